@@ -1,0 +1,29 @@
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+namespace caldrix::platform {
+namespace {
+
+TEST(Clock, MicrosecondsNeverGoBackwards) {
+  int64_t last = TimeMicroseconds();
+  EXPECT_GE(last, 0);
+  for (int i = 0; i < 10000; ++i) {
+    int64_t now = TimeMicroseconds();
+    ASSERT_GE(now, last);
+    last = now;
+  }
+}
+
+TEST(Clock, LocalTimeIsInRange) {
+  LocalTime t = LocalTimeNow();
+  EXPECT_GE(t.hour, 0);
+  EXPECT_LT(t.hour, 24);
+  EXPECT_GE(t.minute, 0);
+  EXPECT_LT(t.minute, 60);
+  EXPECT_GE(t.second, 0);
+  EXPECT_LE(t.second, 60);
+}
+
+}  // namespace
+}  // namespace caldrix::platform
