@@ -1,0 +1,189 @@
+#include "platform/text.h"
+
+#include <QChar>
+#include <algorithm>
+#include <cstdint>
+
+namespace caldrix::platform {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes one scalar value from `s` at `i` and advances `i`. An ill-formed sequence yields
+// U+FFFD and advances past its maximal subpart only (the longest prefix that could start a
+// well-formed sequence), so one bad byte never swallows the valid text after it.
+char32_t DecodeUtf8(std::string_view s, size_t& i) {
+  auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  uint8_t lead = byte(i++);
+  if (lead < 0x80) return lead;
+  int extra;
+  char32_t value;
+  uint8_t low = 0x80, high = 0xBF;  // allowed range of the first continuation byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    value = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    value = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+  } else {
+    return kReplacement;
+  }
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size()) return kReplacement;
+    uint8_t c = byte(i);
+    if (k == 0 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return kReplacement;
+    value = (value << 6) | (c & 0x3F);
+    ++i;
+  }
+  return value;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void AppendUtf16(std::u16string& out, char32_t c) {
+  if (c < 0x10000) {
+    out += static_cast<char16_t>(c);
+  } else {
+    c -= 0x10000;
+    out += static_cast<char16_t>(0xD800 | (c >> 10));
+    out += static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+  }
+}
+
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<uint8_t>(c) >= 0x80) return false;
+  return true;
+}
+
+// The uppercase form Windows uses for ordinal ignore-case comparison of one UTF-16 unit:
+// the simple Unicode uppercase mapping, except that dotless i and long s stay themselves
+// (the Windows case table does not fold them onto ASCII "I" and "S").
+char16_t UpperForCompare(char16_t c) {
+  if (c < 0x80) return (c >= u'a' && c <= u'z') ? c - 0x20 : c;
+  if (c == 0x0131 || c == 0x017F) return c;
+  if (c >= 0xD800 && c <= 0xDFFF) return c;
+  return static_cast<char16_t>(QChar::toUpper(static_cast<char32_t>(c)));
+}
+
+template <typename Map>
+std::string MapUnits(std::string_view utf8, Map map) {
+  std::string out;
+  out.reserve(utf8.size());
+  if (IsAscii(utf8)) {
+    for (char c : utf8) out += static_cast<char>(map(static_cast<char16_t>(c)));
+    return out;
+  }
+  size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t c = DecodeUtf8(utf8, i);
+    // Per code unit: characters outside the Basic Multilingual Plane are two surrogate
+    // units, neither of which has a case mapping.
+    if (c < 0x10000) c = map(static_cast<char16_t>(c));
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) AppendUtf16(out, DecodeUtf8(utf8, i));
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+  std::string out;
+  out.reserve(utf16.size() * 3 / 2);
+  for (size_t i = 0; i < utf16.size(); ++i) {
+    char32_t c = utf16[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+        utf16[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = kReplacement;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+std::string SanitizeUtf8(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) AppendUtf8(out, DecodeUtf8(utf8, i));
+  return out;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+  // Compare UTF-16 code units, as Windows does, so the order of characters outside the Basic
+  // Multilingual Plane (surrogates, 0xD800..0xDFFF) against U+E000..U+FFFF matches it too.
+  std::u16string ua = Utf8ToUtf16(a);
+  std::u16string ub = Utf8ToUtf16(b);
+  size_t n = std::min(ua.size(), ub.size());
+  for (size_t k = 0; k < n; ++k) {
+    char16_t x = UpperForCompare(ua[k]);
+    char16_t y = UpperForCompare(ub[k]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (ua.size() == ub.size()) return 0;
+  return ua.size() < ub.size() ? -1 : 1;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (IsAscii(a) && IsAscii(b)) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+      if (UpperForCompare(static_cast<char16_t>(a[k])) !=
+          UpperForCompare(static_cast<char16_t>(b[k])))
+        return false;
+    return true;
+  }
+  return CompareNoCase(a, b) == 0;
+}
+
+std::string ToLowerCase(std::string_view utf8) {
+  return MapUnits(utf8, [](char16_t c) -> char16_t {
+    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? c + 0x20 : c;
+    return static_cast<char16_t>(QChar::toLower(static_cast<char32_t>(c)));
+  });
+}
+
+std::string ToUpperCase(std::string_view utf8) {
+  return MapUnits(utf8, [](char16_t c) -> char16_t {
+    if (c < 0x80) return (c >= u'a' && c <= u'z') ? c - 0x20 : c;
+    return static_cast<char16_t>(QChar::toUpper(static_cast<char32_t>(c)));
+  });
+}
+
+}  // namespace caldrix::platform
