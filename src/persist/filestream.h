@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "persist/datastream.h"
+
+namespace caldrix {
+
+// A stream over a file named by a data path (resolved with GetFullDataPath, then turned
+// into a native path by the file layer, case resolved as the stored path expects).
+class FileStream : public DataStream {
+ public:
+  // Open modes, as the files of the program use them.
+  enum OpenMode : int32_t {
+    kRead = 0,             // existing file, read only
+    kCreate = 1,           // create or truncate, write only
+    kAppend = 2,           // create or append, write only
+    kReadWrite = 3,        // existing file, read and write
+    kCreateReadWrite = 4,  // create or truncate, read and write
+  };
+
+  FileStream() = default;
+  ~FileStream() override;
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+
+  // Closes any open file, then opens `path`. With text mode kDetect, read modes settle the
+  // mode from the byte-order mark, kCreate writes the UTF-16 mark FF FE; other modes leave
+  // it. Any other open-mode value opens for reading without the encoding step. A failure
+  // logs one line and leaves the stream closed.
+  virtual bool Open(std::string_view path, int32_t openMode, TextMode textMode);
+
+  void Close() override;
+  size_t Read(void* destination, size_t count) override;
+  size_t Write(const void* source, size_t count) override;
+  size_t ReadLine(std::string& line, size_t capacity) override;
+  size_t WriteLine(std::string_view text) override;
+  void Seek(uint64_t position) override;
+  void SeekEnd() override;
+  uint64_t Tell() override;
+  bool IsOpen() const override { return file_ != nullptr; }
+  uint64_t Size() override;
+  // Text mode not kDetect: true without reading. Otherwise FF FE keeps kDetect (lines are
+  // UTF-16) and answers true; anything else settles kAnsi and answers false.
+  bool DetectEncoding() override;
+
+  const std::string& path() const { return path_; }
+  TextMode textMode() const { return textMode_; }
+  void SetTextMode(TextMode mode) { textMode_ = mode; }
+  // Pushes written bytes to the operating system (the caller of an atomic save then syncs).
+  bool Flush();
+
+ private:
+  int ReadUnit(bool wide);  // next byte or UTF-16 unit, −1 at the end
+  void UnreadUnit(bool wide);
+
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  int32_t openMode_ = kRead;
+  TextMode textMode_ = TextMode::kUtf16;
+};
+
+}  // namespace caldrix

@@ -1,0 +1,217 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "persist/objectref.h"
+
+namespace caldrix {
+
+class DataStream;
+struct Matrix;
+
+// Orders paths without regard to case (the custom-file map's key order).
+struct PathLessNoCase {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+
+// The two names the design package gives a user file: where its bytes are read from now,
+// and the name under which the package stores it.
+struct CustomFileNames {
+  std::string source;
+  std::string packaged;
+};
+
+// The text persistence of the whole program: one "key=value" line per entry over a
+// DataStream (designs, clipboard blocks, styles, undo data, clones). A writer writes its
+// keys in a fixed order and its reader reads them in the same order, each with a default:
+// a missing key costs one line read and moves nothing. Keys added in later versions carry a
+// level prefix "#n#" so that readers asking at a lower level step over them.
+//
+// Keys match without regard to case and must be followed directly by "="; values are taken
+// literally (no quoting, no trimming) and never hold CR or LF. An empty line ends every
+// forward search like the end of the stream does.
+//
+// One instance serves one save or load on one thread. Text is UTF-8 here; the underlying
+// stream stores it as UTF-16LE or 8-bit text.
+class PersistStream {
+ public:
+  enum Mode : uint8_t { kWrite = 0, kRead = 1 };
+
+  // Lines are read with this capacity (characters, with room for a terminator), so a line
+  // holds at most kLineCapacity − 1 characters and a value at most kMaxValue.
+  static constexpr size_t kLineCapacity = 32768;
+  static constexpr size_t kMaxValue = 32767;
+  // Strings, texts and paths are cut to this many characters before writing.
+  static constexpr size_t kMaxText = 32667;
+  // Bytes of one "Data%d" line of a blob (512 hex digits).
+  static constexpr uint32_t kHexLineBytes = 256;
+
+  // `stream` is not owned and must outlive this object; it is left open.
+  PersistStream(DataStream* stream, Mode mode, bool collectCustomData = false);
+  virtual ~PersistStream();
+  PersistStream(const PersistStream&) = delete;
+  PersistStream& operator=(const PersistStream&) = delete;
+
+  DataStream* stream() const { return stream_; }
+  Mode mode() const { return mode_; }
+  bool IsReading() const { return mode_ == kRead; }
+
+  // ---- Lines -------------------------------------------------------------------------
+
+  // Writes "key=value", or "#level#key=value" for a level above 0, and returns the
+  // stream's WriteLine count. A line whose key and value reach the line limit (key length +
+  // value length + 4 ≥ 32,768 characters) is not written: it logs "Persist string exceeds
+  // max length: name='%s'", returns 0 and marks the stream failed, so the save that is
+  // under way reports an error instead of writing a file that cannot be read back.
+  size_t WriteEntry(std::string_view key, std::string_view value, uint32_t level = 0);
+
+  // True when the write side met an entry it could not write (see WriteEntry) or the
+  // underlying stream refused bytes. A save must check this before it replaces its target.
+  bool Failed() const { return failed_; }
+  // The key of the first entry that failed, for the user's message.
+  const std::string& failedKey() const { return failedKey_; }
+
+  // Reads lines forward from the position. A line with `key` (any level) puts its value in
+  // value() and answers true. A line of a higher level than `level` is skipped. Any other
+  // line, an empty line or the end returns the position to where the call began and
+  // answers false; the caller keeps its default. With SetSeekNextKey(true) the call first
+  // looks forward for the key (SeekKey).
+  bool ReadValue(std::string_view key, uint32_t level = 0);
+  // The value of the last successful ReadValue (UTF-8, at most kMaxValue characters).
+  const std::string& value() const { return value_; }
+
+  // Looks forward for an unprefixed line of `key`; found: the position is at its start and
+  // the answer true. Otherwise false, with the position after the lines read.
+  bool SeekKey(std::string_view key);
+  // Makes the next ReadValue look forward for its key first; clears itself.
+  void SetSeekNextKey(bool seek) { seekNextKey_ = seek; }
+
+  // Finds the "FileVersion" line from the position, reads it and keeps it (0 when absent).
+  uint32_t ReadFileVersion();
+  uint32_t fileVersion() const { return fileVersion_; }
+
+  // ---- Typed values: writing (level 0 unless given) -----------------------------------
+
+  void WriteInt(std::string_view key, int32_t value, uint32_t level = 0);    // "%d"
+  void WriteUInt(std::string_view key, uint32_t value, uint32_t level = 0);  // "%u"
+  void WriteFloat(std::string_view key, float value, uint32_t level = 0);    // FormatFloatShort
+  // Cut to kMaxText characters, then at the first CR and at the first LF.
+  void WriteString(std::string_view key, std::string_view text, uint32_t level = 0);
+  // Several lines: cut to kMaxText characters, each LF stored as character 8 (CR kept).
+  void WriteText(std::string_view key, std::string_view text);
+  // Values joined by "," in the short float form.
+  void WriteVec2(std::string_view key, float x, float y);
+  void WriteVec4(std::string_view key, float x, float y, float z, float w);
+  // Key "Xform": the 16 values row by row.
+  void WriteXform(const Matrix& matrix);
+  // Stores `path` in its portable form (MapCustomDataPath); an empty key or path gives an
+  // empty value. Cut to kMaxText characters and at the first CR or LF.
+  void WritePath(std::string_view key, std::string_view path);
+  // "Index" ("%d") then "Magic" ("%u").
+  void WriteObjectRef(const ObjectRef& ref);
+  // "NumBytes", "UCNumBytes" and the "Data%d" lines: zlib-compressed when that shrinks the
+  // bytes (UCNumBytes is then the original size), else the bytes themselves (UCNumBytes 0).
+  void WriteBlob(const void* data, uint32_t count);
+  // One "Data%d" line per 256 bytes (uppercase hex pairs), counting from Data0.
+  void WriteHexLines(const void* data, uint32_t count);
+
+  // ---- Typed values: reading ---------------------------------------------------------
+  // A missing key leaves `value` as it was (the caller's default) and answers false. Numbers
+  // are read the way the C library reads them: leading blanks and a sign are accepted, the
+  // number ends at the first character that cannot continue it, no digits read as 0.
+
+  bool ReadInt(std::string_view key, int32_t& value, uint32_t level = 0);  // 32-bit
+  // 64-bit conversion kept as its low 32 bits ("-1" gives 4294967295).
+  bool ReadUInt(std::string_view key, uint32_t& value, uint32_t level = 0);
+  bool ReadFloat(std::string_view key, float& value, uint32_t level = 0);
+  // The text after "=" as it stands; a missing key gives `defaultText`.
+  bool ReadString(std::string_view key, std::string& text, std::string_view defaultText = {},
+                  uint32_t level = 0);
+  // Level 0; every character 8 becomes LF; a missing key gives `defaultText`.
+  bool ReadText(std::string_view key, std::string& text, std::string_view defaultText = {});
+  // Scans "%f,%f" (four values for ReadVec4); values that scan are stored, the others keep
+  // their defaults. True when the key was found and every value scanned.
+  bool ReadVec2(std::string_view key, float& x, float& y, uint32_t level = 0);
+  bool ReadVec4(std::string_view key, float& x, float& y, float& z, float& w, uint32_t level = 0);
+  // "Xform" at level 0. Missing, or fewer than 16 values: the identity and false.
+  bool ReadXform(Matrix& matrix);
+  // "Index" (0 when absent) then "Magic" (0 when absent), both at level 0.
+  ObjectRef ReadObjectRef();
+
+  // Reads a blob written by WriteBlob into `out` and returns its size; 0 when "NumBytes" is
+  // missing or 0, when data lines are missing, short or not hexadecimal, when the declared
+  // sizes cannot fit in what remains of the stream, or when the bytes do not inflate to
+  // exactly "UCNumBytes" (each logged once). With `expectedSize` not −1 a blob of another
+  // size returns 0 (its bytes are still in `out`).
+  uint32_t ReadBlob(std::vector<uint8_t>& out, int64_t expectedSize = -1);
+  // Reads `count` bytes from the lines "Data0", "Data1", ...; returns count, or 0 on a
+  // missing line or a character that is not a hex digit.
+  uint32_t ReadHexLines(std::vector<uint8_t>& out, uint32_t count);
+
+  // ---- Handles and custom data -------------------------------------------------------
+
+  // The loader's map from a handle saved in the file to the handle of the object created
+  // for it, so that saved references can be translated after loading.
+  void MapHandle(const ObjectRef& saved, const ObjectRef& current) { handleMap_[saved] = current; }
+  // The mapped handle, or {-1, 0} when the saved handle is unknown.
+  ObjectRef FindMappedHandle(const ObjectRef& saved) const;
+  const std::map<ObjectRef, ObjectRef>& handleMap() const { return handleMap_; }
+
+  // The stored form of a path. Unless this stream collects custom data and the file lies in
+  // the user's custom data folder, its relative data form; otherwise its name inside this
+  // save's design package, recorded in the custom-file map.
+  std::string MapCustomDataPath(std::string_view path);
+  // Called by loaders before they resolve a path read from a design: a path inside a design
+  // package ("Custom Data\scene\custom<id>...") has its package mounted (through the hook
+  // the data-file manager installs) and makes this stream collect custom data.
+  void MountCustomData(std::string_view path);
+
+  bool collectCustomData() const { return collectCustomData_; }
+  void SetCollectCustomData(bool collect) { collectCustomData_ = collect; }
+  // Decimal number fixed at construction; names this save's design package.
+  const std::string& uniqueId() const { return uniqueId_; }
+  // "Custom Data\scene\custom<uniqueId>.dat".
+  const std::string& packagePath() const { return packagePath_; }
+  const std::map<std::string, CustomFileNames, PathLessNoCase>& customFiles() const {
+    return customFiles_;
+  }
+
+ private:
+  // Reads the next line into line_ (dropping the rest of an over-long line, with a log
+  // line). False at an empty line or the end of the stream.
+  bool NextLine();
+  bool LineMatches(std::string_view key, uint32_t* level, std::string_view* value) const;
+
+  DataStream* stream_;
+  std::map<ObjectRef, ObjectRef> handleMap_;
+  std::string line_;
+  std::string value_;
+  Mode mode_;
+  bool collectCustomData_;
+  bool seekNextKey_ = false;
+  bool failed_ = false;
+  bool overlongReported_ = false;
+  std::string failedKey_;
+  std::string uniqueId_;
+  std::string packagePath_;
+  std::map<std::string, CustomFileNames, PathLessNoCase> customFiles_;
+  uint32_t fileVersion_ = 0;
+};
+
+// What the data-file manager supplies to the custom-data handling of persist streams. Both
+// are optional: without them a ".tex" name stands for itself and nothing is mounted.
+struct CustomDataHooks {
+  // The real file behind a ".tex" name, as the file layers report it (empty: none).
+  std::function<std::string(const std::string& texPath)> realFileOfTex;
+  // Mounts the design package at this full path unless a layer already holds it.
+  std::function<void(const std::string& packageFullPath)> mountPackage;
+};
+void SetCustomDataHooks(CustomDataHooks hooks);
+
+}  // namespace caldrix
