@@ -172,6 +172,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return CompareNoCase(a, b) == 0;
 }
 
+std::string NoCaseKey(std::string_view utf8) { return MapUnits(utf8, UpperForCompare); }
+
 std::string ToLowerCase(std::string_view utf8) {
   return MapUnits(utf8, [](char16_t c) -> char16_t {
     if (c < 0x80) return (c >= u'A' && c <= u'Z') ? c + 0x20 : c;

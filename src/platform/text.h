@@ -24,6 +24,10 @@ std::string SanitizeUtf8(std::string_view utf8);
 int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
+// A key for hashing names without regard to case: NoCaseKey(a) == NoCaseKey(b) exactly when
+// EqualsNoCase(a, b). The key is UTF-8 text but not meant for display.
+std::string NoCaseKey(std::string_view utf8);
+
 // Simple (one-to-one, per UTF-16 code unit) case mapping of UTF-8 text; characters outside
 // the Basic Multilingual Plane and those without a simple mapping are kept. Ill-formed input
 // is sanitised as above.

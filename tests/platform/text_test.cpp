@@ -103,6 +103,7 @@ TEST(Text, CompareNoCaseFollowsOrdinalIgnoreCase) {
     int back = CompareNoCase(c.b, c.a);
     EXPECT_EQ((back > 0) - (back < 0), -c.sign);
     EXPECT_EQ(EqualsNoCase(c.a, c.b), c.sign == 0);
+    EXPECT_EQ(NoCaseKey(c.a) == NoCaseKey(c.b), c.sign == 0);
   }
 }
 
