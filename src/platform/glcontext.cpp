@@ -1,0 +1,171 @@
+#include "platform/glcontext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace caldrix::platform {
+
+namespace {
+
+// eglTerminate ends every context of a display, and the surfaceless display is one per
+// process: count the contexts so the last one to go terminates it.
+std::mutex displayMutex;
+EGLDisplay sharedDisplay = EGL_NO_DISPLAY;
+int displayUsers = 0;
+
+bool HasExtension(const char* list, const char* name) {
+  if (!list) return false;
+  const size_t length = std::strlen(name);
+  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
+    const bool startOk = p == list || p[-1] == ' ';
+    const bool endOk = p[length] == ' ' || p[length] == '\0';
+    if (startOk && endOk) return true;
+  }
+  return false;
+}
+
+std::string EglErrorText(const char* what) {
+  char code[16];
+  std::snprintf(code, sizeof(code), "0x%04X", static_cast<unsigned>(eglGetError()));
+  return std::string(what) + " failed (EGL error " + code + ")";
+}
+
+EGLDisplay AcquireDisplay(std::string* error) {
+  std::lock_guard lock(displayMutex);
+  if (displayUsers > 0) {
+    ++displayUsers;
+    return sharedDisplay;
+  }
+  const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+    *error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless is missing)";
+    return EGL_NO_DISPLAY;
+  }
+  auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+      eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (!getPlatformDisplay) {
+    *error = "EGL has no eglGetPlatformDisplayEXT";
+    return EGL_NO_DISPLAY;
+  }
+  EGLDisplay display =
+      getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (display == EGL_NO_DISPLAY) {
+    *error = EglErrorText("eglGetPlatformDisplayEXT");
+    return EGL_NO_DISPLAY;
+  }
+  EGLint major = 0;
+  EGLint minor = 0;
+  if (!eglInitialize(display, &major, &minor)) {
+    *error = EglErrorText("eglInitialize");
+    return EGL_NO_DISPLAY;
+  }
+  sharedDisplay = display;
+  displayUsers = 1;
+  return display;
+}
+
+void ReleaseDisplay() {
+  std::lock_guard lock(displayMutex);
+  if (displayUsers > 0 && --displayUsers == 0) {
+    eglTerminate(sharedDisplay);
+    sharedDisplay = EGL_NO_DISPLAY;
+  }
+}
+
+}  // namespace
+
+struct GlContext::Impl {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLContext context = EGL_NO_CONTEXT;
+  bool robust = false;
+};
+
+GlContext::GlContext() : impl_(std::make_unique<Impl>()) {}
+
+GlContext::~GlContext() {
+  if (impl_->context != EGL_NO_CONTEXT) {
+    if (IsCurrent()) DoneCurrent();
+    eglDestroyContext(impl_->display, impl_->context);
+  }
+  if (impl_->display != EGL_NO_DISPLAY) ReleaseDisplay();
+}
+
+std::unique_ptr<GlContext> GlContext::CreateHeadless(std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  std::unique_ptr<GlContext> result(new GlContext());
+  Impl& impl = *result->impl_;
+  impl.display = AcquireDisplay(error);
+  if (impl.display == EGL_NO_DISPLAY) return nullptr;
+
+  const char* extensions = eglQueryString(impl.display, EGL_EXTENSIONS);
+  if (!HasExtension(extensions, "EGL_KHR_surfaceless_context")) {
+    *error = "EGL cannot make a context current without a surface";
+    return nullptr;  // the destructor releases the display
+  }
+  if (!eglBindAPI(EGL_OPENGL_API)) {
+    *error = EglErrorText("eglBindAPI(EGL_OPENGL_API)");
+    return nullptr;
+  }
+
+  // Without a surface the config only has to describe a desktop-GL context.
+  EGLConfig config = EGL_NO_CONFIG_KHR;
+  if (!HasExtension(extensions, "EGL_KHR_no_config_context")) {
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLint count = 0;
+    if (!eglChooseConfig(impl.display, configAttributes, &config, 1, &count) || count < 1) {
+      *error = "EGL offers no configuration for desktop OpenGL";
+      return nullptr;
+    }
+  }
+
+  // Ask for reset notification first so a lost context can be told from a broken call; a
+  // driver without it still gets a plain 4.5 core context.
+  const EGLint robustAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                     4,
+                                     EGL_CONTEXT_MINOR_VERSION,
+                                     5,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                     EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                     EGL_CONTEXT_OPENGL_ROBUST_ACCESS,
+                                     EGL_TRUE,
+                                     EGL_CONTEXT_OPENGL_RESET_NOTIFICATION_STRATEGY,
+                                     EGL_LOSE_CONTEXT_ON_RESET,
+                                     EGL_NONE};
+  const EGLint plainAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                    4,
+                                    EGL_CONTEXT_MINOR_VERSION,
+                                    5,
+                                    EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                    EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                    EGL_NONE};
+  impl.context = eglCreateContext(impl.display, config, EGL_NO_CONTEXT, robustAttributes);
+  impl.robust = impl.context != EGL_NO_CONTEXT;
+  if (impl.context == EGL_NO_CONTEXT)
+    impl.context = eglCreateContext(impl.display, config, EGL_NO_CONTEXT, plainAttributes);
+  if (impl.context == EGL_NO_CONTEXT) {
+    *error = EglErrorText("Creating an OpenGL 4.5 core context");
+    return nullptr;
+  }
+  return result;
+}
+
+bool GlContext::MakeCurrent() {
+  return eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, impl_->context) == EGL_TRUE;
+}
+
+void GlContext::DoneCurrent() {
+  eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+bool GlContext::IsCurrent() const {
+  return impl_->context != EGL_NO_CONTEXT && eglGetCurrentContext() == impl_->context;
+}
+
+bool GlContext::IsRobust() const { return impl_->robust; }
+
+}  // namespace caldrix::platform

@@ -1,0 +1,928 @@
+#include "platform/gpu.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+namespace caldrix::platform::gpu {
+
+namespace {
+
+struct FormatInfo {
+  GLenum colourStorage;  // internal format as colour storage (0: none)
+  GLenum depthStorage;   // internal format as depth storage (0: none)
+  GLenum pixelFormat;    // transfer format for reads and writes of the colour form
+  GLenum pixelType;
+  uint32_t bytes;  // bytes per texel of a read
+};
+
+FormatInfo Info(Format format) {
+  switch (format) {
+    case Format::kR8G8B8A8Unorm:
+      return {GL_RGBA8, 0, GL_RGBA, GL_UNSIGNED_BYTE, 4};
+    case Format::kR8G8B8A8UnormSrgb:
+      return {GL_SRGB8_ALPHA8, 0, GL_RGBA, GL_UNSIGNED_BYTE, 4};
+    case Format::kR10G10B10A2Unorm:
+      return {GL_RGB10_A2, 0, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, 4};
+    case Format::kR16G16B16A16Float:
+      return {GL_RGBA16F, 0, GL_RGBA, GL_HALF_FLOAT, 8};
+    case Format::kR32G32B32A32Float:
+      return {GL_RGBA32F, 0, GL_RGBA, GL_FLOAT, 16};
+    case Format::kR32Float:
+      return {GL_R32F, GL_DEPTH_COMPONENT32F, GL_RED, GL_FLOAT, 4};
+    case Format::kR16Unorm:
+      return {GL_R16, GL_DEPTH_COMPONENT16, GL_RED, GL_UNSIGNED_SHORT, 2};
+    case Format::kR8Unorm:
+      return {GL_R8, 0, GL_RED, GL_UNSIGNED_BYTE, 1};
+    case Format::kR32Typeless:
+      return {GL_R32F, GL_DEPTH_COMPONENT32F, GL_RED, GL_FLOAT, 4};
+    case Format::kR16Typeless:
+      return {GL_R16, GL_DEPTH_COMPONENT16, GL_RED, GL_UNSIGNED_SHORT, 2};
+    case Format::kR24G8Typeless:
+    case Format::kR24UnormX8Typeless:
+    case Format::kD24UnormS8Uint:
+      return {0, GL_DEPTH24_STENCIL8, GL_DEPTH_COMPONENT, GL_FLOAT, 4};
+    case Format::kD32Float:
+      return {0, GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, 4};
+    case Format::kD16Unorm:
+      return {0, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_FLOAT, 4};
+    case Format::kUnknown:
+      break;
+  }
+  return {0, 0, 0, 0, 0};
+}
+
+bool IsDepthStorage(GLenum internalFormat) {
+  return internalFormat == GL_DEPTH_COMPONENT32F || internalFormat == GL_DEPTH_COMPONENT16 ||
+         internalFormat == GL_DEPTH24_STENCIL8;
+}
+
+// Process-wide state of the one context this layer drives (UI thread only).
+struct State {
+  ErrorHandler handler;
+  int handledDepth = 0;  // >0 while a call reports its own result
+  std::map<std::array<GLuint, 9>, GLuint> framebuffers;
+  std::unordered_map<GLuint, void*> mappedBuffers;
+  GLuint emptyVertexArray = 0;
+  bool scissorOn = false;
+  bool depthWriteOn = true;
+  bool robust = false;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+Status FromGlError(GLenum error) {
+  switch (error) {
+    case GL_NO_ERROR:
+      return Status::kOk;
+    case GL_OUT_OF_MEMORY:
+      return Status::kOutOfMemory;
+    case GL_INVALID_VALUE:
+    case GL_INVALID_ENUM:
+      return Status::kInvalidValue;
+    case GL_CONTEXT_LOST:
+      return Status::kContextLost;
+    default:
+      return Status::kInvalidOperation;
+  }
+}
+
+// Inside this scope errors are the caller's result, not a report to the error handler.
+class HandledScope {
+ public:
+  HandledScope() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    ++S().handledDepth;
+  }
+  ~HandledScope() { --S().handledDepth; }
+  Status Result() {
+    Status result = Status::kOk;
+    for (GLenum error; (error = glGetError()) != GL_NO_ERROR;)
+      if (result == Status::kOk) result = FromGlError(error);
+    return result;
+  }
+};
+
+void Report(Status status, std::string_view message) {
+  if (S().handledDepth > 0) return;
+  if (S().handler) S().handler(status, message);
+}
+
+void APIENTRY DebugCallback(GLenum, GLenum type, GLuint, GLenum, GLsizei length,
+                            const GLchar* message, const void*) {
+  if (type != GL_DEBUG_TYPE_ERROR) return;
+  const std::string_view text =
+      length >= 0 ? std::string_view(message, static_cast<size_t>(length)) : message;
+  Status status = Status::kInvalidOperation;
+  if (text.find("out of memory") != std::string_view::npos ||
+      text.find("OUT_OF_MEMORY") != std::string_view::npos)
+    status = Status::kOutOfMemory;
+  Report(status, text);
+}
+
+GLenum GlCompare(Compare compare) {
+  switch (compare) {
+    case Compare::kNever:
+      return GL_NEVER;
+    case Compare::kLess:
+      return GL_LESS;
+    case Compare::kLessEqual:
+      return GL_LEQUAL;
+    case Compare::kEqual:
+      return GL_EQUAL;
+    case Compare::kGreater:
+      return GL_GREATER;
+    case Compare::kGreaterEqual:
+      return GL_GEQUAL;
+    case Compare::kAlways:
+      return GL_ALWAYS;
+  }
+  return GL_ALWAYS;
+}
+
+GLenum GlAddress(Address address) {
+  switch (address) {
+    case Address::kWrap:
+      return GL_REPEAT;
+    case Address::kClamp:
+      return GL_CLAMP_TO_EDGE;
+    case Address::kBorder:
+      return GL_CLAMP_TO_BORDER;
+  }
+  return GL_REPEAT;
+}
+
+GLenum GlTopology(Topology topology) {
+  switch (topology) {
+    case Topology::kTriangleList:
+      return GL_TRIANGLES;
+    case Topology::kTriangleStrip:
+      return GL_TRIANGLE_STRIP;
+    case Topology::kLineList:
+      return GL_LINES;
+    case Topology::kLineStrip:
+      return GL_LINE_STRIP;
+    case Topology::kPointList:
+      return GL_POINTS;
+  }
+  return GL_TRIANGLES;
+}
+
+void ForgetFramebuffersOf(GLuint viewName) {
+  auto& framebuffers = S().framebuffers;
+  for (auto it = framebuffers.begin(); it != framebuffers.end();) {
+    if (std::find(it->first.begin(), it->first.end(), viewName) != it->first.end()) {
+      glDeleteFramebuffers(1, &it->second);
+      it = framebuffers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+GLenum StorageOf(GLuint textureName) {
+  GLint internalFormat = 0;
+  glGetTextureLevelParameteriv(textureName, 0, GL_TEXTURE_INTERNAL_FORMAT, &internalFormat);
+  return static_cast<GLenum>(internalFormat);
+}
+
+// The framebuffer object for exactly these attachments, made on first use.
+GLuint FramebufferFor(std::span<const View* const> colours, const View* depth, Status* status) {
+  std::array<GLuint, 9> key{};
+  const size_t count = std::min<size_t>(colours.size(), 8);
+  for (size_t i = 0; i < count; ++i) key[i] = colours[i] ? colours[i]->Name() : 0;
+  key[8] = depth ? depth->Name() : 0;
+  auto found = S().framebuffers.find(key);
+  if (found != S().framebuffers.end()) {
+    *status = Status::kOk;
+    return found->second;
+  }
+  GLuint framebuffer = 0;
+  glCreateFramebuffers(1, &framebuffer);
+  GLenum drawBuffers[8];
+  for (size_t i = 0; i < count; ++i) {
+    drawBuffers[i] = key[i] ? GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i) : GL_NONE;
+    if (key[i]) glNamedFramebufferTexture(framebuffer, drawBuffers[i], key[i], 0);
+  }
+  if (count > 0) {
+    glNamedFramebufferDrawBuffers(framebuffer, static_cast<GLsizei>(count), drawBuffers);
+  } else {
+    glNamedFramebufferDrawBuffer(framebuffer, GL_NONE);
+  }
+  glNamedFramebufferReadBuffer(framebuffer, count > 0 && key[0] ? GL_COLOR_ATTACHMENT0 : GL_NONE);
+  if (key[8]) {
+    const GLenum attachment = depth->GetFormat() == Format::kD24UnormS8Uint
+                                  ? GL_DEPTH_STENCIL_ATTACHMENT
+                                  : GL_DEPTH_ATTACHMENT;
+    glNamedFramebufferTexture(framebuffer, attachment, key[8], 0);
+  }
+  if (glCheckNamedFramebufferStatus(framebuffer, GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glDeleteFramebuffers(1, &framebuffer);
+    *status = Status::kIncomplete;
+    return 0;
+  }
+  S().framebuffers.emplace(key, framebuffer);
+  *status = Status::kOk;
+  return framebuffer;
+}
+
+bool HasExtension(const char* name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const char* extension =
+        reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (extension && std::strcmp(extension, name) == 0) return true;
+  }
+  return false;
+}
+
+std::string GlString(GLenum name) {
+  const char* text = reinterpret_cast<const char*>(glGetString(name));
+  return text ? text : "";
+}
+
+}  // namespace
+
+const char* StatusName(Status status) {
+  switch (status) {
+    case Status::kOk:
+      return "ok";
+    case Status::kInvalidValue:
+      return "invalid value";
+    case Status::kInvalidOperation:
+      return "invalid call";
+    case Status::kOutOfMemory:
+      return "out of memory";
+    case Status::kIncomplete:
+      return "incomplete render targets";
+    case Status::kContextLost:
+      return "context lost";
+    case Status::kCompileFailed:
+      return "compile failed";
+    case Status::kUnsupported:
+      return "unsupported";
+    case Status::kNoContext:
+      return "no context";
+  }
+  return "unknown";
+}
+
+void SetErrorHandler(ErrorHandler handler) { S().handler = std::move(handler); }
+
+uint32_t ReadBytesPerTexel(Format format) { return Info(format).bytes; }
+
+bool IsDepthFormat(Format format) {
+  return format == Format::kD24UnormS8Uint || format == Format::kD32Float ||
+         format == Format::kD16Unorm;
+}
+
+// ---- Context.
+
+bool Initialize(std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  if (!glGetString(GL_VERSION)) {
+    *error = "No OpenGL context is current";
+    return false;
+  }
+  const DeviceInfo info = QueryDeviceInfo();
+  if (info.major * 10 + info.minor < 45 || !info.coreProfile) {
+    *error = "OpenGL 4.5 core profile is required; the driver offers " + info.version;
+    return false;
+  }
+  GLint flags = 0;
+  glGetIntegerv(GL_RESET_NOTIFICATION_STRATEGY, &flags);
+  S().robust = flags == GL_LOSE_CONTEXT_ON_RESET;
+
+  glEnable(GL_DEBUG_OUTPUT);
+  glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+  glDebugMessageCallback(DebugCallback, nullptr);
+
+  // Direct3D's conventions once for all: depth 0..1 and window row 0 at the top. Flipping
+  // the window's y turns the winding seen by the rasterizer around, so clockwise on screen
+  // is counter-clockwise here.
+  glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+  glFrontFace(GL_CCW);
+  glEnable(GL_FRAMEBUFFER_SRGB);
+  glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (!S().emptyVertexArray) glCreateVertexArrays(1, &S().emptyVertexArray);
+  glBindVertexArray(S().emptyVertexArray);
+  SetRasterState(RasterState{});
+  SetDepthState(DepthState{});
+  return true;
+}
+
+DeviceInfo QueryDeviceInfo() {
+  DeviceInfo info;
+  info.vendor = GlString(GL_VENDOR);
+  info.renderer = GlString(GL_RENDERER);
+  info.version = GlString(GL_VERSION);
+  glGetIntegerv(GL_MAJOR_VERSION, &info.major);
+  glGetIntegerv(GL_MINOR_VERSION, &info.minor);
+  GLint profile = 0;
+  glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+  info.coreProfile = (profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
+  for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+    if (info.renderer.find(name) != std::string::npos) info.software = true;
+  if (HasExtension("GL_NVX_gpu_memory_info")) {
+    GLint kilobytes = 0;
+    glGetIntegerv(0x9047, &kilobytes);  // GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX
+    info.dedicatedVideoMemory = static_cast<int64_t>(kilobytes) * 1024;
+  }
+  return info;
+}
+
+Status CheckContext() {
+  if (!glGetString(GL_VERSION)) return Status::kNoContext;
+  if (glGetGraphicsResetStatus() != GL_NO_ERROR) {
+    Report(Status::kContextLost, "the driver reset the OpenGL context");
+    return Status::kContextLost;
+  }
+  Status result = Status::kOk;
+  for (GLenum error; (error = glGetError()) != GL_NO_ERROR;)
+    if (result == Status::kOk) result = FromGlError(error);
+  return result;
+}
+
+void Flush() { glFlush(); }
+void Finish() { glFinish(); }
+
+void Shutdown() {
+  for (auto& [key, framebuffer] : S().framebuffers) glDeleteFramebuffers(1, &framebuffer);
+  S().framebuffers.clear();
+  if (S().emptyVertexArray) glDeleteVertexArrays(1, &S().emptyVertexArray);
+  S().emptyVertexArray = 0;
+  if (glGetString(GL_VERSION)) glDebugMessageCallback(nullptr, nullptr);
+}
+
+// ---- Owned objects.
+
+template <>
+void Object<BufferTag>::Reset() {
+  if (!name_) return;
+  if (S().mappedBuffers.erase(name_)) glUnmapNamedBuffer(name_);
+  glDeleteBuffers(1, &name_);
+  name_ = 0;
+}
+template <>
+void Object<SamplerTag>::Reset() {
+  if (name_) glDeleteSamplers(1, &name_);
+  name_ = 0;
+}
+template <>
+void Object<ProgramTag>::Reset() {
+  if (name_) glDeleteProgram(name_);
+  name_ = 0;
+}
+template <>
+void Object<VertexLayoutTag>::Reset() {
+  if (name_) glDeleteVertexArrays(1, &name_);
+  name_ = 0;
+}
+
+// ---- Buffers.
+
+Buffer CreateBuffer(size_t size, BufferUsage usage, const void* data, Status* status) {
+  Status ignored;
+  if (!status) status = &ignored;
+  if (size == 0) {
+    *status = Status::kInvalidValue;
+    return Buffer();
+  }
+  HandledScope scope;
+  GLuint name = 0;
+  glCreateBuffers(1, &name);
+  GLbitfield flags = 0;
+  if (usage == BufferUsage::kDefault) flags = GL_DYNAMIC_STORAGE_BIT;
+  if (usage == BufferUsage::kDynamic)
+    flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+  glNamedBufferStorage(name, static_cast<GLsizeiptr>(size), data, flags);
+  void* mapped = nullptr;
+  if (usage == BufferUsage::kDynamic)
+    mapped = glMapNamedBufferRange(
+        name, 0, static_cast<GLsizeiptr>(size),
+        GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  *status = scope.Result();
+  if (*status == Status::kOk && usage == BufferUsage::kDynamic && !mapped)
+    *status = Status::kOutOfMemory;
+  if (*status != Status::kOk) {
+    glDeleteBuffers(1, &name);
+    return Buffer();
+  }
+  if (mapped) S().mappedBuffers[name] = mapped;
+  return Buffer(name);
+}
+
+void UpdateBuffer(const Buffer& buffer, size_t offset, const void* data, size_t size) {
+  if (!buffer || size == 0) return;
+  glNamedBufferSubData(buffer.Name(), static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size),
+                       data);
+}
+
+void WriteBuffer(const Buffer& buffer, size_t offset, const void* data, size_t size) {
+  auto found = S().mappedBuffers.find(buffer.Name());
+  if (found == S().mappedBuffers.end()) {
+    Report(Status::kInvalidOperation, "write into a buffer that is not dynamic");
+    return;
+  }
+  if (offset + size > BufferSize(buffer)) {
+    Report(Status::kInvalidValue, "write past the end of a dynamic buffer");
+    return;
+  }
+  std::memcpy(static_cast<std::byte*>(found->second) + offset, data, size);
+}
+
+size_t BufferSize(const Buffer& buffer) {
+  if (!buffer) return 0;
+  GLint64 size = 0;
+  glGetNamedBufferParameteri64v(buffer.Name(), GL_BUFFER_SIZE, &size);
+  return static_cast<size_t>(size);
+}
+
+// ---- Fences.
+
+Fence::~Fence() {
+  if (sync_) glDeleteSync(static_cast<GLsync>(sync_));
+}
+Fence::Fence(Fence&& other) noexcept : sync_(other.sync_) { other.sync_ = nullptr; }
+Fence& Fence::operator=(Fence&& other) noexcept {
+  if (this != &other) {
+    if (sync_) glDeleteSync(static_cast<GLsync>(sync_));
+    sync_ = other.sync_;
+    other.sync_ = nullptr;
+  }
+  return *this;
+}
+
+Fence Fence::Insert() {
+  Fence fence;
+  fence.sync_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  return fence;
+}
+
+bool Fence::Passed() const {
+  if (!sync_) return true;
+  GLint value = GL_UNSIGNALED;
+  glGetSynciv(static_cast<GLsync>(sync_), GL_SYNC_STATUS, 1, nullptr, &value);
+  return value == GL_SIGNALED;
+}
+
+// ---- Textures and views.
+
+Texture::Texture(Texture&& other) noexcept
+    : name_(other.name_), desc_(other.desc_), storageFormat_(other.storageFormat_) {
+  other.name_ = 0;
+}
+Texture& Texture::operator=(Texture&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    name_ = other.name_;
+    desc_ = other.desc_;
+    storageFormat_ = other.storageFormat_;
+    other.name_ = 0;
+  }
+  return *this;
+}
+void Texture::Reset() {
+  if (name_) glDeleteTextures(1, &name_);
+  name_ = 0;
+}
+
+Texture CreateTexture(const TextureDesc& desc, Status* status) {
+  Status ignored;
+  if (!status) status = &ignored;
+  const FormatInfo info = Info(desc.format);
+  const bool depth = (desc.bindings & kBindDepthStencil) != 0;
+  const GLenum storage =
+      depth ? info.depthStorage : (info.colourStorage ? info.colourStorage : info.depthStorage);
+  if (!storage || desc.width == 0 || desc.height == 0 || (depth && !info.depthStorage)) {
+    *status = Status::kInvalidValue;
+    return Texture();
+  }
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (desc.width > static_cast<uint32_t>(maxSize) || desc.height > static_cast<uint32_t>(maxSize)) {
+    *status = Status::kInvalidValue;
+    return Texture();
+  }
+  HandledScope scope;
+  Texture texture;
+  glCreateTextures(GL_TEXTURE_2D, 1, &texture.name_);
+  glTextureStorage2D(texture.name_, 1, storage, static_cast<GLsizei>(desc.width),
+                     static_cast<GLsizei>(desc.height));
+  if (desc.zeroFill) {
+    if (IsDepthStorage(storage)) {
+      const GLenum format = storage == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL : GL_DEPTH_COMPONENT;
+      const GLenum type = storage == GL_DEPTH24_STENCIL8 ? GL_UNSIGNED_INT_24_8 : GL_FLOAT;
+      glClearTexImage(texture.name_, 0, format, type, nullptr);
+    } else {
+      glClearTexImage(texture.name_, 0, info.pixelFormat, info.pixelType, nullptr);
+    }
+  }
+  *status = scope.Result();
+  if (*status != Status::kOk) return Texture();
+  texture.desc_ = desc;
+  texture.storageFormat_ = storage;
+  return texture;
+}
+
+View::View(View&& other) noexcept
+    : name_(other.name_),
+      kind_(other.kind_),
+      format_(other.format_),
+      width_(other.width_),
+      height_(other.height_) {
+  other.name_ = 0;
+}
+View& View::operator=(View&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    name_ = other.name_;
+    kind_ = other.kind_;
+    format_ = other.format_;
+    width_ = other.width_;
+    height_ = other.height_;
+    other.name_ = 0;
+  }
+  return *this;
+}
+void View::Reset() {
+  if (!name_) return;
+  ForgetFramebuffersOf(name_);
+  glDeleteTextures(1, &name_);
+  name_ = 0;
+}
+
+View View::Create(const Texture& texture, ViewKind kind, Format format, Status* status) {
+  Status ignored;
+  if (!status) status = &ignored;
+  View view;
+  const FormatInfo info = Info(format);
+  const bool depthStorage = IsDepthStorage(texture.storageFormat_);
+  // Depth storage is viewed only through formats of its own family; colour storage through
+  // the colour form of the format.
+  GLenum viewFormat = depthStorage ? info.depthStorage : info.colourStorage;
+  if (!texture || !viewFormat || (depthStorage && viewFormat != texture.storageFormat_) ||
+      (kind == ViewKind::kDepthStencil) != (depthStorage && IsDepthFormat(format)) ||
+      (kind == ViewKind::kRenderTarget && depthStorage)) {
+    *status = Status::kInvalidValue;
+    return view;
+  }
+  HandledScope scope;
+  glGenTextures(1, &view.name_);
+  glTextureView(view.name_, GL_TEXTURE_2D, texture.name_, viewFormat, 0, 1, 0, 1);
+  if (texture.storageFormat_ == GL_DEPTH24_STENCIL8)
+    glTextureParameteri(view.name_, GL_DEPTH_STENCIL_TEXTURE_MODE, GL_DEPTH_COMPONENT);
+  *status = scope.Result();
+  if (*status != Status::kOk) {
+    glDeleteTextures(1, &view.name_);
+    view.name_ = 0;
+    return view;
+  }
+  view.kind_ = kind;
+  view.format_ = format;
+  view.width_ = texture.desc_.width;
+  view.height_ = texture.desc_.height;
+  return view;
+}
+
+bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                std::span<std::byte> out) {
+  if (!view || x + width > view.Width() || y + height > view.Height()) return false;
+  const GLenum storage = StorageOf(view.Name());
+  const FormatInfo info = Info(view.GetFormat());
+  GLenum format = info.pixelFormat;
+  GLenum type = info.pixelType;
+  uint32_t bytes = info.bytes;
+  if (IsDepthStorage(storage)) {
+    format = GL_DEPTH_COMPONENT;
+    type = GL_FLOAT;
+    bytes = 4;
+  }
+  const size_t needed = static_cast<size_t>(width) * height * bytes;
+  if (out.size() < needed) return false;
+  glGetTextureSubImage(view.Name(), 0, static_cast<GLint>(x), static_cast<GLint>(y), 0,
+                       static_cast<GLsizei>(width), static_cast<GLsizei>(height), 1, format, type,
+                       static_cast<GLsizei>(out.size()), out.data());
+  return true;
+}
+
+bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                 std::span<const std::byte> data) {
+  const TextureDesc& desc = texture.Desc();
+  const FormatInfo info = Info(desc.format);
+  if (!texture || IsDepthStorage(texture.storageFormat_) || x + width > desc.width ||
+      y + height > desc.height || data.size() < static_cast<size_t>(width) * height * info.bytes)
+    return false;
+  glTextureSubImage2D(texture.Name(), 0, static_cast<GLint>(x), static_cast<GLint>(y),
+                      static_cast<GLsizei>(width), static_cast<GLsizei>(height), info.pixelFormat,
+                      info.pixelType, data.data());
+  return true;
+}
+
+// ---- Drawing state.
+
+Sampler CreateSampler(const SamplerDesc& desc) {
+  GLuint name = 0;
+  glCreateSamplers(1, &name);
+  const bool point = desc.filter == Filter::kPoint;
+  glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER,
+                      point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+  glSamplerParameteri(name, GL_TEXTURE_WRAP_S, static_cast<GLint>(GlAddress(desc.addressU)));
+  glSamplerParameteri(name, GL_TEXTURE_WRAP_T, static_cast<GLint>(GlAddress(desc.addressV)));
+  glSamplerParameteri(name, GL_TEXTURE_WRAP_R, static_cast<GLint>(GlAddress(desc.addressW)));
+  glSamplerParameterf(name, GL_TEXTURE_LOD_BIAS, desc.lodBias);
+  glSamplerParameterf(name, GL_TEXTURE_MIN_LOD, desc.minLod);
+  glSamplerParameterf(name, GL_TEXTURE_MAX_LOD, desc.maxLod);
+  glSamplerParameterfv(name, GL_TEXTURE_BORDER_COLOR, desc.border);
+  if (desc.filter == Filter::kAnisotropic)
+    glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY, std::max(1.0f, desc.maxAnisotropy));
+  if (desc.filter == Filter::kComparisonLinear) {
+    glSamplerParameteri(name, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glSamplerParameteri(name, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(GlCompare(desc.compare)));
+  }
+  return Sampler(name);
+}
+
+void SetRasterState(const RasterState& state) {
+  if (state.cull == CullMode::kNone) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(state.cull == CullMode::kFront ? GL_FRONT : GL_BACK);
+  }
+  glPolygonMode(GL_FRONT_AND_BACK, state.fill == FillMode::kWireframe ? GL_LINE : GL_FILL);
+  if (state.scissor) {
+    glEnable(GL_SCISSOR_TEST);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  S().scissorOn = state.scissor;
+  if (state.slopeScaledBias != 0.0f) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(state.slopeScaledBias, 0.0f);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  if (state.depthClip) {
+    glDisable(GL_DEPTH_CLAMP);
+  } else {
+    glEnable(GL_DEPTH_CLAMP);
+  }
+  if (state.antialiasedLines) {
+    glEnable(GL_LINE_SMOOTH);
+  } else {
+    glDisable(GL_LINE_SMOOTH);
+  }
+}
+
+void SetDepthState(const DepthState& state) {
+  if (state.test) {
+    glEnable(GL_DEPTH_TEST);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(state.write ? GL_TRUE : GL_FALSE);
+  S().depthWriteOn = state.write;
+  glDepthFunc(GlCompare(state.compare));
+}
+
+// ---- Render targets.
+
+Status SetRenderTargets(std::span<const View* const> colours, const View* depth) {
+  if (colours.size() > 8) return Status::kInvalidValue;
+  Status status = Status::kOk;
+  const GLuint framebuffer = FramebufferFor(colours, depth, &status);
+  if (status != Status::kOk) {
+    Report(status, "render targets cannot be drawn into together");
+    return status;
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  return Status::kOk;
+}
+
+Status CheckRenderTargets(std::span<const View* const> colours, const View* depth) {
+  if (colours.size() > 8) return Status::kInvalidValue;
+  Status status = Status::kOk;
+  FramebufferFor(colours, depth, &status);
+  return status;
+}
+
+void ClearRenderTarget(const View& view, const float rgba[4]) {
+  const View* colours[] = {&view};
+  Status status = Status::kOk;
+  const GLuint framebuffer = FramebufferFor(colours, nullptr, &status);
+  if (!framebuffer) {
+    Report(status, "cannot clear a render target");
+    return;
+  }
+  // A clear covers the whole view, whatever the scissor says.
+  if (S().scissorOn) glDisable(GL_SCISSOR_TEST);
+  glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, rgba);
+  if (S().scissorOn) glEnable(GL_SCISSOR_TEST);
+}
+
+void ClearDepthStencil(const View& view, float depth, uint8_t stencil) {
+  Status status = Status::kOk;
+  const GLuint framebuffer = FramebufferFor({}, &view, &status);
+  if (!framebuffer) {
+    Report(status, "cannot clear a depth target");
+    return;
+  }
+  if (S().scissorOn) glDisable(GL_SCISSOR_TEST);
+  if (!S().depthWriteOn) glDepthMask(GL_TRUE);
+  if (view.GetFormat() == Format::kD24UnormS8Uint) {
+    glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, depth, stencil);
+  } else {
+    glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &depth);
+  }
+  if (!S().depthWriteOn) glDepthMask(GL_FALSE);
+  if (S().scissorOn) glEnable(GL_SCISSOR_TEST);
+}
+
+void SetViewport(float x, float y, float width, float height, float minDepth, float maxDepth) {
+  glViewportIndexedf(0, x, y, width, height);
+  glDepthRangeIndexed(0, minDepth, maxDepth);
+}
+
+void SetScissor(int left, int top, int right, int bottom) {
+  glScissor(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+// ---- Programs.
+
+namespace {
+
+GLuint CompileStage(GLenum stage, std::string_view source, std::string* log) {
+  const GLuint shader = glCreateShader(stage);
+  const GLchar* text = source.data();
+  const GLint length = static_cast<GLint>(source.size());
+  glShaderSource(shader, 1, &text, &length);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  GLint logLength = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
+  if (logLength > 1 && log) {
+    std::string text(static_cast<size_t>(logLength), '\0');
+    glGetShaderInfoLog(shader, logLength, nullptr, text.data());
+    text.resize(std::strlen(text.c_str()));
+    *log += (stage == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + text;
+  }
+  if (!ok) {
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+Program CreateProgram(std::string_view vertexSource, std::string_view fragmentSource,
+                      std::string* log) {
+  HandledScope scope;
+  const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, log);
+  const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, log);
+  if (!vertex || !fragment) {
+    if (vertex) glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
+    return Program();
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  glDetachShader(program, vertex);
+  glDetachShader(program, fragment);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint logLength = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
+    if (logLength > 1 && log) {
+      std::string text(static_cast<size_t>(logLength), '\0');
+      glGetProgramInfoLog(program, logLength, nullptr, text.data());
+      text.resize(std::strlen(text.c_str()));
+      *log += "link: " + text;
+    }
+    glDeleteProgram(program);
+    return Program();
+  }
+  return Program(program);
+}
+
+void UseProgram(const Program& program) { glUseProgram(program.Name()); }
+
+BlockLayout QueryBlockLayout(const Program& program, std::string_view blockName) {
+  BlockLayout layout;
+  if (!program) return layout;
+  const std::string name(blockName);
+  const GLuint block = glGetUniformBlockIndex(program.Name(), name.c_str());
+  if (block == GL_INVALID_INDEX) return layout;
+  glGetActiveUniformBlockiv(program.Name(), block, GL_UNIFORM_BLOCK_DATA_SIZE, &layout.size);
+  GLint count = 0;
+  glGetActiveUniformBlockiv(program.Name(), block, GL_UNIFORM_BLOCK_ACTIVE_UNIFORMS, &count);
+  std::vector<GLint> indices(static_cast<size_t>(count));
+  if (count > 0)
+    glGetActiveUniformBlockiv(program.Name(), block, GL_UNIFORM_BLOCK_ACTIVE_UNIFORM_INDICES,
+                              indices.data());
+  std::vector<GLuint> unsignedIndices(indices.begin(), indices.end());
+  std::vector<GLint> offsets(indices.size()), arrayStrides(indices.size()),
+      matrixStrides(indices.size());
+  if (count > 0) {
+    glGetActiveUniformsiv(program.Name(), count, unsignedIndices.data(), GL_UNIFORM_OFFSET,
+                          offsets.data());
+    glGetActiveUniformsiv(program.Name(), count, unsignedIndices.data(), GL_UNIFORM_ARRAY_STRIDE,
+                          arrayStrides.data());
+    glGetActiveUniformsiv(program.Name(), count, unsignedIndices.data(), GL_UNIFORM_MATRIX_STRIDE,
+                          matrixStrides.data());
+  }
+  for (size_t i = 0; i < unsignedIndices.size(); ++i) {
+    char text[256] = {};
+    GLsizei length = 0;
+    glGetActiveUniformName(program.Name(), unsignedIndices[i], sizeof(text), &length, text);
+    layout.members.push_back({std::string(text, static_cast<size_t>(length)), offsets[i],
+                              arrayStrides[i], matrixStrides[i]});
+  }
+  std::sort(layout.members.begin(), layout.members.end(),
+            [](const BlockMember& a, const BlockMember& b) { return a.offset < b.offset; });
+  return layout;
+}
+
+void BindUniformBuffer(uint32_t slot, const Buffer& buffer, size_t offset, size_t size) {
+  glBindBufferRange(GL_UNIFORM_BUFFER, slot, buffer.Name(), static_cast<GLintptr>(offset),
+                    static_cast<GLsizeiptr>(size));
+}
+
+void BindTexture(uint32_t unit, const View* view) {
+  glBindTextureUnit(unit, view ? view->Name() : 0);
+}
+
+void BindSampler(uint32_t unit, const Sampler* sampler) {
+  glBindSampler(unit, sampler ? sampler->Name() : 0);
+}
+
+// ---- Vertex input and drawing.
+
+VertexLayout CreateVertexLayout(std::span<const VertexAttrib> attributes) {
+  GLuint vertexArray = 0;
+  glCreateVertexArrays(1, &vertexArray);
+  for (const VertexAttrib& attribute : attributes) {
+    glEnableVertexArrayAttrib(vertexArray, attribute.location);
+    GLenum type = GL_FLOAT;
+    GLboolean normalized = GL_FALSE;
+    if (attribute.type == AttribType::kUnsignedByteNormalized) {
+      type = GL_UNSIGNED_BYTE;
+      normalized = GL_TRUE;
+    } else if (attribute.type == AttribType::kByteNormalized) {
+      type = GL_BYTE;
+      normalized = GL_TRUE;
+    }
+    glVertexArrayAttribFormat(vertexArray, attribute.location, attribute.components, type,
+                              normalized, attribute.offset);
+    glVertexArrayAttribBinding(vertexArray, attribute.location, attribute.binding);
+  }
+  return VertexLayout(vertexArray);
+}
+
+void BindVertexLayout(const VertexLayout& layout) {
+  glBindVertexArray(layout ? layout.Name() : S().emptyVertexArray);
+}
+
+void BindVertexBuffer(const VertexLayout& layout, uint32_t slot, const Buffer& buffer,
+                      size_t offset, uint32_t stride) {
+  glVertexArrayVertexBuffer(layout.Name(), slot, buffer.Name(), static_cast<GLintptr>(offset),
+                            static_cast<GLsizei>(stride));
+}
+
+void BindIndexBuffer(const VertexLayout& layout, const Buffer& buffer) {
+  glVertexArrayElementBuffer(layout.Name(), buffer.Name());
+}
+
+void Draw(Topology topology, uint32_t vertexCount, uint32_t firstVertex) {
+  glDrawArrays(GlTopology(topology), static_cast<GLint>(firstVertex),
+               static_cast<GLsizei>(vertexCount));
+}
+
+void DrawIndexed(Topology topology, uint32_t indexCount, uint32_t firstIndex, int32_t baseVertex) {
+  glDrawElementsBaseVertex(GlTopology(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(firstIndex) * 4),
+                           baseVertex);
+}
+
+}  // namespace caldrix::platform::gpu

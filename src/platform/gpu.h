@@ -1,0 +1,345 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The renderer's small GPU interface over OpenGL 4.5 core (direct state access). Everything
+// here runs on the thread whose context is current (the UI thread) and on that context only.
+//
+// Conventions fixed by `Initialize`, so callers keep Direct3D's: clip space depth runs 0..1,
+// window row 0 is the top of the image (viewports, scissors, texture rows and read-backs all
+// count from the top), front faces are clockwise as seen on screen, and writes into sRGB views
+// are encoded. Only presentation to a window flips the image.
+namespace caldrix::platform::gpu {
+
+enum class Status {
+  kOk,
+  kInvalidValue,
+  kInvalidOperation,
+  kOutOfMemory,
+  kIncomplete,   // a set of render targets that cannot be drawn into together
+  kContextLost,  // the driver reset the context (device removed, hung or reset)
+  kCompileFailed,
+  kUnsupported,
+  kNoContext,
+};
+const char* StatusName(Status status);
+
+// Called for every error the driver reports outside a call that handles its own result, and
+// for a lost context found by `CheckContext`. `message` is the driver's text.
+using ErrorHandler = std::function<void(Status status, std::string_view message)>;
+void SetErrorHandler(ErrorHandler handler);
+
+struct DeviceInfo {
+  std::string vendor;    // GL_VENDOR
+  std::string renderer;  // GL_RENDERER
+  std::string version;   // GL_VERSION
+  int major = 0;
+  int minor = 0;
+  bool coreProfile = false;
+  bool software = false;  // Mesa's llvmpipe, softpipe or swrast
+  // Dedicated video memory in bytes where the driver tells it, else -1.
+  int64_t dedicatedVideoMemory = -1;
+};
+
+// Checks that the current context is a 4.5 core context and sets the conventions above plus
+// synchronous error reporting. False (with one English sentence in `error`) when it is not.
+bool Initialize(std::string* error);
+DeviceInfo QueryDeviceInfo();
+
+// A lost context (kContextLost) or a pending error; reports a loss to the error handler too.
+Status CheckContext();
+void Flush();
+void Finish();
+// Drops what this layer keeps for the context (framebuffer objects, the empty vertex
+// layout); called before the context goes.
+void Shutdown();
+
+// ---- Formats. Names follow the texel layouts the renderer's targets are described in.
+enum class Format : uint8_t {
+  kUnknown,
+  kR8G8B8A8Unorm,
+  kR8G8B8A8UnormSrgb,
+  kR10G10B10A2Unorm,
+  kR16G16B16A16Float,
+  kR32G32B32A32Float,
+  kR32Float,
+  kR16Unorm,
+  kR8Unorm,
+  // Depth storage that is read as a single channel in shaders and written as depth.
+  kR32Typeless,
+  kR16Typeless,
+  kR24G8Typeless,
+  kR24UnormX8Typeless,  // the depth part of R24G8, for sampling
+  kD32Float,
+  kD16Unorm,
+  kD24UnormS8Uint,
+};
+// Bytes of one texel as `ReadPixels` returns it (depth formats as one 32-bit float).
+uint32_t ReadBytesPerTexel(Format format);
+bool IsDepthFormat(Format format);
+
+// ---- Owned objects. Each owns one driver object, is move-only and frees it when destroyed.
+template <typename Tag>
+class Object {
+ public:
+  Object() = default;
+  explicit Object(uint32_t name) : name_(name) {}
+  ~Object() { Reset(); }
+  Object(Object&& other) noexcept : name_(other.name_) { other.name_ = 0; }
+  Object& operator=(Object&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      name_ = other.name_;
+      other.name_ = 0;
+    }
+    return *this;
+  }
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  void Reset();
+  explicit operator bool() const { return name_ != 0; }
+  uint32_t Name() const { return name_; }
+
+ private:
+  uint32_t name_ = 0;
+};
+
+struct BufferTag;
+struct SamplerTag;
+struct ProgramTag;
+struct VertexLayoutTag;
+using Buffer = Object<BufferTag>;
+using Sampler = Object<SamplerTag>;
+using Program = Object<ProgramTag>;
+using VertexLayout = Object<VertexLayoutTag>;
+template <>
+void Object<BufferTag>::Reset();
+template <>
+void Object<SamplerTag>::Reset();
+template <>
+void Object<ProgramTag>::Reset();
+template <>
+void Object<VertexLayoutTag>::Reset();
+
+// ---- Buffers.
+enum class BufferUsage {
+  kImmutable,  // contents given at creation, never changed
+  kDefault,    // changed with UpdateBuffer, in order with drawing
+  kDynamic,    // written by the CPU with WriteBuffer; stays mapped for its whole life
+};
+// Null `data` leaves the contents undefined. On failure the buffer is empty and `status`
+// (when given) tells why; failures here are the caller's to handle.
+Buffer CreateBuffer(size_t size, BufferUsage usage, const void* data, Status* status = nullptr);
+void UpdateBuffer(const Buffer& buffer, size_t offset, const void* data, size_t size);
+// Copies into a dynamic buffer without waiting for the GPU: the caller guarantees (by a fence)
+// that the GPU no longer reads that range.
+void WriteBuffer(const Buffer& buffer, size_t offset, const void* data, size_t size);
+size_t BufferSize(const Buffer& buffer);
+
+// ---- Fences: passed once the GPU has finished everything issued before them.
+class Fence {
+ public:
+  Fence() = default;
+  ~Fence();
+  Fence(Fence&& other) noexcept;
+  Fence& operator=(Fence&& other) noexcept;
+  Fence(const Fence&) = delete;
+  Fence& operator=(const Fence&) = delete;
+
+  static Fence Insert();
+  // Asks without flushing and without waiting.
+  bool Passed() const;
+  explicit operator bool() const { return sync_ != nullptr; }
+
+ private:
+  void* sync_ = nullptr;
+};
+
+// ---- Textures and views. A texture is one immutable 2D storage (one mip level, one slice);
+// a view is a typed window on it, itself a texture object. Views keep the storage alive, so a
+// texture may be dropped while its views live on.
+enum Binding : uint32_t {
+  kBindRenderTarget = 1,
+  kBindShaderResource = 2,
+  kBindDepthStencil = 4,
+  kBindUnorderedAccess = 8,
+};
+
+struct TextureDesc {
+  Format format = Format::kUnknown;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t bindings = 0;  // Binding bits: a typeless format becomes depth storage with
+                          // kBindDepthStencil, single-channel colour storage without it
+  bool zeroFill = false;
+};
+
+class Texture {
+ public:
+  Texture() = default;
+  ~Texture() { Reset(); }
+  Texture(Texture&& other) noexcept;
+  Texture& operator=(Texture&& other) noexcept;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  void Reset();
+  explicit operator bool() const { return name_ != 0; }
+  uint32_t Name() const { return name_; }
+  const TextureDesc& Desc() const { return desc_; }
+
+ private:
+  friend Texture CreateTexture(const TextureDesc&, Status*);
+  friend class View;
+  friend bool WritePixels(const Texture&, uint32_t, uint32_t, uint32_t, uint32_t,
+                          std::span<const std::byte>);
+  uint32_t name_ = 0;
+  TextureDesc desc_;
+  uint32_t storageFormat_ = 0;
+};
+
+Texture CreateTexture(const TextureDesc& desc, Status* status = nullptr);
+
+enum class ViewKind { kShaderResource, kRenderTarget, kDepthStencil, kUnorderedAccess };
+
+class View {
+ public:
+  View() = default;
+  ~View() { Reset(); }
+  View(View&& other) noexcept;
+  View& operator=(View&& other) noexcept;
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  // A view of `texture` with `format`, which must suit the storage (depth storage is viewed
+  // with its depth format or its readable single-channel format). An empty view and the
+  // status on failure.
+  static View Create(const Texture& texture, ViewKind kind, Format format,
+                     Status* status = nullptr);
+
+  void Reset();
+  explicit operator bool() const { return name_ != 0; }
+  uint32_t Name() const { return name_; }
+  ViewKind Kind() const { return kind_; }
+  Format GetFormat() const { return format_; }
+  uint32_t Width() const { return width_; }
+  uint32_t Height() const { return height_; }
+
+ private:
+  uint32_t name_ = 0;
+  ViewKind kind_ = ViewKind::kShaderResource;
+  Format format_ = Format::kUnknown;
+  uint32_t width_ = 0;
+  uint32_t height_ = 0;
+};
+
+// Reads a rectangle of the view's texture, rows from the top, tightly packed, in the layout
+// `ReadBytesPerTexel` gives. False when `out` is too small or the rectangle is outside.
+bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                std::span<std::byte> out);
+// Replaces a rectangle of a colour texture with tightly packed texels of its format.
+bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                 std::span<const std::byte> data);
+
+// ---- Drawing state.
+enum class Filter { kPoint, kLinear, kAnisotropic, kComparisonLinear };
+enum class Address { kWrap, kClamp, kBorder };
+enum class Compare { kNever, kLess, kLessEqual, kEqual, kGreater, kGreaterEqual, kAlways };
+
+struct SamplerDesc {
+  Filter filter = Filter::kLinear;
+  Address addressU = Address::kWrap;
+  Address addressV = Address::kWrap;
+  Address addressW = Address::kWrap;
+  float lodBias = 0.0f;
+  float maxAnisotropy = 1.0f;
+  Compare compare = Compare::kNever;  // used with kComparisonLinear
+  float border[4] = {0, 0, 0, 0};
+  float minLod = 0.0f;
+  float maxLod = 3.402823466e+38f;
+};
+Sampler CreateSampler(const SamplerDesc& desc);
+
+enum class CullMode { kNone, kFront, kBack };
+enum class FillMode { kSolid, kWireframe };
+struct RasterState {
+  FillMode fill = FillMode::kSolid;
+  CullMode cull = CullMode::kBack;
+  bool scissor = false;
+  float slopeScaledBias = 0.0f;
+  bool depthClip = true;
+  bool antialiasedLines = true;
+  friend bool operator==(const RasterState&, const RasterState&) = default;
+};
+void SetRasterState(const RasterState& state);
+
+struct DepthState {
+  bool test = true;
+  bool write = true;
+  Compare compare = Compare::kLessEqual;
+};
+void SetDepthState(const DepthState& state);
+
+// ---- Render targets. Up to eight colour views and one depth view drawn into together; the
+// framebuffer object behind each combination is made once and kept until a view goes.
+Status SetRenderTargets(std::span<const View* const> colours, const View* depth);
+// Checks whether the views could be drawn into together, without binding them.
+Status CheckRenderTargets(std::span<const View* const> colours, const View* depth);
+void ClearRenderTarget(const View& view, const float rgba[4]);
+void ClearDepthStencil(const View& view, float depth, uint8_t stencil);
+// Pixel rectangle from the top-left; depth range as Direct3D's viewport has it.
+void SetViewport(float x, float y, float width, float height, float minDepth, float maxDepth);
+void SetScissor(int left, int top, int right, int bottom);
+
+// ---- Programs.
+// Compiles and links a vertex and a fragment stage (GLSL 4.50). On failure the program is
+// empty and `log` holds the driver's messages.
+Program CreateProgram(std::string_view vertexSource, std::string_view fragmentSource,
+                      std::string* log);
+void UseProgram(const Program& program);
+
+// Reflection of a linked program's uniform block: its size and each member's byte offset.
+struct BlockMember {
+  std::string name;
+  int offset = -1;
+  int arrayStride = 0;
+  int matrixStride = 0;
+};
+struct BlockLayout {
+  int size = -1;  // -1 when the program has no such block
+  std::vector<BlockMember> members;
+};
+BlockLayout QueryBlockLayout(const Program& program, std::string_view blockName);
+
+void BindUniformBuffer(uint32_t slot, const Buffer& buffer, size_t offset, size_t size);
+void BindTexture(uint32_t unit, const View* view);
+void BindSampler(uint32_t unit, const Sampler* sampler);
+
+// ---- Vertex input and drawing.
+enum class AttribType { kFloat, kUnsignedByteNormalized, kByteNormalized };
+struct VertexAttrib {
+  uint32_t location = 0;
+  uint32_t binding = 0;  // vertex-buffer slot
+  int components = 4;
+  AttribType type = AttribType::kFloat;
+  uint32_t offset = 0;
+};
+VertexLayout CreateVertexLayout(std::span<const VertexAttrib> attributes);
+void BindVertexLayout(const VertexLayout& layout);
+void BindVertexBuffer(const VertexLayout& layout, uint32_t slot, const Buffer& buffer,
+                      size_t offset, uint32_t stride);
+// Indices are 32-bit.
+void BindIndexBuffer(const VertexLayout& layout, const Buffer& buffer);
+
+enum class Topology { kTriangleList, kTriangleStrip, kLineList, kLineStrip, kPointList };
+void Draw(Topology topology, uint32_t vertexCount, uint32_t firstVertex);
+void DrawIndexed(Topology topology, uint32_t indexCount, uint32_t firstIndex, int32_t baseVertex);
+
+}  // namespace caldrix::platform::gpu
