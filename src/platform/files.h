@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace caldrix::platform {
+
+// What went wrong with a file operation, in the kinds the program tells the user apart.
+enum class FileError {
+  kNone,
+  kNotFound,      // the file, or a folder on its way, does not exist
+  kAccessDenied,  // no permission, a read-only file or folder, or a read-only file system
+  kInvalidPath,   // a name the system cannot take (too long, a loop of links ...)
+  kIsFolder,      // a folder stands where a file was expected
+  kNoSpace,       // the disk or the user's quota is full
+  kIo,            // anything else the system reported
+};
+
+// The outcome of a file operation: the kind, the system's error number (0 when the refusal
+// is ours) and an English message naming the file, fit for the log.
+struct FileStatus {
+  FileError error = FileError::kNone;
+  int systemError = 0;
+  std::string message;
+
+  bool ok() const { return error == FileError::kNone; }
+};
+
+// Turns data paths into native paths under one base folder (the program folder or the
+// user-data folder). A data path is the program's portable form of a file reference:
+// relative to the base, components separated by "\" (a "/" is taken as well), compared
+// without regard to case. Each component is matched against the real folder the way Windows
+// would find it: the exact name when it exists, else the one name that equals it without
+// regard to case (the first in byte order when several do). Components that match nothing
+// are kept as written, so the result also serves to create a new file.
+//
+// Folder listings are cached; a folder whose modification time has changed is listed again,
+// and a name missing from a listing is looked up once more directly, so files made since are
+// found. Safe to call from several threads.
+class DataPathResolver {
+ public:
+  explicit DataPathResolver(std::filesystem::path base);
+  ~DataPathResolver();
+  DataPathResolver(const DataPathResolver&) = delete;
+  DataPathResolver& operator=(const DataPathResolver&) = delete;
+
+  const std::filesystem::path& base() const;
+
+  // The native path of `dataPath`, or nothing when the path is refused: empty, rooted
+  // ("\x", "/x", "\\server\share"), with a drive ("C:x") or any other ":", holding a NUL, or
+  // leading out of the base through "..". "." components and repeated separators are
+  // dropped; ".." inside the base is allowed ("a\..\b" is "b", "." is the base itself).
+  // The path is UTF-8.
+  std::optional<std::filesystem::path> NativePath(std::string_view dataPath) const;
+
+  // Drops every cached listing (after the program itself renamed or removed folders).
+  void Forget();
+
+ private:
+  struct Cache;
+  std::filesystem::path base_;
+  std::unique_ptr<Cache> cache_;
+};
+
+// Reads the whole file into `bytes` (replacing what it held; left empty on failure).
+FileStatus ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
+
+// Replaces `file` with `bytes` so that a crash, a full disk or any error never leaves it
+// half written: the bytes go to a new temporary file beside it (created exclusively), are
+// flushed to the disk and renamed over the target, which keeps its permission bits. On
+// failure the target is untouched and the temporary file is removed. A target that exists
+// but is read-only, or a folder that does not let us create the temporary file, gives
+// kAccessDenied; a missing folder gives kNotFound (folders are not created).
+FileStatus WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+
+// A whole file mapped read-only into memory, unmapped by the destructor. The bytes stay
+// valid while the object lives; another program shortening the file meanwhile makes reads
+// past its new end fault, so map only files the program owns or reads at once. Move-only.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // Maps `file`, closing any earlier mapping first. An empty file opens with size 0.
+  FileStatus Open(const std::filesystem::path& file);
+  void Close();
+
+  bool isOpen() const { return open_; }
+  const uint8_t* data() const { return static_cast<const uint8_t*>(address_); }
+  size_t size() const { return size_; }
+  std::string_view view() const {
+    return size_ ? std::string_view(static_cast<const char*>(address_), size_) : std::string_view();
+  }
+
+ private:
+  void* address_ = nullptr;
+  size_t size_ = 0;
+  bool open_ = false;
+};
+
+}  // namespace caldrix::platform

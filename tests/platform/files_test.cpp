@@ -1,0 +1,276 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/tempdir.h"
+
+namespace caldrix::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs `body` in a child process without the super-user's power to ignore permissions (as a
+// test run as root would otherwise write into read-only folders) and returns its exit code.
+// 77 means the child could not drop its privileges.
+int RunUnprivileged(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0) {
+      __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+      __user_cap_data_struct none[2] = {};
+      if (syscall(SYS_capset, &header, none) != 0) _exit(77);
+    }
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class DataPathTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("data/textures/x.jpg", "x");
+    dir.Write("data/Plant/Rose.cxm", "rose");
+    dir.Write("Custom Data/Textures/b.jpg", "b");
+  }
+  test::TempDir dir;
+  DataPathResolver resolver{dir.path()};
+};
+
+TEST_F(DataPathTest, ResolvesCaseAsWindowsFindsFiles) {
+  struct Case {
+    const char* dataPath;
+    const char* native;
+  };
+  const Case cases[] = {
+      {"Data\\Textures\\X.JPG", "data/textures/x.jpg"},
+      {"data\\plant\\rose.CXM", "data/Plant/Rose.cxm"},
+      {"DATA/PLANT/ROSE.CXM", "data/Plant/Rose.cxm"},
+      {".\\data\\textures\\x.jpg", "data/textures/x.jpg"},
+      {"data\\\\textures\\.\\x.jpg", "data/textures/x.jpg"},
+      {"data\\Plant\\..\\textures\\X.jpg", "data/textures/x.jpg"},
+      {"custom data\\textures\\B.JPG", "Custom Data/Textures/b.jpg"},
+      {"data\\textures\\", "data/textures"},
+      // Names that match nothing stay as written, below the part that did match.
+      {"Data\\New Folder\\Y.png", "data/New Folder/Y.png"},
+      {".", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dataPath);
+    std::optional<fs::path> native = resolver.NativePath(c.dataPath);
+    ASSERT_TRUE(native.has_value());
+    fs::path expected = *c.native ? dir.path() / c.native : dir.path();
+    EXPECT_EQ(native->lexically_normal(), expected.lexically_normal());
+  }
+}
+
+TEST_F(DataPathTest, RefusesPathsThatLeaveTheBase) {
+  const std::string refused[] = {
+      "",
+      "..",
+      "..\\data\\x.jpg",
+      "data\\..\\..\\x",
+      "a/../../x",
+      "\\data\\x",
+      "/etc/passwd",
+      "\\\\server\\share",
+      "C:\\data\\x.jpg",
+      "c:data\\x",
+      "data\\a:b",
+      std::string("data\\x\0.jpg", 11),
+  };
+  for (const std::string& path : refused) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(resolver.NativePath(path), std::nullopt);
+  }
+}
+
+TEST_F(DataPathTest, PrefersTheExactSpellingAmongCaseVariants) {
+  dir.Write("data/dup/a.txt", "lower");
+  dir.Write("data/dup/A.TXT", "upper");
+  EXPECT_EQ(resolver.NativePath("data\\dup\\a.txt"), dir.path() / "data/dup/a.txt");
+  EXPECT_EQ(resolver.NativePath("data\\dup\\A.TXT"), dir.path() / "data/dup/A.TXT");
+  // Neither spelled so: the first in byte order.
+  EXPECT_EQ(resolver.NativePath("data\\dup\\A.txt"), dir.path() / "data/dup/A.TXT");
+}
+
+TEST_F(DataPathTest, SeesFilesMadeAfterTheFolderWasCached) {
+  const fs::path folder = dir.path() / "data/textures";
+  ASSERT_EQ(resolver.NativePath("data\\textures\\NEW.JPG"), folder / "NEW.JPG");
+
+  // Made in another spelling: the folder's changed time makes it be listed again.
+  dir.Write("data/textures/new.jpg", "n");
+  fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  EXPECT_EQ(resolver.NativePath("data\\textures\\NEW.JPG"), folder / "new.jpg");
+
+  // Renamed: the cached name is not trusted once the folder changed.
+  fs::rename(folder / "new.jpg", folder / "New.Jpg");
+  fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  EXPECT_EQ(resolver.NativePath("data\\textures\\NEW.JPG"), folder / "New.Jpg");
+
+  // Made within the same clock tick, spelled exactly: found by the direct look-up.
+  auto stamp = fs::last_write_time(folder);
+  dir.Write("data/textures/Z.jpg", "z");
+  fs::last_write_time(folder, stamp);
+  EXPECT_EQ(resolver.NativePath("data\\textures\\Z.jpg"), folder / "Z.jpg");
+
+  // Made within the same clock tick in another spelling, once the folder is no longer recent:
+  // only Forget shows it.
+  dir.Write("data/textures/w.jpg", "w");
+  fs::last_write_time(folder, stamp);
+  resolver.Forget();
+  EXPECT_EQ(resolver.NativePath("data\\textures\\W.JPG"), folder / "w.jpg");
+}
+
+TEST(ReadWholeFile, ReadsEveryByte) {
+  test::TempDir dir;
+  std::string content("head\0\r\n\xFF tail", 13);
+  content += std::string(200000, 'z');
+  fs::path file = dir.Write("a.bin", content);
+  std::string bytes = "stale";
+  ASSERT_TRUE(ReadWholeFile(file, bytes).ok());
+  EXPECT_EQ(bytes, content);
+
+  ASSERT_TRUE(ReadWholeFile(dir.Write("empty", ""), bytes).ok());
+  EXPECT_EQ(bytes, "");
+
+  // Files whose size the system reports as 0 are read to their end.
+  ASSERT_TRUE(ReadWholeFile("/proc/self/status", bytes).ok());
+  EXPECT_NE(bytes.find("Pid:"), std::string::npos);
+}
+
+TEST(ReadWholeFile, ReportsWhatWentWrong) {
+  test::TempDir dir;
+  std::string bytes = "stale";
+  FileStatus missing = ReadWholeFile(dir.path() / "missing.txt", bytes);
+  EXPECT_EQ(missing.error, FileError::kNotFound);
+  EXPECT_NE(missing.message.find("missing.txt"), std::string::npos) << missing.message;
+  EXPECT_EQ(bytes, "");
+  EXPECT_EQ(ReadWholeFile(dir.path(), bytes).error, FileError::kIsFolder);
+  EXPECT_EQ(ReadWholeFile(dir.Write("f", "x") / "child", bytes).error, FileError::kNotFound);
+}
+
+class AtomicWriteTest : public testing::Test {
+ protected:
+  fs::path Target() const { return dir.path() / "design.oyp"; }
+  test::TempDir dir;
+};
+
+TEST_F(AtomicWriteTest, CreatesAndReplacesLeavingNothingBehind) {
+  ASSERT_TRUE(WriteFileAtomic(Target(), "first").ok());
+  EXPECT_EQ(test::TempDir::Read(Target()), "first");
+  fs::permissions(Target(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  std::string big(3 << 20, 'b');
+  ASSERT_TRUE(WriteFileAtomic(Target(), big).ok());
+  EXPECT_EQ(test::TempDir::Read(Target()), big);
+  EXPECT_EQ(fs::status(Target()).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(WriteFileAtomic(Target(), "").ok());
+  EXPECT_EQ(fs::file_size(Target()), 0u);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"design.oyp"});
+}
+
+TEST_F(AtomicWriteTest, ReadOnlyFolderLeavesTheTargetUntouched) {
+  dir.Write("design.oyp", "old");
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  int code = RunUnprivileged([&] {
+    FileStatus status = WriteFileAtomic(Target(), "new");
+    if (status.error != FileError::kAccessDenied) return 1;
+    if (status.message.find(dir.path().string()) == std::string::npos) return 2;
+    return 0;
+  });
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  if (code == 77) GTEST_SKIP() << "cannot drop privileges";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(test::TempDir::Read(Target()), "old");
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"design.oyp"});
+}
+
+TEST_F(AtomicWriteTest, ReadOnlyFileIsNotReplaced) {
+  dir.Write("design.oyp", "old");
+  fs::permissions(Target(), fs::perms::owner_read);
+  int code = RunUnprivileged(
+      [&] { return WriteFileAtomic(Target(), "new").error == FileError::kAccessDenied ? 0 : 1; });
+  if (code == 77) GTEST_SKIP() << "cannot drop privileges";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(test::TempDir::Read(Target()), "old");
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"design.oyp"});
+}
+
+TEST_F(AtomicWriteTest, FailedWriteRemovesTheTemporaryFile) {
+  dir.Write("design.oyp", "old");
+  // A file-size limit makes the write itself fail part-way, as a full disk would.
+  int code = RunUnprivileged([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return WriteFileAtomic(Target(), std::string(100000, 'n')).error == FileError::kNoSpace ? 0 : 1;
+  });
+  if (code == 77) GTEST_SKIP() << "cannot drop privileges";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(test::TempDir::Read(Target()), "old");
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"design.oyp"});
+}
+
+TEST_F(AtomicWriteTest, RefusesMissingFoldersAndFolderTargets) {
+  EXPECT_EQ(WriteFileAtomic(dir.path() / "no/such/file", "x").error, FileError::kNotFound);
+  fs::create_directory(Target());
+  EXPECT_EQ(WriteFileAtomic(Target(), "x").error, FileError::kIsFolder);
+  EXPECT_TRUE(fs::is_directory(Target()));
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"design.oyp"});
+}
+
+TEST(MappedFile, MapsTheWholeFile) {
+  test::TempDir dir;
+  std::string content(100000, 'm');
+  content[99999] = 'E';
+  MappedFile file;
+  ASSERT_TRUE(file.Open(dir.Write("big", content)).ok());
+  ASSERT_TRUE(file.isOpen());
+  EXPECT_EQ(file.size(), content.size());
+  EXPECT_EQ(file.view(), content);
+  EXPECT_EQ(file.data()[99999], 'E');
+
+  MappedFile moved = std::move(file);
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(moved.view(), content);
+
+  ASSERT_TRUE(moved.Open(dir.Write("empty", "")).ok());
+  EXPECT_TRUE(moved.isOpen());
+  EXPECT_EQ(moved.size(), 0u);
+  EXPECT_EQ(moved.view(), "");
+}
+
+TEST(MappedFile, ReportsFailures) {
+  test::TempDir dir;
+  MappedFile file;
+  EXPECT_EQ(file.Open(dir.path() / "missing").error, FileError::kNotFound);
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(file.Open(dir.path()).error, FileError::kIsFolder);
+  EXPECT_FALSE(file.isOpen());
+}
+
+}  // namespace
+}  // namespace caldrix::platform
