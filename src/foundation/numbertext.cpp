@@ -1,7 +1,9 @@
 #include "foundation/numbertext.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace caldrix {
@@ -54,6 +56,125 @@ std::string FormatByteSize(uint64_t count) {
   std::string text(buffer, length);
   text += giga ? " GB" : " MB";
   return text;
+}
+
+}  // namespace caldrix
+
+namespace caldrix {
+
+namespace {
+
+bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool StartsWithNoCase(std::string_view text, size_t at, std::string_view word) {
+  if (text.size() - at < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    char c = text[at + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+// Whether a decimal text that std::from_chars found out of range is too large (true) or too
+// small (false): the power of ten of its first significant digit decides.
+bool IsOverflow(std::string_view number) {
+  size_t i = 0;
+  long long leadingPower = 0;
+  bool seenPoint = false, seenDigit = false;
+  long long integerDigits = 0, zerosAfterPoint = 0;
+  for (; i < number.size(); ++i) {
+    const char c = number[i];
+    if (c == '.') {
+      seenPoint = true;
+    } else if (IsDigit(c)) {
+      if (!seenPoint) {
+        if (c != '0' || integerDigits > 0) ++integerDigits;
+      } else if (!seenDigit && integerDigits == 0) {
+        if (c == '0') {
+          ++zerosAfterPoint;
+        } else {
+          seenDigit = true;
+        }
+      }
+    } else {
+      break;
+    }
+  }
+  leadingPower = integerDigits > 0 ? integerDigits - 1 : -(zerosAfterPoint + 1);
+  long long exponent = 0;
+  if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+    exponent = ParseCInteger(number.substr(i + 1));
+  }
+  return leadingPower + exponent > 0;
+}
+
+}  // namespace
+
+double ParseCDouble(std::string_view text, size_t* consumed) {
+  if (consumed) *consumed = 0;
+  size_t i = 0;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const double sign = negative ? -1.0 : 1.0;
+  if (StartsWithNoCase(text, i, "inf")) {
+    i += StartsWithNoCase(text, i, "infinity") ? 8 : 3;
+    if (consumed) *consumed = i;
+    return sign * std::numeric_limits<double>::infinity();
+  }
+  if (StartsWithNoCase(text, i, "nan")) {
+    i += 3;
+    if (consumed) *consumed = i;
+    return sign * std::numeric_limits<double>::quiet_NaN();
+  }
+  const char* begin = text.data() + i;
+  const char* end = text.data() + text.size();
+  std::chars_format format = std::chars_format::general;
+  if (StartsWithNoCase(text, i, "0x") && i + 2 < text.size() &&
+      (std::isxdigit(static_cast<unsigned char>(text[i + 2])) ||
+       (text[i + 2] == '.' && i + 3 < text.size() &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 3]))))) {
+    begin += 2;
+    format = std::chars_format::hex;
+  }
+  double value = 0.0;
+  auto [ptr, ec] = std::from_chars(begin, end, value, format);
+  if (ptr == begin) return 0.0;  // no number: nothing consumed
+  if (ec == std::errc::result_out_of_range) {
+    value =
+        format == std::chars_format::general && !IsOverflow(std::string_view(begin, ptr - begin))
+            ? 0.0
+            : std::numeric_limits<double>::infinity();
+  }
+  if (consumed) *consumed = static_cast<size_t>(ptr - text.data());
+  return sign * value;
+}
+
+int64_t ParseCInteger(std::string_view text, size_t* consumed) {
+  if (consumed) *consumed = 0;
+  size_t i = 0;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t digitsStart = i;
+  int64_t value = 0;
+  bool clamped = false;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    const int digit = text[i] - '0';
+    if (clamped) continue;
+    if (value > (std::numeric_limits<int64_t>::max() - digit) / 10) {
+      clamped = true;
+      continue;
+    }
+    value = value * 10 + digit;
+  }
+  if (i == digitsStart) return 0;
+  if (consumed) *consumed = i;
+  if (clamped)
+    return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+  return negative ? -value : value;
 }
 
 }  // namespace caldrix

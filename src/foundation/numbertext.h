@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Number texts that never follow the process locale: the float text of every file, clipboard
 // text and property value the program writes, and the memory sizes of the log.
@@ -21,5 +22,21 @@ void AppendFloatShort(std::string& out, float value, char suffix = '\0');
 // A memory size for the log, in decimal units: below 1000000 the plain count, below 1e9
 // "<x.x> MB", else "<x.x> GB".
 std::string FormatByteSize(uint64_t count);
+
+}  // namespace caldrix
+
+namespace caldrix {
+
+// The C library's text-to-double reading (strtod) without its dependence on the process
+// locale: leading white space, an optional sign, decimal digits with "." as the point and an
+// optional exponent, hexadecimal "0x" forms, "inf", "infinity" and "nan". A value too large
+// gives ±infinity, one too small ±0. `consumed`, when given, receives the number of bytes
+// read (0 when no number starts the text, and the result is then 0).
+double ParseCDouble(std::string_view text, size_t* consumed = nullptr);
+
+// The C library's text-to-integer reading (strtol, base 10): leading white space, an optional
+// sign and decimal digits; a value beyond the 64-bit range is clamped to it. 0 when no number
+// starts the text.
+int64_t ParseCInteger(std::string_view text, size_t* consumed = nullptr);
 
 }  // namespace caldrix
