@@ -1,0 +1,278 @@
+#include "foundation/polylineclean.h"
+
+#include <cmath>
+
+#include "foundation/check.h"
+#include "foundation/polylinedetail.h"
+
+namespace caldrix {
+
+namespace {
+
+using detail::DistanceSquared;
+using detail::LineDistanceSquared;
+using detail::SegmentDistanceSquared;
+
+constexpr float kNoSpan = 9999999.0f;
+
+// tolerance² for strict nearness tests; 0 (nothing is near) for a tolerance that is not
+// positive, so a negative or NaN tolerance removes nothing.
+double SquaredTolerance(double tolerance) { return tolerance > 0.0 ? tolerance * tolerance : 0.0; }
+
+template <typename P>
+void RemoveNearDuplicates(std::vector<P>& points, bool closed, std::vector<int32_t>* removed,
+                          const uint8_t* lockFlags, float distance) {
+  if (removed != nullptr) removed->clear();
+  const double tolerance = SquaredTolerance(distance);
+  std::vector<uint8_t> locks;
+  if (lockFlags != nullptr) locks.assign(lockFlags, lockFlags + points.size());
+  const bool hasLocks = lockFlags != nullptr;
+  auto erase = [&](size_t index) {
+    points.erase(points.begin() + static_cast<std::ptrdiff_t>(index));
+    if (hasLocks) locks.erase(locks.begin() + static_cast<std::ptrdiff_t>(index));
+    if (removed != nullptr) removed->push_back(static_cast<int32_t>(index));
+  };
+  size_t i = 0;
+  while (i + 1 < points.size()) {
+    if (points.size() < 3) break;
+    const size_t j = i + 1;
+    const bool near = DistanceSquared(points[i], points[j]) < tolerance;
+    if (hasLocks && locks[j] != 0) {
+      if (locks[i] == 0 && near) {
+        erase(i);
+        continue;
+      }
+    } else if (near) {
+      // The end of an open polyline stays where it was drawn.
+      erase(!closed && j == points.size() - 1 ? i : j);
+      continue;
+    }
+    ++i;
+  }
+  const size_t n = points.size();
+  if (closed && n >= 3 && (!hasLocks || locks[n - 1] == 0) &&
+      DistanceSquared(points[n - 1], points[0]) < tolerance) {
+    erase(n - 1);
+  }
+}
+
+// SimplifyPolyline and its twins. `zeroChord`: squared chord length at or below which the
+// line test measures from the kept neighbour; `asFloat`: compare squared distances after
+// rounding them to float.
+template <typename P>
+void Simplify(std::vector<P>& points, bool closed, std::vector<int32_t>* removed, float minDistance,
+              float maxSpan, const std::vector<uint8_t>* lockFlags, double zeroChord,
+              bool asFloat) {
+  if (removed != nullptr) removed->clear();
+  const int n = static_cast<int>(points.size());
+  if (n < 3) return;
+  auto round = [asFloat](double value) {
+    return asFloat ? static_cast<double>(static_cast<float>(value)) : value;
+  };
+  const double tolerance = round(SquaredTolerance(minDistance));
+  const bool spanActive = maxSpan < kNoSpan;
+  const double span = round(static_cast<double>(maxSpan) * maxSpan);
+  auto locked = [lockFlags](int k) {
+    return lockFlags != nullptr && static_cast<size_t>(k) < lockFlags->size() &&
+           (*lockFlags)[k] != 0;
+  };
+  auto near = [&](const P& a, const P& b) { return round(DistanceSquared(a, b)) < tolerance; };
+
+  std::vector<uint8_t> gone(n, 0);
+  int alive = n;
+  int p = 0;
+  for (int j = 1; j < n && alive > 2; ++j) {
+    int q = j + 1;
+    const bool last = q >= n;
+    if (last) {
+      if (!closed) break;  // the end of an open polyline stays
+      q = 0;
+    }
+    bool remove = false;
+    if (!locked(j)) {
+      remove = near(points[j], points[p]) || near(points[q], points[j]);
+      if (!remove && (!spanActive || round(DistanceSquared(points[q], points[p])) <= span)) {
+        remove = round(LineDistanceSquared(points[j], points[p], points[q], zeroChord)) < tolerance;
+      }
+    }
+    if (remove) {
+      gone[j] = 1;
+      --alive;
+    } else {
+      p = j;
+    }
+    if (last) break;
+  }
+
+  const int lastIndex = n - 1;
+  if (closed && alive > 2 && !locked(0) && gone[0] == 0 && gone[1] == 0 && gone[lastIndex] == 0 &&
+      (!spanActive || round(DistanceSquared(points[1], points[lastIndex])) < span) &&
+      round(SegmentDistanceSquared(points[0], points[lastIndex], points[1])) < tolerance) {
+    gone[0] = 1;
+    --alive;
+  }
+
+  int write = 0;
+  for (int k = 0; k < n; ++k) {
+    if (gone[k] == 0) points[write++] = points[k];
+  }
+  points.resize(write);
+  if (removed != nullptr) {
+    for (int k = n - 1; k >= 0; --k) {
+      if (gone[k] != 0) removed->push_back(k);
+    }
+  }
+}
+
+template <typename P>
+bool IsPointNearSegment(const P& a, const P& p, const P& b, double tolerance,
+                        bool (*withinOnEveryAxis)(const P&, const P&, double)) {
+  if (withinOnEveryAxis(a, p, tolerance)) return true;
+  if (withinOnEveryAxis(a, b, tolerance)) return true;
+  return SegmentDistanceSquared(p, a, b) < tolerance * tolerance;
+}
+
+bool Within2(const DPoint2& a, const DPoint2& b, double tolerance) {
+  return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance;
+}
+
+bool Within3(const DPoint3& a, const DPoint3& b, double tolerance) {
+  return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance &&
+         std::abs(a.z - b.z) < tolerance;
+}
+
+template <typename From, typename To, typename Convert>
+void CopyPoints(const std::vector<From>& from, std::vector<To>& to, Convert convert) {
+  to.resize(from.size());
+  for (size_t i = 0; i < from.size(); ++i) to[i] = convert(from[i]);
+}
+
+}  // namespace
+
+void RemoveNearDuplicatePoints(std::vector<Point3>& points, bool closed,
+                               std::vector<int32_t>* removed, const uint8_t* lockFlags,
+                               float distance) {
+  RemoveNearDuplicates(points, closed, removed, lockFlags, distance);
+}
+
+void RemoveNearDuplicatePoints2D(std::vector<Point2>& points, bool closed, float distance) {
+  RemoveNearDuplicates(points, closed, nullptr, nullptr, distance);
+}
+
+void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
+                    std::vector<int32_t>* removed, float tolerance, float maxSpan,
+                    std::vector<uint8_t>* lockFlags) {
+  if (removed != nullptr) removed->clear();
+  CALDRIX_CHECK_RETURN(a.size() == b.size());
+  CALDRIX_CHECK_RETURN(lockFlags == nullptr || lockFlags->size() == a.size());
+  const double t = SquaredTolerance(tolerance);
+  const bool spanActive = maxSpan < kNoSpan;
+  const double span = static_cast<double>(maxSpan) * maxSpan;
+  auto locked = [lockFlags](int k) { return lockFlags != nullptr && (*lockFlags)[k] != 0; };
+  auto erase = [&](int index) {
+    a.erase(a.begin() + index);
+    b.erase(b.begin() + index);
+    if (lockFlags != nullptr) lockFlags->erase(lockFlags->begin() + index);
+    if (removed != nullptr) removed->push_back(index);
+  };
+  // A span from the anchor to `next` is too long for the chord test.
+  auto tooLong = [&](int anchor, int next) {
+    return spanActive && (DistanceSquared(a[next], a[anchor]) >= span ||
+                          DistanceSquared(b[next], b[anchor]) >= span);
+  };
+
+  int n = static_cast<int>(a.size());
+  int i = 1;
+  while (i <= n - 1) {
+    const int anchor = i - 1;
+    int end = n - 1;
+    int j = i;
+    while (j < end) {
+      if (locked(j)) break;
+      if (n >= 3 && DistanceSquared(a[j - 1], a[j]) < t && DistanceSquared(b[j - 1], b[j]) < t) {
+        erase(j);
+        --n;
+        --end;
+        // The span's inner points were checked against the chord to the erased point; step
+        // back so that they are checked again against the chord to its successor.
+        if (j > i) --j;
+        continue;
+      }
+      const int next = j + 1;
+      if (tooLong(anchor, next)) break;
+      bool deviates = false;
+      for (int k = i; k < next && !deviates; ++k) {
+        deviates = SegmentDistanceSquared(a[k], a[anchor], a[next]) >= t ||
+                   SegmentDistanceSquared(b[k], b[anchor], b[next]) >= t;
+      }
+      if (deviates) break;
+      j = next;
+    }
+    for (int count = j - i; count > 0 && n >= 3; --count) {
+      erase(i);
+      --n;
+    }
+    ++i;
+  }
+
+  if (closed && n >= 3 && !locked(n - 1) && !tooLong(n - 2, 0) &&
+      SegmentDistanceSquared(a[n - 1], a[n - 2], a[0]) < t &&
+      SegmentDistanceSquared(b[n - 1], b[n - 2], b[0]) < t) {
+    erase(n - 1);
+    --n;
+  }
+
+  if (lockFlags != nullptr && n >= 3 && !locked(0) && locked(1) &&
+      DistanceSquared(a[1], a[0]) < t && DistanceSquared(b[1], b[0]) < t) {
+    erase(0);
+  }
+}
+
+void SimplifyPolyline(std::vector<Point3>& points, bool closed, std::vector<int32_t>* removed,
+                      float minDistance, float maxSpan, const std::vector<uint8_t>* lockFlags) {
+  Simplify(points, closed, removed, minDistance, maxSpan, lockFlags, 0.0, false);
+}
+
+void SimplifyPolyline2D(std::vector<Point2>& points, bool closed, std::vector<int32_t>* removed,
+                        float minDistance, float maxSpan) {
+  Simplify(points, closed, removed, minDistance, maxSpan, nullptr, 1e-5, false);
+}
+
+void SimplifyPolyline2DDouble(std::vector<DPoint2>& points, bool closed,
+                              std::vector<int32_t>* removed, float minDistance, float maxSpan) {
+  Simplify(points, closed, removed, minDistance, maxSpan, nullptr, 0.0, true);
+}
+
+bool IsPointNearSegment2D(const DPoint2& a, const DPoint2& p, const DPoint2& b, double tolerance) {
+  return IsPointNearSegment(a, p, b, tolerance, Within2);
+}
+
+bool IsPointNearSegment3D(const DPoint3& a, const DPoint3& p, const DPoint3& b, double tolerance) {
+  return IsPointNearSegment(a, p, b, tolerance, Within3);
+}
+
+void CopyPointsXZ(const std::vector<Point3>& from, std::vector<Point2>& to) {
+  CopyPoints(from, to, [](const Point3& p) { return Point2{p.x, p.z}; });
+}
+
+void CopyPointsXZDouble(const std::vector<Point3>& from, std::vector<DPoint2>& to) {
+  CopyPoints(from, to, [](const Point3& p) { return DPoint2{p.x, p.z}; });
+}
+
+void CopyPoints2ToDouble(const std::vector<Point2>& from, std::vector<DPoint2>& to) {
+  CopyPoints(from, to, [](const Point2& p) { return DPoint2{p.x, p.y}; });
+}
+
+void CopyPointsToDouble(const std::vector<Point3>& from, std::vector<DPoint3>& to) {
+  CopyPoints(from, to, [](const Point3& p) { return DPoint3{p.x, p.y, p.z}; });
+}
+
+void CopyDPoints3To2(const std::vector<DPoint3>& from, std::vector<DPoint2>& to) {
+  CopyPoints(from, to, [](const DPoint3& p) { return DPoint2{p.x, p.z}; });
+}
+
+void CopyPointsFromXZ(const std::vector<Point2>& from, std::vector<Point3>& to) {
+  CopyPoints(from, to, [](const Point2& p) { return Point3{p.x, 0.0f, p.y}; });
+}
+
+}  // namespace caldrix

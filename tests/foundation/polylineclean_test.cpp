@@ -1,0 +1,342 @@
+#include "foundation/polylineclean.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+namespace caldrix {
+namespace {
+
+// Replays a removal list in replay form on a copy of the input.
+template <typename T>
+std::vector<T> Replay(std::vector<T> list, const std::vector<int32_t>& removed) {
+  for (int32_t index : removed) list.erase(list.begin() + index);
+  return list;
+}
+
+// Removes the input-form indices (highest first) from a copy of the input.
+template <typename T>
+std::vector<T> RemoveInputIndices(std::vector<T> list, const std::vector<int32_t>& removed) {
+  for (size_t k = 1; k < removed.size(); ++k) EXPECT_GT(removed[k - 1], removed[k]);
+  for (int32_t index : removed) list.erase(list.begin() + index);
+  return list;
+}
+
+TEST(RemoveNearDuplicatePointsTest, Cases) {
+  struct Case {
+    const char* name;
+    std::vector<Point3> points;
+    bool closed;
+    std::vector<uint8_t> locks;  // empty: no lock flags
+    std::vector<Point3> expected;
+    std::vector<int32_t> removed;
+  };
+  const std::vector<Case> cases = {
+      {"open end stays, the locked point before it goes",
+       {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10.05f, 0, 0}},
+       false,
+       {0, 0, 1, 0},
+       {{0, 0, 0}, {5, 0, 0}, {10.05f, 0, 0}},
+       {2}},
+      {"following near points collapse onto the first",
+       {{0, 0, 0}, {0.05f, 0, 0}, {0.08f, 0, 0}, {5, 0, 0}, {10, 0, 0}},
+       false,
+       {},
+       {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}},
+       {1, 1}},
+      {"locked point keeps, its unlocked predecessor goes",
+       {{0, 0, 0}, {5, 0, 0}, {5.05f, 0, 0}, {10, 0, 0}},
+       false,
+       {0, 0, 1, 0},
+       {{0, 0, 0}, {5.05f, 0, 0}, {10, 0, 0}},
+       {1}},
+      {"two locked neighbours both stay",
+       {{0, 0, 0}, {5, 0, 0}, {5.05f, 0, 0}, {10, 0, 0}},
+       false,
+       {0, 1, 1, 0},
+       {{0, 0, 0}, {5, 0, 0}, {5.05f, 0, 0}, {10, 0, 0}},
+       {}},
+      {"closed: last point near the first goes",
+       {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0.05f, 0, 0}},
+       true,
+       {},
+       {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}},
+       {3}},
+      {"closed: three points shrink to two",
+       {{0, 0, 0}, {10, 0, 0}, {0.05f, 0, 0}},
+       true,
+       {},
+       {{0, 0, 0}, {10, 0, 0}},
+       {2}},
+      {"closed: a locked last point stays",
+       {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0.05f, 0, 0}},
+       true,
+       {0, 0, 0, 1},
+       {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0.05f, 0, 0}},
+       {}},
+      {"two points are left alone", {{0, 0, 0}, {0, 0, 0}}, false, {}, {{0, 0, 0}, {0, 0, 0}}, {}},
+      {"empty", {}, true, {}, {}, {}},
+      {"exact duplicates",
+       {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
+       false,
+       {},
+       {{1, 1, 1}, {1, 1, 1}},
+       {1, 1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Point3> points = c.points;
+    std::vector<int32_t> removed = {99};
+    const std::vector<uint8_t> locksBefore = c.locks;
+    RemoveNearDuplicatePoints(points, c.closed, &removed,
+                              c.locks.empty() ? nullptr : c.locks.data(), 0.1f);
+    EXPECT_EQ(points, c.expected) << c.name;
+    EXPECT_EQ(removed, c.removed) << c.name;
+    EXPECT_EQ(Replay(c.points, removed), points) << c.name;
+    EXPECT_EQ(c.locks, locksBefore) << c.name;
+  }
+}
+
+TEST(RemoveNearDuplicatePointsTest, BadToleranceRemovesNothing) {
+  const std::vector<Point3> input = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}};
+  for (float distance : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    std::vector<Point3> points = input;
+    RemoveNearDuplicatePoints(points, true, nullptr, nullptr, distance);
+    EXPECT_EQ(points, input) << distance;
+  }
+  // NaN points are never near anything.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<Point3> points = {{0, 0, 0}, {nan, 0, 0}, {nan, 0, 0}, {1, 0, 0}};
+  RemoveNearDuplicatePoints(points, false, nullptr, nullptr, 0.1f);
+  EXPECT_EQ(points.size(), 4u);
+}
+
+TEST(RemoveNearDuplicatePointsTest, TwoDimensional) {
+  std::vector<Point2> points = {{0, 0}, {0.05f, 0}, {5, 0}, {5, 5}, {0.02f, 0.02f}};
+  RemoveNearDuplicatePoints2D(points, true, 0.1f);
+  EXPECT_EQ(points, (std::vector<Point2>{{0, 0}, {5, 0}, {5, 5}}));
+  std::vector<Point2> open = {{0, 0}, {5, 0}, {5.05f, 0}};
+  RemoveNearDuplicatePoints2D(open, false, 0.1f);
+  EXPECT_EQ(open, (std::vector<Point2>{{0, 0}, {5.05f, 0}}));
+}
+
+TEST(ReducePolylineTest, StraightStripLosesItsMiddlePoints) {
+  std::vector<Point3> a = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {8, 0, 0}};
+  std::vector<Point3> b = {{0, 0, 1}, {2, 0, 1}, {4, 0, 1}, {6, 0, 1}, {8, 0, 1}};
+  const auto a0 = a, b0 = b;
+  std::vector<int32_t> removed;
+  ReducePolyline(a, b, false, &removed, 0.01f, 9999999.0f, nullptr);
+  EXPECT_EQ(a, (std::vector<Point3>{{0, 0, 0}, {8, 0, 0}}));
+  EXPECT_EQ(b, (std::vector<Point3>{{0, 0, 1}, {8, 0, 1}}));
+  EXPECT_EQ(Replay(a0, removed), a);
+  EXPECT_EQ(Replay(b0, removed), b);
+}
+
+TEST(ReducePolylineTest, BothListsMustAllowARemoval) {
+  // a is straight, b bends at point 2: point 2 stays in both.
+  std::vector<Point3> a = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {8, 0, 0}};
+  std::vector<Point3> b = {{0, 0, 1}, {2, 0, 2}, {4, 0, 3}, {6, 0, 2}, {8, 0, 1}};
+  std::vector<int32_t> removed;
+  ReducePolyline(a, b, false, &removed, 0.01f, 9999999.0f, nullptr);
+  EXPECT_EQ(a, (std::vector<Point3>{{0, 0, 0}, {4, 0, 0}, {8, 0, 0}}));
+  EXPECT_EQ(b, (std::vector<Point3>{{0, 0, 1}, {4, 0, 3}, {8, 0, 1}}));
+}
+
+TEST(ReducePolylineTest, SpanLimitAndLocksKeepPoints) {
+  const std::vector<Point3> a0 = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {8, 0, 0}};
+  const std::vector<Point3> b0 = {{0, 0, 1}, {2, 0, 1}, {4, 0, 1}, {6, 0, 1}, {8, 0, 1}};
+  {
+    auto a = a0, b = b0;
+    ReducePolyline(a, b, false, nullptr, 0.01f, 5.0f, nullptr);
+    // Chords may not reach 5: spans 0-4 and 4-8.
+    EXPECT_EQ(a, (std::vector<Point3>{{0, 0, 0}, {4, 0, 0}, {8, 0, 0}}));
+  }
+  {
+    auto a = a0, b = b0;
+    std::vector<uint8_t> locks = {0, 0, 0, 1, 0};
+    std::vector<int32_t> removed;
+    ReducePolyline(a, b, false, &removed, 0.01f, 9999999.0f, &locks);
+    EXPECT_EQ(a, (std::vector<Point3>{{0, 0, 0}, {6, 0, 0}, {8, 0, 0}}));
+    EXPECT_EQ(locks, (std::vector<uint8_t>{0, 1, 0}));
+    EXPECT_EQ(Replay(a0, removed), a);
+  }
+}
+
+TEST(ReducePolylineTest, NearPointsAndClosedEnds) {
+  // Near points go from both lists; the closing point on the chord back to the start too. The
+  // corner before the near pair stays although the pair's second point lay on its chord.
+  std::vector<Point3> a = {{0, 0, 0},   {10, 0, 0}, {10.001f, 0, 0},
+                           {10, 0, 10}, {0, 0, 10}, {0, 0, 5}};
+  std::vector<Point3> b = {{1, 0, 1}, {9, 0, 1}, {9.001f, 0, 1}, {9, 0, 9}, {1, 0, 9}, {1, 0, 5}};
+  const auto a0 = a;
+  std::vector<int32_t> removed;
+  ReducePolyline(a, b, true, &removed, 0.01f, 9999999.0f, nullptr);
+  EXPECT_EQ(a, (std::vector<Point3>{{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}));
+  EXPECT_EQ(b.size(), 4u);
+  EXPECT_EQ(Replay(a0, removed), a);
+}
+
+TEST(ReducePolylineTest, UnlockedFirstPointNearLockedSecondGoes) {
+  std::vector<Point3> a = {{0, 0, 0}, {0.001f, 0, 0}, {5, 0, 3}, {10, 0, 0}};
+  std::vector<Point3> b = a;
+  std::vector<uint8_t> locks = {0, 1, 0, 0};
+  std::vector<int32_t> removed;
+  ReducePolyline(a, b, false, &removed, 0.01f, 9999999.0f, &locks);
+  EXPECT_EQ(a, (std::vector<Point3>{{0.001f, 0, 0}, {5, 0, 3}, {10, 0, 0}}));
+  EXPECT_EQ(removed, (std::vector<int32_t>{0}));
+  EXPECT_EQ(locks, (std::vector<uint8_t>{1, 0, 0}));
+}
+
+TEST(ReducePolylineTest, MismatchedListsAreLeftAlone) {
+  std::vector<Point3> a = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  std::vector<Point3> b = {{0, 0, 0}, {2, 0, 0}};
+  std::vector<int32_t> removed = {7};
+  ReducePolyline(a, b, false, &removed, 0.01f, 9999999.0f, nullptr);
+  EXPECT_EQ(a.size(), 3u);
+  EXPECT_TRUE(removed.empty());
+}
+
+TEST(SimplifyPolylineTest, Cases) {
+  struct Case {
+    const char* name;
+    std::vector<Point3> points;
+    bool closed;
+    float maxSpan;
+    std::vector<uint8_t> locks;
+    std::vector<Point3> expected;
+  };
+  const std::vector<Case> cases = {
+      {"collinear middle points go",
+       {{0, 0, 0}, {1, 0, 0}, {2, 0, 0.001f}, {3, 0, 0}},
+       false,
+       9999999.0f,
+       {},
+       {{0, 0, 0}, {3, 0, 0}}},
+      {"a point doubling back along the chord's line goes",
+       {{0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {5, 0, 5}},
+       false,
+       9999999.0f,
+       {},
+       {{0, 0, 0}, {5, 0, 0}, {5, 0, 5}}},
+      {"corners stay",
+       {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}},
+       false,
+       9999999.0f,
+       {},
+       {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}},
+      {"a locked collinear point stays",
+       {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}},
+       false,
+       9999999.0f,
+       {0, 1, 0, 0},
+       {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}},
+      {"a span limit keeps the line test off long chords",
+       {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}},
+       false,
+       1.5f,
+       {},
+       {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}},
+      {"closed: point 0 on the closing chord goes",
+       {{0, 0, 0}, {5, 0, 0}, {5, 0, 5}, {-5, 0, 5}, {-5, 0, 0}},
+       true,
+       9999999.0f,
+       {},
+       {{5, 0, 0}, {5, 0, 5}, {-5, 0, 5}, {-5, 0, 0}}},
+      {"closed: point 0 doubling back beyond its neighbours stays",
+       {{10, 0, 0}, {5, 0, 0}, {5, 0, 5}, {0, 0, 5}, {0, 0, 0}},
+       true,
+       9999999.0f,
+       {},
+       {{10, 0, 0}, {5, 0, 0}, {5, 0, 5}, {0, 0, 5}, {0, 0, 0}}},
+      {"near neighbours go",
+       {{0, 0, 0}, {0.005f, 0, 0}, {10, 0, 10}, {10, 0, 10.005f}, {20, 0, 0}},
+       false,
+       9999999.0f,
+       {},
+       {{0, 0, 0}, {10, 0, 10.005f}, {20, 0, 0}}},
+      {"two points stay", {{0, 0, 0}, {0, 0, 0}}, false, 9999999.0f, {}, {{0, 0, 0}, {0, 0, 0}}},
+      {"stops at two points",
+       {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+       true,
+       9999999.0f,
+       {},
+       {{0, 0, 0}, {0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Point3> points = c.points;
+    std::vector<int32_t> removed = {42};
+    SimplifyPolyline(points, c.closed, &removed, 0.01f, c.maxSpan,
+                     c.locks.empty() ? nullptr : &c.locks);
+    EXPECT_EQ(points, c.expected) << c.name;
+    EXPECT_EQ(RemoveInputIndices(c.points, removed), points) << c.name;
+  }
+}
+
+TEST(SimplifyPolylineTest, TwinsAgreeWithTheFloatVersion) {
+  const std::vector<Point3> points3 = {{0, 0, 0}, {1, 0, 0},      {2, 0, 0.001f}, {3, 0, 0},
+                                       {3, 0, 3}, {3, 0, 3.001f}, {0, 0, 3}};
+  for (bool closed : {false, true}) {
+    std::vector<Point3> expected = points3;
+    std::vector<int32_t> removed3;
+    SimplifyPolyline(expected, closed, &removed3, 0.01f, 9999999.0f);
+
+    std::vector<Point2> p2;
+    CopyPointsXZ(points3, p2);
+    std::vector<int32_t> removed2;
+    SimplifyPolyline2D(p2, closed, &removed2, 0.01f, 9999999.0f);
+    EXPECT_EQ(removed2, removed3) << closed;
+
+    std::vector<DPoint2> d2;
+    CopyPointsXZDouble(points3, d2);
+    std::vector<int32_t> removedD;
+    SimplifyPolyline2DDouble(d2, closed, &removedD, 0.01f, 9999999.0f);
+    EXPECT_EQ(removedD, removed3) << closed;
+    ASSERT_EQ(d2.size(), expected.size());
+  }
+}
+
+TEST(IsPointNearSegmentTest, Cases) {
+  struct Case {
+    const char* name;
+    DPoint2 a, p, b;
+    bool near;
+  };
+  const std::vector<Case> cases = {
+      {"on the segment", {0, 0}, {5, 0.05}, {10, 0}, true},
+      {"beside the segment", {0, 0}, {5, 0.2}, {10, 0}, false},
+      {"beyond the end", {0, 0}, {10.2, 0}, {10, 0}, false},
+      {"near the start", {0, 0}, {0.05, -0.05}, {10, 0}, true},
+      {"short segment accepts every point", {0, 0}, {50, 50}, {0.05, 0.05}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsPointNearSegment2D(c.a, c.p, c.b, 0.1), c.near) << c.name;
+    EXPECT_EQ(IsPointNearSegment3D({c.a.x, 7, c.a.y}, {c.p.x, 7, c.p.y}, {c.b.x, 7, c.b.y}, 0.1),
+              c.near)
+        << c.name;
+  }
+  // In 3D a height difference counts.
+  EXPECT_FALSE(IsPointNearSegment3D({0, 0, 0}, {5, 1, 0}, {10, 0, 0}, 0.1));
+}
+
+TEST(CopyPointsTest, Conversions) {
+  const std::vector<Point3> p3 = {{1, 2, 3}, {4, 5, 6}};
+  std::vector<Point2> p2 = {{9, 9}, {9, 9}, {9, 9}};
+  CopyPointsXZ(p3, p2);
+  EXPECT_EQ(p2, (std::vector<Point2>{{1, 3}, {4, 6}}));
+  std::vector<DPoint2> d2;
+  CopyPointsXZDouble(p3, d2);
+  EXPECT_EQ(d2, (std::vector<DPoint2>{{1, 3}, {4, 6}}));
+  CopyPoints2ToDouble(p2, d2);
+  EXPECT_EQ(d2, (std::vector<DPoint2>{{1, 3}, {4, 6}}));
+  std::vector<DPoint3> d3;
+  CopyPointsToDouble(p3, d3);
+  EXPECT_EQ(d3, (std::vector<DPoint3>{{1, 2, 3}, {4, 5, 6}}));
+  CopyDPoints3To2(d3, d2);
+  EXPECT_EQ(d2, (std::vector<DPoint2>{{1, 3}, {4, 6}}));
+  std::vector<Point3> back;
+  CopyPointsFromXZ(p2, back);
+  EXPECT_EQ(back, (std::vector<Point3>{{1, 0, 3}, {4, 0, 6}}));
+}
+
+}  // namespace
+}  // namespace caldrix
