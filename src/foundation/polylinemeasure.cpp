@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/lines.h"
+#include "foundation/polyline.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {
@@ -209,6 +211,13 @@ bool IsPointInPolygon2D(const std::vector<Point2>& polygon, const Point2& point)
   return EvenOdd(polygon.size(), point.x, point.y, [&](size_t i) { return polygon[i]; });
 }
 
+bool IsPointInPolygonXZ(const Polyline& polyline, const Point2& point) {
+  const std::vector<Point3>& points = polyline.points;
+  return EvenOdd(points.size(), point.x, point.y, [&](size_t i) {
+    return Point2{points[i].x, points[i].z};
+  });
+}
+
 bool PointInPolygonDistanceDouble(double px, double py, const double* xs, const double* ys,
                                   int count, bool* nearEdge) {
   if (nearEdge != nullptr) *nearEdge = false;
@@ -350,6 +359,31 @@ float GetFractionAlongPolyline(const Point3& point, const std::vector<Point3>& p
   double total = GetPolylineLengthXZ(points.data(), n, closed);
   if (total < 1e-5) total = 1.0;
   return static_cast<float>(std::min((bestBefore + bestAlong) / total, 1.0));
+}
+
+int FindNearestCrossingXZ(const Point3& a, const Point3& b, const std::vector<Point3>& outline,
+                          Point3& out, float& distanceSquared) {
+  distanceSquared = kNoDistanceSquared;
+  int result = -1;
+  const Point3 a0{a.x, 0.0f, a.z};
+  const Point3 b0{b.x, 0.0f, b.z};
+  const size_t n = outline.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Point3 c{outline[i].x, 0.0f, outline[i].z};
+    const Point3 d{outline[(i + 1) % n].x, 0.0f, outline[(i + 1) % n].z};
+    Point3 onCut, onOutline;
+    if (!ClosestPointsOfLines(a0, b0, c, d, onCut, onOutline, nullptr, nullptr, true)) continue;
+    const Point3 gap = onOutline - onCut;
+    if (Dot(gap, gap) >= 1e-5f) continue;
+    const Point3 fromA = onCut - a0;
+    const float ground = Dot(fromA, fromA);
+    if (ground < distanceSquared) {
+      distanceSquared = ground;
+      out = onCut;
+      result = static_cast<int>(i);
+    }
+  }
+  return result;
 }
 
 float GetLowestSceneHeight(const SurfaceHeightSource* surface, const Point3* points, int count) {

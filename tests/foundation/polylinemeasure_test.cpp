@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/polyline.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {
@@ -71,6 +72,16 @@ TEST(PolylineMeasureTest, PointInConcavePolygon) {
   EXPECT_TRUE(IsPointInPolygon2D(u, {2.5f, 2.0f}));
   EXPECT_FALSE(IsPointInPolygon2D(u, {1.5f, 2.0f}));
   EXPECT_TRUE(IsPointInPolygon2D(u, {1.5f, 0.5f}));
+}
+
+TEST(PolylineMeasureTest, PointInPolygonXZReadsGroundCoordinates) {
+  Polyline polyline;
+  polyline.points = {{0, 100, 0}, {1, -100, 0}, {1, 5, 1}, {0, 0, 1}};
+  polyline.closed = false;  // not looked at
+  EXPECT_TRUE(IsPointInPolygonXZ(polyline, {0.5f, 0.5f}));
+  EXPECT_TRUE(IsPointInPolygonXZ(polyline, {1.0f, 0.5f}));
+  EXPECT_FALSE(IsPointInPolygonXZ(polyline, {0.0f, 0.5f}));
+  EXPECT_FALSE(IsPointInPolygonXZ(polyline, {0.5f, 1.5f}));
 }
 
 TEST(PolylineMeasureTest, PointInPolygonDistanceReadsStridedDoubles) {
@@ -270,6 +281,25 @@ TEST(PolylineMeasureTest, FractionAlongPolyline) {
   EXPECT_FLOAT_EQ(GetFractionAlongPolyline({5, 0, 2}, {}, false), 0.0f);
   // All points in one place: the total counts as 1 and the result stays within [0, 1].
   EXPECT_FLOAT_EQ(GetFractionAlongPolyline({5, 0, 2}, {{1, 0, 1}, {1, 0, 1}}, false), 0.0f);
+}
+
+TEST(PolylineMeasureTest, NearestCrossingOfACutWithAnOutline) {
+  const std::vector<Point3> square = {{0, 5, 0}, {10, 5, 0}, {10, 5, 10}, {0, 5, 10}};
+  Point3 out{-1, -1, -1};
+  float distanceSquared = 0;
+  // From inside through the right side: segment 1 at (10, 0, 4).
+  EXPECT_EQ(FindNearestCrossingXZ({5, 9, 4}, {15, 9, 4}, square, out, distanceSquared), 1);
+  ExpectPointNear(out, {10, 0, 4});
+  EXPECT_NEAR(distanceSquared, 25.0f, 1e-3f);
+  // Right across: the crossing nearer to the start wins (the closing side here).
+  EXPECT_EQ(FindNearestCrossingXZ({-5, 0, 4}, {15, 0, 4}, square, out, distanceSquared), 3);
+  ExpectPointNear(out, {0, 0, 4});
+  // A cut that stops short: -1, out unchanged.
+  out = {-1, -1, -1};
+  EXPECT_EQ(FindNearestCrossingXZ({2, 0, 2}, {8, 0, 8}, square, out, distanceSquared), -1);
+  ExpectPointNear(out, {-1, -1, -1});
+  EXPECT_FLOAT_EQ(distanceSquared, 9.999998e13f);
+  EXPECT_EQ(FindNearestCrossingXZ({2, 0, 2}, {8, 0, 8}, {}, out, distanceSquared), -1);
 }
 
 class FakeSurface : public SurfaceHeightSource {
