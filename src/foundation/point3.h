@@ -13,8 +13,12 @@ struct Point3 {
 
   // Scales the vector to unit length and returns the old length. Only an exact zero length is
   // refused (the vector stays as it is and 0 is returned), so tiny vectors are still scaled.
+  // The squares are summed in double: in float they would underflow for a length of 1e-30
+  // (refusing a real vector) and overflow for 1e30 (zeroing it).
   float Normalize() {
-    const float length = std::sqrt(x * x + y * y + z * z);
+    const double sum =
+        static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z;
+    const float length = static_cast<float>(std::sqrt(sum));
     if (length == 0.0f) return 0.0f;
     const double inverse = 1.0 / static_cast<double>(length);
     x = static_cast<float>(x * inverse);

@@ -1,0 +1,97 @@
+#include "foundation/dmatrix.h"
+
+#include <cmath>
+
+#include "foundation/adjugate.h"
+#include "foundation/log.h"
+
+namespace caldrix {
+
+void DMatrix::Multiply(const DMatrix& other) {
+  DMatrix result;
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      result.m[r][c] = m[r][0] * other.m[0][c] + m[r][1] * other.m[1][c] + m[r][2] * other.m[2][c] +
+                       m[r][3] * other.m[3][c];
+    }
+  }
+  *this = result;
+}
+
+void DMatrix::RotateX(double angle) {
+  if (angle == 0.0) return;
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  DMatrix r;
+  r.m[1][1] = c;
+  r.m[1][2] = s;
+  r.m[2][1] = -s;
+  r.m[2][2] = c;
+  Multiply(r);
+}
+
+void DMatrix::RotateY(double angle) {
+  if (angle == 0.0) return;
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  DMatrix r;
+  r.m[0][0] = c;
+  r.m[0][2] = -s;
+  r.m[2][0] = s;
+  r.m[2][2] = c;
+  Multiply(r);
+}
+
+void DMatrix::Invert() {
+  double inv[16];
+  const double det = detail::Adjugate(m, inv);
+  // As in the float version, a not-finite determinant takes the singular fallback.
+  if (det == 0.0 || !std::isfinite(det)) {
+    LogMessage("Matrix is non-invertable");
+    *this = DMatrix{};
+    return;
+  }
+  const double scale = 1.0 / det;
+  for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = inv[i] * scale;
+}
+
+void DMatrix::TransformPoints(DPoint3* points, int count) const {
+  for (int i = 0; i < count; ++i) {
+    const DPoint3 p = points[i];
+    points[i] = {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
+                 p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
+                 p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]};
+  }
+}
+
+void DMatrix::SetLookAt(const DPoint3& eye, const DPoint3& target, const DPoint3& up) {
+  auto normalizeLong = [](DPoint3& v) {
+    const double length = std::sqrt(Dot(v, v));
+    if (length > 1e-5) v = v * (1.0 / length);
+    return length;
+  };
+  DPoint3 f = target - eye;
+  normalizeLong(f);
+  DPoint3 u = up - f * Dot(up, f);
+  if (!(normalizeLong(u) > 1e-5)) {
+    const DPoint3 p{up.z, up.x, up.y};
+    u = p - f * Dot(p, f);
+    normalizeLong(u);
+  }
+  const DPoint3 r = Cross(u, f);
+  *this = DMatrix{};
+  m[0][0] = r.x;
+  m[1][0] = r.y;
+  m[2][0] = r.z;
+  m[3][0] = -Dot(r, eye);
+  m[0][1] = u.x;
+  m[1][1] = u.y;
+  m[2][1] = u.z;
+  m[3][1] = -Dot(u, eye);
+  m[0][2] = f.x;
+  m[1][2] = f.y;
+  m[2][2] = f.z;
+  m[3][2] = -Dot(f, eye);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/float4.h"
+#include "foundation/matrix.h"
+#include "foundation/plane.h"
+#include "foundation/point2.h"
+#include "foundation/point3.h"
+
+namespace caldrix {
+
+struct Box3;
+
+// A rectangle of whole pixels, right and bottom exclusive.
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// Clip bits of ProjectToScreen; 0 means inside the view volume.
+inline constexpr int kClipLeft = 0x01;
+inline constexpr int kClipRight = 0x02;
+inline constexpr int kClipTop = 0x04;
+inline constexpr int kClipBottom = 0x08;
+inline constexpr int kClipNear = 0x10;  // nearer than the near plane, which includes behind
+inline constexpr int kClipFar = 0x20;
+
+// Projects `point` through `viewProjection` into `view` (screen y grows downwards) and returns
+// its clip bits. A point with kClipNear cannot be projected: it is put on the rectangle's
+// border on the side its clip coordinates point to.
+int ProjectToScreen(const Point3& point, Point2& screen, const ViewRect& view,
+                    const Matrix& viewProjection);
+
+// `projection` with its near plane replaced by `clipPlane` (world space, unit normal), so
+// that geometry behind the plane is clipped; returns `out`.
+Matrix& BuildObliqueClipProjection(Matrix& out, const Matrix& view, const Matrix& projection,
+                                   const Plane& clipPlane);
+
+// The eye and target that show `box` whole in `pixels` through a camera with the orientation
+// of `view` and the vertical field of view `fovY`: at least `minDistance` away, the distance
+// multiplied by `factor`.
+void ComputeFitDistance(const Box3& box, const Matrix& view, const PixelRect& pixels, float fovY,
+                        float minDistance, float factor, Point3& eye, Point3& target);
+
+}  // namespace caldrix

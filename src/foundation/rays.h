@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "foundation/box3.h"
+#include "foundation/dbox3.h"
+#include "foundation/dpoint3.h"
+#include "foundation/plane.h"
+#include "foundation/point2.h"
+#include "foundation/point3.h"
+
+// Ray tests against triangles, convex polygons and boxes, the base of every pick. A ray is an
+// origin, a direction and a maximum distance; a hit at parameter t is origin + t·direction, so
+// t is a distance only for a unit direction. A triangle (A, B, C) faces the side
+// (B − A) × (C − A) points to; the culling tests miss triangles that face away from the ray.
+// Not-finite input misses.
+
+namespace caldrix {
+
+// Möller–Trumbore in double precision; t from 0 to `maxDistance`. `uv` receives the
+// barycentric (u, v) of B and C.
+bool IntersectRayTriangle(const Point3& origin, const Point3& direction, float maxDistance,
+                          bool cull, const Point3& a, const Point3& b, const Point3& c,
+                          Point3* hit = nullptr, Point2* uv = nullptr);
+// The culling test after a quick rejection of triangles wholly to one side of `box` (when
+// given), with the triangle grown within its plane by `grow` when that is positive.
+bool IntersectRayTriangleInBox(const Point3& origin, const Point3& direction, float maxDistance,
+                               const Box3* box, const Point3& a, const Point3& b, const Point3& c,
+                               Point3* hit = nullptr, Point2* uv = nullptr, float grow = 0.0f);
+// The fan (p0, pi, pi+1) of a convex polygon, tested in order; the first hit counts.
+bool IntersectRayPolygon(const Point3& origin, const Point3& direction, float maxDistance,
+                         const Box3* box, const std::vector<Point3>& polygon, Point3* hit = nullptr,
+                         float grow = 0.0f);
+
+// The double version. A positive `grow` moves each corner by grow × (sum of its two unit edge
+// normals), which moves an edge out by grow·(1 + cos φ), φ between the normals at its ends.
+bool IntersectRayTriangleDouble(const DPoint3& origin, const DPoint3& direction, double maxDistance,
+                                const DBox3* box, const DPoint3& a, const DPoint3& b,
+                                const DPoint3& c, DPoint3* hit = nullptr, double grow = 0.0);
+// The culling test without division until the distance.
+bool IntersectRayTriangleDoubleCore(const DPoint3& origin, const DPoint3& direction,
+                                    double maxDistance, const DPoint3& a, const DPoint3& b,
+                                    const DPoint3& c, DPoint3* hit = nullptr);
+bool IntersectRayPolygonDouble(const DPoint3& origin, const DPoint3& direction, double maxDistance,
+                               const DBox3* box, const DPoint3* points, int count,
+                               DPoint3* hit = nullptr, double grow = 0.0);
+
+// Slab test by candidate planes. A ray starting inside hits at its origin; otherwise t must be
+// at least 1e-5 and below `maxDistance`, and the hit may lie up to `tolerance` outside the
+// face it meets.
+bool IntersectRayBox(const Box3& box, const Point3& origin, const Point3& direction,
+                     float maxDistance, Point3* hit = nullptr, float tolerance = 1e-5f);
+bool IntersectRayBoxDouble(double minX, double minY, double minZ, double maxX, double maxY,
+                           double maxZ, double originX, double originY, double originZ,
+                           double directionX, double directionY, double directionZ,
+                           double maxDistance);
+
+// Where the infinite line through p0 and p1 meets the plane (not limited to the segment).
+// False with out = (0, 0, 0) when the line is parallel to the plane.
+bool IntersectSegmentPlane(const Point3& p0, const Point3& p1, const Plane& plane, Point3& out);
+
+}  // namespace caldrix
