@@ -1,10 +1,14 @@
 #include "foundation/numbertext.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <vector>
+
+#include "platform/locale.h"
 
 namespace caldrix {
 
@@ -175,6 +179,98 @@ int64_t ParseCInteger(std::string_view text, size_t* consumed) {
   if (clamped)
     return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
   return negative ? -value : value;
+}
+
+}  // namespace caldrix
+
+namespace caldrix {
+
+namespace {
+
+size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;  // a stray continuation byte stands alone
+}
+
+// The characters (UTF-8 sequences) of `text`, split at character boundaries.
+std::vector<std::string_view> SplitCharacters(std::string_view text) {
+  std::vector<std::string_view> characters;
+  for (size_t i = 0; i < text.size();) {
+    const size_t length =
+        std::min(Utf8SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+    characters.push_back(text.substr(i, length));
+    i += length;
+  }
+  return characters;
+}
+
+void AppendMissing(std::string& chars, std::string_view character) {
+  if (chars.find(character) == std::string::npos) chars += character;
+}
+
+std::string BuildAllowedChars(const platform::LocaleNumberSymbols& symbols,
+                              const std::string& decimal, const std::string* thousands) {
+  std::string chars = symbols.nativeDigits + "0123456789";
+  chars += decimal.empty() ? std::string(".") : decimal;
+  if (thousands) chars += thousands->empty() ? std::string(",") : *thousands;
+  AppendMissing(chars, ".");
+  AppendMissing(chars, ",");
+  return chars;
+}
+
+}  // namespace
+
+std::string FormatLocaleNumber(double value, bool currency) {
+  return platform::FormatLocaleNumberText(value, currency);
+}
+
+std::string GetLocaleNumberChars() {
+  const platform::LocaleNumberSymbols symbols = platform::GetLocaleNumberSymbols();
+  return BuildAllowedChars(symbols, symbols.decimalSeparator, &symbols.thousandsSeparator);
+}
+
+std::string GetLocaleCurrencyChars(bool withThousands) {
+  const platform::LocaleNumberSymbols symbols = platform::GetLocaleNumberSymbols();
+  return BuildAllowedChars(symbols, symbols.monetaryDecimalSeparator,
+                           withThousands ? &symbols.monetaryThousandsSeparator : nullptr);
+}
+
+float ParseLocaleNumber(std::string_view text) {
+  const platform::LocaleNumberSymbols symbols = platform::GetLocaleNumberSymbols();
+  const std::string allowed = BuildAllowedChars(symbols, symbols.monetaryDecimalSeparator, nullptr);
+  const std::vector<std::string_view> allowedChars = SplitCharacters(allowed);
+  const size_t start = text.find_first_not_of(" \t");
+  text.remove_prefix(start == std::string_view::npos ? text.size() : start);
+
+  const std::string decimal = symbols.monetaryDecimalSeparator.empty()
+                                  ? std::string(".")
+                                  : symbols.monetaryDecimalSeparator;
+  const std::vector<std::string_view> nativeDigits = SplitCharacters(symbols.nativeDigits);
+  std::string kept;
+  for (std::string_view character : SplitCharacters(text)) {
+    if (std::find(allowedChars.begin(), allowedChars.end(), character) == allowedChars.end())
+      continue;
+    if (character == decimal || character == ",") {
+      kept += '.';
+      continue;
+    }
+    const auto native = std::find(nativeDigits.begin(), nativeDigits.end(), character);
+    if (nativeDigits.size() == 10 && native != nativeDigits.end())
+      kept += static_cast<char>('0' + (native - nativeDigits.begin()));
+    else
+      kept += character;
+  }
+  const size_t last = kept.rfind('.');
+  std::string number;
+  for (size_t i = 0; i < kept.size(); ++i)
+    if (kept[i] != '.' || i == last) number += kept[i];
+  const double value = ParseCDouble(number);
+  return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()
+             ? static_cast<float>(value)
+             : std::numeric_limits<float>::max();
 }
 
 }  // namespace caldrix

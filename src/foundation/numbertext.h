@@ -40,3 +40,26 @@ double ParseCDouble(std::string_view text, size_t* consumed = nullptr);
 int64_t ParseCInteger(std::string_view text, size_t* consumed = nullptr);
 
 }  // namespace caldrix
+
+namespace caldrix {
+
+// Number and money texts of the material and price lists, in the user's locale (see
+// platform/locale.h). Empty when the value cannot be formatted (not finite).
+std::string FormatLocaleNumber(double value, bool currency);
+
+// The characters a typed number may hold: the locale's native digits (so the first
+// character is its native zero), "0123456789", its decimal separator ("." when it has none),
+// its thousands separator ("," when it has none), then "." and "," when not yet present.
+std::string GetLocaleNumberChars();
+
+// The same for amounts, with the monetary separators; the thousands separator only when
+// `withThousands` (the in-place amount editor accepts exactly these keys).
+std::string GetLocaleCurrencyChars(bool withThousands);
+
+// Reads back what FormatLocaleNumber writes, with or without the currency format: every
+// character outside GetLocaleCurrencyChars(false) is dropped (currency symbols, blanks, signs,
+// grouping), the monetary decimal separator and "," become ".", only the last "." stays and
+// native digits become ASCII. A text with no digits reads as 0; the sign is not kept.
+float ParseLocaleNumber(std::string_view text);
+
+}  // namespace caldrix

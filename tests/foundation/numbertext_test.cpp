@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/locale.h"
 #include "platform/testlocale.h"
 
 namespace caldrix {
@@ -102,6 +103,81 @@ TEST(FormatByteSizeTest, DecimalUnits) {
       {std::numeric_limits<uint64_t>::max(), "18446744073.7 GB"},
   };
   for (const auto& [count, text] : cases) EXPECT_EQ(FormatByteSize(count), text) << count;
+}
+
+struct LocaleNumberTest : testing::Test {
+  void TearDown() override { platform::SetUserLocale(""); }
+};
+
+TEST_F(LocaleNumberTest, AllowedCharacters) {
+  platform::SetUserLocale("en_US");
+  EXPECT_EQ(GetLocaleNumberChars(), "01234567890123456789.,");
+  EXPECT_EQ(GetLocaleCurrencyChars(false), "01234567890123456789.,");
+  platform::SetUserLocale("ar_EG");
+  const std::string arabic = GetLocaleNumberChars();
+  EXPECT_EQ(arabic.substr(0, 2), "\u0660");  // the native zero comes first
+}
+
+TEST_F(LocaleNumberTest, MoneyTextReadsBack) {
+  for (const char* locale : {"cs_CZ", "en_US", "de_DE", "fr_FR"}) {
+    platform::SetUserLocale(locale);
+    for (double value : {1234.5, 0.25, 987654.75}) {
+      EXPECT_FLOAT_EQ(ParseLocaleNumber(FormatLocaleNumber(value, true)), value) << locale;
+      EXPECT_FLOAT_EQ(ParseLocaleNumber(FormatLocaleNumber(value, false)), value) << locale;
+    }
+  }
+}
+
+TEST_F(LocaleNumberTest, ParseDropsSignsSymbolsAndGrouping) {
+  platform::SetUserLocale("en_US");
+  EXPECT_FLOAT_EQ(ParseLocaleNumber("$1,234.50"), 1234.5f);
+  EXPECT_FLOAT_EQ(ParseLocaleNumber("  \t-12"), 12.0f);
+  EXPECT_EQ(ParseLocaleNumber("abc"), 0.0f);
+  EXPECT_EQ(ParseLocaleNumber(""), 0.0f);
+  EXPECT_EQ(ParseLocaleNumber(std::string(10000, '9')), std::numeric_limits<float>::max());
+  platform::SetUserLocale("cs_CZ");
+  EXPECT_FLOAT_EQ(ParseLocaleNumber("1\u00A0234,50\u00A0K\u010D"), 1234.5f);
+  EXPECT_FLOAT_EQ(ParseLocaleNumber("-12"), 12.0f);
+  platform::SetUserLocale("ar_EG");
+  EXPECT_FLOAT_EQ(ParseLocaleNumber("\u0661\u0662.\u0665"), 12.5f);
+}
+
+TEST(ParseCNumberTest, ReadsAsTheCLibraryDoes) {
+  const struct {
+    const char* text;
+    double value;
+    size_t consumed;
+  } cases[] = {
+      {"  12.5abc", 12.5, 6},
+      {"-3", -3, 2},
+      {"+.5", 0.5, 3},
+      {"1e3", 1000, 3},
+      {"1e", 1, 1},
+      {"0x1A", 26, 4},
+      {"0x", 0, 1},
+      {"abc", 0, 0},
+      {"", 0, 0},
+      {".", 0, 0},
+      {"-", 0, 0},
+      {"1e-400", 0, 6},
+      {"5.", 5, 2},
+      {"\n\t7", 7, 3},
+  };
+  for (const auto& c : cases) {
+    size_t consumed = 99;
+    EXPECT_EQ(ParseCDouble(c.text, &consumed), c.value) << c.text;
+    EXPECT_EQ(consumed, c.consumed) << c.text;
+  }
+  EXPECT_EQ(ParseCDouble("1e400"), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ParseCDouble("-" + std::string(400, '9')), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ParseCDouble("0." + std::string(400, '0') + "1"), 0.0);
+  EXPECT_EQ(ParseCDouble("-Infinity"), -std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(ParseCDouble("nan")));
+
+  EXPECT_EQ(ParseCInteger(" -42x"), -42);
+  EXPECT_EQ(ParseCInteger("abc"), 0);
+  EXPECT_EQ(ParseCInteger(std::string(30, '9')), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(ParseCInteger("-" + std::string(30, '9')), std::numeric_limits<int64_t>::min());
 }
 
 }  // namespace
