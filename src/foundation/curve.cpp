@@ -1,40 +1,451 @@
 #include "foundation/curve.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "foundation/check.h"
+#include "foundation/curvetessellate.h"
+#include "foundation/log.h"
 #include "foundation/matrix.h"
+#include "foundation/polylinemeasure.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {
 
-bool Curve::SetPoints(const std::vector<Point3>&, const std::vector<int32_t>*, bool) {
-  return false;
+namespace {
+
+bool IsFinite(const Point3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
-bool Curve::SetFromPolyline(const std::vector<Point3>&) { return false; }
-void Curve::UpdateAutoTangents() {}
+
+bool AllFinite(const std::vector<Point3>& positions) {
+  return std::all_of(positions.begin(), positions.end(), IsFinite);
+}
+
+// The centre of the ground-plane circle through a, b and c (x, z as doubles). False for
+// collinear or coincident points.
+bool CircleCentreXZ(double ax, double az, double bx, double bz, double cx, double cz, double* mx,
+                    double* mz) {
+  const double bax = bx - ax, baz = bz - az, cax = cx - ax, caz = cz - az;
+  const double d = 2.0 * (bax * caz - baz * cax);
+  const double lb = bax * bax + baz * baz, lc = cax * cax + caz * caz;
+  // Relative test: nearly collinear points give a circle far beyond any design.
+  if (std::fabs(d) <= 1e-12 * (lb + lc) || !std::isfinite(d) || d == 0.0) return false;
+  *mx = ax + (caz * lb - baz * lc) / d;
+  *mz = az + (bax * lc - cax * lb) / d;
+  return true;
+}
+
+// y of p·M for the placement of heights; the identity without a matrix.
+float WorldHeight(const Matrix* m, const Point3& p) {
+  if (!m) return p.y;
+  return p.x * m->m[0][1] + p.y * m->m[1][1] + p.z * m->m[2][1] + m->m[3][1];
+}
+
+// Interpolates two angles in degrees the short way round.
+float LerpDegrees(float a, float b, float t) {
+  float diff = std::fmod(b - a, 360.0f);
+  if (diff > 180.0f) diff -= 360.0f;
+  if (diff < -180.0f) diff += 360.0f;
+  return a + diff * t;
+}
+
+}  // namespace
+
+// --- Filling ---------------------------------------------------------------------------------
+
+bool Curve::SetPoints(const std::vector<Point3>& positions, const std::vector<int32_t>* types,
+                      bool isClosed) {
+  if (positions.size() > static_cast<size_t>(kMaxPoints)) {
+    LogError("Curve refused: %zu points, at most %d can be addressed", positions.size(),
+             kMaxPoints);
+    return false;
+  }
+  if (types && types->size() < positions.size()) {
+    LogError("Curve refused: %zu point types for %zu points", types->size(), positions.size());
+    return false;
+  }
+  if (!AllFinite(positions)) {
+    LogError("Curve refused: a point position is not a number");
+    return false;
+  }
+  CurvePointList fresh(positions.size());
+  nextId = kFirstId;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    CurvePoint& p = fresh[i];
+    p.position = p.handleIn = p.handleOut = positions[i];
+    p.type = types ? (*types)[i] : CurvePoint::kAutoSmooth;
+    p.id = nextId++;
+  }
+  points = std::move(fresh);
+  closed = isClosed;
+  SetWinding(1);
+  UpdateAutoTangents();
+  return true;
+}
+
+bool Curve::SetFromPolyline(const std::vector<Point3>& positions) {
+  if (positions.size() > static_cast<size_t>(kMaxPoints)) {
+    LogError("Curve refused: %zu points, at most %d can be addressed", positions.size(),
+             kMaxPoints);
+    return false;
+  }
+  if (!AllFinite(positions)) {
+    LogError("Curve refused: a point position is not a number");
+    return false;
+  }
+  CurvePointList fresh(positions.size());
+  nextId = kFirstId;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    CurvePoint& p = fresh[i];
+    p.position = p.handleIn = p.handleOut = positions[i];
+    p.type = CurvePoint::kCorner;
+    p.id = nextId++;
+  }
+  points = std::move(fresh);
+  closed = false;
+  return true;
+}
+
+// --- Point types -----------------------------------------------------------------------------
+
+void Curve::UpdateAutoTangents() {
+  const int n = static_cast<int>(points.size());
+  for (int i = 0; i < n; ++i) {
+    CurvePoint& p = points[i];
+    switch (p.type) {
+      case CurvePoint::kCorner:
+        p.handleIn = p.handleOut = p.position;
+        break;
+      case CurvePoint::kAutoSmooth: {
+        const int prev = i > 0 ? i - 1 : (closed ? n - 1 : i);
+        const int next = i < n - 1 ? i + 1 : (closed ? 0 : i);
+        Point3 u1 = p.position - points[prev].position;
+        Point3 u2 = points[next].position - p.position;
+        const float l1 = u1.Normalize();
+        const float l2 = u2.Normalize();
+        // The sum is not normalised: handles shorten at sharp turns and vanish at open ends.
+        const Point3 along = (u1 + u2) * (0.2f * std::min(l1, l2));
+        p.handleIn = p.position - along;
+        p.handleOut = p.position + along;
+        break;
+      }
+      case CurvePoint::kArc: {
+        p.handleIn = p.handleOut = p.position;
+        if (!IsValidArcPoint(i)) break;
+        const Point3& a = points[i > 0 ? i - 1 : n - 1].position;
+        const Point3& b = p.position;
+        const Point3& c = points[(i + 1) % n].position;
+        double mx = 0.0, mz = 0.0;
+        // Without a circle the point keeps its handles on itself, as a corner would: the
+        // tessellation draws both of its segments straight.
+        if (!CircleCentreXZ(a.x, a.z, b.x, b.z, c.x, c.z, &mx, &mz)) break;
+        const bool reversed =
+            (double(b.x) - a.x) * (double(c.z) - a.z) - (double(b.z) - a.z) * (double(c.x) - a.x) >
+            0.0;
+        const double rx = b.x - mx, rz = b.z - mz;
+        const double radius = std::sqrt(rx * rx + rz * rz);
+        if (!(radius > 1e-5)) break;
+        double tx = rz / radius, tz = -rx / radius;
+        if (reversed) tx = -tx, tz = -tz;
+        const float hx = static_cast<float>(tx * radius * 0.5);
+        const float hz = static_cast<float>(tz * radius * 0.5);
+        // The tangent is level: the handles stay at the point's height.
+        p.handleIn.x = b.x - hx;
+        p.handleIn.z = b.z - hz;
+        p.handleOut.x = b.x + hx;
+        p.handleOut.z = b.z + hz;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
 void Curve::UpdateTypesFromHandles() {
   for (CurvePoint& p : points) p.UpdateTypeFromHandles();
 }
+
 void Curve::ConvertArcsToCubic() {}
-void Curve::ConvertToCubic() {}
-bool Curve::IsValidArcPoint(int) const { return false; }
-bool Curve::GetArcPoints(int, Point3*, Point3*, Point3*) const { return false; }
-bool Curve::SetWinding(int) { return false; }
-void Curve::Reverse(bool) {}
-void Curve::SetClosed(bool isClosed, bool) { closed = isClosed; }
-int Curve::SplitSegment(int, float, int, bool, const Matrix*, const int*) { return -1; }
-void Curve::MergeClosePoints(float, std::vector<int>*) {}
-void Curve::RenumberIds(int32_t) {}
-int32_t Curve::GetMaxPointId() const { return kFirstId; }
-void Curve::Transform(const Matrix&) {}
-Box3 Curve::GetBounds() const { return {}; }
-void Curve::ApplyHeights(const Matrix&, int, float, int, bool, float, uint32_t,
-                         const SurfaceHeightSource*) {}
-void Curve::Tessellate(std::vector<Point3>& out, bool, std::vector<PolylineVertexInfo>*, float, int,
-                       int, float, float, uint32_t, const SurfaceHeightSource*) const {
-  out.clear();
+
+void Curve::ConvertToCubic() {
+  ConvertArcsToCubic();
+  for (CurvePoint& p : points) {
+    if (p.type == CurvePoint::kCorner) {
+      p.handleIn = p.handleOut = p.position;
+      p.type = CurvePoint::kFreeCubic;
+    } else if (p.type == CurvePoint::kAutoSmooth) {
+      p.type = CurvePoint::kFreeCubic;
+    }
+  }
 }
 
-void GetCornerFlags(const std::vector<PolylineVertexInfo>&, std::vector<uint8_t>&) {}
-void ReversePointLists(std::vector<std::vector<Point3>>&) {}
-void ReversePointLists(std::vector<std::vector<DPoint3>>&) {}
+bool Curve::IsValidArcPoint(int index) const {
+  const int n = static_cast<int>(points.size());
+  if (index < 0 || index >= n || n < 3) return false;
+  if (points[index].type != CurvePoint::kArc) return false;
+  return closed || (index > 0 && index < n - 1);
+}
+
+bool Curve::GetArcPoints(int index, Point3* previous, Point3* point, Point3* next) const {
+  if (!IsValidArcPoint(index)) return false;
+  const int n = static_cast<int>(points.size());
+  if (previous) *previous = points[index > 0 ? index - 1 : n - 1].position;
+  if (point) *point = points[index].position;
+  if (next) *next = points[(index + 1) % n].position;
+  return true;
+}
+
+// --- Orientation, closing, order ---------------------------------------------------------------
+
+bool Curve::SetWinding(int up) {
+  if (up == -1 || !closed || points.size() < 2) return false;
+  std::vector<Point3> outline;
+  Tessellate(outline);
+  bool isUp = true;
+  if (outline.size() >= 2) {
+    // The y of Newell's normal decides; two points give the zero plane, which is not up.
+    double ny = 0.0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+      const Point3& a = outline[i];
+      const Point3& b = outline[(i + 1) % outline.size()];
+      ny += (double(a.z) - b.z) * (double(a.x) + b.x);
+    }
+    isUp = outline.size() >= 3 && ny > 0.0;
+  }
+  if (isUp == (up > 0)) return false;
+  Reverse(true);
+  return true;
+}
+
+void Curve::Reverse(bool rotateData) {
+  points.Reverse();
+  const size_t n = points.size();
+  if (n < 2) return;
+  // Each segment's attributes live on its start point; after reversal the segment starts at
+  // the other end, so ids (and data) move one point along.
+  const CurvePoint first = points[0];
+  for (size_t k = 0; k + 1 < n; ++k) {
+    points[k].id = points[k + 1].id;
+    if (rotateData) std::copy(points[k + 1].data, points[k + 1].data + 16, points[k].data);
+  }
+  points[n - 1].id = first.id;
+  if (rotateData) std::copy(first.data, first.data + 16, points[n - 1].data);
+}
+
+void Curve::SetClosed(bool isClosed, bool appendClosingPoint) {
+  const size_t n = points.size();
+  if (n >= 2) {
+    const Point3& first = points.front().position;
+    const Point3& last = points.back().position;
+    if (isClosed && !closed && n > 2 && Point3::IsNear(last, first, 1e-5f)) {
+      points.pop_back();
+    } else if (!isClosed && closed && appendClosingPoint && !Point3::IsNear(last, first, 1e-5f)) {
+      if (n >= static_cast<size_t>(kMaxPoints)) {
+        LogError("Curve not opened with a closing point: it already holds %d points", kMaxPoints);
+      } else {
+        CurvePoint copy = points.front();
+        copy.id = nextId++;
+        points.push_back(copy);
+      }
+    }
+  }
+  closed = isClosed;
+}
+
+// --- Editing ---------------------------------------------------------------------------------
+
+int Curve::SplitSegment(int segment, float t, int heightSlot, bool depthFlag, const Matrix* matrix,
+                        const int* slotModes) {
+  const int n = static_cast<int>(points.size());
+  if (segment < 0 || segment >= n || n < 2) return -1;
+  if (!closed && segment == n - 1) return -1;
+  CALDRIX_CHECK_RETURN(heightSlot >= -1 && heightSlot <= CurvePoint::kDataCount - 3, -1);
+  if (!std::isfinite(t)) {
+    LogError("Curve segment not split: the split parameter is not a number");
+    return -1;
+  }
+  if (n >= kMaxPoints) {
+    LogError("Curve segment not split: the curve already holds %d points", kMaxPoints);
+    return -1;
+  }
+  const int i = segment;
+  const int j = i + 1 < n ? i + 1 : 0;
+  CurvePoint p = points[i];
+  CurvePoint q = points[j];
+  const float s = 1.0f - t;
+  CurvePoint np;
+  np.id = nextId++;
+
+  const bool arcAtP = IsValidArcPoint(i);
+  const bool arcAtQ = !arcAtP && IsValidArcPoint(j);
+  if (arcAtP || arcAtQ) {
+    // The new point goes onto the arc at the same share of its length; P and Q keep their
+    // geometry. Three points without a circle are drawn straight, so it goes onto the line.
+    std::vector<Point3> half;
+    const bool onCircle =
+        arcAtP ? detail::SampleArcHalf(points[i > 0 ? i - 1 : n - 1].position, p.position,
+                                       q.position, false, 200, half)
+               : detail::SampleArcHalf(p.position, q.position, points[(j + 1) % n].position, true,
+                                       200, half);
+    Point3 at = p.position + (q.position - p.position) * t;
+    if (onCircle) {
+      int cursor = 0;
+      float cursorDistance = 0.0f;
+      GetPolylinePointAtDistance(half, t * GetPolylineLength(half, false), at, cursor,
+                                 cursorDistance, false);
+    }
+    np.position = np.handleIn = np.handleOut = at;
+    np.type = CurvePoint::kArc;
+  } else {
+    // de Casteljau on the cubic; a corner's inner control point is its position.
+    const Point3 c0 = p.type == CurvePoint::kCorner ? p.position : p.handleOut;
+    const Point3 c1 = q.type == CurvePoint::kCorner ? q.position : q.handleIn;
+    np.position = (s * s * s) * p.position + (3 * s * s * t) * c0 + (3 * s * t * t) * c1 +
+                  (t * t * t) * q.position;
+    np.handleIn = (s * s) * p.position + (2 * s * t) * c0 + (t * t) * c1;
+    np.handleOut = (s * s) * c0 + (2 * s * t) * c1 + (t * t) * q.position;
+    p.handleOut = s * p.position + t * c0;
+    q.handleIn = s * c1 + t * q.position;
+    const auto isCubic = [](int type) {
+      return type == CurvePoint::kSmoothCubic || type == CurvePoint::kFreeCubic;
+    };
+    // Cut handles are no longer symmetric.
+    np.type = p.type == q.type && !isCubic(p.type) ? p.type : CurvePoint::kFreeCubic;
+    if (isCubic(p.type)) p.type = CurvePoint::kFreeCubic;
+    if (isCubic(q.type)) q.type = CurvePoint::kFreeCubic;
+  }
+
+  for (int k = 0; k < CurvePoint::kDataCount; ++k) {
+    switch (slotModes ? slotModes[k] : 0) {
+      case 1:
+        np.data[k] = p.data[k] + (q.data[k] - p.data[k]) * t;
+        break;
+      case 2:
+        np.data[k] = LerpDegrees(p.data[k], q.data[k], t);
+        break;
+      case 3:
+        np.data[k] = 0.0f;
+        break;
+      case 4:
+        np.data[k] = 0.0f;
+        np.position.y = np.handleIn.y = np.handleOut.y = 0.0f;
+        break;
+      default:
+        np.data[k] = p.data[k];
+        break;
+    }
+  }
+
+  if (heightSlot != -1 &&
+      (!slotModes || (slotModes[heightSlot] != 3 && slotModes[heightSlot] != 4))) {
+    const int h = heightSlot;
+    const float pHeight = WorldHeight(matrix, p.position);
+    const float base = depthFlag ? pHeight + p.data[h] : pHeight - p.data[h];
+    const float nHeight = WorldHeight(matrix, np.position);
+    np.data[h] = depthFlag ? base - nHeight : nHeight - base;
+    for (CurvePoint* c : {&p, &np, &q}) {
+      const float y = WorldHeight(matrix, c->position);
+      c->data[h + 1] = WorldHeight(matrix, c->handleIn) - y;
+      c->data[h + 2] = WorldHeight(matrix, c->handleOut) - y;
+    }
+  }
+
+  points[i] = p;
+  points[j] = q;
+  const int at = j == 0 ? n : j;
+  points.Insert(static_cast<size_t>(at), np);
+  return at;
+}
+
+void Curve::MergeClosePoints(float minDistance, std::vector<int>* removed) {
+  size_t i = 0;
+  while (i < points.size() && points.size() >= 2) {
+    const bool last = i + 1 == points.size();
+    if (last && !closed) break;
+    const size_t following = last ? 0 : i + 1;
+    const Point3 d = points[following].position - points[i].position;
+    if (std::sqrt(Dot(d, d)) < minDistance) {
+      points[following].handleIn = points[i].handleIn;
+      points[following].type = CurvePoint::kFreeCubic;
+      if (removed) removed->push_back(static_cast<int>(i));
+      points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+void Curve::RenumberIds(int32_t firstId) {
+  nextId = firstId;
+  for (CurvePoint& p : points) p.id = nextId++;
+}
+
+int32_t Curve::GetMaxPointId() const {
+  int32_t best = kFirstId;
+  for (const CurvePoint& p : points) best = std::max(best, p.id);
+  return best;
+}
+
+// --- Geometry --------------------------------------------------------------------------------
+
+void Curve::Transform(const Matrix& matrix) {
+  for (CurvePoint& p : points) {
+    matrix.TransformPoints(&p.position, 1);
+    matrix.TransformPoints(&p.handleIn, 1);
+    matrix.TransformPoints(&p.handleOut, 1);
+  }
+}
+
+Box3 Curve::GetBounds() const {
+  Box3 box;
+  for (const CurvePoint& p : points) box.AddPoint(p.position);
+  return box;
+}
+
+void Curve::ApplyHeights(const Matrix& matrix, int mode, float offset, int heightSlot,
+                         bool depthFlag, float minHeight, uint32_t pickMask,
+                         const SurfaceHeightSource* surface) {
+  CALDRIX_CHECK_RETURN(mode >= 0 && mode <= 5);
+  CALDRIX_CHECK_RETURN(heightSlot >= -1 && heightSlot <= CurvePoint::kDataCount - 3);
+  Matrix inverse = matrix;
+  inverse.Invert();
+  const float low = minHeight != kNoValue ? minHeight : -3600.0f;
+  for (CurvePoint& p : points) {
+    Point3 world[3] = {p.position, p.handleIn, p.handleOut};
+    matrix.TransformPoints(world, 3);
+    float v = offset;
+    if (mode != 0) {
+      const float s = SurfaceHeightAt(surface, mode, world[0].x, world[0].z, pickMask);
+      v = std::min(std::max(s + offset, low), 3600.0f);
+    }
+    if (heightSlot == -1) {
+      world[0].y = world[1].y = world[2].y = v;
+    } else {
+      const int h = heightSlot;
+      world[0].y = depthFlag ? v - p.data[h] : v + p.data[h];
+      if (p.type == CurvePoint::kSmoothCubic || p.type == CurvePoint::kFreeCubic) {
+        world[1].y = world[0].y + p.data[h + 1];
+        world[2].y = world[0].y + p.data[h + 2];
+      } else {
+        world[1].y = world[2].y = world[0].y;
+      }
+    }
+    inverse.TransformPoints(world, 3);
+    p.position.y = world[0].y;
+    p.handleIn.y = world[1].y;
+    p.handleOut.y = world[2].y;
+  }
+}
+
+void ReversePointLists(std::vector<std::vector<Point3>>& lists) {
+  std::reverse(lists.begin(), lists.end());
+}
+
+void ReversePointLists(std::vector<std::vector<DPoint3>>& lists) {
+  std::reverse(lists.begin(), lists.end());
+}
 
 }  // namespace caldrix

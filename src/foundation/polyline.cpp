@@ -1,8 +1,37 @@
 #include "foundation/polyline.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "foundation/curve.h"
+#include "foundation/lines.h"
+#include "foundation/polylinemeasure.h"
+#include "foundation/projection.h"
+#include "foundation/subobjectid.h"
 
 namespace caldrix {
+
+namespace {
+
+float Distance(const Point3& a, const Point3& b) {
+  const Point3 d = b - a;
+  return std::sqrt(Dot(d, d));
+}
+
+float DistanceSquared(const Point3& a, const Point3& b) {
+  const Point3 d = b - a;
+  return Dot(d, d);
+}
+
+// The record of vertex k, or a stand-in for a polyline whose points were set without records:
+// each vertex its own source, on curve `curveIndex`.
+PolylineVertexInfo InfoAt(const Polyline& polyline, size_t k, int curveIndex) {
+  if (k < polyline.vertexInfo.size()) return polyline.vertexInfo[k];
+  return {SubObjectId::Make(static_cast<int>(k), curveIndex), 0.0f, 0};
+}
+
+}  // namespace
 
 Polyline::Polyline(const Polyline& other) { Assign(other); }
 
@@ -10,6 +39,8 @@ Polyline& Polyline::operator=(const Polyline& other) {
   Assign(other);
   return *this;
 }
+
+// --- Building --------------------------------------------------------------------------------
 
 void Polyline::Clear() {
   points.clear();
@@ -20,6 +51,7 @@ void Polyline::Clear() {
   bounds = Box3();
   exactBounds = Box3();
   wideLine.reset();
+  // The rectangle itself stays; a stamp of 0 matches no render pass, so it is recomputed.
   screenStamp = 0;
 }
 
@@ -37,29 +69,407 @@ void Polyline::Assign(const Polyline& other) {
   screenStamp = other.screenStamp;
 }
 
-void Polyline::BuildFromCurve(const Curve&, int, bool, float, int, float, bool, uint32_t,
-                              const SurfaceHeightSource*) {}
-void Polyline::BuildFromPoints(const std::vector<Point3>&, const std::vector<int32_t>*, bool, int,
-                               const SurfaceHeightSource*) {}
-const Box3& Polyline::GetBounds() { return bounds; }
-float Polyline::GetLength() { return 0.0f; }
-float Polyline::GetPlanLength() { return 0.0f; }
-Point3 Polyline::GetPointAtDistance(float) const { return {}; }
-float Polyline::FindNearestPoint(const Point3&, Point3*, int*, float*) const { return kNoValue; }
-double Polyline::FindNearestPoint2D(const DPoint2&, DPoint2*, int*) const { return kNoValue; }
-float Polyline::FindNearestPoint2DFloat(const Point2&, Point2*, int*) const { return kNoValue; }
-float Polyline::FindNearestToSegment(const Point3&, const Point3&, Point3*, Point3*, int*) const {
-  return kNoValue;
+void Polyline::BuildFromCurve(const Curve& curve, int heightMode, bool useIds, float maxChord,
+                              int fixedSteps, float heightRule, bool carryHeights,
+                              uint32_t pickMask, const SurfaceHeightSource* surface) {
+  Clear();
+  closed = curve.closed;
+  curve.Tessellate(points, useIds, &vertexInfo, maxChord, heightMode, fixedSteps, kNoValue,
+                   heightRule, pickMask, surface);
+  if (!carryHeights || points.empty()) return;
+  // Stepped heights: every vertex stays at the height of the control point its run starts on.
+  float height = points[0].y;
+  const size_t count = std::min(points.size(), vertexInfo.size());
+  for (size_t i = 0; i < count; ++i) {
+    if (vertexInfo[i].t == 0.0f) height = points[i].y;
+    points[i].y = height;
+  }
 }
-float Polyline::PickNearest(const Point3&, const Point3&, Point3*, int*, int,
-                            const ScreenProjection*) const {
-  return kNoValue;
+
+void Polyline::BuildFromPoints(const std::vector<Point3>& positions,
+                               const std::vector<int32_t>* pointTypes, bool isClosed,
+                               int heightMode, const SurfaceHeightSource* surface) {
+  Clear();
+  Curve curve;
+  if (!curve.SetPoints(positions, pointTypes, isClosed)) return;
+  closed = curve.closed;
+  curve.Tessellate(points, false, &vertexInfo, kNoValue, heightMode, 0, kNoValue, kNoValue, 0,
+                   surface);
 }
-void Polyline::SplitByCurve(std::vector<std::vector<Point3>>& out) const { out.clear(); }
-void Polyline::GetCurvePointLists(std::vector<std::vector<Point3>>& out) const { out.clear(); }
-void Polyline::SetHeight(float) {}
-void Polyline::MergeHoles(const std::vector<Polyline*>&) {}
-void Polyline::MergeHole(const Polyline&, const std::vector<Polyline*>&, std::vector<Point3>&) {}
-bool Polyline::IsCounted(size_t) const { return true; }
+
+// --- Measures --------------------------------------------------------------------------------
+
+bool Polyline::IsCounted(size_t j) const {
+  return vertexInfo.empty() || j >= vertexInfo.size() || vertexInfo[j].sourceId != -1;
+}
+
+const Box3& Polyline::GetBounds() {
+  if (!bounds.IsEmpty()) return bounds;
+  bounds = Box3();
+  BoundBox::AddPoints(bounds, points.data(), static_cast<int>(points.size()));
+  exactBounds = bounds;
+  if (bounds.IsEmpty()) return bounds;
+  // Picking and culling never see a box of zero thickness.
+  const auto grow = [](float& low, float& high) {
+    if (high - low < 1.0f) {
+      low -= 0.5f;
+      high += 0.5f;
+    }
+  };
+  grow(bounds.minX, bounds.maxX);
+  grow(bounds.minY, bounds.maxY);
+  grow(bounds.minZ, bounds.maxZ);
+  return bounds;
+}
+
+float Polyline::GetLength() {
+  if (length >= 0.0f) return length;
+  length = 0.0f;
+  const size_t n = points.size();
+  for (size_t j = 0; j + 1 < n; ++j) length += Distance(points[j], points[j + 1]);
+  if (closed && n > 0) length += Distance(points[n - 1], points[0]);
+  return length;
+}
+
+float Polyline::GetPlanLength() {
+  if (planLength >= 0.0f) return planLength;
+  planLength = 0.0f;
+  const size_t n = points.size();
+  const size_t segments = closed ? n : (n > 0 ? n - 1 : 0);
+  for (size_t j = 0; j < segments; ++j) {
+    if (!IsCounted(j)) continue;
+    const Point3& a = points[j];
+    const Point3& b = points[j + 1 < n ? j + 1 : 0];
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    planLength += std::sqrt(dx * dx + dz * dz);
+  }
+  return planLength;
+}
+
+Point3 Polyline::GetPointAtDistance(float s) const {
+  if (points.empty()) return {};
+  const size_t n = points.size();
+  const size_t segments = closed ? n : n - 1;
+  float start = 0.0f;
+  for (size_t j = 0; j < segments; ++j) {
+    if (!IsCounted(j)) continue;
+    const Point3& a = points[j];
+    const Point3& b = points[j + 1 < n ? j + 1 : 0];
+    const float segmentLength = Distance(a, b);
+    if (segmentLength < 1e-5f) continue;
+    const float end = start + segmentLength;
+    if (s <= end) return a + (b - a) * ((s - start) / (end - start));
+    start = end;
+  }
+  return points.back();
+}
+
+// --- Searches --------------------------------------------------------------------------------
+
+float Polyline::FindNearestPoint(const Point3& p, Point3* nearest, int* segment, float* t) const {
+  float best = kFarDistance2;
+  Point3 bestPoint{};
+  int bestSegment = -1;
+  float bestT = 0.0f;
+  const size_t n = points.size();
+  const size_t segments = closed ? n : (n > 0 ? n - 1 : 0);
+  for (size_t j = 0; j < segments; ++j) {
+    if (!IsCounted(j)) continue;
+    const size_t e = j + 1 < n ? j + 1 : 0;
+    Point3 c;
+    float param = 0.0f;
+    ClosestPointOnSegment(c, p, points[j], points[e], &param, true);
+    const float d2 = DistanceSquared(c, p);
+    if (d2 < best) {
+      best = d2;
+      bestPoint = c;
+      bestT = param;
+      bestSegment = static_cast<int>(Point3::IsNear(c, points[e], 1e-5f) ? e : j);
+    }
+  }
+  if (nearest) *nearest = bestPoint;
+  if (segment) *segment = bestSegment;
+  if (t) *t = bestT;
+  return std::sqrt(best);
+}
+
+namespace {
+
+// The ground-plane search shared by the double and the float query: segments of squared length
+// at most `degenerate` give their start point.
+double FindNearestXZ(const std::vector<Point3>& points, bool closed,
+                     const std::vector<PolylineVertexInfo>& info, double px, double pz,
+                     double degenerate, double* nearestX, double* nearestZ, int* segment) {
+  double best = Polyline::kFarDistance2;
+  double bestX = 0.0, bestZ = 0.0;
+  int bestSegment = -1;
+  const size_t n = points.size();
+  const size_t segments = closed ? n : (n > 0 ? n - 1 : 0);
+  for (size_t j = 0; j < segments; ++j) {
+    if (!info.empty() && j < info.size() && info[j].sourceId == -1) continue;
+    const size_t e = j + 1 < n ? j + 1 : 0;
+    const double ax = points[j].x, az = points[j].z;
+    const double dx = points[e].x - ax, dz = points[e].z - az;
+    const double length2 = dx * dx + dz * dz;
+    double cx = ax, cz = az;
+    if (length2 > degenerate) {
+      const double t = std::clamp(((px - ax) * dx + (pz - az) * dz) / length2, 0.0, 1.0);
+      cx = ax + dx * t;
+      cz = az + dz * t;
+    }
+    const double d2 = (cx - px) * (cx - px) + (cz - pz) * (cz - pz);
+    if (d2 < best) {
+      best = d2;
+      bestX = cx;
+      bestZ = cz;
+      const bool atEnd = std::fabs(cx - points[e].x) < 1e-5 && std::fabs(cz - points[e].z) < 1e-5;
+      bestSegment = static_cast<int>(atEnd ? e : j);
+    }
+  }
+  *nearestX = bestX;
+  *nearestZ = bestZ;
+  if (segment) *segment = bestSegment;
+  return std::sqrt(best);
+}
+
+}  // namespace
+
+double Polyline::FindNearestPoint2D(const DPoint2& p, DPoint2* nearest, int* segment) const {
+  double x = 0.0, z = 0.0;
+  const double distance = FindNearestXZ(points, closed, vertexInfo, p.x, p.y, 0.0, &x, &z, segment);
+  if (nearest) *nearest = {x, z};
+  return distance;
+}
+
+float Polyline::FindNearestPoint2DFloat(const Point2& p, Point2* nearest, int* segment) const {
+  double x = 0.0, z = 0.0;
+  const double distance =
+      FindNearestXZ(points, closed, vertexInfo, p.x, p.y, 1e-5, &x, &z, segment);
+  if (nearest) *nearest = {static_cast<float>(x), static_cast<float>(z)};
+  return static_cast<float>(distance);
+}
+
+float Polyline::FindNearestToSegment(const Point3& a, const Point3& b, Point3* first,
+                                     Point3* second, int* segment) const {
+  float best = kFarDistance2;
+  bool found = false;
+  Point3 bestFirst, bestSecond;
+  int bestSegment = -1;
+  const size_t n = points.size();
+  const size_t segments = closed ? n : (n > 0 ? n - 1 : 0);
+  for (size_t j = 0; j < segments; ++j) {
+    if (!IsCounted(j)) continue;
+    const Point3& p = points[j];
+    const Point3& q = points[j + 1 < n ? j + 1 : 0];
+    Point3 onQuery, onPolyline;
+    if (Point3::IsNear(p, q, 1e-5f)) {
+      onPolyline = p;
+      ClosestPointOnSegment(onQuery, p, a, b, nullptr, true);
+    } else if (!ClosestPointsOfLines(a, b, p, q, onQuery, onPolyline, nullptr, nullptr, true)) {
+      continue;  // parallel: the neighbouring segments give the answer
+    }
+    const float d2 = DistanceSquared(onQuery, onPolyline);
+    if (d2 < best) {
+      best = d2;
+      found = true;
+      bestFirst = onQuery;
+      bestSecond = onPolyline;
+      bestSegment = static_cast<int>(j);
+    }
+  }
+  if (!found) return kNoValue;
+  if (first) *first = bestFirst;
+  if (second) *second = bestSecond;
+  if (segment) *segment = bestSegment;
+  return std::sqrt(best);
+}
+
+float Polyline::PickNearest(const Point3& rayStart, const Point3& rayEnd, Point3* hit, int* segment,
+                            int pixelTolerance, const ScreenProjection* projection) const {
+  Point3 onRay, onPolyline;
+  const float distance = FindNearestToSegment(rayStart, rayEnd, &onRay, &onPolyline, segment);
+  if (distance >= kNoValue) return kNoValue;
+  if (pixelTolerance != -1 && projection) {
+    Point2 s1, s2;
+    ProjectToScreen(onRay, s1, projection->viewport, projection->viewProjection);
+    ProjectToScreen(onPolyline, s2, projection->viewport, projection->viewProjection);
+    const float dx = static_cast<float>(std::lround(s1.x) - std::lround(s2.x));
+    const float dy = static_cast<float>(std::lround(s1.y) - std::lround(s2.y));
+    const float pixels2 = dx * dx + dy * dy;
+    const int pixels = pixels2 >= static_cast<float>(INT_MAX) || !std::isfinite(pixels2)
+                           ? INT_MAX
+                           : static_cast<int>(pixels2);
+    if (!(pixels < pixelTolerance)) return kNoValue;
+  }
+  if (hit) *hit = onPolyline;
+  return distance;
+}
+
+// --- Splitting and editing -------------------------------------------------------------------
+
+void Polyline::SplitByCurve(std::vector<std::vector<Point3>>& out) const {
+  out.clear();
+  if (closed && !vertexInfo.empty() && vertexInfo.size() == points.size()) {
+    for (size_t i = 0; i < points.size(); ++i) {
+      const int32_t id = vertexInfo[i].sourceId;
+      if (id == -1) continue;
+      const size_t curve = static_cast<size_t>(SubObjectId::CurveIndex(id));
+      if (out.size() <= curve) out.resize(curve + 1);
+      out[curve].push_back(points[i]);
+    }
+  } else if (!points.empty()) {
+    out.push_back(points);
+  }
+}
+
+void Polyline::GetCurvePointLists(std::vector<std::vector<Point3>>& out) const {
+  out.assign(1, {});
+  if (closed) {
+    SplitByCurve(out);
+    for (std::vector<Point3>& list : out) {
+      if (list.size() > 1) list.push_back(list.front());
+    }
+  } else if (vertexInfo.size() != points.size()) {
+    out[0] = points;
+  } else {
+    for (size_t i = 0; i < points.size(); ++i) {
+      out.back().push_back(points[i]);
+      if (vertexInfo[i].sourceId == -1) out.emplace_back();
+    }
+  }
+}
+
+void Polyline::SetHeight(float y) {
+  for (Point3& p : points) p.y = y;
+  bounds = Box3();
+  exactBounds = Box3();
+  length = -1.0f;
+}
+
+void Polyline::MergeHoles(const std::vector<Polyline*>& holes) {
+  if (holes.empty()) return;
+  std::vector<Polyline*> outlines;
+  outlines.reserve(holes.size() + 1);
+  outlines.push_back(this);
+  outlines.insert(outlines.end(), holes.begin(), holes.end());
+  std::vector<Point3> bridges;
+  for (Polyline* hole : holes) {
+    if (hole) MergeHole(*hole, outlines, bridges);
+  }
+}
+
+void Polyline::MergeHole(const Polyline& hole, const std::vector<Polyline*>& outlines,
+                         std::vector<Point3>& bridges) {
+  if (points.empty() || hole.points.empty() || &hole == this) return;
+  // A hole without records is named as the curve it is in the outline list.
+  int holeCurve = 1;
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    if (outlines[i] == &hole) holeCurve = static_cast<int>(i);
+  }
+
+  float bestD = kFarDistance2, fallbackD = kFarDistance2;
+  int bestK = -1, bestM = -1, fallbackK = -1, fallbackM = -1;
+  int32_t previousOuter = -1;
+  // The hole walk's previous id carries over from one outer candidate to the next.
+  int32_t previousHole = -1;
+  std::vector<Point3> bridge(2);
+  for (size_t k = 0; k < points.size(); ++k) {
+    const int32_t outerId = InfoAt(*this, k, 0).sourceId;
+    const bool outerCandidate = outerId != previousOuter;
+    previousOuter = outerId;
+    if (!outerCandidate) continue;
+    const Point3& p = points[k];
+    for (size_t m = 0; m < hole.points.size(); ++m) {
+      const int32_t holeId = InfoAt(hole, m, holeCurve).sourceId;
+      const bool holeCandidate = holeId != previousHole;
+      previousHole = holeId;
+      if (!holeCandidate) continue;
+      const Point3& q = hole.points[m];
+      // Shorten the bridge at both ends so that touching its own ends is no crossing.
+      Point3 from = p, to = q;
+      const float dx = q.x - p.x, dz = q.z - p.z;
+      const float groundLength = std::sqrt(dx * dx + dz * dz);
+      if (groundLength != 0.0f) {
+        const float s = std::min(0.1f * groundLength, 1.0f) / groundLength;
+        from.x += dx * s;
+        from.z += dz * s;
+        to.x -= dx * s;
+        to.z -= dz * s;
+      }
+      const float d = DistanceSquared(from, to);
+      if (!(d < bestD)) continue;
+      bool accepted = true;
+      for (const Polyline* outline : outlines) {
+        Point3 crossing;
+        float crossing2 = kFarDistance2;
+        if (FindNearestCrossingXZ(from, to, outline->points, crossing, crossing2) >= 0) {
+          accepted = false;
+          break;
+        }
+        bool crossesBridge = false;
+        for (size_t b = 0; b + 1 < bridges.size() && !crossesBridge; b += 2) {
+          bridge[0] = bridges[b];
+          bridge[1] = bridges[b + 1];
+          crossing2 = kFarDistance2;
+          crossesBridge = FindNearestCrossingXZ(from, to, bridge, crossing, crossing2) >= 0;
+        }
+        if (crossesBridge) {
+          accepted = false;
+          if (d < fallbackD) {
+            fallbackD = d;
+            fallbackK = static_cast<int>(k);
+            fallbackM = static_cast<int>(m);
+          }
+          break;
+        }
+      }
+      if (accepted) {
+        bestD = d;
+        bestK = static_cast<int>(k);
+        bestM = static_cast<int>(m);
+      }
+    }
+  }
+  size_t k = 0, m = 0;
+  if (bestK >= 0) {
+    k = static_cast<size_t>(bestK);
+    m = static_cast<size_t>(bestM);
+  } else if (fallbackK >= 0) {
+    k = static_cast<size_t>(fallbackK);
+    m = static_cast<size_t>(fallbackM);
+  }
+
+  const Point3 p = points[k];
+  const Point3 q = hole.points[m];
+  bridges.push_back({p.x, 0.0f, p.z});
+  bridges.push_back({q.x, 0.0f, q.z});
+
+  // P, the hole from Q round to Q, back to P and round the outline: the two bridge segments
+  // start at vertices with source id -1, so they are neither drawn nor measured.
+  const size_t outerCount = points.size(), holeCount = hole.points.size();
+  std::vector<Point3> merged;
+  std::vector<PolylineVertexInfo> mergedInfo;
+  merged.reserve(outerCount + holeCount + 2);
+  mergedInfo.reserve(outerCount + holeCount + 2);
+  const PolylineVertexInfo bridgeInfo{-1, 0.0f, 0};
+  merged.push_back(p);
+  mergedInfo.push_back(bridgeInfo);
+  for (size_t i = 0; i < holeCount; ++i) {
+    const size_t h = (m + i) % holeCount;
+    merged.push_back(hole.points[h]);
+    mergedInfo.push_back(InfoAt(hole, h, holeCurve));
+  }
+  merged.push_back(q);
+  mergedInfo.push_back(bridgeInfo);
+  for (size_t i = 0; i < outerCount; ++i) {
+    const size_t o = (k + i) % outerCount;
+    merged.push_back(points[o]);
+    mergedInfo.push_back(InfoAt(*this, o, 0));
+  }
+  points = std::move(merged);
+  vertexInfo = std::move(mergedInfo);
+  length = -1.0f;
+  planLength = -1.0f;
+}
 
 }  // namespace caldrix
