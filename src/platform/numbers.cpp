@@ -28,6 +28,15 @@ std::string_view TrimBlanks(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Removes the blanks around `text` and one leading sign, which from_chars would not take
+// ("+") or would take again after ours ("-"); returns whether the sign was "-".
+bool TakeSign(std::string_view& text) {
+  text = TrimBlanks(text);
+  bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '+' || negative)) text.remove_prefix(1);
+  return negative;
+}
+
 // True when the exponent of a decimal floating-point text is negative, which tells an
 // underflow from an overflow when from_chars reports the value out of range.
 bool HasNegativeExponent(std::string_view text) {
@@ -54,13 +63,8 @@ std::string FormatInt(int64_t value) {
 }
 
 std::optional<double> ParseDouble(std::string_view text) {
-  text = TrimBlanks(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  // from_chars takes no "+" and would read a second sign; neither may follow the first.
+  bool negative = TakeSign(text);
+  // A second sign would be read by from_chars; neither may follow the first.
   if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
   double value = 0;
   auto result =
@@ -76,12 +80,7 @@ std::optional<double> ParseDouble(std::string_view text) {
 }
 
 std::optional<int64_t> ParseInt(std::string_view text) {
-  text = TrimBlanks(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  bool negative = TakeSign(text);
   if (text.empty() || !IsDigit(text.front())) return std::nullopt;
   // Parse the magnitude unsigned so that INT64_MIN, whose magnitude exceeds INT64_MAX, reads.
   uint64_t magnitude = 0;
