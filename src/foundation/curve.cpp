@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/arcs.h"
 #include "foundation/check.h"
 #include "foundation/curvetessellate.h"
 #include "foundation/log.h"
@@ -21,20 +22,6 @@ bool IsFinite(const Point3& p) {
 
 bool AllFinite(const std::vector<Point3>& positions) {
   return std::all_of(positions.begin(), positions.end(), IsFinite);
-}
-
-// The centre of the ground-plane circle through a, b and c (x, z as doubles). False for
-// collinear or coincident points.
-bool CircleCentreXZ(double ax, double az, double bx, double bz, double cx, double cz, double* mx,
-                    double* mz) {
-  const double bax = bx - ax, baz = bz - az, cax = cx - ax, caz = cz - az;
-  const double d = 2.0 * (bax * caz - baz * cax);
-  const double lb = bax * bax + baz * baz, lc = cax * cax + caz * caz;
-  // Relative test: nearly collinear points give a circle far beyond any design.
-  if (std::fabs(d) <= 1e-12 * (lb + lc) || !std::isfinite(d) || d == 0.0) return false;
-  *mx = ax + (caz * lb - baz * lc) / d;
-  *mz = az + (bax * lc - cax * lb) / d;
-  return true;
 }
 
 // y of p·M for the placement of heights; the identity without a matrix.
@@ -137,14 +124,14 @@ void Curve::UpdateAutoTangents() {
         const Point3& a = points[i > 0 ? i - 1 : n - 1].position;
         const Point3& b = p.position;
         const Point3& c = points[(i + 1) % n].position;
-        double mx = 0.0, mz = 0.0;
+        DPoint2 centre;
         // Without a circle the point keeps its handles on itself, as a corner would: the
         // tessellation draws both of its segments straight.
-        if (!CircleCentreXZ(a.x, a.z, b.x, b.z, c.x, c.z, &mx, &mz)) break;
+        if (!ArcThroughPoints({a.x, a.z}, {b.x, b.z}, {c.x, c.z}, &centre)) break;
         const bool reversed =
             (double(b.x) - a.x) * (double(c.z) - a.z) - (double(b.z) - a.z) * (double(c.x) - a.x) >
             0.0;
-        const double rx = b.x - mx, rz = b.z - mz;
+        const double rx = b.x - centre.x, rz = b.z - centre.y;
         const double radius = std::sqrt(rx * rx + rz * rz);
         if (!(radius > 1e-5)) break;
         double tx = rz / radius, tz = -rx / radius;
