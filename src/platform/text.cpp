@@ -145,30 +145,35 @@ std::string SanitizeUtf8(std::string_view utf8) {
   return out;
 }
 
-int CompareNoCase(std::string_view a, std::string_view b) {
-  // Compare UTF-16 code units, as Windows does, so the order of characters outside the Basic
-  // Multilingual Plane (surrogates, 0xD800..0xDFFF) against U+E000..U+FFFF matches it too.
-  std::u16string ua = Utf8ToUtf16(a);
-  std::u16string ub = Utf8ToUtf16(b);
-  size_t n = std::min(ua.size(), ub.size());
+namespace {
+
+char16_t Unit(char c) { return static_cast<uint8_t>(c); }
+char16_t Unit(char16_t c) { return c; }
+
+// Ordinal ignore-case order of two runs of code units (ASCII bytes or UTF-16 units).
+template <typename Units>
+int CompareUnits(const Units& a, const Units& b) {
+  size_t n = std::min(a.size(), b.size());
   for (size_t k = 0; k < n; ++k) {
-    char16_t x = UpperForCompare(ua[k]);
-    char16_t y = UpperForCompare(ub[k]);
+    char16_t x = UpperForCompare(Unit(a[k]));
+    char16_t y = UpperForCompare(Unit(b[k]));
     if (x != y) return x < y ? -1 : 1;
   }
-  if (ua.size() == ub.size()) return 0;
-  return ua.size() < ub.size() ? -1 : 1;
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+  if (IsAscii(a) && IsAscii(b)) return CompareUnits(a, b);
+  // Compare UTF-16 code units, as Windows does, so the order of characters outside the Basic
+  // Multilingual Plane (surrogates, 0xD800..0xDFFF) against U+E000..U+FFFF matches it too.
+  return CompareUnits(Utf8ToUtf16(a), Utf8ToUtf16(b));
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (IsAscii(a) && IsAscii(b)) {
-    if (a.size() != b.size()) return false;
-    for (size_t k = 0; k < a.size(); ++k)
-      if (UpperForCompare(static_cast<char16_t>(a[k])) !=
-          UpperForCompare(static_cast<char16_t>(b[k])))
-        return false;
-    return true;
-  }
+  if (a.size() == b.size() && IsAscii(a) && IsAscii(b)) return CompareUnits(a, b) == 0;
   return CompareNoCase(a, b) == 0;
 }
 

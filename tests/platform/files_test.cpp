@@ -137,7 +137,7 @@ TEST_F(DataPathTest, SeesFilesMadeAfterTheFolderWasCached) {
   EXPECT_EQ(resolver.NativePath("data\\textures\\Z.jpg"), folder / "Z.jpg");
 
   // Made within the same clock tick in another spelling, once the folder is no longer recent:
-  // only Forget shows it.
+  // the folder looks unchanged, and Forget makes it be listed again.
   dir.Write("data/textures/w.jpg", "w");
   fs::last_write_time(folder, stamp);
   resolver.Forget();
