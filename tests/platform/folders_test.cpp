@@ -138,10 +138,16 @@ TEST_F(FoldersTest, FindsTheProgramFolderFromTheProgramFile) {
 }
 
 TEST_F(FoldersTest, RunningProgramUsesTheSourceTreeUnlessOverridden) {
-  EXPECT_EQ(ExecutablePath().filename(), "platform_tests");
+  const fs::path executable = ExecutablePath();
+  EXPECT_EQ(executable.filename(), "platform_tests");
   std::optional<fs::path> found = ProgramFolder();
-  ASSERT_TRUE(found.has_value());
-  EXPECT_TRUE(fs::equivalent(*found, CALDRIX_SOURCE_DIR));
+  EXPECT_EQ(found, FindProgramFolder(executable));
+  // A build folder inside the source tree finds the tree; one elsewhere finds nothing.
+  const fs::path source = fs::canonical(CALDRIX_SOURCE_DIR);
+  if (executable.string().rfind(source.string() + "/", 0) == 0) {
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(fs::equivalent(*found, source));
+  }
 
   SetProgramFolder(dir.path());
   EXPECT_EQ(ProgramFolder(), dir.path());
