@@ -451,6 +451,13 @@ size_t BufferSize(const Buffer& buffer) {
   return static_cast<size_t>(size);
 }
 
+bool ReadBuffer(const Buffer& buffer, size_t offset, std::span<std::byte> out) {
+  if (!buffer || offset + out.size() > BufferSize(buffer)) return false;
+  glGetNamedBufferSubData(buffer.Name(), static_cast<GLintptr>(offset),
+                          static_cast<GLsizeiptr>(out.size()), out.data());
+  return true;
+}
+
 // ---- Fences.
 
 Fence::~Fence() {
@@ -704,6 +711,10 @@ void SetDepthState(const DepthState& state) {
 
 Status SetRenderTargets(std::span<const View* const> colours, const View* depth) {
   if (colours.size() > 8) return Status::kInvalidValue;
+  if (colours.empty() && !depth) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    return Status::kOk;
+  }
   Status status = Status::kOk;
   const GLuint framebuffer = FramebufferFor(colours, depth, &status);
   if (status != Status::kOk) {

@@ -142,6 +142,8 @@ void UpdateBuffer(const Buffer& buffer, size_t offset, const void* data, size_t 
 // that the GPU no longer reads that range.
 void WriteBuffer(const Buffer& buffer, size_t offset, const void* data, size_t size);
 size_t BufferSize(const Buffer& buffer);
+// Copies bytes back from a buffer (waits for the GPU); false when the range is outside.
+bool ReadBuffer(const Buffer& buffer, size_t offset, std::span<std::byte> out);
 
 // ---- Fences: passed once the GPU has finished everything issued before them.
 class Fence {
@@ -288,7 +290,8 @@ struct DepthState {
 void SetDepthState(const DepthState& state);
 
 // ---- Render targets. Up to eight colour views and one depth view drawn into together; the
-// framebuffer object behind each combination is made once and kept until a view goes.
+// framebuffer object behind each combination is made once and kept until a view goes. No
+// views at all unbinds every target.
 Status SetRenderTargets(std::span<const View* const> colours, const View* depth);
 // Checks whether the views could be drawn into together, without binding them.
 Status CheckRenderTargets(std::span<const View* const> colours, const View* depth);

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/point3.h"
+#include "platform/gpu.h"
+
+namespace caldrix {
+
+namespace platform {
+class GlContext;
+}
+
+class BoxGeom;
+class PyramidGeom;
+class RenderPass;
+class RenderTargetSet;
+class ScreenQuadGeom;
+class TempBufferMgr;
+
+// The kinds of the device's shared samplers, in bank order.
+enum class SamplerKind {
+  kAnisotropicWrap,
+  kLinearWrap,
+  kAnisotropicClamp,
+  kLinearClamp,
+  kPointWrap,
+  kPointClamp,
+  kAnisotropicBorder,
+  kAnisotropicWhiteBorder,
+  kShadowComparison,
+  kPointBorder,
+};
+inline constexpr int kSamplerKinds = 10;
+inline constexpr int kRasterStates = 17;
+
+// Device types as the "DeviceType" setting and the log name them.
+inline constexpr int kDeviceSoftware = 0;
+inline constexpr int kDeviceDx10Class = 1;
+inline constexpr int kDeviceDx11Class = 2;
+
+// A square depth map for spot-light shadows.
+struct ShadowTarget {
+  int size = 0;
+  platform::gpu::Texture texture;
+  platform::gpu::View depthView;
+  platform::gpu::View shaderResourceView;
+};
+
+// The single owner of everything the renderer shares: the GPU context, shared samplers and
+// rasterizer states, the pass constant buffer, default geometry, the two temporary-buffer
+// pools, the default target set and pass. Exactly one device exists; it lives on the UI thread.
+//
+// All drawing happens in framebuffer objects. Without a window the device makes its own
+// context on the surfaceless platform and its back buffer is an off-screen texture; with a
+// window the back buffer is copied (flipped) to the window when presented.
+class RenderDevice {
+ public:
+  // Sets the defaults and makes this the program's device.
+  RenderDevice();
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  // Builds everything except the shader table on `context` (current on this thread), or on a
+  // headless context of its own when `context` is null. Width and height are the back-buffer
+  // size (each at least 2); the display size only goes to the log (0 when there is none).
+  // Without an OpenGL 4.5 core device the program ends through the fatal-error report.
+  void Create(platform::GlContext* context, int width, int height, int displayWidth = 0,
+              int displayHeight = 0);
+  // Fits the back buffer to a new size (each dimension at least 4).
+  void Resize(int width, int height);
+  // Releases everything; the device can be created again afterwards.
+  void Release();
+
+  const platform::gpu::Sampler& GetSampler(bool highQualityBank, SamplerKind kind) const;
+  const platform::gpu::RasterState& GetRasterState(int index) const;
+  const platform::gpu::View& BackBufferView() const { return backBufferView_; }
+  RenderTargetSet& DefaultTargetSet() const { return *defaultTargetSet_; }
+  RenderPass& DefaultPass() const { return *defaultPass_; }
+  TempBufferMgr& VertexTemporaries() const { return *vertexTemporaries_; }
+  TempBufferMgr& IndexTemporaries() const { return *indexTemporaries_; }
+  const ScreenQuadGeom& ScreenQuad() const { return *screenQuad_; }
+  const PyramidGeom& Pyramid() const { return *pyramid_; }
+  const BoxGeom& Box() const { return *box_; }
+  bool IsCreated() const { return created_; }
+
+  int width = 0;
+  int height = 0;
+  std::string adapterText;  // "<renderer> (<version>)"
+  bool lowMemory = false;
+  int deviceType = kDeviceDx11Class;
+  std::string featureLevel = "4.5";
+  bool virtualMachine = false;
+  bool integratedGpu = false;
+  platform::gpu::Buffer passConstantBuffer;        // 624 bytes, slot 0
+  platform::gpu::Buffer identityInstanceBuffer;    // one mesh instance record, 116 bytes
+  std::array<ShadowTarget, 5> smallShadowTargets;  // 64 .. 1024 pixels
+  int cascadeSize = 0;
+  Point3 cascadeEye{9999999.0f, 0.0f, 0.0f};  // x 9999999 forces a full cascade update
+  int renderDepth = 0;
+  int dimDepth = 0;
+  bool passGuard = false;
+  bool highQualityMode = false;
+  int outputResolution = 96;
+  bool noAccumulation = false;
+  float jitter[2] = {0.0f, 0.0f};
+
+ private:
+  bool CreateBackBuffer(int width, int height);
+
+  bool created_ = false;
+  int resizeDepth_ = 0;
+  std::unique_ptr<platform::GlContext> ownContext_;
+  platform::gpu::Texture backBuffer_;
+  platform::gpu::View backBufferView_;
+  std::array<platform::gpu::Sampler, 2 * kSamplerKinds> samplers_;
+  std::array<platform::gpu::RasterState, kRasterStates> rasterStates_{};
+  std::unique_ptr<TempBufferMgr> vertexTemporaries_;
+  std::unique_ptr<TempBufferMgr> indexTemporaries_;
+  std::unique_ptr<ScreenQuadGeom> screenQuad_;
+  std::unique_ptr<PyramidGeom> pyramid_;
+  std::unique_ptr<BoxGeom> box_;
+  std::unique_ptr<RenderTargetSet> defaultTargetSet_;
+  std::unique_ptr<RenderPass> defaultPass_;
+};
+
+// The program's device, or none before it is constructed.
+RenderDevice* Device();
+
+// The one place a failed GPU call goes: logs it and hands it to `ReportDeviceError`. Returns
+// true for success. `file` is the short name of the calling source file.
+bool CheckGpuResult(platform::gpu::Status status, const char* file, int line);
+
+// A device error (a failed call nothing handles on the spot, or a lost context): logs it and
+// ends the program through the fatal-error report, which saves a recovery copy of the design.
+void ReportDeviceError(platform::gpu::Status status, std::string_view detail);
+
+}  // namespace caldrix

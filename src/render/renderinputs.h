@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace caldrix {
+
+// One entry of the design's photo light presets: a packed colour (low byte red), a value the
+// renderer does not read, the sun's angles about y and about x (radians), and another value
+// the renderer does not read.
+struct PhotoLightPreset {
+  uint32_t colour = 0xFFFFFFFF;
+  int32_t reserved1 = 0;
+  float sunAngleY = 0.0f;
+  float sunAngleX = 0.0f;
+  int32_t reserved2 = 0;
+};
+
+// What the renderer reads of the application and of the open design. The application frame
+// owns these values and updates them every frame tick and whenever the design's settings
+// change; until it exists, tests and headless exports fill them.
+struct RenderInputs {
+  // Application frame.
+  uint32_t passCounter = 0;       // numbers passes and render target sets; never reused
+  float frameTimeStep = 0.0f;     // seconds, 0.001..0.1 once the frame tick runs
+  float animationClock = 0.0f;    // seconds
+  float applicationTime = 0.0f;   // seconds
+  bool environmentReady = false;  // the default environment cubes exist
+
+  // Design settings.
+  uint32_t terrainWallColor = 0x808080;  // "TerrainWallColor", low byte red
+  int windAmount = 2;                    // "WindAmt", 0..4
+  float compassAngle = 0.0f;             // "CompassAngle", degrees
+  std::string skyStyle;                  // "SkyStyle"
+  int moonStyle = 0;                     // "MoonStyle"
+  uint32_t flags = 0;                    // the settings' first flag word
+  int photoTimeOfDay = 0;                // "PhotoTimeOfDay": index into the presets
+  std::vector<PhotoLightPreset> photoLightPresets;
+};
+
+// The one set of inputs (UI thread only).
+RenderInputs& GetRenderInputs();
+
+// The next value of the pass counter (incremented first), for pass and target-set numbers.
+uint32_t NextPassNumber();
+
+}  // namespace caldrix
