@@ -59,16 +59,24 @@ class DataStream {
   // Bytes from the position to the end (0 when closed or past the end).
   uint64_t Remaining();
 
+  // True when the last ReadLine stopped at its capacity inside a longer line.
   bool LastLineCut() const { return lastLineCut_; }
+  // True once a read met malformed text (see ReadLine).
   bool HadTextError() const { return textError_; }
+  // True once WriteLine could not write all its bytes (a full disk, the end of a fixed
+  // block). Writers of files check it before they keep what they wrote.
+  bool HadWriteError() const { return writeError_; }
 
  protected:
   // Called by readers when decoding met malformed text: sets the flag, logs once.
   void NoteTextError(const char* what);
+  // Called by WriteLine when bytes were refused: sets the flag, logs once.
+  void NoteWriteError();
   bool lastLineCut_ = false;
 
  private:
   bool textError_ = false;
+  bool writeError_ = false;
 };
 
 }  // namespace caldrix

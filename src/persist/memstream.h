@@ -19,7 +19,9 @@ class MemStream : public DataStream {
   // byte-order mark is read. False (and closed) when the block cannot be allocated.
   virtual bool Create(uint64_t size, TextMode textMode);
   // Closes, then borrows the caller's block, which must outlive the stream's use. Text mode
-  // kDetect settles the mode from the byte-order mark at once.
+  // kDetect settles the mode from the byte-order mark at once. A const block is read only:
+  // writes to it move nothing.
+  void Attach(void* buffer, uint64_t size, TextMode textMode);
   void Attach(const void* buffer, uint64_t size, TextMode textMode);
   // Closes, then takes ownership of a block allocated with new uint8_t[].
   void Adopt(uint8_t* buffer, uint64_t size, TextMode textMode);
@@ -46,6 +48,7 @@ class MemStream : public DataStream {
   uint64_t size_ = 0;
   TextMode textMode_ = TextMode::kUtf16;
   bool ownsBuffer_ = true;
+  bool readOnly_ = false;
 };
 
 }  // namespace caldrix

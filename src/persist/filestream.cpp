@@ -1,0 +1,186 @@
+#include "persist/filestream.h"
+
+#include <string>
+
+#include "foundation/log.h"
+#include "persist/datapaths.h"
+#include "persist/nativepath.h"
+#include "persist/textcodec.h"
+
+namespace caldrix {
+
+namespace {
+
+const char* ModeString(int32_t openMode) {
+  switch (openMode) {
+    case FileStream::kCreate:
+      return "wb";
+    case FileStream::kAppend:
+      return "ab";
+    case FileStream::kReadWrite:
+      return "r+b";
+    case FileStream::kCreateReadWrite:
+      return "w+b";
+    default:
+      return "rb";
+  }
+}
+
+}  // namespace
+
+FileStream::~FileStream() { Close(); }
+
+bool FileStream::Open(std::string_view path, int32_t openMode, TextMode textMode) {
+  Close();
+  path_ = path;
+  openMode_ = openMode;
+  textMode_ = textMode;
+  std::string full = GetFullDataPath(path);
+  std::string whyNot;
+  std::optional<std::filesystem::path> native = NativeFromPortable(full, &whyNot);
+  if (!native) {
+    LogWarning("Cannot open file '%s': %s", path_.c_str(), whyNot.c_str());
+    return false;
+  }
+  file_ = std::fopen(native->c_str(), ModeString(openMode));
+  if (!file_) {
+    LogDebug("Cannot open file '%s' (mode %d)", native->c_str(), openMode);
+    return false;
+  }
+  if (textMode_ != TextMode::kDetect) return true;
+  if (openMode == kRead || openMode == kReadWrite) {
+    DetectEncoding();
+  } else if (openMode == kCreate) {
+    static const uint8_t kMark[2] = {0xFF, 0xFE};
+    Write(kMark, 2);
+  }
+  return true;
+}
+
+void FileStream::Close() {
+  if (!file_) return;
+  // Buffered bytes that cannot reach the disk surface here; the writer must hear of it.
+  if (std::fclose(file_) != 0) NoteWriteError();
+  file_ = nullptr;
+}
+
+bool FileStream::Flush() { return file_ && std::fflush(file_) == 0; }
+
+size_t FileStream::Read(void* destination, size_t count) {
+  if (!file_ || count == 0) return 0;
+  return std::fread(destination, 1, count, file_);
+}
+
+size_t FileStream::Write(const void* source, size_t count) {
+  if (!file_ || count == 0) return 0;
+  return std::fwrite(source, 1, count, file_);
+}
+
+void FileStream::Seek(uint64_t position) {
+  if (file_) std::fseek(file_, static_cast<long>(position), SEEK_SET);
+}
+
+void FileStream::SeekEnd() {
+  if (file_) std::fseek(file_, 0, SEEK_END);
+}
+
+uint64_t FileStream::Tell() {
+  if (!file_) return 0;
+  long position = std::ftell(file_);
+  return position < 0 ? 0 : static_cast<uint64_t>(position);
+}
+
+uint64_t FileStream::Size() {
+  if (!file_) return 0;
+  long position = std::ftell(file_);
+  std::fseek(file_, 0, SEEK_END);
+  long size = std::ftell(file_);
+  std::fseek(file_, position, SEEK_SET);
+  return size < 0 ? 0 : static_cast<uint64_t>(size);
+}
+
+bool FileStream::DetectEncoding() {
+  if (textMode_ != TextMode::kDetect) return true;
+  if (DataStream::DetectEncoding()) return true;
+  textMode_ = TextMode::kAnsi;
+  return false;
+}
+
+int FileStream::ReadUnit(bool wide) {
+  int low = std::getc(file_);
+  if (low == EOF || !wide) return low;
+  int high = std::getc(file_);
+  if (high == EOF) {
+    NoteTextError("odd byte count in UTF-16 text");
+    return EOF;
+  }
+  return low | (high << 8);
+}
+
+void FileStream::UnreadUnit(bool wide) { std::fseek(file_, wide ? -2 : -1, SEEK_CUR); }
+
+size_t FileStream::ReadLine(std::string& line, size_t capacity) {
+  line.clear();
+  lastLineCut_ = false;
+  if (!file_ || capacity == 0) return 0;
+  const bool wide = textMode_ != TextMode::kAnsi;
+  std::u16string units;
+  std::string bytes;
+  size_t count = 0;
+  // After the text, consumes one line end (CR, LF or CR LF); false at the end of the file.
+  auto endLine = [&](int c) {
+    if (c == '\r') {
+      int next = ReadUnit(wide);
+      if (next != '\n' && next != EOF) UnreadUnit(wide);
+    }
+  };
+  for (;;) {
+    if (count == capacity - 1) {
+      int c = ReadUnit(wide);
+      if (c == '\n' || c == '\r') {
+        endLine(c);  // a line that exactly fills the capacity leaves no empty line behind
+      } else if (c != EOF) {
+        UnreadUnit(wide);
+        lastLineCut_ = true;
+      }
+      break;
+    }
+    int c = ReadUnit(wide);
+    if (c == EOF) break;
+    if (c == '\n' || c == '\r') {
+      endLine(c);
+      break;
+    }
+    if (wide)
+      units.push_back(static_cast<char16_t>(c));
+    else
+      bytes.push_back(static_cast<char>(c));
+    ++count;
+  }
+  if (wide) {
+    if (!detail::AppendUtf16AsUtf8(line, units.data(), units.size()))
+      NoteTextError("unpaired surrogate");
+  } else {
+    detail::AppendAnsiAsUtf8(line, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  }
+  return count;
+}
+
+size_t FileStream::WriteLine(std::string_view text) {
+  if (!file_) return 0;
+  std::string bytes;
+  size_t characters;
+  if (textMode_ == TextMode::kAnsi) {
+    detail::AppendUtf8AsAnsi(bytes, text);
+    characters = bytes.size();
+    bytes.append("\r\n");
+  } else {
+    detail::AppendUtf8AsUtf16Le(bytes, text);
+    characters = bytes.size() / 2;
+    bytes.append("\r\0\n\0", 4);
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) < bytes.size()) NoteWriteError();
+  return characters;
+}
+
+}  // namespace caldrix

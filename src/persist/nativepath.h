@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The one crossing between the program's portable paths (full paths with "\" separators,
+// as GetFullDataPath gives them) and the system's native paths. Everything above the file
+// layer keeps the portable form.
+
+namespace caldrix {
+
+// "/home/u/a.oyp" becomes "\home\u\a.oyp". The path is UTF-8.
+std::string PortableFromNative(const std::filesystem::path& native);
+
+// The native path of a portable full path. Paths under the program folder or the user-data
+// folder resolve their components without regard to case (as stored designs expect, so
+// "Data\Textures\X.JPG" finds "data/textures/x.jpg") and may not leave that folder through
+// ".."; other rooted paths are taken as they are. Nothing for an empty path, a path with a
+// drive letter (it names a Windows drive this system does not have) or a refused one;
+// `whyNot`, when given, then receives an English reason for the log.
+std::optional<std::filesystem::path> NativeFromPortable(std::string_view path,
+                                                        std::string* whyNot = nullptr);
+
+}  // namespace caldrix

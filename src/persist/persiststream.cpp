@@ -1,0 +1,634 @@
+#include "persist/persiststream.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <ctime>
+#include <limits>
+#include <mutex>
+
+#include "foundation/log.h"
+#include "foundation/matrix.h"
+#include "foundation/numbertext.h"
+#include "persist/datapaths.h"
+#include "persist/datastream.h"
+#include "persist/fileutils.h"
+#include "persist/textcodec.h"
+#include "platform/clock.h"
+#include "platform/text.h"
+
+namespace caldrix {
+
+namespace {
+
+// The most a deflate stream can expand (its format allows at most about 1032 : 1); a blob
+// that claims more than this of its stored bytes cannot be genuine.
+constexpr uint64_t kMaxInflateRatio = 1040;
+
+std::mutex& HooksMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+CustomDataHooks& Hooks() {
+  static CustomDataHooks hooks;
+  return hooks;
+}
+
+bool AsciiEqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x == y) continue;
+    if (x >= 0x80 || y >= 0x80) return false;
+    if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
+  }
+  return true;
+}
+
+bool HasNonAscii(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// True when `entry` begins with `key` (without regard to case, over the key's length in
+// characters) directly followed by "=".
+bool EntryHasKey(std::string_view entry, std::string_view key) {
+  if (entry.size() > key.size() && entry[key.size()] == '=' &&
+      AsciiEqualsNoCase(entry.substr(0, key.size()), key))
+    return true;
+  if (!HasNonAscii(key) && !HasNonAscii(entry.substr(0, std::min(entry.size(), key.size()))))
+    return false;
+  size_t prefix = detail::Utf8PrefixForUtf16Units(entry, detail::Utf16Length(key));
+  return prefix < entry.size() && entry[prefix] == '=' &&
+         platform::EqualsNoCase(entry.substr(0, prefix), key);
+}
+
+// The C run time's 32-bit decimal reading: clamps to the int range like the run time does.
+int32_t ToInt32(std::string_view text) {
+  int64_t value = ParseCInteger(text);
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// Splits a line into its level and entry: "#n#entry", or the whole line at level 0.
+void SplitLevel(std::string_view line, uint32_t* level, std::string_view* entry) {
+  *level = 0;
+  *entry = line;
+  if (line.empty() || line[0] != '#') return;
+  *level = static_cast<uint32_t>(ToInt32(line.substr(1)));
+  size_t second = line.find('#', 1);
+  if (second != std::string_view::npos) *entry = line.substr(second + 1);
+}
+
+// Cuts `text` to `units` UTF-16 characters without splitting a character.
+std::string_view CutToUnits(std::string_view text, size_t units) {
+  if (text.size() <= units) return text;  // each character is at least one byte
+  return text.substr(0, detail::Utf8PrefixForUtf16Units(text, units));
+}
+
+std::string_view CutAtLineBreak(std::string_view text) {
+  size_t cr = text.find('\r');
+  size_t lf = text.find('\n');
+  return text.substr(0, std::min(cr, lf));
+}
+
+// Reads up to `count` floats separated by "," as scanf("%f,%f,...") does; returns how many.
+int ScanFloatList(std::string_view text, float* out, int count) {
+  size_t at = 0;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      if (at >= text.size() || text[at] != ',') return i;
+      ++at;
+    }
+    size_t used = 0;
+    double value = ParseCDouble(text.substr(at), &used);
+    if (used == 0) return i;
+    out[i] = static_cast<float>(value);
+    at += used;
+  }
+  return count;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string DataKey(uint32_t line) {
+  char key[16] = "Data";
+  auto end = std::to_chars(key + 4, key + sizeof(key), line).ptr;
+  return std::string(key, end);
+}
+
+bool IsDataEntry(std::string_view entry) {
+  if (entry.size() < 6 || !AsciiEqualsNoCase(entry.substr(0, 4), "Data")) return false;
+  size_t i = 4;
+  while (i < entry.size() && entry[i] >= '0' && entry[i] <= '9') ++i;
+  return i > 4 && i < entry.size() && entry[i] == '=';
+}
+
+// Unique ids: whole seconds of the calendar time plus a millisecond counter that never goes
+// back and never repeats within the run, so two saves never share a package name.
+std::string MakeUniqueId() {
+  static std::atomic<uint64_t> lastMs{0};
+  uint64_t ms = static_cast<uint64_t>(platform::TimeMicroseconds() / 1000);
+  uint64_t previous = lastMs.load();
+  uint64_t next;
+  do {
+    next = std::max(ms, previous + 1);
+  } while (!lastMs.compare_exchange_weak(previous, next));
+  uint64_t sum = static_cast<uint64_t>(std::time(nullptr)) + next;
+  return std::to_string(static_cast<uint32_t>(sum));
+}
+
+}  // namespace
+
+bool PathLessNoCase::operator()(const std::string& a, const std::string& b) const {
+  return platform::CompareNoCase(a, b) < 0;
+}
+
+void SetCustomDataHooks(CustomDataHooks hooks) {
+  std::lock_guard lock(HooksMutex());
+  Hooks() = std::move(hooks);
+}
+
+PersistStream::PersistStream(DataStream* stream, Mode mode, bool collectCustomData)
+    : stream_(stream), mode_(mode), collectCustomData_(collectCustomData) {
+  line_.reserve(256);
+  uniqueId_ = MakeUniqueId();
+  packagePath_ = "Custom Data\\scene\\custom" + uniqueId_ + ".dat";
+}
+
+PersistStream::~PersistStream() = default;
+
+// ---- Lines ----------------------------------------------------------------------------
+
+size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, uint32_t level) {
+  if (!stream_) return 0;
+  size_t keyUnits = detail::Utf16Length(key);
+  size_t valueUnits = detail::Utf16Length(value);
+  std::string line;
+  if (level > 0) {
+    char prefix[16];
+    prefix[0] = '#';
+    char* end = std::to_chars(prefix + 1, prefix + sizeof(prefix) - 1, level).ptr;
+    *end++ = '#';
+    line.append(prefix, end);
+  }
+  // Also the level prefix must leave the line readable in one piece.
+  if (keyUnits + valueUnits + 4 >= kLineCapacity ||
+      line.size() + keyUnits + 1 + valueUnits >= kLineCapacity) {
+    LogError("Persist string exceeds max length: name='%.*s'", static_cast<int>(key.size()),
+             key.data());
+    if (!failed_) failedKey_ = key;
+    failed_ = true;
+    return 0;
+  }
+  line.reserve(line.size() + key.size() + value.size() + 1);
+  line.append(key);
+  line.push_back('=');
+  line.append(value);
+  size_t written = stream_->WriteLine(line);
+  if (stream_->HadWriteError() && !failed_) {
+    failed_ = true;
+    failedKey_ = key;
+  }
+  return written;
+}
+
+bool PersistStream::NextLine() {
+  stream_->ReadLine(line_, kLineCapacity);
+  if (stream_->LastLineCut()) {
+    // No writer makes such a line; drop its rest so that it cannot pose as further lines.
+    std::string rest;
+    size_t dropped = 0;
+    do {
+      dropped += stream_->ReadLine(rest, kLineCapacity);
+    } while (stream_->LastLineCut());
+    if (!overlongReported_) {
+      overlongReported_ = true;
+      LogError("Persist line longer than %zu characters: %zu characters dropped", kLineCapacity - 1,
+               dropped);
+    }
+  }
+  return !line_.empty();
+}
+
+bool PersistStream::LineMatches(std::string_view key, uint32_t* level,
+                                std::string_view* value) const {
+  std::string_view entry;
+  SplitLevel(line_, level, &entry);
+  if (!EntryHasKey(entry, key)) return false;
+  size_t equals = entry.find('=');
+  *value = entry.substr(equals + 1);
+  return true;
+}
+
+bool PersistStream::ReadValue(std::string_view key, uint32_t level) {
+  if (!stream_ || !stream_->IsOpen()) return false;
+  if (seekNextKey_) {
+    SeekKey(key);
+    seekNextKey_ = false;
+  }
+  uint64_t start = stream_->Tell();
+  for (;;) {
+    if (!NextLine()) break;
+    uint32_t lineLevel;
+    std::string_view value;
+    if (LineMatches(key, &lineLevel, &value)) {
+      value_.assign(value);
+      return true;
+    }
+    if (lineLevel <= level) break;
+  }
+  stream_->Seek(start);
+  return false;
+}
+
+bool PersistStream::SeekKey(std::string_view key) {
+  if (!stream_ || !stream_->IsOpen()) return false;
+  for (;;) {
+    uint64_t start = stream_->Tell();
+    if (!NextLine()) return false;
+    if (EntryHasKey(line_, key)) {
+      stream_->Seek(start);
+      return true;
+    }
+  }
+}
+
+uint32_t PersistStream::ReadFileVersion() {
+  fileVersion_ = 0;
+  if (!stream_ || !stream_->IsOpen()) return 0;
+  uint64_t start = stream_->Tell();
+  if (!SeekKey("FileVersion")) stream_->Seek(start);
+  if (ReadValue("FileVersion", 0))
+    fileVersion_ = static_cast<uint32_t>(static_cast<uint64_t>(ParseCInteger(value_)));
+  return fileVersion_;
+}
+
+// ---- Typed values: writing -----------------------------------------------------------
+
+void PersistStream::WriteInt(std::string_view key, int32_t value, uint32_t level) {
+  char text[16];
+  WriteEntry(key, std::string_view(text, std::to_chars(text, text + sizeof(text), value).ptr),
+             level);
+}
+
+void PersistStream::WriteUInt(std::string_view key, uint32_t value, uint32_t level) {
+  char text[16];
+  WriteEntry(key, std::string_view(text, std::to_chars(text, text + sizeof(text), value).ptr),
+             level);
+}
+
+void PersistStream::WriteFloat(std::string_view key, float value, uint32_t level) {
+  WriteEntry(key, FormatFloatShort(value), level);
+}
+
+void PersistStream::WriteString(std::string_view key, std::string_view text, uint32_t level) {
+  WriteEntry(key, CutAtLineBreak(CutToUnits(text, kMaxText)), level);
+}
+
+void PersistStream::WriteText(std::string_view key, std::string_view text) {
+  std::string value(CutToUnits(text, kMaxText));
+  std::replace(value.begin(), value.end(), '\n', '\x08');
+  WriteEntry(key, value, 0);
+}
+
+void PersistStream::WriteVec2(std::string_view key, float x, float y) {
+  std::string value;
+  AppendFloatShort(value, x, ',');
+  AppendFloatShort(value, y);
+  WriteEntry(key, value, 0);
+}
+
+void PersistStream::WriteVec4(std::string_view key, float x, float y, float z, float w) {
+  std::string value;
+  AppendFloatShort(value, x, ',');
+  AppendFloatShort(value, y, ',');
+  AppendFloatShort(value, z, ',');
+  AppendFloatShort(value, w);
+  WriteEntry(key, value, 0);
+}
+
+void PersistStream::WriteXform(const Matrix& matrix) {
+  std::string value;
+  for (int i = 0; i < 16; ++i) AppendFloatShort(value, matrix.m[i / 4][i % 4], i < 15 ? ',' : 0);
+  WriteEntry("Xform", value, 0);
+}
+
+void PersistStream::WritePath(std::string_view key, std::string_view path) {
+  std::string value;
+  if (!key.empty() && !path.empty()) value = MapCustomDataPath(path);
+  WriteEntry(key, CutAtLineBreak(CutToUnits(value, kMaxText)), 0);
+}
+
+void PersistStream::WriteObjectRef(const ObjectRef& ref) {
+  WriteInt("Index", ref.Index);
+  WriteUInt("Magic", ref.Magic);
+}
+
+void PersistStream::WriteBlob(const void* data, uint32_t count) {
+  if (!data || count == 0) {
+    WriteUInt("NumBytes", count);
+    WriteUInt("UCNumBytes", 0);
+    return;
+  }
+  uLongf packedSize = compressBound(count);
+  std::vector<uint8_t> packed(packedSize);
+  if (compress(packed.data(), &packedSize, static_cast<const Bytef*>(data), count) == Z_OK &&
+      packedSize > 0 && packedSize < count) {
+    WriteUInt("NumBytes", static_cast<uint32_t>(packedSize));
+    WriteUInt("UCNumBytes", count);
+    WriteHexLines(packed.data(), static_cast<uint32_t>(packedSize));
+    return;
+  }
+  WriteUInt("NumBytes", count);
+  WriteUInt("UCNumBytes", 0);
+  WriteHexLines(data, count);
+}
+
+void PersistStream::WriteHexLines(const void* data, uint32_t count) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  std::string value;
+  value.reserve(kHexLineBytes * 2);
+  uint32_t line = 0;
+  for (uint32_t at = 0; at < count; at += kHexLineBytes, ++line) {
+    uint32_t run = std::min(kHexLineBytes, count - at);
+    value.clear();
+    for (uint32_t i = 0; i < run; ++i) {
+      value.push_back(kDigits[bytes[at + i] >> 4]);
+      value.push_back(kDigits[bytes[at + i] & 15]);
+    }
+    WriteEntry(DataKey(line), value, 0);
+  }
+}
+
+// ---- Typed values: reading -----------------------------------------------------------
+
+bool PersistStream::ReadInt(std::string_view key, int32_t& value, uint32_t level) {
+  if (!ReadValue(key, level)) return false;
+  value = ToInt32(value_);
+  return true;
+}
+
+bool PersistStream::ReadUInt(std::string_view key, uint32_t& value, uint32_t level) {
+  if (!ReadValue(key, level)) return false;
+  value = static_cast<uint32_t>(static_cast<uint64_t>(ParseCInteger(value_)));
+  return true;
+}
+
+bool PersistStream::ReadFloat(std::string_view key, float& value, uint32_t level) {
+  if (!ReadValue(key, level)) return false;
+  value = static_cast<float>(ParseCDouble(value_));
+  return true;
+}
+
+bool PersistStream::ReadString(std::string_view key, std::string& text,
+                               std::string_view defaultText, uint32_t level) {
+  if (!ReadValue(key, level)) {
+    text.assign(defaultText);
+    return false;
+  }
+  text = value_;
+  return true;
+}
+
+bool PersistStream::ReadText(std::string_view key, std::string& text,
+                             std::string_view defaultText) {
+  if (!ReadValue(key, 0)) {
+    text.assign(defaultText);
+    return false;
+  }
+  text = value_;
+  std::replace(text.begin(), text.end(), '\x08', '\n');
+  return true;
+}
+
+bool PersistStream::ReadVec2(std::string_view key, float& x, float& y, uint32_t level) {
+  if (!ReadValue(key, level)) return false;
+  float v[2] = {x, y};
+  int got = ScanFloatList(value_, v, 2);
+  x = v[0];
+  y = v[1];
+  return got == 2;
+}
+
+bool PersistStream::ReadVec4(std::string_view key, float& x, float& y, float& z, float& w,
+                             uint32_t level) {
+  if (!ReadValue(key, level)) return false;
+  float v[4] = {x, y, z, w};
+  int got = ScanFloatList(value_, v, 4);
+  x = v[0];
+  y = v[1];
+  z = v[2];
+  w = v[3];
+  return got == 4;
+}
+
+bool PersistStream::ReadXform(Matrix& matrix) {
+  if (!ReadValue("Xform", 0)) {
+    matrix = Matrix();
+    return false;
+  }
+  float v[16];
+  if (ScanFloatList(value_, v, 16) < 16) {
+    // A cut-off matrix would place the object anywhere; the identity at least shows it.
+    LogWarning("Malformed Xform value ignored: '%.64s'", value_.c_str());
+    matrix = Matrix();
+    return false;
+  }
+  for (int i = 0; i < 16; ++i) matrix.m[i / 4][i % 4] = v[i];
+  return true;
+}
+
+ObjectRef PersistStream::ReadObjectRef() {
+  ObjectRef ref{0, 0};
+  ReadInt("Index", ref.Index);
+  ReadUInt("Magic", ref.Magic);
+  return ref;
+}
+
+uint32_t PersistStream::ReadHexLines(std::vector<uint8_t>& out, uint32_t count) {
+  out.clear();
+  if (count == 0) return 0;
+  // Two digits per byte: a count that cannot be in the rest of the stream is refused
+  // before anything is allocated.
+  if (static_cast<uint64_t>(count) * 2 > stream_->Remaining()) {
+    LogError("Blob of %u bytes is longer than the rest of the stream", count);
+    return 0;
+  }
+  out.resize(count);
+  uint32_t filled = 0;
+  for (uint32_t line = 0; filled < count; ++line) {
+    std::string key = DataKey(line);
+    if (!ReadValue(key, 0)) {
+      LogError("Blob line %s missing (%u of %u bytes read)", key.c_str(), filled, count);
+      out.clear();
+      return 0;
+    }
+    size_t digits = std::min<size_t>(value_.size(), kHexLineBytes * 2);
+    for (size_t i = 0; i + 1 < digits + 1 && filled < count; i += 2) {
+      int high = HexDigit(value_[i]);
+      int low = i + 1 < digits ? HexDigit(value_[i + 1]) : -1;
+      if (high < 0 || low < 0) {
+        LogError("Blob line %s holds a character that is not a hex digit", key.c_str());
+        out.clear();
+        return 0;
+      }
+      out[filled++] = static_cast<uint8_t>(high << 4 | low);
+    }
+  }
+  return count;
+}
+
+uint32_t PersistStream::ReadBlob(std::vector<uint8_t>& out, int64_t expectedSize) {
+  out.clear();
+  uint32_t stored = 0;
+  if (!ReadUInt("NumBytes", stored) || stored == 0) return 0;
+  uint32_t uncompressed = 0;
+  ReadUInt("UCNumBytes", uncompressed);
+
+  // On any failure the rest of the blob's lines are stepped over, so the keys after it
+  // still read.
+  auto fail = [&]() -> uint32_t {
+    out.clear();
+    for (;;) {
+      uint64_t start = stream_->Tell();
+      if (!NextLine()) break;
+      uint32_t level;
+      std::string_view entry;
+      SplitLevel(line_, &level, &entry);
+      if (level != 0 || !IsDataEntry(entry)) {
+        stream_->Seek(start);
+        break;
+      }
+    }
+    return 0;
+  };
+
+  if (uncompressed != 0) {
+    if (uncompressed > static_cast<uint64_t>(stored) * kMaxInflateRatio + 64) {
+      LogError("Blob claims %u bytes from %u compressed bytes", uncompressed, stored);
+      return fail();
+    }
+    std::vector<uint8_t> packed;
+    if (ReadHexLines(packed, stored) != stored) return fail();
+    // Inflate in growing steps: memory follows the bytes that really come out, not the
+    // size the file claims.
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return fail();
+    z.next_in = packed.data();
+    z.avail_in = stored;
+    size_t produced = 0;
+    int result = Z_OK;
+    out.resize(std::min<uint64_t>(uncompressed, static_cast<uint64_t>(stored) * 4 + 65536));
+    while (result == Z_OK) {
+      if (produced == out.size()) {
+        if (out.size() == uncompressed) {
+          result = Z_BUF_ERROR;  // more bytes than announced
+          break;
+        }
+        out.resize(std::min<uint64_t>(uncompressed, static_cast<uint64_t>(out.size()) * 2));
+      }
+      z.next_out = out.data() + produced;
+      z.avail_out = static_cast<uInt>(out.size() - produced);
+      result = inflate(&z, Z_NO_FLUSH);
+      produced = out.size() - z.avail_out;
+      if (result == Z_BUF_ERROR && z.avail_in == 0) break;
+    }
+    inflateEnd(&z);
+    if (result != Z_STREAM_END || produced != uncompressed) {
+      LogError("Blob does not inflate to its %u bytes", uncompressed);
+      out.clear();
+      return 0;
+    }
+  } else if (ReadHexLines(out, stored) != stored) {
+    return fail();
+  }
+  uint32_t size = static_cast<uint32_t>(out.size());
+  if (expectedSize != -1 && static_cast<int64_t>(size) != expectedSize) return 0;
+  return size;
+}
+
+// ---- Handles and custom data ---------------------------------------------------------
+
+ObjectRef PersistStream::FindMappedHandle(const ObjectRef& saved) const {
+  auto found = handleMap_.find(saved);
+  return found == handleMap_.end() ? ObjectRef{} : found->second;
+}
+
+std::string PersistStream::MapCustomDataPath(std::string_view path) {
+  std::string relative = MakeRelativeDataPath(path);
+  if (!collectCustomData_ || !IsCustomDataPath(path)) return relative;
+
+  std::string source = relative;
+  if (IsTexPath(relative)) {
+    std::function<std::string(const std::string&)> realFile;
+    {
+      std::lock_guard lock(HooksMutex());
+      realFile = Hooks().realFileOfTex;
+    }
+    if (realFile) {
+      std::string real = realFile(relative);
+      if (!real.empty()) source = MakeRelativeDataPath(real);
+    }
+  }
+  std::string file = SplitResourcePath(relative);
+  PathParts parts = SplitPath(file);
+  std::string folder = parts.drive + parts.folder;  // with its trailing "\"
+  const std::string& title = parts.name;
+  static constexpr std::string_view kCustom = "Custom Data\\";
+  static constexpr std::string_view kPackaged = "Custom Data\\scene\\custom";
+  std::string subPath = folder.size() >= kCustom.size() ? folder.substr(kCustom.size()) : "";
+  int n = 1;
+  if (folder.size() >= kPackaged.size() &&
+      platform::EqualsNoCase(std::string_view(folder).substr(0, kPackaged.size()), kPackaged)) {
+    size_t at = kPackaged.size();
+    while (at < folder.size() && folder[at] >= '0' && folder[at] <= '9') ++at;
+    if (at < folder.size() && folder[at] == '_') ++at;
+    size_t digits = at;
+    int m = 0;
+    while (at < folder.size() && folder[at] >= '0' && folder[at] <= '9')
+      m = m * 10 + (folder[at++] - '0');
+    n = at > digits ? m + 1 : 1;
+    if (at < folder.size() && folder[at] == '\\') ++at;
+    subPath = folder.substr(at);
+  }
+  std::string newFolder = "scene\\custom" + uniqueId_ + "_" + std::to_string(n) + "\\" + subPath;
+  std::string newPath = "Custom Data\\" + newFolder + GetFileNameOfPath(source);
+  std::string oldFolder = folder.size() >= kCustom.size() ? folder.substr(kCustom.size()) : "";
+
+  customFiles_[file] = {file, SplitResourcePath(newPath)};
+  customFiles_["Custom Data\\Preview\\" + oldFolder + "preview_" + title + ".dds"] = {
+      "Custom Data\\Preview\\" + oldFolder + "preview_" + title + ".dds",
+      "Custom Data\\Preview\\" + newFolder + "preview_" + title + ".dds"};
+  customFiles_["Custom Data\\" + oldFolder + title + ".inf"] = {
+      "Custom Data\\" + oldFolder + title + ".inf", "Custom Data\\" + newFolder + title + ".inf"};
+  return newPath;
+}
+
+void PersistStream::MountCustomData(std::string_view path) {
+  static constexpr std::string_view kPackaged = "Custom Data\\scene\\custom";
+  if (path.size() < kPackaged.size() ||
+      !platform::EqualsNoCase(path.substr(0, kPackaged.size()), kPackaged))
+    return;
+  size_t end = kPackaged.size();
+  while (end < path.size() && path[end] >= '0' && path[end] <= '9') ++end;
+  std::string package = GetFullDataPath(std::string(path.substr(0, end)) + ".dat");
+  std::function<void(const std::string&)> mount;
+  {
+    std::lock_guard lock(HooksMutex());
+    mount = Hooks().mountPackage;
+  }
+  if (mount && !package.empty()) mount(package);
+  collectCustomData_ = true;
+}
+
+}  // namespace caldrix

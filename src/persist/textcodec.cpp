@@ -1,0 +1,153 @@
+#include "persist/textcodec.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "platform/text.h"
+
+namespace caldrix::detail {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "UTF-16LE units are copied as stored");
+
+// Windows-1250, bytes 0x80 to 0xFF.
+constexpr char16_t kAnsiHigh[128] = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, 0x0088, 0x2030, 0x0160, 0x2039,
+    0x015A, 0x0164, 0x017D, 0x0179, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141,
+    0x00A4, 0x0104, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB,
+    0x013D, 0x02DD, 0x013E, 0x017C, 0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3,
+    0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, 0x010D, 0x00E9, 0x0119, 0x00EB,
+    0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+
+void AppendCodePoint(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+void AppendAnsiAsUtf8(std::string& out, const uint8_t* bytes, size_t count) {
+  out.reserve(out.size() + count);
+  for (size_t i = 0; i < count; ++i) {
+    uint8_t b = bytes[i];
+    if (b < 0x80)
+      out.push_back(static_cast<char>(b));
+    else
+      AppendCodePoint(out, kAnsiHigh[b - 0x80]);
+  }
+}
+
+void AppendUtf8AsAnsi(std::string& out, std::string_view utf8) {
+  if (IsAscii(utf8)) {
+    out.append(utf8);
+    return;
+  }
+  std::u16string units = platform::Utf8ToUtf16(utf8);
+  for (char16_t u : units) {
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+      continue;
+    }
+    char byte = '?';
+    for (int i = 0; i < 128; ++i) {
+      if (kAnsiHigh[i] == u) {
+        byte = static_cast<char>(0x80 + i);
+        break;
+      }
+    }
+    // A surrogate pair is one character the code page lacks: one "?" for both halves.
+    if (u >= 0xDC00 && u <= 0xDFFF && !out.empty() && out.back() == '?') continue;
+    out.push_back(byte);
+  }
+}
+
+bool AppendUtf16AsUtf8(std::string& out, const char16_t* units, size_t count) {
+  bool wellFormed = true;
+  out.reserve(out.size() + count);
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t u = units[i];
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+    } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
+               units[i + 1] <= 0xDFFF) {
+      AppendCodePoint(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      AppendCodePoint(out, 0xFFFD);
+      wellFormed = false;
+    } else {
+      AppendCodePoint(out, u);
+    }
+  }
+  return wellFormed;
+}
+
+void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8) {
+  if (IsAscii(utf8)) {
+    size_t start = out.size();
+    out.resize(start + utf8.size() * 2);
+    char* p = out.data() + start;
+    for (char c : utf8) {
+      *p++ = c;
+      *p++ = 0;
+    }
+    return;
+  }
+  std::u16string units = platform::Utf8ToUtf16(utf8);
+  size_t start = out.size();
+  out.resize(start + units.size() * 2);
+  std::memcpy(out.data() + start, units.data(), units.size() * 2);
+}
+
+size_t Utf16Length(std::string_view utf8) {
+  size_t units = 0;
+  for (char c : utf8) {
+    auto b = static_cast<unsigned char>(c);
+    if ((b & 0xC0) != 0x80) ++units;  // each character's first byte
+    if (b >= 0xF0) ++units;           // four-byte characters need a surrogate pair
+  }
+  return units;
+}
+
+size_t Utf8PrefixForUtf16Units(std::string_view utf8, size_t units) {
+  size_t used = 0;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    auto b = static_cast<unsigned char>(utf8[i]);
+    size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    size_t need = b >= 0xF0 ? 2 : 1;
+    if (used + need > units) break;
+    used += need;
+    i = std::min(utf8.size(), i + length);
+  }
+  return i;
+}
+
+}  // namespace caldrix::detail

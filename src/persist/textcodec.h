@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Conversions between the program's UTF-8 text and the two forms text lines take in
+// streams: UTF-16LE code units and 8-bit text in the ANSI code page (Windows-1250, the code
+// page of this edition's files).
+
+namespace caldrix::detail {
+
+// Appends `count` bytes of ANSI text as UTF-8. Every byte has a character (the five
+// unassigned bytes map to the C1 controls of the same value), so 8-bit files round-trip.
+void AppendAnsiAsUtf8(std::string& out, const uint8_t* bytes, size_t count);
+// Appends UTF-8 text as ANSI bytes; characters the code page lacks become "?".
+void AppendUtf8AsAnsi(std::string& out, std::string_view utf8);
+
+// Appends `count` UTF-16 code units as UTF-8. Returns false when the units held a lone
+// surrogate (written as U+FFFD).
+bool AppendUtf16AsUtf8(std::string& out, const char16_t* units, size_t count);
+// Appends UTF-8 text as UTF-16LE bytes.
+void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8);
+
+// Number of UTF-16 code units of UTF-8 text (the unit in which line limits are counted).
+size_t Utf16Length(std::string_view utf8);
+// Byte length of the longest prefix of `utf8` holding at most `units` UTF-16 code units,
+// never splitting a character.
+size_t Utf8PrefixForUtf16Units(std::string_view utf8, size_t units);
+
+}  // namespace caldrix::detail

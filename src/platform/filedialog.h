@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace caldrix::platform {
+
+// One entry of a file dialog's type list: a label as the user sees it and the patterns it
+// selects ("*.jpg" or several joined by ";": "*.jpg;*.png").
+struct FileFilter {
+  std::string label;
+  std::string patterns;
+};
+
+// What the program asks of an open or save dialog. Texts are UTF-8.
+struct FileDialogRequest {
+  bool save = false;
+  std::string title;                    // empty: the toolkit's default
+  std::filesystem::path initialFolder;  // empty: the toolkit's default
+  std::string fileName;                 // the name offered at first (no folder)
+  std::vector<FileFilter> filters;
+  int filterIndex = 0;            // 0-based entry of `filters` selected at first
+  std::string defaultExtension;   // without the dot, added to a typed name without one
+  bool confirmOverwrite = false;  // save: ask before replacing an existing file
+  bool fileMustExist = false;     // open: only existing files are accepted
+};
+
+struct FileDialogAnswer {
+  bool accepted = false;
+  std::filesystem::path file;  // absolute when accepted
+  int filterIndex = 0;         // 0-based entry in force when the dialog closed
+};
+
+// Shows the toolkit's modal file dialog (Qt Widgets' QFileDialog) over the active window, or
+// answers through the script when one is set. Without a script and without a running
+// widget application it answers "cancelled", so headless runs never block.
+FileDialogAnswer ShowFileDialog(const FileDialogRequest& request);
+
+// Shows a modal folder browser (with a field to type a path into). Nothing on cancel.
+std::optional<std::filesystem::path> ShowFolderDialog(const std::string& title,
+                                                      const std::filesystem::path& initialFolder);
+
+// True when the program may write `file`: an existing file must be writable by us, a new
+// one needs a folder we may create files in. Asks the system; creates nothing.
+bool CanWriteFile(const std::filesystem::path& file);
+
+// A non-interactive stand-in for the dialogs (tests, batch runs): while set, every dialog
+// is answered by it instead of being shown. The folder browser gets a request whose `title`
+// is its title, with no filters; an accepted answer's `file` is the chosen folder. Set an
+// empty function to show real dialogs again.
+using FileDialogScript = std::function<FileDialogAnswer(const FileDialogRequest& request)>;
+void SetFileDialogScript(FileDialogScript script);
+
+}  // namespace caldrix::platform

@@ -1,0 +1,184 @@
+#include "persist/filestream.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/log.h"
+#include "persistfolders.h"
+#include "streamtestutil.h"
+
+namespace caldrix {
+namespace {
+
+using test::ReadAllLines;
+using test::Wide;
+
+class FileStreamTest : public test::PersistFolders {
+ protected:
+  // Writes `bytes` to data/<name> in the program folder; returns its stored path.
+  std::string Put(const std::string& name, const std::string& bytes) {
+    temp().Write("Program/data/" + name, bytes);
+    return "data\\" + name;
+  }
+  std::string Bytes(const std::string& name) {
+    return test::TempDir::Read(programNative() / "data" / name);
+  }
+};
+
+TEST_F(FileStreamTest, EncodingFollowsTheByteOrderMark) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+    TextMode settled;
+  } cases[] = {
+      {"\xFF\xFE" + Wide("a\r\nb"), {"a", "b"}, TextMode::kDetect},
+      {"\xEF\xBB\xBF"
+       "\xE8x\r\ny",
+       {"\xC4\x8Dx", "y"},
+       TextMode::kAnsi},
+      {"ab\r\ncd", {"ab", "cd"}, TextMode::kAnsi},
+  };
+  for (const Case& c : cases) {
+    FileStream stream;
+    ASSERT_TRUE(stream.Open(Put("enc.txt", c.bytes), FileStream::kRead, TextMode::kDetect));
+    EXPECT_EQ(stream.textMode(), c.settled);
+    EXPECT_EQ(ReadAllLines(stream), c.lines);
+  }
+}
+
+TEST_F(FileStreamTest, CreateWritesTheMarkOnlyWhenDetecting) {
+  {
+    FileStream stream;
+    ASSERT_TRUE(stream.Open("data\\marked.txt", FileStream::kCreate, TextMode::kDetect));
+    stream.WriteLine("a");
+  }
+  EXPECT_EQ(Bytes("marked.txt"), "\xFF\xFE" + Wide("a\r\n"));
+  {
+    FileStream stream;
+    ASSERT_TRUE(stream.Open("data\\plain.txt", FileStream::kCreate, TextMode::kUtf16));
+    stream.WriteLine("a");
+  }
+  EXPECT_EQ(Bytes("plain.txt"), Wide("a\r\n"));
+}
+
+TEST_F(FileStreamTest, LineEndsOfEveryKind) {
+  for (std::string text : {"a\r\nb", "a\nb", "a\rb"}) {
+    FileStream stream;
+    ASSERT_TRUE(stream.Open(Put("ends.txt", text), FileStream::kRead, TextMode::kAnsi));
+    EXPECT_EQ(ReadAllLines(stream), (std::vector<std::string>{"a", "b"})) << text;
+  }
+}
+
+TEST_F(FileStreamTest, Utf16FileRoundTripsByteForByte) {
+  std::vector<std::string> lines = {"FileVersion=416", "Name=Zahrada u řeky", "", "Emoji=😀",
+                                    "#101#Width=12"};
+  {
+    FileStream out;
+    ASSERT_TRUE(out.Open("data\\a.txt", FileStream::kCreate, TextMode::kDetect));
+    for (const std::string& line : lines) out.WriteLine(line);
+  }
+  FileStream in;
+  ASSERT_TRUE(in.Open("data\\a.txt", FileStream::kRead, TextMode::kDetect));
+  std::vector<std::string> read = ReadAllLines(in, 32768);
+  EXPECT_EQ(read, lines);
+  {
+    FileStream copy;
+    ASSERT_TRUE(copy.Open("data\\b.txt", FileStream::kCreate, TextMode::kDetect));
+    for (const std::string& line : read) copy.WriteLine(line);
+  }
+  EXPECT_EQ(Bytes("a.txt"), Bytes("b.txt"));
+  EXPECT_EQ(Bytes("a.txt").substr(0, 6), std::string("\xFF\xFE"
+                                                     "F\0i\0",
+                                                     6));
+}
+
+TEST_F(FileStreamTest, AnsiFileRoundTripsByteForByte) {
+  std::mt19937 random(7);
+  std::string bytes;
+  for (int line = 0; line < 50; ++line) {
+    for (int i = 0; i < 40; ++i) {
+      char c;
+      do {
+        c = static_cast<char>(random() & 0xFF);
+      } while (c == '\r' || c == '\n' || c == '\0');
+      bytes.push_back(c);
+    }
+    bytes += "\r\n";
+  }
+  std::string name = Put("ansi.txt", bytes);
+  FileStream in;
+  ASSERT_TRUE(in.Open(name, FileStream::kRead, TextMode::kAnsi));
+  std::vector<std::string> lines = ReadAllLines(in);
+  ASSERT_EQ(lines.size(), 50u);
+  FileStream out;
+  ASSERT_TRUE(out.Open("data\\ansi2.txt", FileStream::kCreate, TextMode::kAnsi));
+  for (const std::string& line : lines) out.WriteLine(line);
+  out.Close();
+  EXPECT_EQ(Bytes("ansi2.txt"), bytes);
+}
+
+TEST_F(FileStreamTest, TruncatedUtf16AndLongLines) {
+  std::string name = Put("bad.txt", "\xFF\xFE" + Wide(std::string(100000, 'x') + "\r\nb") + "c");
+  FileStream stream;
+  ASSERT_TRUE(stream.Open(name, FileStream::kRead, TextMode::kDetect));
+  LogCapture log;
+  std::string line;
+  size_t pieces = 0;
+  do {
+    EXPECT_LE(stream.ReadLine(line, 32768), 32767u);
+    ++pieces;
+  } while (stream.LastLineCut());
+  EXPECT_EQ(pieces, 4u);  // 3 × 32,767 + 1,699
+  EXPECT_EQ(line.size(), 100000u - 3 * 32767u);
+  EXPECT_EQ(stream.ReadLine(line, 32768), 1u);
+  EXPECT_EQ(line, "b");
+  EXPECT_TRUE(stream.HadTextError());
+  EXPECT_EQ(stream.ReadLine(line, 32768), 0u);
+  EXPECT_EQ(stream.Tell(), stream.Size());
+}
+
+TEST_F(FileStreamTest, PathsResolveWithoutCaseAndRefuseForeignDrives) {
+  Put("Textures/Stone.JPG", "x");
+  FileStream stream;
+  EXPECT_TRUE(stream.Open("DATA\\textures\\stone.jpg", FileStream::kRead, TextMode::kAnsi));
+  stream.Close();
+  LogCapture log;
+  EXPECT_FALSE(stream.Open("C:\\Users\\me\\stone.jpg", FileStream::kRead, TextMode::kAnsi));
+  EXPECT_TRUE(log.Contains("drive"));
+  EXPECT_FALSE(stream.Open("data\\..\\..\\secret.txt", FileStream::kRead, TextMode::kAnsi));
+  EXPECT_FALSE(stream.IsOpen());
+  EXPECT_EQ(stream.Read(&log, 1), 0u);
+  EXPECT_EQ(stream.Tell(), 0u);
+  std::string line;
+  EXPECT_EQ(stream.ReadLine(line, 10), 0u);
+}
+
+TEST_F(FileStreamTest, ReadWriteAndSizes) {
+  FileStream stream;
+  ASSERT_TRUE(stream.Open("data\\rw.bin", FileStream::kCreateReadWrite, TextMode::kUtf16));
+  EXPECT_EQ(stream.Write("0123456789", 10), 10u);
+  EXPECT_EQ(stream.Size(), 10u);
+  stream.Seek(4);
+  char out[3];
+  EXPECT_EQ(stream.Read(out, 3), 3u);
+  EXPECT_EQ(std::string(out, 3), "456");
+  EXPECT_EQ(stream.Tell(), 7u);
+  stream.SeekEnd();
+  EXPECT_EQ(stream.Tell(), 10u);
+}
+
+TEST_F(FileStreamTest, AFullDiskIsReported) {
+  FileStream stream;
+  if (!stream.Open("\\dev\\full", FileStream::kCreate, TextMode::kUtf16))
+    GTEST_SKIP() << "no /dev/full here";
+  LogCapture log;
+  for (int i = 0; i < 10000; ++i) stream.WriteLine("line of text that fills the buffer");
+  stream.Close();
+  EXPECT_TRUE(stream.HadWriteError());
+}
+
+}  // namespace
+}  // namespace caldrix

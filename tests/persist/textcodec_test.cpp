@@ -1,0 +1,54 @@
+#include "persist/textcodec.h"
+
+#include <gtest/gtest.h>
+
+namespace caldrix::detail {
+namespace {
+
+TEST(TextCodec, EveryAnsiByteRoundTrips) {
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  std::string utf8;
+  AppendAnsiAsUtf8(utf8, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  std::string back;
+  AppendUtf8AsAnsi(back, utf8);
+  EXPECT_EQ(back, bytes);
+}
+
+TEST(TextCodec, AnsiIsTheCzechCodePage) {
+  std::string utf8;
+  const uint8_t bytes[] = {0x8A, 0xE8, 0xF8, 0xFD, 0x80};  // Š č ř ý €
+  AppendAnsiAsUtf8(utf8, bytes, sizeof(bytes));
+  EXPECT_EQ(utf8, "Ščřý€");
+  std::string ansi;
+  AppendUtf8AsAnsi(ansi, "a\xE4\xB8\xAD\xF0\x9F\x98\x80z");  // a 中 😀 z: not in the code page
+  EXPECT_EQ(ansi, "a??z");
+}
+
+TEST(TextCodec, Utf16RoundTripAndLoneSurrogates) {
+  std::string bytes;
+  AppendUtf8AsUtf16Le(bytes, "Aé😀");
+  ASSERT_EQ(bytes.size(), 8u);
+  std::string utf8;
+  EXPECT_TRUE(AppendUtf16AsUtf8(utf8, reinterpret_cast<const char16_t*>(bytes.data()), 4));
+  EXPECT_EQ(utf8, "Aé😀");
+
+  const char16_t lone[] = {u'a', 0xD83D, u'b'};
+  utf8.clear();
+  EXPECT_FALSE(AppendUtf16AsUtf8(utf8, lone, 3));
+  EXPECT_EQ(utf8,
+            "a\xEF\xBF\xBD"
+            "b");
+}
+
+TEST(TextCodec, UnitsCountAsUtf16) {
+  EXPECT_EQ(Utf16Length("abc"), 3u);
+  EXPECT_EQ(Utf16Length("é😀"), 3u);
+  // A prefix never splits a character: the pair needs two units.
+  EXPECT_EQ(Utf8PrefixForUtf16Units("a😀b", 2), 1u);
+  EXPECT_EQ(Utf8PrefixForUtf16Units("a😀b", 3), 5u);
+  EXPECT_EQ(Utf8PrefixForUtf16Units("ab", 10), 2u);
+}
+
+}  // namespace
+}  // namespace caldrix::detail
