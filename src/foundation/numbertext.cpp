@@ -24,14 +24,32 @@ size_t PrintFixed(char* buffer, double value, int decimals) {
   return result.ec == std::errc() ? static_cast<size_t>(result.ptr - buffer) : 0;
 }
 
+void AppendNonFinite(std::string& out, double value) {
+  // The C library's spelling, sign included, which std::to_chars does not promise.
+  if (std::signbit(value)) out += '-';
+  out += std::isnan(value) ? "nan" : "inf";
+}
+
 }  // namespace
+
+std::string FormatFixed(double value, int decimals) {
+  std::string text;
+  if (!std::isfinite(value)) {
+    AppendNonFinite(text, value);
+    return text;
+  }
+  decimals = std::clamp(decimals, 0, 400);
+  char buffer[kFixedBufferSize + 400];
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  text.assign(buffer, result.ptr);
+  return text;
+}
 
 void AppendFloatShort(std::string& out, float value, char suffix) {
   const double wide = value;
   if (!std::isfinite(wide)) {
-    // The C library's spelling, sign included, which std::to_chars does not promise.
-    if (std::signbit(wide)) out += '-';
-    out += std::isnan(wide) ? "nan" : "inf";
+    AppendNonFinite(out, wide);
   } else {
     char buffer[kFixedBufferSize];
     size_t length = PrintFixed(buffer, wide, 6);

@@ -16,6 +16,10 @@ namespace caldrix {
 // it writes several values as one list). Thread-safe: the text is returned by value.
 std::string FormatFloatShort(float value, char suffix = '\0');
 
+// printf's "%.*f" of `value` with a "." point whatever the process locale; non-finite values
+// as the C library prints them ("inf", "-inf", "nan", "-nan"). Decimals are capped at 400.
+std::string FormatFixed(double value, int decimals);
+
 // Appends the same text to `out` without a temporary string (for writers of long lists).
 void AppendFloatShort(std::string& out, float value, char suffix = '\0');
 

@@ -1,7 +1,6 @@
 #include "foundation/timetext.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -58,13 +57,6 @@ std::string TwoDigits(int value) {
   std::string text = std::to_string(value);
   if (value >= 0 && text.size() < 2) text.insert(0, 1, '0');
   return text;
-}
-
-std::string FixedText(double value, int decimals) {
-  char buffer[400];
-  auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return std::string(buffer, result.ptr);
 }
 
 // The first character (UTF-8 sequence) of `text`, upper-cased when asked.
@@ -188,7 +180,7 @@ std::string FormatAgeRange(float months, float maxMonths, bool precise,
     text = "1" + suffix + " " + GetResString(suffix.empty() ? kStrYear : kStrYears);
   } else if (precise) {
     const float years = static_cast<float>(m) / 12.0f;
-    text = FixedText(years, m % 12 == 0 ? 0 : 1) + suffix + " " + GetResString(kStrYears);
+    text = FormatFixed(years, m % 12 == 0 ? 0 : 1) + suffix + " " + GetResString(kStrYears);
   } else {
     text = std::to_string(RoundToInt(shown / 12.0f)) + suffix + " " + GetResString(kStrYears);
   }

@@ -1,7 +1,6 @@
 #include "foundation/unitformat.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <mutex>
 #include <system_error>
@@ -70,16 +69,7 @@ std::string FormatNumber(float value, unsigned decimals) {
   // cannot hold the value (and where rounding has nothing left to do).
   if (std::isfinite(scaled) && std::fabs(scaled) < kExactIntegerLimit)
     rounded = static_cast<double>(static_cast<int64_t>(std::round(scaled))) / scale;
-  std::string text;
-  if (!std::isfinite(rounded)) {
-    if (std::signbit(rounded)) text += '-';
-    text += std::isnan(rounded) ? "nan" : "inf";
-    return text;
-  }
-  char buffer[320 + kMaxDecimals];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed,
-                              static_cast<int>(decimals));
-  text.assign(buffer, result.ptr);
+  std::string text = FormatFixed(rounded, static_cast<int>(decimals));
   if (text.find('.') != std::string::npos) {
     while (text.size() > 1 && text.back() == '0') text.pop_back();
     if (text.size() > 1 && text.back() == '.') text.pop_back();
