@@ -308,11 +308,11 @@ bool Initialize(std::string* error) {
   glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
   glDebugMessageCallback(DebugCallback, nullptr);
 
-  // Direct3D's conventions once for all: depth 0..1 and window row 0 at the top. Flipping
-  // the window's y turns the winding seen by the rasterizer around, so clockwise on screen
-  // is counter-clockwise here.
+  // Direct3D's conventions once for all: depth 0..1 and window row 0 at the top. Clip
+  // control's upper-left origin also negates the rasterizer's area term, so facing is judged
+  // as seen on screen and Direct3D's clockwise front faces stay clockwise.
   glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
-  glFrontFace(GL_CCW);
+  glFrontFace(GL_CW);
   glEnable(GL_FRAMEBUFFER_SRGB);
   glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
