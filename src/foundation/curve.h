@@ -11,6 +11,8 @@
 
 namespace caldrix {
 
+class KeyValueReader;
+class KeyValueWriter;
 struct Matrix;
 class SurfaceHeightSource;
 
@@ -132,6 +134,22 @@ class Curve {
   void ApplyHeights(const Matrix& matrix, int mode, float offset, int heightSlot, bool depthFlag,
                     float minHeight, uint32_t pickMask,
                     const SurfaceHeightSource* surface = nullptr);
+
+  // --- Persistence -------------------------------------------------------------------------
+
+  // Writes "Closed", "NumData" (16), "NumPoints", "NumData2" (the count again), then for each
+  // point "P<i>" (x,y,z,0,id) followed by its sixteen "D<i>,<k>", then for each point "I<i>"
+  // (type, handleIn, handleOut). Floats in the shortest text that keeps six decimals.
+  void Save(KeyValueWriter& out) const;
+
+  // Reads what Save writes, and the older forms: without "NumData2" the handles are left on
+  // the origin and the type comes from a smoothness value (corner at 0.9 or more, else
+  // automatic smooth), so the owner's next UpdateAutoTangents sets the handles. Missing header
+  // keys take their defaults (open, no points). A point count that is negative or beyond
+  // kMaxPoints, a point key that the header promises but the stream lacks, a value that is not
+  // a number, not finite or of an unknown point type, or an id with no successor is refused:
+  // one log line, false, and the curve stays as it was. nextId follows the largest id.
+  bool Load(KeyValueReader& in);
 
   // --- Tessellation --------------------------------------------------------------------------
 

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/curve.h"
+#include "foundation/keyvalue.h"
+#include "foundation/log.h"
+
+namespace caldrix {
+namespace {
+
+using Lines = std::vector<std::pair<std::string, std::string>>;
+
+struct LineWriter : KeyValueWriter {
+  Lines lines;
+  void Write(std::string_view key, std::string_view value) override {
+    lines.emplace_back(std::string(key), std::string(value));
+  }
+};
+
+// Reads in order like the persist stream: a key that is not next is missing and nothing is
+// consumed.
+struct LineReader : KeyValueReader {
+  Lines lines;
+  size_t next = 0;
+  explicit LineReader(Lines l) : lines(std::move(l)) {}
+  bool Read(std::string_view key, std::string& value) override {
+    if (next >= lines.size() || lines[next].first != key) return false;
+    value = lines[next++].second;
+    return true;
+  }
+};
+
+TEST(CurvePersistTest, SavedKeys) {
+  Curve curve;
+  curve.SetFromPolyline({{12.5f, 0, -3}});
+  curve.points[0].id = 1001;
+  curve.points[0].data[0] = 1.5f;
+  curve.points[0].handleOut = {0.25f, -1, 2};
+  LineWriter out;
+  curve.Save(out);
+  ASSERT_EQ(out.lines.size(), 4u + 1u + 16u + 1u);
+  const Lines head = {{"Closed", "0"},   {"NumData", "16"},          {"NumPoints", "1"},
+                      {"NumData2", "1"}, {"P0", "12.5,0,-3,0,1001"}, {"D0,0", "1.5"},
+                      {"D0,1", "0"}};
+  for (size_t i = 0; i < head.size(); ++i) EXPECT_EQ(out.lines[i], head[i]);
+  EXPECT_EQ(out.lines[20], (std::pair<std::string, std::string>("D0,15", "0")));
+  EXPECT_EQ(out.lines[21], (std::pair<std::string, std::string>("I0", "0,12.5,0,-3,0.25,-1,2")));
+}
+
+TEST(CurvePersistTest, RoundTrip) {
+  Curve curve;
+  curve.SetPoints({{0, 1, 0}, {10.123456f, 2, -4}, {3, 0, 8.5f}, {-7, 0, 2}}, nullptr, true);
+  curve.points[1].type = CurvePoint::kFreeCubic;
+  curve.points[1].handleIn = {9, 2, -5};
+  curve.points[2].type = CurvePoint::kArc;
+  curve.points[3].type = CurvePoint::kCorner;
+  curve.points[2].id = 1500;
+  for (int k = 0; k < 16; ++k) curve.points[3].data[k] = 0.5f * static_cast<float>(k) - 2;
+  curve.UpdateAutoTangents();
+  LineWriter out;
+  curve.Save(out);
+
+  Curve loaded;
+  LineReader in(out.lines);
+  ASSERT_TRUE(loaded.Load(in));
+  EXPECT_EQ(in.next, out.lines.size());
+  EXPECT_TRUE(loaded.closed);
+  EXPECT_EQ(loaded.nextId, 1501);
+  ASSERT_EQ(loaded.points.size(), curve.points.size());
+  for (size_t i = 0; i < curve.points.size(); ++i) {
+    const CurvePoint& a = curve.points[i];
+    const CurvePoint& b = loaded.points[i];
+    EXPECT_TRUE(a.SameAttributes(b, 1e-6f));
+    EXPECT_TRUE(Point3::IsNear(a.position, b.position, 1e-5f));
+    EXPECT_TRUE(Point3::IsNear(a.handleIn, b.handleIn, 1e-5f));
+    EXPECT_TRUE(Point3::IsNear(a.handleOut, b.handleOut, 1e-5f));
+  }
+  // Saving the loaded curve writes the same text.
+  LineWriter again;
+  loaded.Save(again);
+  EXPECT_EQ(again.lines, out.lines);
+}
+
+TEST(CurvePersistTest, EmptyStream) {
+  Curve curve;
+  LineReader in({});
+  ASSERT_TRUE(curve.Load(in));
+  EXPECT_TRUE(curve.points.empty());
+  EXPECT_FALSE(curve.closed);
+  EXPECT_EQ(curve.nextId, 1001);
+}
+
+TEST(CurvePersistTest, OlderFormWithoutHandles) {
+  for (const char* smoothness : {"1", "0.5"}) {
+    SCOPED_TRACE(smoothness);
+    LineReader in({{"Closed", "1"},
+                   {"NumData", "2"},
+                   {"NumPoints", "1"},
+                   {"P0", std::string("1,2,3,") + smoothness + ",1005"},
+                   {"D0,0", "7"},
+                   {"D0,1", "8"},
+                   {"DataInfo0", "width"},
+                   {"DataInfo1", "height"}});
+    Curve curve;
+    ASSERT_TRUE(curve.Load(in));
+    EXPECT_EQ(in.next, in.lines.size());
+    ASSERT_EQ(curve.points.size(), 1u);
+    const CurvePoint& p = curve.points[0];
+    EXPECT_EQ(p.type, smoothness[0] == '1' ? CurvePoint::kCorner : CurvePoint::kAutoSmooth);
+    EXPECT_EQ(p.id, 1005);
+    EXPECT_EQ(p.position, (Point3{1, 2, 3}));
+    EXPECT_EQ(p.handleIn, Point3{});
+    EXPECT_EQ(p.data[1], 8.0f);
+    EXPECT_EQ(p.data[2], 0.0f);
+    EXPECT_EQ(curve.nextId, 1006);
+  }
+}
+
+TEST(CurvePersistTest, BadRecordsAreRefusedAndTheCurveKept) {
+  const Lines good = {{"Closed", "1"},         {"NumData", "0"},       {"NumPoints", "2"},
+                      {"NumData2", "2"},       {"P0", "0,0,0,0,1000"}, {"P1", "5,0,5,0,1001"},
+                      {"I0", "0,0,0,0,0,0,0"}, {"I1", "1,5,0,5,5,0,5"}};
+  struct Case {
+    const char* name;
+    size_t line;
+    const char* value;  // nullptr removes the line
+  };
+  const Case cases[] = {
+      {"negative count", 2, "-1"},
+      {"huge count", 2, "70000"},
+      {"count not a number", 2, "many"},
+      {"closed flag not a number", 0, "yes"},
+      {"missing point", 5, nullptr},
+      {"field not a number", 4, "0,0,x,0,1000"},
+      {"too few fields", 4, "0,0,0"},
+      {"not a number", 4, "nan,0,0,0,1000"},
+      {"infinite", 5, "5,0,inf,0,1001"},
+      {"beyond float range", 5, "5,0,1e39,0,1001"},
+      {"id without a successor", 5, "5,0,5,0,2147483647"},
+      {"missing handles", 7, nullptr},
+      {"unknown point type", 7, "7,5,0,5,5,0,5"},
+      {"handle not a number", 6, "0,0,0,0,0,0,zero"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines lines = good;
+    if (c.value) {
+      lines[c.line].second = c.value;
+    } else {
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(c.line));
+    }
+    Curve curve;
+    curve.SetFromPolyline({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
+    const Curve before = curve;
+    LineReader in(lines);
+    LogCapture capture;
+    EXPECT_FALSE(curve.Load(in));
+    EXPECT_EQ(capture.Count(), 1u);
+    ASSERT_EQ(curve.points.size(), 3u);
+    EXPECT_EQ(curve.points[2].position, before.points[2].position);
+    EXPECT_EQ(curve.nextId, before.nextId);
+    EXPECT_FALSE(curve.closed);
+  }
+  // The unchanged record loads.
+  Curve curve;
+  LineReader in(good);
+  EXPECT_TRUE(curve.Load(in));
+  EXPECT_EQ(curve.points.size(), 2u);
+}
+
+}  // namespace
+}  // namespace caldrix
