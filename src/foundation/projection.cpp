@@ -39,6 +39,9 @@ Matrix& BuildObliqueClipProjection(Matrix& out, const Matrix& view, const Matrix
   view.TransformPoints(&q, 1);
   const float d = -Dot(n, q);
   out = projection;
+  // Valid while the camera lies on the negative side of the plane (a mirrored camera below
+  // the water, for example): points on the plane get depth 0, the positive side positive
+  // depths in their original order.
   const auto& p = projection.m;
   auto sign = [](float v) { return v < -1e-5f ? -1.0f : (v > 1e-5f ? 1.0f : 0.0f); };
   const Float4 k{(sign(n.x) + p[2][0]) / p[0][0], (sign(n.y) + p[2][1]) / p[1][1], -1.0f,

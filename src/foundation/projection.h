@@ -35,7 +35,9 @@ int ProjectToScreen(const Point3& point, Point2& screen, const ViewRect& view,
                     const Matrix& viewProjection);
 
 // `projection` with its near plane replaced by `clipPlane` (world space, unit normal), so
-// that geometry behind the plane is clipped; returns `out`.
+// that geometry on the plane's negative side is clipped; returns `out`. The camera must lie
+// on the negative side (as a mirrored reflection camera does), otherwise depths come out
+// reversed.
 Matrix& BuildObliqueClipProjection(Matrix& out, const Matrix& view, const Matrix& projection,
                                    const Plane& clipPlane);
 
