@@ -12,7 +12,7 @@ class KeyValueWriter {
  public:
   virtual ~KeyValueWriter() = default;
   // Writes one line `key`=`value` at the top level.
-  virtual void WriteEntry(std::string_view key, std::string_view value) = 0;
+  virtual void Write(std::string_view key, std::string_view value) = 0;
 };
 
 class KeyValueReader {
@@ -21,7 +21,7 @@ class KeyValueReader {
   // Reads forward to the line of `key` (compared without case) and gives its value. Keys are
   // read in the order they were written: at another key, or at the end, nothing is consumed
   // and the answer is false.
-  virtual bool ReadValue(std::string_view key, std::string& value) = 0;
+  virtual bool Read(std::string_view key, std::string& value) = 0;
 };
 
 }  // namespace caldrix
