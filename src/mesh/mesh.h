@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/box3.h"
+#include "foundation/float4.h"
+#include "foundation/meshvertex.h"
+#include "mesh/meshgeometry.h"
+#include "mesh/meshmaterial.h"
+
+namespace caldrix {
+
+class DataStream;
+class PersistStream;
+struct Matrix;
+class Mesh;
+
+using MeshList = std::vector<std::unique_ptr<Mesh>>;
+
+// Borrowed arrays that make a mesh (Mesh::CreateFromArrays). Null optional arrays are absent.
+struct MeshArrays {
+  const MeshVertex* vertices = nullptr;
+  int vertexCount = 0;
+  const uint32_t* indices = nullptr;
+  int indexCount = 0;
+  const uint32_t* tangents = nullptr;    // one per vertex, or null to compute them
+  const Float4* pointData = nullptr;     // one per vertex, or null
+  const uint32_t* vertexData = nullptr;  // one per vertex, or null
+  const uint32_t* hullIndices = nullptr;
+  int hullCount = 0;
+};
+
+// Model file versions of the mesh record: up to kMeshRecordLegacyVersion the old layout with
+// 16-bit indices and no tangents is read; from kMeshRecordVersion on the current one.
+inline constexpr int kMeshRecordLegacyVersion = 104;
+inline constexpr int kMeshRecordVersion = 105;
+
+// One drawable, pickable piece of triangle geometry with one material. Made complete: bounds,
+// tangents, convex hull and (when the renderer has registered its factory) GPU geometry are
+// built when the mesh is made.
+class Mesh {
+ public:
+  // An empty mesh with the default material, to be filled by LoadMeshGeometry.
+  Mesh();
+  ~Mesh();
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+
+  // A mesh over copies of the lists, with tangents from the material's texture transform.
+  // Null when either list is empty. Indices must lie below the vertex count.
+  static std::unique_ptr<Mesh> Create(MaterialRef material, const std::vector<int32_t>& indices,
+                                      const std::vector<MeshVertex>& vertices);
+  // A mesh over copies of the arrays. Unless `dynamic`, given tangents are copied, else
+  // computed, except with point data (then they stay zero). A given hull is kept. A dynamic
+  // mesh gets GPU buffers without data, no hull. Null when an index lies outside the vertices.
+  static std::unique_ptr<Mesh> CreateFromArrays(const MeshArrays& arrays, MaterialRef material,
+                                                bool dynamic);
+
+  // A copy transformed by `m`: positions and point data affine, normals by the upper 3×3 and
+  // renormalized; a mirroring matrix reverses every triangle so front faces stay front faces.
+  // Tangents are recomputed (unless there is point data); the hull indices carry over.
+  std::unique_ptr<Mesh> CloneTransformed(const Matrix& m, bool dynamic) const;
+  // Appends the transformed clone of every mesh of `in` to `out`, in order.
+  static void CloneAllTransformed(MeshList& out, const MeshList& in, const Matrix& m, bool dynamic);
+
+  // Grows `box` to hold the mesh under `m`. A skinned mesh with `bones` (the pose of its part,
+  // world matrices) is posed vertex by vertex (hull vertices when there is a hull) and `m` is
+  // not used; otherwise the eight corners of the bounds are transformed.
+  void ExtendBounds(const Matrix& m, Box3& box, const Matrix* bones = nullptr) const;
+
+  // The vertices with positions projectively transformed by `m` and normals by the inverse
+  // transpose of its upper 3×3, normalized.
+  void GetTransformedVertices(const Matrix& m, std::vector<MeshVertex>& out) const;
+
+  // Writes the mesh record (current layout); false on the first short write or when no
+  // material services are registered.
+  bool Save(DataStream& stream, PersistStream* persist) const;
+
+  const MaterialRef& GetMaterial() const { return material_; }
+  const MeshGeometry& Geometry() const { return *geometry_; }
+  int VertexCount() const { return geometry_->VertexCount(); }
+  int IndexCount() const { return geometry_->IndexCount(); }
+  const Box3& Bounds() const { return geometry_->bounds; }
+
+ private:
+  friend bool LoadMeshGeometry(Mesh& mesh, DataStream& stream, int version, bool flipWinding,
+                               PersistStream* persist, bool dynamic);
+
+  struct Bare {};
+  explicit Mesh(Bare);
+
+  // Finishes the geometry: bounds, GPU geometry, hull (below a million vertices, not dynamic).
+  void BuildGeometry(MaterialRef material, bool dynamic);
+
+  MaterialRef material_;
+  std::shared_ptr<MeshGeometry> geometry_;
+};
+
+// Reads one mesh record of a model file into `mesh` (made with the default constructor). The
+// record is validated as it is read: counts must fit in what remains of the stream, every index
+// and hull index must lie below the vertex count, and the legacy tree section is walked with a
+// bounded depth. Returns false with one log line on a short read, a wrong magic, a failed
+// material read or any invalid field; `mesh` is then left as it was. `flipWinding` swaps the
+// first and third index of every triangle.
+bool LoadMeshGeometry(Mesh& mesh, DataStream& stream, int version, bool flipWinding,
+                      PersistStream* persist, bool dynamic);
+
+}  // namespace caldrix

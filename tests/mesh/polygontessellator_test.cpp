@@ -1,0 +1,94 @@
+#include "mesh/polygontessellator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "foundation/log.h"
+
+namespace caldrix {
+namespace {
+
+double Area(const std::vector<int32_t>& indices, const std::vector<Point3>& vertices) {
+  double area = 0;
+  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const Point3& a = vertices[indices[t]];
+    const Point3 n = Cross(vertices[indices[t + 1]] - a, vertices[indices[t + 2]] - a);
+    area += 0.5 * std::sqrt(double(Dot(n, n)));
+  }
+  return area;
+}
+
+std::vector<Point3> Square(float x0, float z0, float size, bool reversed = false) {
+  std::vector<Point3> s = {
+      {x0, 0, z0}, {x0 + size, 0, z0}, {x0 + size, 0, z0 + size}, {x0, 0, z0 + size}};
+  if (reversed) std::reverse(s.begin(), s.end());
+  return s;
+}
+
+TEST(PolygonTessellatorTest, OutlinesWithHolesAndOverlaps) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Point3>> contours;
+    size_t triangles;  // 0: any
+    size_t vertices;
+    double area;
+  };
+  const Case cases[] = {
+      {"square with a hole", {Square(0, 0, 30), Square(10, 10, 10, true)}, 8, 8, 800},
+      {"empty contour skipped", {Square(0, 0, 30), {}, Square(10, 10, 10, true)}, 8, 8, 800},
+      // Two overlapping squares of one winding fill their union; the crossings add vertices.
+      {"overlap", {Square(0, 0, 10), Square(5, 5, 10)}, 0, 10, 175},
+  };
+  PolygonTessellator tessellator;  // reused across calls
+  for (const Case& c : cases) {
+    ASSERT_TRUE(tessellator.Tessellate(c.contours.data(), static_cast<int>(c.contours.size())))
+        << c.name;
+    if (c.triangles) EXPECT_EQ(tessellator.indices.size(), 3 * c.triangles) << c.name;
+    EXPECT_EQ(tessellator.vertices.size(), c.vertices) << c.name;
+    EXPECT_NEAR(Area(tessellator.indices, tessellator.vertices), c.area, 1e-3) << c.name;
+    EXPECT_EQ(tessellator.error, 0u);
+  }
+}
+
+TEST(PolygonTessellatorTest, FailuresReturnFalse) {
+  PolygonTessellator tessellator;
+  EXPECT_FALSE(tessellator.Tessellate(nullptr, 0));
+  const std::vector<Point3> line = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  EXPECT_FALSE(tessellator.Tessellate(&line, 1)) << "no triangle";
+
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Point3> bad = {{0, 0, 0}, {nan, 0, 0}, {1, 0, 1}};
+  LogCapture log;
+  EXPECT_FALSE(tessellator.Tessellate(&bad, 1));
+  EXPECT_NE(tessellator.error, 0u);
+  EXPECT_EQ(log.Count(), 1u);
+  EXPECT_TRUE(log.Contains("Triangulation error ("));
+}
+
+TEST(VertexTessellatorTest, BowTieBlendsTheCrossingVertex) {
+  // A bow tie crossing at (1, 0, 1); the normals and u differ per corner.
+  const MeshVertex input[] = {{{0, 0, 0}, {1, 0, 0}, 0, 0},
+                              {{2, 0, 2}, {0, 1, 0}, 1, 0},
+                              {{2, 0, 0}, {0, 0, 1}, 0, 0},
+                              {{0, 0, 2}, {0, 1, 0}, 1, 0}};
+  VertexTessellator tessellator;
+  ASSERT_TRUE(tessellator.Tessellate(input, 4));
+  ASSERT_EQ(tessellator.vertices.size(), 5u) << "one vertex made at the crossing, after the input";
+  const MeshVertex& made = tessellator.vertices[4];
+  EXPECT_NEAR(made.position.x, 1, 1e-5);
+  EXPECT_NEAR(made.position.z, 1, 1e-5);
+  // Halfway along both crossing edges: each end weighs a quarter.
+  EXPECT_NEAR(made.normal.x, 0.25, 1e-4);
+  EXPECT_NEAR(made.normal.y, 0.5, 1e-4);
+  EXPECT_NEAR(made.normal.z, 0.25, 1e-4);
+  EXPECT_NEAR(made.u, 0.5, 1e-4);
+  EXPECT_EQ(tessellator.indices.size(), 6u);
+
+  EXPECT_FALSE(tessellator.Tessellate(input, 1));
+}
+
+}  // namespace
+}  // namespace caldrix

@@ -1,0 +1,230 @@
+#include "mesh/weld.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace caldrix {
+namespace {
+
+MeshVertex V(float x, float y, float z, float u = 0, float v = 0, Point3 n = {0, 1, 0}) {
+  return {{x, y, z}, n, u, v};
+}
+
+std::vector<int32_t> Sequence(size_t count) {
+  std::vector<int32_t> indices(count);
+  for (size_t i = 0; i < count; ++i) indices[i] = static_cast<int32_t>(i);
+  return indices;
+}
+
+TEST(WeldTest, TwoTrianglesOfAQuadShareTheirDiagonal) {
+  std::vector<MeshVertex> vertices = {V(0, 0, 0), V(1, 0, 0), V(1, 0, 1),
+                                      V(0, 0, 0), V(1, 0, 1), V(0, 0, 1)};
+  std::vector<int32_t> indices = Sequence(6);
+  bool welded = false;
+  WeldVertices(vertices, welded, indices, 1e-5f);
+  EXPECT_TRUE(welded);
+  ASSERT_EQ(vertices.size(), 4u);
+  EXPECT_EQ(indices, (std::vector<int32_t>{0, 1, 2, 0, 2, 3}));
+  EXPECT_EQ(vertices[3], V(0, 0, 1));
+}
+
+TEST(WeldTest, WeldedFlagMakesWeldingANoOp) {
+  std::vector<MeshVertex> vertices = {V(0, 0, 0), V(1, 0, 0), V(1, 0, 1), V(0, 0, 0)};
+  std::vector<int32_t> indices = {0, 1, 2, 3, 1, 2};
+  bool welded = true;
+  WeldVertices(vertices, welded, indices, 1e-5f);
+  EXPECT_EQ(vertices.size(), 4u);
+  EXPECT_EQ(indices, (std::vector<int32_t>{0, 1, 2, 3, 1, 2}));
+
+  // An empty index list still sets the flag and changes nothing else.
+  std::vector<int32_t> none;
+  welded = false;
+  WeldVertices(vertices, welded, none, 1e-5f);
+  EXPECT_TRUE(welded);
+  EXPECT_EQ(vertices.size(), 4u);
+}
+
+// Which pairs agree, by the compared attributes and the strict tolerance.
+TEST(WeldTest, AgreementIsPerComponentAndStrict) {
+  struct Case {
+    const char* name;
+    MeshVertex other;
+    float tolerance;
+    bool merged;
+  };
+  const MeshVertex base = V(1, 1, 1, 0.5f, 0.5f);
+  // 1/64 is exact in floats, so "exactly the tolerance apart" is exact too.
+  const float exact = 0.015625f;
+  const Case cases[] = {
+      {"identical", base, 0.01f, true},
+      {"position just inside", V(1.0099f, 1, 1, 0.5f, 0.5f), 0.01f, true},
+      {"position exactly the tolerance off", V(1 + exact, 1, 1, 0.5f, 0.5f), exact, false},
+      {"uv differs", V(1, 1, 1, 0.6f, 0.5f), 0.01f, false},
+      {"normal differs", V(1, 1, 1, 0.5f, 0.5f, {0, -1, 0}), 0.01f, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<MeshVertex> vertices = {base,    V(5, 1, 1), V(5, 1, 5),
+                                        c.other, V(5, 1, 1), V(5, 1, 5)};
+    std::vector<int32_t> indices = Sequence(6);
+    bool welded = false;
+    WeldVertices(vertices, welded, indices, c.tolerance);
+    EXPECT_EQ(vertices.size(), c.merged ? 3u : 4u) << c.name;
+  }
+}
+
+TEST(WeldTest, PositionOnlyLayoutMergesWhatDiffersInUv) {
+  std::vector<MeshVertex> full = {V(0, 0, 0, 0, 0), V(1, 0, 0), V(1, 0, 1),
+                                  V(0, 0, 0, 1, 1), V(1, 0, 1), V(0, 0, 1)};
+  std::vector<Point3> points;
+  for (const MeshVertex& v : full) points.push_back(v.position);
+  std::vector<int32_t> a = Sequence(6);
+  std::vector<int32_t> b = Sequence(6);
+  bool weldedA = false;
+  bool weldedB = false;
+  WeldVertices(full, weldedA, a, 1e-5f);
+  WeldVerticesLayout2(points, weldedB, b, 1e-5f, true);
+  EXPECT_EQ(full.size(), 5u);
+  EXPECT_EQ(points.size(), 4u);
+}
+
+TEST(WeldTest, TrianglesThatCollapseAreDroppedExceptInTheDoubleLayout) {
+  // The first triangle's corners weld into two distinct vertices.
+  const float d = 1e-6f;
+  std::vector<MeshVertex> vertices = {V(0, 0, 0), V(d, 0, 0), V(1, 0, 1),
+                                      V(0, 0, 0), V(1, 0, 1), V(0, 0, 1)};
+  std::vector<int32_t> indices = Sequence(6);
+  bool welded = false;
+  WeldVertices(vertices, welded, indices, 1e-5f);
+  EXPECT_EQ(indices, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(vertices.size(), 3u) << "unused vertices would stay, but none is unused here";
+
+  std::vector<DPoint3> points = {{0, 0, 0}, {1e-6, 0, 0}, {1, 0, 1},
+                                 {0, 0, 0}, {1, 0, 1},    {0, 0, 1}};
+  std::vector<int32_t> doubleIndices = Sequence(6);
+  welded = false;
+  WeldVerticesDouble(points, welded, doubleIndices, 1e-5);
+  EXPECT_EQ(doubleIndices, (std::vector<int32_t>{0, 0, 1, 0, 1, 2}));
+
+  // A flat (collinear) triangle is dropped; a vertex only it used stays in the list.
+  std::vector<Point3> line = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+  std::vector<int32_t> lineIndices = Sequence(6);
+  welded = false;
+  WeldVerticesLayout2(line, welded, lineIndices, 1e-5f, true);
+  EXPECT_EQ(lineIndices, (std::vector<int32_t>{0, 1, 3}));
+  EXPECT_EQ(line.size(), 4u);
+}
+
+// A regular lattice of triangles soup-style, one vertex record per corner, with a lattice step
+// far above the tolerance: the grid (above 79 vertices) must find the same unique vertices as
+// the pairwise search, in the same order.
+std::vector<MeshVertex> LatticeSoup(int cells, float step, Point3 origin, float jitter,
+                                    std::mt19937& random) {
+  std::uniform_real_distribution<float> noise(-jitter, jitter);
+  std::vector<MeshVertex> soup;
+  auto corner = [&](int i, int j) {
+    return V(origin.x + i * step + noise(random), origin.y + 0.3f * i,
+             origin.z + j * step + noise(random), static_cast<float>(i), static_cast<float>(j));
+  };
+  for (int i = 0; i < cells; ++i) {
+    for (int j = 0; j < cells; ++j) {
+      soup.push_back(corner(i, j));
+      soup.push_back(corner(i + 1, j));
+      soup.push_back(corner(i + 1, j + 1));
+      soup.push_back(corner(i, j));
+      soup.push_back(corner(i + 1, j + 1));
+      soup.push_back(corner(i, j + 1));
+    }
+  }
+  return soup;
+}
+
+// Reference: the pairwise rule, first agreeing unique vertex in order of new index.
+void PairwiseWeld(std::vector<MeshVertex>& vertices, std::vector<int32_t>& indices, float t) {
+  std::vector<MeshVertex> unique;
+  std::vector<int32_t> remap;
+  for (const MeshVertex& v : vertices) {
+    size_t k = 0;
+    while (k < unique.size() &&
+           !(Point3::IsNear(v.position, unique[k].position, t) &&
+             Point3::IsNear(v.normal, unique[k].normal, t) && std::fabs(v.u - unique[k].u) < t &&
+             std::fabs(v.v - unique[k].v) < t)) {
+      ++k;
+    }
+    if (k == unique.size()) unique.push_back(v);
+    remap.push_back(static_cast<int32_t>(k));
+  }
+  for (int32_t& index : indices) index = remap[index];
+  vertices = unique;
+}
+
+TEST(WeldTest, GridMatchesPairwiseSearch) {
+  std::mt19937 random(3);
+  struct Case {
+    const char* name;
+    int cells;
+    float step;
+    Point3 origin;
+  };
+  const Case cases[] = {
+      {"just above the pairwise limit (96 corners)", 4, 10.0f, {0, 0, 0}},
+      {"large lattice", 30, 7.0f, {-100, 20, 300}},
+      {"spread below one unit per axis", 6, 0.01f, {0.5f, 0, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    std::vector<MeshVertex> grid = LatticeSoup(c.cells, c.step, c.origin, 1e-6f, random);
+    std::vector<MeshVertex> pairwise = grid;
+    std::vector<int32_t> gridIndices = Sequence(grid.size());
+    std::vector<int32_t> pairwiseIndices = gridIndices;
+    bool welded = false;
+    WeldVertices(grid, welded, gridIndices, 1e-5f);
+    PairwiseWeld(pairwise, pairwiseIndices, 1e-5f);
+    EXPECT_EQ(grid.size(), static_cast<size_t>((c.cells + 1) * (c.cells + 1))) << c.name;
+    EXPECT_EQ(grid, pairwise) << c.name;
+    EXPECT_EQ(gridIndices, pairwiseIndices) << c.name;
+  }
+}
+
+TEST(WeldTest, VerticesEitherSideOfACellFaceMerge) {
+  // 100 vertices spread over x in 0..64 give cells one unit wide; 10 ± 4e-6 straddles the
+  // face between cells 9 and 10.
+  std::vector<Point3> points;
+  for (int i = 0; i < 100; ++i) points.push_back({static_cast<float>(i % 65), 0, 0});
+  points.push_back({10.0f - 4e-6f, 0, 0});
+  points.push_back({10.0f + 4e-6f, 0, 0});
+  points.push_back({10.0f + 4e-6f, 0, 1});
+  std::vector<int32_t> indices = {100, 101, 102};
+  bool welded = false;
+  WeldVerticesLayout2(points, welded, indices, 1e-5f, false);
+  EXPECT_EQ(indices[0], indices[1]);
+  EXPECT_EQ(points[indices[0]].x, 10.0f) << "the lattice point 10 came first";
+}
+
+TEST(WeldTest, OtherLayoutsCompareTheirOwnAttributes) {
+  std::vector<PositionNormal> terrain = {{{0, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}},
+                                         {{1, 0, 1}, {0, 1, 0}}, {{0, 0, 0}, {0, 1, 0}},
+                                         {{1, 0, 1}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 0}}};
+  std::vector<int32_t> indices = Sequence(6);
+  bool welded = false;
+  WeldVerticesLayout3(terrain, welded, indices, 1e-5f);
+  EXPECT_EQ(terrain.size(), 4u);
+
+  VertexList36 splash;
+  EXPECT_EQ(splash.Add({{0, 0, 0}, 7, {0, 1, 0}, 0, 0}), 0);
+  splash.Add({{1, 0, 0}, 8, {0, 1, 0}, 1, 0});
+  splash.Add({{1, 0, 1}, 9, {0, 1, 0}, 1, 1});
+  splash.Add({{0, 0, 0}, 99, {0, 1, 0}, 0, 0});  // differs only in the carried value
+  splash.Add({{1, 0, 1}, 9, {0, 1, 0}, 1, 1});
+  EXPECT_EQ(splash.Add({{0, 0, 1}, 10, {0, 1, 0}, 0, 1}), 5);
+  std::vector<int32_t> splashIndices = Sequence(6);
+  WeldVerticesLayout4(splash.vertices, splash.welded, splashIndices, 1e-5f);
+  ASSERT_EQ(splash.vertices.size(), 4u);
+  EXPECT_EQ(splash.vertices[0].value, 7u) << "the first vertex's value is kept";
+  EXPECT_TRUE(splash.welded);
+  splash.Add({{5, 5, 5}, 0, {0, 1, 0}, 0, 0});
+  EXPECT_FALSE(splash.welded);
+}
+
+}  // namespace
+}  // namespace caldrix
