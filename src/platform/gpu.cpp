@@ -71,7 +71,7 @@ struct State {
   GLuint emptyVertexArray = 0;
   bool scissorOn = false;
   bool depthWriteOn = true;
-  bool robust = false;
+  bool reportedSinceCheck = false;
 };
 
 State& S() {
@@ -114,6 +114,7 @@ class HandledScope {
 
 void Report(Status status, std::string_view message) {
   if (S().handledDepth > 0) return;
+  S().reportedSinceCheck = true;
   if (S().handler) S().handler(status, message);
 }
 
@@ -300,10 +301,6 @@ bool Initialize(std::string* error) {
     *error = "OpenGL 4.5 core profile is required; the driver offers " + info.version;
     return false;
   }
-  GLint flags = 0;
-  glGetIntegerv(GL_RESET_NOTIFICATION_STRATEGY, &flags);
-  S().robust = flags == GL_LOSE_CONTEXT_ON_RESET;
-
   glEnable(GL_DEBUG_OUTPUT);
   glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
   glDebugMessageCallback(DebugCallback, nullptr);
@@ -346,13 +343,13 @@ DeviceInfo QueryDeviceInfo() {
 
 Status CheckContext() {
   if (!glGetString(GL_VERSION)) return Status::kNoContext;
-  if (glGetGraphicsResetStatus() != GL_NO_ERROR) {
-    Report(Status::kContextLost, "the driver reset the OpenGL context");
-    return Status::kContextLost;
-  }
+  if (glGetGraphicsResetStatus() != GL_NO_ERROR) return Status::kContextLost;
   Status result = Status::kOk;
   for (GLenum error; (error = glGetError()) != GL_NO_ERROR;)
     if (result == Status::kOk) result = FromGlError(error);
+  // Errors the debug output already handed to the error handler are not news.
+  if (S().reportedSinceCheck) result = Status::kOk;
+  S().reportedSinceCheck = false;
   return result;
 }
 

@@ -30,8 +30,8 @@ enum class Status {
 };
 const char* StatusName(Status status);
 
-// Called for every error the driver reports outside a call that handles its own result, and
-// for a lost context found by `CheckContext`. `message` is the driver's text.
+// Called for every error the driver reports outside a call that handles its own result.
+// `message` is the driver's text.
 using ErrorHandler = std::function<void(Status status, std::string_view message)>;
 void SetErrorHandler(ErrorHandler handler);
 
@@ -52,7 +52,9 @@ struct DeviceInfo {
 bool Initialize(std::string* error);
 DeviceInfo QueryDeviceInfo();
 
-// A lost context (kContextLost) or a pending error; reports a loss to the error handler too.
+// kContextLost once the driver has reset the context (only a context made with reset
+// notification can tell), else the first pending error the error handler has not been told
+// of, else kOk.
 Status CheckContext();
 void Flush();
 void Finish();

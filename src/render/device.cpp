@@ -249,7 +249,13 @@ void RenderDevice::Resize(int requestedWidth, int requestedHeight) {
     width = w;
     height = h;
   }
+  CheckStatus();
   --resizeDepth_;
+}
+
+bool RenderDevice::CheckStatus() {
+  if (!created_) return false;
+  return CheckGpuResult(gpu::CheckContext(), "device", __LINE__);
 }
 
 const gpu::Sampler& RenderDevice::GetSampler(bool highQualityBank, SamplerKind kind) const {

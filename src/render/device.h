@@ -76,6 +76,9 @@ class RenderDevice {
   void Resize(int width, int height);
   // Releases everything; the device can be created again afterwards.
   void Release();
+  // Once per frame: a lost context or a pending driver error goes to the device-error path
+  // (which ends the program); true when the device is fine.
+  bool CheckStatus();
 
   const platform::gpu::Sampler& GetSampler(bool highQualityBank, SamplerKind kind) const;
   const platform::gpu::RasterState& GetRasterState(int index) const;

@@ -65,6 +65,8 @@ TEST(RenderDevice, CreationLogsTheDeviceAndBuildsItsSharedObjects) {
   EXPECT_EQ(CurrentPass(), &device.DefaultPass());
   EXPECT_EQ(device.cascadeEye.x, 9999999.0f);
 
+  EXPECT_TRUE(device.CheckStatus());
+
   capture.Clear();
   device.Resize(3, 3);
   EXPECT_TRUE(capture.Contains("Resizing render target: 4x4"));
