@@ -15,7 +15,7 @@ namespace {
 // angles keep the step-by-step arithmetic and its exact results.
 constexpr double kLongWrap = 1024.0 * kTwoPi;
 
-double ReduceLong(double angle) {
+double ReduceLongAngle(double angle) {
   if (std::fabs(angle) > kLongWrap) return std::fmod(angle, kTwoPi);
   return angle;
 }
@@ -23,20 +23,20 @@ double ReduceLong(double angle) {
 // Brings a finite angle into [0, 2pi] by whole turns.
 double WrapZeroTwoPi(double angle) {
   if (!std::isfinite(angle)) return 0.0;
-  angle = ReduceLong(angle);
+  angle = ReduceLongAngle(angle);
   while (angle < 0.0) angle += kTwoPi;
   while (angle > kTwoPi) angle -= kTwoPi;
   return angle;
 }
 
-double Clamp1(double v) { return std::clamp(v, -1.0, 1.0); }
+double ClampUnit(double v) { return std::clamp(v, -1.0, 1.0); }
 
 }  // namespace
 
 float WrapAnglePi(float angle) {
   double a = angle;
   if (!std::isfinite(a)) return 0.0f;
-  a = ReduceLong(a);
+  a = ReduceLongAngle(a);
   if (a >= kPi) {
     while (a >= kPi) a -= kTwoPi;
   } else {
@@ -79,7 +79,7 @@ float GetHeadingXZ(const Point3& v) {
   const double z = v.z;
   const double length = std::sqrt(x * x + z * z);
   if (!(length > 1e-5)) return 0.0f;
-  const double angle = std::acos(Clamp1(x / length));
+  const double angle = std::acos(ClampUnit(x / length));
   return static_cast<float>(z / length > 0.0 ? -angle : angle);
 }
 
@@ -88,7 +88,7 @@ float GetPitch(const Point3& v) {
                                   static_cast<double>(v.z) * v.z);
   const double c = length <= 1e-5 ? v.y : v.y / length;
   if (!(std::fabs(c) >= 1e-5)) return 0.0f;
-  return static_cast<float>(-std::asin(Clamp1(c)));
+  return static_cast<float>(-std::asin(ClampUnit(c)));
 }
 
 float GetAngle2D(float x, float y) {
@@ -99,7 +99,7 @@ float GetAngle2D(float x, float y) {
     nx /= length;
     ny /= length;
   }
-  const double angle = std::acos(Clamp1(nx));
+  const double angle = std::acos(ClampUnit(nx));
   return static_cast<float>(ny < 0.0 ? -angle : angle);
 }
 
@@ -111,7 +111,7 @@ double GetBearing2DDouble(const DPoint2& v) {
     nx /= length;
     ny /= length;
   }
-  const double angle = std::acos(Clamp1(nx));
+  const double angle = std::acos(ClampUnit(nx));
   return ny > 0.0 ? kHalfPiF - angle : kHalfPiF + angle;
 }
 
@@ -119,7 +119,7 @@ void GetDirectionAngles(float out[2], const Point3& direction) {
   const DPoint3 d = ToDPoint3(direction);
   const double length = std::sqrt(Dot(d, d));
   const double n = length <= 1e-5 ? d.y : d.y / length;
-  double a = std::fabs(n) < 1e-5 ? 0.0 : -std::asin(Clamp1(n));
+  double a = std::fabs(n) < 1e-5 ? 0.0 : -std::asin(ClampUnit(n));
   a += kHalfPiF;
   const double h = d.GetHeadingXZ();
   double first;

@@ -30,7 +30,7 @@ DPoint2 NormalizedCopy(DPoint2 v) {
 }
 
 template <class P>
-bool IsZero(const P& v) {
+bool IsZeroVector(const P& v) {
   return Dot(v, v) == 0;
 }
 
@@ -44,7 +44,7 @@ bool ClosestPointsImpl(const P& a0, const P& a1, const P& b0, const P& b1, P& on
   const S cosine = Dot(NormalizedCopy(da), NormalizedCopy(db));
   // Written so that a NaN direction also counts as parallel.
   if (!(std::fabs(cosine) < parallelDot)) return false;
-  if (IsZero(db) || IsZero(da)) return false;
+  if (IsZeroVector(db) || IsZeroVector(da)) return false;
   const P w = a0 - b0;
   const S f = Dot(db, db);
   const S g = Dot(da, db);

@@ -13,11 +13,11 @@ const Matrix Matrix::Identity{};
 
 namespace {
 
-constexpr const char* kNotInvertible = "Matrix is non-invertable";
+constexpr const char* kMatrixNotInvertible = "Matrix is non-invertable";
 
-Point3 Row(const Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2]}; }
+Point3 MatrixRow(const Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2]}; }
 
-float Length(const Point3& v) { return std::sqrt(Dot(v, v)); }
+float RowLength(const Point3& v) { return std::sqrt(Dot(v, v)); }
 
 }  // namespace
 
@@ -131,7 +131,7 @@ float Matrix::Invert() {
   // A not-finite determinant (from not-finite entries or an overflow) cannot give a usable
   // inverse either; it takes the same fallback as a singular matrix.
   if (det == 0.0f || !std::isfinite(det)) {
-    LogMessage("%s", kNotInvertible);
+    LogMessage("%s", kMatrixNotInvertible);
     *this = Identity;
     return 0.0f;
   }
@@ -192,7 +192,7 @@ void Matrix::Invert3x3(Point3 rows[3]) const {
   const float c02 = d * h - e * g;
   const float det = a * c00 + b * c01 + c * c02;
   if (det == 0.0f) {
-    LogMessage("%s", kNotInvertible);
+    LogMessage("%s", kMatrixNotInvertible);
     rows[0] = {1.0f, 0.0f, 0.0f};
     rows[1] = {0.0f, 1.0f, 0.0f};
     rows[2] = {0.0f, 0.0f, 1.0f};
@@ -206,9 +206,9 @@ void Matrix::Invert3x3(Point3 rows[3]) const {
 }
 
 bool Matrix::IsMirrored() const {
-  Point3 r0 = Row(*this, 0);
-  Point3 r1 = Row(*this, 1);
-  Point3 r2 = Row(*this, 2);
+  Point3 r0 = MatrixRow(*this, 0);
+  Point3 r1 = MatrixRow(*this, 1);
+  Point3 r2 = MatrixRow(*this, 2);
   r0.Normalize();
   r1.Normalize();
   r2.Normalize();
@@ -218,21 +218,21 @@ bool Matrix::IsMirrored() const {
 }
 
 float Matrix::GetHeading(Point3* translation, Point2* scale, bool* mirrored) const {
-  if (translation) *translation = Row(*this, 3);
-  if (scale) *scale = {Length(Row(*this, 0)), Length(Row(*this, 2))};
+  if (translation) *translation = MatrixRow(*this, 3);
+  if (scale) *scale = {RowLength(MatrixRow(*this, 0)), RowLength(MatrixRow(*this, 2))};
   const bool isMirrored = IsMirrored();
   if (mirrored) *mirrored = isMirrored;
-  Point3 forward = Row(*this, 2);
+  Point3 forward = MatrixRow(*this, 2);
   if (isMirrored) forward = -forward;
   return GetHeadingXZ(forward) + kHalfPiF;
 }
 
 void Matrix::Decompose(float angles[3], Point3* translation, Point3* scale, bool* mirrored) const {
   angles[0] = angles[1] = angles[2] = 0.0f;
-  if (translation) *translation = Row(*this, 3);
+  if (translation) *translation = MatrixRow(*this, 3);
   const bool isMirrored = IsMirrored();
   if (mirrored) *mirrored = isMirrored;
-  Point3 forward = Row(*this, 2);
+  Point3 forward = MatrixRow(*this, 2);
   if (isMirrored) forward = -forward;
   const float pitch = GetPitch(forward);
   const float heading = GetHeadingXZ(forward) + kHalfPiF;
@@ -243,7 +243,8 @@ void Matrix::Decompose(float angles[3], Point3* translation, Point3* scale, bool
   angles[1] = heading;
   angles[2] = GetAngle2D(turned.m[0][0], turned.m[0][1]);
   if (scale) {
-    *scale = {Length(Row(*this, 0)), Length(Row(*this, 1)), Length(Row(*this, 2))};
+    *scale = {RowLength(MatrixRow(*this, 0)), RowLength(MatrixRow(*this, 1)),
+              RowLength(MatrixRow(*this, 2))};
   }
 }
 

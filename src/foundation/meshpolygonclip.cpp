@@ -6,12 +6,12 @@ namespace caldrix {
 
 namespace {
 
-float Distance(const MeshVertex& v, const Float4& plane) {
+float VertexDistance(const MeshVertex& v, const Float4& plane) {
   return plane.x * v.position.x + plane.y * v.position.y + plane.z * v.position.z + plane.w;
 }
 
 // from + (to − from)·f over all eight floats.
-MeshVertex Lerp(const MeshVertex& from, const MeshVertex& to, float f) {
+MeshVertex LerpVertex(const MeshVertex& from, const MeshVertex& to, float f) {
   auto mix = [f](float a, float b) { return a + (b - a) * f; };
   return {{mix(from.position.x, to.position.x), mix(from.position.y, to.position.y),
            mix(from.position.z, to.position.z)},
@@ -29,15 +29,15 @@ int ClipMeshPolygonByPlane(const MeshVertex* source, int count, MeshVertex* dest
   for (int i = 0; i < count; ++i) {
     const MeshVertex& p = source[i];
     const MeshVertex& s = source[(i + 1) % count];
-    const float c = Distance(p, plane);
-    const float e = Distance(s, plane);
+    const float c = VertexDistance(p, plane);
+    const float e = VertexDistance(s, plane);
     // The crossing is always interpolated from the kept vertex, so the two polygons that
     // share an edge get bit-identical crossings.
     if (c >= 0.0f) {
       destination[written++] = p;
-      if (e < 0.0f) destination[written++] = Lerp(p, s, c / (c - e));
+      if (e < 0.0f) destination[written++] = LerpVertex(p, s, c / (c - e));
     } else if (c < 0.0f && e > 0.0f) {
-      destination[written++] = Lerp(s, p, e / (e - c));
+      destination[written++] = LerpVertex(s, p, e / (e - c));
     }
   }
   return written;

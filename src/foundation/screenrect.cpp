@@ -10,10 +10,10 @@ namespace caldrix {
 
 namespace {
 
-constexpr float kMargin = 8.0f;
-constexpr float kMinSize = 16.0f;
+constexpr float kViewMargin = 8.0f;
+constexpr float kMinRectSize = 16.0f;
 
-float ClampTo(float v, float low, float high) { return v < low ? low : (v > high ? high : v); }
+float ClampToRange(float v, float low, float high) { return v < low ? low : (v > high ? high : v); }
 
 }  // namespace
 
@@ -60,23 +60,23 @@ void GetScreenBounds(Box2& rect, const Matrix& transform, const Point3* points, 
 
 void ClipRectToView(Box2& rect, const ScreenView& pass) {
   const ViewRect& v = pass.viewRect;
-  const float left = v.x - kMargin;
-  const float right = v.x + v.width + kMargin;
-  const float top = v.y - kMargin;
-  const float bottom = v.y + v.height + kMargin;
-  rect.minX = ClampTo(rect.minX, left, right);
-  rect.maxX = ClampTo(rect.maxX, left, right);
-  rect.minY = ClampTo(rect.minY, top, bottom);
-  rect.maxY = ClampTo(rect.maxY, top, bottom);
+  const float left = v.x - kViewMargin;
+  const float right = v.x + v.width + kViewMargin;
+  const float top = v.y - kViewMargin;
+  const float bottom = v.y + v.height + kViewMargin;
+  rect.minX = ClampToRange(rect.minX, left, right);
+  rect.maxX = ClampToRange(rect.maxX, left, right);
+  rect.minY = ClampToRange(rect.minY, top, bottom);
+  rect.maxY = ClampToRange(rect.maxY, top, bottom);
   // Written so that a NaN bound also leaves the rectangle as it is.
   if (!(rect.minX <= rect.maxX && rect.minY <= rect.maxY)) return;
   const float width = rect.maxX - rect.minX;
   const float height = rect.maxY - rect.minY;
-  if (width < kMinSize || height < kMinSize) {
+  if (width < kMinRectSize || height < kMinRectSize) {
     const float cx = (rect.minX + rect.maxX) * 0.5f;
     const float cy = (rect.minY + rect.maxY) * 0.5f;
-    const float halfW = std::max(width, kMinSize) * 0.5f;
-    const float halfH = std::max(height, kMinSize) * 0.5f;
+    const float halfW = std::max(width, kMinRectSize) * 0.5f;
+    const float halfH = std::max(height, kMinRectSize) * 0.5f;
     rect = {cx - halfW, cy - halfH, cx + halfW, cy + halfH};
   }
 }

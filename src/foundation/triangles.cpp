@@ -23,7 +23,7 @@ DPlane NewellPlane(int count, At at) {
   return {n.x, n.y, n.z, -Dot(n, at(0))};
 }
 
-double Length(const DPoint3& v) { return std::sqrt(Dot(v, v)); }
+double DLength(const DPoint3& v) { return std::sqrt(Dot(v, v)); }
 
 }  // namespace
 
@@ -102,14 +102,14 @@ void InterpolateOnTriangle(Point3& out, const MeshVertex& a, const MeshVertex& b
   const DPoint3 pb = ToDPoint3(b.position);
   const DPoint3 pc = ToDPoint3(c.position);
   const DPoint3 pp = ToDPoint3(p);
-  const double area = Length(Cross(pa - pc, pa - pb));
+  const double area = DLength(Cross(pa - pc, pa - pb));
   if (area == 0.0) {
     out = a.normal;
     return;
   }
-  const double wa = Length(Cross(pb - pp, pc - pp)) / area;
-  const double wb = Length(Cross(pa - pp, pc - pp)) / area;
-  const double wc = Length(Cross(pa - pp, pb - pp)) / area;
+  const double wa = DLength(Cross(pb - pp, pc - pp)) / area;
+  const double wb = DLength(Cross(pa - pp, pc - pp)) / area;
+  const double wc = DLength(Cross(pa - pp, pb - pp)) / area;
   DPoint3 n = ToDPoint3(a.normal) * wa + ToDPoint3(b.normal) * wb + ToDPoint3(c.normal) * wc;
   n.Normalize();
   out = ToPoint3(n);

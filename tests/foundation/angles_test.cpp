@@ -10,8 +10,8 @@
 namespace caldrix {
 namespace {
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfAngle = std::numeric_limits<float>::infinity();
+constexpr float kNaNAngle = std::numeric_limits<float>::quiet_NaN();
 
 TEST(WrapAnglePi, ComparesWithTheDoublePi) {
   struct Case {
@@ -26,9 +26,9 @@ TEST(WrapAnglePi, ComparesWithTheDoublePi) {
 }
 
 TEST(WrapAnglePi, HugeAndNotFiniteAnglesEndWithoutLooping) {
-  EXPECT_EQ(WrapAnglePi(kInf), 0.0f);
-  EXPECT_EQ(WrapAnglePi(-kInf), 0.0f);
-  EXPECT_EQ(WrapAnglePi(kNaN), 0.0f);
+  EXPECT_EQ(WrapAnglePi(kInfAngle), 0.0f);
+  EXPECT_EQ(WrapAnglePi(-kInfAngle), 0.0f);
+  EXPECT_EQ(WrapAnglePi(kNaNAngle), 0.0f);
   for (float big : {1e7f, -3e12f, 1e30f, -3e38f}) {
     const float w = WrapAnglePi(big);
     EXPECT_GE(w, -kPiF) << big;
@@ -43,7 +43,7 @@ TEST(GetAngleDelta, TakesTheShortWay) {
   EXPECT_NEAR(GetAngleDelta(0.0f, 3.0f), 3.0f, 1e-6f);
   EXPECT_NEAR(GetAngleDelta(0.0f, 3.5f), 3.5f - kTwoPiF, 1e-6f);
   EXPECT_NEAR(GetAngleDeltaDouble(0.1, 6.2), 6.2 - 0.1 - kTwoPiF, 1e-6);
-  EXPECT_EQ(GetAngleDelta(kInf, 1.0f), 1.0f);
+  EXPECT_EQ(GetAngleDelta(kInfAngle, 1.0f), 1.0f);
   const double huge = GetAngleDeltaDouble(1e300, 0.0);  // ends instead of looping
   EXPECT_LE(std::fabs(huge), kPi);
 }
@@ -59,7 +59,7 @@ TEST(HeadingAndPitch, FollowTheGroundPlaneConventions) {
   EXPECT_FLOAT_EQ(GetHeadingXZ({0, 0, 1}), -kHalfPiF);
   EXPECT_FLOAT_EQ(GetHeadingXZ({-1, 0, 0}), kPiF);
   EXPECT_EQ(GetHeadingXZ({0, 5, 0}), 0.0f);
-  EXPECT_EQ(GetHeadingXZ({kNaN, 0, 0}), 0.0f);
+  EXPECT_EQ(GetHeadingXZ({kNaNAngle, 0, 0}), 0.0f);
   EXPECT_FLOAT_EQ(GetPitch({0, 1, 0}), -kHalfPiF);
   EXPECT_FLOAT_EQ(GetPitch({0, -3, 0}), kHalfPiF);
   EXPECT_EQ(GetPitch({1, 0, 0}), 0.0f);
@@ -119,7 +119,7 @@ TEST(MakeOrthogonalUp, FallsBackToAnAxisWhenParallel) {
   const Case cases[] = {
       {{0, 1, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, -1, 0}, {0, 1, 0}, {0, 1, 0}},
       {{1, 0, 0}, {0, 2, 0}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
-      {{0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{kNaN, 0, 0}, {0, 1, 0}, {0, 1, 0}},
+      {{0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{kNaNAngle, 0, 0}, {0, 1, 0}, {0, 1, 0}},
   };
   for (const Case& c : cases) {
     Point3 up = c.up;
@@ -143,7 +143,7 @@ TEST(PackDirection, PacksMagnitudesAndOctant) {
   EXPECT_EQ(PackDirection({-1, 0, 1}) >> 24, 1u);
   EXPECT_EQ(PackDirection({1, 0, -1}) >> 24, 3u);
   EXPECT_EQ(PackDirection({1, -1, 1}) >> 24, 4u);
-  EXPECT_EQ(PackDirection({kInf, kNaN, 2}), 0x00FF00FFu);
+  EXPECT_EQ(PackDirection({kInfAngle, kNaNAngle, 2}), 0x00FF00FFu);
 }
 
 TEST(GetSideXZ, SignOfTheCrossTest) {
@@ -174,7 +174,7 @@ TEST(Clamps, SizeAndAspect) {
       {1000, 10, 0.25f, 16, 2048, 512, 2048},
       {5, 10, 3.0f, 16, 2048, 16, 16},     // 16 / 3 rounds to 5, clamped up to 16
       {300, 77, 0.0f, 16, 2048, 300, 77},  // no usable ratio: inputs, clamped
-      {300, 9000, kNaN, 16, 2048, 300, 2048},
+      {300, 9000, kNaNAngle, 16, 2048, 300, 2048},
       {101, 10, 2.0f, 16, 2048, 101, 51},  // 50.5 rounds away from zero
   };
   for (const Case& c : cases) {

@@ -7,7 +7,7 @@
 namespace caldrix {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNaNCoord = std::numeric_limits<float>::quiet_NaN();
 
 TEST(ClosestPointOnSegment, ReportsTheUnclampedParameter) {
   Point3 out;
@@ -81,7 +81,7 @@ TEST(ClosestPointsOfLines, ParallelOrDegenerateLeaveTheOutputs) {
       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {3, 1, 0}},  // parallel
       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 0}},  // zero-length b
       {{2, 2, 2}, {2, 2, 2}, {0, 1, 0}, {0, 1, 1}},  // zero-length a
-      {{0, 0, 0}, {kNaN, 0, 0}, {0, 1, 0}, {0, 1, 1}},
+      {{0, 0, 0}, {kNaNCoord, 0, 0}, {0, 1, 0}, {0, 1, 1}},
   };
   for (const Case& c : cases) {
     Point3 a = marker;
@@ -113,7 +113,7 @@ TEST(SegmentsIntersect2D, CountsTheStartOfBButNotOfA) {
       {{0, 0}, {4, 0}, {1, 0}, {3, 0}, false},              // collinear overlap
       {{0, 0}, {4, 0}, {0, 1}, {4, 1}, false},              // parallel
       {{-2.5f, 0.5f}, {-0.5f, 0.5f}, {-1.5f, 0}, {-1.5f, 1}, true},
-      {{0, 0}, {kNaN, 1}, {0, 1}, {1, 0}, false},
+      {{0, 0}, {kNaNCoord, 1}, {0, 1}, {1, 0}, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SegmentsIntersect2D(c.a0, c.a1, c.b0, c.b1), c.crosses)
@@ -136,7 +136,7 @@ TEST(CollectSegmentCrossings, SortedFromAWithSkippedEdges) {
   EXPECT_TRUE(out.empty());
   CollectSegmentCrossings({12, 5}, {-2, 5}, {{0, 0}, {10, 0}}, out);
   EXPECT_TRUE(out.empty());
-  CollectSegmentCrossings({kNaN, 5}, {-2, 5}, square, out);
+  CollectSegmentCrossings({kNaNCoord, 5}, {-2, 5}, square, out);
   EXPECT_TRUE(out.empty());
 }
 
@@ -155,7 +155,8 @@ TEST(MovingPointHitTime, FindsTheEarliestContact) {
   EXPECT_EQ(hit, (DPoint2{0, 0}));
   // Boxes that do not overlap, and not-finite input.
   EXPECT_EQ(MovingPointHitTime({50, 50}, {60, 60}, {-1, 1}, {1, 1}, {-1, 1}, {1, 1}), 9999999.0);
-  EXPECT_EQ(MovingPointHitTime({0, 0}, {0, 2}, {-1, kNaN}, {1, 1}, {-1, 1}, {1, 1}), 9999999.0);
+  EXPECT_EQ(MovingPointHitTime({0, 0}, {0, 2}, {-1, kNaNCoord}, {1, 1}, {-1, 1}, {1, 1}),
+            9999999.0);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace caldrix {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNaNRay = std::numeric_limits<float>::quiet_NaN();
 
 // A triangle in the plane y = 0 whose front faces up, and rays from above looking down.
 struct TriangleFixture : testing::Test {
@@ -52,15 +52,15 @@ TEST_F(TriangleFixture, MissesOutsideBehindBeyondAndFromTheBack) {
 }
 
 TEST_F(TriangleFixture, NotFiniteRaysMiss) {
-  const Point3 bad[] = {{kNaN, 5, 1}, {1, kNaN, 1}};
+  const Point3 bad[] = {{kNaNRay, 5, 1}, {1, kNaNRay, 1}};
   for (const Point3& p : bad) {
     EXPECT_FALSE(IntersectRayTriangle(p, down, 100, false, a, b, c));
     EXPECT_FALSE(IntersectRayTriangle({1, 5, 1}, p, 100, false, a, b, c));
     EXPECT_FALSE(IntersectRayTriangleInBox(p, down, 100, nullptr, a, b, c));
     EXPECT_FALSE(IntersectRayBox({0, 0, 0, 1, 1, 1}, p, down, 100));
   }
-  EXPECT_FALSE(IntersectRayTriangle({1, 5, 1}, down, kNaN, false, a, b, c));
-  EXPECT_FALSE(IntersectRayTriangleDouble({1, 5, kNaN}, {0, -1, 0}, 100, nullptr, {0, 0, 0},
+  EXPECT_FALSE(IntersectRayTriangle({1, 5, 1}, down, kNaNRay, false, a, b, c));
+  EXPECT_FALSE(IntersectRayTriangleDouble({1, 5, kNaNRay}, {0, -1, 0}, 100, nullptr, {0, 0, 0},
                                           {0, 0, 4}, {4, 0, 0}));
 }
 
@@ -122,7 +122,7 @@ TEST(IntersectRayBox, SlabTestWithTolerance) {
   EXPECT_TRUE(IntersectRayBoxDouble(0, 0, 0, 2, 2, 2, 1, 1, -5, 0, 0, 1, 100));
   EXPECT_TRUE(IntersectRayBoxDouble(0, 0, 0, 2, 2, 2, 2.000005, 1, -5, 0, 0, 1, 100));
   EXPECT_FALSE(IntersectRayBoxDouble(0, 0, 0, 2, 2, 2, 2.0001, 1, -5, 0, 0, 1, 100));
-  EXPECT_FALSE(IntersectRayBox({0, 0, 0, kNaN, 2, 2}, {1, 1, 1}, {0, 0, 1}, 100));
+  EXPECT_FALSE(IntersectRayBox({0, 0, 0, kNaNRay, 2, 2}, {1, 1, 1}, {0, 0, 1}, 100));
 }
 
 TEST(IntersectSegmentPlane, MeetsTheInfiniteLine) {
@@ -132,7 +132,7 @@ TEST(IntersectSegmentPlane, MeetsTheInfiniteLine) {
   EXPECT_EQ(out, (Point3{-2, 1, 0}));
   EXPECT_FALSE(IntersectSegmentPlane({0, 3, 0}, {2, 3, 0}, ground, out));
   EXPECT_EQ(out, (Point3{0, 0, 0}));
-  EXPECT_FALSE(IntersectSegmentPlane({0, 3, 0}, {kNaN, 3, 0}, ground, out));
+  EXPECT_FALSE(IntersectSegmentPlane({0, 3, 0}, {kNaNRay, 3, 0}, ground, out));
 }
 
 }  // namespace
