@@ -42,8 +42,11 @@ void Verify(benchmark::State& state, const Curve& curve, const std::vector<Point
   if (!ok) state.SkipWithError("tessellation result out of shape");
 }
 
-void BM_TessellateSmooth(benchmark::State& state) {
-  const Curve curve = MakeOutline(static_cast<int>(state.range(0)), CurvePoint::kAutoSmooth);
+// Adaptive tessellation with the default settings, of an outline of automatic smooth points
+// (cubic segments) or of arc points (circle pieces).
+template <int kType>
+void BM_Tessellate(benchmark::State& state) {
+  const Curve curve = MakeOutline(static_cast<int>(state.range(0)), kType);
   std::vector<Point3> out;
   curve.Tessellate(out);
   Verify(state, curve, out);
@@ -54,21 +57,16 @@ void BM_TessellateSmooth(benchmark::State& state) {
   state.counters["points_out"] = static_cast<double>(out.size());
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_TessellateSmooth)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-void BM_TessellateArcs(benchmark::State& state) {
-  const Curve curve = MakeOutline(static_cast<int>(state.range(0)), CurvePoint::kArc);
-  std::vector<Point3> out;
-  curve.Tessellate(out);
-  Verify(state, curve, out);
-  for (auto _ : state) {
-    curve.Tessellate(out);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["points_out"] = static_cast<double>(out.size());
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_TessellateArcs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Tessellate, CurvePoint::kAutoSmooth)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Tessellate, CurvePoint::kArc)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 // What an outline update does: the polyline with per-vertex records, then its measures.
 void BM_BuildPolylineWithIds(benchmark::State& state) {

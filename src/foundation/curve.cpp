@@ -7,6 +7,7 @@
 #include "foundation/arcs.h"
 #include "foundation/check.h"
 #include "foundation/curvetessellate.h"
+#include "foundation/figures.h"
 #include "foundation/log.h"
 #include "foundation/matrix.h"
 #include "foundation/polylinemeasure.h"
@@ -44,6 +45,21 @@ float LerpDegrees(float a, float b, float t) {
 
 bool Curve::SetPoints(const std::vector<Point3>& positions, const std::vector<int32_t>* types,
                       bool isClosed) {
+  if (!MakePoints(positions, types, CurvePoint::kAutoSmooth)) return false;
+  closed = isClosed;
+  SetWinding(1);
+  UpdateAutoTangents();
+  return true;
+}
+
+bool Curve::SetFromPolyline(const std::vector<Point3>& positions) {
+  if (!MakePoints(positions, nullptr, CurvePoint::kCorner)) return false;
+  closed = false;
+  return true;
+}
+
+bool Curve::MakePoints(const std::vector<Point3>& positions, const std::vector<int32_t>* types,
+                       int32_t defaultType) {
   if (positions.size() > static_cast<size_t>(kMaxPoints)) {
     LogError("Curve refused: %zu points, at most %d can be addressed", positions.size(),
              kMaxPoints);
@@ -62,36 +78,10 @@ bool Curve::SetPoints(const std::vector<Point3>& positions, const std::vector<in
   for (size_t i = 0; i < positions.size(); ++i) {
     CurvePoint& p = fresh[i];
     p.position = p.handleIn = p.handleOut = positions[i];
-    p.type = types ? (*types)[i] : CurvePoint::kAutoSmooth;
+    p.type = types ? (*types)[i] : defaultType;
     p.id = nextId++;
   }
   points = std::move(fresh);
-  closed = isClosed;
-  SetWinding(1);
-  UpdateAutoTangents();
-  return true;
-}
-
-bool Curve::SetFromPolyline(const std::vector<Point3>& positions) {
-  if (positions.size() > static_cast<size_t>(kMaxPoints)) {
-    LogError("Curve refused: %zu points, at most %d can be addressed", positions.size(),
-             kMaxPoints);
-    return false;
-  }
-  if (!AllFinite(positions)) {
-    LogError("Curve refused: a point position is not a number");
-    return false;
-  }
-  CurvePointList fresh(positions.size());
-  nextId = kFirstId;
-  for (size_t i = 0; i < positions.size(); ++i) {
-    CurvePoint& p = fresh[i];
-    p.position = p.handleIn = p.handleOut = positions[i];
-    p.type = CurvePoint::kCorner;
-    p.id = nextId++;
-  }
-  points = std::move(fresh);
-  closed = false;
   return true;
 }
 
@@ -155,7 +145,84 @@ void Curve::UpdateTypesFromHandles() {
   for (CurvePoint& p : points) p.UpdateTypeFromHandles();
 }
 
-void Curve::ConvertArcsToCubic() {}
+void Curve::ConvertArcsToCubic() {
+  const int n = static_cast<int>(points.size());
+  struct Circle {
+    DPoint2 centre;
+    double radius = 0.0, start = 0.0, middle = 0.0, end = 0.0;
+    bool reversed = false;
+  };
+  std::vector<Circle> circles(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    CurvePoint& p = points[i];
+    if (p.type != CurvePoint::kArc) continue;
+    Circle& c = circles[i];
+    Point3 a, b, next;
+    // Arcs that cannot be built (no circle, or one too small or too large to stand for a
+    // design's arc) become corners.
+    const bool buildable = GetArcPoints(i, &a, &b, &next) &&
+                           ArcThroughPoints({a.x, a.z}, {b.x, b.z}, {next.x, next.z}, &c.centre,
+                                            &c.start, &c.middle, &c.end, &c.reversed, &c.radius) &&
+                           c.radius >= 0.01 && c.radius <= 36000.0;
+    if (!buildable) {
+      p.type = CurvePoint::kCorner;
+      p.handleIn = p.handleOut = p.position;
+    }
+  }
+
+  // The piece of arc point `arc`'s circle from its previous point to it (intoArc) or from it to
+  // its next point, in the curve's direction. The circle's angles grow from its start to its
+  // end; a reversed circle runs from the next point to the previous one.
+  CurvePointList piece;
+  const auto buildPiece = [&](int arc, bool intoArc) {
+    const Circle& c = circles[arc];
+    const bool lowHalf = intoArc != c.reversed;
+    BuildArcCurve({static_cast<float>(c.centre.x), 0.0f, static_cast<float>(c.centre.y)}, c.radius,
+                  lowHalf ? c.start : c.middle, lowHalf ? c.middle : c.end, piece, 1000);
+    if (c.reversed) piece.Reverse();
+  };
+
+  CurvePointList result;
+  // Set while the list ends with a point that stands for point i.
+  bool pending = false;
+  for (int i = 0; i < n; ++i) {
+    const int next = i + 1 < n ? i + 1 : (closed ? 0 : -1);
+    if (points[i].type == CurvePoint::kArc) {
+      buildPiece(i, false);
+      if (pending && !piece.empty()) {
+        result.back().handleOut = piece.front().handleOut;
+        result.insert(result.end(), piece.begin() + 1, piece.end());
+      } else {
+        result.insert(result.end(), piece.begin(), piece.end());
+      }
+      pending = true;
+    } else if (next >= 0 && points[next].type == CurvePoint::kArc) {
+      buildPiece(next, true);
+      result.insert(result.end(), piece.begin(), piece.end());
+      pending = true;
+    } else {
+      if (!pending) result.push_back(points[i]);
+      pending = false;
+    }
+  }
+  if (pending && result.size() > 1) {
+    // The last piece ended on the first point: drop the copy, but keep the handle that shapes
+    // the closing segment, or the last piece would no longer follow its arc.
+    const Point3 handleIn = result.back().handleIn;
+    result.pop_back();
+    CurvePoint& first = result.front();
+    if (first.type == CurvePoint::kCorner) first.handleOut = first.position;
+    first.handleIn = handleIn;
+    if (first.type != CurvePoint::kSmoothCubic) first.type = CurvePoint::kFreeCubic;
+  }
+  for (CurvePoint& p : result) {
+    if (p.type == CurvePoint::kArc) {
+      p.type = CurvePoint::kCorner;
+      p.handleIn = p.handleOut = p.position;
+    }
+  }
+  points = std::move(result);
+}
 
 void Curve::ConvertToCubic() {
   ConvertArcsToCubic();

@@ -172,6 +172,12 @@ class Curve {
                   int heightMode = 0, int fixedSteps = 0, float tolerance = kNoValue,
                   float heightRule = kNoValue, uint32_t pickMask = 0,
                   const SurfaceHeightSource* surface = nullptr) const;
+
+ private:
+  // Replaces the points by points on the positions (handles on them, data 0, ids from 1000)
+  // of the listed types or `defaultType`; refuses bad lists with a log line.
+  bool MakePoints(const std::vector<Point3>& positions, const std::vector<int32_t>* types,
+                  int32_t defaultType);
 };
 
 // One byte per record: 1 where the vertex lies exactly on a control point (t == 0) of type 0,

@@ -446,6 +446,66 @@ TEST(CurveTest, ConvertToCubic) {
   EXPECT_EQ(curve.points[0].handleOut, curve.points[0].position);
 }
 
+// Every tessellated point of the curve lies within `tolerance` of the circle about the origin.
+void ExpectOnCircle(const Curve& curve, float radius, float tolerance) {
+  std::vector<Point3> out;
+  curve.Tessellate(out, false, nullptr, Curve::kNoValue, 0, 16);
+  ASSERT_FALSE(out.empty());
+  for (const Point3& p : out) EXPECT_NEAR(std::hypot(p.x, p.z), radius, tolerance);
+}
+
+TEST(CurveTest, ConvertArcsToCubicKeepsTheShape) {
+  Curve open = Corners({{-10, 0, 0}, {0, 0, 10}, {10, 0, 0}}, false);
+  open.points[1].type = CurvePoint::kArc;
+  open.UpdateAutoTangents();
+  open.ConvertArcsToCubic();
+  // Two quarter circles of three points each, sharing the middle one.
+  ASSERT_EQ(open.points.size(), 5u);
+  ExpectNear(open.points[0].position, {-10, 0, 0});
+  ExpectNear(open.points[2].position, {0, 0, 10});
+  ExpectNear(open.points[4].position, {10, 0, 0});
+  for (const CurvePoint& p : open.points) EXPECT_NE(p.type, CurvePoint::kArc);
+  ExpectOnCircle(open, 10, 0.01f);
+
+  // A whole circle of arc points, also against the other winding.
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed);
+    Curve circle = Corners({{10, 0, 0}, {0, 0, -10}, {-10, 0, 0}, {0, 0, 10}}, true);
+    if (reversed) circle.Reverse(false);
+    for (CurvePoint& p : circle.points) p.type = CurvePoint::kArc;
+    circle.UpdateAutoTangents();
+    circle.ConvertArcsToCubic();
+    EXPECT_TRUE(circle.closed);
+    EXPECT_GE(circle.points.size(), 8u);
+    ExpectOnCircle(circle, 10, 0.01f);
+  }
+
+  // A corner next to an arc: the arc's neighbours are replaced by the pieces' points.
+  Curve mixed = Corners({{0, 0, -20}, {-10, 0, 0}, {0, 0, 10}, {10, 0, 0}}, true);
+  mixed.points[2].type = CurvePoint::kArc;
+  mixed.ConvertArcsToCubic();
+  std::vector<Point3> out;
+  mixed.Tessellate(out, false, nullptr, Curve::kNoValue, 0, 16);
+  for (const Point3& p : out) {
+    if (p.z > 0.01f) EXPECT_NEAR(std::hypot(p.x, p.z), 10.0f, 0.01f);
+  }
+}
+
+TEST(CurveTest, ConvertArcsToCubicTurnsUnbuildableArcsIntoCorners) {
+  Curve curve =
+      Corners({{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 0, 1}, {50000, 0, 2}, {100000, 0, 1}}, false);
+  curve.points[0].type = CurvePoint::kArc;  // open end
+  curve.points[1].type = CurvePoint::kArc;  // collinear
+  curve.points[4].type = CurvePoint::kArc;  // radius far beyond 36000
+  curve.points[1].handleOut = {7, 7, 7};
+  curve.ConvertArcsToCubic();
+  ASSERT_EQ(curve.points.size(), 6u);
+  for (const CurvePoint& p : curve.points) {
+    EXPECT_EQ(p.type, CurvePoint::kCorner);
+    EXPECT_EQ(p.handleOut, p.position);
+  }
+}
+
 TEST(CurveTest, ReversePointLists) {
   std::vector<std::vector<Point3>> lists = {{{1, 0, 0}}, {{2, 0, 0}, {3, 0, 0}}};
   ReversePointLists(lists);
