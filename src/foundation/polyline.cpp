@@ -285,14 +285,14 @@ float Polyline::FindNearestToSegment(const Point3& a, const Point3& b, Point3* f
 }
 
 float Polyline::PickNearest(const Point3& rayStart, const Point3& rayEnd, Point3* hit, int* segment,
-                            int pixelTolerance, const ScreenProjection* projection) const {
+                            int pixelTolerance, const ScreenView* view) const {
   Point3 onRay, onPolyline;
   const float distance = FindNearestToSegment(rayStart, rayEnd, &onRay, &onPolyline, segment);
   if (distance >= kNoValue) return kNoValue;
-  if (pixelTolerance != -1 && projection) {
+  if (pixelTolerance != -1 && view) {
     Point2 s1, s2;
-    ProjectToScreen(onRay, s1, projection->viewport, projection->viewProjection);
-    ProjectToScreen(onPolyline, s2, projection->viewport, projection->viewProjection);
+    ProjectToScreen(onRay, s1, view->viewRect, view->viewProjection);
+    ProjectToScreen(onPolyline, s2, view->viewRect, view->viewProjection);
     const float dx = static_cast<float>(std::lround(s1.x) - std::lround(s2.x));
     const float dy = static_cast<float>(std::lround(s1.y) - std::lround(s2.y));
     const float pixels2 = dx * dx + dy * dy;
@@ -303,6 +303,20 @@ float Polyline::PickNearest(const Point3& rayStart, const Point3& rayEnd, Point3
   }
   if (hit) *hit = onPolyline;
   return distance;
+}
+
+// --- Screen ----------------------------------------------------------------------------------
+
+Box2 Polyline::GetScreenRect(int32_t passNumber, const ScreenView& view) {
+  if (passNumber != screenStamp) {
+    screenStamp = passNumber;
+    screenRect = Box2();
+    if (!points.empty()) {
+      GetScreenBounds(screenRect, Matrix(), points.data(), static_cast<int>(points.size()),
+                      static_cast<int>(sizeof(Point3)), view);
+    }
+  }
+  return screenRect;
 }
 
 // --- Splitting and editing -------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "foundation/point2.h"
 #include "foundation/point3.h"
 #include "foundation/polylinevertexinfo.h"
+#include "foundation/screenrect.h"
 
 namespace caldrix {
 
@@ -22,13 +23,6 @@ class SurfaceHeightSource;
 class PolylineDrawing {
  public:
   virtual ~PolylineDrawing() = default;
-};
-
-// Where a pick's screen test projects to: the view-projection matrix and the viewport of the
-// view the pick came from.
-struct ScreenProjection {
-  Matrix viewProjection;
-  ViewRect viewport;
 };
 
 // The tessellated form of one or more curves: points with a closed flag, one vertex-info
@@ -131,12 +125,18 @@ class Polyline {
   float FindNearestToSegment(const Point3& a, const Point3& b, Point3* first, Point3* second,
                              int* segment) const;
 
-  // FindNearestToSegment with a pick ray. With pixelTolerance not -1 and a projection given,
-  // both closest points must also lie closer than pixelTolerance squared pixels on screen.
+  // FindNearestToSegment with a pick ray. With pixelTolerance not -1 and a view given, both
+  // closest points must also lie closer than pixelTolerance squared pixels on its screen.
   // A hit writes the polyline point to `hit` and returns the 3D distance; a miss returns
   // kNoValue and leaves `hit` alone.
   float PickNearest(const Point3& rayStart, const Point3& rayEnd, Point3* hit, int* segment,
-                    int pixelTolerance, const ScreenProjection* projection) const;
+                    int pixelTolerance, const ScreenView* view) const;
+
+  // --- Screen --------------------------------------------------------------------------------
+
+  // The screen rectangle of the points in the view of render pass `passNumber`, cached until a
+  // pass of another number asks; empty without points or when all lie behind the eye.
+  Box2 GetScreenRect(int32_t passNumber, const ScreenView& view);
 
   // --- Splitting and editing -----------------------------------------------------------------
 

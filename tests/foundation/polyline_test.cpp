@@ -174,8 +174,8 @@ TEST(PolylineTest, NearestToSegmentAndPick) {
             9999999.0f);
 
   // Screen test: identity projection into a 200 x 200 view, 100 pixels per unit.
-  ScreenProjection view;
-  view.viewport = {0, 0, 200, 200};
+  ScreenView view;
+  view.viewRect = {0, 0, 200, 200};
   Point3 hit{7, 7, 7};
   EXPECT_EQ(p.PickNearest({0.05f, 0, 0}, {0.05f, 0, 1}, &hit, nullptr, 25, &view), 9999999.0f);
   EXPECT_EQ(hit, (Point3{7, 7, 7}));  // 5 pixels: a miss
@@ -184,6 +184,18 @@ TEST(PolylineTest, NearestToSegmentAndPick) {
   EXPECT_NEAR(hit.x, 0.0f, 1e-6f);
   // Without a screen test the distance alone decides.
   EXPECT_NEAR(p.PickNearest({3, 0, 0}, {3, 0, 1}, &hit, nullptr, -1, &view), 3.0f, 1e-5f);
+}
+
+TEST(PolylineTest, ScreenRectIsCachedPerPass) {
+  ScreenView view;
+  view.viewRect = {0, 0, 200, 200};
+  Polyline p = Make({{-0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}}, false);
+  EXPECT_EQ(p.GetScreenRect(1, view), (Box2{50, 50, 150, 150}));
+  p.points[1].x = 0.9f;
+  EXPECT_EQ(p.GetScreenRect(1, view).maxX, 150.0f);
+  EXPECT_EQ(p.GetScreenRect(2, view).maxX, 190.0f);
+  p.Clear();
+  EXPECT_TRUE(p.GetScreenRect(2, view).IsEmpty());
 }
 
 TEST(PolylineTest, BuildFromCurveCarriesHeights) {
