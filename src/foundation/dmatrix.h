@@ -14,8 +14,8 @@ struct DMatrix {
   // An angle of exactly 0 changes nothing.
   void RotateX(double angle);
   void RotateY(double angle);
-  // Inverts in place; an exactly zero determinant logs "Matrix is non-invertable" and leaves
-  // the identity.
+  // Inverts in place; an exactly zero or not-finite determinant logs "Matrix is
+  // non-invertable" and leaves the identity.
   void Invert();
   // Each point becomes (x, y, z, 1)·M with the affine part only.
   void TransformPoints(DPoint3* points, int count) const;

@@ -191,7 +191,7 @@ void Matrix::Invert3x3(Point3 rows[3]) const {
   const float c01 = f * g - d * i;
   const float c02 = d * h - e * g;
   const float det = a * c00 + b * c01 + c * c02;
-  if (det == 0.0f) {
+  if (det == 0.0f || !std::isfinite(det)) {
     LogMessage("%s", kMatrixNotInvertible);
     rows[0] = {1.0f, 0.0f, 0.0f};
     rows[1] = {0.0f, 1.0f, 0.0f};

@@ -37,8 +37,9 @@ struct Matrix {
 
   void Transpose();
 
-  // Inverts in place and returns the determinant. Only an exactly zero determinant fails: it
-  // logs "Matrix is non-invertable", leaves the identity and returns 0, and the caller goes on.
+  // Inverts in place and returns the determinant. Only an exactly zero (or a not-finite)
+  // determinant fails: it logs "Matrix is non-invertable", leaves the identity and returns 0,
+  // and the caller goes on; nearly singular matrices are inverted.
   float Invert();
 
   // True when each row of a and b passes Float4::IsNear with `tolerance`.
@@ -52,7 +53,7 @@ struct Matrix {
   // v·(upper 3×3), then normalized when asked.
   void TransformNormal(Point3& v, bool normalize) const;
   // Writes the rows of the inverse of the upper 3×3 block; the identity rows (and one log
-  // line) when its determinant is exactly 0.
+  // line) when its determinant is exactly 0 or not finite.
   void Invert3x3(Point3 rows[3]) const;
   // True when the rows 0, 1, 2 form a left-over-right (mirrored) frame.
   bool IsMirrored() const;

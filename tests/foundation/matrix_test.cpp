@@ -137,6 +137,11 @@ TEST(Matrix, Invert3x3WritesRowsAndKeepsTheMatrix) {
   EXPECT_EQ(rows[1], (Point3{0, 1, 0}));
   EXPECT_EQ(rows[2], (Point3{0, 0, 1}));
   EXPECT_EQ(capture.Count(), 1u);
+  Matrix notFinite;
+  notFinite.m[0][1] = std::numeric_limits<float>::quiet_NaN();
+  notFinite.Invert3x3(rows);
+  EXPECT_EQ(rows[0], (Point3{1, 0, 0}));
+  EXPECT_EQ(capture.Count(), 2u);
 }
 
 TEST(Matrix, TransformsOfPointsCoordsNormalsAndFloat4) {
