@@ -23,6 +23,7 @@ const platform::DataPathResolver& ResolverFor(const std::filesystem::path& base)
   return *slot;
 }
 
+// Also serves rooted paths outside both bases: taken as they are, without a final "/".
 std::filesystem::path NativeFolder(const std::string& portable) {
   std::string native = portable;
   std::replace(native.begin(), native.end(), '\\', '/');
@@ -70,11 +71,7 @@ std::optional<std::filesystem::path> NativeFromPortable(std::string_view path,
     if (!base->empty() && StartsWithNoCase(path, *base))
       return UnderBase(*base, path.substr(base->size()), whyNot);
   }
-  if (path[0] == '\\' || path[0] == '/') {
-    std::string native(path);
-    std::replace(native.begin(), native.end(), '\\', '/');
-    return std::filesystem::path(native);
-  }
+  if (path[0] == '\\' || path[0] == '/') return NativeFolder(std::string(path));
   if (program.empty()) {
     if (whyNot) *whyNot = "the program folder is not known";
     return std::nullopt;

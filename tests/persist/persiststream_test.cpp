@@ -86,8 +86,12 @@ TEST(PersistStream, ReadValueStepsOverHigherLevelsOnly) {
     Lines lines(c.lines);
     PersistStream in(&lines.stream(), PersistStream::kRead);
     EXPECT_EQ(in.ReadValue(c.key, c.level), c.found) << c.key;
-    if (c.found) EXPECT_EQ(in.value(), c.value);
-    if (c.nextKey) EXPECT_TRUE(in.ReadValue(c.nextKey, 0)) << c.nextKey;
+    if (c.found) {
+      EXPECT_EQ(in.value(), c.value);
+    }
+    if (c.nextKey) {
+      EXPECT_TRUE(in.ReadValue(c.nextKey, 0)) << c.nextKey;
+    }
   }
 }
 
