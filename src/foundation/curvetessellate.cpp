@@ -57,10 +57,16 @@ bool SampleArcHalf(const Point3& a, const Point3& b, const Point3& c, bool first
   count = std::max(count, 2);
   out.reserve(out.size() + static_cast<size_t>(count));
   out.push_back(start);
+  // Equal angle steps by rotating the radius vector (in double precision the drift over 200
+  // steps stays far below float resolution).
+  const double step = (to - from) / (count - 1);
+  const double cosStep = std::cos(step), sinStep = std::sin(step);
+  double rx = radius * std::cos(from), ry = radius * std::sin(from);
   for (int m = 1; m < count - 1; ++m) {
-    const double angle = from + (to - from) * m / (count - 1);
-    const double x = mx + radius * std::cos(angle);
-    const double y = my + radius * std::sin(angle);
+    const double nx = rx * cosStep - ry * sinStep;
+    ry = rx * sinStep + ry * cosStep;
+    rx = nx;
+    const double x = mx + rx, y = my + ry;
     out.push_back({static_cast<float>(da.x + e1.x * x + e2.x * y),
                    static_cast<float>(da.y + e1.y * x + e2.y * y),
                    static_cast<float>(da.z + e1.z * x + e2.z * y)});
@@ -115,8 +121,17 @@ struct Tessellation {
       flags = &keep;
     }
     SimplifyPolyline(samples, false, &removed, tolerance, maxChord, flags);
-    // Removed indices come highest first, so erasing in order keeps the others valid.
-    for (int index : removed) params.erase(params.begin() + index);
+    // The parameters of the removed points go too; the indices come highest first.
+    size_t nextRemoved = removed.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < params.size(); ++i) {
+      if (nextRemoved > 0 && static_cast<size_t>(removed[nextRemoved - 1]) == i) {
+        --nextRemoved;
+        continue;
+      }
+      params[kept++] = params[i];
+    }
+    params.resize(kept);
   }
 
   void Emit(std::vector<Point3>& out, int32_t sourceId, int32_t type) {
