@@ -45,18 +45,6 @@ float WrapAnglePi(float angle) {
   return static_cast<float>(a);
 }
 
-float GetAngleDelta(float a, float b) {
-  const double wa = WrapZeroTwoPi(a);
-  const double wb = WrapZeroTwoPi(b);
-  double d = wb - wa;
-  if (d > kPiF) {
-    d -= kTwoPiF;
-  } else if (d < -kPiF) {
-    d += kTwoPiF;
-  }
-  return static_cast<float>(d);
-}
-
 double GetAngleDeltaDouble(double a, double b) {
   const double wa = WrapZeroTwoPi(a);
   const double wb = WrapZeroTwoPi(b);
@@ -68,6 +56,9 @@ double GetAngleDeltaDouble(double a, double b) {
   }
   return d;
 }
+
+// The float version wraps in double precision just the same.
+float GetAngleDelta(float a, float b) { return static_cast<float>(GetAngleDeltaDouble(a, b)); }
 
 float LerpAngle(float a, float b, float t) {
   const double wa = WrapZeroTwoPi(a);

@@ -65,38 +65,34 @@ bool ClosestPointsImpl(const P& a0, const P& a1, const P& b0, const P& b1, P& on
   return true;
 }
 
+// Both versions compute in double precision; a segment whose squared length is not above
+// `minLengthSquared` counts as the point a.
+template <class P, class DP>
+void ClosestOnSegment(P& out, const DP& p, const DP& a, const DP& b, float* t, bool clamp,
+                      double minLengthSquared, P (*toFloat)(const DP&)) {
+  const DP ab = b - a;
+  const double lengthSquared = Dot(ab, ab);
+  if (!(lengthSquared > minLengthSquared)) {
+    if (t) *t = 0.0f;
+    out = toFloat(a);
+    return;
+  }
+  double tt = Dot(p - a, ab) / lengthSquared;
+  if (t) *t = static_cast<float>(tt);
+  if (clamp) tt = std::clamp(tt, 0.0, 1.0);
+  out = toFloat(a + ab * tt);
+}
+
 }  // namespace
 
 void ClosestPointOnSegment(Point3& out, const Point3& p, const Point3& a, const Point3& b, float* t,
                            bool clamp) {
-  const DPoint3 da = ToDPoint3(a);
-  const DPoint3 ab = ToDPoint3(b) - da;
-  const double lengthSquared = Dot(ab, ab);
-  if (lengthSquared == 0.0) {
-    if (t) *t = 0.0f;
-    out = a;
-    return;
-  }
-  double tt = Dot(ToDPoint3(p) - da, ab) / lengthSquared;
-  if (t) *t = static_cast<float>(tt);
-  if (clamp) tt = std::clamp(tt, 0.0, 1.0);
-  out = ToPoint3(da + ab * tt);
+  ClosestOnSegment(out, ToDPoint3(p), ToDPoint3(a), ToDPoint3(b), t, clamp, 0.0, &ToPoint3);
 }
 
 void ClosestPointOnSegment2D(Point2& out, const Point2& p, const Point2& a, const Point2& b,
                              float* t, bool clamp) {
-  const DPoint2 da = ToDPoint2(a);
-  const DPoint2 ab = ToDPoint2(b) - da;
-  const double lengthSquared = Dot(ab, ab);
-  if (!(lengthSquared > 1e-5)) {
-    if (t) *t = 0.0f;
-    out = a;
-    return;
-  }
-  double tt = Dot(ToDPoint2(p) - da, ab) / lengthSquared;
-  if (t) *t = static_cast<float>(tt);
-  if (clamp) tt = std::clamp(tt, 0.0, 1.0);
-  out = ToPoint2(da + ab * tt);
+  ClosestOnSegment(out, ToDPoint2(p), ToDPoint2(a), ToDPoint2(b), t, clamp, 1e-5, &ToPoint2);
 }
 
 double DistanceToLineSquaredDouble(const DPoint3& p, const DPoint3& a, const DPoint3& b) {

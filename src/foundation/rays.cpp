@@ -151,16 +151,10 @@ bool IntersectRayTriangleDouble(const DPoint3& origin, const DPoint3& direction,
   if (box && TriangleOutsideBox(*box, a, b, c)) return false;
   if (!(grow > 0.0))
     return IntersectRayTriangleDoubleCore(origin, direction, maxDistance, a, b, c, hit);
-  DPoint3 n = Cross(b - a, c - b);
-  n.Normalize();
-  DPoint3 eAB = Cross(b - a, n);
-  DPoint3 eBC = Cross(c - b, n);
-  DPoint3 eCA = Cross(a - c, n);
-  eAB.Normalize();
-  eBC.Normalize();
-  eCA.Normalize();
-  return IntersectRayTriangleDoubleCore(origin, direction, maxDistance, a + (eCA + eAB) * grow,
-                                        b + (eAB + eBC) * grow, c + (eBC + eCA) * grow, hit);
+  DPoint3 e[3];  // AB, BC, CA
+  detail::TriangleEdgeNormals(a, b, c, e);
+  return IntersectRayTriangleDoubleCore(origin, direction, maxDistance, a + (e[2] + e[0]) * grow,
+                                        b + (e[0] + e[1]) * grow, c + (e[1] + e[2]) * grow, hit);
 }
 
 bool IntersectRayTriangleDoubleCore(const DPoint3& origin, const DPoint3& direction,

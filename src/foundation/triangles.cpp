@@ -115,18 +115,22 @@ void InterpolateOnTriangle(Point3& out, const MeshVertex& a, const MeshVertex& b
   out = ToPoint3(n);
 }
 
-void GrowTriangleInPlane(DPoint3 triangle[3], double distance) {
-  const DPoint3 a = triangle[0];
-  const DPoint3 b = triangle[1];
-  const DPoint3 c = triangle[2];
+namespace detail {
+
+void TriangleEdgeNormals(const DPoint3& a, const DPoint3& b, const DPoint3& c, DPoint3 normals[3]) {
   DPoint3 n = Cross(b - a, c - b);
   n.Normalize();
-  DPoint3 eAB = Cross(b - a, n);
-  DPoint3 eBC = Cross(c - b, n);
-  DPoint3 eCA = Cross(a - c, n);
-  eAB.Normalize();
-  eBC.Normalize();
-  eCA.Normalize();
+  normals[0] = Cross(b - a, n);
+  normals[1] = Cross(c - b, n);
+  normals[2] = Cross(a - c, n);
+  for (int i = 0; i < 3; ++i) normals[i].Normalize();
+}
+
+}  // namespace detail
+
+void GrowTriangleInPlane(DPoint3 triangle[3], double distance) {
+  DPoint3 e[3];  // AB, BC, CA
+  detail::TriangleEdgeNormals(triangle[0], triangle[1], triangle[2], e);
   // The corner moves along the bisector of its two edge normals, far enough that the edge
   // starting there moves out by exactly `distance`.
   auto move = [distance](const DPoint3& corner, const DPoint3& before, const DPoint3& after) {
@@ -134,9 +138,9 @@ void GrowTriangleInPlane(DPoint3 triangle[3], double distance) {
     bisector.Normalize();
     return corner + bisector * (distance / std::max(Dot(bisector, after), 1e-5));
   };
-  triangle[0] = move(a, eCA, eAB);
-  triangle[1] = move(b, eAB, eBC);
-  triangle[2] = move(c, eBC, eCA);
+  triangle[0] = move(triangle[0], e[2], e[0]);
+  triangle[1] = move(triangle[1], e[0], e[1]);
+  triangle[2] = move(triangle[2], e[1], e[2]);
 }
 
 }  // namespace caldrix

@@ -46,4 +46,10 @@ void InterpolateOnTriangle(Point3& out, const MeshVertex& a, const MeshVertex& b
 // plane (a negative distance shrinks the triangle).
 void GrowTriangleInPlane(DPoint3 triangle[3], double distance);
 
+namespace detail {
+// The unit normals of the edges A–B, B–C and C–A within the triangle's plane, each pointing
+// away from the opposite corner (the growing rules of the ray tests share them).
+void TriangleEdgeNormals(const DPoint3& a, const DPoint3& b, const DPoint3& c, DPoint3 normals[3]);
+}  // namespace detail
+
 }  // namespace caldrix
