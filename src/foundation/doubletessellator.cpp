@@ -1,0 +1,55 @@
+#include "foundation/doubletessellator.h"
+
+#include <utility>
+
+#include "foundation/log.h"
+#include "platform/tessellator.h"
+
+namespace caldrix {
+
+bool TessellatePolygonsDouble(DoubleTessellator& tessellator, const std::vector<DPoint3>* contours,
+                              int count) {
+  tessellator.vertices_.clear();
+  tessellator.contours_.clear();
+  tessellator.errorCode_ = 0;
+
+  std::vector<platform::TessPoint> points;
+  std::vector<size_t> sizes;
+  for (int c = 0; contours != nullptr && c < count; ++c) {
+    sizes.push_back(contours[c].size());
+    for (const DPoint3& p : contours[c]) points.push_back({p.x, p.y, p.z});
+  }
+
+  platform::TessOptions options;
+  options.windingRule = platform::TessWindingRule::kPositive;
+  options.output = platform::TessOutput::kBoundaryContours;
+  options.normal = {0.0, 1.0, 0.0};
+  platform::TessResult result;
+  switch (platform::Tessellate(points, sizes, options, result)) {
+    case platform::TessStatus::kNoTessellator:
+      return false;
+    case platform::TessStatus::kError:
+      tessellator.errorCode_ = result.errorCode;
+      LogMessage("Triangulation error (%XH): %s", result.errorCode, result.errorText.c_str());
+      return false;
+    case platform::TessStatus::kOk:
+      break;
+  }
+  tessellator.vertices_.reserve(result.vertices.size());
+  for (const platform::TessPoint& p : result.vertices)
+    tessellator.vertices_.push_back({p.x, p.y, p.z});
+  tessellator.contours_ = std::move(result.contours);
+  return !tessellator.vertices_.empty() && !tessellator.contours_.empty();
+}
+
+void DoubleTessellator::CollectContours(std::vector<std::vector<Point3>>& out) const {
+  out.clear();
+  for (const std::vector<uint32_t>& contour : contours_) {
+    if (contour.size() <= 2) continue;
+    std::vector<Point3>& points = out.emplace_back();
+    points.reserve(contour.size());
+    for (uint32_t index : contour) points.push_back(ToPoint3(vertices_[index]));
+  }
+}
+
+}  // namespace caldrix

@@ -1,0 +1,303 @@
+#include "foundation/wideoutline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "foundation/angles.h"
+#include "foundation/doubletessellator.h"
+#include "foundation/dpoint3.h"
+#include "foundation/figures.h"
+#include "foundation/lines.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr float kMaxMiter = 32.0f;
+
+Point3 Flat(const Point3& p) { return {p.x, 0.0f, p.z}; }
+
+Point3 UnitXZ(const Point3& v) {
+  Point3 d = Flat(v);
+  d.Normalize();
+  return d;
+}
+
+Point3 WithY(Point3 p, float y) {
+  p.y = y;
+  return p;
+}
+
+Point3 SegmentNormal(const Point3& from, const Point3& to) {
+  Point3 n{-(to.z - from.z), 0.0f, to.x - from.x};
+  n.Normalize();
+  return n;
+}
+
+void PadToEqualLength(std::vector<Point3>& a, std::vector<Point3>& b) {
+  std::vector<Point3>& shorter = a.size() < b.size() ? a : b;
+  const size_t target = std::max(a.size(), b.size());
+  if (shorter.empty()) return;
+  const Point3 last = shorter.back();
+  shorter.resize(target, last);
+}
+
+bool Merge(const std::vector<std::vector<DPoint3>>& contours,
+           std::vector<std::vector<Point3>>& result) {
+  DoubleTessellator tessellator;
+  const bool merged =
+      TessellatePolygonsDouble(tessellator, contours.data(), static_cast<int>(contours.size()));
+  if (tessellator.HasError()) return false;
+  // Without an error an empty outcome is a real answer (nothing of positive winding) and must
+  // not leave an earlier result standing.
+  if (merged) {
+    tessellator.CollectContours(result);
+  } else {
+    result.clear();
+  }
+  return true;
+}
+
+std::vector<DPoint3> ToDouble(const std::vector<Point3>& points, bool reversed) {
+  std::vector<DPoint3> out;
+  out.reserve(points.size());
+  for (const Point3& p : points) out.push_back(ToDPoint3(p));
+  if (reversed) std::reverse(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+void BuildEdgesFromCenterline(const std::vector<Point3>& centreline,
+                              const std::vector<int32_t>& types, std::vector<Point3>& outline,
+                              std::vector<int32_t>& outTypes, const std::vector<float>& widths) {
+  outline.clear();
+  outTypes.clear();
+  std::vector<Point3> p = centreline;
+  std::vector<int32_t> t = types;
+  std::vector<float> w = widths;
+  t.resize(p.size(), 0);
+  w.resize(p.size(), 0.0f);
+
+  auto erase = [&](size_t index) {
+    p.erase(p.begin() + static_cast<std::ptrdiff_t>(index));
+    t.erase(t.begin() + static_cast<std::ptrdiff_t>(index));
+    w.erase(w.begin() + static_cast<std::ptrdiff_t>(index));
+  };
+  size_t i = 0;
+  while (i + 1 < p.size() && p.size() >= 3) {
+    const Point3 d = p[i + 1] - p[i];
+    if (Dot(d, d) < 0.010000001f) {
+      erase(i + 1 == p.size() - 1 ? i : i + 1);
+    } else {
+      ++i;
+    }
+  }
+  const size_t n = p.size();
+  if (n < 2) return;
+  t.front() = 0;
+  t.back() = 0;
+
+  std::vector<Point3> first(n), second(n);
+  Point3 previousPerpendicular{};
+  for (size_t k = 0; k < n; ++k) {
+    Point3 direction{};
+    if (k + 1 < n) {
+      direction = p[k + 1] - p[k];
+      direction.Normalize();
+    }
+    const Point3 perpendicular{direction.z, 0.0f, -direction.x};
+    Point3 miter = Flat(previousPerpendicular + perpendicular);
+    miter.Normalize();
+    float c = Dot(previousPerpendicular, miter);
+    if (!(c >= 1e-5f)) c = 1.0f;
+    const float half = w[k] * 0.5f;
+    const float reach = std::min(half / c, kMaxMiter * half);
+    first[k] = p[k] - miter * reach;
+    second[k] = p[k] + miter * reach;
+    previousPerpendicular = perpendicular;
+  }
+
+  outline = first;
+  outline.insert(outline.end(), second.rbegin(), second.rend());
+  outTypes = t;
+  outTypes.insert(outTypes.end(), t.rbegin(), t.rend());
+}
+
+void AddWideOutlineCorner(int vertex, int previousSegment, const std::vector<Point3>& outerStarts,
+                          const std::vector<Point3>& outerEnds,
+                          const std::vector<Point3>& innerStarts,
+                          const std::vector<Point3>& innerEnds, std::vector<Point3>& outerOutline,
+                          std::vector<Point3>& innerOutline, std::vector<Point3>& outerEdge,
+                          std::vector<Point3>& innerEdge, const Point3& vertexPoint,
+                          float halfWidth, bool turn, bool mitred) {
+  const int j = vertex;
+  const int p = previousSegment;
+  // Segments that continue almost straight meet in the middle of the two offset points.
+  constexpr float kStraight = -0.9999f;
+
+  // Inner side.
+  {
+    const Point3& end = innerEnds[p];
+    const Point3& start = innerStarts[j];
+    const Point3 dPrev = UnitXZ(end - innerStarts[p]);
+    const Point3 dBack = UnitXZ(start - innerEnds[j]);
+    if (Dot(dBack, dPrev) < kStraight) {
+      const Point3 middle = WithY((end + start) * 0.5f, start.y);
+      innerOutline.push_back(middle);
+      innerEdge.push_back(middle);
+    } else {
+      // The detour through the centre line keeps the contour valid however the offset
+      // segments overlap; the merge removes it again.
+      innerOutline.push_back(end);
+      innerOutline.push_back(vertexPoint);
+      innerOutline.push_back(start);
+      Point3 onPrevious, onNext;
+      const bool met =
+          ClosestPointsOfLines(Flat(innerStarts[p]), Flat(end), Flat(start), Flat(innerEnds[j]),
+                               onPrevious, onNext, nullptr, nullptr, true);
+      const Point3 gap = onNext - onPrevious;
+      if (met && Dot(gap, gap) <= 1e-5f) {
+        innerEdge.push_back(WithY(onPrevious, start.y));
+      } else {
+        innerEdge.push_back(end);
+        innerEdge.push_back(start);
+      }
+    }
+  }
+
+  // Outer side.
+  const Point3& end = outerEnds[p];
+  const Point3& start = outerStarts[j];
+  const Point3 dPrev = UnitXZ(end - outerStarts[p]);
+  const Point3 dBack = UnitXZ(start - outerEnds[j]);
+  const float dot = Dot(dBack, dPrev);
+  if (dot < kStraight) {
+    const Point3 middle = WithY((end + start) * 0.5f, start.y);
+    outerOutline.push_back(middle);
+    outerEdge.push_back(middle);
+  } else if (mitred) {
+    const float theta = std::acos(std::clamp(dot, -1.0f, 1.0f));
+    const float halfOpening = kHalfPiF - theta * 0.5f;
+    const float reach =
+        halfOpening < kHalfPiF - 1e-5f ? halfWidth * std::tan(halfOpening) : 9999999.0f;
+    const float fullWidth = 2.0f * halfWidth;
+    if (reach < fullWidth) {
+      const Point3 tip = WithY(end + dPrev * reach, start.y);
+      outerOutline.push_back(tip);
+      outerEdge.push_back(tip);
+    } else {
+      // Too sharp for a mitre: clip it at the full width.
+      const Point3 a = WithY(end + dPrev * fullWidth, start.y);
+      const Point3 b = WithY(start + dBack * fullWidth, start.y);
+      outerOutline.push_back(a);
+      outerOutline.push_back(b);
+      outerEdge.push_back(a);
+      outerEdge.push_back(b);
+    }
+  } else {
+    const Point3& from = turn ? end : start;
+    const Point3& to = turn ? start : end;
+    float a1 = GetHeadingXZ(from - vertexPoint) + kHalfPiF;
+    const float a2 = GetHeadingXZ(to - vertexPoint) + kHalfPiF;
+    if (a1 > a2) a1 -= kTwoPiF;
+    std::vector<Point3> arc;
+    if (a2 - a1 > ArcAngleStep) {
+      SweepPointAroundY(vertexPoint, arc, a1, a2, halfWidth, -1);
+      if (!turn) std::reverse(arc.begin(), arc.end());
+    } else {
+      arc = {end, start};
+    }
+    for (const Point3& point : arc) {
+      outerOutline.push_back(WithY(point, start.y));
+      outerEdge.push_back(WithY(point, start.y));
+    }
+  }
+
+  PadToEqualLength(outerEdge, innerEdge);
+}
+
+void BuildWideOutline(const std::vector<Point3>& polyline, float width,
+                      const std::vector<uint8_t>& cornerFlags,
+                      std::vector<std::vector<Point3>>& outlines, std::vector<Point3>& alongEdge,
+                      std::vector<Point3>& againstEdge, bool closed) {
+  outlines.clear();
+  alongEdge.clear();
+  againstEdge.clear();
+  const int n = static_cast<int>(polyline.size());
+  if (n < 2) return;
+  const float u = width * 0.5f;
+
+  std::vector<Point3> normals(n), alongStarts(n), alongEnds(n), againstStarts(n), againstEnds(n);
+  for (int j = 0; j < n; ++j) {
+    const Point3& from = polyline[j];
+    const Point3& to = polyline[(j + 1) % n];
+    normals[j] = SegmentNormal(from, to);
+    alongStarts[j] = from + normals[j] * u;
+    alongEnds[j] = to + normals[j] * u;
+    againstStarts[j] = from - normals[j] * u;
+    againstEnds[j] = to - normals[j] * u;
+  }
+
+  std::vector<Point3> along, against;  // the working contours L and R
+  int firstCorner = 0;
+  int lastCorner = n - 1;
+  if (!closed) {
+    along.push_back(alongStarts[0]);
+    against.push_back(againstStarts[0]);
+    alongEdge.push_back(alongStarts[0]);
+    againstEdge.push_back(againstStarts[0]);
+    firstCorner = 1;
+    lastCorner = n - 2;
+  }
+  for (int j = firstCorner; j <= lastCorner; ++j) {
+    const int p = j == 0 ? n - 1 : j - 1;
+    const float t = normals[p].z * normals[j].x - normals[j].z * normals[p].x;
+    const bool alongIsOuter = t > 0.0f;
+    const bool mitred = static_cast<size_t>(j) < cornerFlags.size() && cornerFlags[j] != 0;
+    if (alongIsOuter) {
+      AddWideOutlineCorner(j, p, alongStarts, alongEnds, againstStarts, againstEnds, along, against,
+                           alongEdge, againstEdge, polyline[j], u, true, mitred);
+    } else {
+      AddWideOutlineCorner(j, p, againstStarts, againstEnds, alongStarts, alongEnds, against, along,
+                           againstEdge, alongEdge, polyline[j], u, false, mitred);
+    }
+  }
+  if (!closed) {
+    along.push_back(alongEnds[n - 2]);
+    against.push_back(againstEnds[n - 2]);
+    alongEdge.push_back(alongEnds[n - 2]);
+    againstEdge.push_back(againstEnds[n - 2]);
+  }
+
+  std::reverse(against.begin(), against.end());
+  MergeOutlinePair(along, against, outlines, closed);
+}
+
+bool MergeOutlines(const std::vector<std::vector<Point3>>& outers,
+                   const std::vector<std::vector<Point3>>& holes,
+                   std::vector<std::vector<Point3>>& result) {
+  std::vector<std::vector<DPoint3>> contours;
+  contours.reserve(outers.size() + holes.size());
+  for (const std::vector<Point3>& outer : outers) contours.push_back(ToDouble(outer, false));
+  for (const std::vector<Point3>& hole : holes) contours.push_back(ToDouble(hole, true));
+  return Merge(contours, result);
+}
+
+bool MergeOutlinePair(const std::vector<Point3>& first, const std::vector<Point3>& second,
+                      std::vector<std::vector<Point3>>& result, bool separate) {
+  std::vector<std::vector<DPoint3>> contours;
+  if (separate) {
+    contours.push_back(ToDouble(first, false));
+    contours.push_back(ToDouble(second, false));
+  } else {
+    std::vector<DPoint3> joined = ToDouble(first, false);
+    const std::vector<DPoint3> tail = ToDouble(second, false);
+    joined.insert(joined.end(), tail.begin(), tail.end());
+    contours.push_back(std::move(joined));
+  }
+  return Merge(contours, result);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,243 @@
+#include "foundation/wideoutline.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "foundation/log.h"
+
+namespace caldrix {
+namespace {
+
+void ExpectNear3(const Point3& actual, const Point3& expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// Signed area sum of x[i]*z[i+1] - x[i+1]*z[i], halved: negative for positive winding.
+double SignedAreaXZ(const std::vector<Point3>& c) {
+  double sum = 0;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const Point3& a = c[i];
+    const Point3& b = c[(i + 1) % c.size()];
+    sum += static_cast<double>(a.x) * b.z - static_cast<double>(b.x) * a.z;
+  }
+  return sum / 2;
+}
+
+// The area the contours enclose, holes (the other orientation) subtracted.
+double RegionArea(const std::vector<std::vector<Point3>>& contours) {
+  double area = 0;
+  for (const auto& c : contours) area -= SignedAreaXZ(c);
+  return area;
+}
+
+bool Contains(const std::vector<Point3>& points, const Point3& p) {
+  return std::any_of(points.begin(), points.end(),
+                     [&](const Point3& q) { return Point3::IsNear(p, q, 1e-3f); });
+}
+
+TEST(BuildEdgesFromCenterlineTest, StraightLineGivesARectangle) {
+  std::vector<Point3> outline;
+  std::vector<int32_t> types;
+  BuildEdgesFromCenterline({{0, 5, 0}, {10, 5, 0}}, {1, 1}, outline, types, {2, 2});
+  const std::vector<Point3> expected = {{0, 5, 1}, {10, 5, 1}, {10, 5, -1}, {0, 5, -1}};
+  ASSERT_EQ(outline.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) ExpectNear3(outline[i], expected[i]);
+  EXPECT_EQ(types, (std::vector<int32_t>{0, 0, 0, 0}));
+}
+
+TEST(BuildEdgesFromCenterlineTest, CornersAndTurns) {
+  struct Case {
+    const char* name;
+    std::vector<Point3> line;
+    float expectedOffset;  // distance of the middle point's offsets from it
+  };
+  const float h = 1.0f;
+  const std::vector<Case> cases = {
+      {"right angle", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, std::sqrt(2.0f) * h},
+      {"very sharp turn", {{0, 0, 0}, {10, 0, 0}, {0, 0, 0.01f}}, 32 * h},
+      {"exact reversal", {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    std::vector<Point3> outline;
+    std::vector<int32_t> types;
+    BuildEdgesFromCenterline(c.line, {1, 1, 1}, outline, types, {2 * h, 2 * h, 2 * h});
+    ASSERT_EQ(outline.size(), 6u) << c.name;
+    const Point3 d = outline[1] - c.line[1];
+    EXPECT_NEAR(std::sqrt(Dot(d, d)), c.expectedOffset, 1e-3f) << c.name;
+    const Point3 e = outline[4] - c.line[1];
+    EXPECT_NEAR(std::sqrt(Dot(e, e)), c.expectedOffset, 1e-3f) << c.name;
+    EXPECT_EQ(types, (std::vector<int32_t>{0, 1, 0, 0, 1, 0})) << c.name;
+  }
+}
+
+TEST(BuildEdgesFromCenterlineTest, NearPointsGoWithTheirTypesAndWidths) {
+  std::vector<Point3> outline;
+  std::vector<int32_t> types;
+  BuildEdgesFromCenterline({{0, 0, 0}, {0.05f, 0, 0}, {10, 0, 0}, {10.05f, 0, 0}}, {0, 7, 8, 9},
+                           outline, types, {2, 4, 6, 8});
+  // Point 1 goes (near point 0), then point 2 (near the end, which stays).
+  ASSERT_EQ(outline.size(), 4u);
+  ExpectNear3(outline[0], {0, 0, 1});
+  ExpectNear3(outline[1], {10.05f, 0, 4});
+  EXPECT_EQ(types, (std::vector<int32_t>{0, 0, 0, 0}));
+
+  BuildEdgesFromCenterline({{0, 0, 0}}, {0}, outline, types, {2});
+  EXPECT_TRUE(outline.empty());
+  EXPECT_TRUE(types.empty());
+  // Missing widths count as 0: the sides fall on the line.
+  BuildEdgesFromCenterline({{0, 0, 0}, {10, 0, 0}}, {}, outline, types, {});
+  ASSERT_EQ(outline.size(), 4u);
+  ExpectNear3(outline[0], {0, 0, 0});
+}
+
+class WideOutlineTest : public ::testing::Test {
+ protected:
+  std::vector<std::vector<Point3>> outlines_;
+  std::vector<Point3> along_, against_;
+
+  void Build(const std::vector<Point3>& line, float width, const std::vector<uint8_t>& flags,
+             bool closed) {
+    BuildWideOutline(line, width, flags, outlines_, along_, against_, closed);
+    EXPECT_EQ(along_.size(), against_.size());
+  }
+};
+
+TEST_F(WideOutlineTest, StraightLine) {
+  Build({{0, 0, 0}, {10, 0, 0}}, 2.0f, {}, false);
+  ASSERT_EQ(outlines_.size(), 1u);
+  EXPECT_EQ(outlines_[0].size(), 4u);
+  EXPECT_NEAR(RegionArea(outlines_), 20.0, 1e-3);
+  EXPECT_EQ(along_, (std::vector<Point3>{{0, 0, 1}, {10, 0, 1}}));
+  EXPECT_EQ(against_, (std::vector<Point3>{{0, 0, -1}, {10, 0, -1}}));
+}
+
+TEST_F(WideOutlineTest, MitredRightAngle) {
+  Build({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, 2.0f, {0, 1, 0}, false);
+  ASSERT_EQ(outlines_.size(), 1u);
+  // An L of arms 11 x 2 and 2 x 9: the detour through the centre line is merged away.
+  EXPECT_NEAR(RegionArea(outlines_), 40.0, 1e-3);
+  EXPECT_EQ(outlines_[0].size(), 6u);
+  EXPECT_TRUE(Contains(outlines_[0], {11, 0, -1}));  // the one mitre point
+  EXPECT_TRUE(Contains(outlines_[0], {9, 0, 1}));    // the inner crossing
+  EXPECT_EQ(along_, (std::vector<Point3>{{0, 0, 1}, {9, 0, 1}, {9, 0, 10}}));
+  EXPECT_EQ(against_, (std::vector<Point3>{{0, 0, -1}, {11, 0, -1}, {11, 0, 10}}));
+}
+
+TEST_F(WideOutlineTest, RoundRightAngle) {
+  Build({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, 2.0f, {0, 0, 0}, false);
+  ASSERT_EQ(outlines_.size(), 1u);
+  // The outer edge carries an arc of 18 points of radius 1 about the corner.
+  ASSERT_EQ(against_.size(), 20u);
+  for (size_t i = 1; i + 1 < against_.size(); ++i) {
+    EXPECT_NEAR(std::hypot(against_[i].x - 10, against_[i].z), 1.0f, 1e-4f) << i;
+  }
+  ExpectNear3(against_[1], {10, 0, -1});
+  ExpectNear3(against_[18], {11, 0, 0});
+  // The along edge is padded with its crossing point.
+  EXPECT_EQ(along_[1], along_[17]);
+  const double quarterDisc = 3.14159265 / 4;
+  // Arms of 10 x 2 and 2 x 10 overlapping in a unit square, plus the rounded outer corner.
+  EXPECT_NEAR(RegionArea(outlines_), 20 + 20 - 1 + quarterDisc, 0.02);
+}
+
+TEST_F(WideOutlineTest, SharpMitreIsClippedAtTheFullWidth) {
+  // The segments meet at 20 degrees.
+  const float angle = 20.0f * 3.14159265f / 180.0f;
+  const Point3 back{10 - 10 * std::cos(angle), 0, 10 * std::sin(angle)};
+  Build({{0, 0, 0}, {10, 0, 0}, back}, 2.0f, {0, 1, 0}, false);
+  // The outer side (against the normal here) gets two points 2 beyond its offset ends.
+  ASSERT_EQ(against_.size(), 4u);
+  ExpectNear3(against_[1], {12, 0, -1});
+  EXPECT_EQ(outlines_.size(), 1u);
+  EXPECT_GT(RegionArea(outlines_), 0.0);
+}
+
+TEST_F(WideOutlineTest, ClosedSquareGivesARing) {
+  for (bool reversed : {false, true}) {
+    std::vector<Point3> square = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
+    if (reversed) std::reverse(square.begin(), square.end());
+    Build(square, 2.0f, {1, 1, 1, 1}, true);
+    ASSERT_EQ(outlines_.size(), 2u) << reversed;
+    EXPECT_NEAR(RegionArea(outlines_), 12.0 * 12.0 - 8.0 * 8.0, 1e-3) << reversed;
+    EXPECT_EQ(along_.size(), 4u);
+  }
+}
+
+TEST_F(WideOutlineTest, DegenerateInput) {
+  Build({{0, 0, 0}}, 2.0f, {}, false);
+  EXPECT_TRUE(outlines_.empty());
+  EXPECT_TRUE(along_.empty());
+  // Zero width: nothing to enclose.
+  Build({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, 0.0f, {}, false);
+  EXPECT_TRUE(outlines_.empty());
+  // A hairpin and repeated points stay finite.
+  Build({{0, 0, 0}, {10, 0, 0}, {0, 0, 0}}, 2.0f, {}, false);
+  Build({{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 0, 10}}, 2.0f, {1, 1, 1, 1}, false);
+  for (const auto& c : outlines_) {
+    for (const Point3& p : c) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z));
+  }
+  // NaN: the merge fails with one log line and nothing comes out.
+  LogCapture log;
+  Build({{0, 0, 0}, {std::nanf(""), 0, 0}, {10, 0, 10}}, 2.0f, {}, false);
+  EXPECT_TRUE(outlines_.empty());
+  EXPECT_EQ(log.Count(), 1u);
+}
+
+std::vector<Point3> SquareXZ(float x0, float z0, float size, bool positive) {
+  std::vector<Point3> s = {
+      {x0, 0, z0}, {x0, 0, z0 + size}, {x0 + size, 0, z0 + size}, {x0 + size, 0, z0}};
+  if (!positive) std::swap(s[1], s[3]);
+  return s;
+}
+
+TEST(MergeOutlinesTest, UnionHolesAndWinding) {
+  std::vector<std::vector<Point3>> result;
+  ASSERT_TRUE(MergeOutlines({SquareXZ(0, 0, 2, true), SquareXZ(1, 1, 2, true)}, {}, result));
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_NEAR(RegionArea(result), 7.0, 1e-5);
+  EXPECT_LT(SignedAreaXZ(result[0]), 0.0);
+
+  // Wound the other way: nothing, and an earlier result does not survive.
+  ASSERT_TRUE(MergeOutlines({SquareXZ(0, 0, 2, false), SquareXZ(1, 1, 2, false)}, {}, result));
+  EXPECT_TRUE(result.empty());
+
+  // A hole given with the outline's own winding is reversed into a hole.
+  ASSERT_TRUE(MergeOutlines({SquareXZ(0, 0, 10, true)}, {SquareXZ(3, 3, 2, true)}, result));
+  ASSERT_EQ(result.size(), 2u);
+  EXPECT_NEAR(RegionArea(result), 96.0, 1e-4);
+}
+
+TEST(MergeOutlinesTest, ErrorKeepsThePreviousResult) {
+  const std::vector<std::vector<Point3>> previous = {SquareXZ(0, 0, 1, true)};
+  std::vector<std::vector<Point3>> result = previous;
+  std::vector<Point3> bad = SquareXZ(0, 0, 2, true);
+  bad[1].z = std::numeric_limits<float>::infinity();
+  LogCapture log;
+  EXPECT_FALSE(MergeOutlines({bad}, {}, result));
+  EXPECT_EQ(result, previous);
+  EXPECT_EQ(log.Count(), 1u);
+  EXPECT_TRUE(log.Contains("Triangulation error ("));
+}
+
+TEST(MergeOutlinePairTest, SeparateOrJoined) {
+  std::vector<std::vector<Point3>> result;
+  const std::vector<Point3> a = SquareXZ(0, 0, 2, true);
+  const std::vector<Point3> b = SquareXZ(5, 0, 2, true);
+  ASSERT_TRUE(MergeOutlinePair(a, b, result, true));
+  EXPECT_EQ(result.size(), 2u);
+  EXPECT_NEAR(RegionArea(result), 8.0, 1e-5);
+  // Joined into one contour the two squares are linked by a zero-width seam.
+  ASSERT_TRUE(MergeOutlinePair(a, b, result, false));
+  EXPECT_NEAR(RegionArea(result), 8.0, 1e-5);
+  ASSERT_TRUE(MergeOutlinePair({}, {}, result, false));
+  EXPECT_TRUE(result.empty());
+}
+
+}  // namespace
+}  // namespace caldrix
