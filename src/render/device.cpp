@@ -208,6 +208,8 @@ void RenderDevice::Create(platform::GlContext* context, int requestedWidth, int 
   CheckGpuResult(status, "device", __LINE__);
 
   defaultTargetSet_ = std::make_unique<RenderTargetSet>(8, 8, &backBufferView_, true);
+  meshFactory_ = std::make_unique<MeshRenderGeomFactory>();
+  SetMeshGpuFactory(meshFactory_.get());
 
   RenderPassOptions options;
   options.colour2[0] = options.colour2[1] = options.colour2[2] = 0.0f;
@@ -270,6 +272,8 @@ const gpu::RasterState& RenderDevice::GetRasterState(int index) const {
 void RenderDevice::Release() {
   if (!created_ && !ownContext_) return;
   if (CurrentPass() == defaultPass_.get()) RenderPass::Apply(nullptr);
+  if (meshFactory_ && GetMeshGpuFactory() == meshFactory_.get()) SetMeshGpuFactory(nullptr);
+  meshFactory_.reset();
   defaultPass_.reset();
   defaultTargetSet_.reset();
   identityInstanceBuffer.Reset();

@@ -16,6 +16,7 @@ class GlContext;
 }
 
 class BoxGeom;
+class MeshRenderGeomFactory;
 class PyramidGeom;
 class RenderPass;
 class RenderTargetSet;
@@ -128,6 +129,7 @@ class RenderDevice {
   std::unique_ptr<ScreenQuadGeom> screenQuad_;
   std::unique_ptr<PyramidGeom> pyramid_;
   std::unique_ptr<BoxGeom> box_;
+  std::unique_ptr<MeshRenderGeomFactory> meshFactory_;
   std::unique_ptr<RenderTargetSet> defaultTargetSet_;
   std::unique_ptr<RenderPass> defaultPass_;
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "mesh/meshgeometry.h"
 #include "render/device.h"
 
 namespace caldrix {
@@ -60,6 +61,20 @@ MeshRenderGeom::~MeshRenderGeom() {
   extra4Buffer.Reset();
   extra16Buffer.Reset();
   skinWeightBuffer.Reset();
+}
+
+std::unique_ptr<MeshGpuGeometry> MeshRenderGeomFactory::Create(const MeshGeometry& geometry,
+                                                               bool dynamic) {
+  std::vector<GpuMeshVertex> vertices;
+  if (!dynamic) PackGpuMeshVertices(geometry, vertices);
+  const int count = geometry.VertexCount();
+  auto sized = [count](const auto& values) -> const void* {
+    return static_cast<int>(values.size()) == count && count > 0 ? values.data() : nullptr;
+  };
+  return std::make_unique<MeshRenderGeom>(
+      vertices.empty() ? nullptr : vertices.data(), count,
+      geometry.indices.empty() ? nullptr : geometry.indices.data(), geometry.IndexCount(),
+      sized(geometry.skinWeights), sized(geometry.pointData), sized(geometry.vertexData), dynamic);
 }
 
 PlanShapeRenderGeom::PlanShapeRenderGeom(const void* vertices, int vertexCount,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "mesh/meshgpu.h"
 #include "platform/gpu.h"
 
 namespace caldrix {
@@ -32,19 +33,10 @@ class RenderGeom {
   static platform::gpu::Buffer MakeQuadIndices(int quadCount, int line);
 };
 
-// The 36-byte vertex of mesh geometry: position x, y, z, u, normal x, y, z, v and the packed
-// tangent (x, y, z, handedness as four bytes).
-struct GpuMeshVertex {
-  float x, y, z, u;
-  float nx, ny, nz, v;
-  uint32_t tangent;
-};
-static_assert(sizeof(GpuMeshVertex) == 36);
-
-// A mesh's geometry. Skin weights and the two kinds of extra per-vertex data go into vertex
-// buffers of their own when given. A dynamic mesh holds only the counts: its owner supplies
-// the vertices each frame.
-class MeshRenderGeom : public RenderGeom {
+// A mesh's geometry (36-byte `GpuMeshVertex` vertices). Skin weights and the two kinds of
+// extra per-vertex data (16-byte point data, 4-byte vertex data) go into vertex buffers of
+// their own when given. A dynamic mesh holds only the counts: its owner supplies the vertices.
+class MeshRenderGeom : public RenderGeom, public MeshGpuGeometry {
  public:
   MeshRenderGeom(const GpuMeshVertex* vertices, int vertexCount, const uint32_t* indices,
                  int indexCount, const void* skinWeights, const void* extra16, const void* extra4,
@@ -54,6 +46,12 @@ class MeshRenderGeom : public RenderGeom {
   platform::gpu::Buffer skinWeightBuffer;  // 16 bytes per vertex
   platform::gpu::Buffer extra16Buffer;     // 16 bytes per vertex
   platform::gpu::Buffer extra4Buffer;      // 4 bytes per vertex
+};
+
+// Gives every finished mesh its `MeshRenderGeom`; the device registers one while it exists.
+class MeshRenderGeomFactory : public MeshGpuFactory {
+ public:
+  std::unique_ptr<MeshGpuGeometry> Create(const MeshGeometry& geometry, bool dynamic) override;
 };
 
 // Plan fills and the terrain's plan drawing: 20-byte vertices with indices.

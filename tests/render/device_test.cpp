@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "mesh/meshgpu.h"
 #include "render/buffermgr.h"
 #include "render/geom.h"
 #include "render/renderpass.h"
@@ -73,8 +74,10 @@ TEST(RenderDevice, CreationLogsTheDeviceAndBuildsItsSharedObjects) {
   EXPECT_EQ(device.width, 4);
   EXPECT_EQ(device.BackBufferView().Height(), 4u);
 
+  EXPECT_NE(GetMeshGpuFactory(), nullptr);
   device.Release();
   EXPECT_FALSE(device.IsCreated());
+  EXPECT_EQ(GetMeshGpuFactory(), nullptr);
   EXPECT_EQ(CurrentPass(), nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "mesh/meshgeometry.h"
 #include "rendertest.h"
 
 namespace caldrix {
@@ -86,6 +87,33 @@ TEST_F(GeomTest, MeshExtraStreamsAndTileSecondStream) {
 
   TileRenderGeom tile(extra.data(), extra.data(), 5, nullptr, 0);
   EXPECT_EQ(gpu::BufferSize(tile.secondVertexBuffer), 40u);
+}
+
+// Finished meshes get their GPU geometry through the factory the device registers.
+TEST_F(GeomTest, MeshesGetTheirGeometryFromTheDevice) {
+  ASSERT_NE(GetMeshGpuFactory(), nullptr);
+  MeshGeometry geometry;
+  geometry.vertices = {{{1, 2, 3}, {0, 1, 0}, 0.5f, 0.25f},
+                       {{4, 5, 6}, {0, 1, 0}, 0, 0},
+                       {{7, 8, 9}, {0, 1, 0}, 0, 0}};
+  geometry.indices = {0, 1, 2};
+  geometry.vertexData = {1, 2, 3};
+  std::unique_ptr<MeshGpuGeometry> made = GetMeshGpuFactory()->Create(geometry, false);
+  auto* mesh = dynamic_cast<MeshRenderGeom*>(made.get());
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->vertexCount, 3);
+  EXPECT_EQ(mesh->indexCount, 3);
+  EXPECT_EQ(gpu::BufferSize(mesh->extra4Buffer), 12u);
+  EXPECT_FALSE(mesh->skinWeightBuffer);
+  std::array<float, 8> first{};
+  ASSERT_TRUE(gpu::ReadBuffer(mesh->vertexBuffer, 0, std::as_writable_bytes(std::span(first))));
+  EXPECT_EQ(first, (std::array<float, 8>{1, 2, 3, 0.5f, 0, 1, 0, 0.25f}));
+
+  made = GetMeshGpuFactory()->Create(geometry, true);
+  mesh = dynamic_cast<MeshRenderGeom*>(made.get());
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_FALSE(mesh->vertexBuffer);
+  EXPECT_EQ(mesh->vertexCount, 3);
 }
 
 TEST_F(GeomTest, QuadPoolIndicesAndUnitBoxTriangles) {
