@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/check.h"
 #include "foundation/curve.h"
 #include "foundation/dpoint3.h"
 #include "foundation/polylineclean.h"
@@ -234,6 +235,10 @@ void Curve::Tessellate(std::vector<Point3>& out, bool useIds,
   run.pickMask = pickMask;
   run.surface = surface;
   const float adaptiveTolerance = tolerance == kNoValue ? 0.005f : tolerance;
+  // Callers ask for tens of steps; a count beyond this is a caller's error, not a wish.
+  constexpr int kMostFixedSteps = 1 << 16;
+  CALDRIX_CHECK(fixedSteps <= kMostFixedSteps);
+  fixedSteps = std::min(fixedSteps, kMostFixedSteps);
 
   for (int i = 0; i < n; ++i) {
     int j = i + 1;
