@@ -10,33 +10,12 @@
 #include "foundation/stringtable.h"
 #include "foundation/textutils.h"
 #include "foundation/unitparse.h"
+#include "foundation/unitwords.h"
 #include "platform/text.h"
 
 namespace caldrix {
 
 namespace {
-
-enum : uint32_t {
-  kStrRemainingMinutes = 7195,
-  kStrRemainingOneMinute = 7196,
-  kStrRemainingSeconds = 7197,
-  kStrYears = 9900,
-  kStrYear = 9901,
-  kStrYearLetter = 9902,
-  kStrMonths = 9903,
-  kStrMonth = 9904,
-  kStrMonthLetter = 9905,
-  kStrNorth = 9922,
-  kStrSouth = 9923,
-  kStrEast = 9924,
-  kStrWest = 9925,
-  kStrMidnight = 10022,
-  kStrSunrise = 10023,
-  kStrNoon = 10024,
-  kStrSunset = 10025,
-  kStrAm = 10026,
-  kStrPm = 10027,
-};
 
 constexpr float kHalfPi = 1.5707964f;  // pi/2 rounded to a float
 
@@ -100,8 +79,8 @@ std::string FormatTimeOfDay(float hours, const UnitSettings& settings) {
     ++h;
   }
   if (settings.hour24) return TwoDigits(h) + ":" + TwoDigits(m);
-  const std::string am = GetResString(kStrAm);
-  const std::string pm = GetResString(kStrPm);
+  const std::string am = GetResString(kWordAm);
+  const std::string pm = GetResString(kWordPm);
   if (h == 0) return "12:" + TwoDigits(m) + " " + am;
   if (h >= 1 && h <= 11) return std::to_string(h) + ":" + TwoDigits(m) + " " + am;
   if (h >= 12) return std::to_string(h == 12 ? 12 : h - 12) + ":" + TwoDigits(m) + " " + pm;
@@ -121,24 +100,24 @@ void FillHourList(std::vector<std::string>& list, std::optional<SunHours> sunHou
       text = TwoDigits(i) + ":00";
       uint32_t word = 0;
       if (i == 0)
-        word = kStrMidnight;
+        word = kWordMidnight;
       else if (i == sunrise)
-        word = kStrSunrise;
+        word = kWordSunrise;
       else if (i == 12)
-        word = kStrNoon;
+        word = kWordNoon;
       else if (i == sunset)
-        word = kStrSunset;
+        word = kWordSunset;
       if (word) text += " " + GetResString(word);
     } else if (i == 0) {
-      text = "12:00 " + GetResString(kStrMidnight);
+      text = "12:00 " + GetResString(kWordMidnight);
     } else if (i == 12) {
-      text = "12:00 " + GetResString(kStrNoon);
+      text = "12:00 " + GetResString(kWordNoon);
     } else {
-      text = std::to_string(i % 12) + ":00 " + GetResString(i <= 11 ? kStrAm : kStrPm);
+      text = std::to_string(i % 12) + ":00 " + GetResString(i <= 11 ? kWordAm : kWordPm);
       if (i == sunrise)
-        text += " " + GetResString(kStrSunrise);
+        text += " " + GetResString(kWordSunrise);
       else if (i == sunset)
-        text += " " + GetResString(kStrSunset);
+        text += " " + GetResString(kWordSunset);
     }
     list.push_back(std::move(text));
   }
@@ -147,9 +126,9 @@ void FillHourList(std::vector<std::string>& list, std::optional<SunHours> sunHou
 std::string FormatTimeRemaining(float seconds) {
   // A negative estimate would otherwise wrap to billions of minutes.
   const int64_t s = std::max(RoundToInt(seconds), 0);
-  if (s >= 121) return FillNumberPlaceholder(GetResString(kStrRemainingMinutes), s / 60);
-  if (s < 56) return FillNumberPlaceholder(GetResString(kStrRemainingSeconds), s / 5 * 5 + 5);
-  return GetResString(kStrRemainingOneMinute);
+  if (s >= 121) return FillNumberPlaceholder(GetResString(kWordRemainingMinutes), s / 60);
+  if (s < 56) return FillNumberPlaceholder(GetResString(kWordRemainingSeconds), s / 5 * 5 + 5);
+  return GetResString(kWordRemainingOneMinute);
 }
 
 std::string FormatDuration(float seconds) {
@@ -173,16 +152,16 @@ std::string FormatAgeRange(float months, float maxMonths, bool precise,
   const std::string suffix = months > maxMonths ? "+" : "";
   std::string text;
   if (m == 1) {
-    text = "1" + suffix + " " + GetResString(suffix.empty() ? kStrMonth : kStrMonths);
+    text = "1" + suffix + " " + GetResString(suffix.empty() ? kWordMonth : kWordMonths);
   } else if (m <= 11) {
-    text = std::to_string(m) + suffix + " " + GetResString(kStrMonths);
+    text = std::to_string(m) + suffix + " " + GetResString(kWordMonths);
   } else if (m == 12) {
-    text = "1" + suffix + " " + GetResString(suffix.empty() ? kStrYear : kStrYears);
+    text = "1" + suffix + " " + GetResString(suffix.empty() ? kWordYear : kWordYears);
   } else if (precise) {
     const float years = static_cast<float>(m) / 12.0f;
-    text = FormatFixed(years, m % 12 == 0 ? 0 : 1) + suffix + " " + GetResString(kStrYears);
+    text = FormatFixed(years, m % 12 == 0 ? 0 : 1) + suffix + " " + GetResString(kWordYears);
   } else {
-    text = std::to_string(RoundToInt(shown / 12.0f)) + suffix + " " + GetResString(kStrYears);
+    text = std::to_string(RoundToInt(shown / 12.0f)) + suffix + " " + GetResString(kWordYears);
   }
   LocalizeDecimalPoint(text, settings);
   return text;
@@ -191,8 +170,8 @@ std::string FormatAgeRange(float months, float maxMonths, bool precise,
 float ParseAge(std::string_view typed) {
   std::string text(typed);
   NormalizeNumberText(text);
-  const std::string yearLetter = FirstCharacter(GetResString(kStrYearLetter), false);
-  const std::string monthLetter = FirstCharacter(GetResString(kStrMonthLetter), false);
+  const std::string yearLetter = FirstCharacter(GetResString(kWordYearLetter), false);
+  const std::string monthLetter = FirstCharacter(GetResString(kWordMonthLetter), false);
   auto passedOver = [](char c) {
     return (c >= '0' && c <= '9') || c == '.' || c == ' ' || (c >= '\t' && c <= '\r');
   };
@@ -232,23 +211,23 @@ std::string FormatBearing(const Point3& direction, const Point3& north) {
   uint32_t first, second = 0;
   float a;
   if (w >= 270.0f) {
-    first = kStrNorth;
+    first = kWordNorth;
     a = 360.0f - w;
-    second = kStrWest;
+    second = kWordWest;
   } else if (w <= 90.0f) {
-    first = kStrNorth;
+    first = kWordNorth;
     a = w;
-    if (w > 0.1f) second = kStrEast;
+    if (w > 0.1f) second = kWordEast;
   } else if (w <= 180.0f) {
-    first = kStrSouth;
+    first = kWordSouth;
     a = 180.0f - w;
-    second = kStrEast;
+    second = kWordEast;
   } else {
-    first = kStrSouth;
+    first = kWordSouth;
     a = w - 180.0f;
-    second = kStrWest;
+    second = kWordWest;
   }
-  if (first == kStrSouth && std::fabs(w - 180.0f) < 0.1f) second = 0;
+  if (first == kWordSouth && std::fabs(w - 180.0f) < 0.1f) second = 0;
 
   int degrees = TruncToInt(a);
   const float t = (a - static_cast<float>(degrees)) * 60.0f;
@@ -271,10 +250,10 @@ std::string FormatBearing(const Point3& direction, const Point3& north) {
 }
 
 float ParseBearing(std::string_view text) {
-  const std::string north = FirstCharacter(GetResString(kStrNorth), true);
-  const std::string south = FirstCharacter(GetResString(kStrSouth), true);
-  const std::string east = FirstCharacter(GetResString(kStrEast), true);
-  const std::string west = FirstCharacter(GetResString(kStrWest), true);
+  const std::string north = FirstCharacter(GetResString(kWordNorth), true);
+  const std::string south = FirstCharacter(GetResString(kWordSouth), true);
+  const std::string east = FirstCharacter(GetResString(kWordEast), true);
+  const std::string west = FirstCharacter(GetResString(kWordWest), true);
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   if (i >= text.size()) return 0.0f;

@@ -7,6 +7,7 @@
 
 #include "foundation/numbertext.h"
 #include "foundation/stringtable.h"
+#include "foundation/unitwords.h"
 #include "platform/locale.h"
 
 namespace caldrix {
@@ -20,25 +21,6 @@ constexpr unsigned kMaxDecimals = 250;
 // Above this every double is an integer, and the 64-bit rounding step could overflow.
 constexpr double kExactIntegerLimit = 9007199254740992.0;  // 2^53
 constexpr float kZeroTolerance = 1e-5f;
-
-// String-table numbers of the unit words.
-enum : uint32_t {
-  kStrSeconds = 9906,
-  kStrMetresPerSecond = 9907,
-  kStrFeetPerSecond = 9908,
-  kStrCentimetresPerSecond = 9909,
-  kStrInchesPerSecond = 9910,
-  kStrSquareMetres = 9911,
-  kStrSquareFeet = 9912,
-  kStrCubicMetres = 9913,
-  kStrCubicFeet = 9914,
-  kStrLitres = 9915,
-  kStrGallons = 9916,
-  kStrMillimetres = 9917,
-  kStrCentimetres = 9918,
-  kStrMetres = 9919,
-  kStrFeet = 9920,
-};
 
 std::string WithWord(std::string number, uint32_t word) {
   number += ' ';
@@ -113,17 +95,17 @@ std::string FormatLengthMetric(float inches, unsigned decimals, bool millimetres
   const float metres = static_cast<float>(inches * (1.0 / (1000.0 / 25.4)));
   if (millimetres) {
     std::string text = FormatNumber(metres * 1000.0f, 0);
-    return withUnit ? WithWord(std::move(text), kStrMillimetres) : text;
+    return withUnit ? WithWord(std::move(text), kWordMillimetres) : text;
   }
   const unsigned places = std::max(decimals, 2u);
   std::string text;
-  uint32_t word = kStrMetres;
+  uint32_t word = kWordMetres;
   if (std::fabs(metres) < 0.1f) {
     if (std::fabs(metres) < kZeroTolerance) {
       text = "0";
     } else {
       text = FormatNumber(metres * 100.0f, places);
-      word = kStrCentimetres;
+      word = kWordCentimetres;
     }
   } else {
     text = FormatNumber(metres, places);
@@ -142,40 +124,40 @@ std::string FormatInches(float inches, unsigned decimals) {
 }
 
 std::string FormatSpeedFeetPerSecond(float value, unsigned decimals, const UnitSettings& settings) {
-  if (!settings.metric) return WithWord(FormatNumber(value, decimals), kStrFeetPerSecond);
+  if (!settings.metric) return WithWord(FormatNumber(value, decimals), kWordFeetPerSecond);
   const float inchesPerSecond = value * 12.0f;
   return WithWord(FormatNumber(static_cast<float>(inchesPerSecond * 0.0254), decimals),
-                  kStrMetresPerSecond);
+                  kWordMetresPerSecond);
 }
 
 std::string FormatSpeedInchesPerSecond(float value, unsigned decimals,
                                        const UnitSettings& settings) {
-  if (!settings.metric) return WithWord(FormatNumber(value, decimals), kStrInchesPerSecond);
+  if (!settings.metric) return WithWord(FormatNumber(value, decimals), kWordInchesPerSecond);
   return WithWord(FormatNumber(static_cast<float>(value * 2.54), decimals),
-                  kStrCentimetresPerSecond);
+                  kWordCentimetresPerSecond);
 }
 
 std::string FormatArea(float value, unsigned decimals, const UnitSettings& settings) {
   if (!settings.metric)
-    return WithWord(FormatNumber(static_cast<float>(value / 144.0), decimals), kStrSquareFeet);
+    return WithWord(FormatNumber(static_cast<float>(value / 144.0), decimals), kWordSquareFeet);
   const float side = std::sqrt(value) * 0.0254f;
-  return WithWord(FormatNumber(side * side, decimals), kStrSquareMetres);
+  return WithWord(FormatNumber(side * side, decimals), kWordSquareMetres);
 }
 
 std::string FormatVolume(float value, unsigned decimals, const UnitSettings& settings) {
   const double cubicFeet = value / 1728.0;
   if (!settings.metric)
-    return WithWord(FormatNumber(static_cast<float>(cubicFeet), decimals), kStrCubicFeet);
+    return WithWord(FormatNumber(static_cast<float>(cubicFeet), decimals), kWordCubicFeet);
   return WithWord(FormatNumber(static_cast<float>(cubicFeet * 0.0283168466), decimals),
-                  kStrCubicMetres);
+                  kWordCubicMetres);
 }
 
 std::string FormatLiquidVolume(float value, unsigned decimals, const UnitSettings& settings) {
   const double gallons = static_cast<float>(value * 7.4805193) / 1728.0;
   if (!settings.metric)
-    return WithWord(FormatNumber(static_cast<float>(gallons), decimals), kStrGallons);
+    return WithWord(FormatNumber(static_cast<float>(gallons), decimals), kWordGallons);
   return WithWord(FormatNumber(static_cast<float>(gallons * 3.785411834716797), decimals),
-                  kStrLitres);
+                  kWordLitres);
 }
 
 namespace {
@@ -210,9 +192,9 @@ std::string UnitText(int kind, float v, unsigned d, const UnitSettings& settings
       // With no decimals this is the rounded whole number, as FormatNumber gives it.
       return AngleNumber(v, d, "");
     case kUnitAngularSpeed:
-      return AngleNumber(v, d, " ") + "/" + GetResString(kStrSeconds);
+      return AngleNumber(v, d, " ") + "/" + GetResString(kWordSeconds);
     case kUnitSeconds:
-      return WithWord(FormatNumber(v, d), kStrSeconds);
+      return WithWord(FormatNumber(v, d), kWordSeconds);
     case kUnitPercent:
       return FormatNumber(v, d) + "%";
     case kUnitFeetPerSecond:
@@ -294,14 +276,14 @@ std::string FormatQuantity(int kind, float value, const UnitSettings& settings) 
   const float shown = ToDisplayUnits(kind, value, settings);
   const bool length = kind == kUnitLength || kind == kUnitSmallLength;
   if (settings.metric) {
-    if (length) return WithWord(FormatNumber(shown, 1), kStrMetres);
-    if (kind == kUnitArea) return WithWord(FormatNumber(shown, 1), kStrSquareMetres);
-    if (kind == kUnitVolume) return WithWord(FormatNumber(shown, 1), kStrCubicMetres);
+    if (length) return WithWord(FormatNumber(shown, 1), kWordMetres);
+    if (kind == kUnitArea) return WithWord(FormatNumber(shown, 1), kWordSquareMetres);
+    if (kind == kUnitVolume) return WithWord(FormatNumber(shown, 1), kWordCubicMetres);
     return FormatNumber(shown, 0);
   }
-  if (length) return WithWord(FormatNumber(shown, 0), kStrFeet);
-  if (kind == kUnitArea) return WithWord(FormatNumber(shown, 0), kStrSquareFeet);
-  if (kind == kUnitVolume) return WithWord(FormatNumber(shown, 0), kStrCubicFeet);
+  if (length) return WithWord(FormatNumber(shown, 0), kWordFeet);
+  if (kind == kUnitArea) return WithWord(FormatNumber(shown, 0), kWordSquareFeet);
+  if (kind == kUnitVolume) return WithWord(FormatNumber(shown, 0), kWordCubicFeet);
   return FormatNumber(shown, 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/numbertext.h"
 #include "foundation/stringtable.h"
+#include "foundation/unitwords.h"
 #include "platform/locale.h"
 #include "platform/text.h"
 
@@ -12,16 +13,7 @@ namespace caldrix {
 
 namespace {
 
-enum : uint32_t {
-  kStrFeetPerSecond = 9908,
-  kStrMillimetres = 9917,
-  kStrCentimetres = 9918,
-  kStrMetres = 9919,
-  kStrFeet = 9920,
-  kStrInches = 9921,
-};
-
-constexpr float kZeroTolerance = 1e-5f;
+constexpr float kFractionTolerance = 1e-5f;
 
 // A double as a float without undefined behaviour: finite values beyond the float range
 // become the largest float of their sign.
@@ -62,7 +54,7 @@ bool MatchWord(ParseCursor& c, std::string_view word) {
 
 bool MatchWord(ParseCursor& c, uint32_t stringId) { return MatchWord(c, GetResString(stringId)); }
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsAsciiDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // A run of digits and "." at the cursor, read as the C library reads the text from there.
 bool ReadNumberRun(ParseCursor& c, float& out) {
@@ -70,7 +62,7 @@ bool ReadNumberRun(ParseCursor& c, float& out) {
   bool digit = false, point = false;
   for (; end < c.text.size(); ++end) {
     const char ch = c.text[end];
-    if (IsDigit(ch)) {
+    if (IsAsciiDigit(ch)) {
       digit = true;
     } else if (ch == '.') {
       if (point) return false;
@@ -144,7 +136,7 @@ bool ParseFraction(ParseCursor& cursor, float& out) {
   if (!MatchWord(c, "/")) return false;
   SkipBlanks(c);
   if (c.AtEnd() || !ReadNumberRun(c, denominator)) return false;
-  out = std::fabs(denominator) < kZeroTolerance ? 0.0f : numerator / denominator;
+  out = std::fabs(denominator) < kFractionTolerance ? 0.0f : numerator / denominator;
   cursor = c;
   return true;
 }
@@ -173,7 +165,7 @@ bool ParseFeetPart(ParseCursor& cursor, float& out) {
   const size_t afterNumber = c.pos;
   SkipBlanks(c);
   const bool mark =
-      MatchWord(c, "'") || MatchWord(c, "`") || MatchWord(c, kStrFeet) || MatchWord(c, "-");
+      MatchWord(c, "'") || MatchWord(c, "`") || MatchWord(c, kWordFeet) || MatchWord(c, "-");
   if (!mark) {
     // A bare number is feet only when nothing at all follows it.
     if (afterNumber != c.text.size()) return false;
@@ -200,7 +192,7 @@ bool ParseInchesPart(ParseCursor& cursor, float& out) {
   SkipBlanks(c);
   MatchWord(c, "\"");
   SkipBlanks(c);
-  MatchWord(c, kStrInches);
+  MatchWord(c, kWordInches);
   SkipBlanks(c);
   MatchWord(c, "/s");
   if (!OnlyBlanksLeft(c)) return false;
@@ -250,12 +242,12 @@ bool ParseMetricValue(ParseCursor& cursor, float& out) {
   if (!ParseNumberWithFraction(c, metres)) return false;
   float value = NarrowToFloat(metres * (1000.0 / 25.4));
   SkipBlanks(c);
-  if (MatchWord(c, kStrMillimetres))
+  if (MatchWord(c, kWordMillimetres))
     value /= 1000.0f;
-  else if (MatchWord(c, kStrCentimetres))
+  else if (MatchWord(c, kWordCentimetres))
     value /= 100.0f;
   else
-    MatchWord(c, kStrMetres);
+    MatchWord(c, kWordMetres);
   SkipBlanks(c);
   MatchWord(c, "/s");
   if (!OnlyBlanksLeft(c)) return false;
@@ -305,7 +297,7 @@ float ParseAngle(std::string_view text) {
 }
 
 void AppendDefaultSmallUnit(std::string& text, const UnitSettings& settings) {
-  const std::string centimetres = GetResString(kStrCentimetres);
+  const std::string centimetres = GetResString(kWordCentimetres);
   if (text.find_first_of("'\"" + centimetres) != std::string::npos) return;
   text += settings.metric ? centimetres : std::string("\"");
 }
@@ -323,7 +315,7 @@ float ParseUnitValue(int kind, std::string_view text, const UnitSettings& settin
     case kUnitFeetPerSecond: {
       // The imperial speed text shows "f/s", which the length grammar does not know: it is
       // read as the feet-per-second form "'/s" so that the shown text reads back.
-      const std::string word = GetResString(kStrFeetPerSecond);
+      const std::string word = GetResString(kWordFeetPerSecond);
       const size_t at = work.size() >= word.size() ? work.size() - word.size() : std::string::npos;
       if (!word.empty() && at != std::string::npos &&
           platform::EqualsNoCase(std::string_view(work).substr(at), word))

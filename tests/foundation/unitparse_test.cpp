@@ -12,8 +12,8 @@
 namespace caldrix {
 namespace {
 
-constexpr UnitSettings kImperial{false, 0, true};
-constexpr UnitSettings kMetric{true, 0, true};
+constexpr UnitSettings kImperialUnits{false, 0, true};
+constexpr UnitSettings kMetricUnits{true, 0, true};
 
 struct UnitParseTest : testing::Test {
   void SetUp() override {
@@ -62,16 +62,16 @@ TEST_F(UnitParseTest, ImperialLengths) {
       {"5 6 7", 0},
   };
   for (const ParseCase& c : cases)
-    EXPECT_NEAR(ParseUnitValue(kUnitLength, c.text, kImperial), c.value, 1e-3) << c.text;
+    EXPECT_NEAR(ParseUnitValue(kUnitLength, c.text, kImperialUnits), c.value, 1e-3) << c.text;
 }
 
 // The grammar itself refuses a number with two points; typed text reaches it only after
 // NormalizeNumberText, which keeps the last point ("0.5.5" becomes "05.5", as "1,234.5"
 // becomes "1234.5"), so the tables above read such a text as 5.5.
 TEST_F(UnitParseTest, TwoPointsFailTheGrammar) {
-  EXPECT_EQ(ParseLength("0.5.5", kImperial), 0.0f);
-  EXPECT_EQ(ParseLength("0.5.5", kMetric), 0.0f);
-  EXPECT_EQ(ParseLength("1.2.3 m", kMetric), 0.0f);
+  EXPECT_EQ(ParseLength("0.5.5", kImperialUnits), 0.0f);
+  EXPECT_EQ(ParseLength("0.5.5", kMetricUnits), 0.0f);
+  EXPECT_EQ(ParseLength("1.2.3 m", kMetricUnits), 0.0f);
 }
 
 TEST_F(UnitParseTest, MetricLengths) {
@@ -92,7 +92,7 @@ TEST_F(UnitParseTest, MetricLengths) {
       {"1,234.5 mm", 48.60236f},
   };
   for (const ParseCase& c : cases)
-    EXPECT_NEAR(ParseUnitValue(kUnitLength, c.text, kMetric), c.value, 1e-3) << c.text;
+    EXPECT_NEAR(ParseUnitValue(kUnitLength, c.text, kMetricUnits), c.value, 1e-3) << c.text;
 }
 
 TEST_F(UnitParseTest, OtherKinds) {
@@ -123,7 +123,7 @@ TEST_F(UnitParseTest, OtherKinds) {
       {-3, "5", 0},
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(ParseUnitValue(c.kind, c.text, kImperial), c.value, 1e-3)
+    EXPECT_NEAR(ParseUnitValue(c.kind, c.text, kImperialUnits), c.value, 1e-3)
         << c.kind << " " << c.text;
 }
 
@@ -139,7 +139,7 @@ TEST_F(UnitParseTest, RoundTripTextValueText) {
       {1, 3000, 0},  {2, 2, 1},  {2, -6.5f, 1}, {3, 44.6f, 1},  {4, 30, 0},    {5, 2.5f, 1},
       {6, 12, 0},    {7, 3, 2},  {7, -1.5f, 1}, {8, 10, 1},     {18, 6500, 0}, {19, 1.25f, 2},
   };
-  for (const UnitSettings& settings : {kImperial, kMetric}) {
+  for (const UnitSettings& settings : {kImperialUnits, kMetricUnits}) {
     for (const auto& c : cases) {
       const std::string text = FormatUnitValue(c.kind, c.value, c.decimals, settings);
       const float back = ParseUnitValue(c.kind, text, settings);
@@ -151,7 +151,7 @@ TEST_F(UnitParseTest, RoundTripTextValueText) {
 
 TEST_F(UnitParseTest, RoundTripWithLocaleDecimalComma) {
   platform::SetUserLocale("cs_CZ");
-  UnitSettings settings = kMetric;
+  UnitSettings settings = kMetricUnits;
   settings.decimalSep = 1;
   const std::string text = FormatUnitValue(kUnitLength, 66.0f, 2, settings);
   EXPECT_EQ(text, "1,68 m");
@@ -177,7 +177,7 @@ TEST_F(UnitParseTest, NormalizeNumberText) {
 
 TEST_F(UnitParseTest, HostileTextsGiveDefinedFiniteResults) {
   const std::string manyDigits(10000, '9');
-  for (const UnitSettings& settings : {kImperial, kMetric}) {
+  for (const UnitSettings& settings : {kImperialUnits, kMetricUnits}) {
     for (int kind = -1; kind <= 20; ++kind) {
       for (const std::string& text :
            {manyDigits, std::string("0.5.5"), std::string("3/0"), std::string(),
@@ -189,10 +189,11 @@ TEST_F(UnitParseTest, HostileTextsGiveDefinedFiniteResults) {
       }
     }
   }
-  EXPECT_EQ(ParseUnitValue(kUnitNumber, manyDigits, kMetric), std::numeric_limits<float>::max());
-  EXPECT_EQ(ParseUnitValue(kUnitLength, "-" + manyDigits, kImperial),
+  EXPECT_EQ(ParseUnitValue(kUnitNumber, manyDigits, kMetricUnits),
+            std::numeric_limits<float>::max());
+  EXPECT_EQ(ParseUnitValue(kUnitLength, "-" + manyDigits, kImperialUnits),
             -std::numeric_limits<float>::max());
-  EXPECT_EQ(ParseUnitValue(kUnitNumber, "nan", kMetric), 0.0f);
+  EXPECT_EQ(ParseUnitValue(kUnitNumber, "nan", kMetricUnits), 0.0f);
 }
 
 TEST_F(UnitParseTest, CursorParsersLeaveTheCursorOnFailure) {
@@ -221,7 +222,7 @@ TEST_F(UnitParseTest, DefaultSmallUnit) {
   };
   for (const auto& c : cases) {
     std::string text = c.in;
-    AppendDefaultSmallUnit(text, c.metric ? kMetric : kImperial);
+    AppendDefaultSmallUnit(text, c.metric ? kMetricUnits : kImperialUnits);
     EXPECT_EQ(text, c.out) << c.in;
   }
 }
