@@ -2,45 +2,20 @@
 
 #include <cmath>
 
-#include "foundation/adjugate.h"
 #include "foundation/log.h"
+#include "foundation/matrixkernels.h"
 
 namespace caldrix {
 
 void DMatrix::Multiply(const DMatrix& other) {
   DMatrix result;
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      result.m[r][c] = m[r][0] * other.m[0][c] + m[r][1] * other.m[1][c] + m[r][2] * other.m[2][c] +
-                       m[r][3] * other.m[3][c];
-    }
-  }
+  detail::Multiply4x4(m, other.m, result.m);
   *this = result;
 }
 
-void DMatrix::RotateX(double angle) {
-  if (angle == 0.0) return;
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
-  DMatrix r;
-  r.m[1][1] = c;
-  r.m[1][2] = s;
-  r.m[2][1] = -s;
-  r.m[2][2] = c;
-  Multiply(r);
-}
+void DMatrix::RotateX(double angle) { detail::RotateAboutAxis(*this, 0, angle); }
 
-void DMatrix::RotateY(double angle) {
-  if (angle == 0.0) return;
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
-  DMatrix r;
-  r.m[0][0] = c;
-  r.m[0][2] = -s;
-  r.m[2][0] = s;
-  r.m[2][2] = c;
-  Multiply(r);
-}
+void DMatrix::RotateY(double angle) { detail::RotateAboutAxis(*this, 1, angle); }
 
 void DMatrix::Invert() {
   double inv[16];
@@ -56,12 +31,7 @@ void DMatrix::Invert() {
 }
 
 void DMatrix::TransformPoints(DPoint3* points, int count) const {
-  for (int i = 0; i < count; ++i) {
-    const DPoint3 p = points[i];
-    points[i] = {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
-                 p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
-                 p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]};
-  }
+  detail::TransformPointsAffine(m, points, count);
 }
 
 void DMatrix::SetLookAt(const DPoint3& eye, const DPoint3& target, const DPoint3& up) {

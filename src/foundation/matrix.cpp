@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "foundation/adjugate.h"
 #include "foundation/angles.h"
 #include "foundation/box3.h"
 #include "foundation/log.h"
+#include "foundation/matrixkernels.h"
 
 namespace caldrix {
 
@@ -23,38 +23,13 @@ float RowLength(const Point3& v) { return std::sqrt(Dot(v, v)); }
 
 void Matrix::Multiply(const Matrix& other) {
   Matrix result;
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      result.m[r][c] = m[r][0] * other.m[0][c] + m[r][1] * other.m[1][c] + m[r][2] * other.m[2][c] +
-                       m[r][3] * other.m[3][c];
-    }
-  }
+  detail::Multiply4x4(m, other.m, result.m);
   *this = result;
 }
 
-void Matrix::RotateX(float angle) {
-  if (angle == 0.0f) return;
-  const float c = std::cos(angle);
-  const float s = std::sin(angle);
-  Matrix r;
-  r.m[1][1] = c;
-  r.m[1][2] = s;
-  r.m[2][1] = -s;
-  r.m[2][2] = c;
-  Multiply(r);
-}
+void Matrix::RotateX(float angle) { detail::RotateAboutAxis(*this, 0, angle); }
 
-void Matrix::RotateY(float angle) {
-  if (angle == 0.0f) return;
-  const float c = std::cos(angle);
-  const float s = std::sin(angle);
-  Matrix r;
-  r.m[0][0] = c;
-  r.m[0][2] = -s;
-  r.m[2][0] = s;
-  r.m[2][2] = c;
-  Multiply(r);
-}
+void Matrix::RotateY(float angle) { detail::RotateAboutAxis(*this, 1, angle); }
 
 void Matrix::RotateZ(float angle) {
   if (angle == 0.0f) return;
@@ -150,12 +125,7 @@ bool Matrix::Equals(const Matrix& a, const Matrix& b, float tolerance) {
 }
 
 void Matrix::TransformPoints(Point3* points, int count) const {
-  for (int i = 0; i < count; ++i) {
-    const Point3 p = points[i];
-    points[i] = {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
-                 p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
-                 p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]};
-  }
+  detail::TransformPointsAffine(m, points, count);
 }
 
 void Matrix::TransformCoord(Point3& out, const Point3& in) const {

@@ -1,8 +1,54 @@
 #pragma once
 
-// Internal to the matrix code.
+#include <cmath>
+
+// The arithmetic that Matrix and DMatrix share: both hold T m[4][4] in the same layout, and
+// each computes in its own precision.
 
 namespace caldrix::detail {
+
+// r = a·b (standard 4×4 product).
+template <class T>
+void Multiply4x4(const T (&a)[4][4], const T (&b)[4][4], T (&r)[4][4]) {
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      r[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j] + a[i][3] * b[3][j];
+    }
+  }
+}
+
+// Post-multiplies `m` by the rotation about X (axis 0) or Y (axis 1); an angle of exactly 0
+// changes nothing.
+template <class M, class T>
+void RotateAboutAxis(M& m, int axis, T angle) {
+  if (angle == T(0)) return;
+  const T c = std::cos(angle);
+  const T s = std::sin(angle);
+  M r;
+  if (axis == 0) {
+    r.m[1][1] = c;
+    r.m[1][2] = s;
+    r.m[2][1] = -s;
+    r.m[2][2] = c;
+  } else {
+    r.m[0][0] = c;
+    r.m[0][2] = -s;
+    r.m[2][0] = s;
+    r.m[2][2] = c;
+  }
+  m.Multiply(r);
+}
+
+// Each point becomes (x, y, z, 1)·M with the affine part only.
+template <class T, class P>
+void TransformPointsAffine(const T (&m)[4][4], P* points, int count) {
+  for (int i = 0; i < count; ++i) {
+    const P p = points[i];
+    points[i] = {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
+                 p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
+                 p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]};
+  }
+}
 
 // The adjugate of a 4×4 matrix (cofactors, transposed) and its determinant, by cofactor
 // expansion in the element type. Shared by the float and double inversions.
