@@ -89,6 +89,8 @@ TEST(FormatFloatShortTest, SameBytesUnderACommaLocale) {
             "-1234.5625"
             "0.1,");
   EXPECT_EQ(FormatByteSize(1500000), "1.5 MB");
+  EXPECT_EQ(FormatFixed(-2.25, 6), "-2.250000");
+  EXPECT_EQ(ParseCDouble("1.5"), 1.5);
 }
 
 TEST(FormatByteSizeTest, DecimalUnits) {

@@ -9,6 +9,7 @@
 #include "foundation/keyvalue.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
+#include "platform/testlocale.h"
 
 namespace caldrix {
 namespace {
@@ -180,6 +181,24 @@ TEST(RangeTest, KeyForm) {
   ListReader nothing(Lines{});
   EXPECT_TRUE(kept.Load(nothing, "Len"));
   EXPECT_EQ(kept.variance, 0.0f);
+}
+
+// Tree style files and property texts must not change with the user's locale.
+TEST(RangeTest, FormsAreTheSameUnderACommaLocale) {
+  Range range = Sloped(-2.5f, 40.25f);
+  range.variance = 1.5f;
+  ListWriter inC;
+  range.Save(inC, "Len");
+  const std::string textInC = range.ToString();
+  test::ProcessLocaleGuard guard;
+  if (!test::UseProcessLocale("cs_CZ.UTF-8")) GTEST_SKIP() << "no cs_CZ.UTF-8 locale";
+  ListWriter inCzech;
+  range.Save(inCzech, "Len");
+  EXPECT_EQ(inCzech.lines, inC.lines);
+  EXPECT_EQ(range.ToString(), textInC);
+  Range back;
+  EXPECT_TRUE(back.FromString(textInC));
+  EXPECT_EQ(back.ToString(), textInC);
 }
 
 TEST(RangeTest, KeysWithABadCountAreRejectedWholeAndConsumed) {
