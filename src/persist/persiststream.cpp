@@ -557,6 +557,12 @@ uint32_t PersistStream::ReadBlob(std::vector<uint8_t>& out, int64_t expectedSize
   return size;
 }
 
+bool PersistStream::Read(std::string_view key, std::string& value) {
+  if (!ReadValue(key, 0)) return false;
+  value = value_;
+  return true;
+}
+
 // ---- Handles and custom data ---------------------------------------------------------
 
 ObjectRef PersistStream::FindMappedHandle(const ObjectRef& saved) const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/keyvalue.h"
 #include "persist/objectref.h"
 
 namespace caldrix {
@@ -38,8 +39,9 @@ struct CustomFileNames {
 // forward search like the end of the stream does.
 //
 // One instance serves one save or load on one thread. Text is UTF-8 here; the underlying
-// stream stores it as UTF-16LE or 8-bit text.
-class PersistStream {
+// stream stores it as UTF-16LE or 8-bit text. It is also the key=value writer and reader that
+// values below this layer (curves, ranges) save themselves to, at level 0.
+class PersistStream : public KeyValueWriter, public KeyValueReader {
  public:
   enum Mode : uint8_t { kWrite = 0, kRead = 1 };
 
@@ -54,7 +56,7 @@ class PersistStream {
 
   // `stream` is not owned and must outlive this object; it is left open.
   PersistStream(DataStream* stream, Mode mode, bool collectCustomData = false);
-  virtual ~PersistStream();
+  ~PersistStream() override;
   PersistStream(const PersistStream&) = delete;
   PersistStream& operator=(const PersistStream&) = delete;
 
@@ -153,6 +155,10 @@ class PersistStream {
   // Reads `count` bytes from the lines "Data0", "Data1", ...; returns count, or 0 on a
   // missing line or a character that is not a hex digit.
   uint32_t ReadHexLines(std::vector<uint8_t>& out, uint32_t count);
+
+  // KeyValueWriter and KeyValueReader: WriteEntry and ReadValue at level 0.
+  void Write(std::string_view key, std::string_view value) override { WriteEntry(key, value); }
+  bool Read(std::string_view key, std::string& value) override;
 
   // ---- Handles and custom data -------------------------------------------------------
 

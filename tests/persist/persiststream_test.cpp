@@ -268,6 +268,23 @@ TEST(PersistStream, LinesInEightBitText) {
   EXPECT_TRUE(in.ReadValue("N", 100));
 }
 
+TEST(PersistStream, ServesAsTheKeyValueInterfaceOfLowerLayers) {
+  DynMemStream stream;
+  PersistStream out(&stream, PersistStream::kWrite);
+  KeyValueWriter& writer = out;
+  writer.Write("Var", "0.5");
+  writer.Write("P0", "1,2");
+  stream.Seek(0);
+  PersistStream in(&stream, PersistStream::kRead);
+  KeyValueReader& reader = in;
+  std::string value;
+  EXPECT_FALSE(reader.Read("P0", value));
+  EXPECT_TRUE(reader.Read("var", value));
+  EXPECT_EQ(value, "0.5");
+  EXPECT_TRUE(reader.Read("P0", value));
+  EXPECT_EQ(value, "1,2");
+}
+
 // ---- Blobs ----------------------------------------------------------------------------
 
 std::vector<uint8_t> RandomBytes(size_t count, uint32_t seed) {
