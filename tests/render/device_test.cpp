@@ -108,6 +108,58 @@ TEST(RenderDevice, RasterStateTable) {
   }
 }
 
+// The shadow comparison sampler over a spot-light depth map: depth below the reference fails,
+// and outside the map the white border lets everything through.
+TEST(RenderDevice, ShadowComparisonSamplerReadsSmallShadowTargets) {
+  RenderDevice device;
+  device.Create(nullptr, 4, 4);
+  const ShadowTarget& shadow = device.smallShadowTargets[0];
+  gpu::ClearDepthStencil(shadow.depthView, 0.5f, 0);
+
+  gpu::View target;
+  gpu::View readBack;
+  ASSERT_EQ(CreateTextureWithViews(gpu::Format::kR32G32B32A32Float, 1, 1, nullptr, &target,
+                                   &readBack, nullptr, false, 0, nullptr, 0, 0),
+            gpu::Status::kOk);
+  const char* vertexSource =
+      "#version 450 core\n"
+      "void main() {\n"
+      "  vec2 p = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID >> 1) * 4.0 - 1.0);\n"
+      "  gl_Position = vec4(p, 0.5, 1.0);\n"
+      "}\n";
+  const char* fragmentSource =
+      "#version 450 core\n"
+      "layout(binding = 0) uniform sampler2DShadow shadowMap;\n"
+      "out vec4 colour;\n"
+      "void main() {\n"
+      "  colour = vec4(texture(shadowMap, vec3(0.5, 0.5, 0.4)),\n"
+      "                texture(shadowMap, vec3(0.5, 0.5, 0.6)),\n"
+      "                texture(shadowMap, vec3(1.5, 0.5, 0.9)), 1.0);\n"
+      "}\n";
+  std::string log;
+  gpu::Program program = gpu::CreateProgram(vertexSource, fragmentSource, &log);
+  ASSERT_TRUE(program) << log;
+  const gpu::View* targets[] = {&target};
+  ASSERT_EQ(gpu::SetRenderTargets(targets, nullptr), gpu::Status::kOk);
+  gpu::SetViewport(0, 0, 1, 1, 0, 1);
+  gpu::SetDepthState({false, false, gpu::Compare::kAlways});
+  gpu::SetRasterState(device.GetRasterState(1));
+  gpu::UseProgram(program);
+  gpu::BindTexture(0, &shadow.shaderResourceView);
+  gpu::BindSampler(0, &device.GetSampler(false, SamplerKind::kShadowComparison));
+  gpu::BindVertexLayout(gpu::VertexLayout());
+  gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
+
+  std::array<float, 4> pixel{};
+  ASSERT_TRUE(gpu::ReadPixels(readBack, 0, 0, 1, 1, std::as_writable_bytes(std::span(pixel))));
+  EXPECT_EQ(pixel[0], 1.0f);  // 0.4 <= 0.5: lit
+  EXPECT_EQ(pixel[1], 0.0f);  // 0.6 > 0.5: in shadow
+  EXPECT_EQ(pixel[2], 1.0f);  // the border is white
+  gpu::BindTexture(0, nullptr);
+  gpu::BindSampler(0, nullptr);
+  gpu::SetRenderTargets({}, nullptr);
+}
+
 using RenderDeviceDeathTest = ::testing::Test;
 
 // Without a 4.5 core context the program ends with a clear message instead of running on.
