@@ -17,12 +17,12 @@ namespace caldrix {
 
 namespace {
 
-bool IsFinite(const Point3& p) {
+bool IsFinitePoint(const Point3& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-bool AllFinite(const std::vector<Point3>& positions) {
-  return std::all_of(positions.begin(), positions.end(), IsFinite);
+bool AllFinitePoints(const std::vector<Point3>& positions) {
+  return std::all_of(positions.begin(), positions.end(), IsFinitePoint);
 }
 
 // y of p·M for the placement of heights; the identity without a matrix.
@@ -69,7 +69,7 @@ bool Curve::MakePoints(const std::vector<Point3>& positions, const std::vector<i
     LogError("Curve refused: %zu point types for %zu points", types->size(), positions.size());
     return false;
   }
-  if (!AllFinite(positions)) {
+  if (!AllFinitePoints(positions)) {
     LogError("Curve refused: a point position is not a number");
     return false;
   }

@@ -15,9 +15,9 @@ namespace {
 
 // Reads the comma-separated fields of one value in order, as "%f,%f,...,%d" would, but
 // refusing a field that is missing, not a number or not finite.
-class FieldReader {
+class CurveFieldReader {
  public:
-  explicit FieldReader(std::string_view text) : text_(text) {}
+  explicit CurveFieldReader(std::string_view text) : text_(text) {}
 
   bool Float(float& value) {
     if (!Separator()) return false;
@@ -60,22 +60,22 @@ class FieldReader {
   bool first_ = true;
 };
 
-std::string PointKey(const char* prefix, int i) { return prefix + std::to_string(i); }
+std::string CurvePointKey(const char* prefix, int i) { return prefix + std::to_string(i); }
 
-std::string DataKey(int i, int k) { return "D" + std::to_string(i) + "," + std::to_string(k); }
+std::string CurveDataKey(int i, int k) { return "D" + std::to_string(i) + "," + std::to_string(k); }
 
 // A header count: 0 when the key is missing, false when its value is no whole number.
-bool ReadCount(KeyValueReader& in, const char* key, int32_t& count) {
+bool ReadCurveCount(KeyValueReader& in, const char* key, int32_t& count) {
   std::string text;
   count = 0;
   if (!in.Read(key, text)) return true;
-  FieldReader fields(text);
+  CurveFieldReader fields(text);
   if (fields.Int(count)) return true;
   LogError("Curve not loaded: \"%s\" is not a number: \"%s\"", key, text.c_str());
   return false;
 }
 
-bool Refuse(const std::string& key, const char* problem, const std::string& text) {
+bool RefuseCurveKey(const std::string& key, const char* problem, const std::string& text) {
   LogError("Curve not loaded: \"%s\" %s: \"%s\"", key.c_str(), problem, text.c_str());
   return false;
 }
@@ -97,9 +97,9 @@ void Curve::Save(KeyValueWriter& out) const {
     AppendFloatShort(text, p.position.z, ',');
     text += "0,";
     text += std::to_string(p.id);
-    out.Write(PointKey("P", i), text);
+    out.Write(CurvePointKey("P", i), text);
     for (int k = 0; k < CurvePoint::kDataCount; ++k) {
-      out.Write(DataKey(i, k), FormatFloatShort(p.data[k]));
+      out.Write(CurveDataKey(i, k), FormatFloatShort(p.data[k]));
     }
   }
   for (int i = 0; i < n; ++i) {
@@ -111,15 +111,15 @@ void Curve::Save(KeyValueWriter& out) const {
       AppendFloatShort(text, h->z, ',');
     }
     text.pop_back();  // no trailing comma
-    out.Write(PointKey("I", i), text);
+    out.Write(CurvePointKey("I", i), text);
   }
 }
 
 bool Curve::Load(KeyValueReader& in) {
   std::string text;
   int32_t closedValue = 0, dataCount = 0, count = 0, handleCount = 0;
-  if (!ReadCount(in, "Closed", closedValue) || !ReadCount(in, "NumData", dataCount) ||
-      !ReadCount(in, "NumPoints", count) || !ReadCount(in, "NumData2", handleCount)) {
+  if (!ReadCurveCount(in, "Closed", closedValue) || !ReadCurveCount(in, "NumData", dataCount) ||
+      !ReadCurveCount(in, "NumPoints", count) || !ReadCurveCount(in, "NumData2", handleCount)) {
     return false;
   }
   if (count < 0 || count > kMaxPoints) {
@@ -132,20 +132,21 @@ bool Curve::Load(KeyValueReader& in) {
   CurvePointList fresh(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     CurvePoint& p = fresh[i];
-    const std::string key = PointKey("P", i);
-    if (!in.Read(key, text)) return Refuse(key, "is missing", "");
-    FieldReader fields(text);
+    const std::string key = CurvePointKey("P", i);
+    if (!in.Read(key, text)) return RefuseCurveKey(key, "is missing", "");
+    CurveFieldReader fields(text);
     float smoothness = 0.0f;
     if (!fields.Float(p.position.x) || !fields.Float(p.position.y) || !fields.Float(p.position.z) ||
         !fields.Float(smoothness) || !fields.Int(p.id)) {
-      return Refuse(key, "is not a point", text);
+      return RefuseCurveKey(key, "is not a point", text);
     }
-    if (p.id == std::numeric_limits<int32_t>::max()) return Refuse(key, "has no next id", text);
+    if (p.id == std::numeric_limits<int32_t>::max())
+      return RefuseCurveKey(key, "has no next id", text);
     for (int k = 0; k < dataKeys; ++k) {
-      const std::string dataKey = DataKey(i, k);
-      if (!in.Read(dataKey, text)) return Refuse(dataKey, "is missing", "");
-      FieldReader value(text);
-      if (!value.Float(p.data[k])) return Refuse(dataKey, "is not a number", text);
+      const std::string dataKey = CurveDataKey(i, k);
+      if (!in.Read(dataKey, text)) return RefuseCurveKey(dataKey, "is missing", "");
+      CurveFieldReader value(text);
+      if (!value.Float(p.data[k])) return RefuseCurveKey(dataKey, "is not a number", text);
     }
     // The older form's smoothness: nearly 1 meant a sharp corner.
     p.type = smoothness >= 0.9f ? CurvePoint::kCorner : CurvePoint::kAutoSmooth;
@@ -154,16 +155,16 @@ bool Curve::Load(KeyValueReader& in) {
     const int withHandles = std::min(handleCount, count);
     for (int i = 0; i < withHandles; ++i) {
       CurvePoint& p = fresh[i];
-      const std::string key = PointKey("I", i);
-      if (!in.Read(key, text)) return Refuse(key, "is missing", "");
-      FieldReader fields(text);
+      const std::string key = CurvePointKey("I", i);
+      if (!in.Read(key, text)) return RefuseCurveKey(key, "is missing", "");
+      CurveFieldReader fields(text);
       if (!fields.Int(p.type) || !fields.Float(p.handleIn.x) || !fields.Float(p.handleIn.y) ||
           !fields.Float(p.handleIn.z) || !fields.Float(p.handleOut.x) ||
           !fields.Float(p.handleOut.y) || !fields.Float(p.handleOut.z)) {
-        return Refuse(key, "is not a point type with two handles", text);
+        return RefuseCurveKey(key, "is not a point type with two handles", text);
       }
       if (p.type < CurvePoint::kCorner || p.type > CurvePoint::kArc) {
-        return Refuse(key, "has an unknown point type", text);
+        return RefuseCurveKey(key, "has an unknown point type", text);
       }
     }
   } else {

@@ -8,13 +8,13 @@ namespace caldrix {
 
 namespace {
 
-float Length(const Point3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+float HandleLength(const Point3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 }  // namespace
 
 void CurvePoint::UpdateTypeFromHandles() {
   if (type != kSmoothCubic && type != kFreeCubic) return;
-  if (Length(handleOut - handleIn) < 1e-5f) {
+  if (HandleLength(handleOut - handleIn) < 1e-5f) {
     // Both handles on one spot: a corner when that spot is the point itself.
     if (Point3::IsNear(handleIn, position, 0.01f)) {
       handleIn = handleOut;
@@ -37,7 +37,7 @@ bool CurvePoint::IsCorner() const {
     case kFreeCubic: {
       Point3 toOut = handleOut - position;
       Point3 toIn = handleIn - position;
-      if (Length(toOut) < 0.01f || Length(toIn) < 0.01f) return true;
+      if (HandleLength(toOut) < 0.01f || HandleLength(toIn) < 0.01f) return true;
       toOut.Normalize();
       toIn.Normalize();
       // Opposite within about one degree (cos 179°) counts as smooth.

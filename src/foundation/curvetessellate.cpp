@@ -204,7 +204,7 @@ struct Tessellation {
   }
 };
 
-float Distance(const Point3& a, const Point3& b) {
+float LegLength(const Point3& a, const Point3& b) {
   const Point3 d = b - a;
   return std::sqrt(Dot(d, d));
 }
@@ -262,7 +262,7 @@ void Curve::Tessellate(std::vector<Point3>& out, bool useIds,
         count = 200;
       } else {
         const float polygon =
-            4.0f * (Distance(p.position, c0) + Distance(c0, c1) + Distance(c1, q.position));
+            4.0f * (LegLength(p.position, c0) + LegLength(c0, c1) + LegLength(c1, q.position));
         // round() is half away from zero; a length that is not a number samples coarsely.
         count =
             std::isfinite(polygon) ? static_cast<int>(std::min(std::round(polygon), 200.0f)) : 12;

@@ -14,12 +14,12 @@ namespace caldrix {
 
 namespace {
 
-float Distance(const Point3& a, const Point3& b) {
+float SegmentLength(const Point3& a, const Point3& b) {
   const Point3 d = b - a;
   return std::sqrt(Dot(d, d));
 }
 
-float DistanceSquared(const Point3& a, const Point3& b) {
+float GapSquared(const Point3& a, const Point3& b) {
   const Point3 d = b - a;
   return Dot(d, d);
 }
@@ -126,8 +126,8 @@ float Polyline::GetLength() {
   if (length >= 0.0f) return length;
   length = 0.0f;
   const size_t n = points.size();
-  for (size_t j = 0; j + 1 < n; ++j) length += Distance(points[j], points[j + 1]);
-  if (closed && n > 0) length += Distance(points[n - 1], points[0]);
+  for (size_t j = 0; j + 1 < n; ++j) length += SegmentLength(points[j], points[j + 1]);
+  if (closed && n > 0) length += SegmentLength(points[n - 1], points[0]);
   return length;
 }
 
@@ -155,7 +155,7 @@ Point3 Polyline::GetPointAtDistance(float s) const {
     if (!IsCounted(j)) continue;
     const Point3& a = points[j];
     const Point3& b = points[j + 1 < n ? j + 1 : 0];
-    const float segmentLength = Distance(a, b);
+    const float segmentLength = SegmentLength(a, b);
     if (segmentLength < 1e-5f) continue;
     const float end = start + segmentLength;
     if (s <= end) return a + (b - a) * ((s - start) / (end - start));
@@ -179,7 +179,7 @@ float Polyline::FindNearestPoint(const Point3& p, Point3* nearest, int* segment,
     Point3 c;
     float param = 0.0f;
     ClosestPointOnSegment(c, p, points[j], points[e], &param, true);
-    const float d2 = DistanceSquared(c, p);
+    const float d2 = GapSquared(c, p);
     if (d2 < best) {
       best = d2;
       bestPoint = c;
@@ -268,7 +268,7 @@ float Polyline::FindNearestToSegment(const Point3& a, const Point3& b, Point3* f
     } else if (!ClosestPointsOfLines(a, b, p, q, onQuery, onPolyline, nullptr, nullptr, true)) {
       continue;  // parallel: the neighbouring segments give the answer
     }
-    const float d2 = DistanceSquared(onQuery, onPolyline);
+    const float d2 = GapSquared(onQuery, onPolyline);
     if (d2 < best) {
       best = d2;
       found = true;
@@ -410,7 +410,7 @@ void Polyline::MergeHole(const Polyline& hole, const std::vector<Polyline*>& out
         to.x -= dx * s;
         to.z -= dz * s;
       }
-      const float d = DistanceSquared(from, to);
+      const float d = GapSquared(from, to);
       if (!(d < bestD)) continue;
       bool accepted = true;
       for (const Polyline* outline : outlines) {
