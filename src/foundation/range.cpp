@@ -51,21 +51,17 @@ void Range::SetValue(float v) {
   dirty_ = true;
 }
 
-void Range::SetStartValue(float v) {
+void Range::SetEndPointValue(bool last, float v) {
   v = ClampInto(v, minimum, maximum);
   if (curve.points.empty()) return SetValue(v);
-  CurvePoint& point = curve.points.front();
+  CurvePoint& point = last ? curve.points.back() : curve.points.front();
   point.position.z = point.handleIn.z = point.handleOut.z = v;
   dirty_ = true;
 }
 
-void Range::SetEndValue(float v) {
-  v = ClampInto(v, minimum, maximum);
-  if (curve.points.empty()) return SetValue(v);
-  CurvePoint& point = curve.points.back();
-  point.position.z = point.handleIn.z = point.handleOut.z = v;
-  dirty_ = true;
-}
+void Range::SetStartValue(float v) { SetEndPointValue(false, v); }
+
+void Range::SetEndValue(float v) { SetEndPointValue(true, v); }
 
 void Range::Invert() {
   for (CurvePoint& point : curve.points) {

@@ -118,6 +118,7 @@ class Range {
 
  private:
   void SetCurvePoints(const std::vector<Point3>& positions);
+  void SetEndPointValue(bool last, float v);
 
   mutable bool dirty_ = true;
   mutable Polyline samples_;
