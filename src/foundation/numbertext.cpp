@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "foundation/textutils.h"
 #include "platform/locale.h"
 
 namespace caldrix {
@@ -205,20 +206,11 @@ namespace caldrix {
 
 namespace {
 
-size_t Utf8SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;  // a stray continuation byte stands alone
-}
-
 // The characters (UTF-8 sequences) of `text`, split at character boundaries.
 std::vector<std::string_view> SplitCharacters(std::string_view text) {
   std::vector<std::string_view> characters;
   for (size_t i = 0; i < text.size();) {
-    const size_t length =
-        std::min(Utf8SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+    const size_t length = Utf8CharacterLength(text, i);
     characters.push_back(text.substr(i, length));
     i += length;
   }

@@ -1,5 +1,6 @@
 #include "foundation/textutils.h"
 
+#include <algorithm>
 #include <limits>
 #include <mutex>
 
@@ -86,6 +87,13 @@ std::string FillNumberPlaceholder(std::string_view format, int64_t value) {
   const size_t at = text.find("%d");
   if (at != std::string::npos) text.replace(at, 2, std::to_string(value));
   return text;
+}
+
+size_t Utf8CharacterLength(std::string_view text, size_t at) {
+  if (at >= text.size()) return 0;
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return std::min(length, text.size() - at);
 }
 
 }  // namespace caldrix

@@ -40,4 +40,8 @@ void SetToolTipTextLookup(ToolTipTextLookup lookup);
 // in a text cannot read memory.
 std::string FillNumberPlaceholder(std::string_view format, int64_t value);
 
+// The byte length of the UTF-8 character that starts at `at` (1 for a stray byte), never
+// reaching past the end of `text`.
+size_t Utf8CharacterLength(std::string_view text, size_t at);
+
 }  // namespace caldrix

@@ -41,24 +41,8 @@ std::string TwoDigits(int value) {
 // The first character (UTF-8 sequence) of `text`, upper-cased when asked.
 std::string FirstCharacter(std::string_view text, bool upper) {
   if (text.empty()) return {};
-  const unsigned char lead = static_cast<unsigned char>(text[0]);
-  const size_t length = lead < 0x80    ? 1
-                        : lead >= 0xF0 ? 4
-                        : lead >= 0xE0 ? 3
-                        : lead >= 0xC0 ? 2
-                                       : 1;
-  const std::string_view first = text.substr(0, std::min(length, text.size()));
+  const std::string_view first = text.substr(0, Utf8CharacterLength(text, 0));
   return upper ? platform::ToUpperCase(first) : std::string(first);
-}
-
-size_t CharacterLength(std::string_view text, size_t at) {
-  const unsigned char lead = static_cast<unsigned char>(text[at]);
-  const size_t length = lead < 0x80    ? 1
-                        : lead >= 0xF0 ? 4
-                        : lead >= 0xE0 ? 3
-                        : lead >= 0xC0 ? 2
-                                       : 1;
-  return std::min(length, text.size() - at);
 }
 
 bool StartsWithAt(std::string_view text, size_t at, std::string_view part) {
@@ -191,7 +175,7 @@ float ParseAge(std::string_view typed) {
       value /= 12.0;
       break;
     }
-    i += CharacterLength(text, i);
+    i += Utf8CharacterLength(text, i);
   }
   if (std::isnan(value)) return 0.0f;
   return static_cast<float>(std::clamp(value, -3.4028234663852886e38, 3.4028234663852886e38));
@@ -260,7 +244,7 @@ float ParseBearing(std::string_view text) {
   const std::string quadrant = FirstCharacter(text.substr(i), true);
   const bool isNorth = quadrant == north;
   if (!isNorth && quadrant != south) return 0.0f;
-  i += CharacterLength(text, i);
+  i += Utf8CharacterLength(text, i);
 
   float parts[3] = {0, 0, 0};
   bool set[3] = {false, false, false};
