@@ -28,7 +28,8 @@ class FileStream : public DataStream {
   // Closes any open file, then opens `path`. With text mode kDetect, read modes settle the
   // mode from the byte-order mark, kCreate writes the UTF-16 mark FF FE; other modes leave
   // it. Any other open-mode value opens for reading without the encoding step. A failure
-  // logs one line and leaves the stream closed.
+  // leaves the stream closed and logs one line: a warning for a path this system cannot
+  // have (a drive letter, one leaving its folder), a debug line for a missing file.
   virtual bool Open(std::string_view path, int32_t openMode, TextMode textMode);
 
   void Close() override;

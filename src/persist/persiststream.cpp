@@ -474,7 +474,7 @@ uint32_t PersistStream::ReadHexLines(std::vector<uint8_t>& out, uint32_t count) 
       return 0;
     }
     size_t digits = std::min<size_t>(value_.size(), kHexLineBytes * 2);
-    for (size_t i = 0; i + 1 < digits + 1 && filled < count; i += 2) {
+    for (size_t i = 0; i < digits && filled < count; i += 2) {
       int high = HexDigit(value_[i]);
       int low = i + 1 < digits ? HexDigit(value_[i + 1]) : -1;
       if (high < 0 || low < 0) {

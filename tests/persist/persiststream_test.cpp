@@ -57,12 +57,18 @@ TEST(PersistStream, EntryFormsAndLevels) {
     const char* value;
   } expected[] = {{"Width", 0, "12"}, {"Width", 101, "12"}, {"[SceneObjects]", 0, "3"},
                   {"Empty", 0, ""},   {"Odd", 0, "a=b#c "}, {"NÁZEV", 0, "Zahrada 😀"}};
+  DynMemStream again;
+  PersistStream rewrite(&again, PersistStream::kWrite);
+  const char* spelled[] = {"Width", "Width", "[SceneObjects]", "Empty", "Odd", "Název"};
+  int n = 0;
   for (const auto& e : expected) {
     ASSERT_TRUE(in.ReadValue(e.key, e.level)) << e.key;
     EXPECT_EQ(in.value(), e.value);
+    rewrite.WriteEntry(spelled[n++], in.value(), e.level);
   }
   EXPECT_FALSE(in.ReadValue("Width"));
   EXPECT_FALSE(out.Failed());
+  EXPECT_EQ(again.bytes(), stream.bytes());
 }
 
 TEST(PersistStream, ReadValueStepsOverHigherLevelsOnly) {
