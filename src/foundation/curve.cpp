@@ -10,8 +10,10 @@
 #include "foundation/figures.h"
 #include "foundation/log.h"
 #include "foundation/matrix.h"
+#include "foundation/plane.h"
 #include "foundation/polylinemeasure.h"
 #include "foundation/surfaceheight.h"
+#include "foundation/triangles.h"
 
 namespace caldrix {
 
@@ -260,14 +262,10 @@ bool Curve::SetWinding(int up) {
   Tessellate(outline);
   bool isUp = true;
   if (outline.size() >= 2) {
-    // The y of Newell's normal decides; two points give the zero plane, which is not up.
-    double ny = 0.0;
-    for (size_t i = 0; i < outline.size(); ++i) {
-      const Point3& a = outline[i];
-      const Point3& b = outline[(i + 1) % outline.size()];
-      ny += (double(a.z) - b.z) * (double(a.x) + b.x);
-    }
-    isUp = outline.size() >= 3 && ny > 0.0;
+    // Two points give the zero plane, which does not point up.
+    Plane plane;
+    ComputePolygonPlane(plane, outline.data(), static_cast<int>(outline.size()));
+    isUp = plane.b > 0.0f;
   }
   if (isUp == (up > 0)) return false;
   Reverse(true);
