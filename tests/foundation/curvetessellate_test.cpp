@@ -266,6 +266,21 @@ TEST(CurveTessellateTest, MaxChordSamplesDensely) {
   EXPECT_EQ(out.size(), 200u);
 }
 
+TEST(CurveTessellateTest, ZeroLengthSegments) {
+  Curve curve = Corners({{0, 0, 0}, {0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 0, 10}}, true);
+  curve.points[2].type = CurvePoint::kAutoSmooth;
+  curve.UpdateAutoTangents();
+  const Result r = Adaptive(curve, true);
+  ASSERT_EQ(r.info.size(), r.points.size());
+  for (const Point3& p : r.points) {
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  }
+  // Every control point still starts its segment exactly once.
+  int starts = 0;
+  for (const PolylineVertexInfo& i : r.info) starts += i.t == 0.0f;
+  EXPECT_EQ(starts, 5);
+}
+
 TEST(CurveTessellateTest, NotANumberDoesNotBreakTheSampling) {
   Curve curve = Corners({{0, 0, 0}, {10, 0, 0}}, false);
   curve.points[1].position.x = std::nanf("");
