@@ -1,37 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "foundation/curve.h"
-#include "foundation/keyvalue.h"
 #include "foundation/log.h"
+#include "keyvaluelines.h"
 
 namespace caldrix {
 namespace {
 
-using Lines = std::vector<std::pair<std::string, std::string>>;
-
-struct LineWriter : KeyValueWriter {
-  Lines lines;
-  void Write(std::string_view key, std::string_view value) override {
-    lines.emplace_back(std::string(key), std::string(value));
-  }
-};
-
-// Reads in order like the persist stream: a key that is not next is missing and nothing is
-// consumed.
-struct LineReader : KeyValueReader {
-  Lines lines;
-  size_t next = 0;
-  explicit LineReader(Lines l) : lines(std::move(l)) {}
-  bool Read(std::string_view key, std::string& value) override {
-    if (next >= lines.size() || lines[next].first != key) return false;
-    value = lines[next++].second;
-    return true;
-  }
-};
+using Lines = test::KeyValueLines;
+using test::LineReader;
+using test::LineWriter;
 
 TEST(CurvePersistTest, SavedKeys) {
   Curve curve;
