@@ -1,6 +1,7 @@
 #include "persist/datastream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "foundation/log.h"
@@ -72,6 +73,16 @@ bool DataStream::ReadWideString(std::string& out, int64_t count) {
   if (!detail::AppendUtf16AsUtf8(out, units.data(), units.size()))
     NoteTextError("unpaired UTF-16 surrogate");
   return true;
+}
+
+void DataStream::DecodeLine(std::string& line, const void* bytes, size_t count, bool wide) {
+  if (!wide) {
+    detail::AppendAnsiAsUtf8(line, static_cast<const uint8_t*>(bytes), count);
+    return;
+  }
+  std::u16string units(count, u'\0');
+  std::memcpy(units.data(), bytes, count * 2);
+  if (!detail::AppendUtf16AsUtf8(line, units.data(), count)) NoteTextError("unpaired surrogate");
 }
 
 void DataStream::NoteTextError(const char* what) {

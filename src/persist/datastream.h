@@ -70,6 +70,9 @@ class DataStream {
  protected:
   // Called by readers when decoding met malformed text: sets the flag, logs once.
   void NoteTextError(const char* what);
+  // Appends `count` characters of line text (UTF-16LE units when `wide`, else ANSI bytes) to
+  // `line` as UTF-8, noting malformed text.
+  void DecodeLine(std::string& line, const void* bytes, size_t count, bool wide);
   // Called by WriteLine when bytes were refused: sets the flag, logs once.
   void NoteWriteError();
   bool lastLineCut_ = false;

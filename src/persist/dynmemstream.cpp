@@ -68,19 +68,14 @@ size_t DynMemStream::ReadLine(std::string& line, size_t capacity) {
     lastLineCut_ = true;
   size_t textUnits = static_cast<size_t>(count);
   if (lineEnd && textUnits > 0 && at(textUnits - 1) == u'\r') --textUnits;
-  std::u16string units(textUnits, u'\0');
-  std::memcpy(units.data(), start, textUnits * 2);
+  DecodeLine(line, start, textUnits, true);
   position_ += consumed * 2;
-  if (!detail::AppendUtf16AsUtf8(line, units.data(), textUnits))
-    NoteTextError("unpaired surrogate");
   return static_cast<size_t>(count);
 }
 
 size_t DynMemStream::WriteLine(std::string_view text) {
   std::string bytes;
-  detail::AppendUtf8AsUtf16Le(bytes, text);
-  size_t characters = bytes.size() / 2;
-  bytes.append("\r\0\n\0", 4);
+  size_t characters = detail::AppendLineBytes(bytes, text, true);
   Write(bytes.data(), bytes.size());
   return characters;
 }

@@ -157,28 +157,17 @@ size_t FileStream::ReadLine(std::string& line, size_t capacity) {
       bytes.push_back(static_cast<char>(c));
     ++count;
   }
-  if (wide) {
-    if (!detail::AppendUtf16AsUtf8(line, units.data(), units.size()))
-      NoteTextError("unpaired surrogate");
-  } else {
-    detail::AppendAnsiAsUtf8(line, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  }
+  if (wide)
+    DecodeLine(line, units.data(), units.size(), true);
+  else
+    DecodeLine(line, bytes.data(), bytes.size(), false);
   return count;
 }
 
 size_t FileStream::WriteLine(std::string_view text) {
   if (!file_) return 0;
   std::string bytes;
-  size_t characters;
-  if (textMode_ == TextMode::kAnsi) {
-    detail::AppendUtf8AsAnsi(bytes, text);
-    characters = bytes.size();
-    bytes.append("\r\n");
-  } else {
-    detail::AppendUtf8AsUtf16Le(bytes, text);
-    characters = bytes.size() / 2;
-    bytes.append("\r\0\n\0", 4);
-  }
+  size_t characters = detail::AppendLineBytes(bytes, text, textMode_ != TextMode::kAnsi);
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) < bytes.size()) NoteWriteError();
   return characters;
 }

@@ -130,13 +130,7 @@ size_t MemStream::ReadLine(std::string& line, size_t capacity) {
       continue;
     }
     size_t n = static_cast<size_t>(count);
-    if (wide) {
-      std::u16string units(n, u'\0');
-      std::memcpy(units.data(), start, n * 2);
-      if (!detail::AppendUtf16AsUtf8(line, units.data(), n)) NoteTextError("unpaired surrogate");
-    } else {
-      detail::AppendAnsiAsUtf8(line, start, n);
-    }
+    DecodeLine(line, start, n, wide);
     return n;
   }
 }
@@ -144,16 +138,7 @@ size_t MemStream::ReadLine(std::string& line, size_t capacity) {
 size_t MemStream::WriteLine(std::string_view text) {
   if (!buffer_) return 0;
   std::string bytes;
-  size_t characters;
-  if (textMode_ == TextMode::kAnsi) {
-    detail::AppendUtf8AsAnsi(bytes, text);
-    characters = bytes.size();
-    bytes.append("\r\n");
-  } else {
-    detail::AppendUtf8AsUtf16Le(bytes, text);
-    characters = bytes.size() / 2;
-    bytes.append("\r\0\n\0", 4);
-  }
+  size_t characters = detail::AppendLineBytes(bytes, text, textMode_ != TextMode::kAnsi);
   if (Write(bytes.data(), bytes.size()) < bytes.size()) NoteWriteError();
   return characters;
 }

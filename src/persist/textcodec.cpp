@@ -126,6 +126,18 @@ void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8) {
   std::memcpy(out.data() + start, units.data(), units.size() * 2);
 }
 
+size_t AppendLineBytes(std::string& out, std::string_view text, bool wide) {
+  size_t start = out.size();
+  if (!wide) {
+    AppendUtf8AsAnsi(out, text);
+    out.append("\r\n");
+    return out.size() - start - 2;
+  }
+  AppendUtf8AsUtf16Le(out, text);
+  out.append("\r\0\n\0", 4);
+  return (out.size() - start - 4) / 2;
+}
+
 size_t Utf16Length(std::string_view utf8) {
   size_t units = 0;
   for (char c : utf8) {

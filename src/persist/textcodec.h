@@ -23,6 +23,10 @@ bool AppendUtf16AsUtf8(std::string& out, const char16_t* units, size_t count);
 // Appends UTF-8 text as UTF-16LE bytes.
 void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8);
 
+// Appends `text` and a CR LF line end as UTF-16LE (`wide`) or ANSI bytes; returns the number
+// of characters of the text in that form.
+size_t AppendLineBytes(std::string& out, std::string_view text, bool wide);
+
 // Number of UTF-16 code units of UTF-8 text (the unit in which line limits are counted).
 size_t Utf16Length(std::string_view utf8);
 // Byte length of the longest prefix of `utf8` holding at most `units` UTF-16 code units,
