@@ -9,7 +9,8 @@
 
 namespace caldrix {
 
-const Matrix Matrix::Identity{};
+// Constant-initialized, so code running during static initialization may use it.
+constinit const Matrix Matrix::Identity{};
 
 namespace {
 
