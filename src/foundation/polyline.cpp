@@ -319,6 +319,57 @@ Box2 Polyline::GetScreenRect(int32_t passNumber, const ScreenView& view) {
   return screenRect;
 }
 
+// --- Drawing runs ----------------------------------------------------------------------------
+
+void Polyline::GetDrawRuns(std::vector<std::vector<Point3>>& runs, bool closeLast,
+                           size_t maxBatch) const {
+  runs.clear();
+  maxBatch = std::max<size_t>(maxBatch, 2);
+  std::vector<Point3> batch;
+  const auto flush = [&] {
+    if (batch.size() >= 2) runs.push_back(batch);
+    batch.clear();
+  };
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (IsCounted(i)) {
+      batch.push_back(points[i]);
+      if (batch.size() >= maxBatch) {
+        const Point3 last = batch.back();
+        flush();
+        batch.push_back(last);  // consecutive batches share one vertex
+      }
+    } else if (!batch.empty()) {
+      batch.push_back(points[i]);
+      flush();
+    }
+  }
+  if (closeLast && closed && !points.empty() && IsCounted(points.size() - 1) && !batch.empty()) {
+    batch.push_back(points[0]);
+  }
+  flush();
+}
+
+void Polyline::GetSegmentRuns(int32_t sourceId, std::vector<std::vector<Point3>>& out) const {
+  out.clear();
+  if (sourceId == -1 || vertexInfo.size() != points.size() || points.size() < 2) return;
+  std::vector<Point3> run;
+  const size_t n = points.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (vertexInfo[i].sourceId == sourceId) {
+      run.push_back(points[i]);
+      continue;
+    }
+    if (run.empty()) continue;
+    run.push_back(points[i]);  // the run's segment ends on the next vertex
+    if (run.size() >= 2) out.push_back(run);
+    run.clear();
+  }
+  if (!run.empty()) {
+    if (closed) run.push_back(points[0]);
+    if (run.size() >= 2) out.push_back(run);
+  }
+}
+
 // --- Splitting and editing -------------------------------------------------------------------
 
 void Polyline::SplitByCurve(std::vector<std::vector<Point3>>& out) const {

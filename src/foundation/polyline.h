@@ -138,6 +138,22 @@ class Polyline {
   // pass of another number asks; empty without points or when all lie behind the eye.
   Box2 GetScreenRect(int32_t passNumber, const ScreenView& view);
 
+  // --- Drawing runs --------------------------------------------------------------------------
+  // What the drawing code draws, so that no segment starting at a vertex with source id -1
+  // (a hole bridge) is ever drawn and no batch needs a large buffer.
+
+  // Replaces `runs` by the open runs of at most `maxBatch` points (at least 2): a full batch is
+  // drawn and the next starts with its last point; a -1 vertex ends its run. With closeLast
+  // on a closed polyline whose last vertex has a source, point 0 ends the last run.
+  void GetDrawRuns(std::vector<std::vector<Point3>>& runs, bool closeLast,
+                   size_t maxBatch = 500) const;
+
+  // Replaces `out` by the runs of the part tessellated from the segment of `sourceId`: its
+  // vertices, each run followed by the first vertex after it (point 0 after the last vertex
+  // of a closed polyline). Nothing for id -1, records not matching the points, or a run of
+  // fewer than 2 points.
+  void GetSegmentRuns(int32_t sourceId, std::vector<std::vector<Point3>>& out) const;
+
   // --- Splitting and editing -----------------------------------------------------------------
 
   // Closed with vertex info: the vertices of each curve (sourceId bits 16-26) in out[curve],

@@ -286,6 +286,54 @@ TEST(PolylineTest, SplitByCurveAndPointLists) {
   EXPECT_EQ(lists[0].size(), 5u);
 }
 
+TEST(PolylineTest, DrawRunsSkipBridgesAndShareBatchEnds) {
+  // Outline 0..3, bridge vertex 4, hole 5..7, bridge vertex 8, back on the outline at 9.
+  std::vector<Point3> points;
+  std::vector<PolylineVertexInfo> info;
+  for (int i = 0; i < 10; ++i) {
+    points.push_back({static_cast<float>(i), 0, 0});
+    info.push_back({i == 4 || i == 8 ? -1 : i, 0, 0});
+  }
+  Polyline p = Make(points, true);
+  p.vertexInfo = info;
+  std::vector<std::vector<Point3>> runs;
+  p.GetDrawRuns(runs, true);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].size(), 5u);  // 0..3 and the bridge vertex that ends the run
+  EXPECT_EQ(runs[1].size(), 4u);  // 5..7 and 8
+  EXPECT_EQ(runs[2], (std::vector<Point3>{points[9], points[0]}));  // the closing segment
+  // Without closeLast the lone last vertex draws nothing.
+  p.GetDrawRuns(runs, false);
+  EXPECT_EQ(runs.size(), 2u);
+
+  p.GetDrawRuns(runs, true, 3);
+  ASSERT_GE(runs.size(), 4u);
+  EXPECT_EQ(runs[0].size(), 3u);
+  EXPECT_EQ(runs[1].front(), runs[0].back());  // batches share a vertex
+  for (const auto& run : runs) EXPECT_GE(run.size(), 2u);
+}
+
+TEST(PolylineTest, SegmentRuns) {
+  Polyline p = Make({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}, true);
+  p.vertexInfo = {{7, 0, 0}, {7, 0.5f, 0}, {8, 0, 0}, {9, 0, 0}, {7, 0, 0}};
+  std::vector<std::vector<Point3>> runs;
+  p.GetSegmentRuns(7, runs);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0], (std::vector<Point3>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}));
+  EXPECT_EQ(runs[1], (std::vector<Point3>{{4, 0, 0}, {0, 0, 0}}));
+  p.GetSegmentRuns(9, runs);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].back(), (Point3{4, 0, 0}));
+  p.GetSegmentRuns(-1, runs);
+  EXPECT_TRUE(runs.empty());
+  p.closed = false;
+  p.GetSegmentRuns(7, runs);
+  EXPECT_EQ(runs.size(), 1u);  // the last vertex alone draws nothing
+  p.vertexInfo.pop_back();
+  p.GetSegmentRuns(8, runs);
+  EXPECT_TRUE(runs.empty());
+}
+
 TEST(PolylineTest, MergeHoles) {
   Polyline outer = Square(0, 0, 100, 0);
   Polyline hole = Square(40, 40, 20, 1);
