@@ -40,15 +40,15 @@ class Curve {
   // --- Filling -------------------------------------------------------------------------------
 
   // Replaces all points: point i at positions[i] with both handles on it, type types[i] (1,
-  // automatic smooth, without a list), data 0 and ids from nextId on; then orients the curve
-  // up (a closed curve only) and computes the automatic tangents. A type list shorter than the
-  // positions, or more positions than kMaxPoints, is refused with a log line and the curve
-  // stays as it was; returns whether the points were replaced.
+  // automatic smooth, without a list), data 0 and ids from 1000; then orients the curve up (a
+  // closed curve only) and computes the automatic tangents. A type list shorter than the
+  // positions, a position that is not finite or more positions than kMaxPoints is refused
+  // with a log line and the curve stays as it was; returns whether the points were replaced.
   bool SetPoints(const std::vector<Point3>& positions, const std::vector<int32_t>* types,
                  bool closed);
 
   // Replaces all points by corner points of an open curve, ids from 1000, handles on the
-  // points, data 0. More than kMaxPoints positions are refused with a log line.
+  // points, data 0; refused like SetPoints.
   bool SetFromPolyline(const std::vector<Point3>& positions);
 
   // --- Point types ---------------------------------------------------------------------------
