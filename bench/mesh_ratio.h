@@ -28,7 +28,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (second == std::string::npos) continue;
       const std::string key = name.substr(0, first) + name.substr(second);
       const std::string who = name.substr(first + 1, second - first - 1);
-      results_[key][who] = run.GetAdjustedRealTime();
+      results_[key][who] = run.GetAdjustedCPUTime();
       unit_ = benchmark::GetTimeUnitString(run.time_unit);
     }
   }

@@ -9,6 +9,8 @@
 #include "foundation/dpoint3.h"
 #include "foundation/log.h"
 #include "foundation/matrix.h"
+#include "foundation/projection.h"
+#include "foundation/screenrect.h"
 #include "mesh/convexhull.h"
 
 namespace caldrix {
@@ -19,6 +21,8 @@ std::atomic<MeshGpuFactory*> gGpuFactory{nullptr};
 
 // Above this many vertices the hull costs more than it saves: bounds then use the box.
 constexpr int kHullVertexLimit = 1000000;
+// From this many vertices on, screen bounds without a hull use the box instead.
+constexpr int kScreenBoxVertexLimit = 1000000;
 
 bool IndicesInRange(const uint32_t* indices, int count, int vertexCount) {
   for (int i = 0; i < count; ++i) {
@@ -193,6 +197,49 @@ void Mesh::ExtendBounds(const Matrix& m, Box3& box, const Matrix* bones) const {
   geometry.bounds.GetCorners(corners);
   m.TransformPoints(corners, 8);
   for (const Point3& corner : corners) box.AddPoint(corner);
+}
+
+void Mesh::ExtendScreenBounds(const Matrix& m, Box2& rect, const ScreenView& pass,
+                              const Matrix* bones) const {
+  const MeshGeometry& geometry = *geometry_;
+  const bool posed = geometry.IsSkinned() && bones;
+  if (!posed && !geometry.HasHull()) {
+    if (geometry.VertexCount() >= kScreenBoxVertexLimit) {
+      Box2 box;
+      GetScreenBoundsOfBox(box, geometry.bounds, pass, &m);
+      if (!box.IsEmpty()) {
+        rect.AddPoint(box.minX, box.minY);
+        rect.AddPoint(box.maxX, box.maxY);
+      }
+    } else if (!geometry.vertices.empty()) {
+      GetScreenBounds(rect, m, &geometry.vertices[0].position, geometry.VertexCount(),
+                      sizeof(MeshVertex), pass);
+    }
+    return;
+  }
+  const Box2 entry = rect;
+  Matrix transform = m;
+  transform.Multiply(pass.viewProjection);
+  const Matrix& projection = posed ? pass.viewProjection : transform;
+  bool anyInFront = false;
+  auto project = [&](uint32_t i) {
+    const Point3 p = posed
+                         ? SkinPoint(geometry.vertices[i].position, bones, geometry.skinWeights[i])
+                         : geometry.vertices[i].position;
+    Point2 screen;
+    if (!(ProjectToScreen(p, screen, pass.viewRect, projection) & kClipNear)) anyInFront = true;
+    rect.AddPoint(screen.x, screen.y);
+  };
+  if (geometry.HasHull()) {
+    for (uint32_t i : geometry.hullIndices) project(i);
+  } else {
+    for (uint32_t i = 0; i < geometry.vertices.size(); ++i) project(i);
+  }
+  if (!anyInFront) {
+    rect = entry;
+  } else if (!posed) {
+    ClipRectToView(rect, pass);
+  }
 }
 
 void Mesh::GetTransformedVertices(const Matrix& m, std::vector<MeshVertex>& out) const {

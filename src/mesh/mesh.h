@@ -15,6 +15,7 @@ namespace caldrix {
 class DataStream;
 class PersistStream;
 struct Matrix;
+struct ScreenView;
 class Mesh;
 
 using MeshList = std::vector<std::unique_ptr<Mesh>>;
@@ -69,6 +70,13 @@ class Mesh {
   // world matrices) is posed vertex by vertex (hull vertices when there is a hull) and `m` is
   // not used; otherwise the eight corners of the bounds are transformed.
   void ExtendBounds(const Matrix& m, Box3& box, const Matrix* bones = nullptr) const;
+
+  // Grows the screen rectangle `rect` by the projection of the mesh under `m` in `pass`. A
+  // skinned mesh with `bones` is posed (hull vertices, or all) and `m` is not used. Rigid
+  // meshes project their hull vertices, or without a hull all vertices (the box from a million
+  // vertices on). When every projected point lies behind the eye the rectangle stays as it was.
+  void ExtendScreenBounds(const Matrix& m, Box2& rect, const ScreenView& pass,
+                          const Matrix* bones = nullptr) const;
 
   // The vertices with positions projectively transformed by `m` and normals by the inverse
   // transpose of its upper 3×3, normalized.

@@ -36,8 +36,10 @@ bool HasFaceNormal(const Point3& a, const Point3& b, const Point3& c) {
   return Dot(n, n) > 0.0001f;
 }
 
-struct MeshVertexTraits {
-  using Vertex = MeshVertex;
+// Vertices with a position, a normal and texture coordinates, all compared.
+template <class V>
+struct SurfaceVertexTraits {
+  using Vertex = V;
   using Real = float;
   static constexpr bool kCanDrop = true;
   static const Point3& Position(const Vertex& v) { return v.position; }
@@ -72,17 +74,6 @@ struct PositionNormalTraits {
   static const Point3& Position(const Vertex& v) { return v.position; }
   static bool Agree(const Vertex& a, const Vertex& b, float t) {
     return Near(a.position, b.position, t) && Near(a.normal, b.normal, t);
-  }
-};
-
-struct Vertex36Traits {
-  using Vertex = Vertex36;
-  using Real = float;
-  static constexpr bool kCanDrop = true;
-  static const Point3& Position(const Vertex& v) { return v.position; }
-  static bool Agree(const Vertex& a, const Vertex& b, float t) {
-    return Near(a.position, b.position, t) && Near(a.normal, b.normal, t) && Near(a.u, b.u, t) &&
-           Near(a.v, b.v, t);
   }
 };
 
@@ -252,7 +243,7 @@ void DropDegenerate(const std::vector<typename Traits::Vertex>& vertices,
 
 void WeldVertices(std::vector<MeshVertex>& vertices, bool& welded, std::vector<int32_t>& indices,
                   float tolerance) {
-  Weld<MeshVertexTraits>(vertices, welded, indices, tolerance, true);
+  Weld<SurfaceVertexTraits<MeshVertex>>(vertices, welded, indices, tolerance, true);
 }
 
 void WeldVerticesLayout2(std::vector<Point3>& points, bool& welded, std::vector<int32_t>& indices,
@@ -272,7 +263,7 @@ void WeldVerticesLayout3(std::vector<PositionNormal>& vertices, bool& welded,
 
 void WeldVerticesLayout4(std::vector<Vertex36>& vertices, bool& welded,
                          std::vector<int32_t>& indices, float tolerance) {
-  Weld<Vertex36Traits>(vertices, welded, indices, tolerance, true);
+  Weld<SurfaceVertexTraits<Vertex36>>(vertices, welded, indices, tolerance, true);
 }
 
 int32_t VertexList36::Add(const Vertex36& vertex) {

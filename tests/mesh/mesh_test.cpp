@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/matrix.h"
+#include "foundation/screenrect.h"
 #include "mesh/testmaterial.h"
 
 namespace caldrix {
@@ -134,6 +135,23 @@ TEST(MeshTest, BoundsOfTransformedMeshes) {
   expected.Normalize();
   EXPECT_NEAR(out[7].normal.x, expected.x, 1e-5f);
   EXPECT_NEAR(out[7].normal.z, expected.z, 1e-5f);
+}
+
+TEST(MeshTest, ScreenBoundsOfProjectedMeshes) {
+  const Cube cube;
+  std::unique_ptr<Mesh> mesh = Mesh::Create(MakeMaterial("m", 8), cube.indices, cube.vertices);
+  ScreenView pass;
+  pass.viewRect = {0, 0, 100, 100};
+  // With the identity the unit cube covers x 50..100 and y 0..50 of the view (y down).
+  Box2 rect;
+  mesh->ExtendScreenBounds(Matrix{}, rect, pass);
+  EXPECT_EQ(rect, (Box2{50, 0, 100, 50}));
+
+  // Everything behind the eye leaves the rectangle as it came.
+  pass.viewProjection.m[3][2] = -10;
+  Box2 kept{1, 2, 3, 4};
+  mesh->ExtendScreenBounds(Matrix{}, kept, pass);
+  EXPECT_EQ(kept, (Box2{1, 2, 3, 4}));
 }
 
 TEST(MeshTest, RendererGetsTheFinishedGeometry) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,41 @@ TEST(MeshRecordTest, DamagedRecordsAreRefused) {
   materials.services.failReads = false;
   SetMeshMaterialServices(nullptr);
   EXPECT_FALSE(Load(mesh, good, 108));
+}
+
+// Random damage to a record with every section never reads out of bounds or allocates beyond
+// the record: each load either succeeds or fails with its one log line.
+TEST(MeshRecordTest, RandomDamageIsContained) {
+  ScopedTestMaterials materials;
+  Bytes b =
+      SquareRecord({.skin = 1, .tree = 1, .hull = 3, .morphs = 1, .pointData = 4, .vertexData = 4});
+  b.Zeros(4 * 16);
+  b.U32(1).Zeros(24).F32(2.0f).U8(1).Zeros(28).U32(0xFFFFFFFF).U32(0xFFFFFFFF);
+  b.U32(0xFFFFFFFF);
+  b.U32(0).U32(1).U32(2);
+  b.U32(0x15824374).Zeros(20).Zeros(4 * 12);
+  b.Zeros(4 * 16).Zeros(4 * 4);
+  Mesh reference;
+  ASSERT_TRUE(Load(reference, b.data, 108));
+
+  std::mt19937 random(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> damaged = b.data;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
+    }
+    if (round % 5 == 0) damaged.resize(random() % damaged.size());
+    Mesh mesh;
+    LogCapture log;
+    if (!Load(mesh, damaged, 108)) {
+      EXPECT_EQ(log.Count(), 1u) << "round " << round;
+    } else {
+      const MeshGeometry& g = mesh.Geometry();
+      for (uint32_t i : g.indices) ASSERT_LT(i, g.vertices.size()) << "round " << round;
+      for (uint32_t i : g.hullIndices) ASSERT_LT(i, g.vertices.size()) << "round " << round;
+    }
+  }
 }
 
 TEST(MeshRecordTest, ShortWritesFail) {
