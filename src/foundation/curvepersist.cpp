@@ -76,7 +76,11 @@ bool ReadCurveCount(KeyValueReader& in, const char* key, int32_t& count) {
 }
 
 bool RefuseCurveKey(const std::string& key, const char* problem, const std::string& text) {
-  LogError("Curve not loaded: \"%s\" %s: \"%s\"", key.c_str(), problem, text.c_str());
+  if (text.empty()) {
+    LogError("Curve not loaded: \"%s\" %s", key.c_str(), problem);
+  } else {
+    LogError("Curve not loaded: \"%s\" %s: \"%s\"", key.c_str(), problem, text.c_str());
+  }
   return false;
 }
 
