@@ -1,0 +1,31 @@
+#include "objects/control.h"
+
+#include "objects/controlcreator.h"
+#include "objects/typetable.h"
+
+namespace caldrix {
+
+namespace {
+
+class CreatorControl : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef&) override { return nullptr; }
+  int32_t GetTypeId() const override { return kControlTypeId; }
+  const char* GetTypeName() const override { return "Control"; }
+  void BuildPropTemplate() override {}
+};
+
+}  // namespace
+
+ControlCreator& GetCreatorControl() {
+  static CreatorControl creator;
+  return creator;
+}
+
+int32_t Control::GetTypeId() const { return kControlTypeId; }
+
+const char* Control::GetTypeName() const { return "Control"; }
+
+bool Control::IsKindOf(int32_t typeId) const { return IsTypeKindOf(GetTypeId(), typeId); }
+
+}  // namespace caldrix

@@ -1,0 +1,73 @@
+#include "objects/defaultprops.h"
+
+#include <string>
+
+#include "foundation/log.h"
+#include "objects/blockseek.h"
+#include "objects/proptemplates.h"
+#include "persist/persiststream.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr size_t kLineCapacity = 0x8000;
+
+std::string RowKey(const Prop& prop) { return "ID" + std::to_string(prop.id); }
+
+}  // namespace
+
+void DefaultProps::Save(PersistStream& stream) {
+  const std::vector<PropTemplateRecord>& table = GetPropTemplateTable();
+  stream.WriteInt("[DefaultProps]", static_cast<int32_t>(table.size()));
+  stream.WriteUInt("Version", kVersion);
+  for (const PropTemplateRecord& record : table) {
+    stream.WriteInt("Count", static_cast<int32_t>(record.props->size()));
+    for (const Prop& prop : *record.props) stream.WriteText(RowKey(prop), prop.value);
+  }
+}
+
+bool DefaultProps::Load(PersistStream& stream) {
+  if (!detail::SeekBlockLine(*stream.stream(), "[DefaultProps]", kLineCapacity)) return false;
+  const std::vector<PropTemplateRecord>& table = GetPropTemplateTable();
+  int32_t recordCount = 0;
+  stream.ReadInt("[DefaultProps]", recordCount);
+  if (recordCount != static_cast<int32_t>(table.size())) {
+    LogMessage("Ignoring invalid default properties");
+    return false;
+  }
+  uint32_t version = 0;
+  stream.ReadUInt("Version", version);
+  if (version != kVersion) {
+    LogMessage("Ignoring invalid default properties: version=%d, expected=%d",
+               static_cast<int>(version), static_cast<int>(kVersion));
+    return false;
+  }
+  for (const PropTemplateRecord& record : table) {
+    int32_t count = 0;
+    stream.ReadInt("Count", count);
+    if (count != static_cast<int32_t>(record.props->size())) {
+      LogMessage("Ignoring invalid default properties");
+      Reset();
+      return false;
+    }
+    for (Prop& prop : *record.props) {
+      if (!stream.ReadText(RowKey(prop), prop.value)) {
+        LogMessage("Ignoring invalid default properties");
+        Reset();
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void DefaultProps::Reset() {
+  for (const PropTemplateRecord& record : GetPropTemplateTable()) {
+    std::vector<Prop>& props = *record.props;
+    for (size_t i = 0; i < props.size() && i < record.factoryValues.size(); ++i)
+      props[i].value = record.factoryValues[i];
+  }
+}
+
+}  // namespace caldrix

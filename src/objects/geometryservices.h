@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/float4.h"
+#include "foundation/point3.h"
+
+namespace caldrix {
+
+class Mesh;
+class MeshCollector;
+class Object;
+class PickRecord;
+class PropExtra;
+class PtScene;
+class RenderPass;
+class Shape;
+class ShapeSubObjectInfo;
+class SnapEngine;
+class WaterList;
+struct ArcRecord;
+struct Matrix;
+struct SubObjectEntry;
+
+// The operations of the outline, snapping, mesh, renderer and material subsystems that
+// Object's base behaviour forwards to. Those subsystems sit above the object model, so they
+// implement this interface and install it at start-up. Until then an object has no outline
+// to forward to, and the base operations answer their neutral values. UI thread only.
+class GeometryServices {
+ public:
+  virtual ~GeometryServices() = default;
+
+  // ---- Outline queries --------------------------------------------------------------
+  // The shape's slot in its owner (bits 27-28 of the ids it issues).
+  virtual int32_t ShapeIndex(const Shape& shape) = 0;
+  virtual int32_t CurveCount(const Shape& shape) = 0;
+  virtual int32_t CurvePointCount(const Shape& shape, int32_t curve) = 0;
+  virtual bool IsCurveClosed(const Shape& shape, int32_t curve) = 0;
+  virtual int32_t MinPointCount(const Shape& shape) = 0;
+  // The data slot whose non-zero values mark special points; -1 for none.
+  virtual int32_t MarkerDataSlot(const Shape& shape) = 0;
+  virtual float PointData(const Shape& shape, int32_t curve, int32_t point, int32_t slot) = 0;
+  // Whether the id (without its part bits) is in the outline's selection.
+  virtual bool IsPointSelected(const Shape& shape, int32_t id) = 0;
+
+  // ---- Outline edits ---------------------------------------------------------------
+  virtual int32_t SelectPoint(Shape& shape, int32_t id, bool select) = 0;
+  virtual void ClearSelection(Shape& shape) = 0;
+  virtual ShapeSubObjectInfo* NewSubObjectInfo(Shape& shape, int32_t id) = 0;
+  virtual bool RestoreSubObject(Shape& shape, ShapeSubObjectInfo& info) = 0;
+  virtual Point3 GetSubObjectPosition(Shape& shape, int32_t id, int32_t argument) = 0;
+  virtual int32_t InsertPoint(Shape& shape, const Point3& position, int32_t argument) = 0;
+  virtual void UndoInsertPoint(Shape& shape, PropExtra& undo) = 0;
+  virtual void DeletePoints(Shape& shape, const std::vector<SubObjectEntry>& entries,
+                            PropExtra& undo) = 0;
+  virtual void UndoDeletePoints(Shape& shape, PropExtra& undo) = 0;
+  virtual bool GetPointBetween(Shape& shape, int32_t a, int32_t b, Point3& out) = 0;
+  virtual void MoveSubObject(Shape& shape, const SubObjectEntry& entry, const Point3& delta,
+                             int32_t a, int32_t b) = 0;
+  virtual void StepPointData(Shape& shape, int32_t id, int32_t slot) = 0;
+  // `target` becomes a copy of `source` and keeps its own shape index.
+  virtual void CopyShape(Shape& target, const Shape& source) = 0;
+  virtual void RoundCorners(Shape& shape, float size, bool bevel, bool flag) = 0;
+  virtual void Offset(Shape& shape, float distance) = 0;
+  virtual void ListArcs(Shape& shape, std::vector<ArcRecord>& arcs, bool flat) = 0;
+  // Transforms the points relative to the outline's own matrix.
+  virtual void Transform(Shape& shape, const Matrix& matrix) = 0;
+  virtual void PickHandles(Shape& shape, PickRecord& pick, int32_t argument) = 0;
+  virtual void PickPoints(Shape& shape, PickRecord& pick, int32_t argument) = 0;
+  virtual void PickSegments(Shape& shape, PickRecord& pick, int32_t argument) = 0;
+  // The screen rectangle of one point through the outline's matrix.
+  virtual Box2 PointScreenRect(Shape& shape, RenderPass& pass, int32_t curve, int32_t point) = 0;
+  virtual void OfferSnapTargets(Shape& shape, SnapEngine& snap, bool own, int32_t argument) = 0;
+  virtual void DrawPointMarker(const Point3& position) = 0;
+
+  // ---- Snapping, meshes, lights, passes, names --------------------------------------
+  virtual Point3 Snap(SnapEngine& snap, const Point3& point) = 0;
+  virtual void AppendMesh(MeshCollector& collector, Mesh* mesh) = 0;
+  virtual void AppendWaterMeshes(MeshCollector& collector, WaterList& water) = 0;
+  virtual void AddMeshLights(PtScene& scene, Mesh* mesh, int32_t a, int32_t b) = 0;
+  // The product of the two view extents of the pass.
+  virtual float ViewArea(RenderPass& pass) = 0;
+  // The display text of a texture description ("*..." names).
+  virtual std::string TextureDescriptionText(const std::string& name) = 0;
+  // The materials-list item name of a library path.
+  virtual std::string MaterialListItemName(const std::string& path) = 0;
+};
+
+// The installed services, or null.
+GeometryServices* GetGeometryServices();
+// Not owned; null uninstalls.
+void SetGeometryServices(GeometryServices* services);
+
+}  // namespace caldrix

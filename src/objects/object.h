@@ -1,0 +1,359 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/box3.h"
+#include "foundation/float4.h"
+#include "foundation/matrix.h"
+#include "foundation/point3.h"
+#include "objects/control.h"
+
+namespace caldrix {
+
+// Types of the subsystems above the object model; objects only pass them on.
+class AccentSurface;
+class MaterialList;
+class Mesh;
+class MeshCollector;
+class PickRecord;
+class PlanShadows;
+class PropDlg;
+class PropExtra;
+class PtScene;
+class RenderPass;
+class Shape;
+class ShapeSubObjectInfo;
+class SnapEngine;
+class WaterList;
+struct ArcRecord;
+struct MaterialReplacement;
+struct Prop;
+class TranslateObj;
+class RotateObj;
+class ScaleObj;
+class Object;
+
+// An object with one of its editable parts, as tools pass them in lists.
+struct SubObjectEntry {
+  Object* object = nullptr;
+  int32_t id = 0;
+};
+
+// The loader's map from the handle an object had when it was saved to the object created
+// for it.
+using LoadedHandleMap = std::map<ObjectRef, Object*>;
+
+// The one direct base of every design object. The fields are the object's state as the
+// scene, the commands and the panels read and set it; the operations are how tools, commands,
+// the scene and the renderer work on any object without knowing its kind. Operations marked
+// hook do nothing (or answer a constant) here and exist to be overridden; every concrete
+// kind provides Update, GetDisplayName, GetSurfaceDepth, GetBox3 and GetXform. UI thread only.
+class Object : public Control {
+ public:
+  // ---- flags: state bits -----------------------------------------------------------
+  static constexpr uint32_t kSelected = 0x1;
+  static constexpr uint32_t kSystemObject = 0x8;
+  static constexpr uint32_t kSavedWithDesign = 0x10;
+  static constexpr uint32_t kSingleInstance = 0x20;
+  static constexpr uint32_t kHighlighted = 0x40;
+  static constexpr uint32_t kHidden = 0x80;
+  static constexpr uint32_t kLocked = 0x100;
+  static constexpr uint32_t kQueuedForUpdate = 0x200;
+  static constexpr uint32_t kAccentHost = 0x400;
+  static constexpr uint32_t kGround = 0x800;
+  static constexpr uint32_t kSurface = 0x1000;
+  static constexpr uint32_t kRemovedFromScene = 0x2000;
+  static constexpr uint32_t kInScene = 0x8000;
+  // ---- flags: capability bits (which advFlags options apply) -----------------------
+  static constexpr uint32_t kCapReceiveShadows = 0x2;
+  static constexpr uint32_t kCapCastShadows = 0x4;
+  static constexpr uint32_t kCapBlockGrass = 0x4000;
+  static constexpr uint32_t kCapPerspective = 0x10000;
+  static constexpr uint32_t kCapMaterialsList = 0x20000;
+  static constexpr uint32_t kCapPlanShadow = 0x40000;
+  static constexpr uint32_t kCapAnimation = 0x80000;
+  static constexpr uint32_t kCapBlockSnow = 0x100000;
+  static constexpr uint32_t kCapReceiveSnow = 0x200000;
+  static constexpr uint32_t kCapNoReceiveSnow = 0x400000;
+  static constexpr uint32_t kCapAbsoluteHeight = 0x800000;
+  static constexpr uint32_t kCapNoBlockGrass = 0x2000000;
+  static constexpr uint32_t kCapNoViewOptions = 0x1000000;
+  static constexpr uint32_t kDefaultFlags = 0x270016;
+
+  // ---- advFlags: user options (a set bit switches the option on) -------------------
+  static constexpr uint32_t kAdvMaterialsList = 0x1;
+  static constexpr uint32_t kAdvReceiveShadows = 0x2;
+  static constexpr uint32_t kAdvCastShadows = 0x4;
+  static constexpr uint32_t kAdvShowInPlan = 0x8;
+  static constexpr uint32_t kAdvShowInPerspective = 0x10;
+  static constexpr uint32_t kAdvPlanShadow = 0x20;
+  static constexpr uint32_t kAdvOwnPlanShadowSize = 0x40;
+  static constexpr uint32_t kAdvAnimation = 0x80;
+  static constexpr uint32_t kAdvBlockSnow = 0x100;
+  static constexpr uint32_t kAdvReceiveSnow = 0x200;
+  static constexpr uint32_t kAdvAbsoluteHeight = 0x400;
+  static constexpr uint32_t kAdvBlockGrass = 0x800;
+  static constexpr uint32_t kDefaultAdvFlags = 0xFFFFFBBF;
+
+  // ---- dirtyBits -------------------------------------------------------------------
+  static constexpr uint32_t kDirtyFull = 0x1;
+
+  static constexpr uint32_t kDefaultUpdatePriority = 0x17000000;
+  static constexpr uint32_t kDefaultRenderPriority = 0x10000000;
+
+  // Takes the layer table's current layer.
+  explicit Object(const ObjectRef& handle);
+  ~Object() override = default;
+
+  // ---- Type ------------------------------------------------------------------------
+  int32_t GetTypeId() const override;
+  const char* GetTypeName() const override;
+  bool IsObject() const override { return true; }
+
+  // ---- Persistence: the base keys every kind writes before its own -----------------
+  void Load(PersistStream& stream) override;
+  void Save(PersistStream& stream) override;
+  // Translates the saved group reference through the loader's map; an unknown one clears it.
+  virtual void RemapRefsAfterLoad(const LoadedHandleMap& handles);
+  // Whether the loader keeps the object once references are resolved.
+  virtual bool IsValidAfterLoad() { return true; }
+
+  // ---- Properties ------------------------------------------------------------------
+  virtual void SetProp(int32_t /*id*/, const std::string& /*value*/, PropExtra* /*extra*/) {}
+  virtual void GetProp(int32_t /*id*/, std::string& /*value*/, PropExtra* /*extra*/) {}
+  virtual void GetProps(std::vector<Prop>& /*props*/) {}
+  // The property panel for `selection` (made by the property panels, which sit above).
+  virtual PropDlg* CreatePropDlg(const std::vector<Object*>& selection);
+
+  // ---- Rebuilding --------------------------------------------------------------------
+  virtual void Update() = 0;
+  virtual void PostUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void ComputeTerrainCells() {}
+  virtual void PrepareTerrainEdit() {}
+  virtual void ApplyTerrainEdit() {}
+  virtual bool AffectsTerrain() { return false; }
+  // Adds rebuild requests; the first request records the current box as a dirty region.
+  virtual void MarkDirty(uint32_t bits);
+  virtual uint32_t GetDirtyBits() { return dirtyBits; }
+  // Clears kInScene and hands every effect the object owns to deferred deletion.
+  virtual void OnRemovedFromScene();
+  // 0 none, 1 flat (plan drawing), 2 follows the ground, 3 stands on surfaces: how many
+  // passes after a terrain change the object is rebuilt in.
+  virtual int32_t GetSurfaceDepth() = 0;
+  virtual bool IsTerrain() { return false; }
+  virtual void Refresh(int32_t /*what*/) {}
+
+  // ---- Drawing -----------------------------------------------------------------------
+  virtual bool IsVisibleInPass(uint32_t renderMode) { return (renderMode & viewMask) != 0; }
+  virtual void DrawSorted() {}
+  virtual void DrawDetailItems() {}
+  virtual void QueuePlanShadows(PlanShadows& /*shadows*/) {}
+  virtual void DrawSubObjectMarkers(const std::vector<SubObjectEntry>& entries);
+  virtual void QueueGrassBlocker() {}
+  virtual void QueueSnowBlocker() {}
+  virtual void DrawSelectionGlow() {}
+  virtual bool ShowsEditMarkers();
+  virtual bool HasDetailItems() { return false; }
+  virtual WaterList* GetWaterList() { return nullptr; }
+  virtual void AddPathTracerLights(PtScene& scene, int32_t a, int32_t b);
+  virtual Box2 GetPlanBounds(RenderPass& /*pass*/) { return Box2{}; }
+  virtual bool IsSmallInView(RenderPass& pass);
+  virtual void GetMeshes(std::vector<Mesh*>& /*meshes*/, int32_t /*a*/, int32_t /*b*/) {}
+  virtual void CollectMeshes(MeshCollector& collector, int32_t a, int32_t b);
+  virtual void OnWalkthroughStart() {}
+  virtual void OnWalkthroughStop() {}
+  virtual float GetPlanShadowOffset();
+
+  // ---- Priorities (top byte: the group) ----------------------------------------------
+  virtual uint32_t GetUpdatePriority() { return kDefaultUpdatePriority; }
+  virtual uint32_t GetRenderPriority() { return kDefaultRenderPriority; }
+  virtual void SetUpdatePriority(uint32_t) {}
+  virtual void SetRenderPriority(uint32_t) {}
+  virtual uint32_t GetUpdateGroup() { return GetUpdatePriority() & 0xFF000000u; }
+  virtual uint32_t GetRenderGroup() { return GetRenderPriority() & 0xFF000000u; }
+
+  // ---- Selection and change brackets -------------------------------------------------
+  virtual void SetSelected(bool selected);
+  virtual bool IsSelected() { return (flags & kSelected) != 0; }
+  virtual void SetHighlighted(bool highlighted);
+  virtual bool IsInChange() { return changeDepth > 0; }
+  virtual void BeginChange();
+  // Returns the remaining depth; never goes below 0.
+  virtual int32_t EndChange();
+
+  // ---- Names and texts ---------------------------------------------------------------
+  virtual std::string GetSourcePath() { return {}; }
+  virtual void SetSourcePath(const std::string& /*path*/) {}
+  // Fills the string-table id of the kind's text and may fill `name`.
+  virtual void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) = 0;
+  virtual void GetListName(std::string& name, int32_t& textId, int32_t argument);
+  virtual int32_t MapToolTextId(int32_t /*unused*/, int32_t textId) { return textId; }
+  virtual int32_t GetObjectCount() { return 0; }
+
+  // ---- Layers ------------------------------------------------------------------------
+  virtual void SetLayer(int32_t index) { layer = index; }
+  virtual bool IsShownInView(int32_t viewKind);
+  // Sets kHidden and kLocked from the per-kind filter, the layer and the view.
+  virtual void UpdateLayerState(int32_t viewKind);
+
+  // ---- Outline and sub-objects -------------------------------------------------------
+  virtual Shape* GetShape() { return nullptr; }
+  virtual ShapeSubObjectInfo* NewSubObjectInfo(int32_t id);
+  virtual int32_t SelectSubObject(int32_t id, bool select);
+  virtual bool RestoreSubObject(ShapeSubObjectInfo& info);
+  virtual Point3 GetSubObjectPosition(int32_t id, int32_t argument);
+  virtual bool CanSplitAt(int32_t id);
+  virtual bool CanJoinWith(int32_t id, const SubObjectEntry& other);
+  virtual bool IsSubObjectSelected(int32_t id);
+  virtual void ClearSubSelection();
+  virtual bool CanEditPoints();
+  virtual bool HasEditableOutline();
+  virtual int32_t GetPointCount();
+  virtual void ListSubObjects(std::vector<int32_t>& ids);
+  virtual int32_t GetMinPointCount();
+  virtual void ListPointsAfter(int32_t id, std::vector<int32_t>& ids, int32_t argument);
+  virtual bool CanDeletePoints(const std::vector<SubObjectEntry>& entries);
+  virtual int32_t InsertShapePoint(const Point3& position, int32_t argument);
+  virtual void UndoInsertShapePoint(PropExtra& undo);
+  virtual void DeleteShapePoints(const std::vector<SubObjectEntry>& entries, PropExtra& undo);
+  virtual void UndoDeleteShapePoints(PropExtra& undo);
+  virtual bool GetPointBetween(int32_t a, int32_t b, Point3& out);
+  virtual bool AllowsPointDrag() { return true; }
+  virtual bool HasPointHeights() { return false; }
+  virtual void ApplyShapeEdit(const SubObjectEntry& entry, const Point3& delta, int32_t a,
+                              int32_t b);
+  virtual void OnSubObjectMoved(const SubObjectEntry& /*entry*/, SnapEngine* /*snap*/) {}
+  virtual void StepSubObjectData(int32_t id, int32_t dataSlot);
+  virtual bool CanRoundCorners() { return GetShape() != nullptr; }
+  virtual bool CanBevelCorners() { return GetShape() != nullptr; }
+  virtual bool CanOffset() { return GetShape() != nullptr; }
+  virtual void FilletCorners(const Shape& start, float size, bool bevel, bool flag);
+  virtual void OffsetOutline(const Shape& start, float distance);
+  virtual void ListArcs(std::vector<ArcRecord>& arcs, bool flat);
+  virtual void TakeShape(const Shape& /*shape*/, int32_t /*sourceTypeId*/,
+                         const std::vector<Prop>& /*values*/) {}
+  virtual void PickSubObjectHandles(PickRecord& pick, int32_t argument);
+  virtual void PickSubObjectPoints(PickRecord& pick, int32_t argument);
+  virtual void PickSubObjectSegments(PickRecord& pick, int32_t argument);
+  virtual Box2 GetSubObjectScreenRect(RenderPass& pass, int32_t id);
+
+  // ---- Bounds and transforms ---------------------------------------------------------
+  virtual Box3 GetBox3() = 0;
+  virtual Box3 GetSelectionBox() { return GetBox3(); }
+  virtual Box3 GetRenderBox() { return GetBox3(); }
+  virtual Matrix GetXform() = 0;
+  virtual void SetXform(const Matrix& /*xform*/) {}
+  virtual void GetModelMatrix(Matrix& /*out*/) {}
+  virtual void SetModelMatrix(const Matrix& /*a*/, const Matrix& /*b*/) {}
+  // New transform records for this object; the caller owns them.
+  virtual TranslateObj* NewTranslateObj();
+  virtual RotateObj* NewRotateObj();
+  virtual ScaleObj* NewScaleObj();
+  virtual void ApplyTranslate(TranslateObj& record);
+  virtual void RevertTranslate(TranslateObj& record);
+  virtual void ApplyRotate(RotateObj& record);
+  virtual void RevertRotate(RotateObj& record);
+  virtual void ApplyScale(ScaleObj& record);
+  virtual void RevertScale(ScaleObj& record);
+  // The centre of GetBox3.
+  virtual Point3 GetCenter();
+  virtual Point3 GetPivot() { return GetCenter(); }
+  virtual Point3 GetRotatePivot() { return GetCenter(); }
+  virtual Point3 GetScalePivot() { return GetCenter(); }
+  virtual Point3 GetScale() { return {1, 1, 1}; }
+  virtual float GetAngle() { return 0; }
+  // SetXform(start followed by a move by `delta`); the start position and flags serve kinds
+  // that place themselves on surfaces or hosts.
+  virtual void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
+                             bool flag, bool snap);
+  // SetXform(start, then about `center` a turn about Y by baseAngle + deltaAngle).
+  virtual void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot,
+                           float baseAngle, float deltaAngle);
+  // SetXform(start, then about `center` a scale by baseScale + deltaScale per axis).
+  virtual void ScaleAbout(const Matrix& start, const Point3& center, const Point3& pivot,
+                          const Point3& baseScale, const Point3& deltaScale);
+  virtual Matrix GetBaseXform() { return GetXform(); }
+  virtual void SetElevation(float /*height*/) {}
+  virtual bool AlwaysTrue() { return true; }
+  virtual bool HasElevation() { return false; }
+  virtual bool AllowsHandle(int32_t /*handleKind*/) { return true; }
+  virtual int32_t OverrideTool(int32_t toolIndex, int32_t /*mode*/) { return toolIndex; }
+  virtual bool MovesAsWhole() { return GetShape() == nullptr; }
+  virtual void TransformShape(const Matrix& matrix);
+  virtual bool IsAbsoluteHeight() { return (advFlags & kAdvAbsoluteHeight) != 0; }
+
+  // ---- Snapping and picks ------------------------------------------------------------
+  virtual Point3 SnapPoint(const Point3& point, SnapEngine* snap);
+  virtual void AddSnapTargets(SnapEngine& snap, int32_t argument);
+  virtual bool AcceptsPick(PickRecord& /*pick*/) { return true; }
+  virtual void Pick(PickRecord& /*pick*/) {}
+
+  // ---- Hosts, children and accents ---------------------------------------------------
+  virtual void OnHostTransformed(const Matrix& /*matrix*/) {}
+  virtual void RebuildWaterPaths() {}
+  virtual int32_t GetAccentSurfaces(std::vector<AccentSurface*>& /*surfaces*/) { return 0; }
+  virtual void AttachAccent(const ObjectRef& /*accent*/, int32_t /*argument*/) {}
+  virtual void FindAccents(const ObjectRef& /*accent*/, std::vector<int32_t>& /*out*/) {}
+  virtual void DetachAccent(Object* /*accent*/) {}
+  virtual bool HasAccents() { return false; }
+  // Appends the objects attached to this host, each once (-1: all).
+  virtual void ListAttached(std::vector<Object*>& /*out*/, int32_t /*id*/) {}
+  virtual bool HasHost() { return GetHost() != nullptr; }
+  virtual Object* GetHost() { return nullptr; }
+  virtual void PlaceOnHost(const Point3& /*position*/, SnapEngine* /*snap*/, float, bool) {}
+  virtual void SnapToHost(Point3& /*position*/, bool /*flag*/) {}
+  virtual Point3 GetAttachPoint() { return {}; }
+
+  // ---- Materials, movies and resources -----------------------------------------------
+  virtual void SetCustomMaterials(const std::vector<MaterialReplacement>& /*list*/) {}
+  virtual std::vector<MaterialReplacement>* NewCustomMaterialList() { return nullptr; }
+  virtual void OnPictureImported(const std::string& /*path*/) {}
+  virtual void ReleaseMovie(const std::string& /*path*/) {}
+  virtual void ReloadMovie(const std::string& /*path*/) {}
+  virtual void AddToMaterialList(MaterialList& /*list*/) {}
+
+  // ---- Groups ------------------------------------------------------------------------
+  // Null clears the group ({-1, 0}, result -1); otherwise the group's handle, result its
+  // Index.
+  virtual int32_t SetGroup(Object* group);
+
+  // ---- Fields ------------------------------------------------------------------------
+  ObjectRef group;
+  uint32_t advFlags = kDefaultAdvFlags;
+  float planShadowOffset = 6.0f;
+  int32_t layer = 0;
+  int32_t changeDepth = 0;
+  int32_t changeWord = 0;
+  uint32_t flags = kDefaultFlags;
+  uint32_t dirtyBits = kDirtyFull;
+  uint32_t lastUpdateFrame = 0;
+  int32_t gridMinX = 0x7FFFFFFF;
+  int32_t gridMinZ = 0x7FFFFFFF;
+  int32_t gridMaxX = static_cast<int32_t>(0x80000001u);
+  int32_t gridMaxZ = static_cast<int32_t>(0x80000001u);
+  uint32_t pickStamp = 0;
+  uint32_t viewMask = 0xFFFFFFFF;
+  Box2 planBounds;
+  uint32_t planBoundsStamp = 0;
+
+  // True for layered objects: saved with the design, neither system object nor single
+  // instance. Only these belong to a layer.
+  bool IsLayered() const {
+    return (flags & (kSavedWithDesign | kSystemObject | kSingleInstance)) == kSavedWithDesign;
+  }
+};
+
+// The factory of Object: an abstract kind; it builds Object's property template.
+ControlCreator& GetCreatorObject();
+
+// The group that `ref` names when it resolves to a live Group; null otherwise.
+Object* ResolveGroupRef(const ObjectRef& ref);
+// The outermost group above `object`, or the object itself. The walk stops at a reference
+// that no longer resolves (returning the last object reached) and at a cycle.
+Object* GetOutermostGroup(Object* object);
+
+}  // namespace caldrix

@@ -1,0 +1,126 @@
+#include "objects/objectblock.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+
+#include "foundation/log.h"
+#include "objects/blockseek.h"
+#include "objects/creatorregistry.h"
+#include "objects/object.h"
+#include "objects/objecttable.h"
+#include "objects/typeids.h"
+#include "persist/dynmemstream.h"
+#include "persist/persiststream.h"
+#include "platform/text.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr size_t kLineCapacity = 32768;
+
+// Drops the group membership that closes a cycle, walking up from each object in turn.
+void DropGroupCycles(const std::vector<Object*>& objects, const ObjectTable& table) {
+  for (Object* start : objects) {
+    std::unordered_set<const Object*> seen{start};
+    Object* current = start;
+    while (current->group.Index != -1) {
+      Control* owner = table.Resolve(current->group, kGroupTypeId);
+      if (!owner || !owner->IsObject()) break;
+      Object* next = static_cast<Object*>(owner);
+      if (!seen.insert(next).second) {
+        LogMessage("Dropping group membership of %s %d: the groups would contain each other",
+                   current->GetTypeName(), current->handle.Index);
+        current->group = ObjectRef{};
+        break;
+      }
+      current = next;
+    }
+  }
+}
+
+}  // namespace
+
+void WriteObjectBlock(PersistStream& stream, const std::vector<Object*>& objects) {
+  stream.WriteInt("[SceneObjects]", 0);
+  for (Object* object : objects) {
+    if (!object || !(object->flags & Object::kSavedWithDesign)) continue;
+    stream.WriteString("[Class]", object->GetTypeName());
+    stream.WriteObjectRef(object->handle);
+    object->Save(stream);
+  }
+  stream.WriteString("[Class]", "END_OBJECTS");
+}
+
+std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
+                                     const ObjectBlockOptions& options) {
+  std::vector<Object*> loaded;
+  DataStream& data = *stream.stream();
+  if (!detail::SeekBlockLine(data, "[SceneObjects]", kLineCapacity)) return loaded;
+  stream.ReadValue("[SceneObjects]");
+  LoadedHandleMap handles;
+  for (;;) {
+    const uint64_t before = data.Tell();
+    detail::SeekBlockLine(data, "[Class]", kLineCapacity);
+    std::string name;
+    if (!stream.ReadString("[Class]", name)) {
+      data.Seek(before);
+      break;
+    }
+    if (platform::EqualsNoCase(name, "END_OBJECTS")) break;
+    if (!options.skipTypeIds.empty()) {
+      const int32_t typeId = table.registry().TypeIdOfName(name);
+      if (std::find(options.skipTypeIds.begin(), options.skipTypeIds.end(), typeId) !=
+          options.skipTypeIds.end())
+        continue;
+    }
+    const ObjectRef saved = stream.ReadObjectRef();
+    if (platform::EqualsNoCase(name, "CadULegend")) continue;
+    if (platform::EqualsNoCase(name, "TervaloCamera")) name = "TervaloCam";
+    if (platform::EqualsNoCase(name, "TreeEditor")) name = "SeedEditor";
+    Object* object = table.CreateDesignObject(name);
+    if (!object) continue;
+    handles[saved] = object;
+    object->Load(stream);
+    if (options.accept && !options.accept(*object)) {
+      handles.erase(saved);
+      table.DiscardNow(object);
+      continue;
+    }
+    loaded.push_back(object);
+  }
+  for (Object* object : loaded) object->RemapRefsAfterLoad(handles);
+  DropGroupCycles(loaded, table);
+  std::vector<Object*> kept;
+  kept.reserve(loaded.size());
+  for (Object* object : loaded) {
+    if (object->IsValidAfterLoad()) {
+      kept.push_back(object);
+      continue;
+    }
+    for (auto it = handles.begin(); it != handles.end();) {
+      it = it->second == object ? handles.erase(it) : std::next(it);
+    }
+    table.DiscardNow(object);
+  }
+  return kept;
+}
+
+Object* CloneObject(Object* object) {
+  ObjectTable* table = GetObjectTable();
+  if (!object || !table) return nullptr;
+  DynMemStream memory;
+  {
+    PersistStream writer(&memory, PersistStream::kWrite);
+    WriteObjectBlock(writer, {object});
+  }
+  memory.Seek(0);
+  PersistStream reader(&memory, PersistStream::kRead);
+  std::vector<Object*> copies = ReadObjectBlock(reader, *table);
+  if (copies.empty()) return nullptr;
+  for (size_t i = 1; i < copies.size(); ++i) table->DiscardNow(copies[i]);
+  return copies.front();
+}
+
+}  // namespace caldrix

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace caldrix {
+
+class Object;
+class ObjectTable;
+class PersistStream;
+
+// How ReadObjectBlock treats what it reads.
+struct ObjectBlockOptions {
+  // Kinds to leave out (entries of these kinds are passed over).
+  std::vector<int32_t> skipTypeIds;
+  // Asked for every object after its Load; false discards the object at once (the scene
+  // refuses a second object of a single-instance kind this way).
+  std::function<bool(Object&)> accept;
+};
+
+// Writes a [SceneObjects] block: "[SceneObjects]=0", then for every object saved with the
+// design its "[Class]" (type name), its own "Index" and "Magic" and its Save, then
+// "[Class]=END_OBJECTS".
+void WriteObjectBlock(PersistStream& stream, const std::vector<Object*>& objects);
+
+// Reads a [SceneObjects] block from the position on and returns the objects it created, in
+// file order, owned by the caller (they live in `table`). Keys an object does not read are
+// passed over. Entries of an unknown, abstract or non-design class are skipped with one log
+// line each and the rest of the block loads. After all objects are read their saved
+// references are translated to the new handles; a group membership that would close a
+// cycle is dropped (one log line); objects that are not valid after loading are discarded.
+// A stream without the block gives no objects.
+std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
+                                     const ObjectBlockOptions& options = {});
+
+// A deep copy of `object` through its text form: same kind and properties, a new handle,
+// construction-time run-time state, in no group and not in the scene. Null when the object
+// is not saved with designs or its kind refuses the copy after loading. Uses the installed
+// object table.
+Object* CloneObject(Object* object);
+
+}  // namespace caldrix

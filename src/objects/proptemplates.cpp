@@ -1,0 +1,72 @@
+#include "objects/proptemplates.h"
+
+#include <array>
+
+#include "foundation/check.h"
+#include "foundation/stringtable.h"
+#include "objects/typeids.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kAddKindTextId = 6438;     // "Přidat %s"
+constexpr uint32_t kObjectKindTextId = 6461;  // "Object"
+constexpr int32_t kTitleId = 1;
+
+std::array<std::vector<Prop>, kTypeCount + 1>& Templates() {
+  static std::array<std::vector<Prop>, kTypeCount + 1> templates;
+  return templates;
+}
+
+std::vector<PropTemplateRecord>& Table() {
+  static std::vector<PropTemplateRecord> table;
+  return table;
+}
+
+}  // namespace
+
+std::vector<Prop>& GetPropTemplate(int32_t typeId) {
+  static std::vector<Prop> none;
+  CALDRIX_CHECK_RETURN(typeId >= 1 && typeId <= kTypeCount, none);
+  return Templates()[typeId];
+}
+
+Prop MakeTemplateTitle(std::string_view kindName) {
+  // Filled by hand, never through printf: the text comes from a data file.
+  std::string text = GetResString(kAddKindTextId);
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, kindName);
+  return Prop::MakeSimple(kTitleId, Prop::kTitle, std::move(text));
+}
+
+void BuildObjectPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(kObjectTypeId);
+  if (!props.empty()) return;
+  props.push_back(MakeTemplateTitle(GetResString(kObjectKindTextId)));
+}
+
+void AppendBaseTemplate(std::vector<Prop>& target, const std::vector<Prop>& base) {
+  size_t first = 0;
+  if (!base.empty() && base.front().type == Prop::kTitle) first = 1;
+  target.insert(target.end(), base.begin() + static_cast<std::ptrdiff_t>(first), base.end());
+}
+
+void RegisterPropTemplate(int32_t typeId, std::vector<Prop>* props) {
+  if (typeId == 0 || !props) return;
+  PropTemplateRecord record;
+  record.typeId = typeId;
+  record.props = props;
+  record.factoryValues.reserve(props->size());
+  for (const Prop& prop : *props) record.factoryValues.push_back(prop.value);
+  Table().push_back(std::move(record));
+}
+
+const std::vector<PropTemplateRecord>& GetPropTemplateTable() { return Table(); }
+
+void ClearPropTemplates() {
+  Table().clear();
+  for (std::vector<Prop>& props : Templates()) props.clear();
+}
+
+}  // namespace caldrix

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "objects/prop.h"
+
+namespace caldrix {
+
+// The class-wide property template of kind `typeId`: the rows the creation tools show,
+// whose values are the defaults of new objects. Empty until the kind's builder fills it at
+// start-up. `typeId` must be a registered id (1..kTypeCount).
+std::vector<Prop>& GetPropTemplate(int32_t typeId);
+
+// The title row that opens every template: string 6438 ("Přidat %s") with `kindName` in it.
+Prop MakeTemplateTitle(std::string_view kindName);
+
+// Builds Object's template once: its title alone, with string 6461 as the kind's name.
+void BuildObjectPropTemplate();
+
+// Appends `base`'s rows after `target`'s title, leaving out `base`'s own title.
+void AppendBaseTemplate(std::vector<Prop>& target, const std::vector<Prop>& base);
+
+// One entry of the program-wide table behind the [DefaultProps] block.
+struct PropTemplateRecord {
+  int32_t typeId = 0;
+  std::vector<Prop>* props = nullptr;  // not owned
+  // Every row's value as it was when the template was registered.
+  std::vector<std::string> factoryValues;
+};
+
+// Enters a built template into the table (type id 0 enters nothing).
+void RegisterPropTemplate(int32_t typeId, std::vector<Prop>* props);
+const std::vector<PropTemplateRecord>& GetPropTemplateTable();
+// Empties the table and every template (program exit; tests start over with it).
+void ClearPropTemplates();
+
+}  // namespace caldrix

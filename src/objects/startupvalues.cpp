@@ -1,0 +1,13 @@
+#include "objects/startupvalues.h"
+
+#include "foundation/unitformat.h"
+
+namespace caldrix {
+
+std::string LineWidthLabel(const LineWidthPreset& preset, bool metric) {
+  UnitSettings settings = GetUnitSettings();
+  settings.metric = metric;
+  return " " + FormatUnitValue(kUnitLength, metric ? preset.metric : preset.imperial, 1, settings);
+}
+
+}  // namespace caldrix

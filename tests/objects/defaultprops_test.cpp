@@ -1,0 +1,106 @@
+#include "objects/defaultprops.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/log.h"
+#include "objects/proptemplates.h"
+#include "objectsfixture.h"
+
+namespace caldrix {
+namespace {
+
+using test::LinesOf;
+using test::ObjectsTest;
+using test::StreamOf;
+
+// Two small templates of its own, so every line of the block is known.
+class DefaultPropsTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    std::vector<Prop>& plant = GetPropTemplate(kPlantTypeId);
+    plant = {MakeTemplateTitle("Rostlina"), Prop::MakeFloat(36, 1, 120, 1, 0, 1200, "Výška"),
+             Prop::MakeSimple(40, Prop::kString, "two\nlines")};
+    std::vector<Prop>& group = GetPropTemplate(kGroupTypeId);
+    group = {MakeTemplateTitle("Skupina")};
+    RegisterPropTemplate(kPlantTypeId, &plant);
+    RegisterPropTemplate(kGroupTypeId, &group);
+  }
+
+  std::vector<Prop>& plant() { return GetPropTemplate(kPlantTypeId); }
+
+  std::vector<std::string> SavedLines() {
+    DynMemStream stream;
+    PersistStream writer(&stream, PersistStream::kWrite);
+    DefaultProps::Save(writer);
+    return LinesOf(stream);
+  }
+
+  bool Load(const std::vector<std::string>& lines) {
+    auto stream = StreamOf(lines);
+    PersistStream reader(stream.get(), PersistStream::kRead);
+    return DefaultProps::Load(reader);
+  }
+};
+
+TEST_F(DefaultPropsTest, WritesTheBlockAndReadsItBackByteForByte) {
+  plant()[1].value = "150.000000";
+  const std::vector<std::string> lines = SavedLines();
+  EXPECT_EQ(lines, (std::vector<std::string>{"[DefaultProps]=2", "Version=512", "Count=3",
+                                             "ID1=Přidat Rostlina", "ID36=150.000000",
+                                             "ID40=two\blines", "Count=1", "ID1=Přidat Skupina"}));
+  DefaultProps::Reset();
+  EXPECT_EQ(plant()[1].value, "120.000000");
+  EXPECT_TRUE(Load(lines));
+  EXPECT_EQ(plant()[1].value, "150.000000");
+  EXPECT_EQ(plant()[2].value, "two\nlines");
+  EXPECT_EQ(SavedLines(), lines);
+}
+
+TEST_F(DefaultPropsTest, AMissingBlockChangesNothing) {
+  plant()[1].value = "7";
+  LogCapture log;
+  auto stream = StreamOf({"FileVersion=416", "[PriceList]="});
+  PersistStream reader(stream.get(), PersistStream::kRead);
+  EXPECT_FALSE(DefaultProps::Load(reader));
+  EXPECT_EQ(stream->Tell(), 0u);
+  EXPECT_EQ(plant()[1].value, "7");
+  EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(DefaultPropsTest, FindsTheBlockInAnyCase) {
+  EXPECT_TRUE(Load({"Other=1", "[defaultprops]=2", "Version=512", "Count=3", "ID1=x", "ID36=9",
+                    "ID40=y", "Count=1", "ID1=z"}));
+  EXPECT_EQ(plant()[1].value, "9");
+}
+
+TEST_F(DefaultPropsTest, RefusesBlocksThatDoNotFitTheTemplates) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* message;
+    bool resets;
+  };
+  const Case cases[] = {
+      {{"[DefaultProps]=3", "Version=512"}, "Ignoring invalid default properties", false},
+      {{"[DefaultProps]=2", "Version=511"},
+       "Ignoring invalid default properties: version=511, expected=512",
+       false},
+      {{"[DefaultProps]=2", "Version=512", "Count=3", "ID1=a", "ID36=5", "ID40=b", "Count=2"},
+       "Ignoring invalid default properties",
+       true},
+      {{"[DefaultProps]=2", "Version=512", "Count=3", "ID1=a", "ID36=5", "ID41=b"},
+       "Ignoring invalid default properties",
+       true},
+  };
+  for (const Case& c : cases) {
+    plant()[1].value = "edited";
+    LogCapture log;
+    EXPECT_FALSE(Load(c.lines)) << c.message;
+    ASSERT_EQ(log.Count(), 1u) << c.message;
+    EXPECT_EQ(log.Lines()[0], c.message);
+    EXPECT_EQ(plant()[1].value, c.resets ? "120.000000" : "edited") << c.message;
+  }
+}
+
+}  // namespace
+}  // namespace caldrix
