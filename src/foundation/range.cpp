@@ -78,12 +78,13 @@ bool Range::IsFlat() const {
 
 void Range::Resample() const {
   if (!dirty_) return;
-  // Resampling recomputes the automatic handles but never moves a point.
-  Curve& shape = const_cast<Curve&>(curve);
+  // The automatic handles are recomputed on a copy: resampling is a cache refresh and leaves
+  // the range's own curve as its editors set it.
+  Curve shape = curve;
   shape.UpdateAutoTangents();
   std::vector<Point3> points;
   std::vector<PolylineVertexInfo> info;
-  curve.Tessellate(points, false, &info, Curve::kNoValue, 0, kStepsPerSegment);
+  shape.Tessellate(points, false, &info, Curve::kNoValue, 0, kStepsPerSegment);
   for (Point3& point : points) point.z = ClampInto(point.z, minimum, maximum);
   samples_.Clear();
   samples_.closed = false;
