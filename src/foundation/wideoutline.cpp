@@ -148,17 +148,25 @@ void AddWideOutlineCorner(int vertex, int previousSegment, const std::vector<Poi
       innerOutline.push_back(middle);
       innerEdge.push_back(middle);
     } else {
-      // The detour through the centre line keeps the contour valid however the offset
-      // segments overlap; the merge removes it again.
-      innerOutline.push_back(end);
-      innerOutline.push_back(vertexPoint);
-      innerOutline.push_back(start);
       Point3 onPrevious, onNext;
-      const bool met =
-          ClosestPointsOfLines(Flat(innerStarts[p]), Flat(end), Flat(start), Flat(innerEnds[j]),
-                               onPrevious, onNext, nullptr, nullptr, true);
+      float s = 0.0f, t = 0.0f;
+      const bool met = ClosestPointsOfLines(Flat(innerStarts[p]), Flat(end), Flat(start),
+                                            Flat(innerEnds[j]), onPrevious, onNext, &s, &t, true);
       const Point3 gap = onNext - onPrevious;
-      if (met && Dot(gap, gap) <= 1e-5f) {
+      const bool crossing = met && Dot(gap, gap) <= 1e-5f;
+      if (crossing && s >= 0.5f && t <= 0.5f) {
+        // The offset segments cross in the halves next to the corner, so the contour can turn
+        // there. That encloses the same region as the detour below with far fewer self
+        // overlaps, which the tessellator's sweep pays for dearly on long paths.
+        innerOutline.push_back(WithY(onPrevious, start.y));
+      } else {
+        // A detour through the centre line keeps the contour valid however the offset
+        // segments overlap; the merge removes it again.
+        innerOutline.push_back(end);
+        innerOutline.push_back(vertexPoint);
+        innerOutline.push_back(start);
+      }
+      if (crossing) {
         innerEdge.push_back(WithY(onPrevious, start.y));
       } else {
         innerEdge.push_back(end);

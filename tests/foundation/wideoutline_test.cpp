@@ -158,6 +158,22 @@ TEST_F(WideOutlineTest, SharpMitreIsClippedAtTheFullWidth) {
   EXPECT_GT(RegionArea(outlines_), 0.0);
 }
 
+TEST_F(WideOutlineTest, GentleArcGivesItsBand) {
+  // A quarter circle of radius 100 in 90 chords, widened by 12: close to the annulus sector.
+  std::vector<Point3> arc;
+  for (int i = 0; i <= 90; ++i) {
+    const double a = i * 3.14159265358979 / 180;
+    arc.push_back(
+        {static_cast<float>(100 * std::cos(a)), 0, static_cast<float>(100 * std::sin(a))});
+  }
+  for (uint8_t mitred : {0, 1}) {
+    Build(arc, 12.0f, std::vector<uint8_t>(arc.size(), mitred), false);
+    ASSERT_EQ(outlines_.size(), 1u);
+    const double sector = 3.14159265358979 / 4 * (106.0 * 106.0 - 94.0 * 94.0);
+    EXPECT_NEAR(RegionArea(outlines_), sector, sector * 2e-3) << int(mitred);
+  }
+}
+
 TEST_F(WideOutlineTest, ClosedSquareGivesARing) {
   for (bool reversed : {false, true}) {
     std::vector<Point3> square = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};

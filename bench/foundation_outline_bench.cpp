@@ -1,0 +1,323 @@
+// Outline merging and widening beside Clipper (when it is linked in), and polyline
+// simplification beside a plain Douglas-Peucker, on the same inputs of 100 to 10,000 points.
+// Each case checks its answer once before it is timed.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "foundation/polylineclean.h"
+#include "foundation/wideoutline.h"
+#include "mesh_ratio.h"
+
+#ifdef CALDRIX_HAVE_CLIPPER
+#include <clipper.hpp>
+#endif
+
+namespace caldrix {
+namespace {
+
+using Contours = std::vector<std::vector<Point3>>;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kBlobPoints = 50;
+constexpr float kBlobRadius = 100.0f;
+constexpr float kHalfWidth = 6.0f;
+
+// Star-shaped blobs of 50 points each, wound for positive winding about +Y, scattered so that
+// neighbours overlap: `points` in all.
+Contours Blobs(int64_t points) {
+  const int count = std::max<int>(2, static_cast<int>(points / kBlobPoints));
+  const float field = kBlobRadius * 1.6f * std::sqrt(static_cast<float>(count));
+  std::mt19937 random(12345);
+  std::uniform_real_distribution<float> place(0.0f, field);
+  std::uniform_real_distribution<float> wobble(0.7f, 1.0f);
+  Contours blobs(count);
+  for (auto& blob : blobs) {
+    const float cx = place(random), cz = place(random);
+    for (int i = 0; i < kBlobPoints; ++i) {
+      // Decreasing angle: anticlockwise about +Y in this chart.
+      const double a = -2.0 * kPi * i / kBlobPoints;
+      const float r = kBlobRadius * wobble(random);
+      blob.push_back({cx + r * static_cast<float>(std::cos(a)), 0.0f,
+                      cz + r * static_cast<float>(std::sin(a))});
+    }
+  }
+  return blobs;
+}
+
+// A meandering open path of `points` points with steps of 10 and gentle turns.
+std::vector<Point3> Meander(int64_t points) {
+  std::mt19937 random(777);
+  std::uniform_real_distribution<float> turn(-0.35f, 0.35f);
+  std::vector<Point3> path;
+  float heading = 0.0f, x = 0.0f, z = 0.0f;
+  for (int64_t i = 0; i < points; ++i) {
+    path.push_back({x, 0.0f, z});
+    heading += turn(random);
+    x += 10.0f * std::cos(heading);
+    z += 10.0f * std::sin(heading);
+  }
+  return path;
+}
+
+// A noisy line for simplification: a slow wave with jitter of up to 0.3.
+std::vector<Point3> NoisyLine(int64_t points) {
+  std::mt19937 random(4242);
+  std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
+  std::vector<Point3> line;
+  for (int64_t i = 0; i < points; ++i) {
+    const float x = static_cast<float>(i);
+    line.push_back({x, 0.0f, 40.0f * std::sin(x * 0.01f) + jitter(random)});
+  }
+  return line;
+}
+
+double RegionArea(const Contours& contours) {
+  double area = 0;
+  for (const auto& c : contours) {
+    for (size_t i = 0; i < c.size(); ++i) {
+      const Point3& a = c[i];
+      const Point3& b = c[(i + 1) % c.size()];
+      area -= (static_cast<double>(a.x) * b.z - static_cast<double>(b.x) * a.z) / 2;
+    }
+  }
+  return area;
+}
+
+bool CloseTo(double a, double b, double relative) {
+  return std::abs(a - b) <= relative * std::max(std::abs(a), std::abs(b));
+}
+
+// --- Merging -----------------------------------------------------------------------------------
+
+void MergeCaldrix(benchmark::State& state) {
+  const Contours blobs = Blobs(state.range(0));
+  Contours result;
+  if (!MergeOutlines(blobs, {}, result) || result.empty() || !(RegionArea(result) > 0)) {
+    state.SkipWithError("merge failed");
+    return;
+  }
+  for (auto _ : state) {
+    MergeOutlines(blobs, {}, result);
+    benchmark::DoNotOptimize(result.data());
+  }
+  state.counters["contours"] = static_cast<double>(result.size());
+  state.counters["area"] = RegionArea(result);
+}
+BENCHMARK(MergeCaldrix)
+    ->Name("Merge/Caldrix")
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Unit(benchmark::kMicrosecond);
+
+// --- Widening ------------------------------------------------------------------------------------
+
+void WidenCaldrix(benchmark::State& state) {
+  const std::vector<Point3> path = Meander(state.range(0));
+  const std::vector<uint8_t> round(path.size(), 0);
+  Contours outlines;
+  std::vector<Point3> along, against;
+  BuildWideOutline(path, 2 * kHalfWidth, round, outlines, along, against, false);
+  if (outlines.empty() || along.size() != against.size() || !(RegionArea(outlines) > 0)) {
+    state.SkipWithError("widening failed");
+    return;
+  }
+  for (auto _ : state) {
+    BuildWideOutline(path, 2 * kHalfWidth, round, outlines, along, against, false);
+    benchmark::DoNotOptimize(outlines.data());
+  }
+  state.counters["area"] = RegionArea(outlines);
+}
+BENCHMARK(WidenCaldrix)
+    ->Name("Widen/Caldrix")
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Unit(benchmark::kMicrosecond);
+
+// --- Simplification ------------------------------------------------------------------------------
+
+constexpr float kTolerance = 0.5f;
+
+double SegmentDistance(const Point3& p, const Point3& a, const Point3& b) {
+  const double abx = b.x - a.x, aby = b.y - a.y, abz = b.z - a.z;
+  const double apx = p.x - a.x, apy = p.y - a.y, apz = p.z - a.z;
+  const double length = abx * abx + aby * aby + abz * abz;
+  double t = length > 0 ? (apx * abx + apy * aby + apz * abz) / length : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double dx = apx - t * abx, dy = apy - t * aby, dz = apz - t * abz;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The textbook algorithm: keep the farthest point from the chord while it lies beyond the
+// tolerance, recursing on both halves (an explicit stack instead of recursion).
+void DouglasPeucker(const std::vector<Point3>& points, float tolerance, std::vector<Point3>& out) {
+  out.clear();
+  const size_t n = points.size();
+  if (n < 3) {
+    out = points;
+    return;
+  }
+  std::vector<uint8_t> keep(n, 0);
+  keep[0] = keep[n - 1] = 1;
+  std::vector<std::pair<size_t, size_t>> stack = {{0, n - 1}};
+  while (!stack.empty()) {
+    const auto [first, last] = stack.back();
+    stack.pop_back();
+    double farthest = 0;
+    size_t index = first;
+    for (size_t i = first + 1; i < last; ++i) {
+      const double d = SegmentDistance(points[i], points[first], points[last]);
+      if (d > farthest) {
+        farthest = d;
+        index = i;
+      }
+    }
+    if (farthest > tolerance) {
+      keep[index] = 1;
+      stack.push_back({first, index});
+      stack.push_back({index, last});
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (keep[i] != 0) out.push_back(points[i]);
+  }
+}
+
+void SimplifyCaldrix(benchmark::State& state) {
+  const std::vector<Point3> line = NoisyLine(state.range(0));
+  std::vector<Point3> points = line;
+  SimplifyPolyline(points, false, nullptr, kTolerance, 9999999.0f);
+  if (points.size() >= line.size() || points.front() != line.front() ||
+      points.back() != line.back()) {
+    state.SkipWithError("simplification kept the wrong points");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    points = line;
+    state.ResumeTiming();
+    SimplifyPolyline(points, false, nullptr, kTolerance, 9999999.0f);
+    benchmark::DoNotOptimize(points.data());
+  }
+  state.counters["kept"] = static_cast<double>(points.size());
+}
+BENCHMARK(SimplifyCaldrix)
+    ->Name("Simplify/Caldrix")
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Unit(benchmark::kMicrosecond);
+
+void SimplifyDouglasPeucker(benchmark::State& state) {
+  const std::vector<Point3> line = NoisyLine(state.range(0));
+  std::vector<Point3> points;
+  DouglasPeucker(line, kTolerance, points);
+  if (points.size() >= line.size() || points.front() != line.front() ||
+      points.back() != line.back()) {
+    state.SkipWithError("Douglas-Peucker kept the wrong points");
+    return;
+  }
+  for (auto _ : state) {
+    DouglasPeucker(line, kTolerance, points);
+    benchmark::DoNotOptimize(points.data());
+  }
+  state.counters["kept"] = static_cast<double>(points.size());
+}
+BENCHMARK(SimplifyDouglasPeucker)
+    ->Name("Simplify/DouglasPeucker")
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Unit(benchmark::kMicrosecond);
+
+#ifdef CALDRIX_HAVE_CLIPPER
+// Clipper works on integers: thousandths of an inch, with z mirrored so that our positive
+// winding about +Y is Clipper's positive orientation.
+constexpr double kClipperScale = 1000.0;
+
+ClipperLib::Path ToClipper(const std::vector<Point3>& points) {
+  ClipperLib::Path path;
+  path.reserve(points.size());
+  for (const Point3& p : points) {
+    path.push_back({static_cast<ClipperLib::cInt>(std::llround(p.x * kClipperScale)),
+                    static_cast<ClipperLib::cInt>(std::llround(-p.z * kClipperScale))});
+  }
+  return path;
+}
+
+double ClipperArea(const ClipperLib::Paths& paths) {
+  double area = 0;
+  for (const auto& path : paths) area += ClipperLib::Area(path);
+  return area / (kClipperScale * kClipperScale);
+}
+
+void MergeClipper(benchmark::State& state) {
+  const Contours blobs = Blobs(state.range(0));
+  ClipperLib::Paths subject;
+  for (const auto& blob : blobs) subject.push_back(ToClipper(blob));
+  ClipperLib::Paths solution;
+  auto run = [&] {
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+    clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftPositive,
+                    ClipperLib::pftPositive);
+  };
+  run();
+  Contours ours;
+  MergeOutlines(blobs, {}, ours);
+  if (!CloseTo(ClipperArea(solution), RegionArea(ours), 1e-4)) {
+    state.SkipWithError("Clipper's union differs from ours");
+    return;
+  }
+  for (auto _ : state) {
+    run();
+    benchmark::DoNotOptimize(solution.data());
+  }
+  state.counters["contours"] = static_cast<double>(solution.size());
+  state.counters["area"] = ClipperArea(solution);
+}
+BENCHMARK(MergeClipper)
+    ->Name("Merge/Clipper")
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Unit(benchmark::kMicrosecond);
+
+void WidenClipper(benchmark::State& state) {
+  const std::vector<Point3> path = Meander(state.range(0));
+  const ClipperLib::Path line = ToClipper(path);
+  ClipperLib::Paths solution;
+  // Arcs as fine as ours: 5-degree steps of the half width.
+  const double arcTolerance = kHalfWidth * kClipperScale * (1 - std::cos(2.5 * kPi / 180));
+  auto run = [&] {
+    ClipperLib::ClipperOffset offset(2.0, arcTolerance);
+    offset.AddPath(line, ClipperLib::jtRound, ClipperLib::etOpenButt);
+    offset.Execute(solution, kHalfWidth * kClipperScale);
+  };
+  run();
+  Contours ours;
+  std::vector<Point3> along, against;
+  BuildWideOutline(path, 2 * kHalfWidth, std::vector<uint8_t>(path.size(), 0), ours, along, against,
+                   false);
+  if (!CloseTo(ClipperArea(solution), RegionArea(ours), 2e-3)) {
+    state.SkipWithError("Clipper's offset differs from ours");
+    return;
+  }
+  for (auto _ : state) {
+    run();
+    benchmark::DoNotOptimize(solution.data());
+  }
+  state.counters["area"] = ClipperArea(solution);
+}
+BENCHMARK(WidenClipper)
+    ->Name("Widen/Clipper")
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) { return caldrix::bench::RunWithRatios(argc, argv, "Caldrix"); }
