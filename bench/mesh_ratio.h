@@ -2,7 +2,8 @@
 
 // Console output for side-by-side benchmarks: runs named "<Subject>/<Implementation>/<size>"
 // are paired by subject and size, and once all have run each pair is printed with the ratio
-// of our time to the reference library's.
+// of our CPU time to the reference library's (CPU time, because the build machines are shared
+// and wall time follows their load).
 
 #include <benchmark/benchmark.h>
 

@@ -104,9 +104,9 @@ class WeldGrid {
       // tolerance larger than a cell still finds every agreeing vertex.
       reach_[axis] = 2.0 * tolerance * cellsPerUnit_[axis];
     }
-    heads_.assign(kCellsX * kCellsY * kCellsZ, -1);
+    heads_ = &Heads();
+    heads_->assign(kCellsX * kCellsY * kCellsZ, -1);
     chain_.clear();
-    chain_.reserve(vertices.size());
   }
 
   // Cell coordinates of p, and the inclusive cell ranges to search around it.
@@ -115,9 +115,9 @@ class WeldGrid {
     for (int axis = 0; axis < 3; ++axis) {
       const double f = (p[axis] - origin_[axis]) * cellsPerUnit_[axis];
       const int limit = cells[axis] - 1;
-      cell[axis] = Clamp(std::floor(f), limit);
-      first[axis] = Clamp(std::floor(f - reach_[axis]), limit);
-      last[axis] = Clamp(std::floor(f + reach_[axis]), limit);
+      cell[axis] = Clamp(f, limit);
+      first[axis] = Clamp(f - reach_[axis], limit);
+      last[axis] = Clamp(f + reach_[axis], limit);
       first[axis] = std::min(first[axis], cell[axis]);
       last[axis] = std::max(last[axis], cell[axis]);
     }
@@ -125,15 +125,17 @@ class WeldGrid {
 
   static int CellNumber(int x, int y, int z) { return x * (kCellsY * kCellsZ) + y * kCellsZ + z; }
 
-  int Head(int cell) const { return heads_[cell]; }
+  int Head(int cell) const { return (*heads_)[cell]; }
   const std::pair<int32_t, int32_t>& Link(int link) const { return chain_[link]; }
 
   void File(int cell, int32_t unique) {
-    chain_.emplace_back(unique, heads_[cell]);
-    heads_[cell] = static_cast<int32_t>(chain_.size() - 1);
+    chain_.emplace_back(unique, (*heads_)[cell]);
+    (*heads_)[cell] = static_cast<int32_t>(chain_.size() - 1);
   }
 
  private:
+  // The whole cell number below `cell` (truncation is the floor here: negatives clamp to 0),
+  // kept inside 0..limit.
   static int Clamp(double cell, int limit) {
     if (!(cell > 0)) return 0;  // also NaN
     if (cell >= limit) return limit;
@@ -143,7 +145,14 @@ class WeldGrid {
   double origin_[3] = {};
   double cellsPerUnit_[3] = {};
   double reach_[3] = {};
-  std::vector<int32_t> heads_;
+  // The cell heads (128 KB) are kept per thread: allocating them afresh for every weld costs
+  // more than the weld itself on small lists.
+  static std::vector<int32_t>& Heads() {
+    thread_local std::vector<int32_t> heads;
+    return heads;
+  }
+
+  std::vector<int32_t>* heads_ = nullptr;
   // {unique vertex number, next link} per filed vertex.
   std::vector<std::pair<int32_t, int32_t>> chain_;
 };
@@ -164,18 +173,22 @@ void Weld(std::vector<typename Traits::Vertex>& vertices, bool& welded,
     CALDRIX_CHECK_RETURN(index >= 0 && static_cast<size_t>(index) < count);
   }
 
+  // Unique vertices are compacted to the front of the list as they are found: the k-th unique
+  // vertex is never found after vertex k, so its slot is free by then.
   std::vector<int32_t> remap(count);
-  std::vector<Vertex> unique;
-  unique.reserve(count);
+  size_t uniqueCount = 0;
+  auto keep = [&](size_t i) {
+    if (uniqueCount != i) vertices[uniqueCount] = vertices[i];
+    return static_cast<int32_t>(uniqueCount++);
+  };
 
   if (count <= kPairwiseLimit) {
     for (size_t i = 0; i < count; ++i) {
       size_t match = 0;
-      while (match < unique.size() && !Traits::Agree(vertices[i], unique[match], tolerance)) {
+      while (match < uniqueCount && !Traits::Agree(vertices[i], vertices[match], tolerance)) {
         ++match;
       }
-      if (match == unique.size()) unique.push_back(vertices[i]);
-      remap[i] = static_cast<int32_t>(match);
+      remap[i] = match < uniqueCount ? static_cast<int32_t>(match) : keep(i);
     }
   } else {
     WeldGrid grid;
@@ -192,7 +205,7 @@ void Weld(std::vector<typename Traits::Vertex>& vertices, bool& welded,
           for (int z = first[2]; z <= last[2] && match < 0; ++z) {
             for (int link = grid.Head(WeldGrid::CellNumber(x, y, z)); link >= 0;) {
               const auto& [candidate, next] = grid.Link(link);
-              if (Traits::Agree(vertex, unique[candidate], tolerance)) {
+              if (Traits::Agree(vertex, vertices[candidate], tolerance)) {
                 match = candidate;
                 break;
               }
@@ -202,8 +215,7 @@ void Weld(std::vector<typename Traits::Vertex>& vertices, bool& welded,
         }
       }
       if (match < 0) {
-        match = static_cast<int32_t>(unique.size());
-        unique.push_back(vertex);
+        match = keep(i);
         grid.File(WeldGrid::CellNumber(cell[0], cell[1], cell[2]), match);
       }
       remap[i] = match;
@@ -211,7 +223,7 @@ void Weld(std::vector<typename Traits::Vertex>& vertices, bool& welded,
   }
 
   for (int32_t& index : indices) index = remap[index];
-  vertices.swap(unique);
+  vertices.resize(uniqueCount);
 
   if constexpr (Traits::kCanDrop) {
     if (drop) DropDegenerate<Traits>(vertices, indices);
