@@ -12,37 +12,6 @@ namespace {
 
 constexpr float kMaxMiterScale = 32.0f;
 
-Point3 SegmentNormalXZ(const Point3& from, const Point3& to) {
-  const Point3 d = to - from;
-  Point3 normal{-d.z, 0.0f, d.x};
-  const float length = std::sqrt(d.x * d.x + d.z * d.z);
-  if (length != 0.0f) normal = normal * (1.0f / length);
-  return normal;
-}
-
-DPoint3 SegmentNormalXZ(const DPoint3& from, const DPoint3& to) {
-  const DPoint3 d = to - from;
-  DPoint3 normal{-d.z, 0.0, d.x};
-  normal.Normalize();
-  return normal;
-}
-
-Point2 SegmentNormal2D(const Point2& from, const Point2& to) {
-  const Point2 d = to - from;
-  Point2 normal{-d.y, d.x};
-  const float length = std::sqrt(Dot(d, d));
-  if (length != 0.0f) normal = normal * (1.0f / length);
-  return normal;
-}
-
-DPoint2 SegmentNormal2D(const DPoint2& from, const DPoint2& to) {
-  const DPoint2 d = to - from;
-  DPoint2 normal{-d.y, d.x};
-  const double length = std::sqrt(Dot(d, d));
-  if (length != 0.0) normal = normal * (1.0 / length);
-  return normal;
-}
-
 Point3 Normalized(Point3 v) {
   v.Normalize();
   return v;
@@ -58,6 +27,19 @@ Point2 Normalized(Point2 v) {
 DPoint2 Normalized(DPoint2 v) {
   const double length = std::sqrt(Dot(v, v));
   return length != 0.0 ? v * (1.0 / length) : v;
+}
+
+// Segment normals: a segment of zero ground length keeps the zero vector.
+template <typename P>
+P SegmentNormalXZ(const P& from, const P& to) {
+  const P d = to - from;
+  return Normalized(P{-d.z, 0, d.x});
+}
+
+template <typename P>
+P SegmentNormal2D(const P& from, const P& to) {
+  const P d = to - from;
+  return Normalized(P{-d.y, d.x});
 }
 
 // The vertex normals shared by the three normal functions: the normalized sum of the normals
@@ -130,26 +112,20 @@ int ComputePolylineNormalsXZ(const std::vector<Point3>& points, const std::vecto
   auto width = [widths](size_t i) {
     return widths != nullptr && i < widths->size() ? (*widths)[i] : 1.0f;
   };
-  VertexNormals(
-      points, normals, factors, closed,
-      [](const Point3& a, const Point3& b) { return SegmentNormalXZ(a, b); }, width);
+  VertexNormals(points, normals, factors, closed, SegmentNormalXZ<Point3>, width);
   return static_cast<int>(points.size()) - 1;
 }
 
 void ComputePolylineNormalsXZDouble(const std::vector<DPoint3>& points,
                                     std::vector<DPoint3>& normals, bool closed) {
-  VertexNormals(
-      points, normals, nullptr, closed,
-      [](const DPoint3& a, const DPoint3& b) { return SegmentNormalXZ(a, b); },
-      [](size_t) { return 1.0f; });
+  VertexNormals(points, normals, nullptr, closed, SegmentNormalXZ<DPoint3>,
+                [](size_t) { return 1.0f; });
 }
 
 int ComputePolylineNormals2D(const std::vector<Point2>& points, std::vector<Point2>& normals,
                              std::vector<float>* factors, bool closed) {
-  VertexNormals(
-      points, normals, factors, closed,
-      [](const Point2& a, const Point2& b) { return SegmentNormal2D(a, b); },
-      [](size_t) { return 1.0f; });
+  VertexNormals(points, normals, factors, closed, SegmentNormal2D<Point2>,
+                [](size_t) { return 1.0f; });
   return static_cast<int>(points.size()) - 1;
 }
 

@@ -7,24 +7,16 @@
 #include <vector>
 
 #include "foundation/matrix.h"
+#include "foundation/pointexpect.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {
 namespace {
 
+using test::ExpectNear3;
+using test::ExpectNearD;
+
 constexpr double kPi = 3.14159265358979323846;
-
-void ExpectNear3(const Point3& actual, const Point3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-void ExpectNearD(const DPoint3& actual, const DPoint3& expected, double tolerance = 1e-9) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 TEST(CircleThroughPointsTest, GroundCircle) {
   Point3 centre;

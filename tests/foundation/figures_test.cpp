@@ -6,16 +6,14 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/pointexpect.h"
+
 namespace caldrix {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using test::ExpectNear3;
 
-void ExpectNear3(const Point3& actual, const Point3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+constexpr double kPi = 3.14159265358979323846;
 
 std::vector<int32_t> Types(const std::vector<CurvePoint>& points) {
   std::vector<int32_t> types;

@@ -9,17 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/pointexpect.h"
 #include "foundation/polyline.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {
 namespace {
 
-void ExpectPointNear(const Point3& actual, const Point3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear3;
 
 TEST(PolylineMeasureTest, OrientationOfPolygons) {
   struct Case {
@@ -153,9 +150,9 @@ class PolylineWalkTest : public ::testing::Test {
 };
 
 TEST_F(PolylineWalkTest, ClosedWalkUsesClosingSideButNeverWrapsPastTheEnd) {
-  ExpectPointNear(Walk(35, true), {0, 0, 5});
+  ExpectNear3(Walk(35, true), {0, 0, 5});
   EXPECT_EQ(cursor_, 3);
-  ExpectPointNear(Walk(45, true), {0, 0, 10});
+  ExpectNear3(Walk(45, true), {0, 0, 10});
   EXPECT_EQ(cursor_, 3);
   EXPECT_FLOAT_EQ(cursorDistance_, 45.0f);
 }
@@ -163,29 +160,29 @@ TEST_F(PolylineWalkTest, ClosedWalkUsesClosingSideButNeverWrapsPastTheEnd) {
 TEST_F(PolylineWalkTest, GrowingDistancesContinueFromTheCursor) {
   const std::vector<std::pair<float, Point3>> steps = {
       {0, {0, 0, 0}}, {4, {4, 0, 0}}, {10, {10, 0, 0}}, {15, {10, 0, 5}}, {29, {1, 0, 10}}};
-  for (const auto& [s, expected] : steps) ExpectPointNear(Walk(s, false), expected);
+  for (const auto& [s, expected] : steps) ExpectNear3(Walk(s, false), expected);
   EXPECT_EQ(cursor_, 2);
   EXPECT_FLOAT_EQ(cursorDistance_, 20.0f);
   // A closed walk restarts from the beginning for a distance before the cursor.
-  ExpectPointNear(Walk(5, true), {5, 0, 0});
+  ExpectNear3(Walk(5, true), {5, 0, 0});
   EXPECT_EQ(cursor_, 0);
 }
 
 TEST_F(PolylineWalkTest, OpenWalkEndsAtTheLastPoint) {
-  ExpectPointNear(Walk(100, false), {0, 0, 10});
+  ExpectNear3(Walk(100, false), {0, 0, 10});
   EXPECT_EQ(cursor_, 3);
   // Back at the start: an open walk cannot go back past its cursor, except to distance 0.
-  ExpectPointNear(Walk(5, false), {0, 0, 10});
-  ExpectPointNear(Walk(0, false), {0, 0, 0});
+  ExpectNear3(Walk(5, false), {0, 0, 10});
+  ExpectNear3(Walk(0, false), {0, 0, 0});
   EXPECT_EQ(cursor_, 0);
 }
 
 TEST_F(PolylineWalkTest, StopFlagHoldsTheWalkAtAFlaggedVertex) {
   const uint8_t stops[4] = {0, 1, 0, 0};
-  ExpectPointNear(Walk(12, false, stops), {10, 0, 0});
+  ExpectNear3(Walk(12, false, stops), {10, 0, 0});
   EXPECT_EQ(cursor_, 1);
   EXPECT_FLOAT_EQ(cursorDistance_, 12.0f);
-  ExpectPointNear(Walk(14, false, stops), {10, 0, 2});
+  ExpectNear3(Walk(14, false, stops), {10, 0, 2});
 }
 
 TEST_F(PolylineWalkTest, DegenerateListsAndCursors) {
@@ -193,23 +190,23 @@ TEST_F(PolylineWalkTest, DegenerateListsAndCursors) {
   int cursor = 5;
   float distance = 3;
   GetPolylinePointAtDistance({}, 4, out, cursor, distance, true);
-  ExpectPointNear(out, {0, 0, 0});
+  ExpectNear3(out, {0, 0, 0});
   EXPECT_EQ(cursor, 0);
   GetPolylinePointAtDistance({{1, 2, 3}}, 4, out, cursor, distance, false);
-  ExpectPointNear(out, {1, 2, 3});
+  ExpectNear3(out, {1, 2, 3});
   // A cursor left over from a longer list starts over.
   cursor_ = 40;
   cursorDistance_ = 1000;
-  ExpectPointNear(Walk(5, false), {5, 0, 0});
+  ExpectNear3(Walk(5, false), {5, 0, 0});
   // NaN walks to the end and stops.
   cursor_ = 0;
   cursorDistance_ = 0;
-  ExpectPointNear(Walk(std::numeric_limits<float>::quiet_NaN(), true), {0, 0, 10});
+  ExpectNear3(Walk(std::numeric_limits<float>::quiet_NaN(), true), {0, 0, 10});
   // Repeated points (zero-length segments) are passed over.
   square_ = {{0, 0, 0}, {0, 0, 0}, {10, 0, 0}};
   cursor_ = 0;
   cursorDistance_ = 0;
-  ExpectPointNear(Walk(5, false), {5, 0, 0});
+  ExpectNear3(Walk(5, false), {5, 0, 0});
 }
 
 TEST(PolylineMeasureTest, GroundWalkMeasuresXZAndInterpolatesHeight) {
@@ -218,7 +215,7 @@ TEST(PolylineMeasureTest, GroundWalkMeasuresXZAndInterpolatesHeight) {
   int cursor = 0;
   float distance = 0;
   GetPolylinePointAtDistanceXZ(ramp, 5, out, cursor, distance, false);
-  ExpectPointNear(out, {5, 50, 0});
+  ExpectNear3(out, {5, 50, 0});
 }
 
 TEST(PolylineMeasureTest, DoubleWalks) {
@@ -251,14 +248,14 @@ TEST(PolylineMeasureTest, ClosestPointOnPolyline) {
   float parameter = -1;
   FindClosestPointOnPolyline(out, {5, 0, -3}, path, false, &distance, &segment, &parameter,
                              /*ignoreY=*/true);
-  ExpectPointNear(out, {5, 5, 0});  // y comes from the segment
+  ExpectNear3(out, {5, 5, 0});  // y comes from the segment
   EXPECT_NEAR(distance, 3.0f, 1e-5f);
   EXPECT_EQ(segment, 0);
   EXPECT_NEAR(parameter, 0.5f, 1e-6f);
 
   // Beyond the end: clamped point, unclamped parameter.
   FindClosestPointOnPolyline(out, {10, 10, 14}, path, false, &distance, &segment, &parameter);
-  ExpectPointNear(out, {10, 10, 10});
+  ExpectNear3(out, {10, 10, 10});
   EXPECT_EQ(segment, 1);
   EXPECT_NEAR(parameter, 1.4f, 1e-6f);
 
@@ -268,7 +265,7 @@ TEST(PolylineMeasureTest, ClosestPointOnPolyline) {
 
   // A single point of an open list: no segment, the query itself and 9999999.
   FindClosestPointOnPolyline(out, {1, 2, 3}, {{5, 5, 5}}, false, &distance, &segment, nullptr);
-  ExpectPointNear(out, {1, 2, 3});
+  ExpectNear3(out, {1, 2, 3});
   EXPECT_FLOAT_EQ(distance, 9999999.0f);
   EXPECT_EQ(segment, 0);
 }
@@ -289,15 +286,15 @@ TEST(PolylineMeasureTest, NearestCrossingOfACutWithAnOutline) {
   float distanceSquared = 0;
   // From inside through the right side: segment 1 at (10, 0, 4).
   EXPECT_EQ(FindNearestCrossingXZ({5, 9, 4}, {15, 9, 4}, square, out, distanceSquared), 1);
-  ExpectPointNear(out, {10, 0, 4});
+  ExpectNear3(out, {10, 0, 4});
   EXPECT_NEAR(distanceSquared, 25.0f, 1e-3f);
   // Right across: the crossing nearer to the start wins (the closing side here).
   EXPECT_EQ(FindNearestCrossingXZ({-5, 0, 4}, {15, 0, 4}, square, out, distanceSquared), 3);
-  ExpectPointNear(out, {0, 0, 4});
+  ExpectNear3(out, {0, 0, 4});
   // A cut that stops short: -1, out unchanged.
   out = {-1, -1, -1};
   EXPECT_EQ(FindNearestCrossingXZ({2, 0, 2}, {8, 0, 8}, square, out, distanceSquared), -1);
-  ExpectPointNear(out, {-1, -1, -1});
+  ExpectNear3(out, {-1, -1, -1});
   EXPECT_FLOAT_EQ(distanceSquared, 9.999998e13f);
   EXPECT_EQ(FindNearestCrossingXZ({2, 0, 2}, {8, 0, 8}, {}, out, distanceSquared), -1);
 }

@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "foundation/pointexpect.h"
 
 namespace caldrix {
 namespace {
 
-void ExpectNear3(const Point3& actual, const Point3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear3;
 
 // Signed area sum of x[i]*z[i+1] - x[i+1]*z[i], halved: negative for positive winding.
 double SignedAreaXZ(const std::vector<Point3>& c) {
