@@ -19,6 +19,31 @@ void SetIf(double* out, double value) {
   if (out != nullptr) *out = value;
 }
 
+// The ground-plane circle through three points in the precision of P: the crossing of the
+// perpendicular bisectors of p0-p1 and p0-p2. `closest` is the matching closest-points function.
+template <typename P, typename Closest>
+auto GroundCircle(const P& p0, const P& p1, const P& p2, P* centre, Closest closest) {
+  using Real = decltype(p0.x);
+  const Real half = 0.5;
+  const P m1{(p0.x + p1.x) * half, p0.y, (p0.z + p1.z) * half};
+  const P m2{(p0.x + p2.x) * half, p0.y, (p0.z + p2.z) * half};
+  P g{-(p1.z - p0.z), 0, p1.x - p0.x};
+  P h{-(p2.z - p0.z), 0, p2.x - p0.x};
+  P onG, onH;
+  // Normalize refuses an exact zero (the double one up to 1e-5); NaN input fails the gap test.
+  const bool ok = g.Normalize() != 0 && h.Normalize() != 0 &&
+                  closest(m1, m1 + g, m2, m2 + h, onG, onH, nullptr, nullptr, false);
+  const P gap = onH - onG;
+  if (!ok || !(Dot(gap, gap) < static_cast<Real>(kBisectorGap))) {
+    if (centre != nullptr) *centre = p0;
+    return Real{0};
+  }
+  const P c = (onG + onH) * half;
+  if (centre != nullptr) *centre = c;
+  const P d = c - p0;
+  return static_cast<Real>(std::sqrt(Dot(d, d)));
+}
+
 // The frame that maps the plane of a, b and c onto local y = 0. False for collinear points.
 bool PlaneFrame(const DPoint3& a, const DPoint3& b, const DPoint3& c, DMatrix& frame,
                 DMatrix& inverseFrame) {
@@ -42,44 +67,12 @@ bool PlaneFrame(const DPoint3& a, const DPoint3& b, const DPoint3& c, DMatrix& f
 }  // namespace
 
 float CircleThroughPoints(const Point3& p0, const Point3& p1, const Point3& p2, Point3* centre) {
-  const Point3 m1{(p0.x + p1.x) * 0.5f, p0.y, (p0.z + p1.z) * 0.5f};
-  const Point3 m2{(p0.x + p2.x) * 0.5f, p0.y, (p0.z + p2.z) * 0.5f};
-  Point3 g{-(p1.z - p0.z), 0.0f, p1.x - p0.x};
-  Point3 h{-(p2.z - p0.z), 0.0f, p2.x - p0.x};
-  Point3 onG, onH;
-  // Normalize refuses only an exact zero; NaN input fails the gap test below.
-  const bool ok = g.Normalize() != 0.0f && h.Normalize() != 0.0f &&
-                  ClosestPointsOfLines(m1, m1 + g, m2, m2 + h, onG, onH, nullptr, nullptr, false);
-  const Point3 gap = onH - onG;
-  if (!ok || !(Dot(gap, gap) < static_cast<float>(kBisectorGap))) {
-    if (centre != nullptr) *centre = p0;
-    return 0.0f;
-  }
-  const Point3 c = (onG + onH) * 0.5f;
-  if (centre != nullptr) *centre = c;
-  const Point3 d = c - p0;
-  return std::sqrt(Dot(d, d));
+  return GroundCircle(p0, p1, p2, centre, ClosestPointsOfLines);
 }
 
 double CircleThroughPointsDouble(const DPoint3& p0, const DPoint3& p1, const DPoint3& p2,
                                  DPoint3* centre) {
-  const DPoint3 m1{(p0.x + p1.x) * 0.5, p0.y, (p0.z + p1.z) * 0.5};
-  const DPoint3 m2{(p0.x + p2.x) * 0.5, p0.y, (p0.z + p2.z) * 0.5};
-  DPoint3 g{-(p1.z - p0.z), 0.0, p1.x - p0.x};
-  DPoint3 h{-(p2.z - p0.z), 0.0, p2.x - p0.x};
-  DPoint3 onG, onH;
-  const bool ok =
-      g.Normalize() != 0.0 && h.Normalize() != 0.0 &&
-      ClosestPointsOfLinesDouble(m1, m1 + g, m2, m2 + h, onG, onH, nullptr, nullptr, false);
-  const DPoint3 gap = onH - onG;
-  if (!ok || !(Dot(gap, gap) < kBisectorGap)) {
-    if (centre != nullptr) *centre = p0;
-    return 0.0;
-  }
-  const DPoint3 c = (onG + onH) * 0.5;
-  if (centre != nullptr) *centre = c;
-  const DPoint3 d = c - p0;
-  return std::sqrt(Dot(d, d));
+  return GroundCircle(p0, p1, p2, centre, ClosestPointsOfLinesDouble);
 }
 
 double CircleThroughPoints2DDouble(const DPoint2& p0, const DPoint2& p1, const DPoint2& p2,
