@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -72,6 +73,20 @@ TEST(ConvexHullTest, DegenerateCloudsGiveDegenerateHulls) {
   for (const Case& c : cases) {
     EXPECT_EQ(HullSet(c.points), c.expected) << c.name;
   }
+}
+
+TEST(ConvexHullTest, NonFinitePointsAreNeverHullVertices) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<DPoint3> points = BoxCorners(1.0);
+  points.push_back({nan, 0, 0});
+  points.push_back({0, inf, 0});
+  points.push_back({0, 0, -inf});
+  const std::set<int32_t> hull = HullSet(points);
+  EXPECT_EQ(hull.count(8), 0u);
+  // With point 0 not finite the cloud has no usable extremes: a degenerate tetrahedron.
+  std::swap(points[0], points[8]);
+  EXPECT_EQ(HullSet(points), (std::set<int32_t>{0, 1, 2, 3}));
 }
 
 TEST(ConvexHullTest, ToleranceFollowsTheSizeOfTheCloud) {

@@ -135,6 +135,13 @@ TEST(MeshTest, BoundsOfTransformedMeshes) {
   expected.Normalize();
   EXPECT_NEAR(out[7].normal.x, expected.x, 1e-5f);
   EXPECT_NEAR(out[7].normal.z, expected.z, 1e-5f);
+
+  // A translation never turns a normal over (dividing by the w of a translated normal would).
+  Matrix lift;
+  lift.TranslateXYZ(0, 100, 0);
+  mesh->GetTransformedVertices(lift, out);
+  EXPECT_EQ(out[8].normal, (Point3{0, 1, 0}));
+  EXPECT_EQ(out[8].position, (Point3{0.5f, 100.5f, 0.5f}));
 }
 
 TEST(MeshTest, ScreenBoundsOfProjectedMeshes) {
