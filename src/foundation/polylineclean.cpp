@@ -19,40 +19,54 @@ constexpr float kNoSpan = 9999999.0f;
 // positive, so a negative or NaN tolerance removes nothing.
 double SquaredTolerance(double tolerance) { return tolerance > 0.0 ? tolerance * tolerance : 0.0; }
 
+// One pass over the input that gives what erasing point by point would give (and the same
+// replay-form indices) without moving the tail at every removal. The kept points gather at the
+// front; the last kept one is the point each following input point is compared with.
 template <typename P>
 void RemoveNearDuplicates(std::vector<P>& points, bool closed, std::vector<int32_t>* removed,
                           const uint8_t* lockFlags, float distance) {
   if (removed != nullptr) removed->clear();
+  const size_t n = points.size();
+  if (n == 0) return;
   const double tolerance = SquaredTolerance(distance);
-  std::vector<uint8_t> locks;
-  if (lockFlags != nullptr) locks.assign(lockFlags, lockFlags + points.size());
-  const bool hasLocks = lockFlags != nullptr;
-  auto erase = [&](size_t index) {
-    points.erase(points.begin() + static_cast<std::ptrdiff_t>(index));
-    if (hasLocks) locks.erase(locks.begin() + static_cast<std::ptrdiff_t>(index));
+  auto locked = [lockFlags](size_t input) { return lockFlags != nullptr && lockFlags[input] != 0; };
+  auto record = [removed](size_t index) {
     if (removed != nullptr) removed->push_back(static_cast<int32_t>(index));
   };
-  size_t i = 0;
-  while (i + 1 < points.size()) {
-    if (points.size() < 3) break;
-    const size_t j = i + 1;
-    const bool near = DistanceSquared(points[i], points[j]) < tolerance;
-    if (hasLocks && locks[j] != 0) {
-      if (locks[i] == 0 && near) {
-        erase(i);
-        continue;
+  std::vector<size_t> source(n);  // input index of each kept point
+  source[0] = 0;
+  size_t kept = 1;
+  for (size_t r = 1; r < n; ++r) {
+    // Lists stop shrinking below 3 points: the rest stays as it is.
+    if (kept + (n - r) < 3) {
+      for (; r < n; ++r, ++kept) {
+        points[kept] = points[r];
+        source[kept] = r;
       }
-    } else if (near) {
-      // The end of an open polyline stays where it was drawn.
-      erase(!closed && j == points.size() - 1 ? i : j);
-      continue;
+      break;
     }
-    ++i;
+    const size_t current = kept - 1;
+    const bool near = DistanceSquared(points[current], points[r]) < tolerance;
+    // The point replaces the one it is compared with: the locked one wins over an unlocked
+    // predecessor, and the end of an open polyline stays where it was drawn.
+    const bool replace = near && (locked(r) ? !locked(source[current]) : (!closed && r == n - 1));
+    if (replace) {
+      record(current);
+      points[current] = points[r];
+      source[current] = r;
+    } else if (near && !locked(r)) {
+      record(kept);
+    } else {
+      points[kept] = points[r];
+      source[kept] = r;
+      ++kept;
+    }
   }
-  const size_t n = points.size();
-  if (closed && n >= 3 && (!hasLocks || locks[n - 1] == 0) &&
-      DistanceSquared(points[n - 1], points[0]) < tolerance) {
-    erase(n - 1);
+  points.resize(kept);
+  if (closed && kept >= 3 && !locked(source[kept - 1]) &&
+      DistanceSquared(points[kept - 1], points[0]) < tolerance) {
+    record(kept - 1);
+    points.pop_back();
   }
 }
 

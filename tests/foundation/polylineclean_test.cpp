@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace caldrix {
@@ -109,6 +110,71 @@ TEST(RemoveNearDuplicatePointsTest, BadToleranceRemovesNothing) {
   std::vector<Point3> points = {{0, 0, 0}, {nan, 0, 0}, {nan, 0, 0}, {1, 0, 0}};
   RemoveNearDuplicatePoints(points, false, nullptr, nullptr, 0.1f);
   EXPECT_EQ(points.size(), 4u);
+}
+
+// The removal rule written out point by point, as a reference for the one-pass version.
+void RemoveNearDuplicatesReference(std::vector<Point3>& p, bool closed,
+                                   std::vector<int32_t>& removed, const uint8_t* lockFlags,
+                                   float d) {
+  removed.clear();
+  std::vector<uint8_t> locks;
+  if (lockFlags != nullptr) locks.assign(lockFlags, lockFlags + p.size());
+  auto near = [d](const Point3& a, const Point3& b) {
+    const Point3 v = b - a;
+    return static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y +
+               static_cast<double>(v.z) * v.z <
+           static_cast<double>(d) * d;
+  };
+  auto erase = [&](size_t k) {
+    p.erase(p.begin() + k);
+    if (lockFlags != nullptr) locks.erase(locks.begin() + k);
+    removed.push_back(static_cast<int32_t>(k));
+  };
+  size_t i = 0;
+  while (i + 1 < p.size() && p.size() >= 3) {
+    const size_t j = i + 1;
+    if (lockFlags != nullptr && locks[j] != 0) {
+      if (locks[i] == 0 && near(p[i], p[j])) {
+        erase(i);
+        continue;
+      }
+    } else if (near(p[i], p[j])) {
+      erase(!closed && j == p.size() - 1 ? i : j);
+      continue;
+    }
+    ++i;
+  }
+  if (closed && p.size() >= 3 && (lockFlags == nullptr || locks.back() == 0) &&
+      near(p.back(), p.front())) {
+    erase(p.size() - 1);
+  }
+}
+
+TEST(RemoveNearDuplicatePointsTest, AgreesWithPointByPointRemoval) {
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> coordinate(0, 3);
+  std::uniform_int_distribution<int> coin(0, 3);
+  for (int round = 0; round < 2000; ++round) {
+    const size_t n = static_cast<size_t>(round % 9);
+    std::vector<Point3> input;
+    std::vector<uint8_t> locks;
+    for (size_t k = 0; k < n; ++k) {
+      // Steps of 0.05 or 1 along x, so that runs of near points are common.
+      const float x = (input.empty() ? 0.0f : input.back().x) + (coin(random) == 0 ? 1.0f : 0.05f);
+      input.push_back({x, 0.0f, static_cast<float>(coordinate(random)) * 0.04f});
+      locks.push_back(coin(random) == 0 ? 1 : 0);
+    }
+    const bool closed = round % 2 == 0;
+    const bool withLocks = round % 3 == 0;
+    std::vector<Point3> expected = input, actual = input;
+    std::vector<int32_t> expectedRemoved, actualRemoved;
+    RemoveNearDuplicatesReference(expected, closed, expectedRemoved,
+                                  withLocks ? locks.data() : nullptr, 0.1f);
+    RemoveNearDuplicatePoints(actual, closed, &actualRemoved, withLocks ? locks.data() : nullptr,
+                              0.1f);
+    ASSERT_EQ(actual, expected) << "round " << round;
+    ASSERT_EQ(actualRemoved, expectedRemoved) << "round " << round;
+  }
 }
 
 TEST(RemoveNearDuplicatePointsTest, TwoDimensional) {
