@@ -11,7 +11,7 @@ namespace caldrix {
 
 namespace {
 
-constexpr size_t kLineCapacity = 0x8000;
+constexpr size_t kDefaultPropsLineCapacity = 0x8000;
 
 std::string RowKey(const Prop& prop) { return "ID" + std::to_string(prop.id); }
 
@@ -28,7 +28,8 @@ void DefaultProps::Save(PersistStream& stream) {
 }
 
 bool DefaultProps::Load(PersistStream& stream) {
-  if (!detail::SeekBlockLine(*stream.stream(), "[DefaultProps]", kLineCapacity)) return false;
+  if (!detail::SeekBlockLine(*stream.stream(), "[DefaultProps]", kDefaultPropsLineCapacity))
+    return false;
   const std::vector<PropTemplateRecord>& table = GetPropTemplateTable();
   int32_t recordCount = 0;
   stream.ReadInt("[DefaultProps]", recordCount);

@@ -3,11 +3,11 @@
 namespace caldrix {
 
 namespace {
-GeometryServices* installed = nullptr;
+GeometryServices* installedGeometry = nullptr;
 }
 
-GeometryServices* GetGeometryServices() { return installed; }
+GeometryServices* GetGeometryServices() { return installedGeometry; }
 
-void SetGeometryServices(GeometryServices* services) { installed = services; }
+void SetGeometryServices(GeometryServices* services) { installedGeometry = services; }
 
 }  // namespace caldrix

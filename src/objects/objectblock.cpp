@@ -18,7 +18,7 @@ namespace caldrix {
 
 namespace {
 
-constexpr size_t kLineCapacity = 32768;
+constexpr size_t kObjectBlockLineCapacity = 32768;
 
 // Drops the group membership that closes a cycle, walking up from each object in turn.
 void DropGroupCycles(const std::vector<Object*>& objects, const ObjectTable& table) {
@@ -57,12 +57,12 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
                                      const ObjectBlockOptions& options) {
   std::vector<Object*> loaded;
   DataStream& data = *stream.stream();
-  if (!detail::SeekBlockLine(data, "[SceneObjects]", kLineCapacity)) return loaded;
+  if (!detail::SeekBlockLine(data, "[SceneObjects]", kObjectBlockLineCapacity)) return loaded;
   stream.ReadValue("[SceneObjects]");
   LoadedHandleMap handles;
   for (;;) {
     const uint64_t before = data.Tell();
-    detail::SeekBlockLine(data, "[Class]", kLineCapacity);
+    detail::SeekBlockLine(data, "[Class]", kObjectBlockLineCapacity);
     std::string name;
     if (!stream.ReadString("[Class]", name)) {
       data.Seek(before);

@@ -13,12 +13,12 @@
 namespace caldrix {
 
 namespace {
-ObjectTable* installed = nullptr;
+ObjectTable* installedTable = nullptr;
 }
 
-ObjectTable* GetObjectTable() { return installed; }
+ObjectTable* GetObjectTable() { return installedTable; }
 
-void SetObjectTable(ObjectTable* table) { installed = table; }
+void SetObjectTable(ObjectTable* table) { installedTable = table; }
 
 ObjectTable::ObjectTable(const CreatorRegistry& registry) : registry_(registry) {}
 
@@ -121,7 +121,7 @@ Control* ObjectTable::At(int32_t index) const {
 
 void ObjectTable::QueueDelete(Control* control) {
   if (!control) return;
-  CALDRIX_CHECK_RETURN(std::find(pending_.begin(), pending_.end(), control) == pending_.end());
+  CALDRIX_CHECK_RETURN(pendingSet_.insert(control).second);
   control->handle.Magic = 0;
   pending_.push_back(control);
 }
@@ -139,14 +139,15 @@ void ObjectTable::FlushDeletes() {
   while (!pending_.empty()) {
     Control* control = pending_.back();
     pending_.pop_back();
+    pendingSet_.erase(control);
     Release(control);
   }
 }
 
 void ObjectTable::DiscardNow(Control* control) {
   if (!control) return;
-  auto queued = std::find(pending_.begin(), pending_.end(), control);
-  if (queued != pending_.end()) pending_.erase(queued);
+  if (pendingSet_.erase(control) != 0)
+    pending_.erase(std::find(pending_.begin(), pending_.end(), control));
   Release(control);
 }
 

@@ -1,9 +1,11 @@
 #include "objects/sceneservices.h"
 
+#include "objects/control.h"
+
 namespace caldrix {
 
 namespace {
-SceneServices* installed = nullptr;
+SceneServices* installedScene = nullptr;
 }
 
 uint32_t BasicSceneServices::GetTypeFilterEntry(int32_t typeId) const {
@@ -12,12 +14,24 @@ uint32_t BasicSceneServices::GetTypeFilterEntry(int32_t typeId) const {
   return 0;
 }
 
+std::vector<ObjectRef> BasicSceneServices::GetEffectHandles() const {
+  std::vector<ObjectRef> handles;
+  for (const auto& [effect, owner] : effects) handles.push_back(effect);
+  return handles;
+}
+
+ObjectRef BasicSceneServices::GetEffectOwner(const Control& effect) const {
+  for (const auto& [handle, owner] : effects)
+    if (handle == effect.handle) return owner;
+  return {};
+}
+
 SceneServices& GetSceneServices() {
-  if (installed) return *installed;
+  if (installedScene) return *installedScene;
   static BasicSceneServices standIn;
   return standIn;
 }
 
-void SetSceneServices(SceneServices* services) { installed = services; }
+void SetSceneServices(SceneServices* services) { installedScene = services; }
 
 }  // namespace caldrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "objects/layertable.h"
@@ -72,8 +73,8 @@ class BasicSceneServices : public SceneServices {
   void RequestRedraw() override { ++redrawCount; }
   uint32_t GetRenderMode() const override { return renderMode; }
   bool IsWalkthrough() const override { return walkthrough; }
-  std::vector<ObjectRef> GetEffectHandles() const override { return {}; }
-  ObjectRef GetEffectOwner(const Control&) const override { return {}; }
+  std::vector<ObjectRef> GetEffectHandles() const override;
+  ObjectRef GetEffectOwner(const Control& effect) const override;
   void InvalidateGrassMap() override { ++grassMapInvalidations; }
 
   LayerTable layers;
@@ -81,6 +82,8 @@ class BasicSceneServices : public SceneServices {
   bool disableInactiveLayers = false;
   float designPlanShadowOffset = 5.0f;
   std::vector<uint32_t> typeFilter;
+  // The scene's effects: each effect's handle with its owner's handle.
+  std::vector<std::pair<ObjectRef, ObjectRef>> effects;
   bool snapEnabled = false;
   uint32_t renderMode = 1;
   bool walkthrough = false;

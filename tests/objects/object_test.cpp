@@ -2,10 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "foundation/log.h"
+#include "foundation/subobjectid.h"
+#include "objects/geometryservices.h"
 #include "objectsfixture.h"
 
 namespace caldrix {
+
+// Stand-ins for the outline and the render pass of the layers above: the object model only
+// passes them to its geometry services, which the test fakes below.
+class Shape {
+ public:
+  int32_t index = 0;
+  std::vector<int32_t> points;  // per curve
+  std::vector<bool> closed;
+  int32_t minPoints = 2;
+  int32_t markerSlot = -1;
+  std::map<std::pair<int32_t, int32_t>, float> marker;
+};
+class RenderPass {};
+
 namespace {
 
 using test::LinesOf;
@@ -244,6 +262,220 @@ TEST_F(ObjectTest, RemapTranslatesSavedGroupReferences) {
   member->group = ObjectRef{10, 21};
   member->RemapRefsAfterLoad(handles);
   EXPECT_EQ(member->group, (ObjectRef{-1, 0}));
+}
+
+// An effect: a control of an Effect kind.
+class TestEffect : public Control {
+ public:
+  using Control::Control;
+  int32_t GetTypeId() const override { return kFireEffectTypeId; }
+};
+
+class EffectCreator : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new TestEffect(handle); }
+  int32_t GetTypeId() const override { return kFireEffectTypeId; }
+  const char* GetTypeName() const override { return "FireEffect"; }
+  void BuildPropTemplate() override {}
+};
+
+TEST_F(ObjectTest, LeavingTheSceneHandsTheObjectsEffectsToDeletion) {
+  EffectCreator effects;
+  ASSERT_TRUE(registry.AttachFactory(kFireEffectTypeId, &effects));
+  TestObject* owner = Make();
+  TestObject* other = Make();
+  Control* own = table.CreateObject(kFireEffectTypeId);
+  Control* foreign = table.CreateObject(kFireEffectTypeId);
+  ASSERT_NE(own, nullptr);
+  const ObjectRef ownRef = own->handle;
+  scene.effects = {{ownRef, owner->handle}, {foreign->handle, other->handle}};
+  owner->flags |= Object::kInScene;
+  owner->OnRemovedFromScene();
+  EXPECT_FALSE(owner->flags & Object::kInScene);
+  EXPECT_EQ(table.Resolve(ownRef, kEffectTypeId), nullptr);  // dead at once
+  EXPECT_EQ(table.Resolve(foreign->handle, kEffectTypeId), foreign);
+  EXPECT_EQ(table.PendingDeletes(), 1u);
+  table.FlushDeletes();
+  EXPECT_EQ(table.At(ownRef.Index), nullptr);
+}
+
+// ---- Outline operations through the geometry services ---------------------------------
+
+class FakeGeometry : public GeometryServices {
+ public:
+  int32_t ShapeIndex(const Shape& s) override { return s.index; }
+  int32_t CurveCount(const Shape& s) override { return static_cast<int32_t>(s.points.size()); }
+  int32_t CurvePointCount(const Shape& s, int32_t c) override { return s.points[c]; }
+  bool IsCurveClosed(const Shape& s, int32_t c) override { return s.closed[c]; }
+  int32_t MinPointCount(const Shape& s) override { return s.minPoints; }
+  int32_t MarkerDataSlot(const Shape& s) override { return s.markerSlot; }
+  float PointData(const Shape& s, int32_t c, int32_t p, int32_t) override {
+    auto found = s.marker.find({c, p});
+    return found == s.marker.end() ? 0.0f : found->second;
+  }
+  bool IsPointSelected(const Shape&, int32_t) override { return false; }
+  int32_t SelectPoint(Shape&, int32_t, bool) override { return 0; }
+  void ClearSelection(Shape&) override {}
+  ShapeSubObjectInfo* NewSubObjectInfo(Shape&, int32_t) override { return nullptr; }
+  bool RestoreSubObject(Shape&, ShapeSubObjectInfo&) override { return false; }
+  Point3 GetSubObjectPosition(Shape&, int32_t, int32_t) override { return {}; }
+  int32_t InsertPoint(Shape&, const Point3&, int32_t) override { return 0; }
+  void UndoInsertPoint(Shape&, PropExtra&) override {}
+  void DeletePoints(Shape&, const std::vector<SubObjectEntry>&, PropExtra&) override {}
+  void UndoDeletePoints(Shape&, PropExtra&) override {}
+  bool GetPointBetween(Shape&, int32_t, int32_t, Point3&) override { return false; }
+  void MoveSubObject(Shape&, const SubObjectEntry&, const Point3&, int32_t, int32_t) override {}
+  void StepPointData(Shape&, int32_t, int32_t) override {}
+  void CopyShape(Shape& target, const Shape& source) override {
+    const int32_t keep = target.index;
+    target = source;
+    target.index = keep;
+    ++copies;
+  }
+  void RoundCorners(Shape&, float, bool, bool) override { ++roundings; }
+  void Offset(Shape&, float) override {}
+  void ListArcs(Shape&, std::vector<ArcRecord>&, bool) override {}
+  void Transform(Shape&, const Matrix&) override {}
+  void PickHandles(Shape&, PickRecord&, int32_t) override {}
+  void PickPoints(Shape&, PickRecord&, int32_t) override {}
+  void PickSegments(Shape&, PickRecord&, int32_t) override {}
+  Box2 PointScreenRect(Shape&, RenderPass&, int32_t, int32_t) override { return {}; }
+  void OfferSnapTargets(Shape&, SnapEngine&, bool, int32_t) override {}
+  void DrawPointMarker(const Point3&) override {}
+  Point3 Snap(SnapEngine&, const Point3& p) override { return p; }
+  void AppendMesh(MeshCollector&, Mesh*) override {}
+  void AppendWaterMeshes(MeshCollector&, WaterList&) override {}
+  void AddMeshLights(PtScene&, Mesh*, int32_t, int32_t) override {}
+  float ViewArea(RenderPass&) override { return 10000.0f; }
+  std::string TextureDescriptionText(const std::string&) override { return {}; }
+  std::string MaterialListItemName(const std::string&) override { return {}; }
+
+  int copies = 0;
+  int roundings = 0;
+};
+
+// An object with an outline and a plan rectangle of its own.
+class OutlineObject : public TestObject {
+ public:
+  using TestObject::TestObject;
+  Shape* GetShape() override { return hasShape ? &shape : nullptr; }
+  Box2 GetPlanBounds(RenderPass&) override { return plan; }
+  Shape shape;
+  bool hasShape = true;
+  Box2 plan;
+};
+
+class ObjectOutlineTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    SetGeometryServices(&geometry);
+  }
+  void TearDown() override {
+    SetGeometryServices(nullptr);
+    ObjectsTest::TearDown();
+  }
+  std::unique_ptr<OutlineObject> Outline(std::vector<int32_t> points, std::vector<bool> closed,
+                                         int32_t index = 0) {
+    auto object = std::make_unique<OutlineObject>(table.AllocHandle(), kPlantTypeId);
+    object->shape.points = std::move(points);
+    object->shape.closed = std::move(closed);
+    object->shape.index = index;
+    return object;
+  }
+  FakeGeometry geometry;
+};
+
+TEST_F(ObjectOutlineTest, ListsEveryPointCurveByCurveWithItsShapeIndex) {
+  auto objectPtr = Outline({3, 2}, {false, false}, 1);
+  OutlineObject& object = *objectPtr;
+  std::vector<int32_t> ids;
+  object.ListSubObjects(ids);
+  EXPECT_EQ(ids,
+            (std::vector<int32_t>{0x08000000, 0x08000001, 0x08000002, 0x08010000, 0x08010001}));
+  EXPECT_EQ(object.GetPointCount(), 5);
+  EXPECT_FALSE(object.CanEditPoints());  // only shape index 0 is edited by points
+  object.hasShape = false;
+  ids.clear();
+  object.ListSubObjects(ids);
+  EXPECT_TRUE(ids.empty());
+  EXPECT_EQ(object.GetPointCount(), 0);
+  EXPECT_TRUE(object.MovesAsWhole());
+}
+
+TEST_F(ObjectOutlineTest, SplitsOnlyAtInnerPointsOfOpenOutlines) {
+  auto openPtr = Outline({4}, {false});
+  OutlineObject& open = *openPtr;
+  const bool expected[] = {false, true, true, false};
+  for (int32_t p = 0; p < 4; ++p) EXPECT_EQ(open.CanSplitAt(SubObjectId::Make(p, 0)), expected[p]);
+  EXPECT_FALSE(open.CanSplitAt(SubObjectId::Make(1, 0, 1)));
+  auto closedPtr = Outline({4}, {true});
+  OutlineObject& closed = *closedPtr;
+  for (int32_t p = 0; p < 4; ++p) EXPECT_FALSE(closed.CanSplitAt(SubObjectId::Make(p, 0)));
+}
+
+TEST_F(ObjectOutlineTest, JoinsOpenOutlinesEndToEnd) {
+  auto aPtr = Outline({3}, {false});
+  OutlineObject& a = *aPtr;
+  auto bPtr = Outline({2}, {false});
+  OutlineObject& b = *bPtr;
+  EXPECT_FALSE(a.CanJoinWith(SubObjectId::Make(0, 0), {&a, SubObjectId::Make(2, 0)}));
+  EXPECT_TRUE(a.CanJoinWith(SubObjectId::Make(0, 0), {&b, SubObjectId::Make(1, 0)}));
+  EXPECT_TRUE(a.CanJoinWith(SubObjectId::Make(2, 0), {&b, SubObjectId::Make(0, 0)}));
+  EXPECT_FALSE(a.CanJoinWith(SubObjectId::Make(1, 0), {&b, SubObjectId::Make(0, 0)}));
+  b.shape.closed = {true};
+  EXPECT_FALSE(a.CanJoinWith(SubObjectId::Make(0, 0), {&b, SubObjectId::Make(0, 0)}));
+}
+
+TEST_F(ObjectOutlineTest, DeletingKeepsTheMinimumAndTheMarkedPoints) {
+  auto objectPtr = Outline({5}, {true});
+  OutlineObject& object = *objectPtr;
+  object.shape.minPoints = 3;
+  std::vector<SubObjectEntry> two{{&object, 0}, {&object, 1}};
+  std::vector<SubObjectEntry> three{{&object, 0}, {&object, 1}, {&object, 2}};
+  EXPECT_TRUE(object.CanDeletePoints(two));
+  EXPECT_FALSE(object.CanDeletePoints(three));
+  object.shape.markerSlot = 4;
+  object.shape.marker[{0, 1}] = 1.0f;
+  EXPECT_FALSE(object.CanDeletePoints(two));
+}
+
+TEST_F(ObjectOutlineTest, EditableOutlinesHaveOneCurveOrOnlyClosedOnes) {
+  EXPECT_TRUE(Outline({3}, {false})->HasEditableOutline());
+  EXPECT_TRUE(Outline({3, 4}, {true, true})->HasEditableOutline());
+  EXPECT_FALSE(Outline({3, 4}, {true, false})->HasEditableOutline());
+  EXPECT_FALSE(Outline({}, {})->HasEditableOutline());
+  EXPECT_FALSE(Outline({3}, {false}, 2)->HasEditableOutline());
+}
+
+TEST_F(ObjectOutlineTest, ABevelOfNothingRestoresTheStartAndMarksDirty) {
+  auto objectPtr = Outline({4}, {true}, 1);
+  OutlineObject& object = *objectPtr;
+  Shape start;
+  start.points = {6};
+  start.closed = {true};
+  object.dirtyBits = 0;
+  object.FilletCorners(start, 0.0f, true, false);
+  EXPECT_EQ(object.shape.points, (std::vector<int32_t>{6}));
+  EXPECT_EQ(object.shape.index, 1);
+  EXPECT_EQ(geometry.roundings, 0);
+  EXPECT_EQ(object.dirtyBits, 1u);
+  object.FilletCorners(start, 3.0f, false, false);
+  EXPECT_EQ(geometry.roundings, 1);
+}
+
+TEST_F(ObjectOutlineTest, SmallInViewComparesWithAHundredthOfTheView) {
+  auto objectPtr = Outline({3}, {false});
+  OutlineObject& object = *objectPtr;
+  RenderPass pass;
+  EXPECT_FALSE(object.IsSmallInView(pass));  // empty rectangle
+  object.plan = Box2{0, 0, 10, 10};          // 100 of a 10000 view
+  EXPECT_TRUE(object.IsSmallInView(pass));
+  object.flags |= Object::kLocked;
+  EXPECT_FALSE(object.IsSmallInView(pass));
+  object.flags &= ~Object::kLocked;
+  object.plan = Box2{0, 0, 10, 10.5f};
+  EXPECT_FALSE(object.IsSmallInView(pass));
 }
 
 }  // namespace
