@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
 #include "objects/blockseek.h"
+#include "objects/loadlimits.h"
 #include "objects/sceneservices.h"
 #include "persist/datastream.h"
 #include "persist/persiststream.h"
@@ -74,10 +75,14 @@ void LayerTable::Load(PersistStream& stream) {
     // A written layer takes at least one line of 8 bytes ("Name0=" and its line end), so a
     // count the rest of the stream cannot hold is not a design's: refuse it before
     // allocating.
-    const uint64_t remaining = stream.stream()->Remaining();
-    if (count > kMaxLoadedLayers || (count > 0 && static_cast<uint64_t>(count) * 8 > remaining)) {
-      LogMessage("Ignoring [Layers] block with an impossible layer count %d", count);
-    } else if (count >= 1) {
+    bool usable = count >= 1;
+    if (usable && count > kMaxLoadedLayers) {
+      LogMessage("Ignoring [Layers] block: a count of %d cannot be right", count);
+      usable = false;
+    } else if (usable) {
+      usable = IsPlausibleCount(stream, count, 8, "[Layers] block");
+    }
+    if (usable) {
       layers.resize(count);
       for (int32_t i = 0; i < count; ++i) {
         Layer& layer = layers[i];

@@ -102,9 +102,14 @@ void Object::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
   }
 }
 
-PropDlg* Object::CreatePropDlg(const std::vector<Object*>& /*selection*/) {
-  // The property panels sit above the object model and replace this for every kind.
-  return nullptr;
+namespace {
+PlainPropDlgFactory plainPropDlgFactory = nullptr;
+}
+
+void SetPlainPropDlgFactory(PlainPropDlgFactory factory) { plainPropDlgFactory = factory; }
+
+PropDlg* Object::CreatePropDlg(const std::vector<Object*>& selection) {
+  return plainPropDlgFactory ? plainPropDlgFactory(selection) : nullptr;
 }
 
 // ---- Rebuilding --------------------------------------------------------------------

@@ -125,7 +125,8 @@ class Object : public Control {
   virtual void SetProp(int32_t /*id*/, const std::string& /*value*/, PropExtra* /*extra*/) {}
   virtual void GetProp(int32_t /*id*/, std::string& /*value*/, PropExtra* /*extra*/) {}
   virtual void GetProps(std::vector<Prop>& /*props*/) {}
-  // The property panel for `selection` (made by the property panels, which sit above).
+  // A new plain property panel for `selection` (through the installed panel factory; null
+  // while none is installed). The caller owns it.
   virtual PropDlg* CreatePropDlg(const std::vector<Object*>& selection);
 
   // ---- Rebuilding --------------------------------------------------------------------
@@ -346,6 +347,11 @@ class Object : public Control {
     return (flags & (kSavedWithDesign | kSystemObject | kSingleInstance)) == kSavedWithDesign;
   }
 };
+
+// How the property panels, which sit above the object model, make a plain panel for a
+// selection. Installed once at start-up; null uninstalls.
+using PlainPropDlgFactory = PropDlg* (*)(const std::vector<Object*>& selection);
+void SetPlainPropDlgFactory(PlainPropDlgFactory factory);
 
 // The factory of Object: an abstract kind; it builds Object's property template.
 ControlCreator& GetCreatorObject();
