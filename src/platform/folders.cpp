@@ -148,6 +148,11 @@ fs::path UserDataFolder(std::string_view company, std::string_view app) {
   return base / NamePath(company) / NamePath(app);
 }
 
+fs::path UserCacheFolder(std::string_view company, std::string_view app) {
+  fs::path base = AbsoluteFromEnvironment("XDG_CACHE_HOME").value_or(HomeFolder() / ".cache");
+  return base / NamePath(company) / NamePath(app);
+}
+
 fs::path DocumentsFolder() {
   if (std::optional<fs::path> documents = AbsoluteFromEnvironment("XDG_DOCUMENTS_DIR"))
     return *documents;

@@ -39,6 +39,10 @@ std::filesystem::path HomeFolder();
 // ~/.local/share (an unset, empty or relative value counts as unset, as XDG prescribes).
 std::filesystem::path UserDataFolder(std::string_view company, std::string_view app);
 
+// The user's cache folder for files the program can always make again:
+// $XDG_CACHE_HOME/<company>/<app>, where $XDG_CACHE_HOME defaults to ~/.cache.
+std::filesystem::path UserCacheFolder(std::string_view company, std::string_view app);
+
 // The user's documents folder: $XDG_DOCUMENTS_DIR, else XDG_DOCUMENTS_DIR from the
 // user-dirs.dirs file in the configuration folder, else ~/Documents.
 std::filesystem::path DocumentsFolder();

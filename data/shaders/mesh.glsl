@@ -1,0 +1,63 @@
+#version 450 core
+// Opaque meshes into the G-buffer. kLit adds simple sun lighting; kAccent draws accents (the
+// depth and stencil states keep them on their hosts).
+#include "utils.glsl"
+#include "meshinc.glsl"
+#include "selglow.glsl"
+#include "wind.glsl"
+
+#ifdef STAGE_VS
+out MeshVertex {
+  vec3 normal;
+  vec2 uv;
+  float viewDepth;
+  vec3 info;
+} outVertex;
+
+void main() {
+  vec3 world = InstancePosition(inPositionU.xyz);
+  outVertex.normal = InstanceNormal(inNormalV.xyz);
+  outVertex.uv = MeshUv(vec2(inPositionU.w, inNormalV.w));
+  outVertex.viewDepth = ViewDepth(world);
+  outVertex.info = instanceInfo;
+  gl_Position = ToClip(world);
+}
+#endif
+
+#ifdef STAGE_PS
+in MeshVertex {
+  vec3 normal;
+  vec2 uv;
+  float viewDepth;
+  vec3 info;
+} inVertex;
+
+layout(binding = 0) uniform sampler2D meshTexture;
+layout(binding = 1) uniform sampler2D meshBump;
+layout(binding = 2) uniform sampler2D meshPbrTexture;
+layout(binding = 3) uniform sampler2D ditherTexture;
+
+layout(location = 0) out vec4 outColour;
+layout(location = 1) out vec4 outNormal;
+layout(location = 2) out vec4 outMaterial;
+layout(location = 3) out vec4 outFlags;
+layout(location = 4) out vec4 outDepth;
+
+void main() {
+  vec4 colour = texture(meshTexture, inVertex.uv) * meshColour;
+  // Cut-outs: without multisampling alpha to coverage does nothing, so discard instead.
+  if (colour.a < 0.5) discard;
+  vec3 n = normalize(inVertex.normal);
+  if (!gl_FrontFacing && inVertex.info.y > 0.5) n = -n;
+#ifdef kLit
+  float sun = max(dot(n, passSunDirection), 0.0) * passSunFactor;
+  colour.rgb *= passAmbientScale + sun;
+#endif
+  vec4 pbr = texture(meshPbrTexture, inVertex.uv);
+  outColour = vec4(colour.rgb, 1.0);
+  outNormal = vec4(n * 0.5 + 0.5, 1.0);
+  outMaterial = vec4(meshPbr * pbr.rg, meshPbr2 * pbr.b, meshScale);
+  outFlags = vec4(inVertex.info.x, meshShaderParm, 0.0, 1.0);
+  outDepth = vec4(inVertex.viewDepth);
+}
+#endif

@@ -1,0 +1,207 @@
+#include "platform/gpupipeline.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+
+namespace caldrix::platform::gpu {
+
+namespace {
+
+DrawCounters& Counters() {
+  static DrawCounters counters;
+  return counters;
+}
+
+GLenum GlCompareFunc(Compare compare) {
+  switch (compare) {
+    case Compare::kNever:
+      return GL_NEVER;
+    case Compare::kLess:
+      return GL_LESS;
+    case Compare::kLessEqual:
+      return GL_LEQUAL;
+    case Compare::kEqual:
+      return GL_EQUAL;
+    case Compare::kGreater:
+      return GL_GREATER;
+    case Compare::kGreaterEqual:
+      return GL_GEQUAL;
+    case Compare::kAlways:
+      return GL_ALWAYS;
+  }
+  return GL_ALWAYS;
+}
+
+GLenum GlStencilOp(StencilOp op) {
+  switch (op) {
+    case StencilOp::kKeep:
+      return GL_KEEP;
+    case StencilOp::kZero:
+      return GL_ZERO;
+    case StencilOp::kReplace:
+      return GL_REPLACE;
+    case StencilOp::kIncrement:
+      return GL_INCR;
+    case StencilOp::kDecrement:
+      return GL_DECR;
+  }
+  return GL_KEEP;
+}
+
+GLenum GlFactor(BlendFactor factor) {
+  switch (factor) {
+    case BlendFactor::kZero:
+      return GL_ZERO;
+    case BlendFactor::kOne:
+      return GL_ONE;
+    case BlendFactor::kSrcColour:
+      return GL_SRC_COLOR;
+    case BlendFactor::kInvSrcColour:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::kSrcAlpha:
+      return GL_SRC_ALPHA;
+    case BlendFactor::kInvSrcAlpha:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::kDestColour:
+      return GL_DST_COLOR;
+    case BlendFactor::kInvDestColour:
+      return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::kDestAlpha:
+      return GL_DST_ALPHA;
+    case BlendFactor::kInvDestAlpha:
+      return GL_ONE_MINUS_DST_ALPHA;
+  }
+  return GL_ONE;
+}
+
+GLenum GlBlendOp(BlendOp op) {
+  switch (op) {
+    case BlendOp::kAdd:
+      return GL_FUNC_ADD;
+    case BlendOp::kSubtract:
+      return GL_FUNC_SUBTRACT;
+    case BlendOp::kReverseSubtract:
+      return GL_FUNC_REVERSE_SUBTRACT;
+    case BlendOp::kMin:
+      return GL_MIN;
+    case BlendOp::kMax:
+      return GL_MAX;
+  }
+  return GL_FUNC_ADD;
+}
+
+GLenum GlPrimitive(Topology topology) {
+  switch (topology) {
+    case Topology::kTriangleList:
+      return GL_TRIANGLES;
+    case Topology::kTriangleStrip:
+      return GL_TRIANGLE_STRIP;
+    case Topology::kLineList:
+      return GL_LINES;
+    case Topology::kLineStrip:
+      return GL_LINE_STRIP;
+    case Topology::kPointList:
+      return GL_POINTS;
+  }
+  return GL_TRIANGLES;
+}
+
+std::vector<GLint> BinaryFormats() {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &count);
+  std::vector<GLint> formats(static_cast<size_t>(std::max(count, 0)));
+  if (count > 0) glGetIntegerv(GL_PROGRAM_BINARY_FORMATS, formats.data());
+  return formats;
+}
+
+}  // namespace
+
+bool ProgramBinariesSupported() { return !BinaryFormats().empty(); }
+
+ProgramBinary GetProgramBinary(const Program& program) {
+  ProgramBinary binary;
+  if (!program) return binary;
+  GLint length = 0;
+  glGetProgramiv(program.Name(), GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return binary;
+  binary.bytes.resize(static_cast<size_t>(length));
+  GLsizei written = 0;
+  GLenum format = 0;
+  glGetProgramBinary(program.Name(), length, &written, &format, binary.bytes.data());
+  binary.bytes.resize(static_cast<size_t>(std::max(written, 0)));
+  binary.format = format;
+  return binary;
+}
+
+Program CreateProgramFromBinary(uint32_t format, std::span<const std::byte> bytes) {
+  // An unknown format would raise an error through the debug callback; a format the driver
+  // knows with bytes it rejects only fails the link, which is what a stale cache looks like.
+  const std::vector<GLint> formats = BinaryFormats();
+  if (bytes.empty() ||
+      std::find(formats.begin(), formats.end(), static_cast<GLint>(format)) == formats.end())
+    return Program();
+  const GLuint program = glCreateProgram();
+  glProgramBinary(program, format, bytes.data(), static_cast<GLsizei>(bytes.size()));
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(program);
+    return Program();
+  }
+  return Program(program);
+}
+
+void SetStencilState(const StencilState& state, uint32_t reference) {
+  if (!state.enabled) {
+    glDisable(GL_STENCIL_TEST);
+    return;
+  }
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GlCompareFunc(state.compare), static_cast<GLint>(reference), state.readMask);
+  glStencilMask(state.writeMask);
+  glStencilOp(GlStencilOp(state.failOp), GlStencilOp(state.depthFailOp), GlStencilOp(state.passOp));
+}
+
+BlendState OpaqueBlend() { return BlendState{}; }
+
+void SetBlendState(const BlendState& state) {
+  if (state.alphaToCoverage) {
+    glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  } else {
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  }
+  for (GLuint i = 0; i < 8; ++i) {
+    const TargetBlend& target = state.targets[i];
+    if (target.enabled) {
+      glEnablei(GL_BLEND, i);
+      glBlendFuncSeparatei(i, GlFactor(target.srcColour), GlFactor(target.destColour),
+                           GlFactor(target.srcAlpha), GlFactor(target.destAlpha));
+      glBlendEquationSeparatei(i, GlBlendOp(target.colourOp), GlBlendOp(target.alphaOp));
+    } else {
+      glDisablei(GL_BLEND, i);
+    }
+    glColorMaski(i, (target.writeMask & kWriteRed) != 0, (target.writeMask & kWriteGreen) != 0,
+                 (target.writeMask & kWriteBlue) != 0, (target.writeMask & kWriteAlpha) != 0);
+  }
+}
+
+void SetVertexSlotDivisor(const VertexLayout& layout, uint32_t slot, uint32_t divisor) {
+  glVertexArrayBindingDivisor(layout.Name(), slot, divisor);
+}
+
+void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount,
+                          uint32_t firstIndex, int32_t baseVertex) {
+  glDrawElementsInstancedBaseVertex(
+      GlPrimitive(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+      reinterpret_cast<const void*>(static_cast<uintptr_t>(firstIndex) * 4),
+      static_cast<GLsizei>(instanceCount), baseVertex);
+  ++Counters().drawCalls;
+  Counters().instances += instanceCount;
+}
+
+DrawCounters GetDrawCounters() { return Counters(); }
+void ResetDrawCounters() { Counters() = DrawCounters(); }
+
+}  // namespace caldrix::platform::gpu

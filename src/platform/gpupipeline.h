@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/gpu.h"
+
+// The pipeline state and draw forms the shader framework needs beyond gpu.h: program
+// binaries for the program cache, stencil and blend state, per-instance vertex streams and
+// instanced draws. Same rules as gpu.h: the UI thread, the current context only.
+namespace caldrix::platform::gpu {
+
+// ---- Program binaries. A driver may offer no binary format at all; then nothing is cached.
+struct ProgramBinary {
+  uint32_t format = 0;
+  std::vector<std::byte> bytes;
+};
+bool ProgramBinariesSupported();
+// The linked program's binary; empty bytes when the driver gives none.
+ProgramBinary GetProgramBinary(const Program& program);
+// A program from a binary this driver wrote earlier. An unknown format, or bytes the driver
+// rejects (another driver version, a damaged file), give an empty program and report nothing.
+Program CreateProgramFromBinary(uint32_t format, std::span<const std::byte> bytes);
+
+// ---- Stencil. Both faces use the same operations.
+enum class StencilOp { kKeep, kZero, kReplace, kIncrement, kDecrement };
+struct StencilState {
+  bool enabled = false;
+  uint8_t readMask = 0xFF;
+  uint8_t writeMask = 0xFF;
+  Compare compare = Compare::kAlways;
+  StencilOp failOp = StencilOp::kKeep;
+  StencilOp depthFailOp = StencilOp::kKeep;
+  StencilOp passOp = StencilOp::kKeep;
+  friend bool operator==(const StencilState&, const StencilState&) = default;
+};
+void SetStencilState(const StencilState& state, uint32_t reference);
+
+// ---- Blending, per colour target.
+enum class BlendFactor {
+  kZero,
+  kOne,
+  kSrcColour,
+  kInvSrcColour,
+  kSrcAlpha,
+  kInvSrcAlpha,
+  kDestColour,
+  kInvDestColour,
+  kDestAlpha,
+  kInvDestAlpha,
+};
+enum class BlendOp { kAdd, kSubtract, kReverseSubtract, kMin, kMax };
+enum ColourWrite : uint8_t { kWriteRed = 1, kWriteGreen = 2, kWriteBlue = 4, kWriteAlpha = 8 };
+inline constexpr uint8_t kWriteAll = 0xF;
+
+struct TargetBlend {
+  bool enabled = false;
+  BlendFactor srcColour = BlendFactor::kOne;
+  BlendFactor destColour = BlendFactor::kZero;
+  BlendOp colourOp = BlendOp::kAdd;
+  BlendFactor srcAlpha = BlendFactor::kOne;
+  BlendFactor destAlpha = BlendFactor::kZero;
+  BlendOp alphaOp = BlendOp::kAdd;
+  uint8_t writeMask = kWriteAll;
+  friend bool operator==(const TargetBlend&, const TargetBlend&) = default;
+};
+struct BlendState {
+  // Without multisampled targets this has no effect; cut-out programs discard instead.
+  bool alphaToCoverage = false;
+  TargetBlend targets[8];
+  friend bool operator==(const BlendState&, const BlendState&) = default;
+};
+// Every target opaque with all channels written.
+BlendState OpaqueBlend();
+void SetBlendState(const BlendState& state);
+
+// ---- Instancing.
+// Makes the attributes fed from vertex-buffer `slot` advance once per `divisor` instances
+// (0: once per vertex).
+void SetVertexSlotDivisor(const VertexLayout& layout, uint32_t slot, uint32_t divisor);
+void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount,
+                          uint32_t firstIndex, int32_t baseVertex);
+
+// Counts of the draw calls made through this file, for tests and statistics.
+struct DrawCounters {
+  uint64_t drawCalls = 0;
+  uint64_t instances = 0;
+};
+DrawCounters GetDrawCounters();
+void ResetDrawCounters();
+
+}  // namespace caldrix::platform::gpu

@@ -1,0 +1,143 @@
+#include "render/meshdraw.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "mesh/mesh.h"
+#include "render/buffermgr.h"
+#include "render/device.h"
+#include "render/meshshader.h"
+#include "render/renderpass.h"
+#include "render/shadertable.h"
+
+namespace caldrix {
+
+namespace {
+
+MeshShaderBase* MeshShaderAt(int index) {
+  Shader* shader = GetShader(index);
+  return shader ? dynamic_cast<MeshShaderBase*>(shader) : nullptr;
+}
+
+bool IsTransparentGroup(int group) { return group >= 125 && group <= 133; }
+
+}  // namespace
+
+bool UVTransformEquals(const float a[8], const float b[8]) {
+  for (int i = 0; i < 8; ++i)
+    if (!(a[i] == b[i])) return false;
+  return true;
+}
+
+MeshItem* DrawMesh(const Mesh& mesh, Object* object, const Float4* shadingParams, const void* part,
+                   const Matrix& world, float sortDepth) {
+  RenderPass* pass = CurrentPass();
+  if (!pass) return nullptr;
+  MeshShading shading;
+  if (const MeshShadingSource* source = GetMeshShadingSource()) source->Describe(mesh, &shading);
+  const int index = MapMaterialTypeToShader(shading.renderGroup, pass->kind, pass->mask);
+  if (index < 0) return nullptr;
+  MeshShaderBase* shader = MeshShaderAt(index);
+  if (!shader) return nullptr;
+  MeshItem* item = shader->TakeMeshItem();
+  if (!item) return nullptr;
+  if (sortDepth == kUnsortedInstanceable && IsTransparentGroup(shading.renderGroup)) {
+    const Box3& bounds = mesh.Bounds();
+    Point3 centre{(bounds.minX + bounds.maxX) * 0.5f, (bounds.minY + bounds.maxY) * 0.5f,
+                  (bounds.minZ + bounds.maxZ) * 0.5f};
+    Point3 placed;
+    world.TransformCoord(placed, centre);
+    const float dx = placed.x - pass->eye.x, dy = placed.y - pass->eye.y,
+                dz = placed.z - pass->eye.z;
+    sortDepth = std::sqrt(dx * dx + dy * dy + dz * dz);
+  }
+  MeshDrawRequest request;
+  request.shader = index;
+  request.object = object;
+  request.shadingParams = shadingParams;
+  request.part = part;
+  request.mesh = &mesh;
+  request.sortDepth = sortDepth;
+  request.world = world;
+  item->Setup(request);
+  QueueMeshItem(*pass, item);
+  return item;
+}
+
+void QueueMeshItem(RenderPass& pass, MeshItem* item) {
+  Shader* shader = GetShader(item->shaderIndex);
+  if (!shader) return;
+  if (!item->instanceBuffer) {
+    if (item->instanceable && item->sortDepth == kUnsortedInstanceable) {
+      ++pass.instanceBucketCount;
+      MeshItem*& bucket = pass.instanceBuckets[item->batchKey % 64];
+      MeshItem* last = nullptr;
+      for (MeshItem* head = bucket; head; head = static_cast<MeshItem*>(head->next)) {
+        if (head->CanInstanceWith(*item)) {
+          item->nextInstance = head->nextInstance;
+          head->nextInstance = item;
+          return;
+        }
+        last = head;
+      }
+      item->next = nullptr;
+      item->nextInstance = nullptr;
+      if (last) {
+        last->next = item;
+      } else {
+        bucket = item;
+      }
+      return;
+    }
+    const TempBufferSlice slice =
+        Device()->VertexTemporaries().Append(&item->record, sizeof(MeshInstanceRecord));
+    item->instanceBuffer = slice.buffer;
+    item->instanceOffset = slice.offset;
+    item->instanceCount = 1;
+  }
+  shader->Append(item);
+}
+
+void BuildMeshInstanceBuffers(RenderPass& pass) {
+  if (pass.instanceBucketCount == 0) return;
+  // Small blocks are written in a fixed scratch area; only large chains allocate.
+  static std::byte scratch[1024];
+  std::vector<std::byte> large;
+  for (MeshItem*& bucket : pass.instanceBuckets) {
+    MeshItem* head = bucket;
+    while (head) {
+      MeshItem* nextHead = static_cast<MeshItem*>(head->next);
+      uint32_t count = 1;
+      for (MeshItem* item = head->nextInstance; item; item = item->nextInstance) ++count;
+      const size_t size = count * sizeof(MeshInstanceRecord);
+      std::byte* block = scratch;
+      if (size > sizeof(scratch) - 1) {
+        large.resize(size);
+        block = large.data();
+      }
+      std::memcpy(block, &head->record, sizeof(MeshInstanceRecord));
+      size_t offset = sizeof(MeshInstanceRecord);
+      for (MeshItem* item = head->nextInstance; item;) {
+        MeshItem* following = item->nextInstance;
+        std::memcpy(block + offset, &item->record, sizeof(MeshInstanceRecord));
+        offset += sizeof(MeshInstanceRecord);
+        if (Shader* owner = GetShader(item->shaderIndex)) owner->ReturnItem(item);
+        item = following;
+      }
+      head->nextInstance = nullptr;
+      head->instanceCount = count;
+      const TempBufferSlice slice =
+          Device()->VertexTemporaries().Append(block, static_cast<uint32_t>(size));
+      head->instanceBuffer = slice.buffer;
+      head->instanceOffset = slice.offset;
+      head->next = nullptr;
+      if (Shader* owner = GetShader(head->shaderIndex)) owner->Append(head);
+      head = nextHead;
+    }
+    bucket = nullptr;
+  }
+  pass.instanceBucketCount = 0;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,589 @@
+#include "render/shadertable.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "render/device.h"
+#include "render/meshshader.h"
+
+namespace caldrix {
+
+namespace {
+
+enum class RowKind { kPlain, kMesh, kParent, kChild };
+
+struct Row {
+  int index;
+  const char* className;
+  const char* title;  // program file title; empty: compiles nothing itself
+  const char* name;
+  uint32_t mask;
+  uint32_t constantBlock;
+  int parent;
+  int firstChild;
+  int lastChild;
+  bool modern;  // programs only on a device of type 2
+  RowKind kind;
+  const char* defines;   // "name=value;..."
+  const char* includes;  // extra include file titles, ";"-separated
+};
+
+constexpr Row kRows[kShaderCount] = {
+    {0, "PlanShader", "", "[PlanParent]", 0xFFFFFFFF, 0, -1, 94, 118, false, RowKind::kParent, "",
+     ""},
+    {1, "TileBlockerShader", "tileblocker", "TileBlocker", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kMesh, "", ""},
+    {2, "TileShader", "", "[TileParent]", 0x23b, 0, -1, 119, 122, false, RowKind::kParent, "", ""},
+    {3, "TileUnblockerShader", "tileunblocker", "TileUnblocker", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kMesh, "", ""},
+    {4, "GridShader", "grid", "", 0x1, 0, -1, -1, -1, false, RowKind::kPlain, "", "grid"},
+    {5, "TileWideLineShader", "tilewideline", "", 0x3, 64, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {6, "SkirtShader", "skirt", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {7, "FacadeShader", "facade", "", 0x223, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {8, "MeshShader", "mesh", "mesh", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kMesh, "", ""},
+    {9, "MeshLitShader", "mesh", "MeshLit", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kMesh,
+     "kLit=1", ""},
+    {10, "MeshAccentShader", "mesh", "MeshAccent", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kMesh,
+     "kAccent=1", ""},
+    {11, "MeshDecalShader", "meshdecal", "MeshDecal", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kMesh, "", ""},
+    {12, "WallDecalShader", "walldecal", "WallDecal", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kMesh, "", ""},
+    {13, "StringBulbShader", "stringbulb", "", 0x23b, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     "stringlight"},
+    {14, "CoveringShader", "covering", "Covering", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kMesh,
+     "", ""},
+    {15, "PlantShader", "plant", "Plant", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kMesh, "", ""},
+    {16, "GrassInstShader", "", "[GrassInst]", 0x203, 0, -1, -1, -1, true, RowKind::kPlain, "", ""},
+    {17, "MovieShader", "movie", "Movie", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kMesh, "", ""},
+    {18, "SkinShader", "skin", "Skin", 0x23b, 0, -1, -1, -1, false, RowKind::kPlain, "", "skin"},
+    {19, "SkydomeShader", "skydome", "", 0x29b, 224, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {20, "MoonShader", "moon", "", 0x21b, 64, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {21, "SkylineShader", "skyline", "", 0x21b, 80, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {22, "HorizonShader", "horizon", "", 0x203, 80, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {23, "PictureShader", "picture", "Picture", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kMesh,
+     "", ""},
+    {24, "HDPlantShader", "hdplant", "", 0x63b, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {25, "Fur0Shader", "fur", "Fur0", 0x23b, 0, -1, -1, -1, false, RowKind::kPlain,
+     "kFur=1;kFurPass=0", ""},
+    {26, "Hair0Shader", "hair", "Hair0", 0x23b, 0, -1, -1, -1, false, RowKind::kPlain,
+     "kHair=1;kHairPass=0", ""},
+    {27, "Fur1Shader", "fur", "Fur1", 0x23b, 0, -1, -1, -1, false, RowKind::kPlain,
+     "kFur=1;kFurPass=1", ""},
+    {28, "Hair1Shader", "hair", "Hair1", 0x23b, 0, -1, -1, -1, false, RowKind::kPlain,
+     "kHair=1;kHairPass=1", ""},
+    {29, "ClothShader", "cloth", "", 0x21b, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {30, "SnowShader", "snow", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "", "pbr"},
+    {31, "SSAOShader", "", "[ssao]", 0x3, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {32, "SunLightShader", "sunlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {33, "TDSunLightShader", "tdsunlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "", "pbr"},
+    {34, "SpotLightShaderG", "spotlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "SPOTLIGHT_QUAD=0;SPOTLIGHT_SHADOW=0", "spotlightgeom"},
+    {35, "SpotLightShaderGS", "spotlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "SPOTLIGHT_QUAD=0;SPOTLIGHT_SHADOW=1", "spotlightgeom"},
+    {36, "SpotLightShaderQ", "spotlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "SPOTLIGHT_QUAD=1;SPOTLIGHT_SHADOW=0", "spotlightquad"},
+    {37, "SpotLightShaderQS", "spotlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "SPOTLIGHT_QUAD=1;SPOTLIGHT_SHADOW=1", "spotlightquad"},
+    {38, "StripLightShaderG", "striplight", "", 0x23b, 0, -1, -1, -1, false, RowKind::kPlain,
+     "StripLight_QUAD=0", "striplightgeom"},
+    {39, "StripLightShaderQ", "striplight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "StripLight_QUAD=1", "striplightquad"},
+    {40, "PointLightShaderG", "pointlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "POINTLIGHT_QUAD=0", "pointlightgeom"},
+    {41, "PointLightShaderQ", "pointlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "POINTLIGHT_QUAD=1", "pointlightquad"},
+    {42, "StringLightShader", "stringlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "", "stringlight"},
+    {43, "StringGlowShader", "stringglow", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "", "stringlight"},
+    {44, "SunQueryShader", "sunquery", "", 0x3, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {45, "LumSceneShader", "lumscene", "", 0x3, 0, -1, -1, -1, true, RowKind::kPlain, "", ""},
+    {46, "LumPixelShader", "lumpixel", "", 0x3, 0, -1, -1, -1, true, RowKind::kPlain, "", ""},
+    {47, "FogShader", "fog", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {48, "WaterRippleShader", "waterripple", "", 0x20b, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {49, "WaterSimShader", "watersim", "", 0x20b, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {50, "WaterPoolShader", "waterpool", "", 0x21b, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     "sunshadow"},
+    {51, "WaterStreamShader", "waterstream", "", 0x21b, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     "sunshadow"},
+    {52, "WaterSpaShader", "waterspa", "", 0x21b, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     "sunshadow"},
+    {53, "WaterDecalShader", "waterdecal", "", 0x20b, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {54, "CausticsMeshShader", "causticsmesh", "", 0x21b, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {55, "WaterSheetShader", "watersheet", "", 0x21b, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {56, "AlphaShader", "", "[AlphaParent]", 0x62b, 0, -1, 125, 133, false, RowKind::kParent, "",
+     ""},
+    {57, "SnowflakeShader", "snowflake", "", 0xb, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {58, "DofShader", "dof", "", 0xFFFFFFFF, 16, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {59, "SunrayShader", "sunray", "", 0x3, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {60, "BloomShader", "bloom", "", 0x203, 16, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {61, "TonemapShader", "tonemap", "", 0x223, 48, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {62, "BackgroundShader", "background", "", 0x20, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     "sunshadow"},
+    {63, "VignetteShader", "vignette", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {64, "SelGlowShader", "", "", 0x1, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {65, "LineListZShader", "linelist", "LineListZ", 0x1, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {66, "LineStripZShader", "linestrip", "LineStripZ", 0x203, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {67, "PolyUIShader", "polyui", "PolyUI", 0x203, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {68, "LineListShader", "linelist", "LineList", 0x1, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {69, "LineStripShader", "linestrip", "LineStrip", 0x203, 0, -1, -1, -1, false, RowKind::kPlain,
+     "", ""},
+    {70, "SelLineShader", "selline", "", 0x1, 16, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {71, "LineUIShader", "lineui", "", 0x1, 16, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {72, "SpriteUIShader", "spriteui", "", 0x4203, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {73, "TextUIShader", "textui", "", 0x4203, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {74, "SmaaShader", "smaa", "", 0x223, 0, -1, -1, -1, false, RowKind::kPlain, "", "smaa"},
+    {75, "MeshDepthShader", "meshdepth", "MeshDepth", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {76, "CoveringDepthShader", "coveringdepth", "CoveringDepth", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {77, "SkinDepthShader", "skindepth", "SkinDepth", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {78, "PlantDepthShader", "plantdepth", "PlantDepth", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {79, "HDPlantDepthShader", "hdplantdepth", "HDPlantDepth", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {80, "ClothDepthShader", "clothdepth", "ClothDepth", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {81, "MeshSnowDepthShader", "meshsnowdepth", "MeshSnowDepth", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {82, "WaterPoolSnowDepthShader", "waterpoolsnowdepth", "", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {83, "WaterSheetSnowDepthShader", "watersheetsnowdepth", "", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {84, "WaterStreamSnowDepthShader", "waterstreamsnowdepth", "", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {85, "MeshSelGlowShader", "meshselglow", "MeshSelGlow", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {86, "PlantSelGlowShader", "plantselglow", "PlantSelGlow", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {87, "SkinSelGlowShader", "skinselglow", "SkinSelGlow", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {88, "PictureSelGlowShader", "pictureselglow", "PictureSelGlow", 0xFFFFFFFF, 0, -1, -1, -1,
+     false, RowKind::kPlain, "", ""},
+    {89, "ClothSelGlowShader", "clothselglow", "ClothSelGlow", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {90, "HDPlantSelGlowShader", "hdplantselglow", "HDPlantSelGlow", 0xFFFFFFFF, 0, -1, -1, -1,
+     false, RowKind::kPlain, "", ""},
+    {91, "SymbolSelGlowShader", "symbolselglow", "", 0xFFFFFFFF, 96, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {92, "MeshPSDepthShader", "meshpsdepth", "", 0xFFFFFFFF, 80, -1, -1, -1, false, RowKind::kPlain,
+     "", ""},
+    {93, "MeshPSBlendShader", "meshpsblend", "", 0xFFFFFFFF, 160, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {94, "PlanGridShader", "plangrid", "", 0xFFFFFFFF, 208, 0, -1, -1, false, RowKind::kChild, "",
+     "grid"},
+    {95, "PlanShapeShader", "planshape", "", 0xFFFFFFFF, 64, 0, -1, -1, false, RowKind::kChild, "",
+     ""},
+    {96, "PlanWideLineShader", "planwideline", "", 0xFFFFFFFF, 64, 0, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {97, "PlanGradientShader", "plangradient", "", 0xFFFFFFFF, 64, 0, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {98, "PlanPhotoBackShader", "planphotoback", "", 0xFFFFFFFF, 0, 0, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {99, "PlanPhotoShadowShader", "planphotoshadow", "", 0xFFFFFFFF, 0, 0, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {100, "PlanPhotoLightShader", "planphotolight", "", 0xFFFFFFFF, 0, 0, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {101, "PlanPhotoRegionShader", "planphotoregion", "", 0xFFFFFFFF, 0, 0, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {102, "PlanPhotoWaterShader", "planphotowater", "", 0xFFFFFFFF, 0, 0, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {103, "PlanPhotoClipShader", "planphotoclip", "", 0xFFFFFFFF, 0, 0, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {104, "PlanMeshShader", "planmesh", "PlanMesh", 0xFFFFFFFF, 0, 0, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {105, "PlanSkinShader", "planskin", "PlanSkin", 0x3, 0, 0, -1, -1, false, RowKind::kChild, "",
+     ""},
+    {106, "PlanHair0Shader", "planhair", "PlanHair0", 0x3, 0, 0, -1, -1, false, RowKind::kChild, "",
+     ""},
+    {107, "PlanHair1Shader", "planhair", "PlanHair1", 0x3, 0, 0, -1, -1, false, RowKind::kChild, "",
+     ""},
+    {108, "PlanAlphaMeshShader", "planalphamesh", "", 0xFFFFFFFF, 0, 0, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {109, "PlanAlphaMeshUIShader", "planalphameshui", "", 0xFFFFFFFF, 0, 0, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {110, "PlanMeshAccentShader", "planmesh", "PlanMeshAccent", 0xFFFFFFFF, 0, 0, -1, -1, false,
+     RowKind::kChild, "kAccent=1", ""},
+    {111, "PlanMeshDecalShader", "planmeshdecal", "", 0xFFFFFFFF, 0, 0, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {112, "PlanGradientMeshShader", "plangradientmesh", "PlanGradientMesh", 0xFFFFFFFF, 0, 0, -1,
+     -1, false, RowKind::kChild, "", ""},
+    {113, "PlanGradientMeshAccentShader", "plangradientmesh", "PlanGradientMeshAccent", 0xFFFFFFFF,
+     0, 0, -1, -1, false, RowKind::kChild, "kAccent=1", ""},
+    {114, "PlanClearDepthShader", "", "", 0xFFFFFFFF, 0, 0, -1, -1, false, RowKind::kChild, "", ""},
+    {115, "PlantSymbolShader", "plantsymbol", "", 0xFFFFFFFF, 0, 0, -1, -1, false, RowKind::kChild,
+     "", ""},
+    {116, "EmbedShader", "embed", "", 0xFFFFFFFF, 80, 0, -1, -1, false, RowKind::kChild, "", ""},
+    {117, "PlanSpriteUIShader", "planspriteui", "", 0xFFFFFFFF, 80, 0, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {118, "PlanTextShader", "plantext", "", 0xFFFFFFFF, 0, 0, -1, -1, false, RowKind::kChild, "",
+     ""},
+    {119, "TileBaseShader", "tilebase", "", 0xFFFFFFFF, 0, 2, -1, -1, false, RowKind::kChild, "",
+     ""},
+    {120, "TileRegionShader", "tileregion", "", 0xFFFFFFFF, 0, 2, -1, -1, false, RowKind::kChild,
+     "kOverlay=0", ""},
+    {121, "TileBorderShader", "tileborder", "", 0xFFFFFFFF, 64, 2, -1, -1, false, RowKind::kChild,
+     "", ""},
+    {122, "TileOverlayShader", "tileregion", "", 0xFFFFFFFF, 0, 2, -1, -1, false, RowKind::kChild,
+     "kOverlay=1", ""},
+    {123, "TileGIBaseShader", "tilegibase", "", 0xFFFFFFFF, 0, 134, -1, -1, true, RowKind::kChild,
+     "", ""},
+    {124, "TileGIRegionShader", "tilegiregion", "", 0xFFFFFFFF, 0, 134, -1, -1, true,
+     RowKind::kChild, "", ""},
+    {125, "AlphaMeshShader", "alphamesh", "", 0xFFFFFFFF, 0, 56, -1, -1, false, RowKind::kChild, "",
+     "pbr"},
+    {126, "AlphaMirrorShader", "alphamirror", "", 0xFFFFFFFF, 96, 56, -1, -1, false,
+     RowKind::kChild, "", "pbr"},
+    {127, "AlphaMeshModShader", "alphameshmod", "", 0xFFFFFFFF, 0, 56, -1, -1, false,
+     RowKind::kChild, "", "pbr"},
+    {128, "AlphaMeshUIShader", "alphameshui", "", 0xFFFFFFFF, 0, 56, -1, -1, false, RowKind::kChild,
+     "", "pbr"},
+    {129, "AlphaSymbolShader", "alphasymbol", "", 0xFFFFFFFF, 96, 56, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {130, "AlphaWideLineShader", "alphawideline", "", 0xFFFFFFFF, 64, 56, -1, -1, false,
+     RowKind::kChild, "", ""},
+    {131, "FireShader", "fire", "", 0x21b, 144, 56, -1, -1, false, RowKind::kChild, "", ""},
+    {132, "ParticleShader", "particle", "", 0x20b, 16, 56, -1, -1, false, RowKind::kChild, "", ""},
+    {133, "WaterCurtainShader", "watercurtain", "", 0x20b, 32, 56, -1, -1, false, RowKind::kChild,
+     "", ""},
+    {134, "TileGIShader", "", "[TileGIParent]", 0x4, 0, -1, 123, 124, true, RowKind::kParent, "",
+     ""},
+    {135, "MeshGIShader", "meshgi", "meshgi", 0xFFFFFFFF, 0, -1, -1, -1, true, RowKind::kMesh, "",
+     "giinc"},
+    {136, "GIBackShader", "giback", "", 0xFFFFFFFF, 0, -1, -1, -1, true, RowKind::kPlain, "", ""},
+    {137, "SharpenShader", "sharpen", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {138, "CalcMaxLightShader", "", "[CalcMaxLight]", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {139, "PlanShadowsShader", "planshadows", "", 0xFFFF7BBF, 80, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {140, "SunShadowShader", "sunshadow", "", 0x6b3, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {141, "CopyShader", "copy", "", 0xFFFFFFFF, 64, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {142, "CopySampleShader", "copysample", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "", ""},
+    {143, "CopySunShadowShader", "copysunshadow", "", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {144, "CopyRectShader", "copyrect", "", 0xFFFFFFFF, 128, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {145, "CopyAAShader", "copyaa", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {146, "BlurShader", "blur", "", 0xFFFFFFFF, 16, -1, -1, -1, false, RowKind::kPlain, "NTAPS=5",
+     ""},
+    {147, "BlurShader", "blur", "", 0xFFFFFFFF, 16, -1, -1, -1, false, RowKind::kPlain, "NTAPS=9",
+     ""},
+    {148, "BlurShader", "blur", "", 0xFFFFFFFF, 16, -1, -1, -1, false, RowKind::kPlain, "NTAPS=15",
+     ""},
+    {149, "CausticsShader", "caustics", "", 0x21b, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {150, "ClearMaskShader", "clearmask", "", 0xFFFFFFFF, 16, -1, -1, -1, false, RowKind::kPlain,
+     "", ""},
+    {151, "CopyMaskShader", "copymask", "", 0xFFFFFFFF, 96, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {152, "BlendMaskShader", "blendmask", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {153, "MirrorMaskShader", "mirrormask", "", 0x203, 16, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {154, "WaterPoolMaskShader", "waterpoolmask", "", 0x21b, 16, -1, -1, -1, false, RowKind::kPlain,
+     "", ""},
+    {155, "CalcSpecularShader", "", "[CalcSpecular]", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {156, "BlendShader", "blend", "", 0xFFFFFFFF, 16, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {157, "BlendShader2", "blend2", "", 0xFFFFFFFF, 16, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {158, "GIAddRayShader", "giaddray", "", 0xFFFFFFFF, 0, -1, -1, -1, true, RowKind::kPlain, "",
+     "aodist"},
+    {159, "GISunLightShader", "gisunlight", "", 0xFFFFFFFF, 0, -1, -1, -1, true, RowKind::kPlain,
+     "", ""},
+    {160, "GIBlurShader", "giblur", "", 0xFFFFFFFF, 0, -1, -1, -1, true, RowKind::kPlain, "", ""},
+    {161, "SunShadowBlurShader", "sunshadowblur", "", 0xFFFFFFFF, 16, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {162, "ResolveShader", "resolve", "", 0xFFFFFFFF, 16, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {163, "AddSampleShader", "addsample", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {164, "ClearStencilShader", "clearstencil", "", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {165, "DenoiseShader", "denoise", "", 0xFFFFFFFF, 16, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {166, "PlanBackgroundShader", "planbackground", "", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {167, "RenderStyleShader", "renderstyle", "", 0xFFFFFFFF, 16, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {168, "MedianShader", "median", "", 0xFFFFFFFF, 16, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {169, "GrassMapTileShader", "grassmaptile", "", 0xFFFFFFFF, 0, -1, -1, -1, true,
+     RowKind::kPlain, "", ""},
+    {170, "GrassGenShader", "grassgen", "", 0xFFFFFFFF, 0, -1, -1, -1, true, RowKind::kPlain, "",
+     ""},
+    {171, "MeshGrassBlockerShader", "meshgrassblocker", "", 0xFFFFFFFF, 96, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {172, "TransMaskShader", "transmask", "", 0xFFFFFFFF, 80, -1, -1, -1, false, RowKind::kPlain,
+     "", ""},
+    {173, "TransMaskDissolveShader", "transmaskdissolve", "", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {174, "Resolve360Shader", "resolve360", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "", ""},
+    {175, "BloomDownShader", "bloomdown", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {176, "BloomUpShader", "bloomup", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {177, "GridMaskShader", "gridmask", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     "grid"},
+    {178, "GridPlaneShader", "gridplane", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     "grid"},
+    {179, "SunrayOcclusionShader", "sunrayocclusion", "", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {180, "SunrayAddShader", "sunrayadd", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {181, "PtSunLightShader", "ptsunlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "", ""},
+    {182, "ExpandShader", "expand", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "", ""},
+    {183, "ContractShader", "contract", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {184, "SelGlowEdgeShader", "selglowedge", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
+     "", ""},
+    {185, "SelGlowExpandShader", "selglowexpand", "", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+    {186, "GrassMaskShader", "grassmask", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
+     ""},
+    {187, "GrassMaskEdgeShader", "grassmaskedge", "", 0xFFFFFFFF, 0, -1, -1, -1, false,
+     RowKind::kPlain, "", ""},
+};
+
+constexpr int kBuildOrder[kShaderCount] = {
+    95,  96,  94,  97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 114,
+    112, 113, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 128, 127, 129, 130, 131,
+    132, 133, 5,   0,   166, 139, 2,   134, 6,   18,  8,   135, 9,   26,  28,  25,  27,  23,  17,
+    15,  24,  10,  11,  12,  14,  7,   141, 142, 143, 144, 145, 61,  137, 74,  59,  179, 180, 60,
+    175, 176, 32,  181, 47,  20,  58,  45,  46,  63,  33,  56,  70,  146, 147, 148, 160, 161, 163,
+    164, 165, 68,  65,  69,  66,  71,  67,  4,   177, 178, 72,  73,  77,  87,  91,  88,  79,  90,
+    86,  75,  76,  81,  85,  78,  92,  93,  140, 1,   3,   50,  154, 52,  51,  149, 54,  150, 151,
+    152, 55,  84,  82,  83,  48,  49,  53,  153, 155, 158, 159, 136, 162, 31,  156, 157, 34,  35,
+    36,  37,  38,  39,  42,  40,  41,  13,  43,  19,  21,  22,  138, 62,  167, 168, 169, 170, 16,
+    171, 172, 173, 174, 44,  30,  57,  29,  80,  89,  182, 183, 64,  184, 185, 186, 187,
+};
+
+// Entries whose own programs come with their shader families compile this minimal program
+// (a valid program with the shared blocks) until then.
+constexpr std::string_view kStandIn = "data\\shaders\\placeholder.glsl";
+// Mesh-family entries whose own programs are not written yet draw with the mesh program.
+constexpr std::string_view kMeshProgram = "data\\shaders\\mesh.glsl";
+// Titles of the program files that exist.
+constexpr std::string_view kWritten[] = {"mesh"};
+
+bool IsWritten(std::string_view title) {
+  for (std::string_view written : kWritten)
+    if (written == title) return true;
+  return false;
+}
+
+std::vector<std::string> Split(std::string_view text) {
+  std::vector<std::string> parts;
+  while (!text.empty()) {
+    const size_t end = text.find(';');
+    parts.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return parts;
+}
+
+std::vector<ShaderDefine> Defines(const Row& row) {
+  std::vector<ShaderDefine> defines;
+  for (const std::string& part : Split(row.defines)) {
+    const size_t equals = part.find('=');
+    defines.push_back({part.substr(0, equals), part.substr(equals + 1)});
+  }
+  return defines;
+}
+
+std::string PlannedSource(const Row& row) {
+  if (!*row.title) return {};
+  return "data\\shaders\\" + std::string(row.title) + ".glsl";
+}
+
+// An entry whose drawing belongs to its shader family: it has its program (or the stand-in),
+// constant buffer, mask and states, and draws nothing yet.
+class TableShader : public Shader {
+ public:
+  TableShader(const Row& row, std::string source)
+      : Shader(std::move(source)), index_(row.index), name_(row.name) {}
+  void Draw() override {}
+  int GetKind() const override { return index_; }
+  std::string GetName() const override { return name_.empty() ? Shader::GetName() : name_; }
+
+ private:
+  int index_;
+  std::string name_;
+};
+
+class TableChildShader : public ChildShader {
+ public:
+  TableChildShader(const Row& row, std::string source)
+      : ChildShader(std::move(source)), index_(row.index), name_(row.name) {}
+  void Draw() override {}
+  int GetKind() const override { return index_; }
+  std::string GetName() const override { return name_.empty() ? Shader::GetName() : name_; }
+
+ private:
+  int index_;
+  std::string name_;
+};
+
+MeshShaderConfig MeshConfig(const Row& row) {
+  MeshShaderConfig config;
+  config.source = IsWritten(row.title) ? PlannedSource(row) : std::string(kMeshProgram);
+  config.index = row.index;
+  config.name = row.name;
+  config.defines = Defines(row);
+  config.needsModernDevice = row.modern;
+  switch (row.index) {
+    case 1:  // the terrain blocker marks its pixels with 3 and writes no colour
+      config.stencilReference = 3;
+      config.blend = MeshBlendKind::kNoColour;
+      break;
+    case 3:
+      config.stencilReference = 3;
+      config.depth = MeshDepthKind::kUnblock;
+      config.blend = MeshBlendKind::kNoColour;
+      break;
+    case 10:
+      config.stencilReference = 2;
+      config.depth = MeshDepthKind::kAccent;
+      config.blend = MeshBlendKind::kOpaque;
+      break;
+    case 11:
+      config.depth = MeshDepthKind::kDecal;
+      config.blend = MeshBlendKind::kAlphaBlend;
+      break;
+    case 15:
+      config.plantItems = true;
+      break;
+    case 17:
+      config.blend = MeshBlendKind::kOpaque;
+      break;
+    case 135:
+      config.depth = MeshDepthKind::kNoDepth;
+      config.blend = MeshBlendKind::kNoColour;
+      break;
+    default:
+      break;
+  }
+  return config;
+}
+
+std::unique_ptr<Shader> MakeEntry(const Row& row) {
+  std::unique_ptr<Shader> shader;
+  if (row.kind == RowKind::kMesh) {
+    shader = std::make_unique<MeshShaderBase>(MeshConfig(row));
+  } else if (row.kind == RowKind::kParent) {
+    shader = std::make_unique<ParentShader>(row.index, row.name, row.firstChild, row.lastChild);
+    shader->needsModernDevice = row.modern;
+    shader->Load();
+  } else {
+    std::string source;
+    if (*row.title) source = IsWritten(row.title) ? PlannedSource(row) : std::string(kStandIn);
+    if (row.kind == RowKind::kChild) {
+      shader = std::make_unique<TableChildShader>(row, std::move(source));
+    } else {
+      shader = std::make_unique<TableShader>(row, std::move(source));
+    }
+    for (const ShaderDefine& define : Defines(row)) shader->AddDefine(define.name, define.value);
+    for (const std::string& include : Split(row.includes))
+      shader->AddInclude("data\\shaders\\" + include + ".glsl");
+    shader->needsModernDevice = row.modern;
+    shader->Load();
+    if (row.constantBlock) shader->CreateConstantBuffer(row.constantBlock);
+  }
+  shader->renderModeMask = row.mask;
+  return shader;
+}
+
+std::vector<std::unique_ptr<Shader>>& Table() {
+  static std::vector<std::unique_ptr<Shader>> table;
+  return table;
+}
+
+}  // namespace
+
+const std::vector<int>& ShaderBuildOrder() {
+  static const std::vector<int> order(std::begin(kBuildOrder), std::end(kBuildOrder));
+  return order;
+}
+
+ShaderTableEntryInfo GetShaderTableEntryInfo(int index) {
+  ShaderTableEntryInfo info;
+  if (index < 0 || index >= kShaderCount) return info;
+  const Row& row = kRows[index];
+  info.index = row.index;
+  info.className = row.className;
+  info.plannedSource = PlannedSource(row);
+  info.standIn = *row.title && !IsWritten(row.title);
+  return info;
+}
+
+ParentShader::ParentShader(int index, std::string name, int firstChild, int lastChild)
+    : Shader(name),
+      index_(index),
+      name_(std::move(name)),
+      firstChild_(firstChild),
+      lastChild_(lastChild) {}
+
+bool ParentShader::Load(ShaderLoadMode mode) {
+  Shader::Load(mode);
+  if (needsModernDevice && (!Device() || Device()->deviceType < kDeviceDx11Class)) return true;
+  for (int index = firstChild_; index <= lastChild_; ++index) {
+    Shader* child = GetShader(index);
+    if (!child) continue;
+    child->parent = this;
+    if (std::find(children.begin(), children.end(), child) == children.end())
+      children.push_back(child);
+  }
+  return true;
+}
+
+void CreateShaders() {
+  std::vector<std::unique_ptr<Shader>>& table = Table();
+  table.clear();
+  table.resize(kShaderCount);
+  for (int index : kBuildOrder) table[static_cast<size_t>(index)] = MakeEntry(kRows[index]);
+}
+
+void ReleaseShaders() {
+  std::vector<std::unique_ptr<Shader>>& table = Table();
+  // Children first: a parent's destructor leaves its children alone, and items of a child
+  // may still sit in its parent's queue.
+  for (std::unique_ptr<Shader>& shader : table)
+    if (shader) shader->EndFrame();
+  table.clear();
+  ReleaseMeshDefaults();
+}
+
+Shader* GetShader(int index) {
+  const std::vector<std::unique_ptr<Shader>>& table = Table();
+  if (index < 0 || static_cast<size_t>(index) >= table.size()) return nullptr;
+  return table[static_cast<size_t>(index)].get();
+}
+
+const std::vector<std::unique_ptr<Shader>>& ShaderTable() { return Table(); }
+
+void BeginShaderFrame() {
+  for (const std::unique_ptr<Shader>& shader : Table())
+    if (shader) shader->BeginFrame();
+}
+
+void EndShaderFrame() {
+  for (const std::unique_ptr<Shader>& shader : Table())
+    if (shader) shader->EndFrame();
+}
+
+}  // namespace caldrix
