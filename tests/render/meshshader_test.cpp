@@ -1,0 +1,289 @@
+#include "render/meshshader.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "mesh/mesh.h"
+#include "platform/gpupipeline.h"
+#include "render/meshdraw.h"
+#include "render/renderpass.h"
+#include "render/rendertarget.h"
+#include "render/shadertable.h"
+#include "rendertest.h"
+
+namespace caldrix {
+namespace {
+
+namespace gpu = platform::gpu;
+
+// An axis-aligned box from `lo` to `hi`, 24 vertices, 12 triangles.
+std::unique_ptr<Mesh> MakeBox(Point3 lo, Point3 hi) {
+  std::vector<MeshVertex> vertices;
+  std::vector<int32_t> indices;
+  auto face = [&](Point3 a, Point3 b, Point3 c, Point3 d, Point3 n) {
+    const int32_t base = static_cast<int32_t>(vertices.size());
+    for (const Point3& p : {a, b, c, d}) vertices.push_back({p, n, 0.0f, 0.0f});
+    for (int32_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+  };
+  const float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
+  face({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, {0, 0, -1});
+  face({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, {0, 0, 1});
+  face({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, {-1, 0, 0});
+  face({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, {1, 0, 0});
+  face({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {0, 1, 0});
+  face({x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {0, -1, 0});
+  return Mesh::Create(nullptr, indices, vertices);
+}
+
+// Shading per mesh, as the materials library would give it.
+class TestShading : public MeshShadingSource {
+ public:
+  void Describe(const Mesh& mesh, MeshShading* shading) const override {
+    auto found = table.find(&mesh);
+    if (found != table.end()) *shading = found->second;
+  }
+  std::map<const Mesh*, MeshShading> table;
+};
+
+MeshShading Colour(float r, float g, float b) {
+  MeshShading shading;
+  shading.colour = {r, g, b, 1.0f};
+  shading.cull = false;
+  return shading;
+}
+
+Matrix Translation(float x, float y, float z) {
+  Matrix m;
+  m.m[3][0] = x;
+  m.m[3][1] = y;
+  m.m[3][2] = z;
+  return m;
+}
+
+class MeshShaderTest : public test::DeviceTest {
+ protected:
+  static void SetUpTestSuite() {
+    DeviceTest::SetUpTestSuite();
+    CreateShaders();
+  }
+  static void TearDownTestSuite() {
+    ReleaseShaders();
+    DeviceTest::TearDownTestSuite();
+  }
+
+  void SetUp() override {
+    // The pass block (and its matrices) is built once the environment exists.
+    GetRenderInputs().environmentReady = true;
+    targets_ = std::make_unique<RenderTargetSet>(64, 64, nullptr, true);
+    RenderPassParams params;
+    params.kind = kPassPerspective;
+    params.mask = kRenderInteractive;
+    params.targetSet = targets_.get();
+    pass_ = std::make_unique<RenderPass>(params);
+    RenderPass::Apply(pass_.get());
+    targets_->BindGBuffer();
+    const float clear[4] = {0, 0, 0, 1};
+    gpu::ClearRenderTarget(targets_->colour.renderTargetView, clear);
+    gpu::ClearDepthStencil(targets_->depthView, 1.0f, 0);
+    SetMeshShadingSource(&shading_);
+    BeginShaderFrame();
+  }
+  void TearDown() override {
+    EndShaderFrame();
+    SetMeshShadingSource(nullptr);
+    RenderPass::Apply(&device().DefaultPass());
+    GetRenderInputs().environmentReady = false;
+  }
+
+  std::array<uint8_t, 4> Pixel(int x, int y) {
+    std::array<uint8_t, 4> rgba{};
+    EXPECT_TRUE(gpu::ReadPixels(targets_->colour.renderTargetView, x, y, 1, 1,
+                                std::as_writable_bytes(std::span(rgba))));
+    return rgba;
+  }
+
+  // Draws every mesh-family entry in index order, as the frame does.
+  void DrawMeshShaders() {
+    for (int index : {1, 3, 8, 9, 10, 11, 12, 14, 15, 17, 23}) GetShader(index)->Draw();
+  }
+
+  TestShading shading_;
+  std::unique_ptr<RenderTargetSet> targets_;
+  std::unique_ptr<RenderPass> pass_;
+};
+
+using Rgba = std::array<uint8_t, 4>;
+
+// Two identical boxes with the same material become one instanced draw of two instances; the
+// merged item goes straight back to its pool; both boxes appear.
+TEST_F(MeshShaderTest, TwoIdenticalBoxesDrawAsOneInstancedDraw) {
+  std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  shading_.table[box.get()] = Colour(1, 1, 1);
+  Shader* mesh = GetShader(kShaderMesh);
+  ASSERT_NE(
+      DrawMesh(*box, nullptr, nullptr, nullptr, Translation(-0.5f, 0, 0), kUnsortedInstanceable),
+      nullptr);
+  ASSERT_NE(
+      DrawMesh(*box, nullptr, nullptr, nullptr, Translation(0.5f, 0, 0), kUnsortedInstanceable),
+      nullptr);
+  EXPECT_TRUE(mesh->Queue().Empty()) << "bucketed until the instance buffers are built";
+  EXPECT_EQ(pass_->instanceBucketCount, 2);
+
+  BuildMeshInstanceBuffers(*pass_);
+  EXPECT_EQ(pass_->instanceBucketCount, 0);
+  ASSERT_EQ(mesh->Queue().Count(), 1u);
+  const MeshItem& head = *static_cast<const MeshItem*>(mesh->Queue().Head());
+  EXPECT_EQ(head.instanceCount, 2u);
+  EXPECT_EQ(mesh->Pool().Count(), 1u);
+
+  gpu::ResetDrawCounters();
+  DrawMeshShaders();
+  const gpu::DrawCounters counters = gpu::GetDrawCounters();
+  EXPECT_EQ(counters.drawCalls, 1u);
+  EXPECT_EQ(counters.instances, 2u);
+  EXPECT_EQ(Pixel(16, 32), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(Pixel(48, 32), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(Pixel(32, 32), (Rgba{0, 0, 0, 255}));
+
+  EndShaderFrame();
+  EXPECT_TRUE(mesh->Queue().Empty());
+  EXPECT_EQ(mesh->Pool().Count(), 2u);
+}
+
+// Different materials, a transparent sort depth or a different mesh keep draws apart.
+TEST_F(MeshShaderTest, DrawsThatDifferDoNotMerge) {
+  std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  std::unique_ptr<Mesh> other = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  std::unique_ptr<Mesh> red = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  shading_.table[box.get()] = Colour(1, 1, 1);
+  shading_.table[other.get()] = Colour(1, 1, 1);
+  shading_.table[red.get()] = Colour(1, 0, 0);
+  DrawMesh(*box, nullptr, nullptr, nullptr, Translation(-0.5f, 0, 0), kUnsortedInstanceable);
+  DrawMesh(*other, nullptr, nullptr, nullptr, Translation(0.5f, 0, 0), kUnsortedInstanceable);
+  DrawMesh(*box, nullptr, nullptr, nullptr, Translation(0, 0.5f, 0), 100.0f);  // sorted
+  BuildMeshInstanceBuffers(*pass_);
+  EXPECT_EQ(GetShader(kShaderMesh)->Queue().Count(), 3u);
+  gpu::ResetDrawCounters();
+  DrawMeshShaders();
+  EXPECT_EQ(gpu::GetDrawCounters().drawCalls, 3u);
+  EXPECT_EQ(gpu::GetDrawCounters().instances, 3u);
+}
+
+// Which pairs of items may share an instanced draw: the depth programs ignore textures and
+// texture transforms; the others do not.
+TEST_F(MeshShaderTest, InstanceCompatibility) {
+  std::unique_ptr<Mesh> box = MakeBox({0, 0, 0}, {1, 1, 1});
+  auto item = [&](int shader, const MeshShading& shading, float depth) {
+    shading_.table[box.get()] = shading;
+    auto made = std::make_unique<MeshItem>();
+    MeshDrawRequest request;
+    request.shader = shader;
+    request.mesh = box.get();
+    request.sortDepth = depth;
+    made->Setup(request);
+    return made;
+  };
+  MeshShading plain = Colour(1, 1, 1);
+  MeshShading moved = plain;
+  moved.uvRows[0].z = 0.5f;
+  MeshShading culled = plain;
+  culled.cull = true;
+  struct Case {
+    const char* what;
+    int shaderA, shaderB;
+    MeshShading a, b;
+    float depthB;
+    bool merges;
+  };
+  const Case cases[] = {
+      {"identical", 8, 8, plain, plain, kUnsortedInstanceable, true},
+      {"texture transform differs", 8, 8, plain, moved, kUnsortedInstanceable, false},
+      {"texture transform differs, depth program", 75, 75, plain, moved, kUnsortedInstanceable,
+       true},
+      {"other shader", 8, 9, plain, plain, kUnsortedInstanceable, false},
+      {"other sort depth", 8, 8, plain, plain, 5.0f, false},
+      {"other cull", 8, 8, plain, culled, kUnsortedInstanceable, false},
+      {"other colour", 8, 8, plain, Colour(1, 0, 0), kUnsortedInstanceable, false},
+  };
+  for (const Case& c : cases) {
+    auto a = item(c.shaderA, c.a, kUnsortedInstanceable);
+    auto b = item(c.shaderB, c.b, c.depthB);
+    EXPECT_EQ(a->CanInstanceWith(*b), c.merges) << c.what;
+  }
+  float nan[8] = {std::nanf(""), 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(UVTransformEquals(nan, nan));
+}
+
+// An accent host writes stencil 2; the accent program then draws only over its pixels, not
+// over an ordinary mesh beside it, although the accent quad covers both.
+TEST_F(MeshShaderTest, AccentDrawsOnlyOverItsHost) {
+  std::unique_ptr<Mesh> host = MakeBox({-0.9f, -0.9f, 0.5f}, {-0.1f, 0.9f, 0.6f});
+  std::unique_ptr<Mesh> plain = MakeBox({0.1f, -0.9f, 0.5f}, {0.9f, 0.9f, 0.6f});
+  std::unique_ptr<Mesh> accent = MakeBox({-1.0f, -1.0f, 0.2f}, {1.0f, 1.0f, 0.3f});
+  MeshShading hostShading = Colour(0, 1, 0);
+  hostShading.accentHost = true;
+  shading_.table[host.get()] = hostShading;
+  shading_.table[plain.get()] = Colour(0, 0, 1);
+  MeshShading accentShading = Colour(1, 0, 0);
+  accentShading.renderGroup = kShaderMeshAccent;
+  shading_.table[accent.get()] = accentShading;
+
+  const Matrix identity;
+  DrawMesh(*host, nullptr, nullptr, nullptr, identity, kUnsortedInstanceable);
+  DrawMesh(*plain, nullptr, nullptr, nullptr, identity, kUnsortedInstanceable);
+  MeshItem* accentItem =
+      DrawMesh(*accent, nullptr, nullptr, nullptr, identity, kUnsortedInstanceable);
+  ASSERT_NE(accentItem, nullptr);
+  EXPECT_EQ(accentItem->shaderIndex, kShaderMeshAccent);
+  BuildMeshInstanceBuffers(*pass_);
+  DrawMeshShaders();
+
+  EXPECT_EQ(Pixel(16, 32), (Rgba{255, 0, 0, 255})) << "accent over the host";
+  EXPECT_EQ(Pixel(48, 32), (Rgba{0, 0, 255, 255})) << "no accent over a plain mesh";
+  EXPECT_EQ(Pixel(32, 1), (Rgba{0, 0, 0, 255})) << "no accent over nothing";
+}
+
+// With the wireframe overlay every item is drawn a second time.
+TEST_F(MeshShaderTest, WireframeDrawsEveryItemTwice) {
+  std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  shading_.table[box.get()] = Colour(1, 1, 1);
+  DrawMesh(*box, nullptr, nullptr, nullptr, Translation(-0.5f, 0, 0), kUnsortedInstanceable);
+  DrawMesh(*box, nullptr, nullptr, nullptr, Translation(0.5f, 0, 0), 50.0f);
+  BuildMeshInstanceBuffers(*pass_);
+  GetMeshDrawSettings().wireframe = true;
+  gpu::ResetDrawCounters();
+  DrawMeshShaders();
+  GetMeshDrawSettings().wireframe = false;
+  EXPECT_EQ(gpu::GetDrawCounters().drawCalls, 4u);
+}
+
+// A mirrored world matrix with culling on culls front faces instead.
+TEST_F(MeshShaderTest, CullKinds) {
+  std::unique_ptr<Mesh> box = MakeBox({0, 0, 0}, {1, 1, 1});
+  struct Case {
+    bool cull;
+    float scaleX;
+    int kind;
+  };
+  for (const Case& c : {Case{false, 1, kCullNone}, Case{true, 1, kCullBack},
+                        Case{true, -1, kCullFront}, Case{false, -1, kCullNone}}) {
+    MeshShading shading = Colour(1, 1, 1);
+    shading.cull = c.cull;
+    shading_.table[box.get()] = shading;
+    MeshItem item;
+    MeshDrawRequest request;
+    request.mesh = box.get();
+    request.world.m[0][0] = c.scaleX;
+    item.Setup(request);
+    EXPECT_EQ(item.cullKind, c.kind);
+    EXPECT_EQ(item.record.info[1], c.cull ? 0.0f : 1.0f);
+    EXPECT_EQ(item.flagByte, 0x20) << "no object";
+  }
+}
+
+}  // namespace
+}  // namespace caldrix
