@@ -60,6 +60,7 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
   if (!detail::SeekBlockLine(data, "[SceneObjects]", kObjectBlockLineCapacity)) return loaded;
   stream.ReadValue("[SceneObjects]");
   LoadedHandleMap handles;
+  std::unordered_set<const Object*> inPlace;
   for (;;) {
     const uint64_t before = data.Tell();
     detail::SeekBlockLine(data, "[Class]", kObjectBlockLineCapacity);
@@ -79,10 +80,16 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
     if (platform::EqualsNoCase(name, "CadULegend")) continue;
     if (platform::EqualsNoCase(name, "TervaloCamera")) name = "TervaloCam";
     if (platform::EqualsNoCase(name, "TreeEditor")) name = "SeedEditor";
-    Object* object = table.CreateDesignObject(name);
+    Object* existing = options.existingObject ? options.existingObject(name) : nullptr;
+    Object* object = existing ? existing : table.CreateDesignObject(name);
     if (!object) continue;
     handles[saved] = object;
     object->Load(stream);
+    if (existing) {
+      inPlace.insert(existing);
+      loaded.push_back(existing);
+      continue;
+    }
     if (options.accept && !options.accept(*object)) {
       handles.erase(saved);
       table.DiscardNow(object);
@@ -95,7 +102,7 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
   std::vector<Object*> kept;
   kept.reserve(loaded.size());
   for (Object* object : loaded) {
-    if (object->IsValidAfterLoad()) {
+    if (inPlace.count(object) != 0 || object->IsValidAfterLoad()) {
       kept.push_back(object);
       continue;
     }

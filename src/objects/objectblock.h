@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace caldrix {
@@ -17,6 +18,10 @@ struct ObjectBlockOptions {
   // Asked for every object after its Load; false discards the object at once (the scene
   // refuses a second object of a single-instance kind this way).
   std::function<bool(Object&)> accept;
+  // Asked for every class name before an object is made: a non-null answer is an object
+  // that already exists (the scene's terrain) and loads the entry in place of a new one. It
+  // is returned with the others (not owned by the caller) and never discarded.
+  std::function<Object*(std::string_view className)> existingObject;
 };
 
 // Writes a [SceneObjects] block: "[SceneObjects]=0", then for every object saved with the

@@ -115,6 +115,25 @@ TEST_F(ObjectBlockTest, DropsObjectsInvalidAfterLoadingAndHonoursTheFilter) {
   EXPECT_TRUE(Read(table, {"FileVersion=416"}).empty());
 }
 
+TEST_F(ObjectBlockTest, LoadsIntoAnExistingObjectWhenAsked) {
+  TestObject* terrain = Make();
+  terrain->size = -5;  // not valid after loading, yet never discarded
+  ObjectBlockOptions options;
+  options.existingObject = [&](std::string_view name) -> Object* {
+    return name == "Plant" ? terrain : nullptr;
+  };
+  const size_t slots = table.Size();
+  std::vector<Object*> objects =
+      Read(table,
+           {"[SceneObjects]=0", "[Class]=Plant", "Index=1", "Magic=1", "Index=-1", "Magic=0",
+            "Layer=0", "AdvFlags=24", "PlanShadowOffset=6", "Size=-2", "[Class]=END_OBJECTS"},
+           options);
+  ASSERT_EQ(objects, (std::vector<Object*>{terrain}));
+  EXPECT_EQ(terrain->advFlags, 24u);
+  EXPECT_EQ(table.Size(), slots);
+  EXPECT_EQ(table.ResolveObject(terrain->handle), terrain);
+}
+
 TEST_F(ObjectBlockTest, ClonesKeepPropertiesGetNewHandlesAndLeaveTheirGroup) {
   TestObject* group = Make(kGroupTypeId);
   TestObject* source = Make();
