@@ -60,6 +60,7 @@ MeshItem* DrawMesh(const Mesh& mesh, Object* object, const Float4* shadingParams
   request.mesh = &mesh;
   request.sortDepth = sortDepth;
   request.world = world;
+  request.shading = &shading;
   item->Setup(request);
   QueueMeshItem(*pass, item);
   return item;

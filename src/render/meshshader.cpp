@@ -121,8 +121,9 @@ void MeshItem::Setup(const MeshDrawRequest& request) {
   instanceCount = 0;
   instanceable = true;
 
-  MeshShading shading;
-  if (mesh && ShadingSource()) ShadingSource()->Describe(*mesh, &shading);
+  MeshShading described;
+  if (!request.shading && mesh && ShadingSource()) ShadingSource()->Describe(*mesh, &described);
+  const MeshShading& shading = request.shading ? *request.shading : described;
   cullKind = !shading.cull ? kCullNone : request.world.IsMirrored() ? kCullFront : kCullBack;
   clamp = shading.clamp;
   accentHost = shading.accentHost;

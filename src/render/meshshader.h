@@ -79,6 +79,8 @@ struct MeshDrawRequest {
   const Mesh* mesh = nullptr;
   float sortDepth = kUnsortedInstanceable;
   Matrix world;
+  // The mesh's shading when the caller already has it; else it is asked for.
+  const MeshShading* shading = nullptr;
 };
 
 // Cull kinds of a mesh item.
