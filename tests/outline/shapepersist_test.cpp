@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/log.h"
+#include "foundation/subobjectid.h"
+#include "foundation/triangles.h"
+#include "outline/shape.h"
+#include "persist/nativepath.h"
+#include "persist/persistfolders.h"
+#include "shapetext.h"
+#include "support/tempdir.h"
+
+namespace caldrix {
+namespace {
+
+using test::LoadShapeCurvesText;
+using test::LoadShapeText;
+using test::SaveShapeText;
+
+std::filesystem::path Fixture(const char* name) {
+  return std::filesystem::path(CALDRIX_TEST_DATA_DIR) / name;
+}
+
+std::string FixturePath(const char* name) { return PortableFromNative(Fixture(name)); }
+
+bool FacesUp(const Curve& curve) {
+  std::vector<Point3> samples;
+  curve.Tessellate(samples);
+  return IsPolygonNormalUp(samples);
+}
+
+std::vector<int32_t> Ids(const Curve& curve) {
+  std::vector<int32_t> ids;
+  for (const CurvePoint& p : curve.points) ids.push_back(p.id);
+  return ids;
+}
+
+// A closed square with a triangular hole, both as loading leaves them.
+void MakeHoledSquare(Shape& shape) {
+  shape.allowHoles = true;
+  ASSERT_TRUE(shape.SetFromPoints(Matrix(), {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}},
+                                  {0, 0, 0, 0}, true));
+  Shape hole;
+  ASSERT_TRUE(
+      hole.SetFromPoints(Matrix(), {{20, 0, 20}, {40, 0, 20}, {20, 0, 40}}, {0, 0, 0}, true));
+  hole.curves[0]->SetWinding(0);
+  CurveList both;
+  CopyCurves(both, shape.curves);
+  CopyCurves(both, hole.curves);
+  ASSERT_TRUE(shape.TakeCurves(both));
+}
+
+class ShapeFileTest : public test::PersistFolders {};
+
+// Loading what the program wrote and saving it again gives the same bytes.
+TEST_F(ShapeFileTest, FilesRoundTripByteForByte) {
+  const struct {
+    const char* file;
+    int32_t classId;
+  } cases[] = {{"holed_square.shp", 117}, {"open_path.shp", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Shape shape;
+    shape.allowHoles = true;
+    int32_t classId = 0;
+    ASSERT_TRUE(shape.LoadFile(FixturePath(c.file), &classId));
+    EXPECT_EQ(classId, c.classId);
+    const std::filesystem::path saved = temp().path() / "again" / c.file;
+    ASSERT_TRUE(shape.SaveFile(PortableFromNative(saved), classId, false));
+    EXPECT_EQ(test::TempDir::Read(saved), test::TempDir::Read(Fixture(c.file)));
+  }
+}
+
+TEST_F(ShapeFileTest, LoadedFixtureHoldsItsCurves) {
+  Shape shape;
+  shape.allowHoles = true;
+  ASSERT_TRUE(shape.LoadFile(FixturePath("holed_square.shp"), nullptr));
+  ASSERT_EQ(shape.curves.size(), 2u);
+  EXPECT_EQ(shape.matrix.m[3][0], 120.5f);
+  EXPECT_EQ(shape.matrix.m[3][2], -40.0f);
+  const Curve& outline = *shape.curves[0];
+  ASSERT_EQ(outline.points.size(), 4u);
+  EXPECT_EQ(outline.points[1].type, CurvePoint::kFreeCubic);
+  EXPECT_EQ(outline.points[1].handleOut, (Point3{5, 0.25f, 105}));
+  EXPECT_EQ(outline.points[2].type, CurvePoint::kArc);
+  EXPECT_EQ(outline.points[0].data[0], 2.5f);
+  EXPECT_EQ(outline.points[3].data[15], 7.0f);
+  EXPECT_EQ(Ids(*shape.curves[1]), (std::vector<int32_t>{1004, 1005, 1006}));
+  EXPECT_EQ(shape.curves[1]->nextId, 1007);
+}
+
+TEST_F(ShapeFileTest, LoadRenumbersIdsAcrossCurves) {
+  Shape shape;
+  shape.allowHoles = true;
+  int32_t classId = 99;
+  ASSERT_TRUE(shape.LoadFile(FixturePath("ids_unordered.shp"), &classId));
+  EXPECT_EQ(classId, 0);  // no "ClassID"
+  ASSERT_EQ(shape.curves.size(), 2u);
+  EXPECT_EQ(Ids(*shape.curves[0]), (std::vector<int32_t>{1000, 1001, 1002}));
+  EXPECT_EQ(Ids(*shape.curves[1]), (std::vector<int32_t>{1003, 1004}));
+  EXPECT_EQ(shape.curves[1]->nextId, 1005);
+}
+
+TEST_F(ShapeFileTest, LoadOrientsOutlineUpAndHolesDown) {
+  Shape shape;
+  shape.allowHoles = true;
+  ASSERT_TRUE(shape.LoadFile(FixturePath("wrong_winding.shp"), nullptr));
+  ASSERT_EQ(shape.curves.size(), 2u);
+  EXPECT_TRUE(FacesUp(*shape.curves[0]));
+  EXPECT_FALSE(FacesUp(*shape.curves[1]));
+  // Reversed with its segments' data: the segment between (0,0,0) and (100,0,0), value 1,
+  // now starts at (100,0,0).
+  const Curve& outline = *shape.curves[0];
+  EXPECT_EQ(outline.points[0].position, (Point3{0, 0, 100}));
+  EXPECT_EQ(outline.points[2].position, (Point3{100, 0, 0}));
+  EXPECT_EQ(outline.points[2].data[0], 1.0f);
+
+  // Without autoOrient the curves stay as stored.
+  Shape asStored;
+  asStored.allowHoles = true;
+  asStored.autoOrient = false;
+  ASSERT_TRUE(asStored.LoadFile(FixturePath("wrong_winding.shp"), nullptr));
+  EXPECT_FALSE(FacesUp(*asStored.curves[0]));
+  EXPECT_TRUE(FacesUp(*asStored.curves[1]));
+}
+
+TEST_F(ShapeFileTest, OpenCurveIsNeverReversed) {
+  Shape shape;
+  ASSERT_TRUE(
+      shape.SetFromPoints(Matrix(), {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}}, {0, 0, 0}, false));
+  Shape loaded;
+  ASSERT_TRUE(LoadShapeText(loaded, SaveShapeText(shape), nullptr));
+  EXPECT_EQ(loaded.curves[0]->points[1].position, (Point3{100, 0, 0}));
+  EXPECT_EQ(loaded.curves[0]->points[2].position, (Point3{100, 0, 100}));
+}
+
+TEST_F(ShapeFileTest, OutlineFromTheDataLibrary) {
+  std::filesystem::create_directories(programNative() / "data" / "shape");
+  std::filesystem::copy_file(Fixture("open_path.shp"),
+                             programNative() / "data" / "shape" / "Rail.shp");
+  Shape shape;
+  int32_t classId = 0;
+  ASSERT_TRUE(shape.LoadFile("Data\\Shape\\rail.shp", &classId));
+  EXPECT_EQ(shape.curves[0]->points.size(), 3u);
+  EXPECT_EQ(static_cast<uint32_t>(classId), 4294967295u);
+}
+
+TEST_F(ShapeFileTest, MissingFileLeavesClassId) {
+  Shape shape;
+  int32_t classId = 42;
+  LogCapture log;
+  EXPECT_FALSE(shape.LoadFile(userData() + "nothing.shp", &classId));
+  EXPECT_EQ(classId, 42);
+  EXPECT_TRUE(log.Contains("Outline file not found"));
+}
+
+TEST_F(ShapeFileTest, SaveCreatesFoldersAndReportsFailure) {
+  Shape shape;
+  MakeHoledSquare(shape);
+  const std::filesystem::path deep = userNative() / "a" / "b" / "holes.shp";
+  ASSERT_TRUE(shape.SaveFile(PortableFromNative(deep), 7, false));
+  const std::string bytes = test::TempDir::Read(deep);
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE"));
+  Shape back;
+  back.allowHoles = true;
+  int32_t classId = 0;
+  ASSERT_TRUE(back.LoadFile(PortableFromNative(deep), &classId));
+  EXPECT_EQ(classId, 7);
+  EXPECT_EQ(back.curves.size(), 2u);
+
+  // A folder where the file should go: nothing written, false and a log line.
+  std::filesystem::create_directories(userNative() / "taken.shp");
+  LogCapture log;
+  EXPECT_FALSE(shape.SaveFile(PortableFromNative(userNative() / "taken.shp"), 7, false));
+  EXPECT_TRUE(log.Contains("Outline file not saved"));
+}
+
+TEST(ShapePersistTest, SavedKeysInOrder) {
+  Shape shape;
+  ASSERT_TRUE(shape.SetFromPoints(Matrix(), {{0, 0, 0}, {10, 0, 0}}, {0, 0}, false));
+  const std::vector<std::string> lines = SaveShapeText(shape, static_cast<int32_t>(3000000000u));
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "ShapeVersion=100");
+  EXPECT_EQ(lines[1], "ClassID=3000000000");
+  EXPECT_EQ(lines[2], "Xform=1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1");
+  EXPECT_EQ(lines[3], "NumCurves=1");
+  EXPECT_EQ(lines[4], "Closed=0");
+}
+
+TEST(ShapePersistTest, CurvesAloneInsideAnObjectBlock) {
+  Shape shape;
+  MakeHoledSquare(shape);
+  shape.matrix.TranslateXYZ(5, 0, 6);
+  std::vector<std::string> lines = SaveShapeText(shape);
+  lines.erase(lines.begin(), lines.begin() + 2);  // the block form starts at "Xform"
+  Shape loaded;
+  loaded.allowHoles = true;
+  loaded.selection = {3};
+  ASSERT_TRUE(LoadShapeCurvesText(loaded, lines));
+  EXPECT_EQ(loaded.curves.size(), 2u);
+  EXPECT_EQ(loaded.matrix, shape.matrix);
+  EXPECT_TRUE(loaded.selection.empty());
+
+  // An empty shape is a valid block.
+  ASSERT_TRUE(
+      LoadShapeCurvesText(loaded, {"Xform=1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1", "NumCurves=0"}));
+  EXPECT_TRUE(loaded.curves.empty());
+}
+
+TEST(ShapePersistTest, SelectedPointsOnly) {
+  // One selected point: no curve, and such text does not load.
+  Shape shape;
+  std::vector<Point3> ring;
+  for (int i = 0; i < 10; ++i) ring.push_back({static_cast<float>(i * 10), 0, i % 2 ? 5.0f : 0});
+  ASSERT_TRUE(shape.SetFromPoints(Matrix(), ring, std::vector<int32_t>(10, 0), true));
+  shape.curves[0]->points[8].type = CurvePoint::kSmoothCubic;
+  const std::vector<Point3> order = [&] {
+    std::vector<Point3> p;
+    for (const CurvePoint& cp : shape.curves[0]->points) p.push_back(cp.position);
+    return p;
+  }();
+  shape.selection = {SubObjectId::Make(4, 0)};
+  std::vector<std::string> lines = SaveShapeText(shape, 1, true);
+  EXPECT_EQ(lines[3], "NumCurves=0");
+  Shape loaded;
+  EXPECT_FALSE(LoadShapeText(loaded, lines, nullptr));
+
+  // Points 8, 9, 0, 1 of the closed ring: one open curve in that order.
+  shape.selection = {0, 1, 8, 9};
+  lines = SaveShapeText(shape, 1, true);
+  EXPECT_EQ(lines[3], "NumCurves=1");
+  ASSERT_TRUE(LoadShapeText(loaded, lines, nullptr));
+  ASSERT_EQ(loaded.curves.size(), 1u);
+  const Curve& piece = *loaded.curves[0];
+  EXPECT_FALSE(piece.closed);
+  ASSERT_EQ(piece.points.size(), 4u);
+  const int expected[] = {8, 9, 0, 1};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(piece.points[k].position, order[expected[k]]) << k;
+  // The free start was smooth: it becomes free cubic with its inward handle on the point.
+  EXPECT_EQ(piece.points[0].type, CurvePoint::kFreeCubic);
+  EXPECT_EQ(piece.points[0].handleIn, piece.points[0].position);
+  EXPECT_EQ(piece.points[3].type, CurvePoint::kCorner);
+}
+
+// Damaged text: refused with one log line, and the shape and class id stay as they were.
+TEST(ShapePersistTest, DamagedTextIsRefused) {
+  Shape source;
+  MakeHoledSquare(source);
+  const std::vector<std::string> good = SaveShapeText(source, 12);
+  const struct {
+    const char* name;
+    const char* key;      // the first line of this key is changed
+    const char* value;    // its new value; null removes the line
+    const char* logPart;  // expected in the one log line
+  } cases[] = {
+      {"no version", "ShapeVersion", nullptr, "\"ShapeVersion\" is missing"},
+      {"other version", "ShapeVersion", "101", "not 100"},
+      {"class id not a number", "ClassID", "x7", "\"ClassID\" is not a number"},
+      {"no matrix", "Xform", nullptr, "\"Xform\" is missing"},
+      {"matrix with nan", "Xform", "1,0,0,0,0,1,0,0,0,0,1,0,nan,0,0,1", "not 16 numbers"},
+      {"short matrix", "Xform", "1,0,0,0,0,1", "not 16 numbers"},
+      {"no curve count", "NumCurves", nullptr, "\"NumCurves\" is missing"},
+      {"negative curve count", "NumCurves", "-1", "at most 2048 curves"},
+      {"too many curves", "NumCurves", "2049", "at most 2048 curves"},
+      {"curve count not a number", "NumCurves", "two", "at most 2048 curves"},
+      {"more curves than stored", "NumCurves", "3", "curve 2 of 3 has no \"NumPoints\""},
+      {"no curves", "NumCurves", "0", "holds no curve"},
+      {"huge point count", "NumPoints", "70000", "can be addressed"},
+      {"negative point count", "NumPoints", "-4", "can be addressed"},
+      {"point count not a number", "NumPoints", "four", "is not a number"},
+      {"position not a number", "P1", "nan,0,0,0,501", "is not a point"},
+      {"missing point", "P2", nullptr, "\"P2\" is missing"},
+      {"unknown point type", "I0", "9,0,0,0,0,0,0", "unknown point type"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = good;
+    const std::string prefix = std::string(c.key) + "=";
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+      if (it->rfind(prefix, 0) != 0) continue;
+      if (c.value) {
+        *it = prefix + c.value;
+      } else {
+        lines.erase(it);
+      }
+      break;
+    }
+    Shape shape;
+    shape.allowHoles = true;
+    ASSERT_TRUE(shape.SetFromPoints(Matrix(), {{1, 0, 1}, {2, 0, 2}}, {0, 0}, false));
+    shape.selection = {1};
+    const std::vector<std::string> before = SaveShapeText(shape);
+    int32_t classId = -5;
+    LogCapture log;
+    EXPECT_FALSE(LoadShapeText(shape, lines, &classId));
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_TRUE(log.Contains(c.logPart)) << log.Lines()[0];
+    EXPECT_EQ(classId, -5);
+    EXPECT_EQ(SaveShapeText(shape), before);
+    EXPECT_EQ(shape.selection, std::vector<int32_t>{1});
+  }
+}
+
+// Repeated points and arc points on a straight line are valid outlines: they load, and their
+// winding and tessellation stay finite.
+TEST(ShapePersistTest, DegenerateSegmentsLoad) {
+  Shape shape;
+  ASSERT_TRUE(shape.SetFromPoints(
+      Matrix(), {{0, 0, 0}, {0, 0, 0}, {0, 0, 50}, {0, 0, 100}, {100, 0, 100}, {100, 0, 100}},
+      {0, 0, 4, 0, 0, 0}, true));
+  Shape loaded;
+  ASSERT_TRUE(LoadShapeText(loaded, SaveShapeText(shape), nullptr));
+  std::vector<Point3> samples;
+  loaded.curves[0]->Tessellate(samples);
+  ASSERT_FALSE(samples.empty());
+  for (const Point3& p : samples) {
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  }
+  EXPECT_TRUE(FacesUp(*loaded.curves[0]));
+}
+
+}  // namespace
+}  // namespace caldrix
