@@ -22,7 +22,7 @@ ControlCreator& GetCreatorControl() {
   return creator;
 }
 
-int32_t Control::GetTypeId() const { return kControlTypeId; }
+int32_t Control::GetTypeId() const { return TypeId; }
 
 const char* Control::GetTypeName() const { return "Control"; }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "objects/typeids.h"
 #include "persist/objectref.h"
 
 namespace caldrix {
@@ -21,6 +22,9 @@ struct WindowPoint {
 // are never copied. UI thread only.
 class Control {
  public:
+  // Every kind names its id this way (Plant::TypeId); the values come from typeids.h.
+  static constexpr int32_t TypeId = kControlTypeId;
+
   explicit Control(const ObjectRef& handle) : handle(handle) {}
   virtual ~Control() = default;
   Control(const Control&) = delete;

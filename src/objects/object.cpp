@@ -60,7 +60,7 @@ Object::Object(const ObjectRef& handle) : Control(handle) {
   layer = GetSceneServices().GetLayerTable().current;
 }
 
-int32_t Object::GetTypeId() const { return kObjectTypeId; }
+int32_t Object::GetTypeId() const { return TypeId; }
 
 const char* Object::GetTypeName() const { return "Object"; }
 

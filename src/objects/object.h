@@ -53,6 +53,8 @@ using LoadedHandleMap = std::map<ObjectRef, Object*>;
 // kind provides Update, GetDisplayName, GetSurfaceDepth, GetBox3 and GetXform. UI thread only.
 class Object : public Control {
  public:
+  static constexpr int32_t TypeId = kObjectTypeId;
+
   // ---- flags: state bits -----------------------------------------------------------
   static constexpr uint32_t kSelected = 0x1;
   static constexpr uint32_t kSystemObject = 0x8;
