@@ -10,6 +10,7 @@
 #include "render/buffermgr.h"
 #include "render/geom.h"
 #include "render/renderpass.h"
+#include "render/shadertable.h"
 #include "render/rendertarget.h"
 #include "render/textureviews.h"
 
@@ -271,6 +272,8 @@ const gpu::RasterState& RenderDevice::GetRasterState(int index) const {
 
 void RenderDevice::Release() {
   if (!created_ && !ownContext_) return;
+  // The shaders hold programs and buffers of this context.
+  ReleaseShaders();
   if (CurrentPass() == defaultPass_.get()) RenderPass::Apply(nullptr);
   if (meshFactory_ && GetMeshGpuFactory() == meshFactory_.get()) SetMeshGpuFactory(nullptr);
   meshFactory_.reset();
