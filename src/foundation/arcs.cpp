@@ -13,16 +13,16 @@ namespace caldrix {
 namespace {
 
 // The closest points of the two perpendicular bisectors must meet this closely (squared).
-constexpr double kBisectorGap = static_cast<double>(1e-4f);
+constexpr double kArcBisectorGap = static_cast<double>(1e-4f);
 
-void SetIf(double* out, double value) {
+void SetArcOutput(double* out, double value) {
   if (out != nullptr) *out = value;
 }
 
 // The ground-plane circle through three points in the precision of P: the crossing of the
 // perpendicular bisectors of p0-p1 and p0-p2. `closest` is the matching closest-points function.
 template <typename P, typename Closest>
-auto GroundCircle(const P& p0, const P& p1, const P& p2, P* centre, Closest closest) {
+auto GroundCircleThrough(const P& p0, const P& p1, const P& p2, P* centre, Closest closest) {
   using Real = decltype(p0.x);
   const Real half = 0.5;
   const P m1{(p0.x + p1.x) * half, p0.y, (p0.z + p1.z) * half};
@@ -34,7 +34,7 @@ auto GroundCircle(const P& p0, const P& p1, const P& p2, P* centre, Closest clos
   const bool ok = g.Normalize() != 0 && h.Normalize() != 0 &&
                   closest(m1, m1 + g, m2, m2 + h, onG, onH, nullptr, nullptr, false);
   const P gap = onH - onG;
-  if (!ok || !(Dot(gap, gap) < static_cast<Real>(kBisectorGap))) {
+  if (!ok || !(Dot(gap, gap) < static_cast<Real>(kArcBisectorGap))) {
     if (centre != nullptr) *centre = p0;
     return Real{0};
   }
@@ -45,8 +45,8 @@ auto GroundCircle(const P& p0, const P& p1, const P& p2, P* centre, Closest clos
 }
 
 // The frame that maps the plane of a, b and c onto local y = 0. False for collinear points.
-bool PlaneFrame(const DPoint3& a, const DPoint3& b, const DPoint3& c, DMatrix& frame,
-                DMatrix& inverseFrame) {
+bool ArcPlaneFrame(const DPoint3& a, const DPoint3& b, const DPoint3& c, DMatrix& frame,
+                   DMatrix& inverseFrame) {
   DPoint3 u = c - a;
   DPoint3 v = b - a;
   u.Normalize();
@@ -67,12 +67,12 @@ bool PlaneFrame(const DPoint3& a, const DPoint3& b, const DPoint3& c, DMatrix& f
 }  // namespace
 
 float CircleThroughPoints(const Point3& p0, const Point3& p1, const Point3& p2, Point3* centre) {
-  return GroundCircle(p0, p1, p2, centre, ClosestPointsOfLines);
+  return GroundCircleThrough(p0, p1, p2, centre, ClosestPointsOfLines);
 }
 
 double CircleThroughPointsDouble(const DPoint3& p0, const DPoint3& p1, const DPoint3& p2,
                                  DPoint3* centre) {
-  return GroundCircle(p0, p1, p2, centre, ClosestPointsOfLinesDouble);
+  return GroundCircleThrough(p0, p1, p2, centre, ClosestPointsOfLinesDouble);
 }
 
 double CircleThroughPoints2DDouble(const DPoint2& p0, const DPoint2& p1, const DPoint2& p2,
@@ -91,7 +91,7 @@ double CircleThroughPoints2DDouble(const DPoint2& p0, const DPoint2& p1, const D
     ok = IntersectLines2DDouble(m1, m1 + g, m2, m2 + h, onG, onH, nullptr, nullptr, false);
   }
   const DPoint2 gap = onH - onG;
-  if (!ok || !(Dot(gap, gap) < kBisectorGap)) {
+  if (!ok || !(Dot(gap, gap) < kArcBisectorGap)) {
     if (centre != nullptr) *centre = p0;
     return 0.0;
   }
@@ -118,24 +118,24 @@ bool ArcThroughPoints(const DPoint2& a, const DPoint2& b, const DPoint2& c, DPoi
   if (sa > sc) sa -= kTwoPiAsFloat;
   if (sb > sc) sb -= kTwoPiAsFloat;
   if (centre != nullptr) *centre = circleCentre;
-  SetIf(startBearing, sa);
-  SetIf(middleBearing, sb);
-  SetIf(endBearing, sc);
+  SetArcOutput(startBearing, sa);
+  SetArcOutput(middleBearing, sb);
+  SetArcOutput(endBearing, sc);
   if (reversed != nullptr) *reversed = swap;
-  SetIf(radius, r);
+  SetArcOutput(radius, r);
   return r > 0.0;
 }
 
 double ArcThroughPoints3D(const DPoint3& a, const DPoint3& b, const DPoint3& c, DMatrix& frame,
                           DMatrix& inverseFrame, DPoint3& centre, double* startBearing,
                           double* middleBearing, double* endBearing, bool* reversed) {
-  if (!PlaneFrame(a, b, c, frame, inverseFrame)) {
+  if (!ArcPlaneFrame(a, b, c, frame, inverseFrame)) {
     frame = DMatrix{};
     inverseFrame = DMatrix{};
     centre = DPoint3{};
-    SetIf(startBearing, 0.0);
-    SetIf(middleBearing, 0.0);
-    SetIf(endBearing, 0.0);
+    SetArcOutput(startBearing, 0.0);
+    SetArcOutput(middleBearing, 0.0);
+    SetArcOutput(endBearing, 0.0);
     if (reversed != nullptr) *reversed = false;
     return 0.0;
   }
@@ -152,7 +152,7 @@ double ArcThroughPoints3D(const DPoint3& a, const DPoint3& b, const DPoint3& c, 
 void ArcMidpointForRadius(DPoint3& out, const DPoint3& a, const DPoint3& b, const DPoint3& c,
                           double radius) {
   DMatrix frame, inverseFrame;
-  if (!PlaneFrame(a, b, c, frame, inverseFrame)) {
+  if (!ArcPlaneFrame(a, b, c, frame, inverseFrame)) {
     out = b;
     return;
   }

@@ -15,13 +15,13 @@ namespace {
 // Handle factors of a Bezier arc, relative to the distance from an end point to where the two
 // end tangents meet: the first suits the steps of 45 to 67 degrees, the second the quarter
 // circle.
-constexpr double kHandleFactorNarrow = 0.635127493739128;
-constexpr double kHandleFactorQuarter = 0.5522847771644592;
+constexpr double kArcHandleFactorNarrow = 0.635127493739128;
+constexpr double kArcHandleFactorQuarter = 0.5522847771644592;
 
 // A derived sweep never holds more points than a curve can.
-constexpr int kMaxSweepPoints = 1 << 16;
+constexpr int kMaxSweepPointCount = 1 << 16;
 
-CurvePoint FreePointAt(const Point3& position) {
+CurvePoint FigurePointAt(const Point3& position) {
   CurvePoint point;
   point.position = position;
   point.handleIn = position;
@@ -30,27 +30,27 @@ CurvePoint FreePointAt(const Point3& position) {
   return point;
 }
 
-Point3 OnArc(const Point3& centre, double radius, double angle) {
+Point3 FigureOnArc(const Point3& centre, double radius, double angle) {
   return {static_cast<float>(centre.x + radius * std::sin(angle)), centre.y,
           static_cast<float>(centre.z + radius * std::cos(angle))};
 }
 
-void ReverseWithHandles(std::vector<CurvePoint>& points) {
+void ReverseFigurePoints(std::vector<CurvePoint>& points) {
   std::reverse(points.begin(), points.end());
   for (CurvePoint& point : points) std::swap(point.handleIn, point.handleOut);
 }
 
-int DerivedCount(double sweep, int minimum) {
+int DerivedSweepCount(double sweep, int minimum) {
   const double steps = std::abs(sweep) / static_cast<double>(ArcAngleStep);
   if (steps < minimum) return minimum - 1;
-  return static_cast<int>(std::min(steps, static_cast<double>(kMaxSweepPoints)));
+  return static_cast<int>(std::min(steps, static_cast<double>(kMaxSweepPointCount)));
 }
 
 // The sweep shared by the three SweepPointAroundY versions; `emit` receives each angle.
 template <typename Emit>
-void Sweep(double start, double end, int count, int minimum, Emit emit) {
+void SweepAngles(double start, double end, int count, int minimum, Emit emit) {
   if (!std::isfinite(start) || !std::isfinite(end)) return;
-  if (count < 0) count = DerivedCount(end - start, minimum);
+  if (count < 0) count = DerivedSweepCount(end - start, minimum);
   if (count == 0) return;
   if (count == 1) {
     emit(start);
@@ -67,7 +67,7 @@ void BuildArcCurve(const Point3& centre, double radius, double start, double end
   out.clear();
   const double sweep = end - start;
   if (!std::isfinite(sweep) || !std::isfinite(radius)) return;
-  out.push_back(FreePointAt(OnArc(centre, radius, start)));
+  out.push_back(FigurePointAt(FigureOnArc(centre, radius, start)));
   const double quarter = static_cast<double>(kPiF / 4.0f);
   int count = 3;
   if (std::abs(sweep) / quarter + 1.0 > 3.0) {
@@ -77,14 +77,14 @@ void BuildArcCurve(const Point3& centre, double radius, double start, double end
   count = std::min(count, std::max(maxPoints, 2));
   const double step = sweep / (count - 1);
   const double factor = std::abs(step) < static_cast<double>(67.0f * kPiF / 180.0f)
-                            ? kHandleFactorNarrow
-                            : kHandleFactorQuarter;
+                            ? kArcHandleFactorNarrow
+                            : kArcHandleFactorQuarter;
 
   double previousAngle = start;
   for (int i = 1; i < count; ++i) {
     const double angle = i == count - 1 ? end : previousAngle + step;
     const DPoint3 previous = ToDPoint3(out.back().position);
-    CurvePoint point = FreePointAt(OnArc(centre, radius, angle));
+    CurvePoint point = FigurePointAt(FigureOnArc(centre, radius, angle));
     const DPoint3 current = ToDPoint3(point.position);
     // The circle's tangents at both points: perpendicular to the radius in the ground plane.
     const DPoint3 previousTangent{std::cos(previousAngle), 0.0, -std::sin(previousAngle)};
@@ -129,15 +129,15 @@ bool FilletCorner(const Point3& previous, const Point3& corner, const Point3& ne
   const Point3 centre = a + bisector * std::sqrt(t * t + radius * radius);
 
   if (chamfer) {
-    out.push_back(FreePointAt(t1));
-    out.push_back(FreePointAt(t2));
+    out.push_back(FigurePointAt(t1));
+    out.push_back(FigurePointAt(t2));
   } else {
     float a1 = GetHeadingXZ(t1 - centre) + kHalfPiF;
     const float a2 = GetHeadingXZ(t2 - centre) + kHalfPiF;
     if (a1 > a2) a1 -= kTwoPiF;
     BuildArcCurve(centre, radius, a1, a2, out, INT_MAX);
   }
-  if (s < 0.0f) ReverseWithHandles(out);
+  if (s < 0.0f) ReverseFigurePoints(out);
   for (CurvePoint& point : out) point.UpdateTypeFromHandles();
   return true;
 }
@@ -154,7 +154,7 @@ float BuildRoundRectCurve(const Box3& rect, float radius, std::vector<CurvePoint
   std::vector<CurvePoint> fillet;
   for (int i = 0; i < 4; ++i) {
     if (!FilletCorner(corners[(i + 3) % 4], corners[i], corners[(i + 1) % 4], r, fillet, false)) {
-      CurvePoint point = FreePointAt(corners[i]);
+      CurvePoint point = FigurePointAt(corners[i]);
       point.type = CurvePoint::kCorner;
       fillet.assign(1, point);
     }
@@ -209,7 +209,7 @@ void BuildEllipseCurve(const Box3& rect, std::vector<CurvePoint>& out) {
 void SweepPointAroundY(const Point3& centre, std::vector<Point3>& out, float start, float end,
                        float radius, int count) {
   const float r = radius < 1e-5f ? 1.0f : radius;
-  Sweep(start, end, count, 3, [&](double angle) {
+  SweepAngles(start, end, count, 3, [&](double angle) {
     const float a = static_cast<float>(angle);
     out.push_back({centre.x + r * std::sin(a), centre.y, centre.z + r * std::cos(a)});
   });
@@ -218,7 +218,7 @@ void SweepPointAroundY(const Point3& centre, std::vector<Point3>& out, float sta
 void SweepPointAroundYDouble(const DPoint3& centre, std::vector<DPoint3>& out, double start,
                              double end, double radius, int count) {
   const double r = radius < 1e-5 ? 1.0 : radius;
-  Sweep(start, end, count, 7, [&](double a) {
+  SweepAngles(start, end, count, 7, [&](double a) {
     out.push_back({centre.x + r * std::sin(a), centre.y, centre.z + r * std::cos(a)});
   });
 }
@@ -226,7 +226,7 @@ void SweepPointAroundYDouble(const DPoint3& centre, std::vector<DPoint3>& out, d
 void SweepPointAroundYDouble2D(const DPoint2& centre, std::vector<DPoint2>& out, double start,
                                double end, double radius) {
   const double r = radius < 1e-5 ? 1.0 : radius;
-  Sweep(start, end, -1, 7, [&](double a) {
+  SweepAngles(start, end, -1, 7, [&](double a) {
     out.push_back({centre.x + r * std::sin(a), centre.y + r * std::cos(a)});
   });
 }

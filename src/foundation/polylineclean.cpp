@@ -13,22 +13,24 @@ using detail::DistanceSquared;
 using detail::LineDistanceSquared;
 using detail::SegmentDistanceSquared;
 
-constexpr float kNoSpan = 9999999.0f;
+constexpr float kCleanNoSpan = 9999999.0f;
 
 // tolerance² for strict nearness tests; 0 (nothing is near) for a tolerance that is not
 // positive, so a negative or NaN tolerance removes nothing.
-double SquaredTolerance(double tolerance) { return tolerance > 0.0 ? tolerance * tolerance : 0.0; }
+double CleanToleranceSquared(double tolerance) {
+  return tolerance > 0.0 ? tolerance * tolerance : 0.0;
+}
 
 // One pass over the input that gives what erasing point by point would give (and the same
 // replay-form indices) without moving the tail at every removal. The kept points gather at the
 // front; the last kept one is the point each following input point is compared with.
 template <typename P>
-void RemoveNearDuplicates(std::vector<P>& points, bool closed, std::vector<int32_t>* removed,
-                          const uint8_t* lockFlags, float distance) {
+void RemoveNearDuplicatesOnePass(std::vector<P>& points, bool closed, std::vector<int32_t>* removed,
+                                 const uint8_t* lockFlags, float distance) {
   if (removed != nullptr) removed->clear();
   const size_t n = points.size();
   if (n == 0) return;
-  const double tolerance = SquaredTolerance(distance);
+  const double tolerance = CleanToleranceSquared(distance);
   auto locked = [lockFlags](size_t input) { return lockFlags != nullptr && lockFlags[input] != 0; };
   auto record = [removed](size_t index) {
     if (removed != nullptr) removed->push_back(static_cast<int32_t>(index));
@@ -74,17 +76,17 @@ void RemoveNearDuplicates(std::vector<P>& points, bool closed, std::vector<int32
 // line test measures from the kept neighbour; `asFloat`: compare squared distances after
 // rounding them to float.
 template <typename P>
-void Simplify(std::vector<P>& points, bool closed, std::vector<int32_t>* removed, float minDistance,
-              float maxSpan, const std::vector<uint8_t>* lockFlags, double zeroChord,
-              bool asFloat) {
+void SimplifyPoints(std::vector<P>& points, bool closed, std::vector<int32_t>* removed,
+                    float minDistance, float maxSpan, const std::vector<uint8_t>* lockFlags,
+                    double zeroChord, bool asFloat) {
   if (removed != nullptr) removed->clear();
   const int n = static_cast<int>(points.size());
   if (n < 3) return;
   auto round = [asFloat](double value) {
     return asFloat ? static_cast<double>(static_cast<float>(value)) : value;
   };
-  const double tolerance = round(SquaredTolerance(minDistance));
-  const bool spanActive = maxSpan < kNoSpan;
+  const double tolerance = round(CleanToleranceSquared(minDistance));
+  const bool spanActive = maxSpan < kCleanNoSpan;
   const double span = round(static_cast<double>(maxSpan) * maxSpan);
   auto locked = [lockFlags](int k) {
     return lockFlags != nullptr && static_cast<size_t>(k) < lockFlags->size() &&
@@ -139,24 +141,24 @@ void Simplify(std::vector<P>& points, bool closed, std::vector<int32_t>* removed
 }
 
 template <typename P>
-bool IsPointNearSegment(const P& a, const P& p, const P& b, double tolerance,
-                        bool (*withinOnEveryAxis)(const P&, const P&, double)) {
+bool IsNearSegmentAnyAxes(const P& a, const P& p, const P& b, double tolerance,
+                          bool (*withinOnEveryAxis)(const P&, const P&, double)) {
   if (withinOnEveryAxis(a, p, tolerance)) return true;
   if (withinOnEveryAxis(a, b, tolerance)) return true;
   return SegmentDistanceSquared(p, a, b) < tolerance * tolerance;
 }
 
-bool Within2(const DPoint2& a, const DPoint2& b, double tolerance) {
+bool WithinOnBothAxes(const DPoint2& a, const DPoint2& b, double tolerance) {
   return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance;
 }
 
-bool Within3(const DPoint3& a, const DPoint3& b, double tolerance) {
+bool WithinOnThreeAxes(const DPoint3& a, const DPoint3& b, double tolerance) {
   return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance &&
          std::abs(a.z - b.z) < tolerance;
 }
 
 template <typename From, typename To, typename Convert>
-void CopyPoints(const std::vector<From>& from, std::vector<To>& to, Convert convert) {
+void ConvertPoints(const std::vector<From>& from, std::vector<To>& to, Convert convert) {
   to.resize(from.size());
   for (size_t i = 0; i < from.size(); ++i) to[i] = convert(from[i]);
 }
@@ -166,11 +168,11 @@ void CopyPoints(const std::vector<From>& from, std::vector<To>& to, Convert conv
 void RemoveNearDuplicatePoints(std::vector<Point3>& points, bool closed,
                                std::vector<int32_t>* removed, const uint8_t* lockFlags,
                                float distance) {
-  RemoveNearDuplicates(points, closed, removed, lockFlags, distance);
+  RemoveNearDuplicatesOnePass(points, closed, removed, lockFlags, distance);
 }
 
 void RemoveNearDuplicatePoints2D(std::vector<Point2>& points, bool closed, float distance) {
-  RemoveNearDuplicates(points, closed, nullptr, nullptr, distance);
+  RemoveNearDuplicatesOnePass(points, closed, nullptr, nullptr, distance);
 }
 
 void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
@@ -179,8 +181,8 @@ void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
   if (removed != nullptr) removed->clear();
   CALDRIX_CHECK_RETURN(a.size() == b.size());
   CALDRIX_CHECK_RETURN(lockFlags == nullptr || lockFlags->size() == a.size());
-  const double t = SquaredTolerance(tolerance);
-  const bool spanActive = maxSpan < kNoSpan;
+  const double t = CleanToleranceSquared(tolerance);
+  const bool spanActive = maxSpan < kCleanNoSpan;
   const double span = static_cast<double>(maxSpan) * maxSpan;
   auto locked = [lockFlags](int k) { return lockFlags != nullptr && (*lockFlags)[k] != 0; };
   auto erase = [&](int index) {
@@ -244,49 +246,49 @@ void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
 
 void SimplifyPolyline(std::vector<Point3>& points, bool closed, std::vector<int32_t>* removed,
                       float minDistance, float maxSpan, const std::vector<uint8_t>* lockFlags) {
-  Simplify(points, closed, removed, minDistance, maxSpan, lockFlags, 0.0, false);
+  SimplifyPoints(points, closed, removed, minDistance, maxSpan, lockFlags, 0.0, false);
 }
 
 void SimplifyPolyline2D(std::vector<Point2>& points, bool closed, std::vector<int32_t>* removed,
                         float minDistance, float maxSpan) {
-  Simplify(points, closed, removed, minDistance, maxSpan, nullptr, 1e-5, false);
+  SimplifyPoints(points, closed, removed, minDistance, maxSpan, nullptr, 1e-5, false);
 }
 
 void SimplifyPolyline2DDouble(std::vector<DPoint2>& points, bool closed,
                               std::vector<int32_t>* removed, float minDistance, float maxSpan) {
-  Simplify(points, closed, removed, minDistance, maxSpan, nullptr, 0.0, true);
+  SimplifyPoints(points, closed, removed, minDistance, maxSpan, nullptr, 0.0, true);
 }
 
 bool IsPointNearSegment2D(const DPoint2& a, const DPoint2& p, const DPoint2& b, double tolerance) {
-  return IsPointNearSegment(a, p, b, tolerance, Within2);
+  return IsNearSegmentAnyAxes(a, p, b, tolerance, WithinOnBothAxes);
 }
 
 bool IsPointNearSegment3D(const DPoint3& a, const DPoint3& p, const DPoint3& b, double tolerance) {
-  return IsPointNearSegment(a, p, b, tolerance, Within3);
+  return IsNearSegmentAnyAxes(a, p, b, tolerance, WithinOnThreeAxes);
 }
 
 void CopyPointsXZ(const std::vector<Point3>& from, std::vector<Point2>& to) {
-  CopyPoints(from, to, [](const Point3& p) { return Point2{p.x, p.z}; });
+  ConvertPoints(from, to, [](const Point3& p) { return Point2{p.x, p.z}; });
 }
 
 void CopyPointsXZDouble(const std::vector<Point3>& from, std::vector<DPoint2>& to) {
-  CopyPoints(from, to, [](const Point3& p) { return DPoint2{p.x, p.z}; });
+  ConvertPoints(from, to, [](const Point3& p) { return DPoint2{p.x, p.z}; });
 }
 
 void CopyPoints2ToDouble(const std::vector<Point2>& from, std::vector<DPoint2>& to) {
-  CopyPoints(from, to, [](const Point2& p) { return DPoint2{p.x, p.y}; });
+  ConvertPoints(from, to, [](const Point2& p) { return DPoint2{p.x, p.y}; });
 }
 
 void CopyPointsToDouble(const std::vector<Point3>& from, std::vector<DPoint3>& to) {
-  CopyPoints(from, to, [](const Point3& p) { return DPoint3{p.x, p.y, p.z}; });
+  ConvertPoints(from, to, [](const Point3& p) { return DPoint3{p.x, p.y, p.z}; });
 }
 
 void CopyDPoints3To2(const std::vector<DPoint3>& from, std::vector<DPoint2>& to) {
-  CopyPoints(from, to, [](const DPoint3& p) { return DPoint2{p.x, p.z}; });
+  ConvertPoints(from, to, [](const DPoint3& p) { return DPoint2{p.x, p.z}; });
 }
 
 void CopyPointsFromXZ(const std::vector<Point2>& from, std::vector<Point3>& to) {
-  CopyPoints(from, to, [](const Point2& p) { return Point3{p.x, 0.0f, p.y}; });
+  ConvertPoints(from, to, [](const Point2& p) { return Point3{p.x, 0.0f, p.y}; });
 }
 
 }  // namespace caldrix

@@ -10,45 +10,45 @@ namespace caldrix {
 
 namespace {
 
-constexpr float kMaxMiterScale = 32.0f;
+constexpr float kFrameMaxMiterScale = 32.0f;
 
-Point3 Normalized(Point3 v) {
+Point3 FrameUnit(Point3 v) {
   v.Normalize();
   return v;
 }
-DPoint3 Normalized(DPoint3 v) {
+DPoint3 FrameUnit(DPoint3 v) {
   v.Normalize();
   return v;
 }
-Point2 Normalized(Point2 v) {
+Point2 FrameUnit(Point2 v) {
   const float length = std::sqrt(Dot(v, v));
   return length != 0.0f ? v * (1.0f / length) : v;
 }
-DPoint2 Normalized(DPoint2 v) {
+DPoint2 FrameUnit(DPoint2 v) {
   const double length = std::sqrt(Dot(v, v));
   return length != 0.0 ? v * (1.0 / length) : v;
 }
 
 // Segment normals: a segment of zero ground length keeps the zero vector.
 template <typename P>
-P SegmentNormalXZ(const P& from, const P& to) {
+P FrameSegmentNormalXZ(const P& from, const P& to) {
   const P d = to - from;
-  return Normalized(P{-d.z, 0, d.x});
+  return FrameUnit(P{-d.z, 0, d.x});
 }
 
 template <typename P>
-P SegmentNormal2D(const P& from, const P& to) {
+P FrameSegmentNormal2D(const P& from, const P& to) {
   const P d = to - from;
-  return Normalized(P{-d.y, d.x});
+  return FrameUnit(P{-d.y, d.x});
 }
 
 // The vertex normals shared by the three normal functions: the normalized sum of the normals
 // of the segments arriving at and leaving each vertex. `factor` receives, per vertex, the
 // cosine of the half turn (see ComputePolylineNormalsXZ).
 template <typename P, typename SegmentNormal, typename Width>
-void VertexNormals(const std::vector<P>& points, std::vector<P>& normals,
-                   std::vector<float>* factors, bool closed, SegmentNormal segmentNormal,
-                   Width width) {
+void FrameVertexNormals(const std::vector<P>& points, std::vector<P>& normals,
+                        std::vector<float>* factors, bool closed, SegmentNormal segmentNormal,
+                        Width width) {
   const size_t n = points.size();
   normals.resize(n);
   if (factors != nullptr) factors->resize(n);
@@ -67,7 +67,7 @@ void VertexNormals(const std::vector<P>& points, std::vector<P>& normals,
       cur = n >= 2 ? seg[n - 2] : P{};
     }
     const P prev = i > 0 ? seg[i - 1] : (closed ? seg[n - 1] : cur);
-    const P normal = Normalized(prev + cur);
+    const P normal = FrameUnit(prev + cur);
     normals[i] = normal;
     if (factors != nullptr) {
       float c = static_cast<float>(Dot(normal, prev));
@@ -80,17 +80,17 @@ void VertexNormals(const std::vector<P>& points, std::vector<P>& normals,
 // The mitre vectors of both mitre functions from segment normals seg (seg[i] leaves vertex i;
 // seg[n - 1] is the closing one or a copy) and the index of each vertex's arriving segment.
 template <typename P>
-void Miters(const std::vector<P>& seg, bool closed, std::vector<P>& miters,
-            std::vector<float>* angles) {
+void FrameMiters(const std::vector<P>& seg, bool closed, std::vector<P>& miters,
+                 std::vector<float>* angles) {
   const size_t n = seg.size();
   miters.resize(n);
   if (angles != nullptr) angles->resize(n);
   for (size_t i = 0; i < n; ++i) {
     const size_t p = i > 0 ? i - 1 : (closed ? n - 1 : 0);
-    const P m = Normalized(seg[i] + seg[p]);
+    const P m = FrameUnit(seg[i] + seg[p]);
     const double c = Dot(m, seg[p]);
     double scale = c < 1e-5 ? 1.0 : 1.0 / c;
-    scale = std::min(scale, static_cast<double>(kMaxMiterScale));
+    scale = std::min(scale, static_cast<double>(kFrameMaxMiterScale));
     miters[i] = m * static_cast<decltype(m.x)>(scale);
     // A turn back on itself has c = 0 and turns by pi, the sharpest corner there is.
     if (angles != nullptr)
@@ -98,7 +98,7 @@ void Miters(const std::vector<P>& seg, bool closed, std::vector<P>& miters,
   }
 }
 
-void Rotate(Point3& v, const Point3& axis, float angle) {
+void TurnAboutAxis(Point3& v, const Point3& axis, float angle) {
   Matrix rotation;
   rotation.RotateAxis(axis, angle);
   rotation.TransformNormal(v, false);
@@ -112,20 +112,20 @@ int ComputePolylineNormalsXZ(const std::vector<Point3>& points, const std::vecto
   auto width = [widths](size_t i) {
     return widths != nullptr && i < widths->size() ? (*widths)[i] : 1.0f;
   };
-  VertexNormals(points, normals, factors, closed, SegmentNormalXZ<Point3>, width);
+  FrameVertexNormals(points, normals, factors, closed, FrameSegmentNormalXZ<Point3>, width);
   return static_cast<int>(points.size()) - 1;
 }
 
 void ComputePolylineNormalsXZDouble(const std::vector<DPoint3>& points,
                                     std::vector<DPoint3>& normals, bool closed) {
-  VertexNormals(points, normals, nullptr, closed, SegmentNormalXZ<DPoint3>,
-                [](size_t) { return 1.0f; });
+  FrameVertexNormals(points, normals, nullptr, closed, FrameSegmentNormalXZ<DPoint3>,
+                     [](size_t) { return 1.0f; });
 }
 
 int ComputePolylineNormals2D(const std::vector<Point2>& points, std::vector<Point2>& normals,
                              std::vector<float>* factors, bool closed) {
-  VertexNormals(points, normals, factors, closed, SegmentNormal2D<Point2>,
-                [](size_t) { return 1.0f; });
+  FrameVertexNormals(points, normals, factors, closed, FrameSegmentNormal2D<Point2>,
+                     [](size_t) { return 1.0f; });
   return static_cast<int>(points.size()) - 1;
 }
 
@@ -136,9 +136,9 @@ void ComputeMiterVectorsXZ(const std::vector<Point3>& points, bool closed,
   const size_t n = points.size();
   if (n < 2) return;
   std::vector<Point3> seg(n);
-  for (size_t i = 0; i + 1 < n; ++i) seg[i] = SegmentNormalXZ(points[i], points[i + 1]);
-  seg[n - 1] = closed ? SegmentNormalXZ(points[n - 1], points[0]) : seg[n - 2];
-  Miters(seg, closed, miters, angles);
+  for (size_t i = 0; i + 1 < n; ++i) seg[i] = FrameSegmentNormalXZ(points[i], points[i + 1]);
+  seg[n - 1] = closed ? FrameSegmentNormalXZ(points[n - 1], points[0]) : seg[n - 2];
+  FrameMiters(seg, closed, miters, angles);
 }
 
 void ComputeMiterVectors2DDouble(const std::vector<DPoint2>& points, std::vector<DPoint2>& miters,
@@ -148,9 +148,9 @@ void ComputeMiterVectors2DDouble(const std::vector<DPoint2>& points, std::vector
   const size_t n = points.size();
   if (n < 2) return;
   std::vector<DPoint2> seg(n);
-  for (size_t i = 0; i + 1 < n; ++i) seg[i] = SegmentNormal2D(points[i], points[i + 1]);
+  for (size_t i = 0; i + 1 < n; ++i) seg[i] = FrameSegmentNormal2D(points[i], points[i + 1]);
   seg[n - 1] = seg[n - 2];
-  Miters(seg, false, miters, angles);
+  FrameMiters(seg, false, miters, angles);
 }
 
 void MarkCornerVertices(const std::vector<Point3>& points, std::vector<uint8_t>& flags,
@@ -200,18 +200,18 @@ void ComputePolylineFrames(const std::vector<Point3>& points, const std::vector<
     }
     const Point3& prevPoint = first ? (closed ? points[n - 1] : points[i]) : points[i - 1];
     const Point3& nextPoint = last ? points[0] : points[i + 1];
-    Point3 dPrev = Normalized(points[i] - prevPoint);
+    Point3 dPrev = FrameUnit(points[i] - prevPoint);
     const Point3 leaving = nextPoint - points[i];
-    const Point3 dNext = Normalized(leaving);
+    const Point3 dNext = FrameUnit(leaving);
     if (isBreak(i) && std::sqrt(Dot(leaving, leaving)) > 1e-5f) dPrev = {};
-    tangents[i] = Normalized(dPrev + dNext);
+    tangents[i] = FrameUnit(dPrev + dNext);
   }
 
   Point3 up{0, 1, 0};
   if (std::abs(Dot(tangents[0], up)) > 0.9f) up = {0, 0, 1};
   MakeOrthogonalUp(tangents[0], up);
   ups[0] = up;
-  sides[0] = Normalized(Cross(up, tangents[0]));
+  sides[0] = FrameUnit(Cross(up, tangents[0]));
 
   const size_t steps = closed ? n : n - 1;
   for (size_t s = 1; s <= steps; ++s) {
@@ -226,9 +226,9 @@ void ComputePolylineFrames(const std::vector<Point3>& points, const std::vector<
     }
     const float angle = std::acos(std::clamp(Dot(tangents[before], tangents[k]), -1.0f, 1.0f));
     Point3 side = sides[before];
-    Rotate(side, axis * (1.0f / axisLength), angle);
+    TurnAboutAxis(side, axis * (1.0f / axisLength), angle);
     sides[k] = side;
-    Point3 newUp = Normalized(Cross(tangents[k], side));
+    Point3 newUp = FrameUnit(Cross(tangents[k], side));
     MakeOrthogonalUp(tangents[k], newUp);
     ups[k] = newUp;
   }
@@ -245,8 +245,8 @@ void ComputePolylineFrames(const std::vector<Point3>& points, const std::vector<
     for (size_t i = 0; i < n && i < twists->size(); ++i) {
       const float twist = (*twists)[i];
       if (twist == 0.0f) continue;
-      Rotate(ups[i], tangents[i], twist);
-      Rotate(sides[i], tangents[i], twist);
+      TurnAboutAxis(ups[i], tangents[i], twist);
+      TurnAboutAxis(sides[i], tangents[i], twist);
       ups[i].Normalize();
       sides[i].Normalize();
     }

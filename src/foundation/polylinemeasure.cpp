@@ -11,12 +11,12 @@ namespace caldrix {
 
 namespace {
 
-constexpr float kNoValue = 9999999.0f;
+constexpr float kNoMeasure = 9999999.0f;
 // 9999999 squared as a float: the start of running minimums of squared distances.
-constexpr float kNoDistanceSquared = 9.999998e13f;
+constexpr float kNoMeasureSquared = 9.999998e13f;
 
 template <typename P, typename Real>
-bool IsNegative(const std::vector<P>& points) {
+bool IsNegativeWinding(const std::vector<P>& points) {
   const size_t n = points.size();
   if (n < 3) return false;
   Real sum = 0;
@@ -31,7 +31,7 @@ bool IsNegative(const std::vector<P>& points) {
 
 // The even-odd crossing rule shared by the float tests; `at(i)` gives vertex i as (x, y).
 template <typename At>
-bool EvenOdd(size_t n, float px, float py, At at) {
+bool EvenOddInside(size_t n, float px, float py, At at) {
   if (n < 3) return false;
   bool inside = false;
   Point2 prev = at(n - 1);
@@ -54,19 +54,19 @@ bool EvenOdd(size_t n, float px, float py, At at) {
   return inside;
 }
 
-float Length3(const Point3& d) {
+float MeasureLength3(const Point3& d) {
   return std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y +
                    static_cast<double>(d.z) * d.z);
 }
-float LengthXZ(const Point3& d) {
+float MeasureLengthXZ(const Point3& d) {
   return std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.z) * d.z);
 }
-float Length2(const Point2& d) {
+float MeasureLength2(const Point2& d) {
   return std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y);
 }
 
 template <typename P, typename LengthFn>
-float SumLengths(const P* points, size_t n, bool closed, LengthFn length) {
+float SumSegmentLengths(const P* points, size_t n, bool closed, LengthFn length) {
   if (n == 0) return 0.0f;
   double total = 0;
   for (size_t i = 0; i + 1 < n; ++i) total += length(points[i + 1] - points[i]);
@@ -76,8 +76,9 @@ float SumLengths(const P* points, size_t n, bool closed, LengthFn length) {
 
 // The float walk of GetPolylinePointAtDistance and its ground-plane twin.
 template <typename LengthFn>
-void WalkFloat(const std::vector<Point3>& points, float s, Point3& out, int& cursorIndex,
-               float& cursorDistance, bool closed, const uint8_t* stopFlags, LengthFn length) {
+void WalkPolylineFloat(const std::vector<Point3>& points, float s, Point3& out, int& cursorIndex,
+                       float& cursorDistance, bool closed, const uint8_t* stopFlags,
+                       LengthFn length) {
   const int n = static_cast<int>(points.size());
   if (n == 0 || n == 1) {
     out = n == 0 ? Point3{} : points[0];
@@ -132,19 +133,19 @@ notFound:
 }
 
 template <typename P>
-double DLength(const P& d);
+double MeasureLengthD(const P& d);
 template <>
-double DLength<DPoint2>(const DPoint2& d) {
+double MeasureLengthD<DPoint2>(const DPoint2& d) {
   return std::sqrt(d.x * d.x + d.y * d.y);
 }
 template <>
-double DLength<DPoint3>(const DPoint3& d) {
+double MeasureLengthD<DPoint3>(const DPoint3& d) {
   return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
 template <typename P>
-void WalkDouble(const std::vector<P>& points, double s, P& out, int& cursorIndex,
-                double& cursorDistance, bool clampParameter) {
+void WalkPolylineDouble(const std::vector<P>& points, double s, P& out, int& cursorIndex,
+                        double& cursorDistance, bool clampParameter) {
   const int n = static_cast<int>(points.size());
   if (n == 0) {
     out = P{};
@@ -167,7 +168,7 @@ void WalkDouble(const std::vector<P>& points, double s, P& out, int& cursorIndex
       return;
     }
     const P d = points[a + 1] - points[a];
-    const double segmentLength = DLength(d);
+    const double segmentLength = MeasureLengthD(d);
     if (cursorDistance <= s && s <= cursorDistance + segmentLength) {
       double t = (s - cursorDistance) / (segmentLength < 1e-5 ? 1.0 : segmentLength);
       if (clampParameter) t = std::clamp(t, 0.0, 1.0);
@@ -181,8 +182,8 @@ void WalkDouble(const std::vector<P>& points, double s, P& out, int& cursorIndex
 
 // The closest point to q on the segment a-b in double precision: the clamped parameter is
 // returned through `clamped`, the unclamped one through `raw`.
-void ClosestOnSegment(const DPoint3& q, const DPoint3& a, const DPoint3& b, double& raw,
-                      double& clamped) {
+void ClosestParameterOnSegment(const DPoint3& q, const DPoint3& a, const DPoint3& b, double& raw,
+                               double& clamped) {
   const DPoint3 ab = b - a;
   const double lengthSquared = Dot(ab, ab);
   if (lengthSquared == 0.0) {
@@ -196,24 +197,24 @@ void ClosestOnSegment(const DPoint3& q, const DPoint3& a, const DPoint3& b, doub
 }  // namespace
 
 bool IsPolygonNegative2D(const std::vector<Point2>& points) {
-  return IsNegative<Point2, float>(points);
+  return IsNegativeWinding<Point2, float>(points);
 }
 
 bool IsPolygonNegative2DDouble(const std::vector<DPoint2>& points) {
-  return IsNegative<DPoint2, double>(points);
+  return IsNegativeWinding<DPoint2, double>(points);
 }
 
 bool IsPolygonNegative2DFromDPoint3(const std::vector<DPoint3>& points) {
-  return IsNegative<DPoint3, double>(points);
+  return IsNegativeWinding<DPoint3, double>(points);
 }
 
 bool IsPointInPolygon2D(const std::vector<Point2>& polygon, const Point2& point) {
-  return EvenOdd(polygon.size(), point.x, point.y, [&](size_t i) { return polygon[i]; });
+  return EvenOddInside(polygon.size(), point.x, point.y, [&](size_t i) { return polygon[i]; });
 }
 
 bool IsPointInPolygonXZ(const Polyline& polyline, const Point2& point) {
   const std::vector<Point3>& points = polyline.points;
-  return EvenOdd(points.size(), point.x, point.y, [&](size_t i) {
+  return EvenOddInside(points.size(), point.x, point.y, [&](size_t i) {
     return Point2{points[i].x, points[i].z};
   });
 }
@@ -226,7 +227,7 @@ bool PointInPolygonDistanceDouble(double px, double py, const double* xs, const 
   auto x = [&](int i) { return xs[i * kStride]; };
   auto y = [&](int i) { return ys[i * kStride]; };
   bool inside = false;
-  double nearest = kNoValue;
+  double nearest = kNoMeasure;
   int prev = count - 1;
   for (int i = 0; i < count; prev = i, ++i) {
     const double x0 = x(prev), y0 = y(prev), x1 = x(i), y1 = y(i);
@@ -252,16 +253,16 @@ bool PointInPolygonDistanceDouble(double px, double py, const double* xs, const 
 }
 
 float GetPolylineLength(const std::vector<Point3>& points, bool closed) {
-  return SumLengths(points.data(), points.size(), closed, Length3);
+  return SumSegmentLengths(points.data(), points.size(), closed, MeasureLength3);
 }
 
 float GetPolylineLength2D(const std::vector<Point2>& points, bool closed) {
-  return SumLengths(points.data(), points.size(), closed, Length2);
+  return SumSegmentLengths(points.data(), points.size(), closed, MeasureLength2);
 }
 
 float GetPolylineLengthXZ(const Point3* points, int count, bool closed) {
   if (points == nullptr || count <= 0) return 0.0f;
-  return SumLengths(points, static_cast<size_t>(count), closed, LengthXZ);
+  return SumSegmentLengths(points, static_cast<size_t>(count), closed, MeasureLengthXZ);
 }
 
 float GetPolygonAreaXZ(const std::vector<Point3>& points) {
@@ -279,22 +280,22 @@ float GetPolygonAreaXZ(const std::vector<Point3>& points) {
 void GetPolylinePointAtDistance(const std::vector<Point3>& points, float s, Point3& out,
                                 int& cursorIndex, float& cursorDistance, bool closed,
                                 const uint8_t* stopFlags) {
-  WalkFloat(points, s, out, cursorIndex, cursorDistance, closed, stopFlags, Length3);
+  WalkPolylineFloat(points, s, out, cursorIndex, cursorDistance, closed, stopFlags, MeasureLength3);
 }
 
 void GetPolylinePointAtDistanceXZ(const std::vector<Point3>& points, float s, Point3& out,
                                   int& cursorIndex, float& cursorDistance, bool closed) {
-  WalkFloat(points, s, out, cursorIndex, cursorDistance, closed, nullptr, LengthXZ);
+  WalkPolylineFloat(points, s, out, cursorIndex, cursorDistance, closed, nullptr, MeasureLengthXZ);
 }
 
 void GetPolylinePointAtDistance2DDouble(const std::vector<DPoint2>& points, double s, DPoint2& out,
                                         int& cursorIndex, double& cursorDistance) {
-  WalkDouble(points, s, out, cursorIndex, cursorDistance, false);
+  WalkPolylineDouble(points, s, out, cursorIndex, cursorDistance, false);
 }
 
 void GetPolylinePointAtDistanceDouble(const std::vector<DPoint3>& points, double s, DPoint3& out,
                                       int& cursorIndex, double& cursorDistance) {
-  WalkDouble(points, s, out, cursorIndex, cursorDistance, true);
+  WalkPolylineDouble(points, s, out, cursorIndex, cursorDistance, true);
 }
 
 void FindClosestPointOnPolyline(Point3& out, const Point3& query, const std::vector<Point3>& points,
@@ -305,7 +306,7 @@ void FindClosestPointOnPolyline(Point3& out, const Point3& query, const std::vec
   out = ToPoint3(q);
   const int n = static_cast<int>(points.size());
   const int segments = n == 0 ? 0 : (closed ? n : n - 1);
-  double best = kNoDistanceSquared;
+  double best = kNoMeasureSquared;
   bool found = false;
   int bestSegment = 0;
   double bestRaw = 0.0;
@@ -315,7 +316,7 @@ void FindClosestPointOnPolyline(Point3& out, const Point3& query, const std::vec
     DPoint3 a = a3, b = b3;
     if (ignoreY) a.y = b.y = 0.0;
     double raw = 0.0, t = 0.0;
-    ClosestOnSegment(q, a, b, raw, t);
+    ClosestParameterOnSegment(q, a, b, raw, t);
     const DPoint3 d = a + (b - a) * t - q;
     const double distanceSquared = Dot(d, d);
     if (distanceSquared < best) {
@@ -326,7 +327,7 @@ void FindClosestPointOnPolyline(Point3& out, const Point3& query, const std::vec
       bestRaw = raw;
     }
   }
-  if (distance != nullptr) *distance = found ? static_cast<float>(std::sqrt(best)) : kNoValue;
+  if (distance != nullptr) *distance = found ? static_cast<float>(std::sqrt(best)) : kNoMeasure;
   if (segment != nullptr) *segment = bestSegment;
   if (parameter != nullptr) *parameter = static_cast<float>(bestRaw);
 }
@@ -337,7 +338,7 @@ float GetFractionAlongPolyline(const Point3& point, const std::vector<Point3>& p
   if (n == 0) return 0.0f;
   const DPoint3 q{point.x, 0.0, point.z};
   const int segments = closed ? n : n - 1;
-  double best = kNoDistanceSquared;
+  double best = kNoMeasureSquared;
   double before = 0.0;
   double bestBefore = 0.0;
   double bestAlong = 0.0;
@@ -345,16 +346,16 @@ float GetFractionAlongPolyline(const Point3& point, const std::vector<Point3>& p
     const DPoint3 a{points[j].x, 0.0, points[j].z};
     const DPoint3 b{points[(j + 1) % n].x, 0.0, points[(j + 1) % n].z};
     double raw = 0.0, t = 0.0;
-    ClosestOnSegment(q, a, b, raw, t);
+    ClosestParameterOnSegment(q, a, b, raw, t);
     const DPoint3 onSegment = a + (b - a) * t;
     const DPoint3 d = onSegment - q;
     const double distanceSquared = Dot(d, d);
     if (distanceSquared < best) {
       best = distanceSquared;
       bestBefore = before;
-      bestAlong = DLength(onSegment - a);
+      bestAlong = MeasureLengthD(onSegment - a);
     }
-    before += DLength(b - a);
+    before += MeasureLengthD(b - a);
   }
   double total = GetPolylineLengthXZ(points.data(), n, closed);
   if (total < 1e-5) total = 1.0;
@@ -363,7 +364,7 @@ float GetFractionAlongPolyline(const Point3& point, const std::vector<Point3>& p
 
 int FindNearestCrossingXZ(const Point3& a, const Point3& b, const std::vector<Point3>& outline,
                           Point3& out, float& distanceSquared) {
-  distanceSquared = kNoDistanceSquared;
+  distanceSquared = kNoMeasureSquared;
   int result = -1;
   const Point3 a0{a.x, 0.0f, a.z};
   const Point3 b0{b.x, 0.0f, b.z};
@@ -389,7 +390,7 @@ int FindNearestCrossingXZ(const Point3& a, const Point3& b, const std::vector<Po
 float GetLowestSceneHeight(const SurfaceHeightSource* surface, const Point3* points, int count) {
   if (points == nullptr || count <= 0) return 0.0f;
   constexpr uint32_t kGroundPick = 0x30000u;
-  float lowest = kNoValue;
+  float lowest = kNoMeasure;
   for (int i = 0; i < count; ++i) {
     float height = 0.0f;
     if (surface == nullptr ||

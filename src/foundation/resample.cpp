@@ -11,36 +11,36 @@ namespace caldrix {
 
 namespace {
 
-constexpr float kSpanOff = 9999999.0f;
+constexpr float kChainNoSpan = 9999999.0f;
 
-float Length(const Point3& d) { return std::sqrt(Dot(d, d)); }
-float Length(const Point2& d) { return std::sqrt(Dot(d, d)); }
+float ResampleSegmentLength(const Point3& d) { return std::sqrt(Dot(d, d)); }
+float ResampleSegmentLength(const Point2& d) { return std::sqrt(Dot(d, d)); }
 
-float MeasuredLength(const std::vector<Point3>& source, bool closed) {
+float ResampleSourceLength(const std::vector<Point3>& source, bool closed) {
   return GetPolylineLength(source, closed);
 }
-float MeasuredLength(const std::vector<Point2>& source, bool closed) {
+float ResampleSourceLength(const std::vector<Point2>& source, bool closed) {
   return GetPolylineLength2D(source, closed);
 }
 
-void RemoveNear(std::vector<Point3>& points, bool closed) {
+void ResampleCleanup(std::vector<Point3>& points, bool closed) {
   RemoveNearDuplicatePoints(points, closed, nullptr, nullptr, 0.1f);
 }
-void RemoveNear(std::vector<Point2>& points, bool closed) {
+void ResampleCleanup(std::vector<Point2>& points, bool closed) {
   RemoveNearDuplicatePoints2D(points, closed, 0.1f);
 }
 
-void Simplify(std::vector<Point3>& chain, bool closed) {
-  SimplifyPolyline(chain, closed, nullptr, 0.005f, kSpanOff);
+void SimplifyChain(std::vector<Point3>& chain, bool closed) {
+  SimplifyPolyline(chain, closed, nullptr, 0.005f, kChainNoSpan);
 }
-void Simplify(std::vector<Point2>& chain, bool closed) {
-  SimplifyPolyline2D(chain, closed, nullptr, 0.005f, kSpanOff);
+void SimplifyChain(std::vector<Point2>& chain, bool closed) {
+  SimplifyPolyline2D(chain, closed, nullptr, 0.005f, kChainNoSpan);
 }
 
-bool IsNear(const Point3& a, const Point3& b, float tolerance) {
+bool ChainPointsMatch(const Point3& a, const Point3& b, float tolerance) {
   return Point3::IsNear(a, b, tolerance);
 }
-bool IsNear(const Point2& a, const Point2& b, float tolerance) {
+bool ChainPointsMatch(const Point2& a, const Point2& b, float tolerance) {
   return (a.x - b.x < tolerance && b.x - a.x < tolerance) &&
          (a.y - b.y < tolerance && b.y - a.y < tolerance);
 }
@@ -48,9 +48,9 @@ bool IsNear(const Point2& a, const Point2& b, float tolerance) {
 // `is3D`: clamp the fraction on a segment and give the first point for targets at the start
 // when a scan runs off the end.
 template <typename P>
-void ResampleEven(const std::vector<P>& source, std::vector<P>& out, float step, int maxCount,
-                  bool closed, const std::vector<PolylineVertexInfo>* records, float length,
-                  bool is3D) {
+void ResampleEvenly(const std::vector<P>& source, std::vector<P>& out, float step, int maxCount,
+                    bool closed, const std::vector<PolylineVertexInfo>* records, float length,
+                    bool is3D) {
   out.clear();
   if (source.size() < 2) return;
   std::vector<P> w = source;
@@ -58,7 +58,8 @@ void ResampleEven(const std::vector<P>& source, std::vector<P>& out, float step,
   const int last = static_cast<int>(w.size()) - 1;
   if (!(step >= 0.01f)) step = 0.01f;
   double total = length;
-  if (!(total >= 1e-5)) total = std::max(static_cast<double>(MeasuredLength(source, closed)), 1e-5);
+  if (!(total >= 1e-5))
+    total = std::max(static_cast<double>(ResampleSourceLength(source, closed)), 1e-5);
   // A source with non-finite points has no usable length; give its vertices only.
   if (!std::isfinite(total)) total = 1e-5;
   const double wanted = std::min(total / step, static_cast<double>(maxCount));
@@ -79,7 +80,7 @@ void ResampleEven(const std::vector<P>& source, std::vector<P>& out, float step,
       point = is3D && target < 1e-5 ? w.front() : w[last];
     } else {
       const P d = w[i + 1] - w[i];
-      const double segmentLength = Length(d);
+      const double segmentLength = ResampleSegmentLength(d);
       if (target <= g + segmentLength) {
         double fraction = (target - g) / (segmentLength < 1e-5 ? 1.0 : segmentLength);
         if (is3D) fraction = std::clamp(fraction, 0.0, 1.0);
@@ -95,11 +96,11 @@ void ResampleEven(const std::vector<P>& source, std::vector<P>& out, float step,
     if (!skipped(i)) out.push_back(point);
     if (!closed && i >= last) break;
   }
-  RemoveNear(out, closed);
+  ResampleCleanup(out, closed);
 }
 
 template <typename P>
-bool Chain(const std::vector<P>& segments, std::vector<std::vector<P>>& out, float tolerance) {
+bool ChainPairs(const std::vector<P>& segments, std::vector<std::vector<P>>& out, float tolerance) {
   if (segments.empty() || segments.size() % 2 != 0) return false;
   out.clear();
   struct Pair {
@@ -122,9 +123,9 @@ bool Chain(const std::vector<P>& segments, std::vector<std::vector<P>>& out, flo
       attached = false;
       for (size_t k = next + 1; k < pairs.size(); ++k) {
         if (used[k] != 0) continue;
-        if (IsNear(pairs[k].start, chain.back(), tolerance)) {
+        if (ChainPointsMatch(pairs[k].start, chain.back(), tolerance)) {
           chain.push_back(pairs[k].end);
-        } else if (IsNear(pairs[k].end, chain.front(), tolerance)) {
+        } else if (ChainPointsMatch(pairs[k].end, chain.front(), tolerance)) {
           chain.insert(chain.begin(), pairs[k].start);
         } else {
           continue;
@@ -137,14 +138,14 @@ bool Chain(const std::vector<P>& segments, std::vector<std::vector<P>>& out, flo
     out.push_back(std::move(chain));
   }
 
-  if (out.size() >= 2 && IsNear(out.back().back(), out.front().front(), tolerance)) {
+  if (out.size() >= 2 && ChainPointsMatch(out.back().back(), out.front().front(), tolerance)) {
     out.back().insert(out.back().end(), out.front().begin() + 1, out.front().end());
     out.erase(out.begin());
   }
-  const bool loop =
-      out.size() == 1 && out[0].size() >= 3 && IsNear(out[0].front(), out[0].back(), tolerance);
+  const bool loop = out.size() == 1 && out[0].size() >= 3 &&
+                    ChainPointsMatch(out[0].front(), out[0].back(), tolerance);
   if (loop) out[0].pop_back();
-  for (std::vector<P>& chain : out) Simplify(chain, loop);
+  for (std::vector<P>& chain : out) SimplifyChain(chain, loop);
   return loop;
 }
 
@@ -153,13 +154,13 @@ bool Chain(const std::vector<P>& segments, std::vector<std::vector<P>>& out, flo
 void ResamplePolylineEven(const std::vector<Point3>& source, std::vector<Point3>& out, float step,
                           int maxCount, bool closed, const std::vector<PolylineVertexInfo>* records,
                           float length) {
-  ResampleEven(source, out, step, maxCount, closed, records, length, true);
+  ResampleEvenly(source, out, step, maxCount, closed, records, length, true);
 }
 
 void ResamplePolylineEven2D(const std::vector<Point2>& source, std::vector<Point2>& out, float step,
                             int maxCount, bool closed,
                             const std::vector<PolylineVertexInfo>* records, float length) {
-  ResampleEven(source, out, step, maxCount, closed, records, length, false);
+  ResampleEvenly(source, out, step, maxCount, closed, records, length, false);
 }
 
 void CollectDistinctPointsXZ(std::vector<Point3>& points, std::vector<Point3*>& out, bool closed) {
@@ -188,12 +189,12 @@ void CollectDistinctPointsXZ(std::vector<Point3>& points, std::vector<Point3*>& 
 
 bool ChainSegments(const std::vector<Point3>& segments, std::vector<std::vector<Point3>>& out,
                    float tolerance) {
-  return Chain(segments, out, tolerance);
+  return ChainPairs(segments, out, tolerance);
 }
 
 bool ChainSegments2D(const std::vector<Point2>& segments, std::vector<std::vector<Point2>>& out,
                      float tolerance) {
-  return Chain(segments, out, tolerance);
+  return ChainPairs(segments, out, tolerance);
 }
 
 bool IsPolylineSelfIntersecting(const std::vector<Point2>& points, bool closed) {

@@ -14,28 +14,28 @@ namespace caldrix {
 
 namespace {
 
-constexpr float kMaxMiter = 32.0f;
+constexpr float kEdgeMaxMiter = 32.0f;
 
-Point3 Flat(const Point3& p) { return {p.x, 0.0f, p.z}; }
+Point3 FlatXZ(const Point3& p) { return {p.x, 0.0f, p.z}; }
 
-Point3 UnitXZ(const Point3& v) {
-  Point3 d = Flat(v);
+Point3 WideUnitXZ(const Point3& v) {
+  Point3 d = FlatXZ(v);
   d.Normalize();
   return d;
 }
 
-Point3 WithY(Point3 p, float y) {
+Point3 WideWithY(Point3 p, float y) {
   p.y = y;
   return p;
 }
 
-Point3 SegmentNormal(const Point3& from, const Point3& to) {
+Point3 WideSegmentNormal(const Point3& from, const Point3& to) {
   Point3 n{-(to.z - from.z), 0.0f, to.x - from.x};
   n.Normalize();
   return n;
 }
 
-void PadToEqualLength(std::vector<Point3>& a, std::vector<Point3>& b) {
+void PadEdgesToEqualLength(std::vector<Point3>& a, std::vector<Point3>& b) {
   std::vector<Point3>& shorter = a.size() < b.size() ? a : b;
   const size_t target = std::max(a.size(), b.size());
   if (shorter.empty()) return;
@@ -43,8 +43,8 @@ void PadToEqualLength(std::vector<Point3>& a, std::vector<Point3>& b) {
   shorter.resize(target, last);
 }
 
-bool Merge(const std::vector<std::vector<DPoint3>>& contours,
-           std::vector<std::vector<Point3>>& result) {
+bool MergeBoundary(const std::vector<std::vector<DPoint3>>& contours,
+                   std::vector<std::vector<Point3>>& result) {
   DoubleTessellator tessellator;
   const bool merged =
       TessellatePolygonsDouble(tessellator, contours.data(), static_cast<int>(contours.size()));
@@ -59,7 +59,7 @@ bool Merge(const std::vector<std::vector<DPoint3>>& contours,
   return true;
 }
 
-std::vector<DPoint3> ToDouble(const std::vector<Point3>& points, bool reversed) {
+std::vector<DPoint3> ContourToDouble(const std::vector<Point3>& points, bool reversed) {
   std::vector<DPoint3> out;
   out.reserve(points.size());
   for (const Point3& p : points) out.push_back(ToDPoint3(p));
@@ -108,12 +108,12 @@ void BuildEdgesFromCenterline(const std::vector<Point3>& centreline,
       direction.Normalize();
     }
     const Point3 perpendicular{direction.z, 0.0f, -direction.x};
-    Point3 miter = Flat(previousPerpendicular + perpendicular);
+    Point3 miter = FlatXZ(previousPerpendicular + perpendicular);
     miter.Normalize();
     float c = Dot(previousPerpendicular, miter);
     if (!(c >= 1e-5f)) c = 1.0f;
     const float half = w[k] * 0.5f;
-    const float reach = std::min(half / c, kMaxMiter * half);
+    const float reach = std::min(half / c, kEdgeMaxMiter * half);
     first[k] = p[k] - miter * reach;
     second[k] = p[k] + miter * reach;
     previousPerpendicular = perpendicular;
@@ -141,24 +141,24 @@ void AddWideOutlineCorner(int vertex, int previousSegment, const std::vector<Poi
   {
     const Point3& end = innerEnds[p];
     const Point3& start = innerStarts[j];
-    const Point3 dPrev = UnitXZ(end - innerStarts[p]);
-    const Point3 dBack = UnitXZ(start - innerEnds[j]);
+    const Point3 dPrev = WideUnitXZ(end - innerStarts[p]);
+    const Point3 dBack = WideUnitXZ(start - innerEnds[j]);
     if (Dot(dBack, dPrev) < kStraight) {
-      const Point3 middle = WithY((end + start) * 0.5f, start.y);
+      const Point3 middle = WideWithY((end + start) * 0.5f, start.y);
       innerOutline.push_back(middle);
       innerEdge.push_back(middle);
     } else {
       Point3 onPrevious, onNext;
       float s = 0.0f, t = 0.0f;
-      const bool met = ClosestPointsOfLines(Flat(innerStarts[p]), Flat(end), Flat(start),
-                                            Flat(innerEnds[j]), onPrevious, onNext, &s, &t, true);
+      const bool met = ClosestPointsOfLines(FlatXZ(innerStarts[p]), FlatXZ(end), FlatXZ(start),
+                                            FlatXZ(innerEnds[j]), onPrevious, onNext, &s, &t, true);
       const Point3 gap = onNext - onPrevious;
       const bool crossing = met && Dot(gap, gap) <= 1e-5f;
       if (crossing && s >= 0.5f && t <= 0.5f) {
         // The offset segments cross in the halves next to the corner, so the contour can turn
         // there. That encloses the same region as the detour below with far fewer self
         // overlaps, which the tessellator's sweep pays for dearly on long paths.
-        innerOutline.push_back(WithY(onPrevious, start.y));
+        innerOutline.push_back(WideWithY(onPrevious, start.y));
       } else {
         // A detour through the centre line keeps the contour valid however the offset
         // segments overlap; the merge removes it again.
@@ -167,7 +167,7 @@ void AddWideOutlineCorner(int vertex, int previousSegment, const std::vector<Poi
         innerOutline.push_back(start);
       }
       if (crossing) {
-        innerEdge.push_back(WithY(onPrevious, start.y));
+        innerEdge.push_back(WideWithY(onPrevious, start.y));
       } else {
         innerEdge.push_back(end);
         innerEdge.push_back(start);
@@ -178,11 +178,11 @@ void AddWideOutlineCorner(int vertex, int previousSegment, const std::vector<Poi
   // Outer side.
   const Point3& end = outerEnds[p];
   const Point3& start = outerStarts[j];
-  const Point3 dPrev = UnitXZ(end - outerStarts[p]);
-  const Point3 dBack = UnitXZ(start - outerEnds[j]);
+  const Point3 dPrev = WideUnitXZ(end - outerStarts[p]);
+  const Point3 dBack = WideUnitXZ(start - outerEnds[j]);
   const float dot = Dot(dBack, dPrev);
   if (dot < kStraight) {
-    const Point3 middle = WithY((end + start) * 0.5f, start.y);
+    const Point3 middle = WideWithY((end + start) * 0.5f, start.y);
     outerOutline.push_back(middle);
     outerEdge.push_back(middle);
   } else if (mitred) {
@@ -192,13 +192,13 @@ void AddWideOutlineCorner(int vertex, int previousSegment, const std::vector<Poi
         halfOpening < kHalfPiF - 1e-5f ? halfWidth * std::tan(halfOpening) : 9999999.0f;
     const float fullWidth = 2.0f * halfWidth;
     if (reach < fullWidth) {
-      const Point3 tip = WithY(end + dPrev * reach, start.y);
+      const Point3 tip = WideWithY(end + dPrev * reach, start.y);
       outerOutline.push_back(tip);
       outerEdge.push_back(tip);
     } else {
       // Too sharp for a mitre: clip it at the full width.
-      const Point3 a = WithY(end + dPrev * fullWidth, start.y);
-      const Point3 b = WithY(start + dBack * fullWidth, start.y);
+      const Point3 a = WideWithY(end + dPrev * fullWidth, start.y);
+      const Point3 b = WideWithY(start + dBack * fullWidth, start.y);
       outerOutline.push_back(a);
       outerOutline.push_back(b);
       outerEdge.push_back(a);
@@ -218,12 +218,12 @@ void AddWideOutlineCorner(int vertex, int previousSegment, const std::vector<Poi
       arc = {end, start};
     }
     for (const Point3& point : arc) {
-      outerOutline.push_back(WithY(point, start.y));
-      outerEdge.push_back(WithY(point, start.y));
+      outerOutline.push_back(WideWithY(point, start.y));
+      outerEdge.push_back(WideWithY(point, start.y));
     }
   }
 
-  PadToEqualLength(outerEdge, innerEdge);
+  PadEdgesToEqualLength(outerEdge, innerEdge);
 }
 
 void BuildWideOutline(const std::vector<Point3>& polyline, float width,
@@ -241,7 +241,7 @@ void BuildWideOutline(const std::vector<Point3>& polyline, float width,
   for (int j = 0; j < n; ++j) {
     const Point3& from = polyline[j];
     const Point3& to = polyline[(j + 1) % n];
-    normals[j] = SegmentNormal(from, to);
+    normals[j] = WideSegmentNormal(from, to);
     alongStarts[j] = from + normals[j] * u;
     alongEnds[j] = to + normals[j] * u;
     againstStarts[j] = from - normals[j] * u;
@@ -288,24 +288,24 @@ bool MergeOutlines(const std::vector<std::vector<Point3>>& outers,
                    std::vector<std::vector<Point3>>& result) {
   std::vector<std::vector<DPoint3>> contours;
   contours.reserve(outers.size() + holes.size());
-  for (const std::vector<Point3>& outer : outers) contours.push_back(ToDouble(outer, false));
-  for (const std::vector<Point3>& hole : holes) contours.push_back(ToDouble(hole, true));
-  return Merge(contours, result);
+  for (const std::vector<Point3>& outer : outers) contours.push_back(ContourToDouble(outer, false));
+  for (const std::vector<Point3>& hole : holes) contours.push_back(ContourToDouble(hole, true));
+  return MergeBoundary(contours, result);
 }
 
 bool MergeOutlinePair(const std::vector<Point3>& first, const std::vector<Point3>& second,
                       std::vector<std::vector<Point3>>& result, bool separate) {
   std::vector<std::vector<DPoint3>> contours;
   if (separate) {
-    contours.push_back(ToDouble(first, false));
-    contours.push_back(ToDouble(second, false));
+    contours.push_back(ContourToDouble(first, false));
+    contours.push_back(ContourToDouble(second, false));
   } else {
-    std::vector<DPoint3> joined = ToDouble(first, false);
-    const std::vector<DPoint3> tail = ToDouble(second, false);
+    std::vector<DPoint3> joined = ContourToDouble(first, false);
+    const std::vector<DPoint3> tail = ContourToDouble(second, false);
     joined.insert(joined.end(), tail.begin(), tail.end());
     contours.push_back(std::move(joined));
   }
-  return Merge(contours, result);
+  return MergeBoundary(contours, result);
 }
 
 }  // namespace caldrix

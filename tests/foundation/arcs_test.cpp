@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/angles.h"
 #include "foundation/matrix.h"
 #include "foundation/pointexpect.h"
 #include "foundation/surfaceheight.h"
@@ -15,8 +16,6 @@ namespace {
 
 using test::ExpectNear3;
 using test::ExpectNearD;
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST(CircleThroughPointsTest, GroundCircle) {
   Point3 centre;
@@ -223,7 +222,7 @@ TEST(SubdivideSplineTest, CornerFlagsKeepAClosedSquareStraight) {
   EXPECT_LT(out[1].z, 0.0f);
 }
 
-class FakeSurface : public SurfaceHeightSource {
+class SplineSurface : public SurfaceHeightSource {
  public:
   mutable uint32_t lastMask = 0;
   bool PickSurfaceHeight(float x, float, uint32_t mask, float* height) const override {
@@ -236,7 +235,7 @@ class FakeSurface : public SurfaceHeightSource {
 
 TEST(SubdivideSplineTest, HeightModesAndMatrix) {
   const std::vector<Point3> line = {{0, 7, 0}, {10, 7, 0}};
-  FakeSurface surface;
+  SplineSurface surface;
   std::vector<Point3> out;
   struct Case {
     int mode;

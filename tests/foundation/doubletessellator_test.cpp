@@ -11,7 +11,7 @@ namespace caldrix {
 namespace {
 
 // A square in the ground plane, anticlockwise about +Y (positive winding) unless flipped.
-std::vector<DPoint3> Square(double x0, double z0, double size, bool positive = true) {
+std::vector<DPoint3> TessellatorSquare(double x0, double z0, double size, bool positive = true) {
   std::vector<DPoint3> s = {
       {x0, 0, z0}, {x0, 0, z0 + size}, {x0 + size, 0, z0 + size}, {x0 + size, 0, z0}};
   if (!positive) std::swap(s[1], s[3]);
@@ -19,7 +19,8 @@ std::vector<DPoint3> Square(double x0, double z0, double size, bool positive = t
 }
 
 TEST(DoubleTessellatorTest, MergesOverlappingContours) {
-  const std::vector<DPoint3> contours[3] = {Square(0, 0, 2), {}, Square(1, 1, 2)};
+  const std::vector<DPoint3> contours[3] = {
+      TessellatorSquare(0, 0, 2), {}, TessellatorSquare(1, 1, 2)};
   DoubleTessellator tessellator;
   ASSERT_TRUE(TessellatePolygonsDouble(tessellator, contours, 3));
   EXPECT_FALSE(tessellator.HasError());
@@ -30,7 +31,7 @@ TEST(DoubleTessellatorTest, MergesOverlappingContours) {
 }
 
 TEST(DoubleTessellatorTest, NothingOfPositiveWindingIsFalseWithoutError) {
-  const std::vector<DPoint3> contours[1] = {Square(0, 0, 2, false)};
+  const std::vector<DPoint3> contours[1] = {TessellatorSquare(0, 0, 2, false)};
   DoubleTessellator tessellator;
   LogCapture log;
   EXPECT_FALSE(TessellatePolygonsDouble(tessellator, contours, 1));
@@ -43,9 +44,9 @@ TEST(DoubleTessellatorTest, NothingOfPositiveWindingIsFalseWithoutError) {
 }
 
 TEST(DoubleTessellatorTest, ErrorIsLoggedOnce) {
-  std::vector<DPoint3> bad = Square(0, 0, 2);
+  std::vector<DPoint3> bad = TessellatorSquare(0, 0, 2);
   bad[2].x = std::numeric_limits<double>::quiet_NaN();
-  const std::vector<DPoint3> contours[2] = {Square(5, 5, 1), bad};
+  const std::vector<DPoint3> contours[2] = {TessellatorSquare(5, 5, 1), bad};
   DoubleTessellator tessellator;
   LogCapture log;
   EXPECT_FALSE(TessellatePolygonsDouble(tessellator, contours, 2));

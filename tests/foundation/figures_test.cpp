@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/angles.h"
 #include "foundation/pointexpect.h"
 
 namespace caldrix {
@@ -13,9 +14,7 @@ namespace {
 
 using test::ExpectNear3;
 
-constexpr double kPi = 3.14159265358979323846;
-
-std::vector<int32_t> Types(const std::vector<CurvePoint>& points) {
+std::vector<int32_t> PointTypes(const std::vector<CurvePoint>& points) {
   std::vector<int32_t> types;
   for (const CurvePoint& p : points) types.push_back(p.type);
   return types;
@@ -42,7 +41,7 @@ TEST(BuildArcCurveTest, PointCountsAndTypes) {
     ASSERT_EQ(out.size(), c.count) << c.degrees;
     std::vector<int32_t> expected(c.count, CurvePoint::kSmoothCubic);
     expected.front() = expected.back() = CurvePoint::kFreeCubic;
-    EXPECT_EQ(Types(out), expected) << c.degrees;
+    EXPECT_EQ(PointTypes(out), expected) << c.degrees;
     for (const CurvePoint& p : out) {
       EXPECT_NEAR(std::hypot(p.position.x - 5, p.position.z - 7), 3.0f, 1e-5f) << c.degrees;
       EXPECT_EQ(p.position.y, 2.0f);
@@ -100,7 +99,7 @@ TEST(FilletCornerTest, RightAngleBothWays) {
     ExpectNear3(out[2].position, onNext);
     const float inset = 1.0f - std::sqrt(0.5f);
     ExpectNear3(out[1].position, {inset, 0, inset});
-    EXPECT_EQ(Types(out), (std::vector<int32_t>{3, 2, 3}));
+    EXPECT_EQ(PointTypes(out), (std::vector<int32_t>{3, 2, 3}));
     // The handles of the first point lead towards the middle point, not away from it.
     EXPECT_GT(Dot(out[0].handleOut - out[0].position, out[1].position - out[0].position), 0.0f);
 
@@ -108,7 +107,7 @@ TEST(FilletCornerTest, RightAngleBothWays) {
     ASSERT_EQ(out.size(), 2u);
     ExpectNear3(out[0].position, onPrevious);
     ExpectNear3(out[1].position, onNext);
-    EXPECT_EQ(Types(out), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(PointTypes(out), (std::vector<int32_t>{0, 0}));
   }
 }
 
@@ -142,7 +141,7 @@ TEST(BuildRoundRectCurveTest, RadiusLimitedToHalfTheShortSide) {
 
   EXPECT_FLOAT_EQ(BuildRoundRectCurve(rect, 0.0f, out), 0.0f);
   ASSERT_EQ(out.size(), 4u);
-  EXPECT_EQ(Types(out), (std::vector<int32_t>{0, 0, 0, 0}));
+  EXPECT_EQ(PointTypes(out), (std::vector<int32_t>{0, 0, 0, 0}));
   ExpectNear3(out[1].position, {0, 0, 4});
 
   EXPECT_FLOAT_EQ(BuildRoundRectCurve(Box3{}, 1.0f, out), 0.0f);

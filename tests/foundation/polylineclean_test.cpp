@@ -11,14 +11,14 @@ namespace {
 
 // Replays a removal list in replay form on a copy of the input.
 template <typename T>
-std::vector<T> Replay(std::vector<T> list, const std::vector<int32_t>& removed) {
+std::vector<T> ReplayRemovals(std::vector<T> list, const std::vector<int32_t>& removed) {
   for (int32_t index : removed) list.erase(list.begin() + index);
   return list;
 }
 
 // Removes the input-form indices (highest first) from a copy of the input.
 template <typename T>
-std::vector<T> RemoveInputIndices(std::vector<T> list, const std::vector<int32_t>& removed) {
+std::vector<T> EraseInputIndices(std::vector<T> list, const std::vector<int32_t>& removed) {
   for (size_t k = 1; k < removed.size(); ++k) EXPECT_GT(removed[k - 1], removed[k]);
   for (int32_t index : removed) list.erase(list.begin() + index);
   return list;
@@ -93,7 +93,7 @@ TEST(RemoveNearDuplicatePointsTest, Cases) {
                               c.locks.empty() ? nullptr : c.locks.data(), 0.1f);
     EXPECT_EQ(points, c.expected) << c.name;
     EXPECT_EQ(removed, c.removed) << c.name;
-    EXPECT_EQ(Replay(c.points, removed), points) << c.name;
+    EXPECT_EQ(ReplayRemovals(c.points, removed), points) << c.name;
     EXPECT_EQ(c.locks, locksBefore) << c.name;
   }
 }
@@ -194,8 +194,8 @@ TEST(ReducePolylineTest, StraightStripLosesItsMiddlePoints) {
   ReducePolyline(a, b, false, &removed, 0.01f, 9999999.0f, nullptr);
   EXPECT_EQ(a, (std::vector<Point3>{{0, 0, 0}, {8, 0, 0}}));
   EXPECT_EQ(b, (std::vector<Point3>{{0, 0, 1}, {8, 0, 1}}));
-  EXPECT_EQ(Replay(a0, removed), a);
-  EXPECT_EQ(Replay(b0, removed), b);
+  EXPECT_EQ(ReplayRemovals(a0, removed), a);
+  EXPECT_EQ(ReplayRemovals(b0, removed), b);
 }
 
 TEST(ReducePolylineTest, BothListsMustAllowARemoval) {
@@ -224,7 +224,7 @@ TEST(ReducePolylineTest, SpanLimitAndLocksKeepPoints) {
     ReducePolyline(a, b, false, &removed, 0.01f, 9999999.0f, &locks);
     EXPECT_EQ(a, (std::vector<Point3>{{0, 0, 0}, {6, 0, 0}, {8, 0, 0}}));
     EXPECT_EQ(locks, (std::vector<uint8_t>{0, 1, 0}));
-    EXPECT_EQ(Replay(a0, removed), a);
+    EXPECT_EQ(ReplayRemovals(a0, removed), a);
   }
 }
 
@@ -239,7 +239,7 @@ TEST(ReducePolylineTest, NearPointsAndClosedEnds) {
   ReducePolyline(a, b, true, &removed, 0.01f, 9999999.0f, nullptr);
   EXPECT_EQ(a, (std::vector<Point3>{{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}));
   EXPECT_EQ(b.size(), 4u);
-  EXPECT_EQ(Replay(a0, removed), a);
+  EXPECT_EQ(ReplayRemovals(a0, removed), a);
 }
 
 TEST(ReducePolylineTest, UnlockedFirstPointNearLockedSecondGoes) {
@@ -334,7 +334,7 @@ TEST(SimplifyPolylineTest, Cases) {
     SimplifyPolyline(points, c.closed, &removed, 0.01f, c.maxSpan,
                      c.locks.empty() ? nullptr : &c.locks);
     EXPECT_EQ(points, c.expected) << c.name;
-    EXPECT_EQ(RemoveInputIndices(c.points, removed), points) << c.name;
+    EXPECT_EQ(EraseInputIndices(c.points, removed), points) << c.name;
   }
 }
 

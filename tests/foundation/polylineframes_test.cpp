@@ -13,8 +13,8 @@ namespace {
 
 using test::ExpectNear3;
 
-constexpr float kSqrtHalf = 0.70710678f;
-constexpr float kTight = 1e-5f;
+constexpr float kFrameSqrtHalf = 0.70710678f;
+constexpr float kFrameTight = 1e-5f;
 
 TEST(PolylineNormalsTest, Cases) {
   struct Case {
@@ -33,7 +33,7 @@ TEST(PolylineNormalsTest, Cases) {
       {"right angle",
        {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}},
        false,
-       {{0, 0, 1}, {-kSqrtHalf, 0, kSqrtHalf}, {-1, 0, 0}},
+       {{0, 0, 1}, {-kFrameSqrtHalf, 0, kFrameSqrtHalf}, {-1, 0, 0}},
        {1, std::sqrt(2.0f), 1}},
       {"hairpin",
        {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}},
@@ -49,10 +49,10 @@ TEST(PolylineNormalsTest, Cases) {
       {"closed square ends use the closing side",
        {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}},
        true,
-       {{kSqrtHalf, 0, kSqrtHalf},
-        {-kSqrtHalf, 0, kSqrtHalf},
-        {-kSqrtHalf, 0, -kSqrtHalf},
-        {kSqrtHalf, 0, -kSqrtHalf}},
+       {{kFrameSqrtHalf, 0, kFrameSqrtHalf},
+        {-kFrameSqrtHalf, 0, kFrameSqrtHalf},
+        {-kFrameSqrtHalf, 0, -kFrameSqrtHalf},
+        {kFrameSqrtHalf, 0, -kFrameSqrtHalf}},
        {std::sqrt(2.0f), std::sqrt(2.0f), std::sqrt(2.0f), std::sqrt(2.0f)}},
       {"single point", {{3, 3, 3}}, false, {{0, 0, 0}}, {1}},
       {"repeated point",
@@ -191,24 +191,24 @@ TEST(PolylineFramesTest, TurningAboutTheVerticalKeepsUpUp) {
   std::vector<Point3> t, s, u;
   ComputePolylineFrames(path, nullptr, nullptr, t, s, u, false);
   ExpectOrthonormal(t, s, u);
-  for (const Point3& up : u) ExpectNear3(up, {0, 1, 0}, kTight);
-  ExpectNear3(t[0], {1, 0, 0}, kTight);
-  ExpectNear3(t[1], {kSqrtHalf, 0, kSqrtHalf}, kTight);
-  ExpectNear3(t[3], t[2], kTight);  // the open end copies the vertex before it
-  ExpectNear3(s[0], Cross(u[0], t[0]), kTight);
+  for (const Point3& up : u) ExpectNear3(up, {0, 1, 0}, kFrameTight);
+  ExpectNear3(t[0], {1, 0, 0}, kFrameTight);
+  ExpectNear3(t[1], {kFrameSqrtHalf, 0, kFrameSqrtHalf}, kFrameTight);
+  ExpectNear3(t[3], t[2], kFrameTight);  // the open end copies the vertex before it
+  ExpectNear3(s[0], Cross(u[0], t[0]), kFrameTight);
 }
 
 TEST(PolylineFramesTest, VerticalAndSlopedPaths) {
   std::vector<Point3> t, s, u;
   ComputePolylineFrames({{0, 0, 0}, {0, 10, 0}, {0, 20, 0}}, nullptr, nullptr, t, s, u, false);
-  ExpectNear3(u[0], {0, 0, 1}, kTight);
+  ExpectNear3(u[0], {0, 0, 1}, kFrameTight);
   ExpectOrthonormal(t, s, u);
 
   // Up a slope and level again: up tilts back with the path and returns to vertical.
   const std::vector<Point3> ramp = {{0, 0, 0}, {10, 0, 0}, {20, 10, 0}, {30, 10, 0}, {40, 10, 0}};
   ComputePolylineFrames(ramp, nullptr, nullptr, t, s, u, false);
   ExpectOrthonormal(t, s, u);
-  ExpectNear3(u[0], {0, 1, 0}, kTight);
+  ExpectNear3(u[0], {0, 1, 0}, kFrameTight);
   ExpectNear3(u[4], {0, 1, 0}, 1e-4f);
   EXPECT_LT(u[2].x, -0.1f);
 }
@@ -218,7 +218,7 @@ TEST(PolylineFramesTest, BreaksTwistsAndDegenerateInput) {
   const std::vector<uint8_t> breaks = {0, 1, 0};
   std::vector<Point3> t, s, u;
   ComputePolylineFrames(corner, &breaks, nullptr, t, s, u, false);
-  ExpectNear3(t[1], {0, 0, 1}, kTight);
+  ExpectNear3(t[1], {0, 0, 1}, kFrameTight);
 
   const std::vector<float> twists = {0.0f, 3.14159265f / 2, 0.0f};
   ComputePolylineFrames(corner, nullptr, &twists, t, s, u, false);
@@ -226,16 +226,16 @@ TEST(PolylineFramesTest, BreaksTwistsAndDegenerateInput) {
   EXPECT_NEAR(u[1].y, 0.0f, 1e-5f);  // a quarter twist lays the up vector flat
 
   ComputePolylineFrames({{5, 5, 5}}, nullptr, nullptr, t, s, u, false);
-  ExpectNear3(t[0], {0, 0, 1}, kTight);
-  ExpectNear3(s[0], {1, 0, 0}, kTight);
-  ExpectNear3(u[0], {0, 1, 0}, kTight);
+  ExpectNear3(t[0], {0, 0, 1}, kFrameTight);
+  ExpectNear3(s[0], {1, 0, 0}, kFrameTight);
+  ExpectNear3(u[0], {0, 1, 0}, kFrameTight);
 
   // All points in one place: no direction anywhere, the fallback frame.
   ComputePolylineFrames({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, nullptr, nullptr, t, s, u, true);
   for (size_t i = 0; i < 3; ++i) {
-    ExpectNear3(t[i], {0, 0, 1}, kTight);
-    ExpectNear3(s[i], {-1, 0, 0}, kTight);
-    ExpectNear3(u[i], {0, 1, 0}, kTight);
+    ExpectNear3(t[i], {0, 0, 1}, kFrameTight);
+    ExpectNear3(s[i], {-1, 0, 0}, kFrameTight);
+    ExpectNear3(u[i], {0, 1, 0}, kFrameTight);
   }
   ComputePolylineFrames({}, nullptr, nullptr, t, s, u, true);
   EXPECT_TRUE(t.empty() && s.empty() && u.empty());
@@ -246,29 +246,29 @@ TEST(PolylineFramesTest, ClosedLoopReplacesTheFirstFrame) {
   std::vector<Point3> t, s, u;
   ComputePolylineFrames(square, nullptr, nullptr, t, s, u, true);
   ExpectOrthonormal(t, s, u);
-  ExpectNear3(t[0], {kSqrtHalf, 0, -kSqrtHalf}, kTight);
-  for (const Point3& up : u) ExpectNear3(up, {0, 1, 0}, kTight);
+  ExpectNear3(t[0], {kFrameSqrtHalf, 0, -kFrameSqrtHalf}, kFrameTight);
+  for (const Point3& up : u) ExpectNear3(up, {0, 1, 0}, kFrameTight);
 }
 
 TEST(PolygonCentroidTest, Cases) {
   std::vector<Point3> square = {{0, 5, 0}, {4, 5, 0}, {4, 5, 2}, {0, 5, 2}};
-  ExpectNear3(PolygonCentroidXZ(square.data(), 4), {2, 0, 1}, kTight);
+  ExpectNear3(PolygonCentroidXZ(square.data(), 4), {2, 0, 1}, kFrameTight);
   std::reverse(square.begin(), square.end());
-  ExpectNear3(PolygonCentroidXZ(square.data(), 4), {2, 0, 1}, kTight);
+  ExpectNear3(PolygonCentroidXZ(square.data(), 4), {2, 0, 1}, kFrameTight);
   // An L: centroid of the area, not of the corners.
   const std::vector<Point3> l = {{0, 0, 0}, {2, 0, 0}, {2, 0, 1}, {1, 0, 1}, {1, 0, 2}, {0, 0, 2}};
-  ExpectNear3(PolygonCentroidXZ(l.data(), 6), {5.0f / 6, 0, 5.0f / 6}, kTight);
-  ExpectNear3(PolygonCentroidXZ(square.data(), 2), {0, 0, 0}, kTight);
-  ExpectNear3(PolygonCentroidXZ(nullptr, 5), {0, 0, 0}, kTight);
+  ExpectNear3(PolygonCentroidXZ(l.data(), 6), {5.0f / 6, 0, 5.0f / 6}, kFrameTight);
+  ExpectNear3(PolygonCentroidXZ(square.data(), 2), {0, 0, 0}, kFrameTight);
+  ExpectNear3(PolygonCentroidXZ(nullptr, 5), {0, 0, 0}, kFrameTight);
 }
 
 TEST(ClampToWorldTest, ClampsGroundOnly) {
   Point3 p{-20000, 100000, 50000};
   ClampToWorldXZ(p);
-  ExpectNear3(p, {-9000, 100000, 45000}, kTight);
+  ExpectNear3(p, {-9000, 100000, 45000}, kFrameTight);
   Point3 inside{1, 2, 3};
   ClampToWorldXZ(inside);
-  ExpectNear3(inside, {1, 2, 3}, kTight);
+  ExpectNear3(inside, {1, 2, 3}, kFrameTight);
 }
 
 TEST(SnapTo45DegreesTest, Cases) {

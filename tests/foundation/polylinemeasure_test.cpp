@@ -299,7 +299,7 @@ TEST(PolylineMeasureTest, NearestCrossingOfACutWithAnOutline) {
   EXPECT_EQ(FindNearestCrossingXZ({2, 0, 2}, {8, 0, 8}, {}, out, distanceSquared), -1);
 }
 
-class FakeSurface : public SurfaceHeightSource {
+class GroundSurface : public SurfaceHeightSource {
  public:
   std::map<std::pair<float, float>, float> heights;
   mutable uint32_t lastMask = 0;
@@ -313,7 +313,7 @@ class FakeSurface : public SurfaceHeightSource {
 };
 
 TEST(PolylineMeasureTest, LowestSceneHeight) {
-  FakeSurface surface;
+  GroundSurface surface;
   surface.heights[{1, 1}] = 12.0f;
   surface.heights[{2, 2}] = 7.0f;
   const std::vector<Point3> points = {{1, 500, 1}, {2, 500, 2}};

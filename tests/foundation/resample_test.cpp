@@ -8,13 +8,13 @@
 namespace caldrix {
 namespace {
 
-std::vector<float> Xs(const std::vector<Point3>& points) {
+std::vector<float> ResampledXs(const std::vector<Point3>& points) {
   std::vector<float> xs;
   for (const Point3& p : points) xs.push_back(p.x);
   return xs;
 }
 
-void ExpectXs(const std::vector<Point3>& points, const std::vector<float>& expected) {
+void ExpectResampledXs(const std::vector<Point3>& points, const std::vector<float>& expected) {
   ASSERT_EQ(points.size(), expected.size());
   for (size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(points[i].x, expected[i], 1e-4f) << i;
 }
@@ -46,7 +46,7 @@ TEST(ResamplePolylineEvenTest, OpenLines) {
     SCOPED_TRACE(c.name);
     std::vector<Point3> out;
     ResamplePolylineEven(c.source, out, c.step, c.maxCount, false);
-    ExpectXs(out, c.xs);
+    ExpectResampledXs(out, c.xs);
 
     std::vector<Point2> source2, out2;
     for (const Point3& p : c.source) source2.push_back({p.x, p.z});
@@ -94,10 +94,10 @@ TEST(ResamplePolylineEvenTest, DegenerateInput) {
   EXPECT_EQ(out.size(), 2u);
   ResamplePolylineEven({{0, 0, 0}, {10, 0, 0}}, out, std::nanf(""), 100, false, nullptr,
                        std::nanf(""));
-  EXPECT_EQ(Xs(out).back(), 10.0f);
+  EXPECT_EQ(ResampledXs(out).back(), 10.0f);
   // A given length replaces the measured one.
   ResamplePolylineEven({{0, 0, 0}, {10, 0, 0}}, out, 2.0f, 1000, false, nullptr, 5.0f);
-  ExpectXs(out, {0, 5.0f / 3, 10.0f / 3, 5, 20.0f / 3, 25.0f / 3, 10});
+  ExpectResampledXs(out, {0, 5.0f / 3, 10.0f / 3, 5, 20.0f / 3, 25.0f / 3, 10});
 }
 
 TEST(CollectDistinctPointsXZTest, OpenAndClosed) {

@@ -16,7 +16,7 @@ namespace {
 using test::ExpectNear3;
 
 // Signed area sum of x[i]*z[i+1] - x[i+1]*z[i], halved: negative for positive winding.
-double SignedAreaXZ(const std::vector<Point3>& c) {
+double OutlineSignedArea(const std::vector<Point3>& c) {
   double sum = 0;
   for (size_t i = 0; i < c.size(); ++i) {
     const Point3& a = c[i];
@@ -27,13 +27,13 @@ double SignedAreaXZ(const std::vector<Point3>& c) {
 }
 
 // The area the contours enclose, holes (the other orientation) subtracted.
-double RegionArea(const std::vector<std::vector<Point3>>& contours) {
+double OutlineRegionArea(const std::vector<std::vector<Point3>>& contours) {
   double area = 0;
-  for (const auto& c : contours) area -= SignedAreaXZ(c);
+  for (const auto& c : contours) area -= OutlineSignedArea(c);
   return area;
 }
 
-bool Contains(const std::vector<Point3>& points, const Point3& p) {
+bool OutlineContains(const std::vector<Point3>& points, const Point3& p) {
   return std::any_of(points.begin(), points.end(),
                      [&](const Point3& q) { return Point3::IsNear(p, q, 1e-3f); });
 }
@@ -109,7 +109,7 @@ TEST_F(WideOutlineTest, StraightLine) {
   Build({{0, 0, 0}, {10, 0, 0}}, 2.0f, {}, false);
   ASSERT_EQ(outlines_.size(), 1u);
   EXPECT_EQ(outlines_[0].size(), 4u);
-  EXPECT_NEAR(RegionArea(outlines_), 20.0, 1e-3);
+  EXPECT_NEAR(OutlineRegionArea(outlines_), 20.0, 1e-3);
   EXPECT_EQ(along_, (std::vector<Point3>{{0, 0, 1}, {10, 0, 1}}));
   EXPECT_EQ(against_, (std::vector<Point3>{{0, 0, -1}, {10, 0, -1}}));
 }
@@ -118,10 +118,10 @@ TEST_F(WideOutlineTest, MitredRightAngle) {
   Build({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, 2.0f, {0, 1, 0}, false);
   ASSERT_EQ(outlines_.size(), 1u);
   // An L of arms 11 x 2 and 2 x 9: the detour through the centre line is merged away.
-  EXPECT_NEAR(RegionArea(outlines_), 40.0, 1e-3);
+  EXPECT_NEAR(OutlineRegionArea(outlines_), 40.0, 1e-3);
   EXPECT_EQ(outlines_[0].size(), 6u);
-  EXPECT_TRUE(Contains(outlines_[0], {11, 0, -1}));  // the one mitre point
-  EXPECT_TRUE(Contains(outlines_[0], {9, 0, 1}));    // the inner crossing
+  EXPECT_TRUE(OutlineContains(outlines_[0], {11, 0, -1}));  // the one mitre point
+  EXPECT_TRUE(OutlineContains(outlines_[0], {9, 0, 1}));    // the inner crossing
   EXPECT_EQ(along_, (std::vector<Point3>{{0, 0, 1}, {9, 0, 1}, {9, 0, 10}}));
   EXPECT_EQ(against_, (std::vector<Point3>{{0, 0, -1}, {11, 0, -1}, {11, 0, 10}}));
 }
@@ -140,7 +140,7 @@ TEST_F(WideOutlineTest, RoundRightAngle) {
   EXPECT_EQ(along_[1], along_[17]);
   const double quarterDisc = 3.14159265 / 4;
   // Arms of 10 x 2 and 2 x 10 overlapping in a unit square, plus the rounded outer corner.
-  EXPECT_NEAR(RegionArea(outlines_), 20 + 20 - 1 + quarterDisc, 0.02);
+  EXPECT_NEAR(OutlineRegionArea(outlines_), 20 + 20 - 1 + quarterDisc, 0.02);
 }
 
 TEST_F(WideOutlineTest, SharpMitreIsClippedAtTheFullWidth) {
@@ -152,7 +152,7 @@ TEST_F(WideOutlineTest, SharpMitreIsClippedAtTheFullWidth) {
   ASSERT_EQ(against_.size(), 4u);
   ExpectNear3(against_[1], {12, 0, -1});
   EXPECT_EQ(outlines_.size(), 1u);
-  EXPECT_GT(RegionArea(outlines_), 0.0);
+  EXPECT_GT(OutlineRegionArea(outlines_), 0.0);
 }
 
 TEST_F(WideOutlineTest, GentleArcGivesItsBand) {
@@ -167,7 +167,7 @@ TEST_F(WideOutlineTest, GentleArcGivesItsBand) {
     Build(arc, 12.0f, std::vector<uint8_t>(arc.size(), mitred), false);
     ASSERT_EQ(outlines_.size(), 1u);
     const double sector = 3.14159265358979 / 4 * (106.0 * 106.0 - 94.0 * 94.0);
-    EXPECT_NEAR(RegionArea(outlines_), sector, sector * 2e-3) << int(mitred);
+    EXPECT_NEAR(OutlineRegionArea(outlines_), sector, sector * 2e-3) << int(mitred);
   }
 }
 
@@ -177,7 +177,7 @@ TEST_F(WideOutlineTest, ClosedSquareGivesARing) {
     if (reversed) std::reverse(square.begin(), square.end());
     Build(square, 2.0f, {1, 1, 1, 1}, true);
     ASSERT_EQ(outlines_.size(), 2u) << reversed;
-    EXPECT_NEAR(RegionArea(outlines_), 12.0 * 12.0 - 8.0 * 8.0, 1e-3) << reversed;
+    EXPECT_NEAR(OutlineRegionArea(outlines_), 12.0 * 12.0 - 8.0 * 8.0, 1e-3) << reversed;
     EXPECT_EQ(along_.size(), 4u);
   }
 }
@@ -202,7 +202,7 @@ TEST_F(WideOutlineTest, DegenerateInput) {
   EXPECT_EQ(log.Count(), 1u);
 }
 
-std::vector<Point3> SquareXZ(float x0, float z0, float size, bool positive) {
+std::vector<Point3> MergeSquareXZ(float x0, float z0, float size, bool positive) {
   std::vector<Point3> s = {
       {x0, 0, z0}, {x0, 0, z0 + size}, {x0 + size, 0, z0 + size}, {x0 + size, 0, z0}};
   if (!positive) std::swap(s[1], s[3]);
@@ -211,25 +211,28 @@ std::vector<Point3> SquareXZ(float x0, float z0, float size, bool positive) {
 
 TEST(MergeOutlinesTest, UnionHolesAndWinding) {
   std::vector<std::vector<Point3>> result;
-  ASSERT_TRUE(MergeOutlines({SquareXZ(0, 0, 2, true), SquareXZ(1, 1, 2, true)}, {}, result));
+  ASSERT_TRUE(
+      MergeOutlines({MergeSquareXZ(0, 0, 2, true), MergeSquareXZ(1, 1, 2, true)}, {}, result));
   ASSERT_EQ(result.size(), 1u);
-  EXPECT_NEAR(RegionArea(result), 7.0, 1e-5);
-  EXPECT_LT(SignedAreaXZ(result[0]), 0.0);
+  EXPECT_NEAR(OutlineRegionArea(result), 7.0, 1e-5);
+  EXPECT_LT(OutlineSignedArea(result[0]), 0.0);
 
   // Wound the other way: nothing, and an earlier result does not survive.
-  ASSERT_TRUE(MergeOutlines({SquareXZ(0, 0, 2, false), SquareXZ(1, 1, 2, false)}, {}, result));
+  ASSERT_TRUE(
+      MergeOutlines({MergeSquareXZ(0, 0, 2, false), MergeSquareXZ(1, 1, 2, false)}, {}, result));
   EXPECT_TRUE(result.empty());
 
   // A hole given with the outline's own winding is reversed into a hole.
-  ASSERT_TRUE(MergeOutlines({SquareXZ(0, 0, 10, true)}, {SquareXZ(3, 3, 2, true)}, result));
+  ASSERT_TRUE(
+      MergeOutlines({MergeSquareXZ(0, 0, 10, true)}, {MergeSquareXZ(3, 3, 2, true)}, result));
   ASSERT_EQ(result.size(), 2u);
-  EXPECT_NEAR(RegionArea(result), 96.0, 1e-4);
+  EXPECT_NEAR(OutlineRegionArea(result), 96.0, 1e-4);
 }
 
 TEST(MergeOutlinesTest, ErrorKeepsThePreviousResult) {
-  const std::vector<std::vector<Point3>> previous = {SquareXZ(0, 0, 1, true)};
+  const std::vector<std::vector<Point3>> previous = {MergeSquareXZ(0, 0, 1, true)};
   std::vector<std::vector<Point3>> result = previous;
-  std::vector<Point3> bad = SquareXZ(0, 0, 2, true);
+  std::vector<Point3> bad = MergeSquareXZ(0, 0, 2, true);
   bad[1].z = std::numeric_limits<float>::infinity();
   LogCapture log;
   EXPECT_FALSE(MergeOutlines({bad}, {}, result));
@@ -240,14 +243,14 @@ TEST(MergeOutlinesTest, ErrorKeepsThePreviousResult) {
 
 TEST(MergeOutlinePairTest, SeparateOrJoined) {
   std::vector<std::vector<Point3>> result;
-  const std::vector<Point3> a = SquareXZ(0, 0, 2, true);
-  const std::vector<Point3> b = SquareXZ(5, 0, 2, true);
+  const std::vector<Point3> a = MergeSquareXZ(0, 0, 2, true);
+  const std::vector<Point3> b = MergeSquareXZ(5, 0, 2, true);
   ASSERT_TRUE(MergeOutlinePair(a, b, result, true));
   EXPECT_EQ(result.size(), 2u);
-  EXPECT_NEAR(RegionArea(result), 8.0, 1e-5);
+  EXPECT_NEAR(OutlineRegionArea(result), 8.0, 1e-5);
   // Joined into one contour the two squares are linked by a zero-width seam.
   ASSERT_TRUE(MergeOutlinePair(a, b, result, false));
-  EXPECT_NEAR(RegionArea(result), 8.0, 1e-5);
+  EXPECT_NEAR(OutlineRegionArea(result), 8.0, 1e-5);
   ASSERT_TRUE(MergeOutlinePair({}, {}, result, false));
   EXPECT_TRUE(result.empty());
 }

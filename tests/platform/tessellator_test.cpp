@@ -11,14 +11,14 @@ namespace {
 
 // Contours in the ground plane (y = 0); a contour "anticlockwise about +Y" has negative
 // sum of x[i]*z[i+1] - x[i+1]*z[i].
-std::vector<TessPoint> SquareXZ(double x0, double z0, double size, bool aboutPlusY) {
+std::vector<TessPoint> TessSquareXZ(double x0, double z0, double size, bool aboutPlusY) {
   std::vector<TessPoint> square = {
       {x0, 0, z0}, {x0, 0, z0 + size}, {x0 + size, 0, z0 + size}, {x0 + size, 0, z0}};
   if (!aboutPlusY) std::swap(square[1], square[3]);
   return square;
 }
 
-struct Input {
+struct TessInput {
   std::vector<TessPoint> points;
   std::vector<size_t> sizes;
   void Add(const std::vector<TessPoint>& contour) {
@@ -27,13 +27,13 @@ struct Input {
   }
 };
 
-TessOptions BoundaryAboutY() {
+TessOptions TessBoundaryAboutY() {
   TessOptions options;
   options.normal = {0, 1, 0};
   return options;
 }
 
-double ContourSignedAreaXZ(const TessResult& result, const std::vector<uint32_t>& contour) {
+double TessContourSignedArea(const TessResult& result, const std::vector<uint32_t>& contour) {
   double sum = 0;
   for (size_t i = 0; i < contour.size(); ++i) {
     const TessPoint& a = result.vertices[contour[i]];
@@ -44,45 +44,45 @@ double ContourSignedAreaXZ(const TessResult& result, const std::vector<uint32_t>
 }
 
 TEST(TessellatorTest, OverlappingSquaresMergeIntoOneBoundary) {
-  Input in;
-  in.Add(SquareXZ(0, 0, 2, true));
-  in.Add(SquareXZ(1, 1, 2, true));
+  TessInput in;
+  in.Add(TessSquareXZ(0, 0, 2, true));
+  in.Add(TessSquareXZ(1, 1, 2, true));
   TessResult result;
-  ASSERT_EQ(Tessellate(in.points, in.sizes, BoundaryAboutY(), result), TessStatus::kOk);
+  ASSERT_EQ(Tessellate(in.points, in.sizes, TessBoundaryAboutY(), result), TessStatus::kOk);
   ASSERT_EQ(result.contours.size(), 1u);
   // The union's outline has 8 corners, two of them where the squares' edges cross.
   EXPECT_EQ(result.contours[0].size(), 8u);
   EXPECT_EQ(result.created.size(), 2u);
-  EXPECT_NEAR(std::abs(ContourSignedAreaXZ(result, result.contours[0])), 7.0, 1e-9);
+  EXPECT_NEAR(std::abs(TessContourSignedArea(result, result.contours[0])), 7.0, 1e-9);
 }
 
 TEST(TessellatorTest, PositiveRuleDropsContoursWoundTheOtherWay) {
-  Input in;
-  in.Add(SquareXZ(0, 0, 2, false));
-  in.Add(SquareXZ(1, 1, 2, false));
+  TessInput in;
+  in.Add(TessSquareXZ(0, 0, 2, false));
+  in.Add(TessSquareXZ(1, 1, 2, false));
   TessResult result;
-  ASSERT_EQ(Tessellate(in.points, in.sizes, BoundaryAboutY(), result), TessStatus::kOk);
+  ASSERT_EQ(Tessellate(in.points, in.sizes, TessBoundaryAboutY(), result), TessStatus::kOk);
   EXPECT_TRUE(result.contours.empty());
 }
 
 TEST(TessellatorTest, HoleGivesOuterAndInnerBoundary) {
-  Input in;
-  in.Add(SquareXZ(0, 0, 10, true));
-  in.Add(SquareXZ(3, 3, 2, false));
+  TessInput in;
+  in.Add(TessSquareXZ(0, 0, 10, true));
+  in.Add(TessSquareXZ(3, 3, 2, false));
   TessResult result;
-  ASSERT_EQ(Tessellate(in.points, in.sizes, BoundaryAboutY(), result), TessStatus::kOk);
+  ASSERT_EQ(Tessellate(in.points, in.sizes, TessBoundaryAboutY(), result), TessStatus::kOk);
   ASSERT_EQ(result.contours.size(), 2u);
-  double a0 = ContourSignedAreaXZ(result, result.contours[0]);
-  double a1 = ContourSignedAreaXZ(result, result.contours[1]);
+  double a0 = TessContourSignedArea(result, result.contours[0]);
+  double a1 = TessContourSignedArea(result, result.contours[1]);
   // Outer boundary anticlockwise about +Y (negative sum), hole the other way.
   EXPECT_NEAR(std::min(a0, a1), -100.0, 1e-9);
   EXPECT_NEAR(std::max(a0, a1), 4.0, 1e-9);
 }
 
 TEST(TessellatorTest, SquareWithHoleTriangulatesIntoPlainTriangles) {
-  Input in;
-  in.Add(SquareXZ(0, 0, 10, true));
-  in.Add(SquareXZ(3, 3, 2, false));
+  TessInput in;
+  in.Add(TessSquareXZ(0, 0, 10, true));
+  in.Add(TessSquareXZ(3, 3, 2, false));
   TessOptions options;
   options.windingRule = TessWindingRule::kNonZero;
   options.output = TessOutput::kTriangles;
@@ -103,7 +103,7 @@ TEST(TessellatorTest, SquareWithHoleTriangulatesIntoPlainTriangles) {
 
 TEST(TessellatorTest, CrossingCreatesVertexWithSourcesAndWeights) {
   // A bow tie: its two middle edges cross at (1, 0, 1).
-  Input in;
+  TessInput in;
   in.Add({{0, 0, 0}, {2, 0, 2}, {2, 0, 0}, {0, 0, 2}});
   TessOptions options;
   options.windingRule = TessWindingRule::kNonZero;
@@ -124,12 +124,12 @@ TEST(TessellatorTest, CrossingCreatesVertexWithSourcesAndWeights) {
 }
 
 TEST(TessellatorTest, EmptyContourBetweenOthersIsSkipped) {
-  Input in;
-  in.Add(SquareXZ(0, 0, 2, true));
+  TessInput in;
+  in.Add(TessSquareXZ(0, 0, 2, true));
   in.Add({});
-  in.Add(SquareXZ(5, 0, 2, true));
+  in.Add(TessSquareXZ(5, 0, 2, true));
   TessResult result;
-  ASSERT_EQ(Tessellate(in.points, in.sizes, BoundaryAboutY(), result), TessStatus::kOk);
+  ASSERT_EQ(Tessellate(in.points, in.sizes, TessBoundaryAboutY(), result), TessStatus::kOk);
   EXPECT_EQ(result.contours.size(), 2u);
   EXPECT_TRUE(result.created.empty());
 }
@@ -150,7 +150,7 @@ TEST(TessellatorTest, BadInputIsRefusedWithAnError) {
   };
   for (const Case& c : cases) {
     TessResult result;
-    EXPECT_EQ(Tessellate(c.points, c.sizes, BoundaryAboutY(), result), TessStatus::kError)
+    EXPECT_EQ(Tessellate(c.points, c.sizes, TessBoundaryAboutY(), result), TessStatus::kError)
         << c.name;
     EXPECT_NE(result.errorCode, 0u) << c.name;
     EXPECT_FALSE(result.errorText.empty()) << c.name;
@@ -161,7 +161,7 @@ TEST(TessellatorTest, BadInputIsRefusedWithAnError) {
 TEST(TessellatorTest, NothingInNothingOut) {
   TessResult result;
   result.contours.push_back({1, 2, 3});
-  ASSERT_EQ(Tessellate({}, {}, BoundaryAboutY(), result), TessStatus::kOk);
+  ASSERT_EQ(Tessellate({}, {}, TessBoundaryAboutY(), result), TessStatus::kOk);
   EXPECT_TRUE(result.contours.empty());
   EXPECT_TRUE(result.vertices.empty());
 }
