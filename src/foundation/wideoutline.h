@@ -42,6 +42,10 @@ void BuildWideOutline(const std::vector<Point3>& polyline, float width,
 // the outer and the inner side of the turn; the points of the corner are appended to the
 // outer and inner contours and edges, and the shorter edge list is then padded with copies of
 // its last point. `turn`: the side along the normal is the outer one.
+// On the inner side the contour turns at the crossing of the two offset segments when they
+// cross in their halves next to the corner; otherwise it detours through the vertex (inner
+// end, vertex, inner start), which stays valid however the offset segments overlap. The inner
+// edge always gets the crossing when there is one, else the inner end and start.
 void AddWideOutlineCorner(int vertex, int previousSegment, const std::vector<Point3>& outerStarts,
                           const std::vector<Point3>& outerEnds,
                           const std::vector<Point3>& innerStarts,
