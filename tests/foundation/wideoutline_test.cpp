@@ -151,6 +151,8 @@ TEST_F(WideOutlineTest, SharpMitreIsClippedAtTheFullWidth) {
   // The outer side (against the normal here) gets two points 2 beyond its offset ends.
   ASSERT_EQ(against_.size(), 4u);
   ExpectNear3(against_[1], {12, 0, -1});
+  const Point3 outerStart{10 + std::sin(angle), 0, std::cos(angle)};
+  ExpectNear3(against_[2], outerStart + Point3{std::cos(angle), 0, -std::sin(angle)} * 2.0f);
   EXPECT_EQ(outlines_.size(), 1u);
   EXPECT_GT(OutlineRegionArea(outlines_), 0.0);
 }
