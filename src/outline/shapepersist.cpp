@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +14,9 @@
 #include "outline/shape.h"
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
-#include "persist/filestream.h"
 #include "persist/nativepath.h"
 #include "persist/persiststream.h"
+#include "persist/superfilemgr.h"
 #include "platform/files.h"
 
 namespace caldrix {
@@ -213,12 +214,19 @@ bool Shape::SaveFile(std::string_view path, int32_t classId, bool selectedOnly) 
 }
 
 bool Shape::LoadFile(std::string_view path, int32_t* classId) {
-  FileStream file;
-  if (!file.Open(path, FileStream::kRead, TextMode::kDetect)) {
+  SuperFileMgr* files = GetSuperFileMgr();
+  if (!files) {
+    LogError("Outline file not read: no data-file manager is installed: %s",
+             std::string(path).c_str());
+    return false;
+  }
+  // Overlays, folders, packages and virtual names are all searched.
+  std::unique_ptr<DataStream> file = files->Open(path, TextMode::kDetect);
+  if (!file) {
     LogWarning("Outline file not found: %s", std::string(path).c_str());
     return false;
   }
-  PersistStream in(&file, PersistStream::kRead);
+  PersistStream in(file.get(), PersistStream::kRead);
   return Load(in, classId);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "outline/shape.h"
 #include "persist/nativepath.h"
 #include "persist/persistfolders.h"
+#include "persist/superfilemgr.h"
 #include "shapetext.h"
 #include "support/tempdir.h"
 
@@ -54,7 +56,23 @@ void MakeHoledSquare(Shape& shape) {
   ASSERT_TRUE(shape.TakeCurves(both));
 }
 
-class ShapeFileTest : public test::PersistFolders {};
+// Outline files are read through the data-file stack over the test's own program folder.
+class ShapeFileTest : public test::PersistFolders {
+ protected:
+  void SetUp() override {
+    PersistFolders::SetUp();
+    files_ = std::make_unique<SuperFileMgr>();
+    SetSuperFileMgr(files_.get());
+  }
+  void TearDown() override {
+    SetSuperFileMgr(nullptr);
+    files_.reset();
+    PersistFolders::TearDown();
+  }
+
+ private:
+  std::unique_ptr<SuperFileMgr> files_;
+};
 
 // Loading what the program wrote and saving it again gives the same bytes.
 TEST_F(ShapeFileTest, FilesRoundTripByteForByte) {
@@ -149,6 +167,21 @@ TEST_F(ShapeFileTest, OutlineFromTheDataLibrary) {
   EXPECT_EQ(static_cast<uint32_t>(classId), 4294967295u);
 }
 
+// Older outline files are 8-bit text without a byte-order mark.
+TEST_F(ShapeFileTest, EightBitTextLoads) {
+  Shape saved;
+  ASSERT_TRUE(saved.SetFromPoints(Matrix(), {{0, 0, 0}, {10, 0, 5}}, {0, 1}, false));
+  std::string text;
+  for (const std::string& line : SaveShapeText(saved, 21)) text += line + "\r\n";
+  const std::filesystem::path file = userNative() / "old.shp";
+  temp().Write(std::filesystem::relative(file, temp().path()).string(), text);
+  Shape shape;
+  int32_t classId = 0;
+  ASSERT_TRUE(shape.LoadFile(PortableFromNative(file), &classId));
+  EXPECT_EQ(classId, 21);
+  EXPECT_EQ(shape.curves[0]->points[1].position, (Point3{10, 0, 5}));
+}
+
 TEST_F(ShapeFileTest, MissingFileLeavesClassId) {
   Shape shape;
   int32_t classId = 42;
@@ -178,6 +211,15 @@ TEST_F(ShapeFileTest, SaveCreatesFoldersAndReportsFailure) {
   LogCapture log;
   EXPECT_FALSE(shape.SaveFile(PortableFromNative(userNative() / "taken.shp"), 7, false));
   EXPECT_TRUE(log.Contains("Outline file not saved"));
+}
+
+TEST(ShapePersistTest, LoadFileNeedsTheDataFileStack) {
+  Shape shape;
+  int32_t classId = 3;
+  LogCapture log;
+  EXPECT_FALSE(shape.LoadFile("data\\shape\\x.shp", &classId));
+  EXPECT_EQ(classId, 3);
+  EXPECT_TRUE(log.Contains("no data-file manager"));
 }
 
 TEST(ShapePersistTest, SavedKeysInOrder) {
