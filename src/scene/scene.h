@@ -1,0 +1,204 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/box3.h"
+#include "foundation/float4.h"
+#include "objects/control.h"
+#include "objects/layertable.h"
+#include "objects/object.h"
+#include "objects/sceneservices.h"
+#include "scene/scenehost.h"
+#include "scene/sceneobjectlist.h"
+
+namespace caldrix {
+
+class PickRecord;
+class SceneTerrain;
+class SpatialGrid;
+
+// The open design: its objects in update and render order, the spatial grid, the layers and
+// selection. Every frame `Tick` runs the update pass, which rebuilds exactly the objects that
+// changed and those standing on what changed, found through four dirty rectangles in the
+// ground plane: A (terrain changes), B (structures others stand on), C (objects that carry
+// others) and D (hosts of accents). It implements the object model's SceneServices; the
+// application installs it with SetSceneServices. One instance; UI thread only.
+class Scene : public Control, public SceneServices {
+ public:
+  // Rectangle nesting and update classes.
+  static constexpr uint32_t kHighUpdateClass = 0x08000000;
+  // Dirty bits the pass adds when what an object stands on changed.
+  static constexpr uint32_t kDirtyGround = 0x70000;
+  static constexpr uint32_t kDirtyStructure = 0x60000;
+  static constexpr uint32_t kDirtyCarrier = 0x40000;
+  static constexpr uint32_t kDesignVersion = 416;
+
+  // `host` (not owned) may be null: a neutral host stands in.
+  explicit Scene(const ObjectRef& handle, SceneHost* host = nullptr);
+  ~Scene() override;
+
+  // ---- Control ----------------------------------------------------------------------------
+  // The update pass.
+  void Tick() override;
+  bool OnMouseWheel(WindowPoint point, int8_t direction) override;
+  // 1: the view kind changed (layer states, plan shadows, panel); 2..9 go to every object.
+  void OnNotify(uint32_t code) override;
+  int32_t GetTypeId() const override;
+  const char* GetTypeName() const override { return "Scene"; }
+  bool IsKindOf(int32_t typeId) const override;
+
+  // ---- Objects ----------------------------------------------------------------------------
+  // Adds `object` (queued for a full rebuild); a terrain object (one that implements
+  // SceneTerrain) becomes the design's terrain, used once BuildGrid runs.
+  void AddObject(Object* object);
+  // Takes `object` out: flagged as being removed, its box recorded as dirty, out of the lists
+  // (queued inside a batch) and the grid, OnRemovedFromScene called. Null is ignored.
+  void RemoveObject(Object* object);
+  // For the deletion command: RemoveObject, and AddObject back on undo.
+  void RemoveObjects(const std::vector<Object*>& objects);
+  void AddObjects(const std::vector<Object*>& objects);
+  // Rebuilds one object now, as the update pass would.
+  void UpdateObjectNow(Object* object);
+  // Lays the grid over the terrain and files every clean object (design reset and load).
+  void BuildGrid();
+  // The update-priority change commands ask for a re-sort at the next pass.
+  void RequestUpdateResort() { resortUpdate_ = true; }
+  void RequestRenderResort() { resortRender_ = true; }
+
+  SceneObjectList& Objects() { return objects_; }
+  SpatialGrid& Grid() { return *grid_; }
+  Object* TerrainObject() const { return terrainObject_; }
+  const std::vector<Object*>& Pools() const { return pools_; }
+  SceneHost& Host() { return *host_; }
+
+  // ---- Selection --------------------------------------------------------------------------
+  // Every selected object in update order; objects excluded from selection lists (flag 0x08)
+  // only with `includeExcluded`.
+  void GetSelectedObjects(std::vector<Object*>& out, bool includeExcluded);
+  void SelectObjects(const std::vector<Object*>& objects);
+  void ClearSelection();
+  // After a caller changed the selection directly: when it differs from `previous`, records
+  // the change as one undo step (through the host) and returns true.
+  bool RecordSelectionChange(const std::vector<Object*>& previous);
+  // The command's Do (forward) or Undo.
+  void ApplySelectionStep(const SelectionStep& step, bool forward);
+  bool HasHighlightOrSelection();
+  // Union of the selected objects' boxes; the terrain's box when that is empty.
+  Box3 GetSelectionBounds();
+  // The selection's own help text for a tool, when all selected objects share one kind.
+  int32_t GetToolHelpId(int32_t toolId, int32_t helpId);
+
+  // ---- Sub-objects ------------------------------------------------------------------------
+  void SetSubObjectMode(bool on);
+  bool SubObjectMode() const { return subObjectMode_; }
+  void SetSubObjectLatch() { subObjectLatch_ = true; }
+  void GetSelectedSubObjects(std::vector<SubObjectEntry>& out);
+  void AddSubSelection(const std::vector<SubObjectEntry>& entries);
+  // Deselects the entries; with null, every sub-object of every visible, unlocked selected
+  // object.
+  void ClearSubSelection(const std::vector<SubObjectEntry>* entries);
+  bool RecordSubSelectionChange(const std::vector<SubObjectEntry>& previous);
+  void ApplySubSelectionStep(const SubSelectionStep& step, bool forward);
+
+  // ---- Highlight, panel refresh, deletion -------------------------------------------------
+  void ClearHighlight();
+  // With highlighting on: the outermost group of each listed object is highlighted alone.
+  void HighlightObjects(const std::vector<Object*>& objects);
+  // Run at the end of every update pass: after a selection change the panel and the tool
+  // follow the selection.
+  void RefreshAfterSelectionChange();
+  // Deletes the selected points in sub-object mode, else the selected objects with the
+  // objects that depend on them (one command through the host).
+  void DeleteSelection();
+
+  // ---- Picking ----------------------------------------------------------------------------
+  // The design-wide ray pick: pool tops first (when the filter asks for them), then the
+  // ground and the objects along the ray. The pick keeps the nearest hit.
+  void RayTest(PickRecord& pick);
+
+  // ---- SceneServices ----------------------------------------------------------------------
+  LayerTable& GetLayerTable() override { return layers; }
+  uint32_t GetLoadFileVersion() const override { return loadFileVersion; }
+  bool GetDisableInactiveLayers() const override { return disableInactiveLayers; }
+  float GetDesignPlanShadowOffset() const override { return designPlanShadowOffset; }
+  uint32_t GetTypeFilterEntry(int32_t typeId) const override;
+  bool GetSnapEnabled() const override { return snapEnabled; }
+  void SetSnapEnabled(bool enabled) override { snapEnabled = enabled; }
+  // Records the object's box in the dirty rectangles by its update class and flags, and in
+  // the changed extents; asks for a plan-shadow refresh.
+  void AccumulateDirtyRegions(Object& object) override;
+  void MarkSelectionChanged() override;
+  void RequestRedraw() override { host_->RequestRedraw(); }
+  uint32_t GetRenderMode() const override { return renderMode; }
+  bool IsWalkthrough() const override { return walkthrough; }
+  std::vector<ObjectRef> GetEffectHandles() const override { return effects; }
+  ObjectRef GetEffectOwner(const Control& effect) const override;
+  void InvalidateGrassMap() override { host_->InvalidateGrassMap(); }
+
+  // ---- State read by tests and the layers above -------------------------------------------
+  const Box2& DirtyRect(int index) const { return dirty_[index]; }
+  const Box3& Extents() const { return extents_; }
+  uint32_t LastChangeFrame() const { return lastChangeFrame_; }
+  bool SelectionChanged() const { return selectionChanged_; }
+  bool LiveChange() const { return liveChange_; }
+  int32_t TypeChangeFrame(int32_t typeId) const;
+
+  // ---- Design and program settings the scene reads ----------------------------------------
+  LayerTable layers;
+  uint32_t loadFileVersion = kDesignVersion;
+  uint32_t designVersion = kDesignVersion;
+  bool disableInactiveLayers = false;
+  float designPlanShadowOffset = 5.0f;
+  bool snapEnabled = false;
+  // "TerrainResIndex": 1 is flat ground without heights.
+  int32_t terrainResIndex = 0;
+  // Program setting "Highlighting".
+  bool highlighting = true;
+  uint32_t renderMode = 1;
+  bool walkthrough = false;
+  bool modified = false;
+  std::vector<ObjectRef> effects;
+  // Plan shadows are redrawn at `planShadowRefreshTime` when requested.
+  bool planShadowRefresh = false;
+  float planShadowRefreshTime = 0.0f;
+  // Debug drawing, emptied on selection changes except on developer machines.
+  struct DebugLine {
+    Point3 point;
+    uint32_t colour = 0;
+  };
+  struct DebugBox {
+    Box3 box;
+    uint32_t colour = 0;
+  };
+  std::vector<DebugLine> debugLines;
+  std::vector<DebugBox> debugBoxes;
+
+ private:
+  void RebuildDirty(Object& object, bool& waitCursor);
+  void LinkPools();
+  void RequestPlanShadowRefresh();
+
+  SceneHost defaultHost_;
+  SceneHost* host_;
+  SceneObjectList objects_;
+  std::unique_ptr<SpatialGrid> grid_;
+  Object* terrainObject_ = nullptr;
+  SceneTerrain* terrain_ = nullptr;
+  std::vector<Object*> pools_;
+  std::vector<int32_t> typeChangeFrames_;
+  Box2 dirty_[4];
+  Box3 extents_;
+  uint32_t lastChangeFrame_ = 0;
+  int32_t updateNesting_ = 0;
+  bool liveChange_ = false;
+  bool selectionChanged_ = true;
+  float lastRefreshTime_ = 0.0f;
+  bool resortUpdate_ = false;
+  bool resortRender_ = false;
+  bool subObjectMode_ = false;
+  bool subObjectLatch_ = false;
+};
+
+}  // namespace caldrix

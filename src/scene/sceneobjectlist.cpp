@@ -1,0 +1,237 @@
+#include "scene/sceneobjectlist.h"
+
+#include <tbb/task_group.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/check.h"
+#include "objects/object.h"
+#include "objects/typeids.h"
+
+namespace caldrix {
+
+namespace {
+
+// Position of the first object whose priority is >= p (unsigned), so that a new object goes
+// in front of its equals.
+template <typename Priority>
+size_t InsertPosition(const std::vector<Object*>& order, uint32_t p, Priority priority) {
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (priority(order[i]) >= p) return i;
+  }
+  return order.size();
+}
+
+void EraseFirst(std::vector<Object*>& order, Object* object) {
+  auto it = std::find(order.begin(), order.end(), object);
+  if (it != order.end()) order.erase(it);
+}
+
+constexpr uint32_t kBlocked = Object::kHidden | Object::kLocked;
+
+// Whether a group has at least one member (through nested groups) that is not a group, is
+// neither hidden nor locked and is shown in the view. `depth` stops a cyclic membership.
+bool GroupHasReachableMember(Object& group, int32_t viewKind, int depth) {
+  if (depth > 64) return false;
+  std::vector<Object*> members;
+  group.ListAttached(members, -1);
+  for (Object* member : members) {
+    if (!member || member == &group) continue;
+    if (member->IsKindOf(kGroupTypeId)) {
+      if (GroupHasReachableMember(*member, viewKind, depth + 1)) return true;
+      continue;
+    }
+    if ((member->flags & kBlocked) == 0 && member->IsShownInView(viewKind)) return true;
+  }
+  return false;
+}
+
+bool QualifiesForMarquee(Object& object, RenderPass& pass, int32_t viewKind,
+                         const PixelRect& rect) {
+  if (object.group.Index != -1) return false;
+  if (object.IsKindOf(kGroupTypeId) && !GroupHasReachableMember(object, viewKind, 0)) {
+    return false;
+  }
+  if ((object.flags & kBlocked) != 0 || !object.IsShownInView(viewKind)) return false;
+  return RectContainsBounds(rect, object.GetPlanBounds(pass));
+}
+
+}  // namespace
+
+bool RectContainsBounds(const PixelRect& rect, const Box2& bounds) {
+  if (bounds.IsEmpty()) return false;
+  const float values[4] = {bounds.minX, bounds.minY, bounds.maxX - 1.0f, bounds.maxY - 1.0f};
+  for (float v : values) {
+    // Outside the int range the cast is undefined; such bounds lie outside any marquee.
+    if (!std::isfinite(v) || std::fabs(v) > 2.0e9f) return false;
+  }
+  const int32_t minX = static_cast<int32_t>(values[0]);
+  const int32_t minY = static_cast<int32_t>(values[1]);
+  const int32_t maxX = static_cast<int32_t>(values[2]);
+  const int32_t maxY = static_cast<int32_t>(values[3]);
+  return minX >= rect.x0 && minY >= rect.y0 && minX < rect.x1 && minY < rect.y1 &&
+         maxX >= rect.x0 && maxY >= rect.y0 && maxX < rect.x1 && maxY < rect.y1;
+}
+
+void SceneObjectList::Insert(Object* object, bool markDirty) {
+  if (!object) return;
+  if (markDirty) {
+    object->flags |= Object::kQueuedForUpdate;
+    object->dirtyBits |= Object::kDirtyFull;
+    object->flags &= ~Object::kRemovedFromScene;
+  }
+  if (batch_.load() != 0) {
+    queuedInserts_.push_back(object);
+    return;
+  }
+  InsertNow(object);
+}
+
+void SceneObjectList::InsertNow(Object* object) {
+  object->flags |= Object::kInScene;
+  const uint32_t u = object->GetUpdatePriority();
+  updateOrder_.insert(updateOrder_.begin() +
+                          static_cast<std::ptrdiff_t>(InsertPosition(
+                              updateOrder_, u, [](Object* o) { return o->GetUpdatePriority(); })),
+                      object);
+  const uint32_t r = object->GetRenderPriority();
+  renderOrder_.insert(renderOrder_.begin() +
+                          static_cast<std::ptrdiff_t>(InsertPosition(
+                              renderOrder_, r, [](Object* o) { return o->GetRenderPriority(); })),
+                      object);
+}
+
+void SceneObjectList::Remove(Object* object) {
+  if (!object) return;
+  auto queued = std::find(queuedInserts_.begin(), queuedInserts_.end(), object);
+  if (queued != queuedInserts_.end()) {
+    queuedInserts_.erase(queued);
+    return;
+  }
+  if (batch_.load() != 0) {
+    queuedRemovals_.push_back(object);
+    return;
+  }
+  EraseFirst(updateOrder_, object);
+  EraseFirst(renderOrder_, object);
+}
+
+uint32_t SceneObjectList::LockUpdates(bool open) {
+  if (open) return ++batch_;
+  CALDRIX_CHECK_RETURN(batch_.load() != 0, 0u);
+  const uint32_t left = --batch_;
+  if (left != 0) return left;
+  // Insert or Remove of a callee cannot run here (the flush happens on the UI thread with no
+  // batch open), but take the queues first so that a re-entrant call sees empty ones.
+  std::vector<Object*> inserts;
+  inserts.swap(queuedInserts_);
+  for (Object* object : inserts) {
+    if (object) Insert(object, true);
+  }
+  std::vector<Object*> removals;
+  removals.swap(queuedRemovals_);
+  for (Object* object : removals) {
+    if (object) Remove(object);
+  }
+  return 0;
+}
+
+uint32_t SceneObjectList::GetNextUpdatePriority() const {
+  uint32_t m = kRegionClass;
+  for (Object* object : updateOrder_) {
+    const uint32_t p = object->GetUpdatePriority();
+    if ((p >> 24) == (kRegionClass >> 24) && p > m) m = p;
+  }
+  return m < kRegionClass + 0x01000000u ? m + 1 : m;
+}
+
+uint32_t SceneObjectList::GetNextRenderPriority(uint32_t renderClass) const {
+  uint32_t m = renderClass;
+  for (Object* object : updateOrder_) {
+    const uint32_t p = object->GetRenderPriority();
+    if ((p >> 24) == (renderClass >> 24) && p > m) m = p;
+  }
+  return m < renderClass + 0x01000000u ? m + 1 : m;
+}
+
+void SceneObjectList::UpdateAllLayerStates(int32_t viewKind) {
+  ++batch_;
+  for (size_t i = 0; i < renderOrder_.size(); ++i) renderOrder_[i]->UpdateLayerState(viewKind);
+  --batch_;
+}
+
+void SceneObjectList::TransformObjects(const Point3& offset) {
+  for (size_t i = 0; i < updateOrder_.size(); ++i) {
+    Object* object = updateOrder_[i];
+    if (object->HasHost()) {
+      Object* host = object->GetHost();
+      if (std::find(updateOrder_.begin(), updateOrder_.end(), host) != updateOrder_.end()) {
+        continue;
+      }
+    }
+    object->TranslateFrom(object->GetXform(), object->GetCenter(), offset, false, false);
+  }
+}
+
+void SceneObjectList::SortUpdateOrder() {
+  std::sort(updateOrder_.begin(), updateOrder_.end(),
+            [](Object* a, Object* b) { return a->GetUpdatePriority() < b->GetUpdatePriority(); });
+}
+
+void SceneObjectList::SortRenderOrder() {
+  std::sort(renderOrder_.begin(), renderOrder_.end(),
+            [](Object* a, Object* b) { return a->GetRenderPriority() < b->GetRenderPriority(); });
+}
+
+void SceneObjectList::CollectObjectsInRect(RenderPass& pass, int32_t viewKind,
+                                           const PixelRect& rect, std::vector<Object*>& out) {
+  ObjectListBatch batch(*this);
+  std::mutex outLock;
+  auto test = [&](size_t index) {
+    Object* object = updateOrder_[index];
+    if (!QualifiesForMarquee(*object, pass, viewKind, rect)) return;
+    std::lock_guard<std::mutex> lock(outLock);
+    out.push_back(object);
+  };
+  const size_t n = updateOrder_.size();
+  size_t i = 0;
+  tbb::task_group tasks;
+  for (size_t chunk : {size_t{8}, size_t{4}}) {
+    while (n - i >= chunk) {
+      for (size_t k = 0; k < chunk; ++k) tasks.run([&test, index = i + k] { test(index); });
+      tasks.wait();
+      i += chunk;
+    }
+  }
+  while (n - i >= 2) {
+    tasks.run([&test, index = i] { test(index); });
+    test(i + 1);
+    tasks.wait();
+    i += 2;
+  }
+  for (; i < n; ++i) test(i);
+}
+
+void SceneObjectList::CollectSubObjectsInRect(RenderPass& pass, int32_t viewKind,
+                                              const PixelRect& rect,
+                                              std::vector<SubObjectEntry>& out) {
+  ObjectListBatch batch(*this);
+  std::vector<int32_t> ids;
+  for (size_t i = 0; i < updateOrder_.size(); ++i) {
+    Object* object = updateOrder_[i];
+    if ((object->flags & kBlocked) != 0 || !object->IsSelected() ||
+        !object->IsShownInView(viewKind)) {
+      continue;
+    }
+    ids.clear();
+    object->ListSubObjects(ids);
+    for (int32_t id : ids) {
+      if (RectContainsBounds(rect, object->GetSubObjectScreenRect(pass, id))) {
+        out.push_back({object, id});
+      }
+    }
+  }
+}
+
+}  // namespace caldrix

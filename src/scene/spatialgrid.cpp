@@ -1,0 +1,480 @@
+#include "scene/spatialgrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "foundation/matrix.h"
+#include "foundation/pickrecord.h"
+#include "foundation/rays.h"
+#include "objects/object.h"
+#include "scene/sceneobjectlist.h"
+#include "scene/sceneterrain.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int32_t kEmptyLow = 0x7FFFFFFF;
+constexpr int32_t kEmptyHigh = -0x7FFFFFFF;
+
+struct CellRange {
+  int32_t x0 = kEmptyLow;
+  int32_t z0 = kEmptyLow;
+  int32_t x1 = kEmptyHigh;
+  int32_t z1 = kEmptyHigh;
+
+  bool IsEmpty() const { return x0 >= x1 || z0 >= z1; }
+  bool Contains(int32_t x, int32_t z) const { return x >= x0 && x < x1 && z >= z0 && z < z1; }
+  friend bool operator==(const CellRange&, const CellRange&) = default;
+};
+
+CellRange RangeOf(const Object& object) {
+  return {object.gridMinX, object.gridMinZ, object.gridMaxX, object.gridMaxZ};
+}
+
+void SetRange(Object& object, const CellRange& range) {
+  object.gridMinX = range.x0;
+  object.gridMinZ = range.z0;
+  object.gridMaxX = range.x1;
+  object.gridMaxZ = range.z1;
+}
+
+bool IsFinite(float v) { return std::isfinite(v); }
+
+// Non-empty and finite on all three axes.
+bool IsUsableBox(const Box3& b) {
+  return IsFinite(b.minX) && IsFinite(b.minY) && IsFinite(b.minZ) && IsFinite(b.maxX) &&
+         IsFinite(b.maxY) && IsFinite(b.maxZ) && !b.IsEmpty();
+}
+
+void AddBox(Box3& to, const Box3& b) {
+  to.AddPoint(b.Min());
+  to.AddPoint(b.Max());
+}
+
+bool BoxesMeet(const Box3& a, const Box3& b) {
+  return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY &&
+         a.minZ <= b.maxZ && b.minZ <= a.maxZ;
+}
+
+// The grid the calling thread is walking (a pick that asks the grid again gets nothing).
+thread_local const SpatialGrid* walkingGrid = nullptr;
+
+}  // namespace
+
+// The objects one ray test has offered already: a short list searched in place, turned into
+// a hash set once it grows (long rays over crowded cells).
+struct SpatialGrid::TestedObjects {
+  static constexpr size_t kListLimit = 32;
+  std::vector<Object*> list;
+  std::unordered_set<Object*> set;
+
+  // True when `object` was not offered yet (and records it).
+  bool Insert(Object* object) {
+    if (set.empty()) {
+      if (std::find(list.begin(), list.end(), object) != list.end()) return false;
+      if (list.size() < kListLimit) {
+        list.push_back(object);
+        return true;
+      }
+      set.insert(list.begin(), list.end());
+    }
+    return set.insert(object).second;
+  }
+};
+
+SpatialGrid::SpatialGrid() {
+  for (int i = 0; i < kInitialNodes; ++i) ReturnNode(&nodeStore_.emplace_back());
+}
+
+SpatialGrid::~SpatialGrid() { Clear(); }
+
+SpatialGrid::Node* SpatialGrid::TakeNode() {
+  if (!freeNodes_) return &nodeStore_.emplace_back();
+  Node* node = freeNodes_;
+  freeNodes_ = node->next;
+  --freeCount_;
+  node->next = nullptr;
+  return node;
+}
+
+void SpatialGrid::ReturnNode(Node* node) {
+  node->object = nullptr;
+  node->next = freeNodes_;
+  freeNodes_ = node;
+  ++freeCount_;
+}
+
+size_t SpatialGrid::FreeNodeCount() const { return freeCount_; }
+
+void SpatialGrid::Clear() {
+  if (cells_) {
+    for (int32_t i = 0; i < cellsX_ * cellsZ_; ++i) {
+      Node* node = cells_[static_cast<size_t>(i)].head;
+      while (node) {
+        Node* next = node->next;
+        // Objects filed here forget their range, so that a later filing starts afresh.
+        if (node->object) SetRange(*node->object, CellRange{});
+        ReturnNode(node);
+        node = next;
+      }
+    }
+  }
+  cells_.reset();
+  cellsX_ = cellsZ_ = 0;
+  cellSizeX_ = cellSizeZ_ = invCellSizeX_ = invCellSizeZ_ = 0.0f;
+  terrain_ = nullptr;
+  terrainObject_ = nullptr;
+}
+
+void SpatialGrid::Build(SceneTerrain* terrain, Object* terrainObject, SceneObjectList& objects) {
+  Clear();
+  terrain_ = terrain;
+  terrainObject_ = terrainObject;
+  if (!terrain) return;
+  terrainChangeCount_ = terrain->ChangeCounter();
+  const int32_t nx = terrain->TileCountX();
+  const int32_t nz = terrain->TileCountZ();
+  const float sx = terrain->TileSizeX();
+  const float sz = terrain->TileSizeZ();
+  // A terrain without tiles leaves no cells; keeping the terrain still lets the ground plane
+  // be picked.
+  if (nx <= 0 || nz <= 0 || !(sx > 0.0f) || !(sz > 0.0f) || !IsFinite(sx) || !IsFinite(sz) ||
+      static_cast<int64_t>(nx) * nz > (int64_t{1} << 26)) {
+    return;
+  }
+  cellsX_ = nx;
+  cellsZ_ = nz;
+  cellSizeX_ = sx;
+  cellSizeZ_ = sz;
+  invCellSizeX_ = 1.0f / sx;
+  invCellSizeZ_ = 1.0f / sz;
+  cells_ = std::make_unique<Cell[]>(static_cast<size_t>(nx) * static_cast<size_t>(nz));
+  for (int32_t z = 0; z < nz; ++z) {
+    for (int32_t x = 0; x < nx; ++x) {
+      Cell& cell = CellAt(x, z);
+      cell.x = x;
+      cell.z = z;
+      cell.box = Box3{};
+      cell.box.AddPoint({x * sx, 0.0f, z * sz});
+      cell.box.AddPoint({(x + 1) * sx, 1.0f, (z + 1) * sz});
+      cell.stale = true;
+    }
+  }
+  CellAt(0, 0).box = Box3{};
+  ObjectListBatch batch(objects);
+  const std::vector<Object*>& order = objects.UpdateOrder();
+  for (size_t i = 0; i < order.size(); ++i) {
+    Object* object = order[i];
+    if (object == terrainObject) continue;
+    SetRange(*object, CellRange{});
+    if (object->dirtyBits == 0) UpdateObject(object);
+  }
+}
+
+void SpatialGrid::SyncWithTerrain(SceneObjectList& objects) {
+  if (!terrain_) return;
+  const uint32_t count = terrain_->ChangeCounter();
+  if (count == terrainChangeCount_) return;
+  if (terrain_->TileCountX() != cellsX_ || terrain_->TileCountZ() != cellsZ_ ||
+      std::fabs(terrain_->TileSizeX() - cellSizeX_) >= 0.00001f ||
+      std::fabs(terrain_->TileSizeZ() - cellSizeZ_) >= 0.00001f) {
+    Build(terrain_, terrainObject_, objects);
+  }
+  MarkAllStale();
+  terrainChangeCount_ = count;
+}
+
+void SpatialGrid::MarkAllStale() {
+  for (int32_t i = 0; i < cellsX_ * cellsZ_; ++i) cells_[static_cast<size_t>(i)].stale = true;
+}
+
+void SpatialGrid::UpdateObject(Object* object) {
+  if (!object || (object->flags & Object::kRemovedFromScene) || !cells_) return;
+  const Box3 b = object->GetBox3();
+  CellRange range{0, 0, 1, 1};  // the overflow cell
+  const bool groundUsable = IsFinite(b.minX) && IsFinite(b.maxX) && IsFinite(b.minZ) &&
+                            IsFinite(b.maxZ) && b.minX <= b.maxX && b.minZ <= b.maxZ;
+  if (groundUsable) {
+    // Compared before the conversion to int, so that a huge box cannot overflow it.
+    const float fx0 = std::floor(b.minX * invCellSizeX_);
+    const float fz0 = std::floor(b.minZ * invCellSizeZ_);
+    const float fx1 = std::ceil(b.maxX * invCellSizeX_);
+    const float fz1 = std::ceil(b.maxZ * invCellSizeZ_);
+    if (fx0 >= 0.0f && fz0 >= 0.0f && fx1 <= static_cast<float>(cellsX_) &&
+        fz1 <= static_cast<float>(cellsZ_)) {
+      CellRange r{static_cast<int32_t>(fx0), static_cast<int32_t>(fz0), static_cast<int32_t>(fx1),
+                  static_cast<int32_t>(fz1)};
+      if (r.x0 == r.x1) {
+        if (r.x1 < cellsX_) {
+          ++r.x1;
+        } else {
+          --r.x0;
+        }
+      }
+      if (r.z0 == r.z1) {
+        if (r.z1 < cellsZ_) {
+          ++r.z1;
+        } else {
+          --r.z0;
+        }
+      }
+      range = r;
+    }
+  }
+  const CellRange old = RangeOf(*object);
+  if (!old.IsEmpty() && old == range) {
+    for (int32_t z = range.z0; z < range.z1; ++z) {
+      for (int32_t x = range.x0; x < range.x1; ++x) CellAt(x, z).stale = true;
+    }
+    return;
+  }
+  if (!old.IsEmpty()) {
+    for (int32_t z = old.z0; z < old.z1; ++z) {
+      for (int32_t x = old.x0; x < old.x1; ++x) {
+        Cell& cell = CellAt(x, z);
+        cell.stale = true;
+        if (range.Contains(x, z)) continue;
+        for (Node** link = &cell.head; *link; link = &(*link)->next) {
+          if ((*link)->object == object) {
+            Node* node = *link;
+            *link = node->next;
+            ReturnNode(node);
+            break;
+          }
+        }
+      }
+    }
+  }
+  for (int32_t z = range.z0; z < range.z1; ++z) {
+    for (int32_t x = range.x0; x < range.x1; ++x) {
+      Cell& cell = CellAt(x, z);
+      cell.stale = true;
+      if (!old.IsEmpty() && old.Contains(x, z)) continue;
+      Node* node = TakeNode();
+      node->object = object;
+      node->next = cell.head;
+      cell.head = node;
+    }
+  }
+  SetRange(*object, range);
+}
+
+void SpatialGrid::RemoveObject(Object* object) {
+  if (!object) return;
+  const CellRange old = RangeOf(*object);
+  if (cells_ && !old.IsEmpty() && old.x0 >= 0 && old.z0 >= 0 && old.x1 <= cellsX_ &&
+      old.z1 <= cellsZ_) {
+    for (int32_t z = old.z0; z < old.z1; ++z) {
+      for (int32_t x = old.x0; x < old.x1; ++x) {
+        Cell& cell = CellAt(x, z);
+        cell.stale = true;
+        for (Node** link = &cell.head; *link; link = &(*link)->next) {
+          if ((*link)->object == object) {
+            Node* node = *link;
+            *link = node->next;
+            ReturnNode(node);
+            break;
+          }
+        }
+      }
+    }
+  }
+  SetRange(*object, CellRange{});
+}
+
+std::vector<Object*> SpatialGrid::ObjectsInCell(int32_t x, int32_t z) const {
+  std::vector<Object*> out;
+  if (!cells_ || x < 0 || z < 0 || x >= cellsX_ || z >= cellsZ_) return out;
+  for (Node* node = cells_[static_cast<size_t>(x + z * cellsX_)].head; node; node = node->next) {
+    out.push_back(node->object);
+  }
+  return out;
+}
+
+Box3 SpatialGrid::CellBounds(int32_t x, int32_t z) {
+  if (!cells_ || x < 0 || z < 0 || x >= cellsX_ || z >= cellsZ_) return Box3{};
+  return Bounds(CellAt(x, z));
+}
+
+const Box3& SpatialGrid::Bounds(Cell& cell) {
+  if (!cell.stale.load(std::memory_order_acquire)) return cell.box;
+  std::lock_guard<std::mutex> lock(boundsLock_);
+  if (!cell.stale.load(std::memory_order_relaxed)) return cell.box;
+  Box3 box;
+  if (cell.x == 0 && cell.z == 0) {
+    for (Node* node = cell.head; node; node = node->next) {
+      const Box3 b = node->object->GetBox3();
+      if (IsUsableBox(b)) AddBox(box, b);
+    }
+  } else {
+    box.minX = cell.x * cellSizeX_;
+    box.maxX = (cell.x + 1) * cellSizeX_;
+    box.minZ = cell.z * cellSizeZ_;
+    box.maxZ = (cell.z + 1) * cellSizeZ_;
+    box.minY = 0.0f;
+    box.maxY = 0.0f;
+    for (Node* node = cell.head; node; node = node->next) {
+      const Box3 b = node->object->GetBox3();
+      if (IsFinite(b.minY) && IsFinite(b.maxY) && b.minY <= b.maxY) {
+        box.minY = std::min(box.minY, b.minY);
+        box.maxY = std::max(box.maxY, b.maxY);
+      }
+    }
+    float lo = 0.0f;
+    float hi = 0.0f;
+    if (terrain_ && terrain_->TileHeightRange(cell.x, cell.z, lo, hi) && IsFinite(lo) &&
+        IsFinite(hi)) {
+      box.minY = std::min(box.minY, lo);
+      box.maxY = std::max(box.maxY, hi);
+    }
+  }
+  cell.box = box;
+  cell.stale.store(false, std::memory_order_release);
+  return cell.box;
+}
+
+void SpatialGrid::TestObjects(PickRecord& pick, Cell& cell, TestedObjects& tested) {
+  const int32_t mask = pick.flags;
+  for (Node* node = cell.head; node; node = node->next) {
+    Object* object = node->object;
+    if (!tested.Insert(object)) continue;
+    if (pick.hit && (mask & PickRecord::kFirstHit)) continue;
+    if (object == pick.skipObject) continue;
+    if ((mask & PickRecord::kSkipHidden) && (object->flags & Object::kHidden)) continue;
+    bool test;
+    if (object->IsTerrain()) {
+      test = (mask & PickRecord::kTerrainMask) != 0;
+    } else {
+      test = ((object->flags & Object::kGround) && (mask & 0x20000)) ||
+             ((mask & 0x40000) && (object->flags & (Object::kGround | Object::kSurface))) ||
+             ((mask & 0x80000) && (!pick.filterCallback || pick.filterCallback(pick, object, 0)));
+    }
+    if (test && object->AcceptsPick(pick)) object->Pick(pick);
+  }
+}
+
+void SpatialGrid::TestCell(PickRecord& pick, Cell& cell, TestedObjects& tested, bool pickTile) {
+  if (pickTile && (pick.flags & PickRecord::kTerrainMask) && pick.skipObject != terrainObject_) {
+    terrain_->PickTile(pick, cell.x, cell.z);
+  }
+  TestObjects(pick, cell, tested);
+}
+
+void SpatialGrid::RayTest(PickRecord& pick) {
+  if (walkingGrid == this || !terrain_ || pick.hit || !(pick.length > 0.0f)) return;
+  const SpatialGrid* outer = walkingGrid;
+  walkingGrid = this;
+  // Objects spanning several cells are tested once per ray; the list is the call's own.
+  TestedObjects tested;
+
+  if ((pick.flags & PickRecord::kTerrainMask) && pick.skipObject != terrainObject_) {
+    terrain_->PickGroundPlane(pick);
+  }
+  if (cells_) {
+    TestObjects(pick, CellAt(0, 0), tested);
+
+    // The walk over the cells the ray crosses, clipped to the grid first, so that a ray from
+    // far outside costs nothing for the cells it would visit outside.
+    const double sx = static_cast<double>(pick.start.x) * invCellSizeX_;
+    const double sz = static_cast<double>(pick.start.z) * invCellSizeZ_;
+    const double dx = static_cast<double>(pick.end.x) * invCellSizeX_ - sx;
+    const double dz = static_cast<double>(pick.end.z) * invCellSizeZ_ - sz;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    auto clip = [&](double p, double d, double lo, double hi) {
+      if (d == 0.0) return p >= lo && p <= hi;
+      double a = (lo - p) / d;
+      double b = (hi - p) / d;
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+      return t0 <= t1;
+    };
+    if (clip(sx, dx, 0.0, cellsX_) && clip(sz, dz, 0.0, cellsZ_)) {
+      auto cellOf = [](double v, int32_t n) {
+        return std::clamp(static_cast<int32_t>(std::floor(v)), 0, n - 1);
+      };
+      int32_t x = cellOf(sx + dx * t0, cellsX_);
+      int32_t z = cellOf(sz + dz * t0, cellsZ_);
+      const int32_t endX = cellOf(sx + dx * t1, cellsX_);
+      const int32_t endZ = cellOf(sz + dz * t1, cellsZ_);
+      const int32_t stepX = dx > 0.0 ? 1 : (dx < 0.0 ? -1 : 0);
+      const int32_t stepZ = dz > 0.0 ? 1 : (dz < 0.0 ? -1 : 0);
+      // Ray parameter of the next x and z cell boundary, and per cell.
+      const double inf = 1e300;
+      double nextX = stepX == 0 ? inf : ((x + (stepX > 0 ? 1 : 0)) - sx) / dx;
+      double nextZ = stepZ == 0 ? inf : ((z + (stepZ > 0 ? 1 : 0)) - sz) / dz;
+      const double deltaX = stepX == 0 ? inf : 1.0 / std::fabs(dx);
+      const double deltaZ = stepZ == 0 ? inf : 1.0 / std::fabs(dz);
+      const bool boxTest = !(pick.mode == 2 || pick.mode == 6 || pick.mode == 7);
+      const int32_t limit = std::abs(endX - x) + std::abs(endZ - z) + 1;
+      for (int32_t visited = 0; visited < limit; ++visited) {
+        if (!(x == 0 && z == 0)) {
+          Cell& cell = CellAt(x, z);
+          const Box3& bounds = Bounds(cell);
+          if (BoxesMeet(bounds, pick.rayBox) &&
+              (!boxTest ||
+               IntersectRayBox(bounds, pick.start, pick.direction, pick.length, nullptr, 0.01f))) {
+            TestCell(pick, cell, tested, true);
+          }
+        } else if (pick.flags & PickRecord::kTerrainMask && pick.skipObject != terrainObject_) {
+          // The overflow cell's objects were tested first; its terrain tile is still ground.
+          terrain_->PickTile(pick, 0, 0);
+        }
+        if (x == endX && z == endZ) break;
+        // Never step past the end cell on an axis (rounding at a boundary).
+        const bool canX = x != endX;
+        const bool canZ = z != endZ;
+        if (canX && (!canZ || nextX <= nextZ)) {
+          x += stepX;
+          nextX += deltaX;
+        } else if (canZ) {
+          z += stepZ;
+          nextZ += deltaZ;
+        }
+      }
+    }
+  }
+  walkingGrid = outer;
+}
+
+void SpatialGrid::CollectShadowCasters(std::vector<Object*>& out, const Matrix& lightMatrix,
+                                       const Box3& lightBox, float& depthMin, float& depthMax,
+                                       bool testDepth, uint32_t renderMode) {
+  if (!cells_) return;
+  ++queryCounter_;
+  if (queryCounter_ == 0) queryCounter_ = 1;
+  auto meets = [&](const Box3& b) {
+    return b.minX <= lightBox.maxX && lightBox.minX <= b.maxX && b.minY <= lightBox.maxY &&
+           lightBox.minY <= b.maxY &&
+           (!testDepth || (b.minZ <= lightBox.maxZ && lightBox.minZ <= b.maxZ));
+  };
+  for (int32_t i = 0; i < cellsX_ * cellsZ_; ++i) {
+    Cell& cell = cells_[static_cast<size_t>(i)];
+    if (!cell.head) continue;
+    Box3 bounds = Bounds(cell);
+    if (!IsUsableBox(bounds)) continue;
+    bounds.Transform(lightMatrix);
+    if (!meets(bounds)) continue;
+    for (Node* node = cell.head; node; node = node->next) {
+      Object* object = node->object;
+      if (object->pickStamp == queryCounter_) continue;
+      object->pickStamp = queryCounter_;
+      if ((object->flags & Object::kHidden) || !(object->flags & Object::kCapCastShadows) ||
+          !(object->advFlags & Object::kAdvCastShadows) || !object->IsVisibleInPass(renderMode)) {
+        continue;
+      }
+      Box3 b = object->GetBox3();
+      if (!IsUsableBox(b)) continue;
+      b.Transform(lightMatrix);
+      if (!meets(b)) continue;
+      out.push_back(object);
+      depthMin = std::min(depthMin, b.minZ);
+      depthMax = std::max(depthMax, b.maxZ);
+    }
+  }
+}
+
+}  // namespace caldrix

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "foundation/box3.h"
+
+namespace caldrix {
+
+class Object;
+class PickRecord;
+class SceneObjectList;
+class SceneTerrain;
+struct Matrix;
+
+// The scene's index of objects by place: a uniform grid over the terrain in the ground plane,
+// one cell per terrain tile, each cell listing the objects whose boxes cover it and caching
+// the bounds of its contents. Cell (0, 0) doubles as the overflow cell: an object with an
+// empty (or not finite) ground rectangle, or one that leaves the grid, is filed there alone,
+// and every ray tests it first. Filing and removal run on the UI thread; ray tests keep their
+// state per call (a re-entrant call from inside an object's pick on the same thread does
+// nothing), so several may run side by side while nothing is filed.
+class SpatialGrid {
+ public:
+  // Nodes made ready when the grid is built, so that filing rarely allocates.
+  static constexpr int kInitialNodes = 4096;
+
+  SpatialGrid();
+  ~SpatialGrid();
+  SpatialGrid(const SpatialGrid&) = delete;
+  SpatialGrid& operator=(const SpatialGrid&) = delete;
+
+  // Lays the grid over `terrain` (cells = its tiles) and files every object of `objects`
+  // except `terrainObject` whose dirty bits are 0; the others are filed after their rebuild.
+  // A terrain with no tiles or tile sizes that are not positive gives an empty grid (every
+  // object then lands in no cell, and ray tests do nothing).
+  void Build(SceneTerrain* terrain, Object* terrainObject, SceneObjectList& objects);
+  // After the terrain rebuilt itself: rebuilds when its layout changed, else marks every
+  // cell's bounds for a refresh.
+  void SyncWithTerrain(SceneObjectList& objects);
+  // Re-files `object` after its box changed. Null and objects being removed are ignored.
+  void UpdateObject(Object* object);
+  // Takes `object` out of every cell it is filed in and empties its cell range.
+  void RemoveObject(Object* object);
+  // Offers the ground, the overflow cell's objects and every cell along the pick's ray to
+  // the pick, which keeps the nearest hit. Does nothing without a terrain, when the pick
+  // already has a hit, and when called again from inside a pick on the same thread.
+  void RayTest(PickRecord& pick);
+  // The shadow casters whose boxes, moved by `lightMatrix`, meet `lightBox` in x and y (and in
+  // z with `testDepth`); widens [depthMin, depthMax] by their transformed depth. Objects that
+  // are hidden, cannot or do not cast shadows, or are not drawn in `renderMode` are left out.
+  void CollectShadowCasters(std::vector<Object*>& out, const Matrix& lightMatrix,
+                            const Box3& lightBox, float& depthMin, float& depthMax, bool testDepth,
+                            uint32_t renderMode);
+  // Empties the grid (every node back to the pool) and forgets the terrain.
+  void Clear();
+
+  int32_t CellsX() const { return cellsX_; }
+  int32_t CellsZ() const { return cellsZ_; }
+  float CellSizeX() const { return cellSizeX_; }
+  float CellSizeZ() const { return cellSizeZ_; }
+  SceneTerrain* Terrain() const { return terrain_; }
+  // The objects filed in cell (x, z), newest first; empty for a cell outside the grid.
+  std::vector<Object*> ObjectsInCell(int32_t x, int32_t z) const;
+  // The cached bounds of cell (x, z), refreshed when stale.
+  Box3 CellBounds(int32_t x, int32_t z);
+  // Nodes waiting in the pool (for tests of the node economy).
+  size_t FreeNodeCount() const;
+
+ private:
+  struct Node {
+    Object* object = nullptr;
+    Node* next = nullptr;
+  };
+  struct Cell {
+    int32_t x = 0;
+    int32_t z = 0;
+    Node* head = nullptr;
+    Box3 box;
+    std::atomic<bool> stale{true};
+  };
+
+  Node* TakeNode();
+  void ReturnNode(Node* node);
+  Cell& CellAt(int32_t x, int32_t z) { return cells_[static_cast<size_t>(x + z * cellsX_)]; }
+  const Box3& Bounds(Cell& cell);
+  void MarkAllStale();
+  struct TestedObjects;
+  void TestCell(PickRecord& pick, Cell& cell, TestedObjects& tested, bool pickTile);
+  void TestObjects(PickRecord& pick, Cell& cell, TestedObjects& tested);
+
+  SceneTerrain* terrain_ = nullptr;
+  Object* terrainObject_ = nullptr;
+  uint32_t terrainChangeCount_ = 0;
+  std::unique_ptr<Cell[]> cells_;
+  int32_t cellsX_ = 0;
+  int32_t cellsZ_ = 0;
+  float cellSizeX_ = 0.0f;
+  float cellSizeZ_ = 0.0f;
+  float invCellSizeX_ = 0.0f;
+  float invCellSizeZ_ = 0.0f;
+  std::deque<Node> nodeStore_;
+  Node* freeNodes_ = nullptr;
+  size_t freeCount_ = 0;
+  uint32_t queryCounter_ = 1;
+  // Guards the lazy refresh of cell bounds when ray tests run side by side.
+  std::mutex boundsLock_;
+};
+
+}  // namespace caldrix
