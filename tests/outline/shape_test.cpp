@@ -10,31 +10,15 @@
 
 #include "foundation/log.h"
 #include "foundation/subobjectid.h"
-#include "foundation/triangles.h"
-#include "shapetext.h"
+#include "shapetesting.h"
 
 namespace caldrix {
 namespace {
 
+using test::FacesUp;
+using test::Ids;
+using test::Positions;
 using test::SaveShapeText;
-
-bool FacesUp(const Curve& curve) {
-  std::vector<Point3> samples;
-  curve.Tessellate(samples);
-  return IsPolygonNormalUp(samples);
-}
-
-std::vector<Point3> Positions(const Curve& curve) {
-  std::vector<Point3> out;
-  for (const CurvePoint& p : curve.points) out.push_back(p.position);
-  return out;
-}
-
-std::vector<int32_t> Ids(const Curve& curve) {
-  std::vector<int32_t> ids;
-  for (const CurvePoint& p : curve.points) ids.push_back(p.id);
-  return ids;
-}
 
 // Corners of a 100-unit square seen from above counter-clockwise in x right, z up: faces up.
 const std::vector<Point3> kSquareUp = {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}};

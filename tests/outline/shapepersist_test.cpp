@@ -8,19 +8,21 @@
 
 #include "foundation/log.h"
 #include "foundation/subobjectid.h"
-#include "foundation/triangles.h"
 #include "outline/shape.h"
 #include "persist/nativepath.h"
 #include "persist/persistfolders.h"
 #include "persist/superfilemgr.h"
-#include "shapetext.h"
+#include "shapetesting.h"
 #include "support/tempdir.h"
 
 namespace caldrix {
 namespace {
 
+using test::FacesUp;
+using test::Ids;
 using test::LoadShapeCurvesText;
 using test::LoadShapeText;
+using test::Positions;
 using test::SaveShapeText;
 
 std::filesystem::path Fixture(const char* name) {
@@ -28,18 +30,6 @@ std::filesystem::path Fixture(const char* name) {
 }
 
 std::string FixturePath(const char* name) { return PortableFromNative(Fixture(name)); }
-
-bool FacesUp(const Curve& curve) {
-  std::vector<Point3> samples;
-  curve.Tessellate(samples);
-  return IsPolygonNormalUp(samples);
-}
-
-std::vector<int32_t> Ids(const Curve& curve) {
-  std::vector<int32_t> ids;
-  for (const CurvePoint& p : curve.points) ids.push_back(p.id);
-  return ids;
-}
 
 // A closed square with a triangular hole, both as loading leaves them.
 void MakeHoledSquare(Shape& shape) {

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/triangles.h"
 #include "outline/shape.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
 
-// A shape's saved form as in-memory text lines, for tests that read or damage it.
+// Helpers of the outline tests: a shape's saved form as in-memory text lines (for tests that
+// read or damage it), and what a curve's points and winding are.
 
 namespace caldrix::test {
 
@@ -42,6 +44,24 @@ inline bool LoadShapeCurvesText(Shape& shape, const std::vector<std::string>& li
   text.Seek(0);
   PersistStream in(&text, PersistStream::kRead);
   return shape.LoadCurves(in);
+}
+
+inline bool FacesUp(const Curve& curve) {
+  std::vector<Point3> samples;
+  curve.Tessellate(samples);
+  return IsPolygonNormalUp(samples);
+}
+
+inline std::vector<Point3> Positions(const Curve& curve) {
+  std::vector<Point3> out;
+  for (const CurvePoint& p : curve.points) out.push_back(p.position);
+  return out;
+}
+
+inline std::vector<int32_t> Ids(const Curve& curve) {
+  std::vector<int32_t> ids;
+  for (const CurvePoint& p : curve.points) ids.push_back(p.id);
+  return ids;
 }
 
 }  // namespace caldrix::test
