@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+// The design's geographic place, date and sun times. Only what the settings need of it lives
+// here: its fields, validity, the sun's position and its lines in the design settings block.
+
+namespace caldrix {
+
+class PersistStream;
+
+struct Location {
+  bool enabled = false;
+  bool valid = false;      // cached by IsValid
+  bool recheck = true;     // IsValid recomputes `valid` first
+  std::string placeName;   // "Loc"
+  double latitude = 0.0;   // degrees, "Lat"
+  double longitude = 0.0;  // degrees, east positive, "Lon"
+  double date = 0.0;       // OLE date and time (days since 1899-12-30, local), "Date"
+  bool dst = false;        // daylight saving, "DST"
+  float tzOffset = 0.0f;   // hours from UTC, "TZ"
+  std::string tzName;      // "TZName"
+  float sunrise = 0.0f;    // hours, "Sunrise"
+  float sunset = 0.0f;     // hours, "Sunset"
+
+  // Not enabled, no place, latitude and longitude 0, the machine's time zone, sunrise and
+  // sunset 0, the current local date and time.
+  void Reset();
+
+  // False when not enabled; otherwise whether sunrise lies within 3..10 and sunset within
+  // 15..23 (recomputed when `recheck` is set).
+  bool IsValid();
+
+  // The sun at `hour` (local clock time) of the record's day: its elevation over the horizon
+  // (pi/2 minus the zenith angle) and its azimuth from north, clockwise, plus pi; radians.
+  void GetSunAngles(float hour, float& elevation, float& azimuth) const;
+
+  // "Enabled", "Loc", "Lat", "Lon", "Date", "TZ", "DST", "TZName", "Sunrise", "Sunset".
+  void Save(PersistStream& stream) const;
+  // The same keys in the same order; a missing key keeps the current value. Sets `recheck`.
+  void Load(PersistStream& stream);
+
+  bool operator==(const Location&) const = default;
+};
+
+// The machine's current offset from UTC in hours (daylight saving included); `name` gets the
+// time zone's name and `dst` whether daylight saving is in effect.
+float GetTimeZoneInfo(std::string& name, bool& dst);
+
+// The current local date and time as an OLE date.
+double CurrentOleDate();
+
+}  // namespace caldrix

@@ -1,0 +1,633 @@
+#include "persist/settings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+
+#include "foundation/log.h"
+#include "foundation/unitformat.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/filedialogs.h"
+#include "persist/filekinds.h"
+#include "persist/filemgr.h"
+#include "persist/settingsvalues.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+
+namespace caldrix {
+
+namespace {
+
+using detail::kSettingsSection;
+
+Settings* gSettings = nullptr;
+
+constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
+constexpr int kFolderBackup = 16;
+
+// How a profile value maps onto its field.
+enum class ProfileForm : uint8_t {
+  kBool,          // true when not 0
+  kBoolPositive,  // true when above 0
+  kInt,
+  kUInt,  // unsigned bits (colours, bit sets) stored as a 32-bit integer
+  kString,
+  kWholeFloat,   // a float stored as its truncated integer
+  kThousandths,  // a float stored as round(value x 1000), clamped to [low, high] on reading
+  kClampedInt,   // an integer clamped to [low, high] on reading
+};
+
+struct ProfileEntry {
+  std::string_view name;
+  ProfileForm form;
+  bool Settings::*flag = nullptr;
+  int32_t Settings::*number = nullptr;
+  uint32_t Settings::*bits = nullptr;
+  float Settings::*real = nullptr;
+  std::string Settings::*text = nullptr;
+  float low = 0.0f;
+  float high = 0.0f;
+};
+
+constexpr ProfileEntry Flag(std::string_view name, bool Settings::*field) {
+  return {name, ProfileForm::kBool, field};
+}
+constexpr ProfileEntry Int(std::string_view name, int32_t Settings::*field) {
+  return {name, ProfileForm::kInt, nullptr, field};
+}
+constexpr ProfileEntry Bits(std::string_view name, uint32_t Settings::*field) {
+  return {name, ProfileForm::kUInt, nullptr, nullptr, field};
+}
+constexpr ProfileEntry Text(std::string_view name, std::string Settings::*field) {
+  return {name, ProfileForm::kString, nullptr, nullptr, nullptr, nullptr, field};
+}
+
+// The profile values in their reading order. "AutoDimFontName" is followed by the font look-up
+// and "CustomColors" (binary) comes last; both are handled beside the table.
+const ProfileEntry kProfileEntries[] = {
+    Flag("Metric", &Settings::Metric),
+    Int("DecimalSep", &Settings::DecimalSep),
+    Flag("24Hour", &Settings::Hour24),
+    Flag("TWViewInverted", &Settings::TWViewInverted),
+    Flag("TWViewAutoLevel", &Settings::TWViewAutoLevel),
+    Int("AutoBackupFreq", &Settings::AutoBackupFreq),
+    Flag("AutoBackupEnabled", &Settings::AutoBackupEnabled),
+    Int("NavWheelPos", &Settings::NavWheelPos),
+    Flag("ShowIntro", &Settings::ShowIntro),
+    Flag("Highlighting", &Settings::Highlighting),
+    Flag("TWSwapMouseButtons", &Settings::TWSwapMouseButtons),
+    Flag("SortPlantsByBot", &Settings::SortPlantsByBot),
+    Int("PlantZoneMap", &Settings::PlantZoneMap),
+    {"TWViewTurnSpeed", ProfileForm::kWholeFloat, nullptr, nullptr, nullptr,
+     &Settings::TWViewTurnSpeed},
+    Flag("TWViewStrafe", &Settings::TWViewStrafe),
+    Flag("ReverseZoom", &Settings::ReverseZoom),
+    Flag("ShowRulers", &Settings::ShowRulers),
+    Flag("ShowHelpbar", &Settings::ShowHelpbar),
+    Flag("ShowToolLabels", &Settings::ShowToolLabels),
+    Flag("FullScreenTervalo", &Settings::FullScreenTervalo),
+    Flag("OculusEnabled", &Settings::OculusEnabled),
+    {"PrintDimLineWidth", ProfileForm::kThousandths, nullptr, nullptr, nullptr,
+     &Settings::PrintDimLineWidth, nullptr, 0.0001f, 1.0f},
+    {"PrintDimTextHeight", ProfileForm::kThousandths, nullptr, nullptr, nullptr,
+     &Settings::PrintDimTextHeight, nullptr, 0.001f, 1.0f},
+    Int("AutoDimMode", &Settings::AutoDimMode),
+    Int("AutoDimFontSize", &Settings::AutoDimFontSize),
+    Text("AutoDimFontName", &Settings::AutoDimFontName),
+    Bits("AutoDimColor", &Settings::AutoDimColor),
+    Bits("AddShapeColor", &Settings::AddShapeColor),
+    Bits("SelGlowColor", &Settings::SelGlowColor),
+    Bits("SelGlowLitColor", &Settings::SelGlowLitColor),
+    Flag("SelGlowEnabled", &Settings::SelGlowEnabled),
+    Int("SelGlowAlpha", &Settings::SelGlowAlpha),
+    Bits("PlanBackColor", &Settings::PlanBackColor),
+    Int("SnapTolerance", &Settings::SnapTolerance),
+    {"PropDlgWidth", ProfileForm::kClampedInt, nullptr, &Settings::PropDlgWidth, nullptr, nullptr,
+     nullptr, 10.0f, 1000.0f},
+    Int("MWZoomDelta", &Settings::MWZoomDelta),
+    {"NudgeDistance", ProfileForm::kThousandths, nullptr, nullptr, nullptr,
+     &Settings::NudgeDistance, nullptr, -1e6f, 1e6f},
+    Flag("ZoomIntoOrtho", &Settings::ZoomIntoOrtho),
+    Flag("ZoomIntoPersp", &Settings::ZoomIntoPersp),
+    Int("AutoBackupNumFiles", &Settings::AutoBackupNumFiles),
+    Text("AutoBackupDir", &Settings::AutoBackupDir),
+    Flag("ShowPrintMargins", &Settings::ShowPrintMargins),
+    Bits("ML_Options", &Settings::ML_Options),
+    Flag("PasteToCurLayer", &Settings::PasteToCurLayer),
+    Int("ShadowQual", &Settings::ShadowQual),
+    Int("GIQual", &Settings::GIQual),
+    Int("PreviewSize", &Settings::PreviewSize),
+    Int("PlantMassBlend", &Settings::PlantMassBlend),
+    Flag("ShowMoveTool", &Settings::ShowMoveTool),
+    Flag("AutoExp", &Settings::AutoExp),
+    Int("AutoExpDec", &Settings::AutoExpDec),
+    Int("AutoExpInc", &Settings::AutoExpInc),
+    Flag("Vsync", &Settings::Vsync),
+    Flag("AA", &Settings::AA),
+    Flag("FishFood", &Settings::FishFood),
+    Flag("UpdateCheckEnabled", &Settings::UpdateCheckEnabled),
+    Flag("LegacySnap", &Settings::LegacySnap),
+    Flag("PrintPerspDetail", &Settings::PrintPerspDetail),
+    Int("AutoPanSpeed2", &Settings::AutoPanSpeed2),
+    Int("AutoPanSpeed3", &Settings::AutoPanSpeed3),
+    {"ZeroEast", ProfileForm::kBoolPositive, &Settings::ZeroEast},
+    Int("GrassQuality", &Settings::GrassQuality),
+    Bits("PlanAddShapeColor", &Settings::PlanAddShapeColor),
+    Bits("PlanAutoDimColor", &Settings::PlanAutoDimColor),
+};
+
+constexpr std::string_view kCustomColorsKey = "CustomColors";
+constexpr size_t kCustomColorsBytes = 16 * sizeof(Colour);
+
+// Little-endian, as the colour dialog keeps them.
+void WriteCustomColors(platform::Profile& profile, const std::array<Colour, 16>& colours) {
+  uint8_t bytes[kCustomColorsBytes];
+  for (size_t i = 0; i < colours.size(); ++i)
+    for (int k = 0; k < 4; ++k) bytes[i * 4 + k] = static_cast<uint8_t>(colours[i] >> (8 * k));
+  profile.WriteBinary(kSettingsSection, kCustomColorsKey, bytes, sizeof(bytes));
+}
+
+void LogClamped(std::string_view name, double stored, double used) {
+  LogWarning("Profile value 'Settings\\%.*s' = %g is out of range; using %g",
+             static_cast<int>(name.size()), name.data(), stored, used);
+}
+
+void ReadEntry(const platform::Profile* profile, Settings& s, const ProfileEntry& e) {
+  if (e.form == ProfileForm::kString) {
+    std::string& field = s.*e.text;
+    if (!profile) return;
+    constexpr std::string_view kAbsent = "\x01";
+    std::string value = profile->GetString(kSettingsSection, e.name, kAbsent);
+    if (value != kAbsent) {
+      field = value;
+    } else if (profile->GetBinary(kSettingsSection, e.name)) {
+      LogWarning("Profile value 'Settings\\%.*s' is not text; using '%s'",
+                 static_cast<int>(e.name.size()), e.name.data(), field.c_str());
+    }
+    return;
+  }
+  int stored = 0;
+  switch (e.form) {
+    case ProfileForm::kBool:
+    case ProfileForm::kBoolPositive:
+      stored = detail::ReadProfileInt(profile, e.name, (s.*e.flag) ? 1 : 0);
+      s.*e.flag = e.form == ProfileForm::kBool ? stored != 0 : stored > 0;
+      break;
+    case ProfileForm::kInt:
+      s.*e.number = detail::ReadProfileInt(profile, e.name, s.*e.number);
+      break;
+    case ProfileForm::kUInt:
+      s.*e.bits = static_cast<uint32_t>(
+          detail::ReadProfileInt(profile, e.name, static_cast<int>(s.*e.bits)));
+      break;
+    case ProfileForm::kWholeFloat:
+      s.*e.real = static_cast<float>(
+          detail::ReadProfileInt(profile, e.name, static_cast<int>(std::trunc(s.*e.real))));
+      break;
+    case ProfileForm::kThousandths: {
+      // Only a stored value is converted, so a clean profile keeps the exact default.
+      constexpr int kAbsent = INT32_MIN;
+      stored = detail::ReadProfileInt(profile, e.name, kAbsent);
+      if (stored == kAbsent) break;
+      float value = static_cast<float>(stored) / 1000.0f;
+      float used = std::clamp(value, e.low, e.high);
+      if (used != value) LogClamped(e.name, stored, used);
+      s.*e.real = used;
+      break;
+    }
+    case ProfileForm::kClampedInt: {
+      stored = detail::ReadProfileInt(profile, e.name, s.*e.number);
+      int used = std::clamp(stored, static_cast<int>(e.low), static_cast<int>(e.high));
+      if (used != stored) LogClamped(e.name, stored, used);
+      s.*e.number = used;
+      break;
+    }
+    case ProfileForm::kString:
+      break;
+  }
+}
+
+void WriteEntry(platform::Profile& profile, const Settings& s, const ProfileEntry& e) {
+  switch (e.form) {
+    case ProfileForm::kBool:
+    case ProfileForm::kBoolPositive:
+      profile.WriteInt(kSettingsSection, e.name, (s.*e.flag) ? 1 : 0);
+      break;
+    case ProfileForm::kInt:
+    case ProfileForm::kClampedInt:
+      profile.WriteInt(kSettingsSection, e.name, s.*e.number);
+      break;
+    case ProfileForm::kUInt:
+      profile.WriteInt(kSettingsSection, e.name, static_cast<int>(s.*e.bits));
+      break;
+    case ProfileForm::kString:
+      profile.WriteString(kSettingsSection, e.name, s.*e.text);
+      break;
+    case ProfileForm::kWholeFloat:
+      profile.WriteInt(kSettingsSection, e.name, static_cast<int>(std::trunc(s.*e.real)));
+      break;
+    case ProfileForm::kThousandths:
+      profile.WriteInt(kSettingsSection, e.name,
+                       static_cast<int>(std::lround(static_cast<double>(s.*e.real) * 1000.0)));
+      break;
+  }
+}
+
+}  // namespace
+
+Settings* Settings::Global() { return gSettings; }
+
+Settings::Settings(SettingsServices services)
+    : PlantSearchFilter(std::make_unique<caldrix::PlantSearchFilter>()),
+      services_(std::move(services)) {
+  // The presets hold the all-zero preset until start-up loads the file.
+  TimeOfDayPresets.fill(TimeOfDayPreset());
+  PlantSearchFilter->Load(GetAppProfile());
+  SetDefaults();  // the lists below look at the default ambient sound
+  BuildAmbientSoundList();
+  BuildMovieMusicList();
+  LoadProgramSettings();
+}
+
+Settings::~Settings() {
+  if (gSettings == this) gSettings = nullptr;
+}
+
+void Settings::SetDefaults() {
+  constexpr float kPi = std::numbers::pi_v<float>;
+  MovieRes = {1920, 1080};
+  MovieFps = 30.0f;
+  MovieSoundFade = 2.0f;
+  MovieBitrate = 50000;
+  MovieFormat = 0;
+  MovieType = 0;
+  RenderToFileRes = {1280, 720};
+  RenderToFileType = 0;
+  RenderToFileStyle = 0;
+  RenderToPdfQuality = 2;
+  RenderToFilePt = false;
+  RenderToFilePtSamples = 64;
+  FullScreenTervalo = false;
+  TWViewFactors = {0.005f, 0.005f};
+  TWViewInverted = false;
+  TWViewWalkHeight = 66.0f;
+  TWViewTurnSpeed = 60.0f;
+  TWWalkSpeed = 1;
+  TWRunSpeed = 1;
+  TWCameraName.clear();
+  TWViewAutoLevel = false;
+  TWViewStrafe = false;
+  TWType = 0;
+  AutoDim = true;
+  AutoDimMode = 2;
+  AutoDimFontName = "Segoe UI";
+  AutoDimFontIndex = 0;
+  AutoDimFontSize = 24;
+  AutoDimColor = 0xFFFFFFFF;
+  PlanAutoDimColor = 0xFFFFFFFF;
+  AngleSnap = true;
+  ShowGrid = true;
+  PlanarGrid = false;
+  DisableGridSnapWhenHidden = false;
+  GridSize = 24.0f;
+  GridAngle = 0.0f;
+  GridMajorLines = 5;
+  SnapTolerance = 25;
+  GridColor = 0x80FEDBB8;
+  GridMajorColor = 0xFFFEDBB8;
+  AngleSnapSize = kPi / 2.0f;
+  AngleSnapTolerance = 0.0872665f;
+  SnapEnabled = true;
+  SnapTypes = 0xFFFFFCFF;
+  ShowSnapTips = true;
+  ShowSnapAids = true;
+  AmbientSound = "Default";
+  SoundVolume = 10;
+  Metric = true;
+  Hour24 = true;
+  HourOfDay = 9.0f;
+  SkyStyle = "data\\sky\\style\\Sky8.jpg";
+  MoonStyle = 4;
+  Season = 4;
+  WindAmt = 2;
+  WildlifeAmt = 2;
+  FireEnabled = true;
+  FallingLeavesEnabled = true;
+  TWSwapMouseButtons = false;
+  AutoBackupEnabled = true;
+  AutoBackupFreq = 10;
+  AutoBackupNumFiles = 5;
+  AutoBackupDir.clear();
+  ShowIntro = true;
+  TerrainResIndex = 0;
+  AddTerrainNearDetail = true;
+  AddTerrainFarDetail = true;
+  PlantZoneMap = -1;
+  CompassPos = {};
+  CompassSize = 1.0f;
+  CompassAngle = 0.0f;
+  PlantGrowth = 0;
+  Highlighting = true;
+  PrintScaleWorld = 120.0f;
+  PrintScalePaper = 1.0f;
+  DrawingSize = {25.0f, 25.0f};
+  PrinterOutput = 1;
+  PrinterOutputFitPages = {1, 1};
+  PrintGrid = false;
+  PrintCropMarks = true;
+  PrintQuality = 2;
+  Orientation = 1;
+  PrintBW = false;
+  CustomColors.fill(0);
+  AddShapeColor = 0xFFFFFFFF;
+  SelGlowColor = 0xFFF5DA9A;
+  SelGlowLitColor = 0xFF10A5FF;
+  SelGlowEnabled = true;
+  SelGlowAlpha = 100;
+  PlanBackColor = 0xFFFFFFFF;
+  PlanAddShapeColor = 0xFFFFFFFF;
+  ReverseZoom = false;
+  MWZoomDelta = 20;
+  ZoomIntoOrtho = false;
+  ZoomIntoPersp = false;
+  ShowRulers = true;
+  ShowHelpbar = true;
+  ShowToolLabels = true;
+  RulerOrigin = {};
+  TerrainMaterialSize = 72.0f;
+  TerrainMaterialAngle = 0.0f;
+  PerspFov = 60.0f;
+  PrintDimLineWidth = 0.01f;
+  PrintDimTextHeight = 0.1875f;
+  PlanShadowsEnabled = true;
+  PlanShadowOffset = 5.0f;
+  PlanShadowDarkness = 45;
+  PlanShadowsUseCustomDir = true;
+  PlanShadowsCustomDir = 315;
+  LogoPicture.clear();
+  LogoSize = 50;
+  LogoPosition = 7;
+  LogoTransparency = 30;
+  LogoTargets = 0;
+  NavWheelPos = 7;
+  DisableInactiveLayers = false;
+  PropDlgWidth = services_.propDlgMinWidth;
+  SortPlantsByBot = true;
+  ShowPrintMargins = true;
+  Skyline = "data\\skyline\\Skyline1.dds";
+  AddSkyline = true;
+  SkylineSize = 5.0f;
+  SkylineAngle = 0.0f;
+  ML_Options = 39;
+  PasteToCurLayer = false;
+  OculusEnabled = false;
+  CS_Exp = 0;
+  CS_Con = 0;
+  CS_Sat = -20;
+  CS_Blm = 0;
+  CS_Amb = 0;
+  CS_Ton = 0;
+  CS_Cbr = 0;
+  CS_Cbg = 0;
+  CS_Cbb = 0;
+  CS_Wba = 6500;
+  NudgeDistance = -1.0f;
+  TerrainWallColor = 0xFF004000;
+  PreviewSize = 1;
+  PlantMassBlend = 3;
+  RP_Design = 0xFFFFF97D;
+  RP_Tervalo = 0xFFFFFF7D;
+  RP_Movie = 0xFFFFFF7D;
+  RP_Screenshot = 0xFFFFFFFF;
+  PreviewRenderOption = 256;
+  Vig = true;
+  VigSize = 50.0f;
+  VigColor = 0xFF000000;
+  VigIntens = 50.0f;
+  Fog = true;
+  FogStart = 4800.0f;
+  FogHeight = 600.0f;
+  FogAmt = 20.0f;
+  UseCustomFogColor = false;
+  CustomFogColor = 0xFFD1C090;
+  Dof = false;
+  DofStart = 0.0f;
+  DofRange = 240.0f;
+  DofBlur = 50.0f;
+  ShadowQual = 1;
+  GIQual = 1;
+  ShowMoveTool = true;
+  AutoExp = false;
+  AutoExpDec = 10;
+  AutoExpInc = 10;
+  AddSnow = false;
+  SnowLevel = 100;
+  SnowPatchDensity = 50;
+  SnowPatchSize = 0;
+  Snowfall = 1;
+  Vsync = false;
+  AA = true;
+  PhotoAmbientColor0 = 0xFFFFFFFF;
+  PhotoLights0 = false;
+  PhotoShadows0 = true;
+  PhotoShadowAngles0 = {-35.0f * kDegree, 20.0f * kDegree};
+  PhotoShadowIntensity0 = 0.25f;
+  PhotoAmbientColor1 = 0xFF646464;
+  PhotoLights1 = true;
+  PhotoShadows1 = false;
+  PhotoShadowAngles1 = {-35.0f * kDegree, 20.0f * kDegree};
+  PhotoShadowIntensity1 = 0.25f;
+  PhotoTimeOfDay = 0;
+  BackPicTex.clear();
+  FishFood = true;
+  UpdateCheckEnabled = true;
+  LegacySnap = false;
+  PrintPerspDetail = true;
+  AutoPanSpeed2 = 100;
+  AutoPanSpeed3 = 100;
+  ZeroEast = true;
+  DwgPlantSymbol = 1;
+  DwgPlanView = true;
+  DwgPlanFade = 50;
+  GrassQuality = 1;
+  Location.Reset();
+  DecimalSep = 0;
+}
+
+void Settings::ApplyForcedValues() {
+  SnapEnabled = false;
+  ShowGrid = false;
+  GridSize = 4.0f;
+  AngleSnapSize = std::numbers::pi_v<float> / 4.0f;
+  AutoDim = false;
+  ShowPrintMargins = false;
+  OculusEnabled = false;
+  ShowMoveTool = false;
+}
+
+void Settings::ReadProfile() {
+  const platform::Profile* profile = GetAppProfile();
+  for (const ProfileEntry& entry : kProfileEntries) {
+    ReadEntry(profile, *this, entry);
+    if (entry.text == &Settings::AutoDimFontName)
+      AutoDimFontIndex =
+          services_.findFontWithFallback ? services_.findFontWithFallback(AutoDimFontName) : 0;
+  }
+  if (!profile) return;
+  if (auto bytes = profile->GetBinary(kSettingsSection, kCustomColorsKey)) {
+    if (bytes->size() == kCustomColorsBytes) {
+      for (size_t i = 0; i < CustomColors.size(); ++i) {
+        const uint8_t* b = bytes->data() + i * 4;
+        CustomColors[i] = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+      }
+    } else {
+      LogWarning("Profile value 'Settings\\CustomColors' holds %zu bytes, not %zu; ignored",
+                 bytes->size(), kCustomColorsBytes);
+    }
+  } else if (profile->GetString(kSettingsSection, kCustomColorsKey, "\x01") != "\x01") {
+    LogWarning("Profile value 'Settings\\CustomColors' is not binary; ignored");
+  }
+}
+
+void Settings::LoadProgramSettings() {
+  SetDefaults();
+  ReadProfile();
+  HourOfDay = 9.0f;
+  ApplyForcedValues();
+  gSettings = this;
+  PublishUnitSettings();
+}
+
+void Settings::PublishUnitSettings() const {
+  UnitSettings units;
+  units.metric = Metric;
+  units.decimalSep = DecimalSep;
+  units.hour24 = Hour24;
+  SetUnitSettings(units);
+}
+
+void Settings::SaveProgramSettings() const {
+  platform::Profile* profile = GetAppProfile();
+  if (!profile) return;
+  for (const ProfileEntry& entry : kProfileEntries) WriteEntry(*profile, *this, entry);
+  WriteCustomColors(*profile, CustomColors);
+}
+
+void Settings::SaveCustomColors(const Colour colours[16]) {
+  std::copy(colours, colours + 16, CustomColors.begin());
+  platform::Profile* profile = GetAppProfile();
+  if (!profile) return;
+  WriteCustomColors(*profile, CustomColors);
+}
+
+void Settings::SaveAutoExposure(bool on, int32_t decrement, int32_t increment) {
+  AutoExp = on;
+  AutoExpDec = decrement;
+  AutoExpInc = increment;
+  if (platform::Profile* profile = GetAppProfile()) {
+    profile->WriteInt(kSettingsSection, "AutoExp", on ? 1 : 0);
+    profile->WriteInt(kSettingsSection, "AutoExpDec", decrement);
+    profile->WriteInt(kSettingsSection, "AutoExpInc", increment);
+  }
+}
+
+std::string Settings::GetAutoBackupFolder() const {
+  return AutoBackupDir.empty() ? GetDefaultFolder(kFolderBackup) : AutoBackupDir;
+}
+
+void Settings::SetAutoBackupFolder(std::string_view path) {
+  std::string folder(path);
+  if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
+  if (platform::EqualsNoCase(folder, GetDefaultFolder(kFolderBackup))) folder.clear();
+  AutoBackupDir = folder;
+  if (platform::Profile* profile = GetAppProfile())
+    profile->WriteString(kSettingsSection, "AutoBackupDir", AutoBackupDir);
+}
+
+std::string Settings::GetLastFolder(int kind) const { return caldrix::GetLastFolder(kind); }
+
+void Settings::SaveBitmapExtension(std::string_view extension) const {
+  platform::Profile* profile = GetAppProfile();
+  if (profile && !extension.empty() && extension.front() == '.')
+    profile->WriteString(kSettingsSection, "bitmap_fileext", extension.substr(1));
+}
+
+std::string Settings::GetBitmapExtension(std::string_view fallback) const {
+  const platform::Profile* profile = GetAppProfile();
+  std::string value = profile ? profile->GetString(kSettingsSection, "bitmap_fileext", "") : "";
+  return value.empty() ? std::string(fallback) : "." + value;
+}
+
+int Settings::GetDeviceType() const {
+  const platform::Profile* profile = GetAppProfile();
+  std::string type = profile ? profile->GetString(kSettingsSection, "DeviceType", "11") : "11";
+  if (platform::EqualsNoCase(type, "10")) return 1;
+  if (platform::EqualsNoCase(type, "warp")) return 0;
+  return 2;
+}
+
+void Settings::SaveUpdateCheckTime() const {
+  platform::Profile* profile = GetAppProfile();
+  if (!profile) return;
+  // 100-nanosecond units since 1601-01-01 UTC.
+  constexpr uint64_t kUnixEpochIn1601Units = 116444736000000000ull;
+  const auto since1970 = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  const uint64_t fileTime = kUnixEpochIn1601Units + static_cast<uint64_t>(since1970.count() / 100);
+  uint8_t bytes[8];
+  for (int k = 0; k < 8; ++k) bytes[k] = static_cast<uint8_t>(fileTime >> (8 * k));
+  profile->WriteBinary(kSettingsSection, "UpdateCheckTime", bytes, sizeof(bytes));
+}
+
+void Settings::BuildAmbientSoundList() {
+  AmbientSounds.clear();
+  std::vector<std::string> work;
+  if (services_.files) {
+    services_.files->ListFilesOfKind(kFileKindSound, GetFullDataPath("data\\sound\\ambient\\"),
+                                     work);
+    services_.files->ListFilesOfKind(kFileKindSound, GetCustomDataFolder() + "sound\\", work);
+  }
+  AmbientSounds = work;
+  if (!AmbientSound.empty() && detail::HasTextNoCase(AmbientSound, "Custom Data\\")) {
+    const std::string title = GetFileTitle(AmbientSound);
+    const bool listed = std::any_of(work.begin(), work.end(), [&](const std::string& entry) {
+      return platform::EqualsNoCase(GetFileTitle(entry), title);
+    });
+    if (!listed) AmbientSounds.push_back(AmbientSound);
+  }
+  std::stable_sort(AmbientSounds.begin(), AmbientSounds.end());
+  AmbientSounds.insert(AmbientSounds.begin(), {"None", "Default"});
+}
+
+void Settings::BuildMovieMusicList() {
+  MovieMusic.clear();
+  if (services_.files) {
+    services_.files->ListFilesOfKind(kFileKindVideo, GetFullDataPath("data\\movie\\"), MovieMusic);
+    services_.files->ListFilesOfKind(kFileKindVideo, GetCustomDataFolder() + "movie\\Custom\\",
+                                     MovieMusic);
+  }
+  std::stable_sort(MovieMusic.begin(), MovieMusic.end());
+  MovieMusic.insert(MovieMusic.begin(), "None");
+}
+
+void Settings::GetAmbientSoundNames(std::vector<std::string>& list) const {
+  for (const std::string& entry : AmbientSounds) list.push_back(MakeRelativeDataPath(entry));
+}
+
+std::string Settings::GetAmbientSoundPath(bool usePreset) const {
+  if (usePreset && platform::EqualsNoCase(AmbientSound, "default")) {
+    // A design may hold any hour; the preset table has 24.
+    const int hour = std::isfinite(HourOfDay) ? std::clamp(static_cast<int>(HourOfDay), 0, 23) : 0;
+    return TimeOfDayPresets[hour].SoundPath;
+  }
+  if (platform::EqualsNoCase(AmbientSound, "none")) return {};
+  if (!platform::EqualsNoCase(AmbientSound, "default") &&
+      !(services_.files && services_.files->Exists(GetFullDataPath(AmbientSound))))
+    return {};
+  return AmbientSound;
+}
+
+}  // namespace caldrix

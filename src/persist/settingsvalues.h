@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Value forms shared by the design settings block and the location record: float texts that
+// read back as the same float, and readers that refuse values that are not numbers.
+
+namespace caldrix {
+
+class PersistStream;
+
+namespace detail {
+
+// The program's short float text ("1.5", "0.005") when that reads back as the same float;
+// otherwise the shortest text that does ("-0.61086524"), so a saved design keeps every value.
+std::string FormatFloatExact(float value);
+// "%.17f" with trailing zeros and a trailing point removed.
+std::string FormatDouble17(double value);
+
+// Reads `key` as a float or double; a missing key leaves `value` as it is. A value that is not
+// a finite number (as "nan" or "inf" read) also leaves it and logs one line naming the key.
+// Reads `text` (the value of `key`) as a number; false, with one log line, when it is not a
+// finite number.
+bool TakeFinite(std::string_view key, std::string_view text, double& value);
+// The same, also refusing numbers beyond the float range.
+bool TakeFinite(std::string_view key, std::string_view text, float& value);
+bool ReadFiniteFloat(PersistStream& stream, std::string_view key, float& value);
+bool ReadFiniteDouble(PersistStream& stream, std::string_view key, double& value);
+
+// Reads up to `count` numbers separated by "," from `text` into `values`, the way "%f,%f"
+// scans them: a number that does not scan ends the list, later values keep theirs. Returns
+// how many numbers were read. Non-finite numbers count as not scanning.
+int ScanFloats(std::string_view text, float* values, int count);
+// The same for "%d,%d" (values beyond 32 bits are clamped, as the C library does).
+int ScanInts(std::string_view text, int32_t* values, int count);
+
+}  // namespace detail
+}  // namespace caldrix
+
+namespace caldrix {
+namespace platform {
+class Profile;
+}
+namespace detail {
+
+// True when `part` occurs in `text`, compared without regard to case.
+bool HasTextNoCase(std::string_view text, std::string_view part);
+
+// The profile section of the program settings.
+inline constexpr std::string_view kSettingsSection = "Settings";
+
+// The integer `name` of the section "Settings"; `defaultValue` when there is no profile or no
+// such value. A value that is there but is not a 32-bit whole number (text, a binary block, a
+// number out of range) also gives the default, and one log line naming it.
+int ReadProfileInt(const platform::Profile* profile, std::string_view name, int defaultValue);
+
+}  // namespace detail
+}  // namespace caldrix

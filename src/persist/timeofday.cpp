@@ -1,0 +1,172 @@
+// The hourly lighting presets of Settings: loading "timeofday.txt", blending two hours, and the
+// sun's daily path.
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+
+#include "foundation/log.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/datastream.h"
+#include "persist/defaultfolders.h"
+#include "persist/filemgr.h"
+#include "persist/settings.h"
+#include "platform/numbers.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kMessageReadError = 7000;  // "Chyba při čtení %s"
+constexpr size_t kPresetValues = 10;
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+// Reads a key=value text file through the file stack: lines whose first non-blank characters
+// are "//" are skipped, blank lines too; key and value are trimmed. False when the file cannot
+// be opened or a line has no "=".
+bool LoadKeyValueFile(FileMgr* files, const std::string& path,
+                      std::map<std::string, std::string>& entries) {
+  if (!files) return false;
+  std::unique_ptr<DataStream> stream = files->Open(path, TextMode::kDetect);
+  if (!stream) return false;
+  std::string line;
+  while (stream->Tell() < stream->Size()) {
+    stream->ReadLine(line, 4096);
+    std::string_view text = Trim(line);
+    if (text.empty() || text.starts_with("//")) continue;
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos) {
+      LogWarning("'%s': line without '=': %s", path.c_str(), line.c_str());
+      return false;
+    }
+    entries.emplace(std::string(Trim(text.substr(0, equals))),
+                    std::string(Trim(text.substr(equals + 1))));
+  }
+  return true;
+}
+
+std::vector<std::string_view> SplitTrimmed(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const size_t at = text.find(separator);
+    parts.push_back(Trim(text.substr(0, at)));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
+}
+
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+ColorRGB Lerp(const ColorRGB& a, const ColorRGB& b, float t) {
+  return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t)};
+}
+
+float ByteToLinear(uint32_t byte) {
+  return static_cast<float>(std::pow(static_cast<double>(byte & 0xFF) / 255.0, 2.2));
+}
+
+}  // namespace
+
+void Settings::LoadTimeOfDayPresets() {
+  std::map<std::string, std::string> entries;
+  std::string path = GetCustomDataFolder() + "default\\timeofday.txt";
+  if (!(services_.files && services_.files->Exists(path)) ||
+      !LoadKeyValueFile(services_.files, path, entries)) {
+    entries.clear();
+    path = GetFullDataPath("data\\default\\timeofday.txt");
+    if (!LoadKeyValueFile(services_.files, path, entries)) {
+      ShowErrorById(kMessageReadError, path);
+      return;
+    }
+  }
+  for (int hour = 0; hour < 24; ++hour) {
+    const auto entry = entries.find(std::to_string(hour));
+    if (entry == entries.end()) continue;
+    const std::vector<std::string_view> parts = SplitTrimmed(entry->second, ',');
+    if (parts.size() != kPresetValues) {
+      ShowErrorById(kMessageReadError, path);
+      return;
+    }
+    float numbers[kPresetValues - 1];
+    bool readable = true;
+    for (size_t i = 0; i + 1 < kPresetValues && readable; ++i) {
+      const std::optional<double> number = platform::ParseDouble(parts[i]);
+      readable = number && std::isfinite(*number) &&
+                 std::abs(*number) <= std::numeric_limits<float>::max();
+      if (readable) numbers[i] = static_cast<float>(*number);
+    }
+    if (!readable) {
+      LogWarning("'%s': hour %d does not hold ten numbers and a name ('%s'); kept as it was",
+                 path.c_str(), hour, entry->second.c_str());
+      continue;
+    }
+    float fog[3];
+    for (int c = 0; c < 3; ++c)
+      fog[c] = static_cast<float>(std::pow(static_cast<double>(numbers[6 + c]) / 255.0, 2.2));
+    TimeOfDayPresets[hour] = TimeOfDayPreset(numbers[0], numbers[1], numbers[2], numbers[3],
+                                             numbers[4], numbers[5], fog, parts[9]);
+  }
+}
+
+float Settings::MapHourToSunTimes(float hour) {
+  if (!Location.IsValid()) return hour;
+  const float h = std::clamp(hour, 0.0f, 24.0f);
+  const float rise = std::trunc(std::round(Location.sunrise));
+  const float set = std::trunc(std::round(Location.sunset));
+  if (h <= rise) return std::clamp(h / rise, 0.0f, 1.0f) * 6.0f;
+  if (h >= set) return 18.0f + std::clamp((h - set) / (24.0f - set), 0.0f, 1.0f) * 5.99f;
+  return 6.0f + std::clamp((h - rise) / (set - rise), 0.0f, 1.0f) * 12.0f;
+}
+
+void Settings::GetTimeOfDayPreset(float hour, TimeOfDayPreset& out) {
+  const float w = MapHourToSunTimes(hour);
+  // A hour that is not a number lights as midnight.
+  const int i = std::isfinite(w) ? static_cast<int>(std::clamp(std::trunc(w), 0.0f, 23.0f)) : 0;
+  const int j = i == 23 ? 0 : i + 1;
+  const float t = std::isfinite(w) ? std::clamp(w - static_cast<float>(i), 0.0f, 1.0f) : 0.0f;
+  const TimeOfDayPreset& a = TimeOfDayPresets[i];
+  const TimeOfDayPreset& b = TimeOfDayPresets[j];
+  out.SoundPath = a.SoundPath;
+  out.SunColor = Lerp(a.SunColor, b.SunColor, t);
+  out.SkyColor = Lerp(a.SkyColor, b.SkyColor, t);
+  out.Exposure = Lerp(a.Exposure, b.Exposure, t);
+  out.AuxValue = Lerp(a.AuxValue, b.AuxValue, t);
+  if (UseCustomFogColor)
+    out.FogColor = {ByteToLinear(CustomFogColor), ByteToLinear(CustomFogColor >> 8),
+                    ByteToLinear(CustomFogColor >> 16)};
+  else
+    out.FogColor = Lerp(a.FogColor, b.FogColor, t);
+}
+
+void Settings::GetSunPathHour(float hour, bool useLocation, float& angle, float& heading) {
+  constexpr float kPi = std::numbers::pi_v<float>;
+  constexpr float kDegree = kPi / 180.0f;
+  const float compass = CompassAngle * kDegree;
+  if (useLocation && Location.IsValid() && hour > std::round(Location.sunrise) - 0.00001f &&
+      hour < std::round(Location.sunset) + 0.00001f) {
+    float azimuth = 0.0f;
+    Location.GetSunAngles(hour, angle, azimuth);
+    heading = azimuth - compass;
+  } else {
+    float h = hour;
+    if (h > 18.00001f)
+      h -= 12.0f;
+    else if (h < 5.99999f)
+      h += 12.0f;
+    h = std::clamp(h, 6.0f, 18.0f);
+    angle = (h - 6.0f) * kPi / 12.0f;
+    heading = -kPi / 2.0f - (useLocation ? compass : 0.0f);
+  }
+  angle = std::clamp(angle, 10.0f * kDegree, 170.0f * kDegree);
+  if (std::fabs(angle - 90.0f * kDegree) < 10.0f * kDegree) angle = 80.0f * kDegree;
+}
+
+}  // namespace caldrix
