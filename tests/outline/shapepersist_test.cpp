@@ -9,6 +9,7 @@
 #include "foundation/log.h"
 #include "foundation/subobjectid.h"
 #include "outline/shape.h"
+#include "persist/memstream.h"
 #include "persist/nativepath.h"
 #include "persist/persistfolders.h"
 #include "persist/superfilemgr.h"
@@ -222,6 +223,17 @@ TEST(ShapePersistTest, SavedKeysInOrder) {
   EXPECT_EQ(lines[2], "Xform=1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1");
   EXPECT_EQ(lines[3], "NumCurves=1");
   EXPECT_EQ(lines[4], "Closed=0");
+}
+
+// A block too small for the outline (the clipboard's fixed buffer): the save says so.
+TEST(ShapePersistTest, SaveReportsAStreamThatRefusesBytes) {
+  Shape shape;
+  ASSERT_TRUE(shape.SetFromPoints(Matrix(), {{0, 0, 0}, {10, 0, 0}}, {0, 0}, false));
+  uint8_t block[200];
+  MemStream text;
+  text.Attach(block, sizeof block, TextMode::kUtf16);
+  PersistStream out(&text, PersistStream::kWrite);
+  EXPECT_FALSE(shape.Save(out, 1, false));
 }
 
 TEST(ShapePersistTest, CurvesAloneInsideAnObjectBlock) {
