@@ -14,6 +14,7 @@
 #include "render/rendertarget.h"
 #include "render/shadertable.h"
 #include "rendertest.h"
+#include "testobject.h"
 
 namespace caldrix {
 namespace {
@@ -259,6 +260,44 @@ TEST_F(MeshShaderTest, WireframeDrawsEveryItemTwice) {
   DrawMeshShaders();
   GetMeshDrawSettings().wireframe = false;
   EXPECT_EQ(gpu::GetDrawCounters().drawCalls, 4u);
+}
+
+// The item's flag byte from its object: 0x20 unless both the snow-receiving capability and
+// option are set, 0x02 unless both the shadow-receiving capability and option are set, 0x08
+// while the device draws subdued; a selected object's item gets the glow bit and is never
+// merged.
+TEST_F(MeshShaderTest, FlagByteFromTheObject) {
+  std::unique_ptr<Mesh> box = MakeBox({0, 0, 0}, {1, 1, 1});
+  test::RenderTestObject object(test::MakeBox3(0, 0, 0, 1, 1, 1));
+  struct Case {
+    const char* what;
+    uint32_t flags, advFlags;
+    int dim;
+    uint8_t expected;
+    bool instanceable;
+  };
+  const Case cases[] = {
+      {"receives shadows and snow", 0x200002, 0x202, 0, 0x00, true},
+      {"neither", 0, 0, 0, 0x22, true},
+      {"snow option off", 0x200002, 0x002, 0, 0x20, true},
+      {"subdued", 0x200002, 0x202, 1, 0x08, true},
+      {"selected", 0x200003, 0x202, 0, 0x80, false},
+  };
+  for (const Case& c : cases) {
+    object.flags = c.flags;
+    object.advFlags = c.advFlags;
+    device().dimDepth = c.dim;
+    MeshItem item;
+    MeshDrawRequest request;
+    request.mesh = box.get();
+    request.object = &object;
+    item.Setup(request);
+    device().dimDepth = 0;
+    EXPECT_EQ(item.flagByte, c.expected) << c.what;
+    EXPECT_EQ(item.instanceable, c.instanceable) << c.what;
+    EXPECT_FLOAT_EQ(item.record.info[0], c.expected / 255.0f) << c.what;
+    EXPECT_EQ(item.glowId != 0, !c.instanceable) << c.what;
+  }
 }
 
 // A mirrored world matrix with culling on culls front faces instead.

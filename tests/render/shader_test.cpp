@@ -7,8 +7,10 @@
 
 #include "foundation/log.h"
 #include "persist/nativepath.h"
+#include "render/renderpass.h"
 #include "rendertest.h"
 #include "support/tempdir.h"
+#include "testobject.h"
 
 namespace caldrix {
 namespace {
@@ -155,6 +157,65 @@ TEST_F(ShaderReloadTest, ReloadKeepsTheOldProgramOnACompileError) {
     shader.CheckReload();  // nothing changed
     EXPECT_FALSE(capture.Contains("Loading"));
   }
+}
+
+class SelectionGlowTest : public test::DeviceTest {
+ protected:
+  void TearDown() override { GetSelectionGlowInputs() = SelectionGlowInputs(); }
+  static std::unique_ptr<test::RenderTestObject> Make(uint32_t extraFlags) {
+    auto object = std::make_unique<test::RenderTestObject>(test::MakeBox3(0, 0, 0, 1, 1, 1));
+    object->flags |= extraFlags;
+    return object;
+  }
+};
+
+// Ids count from 1 within a frame, restart each frame and wrap from 255 to 1; selected
+// objects get a positive id and 0x80, highlighted ones a negative id and 0x40.
+TEST_F(SelectionGlowTest, IdsPerFrame) {
+  ASSERT_EQ(CurrentPass()->mask, kRenderInteractive);
+  GetSelectionGlowInputs().frame = 1;
+  auto selected = Make(Object::kSelected);
+  auto highlighted = Make(Object::kHighlighted);
+  auto plain = Make(0);
+  uint8_t flags = 0;
+  EXPECT_EQ(SelectionGlowId(selected.get(), &flags), 1);
+  EXPECT_EQ(flags, 0x80);
+  flags = 0;
+  EXPECT_EQ(SelectionGlowId(highlighted.get(), &flags), -2);
+  EXPECT_EQ(flags, 0x40);
+  flags = 0;
+  EXPECT_EQ(SelectionGlowId(plain.get(), &flags), 0);
+  EXPECT_EQ(flags, 0);
+  EXPECT_EQ(SelectionGlowId(nullptr, &flags), 0);
+  EXPECT_EQ(SelectionGlowId(selected.get(), &flags), 1) << "same object, same id";
+
+  GetSelectionGlowInputs().frame = 2;
+  EXPECT_EQ(SelectionGlowId(highlighted.get(), &flags), -1) << "restarts each frame";
+  std::vector<std::unique_ptr<test::RenderTestObject>> many;
+  for (int i = 0; i < 254; ++i) many.push_back(Make(Object::kSelected));
+  for (auto& object : many) SelectionGlowId(object.get(), &flags);
+  EXPECT_EQ(SelectionGlowId(many.back().get(), &flags), 255);
+  EXPECT_EQ(SelectionGlowId(selected.get(), &flags), 1) << "wraps from 255 to 1";
+
+  struct Case {
+    const char* what;
+    bool walkthrough, enabled;
+  };
+  for (const Case& c : {Case{"walkthrough", true, true}, Case{"glow off", false, false}}) {
+    GetSelectionGlowInputs().walkthrough = c.walkthrough;
+    GetSelectionGlowInputs().glowEnabled = c.enabled;
+    flags = 0;
+    EXPECT_EQ(SelectionGlowId(selected.get(), &flags), 0) << c.what;
+    EXPECT_EQ(flags, 0) << c.what;
+  }
+  GetSelectionGlowInputs() = SelectionGlowInputs();
+  RenderPass output;
+  RenderPassParams params;
+  params.mask = kRenderFinal;
+  output.Setup(params);
+  RenderPass::Apply(&output);
+  EXPECT_EQ(SelectionGlowId(selected.get(), &flags), 0) << "only in the main pass";
+  RenderPass::Apply(&device().DefaultPass());
 }
 
 // At start-up a program that does not compile ends the program with the file and the log.

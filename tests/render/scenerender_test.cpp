@@ -1,0 +1,203 @@
+#include "render/scenerender.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "render/renderpass.h"
+#include "rendertest.h"
+#include "testobject.h"
+
+namespace caldrix {
+namespace {
+
+using test::MakeBox3;
+using test::RenderTestObject;
+
+class SceneRenderTest : public test::DeviceTest {
+ protected:
+  void SetUp() override { SetPass(kRenderInteractive); }
+  // Identity camera and projection: the frustum is -1..1 across and 0..1 deep.
+  void SetPass(uint32_t mask) {
+    RenderPassParams params;
+    params.mask = mask;
+    params.rect = &rect_;
+    pass_ = std::make_unique<RenderPass>(params);
+  }
+  RenderTestObject* Add(Box3 box, bool onCurrentLayer = true) {
+    objects_.push_back(std::make_unique<RenderTestObject>(box));
+    order_.push_back({objects_.back().get(), onCurrentLayer});
+    return objects_.back().get();
+  }
+  static Box3 Inside() { return MakeBox3(-0.5f, -0.5f, 0.2f, 0.5f, 0.5f, 0.4f); }
+  static Box3 Outside() { return MakeBox3(4, 4, 0.2f, 5, 5, 0.4f); }
+
+  PassRect rect_{0, 0, 64, 64};
+  std::unique_ptr<RenderPass> pass_;
+  std::vector<std::unique_ptr<RenderTestObject>> objects_;
+  std::vector<SceneRenderEntry> order_;
+};
+
+// Hidden objects and objects not shown in the pass are skipped entirely (no culled box
+// either); culled objects do not draw; the first entry (the terrain) is not walked.
+TEST_F(SceneRenderTest, WalkSkipsHiddenAndCullsOutsideTheFrustum) {
+  RenderTestObject* terrain = Add(Inside());
+  RenderTestObject* drawn = Add(Inside());
+  RenderTestObject* hidden = Add(Outside());
+  hidden->flags |= Object::kHidden;
+  RenderTestObject* notInPass = Add(Inside());
+  notInPass->viewMask = 0x2;
+  RenderTestObject* culled = Add(Outside());
+
+  SceneRenderSettings settings;
+  settings.testMode = true;
+  settings.displayFlags = 0x4 | 0x80;
+  SceneDebugLists debug;
+  const SceneWalkCounts counts = QueueSceneObjects(order_, settings, *pass_, false, &debug);
+  EXPECT_EQ(terrain->draws, 0);
+  EXPECT_EQ(drawn->draws, 1);
+  EXPECT_EQ(hidden->draws, 0);
+  EXPECT_EQ(notInPass->draws, 0);
+  EXPECT_EQ(culled->draws, 0);
+  EXPECT_EQ(counts.drawn, 1);
+  EXPECT_EQ(counts.culled, 1);
+  ASSERT_EQ(debug.boxes.size(), 2u);
+  EXPECT_EQ(debug.boxes[0].colour, kDebugBoxDrawn);
+  EXPECT_EQ(debug.boxes[1].colour, kDebugBoxCulled);
+  EXPECT_EQ(debug.boxes[1].box.minX, 4.0f);
+
+  // Outside the test mode, or in an output pass, no debug boxes.
+  SceneDebugLists none;
+  settings.testMode = false;
+  QueueSceneObjects(order_, settings, *pass_, false, &none);
+  SetPass(kRenderFinal);
+  settings.testMode = true;
+  QueueSceneObjects(order_, settings, *pass_, false, &none);
+  EXPECT_TRUE(none.boxes.empty());
+}
+
+// Objects on another layer draw subdued only in a main pass outside the walkthrough, and only
+// while "DisableInactiveLayers" is on.
+TEST_F(SceneRenderTest, InactiveLayersDrawSubduedInTheMainPassOnly) {
+  Add(Inside());  // terrain
+  RenderTestObject* other = Add(Inside(), false);
+  RenderTestObject* current = Add(Inside(), true);
+  struct Case {
+    const char* what;
+    bool disable;
+    uint32_t mask;
+    bool walkthrough;
+    int otherDim;
+  };
+  const Case cases[] = {
+      {"main pass", true, kRenderInteractive, false, 1},
+      {"setting off", false, kRenderInteractive, false, 0},
+      {"output pass", true, kRenderFinal, false, 0},
+      {"walkthrough", true, kRenderInteractive, true, 0},
+  };
+  for (const Case& c : cases) {
+    SetPass(c.mask);
+    SceneRenderSettings settings;
+    settings.disableInactiveLayers = c.disable;
+    settings.walkthrough = c.walkthrough;
+    const SceneWalkCounts counts = QueueSceneObjects(order_, settings, *pass_, false, nullptr);
+    EXPECT_EQ(other->dimDepthSeen, c.otherDim) << c.what;
+    EXPECT_EQ(current->dimDepthSeen, 0) << c.what;
+    EXPECT_EQ(counts.subdued, c.otherDim) << c.what;
+    EXPECT_EQ(device().dimDepth, 0) << "restored after " << c.what;
+  }
+  // System objects are never subdued.
+  SetPass(kRenderInteractive);
+  other->flags |= Object::kSystemObject;
+  SceneRenderSettings settings;
+  settings.disableInactiveLayers = true;
+  QueueSceneObjects(order_, settings, *pass_, false, nullptr);
+  EXPECT_EQ(other->dimDepthSeen, 0);
+}
+
+TEST_F(SceneRenderTest, SelectionGlowDecisionAndOutlines) {
+  struct Case {
+    const char* what;
+    bool enabled;
+    uint32_t mask;
+    bool any;
+    bool subObject;
+    bool walkthrough;
+    bool glow;
+  };
+  const Case cases[] = {
+      {"all met", true, kRenderInteractive, true, false, false, true},
+      {"disabled", false, kRenderInteractive, true, false, false, false},
+      {"output pass", true, kRenderFinal, true, false, false, false},
+      {"mask with more bits", true, kRenderInteractive | kRenderFinal, true, false, false, false},
+      {"nothing selected", true, kRenderInteractive, false, false, false, false},
+      {"sub-object mode", true, kRenderInteractive, true, true, false, false},
+      {"walkthrough", true, kRenderInteractive, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SetPass(c.mask);
+    SceneRenderSettings settings;
+    settings.selGlowEnabled = c.enabled;
+    settings.subObjectMode = c.subObject;
+    settings.walkthrough = c.walkthrough;
+    EXPECT_EQ(DrawsSelectionGlow(settings, *pass_, c.any), c.glow) << c.what;
+  }
+  SetPass(kRenderInteractive);
+  Add(Inside());
+  RenderTestObject* selected = Add(Inside());
+  selected->flags |= Object::kSelected;
+  RenderTestObject* highlighted = Add(Inside());
+  highlighted->flags |= Object::kHighlighted;
+  RenderTestObject* plain = Add(Inside());
+  RenderTestObject* system = Add(Inside());
+  system->flags |= Object::kSelected | Object::kSystemObject;
+  EXPECT_EQ(CountSelectedObjects(order_), 1);
+  const SceneWalkCounts counts = QueueSceneObjects(order_, {}, *pass_, true, nullptr);
+  EXPECT_EQ(selected->glowDraws, 1);
+  EXPECT_EQ(highlighted->glowDraws, 1);
+  EXPECT_EQ(plain->glowDraws, 0);
+  EXPECT_EQ(counts.glowOutlines, 3);
+  QueueSceneObjects(order_, {}, *pass_, false, nullptr);
+  EXPECT_EQ(selected->glowDraws, 1) << "no outlines when the pass draws no glow";
+}
+
+TEST(SceneDebugListsTest, BoxesBecomeTwelveEdgesInOrder) {
+  SceneDebugLists debug;
+  debug.AddLine({0, 0, 0}, {1, 1, 1}, 7);
+  debug.AddBox(MakeBox3(0, 0, 0, 1, 2, 3), 9);
+  debug.AppendBoxLines();
+  ASSERT_EQ(debug.lines.size(), 2u + 24u);
+  const DebugLineVertex* edges = debug.lines.data() + 2;
+  // c0-c1, then c1-c2 ... c3-c7 last.
+  EXPECT_EQ(edges[0].position, (Point3{0, 0, 0}));
+  EXPECT_EQ(edges[1].position, (Point3{0, 0, 3}));
+  EXPECT_EQ(edges[3].position, (Point3{1, 0, 3}));
+  EXPECT_EQ(edges[22].position, (Point3{1, 0, 0}));
+  EXPECT_EQ(edges[23].position, (Point3{1, 2, 0}));
+  EXPECT_EQ(edges[23].colour, 9u);
+  debug.AppendBoxLines();
+  EXPECT_EQ(debug.lines.size(), 2u + 48u) << "boxes are appended again in every main pass";
+}
+
+TEST(SceneDebugListsTest, LinesGoInChunksOfTenThousand) {
+  using Chunks = std::vector<std::pair<size_t, size_t>>;
+  EXPECT_EQ(DebugLineChunks(25000), (Chunks{{0, 10000}, {10000, 10000}, {20000, 5000}}));
+  EXPECT_EQ(DebugLineChunks(10000), (Chunks{{0, 10000}}));
+  EXPECT_TRUE(DebugLineChunks(0).empty());
+}
+
+TEST(FrameRateCounterTest, ShowsTheMeanEveryHalfSecond) {
+  FrameRateCounter counter;
+  counter.Tick(0.02, 0.1);  // 50
+  counter.Tick(0.01, 0.3);  // 100
+  EXPECT_EQ(counter.Displayed(), 0);
+  counter.Tick(0.04, 0.5);  // 25: mean of 50, 100, 25
+  EXPECT_EQ(counter.Displayed(), 58);
+  counter.Tick(0.0, 0.7);  // a zero frame time counts as 0.0001 s
+  counter.Tick(0.0, 1.0);
+  EXPECT_EQ(counter.Displayed(), 10000);
+}
+
+}  // namespace
+}  // namespace caldrix
