@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kBlockKey = "[Settings]";
 constexpr int32_t kBlockVersion = 606;
 
-enum class Form : uint8_t {
+enum class BlockForm : uint8_t {
   kInt,
   kBool,           // "0"/"1"; true when above 0
   kUInt,           // "%u", read as 64 bits and kept as the low 32
@@ -39,9 +39,9 @@ enum class Form : uint8_t {
 
 // One line of the block. `keep` means a missing line leaves the field as it is; otherwise the
 // field takes `missing`.
-struct Row {
+struct BlockRow {
   std::string_view key;
-  Form form;
+  BlockForm form;
   bool keep = true;
   double missing = 0.0;
   bool Settings::*flag = nullptr;
@@ -54,197 +54,199 @@ struct Row {
   std::string Settings::*text = nullptr;
 };
 
-constexpr Row I(std::string_view k, int32_t Settings::*f) {
-  return {k, Form::kInt, true, 0, nullptr, f};
+constexpr BlockRow RowInt(std::string_view k, int32_t Settings::*f) {
+  return {k, BlockForm::kInt, true, 0, nullptr, f};
 }
-constexpr Row IOr(std::string_view k, int32_t Settings::*f, double m) {
-  return {k, Form::kInt, false, m, nullptr, f};
+constexpr BlockRow RowIntOr(std::string_view k, int32_t Settings::*f, double m) {
+  return {k, BlockForm::kInt, false, m, nullptr, f};
 }
-constexpr Row B(std::string_view k, bool Settings::*f) { return {k, Form::kBool, true, 0, f}; }
-constexpr Row BOr(std::string_view k, bool Settings::*f, double m) {
-  return {k, Form::kBool, false, m, f};
+constexpr BlockRow RowBool(std::string_view k, bool Settings::*f) {
+  return {k, BlockForm::kBool, true, 0, f};
 }
-constexpr Row U(std::string_view k, uint32_t Settings::*f) {
-  return {k, Form::kUInt, true, 0, nullptr, nullptr, f};
+constexpr BlockRow RowBoolOr(std::string_view k, bool Settings::*f, double m) {
+  return {k, BlockForm::kBool, false, m, f};
 }
-constexpr Row UOr(std::string_view k, uint32_t Settings::*f, double m) {
-  return {k, Form::kUInt, false, m, nullptr, nullptr, f};
+constexpr BlockRow RowUInt(std::string_view k, uint32_t Settings::*f) {
+  return {k, BlockForm::kUInt, true, 0, nullptr, nullptr, f};
 }
-constexpr Row C(std::string_view k, uint32_t Settings::*f) {
-  return {k, Form::kSwappedColour, true, 0, nullptr, nullptr, f};
+constexpr BlockRow RowUIntOr(std::string_view k, uint32_t Settings::*f, double m) {
+  return {k, BlockForm::kUInt, false, m, nullptr, nullptr, f};
 }
-constexpr Row F(std::string_view k, float Settings::*f) {
-  return {k, Form::kFloat, true, 0, nullptr, nullptr, nullptr, f};
+constexpr BlockRow RowColour(std::string_view k, uint32_t Settings::*f) {
+  return {k, BlockForm::kSwappedColour, true, 0, nullptr, nullptr, f};
 }
-constexpr Row FOr(std::string_view k, float Settings::*f, double m) {
-  return {k, Form::kFloat, false, m, nullptr, nullptr, nullptr, f};
+constexpr BlockRow RowFloat(std::string_view k, float Settings::*f) {
+  return {k, BlockForm::kFloat, true, 0, nullptr, nullptr, nullptr, f};
 }
-constexpr Row F2(std::string_view k, std::array<float, 2> Settings::*f) {
-  return {k, Form::kFloat2, true, 0, nullptr, nullptr, nullptr, nullptr, f};
+constexpr BlockRow RowFloatOr(std::string_view k, float Settings::*f, double m) {
+  return {k, BlockForm::kFloat, false, m, nullptr, nullptr, nullptr, f};
 }
-constexpr Row F3(std::string_view k, Point3 Settings::*f, bool keep = true) {
-  return {k, Form::kFloat3, keep, 0, nullptr, nullptr, nullptr, nullptr, nullptr, f};
+constexpr BlockRow RowFloat2(std::string_view k, std::array<float, 2> Settings::*f) {
+  return {k, BlockForm::kFloat2, true, 0, nullptr, nullptr, nullptr, nullptr, f};
 }
-constexpr Row I2(std::string_view k, std::array<int32_t, 2> Settings::*f) {
-  return {k, Form::kInt2, true, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, f};
+constexpr BlockRow RowFloat3(std::string_view k, Point3 Settings::*f, bool keep = true) {
+  return {k, BlockForm::kFloat3, keep, 0, nullptr, nullptr, nullptr, nullptr, nullptr, f};
 }
-constexpr Row T(std::string_view k, std::string Settings::*f, bool keep = true) {
-  return {k,       Form::kText, keep,    0,       nullptr, nullptr,
-          nullptr, nullptr,     nullptr, nullptr, nullptr, f};
+constexpr BlockRow RowInt2(std::string_view k, std::array<int32_t, 2> Settings::*f) {
+  return {k, BlockForm::kInt2, true, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, f};
 }
-constexpr Row P(std::string_view k, std::string Settings::*f, bool keep = true) {
-  return {k,       Form::kPath, keep,    0,       nullptr, nullptr,
-          nullptr, nullptr,     nullptr, nullptr, nullptr, f};
+constexpr BlockRow RowText(std::string_view k, std::string Settings::*f, bool keep = true) {
+  return {k,       BlockForm::kText, keep,    0,       nullptr, nullptr,
+          nullptr, nullptr,          nullptr, nullptr, nullptr, f};
 }
-constexpr Row Legacy(std::string_view k) { return {k, Form::kLegacy}; }
+constexpr BlockRow RowPath(std::string_view k, std::string Settings::*f, bool keep = true) {
+  return {k,       BlockForm::kPath, keep,    0,       nullptr, nullptr,
+          nullptr, nullptr,          nullptr, nullptr, nullptr, f};
+}
+constexpr BlockRow RowLegacy(std::string_view k) { return {k, BlockForm::kLegacy}; }
 
 // The block after its header, in file order, legacy keys at the places older writers put them.
-const Row kRows[] = {
-    Legacy("FullScreenRes"),
-    I2("MovieRes", &Settings::MovieRes),
-    Legacy("ShadowQuality"),
-    F2("TWViewFactors", &Settings::TWViewFactors),
-    F("TWViewWalkHeight", &Settings::TWViewWalkHeight),
-    I("TWType", &Settings::TWType),
-    T("TWCameraName", &Settings::TWCameraName, false),
-    B("AutoDim", &Settings::AutoDim),
-    B("AngleSnap", &Settings::AngleSnap),
-    B("SnapEnabled", &Settings::SnapEnabled),
-    U("SnapTypes", &Settings::SnapTypes),
-    B("ShowSnapTips", &Settings::ShowSnapTips),
-    F("GridSize", &Settings::GridSize),
-    F("AngleSnapSize", &Settings::AngleSnapSize),
-    B("ShowGrid", &Settings::ShowGrid),
-    P("AmbientSound", &Settings::AmbientSound),
-    I("SoundVolume", &Settings::SoundVolume),
-    Legacy("TimeOfDay"),
-    I("WindAmt", &Settings::WindAmt),
-    I("WildlifeAmt", &Settings::WildlifeAmt),
-    {"TerrainRes", Form::kTerrainRes, false},
-    IOr("TerrainResIndex", &Settings::TerrainResIndex, 0),
-    F3("CompassPos", &Settings::CompassPos),
-    F("CompassAngle", &Settings::CompassAngle),
-    F("CompassSize", &Settings::CompassSize),
-    F("PrintScaleWorld", &Settings::PrintScaleWorld),
-    F("PrintScalePaper", &Settings::PrintScalePaper),
-    C("GridColor", &Settings::GridColor),
-    I("PlantGrowth", &Settings::PlantGrowth),
-    Legacy("BackPicEnabled"),
-    P("BackPicTex", &Settings::BackPicTex, false),
-    F2("DrawingSize", &Settings::DrawingSize),
-    {"Portrait", Form::kPortrait, false},
-    C("GridMajorColor", &Settings::GridMajorColor),
-    I("GridMajorLines", &Settings::GridMajorLines),
-    I("PrinterOutput", &Settings::PrinterOutput),
-    I2("PrinterOutputFitPages", &Settings::PrinterOutputFitPages),
-    B("PrintBW", &Settings::PrintBW),
-    B("PrintGrid", &Settings::PrintGrid),
-    B("PrintCropMarks", &Settings::PrintCropMarks),
-    I("PrintQuality", &Settings::PrintQuality),
-    I("PhotoTimeOfDay", &Settings::PhotoTimeOfDay),
-    U("PhotoAmbientColor0", &Settings::PhotoAmbientColor0),
-    B("PhotoLights0", &Settings::PhotoLights0),
-    B("PhotoShadows0", &Settings::PhotoShadows0),
-    F2("PhotoShadowAngles0", &Settings::PhotoShadowAngles0),
-    F("PhotoShadowIntensity0", &Settings::PhotoShadowIntensity0),
-    U("PhotoAmbientColor1", &Settings::PhotoAmbientColor1),
-    B("PhotoLights1", &Settings::PhotoLights1),
-    B("PhotoShadows1", &Settings::PhotoShadows1),
-    F2("PhotoShadowAngles1", &Settings::PhotoShadowAngles1),
-    F("PhotoShadowIntensity1", &Settings::PhotoShadowIntensity1),
-    B("FireEnabled", &Settings::FireEnabled),
-    Legacy("SunRays"),
-    F3("RulerOrigin", &Settings::RulerOrigin, false),
-    {"RenderTerrainDetail", Form::kLegacyFarDetail},
-    F("TerrainMaterialSize", &Settings::TerrainMaterialSize),
-    F("TerrainMaterialAngle", &Settings::TerrainMaterialAngle),
-    Legacy("PrintTerrain"),
-    I2("RenderToFileRes", &Settings::RenderToFileRes),
-    Legacy("RenderToFileQuality"),
-    F("PerspFov", &Settings::PerspFov),
-    B("PlanShadowsEnabled", &Settings::PlanShadowsEnabled),
-    {"PlanShadowOffset", Form::kShadowOffset},
-    I("PlanShadowDarkness", &Settings::PlanShadowDarkness),
-    B("PlanShadowsUseCustomDir", &Settings::PlanShadowsUseCustomDir),
-    I("PlanShadowsCustomDir", &Settings::PlanShadowsCustomDir),
-    I("RenderToFileStyle", &Settings::RenderToFileStyle),  // searched for ahead
-    F("MovieFps", &Settings::MovieFps),
-    B("DisableGridSnapWhenHidden", &Settings::DisableGridSnapWhenHidden),
-    B("DisableInactiveLayers", &Settings::DisableInactiveLayers),
-    I("SnapTolerance", &Settings::SnapTolerance),
-    I("MovieBitrate", &Settings::MovieBitrate),
-    Legacy("TerrainOverheadLighting"),
-    UOr("Season", &Settings::Season, 4),
-    B("FallingLeavesEnabled", &Settings::FallingLeavesEnabled),
-    Legacy("SkyType"),
-    P("Skyline", &Settings::Skyline),
-    BOr("AddSkyline", &Settings::AddSkyline, 0),
-    F("SkylineSize", &Settings::SkylineSize),
-    F("SkylineAngle", &Settings::SkylineAngle),
-    I("TWWalkSpeed", &Settings::TWWalkSpeed),
-    I("TWRunSpeed", &Settings::TWRunSpeed),
-    Legacy("SSAO"),
-    F("HourOfDay", &Settings::HourOfDay),
-    T("SkyStyle", &Settings::SkyStyle),
-    U("MoonStyle", &Settings::MoonStyle),
-    Legacy("3DGrassEnabled"),
-    C("TerrainWallColor", &Settings::TerrainWallColor),
-    I("MovieFormat", &Settings::MovieFormat),
-    I("MovieType", &Settings::MovieType),
-    I("RenderToFileType", &Settings::RenderToFileType),
-    U("RP_Design", &Settings::RP_Design),
-    U("RP_Tervalo", &Settings::RP_Tervalo),
-    U("RP_Movie", &Settings::RP_Movie),
-    U("RP_Screenshot", &Settings::RP_Screenshot),
-    B("Vig", &Settings::Vig),
-    F("VigSize", &Settings::VigSize),
-    C("VigColor", &Settings::VigColor),
-    F("VigIntens", &Settings::VigIntens),
-    B("Fog", &Settings::Fog),
-    F("FogStart", &Settings::FogStart),
-    F("FogHeight", &Settings::FogHeight),
-    F("FogAmt", &Settings::FogAmt),
-    BOr("UseCustomFogColor", &Settings::UseCustomFogColor, 0),
-    C("CustomFogColor", &Settings::CustomFogColor),
-    B("Dof", &Settings::Dof),
-    F("DofStart", &Settings::DofStart),
-    F("DofRange", &Settings::DofRange),
-    F("DofBlur", &Settings::DofBlur),
-    B("PlanarGrid", &Settings::PlanarGrid),
-    BOr("AddSnow", &Settings::AddSnow, 0),
-    I("SnowLevel", &Settings::SnowLevel),
-    IOr("SnowPatchDensity", &Settings::SnowPatchDensity, 0),
-    IOr("SnowPatchSize", &Settings::SnowPatchSize, 0),
-    I("Snowfall", &Settings::Snowfall),
-    IOr("CS_Exp", &Settings::CS_Exp, 0),
-    IOr("CS_Con", &Settings::CS_Con, 0),
-    IOr("CS_Sat", &Settings::CS_Sat, -20),
-    IOr("CS_Blm", &Settings::CS_Blm, 0),
-    IOr("CS_Amb", &Settings::CS_Amb, 0),
-    IOr("CS_Ton", &Settings::CS_Ton, 0),
-    IOr("CS_Cbr", &Settings::CS_Cbr, 0),
-    IOr("CS_Cbg", &Settings::CS_Cbg, 0),
-    IOr("CS_Cbb", &Settings::CS_Cbb, 0),
-    IOr("CS_Wba", &Settings::CS_Wba, 6500),
-    {"SimPaused", Form::kSimPaused, false},
-    B("ShowSnapAids", &Settings::ShowSnapAids),
-    B("AddTerrainNearDetail", &Settings::AddTerrainNearDetail),
-    B("AddTerrainFarDetail", &Settings::AddTerrainFarDetail),
-    I("RenderToPdfQuality", &Settings::RenderToPdfQuality),
-    BOr("RenderToFilePt", &Settings::RenderToFilePt, 0),
-    IOr("RenderToFilePtSamples", &Settings::RenderToFilePtSamples, 64),
-    IOr("DwgPlantSymbol", &Settings::DwgPlantSymbol, 1),
-    BOr("DwgPlanView", &Settings::DwgPlanView, 1),
-    IOr("DwgPlanFade", &Settings::DwgPlanFade, 50),
-    FOr("MovieSoundFade", &Settings::MovieSoundFade, 2),
-    FOr("GridAngle", &Settings::GridAngle, 0),
+const BlockRow kRows[] = {
+    RowLegacy("FullScreenRes"),
+    RowInt2("MovieRes", &Settings::MovieRes),
+    RowLegacy("ShadowQuality"),
+    RowFloat2("TWViewFactors", &Settings::TWViewFactors),
+    RowFloat("TWViewWalkHeight", &Settings::TWViewWalkHeight),
+    RowInt("TWType", &Settings::TWType),
+    RowText("TWCameraName", &Settings::TWCameraName, false),
+    RowBool("AutoDim", &Settings::AutoDim),
+    RowBool("AngleSnap", &Settings::AngleSnap),
+    RowBool("SnapEnabled", &Settings::SnapEnabled),
+    RowUInt("SnapTypes", &Settings::SnapTypes),
+    RowBool("ShowSnapTips", &Settings::ShowSnapTips),
+    RowFloat("GridSize", &Settings::GridSize),
+    RowFloat("AngleSnapSize", &Settings::AngleSnapSize),
+    RowBool("ShowGrid", &Settings::ShowGrid),
+    RowPath("AmbientSound", &Settings::AmbientSound),
+    RowInt("SoundVolume", &Settings::SoundVolume),
+    RowLegacy("TimeOfDay"),
+    RowInt("WindAmt", &Settings::WindAmt),
+    RowInt("WildlifeAmt", &Settings::WildlifeAmt),
+    {"TerrainRes", BlockForm::kTerrainRes, false},
+    RowIntOr("TerrainResIndex", &Settings::TerrainResIndex, 0),
+    RowFloat3("CompassPos", &Settings::CompassPos),
+    RowFloat("CompassAngle", &Settings::CompassAngle),
+    RowFloat("CompassSize", &Settings::CompassSize),
+    RowFloat("PrintScaleWorld", &Settings::PrintScaleWorld),
+    RowFloat("PrintScalePaper", &Settings::PrintScalePaper),
+    RowColour("GridColor", &Settings::GridColor),
+    RowInt("PlantGrowth", &Settings::PlantGrowth),
+    RowLegacy("BackPicEnabled"),
+    RowPath("BackPicTex", &Settings::BackPicTex, false),
+    RowFloat2("DrawingSize", &Settings::DrawingSize),
+    {"Portrait", BlockForm::kPortrait, false},
+    RowColour("GridMajorColor", &Settings::GridMajorColor),
+    RowInt("GridMajorLines", &Settings::GridMajorLines),
+    RowInt("PrinterOutput", &Settings::PrinterOutput),
+    RowInt2("PrinterOutputFitPages", &Settings::PrinterOutputFitPages),
+    RowBool("PrintBW", &Settings::PrintBW),
+    RowBool("PrintGrid", &Settings::PrintGrid),
+    RowBool("PrintCropMarks", &Settings::PrintCropMarks),
+    RowInt("PrintQuality", &Settings::PrintQuality),
+    RowInt("PhotoTimeOfDay", &Settings::PhotoTimeOfDay),
+    RowUInt("PhotoAmbientColor0", &Settings::PhotoAmbientColor0),
+    RowBool("PhotoLights0", &Settings::PhotoLights0),
+    RowBool("PhotoShadows0", &Settings::PhotoShadows0),
+    RowFloat2("PhotoShadowAngles0", &Settings::PhotoShadowAngles0),
+    RowFloat("PhotoShadowIntensity0", &Settings::PhotoShadowIntensity0),
+    RowUInt("PhotoAmbientColor1", &Settings::PhotoAmbientColor1),
+    RowBool("PhotoLights1", &Settings::PhotoLights1),
+    RowBool("PhotoShadows1", &Settings::PhotoShadows1),
+    RowFloat2("PhotoShadowAngles1", &Settings::PhotoShadowAngles1),
+    RowFloat("PhotoShadowIntensity1", &Settings::PhotoShadowIntensity1),
+    RowBool("FireEnabled", &Settings::FireEnabled),
+    RowLegacy("SunRays"),
+    RowFloat3("RulerOrigin", &Settings::RulerOrigin, false),
+    {"RenderTerrainDetail", BlockForm::kLegacyFarDetail},
+    RowFloat("TerrainMaterialSize", &Settings::TerrainMaterialSize),
+    RowFloat("TerrainMaterialAngle", &Settings::TerrainMaterialAngle),
+    RowLegacy("PrintTerrain"),
+    RowInt2("RenderToFileRes", &Settings::RenderToFileRes),
+    RowLegacy("RenderToFileQuality"),
+    RowFloat("PerspFov", &Settings::PerspFov),
+    RowBool("PlanShadowsEnabled", &Settings::PlanShadowsEnabled),
+    {"PlanShadowOffset", BlockForm::kShadowOffset},
+    RowInt("PlanShadowDarkness", &Settings::PlanShadowDarkness),
+    RowBool("PlanShadowsUseCustomDir", &Settings::PlanShadowsUseCustomDir),
+    RowInt("PlanShadowsCustomDir", &Settings::PlanShadowsCustomDir),
+    RowInt("RenderToFileStyle", &Settings::RenderToFileStyle),  // searched for ahead
+    RowFloat("MovieFps", &Settings::MovieFps),
+    RowBool("DisableGridSnapWhenHidden", &Settings::DisableGridSnapWhenHidden),
+    RowBool("DisableInactiveLayers", &Settings::DisableInactiveLayers),
+    RowInt("SnapTolerance", &Settings::SnapTolerance),
+    RowInt("MovieBitrate", &Settings::MovieBitrate),
+    RowLegacy("TerrainOverheadLighting"),
+    RowUIntOr("Season", &Settings::Season, 4),
+    RowBool("FallingLeavesEnabled", &Settings::FallingLeavesEnabled),
+    RowLegacy("SkyType"),
+    RowPath("Skyline", &Settings::Skyline),
+    RowBoolOr("AddSkyline", &Settings::AddSkyline, 0),
+    RowFloat("SkylineSize", &Settings::SkylineSize),
+    RowFloat("SkylineAngle", &Settings::SkylineAngle),
+    RowInt("TWWalkSpeed", &Settings::TWWalkSpeed),
+    RowInt("TWRunSpeed", &Settings::TWRunSpeed),
+    RowLegacy("SSAO"),
+    RowFloat("HourOfDay", &Settings::HourOfDay),
+    RowText("SkyStyle", &Settings::SkyStyle),
+    RowUInt("MoonStyle", &Settings::MoonStyle),
+    RowLegacy("3DGrassEnabled"),
+    RowColour("TerrainWallColor", &Settings::TerrainWallColor),
+    RowInt("MovieFormat", &Settings::MovieFormat),
+    RowInt("MovieType", &Settings::MovieType),
+    RowInt("RenderToFileType", &Settings::RenderToFileType),
+    RowUInt("RP_Design", &Settings::RP_Design),
+    RowUInt("RP_Tervalo", &Settings::RP_Tervalo),
+    RowUInt("RP_Movie", &Settings::RP_Movie),
+    RowUInt("RP_Screenshot", &Settings::RP_Screenshot),
+    RowBool("Vig", &Settings::Vig),
+    RowFloat("VigSize", &Settings::VigSize),
+    RowColour("VigColor", &Settings::VigColor),
+    RowFloat("VigIntens", &Settings::VigIntens),
+    RowBool("Fog", &Settings::Fog),
+    RowFloat("FogStart", &Settings::FogStart),
+    RowFloat("FogHeight", &Settings::FogHeight),
+    RowFloat("FogAmt", &Settings::FogAmt),
+    RowBoolOr("UseCustomFogColor", &Settings::UseCustomFogColor, 0),
+    RowColour("CustomFogColor", &Settings::CustomFogColor),
+    RowBool("Dof", &Settings::Dof),
+    RowFloat("DofStart", &Settings::DofStart),
+    RowFloat("DofRange", &Settings::DofRange),
+    RowFloat("DofBlur", &Settings::DofBlur),
+    RowBool("PlanarGrid", &Settings::PlanarGrid),
+    RowBoolOr("AddSnow", &Settings::AddSnow, 0),
+    RowInt("SnowLevel", &Settings::SnowLevel),
+    RowIntOr("SnowPatchDensity", &Settings::SnowPatchDensity, 0),
+    RowIntOr("SnowPatchSize", &Settings::SnowPatchSize, 0),
+    RowInt("Snowfall", &Settings::Snowfall),
+    RowIntOr("CS_Exp", &Settings::CS_Exp, 0),
+    RowIntOr("CS_Con", &Settings::CS_Con, 0),
+    RowIntOr("CS_Sat", &Settings::CS_Sat, -20),
+    RowIntOr("CS_Blm", &Settings::CS_Blm, 0),
+    RowIntOr("CS_Amb", &Settings::CS_Amb, 0),
+    RowIntOr("CS_Ton", &Settings::CS_Ton, 0),
+    RowIntOr("CS_Cbr", &Settings::CS_Cbr, 0),
+    RowIntOr("CS_Cbg", &Settings::CS_Cbg, 0),
+    RowIntOr("CS_Cbb", &Settings::CS_Cbb, 0),
+    RowIntOr("CS_Wba", &Settings::CS_Wba, 6500),
+    {"SimPaused", BlockForm::kSimPaused, false},
+    RowBool("ShowSnapAids", &Settings::ShowSnapAids),
+    RowBool("AddTerrainNearDetail", &Settings::AddTerrainNearDetail),
+    RowBool("AddTerrainFarDetail", &Settings::AddTerrainFarDetail),
+    RowInt("RenderToPdfQuality", &Settings::RenderToPdfQuality),
+    RowBoolOr("RenderToFilePt", &Settings::RenderToFilePt, 0),
+    RowIntOr("RenderToFilePtSamples", &Settings::RenderToFilePtSamples, 64),
+    RowIntOr("DwgPlantSymbol", &Settings::DwgPlantSymbol, 1),
+    RowBoolOr("DwgPlanView", &Settings::DwgPlanView, 1),
+    RowIntOr("DwgPlanFade", &Settings::DwgPlanFade, 50),
+    RowFloatOr("MovieSoundFade", &Settings::MovieSoundFade, 2),
+    RowFloatOr("GridAngle", &Settings::GridAngle, 0),
 };
 
 uint32_t SwapRedBlue(uint32_t colour) {
   return (colour & 0xFF00FF00u) | ((colour & 0xFFu) << 16) | ((colour >> 16) & 0xFFu);
 }
 
-std::string JoinFloats(const float* values, int count) {
+std::string JoinBlockFloats(const float* values, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) {
     if (i > 0) text.push_back(',');
@@ -262,84 +264,84 @@ int32_t ShadowOffsetHundredths(float offset) {
   return static_cast<int32_t>(std::clamp(std::trunc(nudged), -2147483648.0, 2147483647.0));
 }
 
-void WriteRow(PersistStream& stream, const Settings& s, const Row& row) {
+void WriteBlockRow(PersistStream& stream, const Settings& s, const BlockRow& row) {
   switch (row.form) {
-    case Form::kInt:
+    case BlockForm::kInt:
       stream.WriteInt(row.key, s.*row.number);
       break;
-    case Form::kBool:
+    case BlockForm::kBool:
       stream.WriteInt(row.key, (s.*row.flag) ? 1 : 0);
       break;
-    case Form::kUInt:
+    case BlockForm::kUInt:
       stream.WriteUInt(row.key, s.*row.bits);
       break;
-    case Form::kSwappedColour:
+    case BlockForm::kSwappedColour:
       stream.WriteUInt(row.key, SwapRedBlue(s.*row.bits));
       break;
-    case Form::kFloat:
+    case BlockForm::kFloat:
       stream.WriteEntry(row.key, detail::FormatFloatExact(s.*row.real));
       break;
-    case Form::kFloat2:
-      stream.WriteEntry(row.key, JoinFloats((s.*row.real2).data(), 2));
+    case BlockForm::kFloat2:
+      stream.WriteEntry(row.key, JoinBlockFloats((s.*row.real2).data(), 2));
       break;
-    case Form::kFloat3: {
+    case BlockForm::kFloat3: {
       const Point3& p = s.*row.real3;
       const float values[3] = {p.x, p.y, p.z};
-      stream.WriteEntry(row.key, JoinFloats(values, 3));
+      stream.WriteEntry(row.key, JoinBlockFloats(values, 3));
       break;
     }
-    case Form::kInt2: {
+    case BlockForm::kInt2: {
       const auto& pair = s.*row.number2;
       stream.WriteEntry(row.key, StringPrintf("%d,%d", pair[0], pair[1]));
       break;
     }
-    case Form::kText:
+    case BlockForm::kText:
       stream.WriteString(row.key, s.*row.text);
       break;
-    case Form::kPath:
+    case BlockForm::kPath:
       stream.WritePath(row.key, s.*row.text);
       break;
-    case Form::kTerrainRes:
+    case BlockForm::kTerrainRes:
       stream.WriteEntry(row.key, "0");
       break;
-    case Form::kPortrait:
+    case BlockForm::kPortrait:
       stream.WriteInt(row.key, s.Orientation == 1 ? 1 : 0);
       break;
-    case Form::kShadowOffset:
+    case BlockForm::kShadowOffset:
       stream.WriteInt(row.key, ShadowOffsetHundredths(s.PlanShadowOffset));
       break;
-    case Form::kSimPaused: {
+    case BlockForm::kSimPaused: {
       const auto& paused = s.services().isSimulationPaused;
       stream.WriteInt(row.key, paused && paused() ? 1 : 0);
       break;
     }
-    case Form::kLegacy:
-    case Form::kLegacyFarDetail:
+    case BlockForm::kLegacy:
+    case BlockForm::kLegacyFarDetail:
       break;  // never written
   }
 }
 
-void LogUnreadList(std::string_view key, const std::string& text) {
+void LogUnreadNumbers(std::string_view key, const std::string& text) {
   LogWarning("Settings value '%.*s' does not hold its numbers ('%s'); the rest kept",
              static_cast<int>(key.size()), key.data(), text.c_str());
 }
 
 // What the reader collects besides the fields.
-struct BlockState {
+struct BlockReadState {
   float terrainRes = 0.0f;
   bool simPaused = false;
 };
 
-void ReadRow(PersistStream& stream, Settings& s, const Row& row, BlockState& state) {
+void ReadBlockRow(PersistStream& stream, Settings& s, const BlockRow& row, BlockReadState& state) {
   std::string text;
   switch (row.form) {
-    case Form::kInt: {
+    case BlockForm::kInt: {
       int32_t value = s.*row.number;
       if (!stream.ReadInt(row.key, value) && !row.keep) value = static_cast<int32_t>(row.missing);
       s.*row.number = value;
       break;
     }
-    case Form::kBool: {
+    case BlockForm::kBool: {
       int32_t value = 0;
       if (stream.ReadInt(row.key, value))
         s.*row.flag = value > 0;
@@ -347,79 +349,79 @@ void ReadRow(PersistStream& stream, Settings& s, const Row& row, BlockState& sta
         s.*row.flag = row.missing != 0;
       break;
     }
-    case Form::kUInt:
-    case Form::kSwappedColour: {
+    case BlockForm::kUInt:
+    case BlockForm::kSwappedColour: {
       uint32_t value = 0;
       if (stream.ReadUInt(row.key, value))
-        s.*row.bits = row.form == Form::kSwappedColour ? SwapRedBlue(value) : value;
+        s.*row.bits = row.form == BlockForm::kSwappedColour ? SwapRedBlue(value) : value;
       else if (!row.keep)
         s.*row.bits = static_cast<uint32_t>(row.missing);
       break;
     }
-    case Form::kFloat:
+    case BlockForm::kFloat:
       if (stream.ReadString(row.key, text)) {
         detail::TakeFinite(row.key, text, s.*row.real);
       } else if (!row.keep) {
         s.*row.real = static_cast<float>(row.missing);
       }
       break;
-    case Form::kFloat2:
-    case Form::kFloat3: {
+    case BlockForm::kFloat2:
+    case BlockForm::kFloat3: {
       float values[3];
-      const int count = row.form == Form::kFloat2 ? 2 : 3;
-      if (row.form == Form::kFloat2) {
+      const int count = row.form == BlockForm::kFloat2 ? 2 : 3;
+      if (row.form == BlockForm::kFloat2) {
         values[0] = (s.*row.real2)[0], values[1] = (s.*row.real2)[1];
       } else {
         const Point3& p = s.*row.real3;
         values[0] = p.x, values[1] = p.y, values[2] = p.z;
       }
       if (stream.ReadString(row.key, text)) {
-        if (detail::ScanFloats(text, values, count) < count) LogUnreadList(row.key, text);
+        if (detail::ScanFloats(text, values, count) < count) LogUnreadNumbers(row.key, text);
       } else if (!row.keep) {
         values[0] = values[1] = values[2] = static_cast<float>(row.missing);
       }
-      if (row.form == Form::kFloat2)
+      if (row.form == BlockForm::kFloat2)
         s.*row.real2 = {values[0], values[1]};
       else
         s.*row.real3 = {values[0], values[1], values[2]};
       break;
     }
-    case Form::kInt2:
+    case BlockForm::kInt2:
       if (stream.ReadString(row.key, text)) detail::ScanInts(text, (s.*row.number2).data(), 2);
       break;
-    case Form::kText:
-    case Form::kPath:
+    case BlockForm::kText:
+    case BlockForm::kPath:
       if (stream.ReadString(row.key, text)) {
-        if (row.form == Form::kPath && !text.empty()) stream.MountCustomData(text);
+        if (row.form == BlockForm::kPath && !text.empty()) stream.MountCustomData(text);
         s.*row.text = text;
       } else if (!row.keep) {
         (s.*row.text).clear();
       }
       break;
-    case Form::kLegacy:
+    case BlockForm::kLegacy:
       stream.ReadValue(row.key);
       break;
-    case Form::kLegacyFarDetail: {
+    case BlockForm::kLegacyFarDetail: {
       int32_t value = 0;
       if (stream.ReadInt(row.key, value)) s.AddTerrainFarDetail = value > 0;
       break;
     }
-    case Form::kTerrainRes:
+    case BlockForm::kTerrainRes:
       state.terrainRes = 0.0f;
       detail::ReadFiniteFloat(stream, row.key, state.terrainRes);
       break;
-    case Form::kPortrait: {
+    case BlockForm::kPortrait: {
       int32_t value = 0;
       stream.ReadInt(row.key, value);
       s.Orientation = value > 0 ? 1 : 0;
       break;
     }
-    case Form::kShadowOffset: {
+    case BlockForm::kShadowOffset: {
       int32_t value = 0;
       if (stream.ReadInt(row.key, value)) s.PlanShadowOffset = static_cast<float>(value) / 100.0f;
       break;
     }
-    case Form::kSimPaused: {
+    case BlockForm::kSimPaused: {
       int32_t value = 0;
       stream.ReadInt(row.key, value);
       state.simPaused = value > 0;
@@ -428,13 +430,13 @@ void ReadRow(PersistStream& stream, Settings& s, const Row& row, BlockState& sta
   }
 }
 
-bool Near(float value, float target) { return std::fabs(value - target) <= 0.00001f; }
+bool NearValue(float value, float target) { return std::fabs(value - target) <= 0.00001f; }
 
 }  // namespace
 
 void Settings::SaveDesignSettings(PersistStream& stream) const {
   stream.WriteInt(kBlockKey, kBlockVersion);
-  for (const Row& row : kRows) WriteRow(stream, *this, row);
+  for (const BlockRow& row : kRows) WriteBlockRow(stream, *this, row);
   Location.Save(stream);
 }
 
@@ -449,26 +451,26 @@ void Settings::LoadDesignSettings(PersistStream& stream) {
   int32_t version = 0;
   stream.ReadInt(kBlockKey, version);
 
-  BlockState state;
-  for (const Row& row : kRows) {
+  BlockReadState state;
+  for (const BlockRow& row : kRows) {
     if (row.number == &Settings::RenderToFileStyle) {
       // Other editions put extra lines before this key: look for it ahead, but never past
       // the block's end for good, so that a block without it still reads on.
       const uint64_t here = data->Tell();
       if (!stream.SeekKey(row.key)) data->Seek(here);
     }
-    ReadRow(stream, *this, row, state);
+    ReadBlockRow(stream, *this, row, state);
   }
   Location.Load(stream);
 
   GridColor = (GridColor & 0x00FFFFFFu) | 0x80000000u;
   GridMajorColor |= 0xFF000000u;
   if (state.terrainRes > 0.0f) {
-    if (Near(state.terrainRes, 4.0f))
+    if (NearValue(state.terrainRes, 4.0f))
       TerrainResIndex = 4;
-    else if (Near(state.terrainRes, 6.0f))
+    else if (NearValue(state.terrainRes, 6.0f))
       TerrainResIndex = 3;
-    else if (Near(state.terrainRes, 8.0f))
+    else if (NearValue(state.terrainRes, 8.0f))
       TerrainResIndex = 2;
   }
   if (services_.setSimulationPaused) services_.setSimulationPaused(state.simPaused);

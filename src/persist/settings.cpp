@@ -25,8 +25,8 @@ using detail::kSettingsSection;
 
 Settings* gSettings = nullptr;
 
-constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
-constexpr int kFolderBackup = 16;
+constexpr float kSettingsDegree = std::numbers::pi_v<float> / 180.0f;
+constexpr int kFolderAutoBackup = 16;
 
 // How a profile value maps onto its field.
 enum class ProfileForm : uint8_t {
@@ -52,91 +52,91 @@ struct ProfileEntry {
   float high = 0.0f;
 };
 
-constexpr ProfileEntry Flag(std::string_view name, bool Settings::*field) {
+constexpr ProfileEntry ProfileFlag(std::string_view name, bool Settings::*field) {
   return {name, ProfileForm::kBool, field};
 }
-constexpr ProfileEntry Int(std::string_view name, int32_t Settings::*field) {
+constexpr ProfileEntry ProfileInt(std::string_view name, int32_t Settings::*field) {
   return {name, ProfileForm::kInt, nullptr, field};
 }
-constexpr ProfileEntry Bits(std::string_view name, uint32_t Settings::*field) {
+constexpr ProfileEntry ProfileBits(std::string_view name, uint32_t Settings::*field) {
   return {name, ProfileForm::kUInt, nullptr, nullptr, field};
 }
-constexpr ProfileEntry Text(std::string_view name, std::string Settings::*field) {
+constexpr ProfileEntry ProfileText(std::string_view name, std::string Settings::*field) {
   return {name, ProfileForm::kString, nullptr, nullptr, nullptr, nullptr, field};
 }
 
 // The profile values in their reading order. "AutoDimFontName" is followed by the font look-up
 // and "CustomColors" (binary) comes last; both are handled beside the table.
 const ProfileEntry kProfileEntries[] = {
-    Flag("Metric", &Settings::Metric),
-    Int("DecimalSep", &Settings::DecimalSep),
-    Flag("24Hour", &Settings::Hour24),
-    Flag("TWViewInverted", &Settings::TWViewInverted),
-    Flag("TWViewAutoLevel", &Settings::TWViewAutoLevel),
-    Int("AutoBackupFreq", &Settings::AutoBackupFreq),
-    Flag("AutoBackupEnabled", &Settings::AutoBackupEnabled),
-    Int("NavWheelPos", &Settings::NavWheelPos),
-    Flag("ShowIntro", &Settings::ShowIntro),
-    Flag("Highlighting", &Settings::Highlighting),
-    Flag("TWSwapMouseButtons", &Settings::TWSwapMouseButtons),
-    Flag("SortPlantsByBot", &Settings::SortPlantsByBot),
-    Int("PlantZoneMap", &Settings::PlantZoneMap),
+    ProfileFlag("Metric", &Settings::Metric),
+    ProfileInt("DecimalSep", &Settings::DecimalSep),
+    ProfileFlag("24Hour", &Settings::Hour24),
+    ProfileFlag("TWViewInverted", &Settings::TWViewInverted),
+    ProfileFlag("TWViewAutoLevel", &Settings::TWViewAutoLevel),
+    ProfileInt("AutoBackupFreq", &Settings::AutoBackupFreq),
+    ProfileFlag("AutoBackupEnabled", &Settings::AutoBackupEnabled),
+    ProfileInt("NavWheelPos", &Settings::NavWheelPos),
+    ProfileFlag("ShowIntro", &Settings::ShowIntro),
+    ProfileFlag("Highlighting", &Settings::Highlighting),
+    ProfileFlag("TWSwapMouseButtons", &Settings::TWSwapMouseButtons),
+    ProfileFlag("SortPlantsByBot", &Settings::SortPlantsByBot),
+    ProfileInt("PlantZoneMap", &Settings::PlantZoneMap),
     {"TWViewTurnSpeed", ProfileForm::kWholeFloat, nullptr, nullptr, nullptr,
      &Settings::TWViewTurnSpeed},
-    Flag("TWViewStrafe", &Settings::TWViewStrafe),
-    Flag("ReverseZoom", &Settings::ReverseZoom),
-    Flag("ShowRulers", &Settings::ShowRulers),
-    Flag("ShowHelpbar", &Settings::ShowHelpbar),
-    Flag("ShowToolLabels", &Settings::ShowToolLabels),
-    Flag("FullScreenTervalo", &Settings::FullScreenTervalo),
-    Flag("OculusEnabled", &Settings::OculusEnabled),
+    ProfileFlag("TWViewStrafe", &Settings::TWViewStrafe),
+    ProfileFlag("ReverseZoom", &Settings::ReverseZoom),
+    ProfileFlag("ShowRulers", &Settings::ShowRulers),
+    ProfileFlag("ShowHelpbar", &Settings::ShowHelpbar),
+    ProfileFlag("ShowToolLabels", &Settings::ShowToolLabels),
+    ProfileFlag("FullScreenTervalo", &Settings::FullScreenTervalo),
+    ProfileFlag("OculusEnabled", &Settings::OculusEnabled),
     {"PrintDimLineWidth", ProfileForm::kThousandths, nullptr, nullptr, nullptr,
      &Settings::PrintDimLineWidth, nullptr, 0.0001f, 1.0f},
     {"PrintDimTextHeight", ProfileForm::kThousandths, nullptr, nullptr, nullptr,
      &Settings::PrintDimTextHeight, nullptr, 0.001f, 1.0f},
-    Int("AutoDimMode", &Settings::AutoDimMode),
-    Int("AutoDimFontSize", &Settings::AutoDimFontSize),
-    Text("AutoDimFontName", &Settings::AutoDimFontName),
-    Bits("AutoDimColor", &Settings::AutoDimColor),
-    Bits("AddShapeColor", &Settings::AddShapeColor),
-    Bits("SelGlowColor", &Settings::SelGlowColor),
-    Bits("SelGlowLitColor", &Settings::SelGlowLitColor),
-    Flag("SelGlowEnabled", &Settings::SelGlowEnabled),
-    Int("SelGlowAlpha", &Settings::SelGlowAlpha),
-    Bits("PlanBackColor", &Settings::PlanBackColor),
-    Int("SnapTolerance", &Settings::SnapTolerance),
+    ProfileInt("AutoDimMode", &Settings::AutoDimMode),
+    ProfileInt("AutoDimFontSize", &Settings::AutoDimFontSize),
+    ProfileText("AutoDimFontName", &Settings::AutoDimFontName),
+    ProfileBits("AutoDimColor", &Settings::AutoDimColor),
+    ProfileBits("AddShapeColor", &Settings::AddShapeColor),
+    ProfileBits("SelGlowColor", &Settings::SelGlowColor),
+    ProfileBits("SelGlowLitColor", &Settings::SelGlowLitColor),
+    ProfileFlag("SelGlowEnabled", &Settings::SelGlowEnabled),
+    ProfileInt("SelGlowAlpha", &Settings::SelGlowAlpha),
+    ProfileBits("PlanBackColor", &Settings::PlanBackColor),
+    ProfileInt("SnapTolerance", &Settings::SnapTolerance),
     {"PropDlgWidth", ProfileForm::kClampedInt, nullptr, &Settings::PropDlgWidth, nullptr, nullptr,
      nullptr, 10.0f, 1000.0f},
-    Int("MWZoomDelta", &Settings::MWZoomDelta),
+    ProfileInt("MWZoomDelta", &Settings::MWZoomDelta),
     {"NudgeDistance", ProfileForm::kThousandths, nullptr, nullptr, nullptr,
      &Settings::NudgeDistance, nullptr, -1e6f, 1e6f},
-    Flag("ZoomIntoOrtho", &Settings::ZoomIntoOrtho),
-    Flag("ZoomIntoPersp", &Settings::ZoomIntoPersp),
-    Int("AutoBackupNumFiles", &Settings::AutoBackupNumFiles),
-    Text("AutoBackupDir", &Settings::AutoBackupDir),
-    Flag("ShowPrintMargins", &Settings::ShowPrintMargins),
-    Bits("ML_Options", &Settings::ML_Options),
-    Flag("PasteToCurLayer", &Settings::PasteToCurLayer),
-    Int("ShadowQual", &Settings::ShadowQual),
-    Int("GIQual", &Settings::GIQual),
-    Int("PreviewSize", &Settings::PreviewSize),
-    Int("PlantMassBlend", &Settings::PlantMassBlend),
-    Flag("ShowMoveTool", &Settings::ShowMoveTool),
-    Flag("AutoExp", &Settings::AutoExp),
-    Int("AutoExpDec", &Settings::AutoExpDec),
-    Int("AutoExpInc", &Settings::AutoExpInc),
-    Flag("Vsync", &Settings::Vsync),
-    Flag("AA", &Settings::AA),
-    Flag("FishFood", &Settings::FishFood),
-    Flag("UpdateCheckEnabled", &Settings::UpdateCheckEnabled),
-    Flag("LegacySnap", &Settings::LegacySnap),
-    Flag("PrintPerspDetail", &Settings::PrintPerspDetail),
-    Int("AutoPanSpeed2", &Settings::AutoPanSpeed2),
-    Int("AutoPanSpeed3", &Settings::AutoPanSpeed3),
+    ProfileFlag("ZoomIntoOrtho", &Settings::ZoomIntoOrtho),
+    ProfileFlag("ZoomIntoPersp", &Settings::ZoomIntoPersp),
+    ProfileInt("AutoBackupNumFiles", &Settings::AutoBackupNumFiles),
+    ProfileText("AutoBackupDir", &Settings::AutoBackupDir),
+    ProfileFlag("ShowPrintMargins", &Settings::ShowPrintMargins),
+    ProfileBits("ML_Options", &Settings::ML_Options),
+    ProfileFlag("PasteToCurLayer", &Settings::PasteToCurLayer),
+    ProfileInt("ShadowQual", &Settings::ShadowQual),
+    ProfileInt("GIQual", &Settings::GIQual),
+    ProfileInt("PreviewSize", &Settings::PreviewSize),
+    ProfileInt("PlantMassBlend", &Settings::PlantMassBlend),
+    ProfileFlag("ShowMoveTool", &Settings::ShowMoveTool),
+    ProfileFlag("AutoExp", &Settings::AutoExp),
+    ProfileInt("AutoExpDec", &Settings::AutoExpDec),
+    ProfileInt("AutoExpInc", &Settings::AutoExpInc),
+    ProfileFlag("Vsync", &Settings::Vsync),
+    ProfileFlag("AA", &Settings::AA),
+    ProfileFlag("FishFood", &Settings::FishFood),
+    ProfileFlag("UpdateCheckEnabled", &Settings::UpdateCheckEnabled),
+    ProfileFlag("LegacySnap", &Settings::LegacySnap),
+    ProfileFlag("PrintPerspDetail", &Settings::PrintPerspDetail),
+    ProfileInt("AutoPanSpeed2", &Settings::AutoPanSpeed2),
+    ProfileInt("AutoPanSpeed3", &Settings::AutoPanSpeed3),
     {"ZeroEast", ProfileForm::kBoolPositive, &Settings::ZeroEast},
-    Int("GrassQuality", &Settings::GrassQuality),
-    Bits("PlanAddShapeColor", &Settings::PlanAddShapeColor),
-    Bits("PlanAutoDimColor", &Settings::PlanAutoDimColor),
+    ProfileInt("GrassQuality", &Settings::GrassQuality),
+    ProfileBits("PlanAddShapeColor", &Settings::PlanAddShapeColor),
+    ProfileBits("PlanAutoDimColor", &Settings::PlanAutoDimColor),
 };
 
 constexpr std::string_view kCustomColorsKey = "CustomColors";
@@ -150,12 +150,12 @@ void WriteCustomColors(platform::Profile& profile, const std::array<Colour, 16>&
   profile.WriteBinary(kSettingsSection, kCustomColorsKey, bytes, sizeof(bytes));
 }
 
-void LogClamped(std::string_view name, double stored, double used) {
+void LogClampedProfileValue(std::string_view name, double stored, double used) {
   LogWarning("Profile value 'Settings\\%.*s' = %g is out of range; using %g",
              static_cast<int>(name.size()), name.data(), stored, used);
 }
 
-void ReadEntry(const platform::Profile* profile, Settings& s, const ProfileEntry& e) {
+void ReadProfileEntry(const platform::Profile* profile, Settings& s, const ProfileEntry& e) {
   if (e.form == ProfileForm::kString) {
     std::string& field = s.*e.text;
     if (!profile) return;
@@ -194,14 +194,14 @@ void ReadEntry(const platform::Profile* profile, Settings& s, const ProfileEntry
       if (stored == kAbsent) break;
       float value = static_cast<float>(stored) / 1000.0f;
       float used = std::clamp(value, e.low, e.high);
-      if (used != value) LogClamped(e.name, stored, used);
+      if (used != value) LogClampedProfileValue(e.name, stored, used);
       s.*e.real = used;
       break;
     }
     case ProfileForm::kClampedInt: {
       stored = detail::ReadProfileInt(profile, e.name, s.*e.number);
       int used = std::clamp(stored, static_cast<int>(e.low), static_cast<int>(e.high));
-      if (used != stored) LogClamped(e.name, stored, used);
+      if (used != stored) LogClampedProfileValue(e.name, stored, used);
       s.*e.number = used;
       break;
     }
@@ -210,7 +210,7 @@ void ReadEntry(const platform::Profile* profile, Settings& s, const ProfileEntry
   }
 }
 
-void WriteEntry(platform::Profile& profile, const Settings& s, const ProfileEntry& e) {
+void WriteProfileEntry(platform::Profile& profile, const Settings& s, const ProfileEntry& e) {
   switch (e.form) {
     case ProfileForm::kBool:
     case ProfileForm::kBoolPositive:
@@ -433,12 +433,12 @@ void Settings::SetDefaults() {
   PhotoAmbientColor0 = 0xFFFFFFFF;
   PhotoLights0 = false;
   PhotoShadows0 = true;
-  PhotoShadowAngles0 = {-35.0f * kDegree, 20.0f * kDegree};
+  PhotoShadowAngles0 = {-35.0f * kSettingsDegree, 20.0f * kSettingsDegree};
   PhotoShadowIntensity0 = 0.25f;
   PhotoAmbientColor1 = 0xFF646464;
   PhotoLights1 = true;
   PhotoShadows1 = false;
-  PhotoShadowAngles1 = {-35.0f * kDegree, 20.0f * kDegree};
+  PhotoShadowAngles1 = {-35.0f * kSettingsDegree, 20.0f * kSettingsDegree};
   PhotoShadowIntensity1 = 0.25f;
   PhotoTimeOfDay = 0;
   BackPicTex.clear();
@@ -471,7 +471,7 @@ void Settings::ApplyForcedValues() {
 void Settings::ReadProfile() {
   const platform::Profile* profile = GetAppProfile();
   for (const ProfileEntry& entry : kProfileEntries) {
-    ReadEntry(profile, *this, entry);
+    ReadProfileEntry(profile, *this, entry);
     if (entry.text == &Settings::AutoDimFontName)
       AutoDimFontIndex =
           services_.findFontWithFallback ? services_.findFontWithFallback(AutoDimFontName) : 0;
@@ -512,7 +512,7 @@ void Settings::PublishUnitSettings() const {
 void Settings::SaveProgramSettings() const {
   platform::Profile* profile = GetAppProfile();
   if (!profile) return;
-  for (const ProfileEntry& entry : kProfileEntries) WriteEntry(*profile, *this, entry);
+  for (const ProfileEntry& entry : kProfileEntries) WriteProfileEntry(*profile, *this, entry);
   WriteCustomColors(*profile, CustomColors);
 }
 
@@ -535,13 +535,13 @@ void Settings::SaveAutoExposure(bool on, int32_t decrement, int32_t increment) {
 }
 
 std::string Settings::GetAutoBackupFolder() const {
-  return AutoBackupDir.empty() ? GetDefaultFolder(kFolderBackup) : AutoBackupDir;
+  return AutoBackupDir.empty() ? GetDefaultFolder(kFolderAutoBackup) : AutoBackupDir;
 }
 
 void Settings::SetAutoBackupFolder(std::string_view path) {
   std::string folder(path);
   if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
-  if (platform::EqualsNoCase(folder, GetDefaultFolder(kFolderBackup))) folder.clear();
+  if (platform::EqualsNoCase(folder, GetDefaultFolder(kFolderAutoBackup))) folder.clear();
   AutoBackupDir = folder;
   if (platform::Profile* profile = GetAppProfile())
     profile->WriteString(kSettingsSection, "AutoBackupDir", AutoBackupDir);

@@ -22,7 +22,7 @@ namespace {
 constexpr uint32_t kMessageReadError = 7000;  // "Chyba při čtení %s"
 constexpr size_t kPresetValues = 10;
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimBlanks(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return {};
   const size_t last = text.find_last_not_of(" \t\r\n");
@@ -40,36 +40,36 @@ bool LoadKeyValueFile(FileMgr* files, const std::string& path,
   std::string line;
   while (stream->Tell() < stream->Size()) {
     stream->ReadLine(line, 4096);
-    std::string_view text = Trim(line);
+    std::string_view text = TrimBlanks(line);
     if (text.empty() || text.starts_with("//")) continue;
     const size_t equals = text.find('=');
     if (equals == std::string_view::npos) {
       LogWarning("'%s': line without '=': %s", path.c_str(), line.c_str());
       return false;
     }
-    entries.emplace(std::string(Trim(text.substr(0, equals))),
-                    std::string(Trim(text.substr(equals + 1))));
+    entries.emplace(std::string(TrimBlanks(text.substr(0, equals))),
+                    std::string(TrimBlanks(text.substr(equals + 1))));
   }
   return true;
 }
 
-std::vector<std::string_view> SplitTrimmed(std::string_view text, char separator) {
+std::vector<std::string_view> SplitPresetValues(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   for (;;) {
     const size_t at = text.find(separator);
-    parts.push_back(Trim(text.substr(0, at)));
+    parts.push_back(TrimBlanks(text.substr(0, at)));
     if (at == std::string_view::npos) return parts;
     text.remove_prefix(at + 1);
   }
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float BlendValue(float a, float b, float t) { return a + (b - a) * t; }
 
-ColorRGB Lerp(const ColorRGB& a, const ColorRGB& b, float t) {
-  return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t)};
+ColorRGB BlendColour(const ColorRGB& a, const ColorRGB& b, float t) {
+  return {BlendValue(a.r, b.r, t), BlendValue(a.g, b.g, t), BlendValue(a.b, b.b, t)};
 }
 
-float ByteToLinear(uint32_t byte) {
+float FogByteToLinear(uint32_t byte) {
   return static_cast<float>(std::pow(static_cast<double>(byte & 0xFF) / 255.0, 2.2));
 }
 
@@ -90,7 +90,7 @@ void Settings::LoadTimeOfDayPresets() {
   for (int hour = 0; hour < 24; ++hour) {
     const auto entry = entries.find(std::to_string(hour));
     if (entry == entries.end()) continue;
-    const std::vector<std::string_view> parts = SplitTrimmed(entry->second, ',');
+    const std::vector<std::string_view> parts = SplitPresetValues(entry->second, ',');
     if (parts.size() != kPresetValues) {
       ShowErrorById(kMessageReadError, path);
       return;
@@ -135,15 +135,15 @@ void Settings::GetTimeOfDayPreset(float hour, TimeOfDayPreset& out) {
   const TimeOfDayPreset& a = TimeOfDayPresets[i];
   const TimeOfDayPreset& b = TimeOfDayPresets[j];
   out.SoundPath = a.SoundPath;
-  out.SunColor = Lerp(a.SunColor, b.SunColor, t);
-  out.SkyColor = Lerp(a.SkyColor, b.SkyColor, t);
-  out.Exposure = Lerp(a.Exposure, b.Exposure, t);
-  out.AuxValue = Lerp(a.AuxValue, b.AuxValue, t);
+  out.SunColor = BlendColour(a.SunColor, b.SunColor, t);
+  out.SkyColor = BlendColour(a.SkyColor, b.SkyColor, t);
+  out.Exposure = BlendValue(a.Exposure, b.Exposure, t);
+  out.AuxValue = BlendValue(a.AuxValue, b.AuxValue, t);
   if (UseCustomFogColor)
-    out.FogColor = {ByteToLinear(CustomFogColor), ByteToLinear(CustomFogColor >> 8),
-                    ByteToLinear(CustomFogColor >> 16)};
+    out.FogColor = {FogByteToLinear(CustomFogColor), FogByteToLinear(CustomFogColor >> 8),
+                    FogByteToLinear(CustomFogColor >> 16)};
   else
-    out.FogColor = Lerp(a.FogColor, b.FogColor, t);
+    out.FogColor = BlendColour(a.FogColor, b.FogColor, t);
 }
 
 void Settings::GetSunPathHour(float hour, bool useLocation, float& angle, float& heading) {

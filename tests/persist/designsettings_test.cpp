@@ -366,6 +366,7 @@ TEST_F(DesignSettingsTest, ColoursAreStoredWithRedAndBlueExchanged) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "VigColor=4294901760"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "PhotoAmbientColor0=4278190335"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "TerrainRes=0"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "AmbientSound=Default"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "PlanShadowOffset=500"), lines.end());
 }
 
