@@ -38,6 +38,7 @@ bool ReadFileBytes(const fs::path& file, uint64_t offset, uint64_t count, std::s
   bytes.clear();
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
+  // A folder opens too; its size is refused.
   std::error_code ec;
   uint64_t size = fs::file_size(file, ec);
   if (ec) return false;

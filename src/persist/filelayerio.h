@@ -20,7 +20,8 @@ std::optional<std::filesystem::path> NativeDataPath(std::string_view path);
 // The native file of a data path when it is an existing regular file.
 std::optional<std::filesystem::path> ExistingDataFile(std::string_view path);
 
-// Reads up to `count` bytes from `offset`; false when the file cannot be opened. `bytes`
+// Reads up to `count` bytes from `offset`; false when the file cannot be opened or is a
+// folder. `bytes`
 // holds what was read (fewer bytes at the end of the file).
 bool ReadFileBytes(const std::filesystem::path& file, uint64_t offset, uint64_t count,
                    std::string& bytes);

@@ -24,7 +24,15 @@ std::string Rebase(std::string_view path, const std::string& from, const std::st
 }  // namespace
 
 RemapFileMgr::RemapFileMgr(std::string_view overlayFolder, std::string_view programFolder)
-    : overlay_(WithSeparator(overlayFolder)), program_(WithSeparator(programFolder)) {}
+    : overlay_(WithSeparator(overlayFolder)), program_(WithSeparator(programFolder)) {
+  std::optional<std::filesystem::path> native = detail::NativeDataPath(overlay_);
+  std::error_code ec;
+  overlayPresent_ = native && std::filesystem::is_directory(*native, ec);
+}
+
+std::string RemapFileMgr::ToPresentOverlay(std::string_view path) const {
+  return overlayPresent_ ? ToOverlay(path) : std::string();
+}
 
 std::string RemapFileMgr::ToOverlay(std::string_view path) const {
   return Rebase(path, program_, overlay_);
@@ -44,7 +52,7 @@ void RemapFileMgr::MapBack(const List& scratch, std::vector<std::string>& list) 
 
 std::unique_ptr<DataStream> RemapFileMgr::Open(std::string_view path, TextMode textMode,
                                                uint64_t limit) {
-  std::string mapped = ToOverlay(path);
+  std::string mapped = ToPresentOverlay(path);
   if (mapped.empty()) return nullptr;
   // Mapped exactly once: a ".tex" path goes straight to the base reader of the overlay file.
   if (IsTexPath(mapped)) return StdFileMgr::OpenTexFile(mapped, limit);
@@ -52,12 +60,12 @@ std::unique_ptr<DataStream> RemapFileMgr::Open(std::string_view path, TextMode t
 }
 
 std::unique_ptr<MappedFile> RemapFileMgr::OpenMapped(std::string_view path) {
-  std::string mapped = ToOverlay(path);
+  std::string mapped = ToPresentOverlay(path);
   return mapped.empty() ? nullptr : StdFileMgr::OpenMapped(mapped);
 }
 
 std::unique_ptr<MemStream> RemapFileMgr::OpenTexFile(std::string_view path, uint64_t limit) {
-  std::string mapped = ToOverlay(path);
+  std::string mapped = ToPresentOverlay(path);
   return mapped.empty() ? nullptr : StdFileMgr::OpenTexFile(mapped, limit);
 }
 
@@ -67,13 +75,14 @@ bool RemapFileMgr::ExtractTo(std::string_view destination, std::string_view sour
 }
 
 bool RemapFileMgr::Exists(std::string_view path) {
-  std::string mapped = ToOverlay(path);
+  std::string mapped = ToPresentOverlay(path);
   return !mapped.empty() && StdFileMgr::Exists(mapped);
 }
 
 void RemapFileMgr::ListFilesContaining(std::string_view text, std::string_view folder,
                                        std::vector<std::string>& list) {
   std::vector<std::string> scratch;
+  if (!overlayPresent_) return;
   if (folder.empty()) {
     StdFileMgr::ListFilesContainingIn(text, overlay_ + "data\\", scratch, true);
   } else {
@@ -87,6 +96,7 @@ void RemapFileMgr::ListFilesContaining(std::string_view text, std::string_view f
 void RemapFileMgr::ListFilesOfKind(int32_t kind, std::string_view folder,
                                    std::vector<std::string>& list) {
   std::vector<std::string> scratch;
+  if (!overlayPresent_) return;
   if (folder.empty()) {
     StdFileMgr::ListFilesOfKindIn(kind, overlay_ + "data\\", scratch, true);
   } else {
@@ -98,7 +108,7 @@ void RemapFileMgr::ListFilesOfKind(int32_t kind, std::string_view folder,
 }
 
 void RemapFileMgr::ListSubFolders(std::string_view folder, std::vector<std::string>& list) {
-  std::string mapped = ToOverlay(folder);
+  std::string mapped = ToPresentOverlay(folder);
   if (mapped.empty()) return;
   std::vector<std::string> scratch;
   StdFileMgr::ListSubFolders(mapped, scratch);
@@ -106,7 +116,7 @@ void RemapFileMgr::ListSubFolders(std::string_view folder, std::vector<std::stri
 }
 
 bool RemapFileMgr::RedirectToOverlay(std::string_view path, std::string& derived) {
-  std::string mapped = ToOverlay(path);
+  std::string mapped = ToPresentOverlay(path);
   if (mapped.empty() || !StdFileMgr::Exists(mapped)) return false;
   std::string overlayDerived = ToOverlay(derived);
   if (overlayDerived.empty()) return false;
@@ -115,7 +125,7 @@ bool RemapFileMgr::RedirectToOverlay(std::string_view path, std::string& derived
 }
 
 bool RemapFileMgr::IsReadOnly(std::string_view path) {
-  std::string mapped = ToOverlay(path);
+  std::string mapped = ToPresentOverlay(path);
   return !mapped.empty() && StdFileMgr::IsReadOnly(mapped);
 }
 
@@ -125,7 +135,7 @@ bool RemapFileMgr::IsWritable(std::string_view path) {
 }
 
 FileTime RemapFileMgr::GetFileTime(std::string_view path) {
-  std::string mapped = ToOverlay(path);
+  std::string mapped = ToPresentOverlay(path);
   return mapped.empty() ? 0 : StdFileMgr::GetFileTime(mapped);
 }
 

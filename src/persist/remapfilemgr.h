@@ -10,7 +10,10 @@ namespace caldrix {
 // folder get no answer (null, false, 0, nothing), except IsWritable, which does not object.
 class RemapFileMgr : public StdFileMgr {
  public:
-  // Both folders are full portable folders; a missing final "\" is added.
+  // Both folders are full portable folders; a missing final "\" is added. Whether the
+  // overlay folder exists is settled here, once: the stack is built at start-up, and a
+  // missing overlay (the usual case) then costs no file-system calls on every lookup. An
+  // overlay folder made while the program runs is used from the next start.
   RemapFileMgr(std::string_view overlayFolder, std::string_view programFolder);
 
   std::unique_ptr<DataStream> Open(std::string_view path, TextMode textMode,
@@ -43,8 +46,12 @@ class RemapFileMgr : public StdFileMgr {
   template <typename List>
   void MapBack(const List& scratch, std::vector<std::string>& list) const;
 
+  // The overlay path of `path` when the overlay folder exists; else empty.
+  std::string ToPresentOverlay(std::string_view path) const;
+
   std::string overlay_;
   std::string program_;
+  bool overlayPresent_ = false;
 };
 
 }  // namespace caldrix

@@ -87,7 +87,8 @@ std::string StdFileMgr::LibraryFolder() { return GetProgramFolder() + "data\\"; 
 std::unique_ptr<DataStream> StdFileMgr::Open(std::string_view path, TextMode textMode,
                                              uint64_t limit) {
   if (IsTexPath(path)) return OpenTexFile(path, limit);
-  std::optional<fs::path> file = detail::ExistingDataFile(path);
+  // Opening answers both questions, exists and is a file, in one call to the system.
+  std::optional<fs::path> file = detail::NativeDataPath(path);
   std::string bytes;
   if (!file || !detail::ReadFileBytes(*file, 0, limit, bytes)) return nullptr;
   return StreamOf(bytes, textMode);

@@ -1,0 +1,151 @@
+// Resolving data paths through the file stack: 100,000 lookups (existence, then opening)
+// over a library of N files held either as loose files in folders or in one ".dat" package.
+// The names are asked in other letter case than stored, as old designs name them, and one in
+// ten names no file at all. Throughput is in lookups per second.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "persist/datpackageformat.h"
+#include "persist/superfilemgr.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/text.h"
+
+namespace caldrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLookups = 100000;
+constexpr int kFolders = 20;
+
+enum Holder { kLooseFiles = 0, kPackage = 1 };
+
+std::string StoredName(int index) {
+  return "data\\Library" + std::to_string(index % kFolders) + "\\Item_" + std::to_string(index) +
+         ".cxm";
+}
+
+// A program folder with `files` library files, made once per size and holder, removed at exit.
+class Library {
+ public:
+  Library(int files, Holder holder) {
+    std::random_device seed;
+    root_ = fs::temp_directory_path() /
+            ("caldrix-filemgr-bench-" + std::to_string(seed()) + "-" + std::to_string(files));
+    fs::create_directories(root_ / "data");
+    std::vector<PackageSource> sources;
+    for (int i = 0; i < files; ++i) {
+      std::string bytes = "item " + std::to_string(i);
+      if (holder == kPackage) {
+        sources.push_back({StoredName(i), bytes});
+        continue;
+      }
+      std::string relative = StoredName(i);
+      std::replace(relative.begin(), relative.end(), '\\', '/');
+      fs::create_directories((root_ / relative).parent_path());
+      platform::WriteFileAtomic(root_ / relative, bytes);
+    }
+    if (holder == kPackage)
+      platform::WriteFileAtomic(root_ / "data" / "library.dat", BuildDatPackage(sources));
+    // An installed library has not just changed: folders written a moment ago would be listed
+    // afresh on every miss, since file times are too coarse to trust then.
+    auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& item : fs::recursive_directory_iterator(root_)) {
+      if (item.is_directory()) fs::last_write_time(item.path(), past);
+    }
+    fs::last_write_time(root_, past);
+  }
+  ~Library() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  const fs::path& root() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+Library& LibraryFor(int files, Holder holder) {
+  static std::map<std::pair<int, int>, std::unique_ptr<Library>> libraries;
+  auto& slot = libraries[{files, holder}];
+  if (!slot) slot = std::make_unique<Library>(files, holder);
+  return *slot;
+}
+
+// Fixed names to ask for: upper-cased stored names, and every tenth one missing.
+std::vector<std::string> Requests(int files) {
+  std::mt19937 random(2026);
+  std::uniform_int_distribution<int> pick(0, files - 1);
+  std::vector<std::string> requests;
+  requests.reserve(kLookups);
+  for (int i = 0; i < kLookups; ++i) {
+    std::string name = platform::ToUpperCase(StoredName(pick(random)));
+    if (i % 10 == 9) name.insert(name.size() - 4, "_missing");
+    requests.push_back(std::move(name));
+  }
+  return requests;
+}
+
+void BM_Lookup(benchmark::State& state, bool open) {
+  const int files = static_cast<int>(state.range(0));
+  const auto holder = static_cast<Holder>(state.range(1));
+  Library& library = LibraryFor(files, holder);
+  platform::SetProgramFolder(library.root());
+  {
+    SuperFileMgr stack;
+    const std::vector<std::string> requests = Requests(files);
+    // Every stored name must resolve and every missing one must not, before timing.
+    for (size_t i = 0; i < 1000; ++i) {
+      bool expected = i % 10 != 9;
+      if (stack.Exists(requests[i]) != expected ||
+          (open && (stack.Open(requests[i], TextMode::kAnsi) != nullptr) != expected)) {
+        state.SkipWithError("lookup gave a wrong answer");
+        platform::SetProgramFolder({});
+        return;
+      }
+    }
+    for (auto _ : state) {
+      int found = 0;
+      for (const std::string& request : requests) {
+        if (open) {
+          found += stack.Open(request, TextMode::kAnsi) != nullptr;
+        } else {
+          found += stack.Exists(request);
+        }
+      }
+      benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * kLookups);
+  }
+  platform::SetProgramFolder({});
+}
+
+void BM_Exists(benchmark::State& state) { BM_Lookup(state, false); }
+void BM_Open(benchmark::State& state) { BM_Lookup(state, true); }
+
+// Sizes 1,000 and 10,000 files (opening at the full size only); holder 0 loose files, 1 one
+// package.
+BENCHMARK(BM_Exists)
+    ->ArgsProduct({{1000, 10000}, {kLooseFiles, kPackage}})
+    ->ArgNames({"files", "package"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)
+    ->ArgsProduct({{10000}, {kLooseFiles, kPackage}})
+    ->ArgNames({"files", "package"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace caldrix
+
+BENCHMARK_MAIN();
