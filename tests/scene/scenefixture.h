@@ -54,6 +54,7 @@ class SceneTestObject : public Object {
     if (onUpdate) onUpdate(*this);
   }
   void PostUpdate() override { ++postUpdates; }
+  void OnNotify(uint32_t code) override { notifications.push_back(code); }
   int32_t GetSurfaceDepth() override { return dependency; }
   bool AffectsTerrain() override { return affectsTerrain; }
   void GetDisplayName(std::string&, int32_t& textId, int32_t) override { textId = 0; }
@@ -117,6 +118,7 @@ class SceneTestObject : public Object {
   int updates = 0;
   int postUpdates = 0;
   int picks = 0;
+  std::vector<uint32_t> notifications;
   std::function<void(SceneTestObject&)> onUpdate;
   std::function<void(PickRecord&)> onPick;
 
@@ -190,6 +192,8 @@ class FakePool : public SceneTestObject, public ScenePool {
     return t;
   }
   float OutlineLength() override { return outlineLength; }
+  // Its water surface is picked through RayPickTop only.
+  bool AcceptsPick(PickRecord&) override { return false; }
   void LinkPools(const std::vector<Object*>& sorted) override {
     linkedOrder = sorted;
     ++links;
@@ -200,6 +204,12 @@ class FakePool : public SceneTestObject, public ScenePool {
   std::vector<Object*> linkedOrder;
   int links = 0;
   int waterRefreshes = 0;
+};
+
+// A group: its members name it through their group reference.
+class GroupTestObject : public SceneTestObject {
+ public:
+  explicit GroupTestObject(const ObjectRef& handle) : SceneTestObject(handle, kGroupTypeId) {}
 };
 
 template <typename T>
@@ -269,6 +279,7 @@ class SceneTest : public ::testing::Test {
     ASSERT_TRUE(registry.AttachFactory(kPlantTypeId, &plantCreator));
     ASSERT_TRUE(registry.AttachFactory(kTerrainTypeId, &terrainCreator));
     ASSERT_TRUE(registry.AttachFactory(kPoolTypeId, &poolCreator));
+    ASSERT_TRUE(registry.AttachFactory(kGroupTypeId, &groupCreator));
     SetObjectTable(&table);
     scene = std::make_unique<Scene>(table.AllocHandle(), &host);
     SetSceneServices(scene.get());
@@ -287,6 +298,9 @@ class SceneTest : public ::testing::Test {
     return static_cast<FakeTerrain*>(table.CreateObject(kTerrainTypeId));
   }
   FakePool* MakePool() { return static_cast<FakePool*>(table.CreateObject(kPoolTypeId)); }
+  GroupTestObject* MakeGroup() {
+    return static_cast<GroupTestObject*>(table.CreateObject(kGroupTypeId));
+  }
 
   // A clean object in the scene (already rebuilt once), with `box`.
   SceneTestObject* AddClean(const Box3& box) {
@@ -304,6 +318,7 @@ class SceneTest : public ::testing::Test {
   TestCreatorOf<SceneTestObject> plantCreator{kPlantTypeId};
   TestCreatorOf<FakeTerrain> terrainCreator{kTerrainTypeId};
   TestCreatorOf<FakePool> poolCreator{kPoolTypeId};
+  TestCreatorOf<GroupTestObject> groupCreator{kGroupTypeId};
   RecordingHost host;
   std::unique_ptr<Scene> scene;
 };
