@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mesh/mesh.h"
+#include "objects/object.h"
 #include "render/buffermgr.h"
 #include "render/device.h"
 #include "render/meshshader.h"
@@ -59,6 +60,56 @@ MeshItem* DrawMesh(const Mesh& mesh, Object* object, const Float4* shadingParams
   request.part = part;
   request.mesh = &mesh;
   request.sortDepth = sortDepth;
+  request.world = world;
+  request.shading = &shading;
+  item->Setup(request);
+  QueueMeshItem(*pass, item);
+  return item;
+}
+
+int SelGlowShaderForGroup(int renderGroup) {
+  switch (renderGroup) {
+    case 8:
+    case 9:
+    case 125:
+      return 85;
+    case 15:
+      return 86;
+    case 18:
+    case 25:
+    case 26:
+      return 87;
+    case 23:
+    case 109:
+    case 128:
+      return 88;
+    case 29:
+      return 89;
+    case 24:
+      return 90;
+    default:
+      return -1;
+  }
+}
+
+MeshItem* QueueSelGlow(const Mesh& mesh, Object* object, const Float4* shadingParams,
+                       const void* part, const Matrix& world) {
+  RenderPass* pass = CurrentPass();
+  if (!pass) return nullptr;
+  MeshShading shading;
+  if (const MeshShadingSource* source = GetMeshShadingSource()) source->Describe(mesh, &shading);
+  const int index = SelGlowShaderForGroup(shading.renderGroup);
+  MeshShaderBase* shader = index < 0 ? nullptr : MeshShaderAt(index);
+  if (!shader) return nullptr;
+  MeshItem* item = shader->TakeMeshItem();
+  if (!item) return nullptr;
+  MeshDrawRequest request;
+  request.shader = index;
+  request.object = object ? GetOutermostGroup(object) : nullptr;
+  request.shadingParams = shadingParams;
+  request.part = part;
+  request.mesh = &mesh;
+  request.sortDepth = kUnsortedInstanceable;
   request.world = world;
   request.shading = &shading;
   item->Setup(request);

@@ -21,6 +21,15 @@ class RenderPass;
 MeshItem* DrawMesh(const Mesh& mesh, Object* object, const Float4* shadingParams, const void* part,
                    const Matrix& world, float sortDepth);
 
+// The selection-glow shader of a render group, or -1 for groups drawn without a glow.
+int SelGlowShaderForGroup(int renderGroup);
+
+// Queues `mesh` on the selection-glow shader of its render group, on behalf of the object's
+// outermost group. Nothing for groups without a glow shader (or before that shader draws
+// meshes). Returns the item, or null.
+MeshItem* QueueSelGlow(const Mesh& mesh, Object* object, const Float4* shadingParams,
+                       const void* part, const Matrix& world);
+
 // Files a set-up item for drawing in `pass`: unsorted instanceable items without their own
 // instance record go into the pass's buckets to be merged; the rest get their record in a
 // temporary buffer and are queued on their shader at once.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/log.h"
 #include "objects/object.h"
 #include "render/device.h"
 #include "render/renderpass.h"
@@ -95,6 +96,65 @@ SceneWalkCounts QueueSceneObjects(std::span<const SceneRenderEntry> renderOrder,
       object->DrawSelectionGlow();
       ++counts.glowOutlines;
     }
+  }
+  return counts;
+}
+
+ScenePassHost::~ScenePassHost() = default;
+
+SceneWalkCounts RenderScenePass(ScenePassHost& host, std::span<const SceneRenderEntry> renderOrder,
+                                const ScenePassSettings& settings, RenderPass& pass,
+                                SceneDebugLists& debug, FrameRateCounter& frameRate,
+                                int* selectedCount) {
+  if (selectedCount) *selectedCount = CountSelectedObjects(renderOrder);
+  if (pass.mask & (kRenderInteractive | kRenderFinal)) host.PlaceBackgroundQuad();
+  host.UpdateAllLayerStates(pass.kind);
+  if (!renderOrder.empty() && renderOrder[0].object &&
+      renderOrder[0].object->IsVisibleInPass(pass.mask))
+    renderOrder[0].object->Draw();
+  if (pass.kind == kPassPlan && settings.planShadowsEnabled) host.DrawPlanShadows();
+
+  const bool glow = DrawsSelectionGlow(settings.walk, pass, host.HasHighlightOrSelection());
+  const SceneWalkCounts counts = QueueSceneObjects(renderOrder, settings.walk, pass, glow, &debug);
+
+  if (pass.kind == kPassPlan) {
+    const bool printPass = pass.mask == kRenderFinal && settings.printing && !settings.printPreview;
+    if (printPass ? settings.showGrid && settings.printGrid : settings.showGrid) host.DrawGrid();
+  }
+  if ((pass.kind == kPassPerspective || pass.kind == kPassDepthOnly) && (pass.mask & 0x20B)) {
+    host.DrawEffects();
+    host.DrawLensFlare();
+    if (settings.walk.walkthrough) host.DrawBirds();
+  }
+  if (pass.mask == kRenderLogoStamp) host.DrawLogo();
+  if (pass.mask != kRenderInteractive) return counts;
+
+  const float s = settings.dpiScale;
+  const float bottom = static_cast<float>(pass.viewportRect.bottom);
+  if (settings.showFrameRate) {
+    frameRate.Tick(settings.frameTime, settings.frameClock);
+    const std::string text = std::to_string(frameRate.Displayed());
+    const float x = static_cast<float>(pass.viewportRect.right) - 60.0f * s;
+    const float y = settings.navWheelPos == 6 ? bottom - 18.0f * s - 20.0f * s : 20.0f * s;
+    host.DrawText(text, {}, 18.0f * s, x, y, 0xFF000000);
+    host.DrawText(text, {}, 18.0f * s, x - 1.0f, y - 1.0f, 0xFFFFFFFF);
+  }
+  debug.AppendBoxLines();
+  for (const auto& [first, count] : DebugLineChunks(debug.lines.size()))
+    host.DrawDebugLines(debug.lines.data() + first, count);
+  if (settings.walk.displayFlags & 0x400) {
+    std::string font = "Arial";
+    if (!host.HasFont(font)) {
+      LogMessage("Arial font not found");
+      font.clear();
+    }
+    host.DrawText("Bump Green Inverted", font, 30.0f, 11.0f, 11.0f, 0xFF000000);
+    host.DrawText("Bump Green Inverted", font, 30.0f, 10.0f, 10.0f, 0xFFFFFFFF);
+  }
+  if (settings.recorderState == 1 || settings.recorderState == 2) {
+    const float y = settings.navWheelPos == 5 ? bottom - 26.0f * s - 20.0f * s : 20.0f * s;
+    host.DrawText(settings.recorderState == 1 ? "Playing..." : "Recording...", {}, 26.0f * s,
+                  20.0f * s, y, 0xFF00FFFF);
   }
   return counts;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace caldrix {
 
+class FrameRateCounter;
 class Object;
 class RenderPass;
 
@@ -88,6 +90,58 @@ struct SceneWalkCounts {
 SceneWalkCounts QueueSceneObjects(std::span<const SceneRenderEntry> renderOrder,
                                   const SceneRenderSettings& settings, RenderPass& pass,
                                   bool drawGlow, SceneDebugLists* debug);
+
+// What the render pass needs of the scene and the application beyond the object list. The
+// scene implements it; each call queues items for the current pass.
+class ScenePassHost {
+ public:
+  virtual ~ScenePassHost();
+  // The background picture places its quad for the pass.
+  virtual void PlaceBackgroundQuad() = 0;
+  // Every object re-evaluates its hidden and locked flags for the view kind.
+  virtual void UpdateAllLayerStates(int viewKind) = 0;
+  virtual void DrawPlanShadows() = 0;
+  virtual bool HasHighlightOrSelection() = 0;
+  virtual void DrawGrid() = 0;
+  // Enabled effects of the scene, the sky's lens flare, and (only while the walkthrough runs)
+  // the birds.
+  virtual void DrawEffects() = 0;
+  virtual void DrawLensFlare() = 0;
+  virtual void DrawBirds() = 0;
+  // The logo stamp's picture; false when no logo is set.
+  virtual bool DrawLogo() = 0;
+  virtual void DrawDebugLines(const DebugLineVertex* vertices, size_t count) = 0;
+  // Text at a pixel position of the viewport; `font` empty for the UI font.
+  virtual void DrawText(const std::string& text, const std::string& font, float size, float x,
+                        float y, uint32_t colour) = 0;
+  // "Arial" among the installed fonts.
+  virtual bool HasFont(const std::string& font) = 0;
+};
+
+// The scene and program values the render pass reads besides the walk's.
+struct ScenePassSettings {
+  SceneRenderSettings walk;
+  bool planShadowsEnabled = false;  // "PlanShadowsEnabled"
+  bool showGrid = false;            // "ShowGrid"
+  bool printGrid = false;           // "PrintGrid"
+  bool printing = false;            // the device produces printed output
+  bool printPreview = false;
+  bool showFrameRate = false;  // the "fps" switch
+  double frameTime = 0.0;
+  double frameClock = 0.0;
+  int navWheelPos = 0;    // "NavWheelPos"
+  int recorderState = 0;  // 1 playing, 2 recording
+  float dpiScale = 1.0f;
+};
+
+// The scene's render pass over its render order (the terrain first): background quad, layer
+// states, terrain, plan shadows, the object walk with the glow decision, the plan grid,
+// effects, logo stamp and, in the main pass, the frame rate, debug lines and recorder text.
+// Returns the walk's counts; `selectedCount` receives the selected objects.
+SceneWalkCounts RenderScenePass(ScenePassHost& host, std::span<const SceneRenderEntry> renderOrder,
+                                const ScenePassSettings& settings, RenderPass& pass,
+                                SceneDebugLists& debug, FrameRateCounter& frameRate,
+                                int* selectedCount);
 
 // The frame-rate display: each frame adds 1/frame time; every half second of the frame clock
 // the shown value becomes the mean and the sums restart.

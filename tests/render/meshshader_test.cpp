@@ -300,6 +300,22 @@ TEST_F(MeshShaderTest, FlagByteFromTheObject) {
   }
 }
 
+TEST_F(MeshShaderTest, SelectionGlowShaderPerRenderGroup) {
+  struct Case {
+    int group, shader;
+  };
+  for (const Case& c : {Case{8, 85}, Case{9, 85}, Case{125, 85}, Case{15, 86}, Case{18, 87},
+                        Case{26, 87}, Case{23, 88}, Case{128, 88}, Case{29, 89}, Case{24, 90},
+                        Case{11, -1}, Case{10, -1}, Case{0, -1}})
+    EXPECT_EQ(SelGlowShaderForGroup(c.group), c.shader) << c.group;
+  std::unique_ptr<Mesh> box = MakeBox({0, 0, 0}, {1, 1, 1});
+  MeshShading decal = Colour(1, 1, 1);
+  decal.renderGroup = 11;
+  shading_.table[box.get()] = decal;
+  EXPECT_EQ(QueueSelGlow(*box, nullptr, nullptr, nullptr, Matrix()), nullptr);
+  EXPECT_EQ(pass_->instanceBucketCount, 0);
+}
+
 // A mirrored world matrix with culling on culls front faces instead.
 TEST_F(MeshShaderTest, CullKinds) {
   std::unique_ptr<Mesh> box = MakeBox({0, 0, 0}, {1, 1, 1});

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "foundation/log.h"
 #include "render/renderpass.h"
 #include "rendertest.h"
 #include "testobject.h"
@@ -160,6 +163,174 @@ TEST_F(SceneRenderTest, SelectionGlowDecisionAndOutlines) {
   EXPECT_EQ(counts.glowOutlines, 3);
   QueueSceneObjects(order_, {}, *pass_, false, nullptr);
   EXPECT_EQ(selected->glowDraws, 1) << "no outlines when the pass draws no glow";
+}
+
+// Records what the pass asked of the scene.
+class RecordingHost : public ScenePassHost {
+ public:
+  void PlaceBackgroundQuad() override { calls.push_back("background"); }
+  void UpdateAllLayerStates(int kind) override {
+    calls.push_back("layers " + std::to_string(kind));
+  }
+  void DrawPlanShadows() override { calls.push_back("plan shadows"); }
+  bool HasHighlightOrSelection() override { return anySelected; }
+  void DrawGrid() override { calls.push_back("grid"); }
+  void DrawEffects() override { calls.push_back("effects"); }
+  void DrawLensFlare() override { calls.push_back("flare"); }
+  void DrawBirds() override { calls.push_back("birds"); }
+  bool DrawLogo() override {
+    calls.push_back("logo");
+    return true;
+  }
+  void DrawDebugLines(const DebugLineVertex*, size_t count) override {
+    lineChunks.push_back(count);
+  }
+  void DrawText(const std::string& text, const std::string& font, float, float x, float y,
+                uint32_t) override {
+    texts.push_back(text + "|" + font + "|" + std::to_string(static_cast<int>(x)) + "," +
+                    std::to_string(static_cast<int>(y)));
+  }
+  bool HasFont(const std::string&) override { return false; }
+
+  bool Called(const std::string& what) const {
+    return std::find(calls.begin(), calls.end(), what) != calls.end();
+  }
+
+  bool anySelected = false;
+  std::vector<std::string> calls;
+  std::vector<size_t> lineChunks;
+  std::vector<std::string> texts;
+};
+
+class ScenePassTest : public SceneRenderTest {
+ protected:
+  void Run(int kind, uint32_t mask, const ScenePassSettings& settings) {
+    RenderPassParams params;
+    params.kind = kind;
+    params.mask = mask;
+    params.rect = &rect_;
+    pass_ = std::make_unique<RenderPass>(params);
+    host_ = RecordingHost();
+    RenderScenePass(host_, order_, settings, *pass_, debug_, frameRate_, &selected_);
+  }
+  RecordingHost host_;
+  SceneDebugLists debug_;
+  FrameRateCounter frameRate_;
+  int selected_ = 0;
+};
+
+TEST_F(ScenePassTest, StepsFollowViewKindMaskAndSettings) {
+  RenderTestObject* terrain = Add(Inside());
+  Add(Inside());
+  struct Case {
+    const char* what;
+    int kind;
+    uint32_t mask;
+    bool planShadows, showGrid, printGrid, printing, walkthrough;
+    std::vector<std::string> called, notCalled;
+  };
+  const std::vector<Case> cases = {
+      {"plan, shadows on",
+       kPassPlan,
+       1,
+       true,
+       true,
+       false,
+       false,
+       false,
+       {"background", "layers 0", "plan shadows", "grid"},
+       {"effects", "logo"}},
+      {"plan, shadows off",
+       kPassPlan,
+       1,
+       false,
+       false,
+       false,
+       false,
+       false,
+       {},
+       {"plan shadows", "grid"}},
+      {"perspective ignores plan shadows",
+       kPassPerspective,
+       1,
+       true,
+       true,
+       false,
+       false,
+       false,
+       {"effects", "flare"},
+       {"plan shadows", "grid", "birds"}},
+      {"walkthrough birds", kPassPerspective, 1, false, false, false, false, true, {"birds"}, {}},
+      {"print pass, grid not printed",
+       kPassPlan,
+       2,
+       false,
+       true,
+       false,
+       true,
+       false,
+       {"background"},
+       {"grid"}},
+      {"print pass, grid printed", kPassPlan, 2, false, true, true, true, false, {"grid"}, {}},
+      {"logo pass",
+       kPassPerspective,
+       kRenderLogoStamp,
+       false,
+       false,
+       false,
+       false,
+       false,
+       {"logo"},
+       {"background", "effects"}},
+      {"shadow pass",
+       kPassDepthOnly,
+       kRenderSunShadow,
+       false,
+       false,
+       false,
+       false,
+       false,
+       {"layers -1"},
+       {"effects", "background"}},
+  };
+  for (const Case& c : cases) {
+    ScenePassSettings settings;
+    settings.planShadowsEnabled = c.planShadows;
+    settings.showGrid = c.showGrid;
+    settings.printGrid = c.printGrid;
+    settings.printing = c.printing;
+    settings.walk.walkthrough = c.walkthrough;
+    Run(c.kind, c.mask, settings);
+    for (const std::string& call : c.called)
+      EXPECT_TRUE(host_.Called(call)) << c.what << ": " << call;
+    for (const std::string& call : c.notCalled)
+      EXPECT_FALSE(host_.Called(call)) << c.what << ": " << call;
+  }
+  EXPECT_GT(terrain->draws, 0) << "the terrain draws itself when shown in the pass";
+}
+
+// In the main pass debug boxes become lines and all lines go out in chunks of 10,000; texts
+// are placed from the viewport and the wheel position.
+TEST_F(ScenePassTest, MainPassLinesAndTexts) {
+  Add(Inside());
+  for (int i = 0; i < 12500; ++i) debug_.AddLine({0, 0, 0}, {1, 1, 1}, 1);
+  ScenePassSettings settings;
+  settings.walk.displayFlags = 0x400;
+  settings.recorderState = 2;
+  settings.navWheelPos = 5;
+  settings.showFrameRate = true;
+  settings.frameTime = 0.02;
+  settings.frameClock = 1.0;
+  LogCapture capture;
+  Run(kPassPerspective, kRenderInteractive, settings);
+  EXPECT_EQ(host_.lineChunks, (std::vector<size_t>{10000, 10000, 5000}));
+  EXPECT_TRUE(capture.Contains("Arial font not found"));
+  EXPECT_EQ(host_.texts,
+            (std::vector<std::string>{"50||4,20", "50||3,19", "Bump Green Inverted||11,11",
+                                      "Bump Green Inverted||10,10", "Recording...||20,18"}));
+  Run(kPassPerspective, kRenderFinal, settings);
+  EXPECT_TRUE(host_.texts.empty()) << "texts only in the main pass";
+  EXPECT_TRUE(host_.lineChunks.empty());
 }
 
 TEST(SceneDebugListsTest, BoxesBecomeTwelveEdgesInOrder) {
