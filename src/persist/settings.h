@@ -67,6 +67,9 @@ class Settings {
   // Writes every profile-stored field under its name in the form LoadProgramSettings reads,
   // so that the settings dialogs and this load agree on one encoding.
   void SaveProgramSettings() const;
+  // Gives the unit and time texts of the lower layers the current `Metric`, `DecimalSep` and
+  // `Hour24`. Every load does this; a dialog that changes them calls it too.
+  void PublishUnitSettings() const;
 
   void SaveCustomColors(const Colour colours[16]);
   void SaveAutoExposure(bool on, int32_t decrement, int32_t increment);
@@ -326,9 +329,6 @@ class Settings {
   void SetDefaults();
   void ReadProfile();
   void ApplyForcedValues();
-  // Gives the unit texts of the lower layers the current "Metric", "DecimalSep", "24Hour".
-  void PublishUnitSettings() const;
-
   SettingsServices services_;
 };
 
