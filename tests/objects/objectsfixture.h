@@ -8,6 +8,7 @@
 
 #include "foundation/box3.h"
 #include "foundation/matrix.h"
+#include "foundation/programstrings.h"
 #include "foundation/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"
@@ -76,8 +77,7 @@ class TestCreator : public ControlCreator {
 class ObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool stringsLoaded = LoadStringTable(CALDRIX_SOURCE_DIR);
-    ASSERT_TRUE(stringsLoaded);
+    ASSERT_TRUE(stringsLoaded_);
     ClearPropTemplates();
     ASSERT_TRUE(RegisterObjectTypes(registry));
     ASSERT_TRUE(registry.AttachFactory(kGroupTypeId, &groupCreator));
@@ -95,6 +95,8 @@ class ObjectsTest : public ::testing::Test {
     return static_cast<TestObject*>(table.CreateObject(typeId));
   }
 
+  // First, so that the members below see the program's texts ("Vrstva 1").
+  bool stringsLoaded_ = UseProgramStrings();
   CreatorRegistry registry;
   ObjectTable table{registry};
   BasicSceneServices scene;

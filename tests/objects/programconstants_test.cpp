@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/stringtable.h"
+#include "foundation/programstrings.h"
 #include "foundation/unitformat.h"
 #include "objects/startupvalues.h"
 
@@ -51,7 +51,7 @@ TEST(StartupValuesTest, PresetTables) {
 }
 
 TEST(StartupValuesTest, LineWidthLabelsFollowTheUnitSystem) {
-  ASSERT_TRUE(LoadStringTable(CALDRIX_SOURCE_DIR));
+  ASSERT_TRUE(test::UseProgramStrings());
   std::vector<std::string> metric;
   std::vector<std::string> imperial;
   for (const LineWidthPreset& preset : kLineWidths) {
