@@ -296,7 +296,11 @@ void Scene::Tick() {
   const size_t first = (!order.empty() && order[0]->IsTerrain()) ? 1 : 0;
   for (size_t i = first; i < order.size(); ++i) {
     Object& object = *order[i];
-    if (!(object.flags & Object::kRemovedFromScene)) {
+    // With every rectangle empty (a frame without changes) no box can meet one: only the
+    // object's own dirty bits count, and its box is not asked for.
+    const bool anyRect =
+        !(dirty_[0].IsEmpty() && dirty_[1].IsEmpty() && dirty_[2].IsEmpty() && dirty_[3].IsEmpty());
+    if (anyRect && !(object.flags & Object::kRemovedFromScene)) {
       const Box2 rect = GroundRect(object.GetBox3());
       if (!object.IsAbsoluteHeight()) {
         const int32_t dependency = object.GetSurfaceDepth();
@@ -312,7 +316,9 @@ void Scene::Tick() {
           Meets(rect, dirty_[3])) {
         object.dirtyBits |= Object::kDirtyFull;
       }
-      if (object.dirtyBits != 0) RebuildDirty(object, waitCursor);
+    }
+    if (object.dirtyBits != 0 && !(object.flags & Object::kRemovedFromScene)) {
+      RebuildDirty(object, waitCursor);
     }
     if (object.flags & Object::kRemovedFromScene) continue;
     if (lastChangeFrame_ != 0 && !poolsLinked &&

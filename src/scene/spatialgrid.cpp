@@ -114,8 +114,8 @@ void SpatialGrid::Clear() {
       Node* node = cells_[static_cast<size_t>(i)].head;
       while (node) {
         Node* next = node->next;
-        // Objects filed here forget their range, so that a later filing starts afresh.
-        if (node->object) SetRange(*node->object, CellRange{});
+        // The objects are not touched: they may be gone already (the scene is torn down
+        // after its objects); Build empties the ranges of the objects it files.
         ReturnNode(node);
         node = next;
       }
@@ -223,7 +223,9 @@ void SpatialGrid::UpdateObject(Object* object) {
       range = r;
     }
   }
-  const CellRange old = RangeOf(*object);
+  CellRange old = RangeOf(*object);
+  // A range from an earlier, larger grid names no cells of this one.
+  if (old.x0 < 0 || old.z0 < 0 || old.x1 > cellsX_ || old.z1 > cellsZ_) old = CellRange{};
   if (!old.IsEmpty() && old == range) {
     for (int32_t z = range.z0; z < range.z1; ++z) {
       for (int32_t x = range.x0; x < range.x1; ++x) CellAt(x, z).stale = true;

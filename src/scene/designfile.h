@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/pricelist.h"
+
+namespace caldrix {
+
+class PersistStream;
+class Scene;
+class Settings;
+
+// What the design document asks of the application frame: the recent-file list, the help
+// bar, the frame's refresh, the view settings blocks, the background picture and the
+// per-plant defaults. Every operation has a neutral default, so designs open and save
+// without a window (tests, tools, the headless program). UI thread only.
+class DesignHost {
+ public:
+  virtual ~DesignHost() = default;
+
+  virtual void AddToRecentFileList(const std::string& /*path*/) {}
+  // The help bar's text, and a new text for it.
+  virtual std::string HelpBarText() { return {}; }
+  virtual void SetHelpBarText(const std::string& /*text*/) {}
+  // Title, menus and toolbars after a change; the main frame's layout.
+  virtual void UpdateUI() {}
+  virtual void LayoutPanels() {}
+  // The "[ViewSettings %d]" blocks of the views.
+  virtual void SaveViewSettings(PersistStream& /*stream*/) {}
+  virtual void LoadViewSettings(PersistStream& /*stream*/) {}
+  virtual void SavePlantDefaults() {}
+  virtual void ReloadBackgroundPicture() {}
+  // The program was started to edit or import an embedded design ("editdesign",
+  // "importdesign"); such designs stay off the recent-file list.
+  virtual bool IsEditingEmbeddedDesign() { return false; }
+  virtual bool IsShuttingDown() { return false; }
+  // Asks for a design file name to save under (the save dialog); false when cancelled.
+  virtual bool AskSaveAsPath(std::string& /*path*/) { return false; }
+  // The terrain of a reset design takes this size (inches); and the new design's cameras.
+  virtual void ResizeTerrain(float /*width*/, float /*depth*/) {}
+  virtual void ResetViewCameras(float /*width*/, float /*depth*/) {}
+};
+
+// How the version number of a design file is judged.
+struct DesignVersion {
+  uint32_t version = 0;  // after the 2000 and 1000 offsets are taken off
+  uint32_t major = 0;
+  uint32_t revision = 0;
+  bool accepted = false;
+};
+// "FileVersion" as read: 2000 and then 1000 taken off, hundreds the major version, the rest
+// the revision; versions 412 to 416 are accepted.
+DesignVersion DecodeDesignVersion(uint32_t fileVersion);
+
+// The design's per-kind hidden and locked list as "FilterCount" and one "Filter%d" entry per
+// kind ("%d,%s": the hidden 0x10000 and locked 0x20000 bits and the kind's name).
+void SaveTypeFilter(PersistStream& stream, const std::vector<uint32_t>& filter);
+// Reads the list back; names that no registered kind has are dropped. A count that cannot
+// come from a design leaves the list empty.
+void LoadTypeFilter(PersistStream& stream, std::vector<uint32_t>& filter);
+
+// The open design as a document on disk: its file path and version, whether it carries a
+// custom-data package, and the save and open of the design file. The file is UTF-16LE
+// key=value text: "CustomDataOffset" (16 characters, rewritten in place when a package
+// follows), "FileVersion" 416, the [Settings], [Layers], [SceneObjects] and [DefaultProps]
+// blocks, the views, the price list, then either the package or the two bytes 0A 00.
+//
+// A save writes a temporary file completely, checks that every byte was taken, and only
+// then replaces the target in one step; any failure leaves the target's bytes as they were
+// and says why. UI thread only.
+class DesignFile {
+ public:
+  static constexpr uint32_t kFileVersion = 416;
+  // The user's own documents carry this extension.
+  static constexpr std::string_view kExtension = ".oyp";
+
+  // `scene` and `settings` (not owned) must outlive the document; `host` may be null.
+  DesignFile(Scene& scene, Settings& settings, DesignHost* host = nullptr);
+  ~DesignFile();
+  DesignFile(const DesignFile&) = delete;
+  DesignFile& operator=(const DesignFile&) = delete;
+
+  // Writes the design to `path`. `autoBackup`: the target is an automatic backup (its folder
+  // is made first, failures are reported as backup failures). `saveCopy`: the document's
+  // path, modified flag and the recent files stay as they are. `packCustomData`: append the
+  // user's own files the design uses (always when the design came with a package).
+  // `addToRecentFiles`: a save under a new name makes it the document's path.
+  bool SaveDesign(std::string_view path, bool autoBackup, bool saveCopy, bool packCustomData,
+                  bool addToRecentFiles);
+  // Reads a design file into the scene (emptied first). A file that cannot be opened or has
+  // a version this program does not take leaves the scene as it was, with a message.
+  bool OpenDesign(std::string_view path, bool showImportNotice, bool addToRecentFiles);
+  // Asks to save a modified design with message `messageId`: true when the caller may go on
+  // (nothing to save, No, or a save that worked), false on Cancel or when nothing was saved.
+  bool QuerySaveChanges(uint32_t messageId);
+
+  // The files a save could not put into its package (refused or unreadable); the save still
+  // writes the design and tells the user.
+  const std::vector<std::string>& unpackedFiles() const { return unpackedFiles_; }
+
+  Scene& scene() { return scene_; }
+  Settings& settings() { return settings_; }
+  DesignHost& host() { return *host_; }
+
+  // The design's path; the untitled name (string 7031) while it has no file.
+  std::string path;
+  uint32_t fileVersion = kFileVersion;
+  bool hasCustomData = false;
+  // Raised while a design is read or written; the recovery copy waits for both to be 0.
+  int32_t loadCounter = 0;
+  int32_t saveCounter = 0;
+  // Automatic backups: changed since the last one, and when that was (frame clock, s).
+  bool changedSinceBackup = false;
+  float lastBackupTime = 0.0f;
+  float modifiedTime = 0.0f;
+  // The frame number noted by each of the four update passes after an open.
+  uint32_t loadFrame = 0;
+  PriceList priceList;
+
+  // The untitled name (string 7031).
+  static std::string UntitledName();
+  bool IsUntitled() const;
+
+ private:
+  bool WriteDesignFile(const std::string& tempPath, bool packCustomData);
+  void ReportSaveFailure(const std::string& target, bool autoBackup, int error);
+
+  Scene& scene_;
+  Settings& settings_;
+  DesignHost defaultHost_;
+  DesignHost* host_;
+  std::vector<std::string> unpackedFiles_;
+};
+
+}  // namespace caldrix

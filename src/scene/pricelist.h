@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace caldrix {
+
+class DataStream;
+
+// The design's price list: one line per priced material, four tab-separated fields, ended
+// by "[End]". It is kept in the design file after "[PriceList]" and in "Default Price
+// List.lst"; the materials list looks prices up in it.
+class PriceList {
+ public:
+  using Entry = std::array<std::string, 4>;
+
+  // Writes every entry as "%s\t%s\t%s\t%s", then "[End]". False when a line could not be
+  // written whole.
+  bool Save(DataStream& stream) const;
+  // Empties the list and reads lines (at most 4,096 characters each) up to "[End]" or the end
+  // of the stream; empty lines are passed over, a line of fewer fields leaves the rest empty.
+  void Load(DataStream& stream);
+  // Reads a price-list file through the data-file stack (its folder on disk when no stack is
+  // installed). False, with the list emptied, when it cannot be opened.
+  bool LoadFile(std::string_view path);
+  // Takes the entries and the two settings values of `other` (the price dialog's Cancel).
+  void CopyFrom(const PriceList& other) { *this = other; }
+
+  std::vector<Entry> entries;
+  std::array<int32_t, 2> settingsValues{};
+
+  friend bool operator==(const PriceList&, const PriceList&) = default;
+};
+
+}  // namespace caldrix
