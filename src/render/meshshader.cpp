@@ -370,6 +370,7 @@ void MeshShaderBase::DrawItem(MeshItem& item) {
     parms.constants = c;
     parms.valid = true;
     gpu::UpdateBuffer(constantBuffer, 0, &c, sizeof(MeshConstants));
+    ++constantUploads;
     gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(MeshConstants));
   }
   const gpu::View* views[3];
@@ -379,6 +380,7 @@ void MeshShaderBase::DrawItem(MeshItem& item) {
                                 : &DefaultWhiteTexture();
   if (views[0] != parms.textures[0] || views[1] != parms.textures[1] ||
       views[2] != parms.textures[2]) {
+    ++textureRebinds;
     for (uint32_t i = 0; i < 3; ++i) {
       gpu::BindTexture(i, views[i]);
       parms.textures[i] = views[i];

@@ -187,6 +187,9 @@ class MeshShaderBase : public Shader {
   MeshItem* TakeMeshItem() { return static_cast<MeshItem*>(TakeItem()); }
 
   MeshParms parms;
+  // Constant-block uploads and texture rebinds since construction, for statistics and tests.
+  uint64_t constantUploads = 0;
+  uint64_t textureRebinds = 0;
 
  private:
   int index_;

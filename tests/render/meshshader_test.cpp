@@ -248,6 +248,39 @@ TEST_F(MeshShaderTest, AccentDrawsOnlyOverItsHost) {
   EXPECT_EQ(Pixel(32, 1), (Rgba{0, 0, 0, 255})) << "no accent over nothing";
 }
 
+// Consecutive items with the same constants skip the upload; different textures still rebind.
+TEST_F(MeshShaderTest, SameMaterialSkipsTheUploadButNotTheTextures) {
+  auto texture = [] {
+    gpu::TextureDesc desc;
+    desc.format = gpu::Format::kR8G8B8A8Unorm;
+    desc.width = desc.height = 1;
+    desc.bindings = gpu::kBindShaderResource;
+    auto holder = std::make_shared<std::pair<gpu::Texture, gpu::View>>();
+    holder->first = gpu::CreateTexture(desc);
+    holder->second = gpu::View::Create(holder->first, gpu::ViewKind::kShaderResource, desc.format);
+    return TextureRef(holder, &holder->second);
+  };
+  std::unique_ptr<Mesh> a = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  std::unique_ptr<Mesh> b = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  std::unique_ptr<Mesh> c = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  MeshShading first = Colour(1, 1, 1);
+  first.textures[0] = texture();
+  MeshShading second = first;
+  second.textures[0] = texture();
+  shading_.table[a.get()] = first;
+  shading_.table[b.get()] = second;
+  shading_.table[c.get()] = second;
+  for (const Mesh* mesh : {a.get(), b.get(), c.get()})
+    DrawMesh(*mesh, nullptr, nullptr, nullptr, Matrix(), kUnsortedInstanceable);
+  BuildMeshInstanceBuffers(*pass_);
+  auto* shader = static_cast<MeshShaderBase*>(GetShader(kShaderMesh));
+  const uint64_t uploads = shader->constantUploads;
+  const uint64_t rebinds = shader->textureRebinds;
+  shader->Draw();
+  EXPECT_EQ(shader->constantUploads - uploads, 1u);
+  EXPECT_EQ(shader->textureRebinds - rebinds, 2u) << "b differs from a; c binds what b bound";
+}
+
 // With the wireframe overlay every item is drawn a second time.
 TEST_F(MeshShaderTest, WireframeDrawsEveryItemTwice) {
   std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
