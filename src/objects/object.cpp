@@ -235,9 +235,7 @@ void Object::GetListName(std::string& name, int32_t& textId, int32_t argument) {
     return;
   }
   const std::string relative = MakeRelativeDataPath(name);
-  if (relative.size() >= 5 &&
-      platform::EqualsNoCase(std::string_view(relative).substr(0, 5), "data\\"))
-    name = ops->MaterialListItemName(relative);
+  if (StartsWithNoCase(relative, "data\\")) name = ops->MaterialListItemName(relative);
 }
 
 // ---- Layers ------------------------------------------------------------------------

@@ -347,8 +347,8 @@ class FakeGeometry : public GeometryServices {
   void AppendWaterMeshes(MeshCollector&, WaterList&) override {}
   void AddMeshLights(PtScene&, Mesh*, int32_t, int32_t) override {}
   float ViewArea(RenderPass&) override { return 10000.0f; }
-  std::string TextureDescriptionText(const std::string&) override { return {}; }
-  std::string MaterialListItemName(const std::string&) override { return {}; }
+  std::string TextureDescriptionText(const std::string& name) override { return "tex " + name; }
+  std::string MaterialListItemName(const std::string& path) override { return "item " + path; }
 
   int copies = 0;
   int roundings = 0;
@@ -476,6 +476,43 @@ TEST_F(ObjectOutlineTest, SmallInViewComparesWithAHundredthOfTheView) {
   object.flags &= ~Object::kLocked;
   object.plan = Box2{0, 0, 10, 10.5f};
   EXPECT_FALSE(object.IsSmallInView(pass));
+}
+
+// A kind whose display name is a given text and whose kind text is string 7050.
+class NamedObject : public TestObject {
+ public:
+  using TestObject::TestObject;
+  void GetDisplayName(std::string& out, int32_t& textId, int32_t) override {
+    out = name;
+    textId = kindTextId;
+  }
+  std::string name;
+  int32_t kindTextId = 7050;
+};
+
+TEST_F(ObjectOutlineTest, ListNamesComeFromTheKindTextTexturesAndLibraryItems) {
+  NamedObject object(table.AllocHandle(), kPlantTypeId);
+  struct Case {
+    const char* name;
+    int32_t kindTextId;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"", 7050, "Vrstva 1"},
+      {"*Cihla", 7050, "tex *Cihla"},
+      {"Data\\Plant\\Rose.cxm", 7050, "item Data\\Plant\\Rose.cxm"},
+      {"Moje růže", 7050, "Moje růže"},
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    object.name = c.name;
+    object.kindTextId = c.kindTextId;
+    std::string name;
+    int32_t textId = -1;
+    object.GetListName(name, textId, 0);
+    EXPECT_EQ(name, c.listed) << c.name;
+    EXPECT_EQ(textId, c.kindTextId);
+  }
 }
 
 }  // namespace
