@@ -14,12 +14,12 @@ namespace caldrix {
 
 namespace {
 
-uint32_t Read32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 bool KeyLess(const PackageEntry& entry, const std::string& key) { return entry.key < key; }
+
+// The order of a package's directory: names without regard to case. Comparing the names'
+// case-free keys byte by byte gives one consistent order and lets a lookup fold the case of
+// the requested name once instead of at every step of the search.
+bool CompareEntryNames(const PackageEntry& a, const PackageEntry& b) { return a.key < b.key; }
 
 }  // namespace
 
@@ -41,7 +41,8 @@ bool DataFileMgr::OpenPackage(std::string_view path, const std::vector<std::stri
     LogWarning("Data package %s refused: truncated header", packagePath_.c_str());
     return false;
   }
-  uint32_t tag = Read32(head), version = Read32(head + 4), count = Read32(head + 8);
+  uint32_t tag = ReadPackageUInt32(head), version = ReadPackageUInt32(head + 4),
+           count = ReadPackageUInt32(head + 8);
   if (tag != kPackageTag || version != kPackageVersion) {
     LogWarning("Data package %s refused: tag %08X version %u is not a data package",
                packagePath_.c_str(), tag, version);
@@ -77,7 +78,7 @@ bool DataFileMgr::OpenPackage(std::string_view path, const std::vector<std::stri
         failure = "truncated entry header";
         break;
       }
-      offset = Read32(wide) | (static_cast<uint64_t>(Read32(wide + 4)) << 32);
+      offset = ReadPackageUInt32(wide) | (static_cast<uint64_t>(ReadPackageUInt32(wide + 4)) << 32);
     }
     if (!header.Plausible()) {
       failure = "entry header outside the format (tag, kind or name length)";
@@ -87,15 +88,11 @@ bool DataFileMgr::OpenPackage(std::string_view path, const std::vector<std::stri
       failure = "entry data past the end of the file";
       break;
     }
-    std::string nameBytes(header.nameLength, '\0');
-    if (stream_.Read(nameBytes.data(), nameBytes.size()) != nameBytes.size()) {
+    PackageEntry entry;
+    if (!ReadEntryName(entry.name, stream_, header, alternativeKey_)) {
       failure = "truncated entry name";
       break;
     }
-    MaskPackageBytes(reinterpret_cast<uint8_t*>(nameBytes.data()), nameBytes.size(),
-                     PackageMaskKey(header.size, alternativeKey_));
-    PackageEntry entry;
-    entry.name = DecodePackageEntryName(nameBytes);
     std::replace(entry.name.begin(), entry.name.end(), '/', '\\');
     if (entry.name.empty()) {
       failure = "entry without a name";
@@ -132,8 +129,7 @@ bool DataFileMgr::OpenPackage(std::string_view path, const std::vector<std::stri
     }
   }
   // Sorted even when the walk stopped early: lookups are binary searches.
-  std::sort(entries_.begin(), entries_.end(),
-            [](const PackageEntry& a, const PackageEntry& b) { return a.key < b.key; });
+  std::sort(entries_.begin(), entries_.end(), CompareEntryNames);
   if (failure) {
     LogWarning("Data package %s damaged at entry %zu of %u (%s); keeping the %zu entries before it",
                packagePath_.c_str(), entries_.size() + 1, count, failure, entries_.size());

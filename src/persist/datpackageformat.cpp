@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "persist/datastream.h"
 #include "persist/memstream.h"
 #include "persist/textcodec.h"
 
@@ -15,11 +16,6 @@ constexpr uint8_t kAlternativeMix = 0x6B;
 constexpr uint8_t kFallbackKey = 0xA5;
 // The longest 8-bit stored name a reader takes.
 constexpr size_t kMaxAnsiNameBytes = 259;
-
-uint32_t Read32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 void Write32(uint8_t* p, uint32_t value) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -74,10 +70,10 @@ void MaskPackageEntryHeader(uint8_t* header, bool alternative) {
 
 PackageEntryHeader DecodePackageEntryHeader(const uint8_t* header) {
   PackageEntryHeader entry;
-  entry.tag = Read32(header);
+  entry.tag = ReadPackageUInt32(header);
   entry.masked = header[4] != 0;
-  entry.size = Read32(header + 5);
-  entry.offset = Read32(header + 9);
+  entry.size = ReadPackageUInt32(header + 5);
+  entry.offset = ReadPackageUInt32(header + 9);
   entry.kind = header[13];
   entry.nameLength = static_cast<uint32_t>(header[14]) | (static_cast<uint32_t>(header[15]) << 8);
   return entry;
@@ -110,6 +106,16 @@ std::string DecodePackageEntryName(std::string_view bytes) {
   size_t length = std::min({bytes.find('\0'), bytes.size(), kMaxAnsiNameBytes});
   detail::AppendAnsiAsUtf8(name, reinterpret_cast<const uint8_t*>(bytes.data()), length);
   return name;
+}
+
+bool ReadEntryName(std::string& destination, DataStream& stream, const PackageEntryHeader& header,
+                   bool alternative) {
+  std::string bytes(header.nameLength, '\0');
+  if (stream.Read(bytes.data(), bytes.size()) != bytes.size()) return false;
+  MaskPackageBytes(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(),
+                   PackageMaskKey(header.size, alternative));
+  destination = DecodePackageEntryName(bytes);
+  return true;
 }
 
 std::string EncodePackageEntryName(std::string_view name) {

@@ -14,6 +14,7 @@
 
 namespace caldrix {
 
+class DataStream;
 class MemStream;
 
 inline constexpr uint32_t kPackageTag = 0x21212121;  // "!!!!"
@@ -28,6 +29,12 @@ inline constexpr uint32_t kPackageEntryKindInfo = 0;
 inline constexpr uint32_t kPackageEntryKindFile = 2;
 // Only this many leading data bytes are ever masked.
 inline constexpr uint64_t kPackageMaxMaskedBytes = 2147483647;
+
+// A little-endian unsigned 32-bit field of the format.
+inline uint32_t ReadPackageUInt32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 
 // One entry header with its masked bytes already undone.
 struct PackageEntryHeader {
@@ -62,6 +69,10 @@ void EncodePackageEntryHeader(const PackageEntryHeader& entry, uint8_t* header);
 // The stored name from its unmasked bytes: FF FE and UTF-16LE up to a zero unit, or 8-bit
 // text in the ANSI code page up to a zero byte and at most 259 bytes.
 std::string DecodePackageEntryName(std::string_view bytes);
+// Reads the stored name that follows `header` in `stream` (name length bytes), unmasks it with
+// the header's key in the given variant and decodes it. False on a short read.
+bool ReadEntryName(std::string& destination, DataStream& stream, const PackageEntryHeader& header,
+                   bool alternative);
 // FF FE, the UTF-16LE characters and a zero unit (what every writer stores).
 std::string EncodePackageEntryName(std::string_view name);
 

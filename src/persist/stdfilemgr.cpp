@@ -8,6 +8,7 @@
 #include "persist/defaultfolders.h"
 #include "persist/filekinds.h"
 #include "persist/filelayerio.h"
+#include "persist/filestream.h"
 #include "persist/memstream.h"
 #include "platform/filedialog.h"
 
@@ -183,17 +184,14 @@ std::string StdFileMgr::GetRealPath(std::string_view path) {
   bool alternative = false;
   std::optional<PackageEntryHeader> header = ReadTexHeader(*native, true, &alternative);
   if (!header || !header->Plausible()) return {};
-  uint64_t nameAt = kPackageEntryHeaderSize + (header->offset == 0 ? 8 : 0);
+  FileStream stream;
   std::string name;
-  if (!detail::ReadFileBytes(*native, nameAt, header->nameLength, name) ||
-      name.size() != header->nameLength)
-    return {};
-  MaskPackageBytes(reinterpret_cast<uint8_t*>(name.data()), name.size(),
-                   PackageMaskKey(header->size, alternative));
+  if (!stream.Open(GetFullDataPath(file), FileStream::kRead, TextMode::kUtf16)) return {};
+  stream.Seek(kPackageEntryHeaderSize + (header->offset == 0 ? 8 : 0));
+  if (!ReadEntryName(name, stream, *header, alternative)) return {};
   PathParts given = SplitPath(path);
   std::string rest = given.extension.size() > 4 ? given.extension.substr(4) : std::string();
-  return given.drive + given.folder + given.name +
-         SplitPath(DecodePackageEntryName(name)).extension + rest;
+  return given.drive + given.folder + given.name + SplitPath(name).extension + rest;
 }
 
 bool StdFileMgr::IsReadOnly(std::string_view path) {
@@ -221,10 +219,18 @@ std::unique_ptr<MemStream> StdFileMgr::OpenTexFile(std::string_view path, uint64
   bool alternative = false;
   std::optional<PackageEntryHeader> header = ReadTexHeader(*native, false, &alternative);
   if (!header) return nullptr;
+  uint64_t offset = header->offset;
+  if (offset == 0) {
+    // As in a package, 0 means the offset follows the header in 64 bits.
+    std::string wide;
+    if (!detail::ReadFileBytes(*native, kPackageEntryHeaderSize, 8, wide) || wide.size() != 8)
+      return nullptr;
+    auto* p = reinterpret_cast<const uint8_t*>(wide.data());
+    offset = ReadPackageUInt32(p) | (static_cast<uint64_t>(ReadPackageUInt32(p + 4)) << 32);
+  }
   uint64_t n = std::min<uint64_t>(header->size, limit);
   std::string bytes;
-  if (!detail::ReadFileBytes(*native, header->offset, n, bytes) || bytes.size() != n)
-    return nullptr;
+  if (!detail::ReadFileBytes(*native, offset, n, bytes) || bytes.size() != n) return nullptr;
   std::unique_ptr<MemStream> stream = StreamOf(bytes, TextMode::kUtf16);
   ApplyDataMask(*stream, header->size, n, false);
   stream->Seek(0);

@@ -288,7 +288,8 @@ void SuperFileMgr::ListUsedDataFiles(std::vector<std::string>& list) const {
   static constexpr std::string_view kOwnFolders[] = {
       "\\preview\\", "\\default\\", "\\shader\\", "\\envmap\\",   "\\effect\\",
       "\\ui\\",      "\\shape\\",   "\\logo\\",   "\\wildlife\\", "\\custom data\\"};
-  for (const auto& [key, recorded] : *usedFiles_) {
+  for (const auto& entry : *usedFiles_) {
+    const std::string& recorded = entry.second;
     bool own =
         std::any_of(std::begin(kOwnFolders), std::end(kOwnFolders),
                     [&](std::string_view part) { return detail::ContainsNoCase(recorded, part); });
