@@ -193,3 +193,23 @@ void BuildMeshInstanceBuffers(RenderPass& pass) {
 }
 
 }  // namespace caldrix
+
+namespace caldrix {
+
+void DiscardMeshInstanceBuckets(RenderPass& pass) {
+  for (MeshItem*& bucket : pass.instanceBuckets) {
+    for (MeshItem* head = bucket; head;) {
+      MeshItem* nextHead = static_cast<MeshItem*>(head->next);
+      for (MeshItem* item = head; item;) {
+        MeshItem* following = item->nextInstance;
+        if (Shader* owner = GetShader(item->shaderIndex)) owner->ReturnItem(item);
+        item = following;
+      }
+      head = nextHead;
+    }
+    bucket = nullptr;
+  }
+  pass.instanceBucketCount = 0;
+}
+
+}  // namespace caldrix

@@ -40,6 +40,10 @@ void QueueMeshItem(RenderPass& pass, MeshItem* item);
 // queues each chain head with its instance count. Empties the buckets.
 void BuildMeshInstanceBuffers(RenderPass& pass);
 
+// Returns every item still waiting in the pass's buckets to its shader's pool, for a pass that
+// ends without drawing. Empties the buckets.
+void DiscardMeshInstanceBuckets(RenderPass& pass);
+
 // Exact comparison of two texture transforms (eight floats); a NaN makes them differ.
 bool UVTransformEquals(const float a[8], const float b[8]);
 

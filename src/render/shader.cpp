@@ -180,7 +180,11 @@ bool Shader::Load(ShaderLoadMode mode) {
   ShaderProgramResult result = LoadShaderProgram(sourceFile_, defines_);
   if (result.status != ShaderLoadStatus::kOk) {
     if (mode == ShaderLoadMode::kStartUp) {
-      ReportFatalError("Error compiling shader %s", result.message.c_str());
+      if (result.status == ShaderLoadStatus::kSourceMissing) {
+        ReportFatalError("Error reading shader %s", result.message.c_str());
+      } else {
+        ReportFatalError("Error compiling shader %s", result.message.c_str());
+      }
     } else {
       LogError("Error compiling shader %s; the previous program stays in use",
                result.message.c_str());

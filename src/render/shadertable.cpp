@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "render/device.h"
+#include "render/meshdraw.h"
 #include "render/meshshader.h"
+#include "render/renderpass.h"
 
 namespace caldrix {
 
@@ -560,6 +562,7 @@ void CreateShaders() {
 
 void ReleaseShaders() {
   std::vector<std::unique_ptr<Shader>>& table = Table();
+  if (RenderPass* pass = CurrentPass()) DiscardMeshInstanceBuckets(*pass);
   // Children first: a parent's destructor leaves its children alone, and items of a child
   // may still sit in its parent's queue.
   for (std::unique_ptr<Shader>& shader : table)

@@ -155,6 +155,18 @@ TEST_F(MeshShaderTest, TwoIdenticalBoxesDrawAsOneInstancedDraw) {
   EXPECT_EQ(mesh->Pool().Count(), 2u);
 }
 
+// A pass that ends without drawing gives its bucketed items back.
+TEST_F(MeshShaderTest, DiscardedBucketsReturnTheirItems) {
+  std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  for (int i = 0; i < 3; ++i)
+    DrawMesh(*box, nullptr, nullptr, nullptr, Translation(0.1f * i, 0, 0), kUnsortedInstanceable);
+  DiscardMeshInstanceBuckets(*pass_);
+  EXPECT_EQ(pass_->instanceBucketCount, 0);
+  for (MeshItem* bucket : pass_->instanceBuckets) EXPECT_EQ(bucket, nullptr);
+  EXPECT_TRUE(GetShader(kShaderMesh)->Queue().Empty());
+  EXPECT_GE(GetShader(kShaderMesh)->Pool().Count(), 3u);
+}
+
 // Different materials, a transparent sort depth or a different mesh keep draws apart.
 TEST_F(MeshShaderTest, DrawsThatDifferDoNotMerge) {
   std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
