@@ -79,32 +79,33 @@ bool RemapFileMgr::Exists(std::string_view path) {
   return !mapped.empty() && StdFileMgr::Exists(mapped);
 }
 
-void RemapFileMgr::ListFilesContaining(std::string_view text, std::string_view folder,
-                                       std::vector<std::string>& list) {
-  std::vector<std::string> scratch;
+template <typename ListIn>
+void RemapFileMgr::ListFromOverlay(std::string_view folder, std::vector<std::string>& list,
+                                   ListIn listIn) {
   if (!overlayPresent_) return;
+  std::vector<std::string> scratch;
   if (folder.empty()) {
-    StdFileMgr::ListFilesContainingIn(text, overlay_ + "data\\", scratch, true);
+    listIn(overlay_ + "data\\", scratch, true);
   } else {
     std::string mapped = ToOverlay(folder);
     if (mapped.empty()) return;
-    StdFileMgr::ListFilesContainingIn(text, mapped, scratch, false);
+    listIn(mapped, scratch, false);
   }
   MapBack(scratch, list);
 }
 
+void RemapFileMgr::ListFilesContaining(std::string_view text, std::string_view folder,
+                                       std::vector<std::string>& list) {
+  ListFromOverlay(folder, list, [&](const std::string& in, auto& scratch, bool recursive) {
+    StdFileMgr::ListFilesContainingIn(text, in, scratch, recursive);
+  });
+}
+
 void RemapFileMgr::ListFilesOfKind(int32_t kind, std::string_view folder,
                                    std::vector<std::string>& list) {
-  std::vector<std::string> scratch;
-  if (!overlayPresent_) return;
-  if (folder.empty()) {
-    StdFileMgr::ListFilesOfKindIn(kind, overlay_ + "data\\", scratch, true);
-  } else {
-    std::string mapped = ToOverlay(folder);
-    if (mapped.empty()) return;
-    StdFileMgr::ListFilesOfKindIn(kind, mapped, scratch, false);
-  }
-  MapBack(scratch, list);
+  ListFromOverlay(folder, list, [&](const std::string& in, auto& scratch, bool recursive) {
+    StdFileMgr::ListFilesOfKindIn(kind, in, scratch, recursive);
+  });
 }
 
 void RemapFileMgr::ListSubFolders(std::string_view folder, std::vector<std::string>& list) {

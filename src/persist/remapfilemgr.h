@@ -45,6 +45,10 @@ class RemapFileMgr : public StdFileMgr {
  private:
   template <typename List>
   void MapBack(const List& scratch, std::vector<std::string>& list) const;
+  // Lists the overlay's copy of `folder` (its whole "data\" tree when empty) through
+  // `listIn`(overlay folder, scratch list, recursive) and maps the results back.
+  template <typename ListIn>
+  void ListFromOverlay(std::string_view folder, std::vector<std::string>& list, ListIn listIn);
 
   // The overlay path of `path` when the overlay folder exists; else empty.
   std::string ToPresentOverlay(std::string_view path) const;

@@ -10,6 +10,7 @@
 #include "persist/dynfilemgr.h"
 #include "persist/filelayerio.h"
 #include "persist/remapfilemgr.h"
+#include "persist/scenefilemgr.h"
 #include "persist/stdfilemgr.h"
 #include "platform/text.h"
 
@@ -151,25 +152,22 @@ bool SuperFileMgr::CopyData(DataStream& destination, std::string_view path, bool
   return false;
 }
 
-bool SuperFileMgr::Exists(std::string_view path) {
+bool SuperFileMgr::AnyLayerAnswers(bool (FileMgr::*question)(std::string_view),
+                                   std::string_view path) {
   std::string full = FullFilePath(path);
   if (full.empty()) return false;
   return std::any_of(layers_.begin(), layers_.end(),
-                     [&](const auto& layer) { return layer->Exists(full); });
+                     [&](const auto& layer) { return (layer.get()->*question)(full); });
 }
 
+bool SuperFileMgr::Exists(std::string_view path) { return AnyLayerAnswers(&FileMgr::Exists, path); }
+
 bool SuperFileMgr::IsPackaged(std::string_view path) {
-  std::string full = FullFilePath(path);
-  if (full.empty()) return false;
-  return std::any_of(layers_.begin(), layers_.end(),
-                     [&](const auto& layer) { return layer->IsPackaged(full); });
+  return AnyLayerAnswers(&FileMgr::IsPackaged, path);
 }
 
 bool SuperFileMgr::IsTexFile(std::string_view path) {
-  std::string full = FullFilePath(path);
-  if (full.empty()) return false;
-  return std::any_of(layers_.begin(), layers_.end(),
-                     [&](const auto& layer) { return layer->IsTexFile(full); });
+  return AnyLayerAnswers(&FileMgr::IsTexFile, path);
 }
 
 void SuperFileMgr::ListFilesContaining(std::string_view text, std::string_view folder,
@@ -211,9 +209,7 @@ bool SuperFileMgr::RedirectToOverlay(std::string_view path, std::string& derived
 bool SuperFileMgr::IsReadOnly(std::string_view path) {
   std::string full = FullFilePath(path);
   if (full.empty()) return false;
-  if (IsPackaged(full)) return true;
-  return std::any_of(layers_.begin(), layers_.end(),
-                     [&](const auto& layer) { return layer->IsReadOnly(full); });
+  return IsPackaged(full) || AnyLayerAnswers(&FileMgr::IsReadOnly, full);
 }
 
 bool SuperFileMgr::IsWritable(std::string_view path) {

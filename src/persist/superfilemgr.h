@@ -102,6 +102,9 @@ class SuperFileMgr : public FileMgr {
  private:
   using PathMap = std::map<std::string, std::string, detail::NoCaseLess>;
 
+  // Asks every layer about the path (resource suffix cut, made full) until one says yes.
+  bool AnyLayerAnswers(bool (FileMgr::*question)(std::string_view), std::string_view path);
+
   std::vector<std::unique_ptr<FileMgr>> layers_;
   std::unique_ptr<PathMap> remapTable_;
   DynFileMgr* virtualNames_ = nullptr;

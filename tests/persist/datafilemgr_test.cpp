@@ -6,6 +6,7 @@
 #include "foundation/log.h"
 #include "persist/filekinds.h"
 #include "persist/memstream.h"
+#include "persist/scenefilemgr.h"
 #include "persist/stdfilemgr.h"
 
 namespace caldrix {
