@@ -14,6 +14,20 @@ namespace caldrix {
 
 namespace {
 
+// Stored names are relative data paths; one that is empty, rooted, has a drive or climbs out
+// with ".." could never be asked for and must not be listed as a path.
+bool IsRelativeDataName(std::string_view name) {
+  if (name.empty() || name.front() == '\\' || name.find(':') != std::string_view::npos)
+    return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = std::min(name.find('\\', start), name.size());
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 bool KeyLess(const PackageEntry& entry, const std::string& key) { return entry.key < key; }
 
 // The order of a package's directory: names without regard to case. Comparing the names'
@@ -94,8 +108,8 @@ bool DataFileMgr::OpenPackage(std::string_view path, const std::vector<std::stri
       break;
     }
     std::replace(entry.name.begin(), entry.name.end(), '/', '\\');
-    if (entry.name.empty()) {
-      failure = "entry without a name";
+    if (!IsRelativeDataName(entry.name)) {
+      failure = "entry name is not a relative data path";
       break;
     }
     if (prefixes) {

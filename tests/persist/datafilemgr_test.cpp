@@ -246,6 +246,17 @@ const Damage kDamages[] = {
     {"size past the end",
      [](std::string& b) { SetHeaderField(b, 2, [](auto& h) { h.size = 1000; }); }, 2},
     {"directory cut short", [](std::string& b) { b.resize(kPackageHeaderSize + 40); }, 0},
+    {"name leaves the data folder",
+     [](std::string& b) {
+       // As long as the name it replaces, so the directory stays in step.
+       std::string name = EncodePackageEntryName("data\\..\\..\\b.x");
+       size_t at =
+           kPackageHeaderSize + kPackageEntryHeaderSize + name.size() + kPackageEntryHeaderSize;
+       MaskPackageBytes(reinterpret_cast<uint8_t*>(name.data()), name.size(),
+                        PackageMaskKey(1, false));
+       b.replace(at, name.size(), name);
+     },
+     1},
     {"data cut off", [](std::string& b) { b.resize(b.size() - 1); }, 2},
 };
 
