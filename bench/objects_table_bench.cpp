@@ -23,7 +23,6 @@ class BenchObject : public Object {
  public:
   using Object::Object;
   int32_t GetTypeId() const override { return kPlantTypeId; }
-  const char* GetTypeName() const override { return "Plant"; }
   void Update() override {}
   int32_t GetSurfaceDepth() override { return 3; }
   void GetDisplayName(std::string&, int32_t& textId, int32_t) override { textId = 0; }

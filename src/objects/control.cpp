@@ -11,7 +11,7 @@ class CreatorControl : public ControlCreator {
  public:
   Control* Create(const ObjectRef&) override { return nullptr; }
   int32_t GetTypeId() const override { return kControlTypeId; }
-  const char* GetTypeName() const override { return "Control"; }
+  const char* GetTypeName() const override { return FindTypeInfo(kControlTypeId)->name; }
   void BuildPropTemplate() override {}
 };
 
@@ -24,7 +24,10 @@ ControlCreator& GetCreatorControl() {
 
 int32_t Control::GetTypeId() const { return TypeId; }
 
-const char* Control::GetTypeName() const { return "Control"; }
+const char* Control::GetTypeName() const {
+  const TypeInfo* info = FindTypeInfo(GetTypeId());
+  return info ? info->name : "";
+}
 
 bool Control::IsKindOf(int32_t typeId) const { return IsTypeKindOf(GetTypeId(), typeId); }
 

@@ -52,8 +52,9 @@ class Control {
   virtual void OnNotify(uint32_t /*code*/) {}
 
   // ---- Type ---------------------------------------------------------------------------
-  // The kind's type id and persisted name; every kind answers its own.
+  // The kind's type id; every kind answers its own.
   virtual int32_t GetTypeId() const;
+  // The kind's persisted name, from the type table by GetTypeId (names live only there).
   virtual const char* GetTypeName() const;
   // The program's run-time type test: true for the kind's own id and the ids of its bases
   // (the kind chain of the type table).

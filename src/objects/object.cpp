@@ -12,6 +12,7 @@
 #include "objects/sceneservices.h"
 #include "objects/transformobj.h"
 #include "objects/typeids.h"
+#include "objects/typetable.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
@@ -24,7 +25,7 @@ class CreatorObject : public ControlCreator {
  public:
   Control* Create(const ObjectRef&) override { return nullptr; }
   int32_t GetTypeId() const override { return kObjectTypeId; }
-  const char* GetTypeName() const override { return "Object"; }
+  const char* GetTypeName() const override { return FindTypeInfo(kObjectTypeId)->name; }
   void BuildPropTemplate() override { BuildObjectPropTemplate(); }
 };
 
@@ -61,8 +62,6 @@ Object::Object(const ObjectRef& handle) : Control(handle) {
 }
 
 int32_t Object::GetTypeId() const { return TypeId; }
-
-const char* Object::GetTypeName() const { return "Object"; }
 
 // ---- Persistence -------------------------------------------------------------------
 

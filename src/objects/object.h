@@ -112,7 +112,6 @@ class Object : public Control {
 
   // ---- Type ------------------------------------------------------------------------
   int32_t GetTypeId() const override;
-  const char* GetTypeName() const override;
   bool IsObject() const override { return true; }
 
   // ---- Persistence: the base keys every kind writes before its own -----------------

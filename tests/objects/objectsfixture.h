@@ -29,7 +29,6 @@ class TestObject : public Object {
   TestObject(const ObjectRef& handle, int32_t typeId) : Object(handle), typeId_(typeId) {}
 
   int32_t GetTypeId() const override { return typeId_; }
-  const char* GetTypeName() const override { return FindTypeInfo(typeId_)->name; }
   void Update() override {}
   int32_t GetSurfaceDepth() override { return 3; }
   void GetDisplayName(std::string&, int32_t& textId, int32_t) override { textId = 0; }
