@@ -142,6 +142,10 @@ void QueueMeshItem(RenderPass& pass, MeshItem* item) {
       }
       return;
     }
+    if (!Device()) {
+      shader->ReturnItem(item);
+      return;
+    }
     const TempBufferSlice slice =
         Device()->VertexTemporaries().Append(&item->record, sizeof(MeshInstanceRecord));
     item->instanceBuffer = slice.buffer;
@@ -153,6 +157,10 @@ void QueueMeshItem(RenderPass& pass, MeshItem* item) {
 
 void BuildMeshInstanceBuffers(RenderPass& pass) {
   if (pass.instanceBucketCount == 0) return;
+  if (!Device()) {
+    DiscardMeshInstanceBuckets(pass);
+    return;
+  }
   // Small blocks are written in a fixed scratch area; only large chains allocate.
   static std::byte scratch[1024];
   std::vector<std::byte> large;
@@ -191,10 +199,6 @@ void BuildMeshInstanceBuffers(RenderPass& pass) {
   }
   pass.instanceBucketCount = 0;
 }
-
-}  // namespace caldrix
-
-namespace caldrix {
 
 void DiscardMeshInstanceBuckets(RenderPass& pass) {
   for (MeshItem*& bucket : pass.instanceBuckets) {
