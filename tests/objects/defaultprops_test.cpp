@@ -102,5 +102,25 @@ TEST_F(DefaultPropsTest, RefusesBlocksThatDoNotFitTheTemplates) {
   }
 }
 
+TEST_F(ObjectsTest, TheWholeTemplateTableRoundTripsByteForByte) {
+  ClearPropTemplates();
+  BuildPropTemplates(registry);
+  ASSERT_GT(GetPropTemplateTable().size(), 100u);
+  DynMemStream first;
+  {
+    PersistStream writer(&first, PersistStream::kWrite);
+    DefaultProps::Save(writer);
+  }
+  first.Seek(0);
+  PersistStream reader(&first, PersistStream::kRead);
+  ASSERT_TRUE(DefaultProps::Load(reader));
+  DynMemStream second;
+  {
+    PersistStream writer(&second, PersistStream::kWrite);
+    DefaultProps::Save(writer);
+  }
+  EXPECT_EQ(first.bytes(), second.bytes());
+}
+
 }  // namespace
 }  // namespace caldrix
