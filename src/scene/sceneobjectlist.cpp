@@ -1,13 +1,12 @@
 #include "scene/sceneobjectlist.h"
 
-#include <tbb/task_group.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/check.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
+#include "scene/parallelchunks.h"
 
 namespace caldrix {
 
@@ -194,23 +193,7 @@ void SceneObjectList::CollectObjectsInRect(RenderPass& pass, int32_t viewKind,
     std::lock_guard<std::mutex> lock(outLock);
     out.push_back(object);
   };
-  const size_t n = updateOrder_.size();
-  size_t i = 0;
-  tbb::task_group tasks;
-  for (size_t chunk : {size_t{8}, size_t{4}}) {
-    while (n - i >= chunk) {
-      for (size_t k = 0; k < chunk; ++k) tasks.run([&test, index = i + k] { test(index); });
-      tasks.wait();
-      i += chunk;
-    }
-  }
-  while (n - i >= 2) {
-    tasks.run([&test, index = i] { test(index); });
-    test(i + 1);
-    tasks.wait();
-    i += 2;
-  }
-  for (; i < n; ++i) test(i);
+  detail::RunInChunks(updateOrder_.size(), test);
 }
 
 void SceneObjectList::CollectSubObjectsInRect(RenderPass& pass, int32_t viewKind,
