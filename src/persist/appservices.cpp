@@ -29,6 +29,7 @@ int Present(MessageKind kind, const std::string& text) {
     presenter = TheServices().presenter;
   }
   if (presenter) return presenter(kind, text);
+  if (kind == MessageKind::kQuestionYesNoCancel) return kAnswerCancel;
   return kind == MessageKind::kQuestionYesNo ? kAnswerNo : kAnswerOk;
 }
 

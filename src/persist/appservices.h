@@ -26,7 +26,7 @@ std::string GetAppShortName();
 
 // Message-box answers, as the program tests them.
 enum MessageAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
-enum class MessageKind { kError, kQuestionYesNo, kInformation };
+enum class MessageKind { kError, kQuestionYesNo, kInformation, kQuestionYesNoCancel, kWarning };
 
 // Shows `text` (already formatted) in a message box and returns the button pressed.
 using MessagePresenter = std::function<int(MessageKind kind, const std::string& text)>;

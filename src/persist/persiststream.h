@@ -184,6 +184,11 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   const std::string& uniqueId() const { return uniqueId_; }
   // "Custom Data\scene\custom<uniqueId>.dat".
   const std::string& packagePath() const { return packagePath_; }
+  // Gives this save's package another id (decimal digits), before any path is mapped.
+  void SetUniqueId(std::string_view id) {
+    uniqueId_ = std::string(id);
+    packagePath_ = "Custom Data\\scene\\custom" + uniqueId_ + ".dat";
+  }
   const std::map<std::string, CustomFileNames, PathLessNoCase>& customFiles() const {
     return customFiles_;
   }

@@ -54,7 +54,7 @@ class CustomDataPackage {
   static constexpr int64_t kStaleSeconds = 864000;
 
   struct Entry {
-    std::string name;  // the name inside the package
+    std::string name;     // the name inside the package
     uint64_t offset = 0;  // in the scratch file
     uint32_t size = 0;
     uint32_t kind = 2;  // 0 resource information (".inf"), 2 anything else

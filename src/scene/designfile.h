@@ -37,6 +37,8 @@ class DesignHost {
   // "importdesign"); such designs stay off the recent-file list.
   virtual bool IsEditingEmbeddedDesign() { return false; }
   virtual bool IsShuttingDown() { return false; }
+  // A window holds the mouse capture (a drag is under way): no backup then.
+  virtual bool HasMouseCapture() { return false; }
   // Asks for a design file name to save under (the save dialog); false when cancelled.
   virtual bool AskSaveAsPath(std::string& /*path*/) { return false; }
   // The terrain of a reset design takes this size (inches); and the new design's cameras.
@@ -97,6 +99,24 @@ class DesignFile {
   // (nothing to save, No, or a save that worked), false on Cancel or when nothing was saved.
   bool QuerySaveChanges(uint32_t messageId);
 
+  // ---- New designs and backups ----------------------------------------------------------
+  // Empties the scene: every object out and queued for deletion, the design's packages
+  // unmounted, the program settings back in place of the design settings, layers, default
+  // properties and the price list reset.
+  void Close();
+  // Close, then an empty untitled design holding only a fresh terrain.
+  void ResetDocument();
+  // File > New and the start-up design.
+  void NewDocument();
+  // Opens "data\template\template.oyp" as an untitled design when the library has one.
+  void NewFromTemplate();
+  // Run at the end of every update pass: saves a copy of a changed design into the backup
+  // folder every "AutoBackupFreq" minutes, rotating over "AutoBackupNumFiles" files. True
+  // when a backup was written.
+  bool AutoBackup();
+  // The file the next automatic backup goes to.
+  std::string NextBackupPath() const;
+
   // The files a save could not put into its package (refused or unreadable); the save still
   // writes the design and tells the user.
   const std::vector<std::string>& unpackedFiles() const { return unpackedFiles_; }
@@ -116,6 +136,9 @@ class DesignFile {
   bool changedSinceBackup = false;
   float lastBackupTime = 0.0f;
   float modifiedTime = 0.0f;
+  // An older design renamed to this program's extension, where a document of that name
+  // exists already: File Save must ask for a name (Save As) instead of replacing it.
+  bool needsSaveAs = false;
   // The frame number noted by each of the four update passes after an open.
   uint32_t loadFrame = 0;
   PriceList priceList;

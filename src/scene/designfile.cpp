@@ -1,0 +1,495 @@
+#include "scene/designfile.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "foundation/log.h"
+#include "foundation/stringtable.h"
+#include "objects/defaultprops.h"
+#include "objects/objectblock.h"
+#include "objects/objecttable.h"
+#include "objects/typetable.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/filestream.h"
+#include "persist/fileutils.h"
+#include "persist/nativepath.h"
+#include "persist/persiststream.h"
+#include "persist/settings.h"
+#include "persist/superfilemgr.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "scene/customdata.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Texts of the string table.
+constexpr uint32_t kStrUntitled = 7031;
+constexpr uint32_t kStrOpenError = 6138;
+constexpr uint32_t kStrTooOld = 6178;
+constexpr uint32_t kStrOtherProduct = 8586;
+constexpr uint32_t kStrNewerVersion = 8587;
+constexpr uint32_t kStrUnsupportedVersion = 6167;
+constexpr uint32_t kStrImportDone = 6176;
+constexpr uint32_t kStrTerrainOff = 10602;
+constexpr uint32_t kStrTemplateFolder = 10614;
+constexpr uint32_t kStrSaving = 7219;
+constexpr uint32_t kStrSavingBackup = 7220;
+constexpr uint32_t kStrReadOnly = 7033;
+constexpr uint32_t kStrInvalidName = 7032;
+constexpr uint32_t kStrInUse = 6208;
+constexpr uint32_t kStrBackupFailed = 9672;
+constexpr uint32_t kStrDiskFull = 13001;
+constexpr uint32_t kStrNotPacked = 13002;
+
+constexpr std::string_view kNoPackage = "0000000000000000";
+// More kinds than the table has cannot come from a design.
+constexpr int32_t kMaxFilterEntries = 1000;
+
+// Why a save failed, for the user's message.
+enum SaveError : int {
+  kSaveWriteFailed = 0,  // the temporary file did not take every byte
+  kSaveReadOnly = 1,
+  kSaveInvalidPath = 2,
+  kSaveNoSpace = 3,
+  kSaveOther = 4,
+};
+
+int SaveErrorOf(platform::FileError error) {
+  switch (error) {
+    case platform::FileError::kAccessDenied:
+      return kSaveReadOnly;
+    case platform::FileError::kInvalidPath:
+    case platform::FileError::kIsFolder:
+    case platform::FileError::kNotFound:
+      return kSaveInvalidPath;
+    case platform::FileError::kNoSpace:
+      return kSaveNoSpace;
+    default:
+      return kSaveOther;
+  }
+}
+
+// Holds a nesting counter raised and the wait cursor shown for its lifetime.
+class BusyScope {
+ public:
+  BusyScope(int32_t& counter, SceneHost& host) : counter_(counter), host_(host) {
+    ++counter_;
+    host_.BeginWaitCursor();
+  }
+  ~BusyScope() {
+    --counter_;
+    host_.EndWaitCursor();
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  int32_t& counter_;
+  SceneHost& host_;
+};
+
+std::optional<uint64_t> ParseOffset(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  uint64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+void RemoveFile(const std::string& path) {
+  if (std::optional<fs::path> native = NativeFromPortable(GetFullDataPath(path))) {
+    std::error_code error;
+    fs::remove(*native, error);
+  }
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+  return platform::NoCaseKey(text).find(platform::NoCaseKey(part)) != std::string::npos;
+}
+
+int32_t TypeIdOfName(std::string_view name) {
+  for (const TypeInfo& info : GetTypeTable()) {
+    if (platform::EqualsNoCase(info.name, name)) return info.id;
+  }
+  return 0;
+}
+
+}  // namespace
+
+DesignVersion DecodeDesignVersion(uint32_t fileVersion) {
+  DesignVersion result;
+  uint32_t version = fileVersion;
+  if (version >= 2000) version -= 2000;
+  if (version >= 1000) version -= 1000;
+  result.version = version;
+  result.major = version / 100 * 100;
+  result.revision = version % 100;
+  result.accepted = result.major == 400 && result.revision >= 12 && result.revision <= 16;
+  return result;
+}
+
+void SaveTypeFilter(PersistStream& stream, const std::vector<uint32_t>& filter) {
+  std::vector<std::pair<uint32_t, const char*>> entries;
+  for (uint32_t entry : filter) {
+    if (const TypeInfo* info = FindTypeInfo(static_cast<int32_t>(entry & 0xFFFF))) {
+      entries.push_back({entry & 0x30000, info->name});
+    }
+  }
+  stream.WriteInt("FilterCount", static_cast<int32_t>(entries.size()));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    stream.WriteString("Filter" + std::to_string(i),
+                       std::to_string(entries[i].first) + "," + entries[i].second);
+  }
+}
+
+void LoadTypeFilter(PersistStream& stream, std::vector<uint32_t>& filter) {
+  filter.clear();
+  int32_t count = 0;
+  stream.ReadInt("FilterCount", count);
+  if (count < 0 || count > kMaxFilterEntries) {
+    LogWarning("Ignoring a type filter of %d entries", count);
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    std::string text;
+    if (!stream.ReadString("Filter" + std::to_string(i), text)) break;
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) continue;
+    uint32_t bits = 0;
+    std::from_chars(text.data(), text.data() + comma, bits);
+    const int32_t typeId = TypeIdOfName(std::string_view(text).substr(comma + 1));
+    if (typeId > 0) filter.push_back(static_cast<uint32_t>(typeId) | (bits & 0x30000));
+  }
+}
+
+DesignFile::DesignFile(Scene& scene, Settings& settings, DesignHost* host)
+    : path(UntitledName()),
+      scene_(scene),
+      settings_(settings),
+      host_(host ? host : &defaultHost_) {}
+
+DesignFile::~DesignFile() = default;
+
+std::string DesignFile::UntitledName() {
+  std::string name(GetResString(kStrUntitled));
+  return name.empty() ? "Untitled" : name;
+}
+
+bool DesignFile::IsUntitled() const { return platform::EqualsNoCase(path, UntitledName()); }
+
+// ---- Saving ---------------------------------------------------------------------------
+
+bool DesignFile::WriteDesignFile(const std::string& tempPath, bool packCustomData) {
+  FileStream file;
+  if (!file.Open(tempPath, FileStream::kCreate, TextMode::kUtf16)) return false;
+  static constexpr uint8_t kMark[2] = {0xFF, 0xFE};
+  if (file.Write(kMark, sizeof kMark) != sizeof kMark) return false;
+  PersistStream stream(&file, PersistStream::kWrite, packCustomData);
+  if (packCustomData) stream.SetUniqueId(NewDesignPackageId());
+
+  stream.WriteString("CustomDataOffset", kNoPackage);
+  stream.WriteUInt("FileVersion", kFileVersion);
+  settings_.SaveDesignSettings(stream);
+  scene_.layers.Save(stream);
+  WriteObjectBlock(stream, scene_.Objects().UpdateOrder());
+  SaveTypeFilter(stream, scene_.Objects().typeFilter);
+  DefaultProps::Save(stream);
+  host_->SaveViewSettings(stream);
+  file.WriteLine("[PriceList]=");
+  const bool priceListWritten = priceList.Save(file);
+
+  const uint64_t end = file.Tell();
+  static constexpr uint8_t kFinal[2] = {0x0A, 0x00};
+  if (file.Write(kFinal, sizeof kFinal) != sizeof kFinal) {
+    LogError("Error writing final data to %s", tempPath.c_str());
+    return false;
+  }
+  file.Seek(end);
+  if (packCustomData) {
+    CustomDataPackage package;
+    const bool packed = package.Write(stream);
+    unpackedFiles_ = package.skipped();
+    if (!packed) {
+      LogError("Error writing the custom data of %s", tempPath.c_str());
+      return false;
+    }
+    if (file.Tell() != end) {
+      char offset[32];
+      std::snprintf(offset, sizeof offset, "%*llu", 16, static_cast<unsigned long long>(end));
+      file.Seek(2);
+      stream.WriteEntry("CustomDataOffset", offset);
+    }
+  }
+  const bool written = priceListWritten && !stream.Failed() && !file.HadWriteError();
+  file.Close();
+  return written && !file.HadWriteError();
+}
+
+void DesignFile::ReportSaveFailure(const std::string& target, bool autoBackup, int error) {
+  if (autoBackup) {
+    if (host_->IsShuttingDown()) return;
+    SuperFileMgr* files = GetSuperFileMgr();
+    const bool readOnly = error == kSaveReadOnly || (files && files->IsReadOnly(target));
+    ShowErrorById(readOnly ? kStrReadOnly : kStrBackupFailed, target);
+    return;
+  }
+  switch (error) {
+    case kSaveReadOnly:
+      ShowErrorById(kStrReadOnly, target);
+      break;
+    case kSaveInvalidPath:
+      ShowErrorById(kStrInvalidName, target);
+      break;
+    case kSaveWriteFailed:
+    case kSaveNoSpace:
+      ShowErrorById(kStrDiskFull, target);
+      break;
+    default:
+      ShowErrorById(kStrInUse, target);
+      break;
+  }
+}
+
+bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool saveCopy,
+                            bool packCustomData, bool addToRecentFiles) {
+  BusyScope busy(saveCounter, scene_.Host());
+  unpackedFiles_.clear();
+  const bool pack = hasCustomData || packCustomData;
+  const std::string target = GetFullDataPath(requested);
+  if (target.empty()) {
+    ReportSaveFailure(std::string(requested), autoBackup, kSaveInvalidPath);
+    return false;
+  }
+  if (autoBackup) CreateFolderPath(target);
+  LogMessage("Saving %s%s", target.c_str(), autoBackup ? " (auto backup)" : "");
+
+  const std::string temp = MakeUniqueTempFileName(".tmp");
+  const std::string helpText = host_->HelpBarText();
+  host_->SetHelpBarText(autoBackup ? FormatMessageById(kStrSavingBackup, {})
+                                   : FormatMessageById(kStrSaving, GetFileNameOfPath(target)));
+  int error = kSaveWriteFailed;
+  bool saved = !temp.empty() && WriteDesignFile(temp, pack);
+  if (saved) {
+    // The complete file replaces the target in one step; the target's folder may lie on
+    // another disk than the temporary folder, so the bytes are written beside it first.
+    std::optional<fs::path> from = NativeFromPortable(GetFullDataPath(temp));
+    std::optional<fs::path> to = NativeFromPortable(target);
+    std::string bytes;
+    platform::FileStatus status;
+    if (!from || !to) {
+      status.error = platform::FileError::kInvalidPath;
+    } else {
+      status = platform::ReadWholeFile(*from, bytes);
+      if (status.ok()) status = platform::WriteFileAtomic(*to, bytes);
+    }
+    if (!status.ok()) {
+      LogError("Error moving %s to %s", temp.c_str(), target.c_str());
+      if (!status.message.empty()) LogError("Last: %s", status.message.c_str());
+      error = SaveErrorOf(status.error);
+      saved = false;
+    }
+  }
+  host_->SetHelpBarText(helpText);
+  if (!saved) {
+    // The temporary file stays where it is: it may hold the only copy of the work.
+    if (!temp.empty()) LogMessage("The unsaved design stays in %s", temp.c_str());
+    ReportSaveFailure(target, autoBackup, error);
+    return false;
+  }
+  RemoveFile(temp);
+
+  if (!saveCopy) {
+    if (addToRecentFiles && !platform::EqualsNoCase(target, path) &&
+        !platform::EqualsNoCase(target, UntitledName())) {
+      host_->AddToRecentFileList(target);
+      path = target;
+      needsSaveAs = false;
+    }
+    host_->UpdateUI();
+    host_->SavePlantDefaults();
+    scene_.modified = false;
+  }
+  if (!unpackedFiles_.empty()) {
+    std::string list;
+    for (const std::string& file : unpackedFiles_) list += "\n" + file;
+    LogWarning("%s was saved without %zu of its custom files", target.c_str(),
+               unpackedFiles_.size());
+    ShowMessageById(kStrNotPacked, MessageKind::kWarning, list);
+  }
+  LogMessage("%s saved successfully", target.c_str());
+  return true;
+}
+
+// ---- Opening --------------------------------------------------------------------------
+
+bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
+                            bool addToRecentFiles) {
+  BusyScope busy(loadCounter, scene_.Host());
+  const std::string full = GetFullDataPath(requested);
+  LogMessage("Opening %s", full.empty() ? std::string(requested).c_str() : full.c_str());
+  FileStream file;
+  if (full.empty() || !file.Open(full, FileStream::kRead, TextMode::kDetect)) {
+    ShowErrorById(kStrOpenError, requested);
+    return false;
+  }
+  PersistStream stream(&file, PersistStream::kRead);
+
+  uint64_t packageOffset = 0;
+  std::string text;
+  if (stream.ReadString("CustomDataOffset", text)) {
+    std::optional<uint64_t> offset = ParseOffset(text);
+    if (offset)
+      packageOffset = *offset;
+    else
+      LogWarning("Ignoring the custom data offset \"%s\" of %s", text.c_str(), full.c_str());
+  }
+  const DesignVersion version = DecodeDesignVersion(stream.ReadFileVersion());
+  if (!version.accepted) {
+    if ((version.revision >= 8 && version.revision <= 11) ||
+        (version.major == 400 && version.revision < 12)) {
+      ShowMessageById(kStrTooOld, MessageKind::kError);
+    } else if (version.major == 200) {
+      ShowErrorById(kStrOtherProduct, "Tervalo Plantara Ridge");
+    } else if (version.major == 300) {
+      ShowErrorById(kStrOtherProduct, "Tervalo Plantara Meadow");
+    } else if (version.major == 500) {
+      ShowErrorById(kStrOtherProduct, "Tervalo Plantara Summit");
+    } else if (version.major == 400) {
+      ShowErrorById(kStrNewerVersion, GetAppShortName());
+    } else {
+      ShowErrorById(kStrUnsupportedVersion, GetFileNameOfPath(full));
+    }
+    return false;
+  }
+
+  // The package is looked at only once the version is known to be one this program reads.
+  if (packageOffset != 0) {
+    const uint64_t position = file.Tell();
+    CustomDataPackage package;
+    if (packageOffset < file.Size()) package.Open(stream, packageOffset);
+    file.Seek(position);
+  }
+
+  ResetDocument();
+  fileVersion = version.version;
+  hasCustomData = packageOffset != 0;
+  needsSaveAs = false;
+  if (version.revision < 16) {
+    if (SuperFileMgr* files = GetSuperFileMgr()) files->LoadPathRemapTable(kPre2025RemapTable);
+  }
+
+  settings_.LoadDesignSettings(stream);
+  scene_.layers.Load(stream);
+  if (ObjectTable* table = GetObjectTable()) {
+    std::vector<int32_t> singleTypes;
+    ObjectBlockOptions options;
+    options.existingObject = [this](std::string_view className) -> Object* {
+      return platform::EqualsNoCase(className, "Terrain") ? scene_.TerrainObject() : nullptr;
+    };
+    options.accept = [this, &singleTypes](Object& object) {
+      if (!(object.flags & Object::kSingleInstance)) return true;
+      const int32_t typeId = object.GetTypeId();
+      for (int32_t seen : singleTypes) {
+        if (seen == typeId) return false;
+      }
+      for (Object* existing : scene_.Objects().UpdateOrder()) {
+        if (existing != &object && existing->IsKindOf(typeId)) return false;
+      }
+      singleTypes.push_back(typeId);
+      return true;
+    };
+    std::vector<Object*> loaded = ReadObjectBlock(stream, *table, options);
+    // Each insert goes in front of its equals: inserting from the back keeps the file's order.
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+      if (*it != scene_.TerrainObject()) scene_.AddObject(*it);
+    }
+  } else {
+    LogError("No object table: the objects of %s are not read", full.c_str());
+  }
+  LoadTypeFilter(stream, scene_.Objects().typeFilter);
+  scene_.BuildGrid();
+  const std::vector<uint32_t> typeFilter = scene_.Objects().typeFilter;
+
+  if (version.version == kFileVersion) DefaultProps::Load(stream);
+  host_->LoadViewSettings(stream);
+  stream.SetSeekNextKey(true);
+  if (stream.ReadValue("[PriceList]")) priceList.Load(file);
+
+  path = full;
+  const std::string templateFolder(GetResString(kStrTemplateFolder));
+  if (!templateFolder.empty() && ContainsNoCase(path, templateFolder)) {
+    path = UntitledName();
+  }
+  host_->ReloadBackgroundPicture();
+  host_->UpdateUI();
+  for (int pass = 0; pass < 4; ++pass) {
+    scene_.Tick();
+    loadFrame = scene_.Host().FrameNumber();
+  }
+  if (version.version == kFileVersion) {
+    scene_.Objects().typeFilter = typeFilter;
+  } else {
+    scene_.Objects().typeFilter.clear();
+  }
+
+  if (addToRecentFiles && !IsUntitled() && !host_->IsEditingEmbeddedDesign()) {
+    host_->AddToRecentFileList(path);
+  }
+  scene_.modified = false;
+  lastBackupTime = scene_.Host().FrameClock();
+
+  if (version.version < kFileVersion && !IsUntitled()) {
+    if (showImportNotice) {
+      ShowMessageById(kStrImportDone, MessageKind::kInformation, GetAppShortName());
+    }
+    const PathParts parts = SplitPath(path);
+    if (version.major == 400 && ContainsNoCase(path, GetUserDataFolder())) {
+      // An older design of the family becomes a document of this program beside it; when
+      // such a document exists already the next save asks for a name instead of replacing it.
+      path = parts.drive + parts.folder + parts.name + std::string(kExtension);
+      std::optional<fs::path> native = NativeFromPortable(path);
+      std::error_code error;
+      needsSaveAs = native && fs::exists(*native, error);
+    } else {
+      path = UntitledName();
+    }
+    scene_.modified = true;
+    modifiedTime = scene_.Host().FrameClock();
+    changedSinceBackup = true;
+  }
+  fileVersion = kFileVersion;
+
+  if (addToRecentFiles && !host_->IsEditingEmbeddedDesign() && settings_.TerrainResIndex == 1) {
+    ShowMessageById(kStrTerrainOff, MessageKind::kWarning);
+  }
+  host_->LayoutPanels();
+  host_->UpdateUI();
+  return true;
+}
+
+bool DesignFile::QuerySaveChanges(uint32_t messageId) {
+  if (!scene_.modified) return true;
+  const int answer = ShowMessageById(messageId, MessageKind::kQuestionYesNoCancel);
+  if (answer == kAnswerNo) return true;
+  if (answer != kAnswerYes) return false;
+  std::string target = path;
+  if (IsUntitled() || needsSaveAs) {
+    if (!host_->AskSaveAsPath(target)) return false;
+  }
+  while (!SaveDesign(target, false, false, false, true)) {
+    if (!host_->AskSaveAsPath(target)) return false;
+  }
+  return true;
+}
+
+}  // namespace caldrix

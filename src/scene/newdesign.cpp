@@ -1,0 +1,197 @@
+// New designs, the design template and automatic backups: the document-level parts of
+// DesignFile that are not reading or writing the file itself.
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "foundation/log.h"
+#include "foundation/stringtable.h"
+#include "objects/defaultprops.h"
+#include "objects/objecttable.h"
+#include "objects/typeids.h"
+#include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/fileutils.h"
+#include "persist/nativepath.h"
+#include "persist/settings.h"
+#include "persist/superfilemgr.h"
+#include "platform/text.h"
+#include "scene/designfile.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kStrAutoBackupMark = 10510;
+// The price-list folder of the default folder table.
+constexpr int kFolderPriceList = 10;
+constexpr std::string_view kDefaultPriceList = "Default Price List.lst";
+constexpr std::string_view kTemplate = "data\\template\\template";
+constexpr float kMinTerrainSize = 32.0f;
+constexpr float kMaxTerrainSize = 36000.0f;
+
+// Last-write time of a file; nothing when it does not exist.
+std::optional<fs::file_time_type> FileTimeOf(const std::string& path) {
+  std::optional<fs::path> native = NativeFromPortable(GetFullDataPath(path));
+  std::error_code error;
+  if (!native || !fs::is_regular_file(*native, error)) return std::nullopt;
+  fs::file_time_type time = fs::last_write_time(*native, error);
+  if (error) return std::nullopt;
+  return time;
+}
+
+void RemoveFile(const std::string& path) {
+  if (std::optional<fs::path> native = NativeFromPortable(GetFullDataPath(path))) {
+    std::error_code error;
+    fs::remove(*native, error);
+  }
+}
+
+// The drawing's size in inches: the paper's drawing size at the print scale, each side
+// within what the terrain can be.
+void DrawingSize(const Settings& settings, float& width, float& depth) {
+  const float scale =
+      settings.PrintScalePaper != 0.0f ? settings.PrintScaleWorld / settings.PrintScalePaper : 1.0f;
+  width = std::clamp(scale * settings.DrawingSize[0], kMinTerrainSize, kMaxTerrainSize);
+  depth = std::clamp(scale * settings.DrawingSize[1], kMinTerrainSize, kMaxTerrainSize);
+  if (!(width == width)) width = kMinTerrainSize;
+  if (!(depth == depth)) depth = kMinTerrainSize;
+}
+
+}  // namespace
+
+void DesignFile::Close() {
+  ObjectTable* table = GetObjectTable();
+  if (table) {
+    for (const ObjectRef& effect : scene_.effects) {
+      if (Control* control = table->Resolve(effect, kEffectTypeId)) table->QueueDelete(control);
+    }
+  }
+  scene_.effects.clear();
+  {
+    ObjectListBatch batch(scene_.Objects());
+    const std::vector<Object*> objects = scene_.Objects().UpdateOrder();
+    for (Object* object : objects) {
+      if (!(object->flags & Object::kRemovedFromScene)) scene_.RemoveObject(object);
+      if (table) table->QueueDelete(object);
+    }
+  }
+  settings_.LoadProgramSettings();
+  scene_.modified = false;
+  changedSinceBackup = false;
+  modifiedTime = 0.0f;
+  lastBackupTime = scene_.Host().FrameClock();
+  priceList.LoadFile(GetDefaultFolder(kFolderPriceList) + std::string(kDefaultPriceList));
+  if (SuperFileMgr* files = GetSuperFileMgr()) files->DropClosingLayers();
+  scene_.layers.Reset();
+  DefaultProps::Reset();
+  if (table && !host_->IsShuttingDown()) table->FlushDeletes();
+}
+
+void DesignFile::ResetDocument() {
+  DefaultProps::Reset();
+  scene_.Objects().typeFilter.clear();
+  scene_.Host().ResetPropertyPanel();
+  scene_.Host().SetTool(5, false);
+  Close();
+  path = UntitledName();
+  hasCustomData = false;
+  needsSaveAs = false;
+  scene_.walkthrough = false;
+  if (ObjectTable* table = GetObjectTable()) {
+    // Without the terrain's library in this build the design simply has no terrain.
+    if (Control* control = table->CreateObject(kTerrainTypeId)) {
+      Object* terrain = dynamic_cast<Object*>(control);
+      float width = 0.0f;
+      float depth = 0.0f;
+      DrawingSize(settings_, width, depth);
+      host_->ResizeTerrain(width, depth);
+      scene_.AddObject(terrain);
+    }
+  }
+  scene_.BuildGrid();
+}
+
+void DesignFile::NewDocument() {
+  scene_.Host().BeginWaitCursor();
+  LogMessage("New document");
+  ResetDocument();
+  host_->UpdateUI();
+  settings_.BackPicTex.clear();
+  host_->ReloadBackgroundPicture();
+  settings_.PhotoTimeOfDay = 0;
+  float width = 0.0f;
+  float depth = 0.0f;
+  DrawingSize(settings_, width, depth);
+  host_->ResetViewCameras(width, depth);
+  scene_.modified = false;
+  changedSinceBackup = false;
+  scene_.Host().EndWaitCursor();
+}
+
+void DesignFile::NewFromTemplate() {
+  const std::string templatePath = std::string(kTemplate) + std::string(kExtension);
+  SuperFileMgr* files = GetSuperFileMgr();
+  if (!files || !files->Exists(templatePath)) return;
+  const std::string temp = MakeUniqueTempFileName(".tmp");
+  if (temp.empty() || !files->ExtractTo(temp, templatePath, true)) {
+    LogError("Error copying %s to %s", templatePath.c_str(), temp.c_str());
+    if (!temp.empty()) RemoveFile(temp);
+    return;
+  }
+  OpenDesign(temp, false, false);
+  path = UntitledName();
+  RemoveFile(temp);
+}
+
+std::string DesignFile::NextBackupPath() const {
+  const std::string name = GetFileTitle(path);
+  std::string folder = settings_.GetAutoBackupFolder();
+  if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
+  const std::string mark(GetResString(kStrAutoBackupMark).empty()
+                             ? std::string("_AutoBackup_")
+                             : GetResString(kStrAutoBackupMark));
+  auto candidate = [&](int32_t index) {
+    return folder + name + mark + std::to_string(index) + std::string(kExtension);
+  };
+  const int32_t count = settings_.AutoBackupNumFiles;
+  if (count <= 0) return candidate(1);
+  int32_t oldest = 0;
+  std::optional<fs::file_time_type> oldestTime;
+  for (int32_t index = 0; index < count; ++index) {
+    std::optional<fs::file_time_type> time = FileTimeOf(candidate(index));
+    if (!time) return candidate(index);
+    if (!oldestTime || *time < *oldestTime) {
+      oldestTime = time;
+      oldest = index;
+    }
+  }
+  return candidate(oldest);
+}
+
+bool DesignFile::AutoBackup() {
+  const float now = scene_.Host().FrameClock();
+  if (!settings_.AutoBackupEnabled || !changedSinceBackup || host_->HasMouseCapture() ||
+      scene_.walkthrough || now - lastBackupTime < settings_.AutoBackupFreq * 60.0f) {
+    return false;
+  }
+  // A backup of a backup (a backup the user opened) is never backed up again.
+  const std::string mark = GetResString(kStrAutoBackupMark);
+  const std::string title = GetFileTitle(path);
+  if (platform::NoCaseKey(title).find(platform::NoCaseKey(
+          mark.empty() ? std::string("_AutoBackup_") : mark)) != std::string::npos) {
+    return false;
+  }
+  const bool saved = SaveDesign(NextBackupPath(), true, true, false, false);
+  // The next attempt waits a whole interval either way, but a design whose backup failed
+  // still counts as changed since its last backup.
+  lastBackupTime = now;
+  if (saved) changedSinceBackup = false;
+  return saved;
+}
+
+}  // namespace caldrix
