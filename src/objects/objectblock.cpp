@@ -84,6 +84,8 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
     Object* object = existing ? existing : table.CreateDesignObject(name);
     if (!object) continue;
     handles[saved] = object;
+    // Loaders that translate references of their own read the stream's map.
+    stream.MapHandle(saved, object->handle);
     object->Load(stream);
     if (existing) {
       inPlace.insert(existing);
@@ -92,6 +94,7 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
     }
     if (options.accept && !options.accept(*object)) {
       handles.erase(saved);
+      stream.MapHandle(saved, ObjectRef{});
       table.DiscardNow(object);
       continue;
     }
@@ -107,7 +110,12 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
       continue;
     }
     for (auto it = handles.begin(); it != handles.end();) {
-      it = it->second == object ? handles.erase(it) : std::next(it);
+      if (it->second != object) {
+        ++it;
+        continue;
+      }
+      stream.MapHandle(it->first, ObjectRef{});
+      it = handles.erase(it);
     }
     table.DiscardNow(object);
   }

@@ -96,6 +96,17 @@ TEST_F(ObjectBlockTest, TranslatesGroupReferencesAndDropsCycles) {
   EXPECT_TRUE(top == objects[1] || top == objects[2]);
 }
 
+TEST_F(ObjectBlockTest, TheStreamMapsSavedHandlesToTheLoadedObjects) {
+  auto stream = StreamOf({"[SceneObjects]=0", "[Class]=Plant", "Index=5", "Magic=50",
+                          "[Class]=Plant", "Index=6", "Magic=60", "Index=-1", "Magic=0", "Layer=0",
+                          "AdvFlags=24", "PlanShadowOffset=6", "Size=-1", "[Class]=END_OBJECTS"});
+  PersistStream reader(stream.get(), PersistStream::kRead);
+  std::vector<Object*> objects = ReadObjectBlock(reader, table);
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(reader.FindMappedHandle({5, 50}), objects[0]->handle);
+  EXPECT_EQ(reader.FindMappedHandle({6, 60}), (ObjectRef{-1, 0}));  // dropped as invalid
+}
+
 TEST_F(ObjectBlockTest, DropsObjectsInvalidAfterLoadingAndHonoursTheFilter) {
   ObjectBlockOptions options;
   options.skipTypeIds = {kGroupTypeId};
