@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -17,7 +18,6 @@
 
 #include "persist/datpackageformat.h"
 #include "persist/superfilemgr.h"
-#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 
@@ -54,10 +54,11 @@ class Library {
       std::string relative = StoredName(i);
       std::replace(relative.begin(), relative.end(), '\\', '/');
       fs::create_directories((root_ / relative).parent_path());
-      platform::WriteFileAtomic(root_ / relative, bytes);
+      // Plain writes: a scratch library needs no flush to the disk per file.
+      std::ofstream(root_ / relative, std::ios::binary) << bytes;
     }
     if (holder == kPackage)
-      platform::WriteFileAtomic(root_ / "data" / "library.dat", BuildDatPackage(sources));
+      std::ofstream(root_ / "data" / "library.dat", std::ios::binary) << BuildDatPackage(sources);
     // An installed library has not just changed: folders written a moment ago would be listed
     // afresh on every miss, since file times are too coarse to trust then.
     auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
