@@ -5,8 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "mesh/mesh.h"
@@ -110,4 +114,17 @@ BENCHMARK(BM_QueueItems)
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+// Compiled programs go to a private cache folder, never the user's.
+int main(int argc, char** argv) {
+  const std::filesystem::path cache =
+      std::filesystem::temp_directory_path() /
+      ("caldrix-bench-cache-" + std::to_string(std::random_device()()));
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(cache, ignored);
+  return 0;
+}
