@@ -5,6 +5,7 @@
 
 #include "foundation/pickrecord.h"
 #include "foundation/random.h"
+#include "foundation/stringtable.h"
 #include "objects/creatorregistry.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
@@ -108,7 +109,7 @@ void Scene::OnNotify(uint32_t code) {
   } else if (code == 1) {
     objects_.UpdateAllLayerStates(host_->ActiveViewKind());
     RequestPlanShadowRefresh();
-    host_->InvalidateViewCaches();
+    host_->ResetProbePosition();
     host_->RefreshPropertyPanel();
   }
 }
@@ -593,6 +594,20 @@ void Scene::DeleteSelection() {
     }
   }
   host_->ExecuteDeleteObjects(doomed);
+}
+
+void Scene::EditPoints() {
+  std::vector<Object*> selected;
+  GetSelectedObjects(selected, false);
+  if (selected.empty()) return;
+  host_->PressPanelButton(GetResString(6286));
+}
+
+void Scene::ShowContextHelp() {
+  if (walkthrough) return;
+  int32_t topic = host_->ToolHelpId();
+  if (topic == 0) topic = host_->PanelHelpId();
+  host_->OpenHelp(topic);
 }
 
 // ---- Picking --------------------------------------------------------------------------

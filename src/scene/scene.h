@@ -112,6 +112,11 @@ class Scene : public Control, public SceneServices {
   // Deletes the selected points in sub-object mode, else the selected objects with the
   // objects that depend on them (one command through the host).
   void DeleteSelection();
+  // Command "Editovat body": presses the panel's point-editing button when something is
+  // selected.
+  void EditPoints();
+  // F1: the current tool's help, else the property panel's; nothing during the walkthrough.
+  void ShowContextHelp();
 
   // ---- Picking ----------------------------------------------------------------------------
   // The design-wide ray pick: pool tops first (when the filter asks for them), then the

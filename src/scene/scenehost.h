@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "objects/control.h"
@@ -76,6 +77,16 @@ class SceneHost {
   virtual int32_t CurrentToolIndex() { return 5; }
   virtual void SetTool(int32_t /*index*/, bool /*flag*/) {}
   virtual void UpdateUI() {}
+  // Presses the first button of the property panel whose caption equals `caption` (case
+  // ignored); false when the panel has none.
+  virtual bool PressPanelButton(const std::string& /*caption*/) { return false; }
+  // Help ids of the current tool and of the property panel (0 when it has no controls), and
+  // the application's help for a topic.
+  virtual int32_t ToolHelpId() { return 0; }
+  virtual int32_t PanelHelpId() { return 0; }
+  virtual void OpenHelp(int32_t /*topic*/) {}
+  // The render device draws its reflection probes again.
+  virtual void ResetProbePosition() {}
 
   // ---- Undo list --------------------------------------------------------------------------
   // Executes the step as a command whose Do applies `after` and Undo `before` (through

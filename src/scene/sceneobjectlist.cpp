@@ -58,6 +58,11 @@ bool QualifiesForMarquee(Object& object, RenderPass& pass, int32_t viewKind,
 
 }  // namespace
 
+bool detail::ShowsShapeHandles(Object& object, int32_t viewKind, bool selectedOnly) {
+  return object.HasEditableOutline() && (object.flags & kBlocked) == 0 &&
+         (!selectedOnly || object.IsSelected()) && object.IsShownInView(viewKind);
+}
+
 bool RectContainsBounds(const PixelRect& rect, const Box2& bounds) {
   if (bounds.IsEmpty()) return false;
   const float values[4] = {bounds.minX, bounds.minY, bounds.maxX - 1.0f, bounds.maxY - 1.0f};

@@ -66,6 +66,10 @@ class SceneObjectList {
   // of all others of that class.
   uint32_t GetNextRenderPriority(uint32_t renderClass) const;
 
+  // Hands every object with an editable outline that is neither hidden nor locked, is shown
+  // in `viewKind` and (with `selectedOnly`) is selected to `draw`, which draws its handles.
+  template <typename Draw>
+  void DrawShapeHandles(int32_t viewKind, bool selectedOnly, const Draw& draw);
   // Lets every object re-evaluate its hidden and locked flags for `viewKind`; anything
   // queued meanwhile waits for the next close of a batch.
   void UpdateAllLayerStates(int32_t viewKind);
@@ -117,5 +121,19 @@ class ObjectListBatch {
  private:
   SceneObjectList& list_;
 };
+
+namespace detail {
+// The filter of DrawShapeHandles.
+bool ShowsShapeHandles(Object& object, int32_t viewKind, bool selectedOnly);
+}  // namespace detail
+
+template <typename Draw>
+void SceneObjectList::DrawShapeHandles(int32_t viewKind, bool selectedOnly, const Draw& draw) {
+  ObjectListBatch batch(*this);
+  for (size_t i = 0; i < updateOrder_.size(); ++i) {
+    Object* object = updateOrder_[i];
+    if (detail::ShowsShapeHandles(*object, viewKind, selectedOnly)) draw(*object);
+  }
+}
 
 }  // namespace caldrix

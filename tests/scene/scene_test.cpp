@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "foundation/stringtable.h"
+
 #include "scenefixture.h"
 
 namespace caldrix::test {
@@ -359,6 +361,22 @@ TEST_F(ScenePassTest, MixedSelectionEmptiesThePanelAndLeavesSubObjectMode) {
   scene->SelectObjects({plant});
   scene->Tick();
   EXPECT_EQ(host.shown, std::vector<Object*>{plant});
+}
+
+TEST_F(ScenePassTest, EditPointsAndContextHelp) {
+  scene->EditPoints();
+  EXPECT_TRUE(host.pressed.empty());  // nothing selected
+  SceneTestObject* a = AddClean(MakeBox(100, 0, 100, 110, 10, 110));
+  a->SetSelected(true);
+  scene->EditPoints();
+  EXPECT_EQ(host.pressed, std::vector<std::string>{GetResString(6286)});
+  host.panelHelp = 40;
+  scene->ShowContextHelp();
+  host.toolHelp = 12;
+  scene->ShowContextHelp();
+  scene->walkthrough = true;
+  scene->ShowContextHelp();
+  EXPECT_EQ(host.helpTopics, (std::vector<int32_t>{40, 12}));
 }
 
 TEST_F(ScenePassTest, SelectionBoundsFallBackToTheTerrain) {

@@ -97,6 +97,7 @@ class SceneTestObject : public Object {
     return 1;
   }
   void ClearSubSelection() override { selectedSubs.clear(); }
+  bool HasEditableOutline() override { return editableOutline; }
   Box2 GetSubObjectScreenRect(RenderPass&, int32_t id) override {
     return id >= 1 && id <= static_cast<int32_t>(subRects.size()) ? subRects[id - 1] : Box2{};
   }
@@ -113,6 +114,7 @@ class SceneTestObject : public Object {
   Point3 moved;
   Box2 planRect;
   int32_t subCount = 0;
+  bool editableOutline = false;
   std::vector<Box2> subRects;
   std::vector<int32_t> selectedSubs;
   int updates = 0;
@@ -252,6 +254,13 @@ class RecordingHost : public SceneHost {
   void ShowPropertiesOf(const std::vector<Object*>& selection) override { shown = selection; }
   void ResetPropertyPanel() override { ++panelResets; }
   void SetTool(int32_t index, bool flag) override { tools.push_back({index, flag}); }
+  bool PressPanelButton(const std::string& caption) override {
+    pressed.push_back(caption);
+    return true;
+  }
+  int32_t ToolHelpId() override { return toolHelp; }
+  int32_t PanelHelpId() override { return panelHelp; }
+  void OpenHelp(int32_t topic) override { helpTopics.push_back(topic); }
 
   uint32_t frame = 1;
   float clock = 0.0f;
@@ -265,6 +274,10 @@ class RecordingHost : public SceneHost {
   std::vector<std::vector<Object*>> deletions;
   std::vector<std::vector<SubObjectEntry>> subDeletions;
   std::vector<std::pair<int32_t, bool>> tools;
+  std::vector<std::string> pressed;
+  int32_t toolHelp = 0;
+  int32_t panelHelp = 0;
+  std::vector<int32_t> helpTopics;
 };
 
 // A registry and object table with factories for test objects, terrain and pools, and a

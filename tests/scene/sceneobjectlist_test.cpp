@@ -228,5 +228,26 @@ TEST_F(ObjectListTest, SubObjectMarqueeTakesSelectedObjectsOnly) {
   EXPECT_TRUE(out.empty());
 }
 
+TEST_F(ObjectListTest, ShapeHandlesOfVisibleEditableOutlines) {
+  SceneObjectList list;
+  SceneTestObject* outline = Make();
+  SceneTestObject* selectedOutline = Make();
+  SceneTestObject* lockedOutline = Make();
+  SceneTestObject* plain = Make();
+  for (SceneTestObject* o : {outline, selectedOutline, lockedOutline}) o->editableOutline = true;
+  selectedOutline->flags |= Object::kSelected;
+  lockedOutline->flags |= Object::kLocked | Object::kSelected;
+  for (Object* o : {outline, selectedOutline, lockedOutline, plain}) list.Insert(o, false);
+  std::vector<Object*> drawn;
+  list.DrawShapeHandles(0, false, [&](Object& o) { drawn.push_back(&o); });
+  std::sort(drawn.begin(), drawn.end());
+  std::vector<Object*> expected{outline, selectedOutline};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(drawn, expected);
+  drawn.clear();
+  list.DrawShapeHandles(0, true, [&](Object& o) { drawn.push_back(&o); });
+  EXPECT_EQ(drawn, Objects({selectedOutline}));
+}
+
 }  // namespace
 }  // namespace caldrix::test
