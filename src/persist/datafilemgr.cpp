@@ -1,6 +1,7 @@
 #include "persist/datafilemgr.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "foundation/log.h"
 #include "persist/datapaths.h"
@@ -265,13 +266,13 @@ void DataFileMgr::ListFilesOfKind(int32_t kind, std::string_view folder,
 
 void DataFileMgr::ListFilesContaining(std::string_view text, std::string_view folder,
                                       std::vector<std::string>& list) {
+  // Keys of what the list holds, so that a whole package is not compared with every path.
+  std::unordered_set<std::string> held;
+  for (const std::string& path : list) held.insert(platform::NoCaseKey(path));
   ForEachListed(folder, [&](const PackageEntry& entry) {
     if (!detail::ContainsNoCase(GetFileNameOfPath(entry.name), text)) return;
     std::string full = GetFullDataPath(entry.name);
-    bool listed = std::any_of(list.begin(), list.end(), [&](const std::string& held) {
-      return platform::EqualsNoCase(held, full);
-    });
-    if (!listed) list.push_back(std::move(full));
+    if (held.insert(platform::NoCaseKey(full)).second) list.push_back(std::move(full));
   });
 }
 

@@ -23,13 +23,16 @@ void DynFileMgr::Register(std::string_view path) {
   std::string full = GetFullDataPath(path);
   if (full.empty()) return;
   PathParts parts = SplitPath(full);
+  pathKeys_.insert(platform::NoCaseKey(full));
   paths_.push_back(full);
   names_.push_back(parts.name + parts.extension);
   std::string folder = parts.drive + parts.folder;
   if (!HoldsNoCase(folders_, folder)) folders_.push_back(std::move(folder));
 }
 
-bool DynFileMgr::Exists(std::string_view path) { return HoldsNoCase(paths_, path); }
+bool DynFileMgr::Exists(std::string_view path) {
+  return !pathKeys_.empty() && pathKeys_.count(platform::NoCaseKey(path)) != 0;
+}
 
 bool DynFileMgr::IsRegisteredFolder(std::string_view folder) const {
   return HoldsNoCase(folders_, folder);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_set>
+
 #include "persist/filemgr.h"
 
 namespace caldrix {
@@ -49,6 +51,7 @@ class DynFileMgr : public FileMgr {
   std::vector<std::string> folders_;
   std::vector<std::string> names_;
   std::vector<std::string> paths_;
+  std::unordered_set<std::string> pathKeys_;  // case-free keys of paths_, for Exists
 };
 
 }  // namespace caldrix
