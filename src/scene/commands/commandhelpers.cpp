@@ -1,0 +1,50 @@
+#include "scene/commands/commandhelpers.h"
+
+#include <algorithm>
+
+#include "objects/object.h"
+#include "scene/commands/commandenv.h"
+#include "scene/scene.h"
+
+namespace caldrix::detail {
+
+namespace {
+
+constexpr uint32_t kTypeHidden = 0x10000;
+constexpr uint32_t kTypeLocked = 0x20000;
+constexpr int32_t kSelectMoveTool = 5;
+
+}  // namespace
+
+void AppendUnique(std::vector<Object*>& list, Object* object) {
+  if (object && std::find(list.begin(), list.end(), object) == list.end()) list.push_back(object);
+}
+
+void AppendAttached(std::vector<Object*>& list) {
+  const size_t asked = list.size();
+  std::vector<Object*> attached;
+  for (size_t i = 0; i < asked; ++i) {
+    attached.clear();
+    list[i]->ListAttached(attached, -1);
+    for (Object* object : attached) AppendUnique(list, object);
+  }
+}
+
+bool RemoveTypeFilterEntry(std::vector<uint32_t>& filter, int32_t typeId) {
+  for (auto it = filter.begin(); it != filter.end(); ++it) {
+    if (static_cast<int32_t>(*it & 0xFFFF) != typeId) continue;
+    const bool restricted = (*it & (kTypeHidden | kTypeLocked)) != 0;
+    filter.erase(it);
+    return restricted;
+  }
+  return false;
+}
+
+void InvalidateGroundMaps(Scene& scene) {
+  scene.InvalidateGrassMap();
+  GetCommandEnv().InvalidateSnowMap();
+}
+
+void SelectMoveTool(Scene& scene) { scene.Host().SetTool(kSelectMoveTool, false); }
+
+}  // namespace caldrix::detail

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace caldrix {
+
+class Object;
+class Scene;
+
+// Small pieces the scene's commands share.
+namespace detail {
+
+// Appends `object` unless it is null or already listed.
+void AppendUnique(std::vector<Object*>& list, Object* object);
+// Appends, each once, the objects attached to the objects of `list` as it is now (only those
+// objects are asked, as the deletion and replacement commands do).
+void AppendAttached(std::vector<Object*>& list);
+// Removes the first entry of kind `typeId` from a show/hide list; true when there was one
+// and it hid or locked the kind.
+bool RemoveTypeFilterEntry(std::vector<uint32_t>& filter, int32_t typeId);
+// Grass and snow maps are rebuilt (objects appeared or vanished, or layers changed
+// visibility).
+void InvalidateGroundMaps(Scene& scene);
+// Switches to the select/move tool.
+void SelectMoveTool(Scene& scene);
+
+}  // namespace detail
+}  // namespace caldrix

@@ -1,0 +1,31 @@
+#include "scene/commands/commandscenehost.h"
+
+#include <memory>
+
+#include "objects/undolist.h"
+#include "scene/commands/deleteobjectscmd.h"
+#include "scene/commands/selectcmd.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+void CommandSceneHost::ExecuteSelectionStep(const SelectionStep& step) {
+  if (scene) undo_.Execute(std::make_unique<SelectCmd>(*scene, step));
+}
+
+void CommandSceneHost::ExecuteSubSelectionStep(const SubSelectionStep& step) {
+  if (scene) undo_.Execute(std::make_unique<SubSelectCmd>(*scene, step));
+}
+
+void CommandSceneHost::ExecuteDeleteObjects(const std::vector<Object*>& objects) {
+  if (!scene || objects.empty()) return;
+  undo_.Execute(
+      std::make_unique<DeleteObjectsCmd>(*scene, DeleteObjectsCmd::kDeleteStringId, objects));
+}
+
+void CommandSceneHost::ExecuteDeleteSubObjects(const std::vector<SubObjectEntry>& entries) {
+  if (!scene || entries.empty()) return;
+  (void)entries;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,50 @@
+#include "scene/commands/deleteobjectscmd.h"
+
+#include "scene/commands/commandhelpers.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+DeleteObjectsCmd::DeleteObjectsCmd(Scene& scene, int32_t stringId)
+    : Cmd(stringId, kMergeNone), scene_(scene) {}
+
+DeleteObjectsCmd::DeleteObjectsCmd(Scene& scene, int32_t stringId,
+                                   const std::vector<Object*>& objects)
+    : DeleteObjectsCmd(scene, stringId) {
+  for (Object* object : objects) detail::AppendUnique(objects_, object);
+}
+
+DeleteObjectsCmd::~DeleteObjectsCmd() {
+  if (!inScene_) HandOver(objects_);
+}
+
+std::unique_ptr<DeleteObjectsCmd> DeleteObjectsCmd::FromSelection(Scene& scene, int32_t stringId) {
+  std::vector<Object*> selected;
+  scene.GetSelectedObjects(selected, false);
+  if (selected.empty()) return nullptr;
+  std::unique_ptr<DeleteObjectsCmd> command(new DeleteObjectsCmd(scene, stringId, selected));
+  detail::AppendAttached(command->objects_);
+  return command;
+}
+
+void DeleteObjectsCmd::RemoveAll() {
+  for (Object* object : objects_) scene_.RemoveObject(object);
+  inScene_ = false;
+}
+
+void DeleteObjectsCmd::AddAll() {
+  for (Object* object : objects_) scene_.AddObject(object);
+  inScene_ = true;
+}
+
+void DeleteObjectsCmd::Do() {
+  NoteDo();
+  RemoveAll();
+}
+
+void DeleteObjectsCmd::Undo() {
+  NoteUndo();
+  AddAll();
+}
+
+}  // namespace caldrix
