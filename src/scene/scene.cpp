@@ -9,6 +9,7 @@
 #include "objects/creatorregistry.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
+#include "scene/scenebounds.h"
 #include "scene/scenepool.h"
 #include "scene/sceneterrain.h"
 #include "scene/spatialgrid.h"
@@ -17,27 +18,8 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kBlocked = Object::kHidden | Object::kLocked;
-
-bool IsUsableBox(const Box3& b) {
-  return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.minZ) &&
-         std::isfinite(b.maxX) && std::isfinite(b.maxY) && std::isfinite(b.maxZ) && !b.IsEmpty();
-}
-
-// The ground rectangle (x, z) of a box; empty when the box is empty or not finite there.
-Box2 GroundRect(const Box3& b) {
-  Box2 r;
-  if (!(std::isfinite(b.minX) && std::isfinite(b.maxX) && std::isfinite(b.minZ) &&
-        std::isfinite(b.maxZ))) {
-    return r;
-  }
-  if (b.minX > b.maxX || b.minZ > b.maxZ) return r;
-  r.minX = b.minX;
-  r.minY = b.minZ;
-  r.maxX = b.maxX;
-  r.maxY = b.maxZ;
-  return r;
-}
+using detail::GroundRect;
+using detail::IsUsableBox;
 
 void Unite(Box2& to, const Box2& r) {
   if (r.IsEmpty()) return;
@@ -462,7 +444,7 @@ void Scene::GetSelectedSubObjects(std::vector<SubObjectEntry>& out) {
   const std::vector<Object*>& order = objects_.UpdateOrder();
   for (size_t i = 0; i < order.size(); ++i) {
     Object* object = order[i];
-    if ((object->flags & kBlocked) || !object->IsSelected()) continue;
+    if ((object->flags & detail::kBlockedFlags) || !object->IsSelected()) continue;
     ids.clear();
     object->ListSubObjects(ids);
     for (int32_t id : ids) {
@@ -490,7 +472,8 @@ void Scene::ClearSubSelection(const std::vector<SubObjectEntry>* entries) {
     const std::vector<Object*>& order = objects_.UpdateOrder();
     for (size_t i = 0; i < order.size(); ++i) {
       Object* object = order[i];
-      if (!(object->flags & kBlocked) && object->IsSelected()) object->ClearSubSelection();
+      if (!(object->flags & detail::kBlockedFlags) && object->IsSelected())
+        object->ClearSubSelection();
     }
   }
   MarkSelectionChanged();

@@ -7,6 +7,7 @@
 #include "objects/object.h"
 #include "objects/typeids.h"
 #include "scene/parallelchunks.h"
+#include "scene/scenebounds.h"
 
 namespace caldrix {
 
@@ -27,8 +28,6 @@ void EraseFirst(std::vector<Object*>& order, Object* object) {
   if (it != order.end()) order.erase(it);
 }
 
-constexpr uint32_t kBlocked = Object::kHidden | Object::kLocked;
-
 // Whether a group has at least one member (through nested groups) that is not a group, is
 // neither hidden nor locked and is shown in the view. `depth` stops a cyclic membership.
 bool GroupHasReachableMember(Object& group, int32_t viewKind, int depth) {
@@ -41,7 +40,8 @@ bool GroupHasReachableMember(Object& group, int32_t viewKind, int depth) {
       if (GroupHasReachableMember(*member, viewKind, depth + 1)) return true;
       continue;
     }
-    if ((member->flags & kBlocked) == 0 && member->IsShownInView(viewKind)) return true;
+    if ((member->flags & detail::kBlockedFlags) == 0 && member->IsShownInView(viewKind))
+      return true;
   }
   return false;
 }
@@ -52,14 +52,14 @@ bool QualifiesForMarquee(Object& object, RenderPass& pass, int32_t viewKind,
   if (object.IsKindOf(kGroupTypeId) && !GroupHasReachableMember(object, viewKind, 0)) {
     return false;
   }
-  if ((object.flags & kBlocked) != 0 || !object.IsShownInView(viewKind)) return false;
+  if ((object.flags & detail::kBlockedFlags) != 0 || !object.IsShownInView(viewKind)) return false;
   return RectContainsBounds(rect, object.GetPlanBounds(pass));
 }
 
 }  // namespace
 
 bool detail::ShowsShapeHandles(Object& object, int32_t viewKind, bool selectedOnly) {
-  return object.HasEditableOutline() && (object.flags & kBlocked) == 0 &&
+  return object.HasEditableOutline() && (object.flags & detail::kBlockedFlags) == 0 &&
          (!selectedOnly || object.IsSelected()) && object.IsShownInView(viewKind);
 }
 
@@ -208,7 +208,7 @@ void SceneObjectList::CollectSubObjectsInRect(RenderPass& pass, int32_t viewKind
   std::vector<int32_t> ids;
   for (size_t i = 0; i < updateOrder_.size(); ++i) {
     Object* object = updateOrder_[i];
-    if ((object->flags & kBlocked) != 0 || !object->IsSelected() ||
+    if ((object->flags & detail::kBlockedFlags) != 0 || !object->IsSelected() ||
         !object->IsShownInView(viewKind)) {
       continue;
     }

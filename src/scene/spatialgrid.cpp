@@ -8,6 +8,7 @@
 #include "foundation/pickrecord.h"
 #include "foundation/rays.h"
 #include "objects/object.h"
+#include "scene/scenebounds.h"
 #include "scene/sceneobjectlist.h"
 #include "scene/sceneterrain.h"
 
@@ -42,11 +43,7 @@ void SetRange(Object& object, const CellRange& range) {
 
 bool IsFinite(float v) { return std::isfinite(v); }
 
-// Non-empty and finite on all three axes.
-bool IsUsableBox(const Box3& b) {
-  return IsFinite(b.minX) && IsFinite(b.minY) && IsFinite(b.minZ) && IsFinite(b.maxX) &&
-         IsFinite(b.maxY) && IsFinite(b.maxZ) && !b.IsEmpty();
-}
+using detail::IsUsableBox;
 
 void AddBox(Box3& to, const Box3& b) {
   to.AddPoint(b.Min());

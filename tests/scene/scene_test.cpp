@@ -11,17 +11,8 @@
 namespace caldrix::test {
 namespace {
 
-// A scene with a 10 × 10-tile terrain of 100 inches, grid built, nothing dirty.
-class ScenePassTest : public SceneTest {
+class ScenePassTest : public TerrainSceneTest {
  protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    terrain = MakeTerrain();
-    scene->AddObject(terrain);
-    terrain->dirtyBits = 0;
-    scene->BuildGrid();
-  }
-
   // Runs one pass in a new frame and returns the objects rebuilt in it.
   std::vector<SceneTestObject*> Pass(const std::vector<SceneTestObject*>& watched) {
     std::vector<int> before;
@@ -34,8 +25,6 @@ class ScenePassTest : public SceneTest {
     }
     return rebuilt;
   }
-
-  FakeTerrain* terrain = nullptr;
 };
 
 using Rebuilt = std::vector<SceneTestObject*>;

@@ -336,4 +336,18 @@ class SceneTest : public ::testing::Test {
   std::unique_ptr<Scene> scene;
 };
 
+// The scene over a 10 × 10-tile terrain of 100 inches, grid built, nothing dirty.
+class TerrainSceneTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    terrain = MakeTerrain();
+    scene->AddObject(terrain);
+    terrain->dirtyBits = 0;
+    scene->BuildGrid();
+  }
+
+  FakeTerrain* terrain = nullptr;
+};
+
 }  // namespace caldrix::test

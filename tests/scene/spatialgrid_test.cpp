@@ -10,19 +10,9 @@ namespace caldrix::test {
 namespace {
 
 // A 10 × 10 grid of 100-inch cells over the fake terrain.
-class SpatialGridTest : public SceneTest {
+class SpatialGridTest : public TerrainSceneTest {
  protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    terrain = MakeTerrain();
-    scene->AddObject(terrain);
-    terrain->dirtyBits = 0;
-    scene->BuildGrid();
-  }
-
   std::vector<Object*> Cell(int32_t x, int32_t z) { return scene->Grid().ObjectsInCell(x, z); }
-
-  FakeTerrain* terrain = nullptr;
 };
 
 TEST_F(SpatialGridTest, FilesObjectsByTheirGroundRectangle) {
