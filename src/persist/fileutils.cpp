@@ -88,6 +88,13 @@ std::string MakeUniqueTempFileName(std::string_view extension) {
 }
 
 bool IsCustomDataPath(std::string_view path) {
+  // A ".." could lead the prefix test out of the folder it names: such paths never count.
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
   std::string customData = GetCustomDataFolder();
   std::string folder = GetFullFolderOfPath(path);
   return !customData.empty() && StartsWithNoCase(folder, customData);

@@ -15,7 +15,8 @@ namespace caldrix {
 // after 50 attempts.
 std::string MakeUniqueTempFileName(std::string_view extension);
 
-// True when the folder of `path` lies in the user's custom data folder.
+// True when the folder of `path` lies in the user's custom data folder; never for a path
+// with a ".." component.
 bool IsCustomDataPath(std::string_view path);
 
 // False for NUL, tab and " * / : < > ? \ |.

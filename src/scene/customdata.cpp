@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kPackagePrefix = "Custom Data\\scene\\custom";
+constexpr std::string_view kPreviewPrefix = "Custom Data\\Preview\\scene\\custom";
 constexpr std::string_view kPackageFolder = "Custom Data\\scene\\";
 constexpr size_t kMaxIdDigits = 20;
 
@@ -169,8 +170,10 @@ void CustomDataPackage::CloseScratch() {
 
 bool CustomDataPackage::AddFile(const std::string& key, const std::string& source,
                                 const std::string& name, bool model, PersistStream& design) {
-  if (!IsSafeCustomDataFile(source) || !StartsWithNoCase(name, kPackagePrefix) ||
-      HasParentStep(name) || EncodePackageEntryName(name).size() > kPackageMaxNameBytes) {
+  const bool packagedName =
+      StartsWithNoCase(name, kPackagePrefix) || StartsWithNoCase(name, kPreviewPrefix);
+  if (!IsSafeCustomDataFile(source) || !packagedName || HasParentStep(name) ||
+      EncodePackageEntryName(name).size() > kPackageMaxNameBytes) {
     LogWarning("Not packing %s: it does not lie inside the user's custom data folder", key.c_str());
     skipped_.push_back(key);
     return true;

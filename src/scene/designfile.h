@@ -57,6 +57,10 @@ struct DesignVersion {
 // the revision; versions 412 to 416 are accepted.
 DesignVersion DecodeDesignVersion(uint32_t fileVersion);
 
+// The drawing's size in inches: "DrawingSize" at the print scale ("PrintScaleWorld" /
+// "PrintScalePaper"), each side clamped to 32 .. 36000; the size of a new design's terrain.
+void GetDrawingSize(const Settings& settings, float& width, float& depth);
+
 // The design's per-kind hidden and locked list as "FilterCount" and one "Filter%d" entry per
 // kind ("%d,%s": the hidden 0x10000 and locked 0x20000 bits and the kind's name).
 void SaveTypeFilter(PersistStream& stream, const std::vector<uint32_t>& filter);

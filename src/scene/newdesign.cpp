@@ -51,9 +51,9 @@ void RemoveFile(const std::string& path) {
   }
 }
 
-// The drawing's size in inches: the paper's drawing size at the print scale, each side
-// within what the terrain can be.
-void DrawingSize(const Settings& settings, float& width, float& depth) {
+}  // namespace
+
+void GetDrawingSize(const Settings& settings, float& width, float& depth) {
   const float scale =
       settings.PrintScalePaper != 0.0f ? settings.PrintScaleWorld / settings.PrintScalePaper : 1.0f;
   width = std::clamp(scale * settings.DrawingSize[0], kMinTerrainSize, kMaxTerrainSize);
@@ -61,8 +61,6 @@ void DrawingSize(const Settings& settings, float& width, float& depth) {
   if (!(width == width)) width = kMinTerrainSize;
   if (!(depth == depth)) depth = kMinTerrainSize;
 }
-
-}  // namespace
 
 void DesignFile::Close() {
   ObjectTable* table = GetObjectTable();
@@ -108,7 +106,7 @@ void DesignFile::ResetDocument() {
       Object* terrain = dynamic_cast<Object*>(control);
       float width = 0.0f;
       float depth = 0.0f;
-      DrawingSize(settings_, width, depth);
+      GetDrawingSize(settings_, width, depth);
       host_->ResizeTerrain(width, depth);
       scene_.AddObject(terrain);
     }
@@ -126,7 +124,7 @@ void DesignFile::NewDocument() {
   settings_.PhotoTimeOfDay = 0;
   float width = 0.0f;
   float depth = 0.0f;
-  DrawingSize(settings_, width, depth);
+  GetDrawingSize(settings_, width, depth);
   host_->ResetViewCameras(width, depth);
   scene_.modified = false;
   changedSinceBackup = false;

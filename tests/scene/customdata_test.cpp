@@ -1,0 +1,232 @@
+#include "scene/customdata.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "designfixture.h"
+
+namespace caldrix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Wide(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    out.push_back(c);
+    out.push_back('\0');
+  }
+  return out;
+}
+
+std::string Narrow(std::string_view wide) {
+  std::string out;
+  for (size_t i = 0; i + 1 < wide.size(); i += 2) out.push_back(wide[i]);
+  return out;
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::set<std::string> FilesUnder(const fs::path& root) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error);
+       it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_regular_file(error)) names.insert(it->path().string());
+  }
+  return names;
+}
+
+class CustomDataTest : public DesignTest {
+ protected:
+  void SetUp() override {
+    DesignTest::SetUp();
+    WriteBytes(Native("Custom Data\\Textures\\rock.jpg"), "ROCK-PICTURE");
+    WriteBytes(Native("Custom Data\\Preview\\Textures\\preview_rock.dds"), "PREVIEW");
+    WriteBytes(Native("Custom Data\\Textures\\rock.inf"), "INFO");
+  }
+
+  // Saves a design whose one object uses the user's texture, with packing on.
+  std::string SavePacked(const std::string& name, const std::string& texture) {
+    DesignWorld world;
+    world.design->NewDocument();
+    world.Add(3.0f, 0x17000001, texture);
+    EXPECT_TRUE(world.design->SaveDesign(PathOf(name), false, false, true, true));
+    unpacked = world.design->unpackedFiles();
+    return TempDir::Read(dir.path() / name);
+  }
+  // The package offset of line 1 and the package line's value.
+  static uint64_t PackageOffset(const std::string& bytes) {
+    return std::stoull(Narrow(bytes.substr(2 + 2 * 17, 2 * 16)));
+  }
+  static std::string PackageLine(const std::string& bytes) {
+    const uint64_t at = PackageOffset(bytes);
+    const size_t end = bytes.find(Wide("\r\n"), at);
+    return Narrow(bytes.substr(at, end - at));
+  }
+
+  std::vector<std::string> unpacked;
+};
+
+TEST(DesignPackagePathTest, OnlyDigitIdsNameAPackage) {
+  EXPECT_EQ(DesignPackagePath("12345"), "Custom Data\\scene\\custom12345.dat");
+  EXPECT_EQ(DesignPackagePath(""), "");
+  EXPECT_EQ(DesignPackagePath("12a"), "");
+  EXPECT_EQ(DesignPackagePath("123456789012345678901"), "");  // 21 digits
+  EXPECT_EQ(DesignPackageId("custom data\\SCENE\\Custom77.DAT"), "77");
+  for (const char* hostile :
+       {"Custom Data\\scene\\custom.dat", "Custom Data\\scene\\custom1\\..\\..\\x.dat",
+        "..\\..\\evil.dat", "\\tmp\\evil.dat", "C:\\evil.dat", "Custom Data\\scene\\custom1.datx",
+        "Custom Data\\scene\\custom1 .dat"}) {
+    EXPECT_EQ(DesignPackageId(hostile), "") << hostile;
+  }
+  EXPECT_NE(NewDesignPackageId(), NewDesignPackageId());
+}
+
+TEST_F(CustomDataTest, PackedDesignCarriesItsFilesToTheNextOpen) {
+  const std::string bytes = SavePacked("a.oyp", "Custom Data\\Textures\\rock.jpg");
+  EXPECT_TRUE(unpacked.empty());
+  const uint64_t offset = PackageOffset(bytes);
+  ASSERT_GT(offset, 100u);
+  const std::string line = PackageLine(bytes);
+  ASSERT_EQ(line.rfind("CustomDataPath=Custom Data\\scene\\custom", 0), 0u) << line;
+  const std::string id = DesignPackageId(line.substr(15));
+  ASSERT_FALSE(id.empty());
+  // Line 1 holds the offset right-aligned in 16 characters.
+  const std::string value = Narrow(bytes.substr(2 + 2 * 17, 2 * 16));
+  EXPECT_EQ(value, std::string(16 - std::to_string(offset).size(), ' ') + std::to_string(offset));
+  EXPECT_EQ(bytes.substr(offset + 2 * (line.size() + 2), 4), "!!!!");
+
+  DesignWorld world;
+  ASSERT_TRUE(world.design->OpenDesign(PathOf("a.oyp"), false, false));
+  EXPECT_TRUE(world.design->hasCustomData);
+  ASSERT_EQ(world.Objects().size(), 1u);
+  const std::string texture = world.Objects()[0]->texture;
+  EXPECT_EQ(texture, "Custom Data\\scene\\custom" + id + "_1\\Textures\\rock.jpg");
+  auto stream = files->Open(texture, TextMode::kAnsi);
+  ASSERT_TRUE(stream);
+  std::string read(static_cast<size_t>(stream->Size()), '\0');
+  stream->Read(read.data(), read.size());
+  EXPECT_EQ(read, "ROCK-PICTURE");
+  EXPECT_TRUE(
+      files->Exists("Custom Data\\Preview\\scene\\custom" + id + "_1\\Textures\\preview_rock.dds"));
+  EXPECT_TRUE(files->Exists("Custom Data\\scene\\custom" + id + "_1\\Textures\\rock.inf"));
+
+  // Saving again packs the files anew from the mounted package, one generation on.
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("b.oyp"), false, false, false, true));
+  const std::string again = TempDir::Read(dir.path() / "b.oyp");
+  const std::string id2 = DesignPackageId(PackageLine(again).substr(15));
+  ASSERT_FALSE(id2.empty());
+  EXPECT_NE(id2, id);
+  EXPECT_NE(again.find(Wide("Custom Data\\scene\\custom" + id2 + "_2\\Textures\\rock.jpg")),
+            std::string::npos);
+  EXPECT_NE(again.find("ROCK-PICTURE"), std::string::npos);
+}
+
+TEST_F(CustomDataTest, AHostilePackagePathWritesNothingOutsideTheUsersFolder) {
+  const std::string bytes = SavePacked("a.oyp", "Custom Data\\Textures\\rock.jpg");
+  const uint64_t offset = PackageOffset(bytes);
+  const std::string line = PackageLine(bytes);
+  const std::string rest = bytes.substr(offset + 2 * (line.size() + 2));
+  const std::set<std::string> before = FilesUnder(TestRoot());
+  for (const char* hostile :
+       {"..\\..\\..\\evil.dat", "Custom Data\\scene\\..\\..\\..\\evil.dat",
+        "Custom Data\\scene\\custom1\\..\\..\\..\\evil.dat", "\\tmp\\evil.dat", "C:\\evil.dat",
+        "Custom Data\\scene\\custom12x.dat", "Custom Data\\Textures\\rock.jpg"}) {
+    const std::string design =
+        bytes.substr(0, offset) + Wide("CustomDataPath=") + Wide(hostile) + Wide("\r\n") + rest;
+    WriteBytes(dir.path() / "hostile.oyp", design);
+    DesignWorld world;
+    EXPECT_TRUE(world.design->OpenDesign(PathOf("hostile.oyp"), false, false)) << hostile;
+    std::set<std::string> after = FilesUnder(TestRoot());
+    after.erase((dir.path() / "hostile.oyp").string());
+    EXPECT_EQ(after, before) << hostile;
+    EXPECT_EQ(TempDir::Read(Native("Custom Data\\Textures\\rock.jpg")), "ROCK-PICTURE");
+  }
+}
+
+TEST_F(CustomDataTest, PrivateFilesAreNeverPackedAndTheSaveSaysSo) {
+  WriteBytes(Native(GetUserDataFolder() + "secret.txt"), "PRIVATE-KEY");
+  std::error_code error;
+  fs::create_symlink(Native(GetUserDataFolder() + "secret.txt"),
+                     Native("Custom Data\\Textures\\link.jpg"), error);
+  ASSERT_FALSE(error);
+  for (const char* texture :
+       {"Custom Data\\..\\secret.txt", "Custom Data\\Textures\\..\\..\\secret.txt",
+        "Custom Data\\Textures\\link.jpg"}) {
+    messages.clear();
+    const std::string bytes = SavePacked("a.oyp", texture);
+    EXPECT_EQ(bytes.find("PRIVATE-KEY"), std::string::npos) << texture;
+    if (std::string_view(texture).find("..") != std::string_view::npos) {
+      // Never taken for a custom file: the reference stays as it was written.
+      EXPECT_EQ(bytes.find(Wide("Texture=Custom Data\\scene\\")), std::string::npos) << texture;
+    } else {
+      EXPECT_EQ(unpacked.size(), 1u) << texture;
+      EXPECT_TRUE(SawMessage("nebylo možné zabalit")) << texture;
+    }
+  }
+  // A referenced file that is missing is said as well; its missing companions are not.
+  messages.clear();
+  SavePacked("b.oyp", "Custom Data\\Textures\\gone.jpg");
+  ASSERT_EQ(unpacked.size(), 1u);
+  EXPECT_EQ(unpacked[0], "Custom Data\\Textures\\gone.jpg");
+  EXPECT_TRUE(SawMessage("gone.jpg"));
+}
+
+TEST_F(CustomDataTest, DamagedPackagesAreNotExtractedAndTheDesignStillOpens) {
+  const std::string bytes = SavePacked("a.oyp", "Custom Data\\Textures\\rock.jpg");
+  const uint64_t offset = PackageOffset(bytes);
+  const std::string line = PackageLine(bytes);
+  const uint64_t header = offset + 2 * (line.size() + 2);
+  const fs::path package = Native(DesignPackagePath(DesignPackageId(line.substr(15))));
+
+  std::string unknownVersion = bytes;
+  unknownVersion[header + 4] = 101;
+  WriteBytes(dir.path() / "v.oyp", unknownVersion);
+  {
+    DesignWorld world;
+    EXPECT_TRUE(world.design->OpenDesign(PathOf("v.oyp"), false, false));
+    EXPECT_EQ(world.Objects().size(), 1u);
+  }
+  EXPECT_FALSE(fs::exists(package));
+
+  for (uint64_t cut : {header + 6, header + 20, static_cast<uint64_t>(bytes.size() - 3)}) {
+    WriteBytes(dir.path() / "cut.oyp", bytes.substr(0, cut));
+    DesignWorld world;
+    EXPECT_TRUE(world.design->OpenDesign(PathOf("cut.oyp"), false, false)) << cut;
+    EXPECT_EQ(world.Objects().size(), 1u) << cut;
+  }
+  // An offset past the end is passed over.
+  std::string farOffset = bytes;
+  farOffset.replace(2 + 2 * 17, 2 * 16, Wide("        99999999"));
+  WriteBytes(dir.path() / "far.oyp", farOffset);
+  DesignWorld world;
+  EXPECT_TRUE(world.design->OpenDesign(PathOf("far.oyp"), false, false));
+}
+
+TEST_F(CustomDataTest, AMountedPackageIsNeverOverwritten) {
+  SavePacked("a.oyp", "Custom Data\\Textures\\rock.jpg");
+  const std::string bytes = TempDir::Read(dir.path() / "a.oyp");
+  const fs::path package =
+      Native(DesignPackagePath(DesignPackageId(PackageLine(bytes).substr(15))));
+  {
+    DesignWorld world;
+    ASSERT_TRUE(world.design->OpenDesign(PathOf("a.oyp"), false, false));
+  }
+  ASSERT_TRUE(fs::exists(package));
+  const std::string extracted = TempDir::Read(package);
+  WriteBytes(package, extracted + "MARK");
+  DesignWorld world;
+  ASSERT_TRUE(world.design->OpenDesign(PathOf("a.oyp"), false, false));
+  EXPECT_EQ(TempDir::Read(package), extracted + "MARK");
+}
+
+}  // namespace
+}  // namespace caldrix::test

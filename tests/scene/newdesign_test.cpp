@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "designfixture.h"
+
+namespace caldrix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingDesignHost : public DesignHost {
+ public:
+  void ResizeTerrain(float width, float depth) override { sizes.push_back({width, depth}); }
+  std::vector<std::pair<float, float>> sizes;
+};
+
+class BackupTest : public DesignTest {
+ protected:
+  void SetUp() override {
+    DesignTest::SetUp();
+    world = std::make_unique<DesignWorld>();
+    world->design->NewDocument();
+    world->Add(1.0f, 0x17000001);
+    Settings& settings = *world->settings;
+    settings.AutoBackupEnabled = true;
+    settings.AutoBackupFreq = 10;
+    settings.AutoBackupNumFiles = 3;
+    settings.AutoBackupDir = PathOf("backups") + "\\";
+    world->design->path = PathOf("garden.oyp");
+    world->design->changedSinceBackup = true;
+  }
+  // Moves the frame clock on past the backup interval.
+  void Later() { world->host.clock += 601.0f; }
+  fs::path Backup(int index) const {
+    return dir.path() / "backups" / ("garden_AutoBackup_" + std::to_string(index) + ".oyp");
+  }
+
+  std::unique_ptr<DesignWorld> world;
+};
+
+TEST_F(BackupTest, BackupsWaitForAChangeAndTheIntervalThenRotate) {
+  EXPECT_FALSE(world->design->AutoBackup());  // the interval has not passed
+  Later();
+  world->design->changedSinceBackup = false;
+  EXPECT_FALSE(world->design->AutoBackup());  // nothing changed
+  for (int i = 0; i < 3; ++i) {
+    world->design->changedSinceBackup = true;
+    Later();
+    ASSERT_TRUE(world->design->AutoBackup()) << i;
+    EXPECT_TRUE(fs::exists(Backup(i))) << i;
+    EXPECT_FALSE(world->design->changedSinceBackup);
+  }
+  // All three exist: the oldest is replaced.
+  const auto now = fs::file_time_type::clock::now();
+  fs::last_write_time(Backup(0), now - std::chrono::hours(1));
+  fs::last_write_time(Backup(1), now - std::chrono::hours(3));
+  fs::last_write_time(Backup(2), now - std::chrono::hours(2));
+  EXPECT_EQ(world->design->NextBackupPath(), PathOf("backups/garden_AutoBackup_1.oyp"));
+  // A backup leaves the design's own path and modified flag alone.
+  EXPECT_EQ(world->design->path, PathOf("garden.oyp"));
+}
+
+TEST_F(BackupTest, ABackupOfABackupIsNeverMade) {
+  world->design->path = PathOf("garden_AUTOBACKUP_2.oyp");
+  Later();
+  EXPECT_FALSE(world->design->AutoBackup());
+  EXPECT_TRUE(world->design->changedSinceBackup);
+}
+
+TEST_F(BackupTest, AFailedBackupKeepsTheDesignChangedSinceBackup) {
+  std::ofstream(dir.path() / "backups") << "a file where the folder should be";
+  Later();
+  EXPECT_FALSE(world->design->AutoBackup());
+  EXPECT_TRUE(world->design->changedSinceBackup);
+  EXPECT_TRUE(SawMessage("záložního souboru"));
+  // The next try waits for the next interval instead of repeating every frame.
+  messages.clear();
+  EXPECT_FALSE(world->design->AutoBackup());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST(DrawingSizeTest, ScalesAndClampsEachSide) {
+  Settings settings;
+  struct Case {
+    float world, paper, w, d, width, depth;
+  };
+  const Case cases[] = {{1, 1, 1000, 10, 1000, 32},
+                        {48, 1, 100, 50, 4800, 2400},
+                        {1000, 1, 100, 100, 36000, 36000},
+                        {1, 0, 500, 600, 500, 600}};
+  for (const Case& c : cases) {
+    settings.PrintScaleWorld = c.world;
+    settings.PrintScalePaper = c.paper;
+    settings.DrawingSize = {c.w, c.d};
+    float width = 0;
+    float depth = 0;
+    GetDrawingSize(settings, width, depth);
+    EXPECT_FLOAT_EQ(width, c.width);
+    EXPECT_FLOAT_EQ(depth, c.depth);
+  }
+}
+
+TEST_F(DesignTest, ResetLeavesOnlyAFreshTerrainOfTheDrawingSize) {
+  DesignWorld world;
+  RecordingDesignHost host;
+  DesignFile design(*world.scene, *world.settings, &host);
+  design.NewDocument();
+  world.Add(1.0f, 0x17000001);
+  world.scene->layers.AddLayer("Druhá");
+  world.scene->modified = true;
+  host.sizes.clear();
+  design.ResetDocument();
+  ASSERT_EQ(world.scene->Objects().Size(), 1u);
+  EXPECT_TRUE(world.scene->Objects().UpdateOrder()[0]->IsTerrain());
+  EXPECT_EQ(world.scene->layers.Count(), 1);
+  EXPECT_FALSE(world.scene->modified);
+  EXPECT_TRUE(design.IsUntitled());
+  ASSERT_EQ(host.sizes.size(), 1u);
+  float width = 0.0f;
+  float depth = 0.0f;
+  GetDrawingSize(*world.settings, width, depth);
+  EXPECT_FLOAT_EQ(host.sizes[0].first, width);
+  EXPECT_FLOAT_EQ(host.sizes[0].second, depth);
+  // No template ships in the library: a plain new design stays.
+  design.NewFromTemplate();
+  EXPECT_EQ(world.scene->Objects().Size(), 1u);
+}
+
+}  // namespace
+}  // namespace caldrix::test
