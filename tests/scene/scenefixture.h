@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -119,7 +120,7 @@ class SceneTestObject : public Object {
   std::vector<int32_t> selectedSubs;
   int updates = 0;
   int postUpdates = 0;
-  int picks = 0;
+  std::atomic<int> picks{0};
   std::vector<uint32_t> notifications;
   std::function<void(SceneTestObject&)> onUpdate;
   std::function<void(PickRecord&)> onPick;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "scenefixture.h"
 
@@ -249,6 +250,39 @@ TEST_F(SpatialGridTest, GridPicksEqualBruteForcePicks) {
     }
   }
   EXPECT_GT(hits, 2000);
+}
+
+TEST_F(SpatialGridTest, RayTestsRunSideBySide) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> place(0.0f, 950.0f);
+  for (int i = 0; i < 300; ++i) {
+    const float x = place(random);
+    const float z = place(random);
+    AddClean(MakeBox(x, 0, z, x + 40, 30, z + 40));
+  }
+  std::vector<std::pair<Point3, Point3>> rays;
+  for (int i = 0; i < 400; ++i) {
+    rays.push_back({{place(random), 200, place(random)}, {place(random), -20, place(random)}});
+  }
+  auto run = [&](std::vector<float>& out) {
+    for (const auto& [start, end] : rays) {
+      PickRecord pick(start, end, 0x80000, nullptr, nullptr, nullptr, 0);
+      scene->RayTest(pick);
+      out.push_back(pick.bestDistance);
+    }
+  };
+  std::vector<float> alone;
+  run(alone);
+  // Mark every cell stale, so that the parallel walks also refresh bounds side by side.
+  ++terrain->changes;
+  scene->Grid().SyncWithTerrain(scene->Objects());
+  std::vector<float> first;
+  std::vector<float> second;
+  std::thread other([&] { run(first); });
+  run(second);
+  other.join();
+  EXPECT_EQ(first, alone);
+  EXPECT_EQ(second, alone);
 }
 
 TEST_F(SpatialGridTest, ShadowCastersMeetTheLightBox) {
