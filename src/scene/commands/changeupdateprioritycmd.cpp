@@ -1,0 +1,83 @@
+#include "scene/commands/changeupdateprioritycmd.h"
+
+#include <algorithm>
+
+#include "objects/object.h"
+#include "objects/objecttable.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+ChangeUpdatePriorityCmd::ChangeUpdatePriorityCmd(Scene& scene, int32_t stringId, bool sendToBack)
+    : Cmd(stringId, kMergeNone), scene_(scene) {
+  ObjectListBatch batch(scene.Objects());
+  std::vector<Object*> candidates;
+  size_t selected = 0;
+  for (Object* object : scene.Objects().UpdateOrder()) {
+    if (object->GetUpdateGroup() != kSculptClass) continue;
+    candidates.push_back(object);
+    if (object->IsSelected()) ++selected;
+  }
+  if (selected == 0 || selected == candidates.size()) return;
+  // Equal priorities keep their list order.
+  std::stable_sort(candidates.begin(), candidates.end(), [](Object* a, Object* b) {
+    return a->GetUpdatePriority() < b->GetUpdatePriority();
+  });
+  const std::vector<Object*> before = candidates;
+  std::stable_partition(candidates.begin(), candidates.end(),
+                        [sendToBack](Object* o) { return o->IsSelected() == sendToBack; });
+  uint32_t p = kSculptClass;
+  bool changed = false;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    Object* object = candidates[i];
+    const uint32_t old = object->GetUpdatePriority();
+    ++p;
+    object->SetUpdatePriority(p);
+    records_.push_back({object->handle, old, p});
+    if (object != before[i] || old != p) changed = true;
+  }
+  if (!changed) records_.clear();
+}
+
+void ChangeUpdatePriorityCmd::Apply(bool forward) {
+  ObjectTable* table = GetObjectTable();
+  for (const PriorityRecord& record : records_) {
+    Object* object = table ? table->ResolveObject(record.object) : nullptr;
+    if (object) object->SetUpdatePriority(forward ? record.newPriority : record.oldPriority);
+  }
+  scene_.RequestUpdateResort();
+}
+
+void ChangeUpdatePriorityCmd::Do() {
+  NoteDo();
+  Apply(true);
+}
+
+void ChangeUpdatePriorityCmd::Undo() {
+  NoteUndo();
+  Apply(false);
+}
+
+std::unique_ptr<ChangeTopologyPriorityCmd> ChangeTopologyPriorityCmd::FromCommand(Scene& scene,
+                                                                                  bool sendToBack) {
+  auto command = std::make_unique<ChangeTopologyPriorityCmd>(
+      scene, sendToBack ? kToBackStringId : kToFrontStringId, sendToBack);
+  if (command->records().empty()) return nullptr;
+  return command;
+}
+
+void ChangeTopologyPriorityCmd::Do() {
+  ChangeUpdatePriorityCmd::Do();
+  if (!records_.empty() && scene_.TerrainObject()) {
+    scene_.TerrainObject()->MarkDirty(Object::kDirtyFull);
+  }
+}
+
+void ChangeTopologyPriorityCmd::Undo() {
+  ChangeUpdatePriorityCmd::Undo();
+  if (!records_.empty() && scene_.TerrainObject()) {
+    scene_.TerrainObject()->MarkDirty(Object::kDirtyFull);
+  }
+}
+
+}  // namespace caldrix
