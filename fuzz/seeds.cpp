@@ -1,0 +1,298 @@
+// Writes the seed corpora of the fuzz targets with the program's own writers:
+// fuzz_seeds <corpus folder> fills <folder>/<target>/seed-*. Files already there (regression
+// inputs) are kept.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/box3.h"
+#include "foundation/matrix.h"
+#include "foundation/subobjectid.h"
+#include "mesh/mesh.h"
+#include "mesh/meshbuilder.h"
+#include "mesh/testmaterial.h"
+#include "outline/shape.h"
+#include "persist/datpackageformat.h"
+#include "persist/dynmemstream.h"
+#include "persist/memstream.h"
+#include "persist/persiststream.h"
+
+using namespace caldrix;
+
+namespace {
+
+std::filesystem::path corpus;
+
+void Put(const char* target, const std::string& name, const std::string& bytes) {
+  const std::filesystem::path folder = corpus / target;
+  std::filesystem::create_directories(folder);
+  std::FILE* out = std::fopen((folder / ("seed-" + name)).c_str(), "wb");
+  if (!out) {
+    std::fprintf(stderr, "cannot write %s\n", (folder / name).c_str());
+    std::exit(1);
+  }
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+}
+
+std::string Bytes(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// A UTF-16LE text file as the file writer leaves it: the byte-order mark, then the lines.
+std::string Utf16File(const DynMemStream& lines) { return "\xFF\xFE" + Bytes(lines.bytes()); }
+
+// The same lines as 8-bit text.
+template <typename WriteFn>
+std::string AnsiFile(WriteFn write) {
+  MemStream stream;
+  stream.Create(1 << 20, TextMode::kAnsi);
+  {
+    PersistStream out(&stream, PersistStream::kWrite);
+    write(out);
+  }
+  return std::string(reinterpret_cast<const char*>(stream.data()), stream.Tell());
+}
+
+// ---- Persist stream -------------------------------------------------------------------------
+
+void WriteRecord(PersistStream& out, bool withBlobs) {
+  out.WriteUInt("FileVersion", 105);
+  out.WriteInt("Count", -42);
+  out.WriteUInt("Flags", 4294967295u);
+  out.WriteFloat("Scale", 2.5f, 101);
+  out.WriteVec2("Offset", 1.5f, -2.0f);
+  out.WriteVec4("Color", 0.25f, 0.5f, 0.75f, 1.0f);
+  out.WriteString("Name", "Zahrada \xC5\xA0\xC5\xA5\x61stn\xC3\xA1");
+  out.WriteText("Notes", "line one\nline two");
+  Matrix m;
+  m.TranslateXYZ(10.0f, -5.0f, 2.5f);
+  out.WriteXform(m);
+  out.WriteString("Texture", "data\\textures\\grass.jpg");
+  out.WriteObjectRef({3, 77});
+  if (withBlobs) {
+    std::string packable(2000, 'a');
+    for (size_t i = 0; i < packable.size(); i += 7) packable[i] = static_cast<char>('a' + i % 5);
+    out.WriteBlob(packable.data(), static_cast<uint32_t>(packable.size()));
+    std::vector<uint8_t> noise(300);
+    uint32_t state = 12345;
+    for (uint8_t& b : noise) b = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+    out.WriteBlob(noise.data(), static_cast<uint32_t>(noise.size()));
+    out.WriteUInt("HexBytes", 40);
+    out.WriteHexLines(noise.data(), 40);
+  }
+  out.WriteString("Tail", "end");
+  out.WriteEntry("", "");
+  out.WriteString("After", "the empty line");
+}
+
+void PersistSeeds() {
+  for (bool blobs : {true, false}) {
+    DynMemStream lines;
+    {
+      PersistStream out(&lines, PersistStream::kWrite);
+      WriteRecord(out, blobs);
+    }
+    Put("persist_stream", blobs ? "utf16-blobs" : "utf16", Utf16File(lines));
+    Put("persist_stream", blobs ? "ansi-blobs" : "ansi",
+        AnsiFile([&](PersistStream& out) { WriteRecord(out, blobs); }));
+  }
+}
+
+// ---- Outline files --------------------------------------------------------------------------
+
+std::string ShapeFile(const Shape& shape, int32_t classId, bool selectedOnly) {
+  DynMemStream lines;
+  PersistStream out(&lines, PersistStream::kWrite);
+  shape.Save(out, classId, selectedOnly);
+  return Utf16File(lines);
+}
+
+void ShapeSeeds() {
+  Shape square;
+  square.allowHoles = true;
+  square.SetFromPoints(Matrix(), {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}}, {0, 0, 0, 0},
+                       true);
+  Put("shape_file", "square", ShapeFile(square, 0x1234, false));
+
+  Shape hole;
+  hole.SetFromPoints(Matrix(), {{20, 0, 20}, {40, 0, 20}, {20, 0, 40}}, {0, 0, 0}, true);
+  hole.curves.curves[0]->SetWinding(0);
+  CurveList both;
+  CopyCurves(both, square.curves);
+  CopyCurves(both, hole.curves);
+  Shape holed;
+  holed.allowHoles = true;
+  holed.TakeCurves(both);
+  holed.matrix.TranslateXYZ(50, 3, -20);
+  Put("shape_file", "holed", ShapeFile(holed, 7, false));
+
+  // Every point type on an open path: corner, free cubic, smooth, automatic, arc.
+  Shape path;
+  path.SetFromPoints(Matrix(),
+                     {{0, 0, 0}, {30, 1, 10}, {60, 2, 0}, {90, 0, 30}, {120, 5, 0}, {150, 0, 40}},
+                     {0, 1, 2, 3, 4, 0}, false);
+  Put("shape_file", "open-path", ShapeFile(path, 0, false));
+  path.selection = {SubObjectId::Make(1, 0), SubObjectId::Make(2, 0), SubObjectId::Make(3, 0)};
+  Put("shape_file", "selected", ShapeFile(path, 0, true));
+}
+
+// ---- Mesh records ---------------------------------------------------------------------------
+
+class RecordBytes {
+ public:
+  RecordBytes& U32(uint32_t v) { return Raw(&v, 4); }
+  RecordBytes& U16(uint16_t v) { return Raw(&v, 2); }
+  RecordBytes& F32(float v) { return Raw(&v, 4); }
+  RecordBytes& Raw(const void* p, size_t n) {
+    bytes.append(static_cast<const char*>(p), n);
+    return *this;
+  }
+  RecordBytes& Material(const std::string& name, int32_t group) {
+    U32(static_cast<uint32_t>(name.size())).Raw(name.data(), name.size()).U32(group);
+    const float uv[8] = {1, 0, 0, 0, 0, 1, 0, 0};
+    Raw(uv, sizeof uv);
+    const uint8_t cull = 1;
+    return Raw(&cull, 1);
+  }
+  std::string bytes;
+};
+
+const MeshVertex kSquare[4] = {{{0, 0, 0}, {0, 1, 0}, 0, 0},
+                               {{10, 0, 0}, {0, 1, 0}, 1, 0},
+                               {{10, 0, 10}, {0, 1, 0}, 1, 1},
+                               {{0, 0, 10}, {0, 1, 0}, 0, 1}};
+
+// Loads a record with the program's reader and writes it again with its writer.
+std::string Resaved(const std::string& record, int version) {
+  MemStream in;
+  in.Attach(static_cast<const void*>(record.data()), record.size(), TextMode::kAnsi);
+  Mesh mesh;
+  if (!LoadMeshGeometry(mesh, in, version, false, nullptr, false)) {
+    std::fprintf(stderr, "seed record refused\n");
+    std::exit(1);
+  }
+  DynMemStream out;
+  mesh.Save(out, nullptr);
+  return Bytes(out.bytes());
+}
+
+// A current-layout record of the square with optional sections, built field by field.
+std::string SquareRecord(bool skin, bool tree, uint32_t morphs, bool pointData, bool vertexData) {
+  RecordBytes b;
+  b.U32(0x42424242).U32(4).U32(2).U32(skin).U32(tree).U32(4).U32(morphs);
+  b.U32(pointData ? 4 : 0).U32(vertexData ? 4 : 0).U32(0).U32(0).U32(0).U32(0);
+  b.Material("grass", 3);
+  b.Raw(kSquare, sizeof kSquare);
+  for (int i = 0; i < 4; ++i) b.U32(0);
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) b.U32(i);
+  if (skin) {
+    for (int i = 0; i < 4; ++i) {
+      const SkinWeights w{{static_cast<uint8_t>(i), 1, 0, 0}, {0.75f, 0.25f, 0}};
+      b.Raw(&w, sizeof w);
+    }
+  }
+  if (tree) {
+    // One node with one item and two absent children, then the end marker.
+    b.U32(1);
+    const uint8_t rest[29] = {};
+    b.Raw(rest, sizeof rest);
+    const uint8_t item[28] = {};
+    b.Raw(item, sizeof item);
+    b.U32(0xFFFFFFFF).U32(0xFFFFFFFF).U32(0xFFFFFFFF);
+  }
+  for (uint32_t i : {0u, 1u, 2u, 3u}) b.U32(i);  // hull
+  for (uint32_t m = 0; m < morphs; ++m) {
+    b.U32(0x15824374);
+    for (int i = 0; i < 5; ++i) b.U32(0);
+    for (const MeshVertex& v : kSquare)
+      b.F32(v.position.x).F32(v.position.y + m + 1).F32(v.position.z);
+  }
+  if (pointData) {
+    for (int i = 0; i < 16; ++i) b.F32(0.5f);
+  }
+  if (vertexData) {
+    for (uint32_t i = 0; i < 4; ++i) b.U32(0xFF00FF00u + i);
+  }
+  return b.bytes;
+}
+
+std::string LegacyRecord(bool skin) {
+  RecordBytes b;
+  b.U32(0x44444444).U32(4).U32(2).U32(skin);
+  b.Material("old", 8);
+  b.Raw(kSquare, sizeof kSquare);
+  for (uint16_t i : {0, 1, 2, 0, 2, 3}) b.U16(i);
+  if (skin) {
+    for (int i = 0; i < 4; ++i) {
+      const SkinWeights w{{0, 0, 0, 0}, {1, 0, 0}};
+      b.Raw(&w, sizeof w);
+    }
+  }
+  return b.bytes;
+}
+
+void MeshSeeds() {
+  test::TestMaterialServices materials;
+  SetMeshMaterialServices(&materials);
+  // Mode byte: bit 0 legacy layout, bit 1 flipped winding, bit 2 dynamic.
+  const std::string current(1, '\0'), legacy(1, '\1');
+
+  MeshBuilder builder(true);
+  Box3 box;
+  box.minX = box.minY = box.minZ = -1;
+  box.maxX = box.maxY = box.maxZ = 1;
+  builder.AddBox(box, Matrix(), 1.0f, true, 0.0f, false);
+  MeshList meshes;
+  builder.EmitMesh(meshes, test::MakeMaterial("box", 8), true);
+  DynMemStream boxRecord;
+  meshes.at(0)->Save(boxRecord, nullptr);
+  Put("mesh_record", "box", current + Bytes(boxRecord.bytes()));
+  Put("mesh_record", "box-flipped-dynamic", std::string(1, '\6') + Bytes(boxRecord.bytes()));
+
+  Put("mesh_record", "square-plain",
+      current + Resaved(SquareRecord(false, false, 0, false, false), 105));
+  Put("mesh_record", "square-all-sections",
+      current + Resaved(SquareRecord(true, false, 2, true, true), 105));
+  // The legacy tree is skipped on reading, so only a hand-built record carries one.
+  Put("mesh_record", "square-tree", current + SquareRecord(false, true, 0, false, false));
+  Put("mesh_record", "square-five-morphs", current + SquareRecord(false, false, 5, false, false));
+  Put("mesh_record", "legacy", legacy + LegacyRecord(false));
+  Put("mesh_record", "legacy-skin", legacy + LegacyRecord(true));
+  SetMeshMaterialServices(nullptr);
+}
+
+// ---- Data packages --------------------------------------------------------------------------
+
+void PackageSeeds() {
+  const std::vector<PackageSource> sources = {
+      {"data\\default\\resinfo.txt", "\xFF\xFEn\0a\0m\0e\0=\0x\0\r\0\n\0", kPackageEntryKindInfo},
+      {"data\\plants\\rose.cxm", "rose model bytes"},
+      {"data\\textures\\Wood.jpg", std::string(600, '\x5A'), kPackageEntryKindFile, true},
+      {"data\\plants\\sub\\oak.cxm", "oak"},
+      {"data\\empty.txt", ""},
+  };
+  Put("dat_package", "library", BuildDatPackage(sources));
+  Put("dat_package", "wide-offsets", BuildDatPackage(sources, true));
+  Put("dat_package", "one-entry", BuildDatPackage({{"data\\a.txt", "a"}}));
+  Put("dat_package", "empty", BuildDatPackage({}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
+    return 2;
+  }
+  corpus = argv[1];
+  PersistSeeds();
+  ShapeSeeds();
+  MeshSeeds();
+  PackageSeeds();
+  return 0;
+}
