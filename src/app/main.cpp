@@ -1,7 +1,28 @@
-// The program's entry point. Until the application frame exists it states what the program
-// is and which switches it will take.
+// The program's entry point. Until the application frame exists it opens a design (the
+// sample design of the data library unless one is named) and prints what it holds.
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/log.h"
+#include "foundation/stringtable.h"
+#include "objects/creatorregistry.h"
+#include "objects/objecttable.h"
+#include "objects/sceneservices.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/filestream.h"
+#include "persist/logfile.h"
+#include "persist/persiststream.h"
+#include "persist/settings.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
+#include "platform/text.h"
+#include "scene/customdata.h"
+#include "scene/designfile.h"
+#include "scene/scene.h"
 
 namespace {
 
@@ -18,12 +39,97 @@ constexpr const char* kBanner =
     "  -fps                  show the frame rate\n"
     "  -author=<w>x<h>       fixed window size for authoring (at least 100x100)\n";
 
+constexpr const char* kSampleDesign = "data\\samples\\sample.oyp";
+
+// The kinds the design file names in its objects block, with how often each appears: the
+// objects of kinds this build cannot make yet are left out of the scene but still listed.
+std::map<std::string, int> ClassesInFile(const std::string& path) {
+  std::map<std::string, int> classes;
+  caldrix::FileStream file;
+  if (!file.Open(path, caldrix::FileStream::kRead, caldrix::TextMode::kDetect)) return classes;
+  caldrix::PersistStream stream(&file, caldrix::PersistStream::kRead);
+  if (!stream.SeekKey("[SceneObjects]")) return classes;
+  std::string name;
+  while (stream.SeekKey("[Class]") && stream.ReadString("[Class]", name)) {
+    if (caldrix::platform::EqualsNoCase(name, "END_OBJECTS")) break;
+    ++classes[name];
+  }
+  return classes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  using namespace caldrix;
   std::printf(kBanner, CALDRIX_VERSION);
+  std::string requested;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) return 0;
+    if (argv[i][0] != '-') requested = argv[i];
   }
-  return 0;
+  std::optional<std::filesystem::path> programFolder = platform::ProgramFolder();
+  if (!programFolder) {
+    std::fprintf(stderr, "caldrix: the program folder (with default.ini and data/) is missing\n");
+    return 1;
+  }
+  LoadStringTable(*programFolder);
+  LogFile log;
+  log.Open();
+  LogMessage("Welcome to %s (build %s)", GetAppShortName().c_str(), CALDRIX_VERSION);
+
+  SuperFileMgr files;
+  SetSuperFileMgr(&files);
+  InstallCustomDataHooks(&files);
+  CreatorRegistry& registry = GetCreatorRegistry();
+  RegisterObjectTypes(registry);
+  ObjectTable table(registry);
+  SetObjectTable(&table);
+  auto scene = std::make_unique<Scene>(table.AllocHandle());
+  SetSceneServices(scene.get());
+  Settings settings;
+  DesignFile design(*scene, settings);
+  design.NewDocument();
+
+  const std::string path =
+      GetFullDataPath(requested.empty() ? std::string(kSampleDesign) : requested);
+  int result = 0;
+  std::printf("\nDesign: %s\n", path.c_str());
+  if (!design.OpenDesign(path, false, false)) {
+    std::printf("The design could not be opened; the log %s says why.\n",
+                std::string(LogFile::kDefaultPath).c_str());
+    result = 1;
+  } else {
+    std::printf("File version: %u%s\n", design.fileVersion,
+                design.hasCustomData ? ", with a custom-data package" : "");
+    float width = 0.0f;
+    float depth = 0.0f;
+    GetDrawingSize(settings, width, depth);
+    std::printf("Drawing: %.0f x %.0f in\n", width, depth);
+    std::printf("Layers (%d):\n", scene->layers.Count());
+    for (int32_t i = 0; i < scene->layers.Count(); ++i) {
+      const Layer& layer = scene->layers.layers[static_cast<size_t>(i)];
+      std::printf("  %s%s%s%s\n", layer.name.c_str(),
+                  i == scene->layers.current ? " (current)" : "", layer.hidden ? " (hidden)" : "",
+                  layer.locked ? " (locked)" : "");
+    }
+    std::printf("Objects in the file:\n");
+    for (const auto& [name, count] : ClassesInFile(path)) {
+      std::printf("  %-16s %d\n", name.c_str(), count);
+    }
+    std::printf("Objects opened: %zu (kinds whose library is not in this build yet stay closed)\n",
+                scene->Objects().Size());
+    std::printf("Price list (%zu):\n", design.priceList.entries.size());
+    for (const auto& entry : design.priceList.entries) {
+      std::printf("  %s\t%s\t%s\t%s\n", entry[0].c_str(), entry[1].c_str(), entry[2].c_str(),
+                  entry[3].c_str());
+    }
+  }
+  design.Close();
+  table.FlushDeletes();
+  SetSceneServices(nullptr);
+  scene.reset();
+  SetObjectTable(nullptr);
+  InstallCustomDataHooks(nullptr);
+  SetSuperFileMgr(nullptr);
+  return result;
 }

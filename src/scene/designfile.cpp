@@ -277,7 +277,8 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
   const std::string helpText = host_->HelpBarText();
   host_->SetHelpBarText(autoBackup ? FormatMessageById(kStrSavingBackup, {})
                                    : FormatMessageById(kStrSaving, GetFileNameOfPath(target)));
-  int error = kSaveWriteFailed;
+  // Without a temporary file nothing was written: that is no full disk.
+  int error = temp.empty() ? kSaveOther : kSaveWriteFailed;
   bool saved = !temp.empty() && WriteDesignFile(temp, pack);
   if (saved) {
     // The complete file replaces the target in one step; the target's folder may lie on

@@ -282,3 +282,21 @@ TEST_F(DesignTest, QuerySaveChangesFollowsTheAnswer) {
 
 }  // namespace
 }  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(DesignTest, TheSampleDesignOfTheLibraryOpens) {
+  DesignWorld world;
+  const std::string sample =
+      PortableFromNative(std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/samples/sample.oyp");
+  ASSERT_TRUE(world.design->OpenDesign(sample, false, false));
+  EXPECT_EQ(world.scene->layers.Count(), 2);
+  // The plants open here; the deck and the fence wait for their libraries.
+  EXPECT_EQ(world.Objects().size(), 3u);
+  EXPECT_EQ(world.design->priceList.entries.size(), 2u);
+  EXPECT_FALSE(world.design->hasCustomData);
+}
+
+}  // namespace
+}  // namespace caldrix::test

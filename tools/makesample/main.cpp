@@ -1,0 +1,124 @@
+// Writes the sample design of the data library (data/samples/sample.oyp) with the program's
+// own design writer: two layers, a few plants, a fence and a deck, a short price list.
+// Usage: makesample <output.oyp>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "foundation/log.h"
+#include "foundation/stringtable.h"
+#include "objects/controlcreator.h"
+#include "objects/creatorregistry.h"
+#include "objects/object.h"
+#include "objects/objecttable.h"
+#include "objects/sceneservices.h"
+#include "objects/typetable.h"
+#include "persist/nativepath.h"
+#include "persist/persiststream.h"
+#include "persist/settings.h"
+#include "scene/designfile.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+namespace {
+
+// A placed design object of any kind: where it stands and its name, the keys every kind of
+// the sample writes after the base keys.
+class SampleObject : public Object {
+ public:
+  SampleObject(const ObjectRef& handle, int32_t typeId) : Object(handle), typeId_(typeId) {}
+  int32_t GetTypeId() const override { return typeId_; }
+  const char* GetTypeName() const override { return FindTypeInfo(typeId_)->name; }
+  void Update() override {}
+  int32_t GetSurfaceDepth() override { return 3; }
+  void GetDisplayName(std::string& name, int32_t& textId, int32_t) override {
+    name = label;
+    textId = 0;
+  }
+  Box3 GetBox3() override {
+    Box3 box;
+    box.AddPoint({position.x - 24, 0, position.z - 24});
+    box.AddPoint({position.x + 24, 48, position.z + 24});
+    return box;
+  }
+  Matrix GetXform() override { return Matrix::Identity; }
+  void Save(PersistStream& stream) override {
+    Object::Save(stream);
+    stream.WriteVec4("Pos", position.x, position.y, position.z, 0.0f);
+    stream.WriteString("Name", label);
+  }
+  Point3 position;
+  std::string label;
+
+ private:
+  int32_t typeId_;
+};
+
+class SampleCreator : public ControlCreator {
+ public:
+  explicit SampleCreator(int32_t typeId) : typeId_(typeId) {}
+  Control* Create(const ObjectRef& handle) override { return new SampleObject(handle, typeId_); }
+  int32_t GetTypeId() const override { return typeId_; }
+  const char* GetTypeName() const override { return FindTypeInfo(typeId_)->name; }
+  void BuildPropTemplate() override {}
+
+ private:
+  int32_t typeId_;
+};
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) {
+  using namespace caldrix;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: makesample <output.oyp>\n");
+    return 2;
+  }
+  LoadStringTable(CALDRIX_SOURCE_DIR);
+  CreatorRegistry& registry = GetCreatorRegistry();
+  RegisterObjectTypes(registry);
+  SampleCreator plants(kPlantTypeId);
+  SampleCreator fences(kFenceTypeId);
+  SampleCreator decks(kDeckTypeId);
+  registry.AttachFactory(kPlantTypeId, &plants);
+  registry.AttachFactory(kFenceTypeId, &fences);
+  registry.AttachFactory(kDeckTypeId, &decks);
+  ObjectTable table(registry);
+  SetObjectTable(&table);
+  Scene scene(table.AllocHandle());
+  SetSceneServices(&scene);
+  Settings settings;
+  DesignFile design(scene, settings);
+  design.NewDocument();
+
+  scene.layers.AddLayer("Výsadba");
+  struct Placed {
+    int32_t typeId;
+    int32_t layer;
+    float x, z;
+    const char* label;
+  };
+  const Placed placed[] = {{kDeckTypeId, 0, 600, 400, "Terasa"},
+                           {kFenceTypeId, 0, 0, 0, "Plot u silnice"},
+                           {kPlantTypeId, 1, 220, 180, "Buk lesní"},
+                           {kPlantTypeId, 1, 340, 150, "Levandule"},
+                           {kPlantTypeId, 1, 460, 210, "Růže"}};
+  for (const Placed& p : placed) {
+    auto* object = static_cast<SampleObject*>(table.CreateObject(p.typeId));
+    object->layer = p.layer;
+    object->position = {p.x, 0, p.z};
+    object->label = p.label;
+    scene.AddObject(object);
+  }
+  design.priceList.entries = {{"Kůra", "m3", "850", "Mulč pod keře"},
+                              {"Štěrk 8/16", "t", "620", "Cesta"}};
+  const std::string target = PortableFromNative(std::filesystem::absolute(argv[1]));
+  const bool saved = design.SaveDesign(target, false, true, false, false);
+  SetSceneServices(nullptr);
+  SetObjectTable(nullptr);
+  if (!saved) return 1;
+  std::printf("makesample: wrote %s\n", argv[1]);
+  return 0;
+}
