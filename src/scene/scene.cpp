@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/check.h"
 #include "foundation/pickrecord.h"
 #include "foundation/random.h"
 #include "foundation/stringtable.h"
@@ -121,6 +122,13 @@ void Scene::RequestPlanShadowRefresh() {
 
 void Scene::AddObject(Object* object) {
   if (!object) return;
+  // Listed twice, an object would be rebuilt twice a pass and outlive its removal in the
+  // lists. (One that is being removed may come back: undo of a deletion.)
+  const std::vector<Object*>& queued = objects_.QueuedInserts();
+  const bool listed =
+      ((object->flags & Object::kInScene) && !(object->flags & Object::kRemovedFromScene)) ||
+      std::find(queued.begin(), queued.end(), object) != queued.end();
+  CALDRIX_CHECK_RETURN(!listed);
   objects_.Insert(object, true);
   object->MarkDirty(Object::kDirtyFull);
   if (object->IsTerrain()) {

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "foundation/log.h"
 #include "foundation/stringtable.h"
 
 #include "scenefixture.h"
@@ -42,6 +43,28 @@ TEST_F(ScenePassTest, NewObjectIsRebuiltAloneAndFiled) {
   EXPECT_EQ(plant->postUpdates, 1);
   EXPECT_EQ(plant->gridMinX, 1);
   EXPECT_EQ(Pass({old, plant}), Rebuilt{});
+}
+
+TEST_F(ScenePassTest, AnObjectIsListedOnce) {
+  SceneTestObject* plant = Make();
+  LogCapture log;
+  scene->AddObject(plant);
+  scene->AddObject(plant);
+  {
+    ObjectListBatch batch(scene->Objects());
+    SceneTestObject* queued = Make();
+    scene->AddObject(queued);
+    scene->AddObject(queued);
+    // Removed and added again inside a batch: back once.
+    scene->RemoveObject(plant);
+    scene->AddObject(plant);
+  }
+  EXPECT_EQ(log.Count(), 2u);
+  const std::vector<Object*>& order = scene->Objects().UpdateOrder();
+  EXPECT_EQ(order.size(), 3u);
+  EXPECT_EQ(std::count(order.begin(), order.end(), plant), 1);
+  EXPECT_TRUE(plant->flags & Object::kInScene);
+  EXPECT_FALSE(plant->flags & Object::kRemovedFromScene);
 }
 
 TEST_F(ScenePassTest, TerrainChangeRebuildsWhatStandsOnIt) {
