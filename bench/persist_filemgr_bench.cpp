@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,7 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLookups = 100000;
+// CTest runs every benchmark once as a smoke test; a few thousand lookups show it works.
+const int kLookups = std::getenv("CALDRIX_BENCH_SMOKE") ? 2000 : 100000;
 constexpr int kFolders = 20;
 
 enum Holder { kLooseFiles = 0, kPackage = 1 };
