@@ -12,6 +12,7 @@
 #include "foundation/box3.h"
 #include "foundation/matrix.h"
 #include "foundation/stringtable.h"
+#include "foundation/subobjectid.h"
 #include "objects/cmd.h"
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"
@@ -53,7 +54,14 @@ class Thing : public Object {
     name = tag;
     textId = 0;
   }
-  Box3 GetBox3() override { return box; }
+  // With an outline, the box of its first curve's points.
+  Box3 GetBox3() override {
+    if (!hasShape || shape.curves.empty()) return box;
+    Box3 b;
+    for (const CurvePoint& point : shape.curves[0]->points) b.AddPoint(point.position);
+    b.maxY += 1;
+    return b;
+  }
   Matrix GetXform() override { return xform; }
   void SetXform(const Matrix& m) override { xform = m; }
   uint32_t GetUpdatePriority() override { return updatePriority; }
@@ -73,6 +81,47 @@ class Thing : public Object {
     box.Transform(m);
   }
   Shape* GetShape() override { return hasShape ? &shape : nullptr; }
+  // Point ids of the first curve, selected ones in the outline's selection.
+  void ListSubObjects(std::vector<int32_t>& ids) override {
+    if (!hasShape || shape.curves.empty()) return;
+    for (size_t i = 0; i < shape.curves[0]->points.size(); ++i) {
+      ids.push_back(SubObjectId::Make(static_cast<int>(i), 0, shape.shapeIndex));
+    }
+  }
+  bool IsSubObjectSelected(int32_t id) override {
+    return std::find(shape.selection.begin(), shape.selection.end(), id) != shape.selection.end();
+  }
+  int32_t SelectSubObject(int32_t id, bool select) override {
+    auto it = std::find(shape.selection.begin(), shape.selection.end(), id);
+    if (select && it == shape.selection.end()) shape.selection.push_back(id);
+    if (!select && it != shape.selection.end()) shape.selection.erase(it);
+    std::sort(shape.selection.begin(), shape.selection.end());
+    return 1;
+  }
+  void ClearSubSelection() override { shape.selection.clear(); }
+  // The default rules, on the test's own outline.
+  bool CanSplitAt(int32_t id) override {
+    if (!hasShape || shape.curves.empty() || shape.curves[0]->closed) return false;
+    const int point = SubObjectId::PointIndex(id);
+    return SubObjectId::ShapeIndex(id) == 0 && SubObjectId::CurveIndex(id) == 0 && point > 0 &&
+           point + 1 < static_cast<int>(shape.curves[0]->points.size());
+  }
+  bool CanJoinWith(int32_t id, const SubObjectEntry& other) override {
+    Shape* theirs = other.object ? other.object->GetShape() : nullptr;
+    if (!hasShape || !theirs || theirs == &shape) return false;
+    auto isEnd = [](const Shape& s, int32_t end) {
+      if (s.curves.empty() || s.curves[0]->closed || SubObjectId::CurveIndex(end) != 0) {
+        return false;
+      }
+      const int p = SubObjectId::PointIndex(end);
+      return p == 0 || p + 1 == static_cast<int>(s.curves[0]->points.size());
+    };
+    return isEnd(shape, id) && isEnd(*theirs, other.id);
+  }
+  void SetPoints(const std::vector<Point3>& points) {
+    hasShape = true;
+    shape.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0), false);
+  }
   void TakeShape(const Shape& source, int32_t, const std::vector<Prop>&) override {
     hasShape = true;
     shape.CopyFrom(source, shape.shapeIndex);
@@ -122,8 +171,21 @@ class ThingCreator : public ControlCreator {
 };
 
 // The environment of the tests: messages and map invalidations are recorded; a copied
-// attached object finds its host as the first new object whose box holds its attach point.
-class TestCommandEnv : public BasicCommandEnv {};
+// attached object finds its host as the first new object whose box holds its attach point
+// in the ground plane.
+class TestCommandEnv : public BasicCommandEnv {
+ public:
+  bool PlaceOnHost(Object& copy, const Point3& point, const std::vector<Object*>& hosts) override {
+    for (Object* host : hosts) {
+      const Box3 b = host->GetBox3();
+      if (point.x >= b.minX && point.x <= b.maxX && point.z >= b.minZ && point.z <= b.maxZ) {
+        static_cast<Thing&>(copy).host = host;
+        return true;
+      }
+    }
+    return false;
+  }
+};
 
 // What undo and redo must restore exactly: the scene's objects with their layer, group and
 // priorities, the selection, the layers, the show/hide list and the modified flag.

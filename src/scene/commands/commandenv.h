@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/point3.h"
+
 namespace caldrix {
+
+class Object;
 
 // What the scene's commands ask of the application beyond the scene and its host: the snow
 // map, the information messages that tell the user why a new object was made visible, and
@@ -20,6 +24,12 @@ class CommandEnv {
   virtual void ShowInformation(int32_t stringId) = 0;
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;
+  // Places a copy of an attached object (a door, a gate, an accent) on one of `hosts` near
+  // `attachPoint`, where the original was attached; true when it found a host among them.
+  // The attachment record and the host search belong to the attached kinds; this default
+  // asks the object to place itself and checks the host it chose.
+  virtual bool PlaceOnHost(Object& copy, const Point3& attachPoint,
+                           const std::vector<Object*>& hosts);
 };
 
 // The stand-in: every request is recorded.

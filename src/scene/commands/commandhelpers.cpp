@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "objects/object.h"
+#include "objects/objectblock.h"
+#include "objects/objecttable.h"
 #include "scene/commands/commandenv.h"
 #include "scene/scene.h"
 
@@ -46,5 +48,20 @@ void InvalidateGroundMaps(Scene& scene) {
 }
 
 void SelectMoveTool(Scene& scene) { scene.Host().SetTool(kSelectMoveTool, false); }
+
+std::vector<Object*> CopyAttachedOnto(const std::vector<Object*>& attached,
+                                      const std::vector<Object*>& hosts) {
+  std::vector<Object*> copies;
+  for (Object* original : attached) {
+    Object* copy = CloneObject(original);
+    if (!copy) continue;
+    if (GetCommandEnv().PlaceOnHost(*copy, original->GetAttachPoint(), hosts)) {
+      copies.push_back(copy);
+    } else if (ObjectTable* table = GetObjectTable()) {
+      table->DiscardNow(copy);
+    }
+  }
+  return copies;
+}
 
 }  // namespace caldrix::detail

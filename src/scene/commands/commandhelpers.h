@@ -24,6 +24,10 @@ bool RemoveTypeFilterEntry(std::vector<uint32_t>& filter, int32_t typeId);
 void InvalidateGroundMaps(Scene& scene);
 // Switches to the select/move tool.
 void SelectMoveTool(Scene& scene);
+// Copies each of `attached` and places the copy on one of `hosts`; the copies that found a
+// host are returned, the others are discarded at once (they never entered the scene).
+std::vector<Object*> CopyAttachedOnto(const std::vector<Object*>& attached,
+                                      const std::vector<Object*>& hosts);
 
 }  // namespace detail
 }  // namespace caldrix
