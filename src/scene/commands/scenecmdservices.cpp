@@ -1,5 +1,6 @@
 #include "scene/commands/scenecmdservices.h"
 
+#include "scene/designfile.h"
 #include "scene/scene.h"
 
 namespace caldrix {
@@ -8,8 +9,22 @@ bool SceneCmdServices::IsModified() const { return scene_.modified; }
 
 void SceneCmdServices::NoteChange() {
   scene_.modified = true;
-  changedSinceBackup = true;
-  modifiedTime_ = scene_.Host().FrameClock();
+  const float now = scene_.Host().FrameClock();
+  if (design_) {
+    design_->changedSinceBackup = true;
+    design_->modifiedTime = now;
+  } else {
+    changedSinceBackup_ = true;
+    modifiedTime_ = now;
+  }
+}
+
+float SceneCmdServices::modifiedTime() const {
+  return design_ ? design_->modifiedTime : modifiedTime_;
+}
+
+bool SceneCmdServices::changedSinceBackup() const {
+  return design_ ? design_->changedSinceBackup : changedSinceBackup_;
 }
 
 void SceneCmdServices::ClearModified() { scene_.modified = false; }
