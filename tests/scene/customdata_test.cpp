@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "designfixture.h"
@@ -13,25 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Wide(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    out.push_back(c);
-    out.push_back('\0');
-  }
-  return out;
-}
-
 std::string Narrow(std::string_view wide) {
   std::string out;
   for (size_t i = 0; i + 1 < wide.size(); i += 2) out.push_back(wide[i]);
   return out;
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 std::set<std::string> FilesUnder(const fs::path& root) {

@@ -1,55 +1,18 @@
 #include "scene/designfile.h"
 
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
 
 #include "designfixture.h"
+#include "support/unprivileged.h"
 
 namespace caldrix::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Wide(std::string_view ascii) {
-  std::string out;
-  for (char c : ascii) {
-    out.push_back(c);
-    out.push_back('\0');
-  }
-  return out;
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// Runs `body` in a child process without the super-user's power to ignore permissions and
-// returns its exit code; 77 when the child could not drop its privileges.
-int RunUnprivileged(const std::function<int()>& body) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (geteuid() == 0) {
-      __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-      __user_cap_data_struct none[2] = {};
-      if (syscall(SYS_capset, &header, none) != 0) _exit(77);
-    }
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 // What a loaded design holds, in update order: kind, size, layer and texture of each
 // object, the layers and the type filter.

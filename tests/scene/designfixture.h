@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,23 @@
 #include "support/tempdir.h"
 
 namespace caldrix::test {
+
+// UTF-16LE code units of ASCII text, as design files hold it.
+inline std::string Wide(std::string_view ascii) {
+  std::string out;
+  for (char c : ascii) {
+    out.push_back(c);
+    out.push_back('\0');
+  }
+  return out;
+}
+
+// Replaces `file` with `bytes`, making its folders.
+inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
 
 // A design object with keys of its own: a size and a texture path, which it mounts from a
 // design package on loading as object loaders do.
