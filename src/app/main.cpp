@@ -13,6 +13,8 @@
 #include "objects/sceneservices.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/fatalerror.h"
 #include "persist/filestream.h"
 #include "persist/logfile.h"
 #include "persist/persiststream.h"
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
   Settings settings;
   DesignFile design(*scene, settings);
   design.NewDocument();
+  InstallFatalErrorPath(
+      [&design] { design.WriteRecoveryCopy(GetUserDataFolder() + "temp\\Recovery.oyp"); });
 
   const std::string path =
       GetFullDataPath(requested.empty() ? std::string(kSampleDesign) : requested);
@@ -124,6 +128,7 @@ int main(int argc, char** argv) {
                   entry[3].c_str());
     }
   }
+  InstallFatalErrorPath({});
   design.Close();
   table.FlushDeletes();
   SetSceneServices(nullptr);

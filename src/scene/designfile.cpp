@@ -478,6 +478,11 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   return true;
 }
 
+bool DesignFile::WriteRecoveryCopy(std::string_view target) {
+  if (loadCounter > 0 || saveCounter > 0 || !scene_.modified) return false;
+  return SaveDesign(target, true, true, false, false);
+}
+
 bool DesignFile::QuerySaveChanges(uint32_t messageId) {
   if (!scene_.modified) return true;
   const int answer = ShowMessageById(messageId, MessageKind::kQuestionYesNoCancel);

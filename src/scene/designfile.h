@@ -121,6 +121,11 @@ class DesignFile {
   // The file the next automatic backup goes to.
   std::string NextBackupPath() const;
 
+  // The fatal-error path's copy of a modified design (an automatic-backup save of a copy);
+  // never while a design is being read or written, when the scene may be half made. True
+  // when a copy was written.
+  bool WriteRecoveryCopy(std::string_view path);
+
   // The files a save could not put into its package (refused or unreadable); the save still
   // writes the design and tells the user.
   const std::vector<std::string>& unpackedFiles() const { return unpackedFiles_; }

@@ -263,3 +263,25 @@ TEST_F(DesignTest, TheSampleDesignOfTheLibraryOpens) {
 
 }  // namespace
 }  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(DesignTest, ARecoveryCopyIsWrittenOnlyForAModifiedDesignAtRest) {
+  DesignWorld world;
+  BuildSample(world);
+  const std::string copy = PathOf("recovery/Recovery.oyp");
+  EXPECT_FALSE(world.design->WriteRecoveryCopy(copy));  // nothing changed
+  world.scene->modified = true;
+  world.design->loadCounter = 1;  // a design half read
+  EXPECT_FALSE(world.design->WriteRecoveryCopy(copy));
+  world.design->loadCounter = 0;
+  ASSERT_TRUE(world.design->WriteRecoveryCopy(copy));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "recovery" / "Recovery.oyp"));
+  // The copy leaves the design as it was.
+  EXPECT_TRUE(world.scene->modified);
+  EXPECT_TRUE(world.design->IsUntitled());
+}
+
+}  // namespace
+}  // namespace caldrix::test
