@@ -1,8 +1,9 @@
 // A ".dat" data package as the data-file manager opens it: the directory is read, then every
 // entry it kept is opened, read whole and with a limit, mapped and copied, and the listings
 // walk the directory. The plain layer and the design package's layer (which also accepts the
-// alternative masking) both read each input. Packages are files, so each input is written to a
-// private program folder first.
+// alternative masking) both read each input. The same bytes are also read as a ".tex" wrapper
+// (one entry header before a masked file), which shares the entry header. Packages are files,
+// so each input is written to a private program folder first.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "persist/datafilemgr.h"
 #include "persist/dynmemstream.h"
 #include "persist/scenefilemgr.h"
+#include "persist/stdfilemgr.h"
 #include "platform/folders.h"
 
 using namespace caldrix;
@@ -75,17 +77,35 @@ void ReadAll(DataFileMgr& package) {
   package.ListFilesContaining("a", "", list);
 }
 
+void ReadTexWrapper() {
+  StdFileMgr files;
+  for (uint64_t limit : {kWholeFile, uint64_t{5}}) {
+    if (std::unique_ptr<DataStream> stream =
+            files.Open("data\\fuzz.tex", TextMode::kDetect, limit)) {
+      std::string bytes(static_cast<size_t>(std::min<uint64_t>(stream->Remaining(), 1 << 20)),
+                        '\0');
+      stream->Read(bytes.data(), bytes.size());
+    }
+  }
+  DynMemStream copy;
+  bool masked = false;
+  files.CopyData(copy, "data\\fuzz.tex", masked);
+}
+
+void WriteFile(const char* name, const uint8_t* data, size_t size) {
+  std::FILE* out = std::fopen((ProgramFolder() / "data" / name).c_str(), "wb");
+  if (!out) std::abort();
+  if (size) std::fwrite(data, 1, size, out);
+  std::fclose(out);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = fuzz::SetUpOnce();
   (void)ready;
-  const std::filesystem::path file = ProgramFolder() / "data" / "fuzz.dat";
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (!out) return 0;
-  if (size) std::fwrite(data, 1, size, out);
-  std::fclose(out);
-
+  WriteFile("fuzz.dat", data, size);
+  WriteFile("fuzz.tex", data, size);
   {
     DataFileMgr plain;
     ReadAll(plain);
@@ -94,5 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SceneFileMgr design;
     ReadAll(design);
   }
+  ReadTexWrapper();
   return 0;
 }

@@ -86,7 +86,7 @@ void WriteRecord(PersistStream& out, bool withBlobs) {
     out.WriteHexLines(noise.data(), 40);
   }
   out.WriteString("Tail", "end");
-  out.WriteEntry("", "");
+  out.stream()->WriteLine("");  // an empty line ends every forward search
   out.WriteString("After", "the empty line");
 }
 
@@ -280,6 +280,16 @@ void PackageSeeds() {
   Put("dat_package", "wide-offsets", BuildDatPackage(sources, true));
   Put("dat_package", "one-entry", BuildDatPackage({{"data\\a.txt", "a"}}));
   Put("dat_package", "empty", BuildDatPackage({}));
+  // ".tex" wrappers: a masked file behind one entry header (the writer always masks).
+  auto wrapper = [](const char* name, std::string bytes, uint32_t kind) {
+    MaskPackageBytes(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(),
+                     PackageMaskKey(bytes.size(), false));
+    return BuildTexWrapper(name, bytes, kind);
+  };
+  Put("dat_package", "wrapper-texture",
+      wrapper("data\\textures\\bark.jpg", std::string(300, '\x33'), kPackageEntryKindFile));
+  Put("dat_package", "wrapper-info",
+      wrapper("data\\default\\resinfo.txt", "plain", kPackageEntryKindInfo));
 }
 
 }  // namespace
