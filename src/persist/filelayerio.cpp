@@ -21,16 +21,16 @@ constexpr int64_t kUnixEpochAsFileTime = 116444736000000000;
 
 }  // namespace
 
-std::optional<fs::path> NativeDataPath(std::string_view path) {
+std::optional<fs::path> NativeDataPath(std::string_view path, platform::PathKind* kind) {
   std::string full = GetFullDataPath(path);
   if (full.empty()) return std::nullopt;
-  return NativeFromPortable(full);
+  return NativeFromPortable(full, nullptr, kind);
 }
 
 std::optional<fs::path> ExistingDataFile(std::string_view path) {
-  std::optional<fs::path> native = NativeDataPath(path);
-  std::error_code ec;
-  if (!native || !fs::is_regular_file(*native, ec)) return std::nullopt;
+  platform::PathKind kind = platform::PathKind::kMissing;
+  std::optional<fs::path> native = NativeDataPath(path, &kind);
+  if (!native || kind != platform::PathKind::kFile) return std::nullopt;
   return native;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "persist/filemgr.h"
+#include "platform/files.h"
 
 // File access shared by the layers of the data-file stack. Everything here is quiet: a
 // missing file is an ordinary answer for a layer, so nothing is logged.
@@ -15,7 +16,10 @@
 namespace caldrix::detail {
 
 // The native path of a data path (made full first); nothing when it cannot exist here.
-std::optional<std::filesystem::path> NativeDataPath(std::string_view path);
+// `kind`, when given, receives what stands there (mostly from cached folder listings, so
+// asking costs no system call).
+std::optional<std::filesystem::path> NativeDataPath(std::string_view path,
+                                                    platform::PathKind* kind = nullptr);
 
 // The native file of a data path when it is an existing regular file.
 std::optional<std::filesystem::path> ExistingDataFile(std::string_view path);

@@ -1,9 +1,9 @@
 #include "persist/nativepath.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
@@ -13,13 +13,17 @@ namespace caldrix {
 
 namespace {
 
-// One resolver (with its cached listings) per base folder.
+// One resolver (with its cached listings) per base folder. Lookups mostly ask the same base
+// again, which is answered without searching the table.
 const platform::DataPathResolver& ResolverFor(const std::filesystem::path& base) {
   static std::mutex mutex;
-  static std::map<std::filesystem::path, std::unique_ptr<platform::DataPathResolver>> resolvers;
+  static std::unordered_map<std::string, std::unique_ptr<platform::DataPathResolver>> resolvers;
+  static const platform::DataPathResolver* last = nullptr;
   std::lock_guard lock(mutex);
-  auto& slot = resolvers[base];
+  if (last && last->base().native() == base.native()) return *last;
+  auto& slot = resolvers[base.native()];
   if (!slot) slot = std::make_unique<platform::DataPathResolver>(base);
+  last = slot.get();
   return *slot;
 }
 
@@ -31,11 +35,23 @@ std::filesystem::path NativeFolder(const std::string& portable) {
   return std::filesystem::path(native);
 }
 
+platform::PathKind KindOf(const std::filesystem::path& native) {
+  std::error_code ec;
+  std::filesystem::file_status status = std::filesystem::status(native, ec);
+  if (ec || !std::filesystem::exists(status)) return platform::PathKind::kMissing;
+  if (std::filesystem::is_regular_file(status)) return platform::PathKind::kFile;
+  if (std::filesystem::is_directory(status)) return platform::PathKind::kFolder;
+  return platform::PathKind::kOther;
+}
+
 std::optional<std::filesystem::path> UnderBase(const std::string& baseFolder, std::string_view rest,
-                                               std::string* whyNot) {
+                                               std::string* whyNot, platform::PathKind* kind) {
   std::filesystem::path base = NativeFolder(baseFolder);
-  if (rest.empty()) return base;
-  std::optional<std::filesystem::path> native = ResolverFor(base).NativePath(rest);
+  if (rest.empty()) {
+    if (kind) *kind = KindOf(base);
+    return base;
+  }
+  std::optional<std::filesystem::path> native = ResolverFor(base).NativePath(rest, kind);
   if (!native && whyNot) *whyNot = "the path leaves its folder or holds a forbidden name";
   return native;
 }
@@ -48,8 +64,8 @@ std::string PortableFromNative(const std::filesystem::path& native) {
   return text;
 }
 
-std::optional<std::filesystem::path> NativeFromPortable(std::string_view path,
-                                                        std::string* whyNot) {
+std::optional<std::filesystem::path> NativeFromPortable(std::string_view path, std::string* whyNot,
+                                                        platform::PathKind* kind) {
   if (path.empty()) {
     if (whyNot) *whyNot = "empty path";
     return std::nullopt;
@@ -69,14 +85,18 @@ std::optional<std::filesystem::path> NativeFromPortable(std::string_view path,
   if (program.size() > userData.size()) std::swap(bases[0], bases[1]);
   for (const std::string* base : bases) {
     if (!base->empty() && StartsWithNoCase(path, *base))
-      return UnderBase(*base, path.substr(base->size()), whyNot);
+      return UnderBase(*base, path.substr(base->size()), whyNot, kind);
   }
-  if (path[0] == '\\' || path[0] == '/') return NativeFolder(std::string(path));
+  if (path[0] == '\\' || path[0] == '/') {
+    std::filesystem::path native = NativeFolder(std::string(path));
+    if (kind) *kind = KindOf(native);
+    return native;
+  }
   if (program.empty()) {
     if (whyNot) *whyNot = "the program folder is not known";
     return std::nullopt;
   }
-  return UnderBase(program, path, whyNot);
+  return UnderBase(program, path, whyNot, kind);
 }
 
 }  // namespace caldrix

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 // The one crossing between the program's portable paths (full paths with "\" separators,
 // as GetFullDataPath gives them) and the system's native paths. Everything above the file
 // layer keeps the portable form.
@@ -19,8 +21,11 @@ std::string PortableFromNative(const std::filesystem::path& native);
 // "Data\Textures\X.JPG" finds "data/textures/x.jpg") and may not leave that folder through
 // ".."; other rooted paths are taken as they are. Nothing for an empty path, a path with a
 // drive letter (it names a Windows drive this system does not have) or a refused one;
-// `whyNot`, when given, then receives an English reason for the log.
+// `whyNot`, when given, then receives an English reason for the log. `kind`, when given,
+// receives what stands at the result, mostly answered from cached folder listings without
+// asking the system (see platform::DataPathResolver for when they are refreshed).
 std::optional<std::filesystem::path> NativeFromPortable(std::string_view path,
-                                                        std::string* whyNot = nullptr);
+                                                        std::string* whyNot = nullptr,
+                                                        platform::PathKind* kind = nullptr);
 
 }  // namespace caldrix

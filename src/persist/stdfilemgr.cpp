@@ -88,10 +88,14 @@ std::string StdFileMgr::LibraryFolder() { return GetProgramFolder() + "data\\"; 
 std::unique_ptr<DataStream> StdFileMgr::Open(std::string_view path, TextMode textMode,
                                              uint64_t limit) {
   if (IsTexPath(path)) return OpenTexFile(path, limit);
-  // Opening answers both questions, exists and is a file, in one call to the system.
-  std::optional<fs::path> file = detail::NativeDataPath(path);
+  // A name the folder listings lack costs no call to the system; otherwise opening answers
+  // both questions, exists and is a file, at once.
+  platform::PathKind kind = platform::PathKind::kMissing;
+  std::optional<fs::path> file = detail::NativeDataPath(path, &kind);
   std::string bytes;
-  if (!file || !detail::ReadFileBytes(*file, 0, limit, bytes)) return nullptr;
+  if (!file || kind == platform::PathKind::kMissing ||
+      !detail::ReadFileBytes(*file, 0, limit, bytes))
+    return nullptr;
   return StreamOf(bytes, textMode);
 }
 
@@ -127,9 +131,8 @@ bool StdFileMgr::CopyData(DataStream& destination, std::string_view path, bool& 
 }
 
 bool StdFileMgr::Exists(std::string_view path) {
-  std::optional<fs::path> native = detail::NativeDataPath(path);
-  std::error_code ec;
-  return native && fs::exists(*native, ec);
+  platform::PathKind kind = platform::PathKind::kMissing;
+  return detail::NativeDataPath(path, &kind) && kind != platform::PathKind::kMissing;
 }
 
 bool StdFileMgr::IsTexFile(std::string_view path) { return IsTexPath(path); }

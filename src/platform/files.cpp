@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -14,6 +15,7 @@
 #include <random>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -100,20 +102,52 @@ bool SameTime(const timespec& a, const timespec& b) {
 // ---------------------------------------------------------------------------------------
 // Data paths
 
-struct DataPathResolver::Cache {
+namespace {
+
+// What a resolver's cache hears from the folder watches.
+class WatchListener {
+ public:
+  virtual ~WatchListener() = default;
+  // The names in `folder` changed (`name` the one concerned, empty for the folder itself).
+  virtual void Drop(const std::string& folder, std::string_view name) = 0;
+  // Changes were lost: nothing listed can be trusted.
+  virtual void DropAll() = 0;
+};
+
+// Guards every resolver's cache and the watch table: a change found while one resolver
+// looks up a path may concern a folder another resolver has listed.
+std::mutex& CacheMutex() {
+  static std::mutex* mutex = new std::mutex;
+  return *mutex;
+}
+
+}  // namespace
+
+struct DataPathResolver::Cache : WatchListener {
+  struct Entry {
+    std::string name;
+    PathKind kind = PathKind::kOther;  // kOther: the listing did not tell, ask the system
+  };
   struct Listing {
     timespec modified{};
     // The folder changed so shortly before it was listed that a later change within the
     // same clock tick would keep its time: a miss lists it again.
     bool racy = false;
+    // A watch reports every change to the folder's names, so the listing is current
+    // without asking the system.
+    bool watched = false;
+    // The folder lets us reach its entries: only then does a listed name exist for the
+    // program (a folder we may read but not search lists names it cannot open).
+    bool searchable = false;
     // Case-free key of a name -> the real names with that key, in byte order.
-    std::unordered_map<std::string, std::vector<std::string>> names;
+    std::unordered_map<std::string, std::vector<Entry>> names;
   };
 
-  std::mutex mutex;
+  ~Cache() override;
+
   std::unordered_map<std::string, Listing> folders;  // by native folder path
 
-  static bool ReadListing(const fs::path& folder, Listing& listing) {
+  static bool ReadListing(const std::string& folder, Listing& listing) {
     struct stat info;
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
     DIR* dir = ::opendir(folder.c_str());
@@ -122,68 +156,225 @@ struct DataPathResolver::Cache {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     listing.racy = now.tv_sec - info.st_mtim.tv_sec < 2;
+    listing.searchable = ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) == 0;
     listing.names.clear();
     while (dirent* entry = ::readdir(dir)) {
       std::string_view name = entry->d_name;
       if (name == "." || name == "..") continue;
-      listing.names[NoCaseKey(name)].emplace_back(name);
+      PathKind kind = entry->d_type == DT_REG   ? PathKind::kFile
+                      : entry->d_type == DT_DIR ? PathKind::kFolder
+                                                : PathKind::kOther;
+      listing.names[NoCaseKey(name)].push_back({std::string(name), kind});
     }
     ::closedir(dir);
-    for (auto& [key, names] : listing.names) std::sort(names.begin(), names.end());
+    for (auto& [key, names] : listing.names)
+      std::sort(names.begin(), names.end(),
+                [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return true;
   }
 
-  // The real name in `folder` for `name`, or nothing when there is none. Called with the
-  // mutex held.
-  std::optional<std::string> Find(const fs::path& folder, const std::string& name) {
-    auto [it, added] = folders.try_emplace(folder.native());
-    Listing& listing = it->second;
-    struct stat info;
-    bool fresh = false;
-    if (added || ::stat(folder.c_str(), &info) != 0 || !SameTime(info.st_mtim, listing.modified)) {
-      if (!ReadListing(folder, listing)) {
-        folders.erase(it);
-        return std::nullopt;
-      }
-      fresh = true;
+  // Forgets the listing of `folder` and, when `name` is given, of the folder tree that stood
+  // at `folder`/`name` (it may have been moved, removed or replaced); without a name, every
+  // folder below `folder` as well.
+  void Drop(const std::string& folder, std::string_view name) override;
+  void DropAll() override { folders.clear(); }
+
+  // The entry in `folder` for `name` (with the key `key`), or nothing when there is none.
+  // `certain` tells whether "nothing" comes from a current listing (the name is not there)
+  // rather than from a folder that could not be listed. Called with the mutex held.
+  const Entry* Find(const std::string& folder, const std::string& name, const std::string& key,
+                    bool& certain, bool& searchable);
+};
+
+namespace {
+
+// Folders watched through inotify for every resolver: one notification instance for the
+// process, since the system allows each user only a few (128 by default, shared with every
+// other program the user runs).
+struct FolderWatches {
+  int fd = -1;
+  struct Watcher {
+    WatchListener* cache;
+    std::string folder;
+  };
+  std::unordered_map<int, std::vector<Watcher>> byWatch;
+  std::unordered_set<WatchListener*> caches;
+
+  FolderWatches() { fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }
+
+  static FolderWatches& Get() {
+    // Never destroyed: resolvers held in static storage may outlive it otherwise.
+    static FolderWatches* watches = new FolderWatches;
+    return *watches;
+  }
+
+  // Starts watching `folder` for `cache`, before it is listed so that no change slips in
+  // between. False when the folder cannot be watched (no notification support, the limit of
+  // watches reached): its listing is then checked against the folder's time instead.
+  bool Watch(WatchListener* cache, const std::string& folder) {
+    if (fd < 0) return false;
+    int watch = ::inotify_add_watch(fd, folder.c_str(),
+                                    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                        IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR);
+    if (watch < 0) return false;
+    caches.insert(cache);
+    std::vector<Watcher>& watchers = byWatch[watch];
+    for (const Watcher& w : watchers) {
+      if (w.cache == cache && w.folder == folder) return true;
     }
-    auto pick = [&]() -> std::optional<std::string> {
-      auto found = listing.names.find(NoCaseKey(name));
-      if (found == listing.names.end()) return std::nullopt;
-      const std::vector<std::string>& names = found->second;
-      if (std::find(names.begin(), names.end(), name) != names.end()) return name;
-      return names.front();
-    };
-    if (std::optional<std::string> real = pick()) return real;
-    if (fresh) return std::nullopt;
-    // File times are coarse: a name made within the clock tick of the listing leaves the
-    // folder's time unchanged. A recently changed folder, or a name that exists exactly as
-    // spelled, is listed again.
-    if ((listing.racy || ::lstat((folder / name).c_str(), &info) == 0) &&
-        ReadListing(folder, listing))
-      return pick();
-    return std::nullopt;
+    watchers.push_back({cache, folder});
+    return true;
+  }
+
+  void Forget(WatchListener* cache) {
+    caches.erase(cache);
+    for (auto it = byWatch.begin(); it != byWatch.end();) {
+      std::erase_if(it->second, [&](const Watcher& w) { return w.cache == cache; });
+      if (it->second.empty()) {
+        if (fd >= 0) ::inotify_rm_watch(fd, it->first);
+        it = byWatch.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Applies every change reported since the last call: one system call when nothing
+  // changed. Called with the cache mutex held.
+  void Apply() {
+    if (fd < 0 || byWatch.empty()) return;
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        if (n < 0 && errno == EINTR) continue;
+        return;
+      }
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if (event->mask & IN_Q_OVERFLOW) {
+          // Changes were lost: nothing listed can be trusted.
+          for (WatchListener* cache : caches) cache->DropAll();
+          continue;
+        }
+        auto found = byWatch.find(event->wd);
+        if (found == byWatch.end()) continue;
+        std::string_view name = event->len ? std::string_view(event->name) : std::string_view();
+        // A changed time or permission of an entry does not change the names; entries that
+        // are folders we listed have watches of their own.
+        bool entryAttributes = (event->mask & IN_ATTRIB) && !name.empty();
+        if (!entryAttributes) {
+          for (const Watcher& w : found->second) w.cache->Drop(w.folder, name);
+        }
+        if (event->mask & IN_IGNORED) byWatch.erase(found);
+      }
+    }
   }
 };
+
+}  // namespace
+
+DataPathResolver::Cache::~Cache() { FolderWatches::Get().Forget(this); }
+
+void DataPathResolver::Cache::Drop(const std::string& folder, std::string_view name) {
+  folders.erase(folder);
+  std::string below = folder;
+  if (!name.empty()) {
+    below += '/';
+    below += name;
+    folders.erase(below);
+  }
+  below += '/';
+  std::erase_if(folders, [&](const auto& item) { return item.first.starts_with(below); });
+}
+
+const DataPathResolver::Cache::Entry* DataPathResolver::Cache::Find(const std::string& folder,
+                                                                    const std::string& name,
+                                                                    const std::string& key,
+                                                                    bool& certain,
+                                                                    bool& searchable) {
+  certain = false;
+  auto [it, added] = folders.try_emplace(folder);
+  Listing& listing = it->second;
+  struct stat info;
+  bool fresh = false;
+  if (added) {
+    listing.watched = FolderWatches::Get().Watch(this, folder);
+    if (!ReadListing(folder, listing)) {
+      folders.erase(it);
+      return nullptr;
+    }
+    fresh = true;
+  } else if (!listing.watched &&
+             (::stat(folder.c_str(), &info) != 0 || !SameTime(info.st_mtim, listing.modified))) {
+    if (!ReadListing(folder, listing)) {
+      folders.erase(it);
+      return nullptr;
+    }
+    fresh = true;
+  }
+  searchable = listing.searchable;
+  auto pick = [&]() -> const Entry* {
+    auto found = listing.names.find(key);
+    if (found == listing.names.end()) return nullptr;
+    const std::vector<Entry>& entries = found->second;
+    for (const Entry& entry : entries) {
+      if (entry.name == name) return &entry;
+    }
+    return &entries.front();
+  };
+  if (const Entry* real = pick()) return real;
+  if (fresh || listing.watched) {
+    certain = true;
+    return nullptr;
+  }
+  // File times are coarse: a name made within the clock tick of the listing leaves the
+  // folder's time unchanged. A recently changed folder, or a name that exists exactly as
+  // spelled, is listed again.
+  if ((listing.racy || ::lstat((folder + '/' + name).c_str(), &info) == 0) &&
+      ReadListing(folder, listing)) {
+    const Entry* real = pick();
+    certain = real == nullptr;
+    return real;
+  }
+  return nullptr;
+}
 
 DataPathResolver::DataPathResolver(fs::path base)
     : base_(std::move(base)), cache_(std::make_unique<Cache>()) {}
 
-DataPathResolver::~DataPathResolver() = default;
+DataPathResolver::~DataPathResolver() {
+  std::lock_guard lock(CacheMutex());
+  cache_.reset();
+}
 
 const fs::path& DataPathResolver::base() const { return base_; }
 
 void DataPathResolver::Forget() {
-  std::lock_guard lock(cache_->mutex);
+  std::lock_guard lock(CacheMutex());
   cache_->folders.clear();
 }
 
-std::optional<fs::path> DataPathResolver::NativePath(std::string_view dataPath) const {
+namespace {
+
+PathKind KindOnDisk(const fs::path& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return PathKind::kMissing;
+  if (S_ISREG(info.st_mode)) return PathKind::kFile;
+  if (S_ISDIR(info.st_mode)) return PathKind::kFolder;
+  return PathKind::kOther;
+}
+
+}  // namespace
+
+std::optional<fs::path> DataPathResolver::NativePath(std::string_view dataPath,
+                                                     PathKind* kind) const {
   if (dataPath.empty() || dataPath.front() == '\\' || dataPath.front() == '/') return std::nullopt;
   if (dataPath.find(':') != std::string_view::npos) return std::nullopt;
   if (dataPath.find('\0') != std::string_view::npos) return std::nullopt;
 
-  std::vector<std::string> parts;
+  std::vector<std::string_view> parts;
   size_t start = 0;
   while (start <= dataPath.size()) {
     size_t end = dataPath.find_first_of("\\/", start);
@@ -193,26 +384,47 @@ std::optional<fs::path> DataPathResolver::NativePath(std::string_view dataPath) 
       if (parts.empty()) return std::nullopt;
       parts.pop_back();
     } else if (!part.empty() && part != ".") {
-      parts.emplace_back(part);
+      parts.push_back(part);
     }
     start = end + 1;
   }
-  if (parts.empty()) return base_;
+  if (parts.empty()) {
+    if (kind) *kind = KindOnDisk(base_);
+    return base_;
+  }
 
-  fs::path native = base_;
-  std::lock_guard lock(cache_->mutex);
+  // Built as text: joining path objects splits them into components again at every step.
+  std::string native = base_.native();
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  std::lock_guard lock(CacheMutex());
+  FolderWatches::Get().Apply();
+  // What the listings tell of the path: kOther until the last part is found.
+  PathKind known = PathKind::kOther;
   bool matching = true;
-  for (const std::string& part : parts) {
+  std::string name;
+  std::string key;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    name.assign(parts[i]);
     if (matching) {
-      if (std::optional<std::string> real = cache_->Find(native, part)) {
-        native /= *real;
+      bool certain = false;
+      bool searchable = false;
+      key = NoCaseKey(name);
+      if (const Cache::Entry* real = cache_->Find(native, name, key, certain, searchable)) {
+        if (!native.empty() && native.back() != '/') native += '/';
+        native += real->name;
+        if (i + 1 == parts.size() && searchable) known = real->kind;
         continue;
       }
       matching = false;
+      // A current listing without the name: nothing stands at the path.
+      if (certain && searchable) known = PathKind::kMissing;
     }
-    native /= part;
+    if (!native.empty() && native.back() != '/') native += '/';
+    native += name;
   }
-  return native;
+  fs::path result(std::move(native));
+  if (kind) *kind = known == PathKind::kOther ? KindOnDisk(result) : known;
+  return result;
 }
 
 // ---------------------------------------------------------------------------------------

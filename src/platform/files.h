@@ -31,6 +31,14 @@ struct FileStatus {
   bool ok() const { return error == FileError::kNone; }
 };
 
+// What stands at a path.
+enum class PathKind {
+  kMissing,
+  kFile,  // a regular file
+  kFolder,
+  kOther,  // a device, pipe, socket ...
+};
+
 // Turns data paths into native paths under one base folder (the program folder or the
 // user-data folder). A data path is the program's portable form of a file reference:
 // relative to the base, components separated by "\" (a "/" is taken as well), compared
@@ -39,9 +47,16 @@ struct FileStatus {
 // regard to case (the first in byte order when several do). Components that match nothing
 // are kept as written, so the result also serves to create a new file.
 //
-// Folder listings are cached; a folder whose modification time has changed is listed again,
-// and a name missing from a listing is looked up once more directly, so files made since are
-// found. Safe to call from several threads.
+// Folder listings are cached. Each listed folder is watched (inotify), and every lookup first
+// applies the changes reported since the last one (one system call when there are none): a
+// changed folder is listed again, and a removed, moved or replaced folder is forgotten with
+// everything listed below it. Changes made by this program or any other on this machine are
+// therefore seen by the next lookup; a lookup then costs no call per path component. Where a
+// folder cannot be watched (no notification support, the user's limit of watches reached)
+// its listing is checked against the folder's modification time on every lookup, and a name
+// missing from it is looked up once more directly. Not noticed: the base folder's own
+// parents being renamed while listings are held, and changes made on another machine to a
+// network folder (both call for Forget). Safe to call from several threads.
 class DataPathResolver {
  public:
   explicit DataPathResolver(std::filesystem::path base);
@@ -56,7 +71,10 @@ class DataPathResolver {
   // leading out of the base through "..". "." components and repeated separators are
   // dropped; ".." inside the base is allowed ("a\..\b" is "b", "." is the base itself).
   // The path is UTF-8.
-  std::optional<std::filesystem::path> NativePath(std::string_view dataPath) const;
+  // When `kind` is given it receives what stands at the result: answered from the listings
+  // where they are current, else by asking the system (as stat would, following links).
+  std::optional<std::filesystem::path> NativePath(std::string_view dataPath,
+                                                  PathKind* kind = nullptr) const;
 
   // Drops every cached listing (after the program itself renamed or removed folders).
   void Forget();
