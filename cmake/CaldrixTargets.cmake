@@ -33,6 +33,9 @@ function(caldrix_tests name)
   set(target ${name}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE caldrix_${name} caldrix_testsupport ${ARG_DEPS})
+  # Test files keep small helpers of the same names in their own anonymous namespaces;
+  # unity builds are for the libraries.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   target_compile_definitions(${target} PRIVATE
     CALDRIX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/${name}/data"
     CALDRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
