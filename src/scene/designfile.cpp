@@ -424,7 +424,8 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   if (version.version == kFileVersion) DefaultProps::Load(stream);
   host_->LoadViewSettings(stream);
   stream.SetSeekNextKey(true);
-  if (stream.ReadValue("[PriceList]")) priceList.Load(file);
+  if (stream.ReadValue("[PriceList]"))
+    priceList.Load(file, packageOffset ? packageOffset : UINT64_MAX);
 
   path = full;
   const std::string templateFolder(GetResString(kStrTemplateFolder));

@@ -1,5 +1,6 @@
 #include "scene/pricelist.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "persist/datastream.h"
@@ -26,10 +27,10 @@ bool PriceList::Save(DataStream& stream) const {
   return whole && !stream.HadWriteError();
 }
 
-void PriceList::Load(DataStream& stream) {
+void PriceList::Load(DataStream& stream, uint64_t end) {
   entries.clear();
   std::string line;
-  while (stream.Tell() < stream.Size()) {
+  while (stream.Tell() < std::min(stream.Size(), end)) {
     stream.ReadLine(line, kLineCapacity);
     if (line == kEndLine) break;
     if (line.empty()) continue;

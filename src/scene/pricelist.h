@@ -20,9 +20,10 @@ class PriceList {
   // Writes every entry as "%s\t%s\t%s\t%s", then "[End]". False when a line could not be
   // written whole.
   bool Save(DataStream& stream) const;
-  // Empties the list and reads lines (at most 4,096 characters each) up to "[End]" or the end
-  // of the stream; empty lines are passed over, a line of fewer fields leaves the rest empty.
-  void Load(DataStream& stream);
+  // Empties the list and reads lines (at most 4,096 characters each) up to "[End]", the end
+  // of the stream or the byte position `end` (where a design's package begins); empty lines
+  // are passed over, a line of fewer fields leaves the rest empty.
+  void Load(DataStream& stream, uint64_t end = UINT64_MAX);
   // Reads a price-list file through the data-file stack (its folder on disk when no stack is
   // installed). False, with the list emptied, when it cannot be opened.
   bool LoadFile(std::string_view path);

@@ -187,6 +187,18 @@ TEST_F(CustomDataTest, DamagedPackagesAreNotExtractedAndTheDesignStillOpens) {
     EXPECT_TRUE(world.design->OpenDesign(PathOf("cut.oyp"), false, false)) << cut;
     EXPECT_EQ(world.Objects().size(), 1u) << cut;
   }
+  // A price list cut before its end line stops where the package begins.
+  std::string noEnd = bytes;
+  const size_t endLine = noEnd.find(Wide("[End]\r\n"));
+  ASSERT_NE(endLine, std::string::npos);
+  noEnd.replace(endLine, Wide("[End]\r\n").size(), Wide("[Xnd]\r\n"));
+  WriteBytes(dir.path() / "noend.oyp", noEnd);
+  {
+    DesignWorld world;
+    EXPECT_TRUE(world.design->OpenDesign(PathOf("noend.oyp"), false, false));
+    ASSERT_EQ(world.design->priceList.entries.size(), 1u);
+    EXPECT_EQ(world.design->priceList.entries[0][0], "[Xnd]");
+  }
   // An offset past the end is passed over.
   std::string farOffset = bytes;
   farOffset.replace(2 + 2 * 17, 2 * 16, Wide("        99999999"));
