@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
+
+#include "foundation/triangles.h"
 
 namespace caldrix {
 namespace {
@@ -183,6 +188,180 @@ TEST(WeldTest, GridMatchesPairwiseSearch) {
     EXPECT_EQ(grid.size(), static_cast<size_t>((c.cells + 1) * (c.cells + 1))) << c.name;
     EXPECT_EQ(grid, pairwise) << c.name;
     EXPECT_EQ(gridIndices, pairwiseIndices) << c.name;
+  }
+}
+
+// Reference: the grid rule written out directly. 64 × 8 × 64 cells over the position box, each
+// cell a chain of unique vertices newest first; a vertex scans the cells within twice the
+// tolerance (x, then y, then z ascending) and takes the first agreeing unique vertex.
+template <class V, class Agree>
+void GridWeld(std::vector<V>& vertices, std::vector<int32_t>& indices, double tolerance,
+              const Point3& (*position)(const V&), Agree agree) {
+  const int cells[3] = {64, 8, 64};
+  double lo[3];
+  double hi[3];
+  for (int a = 0; a < 3; ++a) lo[a] = hi[a] = (&position(vertices[0]).x)[a];
+  for (const V& v : vertices) {
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = std::min(lo[a], double((&position(v).x)[a]));
+      hi[a] = std::max(hi[a], double((&position(v).x)[a]));
+    }
+  }
+  double perUnit[3];
+  for (int a = 0; a < 3; ++a) perUnit[a] = cells[a] / std::max(hi[a] - lo[a], 1.0);
+  auto clampCell = [](double f, int limit) {
+    if (!(f > 0)) return 0;
+    if (f >= limit) return limit;
+    return static_cast<int>(f);
+  };
+  std::vector<std::vector<int32_t>> chains(64 * 8 * 64);  // newest at the back
+  std::vector<V> unique;
+  std::vector<int32_t> remap;
+  for (const V& v : vertices) {
+    int own[3];
+    int first[3];
+    int last[3];
+    for (int a = 0; a < 3; ++a) {
+      const double f = ((&position(v).x)[a] - lo[a]) * perUnit[a];
+      const double reach = 2.0 * tolerance * perUnit[a];
+      own[a] = clampCell(f, cells[a] - 1);
+      first[a] = std::min(clampCell(f - reach, cells[a] - 1), own[a]);
+      last[a] = std::max(clampCell(f + reach, cells[a] - 1), own[a]);
+    }
+    int32_t match = -1;
+    for (int x = first[0]; x <= last[0] && match < 0; ++x) {
+      for (int y = first[1]; y <= last[1] && match < 0; ++y) {
+        for (int z = first[2]; z <= last[2] && match < 0; ++z) {
+          const std::vector<int32_t>& chain = chains[x * 512 + y * 64 + z];
+          for (auto k = chain.rbegin(); k != chain.rend(); ++k) {
+            if (agree(v, unique[*k])) {
+              match = *k;
+              break;
+            }
+          }
+        }
+      }
+    }
+    if (match < 0) {
+      match = static_cast<int32_t>(unique.size());
+      unique.push_back(v);
+      chains[own[0] * 512 + own[1] * 64 + own[2]].push_back(match);
+    }
+    remap.push_back(match);
+  }
+  for (int32_t& index : indices) index = remap[index];
+  vertices = unique;
+}
+
+const Point3& PointPosition(const Point3& p) { return p; }
+
+// Inputs where several earlier unique vertices agree with a later one, so that which one the
+// grid finds first matters: clusters whose spread straddles the tolerance, everything crowded
+// into one grid cell, vertices on and around cell faces, and a tolerance wider than a cell.
+TEST(WeldTest, GridSearchFollowsTheGridScanOrder) {
+  struct Case {
+    const char* name;
+    int count;
+    float tolerance;
+    // A point for draw k; `random` supplies the noise.
+    std::function<Point3(int, std::mt19937&)> point;
+  };
+  auto uniform = [](std::mt19937& r, float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(r);
+  };
+  const Case cases[] = {
+      {"clusters straddling the tolerance", 3000, 1e-3f,
+       [&](int k, std::mt19937& r) {
+         const float cx = static_cast<float>((k * 7) % 40);
+         const float cz = static_cast<float>((k * 13) % 40);
+         return Point3{cx + uniform(r, -1.5e-3f, 1.5e-3f), uniform(r, -1.5e-3f, 1.5e-3f),
+                       cz + uniform(r, -1.5e-3f, 1.5e-3f)};
+       }},
+      {"all in one grid cell between two far corners", 2000, 1e-2f,
+       [&](int k, std::mt19937& r) {
+         if (k == 0) return Point3{-1000, -1000, -1000};
+         if (k == 1) return Point3{1000, 1000, 1000};
+         return Point3{uniform(r, 0, 0.05f), uniform(r, 0, 0.05f), uniform(r, 0, 0.05f)};
+       }},
+      {"on and around cell faces", 4000, 1e-5f,
+       [&](int k, std::mt19937& r) {
+         // Over 0..64 the x and z cells are one unit wide, the y cells eight.
+         const float step[] = {0.0f, 4e-6f, -4e-6f, 9e-6f, -9e-6f, 1.2e-5f};
+         auto face = [&](float base) { return base + step[r() % 6]; };
+         if (k == 0) return Point3{0, 0, 0};
+         if (k == 1) return Point3{64, 64, 64};
+         return Point3{face(static_cast<float>(r() % 65)), face(8.0f * (r() % 9)),
+                       face(static_cast<float>(r() % 65))};
+       }},
+      {"clusters around the middle of cells", 3000, 0.02f,
+       [&](int k, std::mt19937& r) {
+         if (k == 0) return Point3{0, 0, 0};
+         if (k == 1) return Point3{64, 64, 64};
+         const float c = 0.5f + static_cast<float>(k % 60);
+         return Point3{c + uniform(r, -0.03f, 0.03f), 4.0f + uniform(r, -0.03f, 0.03f),
+                       c + uniform(r, -0.03f, 0.03f)};
+       }},
+      {"tolerance wider than a cell", 1500, 2.5f,
+       [&](int, std::mt19937& r) {
+         return Point3{uniform(r, 0, 64), uniform(r, 0, 8), uniform(r, 0, 64)};
+       }},
+      {"spread below one unit", 1000, 1e-3f,
+       [&](int, std::mt19937& r) {
+         return Point3{uniform(r, 0, 0.2f), uniform(r, 0, 0.01f), uniform(r, 0, 0.2f)};
+       }},
+  };
+  std::mt19937 random(11);
+  for (const Case& c : cases) {
+    std::vector<Point3> points;
+    for (int k = 0; k < c.count; ++k) points.push_back(c.point(k, random));
+    std::shuffle(points.begin() + 2, points.end(), random);
+    std::vector<int32_t> indices = Sequence(points.size());
+    std::vector<Point3> expected = points;
+    std::vector<int32_t> expectedIndices = indices;
+    const float t = c.tolerance;
+    GridWeld(expected, expectedIndices, t, PointPosition,
+             [t](const Point3& a, const Point3& b) { return Point3::IsNear(a, b, t); });
+    bool welded = false;
+    WeldVerticesLayout2(points, welded, indices, t, false);
+    EXPECT_EQ(points, expected) << c.name;
+    EXPECT_EQ(indices, expectedIndices) << c.name;
+    EXPECT_LT(expected.size(), static_cast<size_t>(c.count)) << c.name << ": nothing merged";
+
+    // The full vertex compares normals and uv too: vertices with equal positions but another
+    // uv stay apart, and the order of the search is the same.
+    std::vector<MeshVertex> full;
+    for (size_t k = 0; k < expectedIndices.size(); ++k) {
+      const Point3& p = expected[expectedIndices[k]];
+      full.push_back(V(p.x, p.y, p.z, static_cast<float>(k % 2), 0));
+    }
+    std::vector<MeshVertex> fullExpected = full;
+    std::vector<int32_t> fullIndices = Sequence(full.size());
+    std::vector<int32_t> fullExpectedIndices = fullIndices;
+    GridWeld(
+        fullExpected, fullExpectedIndices, t,
+        +[](const MeshVertex& v) -> const Point3& { return v.position; },
+        [t](const MeshVertex& a, const MeshVertex& b) {
+          return Point3::IsNear(a.position, b.position, t) &&
+                 Point3::IsNear(a.normal, b.normal, t) && std::fabs(a.u - b.u) < t &&
+                 std::fabs(a.v - b.v) < t;
+        });
+    // Then the triangles without a face normal go.
+    std::vector<int32_t> kept;
+    for (size_t k = 0; k + 2 < fullExpectedIndices.size(); k += 3) {
+      const int32_t a = fullExpectedIndices[k];
+      const int32_t b = fullExpectedIndices[k + 1];
+      const int32_t d = fullExpectedIndices[k + 2];
+      Point3 n;
+      ComputeTriangleNormal(n, fullExpected[a].position, fullExpected[b].position,
+                            fullExpected[d].position);
+      if (a != b && b != d && a != d && Dot(n, n) > 0.0001f) kept.insert(kept.end(), {a, b, d});
+    }
+    fullExpectedIndices = kept;
+    std::vector<MeshVertex> fullOurs = full;
+    welded = false;
+    WeldVertices(fullOurs, welded, fullIndices, t);
+    EXPECT_EQ(fullOurs, fullExpected) << c.name;
+    EXPECT_EQ(fullIndices, fullExpectedIndices) << c.name;
   }
 }
 
