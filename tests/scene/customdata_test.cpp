@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -222,6 +223,27 @@ TEST_F(CustomDataTest, AMountedPackageIsNeverOverwritten) {
   DesignWorld world;
   ASSERT_TRUE(world.design->OpenDesign(PathOf("a.oyp"), false, false));
   EXPECT_EQ(TempDir::Read(package), extracted + "MARK");
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(CustomDataTest, ExtractedPackagesOlderThanTenDaysAreRemoved) {
+  const auto now = std::filesystem::file_time_type::clock::now();
+  const fs::path old = Native("Custom Data\\scene\\custom1.dat");
+  const fs::path recent = Native("Custom Data\\scene\\custom2.dat");
+  const fs::path other = Native("Custom Data\\scene\\notes.txt");
+  for (const fs::path& file : {old, recent, other}) WriteBytes(file, "x");
+  fs::last_write_time(old, now - std::chrono::hours(24 * 11));
+  fs::last_write_time(other, now - std::chrono::hours(24 * 11));
+  fs::last_write_time(recent, now - std::chrono::hours(24 * 9));
+  CustomDataPackage::DeleteOldFiles();
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(recent));
+  EXPECT_TRUE(fs::exists(other));
 }
 
 }  // namespace
