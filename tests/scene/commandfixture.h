@@ -118,6 +118,30 @@ class Thing : public Object {
     };
     return isEnd(shape, id) && isEnd(*theirs, other.id);
   }
+  // Inserts before point `next` of the first curve (the tool passes the id of the segment's
+  // next point).
+  int32_t InsertShapePoint(const Point3& position, int32_t next) override {
+    if (!hasShape || shape.curves.empty()) return -1;
+    auto& points = shape.curves[0]->points;
+    const size_t at = std::min(points.size(), static_cast<size_t>(SubObjectId::PointIndex(next)));
+    CurvePoint point;
+    point.position = point.handleIn = point.handleOut = position;
+    point.type = CurvePoint::kCorner;
+    points.insert(points.begin() + static_cast<ptrdiff_t>(at), point);
+    // A host moves its children when its outline changes.
+    for (Object* child : attached) {
+      Matrix moved = child->GetXform();
+      moved.TranslateXYZ(7, 0, 0);
+      child->SetXform(moved);
+    }
+    MarkDirty(kDirtyFull);
+    return static_cast<int32_t>(at);
+  }
+  bool CanDeletePoints(const std::vector<SubObjectEntry>& entries) override {
+    if (!hasShape || shape.curves.empty()) return false;
+    return static_cast<int>(shape.curves[0]->points.size()) - static_cast<int>(entries.size()) >=
+           shape.minPoints;
+  }
   void SetPoints(const std::vector<Point3>& points) {
     hasShape = true;
     shape.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0), false);

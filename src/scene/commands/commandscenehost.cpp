@@ -4,6 +4,7 @@
 
 #include "objects/undolist.h"
 #include "scene/commands/deleteobjectscmd.h"
+#include "scene/commands/deletesubobjectscmd.h"
 #include "scene/commands/selectcmd.h"
 #include "scene/scene.h"
 
@@ -25,7 +26,7 @@ void CommandSceneHost::ExecuteDeleteObjects(const std::vector<Object*>& objects)
 
 void CommandSceneHost::ExecuteDeleteSubObjects(const std::vector<SubObjectEntry>& entries) {
   if (!scene || entries.empty()) return;
-  (void)entries;
+  undo_.Execute(std::make_unique<DeleteSubObjectsCmd>(*scene, entries));
 }
 
 }  // namespace caldrix

@@ -39,4 +39,37 @@ void ListPointsAround(const Shape& shape, int32_t id, std::vector<int32_t>& afte
   }
 }
 
+namespace {
+
+CurvePoint* FindPoint(const Shape& shape, int32_t id) {
+  const size_t curve = static_cast<size_t>(SubObjectId::CurveIndex(id));
+  const size_t point = static_cast<size_t>(SubObjectId::PointIndex(id));
+  if (curve >= shape.curves.size() || point >= shape.curves[curve]->points.size()) return nullptr;
+  return &shape.curves[curve]->points[point];
+}
+
+bool ValidSlot(int32_t slot) { return slot >= 0 && slot < CurvePoint::kDataCount; }
+
+}  // namespace
+
+void StepPointData(Shape& shape, int32_t id, int32_t slot) {
+  CurvePoint* point = FindPoint(shape, id);
+  if (!point || !ValidSlot(slot)) return;
+  int value = static_cast<int>(point->data[slot]) + 1;
+  if (value < 0 || value > 1) value = 0;
+  point->data[slot] = static_cast<float>(value);
+}
+
+void SetAllPointData(Shape& shape, int32_t slot, float value) {
+  if (!ValidSlot(slot)) return;
+  for (Curve* curve : shape.curves.curves) {
+    for (CurvePoint& point : curve->points) point.data[slot] = value;
+  }
+}
+
+float PointData(const Shape& shape, int32_t id, int32_t slot) {
+  const CurvePoint* point = FindPoint(shape, id);
+  return point && ValidSlot(slot) ? point->data[slot] : 0.0f;
+}
+
 }  // namespace caldrix::detail

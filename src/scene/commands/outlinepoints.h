@@ -21,5 +21,13 @@ bool DeleteCurvePoint(Shape& shape, int32_t id);
 void ListPointsAround(const Shape& shape, int32_t id, std::vector<int32_t>& after,
                       std::vector<int32_t>& before);
 
+// Steps the value of data slot `slot` of point `id`: read as a whole number and increased by
+// one, it wraps to 0 when it leaves 0..1, so 0 and 1 alternate.
+void StepPointData(Shape& shape, int32_t id, int32_t slot);
+// Sets data slot `slot` of every point of every curve to `value`.
+void SetAllPointData(Shape& shape, int32_t slot, float value);
+// The data value of point `id` in slot `slot`; 0 for a point that does not exist.
+float PointData(const Shape& shape, int32_t id, int32_t slot);
+
 }  // namespace detail
 }  // namespace caldrix

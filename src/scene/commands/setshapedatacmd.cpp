@@ -1,0 +1,26 @@
+#include "scene/commands/setshapedatacmd.h"
+
+#include "objects/object.h"
+#include "scene/commands/outlinepoints.h"
+
+namespace caldrix {
+
+SetShapeDataCmd::SetShapeDataCmd(Object* object, int32_t dataSlot, float value, int32_t stringId)
+    : Cmd(stringId, kMergeNone), object_(object) {
+  if (!object_) return;
+  before_ = OutlineSnapshot(*object_);
+  after_ = OutlineSnapshot(*object_);
+  if (Shape* edited = after_.shape()) detail::SetAllPointData(*edited, dataSlot, value);
+}
+
+void SetShapeDataCmd::Do() {
+  NoteDo();
+  if (object_) after_.Restore(*object_);
+}
+
+void SetShapeDataCmd::Undo() {
+  NoteUndo();
+  if (object_) before_.Restore(*object_);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,27 @@
+#include "scene/commands/togglesubobjectdatacmd.h"
+
+#include "scene/commands/outlinepoints.h"
+
+namespace caldrix {
+
+ToggleSubObjectDataCmd::ToggleSubObjectDataCmd(const SubObjectEntry& target, int32_t dataSlot,
+                                               int32_t stringId)
+    : Cmd(stringId, kMergeNone), target_(target) {
+  if (!target_.object || !target_.object->GetShape()) return;
+  before_ = OutlineSnapshot(*target_.object);
+  detail::StepPointData(*target_.object->GetShape(), target_.id, dataSlot);
+  target_.object->MarkDirty(Object::kDirtyFull);
+  after_ = OutlineSnapshot(*target_.object);
+}
+
+void ToggleSubObjectDataCmd::Do() {
+  NoteDo();
+  if (target_.object) after_.Restore(*target_.object);
+}
+
+void ToggleSubObjectDataCmd::Undo() {
+  NoteUndo();
+  if (target_.object) before_.Restore(*target_.object);
+}
+
+}  // namespace caldrix
