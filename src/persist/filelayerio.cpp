@@ -27,6 +27,11 @@ std::optional<fs::path> NativeDataPath(std::string_view path, platform::PathKind
   return NativeFromPortable(full, nullptr, kind);
 }
 
+platform::PathKind DataPathKind(std::string_view path) {
+  std::string full = GetFullDataPath(path);
+  return full.empty() ? platform::PathKind::kMissing : PortablePathKind(full);
+}
+
 std::optional<fs::path> ExistingDataFile(std::string_view path) {
   platform::PathKind kind = platform::PathKind::kMissing;
   std::optional<fs::path> native = NativeDataPath(path, &kind);

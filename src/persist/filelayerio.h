@@ -21,6 +21,9 @@ namespace caldrix::detail {
 std::optional<std::filesystem::path> NativeDataPath(std::string_view path,
                                                     platform::PathKind* kind = nullptr);
 
+// What stands at a data path (made full first), as NativeDataPath's `kind` tells it.
+platform::PathKind DataPathKind(std::string_view path);
+
 // The native file of a data path when it is an existing regular file.
 std::optional<std::filesystem::path> ExistingDataFile(std::string_view path);
 

@@ -28,4 +28,8 @@ std::optional<std::filesystem::path> NativeFromPortable(std::string_view path,
                                                         std::string* whyNot = nullptr,
                                                         platform::PathKind* kind = nullptr);
 
+// What stands at the native path of a portable full path (kMissing where NativeFromPortable
+// gives nothing), as NativeFromPortable's `kind` tells it, without making the path.
+platform::PathKind PortablePathKind(std::string_view path);
+
 }  // namespace caldrix

@@ -131,8 +131,7 @@ bool StdFileMgr::CopyData(DataStream& destination, std::string_view path, bool& 
 }
 
 bool StdFileMgr::Exists(std::string_view path) {
-  platform::PathKind kind = platform::PathKind::kMissing;
-  return detail::NativeDataPath(path, &kind) && kind != platform::PathKind::kMissing;
+  return detail::DataPathKind(path) != platform::PathKind::kMissing;
 }
 
 bool StdFileMgr::IsTexFile(std::string_view path) { return IsTexPath(path); }

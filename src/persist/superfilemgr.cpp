@@ -90,6 +90,29 @@ SuperFileMgr::SuperFileMgr()
   auto virtualNames = std::make_unique<DynFileMgr>();
   virtualNames_ = virtualNames.get();
   layers_.push_back(std::move(virtualNames));
+  IndexPackages();
+}
+
+void SuperFileMgr::IndexPackages() {
+  packageIndex_.clear();
+  indexed_.clear();
+  for (const auto& layer : layers_) {
+    const auto* package = dynamic_cast<const DataFileMgr*>(layer.get());
+    if (!package || layer->IsDesignPackage()) continue;
+    indexed_.insert(package);
+    for (const PackageEntry& entry : package->entries())
+      packageIndex_.try_emplace(entry.key, package);
+  }
+}
+
+std::string SuperFileMgr::PackageKey(std::string_view full) {
+  return platform::NoCaseKey(MakeRelativeDataPath(full));
+}
+
+const FileMgr* SuperFileMgr::FirstPackageHolding(const std::string& key) const {
+  if (packageIndex_.empty()) return nullptr;
+  auto found = packageIndex_.find(key);
+  return found == packageIndex_.end() ? nullptr : found->second;
 }
 
 SuperFileMgr::~SuperFileMgr() = default;
@@ -99,7 +122,11 @@ std::unique_ptr<DataStream> SuperFileMgr::Open(std::string_view path, TextMode t
   if (path.empty()) return nullptr;
   std::string full = GetFullDataPath(path);
   if (full.empty()) return nullptr;
+  const FileMgr* holder = FirstPackageHolding(PackageKey(full));
+  bool reached = false;
   for (const auto& layer : layers_) {
+    // Packages before the first one holding the path would answer nothing.
+    if (IsIndexed(layer.get()) && !(reached = reached || layer.get() == holder)) continue;
     if (std::unique_ptr<DataStream> stream = layer->Open(full, textMode, limit)) {
       RecordUsedFile(full);
       return stream;
@@ -112,7 +139,10 @@ std::unique_ptr<MappedFile> SuperFileMgr::OpenMapped(std::string_view path) {
   if (path.empty()) return nullptr;
   std::string full = GetFullDataPath(path);
   if (full.empty()) return nullptr;
+  const FileMgr* holder = FirstPackageHolding(PackageKey(full));
+  bool reached = false;
   for (const auto& layer : layers_) {
+    if (IsIndexed(layer.get()) && !(reached = reached || layer.get() == holder)) continue;
     if (std::unique_ptr<MappedFile> mapped = layer->OpenMapped(full)) {
       RecordUsedFile(full);
       return mapped;
@@ -153,17 +183,27 @@ bool SuperFileMgr::CopyData(DataStream& destination, std::string_view path, bool
 }
 
 bool SuperFileMgr::AnyLayerAnswers(bool (FileMgr::*question)(std::string_view),
-                                   std::string_view path) {
+                                   std::string_view path, bool packagesAnswer) {
   std::string full = FullFilePath(path);
   if (full.empty()) return false;
+  if (!packagesAnswer || indexed_.empty()) {
+    return std::any_of(layers_.begin(), layers_.end(),
+                       [&](const auto& layer) { return (layer.get()->*question)(full); });
+  }
+  // The questions have no side effects, so asking the packages together changes no answer.
   return std::any_of(layers_.begin(), layers_.end(),
-                     [&](const auto& layer) { return (layer.get()->*question)(full); });
+                     [&](const auto& layer) {
+                       return !IsIndexed(layer.get()) && (layer.get()->*question)(full);
+                     }) ||
+         FirstPackageHolding(PackageKey(full)) != nullptr;
 }
 
-bool SuperFileMgr::Exists(std::string_view path) { return AnyLayerAnswers(&FileMgr::Exists, path); }
+bool SuperFileMgr::Exists(std::string_view path) {
+  return AnyLayerAnswers(&FileMgr::Exists, path, true);
+}
 
 bool SuperFileMgr::IsPackaged(std::string_view path) {
-  return AnyLayerAnswers(&FileMgr::IsPackaged, path);
+  return AnyLayerAnswers(&FileMgr::IsPackaged, path, true);
 }
 
 bool SuperFileMgr::IsTexFile(std::string_view path) {
@@ -209,7 +249,7 @@ bool SuperFileMgr::RedirectToOverlay(std::string_view path, std::string& derived
 bool SuperFileMgr::IsReadOnly(std::string_view path) {
   std::string full = FullFilePath(path);
   if (full.empty()) return false;
-  return IsPackaged(full) || AnyLayerAnswers(&FileMgr::IsReadOnly, full);
+  return IsPackaged(full) || AnyLayerAnswers(&FileMgr::IsReadOnly, full, true);
 }
 
 bool SuperFileMgr::IsWritable(std::string_view path) {
@@ -308,13 +348,16 @@ bool SuperFileMgr::MountDesignPackage(std::string_view path) {
 }
 
 void SuperFileMgr::DropClosingLayers() {
+  bool indexedDropped = false;
   for (auto it = layers_.begin(); it != layers_.end();) {
     if ((*it)->IsDroppedOnClose() && it->get() != virtualNames_) {
+      indexedDropped = indexedDropped || IsIndexed(it->get());
       it = layers_.erase(it);
     } else {
       ++it;
     }
   }
+  if (indexedDropped) IndexPackages();
 }
 
 void SetSuperFileMgr(SuperFileMgr* manager) { installed.store(manager); }

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "persist/filemgr.h"
 
@@ -103,9 +105,25 @@ class SuperFileMgr : public FileMgr {
   using PathMap = std::map<std::string, std::string, detail::NoCaseLess>;
 
   // Asks every layer about the path (resource suffix cut, made full) until one says yes.
-  bool AnyLayerAnswers(bool (FileMgr::*question)(std::string_view), std::string_view path);
+  // `packagesAnswer`: for the library packages the question means "holds an entry", which
+  // the package index answers for all of them at once.
+  bool AnyLayerAnswers(bool (FileMgr::*question)(std::string_view), std::string_view path,
+                       bool packagesAnswer = false);
+  // Rebuilds the index over the library packages (those opened at construction).
+  void IndexPackages();
+  // The key a package finds the entry of a full data path by.
+  static std::string PackageKey(std::string_view full);
+  // The first library package holding an entry of that key, or null.
+  const FileMgr* FirstPackageHolding(const std::string& key) const;
+  // True when the layer is one of the indexed library packages, which are only asked
+  // from the first one holding the path on.
+  bool IsIndexed(const FileMgr* layer) const { return indexed_.count(layer) != 0; }
 
   std::vector<std::unique_ptr<FileMgr>> layers_;
+  // A lookup that asked each package by binary search cost more than the rest of the stack
+  // together; one hash probe over all of them answers whether any holds a path.
+  std::unordered_map<std::string, const FileMgr*> packageIndex_;
+  std::unordered_set<const FileMgr*> indexed_;
   std::unique_ptr<PathMap> remapTable_;
   DynFileMgr* virtualNames_ = nullptr;
   std::unique_ptr<PathMap> usedFiles_;

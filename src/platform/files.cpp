@@ -358,9 +358,9 @@ void DataPathResolver::Forget() {
 
 namespace {
 
-PathKind KindOnDisk(const fs::path& path) {
+PathKind KindOnDisk(const char* path) {
   struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return PathKind::kMissing;
+  if (::stat(path, &info) != 0) return PathKind::kMissing;
   if (S_ISREG(info.st_mode)) return PathKind::kFile;
   if (S_ISDIR(info.st_mode)) return PathKind::kFolder;
   return PathKind::kOther;
@@ -368,11 +368,11 @@ PathKind KindOnDisk(const fs::path& path) {
 
 }  // namespace
 
-std::optional<fs::path> DataPathResolver::NativePath(std::string_view dataPath,
-                                                     PathKind* kind) const {
-  if (dataPath.empty() || dataPath.front() == '\\' || dataPath.front() == '/') return std::nullopt;
-  if (dataPath.find(':') != std::string_view::npos) return std::nullopt;
-  if (dataPath.find('\0') != std::string_view::npos) return std::nullopt;
+bool DataPathResolver::Resolve(std::string_view dataPath, std::string* native,
+                               PathKind* kind) const {
+  if (dataPath.empty() || dataPath.front() == '\\' || dataPath.front() == '/') return false;
+  if (dataPath.find(':') != std::string_view::npos) return false;
+  if (dataPath.find('\0') != std::string_view::npos) return false;
 
   std::vector<std::string_view> parts;
   size_t start = 0;
@@ -381,21 +381,21 @@ std::optional<fs::path> DataPathResolver::NativePath(std::string_view dataPath,
     if (end == std::string_view::npos) end = dataPath.size();
     std::string_view part = dataPath.substr(start, end - start);
     if (part == "..") {
-      if (parts.empty()) return std::nullopt;
+      if (parts.empty()) return false;
       parts.pop_back();
     } else if (!part.empty() && part != ".") {
       parts.push_back(part);
     }
     start = end + 1;
   }
-  if (parts.empty()) {
-    if (kind) *kind = KindOnDisk(base_);
-    return base_;
-  }
-
   // Built as text: joining path objects splits them into components again at every step.
-  std::string native = base_.native();
-  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  std::string path = base_.native();
+  if (parts.empty()) {
+    if (kind) *kind = KindOnDisk(path.c_str());
+    if (native) *native = std::move(path);
+    return true;
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
   std::lock_guard lock(CacheMutex());
   FolderWatches::Get().Apply();
   // What the listings tell of the path: kOther until the last part is found.
@@ -409,9 +409,9 @@ std::optional<fs::path> DataPathResolver::NativePath(std::string_view dataPath,
       bool certain = false;
       bool searchable = false;
       key = NoCaseKey(name);
-      if (const Cache::Entry* real = cache_->Find(native, name, key, certain, searchable)) {
-        if (!native.empty() && native.back() != '/') native += '/';
-        native += real->name;
+      if (const Cache::Entry* real = cache_->Find(path, name, key, certain, searchable)) {
+        if (!path.empty() && path.back() != '/') path += '/';
+        path += real->name;
         if (i + 1 == parts.size() && searchable) known = real->kind;
         continue;
       }
@@ -419,12 +419,24 @@ std::optional<fs::path> DataPathResolver::NativePath(std::string_view dataPath,
       // A current listing without the name: nothing stands at the path.
       if (certain && searchable) known = PathKind::kMissing;
     }
-    if (!native.empty() && native.back() != '/') native += '/';
-    native += name;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
   }
-  fs::path result(std::move(native));
-  if (kind) *kind = known == PathKind::kOther ? KindOnDisk(result) : known;
-  return result;
+  if (kind) *kind = known == PathKind::kOther ? KindOnDisk(path.c_str()) : known;
+  if (native) *native = std::move(path);
+  return true;
+}
+
+std::optional<fs::path> DataPathResolver::NativePath(std::string_view dataPath,
+                                                     PathKind* kind) const {
+  std::string native;
+  if (!Resolve(dataPath, &native, kind)) return std::nullopt;
+  return fs::path(std::move(native));
+}
+
+PathKind DataPathResolver::Kind(std::string_view dataPath) const {
+  PathKind kind = PathKind::kMissing;
+  return Resolve(dataPath, nullptr, &kind) ? kind : PathKind::kMissing;
 }
 
 // ---------------------------------------------------------------------------------------

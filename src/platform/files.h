@@ -76,11 +76,18 @@ class DataPathResolver {
   std::optional<std::filesystem::path> NativePath(std::string_view dataPath,
                                                   PathKind* kind = nullptr) const;
 
+  // What stands at the path NativePath gives (kMissing for a refused path), without making
+  // a path object when the listings answer.
+  PathKind Kind(std::string_view dataPath) const;
+
   // Drops every cached listing (after the program itself renamed or removed folders).
   void Forget();
 
  private:
   struct Cache;
+  // NativePath's work: false when refused; `native` and `kind` are filled when given.
+  bool Resolve(std::string_view dataPath, std::string* native, PathKind* kind) const;
+
   std::filesystem::path base_;
   std::unique_ptr<Cache> cache_;
 };
