@@ -239,5 +239,41 @@ TEST_F(FileStack, DeveloperModeRecordsUsedFiles) {
   EXPECT_EQ(Read(stack, list[0]), "r");
 }
 
+TEST_F(FileStack, LookupsSeeFilesWrittenOrRemovedSinceTheLastOne) {
+  Put("data/ui/a.txt", "folder");
+  PutPackage("lib.dat", {{"data\\ui\\p.txt", "package"}, {"data\\ui\\q.txt", "package q"}});
+  SuperFileMgr stack;
+  // Asked first, so that the folders are listed and the answers come from those listings.
+  EXPECT_TRUE(stack.Exists("data\\ui\\a.txt"));
+  EXPECT_FALSE(stack.Exists("data\\ui\\New.txt"));
+  EXPECT_FALSE(stack.Exists("data\\extracted\\p.txt"));
+
+  // Written through the stack: found by the very next lookup, in any letter case.
+  ASSERT_TRUE(stack.ExtractTo("data\\extracted\\p.txt", "data\\ui\\p.txt", true));
+  EXPECT_TRUE(stack.Exists("DATA\\EXTRACTED\\P.TXT"));
+  EXPECT_EQ(Read(stack, "data\\Extracted\\P.txt"), "package");
+
+  // Written by another program within the same clock tick as the listing (the folder's time
+  // may not change) and spelled otherwise than asked: found as well.
+  WriteBytes(programNative() / "data/ui/new.txt", "new");
+  EXPECT_TRUE(stack.Exists("data\\ui\\New.txt"));
+  EXPECT_EQ(Read(stack, "data\\ui\\NEW.TXT"), "new");
+
+  // A loose file made over a packaged one shadows it at once, and the package answers again
+  // once it is gone.
+  Put("data/ui/Q.txt", "folder q");
+  EXPECT_EQ(Read(stack, "data\\ui\\q.txt"), "folder q");
+  fs::remove(programNative() / "data/ui/Q.txt");
+  EXPECT_EQ(Read(stack, "data\\ui\\q.txt"), "package q");
+
+  // Removed files and folders are not found any more.
+  fs::remove(programNative() / "data/ui/a.txt");
+  EXPECT_FALSE(stack.Exists("data\\ui\\a.txt"));
+  EXPECT_EQ(stack.Open("data\\ui\\a.txt", TextMode::kUtf16), nullptr);
+  fs::remove_all(programNative() / "data/extracted");
+  EXPECT_FALSE(stack.Exists("data\\extracted\\p.txt"));
+  EXPECT_TRUE(stack.Exists("data\\ui\\p.txt"));
+}
+
 }  // namespace
 }  // namespace caldrix

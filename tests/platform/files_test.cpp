@@ -144,6 +144,58 @@ TEST_F(DataPathTest, SeesFilesMadeAfterTheFolderWasCached) {
   EXPECT_EQ(resolver.NativePath("data\\textures\\W.JPG"), folder / "w.jpg");
 }
 
+TEST_F(DataPathTest, KnowsWhatStandsAtAPathAsFilesComeAndGo) {
+  const fs::path folder = dir.path() / "data/textures";
+  EXPECT_EQ(resolver.Kind("Data\\Textures\\X.JPG"), PathKind::kFile);
+  EXPECT_EQ(resolver.Kind("data\\TEXTURES"), PathKind::kFolder);
+  EXPECT_EQ(resolver.Kind("data\\textures\\y.jpg"), PathKind::kMissing);
+  EXPECT_EQ(resolver.Kind("data\\nothing\\y.jpg"), PathKind::kMissing);
+  EXPECT_EQ(resolver.Kind("data\\textures\\x.jpg\\y.jpg"), PathKind::kMissing);
+  EXPECT_EQ(resolver.Kind("..\\x.jpg"), PathKind::kMissing);
+  EXPECT_EQ(resolver.Kind("."), PathKind::kFolder);
+
+  // Made, removed and replaced by hand while the folder's time stays as it was listed: the
+  // next lookup sees each change.
+  const auto stamp = fs::last_write_time(folder);
+  dir.Write("data/textures/y.jpg", "y");
+  fs::last_write_time(folder, stamp);
+  EXPECT_EQ(resolver.Kind("data\\textures\\Y.JPG"), PathKind::kFile);
+  EXPECT_EQ(resolver.NativePath("data\\textures\\Y.JPG"), folder / "y.jpg");
+  fs::remove(folder / "x.jpg");
+  fs::last_write_time(folder, stamp);
+  EXPECT_EQ(resolver.Kind("data\\textures\\x.jpg"), PathKind::kMissing);
+  fs::create_directory(folder / "X.JPG");
+  EXPECT_EQ(resolver.Kind("data\\textures\\x.jpg"), PathKind::kFolder);
+
+  // A listed folder moved away and another made in its place: nothing of the old one is
+  // found there, and the new one's names are.
+  dir.Write("data/Plant/Sub/leaf.cxm", "leaf");
+  EXPECT_EQ(resolver.Kind("data\\plant\\sub\\LEAF.CXM"), PathKind::kFile);
+  fs::rename(dir.path() / "data/Plant", dir.path() / "data/Old Plant");
+  dir.Write("data/plant/sub/Stem.cxm", "stem");
+  EXPECT_EQ(resolver.Kind("data\\plant\\sub\\leaf.cxm"), PathKind::kMissing);
+  EXPECT_EQ(resolver.Kind("data\\plant\\rose.cxm"), PathKind::kMissing);
+  EXPECT_EQ(resolver.NativePath("data\\PLANT\\SUB\\stem.CXM"),
+            dir.path() / "data/plant/sub/Stem.cxm");
+  EXPECT_EQ(resolver.Kind("data\\old plant\\sub\\leaf.cxm"), PathKind::kFile);
+
+  // Links are followed, as opening them would.
+  fs::create_symlink(dir.path() / "data/plant/sub/Stem.cxm", folder / "link.cxm");
+  fs::create_symlink(dir.path() / "no such file", folder / "dangling.cxm");
+  EXPECT_EQ(resolver.Kind("data\\textures\\LINK.cxm"), PathKind::kFile);
+  EXPECT_EQ(resolver.Kind("data\\textures\\dangling.cxm"), PathKind::kMissing);
+}
+
+TEST_F(DataPathTest, ResolversOfTheSameFolderEachSeeChanges) {
+  DataPathResolver other{dir.path()};
+  EXPECT_EQ(resolver.Kind("data\\textures\\n.jpg"), PathKind::kMissing);
+  EXPECT_EQ(other.Kind("data\\textures\\n.jpg"), PathKind::kMissing);
+  dir.Write("data/textures/N.jpg", "n");
+  // The change is read once, by whichever resolver asks first; both must hear of it.
+  EXPECT_EQ(resolver.Kind("data\\textures\\n.jpg"), PathKind::kFile);
+  EXPECT_EQ(other.Kind("data\\textures\\n.jpg"), PathKind::kFile);
+}
+
 TEST(ReadWholeFile, ReadsEveryByte) {
   test::TempDir dir;
   std::string content("head\0\r\n\xFF tail", 13);
