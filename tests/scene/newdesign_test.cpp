@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "designfixture.h"
+#include "persist/datpackageformat.h"
 
 namespace caldrix::test {
 namespace {
@@ -127,6 +128,40 @@ TEST_F(DesignTest, ResetLeavesOnlyAFreshTerrainOfTheDrawingSize) {
   // No template ships in the library: a plain new design stays.
   design.NewFromTemplate();
   EXPECT_EQ(world.scene->Objects().Size(), 1u);
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(DesignTest, TheTemplateOpensAsAnUntitledDesign) {
+  std::string bytes;
+  {
+    DesignWorld world;
+    world.design->NewDocument();
+    world.Add(4.0f, 0x17000001);
+    world.Add(5.0f, 0x17000002);
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("t.oyp"), false, true, false, false));
+    bytes = TempDir::Read(dir.path() / "t.oyp");
+  }
+  // The library's template, served from a package layer.
+  const std::string package = GetFullDataPath("Custom Data\\scene\\custom99.dat");
+  WriteBytes(Native(package), BuildDatPackage({{"data\\template\\template.oyp", bytes}}));
+  ASSERT_TRUE(files->MountDesignPackage(package));
+
+  DesignWorld world;
+  world.design->NewFromTemplate();
+  ASSERT_EQ(world.Objects().size(), 2u);
+  EXPECT_EQ(world.Objects()[0]->size, 4.0f);
+  EXPECT_TRUE(world.design->IsUntitled());
+  EXPECT_FALSE(world.scene->modified);
+  // The temporary copy is gone.
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(Native("Custom Data\\temp"), error)) {
+    EXPECT_NE(item.path().extension(), ".tmp") << item.path();
+  }
 }
 
 }  // namespace
