@@ -35,7 +35,7 @@ constexpr float kMinTerrainSize = 32.0f;
 constexpr float kMaxTerrainSize = 36000.0f;
 
 // Last-write time of a file; nothing when it does not exist.
-std::optional<fs::file_time_type> FileTimeOf(const std::string& path) {
+std::optional<fs::file_time_type> BackupFileTime(const std::string& path) {
   std::optional<fs::path> native = NativeFromPortable(GetFullDataPath(path));
   std::error_code error;
   if (!native || !fs::is_regular_file(*native, error)) return std::nullopt;
@@ -44,7 +44,7 @@ std::optional<fs::file_time_type> FileTimeOf(const std::string& path) {
   return time;
 }
 
-void RemoveFile(const std::string& path) {
+void RemoveTemplateCopy(const std::string& path) {
   if (std::optional<fs::path> native = NativeFromPortable(GetFullDataPath(path))) {
     std::error_code error;
     fs::remove(*native, error);
@@ -138,12 +138,12 @@ void DesignFile::NewFromTemplate() {
   const std::string temp = MakeUniqueTempFileName(".tmp");
   if (temp.empty() || !files->ExtractTo(temp, templatePath, true)) {
     LogError("Error copying %s to %s", templatePath.c_str(), temp.c_str());
-    if (!temp.empty()) RemoveFile(temp);
+    if (!temp.empty()) RemoveTemplateCopy(temp);
     return;
   }
   OpenDesign(temp, false, false);
   path = UntitledName();
-  RemoveFile(temp);
+  RemoveTemplateCopy(temp);
 }
 
 std::string DesignFile::NextBackupPath() const {
@@ -161,7 +161,7 @@ std::string DesignFile::NextBackupPath() const {
   int32_t oldest = 0;
   std::optional<fs::file_time_type> oldestTime;
   for (int32_t index = 0; index < count; ++index) {
-    std::optional<fs::file_time_type> time = FileTimeOf(candidate(index));
+    std::optional<fs::file_time_type> time = BackupFileTime(candidate(index));
     if (!time) return candidate(index);
     if (!oldestTime || *time < *oldestTime) {
       oldestTime = time;

@@ -21,7 +21,7 @@ constexpr int32_t kSelectTool = 5;
 constexpr int32_t kWalkthroughTool = 17;
 constexpr int32_t kMovieTool = 0;
 
-Control* Resolve(const ObjectRef& ref, int32_t kind) {
+Control* ResolveEffect(const ObjectRef& ref, int32_t kind) {
   ObjectTable* table = GetObjectTable();
   return table ? table->Resolve(ref, kind) : nullptr;
 }
@@ -39,7 +39,7 @@ void Walkthrough::DeleteEffect(Control* effect) {
 }
 
 void Walkthrough::DeleteAmbientSound() {
-  if (Control* sound = Resolve(ambientSound_, kSoundEffectTypeId)) DeleteEffect(sound);
+  if (Control* sound = ResolveEffect(ambientSound_, kSoundEffectTypeId)) DeleteEffect(sound);
   ambientSound_ = ObjectRef{-1, 0};
 }
 
@@ -86,7 +86,7 @@ void Walkthrough::StopWalkthrough() {
   host_->StopBirds();
   const std::vector<ObjectRef> effects = scene_.effects;
   for (const ObjectRef& ref : effects) {
-    Control* effect = Resolve(ref, kEffectTypeId);
+    Control* effect = ResolveEffect(ref, kEffectTypeId);
     if (effect && platform::EqualsNoCase(host_->EffectName(*effect), kButterflyName)) {
       DeleteEffect(effect);
     }
@@ -115,7 +115,7 @@ void Walkthrough::StartAmbientSound() {
 
 ObjectRef Walkthrough::AddWaterSoundEffect(const Point3& position, const ObjectRef& owner) {
   for (const ObjectRef& ref : waterSounds_) {
-    Control* sound = Resolve(ref, kSoundEffectTypeId);
+    Control* sound = ResolveEffect(ref, kSoundEffectTypeId);
     if (!sound) continue;
     const Point3 at = host_->SoundPosition(*sound);
     const float dx = at.x - position.x;
@@ -143,7 +143,7 @@ void Walkthrough::RemoveEffect(Control* effect) {
 
 void Walkthrough::RemoveEffects(std::vector<ObjectRef>& effects) {
   for (const ObjectRef& ref : effects) {
-    if (Control* effect = Resolve(ref, kEffectTypeId)) RemoveEffect(effect);
+    if (Control* effect = ResolveEffect(ref, kEffectTypeId)) RemoveEffect(effect);
   }
   effects.clear();
 }
