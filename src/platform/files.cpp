@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -200,7 +201,21 @@ struct FolderWatches {
   std::unordered_map<int, std::vector<Watcher>> byWatch;
   std::unordered_set<WatchListener*> caches;
 
-  FolderWatches() { fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }
+  FolderWatches() {
+    fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ::pthread_atfork(nullptr, nullptr, [] { forked.store(true); });
+  }
+
+  // A child process shares the notification instance with its parent: reading changes
+  // there would take them from the parent. The child starts its own and lists afresh.
+  static inline std::atomic<bool> forked{false};
+  void LeaveParent() {
+    if (!forked.exchange(false)) return;
+    if (fd >= 0) ::close(fd);
+    fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    byWatch.clear();
+    for (WatchListener* cache : caches) cache->DropAll();
+  }
 
   static FolderWatches& Get() {
     // Never destroyed: resolvers held in static storage may outlive it otherwise.
@@ -240,8 +255,9 @@ struct FolderWatches {
   }
 
   // Applies every change reported since the last call: one system call when nothing
-  // changed. Called with the cache mutex held.
+  // changed. Called with the cache mutex held, before each lookup (and so before Watch).
   void Apply() {
+    LeaveParent();
     if (fd < 0 || byWatch.empty()) return;
     alignas(inotify_event) char buffer[16384];
     for (;;) {

@@ -196,6 +196,17 @@ TEST_F(DataPathTest, ResolversOfTheSameFolderEachSeeChanges) {
   EXPECT_EQ(other.Kind("data\\textures\\n.jpg"), PathKind::kFile);
 }
 
+TEST_F(DataPathTest, AChildProcessLeavesTheParentsChangesAlone) {
+  EXPECT_EQ(resolver.Kind("data\\textures\\c.jpg"), PathKind::kMissing);
+  dir.Write("data/textures/c.jpg", "c");
+  // The child asks first; the change must still reach the parent.
+  int code = RunUnprivileged(
+      [&] { return resolver.Kind("data\\textures\\C.JPG") == PathKind::kFile ? 0 : 1; });
+  if (code == 77) GTEST_SKIP() << "cannot drop privileges";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(resolver.Kind("data\\textures\\C.JPG"), PathKind::kFile);
+}
+
 TEST(ReadWholeFile, ReadsEveryByte) {
   test::TempDir dir;
   std::string content("head\0\r\n\xFF tail", 13);
