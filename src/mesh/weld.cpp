@@ -17,13 +17,17 @@ constexpr int kCellsX = 64;
 constexpr int kCellsY = 8;
 constexpr int kCellsZ = 64;
 
+// |a - b| < tolerance is the same test as a - b < tolerance && b - a < tolerance (negating a
+// rounded difference is exact, and NaN fails both). The parts of a vertex are combined with
+// `&`, not `&&`: every part is usually compared anyway, and without early exits there are no
+// branches to mispredict.
 template <class Real>
 bool Near(Real a, Real b, Real tolerance) {
-  return a - b < tolerance && b - a < tolerance;
+  return std::fabs(a - b) < tolerance;
 }
 
 bool Near(const Point3& a, const Point3& b, float tolerance) {
-  return Point3::IsNear(a, b, tolerance);
+  return Near(a.x, b.x, tolerance) & Near(a.y, b.y, tolerance) & Near(a.z, b.z, tolerance);
 }
 
 // The triangle-normal test of the rest of the program (the normalized cross product has a
@@ -32,9 +36,9 @@ bool Near(const Point3& a, const Point3& b, float tolerance) {
 // only a cross product near zero or near overflow needs the normalizing itself.
 bool HasFaceNormal(const Point3& a, const Point3& b, const Point3& c) {
   Point3 n = Cross(b - a, c - a);
-  const double sum = static_cast<double>(n.x) * n.x + static_cast<double>(n.y) * n.y +
-                     static_cast<double>(n.z) * n.z;
-  if (sum > 1e-60 && sum < 1e60) return true;
+  // Largest component in 1e-29..1e29: the squared length lies in 1e-58..3e58.
+  const float largest = std::max(std::max(std::fabs(n.x), std::fabs(n.y)), std::fabs(n.z));
+  if (largest >= 1e-29f && largest <= 1e29f) return true;
   n.Normalize();
   return Dot(n, n) > 0.0001f;
 }
@@ -47,7 +51,7 @@ struct SurfaceVertexTraits {
   static constexpr bool kCanDrop = true;
   static const Point3& Position(const Vertex& v) { return v.position; }
   static bool Agree(const Vertex& a, const Vertex& b, float t) {
-    return Near(a.position, b.position, t) && Near(a.normal, b.normal, t) && Near(a.u, b.u, t) &&
+    return Near(a.position, b.position, t) & Near(a.normal, b.normal, t) & Near(a.u, b.u, t) &
            Near(a.v, b.v, t);
   }
 };
@@ -66,7 +70,7 @@ struct DPointTraits {
   static constexpr bool kCanDrop = false;
   static const DPoint3& Position(const Vertex& v) { return v; }
   static bool Agree(const Vertex& a, const Vertex& b, double t) {
-    return Near(a.x, b.x, t) && Near(a.y, b.y, t) && Near(a.z, b.z, t);
+    return Near(a.x, b.x, t) & Near(a.y, b.y, t) & Near(a.z, b.z, t);
   }
 };
 
@@ -76,7 +80,7 @@ struct PositionNormalTraits {
   static constexpr bool kCanDrop = true;
   static const Point3& Position(const Vertex& v) { return v.position; }
   static bool Agree(const Vertex& a, const Vertex& b, float t) {
-    return Near(a.position, b.position, t) && Near(a.normal, b.normal, t);
+    return Near(a.position, b.position, t) & Near(a.normal, b.normal, t);
   }
 };
 
@@ -201,21 +205,24 @@ class WeldSearch {
 
   WeldSearch(const std::vector<Vertex>& vertices, Real tolerance)
       : vertices_(vertices), tolerance_(tolerance), next_(Scratch<int32_t, 2>()) {
+    // The box in the vertices' own precision: minimum and maximum are exact, so widening to
+    // double afterwards gives the same box.
     const auto& start = Traits::Position(vertices.front());
-    double lo[3] = {double(start.x), double(start.y), double(start.z)};
-    double hi[3] = {lo[0], lo[1], lo[2]};
+    Real lo[3] = {start.x, start.y, start.z};
+    Real hi[3] = {start.x, start.y, start.z};
     for (const Vertex& vertex : vertices) {
       const auto& p = Traits::Position(vertex);
-      const double c[3] = {double(p.x), double(p.y), double(p.z)};
-      for (int axis = 0; axis < 3; ++axis) {
-        lo[axis] = std::min(lo[axis], c[axis]);
-        hi[axis] = std::max(hi[axis], c[axis]);
-      }
+      lo[0] = std::min(lo[0], p.x);
+      lo[1] = std::min(lo[1], p.y);
+      lo[2] = std::min(lo[2], p.z);
+      hi[0] = std::max(hi[0], p.x);
+      hi[1] = std::max(hi[1], p.y);
+      hi[2] = std::max(hi[2], p.z);
     }
     for (int axis = 0; axis < 3; ++axis) {
       Axis& a = axes_[axis];
-      a.origin = lo[axis];
-      a.cellsPerUnit = kCells[axis] / std::max(hi[axis] - lo[axis], 1.0);
+      a.origin = double(lo[axis]);
+      a.cellsPerUnit = kCells[axis] / std::max(double(hi[axis]) - double(lo[axis]), 1.0);
       // Twice the tolerance, in cells. The search widens by as many cells as this spans, so a
       // tolerance larger than a cell still finds every agreeing vertex. A tolerance nothing
       // can agree within (zero, negative, NaN) needs no reach.
@@ -233,6 +240,10 @@ class WeldSearch {
       }
       a.scale = double(int64_t(1) << a.fineShift);
       a.fineLimit = (int64_t(kCells[axis]) << a.fineShift) - 1;
+      // A point farther than this from its fine cell's faces (in fine cells) has everything
+      // within reach inside its own fine cell; the slack is a little wider than the reach so
+      // that rounding can only send a point to the full computation.
+      a.slack = (a.reach + a.margin) * a.scale * (1 + 1e-6) + 1e-9;
     }
     cells_.Reset(vertices.size() / 4);
     next_.clear();
@@ -261,7 +272,17 @@ class WeldSearch {
       const Axis& a = axes_[axis];
       const double f = (c[axis] - a.origin) * a.cellsPerUnit;
       const double scale = a.scale;
-      own[axis] = ClampCell(f * scale, a.fineLimit);
+      const double g = f * scale;
+      if (g > 0 && g < static_cast<double>(a.fineLimit)) {
+        const int64_t cell = static_cast<int64_t>(g);
+        const double inside = g - static_cast<double>(cell);
+        if (inside >= a.slack && inside < 1.0 - a.slack) {
+          own[axis] = cell;
+          query.first[axis] = query.last[axis] = static_cast<int32_t>(cell);
+          continue;
+        }
+      }
+      own[axis] = ClampCell(g, a.fineLimit);
       int64_t first = ClampCell((f - a.reach - a.margin) * scale, a.fineLimit);
       int64_t last = ClampCell((f + a.reach + a.margin) * scale, a.fineLimit);
       if (first != own[axis] || last != own[axis]) {
@@ -325,6 +346,7 @@ class WeldSearch {
     int fineShift = 0;
     double scale = 1;
     int64_t fineLimit = 0;
+    double slack = 0;
   };
 
   static uint32_t Key(int64_t x, int64_t y, int64_t z) {
