@@ -109,6 +109,17 @@ std::string SuperFileMgr::PackageKey(std::string_view full) {
   return platform::NoCaseKey(MakeRelativeDataPath(full));
 }
 
+bool SuperFileMgr::PassesOver(const FileMgr* layer, std::string_view full,
+                              PackageWalk& walk) const {
+  if (walk.reached || !IsIndexed(layer)) return false;
+  if (!walk.looked) {
+    walk.holder = FirstPackageHolding(PackageKey(full));
+    walk.looked = true;
+  }
+  walk.reached = layer == walk.holder;
+  return !walk.reached;
+}
+
 const FileMgr* SuperFileMgr::FirstPackageHolding(const std::string& key) const {
   if (packageIndex_.empty()) return nullptr;
   auto found = packageIndex_.find(key);
@@ -122,11 +133,9 @@ std::unique_ptr<DataStream> SuperFileMgr::Open(std::string_view path, TextMode t
   if (path.empty()) return nullptr;
   std::string full = GetFullDataPath(path);
   if (full.empty()) return nullptr;
-  const FileMgr* holder = FirstPackageHolding(PackageKey(full));
-  bool reached = false;
+  PackageWalk walk;
   for (const auto& layer : layers_) {
-    // Packages before the first one holding the path would answer nothing.
-    if (IsIndexed(layer.get()) && !(reached = reached || layer.get() == holder)) continue;
+    if (PassesOver(layer.get(), full, walk)) continue;
     if (std::unique_ptr<DataStream> stream = layer->Open(full, textMode, limit)) {
       RecordUsedFile(full);
       return stream;
@@ -139,10 +148,9 @@ std::unique_ptr<MappedFile> SuperFileMgr::OpenMapped(std::string_view path) {
   if (path.empty()) return nullptr;
   std::string full = GetFullDataPath(path);
   if (full.empty()) return nullptr;
-  const FileMgr* holder = FirstPackageHolding(PackageKey(full));
-  bool reached = false;
+  PackageWalk walk;
   for (const auto& layer : layers_) {
-    if (IsIndexed(layer.get()) && !(reached = reached || layer.get() == holder)) continue;
+    if (PassesOver(layer.get(), full, walk)) continue;
     if (std::unique_ptr<MappedFile> mapped = layer->OpenMapped(full)) {
       RecordUsedFile(full);
       return mapped;

@@ -115,6 +115,15 @@ class SuperFileMgr : public FileMgr {
   static std::string PackageKey(std::string_view full);
   // The first library package holding an entry of that key, or null.
   const FileMgr* FirstPackageHolding(const std::string& key) const;
+  // How far a lookup that takes the first answer has come through the library packages.
+  struct PackageWalk {
+    const FileMgr* holder = nullptr;  // the first package holding the path
+    bool looked = false;              // holder is known (looked up when a package is met)
+    bool reached = false;             // the holder, or a layer after it, was met
+  };
+  // True when a first-answer lookup of `full` may pass over `layer`: a library package
+  // before the first one holding the path would answer nothing.
+  bool PassesOver(const FileMgr* layer, std::string_view full, PackageWalk& walk) const;
   // True when the layer is one of the indexed library packages, which are only asked
   // from the first one holding the path on.
   bool IsIndexed(const FileMgr* layer) const { return indexed_.count(layer) != 0; }
