@@ -1,5 +1,6 @@
 #include "objects/group.h"
 
+#include "foundation/pickrecord.h"
 #include "objects/controlcreator.h"
 #include "objects/loadlimits.h"
 #include "objects/objecttable.h"
@@ -116,12 +117,9 @@ void Group::SetSelected(bool selected) {
 
 void Group::SetHighlighted(bool highlighted) {
   if (((flags & kHighlighted) != 0) == highlighted) return;
-  if (highlighted) {
-    flags |= kHighlighted;
-  } else {
-    flags &= ~kHighlighted;
-  }
-  if (Object* owner = ResolveGroupRef(group)) owner->SetHighlighted(highlighted);
+  // The flag and the group this one belongs to, then the members: any part of a nesting
+  // lights up the whole nesting.
+  Object::SetHighlighted(highlighted);
   for (const ObjectRef& ref : members) {
     if (Object* member = ResolveMember(ref)) member->SetHighlighted(highlighted);
   }
@@ -152,6 +150,8 @@ int32_t Group::GetObjectCount() {
   }
   return count;
 }
+
+bool Group::AcceptsPick(PickRecord& pick) { return pick.mode == 1 && IsSelected(); }
 
 int32_t Group::SetGroup(Object* owner) {
   const int32_t result = Object::SetGroup(owner);

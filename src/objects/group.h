@@ -62,6 +62,8 @@ class Group : public Object {
   // A group has no placement of its own; it only rebuilds.
   void SetXform(const Matrix&) override { MarkDirty(kDirtyFull); }
   int32_t GetObjectCount() override;
+  // Only the selecting pick (mode 1) of a selected group hits the group itself.
+  bool AcceptsPick(PickRecord& pick) override;
   int32_t SetGroup(Object* group) override;
 
   std::vector<ObjectRef> members;

@@ -12,11 +12,6 @@ namespace {
 constexpr int32_t kLayerBlockedMessage = 7063;
 constexpr int32_t kTypeBlockedMessage = 7064;
 
-Object* Resolve(const ObjectRef& ref) {
-  ObjectTable* table = GetObjectTable();
-  return table ? table->ResolveObject(ref) : nullptr;
-}
-
 }  // namespace
 
 AddObjectCmd::AddObjectCmd(Scene& scene, const std::vector<Object*>& previousSelection,
@@ -60,7 +55,7 @@ void AddObjectCmd::Do() {
   scene_.ClearSelection();
   // The object keeps the selected state it was given when the command was built, so it
   // becomes the only selected object.
-  if (Object* object = Resolve(object_)) scene_.AddObject(object);
+  if (Object* object = detail::ResolveObject(object_)) scene_.AddObject(object);
   done_ = true;
 }
 
@@ -73,7 +68,7 @@ void AddObjectCmd::Undo() {
     layers.layers[static_cast<size_t>(lockedLayer_)].locked = true;
   if (layers.IsValidIndex(hiddenLayer_))
     layers.layers[static_cast<size_t>(hiddenLayer_)].hidden = true;
-  if (Object* object = Resolve(object_)) scene_.RemoveObject(object);
+  if (Object* object = detail::ResolveObject(object_)) scene_.RemoveObject(object);
   done_ = false;
   detail::SelectMoveTool(scene_);
   scene_.SelectObjects(previousSelection_);

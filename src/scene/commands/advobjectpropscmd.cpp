@@ -5,6 +5,7 @@
 #include "objects/group.h"
 #include "objects/object.h"
 #include "objects/objecttable.h"
+#include "scene/commands/commandhelpers.h"
 #include "scene/scene.h"
 
 namespace caldrix {
@@ -35,11 +36,6 @@ constexpr BoxRule kRules[AdvObjectPropsCmd::kBoxCount] = {
 void ApplyBox(uint32_t& flags, AdvObjectPropsCmd::Check state, uint32_t bit) {
   if (state == AdvObjectPropsCmd::Check::kTicked) flags |= bit;
   if (state == AdvObjectPropsCmd::Check::kUnticked) flags &= ~bit;
-}
-
-Object* Resolve(const ObjectRef& ref) {
-  ObjectTable* table = GetObjectTable();
-  return table ? table->ResolveObject(ref) : nullptr;
 }
 
 }  // namespace
@@ -88,7 +84,7 @@ void AdvObjectPropsCmd::Do() {
   NoteDo();
   const int32_t viewKind = scene_.Host().ActiveViewKind();
   for (const Record& record : records_) {
-    Object* object = Resolve(record.object);
+    Object* object = detail::ResolveObject(record.object);
     if (!object) continue;
     if (object->advFlags != record.newAdvFlags) {
       object->advFlags = record.newAdvFlags;
@@ -104,7 +100,7 @@ void AdvObjectPropsCmd::Undo() {
   // clean again.
   NoteUndo();
   for (const Record& record : records_) {
-    Object* object = Resolve(record.object);
+    Object* object = detail::ResolveObject(record.object);
     if (!object) continue;
     if (object->advFlags != record.oldAdvFlags) {
       object->advFlags = record.oldAdvFlags;

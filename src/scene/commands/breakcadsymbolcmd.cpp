@@ -73,11 +73,9 @@ void BreakCadSymbolCmd::Do() {
 void BreakCadSymbolCmd::Undo() {
   CommandWaitCursor wait;
   NoteUndo();
-  ObjectTable* table = GetObjectTable();
-  for (const PriorityRecord& record : arranged_) {
-    Object* object = table ? table->ResolveObject(record.object) : nullptr;
-    if (object) object->SetRenderPriority(record.oldPriority);
-  }
+  detail::ApplyPriorities(arranged_, false, [](Object& object, uint32_t priority) {
+    object.SetRenderPriority(priority);
+  });
   scene_.RequestRenderResort();
   for (Object* symbol : symbols_) scene_.AddObject(symbol);
   for (Object* part : parts_) scene_.RemoveObject(part);

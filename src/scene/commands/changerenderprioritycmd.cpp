@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "objects/object.h"
-#include "objects/objecttable.h"
+#include "scene/commands/commandhelpers.h"
 #include "scene/scene.h"
 
 namespace caldrix {
 
 namespace {
+
+uint32_t GetRender(Object& object) { return object.GetRenderPriority(); }
+void SetRender(Object& object, uint32_t priority) { object.SetRenderPriority(priority); }
 
 // Ground-plane overlap; touching counts.
 bool OverlapsInPlan(Object* a, Object* b) {
@@ -74,17 +77,7 @@ ChangeRenderPriorityCmd::ChangeRenderPriorityCmd(Scene& scene, uint32_t renderCl
       std::stable_partition(list.begin(), list.end(), [](Object* o) { return !o->IsSelected(); });
       break;
   }
-  uint32_t p = renderClass;
-  bool changed = false;
-  for (size_t i = 0; i < list.size(); ++i) {
-    Object* object = list[i];
-    const uint32_t old = object->GetRenderPriority();
-    ++p;
-    object->SetRenderPriority(p);
-    records_.push_back({object->handle, old, p});
-    if (object != before[i] || old != p) changed = true;
-  }
-  if (!changed) records_.clear();
+  records_ = detail::Renumber(list, before, renderClass, &GetRender, &SetRender);
 }
 
 std::unique_ptr<ChangeRenderPriorityCmd> ChangeRenderPriorityCmd::ForArrange(Scene& scene,
@@ -97,11 +90,7 @@ std::unique_ptr<ChangeRenderPriorityCmd> ChangeRenderPriorityCmd::ForArrange(Sce
 }
 
 void ChangeRenderPriorityCmd::Apply(bool forward) {
-  ObjectTable* table = GetObjectTable();
-  for (const PriorityRecord& record : records_) {
-    Object* object = table ? table->ResolveObject(record.object) : nullptr;
-    if (object) object->SetRenderPriority(forward ? record.newPriority : record.oldPriority);
-  }
+  detail::ApplyPriorities(records_, forward, &SetRender);
   scene_.RequestRenderResort();
   if (scene_.TerrainObject()) scene_.TerrainObject()->MarkDirty(Object::kDirtyFull);
 }

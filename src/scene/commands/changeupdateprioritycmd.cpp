@@ -3,10 +3,17 @@
 #include <algorithm>
 
 #include "objects/object.h"
-#include "objects/objecttable.h"
+#include "scene/commands/commandhelpers.h"
 #include "scene/scene.h"
 
 namespace caldrix {
+
+namespace {
+
+uint32_t GetUpdate(Object& object) { return object.GetUpdatePriority(); }
+void SetUpdate(Object& object, uint32_t priority) { object.SetUpdatePriority(priority); }
+
+}  // namespace
 
 ChangeUpdatePriorityCmd::ChangeUpdatePriorityCmd(Scene& scene, int32_t stringId, bool sendToBack)
     : Cmd(stringId, kMergeNone), scene_(scene) {
@@ -26,25 +33,11 @@ ChangeUpdatePriorityCmd::ChangeUpdatePriorityCmd(Scene& scene, int32_t stringId,
   const std::vector<Object*> before = candidates;
   std::stable_partition(candidates.begin(), candidates.end(),
                         [sendToBack](Object* o) { return o->IsSelected() == sendToBack; });
-  uint32_t p = kSculptClass;
-  bool changed = false;
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    Object* object = candidates[i];
-    const uint32_t old = object->GetUpdatePriority();
-    ++p;
-    object->SetUpdatePriority(p);
-    records_.push_back({object->handle, old, p});
-    if (object != before[i] || old != p) changed = true;
-  }
-  if (!changed) records_.clear();
+  records_ = detail::Renumber(candidates, before, kSculptClass, &GetUpdate, &SetUpdate);
 }
 
 void ChangeUpdatePriorityCmd::Apply(bool forward) {
-  ObjectTable* table = GetObjectTable();
-  for (const PriorityRecord& record : records_) {
-    Object* object = table ? table->ResolveObject(record.object) : nullptr;
-    if (object) object->SetUpdatePriority(forward ? record.newPriority : record.oldPriority);
-  }
+  detail::ApplyPriorities(records_, forward, &SetUpdate);
   scene_.RequestUpdateResort();
 }
 

@@ -18,6 +18,38 @@ constexpr int32_t kSelectMoveTool = 5;
 
 }  // namespace
 
+Object* ResolveObject(const ObjectRef& ref) {
+  ObjectTable* table = GetObjectTable();
+  return table ? table->ResolveObject(ref) : nullptr;
+}
+
+std::vector<PriorityRecord> Renumber(const std::vector<Object*>& order,
+                                     const std::vector<Object*>& before, uint32_t base,
+                                     uint32_t (*get)(Object&), void (*set)(Object&, uint32_t)) {
+  std::vector<PriorityRecord> records;
+  uint32_t p = base;
+  bool changed = false;
+  for (size_t i = 0; i < order.size(); ++i) {
+    Object* object = order[i];
+    const uint32_t old = get(*object);
+    ++p;
+    set(*object, p);
+    records.push_back({object->handle, old, p});
+    if (object != before[i] || old != p) changed = true;
+  }
+  if (!changed) records.clear();
+  return records;
+}
+
+void ApplyPriorities(const std::vector<PriorityRecord>& records, bool forward,
+                     void (*set)(Object&, uint32_t)) {
+  for (const PriorityRecord& record : records) {
+    if (Object* object = ResolveObject(record.object)) {
+      set(*object, forward ? record.newPriority : record.oldPriority);
+    }
+  }
+}
+
 void AppendUnique(std::vector<Object*>& list, Object* object) {
   if (object && std::find(list.begin(), list.end(), object) == list.end()) list.push_back(object);
 }

@@ -12,11 +12,6 @@ namespace caldrix {
 
 namespace {
 
-Object* Resolve(const ObjectRef& ref) {
-  ObjectTable* table = GetObjectTable();
-  return table ? table->ResolveObject(ref) : nullptr;
-}
-
 bool SameTable(const std::vector<Layer>& a, const std::vector<Layer>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -102,7 +97,7 @@ void EditLayersCmd::Do() {
   scene_.layers.layers = newLayers_;
   scene_.layers.current = newCurrent_;
   for (const Change& change : changes_) {
-    Object* object = Resolve(change.object);
+    Object* object = detail::ResolveObject(change.object);
     if (!object) continue;
     if (change.newLayer == -1) {
       scene_.RemoveObject(object);
@@ -125,7 +120,7 @@ void EditLayersCmd::Undo() {
   }
   scene_.layers.current = oldCurrent_;
   for (const Change& change : changes_) {
-    Object* object = Resolve(change.object);
+    Object* object = detail::ResolveObject(change.object);
     if (!object) continue;
     if (change.newLayer == -1) {
       scene_.AddObject(object);

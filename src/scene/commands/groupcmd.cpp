@@ -13,11 +13,6 @@ bool CanJoinGroup(const Object* object) {
   return object && object->group.Index == -1 && (object->flags & Object::kSavedWithDesign);
 }
 
-Object* Resolve(const ObjectRef& ref) {
-  ObjectTable* table = GetObjectTable();
-  return table ? table->ResolveObject(ref) : nullptr;
-}
-
 }  // namespace
 
 GroupCmd::GroupCmd(Scene& scene, const std::vector<Object*>& objects)
@@ -49,7 +44,7 @@ GroupCmd::~GroupCmd() {
   if (done_ || !group_) return;
   // A command built and never executed: its members must not keep naming the group.
   for (const ObjectRef& ref : group_->members) {
-    Object* member = Resolve(ref);
+    Object* member = detail::ResolveObject(ref);
     if (member && ResolveGroupRef(member->group) == group_) member->SetGroup(nullptr);
   }
   HandOver(group_);
@@ -70,7 +65,7 @@ void GroupCmd::Do() {
   NoteDo();
   if (!group_) return;
   for (const Relayered& entry : relayered_) {
-    if (Object* object = Resolve(entry.ref)) object->SetLayer(scene_.layers.current);
+    if (Object* object = detail::ResolveObject(entry.ref)) object->SetLayer(scene_.layers.current);
   }
   group_->AttachMembers();
   scene_.AddObject(group_);
@@ -84,7 +79,7 @@ void GroupCmd::Undo() {
   scene_.RemoveObject(group_);
   done_ = false;
   for (const Relayered& entry : relayered_) {
-    if (Object* object = Resolve(entry.ref)) object->SetLayer(entry.layer);
+    if (Object* object = detail::ResolveObject(entry.ref)) object->SetLayer(entry.layer);
   }
 }
 

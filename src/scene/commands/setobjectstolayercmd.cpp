@@ -9,11 +9,6 @@ namespace caldrix {
 
 namespace {
 
-Object* Resolve(const ObjectRef& ref) {
-  ObjectTable* table = GetObjectTable();
-  return table ? table->ResolveObject(ref) : nullptr;
-}
-
 // A layer index outside the table is governed by no layer: never hidden.
 bool IsHidden(const LayerTable& layers, int32_t index) {
   return layers.IsValidIndex(index) && layers.layers[static_cast<size_t>(index)].hidden;
@@ -51,7 +46,7 @@ bool SetObjectsToLayerCmd::TargetBlocksSelection() const {
 void SetObjectsToLayerCmd::Do() {
   NoteDo();
   for (const Move& move : moves_) {
-    if (Object* object = Resolve(move.object)) object->SetLayer(targetLayer_);
+    if (Object* object = detail::ResolveObject(move.object)) object->SetLayer(targetLayer_);
   }
   if (TargetBlocksSelection()) scene_.ClearSelection();
   if (hiddenChanged_) detail::InvalidateGroundMaps(scene_);
@@ -60,7 +55,7 @@ void SetObjectsToLayerCmd::Do() {
 void SetObjectsToLayerCmd::Undo() {
   NoteUndo();
   for (const Move& move : moves_) {
-    if (Object* object = Resolve(move.object)) object->SetLayer(move.oldLayer);
+    if (Object* object = detail::ResolveObject(move.object)) object->SetLayer(move.oldLayer);
   }
   if (TargetBlocksSelection()) scene_.SelectObjects(selection_);
   if (hiddenChanged_) detail::InvalidateGroundMaps(scene_);
