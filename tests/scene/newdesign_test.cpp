@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "designfixture.h"
 #include "persist/datpackageformat.h"
@@ -151,6 +152,17 @@ TEST_F(DesignTest, TheTemplateOpensAsAnUntitledDesign) {
   WriteBytes(Native(package), BuildDatPackage({{"data\\template\\template.oyp", bytes}}));
   ASSERT_TRUE(files->MountDesignPackage(package));
 
+  // Temporary files other tests' failed saves left behind are not this one's.
+  auto temporaryFiles = [] {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& item :
+         std::filesystem::directory_iterator(Native("Custom Data\\temp"), error)) {
+      if (item.path().extension() == ".tmp") names.insert(item.path().string());
+    }
+    return names;
+  };
+  const std::set<std::string> before = temporaryFiles();
   DesignWorld world;
   world.design->NewFromTemplate();
   ASSERT_EQ(world.Objects().size(), 2u);
@@ -158,10 +170,7 @@ TEST_F(DesignTest, TheTemplateOpensAsAnUntitledDesign) {
   EXPECT_TRUE(world.design->IsUntitled());
   EXPECT_FALSE(world.scene->modified);
   // The temporary copy is gone.
-  std::error_code error;
-  for (const auto& item : std::filesystem::directory_iterator(Native("Custom Data\\temp"), error)) {
-    EXPECT_NE(item.path().extension(), ".tmp") << item.path();
-  }
+  EXPECT_EQ(temporaryFiles(), before);
 }
 
 }  // namespace
