@@ -55,8 +55,9 @@ enum class PathKind {
 // folder cannot be watched (no notification support, the user's limit of watches reached)
 // its listing is checked against the folder's modification time on every lookup, and a name
 // missing from it is looked up once more directly. Not noticed: the base folder's own
-// parents being renamed while listings are held, and changes made on another machine to a
-// network folder (both call for Forget). Safe to call from several threads.
+// parents being renamed while listings are held, a file system mounted over a listed folder,
+// and changes made on another machine to a network folder (these call for Forget). Safe to
+// call from several threads.
 class DataPathResolver {
  public:
   explicit DataPathResolver(std::filesystem::path base);
@@ -80,7 +81,7 @@ class DataPathResolver {
   // a path object when the listings answer.
   PathKind Kind(std::string_view dataPath) const;
 
-  // Drops every cached listing (after the program itself renamed or removed folders).
+  // Drops every cached listing (for the changes the watches cannot notice, see above).
   void Forget();
 
  private:
