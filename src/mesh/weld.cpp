@@ -34,7 +34,9 @@ bool Near(const Point3& a, const Point3& b, float tolerance) {
 // squared length above 0.0001), so that a welded mesh keeps exactly the triangles that have a
 // face normal. Well inside the float range the normalized cross product has unit length, so
 // only a cross product near zero or near overflow needs the normalizing itself.
-bool HasFaceNormal(const Point3& a, const Point3& b, const Point3& c) {
+// Inlined into the filter loop: called once per triangle.
+[[gnu::always_inline]] inline bool HasFaceNormal(const Point3& a, const Point3& b,
+                                                 const Point3& c) {
   Point3 n = Cross(b - a, c - a);
   // Largest component in 1e-29..1e29: the squared length lies in 1e-58..3e58.
   const float largest = std::max(std::max(std::fabs(n.x), std::fabs(n.y)), std::fabs(n.z));
@@ -414,7 +416,7 @@ void Weld(std::vector<typename Traits::Vertex>& vertices, bool& welded,
     WeldSearch<Traits> search(vertices, tolerance);
     // Located a batch ahead: compaction only ever writes at or below the vertex being matched,
     // so the vertices of the batch are still in place.
-    constexpr size_t kBatch = 16;
+    constexpr size_t kBatch = 32;
     typename WeldSearch<Traits>::Query queries[kBatch];
     for (size_t start = 0; start < count; start += kBatch) {
       const size_t end = std::min(count, start + kBatch);
