@@ -33,8 +33,8 @@ bool Near(const Point3& a, const Point3& b, float tolerance) {
 // The triangle-normal test of the rest of the program (the normalized cross product has a
 // squared length above 0.0001), so that a welded mesh keeps exactly the triangles that have a
 // face normal. Well inside the float range the normalized cross product has unit length, so
-// only a cross product near zero or near overflow needs the normalizing itself.
-// Inlined into the filter loop: called once per triangle.
+// only a cross product near zero or near overflow needs the normalizing itself. Inlined: the
+// filter calls it once per triangle.
 [[gnu::always_inline]] inline bool HasFaceNormal(const Point3& a, const Point3& b,
                                                  const Point3& c) {
   Point3 n = Cross(b - a, c - a);
