@@ -130,7 +130,8 @@ bool IsOverflow(std::string_view number) {
   if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
     exponent = ParseCInteger(number.substr(i + 1));
   }
-  return leadingPower + exponent > 0;
+  // Compared without adding: the exponent may be clamped to the 64-bit limits.
+  return exponent > -leadingPower;
 }
 
 }  // namespace

@@ -175,6 +175,9 @@ TEST(ParseCNumberTest, ReadsAsTheCLibraryDoes) {
   EXPECT_EQ(ParseCDouble("0." + std::string(400, '0') + "1"), 0.0);
   EXPECT_EQ(ParseCDouble("-Infinity"), -std::numeric_limits<double>::infinity());
   EXPECT_TRUE(std::isnan(ParseCDouble("nan")));
+  // Exponents beyond 64 bits (clamped while parsing) still say which way the number is out.
+  EXPECT_EQ(ParseCDouble("70E" + std::string(30, '9')), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ParseCDouble("0.01E-" + std::string(30, '9')), 0.0);
 
   EXPECT_EQ(ParseCInteger(" -42x"), -42);
   EXPECT_EQ(ParseCInteger("abc"), 0);
