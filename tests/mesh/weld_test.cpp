@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -362,6 +364,41 @@ TEST(WeldTest, GridSearchFollowsTheGridScanOrder) {
     WeldVertices(fullOurs, welded, fullIndices, t);
     EXPECT_EQ(fullOurs, fullExpected) << c.name;
     EXPECT_EQ(fullIndices, fullExpectedIndices) << c.name;
+  }
+}
+
+// Tolerances nothing can agree within, one that takes in everything, and positions that are
+// not finite: the grid search still follows the grid and never merges what does not agree.
+TEST(WeldTest, GridSearchWithOddTolerancesAndPositions) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<Point3> finite;
+  for (int k = 0; k < 120; ++k) finite.push_back({float(k % 7), float(k % 3), float(k % 5)});
+  std::vector<Point3> odd = finite;
+  odd[10] = {nan, 0, 0};
+  odd[20] = {nan, 0, 0};
+  odd[30] = {inf, 1, 1};
+  odd[40] = {inf, 1, 1};
+  odd[50] = {-inf, 2, 2};
+  const float tolerances[] = {0.0f, -1.0f, nan, 0.5f, 3.0f, inf};
+  for (const std::vector<Point3>* input : {&finite, &odd}) {
+    for (float t : tolerances) {
+      std::vector<Point3> points = *input;
+      std::vector<int32_t> indices = Sequence(points.size());
+      std::vector<Point3> expected = points;
+      std::vector<int32_t> expectedIndices = indices;
+      GridWeld(expected, expectedIndices, t, PointPosition,
+               [t](const Point3& a, const Point3& b) { return Point3::IsNear(a, b, t); });
+      bool welded = false;
+      WeldVerticesLayout2(points, welded, indices, t, false);
+      const bool same = points.size() == expected.size() &&
+                        std::equal(points.begin(), points.end(), expected.begin(),
+                                   [](const Point3& a, const Point3& b) {
+                                     return std::memcmp(&a, &b, sizeof(Point3)) == 0;
+                                   });
+      EXPECT_TRUE(same) << "tolerance " << t << (input == &odd ? ", odd points" : "");
+      EXPECT_EQ(indices, expectedIndices) << "tolerance " << t;
+    }
   }
 }
 
