@@ -136,7 +136,12 @@ void RemoveTrailingBackslash(std::string& path) {
   if (!path.empty() && path.back() == '\\') path.pop_back();
 }
 
-bool CreateFolderPath(std::string_view path) {
+namespace {
+
+// `isParent` marks a folder above the one asked for: it holds the folder being made, so it is
+// a folder whatever its name. Only the folder asked for is taken for a file name when it has a
+// dot, which keeps parents such as "~/.local" from blocking every folder below them.
+bool CreateFolderPathImpl(std::string_view path, bool isParent) {
   if (path.empty()) return true;
   std::string folder = GetFullFolderOfPath(path);
   RemoveTrailingBackslash(folder);
@@ -145,9 +150,10 @@ bool CreateFolderPath(std::string_view path) {
   bool ok = true;
   if (!parts.folder.empty()) {
     std::string parent = parts.drive + parts.folder;
-    if (!platform::EqualsNoCase(parent, path)) ok = CreateFolderPath(parent);
+    if (!platform::EqualsNoCase(parent, path)) ok = CreateFolderPathImpl(parent, true);
   }
-  if (parts.name.empty() || !parts.extension.empty()) return ok;
+  if (parts.name.empty() && parts.extension.empty()) return ok;
+  if (!isParent && !parts.extension.empty()) return ok;
   std::string whyNot;
   std::optional<std::filesystem::path> native = NativeFromPortable(folder, &whyNot);
   if (!native) {
@@ -163,6 +169,10 @@ bool CreateFolderPath(std::string_view path) {
   }
   return ok;
 }
+
+}  // namespace
+
+bool CreateFolderPath(std::string_view path) { return CreateFolderPathImpl(path, false); }
 
 std::string SplitResourcePath(std::string_view path, std::string* suffix) {
   size_t star = path.find('*');

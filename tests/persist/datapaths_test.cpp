@@ -117,5 +117,13 @@ TEST_F(DataPaths, CreateFolderPathMakesParentsButNotFileNames) {
   EXPECT_FALSE(CreateFolderPath("Q:\\nowhere\\x.txt"));
 }
 
+// A folder above the one asked for is a folder whatever its name: a dotted parent such as
+// "~/.local" must not stop the folders below it from being made.
+TEST_F(DataPaths, CreateFolderPathMakesDottedParents) {
+  namespace fs = std::filesystem;
+  EXPECT_TRUE(CreateFolderPath("data\\.hidden\\v1.2\\sub\\c.txt"));
+  EXPECT_TRUE(fs::is_directory(programNative() / "data" / ".hidden" / "v1.2" / "sub"));
+}
+
 }  // namespace
 }  // namespace caldrix
