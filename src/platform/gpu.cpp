@@ -3,6 +3,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include "platform/glenums.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,6 +12,9 @@
 #include <unordered_map>
 
 namespace caldrix::platform::gpu {
+
+using detail::GlCompare;
+using detail::GlTopology;
 
 namespace {
 
@@ -130,26 +135,6 @@ void APIENTRY DebugCallback(GLenum, GLenum type, GLuint, GLenum, GLsizei length,
   Report(status, text);
 }
 
-GLenum GlCompare(Compare compare) {
-  switch (compare) {
-    case Compare::kNever:
-      return GL_NEVER;
-    case Compare::kLess:
-      return GL_LESS;
-    case Compare::kLessEqual:
-      return GL_LEQUAL;
-    case Compare::kEqual:
-      return GL_EQUAL;
-    case Compare::kGreater:
-      return GL_GREATER;
-    case Compare::kGreaterEqual:
-      return GL_GEQUAL;
-    case Compare::kAlways:
-      return GL_ALWAYS;
-  }
-  return GL_ALWAYS;
-}
-
 GLenum GlAddress(Address address) {
   switch (address) {
     case Address::kWrap:
@@ -160,22 +145,6 @@ GLenum GlAddress(Address address) {
       return GL_CLAMP_TO_BORDER;
   }
   return GL_REPEAT;
-}
-
-GLenum GlTopology(Topology topology) {
-  switch (topology) {
-    case Topology::kTriangleList:
-      return GL_TRIANGLES;
-    case Topology::kTriangleStrip:
-      return GL_TRIANGLE_STRIP;
-    case Topology::kLineList:
-      return GL_LINES;
-    case Topology::kLineStrip:
-      return GL_LINE_STRIP;
-    case Topology::kPointList:
-      return GL_POINTS;
-  }
-  return GL_TRIANGLES;
 }
 
 void ForgetFramebuffersOf(GLuint viewName) {

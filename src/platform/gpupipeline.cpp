@@ -3,35 +3,20 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include "platform/glenums.h"
+
 #include <algorithm>
 
 namespace caldrix::platform::gpu {
+
+using detail::GlCompare;
+using detail::GlTopology;
 
 namespace {
 
 DrawCounters& Counters() {
   static DrawCounters counters;
   return counters;
-}
-
-GLenum GlCompareFunc(Compare compare) {
-  switch (compare) {
-    case Compare::kNever:
-      return GL_NEVER;
-    case Compare::kLess:
-      return GL_LESS;
-    case Compare::kLessEqual:
-      return GL_LEQUAL;
-    case Compare::kEqual:
-      return GL_EQUAL;
-    case Compare::kGreater:
-      return GL_GREATER;
-    case Compare::kGreaterEqual:
-      return GL_GEQUAL;
-    case Compare::kAlways:
-      return GL_ALWAYS;
-  }
-  return GL_ALWAYS;
 }
 
 GLenum GlStencilOp(StencilOp op) {
@@ -92,22 +77,6 @@ GLenum GlBlendOp(BlendOp op) {
   return GL_FUNC_ADD;
 }
 
-GLenum GlPrimitive(Topology topology) {
-  switch (topology) {
-    case Topology::kTriangleList:
-      return GL_TRIANGLES;
-    case Topology::kTriangleStrip:
-      return GL_TRIANGLE_STRIP;
-    case Topology::kLineList:
-      return GL_LINES;
-    case Topology::kLineStrip:
-      return GL_LINE_STRIP;
-    case Topology::kPointList:
-      return GL_POINTS;
-  }
-  return GL_TRIANGLES;
-}
-
 std::vector<GLint> BinaryFormats() {
   GLint count = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &count);
@@ -159,7 +128,7 @@ void SetStencilState(const StencilState& state, uint32_t reference) {
     return;
   }
   glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GlCompareFunc(state.compare), static_cast<GLint>(reference), state.readMask);
+  glStencilFunc(GlCompare(state.compare), static_cast<GLint>(reference), state.readMask);
   glStencilMask(state.writeMask);
   glStencilOp(GlStencilOp(state.failOp), GlStencilOp(state.depthFailOp), GlStencilOp(state.passOp));
 }
@@ -194,7 +163,7 @@ void SetVertexSlotDivisor(const VertexLayout& layout, uint32_t slot, uint32_t di
 void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount,
                           uint32_t firstIndex, int32_t baseVertex) {
   glDrawElementsInstancedBaseVertex(
-      GlPrimitive(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+      GlTopology(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
       reinterpret_cast<const void*>(static_cast<uintptr_t>(firstIndex) * 4),
       static_cast<GLsizei>(instanceCount), baseVertex);
   ++Counters().drawCalls;
