@@ -103,7 +103,9 @@ bool RunDialog(bool save, std::string_view extension, std::string_view typeName,
   return true;
 }
 
-std::string BitmapExtension(std::string_view defaultExtension) {
+}  // namespace
+
+std::string GetBitmapExtension(std::string_view defaultExtension) {
   platform::Profile* profile = GetAppProfile();
   std::string value = profile ? profile->GetString(kSettings, kBitmapExtensionKey, "") : "";
   if (value.empty()) return std::string(defaultExtension);
@@ -115,8 +117,6 @@ void SaveBitmapExtension(std::string_view extension) {
   if (profile && !extension.empty() && extension[0] == '.')
     profile->WriteString(kSettings, kBitmapExtensionKey, extension.substr(1));
 }
-
-}  // namespace
 
 std::vector<FilterEntry> ParseFilter(std::string_view filter) {
   std::vector<FilterEntry> entries;
@@ -258,7 +258,7 @@ bool ShowOpenModelDialog(std::string& path) {
 }
 
 bool ShowSaveImageDialog(std::string& path, int folderKind, std::string_view defaultExtension) {
-  std::string extension = BitmapExtension(defaultExtension.empty() ? ".jpg" : defaultExtension);
+  std::string extension = GetBitmapExtension(defaultExtension.empty() ? ".jpg" : defaultExtension);
   if (!ShowSaveFileDialog(extension, {}, folderKind, path, {}, MakePictureSaveFilter(),
                           PictureSaveFilterIndex(extension), true))
     return false;

@@ -38,6 +38,11 @@ bool ShowOpenModelDialog(std::string& path);
 // `defaultExtension`, else ".jpg") and remembers the chosen one.
 bool ShowSaveImageDialog(std::string& path, int folderKind, std::string_view defaultExtension = {});
 
+// The remembered picture extension (with its dot; `defaultExtension` when none is stored)
+// and its saving; an extension without a leading dot is not stored.
+std::string GetBitmapExtension(std::string_view defaultExtension);
+void SaveBitmapExtension(std::string_view extension);
+
 // The filter texts the dialogs pass (exposed for the dialogs' callers and tests).
 std::string MakeDefaultFilter(std::string_view typeName, std::string_view extension);
 std::string MakeSoundFilter();

@@ -550,15 +550,11 @@ void Settings::SetAutoBackupFolder(std::string_view path) {
 std::string Settings::GetLastFolder(int kind) const { return caldrix::GetLastFolder(kind); }
 
 void Settings::SaveBitmapExtension(std::string_view extension) const {
-  platform::Profile* profile = GetAppProfile();
-  if (profile && !extension.empty() && extension.front() == '.')
-    profile->WriteString(kSettingsSection, "bitmap_fileext", extension.substr(1));
+  caldrix::SaveBitmapExtension(extension);
 }
 
 std::string Settings::GetBitmapExtension(std::string_view fallback) const {
-  const platform::Profile* profile = GetAppProfile();
-  std::string value = profile ? profile->GetString(kSettingsSection, "bitmap_fileext", "") : "";
-  return value.empty() ? std::string(fallback) : "." + value;
+  return caldrix::GetBitmapExtension(fallback);
 }
 
 int Settings::GetDeviceType() const {

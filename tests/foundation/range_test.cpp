@@ -9,31 +9,15 @@
 #include "foundation/keyvalue.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
+#include "keyvaluelines.h"
 #include "platform/testlocale.h"
 
 namespace caldrix {
 namespace {
 
-using Lines = std::vector<std::pair<std::string, std::string>>;
-
-struct ListWriter : KeyValueWriter {
-  Lines lines;
-  void Write(std::string_view key, std::string_view value) override {
-    lines.emplace_back(std::string(key), std::string(value));
-  }
-};
-
-// Reads keys strictly in order, as the design stream does.
-struct ListReader : KeyValueReader {
-  Lines lines;
-  size_t next = 0;
-  explicit ListReader(Lines l) : lines(std::move(l)) {}
-  bool Read(std::string_view key, std::string& value) override {
-    if (next >= lines.size() || lines[next].first != key) return false;
-    value = lines[next++].second;
-    return true;
-  }
-};
+using Lines = test::KeyValueLines;
+using ListWriter = test::LineWriter;
+using ListReader = test::LineReader;
 
 Range Sloped(float start, float end) {
   Range range;
