@@ -8,6 +8,8 @@ function(caldrix_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp ${PROJECT_SOURCE_DIR}/src/${name}/*.c)
+  # A folder's main.cpp is a program's entry point, built into the program, not the library.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   set(target caldrix_${name})
   if(sources)
     add_library(${target} STATIC ${sources})

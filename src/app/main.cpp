@@ -6,23 +6,16 @@
 #include <memory>
 #include <string>
 
+#include "app/programsession.h"
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
-#include "objects/creatorregistry.h"
-#include "objects/objecttable.h"
-#include "objects/sceneservices.h"
-#include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
-#include "persist/fatalerror.h"
 #include "persist/filestream.h"
 #include "persist/logfile.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
-#include "persist/superfilemgr.h"
 #include "platform/folders.h"
 #include "platform/text.h"
-#include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 
@@ -74,25 +67,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "caldrix: the program folder (with default.ini and data/) is missing\n");
     return 1;
   }
-  LoadStringTable(*programFolder);
-  LogFile log;
-  log.Open();
-  LogMessage("Welcome to %s (build %s)", GetAppShortName().c_str(), CALDRIX_VERSION);
-
-  SuperFileMgr files;
-  SetSuperFileMgr(&files);
-  InstallCustomDataHooks(&files);
-  CreatorRegistry& registry = GetCreatorRegistry();
-  RegisterObjectTypes(registry);
-  ObjectTable table(registry);
-  SetObjectTable(&table);
-  auto scene = std::make_unique<Scene>(table.AllocHandle());
-  SetSceneServices(scene.get());
-  Settings settings;
-  DesignFile design(*scene, settings);
-  design.NewDocument();
-  InstallFatalErrorPath(
-      [&design] { design.WriteRecoveryCopy(GetUserDataFolder() + "temp\\Recovery.oyp"); });
+  ProgramSession session;
+  if (!session.Start(*programFolder)) {
+    std::fprintf(stderr, "caldrix: start-up failed; the log says why\n");
+    return 1;
+  }
+  DesignFile& design = session.design();
+  Scene* scene = &session.scene();
+  Settings& settings = session.settings();
 
   const std::string path =
       GetFullDataPath(requested.empty() ? std::string(kSampleDesign) : requested);
@@ -128,13 +110,5 @@ int main(int argc, char** argv) {
                   entry[3].c_str());
     }
   }
-  InstallFatalErrorPath({});
-  design.Close();
-  table.FlushDeletes();
-  SetSceneServices(nullptr);
-  scene.reset();
-  SetObjectTable(nullptr);
-  InstallCustomDataHooks(nullptr);
-  SetSuperFileMgr(nullptr);
   return result;
 }

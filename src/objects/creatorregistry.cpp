@@ -74,11 +74,6 @@ std::string_view CreatorRegistry::TypeNameOfId(int32_t typeId) const {
   return creator ? creator->GetTypeName() : std::string_view();
 }
 
-CreatorRegistry& GetCreatorRegistry() {
-  static CreatorRegistry registry;
-  return registry;
-}
-
 bool RegisterObjectTypes(CreatorRegistry& registry) {
   if (registry.count_ != 1) {
     LogError("Object types are registered once, into an empty registry");

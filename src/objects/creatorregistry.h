@@ -11,7 +11,7 @@ namespace caldrix {
 class ControlCreator;
 
 // The factories by type id. Entry 0 stays empty; entry i is the factory of id i. The
-// program's registry is filled once at start-up from the fixed type table
+// program's registry (owned by its session) is filled once at start-up from the fixed type table
 // (`RegisterObjectTypes`), never by static initialisers, so ids cannot depend on link order.
 class CreatorRegistry {
  public:
@@ -54,10 +54,6 @@ class CreatorRegistry {
 
   friend bool RegisterObjectTypes(CreatorRegistry& registry);
 };
-
-// The program's registry, created on first use (thread-safe). Empty until
-// `RegisterObjectTypes` runs.
-CreatorRegistry& GetCreatorRegistry();
 
 // Registers the 138 kinds of the type table in table order, each with its table stand-in
 // factory; libraries then attach their own factories. Returns false (with a log line) when

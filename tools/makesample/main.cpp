@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   LoadStringTable(CALDRIX_SOURCE_DIR);
-  CreatorRegistry& registry = GetCreatorRegistry();
+  CreatorRegistry registry;
   RegisterObjectTypes(registry);
   SampleCreator plants(kPlantTypeId);
   SampleCreator fences(kFenceTypeId);

@@ -1,0 +1,96 @@
+#include "app/programsession.h"
+
+#include "foundation/log.h"
+#include "foundation/stringtable.h"
+#include "objects/creatorregistry.h"
+#include "objects/objecttable.h"
+#include "objects/proptemplates.h"
+#include "objects/sceneservices.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/fatalerror.h"
+#include "persist/logfile.h"
+#include "persist/settings.h"
+#include "persist/superfilemgr.h"
+#include "scene/customdata.h"
+#include "scene/designfile.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+void RegisterLibraries(CreatorRegistry& /*registry*/) {}
+
+struct ProgramSession::State {
+  LogFile log;
+  CreatorRegistry registry;
+  SuperFileMgr files;
+  std::unique_ptr<ObjectTable> table;
+  std::unique_ptr<Scene> scene;
+  Settings settings;
+  std::unique_ptr<DesignFile> design;
+};
+
+ProgramSession::ProgramSession() = default;
+
+ProgramSession::~ProgramSession() { Stop(); }
+
+bool ProgramSession::Start(const std::filesystem::path& programFolder, bool openLog) {
+  if (running_) return true;
+  LoadStringTable(programFolder);
+  state_ = std::make_unique<State>();
+  if (openLog) state_->log.Open();
+  LogMessage("Welcome to %s (build %s)", GetAppShortName().c_str(), CALDRIX_VERSION);
+
+  SetSuperFileMgr(&state_->files);
+  InstallCustomDataHooks(&state_->files);
+  CreatorRegistry& registry = state_->registry;
+  if (!RegisterObjectTypes(registry)) {
+    LogError("The object type table could not be built");
+    InstallCustomDataHooks(nullptr);
+    SetSuperFileMgr(nullptr);
+    state_.reset();
+    return false;
+  }
+  RegisterLibraries(registry);
+  ClearPropTemplates();
+  BuildPropTemplates(registry);
+  state_->table = std::make_unique<ObjectTable>(registry);
+  SetObjectTable(state_->table.get());
+  state_->scene = std::make_unique<Scene>(state_->table->AllocHandle());
+  SetSceneServices(state_->scene.get());
+  state_->design = std::make_unique<DesignFile>(*state_->scene, state_->settings);
+  state_->design->NewDocument();
+  DesignFile* design = state_->design.get();
+  InstallFatalErrorPath(
+      [design] { design->WriteRecoveryCopy(GetUserDataFolder() + "temp\\Recovery.oyp"); });
+  running_ = true;
+  return true;
+}
+
+void ProgramSession::Stop() {
+  if (!running_) return;
+  running_ = false;
+  InstallFatalErrorPath({});
+  state_->design->Close();
+  state_->table->FlushDeletes();
+  state_->design.reset();
+  SetSceneServices(nullptr);
+  state_->scene.reset();
+  SetObjectTable(nullptr);
+  state_->table.reset();
+  InstallCustomDataHooks(nullptr);
+  SetSuperFileMgr(nullptr);
+  ClearPropTemplates();
+  state_->log.Close();
+  state_.reset();
+}
+
+Scene& ProgramSession::scene() { return *state_->scene; }
+DesignFile& ProgramSession::design() { return *state_->design; }
+Settings& ProgramSession::settings() { return state_->settings; }
+ObjectTable& ProgramSession::objects() { return *state_->table; }
+SuperFileMgr& ProgramSession::files() { return state_->files; }
+LogFile& ProgramSession::log() { return state_->log; }
+
+}  // namespace caldrix

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace caldrix {
+
+class CreatorRegistry;
+class DesignFile;
+class LogFile;
+class ObjectTable;
+class Scene;
+class Settings;
+class SuperFileMgr;
+
+// Attaches every object creator, tool and command of the libraries above the object model,
+// in one fixed order. The one list of what the running program registers; start-up calls it
+// once, after the ordered type table is built.
+void RegisterLibraries(CreatorRegistry& registry);
+
+// Everything the running program sets up before it opens a design, in the order it must be
+// set up (string table, log, data files, type table and registrations, object table, scene,
+// services, design document), and torn down in reverse. One per process; UI thread only.
+class ProgramSession {
+ public:
+  ProgramSession();
+  ~ProgramSession();
+  ProgramSession(const ProgramSession&) = delete;
+  ProgramSession& operator=(const ProgramSession&) = delete;
+
+  // Sets everything up for the program folder (the one holding "default.ini" and "data/")
+  // and starts an untitled design. `openLog`: make the user-data log file the logger's sink.
+  // False, with nothing left installed, when the type table cannot be built.
+  bool Start(const std::filesystem::path& programFolder, bool openLog = true);
+  // Closes the design and removes every service the session installed (the destructor
+  // does it too).
+  void Stop();
+  bool IsRunning() const { return running_; }
+
+  Scene& scene();
+  DesignFile& design();
+  Settings& settings();
+  ObjectTable& objects();
+  SuperFileMgr& files();
+  LogFile& log();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  bool running_ = false;
+};
+
+}  // namespace caldrix
