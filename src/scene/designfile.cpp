@@ -189,7 +189,8 @@ bool DesignFile::IsUntitled() const { return platform::EqualsNoCase(path, Untitl
 
 // ---- Saving ---------------------------------------------------------------------------
 
-bool DesignFile::WriteDesignFile(const std::string& tempPath, bool packCustomData) {
+bool DesignFile::WriteDesignFile(const std::string& tempPath, bool packCustomData, uint64_t& size) {
+  size = 0;
   FileStream file;
   if (!file.Open(tempPath, FileStream::kCreate, TextMode::kUtf16)) return false;
   static constexpr uint8_t kMark[2] = {0xFF, 0xFE};
@@ -230,6 +231,7 @@ bool DesignFile::WriteDesignFile(const std::string& tempPath, bool packCustomDat
       stream.WriteEntry("CustomDataOffset", offset);
     }
   }
+  size = file.Size();
   const bool written = priceListWritten && !stream.Failed() && !file.HadWriteError();
   file.Close();
   return written && !file.HadWriteError();
@@ -260,6 +262,12 @@ void DesignFile::ReportSaveFailure(const std::string& target, bool autoBackup, i
   }
 }
 
+void DesignFile::KeepUnsavedCopy(const std::string& temp) {
+  if (!unsavedCopy_.empty() && unsavedCopy_ != temp) RemoveFile(unsavedCopy_);
+  unsavedCopy_ = temp;
+  if (!temp.empty()) LogMessage("The unsaved design stays in %s", temp.c_str());
+}
+
 bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool saveCopy,
                             bool packCustomData, bool addToRecentFiles) {
   BusyScope busy(saveCounter, scene_.Host());
@@ -279,8 +287,10 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
                                    : FormatMessageById(kStrSaving, GetFileNameOfPath(target)));
   // Without a temporary file nothing was written: that is no full disk.
   int error = temp.empty() ? kSaveOther : kSaveWriteFailed;
-  bool saved = !temp.empty() && WriteDesignFile(temp, pack);
-  if (saved) {
+  uint64_t size = 0;
+  bool complete = !temp.empty() && WriteDesignFile(temp, pack, size);
+  bool saved = false;
+  if (complete) {
     // The complete file replaces the target in one step; the target's folder may lie on
     // another disk than the temporary folder, so the bytes are written beside it first.
     std::optional<fs::path> from = NativeFromPortable(GetFullDataPath(temp));
@@ -291,23 +301,37 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
       status.error = platform::FileError::kInvalidPath;
     } else {
       status = platform::ReadWholeFile(*from, bytes);
-      if (status.ok()) status = platform::WriteFileAtomic(*to, bytes);
+      // Whatever write error might have gone unnoticed, a file that is not as long as what
+      // was written is never put in the target's place.
+      if (status.ok() && bytes.size() != size) {
+        LogError("%s holds %zu of the %llu bytes written", temp.c_str(), bytes.size(),
+                 static_cast<unsigned long long>(size));
+        complete = false;
+      } else if (status.ok()) {
+        status = platform::WriteFileAtomic(*to, bytes);
+      }
     }
-    if (!status.ok()) {
+    if (complete && !status.ok()) {
       LogError("Error moving %s to %s", temp.c_str(), target.c_str());
       if (!status.message.empty()) LogError("Last: %s", status.message.c_str());
       error = SaveErrorOf(status.error);
-      saved = false;
     }
+    saved = complete && status.ok();
   }
   host_->SetHelpBarText(helpText);
   if (!saved) {
-    // The temporary file stays where it is: it may hold the only copy of the work.
-    if (!temp.empty()) LogMessage("The unsaved design stays in %s", temp.c_str());
+    // A complete temporary file is the design the user could not save and stays (the
+    // latest one only); a cut one is of no use and goes.
+    if (complete) {
+      KeepUnsavedCopy(temp);
+    } else if (!temp.empty()) {
+      RemoveFile(temp);
+    }
     ReportSaveFailure(target, autoBackup, error);
     return false;
   }
   RemoveFile(temp);
+  KeepUnsavedCopy({});
 
   if (!saveCopy) {
     if (addToRecentFiles && !platform::EqualsNoCase(target, path) &&

@@ -157,14 +157,20 @@ class DesignFile {
   bool IsUntitled() const;
 
  private:
-  bool WriteDesignFile(const std::string& tempPath, bool packCustomData);
+  // Writes the whole design to `tempPath`; `size` receives the file's length. False when
+  // any byte could not be written.
+  bool WriteDesignFile(const std::string& tempPath, bool packCustomData, uint64_t& size);
   void ReportSaveFailure(const std::string& target, bool autoBackup, int error);
+  // Keeps `temp` (a complete design whose save failed; empty: none) in place of the one
+  // kept before, which is removed.
+  void KeepUnsavedCopy(const std::string& temp);
 
   Scene& scene_;
   Settings& settings_;
   DesignHost defaultHost_;
   DesignHost* host_;
   std::vector<std::string> unpackedFiles_;
+  std::string unsavedCopy_;
 };
 
 }  // namespace caldrix

@@ -5,8 +5,10 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <set>
 
 #include "designfixture.h"
+#include "foundation/log.h"
 #include "support/unprivileged.h"
 
 namespace caldrix::test {
@@ -216,6 +218,74 @@ TEST_F(DesignTest, FullDiskFailsTheSaveAndKeepsTheTarget) {
   if (code == 77) GTEST_SKIP() << "privileges could not be dropped";
   EXPECT_EQ(code, 0);
   EXPECT_EQ(TempDir::Read(dir.path() / "a.oyp"), "old bytes");
+}
+
+// A save that runs into the file size limit anywhere (the temporary file, the copy beside
+// the target) fails, leaves the old design byte for byte and no temporary file behind.
+TEST_F(DesignTest, ASaveCutShortAtAnySizeFailsAndKeepsTheOldFile) {
+  DesignWorld world;
+  BuildSample(world);
+  const std::string target = PathOf("a.oyp");
+  ASSERT_TRUE(world.design->SaveDesign(target, false, false, false, true));
+  const std::string old = TempDir::Read(dir.path() / "a.oyp");
+  for (int i = 0; i < 40; ++i) world.Add(3.0f + i, 0x17000010 + i);
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("size.oyp"), false, true, false, false));
+  const uint64_t size = fs::file_size(dir.path() / "size.oyp");
+  const fs::path temp = Native(GetCustomDataFolder() + "temp");
+  auto temporaryFiles = [&] {
+    std::set<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(temp, error)) {
+      if (entry.path().extension() == ".tmp") files.insert(entry.path());
+    }
+    return files;
+  };
+  const std::set<fs::path> before = temporaryFiles();
+  const int code = RunUnprivileged([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    for (uint64_t cut = 0; cut < size; cut += 512) {
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = cut;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 77;
+      if (world.design->SaveDesign(target, false, false, false, true)) {
+        std::fprintf(stderr, "saved with a limit of %llu bytes\n",
+                     static_cast<unsigned long long>(cut));
+        return 1;
+      }
+      if (TempDir::Read(dir.path() / "a.oyp") != old) return 2;
+      if (temporaryFiles() != before) return 3;
+    }
+    return 0;
+  });
+  if (code == 77) GTEST_SKIP() << "the file size limit could not be set";
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(TempDir::Read(dir.path() / "a.oyp") == old);
+}
+
+// A complete design whose move failed stays as a temporary file, but only the latest one,
+// and none once a save has worked.
+TEST_F(DesignTest, OnlyTheLatestUnsavedCopyIsKept) {
+  DesignWorld world;
+  BuildSample(world);
+  const fs::path temp = Native(GetCustomDataFolder() + "temp");
+  auto count = [&] {
+    size_t n = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(temp, error)) {
+      n += entry.path().extension() == ".tmp" ? 1 : 0;
+    }
+    return n;
+  };
+  const size_t before = count();
+  LogCapture log;
+  EXPECT_FALSE(world.design->SaveDesign(PathOf("missing/a.oyp"), false, false, false, true));
+  EXPECT_TRUE(log.Contains("The unsaved design stays in"));
+  EXPECT_EQ(count(), before + 1);
+  EXPECT_FALSE(world.design->SaveDesign(PathOf("missing/a.oyp"), false, false, false, true));
+  EXPECT_EQ(count(), before + 1);
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("a.oyp"), false, false, false, true));
+  EXPECT_EQ(count(), before);
 }
 
 TEST_F(DesignTest, AFolderInTheTargetsPlaceFailsWithAMessage) {
