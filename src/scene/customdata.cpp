@@ -212,6 +212,12 @@ bool CustomDataPackage::AddFile(const std::string& key, const std::string& sourc
       copied = scratch_->CopyFrom(in, size) == size;
     }
   }
+  // Bytes the scratch file refused are a full disk, not an unreadable file: leaving the
+  // file out would replace a design that has it with one that has not.
+  if (scratch_->HadWriteError()) {
+    LogError("Error writing %s into the design package's scratch file", key.c_str());
+    return false;
+  }
   const uint64_t end = scratch_->Tell();
   if (!copied || end - start > 0xFFFFFFFFull) {
     LogWarning("Not packing %s: the file could not be read", key.c_str());
@@ -311,7 +317,7 @@ bool CustomDataPackage::Append(PersistStream& design) {
     if (out->Write(names[i].data(), names[i].size()) != names[i].size()) return false;
   }
   scratch_->Seek(0);
-  return out->CopyFrom(*scratch_, dataSize) == dataSize;
+  return out->CopyFrom(*scratch_, dataSize) == dataSize && !scratch_->HadWriteError();
 }
 
 // ---- Reading ---------------------------------------------------------------------------
