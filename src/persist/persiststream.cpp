@@ -600,9 +600,18 @@ std::string PersistStream::MapCustomDataPath(std::string_view path) {
     while (at < folder.size() && folder[at] >= '0' && folder[at] <= '9') ++at;
     if (at < folder.size() && folder[at] == '_') ++at;
     size_t digits = at;
-    int m = 0;
-    while (at < folder.size() && folder[at] >= '0' && folder[at] <= '9')
-      m = m * 10 + (folder[at++] - '0');
+    while (at < folder.size() && folder[at] >= '0' && folder[at] <= '9') ++at;
+    int32_t m = 0;
+    if (at > digits) {
+      const auto [end, error] = std::from_chars(folder.data() + digits, folder.data() + at, m);
+      // A count no save can have made: the file keeps its reference and stays out of the
+      // package (its empty packaged name makes the package writer skip and report it).
+      if (error != std::errc() || m == std::numeric_limits<int32_t>::max()) {
+        LogWarning("Not packing %s: its package count cannot be right", file.c_str());
+        customFiles_[file] = {file, std::string()};
+        return relative;
+      }
+    }
     n = at > digits ? m + 1 : 1;
     if (at < folder.size() && folder[at] == '\\') ++at;
     subPath = folder.substr(at);

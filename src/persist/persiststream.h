@@ -171,7 +171,9 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
 
   // The stored form of a path. Unless this stream collects custom data and the file lies in
   // the user's custom data folder, its relative data form; otherwise its name inside this
-  // save's design package, recorded in the custom-file map.
+  // save's design package, recorded in the custom-file map. A file of an earlier package
+  // whose count ("_<n>\") no save can have made keeps its path and is recorded with an
+  // empty packaged name, which the package writer reports as not packed.
   std::string MapCustomDataPath(std::string_view path);
   // Called by loaders before they resolve a path read from a design: a path inside a design
   // package ("Custom Data\scene\custom<id>...") has its package mounted (through the hook

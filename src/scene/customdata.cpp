@@ -170,6 +170,10 @@ void CustomDataPackage::CloseScratch() {
 
 bool CustomDataPackage::AddFile(const std::string& key, const std::string& source,
                                 const std::string& name, bool model, PersistStream& design) {
+  if (name.empty()) {  // the stream refused to give it a packaged name
+    skipped_.push_back(key);
+    return true;
+  }
   const bool packagedName =
       StartsWithNoCase(name, kPackagePrefix) || StartsWithNoCase(name, kPreviewPrefix);
   if (!IsSafeCustomDataFile(source) || !packagedName || HasParentStep(name) ||

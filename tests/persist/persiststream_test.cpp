@@ -461,6 +461,30 @@ TEST_F(PersistStreamCustomData, PathsOfTheUsersLibraryGoIntoThePackage) {
                                                        "=", "None="}));
 }
 
+TEST_F(PersistStreamCustomData, PackageCountsNoSaveCanMakeAreRefused) {
+  DynMemStream stream;
+  PersistStream collect(&stream, PersistStream::kWrite, true);
+  const std::string id = collect.uniqueId();
+  struct Case {
+    std::string path;
+    std::string stored;  // empty: kept as it is, not packed
+  };
+  const Case cases[] = {
+      {"Custom Data\\scene\\custom1_2147483646\\a.jpg",
+       "Custom Data\\scene\\custom" + id + "_2147483647\\a.jpg"},
+      {"Custom Data\\scene\\custom1_2147483647\\a.jpg", ""},
+      {"Custom Data\\scene\\custom1_99999999999\\a.jpg", ""},
+      {"Custom Data\\scene\\custom1_999999999999999999999999\\b.jpg", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string stored = collect.MapCustomDataPath(c.path);
+    EXPECT_EQ(stored, c.stored.empty() ? c.path : c.stored) << c.path;
+    auto found = collect.customFiles().find(c.path);
+    ASSERT_NE(found, collect.customFiles().end()) << c.path;
+    EXPECT_EQ(found->second.packaged.empty(), c.stored.empty()) << c.path;
+  }
+}
+
 TEST_F(PersistStreamCustomData, MountingAPackagePath) {
   std::vector<std::string> mounted;
   SetCustomDataHooks({nullptr, [&](const std::string& path) { mounted.push_back(path); }});
