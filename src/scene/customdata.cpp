@@ -18,6 +18,7 @@
 #include "persist/fileutils.h"
 #include "persist/nativepath.h"
 #include "persist/persiststream.h"
+#include "persist/scenefilemgr.h"
 #include "persist/superfilemgr.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -366,6 +367,10 @@ bool CustomDataPackage::Open(PersistStream& design, uint64_t offset) {
     std::error_code error;
     if (!fs::is_regular_file(*native, error)) return false;
   }
+  // A package whose directory does not hold together (cut short, changed) would be refused
+  // when its files are first looked up; the design's reader must know now.
+  SceneFileMgr probe;
+  if (!probe.OpenPackage(full)) return false;
   extractedPath_ = full;
   return true;
 }

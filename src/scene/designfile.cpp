@@ -1,7 +1,9 @@
 #include "scene/designfile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -21,6 +23,7 @@
 #include "persist/persiststream.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
+#include "persist/textcodec.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "scene/customdata.h"
@@ -50,6 +53,9 @@ constexpr uint32_t kStrInUse = 6208;
 constexpr uint32_t kStrBackupFailed = 9672;
 constexpr uint32_t kStrDiskFull = 13001;
 constexpr uint32_t kStrNotPacked = 13002;
+constexpr uint32_t kStrUnopenedKinds = 13020;
+constexpr uint32_t kStrDamaged = 13021;
+constexpr uint32_t kStrIncompleteSource = 13022;
 
 constexpr std::string_view kNoPackage = "0000000000000000";
 // More kinds than the table has cannot come from a design.
@@ -113,6 +119,141 @@ void RemoveFile(const std::string& path) {
   }
 }
 
+// True when both data paths name one file (links and letter case as the system sees them).
+bool SameFile(const std::string& a, const std::string& b) {
+  std::optional<fs::path> first = NativeFromPortable(GetFullDataPath(a));
+  std::optional<fs::path> second = NativeFromPortable(GetFullDataPath(b));
+  if (!first || !second) return false;
+  std::error_code error;
+  if (fs::exists(*first, error) && fs::exists(*second, error))
+    return fs::equivalent(*first, *second, error);
+  return *first == *second;
+}
+
+// Follows design text line by line and finds where it breaks the form every save gives it:
+// each line ends with CR LF; up to "[PriceList]=" every line is an entry (it holds "=", no
+// NUL, no broken UTF-16, at most the line limit of characters); the objects block ends with
+// "[Class]=END_OBJECTS"; a price list ends with "[End]", the text's last line.
+class DesignTextCheck {
+ public:
+  // `wide`: the text is UTF-16 (units are 16-bit), else 8-bit (units are bytes).
+  explicit DesignTextCheck(bool wide) : wide_(wide) {}
+
+  // Takes the next unit of the text; false once a fault was found.
+  bool Add(char16_t unit) {
+    if (afterCr_) {
+      afterCr_ = false;
+      if (unit != u'\n') return Fail("a line break that is not CR LF");
+      return EndLine();
+    }
+    if (unit == u'\r') {
+      afterCr_ = true;
+    } else if (unit == u'\n') {
+      return Fail("a line break that is not CR LF");
+    } else if (line_.size() <= PersistStream::kLineCapacity) {
+      line_.push_back(unit);
+    }
+    return true;
+  }
+
+  // What is wrong once the whole text was taken; empty for a sound text.
+  std::string Finish() {
+    if (!fault_.empty()) return fault_;
+    if (afterCr_ || !line_.empty()) return "the text is cut short";
+    if (!objectsEnded_) return "the objects block has no end";
+    if (part_ == Part::kPriceList) return "the price list has no end";
+    return {};
+  }
+
+ private:
+  enum class Part { kEntries, kPriceList, kAfterEnd };
+
+  bool Fail(const char* fault) {
+    fault_ = fault;
+    return false;
+  }
+
+  bool EndLine() {
+    const size_t units = line_.size();
+    text_.clear();
+    bool sound = true;
+    if (wide_) {
+      sound = detail::AppendUtf16AsUtf8(text_, line_.data(), line_.size());
+    } else {
+      std::string bytes(line_.begin(), line_.end());
+      detail::AppendAnsiAsUtf8(text_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+    line_.clear();
+    switch (part_) {
+      case Part::kEntries:
+        if (!sound) return Fail("broken UTF-16 text");
+        if (text_.find('=') == std::string::npos) return Fail("a line that is no entry");
+        if (text_.find('\0') != std::string::npos) return Fail("a NUL character");
+        if (units >= PersistStream::kLineCapacity) return Fail("an over-long line");
+        if (StartsWithNoCase(text_, "[SceneObjects]=")) objectsStarted_ = true;
+        if (objectsStarted_ && platform::EqualsNoCase(text_, "[Class]=END_OBJECTS"))
+          objectsEnded_ = true;
+        if (StartsWithNoCase(text_, "[PriceList]=")) part_ = Part::kPriceList;
+        return true;
+      case Part::kPriceList:
+        if (text_ == "[End]") part_ = Part::kAfterEnd;
+        return true;
+      case Part::kAfterEnd:
+        break;
+    }
+    return Fail("text after the price list's end");
+  }
+
+  bool wide_;
+  Part part_ = Part::kEntries;
+  bool objectsStarted_ = false;
+  bool objectsEnded_ = false;
+  bool afterCr_ = false;
+  std::u16string line_;
+  std::string text_;
+  std::string fault_;
+};
+
+// Runs DesignTextCheck over the bytes from `textStart` (after the byte-order mark) to
+// `textEnd` (the package, or the file's two closing bytes). Moves the stream's position.
+std::string FindDamage(DataStream& file, uint64_t textStart, uint64_t textEnd, bool wide) {
+  DesignTextCheck check(wide);
+  file.Seek(textStart);
+  uint8_t buffer[65536];
+  uint64_t left = textEnd > textStart ? textEnd - textStart : 0;
+  if (wide && left % 2 != 0) return "an odd number of bytes of UTF-16 text";
+  while (left > 0) {
+    const size_t got =
+        file.Read(buffer, static_cast<size_t>(std::min<uint64_t>(left, sizeof buffer)));
+    if (got == 0 || (wide && got % 2 != 0)) return "the file ended early";
+    left -= got;
+    for (size_t i = 0; i < got; i += wide ? 2 : 1) {
+      const char16_t unit = wide ? static_cast<char16_t>(buffer[i] | (buffer[i + 1] << 8))
+                                 : static_cast<char16_t>(buffer[i]);
+      if (!check.Add(unit)) return check.Finish();
+    }
+  }
+  return check.Finish();
+}
+
+// True when a custom-data package begins at `offset`: the text before it ends with a line
+// end, and the package's "CustomDataPath" line and header tag stand there.
+bool IsPackageAt(FileStream& file, PersistStream& stream, uint64_t offset, uint64_t textStart,
+                 bool wide) {
+  const uint64_t lineEnd = wide ? 4 : 2;
+  if (offset < textStart + lineEnd || offset >= file.Size()) return false;
+  uint8_t bytes[4];
+  file.Seek(offset - lineEnd);
+  if (file.Read(bytes, lineEnd) != lineEnd) return false;
+  const bool endsLine =
+      wide ? (bytes[0] == '\r' && bytes[1] == 0 && bytes[2] == '\n' && bytes[3] == 0)
+           : (bytes[0] == '\r' && bytes[1] == '\n');
+  if (!endsLine) return false;
+  std::string packagePath;
+  if (!stream.ReadString("CustomDataPath", packagePath) || packagePath.empty()) return false;
+  return file.Read(bytes, 4) == 4 && std::memcmp(bytes, "!!!!", 4) == 0;
+}
+
 bool ContainsNoCase(std::string_view text, std::string_view part) {
   return platform::NoCaseKey(text).find(platform::NoCaseKey(part)) != std::string::npos;
 }
@@ -158,6 +299,7 @@ void LoadTypeFilter(PersistStream& stream, std::vector<uint32_t>& filter) {
   stream.ReadInt("FilterCount", count);
   if (count < 0 || count > kMaxFilterEntries) {
     LogWarning("Ignoring a type filter of %d entries", count);
+    stream.NoteDamage("type filter");
     return;
   }
   for (int32_t i = 0; i < count; ++i) {
@@ -278,6 +420,11 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
     ReportSaveFailure(std::string(requested), autoBackup, kSaveInvalidPath);
     return false;
   }
+  if (!incompleteSource_.empty() && SameFile(target, incompleteSource_)) {
+    LogWarning("Not saving over %s: the design was not opened whole", target.c_str());
+    ShowErrorById(kStrIncompleteSource, target);
+    return false;
+  }
   if (autoBackup) CreateFolderPath(target);
   LogMessage("Saving %s%s", target.c_str(), autoBackup ? " (auto backup)" : "");
 
@@ -368,15 +515,22 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
     return false;
   }
   PersistStream stream(&file, PersistStream::kRead);
+  // Opening settled the encoding and left the position after the byte-order mark.
+  const uint64_t textStart = file.Tell();
+  const bool wide = file.textMode() != TextMode::kAnsi;
+  // What shows the file is not as a save left it (empty while nothing does).
+  std::string damage;
 
   uint64_t packageOffset = 0;
   std::string text;
   if (stream.ReadString("CustomDataOffset", text)) {
     std::optional<uint64_t> offset = ParseOffset(text);
-    if (offset)
+    if (offset) {
       packageOffset = *offset;
-    else
+    } else {
       LogWarning("Ignoring the custom data offset \"%s\" of %s", text.c_str(), full.c_str());
+      damage = "an unreadable custom data offset";
+    }
   }
   const DesignVersion version = DecodeDesignVersion(stream.ReadFileVersion());
   if (!version.accepted) {
@@ -398,23 +552,48 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   }
 
   // The package is looked at only once the version is known to be one this program reads.
-  if (packageOffset != 0) {
-    const uint64_t position = file.Tell();
-    CustomDataPackage package;
-    if (packageOffset < file.Size()) package.Open(stream, packageOffset);
-    file.Seek(position);
+  const uint64_t afterVersion = file.Tell();
+  if (packageOffset != 0 && !IsPackageAt(file, stream, packageOffset, textStart, wide)) {
+    LogWarning("No custom data package at offset %llu of %s",
+               static_cast<unsigned long long>(packageOffset), full.c_str());
+    if (damage.empty()) damage = "a custom data offset that leads to no package";
+    packageOffset = 0;
   }
+  if (packageOffset != 0) {
+    CustomDataPackage package;
+    if (!package.Open(stream, packageOffset) && damage.empty())
+      damage = "a custom data package that cannot be read";
+  }
+  // The text part must be as a save leaves it; without a package the file ends with the two
+  // bytes 0A 00.
+  const uint64_t size = file.Size();
+  uint64_t textEnd = packageOffset;
+  if (packageOffset == 0) {
+    uint8_t last[2] = {0, 0};
+    textEnd = size >= textStart + 2 ? size - 2 : textStart;
+    file.Seek(textEnd);
+    if (file.Read(last, 2) != 2 || last[0] != 0x0A || last[1] != 0x00) {
+      if (damage.empty()) damage = "a missing end";
+    }
+  }
+  if (std::string found = FindDamage(file, textStart, textEnd, wide);
+      damage.empty() && !found.empty())
+    damage = std::move(found);
+  file.Seek(afterVersion);
 
   ResetDocument();
   fileVersion = version.version;
   hasCustomData = packageOffset != 0;
   needsSaveAs = false;
+  incompleteSource_.clear();
   if (version.revision < 16) {
     if (SuperFileMgr* files = GetSuperFileMgr()) files->LoadPathRemapTable(kPre2025RemapTable);
   }
 
   settings_.LoadDesignSettings(stream);
   scene_.layers.Load(stream);
+  ObjectBlockReport objectsRead;
+  objectsRead.ended = true;  // without a table nothing is read, and nothing is missed
   if (ObjectTable* table = GetObjectTable()) {
     std::vector<int32_t> singleTypes;
     ObjectBlockOptions options;
@@ -433,7 +612,7 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
       singleTypes.push_back(typeId);
       return true;
     };
-    std::vector<Object*> loaded = ReadObjectBlock(stream, *table, options);
+    std::vector<Object*> loaded = ReadObjectBlock(stream, *table, options, &objectsRead);
     // Each insert goes in front of its equals: inserting from the back keeps the file's order.
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
       if (*it != scene_.TerrainObject()) scene_.AddObject(*it);
@@ -494,6 +673,27 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
     changedSinceBackup = true;
   }
   fileVersion = kFileVersion;
+
+  // A design that did not open whole must never replace its file as if it were complete:
+  // File Save asks for a new name, and the file itself is never saved over.
+  if (damage.empty() && stream.damaged()) damage = stream.damage();
+  if (damage.empty() && file.HadTextError()) damage = "broken UTF-16 text";
+  if (damage.empty() && !objectsRead.ended) damage = "the objects block has no end";
+  if (!damage.empty()) {
+    LogWarning("%s is damaged (%s): opened as far as it could be read", full.c_str(),
+               damage.c_str());
+    ShowMessageById(kStrDamaged, MessageKind::kWarning, GetFileNameOfPath(full));
+  }
+  if (!objectsRead.unopenedKinds.empty()) {
+    std::string kinds;
+    for (const std::string& kind : objectsRead.unopenedKinds) kinds += "\n" + kind;
+    LogWarning("%s holds objects of kinds this build cannot open:%s", full.c_str(), kinds.c_str());
+    ShowMessageById(kStrUnopenedKinds, MessageKind::kWarning, kinds);
+  }
+  if (!damage.empty() || !objectsRead.unopenedKinds.empty()) {
+    needsSaveAs = true;
+    incompleteSource_ = full;
+  }
 
   if (addToRecentFiles && !host_->IsEditingEmbeddedDesign() && settings_.TerrainResIndex == 1) {
     ShowMessageById(kStrTerrainOff, MessageKind::kWarning);

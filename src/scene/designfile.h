@@ -97,7 +97,10 @@ class DesignFile {
   bool SaveDesign(std::string_view path, bool autoBackup, bool saveCopy, bool packCustomData,
                   bool addToRecentFiles);
   // Reads a design file into the scene (emptied first). A file that cannot be opened or has
-  // a version this program does not take leaves the scene as it was, with a message.
+  // a version this program does not take leaves the scene as it was, with a message. A file
+  // that is damaged (cut short, changed, with counts or an offset no save writes) opens as
+  // far as it can be read; it and a design with objects of kinds this build cannot open are
+  // said once each and get needsSaveAs.
   bool OpenDesign(std::string_view path, bool showImportNotice, bool addToRecentFiles);
   // Asks to save a modified design with message `messageId`: true when the caller may go on
   // (nothing to save, No, or a save that worked), false on Cancel or when nothing was saved.
@@ -145,8 +148,10 @@ class DesignFile {
   bool changedSinceBackup = false;
   float lastBackupTime = 0.0f;
   float modifiedTime = 0.0f;
-  // An older design renamed to this program's extension, where a document of that name
-  // exists already: File Save must ask for a name (Save As) instead of replacing it.
+  // File Save must ask for a name (Save As) instead of replacing the file: an older design
+  // renamed to this program's extension where a document of that name exists already, or a
+  // design that did not open whole (a damaged file, or objects of kinds this build cannot
+  // open). The file of a design that did not open whole is never saved over.
   bool needsSaveAs = false;
   // The frame number noted by each of the four update passes after an open.
   uint32_t loadFrame = 0;
@@ -171,6 +176,8 @@ class DesignFile {
   DesignHost* host_;
   std::vector<std::string> unpackedFiles_;
   std::string unsavedCopy_;
+  // The file of a design that did not open whole (empty otherwise).
+  std::string incompleteSource_;
 };
 
 }  // namespace caldrix

@@ -99,6 +99,7 @@ void DesignFile::ResetDocument() {
   path = UntitledName();
   hasCustomData = false;
   needsSaveAs = false;
+  incompleteSource_.clear();
   scene_.walkthrough = false;
   if (ObjectTable* table = GetObjectTable()) {
     // Without the terrain's library in this build the design simply has no terrain.

@@ -313,6 +313,7 @@ TEST(PersistStreamBlob, RoundTripsRandomAndZeroBytesOfManySizes) {
       std::vector<uint8_t> back;
       EXPECT_EQ(in.ReadBlob(back), size) << size << (zeros ? " zeros" : " random");
       EXPECT_EQ(back, bytes);
+      EXPECT_FALSE(in.damaged());
       int32_t after = 0;
       EXPECT_TRUE(in.ReadInt("After", after));
       // Writing what was read gives the same lines again.
@@ -394,6 +395,7 @@ TEST(PersistStreamBlob, BadBlobsReadAsEmptyAndTheNextKeyStillReads) {
     EXPECT_EQ(in.ReadBlob(back), 0u) << c.name;
     EXPECT_TRUE(back.empty()) << c.name;
     EXPECT_GE(log.Count(), 1u) << c.name;
+    EXPECT_TRUE(in.damaged()) << c.name;
     int32_t next = 0;
     EXPECT_TRUE(in.ReadInt("Next", next)) << c.name;
     EXPECT_EQ(next, 5) << c.name;
@@ -412,6 +414,7 @@ TEST(PersistStreamBlob, WrongUncompressedSizeIsRefused) {
     LogCapture log;
     std::vector<uint8_t> back;
     EXPECT_EQ(in.ReadBlob(back), 0u) << claim;
+    EXPECT_TRUE(in.damaged()) << claim;
   }
 }
 

@@ -96,6 +96,7 @@ TEST_F(CustomDataTest, PackedDesignCarriesItsFilesToTheNextOpen) {
   DesignWorld world;
   ASSERT_TRUE(world.design->OpenDesign(PathOf("a.oyp"), false, false));
   EXPECT_TRUE(world.design->hasCustomData);
+  EXPECT_FALSE(world.design->needsSaveAs);  // a sound package is no damage
   ASSERT_EQ(world.Objects().size(), 1u);
   const std::string texture = world.Objects()[0]->texture;
   EXPECT_EQ(texture, "Custom Data\\scene\\custom" + id + "_1\\Textures\\rock.jpg");
@@ -217,16 +218,22 @@ TEST_F(CustomDataTest, DamagedPackagesAreNotExtractedAndTheDesignStillOpens) {
   WriteBytes(dir.path() / "v.oyp", unknownVersion);
   {
     DesignWorld world;
+    messages.clear();
     EXPECT_TRUE(world.design->OpenDesign(PathOf("v.oyp"), false, false));
     EXPECT_EQ(world.Objects().size(), 1u);
+    EXPECT_TRUE(SawMessage("je poškozený"));
+    EXPECT_TRUE(world.design->needsSaveAs);
   }
   EXPECT_FALSE(fs::exists(package));
 
   for (uint64_t cut : {header + 6, header + 20, static_cast<uint64_t>(bytes.size() - 3)}) {
     WriteBytes(dir.path() / "cut.oyp", bytes.substr(0, cut));
     DesignWorld world;
+    messages.clear();
     EXPECT_TRUE(world.design->OpenDesign(PathOf("cut.oyp"), false, false)) << cut;
     EXPECT_EQ(world.Objects().size(), 1u) << cut;
+    EXPECT_TRUE(SawMessage("je poškozený")) << cut;
+    EXPECT_TRUE(world.design->needsSaveAs) << cut;
   }
   // A price list cut before its end line stops where the package begins.
   std::string noEnd = bytes;

@@ -181,6 +181,120 @@ TEST_F(DesignTest, OlderFamilyDesignNeverReplacesAnExistingDocument) {
   EXPECT_EQ(TempDir::Read(Native(userFolder + "garden.oyp")), "mine");
 }
 
+// Replaces the first `from` of the design text by `to` (both ASCII).
+std::string Edited(std::string bytes, const std::string& from, const std::string& to) {
+  const size_t at = bytes.find(Wide(from));
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) bytes.replace(at, Wide(from).size(), Wide(to));
+  return bytes;
+}
+
+// Whatever shows that a file is not as a save left it, the design opens as far as it can be
+// read, says the file is damaged, and its file is never saved over.
+TEST_F(DesignTest, DamagedDesignsOpenWithAMessageAndAreNeverSavedOver) {
+  std::string good;
+  {
+    DesignWorld world;
+    BuildSample(world);
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("good.oyp"), false, false, false, true));
+    good = TempDir::Read(dir.path() / "good.oyp");
+  }
+  const size_t objects = good.find(Wide("[SceneObjects]=0"));
+  ASSERT_NE(objects, std::string::npos);
+  std::string zeroed = good;
+  zeroed.replace(objects + 40, 200, std::string(200, '\0'));
+  std::string noise = good;
+  uint32_t seed = 12345;
+  for (size_t i = 0; i < 200; ++i) {
+    seed = seed * 1103515245 + 12345;
+    noise[1000 + i] = static_cast<char>(seed >> 16);
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"cut at 3000 bytes", good.substr(0, 3000)},
+      {"cut before its last two bytes", good.substr(0, good.size() - 2)},
+      {"200 bytes zeroed", zeroed},
+      {"200 bytes changed", noise},
+      {"a custom data offset of 100",
+       Edited(good, "CustomDataOffset=0000000000000000", "CustomDataOffset=             100")},
+      {"an unreadable custom data offset",
+       Edited(good, "CustomDataOffset=0000000000000000", "CustomDataOffset=00000000000000x0")},
+      {"[Layers] of 1000000", Edited(good, "[Layers]=2", "[Layers]=1000000")},
+      {"[Layers] of -5", Edited(good, "[Layers]=2", "[Layers]=-5")},
+      {"no end of the objects", Edited(good, "[Class]=END_OBJECTS", "[Class]=END_OBJECTZ")},
+      {"no end of the price list", Edited(good, "[End]", "[Xnd]")},
+      {"a bare line feed", Edited(good, "Portrait=1\r\n", "Portrait=1\n")},
+      {"a line no save writes", Edited(good, "Portrait=1", "Portrait=" + std::string(40000, '1'))},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(dir.path() / "bad.oyp", c.bytes);
+    DesignWorld world;
+    messages.clear();
+    ASSERT_TRUE(world.design->OpenDesign(PathOf("bad.oyp"), false, true)) << c.name;
+    EXPECT_TRUE(SawMessage("je poškozený")) << c.name;
+    EXPECT_TRUE(world.design->needsSaveAs) << c.name;
+    // File Save asks for a name (the test host's dialog is cancelled); the file itself is
+    // never written over, not even when it is named again.
+    world.scene->modified = true;
+    answer = kAnswerYes;
+    EXPECT_FALSE(world.design->QuerySaveChanges(6205)) << c.name;
+    messages.clear();
+    EXPECT_FALSE(world.design->SaveDesign(PathOf("bad.oyp"), false, false, false, true)) << c.name;
+    EXPECT_TRUE(SawMessage("nebyl otevřen celý")) << c.name;
+    EXPECT_TRUE(TempDir::Read(dir.path() / "bad.oyp") == c.bytes) << c.name;
+    // Under a new name it saves, and that file is a sound design.
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("saved.oyp"), false, false, false, true)) << c.name;
+    EXPECT_FALSE(world.design->needsSaveAs) << c.name;
+    DesignWorld again;
+    messages.clear();
+    ASSERT_TRUE(again.design->OpenDesign(PathOf("saved.oyp"), false, false)) << c.name;
+    EXPECT_TRUE(messages.empty()) << c.name;
+    EXPECT_FALSE(again.design->needsSaveAs) << c.name;
+  }
+  // The sound file opens without a word.
+  DesignWorld world;
+  messages.clear();
+  ASSERT_TRUE(world.design->OpenDesign(PathOf("good.oyp"), false, true));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(world.design->needsSaveAs);
+}
+
+// Objects of kinds this build cannot open are named once, and the design's file keeps them:
+// it is never saved over, so closing and opening it again finds them all.
+TEST_F(DesignTest, ADesignWithUnopenableKindsKeepsItsFile) {
+  {
+    DesignWorld world;
+    BuildSample(world);
+    world.Add(4.0f, 0x17000004);
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("a.oyp"), false, false, false, true));
+  }
+  std::string bytes = TempDir::Read(dir.path() / "a.oyp");
+  bytes = Edited(bytes, "[Class]=Plant", "[Class]=Fence");
+  bytes = Edited(bytes, "[Class]=Plant", "[Class]=Spaceship");
+  bytes = Edited(bytes, "[Class]=Plant", "[Class]=fence");
+  WriteBytes(dir.path() / "a.oyp", bytes);
+  for (int run = 0; run < 2; ++run) {
+    DesignWorld world;
+    messages.clear();
+    ASSERT_TRUE(world.design->OpenDesign(PathOf("a.oyp"), false, true));
+    ASSERT_EQ(messages.size(), 1u) << run;
+    EXPECT_NE(messages[0].find(":\nFence\nSpaceship\n\n"), std::string::npos) << messages[0];
+    EXPECT_FALSE(SawMessage("poškozený"));
+    EXPECT_EQ(world.Objects().size(), 1u);
+    EXPECT_TRUE(world.design->needsSaveAs);
+    world.scene->modified = true;
+    answer = kAnswerYes;
+    EXPECT_FALSE(world.design->QuerySaveChanges(6205));
+    EXPECT_FALSE(world.design->SaveDesign(PathOf("a.oyp"), false, false, false, true));
+    // A copy elsewhere (an automatic backup) is no danger to the file.
+    EXPECT_TRUE(world.design->SaveDesign(PathOf("copy.oyp"), true, true, false, false));
+    EXPECT_TRUE(TempDir::Read(dir.path() / "a.oyp") == bytes);
+  }
+}
+
 TEST_F(DesignTest, SaveIntoReadOnlyFolderFailsAndKeepsTheTarget) {
   DesignWorld world;
   BuildSample(world);
