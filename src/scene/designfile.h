@@ -121,8 +121,12 @@ class DesignFile {
   // folder every "AutoBackupFreq" minutes, rotating over "AutoBackupNumFiles" files. True
   // when a backup was written.
   bool AutoBackup();
-  // The file the next automatic backup goes to.
-  std::string NextBackupPath() const;
+  // The file the next automatic backup goes to: "<name>_AutoBackup_<k>.oyp" in the backup
+  // folder, rotating over "AutoBackupNumFiles" files. The name is the design's file title
+  // (an untitled design's adds when it was started), claimed for this design by an owner
+  // file beside the backups; when another design has it, "_2", "_3" ... are added, so one
+  // design's backups never replace another's. Empty when no name is left (logged).
+  std::string NextBackupPath();
 
   // The fatal-error path's copy of a modified design (an automatic-backup save of a copy);
   // never while a design is being read or written, when the scene may be half made. True
@@ -169,6 +173,8 @@ class DesignFile {
   // Keeps `temp` (a complete design whose save failed; empty: none) in place of the one
   // kept before, which is removed.
   void KeepUnsavedCopy(const std::string& temp);
+  // The name this design's backups take in `folder` (see NextBackupPath); empty when none.
+  std::string BackupName(const std::string& folder, const std::string& mark);
 
   Scene& scene_;
   Settings& settings_;
@@ -178,6 +184,10 @@ class DesignFile {
   std::string unsavedCopy_;
   // The file of a design that did not open whole (empty otherwise).
   std::string incompleteSource_;
+  // An untitled design's start time in its backups' name, and the owner its backups are
+  // claimed for; made at its first backup.
+  std::string untitledStamp_;
+  std::string untitledOwner_;
 };
 
 }  // namespace caldrix
