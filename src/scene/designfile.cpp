@@ -703,9 +703,82 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   return true;
 }
 
-bool DesignFile::WriteRecoveryCopy(std::string_view target) {
+namespace {
+
+constexpr std::string_view kRecoveryMark = "_recovery_";
+
+// When `fileName` is one of `title`'s recovery copies ("<title>_recovery_<stamp>[_<n>]" and
+// the document extension, compared without case), its age as (stamp, n); nothing otherwise.
+std::optional<std::pair<std::string, int32_t>> RecoveryCopyAge(const std::string& fileName,
+                                                               const std::string& title) {
+  constexpr size_t kStampLength = 19;  // "YYYY-MM-DD_HH-MM-SS"
+  const std::string prefix = title + std::string(kRecoveryMark);
+  const std::string extension(DesignFile::kExtension);
+  if (fileName.size() < prefix.size() + kStampLength + extension.size()) return std::nullopt;
+  if (!StartsWithNoCase(fileName, prefix)) return std::nullopt;
+  if (!platform::EqualsNoCase(fileName.substr(fileName.size() - extension.size()), extension))
+    return std::nullopt;
+  const std::string stamp = fileName.substr(prefix.size(), kStampLength);
+  for (size_t i = 0; i < stamp.size(); ++i) {
+    const bool separator = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
+    if (separator ? (stamp[i] != '-' && stamp[i] != '_') : (stamp[i] < '0' || stamp[i] > '9'))
+      return std::nullopt;
+  }
+  std::string_view rest(fileName);
+  rest = rest.substr(prefix.size() + kStampLength,
+                     fileName.size() - prefix.size() - kStampLength - extension.size());
+  int32_t n = 1;
+  if (!rest.empty()) {
+    if (rest.front() != '_') return std::nullopt;
+    auto [end, error] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), n);
+    if (error != std::errc() || end != rest.data() + rest.size()) return std::nullopt;
+  }
+  return std::make_pair(stamp, n);
+}
+
+}  // namespace
+
+std::string DesignFile::RecoveryCopyPath() const {
+  std::string folder = IsUntitled() ? settings_.GetAutoBackupFolder() : GetFullFolderOfPath(path);
+  if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
+  const std::string title = GetFileTitle(IsUntitled() ? UntitledName() : path);
+  const std::string stamp = LocalTimeStamp();
+  // Copies within one second (program runs that end at once) each get their own name, after
+  // the last one of that second.
+  int32_t n = 1;
+  std::error_code error;
+  if (std::optional<fs::path> native = NativeFromPortable(GetFullDataPath(folder))) {
+    for (const auto& entry : fs::directory_iterator(*native, error)) {
+      auto age = RecoveryCopyAge(entry.path().filename().string(), title);
+      if (age && age->first == stamp && age->second < 1000) n = std::max(n, age->second + 1);
+    }
+  }
+  return folder + title + std::string(kRecoveryMark) + stamp +
+         (n == 1 ? std::string() : "_" + std::to_string(n)) + std::string(kExtension);
+}
+
+bool DesignFile::WriteRecoveryCopy() {
   if (loadCounter > 0 || saveCounter > 0 || !scene_.modified) return false;
-  return SaveDesign(target, true, true, false, false);
+  const std::string target = RecoveryCopyPath();
+  if (!SaveDesign(target, true, true, false, false)) return false;
+  // Only the newest few copies of this design stay: the stamps sort by age.
+  std::optional<fs::path> written = NativeFromPortable(GetFullDataPath(target));
+  if (!written) return true;
+  const std::string title = GetFileTitle(IsUntitled() ? UntitledName() : path);
+  std::vector<std::pair<std::pair<std::string, int32_t>, fs::path>> copies;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(written->parent_path(), error)) {
+    if (!entry.is_regular_file(error)) continue;
+    if (auto age = RecoveryCopyAge(entry.path().filename().string(), title))
+      copies.push_back({*age, entry.path()});
+  }
+  std::sort(copies.begin(), copies.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = kRecoveryCopiesKept; i < copies.size(); ++i) {
+    LogMessage("Deleting old recovery copy %s", copies[i].second.filename().string().c_str());
+    fs::remove(copies[i].second, error);
+  }
+  return true;
 }
 
 bool DesignFile::QuerySaveChanges(uint32_t messageId) {

@@ -128,10 +128,15 @@ class DesignFile {
   // design's backups never replace another's. Empty when no name is left (logged).
   std::string NextBackupPath();
 
-  // The fatal-error path's copy of a modified design (an automatic-backup save of a copy);
-  // never while a design is being read or written, when the scene may be half made. True
-  // when a copy was written.
-  bool WriteRecoveryCopy(std::string_view path);
+  // The fatal-error path's copy of a modified design (an automatic-backup save of a copy)
+  // to RecoveryCopyPath(); never while a design is being read or written, when the scene
+  // may be half made. Of the design's recovery copies in that folder only the newest
+  // kRecoveryCopiesKept stay. True when a copy was written (the log names it).
+  bool WriteRecoveryCopy();
+  // "<title>_recovery_<YYYY-MM-DD_HH-MM-SS>.oyp" (with "_2" ... when that exists) in the
+  // design's folder, or in the backup folder for an untitled design.
+  std::string RecoveryCopyPath() const;
+  static constexpr int kRecoveryCopiesKept = 5;
 
   // The files a save could not put into its package (refused or unreadable); the save still
   // writes the design and tells the user.

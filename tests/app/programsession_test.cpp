@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/log.h"
 #include "objects/objecttable.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/nativepath.h"
+#include "persist/settings.h"
 #include "platform/folders.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -58,6 +60,28 @@ TEST_F(ProgramSessionTest, TheSamplesUnopenedKindsAreNamedAndItsFileIsKept) {
   EXPECT_TRUE(test::TempDir::Read(copy) == bytes);
   session.Stop();
   SetMessagePresenter(nullptr);
+}
+
+// A fatal error writes a recovery copy of the modified design; a second one, in a later run,
+// never replaces the first.
+TEST_F(ProgramSessionTest, EachFatalErrorKeepsItsOwnRecoveryCopy) {
+  test::TempDir backups;
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EXIT(
+        {
+          ProgramSession session;
+          if (!session.Start(CALDRIX_SOURCE_DIR, false)) std::exit(3);
+          session.settings().AutoBackupDir = PortableFromNative(backups.path()) + "\\";
+          session.scene().modified = true;
+          ReportFatalError("run %d", run);
+        },
+        ::testing::ExitedWithCode(EXIT_FAILURE), "");
+  }
+  size_t copies = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(backups.path())) {
+    copies += entry.path().filename().string().find("_recovery_") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(copies, 2u);
 }
 
 }  // namespace

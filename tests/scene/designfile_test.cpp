@@ -454,17 +454,55 @@ namespace {
 TEST_F(DesignTest, ARecoveryCopyIsWrittenOnlyForAModifiedDesignAtRest) {
   DesignWorld world;
   BuildSample(world);
-  const std::string copy = PathOf("recovery/Recovery.oyp");
-  EXPECT_FALSE(world.design->WriteRecoveryCopy(copy));  // nothing changed
+  world.settings->AutoBackupDir = PathOf("backups") + "\\";
+  EXPECT_FALSE(world.design->WriteRecoveryCopy());  // nothing changed
   world.scene->modified = true;
   world.design->loadCounter = 1;  // a design half read
-  EXPECT_FALSE(world.design->WriteRecoveryCopy(copy));
+  EXPECT_FALSE(world.design->WriteRecoveryCopy());
   world.design->loadCounter = 0;
-  ASSERT_TRUE(world.design->WriteRecoveryCopy(copy));
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "recovery" / "Recovery.oyp"));
+  ASSERT_TRUE(world.design->WriteRecoveryCopy());
+  // An untitled design's copy goes into the backup folder.
+  const std::string untitled = DesignFile::UntitledName() + "_recovery_";
+  size_t copies = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "backups")) {
+    copies += entry.path().filename().string().starts_with(untitled) ? 1 : 0;
+  }
+  EXPECT_EQ(copies, 1u);
   // The copy leaves the design as it was.
   EXPECT_TRUE(world.scene->modified);
   EXPECT_TRUE(world.design->IsUntitled());
+}
+
+// Every copy has a name of its own (date and time): a later one never replaces an earlier
+// one, and only the newest few of a design stay beside it.
+TEST_F(DesignTest, RecoveryCopiesKeepTheirOwnNamesAndOnlyTheNewestStay) {
+  DesignWorld world;
+  BuildSample(world);
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("garden.oyp"), false, false, false, true));
+  world.scene->modified = true;
+  WriteBytes(dir.path() / "garden_recovery_2001-01-01_00-00-00.oyp", "oldest");
+  WriteBytes(dir.path() / "garden_recovery_notes.txt", "not a copy");
+  WriteBytes(dir.path() / "other_recovery_2001-01-01_00-00-00.oyp", "another design's");
+  std::vector<std::string> made;
+  for (int i = 0; i < DesignFile::kRecoveryCopiesKept + 2; ++i) {
+    const std::string next = world.design->RecoveryCopyPath();
+    ASSERT_TRUE(world.design->WriteRecoveryCopy()) << i;
+    made.push_back(fs::path(*NativeFromPortable(next)).filename().string());
+  }
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(std::set<std::string>(made.begin(), made.end()).size(), made.size());
+  for (size_t i = 0; i < made.size(); ++i) {
+    const bool kept = i + DesignFile::kRecoveryCopiesKept >= made.size();
+    EXPECT_EQ(names.count(made[i]), kept ? 1u : 0u) << made[i];
+    EXPECT_EQ(made[i].rfind("garden_recovery_", 0), 0u) << made[i];
+  }
+  EXPECT_FALSE(names.count("garden_recovery_2001-01-01_00-00-00.oyp"));
+  EXPECT_TRUE(names.count("garden_recovery_notes.txt"));
+  EXPECT_TRUE(names.count("other_recovery_2001-01-01_00-00-00.oyp"));
+  EXPECT_TRUE(names.count("garden.oyp"));
 }
 
 }  // namespace
