@@ -62,8 +62,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->design = std::make_unique<DesignFile>(*state_->scene, state_->settings);
   state_->design->NewDocument();
   DesignFile* design = state_->design.get();
-  InstallFatalErrorPath(
-      [design] { design->WriteRecoveryCopy(GetUserDataFolder() + "temp\\Recovery.oyp"); });
+  InstallFatalErrorPath([design] { design->WriteRecoveryCopy(); });
   running_ = true;
   return true;
 }

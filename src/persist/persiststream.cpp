@@ -201,6 +201,10 @@ size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, u
   return written;
 }
 
+void PersistStream::NoteDamage(std::string_view what) {
+  if (damage_.empty()) damage_ = what.empty() ? std::string("damaged data") : std::string(what);
+}
+
 bool PersistStream::NextLine() {
   stream_->ReadLine(line_, kLineCapacity);
   if (stream_->LastLineCut()) {
@@ -462,6 +466,7 @@ uint32_t PersistStream::ReadHexLines(std::vector<uint8_t>& out, uint32_t count) 
   // before anything is allocated.
   if (static_cast<uint64_t>(count) * 2 > stream_->Remaining()) {
     LogError("Blob of %u bytes is longer than the rest of the stream", count);
+    NoteDamage("blob size");
     return 0;
   }
   out.resize(count);
@@ -470,6 +475,7 @@ uint32_t PersistStream::ReadHexLines(std::vector<uint8_t>& out, uint32_t count) 
     std::string key = DataKey(line);
     if (!ReadValue(key, 0)) {
       LogError("Blob line %s missing (%u of %u bytes read)", key.c_str(), filled, count);
+      NoteDamage("blob lines");
       out.clear();
       return 0;
     }
@@ -479,6 +485,7 @@ uint32_t PersistStream::ReadHexLines(std::vector<uint8_t>& out, uint32_t count) 
       int low = i + 1 < digits ? HexDigit(value_[i + 1]) : -1;
       if (high < 0 || low < 0) {
         LogError("Blob line %s holds a character that is not a hex digit", key.c_str());
+        NoteDamage("blob lines");
         out.clear();
         return 0;
       }
@@ -516,6 +523,7 @@ uint32_t PersistStream::ReadBlob(std::vector<uint8_t>& out, int64_t expectedSize
   if (uncompressed != 0) {
     if (uncompressed > static_cast<uint64_t>(stored) * kMaxInflateRatio + 64) {
       LogError("Blob claims %u bytes from %u compressed bytes", uncompressed, stored);
+      NoteDamage("blob size");
       return fail();
     }
     std::vector<uint8_t> packed;
@@ -546,6 +554,7 @@ uint32_t PersistStream::ReadBlob(std::vector<uint8_t>& out, int64_t expectedSize
     inflateEnd(&z);
     if (result != Z_STREAM_END || produced != uncompressed) {
       LogError("Blob does not inflate to its %u bytes", uncompressed);
+      NoteDamage("compressed blob");
       out.clear();
       return 0;
     }
@@ -600,9 +609,18 @@ std::string PersistStream::MapCustomDataPath(std::string_view path) {
     while (at < folder.size() && folder[at] >= '0' && folder[at] <= '9') ++at;
     if (at < folder.size() && folder[at] == '_') ++at;
     size_t digits = at;
-    int m = 0;
-    while (at < folder.size() && folder[at] >= '0' && folder[at] <= '9')
-      m = m * 10 + (folder[at++] - '0');
+    while (at < folder.size() && folder[at] >= '0' && folder[at] <= '9') ++at;
+    int32_t m = 0;
+    if (at > digits) {
+      const auto [end, error] = std::from_chars(folder.data() + digits, folder.data() + at, m);
+      // A count no save can have made: the file keeps its reference and stays out of the
+      // package (its empty packaged name makes the package writer skip and report it).
+      if (error != std::errc() || m == std::numeric_limits<int32_t>::max()) {
+        LogWarning("Not packing %s: its package count cannot be right", file.c_str());
+        customFiles_[file] = {file, std::string()};
+        return relative;
+      }
+    }
     n = at > digits ? m + 1 : 1;
     if (at < folder.size() && folder[at] == '\\') ++at;
     subPath = folder.substr(at);

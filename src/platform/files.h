@@ -98,7 +98,8 @@ FileStatus ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
 
 // Replaces `file` with `bytes` so that a crash, a full disk or any error never leaves it
 // half written: the bytes go to a new temporary file beside it (created exclusively), are
-// flushed to the disk and renamed over the target, which keeps its permission bits. On
+// flushed to the disk and renamed over the target, which keeps its permission bits. A
+// symbolic link is written through: the file it leads to is replaced and the link stays. On
 // failure the target is untouched and the temporary file is removed. A target that exists
 // but is read-only, or a folder that does not let us create the temporary file, gives
 // kAccessDenied; a missing folder gives kNotFound (folders are not created).

@@ -171,5 +171,26 @@ TEST_F(FileUtils, TouchFile) {
   EXPECT_FALSE(TouchFile("data\\missing.txt"));
 }
 
+TEST_F(FileUtils, CreateNewFileNeverReplacesAFile) {
+  bool existed = true;
+  EXPECT_TRUE(CreateNewFile("data\\new.txt", "first", &existed));
+  EXPECT_FALSE(existed);
+  EXPECT_FALSE(CreateNewFile("data\\new.txt", "second", &existed));
+  EXPECT_TRUE(existed);
+  EXPECT_EQ(test::TempDir::Read(programNative() / "data" / "new.txt"), "first");
+  LogCapture log;
+  EXPECT_FALSE(CreateNewFile("data\\missing\\new.txt", "x", &existed));
+  EXPECT_FALSE(existed);
+}
+
+TEST_F(FileUtils, TimeStampsSortByAge) {
+  const std::string stamp = LocalTimeStamp();
+  ASSERT_EQ(stamp.size(), 19u) << stamp;
+  for (size_t at : {4u, 7u}) EXPECT_EQ(stamp[at], '-') << stamp;
+  EXPECT_EQ(stamp[10], '_') << stamp;
+  for (size_t at : {13u, 16u}) EXPECT_EQ(stamp[at], '-') << stamp;
+  EXPECT_GE(stamp.substr(0, 4), "2024");
+}
+
 }  // namespace
 }  // namespace caldrix

@@ -313,6 +313,7 @@ TEST(PersistStreamBlob, RoundTripsRandomAndZeroBytesOfManySizes) {
       std::vector<uint8_t> back;
       EXPECT_EQ(in.ReadBlob(back), size) << size << (zeros ? " zeros" : " random");
       EXPECT_EQ(back, bytes);
+      EXPECT_FALSE(in.damaged());
       int32_t after = 0;
       EXPECT_TRUE(in.ReadInt("After", after));
       // Writing what was read gives the same lines again.
@@ -394,6 +395,7 @@ TEST(PersistStreamBlob, BadBlobsReadAsEmptyAndTheNextKeyStillReads) {
     EXPECT_EQ(in.ReadBlob(back), 0u) << c.name;
     EXPECT_TRUE(back.empty()) << c.name;
     EXPECT_GE(log.Count(), 1u) << c.name;
+    EXPECT_TRUE(in.damaged()) << c.name;
     int32_t next = 0;
     EXPECT_TRUE(in.ReadInt("Next", next)) << c.name;
     EXPECT_EQ(next, 5) << c.name;
@@ -412,6 +414,7 @@ TEST(PersistStreamBlob, WrongUncompressedSizeIsRefused) {
     LogCapture log;
     std::vector<uint8_t> back;
     EXPECT_EQ(in.ReadBlob(back), 0u) << claim;
+    EXPECT_TRUE(in.damaged()) << claim;
   }
 }
 
@@ -459,6 +462,30 @@ TEST_F(PersistStreamCustomData, PathsOfTheUsersLibraryGoIntoThePackage) {
   EXPECT_EQ(Written(stream), (std::vector<std::string>{"Tex=Custom Data\\scene\\custom" + id +
                                                            "_1\\Textures\\Brick.jpg*0.5",
                                                        "=", "None="}));
+}
+
+TEST_F(PersistStreamCustomData, PackageCountsNoSaveCanMakeAreRefused) {
+  DynMemStream stream;
+  PersistStream collect(&stream, PersistStream::kWrite, true);
+  const std::string id = collect.uniqueId();
+  struct Case {
+    std::string path;
+    std::string stored;  // empty: kept as it is, not packed
+  };
+  const Case cases[] = {
+      {"Custom Data\\scene\\custom1_2147483646\\a.jpg",
+       "Custom Data\\scene\\custom" + id + "_2147483647\\a.jpg"},
+      {"Custom Data\\scene\\custom1_2147483647\\a.jpg", ""},
+      {"Custom Data\\scene\\custom1_99999999999\\a.jpg", ""},
+      {"Custom Data\\scene\\custom1_999999999999999999999999\\b.jpg", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string stored = collect.MapCustomDataPath(c.path);
+    EXPECT_EQ(stored, c.stored.empty() ? c.path : c.stored) << c.path;
+    auto found = collect.customFiles().find(c.path);
+    ASSERT_NE(found, collect.customFiles().end()) << c.path;
+    EXPECT_EQ(found->second.packaged.empty(), c.stored.empty()) << c.path;
+  }
 }
 
 TEST_F(PersistStreamCustomData, MountingAPackagePath) {
