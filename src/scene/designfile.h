@@ -104,9 +104,10 @@ class DesignFile {
   bool QuerySaveChanges(uint32_t messageId);
 
   // ---- New designs and backups ----------------------------------------------------------
-  // Empties the scene: every object out and queued for deletion, the design's packages
-  // unmounted, the program settings back in place of the design settings, layers, default
-  // properties and the price list reset.
+  // Empties the scene: every object out and queued for deletion, the program settings back
+  // in place of the design settings, layers, default properties and the price list reset.
+  // Packages of designs opened earlier stay mounted for the rest of the run (only layers that
+  // ask to go at a close are dropped).
   void Close();
   // Close, then an empty untitled design holding only a fresh terrain.
   void ResetDocument();
@@ -157,8 +158,10 @@ class DesignFile {
   bool IsUntitled() const;
 
  private:
-  bool WriteDesignFile(const std::string& tempPath, bool packCustomData);
-  void ReportSaveFailure(const std::string& target, bool autoBackup, int error);
+  // `tooLongKey` receives the key of an entry too long for a line of the file.
+  bool WriteDesignFile(const std::string& tempPath, bool packCustomData, std::string* tooLongKey);
+  void ReportSaveFailure(const std::string& target, bool autoBackup, int error,
+                         const std::string& tooLongKey = {});
 
   Scene& scene_;
   Settings& settings_;
