@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
 #include "objects/creatorregistry.h"
+#include "objects/group.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -19,7 +20,10 @@
 
 namespace caldrix {
 
-void RegisterLibraries(CreatorRegistry& /*registry*/) {}
+void RegisterLibraries(CreatorRegistry& registry) {
+  // The object model's own design kinds.
+  registry.AttachFactory(Group::TypeId, &GetCreatorGroup());
+}
 
 struct ProgramSession::State {
   LogFile log;

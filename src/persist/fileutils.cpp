@@ -224,7 +224,7 @@ void OpenFileWithAssociatedProgram(std::string_view file) {
   // The desktop has one way to open a file; the separate "open" and "edit" attempts of
   // other systems come to the same call here.
   if (target && desktop.open && desktop.open(target->string())) return;
-  ShowErrorById(kStrNoViewer, file);
+  ShowErrorById(kStrNoViewer, NativeDisplayPath(GetFullDataPath(file)));
 }
 
 void DeleteFilesInFolder(std::string_view folder) {

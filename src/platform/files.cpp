@@ -458,6 +458,17 @@ PathKind DataPathResolver::Kind(std::string_view dataPath) const {
 // ---------------------------------------------------------------------------------------
 // Whole files
 
+FileStatus CheckReadableFile(const fs::path& file) {
+  // Non-blocking, so that a pipe without a writer cannot hold the caller.
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return SystemFailure(errno, "Cannot open", file);
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) return SystemFailure(errno, "Cannot read", file);
+  if (S_ISDIR(info.st_mode)) return Failure(FileError::kIsFolder, "Not a file:", file);
+  if (!S_ISREG(info.st_mode)) return Failure(FileError::kInvalidPath, "Not a regular file:", file);
+  return {};
+}
+
 FileStatus ReadWholeFile(const fs::path& file, std::string& bytes) {
   bytes.clear();
   FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));

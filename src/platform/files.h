@@ -93,6 +93,10 @@ class DataPathResolver {
   std::unique_ptr<Cache> cache_;
 };
 
+// Whether `file` is a regular file this process may read, found by opening it (nothing is
+// read): kNotFound, kAccessDenied, kIsFolder, kInvalidPath for a device, pipe or socket.
+FileStatus CheckReadableFile(const std::filesystem::path& file);
+
 // Reads the whole file into `bytes` (replacing what it held; left empty on failure).
 FileStatus ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
 

@@ -56,6 +56,9 @@ constexpr uint32_t kStrNotPacked = 13002;
 constexpr uint32_t kStrUnopenedKinds = 13020;
 constexpr uint32_t kStrDamaged = 13021;
 constexpr uint32_t kStrIncompleteSource = 13022;
+constexpr uint32_t kStrNoReadPermission = 13011;
+constexpr uint32_t kStrNotADesign = 13012;
+constexpr uint32_t kStrEntryTooLong = 13013;
 
 constexpr std::string_view kNoPackage = "0000000000000000";
 // More kinds than the table has cannot come from a design.
@@ -68,6 +71,7 @@ enum SaveError : int {
   kSaveInvalidPath = 2,
   kSaveNoSpace = 3,
   kSaveOther = 4,
+  kSaveEntryTooLong = 5,  // a value longer than a line of the file can hold
 };
 
 int SaveErrorOf(platform::FileError error) {
@@ -331,7 +335,8 @@ bool DesignFile::IsUntitled() const { return platform::EqualsNoCase(path, Untitl
 
 // ---- Saving ---------------------------------------------------------------------------
 
-bool DesignFile::WriteDesignFile(const std::string& tempPath, bool packCustomData, uint64_t& size) {
+bool DesignFile::WriteDesignFile(const std::string& tempPath, bool packCustomData, uint64_t& size,
+                                 std::string* tooLongKey) {
   size = 0;
   FileStream file;
   if (!file.Open(tempPath, FileStream::kCreate, TextMode::kUtf16)) return false;
@@ -376,14 +381,18 @@ bool DesignFile::WriteDesignFile(const std::string& tempPath, bool packCustomDat
   size = file.Size();
   const bool written = priceListWritten && !stream.Failed() && !file.HadWriteError();
   file.Close();
+  // The file took every byte, yet an entry was refused: it was too long for a line.
+  if (stream.Failed() && !file.HadWriteError() && tooLongKey) *tooLongKey = stream.failedKey();
   return written && !file.HadWriteError();
 }
 
-void DesignFile::ReportSaveFailure(const std::string& target, bool autoBackup, int error) {
+void DesignFile::ReportSaveFailure(const std::string& requested, bool autoBackup, int error,
+                                   const std::string& tooLongKey) {
+  const std::string target = NativeDisplayPath(requested);
   if (autoBackup) {
     if (host_->IsShuttingDown()) return;
     SuperFileMgr* files = GetSuperFileMgr();
-    const bool readOnly = error == kSaveReadOnly || (files && files->IsReadOnly(target));
+    const bool readOnly = error == kSaveReadOnly || (files && files->IsReadOnly(requested));
     ShowErrorById(readOnly ? kStrReadOnly : kStrBackupFailed, target);
     return;
   }
@@ -398,6 +407,15 @@ void DesignFile::ReportSaveFailure(const std::string& target, bool autoBackup, i
     case kSaveNoSpace:
       ShowErrorById(kStrDiskFull, target);
       break;
+    case kSaveEntryTooLong: {
+      // The file's name, then the key of the value that did not fit.
+      std::string text = FormatMessageById(kStrEntryTooLong, target);
+      const size_t at = text.find("%s");
+      if (at != std::string::npos) text.replace(at, 2, tooLongKey);
+      LogError("%s", text.c_str());
+      ShowMessageText(MessageKind::kError, text);
+      break;
+    }
     default:
       ShowErrorById(kStrInUse, target);
       break;
@@ -435,7 +453,9 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
   // Without a temporary file nothing was written: that is no full disk.
   int error = temp.empty() ? kSaveOther : kSaveWriteFailed;
   uint64_t size = 0;
-  bool complete = !temp.empty() && WriteDesignFile(temp, pack, size);
+  std::string tooLongKey;
+  bool complete = !temp.empty() && WriteDesignFile(temp, pack, size, &tooLongKey);
+  if (!complete && !tooLongKey.empty()) error = kSaveEntryTooLong;
   bool saved = false;
   if (complete) {
     // The complete file replaces the target in one step; the target's folder may lie on
@@ -474,7 +494,7 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
     } else if (!temp.empty()) {
       RemoveFile(temp);
     }
-    ReportSaveFailure(target, autoBackup, error);
+    ReportSaveFailure(target, autoBackup, error, tooLongKey);
     return false;
   }
   RemoveFile(temp);
@@ -509,9 +529,19 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   BusyScope busy(loadCounter, scene_.Host());
   const std::string full = GetFullDataPath(requested);
   LogMessage("Opening %s", full.empty() ? std::string(requested).c_str() : full.c_str());
+  const std::string shown = NativeDisplayPath(full.empty() ? requested : full);
+  // What stands there decides the message: a folder cannot be opened, an unreadable file
+  // says why.
+  std::optional<fs::path> native = full.empty() ? std::nullopt : NativeFromPortable(full);
+  const platform::FileStatus readable =
+      native ? platform::CheckReadableFile(*native)
+             : platform::FileStatus{platform::FileError::kInvalidPath, 0, {}};
   FileStream file;
-  if (full.empty() || !file.Open(full, FileStream::kRead, TextMode::kDetect)) {
-    ShowErrorById(kStrOpenError, requested);
+  if (!readable.ok() || !file.Open(full, FileStream::kRead, TextMode::kDetect)) {
+    if (!readable.message.empty()) LogMessage("%s", readable.message.c_str());
+    ShowErrorById(
+        readable.error == platform::FileError::kAccessDenied ? kStrNoReadPermission : kStrOpenError,
+        shown);
     return false;
   }
   PersistStream stream(&file, PersistStream::kRead);
@@ -532,7 +562,8 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
       damage = "an unreadable custom data offset";
     }
   }
-  const DesignVersion version = DecodeDesignVersion(stream.ReadFileVersion());
+  const uint32_t fileVersionRead = stream.ReadFileVersion();
+  const DesignVersion version = DecodeDesignVersion(fileVersionRead);
   if (!version.accepted) {
     if ((version.revision >= 8 && version.revision <= 11) ||
         (version.major == 400 && version.revision < 12)) {
@@ -545,6 +576,10 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
       ShowErrorById(kStrOtherProduct, "Tervalo Plantara Summit");
     } else if (version.major == 400) {
       ShowErrorById(kStrNewerVersion, GetAppShortName());
+    } else if (fileVersionRead == 0) {
+      // No version line: another kind of file, or text in an encoding designs never have
+      // (UTF-16 without its byte-order mark, big-endian).
+      ShowErrorById(kStrNotADesign, shown);
     } else {
       ShowErrorById(kStrUnsupportedVersion, GetFileNameOfPath(full));
     }

@@ -107,9 +107,10 @@ class DesignFile {
   bool QuerySaveChanges(uint32_t messageId);
 
   // ---- New designs and backups ----------------------------------------------------------
-  // Empties the scene: every object out and queued for deletion, the design's packages
-  // unmounted, the program settings back in place of the design settings, layers, default
-  // properties and the price list reset.
+  // Empties the scene: every object out and queued for deletion, the program settings back
+  // in place of the design settings, layers, default properties and the price list reset.
+  // Packages of designs opened earlier stay mounted for the rest of the run (only layers that
+  // ask to go at a close are dropped).
   void Close();
   // Close, then an empty untitled design holding only a fresh terrain.
   void ResetDocument();
@@ -171,10 +172,13 @@ class DesignFile {
   bool IsUntitled() const;
 
  private:
-  // Writes the whole design to `tempPath`; `size` receives the file's length. False when
-  // any byte could not be written.
-  bool WriteDesignFile(const std::string& tempPath, bool packCustomData, uint64_t& size);
-  void ReportSaveFailure(const std::string& target, bool autoBackup, int error);
+  // Writes the whole design to `tempPath`; `size` receives the file's length and
+  // `tooLongKey` the key of an entry too long for a line of the file. False when any byte
+  // could not be written.
+  bool WriteDesignFile(const std::string& tempPath, bool packCustomData, uint64_t& size,
+                       std::string* tooLongKey);
+  void ReportSaveFailure(const std::string& target, bool autoBackup, int error,
+                         const std::string& tooLongKey = {});
   // Keeps `temp` (a complete design whose save failed; empty: none) in place of the one
   // kept before, which is removed.
   void KeepUnsavedCopy(const std::string& temp);

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
 #include "foundation/log.h"
+#include "objects/group.h"
 #include "objects/objecttable.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
@@ -16,9 +22,33 @@
 namespace caldrix {
 namespace {
 
+namespace fs = std::filesystem;
+
+// UTF-16LE code units of ASCII text, as design files hold it.
+std::string Wide(std::string_view ascii) {
+  std::string out;
+  for (char c : ascii) {
+    out.push_back(c);
+    out.push_back('\0');
+  }
+  return out;
+}
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 class ProgramSessionTest : public ::testing::Test {
  protected:
   void SetUp() override { platform::SetProgramFolder(CALDRIX_SOURCE_DIR); }
+  void TearDown() override { platform::SetProgramFolder({}); }
 };
 
 TEST_F(ProgramSessionTest, OpensTheSampleDesignAndStartsAgainAfterStopping) {
@@ -82,6 +112,63 @@ TEST_F(ProgramSessionTest, EachFatalErrorKeepsItsOwnRecoveryCopy) {
     copies += entry.path().filename().string().find("_recovery_") != std::string::npos ? 1 : 0;
   }
   EXPECT_EQ(copies, 2u);
+}
+
+// A design whose outer group holds two groups (each around an object of a kind this build
+// cannot open) keeps its grouping when the program opens and saves it.
+TEST_F(ProgramSessionTest, GroupsSurviveOpenAndSave) {
+  test::TempDir dir;
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  // The Group command needs the kind's factory.
+  Control* made = session.objects().CreateObject(kGroupTypeId);
+  ASSERT_NE(dynamic_cast<Group*>(made), nullptr);
+  session.objects().DiscardNow(made);
+
+  const std::string empty = PortableFromNative(dir.path() / "empty.oyp");
+  ASSERT_TRUE(session.design().SaveDesign(empty, false, true, false, false));
+  std::string bytes = ReadBytes(dir.path() / "empty.oyp");
+  const size_t end = bytes.find(Wide("[Class]=END_OBJECTS"));
+  ASSERT_NE(end, std::string::npos);
+  // Each object: class, its handle, its group's handle, layer, then a group's members.
+  const char* objects[] = {
+      "[Class]=Group", "Index=10", "Magic=1", "Index=-1", "Magic=0", "Layer=0",
+      "Count=2",       "Index=11", "Magic=1", "Index=12", "Magic=1",  //
+      "[Class]=Group", "Index=11", "Magic=1", "Index=10", "Magic=1", "Layer=0",
+      "Count=1",       "Index=20", "Magic=1",  //
+      "[Class]=Group", "Index=12", "Magic=1", "Index=10", "Magic=1", "Layer=0",
+      "Count=1",       "Index=21", "Magic=1",                                    //
+      "[Class]=Plant", "Index=20", "Magic=1", "Index=11", "Magic=1", "Layer=0",  //
+      "[Class]=Plant", "Index=21", "Magic=1", "Index=12", "Magic=1", "Layer=0"};
+  std::string lines;
+  for (const char* line : objects) lines += Wide(line) + Wide("\r\n");
+  bytes.insert(end, lines);
+  {
+    std::ofstream out(dir.path() / "grouped.oyp", std::ios::binary);
+    out << bytes;
+  }
+
+  DesignFile& design = session.design();
+  ASSERT_TRUE(design.OpenDesign(PortableFromNative(dir.path() / "grouped.oyp"), false, false));
+  Group* outer = nullptr;
+  int groups = 0;
+  for (Object* object : session.scene().Objects().UpdateOrder()) {
+    auto* group = dynamic_cast<Group*>(object);
+    if (!group) continue;
+    ++groups;
+    if (group->group.Index == -1) outer = group;
+  }
+  EXPECT_EQ(groups, 3);
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(outer->members.size(), 2u);
+
+  ASSERT_TRUE(
+      design.SaveDesign(PortableFromNative(dir.path() / "saved.oyp"), false, false, false, false));
+  const std::string saved = ReadBytes(dir.path() / "saved.oyp");
+  EXPECT_EQ(CountOf(saved, Wide("[Class]=Group\r\n")), 3u);
+  EXPECT_EQ(CountOf(saved, Wide("Count=2\r\n")), 1u);
+  // Every kind's defaults, the group's among them.
+  EXPECT_EQ(CountOf(saved, Wide("[DefaultProps]=118\r\n")), 1u);
 }
 
 }  // namespace

@@ -147,7 +147,8 @@ TEST_F(FileUtils, OpenFileWithAssociatedProgram) {
   LogCapture log;
   OpenFileWithAssociatedProgram("data\\export.png");
   ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_EQ(messages_[1], "Could not find a program for viewing data\\export.png");
+  EXPECT_EQ(messages_[1], "Could not find a program for viewing " +
+                              (programNative() / "data" / "export.png").string());
 }
 
 TEST_F(FileUtils, DeleteFilesInFolderKeepsSubFolders) {

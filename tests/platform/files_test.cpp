@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -214,6 +215,30 @@ TEST(ReadWholeFile, ReportsWhatWentWrong) {
   EXPECT_EQ(bytes, "");
   EXPECT_EQ(ReadWholeFile(dir.path(), bytes).error, FileError::kIsFolder);
   EXPECT_EQ(ReadWholeFile(dir.Write("f", "x") / "child", bytes).error, FileError::kNotFound);
+}
+
+TEST(CheckReadableFile, TellsWhyAFileCannotBeRead) {
+  test::TempDir dir;
+  const fs::path fifo = dir.path() / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    fs::path path;
+    FileError expected;
+  } cases[] = {
+      {dir.Write("design.oyp", "x"), FileError::kNone},
+      {dir.Write("empty.oyp", ""), FileError::kNone},
+      {dir.path() / "missing.oyp", FileError::kNotFound},
+      {dir.path(), FileError::kIsFolder},
+      {fifo, FileError::kInvalidPath},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckReadableFile(c.path).error, c.expected) << c.path;
+
+  const fs::path locked = dir.Write("locked.oyp", "x");
+  fs::permissions(locked, fs::perms::owner_write);
+  int code = RunUnprivileged(
+      [&] { return CheckReadableFile(locked).error == FileError::kAccessDenied ? 0 : 1; });
+  if (code == 77) GTEST_SKIP() << "cannot drop privileges";
+  EXPECT_EQ(code, 0);
 }
 
 class AtomicWriteTest : public testing::Test {

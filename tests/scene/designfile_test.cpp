@@ -143,16 +143,98 @@ TEST_F(DesignTest, RejectedVersionsLeaveTheSceneAndSayWhy) {
     EXPECT_TRUE(SawMessage(c.message)) << c.version;
     EXPECT_EQ(Describe(world), before) << c.version;
   }
-  // UTF-16 text without its byte-order mark reads as 8-bit text and finds no version.
+}
+
+// What stands at the path decides the message, which names the file as the system writes it.
+TEST_F(DesignTest, FilesThatAreNoDesignsSayWhatTheyAre) {
+  DesignWorld world;
+  BuildSample(world);
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("a.oyp"), false, true, false, false));
+  const std::string good = TempDir::Read(dir.path() / "a.oyp");
+  const std::string before = Describe(world);
+  // The same text as UTF-16 big-endian, with its byte-order mark.
+  std::string bigEndian = good;
+  for (size_t i = 0; i + 1 < bigEndian.size(); i += 2) std::swap(bigEndian[i], bigEndian[i + 1]);
+  fs::create_directories(dir.path() / "folder.oyp");
   WriteBytes(dir.path() / "nomark.oyp", good.substr(2));
-  messages.clear();
-  EXPECT_FALSE(world.design->OpenDesign(PathOf("nomark.oyp"), false, false));
-  EXPECT_TRUE(SawMessage("Nepodporovaná verze"));
+  WriteBytes(dir.path() / "bigendian.oyp", bigEndian);
+  WriteBytes(dir.path() / "notes.oyp", "Nákup: kůra, štěrk\n");
+  WriteBytes(dir.path() / "empty.oyp", "");
+  struct Case {
+    const char* name;
+    const char* message;  // the text after the file's native path
+  } cases[] = {
+      {"missing.oyp", "Chyba při otevření %s"},
+      {"folder.oyp", "Chyba při otevření %s"},
+      {"nomark.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
+      {"bigendian.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
+      {"notes.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
+      {"empty.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    EXPECT_FALSE(world.design->OpenDesign(PathOf(c.name), false, false));
+    std::string expected = c.message;
+    expected.replace(expected.find("%s"), 2, (dir.path() / c.name).string());
+    EXPECT_EQ(messages, std::vector<std::string>{expected});
+    EXPECT_EQ(Describe(world), before);
+  }
+
+  // A file this user may not read says so.
+  WriteBytes(dir.path() / "private.oyp", good);
+  fs::permissions(dir.path() / "private.oyp", fs::perms::owner_write);
+  const std::string privatePath = PathOf("private.oyp");
+  const int code = RunUnprivileged([&] {
+    messages.clear();
+    if (world.design->OpenDesign(privatePath, false, false)) return 1;
+    if (messages !=
+        std::vector<std::string>{"Chyba při otevření " + (dir.path() / "private.oyp").string() +
+                                 ". Nemáte oprávnění tento soubor číst."})
+      return 2;
+    return 0;
+  });
+  if (code == 77) GTEST_SKIP() << "privileges could not be dropped";
+  EXPECT_EQ(code, 0);
+}
+
+// A name may hold "\" on this system, which the program's own paths read as a separator.
+TEST_F(DesignTest, AFileNameHoldingABackslashOpensAndSaves) {
+  const std::string original = PathOf("a.oyp");
+  std::string before;
+  {
+    DesignWorld world;
+    BuildSample(world);
+    before = Describe(world);
+    ASSERT_TRUE(world.design->SaveDesign(original, false, false, false, true));
+  }
+  fs::rename(dir.path() / "a.oyp", dir.path() / "zahrada\\jaro.oyp");
+  const std::string named = PathOf("zahrada\\jaro.oyp");
+  DesignWorld world;
+  ASSERT_TRUE(world.design->OpenDesign(named, false, false))
+      << (messages.empty() ? "" : messages[0]);
   EXPECT_EQ(Describe(world), before);
-  // A missing file.
+  world.design->priceList.entries.push_back({"Kamen", "t", "8", ""});
+  ASSERT_TRUE(world.design->SaveDesign(named, false, false, false, false));
+  EXPECT_NE(TempDir::Read(dir.path() / "zahrada\\jaro.oyp").find(Wide("Kamen")), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.path() / "zahrada"));
+}
+
+// A value longer than a line of the file fails the save with a message that names it, not
+// with the full-disk message.
+TEST_F(DesignTest, AValueTooLongForTheFileIsNamed) {
+  DesignWorld world;
+  BuildSample(world);
+  world.Objects()[0]->note = std::string(40000, 'x');
+  WriteBytes(dir.path() / "a.oyp", "old bytes");
   messages.clear();
-  EXPECT_FALSE(world.design->OpenDesign(PathOf("missing.oyp"), false, false));
-  EXPECT_TRUE(SawMessage("Chyba při otevření"));
+  EXPECT_FALSE(world.design->SaveDesign(PathOf("a.oyp"), false, false, false, true));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].find("Chyba při záznamu " + (dir.path() / "a.oyp").string() +
+                             ". Hodnota „Note“ je příliš dlouhá"),
+            0u)
+      << messages[0];
+  EXPECT_EQ(TempDir::Read(dir.path() / "a.oyp"), "old bytes");
 }
 
 TEST_F(DesignTest, OlderFamilyDesignNeverReplacesAnExistingDocument) {

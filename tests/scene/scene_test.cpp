@@ -343,7 +343,7 @@ TEST_F(ScenePassTest, DeleteTakesPointsInSubObjectModeElseObjectsWithDependants)
 
 TEST_F(ScenePassTest, HighlightGoesToTheOutermostGroup) {
   SceneTestObject* member = AddClean(MakeBox(100, 0, 100, 110, 10, 110));
-  GroupTestObject* group = MakeGroup();
+  Group* group = MakeGroup();
   scene->AddObject(group);
   member->SetGroup(group);
   scene->highlighting = false;
