@@ -238,7 +238,9 @@ void ClipPolygon2DToBox(std::vector<Point2>& polygon, const Box2& box) {
     float value;
     int kept;
   } passes[] = {{0, box.minX, 1}, {0, box.maxX, -1}, {1, box.minY, 1}, {1, box.maxY, -1}};
+  // Room for the usual few crossings, so that the passes do not regrow their lists.
   std::vector<Point2> clipped;
+  clipped.reserve(polygon.size() + 8);
   for (const auto& pass : passes) {
     ClipPolygon2DByAxisLine(polygon, clipped, pass.axis, pass.value, pass.kept);
     std::swap(polygon, clipped);
