@@ -445,8 +445,9 @@ void Bsp2D::ClipPolylinePoints(const std::vector<Point>& polyline,
   }
   const int keptSide = keepOutside_ ? 1 : -1;
   // Node -1 marks a finished piece: kept pieces wait on the stack like the others, so that
-  // the output follows the order of a depth-first walk.
+  // the output follows the order of a depth-first walk. Node -2 marks a piece that is dropped.
   constexpr int32_t kFinished = -1;
+  constexpr int32_t kDropped = -2;
   struct Work {
     int32_t node;
     std::vector<Point> points;
@@ -466,11 +467,11 @@ void Bsp2D::ClipPolylinePoints(const std::vector<Point>& polyline,
     if (points.size() < 2) continue;
     const Node& node = nodes_[work.node];
     sides.Run(points, node.a, node.b, node.c, tolerance_);
-    // Where a piece on this side goes: a child, the output (kFinished), or nowhere (-2).
+    // Where a piece on this side goes: a child, the output, or nowhere.
     auto destination = [&](int side) -> int32_t {
       const int32_t child = side < 0 ? node.negative : node.positive;
       if (child >= 0) return child;
-      return side == keptSide ? kFinished : -2;
+      return side == keptSide ? kFinished : kDropped;
     };
     if (!sides.BothSides()) {
       const int first = sides.FirstSide();
@@ -491,26 +492,26 @@ void Bsp2D::ClipPolylinePoints(const std::vector<Point>& polyline,
     const int first = sides.First();
     int current = sides.Side(first);
     pieces.push_back({destination(current), {}});
-    if (pieces.back().node != -2) {
+    if (pieces.back().node != kDropped) {
       pieces.back().points.assign(points.begin(), points.begin() + first + 1);
     }
     for (int i = first + 1; i < n; ++i) {
       const int side = sides.Side(i);
       if (side == 0 || side == current) {
-        if (pieces.back().node != -2) pieces.back().points.push_back(points[i]);
+        if (pieces.back().node != kDropped) pieces.back().points.push_back(points[i]);
         continue;
       }
       const Point crossing =
           sides.Side(i - 1) == 0 ? points[i - 1] : sides.CrossingAt(points, i - 1, i);
-      if (sides.Side(i - 1) != 0 && pieces.back().node != -2) {
+      if (sides.Side(i - 1) != 0 && pieces.back().node != kDropped) {
         pieces.back().points.push_back(crossing);
       }
       pieces.push_back({destination(side), {}});
-      if (pieces.back().node != -2) pieces.back().points = {crossing, points[i]};
+      if (pieces.back().node != kDropped) pieces.back().points = {crossing, points[i]};
       current = side;
     }
     for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-      if (piece->node != -2) stack.push_back(std::move(*piece));
+      if (piece->node != kDropped) stack.push_back(std::move(*piece));
     }
   }
   JoinPieces(out);
