@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/dmeshvertex.h"
 #include "foundation/meshvertex.h"
 #include "foundation/point3.h"
-#include "mesh/dmeshvertex.h"
 #include "mesh/mesh.h"
 
 namespace caldrix {
