@@ -302,8 +302,10 @@ void CStraightSkeleton::RecheckSplits(const CSkeletonVertex& n) {
   if (n.done) return;
   for (const auto& owned : vertices_) {
     CSkeletonVertex& v = *owned;
-    if (!Active(v) || &v == &n || !MaySplit(v)) continue;
+    if (!Active(v) || &v == &n) continue;
+    // The new edges exist from n's height on: a vertex whose event comes no later keeps it.
     const double pending = pendingHeight_[static_cast<size_t>(v.id)];
+    if (pending - n.position.y < kSkeletonTolerance || !MaySplit(v)) continue;
     for (const CSkeletonVertex* q : {static_cast<const CSkeletonVertex*>(n.previous), &n}) {
       // V's own edges never split it.
       if (q == &v || q == v.previous) continue;
