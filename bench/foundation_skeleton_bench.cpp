@@ -72,6 +72,11 @@ double BuildRoof(const std::vector<CSkeletonPoint>& outline) {
   return std::abs(covered - area) <= 1e-6 * area ? highest : -1;
 }
 
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (const int count : {4, 16, 64, 250, 1000}) b->Arg(count);
+  b->Unit(benchmark::kMicrosecond);
+}
+
 void SkeletonCaldrix(benchmark::State& state) {
   const std::vector<CSkeletonPoint> outline = Outline(state.range(0));
   const double highest = BuildRoof(outline);
@@ -87,14 +92,7 @@ void SkeletonCaldrix(benchmark::State& state) {
   }
   state.counters["height"] = highest;
 }
-BENCHMARK(SkeletonCaldrix)
-    ->Name("Skeleton/Caldrix")
-    ->Arg(4)
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(250)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(SkeletonCaldrix)->Name("Skeleton/Caldrix")->Apply(Sizes);
 
 #ifdef CALDRIX_HAVE_CGAL
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -130,14 +128,7 @@ void SkeletonCgal(benchmark::State& state) {
   }
   state.counters["height"] = highest;
 }
-BENCHMARK(SkeletonCgal)
-    ->Name("Skeleton/CGAL")
-    ->Arg(4)
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(250)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(SkeletonCgal)->Name("Skeleton/CGAL")->Apply(Sizes);
 #endif
 
 }  // namespace

@@ -33,6 +33,21 @@ bool Reversed(double dx, double dz, const DPoint2& normal) {
   return dx * normal.y - dz * normal.x < 0.0;
 }
 
+// Removes vertex k when it ends its polyline's first or last piece; that piece's other end
+// takes over its offset direction. False (and nothing removed) for an inner piece.
+bool RemoveEndPiece(ContourPolyline& polyline, size_t k) {
+  if (k == 0) {
+    polyline[1].offset = polyline[0].offset;
+    polyline.erase(polyline.begin());
+  } else if (k + 2 == polyline.size()) {
+    polyline[k].offset = polyline[k + 1].offset;
+    polyline.pop_back();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Removes every piece that has shrunk to a point or turned over, in one sweep; true when
 // something went.
 bool RemoveCollapsedPieces(ContourPolyline& polyline) {
@@ -50,15 +65,8 @@ bool RemoveCollapsedPieces(ContourPolyline& polyline) {
       continue;
     }
     removed = true;
-    if (k == 0) {
-      polyline[1].offset = polyline[0].offset;
-      polyline.erase(polyline.begin());
-    } else if (k + 2 == polyline.size()) {
-      polyline[k].offset = polyline[k + 1].offset;
-      polyline.pop_back();
-    } else {
+    if (!RemoveEndPiece(polyline, k))
       polyline.erase(polyline.begin() + static_cast<std::ptrdiff_t>(k));
-    }
   }
   return removed;
 }
@@ -70,13 +78,7 @@ bool SplitAtUsedUpWidths(std::vector<ContourPolyline>& polylines) {
     ContourPolyline& polyline = polylines[j];
     for (size_t k = 0; k + 1 < polyline.size(); ++k) {
       if (polyline[k].width > 1e-5) continue;
-      if (k == 0) {
-        polyline[1].offset = polyline[0].offset;
-        polyline.erase(polyline.begin());
-      } else if (k + 2 == polyline.size()) {
-        polyline[k].offset = polyline[k + 1].offset;
-        polyline.pop_back();
-      } else {
+      if (!RemoveEndPiece(polyline, k)) {
         ContourPolyline rest(polyline.begin() + static_cast<std::ptrdiff_t>(k + 1), polyline.end());
         polyline.resize(k + 1);
         polylines.push_back(std::move(rest));

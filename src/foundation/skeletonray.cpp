@@ -62,6 +62,24 @@ DPoint3 Along(const CSkeletonRay& r, double distance) {
           r.origin.z + distance * std::sin(r.angle)};
 }
 
+// Where r and s meet as rays, or as whole lines. A shared origin, or an origin on the other
+// ray, is the answer itself (with its height).
+std::optional<DPoint3> Meet(const CSkeletonRay& r, const CSkeletonRay& s, bool wholeLines) {
+  if (SkeletonSamePoint(r.origin, s.origin)) return r.origin;
+  const bool rContainsS = r.Contains(s.origin);
+  const bool sContainsR = s.Contains(r.origin);
+  if (rContainsS && sContainsR) return MeetingPoint(r, s);
+  if (rContainsS) return s.origin;
+  if (sContainsR) return r.origin;
+  if (r.IsParallel(s)) return std::nullopt;
+  const Crossing crossing = Cross(r, s);
+  if (!(std::abs(crossing.denominator) >= kSkeletonTolerance)) return std::nullopt;
+  if (wholeLines || (SkeletonMoreOrNear(crossing.alongR, 0.0) && crossing.alongS >= 0.0)) {
+    return Along(r, crossing.alongR);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 double NormalizeSkeletonAngle(double angle) {
@@ -128,32 +146,11 @@ double CSkeletonRay::DistanceTo(const DPoint3& q) const {
 }
 
 std::optional<DPoint3> CSkeletonRay::Intersect(const CSkeletonRay& other) const {
-  if (SkeletonSamePoint(origin, other.origin)) return origin;
-  const bool containsOther = Contains(other.origin);
-  const bool otherContains = other.Contains(origin);
-  if (containsOther && otherContains) return MeetingPoint(*this, other);
-  if (containsOther) return other.origin;
-  if (otherContains) return origin;
-  if (IsParallel(other)) return std::nullopt;
-  const Crossing crossing = Cross(*this, other);
-  if (!(std::abs(crossing.denominator) >= kSkeletonTolerance)) return std::nullopt;
-  if (SkeletonMoreOrNear(crossing.alongR, 0.0) && crossing.alongS >= 0.0) {
-    return Along(*this, crossing.alongR);
-  }
-  return std::nullopt;
+  return Meet(*this, other, false);
 }
 
 std::optional<DPoint3> CSkeletonRay::IntersectLines(const CSkeletonRay& other) const {
-  if (SkeletonSamePoint(origin, other.origin)) return origin;
-  const bool containsOther = Contains(other.origin);
-  const bool otherContains = other.Contains(origin);
-  if (containsOther && otherContains) return MeetingPoint(*this, other);
-  if (containsOther) return other.origin;
-  if (otherContains) return origin;
-  if (IsParallel(other)) return std::nullopt;
-  const Crossing crossing = Cross(*this, other);
-  if (!(std::abs(crossing.denominator) >= kSkeletonTolerance)) return std::nullopt;
-  return Along(*this, crossing.alongR);
+  return Meet(*this, other, true);
 }
 
 }  // namespace caldrix
