@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/log.h"
 #include "objects/objecttable.h"
 #include "persist/datapaths.h"
 #include "platform/folders.h"
+#include "platform/platformlog.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 
@@ -28,6 +30,17 @@ TEST_F(ProgramSessionTest, OpensTheSampleDesignAndStartsAgainAfterStopping) {
     EXPECT_FALSE(session.IsRunning());
     EXPECT_EQ(GetObjectTable(), nullptr);
   }
+}
+
+TEST_F(ProgramSessionTest, ThePlatformLayersLinesGoToTheProgramsLogWhileItRuns) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  LogCapture log;
+  platform::PlatformLog("platform line %d", 1);
+  EXPECT_TRUE(log.Contains("platform line 1"));
+  session.Stop();
+  platform::PlatformLog("platform line %d", 2);
+  EXPECT_FALSE(log.Contains("platform line 2"));
 }
 
 }  // namespace
