@@ -14,6 +14,7 @@
 #include "persist/logfile.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
+#include "platform/platformlog.h"
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -44,6 +45,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   LoadStringTable(programFolder);
   state_ = std::make_unique<State>();
   if (openLog) state_->log.Open();
+  platform::SetPlatformLogSink([](std::string_view line) { LogLine(LogLevel::kWarning, line); });
   LogMessage("Welcome to %s (build %s)", GetAppShortName().c_str(), CALDRIX_VERSION);
 
   SetSuperFileMgr(&state_->files);
@@ -51,6 +53,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   CreatorRegistry& registry = state_->registry;
   if (!RegisterObjectTypes(registry)) {
     LogError("The object type table could not be built");
+    platform::SetPlatformLogSink({});
     InstallCustomDataHooks(nullptr);
     SetSuperFileMgr(nullptr);
     state_.reset();
@@ -85,6 +88,7 @@ void ProgramSession::Stop() {
   InstallCustomDataHooks(nullptr);
   SetSuperFileMgr(nullptr);
   ClearPropTemplates();
+  platform::SetPlatformLogSink({});
   state_->log.Close();
   state_.reset();
 }

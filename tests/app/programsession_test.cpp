@@ -15,6 +15,7 @@
 #include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "platform/folders.h"
+#include "platform/platformlog.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"
@@ -169,6 +170,17 @@ TEST_F(ProgramSessionTest, GroupsSurviveOpenAndSave) {
   EXPECT_EQ(CountOf(saved, Wide("Count=2\r\n")), 1u);
   // Every kind's defaults, the group's among them.
   EXPECT_EQ(CountOf(saved, Wide("[DefaultProps]=118\r\n")), 1u);
+}
+
+TEST_F(ProgramSessionTest, ThePlatformLayersLinesGoToTheProgramsLogWhileItRuns) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  LogCapture log;
+  platform::PlatformLog("platform line %d", 1);
+  EXPECT_TRUE(log.Contains("platform line 1"));
+  session.Stop();
+  platform::PlatformLog("platform line %d", 2);
+  EXPECT_FALSE(log.Contains("platform line 2"));
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#pragma once
+
+// The test kit of the window toolkit: the one way tests touch windows. Input goes through
+// the toolkit's own input path, as the user's would; pictures are compared with golden
+// files; timers run on a test clock. Test code only.
+
+#include <filesystem>
+#include <string_view>
+
+#include "platform/geometry.h"
+#include "platform/image.h"
+#include "platform/input.h"
+
+namespace caldrix::platform {
+class Application;
+class Wnd;
+}  // namespace caldrix::platform
+
+namespace caldrix::platform::testkit {
+
+// The application every test of the process shares, made on first use.
+Application& App();
+// Handles everything that is waiting, deleted windows included.
+void Pump();
+// Shows the window's top-level window and waits until it is exposed and active. False
+// (and a test failure) when that does not happen.
+bool ShowActive(Wnd& wnd);
+
+// Mouse input at a point in the window's client coordinates. The window must be shown.
+void Press(Wnd& wnd, Point point, MouseButton button = MouseButton::kLeft, unsigned modifiers = 0);
+void Release(Wnd& wnd, Point point, MouseButton button = MouseButton::kLeft,
+             unsigned modifiers = 0);
+void Click(Wnd& wnd, Point point, MouseButton button = MouseButton::kLeft, unsigned modifiers = 0);
+void DoubleClick(Wnd& wnd, Point point, MouseButton button = MouseButton::kLeft,
+                 unsigned modifiers = 0);
+// Moves the pointer there (with the buttons that Press left held).
+void MoveTo(Wnd& wnd, Point point);
+// Raw wheel units (120 a notch) over the point.
+void Wheel(Wnd& wnd, Point point, int delta);
+
+// Keys go to the window with the focus: a press and a release of a Vk key, and a text
+// typed key by key.
+void Key(int vk, unsigned modifiers = 0);
+void Type(std::string_view text);
+
+// A window of the toolkit's own that is none of the program's windows, shown while the
+// object lives: an application-modal window, or a pop-up as menus and drop-down lists are.
+class ForeignWindow {
+ public:
+  enum class Kind { kModal, kPopup };
+  explicit ForeignWindow(Kind kind);
+  ~ForeignWindow();
+  ForeignWindow(const ForeignWindow&) = delete;
+  ForeignWindow& operator=(const ForeignWindow&) = delete;
+
+ private:
+  void* widget_;
+};
+
+// The window's client area as its OnPaint draws it.
+Image Grab(Wnd& wnd);
+
+// Compares the image with a golden PNG file: it matches when no more than `pixelFraction`
+// of the pixels differ by more than `channelTolerance` in some channel. A mismatch is a
+// test failure (the image is written into the system's temporary folder to look at). With
+// CALDRIX_UPDATE_GOLDENS=1 a missing or different golden is written instead.
+bool ExpectGolden(const Image& image, const std::filesystem::path& golden, int channelTolerance = 2,
+                  double pixelFraction = 0.005);
+
+// Under X only: true while some client holds the pointer grabbed (another X client's grab
+// attempt fails). False without an X display.
+bool PointerGrabbed();
+
+// The DPI that ScreenDpi answers from now on.
+void SetDpi(int dpi);
+
+// While one lives, window timers run on a test clock that only AdvanceClock moves.
+class TestClock {
+ public:
+  TestClock();
+  ~TestClock();
+  TestClock(const TestClock&) = delete;
+  TestClock& operator=(const TestClock&) = delete;
+};
+// Moves the test clock on by `ms`, firing every timer that falls due, in time order,
+// without sleeping.
+void AdvanceClock(int ms);
+
+}  // namespace caldrix::platform::testkit
