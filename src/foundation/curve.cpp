@@ -260,14 +260,10 @@ bool Curve::SetWinding(int up) {
   if (up == -1 || !closed || points.size() < 2) return false;
   std::vector<Point3> outline;
   Tessellate(outline);
-  bool isUp = true;
-  if (outline.size() >= 2) {
-    // Two points give the zero plane, which does not point up.
-    Plane plane;
-    ComputePolygonPlane(plane, outline.data(), static_cast<int>(outline.size()));
-    isUp = plane.b > 0.0f;
-  }
-  if (isUp == (up > 0)) return false;
+  const int facing = PolygonFacing(outline);
+  // An outline with no area seen from above faces neither way: reversing it would turn it
+  // over again on every call and move its per-point data one point along each time.
+  if (facing == 0 || (facing > 0) == (up > 0)) return false;
   Reverse(true);
   return true;
 }

@@ -79,7 +79,8 @@ class Curve {
   // --- Orientation, closing, order -----------------------------------------------------------
 
   // Orients a closed curve so that the Newell normal of its tessellation points up (1) or
-  // down (0); -1, an open curve or fewer than 2 points do nothing. True when it was reversed.
+  // down (0); -1, an open curve, fewer than 2 points or an outline without area seen from
+  // above (its normal level) do nothing. True when it was reversed.
   bool SetWinding(int up);
 
   // Reverses the direction. Ids (and, with rotateData, the data values) move by one point so

@@ -430,9 +430,19 @@ TEST(CurveTest, SetWinding) {
 
   Curve open = Corners(square, false);
   EXPECT_FALSE(open.SetWinding(1));
-  // Two points give the zero plane, which does not count as up.
-  Curve two = Corners({{0, 0, 0}, {1, 0, 0}}, true);
-  EXPECT_TRUE(two.SetWinding(1));
+  // Without area seen from above (two points, points on a line in plan, an upright outline)
+  // a curve faces neither way and keeps its order, however often it is oriented.
+  const std::vector<Point3> flat[] = {
+      {{0, 0, 0}, {1, 0, 0}},
+      {{0, 0, 0}, {1, 0, 1}, {2, 5, 2}},
+      {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}},
+  };
+  for (const std::vector<Point3>& points : flat) {
+    Curve none = Corners(points, true);
+    for (int up : {1, 0, 1}) EXPECT_FALSE(none.SetWinding(up)) << points.size();
+    EXPECT_EQ(none.points[0].position, points[0]);
+    EXPECT_EQ(none.points[0].id, Curve::kFirstId);
+  }
 }
 
 TEST(CurveTest, ConvertToCubic) {
