@@ -311,8 +311,9 @@ int Curve::SplitSegment(int segment, float t, int heightSlot, bool depthFlag, co
   if (segment < 0 || segment >= n || n < 2) return -1;
   if (!closed && segment == n - 1) return -1;
   CALDRIX_CHECK_RETURN(heightSlot >= -1 && heightSlot <= CurvePoint::kDataCount - 3, -1);
-  if (!std::isfinite(t)) {
-    LogError("Curve segment not split: the split parameter is not a number");
+  // Outside 0..1 the new point would lie beyond the segment's ends and bend the curve back.
+  if (!(t >= 0.0f && t <= 1.0f)) {
+    LogError("Curve segment not split: the split parameter %g is not within 0..1", double(t));
     return -1;
   }
   if (n >= kMaxPoints) {

@@ -103,7 +103,8 @@ class Curve {
   // value of the new point is made: 0 copy the start point's, 1 linear, 2 angle in degrees
   // the short way round, 3 zero, 4 zero and the new point at height 0. Returns the new point's
   // index, or -1 when nothing was inserted (the end of an open curve, a segment out of range,
-  // or a curve already holding kMaxPoints points, the last logged).
+  // a parameter that is not within 0..1 or a curve already holding kMaxPoints points, the last
+  // two logged).
   int SplitSegment(int segment, float t, int heightSlot, bool depthFlag, const Matrix* matrix,
                    const int* slotModes);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "foundation/log.h"
@@ -228,6 +229,19 @@ TEST(CurveTest, SplitStraightSegmentBetweenCorners) {
   EXPECT_EQ(curve.SplitSegment(2, 0.5f, -1, false, nullptr, nullptr), -1);
   EXPECT_EQ(curve.SplitSegment(-1, 0.5f, -1, false, nullptr, nullptr), -1);
   EXPECT_EQ(curve.points.size(), 3u);
+
+  // Nothing for a parameter beyond the segment's ends, with a log line.
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float t : {-0.1f, 1.5f, -inf, inf, std::nanf("")}) {
+    LogCapture log;
+    EXPECT_EQ(curve.SplitSegment(0, t, -1, false, nullptr, nullptr), -1) << t;
+    EXPECT_EQ(log.Count(), 1u) << t;
+  }
+  EXPECT_EQ(curve.points.size(), 3u);
+  // The ends themselves are within the segment.
+  EXPECT_EQ(curve.SplitSegment(0, 0.0f, -1, false, nullptr, nullptr), 1);
+  EXPECT_EQ(curve.SplitSegment(0, 1.0f, -1, false, nullptr, nullptr), 1);
+  EXPECT_EQ(curve.points.size(), 5u);
 }
 
 TEST(CurveTest, SplitCubicKeepsTheShape) {
