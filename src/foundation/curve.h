@@ -146,11 +146,15 @@ class Curve {
 
   // Reads what Save writes, and the older forms: without "NumData2" the handles are left on
   // the origin and the type comes from a smoothness value (corner at 0.9 or more, else
-  // automatic smooth), so the owner's next UpdateAutoTangents sets the handles. Missing header
-  // keys take their defaults (open, no points). A point count that is negative or beyond
-  // kMaxPoints, a point key that the header promises but the stream lacks, a value that is not
-  // a number, not finite or of an unknown point type, or an id with no successor is refused:
-  // one log line, false, and the curve stays as it was. nextId follows the largest id.
+  // automatic smooth), so the owner's next UpdateAutoTangents sets the handles. Loading is
+  // lenient, so that older and hand-edited files keep their objects: a value that is missing,
+  // short or no number takes its default (counts 0; a point at the origin, automatic smooth,
+  // id 0, data 0; a missing "I" key a corner with both handles at the origin; fields not
+  // reached keep these) and is noted to the reader (KeyValueReader::NoteDefault). Refused
+  // (one log line, false, the curve as it was): a point count that is negative or beyond
+  // kMaxPoints, a number that is not finite or out of the float (for counts, ids and types,
+  // 32-bit) range, an unknown point type, an id with no successor. nextId follows the largest
+  // id.
   bool Load(KeyValueReader& in);
 
   // --- Tessellation --------------------------------------------------------------------------
