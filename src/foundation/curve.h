@@ -8,13 +8,13 @@
 #include "foundation/dpoint3.h"
 #include "foundation/point3.h"
 #include "foundation/polylinevertexinfo.h"
+#include "foundation/surfaceheight.h"
 
 namespace caldrix {
 
 class KeyValueReader;
 class KeyValueWriter;
 struct Matrix;
-class SurfaceHeightSource;
 
 // One editable outline or path: an ordered list of control points and a closed flag. Segment i
 // runs from point i to point i+1 (in a closed curve the last point connects back to point 0;
@@ -135,7 +135,7 @@ class Curve {
   // heights change; local x and z stay.
   void ApplyHeights(const Matrix& matrix, int mode, float offset, int heightSlot, bool depthFlag,
                     float minHeight, uint32_t pickMask,
-                    const SurfaceHeightSource* surface = nullptr);
+                    const SurfaceHeightSource* surface = GetSurfaceHeightSource());
 
   // --- Persistence -------------------------------------------------------------------------
 
@@ -177,7 +177,7 @@ class Curve {
                   std::vector<PolylineVertexInfo>* vertexInfo = nullptr, float maxChord = kNoValue,
                   int heightMode = 0, int fixedSteps = 0, float tolerance = kNoValue,
                   float heightRule = kNoValue, uint32_t pickMask = 0,
-                  const SurfaceHeightSource* surface = nullptr) const;
+                  const SurfaceHeightSource* surface = GetSurfaceHeightSource()) const;
 
  private:
   // Replaces the points by points on the positions (handles on them, data 0, ids from 1000)
