@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/surfaceheight.h"
+#include "objects/geometryservices.h"
 #include "objects/objecttable.h"
+#include "outline/outlinegeometryservices.h"
 #include "persist/datapaths.h"
 #include "platform/folders.h"
 #include "scene/designfile.h"
@@ -28,6 +31,18 @@ TEST_F(ProgramSessionTest, OpensTheSampleDesignAndStartsAgainAfterStopping) {
     EXPECT_FALSE(session.IsRunning());
     EXPECT_EQ(GetObjectTable(), nullptr);
   }
+}
+
+// The geometry's services are those of the running session: vertical picks through its scene
+// and the outline operations; none are left behind once it stops.
+TEST_F(ProgramSessionTest, InstallsTheGeometryServicesWhileRunning) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  EXPECT_EQ(GetSurfaceHeightSource(), &session.scene());
+  EXPECT_NE(dynamic_cast<OutlineGeometryServices*>(GetGeometryServices()), nullptr);
+  session.Stop();
+  EXPECT_EQ(GetSurfaceHeightSource(), nullptr);
+  EXPECT_EQ(GetGeometryServices(), nullptr);
 }
 
 }  // namespace
