@@ -151,10 +151,10 @@ class Curve {
   // short or no number takes its default (counts 0; a point at the origin, automatic smooth,
   // id 0, data 0; a missing "I" key a corner with both handles at the origin; fields not
   // reached keep these) and is noted to the reader (KeyValueReader::NoteDefault). Refused
-  // (one log line, false, the curve as it was): a point count that is negative or beyond
-  // kMaxPoints, a number that is not finite or out of the float (for counts, ids and types,
-  // 32-bit) range, an unknown point type, an id with no successor. nextId follows the largest
-  // id.
+  // (one log line, false, the curve as it was): a point count that is negative, beyond
+  // kMaxPoints or more than the reader says the text can hold (KeyValueReader::CanHold), a
+  // number that is not finite or out of the float (for ids and types, 32-bit) range, an
+  // unknown point type, an id with no successor. nextId follows the largest id.
   bool Load(KeyValueReader& in);
 
   // --- Tessellation --------------------------------------------------------------------------

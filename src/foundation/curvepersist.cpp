@@ -87,19 +87,21 @@ bool RefuseCurveKey(const std::string& key, const char* problem, const std::stri
 }
 
 // A header count: 0 when the key is missing (noted when `expected`) or not a whole number
-// (noted); false only for a number beyond 32 bits.
-bool ReadCurveCount(KeyValueReader& in, const char* key, bool expected, int32_t& count) {
+// (noted); beyond 32 bits the nearest 32-bit value, which the callers' limits then judge.
+int32_t ReadCurveCount(KeyValueReader& in, const char* key, bool expected) {
   std::string text;
-  count = 0;
   if (!in.Read(key, text)) {
     if (expected) in.NoteDefault(key, "is missing");
-    return true;
+    return 0;
   }
-  CurveFieldReader fields(text);
-  if (fields.Int(count)) return true;
-  if (fields.unsafe()) return RefuseCurveKey(key, "is beyond every count", text);
-  in.NoteDefault(key, "is not a number");
-  return true;
+  size_t used = 0;
+  const int64_t value = ParseCInteger(text, &used);
+  if (used == 0) {
+    in.NoteDefault(key, "is not a number");
+    return 0;
+  }
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -139,21 +141,18 @@ void Curve::Save(KeyValueWriter& out) const {
 
 bool Curve::Load(KeyValueReader& in) {
   std::string text;
-  int32_t closedValue = 0, dataCount = 0, count = 0, handleCount = 0;
+  const int32_t closedValue = ReadCurveCount(in, "Closed", true);
+  const int32_t dataCount = ReadCurveCount(in, "NumData", true);
+  const int32_t count = ReadCurveCount(in, "NumPoints", true);
   // Older files lack "NumData2": that is their form, not a gap.
-  if (!ReadCurveCount(in, "Closed", true, closedValue) ||
-      !ReadCurveCount(in, "NumData", true, dataCount) ||
-      !ReadCurveCount(in, "NumPoints", true, count) ||
-      !ReadCurveCount(in, "NumData2", false, handleCount)) {
-    return false;
-  }
+  const int32_t handleCount = ReadCurveCount(in, "NumData2", false);
   if (count < 0 || count > kMaxPoints) {
     LogError("Curve not loaded: %d points, at most %d can be addressed", count, kMaxPoints);
     return false;
   }
   // Missing points take defaults, so a short text could otherwise ask for any number of them.
   if (!in.CanHold(count, kMinPointBytes)) {
-    LogError("Curve not loaded: %d points cannot be held by what is left of the text", count);
+    LogError("Curve not loaded: %d points are more than the text can hold", count);
     return false;
   }
   const int dataKeys = std::clamp(dataCount, 0, static_cast<int32_t>(CurvePoint::kDataCount));

@@ -331,7 +331,7 @@ TEST(ShapePersistTest, DamagedTextIsRefused) {
       {"no curves", "NumCurves", "0", "holds no curve"},
       {"huge point count", "NumPoints", "70000", "can be addressed"},
       {"negative point count", "NumPoints", "-4", "can be addressed"},
-      {"more points than the text can hold", "NumPoints", "60000", "cannot be held"},
+      {"more points than the text can hold", "NumPoints", "60000", "than the text can hold"},
       {"position not a number", "P1", "nan,0,0,0,501", "out of range"},
       {"unknown point type", "I0", "9,0,0,0,0,0,0", "unknown point type"},
   };
