@@ -2,11 +2,14 @@
 
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
+#include "foundation/surfaceheight.h"
 #include "objects/creatorregistry.h"
+#include "objects/geometryservices.h"
 #include "objects/group.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "outline/outlinegeometryservices.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
@@ -34,6 +37,7 @@ struct ProgramSession::State {
   std::unique_ptr<Scene> scene;
   Settings settings;
   std::unique_ptr<DesignFile> design;
+  OutlineGeometryServices geometry;
 };
 
 ProgramSession::ProgramSession() = default;
@@ -66,6 +70,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetObjectTable(state_->table.get());
   state_->scene = std::make_unique<Scene>(state_->table->AllocHandle());
   SetSceneServices(state_->scene.get());
+  SetSurfaceHeightSource(state_->scene.get());
+  SetGeometryServices(&state_->geometry);
   state_->design = std::make_unique<DesignFile>(*state_->scene, state_->settings);
   state_->design->NewDocument();
   DesignFile* design = state_->design.get();
@@ -81,6 +87,8 @@ void ProgramSession::Stop() {
   state_->design->Close();
   state_->table->FlushDeletes();
   state_->design.reset();
+  SetGeometryServices(nullptr);
+  SetSurfaceHeightSource(nullptr);
   SetSceneServices(nullptr);
   state_->scene.reset();
   SetObjectTable(nullptr);

@@ -387,7 +387,7 @@ int FindNearestCrossingXZ(const Point3& a, const Point3& b, const std::vector<Po
   return result;
 }
 
-float GetLowestSceneHeight(const SurfaceHeightSource* surface, const Point3* points, int count) {
+float GetLowestSceneHeight(const Point3* points, int count, const SurfaceHeightSource* surface) {
   if (points == nullptr || count <= 0) return 0.0f;
   constexpr uint32_t kGroundPick = 0x30000u;
   float lowest = kNoMeasure;

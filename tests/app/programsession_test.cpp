@@ -8,8 +8,11 @@
 #include <string>
 
 #include "foundation/log.h"
+#include "foundation/surfaceheight.h"
+#include "objects/geometryservices.h"
 #include "objects/group.h"
 #include "objects/objecttable.h"
+#include "outline/outlinegeometryservices.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/nativepath.h"
@@ -181,6 +184,18 @@ TEST_F(ProgramSessionTest, ThePlatformLayersLinesGoToTheProgramsLogWhileItRuns) 
   session.Stop();
   platform::PlatformLog("platform line %d", 2);
   EXPECT_FALSE(log.Contains("platform line 2"));
+}
+
+// The geometry's services are those of the running session: vertical picks through its scene
+// and the outline operations; none are left behind once it stops.
+TEST_F(ProgramSessionTest, InstallsTheGeometryServicesWhileRunning) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  EXPECT_EQ(GetSurfaceHeightSource(), &session.scene());
+  EXPECT_NE(dynamic_cast<OutlineGeometryServices*>(GetGeometryServices()), nullptr);
+  session.Stop();
+  EXPECT_EQ(GetSurfaceHeightSource(), nullptr);
+  EXPECT_EQ(GetGeometryServices(), nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 
 using test::FacesUp;
 using test::Ids;
+using test::LoadShapeText;
 using test::Positions;
 using test::SaveShapeText;
 
@@ -303,6 +304,48 @@ TEST(ShapeTest, TransformKeepsTheWinding) {
           EXPECT_EQ(outline.points[i].data[0], static_cast<float>((at + 3) % 4 + 1));
         }
       }
+    }
+  }
+}
+
+// A closed outline without area seen from above faces neither up nor down: loading it and
+// moving it keep its order, so per-point heights stay on their points.
+TEST(ShapeTest, OutlinesWithoutAreaKeepTheirOrder) {
+  const struct {
+    const char* name;
+    std::vector<Point3> points;
+  } cases[] = {
+      {"two points", {{0, 0, 0}, {10, 0, 10}}},
+      {"three points on a line", {{0, 0, 0}, {5, 0, 5}, {10, 0, 10}}},
+      {"upright square", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}},
+  };
+  Matrix move;
+  move.TranslateXYZ(5, 0, 5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shape shape;
+    shape.heightSlot = 0;
+    ASSERT_TRUE(
+        shape.SetFromPoints(Matrix(), c.points, std::vector<int32_t>(c.points.size(), 0), true));
+    for (size_t i = 0; i < c.points.size(); ++i) shape.curves[0]->points[i].data[0] = float(i + 1);
+    const std::vector<Point3> placed = Positions(*shape.curves[0]);
+    auto expectOrder = [&](const Shape& s, const char* after) {
+      ASSERT_EQ(s.curves[0]->points.size(), c.points.size()) << after;
+      for (size_t i = 0; i < c.points.size(); ++i) {
+        EXPECT_EQ(s.curves[0]->points[i].data[0], float(i + 1)) << after << ", point " << i;
+      }
+    };
+    expectOrder(shape, "building");
+    EXPECT_EQ(Positions(*shape.curves[0]), c.points);
+    for (int load = 0; load < 2; ++load) {
+      Shape loaded;
+      ASSERT_TRUE(LoadShapeText(loaded, SaveShapeText(shape), nullptr));
+      expectOrder(loaded, "loading");
+      shape.CopyFrom(loaded, 0);
+    }
+    for (int step = 0; step < 2; ++step) {
+      shape.Transform(move);
+      expectOrder(shape, "a move");
     }
   }
 }
