@@ -50,44 +50,63 @@ void TransformPointsAffine(const T (&m)[4][4], P* points, int count) {
   }
 }
 
-// The adjugate of a 4×4 matrix (cofactors, transposed) and its determinant, by cofactor
-// expansion in the element type. Shared by the float and double inversions.
+// Four values of one element type that the compiler keeps in vector registers (GCC and Clang
+// vector extensions: lane-wise IEEE arithmetic, the same roundings as scalar code). They stay
+// inside the functions below: four doubles are wider than the baseline's registers, and
+// passing them by value would change the calling convention.
+typedef float FloatLanes __attribute__((vector_size(16)));
+typedef double DoubleLanes __attribute__((vector_size(32)));
+
+template <class T>
+struct LanesOf;
+template <>
+struct LanesOf<float> {
+  using Type = FloatLanes;
+};
+template <>
+struct LanesOf<double> {
+  using Type = DoubleLanes;
+};
+
+// The adjugate of a 4×4 matrix (cofactors, transposed) into `inv` (row by row) and its
+// determinant a0·inv0 + a1·inv4 + a2·inv8 + a3·inv12, by cofactor expansion in the element
+// type. Shared by the float and double inversions.
+//
+// Column g of the adjugate comes from the three rows other than row g in increasing order
+// (a, b, c), each read in three lane orders. Each lane evaluates the six triple products of
+// its cofactor left to right, with the sign on the first factor, exactly as the written-out
+// expansion
+//   inv[0] = a5·a10·a15 − a5·a11·a14 − a9·a6·a15 + a9·a7·a14 + a13·a6·a11 − a13·a7·a10,
+//   inv[4] = −a4·a10·a15 + a4·a11·a14 + a8·a6·a15 − a8·a7·a14 − a12·a6·a11 + a12·a7·a10, …
+// does (x − (−y) and x + y round alike), so the result is bit for bit that of the scalar
+// expansion, signed zeros included, while four cofactors share each instruction.
 template <class T>
 T Adjugate(const T (&m)[4][4], T (&inv)[16]) {
-  const T* a = &m[0][0];
-  inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
-           a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
-  inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] -
-           a[8] * a[7] * a[14] - a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
-  inv[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] +
-           a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
-  inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] -
-            a[8] * a[6] * a[13] - a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
-  inv[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] -
-           a[9] * a[3] * a[14] - a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
-  inv[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] + a[8] * a[3] * a[14] +
-           a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
-  inv[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] - a[8] * a[3] * a[13] -
-           a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
-  inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] +
-            a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
-  inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] +
-           a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
-  inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] -
-           a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
-  inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] +
-            a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
-  inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] -
-            a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
-  inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] -
-           a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
-  inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] +
-           a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
-  inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
-            a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-  inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
-            a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
-  return a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
+  using V = typename LanesOf<T>::Type;
+  V order1000[4], order2211[4], order3332[4];
+  for (int r = 0; r < 4; ++r) {
+    const V row{m[r][0], m[r][1], m[r][2], m[r][3]};
+    order1000[r] = __builtin_shufflevector(row, row, 1, 0, 0, 0);
+    order2211[r] = __builtin_shufflevector(row, row, 2, 2, 1, 1);
+    order3332[r] = __builtin_shufflevector(row, row, 3, 3, 3, 2);
+  }
+  const V plus{1, -1, 1, -1};
+  const V minus{-1, 1, -1, 1};
+  V columns[4];
+  auto column = [&](int g, int a, int b, int c, const V& sign) {
+    const V xa = order1000[a] * sign, xb = order1000[b] * sign, xc = order1000[c] * sign;
+    columns[g] = xa * order2211[b] * order3332[c] - xa * order3332[b] * order2211[c] -
+                 xb * order2211[a] * order3332[c] + xb * order3332[a] * order2211[c] +
+                 xc * order2211[a] * order3332[b] - xc * order3332[a] * order2211[b];
+  };
+  column(0, 1, 2, 3, plus);
+  column(1, 0, 2, 3, minus);
+  column(2, 0, 1, 3, plus);
+  column(3, 0, 1, 2, minus);
+  for (int g = 0; g < 4; ++g) {
+    for (int k = 0; k < 4; ++k) inv[4 * k + g] = columns[g][k];
+  }
+  return m[0][0] * inv[0] + m[0][1] * inv[4] + m[0][2] * inv[8] + m[0][3] * inv[12];
 }
 
 }  // namespace caldrix::detail
