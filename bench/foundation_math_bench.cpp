@@ -193,11 +193,10 @@ void InvertCaldrix(benchmark::State& state) {
       return;
     }
   }
+  // Both sides invert in place, so the matrices swap with their inverses from one iteration to
+  // the next (all well conditioned).
   for (auto _ : state) {
-    for (int i = 0; i < count; ++i) {
-      work[i] = matrices[i];
-      work[i].Invert();
-    }
+    for (M& m : work) m.Invert();
     benchmark::DoNotOptimize(work.data());
     benchmark::ClobberMemory();
   }
@@ -296,7 +295,7 @@ void InvertEigen(benchmark::State& state) {
     }
   }
   for (auto _ : state) {
-    for (int i = 0; i < count; ++i) work[i] = matrices[i].inverse();
+    for (EigenMatrix& m : work) m = m.inverse();
     benchmark::DoNotOptimize(work.data());
     benchmark::ClobberMemory();
   }

@@ -7,6 +7,16 @@
 
 namespace caldrix {
 
+namespace {
+
+// The inversion on the widest vector unit the processor has; the versions round alike (none
+// fuses a multiply with an add).
+[[gnu::target_clones("avx2", "default")]] double InvertInPlace(double (&m)[4][4]) {
+  return detail::InvertByCofactors(m);
+}
+
+}  // namespace
+
 void DMatrix::Multiply(const DMatrix& other) {
   DMatrix result;
   detail::Multiply4x4(m, other.m, result.m);
@@ -18,16 +28,12 @@ void DMatrix::RotateX(double angle) { detail::RotateAboutAxis(*this, 0, angle); 
 void DMatrix::RotateY(double angle) { detail::RotateAboutAxis(*this, 1, angle); }
 
 void DMatrix::Invert() {
-  double inv[16];
-  const double det = detail::Adjugate(m, inv);
+  const double det = InvertInPlace(m);
   // As in the float version, a not-finite determinant takes the singular fallback.
   if (det == 0.0 || !std::isfinite(det)) {
     LogMessage("Matrix is non-invertable");
     *this = DMatrix{};
-    return;
   }
-  const double scale = 1.0 / det;
-  for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = inv[i] * scale;
 }
 
 void DMatrix::TransformPoints(DPoint3* points, int count) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 
 // The arithmetic that Matrix and DMatrix share: both hold T m[4][4] in the same layout, and
 // each computes in its own precision.
@@ -68,20 +69,21 @@ struct LanesOf<double> {
   using Type = DoubleLanes;
 };
 
-// The adjugate of a 4×4 matrix (cofactors, transposed) into `inv` (row by row) and its
-// determinant a0·inv0 + a1·inv4 + a2·inv8 + a3·inv12, by cofactor expansion in the element
-// type. Shared by the float and double inversions.
+// Inverts `m` in place: the adjugate (cofactors, transposed) times 1/determinant, by cofactor
+// expansion in the element type, and returns the determinant a0·c0 + a1·c4 + a2·c8 + a3·c12
+// (c the adjugate, row by row). A determinant of 0 or not finite leaves `m` as it was, for
+// the caller's fallback. Shared by the float and double inversions.
 //
 // Column g of the adjugate comes from the three rows other than row g in increasing order
 // (a, b, c), each read in three lane orders. Each lane evaluates the six triple products of
 // its cofactor left to right, with the sign on the first factor, exactly as the written-out
 // expansion
-//   inv[0] = a5·a10·a15 − a5·a11·a14 − a9·a6·a15 + a9·a7·a14 + a13·a6·a11 − a13·a7·a10,
-//   inv[4] = −a4·a10·a15 + a4·a11·a14 + a8·a6·a15 − a8·a7·a14 − a12·a6·a11 + a12·a7·a10, …
+//   c0 = a5·a10·a15 − a5·a11·a14 − a9·a6·a15 + a9·a7·a14 + a13·a6·a11 − a13·a7·a10,
+//   c4 = −a4·a10·a15 + a4·a11·a14 + a8·a6·a15 − a8·a7·a14 − a12·a6·a11 + a12·a7·a10, …
 // does (x − (−y) and x + y round alike), so the result is bit for bit that of the scalar
 // expansion, signed zeros included, while four cofactors share each instruction.
 template <class T>
-T Adjugate(const T (&m)[4][4], T (&inv)[16]) {
+[[gnu::always_inline]] inline T InvertByCofactors(T (&m)[4][4]) {
   using V = typename LanesOf<T>::Type;
   V order1000[4], order2211[4], order3332[4];
   for (int r = 0; r < 4; ++r) {
@@ -103,10 +105,22 @@ T Adjugate(const T (&m)[4][4], T (&inv)[16]) {
   column(1, 0, 2, 3, minus);
   column(2, 0, 1, 3, plus);
   column(3, 0, 1, 2, minus);
-  for (int g = 0; g < 4; ++g) {
-    for (int k = 0; k < 4; ++k) inv[4 * k + g] = columns[g][k];
-  }
-  return m[0][0] * inv[0] + m[0][1] * inv[4] + m[0][2] * inv[8] + m[0][3] * inv[12];
+  const V& first = columns[0];
+  const T det = m[0][0] * first[0] + m[0][1] * first[1] + m[0][2] * first[2] + m[0][3] * first[3];
+  if (det == T(0) || !std::isfinite(det)) return det;
+  const T scale = T(1) / det;
+  for (V& c : columns) c *= scale;
+  // Columns to rows.
+  const V low01 = __builtin_shufflevector(columns[0], columns[1], 0, 4, 1, 5);
+  const V low23 = __builtin_shufflevector(columns[2], columns[3], 0, 4, 1, 5);
+  const V high01 = __builtin_shufflevector(columns[0], columns[1], 2, 6, 3, 7);
+  const V high23 = __builtin_shufflevector(columns[2], columns[3], 2, 6, 3, 7);
+  const V rows[4] = {__builtin_shufflevector(low01, low23, 0, 1, 4, 5),
+                     __builtin_shufflevector(low01, low23, 2, 3, 6, 7),
+                     __builtin_shufflevector(high01, high23, 0, 1, 4, 5),
+                     __builtin_shufflevector(high01, high23, 2, 3, 6, 7)};
+  std::memcpy(&m[0][0], rows, sizeof rows);
+  return det;
 }
 
 }  // namespace caldrix::detail
