@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "foundation/curve.h"
 #include "foundation/lines.h"
 #include "foundation/polylinemeasure.h"
 #include "foundation/projection.h"
+#include "foundation/segmentgrid.h"
 #include "foundation/subobjectid.h"
 
 namespace caldrix {
@@ -30,6 +34,271 @@ PolylineVertexInfo InfoAt(const Polyline& polyline, size_t k, int curveIndex) {
   if (k < polyline.vertexInfo.size()) return polyline.vertexInfo[k];
   return {SubObjectId::Make(static_cast<int>(k), curveIndex), 0.0f, 0};
 }
+
+// --- Hole bridges ------------------------------------------------------------------------------
+//
+// The bridge from an outline to a hole is the shortest candidate pair (outer vertex k, hole
+// vertex m) whose shortened segment crosses no outline and no earlier bridge, ties going to the
+// first pair in the order k, then m; failing that, the shortest pair that crossed only a
+// bridge; failing that, (0, 0). The search below finds that pair without measuring every pair
+// against every outline: pairs are measured in rounds of growing ground distance, each round
+// testing, shortest first, only those no unmeasured pair can undercut, and the crossing tests
+// look only at the outline segments a grid finds near the segment.
+
+class HoleBridgeSearch {
+ public:
+  HoleBridgeSearch(const Polyline& outer, const Polyline& hole, int holeCurve,
+                   const std::vector<Polyline*>& outlines, const std::vector<Point3>& bridges)
+      : outer_(outer), hole_(hole), outlines_(outlines), bridges_(bridges) {
+    int32_t previous = -1;
+    for (size_t k = 0; k < outer.points.size(); ++k) {
+      const int32_t id = InfoAt(outer, k, 0).sourceId;
+      if (id != previous) outerCandidates_.push_back(static_cast<uint32_t>(k));
+      previous = id;
+    }
+    // The hole's walk starts from -1 for the first outer candidate and from its own last id for
+    // every later one, so its first vertex may be a candidate for the one and not the others.
+    const size_t holeCount = hole.points.size();
+    std::vector<int32_t> ids(holeCount);
+    for (size_t m = 0; m < holeCount; ++m) ids[m] = InfoAt(hole, m, holeCurve).sourceId;
+    firstVertexForFirst_ = ids[0] != -1;
+    firstVertexForLater_ = ids[0] != ids[holeCount - 1];
+    for (size_t m = 0; m < holeCount; ++m) {
+      if (m == 0 ? firstVertexForFirst_ || firstVertexForLater_ : ids[m] != ids[m - 1]) {
+        holeCandidates_.push_back(static_cast<uint32_t>(m));
+      }
+    }
+    BuildOutlineGrid();
+  }
+
+  // The pair (k, m) to bridge.
+  std::pair<size_t, size_t> Find() {
+    if (outerCandidates_.empty() || holeCandidates_.empty()) return {0, 0};
+    SegmentGrid outerGrid;
+    std::vector<SegmentGrid::Segment> outerPoints;
+    for (uint32_t k : outerCandidates_) {
+      const Point3& p = outer_.points[k];
+      outerPoints.push_back({{p.x, p.z}, {p.x, p.z}});
+    }
+    double holeMinX = INFINITY, holeMinZ = INFINITY, holeMaxX = -INFINITY, holeMaxZ = -INFINITY;
+    for (uint32_t m : holeCandidates_) {
+      const Point3& q = hole_.points[m];
+      holeMinX = std::min(holeMinX, static_cast<double>(q.x));
+      holeMinZ = std::min(holeMinZ, static_cast<double>(q.z));
+      holeMaxX = std::max(holeMaxX, static_cast<double>(q.x));
+      holeMaxZ = std::max(holeMaxZ, static_cast<double>(q.z));
+    }
+    // Without finite positions every pair is measured at once.
+    const bool gridded =
+        outerGrid.Build(outerPoints) && std::isfinite(holeMinX + holeMinZ + holeMaxX + holeMaxZ);
+    // The float measure may fall short of the exact one by rounding of the positions.
+    const double slack = 1e-5 * scale_;
+    double reach = 0;
+    if (gridded) {
+      double minX = holeMinX, minZ = holeMinZ, maxX = holeMaxX, maxZ = holeMaxZ;
+      for (const SegmentGrid::Segment& s : outerPoints) {
+        minX = std::min(minX, s.a.x);
+        minZ = std::min(minZ, s.a.y);
+        maxX = std::max(maxX, s.a.x);
+        maxZ = std::max(maxZ, s.a.y);
+      }
+      const double diagonal = std::hypot(maxX - minX, maxZ - minZ);
+      reach = std::max(diagonal / std::sqrt(static_cast<double>(outerCandidates_.size())), slack);
+    }
+
+    float measuredBelow = -1.0f;  // pairs measuring below this were tested in earlier rounds
+    bool everything = !gridded;
+    for (;;) {
+      // Pairs whose ground distance may lie within `reach`.
+      std::vector<Pair> pairs;
+      const auto consider = [&](size_t rank, size_t m) {
+        const size_t k = outerCandidates_[rank];
+        if (m == 0 && !(rank == 0 ? firstVertexForFirst_ : firstVertexForLater_)) return;
+        Pair pair{0.0f, rank * hole_.points.size() + m, k, m};
+        Point3 from, to;
+        pair.measure = Shortened(outer_.points[k], hole_.points[m], from, to);
+        // The scan never takes a pair that does not measure below the starting best.
+        if (pair.measure < Polyline::kFarDistance2 && pair.measure >= measuredBelow) {
+          pairs.push_back(pair);
+        }
+      };
+      if (everything) {
+        for (size_t rank = 0; rank < outerCandidates_.size(); ++rank) {
+          for (uint32_t m : holeCandidates_) consider(rank, m);
+        }
+      } else {
+        for (uint32_t m : holeCandidates_) {
+          const Point3& q = hole_.points[m];
+          const DPoint2 at{q.x, q.z};
+          outerGrid.AnyNear(at, at, reach, [&](uint32_t rank) {
+            consider(rank, m);
+            return false;
+          });
+        }
+      }
+      std::sort(pairs.begin(), pairs.end());
+      // Every pair left out lies farther than `reach` on the ground and so measures at least
+      // this much.
+      const double shortest = std::max(ShortenedLength(reach) - slack, 0.0);
+      const float bound =
+          everything ? INFINITY : static_cast<float>(shortest * shortest * (1 - 1e-5));
+      for (const Pair& pair : pairs) {
+        if (!(pair.measure < bound)) break;
+        switch (Classify(outer_.points[pair.k], hole_.points[pair.m])) {
+          case Verdict::kAccepted:
+            return {pair.k, pair.m};
+          case Verdict::kBridgeCrossed:
+            if (!fallback_) fallback_ = pair;
+            break;
+          case Verdict::kRejected:
+            break;
+        }
+      }
+      if (everything) break;
+      measuredBelow = bound;
+      reach *= 2;
+      // Once the reach spans both point sets, the next round takes every pair.
+      everything = !(reach <= allWithin_);
+    }
+    if (fallback_) return {fallback_->k, fallback_->m};
+    return {0, 0};
+  }
+
+ private:
+  struct Pair {
+    float measure;
+    uint64_t order;  // the scan's order: outer candidate, then hole vertex
+    size_t k;
+    size_t m;
+    bool operator<(const Pair& other) const {
+      return measure != other.measure ? measure < other.measure : order < other.order;
+    }
+  };
+
+  enum class Verdict { kAccepted, kRejected, kBridgeCrossed };
+
+  // The segment P–Q shortened at both ends by min(0.1 L, 1) along its ground direction (L its
+  // ground length), so that touching its own ends is no crossing; returns its squared length.
+  static float Shortened(const Point3& p, const Point3& q, Point3& from, Point3& to) {
+    from = p;
+    to = q;
+    const float dx = q.x - p.x, dz = q.z - p.z;
+    const float groundLength = std::sqrt(dx * dx + dz * dz);
+    if (groundLength != 0.0f) {
+      const float s = std::min(0.1f * groundLength, 1.0f) / groundLength;
+      from.x += dx * s;
+      from.z += dz * s;
+      to.x -= dx * s;
+      to.z -= dz * s;
+    }
+    return GapSquared(from, to);
+  }
+
+  // The ground length of a shortened segment of ground length `length`: it grows with it.
+  static double ShortenedLength(double length) { return length - 2 * std::min(0.1 * length, 1.0); }
+
+  void BuildOutlineGrid() {
+    std::vector<SegmentGrid::Segment> segments;
+    double scale = 1.0;
+    for (size_t o = 0; o < outlines_.size(); ++o) {
+      if (!outlines_[o]) continue;
+      const std::vector<Point3>& pts = outlines_[o]->points;
+      for (size_t i = 0; i < pts.size(); ++i) {
+        const Point3& c = pts[i];
+        const Point3& d = pts[(i + 1) % pts.size()];
+        segments.push_back({{c.x, c.z}, {d.x, d.z}});
+        segmentOwner_.push_back({static_cast<uint32_t>(o), static_cast<uint32_t>(i)});
+        scale = std::max(
+            {scale, std::fabs(static_cast<double>(c.x)), std::fabs(static_cast<double>(c.z))});
+      }
+    }
+    for (const Point3& p : hole_.points) {
+      scale = std::max(
+          {scale, std::fabs(static_cast<double>(p.x)), std::fabs(static_cast<double>(p.z))});
+    }
+    for (const Point3& p : outer_.points) {
+      scale = std::max(
+          {scale, std::fabs(static_cast<double>(p.x)), std::fabs(static_cast<double>(p.z))});
+    }
+    scale_ = scale;
+    // A crossing needs the closest points within √1e-5, plus the rounding of float positions.
+    crossingMargin_ = 0.01 + 1e-5 * scale;
+    gridded_ = outlineGrid_.Build(segments);
+    double minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
+    for (const std::vector<Point3>* list : {&outer_.points, &hole_.points}) {
+      for (const Point3& p : *list) {
+        minX = std::min(minX, static_cast<double>(p.x));
+        minZ = std::min(minZ, static_cast<double>(p.z));
+        maxX = std::max(maxX, static_cast<double>(p.x));
+        maxZ = std::max(maxZ, static_cast<double>(p.z));
+      }
+    }
+    allWithin_ = std::hypot(maxX - minX, maxZ - minZ);
+    if (!std::isfinite(allWithin_)) allWithin_ = INFINITY;
+  }
+
+  // Whether the cut crosses outline `o` (as FindNearestCrossingXZ counts a crossing).
+  bool CrossesOutline(size_t o, const Point3& from, const Point3& to, bool others) const {
+    if (!gridded_) {
+      if (!others) {
+        Point3 crossing;
+        float distance = 0.0f;
+        return FindNearestCrossingXZ(from, to, outlines_[o]->points, crossing, distance) >= 0;
+      }
+      for (size_t other = 0; other < outlines_.size(); ++other) {
+        if (other != o && outlines_[other] && CrossesOutline(other, from, to, false)) return true;
+      }
+      return false;
+    }
+    return outlineGrid_.AnyNear({from.x, from.z}, {to.x, to.z}, crossingMargin_, [&](uint32_t id) {
+      const auto [owner, i] = segmentOwner_[id];
+      if ((owner == o) == others) return false;
+      const std::vector<Point3>& pts = outlines_[owner]->points;
+      return CutCrossesSegmentXZ(from, to, pts[i], pts[(i + 1) % pts.size()]);
+    });
+  }
+
+  bool CrossesBridge(const Point3& from, const Point3& to) const {
+    for (size_t b = 0; b + 1 < bridges_.size(); b += 2) {
+      if (CutCrossesSegmentXZ(from, to, bridges_[b], bridges_[b + 1]) ||
+          CutCrossesSegmentXZ(from, to, bridges_[b + 1], bridges_[b])) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The outline walk of the scan: the first outline (of those present) crossed rejects the
+  // pair; after the first outline passed, the bridges are tested and one crossed makes the
+  // pair a fallback; any later outline crossed rejects it.
+  Verdict Classify(const Point3& p, const Point3& q) const {
+    Point3 from, to;
+    Shortened(p, q, from, to);
+    size_t first = 0;
+    while (first < outlines_.size() && !outlines_[first]) ++first;
+    if (first == outlines_.size()) return Verdict::kAccepted;
+    if (CrossesOutline(first, from, to, false)) return Verdict::kRejected;
+    if (CrossesBridge(from, to)) return Verdict::kBridgeCrossed;
+    if (CrossesOutline(first, from, to, true)) return Verdict::kRejected;
+    return Verdict::kAccepted;
+  }
+
+  const Polyline& outer_;
+  const Polyline& hole_;
+  const std::vector<Polyline*>& outlines_;
+  const std::vector<Point3>& bridges_;
+  std::vector<uint32_t> outerCandidates_;
+  std::vector<uint32_t> holeCandidates_;
+  bool firstVertexForFirst_ = false;
+  bool firstVertexForLater_ = false;
+  SegmentGrid outlineGrid_;
+  std::vector<std::pair<uint32_t, uint32_t>> segmentOwner_;  // outline, segment
+  bool gridded_ = false;
+  double crossingMargin_ = 0;
+  double scale_ = 1;  // the largest coordinate magnitude, at least 1
+  double allWithin_ = INFINITY;
+  std::optional<Pair> fallback_;
+};
 
 }  // namespace
 
@@ -431,78 +700,8 @@ void Polyline::MergeHole(const Polyline& hole, const std::vector<Polyline*>& out
   for (size_t i = 0; i < outlines.size(); ++i) {
     if (outlines[i] == &hole) holeCurve = static_cast<int>(i);
   }
-
-  float bestD = kFarDistance2, fallbackD = kFarDistance2;
-  int bestK = -1, bestM = -1, fallbackK = -1, fallbackM = -1;
-  int32_t previousOuter = -1;
-  // The hole walk's previous id carries over from one outer candidate to the next.
-  int32_t previousHole = -1;
-  std::vector<Point3> bridge(2);
-  for (size_t k = 0; k < points.size(); ++k) {
-    const int32_t outerId = InfoAt(*this, k, 0).sourceId;
-    const bool outerCandidate = outerId != previousOuter;
-    previousOuter = outerId;
-    if (!outerCandidate) continue;
-    const Point3& p = points[k];
-    for (size_t m = 0; m < hole.points.size(); ++m) {
-      const int32_t holeId = InfoAt(hole, m, holeCurve).sourceId;
-      const bool holeCandidate = holeId != previousHole;
-      previousHole = holeId;
-      if (!holeCandidate) continue;
-      const Point3& q = hole.points[m];
-      // Shorten the bridge at both ends so that touching its own ends is no crossing.
-      Point3 from = p, to = q;
-      const float dx = q.x - p.x, dz = q.z - p.z;
-      const float groundLength = std::sqrt(dx * dx + dz * dz);
-      if (groundLength != 0.0f) {
-        const float s = std::min(0.1f * groundLength, 1.0f) / groundLength;
-        from.x += dx * s;
-        from.z += dz * s;
-        to.x -= dx * s;
-        to.z -= dz * s;
-      }
-      const float d = GapSquared(from, to);
-      if (!(d < bestD)) continue;
-      bool accepted = true;
-      for (const Polyline* outline : outlines) {
-        Point3 crossing;
-        float crossing2 = kFarDistance2;
-        if (FindNearestCrossingXZ(from, to, outline->points, crossing, crossing2) >= 0) {
-          accepted = false;
-          break;
-        }
-        bool crossesBridge = false;
-        for (size_t b = 0; b + 1 < bridges.size() && !crossesBridge; b += 2) {
-          bridge[0] = bridges[b];
-          bridge[1] = bridges[b + 1];
-          crossing2 = kFarDistance2;
-          crossesBridge = FindNearestCrossingXZ(from, to, bridge, crossing, crossing2) >= 0;
-        }
-        if (crossesBridge) {
-          accepted = false;
-          if (d < fallbackD) {
-            fallbackD = d;
-            fallbackK = static_cast<int>(k);
-            fallbackM = static_cast<int>(m);
-          }
-          break;
-        }
-      }
-      if (accepted) {
-        bestD = d;
-        bestK = static_cast<int>(k);
-        bestM = static_cast<int>(m);
-      }
-    }
-  }
-  size_t k = 0, m = 0;
-  if (bestK >= 0) {
-    k = static_cast<size_t>(bestK);
-    m = static_cast<size_t>(bestM);
-  } else if (fallbackK >= 0) {
-    k = static_cast<size_t>(fallbackK);
-    m = static_cast<size_t>(fallbackM);
-  }
+  HoleBridgeSearch search(*this, hole, holeCurve, outlines, bridges);
+  const auto [k, m] = search.Find();
 
   const Point3 p = points[k];
   const Point3 q = hole.points[m];
