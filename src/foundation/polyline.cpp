@@ -45,11 +45,114 @@ PolylineVertexInfo InfoAt(const Polyline& polyline, size_t k, int curveIndex) {
 // testing, shortest first, only those no unmeasured pair can undercut, and the crossing tests
 // look only at the outline segments a grid finds near the segment.
 
+// The segments of every outline in a list, filed in a grid for the crossing tests. While
+// MergeHoles joins its holes one by one the outer outline only gains segments (those of the
+// joined hole and the two bridge segments), so one index serves the whole run.
+class OutlineSegments {
+ public:
+  explicit OutlineSegments(const std::vector<Polyline*>& outlines) : outlines_(outlines) {
+    double scale = 1.0;
+    for (size_t o = 0; o < outlines.size(); ++o) {
+      if (!outlines[o]) continue;
+      const std::vector<Point3>& pts = outlines[o]->points;
+      for (size_t i = 0; i < pts.size(); ++i) {
+        Push(static_cast<uint32_t>(o), pts[i], pts[(i + 1) % pts.size()]);
+        scale = std::max({scale, std::fabs(static_cast<double>(pts[i].x)),
+                          std::fabs(static_cast<double>(pts[i].z))});
+      }
+    }
+    scale_ = std::isfinite(scale) ? scale : 1.0;
+    // A crossing needs the closest points within √1e-5, plus the rounding of float positions.
+    margin_ = 0.01 + 1e-5 * scale_;
+    gridded_ = grid_.Build(boxes_);
+  }
+
+  // The largest coordinate magnitude of the outlines (at least 1).
+  double Scale() const { return scale_; }
+
+  // Records that the segment c–d now belongs to outline `o` as well.
+  void AddTo(uint32_t o, const Point3& c, const Point3& d) {
+    Push(o, c, d);
+    if (gridded_) grid_.Add(boxes_.back());
+  }
+
+  // Whether the cut crosses outline `o` (others false) or any present outline but `o`
+  // (others true), as FindNearestCrossingXZ counts a crossing.
+  bool Crosses(size_t o, const Point3& from, const Point3& to, bool others) const {
+    const auto test = [&](uint32_t id) {
+      const Tagged& segment = segments_[id];
+      return (segment.outline == o) != others &&
+             CutCrossesSegmentXZ(from, to, segment.c, segment.d);
+    };
+    if (!gridded_) {
+      for (uint32_t id = 0; id < segments_.size(); ++id) {
+        if (test(id)) return true;
+      }
+      return false;
+    }
+    return grid_.AnyNear({from.x, from.z}, {to.x, to.z}, margin_, test);
+  }
+
+  const std::vector<Polyline*>& Outlines() const { return outlines_; }
+
+ private:
+  struct Tagged {
+    uint32_t outline;
+    Point3 c, d;
+  };
+
+  void Push(uint32_t o, const Point3& c, const Point3& d) {
+    segments_.push_back({o, c, d});
+    boxes_.push_back({{c.x, c.z}, {d.x, d.z}});
+  }
+
+  const std::vector<Polyline*>& outlines_;
+  std::vector<Tagged> segments_;
+  std::vector<SegmentGrid::Segment> boxes_;
+  SegmentGrid grid_;
+  bool gridded_ = false;
+  double margin_ = 0;
+  double scale_ = 1;
+};
+
+// A candidate pair and how it measures.
+struct BridgePair {
+  float measure;
+  uint64_t order;  // the scan's order: outer candidate, then hole vertex
+  size_t k;
+  size_t m;
+  bool operator<(const BridgePair& other) const {
+    return measure != other.measure ? measure < other.measure : order < other.order;
+  }
+};
+
+// Working lists kept from one hole to the next, so that joining many holes does not allocate
+// (and fault in) fresh memory for each.
+struct BridgeScratch {
+  std::vector<uint32_t> outerCandidates;
+  std::vector<uint32_t> holeCandidates;
+  std::vector<int32_t> holeIds;
+  std::vector<SegmentGrid::Segment> outerPoints;
+  SegmentGrid outerGrid;
+  std::vector<BridgePair> pairs;
+  std::vector<Point3> points;
+  std::vector<PolylineVertexInfo> info;
+};
+
 class HoleBridgeSearch {
  public:
   HoleBridgeSearch(const Polyline& outer, const Polyline& hole, int holeCurve,
-                   const std::vector<Polyline*>& outlines, const std::vector<Point3>& bridges)
-      : outer_(outer), hole_(hole), outlines_(outlines), bridges_(bridges) {
+                   const OutlineSegments& outlines, const std::vector<Point3>& bridges,
+                   BridgeScratch& scratch)
+      : outer_(outer),
+        hole_(hole),
+        outlines_(outlines),
+        bridges_(bridges),
+        scratch_(scratch),
+        outerCandidates_(scratch.outerCandidates),
+        holeCandidates_(scratch.holeCandidates) {
+    outerCandidates_.clear();
+    holeCandidates_.clear();
     int32_t previous = -1;
     for (size_t k = 0; k < outer.points.size(); ++k) {
       const int32_t id = InfoAt(outer, k, 0).sourceId;
@@ -59,7 +162,8 @@ class HoleBridgeSearch {
     // The hole's walk starts from -1 for the first outer candidate and from its own last id for
     // every later one, so its first vertex may be a candidate for the one and not the others.
     const size_t holeCount = hole.points.size();
-    std::vector<int32_t> ids(holeCount);
+    std::vector<int32_t>& ids = scratch.holeIds;
+    ids.resize(holeCount);
     for (size_t m = 0; m < holeCount; ++m) ids[m] = InfoAt(hole, m, holeCurve).sourceId;
     firstVertexForFirst_ = ids[0] != -1;
     firstVertexForLater_ = ids[0] != ids[holeCount - 1];
@@ -68,58 +172,68 @@ class HoleBridgeSearch {
         holeCandidates_.push_back(static_cast<uint32_t>(m));
       }
     }
-    BuildOutlineGrid();
   }
 
   // The pair (k, m) to bridge.
   std::pair<size_t, size_t> Find() {
     if (outerCandidates_.empty() || holeCandidates_.empty()) return {0, 0};
-    SegmentGrid outerGrid;
-    std::vector<SegmentGrid::Segment> outerPoints;
+    std::vector<SegmentGrid::Segment>& outerPoints = scratch_.outerPoints;
+    outerPoints.clear();
+    double minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
+    const auto grow = [&](const Point3& p) {
+      minX = std::min(minX, static_cast<double>(p.x));
+      minZ = std::min(minZ, static_cast<double>(p.z));
+      maxX = std::max(maxX, static_cast<double>(p.x));
+      maxZ = std::max(maxZ, static_cast<double>(p.z));
+    };
     for (uint32_t k : outerCandidates_) {
       const Point3& p = outer_.points[k];
       outerPoints.push_back({{p.x, p.z}, {p.x, p.z}});
+      grow(p);
     }
-    double holeMinX = INFINITY, holeMinZ = INFINITY, holeMaxX = -INFINITY, holeMaxZ = -INFINITY;
-    for (uint32_t m : holeCandidates_) {
-      const Point3& q = hole_.points[m];
-      holeMinX = std::min(holeMinX, static_cast<double>(q.x));
-      holeMinZ = std::min(holeMinZ, static_cast<double>(q.z));
-      holeMaxX = std::max(holeMaxX, static_cast<double>(q.x));
-      holeMaxZ = std::max(holeMaxZ, static_cast<double>(q.z));
-    }
+    for (uint32_t m : holeCandidates_) grow(hole_.points[m]);
+    const double span = std::hypot(maxX - minX, maxZ - minZ);
     // Without finite positions every pair is measured at once.
-    const bool gridded =
-        outerGrid.Build(outerPoints) && std::isfinite(holeMinX + holeMinZ + holeMaxX + holeMaxZ);
+    SegmentGrid& outerGrid = scratch_.outerGrid;
+    bool everything = !std::isfinite(span) || !outerGrid.Build(outerPoints);
     // The float measure may fall short of the exact one by rounding of the positions.
-    const double slack = 1e-5 * scale_;
+    const double slack =
+        1e-5 * std::max(outlines_.Scale(), std::max({std::fabs(minX), std::fabs(maxX),
+                                                     std::fabs(minZ), std::fabs(maxZ)}));
+    // The first round reaches a little beyond the shortest ground distance of any pair; each
+    // later one a little farther.
     double reach = 0;
-    if (gridded) {
-      double minX = holeMinX, minZ = holeMinZ, maxX = holeMaxX, maxZ = holeMaxZ;
-      for (const SegmentGrid::Segment& s : outerPoints) {
-        minX = std::min(minX, s.a.x);
-        minZ = std::min(minZ, s.a.y);
-        maxX = std::max(maxX, s.a.x);
-        maxZ = std::max(maxZ, s.a.y);
+    if (!everything) {
+      const Point3& first = hole_.points[holeCandidates_[0]];
+      reach = NearestDistance(
+          outerGrid, outerPoints, {first.x, first.z},
+          std::max(span / std::sqrt(static_cast<double>(outerPoints.size())), slack));
+      for (uint32_t m : holeCandidates_) {
+        const DPoint2 at{hole_.points[m].x, hole_.points[m].z};
+        outerGrid.AnyNear(at, at, reach, [&](uint32_t id) {
+          reach = std::min(reach, GroundDistance(outerPoints[id].a, at));
+          return false;
+        });
       }
-      const double diagonal = std::hypot(maxX - minX, maxZ - minZ);
-      reach = std::max(diagonal / std::sqrt(static_cast<double>(outerCandidates_.size())), slack);
+      reach = std::max(reach * kReachGrowth, slack);
     }
-
     float measuredBelow = -1.0f;  // pairs measuring below this were tested in earlier rounds
-    bool everything = !gridded;
+    std::vector<BridgePair>& pairs = scratch_.pairs;
     for (;;) {
-      // Pairs whose ground distance may lie within `reach`.
-      std::vector<Pair> pairs;
+      // Every pair the round leaves out lies farther than `reach` on the ground and so
+      // measures at least `bound`: the round settles the pairs measuring below it.
+      const double shortest = std::max(ShortenedLength(reach) - slack, 0.0);
+      const float bound =
+          everything ? INFINITY : static_cast<float>(shortest * shortest * (1 - 1e-5));
+      pairs.clear();
       const auto consider = [&](size_t rank, size_t m) {
         const size_t k = outerCandidates_[rank];
         if (m == 0 && !(rank == 0 ? firstVertexForFirst_ : firstVertexForLater_)) return;
-        Pair pair{0.0f, rank * hole_.points.size() + m, k, m};
         Point3 from, to;
-        pair.measure = Shortened(outer_.points[k], hole_.points[m], from, to);
+        const float measure = Shortened(outer_.points[k], hole_.points[m], from, to);
         // The scan never takes a pair that does not measure below the starting best.
-        if (pair.measure < Polyline::kFarDistance2 && pair.measure >= measuredBelow) {
-          pairs.push_back(pair);
+        if (measure < bound && measure >= measuredBelow && measure < Polyline::kFarDistance2) {
+          pairs.push_back({measure, rank * hole_.points.size() + m, k, m});
         }
       };
       if (everything) {
@@ -136,14 +250,12 @@ class HoleBridgeSearch {
           });
         }
       }
-      std::sort(pairs.begin(), pairs.end());
-      // Every pair left out lies farther than `reach` on the ground and so measures at least
-      // this much.
-      const double shortest = std::max(ShortenedLength(reach) - slack, 0.0);
-      const float bound =
-          everything ? INFINITY : static_cast<float>(shortest * shortest * (1 - 1e-5));
-      for (const Pair& pair : pairs) {
-        if (!(pair.measure < bound)) break;
+      // Shortest first; usually the first pair is taken, so the pairs are not sorted in full.
+      const auto later = [](const BridgePair& a, const BridgePair& b) { return b < a; };
+      std::make_heap(pairs.begin(), pairs.end(), later);
+      for (auto end = pairs.end(); end != pairs.begin(); --end) {
+        std::pop_heap(pairs.begin(), end, later);
+        const BridgePair& pair = *(end - 1);
         switch (Classify(outer_.points[pair.k], hole_.points[pair.m])) {
           case Verdict::kAccepted:
             return {pair.k, pair.m};
@@ -156,25 +268,15 @@ class HoleBridgeSearch {
       }
       if (everything) break;
       measuredBelow = bound;
-      reach *= 2;
+      reach *= kReachGrowth;
       // Once the reach spans both point sets, the next round takes every pair.
-      everything = !(reach <= allWithin_);
+      everything = !(reach <= span);
     }
     if (fallback_) return {fallback_->k, fallback_->m};
     return {0, 0};
   }
 
  private:
-  struct Pair {
-    float measure;
-    uint64_t order;  // the scan's order: outer candidate, then hole vertex
-    size_t k;
-    size_t m;
-    bool operator<(const Pair& other) const {
-      return measure != other.measure ? measure < other.measure : order < other.order;
-    }
-  };
-
   enum class Verdict { kAccepted, kRejected, kBridgeCrossed };
 
   // The segment P–Q shortened at both ends by min(0.1 L, 1) along its ground direction (L its
@@ -194,69 +296,32 @@ class HoleBridgeSearch {
     return GapSquared(from, to);
   }
 
+  static double GroundDistance(const DPoint2& a, const DPoint2& b) {
+    const DPoint2 d = b - a;
+    return std::sqrt(Dot(d, d));
+  }
+
+  // How much farther each round reaches: small steps keep the rounds' lists short.
+  static constexpr double kReachGrowth = 1.25;
+
+  // The ground distance from `at` to the nearest of `points` (not empty), searching boxes of
+  // growing size from `start`.
+  static double NearestDistance(const SegmentGrid& grid,
+                                const std::vector<SegmentGrid::Segment>& points, const DPoint2& at,
+                                double start) {
+    for (double r = start;; r *= 2) {
+      double nearest = INFINITY;
+      grid.AnyNear(at, at, r, [&](uint32_t id) {
+        nearest = std::min(nearest, GroundDistance(points[id].a, at));
+        return false;
+      });
+      // Points outside the box lie farther than r.
+      if (nearest <= r || !(r < INFINITY)) return nearest;
+    }
+  }
+
   // The ground length of a shortened segment of ground length `length`: it grows with it.
   static double ShortenedLength(double length) { return length - 2 * std::min(0.1 * length, 1.0); }
-
-  void BuildOutlineGrid() {
-    std::vector<SegmentGrid::Segment> segments;
-    double scale = 1.0;
-    for (size_t o = 0; o < outlines_.size(); ++o) {
-      if (!outlines_[o]) continue;
-      const std::vector<Point3>& pts = outlines_[o]->points;
-      for (size_t i = 0; i < pts.size(); ++i) {
-        const Point3& c = pts[i];
-        const Point3& d = pts[(i + 1) % pts.size()];
-        segments.push_back({{c.x, c.z}, {d.x, d.z}});
-        segmentOwner_.push_back({static_cast<uint32_t>(o), static_cast<uint32_t>(i)});
-        scale = std::max(
-            {scale, std::fabs(static_cast<double>(c.x)), std::fabs(static_cast<double>(c.z))});
-      }
-    }
-    for (const Point3& p : hole_.points) {
-      scale = std::max(
-          {scale, std::fabs(static_cast<double>(p.x)), std::fabs(static_cast<double>(p.z))});
-    }
-    for (const Point3& p : outer_.points) {
-      scale = std::max(
-          {scale, std::fabs(static_cast<double>(p.x)), std::fabs(static_cast<double>(p.z))});
-    }
-    scale_ = scale;
-    // A crossing needs the closest points within √1e-5, plus the rounding of float positions.
-    crossingMargin_ = 0.01 + 1e-5 * scale;
-    gridded_ = outlineGrid_.Build(segments);
-    double minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
-    for (const std::vector<Point3>* list : {&outer_.points, &hole_.points}) {
-      for (const Point3& p : *list) {
-        minX = std::min(minX, static_cast<double>(p.x));
-        minZ = std::min(minZ, static_cast<double>(p.z));
-        maxX = std::max(maxX, static_cast<double>(p.x));
-        maxZ = std::max(maxZ, static_cast<double>(p.z));
-      }
-    }
-    allWithin_ = std::hypot(maxX - minX, maxZ - minZ);
-    if (!std::isfinite(allWithin_)) allWithin_ = INFINITY;
-  }
-
-  // Whether the cut crosses outline `o` (as FindNearestCrossingXZ counts a crossing).
-  bool CrossesOutline(size_t o, const Point3& from, const Point3& to, bool others) const {
-    if (!gridded_) {
-      if (!others) {
-        Point3 crossing;
-        float distance = 0.0f;
-        return FindNearestCrossingXZ(from, to, outlines_[o]->points, crossing, distance) >= 0;
-      }
-      for (size_t other = 0; other < outlines_.size(); ++other) {
-        if (other != o && outlines_[other] && CrossesOutline(other, from, to, false)) return true;
-      }
-      return false;
-    }
-    return outlineGrid_.AnyNear({from.x, from.z}, {to.x, to.z}, crossingMargin_, [&](uint32_t id) {
-      const auto [owner, i] = segmentOwner_[id];
-      if ((owner == o) == others) return false;
-      const std::vector<Point3>& pts = outlines_[owner]->points;
-      return CutCrossesSegmentXZ(from, to, pts[i], pts[(i + 1) % pts.size()]);
-    });
-  }
 
   bool CrossesBridge(const Point3& from, const Point3& to) const {
     for (size_t b = 0; b + 1 < bridges_.size(); b += 2) {
@@ -274,31 +339,73 @@ class HoleBridgeSearch {
   Verdict Classify(const Point3& p, const Point3& q) const {
     Point3 from, to;
     Shortened(p, q, from, to);
+    const std::vector<Polyline*>& outlines = outlines_.Outlines();
     size_t first = 0;
-    while (first < outlines_.size() && !outlines_[first]) ++first;
-    if (first == outlines_.size()) return Verdict::kAccepted;
-    if (CrossesOutline(first, from, to, false)) return Verdict::kRejected;
+    while (first < outlines.size() && !outlines[first]) ++first;
+    if (first == outlines.size()) return Verdict::kAccepted;
+    if (outlines_.Crosses(first, from, to, false)) return Verdict::kRejected;
     if (CrossesBridge(from, to)) return Verdict::kBridgeCrossed;
-    if (CrossesOutline(first, from, to, true)) return Verdict::kRejected;
+    if (outlines_.Crosses(first, from, to, true)) return Verdict::kRejected;
     return Verdict::kAccepted;
   }
 
   const Polyline& outer_;
   const Polyline& hole_;
-  const std::vector<Polyline*>& outlines_;
+  const OutlineSegments& outlines_;
   const std::vector<Point3>& bridges_;
-  std::vector<uint32_t> outerCandidates_;
-  std::vector<uint32_t> holeCandidates_;
+  BridgeScratch& scratch_;
+  std::vector<uint32_t>& outerCandidates_;
+  std::vector<uint32_t>& holeCandidates_;
   bool firstVertexForFirst_ = false;
   bool firstVertexForLater_ = false;
-  SegmentGrid outlineGrid_;
-  std::vector<std::pair<uint32_t, uint32_t>> segmentOwner_;  // outline, segment
-  bool gridded_ = false;
-  double crossingMargin_ = 0;
-  double scale_ = 1;  // the largest coordinate magnitude, at least 1
-  double allWithin_ = INFINITY;
-  std::optional<Pair> fallback_;
+  std::optional<BridgePair> fallback_;
 };
+
+// One step of MergeHoles on `outer`, with the segment index of `outlines`. When `outer` is
+// outlines[outerIndex], the index learns the segments the outer outline gains.
+void JoinHole(Polyline& outer, const Polyline& hole, const std::vector<Polyline*>& outlines,
+              std::vector<Point3>& bridges, OutlineSegments& index, BridgeScratch& scratch) {
+  if (outer.points.empty() || hole.points.empty() || &hole == &outer) return;
+  // A hole without records is named as the curve it is in the outline list.
+  int holeCurve = 1;
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    if (outlines[i] == &hole) holeCurve = static_cast<int>(i);
+  }
+  const auto [k, m] = HoleBridgeSearch(outer, hole, holeCurve, index, bridges, scratch).Find();
+
+  const Point3 p = outer.points[k];
+  const Point3 q = hole.points[m];
+  bridges.push_back({p.x, 0.0f, p.z});
+  bridges.push_back({q.x, 0.0f, q.z});
+
+  // P, the hole from Q round to Q, back to P and round the outline: the two bridge segments
+  // start at vertices with source id -1, so they are neither drawn nor measured.
+  const size_t outerCount = outer.points.size(), holeCount = hole.points.size();
+  std::vector<Point3>& merged = scratch.points;
+  std::vector<PolylineVertexInfo>& mergedInfo = scratch.info;
+  merged.clear();
+  mergedInfo.clear();
+  const PolylineVertexInfo bridgeInfo{-1, 0.0f, 0};
+  merged.push_back(p);
+  mergedInfo.push_back(bridgeInfo);
+  for (size_t i = 0; i < holeCount; ++i) {
+    const size_t h = (m + i) % holeCount;
+    merged.push_back(hole.points[h]);
+    mergedInfo.push_back(InfoAt(hole, h, holeCurve));
+  }
+  merged.push_back(q);
+  mergedInfo.push_back(bridgeInfo);
+  for (size_t i = 0; i < outerCount; ++i) {
+    const size_t o = (k + i) % outerCount;
+    merged.push_back(outer.points[o]);
+    mergedInfo.push_back(InfoAt(outer, o, 0));
+  }
+  // The outline's old lists become the scratch lists of the next hole.
+  outer.points.swap(merged);
+  outer.vertexInfo.swap(mergedInfo);
+  outer.length = -1.0f;
+  outer.planLength = -1.0f;
+}
 
 }  // namespace
 
@@ -687,53 +794,29 @@ void Polyline::MergeHoles(const std::vector<Polyline*>& holes) {
   outlines.push_back(this);
   outlines.insert(outlines.end(), holes.begin(), holes.end());
   std::vector<Point3> bridges;
+  OutlineSegments index(outlines);
+  BridgeScratch scratch;
   for (Polyline* hole : holes) {
-    if (hole) MergeHole(*hole, outlines, bridges);
+    if (!hole || hole == this || points.empty() || hole->points.empty()) continue;
+    JoinHole(*this, *hole, outlines, bridges, index, scratch);
+    // The outline now also runs round the hole and along both bridge segments (the rest of
+    // its segments it had before).
+    const std::vector<Point3>& holePoints = hole->points;
+    for (size_t i = 0; i < holePoints.size(); ++i) {
+      index.AddTo(0, holePoints[i], holePoints[(i + 1) % holePoints.size()]);
+    }
+    const Point3& p = points[0];
+    const Point3& q = points[1];
+    index.AddTo(0, p, q);
+    index.AddTo(0, points[holePoints.size() + 1], points[holePoints.size() + 2]);
   }
 }
 
 void Polyline::MergeHole(const Polyline& hole, const std::vector<Polyline*>& outlines,
                          std::vector<Point3>& bridges) {
-  if (points.empty() || hole.points.empty() || &hole == this) return;
-  // A hole without records is named as the curve it is in the outline list.
-  int holeCurve = 1;
-  for (size_t i = 0; i < outlines.size(); ++i) {
-    if (outlines[i] == &hole) holeCurve = static_cast<int>(i);
-  }
-  HoleBridgeSearch search(*this, hole, holeCurve, outlines, bridges);
-  const auto [k, m] = search.Find();
-
-  const Point3 p = points[k];
-  const Point3 q = hole.points[m];
-  bridges.push_back({p.x, 0.0f, p.z});
-  bridges.push_back({q.x, 0.0f, q.z});
-
-  // P, the hole from Q round to Q, back to P and round the outline: the two bridge segments
-  // start at vertices with source id -1, so they are neither drawn nor measured.
-  const size_t outerCount = points.size(), holeCount = hole.points.size();
-  std::vector<Point3> merged;
-  std::vector<PolylineVertexInfo> mergedInfo;
-  merged.reserve(outerCount + holeCount + 2);
-  mergedInfo.reserve(outerCount + holeCount + 2);
-  const PolylineVertexInfo bridgeInfo{-1, 0.0f, 0};
-  merged.push_back(p);
-  mergedInfo.push_back(bridgeInfo);
-  for (size_t i = 0; i < holeCount; ++i) {
-    const size_t h = (m + i) % holeCount;
-    merged.push_back(hole.points[h]);
-    mergedInfo.push_back(InfoAt(hole, h, holeCurve));
-  }
-  merged.push_back(q);
-  mergedInfo.push_back(bridgeInfo);
-  for (size_t i = 0; i < outerCount; ++i) {
-    const size_t o = (k + i) % outerCount;
-    merged.push_back(points[o]);
-    mergedInfo.push_back(InfoAt(*this, o, 0));
-  }
-  points = std::move(merged);
-  vertexInfo = std::move(mergedInfo);
-  length = -1.0f;
-  planLength = -1.0f;
+  OutlineSegments index(outlines);
+  BridgeScratch scratch;
+  JoinHole(*this, hole, outlines, bridges, index, scratch);
 }
 
 }  // namespace caldrix

@@ -14,14 +14,17 @@ constexpr double kMaxCells = 4.0e6;
 bool SegmentGrid::Build(const std::vector<Segment>& segments, double extra) {
   cellStart_.clear();
   cellIds_.clear();
-  added_.clear();
   marks_.assign(segments.size(), 0u);
   stamp_ = 0;
   double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
   for (const Segment& s : segments) {
     for (const DPoint2& p : {s.a, s.b}) {
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        // An empty grid, so that a query by mistake finds nothing rather than crashing.
         marks_.clear();
+        columns_ = rows_ = 1;
+        cellStart_.assign(2, 0u);
+        added_.assign(1, {});
         return false;
       }
       minX = std::min(minX, p.x);
@@ -51,7 +54,8 @@ bool SegmentGrid::Build(const std::vector<Segment>& segments, double extra) {
 
   // Count, then fill: one flat list for the whole grid.
   cellStart_.assign(cells + 1, 0u);
-  std::vector<int> ranges(segments.size() * 4);
+  std::vector<int>& ranges = ranges_;
+  ranges.resize(segments.size() * 4);
   for (size_t i = 0; i < segments.size(); ++i) {
     int* r = &ranges[i * 4];
     CellRange(segments[i].a, segments[i].b, 0.0, r[0], r[1], r[2], r[3]);
@@ -61,7 +65,8 @@ bool SegmentGrid::Build(const std::vector<Segment>& segments, double extra) {
   }
   for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   cellIds_.resize(cellStart_[cells]);
-  std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+  std::vector<uint32_t>& fill = fill_;
+  fill.assign(cellStart_.begin(), cellStart_.end() - 1);
   for (size_t i = 0; i < segments.size(); ++i) {
     const int* r = &ranges[i * 4];
     for (int z = r[1]; z <= r[3]; ++z) {
@@ -70,6 +75,7 @@ bool SegmentGrid::Build(const std::vector<Segment>& segments, double extra) {
       }
     }
   }
+  for (std::vector<uint32_t>& list : added_) list.clear();
   added_.resize(cells);
   return true;
 }

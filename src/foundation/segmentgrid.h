@@ -76,6 +76,9 @@ class SegmentGrid {
   std::vector<uint32_t> cellStart_;
   std::vector<uint32_t> cellIds_;
   std::vector<std::vector<uint32_t>> added_;
+  // Working lists of Build, kept so that rebuilding does not allocate again.
+  std::vector<int> ranges_;
+  std::vector<uint32_t> fill_;
   mutable std::vector<uint32_t> marks_;
   mutable uint32_t stamp_ = 0;
 };
