@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -75,6 +77,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::string ours_;
   std::map<std::string, std::map<std::string, Figure>> results_;
 };
+
+// The largest size of a sweep: `full`, or a tenth of it for the smoke run that CI makes of
+// every benchmark (CALDRIX_BENCH_SMOKE set).
+inline int64_t LargestSize(int64_t full) {
+  return std::getenv("CALDRIX_BENCH_SMOKE") != nullptr ? full / 10 : full;
+}
 
 // The main of a side-by-side benchmark.
 inline int RunWithRatios(int argc, char** argv, const char* ours) {

@@ -85,7 +85,7 @@ void TessellateCaldrix(benchmark::State& state) {
 BENCHMARK(TessellateCaldrix)
     ->Name("Tessellate/Caldrix")
     ->RangeMultiplier(10)
-    ->Range(100, 100000)
+    ->Range(100, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 
 #ifdef CALDRIX_HAVE_CGAL
@@ -172,7 +172,7 @@ void TessellateCgal(benchmark::State& state) {
 BENCHMARK(TessellateCgal)
     ->Name("Tessellate/CGAL")
     ->RangeMultiplier(10)
-    ->Range(100, 100000)
+    ->Range(100, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 #endif
 
