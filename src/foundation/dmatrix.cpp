@@ -9,10 +9,23 @@ namespace caldrix {
 
 namespace {
 
-// The inversion on the widest vector unit the processor has; the versions round alike (none
-// fuses a multiply with an add).
-[[gnu::target_clones("avx2", "default")]] double InvertInPlace(double (&m)[4][4]) {
-  return detail::InvertByCofactors(m);
+// The inversion on the widest vector unit the processor has: eight doubles at a time with
+// 512-bit registers, else four. Every version rounds alike: the library is built without
+// fusing multiplies and adds.
+[[gnu::target("avx512f")]] double InvertEightWide(double (&m)[4][4]) {
+  return detail::InvertByCofactorPairs<double, detail::Double8>(m);
+}
+
+[[gnu::target_clones("avx2", "default")]] double InvertFourWide(double (&m)[4][4]) {
+  return detail::InvertByCofactorColumns(m);
+}
+
+double InvertInPlace(double (&m)[4][4]) {
+  static const bool eightWide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+  }();
+  return eightWide ? InvertEightWide(m) : InvertFourWide(m);
 }
 
 }  // namespace

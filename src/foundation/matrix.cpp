@@ -17,7 +17,7 @@ namespace {
 // The inversion on the widest vector unit the processor has; the versions round alike (none
 // fuses a multiply with an add).
 [[gnu::target_clones("avx2", "default")]] float InvertInPlace(float (&m)[4][4]) {
-  return detail::InvertByCofactors(m);
+  return detail::InvertByCofactorPairs<float, detail::Float8>(m);
 }
 
 constexpr const char* kMatrixNotInvertible = "Matrix is non-invertable";

@@ -51,28 +51,20 @@ void TransformPointsAffine(const T (&m)[4][4], P* points, int count) {
   }
 }
 
-// Four values of one element type that the compiler keeps in vector registers (GCC and Clang
-// vector extensions: lane-wise IEEE arithmetic, the same roundings as scalar code). They stay
-// inside the functions below: four doubles are wider than the baseline's registers, and
-// passing them by value would change the calling convention.
-typedef float FloatLanes __attribute__((vector_size(16)));
-typedef double DoubleLanes __attribute__((vector_size(32)));
-
-template <class T>
-struct LanesOf;
-template <>
-struct LanesOf<float> {
-  using Type = FloatLanes;
-};
-template <>
-struct LanesOf<double> {
-  using Type = DoubleLanes;
-};
+// Values the compiler keeps in vector registers (GCC and Clang vector extensions: lane-wise IEEE
+// arithmetic, the same roundings as scalar code). They stay inside the functions below: they
+// are wider than the baseline's registers, and passing them by value would change the calling
+// convention.
+typedef float Float8 __attribute__((vector_size(32)));
+typedef double Double4 __attribute__((vector_size(32)));
+typedef double Double8 __attribute__((vector_size(64)));
 
 // Inverts `m` in place: the adjugate (cofactors, transposed) times 1/determinant, by cofactor
 // expansion in the element type, and returns the determinant a0·c0 + a1·c4 + a2·c8 + a3·c12
 // (c the adjugate, row by row). A determinant of 0 or not finite leaves `m` as it was, for
-// the caller's fallback. Shared by the float and double inversions.
+// the caller's fallback. InvertByCofactorPairs takes eight lanes at a time, for floats and, on
+// processors with 512-bit registers, for doubles; InvertByCofactorColumns four, for doubles
+// elsewhere.
 //
 // Column g of the adjugate comes from the three rows other than row g in increasing order
 // (a, b, c), each read in three lane orders. Each lane evaluates the six triple products of
@@ -81,10 +73,56 @@ struct LanesOf<double> {
 //   c0 = a5·a10·a15 − a5·a11·a14 − a9·a6·a15 + a9·a7·a14 + a13·a6·a11 − a13·a7·a10,
 //   c4 = −a4·a10·a15 + a4·a11·a14 + a8·a6·a15 − a8·a7·a14 − a12·a6·a11 + a12·a7·a10, …
 // does (x − (−y) and x + y round alike), so the result is bit for bit that of the scalar
-// expansion, signed zeros included, while four cofactors share each instruction.
-template <class T>
-[[gnu::always_inline]] inline T InvertByCofactors(T (&m)[4][4]) {
-  using V = typename LanesOf<T>::Type;
+// expansion, signed zeros included. In pairs, two columns share each eight-lane vector:
+// columns 0 and 1 read (rows 1 | 0, 2, 3), columns 2 and 3 read (0, 1, rows 3 | 2), so that
+// every operand is one shuffle of rows 0–1 or of rows 2–3.
+template <class T, class V>
+[[gnu::always_inline]] inline T InvertByCofactorPairs(T (&m)[4][4]) {
+  V upper, lower;  // rows 0–1 and rows 2–3
+  std::memcpy(&upper, &m[0][0], sizeof upper);
+  std::memcpy(&lower, &m[2][0], sizeof lower);
+  const V sign{1, -1, 1, -1, -1, 1, -1, 1};
+  // The three lane orders of a row, (1 0 0 0), (2 2 1 1) and (3 3 3 2), taken from the row at
+  // lane offset 0 or 4 of a vector, for each half of the result.
+#define CALDRIX_ORDERS(source, first, second)                                                 \
+  __builtin_shufflevector(source, source, first + 1, first, first, first, second + 1, second, \
+                          second, second),                                                    \
+      __builtin_shufflevector(source, source, first + 2, first + 2, first + 1, first + 1,     \
+                              second + 2, second + 2, second + 1, second + 1),                \
+      __builtin_shufflevector(source, source, first + 3, first + 3, first + 3, first + 2,     \
+                              second + 3, second + 3, second + 3, second + 2)
+  const V orders[2][3][3] = {
+      {{CALDRIX_ORDERS(upper, 4, 0)}, {CALDRIX_ORDERS(lower, 0, 0)}, {CALDRIX_ORDERS(lower, 4, 4)}},
+      {{CALDRIX_ORDERS(upper, 0, 0)},
+       {CALDRIX_ORDERS(upper, 4, 4)},
+       {CALDRIX_ORDERS(lower, 4, 0)}}};
+#undef CALDRIX_ORDERS
+  V pairs[2];
+  for (int k = 0; k < 2; ++k) {
+    const V(&a)[3] = orders[k][0];
+    const V(&b)[3] = orders[k][1];
+    const V(&c)[3] = orders[k][2];
+    const V xa = a[0] * sign, xb = b[0] * sign, xc = c[0] * sign;
+    pairs[k] = xa * b[1] * c[2] - xa * b[2] * c[1] - xb * a[1] * c[2] + xb * a[2] * c[1] +
+               xc * a[1] * b[2] - xc * a[2] * b[1];
+  }
+  const T det =
+      m[0][0] * pairs[0][0] + m[0][1] * pairs[0][1] + m[0][2] * pairs[0][2] + m[0][3] * pairs[0][3];
+  if (det == T(0) || !std::isfinite(det)) return det;
+  const T scale = T(1) / det;
+  const V p01 = pairs[0] * scale, p23 = pairs[1] * scale;
+  // Columns to rows.
+  const V rows01 = __builtin_shufflevector(p01, p23, 0, 4, 8, 12, 1, 5, 9, 13);
+  const V rows23 = __builtin_shufflevector(p01, p23, 2, 6, 10, 14, 3, 7, 11, 15);
+  std::memcpy(&m[0][0], &rows01, sizeof rows01);
+  std::memcpy(&m[2][0], &rows23, sizeof rows23);
+  return det;
+}
+
+// The same one column per four-lane vector.
+[[gnu::always_inline]] inline double InvertByCofactorColumns(double (&m)[4][4]) {
+  using T = double;
+  using V = Double4;
   V order1000[4], order2211[4], order3332[4];
   for (int r = 0; r < 4; ++r) {
     const V row{m[r][0], m[r][1], m[r][2], m[r][3]};
