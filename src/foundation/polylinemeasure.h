@@ -102,6 +102,10 @@ float GetFractionAlongPolyline(const Point3& point, const std::vector<Point3>& p
 int FindNearestCrossingXZ(const Point3& a, const Point3& b, const std::vector<Point3>& outline,
                           Point3& out, float& distanceSquared);
 
+// Whether FindNearestCrossingXZ counts a crossing of the cut a–b with the one segment c–d: the
+// same test, segment by segment, for callers that find the segments to test themselves.
+bool CutCrossesSegmentXZ(const Point3& a, const Point3& b, const Point3& c, const Point3& d);
+
 // The lowest surface height under the points, from vertical picks with the filter 0x30000
 // (terrain and ground objects) through `surface` (the installed one by default). A miss counts
 // as height 0; no points (or no surface) give 0.
