@@ -8,6 +8,9 @@
 #include "objects/group.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
+#include "objects/resourceinfo.h"
+#include "objects/resourceregistries.h"
+#include "objects/resourcetags.h"
 #include "objects/sceneservices.h"
 #include "outline/outlinegeometryservices.h"
 #include "persist/appservices.h"
@@ -29,10 +32,23 @@ void RegisterLibraries(CreatorRegistry& registry) {
   registry.AttachFactory(Group::TypeId, &GetCreatorGroup());
 }
 
+namespace {
+
+void UninstallResources() {
+  SetResourceInfoTable(nullptr);
+  SetResourceTags(nullptr);
+  SetResourceRegistries(nullptr);
+}
+
+}  // namespace
+
 struct ProgramSession::State {
   LogFile log;
   CreatorRegistry registry;
   SuperFileMgr files;
+  ResourceRegistries registries;
+  ResourceTags tags;
+  ResourceInfoTable resourceInfo{tags};
   std::unique_ptr<ObjectTable> table;
   std::unique_ptr<Scene> scene;
   Settings settings;
@@ -54,10 +70,15 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
 
   SetSuperFileMgr(&state_->files);
   InstallCustomDataHooks(&state_->files);
+  SetResourceRegistries(&state_->registries);
+  SetResourceTags(&state_->tags);
+  LoadResourceInfo(state_->resourceInfo);
+  SetResourceInfoTable(&state_->resourceInfo);
   CreatorRegistry& registry = state_->registry;
   if (!RegisterObjectTypes(registry)) {
     LogError("The object type table could not be built");
     platform::SetPlatformLogSink({});
+    UninstallResources();
     InstallCustomDataHooks(nullptr);
     SetSuperFileMgr(nullptr);
     state_.reset();
@@ -93,6 +114,7 @@ void ProgramSession::Stop() {
   state_->scene.reset();
   SetObjectTable(nullptr);
   state_->table.reset();
+  UninstallResources();
   InstallCustomDataHooks(nullptr);
   SetSuperFileMgr(nullptr);
   ClearPropTemplates();
@@ -106,6 +128,8 @@ DesignFile& ProgramSession::design() { return *state_->design; }
 Settings& ProgramSession::settings() { return state_->settings; }
 ObjectTable& ProgramSession::objects() { return *state_->table; }
 SuperFileMgr& ProgramSession::files() { return state_->files; }
+ResourceRegistries& ProgramSession::registries() { return state_->registries; }
+ResourceInfoTable& ProgramSession::resourceInfo() { return state_->resourceInfo; }
 LogFile& ProgramSession::log() { return state_->log; }
 
 }  // namespace caldrix

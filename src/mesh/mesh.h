@@ -82,6 +82,14 @@ class Mesh {
   // transpose of its upper 3×3, normalized.
   void GetTransformedVertices(const Matrix& m, std::vector<MeshVertex>& out) const;
 
+  // Cuts the mesh into ground tiles of `tileWidth` (x) by `tileDepth` (z) over `area` {minX,
+  // minZ, maxX, maxZ}, `counts` {columns, rows} of them, and appends to tiles[row · columns +
+  // column] one welded mesh with this mesh's material for each tile that holds a piece.
+  // Pieces outside the area are dropped. `tiles` is enlarged to columns · rows lists when
+  // shorter.
+  void SplitIntoTiles(std::vector<MeshList>& tiles, const int counts[2], const Float4& area,
+                      float tileWidth, float tileDepth) const;
+
   // Writes the mesh record (current layout); false on the first short write or when no
   // material services are registered.
   bool Save(DataStream& stream, PersistStream* persist) const;

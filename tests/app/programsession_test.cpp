@@ -12,6 +12,9 @@
 #include "objects/geometryservices.h"
 #include "objects/group.h"
 #include "objects/objecttable.h"
+#include "objects/resourceinfo.h"
+#include "objects/resourceregistries.h"
+#include "objects/resourcetags.h"
 #include "outline/outlinegeometryservices.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
@@ -173,6 +176,22 @@ TEST_F(ProgramSessionTest, GroupsSurviveOpenAndSave) {
   EXPECT_EQ(CountOf(saved, Wide("Count=2\r\n")), 1u);
   // Every kind's defaults, the group's among them.
   EXPECT_EQ(CountOf(saved, Wide("[DefaultProps]=118\r\n")), 1u);
+}
+
+TEST_F(ProgramSessionTest, ResourceRegistriesAndDescriptionsLiveWithTheSession) {
+  ProgramSession session;
+  LogCapture log;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  EXPECT_TRUE(log.Contains("Loading resource information..."));
+  EXPECT_TRUE(log.Contains("Resource information loading complete."));
+  EXPECT_EQ(GetResourceRegistries(), &session.registries());
+  EXPECT_EQ(GetResourceInfoTable(), &session.resourceInfo());
+  EXPECT_EQ(GetResourceTags(), &session.resourceInfo().tags());
+  EXPECT_TRUE(session.registries().PurgeIfDue(0.0f));
+  session.Stop();
+  EXPECT_EQ(GetResourceRegistries(), nullptr);
+  EXPECT_EQ(GetResourceInfoTable(), nullptr);
+  EXPECT_EQ(GetResourceTags(), nullptr);
 }
 
 TEST_F(ProgramSessionTest, ThePlatformLayersLinesGoToTheProgramsLogWhileItRuns) {
