@@ -6,6 +6,7 @@
 
 #include "foundation/dpoint3.h"
 #include "foundation/matrix.h"
+#include "foundation/triangles.h"
 
 namespace caldrix {
 
@@ -17,6 +18,22 @@ void NormalizeIfLong(DPoint3& v) {
 }
 
 }  // namespace
+
+void ComputeVertexNormals(MeshVertex* vertices, int vertexCount, const uint32_t* indices,
+                          int indexCount) {
+  for (int i = 0; i < vertexCount; ++i) vertices[i].normal = {};
+  for (int t = 0; t + 2 < indexCount; t += 3) {
+    MeshVertex& a = vertices[indices[t]];
+    MeshVertex& b = vertices[indices[t + 1]];
+    MeshVertex& c = vertices[indices[t + 2]];
+    Point3 n;
+    ComputeTriangleNormal(n, a.position, b.position, c.position);
+    a.normal = a.normal + n;
+    b.normal = b.normal + n;
+    c.normal = c.normal + n;
+  }
+  for (int i = 0; i < vertexCount; ++i) vertices[i].normal.Normalize();
+}
 
 uint8_t PackUnitComponent(float c) {
   const long value = std::lround((static_cast<double>(c) * 0.5 + 0.5) * 255.0);

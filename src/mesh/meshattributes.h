@@ -34,6 +34,12 @@ inline constexpr Float4 kIdentityUvRows[2] = {{1, 0, 0, 0}, {0, 1, 0, 0}};
 void ComputeTangents(uint32_t* out, const MeshVertex* vertices, const uint32_t* indices,
                      int vertexCount, int indexCount, const Float4 uvRows[2]);
 
+// Overwrites every vertex normal with the normalized sum of the unit normals of the triangles
+// that use the vertex (each triangle counts once, whatever its area); a vertex no triangle
+// uses gets (0, 0, 0). Indices must lie below `vertexCount`.
+void ComputeVertexNormals(MeshVertex* vertices, int vertexCount, const uint32_t* indices,
+                          int indexCount);
+
 // Packs one component in -1..1 into a byte as the tangent words do.
 uint8_t PackUnitComponent(float c);
 
