@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "foundation/box3.h"
@@ -17,11 +18,54 @@
 
 namespace caldrix {
 
+namespace detail {
+
+struct TriangleHit {
+  double t;
+  double u;
+  double v;
+};
+
+// Möller–Trumbore with the division by the determinant. Every test is written in its
+// accepting form so that NaN anywhere misses. Inline: tree walks test many triangles per ray.
+inline bool RayTriangle(const DPoint3& origin, const DPoint3& direction, double maxDistance,
+                        bool cull, const DPoint3& a, const DPoint3& b, const DPoint3& c,
+                        TriangleHit& out) {
+  const DPoint3 e1 = b - a;
+  const DPoint3 e2 = c - a;
+  const DPoint3 p = Cross(direction, e2);
+  const double det = Dot(p, e1);
+  if (cull && !(det >= 1e-5)) return false;
+  if (!(std::fabs(det) >= 1e-5)) return false;
+  const DPoint3 t = origin - a;
+  const double u = Dot(t, p) / det;
+  if (!(u >= 0.0 && u <= 1.0)) return false;
+  const DPoint3 q = Cross(t, e1);
+  const double v = Dot(direction, q) / det;
+  if (!(v >= 0.0 && u + v <= 1.0)) return false;
+  const double distance = Dot(e2, q) / det;
+  if (!(distance >= 0.0 && distance <= maxDistance)) return false;
+  out = {distance, u, v};
+  return true;
+}
+
+}  // namespace detail
+
 // Möller–Trumbore in double precision; t from 0 to `maxDistance`. `uv` receives the
 // barycentric (u, v) of B and C.
-bool IntersectRayTriangle(const Point3& origin, const Point3& direction, float maxDistance,
-                          bool cull, const Point3& a, const Point3& b, const Point3& c,
-                          Point3* hit = nullptr, Point2* uv = nullptr);
+inline bool IntersectRayTriangle(const Point3& origin, const Point3& direction, float maxDistance,
+                                 bool cull, const Point3& a, const Point3& b, const Point3& c,
+                                 Point3* hit = nullptr, Point2* uv = nullptr) {
+  detail::TriangleHit h;
+  const DPoint3 o = ToDPoint3(origin);
+  const DPoint3 d = ToDPoint3(direction);
+  if (!detail::RayTriangle(o, d, maxDistance, cull, ToDPoint3(a), ToDPoint3(b), ToDPoint3(c), h)) {
+    return false;
+  }
+  if (hit) *hit = ToPoint3(o + d * h.t);
+  if (uv) *uv = {static_cast<float>(h.u), static_cast<float>(h.v)};
+  return true;
+}
 // The culling test after a quick rejection of triangles wholly to one side of `box` (when
 // given), with the triangle grown within its plane by `grow` when that is positive.
 bool IntersectRayTriangleInBox(const Point3& origin, const Point3& direction, float maxDistance,

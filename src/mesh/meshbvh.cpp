@@ -3,11 +3,13 @@
 #include <tbb/parallel_invoke.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
-#include "foundation/point2.h"
+#include "foundation/dpoint3.h"
 #include "foundation/rays.h"
 
 namespace caldrix {
@@ -20,6 +22,9 @@ constexpr int kMaxDepth = 32;
 // to four tasks; the root sits at depth 1, so its grandchildren start at depth 3.
 constexpr int kTaskDepth = 3;
 constexpr float kFar = 9999999.0f;
+// Boxes are entered up to a little beyond the end of the segment, so that rounding never
+// drops one the segment just reaches.
+constexpr float kSegmentEnd = 1.0f + 1e-5f;
 
 struct Span {
   uint32_t a = 0;
@@ -106,9 +111,6 @@ void BvhRay::SetLength(float newLength) {
   length = newLength;
   inverseScaled = {1.0f / (direction.x * length), 1.0f / (direction.y * length),
                    1.0f / (direction.z * length)};
-  segmentBox = Box3{};
-  segmentBox.AddPoint(origin);
-  segmentBox.AddPoint(origin + direction * length);
 }
 
 void MeshBvh::Clear() {
@@ -200,69 +202,158 @@ void MeshBvh::BuildImpl(const MeshVertex* vertices, const uint32_t* indices, int
   }
 }
 
-bool MeshBvh::Intersect(const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray) const {
-  if (nodes_.empty()) return false;
-  // Depth is at most 32 and each inner node leaves one child waiting.
-  uint32_t stack[kMaxDepth + 2];
-  int top = 0;
-  stack[top++] = 0;
-  bool found = false;
-  while (top > 0) {
-    const BvhNode& node = nodes_[stack[--top]];
-    const Box3& box = node.box;
-    const Box3& segment = ray.segmentBox;
-    if (box.minX > segment.maxX || box.maxX < segment.minX || box.minY > segment.maxY ||
-        box.maxY < segment.minY || box.minZ > segment.maxZ || box.maxZ < segment.minZ) {
-      continue;
-    }
-    // Parameters run from 0 at the origin to 1 at the end of the segment; an axis the ray runs
-    // parallel to is settled by the box test above.
-    float enter = 0.0f;
-    float leave = kFar;
-    const float mins[3] = {box.minX, box.minY, box.minZ};
-    const float maxs[3] = {box.maxX, box.maxY, box.maxZ};
-    const float origin[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
-    const float direction[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
-    const float inverse[3] = {ray.inverseScaled.x, ray.inverseScaled.y, ray.inverseScaled.z};
-    for (int axis = 0; axis < 3; ++axis) {
-      if (direction[axis] == 0.0f) continue;
-      const float t0 = (mins[axis] - origin[axis]) * inverse[axis];
-      const float t1 = (maxs[axis] - origin[axis]) * inverse[axis];
-      enter = std::max(enter, std::min(t0, t1));
-      leave = std::min(leave, std::max(t0, t1));
-    }
-    if (enter > leave) continue;
+namespace {
 
-    if (node.a > node.b) {
-      stack[top++] = node.b;
-      stack[top++] = node.a;
-      continue;
+// Whether the ray's segment meets the box, and the parameter (0 at the origin, 1 at the end of
+// the segment) where it enters. `near` and `far` name, per axis, the box plane the ray meets
+// first and last. An axis the ray runs parallel to has an infinite inverse: outside the slab
+// it gives an empty range, inside it no bound, and on a plane (0 · ∞) a NaN that the min and
+// max below pass over, so a box touched there counts as met.
+inline bool EnterBox(const Box3& box, const BvhRay& ray, const int near[3], const int far[3],
+                     float& enter) {
+  const auto planes = std::bit_cast<std::array<float, 6>>(box);
+  const float tx0 = (planes[near[0]] - ray.origin.x) * ray.inverseScaled.x;
+  const float ty0 = (planes[near[1]] - ray.origin.y) * ray.inverseScaled.y;
+  const float tz0 = (planes[near[2]] - ray.origin.z) * ray.inverseScaled.z;
+  const float tx1 = (planes[far[0]] - ray.origin.x) * ray.inverseScaled.x;
+  const float ty1 = (planes[far[1]] - ray.origin.y) * ray.inverseScaled.y;
+  const float tz1 = (planes[far[2]] - ray.origin.z) * ray.inverseScaled.z;
+  // std::max(a, b) and std::min(a, b) return a when b is NaN, so the bound so far goes first.
+  enter = std::max(std::max(std::max(0.0f, tx0), ty0), tz0);
+  const float leave = std::min(std::min(std::min(kSegmentEnd, tx1), ty1), tz1);
+  return enter <= leave;
+}
+
+// The walk state of one Intersect call.
+struct Walk {
+  const std::vector<BvhNode>& nodes;
+  const std::vector<uint32_t>& order;
+  const MeshVertex* vertices;
+  const uint32_t* indices;
+  BvhRay& ray;
+  // Where the best hit's triangle stands in the tree's order: of two hits at the same
+  // distance the earlier one wins, as it would in a walk that always takes child a first.
+  uint32_t bestPosition;
+  bool found = false;
+  int near[3];
+  int far[3];
+
+  void SetPlaneOrder() {
+    const float direction[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    for (int axis = 0; axis < 3; ++axis) {
+      const bool negative = std::signbit(direction[axis]);
+      near[axis] = negative ? axis + 3 : axis;
+      far[axis] = negative ? axis : axis + 3;
     }
+  }
+
+  // Tests the triangles of a leaf; true when the walk may stop (first hit asked for).
+  bool Leaf(const BvhNode& node) {
+    const DPoint3 origin = ToDPoint3(ray.origin);
+    const DPoint3 direction = ToDPoint3(ray.direction);
     for (uint32_t k = node.a; k < node.b; ++k) {
-      const uint32_t* corner = indices + 3 * size_t(triangleOrder_[k]);
+      const uint32_t* corner = indices + 3 * size_t(order[k]);
       const MeshVertex& v0 = vertices[corner[0]];
       const MeshVertex& v1 = vertices[corner[1]];
       const MeshVertex& v2 = vertices[corner[2]];
-      Point3 hit;
-      Point2 uv;
-      if (!IntersectRayTriangle(ray.origin, ray.direction, ray.length, ray.cull, v0.position,
-                                v1.position, v2.position, &hit, &uv)) {
+      detail::TriangleHit h;
+      if (!detail::RayTriangle(origin, direction, ray.length, ray.cull, ToDPoint3(v0.position),
+                               ToDPoint3(v1.position), ToDPoint3(v2.position), h)) {
         continue;
       }
+      const Point3 hit = ToPoint3(origin + direction * h.t);
       const Point3 offset = hit - ray.origin;
       const float distanceSq = Dot(offset, offset);
-      if (!(distanceSq < ray.bestDistanceSq)) continue;
+      if (!(distanceSq < ray.bestDistanceSq ||
+            (distanceSq == ray.bestDistanceSq && k < bestPosition))) {
+        continue;
+      }
+      const float u = static_cast<float>(h.u);
+      const float v = static_cast<float>(h.v);
       ray.bestDistanceSq = distanceSq;
       ray.bestDistance = std::sqrt(distanceSq);
       ray.hitPoint = hit;
-      ray.hitNormal = v0.normal + (v1.normal - v0.normal) * uv.x + (v2.normal - v0.normal) * uv.y;
+      ray.hitNormal = v0.normal + (v1.normal - v0.normal) * u + (v2.normal - v0.normal) * v;
       ray.hitNormal.Normalize();
       ray.SetLength(std::max(ray.bestDistance, 1.0f));
+      bestPosition = k;
       found = true;
       if (ray.firstHit) return true;
     }
+    return false;
   }
-  return found;
+
+  // Child a before child b, each tested when it is reached: the first hit found is the one a
+  // depth-first walk meets first.
+  void InTreeOrder() {
+    uint32_t stack[kMaxDepth + 2];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const BvhNode& node = nodes[stack[--top]];
+      float enter;
+      if (!EnterBox(node.box, ray, near, far, enter)) continue;
+      if (node.a > node.b) {
+        stack[top++] = node.b;
+        stack[top++] = node.a;
+      } else if (Leaf(node)) {
+        return;
+      }
+    }
+  }
+
+  // The nearer child first, so that the ray is short before the farther one is reached.
+  void NearestFirst() {
+    struct Entry {
+      uint32_t node;
+      float distance;  // where the ray entered the node's box when it was tested
+    };
+    Entry stack[kMaxDepth + 2];
+    int top = 0;
+    float enter;
+    if (!EnterBox(nodes[0].box, ray, near, far, enter)) return;
+    stack[top++] = {0, enter * ray.length};
+    while (top > 0) {
+      const Entry entry = stack[--top];
+      // The ray may have been shortened since; a little slack keeps boxes the shortened
+      // segment only just reaches.
+      if (entry.distance > ray.length * kSegmentEnd) continue;
+      const BvhNode& node = nodes[entry.node];
+      if (node.a < node.b) {
+        Leaf(node);
+        continue;
+      }
+      float enterA = 0.0f, enterB = 0.0f;
+      const bool a = EnterBox(nodes[node.a].box, ray, near, far, enterA);
+      const bool b = EnterBox(nodes[node.b].box, ray, near, far, enterB);
+      const Entry childA{node.a, enterA * ray.length};
+      const Entry childB{node.b, enterB * ray.length};
+      if (a && b) {
+        stack[top++] = enterA <= enterB ? childB : childA;
+        stack[top++] = enterA <= enterB ? childA : childB;
+      } else if (a) {
+        stack[top++] = childA;
+      } else if (b) {
+        stack[top++] = childB;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+bool MeshBvh::Intersect(const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray) const {
+  if (nodes_.empty()) return false;
+  const bool fresh = !(ray.bestDistanceSq < kFar * kFar);
+  Walk walk{nodes_, triangleOrder_, vertices, indices, ray, fresh ? UINT32_MAX : 0u};
+  walk.SetPlaneOrder();
+  // The nearest hit does not depend on the walk's order; the first hit does.
+  if (ray.firstHit) {
+    walk.InTreeOrder();
+  } else {
+    walk.NearestFirst();
+  }
+  return walk.found;
 }
 
 }  // namespace caldrix

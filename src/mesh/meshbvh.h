@@ -22,8 +22,8 @@ struct BvhNode {
 static_assert(sizeof(BvhNode) == 32);
 
 // The ray of one tree walk, in the mesh's own coordinates, and the best hit found on it.
-// Every hit shortens the ray to the hit's distance (but not below 1), so that later subtrees
-// beyond it are rejected by their boxes.
+// Every hit shortens the ray to the hit's distance (but not below 1), so that subtrees whose
+// boxes lie beyond it are not entered.
 struct BvhRay {
   // `direction` is a unit vector, `length` the distance to search.
   BvhRay(const Point3& origin, const Point3& direction, float length, bool cull, bool firstHit);
@@ -36,8 +36,6 @@ struct BvhRay {
   float length = 0.0f;
   // 1 / (direction · length) per axis: box planes give parameters from 0 (origin) to 1 (end).
   Point3 inverseScaled;
-  // The box of the searched segment.
-  Box3 segmentBox;
   // Triangles facing away from the ray are not hit.
   bool cull = true;
   // The walk ends at the first hit instead of the nearest.
