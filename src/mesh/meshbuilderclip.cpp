@@ -200,26 +200,24 @@ void MeshBuilder::DiceGrid(float cell) {
 
   MeshPolygons rest;
   CollectTriangles(*this, rest);
-  MeshPolygons pieces, nextRest, row, nextRow;
+  MeshPolygons pieces, row, beyond;
   MeshPolygon above, below;
+  // Cuts `from` at the plane: what lies above stays in `from`, what lies below joins `to`.
+  auto cut = [&](MeshPolygons& from, MeshPolygons& to, int axis, float value) {
+    beyond.clear();
+    for (const MeshPolygon& polygon : from) {
+      SplitAtAxis(polygon, above, below, axis, value);
+      KeepPiece(above, beyond);
+      KeepPiece(below, to);
+    }
+    from.swap(beyond);
+  };
   // Whole rows are cut off first, so each cut across x works on one row's polygons only.
   for (float z = box.minZ + cell; z < box.maxZ + cell && !rest.empty(); z += cell) {
-    nextRest.clear();
     row.clear();
-    for (const MeshPolygon& polygon : rest) {
-      SplitAtAxis(polygon, above, below, 2, z);
-      KeepPiece(above, nextRest);
-      KeepPiece(below, row);
-    }
-    rest.swap(nextRest);
+    cut(rest, row, 2, z);
     for (float x = box.minX + cell; x < box.maxX + cell && !row.empty(); x += cell) {
-      nextRow.clear();
-      for (const MeshPolygon& polygon : row) {
-        SplitAtAxis(polygon, above, below, 0, x);
-        KeepPiece(above, nextRow);
-        KeepPiece(below, pieces);
-      }
-      row.swap(nextRow);
+      cut(row, pieces, 0, x);
     }
   }
   Clear();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/angles.h"
 #include "foundation/box3.h"
 #include "foundation/matrix.h"
 #include "foundation/plane.h"

@@ -235,8 +235,8 @@ struct Walk {
   // distance the earlier one wins, as it would in a walk that always takes child a first.
   uint32_t bestPosition;
   bool found = false;
-  int near[3];
-  int far[3];
+  int near[3] = {0, 1, 2};
+  int far[3] = {3, 4, 5};
 
   void SetPlaneOrder() {
     const float direction[3] = {ray.direction.x, ray.direction.y, ray.direction.z};

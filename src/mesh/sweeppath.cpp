@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "foundation/angles.h"
 
@@ -24,13 +25,13 @@ float DistanceSq(const Point3& a, const Point3& b) {
 
 template <class T>
 void EraseAt(std::vector<T>* values, size_t i) {
-  if (values && i < values->size()) values->erase(values->begin() + static_cast<ptrdiff_t>(i));
+  if (values && i < values->size()) values->erase(values->begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void Clean(std::vector<Point3>& p, bool closed, std::vector<uint8_t>* flags,
            std::vector<float>* scales) {
   auto erase = [&](size_t i) {
-    p.erase(p.begin() + static_cast<ptrdiff_t>(i));
+    p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
     EraseAt(flags, i);
     EraseAt(scales, i);
   };

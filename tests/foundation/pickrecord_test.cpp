@@ -4,10 +4,8 @@
 
 #include <cmath>
 
-#include "foundation/angles.h"
 #include "foundation/box3.h"
-#include "foundation/matrix.h"
-#include "foundation/screenrect.h"
+#include "foundation/forwardview.h"
 
 namespace caldrix {
 namespace {
@@ -83,22 +81,8 @@ TEST(PickRecordTest, CopyWithAnotherMaskStartsWithoutAHit) {
   EXPECT_EQ(calls, 2);
 }
 
-// A camera at the origin looking along +Z with a 90° view into a 400 × 400 view: at depth z,
-// x = ±z reaches the view's edges.
-ScreenView ForwardView() {
-  ScreenView pass;
-  Matrix view;
-  view.SetLookAt({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-  Matrix projection;
-  projection.SetPerspective(kHalfPiF, 1.0f, 1.0f, 1000.0f);
-  pass.viewRect = {0, 0, 400, 400};
-  pass.viewProjection = view;
-  pass.viewProjection.Multiply(projection);
-  return pass;
-}
-
 TEST(PickRecordTest, HitBoxTakesTheEntryPointWhereTheBoxIsSeen) {
-  const ScreenView pass = ForwardView();
+  const ScreenView pass = test::ForwardView();
   const Box3 inView{-2, -2, 20, 2, 2, 24};
   const Box3 mostlyRight{5, -2, 10, 2000, 2, 20};  // only its left end is in view
   const Box3 behind{-2, -2, -24, 2, 2, -20};
