@@ -8,56 +8,6 @@ namespace caldrix {
 
 namespace {
 
-struct TriangleHit {
-  double t;
-  // u·det and v·det; the barycentric pair is these divided by det, as wanted.
-  double uDet;
-  double vDet;
-  double det;
-};
-
-// Room left for rounding when u + v ≤ 1 is judged on u·det + v·det instead of on the
-// quotients: far above the few units in the last place that separate the two forms.
-constexpr double kSumSlack = 1e-12;
-
-// Möller–Trumbore with the division by the determinant. Every test is written in its
-// accepting form so that NaN anywhere misses.
-//
-// Division rounds monotonically and 1 is exact, so for finite x and |det| ≥ 1e-5 the quotient
-// x/det lies in [0, 1] exactly when x lies between 0 and det: the bounds of u and v are
-// tested on the numerators. (A quotient could round to zero only below 1e-300, far below any
-// numerator that float input can give.) u + v ≤ 1 is decided on the numerators unless their
-// sum lies within kSumSlack of det; there the quotients are formed and added as before. Only
-// a hit pays a division, for its distance.
-bool RayTriangle(const DPoint3& origin, const DPoint3& direction, double maxDistance, bool cull,
-                 const DPoint3& a, const DPoint3& b, const DPoint3& c, TriangleHit& out) {
-  const DPoint3 e1 = b - a;
-  const DPoint3 e2 = c - a;
-  const DPoint3 p = Cross(direction, e2);
-  const double det = Dot(p, e1);
-  if (cull && !(det >= 1e-5)) return false;
-  if (!(std::fabs(det) >= 1e-5)) return false;
-  const DPoint3 t = origin - a;
-  const double uDet = Dot(t, p);
-  const bool positive = det > 0.0;
-  if (!(positive ? uDet >= 0.0 && uDet <= det : uDet <= 0.0 && uDet >= det)) return false;
-  const DPoint3 q = Cross(t, e1);
-  const double vDet = Dot(direction, q);
-  if (!(positive ? vDet >= 0.0 : vDet <= 0.0)) return false;
-  const double sum = std::fabs(uDet + vDet);
-  const double limit = std::fabs(det);
-  if (!(sum <= limit * (1.0 + kSumSlack))) return false;
-  if (sum >= limit * (1.0 - kSumSlack) && !(uDet / det + vDet / det <= 1.0)) return false;
-  const double distance = Dot(e2, q) / det;
-  if (!(distance >= 0.0 && distance <= maxDistance)) return false;
-  out = {distance, uDet, vDet, det};
-  return true;
-}
-
-Point2 HitUv(const TriangleHit& h) {
-  return {static_cast<float>(h.uDet / h.det), static_cast<float>(h.vDet / h.det)};
-}
-
 // True when all three values lie below `low` or all above `high`.
 template <class T>
 bool AllOutside(T a, T b, T c, T low, T high) {
@@ -124,34 +74,20 @@ bool RayBox(const T (&min)[3], const T (&max)[3], const T (&origin)[3], const T 
 
 }  // namespace
 
-bool IntersectRayTriangle(const Point3& origin, const Point3& direction, float maxDistance,
-                          bool cull, const Point3& a, const Point3& b, const Point3& c, Point3* hit,
-                          Point2* uv) {
-  TriangleHit h;
-  const DPoint3 o = ToDPoint3(origin);
-  const DPoint3 d = ToDPoint3(direction);
-  if (!RayTriangle(o, d, maxDistance, cull, ToDPoint3(a), ToDPoint3(b), ToDPoint3(c), h)) {
-    return false;
-  }
-  if (hit) *hit = ToPoint3(o + d * h.t);
-  if (uv) *uv = HitUv(h);
-  return true;
-}
-
 bool IntersectRayTriangleInBox(const Point3& origin, const Point3& direction, float maxDistance,
                                const Box3* box, const Point3& a, const Point3& b, const Point3& c,
                                Point3* hit, Point2* uv, float grow) {
   if (box && TriangleOutsideBox(*box, a, b, c)) return false;
   DPoint3 triangle[3] = {ToDPoint3(a), ToDPoint3(b), ToDPoint3(c)};
   if (grow > 0.0f) GrowTriangleInPlane(triangle, grow);
-  TriangleHit h;
+  detail::TriangleHit h;
   const DPoint3 o = ToDPoint3(origin);
   const DPoint3 d = ToDPoint3(direction);
-  if (!RayTriangle(o, d, maxDistance, true, triangle[0], triangle[1], triangle[2], h)) {
+  if (!detail::RayTriangle(o, d, maxDistance, true, triangle[0], triangle[1], triangle[2], h)) {
     return false;
   }
   if (hit) *hit = ToPoint3(o + d * h.t);
-  if (uv) *uv = HitUv(h);
+  if (uv) *uv = {static_cast<float>(h.u()), static_cast<float>(h.v())};
   return true;
 }
 

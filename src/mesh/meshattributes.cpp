@@ -14,6 +14,7 @@
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "outline/polygonclip.h"
+#include "foundation/triangles.h"
 
 namespace caldrix {
 
