@@ -11,7 +11,8 @@ class Font;
 // user did.
 class NativeControl : public Wnd {
  public:
-  // The font the control draws its text in (dialogs give theirs to their controls).
+  // The font the control draws its text in, once its window exists (dialogs give theirs
+  // to their controls).
   void SetFont(const Font& font);
 
  protected:

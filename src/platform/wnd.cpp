@@ -425,16 +425,10 @@ bool WndDispatch::NativeEvent(Wnd& wnd, QWidget& widget, QEvent* event) {
       return alive.expired();
     }
     case QEvent::FocusIn:
-      wnd.OnSetFocus();
-      return alive.expired();
     case QEvent::FocusOut:
-      wnd.OnKillFocus();
-      return alive.expired();
-    case QEvent::Resize: {
-      const QSize size = static_cast<QResizeEvent*>(event)->size();
-      wnd.OnSize(size.width(), size.height());
-      return alive.expired();
-    }
+    case QEvent::Resize:
+      // As every window hears of them.
+      return Event(wnd, widget, event);
     default:
       return false;
   }

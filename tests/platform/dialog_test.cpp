@@ -156,6 +156,24 @@ TEST_F(DialogTest, APlaceholderOnlyLendsItsRectangle) {
   EXPECT_EQ(dialog.ItemRect(kEditId), Rect::FromSize(3, 4, 50, 20));
 }
 
+TEST_F(DialogTest, OnlyResizableDialogsChangeSizeAndNeverBelowTheirMinimum) {
+  FormDialog fixed;
+  ASSERT_TRUE(fixed.Create(nullptr));
+  const Rect size = fixed.ClientRect();
+  fixed.Move(Rect::FromSize(10, 10, 500, 400));
+  EXPECT_EQ(fixed.ClientRect(), size);
+
+  DialogTemplate t = FormTemplate();
+  t.flags = DialogTemplate::kResizable;
+  FormDialog resizable(t);
+  ASSERT_TRUE(resizable.Create(nullptr));
+  resizable.SetMinSize({300, 200});
+  resizable.Move(Rect::FromSize(10, 10, 500, 400));
+  EXPECT_EQ(resizable.ClientRect(), Rect::FromSize(0, 0, 500, 400));
+  resizable.Move(Rect::FromSize(10, 10, 100, 100));
+  EXPECT_EQ(resizable.ClientRect(), Rect::FromSize(0, 0, 300, 200));
+}
+
 TEST_F(DialogTest, BadTemplatesAreRefusedWithOneLogLine) {
   struct Case {
     const char* name;

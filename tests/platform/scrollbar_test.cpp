@@ -23,6 +23,10 @@ class Parent : public Wnd {
   std::vector<std::string> seen;
 
  protected:
+  bool OnWheel(const WheelEvent& e) override {
+    seen.push_back("wheel " + std::to_string(e.notches));
+    return true;
+  }
   void OnScroll(const ScrollEvent& e) override {
     if (e.source != bar) return;
     seen.push_back(std::to_string(e.code) + " " + std::to_string(e.position));
