@@ -15,7 +15,7 @@ namespace caldrix::platform {
 
 namespace {
 
-// Windows' lists show up to 30 rows before they scroll.
+// An open list shows up to 30 rows before it scrolls.
 constexpr int kVisibleRows = 30;
 
 }  // namespace
