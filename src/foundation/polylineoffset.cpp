@@ -273,9 +273,14 @@ void PolylineOffset::PruneVertices() {
     }
     // The last point of an open polyline has nothing beyond it to fold back onto: it stays.
     const int k = Next(j);
-    if (k >= 0 && (Length(positions[k] - positions[j]) < kPruneDistance ||
-                   Dot(Unit(positions[i] - positions[j]), Unit(positions[k] - positions[j])) >=
-                       kTurnBackDot)) {
+    if (k < 0) break;
+    if (Length(positions[k] - positions[j]) < kPruneDistance) {
+      // Of a pair that close, the later point goes (the end of an open polyline stays), so
+      // that a polyline sampled more densely than the spacing is thinned, not emptied.
+      Drop(!closed && Next(k) < 0 ? j : k);
+      continue;
+    }
+    if (Dot(Unit(positions[i] - positions[j]), Unit(positions[k] - positions[j])) >= kTurnBackDot) {
       Drop(j);
       continue;
     }

@@ -52,6 +52,36 @@ TEST(PolylineOffsetTest, StraightLineMovesEveryPointToTheSide) {
   }
 }
 
+// Points closer together than the pruning spacing are thinned: every result point still lies
+// on the offset line, next to its own point.
+TEST(PolylineOffsetTest, DenseSamplingIsThinnedNotEmptied) {
+  for (bool closed : {false, true}) {
+    SCOPED_TRACE(closed);
+    std::vector<Point3> dense;
+    if (closed) {
+      // A circle of radius 4 sampled every 0.004, its inside on the left.
+      const int n = 6283;
+      for (int i = 0; i < n; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+        dense.push_back({4 * std::cos(a), 0, 4 * std::sin(a)});
+      }
+    } else {
+      for (int i = 0; i <= 2500; ++i) dense.push_back({i * 0.004f, 0, 0});
+    }
+    const std::vector<Point3> out = Offset(dense, 2.0f, closed);
+    ASSERT_EQ(out.size(), dense.size());
+    for (size_t i = 0; i < out.size(); i += 37) {
+      if (closed) {
+        EXPECT_NEAR(std::hypot(out[i].x, out[i].z), 2.0f, 1e-3f) << i;
+      } else {
+        EXPECT_NEAR(out[i].z, 2.0f, 1e-4f) << i;
+      }
+      EXPECT_LT(DistanceXZ(out[i], dense[i]), 2.0f + 0.02f) << i;
+    }
+    if (!closed) ExpectNear3(out.back(), {10, 0, 2}, 1e-3f);
+  }
+}
+
 TEST(PolylineOffsetTest, SquareCornersMitreAndCollapse) {
   struct Case {
     float distance;
