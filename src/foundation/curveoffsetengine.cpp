@@ -9,6 +9,7 @@
 #include "foundation/bezierfit.h"
 #include "foundation/figures.h"
 #include "foundation/lines.h"
+#include "foundation/log.h"
 #include "foundation/polylineclean.h"
 #include "foundation/polylineframes.h"
 #include "foundation/polylinemeasure.h"
@@ -70,6 +71,10 @@ Point3 MapBack(const Point3& p, double scale, double originX, double originZ) {
 bool Curve::Offset(float width, bool keepArcs) {
   CurveOffsetEngine engine;
   if (!engine.Offset(*this, width, keepArcs)) return false;
+  if (engine.result.size() > static_cast<size_t>(kMaxPoints)) {
+    LogError("Curve not offset: the result would hold more than %d points", kMaxPoints);
+    return false;
+  }
   points = engine.result;
   UpdateAutoTangents();
   return true;
@@ -84,7 +89,7 @@ bool CurveOffsetEngine::Offset(const Curve& source, float offsetWidth, bool keep
   originX = originZ = 0.0;
   closed = source.closed;
   width = offsetWidth;
-  if (!(std::abs(width) >= kMinWidth)) return false;
+  if (!(std::abs(width) >= kMinWidth) || !std::isfinite(width)) return false;
 
   source_ = Curve();
   source_.points = source.points;

@@ -574,10 +574,7 @@ bool OutlineBoolean(BooleanContext& context, std::vector<CurveList>& groups, con
   for (int attempt = 0;; ++attempt) {
     if (!work.BuildRings()) return false;
     if (work.FindCrossings(found) == Attempt::kDone) break;
-    if (attempt + 1 == kAttempts) {
-      Finish(result, a, b, data, groups);
-      return false;
-    }
+    if (attempt + 1 == kAttempts) return false;
     // A crossing on a vertex: move the first outline a little and search again.
     Matrix shift;
     shift.TranslateXYZ(kRetryShift, 0.0f, kRetryShift);

@@ -95,13 +95,17 @@ TEST(CurveOffsetTest, SquareGivesItsFourCornersInOrder) {
   }
 }
 
-TEST(CurveOffsetTest, TinyWidthsFailAndLeaveTheCurve) {
-  for (float width : {0.005f, -0.005f, 0.0f}) {
-    SCOPED_TRACE(width);
-    Curve curve = CornerCurve(kSquareUp, true);
-    EXPECT_FALSE(curve.Offset(width, true));
-    EXPECT_EQ(curve.points.size(), 4u);
-    ExpectNear3(curve.points[1].position, {0, 0, 10});
+TEST(CurveOffsetTest, TinyOrEndlessWidthsFailAndLeaveTheCurve) {
+  for (float width : {0.005f, -0.005f, 0.0f, std::numeric_limits<float>::quiet_NaN(),
+                      std::numeric_limits<float>::infinity()}) {
+    for (bool closed : {true, false}) {
+      SCOPED_TRACE(width);
+      SCOPED_TRACE(closed);
+      Curve curve = CornerCurve(kSquareUp, closed);
+      EXPECT_FALSE(curve.Offset(width, true));
+      EXPECT_EQ(curve.points.size(), 4u);
+      ExpectNear3(curve.points[1].position, {0, 0, 10});
+    }
   }
 }
 
