@@ -119,6 +119,25 @@ TEST(CurveOffsetTest, TessellatorErrorFailsWithAMessage) {
   ExpectNear3(curve.points[1].position, {0, 0, 10});
 }
 
+// A source that crosses itself (a bow tie whose lobes cancel) keeps one lobe, the one facing up
+// once the curve is turned round, and offsets it as a simple outline. The source runs round
+// that lobe clockwise, so its left, where a positive width goes, is the lobe's inside.
+TEST(CurveOffsetTest, SelfCrossingSourceKeepsOneLobe) {
+  Curve curve = CornerCurve({{0, 0}, {0, 10}, {10, 0}, {10, 10}}, true);
+  ASSERT_TRUE(curve.Offset(1.0f, false));
+  std::vector<Point3> outline;
+  curve.Tessellate(outline);
+  EXPECT_FALSE(SelfIntersects(outline));
+  float minX = 1e9f, maxX = -1e9f;
+  for (const Point3& p : outline) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+  }
+  // The lobe (5, 5), (10, 0), (10, 10) shrunk by 1: its tip moves in by the square root of 2.
+  EXPECT_NEAR(minX, 5.0f + std::sqrt(2.0f), 0.05f);
+  EXPECT_NEAR(maxX, 9.0f, 0.05f);
+}
+
 // A corner that folds back to within 15 degrees is rounded about the source vertex instead of
 // getting a mitre that reaches far out.
 TEST(CurveOffsetTest, SpikeGetsARoundJoin) {
