@@ -261,12 +261,21 @@ class BooleanWork {
     return first;
   }
 
-  // The t a crossing at `s` along the edge from `from` to `to` gets on from's segment.
-  double CrossingT(int from, int to, double s) const {
+  // A crossing vertex at `s` along the edge from `from` to `to`, on from's curve and segment
+  // (its t interpolated within the segment).
+  BooleanVertex CrossingOn(int from, int to, double s) const {
     const BooleanVertex& p = vertices_[from];
     const BooleanVertex& q = vertices_[to];
+    BooleanVertex v;
+    v.x = p.x + (q.x - p.x) * s;
+    v.z = p.z + (q.z - p.z) * s;
+    v.curve = p.curve;
+    v.segment = p.segment;
     const double end = q.curve == p.curve && q.segment == p.segment ? q.t : 1.0;
-    return p.t + (end - p.t) * s;
+    v.t = p.t + (end - p.t) * s;
+    v.crossing = true;
+    v.alpha = s;
+    return v;
   }
 
   Crossing Cross(int p, int pEnd, int r, int rEnd) {
@@ -290,24 +299,8 @@ class BooleanWork {
     };
     if (atEnd(s) || atEnd(u)) return Crossing::kDegenerate;
 
-    BooleanVertex onA;
-    onA.x = P.x + d1x * s;
-    onA.z = P.z + d1z * s;
-    onA.curve = P.curve;
-    onA.segment = P.segment;
-    onA.t = CrossingT(p, pEnd, s);
-    onA.crossing = true;
-    onA.alpha = s;
-    BooleanVertex onB;
-    onB.x = R.x + d2x * u;
-    onB.z = R.z + d2z * u;
-    onB.curve = R.curve;
-    onB.segment = R.segment;
-    onB.t = CrossingT(r, rEnd, u);
-    onB.crossing = true;
-    onB.alpha = u;
-    const int va = NewVertex(onA);
-    const int vb = NewVertex(onB);
+    const int va = NewVertex(CrossingOn(p, pEnd, s));
+    const int vb = NewVertex(CrossingOn(r, rEnd, u));
     vertices_[va].neighbour = vb;
     vertices_[vb].neighbour = va;
     // Crossings found earlier on this edge of A keep their order along it.
