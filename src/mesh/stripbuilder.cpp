@@ -7,7 +7,7 @@
 #include "foundation/angles.h"
 #include "foundation/lines.h"
 #include "foundation/polylineclean.h"
-#include "foundation/polylineframes.h"
+#include "foundation/polylineoffset.h"
 #include "foundation/reversepoints.h"
 #include "mesh/bsp2dclipoutline.h"
 #include "mesh/meshbuilder.h"
@@ -25,6 +25,10 @@ constexpr float kSimplifyDistance = 0.005f;
 // Joints whose points differ more than this in height are left as plain mitres; trims and
 // butt moves are accepted only when the two lines meet within it.
 constexpr float kJointTolerance = 0.01f;
+// The offset edge: mitres longer than this many widths are cut, and only hairpins (turning by
+// more than 160 degrees) are rounded.
+constexpr double kOffsetMaxMiter = 32.0;
+constexpr float kOffsetRoundDot = -0.9396926f;
 
 // The horizontal perpendicular the frames face along: (x, z) turned a quarter.
 Point3 Rot(const Point3& v) { return {-v.z, v.y, v.x}; }
@@ -63,25 +67,6 @@ bool Meet(const Point3& a0, const Point3& a1, const Point3& b0, const Point3& b1
   if (s < 0.0f || s > 1.0f || t < 0.0f || t > 1.0f) return false;
   out = onA;
   return true;
-}
-
-// The offset edge of an outline: one point per outline point, moved sideways in the ground
-// plane by the signed distance (positive toward (-dz, 0, dx) of the direction of travel) along
-// its mitre, the mitre capped at ten times the distance. The outline and the corner flags stay
-// as they are and no point is removed or inserted; the lists are the place where an offsetter
-// that cleans the outline reports what it changed.
-void OffsetOutline(std::vector<Point3>& outline, std::vector<Point3>& offset,
-                   std::vector<uint8_t>& /*corners*/, std::vector<int32_t>& removed,
-                   std::vector<int32_t>& inserted, float distance, bool closed) {
-  removed.clear();
-  inserted.clear();
-  std::vector<Point3> normals;
-  std::vector<float> factors;
-  ComputePolylineNormalsXZ(outline, nullptr, normals, &factors, closed);
-  offset.resize(outline.size());
-  for (size_t i = 0; i < outline.size(); ++i) {
-    offset[i] = outline[i] + normals[i] * (factors[i] * distance);
-  }
 }
 
 }  // namespace
@@ -211,7 +196,10 @@ void StripBuilder::PrepareOutline(const std::vector<Point3>& source,
   }
 
   std::vector<int32_t> inserted;
-  OffsetOutline(outline, offsetEdge, cornerTypes, removed, inserted, side * width, closed);
+  PolylineOffset offsetter(kOffsetMaxMiter);
+  offsetter.Compute(outline, side * width, closed);
+  offsetter.GetResult(outline, offsetEdge, cornerTypes, removed, inserted, true, kOffsetRoundDot,
+                      kOffsetRoundDot);
   for (int32_t index : removed) {
     if (index >= 0 && index < static_cast<int32_t>(segmentEnabled.size())) {
       segmentEnabled.erase(segmentEnabled.begin() + index);

@@ -421,7 +421,8 @@ TEST_F(StripBuilderTest, ShortFlagListsCountAsDisabled) {
   EXPECT_EQ(strip.cornerTypes, (std::vector<uint8_t>{0, 0, 0, 0}));
   ASSERT_EQ(meshes.size(), 1u);
   const Box3 box = meshes[0]->Bounds();
-  EXPECT_LT(box.maxZ, 13);  // only the first side
+  // Only the first side: the offset edge at z = 12 and the inner overhang of 1 beyond it.
+  EXPECT_NEAR(box.maxZ, 13, 1e-4f);
 }
 
 // A given offset outline is taken as it is.
@@ -437,6 +438,33 @@ TEST_F(StripBuilderTest, AGivenOffsetIsUsedUnchanged) {
   EXPECT_EQ(strip.trimmedOffsetEdge, offset);
   ASSERT_EQ(meshes.size(), 1u);
   EXPECT_NEAR(meshes[0]->Bounds().maxZ, 20, 1e-3f);
+}
+
+// A thin notch into the square: the offset goes round its tip on an arc instead of shooting a
+// long mitre, the inserted points take the flag of the segment they sit on, and every list
+// stays aligned with the outline.
+TEST_F(StripBuilderTest, HairpinsAreRoundedAndTheListsStayAligned) {
+  const std::vector<Point3> notched = {{0, 0, 0},   {48, 0, 0},    {50, 0, 40}, {52, 0, 0},
+                                       {100, 0, 0}, {100, 0, 100}, {0, 0, 100}};
+  StripBuilder strip;
+  MeshList meshes;
+  strip.Build(meshes, material_, notched, {1, 1, 1, 1, 1, 1, 1}, {}, Flat(true));
+  const size_t n = strip.outline.size();
+  EXPECT_GT(n, notched.size());
+  EXPECT_EQ(strip.offsetEdge.size(), n);
+  EXPECT_EQ(strip.trimmedOffsetEdge.size(), n);
+  EXPECT_EQ(strip.segmentEnabled, std::vector<uint8_t>(n, 1));
+  EXPECT_EQ(strip.cornerTypes.size(), n);
+  EXPECT_EQ(strip.trimMarks.size(), n);
+  int onArc = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (!Point3::IsNear(strip.outline[i], notched[2], 1e-4f)) continue;
+    ++onArc;
+    EXPECT_NEAR(Distance(strip.offsetEdge[i], notched[2]), 12, 1e-3f);
+  }
+  EXPECT_GT(onArc, 2);
+  ASSERT_EQ(meshes.size(), 1u);
+  EXPECT_LT(meshes[0]->Bounds().maxZ, 101.01f);
 }
 
 TEST_F(StripBuilderTest, ClipOutlinesCutTheStrip) {
