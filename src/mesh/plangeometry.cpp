@@ -17,7 +17,7 @@ namespace caldrix {
 
 namespace {
 
-constexpr float kSimplifyDistance = 0.005f;
+constexpr float kPlanSimplifyDistance = 0.005f;
 constexpr float kNoChordLimit = 9999999.0f;
 // The dash pattern's scale per style: the texture repeats once per this many line widths.
 constexpr float kDashFactors[6] = {1.0f, 1.0f, 0.5f, 0.1f, 0.1f, 0.1f};
@@ -158,7 +158,7 @@ PlanShapeGeometry BuildPlanShapeGeom(const std::vector<Point3>& outline, const M
   Plane plane;
   ComputePolygonPlane(plane, points.data(), static_cast<int>(points.size()));
   if (!(plane.b > 0.0f)) ReversePoints(points);
-  SimplifyPolyline(points, true, nullptr, kSimplifyDistance, kNoChordLimit);
+  SimplifyPolyline(points, true, nullptr, kPlanSimplifyDistance, kNoChordLimit);
 
   PolygonTessellator tessellator;
   if (!tessellator.Tessellate(&points, 1) || tessellator.vertices.empty()) return geometry;
@@ -208,7 +208,7 @@ WideLineGeometry BuildWideLineGeom(const LineStyle& style,
       points.push_back({p->x, (height == kKeepHeight ? p->y : height) + yOffset, p->z});
     }
     if (points.size() >= 2) {
-      SimplifyPolyline(points, closed, nullptr, kSimplifyDistance, kNoChordLimit);
+      SimplifyPolyline(points, closed, nullptr, kPlanSimplifyDistance, kNoChordLimit);
       if (points.size() >= 2) writer.AddOutline(points, closed, o > 0);
     }
     // A degenerate link on to the next outline.

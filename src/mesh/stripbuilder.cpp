@@ -18,8 +18,6 @@ namespace caldrix {
 
 namespace {
 
-// Length units per texture repeat of built geometry.
-constexpr float kRepeat = 36.0f;
 // Outline points nearer than this to a neighbour or to the chord between them are dropped.
 constexpr float kSimplifyDistance = 0.005f;
 // Joints whose points differ more than this in height are left as plain mitres; trims and
@@ -137,7 +135,7 @@ void StripBuilder::Build(MeshList& out, const MaterialRef& stripMaterial,
   alongProfileV = IsAcrossProfileTexture(colorTexture_);
   vScale = 1.0f;
   if (alongProfileV && profile.totalLength > 0.01f && colorTexture_.sizeX > 0.0f) {
-    vScale = (kRepeat / profile.totalLength) /
+    vScale = (kBuilderTextureRepeat / profile.totalLength) /
              (colorTexture_.sizeX / std::max(colorTexture_.sizeY, 1.0f));
   }
 
@@ -149,7 +147,7 @@ void StripBuilder::Build(MeshList& out, const MaterialRef& stripMaterial,
 
   uvMatrix = Matrix::Identity;
   uvMatrix.RotateX(-kHalfPiF);
-  uvMatrix.ScaleXYZ(1.0f / kRepeat, 1.0f / kRepeat, 1.0f);
+  uvMatrix.ScaleXYZ(1.0f / kBuilderTextureRepeat, 1.0f / kBuilderTextureRepeat, 1.0f);
 
   roughMaterial = sideMaterial;
   if (kind == StripKind::kRoughCut) roughMaterial = MakeRoughCutMaterial(sideMaterial);
@@ -321,7 +319,8 @@ float StripBuilder::BuildSegment(int i0, int i1, MeshBuilder& main, MeshBuilder&
   const float ws = Length(f[i0] - o[i0]);
   const float we = Length(f[i1] - o[i1]);
   const float u0 = u;
-  const float u1 = u0 + ((GroundLength(o[i1] - o[i0]) + GroundLength(f[i1] - f[i0])) / 2) / kRepeat;
+  const float u1 = u0 + ((GroundLength(o[i1] - o[i0]) + GroundLength(f[i1] - f[i0])) / 2) /
+                            kBuilderTextureRepeat;
 
   // With v across the profile a seam needs its own short piece, so that u can restart there
   // without stretching the texture over the whole segment.
@@ -483,7 +482,7 @@ float StripBuilder::SweepSection(const Segment& s, const Matrix& ms, float ws, c
   double run = 0.0;
   for (size_t k = 0; k < count; ++k) {
     if (k > 0) run += Length(a[k].position - a[k - 1].position);
-    a[k].v = b[k].v = vOffset + static_cast<float>(run) / kRepeat;
+    a[k].v = b[k].v = vOffset + static_cast<float>(run) / kBuilderTextureRepeat;
   }
   for (size_t k = 0; k < count; ++k) {
     a[k].position.x *= ws / width;
@@ -499,12 +498,13 @@ float StripBuilder::SweepSection(const Segment& s, const Matrix& ms, float ws, c
     // At a seam u is the distance along the strip from the outline's start point.
     if (startSeam && worldU) {
       const float origin = Dot(s.dir, outline[s.i0]);
-      for (MeshVertex& p : a) p.u = (Dot(s.dir, Transformed(ms, p.position)) - origin) / kRepeat;
+      for (MeshVertex& p : a)
+        p.u = (Dot(s.dir, Transformed(ms, p.position)) - origin) / kBuilderTextureRepeat;
     }
     if ((startSeam || endSeam) && worldU) {
       for (size_t k = 0; k < count; ++k) {
         const Point3 d = Transformed(me, b[k].position) - Transformed(ms, a[k].position);
-        b[k].u = a[k].u + Length(d) / kRepeat;
+        b[k].u = a[k].u + Length(d) / kBuilderTextureRepeat;
       }
     }
     double sum = 0.0;
@@ -582,7 +582,7 @@ void StripBuilder::BuildEndCap(const Segment& s, const std::vector<MeshVertex>& 
   float cumulative = 0.0f;
   for (int j = 0; j < m; ++j) {
     const int k = edgeStart + j;
-    if (j > 0) cumulative += Length(c[k].position - c[k - 1].position) / kRepeat;
+    if (j > 0) cumulative += Length(c[k].position - c[k - 1].position) / kBuilderTextureRepeat;
     const Point3 r = section[k].position - section[edgeStart].position;
     const Point3 n = section[k].normal;
     const Point3 lift{0.0f, r.y, 0.0f};
@@ -592,14 +592,14 @@ void StripBuilder::BuildEndCap(const Segment& s, const std::vector<MeshVertex>& 
     MeshVertex& r1 = rows[1][j];
     r1.position = c[edgeStart].position + (across + out) * r.x + lift;
     r1.normal = c[k].normal;
-    r1.u = c[k].u - sign * Length(c[k].position - r1.position) / kRepeat;
+    r1.u = c[k].u - sign * Length(c[k].position - r1.position) / kBuilderTextureRepeat;
     r1.v = c[k].v;
     MeshVertex& r2 = rows[2][j];
     const Point3 q = c[base].position + out * r.x + lift;
     r2.position = r1.position;
     r2.normal = Unit(turned);
     r2.u = c[k].u - sign * cumulative;
-    r2.v = Length(r2.position - q) / kRepeat + c[base].v;
+    r2.v = Length(r2.position - q) / kBuilderTextureRepeat + c[base].v;
     MeshVertex& r3 = rows[3][j];
     if (!innerRows) {
       r3 = {q, turned, r2.u, c[base].v};
@@ -607,12 +607,12 @@ void StripBuilder::BuildEndCap(const Segment& s, const std::vector<MeshVertex>& 
       r3.position = c[profile.innerEdgeEnd].position + (out - across) * r.x + lift;
       r3.normal = Unit(turned);
       r3.u = r2.u;
-      r3.v = r2.v - Length(r3.position - r2.position) / kRepeat;
+      r3.v = r2.v - Length(r3.position - r2.position) / kBuilderTextureRepeat;
       const int inner = profile.innerEdgeEnd - j;
       MeshVertex& r4 = rows[4][j];
       r4.position = r3.position;
       r4.normal = c[inner].normal;
-      r4.u = c[inner].u - sign * Length(c[inner].position - r4.position) / kRepeat;
+      r4.u = c[inner].u - sign * Length(c[inner].position - r4.position) / kBuilderTextureRepeat;
       r4.v = c[inner].v;
       rows[5][j] = c[inner];
     }
@@ -656,8 +656,10 @@ void StripBuilder::BuildEndCap(const Segment& s, const std::vector<MeshVertex>& 
     const int k = edgeStart + j;
     inner[j].position = rows[3][j].position;
     inner[j].normal = -across;
-    inner[j].u = c[0].u - sign * (section[k].position.x - section[base].position.x) / kRepeat;
-    inner[j].v = (section[k].position.y - section[base].position.y) / kRepeat + c[0].v;
+    inner[j].u =
+        c[0].u - sign * (section[k].position.x - section[base].position.x) / kBuilderTextureRepeat;
+    inner[j].v =
+        (section[k].position.y - section[base].position.y) / kBuilderTextureRepeat + c[0].v;
   }
   if (!start) std::reverse(inner.begin(), inner.end());
   if (seamless) {

@@ -14,6 +14,9 @@ namespace caldrix {
 class Bsp2D;
 class MeshBuilder;
 
+// Length units per texture repeat of built strips and slabs.
+inline constexpr float kBuilderTextureRepeat = 36.0f;
+
 // What a strip is made of, in the order of the coping-type option list
 // "None,Flat,Bullnose,Seamless,Rough cut". kNone builds no mesh: only the outline is prepared
 // and offset. kSeamless is the bullnose with texture coordinates laid flat in the world.
