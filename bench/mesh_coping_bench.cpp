@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -46,6 +48,7 @@ void BM_CopingRebuild(benchmark::State& state) {
   const CopingBuilder builder;
   std::vector<std::vector<Point3>> outer, inner;
   int64_t triangles = 0;
+  const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
     MeshList surface, walls, coping, tiles;
     builder.Build(surface, walls, coping, tiles, outlines, flags, corners, options, outer, inner);
@@ -55,11 +58,13 @@ void BM_CopingRebuild(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(triangles);
   }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
   if (triangles == 0) state.SkipWithError("the coping built nothing");
   state.counters["triangles"] = static_cast<double>(triangles);
-  state.counters["frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Wall time per rebuild, as the frame sees it.
+  state.counters["frame"] = elapsed.count() /
+                            static_cast<double>(std::max<int64_t>(state.iterations(), 1)) /
+                            kFrameSeconds;
 }
 
 // Kinds: 1 Flat, 2 Bullnose, 4 Rough cut.
