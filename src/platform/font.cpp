@@ -152,6 +152,12 @@ std::string ElideText(std::string_view text, const Font& font, int width, unsign
   return FromQString(line);
 }
 
+std::string FontStandIn(std::string_view face) {
+  for (std::string_view standInFace : kStandInFaces)
+    if (EqualsNoCase(face, standInFace)) return kStandIn;
+  return {};
+}
+
 std::vector<std::string> InstalledFontFamilies() {
   std::vector<std::string> families;
   if (!qGuiApp) return families;

@@ -61,4 +61,9 @@ std::string ElideText(std::string_view text, const Font& font, int width, unsign
 // The font families installed on the system, sorted without regard to case.
 std::vector<std::string> InstalledFontFamilies();
 
+// The installed family that draws `face` when this system has no files of it ("Liberation
+// Sans" for "Arial" and the other faces named above, compared without case); empty for any
+// other face.
+std::string FontStandIn(std::string_view face);
+
 }  // namespace caldrix::platform
