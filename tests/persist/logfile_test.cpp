@@ -59,5 +59,44 @@ TEST_F(LogFileTest, ReopeningKeepsThePreviousRunsLogAndFailureKeepsTheOldSink) {
   EXPECT_NE(text.find("still here"), std::string::npos);
 }
 
+TEST_F(LogFileTest, TheStampComesFromTheFrameAndTheClocks) {
+  LogFile log;
+  ASSERT_TRUE(log.Open());
+  log.SetFrameProvider([] { return 7u; });
+  const struct {
+    LogFile::Stamp stamp;
+    const char* line;
+  } cases[] = {
+      {{14, 3, 9, 123456}, "[Frame 7] 14:03:09.56 Saving x\r\n"},
+      {{0, 0, 0, 0}, "[Frame 7] 00:00:00.00 Saving x\r\n"},
+      {{23, 59, 59, 4294967295u}, "[Frame 7] 23:59:59.95 Saving x\r\n"},
+  };
+  std::string expected;
+  for (const auto& c : cases) {
+    log.SetClockProvider([&] { return c.stamp; });
+    LogMessage("Saving %s", "x");
+    expected += c.line;
+  }
+  log.Close();
+  EXPECT_EQ(test::TempDir::Read(userNative() / "temp" / "log_photo.txt"), expected);
+}
+
+// After a lost graphics device the restarted program goes on in the same log.
+TEST_F(LogFileTest, AppendingKeepsTheEarlierLines) {
+  {
+    LogFile log;
+    ASSERT_TRUE(log.Open());
+    LogMessage("before the restart");
+  }
+  LogFile log;
+  ASSERT_TRUE(log.Open({}, true));
+  EXPECT_TRUE(log.TryWrite("after the restart"));
+  log.Close();
+  EXPECT_FALSE(log.TryWrite("closed"));
+  const std::string text = test::TempDir::Read(userNative() / "temp" / "log_photo.txt");
+  EXPECT_LT(text.find("before the restart"), text.find("after the restart"));
+  EXPECT_FALSE(fs::exists(userNative() / "temp" / "log_photo_previous.txt"));
+}
+
 }  // namespace
 }  // namespace caldrix
