@@ -99,6 +99,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   GetRecentFileList().Load();
   BuildInstalledFontList();
 
+  state_->files.SetDeveloperMode(GetStartupOptions().DeveloperMode || RunsInSourceTree());
   SetSuperFileMgr(&state_->files);
   InstallCustomDataHooks(&state_->files);
   CreatorRegistry& registry = state_->registry;

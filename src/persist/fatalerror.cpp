@@ -54,6 +54,11 @@ std::string GetRecoveryMessage() {
   return TheRecovery().message;
 }
 
+void ReportFatalErrorById(uint32_t id, std::string_view argument) {
+  const std::string text = FormatMessageById(id, argument);
+  ReportFatalError("%s", text.c_str());
+}
+
 void InstallFatalErrorPath(RecoveryCopyWriter writeRecoveryCopy) {
   {
     Recovery& recovery = TheRecovery();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace caldrix {
 
@@ -16,6 +18,10 @@ using RecoveryCopyWriter = std::function<std::string()>;
 // (an empty text shows none), and then the recovery message in a warning box when a copy
 // was written. Replaces any handler installed before.
 void InstallFatalErrorPath(RecoveryCopyWriter writeRecoveryCopy);
+
+// ReportFatalError with string `id` filled with `argument` (its "%s"); the text is used as it
+// stands, never as a format. Returns only while the program shuts down.
+void ReportFatalErrorById(uint32_t id, std::string_view argument = {});
 
 // The recovery copy of the fatal paths (the fatal error and the crash handler), written at
 // most once per run through the installed writer: the recovery message, string 10589 with

@@ -103,6 +103,12 @@ InstallationConstants ReadDefaultIni() {
   return c;
 }
 
+bool RunsInSourceTree() {
+  const std::string folder = GetProgramFolder();
+  return !folder.empty() &&
+         PortablePathKind(folder + "src\\app\\main.cpp") == platform::PathKind::kFile;
+}
+
 const InstallationConstants& GetInstallation() {
   // The constants are set once at start-up, before any other thread reads them.
   return TheState().constants;

@@ -48,6 +48,10 @@ int32_t FindProductIndex(std::string_view code);
 // as does a number that is not one.
 InstallationConstants ReadDefaultIni();
 
+// True when the program runs inside its own source tree (the program folder holds
+// "src\app\main.cpp"): a developer's installation, in developer mode like "-testmenu".
+bool RunsInSourceTree();
+
 // The run's constants: all empty until start-up sets them.
 const InstallationConstants& GetInstallation();
 void SetInstallation(const InstallationConstants& constants);

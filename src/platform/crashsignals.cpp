@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace caldrix::platform {
 
@@ -15,6 +16,11 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 std::atomic<CrashCallback> callback{nullptr};
 std::atomic<bool> crashed{false};
+
+// What was there before the first installation, put back by the removal.
+bool installed = false;
+struct sigaction previousActions[std::size(kFatalSignals)];
+stack_t previousStack{};
 
 // The handler's own stack: a stack overflow leaves none on the thread's.
 alignas(16) char alternateStack[256 * 1024];
@@ -53,7 +59,7 @@ void InstallFatalSignalHandler(CrashCallback onCrash) {
   stack_t stack{};
   stack.ss_sp = alternateStack;
   stack.ss_size = sizeof alternateStack;
-  ::sigaltstack(&stack, nullptr);
+  ::sigaltstack(&stack, installed ? nullptr : &previousStack);
   // backtrace() loads its unwinder on first use, which must not happen inside the handler.
   void* frames[4];
   ::backtrace(frames, 4);
@@ -62,12 +68,19 @@ void InstallFatalSignalHandler(CrashCallback onCrash) {
   action.sa_flags = SA_ONSTACK | SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   for (int signal : kFatalSignals) sigaddset(&action.sa_mask, signal);
-  for (int signal : kFatalSignals) ::sigaction(signal, &action, nullptr);
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+    ::sigaction(kFatalSignals[i], &action, installed ? nullptr : &previousActions[i]);
+  installed = true;
 }
 
 void RemoveFatalSignalHandler() {
   callback = nullptr;
-  for (int signal : kFatalSignals) ::signal(signal, SIG_DFL);
+  if (!installed) return;
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+    ::sigaction(kFatalSignals[i], &previousActions[i], nullptr);
+  // The previous stack, or none (its flags say SS_DISABLE then).
+  ::sigaltstack(&previousStack, nullptr);
+  installed = false;
 }
 
 std::string CurrentBacktrace() {

@@ -207,8 +207,7 @@ TEST_F(ProgramSessionTest, ACrashLeavesARecoveryCopyAndAProblemReport) {
   ASSERT_EQ(copies.size(), 1u);
   // The untitled name and "_recovery", then the time of the crash, so that a second crash
   // never replaces the first copy.
-  EXPECT_TRUE(copies[0].starts_with(DesignFile::UntitledName() + "_recovery_")) << copies[0];
-  EXPECT_EQ(DesignFile::UntitledName(), "Bezejmenný");
+  EXPECT_TRUE(copies[0].starts_with("Bezejmenný_recovery_")) << copies[0];
   EXPECT_TRUE(copies[0].ends_with(".oyp"));
 
   const fs::path userData = *NativeFromPortable(GetUserDataFolder());

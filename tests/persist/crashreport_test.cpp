@@ -40,7 +40,8 @@ class CrashReportTest : public test::PersistFolders {
   }
 };
 
-void NullWrite() {
+// A real fault (not a checked one, in the sanitizer builds).
+__attribute__((no_sanitize("undefined"))) void NullWrite() {
   volatile int* nowhere = nullptr;
   *nowhere = 1;
 }

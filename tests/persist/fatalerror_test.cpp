@@ -96,6 +96,20 @@ TEST_F(FatalError, AnEmptyTextShowsOnlyTheRecoveryBox) {
   }
 }
 
+// A string-table text is shown as it stands: its argument is never read as a format.
+TEST_F(FatalError, ByIdTheTextIsFilledNotFormatted) {
+  const fs::path shown = temp().path() / "shown.txt";
+  GetStringTable().LoadText("900201\tGrafická karta %s hlásí chybu.\n", "test.txt");
+  EXPECT_EXIT(
+      {
+        InstallFatalErrorPath({});
+        RecordBoxes(shown);
+        ReportFatalErrorById(900201, "GPU %s %n 100%");
+      },
+      ::testing::ExitedWithCode(EXIT_FAILURE), "");
+  EXPECT_EQ(test::TempDir::Read(shown), "E:Grafická karta GPU %s %n 100% hlásí chybu.\n");
+}
+
 // A fatal error inside the recovery copy ends the program without starting another copy.
 TEST_F(FatalError, AFatalErrorInsideTheRecoveryCopyEndsWithoutAnotherCopy) {
   const fs::path attempts = temp().path() / "attempts.txt";

@@ -69,6 +69,12 @@ TEST_F(InstallationTest, NeverFromTheCurrentFolder) {
   EXPECT_EQ(c.DesignerAppPartial, "Designer");
 }
 
+TEST_F(InstallationTest, TheSourceTreeIsADevelopersInstallation) {
+  EXPECT_FALSE(RunsInSourceTree());
+  temp().Write("Program/src/app/main.cpp", "int main() {}\n");
+  EXPECT_TRUE(RunsInSourceTree());
+}
+
 TEST_F(InstallationTest, ProductCodes) {
   const struct {
     const char* code;

@@ -7,6 +7,7 @@
 
 #include "foundation/log.h"
 #include "persistfolders.h"
+#include "support/unprivileged.h"
 
 namespace caldrix {
 namespace {
@@ -96,6 +97,22 @@ TEST_F(LogFileTest, AppendingKeepsTheEarlierLines) {
   const std::string text = test::TempDir::Read(userNative() / "temp" / "log_photo.txt");
   EXPECT_LT(text.find("before the restart"), text.find("after the restart"));
   EXPECT_FALSE(fs::exists(userNative() / "temp" / "log_photo_previous.txt"));
+}
+
+// A log folder the program may not write to: no log, and the program goes on.
+TEST_F(LogFileTest, AnUnwritableFolderMeansNoLog) {
+  fs::create_directories(userNative() / "temp");
+  fs::permissions(userNative() / "temp", fs::perms::owner_read | fs::perms::owner_exec);
+  const int result = test::RunUnprivileged([] {
+    LogFile log;
+    const bool opened = log.Open();
+    LogMessage("goes nowhere");
+    return !opened && !log.IsOpen() && !log.TryWrite("nothing") ? 0 : 1;
+  });
+  fs::permissions(userNative() / "temp", fs::perms::owner_all);
+  if (result == 77) GTEST_SKIP() << "cannot drop the right to write anywhere";
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(fs::exists(userNative() / "temp" / "log_photo.txt"));
 }
 
 }  // namespace
