@@ -40,6 +40,8 @@ int FontList::FindFont(std::string_view name) const {
 }
 
 int FontList::FindFontWithFallback(std::string_view name) const {
+  // Not built (no window toolkit yet): nothing to fall back to and nothing worth a line.
+  if (names_.empty()) return 0;
   for (std::string_view candidate : {name, kFallbackFamily}) {
     int position = FindFont(candidate);
     if (position < 0) {

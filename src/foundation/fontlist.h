@@ -22,7 +22,8 @@ class FontList {
   int FindFont(std::string_view name) const;
   // FindFont of `name`, else of the family this system draws it with (platform font
   // substitution: "Arial" is drawn with Liberation Sans), else the same for "Arial"; when
-  // none is installed, logs "Arial font not found" and returns 0.
+  // none is installed, logs "Arial font not found" and returns 0. An empty list (not built
+  // yet) answers 0 without a line.
   int FindFontWithFallback(std::string_view name) const;
   // The family at `position`; empty for a position outside the list.
   std::string GetFontName(int position) const;

@@ -16,7 +16,6 @@
 #include "persist/nativepath.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
-#include "platform/text.h"
 
 namespace caldrix {
 

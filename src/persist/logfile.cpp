@@ -93,8 +93,8 @@ void LogFile::WriteLocked(std::string_view text) {
     stamp = {time.hour, time.minute, time.second,
              static_cast<uint32_t>(platform::TimeMicroseconds() / 1000)};
   }
-  // The hundredths are the millisecond clock's last two digits, not the wall clock's: they
-  // order lines within a second.
+  // After the seconds come the millisecond clock's last two digits (not hundredths of the
+  // wall clock's second): they tell apart lines written close together.
   std::fprintf(file_, "[Frame %u] %02d:%02d:%02d.%02u %.*s\r\n", frames_ ? frames_() : 0u,
                stamp.hour, stamp.minute, stamp.second, stamp.milliseconds % 100,
                static_cast<int>(text.size()), text.data());

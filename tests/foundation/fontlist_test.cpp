@@ -63,9 +63,11 @@ TEST_F(FontListTest, WithoutArialOrItsStandInTheFirstFamilyAndALineEachTime) {
   EXPECT_EQ(log.Count(), 3u);  // the build's default font and the two look-ups
   EXPECT_TRUE(log.Contains("Arial font not found"));
 
+  log.Clear();
   FontList empty;
   empty.Build({});
   EXPECT_EQ(empty.FindFontWithFallback("Arial"), 0);
+  EXPECT_EQ(log.Count(), 0u);
   EXPECT_EQ(empty.GetFontName(0), "");
   EXPECT_EQ(empty.listText(), "Font");
 }
