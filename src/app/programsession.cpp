@@ -4,11 +4,17 @@
 #include "foundation/fontlist.h"
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
+#include "foundation/surfaceheight.h"
 #include "objects/creatorregistry.h"
+#include "objects/geometryservices.h"
 #include "objects/group.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
+#include "objects/resourceinfo.h"
+#include "objects/resourceregistries.h"
+#include "objects/resourcetags.h"
 #include "objects/sceneservices.h"
+#include "outline/outlinegeometryservices.h"
 #include "persist/appservices.h"
 #include "persist/crashreport.h"
 #include "persist/datapaths.h"
@@ -46,6 +52,12 @@ SettingsServices MakeSettingsServices(const InstallationConstants& installation)
   return services;
 }
 
+void UninstallResources() {
+  SetResourceInfoTable(nullptr);
+  SetResourceTags(nullptr);
+  SetResourceRegistries(nullptr);
+}
+
 }  // namespace
 
 struct ProgramSession::State {
@@ -64,11 +76,15 @@ struct ProgramSession::State {
   LogFile log;
   CreatorRegistry registry;
   SuperFileMgr files;
+  ResourceRegistries registries;
+  ResourceTags tags;
+  ResourceInfoTable resourceInfo{tags};
   std::unique_ptr<ObjectTable> table;
   std::unique_ptr<Scene> scene;
   std::unique_ptr<Settings> settings;
   DesignHostImpl designHost;
   std::unique_ptr<DesignFile> design;
+  OutlineGeometryServices geometry;
 };
 
 ProgramSession::ProgramSession() = default;
@@ -102,10 +118,15 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->files.SetDeveloperMode(GetStartupOptions().DeveloperMode || RunsInSourceTree());
   SetSuperFileMgr(&state_->files);
   InstallCustomDataHooks(&state_->files);
+  SetResourceRegistries(&state_->registries);
+  SetResourceTags(&state_->tags);
+  LoadResourceInfo(state_->resourceInfo);
+  SetResourceInfoTable(&state_->resourceInfo);
   CreatorRegistry& registry = state_->registry;
   if (!RegisterObjectTypes(registry)) {
     LogError("The object type table could not be built");
     platform::SetPlatformLogSink({});
+    UninstallResources();
     RemoveCrashReporting();
     InstallCustomDataHooks(nullptr);
     SetSuperFileMgr(nullptr);
@@ -120,6 +141,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetObjectTable(state_->table.get());
   state_->scene = std::make_unique<Scene>(state_->table->AllocHandle());
   SetSceneServices(state_->scene.get());
+  SetSurfaceHeightSource(state_->scene.get());
+  SetGeometryServices(&state_->geometry);
   state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
   state_->design =
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
@@ -141,10 +164,13 @@ void ProgramSession::Stop() {
   state_->design->Close();
   state_->table->FlushDeletes();
   state_->design.reset();
+  SetGeometryServices(nullptr);
+  SetSurfaceHeightSource(nullptr);
   SetSceneServices(nullptr);
   state_->scene.reset();
   SetObjectTable(nullptr);
   state_->table.reset();
+  UninstallResources();
   InstallCustomDataHooks(nullptr);
   SetSuperFileMgr(nullptr);
   ClearPropTemplates();
@@ -161,6 +187,8 @@ DesignFile& ProgramSession::design() { return *state_->design; }
 Settings& ProgramSession::settings() { return *state_->settings; }
 ObjectTable& ProgramSession::objects() { return *state_->table; }
 SuperFileMgr& ProgramSession::files() { return state_->files; }
+ResourceRegistries& ProgramSession::registries() { return state_->registries; }
+ResourceInfoTable& ProgramSession::resourceInfo() { return state_->resourceInfo; }
 LogFile& ProgramSession::log() { return state_->log; }
 
 }  // namespace caldrix

@@ -572,6 +572,26 @@ bool PersistStream::Read(std::string_view key, std::string& value) {
   return true;
 }
 
+bool PersistStream::CanHold(int64_t count, uint32_t minBytes) {
+  if (count < 0) return false;
+  const uint64_t size = stream_ ? stream_->Size() : 0;
+  const uint64_t left = size - std::min(size, claimedBytes_);
+  // Both factors stay far below 2^32 for any count the callers accept, but a huge one must
+  // not wrap.
+  if (static_cast<uint64_t>(count) > left / std::max<uint32_t>(minBytes, 1)) return false;
+  claimedBytes_ += static_cast<uint64_t>(count) * std::max<uint32_t>(minBytes, 1);
+  return true;
+}
+
+void PersistStream::NoteDefault(std::string_view key, std::string_view problem) {
+  if (defaultReported_) return;
+  defaultReported_ = true;
+  LogWarning(
+      "Values missing or malformed in this file take their defaults; the first: "
+      "\"%.*s\" %.*s",
+      static_cast<int>(key.size()), key.data(), static_cast<int>(problem.size()), problem.data());
+}
+
 // ---- Handles and custom data ---------------------------------------------------------
 
 ObjectRef PersistStream::FindMappedHandle(const ObjectRef& saved) const {

@@ -166,6 +166,11 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   // KeyValueWriter and KeyValueReader: WriteEntry and ReadValue at level 0.
   void Write(std::string_view key, std::string_view value) override { WriteEntry(key, value); }
   bool Read(std::string_view key, std::string& value) override;
+  // Logs the first value of this stream that took its default; the others are not logged.
+  void NoteDefault(std::string_view key, std::string_view problem) override;
+  // Counts are claimed against the size of the underlying stream: together they may ask for
+  // at most as many bytes as it holds.
+  bool CanHold(int64_t count, uint32_t minBytes) override;
 
   // ---- Handles and custom data -------------------------------------------------------
 
@@ -217,6 +222,8 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   bool seekNextKey_ = false;
   bool failed_ = false;
   bool overlongReported_ = false;
+  bool defaultReported_ = false;
+  uint64_t claimedBytes_ = 0;
   std::string failedKey_;
   std::string damage_;
   std::string uniqueId_;

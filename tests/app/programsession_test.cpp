@@ -9,8 +9,14 @@
 #include <string>
 
 #include "foundation/log.h"
+#include "foundation/surfaceheight.h"
+#include "objects/geometryservices.h"
 #include "objects/group.h"
 #include "objects/objecttable.h"
+#include "objects/resourceinfo.h"
+#include "objects/resourceregistries.h"
+#include "objects/resourcetags.h"
+#include "outline/outlinegeometryservices.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
@@ -177,6 +183,22 @@ TEST_F(ProgramSessionTest, GroupsSurviveOpenAndSave) {
   EXPECT_EQ(CountOf(saved, Wide("[DefaultProps]=118\r\n")), 1u);
 }
 
+TEST_F(ProgramSessionTest, ResourceRegistriesAndDescriptionsLiveWithTheSession) {
+  ProgramSession session;
+  LogCapture log;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  EXPECT_TRUE(log.Contains("Loading resource information..."));
+  EXPECT_TRUE(log.Contains("Resource information loading complete."));
+  EXPECT_EQ(GetResourceRegistries(), &session.registries());
+  EXPECT_EQ(GetResourceInfoTable(), &session.resourceInfo());
+  EXPECT_EQ(GetResourceTags(), &session.resourceInfo().tags());
+  EXPECT_TRUE(session.registries().PurgeIfDue(0.0f));
+  session.Stop();
+  EXPECT_EQ(GetResourceRegistries(), nullptr);
+  EXPECT_EQ(GetResourceInfoTable(), nullptr);
+  EXPECT_EQ(GetResourceTags(), nullptr);
+}
+
 TEST_F(ProgramSessionTest, ThePlatformLayersLinesGoToTheProgramsLogWhileItRuns) {
   ProgramSession session;
   ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
@@ -240,6 +262,18 @@ TEST_F(ProgramSessionTest, InstallationProfileAndRecentFiles) {
   EXPECT_EQ(GetAppProfile()->GetString("Recent File List", "File1", ""), saved);
   session.Stop();
   EXPECT_EQ(GetAppProfile(), nullptr);
+}
+
+// The geometry's services are those of the running session: vertical picks through its scene
+// and the outline operations; none are left behind once it stops.
+TEST_F(ProgramSessionTest, InstallsTheGeometryServicesWhileRunning) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  EXPECT_EQ(GetSurfaceHeightSource(), &session.scene());
+  EXPECT_NE(dynamic_cast<OutlineGeometryServices*>(GetGeometryServices()), nullptr);
+  session.Stop();
+  EXPECT_EQ(GetSurfaceHeightSource(), nullptr);
+  EXPECT_EQ(GetGeometryServices(), nullptr);
 }
 
 }  // namespace

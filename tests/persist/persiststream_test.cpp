@@ -291,6 +291,28 @@ TEST(PersistStream, ServesAsTheKeyValueInterfaceOfLowerLayers) {
   EXPECT_EQ(value, "1,2");
 }
 
+// Counts read from a file are claimed against its size, all together: a short text cannot
+// make its readers allocate for items it could never have held. Values that took their
+// defaults are logged once for the whole stream.
+TEST(PersistStream, CountsAreClaimedAgainstTheSizeAndDefaultsLoggedOnce) {
+  DynMemStream stream;
+  stream.Write(std::string(400, 'x').data(), 400);
+  stream.Seek(0);
+  PersistStream in(&stream, PersistStream::kRead);
+  KeyValueReader& reader = in;
+  EXPECT_FALSE(reader.CanHold(-1, 4));
+  EXPECT_FALSE(reader.CanHold(101, 4));
+  EXPECT_TRUE(reader.CanHold(60, 4));
+  EXPECT_TRUE(reader.CanHold(40, 4));
+  EXPECT_FALSE(reader.CanHold(1, 4));  // all 400 bytes are claimed
+  EXPECT_TRUE(reader.CanHold(0, 4));
+  LogCapture log;
+  reader.NoteDefault("P3", "is missing");
+  reader.NoteDefault("P4", "is missing");
+  EXPECT_EQ(log.Count(), 1u);
+  EXPECT_TRUE(log.Contains("\"P3\" is missing"));
+}
+
 // ---- Blobs ----------------------------------------------------------------------------
 
 std::vector<uint8_t> RandomBytes(size_t count, uint32_t seed) {
