@@ -1,5 +1,6 @@
 #include "persist/logfile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -8,6 +9,7 @@
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
+#include "persist/textcodec.h"
 #include "platform/clock.h"
 
 namespace caldrix {
@@ -30,11 +32,19 @@ bool LogFile::Open(std::string_view path, bool append) {
     if (std::filesystem::is_regular_file(*native, error))
       std::filesystem::rename(*native, previous, error);
   }
+  std::error_code sizeError;
+  const bool fresh =
+      !native || !append || std::filesystem::file_size(*native, sizeError) == 0 || sizeError;
   std::FILE* file = native ? std::fopen(native->c_str(), append ? "ab" : "wb") : nullptr;
   if (!file) {
     LogError("Cannot create the log file %s%s%s", full.c_str(), whyNot.empty() ? "" : ": ",
              whyNot.c_str());
     return false;
+  }
+  // The byte-order mark starts the file only: lines appended after a restart follow it.
+  if (fresh) {
+    std::fwrite("\xFF\xFE", 1, 2, file);
+    std::fflush(file);
   }
   {
     std::lock_guard lock(mutex_);
@@ -95,9 +105,15 @@ void LogFile::WriteLocked(std::string_view text) {
   }
   // After the seconds come the millisecond clock's last two digits (not hundredths of the
   // wall clock's second): they tell apart lines written close together.
-  std::fprintf(file_, "[Frame %u] %02d:%02d:%02d.%02u %.*s\r\n", frames_ ? frames_() : 0u,
-               stamp.hour, stamp.minute, stamp.second, stamp.milliseconds % 100,
-               static_cast<int>(text.size()), text.data());
+  char head[64];
+  const int length =
+      std::snprintf(head, sizeof head, "[Frame %u] %02d:%02d:%02d.%02u ", frames_ ? frames_() : 0u,
+                    stamp.hour, stamp.minute, stamp.second, stamp.milliseconds % 100);
+  std::string line(head, static_cast<size_t>(std::max(length, 0)));
+  line += text;
+  std::string bytes;
+  detail::AppendLineBytes(bytes, line, true);
+  std::fwrite(bytes.data(), 1, bytes.size(), file_);
   std::fflush(file_);
 }
 

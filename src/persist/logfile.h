@@ -11,8 +11,9 @@ namespace caldrix {
 
 // The program log file: every line the logger receives, as
 // "[Frame %u] %02d:%02d:%02d.%02d %s\r\n" (frame number, local hour, minute and second, the
-// milliseconds since start modulo 100, the text). Each line reaches the disk at once, so
-// the log survives a crash. While open it is the logger's sink.
+// milliseconds since start modulo 100, the text), in UTF-16LE after a byte-order mark. Each
+// line reaches the disk at once, so the log survives a crash. While open it is the logger's
+// sink.
 class LogFile {
  public:
   // "temp\log_photo.txt" in the user-data folder.

@@ -242,7 +242,7 @@ TEST_F(ProgramSessionTest, ACrashLeavesARecoveryCopyAndAProblemReport) {
     fs::remove(entry.path());
   }
   EXPECT_EQ(reports, 1);
-  const std::string log = test::TempDir::Read(userData / "temp" / "log_photo.txt");
+  const std::string log = test::TempDir::ReadUtf16(userData / "temp" / "log_photo.txt");
   EXPECT_NE(log.find("Crash: segmentation fault"), std::string::npos);
 }
 

@@ -88,7 +88,7 @@ TEST_F(CrashReportTest, LeavesTheLogLineTheRecoveryCopyAndAReport) {
     EXPECT_TRUE(fs::exists(recovery));
     const std::string copied =
         "Kopie vašeho aktuálního projektu byla uložena do " + recovery.string() + ".";
-    const std::string log = test::TempDir::Read(userNative() / "temp" / "log_photo.txt");
+    const std::string log = test::TempDir::ReadUtf16(userNative() / "temp" / "log_photo.txt");
     EXPECT_NE(log.find(std::string("Crash: ") + c.description), std::string::npos) << log;
     EXPECT_NE(log.find(copied), std::string::npos);
     EXPECT_NE(log.find("Problem report written to "), std::string::npos);

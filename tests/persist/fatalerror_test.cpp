@@ -61,7 +61,7 @@ TEST_F(FatalError, LogsCopiesShowsTheTextThenTheRecoveryBoxAndEnds) {
       "Kopie vašeho aktuálního projektu byla uložena do " + recovery.string() + ".";
   EXPECT_EQ(test::TempDir::Read(shown),
             "E:Persist string exceeds max length: name='Huge'\nW:" + message + "\n");
-  const std::string log = test::TempDir::Read(userNative() / "temp" / "log_photo.txt");
+  const std::string log = test::TempDir::ReadUtf16(userNative() / "temp" / "log_photo.txt");
   EXPECT_NE(log.find("Persist string exceeds max length: name='Huge'"), std::string::npos);
   EXPECT_NE(log.find(message), std::string::npos);
 }
@@ -91,7 +91,7 @@ TEST_F(FatalError, AnEmptyTextShowsOnlyTheRecoveryBox) {
         },
         ::testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_EQ(test::TempDir::Read(shown), c.boxes);
-    const std::string log = test::TempDir::Read(userNative() / "temp" / "log_photo.txt");
+    const std::string log = test::TempDir::ReadUtf16(userNative() / "temp" / "log_photo.txt");
     EXPECT_NE(log.find("Terminating without message"), std::string::npos);
   }
 }

@@ -27,7 +27,7 @@ TEST_F(LogFileTest, LinesCarryFrameAndTime) {
   log.Close();
   LogMessage("after closing");
 
-  std::string text = test::TempDir::Read(userNative() / "temp" / "log_photo.txt");
+  std::string text = test::TempDir::ReadUtf16(userNative() / "temp" / "log_photo.txt");
   std::regex expected(
       "\\[Frame 42\\] \\d\\d:\\d\\d:\\d\\d\\.\\d\\d Welcome to Caldrix\r\n"
       "\\[Frame 43\\] \\d\\d:\\d\\d:\\d\\d\\.\\d\\d 100% sure\r\n");
@@ -43,18 +43,18 @@ TEST_F(LogFileTest, ReopeningKeepsThePreviousRunsLogAndFailureKeepsTheOldSink) {
     ASSERT_TRUE(log.Open("Custom Data\\logs\\run.txt"));
     LogMessage("%s", run);
   }
-  EXPECT_NE(test::TempDir::Read(previous).find("first run"), std::string::npos);
+  EXPECT_NE(test::TempDir::ReadUtf16(previous).find("first run"), std::string::npos);
   LogFile log;
   ASSERT_TRUE(log.Open("Custom Data\\logs\\run.txt"));
   LogMessage("third run");
-  EXPECT_EQ(test::TempDir::Read(previous).find("first run"), std::string::npos);
-  EXPECT_NE(test::TempDir::Read(previous).find("second run"), std::string::npos);
+  EXPECT_EQ(test::TempDir::ReadUtf16(previous).find("first run"), std::string::npos);
+  EXPECT_NE(test::TempDir::ReadUtf16(previous).find("second run"), std::string::npos);
   LogFile broken;
   LogCapture capture;
   EXPECT_FALSE(broken.Open("Q:\\no\\log.txt"));
   LogMessage("still here");
   log.Close();
-  std::string text = test::TempDir::Read(userNative() / "Custom Data" / "logs" / "run.txt");
+  std::string text = test::TempDir::ReadUtf16(userNative() / "Custom Data" / "logs" / "run.txt");
   EXPECT_EQ(text.find("second run"), std::string::npos);
   EXPECT_NE(text.find("third run"), std::string::npos);
   EXPECT_NE(text.find("still here"), std::string::npos);
@@ -78,8 +78,15 @@ TEST_F(LogFileTest, TheStampComesFromTheFrameAndTheClocks) {
     LogMessage("Saving %s", "x");
     expected += c.line;
   }
+  log.SetClockProvider([] { return LogFile::Stamp{1, 2, 3, 4}; });
+  LogMessage("Uloženo: %s", "Bezejmenný");
+  expected += "[Frame 7] 01:02:03.04 Uloženo: Bezejmenný\r\n";
   log.Close();
-  EXPECT_EQ(test::TempDir::Read(userNative() / "temp" / "log_photo.txt"), expected);
+  // UTF-16LE after its byte-order mark, two bytes a character.
+  const std::string bytes = test::TempDir::Read(userNative() / "temp" / "log_photo.txt");
+  EXPECT_TRUE(bytes.starts_with("\xFF\xFE[\0F\0r\0"));
+  EXPECT_NE(bytes.find("\xFD\0\r\0\n\0"), std::string::npos);  // "ý" and the line end
+  EXPECT_EQ(test::TempDir::ReadUtf16(userNative() / "temp" / "log_photo.txt"), expected);
 }
 
 // After a lost graphics device the restarted program goes on in the same log.
@@ -94,8 +101,11 @@ TEST_F(LogFileTest, AppendingKeepsTheEarlierLines) {
   EXPECT_TRUE(log.TryWrite("after the restart"));
   log.Close();
   EXPECT_FALSE(log.TryWrite("closed"));
-  const std::string text = test::TempDir::Read(userNative() / "temp" / "log_photo.txt");
+  const std::string text = test::TempDir::ReadUtf16(userNative() / "temp" / "log_photo.txt");
   EXPECT_LT(text.find("before the restart"), text.find("after the restart"));
+  // One byte-order mark, at the start.
+  const std::string bytes = test::TempDir::Read(userNative() / "temp" / "log_photo.txt");
+  EXPECT_EQ(bytes.rfind("\xFF\xFE"), 0u);
   EXPECT_FALSE(fs::exists(userNative() / "temp" / "log_photo_previous.txt"));
 }
 
