@@ -162,7 +162,8 @@ std::vector<std::string> InstalledFontFamilies() {
   std::vector<std::string> families;
   if (!qGuiApp) return families;
   for (const QString& family : QFontDatabase::families())
-    if (!QFontDatabase::isPrivateFamily(family)) families.push_back(FromQString(family));
+    if (!QFontDatabase::isPrivateFamily(family) && QFontDatabase::isSmoothlyScalable(family))
+      families.push_back(FromQString(family));
   std::sort(families.begin(), families.end(),
             [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
   return families;
