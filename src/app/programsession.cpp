@@ -1,5 +1,7 @@
 #include "app/programsession.h"
 
+#include "app/printerdriver.h"
+#include "foundation/fontlist.h"
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
 #include "foundation/surfaceheight.h"
@@ -14,13 +16,19 @@
 #include "objects/sceneservices.h"
 #include "outline/outlinegeometryservices.h"
 #include "persist/appservices.h"
+#include "persist/crashreport.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/fatalerror.h"
+#include "persist/installation.h"
 #include "persist/logfile.h"
+#include "persist/recentfiles.h"
 #include "persist/settings.h"
+#include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
+#include "platform/folders.h"
 #include "platform/platformlog.h"
+#include "platform/profile.h"
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -34,6 +42,16 @@ void RegisterLibraries(CreatorRegistry& registry) {
 
 namespace {
 
+SettingsServices MakeSettingsServices(const InstallationConstants& installation) {
+  SettingsServices services;
+  services.findFontWithFallback = [](const std::string& family) {
+    return GetFontList().FindFontWithFallback(family);
+  };
+  services.setPrinterOrientation = [](int orientation) { SetPrinterOrientation(orientation); };
+  services.propDlgMinWidth = installation.PropDlgMinWidth;
+  return services;
+}
+
 void UninstallResources() {
   SetResourceInfoTable(nullptr);
   SetResourceTags(nullptr);
@@ -43,6 +61,18 @@ void UninstallResources() {
 }  // namespace
 
 struct ProgramSession::State {
+  // What the design document asks of the application that the session can answer already.
+  class DesignHostImpl final : public DesignHost {
+   public:
+    void AddToRecentFileList(const std::string& path) override { GetRecentFileList().Add(path); }
+    bool IsEditingEmbeddedDesign() override {
+      const StartupOptions& options = GetStartupOptions();
+      return !options.EditTempFile.empty() || options.ImportDesignMode;
+    }
+  };
+
+  // The profile the session installed; null when one was installed before it started.
+  std::unique_ptr<platform::Profile> profile;
   LogFile log;
   CreatorRegistry registry;
   SuperFileMgr files;
@@ -51,7 +81,8 @@ struct ProgramSession::State {
   ResourceInfoTable resourceInfo{tags};
   std::unique_ptr<ObjectTable> table;
   std::unique_ptr<Scene> scene;
-  Settings settings;
+  std::unique_ptr<Settings> settings;
+  DesignHostImpl designHost;
   std::unique_ptr<DesignFile> design;
   OutlineGeometryServices geometry;
 };
@@ -63,11 +94,28 @@ ProgramSession::~ProgramSession() { Stop(); }
 bool ProgramSession::Start(const std::filesystem::path& programFolder, bool openLog) {
   if (running_) return true;
   LoadStringTable(programFolder);
+  const InstallationConstants installation = ReadDefaultIni();
+  SetInstallation(installation);
+  if (!installation.PhotoAppPartial.empty()) SetAppShortName(installation.PhotoAppPartial);
   state_ = std::make_unique<State>();
-  if (openLog) state_->log.Open();
+  // The profile lives under the company, then "<product>\Photo".
+  if (!GetAppProfile()) {
+    state_->profile = std::make_unique<platform::Profile>(
+        platform::SettingsFilePath(installation.Company, installation.ProfileName()));
+    SetAppProfile(state_->profile.get());
+  }
+  InitDefaultFolders(installation.DocumentsDirectory, installation.DesignerAppFull);
+  // After a lost graphics device the restarted program goes on in the same log.
+  if (openLog) state_->log.Open({}, GetStartupOptions().DeviceRecoveryMode);
+  InstallCrashReporting(&state_->log, std::string("Caldrix ") + CALDRIX_VERSION);
   platform::SetPlatformLogSink([](std::string_view line) { LogLine(LogLevel::kWarning, line); });
   LogMessage("Welcome to %s (build %s)", GetAppShortName().c_str(), CALDRIX_VERSION);
+  if (state_->profile && !state_->profile->problem().empty())
+    LogWarning("%s", state_->profile->problem().c_str());
+  GetRecentFileList().Load();
+  BuildInstalledFontList();
 
+  state_->files.SetDeveloperMode(GetStartupOptions().DeveloperMode || RunsInSourceTree());
   SetSuperFileMgr(&state_->files);
   InstallCustomDataHooks(&state_->files);
   SetResourceRegistries(&state_->registries);
@@ -79,8 +127,10 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
     LogError("The object type table could not be built");
     platform::SetPlatformLogSink({});
     UninstallResources();
+    RemoveCrashReporting();
     InstallCustomDataHooks(nullptr);
     SetSuperFileMgr(nullptr);
+    if (state_->profile) SetAppProfile(nullptr);
     state_.reset();
     return false;
   }
@@ -93,10 +143,16 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetSceneServices(state_->scene.get());
   SetSurfaceHeightSource(state_->scene.get());
   SetGeometryServices(&state_->geometry);
-  state_->design = std::make_unique<DesignFile>(*state_->scene, state_->settings);
+  state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
+  state_->design =
+      std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
   state_->design->NewDocument();
   DesignFile* design = state_->design.get();
-  InstallFatalErrorPath([design] { design->WriteRecoveryCopy(); });
+  InstallFatalErrorPath([design] {
+    std::string written;
+    design->WriteRecoveryCopy(&written);
+    return written;
+  });
   running_ = true;
   return true;
 }
@@ -119,13 +175,16 @@ void ProgramSession::Stop() {
   SetSuperFileMgr(nullptr);
   ClearPropTemplates();
   platform::SetPlatformLogSink({});
+  RemoveCrashReporting();
   state_->log.Close();
+  state_->settings.reset();
+  if (state_->profile) SetAppProfile(nullptr);
   state_.reset();
 }
 
 Scene& ProgramSession::scene() { return *state_->scene; }
 DesignFile& ProgramSession::design() { return *state_->design; }
-Settings& ProgramSession::settings() { return state_->settings; }
+Settings& ProgramSession::settings() { return *state_->settings; }
 ObjectTable& ProgramSession::objects() { return *state_->table; }
 SuperFileMgr& ProgramSession::files() { return state_->files; }
 ResourceRegistries& ProgramSession::registries() { return state_->registries; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,10 +19,14 @@
 #include "outline/outlinegeometryservices.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/installation.h"
 #include "persist/nativepath.h"
+#include "persist/recentfiles.h"
 #include "persist/settings.h"
 #include "platform/folders.h"
 #include "platform/platformlog.h"
+#include "platform/profile.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"
@@ -203,6 +208,60 @@ TEST_F(ProgramSessionTest, ThePlatformLayersLinesGoToTheProgramsLogWhileItRuns) 
   session.Stop();
   platform::PlatformLog("platform line %d", 2);
   EXPECT_FALSE(log.Contains("platform line 2"));
+}
+
+// A crash (a fatal signal) leaves a recovery copy of the modified untitled design in the
+// automatic-backup folder, a problem report in the user-data folder and the log line.
+TEST_F(ProgramSessionTest, ACrashLeavesARecoveryCopyAndAProblemReport) {
+  test::TempDir backups;
+  EXPECT_EXIT(
+      {
+        ProgramSession session;
+        if (!session.Start(CALDRIX_SOURCE_DIR, true)) std::exit(3);
+        session.settings().AutoBackupDir = PortableFromNative(backups.path()) + "\\";
+        session.scene().modified = true;
+        std::raise(SIGSEGV);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+  std::vector<std::string> copies;
+  for (const auto& entry : fs::directory_iterator(backups.path()))
+    copies.push_back(entry.path().filename().string());
+  ASSERT_EQ(copies.size(), 1u);
+  // The untitled name and "_recovery", then the time of the crash, so that a second crash
+  // never replaces the first copy.
+  EXPECT_TRUE(copies[0].starts_with("Bezejmenný_recovery_")) << copies[0];
+  EXPECT_TRUE(copies[0].ends_with(".oyp"));
+
+  const fs::path userData = *NativeFromPortable(GetUserDataFolder());
+  int reports = 0;
+  for (const auto& entry : fs::directory_iterator(userData / "Problem Reports")) {
+    const std::string report = test::TempDir::Read(entry.path());
+    EXPECT_NE(report.find("Crash: segmentation fault"), std::string::npos);
+    EXPECT_NE(report.find(copies[0]), std::string::npos);
+    ++reports;
+    fs::remove(entry.path());
+  }
+  EXPECT_EQ(reports, 1);
+  const std::string log = test::TempDir::ReadUtf16(userData / "temp" / "log_photo.txt");
+  EXPECT_NE(log.find("Crash: segmentation fault"), std::string::npos);
+}
+
+// What the session sets up from the installation: the constants, the profile and the
+// recent-file list, the font list and the settings' services.
+TEST_F(ProgramSessionTest, InstallationProfileAndRecentFiles) {
+  test::TempDir dir;
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  EXPECT_EQ(GetInstallation().PhotoAppFull, "Caldrix");
+  EXPECT_EQ(session.settings().services().propDlgMinWidth, GetInstallation().PropDlgMinWidth);
+  ASSERT_NE(GetAppProfile(), nullptr);
+  EXPECT_EQ(GetAppProfile()->file(), platform::SettingsFilePath("Caldrix", "Caldrix\\Photo"));
+  const std::string saved = PortableFromNative(dir.path() / "garden.oyp");
+  ASSERT_TRUE(session.design().SaveDesign(saved, false, false, false, true));
+  EXPECT_EQ(GetRecentFileList().GetRecentFileName(0), saved);
+  EXPECT_EQ(GetAppProfile()->GetString("Recent File List", "File1", ""), saved);
+  session.Stop();
+  EXPECT_EQ(GetAppProfile(), nullptr);
 }
 
 // The geometry's services are those of the running session: vertical picks through its scene
