@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSurfaceFormat>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/glcontext.h"
 #include "platform/keymap.h"
 #include "platform/platformlog.h"
 #include "platform/qtbridge.h"
@@ -81,9 +83,14 @@ class ToolkitApplication : public QApplication {
     if (state && receiver->isWidgetType()) {
       if (Filter(static_cast<QWidget*>(receiver), event)) return true;
     } else if (state && receiver == this && event->type() == QEvent::ApplicationStateChange) {
-      if (applicationState() != Qt::ApplicationActive) {
+      const bool active = applicationState() == Qt::ApplicationActive;
+      if (!active) {
         state->keysDown.fill(false);
         LoseCapture();
+      }
+      if (active != state->active) {
+        state->active = active;
+        TellFramesOfActivation(active);
       }
     }
     return QApplication::notify(receiver, event);
@@ -312,6 +319,13 @@ Application::Application() : impl_(std::make_unique<Impl>()) {
   // The program sizes everything in device pixels from the screen's DPI itself.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Every context of the family, the program's own included, is 4.5 core: contexts of
+  // different profiles need not share.
+  QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setVersion(4, 5);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  QSurfaceFormat::setDefaultFormat(format);
   // On a desktop that offers both, X11 gives the program what it relies on: moving the
   // cursor, reading screen pixels, grabbing the pointer.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -329,8 +343,10 @@ Application::Application() : impl_(std::make_unique<Impl>()) {
 
 Application::~Application() {
   // Windows still open end here; their objects stay, without windows.
-  for (QWidget* widget : QApplication::topLevelWidgets())
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (Wnd* wnd = WndOf(widget)) wnd->Destroy();
+    if (Wnd* frame = FramedWnd(widget)) frame->Destroy();
+  }
   impl_->DeleteDestroyedWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   if (impl_->overrideApplied) QGuiApplication::restoreOverrideCursor();
@@ -369,6 +385,8 @@ Application::PumpResult Application::PumpMessages(int budgetMs, PumpMode mode) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     s.DeleteDestroyedWindows();
   }
+  // Windows that painted with their own contexts leave the program's to be made current.
+  detail::RestoreProgramContext();
   PumpResult result;
   result.inputSeen = s.inputSeen;
   s.inputSeen = false;
