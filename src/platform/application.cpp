@@ -13,9 +13,11 @@
 
 #include "platform/clock.h"
 #include "platform/glcontext.h"
+#include "platform/inputrecord.h"
 #include "platform/keymap.h"
 #include "platform/platformlog.h"
 #include "platform/qtbridge.h"
+#include "platform/screen.h"
 #include "platform/toolkitstate.h"
 
 // The toolkit's own entry points for input that comes from outside the window system (its
@@ -201,9 +203,14 @@ class ToolkitApplication : public QApplication {
   }
 
   void Observe(const InputEvent& event) {
-    if (!state->observer) return;
-    Application::InputObserver observer = state->observer;
-    observer(event);
+    if (state->observer) {
+      Application::InputObserver observer = state->observer;
+      observer(event);
+    }
+    if (state && state->recordObserver) {
+      Application::InputRecordObserver observer = state->recordObserver;
+      for (const InputRecord& record : InputRecordsOf(event, PrimaryScreenRect())) observer(record);
+    }
   }
 };
 
@@ -442,6 +449,10 @@ void Application::SetInputObserver(InputObserver observer) {
   impl_->observer = std::move(observer);
 }
 
+void Application::SetInputRecordObserver(InputRecordObserver observer) {
+  impl_->recordObserver = std::move(observer);
+}
+
 void Application::SetKeyPreTranslator(KeyPreTranslator translator) {
   impl_->preTranslator = std::move(translator);
 }
@@ -501,6 +512,19 @@ bool Application::InjectInput(const InputEvent& event) {
     }
   }
   return false;
+}
+
+bool Application::InjectInput(const InputRecord& record) {
+  // The modifier keys as the records played so far left them, not as the desktop's
+  // keyboard is: the records carry no modifiers of their own.
+  unsigned modifiers = 0;
+  if (impl_->keysDown[Vk::kShift]) modifiers |= kShiftDown;
+  if (impl_->keysDown[Vk::kControl]) modifiers |= kControlDown;
+  if (impl_->keysDown[Vk::kMenu]) modifiers |= kAltDown;
+  bool taken = false;
+  for (const InputEvent& event : InputEventsOf(record, PrimaryScreenRect(), modifiers))
+    taken = InjectInput(event) || taken;
+  return taken;
 }
 
 bool IsKeyDown(int vk) {

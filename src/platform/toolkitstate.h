@@ -73,6 +73,7 @@ struct Application::Impl {
   std::vector<QPointer<QWidget>> pendingDeletes;
 
   InputObserver observer;
+  InputRecordObserver recordObserver;
   KeyPreTranslator preTranslator;
   bool active = false;  // as the frame windows were last told
 
