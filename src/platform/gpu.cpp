@@ -488,6 +488,17 @@ bool Fence::Passed() const {
   return value == GL_SIGNALED;
 }
 
+bool Fence::Wait(int timeoutMs) const {
+  if (!sync_) return true;
+  HandledScope handled;
+  const GLuint64 timeoutNs = static_cast<GLuint64>(std::max(timeoutMs, 0)) * 1000000u;
+  const GLenum result =
+      glClientWaitSync(static_cast<GLsync>(sync_), GL_SYNC_FLUSH_COMMANDS_BIT, timeoutNs);
+  // A wait that failed is this call's answer, not a device error.
+  handled.Result();
+  return result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED;
+}
+
 // ---- Textures and views.
 
 Texture::Texture(Texture&& other) noexcept

@@ -160,6 +160,10 @@ class Fence {
   static Fence Insert();
   // Asks without flushing and without waiting.
   bool Passed() const;
+  // Flushes the calling context and waits on this thread until the fence has passed or
+  // `timeoutMs` milliseconds have gone by. True once it has passed (an empty fence has
+  // nothing to wait for); false when the time ran out or the driver could not wait.
+  bool Wait(int timeoutMs) const;
   explicit operator bool() const { return sync_ != nullptr; }
 
  private:
