@@ -143,9 +143,9 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   // Inserts the objects of a selection file (or of any design file of version 416) as one
   // paste command. `moveIntoView`: moved by at least one grid step and into the active view
   // (Ctrl+V); otherwise they keep their place (paste in place). `transform` (may be null) is
-  // applied by the paste command. A file of another version shows message 6167 and changes
-  // nothing; objects of kinds this build cannot make are skipped with one message. True when
-  // objects were pasted.
+  // applied by the paste command. A file of another version shows message 6167 and one that
+  // cannot be opened is logged; both change nothing. Objects of kinds this build cannot make
+  // are skipped with one message. True when objects were pasted.
   bool InsertObjectsFile(std::string_view path, bool moveIntoView, const Matrix* transform);
   // The same from an open stream; `shownName` names the source in messages.
   bool InsertObjects(DataStream& in, std::string_view shownName, bool moveIntoView,

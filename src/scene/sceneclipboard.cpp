@@ -140,10 +140,10 @@ bool Scene::CopySelection() {
 // ---- Paste ----------------------------------------------------------------------------
 
 bool Scene::InsertObjectsFile(std::string_view path, bool moveIntoView, const Matrix* transform) {
-  CommandWaitCursor wait;
   FileStream file;
   if (!file.Open(path, FileStream::kRead, TextMode::kDetect)) {
-    ShowErrorById(kStrUnsupportedVersion, path);
+    LogWarning("No objects inserted: %.*s cannot be opened", static_cast<int>(path.size()),
+               path.data());
     return false;
   }
   return InsertObjects(file, path, moveIntoView, transform);

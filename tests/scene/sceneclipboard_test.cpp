@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "objects/typetable.h"
+#include "persist/defaultfolders.h"
 #include "persist/dynmemstream.h"
+#include "persist/nativepath.h"
 #include "persist/persiststream.h"
+#include "persist/superfilemgr.h"
 #include "platform/clipboard.h"
+#include "platform/filedialog.h"
 #include "scene/commands/clipboardcommands.h"
 #include "scene/commands/editcommands.h"
 #include "scene/commands/outlinecommands.h"
@@ -375,6 +380,59 @@ TEST_F(SceneClipboard, PasteOutlineRefusesForeignData) {
     EXPECT_EQ(DesignBytes(), before);
     EXPECT_EQ(undo.Count(), 0);
   }
+}
+
+// Save outline asks again while the chosen file lies outside the custom shape folder; Load
+// outline reads the file back onto a selected object, which keeps its centre.
+TEST_F(SceneClipboard, SaveAndLoadOutlineFiles) {
+  Thing* source = Add("source", kFenceTypeId);
+  source->SetPoints({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}});
+  Select({source});
+  const std::string folder = GetCustomDataFolder() + "Shape\\Custom\\";
+  TempDir elsewhere;
+  std::vector<std::filesystem::path> answers{elsewhere.path() / "wrong.shp",
+                                             *NativeFromPortable(folder) / "garden.shp"};
+  size_t asked = 0;
+  platform::SetFileDialogScript([&](const platform::FileDialogRequest&) {
+    platform::FileDialogAnswer answer;
+    answer.accepted = asked < answers.size();
+    if (answer.accepted) answer.file = answers[asked];
+    ++asked;
+    return answer;
+  });
+  SaveOutline(*scene);
+  platform::SetFileDialogScript({});
+  EXPECT_EQ(asked, 2u);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("must be written"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(answers[0]));
+  ASSERT_TRUE(std::filesystem::exists(answers[1]));
+
+  // Outline files are read through the data-file stack.
+  SuperFileMgr files;
+  SetSuperFileMgr(&files);
+  struct Uninstall {
+    ~Uninstall() { SetSuperFileMgr(nullptr); }
+  } uninstall;
+  Thing* target = Add("target", kFenceTypeId);
+  target->SetPoints({{100, 0, 100}, {120, 0, 100}});
+  const Point3 centre = target->GetCenter();
+  Select({target});
+  editEnv.libraryChoice = PortableFromNative(answers[1]);
+  CheckUndoesToTheByte([&] { LoadOutline(*scene); });
+  auto* loaded = static_cast<Thing*>(Selection().at(0));
+  EXPECT_EQ(loaded->shape.curves[0]->points.size(), 3u);
+  // Moved by the distance between the centres (the test kind's outline ignores its transform).
+  EXPECT_EQ(loaded->xform.m[3][0], centre.x - 5);
+  EXPECT_EQ(loaded->xform.m[3][2], centre.z - 5);
+
+  messages.clear();
+  editEnv.libraryChoice = PortableFromNative(elsewhere.path() / "missing.shp");
+  const int32_t count = undo.Count();
+  LoadOutline(*scene);
+  EXPECT_EQ(undo.Count(), count);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Chyba při čtení"), std::string::npos);
 }
 
 }  // namespace
