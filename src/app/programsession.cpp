@@ -14,6 +14,7 @@
 #include "objects/resourceregistries.h"
 #include "objects/resourcetags.h"
 #include "objects/sceneservices.h"
+#include "objects/undolist.h"
 #include "outline/outlinegeometryservices.h"
 #include "persist/appservices.h"
 #include "persist/crashreport.h"
@@ -29,6 +30,9 @@
 #include "platform/folders.h"
 #include "platform/platformlog.h"
 #include "platform/profile.h"
+#include "scene/commands/commandscenehost.h"
+#include "scene/commands/scenecmdservices.h"
+#include "scene/commands/scenecommands.h"
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -80,10 +84,13 @@ struct ProgramSession::State {
   ResourceTags tags;
   ResourceInfoTable resourceInfo{tags};
   std::unique_ptr<ObjectTable> table;
+  UndoList undo;
+  CommandSceneHost sceneHost{undo};
   std::unique_ptr<Scene> scene;
   std::unique_ptr<Settings> settings;
   DesignHostImpl designHost;
   std::unique_ptr<DesignFile> design;
+  std::unique_ptr<SceneCmdServices> cmdServices;
   OutlineGeometryServices geometry;
 };
 
@@ -139,13 +146,15 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   BuildPropTemplates(registry);
   state_->table = std::make_unique<ObjectTable>(registry);
   SetObjectTable(state_->table.get());
-  state_->scene = std::make_unique<Scene>(state_->table->AllocHandle());
+  state_->scene = std::make_unique<Scene>(state_->table->AllocHandle(), &state_->sceneHost);
   SetSceneServices(state_->scene.get());
   SetSurfaceHeightSource(state_->scene.get());
   SetGeometryServices(&state_->geometry);
   state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
   state_->design =
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
+  state_->cmdServices = std::make_unique<SceneCmdServices>(*state_->scene, state_->design.get());
+  SetCmdServices(state_->cmdServices.get());
   state_->design->NewDocument();
   DesignFile* design = state_->design.get();
   InstallFatalErrorPath([design] {
@@ -161,8 +170,12 @@ void ProgramSession::Stop() {
   if (!running_) return;
   running_ = false;
   InstallFatalErrorPath({});
+  // Commands hold objects of the design: they go before it closes.
+  state_->undo.Clear();
   state_->design->Close();
   state_->table->FlushDeletes();
+  SetCmdServices(nullptr);
+  state_->cmdServices.reset();
   state_->design.reset();
   SetGeometryServices(nullptr);
   SetSurfaceHeightSource(nullptr);
@@ -182,7 +195,12 @@ void ProgramSession::Stop() {
   state_.reset();
 }
 
+bool ProgramSession::RunCommand(int32_t id) {
+  return running_ && RunSceneCommand(*state_->design, id);
+}
+
 Scene& ProgramSession::scene() { return *state_->scene; }
+UndoList& ProgramSession::undo() { return state_->undo; }
 DesignFile& ProgramSession::design() { return *state_->design; }
 Settings& ProgramSession::settings() { return *state_->settings; }
 ObjectTable& ProgramSession::objects() { return *state_->table; }

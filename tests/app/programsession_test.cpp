@@ -10,12 +10,14 @@
 
 #include "foundation/log.h"
 #include "foundation/surfaceheight.h"
+#include "objects/cmd.h"
 #include "objects/geometryservices.h"
 #include "objects/group.h"
 #include "objects/objecttable.h"
 #include "objects/resourceinfo.h"
 #include "objects/resourceregistries.h"
 #include "objects/resourcetags.h"
+#include "objects/undolist.h"
 #include "outline/outlinegeometryservices.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
@@ -24,9 +26,11 @@
 #include "persist/nativepath.h"
 #include "persist/recentfiles.h"
 #include "persist/settings.h"
+#include "platform/clipboard.h"
 #include "platform/folders.h"
 #include "platform/platformlog.h"
 #include "platform/profile.h"
+#include "platform/testing/testkit.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"
@@ -274,6 +278,31 @@ TEST_F(ProgramSessionTest, InstallsTheGeometryServicesWhileRunning) {
   session.Stop();
   EXPECT_EQ(GetSurfaceHeightSource(), nullptr);
   EXPECT_EQ(GetGeometryServices(), nullptr);
+}
+
+// The design commands run through the session and file their steps in its undo list; the
+// clipboard takes the copied objects.
+TEST_F(ProgramSessionTest, RunsTheDesignCommandsIntoItsUndoList) {
+  platform::testkit::App();
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  EXPECT_FALSE(session.RunCommand(4711));
+  Scene& scene = session.scene();
+  auto* group = static_cast<Object*>(session.objects().CreateObject(Group::TypeId));
+  ASSERT_NE(group, nullptr);
+  scene.AddObject(group);
+  group->SetSelected(true);
+
+  ASSERT_TRUE(session.RunCommand(57634));  // copy
+  EXPECT_TRUE(platform::Clipboard::Has(Scene::ClipboardFormat(Scene::kObjectsClipboardKind)));
+  EXPECT_EQ(session.undo().Count(), 0);
+  ASSERT_TRUE(session.RunCommand(1007));  // deselect all
+  EXPECT_FALSE(group->IsSelected());
+  EXPECT_EQ(session.undo().Count(), 1);
+  ASSERT_TRUE(session.undo().Undo());
+  EXPECT_TRUE(group->IsSelected());
+  session.Stop();
+  EXPECT_EQ(GetCmdServices().IsModified(), false);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "scene/commands/commandscenehost.h"
 
 #include <memory>
+#include <utility>
 
 #include "objects/undolist.h"
 #include "scene/commands/deleteobjectscmd.h"
@@ -28,5 +29,11 @@ void CommandSceneHost::ExecuteDeleteSubObjects(const std::vector<SubObjectEntry>
   if (!scene || entries.empty()) return;
   undo_.Execute(std::make_unique<DeleteSubObjectsCmd>(*scene, entries));
 }
+
+void CommandSceneHost::ExecuteCommand(std::unique_ptr<Cmd> command) {
+  undo_.Execute(std::move(command));
+}
+
+void CommandSceneHost::ClearUndoList() { undo_.Clear(); }
 
 }  // namespace caldrix
