@@ -13,6 +13,7 @@
 #include "objects/resourcetags.h"
 #include "objects/sceneservices.h"
 #include "outline/outlinegeometryservices.h"
+#include "outline/shapeeditsettings.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
@@ -21,6 +22,7 @@
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "platform/platformlog.h"
+#include "platform/screen.h"
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -93,6 +95,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetSceneServices(state_->scene.get());
   SetSurfaceHeightSource(state_->scene.get());
   SetGeometryServices(&state_->geometry);
+  // Point markers and pick tolerances follow the display's scale.
+  SetShapeDisplayScale(static_cast<float>(platform::ScreenDpi()) / 96.0f);
   state_->design = std::make_unique<DesignFile>(*state_->scene, state_->settings);
   state_->design->NewDocument();
   DesignFile* design = state_->design.get();
