@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/curvelist.h"
-#include "foundation/matrix.h"
 #include "foundation/float4.h"
+#include "foundation/matrix.h"
 #include "foundation/point2.h"
 #include "foundation/point3.h"
 #include "foundation/polyline.h"
@@ -18,8 +18,10 @@ class Object;
 class PersistStream;
 class PickRecord;
 class PropExtra;
+class ShapeCanvas;
 class ShapeSubObjectInfo;
 struct ScreenView;
+struct SegmentLengthLabel;
 
 // The editable outline that most design objects embed: one or more curves in the shape's own
 // frame, the matrix that places that frame in the world, the points selected during point
@@ -301,6 +303,38 @@ class Shape {
   // to it, so that it can be seen and grabbed.
   static bool PlaceHandleMarker(const ScreenView& view, const Point3& point, Point3& handle,
                                 int side, Point2& screen);
+
+  // --- Drawing -------------------------------------------------------------------------------
+  // Marker textures (data-library paths).
+  static constexpr std::string_view kPointTexture = "data\\ui\\ctrlpoint.dds";
+  static constexpr std::string_view kSelectedPointTexture = "data\\ui\\SelCtrlPoint.dds";
+  static constexpr std::string_view kLockedPointTexture = "data\\ui\\lockedctrlpoint.dds";
+  static constexpr std::string_view kSelectedLockedPointTexture =
+      "data\\ui\\sellockedctrlpoint.dds";
+  static constexpr std::string_view kHandleTexture = "data\\ui\\tanpoint.dds";
+  static constexpr std::string_view kHandleLineTexture = "data\\ui\\selline.dds";
+  static constexpr std::string_view kGrayPointTexture = "data\\ui\\grayctrlpoint.dds";
+  // Packed colours: markers white, handle lines pale yellow.
+  static constexpr uint32_t kMarkerColor = 0xFFFFFFFFu;
+  static constexpr uint32_t kHandleLineColor = 0xFFFFFBA7u;
+
+  // Draws the outline line; with `points` the edit markers; with `lengths` the segment
+  // lengths when the design shows them and either alwaysShowLengths or point-edit mode, offset
+  // sideways by `labelOffset` (the object's plan look).
+  void Draw(ShapeCanvas& canvas, bool points, bool lengths, bool highlighted, uint32_t color,
+            float labelOffset) const;
+  // Markers at every point (locked and selected ones their own), and the tangent handles of
+  // the selected points.
+  void DrawEditPoints(ShapeCanvas& canvas) const;
+  // The gray marker at every point in view: the points of an outline shown but not edited.
+  void DrawGrayPoints(ShapeCanvas& canvas) const;
+  // The length labels of the outline's segments (see CollectSegmentLengthLabels).
+  void DrawSegmentLengths(ShapeCanvas& canvas, float labelOffset, bool bearings, float compassAngle,
+                          int style, int color) const;
+  // One label per segment run of the outline longer than 0.1; with bearings, straight runs
+  // also get their bearing against north turned by -compassAngle degrees about y.
+  void CollectSegmentLengthLabels(bool bearings, float compassAngle,
+                                  std::vector<SegmentLengthLabel>& out) const;
 
   // --- Persistence ---------------------------------------------------------------------------
   // The keys, in order: "ShapeVersion" (100), "ClassID" (unsigned), "Xform", "NumCurves", then

@@ -297,8 +297,7 @@ int32_t Shape::InsertPoint(const Point3& position, int32_t id, PropExtra& undo) 
   t = std::clamp(t, 0.0f, 1.0f);
 
   curve->ApplyHeights(matrix, 0, 0.0f, heightSlot, heightsAreDepths, Curve::kNoValue, 0);
-  const int inserted =
-      curve->SplitSegment(k, t, heightSlot, heightsAreDepths, &matrix, dataModes);
+  const int inserted = curve->SplitSegment(k, t, heightSlot, heightsAreDepths, &matrix, dataModes);
   if (inserted < 0) return -1;
   CurvePoint& added = curve->points[static_cast<size_t>(inserted)];
   if (added.type == CurvePoint::kArc) added.type = CurvePoint::kCorner;
@@ -406,7 +405,8 @@ void Shape::UndoDeletePoints(const std::vector<PropExtra>& undo) {
         curve->points.resize(all->size() / sizeof(CurvePoint));
         std::memcpy(curve->points.data(), all->data(), all->size());
       } else {
-        curve->points = {Get<CurvePoint>(record, 16), Get<CurvePoint>(record, 16 + sizeof(CurvePoint))};
+        curve->points = {Get<CurvePoint>(record, 16),
+                         Get<CurvePoint>(record, 16 + sizeof(CurvePoint))};
       }
       curve->closed = Get<int32_t>(record, 8) != 0;
       curve->SetWinding(-1);

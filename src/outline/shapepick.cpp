@@ -72,7 +72,8 @@ void Shape::PickOutline(PickRecord& pick, const ScreenView& view, Object* owner)
   Point3 hit;
   int segment = -1;
   const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
-  const float distance = outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
+  const float distance =
+      outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
   if (distance >= Polyline::kNoValue || !(distance < pick.length) || segment < 0) return;
   pick.AddHit(owner, hit, Point3{0, 1, 0}, distance,
               static_cast<int32_t>((static_cast<uint32_t>(shapeIndex) << SubObjectId::kShapeShift) |
@@ -83,7 +84,8 @@ void Shape::PickSegments(PickRecord& pick, const ScreenView& view, Object* owner
   Point3 hit;
   int segment = -1;
   const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
-  const float distance = outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
+  const float distance =
+      outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
   if (distance >= Polyline::kNoValue || !(distance < pick.length) || segment < 0 ||
       static_cast<size_t>(segment) >= outline.vertexInfo.size()) {
     return;
@@ -105,14 +107,16 @@ void Shape::PickPointsAndHandles(PickRecord& pick, const ScreenView& view, Objec
   for (size_t c = 0; c < curves.size(); ++c) {
     const CurvePointList& points = curves[c]->points;
     for (size_t k = 0; k < points.size(); ++k) {
-      candidates.push_back({ToWorld(points[k].position),
-                            SubObjectId::Make(static_cast<int>(k), static_cast<int>(c), shapeIndex)});
+      candidates.push_back(
+          {ToWorld(points[k].position),
+           SubObjectId::Make(static_cast<int>(k), static_cast<int>(c), shapeIndex)});
     }
   }
   if (GetSceneServices().GetShowTangentHandles()) {
     for (int32_t id : selection) {
       const CurvePoint* p = PointOf(id);
-      if (!p || (p->type != CurvePoint::kSmoothCubic && p->type != CurvePoint::kFreeCubic)) continue;
+      if (!p || (p->type != CurvePoint::kSmoothCubic && p->type != CurvePoint::kFreeCubic))
+        continue;
       const Curve& curve = *CurveOf(id);
       const int k = SubObjectId::PointIndex(id);
       const Point3 position = ToWorld(p->position);
@@ -121,8 +125,9 @@ void Shape::PickPointsAndHandles(PickRecord& pick, const ScreenView& view, Objec
         Point3 handle = ToWorld(side < 0 ? p->handleIn : p->handleOut);
         Point2 screen;
         if (!PlaceHandleMarker(view, position, handle, side, screen)) continue;
-        candidates.push_back({handle, SubObjectId::WithPart(id, side < 0 ? SubObjectId::kPartHandleIn
-                                                                          : SubObjectId::kPartHandleOut)});
+        candidates.push_back(
+            {handle, SubObjectId::WithPart(
+                         id, side < 0 ? SubObjectId::kPartHandleIn : SubObjectId::kPartHandleOut)});
       }
     }
   }

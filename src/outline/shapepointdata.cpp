@@ -79,8 +79,8 @@ void Shape::AssignSubObjectIds(Curve& curve, int curveIndex) const {
   }
 }
 
-void Shape::UpdatePolyline(int heightMode, float baseHeight, float maxChord,
-                           bool controlPointsOnly, float heightRule, uint32_t pickMask) {
+void Shape::UpdatePolyline(int heightMode, float baseHeight, float maxChord, bool controlPointsOnly,
+                           float heightRule, uint32_t pickMask) {
   if (curves.empty()) return;
   for (Curve* curve : curves.curves) {
     curve->ApplyHeights(matrix, heightMode, baseHeight, heightSlot, heightsAreDepths, heightRule,

@@ -152,8 +152,8 @@ TEST_F(ShapeEditTest, DeletingInDescendingOrderAndUndoingAscending) {
 TEST_F(ShapeEditTest, TheSelectionStaysOrderedAndIgnoresHandles) {
   Shape shape;
   for (int c = 0; c < 2; ++c) {
-    shape.curves.curves.push_back(NewCurve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0},
-                                            {4, 0, 0}, {5, 0, 0}}, false));
+    shape.curves.curves.push_back(
+        NewCurve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}}, false));
   }
   shape.SelectPoint(SubObjectId::Make(5, 0), true);
   shape.SelectPoint(SubObjectId::Make(2, 1), true);

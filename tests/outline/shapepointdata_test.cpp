@@ -145,7 +145,7 @@ TEST_F(ShapePointDataTest, SteppingRoundsAddsOneAndWrapsToLow) {
   }
   Shape shape;
   MakeLine(shape, 2);
-  shape.StepPointData(0, SubObjectId::Make(1, 3), 0, 1);  // no such curve
+  shape.StepPointData(0, SubObjectId::Make(1, 3), 0, 1);     // no such curve
   shape.StepPointData(0, SubObjectId::Make(1, 0, 1), 0, 1);  // another shape
   EXPECT_EQ(Point(shape, 1).data[0], 0.0f);
 }
@@ -162,9 +162,9 @@ TEST_F(ShapePointDataTest, TheTypeListRoundTripsAndBelongsToItsShapeSlot) {
   shape.GetPointTypeText(text, extra);
   EXPECT_EQ(text, "");
   ASSERT_EQ(extra.buffers[0].size(), 3 * Shape::kTypeRecordSize);
-  const std::vector<uint8_t> saved(reinterpret_cast<const uint8_t*>(shape.curves[0]->points.data()),
-                                   reinterpret_cast<const uint8_t*>(shape.curves[0]->points.data()) +
-                                       3 * sizeof(CurvePoint));
+  const std::vector<uint8_t> saved(
+      reinterpret_cast<const uint8_t*>(shape.curves[0]->points.data()),
+      reinterpret_cast<const uint8_t*>(shape.curves[0]->points.data()) + 3 * sizeof(CurvePoint));
 
   Shape other(2);
   MakeLine(other, 3);
@@ -178,7 +178,8 @@ TEST_F(ShapePointDataTest, TheTypeListRoundTripsAndBelongsToItsShapeSlot) {
 
   // Not one whole record: refused; a cut last record is left out.
   PropExtra shortList;
-  shortList.buffers = {std::vector<uint8_t>(extra.buffers[0].begin(), extra.buffers[0].begin() + 100)};
+  shortList.buffers = {
+      std::vector<uint8_t>(extra.buffers[0].begin(), extra.buffers[0].begin() + 100)};
   EXPECT_FALSE(shape.SetPointTypeFromText("", &shortList));
   shape.SetPointType(CurvePoint::kCorner, true);
   Point(shape, 2).data[7] = 9.0f;
@@ -254,7 +255,8 @@ TEST_F(ShapePointDataTest, SteppedTopsStepWhereHeightsDifferByAtLeastAHalfTenth)
     Shape shape;
     shape.heightSlot = 0;
     MakeLine(shape, static_cast<int>(c.heights.size()));
-    for (size_t i = 0; i < c.heights.size(); ++i) Point(shape, static_cast<int>(i)).data[0] = c.heights[i];
+    for (size_t i = 0; i < c.heights.size(); ++i)
+      Point(shape, static_cast<int>(i)).data[0] = c.heights[i];
     shape.UpdateFirstCurveHeights(0.0f, true, Curve::kNoValue, Curve::kNoValue);
     const auto& points = shape.outline.points;
     bool vertical = false;

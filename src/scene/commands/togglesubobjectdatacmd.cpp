@@ -1,6 +1,5 @@
 #include "scene/commands/togglesubobjectdatacmd.h"
 
-
 namespace caldrix {
 
 ToggleSubObjectDataCmd::ToggleSubObjectDataCmd(const SubObjectEntry& target, int32_t dataSlot,
