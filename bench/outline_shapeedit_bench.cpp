@@ -1,10 +1,12 @@
-// Point editing on large outlines: rebuilding a 10,000-point outline with point ids, and picking
-// its points from a view above. Each case checks its result once before it is timed.
+// Point editing on large outlines: rebuilding a 10,000-point outline with point ids, picking
+// its points from a view above, and rounding 1,000 corners. Each case checks its result once
+// before it is timed.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/pickrecord.h"
@@ -82,6 +84,39 @@ void BM_PickPointsAndHandles(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PickPointsAndHandles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Every corner of a star of `count` corners rounded with radius 1, on a fresh copy each time
+// (the copy is timed too: the fillet tool rounds a copy of the start outline at every step).
+void BM_RoundCorners(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  Shape start;
+  std::vector<Point3> points;
+  for (int64_t i = 0; i < count; ++i) {
+    const double a = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(count);
+    const double r = i % 2 == 0 ? 1000.0 : 900.0;
+    points.push_back(
+        {static_cast<float>(r * std::cos(a)), 0.0f, static_cast<float>(r * std::sin(a))});
+  }
+  start.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0), true);
+  for (int64_t i = 0; i < count; ++i) {
+    start.SelectPoint(SubObjectId::Make(static_cast<int>(i), 0), true);
+  }
+  Shape shape;
+  shape.CopyFrom(start, 0);
+  shape.RoundCorners(1.0f, false, false);
+  if (shape.curves[0]->points.size() < static_cast<size_t>(3 * count)) {
+    state.SkipWithError(
+        ("corners not rounded: " + std::to_string(shape.curves[0]->points.size())).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    shape.CopyFrom(start, 0);
+    shape.RoundCorners(1.0f, false, false);
+    benchmark::DoNotOptimize(shape.curves[0]->points.data());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_RoundCorners)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace caldrix

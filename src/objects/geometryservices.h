@@ -70,9 +70,13 @@ class GeometryServices {
   virtual void StepPointData(Shape& shape, int32_t id, int32_t slot) = 0;
   // `target` becomes a copy of `source` and keeps its own shape index.
   virtual void CopyShape(Shape& target, const Shape& source) = 0;
-  virtual void RoundCorners(Shape& shape, float size, bool bevel, bool flag) = 0;
+  // Rounds the selected corners by `value` (relative: added to existing roundings; setback:
+  // cut back along the edges instead).
+  virtual void RoundCorners(Shape& shape, float value, bool relative, bool setback) = 0;
   virtual void Offset(Shape& shape, float distance) = 0;
-  virtual void ListArcs(Shape& shape, std::vector<ArcRecord>& arcs, bool flat) = 0;
+  // Appends the outline's circles and arcs for `owner`; `threePointArcs` adds arc points.
+  virtual void ListArcs(Shape& shape, Object* owner, std::vector<ArcRecord>& arcs,
+                        bool threePointArcs) = 0;
   // Transforms the points relative to the outline's own matrix.
   virtual void Transform(Shape& shape, const Matrix& matrix) = 0;
   // Picks in the active viewport `view`, offering hits for `owner`: points and tangent

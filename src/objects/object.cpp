@@ -461,7 +461,7 @@ void Object::OffsetOutline(const Shape& start, float distance) {
 
 void Object::ListArcs(std::vector<ArcRecord>& arcs, bool flat) {
   Outline outline = OutlineOf(*this);
-  if (outline && CanRoundCorners()) outline.ops->ListArcs(*outline.shape, arcs, flat);
+  if (outline && CanRoundCorners()) outline.ops->ListArcs(*outline.shape, this, arcs, flat);
 }
 
 void Object::PickSubObjectHandles(PickRecord& pick, const ScreenView& view) {

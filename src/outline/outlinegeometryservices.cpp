@@ -7,6 +7,7 @@
 #include "foundation/subobjectid.h"
 #include "objects/object.h"
 #include "objects/prop.h"
+#include "outline/arcrecord.h"
 #include "outline/shape.h"
 #include "outline/shapesubobjectinfo.h"
 
@@ -121,11 +122,16 @@ void OutlineGeometryServices::CopyShape(Shape& target, const Shape& source) {
   target.CopyFrom(source, target.shapeIndex);
 }
 
-void OutlineGeometryServices::RoundCorners(Shape&, float, bool, bool) {}
+void OutlineGeometryServices::RoundCorners(Shape& shape, float value, bool relative, bool setback) {
+  shape.RoundCorners(value, relative, setback);
+}
 
 void OutlineGeometryServices::Offset(Shape&, float) {}
 
-void OutlineGeometryServices::ListArcs(Shape&, std::vector<ArcRecord>&, bool) {}
+void OutlineGeometryServices::ListArcs(Shape& shape, Object* owner, std::vector<ArcRecord>& arcs,
+                                       bool threePointArcs) {
+  shape.CollectArcs(owner, arcs, threePointArcs);
+}
 
 void OutlineGeometryServices::Transform(Shape& shape, const Matrix& matrix) {
   shape.Transform(matrix);

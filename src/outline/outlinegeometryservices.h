@@ -13,9 +13,10 @@ namespace caldrix {
 // operations of every object (split and join tests, point lists and counts, deletion limits,
 // selection, copying a start outline, transforming it) work on any kind with an outline.
 // Point editing (selection, snapshots, positions, inserting and deleting with undo records,
-// dragging, stepping a point value) and picking work on the Shape itself. Rows whose subsystem
-// is not built yet give neutral answers: a point's screen rectangle in a render pass (empty),
-// corner rounding, offsetting and arcs (the copied start outline stays as it is), snapping
+// dragging, stepping a point value), picking, corner rounding and the listing of arcs work on
+// the Shape itself. Rows whose subsystem is not built yet give neutral answers: a point's
+// screen rectangle in a render pass (empty), offsetting (the copied start outline stays as it
+// is), snapping
 // (the point itself), point markers (nothing drawn), meshes and lights (nothing added), the
 // view area of a pass (0) and display names (the name or path unchanged).
 // Install one at start-up with SetGeometryServices. UI thread only.
@@ -47,9 +48,10 @@ class OutlineGeometryServices : public GeometryServices {
                      ShapeSubObjectInfo& result, bool rotateHandles) override;
   void StepPointData(Shape& shape, int32_t id, int32_t slot) override;
   void CopyShape(Shape& target, const Shape& source) override;
-  void RoundCorners(Shape& shape, float size, bool bevel, bool flag) override;
+  void RoundCorners(Shape& shape, float value, bool relative, bool setback) override;
   void Offset(Shape& shape, float distance) override;
-  void ListArcs(Shape& shape, std::vector<ArcRecord>& arcs, bool flat) override;
+  void ListArcs(Shape& shape, Object* owner, std::vector<ArcRecord>& arcs,
+                bool threePointArcs) override;
   void Transform(Shape& shape, const Matrix& matrix) override;
   void PickHandles(Shape& shape, PickRecord& pick, const ScreenView& view, Object* owner) override;
   void PickPoints(Shape& shape, PickRecord& pick, const ScreenView& view, Object* owner) override;

@@ -16,6 +16,7 @@ namespace caldrix {
 
 class Object;
 class PersistStream;
+struct ArcRecord;
 class PickRecord;
 class PropExtra;
 class ShapeCanvas;
@@ -303,6 +304,24 @@ class Shape {
   // to it, so that it can be seen and grabbed.
   static bool PlaceHandleMarker(const ScreenView& view, const Point3& point, Point3& handle,
                                 int side, Point2& screen);
+
+  // --- Corner rounding and arcs --------------------------------------------------------------
+
+  // Rounds the selected corners of every curve in the ground plane (the outline is flattened
+  // to y = 0 first) with radius `value`; with `relative`, a corner that is already a fillet gets
+  // its radius plus value (at least 0). With `setback` the value is a distance cut back along
+  // both edges, fillets are not undone first and the new points are corners. Radii shrink so
+  // that roundings fit their edges and share the edges between them; a circle is rebuilt as a
+  // circle. The new points are selected.
+  void RoundCorners(float value, bool relative, bool setback);
+  // Whether a, b, c are exactly the three points of a ground-plane arc that BuildArcCurve makes
+  // (a fillet); its centre, the meeting point of its end tangents, radius and angles.
+  static bool IsFilletCorner(const CurvePoint& a, const CurvePoint& b, const CurvePoint& c,
+                             Point3& centre, Point3& corner, float& radius, float& start,
+                             float& end);
+  // Appends the circles (one record each) and fillets (one per middle point) of the placed
+  // curves, and with threePointArcs the arc points, for `owner`.
+  void CollectArcs(Object* owner, std::vector<ArcRecord>& out, bool threePointArcs) const;
 
   // --- Drawing -------------------------------------------------------------------------------
   // Marker textures (data-library paths).

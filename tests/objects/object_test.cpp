@@ -335,7 +335,7 @@ class FakeGeometry : public GeometryServices {
   }
   void RoundCorners(Shape&, float, bool, bool) override { ++roundings; }
   void Offset(Shape&, float) override {}
-  void ListArcs(Shape&, std::vector<ArcRecord>&, bool) override {}
+  void ListArcs(Shape&, Object*, std::vector<ArcRecord>&, bool) override {}
   void Transform(Shape&, const Matrix&) override {}
   void PickHandles(Shape&, PickRecord&, const ScreenView&, Object*) override {}
   void PickPoints(Shape&, PickRecord&, const ScreenView&, Object*) override {}

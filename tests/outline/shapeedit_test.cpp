@@ -311,7 +311,8 @@ TEST_F(ShapeEditTest, ACollapsedHandleMarkerSitsBesideItsPoint) {
   EXPECT_FALSE(Shape::PlaceHandleMarker(view, {0, 0, 0}, behind, 1, screen));
 }
 
-// Random edits, each undone at once, leave the outline file's text as it was.
+// Random inserts, deletes, moves and roundings, each undone at once, leave the outline file's
+// text as it was.
 TEST_F(ShapeEditTest, ASeededRunOfEditsEachUndoneGivesTheSameFile) {
   std::mt19937 random(20261214);
   std::uniform_real_distribution<float> coordinate(-100.0f, 100.0f);
@@ -328,8 +329,8 @@ TEST_F(ShapeEditTest, ASeededRunOfEditsEachUndoneGivesTheSameFile) {
   shape.curves.curves.push_back(NewCurve({{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}}, true));
   shape.UpdatePolyline(0, 0.0f);
   const std::vector<std::string> saved = SaveShapeText(shape);
-  for (int step = 0; step < 60; ++step) {
-    const int kind = step % 3;
+  for (int step = 0; step < 80; ++step) {
+    const int kind = step % 4;
     const int curve = static_cast<int>(random() % 2);
     const int count = static_cast<int>(shape.curves[static_cast<size_t>(curve)]->points.size());
     const int32_t id = SubObjectId::Make(static_cast<int>(random() % count), curve);
@@ -342,6 +343,14 @@ TEST_F(ShapeEditTest, ASeededRunOfEditsEachUndoneGivesTheSameFile) {
       std::vector<PropExtra> undo;
       shape.DeletePoints({id}, &undo);
       shape.UndoDeletePoints(undo);
+    } else if (kind == 3) {
+      // Rounding works on a copy of the start outline, which undo puts back.
+      Shape start;
+      start.CopyFrom(shape, shape.shapeIndex);
+      shape.SelectPoint(id, true);
+      shape.SelectPoint(shape.GetNextPointId(id), true);
+      shape.RoundCorners(coordinate(random) * 0.2f, step % 8 == 3, step % 16 == 7);
+      shape.CopyFrom(start, start.shapeIndex);
     } else {
       std::unique_ptr<ShapeSubObjectInfo> start(shape.NewSubObjectInfo(id));
       ASSERT_TRUE(start);
