@@ -16,6 +16,7 @@
 #include "objects/sceneservices.h"
 #include "objects/undolist.h"
 #include "outline/outlinegeometryservices.h"
+#include "outline/shapeeditsettings.h"
 #include "persist/appservices.h"
 #include "persist/crashreport.h"
 #include "persist/datapaths.h"
@@ -30,6 +31,7 @@
 #include "platform/folders.h"
 #include "platform/platformlog.h"
 #include "platform/profile.h"
+#include "platform/screen.h"
 #include "scene/commands/commandscenehost.h"
 #include "scene/commands/scenecmdservices.h"
 #include "scene/commands/scenecommands.h"
@@ -150,6 +152,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetSceneServices(state_->scene.get());
   SetSurfaceHeightSource(state_->scene.get());
   SetGeometryServices(&state_->geometry);
+  // Point markers and pick tolerances follow the display's scale.
+  SetShapeDisplayScale(static_cast<float>(platform::ScreenDpi()) / 96.0f);
   state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
   state_->design =
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);

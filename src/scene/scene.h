@@ -186,6 +186,10 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   void RequestRedraw() override { host_->RequestRedraw(); }
   uint32_t GetRenderMode() const override { return renderMode; }
   bool IsWalkthrough() const override { return walkthrough; }
+  bool GetSubObjectMode() const override { return subObjectMode_; }
+  bool GetShowTangentHandles() const override { return showTangentHandles_; }
+  // Tools that work on whole corners (fillet, point rotation) hide the tangent handles.
+  void SetShowTangentHandles(bool show) { showTangentHandles_ = show; }
   std::vector<ObjectRef> GetEffectHandles() const override { return effects; }
   ObjectRef GetEffectOwner(const Control& effect) const override;
   void InvalidateGrassMap() override { host_->InvalidateGrassMap(); }
@@ -251,6 +255,7 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   bool resortUpdate_ = false;
   bool resortRender_ = false;
   bool subObjectMode_ = false;
+  bool showTangentHandles_ = true;
   bool subObjectLatch_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -9,16 +10,20 @@
 #include <string>
 
 #include "foundation/log.h"
+#include "foundation/subobjectid.h"
 #include "foundation/surfaceheight.h"
 #include "objects/cmd.h"
 #include "objects/geometryservices.h"
 #include "objects/group.h"
 #include "objects/objecttable.h"
+#include "objects/prop.h"
 #include "objects/resourceinfo.h"
 #include "objects/resourceregistries.h"
 #include "objects/resourcetags.h"
 #include "objects/undolist.h"
 #include "outline/outlinegeometryservices.h"
+#include "outline/shape.h"
+#include "outline/shapeeditsettings.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
@@ -30,6 +35,7 @@
 #include "platform/folders.h"
 #include "platform/platformlog.h"
 #include "platform/profile.h"
+#include "platform/screen.h"
 #include "platform/testing/testkit.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -79,6 +85,27 @@ TEST_F(ProgramSessionTest, OpensTheSampleDesignAndStartsAgainAfterStopping) {
     EXPECT_FALSE(session.IsRunning());
     EXPECT_EQ(GetObjectTable(), nullptr);
   }
+}
+
+// Point editing goes through the installed outline services, with marker sizes and pick
+// tolerances taken from the display.
+TEST_F(ProgramSessionTest, OutlinePointEditingIsInstalled) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  const float scale = static_cast<float>(platform::ScreenDpi()) / 96.0f;
+  EXPECT_FLOAT_EQ(GetShapeEditSettings().markerHalfSize, 7.0f * std::max(scale, 1.0f));
+  GeometryServices* services = GetGeometryServices();
+  ASSERT_NE(services, nullptr);
+  Shape shape;
+  ASSERT_TRUE(shape.SetFromPoints(Matrix::Identity, {{0, 0, 0}, {10, 0, 0}}, {0, 0}, false));
+  shape.UpdatePolyline(0, 0.0f);
+  PropExtra undo;
+  EXPECT_EQ(services->InsertPoint(shape, {5, 0, 1}, SubObjectId::Make(0, 0), undo),
+            SubObjectId::Make(0, 0));
+  EXPECT_EQ(shape.curves[0]->points.size(), 3u);
+  services->UndoInsertPoint(shape, undo);
+  EXPECT_EQ(shape.curves[0]->points.size(), 2u);
+  session.Stop();
 }
 
 // The sample holds plants, a fence and a deck, whose libraries this build does not have yet:

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "objects/undolist.h"
+#include "scene/commands/commandenv.h"
 #include "scene/commands/deleteobjectscmd.h"
 #include "scene/commands/deletesubobjectscmd.h"
 #include "scene/commands/selectcmd.h"
@@ -27,6 +28,10 @@ void CommandSceneHost::ExecuteDeleteObjects(const std::vector<Object*>& objects)
 
 void CommandSceneHost::ExecuteDeleteSubObjects(const std::vector<SubObjectEntry>& entries) {
   if (!scene || entries.empty()) return;
+  if (DeleteSubObjectsCmd::HasLockedPoint(entries)) {
+    GetCommandEnv().ShowInformation(DeleteSubObjectsCmd::kLockedPointsStringId);
+    return;
+  }
   undo_.Execute(std::make_unique<DeleteSubObjectsCmd>(*scene, entries));
 }
 
