@@ -23,6 +23,8 @@ constexpr double kBlendPower = 1.25;
 // Grid cells of the walk hints per inserted point.
 constexpr double kPointsPerHintCell = 2.0;
 constexpr int64_t kMaxHintCells = int64_t{1} << 22;
+// Each coarser grid of walk hints has this many times fewer cells.
+constexpr double kHintGridStep = 16.0;
 
 double TriArea(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -177,16 +179,13 @@ bool DelaunayTriangulation::OnEdge(const DPoint2& p, EdgeId e) const {
 
 DelaunayTriangulation::EdgeId DelaunayTriangulation::Locate(const DPoint2& point) const {
   EdgeId start = startingEdge;
-  const int32_t cell = HintCell(point);
-  if (cell >= 0) {
-    const EdgeId hint = hints_[static_cast<size_t>(cell)];
-    if (hint >= 0 && !IsDeleted(hint) && hint != start) {
-      auto distance = [&](EdgeId e) {
-        const DPoint2& d = vertices[static_cast<size_t>(Dest(e))];
-        return (d.x - point.x) * (d.x - point.x) + (d.y - point.y) * (d.y - point.y);
-      };
-      if (distance(hint) < distance(start)) start = hint;
-    }
+  const EdgeId hint = Hint(point);
+  if (hint >= 0 && hint != start) {
+    auto distance = [&](EdgeId e) {
+      const DPoint2& d = vertices[static_cast<size_t>(Dest(e))];
+      return (d.x - point.x) * (d.x - point.x) + (d.y - point.y) * (d.y - point.y);
+    };
+    if (distance(hint) < distance(start)) start = hint;
   }
   return LocateFrom(start, point);
 }
@@ -248,39 +247,53 @@ void DelaunayTriangulation::InsertSite(const DPoint2& point) {
     }
   }
 
-  const int32_t cell = HintCell(point);
-  if (cell >= 0) hints_[static_cast<size_t>(cell)] = startingEdge;
+  NoteHint(point, startingEdge);
 }
 
 void DelaunayTriangulation::PrepareHints(const Box3& box, size_t pointCount) {
-  hints_.clear();
-  hintColumns_ = hintRows_ = 0;
+  hintGrids_.clear();
   const double width = static_cast<double>(box.maxX) - box.minX;
   const double depth = static_cast<double>(box.maxZ) - box.minZ;
   if (box.IsEmpty() || pointCount < 64 || !(width > 0) || !(depth > 0) || !std::isfinite(width) ||
       !std::isfinite(depth)) {
     return;
   }
-  const double cells = std::min(static_cast<double>(kMaxHintCells),
-                                static_cast<double>(pointCount) / kPointsPerHintCell);
-  const double side = std::sqrt(width * depth / cells);
-  hintColumns_ = static_cast<int32_t>(std::clamp(std::ceil(width / side), 1.0, cells));
-  hintRows_ = static_cast<int32_t>(std::clamp(std::ceil(depth / side), 1.0, cells));
-  hintMinX_ = box.minX;
-  hintMinZ_ = box.minZ;
-  hintScaleX_ = hintColumns_ / width;
-  hintScaleZ_ = hintRows_ / depth;
-  hints_.assign(static_cast<size_t>(hintColumns_) * static_cast<size_t>(hintRows_), -1);
+  for (double cells = std::min(static_cast<double>(kMaxHintCells),
+                               static_cast<double>(pointCount) / kPointsPerHintCell);
+       cells >= kHintGridStep; cells /= kHintGridStep) {
+    const double side = std::sqrt(width * depth / cells);
+    HintGrid grid;
+    grid.columns = static_cast<int32_t>(std::clamp(std::ceil(width / side), 1.0, cells));
+    grid.rows = static_cast<int32_t>(std::clamp(std::ceil(depth / side), 1.0, cells));
+    grid.minX = box.minX;
+    grid.minZ = box.minZ;
+    grid.scaleX = grid.columns / width;
+    grid.scaleZ = grid.rows / depth;
+    grid.hints.assign(static_cast<size_t>(grid.columns) * static_cast<size_t>(grid.rows), -1);
+    hintGrids_.push_back(std::move(grid));
+  }
 }
 
-int32_t DelaunayTriangulation::HintCell(const DPoint2& point) const {
-  if (hints_.empty()) return -1;
-  const double fx = (point.x - hintMinX_) * hintScaleX_;
-  const double fz = (point.y - hintMinZ_) * hintScaleZ_;
-  if (!std::isfinite(fx) || !std::isfinite(fz)) return -1;
-  const int32_t column = static_cast<int32_t>(std::clamp(fx, 0.0, hintColumns_ - 1.0));
-  const int32_t row = static_cast<int32_t>(std::clamp(fz, 0.0, hintRows_ - 1.0));
-  return row * hintColumns_ + column;
+size_t DelaunayTriangulation::HintGrid::Cell(const DPoint2& point) const {
+  double fx = (point.x - minX) * scaleX;
+  double fz = (point.y - minZ) * scaleZ;
+  if (!std::isfinite(fx)) fx = 0.0;
+  if (!std::isfinite(fz)) fz = 0.0;
+  const auto column = static_cast<size_t>(std::clamp(fx, 0.0, columns - 1.0));
+  const auto row = static_cast<size_t>(std::clamp(fz, 0.0, rows - 1.0));
+  return row * static_cast<size_t>(columns) + column;
+}
+
+DelaunayTriangulation::EdgeId DelaunayTriangulation::Hint(const DPoint2& point) const {
+  for (const HintGrid& grid : hintGrids_) {
+    const EdgeId hint = grid.hints[grid.Cell(point)];
+    if (hint >= 0 && !IsDeleted(hint)) return hint;
+  }
+  return -1;
+}
+
+void DelaunayTriangulation::NoteHint(const DPoint2& point, EdgeId e) {
+  for (HintGrid& grid : hintGrids_) grid.hints[grid.Cell(point)] = e;
 }
 
 void DelaunayTriangulation::Collect(std::vector<int32_t>& triangles,

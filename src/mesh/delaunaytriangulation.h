@@ -98,8 +98,10 @@ class DelaunayTriangulation {
   bool OnEdge(const DPoint2& p, EdgeId e) const;
   EdgeId LocateFrom(EdgeId start, const DPoint2& point) const;
 
-  // The start hint of the grid cell that holds `point`; -1 without a grid.
-  int32_t HintCell(const DPoint2& point) const;
+  // The nearest start hint for `point`: that of its cell in the finest grid that has one
+  // there; -1 when none has.
+  EdgeId Hint(const DPoint2& point) const;
+  void NoteHint(const DPoint2& point, EdgeId e);
   void PrepareHints(const Box3& box, size_t pointCount);
 
   void Collect(std::vector<int32_t>& triangles, std::vector<int32_t>* hullEdges) const;
@@ -108,16 +110,23 @@ class DelaunayTriangulation {
   std::vector<int32_t> origin_;
   std::vector<uint8_t> deleted_;
 
-  // A coarse grid over the enclosing box holding, per cell, an edge made by the latest
-  // insertion there. A walk starts from it when it lies nearer than the latest insertion's
-  // edge: where a walk starts changes how long it is, never what the insertion makes.
-  std::vector<EdgeId> hints_;
-  double hintMinX_ = 0.0;
-  double hintMinZ_ = 0.0;
-  double hintScaleX_ = 0.0;
-  double hintScaleZ_ = 0.0;
-  int32_t hintColumns_ = 0;
-  int32_t hintRows_ = 0;
+  // Grids over the enclosing box, finest first, each coarser one with 16 times fewer cells,
+  // holding per cell an edge made by the latest insertion there. A walk starts from the
+  // finest hint near the point when that lies nearer than the latest insertion's edge: where
+  // a walk starts changes how long it is, never what the insertion makes. The coarser grids
+  // give a near start to the first point in a cell of the finer ones.
+  struct HintGrid {
+    std::vector<EdgeId> hints;
+    double minX = 0.0;
+    double minZ = 0.0;
+    double scaleX = 0.0;
+    double scaleZ = 0.0;
+    int32_t columns = 0;
+    int32_t rows = 0;
+
+    size_t Cell(const DPoint2& point) const;
+  };
+  std::vector<HintGrid> hintGrids_;
 
   float terrainCellSize_ = 6.0f;
 };
