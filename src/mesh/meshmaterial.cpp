@@ -31,6 +31,11 @@ int GetMaterialType(const Material* material) {
   return material && services ? services->GetMaterialType(*material) : 0;
 }
 
+std::string_view GetMaterialName(const Material* material) {
+  const MeshMaterialServices* services = GetMeshMaterialServices();
+  return material && services ? services->GetName(*material) : std::string_view();
+}
+
 bool GetMaterialCull(const Material* material) {
   const MeshMaterialServices* services = GetMeshMaterialServices();
   return material && services ? services->GetCull(*material) : true;

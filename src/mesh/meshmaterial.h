@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "foundation/float4.h"
 
@@ -79,6 +80,8 @@ class MeshMaterialServices {
   virtual int GetRenderGroup(const Material& material) const = 0;
   // The material type (what a mesh hit reports as its value).
   virtual int GetMaterialType(const Material& material) const = 0;
+  // The material's name, valid while the material lives.
+  virtual std::string_view GetName(const Material& material) const = 0;
   // True when faces seen from behind are not drawn and not hit.
   virtual bool GetCull(const Material& material) const = 0;
   virtual void ApplyLoadFixUp(Material& material, const MaterialLoadFixUp& fixUp) const = 0;
@@ -104,6 +107,8 @@ const MeshMaterialServices* GetMeshMaterialServices();
 void GetMaterialUvTransform(const Material* material, Float4 rows[2]);
 // The material type, 0 without a material or services.
 int GetMaterialType(const Material* material);
+// The name, empty without a material or services.
+std::string_view GetMaterialName(const Material* material);
 // The cull flag; without a material or services faces are culled, as they are drawn.
 bool GetMaterialCull(const Material* material);
 // The colour texture; none without a material or services.

@@ -68,6 +68,7 @@ class TestMaterialServices : public MeshMaterialServices {
 
   int GetRenderGroup(const Material& material) const override { return material.renderGroup; }
   int GetMaterialType(const Material& material) const override { return material.materialType; }
+  std::string_view GetName(const Material& material) const override { return material.name; }
   bool GetCull(const Material& material) const override { return material.cull != 0; }
 
   void ApplyLoadFixUp(Material& material, const MaterialLoadFixUp& fixUp) const override {
