@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "foundation/box3.h"
 #include "mesh/weld.h"
@@ -96,8 +97,8 @@ void SectionGrid::FromVertices(const std::vector<MeshVertex>& vertices) {
   const size_t count = distinct.size() / length;
   columns.resize(count);
   for (size_t c = 0; c < count; ++c) {
-    columns[c].vertices.assign(distinct.begin() + static_cast<ptrdiff_t>(c * length),
-                               distinct.begin() + static_cast<ptrdiff_t>((c + 1) * length));
+    columns[c].vertices.assign(distinct.begin() + static_cast<std::ptrdiff_t>(c * length),
+                               distinct.begin() + static_cast<std::ptrdiff_t>((c + 1) * length));
   }
   if (count > 1) {
     const std::vector<MeshVertex>& first = columns.front().vertices;
