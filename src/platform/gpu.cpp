@@ -569,8 +569,8 @@ Texture CreateTexture(const TextureDesc& desc, Status* status) {
   const bool depth = (desc.bindings & kBindDepthStencil) != 0;
   const GLenum storage =
       depth ? info.depthStorage : (info.colourStorage ? info.colourStorage : info.depthStorage);
-  const bool layersFit = desc.cube ? desc.arraySize == 6 && desc.width == desc.height
-                                   : desc.arraySize >= 1;
+  const bool layersFit =
+      desc.cube ? desc.arraySize == 6 && desc.width == desc.height : desc.arraySize >= 1;
   if (!storage || desc.width == 0 || desc.height == 0 || (depth && !info.depthStorage) ||
       !layersFit || desc.mipLevels == 0 || desc.mipLevels > FullMipCount(desc.width, desc.height) ||
       (IsBlockCompressed(desc.format) && desc.zeroFill)) {
@@ -680,7 +680,9 @@ View View::Create(const Texture& texture, ViewKind kind, Format format, Status* 
 
 bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                 std::span<std::byte> out) {
-  if (!view || IsBlockCompressed(view.GetFormat()) || x + width > view.Width() || y + height > view.Height()) return false;
+  if (!view || IsBlockCompressed(view.GetFormat()) || x + width > view.Width() ||
+      y + height > view.Height())
+    return false;
   const GLenum storage = StorageOf(view.Name());
   const FormatInfo info = Info(view.GetFormat());
   GLenum format = info.pixelFormat;
@@ -732,8 +734,8 @@ bool WriteLevel(const Texture& texture, uint32_t level, uint32_t layer,
       glCompressedTextureSubImage3D(texture.Name(), mip, 0, 0, static_cast<GLint>(layer), w, h, 1,
                                     texture.storageFormat_, bytes, data.data());
     } else {
-      glCompressedTextureSubImage2D(texture.Name(), mip, 0, 0, w, h, texture.storageFormat_,
-                                    bytes, data.data());
+      glCompressedTextureSubImage2D(texture.Name(), mip, 0, 0, w, h, texture.storageFormat_, bytes,
+                                    data.data());
     }
     return true;
   }

@@ -133,8 +133,8 @@ bool ReadDdsInfo(std::span<const uint8_t> bytes, DdsInfo* info) {
   // overflow the sum.
   size_t perItem = 0;
   for (uint32_t level = 0; level < result.mipLevels; ++level)
-    perItem += PixelLevelSize(result.format, std::max(1u, width >> level),
-                              std::max(1u, height >> level));
+    perItem +=
+        PixelLevelSize(result.format, std::max(1u, width >> level), std::max(1u, height >> level));
   const size_t available = bytes.size() - result.dataOffset;
   const uint64_t items = static_cast<uint64_t>(arraySize) * (result.cube ? 6 : 1);
   if (items > available / perItem) return false;
@@ -152,12 +152,11 @@ bool ReadDds(std::span<const uint8_t> bytes, ScratchImage* image, bool forceRgb)
     return false;
   std::span<uint8_t> pixels = image->pixels();
   std::copy_n(bytes.data() + info.dataOffset, pixels.size(), pixels.data());
-  const bool bgra =
-      info.format == pf::kB8G8R8A8Unorm || info.format == pf::kB8G8R8A8UnormSrgb;
+  const bool bgra = info.format == pf::kB8G8R8A8Unorm || info.format == pf::kB8G8R8A8UnormSrgb;
   if (forceRgb && bgra) {
     for (size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
     image->SetFormat(info.format == pf::kB8G8R8A8Unorm ? pf::kR8G8B8A8Unorm
-                                                      : pf::kR8G8B8A8UnormSrgb);
+                                                       : pf::kR8G8B8A8UnormSrgb);
   }
   return true;
 }
@@ -204,8 +203,7 @@ std::vector<uint8_t> WriteDds(const ScratchImage& image) {
             (image.mipLevels() > 1 ? kFlagMipCount : 0));
   Put32(out, h + 8, image.height());
   Put32(out, h + 12, image.width());
-  Put32(out, h + 16,
-        static_cast<uint32_t>(compressed ? image.LevelSize(0) : image.RowPitch(0)));
+  Put32(out, h + 16, static_cast<uint32_t>(compressed ? image.LevelSize(0) : image.RowPitch(0)));
   Put32(out, h + 24, image.mipLevels());
   Put32(out, h + 72, 32);
   if (classic && fourCc) {
@@ -221,8 +219,7 @@ std::vector<uint8_t> WriteDds(const ScratchImage& image) {
   }
   const bool complex = image.mipLevels() > 1 || image.isCube() || image.itemCount() > 1;
   Put32(out, h + 104,
-        kCapsTexture | (complex ? kCapsComplex : 0) |
-            (image.mipLevels() > 1 ? kCapsMipmap : 0));
+        kCapsTexture | (complex ? kCapsComplex : 0) | (image.mipLevels() > 1 ? kCapsMipmap : 0));
   Put32(out, h + 108, image.isCube() ? kCaps2Cube | kCaps2AllFaces : 0);
   if (!classic) {
     const size_t e = 4 + kHeaderSize;

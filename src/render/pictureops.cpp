@@ -110,7 +110,8 @@ Rgba ReadPixel(uint32_t format, const uint8_t* p, bool srgbInput) {
       for (int i = 0; i < 4; ++i) c[static_cast<size_t>(i)] = p[i] / 255.0f;
       if (bgra) std::swap(c[0], c[2]);
       if (srgbInput)
-        for (int i = 0; i < 3; ++i) c[static_cast<size_t>(i)] = SrgbToLinear(c[static_cast<size_t>(i)]);
+        for (int i = 0; i < 3; ++i)
+          c[static_cast<size_t>(i)] = SrgbToLinear(c[static_cast<size_t>(i)]);
       break;
     }
     case pf::kR8Unorm:
@@ -190,8 +191,8 @@ std::vector<std::vector<Tap>> TentTaps(uint32_t sourceSize, uint32_t destSize) {
       const double distance = std::fabs((static_cast<double>(j) + 0.5) - centre);
       const double weight = 1.0 - distance / radius;
       if (weight <= 0.0) continue;
-      const uint32_t source = static_cast<uint32_t>(
-          std::clamp<int64_t>(j, 0, static_cast<int64_t>(sourceSize) - 1));
+      const uint32_t source =
+          static_cast<uint32_t>(std::clamp<int64_t>(j, 0, static_cast<int64_t>(sourceSize) - 1));
       list.push_back({source, static_cast<float>(weight)});
       total += weight;
     }
@@ -207,22 +208,21 @@ void ResampleLevel(const uint8_t* source, uint32_t sourceWidth, uint32_t sourceH
   const std::vector<std::vector<Tap>> rows = TentTaps(sourceHeight, destHeight);
   // Horizontal pass into floats, one row of the source at a time.
   std::vector<float> wide(static_cast<size_t>(destWidth) * sourceHeight * 4);
-  tbb::parallel_for(
-      tbb::blocked_range<uint32_t>(0, sourceHeight, kRowGrain),
-      [&](const tbb::blocked_range<uint32_t>& range) {
-        for (uint32_t y = range.begin(); y != range.end(); ++y) {
-          const uint8_t* row = source + static_cast<size_t>(y) * sourceWidth * 4;
-          float* out = wide.data() + static_cast<size_t>(y) * destWidth * 4;
-          for (uint32_t x = 0; x < destWidth; ++x) {
-            float sum[4] = {0, 0, 0, 0};
-            for (const Tap& tap : columns[x]) {
-              const uint8_t* p = row + static_cast<size_t>(tap.source) * 4;
-              for (int c = 0; c < 4; ++c) sum[c] += tap.weight * p[c];
-            }
-            std::copy_n(sum, 4, out + static_cast<size_t>(x) * 4);
-          }
-        }
-      });
+  tbb::parallel_for(tbb::blocked_range<uint32_t>(0, sourceHeight, kRowGrain),
+                    [&](const tbb::blocked_range<uint32_t>& range) {
+                      for (uint32_t y = range.begin(); y != range.end(); ++y) {
+                        const uint8_t* row = source + static_cast<size_t>(y) * sourceWidth * 4;
+                        float* out = wide.data() + static_cast<size_t>(y) * destWidth * 4;
+                        for (uint32_t x = 0; x < destWidth; ++x) {
+                          float sum[4] = {0, 0, 0, 0};
+                          for (const Tap& tap : columns[x]) {
+                            const uint8_t* p = row + static_cast<size_t>(tap.source) * 4;
+                            for (int c = 0; c < 4; ++c) sum[c] += tap.weight * p[c];
+                          }
+                          std::copy_n(sum, 4, out + static_cast<size_t>(x) * 4);
+                        }
+                      }
+                    });
   tbb::parallel_for(tbb::blocked_range<uint32_t>(0, destHeight, kRowGrain),
                     [&](const tbb::blocked_range<uint32_t>& range) {
                       std::vector<float> sum(static_cast<size_t>(destWidth) * 4);
@@ -324,8 +324,9 @@ bool DecompressPicture(const ScratchImage& in, ScratchImage* out) {
                 // Blocks reach past the edges of levels that are not multiples of 4.
                 for (uint32_t py = 0; py < 4 && by * 4 + py < height; ++py)
                   for (uint32_t px = 0; px < 4 && bx * 4 + px < width; ++px)
-                    std::memcpy(dest + ((static_cast<size_t>(by) * 4 + py) * width + bx * 4 + px) * 4,
-                                pixels + (py * 4 + px) * 4, 4);
+                    std::memcpy(
+                        dest + ((static_cast<size_t>(by) * 4 + py) * width + bx * 4 + px) * 4,
+                        pixels + (py * 4 + px) * 4, 4);
               }
             }
           });
@@ -350,12 +351,12 @@ bool ConvertPicture(const ScratchImage& in, uint32_t format, ScratchImage* out, 
       const uint8_t* source = in.Level(level, item).data();
       uint8_t* dest = result.Level(level, item).data();
       const size_t count = static_cast<size_t>(in.LevelWidth(level)) * in.LevelHeight(level);
-      tbb::parallel_for(tbb::blocked_range<size_t>(0, count, 4096),
-                        [&](const tbb::blocked_range<size_t>& range) {
-                          for (size_t i = range.begin(); i != range.end(); ++i)
-                            WritePixel(format, ReadPixel(in.format(), source + i * inBytes, srgbInput),
-                                       dest + i * outBytes);
-                        });
+      tbb::parallel_for(
+          tbb::blocked_range<size_t>(0, count, 4096), [&](const tbb::blocked_range<size_t>& range) {
+            for (size_t i = range.begin(); i != range.end(); ++i)
+              WritePixel(format, ReadPixel(in.format(), source + i * inBytes, srgbInput),
+                         dest + i * outBytes);
+          });
     }
   }
   *out = std::move(result);
@@ -364,15 +365,14 @@ bool ConvertPicture(const ScratchImage& in, uint32_t format, ScratchImage* out, 
 
 bool ResizePicture(const ScratchImage& in, uint32_t width, uint32_t height, ScratchImage* out) {
   ScratchImage result;
-  if (!IsRgba8(in.format()) ||
-      !result.Initialize(in.format(), width, height, 1, in.itemCount(),
-                         in.isCube() && width == height)) {
+  if (!IsRgba8(in.format()) || !result.Initialize(in.format(), width, height, 1, in.itemCount(),
+                                                  in.isCube() && width == height)) {
     out->Clear();
     return false;
   }
   for (uint32_t item = 0; item < in.itemCount(); ++item)
-    ResampleLevel(in.Level(0, item).data(), in.width(), in.height(),
-                  result.Level(0, item).data(), width, height);
+    ResampleLevel(in.Level(0, item).data(), in.width(), in.height(), result.Level(0, item).data(),
+                  width, height);
   *out = std::move(result);
   return true;
 }
@@ -416,33 +416,33 @@ bool CompressPicture(const ScratchImage& in, uint32_t format, ScratchImage* out)
       const uint32_t blocksWide = (width + 3) / 4, blocksHigh = (height + 3) / 4;
       const uint8_t* source = in.Level(level, item).data();
       uint8_t* dest = result.Level(level, item).data();
-      tbb::parallel_for(tbb::blocked_range<uint32_t>(0, blocksHigh, 1),
-                        [&](const tbb::blocked_range<uint32_t>& range) {
-                          uint8_t pixels[64];
-                          for (uint32_t by = range.begin(); by != range.end(); ++by) {
-                            for (uint32_t bx = 0; bx < blocksWide; ++bx) {
-                              // Pixels past the edge of a small level take no part.
-                              int mask = 0;
-                              for (uint32_t py = 0; py < 4; ++py) {
-                                for (uint32_t px = 0; px < 4; ++px) {
-                                  const uint32_t x = bx * 4 + px, y = by * 4 + py;
-                                  const int bit = static_cast<int>(py * 4 + px);
-                                  if (x < width && y < height) {
-                                    mask |= 1 << bit;
-                                    std::memcpy(pixels + 4 * bit,
-                                                source + (static_cast<size_t>(y) * width + x) * 4, 4);
-                                  } else {
-                                    std::memset(pixels + 4 * bit, 0, 4);
-                                  }
-                                }
-                              }
-                              squish::CompressMasked(
-                                  pixels, mask,
-                                  dest + (static_cast<size_t>(by) * blocksWide + bx) * blockBytes,
-                                  flags);
-                            }
-                          }
-                        });
+      tbb::parallel_for(
+          tbb::blocked_range<uint32_t>(0, blocksHigh, 1),
+          [&](const tbb::blocked_range<uint32_t>& range) {
+            uint8_t pixels[64];
+            for (uint32_t by = range.begin(); by != range.end(); ++by) {
+              for (uint32_t bx = 0; bx < blocksWide; ++bx) {
+                // Pixels past the edge of a small level take no part.
+                int mask = 0;
+                for (uint32_t py = 0; py < 4; ++py) {
+                  for (uint32_t px = 0; px < 4; ++px) {
+                    const uint32_t x = bx * 4 + px, y = by * 4 + py;
+                    const int bit = static_cast<int>(py * 4 + px);
+                    if (x < width && y < height) {
+                      mask |= 1 << bit;
+                      std::memcpy(pixels + 4 * bit,
+                                  source + (static_cast<size_t>(y) * width + x) * 4, 4);
+                    } else {
+                      std::memset(pixels + 4 * bit, 0, 4);
+                    }
+                  }
+                }
+                squish::CompressMasked(
+                    pixels, mask, dest + (static_cast<size_t>(by) * blocksWide + bx) * blockBytes,
+                    flags);
+              }
+            }
+          });
     }
   }
   *out = std::move(result);

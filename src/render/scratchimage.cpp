@@ -113,8 +113,8 @@ uint32_t ScratchImage::FullMipCount(uint32_t width, uint32_t height) {
   return levels;
 }
 
-bool ScratchImage::Initialize(uint32_t format, uint32_t width, uint32_t height,
-                              uint32_t mipLevels, uint32_t itemCount, bool cube) {
+bool ScratchImage::Initialize(uint32_t format, uint32_t width, uint32_t height, uint32_t mipLevels,
+                              uint32_t itemCount, bool cube) {
   Clear();
   if (!IsKnownPixelFormat(format) || width == 0 || height == 0 || width > kMaxSize ||
       height > kMaxSize || mipLevels == 0 || mipLevels > FullMipCount(width, height) ||

@@ -327,8 +327,8 @@ bool Texture::LoadPictureContainer(std::span<const uint8_t> data, ScratchImage* 
   for (uint32_t level = 0; level < levels; ++level) {
     ScratchImage decoded;
     if (!ContainerBlock(data, 32, level, &block) || !DecodePictureFile(block, &decoded) ||
-        (decoded.format() != pf::kR8G8B8A8Unorm && !ConvertPicture(decoded, pf::kR8G8B8A8Unorm,
-                                                                   &decoded)))
+        (decoded.format() != pf::kR8G8B8A8Unorm &&
+         !ConvertPicture(decoded, pf::kR8G8B8A8Unorm, &decoded)))
       return false;
     // Copied pixel for pixel into the level's top-left corner, clipped to the level.
     const uint32_t copyW = std::min(decoded.width(), result.LevelWidth(level));
@@ -474,7 +474,7 @@ bool Texture::PrepareForGpu() {
   }
   if (!(loadFlags & kTexUncompressed)) {
     const bool srgb = image.format() == pf::kR8G8B8A8UnormSrgb;
-    uint32_t target = (loadFlags & kTexNormalMap) ? pf::kBC5Unorm
+    uint32_t target = (loadFlags & kTexNormalMap)  ? pf::kBC5Unorm
                       : (loadFlags & kTexHasAlpha) ? pf::kBC3Unorm
                                                    : pf::kBC1Unorm;
     if (srgb && target == pf::kBC1Unorm) target = pf::kBC1UnormSrgb;
@@ -498,8 +498,8 @@ bool Texture::CreateGpuResource() {
   // The GPU has no BGRA storage: such pictures go up as RGBA.
   if (image.format() == pf::kB8G8R8A8Unorm || image.format() == pf::kB8G8R8A8UnormSrgb) {
     ScratchImage converted;
-    const uint32_t target = image.format() == pf::kB8G8R8A8Unorm ? pf::kR8G8B8A8Unorm
-                                                                 : pf::kR8G8B8A8UnormSrgb;
+    const uint32_t target =
+        image.format() == pf::kB8G8R8A8Unorm ? pf::kR8G8B8A8Unorm : pf::kR8G8B8A8UnormSrgb;
     if (!ConvertPicture(image, target, &converted)) return false;
     image = std::move(converted);
   }
@@ -508,9 +508,8 @@ bool Texture::CreateGpuResource() {
   switch (image.format()) {
     case pf::kR8G8B8A8Unorm:
     case pf::kR8G8B8A8UnormSrgb:
-      gpuFormat = srgb || image.format() == pf::kR8G8B8A8UnormSrgb
-                      ? gpu::Format::kR8G8B8A8UnormSrgb
-                      : gpu::Format::kR8G8B8A8Unorm;
+      gpuFormat = srgb || image.format() == pf::kR8G8B8A8UnormSrgb ? gpu::Format::kR8G8B8A8UnormSrgb
+                                                                   : gpu::Format::kR8G8B8A8Unorm;
       break;
     case pf::kBC1Unorm:
     case pf::kBC1UnormSrgb:
@@ -569,8 +568,8 @@ bool Texture::ApplyAdjustments(const TextureSpec& spec) {
   for (uint32_t level = 0; level < image.mipLevels(); ++level) {
     uint8_t* pixels = image.Level(level).data();
     const uint32_t w = image.LevelWidth(level), h = image.LevelHeight(level);
-    AdjustImageColors(pixels, pixels, w, h, w, w, spec.brightness, spec.contrast,
-                      spec.saturation, spec.hue, spec.tint, false);
+    AdjustImageColors(pixels, pixels, w, h, w, w, spec.brightness, spec.contrast, spec.saturation,
+                      spec.hue, spec.tint, false);
   }
   return true;
 }

@@ -17,19 +17,19 @@ namespace caldrix {
 struct TextureSpec;
 
 // Load flags of a texture (bits of Texture::loadFlags).
-inline constexpr uint32_t kTexFromFile = 0x1;       // the picture came from its own file
-inline constexpr uint32_t kTexFitPow2 = 0x2;        // shrink to 8192 and centre on a 2^n canvas
-inline constexpr uint32_t kTexUncompressed = 0x4;   // no block compression
-inline constexpr uint32_t kTexAsLoaded = 0x8;       // no conversion, resize, mips or compression
-inline constexpr uint32_t kTexDynamic = 0x10;       // rewritten by the CPU; has alpha
-inline constexpr uint32_t kTexCpuRgba = 0x20;       // CPU image only, 8-bit RGBA
-inline constexpr uint32_t kTexCpuAsLoaded = 0x40;   // CPU image only, as loaded
-inline constexpr uint32_t kTexLinear = 0x80;        // not sampled as sRGB
-inline constexpr uint32_t kTexNormalMap = 0x100;    // BC5
-inline constexpr uint32_t kTexReload = 0x200;       // for the cache getter only: load again
-inline constexpr uint32_t kTexOpaqueHint = 0x400;   // no alpha scan: opaque
-inline constexpr uint32_t kTexHasAlpha = 0x800;     // BC3
-inline constexpr uint32_t kTexOpaque = 0x1000;      // BC1
+inline constexpr uint32_t kTexFromFile = 0x1;      // the picture came from its own file
+inline constexpr uint32_t kTexFitPow2 = 0x2;       // shrink to 8192 and centre on a 2^n canvas
+inline constexpr uint32_t kTexUncompressed = 0x4;  // no block compression
+inline constexpr uint32_t kTexAsLoaded = 0x8;      // no conversion, resize, mips or compression
+inline constexpr uint32_t kTexDynamic = 0x10;      // rewritten by the CPU; has alpha
+inline constexpr uint32_t kTexCpuRgba = 0x20;      // CPU image only, 8-bit RGBA
+inline constexpr uint32_t kTexCpuAsLoaded = 0x40;  // CPU image only, as loaded
+inline constexpr uint32_t kTexLinear = 0x80;       // not sampled as sRGB
+inline constexpr uint32_t kTexNormalMap = 0x100;   // BC5
+inline constexpr uint32_t kTexReload = 0x200;      // for the cache getter only: load again
+inline constexpr uint32_t kTexOpaqueHint = 0x400;  // no alpha scan: opaque
+inline constexpr uint32_t kTexHasAlpha = 0x800;    // BC3
+inline constexpr uint32_t kTexOpaque = 0x1000;     // BC1
 
 // The picture every failed load falls back to.
 inline constexpr std::string_view kDefaultTexturePath = "data\\default\\default.dds";
@@ -99,8 +99,8 @@ class Texture : public Resource {
   bool ApplyAdjustments(const TextureSpec& spec);
 
   // The fields as the texture's users read them.
-  uint32_t kind = 2;    // of the last load: 0 solid colour, 1 gradient, 2 picture file
-  ScratchImage image;   // empty once the GPU texture exists (unless a CPU-only flag)
+  uint32_t kind = 2;   // of the last load: 0 solid colour, 1 gradient, 2 picture file
+  ScratchImage image;  // empty once the GPU texture exists (unless a CPU-only flag)
   std::shared_ptr<const platform::gpu::View> view;
   uint32_t width = 0;
   uint32_t height = 0;

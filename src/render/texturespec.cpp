@@ -88,8 +88,7 @@ TextureSpec ParseTextureSpec(std::string_view textureName) {
       spec.saturation = ReadAdjustment(fields[4]);
       spec.hue = ReadAdjustment(fields[5]);
       if (fields.size() == 7) spec.tint = ReadColour(fields[6]);
-    } else if (kind != kTextureSolidColour && kind != kTextureGradient &&
-               kind != kTexturePicture) {
+    } else if (kind != kTextureSolidColour && kind != kTextureGradient && kind != kTexturePicture) {
       return spec;  // an unknown kind: the picture, untinted
     }
   }
@@ -104,14 +103,16 @@ std::string FormatTextureSpec(const TextureSpec& spec) {
     return StringPrintf("*%d*C%u*C%u", 1, spec.gradientColour1, spec.gradientColour2);
   if (spec.brightness || spec.contrast || spec.saturation || spec.hue || spec.tint)
     return StringPrintf("%s*%d*%u*%u*%d*%d*%u", name.c_str(), 2,
-                        static_cast<uint32_t>(spec.brightness), static_cast<uint32_t>(spec.contrast),
-                        spec.saturation, spec.hue, spec.tint);
+                        static_cast<uint32_t>(spec.brightness),
+                        static_cast<uint32_t>(spec.contrast), spec.saturation, spec.hue, spec.tint);
   return name;
 }
 
 std::string DescribeTextureSpec(std::string_view textureName) {
   const TextureSpec spec = ParseTextureSpec(textureName);
-  auto channel = [](uint32_t colour, int shift) { return static_cast<int64_t>((colour >> shift) & 0xFF); };
+  auto channel = [](uint32_t colour, int shift) {
+    return static_cast<int64_t>((colour >> shift) & 0xFF);
+  };
   switch (spec.kind) {
     case kTextureSolidColour:
       return FillNumbers(GetResString(10252), {channel(spec.colour, 0), channel(spec.colour, 8),

@@ -18,7 +18,7 @@ inline constexpr int32_t kTexturePicture = 2;
 // bits 0-7 up to alpha in bits 24-31.
 struct TextureSpec {
   int32_t kind = kTexturePicture;
-  std::string name;  // the file part (relative data path); empty for colours and gradients
+  std::string name;        // the file part (relative data path); empty for colours and gradients
   int32_t brightness = 0;  // each adjustment -100..100
   int32_t contrast = 0;
   int32_t saturation = 0;

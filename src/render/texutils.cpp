@@ -141,8 +141,7 @@ void AdjustImageColors(const uint8_t* source, uint8_t* dest, uint32_t width, uin
     const uint8_t* in = source + static_cast<size_t>(y) * sourcePitch * 4;
     uint8_t* out = dest + static_cast<size_t>(y) * destPitch * 4;
     for (uint32_t x = 0; x < width; ++x, in += 4, out += 4) {
-      const double rgb[3] = {in[red] * tintScale[0], in[1] * tintScale[1],
-                             in[blue] * tintScale[2]};
+      const double rgb[3] = {in[red] * tintScale[0], in[1] * tintScale[1], in[blue] * tintScale[2]};
       int result[3];
       for (size_t j = 0; j < 3; ++j) {
         const double value =
@@ -160,8 +159,7 @@ void AdjustImageColors(const uint8_t* source, uint8_t* dest, uint32_t width, uin
 void SetSharpenCentreWeight(int32_t weight) { SharpenWeight() = weight; }
 int32_t SharpenCentreWeight() { return SharpenWeight(); }
 
-void FilterImage3x3(uint8_t* pixels, uint32_t width, uint32_t height, uint32_t pitch,
-                    float scale) {
+void FilterImage3x3(uint8_t* pixels, uint32_t width, uint32_t height, uint32_t pitch, float scale) {
   if (width < 3 || height < 3) return;
   const size_t rowBytes = static_cast<size_t>(pitch) * 4;
   const std::vector<uint8_t> copy(pixels, pixels + rowBytes * height);
@@ -170,8 +168,9 @@ void FilterImage3x3(uint8_t* pixels, uint32_t width, uint32_t height, uint32_t p
     for (uint32_t x = 1; x + 1 < width; ++x) {
       const size_t at = y * rowBytes + static_cast<size_t>(x) * 4;
       for (size_t c = 0; c < 3; ++c) {
-        const int sum = centre * copy[at + c] - 2 * (copy[at + c - 4] + copy[at + c + 4] +
-                                                     copy[at + c - rowBytes] + copy[at + c + rowBytes]);
+        const int sum =
+            centre * copy[at + c] - 2 * (copy[at + c - 4] + copy[at + c + 4] +
+                                         copy[at + c - rowBytes] + copy[at + c + rowBytes]);
         pixels[at + c] = static_cast<uint8_t>(std::clamp(static_cast<int>(sum * scale), 0, 255));
       }
     }
@@ -208,8 +207,8 @@ std::string FindDetailTexture(std::string_view textureName, std::string_view suf
   ParseTintedTextureName(file, &base);
   const PathParts parts = SplitPath(base);
   std::string title = parts.name;
-  std::string path = parts.drive + parts.folder + "detail\\" + title + std::string(suffix) +
-                     parts.extension;
+  std::string path =
+      parts.drive + parts.folder + "detail\\" + title + std::string(suffix) + parts.extension;
   if (path.size() > 260) return {};
   SuperFileMgr* files = GetSuperFileMgr();
   return files && files->Exists(path) ? path : std::string();
@@ -285,7 +284,7 @@ bool SaveImageByExtension(std::string_view path, const ScratchImage& image) {
   if (extension == ".dds") {
     bytes = WriteDds(image);
   } else {
-    const char* format = extension == ".png"                          ? "png"
+    const char* format = extension == ".png"                           ? "png"
                          : extension == ".jpg" || extension == ".jpeg" ? "jpg"
                          : extension == ".bmp"                         ? "bmp"
                          : extension == ".tga"                         ? "tga"
@@ -298,7 +297,8 @@ bool SaveImageByExtension(std::string_view path, const ScratchImage& image) {
     const bool bgra = f == pf::kB8G8R8A8Unorm;
     const uint8_t* in = image.Level(0).data();
     for (uint32_t y = 0; y < image.height(); ++y) {
-      uint8_t* row = picture.bits() + static_cast<size_t>(y) * static_cast<size_t>(picture.stride());
+      uint8_t* row =
+          picture.bits() + static_cast<size_t>(y) * static_cast<size_t>(picture.stride());
       for (uint32_t x = 0; x < image.width(); ++x, in += 4) {
         row[4 * x + 0] = bgra ? in[0] : in[2];
         row[4 * x + 1] = in[1];

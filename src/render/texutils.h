@@ -34,8 +34,7 @@ int32_t SharpenCentreWeight();
 
 // Sharpens 32-bit pixels in place with the 3x3 kernel 0 -2 0 / -2 w -2 / 0 -2 0 times
 // `scale`, colour bytes only; the outermost rows and columns and every alpha byte are kept.
-void FilterImage3x3(uint8_t* pixels, uint32_t width, uint32_t height, uint32_t pitch,
-                    float scale);
+void FilterImage3x3(uint8_t* pixels, uint32_t width, uint32_t height, uint32_t pitch, float scale);
 
 // Fills 32-bit pixels with a left-to-right blend from `colour1` (column 0) to `colour2` (last
 // column) in red, green and blue, alpha 255; colours packed red lowest. `swapRedBlue` writes
