@@ -32,6 +32,16 @@ int32_t ReadInt32(std::string_view text) {
 
 int32_t ReadAdjustment(std::string_view text) { return std::clamp(ReadInt32(text), -100, 100); }
 
+// A tint: "C<packed>" as a colour field, or the packed number itself, the form the tint is
+// written in (read as an older 0xRRGGBB colour it would come back with red and blue swapped).
+uint32_t ReadTint(std::string_view text) {
+  if (!text.empty() && text[0] == 'C') {
+    const uint32_t packed = static_cast<uint32_t>(ReadDecimal64(text.substr(1)));
+    return packed ? packed | 0xFF000000u : 0;
+  }
+  return static_cast<uint32_t>(ReadDecimal64(text));
+}
+
 // "C<packed>" (alpha forced opaque unless 0), or the older plain 0xRRGGBB number.
 uint32_t ReadColour(std::string_view text) {
   if (!text.empty() && text[0] == 'C') {
@@ -87,7 +97,7 @@ TextureSpec ParseTextureSpec(std::string_view textureName) {
       spec.contrast = ReadAdjustment(fields[3]);
       spec.saturation = ReadAdjustment(fields[4]);
       spec.hue = ReadAdjustment(fields[5]);
-      if (fields.size() == 7) spec.tint = ReadColour(fields[6]);
+      if (fields.size() == 7) spec.tint = ReadTint(fields[6]);
     } else if (kind != kTextureSolidColour && kind != kTextureGradient && kind != kTexturePicture) {
       return spec;  // an unknown kind: the picture, untinted
     }
