@@ -137,6 +137,15 @@ class Curve {
                     float minHeight, uint32_t pickMask,
                     const SurfaceHeightSource* surface = GetSurfaceHeightSource());
 
+  // Moves the curve sideways in the ground plane by `width` (positive: to the left of its
+  // direction of travel, outward for a closed curve facing up) and makes it editable again:
+  // runs of offset points become fitted cubic points, corners stay corners and, with keepArcs,
+  // offset arcs become arc points. The result lies at height 0 and runs like the curve; the
+  // closed flag and nextId stay, fitted points get id 0. False, with the curve unchanged, for a
+  // width below 0.01 in magnitude, an outline the tessellator cannot trace (logged), or when
+  // no more than one point would be left. See CurveOffsetEngine.
+  bool Offset(float width, bool keepArcs);
+
   // --- Persistence -------------------------------------------------------------------------
 
   // Writes "Closed", "NumData" (16), "NumPoints", "NumData2" (the count again), then for each

@@ -186,6 +186,18 @@ void Shape::Transform(const Matrix& m) {
   }
 }
 
+void Shape::Offset(float distance, bool keepArcs) {
+  // The offset is measured in the world, so the curves go there and back.
+  Matrix inverse = matrix;
+  inverse.Invert();
+  for (Curve* curve : curves.curves) {
+    curve->Transform(matrix);
+    curve->Offset(distance, keepArcs);
+    curve->Transform(inverse);
+  }
+  selection.clear();
+}
+
 bool Shape::JoinCurve(int32_t endA, const Shape& other, int32_t endB) {
   if (curves.empty() || other.curves.empty()) {
     LogError("Outlines not joined: a shape has no curve");

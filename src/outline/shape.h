@@ -114,6 +114,11 @@ class Shape {
   // segmentData.
   void Transform(const Matrix& m);
 
+  // Moves every curve sideways by `distance` in the world's ground plane (Curve::Offset with
+  // keepArcs; positive grows a closed outline facing up and shrinks its holes) and empties the
+  // selection. A curve whose offset fails stays as it was.
+  void Offset(float distance, bool keepArcs);
+
   // Joins the first curve of `other` to this shape's first curve (both open). endA names the
   // first or last point of this curve, endB the first or last point of the other's; the other
   // curve is brought into this frame, reversed where the ends require it, and put after (endA

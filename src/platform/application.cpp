@@ -160,12 +160,16 @@ class ToolkitApplication : public QApplication {
       seen.vk = vk;
       seen.modifiers = ModifierBits(key->modifiers());
       Observe(seen);
-      if (press && vk != 0 && state->preTranslator) {
-        KeyEvent translated{vk, key->isAutoRepeat(), ModifierBits(key->modifiers())};
+      if (!press) return false;
+      KeyEvent translated{vk, key->isAutoRepeat(), ModifierBits(key->modifiers())};
+      const QList<uint> typed = key->text().toUcs4();
+      if (!typed.isEmpty() && typed.front() != 0 && typed.front() != 0x7F)
+        translated.character = typed.front();
+      if ((vk != 0 || translated.character != 0) && state->preTranslator) {
         Application::KeyPreTranslator translator = state->preTranslator;
         if (translator(WndOf(widget), translated)) return true;
       }
-      return false;
+      return vk != 0 && TranslateDialogKey(widget, translated);
     }
     if (type == QEvent::Show && widget->isWindow() &&
         (widget->windowType() == Qt::Popup || widget->isModal())) {
@@ -196,9 +200,53 @@ class ToolkitApplication : public QApplication {
   }
 };
 
+// Runs posted calls while a nested loop of the toolkit's holds the pump back: one batch per
+// event, so a call that posts itself again lets the loop breathe in between.
+class PostedRunner : public QObject {
+ public:
+  static constexpr QEvent::Type kRun = QEvent::User;
+
+  bool event(QEvent* event) override {
+    if (event->type() != kRun) return QObject::event(event);
+    // The loop may have ended since; the program's pump takes over then.
+    if (!state || state->modalDepth.load() == 0) return true;
+    std::deque<std::function<void()>> batch;
+    {
+      std::lock_guard lock(state->postedMutex);
+      batch.swap(state->posted);
+    }
+    for (std::function<void()>& call : batch) {
+      BusyScope scope;
+      call();
+    }
+    Schedule();
+    return true;
+  }
+
+  // Asks for a run when calls are waiting.
+  void Schedule() {
+    if (!state) return;
+    {
+      std::lock_guard lock(state->postedMutex);
+      if (state->posted.empty()) return;
+    }
+    QCoreApplication::postEvent(this, new QEvent(kRun));
+  }
+};
+
 }  // namespace
 
 Application::Impl* Toolkit() { return state; }
+
+ModalScope::ModalScope() {
+  if (!state) return;
+  ++state->modalDepth;
+  static_cast<PostedRunner*>(state->postedRunner.get())->Schedule();
+}
+
+ModalScope::~ModalScope() {
+  if (state) --state->modalDepth;
+}
 
 unsigned ButtonBits(Qt::MouseButtons buttons) {
   unsigned bits = 0;
@@ -274,6 +322,7 @@ Application::Application() : impl_(std::make_unique<Impl>()) {
   impl_->app = std::make_unique<ToolkitApplication>(argc, argv);
   QGuiApplication::setQuitOnLastWindowClosed(false);
   impl_->timers = std::make_unique<TimerService>();
+  impl_->postedRunner = std::make_unique<PostedRunner>();
   instance = this;
   state = impl_.get();
 }
@@ -286,6 +335,7 @@ Application::~Application() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   if (impl_->overrideApplied) QGuiApplication::restoreOverrideCursor();
   impl_->timers.reset();
+  impl_->postedRunner.reset();
   state = nullptr;
   instance = nullptr;
   impl_->app.reset();
@@ -343,6 +393,9 @@ void Application::Post(std::function<void()> call) {
     if (QAbstractEventDispatcher* dispatcher =
             QAbstractEventDispatcher::instance(impl_->app->thread()))
       dispatcher->wakeUp();
+    // Inside a nested loop of the toolkit's the program's pump does not run.
+    if (impl_->modalDepth.load() > 0)
+      QCoreApplication::postEvent(impl_->postedRunner.get(), new QEvent(PostedRunner::kRun));
   }
 }
 
@@ -416,7 +469,9 @@ bool Application::InjectInput(const InputEvent& event) {
     }
     case InputEvent::Kind::kKeyDown:
     case InputEvent::Kind::kKeyUp: {
-      QWindow* window = QGuiApplication::focusWindow();
+      // An open pop-up (a menu, a drop-down list) takes the keys, as it would the user's.
+      QWidget* popup = QApplication::activePopupWidget();
+      QWindow* window = popup ? popup->windowHandle() : QGuiApplication::focusWindow();
       const QtKeyStroke stroke = QtKeyFromVk(event.vk);
       if (!window || stroke.key == 0) return false;
       const QString text =

@@ -63,8 +63,8 @@ class Application {
 
   // Plays one input event back as if the user made it, through the toolkit's own input
   // path: mouse events go to the window under the screen point (or to the window that
-  // holds the capture), keys to the window with the focus. False when no window of ours
-  // can take it.
+  // holds the capture), keys to the open pop-up or else the window with the focus. False
+  // when no window of ours can take it.
   bool InjectInput(const InputEvent& event);
 
   struct Impl;

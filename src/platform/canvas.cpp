@@ -65,6 +65,16 @@ Canvas CanvasAccess::Over(QPainter& painter, Size size) {
   return canvas;
 }
 
+void CanvasAccess::OverRect(QPainter& painter, const QRect& rect,
+                            const std::function<void(Canvas&)>& paint) {
+  painter.save();
+  painter.translate(rect.topLeft());
+  painter.setClipRect(QRect(QPoint(0, 0), rect.size()), Qt::IntersectClip);
+  Canvas canvas = Over(painter, {rect.width(), rect.height()});
+  paint(canvas);
+  painter.restore();
+}
+
 Size Canvas::size() const { return impl_->size; }
 
 void Canvas::FillRect(const Rect& rect, Color color) {

@@ -95,6 +95,8 @@ struct KeyEvent {
   int vk = 0;           // Vk value
   bool repeat = false;  // sent again while the key is held
   unsigned modifiers = 0;
+  char32_t character = 0;  // the first character the press types, 0 when none (Ctrl+letter
+                           // types a control character)
 };
 
 // One input event in screen terms: what the input observer sees of every event the

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,10 @@ Wnd* WndOf(const QWidget* widget);
 // A canvas over a painter that someone else owns (a window's paint).
 struct CanvasAccess {
   static Canvas Over(QPainter& painter, Size size);
+  // Runs `paint` with a canvas whose (0, 0) is the top left corner of `rect` in the
+  // painter, clipped to it; the painter's state is kept.
+  static void OverRect(QPainter& painter, const QRect& rect,
+                       const std::function<void(Canvas& canvas)>& paint);
 };
 
 }  // namespace caldrix::platform

@@ -12,6 +12,9 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <optional>
+#include <utility>
+
 #include "platform/canvas.h"
 #include "platform/keymap.h"
 #include "platform/platformlog.h"
@@ -25,10 +28,10 @@ namespace detail {
 // The toolkit widget of every window. It forwards its events to the window's handlers
 // while the window exists; after Destroy it is an empty, hidden widget waiting for the
 // pump to delete it.
-class WndWidget final : public QWidget {
+class WndWidget final : public QWidget, public WndHost {
  public:
   WndWidget(Wnd* owner, QWidget* parent, Qt::WindowFlags windowFlags)
-      : QWidget(parent, windowFlags), owner(owner) {
+      : QWidget(parent, windowFlags), WndHost(owner) {
     // Windows paint every pixel themselves: nothing is erased or filled before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -36,11 +39,6 @@ class WndWidget final : public QWidget {
     // Windows see every pointer move, not only drags.
     setMouseTracking(true);
   }
-  ~WndWidget() override {
-    if (owner) WndDispatch::WidgetGone(*owner);
-  }
-
-  Wnd* owner;
 
  protected:
   bool event(QEvent* event) override {
@@ -49,17 +47,22 @@ class WndWidget final : public QWidget {
   }
 };
 
+WndHost::~WndHost() {
+  if (owner) WndDispatch::WidgetGone(*owner);
+}
+
 }  // namespace detail
 
 namespace {
 
+using detail::WndHost;
 using detail::WndWidget;
 
 constexpr int kWheelNotch = 120;
 constexpr Color kUnpaintedColor{255, 255, 255, 255};
 
-WndWidget* AsWndWidget(const QWidget* widget) {
-  return const_cast<WndWidget*>(dynamic_cast<const WndWidget*>(widget));
+WndHost* AsHost(const QWidget* widget) {
+  return const_cast<WndHost*>(dynamic_cast<const WndHost*>(widget));
 }
 
 // Qt delivers the resize of a hidden widget when it is shown; the program's windows lay out
@@ -108,7 +111,9 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 }  // namespace
 
 struct Wnd::Impl {
-  WndWidget* widget = nullptr;
+  QWidget* widget = nullptr;
+  WndHost* host = nullptr;
+  std::function<void()> endHook;
   // Posted calls and dispatch hold weak references: expired once the window has ended.
   std::shared_ptr<char> life;
   int wheelRest = 0;  // raw wheel units not yet a whole notch
@@ -120,11 +125,12 @@ struct Wnd::Impl {
   // the pop-ups it owns are hidden (its children go with it); the root's widget, and with
   // it the whole tree's, is deleted at the next pump.
   void End(Wnd& wnd, bool root) {
-    WndWidget* w = widget;
+    QWidget* w = widget;
     if (!w) return;
     widget = nullptr;
+    host->owner = nullptr;
+    host = nullptr;
     life.reset();
-    w->owner = nullptr;
     if (Application::Impl* s = Toolkit()) {
       s->timers->KillAll(&wnd);
       if (s->capture == &wnd) s->capture = nullptr;
@@ -137,6 +143,28 @@ struct Wnd::Impl {
     if (root) {
       if (Application::Impl* s = Toolkit()) s->pendingDeletes.emplace_back(w);
     }
+    RunEndHook();
+  }
+
+  // Makes the new widget the window's, hidden (also when its parent is shown later), at
+  // `rect`, with the creation flags that the widget itself carries out.
+  void Adopt(QWidget* w, WndHost* h, const Rect& rect, unsigned flags) {
+    w->hide();
+    if (flags & Wnd::kMouseTransparent) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (flags & Wnd::kAcceptDrops) w->setAcceptDrops(true);
+    if (w->isWindow() && !text.empty()) w->setWindowTitle(ToQString(text));
+    widget = w;
+    host = h;
+    life = std::make_shared<char>(0);
+    wheelRest = 0;
+    enabled = true;
+    const QSize oldSize = w->size();
+    w->setGeometry(ToQRect(rect));
+    SendPendingResize(w, oldSize);
+  }
+
+  void RunEndHook() {
+    if (std::function<void()> hook = std::exchange(endHook, nullptr)) hook();
   }
 };
 
@@ -145,8 +173,8 @@ QWidget* WndDispatch::Widget(const Wnd* wnd) { return wnd ? wnd->impl_->widget :
 QWidget* WidgetOf(const Wnd* wnd) { return WndDispatch::Widget(wnd); }
 
 Wnd* WndOf(const QWidget* widget) {
-  WndWidget* w = AsWndWidget(widget);
-  return w ? w->owner : nullptr;
+  WndHost* host = AsHost(widget);
+  return host ? host->owner : nullptr;
 }
 
 // --- dispatch ---------------------------------------------------------------------------
@@ -157,15 +185,25 @@ void WndDispatch::Timer(Wnd& wnd, int id) { wnd.OnTimer(id); }
 
 void WndDispatch::CaptureLost(Wnd& wnd, Wnd* newOwner) { wnd.OnCaptureLost(newOwner); }
 
+void WndDispatch::MenuSelect(Wnd& wnd, const MenuSelectEvent& event) { wnd.OnMenuSelect(event); }
+
+void WndDispatch::Command(Wnd& wnd, const CommandEvent& event) { wnd.OnCommand(event); }
+
+void WndDispatch::SetEndHook(Wnd& wnd, std::function<void()> hook) {
+  wnd.impl_->endHook = std::move(hook);
+}
+
 void WndDispatch::WidgetGone(Wnd& wnd) {
   Wnd::Impl& impl = *wnd.impl_;
   impl.widget = nullptr;
+  impl.host = nullptr;
   impl.life.reset();
   impl.grabbing = false;
   if (Application::Impl* s = Toolkit()) {
     s->timers->KillAll(&wnd);
     if (s->capture == &wnd) s->capture = nullptr;
   }
+  impl.RunEndHook();
 }
 
 namespace {
@@ -183,6 +221,31 @@ bool OfferUpwards(QWidget* start, Call call) {
     current = parent;
   }
   return false;
+}
+
+// A mouse event of the toolkit as a window created with `flags` sees it.
+MouseEvent MouseEventOf(const QMouseEvent& mouse, unsigned flags) {
+  MouseEvent e;
+  e.button = ButtonOf(mouse.button());
+  e.point = FromQPoint(mouse.position().toPoint());
+  e.buttons = ButtonBits(mouse.buttons());
+  e.modifiers = ModifierBits(mouse.modifiers());
+  switch (mouse.type()) {
+    case QEvent::MouseButtonPress:
+      e.action = MouseAction::kDown;
+      break;
+    case QEvent::MouseButtonRelease:
+      e.action = MouseAction::kUp;
+      break;
+    case QEvent::MouseButtonDblClick:
+      // The toolkit sends press, release, double click, release: without the flag the
+      // double click is the second press.
+      e.action = (flags & Wnd::kDoubleClicks) ? MouseAction::kDoubleClick : MouseAction::kDown;
+      break;
+    default:
+      e.action = MouseAction::kMove;
+  }
+  return e;
 }
 
 }  // namespace
@@ -206,31 +269,12 @@ bool WndDispatch::Event(Wnd& wnd, QWidget& widget, QEvent* event) {
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       mouse->accept();
-      MouseEvent e;
-      e.button = ButtonOf(mouse->button());
-      e.point = FromQPoint(mouse->position().toPoint());
-      e.buttons = ButtonBits(mouse->buttons());
-      e.modifiers = ModifierBits(mouse->modifiers());
-      switch (event->type()) {
-        case QEvent::MouseButtonPress:
-          e.action = MouseAction::kDown;
-          break;
-        case QEvent::MouseButtonRelease:
-          e.action = MouseAction::kUp;
-          break;
-        case QEvent::MouseButtonDblClick:
-          // The toolkit sends press, release, double click, release: without the flag the
-          // double click is the second press.
-          e.action =
-              (wnd.flags_ & Wnd::kDoubleClicks) ? MouseAction::kDoubleClick : MouseAction::kDown;
-          break;
-        default: {
-          e.action = MouseAction::kMove;
-          Application::Impl* s = Toolkit();
-          if (s && !s->capture) {
-            if (!OfferUpwards(&widget, [](Wnd& w) { return w.OnSetCursor(); })) SetCursor(Cursor());
-            if (alive.expired()) return true;
-          }
+      const MouseEvent e = MouseEventOf(*mouse, wnd.flags_);
+      if (e.action == MouseAction::kMove) {
+        Application::Impl* s = Toolkit();
+        if (s && !s->capture) {
+          if (!OfferUpwards(&widget, [](Wnd& w) { return w.OnSetCursor(); })) SetCursor(Cursor());
+          if (alive.expired()) return true;
         }
       }
       wnd.OnMouse(e);
@@ -278,6 +322,8 @@ bool WndDispatch::Event(Wnd& wnd, QWidget& widget, QEvent* event) {
       }
       key->accept();
       KeyEvent e{vk, key->isAutoRepeat(), ModifierBits(key->modifiers())};
+      const QList<uint> typed = key->text().toUcs4();
+      if (!typed.isEmpty() && IsTypedCharacter(typed.front())) e.character = typed.front();
       if (!press) {
         if (vk != 0) wnd.OnKeyUp(e);
         return true;
@@ -336,6 +382,58 @@ bool WndDispatch::Event(Wnd& wnd, QWidget& widget, QEvent* event) {
   }
 }
 
+bool WndDispatch::NativeEvent(Wnd& wnd, QWidget& widget, QEvent* event) {
+  const std::weak_ptr<char> alive = wnd.impl_->life;
+  if (!widget.isEnabled() && IsInput(event->type())) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+      wnd.OnMouse(MouseEventOf(*static_cast<QMouseEvent*>(event), wnd.flags_));
+      return alive.expired();
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const int vk = VkFromQtKey(key->key(), key->modifiers(), key->nativeScanCode());
+      KeyEvent e{vk, key->isAutoRepeat(), ModifierBits(key->modifiers())};
+      const QList<uint> typed = key->text().toUcs4();
+      if (!typed.isEmpty() && IsTypedCharacter(typed.front())) e.character = typed.front();
+      if (vk != 0) {
+        wnd.OnKeyDown(e);
+        if (alive.expired()) return true;
+      }
+      if (vk == Vk::kF1) {
+        OfferUpwards(&widget, [](Wnd& w) { return w.OnHelp(); });
+        return true;
+      }
+      const bool navigation = vk == Vk::kTab || vk == Vk::kReturn || vk == Vk::kEscape;
+      if (navigation && (wnd.flags_ & Wnd::kWantTabEnter)) {
+        key->accept();
+        for (char32_t c : typed) {
+          if (!IsTypedCharacter(c)) continue;
+          wnd.OnChar(c);
+          if (alive.expired()) return true;
+        }
+        return true;
+      }
+      return false;
+    }
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const int vk = VkFromQtKey(key->key(), key->modifiers(), key->nativeScanCode());
+      if (vk != 0) wnd.OnKeyUp({vk, key->isAutoRepeat(), ModifierBits(key->modifiers())});
+      return alive.expired();
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::Resize:
+      // As every window hears of them.
+      return Event(wnd, widget, event);
+    default:
+      return false;
+  }
+}
+
 // --- Wnd ----------------------------------------------------------------------------------
 
 Wnd::Wnd() : impl_(std::make_unique<Impl>()) {}
@@ -346,19 +444,23 @@ bool Wnd::Create(Wnd* parent, const Rect& rect, unsigned flags, int id) {
   return CreateAs(Kind::kPlain, parent, rect, flags, id);
 }
 
-bool Wnd::CreateAs(Kind kind, Wnd* parent, const Rect& rect, unsigned flags, int id) {
+namespace {
+
+// The checks every window's creation makes. The parent's widget comes back in
+// `parentWidget` (null for a top-level window).
+bool CanCreate(bool exists, Wnd* parent, const Rect& rect, int id, QWidget** parentWidget) {
   if (!Toolkit()) {
     PlatformLog("Cannot make a window before the application exists");
     return false;
   }
-  if (impl_->widget) {
+  if (exists) {
     PlatformLog("Cannot make window %d: it exists already", id);
     return false;
   }
-  QWidget* parentWidget = nullptr;
+  *parentWidget = nullptr;
   if (parent) {
-    parentWidget = WidgetOf(parent);
-    if (!parentWidget) {
+    *parentWidget = WidgetOf(parent);
+    if (!*parentWidget) {
       PlatformLog("Cannot make window %d: its parent has no window", id);
       return false;
     }
@@ -367,34 +469,52 @@ bool Wnd::CreateAs(Kind kind, Wnd* parent, const Rect& rect, unsigned flags, int
     PlatformLog("Cannot make window %d of %d x %d pixels", id, rect.Width(), rect.Height());
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool Wnd::CreateAs(Kind kind, Wnd* parent, const Rect& rect, unsigned flags, int id) {
+  QWidget* parentWidget = nullptr;
+  if (!CanCreate(impl_->widget != nullptr, parent, rect, id, &parentWidget)) return false;
   Qt::WindowFlags windowFlags;
   if (kind == Kind::kPopup)
     windowFlags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                   Qt::WindowDoesNotAcceptFocus;
+  else if (kind == Kind::kDialog)
+    windowFlags = Qt::Dialog;
   else if (!parent)
     windowFlags = Qt::Window;
   auto* widget = new WndWidget(this, parentWidget, windowFlags);
-  // Hidden until shown, also when the parent is shown later.
-  widget->hide();
   if (kind == Kind::kPopup) widget->setAttribute(Qt::WA_ShowWithoutActivating);
   widget->setFocusPolicy((flags & kTabStop) ? Qt::TabFocus : Qt::NoFocus);
-  if (flags & kMouseTransparent) widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-  if (flags & kAcceptDrops) widget->setAcceptDrops(true);
-  if (widget->isWindow() && !impl_->text.empty()) widget->setWindowTitle(ToQString(impl_->text));
-  impl_->widget = widget;
-  impl_->life = std::make_shared<char>(0);
-  impl_->wheelRest = 0;
-  impl_->enabled = true;
+  impl_->Adopt(widget, widget, rect, flags);
   id_ = id;
   flags_ = flags;
-  const QSize oldSize = widget->size();
-  widget->setGeometry(ToQRect(rect));
-  SendPendingResize(widget, oldSize);
+  return true;
+}
+
+bool WndDispatch::CreateNative(Wnd& wnd, QWidget* widget, Wnd* parent, const Rect& rect,
+                               unsigned flags, int id) {
+  WndHost* host = AsHost(widget);
+  QWidget* parentWidget = nullptr;
+  if (!host || !CanCreate(wnd.impl_->widget != nullptr, parent, rect, id, &parentWidget)) {
+    if (host) host->owner = nullptr;
+    delete widget;
+    return false;
+  }
+  widget->setParent(parentWidget, parentWidget ? Qt::Widget : Qt::Window);
+  // Native controls take the focus when clicked, as the system's controls do.
+  widget->setFocusPolicy((flags & Wnd::kTabStop) ? Qt::StrongFocus : Qt::ClickFocus);
+  wnd.impl_->Adopt(widget, host, rect, flags);
+  wnd.id_ = id;
+  wnd.flags_ = flags;
+  if (!wnd.impl_->text.empty()) host->SetHostText(ToQString(wnd.impl_->text));
   return true;
 }
 
 void Wnd::Destroy() {
-  WndWidget* widget = impl_->widget;
+  QWidget* widget = impl_->widget;
   if (!widget) return;
   for (QWidget* child : widget->findChildren<QWidget*>())
     if (Wnd* wnd = WndOf(child)) wnd->impl_->End(*wnd, false);
@@ -455,11 +575,17 @@ bool Wnd::IsEnabled() const { return impl_->widget && impl_->enabled; }
 
 void Wnd::SetText(std::string_view text) {
   impl_->text = text;
+  if (impl_->host && impl_->host->SetHostText(ToQString(impl_->text))) return;
   if (impl_->widget && impl_->widget->isWindow())
     impl_->widget->setWindowTitle(ToQString(impl_->text));
 }
 
-std::string Wnd::Text() const { return impl_->text; }
+std::string Wnd::Text() const {
+  if (impl_->host) {
+    if (std::optional<QString> text = impl_->host->HostText()) return FromQString(*text);
+  }
+  return impl_->text;
+}
 
 void Wnd::Invalidate() {
   if (impl_->widget) impl_->widget->update();
@@ -591,6 +717,7 @@ bool Wnd::OnClose() { return true; }
 void Wnd::OnCommand(const CommandEvent&) {}
 void Wnd::OnNotify(const NotifyEvent&) {}
 void Wnd::OnScroll(const ScrollEvent&) {}
+void Wnd::OnMenuSelect(const MenuSelectEvent&) {}
 bool Wnd::OnHelp() { return false; }
 void Wnd::OnDropFiles(const std::vector<std::string>&, Point) {}
 

@@ -38,6 +38,13 @@ struct ScrollEvent {
   Wnd* source = nullptr;
 };
 
+// A menu item highlighted by the pointer or the keyboard, or the end of the menu.
+struct MenuSelectEvent {
+  int id = 0;           // the item's command id; 0 for an item that opens a submenu
+  bool popup = false;   // the item opens a submenu
+  bool closed = false;  // the menu closed: nothing is highlighted any more
+};
+
 // Every window of the program: top-level windows, child windows and the program's own
 // controls. The object lives as its owner decides; its window exists between Create and
 // Destroy (or the object's end), and handlers are called only while it does. Messages
@@ -51,7 +58,8 @@ class Wnd {
                                   // down, up
     kTabStop = 1u << 1,           // Tab moves the focus here
     kWantTabEnter = 1u << 2,      // Tab and Enter come to this window instead of moving the
-                                  // focus or going to the parent
+                                  // focus or going to the parent; in a dialog Escape too,
+                                  // instead of cancelling it
     kWantArrows = 1u << 3,        // the arrow keys come to this window, not to the parent
     kMouseTransparent = 1u << 4,  // the mouse goes to what lies under the window
     kAcceptDrops = 1u << 5,       // files dropped from the desktop arrive in OnDropFiles
@@ -155,6 +163,8 @@ class Wnd {
   virtual void OnCommand(const CommandEvent& event);
   virtual void OnNotify(const NotifyEvent& event);
   virtual void OnScroll(const ScrollEvent& event);
+  // An item of a menu this window owns was highlighted, or the menu closed.
+  virtual void OnMenuSelect(const MenuSelectEvent& event);
   // F1 was pressed in the window with the focus (after its OnKeyDown): true when help was
   // shown; otherwise the parent is asked.
   virtual bool OnHelp();
@@ -162,7 +172,9 @@ class Wnd {
   // windows created with kAcceptDrops.
   virtual void OnDropFiles(const std::vector<std::string>& files, Point point);
 
-  enum class Kind { kPlain, kPopup };
+  // kDialog: a top-level window with a title bar, owned by `parent` (it stays above it and
+  // ends with it), at `rect` in screen coordinates.
+  enum class Kind { kPlain, kPopup, kDialog };
   bool CreateAs(Kind kind, Wnd* parent, const Rect& rect, unsigned flags, int id);
 
  private:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "foundation/polylinemeasure.h"
 #include "foundation/subobjectid.h"
 #include "shapetesting.h"
 
@@ -348,6 +349,35 @@ TEST(ShapeTest, OutlinesWithoutAreaKeepTheirOrder) {
       expectOrder(shape, "a move");
     }
   }
+}
+
+// The offset is measured in the world: the outline grows and its hole shrinks by the distance
+// there, whatever the matrix scales, and the selection goes.
+TEST(ShapeTest, OffsetMovesWorldOutlinesSideways) {
+  Shape shape;
+  MakeHoledSquare(shape);
+  shape.matrix.ScaleXYZ(2, 1, 2);
+  shape.matrix.TranslateXYZ(100, 0, 0);
+  shape.selection = {SubObjectId::Make(1, 0, 0)};
+  shape.Offset(4.0f, false);
+  EXPECT_TRUE(shape.selection.empty());
+  ASSERT_EQ(shape.curves.size(), 2u);
+  std::vector<Point3> outer;
+  shape.GetTransformedPoints(outer);
+  const std::vector<Point3> expected = {{96, 0, -4}, {96, 0, 204}, {304, 0, 204}, {304, 0, -4}};
+  ASSERT_EQ(outer.size(), expected.size());
+  for (size_t i = 0; i < outer.size(); ++i) {
+    EXPECT_TRUE(Point3::IsNear(outer[i], expected[i], 1e-2f)) << i;
+  }
+  // The hole, a right triangle of legs 40 in the world, keeps facing down and shrinks about
+  // its incentre: its inradius 11.72 becomes 7.72.
+  const Curve& hole = *shape.curves[1];
+  EXPECT_FALSE(FacesUp(hole));
+  std::vector<Point3> world;
+  hole.Tessellate(world);
+  shape.matrix.TransformPoints(world.data(), static_cast<int>(world.size()));
+  const double scale = (11.7157 - 4.0) / 11.7157;
+  EXPECT_NEAR(std::abs(GetPolygonAreaXZ(world)), 800.0 * scale * scale, 0.5);
 }
 
 TEST(ShapeTest, JoinCurveByEnds) {

@@ -2,18 +2,23 @@
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
+#include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/dialog.h"
 #include "platform/keymap.h"
 #include "platform/qtbridge.h"
 #include "platform/screen.h"
@@ -65,12 +70,226 @@ bool WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& by
   return static_cast<bool>(out);
 }
 
+// What the tests wait for: modal dialogs and menus to drive, and the live script.
+struct Pending {
+  std::deque<std::function<void(Dialog&)>> modals;
+  std::deque<std::function<void()>> menus;
+  Script::Impl* script = nullptr;
+};
+
+Pending& Waiting() {
+  static Pending pending;
+  return pending;
+}
+
+// Each test starts with nothing to drive.
+class DropLeftovers : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    Waiting().modals.clear();
+    Waiting().menus.clear();
+  }
+};
+
+void CloseMenus() {
+  for (int i = 0; i < 16; ++i) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) return;
+    popup->close();
+  }
+}
+
+bool MenuOpen() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }
+
+void DriveModal(Dialog& dialog) {
+  Pending& waiting = Waiting();
+  if (waiting.modals.empty()) {
+    ADD_FAILURE() << "Modal dialog " << dialog.dialogTemplate().id
+                  << " opened, but no test was waiting for it";
+    dialog.EndDialog(kIdCancel);
+    return;
+  }
+  std::function<void(Dialog&)> drive = std::move(waiting.modals.front());
+  waiting.modals.pop_front();
+  QWidget* top = WidgetOf(&dialog)->window();
+  if (!QTest::qWaitForWindowActive(top, kWaitMs))
+    ADD_FAILURE() << "Modal dialog " << dialog.dialogTemplate().id << " never became active";
+  drive(dialog);
+  // What the drive set going (posted calls included) runs in the dialog's own loop.
+  for (int i = 0; i < 20 && dialog.IsWindow() && dialog.IsVisible(); ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  if (dialog.IsWindow() && dialog.IsVisible()) {
+    ADD_FAILURE() << "Modal dialog " << dialog.dialogTemplate().id << " was left open";
+    dialog.EndDialog(kIdCancel);
+  }
+}
+
+void DriveMenu() {
+  Pending& waiting = Waiting();
+  if (waiting.menus.empty()) {
+    ADD_FAILURE() << "A pop-up menu opened, but no test was waiting for it";
+    CloseMenus();
+    return;
+  }
+  std::function<void()> drive = std::move(waiting.menus.front());
+  waiting.menus.pop_front();
+  drive();
+  QCoreApplication::processEvents();
+  if (MenuOpen()) {
+    ADD_FAILURE() << "A pop-up menu was left open";
+    CloseMenus();
+  }
+}
+
+void InstallScript();
+
+}  // namespace
+
+struct Script::Impl {
+  std::deque<int> messageAnswers;
+  std::deque<std::optional<platform::Color>> colorAnswers;
+  std::deque<FileDialogAnswer> fileAnswers;
+  std::vector<MessageBoxRequest> messages;
+  std::vector<ColorRequest> colors;
+  std::vector<FileDialogRequest> files;
+};
+
+namespace {
+
+// Every modal window of the toolkit is answered here, by the live script, the modal and
+// menu drivers, or with a test failure.
+void InstallScript() {
+  ModalScript script;
+  script.message = [](const MessageBoxRequest& request) {
+    Script::Impl* live = Waiting().script;
+    if (live) live->messages.push_back(request);
+    if (!live || live->messageAnswers.empty()) {
+      ADD_FAILURE() << "An unexpected message box: \"" << request.text << "\"";
+      return int(kIdCancel);
+    }
+    const int answer = live->messageAnswers.front();
+    live->messageAnswers.pop_front();
+    return answer;
+  };
+  script.color = [](const ColorRequest& request) -> std::optional<platform::Color> {
+    Script::Impl* live = Waiting().script;
+    if (live) live->colors.push_back(request);
+    if (!live || live->colorAnswers.empty()) {
+      ADD_FAILURE() << "An unexpected colour dialog";
+      return std::nullopt;
+    }
+    const std::optional<platform::Color> answer = live->colorAnswers.front();
+    live->colorAnswers.pop_front();
+    return answer;
+  };
+  script.file = [](const FileDialogRequest& request) {
+    Script::Impl* live = Waiting().script;
+    if (live) live->files.push_back(request);
+    if (!live || live->fileAnswers.empty()) {
+      ADD_FAILURE() << "An unexpected file or folder dialog \"" << request.title << "\"";
+      return FileDialogAnswer{};
+    }
+    const FileDialogAnswer answer = live->fileAnswers.front();
+    live->fileAnswers.pop_front();
+    return answer;
+  };
+  script.modal = DriveModal;
+  script.menu = DriveMenu;
+  SetModalScript(std::move(script));
+  testing::UnitTest::GetInstance()->listeners().Append(new DropLeftovers);
+}
+
 }  // namespace
 
 Application& App() {
   // Kept for the whole process: the toolkit is made once per test program.
-  static Application* app = new Application();
+  static Application* app = [] {
+    auto* made = new Application();
+    InstallScript();
+    return made;
+  }();
   return *app;
+}
+
+Script::Script() : impl_(std::make_unique<Impl>()) {
+  App();
+  if (Waiting().script) ADD_FAILURE() << "Two scripts at once";
+  Waiting().script = impl_.get();
+}
+
+Script::~Script() {
+  if (Waiting().script == impl_.get()) Waiting().script = nullptr;
+  if (!impl_->messageAnswers.empty())
+    ADD_FAILURE() << impl_->messageAnswers.size() << " message box answers were never asked for";
+  if (!impl_->colorAnswers.empty())
+    ADD_FAILURE() << impl_->colorAnswers.size() << " colour answers were never asked for";
+  if (!impl_->fileAnswers.empty())
+    ADD_FAILURE() << impl_->fileAnswers.size() << " file answers were never asked for";
+}
+
+Script& Script::Message(int button) {
+  impl_->messageAnswers.push_back(button);
+  return *this;
+}
+
+Script& Script::Color(std::optional<platform::Color> chosen) {
+  impl_->colorAnswers.push_back(chosen);
+  return *this;
+}
+
+Script& Script::File(FileDialogAnswer answer) {
+  impl_->fileAnswers.push_back(std::move(answer));
+  return *this;
+}
+
+const std::vector<MessageBoxRequest>& Script::messages() const { return impl_->messages; }
+const std::vector<ColorRequest>& Script::colors() const { return impl_->colors; }
+const std::vector<FileDialogRequest>& Script::files() const { return impl_->files; }
+
+void OnNextModal(std::function<void(Dialog&)> drive) {
+  App();
+  Waiting().modals.push_back(std::move(drive));
+}
+
+void OnNextMenu(std::function<void()> drive) {
+  App();
+  Waiting().menus.push_back(std::move(drive));
+}
+
+bool KeyToModal(int vk, unsigned modifiers) {
+  QWidget* modal = nullptr;
+  for (int waited = 0; waited < kWaitMs && !modal; waited += 10) {
+    modal = QApplication::activeModalWidget();
+    if (!modal) QTest::qWait(10);
+  }
+  // Without a window manager nothing activates a new window by itself.
+  if (modal) modal->activateWindow();
+  if (!modal ||
+      !QTest::qWaitFor([modal] { return QGuiApplication::focusWindow() == modal->windowHandle(); },
+                       kWaitMs)) {
+    ADD_FAILURE() << "No modal window became active for key " << vk;
+    if (modal) modal->close();
+    return false;
+  }
+  Key(vk, modifiers);
+  return true;
+}
+
+bool ChooseMenuItem(int id) {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu || !menu->windowHandle()) {
+    ADD_FAILURE() << "No menu is open to choose " << id << " from";
+    return false;
+  }
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator() || action->menu() || action->data().toInt() != id) continue;
+    const QPoint centre = menu->actionGeometry(action).center();
+    QTest::mouseMove(menu->windowHandle(), centre);
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+    QCoreApplication::processEvents();
+    return true;
+  }
+  ADD_FAILURE() << "The open menu has no item " << id;
+  return false;
 }
 
 void Pump() { App().PumpMessages(50); }
@@ -124,13 +343,15 @@ void Key(int vk, unsigned modifiers) {
   InputEvent event;
   event.vk = vk;
   event.modifiers = modifiers;
-  for (InputEvent::Kind kind : {InputEvent::Kind::kKeyDown, InputEvent::Kind::kKeyUp}) {
-    event.kind = kind;
-    if (!App().InjectInput(event)) {
-      ADD_FAILURE() << "Key " << vk << " found no window with the focus";
-      return;
-    }
+  event.kind = InputEvent::Kind::kKeyDown;
+  if (!App().InjectInput(event)) {
+    ADD_FAILURE() << "Key " << vk << " found no window with the focus";
+    return;
   }
+  // The press may have closed the window that had the focus (Escape in a menu): the
+  // release then goes nowhere.
+  event.kind = InputEvent::Kind::kKeyUp;
+  App().InjectInput(event);
   QCoreApplication::processEvents();
 }
 

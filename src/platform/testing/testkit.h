@@ -5,14 +5,21 @@
 // files; timers run on a test clock. Test code only.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
+#include "platform/filedialog.h"
 #include "platform/geometry.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/modalscript.h"
 
 namespace caldrix::platform {
 class Application;
+class Dialog;
 class Wnd;
 }  // namespace caldrix::platform
 
@@ -82,6 +89,55 @@ class TestClock {
   TestClock(const TestClock&) = delete;
   TestClock& operator=(const TestClock&) = delete;
 };
+// Answers the message boxes, the colour dialog and the file and folder dialogs while it
+// lives, each kind from its own queue of answers given in advance, and writes down what
+// was asked. A box or dialog with no answer left fails the test (and is answered as
+// cancelled); answers still queued when the script ends fail it too. Outside a script
+// every such dialog fails the test that opens it: none ever waits for a user. One script
+// at a time.
+class Script {
+ public:
+  Script();
+  ~Script();
+  Script(const Script&) = delete;
+  Script& operator=(const Script&) = delete;
+
+  // The button (kIdOk, kIdCancel, kIdYes, kIdNo) of the next message box.
+  Script& Message(int button);
+  // The next colour dialog's answer; nothing for Cancel.
+  Script& Color(std::optional<platform::Color> chosen);
+  // The next file or folder dialog's answer.
+  Script& File(FileDialogAnswer answer);
+
+  // What was asked, in order.
+  const std::vector<MessageBoxRequest>& messages() const;
+  const std::vector<ColorRequest>& colors() const;
+  const std::vector<FileDialogRequest>& files() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// The next modal dialog is handed to `drive` once it is on the screen, active and in its
+// loop: `drive` plays input into it (or calls it) and must end it. A dialog still open
+// after `drive` returned fails the test and is cancelled, and so is a modal dialog that
+// nothing was waiting for. Queued in order; a test's leftovers are dropped when the next
+// test starts.
+void OnNextModal(std::function<void(Dialog& dialog)> drive);
+// The same for the next pop-up menu: `drive` chooses an item (ChooseMenuItem) or closes
+// the menu (Escape).
+void OnNextMenu(std::function<void()> drive);
+// In the open pop-up menu: moves the pointer onto the item with the command and clicks it.
+// False (and a test failure) when no menu is open or it has no such item.
+bool ChooseMenuItem(int id);
+
+// A key for the toolkit's own modal window (a message box, the colour dialog) once it is on
+// the screen and active; called from a call posted before the window opened, which runs
+// inside its loop. False (and a test failure) when no such window comes.
+bool KeyToModal(int vk, unsigned modifiers = 0);
+
 // Moves the test clock on by `ms`, firing every timer that falls due, in time order,
 // without sleeping.
 void AdvanceClock(int ms);
