@@ -21,6 +21,7 @@
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "platform/platformlog.h"
+#include "render/texture.h"
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -35,6 +36,10 @@ void RegisterLibraries(CreatorRegistry& registry) {
 namespace {
 
 void UninstallResources() {
+  // The well-known textures hold references of their own, and material entries name files of
+  // this session's data library: both go before the registries do.
+  ReleaseDefaultTextures();
+  MaterialInfoTableOfProgram().Clear();
   SetResourceInfoTable(nullptr);
   SetResourceTags(nullptr);
   SetResourceRegistries(nullptr);
