@@ -88,7 +88,11 @@ Image Image::Decode(const void* data, size_t size) {
   }();
   (void)limitRaised;
   QImage image;
-  if (!image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size))) {
+  // TGA files have no signature at their start; their usual first bytes (no identifier, no
+  // colour map) also pass the WBMP reader's sniffing, which then claims and fails them. So a
+  // picture no reader decodes is tried as TGA last.
+  if (!image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size)) &&
+      !image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size), "tga")) {
     PlatformLog("Cannot read an image from %zu bytes: not a known image format", size);
     return {};
   }

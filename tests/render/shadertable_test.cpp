@@ -95,7 +95,9 @@ TEST_F(ShaderTableTest, EntriesReportTheirCatalogueKindNameAndItem) {
     EXPECT_STREQ(GetShaderTableEntryInfo(c.index).itemClass, c.item) << c.index;
     std::unique_ptr<ShaderItem> item(GetShader(c.index)->NewItem());
     EXPECT_EQ(item != nullptr, c.made) << c.index;
-    if (item) EXPECT_TRUE(item->IsMeshItem()) << c.index;
+    if (item) {
+      EXPECT_TRUE(item->IsMeshItem()) << c.index;
+    }
   }
   std::unique_ptr<ShaderItem> plant(GetShader(15)->NewItem());
   EXPECT_NE(dynamic_cast<PlantItem*>(plant.get()), nullptr);
@@ -237,8 +239,9 @@ TEST_F(ShaderTableTest, WrittenProgramsCompileWithEveryDefineSet) {
 TEST_F(ShaderTableTest, ProgramsPresentAndRebuildReplaces) {
   for (int index = 0; index < kShaderCount; ++index) {
     Shader* shader = GetShader(index);
-    if (shader->CompilesProgram() && !shader->needsModernDevice)
+    if (shader->CompilesProgram() && !shader->needsModernDevice) {
       EXPECT_TRUE(shader->program) << index;
+    }
   }
   CreateShaders();
   EXPECT_EQ(ShaderTable().size(), static_cast<size_t>(kShaderCount));
