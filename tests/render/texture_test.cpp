@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -184,6 +185,60 @@ TEST_F(TextureTest, TheCacheLoadsEachKindOfName) {
   EXPECT_EQ(GetTexture("data\\textures\\brick.png", kTexReload), brick);
   EXPECT_EQ(brick->width, 16u);
   EXPECT_NE(brick->view, nullptr);
+}
+
+// What a load keeps of a file: a cube map shows its item 4; a block-compressed picture with
+// its mip chain goes up as it is; the as-loaded flag keeps level 0 only; a float picture is
+// neither compressed nor sampled as sRGB. A reload says so and keeps the serial number; an
+// empty name loads without a line.
+TEST_F(TextureTest, WhatALoadKeeps) {
+  ScratchImage cube;
+  ASSERT_TRUE(cube.Initialize(pf::kR8G8B8A8Unorm, 4, 4, 1, 6, true));
+  for (uint32_t face = 0; face < 6; ++face)
+    std::fill(cube.Level(0, face).begin(), cube.Level(0, face).end(), uint8_t(face * 10));
+  ScratchImage bc1;
+  ASSERT_TRUE(bc1.Initialize(pf::kBC1Unorm, 16, 16, 5));
+  for (size_t i = 0; i < bc1.pixels().size(); ++i) bc1.pixels()[i] = static_cast<uint8_t>(i);
+  ScratchImage half;
+  ASSERT_TRUE(half.Initialize(pf::kR16G16B16A16Float, 8, 8));
+  Put("data/t/cube.dds", Text(WriteDds(cube)));
+  Put("data/t/bc1.dds", Text(WriteDds(bc1)));
+  Put("data/t/half.dds", Text(WriteDds(half)));
+  Start();
+
+  Texture* face = GetTexture("data\\t\\cube.dds", kTexCpuAsLoaded);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->image.itemCount(), 1u);
+  EXPECT_EQ(face->image.Level(0)[0], 40);
+
+  Texture* blocks = GetTexture("data\\t\\bc1.dds", 0);
+  ASSERT_NE(blocks, nullptr);
+  EXPECT_EQ(blocks->mipLevels, 5u);
+  Texture kept("data\\t\\bc1.dds", kTexCpuAsLoaded);
+  kept.Load();
+  ASSERT_TRUE(kept.PrepareForGpu());
+  EXPECT_TRUE(std::equal(kept.image.pixels().begin(), kept.image.pixels().end(),
+                         bc1.pixels().begin(), bc1.pixels().end()))
+      << "uploaded as it is";
+  Texture first("data\\t\\bc1.dds", kTexAsLoaded | kTexCpuAsLoaded);
+  first.Load();
+  EXPECT_EQ(first.image.mipLevels(), 1u);
+
+  Texture* floats = GetTexture("data\\t\\half.dds", 0);
+  ASSERT_NE(floats, nullptr);
+  EXPECT_TRUE(floats->loadFlags & kTexUncompressed);
+  EXPECT_TRUE(floats->loadFlags & kTexLinear);
+  EXPECT_EQ(floats->view->GetFormat(), gpu::Format::kR16G16B16A16Float);
+
+  LogCapture log;
+  const int32_t serial = blocks->serial;
+  GetTexture("data\\t\\bc1.dds", kTexReload);
+  EXPECT_TRUE(log.Contains("Reloading data\\t\\bc1.dds"));
+  EXPECT_EQ(blocks->serial, serial);
+  log.Clear();
+  Texture unnamed("", kTexCpuRgba);
+  unnamed.Load();
+  EXPECT_FALSE(log.Contains("Loading")) << "nothing said of an empty name";
 }
 
 // A picture container as the texture converter writes it: a 256-byte header, then each level
