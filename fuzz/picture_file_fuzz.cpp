@@ -1,10 +1,10 @@
 // A picture file as the texture loader meets it: the DDS header alone, the whole DDS file in
 // its own format and with BGRA turned into RGBA (whatever reads back must write and read back
 // as the same picture), a cube map, and the texture's own load of DDS files and picture
-// containers, as loaded and fitted to powers of two. Containers whose levels are not DDS
-// files, and containers of more than 4096 x 4096 stored pixels, are left to the texture tests:
-// their levels go to the window toolkit's readers, and their size to the allocator, not to
-// our code.
+// containers, as loaded and fitted to powers of two. The texture load is given only DDS files
+// whose header reads, and containers whose levels are such files and whose stored size is at
+// most 4096 x 4096: anything else goes on to the window toolkit's readers (not our code, and
+// slow enough to pass for a hang) or is a plain large allocation.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,8 @@ uint32_t Read32(std::span<const uint8_t> data, size_t at) {
 }
 
 bool IsDds(std::span<const uint8_t> data) {
-  return data.size() >= 4 && std::memcmp(data.data(), "DDS ", 4) == 0;
+  DdsInfo info;
+  return ReadDdsInfo(data, &info);
 }
 
 // A container whose every level block in the file is a DDS file, of a bounded stored size.
