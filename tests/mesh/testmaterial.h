@@ -27,6 +27,10 @@ class Material {
   bool defaultTextures = false;
   bool defaultPbr = false;
   bool keyCleared = false;
+  // What the builders read and make.
+  Float4 color = {1, 1, 1, 1};
+  MaterialColorTexture colorTexture;
+  std::string bumpTexture;
 };
 
 namespace test {
@@ -75,6 +79,34 @@ class TestMaterialServices : public MeshMaterialServices {
   }
 
   std::shared_ptr<Material> CreateDefault() const override { return std::make_shared<Material>(); }
+
+  MaterialColorTexture GetColorTexture(const Material& material) const override {
+    return material.colorTexture;
+  }
+
+  std::shared_ptr<Material> MakeRoughCut(const Material& material) const override {
+    auto copy = std::make_shared<Material>(material);
+    copy->materialType = kRoughCutMaterialType;
+    copy->bumpTexture = kRoughCutBumpTexture;
+    copy->keyCleared = true;
+    return copy;
+  }
+
+  std::shared_ptr<Material> FromColor(const Float4& color, int materialType,
+                                      int renderGroup) const override {
+    auto material = std::make_shared<Material>();
+    material->name = "colour";
+    material->color = color;
+    material->materialType = materialType;
+    material->renderGroup = renderGroup;
+    return material;
+  }
+
+  std::shared_ptr<Material> Recolor(const Material& material, const Float4& color) const override {
+    auto copy = std::make_shared<Material>(material);
+    copy->color = color;
+    return copy;
+  }
 };
 
 // Registers the stand-in for one test's lifetime.
