@@ -406,9 +406,13 @@ bool CompressPicture(const ScratchImage& in, uint32_t format, ScratchImage* out)
     out->Clear();
     return false;
   }
-  const int flags = linear == pf::kBC1Unorm   ? squish::kDxt1
-                    : linear == pf::kBC3Unorm ? squish::kDxt5
-                                              : squish::kBc5;
+  // Range fit: cluster fit comes closer on blocks of many colours but is some twenty times
+  // slower (seconds for a 2048 x 2048 picture), and pictures are compressed while a design
+  // loads.
+  const int flags = (linear == pf::kBC1Unorm   ? squish::kDxt1
+                     : linear == pf::kBC3Unorm ? squish::kDxt5
+                                               : squish::kBc5) |
+                    squish::kColourRangeFit;
   const size_t blockBytes = linear == pf::kBC1Unorm ? 8 : 16;
   for (uint32_t item = 0; item < in.itemCount(); ++item) {
     for (uint32_t level = 0; level < in.mipLevels(); ++level) {
