@@ -3,8 +3,9 @@
 // as the same picture), a cube map, and the texture's own load of DDS files and picture
 // containers, as loaded and fitted to powers of two. The texture load is given only DDS files
 // whose header reads, and containers whose levels are such files and whose stored size is at
-// most 1024 x 1024: anything else goes on to the window toolkit's readers (not our code, and
-// slow enough to pass for a hang) or is a plain large allocation.
+// most 256 x 256: anything else goes on to the window toolkit's readers (not our code, and
+// slow enough to pass for a hang) or is plain large work (a million pixels resampled
+// under the sanitizers takes about a second).
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,7 @@ bool IsDds(std::span<const uint8_t> data) {
 // A container whose every level block in the file is a DDS file, of a bounded stored size.
 bool IsOurContainer(std::span<const uint8_t> data) {
   if (data.size() < 256 || Read32(data, 0) != 0x12427898 || Read32(data, 4) != 100) return false;
-  if (uint64_t{Read32(data, 16)} * Read32(data, 20) > 1024u * 1024u) return false;
+  if (uint64_t{Read32(data, 16)} * Read32(data, 20) > 256u * 256u) return false;
   const uint32_t levels = std::min<uint32_t>(Read32(data, 24), 14);
   for (uint32_t level = 0; level < levels; ++level) {
     const uint64_t offset = Read32(data, 32 + 8 * level), size = Read32(data, 36 + 8 * level);
