@@ -32,6 +32,7 @@
 #include "platform/platformlog.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
+#include "render/texture.h"
 #include "scene/commands/commandscenehost.h"
 #include "scene/commands/scenecmdservices.h"
 #include "scene/commands/scenecommands.h"
@@ -59,6 +60,10 @@ SettingsServices MakeSettingsServices(const InstallationConstants& installation)
 }
 
 void UninstallResources() {
+  // The well-known textures hold references of their own, and material entries name files of
+  // this session's data library: both go before the registries do.
+  ReleaseDefaultTextures();
+  MaterialInfoTableOfProgram().Clear();
   SetResourceInfoTable(nullptr);
   SetResourceTags(nullptr);
   SetResourceRegistries(nullptr);

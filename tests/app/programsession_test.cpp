@@ -17,6 +17,7 @@
 #include "objects/group.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
+#include "objects/resmgr.h"
 #include "objects/resourceinfo.h"
 #include "objects/resourceregistries.h"
 #include "objects/resourcetags.h"
@@ -37,6 +38,7 @@
 #include "platform/profile.h"
 #include "platform/screen.h"
 #include "platform/testing/testkit.h"
+#include "render/texture.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"
@@ -228,6 +230,33 @@ TEST_F(ProgramSessionTest, ResourceRegistriesAndDescriptionsLiveWithTheSession) 
   EXPECT_EQ(GetResourceRegistries(), nullptr);
   EXPECT_EQ(GetResourceInfoTable(), nullptr);
   EXPECT_EQ(GetResourceTags(), nullptr);
+}
+
+// Textures come from the session's texture registry, the well-known ones from the data
+// library; stopping drops the references the well-known table keeps, so none outlives the
+// registries, and a second session loads its own.
+TEST_F(ProgramSessionTest, TexturesLiveInTheSessionsRegistry) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  Texture* white = GetDefaultTexture(3);
+  ASSERT_NE(white, nullptr);
+  EXPECT_TRUE(white->loadFlags & kTexFromFile) << "read from the data library";
+  EXPECT_EQ(session.registries().textures().Find("data\\default\\default_white.dds"), white);
+  EXPECT_EQ(white->refCount(), 2);
+  ASSERT_NE(white->GetMaterialInfo(), nullptr);
+  EXPECT_EQ(MaterialInfoTableOfProgram().Count(), 1u);
+  Texture* red = GetTexture("*0*C4278190335", 0);
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->kind, 0u);
+  session.Stop();
+  EXPECT_EQ(GetTexture("*0*C4278190335", 0), nullptr);
+  EXPECT_EQ(MaterialInfoTableOfProgram().Count(), 0u);
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  Texture* again = GetDefaultTexture(3);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(session.registries().textures().Find("data\\default\\default_white.dds"), again);
+  EXPECT_EQ(again->refCount(), 2);
+  session.Stop();
 }
 
 TEST_F(ProgramSessionTest, ThePlatformLayersLinesGoToTheProgramsLogWhileItRuns) {
