@@ -8,6 +8,7 @@
 #include "persist/memstream.h"
 #include "persist/scenefilemgr.h"
 #include "persist/stdfilemgr.h"
+#include "support/deadline.h"
 
 namespace caldrix {
 namespace {
@@ -278,6 +279,17 @@ TEST_F(DataPackage, DamagedPackagesAreRefusedWithOneLogLine) {
       EXPECT_EQ(Content(package->Open(good[i].name, TextMode::kUtf16)), good[i].bytes);
     }
   }
+}
+
+TEST_F(DataPackage, APipeIsNoPackage) {
+  ASSERT_TRUE(test::MakePipe(programNative() / "data/pipe.dat"));
+  test::FinishWithin(20, "opening a pipe as a package", [&] {
+    LogCapture log;
+    auto package = OpenPackage("pipe.dat");
+    EXPECT_FALSE(opened_);
+    EXPECT_TRUE(package->entries().empty());
+    EXPECT_TRUE(log.Contains("a pipe"));
+  });
 }
 
 }  // namespace
