@@ -43,6 +43,35 @@ TEST_F(DataPackage, FindsEntriesWithoutRegardToCaseRelativeOrFull) {
   EXPECT_EQ(package->GetFileTime("data\\plants\\rose.cxm"), 0u);
 }
 
+TEST_F(DataPackage, APackageInMemoryReadsAsItsFileDoes) {
+  const std::vector<PackageSource> sources = {
+      {"data\\lib\\b.txt", "bee"}, {"data\\lib\\a.txt", "ant", kPackageEntryKindFile, true}};
+  const std::string bytes = BuildDatPackage(sources);
+  PutPackage("lib.dat", sources);
+  auto fromFile = OpenPackage("lib.dat");
+  ASSERT_TRUE(opened_);
+  auto memory = std::make_unique<MemStream>();
+  ASSERT_TRUE(memory->Create(bytes.size(), TextMode::kUtf16));
+  memory->Write(bytes.data(), bytes.size());
+  DataFileMgr fromMemory;
+  ASSERT_TRUE(fromMemory.OpenPackage(std::move(memory), "data\\lib.dat"));
+  EXPECT_EQ(fromMemory.rootFolder(), fromFile->rootFolder());
+  ASSERT_EQ(fromMemory.entries().size(), 2u);
+  for (const PackageSource& source : sources) {
+    EXPECT_EQ(Content(fromMemory.Open(source.name, TextMode::kUtf16)), source.bytes);
+    EXPECT_EQ(Content(fromMemory.Open(source.name, TextMode::kUtf16)),
+              Content(fromFile->Open(source.name, TextMode::kUtf16)));
+    EXPECT_EQ(fromMemory.IsTexFile(source.name), source.masked);
+  }
+  EXPECT_NE(fromFile->OpenMapped("data\\lib\\a.txt"), nullptr);
+  EXPECT_EQ(fromMemory.OpenMapped("data\\lib\\a.txt"), nullptr);  // no file to map
+
+  LogCapture log;
+  DataFileMgr none;
+  EXPECT_FALSE(none.OpenPackage(nullptr, "data\\none.dat"));
+  EXPECT_TRUE(none.entries().empty());
+}
+
 TEST_F(DataPackage, ReadsWideOffsetsAndAnsiNames) {
   PutPackage("wide.dat", {{"data\\a\\one.txt", "first"}, {"data\\a\\two.txt", "second"}}, true);
   auto wide = OpenPackage("wide.dat");
