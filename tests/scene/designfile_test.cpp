@@ -155,9 +155,10 @@ TEST_F(DesignTest, RejectedVersionsLeaveTheSceneAndSayWhy) {
 }
 
 // Whatever stands at the path, opening answers in good time: a pipe, a device and a folder
-// fail with the open error; 20 MB of blank lines, or one line of 20 MB, after a valid head
-// open as an empty design. The limit is far above what reading such files costs on the
-// slowest build: it catches readers that wait, loop or go over the file again per line.
+// fail with the open error; 20 MB of blank lines, or one line of 20 MB after a valid head or
+// inside the settings, open as an empty design. The limit is far above what reading such files
+// costs on the slowest build: it catches readers that wait, loop or read the file again for
+// every line or every key.
 TEST_F(DesignTest, OddFilesOpenOrFailInGoodTime) {
   const std::string head =
       "\xFF\xFE" + Wide("CustomDataOffset=0000000000000000\r\nFileVersion=416\r\n");
@@ -166,7 +167,9 @@ TEST_F(DesignTest, OddFilesOpenOrFailInGoodTime) {
   while (blank.size() < head.size() + (20u << 20)) blank += Wide("\r\n");
   WriteBytes(dir.path() / "blank.oyp", blank);
   blank.clear();
-  WriteBytes(dir.path() / "long.oyp", head + Wide(std::string(10u << 20, 'x')));
+  const std::string longLine = Wide(std::string(10u << 20, 'x'));
+  WriteBytes(dir.path() / "long.oyp", head + longLine);
+  WriteBytes(dir.path() / "longsettings.oyp", head + Wide("[Settings]=606\r\nJunk=") + longLine);
   ASSERT_TRUE(MakePipe(dir.path() / "pipe.oyp"));
   fs::create_directories(dir.path() / "folder.oyp");
   struct Case {
@@ -174,7 +177,7 @@ TEST_F(DesignTest, OddFilesOpenOrFailInGoodTime) {
     bool opens;
   } cases[] = {
       {PathOf("pipe.oyp"), false}, {"\\dev\\zero", false},     {PathOf("folder.oyp"), false},
-      {PathOf("blank.oyp"), true}, {PathOf("long.oyp"), true},
+      {PathOf("blank.oyp"), true}, {PathOf("long.oyp"), true}, {PathOf("longsettings.oyp"), true},
   };
   for (const Case& c : cases) {
     DesignWorld world;
