@@ -25,6 +25,7 @@
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
+#include "persist/streamtestutil.h"
 #include "platform/profile.h"
 #include "scene/designfile.h"
 #include "scene/pricelist.h"
@@ -304,24 +305,15 @@ std::string ReadSource(const char* relative) {
   return fuzz::ReadFile(std::filesystem::path(CALDRIX_SOURCE_DIR) / relative);
 }
 
-std::string Utf16(std::string_view ascii) {
-  std::string bytes;
-  for (char c : ascii) {
-    bytes.push_back(c);
-    bytes.push_back('\0');
-  }
-  return bytes;
-}
-
 // `bytes` with the first line of `key` given the value `value` (UTF-16 text).
 std::string WithValue(std::string bytes, std::string_view key, std::string_view value) {
-  const size_t at = bytes.find(Utf16(std::string(key) + "="));
+  const size_t at = bytes.find(test::Wide(std::string(key) + "="));
   if (at == std::string::npos) {
     std::fprintf(stderr, "the sample has no %.*s\n", static_cast<int>(key.size()), key.data());
     std::exit(1);
   }
-  const size_t end = bytes.find(Utf16("\r\n"), at);
-  return bytes.replace(at, end - at, Utf16(std::string(key) + "=" + std::string(value)));
+  const size_t end = bytes.find(test::Wide("\r\n"), at);
+  return bytes.replace(at, end - at, test::Wide(std::string(key) + "=" + std::string(value)));
 }
 
 // The sample design saved again with a file of the user's custom data as its skyline, so that
@@ -407,7 +399,7 @@ void TimeOfDaySeeds() {
             (day ? "Ptaci.wav" : "Noc.wav") + "\n";
   }
   Put("time_of_day", "ansi", text);
-  Put("time_of_day", "utf16", "\xFF\xFE" + Utf16(text));
+  Put("time_of_day", "utf16", "\xFF\xFE" + test::Wide(text));
 }
 
 void ProfileSeeds() {
