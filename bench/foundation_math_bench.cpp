@@ -1,4 +1,6 @@
-// Ray–triangle tests (hits and misses, float and double) and matrix inversion.
+// Ray–triangle tests (hits and misses, float and double) beside glm's, and 4×4 inversion
+// (float and double) beside Eigen's, when those are linked in. Each case checks its answers
+// once before it is timed; both sides do the same work per item (a hit also yields its point).
 
 #include <benchmark/benchmark.h>
 
@@ -9,9 +11,20 @@
 #include "foundation/dmatrix.h"
 #include "foundation/matrix.h"
 #include "foundation/rays.h"
+#include "mesh_ratio.h"
+
+#ifdef CALDRIX_HAVE_GLM
+#include <glm/glm.hpp>
+#include <glm/gtx/intersect.hpp>
+#endif
+#ifdef CALDRIX_HAVE_EIGEN
+#include <Eigen/Dense>
+#endif
 
 namespace caldrix {
 namespace {
+
+constexpr float kMaxDistance = 1000.0f;
 
 struct RayCase {
   Point3 origin;
@@ -46,17 +59,6 @@ std::vector<RayCase> MakeCases(int count, bool hits) {
   return cases;
 }
 
-int CountFloat(const std::vector<RayCase>& cases) {
-  int hits = 0;
-  for (const RayCase& rc : cases) {
-    Point3 hit;
-    hits += IntersectRayTriangle(rc.origin, rc.direction, 1000.0f, true, rc.a, rc.b, rc.c, &hit)
-                ? 1
-                : 0;
-  }
-  return hits;
-}
-
 struct DRayCase {
   DPoint3 origin;
   DPoint3 direction;
@@ -73,48 +75,77 @@ std::vector<DRayCase> ToDouble(const std::vector<RayCase>& cases) {
   return out;
 }
 
-int CountDouble(const std::vector<DRayCase>& cases) {
+// Counts the hits and sums their points, so that neither side can skip the hit point.
+struct Tally {
   int hits = 0;
+  double sum = 0;
+};
+
+Tally CountFloat(const std::vector<RayCase>& cases) {
+  Tally tally;
+  for (const RayCase& rc : cases) {
+    Point3 hit;
+    if (IntersectRayTriangle(rc.origin, rc.direction, kMaxDistance, true, rc.a, rc.b, rc.c, &hit)) {
+      ++tally.hits;
+      tally.sum += hit.x + hit.y + hit.z;
+    }
+  }
+  return tally;
+}
+
+Tally CountDouble(const std::vector<DRayCase>& cases) {
+  Tally tally;
   for (const DRayCase& rc : cases) {
     DPoint3 hit;
-    hits +=
-        IntersectRayTriangleDouble(rc.origin, rc.direction, 1000.0, nullptr, rc.a, rc.b, rc.c, &hit)
-            ? 1
-            : 0;
+    if (IntersectRayTriangleDouble(rc.origin, rc.direction, kMaxDistance, nullptr, rc.a, rc.b, rc.c,
+                                   &hit)) {
+      ++tally.hits;
+      tally.sum += hit.x + hit.y + hit.z;
+    }
   }
-  return hits;
+  return tally;
 }
 
-void RayTriangleFloat(benchmark::State& state, bool hits) {
-  const int count = static_cast<int>(state.range(0));
-  const std::vector<RayCase> cases = MakeCases(count, hits);
-  if (CountFloat(cases) != (hits ? count : 0)) {
+template <class Cases, class Count>
+void RayTriangle(benchmark::State& state, bool hits, const Cases& cases, Count count) {
+  const int n = static_cast<int>(state.range(0));
+  if (count(cases).hits != (hits ? n : 0)) {
     state.SkipWithError("wrong hit count");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(CountFloat(cases));
-  state.SetItemsProcessed(state.iterations() * count);
-}
-
-void RayTriangleDouble(benchmark::State& state, bool hits) {
-  const int count = static_cast<int>(state.range(0));
-  const std::vector<DRayCase> cases = ToDouble(MakeCases(count, hits));
-  if (CountDouble(cases) != (hits ? count : 0)) {
-    state.SkipWithError("wrong hit count");
-    return;
+  for (auto _ : state) {
+    const Tally tally = count(cases);
+    benchmark::DoNotOptimize(tally.hits);
+    benchmark::DoNotOptimize(tally.sum);
   }
-  for (auto _ : state) benchmark::DoNotOptimize(CountDouble(cases));
-  state.SetItemsProcessed(state.iterations() * count);
+  state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_RayTriangleFloatHits(benchmark::State& state) { RayTriangleFloat(state, true); }
-void BM_RayTriangleFloatMisses(benchmark::State& state) { RayTriangleFloat(state, false); }
-void BM_RayTriangleDoubleHits(benchmark::State& state) { RayTriangleDouble(state, true); }
-void BM_RayTriangleDoubleMisses(benchmark::State& state) { RayTriangleDouble(state, false); }
-BENCHMARK(BM_RayTriangleFloatHits)->RangeMultiplier(8)->Range(64, 32768);
-BENCHMARK(BM_RayTriangleFloatMisses)->RangeMultiplier(8)->Range(64, 32768);
-BENCHMARK(BM_RayTriangleDoubleHits)->RangeMultiplier(8)->Range(64, 32768);
-BENCHMARK(BM_RayTriangleDoubleMisses)->RangeMultiplier(8)->Range(64, 32768);
+void RayFloatCaldrix(benchmark::State& state, bool hits) {
+  RayTriangle(state, hits, MakeCases(static_cast<int>(state.range(0)), hits), CountFloat);
+}
+
+void RayDoubleCaldrix(benchmark::State& state, bool hits) {
+  RayTriangle(state, hits, ToDouble(MakeCases(static_cast<int>(state.range(0)), hits)),
+              CountDouble);
+}
+
+BENCHMARK_CAPTURE(RayFloatCaldrix, hits, true)
+    ->Name("RayFloatHits/Caldrix")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
+BENCHMARK_CAPTURE(RayFloatCaldrix, misses, false)
+    ->Name("RayFloatMisses/Caldrix")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
+BENCHMARK_CAPTURE(RayDoubleCaldrix, hits, true)
+    ->Name("RayDoubleHits/Caldrix")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
+BENCHMARK_CAPTURE(RayDoubleCaldrix, misses, false)
+    ->Name("RayDoubleMisses/Caldrix")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
 
 // Random well-conditioned transforms: rotation, scale and translation.
 template <class M, class T>
@@ -136,27 +167,35 @@ std::vector<M> MakeMatrices(int count) {
   return out;
 }
 
-template <class M, class T>
-void MatrixInvert(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  const std::vector<M> matrices = MakeMatrices<M, T>(count);
-  std::vector<M> work = matrices;
-  // Verify: M·M⁻¹ is the identity.
-  for (int i = 0; i < count; ++i) {
-    work[i].Invert();
-    M product = matrices[i];
-    product.Multiply(work[i]);
-    for (int r = 0; r < 4; ++r) {
-      for (int c = 0; c < 4; ++c) {
-        if (std::fabs(product.m[r][c] - (r == c ? 1 : 0)) > 1e-4) {
-          state.SkipWithError("inverse is wrong");
-          return;
-        }
-      }
+// Whether m·inverse is the identity within 1e-4 on every entry.
+template <class T>
+bool IsInverse(const T (&m)[4][4], const T (&inverse)[4][4]) {
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      T sum = 0;
+      for (int k = 0; k < 4; ++k) sum += m[r][k] * inverse[k][c];
+      if (!(std::fabs(sum - (r == c ? 1 : 0)) <= 1e-4)) return false;
     }
   }
+  return true;
+}
+
+template <class M, class T>
+void InvertCaldrix(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::vector<M> matrices = MakeMatrices<M, T>(count);
+  std::vector<M> work(matrices.size());
+  for (int i = 0; i < count; ++i) {
+    work[i] = matrices[i];
+    work[i].Invert();
+    if (!IsInverse(matrices[i].m, work[i].m)) {
+      state.SkipWithError("inverse is wrong");
+      return;
+    }
+  }
+  // Both sides invert in place, so the matrices swap with their inverses from one iteration to
+  // the next (all well conditioned).
   for (auto _ : state) {
-    work = matrices;
     for (M& m : work) m.Invert();
     benchmark::DoNotOptimize(work.data());
     benchmark::ClobberMemory();
@@ -164,12 +203,116 @@ void MatrixInvert(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_MatrixInvert(benchmark::State& state) { MatrixInvert<Matrix, float>(state); }
-void BM_DMatrixInvert(benchmark::State& state) { MatrixInvert<DMatrix, double>(state); }
-BENCHMARK(BM_MatrixInvert)->RangeMultiplier(8)->Range(64, 32768);
-BENCHMARK(BM_DMatrixInvert)->RangeMultiplier(8)->Range(64, 32768);
+BENCHMARK(InvertCaldrix<Matrix, float>)
+    ->Name("InvertFloat/Caldrix")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
+BENCHMARK(InvertCaldrix<DMatrix, double>)
+    ->Name("InvertDouble/Caldrix")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
+
+#ifdef CALDRIX_HAVE_GLM
+// glm's test does not cull and knows no maximum distance: both are added here, so that it
+// answers what ours answers.
+template <class T>
+struct GlmRay {
+  using Vec = glm::vec<3, T>;
+  Vec origin, direction, a, b, c;
+};
+
+template <class T>
+Tally CountGlm(const std::vector<GlmRay<T>>& cases) {
+  Tally tally;
+  for (const GlmRay<T>& rc : cases) {
+    glm::vec<2, T> uv;
+    T distance = 0;
+    if (glm::intersectRayTriangle(rc.origin, rc.direction, rc.a, rc.b, rc.c, uv, distance) &&
+        distance >= T(0) && distance <= T(kMaxDistance)) {
+      const glm::vec<3, T> hit = rc.origin + rc.direction * distance;
+      ++tally.hits;
+      tally.sum += hit.x + hit.y + hit.z;
+    }
+  }
+  return tally;
+}
+
+template <class T>
+std::vector<GlmRay<T>> ToGlm(const std::vector<RayCase>& cases) {
+  auto v = [](const Point3& p) { return glm::vec<3, T>(p.x, p.y, p.z); };
+  std::vector<GlmRay<T>> out;
+  out.reserve(cases.size());
+  for (const RayCase& rc : cases) {
+    out.push_back({v(rc.origin), v(rc.direction), v(rc.a), v(rc.b), v(rc.c)});
+  }
+  return out;
+}
+
+template <class T>
+void RayGlm(benchmark::State& state, bool hits) {
+  RayTriangle(state, hits, ToGlm<T>(MakeCases(static_cast<int>(state.range(0)), hits)),
+              CountGlm<T>);
+}
+
+void RayFloatGlm(benchmark::State& state, bool hits) { RayGlm<float>(state, hits); }
+void RayDoubleGlm(benchmark::State& state, bool hits) { RayGlm<double>(state, hits); }
+
+BENCHMARK_CAPTURE(RayFloatGlm, hits, true)
+    ->Name("RayFloatHits/glm")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
+BENCHMARK_CAPTURE(RayFloatGlm, misses, false)
+    ->Name("RayFloatMisses/glm")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
+BENCHMARK_CAPTURE(RayDoubleGlm, hits, true)
+    ->Name("RayDoubleHits/glm")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
+BENCHMARK_CAPTURE(RayDoubleGlm, misses, false)
+    ->Name("RayDoubleMisses/glm")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
+#endif
+
+#ifdef CALDRIX_HAVE_EIGEN
+template <class M, class T>
+void InvertEigen(benchmark::State& state) {
+  using EigenMatrix = Eigen::Matrix<T, 4, 4, Eigen::RowMajor>;
+  const int count = static_cast<int>(state.range(0));
+  const std::vector<M> ours = MakeMatrices<M, T>(count);
+  std::vector<EigenMatrix> matrices(ours.size()), work(ours.size());
+  for (int i = 0; i < count; ++i) {
+    matrices[i] = Eigen::Map<const EigenMatrix>(&ours[i].m[0][0]);
+    work[i] = matrices[i].inverse();
+    T m[4][4], inverse[4][4];
+    Eigen::Map<EigenMatrix> mapM(&m[0][0]), mapInverse(&inverse[0][0]);
+    mapM = matrices[i];
+    mapInverse = work[i];
+    if (!IsInverse(m, inverse)) {
+      state.SkipWithError("Eigen's inverse is wrong");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    for (EigenMatrix& m : work) m = m.inverse();
+    benchmark::DoNotOptimize(work.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+BENCHMARK(InvertEigen<Matrix, float>)
+    ->Name("InvertFloat/Eigen")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
+BENCHMARK(InvertEigen<DMatrix, double>)
+    ->Name("InvertDouble/Eigen")
+    ->RangeMultiplier(8)
+    ->Range(64, 32768);
+#endif
 
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::RunWithRatios(argc, argv, "Caldrix"); }

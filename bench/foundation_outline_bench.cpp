@@ -1,6 +1,5 @@
-// Outline merging and widening beside Clipper (when it is linked in), and polyline
-// simplification beside a plain Douglas-Peucker, on the same inputs of 100 to 10,000 points.
-// Each case checks its answer once before it is timed.
+// Outline merging and widening beside Clipper (when it is linked in), on the same inputs of 100
+// to 100,000 points. Each case checks its answer once before it is timed.
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +8,6 @@
 #include <random>
 #include <vector>
 
-#include "foundation/polylineclean.h"
 #include "foundation/wideoutline.h"
 #include "mesh_ratio.h"
 
@@ -64,18 +62,6 @@ std::vector<Point3> Meander(int64_t points) {
   return path;
 }
 
-// A noisy line for simplification: a slow wave with jitter of up to 0.3.
-std::vector<Point3> NoisyLine(int64_t points) {
-  std::mt19937 random(4242);
-  std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
-  std::vector<Point3> line;
-  for (int64_t i = 0; i < points; ++i) {
-    const float x = static_cast<float>(i);
-    line.push_back({x, 0.0f, 40.0f * std::sin(x * 0.01f) + jitter(random)});
-  }
-  return line;
-}
-
 double RegionArea(const Contours& contours) {
   double area = 0;
   for (const auto& c : contours) {
@@ -111,7 +97,7 @@ void MergeCaldrix(benchmark::State& state) {
 BENCHMARK(MergeCaldrix)
     ->Name("Merge/Caldrix")
     ->RangeMultiplier(10)
-    ->Range(100, 10000)
+    ->Range(100, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 
 // --- Widening ------------------------------------------------------------------------------------
@@ -135,101 +121,7 @@ void WidenCaldrix(benchmark::State& state) {
 BENCHMARK(WidenCaldrix)
     ->Name("Widen/Caldrix")
     ->RangeMultiplier(10)
-    ->Range(100, 10000)
-    ->Unit(benchmark::kMicrosecond);
-
-// --- Simplification ------------------------------------------------------------------------------
-
-constexpr float kTolerance = 0.5f;
-
-double SegmentDistance(const Point3& p, const Point3& a, const Point3& b) {
-  const double abx = b.x - a.x, aby = b.y - a.y, abz = b.z - a.z;
-  const double apx = p.x - a.x, apy = p.y - a.y, apz = p.z - a.z;
-  const double length = abx * abx + aby * aby + abz * abz;
-  double t = length > 0 ? (apx * abx + apy * aby + apz * abz) / length : 0.0;
-  t = std::clamp(t, 0.0, 1.0);
-  const double dx = apx - t * abx, dy = apy - t * aby, dz = apz - t * abz;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-// The textbook algorithm: keep the farthest point from the chord while it lies beyond the
-// tolerance, recursing on both halves (an explicit stack instead of recursion).
-void DouglasPeucker(const std::vector<Point3>& points, float tolerance, std::vector<Point3>& out) {
-  out.clear();
-  const size_t n = points.size();
-  if (n < 3) {
-    out = points;
-    return;
-  }
-  std::vector<uint8_t> keep(n, 0);
-  keep[0] = keep[n - 1] = 1;
-  std::vector<std::pair<size_t, size_t>> stack = {{0, n - 1}};
-  while (!stack.empty()) {
-    const auto [first, last] = stack.back();
-    stack.pop_back();
-    double farthest = 0;
-    size_t index = first;
-    for (size_t i = first + 1; i < last; ++i) {
-      const double d = SegmentDistance(points[i], points[first], points[last]);
-      if (d > farthest) {
-        farthest = d;
-        index = i;
-      }
-    }
-    if (farthest > tolerance) {
-      keep[index] = 1;
-      stack.push_back({first, index});
-      stack.push_back({index, last});
-    }
-  }
-  for (size_t i = 0; i < n; ++i) {
-    if (keep[i] != 0) out.push_back(points[i]);
-  }
-}
-
-void SimplifyCaldrix(benchmark::State& state) {
-  const std::vector<Point3> line = NoisyLine(state.range(0));
-  std::vector<Point3> points = line;
-  SimplifyPolyline(points, false, nullptr, kTolerance, 9999999.0f);
-  if (points.size() >= line.size() || points.front() != line.front() ||
-      points.back() != line.back()) {
-    state.SkipWithError("simplification kept the wrong points");
-    return;
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    points = line;
-    state.ResumeTiming();
-    SimplifyPolyline(points, false, nullptr, kTolerance, 9999999.0f);
-    benchmark::DoNotOptimize(points.data());
-  }
-  state.counters["kept"] = static_cast<double>(points.size());
-}
-BENCHMARK(SimplifyCaldrix)
-    ->Name("Simplify/Caldrix")
-    ->RangeMultiplier(10)
-    ->Range(100, 10000)
-    ->Unit(benchmark::kMicrosecond);
-
-void SimplifyDouglasPeucker(benchmark::State& state) {
-  const std::vector<Point3> line = NoisyLine(state.range(0));
-  std::vector<Point3> points;
-  DouglasPeucker(line, kTolerance, points);
-  if (points.size() >= line.size() || points.front() != line.front() ||
-      points.back() != line.back()) {
-    state.SkipWithError("Douglas-Peucker kept the wrong points");
-    return;
-  }
-  for (auto _ : state) {
-    DouglasPeucker(line, kTolerance, points);
-    benchmark::DoNotOptimize(points.data());
-  }
-  state.counters["kept"] = static_cast<double>(points.size());
-}
-BENCHMARK(SimplifyDouglasPeucker)
-    ->Name("Simplify/DouglasPeucker")
-    ->RangeMultiplier(10)
-    ->Range(100, 10000)
+    ->Range(100, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 
 #ifdef CALDRIX_HAVE_CLIPPER
@@ -281,7 +173,7 @@ void MergeClipper(benchmark::State& state) {
 BENCHMARK(MergeClipper)
     ->Name("Merge/Clipper")
     ->RangeMultiplier(10)
-    ->Range(100, 10000)
+    ->Range(100, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 
 void WidenClipper(benchmark::State& state) {
@@ -313,7 +205,7 @@ void WidenClipper(benchmark::State& state) {
 BENCHMARK(WidenClipper)
     ->Name("Widen/Clipper")
     ->RangeMultiplier(10)
-    ->Range(100, 10000)
+    ->Range(100, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 #endif
 

@@ -3,11 +3,14 @@
 // Console output for side-by-side benchmarks: runs named "<Subject>/<Implementation>/<size>"
 // are paired by subject and size, and once all have run each pair is printed with the ratio
 // of our CPU time to the reference library's (CPU time, because the build machines are shared
-// and wall time follows their load).
+// and wall time follows their load). With --benchmark_repetitions the pair uses the median of
+// the repetitions; each figure is printed in its own run's unit.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,15 +25,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.benchmark_name();
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
+      // Without the aggregate suffix, so that a median pairs like a single run.
+      const std::string name = run.run_name.str();
       const size_t first = name.find('/');
       const size_t second = first == std::string::npos ? first : name.find('/', first + 1);
       if (second == std::string::npos) continue;
       const std::string key = name.substr(0, first) + name.substr(second);
       const std::string who = name.substr(first + 1, second - first - 1);
-      results_[key][who] = run.GetAdjustedCPUTime();
-      unit_ = benchmark::GetTimeUnitString(run.time_unit);
+      Figure& figure = results_[key][who];
+      // A median outranks the single repetitions it summarises.
+      if (figure.median && !median) continue;
+      figure.seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      figure.unit = run.time_unit;
+      figure.median = median;
     }
   }
 
@@ -39,20 +49,40 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& [key, byWho] : results_) {
       const auto ours = byWho.find(ours_);
       if (ours == byWho.end()) continue;
-      for (const auto& [who, time] : byWho) {
-        if (who == ours_ || time <= 0) continue;
-        std::printf("%-28s %s %.3f %s, %s %.3f %s, ratio %.2f\n", key.c_str(), ours_.c_str(),
-                    ours->second, unit_, who.c_str(), time, unit_, ours->second / time);
+      for (const auto& [who, figure] : byWho) {
+        if (who == ours_ || figure.seconds <= 0) continue;
+        std::printf("%-28s %s %s, %s %s, ratio %.2f%s\n", key.c_str(), ours_.c_str(),
+                    Format(ours->second).c_str(), who.c_str(), Format(figure).c_str(),
+                    ours->second.seconds / figure.seconds, figure.median ? " (medians)" : "");
       }
     }
     std::fflush(stdout);
   }
 
  private:
+  struct Figure {
+    double seconds = 0;
+    benchmark::TimeUnit unit = benchmark::kNanosecond;
+    bool median = false;
+  };
+
+  static std::string Format(const Figure& figure) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f %s",
+                  figure.seconds * benchmark::GetTimeUnitMultiplier(figure.unit),
+                  benchmark::GetTimeUnitString(figure.unit));
+    return text;
+  }
+
   std::string ours_;
-  const char* unit_ = "ns";
-  std::map<std::string, std::map<std::string, double>> results_;
+  std::map<std::string, std::map<std::string, Figure>> results_;
 };
+
+// The largest size of a sweep: `full`, or a tenth of it for the smoke run that CI makes of
+// every benchmark (CALDRIX_BENCH_SMOKE set).
+inline int64_t LargestSize(int64_t full) {
+  return std::getenv("CALDRIX_BENCH_SMOKE") != nullptr ? full / 10 : full;
+}
 
 // The main of a side-by-side benchmark.
 inline int RunWithRatios(int argc, char** argv, const char* ours) {

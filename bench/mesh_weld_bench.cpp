@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "mesh/weld.h"
@@ -75,6 +76,34 @@ void WeldOurs(benchmark::State& state) {
   state.counters["corners"] = double(soup.size());
 }
 
+// The same soup with its first corner replaced by a stray vertex: at infinity, not a number, or
+// finite but near the float limit. Welding must cost what the soup alone costs.
+void WeldWithStrayVertex(benchmark::State& state) {
+  constexpr float kStray[] = {std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::max()};
+  const int cells = CellsFor(state.range(0));
+  std::vector<MeshVertex> soup = TerrainSoup(cells);
+  const float stray = kStray[state.range(1)];
+  soup[0].position = {stray, stray, stray};
+  const size_t expected = size_t(cells + 1) * (cells + 1) + 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<MeshVertex> vertices = soup;
+    std::vector<int32_t> indices = Sequence(soup.size());
+    bool welded = false;
+    state.ResumeTiming();
+    WeldVertices(vertices, welded, indices, 1e-5f);
+    benchmark::DoNotOptimize(vertices.data());
+    if (vertices.size() != expected) {
+      state.SkipWithError("welding found the wrong vertices");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(soup.size()));
+  state.counters["corners"] = double(soup.size());
+}
+
 #ifdef CALDRIX_HAVE_MESHOPTIMIZER
 // Remap, then build the unique vertex list and the index list, as welding does.
 void WeldMeshoptimizer(benchmark::State& state) {
@@ -103,6 +132,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(WeldOurs)->Name("Weld/Caldrix")->Apply(Sizes);
+// Second argument: the stray vertex at infinity (0), not a number (1), at the float limit (2).
+BENCHMARK(WeldWithStrayVertex)
+    ->Name("WeldStrayVertex/Caldrix")
+    ->ArgsProduct({{100000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 #ifdef CALDRIX_HAVE_MESHOPTIMIZER
 BENCHMARK(WeldMeshoptimizer)->Name("Weld/meshoptimizer")->Apply(Sizes);
 #endif

@@ -8,8 +8,10 @@ function(caldrix_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp ${PROJECT_SOURCE_DIR}/src/${name}/*.c)
-  # A folder's main.cpp is a program's entry point, built into the program, not the library.
+  # A folder's main.cpp is a program's entry point, built into the program, not the library;
+  # its testing/ folder is the library's test kit, built only with the tests.
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/src/${name}/testing/")
   set(target caldrix_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
@@ -23,11 +25,14 @@ function(caldrix_library name)
   add_library(caldrix::${name} ALIAS ${target})
 endfunction()
 
-# caldrix_tests(<name> [DEPS <targets>...])
+# caldrix_tests(<name> [XVFB] [DEPS <targets>...])
 # Builds <name>_tests from tests/<name>/*_test.cpp with the shared test main, which gives
-# every test a private HOME and XDG folders and the offscreen Qt platform.
+# every test a private HOME and XDG folders and the offscreen Qt platform. With XVFB, the
+# test suites named Xvfb* need a real X server: they are left out of the normal run and run
+# together, on a private X server of their own (xvfb-run), as the test <name>.xvfb labelled
+# xvfb.
 function(caldrix_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*_test.cpp)
   if(NOT sources)
     return()
@@ -41,8 +46,18 @@ function(caldrix_tests name)
   target_compile_definitions(${target} PRIVATE
     CALDRIX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/${name}/data"
     CALDRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${name})
+  if(ARG_XVFB)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         TEST_FILTER "-Xvfb*" PROPERTIES LABELS ${name})
+    add_test(NAME ${name}.xvfb
+             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>
+                     --gtest_filter=Xvfb*)
+    set_tests_properties(${name}.xvfb PROPERTIES LABELS "xvfb;${name}"
+                         ENVIRONMENT CALDRIX_TEST_DISPLAY=1)
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS ${name})
+  endif()
 endfunction()
 
 # caldrix_benchmarks(<lib> [DEPS <targets>...]): one executable per bench/<lib>_*_bench.cpp.

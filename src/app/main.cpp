@@ -2,16 +2,19 @@
 // sample design of the data library unless one is named) and prints what it holds.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "app/commandlinepath.h"
 #include "app/programsession.h"
 #include "foundation/log.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/filestream.h"
 #include "persist/logfile.h"
+#include "persist/nativepath.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
 #include "platform/folders.h"
@@ -52,6 +55,14 @@ std::map<std::string, int> ClassesInFile(const std::string& path) {
   return classes;
 }
 
+// The log file as the user finds it on disk: the session's, or where it would have been.
+std::string LogFileShown(caldrix::ProgramSession& session) {
+  std::string path = session.IsRunning() ? session.log().path() : std::string();
+  if (path.empty())
+    path = caldrix::GetUserDataFolder() + std::string(caldrix::LogFile::kDefaultPath);
+  return caldrix::NativeDisplayPath(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,20 +80,24 @@ int main(int argc, char** argv) {
   }
   ProgramSession session;
   if (!session.Start(*programFolder)) {
-    std::fprintf(stderr, "caldrix: start-up failed; the log says why\n");
+    std::fprintf(stderr, "caldrix: start-up failed; the log %s says why\n",
+                 LogFileShown(session).c_str());
     return 1;
   }
   DesignFile& design = session.design();
   Scene* scene = &session.scene();
   Settings& settings = session.settings();
 
+  std::error_code noCurrentFolder;
   const std::string path =
-      GetFullDataPath(requested.empty() ? std::string(kSampleDesign) : requested);
+      requested.empty()
+          ? GetFullDataPath(kSampleDesign)
+          : DesignPathFromArgument(requested, std::filesystem::current_path(noCurrentFolder));
   int result = 0;
-  std::printf("\nDesign: %s\n", path.c_str());
+  std::printf("\nDesign: %s\n", NativeDisplayPath(path).c_str());
   if (!design.OpenDesign(path, false, false)) {
     std::printf("The design could not be opened; the log %s says why.\n",
-                std::string(LogFile::kDefaultPath).c_str());
+                LogFileShown(session).c_str());
     result = 1;
   } else {
     std::printf("File version: %u%s\n", design.fileVersion,

@@ -9,6 +9,8 @@ class CreatorRegistry;
 class DesignFile;
 class LogFile;
 class ObjectTable;
+class ResourceInfoTable;
+class ResourceRegistries;
 class Scene;
 class Settings;
 class SuperFileMgr;
@@ -19,8 +21,9 @@ class SuperFileMgr;
 void RegisterLibraries(CreatorRegistry& registry);
 
 // Everything the running program sets up before it opens a design, in the order it must be
-// set up (string table, log, data files, type table and registrations, object table, scene,
-// services, design document), and torn down in reverse. One per process; UI thread only.
+// set up (string table, log, data files, resource registries and descriptions, type table and
+// registrations, object table, scene, services, design document), and torn down in reverse. One per
+// process; UI thread only.
 class ProgramSession {
  public:
   ProgramSession();
@@ -42,6 +45,9 @@ class ProgramSession {
   Settings& settings();
   ObjectTable& objects();
   SuperFileMgr& files();
+  // The resource registries; the frame tick calls their PurgeIfDue with its frame time.
+  ResourceRegistries& registries();
+  ResourceInfoTable& resourceInfo();
   LogFile& log();
 
  private:

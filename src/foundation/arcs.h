@@ -7,6 +7,7 @@
 #include "foundation/dpoint2.h"
 #include "foundation/dpoint3.h"
 #include "foundation/point3.h"
+#include "foundation/surfaceheight.h"
 
 // Circles and arcs through three points, the cardinal spline and the subdivision of point lists
 // into smooth curves, and the polyline of an arc about a centre.
@@ -19,7 +20,6 @@
 namespace caldrix {
 
 struct Matrix;
-class SurfaceHeightSource;
 
 // The radius of the ground-plane (x, z) circle through three points, 0 when there is none
 // (coincident or collinear points). `centre` (optional) receives the centre at p0's height,
@@ -71,7 +71,7 @@ void EvalCardinalSpline(Point3& out, const Point3& p0, const Point3& p1, const P
 void SubdivideSpline(const std::vector<Point3>& points, const std::vector<int32_t>* smoothFlags,
                      std::vector<Point3>& out, bool closed, const Matrix* matrix, int heightMode,
                      int samples, bool keepDuplicates,
-                     const SurfaceHeightSource* surface = nullptr);
+                     const SurfaceHeightSource* surface = GetSurfaceHeightSource());
 
 // Replaces `out` by a smooth polyline of the arc about `centre` in the ground plane from angle
 // `start` to `end` (angles from +Z towards +X about Y: the point is centre + (r sin a, 0,

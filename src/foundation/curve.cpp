@@ -260,14 +260,10 @@ bool Curve::SetWinding(int up) {
   if (up == -1 || !closed || points.size() < 2) return false;
   std::vector<Point3> outline;
   Tessellate(outline);
-  bool isUp = true;
-  if (outline.size() >= 2) {
-    // Two points give the zero plane, which does not point up.
-    Plane plane;
-    ComputePolygonPlane(plane, outline.data(), static_cast<int>(outline.size()));
-    isUp = plane.b > 0.0f;
-  }
-  if (isUp == (up > 0)) return false;
+  const int facing = PolygonFacing(outline);
+  // An outline with no area seen from above faces neither way: reversing it would turn it
+  // over again on every call and move its per-point data one point along each time.
+  if (facing == 0 || (facing > 0) == (up > 0)) return false;
   Reverse(true);
   return true;
 }
@@ -315,8 +311,9 @@ int Curve::SplitSegment(int segment, float t, int heightSlot, bool depthFlag, co
   if (segment < 0 || segment >= n || n < 2) return -1;
   if (!closed && segment == n - 1) return -1;
   CALDRIX_CHECK_RETURN(heightSlot >= -1 && heightSlot <= CurvePoint::kDataCount - 3, -1);
-  if (!std::isfinite(t)) {
-    LogError("Curve segment not split: the split parameter is not a number");
+  // Outside 0..1 the new point would lie beyond the segment's ends and bend the curve back.
+  if (!(t >= 0.0f && t <= 1.0f)) {
+    LogError("Curve segment not split: the split parameter %g is not within 0..1", double(t));
     return -1;
   }
   if (n >= kMaxPoints) {

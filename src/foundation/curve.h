@@ -8,13 +8,13 @@
 #include "foundation/dpoint3.h"
 #include "foundation/point3.h"
 #include "foundation/polylinevertexinfo.h"
+#include "foundation/surfaceheight.h"
 
 namespace caldrix {
 
 class KeyValueReader;
 class KeyValueWriter;
 struct Matrix;
-class SurfaceHeightSource;
 
 // One editable outline or path: an ordered list of control points and a closed flag. Segment i
 // runs from point i to point i+1 (in a closed curve the last point connects back to point 0;
@@ -79,7 +79,8 @@ class Curve {
   // --- Orientation, closing, order -----------------------------------------------------------
 
   // Orients a closed curve so that the Newell normal of its tessellation points up (1) or
-  // down (0); -1, an open curve or fewer than 2 points do nothing. True when it was reversed.
+  // down (0); -1, an open curve, fewer than 2 points or an outline without area seen from
+  // above (its normal level) do nothing. True when it was reversed.
   bool SetWinding(int up);
 
   // Reverses the direction. Ids (and, with rotateData, the data values) move by one point so
@@ -102,7 +103,8 @@ class Curve {
   // value of the new point is made: 0 copy the start point's, 1 linear, 2 angle in degrees
   // the short way round, 3 zero, 4 zero and the new point at height 0. Returns the new point's
   // index, or -1 when nothing was inserted (the end of an open curve, a segment out of range,
-  // or a curve already holding kMaxPoints points, the last logged).
+  // a parameter that is not within 0..1 or a curve already holding kMaxPoints points, the last
+  // two logged).
   int SplitSegment(int segment, float t, int heightSlot, bool depthFlag, const Matrix* matrix,
                    const int* slotModes);
 
@@ -133,7 +135,16 @@ class Curve {
   // heights change; local x and z stay.
   void ApplyHeights(const Matrix& matrix, int mode, float offset, int heightSlot, bool depthFlag,
                     float minHeight, uint32_t pickMask,
-                    const SurfaceHeightSource* surface = nullptr);
+                    const SurfaceHeightSource* surface = GetSurfaceHeightSource());
+
+  // Moves the curve sideways in the ground plane by `width` (positive: to the left of its
+  // direction of travel, outward for a closed curve facing up) and makes it editable again:
+  // runs of offset points become fitted cubic points, corners stay corners and, with keepArcs,
+  // offset arcs become arc points. The result lies at height 0 and runs like the curve; the
+  // closed flag and nextId stay, fitted points get id 0. False, with the curve unchanged, for a
+  // width below 0.01 in magnitude, an outline the tessellator cannot trace (logged), or when
+  // no more than one point would be left. See CurveOffsetEngine.
+  bool Offset(float width, bool keepArcs);
 
   // --- Persistence -------------------------------------------------------------------------
 
@@ -144,11 +155,15 @@ class Curve {
 
   // Reads what Save writes, and the older forms: without "NumData2" the handles are left on
   // the origin and the type comes from a smoothness value (corner at 0.9 or more, else
-  // automatic smooth), so the owner's next UpdateAutoTangents sets the handles. Missing header
-  // keys take their defaults (open, no points). A point count that is negative or beyond
-  // kMaxPoints, a point key that the header promises but the stream lacks, a value that is not
-  // a number, not finite or of an unknown point type, or an id with no successor is refused:
-  // one log line, false, and the curve stays as it was. nextId follows the largest id.
+  // automatic smooth), so the owner's next UpdateAutoTangents sets the handles. Loading is
+  // lenient, so that older and hand-edited files keep their objects: a value that is missing,
+  // short or no number takes its default (counts 0; a point at the origin, automatic smooth,
+  // id 0, data 0; a missing "I" key a corner with both handles at the origin; fields not
+  // reached keep these) and is noted to the reader (KeyValueReader::NoteDefault). Refused
+  // (one log line, false, the curve as it was): a point count that is negative, beyond
+  // kMaxPoints or more than the reader says the text can hold (KeyValueReader::CanHold), a
+  // number that is not finite or out of the float (for ids and types, 32-bit) range, an
+  // unknown point type, an id with no successor. nextId follows the largest id.
   bool Load(KeyValueReader& in);
 
   // --- Tessellation --------------------------------------------------------------------------
@@ -171,7 +186,7 @@ class Curve {
                   std::vector<PolylineVertexInfo>* vertexInfo = nullptr, float maxChord = kNoValue,
                   int heightMode = 0, int fixedSteps = 0, float tolerance = kNoValue,
                   float heightRule = kNoValue, uint32_t pickMask = 0,
-                  const SurfaceHeightSource* surface = nullptr) const;
+                  const SurfaceHeightSource* surface = GetSurfaceHeightSource()) const;
 
  private:
   // Replaces the points by points on the positions (handles on them, data 0, ids from 1000)

@@ -7,6 +7,29 @@
 
 namespace caldrix {
 
+namespace {
+
+// The inversion on the widest vector unit the processor has: eight doubles at a time with
+// 512-bit registers, else four. Every version rounds alike: the library is built without
+// fusing multiplies and adds.
+[[gnu::target("avx512f")]] double InvertEightWide(double (&m)[4][4]) {
+  return detail::InvertByCofactorPairs<double, detail::Double8>(m);
+}
+
+[[gnu::target_clones("avx2", "default")]] double InvertFourWide(double (&m)[4][4]) {
+  return detail::InvertByCofactorColumns(m);
+}
+
+double InvertInPlace(double (&m)[4][4]) {
+  static const bool eightWide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+  }();
+  return eightWide ? InvertEightWide(m) : InvertFourWide(m);
+}
+
+}  // namespace
+
 void DMatrix::Multiply(const DMatrix& other) {
   DMatrix result;
   detail::Multiply4x4(m, other.m, result.m);
@@ -18,16 +41,12 @@ void DMatrix::RotateX(double angle) { detail::RotateAboutAxis(*this, 0, angle); 
 void DMatrix::RotateY(double angle) { detail::RotateAboutAxis(*this, 1, angle); }
 
 void DMatrix::Invert() {
-  double inv[16];
-  const double det = detail::Adjugate(m, inv);
+  const double det = InvertInPlace(m);
   // As in the float version, a not-finite determinant takes the singular fallback.
   if (det == 0.0 || !std::isfinite(det)) {
     LogMessage("Matrix is non-invertable");
     *this = DMatrix{};
-    return;
   }
-  const double scale = 1.0 / det;
-  for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = inv[i] * scale;
 }
 
 void DMatrix::TransformPoints(DPoint3* points, int count) const {

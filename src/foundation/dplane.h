@@ -13,6 +13,12 @@ struct DPlane {
 
   constexpr double Distance(const DPoint3& p) const { return a * p.x + b * p.y + c * p.z + d; }
 
+  // True when all four coefficients differ by strictly less than `tolerance`.
+  constexpr bool NearlyEquals(const DPlane& other, double tolerance) const {
+    auto near = [tolerance](double x, double y) { return x - y < tolerance && y - x < tolerance; };
+    return near(a, other.a) && near(b, other.b) && near(c, other.c) && near(d, other.d);
+  }
+
   friend constexpr bool operator==(const DPlane&, const DPlane&) = default;
 };
 

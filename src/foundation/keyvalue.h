@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,16 @@ class KeyValueReader {
   // read in the order they were written: at another key, or at the end, nothing is consumed
   // and the answer is false.
   virtual bool Read(std::string_view key, std::string& value) = 0;
+  // Told when a value that was missing, short or no number took its default (`key`, and what
+  // was wrong with it), so that older and hand-edited files still load and the log says so.
+  // A reader of a whole file says it once, for the first such value; this one logs each.
+  virtual void NoteDefault(std::string_view key, std::string_view problem);
+  // Whether `count` more items of at least `minBytes` bytes each can be genuine, asked before
+  // anything is allocated for a count read from the text. Values may be missing, so a count
+  // is not checked against what follows; a file answers from its size less everything
+  // claimed in it so far, so that counts it cannot hold are refused. This reader allows every
+  // count that is not negative.
+  virtual bool CanHold(int64_t count, uint32_t minBytes);
 };
 
 }  // namespace caldrix

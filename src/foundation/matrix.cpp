@@ -14,6 +14,12 @@ constinit const Matrix Matrix::Identity{};
 
 namespace {
 
+// The inversion on the widest vector unit the processor has; the versions round alike (none
+// fuses a multiply with an add).
+[[gnu::target_clones("avx2", "default")]] float InvertInPlace(float (&m)[4][4]) {
+  return detail::InvertByCofactorPairs<float, detail::Float8>(m);
+}
+
 constexpr const char* kMatrixNotInvertible = "Matrix is non-invertable";
 
 Point3 MatrixRow(const Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2]}; }
@@ -102,8 +108,7 @@ void Matrix::Transpose() {
 }
 
 float Matrix::Invert() {
-  float inv[16];
-  const float det = detail::Adjugate(m, inv);
+  const float det = InvertInPlace(m);
   // A not-finite determinant (from not-finite entries or an overflow) cannot give a usable
   // inverse either; it takes the same fallback as a singular matrix.
   if (det == 0.0f || !std::isfinite(det)) {
@@ -111,8 +116,6 @@ float Matrix::Invert() {
     *this = Identity;
     return 0.0f;
   }
-  const float scale = 1.0f / det;
-  for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = inv[i] * scale;
   return det;
 }
 

@@ -3,6 +3,11 @@
 #include <atomic>
 #include <cmath>
 
+#include "foundation/float4.h"
+#include "foundation/projection.h"
+#include "foundation/rays.h"
+#include "foundation/screenrect.h"
+
 namespace caldrix {
 
 namespace {
@@ -77,6 +82,25 @@ bool PickRecord::AddHit(Object* object, const Point3& point, const Point3& norma
   hit = true;
   if (hitCallback) hitCallback(*this);
   return true;
+}
+
+bool PickRecord::HitBox(const ScreenView& pass, const Box3& box, Object* object) {
+  // The entry point may lie this far outside the face it meets.
+  constexpr float kBoxTolerance = 0.01f;
+  Point3 point;
+  if (!IntersectRayBox(box, start, direction, length, &point, kBoxTolerance)) return false;
+  Point2 screen;
+  if (ProjectToScreen(point, screen, pass.viewRect, pass.viewProjection) & kClipNear) {
+    return false;
+  }
+  Box2 rect;
+  GetScreenBoundsOfBox(rect, box, pass);
+  if (!(screen.x >= rect.minX && screen.x <= rect.maxX && screen.y >= rect.minY &&
+        screen.y <= rect.maxY)) {
+    return false;
+  }
+  const Point3 d = point - start;
+  return AddHit(object, point, {0.0f, 1.0f, 0.0f}, std::sqrt(Dot(d, d)), -1, 0);
 }
 
 void PickRecord::ClearHit() {

@@ -9,6 +9,7 @@ namespace caldrix {
 
 class Object;
 class ModelPart;
+struct ScreenView;
 
 // One ray pick: a ray segment, the best hit found so far and the rules for accepting a hit.
 // The scene offers the terrain and the candidate objects to it; objects test their own
@@ -43,6 +44,11 @@ class PickRecord {
   // hit callback and returns true.
   bool AddHit(Object* object, const Point3& point, const Point3& normal, float t,
               int32_t subObjectId = -1, int32_t value = 0);
+  // Picks an object that has no surfaces to hit by its box: the point where the ray enters
+  // the box (its start when it starts inside) is offered as a hit with normal (0, 1, 0) when
+  // it lies in front of the eye of `pass` and projects into the box's own screen rectangle
+  // there (its border included).
+  bool HitBox(const ScreenView& pass, const Box3& box, Object* object);
   // The distance test of the acceptance rule alone (for callers that pick in several steps).
   bool WouldAccept(const Object* object, float t) const;
   // Forgets the best hit (hit flag false, distance 9999999, no object).

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "foundation/curve.h"
 #include "foundation/lines.h"
 #include "foundation/polylinemeasure.h"
 #include "foundation/projection.h"
+#include "foundation/segmentgrid.h"
 #include "foundation/subobjectid.h"
 
 namespace caldrix {
@@ -29,6 +33,378 @@ float GapSquared(const Point3& a, const Point3& b) {
 PolylineVertexInfo InfoAt(const Polyline& polyline, size_t k, int curveIndex) {
   if (k < polyline.vertexInfo.size()) return polyline.vertexInfo[k];
   return {SubObjectId::Make(static_cast<int>(k), curveIndex), 0.0f, 0};
+}
+
+// --- Hole bridges ------------------------------------------------------------------------------
+//
+// The bridge from an outline to a hole is the shortest candidate pair (outer vertex k, hole
+// vertex m) whose shortened segment crosses no outline and no earlier bridge, ties going to the
+// first pair in the order k, then m; failing that, the shortest pair that crossed only a
+// bridge; failing that, (0, 0). The search below finds that pair without measuring every pair
+// against every outline: pairs are measured in rounds of growing ground distance, each round
+// testing, shortest first, only those no unmeasured pair can undercut, and the crossing tests
+// look only at the outline segments a grid finds near the segment.
+
+// The segments of every outline in a list, filed in a grid for the crossing tests. While
+// MergeHoles joins its holes one by one the outer outline only gains segments (those of the
+// joined hole and the two bridge segments), so one index serves the whole run.
+class OutlineSegments {
+ public:
+  explicit OutlineSegments(const std::vector<Polyline*>& outlines) : outlines_(outlines) {
+    double scale = 1.0;
+    for (size_t o = 0; o < outlines.size(); ++o) {
+      if (!outlines[o]) continue;
+      const std::vector<Point3>& pts = outlines[o]->points;
+      for (size_t i = 0; i < pts.size(); ++i) {
+        Push(static_cast<uint32_t>(o), pts[i], pts[(i + 1) % pts.size()]);
+        scale = std::max({scale, std::fabs(static_cast<double>(pts[i].x)),
+                          std::fabs(static_cast<double>(pts[i].z))});
+      }
+    }
+    scale_ = std::isfinite(scale) ? scale : 1.0;
+    // A crossing needs the closest points within √1e-5, plus the rounding of float positions.
+    margin_ = 0.01 + 1e-5 * scale_;
+    gridded_ = grid_.Build(boxes_);
+  }
+
+  // The largest coordinate magnitude of the outlines (at least 1).
+  double Scale() const { return scale_; }
+
+  // Records that the segment c–d now belongs to outline `o` as well.
+  void AddTo(uint32_t o, const Point3& c, const Point3& d) {
+    Push(o, c, d);
+    if (gridded_) grid_.Add(boxes_.back());
+  }
+
+  // Whether the cut crosses outline `o` (others false) or any present outline but `o`
+  // (others true), as FindNearestCrossingXZ counts a crossing.
+  bool Crosses(size_t o, const Point3& from, const Point3& to, bool others) const {
+    const auto test = [&](uint32_t id) {
+      const Tagged& segment = segments_[id];
+      return (segment.outline == o) != others &&
+             CutCrossesSegmentXZ(from, to, segment.c, segment.d);
+    };
+    if (!gridded_) {
+      for (uint32_t id = 0; id < segments_.size(); ++id) {
+        if (test(id)) return true;
+      }
+      return false;
+    }
+    return grid_.AnyNear({from.x, from.z}, {to.x, to.z}, margin_, test);
+  }
+
+  const std::vector<Polyline*>& Outlines() const { return outlines_; }
+
+ private:
+  struct Tagged {
+    uint32_t outline;
+    Point3 c, d;
+  };
+
+  void Push(uint32_t o, const Point3& c, const Point3& d) {
+    segments_.push_back({o, c, d});
+    boxes_.push_back({{c.x, c.z}, {d.x, d.z}});
+  }
+
+  const std::vector<Polyline*>& outlines_;
+  std::vector<Tagged> segments_;
+  std::vector<SegmentGrid::Segment> boxes_;
+  SegmentGrid grid_;
+  bool gridded_ = false;
+  double margin_ = 0;
+  double scale_ = 1;
+};
+
+// A candidate pair and how it measures.
+struct BridgePair {
+  float measure;
+  uint64_t order;  // the scan's order: outer candidate, then hole vertex
+  size_t k;
+  size_t m;
+  bool operator<(const BridgePair& other) const {
+    return measure != other.measure ? measure < other.measure : order < other.order;
+  }
+};
+
+// Working lists kept from one hole to the next, so that joining many holes does not allocate
+// (and fault in) fresh memory for each.
+struct BridgeScratch {
+  std::vector<uint32_t> outerCandidates;
+  std::vector<uint32_t> holeCandidates;
+  std::vector<int32_t> holeIds;
+  std::vector<SegmentGrid::Segment> outerPoints;
+  SegmentGrid outerGrid;
+  std::vector<BridgePair> pairs;
+  std::vector<Point3> points;
+  std::vector<PolylineVertexInfo> info;
+};
+
+class HoleBridgeSearch {
+ public:
+  HoleBridgeSearch(const Polyline& outer, const Polyline& hole, int holeCurve,
+                   const OutlineSegments& outlines, const std::vector<Point3>& bridges,
+                   BridgeScratch& scratch)
+      : outer_(outer),
+        hole_(hole),
+        outlines_(outlines),
+        bridges_(bridges),
+        scratch_(scratch),
+        outerCandidates_(scratch.outerCandidates),
+        holeCandidates_(scratch.holeCandidates) {
+    outerCandidates_.clear();
+    holeCandidates_.clear();
+    int32_t previous = -1;
+    for (size_t k = 0; k < outer.points.size(); ++k) {
+      const int32_t id = InfoAt(outer, k, 0).sourceId;
+      if (id != previous) outerCandidates_.push_back(static_cast<uint32_t>(k));
+      previous = id;
+    }
+    // The hole's walk starts from -1 for the first outer candidate and from its own last id for
+    // every later one, so its first vertex may be a candidate for the one and not the others.
+    const size_t holeCount = hole.points.size();
+    std::vector<int32_t>& ids = scratch.holeIds;
+    ids.resize(holeCount);
+    for (size_t m = 0; m < holeCount; ++m) ids[m] = InfoAt(hole, m, holeCurve).sourceId;
+    firstVertexForFirst_ = ids[0] != -1;
+    firstVertexForLater_ = ids[0] != ids[holeCount - 1];
+    for (size_t m = 0; m < holeCount; ++m) {
+      if (m == 0 ? firstVertexForFirst_ || firstVertexForLater_ : ids[m] != ids[m - 1]) {
+        holeCandidates_.push_back(static_cast<uint32_t>(m));
+      }
+    }
+  }
+
+  // The pair (k, m) to bridge.
+  std::pair<size_t, size_t> Find() {
+    if (outerCandidates_.empty() || holeCandidates_.empty()) return {0, 0};
+    std::vector<SegmentGrid::Segment>& outerPoints = scratch_.outerPoints;
+    outerPoints.clear();
+    double minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
+    const auto grow = [&](const Point3& p) {
+      minX = std::min(minX, static_cast<double>(p.x));
+      minZ = std::min(minZ, static_cast<double>(p.z));
+      maxX = std::max(maxX, static_cast<double>(p.x));
+      maxZ = std::max(maxZ, static_cast<double>(p.z));
+    };
+    for (uint32_t k : outerCandidates_) {
+      const Point3& p = outer_.points[k];
+      outerPoints.push_back({{p.x, p.z}, {p.x, p.z}});
+      grow(p);
+    }
+    for (uint32_t m : holeCandidates_) grow(hole_.points[m]);
+    const double span = std::hypot(maxX - minX, maxZ - minZ);
+    // Without finite positions every pair is measured at once.
+    SegmentGrid& outerGrid = scratch_.outerGrid;
+    bool everything = !std::isfinite(span) || !outerGrid.Build(outerPoints);
+    // The float measure may fall short of the exact one by rounding of the positions.
+    const double slack =
+        1e-5 * std::max(outlines_.Scale(), std::max({std::fabs(minX), std::fabs(maxX),
+                                                     std::fabs(minZ), std::fabs(maxZ)}));
+    // The first round reaches a little beyond the shortest ground distance of any pair; each
+    // later one a little farther.
+    double reach = 0;
+    if (!everything) {
+      const Point3& first = hole_.points[holeCandidates_[0]];
+      reach = NearestDistance(
+          outerGrid, outerPoints, {first.x, first.z},
+          std::max(span / std::sqrt(static_cast<double>(outerPoints.size())), slack));
+      for (uint32_t m : holeCandidates_) {
+        const DPoint2 at{hole_.points[m].x, hole_.points[m].z};
+        outerGrid.AnyNear(at, at, reach, [&](uint32_t id) {
+          reach = std::min(reach, GroundDistance(outerPoints[id].a, at));
+          return false;
+        });
+      }
+      reach = std::max(reach * kReachGrowth, slack);
+    }
+    float measuredBelow = -1.0f;  // pairs measuring below this were tested in earlier rounds
+    std::vector<BridgePair>& pairs = scratch_.pairs;
+    for (;;) {
+      // Every pair the round leaves out lies farther than `reach` on the ground and so
+      // measures at least `bound`: the round settles the pairs measuring below it.
+      const double shortest = std::max(ShortenedLength(reach) - slack, 0.0);
+      const float bound =
+          everything ? INFINITY : static_cast<float>(shortest * shortest * (1 - 1e-5));
+      pairs.clear();
+      const auto consider = [&](size_t rank, size_t m) {
+        const size_t k = outerCandidates_[rank];
+        if (m == 0 && !(rank == 0 ? firstVertexForFirst_ : firstVertexForLater_)) return;
+        Point3 from, to;
+        const float measure = Shortened(outer_.points[k], hole_.points[m], from, to);
+        // The scan never takes a pair that does not measure below the starting best.
+        if (measure < bound && measure >= measuredBelow && measure < Polyline::kFarDistance2) {
+          pairs.push_back({measure, rank * hole_.points.size() + m, k, m});
+        }
+      };
+      if (everything) {
+        for (size_t rank = 0; rank < outerCandidates_.size(); ++rank) {
+          for (uint32_t m : holeCandidates_) consider(rank, m);
+        }
+      } else {
+        for (uint32_t m : holeCandidates_) {
+          const Point3& q = hole_.points[m];
+          const DPoint2 at{q.x, q.z};
+          outerGrid.AnyNear(at, at, reach, [&](uint32_t rank) {
+            consider(rank, m);
+            return false;
+          });
+        }
+      }
+      // Shortest first; usually the first pair is taken, so the pairs are not sorted in full.
+      const auto later = [](const BridgePair& a, const BridgePair& b) { return b < a; };
+      std::make_heap(pairs.begin(), pairs.end(), later);
+      for (auto end = pairs.end(); end != pairs.begin(); --end) {
+        std::pop_heap(pairs.begin(), end, later);
+        const BridgePair& pair = *(end - 1);
+        switch (Classify(outer_.points[pair.k], hole_.points[pair.m])) {
+          case Verdict::kAccepted:
+            return {pair.k, pair.m};
+          case Verdict::kBridgeCrossed:
+            if (!fallback_) fallback_ = pair;
+            break;
+          case Verdict::kRejected:
+            break;
+        }
+      }
+      if (everything) break;
+      measuredBelow = bound;
+      reach *= kReachGrowth;
+      // Once the reach spans both point sets, the next round takes every pair.
+      everything = !(reach <= span);
+    }
+    if (fallback_) return {fallback_->k, fallback_->m};
+    return {0, 0};
+  }
+
+ private:
+  enum class Verdict { kAccepted, kRejected, kBridgeCrossed };
+
+  // The segment P–Q shortened at both ends by min(0.1 L, 1) along its ground direction (L its
+  // ground length), so that touching its own ends is no crossing; returns its squared length.
+  static float Shortened(const Point3& p, const Point3& q, Point3& from, Point3& to) {
+    from = p;
+    to = q;
+    const float dx = q.x - p.x, dz = q.z - p.z;
+    const float groundLength = std::sqrt(dx * dx + dz * dz);
+    if (groundLength != 0.0f) {
+      const float s = std::min(0.1f * groundLength, 1.0f) / groundLength;
+      from.x += dx * s;
+      from.z += dz * s;
+      to.x -= dx * s;
+      to.z -= dz * s;
+    }
+    return GapSquared(from, to);
+  }
+
+  static double GroundDistance(const DPoint2& a, const DPoint2& b) {
+    const DPoint2 d = b - a;
+    return std::sqrt(Dot(d, d));
+  }
+
+  // How much farther each round reaches: small steps keep the rounds' lists short.
+  static constexpr double kReachGrowth = 1.25;
+
+  // The ground distance from `at` to the nearest of `points` (not empty), searching boxes of
+  // growing size from `start`.
+  static double NearestDistance(const SegmentGrid& grid,
+                                const std::vector<SegmentGrid::Segment>& points, const DPoint2& at,
+                                double start) {
+    for (double r = start;; r *= 2) {
+      double nearest = INFINITY;
+      grid.AnyNear(at, at, r, [&](uint32_t id) {
+        nearest = std::min(nearest, GroundDistance(points[id].a, at));
+        return false;
+      });
+      // Points outside the box lie farther than r.
+      if (nearest <= r || !(r < INFINITY)) return nearest;
+    }
+  }
+
+  // The ground length of a shortened segment of ground length `length`: it grows with it.
+  static double ShortenedLength(double length) { return length - 2 * std::min(0.1 * length, 1.0); }
+
+  bool CrossesBridge(const Point3& from, const Point3& to) const {
+    for (size_t b = 0; b + 1 < bridges_.size(); b += 2) {
+      if (CutCrossesSegmentXZ(from, to, bridges_[b], bridges_[b + 1]) ||
+          CutCrossesSegmentXZ(from, to, bridges_[b + 1], bridges_[b])) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The outline walk of the scan: the first outline (of those present) crossed rejects the
+  // pair; after the first outline passed, the bridges are tested and one crossed makes the
+  // pair a fallback; any later outline crossed rejects it.
+  Verdict Classify(const Point3& p, const Point3& q) const {
+    Point3 from, to;
+    Shortened(p, q, from, to);
+    const std::vector<Polyline*>& outlines = outlines_.Outlines();
+    size_t first = 0;
+    while (first < outlines.size() && !outlines[first]) ++first;
+    if (first == outlines.size()) return Verdict::kAccepted;
+    if (outlines_.Crosses(first, from, to, false)) return Verdict::kRejected;
+    if (CrossesBridge(from, to)) return Verdict::kBridgeCrossed;
+    if (outlines_.Crosses(first, from, to, true)) return Verdict::kRejected;
+    return Verdict::kAccepted;
+  }
+
+  const Polyline& outer_;
+  const Polyline& hole_;
+  const OutlineSegments& outlines_;
+  const std::vector<Point3>& bridges_;
+  BridgeScratch& scratch_;
+  std::vector<uint32_t>& outerCandidates_;
+  std::vector<uint32_t>& holeCandidates_;
+  bool firstVertexForFirst_ = false;
+  bool firstVertexForLater_ = false;
+  std::optional<BridgePair> fallback_;
+};
+
+// One step of MergeHoles on `outer`, with the segment index of `outlines`. When `outer` is
+// outlines[outerIndex], the index learns the segments the outer outline gains.
+void JoinHole(Polyline& outer, const Polyline& hole, const std::vector<Polyline*>& outlines,
+              std::vector<Point3>& bridges, OutlineSegments& index, BridgeScratch& scratch) {
+  if (outer.points.empty() || hole.points.empty() || &hole == &outer) return;
+  // A hole without records is named as the curve it is in the outline list.
+  int holeCurve = 1;
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    if (outlines[i] == &hole) holeCurve = static_cast<int>(i);
+  }
+  const auto [k, m] = HoleBridgeSearch(outer, hole, holeCurve, index, bridges, scratch).Find();
+
+  const Point3 p = outer.points[k];
+  const Point3 q = hole.points[m];
+  bridges.push_back({p.x, 0.0f, p.z});
+  bridges.push_back({q.x, 0.0f, q.z});
+
+  // P, the hole from Q round to Q, back to P and round the outline: the two bridge segments
+  // start at vertices with source id -1, so they are neither drawn nor measured.
+  const size_t outerCount = outer.points.size(), holeCount = hole.points.size();
+  std::vector<Point3>& merged = scratch.points;
+  std::vector<PolylineVertexInfo>& mergedInfo = scratch.info;
+  merged.clear();
+  mergedInfo.clear();
+  const PolylineVertexInfo bridgeInfo{-1, 0.0f, 0};
+  merged.push_back(p);
+  mergedInfo.push_back(bridgeInfo);
+  for (size_t i = 0; i < holeCount; ++i) {
+    const size_t h = (m + i) % holeCount;
+    merged.push_back(hole.points[h]);
+    mergedInfo.push_back(InfoAt(hole, h, holeCurve));
+  }
+  merged.push_back(q);
+  mergedInfo.push_back(bridgeInfo);
+  for (size_t i = 0; i < outerCount; ++i) {
+    const size_t o = (k + i) % outerCount;
+    merged.push_back(outer.points[o]);
+    mergedInfo.push_back(InfoAt(outer, o, 0));
+  }
+  // The outline's old lists become the scratch lists of the next hole.
+  outer.points.swap(merged);
+  outer.vertexInfo.swap(mergedInfo);
+  outer.length = -1.0f;
+  outer.planLength = -1.0f;
 }
 
 }  // namespace
@@ -418,123 +794,29 @@ void Polyline::MergeHoles(const std::vector<Polyline*>& holes) {
   outlines.push_back(this);
   outlines.insert(outlines.end(), holes.begin(), holes.end());
   std::vector<Point3> bridges;
+  OutlineSegments index(outlines);
+  BridgeScratch scratch;
   for (Polyline* hole : holes) {
-    if (hole) MergeHole(*hole, outlines, bridges);
+    if (!hole || hole == this || points.empty() || hole->points.empty()) continue;
+    JoinHole(*this, *hole, outlines, bridges, index, scratch);
+    // The outline now also runs round the hole and along both bridge segments (the rest of
+    // its segments it had before).
+    const std::vector<Point3>& holePoints = hole->points;
+    for (size_t i = 0; i < holePoints.size(); ++i) {
+      index.AddTo(0, holePoints[i], holePoints[(i + 1) % holePoints.size()]);
+    }
+    const Point3& p = points[0];
+    const Point3& q = points[1];
+    index.AddTo(0, p, q);
+    index.AddTo(0, points[holePoints.size() + 1], points[holePoints.size() + 2]);
   }
 }
 
 void Polyline::MergeHole(const Polyline& hole, const std::vector<Polyline*>& outlines,
                          std::vector<Point3>& bridges) {
-  if (points.empty() || hole.points.empty() || &hole == this) return;
-  // A hole without records is named as the curve it is in the outline list.
-  int holeCurve = 1;
-  for (size_t i = 0; i < outlines.size(); ++i) {
-    if (outlines[i] == &hole) holeCurve = static_cast<int>(i);
-  }
-
-  float bestD = kFarDistance2, fallbackD = kFarDistance2;
-  int bestK = -1, bestM = -1, fallbackK = -1, fallbackM = -1;
-  int32_t previousOuter = -1;
-  // The hole walk's previous id carries over from one outer candidate to the next.
-  int32_t previousHole = -1;
-  std::vector<Point3> bridge(2);
-  for (size_t k = 0; k < points.size(); ++k) {
-    const int32_t outerId = InfoAt(*this, k, 0).sourceId;
-    const bool outerCandidate = outerId != previousOuter;
-    previousOuter = outerId;
-    if (!outerCandidate) continue;
-    const Point3& p = points[k];
-    for (size_t m = 0; m < hole.points.size(); ++m) {
-      const int32_t holeId = InfoAt(hole, m, holeCurve).sourceId;
-      const bool holeCandidate = holeId != previousHole;
-      previousHole = holeId;
-      if (!holeCandidate) continue;
-      const Point3& q = hole.points[m];
-      // Shorten the bridge at both ends so that touching its own ends is no crossing.
-      Point3 from = p, to = q;
-      const float dx = q.x - p.x, dz = q.z - p.z;
-      const float groundLength = std::sqrt(dx * dx + dz * dz);
-      if (groundLength != 0.0f) {
-        const float s = std::min(0.1f * groundLength, 1.0f) / groundLength;
-        from.x += dx * s;
-        from.z += dz * s;
-        to.x -= dx * s;
-        to.z -= dz * s;
-      }
-      const float d = GapSquared(from, to);
-      if (!(d < bestD)) continue;
-      bool accepted = true;
-      for (const Polyline* outline : outlines) {
-        Point3 crossing;
-        float crossing2 = kFarDistance2;
-        if (FindNearestCrossingXZ(from, to, outline->points, crossing, crossing2) >= 0) {
-          accepted = false;
-          break;
-        }
-        bool crossesBridge = false;
-        for (size_t b = 0; b + 1 < bridges.size() && !crossesBridge; b += 2) {
-          bridge[0] = bridges[b];
-          bridge[1] = bridges[b + 1];
-          crossing2 = kFarDistance2;
-          crossesBridge = FindNearestCrossingXZ(from, to, bridge, crossing, crossing2) >= 0;
-        }
-        if (crossesBridge) {
-          accepted = false;
-          if (d < fallbackD) {
-            fallbackD = d;
-            fallbackK = static_cast<int>(k);
-            fallbackM = static_cast<int>(m);
-          }
-          break;
-        }
-      }
-      if (accepted) {
-        bestD = d;
-        bestK = static_cast<int>(k);
-        bestM = static_cast<int>(m);
-      }
-    }
-  }
-  size_t k = 0, m = 0;
-  if (bestK >= 0) {
-    k = static_cast<size_t>(bestK);
-    m = static_cast<size_t>(bestM);
-  } else if (fallbackK >= 0) {
-    k = static_cast<size_t>(fallbackK);
-    m = static_cast<size_t>(fallbackM);
-  }
-
-  const Point3 p = points[k];
-  const Point3 q = hole.points[m];
-  bridges.push_back({p.x, 0.0f, p.z});
-  bridges.push_back({q.x, 0.0f, q.z});
-
-  // P, the hole from Q round to Q, back to P and round the outline: the two bridge segments
-  // start at vertices with source id -1, so they are neither drawn nor measured.
-  const size_t outerCount = points.size(), holeCount = hole.points.size();
-  std::vector<Point3> merged;
-  std::vector<PolylineVertexInfo> mergedInfo;
-  merged.reserve(outerCount + holeCount + 2);
-  mergedInfo.reserve(outerCount + holeCount + 2);
-  const PolylineVertexInfo bridgeInfo{-1, 0.0f, 0};
-  merged.push_back(p);
-  mergedInfo.push_back(bridgeInfo);
-  for (size_t i = 0; i < holeCount; ++i) {
-    const size_t h = (m + i) % holeCount;
-    merged.push_back(hole.points[h]);
-    mergedInfo.push_back(InfoAt(hole, h, holeCurve));
-  }
-  merged.push_back(q);
-  mergedInfo.push_back(bridgeInfo);
-  for (size_t i = 0; i < outerCount; ++i) {
-    const size_t o = (k + i) % outerCount;
-    merged.push_back(points[o]);
-    mergedInfo.push_back(InfoAt(*this, o, 0));
-  }
-  points = std::move(merged);
-  vertexInfo = std::move(mergedInfo);
-  length = -1.0f;
-  planLength = -1.0f;
+  OutlineSegments index(outlines);
+  BridgeScratch scratch;
+  JoinHole(*this, hole, outlines, bridges, index, scratch);
 }
 
 }  // namespace caldrix

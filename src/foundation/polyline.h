@@ -12,11 +12,11 @@
 #include "foundation/point3.h"
 #include "foundation/polylinevertexinfo.h"
 #include "foundation/screenrect.h"
+#include "foundation/surfaceheight.h"
 
 namespace caldrix {
 
 class Curve;
-class SurfaceHeightSource;
 
 // A cached drawing of a polyline kept by the polyline that owns it (the renderer's wide line).
 // This library only owns and destroys it; the drawing code creates and uses it.
@@ -78,13 +78,13 @@ class Polyline {
   void BuildFromCurve(const Curve& curve, int heightMode = 0, bool useIds = false,
                       float maxChord = kNoValue, int fixedSteps = 0, float heightRule = kNoValue,
                       bool carryHeights = false, uint32_t pickMask = 0,
-                      const SurfaceHeightSource* surface = nullptr);
+                      const SurfaceHeightSource* surface = GetSurfaceHeightSource());
 
   // Tessellates a temporary curve made by Curve::SetPoints from the points, optional point
   // types (automatic smooth without) and closed flag; source ids are point indices.
   void BuildFromPoints(const std::vector<Point3>& positions, const std::vector<int32_t>* pointTypes,
                        bool closed, int heightMode = 0,
-                       const SurfaceHeightSource* surface = nullptr);
+                       const SurfaceHeightSource* surface = GetSurfaceHeightSource());
 
   // --- Measures ------------------------------------------------------------------------------
 

@@ -362,6 +362,24 @@ float GetFractionAlongPolyline(const Point3& point, const std::vector<Point3>& p
   return static_cast<float>(std::min((bestBefore + bestAlong) / total, 1.0));
 }
 
+namespace {
+
+// The crossing test of one outline segment c–d with the cut a0–b0, all at y = 0: the clamped
+// closest points lie within √1e-5 of each other. On a crossing, the point on the cut and its
+// squared ground distance from a0.
+bool CutMeetsSegment(const Point3& a0, const Point3& b0, const Point3& c, const Point3& d,
+                     Point3& onCut, float& ground) {
+  Point3 onOutline;
+  if (!ClosestPointsOfLines(a0, b0, c, d, onCut, onOutline, nullptr, nullptr, true)) return false;
+  const Point3 gap = onOutline - onCut;
+  if (Dot(gap, gap) >= 1e-5f) return false;
+  const Point3 fromA = onCut - a0;
+  ground = Dot(fromA, fromA);
+  return true;
+}
+
+}  // namespace
+
 int FindNearestCrossingXZ(const Point3& a, const Point3& b, const std::vector<Point3>& outline,
                           Point3& out, float& distanceSquared) {
   distanceSquared = kNoMeasureSquared;
@@ -372,12 +390,9 @@ int FindNearestCrossingXZ(const Point3& a, const Point3& b, const std::vector<Po
   for (size_t i = 0; i < n; ++i) {
     const Point3 c{outline[i].x, 0.0f, outline[i].z};
     const Point3 d{outline[(i + 1) % n].x, 0.0f, outline[(i + 1) % n].z};
-    Point3 onCut, onOutline;
-    if (!ClosestPointsOfLines(a0, b0, c, d, onCut, onOutline, nullptr, nullptr, true)) continue;
-    const Point3 gap = onOutline - onCut;
-    if (Dot(gap, gap) >= 1e-5f) continue;
-    const Point3 fromA = onCut - a0;
-    const float ground = Dot(fromA, fromA);
+    Point3 onCut;
+    float ground = 0.0f;
+    if (!CutMeetsSegment(a0, b0, c, d, onCut, ground)) continue;
     if (ground < distanceSquared) {
       distanceSquared = ground;
       out = onCut;
@@ -387,7 +402,15 @@ int FindNearestCrossingXZ(const Point3& a, const Point3& b, const std::vector<Po
   return result;
 }
 
-float GetLowestSceneHeight(const SurfaceHeightSource* surface, const Point3* points, int count) {
+bool CutCrossesSegmentXZ(const Point3& a, const Point3& b, const Point3& c, const Point3& d) {
+  Point3 onCut;
+  float ground = 0.0f;
+  return CutMeetsSegment({a.x, 0.0f, a.z}, {b.x, 0.0f, b.z}, {c.x, 0.0f, c.z}, {d.x, 0.0f, d.z},
+                         onCut, ground) &&
+         ground < kNoMeasureSquared;
+}
+
+float GetLowestSceneHeight(const Point3* points, int count, const SurfaceHeightSource* surface) {
   if (points == nullptr || count <= 0) return 0.0f;
   constexpr uint32_t kGroundPick = 0x30000u;
   float lowest = kNoMeasure;

@@ -7,6 +7,7 @@
 #include "foundation/dpoint3.h"
 #include "foundation/point2.h"
 #include "foundation/point3.h"
+#include "foundation/surfaceheight.h"
 
 // Measures and queries over point lists: orientation, containment, lengths and areas, walking
 // along a polyline by distance, nearest points and crossings.
@@ -18,7 +19,6 @@
 namespace caldrix {
 
 class Polyline;
-class SurfaceHeightSource;
 
 // --- Orientation and containment --------------------------------------------------------------
 
@@ -102,9 +102,14 @@ float GetFractionAlongPolyline(const Point3& point, const std::vector<Point3>& p
 int FindNearestCrossingXZ(const Point3& a, const Point3& b, const std::vector<Point3>& outline,
                           Point3& out, float& distanceSquared);
 
+// Whether FindNearestCrossingXZ counts a crossing of the cut a–b with the one segment c–d: the
+// same test, segment by segment, for callers that find the segments to test themselves.
+bool CutCrossesSegmentXZ(const Point3& a, const Point3& b, const Point3& c, const Point3& d);
+
 // The lowest surface height under the points, from vertical picks with the filter 0x30000
-// (terrain and ground objects) through `surface`. A miss counts as height 0; no points (or no
-// surface) give 0.
-float GetLowestSceneHeight(const SurfaceHeightSource* surface, const Point3* points, int count);
+// (terrain and ground objects) through `surface` (the installed one by default). A miss counts
+// as height 0; no points (or no surface) give 0.
+float GetLowestSceneHeight(const Point3* points, int count,
+                           const SurfaceHeightSource* surface = GetSurfaceHeightSource());
 
 }  // namespace caldrix

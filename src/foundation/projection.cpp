@@ -14,13 +14,7 @@ int ProjectToScreen(const Point3& point, Point2& screen, const ViewRect& view,
   const float y = point.x * m[0][1] + point.y * m[1][1] + point.z * m[2][1] + m[3][1];
   const float z = point.x * m[0][2] + point.y * m[1][2] + point.z * m[2][2] + m[3][2];
   const float w = point.x * m[0][3] + point.y * m[1][3] + point.z * m[2][3] + m[3][3];
-  int bits = 0;
-  if (x < -w) bits |= kClipLeft;
-  if (x > w) bits |= kClipRight;
-  if (y < -w) bits |= kClipBottom;
-  if (y > w) bits |= kClipTop;
-  if (z < 0.0f) bits |= kClipNear;
-  if (z > w) bits |= kClipFar;
+  const int bits = ClipCode({x, y, z, w});
   if (bits & kClipNear) {
     screen.x = x < 0.0f ? view.x : view.x + view.width;
     screen.y = y > 0.0f ? view.y : view.y + view.height;

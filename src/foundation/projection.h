@@ -28,6 +28,12 @@ inline constexpr int kClipBottom = 0x08;
 inline constexpr int kClipNear = 0x10;  // nearer than the near plane, which includes behind
 inline constexpr int kClipFar = 0x20;
 
+// The clip bits of a clip-space point (x, y, z, w).
+constexpr int ClipCode(const Float4& p) {
+  return (p.x < -p.w ? kClipLeft : 0) | (p.x > p.w ? kClipRight : 0) | (p.y > p.w ? kClipTop : 0) |
+         (p.y < -p.w ? kClipBottom : 0) | (p.z < 0.0f ? kClipNear : 0) | (p.z > p.w ? kClipFar : 0);
+}
+
 // Projects `point` through `viewProjection` into `view` (screen y grows downwards) and returns
 // its clip bits. A point with kClipNear cannot be projected: it is put on the rectangle's
 // border on the side its clip coordinates point to.

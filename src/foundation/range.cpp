@@ -78,13 +78,12 @@ bool Range::IsFlat() const {
 
 void Range::Resample() const {
   if (!dirty_) return;
-  // The automatic handles are recomputed on a copy: resampling is a cache refresh and leaves
-  // the range's own curve as its editors set it.
-  Curve shape = curve;
-  shape.UpdateAutoTangents();
+  // The automatic handles are derived from the points; the range's own curve gets them
+  // fresh, so that what its editors show and the samples agree.
+  curve.UpdateAutoTangents();
   std::vector<Point3> points;
   std::vector<PolylineVertexInfo> info;
-  shape.Tessellate(points, false, &info, Curve::kNoValue, 0, kStepsPerSegment);
+  curve.Tessellate(points, false, &info, Curve::kNoValue, 0, kStepsPerSegment);
   for (Point3& point : points) point.z = ClampInto(point.z, minimum, maximum);
   samples_.Clear();
   samples_.closed = false;

@@ -58,7 +58,9 @@ class Range {
   // Half-width of the random offset of Evaluate. Call MarkDirty after changing it directly.
   float variance = 0.0f;
   // The response curve, open, points ordered by x. Call MarkDirty after changing it directly.
-  Curve curve;
+  // Resampling (also of a const range) recomputes its automatic tangent handles, which are
+  // derived from the points.
+  mutable Curve curve;
 
   // The flat curve at 0.
   Range();
@@ -81,7 +83,8 @@ class Range {
   float Evaluate(float t, bool withVariance, bool clampToRange) const;
   // The largest absolute sample value plus the variance, clamped into [minimum, maximum].
   float GetMaxValue() const;
-  // Rebuilds the samples when the curve or variance changed; nothing otherwise.
+  // Rebuilds the samples when the curve or variance changed, first recomputing the curve's
+  // automatic tangent handles; nothing otherwise.
   void Resample() const;
   void MarkDirty() { dirty_ = true; }
   bool IsDirty() const { return dirty_; }

@@ -8,34 +8,6 @@ namespace caldrix {
 
 namespace {
 
-struct TriangleHit {
-  double t;
-  double u;
-  double v;
-};
-
-// Möller–Trumbore with the division by the determinant. Every test is written in its
-// accepting form so that NaN anywhere misses.
-bool RayTriangle(const DPoint3& origin, const DPoint3& direction, double maxDistance, bool cull,
-                 const DPoint3& a, const DPoint3& b, const DPoint3& c, TriangleHit& out) {
-  const DPoint3 e1 = b - a;
-  const DPoint3 e2 = c - a;
-  const DPoint3 p = Cross(direction, e2);
-  const double det = Dot(p, e1);
-  if (cull && !(det >= 1e-5)) return false;
-  if (!(std::fabs(det) >= 1e-5)) return false;
-  const DPoint3 t = origin - a;
-  const double u = Dot(t, p) / det;
-  if (!(u >= 0.0 && u <= 1.0)) return false;
-  const DPoint3 q = Cross(t, e1);
-  const double v = Dot(direction, q) / det;
-  if (!(v >= 0.0 && u + v <= 1.0)) return false;
-  const double distance = Dot(e2, q) / det;
-  if (!(distance >= 0.0 && distance <= maxDistance)) return false;
-  out = {distance, u, v};
-  return true;
-}
-
 // True when all three values lie below `low` or all above `high`.
 template <class T>
 bool AllOutside(T a, T b, T c, T low, T high) {
@@ -102,34 +74,20 @@ bool RayBox(const T (&min)[3], const T (&max)[3], const T (&origin)[3], const T 
 
 }  // namespace
 
-bool IntersectRayTriangle(const Point3& origin, const Point3& direction, float maxDistance,
-                          bool cull, const Point3& a, const Point3& b, const Point3& c, Point3* hit,
-                          Point2* uv) {
-  TriangleHit h;
-  const DPoint3 o = ToDPoint3(origin);
-  const DPoint3 d = ToDPoint3(direction);
-  if (!RayTriangle(o, d, maxDistance, cull, ToDPoint3(a), ToDPoint3(b), ToDPoint3(c), h)) {
-    return false;
-  }
-  if (hit) *hit = ToPoint3(o + d * h.t);
-  if (uv) *uv = {static_cast<float>(h.u), static_cast<float>(h.v)};
-  return true;
-}
-
 bool IntersectRayTriangleInBox(const Point3& origin, const Point3& direction, float maxDistance,
                                const Box3* box, const Point3& a, const Point3& b, const Point3& c,
                                Point3* hit, Point2* uv, float grow) {
   if (box && TriangleOutsideBox(*box, a, b, c)) return false;
   DPoint3 triangle[3] = {ToDPoint3(a), ToDPoint3(b), ToDPoint3(c)};
   if (grow > 0.0f) GrowTriangleInPlane(triangle, grow);
-  TriangleHit h;
+  detail::TriangleHit h;
   const DPoint3 o = ToDPoint3(origin);
   const DPoint3 d = ToDPoint3(direction);
-  if (!RayTriangle(o, d, maxDistance, true, triangle[0], triangle[1], triangle[2], h)) {
+  if (!detail::RayTriangle(o, d, maxDistance, true, triangle[0], triangle[1], triangle[2], h)) {
     return false;
   }
   if (hit) *hit = ToPoint3(o + d * h.t);
-  if (uv) *uv = {static_cast<float>(h.u), static_cast<float>(h.v)};
+  if (uv) *uv = {static_cast<float>(h.u()), static_cast<float>(h.v())};
   return true;
 }
 

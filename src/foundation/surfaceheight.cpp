@@ -2,6 +2,14 @@
 
 namespace caldrix {
 
+namespace {
+const SurfaceHeightSource* installedSurface = nullptr;
+}
+
+const SurfaceHeightSource* GetSurfaceHeightSource() { return installedSurface; }
+
+void SetSurfaceHeightSource(const SurfaceHeightSource* source) { installedSurface = source; }
+
 float SurfaceHeightAt(const SurfaceHeightSource* source, int heightMode, float x, float z,
                       uint32_t pickMask) {
   const uint32_t bits = HeightModePickBits(heightMode);

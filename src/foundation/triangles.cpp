@@ -69,11 +69,13 @@ void ComputePolygonDPlaneFromPoints(DPlane& out, const Point3* points, int count
   out = NewellPlane(count, [points](int i) { return ToDPoint3(points[i]); });
 }
 
-bool IsPolygonNormalUp(const std::vector<Point3>& points) {
-  if (points.size() < 2) return true;
+bool IsPolygonNormalUp(const std::vector<Point3>& points) { return PolygonFacing(points) > 0; }
+
+int PolygonFacing(const std::vector<Point3>& points) {
+  if (points.size() < 2) return 1;
   Plane plane;
   ComputePolygonPlane(plane, points.data(), static_cast<int>(points.size()));
-  return plane.b > 0.0f;
+  return plane.b > 0.0f ? 1 : plane.b < 0.0f ? -1 : 0;
 }
 
 void ComputeTriangleNormal(Point3& out, const Point3& a, const Point3& b, const Point3& c) {

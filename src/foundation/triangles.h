@@ -26,6 +26,10 @@ void ComputePolygonDPlane(DPlane& out, const DPoint3* points, int count, int str
 void ComputePolygonDPlaneFromPoints(DPlane& out, const Point3* points, int count);
 // True when the polygon faces up (b > 0); also true for fewer than 2 points.
 bool IsPolygonNormalUp(const std::vector<Point3>& points);
+// Which way the polygon faces: 1 up (b > 0), -1 down (b < 0), 0 when it has no area seen from
+// above (b = 0: fewer than three points, or all of them on one line in plan). Fewer than 2
+// points count as up.
+int PolygonFacing(const std::vector<Point3>& points);
 
 // The unit normal of (b − a) × (c − a); zero for a degenerate triangle.
 void ComputeTriangleNormal(Point3& out, const Point3& a, const Point3& b, const Point3& c);

@@ -77,6 +77,21 @@ bool ReadNumberRun(ParseCursor& c, float& out) {
   return true;
 }
 
+// Whether every point before `last` follows a digit and starts a group of exactly three digits
+// that ends at the next point.
+bool IsThousandsGrouping(std::string_view text, size_t last) {
+  const size_t first = text.find('.');
+  if (first == 0 || !IsAsciiDigit(text[first - 1])) return false;
+  for (size_t at = first; at != last;) {
+    const size_t next = text.find('.', at + 1);
+    if (next - at != 4) return false;
+    for (size_t i = at + 1; i < next; ++i)
+      if (!IsAsciiDigit(text[i])) return false;
+    at = next;
+  }
+  return true;
+}
+
 bool ReadSign(ParseCursor& c, float& sign) {
   SkipBlanks(c);
   sign = 1.0f;
@@ -104,15 +119,6 @@ void NormalizeNumberText(std::string& text) {
       ++i;
     }
   }
-  // Only the last point stays: "1,234.5" is 1234.5, and a grouped "1.234,5" too.
-  const size_t last = out.rfind('.');
-  if (last != std::string::npos) {
-    std::string kept;
-    kept.reserve(out.size());
-    for (size_t i = 0; i < out.size(); ++i)
-      if (out[i] != '.' || i == last) kept += out[i];
-    out = std::move(kept);
-  }
   // Native digits (each a UTF-8 sequence) to ASCII.
   if (symbols.nativeDigits != "0123456789" && !symbols.nativeDigits.empty()) {
     const size_t width = symbols.nativeDigits.size() / 10;
@@ -123,6 +129,21 @@ void NormalizeNumberText(std::string& text) {
           out.replace(at, width, 1, static_cast<char>('0' + digit));
       }
     }
+  }
+  // Only the last point stays: the others must be thousands separators, as in "1,234.5" or a
+  // grouped "1.234,5". A point that no grouping explains ("0.5.5") makes the text no number
+  // at all: it is emptied, so that every reader takes it as 0 instead of guessing a value.
+  const size_t last = out.rfind('.');
+  if (last != std::string::npos && out.find('.') != last) {
+    if (!IsThousandsGrouping(out, last)) {
+      text.clear();
+      return;
+    }
+    std::string kept;
+    kept.reserve(out.size());
+    for (size_t i = 0; i < out.size(); ++i)
+      if (out[i] != '.' || i == last) kept += out[i];
+    out = std::move(kept);
   }
   text = std::move(out);
 }

@@ -30,8 +30,10 @@ float ParseUnitValue(int kind, std::string_view text,
                      const UnitSettings& settings = GetUnitSettings());
 
 // Prepares typed text for the readers: leading spaces and tabs go, the user locale's decimal
-// separator and every "," become ".", only the last "." survives, and the locale's native
-// digits become ASCII digits.
+// separator and every "," become ".", the locale's native digits become ASCII digits, and only
+// the last "." survives. The points before it must be thousands separators (a digit before,
+// groups of three digits after: "1,234.5", "1.234,5"); otherwise ("0.5.5") the text is no
+// number and becomes empty, which every reader takes as 0.
 void NormalizeNumberText(std::string& text);
 
 // Inches (inches per second for speed texts) of a normalised text; the unit system of

@@ -9,6 +9,7 @@
 #include "foundation/dpoint3.h"
 #include "foundation/figures.h"
 #include "foundation/lines.h"
+#include "foundation/segmentgrid.h"
 
 namespace caldrix {
 
@@ -65,6 +66,127 @@ std::vector<DPoint3> ContourToDouble(const std::vector<Point3>& points, bool rev
   for (const Point3& p : points) out.push_back(ToDPoint3(p));
   if (reversed) std::reverse(out.begin(), out.end());
   return out;
+}
+
+// --- Cutting a long band into short pieces ---------------------------------------------------
+//
+// The tessellator's sweep walks whole face rings when it splits or joins them, and a widened
+// line is one ring of all its points: on long lines the walks make the merge quadratic. The
+// band is therefore handed over as short pieces, each one stretch of the along side, a cap
+// across to the against side, that side's stretch back and the cap before it. Neighbouring
+// pieces run their common cap in opposite directions, so the winding numbers add up to the
+// band's own everywhere, and the merged outline is the same region. A cap is used only where
+// it touches no edge of the band and no other cap: then the tessellator splits no edge at a
+// cap, and the caps, inside the region on both sides, leave nothing in the output, which stays
+// the very outline the whole ring gives.
+
+// Bands shorter than this go over whole: they are quick as they are.
+constexpr size_t kPiecedBandMinimum = 1024;
+// Points of the along side per piece: long enough that the caps are few, short enough that the
+// rings stay small.
+constexpr size_t kPieceLength = 256;
+
+// The sign of (b − a) × (c − a) in the ground plane, or 0 when it is too near zero to trust.
+int GroundTurn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
+  const double left = (b.x - a.x) * (c.y - a.y);
+  const double right = (b.y - a.y) * (c.x - a.x);
+  const double turn = left - right;
+  const double doubt = 1e-12 * (std::fabs(left) + std::fabs(right));
+  if (turn > doubt) return 1;
+  if (turn < -doubt) return -1;
+  return 0;
+}
+
+// Whether the cap p–q touches the segment c–d anywhere but at a common end point, erring
+// towards yes when the arithmetic cannot tell.
+bool CapTouches(const DPoint2& p, const DPoint2& q, const DPoint2& c, const DPoint2& d) {
+  const bool sharedEnd = c == p || c == q || d == p || d == q;
+  if (sharedEnd) {
+    // Only a segment along the cap would touch more than the common end.
+    const DPoint2& other = (c == p || c == q) ? d : c;
+    const DPoint2& capOther = (c == p || d == p) ? q : p;
+    return GroundTurn(p, q, other) == 0 || GroundTurn(c, d, capOther) == 0;
+  }
+  const int c1 = GroundTurn(p, q, c), c2 = GroundTurn(p, q, d);
+  const int c3 = GroundTurn(c, d, p), c4 = GroundTurn(c, d, q);
+  return c1 * c2 <= 0 && c3 * c4 <= 0;
+}
+
+DPoint2 Ground(const Point3& p) { return {p.x, p.z}; }
+
+// Where the band may be cut: along[a] and against[r] for each (a, r) of `candidates` in order
+// (the last points each side got at a corner). Returns the cuts chosen, or none when the band
+// is short, not finite, or offers too few clean caps.
+std::vector<std::pair<size_t, size_t>> ChooseBandCuts(
+    const std::vector<Point3>& along, const std::vector<Point3>& against,
+    const std::vector<std::pair<size_t, size_t>>& candidates, bool closed) {
+  std::vector<std::pair<size_t, size_t>> cuts;
+  if (along.size() + against.size() < kPiecedBandMinimum) return cuts;
+  std::vector<SegmentGrid::Segment> edges;
+  edges.reserve(along.size() + against.size() + 2);
+  for (const std::vector<Point3>* side : {&along, &against}) {
+    for (size_t i = 0; i + 1 < side->size(); ++i) {
+      edges.push_back({Ground((*side)[i]), Ground((*side)[i + 1])});
+    }
+  }
+  if (closed) {
+    edges.push_back({Ground(along.back()), Ground(along.front())});
+    edges.push_back({Ground(against.back()), Ground(against.front())});
+  } else {
+    edges.push_back({Ground(along.back()), Ground(against.back())});
+    edges.push_back({Ground(against.front()), Ground(along.front())});
+  }
+  SegmentGrid grid;
+  if (!grid.Build(edges)) return cuts;
+
+  // Ids below edges.size() are band edges; the caps chosen so far follow them.
+  std::vector<SegmentGrid::Segment> caps;
+  size_t next = closed ? 0 : kPieceLength;
+  for (const auto& [a, r] : candidates) {
+    if (a < next || a + kPieceLength / 2 >= along.size()) continue;
+    const DPoint2 p = Ground(along[a]), q = Ground(against[r]);
+    if (p == q) continue;
+    const bool touches = grid.AnyNear(p, q, 0.0, [&](uint32_t id) {
+      const SegmentGrid::Segment& e = id < edges.size() ? edges[id] : caps[id - edges.size()];
+      return CapTouches(p, q, e.a, e.b);
+    });
+    if (touches) continue;
+    grid.Add({p, q});
+    caps.push_back({p, q});
+    cuts.push_back({a, r});
+    next = a + kPieceLength;
+  }
+  // A closed band needs two cuts to make pieces, an open one one.
+  if (cuts.size() < (closed ? 2u : 1u)) cuts.clear();
+  return cuts;
+}
+
+// The pieces between the cuts as closed contours: the along stretch forwards, the against
+// stretch backwards (both ends included). An open band starts and ends at its flat ends; a
+// closed one goes round from the last cut to the first.
+std::vector<std::vector<DPoint3>> BandPieces(const std::vector<Point3>& along,
+                                             const std::vector<Point3>& against,
+                                             const std::vector<std::pair<size_t, size_t>>& cuts,
+                                             bool closed) {
+  std::vector<std::pair<size_t, size_t>> ends = cuts;
+  if (closed) {
+    ends.push_back({cuts.front().first + along.size(), cuts.front().second + against.size()});
+  } else {
+    ends.insert(ends.begin(), {0, 0});
+    ends.push_back({along.size() - 1, against.size() - 1});
+  }
+  std::vector<std::vector<DPoint3>> pieces;
+  pieces.reserve(ends.size() - 1);
+  for (size_t k = 0; k + 1 < ends.size(); ++k) {
+    std::vector<DPoint3>& piece = pieces.emplace_back();
+    for (size_t i = ends[k].first; i <= ends[k + 1].first; ++i) {
+      piece.push_back(ToDPoint3(along[i % along.size()]));
+    }
+    for (size_t i = ends[k + 1].second + 1; i-- > ends[k].second;) {
+      piece.push_back(ToDPoint3(against[i % against.size()]));
+    }
+  }
+  return pieces;
 }
 
 }  // namespace
@@ -249,6 +371,8 @@ void BuildWideOutline(const std::vector<Point3>& polyline, float width,
   }
 
   std::vector<Point3> along, against;  // the working contours L and R
+  // The last point each side has after each corner: where the band may be cut.
+  std::vector<std::pair<size_t, size_t>> cutCandidates;
   int firstCorner = 0;
   int lastCorner = n - 1;
   if (!closed) {
@@ -271,6 +395,9 @@ void BuildWideOutline(const std::vector<Point3>& polyline, float width,
       AddWideOutlineCorner(j, p, againstStarts, againstEnds, alongStarts, alongEnds, against, along,
                            againstEdge, alongEdge, polyline[j], u, false, mitred);
     }
+    if (!along.empty() && !against.empty()) {
+      cutCandidates.push_back({along.size() - 1, against.size() - 1});
+    }
   }
   if (!closed) {
     along.push_back(alongEnds[n - 2]);
@@ -279,6 +406,12 @@ void BuildWideOutline(const std::vector<Point3>& polyline, float width,
     againstEdge.push_back(againstEnds[n - 2]);
   }
 
+  const std::vector<std::pair<size_t, size_t>> cuts =
+      ChooseBandCuts(along, against, cutCandidates, closed);
+  if (!cuts.empty()) {
+    MergeBoundary(BandPieces(along, against, cuts, closed), outlines);
+    return;
+  }
   std::reverse(against.begin(), against.end());
   MergeOutlinePair(along, against, outlines, closed);
 }

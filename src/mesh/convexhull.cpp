@@ -44,8 +44,27 @@ ConvexHullBuilder::~ConvexHullBuilder() = default;
 
 std::vector<uint64_t> ConvexHullBuilder::GetHull(const DPoint3* points, size_t count,
                                                  bool counterClockwise, double epsilonFactor) {
-  Build(points, count, epsilonFactor);
-  return ExtractTriangles(counterClockwise);
+  const auto finite = [](const DPoint3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  };
+  if (points == nullptr || std::all_of(points, points + count, finite)) {
+    Build(points, count, epsilonFactor);
+    return ExtractTriangles(counterClockwise);
+  }
+  // A point that is not finite would become an extreme and its infinite scale would make
+  // every other point lie within the tolerance: the hull is that of the finite points.
+  std::vector<DPoint3> kept;
+  std::vector<uint64_t> original;
+  for (size_t i = 0; i < count; ++i) {
+    if (!finite(points[i])) continue;
+    kept.push_back(points[i]);
+    original.push_back(i);
+  }
+  Build(kept.data(), kept.size(), epsilonFactor);
+  std::vector<uint64_t> triangles = ExtractTriangles(counterClockwise);
+  vertices_ = nullptr;
+  for (uint64_t& index : triangles) index = original[index];
+  return triangles;
 }
 
 void ConvexHullBuilder::Build(const DPoint3* points, size_t count, double epsilonFactor) {

@@ -20,7 +20,8 @@ namespace caldrix {
 // tolerance of each other and collinear points each give one (flat) tetrahedron; for a planar
 // cloud the hull is built with an extra point off the plane, for which index 0 stands in the
 // result. The tolerance is 1e-7 times the largest absolute extreme coordinate, so points
-// closer than that to the hull surface are not hull vertices. Throws std::bad_alloc only.
+// closer than that to the hull surface are not hull vertices. Points that are not finite are
+// left out: the hull is that of the others. Throws std::bad_alloc only.
 std::vector<int32_t> ComputeConvexHullIndices(const DPoint3* points, size_t count);
 
 // One hull computation. Not thread-safe per instance; separate instances are independent.
@@ -37,7 +38,7 @@ class ConvexHullBuilder {
   // faces wind clockwise seen from outside in the left-handed frame (the winding whose
   // (b − a) × (c − a) points outward), or the other way when `counterClockwise` is set.
   // `epsilonFactor` times the cloud's scale is the distance a point must lie outside a face
-  // to count as outside.
+  // to count as outside. Points that are not finite take no part.
   std::vector<uint64_t> GetHull(const DPoint3* points, size_t count, bool counterClockwise,
                                 double epsilonFactor);
 

@@ -12,6 +12,7 @@
 #include "foundation/projection.h"
 #include "foundation/screenrect.h"
 #include "mesh/convexhull.h"
+#include "mesh/weld.h"
 
 namespace caldrix {
 
@@ -127,6 +128,11 @@ void Mesh::BuildGeometry(MaterialRef material, bool dynamic) {
   if (MeshGpuFactory* factory = GetMeshGpuFactory())
     geometry.gpu = factory->Create(geometry, dynamic);
 
+  if (!geometry.IsSkinned() && !dynamic && geometry.bvh.IsEmpty()) {
+    geometry.bvh.Build(geometry.vertices.data(), geometry.indices.data(), geometry.VertexCount(),
+                       geometry.IndexCount());
+  }
+
   if (!geometry.HasHull() && !dynamic && geometry.VertexCount() > 0 &&
       geometry.VertexCount() < kHullVertexLimit) {
     try {
@@ -169,6 +175,37 @@ std::unique_ptr<Mesh> Mesh::CloneTransformed(const Matrix& m, bool dynamic) cons
   arrays.hullIndices = source.hullIndices.empty() ? nullptr : source.hullIndices.data();
   arrays.hullCount = static_cast<int>(source.hullIndices.size());
   return CreateFromArrays(arrays, material_, dynamic);
+}
+
+std::unique_ptr<Mesh> Mesh::CloneWelded(const Matrix& m, float tolerance) const {
+  const MeshGeometry& source = *geometry_;
+  const int vertexCount = source.VertexCount();
+  const int indexCount = source.IndexCount();
+  if (vertexCount == 0 || indexCount < 3) return nullptr;
+  std::vector<Point3> placed(vertexCount);
+  for (int i = 0; i < vertexCount; ++i) placed[i] = source.vertices[i].position;
+  m.TransformPoints(placed.data(), vertexCount);
+
+  // One point per corner, so that corners the source kept apart (hard edges, texture seams)
+  // can merge too.
+  std::vector<Point3> points;
+  points.reserve(indexCount);
+  std::vector<int32_t> indices(indexCount);
+  for (int k = 0; k < indexCount; ++k) {
+    points.push_back(placed[source.indices[k]]);
+    indices[k] = k;
+  }
+  bool welded = false;
+  WeldVerticesLayout2(points, welded, indices, tolerance, true);
+  if (!welded) ReportFatalError("Attempt to use unwelded verts");
+  if (points.size() > static_cast<size_t>(vertexCount) || indices.empty()) return nullptr;
+  if (m.IsMirrored()) {
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) std::swap(indices[t], indices[t + 2]);
+  }
+  std::vector<MeshVertex> vertices(points.size());
+  for (size_t i = 0; i < points.size(); ++i) vertices[i] = {points[i], {0.0f, 1.0f, 0.0f}};
+  const MeshMaterialServices* services = GetMeshMaterialServices();
+  return Create(services ? services->CreateDefault() : nullptr, indices, vertices);
 }
 
 void Mesh::CloneAllTransformed(MeshList& out, const MeshList& in, const Matrix& m, bool dynamic) {

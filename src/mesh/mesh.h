@@ -13,7 +13,10 @@
 namespace caldrix {
 
 class DataStream;
+class ModelPart;
+class Object;
 class PersistStream;
+class PickRecord;
 struct Matrix;
 struct ScreenView;
 class Mesh;
@@ -63,6 +66,12 @@ class Mesh {
   // renormalized; a mirroring matrix reverses every triangle so front faces stay front faces.
   // Tangents are recomputed (unless there is point data); the hull indices carry over.
   std::unique_ptr<Mesh> CloneTransformed(const Matrix& m, bool dynamic) const;
+  // A copy that keeps only the shape, for cutting with: every corner placed by `m` (affine),
+  // corners whose positions differ by less than `tolerance` on every axis merged into the
+  // first of them (whatever their normals and texture coordinates), collapsed triangles
+  // dropped, and the winding reversed when `m` mirrors. Normals are (0, 1, 0), u = v = 0, the
+  // material the default. Null without a triangle left, and with a tolerance of 0 or less.
+  std::unique_ptr<Mesh> CloneWelded(const Matrix& m, float tolerance) const;
   // Appends the transformed clone of every mesh of `in` to `out`, in order.
   static void CloneAllTransformed(MeshList& out, const MeshList& in, const Matrix& m, bool dynamic);
 
@@ -78,9 +87,29 @@ class Mesh {
   void ExtendScreenBounds(const Matrix& m, Box2& rect, const ScreenView& pass,
                           const Matrix* bones = nullptr) const;
 
+  // Offers `pick` the hit of its ray on the mesh placed by `world`: the nearest one through
+  // the triangle tree (faces seen from behind are missed when the material culls); the entry
+  // point into the bounds with normal (0, 1, 0) for a mesh without a tree; the nearest
+  // front-face hit of the posed triangles for a skinned mesh, which needs `bones` (its part's
+  // pose). The hit is kept when it is nearer than the record's best, passes its filter with
+  // the material type and is not hidden by water; it names `object` and `part`, carries the
+  // material type as its value and leaves the sub-object id as it was. Does nothing once the
+  // record has a hit and asks for the first hit only. A singular `world` is logged and the
+  // identity used.
+  void Pick(const Matrix& world, PickRecord& pick, ModelPart* part, Object* object,
+            const Matrix* bones = nullptr) const;
+
   // The vertices with positions projectively transformed by `m` and normals by the inverse
   // transpose of its upper 3×3, normalized.
   void GetTransformedVertices(const Matrix& m, std::vector<MeshVertex>& out) const;
+
+  // Cuts the mesh into ground tiles of `tileWidth` (x) by `tileDepth` (z) over `area` {minX,
+  // minZ, maxX, maxZ}, `counts` {columns, rows} of them, and appends to tiles[row · columns +
+  // column] one welded mesh with this mesh's material for each tile that holds a piece.
+  // Pieces outside the area are dropped. `tiles` is enlarged to columns · rows lists when
+  // shorter.
+  void SplitIntoTiles(std::vector<MeshList>& tiles, const int counts[2], const Float4& area,
+                      float tileWidth, float tileDepth) const;
 
   // Writes the mesh record (current layout); false on the first short write or when no
   // material services are registered.

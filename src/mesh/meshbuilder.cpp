@@ -18,13 +18,6 @@ namespace {
 
 constexpr float kWeldTolerance = 1e-5f;
 
-void ApplyUvMap(const Matrix& map, MeshVertex& vertex) {
-  const Point3& p = vertex.position;
-  const auto& m = map.m;
-  vertex.u = p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0];
-  vertex.v = p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1];
-}
-
 // The first corner of a convex polygon from which a fan has no zero-area triangle around it.
 template <class Vertex, class Test>
 int FanStart(const Vertex* v, int n, Test nonDegenerate) {
@@ -40,6 +33,13 @@ int FanStart(const Vertex* v, int n, Test nonDegenerate) {
 }
 
 }  // namespace
+
+void ApplyUvMap(const Matrix& map, MeshVertex& vertex) {
+  const Point3& p = vertex.position;
+  const auto& m = map.m;
+  vertex.u = p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0];
+  vertex.v = p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1];
+}
 
 MeshBuilder::MeshBuilder(bool weld) : weld_(weld) {}
 

@@ -3,15 +3,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/dmeshvertex.h"
 #include "foundation/meshvertex.h"
 #include "foundation/point3.h"
-#include "mesh/dmeshvertex.h"
 #include "mesh/mesh.h"
+#include "mesh/meshclip.h"
 
 namespace caldrix {
 
 struct Box3;
 struct Matrix;
+struct Plane;
 
 // Collects triangles corner by corner and emits them as one Mesh with one material. A welding
 // builder shares the corners that agree in position, normal and texture coordinates (within
@@ -86,6 +88,80 @@ class MeshBuilder {
                const Matrix* m, const float* uvOffset);
   void AddMeshes(const MeshList& meshes, const Matrix* m);
 
+  // --- Primitives: solids added as triangles; the caller picks the mode and emits. ---
+
+  // A cylinder, or a cone where a radius is below 1e-5 (an apex instead of a cap), standing on
+  // the origin with its axis along +Y, with at least 3 sides. The top cap is made whenever the
+  // top radius allows; the bottom cap only when `bottomCap` is set too. Sides run u along the
+  // wider ring's chords and v up the slant, `uvScale` repeats per length unit; caps are mapped
+  // in plan. Smooth sides take per-ring normals, others flat ones. `m` (may be null) moves the
+  // result: positions as points, normals by its upper 3×3 without renormalizing. A height of
+  // zero or less, a negative radius or both radii below 1e-5 add nothing.
+  void AddCylinder(float height, float bottomRadius, float topRadius, bool bottomCap, float uvScale,
+                   int sides, bool smooth, const Matrix* m);
+  // A coarse sphere of 14 vertices and 24 triangles around the origin, u = v = 0. A radius of
+  // zero or less adds nothing.
+  void AddSphere(float radius);
+  // Sweeps the closed `profile` (in its own x/y plane) along `path`: one ring per path point,
+  // turned onto the mitre plane and widened at bends, capped at both ends of an open path.
+  // Path points closer than 0.1 to their neighbour are dropped first. Fewer than 3 profile
+  // points, or a path without 2 points at least 0.01 apart, add nothing.
+  void AddSweep(const std::vector<Point3>& profile, const std::vector<Point3>& path, bool closed);
+
+  // --- Modelling shapes ---
+
+  // Extrudes the ground outline (y = 0) up by `height`, shrinking the top about the outline's
+  // centre by the fraction `taper` (a negative taper widens it). Walls whose edge flag is set
+  // (`edgeFlags`, one per edge, may be null) are left out. Walls meeting at less than
+  // `smoothingAngle` (radians; 0 for flat walls) share averaged normals. A closed outline with
+  // `caps` gets a bottom and, unless the top has shrunk to a point, a top; other walls are
+  // double-sided. u runs along the walls, `uvScale` repeats per length unit. A height of zero
+  // or less adds nothing.
+  void AddExtrusion(const std::vector<Point3>& outline, bool closed, float height, float taper,
+                    bool caps, float uvScale, float smoothingAngle, const uint8_t* edgeFlags);
+  // Turns ground curves (y = 0; the first the outer one, further ones its holes) about an axis
+  // parallel to the ground that lies `axisOffset` beyond the outline's side and is turned by
+  // `axisAngle` about Y, through `sweep` radians (negative turns the other way) in `sides`
+  // steps (at least 3). `outlinePoints` is the outer outline as one polyline, for the bounds
+  // and the end faces; `closed` is the first curve's flag. Caps close an open curve turned
+  // full circle and the end faces of a closed one turned part way. `axisOut` (may be null)
+  // receives the axis as two points reaching 18 beyond the outline at each end.
+  void AddLathe(const std::vector<Point3>& outlinePoints,
+                const std::vector<std::vector<Point3>>& curves, bool closed, int sides, float sweep,
+                float axisOffset, float axisAngle, bool caps, float uvScale, bool smooth,
+                std::vector<Point3>* axisOut);
+  // Sweeps `profile` (its own x/y plane; a point is sharp where its flag is set) along `path`,
+  // scaled per path point by `pathScales` (missing entries count as 1). Sharp path points
+  // shade their segment flat along the path, sharp profile points flat across it. With `caps`,
+  // a closed profile on an open path gets `capOutline` placed at both ends. Nothing is added
+  // below 2 points in either list or when a path segment is shorter than 0.01.
+  void AddLoft(const std::vector<Point3>& capOutline, const std::vector<Point3>& profile,
+               const std::vector<uint8_t>& profileSharp, bool profileClosed,
+               const std::vector<Point3>& path, const std::vector<uint8_t>& pathSharp,
+               bool pathClosed, const std::vector<float>& pathScales, bool caps, float uvScale,
+               bool doubleSided);
+
+  // --- Clipping: the triangles are taken apart into polygons, cut, and fanned back. ---
+
+  // Adds this builder's triangles to `destination`, cut by each outline in turn (keeping the
+  // side `mode` asks for) and then by each volume. Without outlines and volumes (null or
+  // empty lists) the triangles are appended uncut. This builder is not changed.
+  void AddClipped(MeshBuilder& destination, const std::vector<const MeshClipOutline*>* outlines,
+                  ClipOutlineMode mode, const std::vector<const MeshClipVolume*>* volumes) const;
+  // Without outlines and volumes, EmitMesh with `clear` set. Otherwise emits the triangles cut
+  // by the outlines (each keeping its own side) and the volumes as one welded mesh, whatever
+  // this builder's mode. The builder is empty afterwards either way.
+  void BuildMeshes(MeshList& out, MaterialRef material,
+                   const std::vector<const MeshClipOutline*>* outlines,
+                   const std::vector<const MeshClipVolume*>* volumes);
+  // Keeps the parts of the triangles on the positive side of every plane.
+  void ClipByPlanes(const std::vector<Plane>& planes);
+  // Cuts the triangles into convex pieces that each fit in one cell of a grid of `cell` × `cell`
+  // in x and z, laid from the minimum corner of the vertices' box. Pieces lying within 1e-5 of
+  // a cutting plane are dropped. A cell of zero or less (or not a number) is refused with a
+  // log line and leaves the builder as it was.
+  void DiceGrid(float cell);
+
   // Transforms the raw list (normals renormalized); the weld list is left alone, so this does
   // nothing on a welding builder.
   void Transform(const Matrix& m);
@@ -123,5 +199,12 @@ class MeshBuilder {
 
   bool weld_;
 };
+
+// Sets u and v of the vertex from the uv map: the x and y of its transformed position.
+void ApplyUvMap(const Matrix& map, MeshVertex& vertex);
+
+// Clips the polygon in place to the positive side of each plane in turn. False, with the
+// polygon emptied, when fewer than three vertices remain.
+bool ClipVerticesByPlanes(std::vector<MeshVertex>& polygon, const Plane* planes, int planeCount);
 
 }  // namespace caldrix

@@ -9,6 +9,7 @@
 #include "foundation/meshvertex.h"
 #include "foundation/point3.h"
 #include "mesh/meshattributes.h"
+#include "mesh/meshbvh.h"
 #include "mesh/meshgpu.h"
 
 namespace caldrix {
@@ -46,6 +47,8 @@ class MeshGeometry {
   // Up to four morph targets: one position per vertex each.
   std::vector<std::vector<Point3>> morphTargets;
   std::unique_ptr<MeshGpuGeometry> gpu;
+  // The triangle tree of ray picks; empty for skinned and dynamic meshes.
+  MeshBvh bvh;
   Box3 bounds;
   bool dynamic = false;
 };

@@ -26,6 +26,16 @@ void GetMaterialUvTransform(const Material* material, Float4 rows[2]) {
   }
 }
 
+int GetMaterialType(const Material* material) {
+  const MeshMaterialServices* services = GetMeshMaterialServices();
+  return material && services ? services->GetMaterialType(*material) : 0;
+}
+
+bool GetMaterialCull(const Material* material) {
+  const MeshMaterialServices* services = GetMeshMaterialServices();
+  return material && services ? services->GetCull(*material) : true;
+}
+
 MaterialLoadFixUp DecideLoadedMaterialFixUp(int renderGroup, bool skinned, bool hasPointData) {
   MaterialLoadFixUp fixUp;
   fixUp.renderGroup = renderGroup;

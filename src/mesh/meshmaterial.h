@@ -58,6 +58,10 @@ class MeshMaterialServices {
   // The two texture transform rows used for tangents.
   virtual void GetUvTransform(const Material& material, Float4 rows[2]) const = 0;
   virtual int GetRenderGroup(const Material& material) const = 0;
+  // The material type (what a mesh hit reports as its value).
+  virtual int GetMaterialType(const Material& material) const = 0;
+  // True when faces seen from behind are not drawn and not hit.
+  virtual bool GetCull(const Material& material) const = 0;
   virtual void ApplyLoadFixUp(Material& material, const MaterialLoadFixUp& fixUp) const = 0;
   // A new default material (white, identity texture transform).
   virtual std::shared_ptr<Material> CreateDefault() const = 0;
@@ -69,5 +73,9 @@ const MeshMaterialServices* GetMeshMaterialServices();
 
 // The texture transform of `material`, or the identity without a material or services.
 void GetMaterialUvTransform(const Material* material, Float4 rows[2]);
+// The material type, 0 without a material or services.
+int GetMaterialType(const Material* material);
+// The cull flag; without a material or services faces are culled, as they are drawn.
+bool GetMaterialCull(const Material* material);
 
 }  // namespace caldrix

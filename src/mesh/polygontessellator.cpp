@@ -1,11 +1,14 @@
 #include "mesh/polygontessellator.h"
 
 #include "foundation/log.h"
+#include "mesh/outlinetriangulation.h"
 #include "platform/tessellator.h"
 
 namespace caldrix {
 
 namespace {
+
+constexpr size_t kQuickTriangulationMinimum = 64;
 
 platform::TessOptions TriangleOptions() {
   platform::TessOptions options;
@@ -39,6 +42,20 @@ bool PolygonTessellator::Tessellate(const std::vector<Point3>* contours, int con
   indices.clear();
   vertices.clear();
   error = 0;
+  // A simple outline covers the same area whichever way it is cut into triangles: the quick
+  // triangulation takes long ones, whose zigzags the tessellator pays for dearly; everything
+  // else goes to the tessellator, short outlines too (as quick there, and its triangles as
+  // ever).
+  size_t pointCount = 0;
+  for (int c = 0; contours != nullptr && c < contourCount; ++c) pointCount += contours[c].size();
+  if (pointCount >= kQuickTriangulationMinimum &&
+      TriangulateSimpleOutline(contours, contourCount, indices)) {
+    for (int c = 0; c < contourCount; ++c) {
+      vertices.insert(vertices.end(), contours[c].begin(), contours[c].end());
+    }
+    return indices.size() >= 3;
+  }
+  indices.clear();
   std::vector<platform::TessPoint> points;
   std::vector<size_t> sizes;
   for (int c = 0; c < contourCount; ++c) {

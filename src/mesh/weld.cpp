@@ -189,16 +189,33 @@ class CellTable {
   size_t used_ = 0;
 };
 
+template <class Real>
+bool IsFinitePosition(const Real& x, const Real& y, const Real& z) {
+  return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+}
+
+// The fine cell of fine coordinate g: floor(g) as a whole number, without a library call.
+// Beyond 2^52 every double is whole; beyond 2^62 the cells merge into one at each end (only a
+// tolerance below about 1e-15 of the coordinates gets there, and then welds slowly).
+inline int64_t FineCell(double g) {
+  constexpr double kLimit = 0x1p62;
+  if (!(std::fabs(g) < kLimit)) return g > 0 ? int64_t(kLimit) : -int64_t(kLimit);
+  const int64_t cell = static_cast<int64_t>(g);
+  return cell - (static_cast<double>(cell) > g);
+}
+
 // The search that the 64 × 8 × 64 grid defines: for a vertex, the first agreeing unique vertex
 // scanning the cells within twice the tolerance (x, then y, then z ascending), each cell newest
-// first. Scanning is only one way to find it: the winner is the agreeing candidate in that cell
-// range with the lowest cell number and, within its cell, the highest unique number.
+// first. Scanning is only one way to find it: the winner is the agreeing candidate with the
+// lowest grid cell number and, within its cell, the highest unique number (an agreeing vertex
+// always lies within the scanned range).
 //
-// Each grid cell is split into a power-of-two number of fine cells per axis (exactly nested:
-// scaling by a power of two is exact), small enough that most vertices lie in one fine cell
-// with every candidate that could agree. Only fine cells that hold vertices are stored, so a
-// fine split costs nothing for sparse cells, and a dense cell no longer makes every vertex in
-// it walk a long chain.
+// The candidates are found through fine cells of a fixed size in absolute coordinates: a few
+// thousand tolerances at most, and not much smaller than a grid cell would be split into for
+// the spread of the vertices. Their size does not follow the position box, so a vertex far
+// away (a stray one near the float limit) does not crowd every other vertex into one cell.
+// Only fine cells that hold vertices are stored. Vertices whose position is not finite never
+// agree with anything: they are kept apart, and the position box is that of the others.
 template <class Traits>
 class WeldSearch {
  public:
@@ -208,10 +225,12 @@ class WeldSearch {
   WeldSearch(const std::vector<Vertex>& vertices, Real tolerance)
       : vertices_(vertices), tolerance_(tolerance), next_(Scratch<int32_t, 2>()) {
     // The box in the vertices' own precision: minimum and maximum are exact, so widening to
-    // double afterwards gives the same box.
+    // double afterwards gives the same box. x * 0 is 0 for every finite x and NaN otherwise,
+    // which tells whether some vertex must be kept apart without a branch per vertex.
     const auto& start = Traits::Position(vertices.front());
     Real lo[3] = {start.x, start.y, start.z};
     Real hi[3] = {start.x, start.y, start.z};
+    bool nonFinite = false;
     for (const Vertex& vertex : vertices) {
       const auto& p = Traits::Position(vertex);
       lo[0] = std::min(lo[0], p.x);
@@ -220,33 +239,51 @@ class WeldSearch {
       hi[0] = std::max(hi[0], p.x);
       hi[1] = std::max(hi[1], p.y);
       hi[2] = std::max(hi[2], p.z);
+      const Real probe = p.x * 0 + p.y * 0 + p.z * 0;
+      nonFinite |= probe != probe;
     }
+    keepsApart_ = nonFinite;
+    if (keepsApart_) {
+      // The box of the finite positions only.
+      bool any = false;
+      for (const Vertex& vertex : vertices) {
+        const auto& p = Traits::Position(vertex);
+        if (!IsFinitePosition(p.x, p.y, p.z)) continue;
+        if (!any) {
+          lo[0] = hi[0] = p.x;
+          lo[1] = hi[1] = p.y;
+          lo[2] = hi[2] = p.z;
+          any = true;
+        }
+        lo[0] = std::min(lo[0], p.x);
+        lo[1] = std::min(lo[1], p.y);
+        lo[2] = std::min(lo[2], p.z);
+        hi[0] = std::max(hi[0], p.x);
+        hi[1] = std::max(hi[1], p.y);
+        hi[2] = std::max(hi[2], p.z);
+      }
+      if (!any) lo[0] = lo[1] = lo[2] = hi[0] = hi[1] = hi[2] = 0;
+    }
+    const double reach = 2.0 * double(tolerance);
     for (int axis = 0; axis < 3; ++axis) {
       Axis& a = axes_[axis];
       a.origin = double(lo[axis]);
-      a.cellsPerUnit = kCells[axis] / std::max(double(hi[axis]) - double(lo[axis]), 1.0);
-      // Twice the tolerance, in cells. The search widens by as many cells as this spans, so a
-      // tolerance larger than a cell still finds every agreeing vertex. A tolerance nothing
-      // can agree within (zero, negative, NaN) needs no reach.
-      const double reach = 2.0 * double(tolerance) * a.cellsPerUnit;
-      a.reach = reach > 0 ? reach : 0.0;
-      // Rounding in the cell coordinates is far below 1e-12 of a cell (they stay within
-      // 0..64). Where the reach itself is below that, a margin keeps a vertex that agrees
-      // inside the fine range; candidates are still confined to the grid's own range.
-      a.margin = a.reach >= 1e-12 ? 0.0 : 1e-12;
-      // Fine cells at least eight times the reach, so that a vertex seldom needs a neighbour.
-      a.fineShift = 0;
-      while (a.fineShift < kMaxFineShift &&
-             (a.reach + a.margin) * double(int64_t(2) << a.fineShift) <= 0.125) {
-        ++a.fineShift;
-      }
-      a.scale = double(int64_t(1) << a.fineShift);
-      a.fineLimit = (int64_t(kCells[axis]) << a.fineShift) - 1;
-      // A point farther than this from its fine cell's faces (in fine cells) has everything
-      // within reach inside its own fine cell; the slack is a little wider than the reach so
-      // that rounding can only send a point to the full computation.
-      a.slack = (a.reach + a.margin) * a.scale * (1 + 1e-6) + 1e-9;
+      const double span = std::max(double(hi[axis]) - double(lo[axis]), 1.0);
+      a.cellsPerUnit = kCells[axis] / span;
+      a.limit = kCells[axis] - 1;
+      // Fine cells: what 32 per grid cell would give, kept between 16 and 4096 tolerances.
+      double size = span / (kCells[axis] * 32.0);
+      size = std::min(size, kFineMaxTolerances * double(tolerance));
+      size = std::max(size, 8.0 * reach);
+      a.perFine = size > 0 && std::isfinite(size) ? 1.0 / size : 0.0;
+      // Within 2^31 fine cells the cell coordinate is good to far below 1e-6 of a cell;
+      // beyond it no vertex counts as inside (see Locate).
+      a.insideHalf = 0.5 - (reach * a.perFine * (1 + 1e-6) + 1e-6);
+      const double farthest =
+          std::max(std::fabs(double(lo[axis])), std::fabs(double(hi[axis]))) * a.perFine;
+      small_ = small_ && farthest < 0x1p30;
     }
+    shift_ = small_ ? 0x1p30 : 0.0;
     cells_.Reset(vertices.size() / 4);
     next_.clear();
   }
@@ -255,123 +292,165 @@ class WeldSearch {
   WeldSearch(const WeldSearch&) = delete;
   WeldSearch& operator=(const WeldSearch&) = delete;
 
-  // Where to look for a vertex: its own fine cell, and the fine cells within reach.
+  // Where to look for a vertex: its own fine cell (the key), and the fine cells within reach
+  // (lowest and highest fine cell coordinate per axis) when `single` is false. `apart` marks a
+  // vertex that is not finite.
   struct Query {
     uint32_t key;
     bool single;
-    int32_t first[3];
-    int32_t last[3];
+    bool apart;
+    int64_t first[3];
+    int64_t last[3];
   };
 
   // Fills the query for `vertex` and starts loading its cell's slot, so that the look-ups of a
   // batch of vertices overlap instead of waiting for memory one after another.
   void Locate(const Vertex& vertex, Query& query) const {
     const auto& p = Traits::Position(vertex);
+    if (keepsApart_ && !IsFinitePosition(p.x, p.y, p.z)) {
+      query.single = false;
+      query.apart = true;
+      return;
+    }
     const double c[3] = {double(p.x), double(p.y), double(p.z)};
+    double v[3];
     int64_t own[3];
-    query.single = true;
+    // Most vertices lie well inside their fine cell on every axis.
+    bool inside = true;
     for (int axis = 0; axis < 3; ++axis) {
       const Axis& a = axes_[axis];
-      const double f = (c[axis] - a.origin) * a.cellsPerUnit;
-      const double scale = a.scale;
-      const double g = f * scale;
-      if (g > 0 && g < static_cast<double>(a.fineLimit)) {
-        const int64_t cell = static_cast<int64_t>(g);
-        const double inside = g - static_cast<double>(cell);
-        if (inside >= a.slack && inside < 1.0 - a.slack) {
-          own[axis] = cell;
-          query.first[axis] = query.last[axis] = static_cast<int32_t>(cell);
-          continue;
+      v[axis] = c[axis] * a.perFine + shift_;
+      own[axis] = Cell(v[axis]);
+      inside = inside && (small_ || std::fabs(v[axis]) < 0x1p31) &&
+               std::fabs(v[axis] - static_cast<double>(own[axis]) - 0.5) < a.insideHalf;
+    }
+    query.single = true;
+    if (!inside) {
+      query.apart = false;
+      for (int axis = 0; axis < 3; ++axis) {
+        if (!FineRange(axes_[axis], c[axis], v[axis], query.first[axis], query.last[axis])) {
+          query.single = false;
         }
       }
-      own[axis] = ClampCell(g, a.fineLimit);
-      int64_t first = ClampCell((f - a.reach - a.margin) * scale, a.fineLimit);
-      int64_t last = ClampCell((f + a.reach + a.margin) * scale, a.fineLimit);
-      if (first != own[axis] || last != own[axis]) {
-        // Keep to the grid's own range of cells.
-        const int64_t limit = kCells[axis] - 1;
-        const int64_t cell = own[axis] >> a.fineShift;
-        const int64_t lowCell = std::min(ClampCell(f - a.reach, limit), cell);
-        const int64_t highCell = std::max(ClampCell(f + a.reach, limit), cell);
-        first = std::max(first, lowCell << a.fineShift);
-        last = std::min(last, ((highCell + 1) << a.fineShift) - 1);
-        query.single = query.single && first == last;
-      }
-      query.first[axis] = static_cast<int32_t>(first);
-      query.last[axis] = static_cast<int32_t>(last);
     }
     query.key = Key(own[0], own[1], own[2]);
     cells_.Prefetch(query.key);
   }
 
   // The unique vertex `vertex` takes, or -1 when it agrees with none; in that case it is filed
-  // as unique vertex `next`.
+  // as unique vertex `next` (a vertex kept apart is not filed: nothing can find it).
   int32_t Match(const Vertex& vertex, const Query& query, int32_t next) {
     int32_t match = -1;
     if (query.single) {
-      match = FirstInCell(query.key, vertex);
-    } else {
-      int64_t bestCell = 0;
+      match = Consider(query.key, vertex, match);
+    } else if (!query.apart) {
       for (int64_t x = query.first[0]; x <= query.last[0]; ++x) {
         for (int64_t y = query.first[1]; y <= query.last[1]; ++y) {
           for (int64_t z = query.first[2]; z <= query.last[2]; ++z) {
-            const int32_t found = FirstInCell(Key(x, y, z), vertex);
-            if (found < 0) continue;
-            const int64_t cell = CellNumber(x, y, z);
-            if (match < 0 || cell < bestCell || (cell == bestCell && found > match)) {
-              match = found;
-              bestCell = cell;
-            }
+            match = Consider(Key(x, y, z), vertex, match);
           }
         }
       }
     }
     if (match < 0) {
-      // Unique vertices are filed in order, so `next` is also the position in the chain.
-      int32_t& head = cells_.Head(query.key);
+      // Unique vertices are filed in order, so `next` is also the position in the chain. A
+      // vertex kept apart is not filed: nothing can find it.
+      int32_t head = -1;
+      if (query.single || !query.apart) {
+        int32_t& cell = cells_.Head(query.key);
+        head = cell;
+        cell = next;
+      }
       next_.push_back(head);
-      head = next;
     }
     return match;
   }
 
  private:
   static constexpr int kCells[3] = {kCellsX, kCellsY, kCellsZ};
-  // Up to 32 fine cells per grid cell and axis: fine coordinates fit 11 + 8 + 11 bits.
-  static constexpr int kMaxFineShift = 5;
+  // Fine cells are at most this many tolerances wide: a stray far vertex that widens the box
+  // no longer widens them.
+  static constexpr double kFineMaxTolerances = 4096.0;
 
   struct Axis {
     double origin = 0;
     double cellsPerUnit = 0;
-    double reach = 0;
-    double margin = 0;
-    int fineShift = 0;
-    double scale = 1;
-    int64_t fineLimit = 0;
-    double slack = 0;
+    int64_t limit = 0;
+    double perFine = 0;
+    // A vertex whose fine coordinate lies less than this from the middle of its fine cell has
+    // everything within reach in that cell.
+    double insideHalf = 0;
   };
 
-  static uint32_t Key(int64_t x, int64_t y, int64_t z) {
-    return static_cast<uint32_t>((x << 19) | (y << 11) | z);
-  }
+  // The fine cell of fine coordinate v (coordinate times perFine, plus shift_).
+  int64_t Cell(double v) const { return small_ ? static_cast<int64_t>(v) : FineCell(v); }
 
-  // Grid cell number of a fine cell: the scan order of the grid.
-  int64_t CellNumber(int64_t x, int64_t y, int64_t z) const {
-    return (x >> axes_[0].fineShift) * (kCellsY * kCellsZ) + (y >> axes_[1].fineShift) * kCellsZ +
-           (z >> axes_[2].fineShift);
-  }
-
-  // The newest unique vertex of the fine cell that agrees with `vertex`, or -1.
-  int32_t FirstInCell(uint32_t key, const Vertex& vertex) const {
-    for (int32_t unique = cells_.Find(key); unique >= 0; unique = next_[unique]) {
-      if (Traits::Agree(vertex, vertices_[unique], tolerance_)) return unique;
+  // The fine cells within twice the tolerance of coordinate c (fine coordinate v): computed
+  // from c ± 2t with the same operations as any vertex's own cell, so every vertex that agrees
+  // lies in the range. From 2^52 fine cells on, the doubles next to c are more than a
+  // tolerance away, so only c's own cell can hold a vertex that agrees. True when the range
+  // is one cell.
+  bool FineRange(const Axis& a, double c, double v, int64_t& first, int64_t& last) const {
+    first = last = Cell(v);
+    if (!(std::fabs(v) < 0x1p52)) return true;
+    const double reach = 2.0 * double(tolerance_);
+    const double low = (c - reach) * a.perFine + shift_;
+    const double high = (c + reach) * a.perFine + shift_;
+    if (low <= high) {  // not when the reach is not finite
+      first = Cell(low);
+      last = Cell(high);
     }
-    return -1;
+    return first == last;
+  }
+
+  template <class Point>
+  int64_t GridCellNumber(const Point& p) const {
+    const int64_t x =
+        ClampCell((double(p.x) - axes_[0].origin) * axes_[0].cellsPerUnit, axes_[0].limit);
+    const int64_t y =
+        ClampCell((double(p.y) - axes_[1].origin) * axes_[1].cellsPerUnit, axes_[1].limit);
+    const int64_t z =
+        ClampCell((double(p.z) - axes_[2].origin) * axes_[2].cellsPerUnit, axes_[2].limit);
+    return x * (kCellsY * kCellsZ) + y * kCellsZ + z;
+  }
+
+  // The cell table mixes keys itself; 31 bits keep every key apart from its empty marker.
+  static uint32_t Key(int64_t x, int64_t y, int64_t z) {
+    const uint64_t h = uint64_t(x) * 0x9E3779B97F4A7C15ull + uint64_t(y) * 0xC2B2AE3D27D4EB4Full +
+                       uint64_t(z) * 0x165667B19E3779F9ull;
+    return static_cast<uint32_t>(h >> 33);
+  }
+
+  // The newest vertex of a fine cell's chain that agrees with `vertex`, weighed against `best`
+  // (-1: none yet). Keys may collide, so a chain can hold vertices of other cells; those that
+  // agree are as valid as any.
+  int32_t Consider(uint32_t key, const Vertex& vertex, int32_t best) const {
+    for (int32_t unique = cells_.Find(key); unique >= 0; unique = next_[unique]) {
+      if (Traits::Agree(vertex, vertices_[unique], tolerance_))
+        best = best < 0 ? unique : Prefer(best, unique);
+    }
+    return best;
+  }
+
+  // Of two agreeing vertices, the one in the lower grid cell, or the newer in the same cell.
+  // Only when several vertices agree with one, which needs a tolerance near their spacing.
+  [[gnu::noinline, gnu::cold]] int32_t Prefer(int32_t a, int32_t b) const {
+    const int64_t cellA = GridCellNumber(Traits::Position(vertices_[a]));
+    const int64_t cellB = GridCellNumber(Traits::Position(vertices_[b]));
+    if (cellA != cellB) return cellA < cellB ? a : b;
+    return std::max(a, b);
   }
 
   const std::vector<Vertex>& vertices_;
   Real tolerance_;
   Axis axes_[3];
+  // Some position is not finite (those vertices are kept apart).
+  bool keepsApart_ = false;
+  // Every finite position's fine coordinates are below 2^30 in magnitude. They are then
+  // shifted by 2^30 so that they are positive and truncation is their floor; the shift
+  // rounds them to within 2^-23 of a cell, far inside the slack.
+  bool small_ = true;
+  double shift_ = 0.0;
   CellTable cells_;
   // Per unique vertex, the next older unique vertex of its fine cell.
   std::vector<int32_t>& next_;
@@ -404,7 +483,10 @@ void Weld(std::vector<typename Traits::Vertex>& vertices, bool& welded,
     return static_cast<int32_t>(uniqueCount++);
   };
 
-  if (count <= kPairwiseLimit) {
+  if (!(tolerance > 0)) {
+    // Nothing agrees within a tolerance that is not positive: every vertex stays.
+    for (size_t i = 0; i < count; ++i) remap[i] = keep(i);
+  } else if (count <= kPairwiseLimit) {
     for (size_t i = 0; i < count; ++i) {
       size_t match = 0;
       while (match < uniqueCount && !Traits::Agree(vertices[i], vertices[match], tolerance)) {

@@ -19,7 +19,10 @@
 // vertex takes the first earlier unique vertex it agrees with: up to 79 vertices in order of
 // their new index; above that over a 64 × 8 × 64 grid of the position box (the vertical axis
 // is the coarse one), scanning the cells within twice the tolerance of the point, x then y then
-// z ascending, each cell newest vertex first. Indices must lie inside the vertex list.
+// z ascending, each cell newest vertex first. Indices must lie inside the vertex list. A vertex
+// whose position is not finite agrees with nothing: it stays a vertex of its own, and the grid
+// lies over the box of the finite positions. Candidates are found through small cells of a
+// fixed size, so a stray far vertex that stretches the box does not slow the search.
 //
 // Where degenerate triangles are dropped, a triangle stays only when its three indices differ
 // and its cross product is not zero.

@@ -40,6 +40,7 @@ void Cmd::NoteDo() {
   CmdServices& services = GetCmdServices();
   if (MarksModified()) {
     services.NoteChange();
+    if (savedAfter_) services.SetModified(false);
     services.InvalidatePlanShadows();
   }
   services.RequestRedraw();
@@ -48,7 +49,7 @@ void Cmd::NoteDo() {
 void Cmd::NoteUndo() {
   CmdServices& services = GetCmdServices();
   if (MarksModified()) {
-    if (!wasModified_) services.ClearModified();
+    services.SetModified(wasModified_);
     services.InvalidatePlanShadows();
   }
   services.RequestRedraw();

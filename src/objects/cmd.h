@@ -22,9 +22,10 @@ class CmdServices {
   // A change was made: sets the modified flag and the changed-since-backup flag and stamps
   // the modified time with the application clock.
   virtual void NoteChange() = 0;
-  // Undoing the command that made a clean design modified makes it clean again; the modified
-  // time and the changed-since-backup flag stay as they are.
-  virtual void ClearModified() = 0;
+  // Sets the modified flag alone, as undo and redo find it: clear where the design is back
+  // at the state its file holds, set anywhere else. The modified time and the
+  // changed-since-backup flag stay as they are.
+  virtual void SetModified(bool modified) = 0;
   // The plan shadows are rebuilt one second later.
   virtual void InvalidatePlanShadows() = 0;
   virtual void RequestRedraw() = 0;
@@ -39,7 +40,7 @@ class BasicCmdServices : public CmdServices {
     changedSinceBackup = true;
     modifiedTime = clock;
   }
-  void ClearModified() override { modified = false; }
+  void SetModified(bool value) override { modified = value; }
   void InvalidatePlanShadows() override { ++planShadowInvalidations; }
   void RequestRedraw() override { ++redraws; }
 
@@ -62,8 +63,11 @@ void SetCmdServices(CmdServices* services);
 // whose constructor finds nothing to do is destroyed by its builder unexecuted.
 //
 // Every Do calls NoteDo and every Undo calls NoteUndo: that is the one place the design's
-// modified flag changes. A command built while the design was clean makes it clean again
-// when undone; Undo never sets the flag.
+// modified flag changes. The design is clean exactly where it is back at the state its file
+// holds: undoing a command clears the flag when the file holds the state before it and sets
+// it otherwise (also when the command was done before the last save); redoing a command
+// sets it unless the file holds the state after it. A command learns the state before it at
+// construction; the undo list brings both up to date after a save (see UndoList).
 //
 // Ownership: an object a command took out of the scene, or made and has not yet put in,
 // belongs to the command; destroyed in that state, the command hands it to the object
@@ -100,14 +104,18 @@ class Cmd {
   // string 0.
   const std::string& name() const { return name_; }
   int32_t mergeKind() const { return mergeKind_; }
+  // The design differed from its file just before this command; the file holds the state
+  // just after it.
   bool wasModified() const { return wasModified_; }
+  bool savedAfter() const { return savedAfter_; }
 
   // The display name of a command text.
   static std::string NameOf(int32_t stringId);
 
  protected:
   // The bookkeeping of every Do: a change marks the design modified (with its time and the
-  // backup flag) and the plan shadows stale; a redraw is always requested.
+  // backup flag; clean again when redone up to the saved state) and the plan shadows stale;
+  // a redraw is always requested.
   void NoteDo();
   // The bookkeeping of every Undo: see the class comment.
   void NoteUndo();
@@ -122,9 +130,13 @@ class Cmd {
   static void DiscardNow(Object* object);
 
  private:
+  // Keeps wasModified_ and savedAfter_ in step with the design's file.
+  friend class UndoList;
+
   std::string name_;
   int32_t mergeKind_;
   bool wasModified_;
+  bool savedAfter_ = false;
 };
 
 }  // namespace caldrix

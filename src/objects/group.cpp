@@ -1,9 +1,11 @@
 #include "objects/group.h"
 
 #include "foundation/pickrecord.h"
+#include "foundation/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/loadlimits.h"
 #include "objects/objecttable.h"
+#include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 
 namespace caldrix {
@@ -11,6 +13,8 @@ namespace caldrix {
 namespace {
 
 constexpr int32_t kGroupNameString = 6450;
+// The title row of the group's template and property list.
+constexpr int32_t kTitlePropId = 11;
 // "Index" and "Magic" lines of one member take at least this many bytes.
 constexpr uint32_t kMinBytesPerMember = 16;
 
@@ -38,7 +42,17 @@ class CreatorGroup : public ControlCreator {
   Control* Create(const ObjectRef& handle) override { return new Group(handle); }
   int32_t GetTypeId() const override { return Group::TypeId; }
   const char* GetTypeName() const override { return "Group"; }
-  void BuildPropTemplate() override {}
+  // The title ("Přidat Sloučit objekty") and Object's rows after its title; registered, so
+  // the group has its record in a design's [DefaultProps] block.
+  void BuildPropTemplate() override {
+    std::vector<Prop>& props = GetPropTemplate(Group::TypeId);
+    if (!props.empty()) return;
+    props.push_back(
+        MakeTemplateTitle(GetResString(static_cast<uint32_t>(kGroupNameString)), kTitlePropId));
+    BuildObjectPropTemplate();
+    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    RegisterPropTemplate(Group::TypeId, &props);
+  }
 };
 
 }  // namespace

@@ -75,11 +75,12 @@ void LayerTable::Load(PersistStream& stream) {
     // A written layer takes at least one line of 8 bytes ("Name0=" and its line end), so a
     // count the rest of the stream cannot hold is not a design's: refuse it before
     // allocating.
-    bool usable = count >= 1;
-    if (usable && count > kMaxLoadedLayers) {
+    // A design always has a layer, so a count below 1 is refused as well.
+    bool usable = count >= 1 && count <= kMaxLoadedLayers;
+    if (!usable) {
       LogMessage("Ignoring [Layers] block: a count of %d cannot be right", count);
-      usable = false;
-    } else if (usable) {
+      stream.NoteDamage("[Layers] block");
+    } else {
       usable = IsPlausibleCount(stream, count, 8, "[Layers] block");
     }
     if (usable) {

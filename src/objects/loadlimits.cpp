@@ -14,6 +14,7 @@ bool IsPlausibleCount(PersistStream& stream, int64_t count, uint32_t minBytesPer
       return true;
   }
   LogMessage("Ignoring %s: a count of %lld cannot be right", what, static_cast<long long>(count));
+  stream.NoteDamage(what);
   return false;
 }
 

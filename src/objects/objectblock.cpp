@@ -54,7 +54,10 @@ void WriteObjectBlock(PersistStream& stream, const std::vector<Object*>& objects
 }
 
 std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
-                                     const ObjectBlockOptions& options) {
+                                     const ObjectBlockOptions& options, ObjectBlockReport* report) {
+  ObjectBlockReport unused;
+  if (!report) report = &unused;
+  *report = {};
   std::vector<Object*> loaded;
   DataStream& data = *stream.stream();
   if (!detail::SeekBlockLine(data, "[SceneObjects]", kObjectBlockLineCapacity)) return loaded;
@@ -69,7 +72,10 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
       data.Seek(before);
       break;
     }
-    if (platform::EqualsNoCase(name, "END_OBJECTS")) break;
+    if (platform::EqualsNoCase(name, "END_OBJECTS")) {
+      report->ended = true;
+      break;
+    }
     if (!options.skipTypeIds.empty()) {
       const int32_t typeId = table.registry().TypeIdOfName(name);
       if (std::find(options.skipTypeIds.begin(), options.skipTypeIds.end(), typeId) !=
@@ -82,7 +88,13 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
     if (platform::EqualsNoCase(name, "TreeEditor")) name = "SeedEditor";
     Object* existing = options.existingObject ? options.existingObject(name) : nullptr;
     Object* object = existing ? existing : table.CreateDesignObject(name);
-    if (!object) continue;
+    if (!object) {
+      std::vector<std::string>& kinds = report->unopenedKinds;
+      if (std::none_of(kinds.begin(), kinds.end(),
+                       [&](const std::string& kind) { return platform::EqualsNoCase(kind, name); }))
+        kinds.push_back(name);
+      continue;
+    }
     handles[saved] = object;
     // Loaders that translate references of their own read the stream's map.
     stream.MapHandle(saved, object->handle);

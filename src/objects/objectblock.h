@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,15 @@ struct ObjectBlockOptions {
   std::function<Object*(std::string_view className)> existingObject;
 };
 
+// What ReadObjectBlock met besides the objects it made.
+struct ObjectBlockReport {
+  // The block's "[Class]=END_OBJECTS" was reached (a block cut short has none).
+  bool ended = false;
+  // The class names of entries that could not be made (unknown, abstract or not a design
+  // object's class), each once, as the file spells them first.
+  std::vector<std::string> unopenedKinds;
+};
+
 // Writes a [SceneObjects] block: "[SceneObjects]=0", then for every object saved with the
 // design its "[Class]" (type name), its own "Index" and "Magic" and its Save, then
 // "[Class]=END_OBJECTS".
@@ -35,9 +45,10 @@ void WriteObjectBlock(PersistStream& stream, const std::vector<Object*>& objects
 // line each and the rest of the block loads. After all objects are read their saved
 // references are translated to the new handles; a group membership that would close a
 // cycle is dropped (one log line); objects that are not valid after loading are discarded.
-// A stream without the block gives no objects.
+// A stream without the block gives no objects. `report` (may be null) receives what was met.
 std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
-                                     const ObjectBlockOptions& options = {});
+                                     const ObjectBlockOptions& options = {},
+                                     ObjectBlockReport* report = nullptr);
 
 // A deep copy of `object` through its text form: same kind and properties, a new handle,
 // construction-time run-time state, in no group and not in the scene. Null when the object

@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t kAddKindTextId = 6438;     // "Přidat %s"
 constexpr uint32_t kObjectKindTextId = 6461;  // "Object"
-constexpr int32_t kTitleId = 1;
 
 std::array<std::vector<Prop>, kTypeCount + 1>& Templates() {
   static std::array<std::vector<Prop>, kTypeCount + 1> templates;
@@ -32,12 +31,12 @@ std::vector<Prop>& GetPropTemplate(int32_t typeId) {
   return Templates()[typeId];
 }
 
-Prop MakeTemplateTitle(std::string_view kindName) {
+Prop MakeTemplateTitle(std::string_view kindName, int32_t id) {
   // Filled by hand, never through printf: the text comes from a data file.
   std::string text = GetResString(kAddKindTextId);
   const size_t at = text.find("%s");
   if (at != std::string::npos) text.replace(at, 2, kindName);
-  return Prop::MakeSimple(kTitleId, Prop::kTitle, std::move(text));
+  return Prop::MakeSimple(id, Prop::kTitle, std::move(text));
 }
 
 void BuildObjectPropTemplate() {

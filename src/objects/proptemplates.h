@@ -14,8 +14,9 @@ namespace caldrix {
 // start-up. `typeId` must be a registered id (1..kTypeCount).
 std::vector<Prop>& GetPropTemplate(int32_t typeId);
 
-// The title row that opens every template: string 6438 ("Přidat %s") with `kindName` in it.
-Prop MakeTemplateTitle(std::string_view kindName);
+// The title row that opens every template: string 6438 ("Přidat %s") with `kindName` in it,
+// as property `id` (1 unless the kind gives its title another id).
+Prop MakeTemplateTitle(std::string_view kindName, int32_t id = 1);
 
 // Builds Object's template once: its title alone, with string 6461 as the kind's name.
 void BuildObjectPropTemplate();

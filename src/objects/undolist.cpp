@@ -40,9 +40,25 @@ std::string MenuText(uint32_t verbId, const Cmd* command, uint32_t keyId) {
 
 UndoList::~UndoList() { Clear(); }
 
+void UndoList::NoteSavedState() {
+  if (GetCmdServices().IsModified()) return;
+  // Commands that leave the design as it was (selection changes) do not count: two places
+  // hold the same state when the same changing commands are done below them.
+  int32_t saved = 0;
+  for (int32_t i = 0; i <= currentIndex_; ++i)
+    saved += commands_[static_cast<size_t>(i)]->MarksModified();
+  int32_t done = 0;
+  for (std::unique_ptr<Cmd>& command : commands_) {
+    command->wasModified_ = done != saved;
+    done += command->MarksModified();
+    command->savedAfter_ = done == saved;
+  }
+}
+
 void UndoList::Execute(std::unique_ptr<Cmd> command) {
   if (!command) return;
   CALDRIX_CHECK_RETURN(!running_);
+  NoteSavedState();
   while (currentIndex_ < Count() - 1) {
     // Removed from the list before it is destroyed, so its destructor never sees itself there.
     std::unique_ptr<Cmd> undone = std::move(commands_[static_cast<size_t>(currentIndex_) + 1]);
@@ -56,7 +72,11 @@ void UndoList::Execute(std::unique_ptr<Cmd> command) {
     RunningGuard guard(running_);
     added.Do();
   }
-  if (currentIndex_ >= 1 && commands_[static_cast<size_t>(currentIndex_) - 1]->Merge(added)) {
+  Cmd* below =
+      currentIndex_ >= 1 ? commands_[static_cast<size_t>(currentIndex_) - 1].get() : nullptr;
+  if (below && below->Merge(added)) {
+    // The merged command now ends past the state the file may hold.
+    below->savedAfter_ = false;
     --currentIndex_;
     std::unique_ptr<Cmd> merged = std::move(commands_.back());
     commands_.pop_back();
@@ -65,6 +85,7 @@ void UndoList::Execute(std::unique_ptr<Cmd> command) {
 
 bool UndoList::Undo() {
   if (currentIndex_ < 0 || running_) return false;
+  NoteSavedState();
   Cmd& command = *commands_[static_cast<size_t>(currentIndex_)];
   --currentIndex_;
   RunningGuard guard(running_);
@@ -74,6 +95,7 @@ bool UndoList::Undo() {
 
 bool UndoList::Redo() {
   if (currentIndex_ >= Count() - 1 || running_) return false;
+  NoteSavedState();
   ++currentIndex_;
   RunningGuard guard(running_);
   commands_[static_cast<size_t>(currentIndex_)]->Do();

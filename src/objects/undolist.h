@@ -13,6 +13,11 @@ namespace caldrix {
 // the last one in the done state (-1 when none). Every command at or below the index is done,
 // every one above it undone. Undo and Redo move the index by one and never delete anything;
 // executing a new command first deletes every undone command. UI thread only.
+//
+// The design is clean only right after it was saved, opened or started, or when undo and
+// redo bring it back to that state. So a design found clean when the list next moves is at
+// the state its file holds, and the list then tells every command whether the file holds the
+// state before it and after it; their Do and Undo set the modified flag from that.
 class UndoList {
  public:
   UndoList() = default;
@@ -50,6 +55,10 @@ class UndoList {
   std::string RedoMenuText() const;
 
  private:
+  // When the design is clean, the file holds the state at the current index: marks the
+  // commands that lead back to it (see Cmd::wasModified and Cmd::savedAfter).
+  void NoteSavedState();
+
   std::vector<std::unique_ptr<Cmd>> commands_;
   int32_t currentIndex_ = -1;
   bool running_ = false;

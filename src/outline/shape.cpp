@@ -33,11 +33,12 @@ const char* PointsProblem(const CurvePointList& points) {
   return nullptr;
 }
 
-// Whether a closed curve's tessellation faces up, by the rule the curve's own winding uses.
-bool IsWoundUp(const Curve& curve) {
+// Which way a closed curve's tessellation faces (1 up, -1 down, 0 without area seen from
+// above), by the rule the curve's own winding uses.
+int Facing(const Curve& curve) {
   std::vector<Point3> samples;
   curve.Tessellate(samples);
-  return IsPolygonNormalUp(samples);
+  return PolygonFacing(samples);
 }
 
 // The same id in slot `shapeIndex` (point, curve and part kept).
@@ -175,12 +176,26 @@ void Shape::Transform(const Matrix& m) {
 
   if (!autoOrient || curves.empty() || !curves[0]->closed) return;
   // Only curves the transform turned over are reversed: reversing every curve and orienting it
-  // again would move per-point data one point along on every plain move.
+  // again would move per-point data one point along on every plain move. A curve without area
+  // seen from above faces neither way and keeps its order.
   for (size_t i = 0; i < curves.size(); ++i) {
     Curve& curve = *curves[i];
     if (!curve.closed || curve.points.size() < 2) continue;
-    if (IsWoundUp(curve) != (i == 0)) curve.Reverse(segmentData);
+    const int facing = Facing(curve);
+    if (facing != 0 && (facing > 0) != (i == 0)) curve.Reverse(segmentData);
   }
+}
+
+void Shape::Offset(float distance, bool keepArcs) {
+  // The offset is measured in the world, so the curves go there and back.
+  Matrix inverse = matrix;
+  inverse.Invert();
+  for (Curve* curve : curves.curves) {
+    curve->Transform(matrix);
+    curve->Offset(distance, keepArcs);
+    curve->Transform(inverse);
+  }
+  selection.clear();
 }
 
 bool Shape::JoinCurve(int32_t endA, const Shape& other, int32_t endB) {

@@ -114,6 +114,11 @@ class Shape {
   // segmentData.
   void Transform(const Matrix& m);
 
+  // Moves every curve sideways by `distance` in the world's ground plane (Curve::Offset with
+  // keepArcs; positive grows a closed outline facing up and shrinks its holes) and empties the
+  // selection. A curve whose offset fails stays as it was.
+  void Offset(float distance, bool keepArcs);
+
   // Joins the first curve of `other` to this shape's first curve (both open). endA names the
   // first or last point of this curve, endB the first or last point of the other's; the other
   // curve is brought into this frame, reversed where the ends require it, and put after (endA
@@ -144,9 +149,9 @@ class Shape {
 
   // Reads the whole form. False, with the shape and classId unchanged, when "ShapeVersion" is
   // missing or not 100, when the text is refused (see LoadCurves), or when it holds no curve.
-  // Otherwise classId (when given) receives "ClassID" (0 when missing), the curves are taken
-  // and their point ids renumbered so that they are unique in the shape: the first curve's
-  // from 1000, each further curve after the largest id of the one before.
+  // Otherwise classId (when given) receives "ClassID" (0 when missing or not a type id), the
+  // curves are taken and their point ids renumbered so that they are unique in the shape: the
+  // first curve's from 1000, each further curve after the largest id of the one before.
   bool Load(PersistStream& in, int32_t* classId);
 
   // "Xform", "NumCurves" and the curves.
@@ -154,9 +159,12 @@ class Shape {
 
   // Reads what SaveCurves writes: the matrix and the curves, each closed curve oriented (with
   // autoOrient) so that the first faces up and the others down; the selection is emptied.
-  // A missing or malformed "Xform" or "NumCurves", a count that is negative or beyond what a
-  // SubObjectId can name, or a curve that Curve::Load refuses is refused as a whole: false,
-  // one log line, the shape unchanged.
+  // Lenient like Curve::Load: a missing or short "Xform" gives the identity, a missing
+  // "NumCurves" or one that is no number no curves, and missing curve values their defaults,
+  // the first of them noted in the log once per stream. Refused as a whole (false, one log
+  // line, the shape unchanged): a matrix value that is not finite or beyond the float range,
+  // a curve count that is negative or beyond what a SubObjectId can name, or a curve that
+  // Curve::Load refuses.
   bool LoadCurves(PersistStream& in);
 
   // Writes the whole form to the outline file at data path `path` (UTF-16LE with the mark

@@ -30,59 +30,64 @@ bool ParseWhole(std::string_view text, int64_t low, int64_t high, int64_t& value
   return used > 0 && value >= low && value <= high;
 }
 
-// The 16 values of an "Xform" line, row by row, every one a finite number.
-bool ParseMatrix(std::string_view text, Matrix& out) {
+enum class MatrixText { kRead, kShort, kUnsafe };
+
+// The 16 values of an "Xform" line, row by row. kShort when a value is missing or no number
+// (`out` is then not to be used), kUnsafe for one that is not finite or beyond the float range.
+MatrixText ParseMatrix(std::string_view text, Matrix& out) {
   size_t pos = 0;
   for (int i = 0; i < 16; ++i) {
     if (i > 0) {
-      if (pos >= text.size() || text[pos] != ',') return false;
+      if (pos >= text.size() || text[pos] != ',') return MatrixText::kShort;
       ++pos;
     }
     size_t used = 0;
     const double v = ParseCDouble(text.substr(pos), &used);
-    if (used == 0 || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
-      return false;
+    if (used == 0) return MatrixText::kShort;
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+      return MatrixText::kUnsafe;
     }
     pos += used;
     out.m[i / 4][i % 4] = static_cast<float>(v);
   }
-  return true;
+  return MatrixText::kRead;
 }
 
-// Passes a curve's reads to the stream and notes whether its point count was there: a curve
-// record without one is missing, not an empty curve.
-class CurveRecordReader : public KeyValueReader {
- public:
-  explicit CurveRecordReader(PersistStream& in) : in_(in) {}
-  bool Read(std::string_view key, std::string& value) override {
-    if (!in_.Read(key, value)) return false;
-    if (key == "NumPoints") hadCount_ = true;
-    return true;
-  }
-  bool hadCount() const { return hadCount_; }
-
- private:
-  PersistStream& in_;
-  bool hadCount_ = false;
-};
-
 // Reads "Xform", "NumCurves" and the curves into `matrix` and `list` (owning, empty), each
-// closed curve oriented when `orient`. False, with one log line, when anything is refused.
+// closed curve oriented when `orient`. A missing or short "Xform" is the identity, a missing
+// "NumCurves" or one that is no number leaves no curves (both noted to the stream); refused,
+// with one log line: a matrix value out of range, a count beyond what a SubObjectId can name
+// and a curve that Curve::Load refuses.
 bool ReadCurves(PersistStream& in, bool orient, Matrix& matrix, CurveList& list) {
+  matrix = Matrix();
   if (!in.ReadValue("Xform")) {
-    LogError("Outline not loaded: \"Xform\" is missing");
-    return false;
-  }
-  if (!ParseMatrix(in.value(), matrix)) {
-    LogError("Outline not loaded: \"Xform\" is not 16 numbers: \"%.64s\"", in.value().c_str());
-    return false;
+    in.NoteDefault("Xform", "is missing");
+  } else {
+    Matrix read;
+    switch (ParseMatrix(in.value(), read)) {
+      case MatrixText::kRead:
+        matrix = read;
+        break;
+      case MatrixText::kShort:
+        in.NoteDefault("Xform", "is not 16 numbers");
+        break;
+      case MatrixText::kUnsafe:
+        LogError("Outline not loaded: \"Xform\" holds a number out of range: \"%.64s\"",
+                 in.value().c_str());
+        return false;
+    }
   }
   if (!in.ReadValue("NumCurves")) {
-    LogError("Outline not loaded: \"NumCurves\" is missing");
-    return false;
+    in.NoteDefault("NumCurves", "is missing");
+    return true;
   }
-  int64_t count = 0;
-  if (!ParseWhole(in.value(), 0, SubObjectId::kMaxCurves, count)) {
+  size_t used = 0;
+  const int64_t count = ParseCInteger(in.value(), &used);
+  if (used == 0) {
+    in.NoteDefault("NumCurves", "is not a number");
+    return true;
+  }
+  if (count < 0 || count > SubObjectId::kMaxCurves) {
     LogError("Outline not loaded: \"NumCurves\" is not a count of at most %d curves: \"%.64s\"",
              SubObjectId::kMaxCurves, in.value().c_str());
     return false;
@@ -90,13 +95,7 @@ bool ReadCurves(PersistStream& in, bool orient, Matrix& matrix, CurveList& list)
   for (int64_t i = 0; i < count; ++i) {
     auto* curve = new Curve();
     list.curves.push_back(curve);
-    CurveRecordReader reader(in);
-    if (!curve->Load(reader)) return false;  // Curve::Load said why
-    if (!reader.hadCount()) {
-      LogError("Outline not loaded: curve %lld of %lld has no \"NumPoints\"",
-               static_cast<long long>(i), static_cast<long long>(count));
-      return false;
-    }
+    if (!curve->Load(in)) return false;  // Curve::Load said why
     // The first curve faces up, holes face down (a curve of fewer than 2 points is left).
     if (orient) curve->SetWinding(i == 0 ? 1 : 0);
   }
@@ -151,12 +150,12 @@ bool Shape::Load(PersistStream& in, int32_t* classId) {
   // "%u" of the type id; a negative value is taken modulo 2^32, as unsigned reading does.
   uint32_t storedClass = 0;
   if (in.ReadValue("ClassID")) {
-    if (!ParseWhole(in.value(), std::numeric_limits<int32_t>::min(),
-                    std::numeric_limits<uint32_t>::max(), number)) {
-      LogError("Outline not loaded: \"ClassID\" is not a number: \"%.64s\"", in.value().c_str());
-      return false;
+    if (ParseWhole(in.value(), std::numeric_limits<int32_t>::min(),
+                   std::numeric_limits<uint32_t>::max(), number)) {
+      storedClass = static_cast<uint32_t>(number);
+    } else {
+      in.NoteDefault("ClassID", "is not a type id");
     }
-    storedClass = static_cast<uint32_t>(number);
   }
   Matrix loadedMatrix;
   CurveList loaded;

@@ -94,7 +94,7 @@ void DataStream::NoteTextError(const char* what) {
 void DataStream::NoteWriteError() {
   if (writeError_) return;
   writeError_ = true;
-  LogError("Stream refused bytes of a text line (disk full or end of block)");
+  LogError("Stream refused bytes (disk full or end of block)");
 }
 
 }  // namespace caldrix

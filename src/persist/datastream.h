@@ -63,8 +63,9 @@ class DataStream {
   bool LastLineCut() const { return lastLineCut_; }
   // True once a read met malformed text (see ReadLine).
   bool HadTextError() const { return textError_; }
-  // True once WriteLine could not write all its bytes (a full disk, the end of a fixed
-  // block). Writers of files check it before they keep what they wrote.
+  // True once bytes could not be written: a WriteLine cut short (a full disk, the end of a
+  // fixed block) or, for a file, any failed write, flush, seek or close. Writers of files
+  // check it, after closing, before they keep what they wrote.
   bool HadWriteError() const { return writeError_; }
 
  protected:
@@ -73,7 +74,7 @@ class DataStream {
   // Appends `count` characters of line text (UTF-16LE units when `wide`, else ANSI bytes) to
   // `line` as UTF-8, noting malformed text.
   void DecodeLine(std::string& line, const void* bytes, size_t count, bool wide);
-  // Called by WriteLine when bytes were refused: sets the flag, logs once.
+  // Called when bytes were refused: sets the flag, logs once.
   void NoteWriteError();
   bool lastLineCut_ = false;
 

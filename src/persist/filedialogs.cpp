@@ -93,7 +93,7 @@ bool RunDialog(bool save, std::string_view extension, std::string_view typeName,
   }
   path = PortableFromNative(answer.file);
   if (save && checkWritable && !platform::CanWriteFile(answer.file)) {
-    ShowErrorById(kStrFileWriteError, path);
+    ShowErrorById(kStrFileWriteError, answer.file.string());
     path.clear();
     return false;
   }

@@ -1,5 +1,6 @@
 #include "persist/filestream.h"
 
+#include <limits>
 #include <string>
 
 #include "foundation/log.h"
@@ -63,14 +64,35 @@ bool FileStream::Open(std::string_view path, int32_t openMode, TextMode textMode
   return true;
 }
 
+bool FileStream::IsWriting() const { return openMode_ >= kCreate && openMode_ <= kCreateReadWrite; }
+
+bool FileStream::SeekTo(int64_t offset, int whence) {
+  if (offset < 0 || offset > std::numeric_limits<long>::max()) {
+    if (IsWriting()) NoteWriteError();
+    return false;
+  }
+  // A seek first writes out the buffered bytes; when they cannot be written they are lost,
+  // so a writer must hear of it here rather than from a close that finds nothing pending.
+  if (std::fseek(file_, static_cast<long>(offset), whence) == 0) return true;
+  if (IsWriting()) NoteWriteError();
+  return false;
+}
+
 void FileStream::Close() {
   if (!file_) return;
+  // An earlier buffer flush may have failed with nothing left to report at the close.
+  if (IsWriting() && std::ferror(file_)) NoteWriteError();
   // Buffered bytes that cannot reach the disk surface here; the writer must hear of it.
-  if (std::fclose(file_) != 0) NoteWriteError();
+  if (std::fclose(file_) != 0 && IsWriting()) NoteWriteError();
   file_ = nullptr;
 }
 
-bool FileStream::Flush() { return file_ && std::fflush(file_) == 0; }
+bool FileStream::Flush() {
+  if (!file_) return false;
+  if (std::fflush(file_) == 0) return true;
+  NoteWriteError();
+  return false;
+}
 
 size_t FileStream::Read(void* destination, size_t count) {
   if (!file_ || count == 0) return 0;
@@ -79,15 +101,22 @@ size_t FileStream::Read(void* destination, size_t count) {
 
 size_t FileStream::Write(const void* source, size_t count) {
   if (!file_ || count == 0) return 0;
-  return std::fwrite(source, 1, count, file_);
+  const size_t written = std::fwrite(source, 1, count, file_);
+  if (written < count) NoteWriteError();
+  return written;
 }
 
 void FileStream::Seek(uint64_t position) {
-  if (file_) std::fseek(file_, static_cast<long>(position), SEEK_SET);
+  if (!file_) return;
+  if (position > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+    if (IsWriting()) NoteWriteError();
+    return;
+  }
+  SeekTo(static_cast<int64_t>(position), SEEK_SET);
 }
 
 void FileStream::SeekEnd() {
-  if (file_) std::fseek(file_, 0, SEEK_END);
+  if (file_) SeekTo(0, SEEK_END);
 }
 
 uint64_t FileStream::Tell() {
@@ -102,9 +131,9 @@ uint64_t FileStream::Size() {
   // throw away the read buffer, which line readers asking once per line cannot afford.
   if (IsReadOnly()) return openedSize_;
   long position = std::ftell(file_);
-  std::fseek(file_, 0, SEEK_END);
+  if (position < 0 || !SeekTo(0, SEEK_END)) return 0;
   long size = std::ftell(file_);
-  std::fseek(file_, position, SEEK_SET);
+  SeekTo(position, SEEK_SET);
   return size < 0 ? 0 : static_cast<uint64_t>(size);
 }
 

@@ -53,9 +53,14 @@ class FileStream : public DataStream {
   TextMode textMode() const { return textMode_; }
   void SetTextMode(TextMode mode) { textMode_ = mode; }
   // Pushes written bytes to the operating system (the caller of an atomic save then syncs).
+  // False, noted in HadWriteError, when they could not be written.
   bool Flush();
 
  private:
+  // Opened with a mode that writes: only then are seek and close failures write errors.
+  bool IsWriting() const;
+  // fseek with the failure noted for a writer (the seek's flush may have lost bytes).
+  bool SeekTo(int64_t offset, int whence);
   int ReadUnit(bool wide);  // next byte or UTF-16 unit, −1 at the end
   void UnreadUnit(bool wide);
   bool IsReadOnly() const;

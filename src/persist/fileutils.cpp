@@ -87,6 +87,32 @@ std::string MakeUniqueTempFileName(std::string_view extension) {
   return {};
 }
 
+bool CreateNewFile(std::string_view path, std::string_view bytes, bool* existed) {
+  if (existed) *existed = false;
+  std::optional<fs::path> native = Native(GetFullDataPath(path));
+  if (!native) return false;
+  // "x": created only when no such file exists.
+  std::FILE* file = std::fopen(native->c_str(), "wbx");
+  if (!file) {
+    std::error_code error;
+    if (existed) *existed = fs::exists(*native, error);
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (std::fclose(file) == 0 && written) return true;
+  std::error_code error;
+  fs::remove(*native, error);
+  return false;
+}
+
+std::string LocalTimeStamp() {
+  const platform::LocalTime t = platform::LocalTimeNow();
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d-%02d-%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return text;
+}
+
 bool IsCustomDataPath(std::string_view path) {
   // A ".." could lead the prefix test out of the folder it names: such paths never count.
   for (size_t start = 0; start <= path.size();) {
@@ -198,7 +224,7 @@ void OpenFileWithAssociatedProgram(std::string_view file) {
   // The desktop has one way to open a file; the separate "open" and "edit" attempts of
   // other systems come to the same call here.
   if (target && desktop.open && desktop.open(target->string())) return;
-  ShowErrorById(kStrNoViewer, file);
+  ShowErrorById(kStrNoViewer, NativeDisplayPath(GetFullDataPath(file)));
 }
 
 void DeleteFilesInFolder(std::string_view folder) {

@@ -15,6 +15,14 @@ namespace caldrix {
 // after 50 attempts.
 std::string MakeUniqueTempFileName(std::string_view extension);
 
+// Creates the file `path` holding `bytes` only when no file stands there yet (exclusively, so
+// of two callers only one succeeds). False when it exists or cannot be created; `existed`
+// (may be null) tells the first case apart.
+bool CreateNewFile(std::string_view path, std::string_view bytes, bool* existed = nullptr);
+
+// The local date and time as "YYYY-MM-DD_HH-MM-SS", for file names that sort by age.
+std::string LocalTimeStamp();
+
 // True when the folder of `path` lies in the user's custom data folder; never for a path
 // with a ".." component.
 bool IsCustomDataPath(std::string_view path);

@@ -1,6 +1,8 @@
 #include "persist/logfile.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "foundation/log.h"
 #include "persist/datapaths.h"
@@ -19,6 +21,15 @@ bool LogFile::Open(std::string_view path) {
   CreateFolderPath(full);
   std::string whyNot;
   std::optional<std::filesystem::path> native = NativeFromPortable(full, &whyNot);
+  if (native) {
+    // The last run's log may be all that tells what became of its work (the recovery copy
+    // it wrote): it stays beside the new one, in place of the one before it.
+    std::filesystem::path previous = *native;
+    previous.replace_filename(native->stem().string() + "_previous" + native->extension().string());
+    std::error_code error;
+    if (std::filesystem::is_regular_file(*native, error))
+      std::filesystem::rename(*native, previous, error);
+  }
   std::FILE* file = native ? std::fopen(native->c_str(), "wb") : nullptr;
   if (!file) {
     LogError("Cannot create the log file %s%s%s", full.c_str(), whyNot.empty() ? "" : ": ",

@@ -23,9 +23,11 @@ class LogFile {
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
 
-  // Creates (or empties) the file at a portable path (empty: the user-data folder's
+  // Creates the file at a portable path (empty: the user-data folder's
   // "temp\log_photo.txt", its folder created when missing) and makes it the logger's sink.
-  // False, with the logger left as it was, when the file cannot be created.
+  // A log already there (the previous run's) becomes "<name>_previous<extension>" beside it,
+  // replacing the one before. False, with the logger left as it was, when the file cannot be
+  // created.
   bool Open(std::string_view path = {});
   // Stops being the sink and closes the file.
   void Close();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
@@ -45,6 +46,57 @@ platform::PathKind KindOf(const std::filesystem::path& native) {
   if (std::filesystem::is_regular_file(status)) return platform::PathKind::kFile;
   if (std::filesystem::is_directory(status)) return platform::PathKind::kFolder;
   return platform::PathKind::kOther;
+}
+
+// This system's file names may hold "\", which the portable form reads as a separator. A
+// rooted path whose plain reading names nothing is looked for again with each "\" tried also
+// as part of a name, following only folders that exist; `budget` bounds the look-ups.
+bool FindWithBackslashNames(const std::filesystem::path& folder,
+                            const std::vector<std::string_view>& parts, size_t from, int& budget,
+                            std::filesystem::path& found) {
+  std::string name;
+  for (size_t end = from; end < parts.size(); ++end) {
+    if (end > from) name += '\\';
+    name += parts[end];
+    if (--budget < 0) return false;
+    const std::filesystem::path candidate = folder / name;
+    const platform::PathKind kind = KindOf(candidate);
+    if (kind == platform::PathKind::kMissing) continue;
+    if (end + 1 == parts.size()) {
+      found = candidate;
+      return true;
+    }
+    if (kind == platform::PathKind::kFolder &&
+        FindWithBackslashNames(candidate, parts, end + 1, budget, found)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The native path of a rooted portable path outside both bases.
+std::filesystem::path NativeOutside(std::string_view path, platform::PathKind* kind) {
+  std::filesystem::path native = NativeFolder(std::string(path));
+  platform::PathKind plain = KindOf(native);
+  if (plain == platform::PathKind::kMissing && path.find('\\') != std::string_view::npos) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+      size_t end = path.find('\\', start);
+      if (end == std::string_view::npos) end = path.size();
+      if (end > start) parts.push_back(path.substr(start, end - start));
+      start = end + 1;
+    }
+    constexpr int kMaxLookups = 64;
+    int budget = kMaxLookups;
+    std::filesystem::path found;
+    if (!parts.empty() && FindWithBackslashNames("/", parts, 0, budget, found)) {
+      native = std::move(found);
+      plain = KindOf(native);
+    }
+  }
+  if (kind) *kind = plain;
+  return native;
 }
 
 enum class Where { kRefused, kUnderBase, kOutside };
@@ -101,9 +153,9 @@ std::optional<std::filesystem::path> NativeFromPortable(std::string_view path, s
   std::string_view rest;
   Where where = Locate(path, base, rest, whyNot);
   if (where == Where::kRefused) return std::nullopt;
-  if (where == Where::kOutside || rest.empty()) {
-    std::filesystem::path native =
-        NativeFolder(where == Where::kOutside ? std::string(path) : base);
+  if (where == Where::kOutside) return NativeOutside(path, kind);
+  if (rest.empty()) {
+    std::filesystem::path native = NativeFolder(base);
     if (kind) *kind = KindOf(native);
     return native;
   }
@@ -118,13 +170,21 @@ platform::PathKind PortablePathKind(std::string_view path) {
   switch (Locate(path, base, rest, nullptr)) {
     case Where::kRefused:
       return platform::PathKind::kMissing;
-    case Where::kOutside:
-      return KindOf(NativeFolder(std::string(path)));
+    case Where::kOutside: {
+      platform::PathKind kind = platform::PathKind::kMissing;
+      NativeOutside(path, &kind);
+      return kind;
+    }
     case Where::kUnderBase:
       break;
   }
   if (rest.empty()) return KindOf(NativeFolder(base));
   return ResolverFor(base).Kind(rest);
+}
+
+std::string NativeDisplayPath(std::string_view path) {
+  std::optional<std::filesystem::path> native = NativeFromPortable(path);
+  return native ? native->string() : std::string(path);
 }
 
 }  // namespace caldrix

@@ -19,7 +19,8 @@ std::string PortableFromNative(const std::filesystem::path& native);
 // The native path of a portable full path. Paths under the program folder or the user-data
 // folder resolve their components without regard to case (as stored designs expect, so
 // "Data\Textures\X.JPG" finds "data/textures/x.jpg") and may not leave that folder through
-// ".."; other rooted paths are taken as they are. Nothing for an empty path, a path with a
+// ".."; other rooted paths are taken as they are (where that names nothing, a file whose name
+// holds "\" is looked for too). Nothing for an empty path, a path with a
 // drive letter (it names a Windows drive this system does not have) or a refused one;
 // `whyNot`, when given, then receives an English reason for the log. `kind`, when given,
 // receives what stands at the result, mostly answered from cached folder listings without
@@ -27,6 +28,10 @@ std::string PortableFromNative(const std::filesystem::path& native);
 std::optional<std::filesystem::path> NativeFromPortable(std::string_view path,
                                                         std::string* whyNot = nullptr,
                                                         platform::PathKind* kind = nullptr);
+
+// The form in which a path is shown to the user: its native path, or the path as given
+// when the file layer refuses it (a drive letter, a path leaving its folder).
+std::string NativeDisplayPath(std::string_view path);
 
 // What stands at the native path of a portable full path (kMissing where NativeFromPortable
 // gives nothing), as NativeFromPortable's `kind` tells it, without making the path.

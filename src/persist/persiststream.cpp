@@ -202,6 +202,10 @@ size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, u
   return written;
 }
 
+void PersistStream::NoteDamage(std::string_view what) {
+  if (damage_.empty()) damage_ = what.empty() ? std::string("damaged data") : std::string(what);
+}
+
 bool PersistStream::NextLine() {
   const uint64_t start = stream_->Tell();
   if (start == lineStart_) {
@@ -473,6 +477,7 @@ uint32_t PersistStream::ReadHexLines(std::vector<uint8_t>& out, uint32_t count) 
   // before anything is allocated.
   if (static_cast<uint64_t>(count) * 2 > stream_->Remaining()) {
     LogError("Blob of %u bytes is longer than the rest of the stream", count);
+    NoteDamage("blob size");
     return 0;
   }
   out.resize(count);
@@ -481,6 +486,7 @@ uint32_t PersistStream::ReadHexLines(std::vector<uint8_t>& out, uint32_t count) 
     std::string key = DataKey(line);
     if (!ReadValue(key, 0)) {
       LogError("Blob line %s missing (%u of %u bytes read)", key.c_str(), filled, count);
+      NoteDamage("blob lines");
       out.clear();
       return 0;
     }
@@ -490,6 +496,7 @@ uint32_t PersistStream::ReadHexLines(std::vector<uint8_t>& out, uint32_t count) 
       int low = i + 1 < digits ? HexDigit(value_[i + 1]) : -1;
       if (high < 0 || low < 0) {
         LogError("Blob line %s holds a character that is not a hex digit", key.c_str());
+        NoteDamage("blob lines");
         out.clear();
         return 0;
       }
@@ -527,6 +534,7 @@ uint32_t PersistStream::ReadBlob(std::vector<uint8_t>& out, int64_t expectedSize
   if (uncompressed != 0) {
     if (uncompressed > static_cast<uint64_t>(stored) * kMaxInflateRatio + 64) {
       LogError("Blob claims %u bytes from %u compressed bytes", uncompressed, stored);
+      NoteDamage("blob size");
       return fail();
     }
     std::vector<uint8_t> packed;
@@ -557,6 +565,7 @@ uint32_t PersistStream::ReadBlob(std::vector<uint8_t>& out, int64_t expectedSize
     inflateEnd(&z);
     if (result != Z_STREAM_END || produced != uncompressed) {
       LogError("Blob does not inflate to its %u bytes", uncompressed);
+      NoteDamage("compressed blob");
       out.clear();
       return 0;
     }
@@ -572,6 +581,26 @@ bool PersistStream::Read(std::string_view key, std::string& value) {
   if (!ReadValue(key, 0)) return false;
   value = value_;
   return true;
+}
+
+bool PersistStream::CanHold(int64_t count, uint32_t minBytes) {
+  if (count < 0) return false;
+  const uint64_t size = stream_ ? stream_->Size() : 0;
+  const uint64_t left = size - std::min(size, claimedBytes_);
+  // Both factors stay far below 2^32 for any count the callers accept, but a huge one must
+  // not wrap.
+  if (static_cast<uint64_t>(count) > left / std::max<uint32_t>(minBytes, 1)) return false;
+  claimedBytes_ += static_cast<uint64_t>(count) * std::max<uint32_t>(minBytes, 1);
+  return true;
+}
+
+void PersistStream::NoteDefault(std::string_view key, std::string_view problem) {
+  if (defaultReported_) return;
+  defaultReported_ = true;
+  LogWarning(
+      "Values missing or malformed in this file take their defaults; the first: "
+      "\"%.*s\" %.*s",
+      static_cast<int>(key.size()), key.data(), static_cast<int>(problem.size()), problem.data());
 }
 
 // ---- Handles and custom data ---------------------------------------------------------
@@ -611,9 +640,18 @@ std::string PersistStream::MapCustomDataPath(std::string_view path) {
     while (at < folder.size() && folder[at] >= '0' && folder[at] <= '9') ++at;
     if (at < folder.size() && folder[at] == '_') ++at;
     size_t digits = at;
-    int m = 0;
-    while (at < folder.size() && folder[at] >= '0' && folder[at] <= '9')
-      m = m * 10 + (folder[at++] - '0');
+    while (at < folder.size() && folder[at] >= '0' && folder[at] <= '9') ++at;
+    int32_t m = 0;
+    if (at > digits) {
+      const auto [end, error] = std::from_chars(folder.data() + digits, folder.data() + at, m);
+      // A count no save can have made: the file keeps its reference and stays out of the
+      // package (its empty packaged name makes the package writer skip and report it).
+      if (error != std::errc() || m == std::numeric_limits<int32_t>::max()) {
+        LogWarning("Not packing %s: its package count cannot be right", file.c_str());
+        customFiles_[file] = {file, std::string()};
+        return relative;
+      }
+    }
     n = at > digits ? m + 1 : 1;
     if (at < folder.size() && folder[at] == '\\') ++at;
     subPath = folder.substr(at);

@@ -156,9 +156,21 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   // missing line or a character that is not a hex digit.
   uint32_t ReadHexLines(std::vector<uint8_t>& out, uint32_t count);
 
+  // Readers that refuse what they read (a count no writer makes, a blob that does not
+  // decode) note it here, saying what they refused: the design reader then treats the file
+  // as damaged. The first note is kept.
+  void NoteDamage(std::string_view what);
+  bool damaged() const { return !damage_.empty(); }
+  const std::string& damage() const { return damage_; }
+
   // KeyValueWriter and KeyValueReader: WriteEntry and ReadValue at level 0.
   void Write(std::string_view key, std::string_view value) override { WriteEntry(key, value); }
   bool Read(std::string_view key, std::string& value) override;
+  // Logs the first value of this stream that took its default; the others are not logged.
+  void NoteDefault(std::string_view key, std::string_view problem) override;
+  // Counts are claimed against the size of the underlying stream: together they may ask for
+  // at most as many bytes as it holds.
+  bool CanHold(int64_t count, uint32_t minBytes) override;
 
   // ---- Handles and custom data -------------------------------------------------------
 
@@ -171,7 +183,9 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
 
   // The stored form of a path. Unless this stream collects custom data and the file lies in
   // the user's custom data folder, its relative data form; otherwise its name inside this
-  // save's design package, recorded in the custom-file map.
+  // save's design package, recorded in the custom-file map. A file of an earlier package
+  // whose count ("_<n>\") no save can have made keeps its path and is recorded with an
+  // empty packaged name, which the package writer reports as not packed.
   std::string MapCustomDataPath(std::string_view path);
   // Called by loaders before they resolve a path read from a design: a path inside a design
   // package ("Custom Data\scene\custom<id>...") has its package mounted (through the hook
@@ -209,11 +223,14 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   bool seekNextKey_ = false;
   bool failed_ = false;
   bool overlongReported_ = false;
+  bool defaultReported_ = false;
+  uint64_t claimedBytes_ = 0;
   // Where the line in line_ began and ended in the stream (kNoLine: none is held).
   static constexpr uint64_t kNoLine = UINT64_MAX;
   uint64_t lineStart_ = kNoLine;
   uint64_t lineEnd_ = 0;
   std::string failedKey_;
+  std::string damage_;
   std::string uniqueId_;
   std::string packagePath_;
   std::map<std::string, CustomFileNames, PathLessNoCase> customFiles_;

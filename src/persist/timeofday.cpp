@@ -12,6 +12,7 @@
 #include "persist/datastream.h"
 #include "persist/defaultfolders.h"
 #include "persist/filemgr.h"
+#include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "platform/numbers.h"
 
@@ -83,7 +84,7 @@ void Settings::LoadTimeOfDayPresets() {
     entries.clear();
     path = GetFullDataPath("data\\default\\timeofday.txt");
     if (!LoadKeyValueFile(services_.files, path, entries)) {
-      ShowErrorById(kMessageReadError, path);
+      ShowErrorById(kMessageReadError, NativeDisplayPath(path));
       return;
     }
   }
@@ -92,7 +93,7 @@ void Settings::LoadTimeOfDayPresets() {
     if (entry == entries.end()) continue;
     const std::vector<std::string_view> parts = SplitPresetValues(entry->second, ',');
     if (parts.size() != kPresetValues) {
-      ShowErrorById(kMessageReadError, path);
+      ShowErrorById(kMessageReadError, NativeDisplayPath(path));
       return;
     }
     float numbers[kPresetValues - 1];

@@ -15,7 +15,8 @@ LocalTime LocalTimeNow() {
   std::time_t now = std::time(nullptr);
   std::tm parts{};
   localtime_r(&now, &parts);
-  return {parts.tm_hour, parts.tm_min, parts.tm_sec};
+  return {parts.tm_hour,        parts.tm_min,     parts.tm_sec,
+          parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
 }
 
 }  // namespace caldrix::platform

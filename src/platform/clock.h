@@ -8,11 +8,14 @@ namespace caldrix::platform {
 // program's clock origin). Never goes backwards; unaffected by changes of the wall clock.
 int64_t TimeMicroseconds();
 
-// Local wall-clock time of day, for log stamps.
+// Local wall-clock time of day, for log stamps, and the date (month and day from 1).
 struct LocalTime {
   int hour;
   int minute;
   int second;
+  int year;
+  int month;
+  int day;
 };
 LocalTime LocalTimeNow();
 

@@ -7,28 +7,17 @@
 
 #include <unistd.h>
 
-#include <mutex>
 #include <system_error>
+
+#include "platform/modalscript.h"
+#include "platform/toolkitstate.h"
 
 namespace caldrix::platform {
 
 namespace {
 
-std::mutex& ScriptMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-FileDialogScript& Script() {
-  static FileDialogScript script;
-  return script;
-}
-
 std::optional<FileDialogAnswer> Scripted(const FileDialogRequest& request) {
-  FileDialogScript script;
-  {
-    std::lock_guard lock(ScriptMutex());
-    script = Script();
-  }
+  FileDialogScript script = GetModalScript().file;
   if (!script) return std::nullopt;
   return script(request);
 }
@@ -63,11 +52,6 @@ bool CanWriteFile(const std::filesystem::path& file) {
   return access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-void SetFileDialogScript(FileDialogScript script) {
-  std::lock_guard lock(ScriptMutex());
-  Script() = std::move(script);
-}
-
 FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
   if (std::optional<FileDialogAnswer> answer = Scripted(request)) return *answer;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
@@ -91,6 +75,7 @@ FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
   if (!request.fileName.empty()) dialog.selectFile(FromUtf8(request.fileName));
 
   FileDialogAnswer answer;
+  ModalScope modal;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return answer;
   answer.accepted = true;
   QByteArray chosen = dialog.selectedFiles().first().toUtf8();
@@ -110,6 +95,7 @@ std::optional<std::filesystem::path> ShowFolderDialog(const std::string& title,
     return answer->file;
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
+  ModalScope modal;
   QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), FromUtf8(title),
                                                      FromPath(initialFolder));
   if (folder.isEmpty()) return std::nullopt;

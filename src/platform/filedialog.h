@@ -50,7 +50,8 @@ bool CanWriteFile(const std::filesystem::path& file);
 // A non-interactive stand-in for the dialogs (tests, batch runs): while set, every dialog
 // is answered by it instead of being shown. The folder browser gets a request whose `title`
 // is its title, with no filters; an accepted answer's `file` is the chosen folder. Set an
-// empty function to show real dialogs again.
+// empty function to show real dialogs again. It is the `file` member of the shared
+// ModalScript (modalscript.h), which answers the other modal windows too.
 using FileDialogScript = std::function<FileDialogAnswer(const FileDialogRequest& request)>;
 void SetFileDialogScript(FileDialogScript script);
 

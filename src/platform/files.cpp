@@ -505,6 +505,13 @@ PathKind DataPathResolver::Kind(std::string_view dataPath) const {
 // ---------------------------------------------------------------------------------------
 // Whole files
 
+FileStatus CheckReadableFile(const fs::path& file) {
+  struct stat info;
+  FileStatus status;
+  FileDescriptor fd(OpenWithoutWaiting(file, O_RDONLY, false, info, status));
+  return status;
+}
+
 FileStatus ReadWholeFile(const fs::path& file, std::string& bytes) {
   bytes.clear();
   struct stat info;
@@ -580,7 +587,38 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-FileStatus WriteFileAtomic(const fs::path& file, std::string_view bytes) {
+namespace {
+
+// The file that `path` names once the symbolic links standing at its last component are
+// followed (a link's relative target counts from the link's folder); `path` itself when it
+// is no link. A dangling link gives the path it leads to, where the file is then created.
+// Nothing for a loop of links.
+std::optional<fs::path> FollowLinks(const fs::path& path) {
+  constexpr int kMaxLinks = 40;  // as the system's own limit for a path
+  fs::path current = path;
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    struct stat info;
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length < 0) return current;
+    if (static_cast<size_t>(length) == target.size()) continue;  // grew meanwhile: read again
+    target.resize(static_cast<size_t>(length));
+    fs::path next(target);
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+FileStatus WriteFileAtomic(const fs::path& requested, std::string_view bytes) {
+  if (requested.filename().empty())
+    return Failure(FileError::kInvalidPath, "Not a file name:", requested);
+  // The new file takes the place of the real file, so a link the user keeps stays a link.
+  const std::optional<fs::path> real = FollowLinks(requested);
+  if (!real) return SystemFailure(ELOOP, "Cannot follow the links of", requested);
+  const fs::path& file = *real;
   if (file.filename().empty()) return Failure(FileError::kInvalidPath, "Not a file name:", file);
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
 

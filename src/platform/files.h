@@ -94,6 +94,11 @@ class DataPathResolver {
   std::unique_ptr<Cache> cache_;
 };
 
+// Whether `file` is a regular file this process may read, found by opening it without
+// waiting (nothing is read): kNotFound, kAccessDenied, kIsFolder, kInvalidPath for a
+// device, pipe or socket.
+FileStatus CheckReadableFile(const std::filesystem::path& file);
+
 // Reads the whole regular file into `bytes` (replacing what it held; left empty on failure).
 // Anything else (a folder, pipe, socket or device) is refused without waiting for it.
 FileStatus ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
@@ -110,7 +115,8 @@ FileStatus OpenFileStream(const std::filesystem::path& file, std::string_view mo
 
 // Replaces `file` with `bytes` so that a crash, a full disk or any error never leaves it
 // half written: the bytes go to a new temporary file beside it (created exclusively), are
-// flushed to the disk and renamed over the target, which keeps its permission bits. On
+// flushed to the disk and renamed over the target, which keeps its permission bits. A
+// symbolic link is written through: the file it leads to is replaced and the link stays. On
 // failure the target is untouched and the temporary file is removed. A target that exists
 // but is read-only, or a folder that does not let us create the temporary file, gives
 // kAccessDenied; a missing folder gives kNotFound (folders are not created).

@@ -81,6 +81,24 @@ bool IsProgramFolder(const fs::path& folder) {
   return fs::is_regular_file(folder / "default.ini", ec) && fs::is_directory(folder / "data", ec);
 }
 
+// A build tree names the source tree it was built from in this file at its top (the build
+// writes it), so that programs and tests built outside the checkout find their program
+// folder too. Only an absolute path to a real program folder counts.
+constexpr const char* kSourceFolderFile = "caldrix-source-folder";
+
+std::optional<fs::path> SourceFolderOfBuildTree(const fs::path& folder) {
+  std::error_code ec;
+  const fs::path file = folder / kSourceFolderFile;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  std::ifstream in(file);
+  std::string line;
+  if (!std::getline(in, line)) return std::nullopt;
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  const fs::path source(line);
+  if (!source.is_absolute() || !IsProgramFolder(source)) return std::nullopt;
+  return source;
+}
+
 struct ProgramFolderState {
   std::mutex mutex;
   bool searched = false;
@@ -108,6 +126,7 @@ std::optional<fs::path> FindProgramFolder(const fs::path& executable) {
   if (IsProgramFolder(installed)) return installed;
   for (fs::path candidate = folder;; candidate = candidate.parent_path()) {
     if (IsProgramFolder(candidate)) return candidate;
+    if (std::optional<fs::path> source = SourceFolderOfBuildTree(candidate)) return source;
     if (candidate == candidate.root_path() || candidate.empty()) break;
   }
   return std::nullopt;

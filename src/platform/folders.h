@@ -20,8 +20,9 @@ std::filesystem::path ExecutablePath();
 // The program folder for a program file at `executable`: the folder that holds "default.ini"
 // (the installation constants) and the data library. An installed program at
 // <prefix>/bin/caldrix has it in <prefix>/share/caldrix; during development it is the source
-// tree, the nearest folder holding both among the program file's folder and its parents.
-// Nothing when neither is found.
+// tree: among the program file's folder and its parents, the nearest that holds both, or
+// that is a build tree naming its source tree in a "caldrix-source-folder" file (so a build
+// folder outside the checkout works too). Nothing when neither is found.
 std::optional<std::filesystem::path> FindProgramFolder(const std::filesystem::path& executable);
 
 // The running program's folder: the one given to SetProgramFolder, else FindProgramFolder of

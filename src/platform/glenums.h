@@ -1,7 +1,8 @@
 #pragma once
 
-// GL values of the GPU layer's enumerations, shared by its source files. Only the platform
-// layer includes this header (it needs the GL headers first).
+// GL values of the GPU layer's enumerations and the write masks it keeps track of, shared by
+// its source files. Only the platform layer includes this header (it needs the GL headers
+// first).
 
 #include "platform/gpu.h"
 
@@ -42,5 +43,10 @@ inline GLenum GlTopology(Topology topology) {
   }
   return GL_TRIANGLES;
 }
+
+// Set the stencil write mask (both faces) and a colour target's write mask (ColourWrite bits).
+// Clears lift both and put back what these last set, so every change goes through them.
+void SetStencilWriteMask(uint8_t mask);
+void SetColourWriteMask(uint32_t target, uint8_t mask);
 
 }  // namespace caldrix::platform::gpu::detail

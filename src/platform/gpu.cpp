@@ -4,6 +4,7 @@
 #include <GL/glcorearb.h>
 
 #include "platform/glenums.h"
+#include "platform/gpupipeline.h"
 
 #include <algorithm>
 #include <array>
@@ -74,8 +75,11 @@ struct State {
   std::map<std::array<GLuint, 9>, GLuint> framebuffers;
   std::unordered_map<GLuint, void*> mappedBuffers;
   GLuint emptyVertexArray = 0;
+  // Masks in force for drawing; clears lift them (see ClearScope).
   bool scissorOn = false;
   bool depthWriteOn = true;
+  uint8_t stencilWriteMask = 0xFF;
+  uint8_t colourWriteMask0 = 0xF;  // ColourWrite bits of target 0, the one a clear writes
   bool reportedSinceCheck = false;
 };
 
@@ -114,6 +118,36 @@ class HandledScope {
     for (GLenum error; (error = glGetError()) != GL_NO_ERROR;)
       if (result == Status::kOk) result = FromGlError(error);
     return result;
+  }
+};
+
+void ApplyColourWriteMask(uint32_t target, uint8_t mask) {
+  glColorMaski(target, (mask & kWriteRed) != 0, (mask & kWriteGreen) != 0, (mask & kWriteBlue) != 0,
+               (mask & kWriteAlpha) != 0);
+}
+
+// Direct3D's clears ignore the scissor and every write mask; GL's obey them. Lifts them for
+// one clear and puts back what the drawing state set, so the next draw still obeys them.
+class ClearScope {
+ public:
+  ClearScope() { Apply(false, true, 0xFF, kWriteAll); }
+  ~ClearScope() {
+    const State& s = S();
+    Apply(s.scissorOn, s.depthWriteOn, s.stencilWriteMask, s.colourWriteMask0);
+  }
+  ClearScope(const ClearScope&) = delete;
+  ClearScope& operator=(const ClearScope&) = delete;
+
+ private:
+  static void Apply(bool scissor, bool depthWrite, uint8_t stencilMask, uint8_t colourMask) {
+    if (scissor) {
+      glEnable(GL_SCISSOR_TEST);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    glStencilMask(stencilMask);
+    ApplyColourWriteMask(0, colourMask);
   }
 };
 
@@ -287,6 +321,8 @@ bool Initialize(std::string* error) {
   glBindVertexArray(S().emptyVertexArray);
   SetRasterState(RasterState{});
   SetDepthState(DepthState{});
+  detail::SetStencilWriteMask(0xFF);
+  for (uint32_t target = 0; target < 8; ++target) detail::SetColourWriteMask(target, kWriteAll);
   return true;
 }
 
@@ -673,6 +709,20 @@ void SetDepthState(const DepthState& state) {
   glDepthFunc(GlCompare(state.compare));
 }
 
+namespace detail {
+
+void SetStencilWriteMask(uint8_t mask) {
+  glStencilMask(mask);
+  S().stencilWriteMask = mask;
+}
+
+void SetColourWriteMask(uint32_t target, uint8_t mask) {
+  ApplyColourWriteMask(target, mask);
+  if (target == 0) S().colourWriteMask0 = mask;
+}
+
+}  // namespace detail
+
 // ---- Render targets.
 
 Status SetRenderTargets(std::span<const View* const> colours, const View* depth) {
@@ -706,10 +756,8 @@ void ClearRenderTarget(const View& view, const float rgba[4]) {
     Report(status, "cannot clear a render target");
     return;
   }
-  // A clear covers the whole view, whatever the scissor says.
-  if (S().scissorOn) glDisable(GL_SCISSOR_TEST);
+  ClearScope scope;
   glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, rgba);
-  if (S().scissorOn) glEnable(GL_SCISSOR_TEST);
 }
 
 void ClearDepthStencil(const View& view, float depth, uint8_t stencil) {
@@ -719,15 +767,12 @@ void ClearDepthStencil(const View& view, float depth, uint8_t stencil) {
     Report(status, "cannot clear a depth target");
     return;
   }
-  if (S().scissorOn) glDisable(GL_SCISSOR_TEST);
-  if (!S().depthWriteOn) glDepthMask(GL_TRUE);
+  ClearScope scope;
   if (view.GetFormat() == Format::kD24UnormS8Uint) {
     glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, depth, stencil);
   } else {
     glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &depth);
   }
-  if (!S().depthWriteOn) glDepthMask(GL_FALSE);
-  if (S().scissorOn) glEnable(GL_SCISSOR_TEST);
 }
 
 void SetViewport(float x, float y, float width, float height, float minDepth, float maxDepth) {

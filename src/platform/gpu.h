@@ -297,6 +297,8 @@ void SetDepthState(const DepthState& state);
 Status SetRenderTargets(std::span<const View* const> colours, const View* depth);
 // Checks whether the views could be drawn into together, without binding them.
 Status CheckRenderTargets(std::span<const View* const> colours, const View* depth);
+// Clears cover the whole view whatever the scissor and the write masks say, as Direct3D's do;
+// the scissor and masks stay in force for the draws that follow.
 void ClearRenderTarget(const View& view, const float rgba[4]);
 void ClearDepthStencil(const View& view, float depth, uint8_t stencil);
 // Pixel rectangle from the top-left; depth range as Direct3D's viewport has it.

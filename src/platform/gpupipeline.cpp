@@ -129,7 +129,7 @@ void SetStencilState(const StencilState& state, uint32_t reference) {
   }
   glEnable(GL_STENCIL_TEST);
   glStencilFunc(GlCompare(state.compare), static_cast<GLint>(reference), state.readMask);
-  glStencilMask(state.writeMask);
+  detail::SetStencilWriteMask(state.writeMask);
   glStencilOp(GlStencilOp(state.failOp), GlStencilOp(state.depthFailOp), GlStencilOp(state.passOp));
 }
 
@@ -151,8 +151,7 @@ void SetBlendState(const BlendState& state) {
     } else {
       glDisablei(GL_BLEND, i);
     }
-    glColorMaski(i, (target.writeMask & kWriteRed) != 0, (target.writeMask & kWriteGreen) != 0,
-                 (target.writeMask & kWriteBlue) != 0, (target.writeMask & kWriteAlpha) != 0);
+    detail::SetColourWriteMask(i, target.writeMask);
   }
 }
 

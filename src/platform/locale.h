@@ -20,9 +20,9 @@ struct LocaleNumberSymbols {
   std::string nativeDigits;
 };
 
-// Read at each call, so a change of the user locale takes effect at once. The number
-// symbols come from Qt's locale data; the monetary separators, which Qt does not know, from
-// the C library's locale of the same name (Qt's separators when the C library lacks it).
+// Read at each call, so a change of the user locale takes effect at once. Everything comes
+// from Qt's locale data, which also formats the texts below: the monetary separators are the
+// ones its currency format uses, which are its number separators.
 LocaleNumberSymbols GetLocaleNumberSymbols();
 
 // `value` in the user locale's number format with its grouping and two decimals, or, when

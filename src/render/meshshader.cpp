@@ -249,18 +249,11 @@ MeshShaderBase::MeshShaderBase(const MeshShaderConfig& config)
   switch (config.depth) {
     case MeshDepthKind::kWriteStencil:
       depthState = {true, true, gpu::Compare::kLessEqual};
-      stencil.enabled = true;
-      stencil.readMask = 0x00;
-      stencil.writeMask = 0xFF;
-      stencil.compare = gpu::Compare::kAlways;
-      stencil.passOp = gpu::StencilOp::kReplace;
+      stencil = StencilWriteState();
       break;
     case MeshDepthKind::kAccent:
       depthState = {true, false, gpu::Compare::kLessEqual};
-      stencil.enabled = true;
-      stencil.readMask = 0xFF;
-      stencil.writeMask = 0x00;
-      stencil.compare = gpu::Compare::kEqual;
+      stencil = StencilEqualState();
       break;
     case MeshDepthKind::kDecal:
       depthState = {true, false, gpu::Compare::kLessEqual};
@@ -284,14 +277,10 @@ MeshShaderBase::MeshShaderBase(const MeshShaderConfig& config)
       break;
     case MeshBlendKind::kOpaque:
       break;
-    case MeshBlendKind::kAlphaBlend: {
-      gpu::TargetBlend& target = blendState.targets[0];
-      target.enabled = true;
-      target.srcColour = target.srcAlpha = gpu::BlendFactor::kSrcAlpha;
-      target.destColour = target.destAlpha = gpu::BlendFactor::kInvSrcAlpha;
+    case MeshBlendKind::kAlphaBlend:
+      blendState.targets[0] = AlphaBlending();
       for (int i = 1; i < 8; ++i) blendState.targets[i].writeMask = 0;
       break;
-    }
     case MeshBlendKind::kNoColour:
       for (gpu::TargetBlend& target : blendState.targets) target.writeMask = 0;
       break;

@@ -265,7 +265,36 @@ void Shader::BindPipeline(uint32_t stencilReference) const {
   gpu::SetDepthState(depthState);
   gpu::SetStencilState(stencilState, stencilReference);
   gpu::SetBlendState(blendState);
+  if (const RenderDevice* device = Device())
+    gpu::SetRasterState(device->GetRasterState(rasterState));
   if (constantBuffer) gpu::BindUniformBuffer(1, constantBuffer, 0, constantBufferSize);
+}
+
+gpu::StencilState StencilWriteState() {
+  gpu::StencilState stencil;
+  stencil.enabled = true;
+  stencil.readMask = 0x00;
+  stencil.writeMask = 0xFF;
+  stencil.compare = gpu::Compare::kAlways;
+  stencil.passOp = gpu::StencilOp::kReplace;
+  return stencil;
+}
+
+gpu::StencilState StencilEqualState() {
+  gpu::StencilState stencil;
+  stencil.enabled = true;
+  stencil.readMask = 0xFF;
+  stencil.writeMask = 0x00;
+  stencil.compare = gpu::Compare::kEqual;
+  return stencil;
+}
+
+gpu::TargetBlend AlphaBlending() {
+  gpu::TargetBlend blend;
+  blend.enabled = true;
+  blend.srcColour = blend.srcAlpha = gpu::BlendFactor::kSrcAlpha;
+  blend.destColour = blend.destAlpha = gpu::BlendFactor::kInvSrcAlpha;
+  return blend;
 }
 
 // ---- Selection glow ids.

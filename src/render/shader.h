@@ -126,7 +126,7 @@ class Shader {
   const ShaderItemList& Pool() const { return pool_; }
   ShaderItemList& MutableQueue() { return queue_; }
   bool CompilesProgram() const { return !sourceFile_.empty() && sourceFile_[0] != '['; }
-  // Binds the program, vertex layout, depth, stencil and blend states.
+  // Binds the program, vertex layout, depth, stencil, blend and rasterizer states.
   void BindPipeline(uint32_t stencilReference) const;
 
   platform::gpu::Program program;
@@ -136,6 +136,7 @@ class Shader {
   platform::gpu::DepthState depthState;
   platform::gpu::StencilState stencilState;
   platform::gpu::BlendState blendState;
+  int rasterState = 0;  // index of the device's rasterizer state; 0 culls back faces
   uint32_t renderModeMask = 0xFFFFFFFF;
   Shader* parent = nullptr;
   std::vector<Shader*> children;
@@ -162,6 +163,14 @@ class Shader {
   std::vector<std::string> includes_;
   std::vector<ShaderDefine> defines_;
 };
+
+// States that several shader families name.
+// Stencil write: read mask 0x00, write mask 0xFF, the reference replaces on pass, always.
+platform::gpu::StencilState StencilWriteState();
+// Stencil equal: read mask 0xFF, write mask 0x00, everything kept, equal to the reference.
+platform::gpu::StencilState StencilEqualState();
+// Alpha blending: colour and alpha = source alpha x source + (1 - source alpha) x destination.
+platform::gpu::TargetBlend AlphaBlending();
 
 // A shader that belongs to a parent: its items are queued on the parent with its slot.
 class ChildShader : public Shader {

@@ -10,6 +10,8 @@
 
 namespace caldrix {
 
+namespace gpu = platform::gpu;
+
 namespace {
 
 enum class RowKind { kPlain, kMesh, kParent, kChild };
@@ -374,6 +376,175 @@ constexpr int kBuildOrder[kShaderCount] = {
     171, 172, 173, 174, 44,  30,  57,  29,  80,  89,  182, 183, 64,  184, 185, 186, 187,
 };
 
+// The depth, stencil, blend and rasterizer states the table gives the entries it makes itself
+// (the mesh family makes its own). Entries not listed keep the defaults until their family
+// sets them.
+enum class DepthUse { kOff, kLessEqualWrite, kLessEqualNoWrite, kLessNoWrite };
+enum class StencilUse { kOff, kWrite, kEqual, kZeroWhereEqual };
+enum class BlendUse {
+  kGBuffer,               // targets 0 to 4 opaque
+  kOpaque,                // target 0 opaque
+  kAlpha,                 // target 0 alpha blending
+  kAlphaKeepAlpha,        // target 0: colour blended by source alpha, destination alpha kept
+  kAddZeroAlpha,          // target 0: colour added, alpha written as 0
+  kScaleDestKeepAlpha,    // target 0: destination colour x source colour, alpha kept
+  kScaleSourceZeroAlpha,  // target 0: source colour x destination colour, alpha written as 0
+  kClearMask,             // target 0: destination x (1 - source), alpha x (1 - source alpha)
+  kRedOnly,
+  kAlphaOnly,
+  kGreenAlphaOnly,
+  kNoColour,
+};
+// Rasterizer states of the device: screen-space passes draw both faces; programs that draw
+// meshes cull back faces until their family culls per item.
+constexpr int kRasterCullBack = 0;
+constexpr int kRasterBothFaces = 1;
+
+struct EntryStates {
+  int index;
+  DepthUse depth;
+  StencilUse stencil;
+  BlendUse blend;
+  int raster;
+};
+
+constexpr EntryStates kEntryStates[] = {
+    {5, DepthUse::kLessEqualNoWrite, StencilUse::kOff, BlendUse::kGBuffer, kRasterBothFaces},
+    {18, DepthUse::kLessEqualWrite, StencilUse::kWrite, BlendUse::kGBuffer, kRasterCullBack},
+    {19, DepthUse::kOff, StencilUse::kEqual, BlendUse::kGBuffer, kRasterBothFaces},
+    {20, DepthUse::kOff, StencilUse::kEqual, BlendUse::kAlpha, kRasterBothFaces},
+    {21, DepthUse::kOff, StencilUse::kEqual, BlendUse::kAlpha, kRasterBothFaces},
+    {22, DepthUse::kOff, StencilUse::kEqual, BlendUse::kAlphaKeepAlpha, kRasterBothFaces},
+    {47, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {54, DepthUse::kLessNoWrite, StencilUse::kOff, BlendUse::kAddZeroAlpha, kRasterCullBack},
+    {58, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {59, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {60, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {63, DepthUse::kOff, StencilUse::kOff, BlendUse::kScaleDestKeepAlpha, kRasterBothFaces},
+    {71, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
+    {73, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
+    {91, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {92, DepthUse::kLessEqualWrite, StencilUse::kOff, BlendUse::kOpaque, kRasterCullBack},
+    {93, DepthUse::kLessEqualNoWrite, StencilUse::kOff, BlendUse::kOpaque, kRasterCullBack},
+    {121, DepthUse::kLessNoWrite, StencilUse::kOff, BlendUse::kGBuffer, kRasterBothFaces},
+    {137, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {139, DepthUse::kOff, StencilUse::kOff, BlendUse::kScaleSourceZeroAlpha, kRasterBothFaces},
+    {143, DepthUse::kOff, StencilUse::kOff, BlendUse::kRedOnly, kRasterBothFaces},
+    {150, DepthUse::kOff, StencilUse::kOff, BlendUse::kClearMask, kRasterBothFaces},
+    {151, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {153, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlphaOnly, kRasterBothFaces},
+    {154, DepthUse::kLessNoWrite, StencilUse::kOff, BlendUse::kGreenAlphaOnly, kRasterBothFaces},
+    {156, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
+    {157, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {161, DepthUse::kOff, StencilUse::kOff, BlendUse::kRedOnly, kRasterBothFaces},
+    {162, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {164, DepthUse::kOff, StencilUse::kZeroWhereEqual, BlendUse::kNoColour, kRasterBothFaces},
+    {165, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {166, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {167, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {168, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {171, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {172, DepthUse::kOff, StencilUse::kOff, BlendUse::kAddZeroAlpha, kRasterBothFaces},
+    {175, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {176, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
+    {179, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {180, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+};
+
+gpu::DepthState DepthFor(DepthUse use) {
+  switch (use) {
+    case DepthUse::kOff:
+      return {false, false, gpu::Compare::kAlways};
+    case DepthUse::kLessEqualWrite:
+      return {true, true, gpu::Compare::kLessEqual};
+    case DepthUse::kLessEqualNoWrite:
+      return {true, false, gpu::Compare::kLessEqual};
+    case DepthUse::kLessNoWrite:
+      return {true, false, gpu::Compare::kLess};
+  }
+  return {};
+}
+
+gpu::StencilState StencilFor(StencilUse use) {
+  switch (use) {
+    case StencilUse::kOff:
+      return {};
+    case StencilUse::kWrite:
+      return StencilWriteState();
+    case StencilUse::kEqual:
+      return StencilEqualState();
+    case StencilUse::kZeroWhereEqual: {
+      gpu::StencilState stencil;
+      stencil.enabled = true;
+      stencil.compare = gpu::Compare::kEqual;
+      stencil.passOp = gpu::StencilOp::kZero;
+      return stencil;
+    }
+  }
+  return {};
+}
+
+// Only the targets an entry names are written.
+gpu::BlendState BlendFor(BlendUse use) {
+  gpu::BlendState state;
+  const int written = use == BlendUse::kGBuffer ? 5 : use == BlendUse::kNoColour ? 0 : 1;
+  for (int i = written; i < 8; ++i) state.targets[i].writeMask = 0;
+  gpu::TargetBlend& target = state.targets[0];
+  using F = gpu::BlendFactor;
+  auto blend = [&](F srcColour, F destColour, F srcAlpha, F destAlpha) {
+    target.enabled = true;
+    target.srcColour = srcColour;
+    target.destColour = destColour;
+    target.srcAlpha = srcAlpha;
+    target.destAlpha = destAlpha;
+  };
+  switch (use) {
+    case BlendUse::kGBuffer:
+    case BlendUse::kOpaque:
+    case BlendUse::kNoColour:
+      break;
+    case BlendUse::kAlpha:
+      target = AlphaBlending();
+      break;
+    case BlendUse::kAlphaKeepAlpha:
+      blend(F::kSrcAlpha, F::kInvSrcAlpha, F::kZero, F::kOne);
+      break;
+    case BlendUse::kAddZeroAlpha:
+      blend(F::kOne, F::kOne, F::kZero, F::kZero);
+      break;
+    case BlendUse::kScaleDestKeepAlpha:
+      blend(F::kZero, F::kSrcColour, F::kZero, F::kOne);
+      break;
+    case BlendUse::kScaleSourceZeroAlpha:
+      blend(F::kDestColour, F::kZero, F::kZero, F::kZero);
+      break;
+    case BlendUse::kClearMask:
+      blend(F::kZero, F::kInvSrcColour, F::kZero, F::kInvSrcAlpha);
+      break;
+    case BlendUse::kRedOnly:
+      target.writeMask = gpu::kWriteRed;
+      break;
+    case BlendUse::kAlphaOnly:
+      target.writeMask = gpu::kWriteAlpha;
+      break;
+    case BlendUse::kGreenAlphaOnly:
+      target.writeMask = gpu::kWriteGreen | gpu::kWriteAlpha;
+      break;
+  }
+  return state;
+}
+
+void ApplyEntryStates(int index, Shader* shader) {
+  for (const EntryStates& entry : kEntryStates) {
+    if (entry.index != index) continue;
+    shader->depthState = DepthFor(entry.depth);
+    shader->stencilState = StencilFor(entry.stencil);
+    shader->blendState = BlendFor(entry.blend);
+    shader->rasterState = entry.raster;
+    return;
+  }
+}
+
 // Entries whose own programs come with their shader families compile this minimal program
 // (a valid program with the shared blocks) until then.
 constexpr std::string_view kStandIn = "data\\shaders\\placeholder.glsl";
@@ -505,6 +676,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     shader->needsModernDevice = row.modern;
     shader->Load();
     if (row.constantBlock) shader->CreateConstantBuffer(row.constantBlock);
+    ApplyEntryStates(row.index, shader.get());
   }
   shader->renderModeMask = row.mask;
   return shader;

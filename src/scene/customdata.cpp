@@ -18,6 +18,7 @@
 #include "persist/fileutils.h"
 #include "persist/nativepath.h"
 #include "persist/persiststream.h"
+#include "persist/scenefilemgr.h"
 #include "persist/superfilemgr.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -170,6 +171,10 @@ void CustomDataPackage::CloseScratch() {
 
 bool CustomDataPackage::AddFile(const std::string& key, const std::string& source,
                                 const std::string& name, bool model, PersistStream& design) {
+  if (name.empty()) {  // the stream refused to give it a packaged name
+    skipped_.push_back(key);
+    return true;
+  }
   const bool packagedName =
       StartsWithNoCase(name, kPackagePrefix) || StartsWithNoCase(name, kPreviewPrefix);
   if (!IsSafeCustomDataFile(source) || !packagedName || HasParentStep(name) ||
@@ -211,6 +216,12 @@ bool CustomDataPackage::AddFile(const std::string& key, const std::string& sourc
       const uint64_t size = in.Size();
       copied = scratch_->CopyFrom(in, size) == size;
     }
+  }
+  // Bytes the scratch file refused are a full disk, not an unreadable file: leaving the
+  // file out would replace a design that has it with one that has not.
+  if (scratch_->HadWriteError()) {
+    LogError("Error writing %s into the design package's scratch file", key.c_str());
+    return false;
   }
   const uint64_t end = scratch_->Tell();
   if (!copied || end - start > 0xFFFFFFFFull) {
@@ -311,7 +322,7 @@ bool CustomDataPackage::Append(PersistStream& design) {
     if (out->Write(names[i].data(), names[i].size()) != names[i].size()) return false;
   }
   scratch_->Seek(0);
-  return out->CopyFrom(*scratch_, dataSize) == dataSize;
+  return out->CopyFrom(*scratch_, dataSize) == dataSize && !scratch_->HadWriteError();
 }
 
 // ---- Reading ---------------------------------------------------------------------------
@@ -356,6 +367,10 @@ bool CustomDataPackage::Open(PersistStream& design, uint64_t offset) {
     std::error_code error;
     if (!fs::is_regular_file(*native, error)) return false;
   }
+  // A package whose directory does not hold together (cut short, changed) would be refused
+  // when its files are first looked up; the design's reader must know now.
+  SceneFileMgr probe;
+  if (!probe.OpenPackage(full)) return false;
   extractedPath_ = full;
   return true;
 }

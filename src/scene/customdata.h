@@ -79,7 +79,8 @@ class CustomDataPackage {
   // "Custom Data\scene\" folder. The stored package path only names an id: the file is
   // always "Custom Data\scene\custom<digits>.dat", anything else is refused. A package that
   // is already mounted is used as it is and never overwritten; a package whose header is not
-  // one this program writes is not extracted. True when the package file is there.
+  // one this program writes is not extracted. True when the package file is there and its
+  // directory reads.
   bool Open(PersistStream& design, uint64_t offset);
   // Removes extracted packages older than ten days from "Custom Data\scene\".
   static void DeleteOldFiles();

@@ -1,7 +1,9 @@
 #include "scene/designfile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -21,6 +23,7 @@
 #include "persist/persiststream.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
+#include "persist/textcodec.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "scene/customdata.h"
@@ -50,6 +53,12 @@ constexpr uint32_t kStrInUse = 6208;
 constexpr uint32_t kStrBackupFailed = 9672;
 constexpr uint32_t kStrDiskFull = 13001;
 constexpr uint32_t kStrNotPacked = 13002;
+constexpr uint32_t kStrUnopenedKinds = 13020;
+constexpr uint32_t kStrDamaged = 13021;
+constexpr uint32_t kStrIncompleteSource = 13022;
+constexpr uint32_t kStrNoReadPermission = 13011;
+constexpr uint32_t kStrNotADesign = 13012;
+constexpr uint32_t kStrEntryTooLong = 13013;
 
 constexpr std::string_view kNoPackage = "0000000000000000";
 // More kinds than the table has cannot come from a design.
@@ -62,6 +71,7 @@ enum SaveError : int {
   kSaveInvalidPath = 2,
   kSaveNoSpace = 3,
   kSaveOther = 4,
+  kSaveEntryTooLong = 5,  // a value longer than a line of the file can hold
 };
 
 int SaveErrorOf(platform::FileError error) {
@@ -113,6 +123,141 @@ void RemoveFile(const std::string& path) {
   }
 }
 
+// True when both data paths name one file (links and letter case as the system sees them).
+bool SameFile(const std::string& a, const std::string& b) {
+  std::optional<fs::path> first = NativeFromPortable(GetFullDataPath(a));
+  std::optional<fs::path> second = NativeFromPortable(GetFullDataPath(b));
+  if (!first || !second) return false;
+  std::error_code error;
+  if (fs::exists(*first, error) && fs::exists(*second, error))
+    return fs::equivalent(*first, *second, error);
+  return *first == *second;
+}
+
+// Follows design text line by line and finds where it breaks the form every save gives it:
+// each line ends with CR LF; up to "[PriceList]=" every line is an entry (it holds "=", no
+// NUL, no broken UTF-16, at most the line limit of characters); the objects block ends with
+// "[Class]=END_OBJECTS"; a price list ends with "[End]", the text's last line.
+class DesignTextCheck {
+ public:
+  // `wide`: the text is UTF-16 (units are 16-bit), else 8-bit (units are bytes).
+  explicit DesignTextCheck(bool wide) : wide_(wide) {}
+
+  // Takes the next unit of the text; false once a fault was found.
+  bool Add(char16_t unit) {
+    if (afterCr_) {
+      afterCr_ = false;
+      if (unit != u'\n') return Fail("a line break that is not CR LF");
+      return EndLine();
+    }
+    if (unit == u'\r') {
+      afterCr_ = true;
+    } else if (unit == u'\n') {
+      return Fail("a line break that is not CR LF");
+    } else if (line_.size() <= PersistStream::kLineCapacity) {
+      line_.push_back(unit);
+    }
+    return true;
+  }
+
+  // What is wrong once the whole text was taken; empty for a sound text.
+  std::string Finish() {
+    if (!fault_.empty()) return fault_;
+    if (afterCr_ || !line_.empty()) return "the text is cut short";
+    if (!objectsEnded_) return "the objects block has no end";
+    if (part_ == Part::kPriceList) return "the price list has no end";
+    return {};
+  }
+
+ private:
+  enum class Part { kEntries, kPriceList, kAfterEnd };
+
+  bool Fail(const char* fault) {
+    fault_ = fault;
+    return false;
+  }
+
+  bool EndLine() {
+    const size_t units = line_.size();
+    text_.clear();
+    bool sound = true;
+    if (wide_) {
+      sound = detail::AppendUtf16AsUtf8(text_, line_.data(), line_.size());
+    } else {
+      std::string bytes(line_.begin(), line_.end());
+      detail::AppendAnsiAsUtf8(text_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+    line_.clear();
+    switch (part_) {
+      case Part::kEntries:
+        if (!sound) return Fail("broken UTF-16 text");
+        if (text_.find('=') == std::string::npos) return Fail("a line that is no entry");
+        if (text_.find('\0') != std::string::npos) return Fail("a NUL character");
+        if (units >= PersistStream::kLineCapacity) return Fail("an over-long line");
+        if (StartsWithNoCase(text_, "[SceneObjects]=")) objectsStarted_ = true;
+        if (objectsStarted_ && platform::EqualsNoCase(text_, "[Class]=END_OBJECTS"))
+          objectsEnded_ = true;
+        if (StartsWithNoCase(text_, "[PriceList]=")) part_ = Part::kPriceList;
+        return true;
+      case Part::kPriceList:
+        if (text_ == "[End]") part_ = Part::kAfterEnd;
+        return true;
+      case Part::kAfterEnd:
+        break;
+    }
+    return Fail("text after the price list's end");
+  }
+
+  bool wide_;
+  Part part_ = Part::kEntries;
+  bool objectsStarted_ = false;
+  bool objectsEnded_ = false;
+  bool afterCr_ = false;
+  std::u16string line_;
+  std::string text_;
+  std::string fault_;
+};
+
+// Runs DesignTextCheck over the bytes from `textStart` (after the byte-order mark) to
+// `textEnd` (the package, or the file's two closing bytes). Moves the stream's position.
+std::string FindDamage(DataStream& file, uint64_t textStart, uint64_t textEnd, bool wide) {
+  DesignTextCheck check(wide);
+  file.Seek(textStart);
+  uint8_t buffer[65536];
+  uint64_t left = textEnd > textStart ? textEnd - textStart : 0;
+  if (wide && left % 2 != 0) return "an odd number of bytes of UTF-16 text";
+  while (left > 0) {
+    const size_t got =
+        file.Read(buffer, static_cast<size_t>(std::min<uint64_t>(left, sizeof buffer)));
+    if (got == 0 || (wide && got % 2 != 0)) return "the file ended early";
+    left -= got;
+    for (size_t i = 0; i < got; i += wide ? 2 : 1) {
+      const char16_t unit = wide ? static_cast<char16_t>(buffer[i] | (buffer[i + 1] << 8))
+                                 : static_cast<char16_t>(buffer[i]);
+      if (!check.Add(unit)) return check.Finish();
+    }
+  }
+  return check.Finish();
+}
+
+// True when a custom-data package begins at `offset`: the text before it ends with a line
+// end, and the package's "CustomDataPath" line and header tag stand there.
+bool IsPackageAt(FileStream& file, PersistStream& stream, uint64_t offset, uint64_t textStart,
+                 bool wide) {
+  const uint64_t lineEnd = wide ? 4 : 2;
+  if (offset < textStart + lineEnd || offset >= file.Size()) return false;
+  uint8_t bytes[4];
+  file.Seek(offset - lineEnd);
+  if (file.Read(bytes, lineEnd) != lineEnd) return false;
+  const bool endsLine =
+      wide ? (bytes[0] == '\r' && bytes[1] == 0 && bytes[2] == '\n' && bytes[3] == 0)
+           : (bytes[0] == '\r' && bytes[1] == '\n');
+  if (!endsLine) return false;
+  std::string packagePath;
+  if (!stream.ReadString("CustomDataPath", packagePath) || packagePath.empty()) return false;
+  return file.Read(bytes, 4) == 4 && std::memcmp(bytes, "!!!!", 4) == 0;
+}
+
 bool ContainsNoCase(std::string_view text, std::string_view part) {
   return platform::NoCaseKey(text).find(platform::NoCaseKey(part)) != std::string::npos;
 }
@@ -158,6 +303,7 @@ void LoadTypeFilter(PersistStream& stream, std::vector<uint32_t>& filter) {
   stream.ReadInt("FilterCount", count);
   if (count < 0 || count > kMaxFilterEntries) {
     LogWarning("Ignoring a type filter of %d entries", count);
+    stream.NoteDamage("type filter");
     return;
   }
   for (int32_t i = 0; i < count; ++i) {
@@ -189,7 +335,9 @@ bool DesignFile::IsUntitled() const { return platform::EqualsNoCase(path, Untitl
 
 // ---- Saving ---------------------------------------------------------------------------
 
-bool DesignFile::WriteDesignFile(const std::string& tempPath, bool packCustomData) {
+bool DesignFile::WriteDesignFile(const std::string& tempPath, bool packCustomData, uint64_t& size,
+                                 std::string* tooLongKey) {
+  size = 0;
   FileStream file;
   if (!file.Open(tempPath, FileStream::kCreate, TextMode::kUtf16)) return false;
   static constexpr uint8_t kMark[2] = {0xFF, 0xFE};
@@ -230,16 +378,21 @@ bool DesignFile::WriteDesignFile(const std::string& tempPath, bool packCustomDat
       stream.WriteEntry("CustomDataOffset", offset);
     }
   }
+  size = file.Size();
   const bool written = priceListWritten && !stream.Failed() && !file.HadWriteError();
   file.Close();
+  // The file took every byte, yet an entry was refused: it was too long for a line.
+  if (stream.Failed() && !file.HadWriteError() && tooLongKey) *tooLongKey = stream.failedKey();
   return written && !file.HadWriteError();
 }
 
-void DesignFile::ReportSaveFailure(const std::string& target, bool autoBackup, int error) {
+void DesignFile::ReportSaveFailure(const std::string& requested, bool autoBackup, int error,
+                                   const std::string& tooLongKey) {
+  const std::string target = NativeDisplayPath(requested);
   if (autoBackup) {
     if (host_->IsShuttingDown()) return;
     SuperFileMgr* files = GetSuperFileMgr();
-    const bool readOnly = error == kSaveReadOnly || (files && files->IsReadOnly(target));
+    const bool readOnly = error == kSaveReadOnly || (files && files->IsReadOnly(requested));
     ShowErrorById(readOnly ? kStrReadOnly : kStrBackupFailed, target);
     return;
   }
@@ -254,10 +407,25 @@ void DesignFile::ReportSaveFailure(const std::string& target, bool autoBackup, i
     case kSaveNoSpace:
       ShowErrorById(kStrDiskFull, target);
       break;
+    case kSaveEntryTooLong: {
+      // The file's name, then the key of the value that did not fit.
+      std::string text = FormatMessageById(kStrEntryTooLong, target);
+      const size_t at = text.find("%s");
+      if (at != std::string::npos) text.replace(at, 2, tooLongKey);
+      LogError("%s", text.c_str());
+      ShowMessageText(MessageKind::kError, text);
+      break;
+    }
     default:
       ShowErrorById(kStrInUse, target);
       break;
   }
+}
+
+void DesignFile::KeepUnsavedCopy(const std::string& temp) {
+  if (!unsavedCopy_.empty() && unsavedCopy_ != temp) RemoveFile(unsavedCopy_);
+  unsavedCopy_ = temp;
+  if (!temp.empty()) LogMessage("The unsaved design stays in %s", temp.c_str());
 }
 
 bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool saveCopy,
@@ -270,6 +438,11 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
     ReportSaveFailure(std::string(requested), autoBackup, kSaveInvalidPath);
     return false;
   }
+  if (!incompleteSource_.empty() && SameFile(target, incompleteSource_)) {
+    LogWarning("Not saving over %s: the design was not opened whole", target.c_str());
+    ShowErrorById(kStrIncompleteSource, target);
+    return false;
+  }
   if (autoBackup) CreateFolderPath(target);
   LogMessage("Saving %s%s", target.c_str(), autoBackup ? " (auto backup)" : "");
 
@@ -279,8 +452,12 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
                                    : FormatMessageById(kStrSaving, GetFileNameOfPath(target)));
   // Without a temporary file nothing was written: that is no full disk.
   int error = temp.empty() ? kSaveOther : kSaveWriteFailed;
-  bool saved = !temp.empty() && WriteDesignFile(temp, pack);
-  if (saved) {
+  uint64_t size = 0;
+  std::string tooLongKey;
+  bool complete = !temp.empty() && WriteDesignFile(temp, pack, size, &tooLongKey);
+  if (!complete && !tooLongKey.empty()) error = kSaveEntryTooLong;
+  bool saved = false;
+  if (complete) {
     // The complete file replaces the target in one step; the target's folder may lie on
     // another disk than the temporary folder, so the bytes are written beside it first.
     std::optional<fs::path> from = NativeFromPortable(GetFullDataPath(temp));
@@ -291,23 +468,37 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
       status.error = platform::FileError::kInvalidPath;
     } else {
       status = platform::ReadWholeFile(*from, bytes);
-      if (status.ok()) status = platform::WriteFileAtomic(*to, bytes);
+      // Whatever write error might have gone unnoticed, a file that is not as long as what
+      // was written is never put in the target's place.
+      if (status.ok() && bytes.size() != size) {
+        LogError("%s holds %zu of the %llu bytes written", temp.c_str(), bytes.size(),
+                 static_cast<unsigned long long>(size));
+        complete = false;
+      } else if (status.ok()) {
+        status = platform::WriteFileAtomic(*to, bytes);
+      }
     }
-    if (!status.ok()) {
+    if (complete && !status.ok()) {
       LogError("Error moving %s to %s", temp.c_str(), target.c_str());
       if (!status.message.empty()) LogError("Last: %s", status.message.c_str());
       error = SaveErrorOf(status.error);
-      saved = false;
     }
+    saved = complete && status.ok();
   }
   host_->SetHelpBarText(helpText);
   if (!saved) {
-    // The temporary file stays where it is: it may hold the only copy of the work.
-    if (!temp.empty()) LogMessage("The unsaved design stays in %s", temp.c_str());
-    ReportSaveFailure(target, autoBackup, error);
+    // A complete temporary file is the design the user could not save and stays (the
+    // latest one only); a cut one is of no use and goes.
+    if (complete) {
+      KeepUnsavedCopy(temp);
+    } else if (!temp.empty()) {
+      RemoveFile(temp);
+    }
+    ReportSaveFailure(target, autoBackup, error, tooLongKey);
     return false;
   }
   RemoveFile(temp);
+  KeepUnsavedCopy({});
 
   if (!saveCopy) {
     if (addToRecentFiles && !platform::EqualsNoCase(target, path) &&
@@ -338,23 +529,41 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   BusyScope busy(loadCounter, scene_.Host());
   const std::string full = GetFullDataPath(requested);
   LogMessage("Opening %s", full.empty() ? std::string(requested).c_str() : full.c_str());
+  const std::string shown = NativeDisplayPath(full.empty() ? requested : full);
+  // What stands there decides the message: a folder cannot be opened, an unreadable file
+  // says why.
+  std::optional<fs::path> native = full.empty() ? std::nullopt : NativeFromPortable(full);
+  const platform::FileStatus readable =
+      native ? platform::CheckReadableFile(*native)
+             : platform::FileStatus{platform::FileError::kInvalidPath, 0, {}};
   FileStream file;
-  if (full.empty() || !file.Open(full, FileStream::kRead, TextMode::kDetect)) {
-    ShowErrorById(kStrOpenError, requested);
+  if (!readable.ok() || !file.Open(full, FileStream::kRead, TextMode::kDetect)) {
+    if (!readable.message.empty()) LogMessage("%s", readable.message.c_str());
+    ShowErrorById(
+        readable.error == platform::FileError::kAccessDenied ? kStrNoReadPermission : kStrOpenError,
+        shown);
     return false;
   }
   PersistStream stream(&file, PersistStream::kRead);
+  // Opening settled the encoding and left the position after the byte-order mark.
+  const uint64_t textStart = file.Tell();
+  const bool wide = file.textMode() != TextMode::kAnsi;
+  // What shows the file is not as a save left it (empty while nothing does).
+  std::string damage;
 
   uint64_t packageOffset = 0;
   std::string text;
   if (stream.ReadString("CustomDataOffset", text)) {
     std::optional<uint64_t> offset = ParseOffset(text);
-    if (offset)
+    if (offset) {
       packageOffset = *offset;
-    else
+    } else {
       LogWarning("Ignoring the custom data offset \"%s\" of %s", text.c_str(), full.c_str());
+      damage = "an unreadable custom data offset";
+    }
   }
-  const DesignVersion version = DecodeDesignVersion(stream.ReadFileVersion());
+  const uint32_t fileVersionRead = stream.ReadFileVersion();
+  const DesignVersion version = DecodeDesignVersion(fileVersionRead);
   if (!version.accepted) {
     if ((version.revision >= 8 && version.revision <= 11) ||
         (version.major == 400 && version.revision < 12)) {
@@ -367,6 +576,10 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
       ShowErrorById(kStrOtherProduct, "Tervalo Plantara Summit");
     } else if (version.major == 400) {
       ShowErrorById(kStrNewerVersion, GetAppShortName());
+    } else if (fileVersionRead == 0) {
+      // No version line: another kind of file, or text in an encoding designs never have
+      // (UTF-16 without its byte-order mark, big-endian).
+      ShowErrorById(kStrNotADesign, shown);
     } else {
       ShowErrorById(kStrUnsupportedVersion, GetFileNameOfPath(full));
     }
@@ -374,23 +587,48 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   }
 
   // The package is looked at only once the version is known to be one this program reads.
-  if (packageOffset != 0) {
-    const uint64_t position = file.Tell();
-    CustomDataPackage package;
-    if (packageOffset < file.Size()) package.Open(stream, packageOffset);
-    file.Seek(position);
+  const uint64_t afterVersion = file.Tell();
+  if (packageOffset != 0 && !IsPackageAt(file, stream, packageOffset, textStart, wide)) {
+    LogWarning("No custom data package at offset %llu of %s",
+               static_cast<unsigned long long>(packageOffset), full.c_str());
+    if (damage.empty()) damage = "a custom data offset that leads to no package";
+    packageOffset = 0;
   }
+  if (packageOffset != 0) {
+    CustomDataPackage package;
+    if (!package.Open(stream, packageOffset) && damage.empty())
+      damage = "a custom data package that cannot be read";
+  }
+  // The text part must be as a save leaves it; without a package the file ends with the two
+  // bytes 0A 00.
+  const uint64_t size = file.Size();
+  uint64_t textEnd = packageOffset;
+  if (packageOffset == 0) {
+    uint8_t last[2] = {0, 0};
+    textEnd = size >= textStart + 2 ? size - 2 : textStart;
+    file.Seek(textEnd);
+    if (file.Read(last, 2) != 2 || last[0] != 0x0A || last[1] != 0x00) {
+      if (damage.empty()) damage = "a missing end";
+    }
+  }
+  if (std::string found = FindDamage(file, textStart, textEnd, wide);
+      damage.empty() && !found.empty())
+    damage = std::move(found);
+  file.Seek(afterVersion);
 
   ResetDocument();
   fileVersion = version.version;
   hasCustomData = packageOffset != 0;
   needsSaveAs = false;
+  incompleteSource_.clear();
   if (version.revision < 16) {
     if (SuperFileMgr* files = GetSuperFileMgr()) files->LoadPathRemapTable(kPre2025RemapTable);
   }
 
   settings_.LoadDesignSettings(stream);
   scene_.layers.Load(stream);
+  ObjectBlockReport objectsRead;
+  objectsRead.ended = true;  // without a table nothing is read, and nothing is missed
   if (ObjectTable* table = GetObjectTable()) {
     std::vector<int32_t> singleTypes;
     ObjectBlockOptions options;
@@ -409,7 +647,7 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
       singleTypes.push_back(typeId);
       return true;
     };
-    std::vector<Object*> loaded = ReadObjectBlock(stream, *table, options);
+    std::vector<Object*> loaded = ReadObjectBlock(stream, *table, options, &objectsRead);
     // Each insert goes in front of its equals: inserting from the back keeps the file's order.
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
       if (*it != scene_.TerrainObject()) scene_.AddObject(*it);
@@ -471,6 +709,27 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   }
   fileVersion = kFileVersion;
 
+  // A design that did not open whole must never replace its file as if it were complete:
+  // File Save asks for a new name, and the file itself is never saved over.
+  if (damage.empty() && stream.damaged()) damage = stream.damage();
+  if (damage.empty() && file.HadTextError()) damage = "broken UTF-16 text";
+  if (damage.empty() && !objectsRead.ended) damage = "the objects block has no end";
+  if (!damage.empty()) {
+    LogWarning("%s is damaged (%s): opened as far as it could be read", full.c_str(),
+               damage.c_str());
+    ShowMessageById(kStrDamaged, MessageKind::kWarning, GetFileNameOfPath(full));
+  }
+  if (!objectsRead.unopenedKinds.empty()) {
+    std::string kinds;
+    for (const std::string& kind : objectsRead.unopenedKinds) kinds += "\n" + kind;
+    LogWarning("%s holds objects of kinds this build cannot open:%s", full.c_str(), kinds.c_str());
+    ShowMessageById(kStrUnopenedKinds, MessageKind::kWarning, kinds);
+  }
+  if (!damage.empty() || !objectsRead.unopenedKinds.empty()) {
+    needsSaveAs = true;
+    incompleteSource_ = full;
+  }
+
   if (addToRecentFiles && !host_->IsEditingEmbeddedDesign() && settings_.TerrainResIndex == 1) {
     ShowMessageById(kStrTerrainOff, MessageKind::kWarning);
   }
@@ -479,9 +738,82 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   return true;
 }
 
-bool DesignFile::WriteRecoveryCopy(std::string_view target) {
+namespace {
+
+constexpr std::string_view kRecoveryMark = "_recovery_";
+
+// When `fileName` is one of `title`'s recovery copies ("<title>_recovery_<stamp>[_<n>]" and
+// the document extension, compared without case), its age as (stamp, n); nothing otherwise.
+std::optional<std::pair<std::string, int32_t>> RecoveryCopyAge(const std::string& fileName,
+                                                               const std::string& title) {
+  constexpr size_t kStampLength = 19;  // "YYYY-MM-DD_HH-MM-SS"
+  const std::string prefix = title + std::string(kRecoveryMark);
+  const std::string extension(DesignFile::kExtension);
+  if (fileName.size() < prefix.size() + kStampLength + extension.size()) return std::nullopt;
+  if (!StartsWithNoCase(fileName, prefix)) return std::nullopt;
+  if (!platform::EqualsNoCase(fileName.substr(fileName.size() - extension.size()), extension))
+    return std::nullopt;
+  const std::string stamp = fileName.substr(prefix.size(), kStampLength);
+  for (size_t i = 0; i < stamp.size(); ++i) {
+    const bool separator = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
+    if (separator ? (stamp[i] != '-' && stamp[i] != '_') : (stamp[i] < '0' || stamp[i] > '9'))
+      return std::nullopt;
+  }
+  std::string_view rest(fileName);
+  rest = rest.substr(prefix.size() + kStampLength,
+                     fileName.size() - prefix.size() - kStampLength - extension.size());
+  int32_t n = 1;
+  if (!rest.empty()) {
+    if (rest.front() != '_') return std::nullopt;
+    auto [end, error] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), n);
+    if (error != std::errc() || end != rest.data() + rest.size()) return std::nullopt;
+  }
+  return std::make_pair(stamp, n);
+}
+
+}  // namespace
+
+std::string DesignFile::RecoveryCopyPath() const {
+  std::string folder = IsUntitled() ? settings_.GetAutoBackupFolder() : GetFullFolderOfPath(path);
+  if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
+  const std::string title = GetFileTitle(IsUntitled() ? UntitledName() : path);
+  const std::string stamp = LocalTimeStamp();
+  // Copies within one second (program runs that end at once) each get their own name, after
+  // the last one of that second.
+  int32_t n = 1;
+  std::error_code error;
+  if (std::optional<fs::path> native = NativeFromPortable(GetFullDataPath(folder))) {
+    for (const auto& entry : fs::directory_iterator(*native, error)) {
+      auto age = RecoveryCopyAge(entry.path().filename().string(), title);
+      if (age && age->first == stamp && age->second < 1000) n = std::max(n, age->second + 1);
+    }
+  }
+  return folder + title + std::string(kRecoveryMark) + stamp +
+         (n == 1 ? std::string() : "_" + std::to_string(n)) + std::string(kExtension);
+}
+
+bool DesignFile::WriteRecoveryCopy() {
   if (loadCounter > 0 || saveCounter > 0 || !scene_.modified) return false;
-  return SaveDesign(target, true, true, false, false);
+  const std::string target = RecoveryCopyPath();
+  if (!SaveDesign(target, true, true, false, false)) return false;
+  // Only the newest few copies of this design stay: the stamps sort by age.
+  std::optional<fs::path> written = NativeFromPortable(GetFullDataPath(target));
+  if (!written) return true;
+  const std::string title = GetFileTitle(IsUntitled() ? UntitledName() : path);
+  std::vector<std::pair<std::pair<std::string, int32_t>, fs::path>> copies;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(written->parent_path(), error)) {
+    if (!entry.is_regular_file(error)) continue;
+    if (auto age = RecoveryCopyAge(entry.path().filename().string(), title))
+      copies.push_back({*age, entry.path()});
+  }
+  std::sort(copies.begin(), copies.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = kRecoveryCopiesKept; i < copies.size(); ++i) {
+    LogMessage("Deleting old recovery copy %s", copies[i].second.filename().string().c_str());
+    fs::remove(copies[i].second, error);
+  }
+  return true;
 }
 
 bool DesignFile::QuerySaveChanges(uint32_t messageId) {

@@ -97,16 +97,20 @@ class DesignFile {
   bool SaveDesign(std::string_view path, bool autoBackup, bool saveCopy, bool packCustomData,
                   bool addToRecentFiles);
   // Reads a design file into the scene (emptied first). A file that cannot be opened or has
-  // a version this program does not take leaves the scene as it was, with a message.
+  // a version this program does not take leaves the scene as it was, with a message. A file
+  // that is damaged (cut short, changed, with counts or an offset no save writes) opens as
+  // far as it can be read; it and a design with objects of kinds this build cannot open are
+  // said once each and get needsSaveAs.
   bool OpenDesign(std::string_view path, bool showImportNotice, bool addToRecentFiles);
   // Asks to save a modified design with message `messageId`: true when the caller may go on
   // (nothing to save, No, or a save that worked), false on Cancel or when nothing was saved.
   bool QuerySaveChanges(uint32_t messageId);
 
   // ---- New designs and backups ----------------------------------------------------------
-  // Empties the scene: every object out and queued for deletion, the design's packages
-  // unmounted, the program settings back in place of the design settings, layers, default
-  // properties and the price list reset.
+  // Empties the scene: every object out and queued for deletion, the program settings back
+  // in place of the design settings, layers, default properties and the price list reset.
+  // Packages of designs opened earlier stay mounted for the rest of the run (only layers that
+  // ask to go at a close are dropped).
   void Close();
   // Close, then an empty untitled design holding only a fresh terrain.
   void ResetDocument();
@@ -118,13 +122,22 @@ class DesignFile {
   // folder every "AutoBackupFreq" minutes, rotating over "AutoBackupNumFiles" files. True
   // when a backup was written.
   bool AutoBackup();
-  // The file the next automatic backup goes to.
-  std::string NextBackupPath() const;
+  // The file the next automatic backup goes to: "<name>_AutoBackup_<k>.oyp" in the backup
+  // folder, rotating over "AutoBackupNumFiles" files. The name is the design's file title
+  // (an untitled design's adds when it was started), claimed for this design by an owner
+  // file beside the backups; when another design has it, "_2", "_3" ... are added, so one
+  // design's backups never replace another's. Empty when no name is left (logged).
+  std::string NextBackupPath();
 
-  // The fatal-error path's copy of a modified design (an automatic-backup save of a copy);
-  // never while a design is being read or written, when the scene may be half made. True
-  // when a copy was written.
-  bool WriteRecoveryCopy(std::string_view path);
+  // The fatal-error path's copy of a modified design (an automatic-backup save of a copy)
+  // to RecoveryCopyPath(); never while a design is being read or written, when the scene
+  // may be half made. Of the design's recovery copies in that folder only the newest
+  // kRecoveryCopiesKept stay. True when a copy was written (the log names it).
+  bool WriteRecoveryCopy();
+  // "<title>_recovery_<YYYY-MM-DD_HH-MM-SS>.oyp" (with "_2" ... when that exists) in the
+  // design's folder, or in the backup folder for an untitled design.
+  std::string RecoveryCopyPath() const;
+  static constexpr int kRecoveryCopiesKept = 5;
 
   // The files a save could not put into its package (refused or unreadable); the save still
   // writes the design and tells the user.
@@ -145,8 +158,10 @@ class DesignFile {
   bool changedSinceBackup = false;
   float lastBackupTime = 0.0f;
   float modifiedTime = 0.0f;
-  // An older design renamed to this program's extension, where a document of that name
-  // exists already: File Save must ask for a name (Save As) instead of replacing it.
+  // File Save must ask for a name (Save As) instead of replacing the file: an older design
+  // renamed to this program's extension where a document of that name exists already, or a
+  // design that did not open whole (a damaged file, or objects of kinds this build cannot
+  // open). The file of a design that did not open whole is never saved over.
   bool needsSaveAs = false;
   // The frame number noted by each of the four update passes after an open.
   uint32_t loadFrame = 0;
@@ -157,14 +172,31 @@ class DesignFile {
   bool IsUntitled() const;
 
  private:
-  bool WriteDesignFile(const std::string& tempPath, bool packCustomData);
-  void ReportSaveFailure(const std::string& target, bool autoBackup, int error);
+  // Writes the whole design to `tempPath`; `size` receives the file's length and
+  // `tooLongKey` the key of an entry too long for a line of the file. False when any byte
+  // could not be written.
+  bool WriteDesignFile(const std::string& tempPath, bool packCustomData, uint64_t& size,
+                       std::string* tooLongKey);
+  void ReportSaveFailure(const std::string& target, bool autoBackup, int error,
+                         const std::string& tooLongKey = {});
+  // Keeps `temp` (a complete design whose save failed; empty: none) in place of the one
+  // kept before, which is removed.
+  void KeepUnsavedCopy(const std::string& temp);
+  // The name this design's backups take in `folder` (see NextBackupPath); empty when none.
+  std::string BackupName(const std::string& folder, const std::string& mark);
 
   Scene& scene_;
   Settings& settings_;
   DesignHost defaultHost_;
   DesignHost* host_;
   std::vector<std::string> unpackedFiles_;
+  std::string unsavedCopy_;
+  // The file of a design that did not open whole (empty otherwise).
+  std::string incompleteSource_;
+  // An untitled design's start time in its backups' name, and the owner its backups are
+  // claimed for; made at its first backup.
+  std::string untitledStamp_;
+  std::string untitledOwner_;
 };
 
 }  // namespace caldrix

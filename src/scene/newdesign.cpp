@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <system_error>
 
 #include "foundation/log.h"
@@ -16,6 +17,7 @@
 #include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -33,6 +35,10 @@ constexpr std::string_view kDefaultPriceList = "Default Price List.lst";
 constexpr std::string_view kTemplate = "data\\template\\template";
 constexpr float kMinTerrainSize = 32.0f;
 constexpr float kMaxTerrainSize = 36000.0f;
+// Beside each design's backups a small file names the design they are kept for.
+constexpr std::string_view kBackupOwnerExtension = ".owner";
+// Designs of one name whose backups may share a folder (a sanity bound on the search).
+constexpr int32_t kMaxBackupNames = 1000;
 
 // Last-write time of a file; nothing when it does not exist.
 std::optional<fs::file_time_type> BackupFileTime(const std::string& path) {
@@ -42,6 +48,12 @@ std::optional<fs::file_time_type> BackupFileTime(const std::string& path) {
   fs::file_time_type time = fs::last_write_time(*native, error);
   if (error) return std::nullopt;
   return time;
+}
+
+// The owner a backup name was claimed for, from its owner file. False when there is none.
+bool ReadOwner(const std::string& ownerFile, std::string& owner) {
+  std::optional<fs::path> native = NativeFromPortable(GetFullDataPath(ownerFile));
+  return native && platform::ReadWholeFile(*native, owner).ok();
 }
 
 void RemoveTemplateCopy(const std::string& path) {
@@ -99,6 +111,8 @@ void DesignFile::ResetDocument() {
   path = UntitledName();
   hasCustomData = false;
   needsSaveAs = false;
+  incompleteSource_.clear();
+  untitledStamp_.clear();
   scene_.walkthrough = false;
   if (ObjectTable* table = GetObjectTable()) {
     // Without the terrain's library in this build the design simply has no terrain.
@@ -146,13 +160,55 @@ void DesignFile::NewFromTemplate() {
   RemoveTemplateCopy(temp);
 }
 
-std::string DesignFile::NextBackupPath() const {
-  const std::string name = GetFileTitle(path);
+std::string DesignFile::BackupName(const std::string& folder, const std::string& mark) {
+  std::string title = GetFileTitle(path);
+  std::string owner = path;
+  if (IsUntitled()) {
+    // Untitled designs all have the same name; each is told apart by when it was started.
+    if (untitledStamp_.empty()) {
+      std::random_device random;
+      untitledStamp_ = LocalTimeStamp();
+      untitledOwner_ = "untitled " + untitledStamp_ + " " + std::to_string(random());
+    }
+    title += "_" + untitledStamp_;
+    owner = untitledOwner_;
+  }
+  const int32_t count = std::max(settings_.AutoBackupNumFiles, 2);
+  CreateFolderPath(folder);
+  for (int32_t n = 1; n <= kMaxBackupNames; ++n) {
+    const std::string name = n == 1 ? title : title + "_" + std::to_string(n);
+    const std::string ownerFile = folder + name + mark + std::string(kBackupOwnerExtension);
+    std::string claimed;
+    if (ReadOwner(ownerFile, claimed)) {
+      if (platform::EqualsNoCase(claimed, owner)) return name;
+      continue;
+    }
+    // Backups without an owner were written for a design we cannot name: left alone.
+    bool foreign = false;
+    for (int32_t index = 0; index < count && !foreign; ++index)
+      foreign =
+          BackupFileTime(folder + name + mark + std::to_string(index) + std::string(kExtension))
+              .has_value();
+    if (foreign) continue;
+    bool existed = false;
+    if (CreateNewFile(ownerFile, owner, &existed)) return name;
+    if (!existed) return name;  // without a writable folder the backup fails, and says so
+    // Another program claimed the name just now.
+    if (ReadOwner(ownerFile, claimed) && platform::EqualsNoCase(claimed, owner)) return name;
+  }
+  LogWarning("No automatic backup: %d designs named %s have backups in %s", kMaxBackupNames,
+             title.c_str(), folder.c_str());
+  return {};
+}
+
+std::string DesignFile::NextBackupPath() {
   std::string folder = settings_.GetAutoBackupFolder();
   if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
   const std::string mark(GetResString(kStrAutoBackupMark).empty()
                              ? std::string("_AutoBackup_")
                              : GetResString(kStrAutoBackupMark));
+  const std::string name = BackupName(folder, mark);
+  if (name.empty()) return {};
   auto candidate = [&](int32_t index) {
     return folder + name + mark + std::to_string(index) + std::string(kExtension);
   };
@@ -184,7 +240,8 @@ bool DesignFile::AutoBackup() {
           mark.empty() ? std::string("_AutoBackup_") : mark)) != std::string::npos) {
     return false;
   }
-  const bool saved = SaveDesign(NextBackupPath(), true, true, false, false);
+  const std::string target = NextBackupPath();
+  const bool saved = !target.empty() && SaveDesign(target, true, true, false, false);
   // The next attempt waits a whole interval either way, but a design whose backup failed
   // still counts as changed since its last backup.
   lastBackupTime = now;

@@ -603,7 +603,7 @@ void Scene::ShowContextHelp() {
 
 // ---- Picking --------------------------------------------------------------------------
 
-void Scene::RayTest(PickRecord& pick) {
+void Scene::RayTest(PickRecord& pick) const {
   if (pick.flags & 0xC0000) {
     for (Object* object : pools_) {
       ScenePool* pool = dynamic_cast<ScenePool*>(object);
@@ -617,6 +617,15 @@ void Scene::RayTest(PickRecord& pick) {
     }
   }
   grid_->RayTest(pick);
+}
+
+bool Scene::PickSurfaceHeight(float x, float z, uint32_t mask, float* height) const {
+  constexpr float kPickTop = 7200.0f;
+  PickRecord pick({x, kPickTop, z}, {x, -kPickTop, z}, static_cast<int32_t>(mask));
+  RayTest(pick);
+  if (!pick.hit) return false;
+  *height = pick.hitPoint.y;
+  return true;
 }
 
 }  // namespace caldrix

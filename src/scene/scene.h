@@ -6,6 +6,7 @@
 
 #include "foundation/box3.h"
 #include "foundation/float4.h"
+#include "foundation/surfaceheight.h"
 #include "objects/control.h"
 #include "objects/layertable.h"
 #include "objects/object.h"
@@ -23,9 +24,10 @@ class SpatialGrid;
 // selection. Every frame `Tick` runs the update pass, which rebuilds exactly the objects that
 // changed and those standing on what changed, found through four dirty rectangles in the
 // ground plane: A (terrain changes), B (structures others stand on), C (objects that carry
-// others) and D (hosts of accents). It implements the object model's SceneServices; the
-// application installs it with SetSceneServices. One instance; UI thread only.
-class Scene : public Control, public SceneServices {
+// others) and D (hosts of accents). It implements the object model's SceneServices and the
+// geometry's SurfaceHeightSource (vertical picks); the application installs it with
+// SetSceneServices and SetSurfaceHeightSource. One instance; UI thread only.
+class Scene : public Control, public SceneServices, public SurfaceHeightSource {
  public:
   // Rectangle nesting and update classes.
   static constexpr uint32_t kHighUpdateClass = 0x08000000;
@@ -121,7 +123,12 @@ class Scene : public Control, public SceneServices {
   // ---- Picking ----------------------------------------------------------------------------
   // The design-wide ray pick: pool tops first (when the filter asks for them), then the
   // ground and the objects along the ray. The pick keeps the nearest hit.
-  void RayTest(PickRecord& pick);
+  void RayTest(PickRecord& pick) const;
+
+  // ---- SurfaceHeightSource ----------------------------------------------------------------
+  // A vertical pick through RayTest from (x, 7200, z) down to (x, -7200, z) with the filter
+  // `mask`: the height of the nearest hit.
+  bool PickSurfaceHeight(float x, float z, uint32_t mask, float* height) const override;
 
   // ---- SceneServices ----------------------------------------------------------------------
   LayerTable& GetLayerTable() override { return layers; }

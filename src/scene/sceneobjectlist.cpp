@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/check.h"
+#include "objects/group.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
 #include "scene/parallelchunks.h"
@@ -29,17 +30,12 @@ void EraseFirst(std::vector<Object*>& order, Object* object) {
 }
 
 // Whether a group has at least one member (through nested groups) that is not a group, is
-// neither hidden nor locked and is shown in the view. `depth` stops a cyclic membership.
-bool GroupHasReachableMember(Object& group, int32_t viewKind, int depth) {
-  if (depth > 64) return false;
+// neither hidden nor locked and is shown in the view.
+bool GroupHasReachableMember(Group& group, int32_t viewKind) {
   std::vector<Object*> members;
-  group.ListAttached(members, -1);
+  Group::CollectMembers(group.members, members);
   for (Object* member : members) {
-    if (!member || member == &group) continue;
-    if (member->IsKindOf(kGroupTypeId)) {
-      if (GroupHasReachableMember(*member, viewKind, depth + 1)) return true;
-      continue;
-    }
+    if (member->IsKindOf(kGroupTypeId)) continue;
     if ((member->flags & detail::kBlockedFlags) == 0 && member->IsShownInView(viewKind))
       return true;
   }
@@ -49,7 +45,8 @@ bool GroupHasReachableMember(Object& group, int32_t viewKind, int depth) {
 bool QualifiesForMarquee(Object& object, RenderPass& pass, int32_t viewKind,
                          const PixelRect& rect) {
   if (object.group.Index != -1) return false;
-  if (object.IsKindOf(kGroupTypeId) && !GroupHasReachableMember(object, viewKind, 0)) {
+  if (auto* group = dynamic_cast<Group*>(&object);
+      group && !GroupHasReachableMember(*group, viewKind)) {
     return false;
   }
   if ((object.flags & detail::kBlockedFlags) != 0 || !object.IsShownInView(viewKind)) return false;

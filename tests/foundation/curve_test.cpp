@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "foundation/log.h"
@@ -228,6 +229,19 @@ TEST(CurveTest, SplitStraightSegmentBetweenCorners) {
   EXPECT_EQ(curve.SplitSegment(2, 0.5f, -1, false, nullptr, nullptr), -1);
   EXPECT_EQ(curve.SplitSegment(-1, 0.5f, -1, false, nullptr, nullptr), -1);
   EXPECT_EQ(curve.points.size(), 3u);
+
+  // Nothing for a parameter beyond the segment's ends, with a log line.
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float t : {-0.1f, 1.5f, -inf, inf, std::nanf("")}) {
+    LogCapture log;
+    EXPECT_EQ(curve.SplitSegment(0, t, -1, false, nullptr, nullptr), -1) << t;
+    EXPECT_EQ(log.Count(), 1u) << t;
+  }
+  EXPECT_EQ(curve.points.size(), 3u);
+  // The ends themselves are within the segment.
+  EXPECT_EQ(curve.SplitSegment(0, 0.0f, -1, false, nullptr, nullptr), 1);
+  EXPECT_EQ(curve.SplitSegment(0, 1.0f, -1, false, nullptr, nullptr), 1);
+  EXPECT_EQ(curve.points.size(), 5u);
 }
 
 TEST(CurveTest, SplitCubicKeepsTheShape) {
@@ -430,9 +444,19 @@ TEST(CurveTest, SetWinding) {
 
   Curve open = Corners(square, false);
   EXPECT_FALSE(open.SetWinding(1));
-  // Two points give the zero plane, which does not count as up.
-  Curve two = Corners({{0, 0, 0}, {1, 0, 0}}, true);
-  EXPECT_TRUE(two.SetWinding(1));
+  // Without area seen from above (two points, points on a line in plan, an upright outline)
+  // a curve faces neither way and keeps its order, however often it is oriented.
+  const std::vector<Point3> flat[] = {
+      {{0, 0, 0}, {1, 0, 0}},
+      {{0, 0, 0}, {1, 0, 1}, {2, 5, 2}},
+      {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}},
+  };
+  for (const std::vector<Point3>& points : flat) {
+    Curve none = Corners(points, true);
+    for (int up : {1, 0, 1}) EXPECT_FALSE(none.SetWinding(up)) << points.size();
+    EXPECT_EQ(none.points[0].position, points[0]);
+    EXPECT_EQ(none.points[0].id, Curve::kFirstId);
+  }
 }
 
 TEST(CurveTest, ConvertToCubic) {

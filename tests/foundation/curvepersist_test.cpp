@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,43 +101,45 @@ TEST(CurvePersistTest, OlderFormWithoutHandles) {
   }
 }
 
-TEST(CurvePersistTest, BadRecordsAreRefusedAndTheCurveKept) {
-  const Lines good = {{"Closed", "1"},         {"NumData", "0"},       {"NumPoints", "2"},
-                      {"NumData2", "2"},       {"P0", "0,0,0,0,1000"}, {"P1", "5,0,5,0,1001"},
-                      {"I0", "0,0,0,0,0,0,0"}, {"I1", "1,5,0,5,5,0,5"}};
-  struct Case {
+const Lines kGoodRecord = {{"Closed", "1"},         {"NumData", "0"},       {"NumPoints", "2"},
+                           {"NumData2", "2"},       {"P0", "0,0,0,0,1000"}, {"P1", "5,0,5,0,1001"},
+                           {"I0", "0,0,0,0,0,0,0"}, {"I1", "1,5,0,5,5,0,5"}};
+
+// The record with line `line` set to `value` (removed when null).
+Lines Changed(size_t line, const char* value) {
+  Lines lines = kGoodRecord;
+  if (value) {
+    lines[line].second = value;
+  } else {
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line));
+  }
+  return lines;
+}
+
+// What is unsafe to take is refused whole: the curve stays as it was, with one log line.
+TEST(CurvePersistTest, UnsafeRecordsAreRefusedAndTheCurveKept) {
+  const struct {
     const char* name;
     size_t line;
-    const char* value;  // nullptr removes the line
-  };
-  const Case cases[] = {
+    const char* value;
+  } cases[] = {
       {"negative count", 2, "-1"},
       {"huge count", 2, "70000"},
-      {"count not a number", 2, "many"},
-      {"closed flag not a number", 0, "yes"},
-      {"missing point", 5, nullptr},
-      {"field not a number", 4, "0,0,x,0,1000"},
-      {"too few fields", 4, "0,0,0"},
+      {"count beyond 32 bits", 2, "99999999999"},
       {"not a number", 4, "nan,0,0,0,1000"},
       {"infinite", 5, "5,0,inf,0,1001"},
       {"beyond float range", 5, "5,0,1e39,0,1001"},
+      {"id beyond 32 bits", 5, "5,0,5,0,99999999999"},
       {"id without a successor", 5, "5,0,5,0,2147483647"},
-      {"missing handles", 7, nullptr},
       {"unknown point type", 7, "7,5,0,5,5,0,5"},
-      {"handle not a number", 6, "0,0,0,0,0,0,zero"},
+      {"infinite handle", 6, "0,0,0,0,0,0,-inf"},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Lines lines = good;
-    if (c.value) {
-      lines[c.line].second = c.value;
-    } else {
-      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(c.line));
-    }
     Curve curve;
     curve.SetFromPolyline({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
     const Curve before = curve;
-    LineReader in(lines);
+    LineReader in(Changed(c.line, c.value));
     LogCapture capture;
     EXPECT_FALSE(curve.Load(in));
     EXPECT_EQ(capture.Count(), 1u);
@@ -147,9 +150,78 @@ TEST(CurvePersistTest, BadRecordsAreRefusedAndTheCurveKept) {
   }
   // The unchanged record loads.
   Curve curve;
-  LineReader in(good);
+  LineReader in(kGoodRecord);
   EXPECT_TRUE(curve.Load(in));
   EXPECT_EQ(curve.points.size(), 2u);
+}
+
+// Missing, short and malformed values take the defaults of the saved form, so that older and
+// hand-edited files keep their curves; each is noted to the reader.
+TEST(CurvePersistTest, MissingOrShortValuesTakeTheirDefaults) {
+  const struct {
+    const char* name;
+    size_t line;
+    const char* value;
+    size_t notes;
+    std::function<void(const Curve&)> check;
+  } cases[] = {
+      {"closed flag not a number", 0, "yes", 1, [](const Curve& c) { EXPECT_FALSE(c.closed); }},
+      {"no closed flag", 0, nullptr, 1, [](const Curve& c) { EXPECT_FALSE(c.closed); }},
+      {"count not a number", 2, "many", 1, [](const Curve& c) { EXPECT_TRUE(c.points.empty()); }},
+      {"missing point", 5, nullptr, 1,
+       [](const Curve& c) {
+         ASSERT_EQ(c.points.size(), 2u);
+         EXPECT_EQ(c.points[1].position, Point3{});
+         EXPECT_EQ(c.points[1].id, 0);
+         EXPECT_EQ(c.points[1].type, CurvePoint::kAutoSmooth);  // from "I1"
+         EXPECT_EQ(c.nextId, 1001);
+       }},
+      {"field not a number", 5, "5,7,x,0,1001", 1,
+       [](const Curve& c) {
+         EXPECT_EQ(c.points[1].position, (Point3{5, 7, 0}));
+         EXPECT_EQ(c.points[1].id, 0);
+       }},
+      {"too few fields", 5, "5,0,5", 1,
+       [](const Curve& c) {
+         EXPECT_EQ(c.points[1].position, (Point3{5, 0, 5}));
+         EXPECT_EQ(c.points[1].id, 0);
+       }},
+      {"missing handles", 7, nullptr, 1,
+       [](const Curve& c) {
+         EXPECT_EQ(c.points[1].type, CurvePoint::kCorner);
+         EXPECT_EQ(c.points[1].handleIn, Point3{});
+       }},
+      {"handle not a number", 7, "3,1,2,3,4,5,zero", 1,
+       [](const Curve& c) {
+         EXPECT_EQ(c.points[1].type, CurvePoint::kFreeCubic);
+         EXPECT_EQ(c.points[1].handleIn, (Point3{1, 2, 3}));
+         EXPECT_EQ(c.points[1].handleOut, (Point3{4, 5, 0}));
+       }},
+      {"nothing after the point count", 3, nullptr, 0,
+       [](const Curve& c) {
+         // Without "NumData2" the older form: handles at the origin, types from smoothness.
+         EXPECT_EQ(c.points.size(), 2u);
+         EXPECT_EQ(c.points[1].type, CurvePoint::kAutoSmooth);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Curve curve;
+    LineReader in(Changed(c.line, c.value));
+    LogCapture capture;
+    ASSERT_TRUE(curve.Load(in));
+    EXPECT_EQ(capture.Count(), c.notes);
+    c.check(curve);
+  }
+  // Data values: a missing one and one that is no number are 0.
+  LineReader data({{"NumData", "2"}, {"NumPoints", "1"}, {"P0", "1,2,3,1,1005"}, {"D0,1", "x"}});
+  Curve curve;
+  LogCapture capture;
+  ASSERT_TRUE(curve.Load(data));
+  EXPECT_EQ(capture.Count(), 3u);  // "Closed", "D0,0" and "D0,1"
+  EXPECT_EQ(curve.points[0].data[0], 0.0f);
+  EXPECT_EQ(curve.points[0].data[1], 0.0f);
+  EXPECT_EQ(curve.points[0].id, 1005);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "cofactorexpansion.h"
 #include "foundation/log.h"
 #include "foundation/matrix.h"
 
@@ -47,6 +50,28 @@ TEST(DMatrix, InvertRoundTripsOrFallsBackToTheIdentity) {
   EXPECT_EQ(zero, DMatrix{});
   EXPECT_TRUE(capture.Contains("Matrix is non-invertable"));
   EXPECT_EQ(capture.Count(), 1u);
+}
+
+TEST(DMatrix, InvertMatchesTheWrittenOutExpansionBitForBit) {
+  int compared = 0;
+  for (const std::vector<double>& entries : test::InversionSamples<double>(3000)) {
+    DMatrix m;
+    std::memcpy(&m.m[0][0], entries.data(), sizeof m.m);
+    double expected[4][4];
+    const double expectedDet = test::WrittenOutInverse(m.m, expected);
+    if (expectedDet == 0 || !std::isfinite(expectedDet)) continue;
+    DMatrix inverse = m;
+    inverse.Invert();
+    ++compared;
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        ASSERT_TRUE(test::SameBits(inverse.m[r][c], expected[r][c]))
+            << "sample " << compared << " entry " << r << c << ": " << inverse.m[r][c] << " vs "
+            << expected[r][c];
+      }
+    }
+  }
+  EXPECT_GT(compared, 2000);
 }
 
 TEST(DMatrix, LookAtKeepsShortDirectionsInsteadOfFallingBack) {

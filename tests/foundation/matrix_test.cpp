@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
+#include "cofactorexpansion.h"
 #include "foundation/angles.h"
 #include "foundation/box3.h"
 #include "foundation/log.h"
@@ -94,6 +96,29 @@ TEST(Matrix, InvertRoundTripsAndReturnsTheDeterminant) {
   EXPECT_NEAR(det, 2.0f * 3.0f * 0.5f, 1e-5f);
   m.Multiply(inverse);
   EXPECT_TRUE(Matrix::Equals(m, Matrix::Identity, 1e-5f));
+}
+
+TEST(Matrix, InvertMatchesTheWrittenOutExpansionBitForBit) {
+  int compared = 0;
+  for (const std::vector<float>& entries : test::InversionSamples<float>(3000)) {
+    Matrix m;
+    std::memcpy(&m.m[0][0], entries.data(), sizeof m.m);
+    float expected[4][4];
+    const float expectedDet = test::WrittenOutInverse(m.m, expected);
+    if (expectedDet == 0 || !std::isfinite(expectedDet)) continue;
+    Matrix inverse = m;
+    const float det = inverse.Invert();
+    ++compared;
+    ASSERT_TRUE(test::SameBits(det, expectedDet)) << compared;
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        ASSERT_TRUE(test::SameBits(inverse.m[r][c], expected[r][c]))
+            << "sample " << compared << " entry " << r << c << ": " << inverse.m[r][c] << " vs "
+            << expected[r][c];
+      }
+    }
+  }
+  EXPECT_GT(compared, 2000);
 }
 
 TEST(Matrix, SingularInversionLogsOnceAndLeavesTheIdentity) {

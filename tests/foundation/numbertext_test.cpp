@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "foundation/textutils.h"
 #include "platform/locale.h"
 #include "platform/testlocale.h"
 
@@ -126,6 +127,32 @@ TEST_F(LocaleNumberTest, MoneyTextReadsBack) {
     for (double value : {1234.5, 0.25, 987654.75}) {
       EXPECT_FLOAT_EQ(ParseLocaleNumber(FormatLocaleNumber(value, true)), value) << locale;
       EXPECT_FLOAT_EQ(ParseLocaleNumber(FormatLocaleNumber(value, false)), value) << locale;
+    }
+  }
+}
+
+// The editors of numbers and amounts accept every character the program writes into them:
+// everything from the first to the last digit of a formatted text.
+TEST_F(LocaleNumberTest, FormattedTextsHoldOnlyAcceptedCharacters) {
+  // With the C library's Czech locale present, which groups money with another character.
+  test::ProcessLocaleGuard guard;
+  test::UseProcessLocale("cs_CZ.UTF-8");
+  for (const char* locale : {"cs_CZ", "en_US", "de_DE", "fr_FR", "de_CH"}) {
+    platform::SetUserLocale(locale);
+    for (bool currency : {true, false}) {
+      const std::string accepted = currency ? GetLocaleCurrencyChars(true) : GetLocaleNumberChars();
+      for (double value : {1234567.5, -98765.25}) {
+        const std::string text = FormatLocaleNumber(value, currency);
+        const size_t first = text.find_first_of("0123456789");
+        const size_t last = text.find_last_of("0123456789");
+        ASSERT_NE(first, std::string::npos) << text;
+        for (size_t i = first; i <= last;) {
+          const std::string character = text.substr(i, Utf8CharacterLength(text, i));
+          EXPECT_NE(accepted.find(character), std::string::npos)
+              << locale << (currency ? " money " : " number ") << text << " at " << i;
+          i += character.size();
+        }
+      }
     }
   }
 }

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "foundation/box3.h"
+#include "foundation/forwardview.h"
+
 namespace caldrix {
 namespace {
 
@@ -76,6 +79,38 @@ TEST(PickRecordTest, CopyWithAnotherMaskStartsWithoutAHit) {
   EXPECT_EQ(ground.length, 10.0f);
   EXPECT_TRUE(ground.AddHit(kPlainObject, {}, {}, 7.0f));
   EXPECT_EQ(calls, 2);
+}
+
+TEST(PickRecordTest, HitBoxTakesTheEntryPointWhereTheBoxIsSeen) {
+  const ScreenView pass = test::ForwardView();
+  const Box3 inView{-2, -2, 20, 2, 2, 24};
+  const Box3 mostlyRight{5, -2, 10, 2000, 2, 20};  // only its left end is in view
+  const Box3 behind{-2, -2, -24, 2, 2, -20};
+  struct Case {
+    const char* name;
+    Point3 start, end;
+    Box3 box;
+    bool hit;
+    float distance;
+  } cases[] = {
+      {"in view", {0, 0, 0}, {0, 0, 100}, inView, true, 20},
+      {"starting inside", {0, 0, 22}, {0, 0, 100}, inView, true, 0},
+      {"entry seen on screen", {6, 0, -10}, {6, 0, 100}, mostlyRight, true, 20},
+      {"entry off screen", {1500, 0, -10}, {1500, 0, 100}, mostlyRight, false, 0},
+      {"behind the eye", {0, 0, -100}, {0, 0, 100}, behind, false, 0},
+      {"missed", {10, 10, 0}, {10, 10, 100}, inView, false, 0},
+  };
+  for (const Case& c : cases) {
+    PickRecord pick(c.start, c.end, 0);
+    pick.subObjectId = 5;
+    EXPECT_EQ(pick.HitBox(pass, c.box, kPlainObject), c.hit) << c.name;
+    EXPECT_EQ(pick.hit, c.hit) << c.name;
+    if (!c.hit) continue;
+    EXPECT_NEAR(pick.bestDistance, c.distance, 1e-4f) << c.name;
+    EXPECT_EQ(pick.hitNormal, (Point3{0, 1, 0}));
+    EXPECT_EQ(pick.subObjectId, -1);
+    EXPECT_EQ(pick.hitObject, kPlainObject);
+  }
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "foundation/curve.h"
+#include "foundation/polylinemeasure.h"
 #include "foundation/subobjectid.h"
 
 namespace caldrix {
@@ -374,6 +377,247 @@ TEST(PolylineTest, MergeTwoHolesWithoutCrossing) {
   ASSERT_EQ(lists.size(), 3u);
   for (const auto& list : lists) EXPECT_EQ(list.size(), 4u);
   EXPECT_FLOAT_EQ(outer.GetPlanLength(), 400.0f + 80.0f + 80.0f);
+}
+
+// The bridge search as first written: every candidate pair in order, each tested against
+// every outline (null entries skipped). The merge must pick the same pairs.
+PolylineVertexInfo ReferenceInfo(const Polyline& p, size_t k, int curve) {
+  if (k < p.vertexInfo.size()) return p.vertexInfo[k];
+  return {SubObjectId::Make(static_cast<int>(k), curve), 0.0f, 0};
+}
+
+void ReferenceMergeHole(Polyline& outer, const Polyline& hole,
+                        const std::vector<Polyline*>& outlines, std::vector<Point3>& bridges) {
+  if (outer.points.empty() || hole.points.empty() || &hole == &outer) return;
+  int holeCurve = 1;
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    if (outlines[i] == &hole) holeCurve = static_cast<int>(i);
+  }
+  float bestD = Polyline::kFarDistance2, fallbackD = Polyline::kFarDistance2;
+  int bestK = -1, bestM = -1, fallbackK = -1, fallbackM = -1;
+  int32_t previousOuter = -1, previousHole = -1;
+  for (size_t k = 0; k < outer.points.size(); ++k) {
+    const int32_t outerId = ReferenceInfo(outer, k, 0).sourceId;
+    const bool outerCandidate = outerId != previousOuter;
+    previousOuter = outerId;
+    if (!outerCandidate) continue;
+    for (size_t m = 0; m < hole.points.size(); ++m) {
+      const int32_t holeId = ReferenceInfo(hole, m, holeCurve).sourceId;
+      const bool holeCandidate = holeId != previousHole;
+      previousHole = holeId;
+      if (!holeCandidate) continue;
+      Point3 from = outer.points[k], to = hole.points[m];
+      const float dx = to.x - from.x, dz = to.z - from.z;
+      const float groundLength = std::sqrt(dx * dx + dz * dz);
+      if (groundLength != 0.0f) {
+        const float s = std::min(0.1f * groundLength, 1.0f) / groundLength;
+        from.x += dx * s;
+        from.z += dz * s;
+        to.x -= dx * s;
+        to.z -= dz * s;
+      }
+      const Point3 gap = to - from;
+      const float d = Dot(gap, gap);
+      if (!(d < bestD)) continue;
+      bool accepted = true;
+      for (const Polyline* outline : outlines) {
+        if (!outline) continue;
+        Point3 crossing;
+        float crossing2 = 0;
+        if (FindNearestCrossingXZ(from, to, outline->points, crossing, crossing2) >= 0) {
+          accepted = false;
+          break;
+        }
+        bool crossesBridge = false;
+        for (size_t b = 0; b + 1 < bridges.size() && !crossesBridge; b += 2) {
+          crossesBridge = FindNearestCrossingXZ(from, to, {bridges[b], bridges[b + 1]}, crossing,
+                                                crossing2) >= 0;
+        }
+        if (crossesBridge) {
+          accepted = false;
+          if (d < fallbackD) {
+            fallbackD = d;
+            fallbackK = static_cast<int>(k);
+            fallbackM = static_cast<int>(m);
+          }
+          break;
+        }
+      }
+      if (accepted) {
+        bestD = d;
+        bestK = static_cast<int>(k);
+        bestM = static_cast<int>(m);
+      }
+    }
+  }
+  size_t k = 0, m = 0;
+  if (bestK >= 0) {
+    k = bestK;
+    m = bestM;
+  } else if (fallbackK >= 0) {
+    k = fallbackK;
+    m = fallbackM;
+  }
+  const Point3 p = outer.points[k], q = hole.points[m];
+  bridges.push_back({p.x, 0.0f, p.z});
+  bridges.push_back({q.x, 0.0f, q.z});
+  std::vector<Point3> merged = {p};
+  std::vector<PolylineVertexInfo> info = {{-1, 0.0f, 0}};
+  for (size_t i = 0; i < hole.points.size(); ++i) {
+    const size_t h = (m + i) % hole.points.size();
+    merged.push_back(hole.points[h]);
+    info.push_back(ReferenceInfo(hole, h, holeCurve));
+  }
+  merged.push_back(q);
+  info.push_back({-1, 0.0f, 0});
+  for (size_t i = 0; i < outer.points.size(); ++i) {
+    const size_t o = (k + i) % outer.points.size();
+    merged.push_back(outer.points[o]);
+    info.push_back(ReferenceInfo(outer, o, 0));
+  }
+  outer.points = merged;
+  outer.vertexInfo = info;
+}
+
+// A wobbly ring of `count` points about (cx, cz), anticlockwise or not, its vertex records
+// naming a new source every few points (records 1; 2: the last run goes on with the first
+// run's source, as where a closed curve's first segment was cut; 0: no records).
+Polyline Ring(std::mt19937& random, float cx, float cz, float radius, int count, int records,
+              float heightNoise, bool reversed) {
+  std::uniform_real_distribution<float> wobble(0.85f, 1.0f);
+  std::uniform_real_distribution<float> height(-heightNoise, heightNoise);
+  std::uniform_int_distribution<int> run(1, 4);
+  Polyline p;
+  p.closed = true;
+  int32_t source = 0;
+  int left = run(random);
+  for (int i = 0; i < count; ++i) {
+    const double a = (reversed ? -1 : 1) * 2 * 3.14159265358979 * i / count;
+    const float r = radius * wobble(random);
+    p.points.push_back({cx + r * static_cast<float>(std::cos(a)), height(random),
+                        cz + r * static_cast<float>(std::sin(a))});
+    if (records != 0) {
+      if (--left == 0) {
+        ++source;
+        left = run(random);
+      }
+      p.vertexInfo.push_back({source, 0.0f, 0});
+    }
+  }
+  if (records == 2) {
+    for (int i = count - 1; i >= 0 && p.vertexInfo[i].sourceId == source; --i) {
+      p.vertexInfo[i].sourceId = p.vertexInfo[0].sourceId;
+    }
+  }
+  return p;
+}
+
+void ExpectSameMerge(const Polyline& actual, const Polyline& expected, const char* what) {
+  ASSERT_EQ(actual.points, expected.points) << what;
+  ASSERT_EQ(actual.vertexInfo.size(), expected.vertexInfo.size()) << what;
+  for (size_t i = 0; i < actual.vertexInfo.size(); ++i) {
+    ASSERT_EQ(actual.vertexInfo[i].sourceId, expected.vertexInfo[i].sourceId) << what << " " << i;
+    ASSERT_EQ(actual.vertexInfo[i].t, expected.vertexInfo[i].t) << what << " " << i;
+    ASSERT_EQ(actual.vertexInfo[i].type, expected.vertexInfo[i].type) << what << " " << i;
+  }
+}
+
+// Holes scattered in a wobbly outline, some overlapping each other (so that bridges cross
+// holes and earlier bridges, down to the fallback pair), some outside it, on the ground and in
+// 3D, with and without vertex records, on a grid of equal distances (ties), and with a missing
+// hole in the list: the same bridges as the search that tests every pair.
+TEST(PolylineTest, MergeHolesPicksTheSameBridgesAsTheFullSearch) {
+  struct Case {
+    const char* name;
+    int outerPoints;
+    int holes;
+    int holePoints;
+    float spread;  // how far from the centre holes may lie, in outline radii
+    float heightNoise;
+    bool integer;
+  };
+  const Case cases[] = {{"scattered", 250, 6, 24, 0.7f, 0.0f, false},
+                        {"crowded", 200, 12, 16, 0.5f, 0.0f, false},
+                        {"partly outside", 150, 5, 16, 1.3f, 0.0f, false},
+                        {"in 3D", 200, 5, 20, 0.7f, 30.0f, false},
+                        {"ties", 120, 6, 12, 0.6f, 0.0f, true}};
+  std::mt19937 random(4711);
+  for (const Case& c : cases) {
+    for (int trial = 0; trial < 4; ++trial) {
+      std::uniform_real_distribution<float> place(-c.spread * 100, c.spread * 100);
+      std::uniform_real_distribution<float> size(5, 25);
+      Polyline outer = Ring(random, 0, 0, 100, c.outerPoints, trial % 3, c.heightNoise, false);
+      // Vertices no curve segment owns are no candidates.
+      if (trial == 2) outer.vertexInfo[0].sourceId = outer.vertexInfo[1].sourceId = -1;
+      std::vector<Polyline> holes;
+      for (int h = 0; h < c.holes; ++h) {
+        holes.push_back(Ring(random, place(random), place(random), size(random), c.holePoints,
+                             h % 3, c.heightNoise, true));
+      }
+      if (c.integer) {
+        for (Polyline* p : {&outer}) {
+          for (Point3& q : p->points) q = {std::round(q.x / 5) * 5, 0, std::round(q.z / 5) * 5};
+        }
+        for (Polyline& p : holes) {
+          for (Point3& q : p.points) q = {std::round(q.x), 0, std::round(q.z)};
+        }
+      }
+      Polyline expected = outer;
+      std::vector<Polyline*> list;
+      std::vector<Polyline*> expectedList = {&expected};
+      for (Polyline& h : holes) list.push_back(&h);
+      list.insert(list.begin() + 1, nullptr);  // a missing entry is passed over
+      for (Polyline* h : list) expectedList.push_back(h);
+      std::vector<Point3> bridges;
+      for (Polyline* h : list) {
+        if (h) ReferenceMergeHole(expected, *h, expectedList, bridges);
+      }
+      outer.MergeHoles(list);
+      ExpectSameMerge(outer, expected, c.name);
+    }
+  }
+}
+
+// One step called with its own outline list and bridges: a blocking outline that is not the
+// outer one and bridges made elsewhere, so that pairs are refused for crossing a bridge alone
+// and the shortest of those is taken when nothing else is left.
+TEST(PolylineTest, MergeHoleFallsBackToThePairThatOnlyCrossedABridge) {
+  std::mt19937 random(17);
+  for (int trial = 0; trial < 12; ++trial) {
+    std::uniform_real_distribution<float> place(-40, 40);
+    Polyline outer = Ring(random, 0, 0, 100, 120, trial % 3, 0, false);
+    Polyline hole = Ring(random, place(random), place(random), 10, 16, 1, 0, true);
+    Polyline blocker = Ring(random, place(random), place(random), 30, 24, 0, 0, true);
+    std::vector<Point3> bridges;
+    // Spokes from the centre out to the outline, crossing many pairs' way; or a fence of
+    // bridges all round the hole, crossing every pair's way.
+    for (int b = 0; b < trial % 4 * 4; ++b) {
+      const float a = 6.2831853f * b / 16;
+      bridges.push_back({0, 0, 0});
+      bridges.push_back({150 * std::cos(a), 0, 150 * std::sin(a)});
+    }
+    if (trial % 4 == 3) {
+      const Point3 c = hole.points[0];
+      for (int b = 0; b < 12; ++b) {
+        const float a0 = 6.2831853f * b / 12, a1 = 6.2831853f * (b + 1) / 12;
+        bridges.push_back({c.x + 40 * std::cos(a0), 0, c.z + 40 * std::sin(a0)});
+        bridges.push_back({c.x + 40 * std::cos(a1), 0, c.z + 40 * std::sin(a1)});
+      }
+    }
+    if (trial >= 8) bridges.push_back({-200, 0, -200});  // an odd point out is never a bridge
+    // Blocker first: pairs that cross it are refused outright; the outer one comes after the
+    // bridge test or not at all.
+    std::vector<Polyline*> list = {&blocker, &hole};
+    if (trial % 2 == 0) list.push_back(&outer);
+    Polyline expected = outer;
+    std::vector<Point3> expectedBridges = bridges;
+    std::vector<Polyline*> expectedList = list;
+    if (trial % 2 == 0) expectedList.back() = &expected;
+    ReferenceMergeHole(expected, hole, expectedList, expectedBridges);
+    outer.MergeHole(hole, list, bridges);
+    ExpectSameMerge(outer, expected, "direct step");
+    EXPECT_EQ(bridges, expectedBridges);
+  }
 }
 
 }  // namespace

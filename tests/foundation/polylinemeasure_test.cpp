@@ -317,16 +317,16 @@ TEST(PolylineMeasureTest, LowestSceneHeight) {
   surface.heights[{1, 1}] = 12.0f;
   surface.heights[{2, 2}] = 7.0f;
   const std::vector<Point3> points = {{1, 500, 1}, {2, 500, 2}};
-  EXPECT_FLOAT_EQ(GetLowestSceneHeight(&surface, points.data(), 2), 7.0f);
+  EXPECT_FLOAT_EQ(GetLowestSceneHeight(points.data(), 2, &surface), 7.0f);
   EXPECT_EQ(surface.lastMask, 0x30000u);
   // A miss contributes 0.
   const std::vector<Point3> withMiss = {{1, 0, 1}, {3, 0, 3}};
-  EXPECT_FLOAT_EQ(GetLowestSceneHeight(&surface, withMiss.data(), 2), 0.0f);
+  EXPECT_FLOAT_EQ(GetLowestSceneHeight(withMiss.data(), 2, &surface), 0.0f);
   surface.heights[{4, 4}] = -3.0f;
   const std::vector<Point3> below = {{4, 0, 4}, {3, 0, 3}};
-  EXPECT_FLOAT_EQ(GetLowestSceneHeight(&surface, below.data(), 2), -3.0f);
-  EXPECT_FLOAT_EQ(GetLowestSceneHeight(&surface, nullptr, 0), 0.0f);
-  EXPECT_FLOAT_EQ(GetLowestSceneHeight(nullptr, points.data(), 2), 0.0f);
+  EXPECT_FLOAT_EQ(GetLowestSceneHeight(below.data(), 2, &surface), -3.0f);
+  EXPECT_FLOAT_EQ(GetLowestSceneHeight(nullptr, 0, &surface), 0.0f);
+  EXPECT_FLOAT_EQ(GetLowestSceneHeight(points.data(), 2, nullptr), 0.0f);
 }
 
 }  // namespace

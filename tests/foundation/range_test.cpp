@@ -53,6 +53,24 @@ TEST(RangeTest, EvaluateInterpolatesSamplesAndClampsT) {
   EXPECT_EQ(range.GetMaxValue(), 40.0f);
 }
 
+// A point moved directly: the next evaluation updates the curve's own automatic handles, not
+// only the samples.
+TEST(RangeTest, ResamplingUpdatesTheCurvesOwnHandles) {
+  Range range = Sloped(0, 100);
+  range.curve.SetPoints({{0, 0, 0}, {0.5f, 0, 100}, {1, 0, 0}}, nullptr, false);
+  range.curve.points[1].position.z = 50;
+  range.MarkDirty();
+  Curve expected = range.curve;
+  expected.UpdateAutoTangents();
+  ASSERT_NE(range.curve.points[1].handleIn, expected.points[1].handleIn);
+  const Range& constRange = range;
+  constRange.Evaluate(0.5f, false, true);
+  for (size_t i = 0; i < expected.points.size(); ++i) {
+    EXPECT_EQ(range.curve.points[i].handleIn, expected.points[i].handleIn) << i;
+    EXPECT_EQ(range.curve.points[i].handleOut, expected.points[i].handleOut) << i;
+  }
+}
+
 TEST(RangeTest, EveryEvaluationDrawsExactlyOneRandomNumber) {
   Range range = Sloped(10, 20);
   range.variance = 5;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace caldrix {
 namespace {
@@ -83,6 +86,121 @@ TEST_F(TriangleFixture, BoxRejectionAndGrowing) {
   const DBox3 dAway{10, -1, 10, 20, 1, 20};
   EXPECT_FALSE(IntersectRayTriangleDouble({1, 5, 1}, {0, -1, 0}, 100, &dAway, {0, 0, 0}, {0, 0, 4},
                                           {4, 0, 0}));
+}
+
+// The test in its textbook form: u, v and t as quotients of the determinant, in doubles.
+bool QuotientForm(const Point3& origin, const Point3& direction, float maxDistance, bool cull,
+                  const Point3& a, const Point3& b, const Point3& c, Point3& hit, Point2& uv) {
+  const DPoint3 o = ToDPoint3(origin), d = ToDPoint3(direction), da = ToDPoint3(a);
+  const DPoint3 e1 = ToDPoint3(b) - da, e2 = ToDPoint3(c) - da;
+  const DPoint3 p = Cross(d, e2);
+  const double det = Dot(p, e1);
+  if (cull && !(det >= 1e-5)) return false;
+  if (!(std::fabs(det) >= 1e-5)) return false;
+  const DPoint3 t = o - da;
+  const double u = Dot(t, p) / det;
+  if (!(u >= 0.0 && u <= 1.0)) return false;
+  const DPoint3 q = Cross(t, e1);
+  const double v = Dot(d, q) / det;
+  if (!(v >= 0.0 && u + v <= 1.0)) return false;
+  const double distance = Dot(e2, q) / det;
+  if (!(distance >= 0.0 && distance <= maxDistance)) return false;
+  hit = ToPoint3(o + d * distance);
+  uv = {static_cast<float>(u), static_cast<float>(v)};
+  return true;
+}
+
+bool SameBits(float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+// Rays aimed at the corners, along the edges (where u, v or u + v sit on their bounds up to
+// rounding) and a hair either side of them, and at random points, against triangles of both
+// facings, near the origin and far from it: hits, points and barycentrics must match the
+// quotient form bit for bit.
+TEST(IntersectRayTriangle, MatchesTheQuotientFormOnEdgesCornersAndAtRandom) {
+  std::mt19937 random(2024);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_real_distribution<float> along(0.0f, 1.0f);
+  int compared = 0, hits = 0;
+  for (float offset : {0.0f, 1000.0f, 250000.0f}) {
+    for (int triangle = 0; triangle < 300; ++triangle) {
+      const Point3 a{offset + 10 * unit(random), 2 * unit(random), offset + 10 * unit(random)};
+      const Point3 b = a + Point3{5 * unit(random), unit(random), 5 * unit(random)};
+      const Point3 c = a + Point3{5 * unit(random), unit(random), 5 * unit(random)};
+      const Point3 corners[3] = {a, b, c};
+      std::vector<Point3> targets = {a, b, c, (a + b + c) * (1.0f / 3.0f)};
+      for (int e = 0; e < 3; ++e) {
+        const Point3& from = corners[e];
+        const Point3& to = corners[(e + 1) % 3];
+        for (int k = 0; k < 4; ++k) targets.push_back(from + (to - from) * along(random));
+      }
+      for (int k = 0; k < 4; ++k) {
+        targets.push_back(a + (b - a) * (2 * along(random)) + (c - a) * (2 * along(random) - 0.5f));
+      }
+      for (Point3 target : targets) {
+        for (int nudge = -1; nudge <= 1; ++nudge) {
+          Point3 aim = target;
+          if (nudge != 0) {
+            aim.x = std::nextafter(aim.x, nudge * std::numeric_limits<float>::infinity());
+          }
+          const Point3 origin = aim + Point3{0.3f * unit(random), 20, 0.3f * unit(random)};
+          Point3 direction = aim - origin;
+          direction.Normalize();
+          for (bool cull : {true, false}) {
+            Point3 hit{7, 7, 7}, expectedHit{7, 7, 7};
+            Point2 uv{7, 7}, expectedUv{7, 7};
+            const bool expected =
+                QuotientForm(origin, direction, 100, cull, a, b, c, expectedHit, expectedUv);
+            const bool actual =
+                IntersectRayTriangle(origin, direction, 100, cull, a, b, c, &hit, &uv);
+            ++compared;
+            ASSERT_EQ(actual, expected) << "triangle " << triangle << " offset " << offset;
+            if (!expected) continue;
+            ++hits;
+            ASSERT_TRUE(SameBits(hit.x, expectedHit.x) && SameBits(hit.y, expectedHit.y) &&
+                        SameBits(hit.z, expectedHit.z));
+            ASSERT_TRUE(SameBits(uv.x, expectedUv.x) && SameBits(uv.y, expectedUv.y));
+          }
+        }
+      }
+    }
+  }
+  // Both answers must be well represented for the comparison to mean anything.
+  EXPECT_GT(hits, compared / 4);
+  EXPECT_LT(hits, compared * 3 / 4);
+
+  // Points exactly on the edge BC (BC a short dyadic step, so that its points are floats):
+  // u·det + v·det equals det up to the rounding of the dot products, where the rounded
+  // quotients often add up to a hair above 1 (a miss) and the numerators may not.
+  int edgeCases = 0, edgeMisses = 0;
+  for (int triangle = 0; triangle < 2000; ++triangle) {
+    // A tiny offset for A gives the differences long mantissas, so that the dot products round.
+    const Point3 a{1e-4f * unit(random), 0, 1e-4f * unit(random)};
+    const Point3 b{3 * unit(random), 0, 3 * unit(random)};
+    const Point3 step{0.5f * std::round(8 * unit(random)), 0, 0.5f * std::round(8 * unit(random))};
+    const Point3 c = b + step;
+    for (int step16 = 1; step16 < 16; ++step16) {
+      const double k = step16 / 16.0;
+      const Point3 onEdge = b + step * static_cast<float>(k);
+      // Only where every coordinate came out exact is the point really on the edge.
+      if (static_cast<double>(c.x) != static_cast<double>(b.x) + step.x ||
+          static_cast<double>(c.z) != static_cast<double>(b.z) + step.z ||
+          static_cast<double>(onEdge.x) != static_cast<double>(b.x) + k * step.x ||
+          static_cast<double>(onEdge.z) != static_cast<double>(b.z) + k * step.z) {
+        continue;
+      }
+      ++edgeCases;
+      const Point3 origin = onEdge + Point3{0, 5, 0};
+      Point3 hit, expectedHit;
+      Point2 uv, expectedUv;
+      const bool expected =
+          QuotientForm(origin, {0, -1, 0}, 100, false, a, b, c, expectedHit, expectedUv);
+      ASSERT_EQ(IntersectRayTriangle(origin, {0, -1, 0}, 100, false, a, b, c, &hit, &uv), expected)
+          << "edge case " << triangle << " " << step16;
+      if (!expected) ++edgeMisses;
+    }
+  }
+  EXPECT_GT(edgeCases, 5000);
+  EXPECT_GT(edgeMisses, 0);
 }
 
 TEST(IntersectRayPolygon, ReturnsTheFirstFanTriangleHit) {

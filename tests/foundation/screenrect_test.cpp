@@ -4,24 +4,14 @@
 
 #include "foundation/angles.h"
 #include "foundation/box3.h"
+#include "foundation/forwardview.h"
 #include "foundation/point3.h"
 
 namespace caldrix {
 namespace {
 
-// A camera at the origin looking along +Z with a 90° view into a 400 × 400 view at (0, 0):
-// at depth z, x = ±z reaches the view's edges.
 struct PassFixture : testing::Test {
-  ScreenView pass;
-  void SetUp() override {
-    Matrix view;
-    view.SetLookAt({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-    Matrix projection;
-    projection.SetPerspective(kHalfPiF, 1.0f, 1.0f, 1000.0f);
-    pass.viewRect = {0, 0, 400, 400};
-    pass.viewProjection = view;
-    pass.viewProjection.Multiply(projection);
-  }
+  ScreenView pass = test::ForwardView();
 };
 
 TEST_F(PassFixture, APointSizedObjectGetsASixteenPixelSquare) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace caldrix {
 namespace {
@@ -16,6 +17,19 @@ TEST(PolygonPlane, NewellPlaneOfATiltedQuad) {
   EXPECT_TRUE(IsPolygonNormalUp({quad, quad + 4}));
   EXPECT_FALSE(IsPolygonNormalUp({quad[3], quad[2], quad[1], quad[0]}));
   EXPECT_TRUE(IsPolygonNormalUp({quad[0]}));
+  // Facing: up, down, and neither for what has no area seen from above.
+  const struct {
+    std::vector<Point3> points;
+    int facing;
+  } facings[] = {
+      {{quad, quad + 4}, 1},
+      {{quad[3], quad[2], quad[1], quad[0]}, -1},
+      {{quad[0]}, 1},
+      {{quad[0], quad[2]}, 0},
+      {{{0, 0, 0}, {5, 0, 5}, {10, 3, 10}}, 0},
+      {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 0},
+  };
+  for (const auto& f : facings) EXPECT_EQ(PolygonFacing(f.points), f.facing) << f.points.size();
 
   DPlane dplane;
   ComputePolygonDPlaneFromPoints(dplane, quad, 4);

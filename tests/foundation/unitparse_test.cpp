@@ -42,7 +42,11 @@ TEST_F(UnitParseTest, ImperialLengths) {
       {"5`", 60},
       {"6 in", 6},
       {"1/2", 6},
-      {"0.5.5", 66},
+      {"0.5.5", 0},
+      {"1,234.5", 14814},
+      {"1,234,567.5", 14814810},
+      {"1.2.3", 0},
+      {"5.5' 6.5\"", 0},
       {"2 m", 78.74016f},
       {"30 mph", 528},
       {"10 kph", 109.36133f},
@@ -65,9 +69,8 @@ TEST_F(UnitParseTest, ImperialLengths) {
     EXPECT_NEAR(ParseUnitValue(kUnitLength, c.text, kImperialUnits), c.value, 1e-3) << c.text;
 }
 
-// The grammar itself refuses a number with two points; typed text reaches it only after
-// NormalizeNumberText, which keeps the last point ("0.5.5" becomes "05.5", as "1,234.5"
-// becomes "1234.5"), so the tables above read such a text as 5.5.
+// The grammar itself refuses a number with two points, and NormalizeNumberText empties a text
+// whose points are no thousands grouping, so such a text reads as 0 either way.
 TEST_F(UnitParseTest, TwoPointsFailTheGrammar) {
   EXPECT_EQ(ParseLength("0.5.5", kImperialUnits), 0.0f);
   EXPECT_EQ(ParseLength("0.5.5", kMetricUnits), 0.0f);
@@ -86,7 +89,7 @@ TEST_F(UnitParseTest, MetricLengths) {
       {"abc", 0},
       {"", 0},
       {"3/0", 0},
-      {"0.5.5", 216.53543f},
+      {"0.5.5", 0},
       {"5 mph", 88},
       {"1,5", 59.05512f},
       {"1,234.5 mm", 48.60236f},
@@ -161,8 +164,20 @@ TEST_F(UnitParseTest, RoundTripWithLocaleDecimalComma) {
 TEST_F(UnitParseTest, NormalizeNumberText) {
   platform::SetUserLocale("cs_CZ");
   const std::pair<const char*, const char*> comma[] = {
-      {" 1,5", "1.5"}, {"1.234,5", "1234.5"}, {"\t 2", "2"}, {"1\u00A0234,5", "1\u00A0234.5"},
-      {"", ""},        {"a.b.c", "ab.c"},
+      {" 1,5", "1.5"},
+      {"1.234,5", "1234.5"},
+      {"\t 2", "2"},
+      {"1\u00A0234,5", "1\u00A0234.5"},
+      {"1.234.567,5", "1234567.5"},
+      {"1,234.5", "1234.5"},
+      {"", ""},
+      // Points that are no thousands grouping: no number at all.
+      {"0,5,5", ""},
+      {"0.5.5", ""},
+      {"12.5.2024", ""},
+      {"1.2345,5", ""},
+      {".234,5", ""},
+      {"a.b.c", ""},
   };
   for (const auto& [in, out] : comma) {
     std::string text = in;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "foundation/log.h"
@@ -209,6 +210,101 @@ std::vector<Point3> MergeSquareXZ(float x0, float z0, float size, bool positive)
       {x0, 0, z0}, {x0, 0, z0 + size}, {x0 + size, 0, z0 + size}, {x0 + size, 0, z0}};
   if (!positive) std::swap(s[1], s[3]);
   return s;
+}
+
+// The outline of a widened line merged as one ring (closed: two rings), built step by step
+// from the corner function: what BuildWideOutline must give, however it hands the band over.
+std::vector<std::vector<Point3>> WholeRingOutline(const std::vector<Point3>& line, float width,
+                                                  const std::vector<uint8_t>& flags, bool closed) {
+  const int n = static_cast<int>(line.size());
+  const float u = width / 2;
+  std::vector<Point3> normals(n), alongStarts(n), alongEnds(n), againstStarts(n), againstEnds(n);
+  for (int j = 0; j < n; ++j) {
+    const Point3& from = line[j];
+    const Point3& to = line[(j + 1) % n];
+    normals[j] = Point3{-(to.z - from.z), 0, to.x - from.x};
+    normals[j].Normalize();
+    alongStarts[j] = from + normals[j] * u;
+    alongEnds[j] = to + normals[j] * u;
+    againstStarts[j] = from - normals[j] * u;
+    againstEnds[j] = to - normals[j] * u;
+  }
+  std::vector<Point3> along, against, alongEdge, againstEdge;
+  if (!closed) {
+    along.push_back(alongStarts[0]);
+    against.push_back(againstStarts[0]);
+  }
+  for (int j = closed ? 0 : 1; j <= (closed ? n - 1 : n - 2); ++j) {
+    const int p = j == 0 ? n - 1 : j - 1;
+    const bool mitred = flags[j] != 0;
+    if (normals[p].z * normals[j].x - normals[j].z * normals[p].x > 0) {
+      AddWideOutlineCorner(j, p, alongStarts, alongEnds, againstStarts, againstEnds, along, against,
+                           alongEdge, againstEdge, line[j], u, true, mitred);
+    } else {
+      AddWideOutlineCorner(j, p, againstStarts, againstEnds, alongStarts, alongEnds, against, along,
+                           againstEdge, alongEdge, line[j], u, false, mitred);
+    }
+  }
+  if (!closed) {
+    along.push_back(alongEnds[n - 2]);
+    against.push_back(againstEnds[n - 2]);
+  }
+  std::reverse(against.begin(), against.end());
+  std::vector<std::vector<Point3>> outlines;
+  EXPECT_TRUE(MergeOutlinePair(along, against, outlines, closed));
+  return outlines;
+}
+
+// Contours in a fixed order, each starting at its least point, for exact comparison.
+std::vector<std::vector<std::pair<float, float>>> Canonical(
+    const std::vector<std::vector<Point3>>& contours) {
+  std::vector<std::vector<std::pair<float, float>>> out;
+  for (const auto& c : contours) {
+    std::vector<std::pair<float, float>> v;
+    for (const Point3& p : c) v.push_back({p.x, p.z});
+    std::rotate(v.begin(), std::min_element(v.begin(), v.end()), v.end());
+    out.push_back(v);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Long wandering lines that cross themselves many times, open and closed, with round and
+// mitred corners: the outline must be point for point the one the whole ring gives.
+TEST(WideOutlineLongLines, MatchTheOutlineOfTheWholeRing) {
+  struct Case {
+    int points;
+    float width;
+    float turn;
+    bool closed;
+    unsigned seed;
+  };
+  const Case cases[] = {{3000, 12, 0.35f, false, 1},
+                        {2500, 30, 0.8f, false, 2},
+                        {2000, 4, 1.6f, false, 3},
+                        {3000, 12, 0.35f, true, 4},
+                        {1500, 50, 0.5f, true, 5}};
+  for (const Case& c : cases) {
+    std::mt19937 random(c.seed);
+    std::uniform_real_distribution<float> turn(-c.turn, c.turn);
+    std::uniform_int_distribution<int> corner(0, 1);
+    std::vector<Point3> line;
+    std::vector<uint8_t> flags;
+    float heading = 0, x = 0, z = 0;
+    for (int i = 0; i < c.points; ++i) {
+      line.push_back({x, 0, z});
+      flags.push_back(static_cast<uint8_t>(corner(random)));
+      heading += turn(random);
+      x += 10 * std::cos(heading);
+      z += 10 * std::sin(heading);
+    }
+    std::vector<std::vector<Point3>> outlines;
+    std::vector<Point3> along, against;
+    BuildWideOutline(line, c.width, flags, outlines, along, against, c.closed);
+    const auto expected = Canonical(WholeRingOutline(line, c.width, flags, c.closed));
+    ASSERT_FALSE(expected.empty()) << c.seed;
+    EXPECT_TRUE(Canonical(outlines) == expected) << "case " << c.seed;
+  }
 }
 
 TEST(MergeOutlinesTest, UnionHolesAndWinding) {

@@ -82,11 +82,15 @@ TEST(ConvexHullTest, NonFinitePointsAreNeverHullVertices) {
   points.push_back({nan, 0, 0});
   points.push_back({0, inf, 0});
   points.push_back({0, 0, -inf});
-  const std::set<int32_t> hull = HullSet(points);
-  EXPECT_EQ(hull.count(8), 0u);
-  // With point 0 not finite the cloud has no usable extremes: a degenerate tetrahedron.
+  // The hull is that of the finite points, wherever the others stand in the list.
+  EXPECT_EQ(HullSet(points), (std::set<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
   std::swap(points[0], points[8]);
-  EXPECT_EQ(HullSet(points), (std::set<int32_t>{0, 1, 2, 3}));
+  std::swap(points[5], points[10]);
+  EXPECT_EQ(HullSet(points), (std::set<int32_t>{1, 2, 3, 4, 6, 7, 8, 10}));
+  // Nothing finite: no hull.
+  const std::vector<DPoint3> none = {
+      {nan, 0, 0}, {0, inf, 0}, {0, 0, -inf}, {inf, inf, inf}, {nan, nan, nan}};
+  EXPECT_TRUE(HullSet(none).empty());
 }
 
 TEST(ConvexHullTest, ToleranceFollowsTheSizeOfTheCloud) {

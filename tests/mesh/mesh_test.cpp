@@ -9,6 +9,7 @@
 
 #include "foundation/matrix.h"
 #include "foundation/screenrect.h"
+#include "mesh/meshbuilder.h"
 #include "mesh/testmaterial.h"
 
 namespace caldrix {
@@ -50,6 +51,7 @@ TEST(MeshTest, CreateFinishesBoundsHullAndTangents) {
       << "the inner vertex is not on it";
   EXPECT_EQ(mesh->Geometry().tangents.size(), 9u);
   EXPECT_EQ(mesh->Geometry().gpu, nullptr) << "no renderer registered";
+  EXPECT_FALSE(mesh->Geometry().bvh.IsEmpty()) << "ready for picks";
 }
 
 TEST(MeshTest, CloneUnderAMirrorKeepsFrontFaces) {
@@ -181,6 +183,125 @@ TEST(MeshTest, RendererGetsTheFinishedGeometry) {
   EXPECT_EQ(uploads.packed[3].x, 1.0f);
   EXPECT_EQ(uploads.packed[3].u, 1.0f);
   EXPECT_EQ(uploads.packed[3].tangent, mesh->Geometry().tangents[3]);
+}
+
+// The cube scaled to side 10, as 8 shared corners or as 24 vertices (four per face, each with
+// its own normal and texture coordinates).
+std::unique_ptr<Mesh> SharedCube() {
+  Cube cube;
+  for (MeshVertex& v : cube.vertices) v.position = v.position * 10.0f;
+  cube.vertices.pop_back();  // no inner vertex
+  return Mesh::Create(MakeMaterial("cube", 8), cube.indices, cube.vertices);
+}
+
+std::unique_ptr<Mesh> FacetedCube() {
+  MeshBuilder builder(false);
+  builder.AddBox({0, 0, 0, 10, 10, 10}, Matrix{}, 0.1f, true, 0, false);
+  MeshList meshes;
+  builder.EmitMesh(meshes, MakeMaterial("cube", 8), true);
+  return std::move(meshes.front());
+}
+
+TEST(MeshTest, CloneWeldedKeepsOnlyTheShape) {
+  test::ScopedTestMaterials materials;
+  struct Case {
+    const char* name;
+    std::unique_ptr<Mesh> source;
+    int sourceVertices;
+  } cases[] = {{"shared corners", SharedCube(), 8}, {"four vertices per face", FacetedCube(), 24}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.source->VertexCount(), c.sourceVertices) << c.name;
+    const std::vector<MeshVertex> vertices = c.source->Geometry().vertices;
+    const std::vector<uint32_t> indices = c.source->Geometry().indices;
+    std::unique_ptr<Mesh> copy = c.source->CloneWelded(Matrix{}, 0.1f);
+    ASSERT_TRUE(copy) << c.name;
+    EXPECT_EQ(copy->VertexCount(), 8) << c.name;
+    EXPECT_EQ(copy->IndexCount(), 36) << c.name;
+    for (const MeshVertex& v : copy->Geometry().vertices) {
+      EXPECT_EQ(v.normal, (Point3{0, 1, 0})) << c.name;
+      EXPECT_EQ(v.u, 0.0f);
+      EXPECT_EQ(v.v, 0.0f);
+    }
+    EXPECT_EQ(copy->GetMaterial()->name, "default") << c.name;
+    EXPECT_EQ(c.source->Geometry().vertices, vertices) << c.name << ": the source is unchanged";
+    EXPECT_EQ(c.source->Geometry().indices, indices) << c.name;
+  }
+}
+
+TEST(MeshTest, CloneWeldedMergesWithinTheToleranceOnly) {
+  struct Case {
+    const char* name;
+    Point3 nearCorner;
+    int vertices;
+  } cases[] = {
+      {"0.05 apart: merged into the first", {0.05f, 0, 0}, 4},
+      {"0.1 apart: kept", {0.1f, 0, 0}, 5},
+      {"0.1 apart in z only: kept", {0, 0, 0.1f}, 5},
+  };
+  for (const Case& c : cases) {
+    const std::vector<MeshVertex> vertices = {{{0, 0, 0}, {1, 0, 0}, 0.5f, 0.5f},
+                                              {{10, 0, 0}, {0, 1, 0}},
+                                              {{0, 0, 10}, {0, 1, 0}},
+                                              {c.nearCorner, {0, 0, 1}, 0.9f, 0.1f},
+                                              {{-10, 0, 0}, {0, 1, 0}}};
+    std::unique_ptr<Mesh> mesh = Mesh::Create(MakeMaterial("m", 8), {0, 1, 2, 3, 2, 4}, vertices);
+    std::unique_ptr<Mesh> copy = mesh->CloneWelded(Matrix{}, 0.1f);
+    ASSERT_TRUE(copy) << c.name;
+    const MeshGeometry& g = copy->Geometry();
+    EXPECT_EQ(g.VertexCount(), c.vertices) << c.name;
+    EXPECT_EQ(g.vertices[g.indices[3]].position, c.vertices == 4 ? Point3{} : c.nearCorner)
+        << c.name << ": the kept point does not move";
+  }
+}
+
+TEST(MeshTest, CloneWeldedPlacesAndMirrors) {
+  std::unique_ptr<Mesh> cube = SharedCube();
+  Matrix scale, mirror;
+  scale.ScaleXYZ(2, 1, 1);
+  scale.TranslateXYZ(0, 0, 100);
+  mirror.ScaleXYZ(-2, 1, 1);
+  mirror.TranslateXYZ(0, 0, 100);
+  std::unique_ptr<Mesh> plain = cube->CloneWelded(scale, 0.1f);
+  std::unique_ptr<Mesh> mirrored = cube->CloneWelded(mirror, 0.1f);
+  ASSERT_TRUE(plain && mirrored);
+  EXPECT_EQ(plain->Bounds(), (Box3{0, 0, 100, 20, 10, 110}));
+  EXPECT_EQ(mirrored->Bounds(), (Box3{-20, 0, 100, 0, 10, 110}));
+  const std::vector<uint32_t>& a = plain->Geometry().indices;
+  const std::vector<uint32_t>& b = mirrored->Geometry().indices;
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t t = 0; t < a.size(); t += 3) {
+    EXPECT_EQ(b[t], a[t + 2]);
+    EXPECT_EQ(b[t + 1], a[t + 1]);
+    EXPECT_EQ(b[t + 2], a[t]);
+  }
+  Matrix turn;
+  turn.RotateY(0.7f);
+  std::unique_ptr<Mesh> turned = cube->CloneWelded(turn, 0.1f);
+  EXPECT_EQ(turned->Geometry().indices, cube->CloneWelded(Matrix{}, 0.1f)->Geometry().indices)
+      << "a rotation keeps the order";
+}
+
+TEST(MeshTest, CloneWeldedGivesNothingWithoutTriangles) {
+  const Point3 up{0, 1, 0};
+  const std::vector<MeshVertex> sliver = {
+      {{0, 0, 0}, up}, {{0.05f, 0, 0}, up}, {{0, 0.05f, 0}, up}, {{5, 5, 5}, up}};
+  std::unique_ptr<Mesh> tiny = Mesh::Create(MakeMaterial("m", 8), {0, 1, 2}, sliver);
+  std::unique_ptr<Mesh> twoIndices = Mesh::Create(MakeMaterial("m", 8), {0, 3}, sliver);
+  const Mesh empty;
+  const std::unique_ptr<Mesh> cube = SharedCube();
+  struct Case {
+    const char* name;
+    const Mesh* mesh;
+    float tolerance;
+  } cases[] = {
+      {"collapsed within the tolerance", tiny.get(), 0.1f},
+      {"two indices", twoIndices.get(), 0.1f},
+      {"no vertices", &empty, 0.1f},
+      {"zero tolerance keeps more points than vertices", cube.get(), 0.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.mesh->CloneWelded(Matrix{}, c.tolerance), nullptr) << c.name;
+  }
 }
 
 TEST(MeshTest, LoadedRenderGroupDecisions) {

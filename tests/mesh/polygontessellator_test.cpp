@@ -53,6 +53,38 @@ TEST(PolygonTessellatorTest, OutlinesWithHolesAndOverlaps) {
   }
 }
 
+TEST(PolygonTessellatorTest, LongJaggedOutlineKeepsItsPointsAreaAndFacing) {
+  // 500 points at random radii: a zigzag the quick triangulation takes.
+  std::vector<Point3> outline;
+  unsigned seed = 1;
+  double twiceArea = 0;
+  for (int i = 0; i < 500; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const float r = 50.0f + static_cast<float>(seed >> 16 & 0xFF) / 255.0f * 50.0f;
+    const double a = -6.283185307179586 * i / 500;  // clockwise seen from above
+    outline.push_back(
+        {r * static_cast<float>(std::cos(a)), 2, r * static_cast<float>(std::sin(a))});
+  }
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const Point3& a = outline[i];
+    const Point3& b = outline[(i + 1) % outline.size()];
+    twiceArea += double(a.z) * b.x - double(b.z) * a.x;
+  }
+  PolygonTessellator tessellator;
+  ASSERT_TRUE(tessellator.Tessellate(&outline, 1));
+  EXPECT_EQ(tessellator.vertices, outline);
+  EXPECT_EQ(tessellator.indices.size(), 3u * 498);
+  EXPECT_NEAR(Area(tessellator.indices, tessellator.vertices), std::fabs(twiceArea) / 2,
+              1e-6 * std::fabs(twiceArea));
+  // Every triangle turns as the outline does: its normal points up for this one.
+  for (size_t t = 0; t < tessellator.indices.size(); t += 3) {
+    const Point3& a = tessellator.vertices[tessellator.indices[t]];
+    const Point3 n = Cross(tessellator.vertices[tessellator.indices[t + 1]] - a,
+                           tessellator.vertices[tessellator.indices[t + 2]] - a);
+    EXPECT_GT(n.y * twiceArea, 0.0) << t / 3;
+  }
+}
+
 TEST(PolygonTessellatorTest, FailuresReturnFalse) {
   PolygonTessellator tessellator;
   EXPECT_FALSE(tessellator.Tessellate(nullptr, 0));

@@ -22,6 +22,7 @@ class Material {
   int32_t renderGroup = 8;
   Float4 uv[2] = {kIdentityUvRows[0], kIdentityUvRows[1]};
   uint8_t cull = 1;
+  int32_t materialType = 0;
   // What the loader asked for.
   bool defaultTextures = false;
   bool defaultPbr = false;
@@ -62,6 +63,8 @@ class TestMaterialServices : public MeshMaterialServices {
   }
 
   int GetRenderGroup(const Material& material) const override { return material.renderGroup; }
+  int GetMaterialType(const Material& material) const override { return material.materialType; }
+  bool GetCull(const Material& material) const override { return material.cull != 0; }
 
   void ApplyLoadFixUp(Material& material, const MaterialLoadFixUp& fixUp) const override {
     material.renderGroup = fixUp.renderGroup;

@@ -193,17 +193,77 @@ TEST(WeldTest, GridMatchesPairwiseSearch) {
   }
 }
 
-// Reference: the grid rule written out directly. 64 × 8 × 64 cells over the position box, each
-// cell a chain of unique vertices newest first; a vertex scans the cells within twice the
-// tolerance (x, then y, then z ascending) and takes the first agreeing unique vertex.
+// A stray vertex (not finite, or finite near the float limit) among a lattice: it agrees with
+// nothing but its own copies, and the rest welds as the pairwise search welds it. (A stray
+// vertex used to crowd every other vertex into one grid cell; the benchmark shows the cost.)
+TEST(WeldTest, StrayVerticesLeaveTheRestAlone) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float big = std::numeric_limits<float>::max();
+  const struct {
+    const char* name;
+    Point3 stray;
+    size_t strayUniques;  // of its three copies
+  } cases[] = {
+      {"not a number", {nan, nan, nan}, 3},         {"infinite", {inf, inf, inf}, 3},
+      {"one infinite coordinate", {0, -inf, 0}, 3}, {"float limit", {big, big, big}, 1},
+      {"minus float limit", {-big, -big, -big}, 1}, {"far on one axis", {1e30f, 0, 0}, 1},
+  };
+  auto same = [](const Point3& a, const Point3& b) {
+    return std::memcmp(&a, &b, sizeof(Point3)) == 0;
+  };
+  std::mt19937 random(5);
+  for (const auto& c : cases) {
+    std::vector<Point3> points;
+    for (const MeshVertex& v : LatticeSoup(20, 7.0f, {-50, 0, 30}, 0, random)) {
+      points.push_back(v.position);
+    }
+    // First (it starts the box), in the middle and last.
+    for (size_t at : {size_t(0), points.size() / 2, points.size() - 1}) points[at] = c.stray;
+    std::vector<int32_t> indices = Sequence(points.size());
+
+    // The pairwise rule: the first agreeing unique vertex in order.
+    std::vector<Point3> expected;
+    std::vector<int32_t> expectedIndices;
+    for (const Point3& p : points) {
+      size_t k = 0;
+      while (k < expected.size() && !Point3::IsNear(p, expected[k], 1e-5f)) ++k;
+      if (k == expected.size()) expected.push_back(p);
+      expectedIndices.push_back(static_cast<int32_t>(k));
+    }
+    bool welded = false;
+    WeldVerticesLayout2(points, welded, indices, 1e-5f, false);
+    ASSERT_EQ(points.size(), expected.size()) << c.name;
+    EXPECT_TRUE(std::equal(points.begin(), points.end(), expected.begin(), same)) << c.name;
+    EXPECT_EQ(indices, expectedIndices) << c.name;
+    EXPECT_EQ(std::count_if(points.begin(), points.end(),
+                            [&](const Point3& p) { return same(p, c.stray); }),
+              static_cast<std::ptrdiff_t>(c.strayUniques))
+        << c.name;
+  }
+}
+
+// Reference: the grid rule written out directly. 64 × 8 × 64 cells over the box of the finite
+// positions, each cell a chain of unique vertices newest first; a vertex scans the cells within
+// twice the tolerance (x, then y, then z ascending) and takes the first agreeing unique vertex.
+// A vertex whose position is not finite agrees with nothing and is kept apart.
 template <class V, class Agree>
 void GridWeld(std::vector<V>& vertices, std::vector<int32_t>& indices, double tolerance,
               const Point3& (*position)(const V&), Agree agree) {
   const int cells[3] = {64, 8, 64};
-  double lo[3];
-  double hi[3];
-  for (int a = 0; a < 3; ++a) lo[a] = hi[a] = (&position(vertices[0]).x)[a];
+  auto finite = [&](const V& v) {
+    const Point3& p = position(v);
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  };
+  double lo[3] = {0, 0, 0};
+  double hi[3] = {0, 0, 0};
   for (const V& v : vertices) {
+    if (!finite(v)) continue;
+    for (int a = 0; a < 3; ++a) lo[a] = hi[a] = (&position(v).x)[a];
+    break;
+  }
+  for (const V& v : vertices) {
+    if (!finite(v)) continue;
     for (int a = 0; a < 3; ++a) {
       lo[a] = std::min(lo[a], double((&position(v).x)[a]));
       hi[a] = std::max(hi[a], double((&position(v).x)[a]));
@@ -220,6 +280,11 @@ void GridWeld(std::vector<V>& vertices, std::vector<int32_t>& indices, double to
   std::vector<V> unique;
   std::vector<int32_t> remap;
   for (const V& v : vertices) {
+    if (!finite(v)) {
+      remap.push_back(static_cast<int32_t>(unique.size()));
+      unique.push_back(v);
+      continue;
+    }
     int own[3];
     int first[3];
     int last[3];

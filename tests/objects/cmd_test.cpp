@@ -63,13 +63,14 @@ TEST_F(CmdTest, DoMarksTheDesignAndUndoRestoresByThePreviousState) {
   EXPECT_EQ(design.redraws, 2);
 }
 
-TEST_F(CmdTest, UndoNeverSetsTheModifiedFlag) {
+TEST_F(CmdTest, UndoPastASaveLeavesTheDesignModified) {
   design.modified = true;
   JournalCmd built(journal, "built while modified");
   built.Do();
   design.modified = false;  // saved meanwhile
   built.Undo();
-  EXPECT_FALSE(design.modified);
+  // The file holds the state with the command done, not the one before it.
+  EXPECT_TRUE(design.modified);
 }
 
 TEST_F(CmdTest, SelectionLikeCommandsOnlyRedraw) {

@@ -56,6 +56,35 @@ TEST_F(GroupTest, FactoryMakesAnEmptyGroupWithTheZeroBox) {
   EXPECT_FALSE(group->IsValidAfterLoad());
 }
 
+// The group's own factory keeps the group's record in the [DefaultProps] block, in the place
+// the table gives it, with its own title row.
+TEST_F(GroupTest, TemplateTakesItsPlaceAmongTheDefaults) {
+  auto recordIds = [](const CreatorRegistry& source) {
+    ClearPropTemplates();
+    BuildPropTemplates(source);
+    std::vector<int32_t> ids;
+    for (const PropTemplateRecord& record : GetPropTemplateTable()) ids.push_back(record.typeId);
+    return ids;
+  };
+  CreatorRegistry tableOnly;
+  ASSERT_TRUE(RegisterObjectTypes(tableOnly));
+  const std::vector<int32_t> expected = recordIds(tableOnly);
+  CreatorRegistry withGroup;
+  ASSERT_TRUE(RegisterObjectTypes(withGroup));
+  ASSERT_TRUE(withGroup.AttachFactory(kGroupTypeId, &GetCreatorGroup()));
+  EXPECT_EQ(recordIds(withGroup), expected);
+  EXPECT_EQ(expected.size(), 118u);
+
+  const std::vector<Prop>& props = GetPropTemplate(kGroupTypeId);
+  ASSERT_EQ(props.size(), GetPropTemplate(kObjectTypeId).size());
+  EXPECT_EQ(props[0].id, 11);
+  EXPECT_EQ(props[0].type, Prop::kTitle);
+  EXPECT_EQ(props[0].value, "Přidat Sloučit objekty");
+  // Building again adds nothing.
+  GetCreatorGroup().BuildPropTemplate();
+  EXPECT_EQ(GetPropTemplateTable().size(), expected.size());
+}
+
 TEST_F(GroupTest, UpdateDropsLeaversAndBoundsTheRest) {
   TestObject* a = MakePlant(0);
   TestObject* b = MakePlant(10);

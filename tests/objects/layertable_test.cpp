@@ -14,13 +14,16 @@ using test::StreamOf;
 
 using LayerTableTest = ObjectsTest;
 
-LayerTable LoadFrom(const std::vector<std::string>& lines, uint64_t* position = nullptr) {
+// `damaged` receives whether the load refused the block as no writer makes it.
+LayerTable LoadFrom(const std::vector<std::string>& lines, uint64_t* position = nullptr,
+                    bool* damaged = nullptr) {
   auto stream = StreamOf(lines);
   PersistStream reader(stream.get(), PersistStream::kRead);
   LayerTable table;
   table.current = -7;  // so that loading always changes it
   table.Load(reader);
   if (position) *position = stream->Tell();
+  if (damaged) *damaged = reader.damaged();
   return table;
 }
 
@@ -72,17 +75,22 @@ TEST_F(LayerTableTest, MissingOrUnusableBlocksGiveTheDefaultTable) {
   struct Case {
     std::vector<std::string> lines;
     const char* why;
+    bool damaged;  // a count no design has: the file is damaged
   };
   const Case cases[] = {
-      {{"FileVersion=416", "[SceneObjects]=0"}, "no block"},
-      {{"[Layers]=0", "CurLayer=0"}, "count 0"},
-      {{"[Layers]=-3", "CurLayer=0"}, "negative count"},
+      {{"FileVersion=416", "[SceneObjects]=0"}, "no block", false},
+      {{"[Layers]=0", "CurLayer=0"}, "count 0", true},
+      {{"[Layers]=-3", "CurLayer=0"}, "negative count", true},
+      {{"[Layers]=1000000", "CurLayer=0"}, "count beyond the limit", true},
       {{"[Layers]=2", "CurLayer=-1", "Name0=A", "Hidden0=0", "Locked0=0", "Name1=B"},
-       "CurLayer -1"},
-      {{"[Layers] =2", "CurLayer=1"}, "blank before ="},
+       "CurLayer -1",
+       false},
+      {{"[Layers] =2", "CurLayer=1"}, "blank before =", false},
   };
   for (const Case& c : cases) {
-    LayerTable table = LoadFrom(c.lines);
+    bool damaged = false;
+    LayerTable table = LoadFrom(c.lines, nullptr, &damaged);
+    EXPECT_EQ(damaged, c.damaged) << c.why;
     ASSERT_EQ(table.Count(), 1) << c.why;
     EXPECT_EQ(table.layers[0].name, "Vrstva 1") << c.why;
     EXPECT_FALSE(table.layers[0].hidden || table.layers[0].locked) << c.why;
@@ -117,7 +125,9 @@ TEST_F(LayerTableTest, CurLayerOutsideTheTableIsClamped) {
 TEST_F(LayerTableTest, AnAbsurdCountIsRefusedBeforeAllocating) {
   LogCapture log;
   for (const char* count : {"[Layers]=2000000000", "[Layers]=50"}) {
-    LayerTable table = LoadFrom({count, "CurLayer=0", "Name0=A"});
+    bool damaged = false;
+    LayerTable table = LoadFrom({count, "CurLayer=0", "Name0=A"}, nullptr, &damaged);
+    EXPECT_TRUE(damaged) << count;
     EXPECT_EQ(table.Count(), 1) << count;
     EXPECT_EQ(table.layers[0].name, "Vrstva 1");
   }

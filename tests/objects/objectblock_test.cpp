@@ -16,10 +16,11 @@ using test::TestObject;
 using ObjectBlockTest = ObjectsTest;
 
 std::vector<Object*> Read(ObjectTable& table, const std::vector<std::string>& lines,
-                          const ObjectBlockOptions& options = {}) {
+                          const ObjectBlockOptions& options = {},
+                          ObjectBlockReport* report = nullptr) {
   auto stream = StreamOf(lines);
   PersistStream reader(stream.get(), PersistStream::kRead);
-  return ReadObjectBlock(reader, table, options);
+  return ReadObjectBlock(reader, table, options, report);
 }
 
 TEST_F(ObjectBlockTest, WritesSavedObjectsWithTheirOwnHandles) {
@@ -39,40 +40,55 @@ TEST_F(ObjectBlockTest, WritesSavedObjectsWithTheirOwnHandles) {
 
 TEST_F(ObjectBlockTest, SkipsClassesItCannotMakeAndLoadsTheRest) {
   LogCapture log;
-  std::vector<Object*> objects = Read(table, {"[SceneObjects]=0",
-                                              "[Class]=Plant",
-                                              "Index=4",
-                                              "Magic=4",
-                                              "Size=2",
-                                              "[Class]=Spaceship",
-                                              "Index=5",
-                                              "Magic=5",
-                                              "Warp=9",
-                                              "[Class]=Object",
-                                              "Index=6",
-                                              "Magic=6",
-                                              "[Class]=Scene",
-                                              "Index=7",
-                                              "Magic=7",
-                                              "[Class]=Deck",
-                                              "Index=8",
-                                              "Magic=8",
-                                              "[Class]=CadULegend",
-                                              "Index=9",
-                                              "Magic=9",
-                                              "[Class]=plant",
-                                              "Index=10",
-                                              "Magic=10",
-                                              "Size=3",
-                                              "Unread=1",
-                                              "[Class]=END_OBJECTS",
-                                              "After=1"});
+  ObjectBlockReport report;
+  std::vector<Object*> objects = Read(table,
+                                      {"[SceneObjects]=0",
+                                       "[Class]=Plant",
+                                       "Index=4",
+                                       "Magic=4",
+                                       "Size=2",
+                                       "[Class]=Spaceship",
+                                       "Index=5",
+                                       "Magic=5",
+                                       "Warp=9",
+                                       "[Class]=Object",
+                                       "Index=6",
+                                       "Magic=6",
+                                       "[Class]=Scene",
+                                       "Index=7",
+                                       "Magic=7",
+                                       "[Class]=Deck",
+                                       "Index=8",
+                                       "Magic=8",
+                                       "[Class]=CadULegend",
+                                       "Index=9",
+                                       "Magic=9",
+                                       "[Class]=plant",
+                                       "Index=10",
+                                       "Magic=10",
+                                       "Size=3",
+                                       "Unread=1",
+                                       "[Class]=spaceship",
+                                       "Index=11",
+                                       "Magic=11",
+                                       "[Class]=END_OBJECTS",
+                                       "After=1"},
+                                      {}, &report);
+  // Each kind that could not be made is named once; the legend is left out on purpose.
+  EXPECT_EQ(report.unopenedKinds,
+            (std::vector<std::string>{"Spaceship", "Object", "Scene", "Deck"}));
+  EXPECT_TRUE(report.ended);
   ASSERT_EQ(objects.size(), 2u);
   EXPECT_EQ(static_cast<TestObject*>(objects[0])->size, 2.0f);
   EXPECT_EQ(static_cast<TestObject*>(objects[1])->size, 3.0f);
-  EXPECT_EQ(log.Count(), 4u);
+  EXPECT_EQ(log.Count(), 5u);
   for (const char* name : {"Spaceship", "Object", "Scene", "Deck"})
     EXPECT_TRUE(log.Contains(name)) << name;
+
+  // A block cut before its end says so.
+  Read(table, {"[SceneObjects]=0", "[Class]=Plant", "Index=4", "Magic=4"}, {}, &report);
+  EXPECT_FALSE(report.ended);
+  EXPECT_TRUE(report.unopenedKinds.empty());
 }
 
 TEST_F(ObjectBlockTest, TranslatesGroupReferencesAndDropsCycles) {

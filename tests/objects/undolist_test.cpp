@@ -116,29 +116,59 @@ TEST_F(UndoListTest, OwnedObjectsReachDeferredDeletionExactlyOnce) {
   EXPECT_FALSE(log.Contains("check")) << (log.Count() ? log.Lines().front() : "");
 }
 
-// The modified flag through the list, as a user sees it around a save.
-TEST_F(UndoListTest, ModifiedFlagFollowsTheProtocolAroundASave) {
-  design.modified = false;  // just saved
-  list.Execute(MakeCmd("a"));
-  EXPECT_TRUE(design.modified);
-  list.Undo();
-  EXPECT_FALSE(design.modified);  // clean again
-
-  list.Execute(MakeCmd("b"));
-  list.Execute(MakeCmd("c"));
-  list.Undo();
-  EXPECT_TRUE(design.modified);  // b is still done
-  list.Undo();
-  EXPECT_FALSE(design.modified);
-  list.Redo();
-  list.Redo();
-  EXPECT_TRUE(design.modified);
-
-  // Saved with b and c done: undoing commands built before the save leaves the flag clean
-  // (Undo never sets it).
-  design.modified = false;
-  list.Undo();
-  EXPECT_FALSE(design.modified);
+// The modified flag through the list, as a user sees it around a save: the design is clean
+// exactly where it is back at the state its file holds. Steps: d a changing command,
+// s a selection change, n a keyboard nudge (merges with the nudge below it), S save,
+// u undo, r redo; after each step the flag (1 modified).
+TEST_F(UndoListTest, ModifiedFlagSaysWhetherTheFileHoldsTheDesign) {
+  struct Case {
+    const char* steps;
+    const char* modified;
+  } cases[] = {
+      {"Sdu", "010"},          // undoing the first change after a save
+      {"dSdduu", "101110"},    // two changes after the save, undone one by one
+      {"dSur", "1010"},        // undo past the save, then redo back to it
+      {"ddSuurr", "1101110"},  // undo of commands done before the save
+      {"dduSurr", "1110101"},  // saved with an undone command above
+      {"dSudu", "10111"},      // a new change after undoing past the save: no way back
+      {"dSsuurr", "1000100"},  // selection changes leave the saved state where it is
+      {"dSsud", "10001"},      //
+      {"nSnur", "10111"},      // a nudge merged into the saved one ends past the save
+      {"ssuS", "0000"},        // only selection changes: never modified
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    UndoList steps;
+    design.modified = false;
+    std::string flags;
+    for (const char* step = c.steps; *step; ++step) {
+      switch (*step) {
+        case 'd':
+          steps.Execute(MakeCmd("change"));
+          break;
+        case 's': {
+          auto select = MakeCmd("select");
+          select->marksModified = false;
+          steps.Execute(std::move(select));
+          break;
+        }
+        case 'n':
+          steps.Execute(MakeCmd("nudge", 0, Cmd::kMergeNudge));
+          break;
+        case 'S':
+          design.modified = false;
+          break;
+        case 'u':
+          EXPECT_TRUE(steps.Undo());
+          break;
+        case 'r':
+          EXPECT_TRUE(steps.Redo());
+          break;
+      }
+      flags += design.modified ? '1' : '0';
+    }
+    EXPECT_EQ(flags, c.modified);
+  }
 }
 
 TEST_F(UndoListTest, SelectionCommandsLeaveTheFlagButRedraw) {

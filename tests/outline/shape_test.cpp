@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "foundation/polylinemeasure.h"
 #include "foundation/subobjectid.h"
 #include "shapetesting.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using test::FacesUp;
 using test::Ids;
+using test::LoadShapeText;
 using test::Positions;
 using test::SaveShapeText;
 
@@ -305,6 +307,77 @@ TEST(ShapeTest, TransformKeepsTheWinding) {
       }
     }
   }
+}
+
+// A closed outline without area seen from above faces neither up nor down: loading it and
+// moving it keep its order, so per-point heights stay on their points.
+TEST(ShapeTest, OutlinesWithoutAreaKeepTheirOrder) {
+  const struct {
+    const char* name;
+    std::vector<Point3> points;
+  } cases[] = {
+      {"two points", {{0, 0, 0}, {10, 0, 10}}},
+      {"three points on a line", {{0, 0, 0}, {5, 0, 5}, {10, 0, 10}}},
+      {"upright square", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}},
+  };
+  Matrix move;
+  move.TranslateXYZ(5, 0, 5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shape shape;
+    shape.heightSlot = 0;
+    ASSERT_TRUE(
+        shape.SetFromPoints(Matrix(), c.points, std::vector<int32_t>(c.points.size(), 0), true));
+    for (size_t i = 0; i < c.points.size(); ++i) shape.curves[0]->points[i].data[0] = float(i + 1);
+    const std::vector<Point3> placed = Positions(*shape.curves[0]);
+    auto expectOrder = [&](const Shape& s, const char* after) {
+      ASSERT_EQ(s.curves[0]->points.size(), c.points.size()) << after;
+      for (size_t i = 0; i < c.points.size(); ++i) {
+        EXPECT_EQ(s.curves[0]->points[i].data[0], float(i + 1)) << after << ", point " << i;
+      }
+    };
+    expectOrder(shape, "building");
+    EXPECT_EQ(Positions(*shape.curves[0]), c.points);
+    for (int load = 0; load < 2; ++load) {
+      Shape loaded;
+      ASSERT_TRUE(LoadShapeText(loaded, SaveShapeText(shape), nullptr));
+      expectOrder(loaded, "loading");
+      shape.CopyFrom(loaded, 0);
+    }
+    for (int step = 0; step < 2; ++step) {
+      shape.Transform(move);
+      expectOrder(shape, "a move");
+    }
+  }
+}
+
+// The offset is measured in the world: the outline grows and its hole shrinks by the distance
+// there, whatever the matrix scales, and the selection goes.
+TEST(ShapeTest, OffsetMovesWorldOutlinesSideways) {
+  Shape shape;
+  MakeHoledSquare(shape);
+  shape.matrix.ScaleXYZ(2, 1, 2);
+  shape.matrix.TranslateXYZ(100, 0, 0);
+  shape.selection = {SubObjectId::Make(1, 0, 0)};
+  shape.Offset(4.0f, false);
+  EXPECT_TRUE(shape.selection.empty());
+  ASSERT_EQ(shape.curves.size(), 2u);
+  std::vector<Point3> outer;
+  shape.GetTransformedPoints(outer);
+  const std::vector<Point3> expected = {{96, 0, -4}, {96, 0, 204}, {304, 0, 204}, {304, 0, -4}};
+  ASSERT_EQ(outer.size(), expected.size());
+  for (size_t i = 0; i < outer.size(); ++i) {
+    EXPECT_TRUE(Point3::IsNear(outer[i], expected[i], 1e-2f)) << i;
+  }
+  // The hole, a right triangle of legs 40 in the world, keeps facing down and shrinks about
+  // its incentre: its inradius 11.72 becomes 7.72.
+  const Curve& hole = *shape.curves[1];
+  EXPECT_FALSE(FacesUp(hole));
+  std::vector<Point3> world;
+  hole.Tessellate(world);
+  shape.matrix.TransformPoints(world.data(), static_cast<int>(world.size()));
+  const double scale = (11.7157 - 4.0) / 11.7157;
+  EXPECT_NEAR(std::abs(GetPolygonAreaXZ(world)), 800.0 * scale * scale, 0.5);
 }
 
 TEST(ShapeTest, JoinCurveByEnds) {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/log.h"
@@ -291,7 +293,24 @@ TEST(ShapePersistTest, SelectedPointsOnly) {
   EXPECT_EQ(piece.points[3].type, CurvePoint::kCorner);
 }
 
-// Damaged text: refused with one log line, and the shape and class id stay as they were.
+// `lines` with the first line of `key` set to `value` (removed when null).
+std::vector<std::string> WithLine(std::vector<std::string> lines, const char* key,
+                                  const char* value) {
+  const std::string prefix = std::string(key) + "=";
+  for (auto it = lines.begin(); it != lines.end(); ++it) {
+    if (it->rfind(prefix, 0) != 0) continue;
+    if (value) {
+      *it = prefix + value;
+    } else {
+      lines.erase(it);
+    }
+    break;
+  }
+  return lines;
+}
+
+// Text that is unsafe to take, or that holds no outline, is refused: the shape and class id
+// stay as they were, and the log says why.
 TEST(ShapePersistTest, DamagedTextIsRefused) {
   Shape source;
   MakeHoledSquare(source);
@@ -300,40 +319,24 @@ TEST(ShapePersistTest, DamagedTextIsRefused) {
     const char* name;
     const char* key;      // the first line of this key is changed
     const char* value;    // its new value; null removes the line
-    const char* logPart;  // expected in the one log line
+    const char* logPart;  // expected in a log line
   } cases[] = {
       {"no version", "ShapeVersion", nullptr, "\"ShapeVersion\" is missing"},
       {"other version", "ShapeVersion", "101", "not 100"},
-      {"class id not a number", "ClassID", "x7", "\"ClassID\" is not a number"},
-      {"no matrix", "Xform", nullptr, "\"Xform\" is missing"},
-      {"matrix with nan", "Xform", "1,0,0,0,0,1,0,0,0,0,1,0,nan,0,0,1", "not 16 numbers"},
-      {"short matrix", "Xform", "1,0,0,0,0,1", "not 16 numbers"},
-      {"no curve count", "NumCurves", nullptr, "\"NumCurves\" is missing"},
+      {"matrix with nan", "Xform", "1,0,0,0,0,1,0,0,0,0,1,0,nan,0,0,1", "out of range"},
+      {"no curve count", "NumCurves", nullptr, "holds no curve"},
+      {"curve count not a number", "NumCurves", "two", "holds no curve"},
       {"negative curve count", "NumCurves", "-1", "at most 2048 curves"},
       {"too many curves", "NumCurves", "2049", "at most 2048 curves"},
-      {"curve count not a number", "NumCurves", "two", "at most 2048 curves"},
-      {"more curves than stored", "NumCurves", "3", "curve 2 of 3 has no \"NumPoints\""},
       {"no curves", "NumCurves", "0", "holds no curve"},
       {"huge point count", "NumPoints", "70000", "can be addressed"},
       {"negative point count", "NumPoints", "-4", "can be addressed"},
-      {"point count not a number", "NumPoints", "four", "is not a number"},
-      {"position not a number", "P1", "nan,0,0,0,501", "is not a point"},
-      {"missing point", "P2", nullptr, "\"P2\" is missing"},
+      {"more points than the text can hold", "NumPoints", "60000", "than the text can hold"},
+      {"position not a number", "P1", "nan,0,0,0,501", "out of range"},
       {"unknown point type", "I0", "9,0,0,0,0,0,0", "unknown point type"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> lines = good;
-    const std::string prefix = std::string(c.key) + "=";
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
-      if (it->rfind(prefix, 0) != 0) continue;
-      if (c.value) {
-        *it = prefix + c.value;
-      } else {
-        lines.erase(it);
-      }
-      break;
-    }
     Shape shape;
     shape.allowHoles = true;
     ASSERT_TRUE(shape.SetFromPoints(Matrix(), {{1, 0, 1}, {2, 0, 2}}, {0, 0}, false));
@@ -341,12 +344,62 @@ TEST(ShapePersistTest, DamagedTextIsRefused) {
     const std::vector<std::string> before = SaveShapeText(shape);
     int32_t classId = -5;
     LogCapture log;
-    EXPECT_FALSE(LoadShapeText(shape, lines, &classId));
-    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_FALSE(LoadShapeText(shape, WithLine(good, c.key, c.value), &classId));
+    ASSERT_GE(log.Count(), 1u);
     EXPECT_TRUE(log.Contains(c.logPart)) << log.Lines()[0];
     EXPECT_EQ(classId, -5);
     EXPECT_EQ(SaveShapeText(shape), before);
     EXPECT_EQ(shape.selection, std::vector<int32_t>{1});
+  }
+}
+
+// Older and hand-edited files: values that are missing, short or no number take their
+// defaults and the outline loads, with one log line for the whole text.
+TEST(ShapePersistTest, MissingValuesTakeTheirDefaults) {
+  Shape source;
+  MakeHoledSquare(source);
+  source.matrix.TranslateXYZ(5, 0, 7);
+  const std::vector<std::string> good = SaveShapeText(source, 12);
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> changes;
+    std::function<void(const Shape&, int32_t classId)> check;
+  } cases[] = {
+      {"class id not a number",
+       {{"ClassID", "x7"}},
+       [](const Shape&, int32_t classId) { EXPECT_EQ(classId, 0); }},
+      {"no matrix",
+       {{"Xform", nullptr}},
+       [](const Shape& s, int32_t) { EXPECT_EQ(s.matrix, Matrix()); }},
+      {"short matrix",
+       {{"Xform", "1,0,0,0,0,1"}},
+       [](const Shape& s, int32_t) { EXPECT_EQ(s.matrix, Matrix()); }},
+      {"a point and a data value missing, a handle short",
+       {{"P2", nullptr}, {"D0,3", nullptr}, {"I1", "0,1"}},
+       [](const Shape& s, int32_t) {
+         ASSERT_EQ(s.curves.size(), 2u);
+         ASSERT_EQ(s.curves[0]->points.size(), 4u);
+         EXPECT_EQ(s.curves[1]->points.size(), 3u);
+       }},
+      {"more curves than stored",
+       {{"NumCurves", "3"}},
+       [](const Shape& s, int32_t) {
+         ASSERT_EQ(s.curves.size(), 3u);
+         EXPECT_TRUE(s.curves[2]->points.empty());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = good;
+    for (const auto& [key, value] : c.changes) lines = WithLine(lines, key, value);
+    Shape shape;
+    shape.allowHoles = true;
+    int32_t classId = -5;
+    LogCapture log;
+    ASSERT_TRUE(LoadShapeText(shape, lines, &classId));
+    EXPECT_EQ(log.Count(), 1u);
+    EXPECT_TRUE(log.Contains("take their defaults")) << log.Lines()[0];
+    c.check(shape, classId);
   }
 }
 

@@ -104,7 +104,8 @@ TEST_F(FileDialogs, UnwritableTargetIsRefusedWithAMessage) {
   EXPECT_FALSE(ShowSaveTextDialog(path));
   EXPECT_EQ(path, "");
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], "Chyba při záznamu " + PortableFromNative(answer_) +
+  // The path as the system writes it.
+  EXPECT_EQ(messages_[0], "Chyba při záznamu " + answer_.string() +
                               ". Tento soubor může používat jiná aplikace.");
   EXPECT_TRUE(log.Contains("Chyba při záznamu"));
   EXPECT_EQ(Remembered("LastDir_GenericText"), "");

@@ -1,7 +1,10 @@
 #include "persist/filestream.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "persistfolders.h"
 #include "streamtestutil.h"
 #include "support/deadline.h"
+#include "support/unprivileged.h"
 
 namespace caldrix {
 namespace {
@@ -251,6 +255,72 @@ TEST_F(FileStreamTest, AFullDiskIsReported) {
   for (int i = 0; i < 10000; ++i) stream.WriteLine("line of text that fills the buffer");
   stream.Close();
   EXPECT_TRUE(stream.HadWriteError());
+}
+
+// Every way bytes can fail to reach a file that has hit its size limit must show in
+// HadWriteError: the short write itself, and the buffered bytes that a later flush, seek,
+// size query or close could not write.
+TEST_F(FileStreamTest, BytesRefusedAtAFileSizeLimitAreAlwaysReported) {
+  struct Case {
+    const char* name;
+    std::function<void(FileStream&)> steps;
+    bool refused;
+  };
+  const std::string small(100, 'a');
+  const std::string large(9000, 'b');
+  const Case cases[] = {
+      {"a large write", [&](FileStream& s) { s.Write(large.data(), large.size()); }, true},
+      {"a buffered write, then seek",
+       [&](FileStream& s) {
+         s.Write(small.data(), small.size());
+         s.Write(small.data(), small.size());
+         s.Seek(0);
+       },
+       true},
+      {"a buffered write, then seek to the end",
+       [&](FileStream& s) {
+         s.Write(small.data(), small.size());
+         s.Write(small.data(), small.size());
+         s.SeekEnd();
+       },
+       true},
+      {"a buffered write, then flush",
+       [&](FileStream& s) {
+         s.Write(large.data(), 150);
+         s.Flush();
+       },
+       true},
+      {"a buffered line, then its size",
+       [&](FileStream& s) {
+         s.WriteLine(small);
+         s.Size();
+       },
+       true},
+      {"a buffered line, then close", [&](FileStream& s) { s.WriteLine(small); }, true},
+      {"a write that fits, then seek",
+       [&](FileStream& s) {
+         s.Write(small.data(), 50);
+         s.Seek(0);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    const int code = test::RunUnprivileged([&] {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = 120;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 77;
+      FileStream stream;
+      if (!stream.Open("data\\limited.bin", FileStream::kCreateReadWrite, TextMode::kUtf16))
+        return 3;
+      c.steps(stream);
+      stream.Close();
+      return stream.HadWriteError() ? 1 : 0;
+    });
+    if (code == 77) GTEST_SKIP() << "the file size limit could not be set";
+    EXPECT_EQ(code, c.refused ? 1 : 0) << c.name;
+  }
 }
 
 }  // namespace

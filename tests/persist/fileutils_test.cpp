@@ -147,7 +147,8 @@ TEST_F(FileUtils, OpenFileWithAssociatedProgram) {
   LogCapture log;
   OpenFileWithAssociatedProgram("data\\export.png");
   ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_EQ(messages_[1], "Could not find a program for viewing data\\export.png");
+  EXPECT_EQ(messages_[1], "Could not find a program for viewing " +
+                              (programNative() / "data" / "export.png").string());
 }
 
 TEST_F(FileUtils, DeleteFilesInFolderKeepsSubFolders) {
@@ -169,6 +170,27 @@ TEST_F(FileUtils, TouchFile) {
   EXPECT_TRUE(TouchFile("data\\t.txt"));
   EXPECT_GT(fs::last_write_time(file), old + std::chrono::hours(23));
   EXPECT_FALSE(TouchFile("data\\missing.txt"));
+}
+
+TEST_F(FileUtils, CreateNewFileNeverReplacesAFile) {
+  bool existed = true;
+  EXPECT_TRUE(CreateNewFile("data\\new.txt", "first", &existed));
+  EXPECT_FALSE(existed);
+  EXPECT_FALSE(CreateNewFile("data\\new.txt", "second", &existed));
+  EXPECT_TRUE(existed);
+  EXPECT_EQ(test::TempDir::Read(programNative() / "data" / "new.txt"), "first");
+  LogCapture log;
+  EXPECT_FALSE(CreateNewFile("data\\missing\\new.txt", "x", &existed));
+  EXPECT_FALSE(existed);
+}
+
+TEST_F(FileUtils, TimeStampsSortByAge) {
+  const std::string stamp = LocalTimeStamp();
+  ASSERT_EQ(stamp.size(), 19u) << stamp;
+  for (size_t at : {4u, 7u}) EXPECT_EQ(stamp[at], '-') << stamp;
+  EXPECT_EQ(stamp[10], '_') << stamp;
+  for (size_t at : {13u, 16u}) EXPECT_EQ(stamp[at], '-') << stamp;
+  EXPECT_GE(stamp.substr(0, 4), "2024");
 }
 
 }  // namespace

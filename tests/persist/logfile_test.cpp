@@ -33,23 +33,29 @@ TEST_F(LogFileTest, LinesCarryFrameAndTime) {
   EXPECT_TRUE(std::regex_match(text, expected)) << text;
 }
 
-TEST_F(LogFileTest, ReopeningEmptiesTheFileAndFailureKeepsTheOldSink) {
-  {
+// A new run starts an empty log; the previous run's log (which may name its recovery copy)
+// stays beside it until the run after.
+TEST_F(LogFileTest, ReopeningKeepsThePreviousRunsLogAndFailureKeepsTheOldSink) {
+  const std::filesystem::path previous = userNative() / "Custom Data" / "logs" / "run_previous.txt";
+  for (const char* run : {"first run", "second run"}) {
     LogFile log;
     ASSERT_TRUE(log.Open("Custom Data\\logs\\run.txt"));
-    LogMessage("first run");
+    LogMessage("%s", run);
   }
+  EXPECT_NE(test::TempDir::Read(previous).find("first run"), std::string::npos);
   LogFile log;
   ASSERT_TRUE(log.Open("Custom Data\\logs\\run.txt"));
-  LogMessage("second run");
+  LogMessage("third run");
+  EXPECT_EQ(test::TempDir::Read(previous).find("first run"), std::string::npos);
+  EXPECT_NE(test::TempDir::Read(previous).find("second run"), std::string::npos);
   LogFile broken;
   LogCapture capture;
   EXPECT_FALSE(broken.Open("Q:\\no\\log.txt"));
   LogMessage("still here");
   log.Close();
   std::string text = test::TempDir::Read(userNative() / "Custom Data" / "logs" / "run.txt");
-  EXPECT_EQ(text.find("first run"), std::string::npos);
-  EXPECT_NE(text.find("second run"), std::string::npos);
+  EXPECT_EQ(text.find("second run"), std::string::npos);
+  EXPECT_NE(text.find("third run"), std::string::npos);
   EXPECT_NE(text.find("still here"), std::string::npos);
 }
 

@@ -297,6 +297,28 @@ TEST(PersistStream, ServesAsTheKeyValueInterfaceOfLowerLayers) {
   EXPECT_EQ(value, "1,2");
 }
 
+// Counts read from a file are claimed against its size, all together: a short text cannot
+// make its readers allocate for items it could never have held. Values that took their
+// defaults are logged once for the whole stream.
+TEST(PersistStream, CountsAreClaimedAgainstTheSizeAndDefaultsLoggedOnce) {
+  DynMemStream stream;
+  stream.Write(std::string(400, 'x').data(), 400);
+  stream.Seek(0);
+  PersistStream in(&stream, PersistStream::kRead);
+  KeyValueReader& reader = in;
+  EXPECT_FALSE(reader.CanHold(-1, 4));
+  EXPECT_FALSE(reader.CanHold(101, 4));
+  EXPECT_TRUE(reader.CanHold(60, 4));
+  EXPECT_TRUE(reader.CanHold(40, 4));
+  EXPECT_FALSE(reader.CanHold(1, 4));  // all 400 bytes are claimed
+  EXPECT_TRUE(reader.CanHold(0, 4));
+  LogCapture log;
+  reader.NoteDefault("P3", "is missing");
+  reader.NoteDefault("P4", "is missing");
+  EXPECT_EQ(log.Count(), 1u);
+  EXPECT_TRUE(log.Contains("\"P3\" is missing"));
+}
+
 // ---- Blobs ----------------------------------------------------------------------------
 
 std::vector<uint8_t> RandomBytes(size_t count, uint32_t seed) {
@@ -319,6 +341,7 @@ TEST(PersistStreamBlob, RoundTripsRandomAndZeroBytesOfManySizes) {
       std::vector<uint8_t> back;
       EXPECT_EQ(in.ReadBlob(back), size) << size << (zeros ? " zeros" : " random");
       EXPECT_EQ(back, bytes);
+      EXPECT_FALSE(in.damaged());
       int32_t after = 0;
       EXPECT_TRUE(in.ReadInt("After", after));
       // Writing what was read gives the same lines again.
@@ -400,6 +423,7 @@ TEST(PersistStreamBlob, BadBlobsReadAsEmptyAndTheNextKeyStillReads) {
     EXPECT_EQ(in.ReadBlob(back), 0u) << c.name;
     EXPECT_TRUE(back.empty()) << c.name;
     EXPECT_GE(log.Count(), 1u) << c.name;
+    EXPECT_TRUE(in.damaged()) << c.name;
     int32_t next = 0;
     EXPECT_TRUE(in.ReadInt("Next", next)) << c.name;
     EXPECT_EQ(next, 5) << c.name;
@@ -418,6 +442,7 @@ TEST(PersistStreamBlob, WrongUncompressedSizeIsRefused) {
     LogCapture log;
     std::vector<uint8_t> back;
     EXPECT_EQ(in.ReadBlob(back), 0u) << claim;
+    EXPECT_TRUE(in.damaged()) << claim;
   }
 }
 
@@ -465,6 +490,30 @@ TEST_F(PersistStreamCustomData, PathsOfTheUsersLibraryGoIntoThePackage) {
   EXPECT_EQ(Written(stream), (std::vector<std::string>{"Tex=Custom Data\\scene\\custom" + id +
                                                            "_1\\Textures\\Brick.jpg*0.5",
                                                        "=", "None="}));
+}
+
+TEST_F(PersistStreamCustomData, PackageCountsNoSaveCanMakeAreRefused) {
+  DynMemStream stream;
+  PersistStream collect(&stream, PersistStream::kWrite, true);
+  const std::string id = collect.uniqueId();
+  struct Case {
+    std::string path;
+    std::string stored;  // empty: kept as it is, not packed
+  };
+  const Case cases[] = {
+      {"Custom Data\\scene\\custom1_2147483646\\a.jpg",
+       "Custom Data\\scene\\custom" + id + "_2147483647\\a.jpg"},
+      {"Custom Data\\scene\\custom1_2147483647\\a.jpg", ""},
+      {"Custom Data\\scene\\custom1_99999999999\\a.jpg", ""},
+      {"Custom Data\\scene\\custom1_999999999999999999999999\\b.jpg", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string stored = collect.MapCustomDataPath(c.path);
+    EXPECT_EQ(stored, c.stored.empty() ? c.path : c.stored) << c.path;
+    auto found = collect.customFiles().find(c.path);
+    ASSERT_NE(found, collect.customFiles().end()) << c.path;
+    EXPECT_EQ(found->second.packaged.empty(), c.stored.empty()) << c.path;
+  }
 }
 
 TEST_F(PersistStreamCustomData, MountingAPackagePath) {

@@ -194,7 +194,8 @@ TEST_F(TimeOfDayTest, BadPresetFiles) {
   s().LoadTimeOfDayPresets();
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].starts_with("Chyba při čtení ")) << messages_[0];
-  EXPECT_TRUE(messages_[0].ends_with("data\\default\\timeofday.txt")) << messages_[0];
+  // Named as the system writes the path.
+  EXPECT_TRUE(messages_[0].ends_with("/data/default/timeofday.txt")) << messages_[0];
   EXPECT_EQ(s().TimeOfDayPresets[12], noon);
 
   // The user's file stops at a line of nine values; the program's file is not tried then.

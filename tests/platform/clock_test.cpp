@@ -23,6 +23,11 @@ TEST(Clock, LocalTimeIsInRange) {
   EXPECT_LT(t.minute, 60);
   EXPECT_GE(t.second, 0);
   EXPECT_LE(t.second, 60);
+  EXPECT_GE(t.year, 2024);
+  EXPECT_GE(t.month, 1);
+  EXPECT_LE(t.month, 12);
+  EXPECT_GE(t.day, 1);
+  EXPECT_LE(t.day, 31);
 }
 
 }  // namespace

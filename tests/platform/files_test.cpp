@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -286,6 +287,30 @@ TEST(OpenFileStream, OpensWhatItMayAndSaysWhyNot) {
   EXPECT_EQ(test::TempDir::Read(file), "");
 }
 
+TEST(CheckReadableFile, TellsWhyAFileCannotBeRead) {
+  test::TempDir dir;
+  const fs::path fifo = dir.path() / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    fs::path path;
+    FileError expected;
+  } cases[] = {
+      {dir.Write("design.oyp", "x"), FileError::kNone},
+      {dir.Write("empty.oyp", ""), FileError::kNone},
+      {dir.path() / "missing.oyp", FileError::kNotFound},
+      {dir.path(), FileError::kIsFolder},
+      {fifo, FileError::kInvalidPath},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckReadableFile(c.path).error, c.expected) << c.path;
+
+  const fs::path locked = dir.Write("locked.oyp", "x");
+  fs::permissions(locked, fs::perms::owner_write);
+  int code = RunUnprivileged(
+      [&] { return CheckReadableFile(locked).error == FileError::kAccessDenied ? 0 : 1; });
+  if (code == 77) GTEST_SKIP() << "cannot drop privileges";
+  EXPECT_EQ(code, 0);
+}
+
 class AtomicWriteTest : public testing::Test {
  protected:
   fs::path Target() const { return dir.path() / "design.oyp"; }
@@ -346,6 +371,47 @@ TEST_F(AtomicWriteTest, FailedWriteRemovesTheTemporaryFile) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(test::TempDir::Read(Target()), "old");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"design.oyp"});
+}
+
+// Saving over a symbolic link replaces the file it leads to and leaves the link a link.
+TEST_F(AtomicWriteTest, WritesThroughSymbolicLinks) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link -> what it points to
+    std::string real;                                        // the file that must change
+  };
+  const fs::path real = dir.path() / "real";
+  const Case cases[] = {
+      {"absolute", {{"design.oyp", (real / "a.oyp").string()}}, "real/a.oyp"},
+      {"relative", {{"design.oyp", "real/a.oyp"}}, "real/a.oyp"},
+      {"chain", {{"design.oyp", "hop.oyp"}, {"hop.oyp", "real/a.oyp"}}, "real/a.oyp"},
+      {"relative to the link's folder",
+       {{"design.oyp", "real/hop.oyp"}, {"real/hop.oyp", "a.oyp"}},
+       "real/a.oyp"},
+      {"dangling", {{"design.oyp", "real/new.oyp"}}, "real/new.oyp"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir.path());
+    fs::create_directories(real);
+    dir.Write("real/a.oyp", "old");
+    for (const auto& [link, to] : c.links) fs::create_symlink(to, dir.path() / link);
+    ASSERT_TRUE(WriteFileAtomic(Target(), "new").ok()) << c.name;
+    EXPECT_TRUE(fs::is_symlink(Target())) << c.name;
+    EXPECT_EQ(test::TempDir::Read(dir.path() / c.real), "new") << c.name;
+    std::vector<std::string> expected = {"a.oyp"};
+    if (c.real != "real/a.oyp") expected.push_back("new.oyp");
+    for (const auto& [link, to] : c.links) {
+      if (link.starts_with("real/")) expected.push_back(link.substr(5));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(real), expected) << c.name;
+  }
+  // A loop of links names no file.
+  fs::remove_all(dir.path());
+  fs::create_directories(dir.path());
+  fs::create_symlink("loop.oyp", Target());
+  fs::create_symlink("design.oyp", dir.path() / "loop.oyp");
+  EXPECT_EQ(WriteFileAtomic(Target(), "x").error, FileError::kInvalidPath);
 }
 
 TEST_F(AtomicWriteTest, RefusesMissingFoldersAndFolderTargets) {

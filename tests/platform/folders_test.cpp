@@ -126,6 +126,25 @@ TEST_F(FoldersTest, FindsTheProgramFolderFromTheProgramFile) {
   dir.Write("src/build/tests/default.ini", "not a program folder: no data beside it");
   EXPECT_EQ(FindProgramFolder(dir.path() / "src/build/tests/platform_tests"), dir.path() / "src");
 
+  // A build tree elsewhere names its source tree; a name that is relative or not a program
+  // folder counts for nothing.
+  struct Named {
+    const char* tree;
+    std::string content;
+    std::optional<fs::path> expected;
+  } named[] = {
+      {"out/a", (dir.path() / "src").string() + "\n", dir.path() / "src"},
+      {"out/b", (dir.path() / "src").string(), dir.path() / "src"},
+      {"out/c", "src\n", std::nullopt},
+      {"out/d", (dir.path() / "out").string() + "\n", std::nullopt},
+      {"out/e", "", std::nullopt},
+  };
+  for (const Named& n : named) {
+    SCOPED_TRACE(n.tree);
+    dir.Write(std::string(n.tree) + "/caldrix-source-folder", n.content);
+    EXPECT_EQ(FindProgramFolder(dir.path() / n.tree / "tests/platform_tests"), n.expected);
+  }
+
   // Never the current folder.
   dir.Write("elsewhere/bin/caldrix", "");
   fs::path saved = fs::current_path();
@@ -142,12 +161,9 @@ TEST_F(FoldersTest, RunningProgramUsesTheSourceTreeUnlessOverridden) {
   EXPECT_EQ(executable.filename(), "platform_tests");
   std::optional<fs::path> found = ProgramFolder();
   EXPECT_EQ(found, FindProgramFolder(executable));
-  // A build folder inside the source tree finds the tree; one elsewhere finds nothing.
-  const fs::path source = fs::canonical(CALDRIX_SOURCE_DIR);
-  if (executable.string().rfind(source.string() + "/", 0) == 0) {
-    ASSERT_TRUE(found.has_value());
-    EXPECT_TRUE(fs::equivalent(*found, source));
-  }
+  // Wherever the build folder lies, the tests find the tree they were built from.
+  ASSERT_TRUE(found.has_value());
+  EXPECT_TRUE(fs::equivalent(*found, fs::path(CALDRIX_SOURCE_DIR)));
 
   SetProgramFolder(dir.path());
   EXPECT_EQ(ProgramFolder(), dir.path());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/glcontext.h"
+#include "platform/gpupipeline.h"
 
 namespace caldrix::platform::gpu {
 namespace {
@@ -151,6 +152,134 @@ TEST_F(GpuTest, DynamicBuffersTakeCpuWrites) {
   WriteBuffer(buffer, 60, values.data(), sizeof(values));  // past the end
   EXPECT_EQ(errors_.size(), 1u);
   EXPECT_FALSE(ReadBuffer(buffer, 60, back));
+}
+
+// Clears ignore the write masks and the scissor that the last draw left, as Direct3D's do,
+// and leave them in force for the next draw.
+TEST_F(GpuTest, ClearsIgnoreWriteMasksAndTheScissor) {
+  const char* triangle =
+      "#version 450 core\n"
+      "void main() {\n"
+      "  gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0,"
+      " 1.0);\n"
+      "}\n";
+  std::string log;
+  Program green = CreateProgram(
+      triangle, "#version 450 core\nout vec4 c;\nvoid main() { c = vec4(0, 1, 0, 1); }\n", &log);
+  Program magenta = CreateProgram(
+      triangle, "#version 450 core\nout vec4 c;\nvoid main() { c = vec4(1, 0, 1, 1); }\n", &log);
+  ASSERT_TRUE(green && magenta) << log;
+  Texture colourTexture = CreateTexture({Format::kR8G8B8A8Unorm, 2, 2, kBindRenderTarget});
+  Texture depthTexture =
+      CreateTexture({Format::kR24G8Typeless, 2, 2, kBindDepthStencil | kBindShaderResource});
+  View colour = View::Create(colourTexture, ViewKind::kRenderTarget, Format::kR8G8B8A8Unorm);
+  View depth = View::Create(depthTexture, ViewKind::kDepthStencil, Format::kD24UnormS8Uint);
+  ASSERT_TRUE(colour && depth);
+  const View* colours[] = {&colour};
+  ASSERT_EQ(SetRenderTargets(colours, &depth), Status::kOk);
+  SetViewport(0, 0, 2, 2, 0, 1);
+
+  RasterState bothFaces;
+  bothFaces.cull = CullMode::kNone;
+  auto fullMasks = [&] {
+    SetBlendState(OpaqueBlend());
+    SetStencilState(StencilState{}, 0);
+    SetDepthState({true, true, Compare::kAlways});
+    SetRasterState(bothFaces);
+  };
+  auto readColour = [&] {
+    std::array<uint32_t, 4> pixels{};
+    EXPECT_TRUE(ReadPixels(colour, 0, 0, 2, 2, std::as_writable_bytes(std::span(pixels))));
+    return pixels;
+  };
+  // Which pixels hold `reference` in the stencil.
+  auto stencilIs = [&](uint8_t reference) {
+    fullMasks();
+    const float black[4] = {0, 0, 0, 1};
+    ClearRenderTarget(colour, black);
+    StencilState equal;
+    equal.enabled = true;
+    equal.writeMask = 0;
+    equal.compare = Compare::kEqual;
+    SetStencilState(equal, reference);
+    UseProgram(magenta);
+    Draw(Topology::kTriangleList, 3, 0);
+    std::array<bool, 4> matches{};
+    const std::array<uint32_t, 4> pixels = readColour();
+    for (size_t i = 0; i < 4; ++i) matches[i] = pixels[i] == 0xFFFF00FF;
+    return matches;
+  };
+
+  struct Case {
+    const char* what;
+    uint8_t colourMask;
+    uint8_t stencilMask;
+    bool depthWrite;
+    bool scissor;
+  };
+  const Case cases[] = {
+      {"colour writes off", 0, 0xFF, true, false},
+      {"red only", kWriteRed, 0xFF, true, false},
+      {"stencil writes off", kWriteAll, 0x00, true, false},
+      {"low stencil bits", kWriteAll, 0x0F, true, false},
+      {"depth writes off", kWriteAll, 0xFF, false, false},
+      {"scissor on the first pixel", kWriteAll, 0xFF, true, true},
+      {"everything at once", 0, 0x00, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The previous frame.
+    fullMasks();
+    const float blue[4] = {0, 0, 1, 1};
+    ClearRenderTarget(colour, blue);
+    ClearDepthStencil(depth, 0.5f, 0x77);
+
+    BlendState blend;
+    blend.targets[0].writeMask = c.colourMask;
+    SetBlendState(blend);
+    StencilState stencil;
+    stencil.enabled = true;
+    stencil.writeMask = c.stencilMask;
+    stencil.passOp = StencilOp::kReplace;
+    SetStencilState(stencil, 0x99);
+    SetDepthState({true, c.depthWrite, Compare::kAlways});
+    RasterState raster = bothFaces;
+    raster.scissor = c.scissor;
+    SetRasterState(raster);
+    SetScissor(0, 0, 1, 1);
+
+    const float white[4] = {1, 1, 1, 1};
+    ClearRenderTarget(colour, white);
+    ClearDepthStencil(depth, 1.0f, 0x33);
+    UseProgram(green);
+    Draw(Topology::kTriangleList, 3, 0);
+
+    const std::array<uint32_t, 4> pixels = readColour();
+    std::array<float, 4> depths{};
+    ASSERT_TRUE(ReadPixels(depth, 0, 0, 2, 2, std::as_writable_bytes(std::span(depths))));
+    std::array<uint8_t, 4> stencils{};
+    for (size_t i = 0; i < 4; ++i) {
+      const bool drawn = !c.scissor || i == 0;
+      uint32_t expected = 0;
+      const uint32_t greenBytes = 0xFF00FF00;
+      for (uint32_t channel = 0; channel < 4; ++channel) {
+        const uint32_t byte = 0xFFu << (8 * channel);
+        expected |= (drawn && (c.colourMask >> channel & 1) ? greenBytes : 0xFFFFFFFF) & byte;
+      }
+      EXPECT_EQ(pixels[i], expected) << "colour of pixel " << i;
+      EXPECT_EQ(depths[i], drawn && c.depthWrite ? 0.0f : 1.0f) << "depth of pixel " << i;
+      stencils[i] =
+          drawn ? static_cast<uint8_t>((0x99 & c.stencilMask) | (0x33 & ~c.stencilMask)) : 0x33;
+    }
+    for (size_t i = 0; i < 4; ++i)
+      EXPECT_TRUE(stencilIs(stencils[i])[i]) << "stencil of pixel " << i;
+  }
+  fullMasks();
+  SetDepthState(DepthState{});
+  SetRasterState(RasterState{});
+  UseProgram(Program());
+  SetRenderTargets({}, nullptr);
+  EXPECT_TRUE(errors_.empty());
 }
 
 }  // namespace

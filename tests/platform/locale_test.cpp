@@ -33,15 +33,20 @@ TEST_F(UserLocaleTest, SymbolsOfNamedLocales) {
   EXPECT_EQ(ar.nativeDigits, "\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669");
 }
 
-// Qt has no monetary separators; the C library's locale supplies them (its Czech grouping
-// differs from Qt's, which shows where the value came from).
-TEST_F(UserLocaleTest, MonetarySeparatorsComeFromTheCLibrary) {
+// The monetary separators are the ones the money text is written with, also where the C
+// library's locale of the same name groups money with another character (Czech: U+202F).
+TEST_F(UserLocaleTest, MonetarySeparatorsAreThoseOfTheMoneyText) {
   test::ProcessLocaleGuard guard;
-  if (!test::UseProcessLocale("cs_CZ.UTF-8")) GTEST_SKIP() << "no cs_CZ.UTF-8 locale";
-  SetUserLocale("cs_CZ");
-  LocaleNumberSymbols cs = GetLocaleNumberSymbols();
-  EXPECT_EQ(cs.monetaryDecimalSeparator, ",");
-  EXPECT_EQ(cs.monetaryThousandsSeparator, "\u202F");
+  test::UseProcessLocale("cs_CZ.UTF-8");
+  for (const char* name : {"cs_CZ", "en_US", "de_DE", "fr_FR", "de_CH"}) {
+    SetUserLocale(name);
+    const LocaleNumberSymbols symbols = GetLocaleNumberSymbols();
+    const std::string& group = symbols.monetaryThousandsSeparator;
+    const std::string amount =
+        "1" + group + "234" + group + "567" + symbols.monetaryDecimalSeparator + "50";
+    const std::string money = FormatLocaleNumberText(1234567.5, true);
+    EXPECT_NE(money.find(amount), std::string::npos) << name << ": " << money;
+  }
 }
 
 TEST_F(UserLocaleTest, NumberAndMoneyTexts) {

@@ -13,6 +13,7 @@
 
 #include "foundation/log.h"
 #include "mesh/meshgpu.h"
+#include "platform/gpupipeline.h"
 #include "render/buffermgr.h"
 #include "render/geom.h"
 #include "render/renderpass.h"
@@ -190,7 +191,7 @@ TEST(RenderDeviceDeathTest, DriverErrorsReachTheDeviceErrorPath) {
 
 // ---- A 64 x 64 render that pins the conventions: image row 0 is the top (as the viewport
 // rectangle and texture rows have it), clip depth runs 0..1, and clockwise triangles on screen
-// are the front faces.
+// are the front faces. It is the second of two frames in a row, as a view draws them.
 
 struct Vertex {
   float x, y, z;
@@ -269,6 +270,8 @@ TEST_F(ConventionsTest, GoldenRenderShowsOriginDepthRangeAndWinding) {
   AddRect(vertices, 0.5f, -1, 1, 0, 0.0f, kMagenta);     // on its near end
   const size_t mainCount = vertices.size();
   AddRect(vertices, -1, -1, 1, 1, 0.1f, kCyan);  // through a small viewport
+  const size_t previousFirst = vertices.size();
+  AddRect(vertices, -1, -1, 1, 1, 0.0f, kWhite);  // the frame before, over everything
 
   // The vertices travel through the device's temporary vertex pool.
   const TempBufferSlice slice = device().VertexTemporaries().Append(
@@ -277,20 +280,43 @@ TEST_F(ConventionsTest, GoldenRenderShowsOriginDepthRangeAndWinding) {
   gpu::BindVertexBuffer(layout, 0, *slice.buffer, slice.offset, sizeof(Vertex));
 
   const gpu::View* targets[] = {&target};
-  ASSERT_EQ(gpu::SetRenderTargets(targets, &depthView), gpu::Status::kOk);
   const float black[4] = {0, 0, 0, 1};
-  gpu::ClearRenderTarget(target, black);
-  gpu::ClearDepthStencil(depthView, 1.0f, 0);
-  gpu::SetRasterState(device().GetRasterState(0));  // back faces culled
-  gpu::SetDepthState({true, true, gpu::Compare::kLessEqual});
-  gpu::UseProgram(program);
-  gpu::BindVertexLayout(layout);
-
   const PassRect full{0, 0, 64, 64};
   RenderPassParams params;
   params.rect = &full;
   RenderPass pass(params);
   RenderPass::Apply(&pass);
+  gpu::UseProgram(program);
+  gpu::BindVertexLayout(layout);
+
+  // The frame before draws white over everything and ends with a pass that writes no colour,
+  // depth or stencil: the next frame's clears must not keep its picture.
+  ASSERT_EQ(gpu::SetRenderTargets(targets, &depthView), gpu::Status::kOk);
+  gpu::ClearRenderTarget(target, black);
+  gpu::ClearDepthStencil(depthView, 1.0f, 0);
+  gpu::SetRasterState(device().GetRasterState(0));
+  gpu::SetDepthState({true, true, gpu::Compare::kLessEqual});
+  gpu::SetBlendState(gpu::OpaqueBlend());
+  gpu::SetStencilState({}, 0);
+  gpu::Draw(gpu::Topology::kTriangleList, 6, static_cast<uint32_t>(previousFirst));
+  gpu::BlendState noColour;
+  for (gpu::TargetBlend& blend : noColour.targets) blend.writeMask = 0;
+  gpu::SetBlendState(noColour);
+  gpu::StencilState stencilTest;
+  stencilTest.enabled = true;
+  stencilTest.writeMask = 0;
+  gpu::SetStencilState(stencilTest, 0);
+  gpu::SetDepthState({true, false, gpu::Compare::kLessEqual});
+  gpu::Draw(gpu::Topology::kTriangleList, 6, static_cast<uint32_t>(previousFirst));
+
+  // The frame under test: clears first, then its own states, as every shader binds them.
+  ASSERT_EQ(gpu::SetRenderTargets(targets, &depthView), gpu::Status::kOk);
+  gpu::ClearRenderTarget(target, black);
+  gpu::ClearDepthStencil(depthView, 1.0f, 0);
+  gpu::SetRasterState(device().GetRasterState(0));  // back faces culled
+  gpu::SetDepthState({true, true, gpu::Compare::kLessEqual});
+  gpu::SetBlendState(gpu::OpaqueBlend());
+  gpu::SetStencilState({}, 0);
   gpu::Draw(gpu::Topology::kTriangleList, static_cast<uint32_t>(mainCount), 0);
 
   const PassRect corner{0, 0, 16, 16};

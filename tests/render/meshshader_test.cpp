@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "mesh/mesh.h"
@@ -86,18 +87,26 @@ class MeshShaderTest : public test::DeviceTest {
     params.targetSet = targets_.get();
     pass_ = std::make_unique<RenderPass>(params);
     RenderPass::Apply(pass_.get());
-    targets_->BindGBuffer();
-    const float clear[4] = {0, 0, 0, 1};
-    gpu::ClearRenderTarget(targets_->colour.renderTargetView, clear);
-    gpu::ClearDepthStencil(targets_->depthView, 1.0f, 0);
     SetMeshShadingSource(&shading_);
-    BeginShaderFrame();
+    StartFrame({0, 0, 0, 1});
   }
   void TearDown() override {
     EndShaderFrame();
     SetMeshShadingSource(nullptr);
     RenderPass::Apply(&device().DefaultPass());
     GetRenderInputs().environmentReady = false;
+  }
+
+  // Clears the targets, whatever the previous frame's last draw left set, and starts a frame.
+  void StartFrame(const std::array<float, 4>& background) {
+    targets_->BindGBuffer();
+    gpu::ClearRenderTarget(targets_->colour.renderTargetView, background.data());
+    gpu::ClearDepthStencil(targets_->depthView, 1.0f, 0);
+    BeginShaderFrame();
+  }
+  void NextFrame(const std::array<float, 4>& background) {
+    EndShaderFrame();
+    StartFrame(background);
   }
 
   std::array<uint8_t, 4> Pixel(int x, int y) {
@@ -232,32 +241,64 @@ TEST_F(MeshShaderTest, InstanceCompatibility) {
 }
 
 // An accent host writes stencil 2; the accent program then draws only over its pixels, not
-// over an ordinary mesh beside it, although the accent quad covers both.
-TEST_F(MeshShaderTest, AccentDrawsOnlyOverItsHost) {
+// over an ordinary mesh beside it, although the accent quad covers both. The frame comes after
+// another whose last draw left stencil or colour writes off: its clears still take effect.
+TEST_F(MeshShaderTest, AccentDrawsOnlyOverItsHostFrameAfterFrame) {
   std::unique_ptr<Mesh> host = MakeBox({-0.9f, -0.9f, 0.5f}, {-0.1f, 0.9f, 0.6f});
   std::unique_ptr<Mesh> plain = MakeBox({0.1f, -0.9f, 0.5f}, {0.9f, 0.9f, 0.6f});
   std::unique_ptr<Mesh> accent = MakeBox({-1.0f, -1.0f, 0.2f}, {1.0f, 1.0f, 0.3f});
+  std::unique_ptr<Mesh> wideHost = MakeBox({-1.0f, -1.0f, 0.5f}, {1.0f, 1.0f, 0.6f});
+  std::unique_ptr<Mesh> blocker = MakeBox({-1.0f, -1.0f, 0.7f}, {1.0f, 1.0f, 0.8f});
   MeshShading hostShading = Colour(0, 1, 0);
   hostShading.accentHost = true;
   shading_.table[host.get()] = hostShading;
+  shading_.table[wideHost.get()] = hostShading;
   shading_.table[plain.get()] = Colour(0, 0, 1);
   MeshShading accentShading = Colour(1, 0, 0);
   accentShading.renderGroup = kShaderMeshAccent;
   shading_.table[accent.get()] = accentShading;
+  MeshShading blockerShading = Colour(1, 1, 1);
+  blockerShading.renderGroup = 1;  // the terrain blocker writes no colour
+  shading_.table[blocker.get()] = blockerShading;
 
   const Matrix identity;
-  DrawMesh(*host, nullptr, nullptr, nullptr, identity, kUnsortedInstanceable);
-  DrawMesh(*plain, nullptr, nullptr, nullptr, identity, kUnsortedInstanceable);
-  MeshItem* accentItem =
-      DrawMesh(*accent, nullptr, nullptr, nullptr, identity, kUnsortedInstanceable);
-  ASSERT_NE(accentItem, nullptr);
-  EXPECT_EQ(accentItem->shaderIndex, kShaderMeshAccent);
-  BuildMeshInstanceBuffers(*pass_);
-  DrawMeshShaders();
+  auto draw = [&](std::span<const Mesh* const> meshes) {
+    for (const Mesh* mesh : meshes)
+      ASSERT_NE(DrawMesh(*mesh, nullptr, nullptr, nullptr, identity, kUnsortedInstanceable),
+                nullptr);
+    BuildMeshInstanceBuffers(*pass_);
+    DrawMeshShaders();
+  };
+  struct Previous {
+    const char* what;
+    std::vector<const Mesh*> meshes;  // its last draw sets the masks the clears meet
+    std::array<float, 4> background;
+    Rgba shows;  // everywhere
+  };
+  const Previous previous[] = {
+      {"accent over a host filling the view",
+       {wideHost.get(), accent.get()},
+       {0, 0, 0, 1},
+       {255, 0, 0, 255}},
+      {"a colour-less blocker", {blocker.get()}, {0, 1, 1, 1}, {0, 255, 255, 255}},
+  };
+  for (const Previous& frame : previous) {
+    SCOPED_TRACE(frame.what);
+    NextFrame(frame.background);
+    draw(frame.meshes);
+    EXPECT_EQ(Pixel(32, 32), frame.shows);
 
-  EXPECT_EQ(Pixel(16, 32), (Rgba{255, 0, 0, 255})) << "accent over the host";
-  EXPECT_EQ(Pixel(48, 32), (Rgba{0, 0, 255, 255})) << "no accent over a plain mesh";
-  EXPECT_EQ(Pixel(32, 1), (Rgba{0, 0, 0, 255})) << "no accent over nothing";
+    NextFrame({0, 0, 0, 1});
+    MeshItem* accentItem =
+        DrawMesh(*accent, nullptr, nullptr, nullptr, identity, kUnsortedInstanceable);
+    ASSERT_NE(accentItem, nullptr);
+    EXPECT_EQ(accentItem->shaderIndex, kShaderMeshAccent);
+    const Mesh* const meshes[] = {host.get(), plain.get()};
+    draw(meshes);
+    EXPECT_EQ(Pixel(16, 32), (Rgba{255, 0, 0, 255})) << "accent over the host";
+    EXPECT_EQ(Pixel(48, 32), (Rgba{0, 0, 255, 255})) << "no accent over a plain mesh";
+    EXPECT_EQ(Pixel(32, 1), (Rgba{0, 0, 0, 255})) << "no accent over nothing";
+  }
 }
 
 // Consecutive items with the same constants skip the upload; different textures still rebind.

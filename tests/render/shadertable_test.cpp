@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <set>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "foundation/log.h"
+#include "platform/gpupipeline.h"
 #include "render/meshshader.h"
+#include "render/renderpass.h"
 #include "rendertest.h"
 
 namespace caldrix {
@@ -127,6 +134,164 @@ TEST_F(ShaderTableTest, ProgramsPresentAndRebuildReplaces) {
   CreateShaders();
   EXPECT_EQ(ShaderTable().size(), static_cast<size_t>(kShaderCount));
   EXPECT_EQ(GetShader(0)->children.size(), 25u);
+}
+
+// Entries draw with the depth, stencil, blend and rasterizer states the table gives them: a
+// probe program (a triangle over the whole target, its colour, depth and winding from a
+// block) drawn through each entry's pipeline over a known background, depth and stencil.
+TEST_F(ShaderTableTest, EntriesDrawWithTheirStates) {
+  namespace gpu = platform::gpu;
+  const char* block =
+      "#version 450 core\n"
+      "layout(std140, binding = 7) uniform Probe { vec4 colour; vec4 shape; };\n";
+  const std::string vertex = std::string(block) +
+                             "void main() {\n"
+                             "  vec2 p = vec2(gl_VertexID == 2 ? 3.0 : -1.0,"
+                             " gl_VertexID == 1 ? 3.0 : -1.0);\n"
+                             "  if (shape.y > 0.5) p.x = -p.x;\n"
+                             "  gl_Position = vec4(p, shape.x, 1.0);\n"
+                             "}\n";
+  const std::string fragment =
+      std::string(block) + "out vec4 outColour;\nvoid main() { outColour = colour; }\n";
+  std::string log;
+  gpu::Program probe = gpu::CreateProgram(vertex, fragment, &log);
+  ASSERT_TRUE(probe) << log;
+  gpu::Buffer probeBlock = gpu::CreateBuffer(32, gpu::BufferUsage::kDefault, nullptr);
+  gpu::Texture colourTexture =
+      gpu::CreateTexture({gpu::Format::kR8G8B8A8Unorm, 4, 4, gpu::kBindRenderTarget});
+  gpu::Texture depthTexture = gpu::CreateTexture(
+      {gpu::Format::kR24G8Typeless, 4, 4, gpu::kBindDepthStencil | gpu::kBindShaderResource});
+  gpu::View colour =
+      gpu::View::Create(colourTexture, gpu::ViewKind::kRenderTarget, gpu::Format::kR8G8B8A8Unorm);
+  gpu::View depth =
+      gpu::View::Create(depthTexture, gpu::ViewKind::kDepthStencil, gpu::Format::kD24UnormS8Uint);
+  ASSERT_TRUE(probeBlock && colour && depth);
+  const gpu::View* colours[] = {&colour};
+  ASSERT_EQ(gpu::SetRenderTargets(colours, &depth), gpu::Status::kOk);
+  gpu::SetViewport(0, 0, 4, 4, 0, 1);
+
+  using Colour = std::array<float, 4>;
+  struct Draw {
+    int entry;
+    uint32_t reference;
+    Colour colour;
+    float depth;
+    bool reversed;  // counter-clockwise on screen
+  };
+  struct Case {
+    const char* what;
+    Colour background;
+    float depth;
+    uint8_t stencil;
+    std::vector<Draw> draws;
+    std::array<int, 4> expected;
+  };
+  const Colour red = {1, 0, 0, 1}, green = {0, 1, 0, 1}, blue = {0, 0, 1, 1};
+  const Colour halfRed = {1, 0, 0, 0.5f}, yellowClear = {1, 1, 0, 0};
+  const Case cases[] = {
+      {"opaque", blue, 1, 0, {{47, 0, halfRed, 0.5f, false}}, {255, 0, 0, 128}},
+      {"alpha blending", blue, 1, 0, {{156, 0, halfRed, 0.5f, false}}, {128, 0, 128, 191}},
+      {"colour blended, destination alpha kept",
+       {0, 0, 1, 0.25f},
+       1,
+       0,
+       {{22, 0, halfRed, 0.5f, false}},
+       {128, 0, 128, 64}},
+      {"colour added, alpha written as 0",
+       {0.25f, 0.5f, 0, 1},
+       1,
+       0,
+       {{172, 0, {0.5f, 0.25f, 0, 1}, 0.5f, false}},
+       {191, 191, 0, 0}},
+      {"destination scaled by the source, alpha kept",
+       {0.5f, 1, 1, 0.25f},
+       1,
+       0,
+       {{63, 0, {0.5f, 0.5f, 0, 1}, 0.5f, false}},
+       {64, 128, 0, 64}},
+      {"source scaled by the destination, alpha written as 0",
+       {0.5f, 1, 1, 1},
+       1,
+       0,
+       {{139, 0, {0.5f, 0.5f, 0, 1}, 0.5f, false}},
+       {64, 128, 0, 0}},
+      {"destination scaled by one minus the source",
+       {1, 1, 1, 1},
+       1,
+       0,
+       {{150, 0, {0.25f, 0.5f, 1, 0.5f}, 0.5f, false}},
+       {191, 128, 0, 128}},
+      {"red only", blue, 1, 0, {{143, 0, yellowClear, 0.5f, false}}, {255, 0, 255, 255}},
+      {"alpha only", blue, 1, 0, {{153, 0, yellowClear, 0.5f, false}}, {0, 0, 255, 0}},
+      {"green and alpha only", blue, 1, 0, {{154, 0, yellowClear, 0.5f, false}}, {0, 255, 255, 0}},
+      {"no colour writes", blue, 1, 0, {{164, 0, red, 0.5f, false}}, {0, 0, 255, 255}},
+      {"no depth test", blue, 0, 0, {{47, 0, red, 0.5f, false}}, {255, 0, 0, 255}},
+      {"depth tested without writes",
+       blue,
+       1,
+       0,
+       {{93, 0, red, 0.3f, false}, {92, 0, green, 0.5f, false}},
+       {0, 255, 0, 255}},
+      {"depth tested with writes",
+       blue,
+       1,
+       0,
+       {{92, 0, red, 0.3f, false}, {92, 0, green, 0.5f, false}},
+       {255, 0, 0, 255}},
+      {"less or equal takes equal depth",
+       blue,
+       0.5f,
+       0,
+       {{93, 0, red, 0.5f, false}},
+       {255, 0, 0, 255}},
+      {"less rejects equal depth", blue, 0.5f, 0, {{121, 0, red, 0.5f, false}}, {0, 0, 255, 255}},
+      {"stencil equal passes", blue, 1, 2, {{19, 2, red, 0.5f, false}}, {255, 0, 0, 255}},
+      {"stencil equal rejects", blue, 1, 2, {{20, 3, red, 0.5f, false}}, {0, 0, 255, 255}},
+      {"stencil written on pass",
+       blue,
+       1,
+       0,
+       {{18, 5, red, 0.5f, false}, {19, 0, green, 0.5f, false}},
+       {255, 0, 0, 255}},
+      {"stencil zeroed where it equals the reference",
+       blue,
+       1,
+       4,
+       {{164, 4, red, 0.5f, false}, {19, 4, green, 0.5f, false}},
+       {0, 0, 255, 255}},
+      {"stencil kept where it differs from the reference",
+       blue,
+       1,
+       4,
+       {{164, 3, red, 0.5f, false}, {19, 4, green, 0.5f, false}},
+       {0, 255, 0, 255}},
+      {"screen-space entries draw either winding",
+       blue,
+       1,
+       0,
+       {{47, 0, red, 0.5f, true}},
+       {255, 0, 0, 255}},
+      {"mesh programs cull back faces", blue, 1, 0, {{92, 0, red, 0.5f, true}}, {0, 0, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gpu::ClearRenderTarget(colour, c.background.data());
+    gpu::ClearDepthStencil(depth, c.depth, c.stencil);
+    for (const Draw& draw : c.draws) {
+      const float values[8] = {draw.colour[0], draw.colour[1], draw.colour[2],
+                               draw.colour[3], draw.depth,     draw.reversed ? 1.0f : 0.0f};
+      gpu::UpdateBuffer(probeBlock, 0, values, sizeof(values));
+      GetShader(draw.entry)->BindPipeline(draw.reference);
+      gpu::UseProgram(probe);
+      gpu::BindUniformBuffer(7, probeBlock, 0, sizeof(values));
+      gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
+    }
+    std::array<uint8_t, 4> pixel{};
+    ASSERT_TRUE(gpu::ReadPixels(colour, 2, 2, 1, 1, std::as_writable_bytes(std::span(pixel))));
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(pixel[i], c.expected[i], 1) << "channel " << i;
+  }
+  gpu::SetRenderTargets({}, nullptr);
+  RenderPass::Apply(&device().DefaultPass());
 }
 
 }  // namespace

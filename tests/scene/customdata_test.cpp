@@ -1,12 +1,16 @@
 #include "scene/customdata.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
 #include "designfixture.h"
+#include "support/unprivileged.h"
 
 namespace caldrix::test {
 namespace {
@@ -92,6 +96,7 @@ TEST_F(CustomDataTest, PackedDesignCarriesItsFilesToTheNextOpen) {
   DesignWorld world;
   ASSERT_TRUE(world.design->OpenDesign(PathOf("a.oyp"), false, false));
   EXPECT_TRUE(world.design->hasCustomData);
+  EXPECT_FALSE(world.design->needsSaveAs);  // a sound package is no damage
   ASSERT_EQ(world.Objects().size(), 1u);
   const std::string texture = world.Objects()[0]->texture;
   EXPECT_EQ(texture, "Custom Data\\scene\\custom" + id + "_1\\Textures\\rock.jpg");
@@ -113,6 +118,42 @@ TEST_F(CustomDataTest, PackedDesignCarriesItsFilesToTheNextOpen) {
   EXPECT_NE(again.find(Wide("Custom Data\\scene\\custom" + id2 + "_2\\Textures\\rock.jpg")),
             std::string::npos);
   EXPECT_NE(again.find("ROCK-PICTURE"), std::string::npos);
+}
+
+// The package's scratch file runs into the limit too: the save fails rather than leaving the
+// file out of the package.
+TEST_F(CustomDataTest, APackedSaveCutShortAtAnySizeFailsAndKeepsTheOldFile) {
+  std::string picture;
+  for (int i = 0; i < 20000; ++i) picture.push_back(static_cast<char>('A' + i % 23));
+  WriteBytes(Native("Custom Data\\Textures\\big.jpg"), picture);
+  DesignWorld world;
+  world.design->NewDocument();
+  world.Add(3.0f, 0x17000001, "Custom Data\\Textures\\big.jpg");
+  const std::string target = PathOf("a.oyp");
+  ASSERT_TRUE(world.design->SaveDesign(target, false, false, true, true));
+  const std::string old = TempDir::Read(dir.path() / "a.oyp");
+  world.Add(4.0f, 0x17000002);
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("size.oyp"), false, true, true, false));
+  const uint64_t size = fs::file_size(dir.path() / "size.oyp");
+  const int code = RunUnprivileged([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    for (uint64_t cut = 0; cut < size; cut += 512) {
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = cut;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 77;
+      if (world.design->SaveDesign(target, false, false, true, true)) {
+        std::fprintf(stderr, "saved with a limit of %llu bytes\n",
+                     static_cast<unsigned long long>(cut));
+        return 1;
+      }
+      if (TempDir::Read(dir.path() / "a.oyp") != old) return 2;
+    }
+    return 0;
+  });
+  if (code == 77) GTEST_SKIP() << "the file size limit could not be set";
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(TempDir::Read(dir.path() / "a.oyp") == old);
 }
 
 TEST_F(CustomDataTest, AHostilePackagePathWritesNothingOutsideTheUsersFolder) {
@@ -177,16 +218,22 @@ TEST_F(CustomDataTest, DamagedPackagesAreNotExtractedAndTheDesignStillOpens) {
   WriteBytes(dir.path() / "v.oyp", unknownVersion);
   {
     DesignWorld world;
+    messages.clear();
     EXPECT_TRUE(world.design->OpenDesign(PathOf("v.oyp"), false, false));
     EXPECT_EQ(world.Objects().size(), 1u);
+    EXPECT_TRUE(SawMessage("je poškozený"));
+    EXPECT_TRUE(world.design->needsSaveAs);
   }
   EXPECT_FALSE(fs::exists(package));
 
   for (uint64_t cut : {header + 6, header + 20, static_cast<uint64_t>(bytes.size() - 3)}) {
     WriteBytes(dir.path() / "cut.oyp", bytes.substr(0, cut));
     DesignWorld world;
+    messages.clear();
     EXPECT_TRUE(world.design->OpenDesign(PathOf("cut.oyp"), false, false)) << cut;
     EXPECT_EQ(world.Objects().size(), 1u) << cut;
+    EXPECT_TRUE(SawMessage("je poškozený")) << cut;
+    EXPECT_TRUE(world.design->needsSaveAs) << cut;
   }
   // A price list cut before its end line stops where the package begins.
   std::string noEnd = bytes;

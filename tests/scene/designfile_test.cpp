@@ -5,8 +5,10 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <set>
 
 #include "designfixture.h"
+#include "foundation/log.h"
 #include "support/deadline.h"
 #include "support/unprivileged.h"
 
@@ -142,16 +144,98 @@ TEST_F(DesignTest, RejectedVersionsLeaveTheSceneAndSayWhy) {
     EXPECT_TRUE(SawMessage(c.message)) << c.version;
     EXPECT_EQ(Describe(world), before) << c.version;
   }
-  // UTF-16 text without its byte-order mark reads as 8-bit text and finds no version.
+}
+
+// What stands at the path decides the message, which names the file as the system writes it.
+TEST_F(DesignTest, FilesThatAreNoDesignsSayWhatTheyAre) {
+  DesignWorld world;
+  BuildSample(world);
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("a.oyp"), false, true, false, false));
+  const std::string good = TempDir::Read(dir.path() / "a.oyp");
+  const std::string before = Describe(world);
+  // The same text as UTF-16 big-endian, with its byte-order mark.
+  std::string bigEndian = good;
+  for (size_t i = 0; i + 1 < bigEndian.size(); i += 2) std::swap(bigEndian[i], bigEndian[i + 1]);
+  fs::create_directories(dir.path() / "folder.oyp");
   WriteBytes(dir.path() / "nomark.oyp", good.substr(2));
-  messages.clear();
-  EXPECT_FALSE(world.design->OpenDesign(PathOf("nomark.oyp"), false, false));
-  EXPECT_TRUE(SawMessage("Nepodporovaná verze"));
+  WriteBytes(dir.path() / "bigendian.oyp", bigEndian);
+  WriteBytes(dir.path() / "notes.oyp", "Nákup: kůra, štěrk\n");
+  WriteBytes(dir.path() / "empty.oyp", "");
+  struct Case {
+    const char* name;
+    const char* message;  // the text after the file's native path
+  } cases[] = {
+      {"missing.oyp", "Chyba při otevření %s"},
+      {"folder.oyp", "Chyba při otevření %s"},
+      {"nomark.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
+      {"bigendian.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
+      {"notes.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
+      {"empty.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    EXPECT_FALSE(world.design->OpenDesign(PathOf(c.name), false, false));
+    std::string expected = c.message;
+    expected.replace(expected.find("%s"), 2, (dir.path() / c.name).string());
+    EXPECT_EQ(messages, std::vector<std::string>{expected});
+    EXPECT_EQ(Describe(world), before);
+  }
+
+  // A file this user may not read says so.
+  WriteBytes(dir.path() / "private.oyp", good);
+  fs::permissions(dir.path() / "private.oyp", fs::perms::owner_write);
+  const std::string privatePath = PathOf("private.oyp");
+  const int code = RunUnprivileged([&] {
+    messages.clear();
+    if (world.design->OpenDesign(privatePath, false, false)) return 1;
+    if (messages !=
+        std::vector<std::string>{"Chyba při otevření " + (dir.path() / "private.oyp").string() +
+                                 ". Nemáte oprávnění tento soubor číst."})
+      return 2;
+    return 0;
+  });
+  if (code == 77) GTEST_SKIP() << "privileges could not be dropped";
+  EXPECT_EQ(code, 0);
+}
+
+// A name may hold "\" on this system, which the program's own paths read as a separator.
+TEST_F(DesignTest, AFileNameHoldingABackslashOpensAndSaves) {
+  const std::string original = PathOf("a.oyp");
+  std::string before;
+  {
+    DesignWorld world;
+    BuildSample(world);
+    before = Describe(world);
+    ASSERT_TRUE(world.design->SaveDesign(original, false, false, false, true));
+  }
+  fs::rename(dir.path() / "a.oyp", dir.path() / "zahrada\\jaro.oyp");
+  const std::string named = PathOf("zahrada\\jaro.oyp");
+  DesignWorld world;
+  ASSERT_TRUE(world.design->OpenDesign(named, false, false))
+      << (messages.empty() ? "" : messages[0]);
   EXPECT_EQ(Describe(world), before);
-  // A missing file.
+  world.design->priceList.entries.push_back({"Kamen", "t", "8", ""});
+  ASSERT_TRUE(world.design->SaveDesign(named, false, false, false, false));
+  EXPECT_NE(TempDir::Read(dir.path() / "zahrada\\jaro.oyp").find(Wide("Kamen")), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.path() / "zahrada"));
+}
+
+// A value longer than a line of the file fails the save with a message that names it, not
+// with the full-disk message.
+TEST_F(DesignTest, AValueTooLongForTheFileIsNamed) {
+  DesignWorld world;
+  BuildSample(world);
+  world.Objects()[0]->note = std::string(40000, 'x');
+  WriteBytes(dir.path() / "a.oyp", "old bytes");
   messages.clear();
-  EXPECT_FALSE(world.design->OpenDesign(PathOf("missing.oyp"), false, false));
-  EXPECT_TRUE(SawMessage("Chyba při otevření"));
+  EXPECT_FALSE(world.design->SaveDesign(PathOf("a.oyp"), false, false, false, true));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].find("Chyba při záznamu " + (dir.path() / "a.oyp").string() +
+                             ". Hodnota „Note“ je příliš dlouhá"),
+            0u)
+      << messages[0];
+  EXPECT_EQ(TempDir::Read(dir.path() / "a.oyp"), "old bytes");
 }
 
 // Whatever stands at the path, opening answers in good time: a pipe, a device and a folder
@@ -219,6 +303,120 @@ TEST_F(DesignTest, OlderFamilyDesignNeverReplacesAnExistingDocument) {
   EXPECT_EQ(TempDir::Read(Native(userFolder + "garden.oyp")), "mine");
 }
 
+// Replaces the first `from` of the design text by `to` (both ASCII).
+std::string Edited(std::string bytes, const std::string& from, const std::string& to) {
+  const size_t at = bytes.find(Wide(from));
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) bytes.replace(at, Wide(from).size(), Wide(to));
+  return bytes;
+}
+
+// Whatever shows that a file is not as a save left it, the design opens as far as it can be
+// read, says the file is damaged, and its file is never saved over.
+TEST_F(DesignTest, DamagedDesignsOpenWithAMessageAndAreNeverSavedOver) {
+  std::string good;
+  {
+    DesignWorld world;
+    BuildSample(world);
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("good.oyp"), false, false, false, true));
+    good = TempDir::Read(dir.path() / "good.oyp");
+  }
+  const size_t objects = good.find(Wide("[SceneObjects]=0"));
+  ASSERT_NE(objects, std::string::npos);
+  std::string zeroed = good;
+  zeroed.replace(objects + 40, 200, std::string(200, '\0'));
+  std::string noise = good;
+  uint32_t seed = 12345;
+  for (size_t i = 0; i < 200; ++i) {
+    seed = seed * 1103515245 + 12345;
+    noise[1000 + i] = static_cast<char>(seed >> 16);
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"cut at 3000 bytes", good.substr(0, 3000)},
+      {"cut before its last two bytes", good.substr(0, good.size() - 2)},
+      {"200 bytes zeroed", zeroed},
+      {"200 bytes changed", noise},
+      {"a custom data offset of 100",
+       Edited(good, "CustomDataOffset=0000000000000000", "CustomDataOffset=             100")},
+      {"an unreadable custom data offset",
+       Edited(good, "CustomDataOffset=0000000000000000", "CustomDataOffset=00000000000000x0")},
+      {"[Layers] of 1000000", Edited(good, "[Layers]=2", "[Layers]=1000000")},
+      {"[Layers] of -5", Edited(good, "[Layers]=2", "[Layers]=-5")},
+      {"no end of the objects", Edited(good, "[Class]=END_OBJECTS", "[Class]=END_OBJECTZ")},
+      {"no end of the price list", Edited(good, "[End]", "[Xnd]")},
+      {"a bare line feed", Edited(good, "Portrait=1\r\n", "Portrait=1\n")},
+      {"a line no save writes", Edited(good, "Portrait=1", "Portrait=" + std::string(40000, '1'))},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(dir.path() / "bad.oyp", c.bytes);
+    DesignWorld world;
+    messages.clear();
+    ASSERT_TRUE(world.design->OpenDesign(PathOf("bad.oyp"), false, true)) << c.name;
+    EXPECT_TRUE(SawMessage("je poškozený")) << c.name;
+    EXPECT_TRUE(world.design->needsSaveAs) << c.name;
+    // File Save asks for a name (the test host's dialog is cancelled); the file itself is
+    // never written over, not even when it is named again.
+    world.scene->modified = true;
+    answer = kAnswerYes;
+    EXPECT_FALSE(world.design->QuerySaveChanges(6205)) << c.name;
+    messages.clear();
+    EXPECT_FALSE(world.design->SaveDesign(PathOf("bad.oyp"), false, false, false, true)) << c.name;
+    EXPECT_TRUE(SawMessage("nebyl otevřen celý")) << c.name;
+    EXPECT_TRUE(TempDir::Read(dir.path() / "bad.oyp") == c.bytes) << c.name;
+    // Under a new name it saves, and that file is a sound design.
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("saved.oyp"), false, false, false, true)) << c.name;
+    EXPECT_FALSE(world.design->needsSaveAs) << c.name;
+    DesignWorld again;
+    messages.clear();
+    ASSERT_TRUE(again.design->OpenDesign(PathOf("saved.oyp"), false, false)) << c.name;
+    EXPECT_TRUE(messages.empty()) << c.name;
+    EXPECT_FALSE(again.design->needsSaveAs) << c.name;
+  }
+  // The sound file opens without a word.
+  DesignWorld world;
+  messages.clear();
+  ASSERT_TRUE(world.design->OpenDesign(PathOf("good.oyp"), false, true));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(world.design->needsSaveAs);
+}
+
+// Objects of kinds this build cannot open are named once, and the design's file keeps them:
+// it is never saved over, so closing and opening it again finds them all.
+TEST_F(DesignTest, ADesignWithUnopenableKindsKeepsItsFile) {
+  {
+    DesignWorld world;
+    BuildSample(world);
+    world.Add(4.0f, 0x17000004);
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("a.oyp"), false, false, false, true));
+  }
+  std::string bytes = TempDir::Read(dir.path() / "a.oyp");
+  bytes = Edited(bytes, "[Class]=Plant", "[Class]=Fence");
+  bytes = Edited(bytes, "[Class]=Plant", "[Class]=Spaceship");
+  bytes = Edited(bytes, "[Class]=Plant", "[Class]=fence");
+  WriteBytes(dir.path() / "a.oyp", bytes);
+  for (int run = 0; run < 2; ++run) {
+    DesignWorld world;
+    messages.clear();
+    ASSERT_TRUE(world.design->OpenDesign(PathOf("a.oyp"), false, true));
+    ASSERT_EQ(messages.size(), 1u) << run;
+    EXPECT_NE(messages[0].find(":\nFence\nSpaceship\n\n"), std::string::npos) << messages[0];
+    EXPECT_FALSE(SawMessage("poškozený"));
+    EXPECT_EQ(world.Objects().size(), 1u);
+    EXPECT_TRUE(world.design->needsSaveAs);
+    world.scene->modified = true;
+    answer = kAnswerYes;
+    EXPECT_FALSE(world.design->QuerySaveChanges(6205));
+    EXPECT_FALSE(world.design->SaveDesign(PathOf("a.oyp"), false, false, false, true));
+    // A copy elsewhere (an automatic backup) is no danger to the file.
+    EXPECT_TRUE(world.design->SaveDesign(PathOf("copy.oyp"), true, true, false, false));
+    EXPECT_TRUE(TempDir::Read(dir.path() / "a.oyp") == bytes);
+  }
+}
+
 TEST_F(DesignTest, SaveIntoReadOnlyFolderFailsAndKeepsTheTarget) {
   DesignWorld world;
   BuildSample(world);
@@ -256,6 +454,74 @@ TEST_F(DesignTest, FullDiskFailsTheSaveAndKeepsTheTarget) {
   if (code == 77) GTEST_SKIP() << "privileges could not be dropped";
   EXPECT_EQ(code, 0);
   EXPECT_EQ(TempDir::Read(dir.path() / "a.oyp"), "old bytes");
+}
+
+// A save that runs into the file size limit anywhere (the temporary file, the copy beside
+// the target) fails, leaves the old design byte for byte and no temporary file behind.
+TEST_F(DesignTest, ASaveCutShortAtAnySizeFailsAndKeepsTheOldFile) {
+  DesignWorld world;
+  BuildSample(world);
+  const std::string target = PathOf("a.oyp");
+  ASSERT_TRUE(world.design->SaveDesign(target, false, false, false, true));
+  const std::string old = TempDir::Read(dir.path() / "a.oyp");
+  for (int i = 0; i < 40; ++i) world.Add(3.0f + i, 0x17000010 + i);
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("size.oyp"), false, true, false, false));
+  const uint64_t size = fs::file_size(dir.path() / "size.oyp");
+  const fs::path temp = Native(GetCustomDataFolder() + "temp");
+  auto temporaryFiles = [&] {
+    std::set<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(temp, error)) {
+      if (entry.path().extension() == ".tmp") files.insert(entry.path());
+    }
+    return files;
+  };
+  const std::set<fs::path> before = temporaryFiles();
+  const int code = RunUnprivileged([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    for (uint64_t cut = 0; cut < size; cut += 512) {
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = cut;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 77;
+      if (world.design->SaveDesign(target, false, false, false, true)) {
+        std::fprintf(stderr, "saved with a limit of %llu bytes\n",
+                     static_cast<unsigned long long>(cut));
+        return 1;
+      }
+      if (TempDir::Read(dir.path() / "a.oyp") != old) return 2;
+      if (temporaryFiles() != before) return 3;
+    }
+    return 0;
+  });
+  if (code == 77) GTEST_SKIP() << "the file size limit could not be set";
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(TempDir::Read(dir.path() / "a.oyp") == old);
+}
+
+// A complete design whose move failed stays as a temporary file, but only the latest one,
+// and none once a save has worked.
+TEST_F(DesignTest, OnlyTheLatestUnsavedCopyIsKept) {
+  DesignWorld world;
+  BuildSample(world);
+  const fs::path temp = Native(GetCustomDataFolder() + "temp");
+  auto count = [&] {
+    size_t n = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(temp, error)) {
+      n += entry.path().extension() == ".tmp" ? 1 : 0;
+    }
+    return n;
+  };
+  const size_t before = count();
+  LogCapture log;
+  EXPECT_FALSE(world.design->SaveDesign(PathOf("missing/a.oyp"), false, false, false, true));
+  EXPECT_TRUE(log.Contains("The unsaved design stays in"));
+  EXPECT_EQ(count(), before + 1);
+  EXPECT_FALSE(world.design->SaveDesign(PathOf("missing/a.oyp"), false, false, false, true));
+  EXPECT_EQ(count(), before + 1);
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("a.oyp"), false, false, false, true));
+  EXPECT_EQ(count(), before);
 }
 
 TEST_F(DesignTest, AFolderInTheTargetsPlaceFailsWithAMessage) {
@@ -310,17 +576,55 @@ namespace {
 TEST_F(DesignTest, ARecoveryCopyIsWrittenOnlyForAModifiedDesignAtRest) {
   DesignWorld world;
   BuildSample(world);
-  const std::string copy = PathOf("recovery/Recovery.oyp");
-  EXPECT_FALSE(world.design->WriteRecoveryCopy(copy));  // nothing changed
+  world.settings->AutoBackupDir = PathOf("backups") + "\\";
+  EXPECT_FALSE(world.design->WriteRecoveryCopy());  // nothing changed
   world.scene->modified = true;
   world.design->loadCounter = 1;  // a design half read
-  EXPECT_FALSE(world.design->WriteRecoveryCopy(copy));
+  EXPECT_FALSE(world.design->WriteRecoveryCopy());
   world.design->loadCounter = 0;
-  ASSERT_TRUE(world.design->WriteRecoveryCopy(copy));
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "recovery" / "Recovery.oyp"));
+  ASSERT_TRUE(world.design->WriteRecoveryCopy());
+  // An untitled design's copy goes into the backup folder.
+  const std::string untitled = DesignFile::UntitledName() + "_recovery_";
+  size_t copies = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "backups")) {
+    copies += entry.path().filename().string().starts_with(untitled) ? 1 : 0;
+  }
+  EXPECT_EQ(copies, 1u);
   // The copy leaves the design as it was.
   EXPECT_TRUE(world.scene->modified);
   EXPECT_TRUE(world.design->IsUntitled());
+}
+
+// Every copy has a name of its own (date and time): a later one never replaces an earlier
+// one, and only the newest few of a design stay beside it.
+TEST_F(DesignTest, RecoveryCopiesKeepTheirOwnNamesAndOnlyTheNewestStay) {
+  DesignWorld world;
+  BuildSample(world);
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("garden.oyp"), false, false, false, true));
+  world.scene->modified = true;
+  WriteBytes(dir.path() / "garden_recovery_2001-01-01_00-00-00.oyp", "oldest");
+  WriteBytes(dir.path() / "garden_recovery_notes.txt", "not a copy");
+  WriteBytes(dir.path() / "other_recovery_2001-01-01_00-00-00.oyp", "another design's");
+  std::vector<std::string> made;
+  for (int i = 0; i < DesignFile::kRecoveryCopiesKept + 2; ++i) {
+    const std::string next = world.design->RecoveryCopyPath();
+    ASSERT_TRUE(world.design->WriteRecoveryCopy()) << i;
+    made.push_back(fs::path(*NativeFromPortable(next)).filename().string());
+  }
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(std::set<std::string>(made.begin(), made.end()).size(), made.size());
+  for (size_t i = 0; i < made.size(); ++i) {
+    const bool kept = i + DesignFile::kRecoveryCopiesKept >= made.size();
+    EXPECT_EQ(names.count(made[i]), kept ? 1u : 0u) << made[i];
+    EXPECT_EQ(made[i].rfind("garden_recovery_", 0), 0u) << made[i];
+  }
+  EXPECT_FALSE(names.count("garden_recovery_2001-01-01_00-00-00.oyp"));
+  EXPECT_TRUE(names.count("garden_recovery_notes.txt"));
+  EXPECT_TRUE(names.count("other_recovery_2001-01-01_00-00-00.oyp"));
+  EXPECT_TRUE(names.count("garden.oyp"));
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
   out << bytes;
 }
 
-// A design object with keys of its own: a size and a texture path, which it mounts from a
-// design package on loading as object loaders do.
+// A design object with keys of its own: a size, a texture path, which it mounts from a design
+// package on loading as object loaders do, and an optional note.
 class SavingObject : public SceneTestObject {
  public:
   explicit SavingObject(const ObjectRef& handle) : SceneTestObject(handle, kPlantTypeId) {}
@@ -52,6 +52,8 @@ class SavingObject : public SceneTestObject {
     Object::Save(stream);
     stream.WriteFloat("Size", size);
     stream.WritePath("Texture", texture);
+    // Written as it stands, as some kinds write values of their own making.
+    if (!note.empty()) stream.WriteEntry("Note", note);
   }
   void Load(PersistStream& stream) override {
     Object::Load(stream);
@@ -61,6 +63,7 @@ class SavingObject : public SceneTestObject {
   }
   float size = 1.0f;
   std::string texture;
+  std::string note;
 };
 
 // One whole program's worth of design state: registry, object table, scene, settings and

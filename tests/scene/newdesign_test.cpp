@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "designfixture.h"
@@ -63,6 +64,55 @@ TEST_F(BackupTest, BackupsWaitForAChangeAndTheIntervalThenRotate) {
   EXPECT_EQ(world->design->NextBackupPath(), PathOf("backups/garden_AutoBackup_1.oyp"));
   // A backup leaves the design's own path and modified flag alone.
   EXPECT_EQ(world->design->path, PathOf("garden.oyp"));
+}
+
+// Backups of designs that share a name (in two folders, or untitled) never replace each
+// other's, nor backups no design claims; a design keeps rotating over its own.
+TEST_F(BackupTest, DesignsOfOneNameNeverReplaceEachOthersBackups) {
+  auto backUp = [&] {
+    world->design->changedSinceBackup = true;
+    Later();
+    return world->design->AutoBackup();
+  };
+  auto backups = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "backups")) {
+      files[entry.path().filename().string()] = TempDir::Read(entry.path());
+    }
+    return files;
+  };
+  // Two backups that no owner claims (an older program's) are left alone.
+  WriteBytes(dir.path() / "backups" / "garden_AutoBackup_0.oyp", "old backup");
+  WriteBytes(dir.path() / "backups" / "garden_2_AutoBackup_1.oyp", "old backup");
+  world->design->path = PathOf("one/garden.oyp");
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(backUp()) << i;
+  world->design->path = PathOf("two/garden.oyp");
+  const auto beforeTwo = backups();
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(backUp()) << i;
+  for (const auto& [name, bytes] : beforeTwo) {
+    EXPECT_EQ(backups().at(name), bytes) << name;
+  }
+  const auto files = backups();
+  for (const char* name : {"garden_3_AutoBackup_0.oyp", "garden_3_AutoBackup_2.oyp",
+                           "garden_4_AutoBackup_0.oyp", "garden_4_AutoBackup_2.oyp"})
+    EXPECT_TRUE(files.count(name)) << name;
+  // Back to the first design: its own set, none of the second's.
+  world->design->path = PathOf("one/garden.oyp");
+  EXPECT_EQ(world->design->NextBackupPath().find(PathOf("backups/garden_3_AutoBackup_")), 0u);
+
+  // Two untitled designs, even started within one second.
+  std::set<std::string> untitled;
+  for (int design = 0; design < 2; ++design) {
+    world->design->ResetDocument();
+    ASSERT_TRUE(world->design->IsUntitled());
+    const auto before = backups();
+    ASSERT_TRUE(backUp()) << design;
+    for (const auto& [name, bytes] : before) EXPECT_EQ(backups().at(name), bytes) << name;
+    const std::string backup = world->design->NextBackupPath();
+    EXPECT_NE(backup.find(DesignFile::UntitledName() + "_"), std::string::npos) << backup;
+    untitled.insert(backup.substr(0, backup.rfind('_')));
+  }
+  EXPECT_EQ(untitled.size(), 2u);
 }
 
 TEST_F(BackupTest, ABackupOfABackupIsNeverMade) {

@@ -87,22 +87,47 @@ TEST_F(PasteCmdTest, TransformIsAppliedOnceAndAttachedObjectsFollowTheirHost) {
   EXPECT_FLOAT_EQ(wall->box.minX, 100);
 }
 
+// Undo gives every layer back exactly the flags it had before the paste.
 TEST_F(PasteCmdTest, BlockedLayersAreOpenedWhileDoneAndTheUserIsTold) {
-  scene->layers.AddLayer("Jiná");
-  scene->layers.layers[1].hidden = true;
-  scene->disableInactiveLayers = true;
-  const LayerTable source = SourceLayers({"Jiná"});
-  Thing* a = New("a");
-  a->layer = 0;
-  Execute(std::make_unique<PasteCmd>(*scene, Selection(), std::vector<Object*>{a}, &source, nullptr,
-                                     PasteCmd::kPasteStringId));
-  EXPECT_EQ(env.messages, (std::vector<int32_t>{7063}));
-  EXPECT_FALSE(scene->layers.layers[1].hidden);
-  EXPECT_FALSE(scene->layers.layers[1].locked);
-  undo.Undo();
-  EXPECT_TRUE(scene->layers.layers[1].hidden);
-  // Not the current layer while inactive layers are blocked: it counted as locked.
-  EXPECT_TRUE(scene->layers.layers[1].locked);
+  struct Case {
+    const char* name;
+    bool hidden;
+    bool locked;
+    bool disableInactive;
+    bool toldTheUser;
+  } cases[] = {
+      {"hidden", true, false, false, true},
+      {"locked", false, true, false, true},
+      {"hidden and locked", true, true, false, true},
+      {"inactive while inactive layers are blocked", false, false, true, true},
+      {"hidden and inactive", true, false, true, true},
+      {"locked and inactive", false, true, true, true},
+      {"open", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    undo.Clear();
+    env.messages.clear();
+    scene->layers.Reset();
+    scene->layers.AddLayer("Jiná");
+    Layer& target = scene->layers.layers[1];
+    target.hidden = c.hidden;
+    target.locked = c.locked;
+    scene->disableInactiveLayers = c.disableInactive;
+    const LayerTable source = SourceLayers({"Jiná"});
+    Thing* a = New("a");
+    a->layer = 0;
+    Execute(std::make_unique<PasteCmd>(*scene, Selection(), std::vector<Object*>{a}, &source,
+                                       nullptr, PasteCmd::kPasteStringId));
+    EXPECT_EQ(env.messages, c.toldTheUser ? std::vector<int32_t>{7063} : std::vector<int32_t>{});
+    EXPECT_FALSE(scene->layers.layers[1].hidden);
+    EXPECT_FALSE(scene->layers.layers[1].locked);
+    undo.Undo();
+    EXPECT_EQ(scene->layers.layers[1].hidden, c.hidden);
+    EXPECT_EQ(scene->layers.layers[1].locked, c.locked);
+    undo.Redo();
+    EXPECT_FALSE(scene->layers.layers[1].locked);
+  }
 }
 
 TEST_F(PasteCmdTest, RestrictedKindWinsOverBlockedLayerInTheMessage) {

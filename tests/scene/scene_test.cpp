@@ -4,8 +4,11 @@
 
 #include <random>
 
+#include "foundation/curve.h"
 #include "foundation/log.h"
+#include "foundation/polylinemeasure.h"
 #include "foundation/stringtable.h"
+#include "foundation/surfaceheight.h"
 
 #include "scenefixture.h"
 
@@ -255,6 +258,47 @@ TEST_F(ScenePassTest, WaterHidesGroundBeyondItsSurface) {
   EXPECT_EQ(earlier.hitObject, nullptr);
 }
 
+// The scene answers the geometry's vertical picks: the height modes pick the terrain (1),
+// also ground objects (2) or any object (4) below a point; a miss is height 0.
+TEST_F(ScenePassTest, VerticalPicksFindTheSurfaceBelowAPoint) {
+  SceneTestObject* deck = AddClean(MakeBox(100, 0, 100, 200, 30, 200));
+  deck->flags |= Object::kGround;
+  AddClean(MakeBox(300, 0, 300, 310, 50, 310));  // a plant
+  const struct {
+    float x, z;
+    int mode;
+    float height;
+  } cases[] = {
+      {150, 150, 1, 0}, {150, 150, 2, 30}, {150, 150, 4, 30}, {150, 150, 5, 0},
+      {305, 305, 2, 0}, {305, 305, 4, 50}, {500, 500, 2, 0},  {5000, 5000, 2, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SurfaceHeightAt(scene.get(), c.mode, c.x, c.z, 0), c.height)
+        << c.x << ", " << c.z << " mode " << c.mode;
+  }
+  float height = -1;
+  EXPECT_FALSE(scene->PickSurfaceHeight(5000, 5000, 0x30000, &height));  // beyond the terrain
+  EXPECT_TRUE(scene->PickSurfaceHeight(500, 500, 0x30000, &height));
+  EXPECT_EQ(height, 0.0f);
+
+  // Installed, it is what the geometry picks through unless told otherwise.
+  SetSurfaceHeightSource(scene.get());
+  struct Uninstall {
+    ~Uninstall() { SetSurfaceHeightSource(nullptr); }
+  } uninstall;
+  const Point3 onDeck[] = {{120, 99, 120}, {180, 99, 180}};
+  EXPECT_EQ(GetLowestSceneHeight(onDeck, 2), 30.0f);
+  const Point3 deckAndPlant[] = {{120, 0, 120}, {305, 0, 305}};
+  EXPECT_EQ(GetLowestSceneHeight(deckAndPlant, 2), 0.0f);
+  Curve curve;
+  ASSERT_TRUE(curve.SetFromPolyline({{120, 0, 120}, {305, 0, 305}}));
+  curve.ApplyHeights(Matrix(), 4, 0, -1, false, 9999999, 0);
+  EXPECT_EQ(curve.points[0].position.y, 30.0f);
+  EXPECT_EQ(curve.points[1].position.y, 50.0f);
+  SetSurfaceHeightSource(nullptr);
+  EXPECT_EQ(GetLowestSceneHeight(onDeck, 2), 0.0f);
+}
+
 // Selection -------------------------------------------------------------------------------
 
 TEST_F(ScenePassTest, SelectionChangeIsOneUndoStepThatLeavesTheDesignUnmodified) {
@@ -343,7 +387,7 @@ TEST_F(ScenePassTest, DeleteTakesPointsInSubObjectModeElseObjectsWithDependants)
 
 TEST_F(ScenePassTest, HighlightGoesToTheOutermostGroup) {
   SceneTestObject* member = AddClean(MakeBox(100, 0, 100, 110, 10, 110));
-  GroupTestObject* group = MakeGroup();
+  Group* group = MakeGroup();
   scene->AddObject(group);
   member->SetGroup(group);
   scene->highlighting = false;

@@ -34,8 +34,10 @@ TEST_F(SceneCmdServicesTest, ChangesStampTheDesignDocumentAndUndoOnlyClears) {
   EXPECT_TRUE(clockScene.planShadowRefresh);
   EXPECT_FLOAT_EQ(clockScene.planShadowRefreshTime, 43.0f);
   clockHost.clock = 50.0f;
-  services.ClearModified();
+  services.SetModified(false);
   EXPECT_FALSE(clockScene.modified);
+  services.SetModified(true);
+  EXPECT_TRUE(clockScene.modified);
   EXPECT_TRUE(design.changedSinceBackup);
   EXPECT_FLOAT_EQ(design.modifiedTime, 42.0f);
 }

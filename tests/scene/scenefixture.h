@@ -17,6 +17,7 @@
 #include "foundation/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"
+#include "objects/group.h"
 #include "objects/object.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
@@ -209,12 +210,6 @@ class FakePool : public SceneTestObject, public ScenePool {
   int waterRefreshes = 0;
 };
 
-// A group: its members name it through their group reference.
-class GroupTestObject : public SceneTestObject {
- public:
-  explicit GroupTestObject(const ObjectRef& handle) : SceneTestObject(handle, kGroupTypeId) {}
-};
-
 template <typename T>
 class TestCreatorOf : public ControlCreator {
  public:
@@ -281,8 +276,8 @@ class RecordingHost : public SceneHost {
   std::vector<int32_t> helpTopics;
 };
 
-// A registry and object table with factories for test objects, terrain and pools, and a
-// scene installed as the object model's services.
+// A registry and object table with factories for test objects, terrain, pools and the real
+// groups, and a scene installed as the object model's services.
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -293,7 +288,7 @@ class SceneTest : public ::testing::Test {
     ASSERT_TRUE(registry.AttachFactory(kPlantTypeId, &plantCreator));
     ASSERT_TRUE(registry.AttachFactory(kTerrainTypeId, &terrainCreator));
     ASSERT_TRUE(registry.AttachFactory(kPoolTypeId, &poolCreator));
-    ASSERT_TRUE(registry.AttachFactory(kGroupTypeId, &groupCreator));
+    ASSERT_TRUE(registry.AttachFactory(kGroupTypeId, &GetCreatorGroup()));
     SetObjectTable(&table);
     scene = std::make_unique<Scene>(table.AllocHandle(), &host);
     SetSceneServices(scene.get());
@@ -312,9 +307,7 @@ class SceneTest : public ::testing::Test {
     return static_cast<FakeTerrain*>(table.CreateObject(kTerrainTypeId));
   }
   FakePool* MakePool() { return static_cast<FakePool*>(table.CreateObject(kPoolTypeId)); }
-  GroupTestObject* MakeGroup() {
-    return static_cast<GroupTestObject*>(table.CreateObject(kGroupTypeId));
-  }
+  Group* MakeGroup() { return static_cast<Group*>(table.CreateObject(kGroupTypeId)); }
 
   // A clean object in the scene (already rebuilt once), with `box`.
   SceneTestObject* AddClean(const Box3& box) {
@@ -332,7 +325,6 @@ class SceneTest : public ::testing::Test {
   TestCreatorOf<SceneTestObject> plantCreator{kPlantTypeId};
   TestCreatorOf<FakeTerrain> terrainCreator{kTerrainTypeId};
   TestCreatorOf<FakePool> poolCreator{kPoolTypeId};
-  TestCreatorOf<GroupTestObject> groupCreator{kGroupTypeId};
   RecordingHost host;
   std::unique_ptr<Scene> scene;
 };

@@ -155,33 +155,54 @@ TEST_F(ObjectListTest, MarqueeTakesWholeVisibleTopLevelObjects) {
   EXPECT_EQ(list.BatchDepth(), 0u);
 }
 
+// A group counts when some member that is not a group, nested ones included, is visible,
+// unlocked and shown in the view.
 TEST_F(ObjectListTest, MarqueeWantsAReachableGroupMember) {
   SceneObjectList list;
   RenderPass pass;
-  SceneTestObject* group = static_cast<SceneTestObject*>(Make());
-  // A plain test object stands for a group through its kind's id only.
-  class GroupObject : public SceneTestObject {
-   public:
-    using SceneTestObject::SceneTestObject;
-    int32_t GetTypeId() const override { return kGroupTypeId; }
-    bool IsKindOf(int32_t id) const override { return id == kGroupTypeId; }
+  SceneTestObject* plain = Make();
+  plain->planRect = {20, 20, 30, 30};
+  list.Insert(plain, false);
+  struct Case {
+    const char* name;
+    uint32_t memberFlags;
+    bool nested;
+    bool expected;
+  } cases[] = {
+      {"visible member", 0, false, true},
+      {"hidden member", Object::kHidden, false, false},
+      {"locked member", Object::kLocked, false, false},
+      {"visible member of a nested group", 0, true, true},
+      {"hidden member of a nested group", Object::kHidden, true, false},
   };
-  GroupObject realGroup(ObjectRef{}, kGroupTypeId);
-  SceneTestObject* hiddenMember = Make();
-  hiddenMember->flags |= Object::kHidden;
-  realGroup.attached = {hiddenMember};
-  realGroup.planRect = {20, 20, 30, 30};
-  group->planRect = {20, 20, 30, 30};
-  list.Insert(&realGroup, false);
-  list.Insert(group, false);
-  std::vector<Object*> out;
-  list.CollectObjectsInRect(pass, 0, {0, 0, 100, 100}, out);
-  EXPECT_EQ(out, Objects({group}));
-  hiddenMember->flags &= ~Object::kHidden;
-  out.clear();
-  list.CollectObjectsInRect(pass, 0, {0, 0, 100, 100}, out);
-  EXPECT_EQ(out.size(), 2u);
-  list.Remove(&realGroup);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneTestObject* member = Make();
+    member->flags |= c.memberFlags;
+    member->planRect = {22, 22, 28, 28};
+    Group* outer = MakeGroup();
+    // The group's bounds take members that are in the scene.
+    std::vector<Object*> added = {member, outer};
+    if (c.nested) {
+      Group* inner = MakeGroup();
+      inner->members = {member->handle};
+      inner->AttachMembers();
+      outer->members = {inner->handle};
+      added.push_back(inner);
+    } else {
+      outer->members = {member->handle};
+    }
+    outer->AttachMembers();
+    for (Object* o : added) list.Insert(o, false);
+    std::vector<Object*> out;
+    list.CollectObjectsInRect(pass, 0, {0, 0, 100, 100}, out);
+    std::sort(out.begin(), out.end());
+    std::vector<Object*> expected = {plain};
+    if (c.expected) expected.push_back(outer);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(out, expected);
+    for (Object* o : added) list.Remove(o);
+  }
 }
 
 TEST_F(ObjectListTest, SideBySideMarqueesShareNothing) {

@@ -1,6 +1,8 @@
 // The one main of every test executable. Before any test runs it points HOME and the XDG
 // folders at a private temporary root, so no test reads or writes the real user's files,
-// and selects Qt's offscreen platform so no test needs a display.
+// selects Qt's offscreen platform so no test needs a display, and fixes the screen DPI at
+// 96. Tests that need an X server run under xvfb-run with CALDRIX_TEST_DISPLAY=1, which
+// keeps its display.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -35,7 +37,13 @@ int main(int argc, char** argv) {
   setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
   setenv("XDG_DOCUMENTS_DIR", (root / "home/Documents").c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const char* display = std::getenv("CALDRIX_TEST_DISPLAY");
+  if (display && std::string(display) == "1") {
+    unsetenv("QT_QPA_PLATFORM");
+  } else {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+  setenv("CALDRIX_DPI", "96", 1);
 
   testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();

@@ -34,6 +34,7 @@ PasteCmd::PasteCmd(Scene& scene, const std::vector<Object*>& previousSelection,
   for (Object* object : objects) detail::AppendUnique(objects_, object);
   LayerTable& layers = scene.layers;
   bool typeRestricted = false;
+  bool inactiveLayer = false;
   for (Object* object : objects_) {
     if (detail::RemoveTypeFilterEntry(showHideAfter_, object->GetTypeId())) typeRestricted = true;
     if (object->IsLayered()) {
@@ -53,9 +54,10 @@ PasteCmd::PasteCmd(Scene& scene, const std::vector<Object*>& previousSelection,
       if (layers.IsValidIndex(target)) {
         const Layer& layer = layers.layers[static_cast<size_t>(target)];
         if (layer.hidden) AddOnce(hiddenLayers_, target);
-        if (layer.locked || (scene.disableInactiveLayers && target != layers.current)) {
-          AddOnce(lockedLayers_, target);
-        }
+        // Undo locks again only what was locked: a layer that merely counts as locked while
+        // inactive layers are blocked keeps its own flag clear.
+        if (layer.locked) AddOnce(lockedLayers_, target);
+        if (scene.disableInactiveLayers && target != layers.current) inactiveLayer = true;
       }
     }
     object->SetSelected(true);
@@ -65,7 +67,7 @@ PasteCmd::PasteCmd(Scene& scene, const std::vector<Object*>& previousSelection,
   for (const std::string& name : newLayerNames_) layers.RemoveLayer(layers.FindLayer(name));
   if (typeRestricted) {
     GetCommandEnv().ShowInformation(kTypeBlockedMessage);
-  } else if (!hiddenLayers_.empty() || !lockedLayers_.empty()) {
+  } else if (!hiddenLayers_.empty() || !lockedLayers_.empty() || inactiveLayer) {
     GetCommandEnv().ShowInformation(kLayerBlockedMessage);
   }
 }

@@ -16,9 +16,11 @@ class Scene;
 // Inserts prepared objects (paste, design import, the insertion wizards) as the selection.
 // Layered objects go to the scene layer named like their source layer (created by Do when the
 // design has none, removed again by Undo) or, without a source table, to the current layer.
-// Layers and kinds that would hide or lock the new objects are opened by Do and closed again
-// by Undo (the user is told once, at construction). A given transform is applied at the first
-// Do only. Owns the objects while they are not in the scene.
+// Hidden or locked layers and kinds of the new objects are opened by Do and closed again by
+// Undo, which leaves every layer flag as it was before the paste; a layer that only counts as
+// locked because inactive layers are blocked has no flag to open. The user is told once, at
+// construction. A given transform is applied at the first Do only. Owns the objects while
+// they are not in the scene.
 class PasteCmd : public Cmd {
  public:
   // String 57637 "Vložit"; 1715 when the paste carries a transform.

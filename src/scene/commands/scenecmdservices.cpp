@@ -27,7 +27,7 @@ bool SceneCmdServices::changedSinceBackup() const {
   return design_ ? design_->changedSinceBackup : changedSinceBackup_;
 }
 
-void SceneCmdServices::ClearModified() { scene_.modified = false; }
+void SceneCmdServices::SetModified(bool modified) { scene_.modified = modified; }
 
 void SceneCmdServices::InvalidatePlanShadows() {
   // Rebuilt a second later, so that a run of quick edits rebuilds them once.

@@ -20,7 +20,7 @@ class SceneCmdServices : public CmdServices {
 
   bool IsModified() const override;
   void NoteChange() override;
-  void ClearModified() override;
+  void SetModified(bool modified) override;
   void InvalidatePlanShadows() override;
   void RequestRedraw() override;
 

@@ -7,8 +7,8 @@
 
 namespace caldrix {
 
-// The double-precision twin of MeshVertex (64 bytes), made by the mesh booleans and read by
-// the mesh builder.
+// The double-precision twin of MeshVertex (64 bytes): position, normal, u, v. The mesh
+// booleans make it, the double polygon splitters cut it and the mesh builder reads it.
 struct DMeshVertex {
   DPoint3 position;
   DPoint3 normal;

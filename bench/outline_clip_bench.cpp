@@ -1,0 +1,237 @@
+// Outline clipping beside Clipper (when it is linked in), on the same smooth outlines of 10 to
+// 10,000 vertices: a polygon cut to a box, and a polygon cut to another outline through
+// a half-plane tree (built in the timed loop, as a one-off clip must; a kept tree is timed on
+// its own). Each case checks its area once before it is timed.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/point2.h"
+#include "foundation/point3.h"
+#include "mesh_ratio.h"
+#include "outline/bsp2d.h"
+#include "outline/polygonclip.h"
+
+#ifdef CALDRIX_HAVE_CLIPPER
+#include <clipper.hpp>
+#endif
+
+namespace caldrix {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const Box2 kBox{-60.0f, -40.0f, 60.0f, 70.0f};
+
+// A smooth wobbly outline of `count` points about (cx, cy), radii between about 50 and 100,
+// counter-clockwise in x right, y up: a tessellated curve like those of ground areas.
+std::vector<Point2> Blob(int64_t count, float cx, float cy, double phase) {
+  std::vector<Point2> points;
+  for (int64_t i = 0; i < count; ++i) {
+    const double a = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(count);
+    const double r =
+        75.0 + 15.0 * std::sin(3.0 * a + phase) + 8.0 * std::sin(7.0 * a + 2.0 * phase);
+    points.push_back(
+        {cx + static_cast<float>(r * std::cos(a)), cy + static_cast<float>(r * std::sin(a))});
+  }
+  return points;
+}
+
+// The subject and the clip outline of the tree cases, overlapping by about half.
+std::vector<Point3> Subject(int64_t count) {
+  std::vector<Point3> out;
+  for (const Point2& p : Blob(count, 0, 0, 0.3)) out.push_back({p.x, 0.0f, p.y});
+  return out;
+}
+std::vector<Point3> ClipOutline(int64_t count) {
+  std::vector<Point3> out;
+  for (const Point2& p : Blob(count, 60, 30, 1.7)) out.push_back({p.x, 0.0f, p.y});
+  return out;
+}
+
+double Area2D(const std::vector<Point2>& polygon) {
+  double sum = 0;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    const Point2& a = polygon[i];
+    const Point2& b = polygon[(i + 1) % polygon.size()];
+    sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  }
+  return std::abs(sum) / 2;
+}
+
+double AreaXZ(const std::vector<std::vector<Point3>>& pieces) {
+  double total = 0;
+  for (const auto& piece : pieces) {
+    double sum = 0;
+    for (size_t i = 0; i < piece.size(); ++i) {
+      const Point3& a = piece[i];
+      const Point3& b = piece[(i + 1) % piece.size()];
+      sum += static_cast<double>(a.x) * b.z - static_cast<double>(b.x) * a.z;
+    }
+    total += sum / 2;
+  }
+  return std::abs(total);
+}
+
+// --- A polygon cut to a box ----------------------------------------------------------------------
+
+void BoxCaldrix(benchmark::State& state) {
+  const std::vector<Point2> star = Blob(state.range(0), 0, 0, 0.9);
+  std::vector<Point2> polygon = star;
+  ClipPolygon2DToBox(polygon, kBox);
+  if (polygon.size() < 3 || !(Area2D(polygon) > 0)) {
+    state.SkipWithError("box clip failed");
+    return;
+  }
+  for (auto _ : state) {
+    polygon = star;
+    ClipPolygon2DToBox(polygon, kBox);
+    benchmark::DoNotOptimize(polygon.data());
+  }
+  state.counters["area"] = Area2D(polygon);
+}
+BENCHMARK(BoxCaldrix)
+    ->Name("BoxClip/Caldrix")
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMicrosecond);
+
+// --- A polygon cut to another outline ------------------------------------------------------------
+
+bool ClipByTree(const std::vector<Point3>& subject, const std::vector<Point3>& outline,
+                std::vector<std::vector<Point3>>& kept) {
+  Bsp2D tree;
+  tree.BuildFromPoints(outline, -1, 1, false, 0.0f);
+  kept.clear();
+  tree.ClipPointPolygons(subject, kept, nullptr);
+  return !tree.IsEmpty();
+}
+
+void OutlineCaldrix(benchmark::State& state) {
+  const std::vector<Point3> subject = Subject(state.range(0));
+  const std::vector<Point3> outline = ClipOutline(state.range(0));
+  std::vector<std::vector<Point3>> kept;
+  if (!ClipByTree(subject, outline, kept) || !(AreaXZ(kept) > 0)) {
+    state.SkipWithError("outline clip failed");
+    return;
+  }
+  for (auto _ : state) {
+    ClipByTree(subject, outline, kept);
+    benchmark::DoNotOptimize(kept.data());
+  }
+  state.counters["pieces"] = static_cast<double>(kept.size());
+  state.counters["area"] = AreaXZ(kept);
+}
+BENCHMARK(OutlineCaldrix)
+    ->Name("OutlineClip/Caldrix")
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The tree kept by its owner: only the clip is timed.
+void KeptTreeCaldrix(benchmark::State& state) {
+  const std::vector<Point3> subject = Subject(state.range(0));
+  Bsp2D tree;
+  tree.BuildFromPoints(ClipOutline(state.range(0)), -1, 1, false, 0.0f);
+  std::vector<std::vector<Point3>> kept;
+  for (auto _ : state) {
+    kept.clear();
+    tree.ClipPointPolygons(subject, kept, nullptr);
+    benchmark::DoNotOptimize(kept.data());
+  }
+  state.counters["area"] = AreaXZ(kept);
+}
+BENCHMARK(KeptTreeCaldrix)
+    ->Name("OutlineClipKeptTree/Caldrix")
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMicrosecond);
+
+#ifdef CALDRIX_HAVE_CLIPPER
+// Clipper works on integers: ten-thousandths of an inch.
+constexpr double kClipperScale = 10000.0;
+
+ClipperLib::IntPoint ToClipper(double x, double y) {
+  return {static_cast<ClipperLib::cInt>(std::llround(x * kClipperScale)),
+          static_cast<ClipperLib::cInt>(std::llround(y * kClipperScale))};
+}
+
+double ClipperArea(const ClipperLib::Paths& paths) {
+  double area = 0;
+  for (const auto& path : paths) area += ClipperLib::Area(path);
+  return std::abs(area) / (kClipperScale * kClipperScale);
+}
+
+bool CloseTo(double a, double b, double relative) {
+  return std::abs(a - b) <= relative * std::max(std::abs(a), std::abs(b));
+}
+
+void Intersect(const ClipperLib::Path& subject, const ClipperLib::Path& clip,
+               ClipperLib::Paths& solution) {
+  ClipperLib::Clipper clipper;
+  clipper.AddPath(subject, ClipperLib::ptSubject, true);
+  clipper.AddPath(clip, ClipperLib::ptClip, true);
+  clipper.Execute(ClipperLib::ctIntersection, solution, ClipperLib::pftNonZero,
+                  ClipperLib::pftNonZero);
+}
+
+void BoxClipper(benchmark::State& state) {
+  ClipperLib::Path subject;
+  for (const Point2& p : Blob(state.range(0), 0, 0, 0.9)) subject.push_back(ToClipper(p.x, p.y));
+  const ClipperLib::Path box = {ToClipper(kBox.minX, kBox.minY), ToClipper(kBox.maxX, kBox.minY),
+                                ToClipper(kBox.maxX, kBox.maxY), ToClipper(kBox.minX, kBox.maxY)};
+  ClipperLib::Paths solution;
+  Intersect(subject, box, solution);
+  std::vector<Point2> ours = Blob(state.range(0), 0, 0, 0.9);
+  ClipPolygon2DToBox(ours, kBox);
+  if (!CloseTo(ClipperArea(solution), Area2D(ours), 1e-4)) {
+    state.SkipWithError("Clipper's box clip differs from ours");
+    return;
+  }
+  for (auto _ : state) {
+    Intersect(subject, box, solution);
+    benchmark::DoNotOptimize(solution.data());
+  }
+  state.counters["area"] = ClipperArea(solution);
+}
+BENCHMARK(BoxClipper)
+    ->Name("BoxClip/Clipper")
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMicrosecond);
+
+void OutlineClipper(benchmark::State& state) {
+  const std::vector<Point3> subjectPoints = Subject(state.range(0));
+  const std::vector<Point3> outlinePoints = ClipOutline(state.range(0));
+  ClipperLib::Path subject, clip;
+  for (const Point3& p : subjectPoints) subject.push_back(ToClipper(p.x, p.z));
+  for (const Point3& p : outlinePoints) clip.push_back(ToClipper(p.x, p.z));
+  ClipperLib::Paths solution;
+  Intersect(subject, clip, solution);
+  std::vector<std::vector<Point3>> ours;
+  ClipByTree(subjectPoints, outlinePoints, ours);
+  if (!CloseTo(ClipperArea(solution), AreaXZ(ours), 1e-4)) {
+    state.SkipWithError("Clipper's outline clip differs from ours");
+    return;
+  }
+  for (auto _ : state) {
+    Intersect(subject, clip, solution);
+    benchmark::DoNotOptimize(solution.data());
+  }
+  state.counters["pieces"] = static_cast<double>(solution.size());
+  state.counters["area"] = ClipperArea(solution);
+}
+BENCHMARK(OutlineClipper)
+    ->Name("OutlineClip/Clipper")
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) { return caldrix::bench::RunWithRatios(argc, argv, "Caldrix"); }

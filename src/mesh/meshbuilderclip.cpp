@@ -1,0 +1,227 @@
+// Cutting a builder's triangles by outlines, clip volumes, planes and a grid.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "foundation/box3.h"
+#include "foundation/log.h"
+#include "foundation/meshpolygonclip.h"
+#include "foundation/plane.h"
+#include "mesh/meshbuilder.h"
+
+namespace caldrix {
+
+namespace {
+
+// Vertices this close to a cutting plane count as lying on it.
+constexpr float kSplitTolerance = 1e-5f;
+
+void CollectTriangles(const MeshBuilder& builder, MeshPolygons& out) {
+  const std::vector<MeshVertex>& list = builder.ActiveList();
+  const std::vector<int32_t>& indices = builder.indices;
+  out.reserve(out.size() + indices.size() / 3);
+  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+    out.push_back({list[indices[t]], list[indices[t + 1]], list[indices[t + 2]]});
+  }
+}
+
+MeshVertex Crossing(const MeshVertex& v, const MeshVertex& u, float t) {
+  MeshVertex out;
+  out.position = v.position + (u.position - v.position) * t;
+  out.normal = v.normal + (u.normal - v.normal) * t;
+  out.normal.Normalize();
+  out.u = v.u + (u.u - v.u) * t;
+  out.v = v.v + (u.v - v.v) * t;
+  return out;
+}
+
+// Splits the polygon at the plane where coordinate `axis` equals `value`: the part above goes
+// to `above`, the part below to `below` (both emptied first). Vertices within the tolerance of
+// the plane go with the side being walked, so a polygon touching the plane stays whole on its
+// side, and one lying in the plane goes nowhere.
+void SplitAtAxis(const MeshPolygon& polygon, MeshPolygon& above, MeshPolygon& below, int axis,
+                 float value) {
+  above.clear();
+  below.clear();
+  const size_t n = polygon.size();
+  auto distance = [axis, value](const MeshVertex& v) {
+    return (axis == 0 ? v.position.x : axis == 1 ? v.position.y : v.position.z) - value;
+  };
+  auto side = [](float d) { return d > kSplitTolerance ? 1 : d < -kSplitTolerance ? -1 : 0; };
+  size_t start = 0;
+  while (start < n && side(distance(polygon[start])) == 0) ++start;
+  if (start == n) return;
+  int current = side(distance(polygon[start]));
+  for (size_t k = 1; k <= n; ++k) {
+    const MeshVertex& v = polygon[(start + k) % n];
+    const int s = side(distance(v));
+    if (s != 0 && s != current) {
+      const MeshVertex& u = polygon[(start + k - 1) % n];
+      const float dv = distance(v);
+      const MeshVertex crossing = Crossing(v, u, dv / (dv - distance(u)));
+      above.push_back(crossing);
+      below.push_back(crossing);
+      current = s;
+    }
+    (current > 0 ? above : below).push_back(v);
+  }
+}
+
+// Moves the polygon to `out` when it still has an area to fan.
+void KeepPiece(MeshPolygon& piece, MeshPolygons& out) {
+  if (piece.size() >= 3) out.push_back(std::move(piece));
+  piece.clear();
+}
+
+}  // namespace
+
+bool ClipVerticesByPlanes(std::vector<MeshVertex>& polygon, const Plane* planes, int planeCount) {
+  const int count = static_cast<int>(polygon.size());
+  if (count < 3) {
+    polygon.clear();
+    return false;
+  }
+  // Each plane can add at most one vertex per edge it crosses.
+  const size_t capacity = static_cast<size_t>(std::max(planeCount, 1)) * count * 2;
+  std::vector<MeshVertex> source(capacity);
+  std::vector<MeshVertex> result(capacity);
+  std::copy(polygon.begin(), polygon.end(), source.begin());
+  std::vector<Float4> clipPlanes(std::max(planeCount, 0));
+  for (int i = 0; i < planeCount; ++i) clipPlanes[i] = planes[i].ToFloat4();
+  const int kept = ClipMeshPolygonByPlanes(source.data(), count, result.data(), clipPlanes.data(),
+                                           static_cast<int>(clipPlanes.size()));
+  if (kept < 3) {
+    polygon.clear();
+    return false;
+  }
+  polygon.assign(result.begin(), result.begin() + kept);
+  return true;
+}
+
+void MeshBuilder::AddClipped(MeshBuilder& destination,
+                             const std::vector<const MeshClipOutline*>* outlines,
+                             ClipOutlineMode mode,
+                             const std::vector<const MeshClipVolume*>* volumes) const {
+  const bool anyOutline = outlines && !outlines->empty();
+  const bool anyVolume = volumes && !volumes->empty();
+  if (!anyOutline && !anyVolume) {
+    destination.Append(*this);
+    return;
+  }
+  if (ActiveList().empty() || indices.empty()) return;
+  MeshPolygons polygons;
+  CollectTriangles(*this, polygons);
+  if (anyOutline) {
+    MeshPolygons kept;
+    for (size_t i = 0; i < outlines->size(); ++i) {
+      const MeshClipOutline* outline = (*outlines)[i];
+      if (!outline) continue;
+      bool keepOutside = false;
+      switch (mode) {
+        case ClipOutlineMode::kOutside:
+          keepOutside = true;
+          break;
+        case ClipOutlineMode::kInside:
+          keepOutside = false;
+          break;
+        case ClipOutlineMode::kBoundaryThenHoles:
+          keepOutside = i > 0;
+          break;
+        case ClipOutlineMode::kOutlineChoice:
+          keepOutside = outline->KeepsOutside();
+          break;
+      }
+      kept.clear();
+      for (const MeshPolygon& polygon : polygons) outline->ClipPolygon(polygon, keepOutside, kept);
+      polygons.swap(kept);
+    }
+  }
+  if (anyVolume) {
+    for (const MeshClipVolume* volume : *volumes) {
+      if (volume) volume->ClipPolygons(polygons);
+    }
+  }
+  for (const MeshPolygon& polygon : polygons) destination.AddConvexPolygon(polygon);
+}
+
+void MeshBuilder::BuildMeshes(MeshList& out, MaterialRef material,
+                              const std::vector<const MeshClipOutline*>* outlines,
+                              const std::vector<const MeshClipVolume*>* volumes) {
+  const bool anyOutline = outlines && !outlines->empty();
+  const bool anyVolume = volumes && !volumes->empty();
+  if (!anyOutline && !anyVolume) {
+    EmitMesh(out, std::move(material), true);
+    return;
+  }
+  MeshBuilder clipped(true);
+  AddClipped(clipped, outlines, ClipOutlineMode::kOutlineChoice, volumes);
+  clipped.EmitMesh(out, std::move(material), true);
+  Clear();
+}
+
+void MeshBuilder::ClipByPlanes(const std::vector<Plane>& planes) {
+  if (ActiveList().empty() || indices.empty()) return;
+  MeshPolygons polygons;
+  CollectTriangles(*this, polygons);
+  MeshBuilder fresh(weld_);
+  for (MeshPolygon& polygon : polygons) {
+    if (ClipVerticesByPlanes(polygon, planes.data(), static_cast<int>(planes.size()))) {
+      fresh.AddConvexPolygon(polygon);
+    }
+  }
+  ActiveList().swap(fresh.ActiveList());
+  indices.swap(fresh.indices);
+  if (weld_) {
+    welded = fresh.welded;
+    warnUnwelded = fresh.warnUnwelded;
+  }
+}
+
+void MeshBuilder::DiceGrid(float cell) {
+  if (!(cell > 0.0f) || !std::isfinite(cell)) {
+    LogWarning("Mesh dicing refused a cell size of %g", static_cast<double>(cell));
+    return;
+  }
+  const std::vector<MeshVertex>& list = ActiveList();
+  if (list.empty() || indices.size() < 3) return;
+  Box3 box;
+  for (const MeshVertex& v : list) box.AddPoint(v.position);
+  // The cuts step from the box's minimum by adding the cell; a cell below the coordinates'
+  // resolution would never get past it.
+  auto advances = [cell](float from) { return !(from + cell <= from); };
+  if (!advances(box.minX) || !advances(box.maxX) || !advances(box.minZ) || !advances(box.maxZ)) {
+    LogWarning("Mesh dicing refused a cell size of %g, too small for coordinates of %g",
+               static_cast<double>(cell),
+               static_cast<double>(std::max({std::fabs(box.minX), std::fabs(box.maxX),
+                                             std::fabs(box.minZ), std::fabs(box.maxZ)})));
+    return;
+  }
+
+  MeshPolygons rest;
+  CollectTriangles(*this, rest);
+  MeshPolygons pieces, row, beyond;
+  MeshPolygon above, below;
+  // Cuts `from` at the plane: what lies above stays in `from`, what lies below joins `to`.
+  auto cut = [&](MeshPolygons& from, MeshPolygons& to, int axis, float value) {
+    beyond.clear();
+    for (const MeshPolygon& polygon : from) {
+      SplitAtAxis(polygon, above, below, axis, value);
+      KeepPiece(above, beyond);
+      KeepPiece(below, to);
+    }
+    from.swap(beyond);
+  };
+  // Whole rows are cut off first, so each cut across x works on one row's polygons only.
+  for (float z = box.minZ + cell; z < box.maxZ + cell && !rest.empty(); z += cell) {
+    row.clear();
+    cut(rest, row, 2, z);
+    for (float x = box.minX + cell; x < box.maxX + cell && !row.empty(); x += cell) {
+      cut(row, pieces, 0, x);
+    }
+  }
+  Clear();
+  for (const MeshPolygon& piece : pieces) AddConvexPolygon(piece);
+}
+
+}  // namespace caldrix

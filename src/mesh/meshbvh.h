@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/box3.h"
+#include "foundation/meshvertex.h"
+#include "foundation/point3.h"
+
+namespace caldrix {
+
+// One node of a triangle tree (32 bytes). A leaf has a < b and covers the entries a … b − 1 of
+// the tree's triangle order. An inner node has a > b: child a holds the triangles below the
+// split, child b those above it; the two children are numbered together, b first (a = b + 1).
+struct BvhNode {
+  uint32_t a = 0;
+  uint32_t b = 0;
+  Box3 box;
+
+  friend bool operator==(const BvhNode&, const BvhNode&) = default;
+};
+static_assert(sizeof(BvhNode) == 32);
+
+// The ray of one tree walk, in the mesh's own coordinates, and the best hit found on it.
+// Every hit shortens the ray to the hit's distance (but not below 1), so that subtrees whose
+// boxes lie beyond it are not entered.
+struct BvhRay {
+  // `direction` is a unit vector, `length` the distance to search.
+  BvhRay(const Point3& origin, const Point3& direction, float length, bool cull, bool firstHit);
+
+  // Sets the searched distance and what depends on it.
+  void SetLength(float length);
+
+  Point3 origin;
+  Point3 direction;
+  float length = 0.0f;
+  // 1 / (direction · length) per axis: box planes give parameters from 0 (origin) to 1 (end).
+  Point3 inverseScaled;
+  // Triangles facing away from the ray are not hit.
+  bool cull = true;
+  // The walk ends at the first hit instead of the nearest.
+  bool firstHit = false;
+
+  float bestDistance = 9999999.0f;
+  float bestDistanceSq = 9999999.0f * 9999999.0f;
+  Point3 hitPoint;
+  // Blended from the hit triangle's vertex normals, normalized.
+  Point3 hitNormal;
+};
+
+// The bounding-volume tree over a mesh's triangles that ray picks walk. Leaves hold at most 8
+// triangles unless the depth limit of 32 stops the splitting first. Each split halves the box
+// of the triangles' centres (the centres of their boxes) across its longest side. Large meshes
+// build the lower levels in four parallel tasks; the result is the same node for node as the
+// serial build's. A built tree is read-only: any number of threads may walk it at once.
+class MeshBvh {
+ public:
+  // Meshes with fewer triangles than this build on the calling thread alone.
+  static constexpr int kParallelTriangles = 65;
+
+  // Replaces the tree by one over the triangles (three indices each; a trailing partial
+  // triangle is ignored). Empty without vertices or without a whole triangle. Indices must lie
+  // below `vertexCount`. Blocks until the parallel tasks are done.
+  void Build(const MeshVertex* vertices, const uint32_t* indices, int vertexCount, int indexCount);
+  // The same, always on the calling thread.
+  void BuildSerial(const MeshVertex* vertices, const uint32_t* indices, int vertexCount,
+                   int indexCount);
+  void Clear();
+
+  bool IsEmpty() const { return nodes_.empty(); }
+  const std::vector<BvhNode>& Nodes() const { return nodes_; }
+  const std::vector<uint32_t>& TriangleOrder() const { return triangleOrder_; }
+
+  // Walks the tree with `ray` over the arrays it was built from. The nearest hit (the first
+  // found, with `ray.firstHit`) ends up in the ray; a hit replaces an earlier one only when it
+  // is strictly nearer. Returns whether any hit was found.
+  bool Intersect(const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray) const;
+
+ private:
+  void BuildImpl(const MeshVertex* vertices, const uint32_t* indices, int vertexCount,
+                 int indexCount, bool parallel);
+
+  std::vector<BvhNode> nodes_;
+  std::vector<uint32_t> triangleOrder_;
+};
+
+}  // namespace caldrix

@@ -1,0 +1,572 @@
+#include "mesh/outlinetriangulation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <numeric>
+#include <set>
+
+#include "foundation/dpoint2.h"
+#include "foundation/dpoint3.h"
+
+namespace caldrix {
+
+namespace {
+
+// Exact arithmetic for the turn test where rounding leaves its sign in doubt: each coordinate
+// difference as a double plus its exact rounding error, each product of those parts as a double
+// plus its exact rounding error (fused multiply-add), and the sign of the sum of all sixteen
+// parts found without rounding.
+
+// a + b = sum + error exactly.
+void TwoSum(double a, double b, double& sum, double& error) {
+  sum = a + b;
+  const double bVirtual = sum - a;
+  const double aVirtual = sum - bVirtual;
+  error = (a - aVirtual) + (b - bVirtual);
+}
+
+// The sign of the exact sum of the terms: they are grown one by one into a non-overlapping
+// expansion, whose largest non-zero part carries the sign.
+int SignOfExactSum(const double* terms, int count) {
+  double expansion[32];
+  int size = 0;
+  for (int t = 0; t < count; ++t) {
+    double carry = terms[t];
+    for (int i = 0; i < size; ++i) {
+      double sum, error;
+      TwoSum(carry, expansion[i], sum, error);
+      expansion[i] = error;
+      carry = sum;
+    }
+    expansion[size++] = carry;
+  }
+  for (int i = size - 1; i >= 0; --i) {
+    if (expansion[i] > 0) return 1;
+    if (expansion[i] < 0) return -1;
+  }
+  return 0;
+}
+
+// The turn a → b → c: +1 left, −1 right, 0 straight, exactly.
+int Turn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
+  const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
+  const double left = bx * cy;
+  const double right = by * cx;
+  const double turn = left - right;
+  // The error bound of the differences, the two products and their difference.
+  const double doubt = 4e-16 * (std::fabs(left) + std::fabs(right));
+  if (turn > doubt) return 1;
+  if (turn < -doubt) return -1;
+  double d[4][2];  // bx, by, cx, cy as value and rounding error
+  const double* from[4] = {&b.x, &b.y, &c.x, &c.y};
+  const double* to[4] = {&a.x, &a.y, &a.x, &a.y};
+  for (int i = 0; i < 4; ++i) TwoSum(*from[i], -*to[i], d[i][0], d[i][1]);
+  double terms[16];
+  int count = 0;
+  for (int i = 0; i < 2; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      // + bx·cy − by·cx, part by part.
+      const double plus = d[0][i] * d[3][j];
+      terms[count++] = plus;
+      terms[count++] = std::fma(d[0][i], d[3][j], -plus);
+      const double minus = d[1][i] * d[2][j];
+      terms[count++] = -minus;
+      terms[count++] = -std::fma(d[1][i], d[2][j], -minus);
+    }
+  }
+  return SignOfExactSum(terms, count);
+}
+
+// --- The outline as a ring of edges --------------------------------------------------------
+//
+// Both passes below sweep a vertical line from left to right over the outline, ties broken
+// from bottom to top (as if the plane were turned a hair), and keep the edges the line cuts in
+// order from bottom to top.
+
+bool Before(const DPoint2& a, const DPoint2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
+// An anticlockwise ring of points whose edge e runs from point e to point e + 1.
+class Ring {
+ public:
+  explicit Ring(const std::vector<DPoint2>& points) : points_(points), n_(points.size()) {}
+
+  size_t size() const { return n_; }
+  const DPoint2& operator[](size_t v) const { return points_[v]; }
+  uint32_t Next(uint32_t v) const { return v + 1 == n_ ? 0 : v + 1; }
+  uint32_t Prev(uint32_t v) const { return v == 0 ? static_cast<uint32_t>(n_ - 1) : v - 1; }
+  // The end of edge e the sweep meets first, and the other.
+  uint32_t Left(uint32_t e) const { return Before(points_[e], points_[Next(e)]) ? e : Next(e); }
+  uint32_t Right(uint32_t e) const { return Left(e) == e ? Next(e) : e; }
+
+  // The points in sweep order.
+  std::vector<uint32_t> SweepOrder() const {
+    std::vector<uint32_t> order(n_);
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return Before(points_[a], points_[b]); });
+    return order;
+  }
+
+  // Whether edge s lies below edge t where the sweep line cuts both (neither meeting the other
+  // but at a common end): judged at the later of their left ends. Sets `doubt` when the two
+  // touch there, which a simple outline never does.
+  bool EdgeBelow(uint32_t s, uint32_t t, bool& doubt) const {
+    if (s == t) return false;
+    const bool sLater = !Before(points_[Left(s)], points_[Left(t)]);
+    const uint32_t later = sLater ? s : t, earlier = sLater ? t : s;
+    const DPoint2& el = points_[Left(earlier)];
+    const DPoint2& er = points_[Right(earlier)];
+    int side = Turn(el, er, points_[Left(later)]);
+    if (side == 0 && Left(later) == Left(earlier)) side = Turn(el, er, points_[Right(later)]);
+    if (side == 0) {
+      doubt = true;
+      return s < t;
+    }
+    // The later edge starts above the earlier one: then it is the upper of the two.
+    return sLater ? side < 0 : side > 0;
+  }
+
+  // Whether point v lies above edge e (the sweep line cutting e at v).
+  bool Above(uint32_t v, uint32_t e) const {
+    return Turn(points_[Left(e)], points_[Right(e)], points_[v]) > 0;
+  }
+
+ private:
+  const std::vector<DPoint2>& points_;
+  const size_t n_;
+};
+
+// Orders edge indices along the sweep line; a point index is compared as the point itself.
+struct SweepOrder {
+  using is_transparent = void;
+  struct Point {
+    uint32_t v;
+  };
+  const Ring* ring;
+  bool* doubt;
+  bool operator()(uint32_t s, uint32_t t) const { return ring->EdgeBelow(s, t, *doubt); }
+  bool operator()(uint32_t e, Point p) const { return ring->Above(p.v, e); }
+  bool operator()(Point p, uint32_t e) const { return !ring->Above(p.v, e); }
+};
+
+// --- Is the outline simple? -----------------------------------------------------------------
+//
+// Shamos and Hoey's sweep: an edge is tested against its neighbours along the sweep line when
+// it enters, and the neighbours of one that leaves against each other. If any two edges meet,
+// some such test finds a meeting before the order can go wrong. Two edges may share only the
+// point between them; anything else counts as a meeting.
+
+// Whether edges s and t of the ring share more than the point between neighbours.
+bool EdgesMeet(const Ring& ring, uint32_t s, uint32_t t) {
+  const DPoint2 &p1 = ring[s], &p2 = ring[ring.Next(s)];
+  const DPoint2 &q1 = ring[t], &q2 = ring[ring.Next(t)];
+  if (ring.Next(s) == t || ring.Next(t) == s) {
+    // Neighbours overlap only where the outline folds straight back.
+    const bool sFirst = ring.Next(s) == t;
+    const DPoint2& a = sFirst ? p1 : q1;
+    const DPoint2& b = sFirst ? p2 : q2;
+    const DPoint2& c = sFirst ? q2 : p2;
+    return Turn(a, b, c) == 0 && Dot(a - b, c - b) > 0;
+  }
+  const int d1 = Turn(p1, p2, q1), d2 = Turn(p1, p2, q2);
+  const int d3 = Turn(q1, q2, p1), d4 = Turn(q1, q2, p2);
+  if (d1 * d2 > 0 || d3 * d4 > 0) return false;
+  if (d1 != 0 || d2 != 0) return true;
+  // On one line: they meet where their extents overlap.
+  return !(
+      std::max(p1.x, p2.x) < std::min(q1.x, q2.x) || std::max(q1.x, q2.x) < std::min(p1.x, p2.x) ||
+      std::max(p1.y, p2.y) < std::min(q1.y, q2.y) || std::max(q1.y, q2.y) < std::min(p1.y, p2.y));
+}
+
+bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order) {
+  const size_t n = ring.size();
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (ring[order[i]] == ring[order[i + 1]]) return false;  // a repeated point
+  }
+  bool doubt = false;
+  std::set<uint32_t, SweepOrder> active(SweepOrder{&ring, &doubt});
+  std::vector<std::set<uint32_t, SweepOrder>::iterator> where(n, active.end());
+  for (uint32_t v : order) {
+    // The two edges at v: each either leaves the sweep line here or enters it.
+    const uint32_t edges[2] = {ring.Prev(v), v};
+    for (uint32_t e : edges) {
+      if (ring.Left(e) == v) continue;
+      const auto at = where[e];
+      if (at == active.end()) return false;
+      const auto below = at == active.begin() ? active.end() : std::prev(at);
+      const auto above = std::next(at);
+      active.erase(at);
+      where[e] = active.end();
+      if (below != active.end() && above != active.end() && EdgesMeet(ring, *below, *above)) {
+        return false;
+      }
+    }
+    for (uint32_t e : edges) {
+      if (ring.Left(e) != v) continue;
+      const auto [at, fresh] = active.insert(e);
+      if (!fresh || doubt) return false;
+      where[e] = at;
+      if (at != active.begin() && EdgesMeet(ring, *std::prev(at), e)) return false;
+      if (std::next(at) != active.end() && EdgesMeet(ring, e, *std::next(at))) return false;
+    }
+  }
+  return !doubt;
+}
+
+// --- Triangulation --------------------------------------------------------------------------
+//
+// The textbook way (de Berg et al., Computational Geometry, chapter 3): the sweep adds
+// diagonals that cut the outline into pieces monotone along the sweep, and each piece is then
+// triangulated in one pass. Split, merge, start, end and regular points are those of the book
+// with its downward sweep turned into this left-to-right one ("left of" becomes "below").
+
+class MonotoneTriangulator {
+ public:
+  MonotoneTriangulator(const Ring& ring, const std::vector<uint32_t>& order)
+      : ring_(ring), order_(order), n_(ring.size()) {}
+
+  // Appends the triangles, anticlockwise, as points of the ring. False if the ring turned out
+  // not to be the simple anticlockwise outline it must be.
+  bool Run(std::vector<std::array<uint32_t, 3>>& triangles) {
+    if (!AddDiagonals()) return false;
+    return TriangulatePieces(triangles);
+  }
+
+ private:
+  enum class Kind : uint8_t { kStart, kEnd, kSplit, kMerge, kRegularLower, kRegularUpper };
+
+  bool Classify() {
+    rank_.resize(n_);
+    for (size_t i = 0; i < n_; ++i) rank_[order_[i]] = static_cast<uint32_t>(i);
+    kinds_.resize(n_);
+    for (uint32_t v = 0; v < n_; ++v) {
+      const uint32_t p = ring_.Prev(v), q = ring_.Next(v);
+      const bool prevEarlier = rank_[p] < rank_[v], nextEarlier = rank_[q] < rank_[v];
+      const int turn = Turn(ring_[p], ring_[v], ring_[q]);
+      if (prevEarlier == nextEarlier && turn == 0) return false;  // folds back
+      if (!prevEarlier && !nextEarlier) {
+        kinds_[v] = turn > 0 ? Kind::kStart : Kind::kSplit;
+      } else if (prevEarlier && nextEarlier) {
+        kinds_[v] = turn > 0 ? Kind::kEnd : Kind::kMerge;
+      } else {
+        // Running with the sweep, an anticlockwise outline has its inside above.
+        kinds_[v] = prevEarlier ? Kind::kRegularLower : Kind::kRegularUpper;
+      }
+    }
+    return true;
+  }
+
+  bool AddDiagonals() {
+    if (!Classify()) return false;
+    bool doubt = false;
+    using Status = std::set<uint32_t, SweepOrder>;
+    Status status(SweepOrder{&ring_, &doubt});
+    std::vector<Status::iterator> where(n_, status.end());
+    std::vector<uint32_t> helper(n_, 0);
+    auto isMerge = [&](uint32_t v) { return kinds_[v] == Kind::kMerge; };
+    auto insert = [&](uint32_t e, uint32_t v) {
+      const auto [at, fresh] = status.insert(e);
+      where[e] = at;
+      helper[e] = v;
+      return fresh;
+    };
+    auto remove = [&](uint32_t e) {
+      if (where[e] == status.end()) return false;
+      status.erase(where[e]);
+      where[e] = status.end();
+      return true;
+    };
+    // The edge of the status directly below point v.
+    auto below = [&](uint32_t v, uint32_t& e) {
+      const auto at = status.lower_bound(SweepOrder::Point{v});
+      if (at == status.begin()) return false;
+      e = *std::prev(at);
+      return true;
+    };
+    for (uint32_t v : order_) {
+      const uint32_t prevEdge = ring_.Prev(v);
+      uint32_t e = 0;
+      switch (kinds_[v]) {
+        case Kind::kStart:
+          if (!insert(v, v)) return false;
+          break;
+        case Kind::kEnd:
+          if (isMerge(helper[prevEdge])) AddDiagonal(v, helper[prevEdge]);
+          if (!remove(prevEdge)) return false;
+          break;
+        case Kind::kSplit:
+          if (!below(v, e)) return false;
+          AddDiagonal(v, helper[e]);
+          helper[e] = v;
+          if (!insert(v, v)) return false;
+          break;
+        case Kind::kMerge:
+          if (isMerge(helper[prevEdge])) AddDiagonal(v, helper[prevEdge]);
+          if (!remove(prevEdge)) return false;
+          if (!below(v, e)) return false;
+          if (isMerge(helper[e])) AddDiagonal(v, helper[e]);
+          helper[e] = v;
+          break;
+        case Kind::kRegularLower:
+          if (isMerge(helper[prevEdge])) AddDiagonal(v, helper[prevEdge]);
+          if (!remove(prevEdge) || !insert(v, v)) return false;
+          break;
+        case Kind::kRegularUpper:
+          if (!below(v, e)) return false;
+          if (isMerge(helper[e])) AddDiagonal(v, helper[e]);
+          helper[e] = v;
+          break;
+      }
+      if (doubt) return false;
+    }
+    return true;
+  }
+
+  void AddDiagonal(uint32_t a, uint32_t b) {
+    diagonals_.push_back({a, b});
+    diagonals_.push_back({b, a});
+  }
+
+  // Position of direction c relative to reference direction r (both from w), as a clockwise
+  // turn: 0 for within (0, π), 1 for π, 2 for (π, 2π), 3 for 0 (r itself).
+  int ClockwiseQuarter(const DPoint2& w, const DPoint2& r, const DPoint2& c) const {
+    const int turn = Turn(w, r, c);
+    if (turn < 0) return 0;
+    if (turn > 0) return 2;
+    return Dot(r - w, c - w) < 0 ? 1 : 3;
+  }
+
+  // The pieces between polygon edges and diagonals: each half-edge with inside on its left is
+  // walked once, turning at each point to the first edge clockwise from the way back.
+  bool TriangulatePieces(std::vector<std::array<uint32_t, 3>>& triangles) {
+    // Outgoing half-edges per point: the ring edge first, then diagonals.
+    std::sort(diagonals_.begin(), diagonals_.end());
+    std::vector<uint32_t> firstDiagonal(n_ + 1, 0);
+    for (const auto& d : diagonals_) ++firstDiagonal[d.first + 1];
+    for (size_t v = 0; v < n_; ++v) firstDiagonal[v + 1] += firstDiagonal[v];
+    std::vector<uint8_t> ringDone(n_, 0), diagonalDone(diagonals_.size(), 0);
+    // The half-edge to follow v after arriving from u; its id: < n_ ring edge, else diagonal.
+    auto next = [&](uint32_t u, uint32_t v) {
+      uint32_t best = v;  // ring edge v → v+1
+      uint32_t bestTarget = ring_.Next(v);
+      int bestQuarter = ClockwiseQuarter(ring_[v], ring_[u], ring_[bestTarget]);
+      for (uint32_t k = firstDiagonal[v]; k < firstDiagonal[v + 1]; ++k) {
+        const uint32_t target = diagonals_[k].second;
+        const int quarter = ClockwiseQuarter(ring_[v], ring_[u], ring_[target]);
+        // Within one half turn the first met going clockwise lies anticlockwise of the other.
+        const bool earlier =
+            quarter < bestQuarter || (quarter == bestQuarter && (quarter == 0 || quarter == 2) &&
+                                      Turn(ring_[v], ring_[bestTarget], ring_[target]) > 0);
+        if (earlier) {
+          best = static_cast<uint32_t>(n_ + k);
+          bestTarget = target;
+          bestQuarter = quarter;
+        }
+      }
+      return best;
+    };
+    auto target = [&](uint32_t edge) {
+      return edge < n_ ? ring_.Next(edge) : diagonals_[edge - n_].second;
+    };
+    auto source = [&](uint32_t edge) { return edge < n_ ? edge : diagonals_[edge - n_].first; };
+    auto done = [&](uint32_t edge) -> uint8_t& {
+      return edge < n_ ? ringDone[edge] : diagonalDone[edge - n_];
+    };
+    std::vector<uint32_t> piece;
+    const size_t halfEdges = n_ + diagonals_.size();
+    for (uint32_t start = 0; start < halfEdges; ++start) {
+      if (done(start)) continue;
+      piece.clear();
+      uint32_t edge = start;
+      while (!done(edge)) {
+        done(edge) = 1;
+        piece.push_back(source(edge));
+        if (piece.size() > n_) return false;
+        edge = next(source(edge), target(edge));
+      }
+      if (edge != start || !TriangulateMonotone(piece, triangles)) return false;
+    }
+    return true;
+  }
+
+  // One anticlockwise piece, monotone along the sweep: its lower chain runs from its first
+  // point in sweep order to its last, its upper chain back.
+  bool TriangulateMonotone(const std::vector<uint32_t>& piece,
+                           std::vector<std::array<uint32_t, 3>>& triangles) {
+    const size_t m = piece.size();
+    if (m < 3) return false;
+    size_t first = 0, last = 0;
+    for (size_t i = 1; i < m; ++i) {
+      if (rank_[piece[i]] < rank_[piece[first]]) first = i;
+      if (rank_[piece[i]] > rank_[piece[last]]) last = i;
+    }
+    // Merge the two chains into sweep order, each point marked lower or upper.
+    sorted_.clear();
+    size_t lower = first, upper = (first + m - 1) % m;
+    sorted_.push_back({piece[first], true});
+    while (sorted_.size() < m) {
+      const size_t nextLower = (lower + 1) % m;
+      const bool lowerOpen = lower != last;
+      const bool upperOpen = upper != last;
+      const bool takeLower =
+          lowerOpen && (!upperOpen || rank_[piece[nextLower]] < rank_[piece[upper]]);
+      if (takeLower) {
+        lower = nextLower;
+        sorted_.push_back({piece[lower], true});
+      } else {
+        sorted_.push_back({piece[upper], false});
+        upper = (upper + m - 1) % m;
+      }
+      if (sorted_.size() > 1 && rank_[sorted_.back().v] < rank_[sorted_[sorted_.size() - 2].v]) {
+        return false;  // not monotone after all
+      }
+    }
+    auto emit = [&](uint32_t a, uint32_t b, uint32_t c) {
+      const int turn = Turn(ring_[a], ring_[b], ring_[c]);
+      if (turn > 0) triangles.push_back({a, b, c});
+      if (turn < 0) triangles.push_back({a, c, b});
+    };
+    stack_.clear();
+    stack_.push_back(sorted_[0]);
+    stack_.push_back(sorted_[1]);
+    for (size_t j = 2; j + 1 < m; ++j) {
+      const Chained u = sorted_[j];
+      if (u.lower != stack_.back().lower) {
+        // The other chain: fan from u to everything on the stack.
+        for (size_t k = stack_.size() - 1; k > 0; --k) emit(u.v, stack_[k].v, stack_[k - 1].v);
+        const Chained previous = stack_.back();
+        stack_.clear();
+        stack_.push_back(previous);
+        stack_.push_back(u);
+      } else {
+        Chained top = stack_.back();
+        stack_.pop_back();
+        // Cut off corners while the diagonal from u to the next point down the stack runs
+        // inside: the corner at `top` turns towards the inside.
+        while (!stack_.empty()) {
+          const int turn = Turn(ring_[stack_.back().v], ring_[top.v], ring_[u.v]);
+          if (u.lower ? turn <= 0 : turn >= 0) break;
+          emit(u.v, top.v, stack_.back().v);
+          top = stack_.back();
+          stack_.pop_back();
+        }
+        stack_.push_back(top);
+        stack_.push_back(u);
+      }
+    }
+    const uint32_t end = sorted_[m - 1].v;
+    for (size_t k = stack_.size() - 1; k > 0; --k) emit(end, stack_[k].v, stack_[k - 1].v);
+    return true;
+  }
+
+  struct Chained {
+    uint32_t v;
+    bool lower;
+  };
+
+  const Ring& ring_;
+  const std::vector<uint32_t>& order_;
+  const size_t n_;
+  std::vector<uint32_t> rank_;
+  std::vector<Kind> kinds_;
+  std::vector<std::pair<uint32_t, uint32_t>> diagonals_;
+  std::vector<Chained> sorted_;
+  std::vector<Chained> stack_;
+};
+
+}  // namespace
+
+bool TriangulateSimpleOutline(const std::vector<Point3>* contours, int contourCount,
+                              std::vector<int32_t>& indices) {
+  indices.clear();
+  if (contours == nullptr) return false;
+  // One non-empty contour, and where its points start in the output.
+  const std::vector<Point3>* outline = nullptr;
+  int32_t first = 0, offset = 0;
+  for (int c = 0; c < contourCount; ++c) {
+    if (contours[c].empty()) continue;
+    if (outline) return false;
+    outline = &contours[c];
+    first = offset;
+    offset += static_cast<int32_t>(contours[c].size());
+  }
+  if (!outline || outline->size() < 3) return false;
+  const size_t n = outline->size();
+
+  // The tessellator projects along the largest axis of a normal it fits to the points, and
+  // merges what coincides in that projection. Take the outline only when its plane leaves no
+  // doubt about that axis: the normal of any large triangle of its points, which is what the
+  // tessellator fits, then has the same largest axis as the outline's area normal.
+  DPoint3 normal{};
+  double minX = INFINITY, minY = INFINITY, minZ = INFINITY;
+  double maxX = -INFINITY, maxY = -INFINITY, maxZ = -INFINITY;
+  for (size_t i = 0; i < n; ++i) {
+    const DPoint3 p = ToDPoint3((*outline)[i]);
+    const DPoint3 q = ToDPoint3((*outline)[(i + 1) % n]);
+    normal.x += (p.y - q.y) * (p.z + q.z);
+    normal.y += (p.z - q.z) * (p.x + q.x);
+    normal.z += (p.x - q.x) * (p.y + q.y);
+    minX = std::min(minX, p.x);
+    minY = std::min(minY, p.y);
+    minZ = std::min(minZ, p.z);
+    maxX = std::max(maxX, p.x);
+    maxY = std::max(maxY, p.y);
+    maxZ = std::max(maxZ, p.z);
+  }
+  const double length = std::sqrt(Dot(normal, normal));
+  const double diameter = std::sqrt((maxX - minX) * (maxX - minX) + (maxY - minY) * (maxY - minY) +
+                                    (maxZ - minZ) * (maxZ - minZ));
+  if (!(length > 0) || !std::isfinite(length) || !std::isfinite(diameter)) return false;
+  const DPoint3 unit = normal * (1.0 / length);
+  const double area = length / 2;
+  double offPlane = 0;
+  const DPoint3 origin = ToDPoint3((*outline)[0]);
+  for (const Point3& p : *outline) {
+    offPlane = std::max(offPlane, std::fabs(Dot(unit, ToDPoint3(p) - origin)));
+  }
+  const double components[3] = {std::fabs(unit.x), std::fabs(unit.y), std::fabs(unit.z)};
+  const int axis = components[1] > components[0] ? (components[2] > components[1] ? 2 : 1)
+                                                 : (components[2] > components[0] ? 2 : 0);
+  const double runnerUp = std::max(components[(axis + 1) % 3], components[(axis + 2) % 3]);
+  // A point off the plane by d tilts a fitted normal by up to about 7·d·diameter/area.
+  if (components[axis] - runnerUp < 1e-3 + 30 * offPlane * diameter / area) return false;
+
+  // The outline in the tessellator's projection, turned anticlockwise.
+  std::vector<DPoint2> ring(n);
+  for (size_t i = 0; i < n; ++i) {
+    const DPoint3 p = ToDPoint3((*outline)[i]);
+    const double c[3] = {p.x, p.y, p.z};
+    ring[i] = {c[(axis + 1) % 3], c[(axis + 2) % 3]};
+  }
+  double twiceArea = 0;
+  for (size_t i = 0; i < n; ++i) twiceArea += Cross(ring[i], ring[(i + 1) % n]);
+  if (!(twiceArea != 0)) return false;
+  const bool clockwise = twiceArea < 0;
+  std::vector<int32_t> ids(n);
+  std::iota(ids.begin(), ids.end(), first);
+  if (clockwise) {
+    std::reverse(ring.begin(), ring.end());
+    std::reverse(ids.begin(), ids.end());
+  }
+  const Ring outlineRing(ring);
+  const std::vector<uint32_t> order = outlineRing.SweepOrder();
+  if (!IsSimple(outlineRing, order)) return false;
+
+  std::vector<std::array<uint32_t, 3>> triangles;
+  triangles.reserve(n - 2);
+  if (!MonotoneTriangulator(outlineRing, order).Run(triangles)) return false;
+  // The tessellator winds its triangles as the outline runs.
+  indices.reserve(3 * triangles.size());
+  for (const auto& t : triangles) {
+    if (clockwise) {
+      indices.insert(indices.end(), {ids[t[0]], ids[t[2]], ids[t[1]]});
+    } else {
+      indices.insert(indices.end(), {ids[t[0]], ids[t[1]], ids[t[2]]});
+    }
+  }
+  return true;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,7 @@
+#include "objects/resource.h"
+
+namespace caldrix {
+
+Resource::~Resource() = default;
+
+}  // namespace caldrix

@@ -1,0 +1,550 @@
+#include "outline/bsp2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "foundation/polylineclean.h"
+#include "foundation/polylinemeasure.h"
+#include "outline/polygonclip.h"
+
+namespace caldrix {
+
+namespace {
+
+// Polygons below this size keep their distances and sides on the stack.
+constexpr int kSmallClipPolygon = 40;
+// Crossings between nearly equal distances divide by this instead.
+constexpr double kNoDivisor = 9999999.0;
+// Polyline pieces join where their ends agree within this on every axis.
+constexpr float kJoinTolerance = 1e-5f;
+
+// --- What the clips need to know of each vertex type -------------------------------------------
+
+double GroundX(const Point2& p) { return p.x; }
+double GroundZ(const Point2& p) { return p.y; }
+double GroundX(const Point3& p) { return p.x; }
+double GroundZ(const Point3& p) { return p.z; }
+double GroundX(const MeshVertex& v) { return v.position.x; }
+double GroundZ(const MeshVertex& v) { return v.position.z; }
+double GroundX(const ColorMeshVertex& v) { return v.position.x; }
+double GroundZ(const ColorMeshVertex& v) { return v.position.z; }
+
+float Mix(float from, float to, double t) {
+  return static_cast<float>(from + (static_cast<double>(to) - from) * t);
+}
+Point3 Mix(const Point3& from, const Point3& to, double t) {
+  return {Mix(from.x, to.x, t), Mix(from.y, to.y, t), Mix(from.z, to.z, t)};
+}
+// A unit normal again, unless it has (nearly) vanished.
+Point3 RescaleNormal(const Point3& n) {
+  const double length = std::sqrt(static_cast<double>(n.x) * n.x + static_cast<double>(n.y) * n.y +
+                                  static_cast<double>(n.z) * n.z);
+  if (!(length > 1e-5)) return n;
+  return {static_cast<float>(n.x / length), static_cast<float>(n.y / length),
+          static_cast<float>(n.z / length)};
+}
+
+// v + (u − v)·t over every field.
+Point2 Crossing(const Point2& v, const Point2& u, double t) {
+  return {Mix(v.x, u.x, t), Mix(v.y, u.y, t)};
+}
+Point3 Crossing(const Point3& v, const Point3& u, double t) { return Mix(v, u, t); }
+MeshVertex Crossing(const MeshVertex& v, const MeshVertex& u, double t) {
+  return {Mix(v.position, u.position, t), RescaleNormal(Mix(v.normal, u.normal, t)),
+          Mix(v.u, u.u, t), Mix(v.v, u.v, t)};
+}
+ColorMeshVertex Crossing(const ColorMeshVertex& v, const ColorMeshVertex& u, double t) {
+  return {Mix(v.position, u.position, t),
+          {Mix(v.colour.r, u.colour.r, t), Mix(v.colour.g, u.colour.g, t),
+           Mix(v.colour.b, u.colour.b, t), Mix(v.colour.a, u.colour.a, t)},
+          RescaleNormal(Mix(v.normal, u.normal, t)),
+          Mix(v.u, u.u, t),
+          Mix(v.v, u.v, t)};
+}
+
+bool SameEnd(const Point2& a, const Point2& b) {
+  return std::abs(a.x - b.x) < kJoinTolerance && std::abs(a.y - b.y) < kJoinTolerance;
+}
+bool SameEnd(const Point3& a, const Point3& b) { return Point3::IsNear(a, b, kJoinTolerance); }
+
+// True when the ground ranges of the points and of the box overlap.
+template <typename Vertex>
+bool OverlapsGround(const std::vector<Vertex>& points, const DBox3& bounds) {
+  double minX = 9999999.0, minZ = 9999999.0, maxX = -9999999.0, maxZ = -9999999.0;
+  for (const Vertex& v : points) {
+    minX = std::min(minX, GroundX(v));
+    maxX = std::max(maxX, GroundX(v));
+    minZ = std::min(minZ, GroundZ(v));
+    maxZ = std::max(maxZ, GroundZ(v));
+  }
+  return !(maxX < bounds.minX || minX > bounds.maxX || maxZ < bounds.minZ || minZ > bounds.maxZ);
+}
+
+// The signed distances and sides of a polygon's or polyline's vertices against one node line,
+// kept on the stack for small polygons.
+class Classification {
+ public:
+  template <typename Vertex>
+  void Run(const std::vector<Vertex>& points, double a, double b, double c, double tolerance) {
+    count_ = static_cast<int>(points.size());
+    distance_ = smallDistance_;
+    side_ = smallSide_;
+    if (count_ >= kSmallClipPolygon) {
+      largeDistance_.resize(count_);
+      largeSide_.resize(count_);
+      distance_ = largeDistance_.data();
+      side_ = largeSide_.data();
+    }
+    first_ = -1;
+    bool negative = false;
+    bool positive = false;
+    for (int i = 0; i < count_; ++i) {
+      distance_[i] = a * GroundX(points[i]) + b * GroundZ(points[i]) + c;
+      side_[i] = static_cast<int8_t>(ClassifySide(distance_[i], tolerance));
+      if (side_[i] != 0 && first_ < 0) first_ = i;
+      negative = negative || side_[i] < 0;
+      positive = positive || side_[i] > 0;
+    }
+    bothSides_ = negative && positive;
+  }
+
+  // The first vertex off the line, or -1 when every vertex is on it.
+  int First() const { return first_; }
+  int FirstSide() const { return first_ < 0 ? 0 : side_[first_]; }
+  bool BothSides() const { return bothSides_; }
+  int Side(int i) const { return side_[i]; }
+
+  // The crossing of the line between vertex `previous` and vertex `i`; a vertex on the line
+  // serves as the crossing itself.
+  template <typename Vertex>
+  Vertex CrossingAt(const std::vector<Vertex>& points, int previous, int i) const {
+    double divisor = distance_[i] - distance_[previous];
+    if (std::abs(divisor) < 1e-5) divisor = kNoDivisor;
+    return Crossing(points[i], points[previous], distance_[i] / divisor);
+  }
+
+ private:
+  int count_ = 0;
+  int first_ = -1;
+  bool bothSides_ = false;
+  double* distance_ = smallDistance_;
+  int8_t* side_ = smallSide_;
+  double smallDistance_[kSmallClipPolygon];
+  int8_t smallSide_[kSmallClipPolygon];
+  std::vector<double> largeDistance_;
+  std::vector<int8_t> largeSide_;
+};
+
+// Joins pieces whose ends meet, scanning the whole list from its first piece: a later piece
+// that starts where this one ends is appended to it; failing that, this piece is appended to
+// a later piece that ends where it starts. Pieces of fewer than 2 points are removed.
+template <typename Point>
+void JoinPieces(std::vector<std::vector<Point>>& pieces) {
+  size_t i = 0;
+  while (i < pieces.size()) {
+    if (pieces[i].size() < 2) {
+      pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    bool joined = false;
+    for (size_t j = i + 1; j < pieces.size() && !joined; ++j) {
+      if (pieces[j].size() < 2 || !SameEnd(pieces[j].front(), pieces[i].back())) continue;
+      pieces[i].insert(pieces[i].end(), pieces[j].begin() + 1, pieces[j].end());
+      pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(j));
+      joined = true;
+    }
+    for (size_t j = i + 1; j < pieces.size() && !joined; ++j) {
+      if (pieces[j].size() < 2 || !SameEnd(pieces[j].back(), pieces[i].front())) continue;
+      pieces[j].insert(pieces[j].end(), pieces[i].begin() + 1, pieces[i].end());
+      pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(i));
+      joined = true;
+    }
+    if (!joined) ++i;
+  }
+}
+
+}  // namespace
+
+// --- Building ------------------------------------------------------------------------------------
+
+struct Bsp2D::EdgePart {
+  int32_t node;
+  DPoint2 p;
+  DPoint2 q;
+};
+
+void Bsp2D::Build(std::vector<DPoint2>& outline, double minY, double maxY, bool keepOutside,
+                  float simplifyTolerance) {
+  nodes_.clear();
+  bounds_ = DBox3{};
+  keepOutside_ = keepOutside;
+  if (simplifyTolerance > 0.0f) {
+    SimplifyPolyline2DDouble(outline, true, nullptr, simplifyTolerance, 9999999.0f);
+  }
+  if (outline.size() < 3) return;
+  if (!IsPolygonNegative2DDouble(outline)) std::reverse(outline.begin(), outline.end());
+  AddEdges(outline);
+  bounds_.minY = minY;
+  bounds_.maxY = maxY;
+}
+
+void Bsp2D::AddHole(std::vector<DPoint2>& outline, float simplifyTolerance) {
+  if (simplifyTolerance > 0.0f) {
+    SimplifyPolyline2DDouble(outline, true, nullptr, simplifyTolerance, 9999999.0f);
+  }
+  if (outline.size() < 3) return;
+  // Holes run the other way round, so that their inside is on the outline's outside.
+  if (IsPolygonNegative2DDouble(outline)) std::reverse(outline.begin(), outline.end());
+  AddEdges(outline);
+  bounds_.minY = std::min(bounds_.minY, 0.0);
+  bounds_.maxY = std::max(bounds_.maxY, 0.0);
+}
+
+void Bsp2D::BuildFromPoints(const std::vector<Point3>& outline, double minY, double maxY,
+                            bool keepOutside, float simplifyTolerance) {
+  std::vector<DPoint2> ground;
+  CopyPointsXZDouble(outline, ground);
+  Build(ground, minY, maxY, keepOutside, simplifyTolerance);
+}
+
+void Bsp2D::BuildFromPolylines(const std::vector<std::vector<Point3>>& outlines, double minY,
+                               double maxY, float simplifyTolerance) {
+  if (outlines.empty()) return;
+  BuildFromPoints(outlines[0], minY, maxY, false, simplifyTolerance);
+  std::vector<DPoint2> ground;
+  for (size_t i = 1; i < outlines.size(); ++i) {
+    CopyPointsXZDouble(outlines[i], ground);
+    AddHole(ground, simplifyTolerance);
+  }
+}
+
+void Bsp2D::AddEdges(const std::vector<DPoint2>& outline) {
+  std::vector<EdgePart> stack;
+  const size_t n = outline.size();
+  for (size_t i = 1; i <= n; ++i) {
+    const DPoint2& start = outline[i - 1];
+    const DPoint2& end = outline[i % n];
+    const DPoint2 d = end - start;
+    const double length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (!(length > tolerance_)) continue;
+    Node line;
+    line.a = -d.y / length;
+    line.b = d.x / length;
+    line.c = -(line.a * start.x + line.b * start.y);
+    InsertEdge(start, end, line, stack);
+    bounds_.minX = std::min(bounds_.minX, start.x);
+    bounds_.maxX = std::max(bounds_.maxX, start.x);
+    bounds_.minZ = std::min(bounds_.minZ, start.y);
+    bounds_.maxZ = std::max(bounds_.maxZ, start.y);
+  }
+}
+
+int32_t Bsp2D::NewLeaf(const Node& line) {
+  nodes_.push_back({-1, -1, line.a, line.b, line.c});
+  return static_cast<int32_t>(nodes_.size() - 1);
+}
+
+void Bsp2D::InsertEdge(const DPoint2& p, const DPoint2& q, const Node& line,
+                       std::vector<EdgePart>& stack) {
+  if (nodes_.empty()) {
+    NewLeaf(line);
+    return;
+  }
+  // Follows one part of the edge down to where it ends in a new leaf; the other parts of
+  // split edges wait on the stack.
+  stack.clear();
+  stack.push_back({0, p, q});
+  while (!stack.empty()) {
+    EdgePart part = stack.back();
+    stack.pop_back();
+    for (;;) {
+      const Node& node = nodes_[part.node];
+      const double dp = node.a * part.p.x + node.b * part.p.y + node.c;
+      const double dq = node.a * part.q.x + node.b * part.q.y + node.c;
+      const int sp = ClassifySide(dp, tolerance_);
+      const int sq = ClassifySide(dq, tolerance_);
+      if (sp == 0 && sq == 0) break;  // on the node's line: already bounded there
+      int side = sp != 0 ? sp : sq;
+      if (sp * sq == -1) {
+        // Split: the negative part goes on here, the positive part waits.
+        const DPoint2 x = part.q + (part.p - part.q) * (dq / (dq - dp));
+        const DPoint2 negativeEnd = sp < 0 ? part.p : part.q;
+        const DPoint2 positiveEnd = sp < 0 ? part.q : part.p;
+        if (node.positive >= 0) {
+          stack.push_back({node.positive, x, positiveEnd});
+        } else {
+          const int32_t leaf = NewLeaf(line);
+          nodes_[part.node].positive = leaf;
+        }
+        part.p = negativeEnd;
+        part.q = x;
+        side = -1;
+      }
+      const int32_t child = side < 0 ? nodes_[part.node].negative : nodes_[part.node].positive;
+      if (child >= 0) {
+        part.node = child;
+        continue;
+      }
+      const int32_t leaf = NewLeaf(line);
+      (side < 0 ? nodes_[part.node].negative : nodes_[part.node].positive) = leaf;
+      break;
+    }
+  }
+}
+
+// --- Queries -------------------------------------------------------------------------------------
+
+bool Bsp2D::Contains(double x, double z) const {
+  if (nodes_.empty()) return false;
+  int32_t i = 0;
+  for (;;) {
+    const Node& node = nodes_[i];
+    if (node.a * x + node.b * z + node.c < tolerance_) {
+      if (node.negative < 0) return true;
+      i = node.negative;
+    } else {
+      if (node.positive < 0) return false;
+      i = node.positive;
+    }
+  }
+}
+
+template <typename Vertex>
+void Bsp2D::ClipPolygon(const std::vector<Vertex>& polygon, bool keepOutside,
+                        std::vector<std::vector<Vertex>>& kept,
+                        std::vector<std::vector<Vertex>>* removed) const {
+  if (nodes_.empty()) {
+    kept.push_back(polygon);
+    return;
+  }
+  if (!OverlapsGround(polygon, bounds_)) {
+    if (keepOutside) {
+      kept.push_back(polygon);
+    } else if (removed != nullptr) {
+      removed->push_back(polygon);
+    }
+    return;
+  }
+  const int keptSide = keepOutside ? 1 : -1;
+  auto childOf = [this](int32_t node, int side) {
+    return side < 0 ? nodes_[node].negative : nodes_[node].positive;
+  };
+  // A part at a missing child ends here: kept or removed by its side.
+  auto settle = [&](int side, std::vector<Vertex>&& part) {
+    if (side == keptSide) {
+      kept.push_back(std::move(part));
+    } else if (removed != nullptr) {
+      removed->push_back(std::move(part));
+    }
+  };
+  struct Work {
+    int32_t node;
+    std::vector<Vertex> polygon;
+  };
+  // Work is taken from the back, so that parts come out in the order a depth-first walk that
+  // handles the removed side first would give them.
+  std::vector<Work> stack;
+  stack.push_back({0, polygon});
+  Classification sides;
+  while (!stack.empty()) {
+    Work work = std::move(stack.back());
+    stack.pop_back();
+    const std::vector<Vertex>& points = work.polygon;
+    if (points.size() < 3) continue;
+    const Node& node = nodes_[work.node];
+    sides.Run(points, node.a, node.b, node.c, tolerance_);
+    if (!sides.BothSides()) {
+      // Wholly on one side; a polygon on the line goes toward the kept side.
+      const int first = sides.FirstSide();
+      const int side = first != 0 ? first : keptSide;
+      const int32_t child = childOf(work.node, side);
+      if (child >= 0) {
+        stack.push_back({child, std::move(work.polygon)});
+      } else {
+        settle(side, std::move(work.polygon));
+      }
+      continue;
+    }
+
+    const int32_t keptChild = childOf(work.node, keptSide);
+    const int32_t otherChild = childOf(work.node, -keptSide);
+    // The removed part is not built when it has nowhere to go.
+    const bool buildOther = otherChild >= 0 || removed != nullptr;
+    std::vector<Vertex> keptPart;
+    std::vector<Vertex> otherPart;
+    auto partOf = [&](int side) -> std::vector<Vertex>* {
+      if (side == keptSide) return &keptPart;
+      return buildOther ? &otherPart : nullptr;
+    };
+    auto add = [](std::vector<Vertex>* part, const Vertex& v) {
+      if (part != nullptr) part->push_back(v);
+    };
+    const int n = static_cast<int>(points.size());
+    const int first = sides.First();
+    int current = sides.Side(first);
+    for (int k = 1; k <= n; ++k) {
+      const int i = (first + k) % n;
+      const int side = sides.Side(i);
+      if (side == 0 || side == current) {
+        add(partOf(current), points[i]);
+        continue;
+      }
+      const int previous = (i + n - 1) % n;
+      if (sides.Side(previous) == 0) {
+        // The vertex on the line is the crossing: already in the current part.
+        add(partOf(side), points[previous]);
+      } else {
+        const Vertex crossing = sides.CrossingAt(points, previous, i);
+        add(partOf(current), crossing);
+        add(partOf(side), crossing);
+      }
+      add(partOf(side), points[i]);
+      current = side;
+    }
+
+    if (keptChild < 0) {
+      kept.push_back(std::move(keptPart));
+    } else {
+      stack.push_back({keptChild, std::move(keptPart)});
+    }
+    if (!buildOther) continue;
+    if (otherChild >= 0) {
+      stack.push_back({otherChild, std::move(otherPart)});
+    } else {
+      settle(-keptSide, std::move(otherPart));
+    }
+  }
+}
+
+void Bsp2D::ClipPointPolygons(const std::vector<Point3>& polygon,
+                              std::vector<std::vector<Point3>>& kept,
+                              std::vector<std::vector<Point3>>* removed) const {
+  ClipPolygon(polygon, keepOutside_, kept, removed);
+}
+
+void Bsp2D::ClipPolygons(const std::vector<MeshVertex>& polygon,
+                         std::vector<std::vector<MeshVertex>>& kept,
+                         std::vector<std::vector<MeshVertex>>* removed, Keep keep) const {
+  const bool keepOutside = keep == Keep::kTreeSetting ? keepOutside_ : keep == Keep::kOutside;
+  ClipPolygon(polygon, keepOutside, kept, removed);
+}
+
+void Bsp2D::ClipColorPolygons(const std::vector<ColorMeshVertex>& polygon,
+                              std::vector<std::vector<ColorMeshVertex>>& kept) const {
+  ClipPolygon<ColorMeshVertex>(polygon, keepOutside_, kept, nullptr);
+}
+
+template <typename Point>
+void Bsp2D::ClipPolylinePoints(const std::vector<Point>& polyline,
+                               std::vector<std::vector<Point>>& out) const {
+  if (nodes_.empty() || !OverlapsGround(polyline, bounds_)) {
+    if (keepOutside_) out.push_back(polyline);
+    JoinPieces(out);
+    return;
+  }
+  const int keptSide = keepOutside_ ? 1 : -1;
+  // Node -1 marks a finished piece: kept pieces wait on the stack like the others, so that
+  // the output follows the order of a depth-first walk. Node -2 marks a piece that is dropped.
+  constexpr int32_t kFinished = -1;
+  constexpr int32_t kDropped = -2;
+  struct Work {
+    int32_t node;
+    std::vector<Point> points;
+  };
+  std::vector<Work> stack;
+  std::vector<Work> pieces;
+  stack.push_back({0, polyline});
+  Classification sides;
+  while (!stack.empty()) {
+    Work work = std::move(stack.back());
+    stack.pop_back();
+    if (work.node == kFinished) {
+      out.push_back(std::move(work.points));
+      continue;
+    }
+    const std::vector<Point>& points = work.points;
+    if (points.size() < 2) continue;
+    const Node& node = nodes_[work.node];
+    sides.Run(points, node.a, node.b, node.c, tolerance_);
+    // Where a piece on this side goes: a child, the output, or nowhere.
+    auto destination = [&](int side) -> int32_t {
+      const int32_t child = side < 0 ? node.negative : node.positive;
+      if (child >= 0) return child;
+      return side == keptSide ? kFinished : kDropped;
+    };
+    if (!sides.BothSides()) {
+      const int first = sides.FirstSide();
+      // Wholly on one side; a polyline on the line goes toward the kept side.
+      const int side = first != 0 ? first : keptSide;
+      const int32_t to = destination(side);
+      if (to == kFinished) {
+        out.push_back(std::move(work.points));
+      } else if (to >= 0) {
+        stack.push_back({to, std::move(work.points)});
+      }
+      continue;
+    }
+
+    // Cut into alternating pieces; a piece with nowhere to go is not built.
+    pieces.clear();
+    const int n = static_cast<int>(points.size());
+    const int first = sides.First();
+    int current = sides.Side(first);
+    pieces.push_back({destination(current), {}});
+    if (pieces.back().node != kDropped) {
+      pieces.back().points.assign(points.begin(), points.begin() + first + 1);
+    }
+    for (int i = first + 1; i < n; ++i) {
+      const int side = sides.Side(i);
+      if (side == 0 || side == current) {
+        if (pieces.back().node != kDropped) pieces.back().points.push_back(points[i]);
+        continue;
+      }
+      const Point crossing =
+          sides.Side(i - 1) == 0 ? points[i - 1] : sides.CrossingAt(points, i - 1, i);
+      if (sides.Side(i - 1) != 0 && pieces.back().node != kDropped) {
+        pieces.back().points.push_back(crossing);
+      }
+      pieces.push_back({destination(side), {}});
+      if (pieces.back().node != kDropped) pieces.back().points = {crossing, points[i]};
+      current = side;
+    }
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+      if (piece->node != kDropped) stack.push_back(std::move(*piece));
+    }
+  }
+  JoinPieces(out);
+}
+
+void Bsp2D::ClipPolyline(const std::vector<Point2>& polyline,
+                         std::vector<std::vector<Point2>>& out) const {
+  ClipPolylinePoints(polyline, out);
+}
+
+void Bsp2D::ClipPolylineXZ(const std::vector<Point3>& polyline,
+                           std::vector<std::vector<Point3>>& out) const {
+  ClipPolylinePoints(polyline, out);
+}
+
+bool ClipOutlinesByBsp2Ds(std::vector<std::vector<Point3>>& outlines,
+                          const std::vector<const Bsp2D*>& trees) {
+  for (auto& outline : outlines) {
+    if (!outline.empty()) outline.push_back(outline.front());
+  }
+  std::vector<std::vector<Point3>> pieces;
+  for (const Bsp2D* tree : trees) {
+    if (tree == nullptr) continue;
+    pieces.clear();
+    for (const auto& outline : outlines) tree->ClipPolylineXZ(outline, pieces);
+    std::swap(outlines, pieces);
+  }
+  if (outlines.size() != 1 || outlines[0].size() <= 2 ||
+      !Point3::IsNear(outlines[0].front(), outlines[0].back(), 1e-5f)) {
+    return false;
+  }
+  outlines[0].pop_back();
+  return true;
+}
+
+}  // namespace caldrix

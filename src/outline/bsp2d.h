@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/dbox3.h"
+#include "foundation/dpoint2.h"
+#include "foundation/meshvertex.h"
+#include "foundation/point2.h"
+#include "foundation/point3.h"
+#include "outline/colormeshvertex.h"
+
+namespace caldrix {
+
+// A tree of half-planes over the ground plane (x, z), built in double precision from the edges
+// of a closed outline and its holes. It answers point-inside queries and cuts polygons and
+// polylines into their parts inside and outside the outline.
+//
+// The tree is solid-leaf: the negative side of an edge line is the outline's interior, so a
+// point or piece that ends at a missing negative child is inside and one that ends at a
+// missing positive child is outside. Edges are inserted in outline order without balancing,
+// so a tree can be as deep as its outline has edges: every walk over it uses an explicit stack.
+//
+// A built tree is only read by the queries and clips, which keep their scratch storage to
+// themselves, so parallel tasks may share one. Building is not thread-safe.
+class Bsp2D {
+ public:
+  // The side ClipPolygons keeps.
+  enum class Keep { kOutside, kInside, kTreeSetting };
+
+  // --- Building ---------------------------------------------------------------------------------
+
+  // Replaces the tree by the tree of `outline` (ground x in x, ground z in y), which is
+  // simplified in place first when `simplifyTolerance` is above 0 and reversed in place to run
+  // clockwise. Fewer than 3 points leave the tree empty. Edges not longer than the tolerance
+  // are skipped and edges on an existing node line dropped. The bounds take x and z from the
+  // outline and y from minY..maxY.
+  void Build(std::vector<DPoint2>& outline, double minY, double maxY, bool keepOutside,
+             float simplifyTolerance);
+  // Adds the edges of a hole (simplified and reversed in place to run counter-clockwise).
+  void AddHole(std::vector<DPoint2>& outline, float simplifyTolerance);
+  // Build over the (x, z) of the points.
+  void BuildFromPoints(const std::vector<Point3>& outline, double minY, double maxY,
+                       bool keepOutside, float simplifyTolerance);
+  // The first outline built keeping the inside, every further one added as a hole. An empty
+  // list changes nothing.
+  void BuildFromPolylines(const std::vector<std::vector<Point3>>& outlines, double minY,
+                          double maxY, float simplifyTolerance);
+
+  // The distance within which a point counts as on an edge line; set it before building.
+  double Tolerance() const { return tolerance_; }
+  void SetTolerance(double tolerance) { tolerance_ = tolerance; }
+  bool KeepOutside() const { return keepOutside_; }
+  bool IsEmpty() const { return nodes_.empty(); }
+  const DBox3& Bounds() const { return bounds_; }
+
+  // --- Queries and clipping ---------------------------------------------------------------------
+
+  // True when the ground point lies inside; points within the tolerance of an edge count as
+  // inside. An empty tree contains nothing (callers that give empty trees a meaning test
+  // IsEmpty first).
+  bool Contains(double x, double z) const;
+
+  // Appends the polygon, or its pieces, to `kept` (the side the tree keeps) and to `removed`
+  // (when given). An empty tree keeps the polygon whole; a polygon outside the bounds is kept
+  // whole when the outside is kept, else removed whole. Pieces of fewer than 3 vertices are
+  // dropped. Crossings interpolate every field.
+  void ClipPointPolygons(const std::vector<Point3>& polygon, std::vector<std::vector<Point3>>& kept,
+                         std::vector<std::vector<Point3>>* removed) const;
+  void ClipPolygons(const std::vector<MeshVertex>& polygon,
+                    std::vector<std::vector<MeshVertex>>& kept,
+                    std::vector<std::vector<MeshVertex>>* removed, Keep keep) const;
+  void ClipColorPolygons(const std::vector<ColorMeshVertex>& polygon,
+                         std::vector<std::vector<ColorMeshVertex>>& kept) const;
+
+  // Appends the kept pieces of the polyline (x, y as ground x, z) to `out`, then joins pieces
+  // of the whole list whose ends meet within 1e-5. An empty tree, or a polyline outside the
+  // bounds, gives the whole polyline when the outside is kept and nothing otherwise.
+  void ClipPolyline(const std::vector<Point2>& polyline,
+                    std::vector<std::vector<Point2>>& out) const;
+  void ClipPolylineXZ(const std::vector<Point3>& polyline,
+                      std::vector<std::vector<Point3>>& out) const;
+
+ private:
+  struct Node {
+    int32_t negative = -1;
+    int32_t positive = -1;
+    double a = 0.0;  // the edge line a·x + b·z + c = 0, (a, b) of unit length
+    double b = 0.0;
+    double c = 0.0;
+  };
+  struct EdgePart;
+
+  void AddEdges(const std::vector<DPoint2>& outline);
+  void InsertEdge(const DPoint2& p, const DPoint2& q, const Node& line,
+                  std::vector<EdgePart>& stack);
+  int32_t NewLeaf(const Node& line);
+
+  template <typename Vertex>
+  void ClipPolygon(const std::vector<Vertex>& polygon, bool keepOutside,
+                   std::vector<std::vector<Vertex>>& kept,
+                   std::vector<std::vector<Vertex>>* removed) const;
+  template <typename Point>
+  void ClipPolylinePoints(const std::vector<Point>& polyline,
+                          std::vector<std::vector<Point>>& out) const;
+
+  std::vector<Node> nodes_;  // nodes_[0] is the root
+  DBox3 bounds_;
+  double tolerance_ = 1e-5;
+  bool keepOutside_ = true;
+};
+
+// Clips closed outlines by each tree in turn (the outlines are closed by repeating their first
+// point, and replaced by the pieces). True when exactly one closed outline of more than 2
+// points is left; its repeated last point is then removed. Otherwise false, with whatever
+// pieces remain. Null trees are skipped.
+bool ClipOutlinesByBsp2Ds(std::vector<std::vector<Point3>>& outlines,
+                          const std::vector<const Bsp2D*>& trees);
+
+}  // namespace caldrix

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/input.h"
+
+namespace caldrix::platform {
+
+class Wnd;
+
+// The program's one window-system connection (a QApplication) and its message pump. The
+// program never hands control to the toolkit's own loop: its main loop calls PumpMessages
+// and renders between calls. UI thread only; at most one exists at a time.
+class Application {
+ public:
+  // Sets up the toolkit before it starts: no high-DPI scaling of its own (the program
+  // scales by the screen DPI itself), one family of shared GL contexts, and the X11
+  // platform when a display is named and the user chose no platform.
+  Application();
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The living application, or null.
+  static Application* Instance();
+
+  enum class PumpMode {
+    kAll,      // everything that is waiting
+    kNoInput,  // nested waits: keep painting, timers and posted calls, hold user input back
+  };
+  struct PumpResult {
+    bool quit = false;       // PostQuit was called (reported once)
+    int code = 0;            // its exit code
+    bool inputSeen = false;  // a mouse or key event reached a window since the last report
+  };
+  // Handles what is waiting, in batches, until nothing is left or `budgetMs` milliseconds
+  // have passed (checked between batches), then deletes the windows destroyed meanwhile.
+  // Calls posted while a batch runs go to the next batch, so a call that posts itself
+  // again cannot hold the pump beyond its budget. Never blocks.
+  PumpResult PumpMessages(int budgetMs, PumpMode mode = PumpMode::kAll);
+
+  // Runs `call` on the UI thread at the next pump, after the handler that posted it has
+  // returned. Safe from any thread.
+  void Post(std::function<void()> call);
+  // Makes the next PumpMessages report quit with `code`.
+  void PostQuit(int code);
+  // Blocks until something arrives for the pump (an event, a due timer, a posted call) or
+  // `timeoutMs` passes. Returns at once when something is already waiting.
+  void WaitForMessages(int timeoutMs);
+
+  // True while one of the program's windows is the active window of the desktop.
+  bool IsActive() const;
+
+  // Sees every mouse and key event before the window it is meant for, in screen terms.
+  using InputObserver = std::function<void(const InputEvent& event)>;
+  void SetInputObserver(InputObserver observer);
+
+  // Sees every key press before the window with the focus (`target`, null when none of
+  // ours has it); returning true consumes the key (accelerators, dialog navigation).
+  using KeyPreTranslator = std::function<bool(Wnd* target, const KeyEvent& key)>;
+  void SetKeyPreTranslator(KeyPreTranslator translator);
+
+  // Plays one input event back as if the user made it, through the toolkit's own input
+  // path: mouse events go to the window under the screen point (or to the window that
+  // holds the capture), keys to the open pop-up or else the window with the focus. False
+  // when no window of ours can take it.
+  bool InjectInput(const InputEvent& event);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace caldrix::platform

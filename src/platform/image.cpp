@@ -1,0 +1,157 @@
+#include "platform/image.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <string>
+
+#include "platform/platformlog.h"
+#include "platform/qtbridge.h"
+
+namespace caldrix::platform {
+
+namespace {
+
+// QImage allocates any size its 32-bit byte count allows; the program's pictures stay far
+// below this, so larger requests are mistakes, not pictures.
+constexpr int kMaxSide = 32768;
+
+bool SizeIsSane(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+}  // namespace
+
+struct Image::Impl {
+  QImage image;
+};
+
+const QImage& ImageAccess::Get(const Image& image) { return image.impl_->image; }
+QImage& ImageAccess::Get(Image& image) { return image.impl_->image; }
+
+Image ImageAccess::Make(QImage image) {
+  Image result;
+  if (image.isNull()) return result;
+  if (image.format() != QImage::Format_ARGB32) image = image.convertToFormat(QImage::Format_ARGB32);
+  result.impl_->image = std::move(image);
+  return result;
+}
+
+Image::Image() : impl_(std::make_unique<Impl>()) {}
+
+Image::Image(int width, int height) : Image() {
+  if (!SizeIsSane(width, height)) {
+    PlatformLog("Cannot make an image of %d x %d pixels", width, height);
+    return;
+  }
+  QImage image(width, height, QImage::Format_ARGB32);
+  if (image.isNull()) {
+    PlatformLog("Out of memory for an image of %d x %d pixels", width, height);
+    return;
+  }
+  image.fill(Qt::transparent);
+  impl_->image = std::move(image);
+}
+
+Image::Image(const Image& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}
+
+Image& Image::operator=(const Image& other) {
+  if (this != &other) *impl_ = *other.impl_;
+  return *this;
+}
+
+Image::Image(Image&& other) noexcept : impl_(std::make_unique<Impl>()) {
+  impl_->image.swap(other.impl_->image);
+}
+
+Image& Image::operator=(Image&& other) noexcept {
+  impl_->image.swap(other.impl_->image);
+  other.impl_->image = QImage();
+  return *this;
+}
+
+Image::~Image() = default;
+
+Image Image::Decode(const void* data, size_t size) {
+  if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
+    PlatformLog("Cannot read an image from %zu bytes", size);
+    return {};
+  }
+  QImage image;
+  if (!image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size))) {
+    PlatformLog("Cannot read an image from %zu bytes: not a known image format", size);
+    return {};
+  }
+  return ImageAccess::Make(std::move(image));
+}
+
+Image Image::FromSvg(std::string_view svg, int width, int height) {
+  if (!SizeIsSane(width, height)) {
+    PlatformLog("Cannot draw an SVG document at %d x %d pixels", width, height);
+    return {};
+  }
+  QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+  if (!renderer.isValid()) {
+    PlatformLog("Cannot read an SVG document of %zu bytes", svg.size());
+    return {};
+  }
+  // Drawn premultiplied (what the painter blends in), then stored straight.
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) {
+    PlatformLog("Out of memory for an image of %d x %d pixels", width, height);
+    return {};
+  }
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, QRectF(0, 0, width, height));
+  }
+  return ImageAccess::Make(std::move(image));
+}
+
+std::vector<uint8_t> Image::Encode(std::string_view format) const {
+  std::vector<uint8_t> bytes;
+  if (IsEmpty()) return bytes;
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  const std::string name(format);
+  if (!impl_->image.save(&buffer, name.c_str())) {
+    PlatformLog("Cannot write an image as '%s'", name.c_str());
+    return bytes;
+  }
+  bytes.assign(data.constBegin(), data.constEnd());
+  return bytes;
+}
+
+bool Image::IsEmpty() const { return impl_->image.isNull(); }
+int Image::width() const { return impl_->image.width(); }
+int Image::height() const { return impl_->image.height(); }
+int Image::stride() const { return static_cast<int>(impl_->image.bytesPerLine()); }
+const uint8_t* Image::bits() const { return impl_->image.constBits(); }
+uint8_t* Image::bits() { return impl_->image.isNull() ? nullptr : impl_->image.bits(); }
+
+Color Image::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width() || y >= height()) return {0, 0, 0, 0};
+  const uint8_t* p = bits() + static_cast<ptrdiff_t>(y) * stride() + x * 4;
+  return {p[2], p[1], p[0], p[3]};
+}
+
+void Image::SetPixel(int x, int y, Color color) {
+  if (x < 0 || y < 0 || x >= width() || y >= height()) return;
+  uint8_t* p = bits() + static_cast<ptrdiff_t>(y) * stride() + x * 4;
+  p[0] = color.b;
+  p[1] = color.g;
+  p[2] = color.r;
+  p[3] = color.a;
+}
+
+void Image::Fill(Color color) {
+  if (!IsEmpty()) impl_->image.fill(ToQColor(color));
+}
+
+}  // namespace caldrix::platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/geometry.h"
+
+namespace caldrix::platform {
+
+// The screen's logical DPI, read once (after the Application exists); the environment
+// variable CALDRIX_DPI, when it holds a number from 48 to 960, takes its place. 96 before
+// there is an Application.
+int ScreenDpi();
+
+// The work area (the screen without panels and task bars) of the screen that holds the
+// point, or of the nearest screen. Empty without screens.
+Rect WorkAreaAt(Point screenPoint);
+
+// The colour of one pixel of the screen as it shows now; nothing when it cannot be read
+// (outside every screen, or the window system does not allow it).
+std::optional<Color> ReadScreenPixel(Point screenPoint);
+
+// The pointer's position on the screen, and moving it there. SetCursorPos refuses points
+// outside every screen (false, with one log line).
+Point CursorPos();
+bool SetCursorPos(Point screenPoint);
+
+namespace detail {
+// Test kits only: the DPI ScreenDpi answers from now on (0 reads the screen again).
+void OverrideScreenDpi(int dpi);
+}  // namespace detail
+
+}  // namespace caldrix::platform

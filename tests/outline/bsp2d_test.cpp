@@ -1,0 +1,348 @@
+#include "outline/bsp2d.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "cliptesting.h"
+
+namespace caldrix {
+namespace {
+
+using test::SignedAreaXZ;
+using test::ToXZ;
+using test::WindingNumber;
+
+// A 10 x 10 square, counter-clockwise in x right, z up.
+const std::vector<Point3> kSquare = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
+
+Bsp2D SquareTree(bool keepOutside) {
+  Bsp2D tree;
+  tree.BuildFromPoints(kSquare, -100, 100, keepOutside, 0.0f);
+  return tree;
+}
+
+TEST(Bsp2D, ClassifiesPointsTheSameForEitherWinding) {
+  std::vector<Point3> clockwise(kSquare.rbegin(), kSquare.rend());
+  Bsp2D counter = SquareTree(false);
+  Bsp2D reversed;
+  reversed.BuildFromPoints(clockwise, -100, 100, false, 0.0f);
+  struct Case {
+    const char* name;
+    double x, z;
+    bool inside;
+  } cases[] = {
+      {"centre", 5, 5, true},
+      {"on an edge", 10, 5, true},
+      {"on a corner", 0, 0, true},
+      {"within the tolerance outside", 10.000005, 5, true},
+      {"2e-5 outside", 10.00002, 5, false},
+      {"outside", -3, 5, false},
+      {"beyond a corner", 11, 11, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(counter.Contains(c.x, c.z), c.inside);
+    EXPECT_EQ(reversed.Contains(c.x, c.z), c.inside);
+  }
+  EXPECT_FALSE(Bsp2D().Contains(5, 5));
+}
+
+TEST(Bsp2D, HolesAreOutside) {
+  Bsp2D tree;
+  const std::vector<Point3> hole = {{3, 0, 3}, {7, 0, 3}, {7, 0, 7}, {3, 0, 7}};
+  tree.BuildFromPolylines({kSquare, hole}, -100, 100, 0.005f);
+  EXPECT_FALSE(tree.Contains(5, 5));
+  EXPECT_TRUE(tree.Contains(1, 5));
+  EXPECT_TRUE(tree.Contains(8.5, 8.5));
+  EXPECT_FALSE(tree.Contains(12, 5));
+  EXPECT_FALSE(tree.KeepOutside());
+}
+
+// A star-shaped outline of `count` points about (50, 50) with a star-shaped hole.
+struct StarFixture : testing::Test {
+  std::vector<Point2> outer = test::StarOutline(60, 50, 50, 20, 45, 11);
+  std::vector<Point2> hole = test::StarOutline(15, 52, 47, 5, 12, 12);
+  Bsp2D tree;
+
+  void SetUp() override { tree.BuildFromPolylines({ToXZ(outer), ToXZ(hole)}, -100, 100, 0.0f); }
+  bool BruteInside(double x, double z) const {
+    return WindingNumber(outer, x, z) != 0 && WindingNumber(hole, x, z) == 0;
+  }
+  double Area() const {
+    return std::abs(test::SignedArea(outer)) - std::abs(test::SignedArea(hole));
+  }
+};
+
+TEST_F(StarFixture, ContainsMatchesWindingNumbers) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> coordinate(0, 100);
+  int inside = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const double x = coordinate(random), z = coordinate(random);
+    ASSERT_EQ(tree.Contains(x, z), BruteInside(x, z)) << x << ", " << z;
+    inside += BruteInside(x, z);
+  }
+  EXPECT_GT(inside, 5000);
+}
+
+// Unit squares over [-5, 105]², split into triangles, with every field a function of the
+// position so that interpolated crossings can be checked.
+std::vector<std::vector<MeshVertex>> Grid() {
+  std::vector<std::vector<MeshVertex>> triangles;
+  auto vertex = [](float x, float z) { return MeshVertex{{x, 0.5f * x, z}, {0, 1, 0}, x, z}; };
+  for (int i = -5; i < 105; i += 2) {
+    for (int j = -5; j < 105; j += 2) {
+      const float x = static_cast<float>(i), z = static_cast<float>(j);
+      triangles.push_back({vertex(x, z), vertex(x + 2, z), vertex(x + 2, z + 2)});
+      triangles.push_back({vertex(x, z), vertex(x + 2, z + 2), vertex(x, z + 2)});
+    }
+  }
+  return triangles;
+}
+
+double AreaOf(const std::vector<std::vector<MeshVertex>>& pieces) {
+  double sum = 0;
+  for (const auto& piece : pieces) {
+    std::vector<Point3> points;
+    for (const MeshVertex& v : piece) points.push_back(v.position);
+    sum += SignedAreaXZ(points);
+  }
+  return sum;
+}
+
+Point3 Centroid(const std::vector<MeshVertex>& piece) {
+  Point3 sum;
+  for (const MeshVertex& v : piece) sum = sum + v.position;
+  return sum * (1.0f / piece.size());
+}
+
+TEST_F(StarFixture, ClippedPiecesTileTheOutlineExactly) {
+  const auto grid = Grid();
+  const double total = AreaOf(grid);
+  struct Case {
+    const char* name;
+    Bsp2D::Keep keep;
+    bool keptInside;
+  } cases[] = {{"inside", Bsp2D::Keep::kInside, true},
+               {"outside", Bsp2D::Keep::kOutside, false},
+               {"tree setting", Bsp2D::Keep::kTreeSetting, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<MeshVertex>> kept, removed;
+    for (const auto& triangle : grid) tree.ClipPolygons(triangle, kept, &removed, c.keep);
+    const double inside = c.keptInside ? AreaOf(kept) : AreaOf(removed);
+    EXPECT_NEAR(AreaOf(kept) + AreaOf(removed), total, 1e-6 * total);
+    EXPECT_NEAR(inside, Area(), 1e-5 * total);
+    for (const auto& piece : kept) {
+      ASSERT_GE(piece.size(), 3u);
+      const Point3 c0 = Centroid(piece);
+      EXPECT_EQ(BruteInside(c0.x, c0.z), c.keptInside) << c0.x << ", " << c0.z;
+      for (const MeshVertex& v : piece) {
+        EXPECT_NEAR(v.u, v.position.x, 1e-4f);
+        EXPECT_NEAR(v.v, v.position.z, 1e-4f);
+        EXPECT_NEAR(v.position.y, 0.5f * v.position.x, 1e-4f);
+      }
+    }
+  }
+}
+
+TEST_F(StarFixture, PointAndColourPolygonsClipLikeMeshPolygons) {
+  std::vector<std::vector<MeshVertex>> meshKept;
+  std::vector<std::vector<Point3>> pointKept, pointRemoved;
+  std::vector<std::vector<ColorMeshVertex>> colourKept;
+  for (const auto& triangle : Grid()) {
+    tree.ClipPolygons(triangle, meshKept, nullptr, Bsp2D::Keep::kTreeSetting);
+    std::vector<Point3> points;
+    std::vector<ColorMeshVertex> coloured;
+    for (const MeshVertex& v : triangle) {
+      points.push_back(v.position);
+      coloured.push_back({v.position, {v.u, v.v, 1, 1}, v.normal, v.u, v.v});
+    }
+    tree.ClipPointPolygons(points, pointKept, &pointRemoved);
+    tree.ClipColorPolygons(coloured, colourKept);
+  }
+  ASSERT_EQ(pointKept.size(), meshKept.size());
+  ASSERT_EQ(colourKept.size(), meshKept.size());
+  for (size_t i = 0; i < meshKept.size(); ++i) {
+    ASSERT_EQ(pointKept[i].size(), meshKept[i].size());
+    ASSERT_EQ(colourKept[i].size(), meshKept[i].size());
+    for (size_t k = 0; k < meshKept[i].size(); ++k) {
+      EXPECT_EQ(pointKept[i][k], meshKept[i][k].position);
+      EXPECT_EQ(colourKept[i][k].position, meshKept[i][k].position);
+      EXPECT_NEAR(colourKept[i][k].colour.r, colourKept[i][k].position.x, 1e-4f);
+      EXPECT_NEAR(colourKept[i][k].colour.g, colourKept[i][k].position.z, 1e-4f);
+    }
+  }
+  double removed = 0;
+  for (const auto& piece : pointRemoved) removed += SignedAreaXZ(piece);
+  EXPECT_GT(removed, 0.0);
+}
+
+TEST(Bsp2D, AVertexOnTheEdgeLineIsNotDuplicated) {
+  Bsp2D tree = SquareTree(false);
+  // The vertex (10, 5) lies on the edge x = 10; the triangle crosses it there and once more.
+  const std::vector<Point3> triangle = {{10, 0, 5}, {15, 0, 9}, {5, 0, 2}};
+  std::vector<std::vector<Point3>> kept, removed;
+  tree.ClipPointPolygons(triangle, kept, &removed);
+  ASSERT_EQ(kept.size(), 1u);
+  ASSERT_EQ(removed.size(), 1u);
+  for (const auto* list : {&kept[0], &removed[0]}) {
+    ASSERT_EQ(list->size(), 3u);
+    for (size_t i = 0; i < list->size(); ++i) {
+      EXPECT_NE((*list)[i], (*list)[(i + 1) % list->size()]);
+    }
+  }
+  EXPECT_NEAR(SignedAreaXZ(kept[0]) + SignedAreaXZ(removed[0]), SignedAreaXZ(triangle), 1e-4);
+}
+
+TEST(Bsp2D, PolygonsOutsideTheBoundsGoWholeToTheirList) {
+  const std::vector<Point3> far = {{20, 0, 20}, {30, 0, 20}, {30, 0, 30}};
+  struct Case {
+    const char* name;
+    bool keepOutside;
+    size_t kept, removed;
+  } cases[] = {{"keeping the inside", false, 0, 1}, {"keeping the outside", true, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bsp2D tree = SquareTree(c.keepOutside);
+    std::vector<std::vector<Point3>> kept, removed;
+    tree.ClipPointPolygons(far, kept, &removed);
+    EXPECT_EQ(kept.size(), c.kept);
+    EXPECT_EQ(removed.size(), c.removed);
+    kept.clear();
+    tree.ClipPointPolygons(far, kept, nullptr);
+    EXPECT_EQ(kept.size(), c.kept);
+  }
+  // An empty tree clips nothing away.
+  std::vector<std::vector<Point3>> kept;
+  Bsp2D().ClipPointPolygons(far, kept, nullptr);
+  EXPECT_EQ(kept.size(), 1u);
+}
+
+TEST(Bsp2D, ModeZeroKeepsTheOutsideOfAnInsideTree) {
+  Bsp2D tree = SquareTree(false);
+  const std::vector<MeshVertex> strip = {{{-5, 0, 4}, {0, 1, 0}, 0, 0},
+                                         {{-5, 0, 6}, {0, 1, 0}, 0, 0},
+                                         {{5, 0, 6}, {0, 1, 0}, 0, 0},
+                                         {{5, 0, 4}, {0, 1, 0}, 0, 0}};
+  std::vector<std::vector<MeshVertex>> kept;
+  tree.ClipPolygons(strip, kept, nullptr, Bsp2D::Keep::kOutside);
+  EXPECT_NEAR(AreaOf(kept), -10.0, 1e-4);  // the strip runs clockwise
+  for (const auto& piece : kept) EXPECT_LE(Centroid(piece).x, 0.0f);
+}
+
+TEST(Bsp2D, PolylinesJoinWhereTheirPiecesMeet) {
+  // Crossing the square twice: one piece inside, two outside that end on different edges.
+  const std::vector<Point2> line = {{-5, 5}, {5, 5}, {5, 15}};
+  std::vector<std::vector<Point2>> inside;
+  SquareTree(false).ClipPolyline(line, inside);
+  ASSERT_EQ(inside.size(), 1u);
+  EXPECT_EQ(inside[0], (std::vector<Point2>{{0, 5}, {5, 5}, {5, 10}}));
+  std::vector<std::vector<Point2>> outside;
+  SquareTree(true).ClipPolyline(line, outside);
+  ASSERT_EQ(outside.size(), 2u);
+  EXPECT_EQ(outside[0], (std::vector<Point2>{{-5, 5}, {0, 5}}));
+  EXPECT_EQ(outside[1], (std::vector<Point2>{{5, 10}, {5, 15}}));
+
+  // Pieces already in the list take part: a piece ending where the new one starts joins it.
+  std::vector<std::vector<Point3>> pieces = {{{-2, 0, 5}, {-1, 0, 5}}, {{1, 0, 1}}};
+  SquareTree(true).ClipPolylineXZ({{-1, 0, 5}, {-0.5f, 1, 5}}, pieces);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0], (std::vector<Point3>{{-2, 0, 5}, {-1, 0, 5}, {-0.5f, 1, 5}}));
+
+  // An empty tree returns the polyline only when keeping the outside.
+  std::vector<std::vector<Point2>> none;
+  Bsp2D empty;
+  std::vector<DPoint2> nothing;
+  empty.Build(nothing, 0, 0, false, 0.0f);
+  empty.ClipPolyline(line, none);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(ClipOutlinesByBsp2Ds, ReportsWhetherOneClosedOutlineRemains) {
+  Bsp2D big;
+  big.BuildFromPoints({{-5, 0, -5}, {20, 0, -5}, {20, 0, 20}, {-5, 0, 20}}, -100, 100, false, 0);
+  std::vector<std::vector<Point3>> outlines = {kSquare};
+  ASSERT_TRUE(ClipOutlinesByBsp2Ds(outlines, {&big, nullptr}));
+  ASSERT_EQ(outlines.size(), 1u);
+  EXPECT_NEAR(std::abs(SignedAreaXZ(outlines[0])), 100.0, 1e-4);
+
+  // A band across the middle cuts the square's outline in two.
+  Bsp2D band;
+  band.BuildFromPoints({{-5, 0, 3}, {20, 0, 3}, {20, 0, 7}, {-5, 0, 7}}, -100, 100, false, 0);
+  outlines = {kSquare};
+  EXPECT_FALSE(ClipOutlinesByBsp2Ds(outlines, {&band}));
+  EXPECT_EQ(outlines.size(), 2u);
+}
+
+TEST(Bsp2D, DegenerateOutlinesGiveEmptyTrees) {
+  struct Case {
+    const char* name;
+    std::vector<DPoint2> outline;
+    float simplify;
+  } cases[] = {
+      {"a point removed by simplification", {{0, 0}, {10, 0}, {10, 0.001}}, 0.005f},
+      {"two points", {{0, 0}, {10, 0}}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bsp2D tree;
+    std::vector<DPoint2> outline = c.outline;
+    tree.Build(outline, 0, 10, false, c.simplify);
+    EXPECT_TRUE(tree.IsEmpty());
+    EXPECT_TRUE(tree.Bounds().IsEmpty());
+  }
+}
+
+TEST(Bsp2D, NotANumberNeitherBuildsNorCutsAnything) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Bsp2D tree;
+  // Edges of NaN length are skipped; the finite ones still make a tree.
+  tree.BuildFromPoints({{0, 0, 0}, {10, 0, 0}, {nan, 0, 5}, {10, 0, 10}, {0, 0, 10}}, -1, 1, false,
+                       0.0f);
+  EXPECT_FALSE(tree.IsEmpty());
+  EXPECT_FALSE(tree.Contains(nan, 5));
+  std::vector<std::vector<Point3>> kept, removed;
+  tree.ClipPointPolygons({{1, 0, 1}, {nan, 0, 2}, {2, 0, 2}}, kept, &removed);
+  EXPECT_EQ(kept.size() + removed.size(), 1u);
+  std::vector<std::vector<Point3>> pieces;
+  tree.ClipPolylineXZ({{1, 0, 1}, {nan, nan, nan}, {2, 0, 2}}, pieces);
+}
+
+// A convex outline inserts every edge below the previous one: a tree as deep as the outline
+// has edges, which must be walked without recursion.
+TEST(Bsp2D, DeepTreesNeedNoRecursion) {
+  constexpr int kEdges = 30000;
+  std::vector<Point3> circle;
+  for (int i = 0; i < kEdges; ++i) {
+    const double a = 2 * 3.14159265358979323846 * i / kEdges;
+    circle.push_back(
+        {static_cast<float>(1000 * std::cos(a)), 0, static_cast<float>(1000 * std::sin(a))});
+  }
+  auto tree = std::make_unique<Bsp2D>();
+  tree->BuildFromPoints(circle, -1, 1, false, 0.0f);
+  EXPECT_TRUE(tree->Contains(0, 0));
+  EXPECT_FALSE(tree->Contains(1001, 0));
+  // A band right across: both ends stick out.
+  const std::vector<Point3> band = {{-1500, 0, -1}, {1500, 0, -1}, {1500, 0, 1}, {-1500, 0, 1}};
+  std::vector<std::vector<Point3>> kept, removed;
+  tree->ClipPointPolygons(band, kept, &removed);
+  double area = 0;
+  for (const auto& piece : kept) area += std::abs(SignedAreaXZ(piece));
+  EXPECT_NEAR(area, 4000.0, 0.1);
+  std::vector<std::vector<Point3>> pieces;
+  tree->ClipPolylineXZ({{-1500, 0, 0}, {1500, 0, 0}}, pieces);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_NEAR(pieces[0].front().x, -1000, 1e-2);
+  EXPECT_NEAR(pieces[0].back().x, 1000, 1e-2);
+  tree.reset();
+}
+
+}  // namespace
+}  // namespace caldrix
