@@ -6,11 +6,16 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <dlfcn.h>
+#include <link.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace caldrix::platform {
 
@@ -31,6 +36,34 @@ bool HasExtension(const char* list, const char* name) {
     if (startOk && endOk) return true;
   }
   return false;
+}
+
+// The shared objects loaded in this process, by file name (the program itself has none).
+std::vector<std::string> LoadedObjects() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        if (info->dlpi_name && info->dlpi_name[0] != '\0')
+          static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Keeps every object loaded since `before` in memory for the rest of the process. Mesa
+// loads its driver when a display is initialized and unloads it when the last one is
+// terminated, and the driver leaves memory behind at each unload, reachable only from its
+// own data: loading it again for each new context would lose that memory every time (and
+// the leak checker reports it, with no name for the code that is gone).
+void KeepLoadedSince(const std::vector<std::string>& before) {
+  for (const std::string& name : LoadedObjects()) {
+    if (std::binary_search(before.begin(), before.end(), name)) continue;
+    // A further reference that is never released; RTLD_NODELETE keeps the object mapped
+    // even so, whatever its other users do.
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
 }
 
 std::string EglErrorText(const char* what) {
@@ -64,10 +97,12 @@ EGLDisplay AcquireDisplay(std::string* error) {
   }
   EGLint major = 0;
   EGLint minor = 0;
+  const std::vector<std::string> loaded = LoadedObjects();
   if (!eglInitialize(display, &major, &minor)) {
     *error = EglErrorText("eglInitialize");
     return EGL_NO_DISPLAY;
   }
+  KeepLoadedSince(loaded);
   sharedDisplay = display;
   displayUsers = 1;
   return display;
