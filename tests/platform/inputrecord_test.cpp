@@ -184,8 +184,10 @@ TEST(InputRecord, ARecordedClickAndKeyPlayBackToTheSameWindowWithTheSameCodes) {
   EXPECT_EQ(recorded[4].flags, InputRecord::kExtendedKey);
 
   // Played back, the same events reach the same window and are recorded the same again.
+  // Played at once, the press would make a double click with the recorded one.
   const std::vector<InputRecord> first = std::exchange(recorded, {});
   target.seen.clear();
+  kit::WaitOutDoubleClick();
   for (const InputRecord& record : first) {
     EXPECT_TRUE(app.InjectInput(record));
     kit::Pump();

@@ -8,19 +8,24 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/glcontext.h"
 #include "platform/keymap.h"
@@ -60,12 +65,45 @@ QWindow* WindowAt(Wnd& wnd, Point point, QPoint* local) {
   return window;
 }
 
+// Milliseconds on the program clock, as InjectInput stamps its events.
+int ProgramMs() { return static_cast<int>((TimeMicroseconds() / 1000) & 0x7FFFFFFF); }
+
+// The time of the last press the toolkit saw, made here or injected.
+class LastPress : public QObject {
+ public:
+  int ms = std::numeric_limits<int>::min() / 2;
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+      ms = std::max(ms, static_cast<int>(static_cast<QMouseEvent*>(event)->timestamp()));
+    return false;
+  }
+};
+
+LastPress& LastPressSeen() {
+  static LastPress* seen = [] {
+    auto* made = new LastPress;
+    QCoreApplication::instance()->installEventFilter(made);
+    return made;
+  }();
+  return *seen;
+}
+
 // Mouse input through the toolkit's own input path, as the window system would send it.
+// The toolkit makes a double click of two presses close in time, whoever made them, so
+// these are stamped on the program clock that injected input is stamped on, and a press
+// made here comes the double-click time after the last press of any kind: it is a click
+// of its own, never the second half of a double click with what came before.
 void Mouse(QTest::MouseAction action, Wnd& wnd, Point point, MouseButton button,
            unsigned modifiers) {
   QPoint local;
-  if (QWindow* window = WindowAt(wnd, point, &local))
-    QTest::mouseEvent(action, window, ToQtButton(button), ToQtModifiers(modifiers), local);
+  QWindow* window = WindowAt(wnd, point, &local);
+  if (!window) return;
+  const int fresh = LastPressSeen().ms + QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  // The test library adds its mouse delay (1 ms at least) before it stamps the event.
+  QTest::lastMouseTimestamp = std::max(ProgramMs(), fresh) - 1;
+  QTest::mouseEvent(action, window, ToQtButton(button), ToQtModifiers(modifiers), local);
 }
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& file) {
@@ -218,6 +256,7 @@ Application& App() {
   static Application* app = [] {
     auto* made = new Application();
     InstallScript();
+    LastPressSeen();
     return made;
   }();
   return *app;
@@ -339,6 +378,11 @@ void Click(Wnd& wnd, Point point, MouseButton button, unsigned modifiers) {
 
 void DoubleClick(Wnd& wnd, Point point, MouseButton button, unsigned modifiers) {
   Mouse(QTest::MouseDClick, wnd, point, button, modifiers);
+}
+
+void WaitOutDoubleClick() {
+  const int until = LastPressSeen().ms + QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  while (ProgramMs() <= until) QTest::qWait(until - ProgramMs() + 1);
 }
 
 void MoveTo(Wnd& wnd, Point point) { Mouse(QTest::MouseMove, wnd, point, MouseButton::kNone, 0); }

@@ -40,6 +40,10 @@ void Release(Wnd& wnd, Point point, MouseButton button = MouseButton::kLeft,
 void Click(Wnd& wnd, Point point, MouseButton button = MouseButton::kLeft, unsigned modifiers = 0);
 void DoubleClick(Wnd& wnd, Point point, MouseButton button = MouseButton::kLeft,
                  unsigned modifiers = 0);
+// Waits until the double-click time has passed since the last press, so that an injected
+// press that follows is a click of its own and no double click. (The presses above always
+// are.)
+void WaitOutDoubleClick();
 // Moves the pointer there (with the buttons that Press left held).
 void MoveTo(Wnd& wnd, Point point);
 // Raw wheel units (120 a notch) over the point.
