@@ -1,22 +1,23 @@
 // A ".dat" data package as the data-file manager opens it: the directory is read, then every
-// entry it kept is opened, read whole and with a limit, mapped and copied, and the listings
-// walk the directory. The plain layer and the design package's layer (which also accepts the
-// alternative masking) both read each input. The same bytes are also read as a ".tex" wrapper
-// (one entry header before a masked file), which shares the entry header. Packages are files,
-// so each input is written to a private program folder first.
+// entry it kept is opened, read whole and with a limit, and copied, and the listings walk the
+// directory. The plain layer and the design package's layer (which also accepts the
+// alternative masking) both read each input, from memory: the package is never written to a
+// file, so that a run reaches millions of inputs. The same bytes are also read as a ".tex"
+// wrapper (one entry header before a masked file), which shares the entry header; that reader
+// takes only files, so they are written to a private program folder.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "fuzzsupport.h"
 #include "persist/datafilemgr.h"
 #include "persist/dynmemstream.h"
+#include "persist/memstream.h"
 #include "persist/scenefilemgr.h"
 #include "persist/stdfilemgr.h"
 #include "platform/folders.h"
@@ -25,26 +26,10 @@ using namespace caldrix;
 
 namespace {
 
-// Made once and never destroyed, so that the exit handler that removes it can still name it.
-const std::filesystem::path& ProgramFolder() {
-  static const std::filesystem::path* folder = [] {
-    std::random_device random;
-    auto* path = new std::filesystem::path(
-        std::filesystem::temp_directory_path() /
-        ("caldrix-fuzz-dat-" + std::to_string(random()) + std::to_string(random())));
-    std::filesystem::create_directories(*path / "data");
-    platform::SetProgramFolder(*path);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(ProgramFolder(), ignored);
-    });
-    return path;
-  }();
-  return *folder;
-}
-
-void ReadAll(DataFileMgr& package) {
-  if (!package.OpenPackage("data\\fuzz.dat")) {
+void ReadAll(DataFileMgr& package, const uint8_t* data, size_t size) {
+  auto stream = std::make_unique<MemStream>();
+  stream->Attach(static_cast<const void*>(data), size, TextMode::kUtf16);
+  if (!package.OpenPackage(std::move(stream), "data\\fuzz.dat")) {
     // A refused header keeps nothing; a damaged entry keeps those before it.
   }
   std::vector<std::string> names;
@@ -60,11 +45,6 @@ void ReadAll(DataFileMgr& package) {
       std::string line;
       stream->Seek(0);
       stream->ReadLine(line, 1024);
-    }
-    if (auto mapped = package.OpenMapped(name)) {
-      const std::string_view bytes = mapped->bytes();
-      volatile uint8_t sum = 0;
-      for (char c : bytes) sum = sum + static_cast<uint8_t>(c);
     }
     DynMemStream copy;
     bool masked = false;
@@ -92,28 +72,29 @@ void ReadTexWrapper() {
   files.CopyData(copy, "data\\fuzz.tex", masked);
 }
 
-void WriteFile(const char* name, const uint8_t* data, size_t size) {
-  std::FILE* out = std::fopen((ProgramFolder() / "data" / name).c_str(), "wb");
-  if (!out) std::abort();
-  if (size) std::fwrite(data, 1, size, out);
-  std::fclose(out);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = fuzz::SetUpOnce();
+  static const std::filesystem::path program = [] {
+    const std::filesystem::path folder = fuzz::PrivateFolder() / "program";
+    std::filesystem::create_directories(folder / "data");
+    platform::SetProgramFolder(folder);
+    return folder;
+  }();
   (void)ready;
-  WriteFile("fuzz.dat", data, size);
-  WriteFile("fuzz.tex", data, size);
   {
     DataFileMgr plain;
-    ReadAll(plain);
+    ReadAll(plain, data, size);
   }
   {
     SceneFileMgr design;
-    ReadAll(design);
+    ReadAll(design, data, size);
   }
+  std::FILE* out = std::fopen((program / "data" / "fuzz.tex").c_str(), "wb");
+  if (!out) std::abort();
+  if (size) std::fwrite(data, 1, size, out);
+  std::fclose(out);
   ReadTexWrapper();
   return 0;
 }

@@ -1,7 +1,9 @@
 // The persist stream as a design or clipboard block is read: the typed values in the order a
 // writer stores them, keys of a higher level stepped over, blobs and hex lines, then a search
 // for a key that is not there and the raw lines to the end. Text is detected from the first
-// bytes, so UTF-16LE and 8-bit inputs both reach the line readers.
+// bytes, so UTF-16LE and 8-bit inputs both reach the line readers. Each input is read twice:
+// from memory, as clipboard blocks and undo data are, and from a file, as designs are; the
+// two line readers differ (a memory block skips lines that begin with NUL, a file reads them).
 
 #include <cstddef>
 #include <cstdint>
@@ -10,17 +12,16 @@
 
 #include "foundation/matrix.h"
 #include "fuzzsupport.h"
+#include "persist/filestream.h"
 #include "persist/memstream.h"
+#include "persist/nativepath.h"
 #include "persist/persiststream.h"
 
 using namespace caldrix;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = fuzz::SetUpOnce();
-  (void)ready;
+namespace {
 
-  MemStream stream;
-  stream.Attach(static_cast<const void*>(data), size, TextMode::kDetect);
+void ReadRecord(DataStream& stream) {
   PersistStream in(&stream, PersistStream::kRead);
 
   in.ReadFileVersion();
@@ -58,10 +59,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   in.SeekKey("NoSuchKey");
 
   std::string line;
-  while (stream.Tell() < stream.Size()) {
+  const uint64_t size = stream.Size();
+  while (stream.Tell() < size) {
     const uint64_t before = stream.Tell();
     stream.ReadLine(line, PersistStream::kLineCapacity);
     fuzz::Require(stream.Tell() > before, "every line read moves the stream on");
   }
+  fuzz::Require(stream.Tell() == size, "the lines end at the end of the stream");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = fuzz::SetUpOnce();
+  static const std::string file = PortableFromNative(fuzz::PrivateFolder() / "files" / "record");
+  (void)ready;
+
+  MemStream memory;
+  memory.Attach(static_cast<const void*>(data), size, TextMode::kDetect);
+  ReadRecord(memory);
+
+  fuzz::PutFile("record", data, size);
+  FileStream stream;
+  fuzz::Require(stream.Open(file, FileStream::kRead, TextMode::kDetect), "the input file opens");
+  ReadRecord(stream);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "designsupport.h"
 #include "foundation/box3.h"
 #include "foundation/matrix.h"
 #include "foundation/subobjectid.h"
@@ -18,10 +19,16 @@
 #include "mesh/meshbuilder.h"
 #include "mesh/testmaterial.h"
 #include "outline/shape.h"
+#include "persist/appservices.h"
 #include "persist/datpackageformat.h"
 #include "persist/dynmemstream.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
+#include "persist/settings.h"
+#include "persist/streamtestutil.h"
+#include "platform/profile.h"
+#include "scene/designfile.h"
+#include "scene/pricelist.h"
 
 using namespace caldrix;
 
@@ -292,9 +299,133 @@ void PackageSeeds() {
       wrapper("data\\default\\resinfo.txt", "plain", kPackageEntryKindInfo));
 }
 
+// ---- Designs --------------------------------------------------------------------------------
+
+std::string ReadSource(const char* relative) {
+  return fuzz::ReadFile(std::filesystem::path(CALDRIX_SOURCE_DIR) / relative);
+}
+
+// `bytes` with the first line of `key` given the value `value` (UTF-16 text).
+std::string WithValue(std::string bytes, std::string_view key, std::string_view value) {
+  const size_t at = bytes.find(test::Wide(std::string(key) + "="));
+  if (at == std::string::npos) {
+    std::fprintf(stderr, "the sample has no %.*s\n", static_cast<int>(key.size()), key.data());
+    std::exit(1);
+  }
+  const size_t end = bytes.find(test::Wide("\r\n"), at);
+  return bytes.replace(at, end - at, test::Wide(std::string(key) + "=" + std::string(value)));
+}
+
+// The sample design saved again with a file of the user's custom data as its skyline, so that
+// the save appends a package holding that file.
+std::string PackagedDesign() {
+  fuzz::DesignSession session;
+  DesignFile& design = session.design();
+  const std::string sample =
+      (std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/samples/sample.oyp");
+  if (!design.OpenDesign(PortableFromNative(sample), false, false)) {
+    std::fprintf(stderr, "the sample design does not open\n");
+    std::exit(1);
+  }
+  const std::string skyline = GetCustomDataFolder() + "skyline\\mine.dds";
+  const std::filesystem::path native = *NativeFromPortable(skyline);
+  std::filesystem::create_directories(native.parent_path());
+  std::FILE* out = std::fopen(native.c_str(), "wb");
+  std::fputs("DDS pixels of the user's own skyline", out);
+  std::fclose(out);
+  design.settings().Skyline = skyline;
+  const std::filesystem::path saved = fuzz::PrivateFolder() / "files" / "packaged.oyp";
+  if (!design.SaveDesign(PortableFromNative(saved), false, true, true, false)) {
+    std::fprintf(stderr, "the packaged design cannot be saved\n");
+    std::exit(1);
+  }
+  return fuzz::ReadFile(saved);
+}
+
+void DesignSeeds() {
+  const std::string sample = ReadSource("data/samples/sample.oyp");
+  const std::string packaged = PackagedDesign();
+  std::string changed = sample;
+  uint32_t state = 61;
+  for (int i = 0; i < 200; ++i) {
+    state = state * 1103515245u + 12345u;
+    changed[2 + (state >> 8) % (changed.size() - 2)] ^= static_cast<char>(1 + (state >> 24) % 255);
+  }
+  const std::pair<std::string, std::string> designs[] = {
+      {"sample", sample},
+      {"packaged", packaged},
+      {"packaged-cut", packaged.substr(0, packaged.size() - 20)},
+      {"cut-3000", sample.substr(0, 3000)},
+      {"changed-200", changed},
+      {"offset-100", WithValue(sample, "CustomDataOffset", "0000000000000100")},
+      {"layers-million", WithValue(sample, "[Layers]", "1000000")},
+      {"layers-negative", WithValue(sample, "[Layers]", "-5")},
+      {"version-415", WithValue(sample, "FileVersion", "415")},
+      {"no-mark", sample.substr(2)},
+  };
+  for (const auto& [name, bytes] : designs) {
+    Put("design_file", name, bytes);
+    Put("design_save", name, bytes);
+  }
+}
+
+// ---- Price lists, time of day, profile --------------------------------------------------------
+
+void PriceListSeeds() {
+  PriceList list;
+  list.entries = {{"K\xC5\xAFra", "m3", "12.5", "Mul\xC4\x8D"},
+                  {"\xC5\xA0t\xC4\x9Brk", "t", "30", ""}};
+  for (TextMode mode : {TextMode::kUtf16, TextMode::kAnsi}) {
+    MemStream stream;
+    stream.Create(4096, mode);
+    list.Save(stream);
+    const std::string bytes(reinterpret_cast<const char*>(stream.data()), stream.Tell());
+    // The first byte chooses where a design's package would begin (0: nowhere).
+    const char* name = mode == TextMode::kAnsi ? "ansi" : "utf16";
+    Put("price_list", name,
+        std::string(1, '\0') + (mode == TextMode::kAnsi ? "" : "\xFF\xFE") + bytes);
+    Put("price_list", std::string(name) + "-package-half",
+        std::string(1, '\x80') + (mode == TextMode::kAnsi ? "" : "\xFF\xFE") + bytes);
+  }
+}
+
+void TimeOfDaySeeds() {
+  std::string text = "// hour=sun,sky,sun kelvin,sky kelvin,aux,ev,fog r,fog g,fog b,sound\n\n";
+  for (int hour = 0; hour < 24; ++hour) {
+    const bool day = hour >= 6 && hour <= 18;
+    text += std::to_string(hour) + " = " + (day ? "1.5" : "0.02") + ", " + (day ? "0.6" : "0.05") +
+            ", " + std::to_string(2000 + hour * 150) + ", 8000, 0." + std::to_string(hour % 10) +
+            ", " + std::to_string(hour - 12) + ", 120, 130, 140, " +
+            (day ? "Ptaci.wav" : "Noc.wav") + "\n";
+  }
+  Put("time_of_day", "ansi", text);
+  Put("time_of_day", "utf16", "\xFF\xFE" + test::Wide(text));
+}
+
+void ProfileSeeds() {
+  const std::filesystem::path file = fuzz::PrivateFolder() / "files" / "seed-profile.ini";
+  std::filesystem::remove(file);
+  {
+    platform::Profile profile(file);
+    SetAppProfile(&profile);
+    Settings settings;
+    settings.SaveProgramSettings();
+    const Colour colours[16] = {0xFF0000FFu, 0x00FF00u, 0x123456u};
+    settings.SaveCustomColors(colours);
+    settings.SetAutoBackupFolder("\\home\\user\\Z\xC3\xA1lohy");
+    settings.SaveBitmapExtension(".png");
+    SetAppProfile(nullptr);
+  }
+  Put("settings_profile", "saved", fuzz::ReadFile(file));
+  Put("settings_profile", "typed",
+      "[Settings]\nMetric=1\nDecimalSep=\",\"\nDeviceType=warp\n"
+      "CustomColors=@ByteArray(\\0\\x1\\x2)\nAutoBackupDir=\"a, b\"\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  fuzz::PrivateFolder();
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
     return 2;
@@ -304,5 +435,9 @@ int main(int argc, char** argv) {
   ShapeSeeds();
   MeshSeeds();
   PackageSeeds();
+  DesignSeeds();
+  PriceListSeeds();
+  TimeOfDaySeeds();
+  ProfileSeeds();
   return 0;
 }

@@ -38,21 +38,41 @@ bool CompareEntryNames(const PackageEntry& a, const PackageEntry& b) { return a.
 
 }  // namespace
 
-DataFileMgr::DataFileMgr() = default;
+DataFileMgr::DataFileMgr() : stream_(std::make_unique<FileStream>()) {}
 
 DataFileMgr::~DataFileMgr() = default;
 
 bool DataFileMgr::OpenPackage(std::string_view path, const std::vector<std::string>* prefixes) {
-  packagePath_ = GetFullDataPath(path);
-  rootFolder_.clear();
-  entries_.clear();
-  if (!stream_.Open(packagePath_, FileStream::kRead, TextMode::kUtf16)) {
+  auto file = std::make_unique<FileStream>();
+  if (!file->Open(GetFullDataPath(path), FileStream::kRead, TextMode::kUtf16)) {
+    packagePath_ = GetFullDataPath(path);
+    rootFolder_.clear();
+    entries_.clear();
+    stream_ = std::move(file);
     LogWarning("Data package %s refused: it cannot be opened", packagePath_.c_str());
     return false;
   }
-  const uint64_t fileSize = stream_.Size();
+  const bool opened = OpenPackage(std::move(file), path, prefixes);
+  fromFile_ = true;
+  return opened;
+}
+
+bool DataFileMgr::OpenPackage(std::unique_ptr<DataStream> stream, std::string_view path,
+                              const std::vector<std::string>* prefixes) {
+  packagePath_ = GetFullDataPath(path);
+  rootFolder_.clear();
+  entries_.clear();
+  fromFile_ = false;
+  stream_ = stream ? std::move(stream) : std::make_unique<FileStream>();
+  DataStream& in = *stream_;
+  if (!in.IsOpen()) {
+    LogWarning("Data package %s refused: it cannot be opened", packagePath_.c_str());
+    return false;
+  }
+  in.Seek(0);
+  const uint64_t fileSize = in.Size();
   uint8_t head[kPackageHeaderSize];
-  if (stream_.Read(head, sizeof head) != sizeof head) {
+  if (in.Read(head, sizeof head) != sizeof head) {
     LogWarning("Data package %s refused: truncated header", packagePath_.c_str());
     return false;
   }
@@ -74,7 +94,7 @@ bool DataFileMgr::OpenPackage(std::string_view path, const std::vector<std::stri
   const char* failure = nullptr;
   for (uint32_t i = 0; i < count && !failure; ++i) {
     uint8_t raw[kPackageEntryHeaderSize];
-    if (stream_.Read(raw, sizeof raw) != sizeof raw) {
+    if (in.Read(raw, sizeof raw) != sizeof raw) {
       failure = "truncated entry header";
       break;
     }
@@ -89,7 +109,7 @@ bool DataFileMgr::OpenPackage(std::string_view path, const std::vector<std::stri
     uint64_t offset = header.offset;
     if (offset == 0) {
       uint8_t wide[8];
-      if (stream_.Read(wide, sizeof wide) != sizeof wide) {
+      if (in.Read(wide, sizeof wide) != sizeof wide) {
         failure = "truncated entry header";
         break;
       }
@@ -104,7 +124,7 @@ bool DataFileMgr::OpenPackage(std::string_view path, const std::vector<std::stri
       break;
     }
     PackageEntry entry;
-    if (!ReadEntryName(entry.name, stream_, header, alternativeKey_)) {
+    if (!ReadEntryName(entry.name, in, header, alternativeKey_)) {
       failure = "truncated entry name";
       break;
     }
@@ -163,8 +183,8 @@ const PackageEntry* DataFileMgr::FindEntry(std::string_view path) const {
 bool DataFileMgr::ReadStored(const PackageEntry& entry, uint64_t count, std::string& bytes) {
   uint64_t n = std::min<uint64_t>(entry.size, count);
   bytes.resize(static_cast<size_t>(n));
-  stream_.Seek(entry.offset);
-  return stream_.Read(bytes.data(), bytes.size()) == n;
+  stream_->Seek(entry.offset);
+  return stream_->Read(bytes.data(), bytes.size()) == n;
 }
 
 std::unique_ptr<DataStream> DataFileMgr::Open(std::string_view path, TextMode textMode,
@@ -173,8 +193,8 @@ std::unique_ptr<DataStream> DataFileMgr::Open(std::string_view path, TextMode te
   if (!entry) return nullptr;
   uint64_t n = std::min<uint64_t>(entry->size, limit);
   auto* block = new uint8_t[n ? n : 1];
-  stream_.Seek(entry->offset);
-  if (stream_.Read(block, static_cast<size_t>(n)) != n) {
+  stream_->Seek(entry->offset);
+  if (stream_->Read(block, static_cast<size_t>(n)) != n) {
     delete[] block;
     return nullptr;
   }
@@ -190,7 +210,7 @@ std::unique_ptr<DataStream> DataFileMgr::Open(std::string_view path, TextMode te
 
 std::unique_ptr<MappedFile> DataFileMgr::OpenMapped(std::string_view path) {
   const PackageEntry* entry = FindEntry(path);
-  if (!entry) return nullptr;
+  if (!entry || !fromFile_) return nullptr;
   std::optional<std::filesystem::path> native = detail::ExistingDataFile(packagePath_);
   platform::MappedFile view;
   if (!native || !view.Open(*native).ok() || view.size() == 0) return nullptr;
@@ -229,8 +249,8 @@ bool DataFileMgr::CopyData(DataStream& destination, std::string_view path, bool&
   masked = false;
   const PackageEntry* entry = FindEntry(path);
   if (!entry) return false;
-  stream_.Seek(entry->offset);
-  if (destination.CopyFrom(stream_, entry->size) != entry->size) return false;
+  stream_->Seek(entry->offset);
+  if (destination.CopyFrom(*stream_, entry->size) != entry->size) return false;
   masked = entry->masked;
   return true;
 }

@@ -34,6 +34,10 @@ class DataFileMgr : public FileMgr {
   // format, data past the end of the file) ends the walk: the entries before it are kept.
   // Both are said in one log line and answer false.
   bool OpenPackage(std::string_view path, const std::vector<std::string>* prefixes = nullptr);
+  // The same over a package already held in `stream` (in memory, say), which the layer keeps
+  // and reads from; `path` names it in messages. Such a package has no file to map.
+  bool OpenPackage(std::unique_ptr<DataStream> stream, std::string_view path,
+                   const std::vector<std::string>* prefixes = nullptr);
 
   // The entry of a path (full or relative, any letter case), or null.
   const PackageEntry* FindEntry(std::string_view path) const;
@@ -74,9 +78,10 @@ class DataFileMgr : public FileMgr {
 
   std::string packagePath_;
   std::string rootFolder_;
-  FileStream stream_;
+  std::unique_ptr<DataStream> stream_;  // never null
   std::vector<PackageEntry> entries_;
   bool alternativeKey_ = false;
+  bool fromFile_ = false;  // the package was read from its file, which may then be mapped
 };
 
 }  // namespace caldrix

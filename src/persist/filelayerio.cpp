@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <cstdio>
 #include <system_error>
 
 #include "persist/datapaths.h"
@@ -41,18 +41,18 @@ std::optional<fs::path> ExistingDataFile(std::string_view path) {
 
 bool ReadFileBytes(const fs::path& file, uint64_t offset, uint64_t count, std::string& bytes) {
   bytes.clear();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  // A folder opens too; its size is refused.
-  std::error_code ec;
-  uint64_t size = fs::file_size(file, ec);
-  if (ec) return false;
-  if (offset >= size) return true;
-  uint64_t n = std::min(count, size - offset);
-  bytes.resize(static_cast<size_t>(n));
-  in.seekg(static_cast<std::streamoff>(offset));
-  in.read(bytes.data(), static_cast<std::streamsize>(n));
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  std::FILE* stream = nullptr;
+  uint64_t size = 0;
+  if (!platform::OpenFileStream(file, "rb", stream, size).ok()) return false;
+  if (offset < size) {
+    // Never more than the file held when it was opened, however much it grows meanwhile.
+    bytes.resize(static_cast<size_t>(std::min(count, size - offset)));
+    size_t got = 0;
+    if (std::fseek(stream, static_cast<long>(offset), SEEK_SET) == 0)
+      got = std::fread(bytes.data(), 1, bytes.size(), stream);
+    bytes.resize(got);
+  }
+  std::fclose(stream);
   return true;
 }
 

@@ -27,9 +27,9 @@ platform::PathKind DataPathKind(std::string_view path);
 // The native file of a data path when it is an existing regular file.
 std::optional<std::filesystem::path> ExistingDataFile(std::string_view path);
 
-// Reads up to `count` bytes from `offset`; false when the file cannot be opened or is a
-// folder. `bytes`
-// holds what was read (fewer bytes at the end of the file).
+// Reads up to `count` bytes from `offset`; false when the file cannot be opened or is not a
+// regular file (never waiting for a pipe or reading a device). `bytes` holds what was read
+// (fewer bytes at the end of the file).
 bool ReadFileBytes(const std::filesystem::path& file, uint64_t offset, uint64_t count,
                    std::string& bytes);
 

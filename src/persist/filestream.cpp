@@ -7,6 +7,7 @@
 #include "persist/datapaths.h"
 #include "persist/nativepath.h"
 #include "persist/textcodec.h"
+#include "platform/files.h"
 
 namespace caldrix {
 
@@ -43,9 +44,14 @@ bool FileStream::Open(std::string_view path, int32_t openMode, TextMode textMode
     LogWarning("Cannot open file '%s': %s", path_.c_str(), whyNot.c_str());
     return false;
   }
-  file_ = std::fopen(native->c_str(), ModeString(openMode));
-  if (!file_) {
-    LogDebug("Cannot open file '%s' (mode %d)", native->c_str(), openMode);
+  platform::FileStatus status =
+      platform::OpenFileStream(*native, ModeString(openMode), file_, openedSize_);
+  if (!status.ok()) {
+    // A missing file is an ordinary answer to many callers; anything else is worth a word.
+    if (status.error == platform::FileError::kNotFound)
+      LogDebug("%s (mode %d)", status.message.c_str(), openMode);
+    else
+      LogWarning("%s", status.message.c_str());
     return false;
   }
   if (textMode_ != TextMode::kDetect) return true;
@@ -121,6 +127,9 @@ uint64_t FileStream::Tell() {
 
 uint64_t FileStream::Size() {
   if (!file_) return 0;
+  // Nothing of ours changes a file opened only for reading; asking the system would also
+  // throw away the read buffer, which line readers asking once per line cannot afford.
+  if (IsReadOnly()) return openedSize_;
   long position = std::ftell(file_);
   if (position < 0 || !SeekTo(0, SEEK_END)) return 0;
   long size = std::ftell(file_);
@@ -133,6 +142,11 @@ bool FileStream::DetectEncoding() {
   if (DataStream::DetectEncoding()) return true;
   textMode_ = TextMode::kAnsi;
   return false;
+}
+
+bool FileStream::IsReadOnly() const {
+  return openMode_ != kCreate && openMode_ != kAppend && openMode_ != kReadWrite &&
+         openMode_ != kCreateReadWrite;
 }
 
 int FileStream::ReadUnit(bool wide) {
@@ -153,28 +167,53 @@ size_t FileStream::ReadLine(std::string& line, size_t capacity) {
   lastLineCut_ = false;
   if (!file_ || capacity == 0) return 0;
   const bool wide = textMode_ != TextMode::kAnsi;
+  // A line never reads past the file's size as opened, so that no caller's loop can outrun
+  // the file. An odd last byte of UTF-16 text counts as a unit: reading it reports it.
+  uint64_t left = wide ? (Remaining() + 1) / 2 : Remaining();
+  auto next = [&]() -> int {
+    if (left == 0) return EOF;
+    --left;
+    return ReadUnit(wide);
+  };
+  auto putBack = [&]() {
+    ++left;
+    UnreadUnit(wide);
+  };
   std::u16string units;
   std::string bytes;
   size_t count = 0;
-  // After the text, consumes one line end (CR, LF or CR LF); false at the end of the file.
+  // After the text, consumes one line end (CR, LF or CR LF). What follows a CR is looked at
+  // one byte at a time, so that the common refusal puts back a single byte with ungetc,
+  // which keeps the read buffer; a seek back would throw it away for every such line.
   auto endLine = [&](int c) {
-    if (c == '\r') {
-      int next = ReadUnit(wide);
-      if (next != '\n' && next != EOF) UnreadUnit(wide);
+    if (c != '\r' || left == 0) return;
+    const int low = std::getc(file_);
+    if (low == EOF) return;
+    if (low != '\n') {
+      std::ungetc(low, file_);
+      return;
+    }
+    --left;
+    if (!wide) return;
+    const int high = std::getc(file_);
+    if (high == EOF) {
+      NoteTextError("odd byte count in UTF-16 text");
+    } else if (high != 0) {
+      putBack();  // a unit ending in 0A that is not LF
     }
   };
   for (;;) {
     if (count == capacity - 1) {
-      int c = ReadUnit(wide);
+      int c = next();
       if (c == '\n' || c == '\r') {
         endLine(c);  // a line that exactly fills the capacity leaves no empty line behind
       } else if (c != EOF) {
-        UnreadUnit(wide);
+        putBack();
         lastLineCut_ = true;
       }
       break;
     }
-    int c = ReadUnit(wide);
+    int c = next();
     if (c == EOF) break;
     if (c == '\n' || c == '\r') {
       endLine(c);

@@ -27,9 +27,10 @@ class FileStream : public DataStream {
 
   // Closes any open file, then opens `path`. With text mode kDetect, read modes settle the
   // mode from the byte-order mark, kCreate writes the UTF-16 mark FF FE; other modes leave
-  // it. Any other open-mode value opens for reading without the encoding step. A failure
-  // leaves the stream closed and logs one line: a warning for a path this system cannot
-  // have (a drive letter, one leaving its folder), a debug line for a missing file.
+  // it. Any other open-mode value opens for reading without the encoding step. Only regular
+  // files open (kCreate and kAppend also write to a device): a folder, pipe, socket or
+  // device is refused at once, never waited for. A failure leaves the stream closed and logs
+  // one line: a debug line for a missing file, a warning saying why for anything else.
   virtual bool Open(std::string_view path, int32_t openMode, TextMode textMode);
 
   void Close() override;
@@ -41,6 +42,8 @@ class FileStream : public DataStream {
   void SeekEnd() override;
   uint64_t Tell() override;
   bool IsOpen() const override { return file_ != nullptr; }
+  // A stream opened only for reading keeps the size the file had when it was opened, and
+  // ReadLine never reads past it.
   uint64_t Size() override;
   // Text mode not kDetect: true without reading. Otherwise FF FE keeps kDetect (lines are
   // UTF-16) and answers true; anything else settles kAnsi and answers false.
@@ -60,11 +63,13 @@ class FileStream : public DataStream {
   bool SeekTo(int64_t offset, int whence);
   int ReadUnit(bool wide);  // next byte or UTF-16 unit, −1 at the end
   void UnreadUnit(bool wide);
+  bool IsReadOnly() const;
 
   std::FILE* file_ = nullptr;
   std::string path_;
   int32_t openMode_ = kRead;
   TextMode textMode_ = TextMode::kUtf16;
+  uint64_t openedSize_ = 0;  // the file's size when it was opened
 };
 
 }  // namespace caldrix

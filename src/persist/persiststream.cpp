@@ -170,6 +170,7 @@ PersistStream::~PersistStream() = default;
 
 size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, uint32_t level) {
   if (!stream_) return 0;
+  lineStart_ = kNoLine;
   size_t keyUnits = detail::Utf16Length(key);
   size_t valueUnits = detail::Utf16Length(value);
   std::string line;
@@ -206,6 +207,14 @@ void PersistStream::NoteDamage(std::string_view what) {
 }
 
 bool PersistStream::NextLine() {
+  const uint64_t start = stream_->Tell();
+  if (start == lineStart_) {
+    // Every reader that misses its key seeks back to the line it stopped at, where the next
+    // reader begins: the line is served again as it was read, or a long line would cost its
+    // whole length once for every key asked for there.
+    if (lineEnd_ != start) stream_->Seek(lineEnd_);
+    return !line_.empty();
+  }
   stream_->ReadLine(line_, kLineCapacity);
   if (stream_->LastLineCut()) {
     // No writer makes such a line; drop its rest so that it cannot pose as further lines.
@@ -220,6 +229,8 @@ bool PersistStream::NextLine() {
                dropped);
     }
   }
+  lineStart_ = start;
+  lineEnd_ = stream_->Tell();
   return !line_.empty();
 }
 

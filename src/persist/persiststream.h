@@ -209,7 +209,8 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
 
  private:
   // Reads the next line into line_ (dropping the rest of an over-long line, with a log
-  // line). False at an empty line or the end of the stream.
+  // line), or takes the line already held when the position is where it began. False at an
+  // empty line or the end of the stream.
   bool NextLine();
   bool LineMatches(std::string_view key, uint32_t* level, std::string_view* value) const;
 
@@ -224,6 +225,10 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   bool overlongReported_ = false;
   bool defaultReported_ = false;
   uint64_t claimedBytes_ = 0;
+  // Where the line in line_ began and ended in the stream (kNoLine: none is held).
+  static constexpr uint64_t kNoLine = UINT64_MAX;
+  uint64_t lineStart_ = kNoLine;
+  uint64_t lineEnd_ = 0;
   std::string failedKey_;
   std::string damage_;
   std::string uniqueId_;

@@ -83,6 +83,8 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int get() const { return fd_; }
+  // Hands the descriptor over to its next owner.
+  int Release() { return std::exchange(fd_, -1); }
   // Closes now and reports whether the system accepted it (a deferred write error shows
   // here on some file systems).
   bool Close() {
@@ -93,6 +95,51 @@ class FileDescriptor {
  private:
   int fd_;
 };
+
+// Refuses what stands at `path` when it is not a regular file (a character device passes when
+// `deviceAllowed`), with a message that names it.
+FileStatus CheckRegular(const struct stat& info, bool deviceAllowed, const fs::path& path) {
+  if (S_ISREG(info.st_mode) || (deviceAllowed && S_ISCHR(info.st_mode))) return {};
+  const char* what = S_ISDIR(info.st_mode)                            ? "a folder"
+                     : S_ISFIFO(info.st_mode)                         ? "a pipe"
+                     : S_ISSOCK(info.st_mode)                         ? "a socket"
+                     : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                      : "something else";
+  FileStatus status;
+  status.error = S_ISDIR(info.st_mode) ? FileError::kIsFolder : FileError::kInvalidPath;
+  status.message = "Cannot open '" + path.string() + "': it is " + what + ", not a regular file";
+  return status;
+}
+
+// Opens `path` with `flags` without waiting: a pipe with nobody at its other end would hold
+// the open forever. What stands there is checked before (so that a pipe opened for writing
+// gets our message, not the system's "no such device") and again on the open descriptor (it
+// may have been replaced meanwhile). Returns the descriptor, in blocking mode, with `info`
+// telling what it is; −1 with `status` saying why not.
+int OpenWithoutWaiting(const fs::path& path, int flags, bool deviceAllowed, struct stat& info,
+                       FileStatus& status) {
+  if (::stat(path.c_str(), &info) == 0) {
+    status = CheckRegular(info, deviceAllowed, path);
+    if (!status.ok()) return -1;
+  }
+  FileDescriptor fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  if (fd.get() < 0) {
+    status = SystemFailure(errno, "Cannot open", path);
+    return -1;
+  }
+  if (::fstat(fd.get(), &info) != 0) {
+    status = SystemFailure(errno, "Cannot read", path);
+    return -1;
+  }
+  status = CheckRegular(info, deviceAllowed, path);
+  if (!status.ok()) return -1;
+  const int mode = ::fcntl(fd.get(), F_GETFL);
+  if (mode < 0 || ::fcntl(fd.get(), F_SETFL, mode & ~O_NONBLOCK) != 0) {
+    status = SystemFailure(errno, "Cannot open", path);
+    return -1;
+  }
+  return fd.Release();
+}
 
 bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -459,23 +506,18 @@ PathKind DataPathResolver::Kind(std::string_view dataPath) const {
 // Whole files
 
 FileStatus CheckReadableFile(const fs::path& file) {
-  // Non-blocking, so that a pipe without a writer cannot hold the caller.
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.get() < 0) return SystemFailure(errno, "Cannot open", file);
   struct stat info;
-  if (::fstat(fd.get(), &info) != 0) return SystemFailure(errno, "Cannot read", file);
-  if (S_ISDIR(info.st_mode)) return Failure(FileError::kIsFolder, "Not a file:", file);
-  if (!S_ISREG(info.st_mode)) return Failure(FileError::kInvalidPath, "Not a regular file:", file);
-  return {};
+  FileStatus status;
+  FileDescriptor fd(OpenWithoutWaiting(file, O_RDONLY, false, info, status));
+  return status;
 }
 
 FileStatus ReadWholeFile(const fs::path& file, std::string& bytes) {
   bytes.clear();
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return SystemFailure(errno, "Cannot open", file);
   struct stat info;
-  if (::fstat(fd.get(), &info) != 0) return SystemFailure(errno, "Cannot read", file);
-  if (S_ISDIR(info.st_mode)) return Failure(FileError::kIsFolder, "Not a file:", file);
+  FileStatus status;
+  FileDescriptor fd(OpenWithoutWaiting(file, O_RDONLY, false, info, status));
+  if (fd.get() < 0) return status;
   // The size is a hint only: files under /proc report 0, and a file may grow meanwhile.
   std::string buffer;
   buffer.resize(info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 65536);
@@ -492,6 +534,30 @@ FileStatus ReadWholeFile(const fs::path& file, std::string& bytes) {
   }
   buffer.resize(used);
   bytes = std::move(buffer);
+  return {};
+}
+
+FileStatus OpenFileStream(const fs::path& file, std::string_view mode, std::FILE*& stream,
+                          uint64_t& size) {
+  stream = nullptr;
+  size = 0;
+  const bool update = mode.find('+') != std::string_view::npos;
+  const char kind = mode.empty() ? 'r' : mode.front();
+  int flags = update ? O_RDWR : kind == 'r' ? O_RDONLY : O_WRONLY;
+  if (kind == 'w') flags |= O_CREAT | O_TRUNC;
+  if (kind == 'a') flags |= O_CREAT | O_APPEND;
+  // Reading a device may never end (the zero device), so only writers may have one.
+  const bool deviceAllowed = !update && kind != 'r';
+  struct stat info;
+  FileStatus status;
+  FileDescriptor fd(OpenWithoutWaiting(file, flags, deviceAllowed, info, status));
+  if (fd.get() < 0) return status;
+  const std::string modeText(mode);
+  std::FILE* opened = ::fdopen(fd.get(), modeText.c_str());
+  if (!opened) return SystemFailure(errno, "Cannot open", file);
+  fd.Release();
+  stream = opened;
+  size = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
   return {};
 }
 
@@ -621,12 +687,10 @@ void MappedFile::Close() {
 
 FileStatus MappedFile::Open(const fs::path& file) {
   Close();
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return SystemFailure(errno, "Cannot open", file);
   struct stat info;
-  if (::fstat(fd.get(), &info) != 0) return SystemFailure(errno, "Cannot read", file);
-  if (S_ISDIR(info.st_mode)) return Failure(FileError::kIsFolder, "Not a file:", file);
-  if (!S_ISREG(info.st_mode)) return Failure(FileError::kInvalidPath, "Cannot map", file);
+  FileStatus status;
+  FileDescriptor fd(OpenWithoutWaiting(file, O_RDONLY, false, info, status));
+  if (fd.get() < 0) return status;
   if (info.st_size > 0) {
     // The mapping keeps its own reference to the file; the descriptor closes at once.
     void* address =

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -93,12 +94,24 @@ class DataPathResolver {
   std::unique_ptr<Cache> cache_;
 };
 
-// Whether `file` is a regular file this process may read, found by opening it (nothing is
-// read): kNotFound, kAccessDenied, kIsFolder, kInvalidPath for a device, pipe or socket.
+// Whether `file` is a regular file this process may read, found by opening it without
+// waiting (nothing is read): kNotFound, kAccessDenied, kIsFolder, kInvalidPath for a
+// device, pipe or socket.
 FileStatus CheckReadableFile(const std::filesystem::path& file);
 
-// Reads the whole file into `bytes` (replacing what it held; left empty on failure).
+// Reads the whole regular file into `bytes` (replacing what it held; left empty on failure).
+// Anything else (a folder, pipe, socket or device) is refused without waiting for it.
 FileStatus ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
+
+// Opens `file` as a C stream with an fopen mode ("rb", "wb", "ab", "r+b" or "w+b"; "wb" and
+// "w+b" create or truncate, "ab" creates) and never waits while opening. Only a regular file
+// is opened; the write-only modes also take a character device (its writes then fail or
+// vanish as the device decides). A folder gives kIsFolder; a pipe, socket or other device
+// gives kInvalidPath with a message that says what stands there, since opening or reading
+// one could wait forever or never end. On success `stream` is the caller's to fclose and
+// `size` holds the file's length as opened (0 after a truncation); otherwise `stream` is null.
+FileStatus OpenFileStream(const std::filesystem::path& file, std::string_view mode,
+                          std::FILE*& stream, uint64_t& size);
 
 // Replaces `file` with `bytes` so that a crash, a full disk or any error never leaves it
 // half written: the bytes go to a new temporary file beside it (created exclusively), are

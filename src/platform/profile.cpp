@@ -88,10 +88,15 @@ Profile::Profile(fs::path file) : file_(std::move(file)) {
     status_ = ProfileStatus::kMissing;
     problem_ = "Settings file '" + file_.string() + "' not found; using default settings";
   } else {
-    std::ifstream probe(file_, std::ios::binary);
-    char byte;
-    bool readable = fs::is_regular_file(found) && probe && (probe.read(&byte, 1) || probe.eof());
-    int error = errno;
+    // Only a regular file is opened: opening a pipe would wait for a writer.
+    bool readable = false;
+    int error = 0;
+    if (fs::is_regular_file(found)) {
+      std::ifstream probe(file_, std::ios::binary);
+      char byte;
+      readable = probe && (probe.read(&byte, 1) || probe.eof());
+      error = errno;
+    }
     if (readable) {
       status_ = ProfileStatus::kLoaded;
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "foundation/log.h"
 #include "persist/datastream.h"
 #include "persist/filestream.h"
 #include "persist/superfilemgr.h"
@@ -30,8 +31,18 @@ bool PriceList::Save(DataStream& stream) const {
 void PriceList::Load(DataStream& stream, uint64_t end) {
   entries.clear();
   std::string line;
-  while (stream.Tell() < std::min(stream.Size(), end)) {
+  std::string rest;
+  end = std::min(stream.Size(), end);
+  while (stream.Tell() < end) {
     stream.ReadLine(line, kLineCapacity);
+    if (stream.LastLineCut()) {
+      // No writer makes such a line; its pieces must not pose as entries.
+      do {
+        stream.ReadLine(rest, kLineCapacity);
+      } while (stream.LastLineCut() && stream.Tell() < end);
+      LogWarning("Price list line longer than %zu characters skipped", kLineCapacity - 1);
+      continue;
+    }
     if (line == kEndLine) break;
     if (line.empty()) continue;
     Entry entry;

@@ -22,7 +22,8 @@ class PriceList {
   bool Save(DataStream& stream) const;
   // Empties the list and reads lines (at most 4,096 characters each) up to "[End]", the end
   // of the stream or the byte position `end` (where a design's package begins); empty lines
-  // are passed over, a line of fewer fields leaves the rest empty.
+  // are passed over, a line of fewer fields leaves the rest empty, and a longer line is
+  // skipped whole with one log line.
   void Load(DataStream& stream, uint64_t end = UINT64_MAX);
   // Reads a price-list file through the data-file stack (its folder on disk when no stack is
   // installed). False, with the list emptied, when it cannot be opened.

@@ -8,6 +8,7 @@
 #include "persist/memstream.h"
 #include "persist/scenefilemgr.h"
 #include "persist/stdfilemgr.h"
+#include "support/deadline.h"
 
 namespace caldrix {
 namespace {
@@ -40,6 +41,35 @@ TEST_F(DataPackage, FindsEntriesWithoutRegardToCaseRelativeOrFull) {
   EXPECT_EQ(package->Open("data\\plants\\elm.cxm", TextMode::kUtf16), nullptr);
   EXPECT_TRUE(package->IsWritable("data\\plants\\rose.cxm"));
   EXPECT_EQ(package->GetFileTime("data\\plants\\rose.cxm"), 0u);
+}
+
+TEST_F(DataPackage, APackageInMemoryReadsAsItsFileDoes) {
+  const std::vector<PackageSource> sources = {
+      {"data\\lib\\b.txt", "bee"}, {"data\\lib\\a.txt", "ant", kPackageEntryKindFile, true}};
+  const std::string bytes = BuildDatPackage(sources);
+  PutPackage("lib.dat", sources);
+  auto fromFile = OpenPackage("lib.dat");
+  ASSERT_TRUE(opened_);
+  auto memory = std::make_unique<MemStream>();
+  ASSERT_TRUE(memory->Create(bytes.size(), TextMode::kUtf16));
+  memory->Write(bytes.data(), bytes.size());
+  DataFileMgr fromMemory;
+  ASSERT_TRUE(fromMemory.OpenPackage(std::move(memory), "data\\lib.dat"));
+  EXPECT_EQ(fromMemory.rootFolder(), fromFile->rootFolder());
+  ASSERT_EQ(fromMemory.entries().size(), 2u);
+  for (const PackageSource& source : sources) {
+    EXPECT_EQ(Content(fromMemory.Open(source.name, TextMode::kUtf16)), source.bytes);
+    EXPECT_EQ(Content(fromMemory.Open(source.name, TextMode::kUtf16)),
+              Content(fromFile->Open(source.name, TextMode::kUtf16)));
+    EXPECT_EQ(fromMemory.IsTexFile(source.name), source.masked);
+  }
+  EXPECT_NE(fromFile->OpenMapped("data\\lib\\a.txt"), nullptr);
+  EXPECT_EQ(fromMemory.OpenMapped("data\\lib\\a.txt"), nullptr);  // no file to map
+
+  LogCapture log;
+  DataFileMgr none;
+  EXPECT_FALSE(none.OpenPackage(nullptr, "data\\none.dat"));
+  EXPECT_TRUE(none.entries().empty());
 }
 
 TEST_F(DataPackage, ReadsWideOffsetsAndAnsiNames) {
@@ -278,6 +308,17 @@ TEST_F(DataPackage, DamagedPackagesAreRefusedWithOneLogLine) {
       EXPECT_EQ(Content(package->Open(good[i].name, TextMode::kUtf16)), good[i].bytes);
     }
   }
+}
+
+TEST_F(DataPackage, APipeIsNoPackage) {
+  ASSERT_TRUE(test::MakePipe(programNative() / "data/pipe.dat"));
+  test::FinishWithin(20, "opening a pipe as a package", [&] {
+    LogCapture log;
+    auto package = OpenPackage("pipe.dat");
+    EXPECT_FALSE(opened_);
+    EXPECT_TRUE(package->entries().empty());
+    EXPECT_TRUE(log.Contains("a pipe"));
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "foundation/log.h"
 #include "persistfolders.h"
 #include "streamtestutil.h"
+#include "support/deadline.h"
 #include "support/unprivileged.h"
 
 namespace caldrix {
@@ -73,6 +74,32 @@ TEST_F(FileStreamTest, LineEndsOfEveryKind) {
     FileStream stream;
     ASSERT_TRUE(stream.Open(Put("ends.txt", text), FileStream::kRead, TextMode::kAnsi));
     EXPECT_EQ(ReadAllLines(stream), (std::vector<std::string>{"a", "b"})) << text;
+  }
+}
+
+// What follows a CR decides whether it joins the line end; in UTF-16 text only the unit LF
+// does, not a unit whose low byte is 0A, and an odd last byte is read and reported.
+TEST_F(FileStreamTest, WhatFollowsACarriageReturn) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+    bool textError;
+  } cases[] = {
+      {"\xFF\xFE" + Wide("a\rb\r\nc\r\r"), {"a", "b", "c", ""}, false},
+      {"\xFF\xFE" + Wide("a\r") + "\x0A\x01" + Wide("b"),
+       {"a",
+        "\xC4\x8A"
+        "b"},
+       false},
+      {"\xFF\xFE" + Wide("a\r") + "\x0A", {"a"}, true},
+      {"a\rb\r\n\rc\r", {"a", "b", "", "c"}, false},
+  };
+  for (const Case& c : cases) {
+    FileStream stream;
+    ASSERT_TRUE(stream.Open(Put("cr.txt", c.bytes), FileStream::kRead, TextMode::kDetect));
+    EXPECT_EQ(ReadAllLines(stream), c.lines) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(stream.Tell(), stream.Size());
+    EXPECT_EQ(stream.HadTextError(), c.textError);
   }
 }
 
@@ -158,6 +185,52 @@ TEST_F(FileStreamTest, PathsResolveWithoutCaseAndRefuseForeignDrives) {
   EXPECT_EQ(stream.Tell(), 0u);
   std::string line;
   EXPECT_EQ(stream.ReadLine(line, 10), 0u);
+}
+
+// A pipe would hold the open until a writer came, a device would feed a reader forever, a
+// folder has no bytes: each is refused at once, saying what stands there.
+TEST_F(FileStreamTest, OnlyRegularFilesOpen) {
+  ASSERT_TRUE(test::MakePipe(programNative() / "data" / "pipe.oyp"));
+  std::filesystem::create_directories(programNative() / "data" / "folder.oyp");
+  struct Case {
+    std::string path;
+    int32_t mode;
+    std::string said;
+  } cases[] = {
+      {"data\\pipe.oyp", FileStream::kRead, "a pipe"},
+      {"data\\pipe.oyp", FileStream::kCreate, "a pipe"},
+      {"data\\pipe.oyp", FileStream::kReadWrite, "a pipe"},
+      {"data\\folder.oyp", FileStream::kRead, "a folder"},
+      {"data\\folder.oyp", FileStream::kCreate, "a folder"},
+      {"\\dev\\zero", FileStream::kRead, "a device"},
+      {"\\dev\\zero", FileStream::kReadWrite, "a device"},
+      {"\\dev\\full", FileStream::kCreateReadWrite, "a device"},
+      {"\\dev\\zero", 7, "a device"},  // unknown modes read
+  };
+  for (const Case& c : cases) {
+    test::FinishWithin(20, "opening " + c.path, [&] {
+      FileStream stream;
+      LogCapture log;
+      EXPECT_FALSE(stream.Open(c.path, c.mode, TextMode::kDetect)) << c.path << " " << c.mode;
+      EXPECT_FALSE(stream.IsOpen());
+      EXPECT_TRUE(log.Contains(c.said)) << c.path << " " << c.mode;
+    });
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(programNative() / "data" / "folder.oyp"));
+}
+
+// Lines of a file opened for reading end at the size it had when it was opened, so a file
+// that keeps growing cannot keep a reader going.
+TEST_F(FileStreamTest, ReadingEndsAtTheSizeWhenOpened) {
+  const std::string name = Put("growing.txt", "a\nbb\nc");
+  FileStream stream;
+  ASSERT_TRUE(stream.Open(name, FileStream::kRead, TextMode::kAnsi));
+  temp().Write("Program/data/growing.txt", "a\nbb\ncccc\nmore\n");
+  EXPECT_EQ(stream.Size(), 6u);
+  EXPECT_EQ(ReadAllLines(stream), (std::vector<std::string>{"a", "bb", "c"}));
+  std::string line;
+  EXPECT_EQ(stream.ReadLine(line, 100), 0u);
+  EXPECT_EQ(stream.Tell(), 6u);
 }
 
 TEST_F(FileStreamTest, ReadWriteAndSizes) {

@@ -254,6 +254,12 @@ TEST(PersistStream, OverLongLineOnReadingIsDroppedWhole) {
   PersistStream in(&lines.stream(), PersistStream::kRead);
   LogCapture log;
   EXPECT_TRUE(in.ReadValue("A"));
+  // Readers that miss their keys come back to the long line again and again.
+  const uint64_t at = lines.stream().Tell();
+  for (const char* missing : {"B", "Key", "C"}) {
+    EXPECT_FALSE(in.ReadValue(missing));
+    EXPECT_EQ(lines.stream().Tell(), at);
+  }
   EXPECT_TRUE(in.ReadValue("Junk"));
   EXPECT_EQ(in.value().size(), PersistStream::kMaxValue - 5);
   EXPECT_TRUE(in.ReadValue("Key"));

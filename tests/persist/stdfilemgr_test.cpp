@@ -5,6 +5,7 @@
 #include "filemgrtestutil.h"
 #include "persist/filekinds.h"
 #include "persist/memstream.h"
+#include "support/deadline.h"
 
 namespace caldrix {
 namespace {
@@ -32,6 +33,27 @@ TEST_F(LooseFiles, OpensWithLimitAndSettlesTheTextForm) {
 
   EXPECT_EQ(files.Open("data\\text\\missing.txt", TextMode::kUtf16), nullptr);
   EXPECT_EQ(files.Open("data\\text", TextMode::kUtf16), nullptr);
+}
+
+// A pipe where a data file should be holds the reader until a writer comes: every read of
+// the layer finds nothing there instead, at once.
+TEST_F(LooseFiles, PipesAreNeverWaitedFor) {
+  std::filesystem::create_directories(programNative() / "data/lib");
+  for (const char* name : {"data/lib/pipe.txt", "data/lib/pipe.tex"})
+    ASSERT_TRUE(test::MakePipe(programNative() / name));
+  StdFileMgr files;
+  for (const std::string path : {"data\\lib\\pipe.txt", "data\\lib\\pipe.tex"}) {
+    test::FinishWithin(20, "reading " + path, [&] {
+      EXPECT_EQ(files.Open(path, TextMode::kDetect), nullptr);
+      EXPECT_EQ(files.OpenMapped(path), nullptr);
+      MemStream copy;
+      ASSERT_TRUE(copy.Create(16, TextMode::kUtf16));
+      bool masked = true;
+      EXPECT_FALSE(files.CopyData(copy, path, masked));
+      EXPECT_FALSE(files.ExtractTo("Custom Data\\out.txt", path, true));
+      EXPECT_EQ(files.GetRealPath(path), "");
+    });
+  }
 }
 
 TEST_F(LooseFiles, MapsWholeFilesButNotEmptyOnes) {

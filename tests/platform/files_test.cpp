@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/deadline.h"
 #include "support/tempdir.h"
 #include "support/unprivileged.h"
 
@@ -215,6 +216,75 @@ TEST(ReadWholeFile, ReportsWhatWentWrong) {
   EXPECT_EQ(bytes, "");
   EXPECT_EQ(ReadWholeFile(dir.path(), bytes).error, FileError::kIsFolder);
   EXPECT_EQ(ReadWholeFile(dir.Write("f", "x") / "child", bytes).error, FileError::kNotFound);
+}
+
+// Readers of whole files never wait for a pipe's writer nor read a device that has no end;
+// each says what stands there.
+TEST(ReadWholeFile, RefusesPipesAndDevicesAtOnce) {
+  test::TempDir dir;
+  ASSERT_TRUE(test::MakePipe(dir.path() / "pipe"));
+  struct Case {
+    fs::path file;
+    std::string said;
+  } cases[] = {{dir.path() / "pipe", "a pipe"}, {"/dev/zero", "a device"}};
+  for (const Case& c : cases) {
+    test::FinishWithin(20, "reading " + c.file.string(), [&] {
+      std::string bytes = "stale";
+      FileStatus read = ReadWholeFile(c.file, bytes);
+      EXPECT_EQ(read.error, FileError::kInvalidPath) << c.file;
+      EXPECT_NE(read.message.find(c.said), std::string::npos) << read.message;
+      EXPECT_EQ(bytes, "");
+      MappedFile mapped;
+      FileStatus map = mapped.Open(c.file);
+      EXPECT_EQ(map.error, FileError::kInvalidPath) << c.file;
+      EXPECT_NE(map.message.find(c.said), std::string::npos) << map.message;
+      EXPECT_FALSE(mapped.isOpen());
+    });
+  }
+}
+
+// Streams open regular files in every mode; writers may also have a device, never a pipe.
+TEST(OpenFileStream, OpensWhatItMayAndSaysWhyNot) {
+  test::TempDir dir;
+  ASSERT_TRUE(test::MakePipe(dir.path() / "pipe"));
+  const fs::path file = dir.Write("a.txt", "old text");
+  struct Case {
+    fs::path file;
+    const char* mode;
+    FileError error;
+    uint64_t size;
+  } cases[] = {
+      {file, "rb", FileError::kNone, 8},
+      {file, "r+b", FileError::kNone, 8},
+      {file, "ab", FileError::kNone, 8},
+      {dir.path() / "new.txt", "ab", FileError::kNone, 0},
+      {"/dev/full", "wb", FileError::kNone, 0},
+      {"/dev/null", "ab", FileError::kNone, 0},
+      {"/dev/zero", "rb", FileError::kInvalidPath, 0},
+      {"/dev/zero", "w+b", FileError::kInvalidPath, 0},
+      {dir.path() / "pipe", "rb", FileError::kInvalidPath, 0},
+      {dir.path() / "pipe", "wb", FileError::kInvalidPath, 0},
+      {dir.path(), "rb", FileError::kIsFolder, 0},
+      {dir.path(), "wb", FileError::kIsFolder, 0},
+      {dir.path() / "missing.txt", "rb", FileError::kNotFound, 0},
+      {file, "wb", FileError::kNone, 0},  // last: it empties the file
+  };
+  for (const Case& c : cases) {
+    test::FinishWithin(20, "opening " + c.file.string(), [&] {
+      std::FILE* stream = nullptr;
+      uint64_t size = 99;
+      FileStatus status = OpenFileStream(c.file, c.mode, stream, size);
+      EXPECT_EQ(status.error, c.error) << c.file << " " << c.mode << ": " << status.message;
+      EXPECT_EQ(stream != nullptr, status.ok());
+      if (stream) {
+        EXPECT_EQ(size, c.size) << c.file << " " << c.mode;
+        std::fclose(stream);
+      } else {
+        EXPECT_NE(status.message.find(c.file.string()), std::string::npos) << status.message;
+      }
+    });
+  }
+  EXPECT_EQ(test::TempDir::Read(file), "");
 }
 
 TEST(CheckReadableFile, TellsWhyAFileCannotBeRead) {

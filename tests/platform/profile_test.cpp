@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/deadline.h"
 #include "support/tempdir.h"
 
 namespace caldrix::platform {
@@ -127,6 +128,17 @@ TEST_F(ProfileTest, UnreadableFileGivesDefaultsAndIsNeverOverwritten) {
   EXPECT_EQ(profile.GetInt("Settings", "Metric", 4), 4);
   EXPECT_FALSE(profile.WriteInt("Settings", "Metric", 1));
   EXPECT_TRUE(fs::is_directory(File()));
+}
+
+TEST_F(ProfileTest, APipeInPlaceOfTheFileIsNotWaitedFor) {
+  fs::create_directories(File().parent_path());
+  ASSERT_TRUE(test::MakePipe(File()));
+  test::FinishWithin(20, "reading a pipe as the profile", [&] {
+    Profile profile(File());
+    EXPECT_EQ(profile.status(), ProfileStatus::kUnreadable);
+    EXPECT_NE(profile.problem().find("not a file"), std::string::npos) << profile.problem();
+    EXPECT_EQ(profile.GetInt("Settings", "Metric", 4), 4);
+  });
 }
 
 TEST_F(ProfileTest, DamagedFileGivesDefaultsAndIsNeverOverwritten) {

@@ -9,6 +9,7 @@
 
 #include "designfixture.h"
 #include "foundation/log.h"
+#include "support/deadline.h"
 #include "support/unprivileged.h"
 
 namespace caldrix::test {
@@ -235,6 +236,45 @@ TEST_F(DesignTest, AValueTooLongForTheFileIsNamed) {
             0u)
       << messages[0];
   EXPECT_EQ(TempDir::Read(dir.path() / "a.oyp"), "old bytes");
+}
+
+// Whatever stands at the path, opening answers in good time: a pipe, a device and a folder
+// fail with the open error; 20 MB of blank lines, or one line of 20 MB after a valid head or
+// inside the settings, open as an empty design. The limit is far above what reading such files
+// costs on the slowest build: it catches readers that wait, loop or read the file again for
+// every line or every key.
+TEST_F(DesignTest, OddFilesOpenOrFailInGoodTime) {
+  const std::string head =
+      "\xFF\xFE" + Wide("CustomDataOffset=0000000000000000\r\nFileVersion=416\r\n");
+  std::string blank = head;
+  blank.reserve(head.size() + (20u << 20));
+  while (blank.size() < head.size() + (20u << 20)) blank += Wide("\r\n");
+  WriteBytes(dir.path() / "blank.oyp", blank);
+  blank.clear();
+  const std::string longLine = Wide(std::string(10u << 20, 'x'));
+  WriteBytes(dir.path() / "long.oyp", head + longLine);
+  WriteBytes(dir.path() / "longsettings.oyp", head + Wide("[Settings]=606\r\nJunk=") + longLine);
+  ASSERT_TRUE(MakePipe(dir.path() / "pipe.oyp"));
+  fs::create_directories(dir.path() / "folder.oyp");
+  struct Case {
+    std::string path;
+    bool opens;
+  } cases[] = {
+      {PathOf("pipe.oyp"), false}, {"\\dev\\zero", false},     {PathOf("folder.oyp"), false},
+      {PathOf("blank.oyp"), true}, {PathOf("long.oyp"), true}, {PathOf("longsettings.oyp"), true},
+  };
+  for (const Case& c : cases) {
+    DesignWorld world;
+    messages.clear();
+    FinishWithin(60, "opening " + c.path, [&] {
+      EXPECT_EQ(world.design->OpenDesign(c.path, false, false), c.opens) << c.path;
+    });
+    if (c.opens) {
+      EXPECT_EQ(world.scene->Objects().UpdateOrder().size(), 1u) << c.path;  // the terrain
+    } else {
+      EXPECT_TRUE(SawMessage("Chyba při otevření")) << c.path;
+    }
+  }
 }
 
 TEST_F(DesignTest, OlderFamilyDesignNeverReplacesAnExistingDocument) {
