@@ -111,6 +111,7 @@ struct World {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(0.0f, 3000.0f);
     std::uniform_int_distribution<uint32_t> priority(0, 63);
+    ObjectListBatch batch(scene->Objects());
     for (int i = 0; i < count; ++i) {
       auto* object = static_cast<BenchObject*>(table.CreateObject(kPlantTypeId));
       object->position = {place(random), 0.0f, place(random)};
