@@ -24,6 +24,8 @@
 #include "persist/dynmemstream.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
+#include "render/ddsfile.h"
+#include "render/scratchimage.h"
 #include "persist/settings.h"
 #include "persist/streamtestutil.h"
 #include "platform/profile.h"
@@ -299,6 +301,53 @@ void PackageSeeds() {
       wrapper("data\\default\\resinfo.txt", "plain", kPackageEntryKindInfo));
 }
 
+// DDS files of every stored format, with mips, arrays and a cube, and a picture container.
+void PictureSeeds() {
+  namespace pf = pixelformat;
+  auto picture = [](uint32_t format, uint32_t width, uint32_t height, uint32_t mips,
+                    uint32_t items = 1, bool cube = false) {
+    ScratchImage image;
+    image.Initialize(format, width, height, mips, items, cube);
+    std::span<uint8_t> pixels = image.pixels();
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 37 + 11);
+    return WriteDds(image);
+  };
+  Put("picture_file", "rgba-mips", Bytes(picture(pf::kR8G8B8A8Unorm, 8, 4, 4)));
+  Put("picture_file", "bgra", Bytes(picture(pf::kB8G8R8A8Unorm, 3, 5, 1)));
+  Put("picture_file", "bc1", Bytes(picture(pf::kBC1Unorm, 8, 8, 4)));
+  Put("picture_file", "bc3-srgb", Bytes(picture(pf::kBC3UnormSrgb, 12, 4, 2)));
+  Put("picture_file", "bc5", Bytes(picture(pf::kBC5Unorm, 4, 4, 1)));
+  Put("picture_file", "r11g11b10", Bytes(picture(pf::kR11G11B10Float, 4, 2, 1)));
+  Put("picture_file", "half", Bytes(picture(pf::kR16G16B16A16Float, 2, 2, 2)));
+  Put("picture_file", "array", Bytes(picture(pf::kR8G8B8A8Unorm, 4, 4, 1, 3)));
+  Put("picture_file", "cube", Bytes(picture(pf::kR8G8B8A8Unorm, 4, 4, 3, 6, true)));
+  Put("picture_file", "cube-bc1", Bytes(picture(pf::kBC1Unorm, 8, 8, 2, 6, true)));
+  // A container of two DDS levels and an alpha plane.
+  std::string container(256, '\0');
+  auto put32 = [&](size_t at, uint32_t value) { std::memcpy(&container[at], &value, 4); };
+  const std::string level0 = Bytes(picture(pf::kR8G8B8A8Unorm, 8, 8, 1));
+  const std::string level1 = Bytes(picture(pf::kR8G8B8A8Unorm, 4, 4, 1));
+  const std::string alpha = "\xff\x03\x00\x07\xfe\x09\x09\x09";
+  put32(0, 0x12427898);
+  put32(4, 100);
+  put32(8, 6);
+  put32(12, 5);
+  put32(16, 8);
+  put32(20, 8);
+  put32(24, 2);
+  container[28] = 1;
+  container[30] = 1;
+  size_t at = container.size();
+  for (auto [table, block] : {std::pair{size_t{32}, &level0}, std::pair{size_t{40}, &level1},
+                              std::pair{size_t{144}, &alpha}}) {
+    put32(table, static_cast<uint32_t>(at));
+    put32(table + 4, static_cast<uint32_t>(block->size()));
+    container += *block;
+    at = container.size();
+  }
+  Put("picture_file", "container", container);
+}
+
 // ---- Designs --------------------------------------------------------------------------------
 
 std::string ReadSource(const char* relative) {
@@ -435,6 +484,7 @@ int main(int argc, char** argv) {
   ShapeSeeds();
   MeshSeeds();
   PackageSeeds();
+  PictureSeeds();
   DesignSeeds();
   PriceListSeeds();
   TimeOfDaySeeds();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/cmdline.h"
 #include "app/commandlinepath.h"
 #include "app/programsession.h"
 #include "foundation/log.h"
@@ -17,6 +18,7 @@
 #include "persist/nativepath.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
+#include "persist/startupoptions.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "scene/designfile.h"
@@ -28,8 +30,8 @@ constexpr const char* kBanner =
     "Caldrix %s - design a garden or yard on a photograph of the real property\n"
     "\n"
     "Usage: caldrix [switches] [design.oyp]\n"
-    "  -editdesign <file>    edit an embedded 3D design and return it\n"
-    "  -importdesign <file>  import a design of the product family\n"
+    "  -editdesign <temp> <caller> <design>    edit an embedded 3D design and return it\n"
+    "  -importdesign <temp> <caller> <design>  import a design of the product family\n"
     "  -exportsamples        render the sample designs to pictures\n"
     "  -autotest             run the automatic interface test\n"
     "  -testmenu             show the developer test tools\n"
@@ -68,11 +70,14 @@ std::string LogFileShown(caldrix::ProgramSession& session) {
 int main(int argc, char** argv) {
   using namespace caldrix;
   std::printf(kBanner, CALDRIX_VERSION);
-  std::string requested;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) return 0;
-    if (argv[i][0] != '-') requested = argv[i];
   }
+  SetStartupOptions(ParseStartupOptions(argc, argv));
+  // After a lost graphics device the recovery copy is reopened instead (by the application
+  // frame, which this build does not have yet).
+  const StartupOptions& options = GetStartupOptions();
+  const std::string requested = options.DeviceRecoveryMode ? std::string() : options.StartupFile;
   std::optional<std::filesystem::path> programFolder = platform::ProgramFolder();
   if (!programFolder) {
     std::fprintf(stderr, "caldrix: the program folder (with default.ini and data/) is missing\n");

@@ -1,5 +1,7 @@
 #include "app/programsession.h"
 
+#include "app/printerdriver.h"
+#include "foundation/fontlist.h"
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
 #include "foundation/surfaceheight.h"
@@ -12,15 +14,28 @@
 #include "objects/resourceregistries.h"
 #include "objects/resourcetags.h"
 #include "objects/sceneservices.h"
+#include "objects/undolist.h"
 #include "outline/outlinegeometryservices.h"
+#include "outline/shapeeditsettings.h"
 #include "persist/appservices.h"
+#include "persist/crashreport.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/fatalerror.h"
+#include "persist/installation.h"
 #include "persist/logfile.h"
+#include "persist/recentfiles.h"
 #include "persist/settings.h"
+#include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
+#include "platform/folders.h"
 #include "platform/platformlog.h"
+#include "platform/profile.h"
+#include "platform/screen.h"
+#include "render/texture.h"
+#include "scene/commands/commandscenehost.h"
+#include "scene/commands/scenecmdservices.h"
+#include "scene/commands/scenecommands.h"
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -34,7 +49,21 @@ void RegisterLibraries(CreatorRegistry& registry) {
 
 namespace {
 
+SettingsServices MakeSettingsServices(const InstallationConstants& installation) {
+  SettingsServices services;
+  services.findFontWithFallback = [](const std::string& family) {
+    return GetFontList().FindFontWithFallback(family);
+  };
+  services.setPrinterOrientation = [](int orientation) { SetPrinterOrientation(orientation); };
+  services.propDlgMinWidth = installation.PropDlgMinWidth;
+  return services;
+}
+
 void UninstallResources() {
+  // The well-known textures hold references of their own, and material entries name files of
+  // this session's data library: both go before the registries do.
+  ReleaseDefaultTextures();
+  MaterialInfoTableOfProgram().Clear();
   SetResourceInfoTable(nullptr);
   SetResourceTags(nullptr);
   SetResourceRegistries(nullptr);
@@ -43,6 +72,18 @@ void UninstallResources() {
 }  // namespace
 
 struct ProgramSession::State {
+  // What the design document asks of the application that the session can answer already.
+  class DesignHostImpl final : public DesignHost {
+   public:
+    void AddToRecentFileList(const std::string& path) override { GetRecentFileList().Add(path); }
+    bool IsEditingEmbeddedDesign() override {
+      const StartupOptions& options = GetStartupOptions();
+      return !options.EditTempFile.empty() || options.ImportDesignMode;
+    }
+  };
+
+  // The profile the session installed; null when one was installed before it started.
+  std::unique_ptr<platform::Profile> profile;
   LogFile log;
   CreatorRegistry registry;
   SuperFileMgr files;
@@ -50,9 +91,13 @@ struct ProgramSession::State {
   ResourceTags tags;
   ResourceInfoTable resourceInfo{tags};
   std::unique_ptr<ObjectTable> table;
+  UndoList undo;
+  CommandSceneHost sceneHost{undo};
   std::unique_ptr<Scene> scene;
-  Settings settings;
+  std::unique_ptr<Settings> settings;
+  DesignHostImpl designHost;
   std::unique_ptr<DesignFile> design;
+  std::unique_ptr<SceneCmdServices> cmdServices;
   OutlineGeometryServices geometry;
 };
 
@@ -63,11 +108,28 @@ ProgramSession::~ProgramSession() { Stop(); }
 bool ProgramSession::Start(const std::filesystem::path& programFolder, bool openLog) {
   if (running_) return true;
   LoadStringTable(programFolder);
+  const InstallationConstants installation = ReadDefaultIni();
+  SetInstallation(installation);
+  if (!installation.PhotoAppPartial.empty()) SetAppShortName(installation.PhotoAppPartial);
   state_ = std::make_unique<State>();
-  if (openLog) state_->log.Open();
+  // The profile lives under the company, then "<product>\Photo".
+  if (!GetAppProfile()) {
+    state_->profile = std::make_unique<platform::Profile>(
+        platform::SettingsFilePath(installation.Company, installation.ProfileName()));
+    SetAppProfile(state_->profile.get());
+  }
+  InitDefaultFolders(installation.DocumentsDirectory, installation.DesignerAppFull);
+  // After a lost graphics device the restarted program goes on in the same log.
+  if (openLog) state_->log.Open({}, GetStartupOptions().DeviceRecoveryMode);
+  InstallCrashReporting(&state_->log, std::string("Caldrix ") + CALDRIX_VERSION);
   platform::SetPlatformLogSink([](std::string_view line) { LogLine(LogLevel::kWarning, line); });
   LogMessage("Welcome to %s (build %s)", GetAppShortName().c_str(), CALDRIX_VERSION);
+  if (state_->profile && !state_->profile->problem().empty())
+    LogWarning("%s", state_->profile->problem().c_str());
+  GetRecentFileList().Load();
+  BuildInstalledFontList();
 
+  state_->files.SetDeveloperMode(GetStartupOptions().DeveloperMode || RunsInSourceTree());
   SetSuperFileMgr(&state_->files);
   InstallCustomDataHooks(&state_->files);
   SetResourceRegistries(&state_->registries);
@@ -79,8 +141,10 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
     LogError("The object type table could not be built");
     platform::SetPlatformLogSink({});
     UninstallResources();
+    RemoveCrashReporting();
     InstallCustomDataHooks(nullptr);
     SetSuperFileMgr(nullptr);
+    if (state_->profile) SetAppProfile(nullptr);
     state_.reset();
     return false;
   }
@@ -89,14 +153,24 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   BuildPropTemplates(registry);
   state_->table = std::make_unique<ObjectTable>(registry);
   SetObjectTable(state_->table.get());
-  state_->scene = std::make_unique<Scene>(state_->table->AllocHandle());
+  state_->scene = std::make_unique<Scene>(state_->table->AllocHandle(), &state_->sceneHost);
   SetSceneServices(state_->scene.get());
   SetSurfaceHeightSource(state_->scene.get());
   SetGeometryServices(&state_->geometry);
-  state_->design = std::make_unique<DesignFile>(*state_->scene, state_->settings);
+  // Point markers and pick tolerances follow the display's scale.
+  SetShapeDisplayScale(static_cast<float>(platform::ScreenDpi()) / 96.0f);
+  state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
+  state_->design =
+      std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
+  state_->cmdServices = std::make_unique<SceneCmdServices>(*state_->scene, state_->design.get());
+  SetCmdServices(state_->cmdServices.get());
   state_->design->NewDocument();
   DesignFile* design = state_->design.get();
-  InstallFatalErrorPath([design] { design->WriteRecoveryCopy(); });
+  InstallFatalErrorPath([design] {
+    std::string written;
+    design->WriteRecoveryCopy(&written);
+    return written;
+  });
   running_ = true;
   return true;
 }
@@ -105,8 +179,12 @@ void ProgramSession::Stop() {
   if (!running_) return;
   running_ = false;
   InstallFatalErrorPath({});
+  // Commands hold objects of the design: they go before it closes.
+  state_->undo.Clear();
   state_->design->Close();
   state_->table->FlushDeletes();
+  SetCmdServices(nullptr);
+  state_->cmdServices.reset();
   state_->design.reset();
   SetGeometryServices(nullptr);
   SetSurfaceHeightSource(nullptr);
@@ -119,13 +197,21 @@ void ProgramSession::Stop() {
   SetSuperFileMgr(nullptr);
   ClearPropTemplates();
   platform::SetPlatformLogSink({});
+  RemoveCrashReporting();
   state_->log.Close();
+  state_->settings.reset();
+  if (state_->profile) SetAppProfile(nullptr);
   state_.reset();
 }
 
+bool ProgramSession::RunCommand(int32_t id) {
+  return running_ && RunSceneCommand(*state_->design, id);
+}
+
 Scene& ProgramSession::scene() { return *state_->scene; }
+UndoList& ProgramSession::undo() { return state_->undo; }
 DesignFile& ProgramSession::design() { return *state_->design; }
-Settings& ProgramSession::settings() { return state_->settings; }
+Settings& ProgramSession::settings() { return *state_->settings; }
 ObjectTable& ProgramSession::objects() { return *state_->table; }
 SuperFileMgr& ProgramSession::files() { return state_->files; }
 ResourceRegistries& ProgramSession::registries() { return state_->registries; }

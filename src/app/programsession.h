@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -14,6 +15,7 @@ class ResourceRegistries;
 class Scene;
 class Settings;
 class SuperFileMgr;
+class UndoList;
 
 // Attaches every object creator, tool and command of the libraries above the object model,
 // in one fixed order. The one list of what the running program registers; start-up calls it
@@ -22,8 +24,8 @@ void RegisterLibraries(CreatorRegistry& registry);
 
 // Everything the running program sets up before it opens a design, in the order it must be
 // set up (string table, log, data files, resource registries and descriptions, type table and
-// registrations, object table, scene, services, design document), and torn down in reverse. One per
-// process; UI thread only.
+// registrations, object table, undo list, scene, services, design document), and torn down in
+// reverse. One per process; UI thread only.
 class ProgramSession {
  public:
   ProgramSession();
@@ -40,8 +42,14 @@ class ProgramSession {
   void Stop();
   bool IsRunning() const { return running_; }
 
+  // Runs the design command `id` (the Edit and Arrange menus' commands on objects, copy,
+  // cut and paste); their changes go into the undo list. False when `id` is not one of them.
+  bool RunCommand(int32_t id);
+
   Scene& scene();
   DesignFile& design();
+  // The one undo list; a design that is closed or replaced must empty it first.
+  UndoList& undo();
   Settings& settings();
   ObjectTable& objects();
   SuperFileMgr& files();

@@ -489,6 +489,40 @@ void Curve::ApplyHeights(const Matrix& matrix, int mode, float offset, int heigh
   }
 }
 
+bool Curve::IsCircle(Point3& centre, Point3& first, float& radius) const {
+  if (!closed || (points.size() != 4 && points.size() != 12)) return false;
+  for (const CurvePoint& p : points) {
+    if (p.IsCorner()) return false;
+  }
+  const Box3 box = GetBounds();
+  const float width = box.maxX - box.minX;
+  const float depth = box.maxZ - box.minZ;
+  if (!(width >= 0.1f) || !(depth >= 0.1f) || std::fabs(width - depth) > 0.1f * width) {
+    return false;
+  }
+  const Point3 middle{(box.minX + box.maxX) * 0.5f, (box.minY + box.maxY) * 0.5f,
+                      (box.minZ + box.maxZ) * 0.5f};
+  Curve up = *this;
+  up.SetWinding(1);
+  std::vector<Point3> samples;
+  up.Tessellate(samples, false, nullptr, kNoValue, 0, 16);
+  if (samples.empty()) return false;
+  auto distance2 = [&](const Point3& p) {
+    const float dx = p.x - middle.x;
+    const float dz = p.z - middle.z;
+    return dx * dx + dz * dz;
+  };
+  const float reference = distance2(samples[0]);
+  const float tolerance = (0.1f * width) * (0.1f * width);
+  for (const Point3& p : samples) {
+    if (!(std::fabs(distance2(p) - reference) < tolerance)) return false;
+  }
+  centre = middle;
+  first = points[0].position;
+  radius = std::sqrt(reference);
+  return true;
+}
+
 void ReversePointLists(std::vector<std::vector<Point3>>& lists) {
   std::reverse(lists.begin(), lists.end());
 }

@@ -127,6 +127,12 @@ class Curve {
   // Bounds of the positions (handles excluded); the empty box without points.
   Box3 GetBounds() const;
 
+  // Whether the curve is a circle: closed, 4 or 12 points and no corner, a ground-plane box at
+  // least 0.1 wide and deep and square within 10 % of its width, and every vertex of its
+  // tessellation (16 steps per segment) as far from the box centre within a tenth of the width.
+  // On true: the box centre (y its middle), the first point and the radius.
+  bool IsCircle(Point3& centre, Point3& first, float& radius) const;
+
   // Sets the heights of all points (and their handles) from the surface below them: mode 0
   // at `offset`, modes 1 to 4 on the surface picked through `surface` with the mode's filter
   // bits added to pickMask, mode 5 on height 0; the result is clamped to

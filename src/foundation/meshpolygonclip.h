@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/dmeshvertex.h"
+#include "foundation/dplane.h"
 #include "foundation/float4.h"
 #include "foundation/meshvertex.h"
 
@@ -13,6 +15,12 @@ namespace caldrix {
 // number of crossings (count + 1 for a convex polygon, 2·count in general).
 int ClipMeshPolygonByPlane(const MeshVertex* source, int count, MeshVertex* destination,
                            const Float4& plane);
+
+// The double-precision twin, for the veneer and wall builders that clip by a list of planes in
+// turn. A vertex exactly on the plane is kept; an edge from behind the plane to a vertex on it
+// adds nothing.
+int ClipDPolygonByPlane(const DMeshVertex* source, int count, DMeshVertex* destination,
+                        const DPlane& plane);
 
 // Clips by each plane in turn, alternating between `source` and `destination`, so both are
 // overwritten and each must hold the largest intermediate polygon. The result always ends in

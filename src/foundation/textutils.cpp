@@ -1,6 +1,7 @@
 #include "foundation/textutils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <mutex>
 
@@ -87,6 +88,99 @@ std::string FillNumberPlaceholder(std::string_view format, int64_t value) {
   const size_t at = text.find("%d");
   if (at != std::string::npos) text.replace(at, 2, std::to_string(value));
   return text;
+}
+
+std::string FillTextPlaceholder(std::string_view format, std::string_view text) {
+  std::string filled(format);
+  const size_t at = filled.find("%s");
+  if (at != std::string::npos) filled.replace(at, 2, text);
+  return filled;
+}
+
+std::string FormatResString(uint32_t formatId, uint32_t argumentId) {
+  return FillTextPlaceholder(GetResString(formatId), GetResString(argumentId));
+}
+
+std::string CopyStringLimited(std::string_view text, size_t capacity) {
+  if (capacity <= 1) return {};
+  size_t units = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t length = Utf8CharacterLength(text, at);
+    // Characters beyond the Basic Multilingual Plane take two UTF-16 units.
+    const size_t needed = length == 4 ? 2 : 1;
+    if (units + needed > capacity - 1) break;
+    units += needed;
+    at += length;
+  }
+  return std::string(text.substr(0, at));
+}
+
+size_t FindSubstringNoCase(std::string_view text, std::string_view pattern) {
+  if (text.empty()) return std::string_view::npos;
+  if (pattern.empty()) return 0;
+  // The simple case mapping keeps one UTF-16 unit per unit, so positions in the mapped text
+  // are positions in the text.
+  const std::u16string haystack = platform::Utf8ToUtf16(platform::ToUpperCase(text));
+  const std::u16string needle = platform::Utf8ToUtf16(platform::ToUpperCase(pattern));
+  const size_t unit = haystack.find(needle);
+  if (unit == std::u16string::npos) return std::string_view::npos;
+  const std::u16string original = platform::Utf8ToUtf16(text);
+  return platform::Utf16ToUtf8(std::u16string_view(original).substr(0, unit)).size();
+}
+
+bool NoCaseStringSet::Less::operator()(std::string_view a, std::string_view b) const {
+  return platform::CompareNoCase(a, b) < 0;
+}
+
+bool NoCaseStringSet::Insert(std::string_view text) {
+  if (texts_.find(text) != texts_.end()) return false;
+  texts_.emplace(text);
+  return true;
+}
+
+bool NoCaseStringSet::Contains(std::string_view text) const {
+  return texts_.find(text) != texts_.end();
+}
+
+void StripNumericSuffix(std::string& name) {
+  while (name.size() > 1) {
+    const char last = name.back();
+    if (!((last >= '0' && last <= '9') || last == '-' || last == '_')) break;
+    name.pop_back();
+  }
+  while (!name.empty() && IsWhiteSpace(name.back())) name.pop_back();
+}
+
+uint32_t SrgbToLinearColor(uint32_t colour) {
+  uint32_t result = colour & 0xFF000000u;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const float x = static_cast<float>((colour >> shift) & 0xFF) * (1.0f / 255.0f);
+    const float linear = 255.0f * std::pow(x, 2.2f);
+    const uint32_t channel = std::min<uint32_t>(static_cast<uint32_t>(linear), 255u);
+    result |= channel << shift;
+  }
+  return result;
+}
+
+std::string UrlEscape(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                            byte == '_' || byte == '~';
+    if (unreserved) {
+      escaped.push_back(c);
+    } else {
+      escaped.push_back('%');
+      escaped.push_back(kHex[byte >> 4]);
+      escaped.push_back(kHex[byte & 0xF]);
+    }
+  }
+  return escaped;
 }
 
 size_t Utf8CharacterLength(std::string_view text, size_t at) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,59 @@ void SetToolTipTextLookup(ToolTipTextLookup lookup);
 // ("Zbývající čas: %d minut") are filled this way, never through printf, so a stray "%s"
 // in a text cannot read memory.
 std::string FillNumberPlaceholder(std::string_view format, int64_t value);
+
+// `format` with its first "%s" replaced by `text`, never through printf: a stray "%" in either
+// cannot read memory.
+std::string FillTextPlaceholder(std::string_view format, std::string_view text);
+
+// String `formatId` with its "%s" filled with string `argumentId` ("Přidat %s" with an object
+// name); id 0, or an id the table lacks, stands for an empty text.
+std::string FormatResString(uint32_t formatId, uint32_t argumentId);
+
+// At most `capacity` - 1 UTF-16 code units of `text` (the room a fixed text buffer of that
+// many characters leaves beside its terminating zero), never splitting a character. A
+// capacity of 0 or 1 gives an empty text.
+std::string CopyStringLimited(std::string_view text, size_t capacity);
+
+// The byte position of the first place where `pattern` occurs in `text`, compared without
+// regard to case as names are compared (platform::EqualsNoCase); npos when it does not occur.
+// An empty text never holds anything; an empty pattern is found at 0 in any other text.
+size_t FindSubstringNoCase(std::string_view text, std::string_view pattern);
+
+// A set of texts (data paths) without repeats that differ only in letter case; it keeps the
+// spelling first inserted and iterates in case-insensitive order.
+class NoCaseStringSet {
+ public:
+  // False when the set already holds the text ignoring case; otherwise adds it.
+  bool Insert(std::string_view text);
+  bool Contains(std::string_view text) const;
+  size_t size() const { return texts_.size(); }
+  bool empty() const { return texts_.empty(); }
+  auto begin() const { return texts_.begin(); }
+  auto end() const { return texts_.end(); }
+
+ private:
+  struct Less {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  std::set<std::string, Less> texts_;
+};
+
+// Removes a numeric suffix from a name ("Oak_12" becomes "Oak"): while the name is longer
+// than one character and ends with a digit, "-" or "_", that character goes; then trailing
+// white space goes. A name ending in a letter ("Rose-2b") stays as it is.
+void StripNumericSuffix(std::string& name);
+
+// A packed colour (red in bits 0-7, green 8-15, blue 16-23, alpha 24-31) with red, green and
+// blue taken from sRGB to linear light by the power 2.2 (truncated, in single precision);
+// alpha unchanged. 128 becomes 55.
+uint32_t SrgbToLinearColor(uint32_t colour);
+
+// `text` escaped for use inside a URL (a query value or a form field): every byte of its
+// UTF-8 form outside the unreserved characters A-Z a-z 0-9 "-" "." "_" "~" becomes "%XX"
+// (upper-case hexadecimal), so a typed "&", "=", "#" or "%" cannot add or change fields.
+std::string UrlEscape(std::string_view text);
 
 // The byte length of the UTF-8 character that starts at `at` (1 for a stray byte), never
 // reaching past the end of `text`.

@@ -147,6 +147,13 @@ void Mesh::BuildGeometry(MaterialRef material, bool dynamic) {
   }
 }
 
+std::unique_ptr<Mesh> Mesh::ShareGeometry(const Mesh& source, MaterialRef material) {
+  std::unique_ptr<Mesh> mesh(new Mesh(Bare{}));
+  mesh->geometry_ = source.geometry_;
+  mesh->material_ = std::move(material);
+  return mesh;
+}
+
 std::unique_ptr<Mesh> Mesh::CloneTransformed(const Matrix& m, bool dynamic) const {
   const MeshGeometry& source = *geometry_;
   const bool mirrored = m.IsMirrored();

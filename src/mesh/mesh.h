@@ -62,6 +62,10 @@ class Mesh {
   static std::unique_ptr<Mesh> CreateFromArrays(const MeshArrays& arrays, MaterialRef material,
                                                 bool dynamic);
 
+  // A mesh over the very geometry of `source` with `material`: nothing is copied, and the
+  // geometry lives as long as either mesh. Instanced pieces (a model placed many times) use it.
+  static std::unique_ptr<Mesh> ShareGeometry(const Mesh& source, MaterialRef material);
+
   // A copy transformed by `m`: positions and point data affine, normals by the upper 3×3 and
   // renormalized; a mirroring matrix reverses every triangle so front faces stay front faces.
   // Tangents are recomputed (unless there is point data); the hull indices carry over.

@@ -256,10 +256,10 @@ void MeshBuilder::AddMeshImpl(const MeshVertex* vertices, int vertexCount, const
     }
     return;
   }
+  // No exact reserve here: callers add many small meshes in a row, and growing by the exact
+  // amount each time would copy the whole list on every call.
   const int32_t base = static_cast<int32_t>(rawList.size());
-  rawList.reserve(rawList.size() + vertexCount);
   for (int i = 0; i < vertexCount; ++i) rawList.push_back(transformed(vertices[i]));
-  indices.reserve(indices.size() + indexCount);
   for (int i = 0; i < indexCount - indexCount % 3; ++i) {
     indices.push_back(base + static_cast<int32_t>(source[i]));
   }

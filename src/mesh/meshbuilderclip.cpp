@@ -9,13 +9,11 @@
 #include "foundation/meshpolygonclip.h"
 #include "foundation/plane.h"
 #include "mesh/meshbuilder.h"
+#include "outline/polygonclip.h"
 
 namespace caldrix {
 
 namespace {
-
-// Vertices this close to a cutting plane count as lying on it.
-constexpr float kSplitTolerance = 1e-5f;
 
 void CollectTriangles(const MeshBuilder& builder, MeshPolygons& out) {
   const std::vector<MeshVertex>& list = builder.ActiveList();
@@ -23,48 +21,6 @@ void CollectTriangles(const MeshBuilder& builder, MeshPolygons& out) {
   out.reserve(out.size() + indices.size() / 3);
   for (size_t t = 0; t + 2 < indices.size(); t += 3) {
     out.push_back({list[indices[t]], list[indices[t + 1]], list[indices[t + 2]]});
-  }
-}
-
-MeshVertex Crossing(const MeshVertex& v, const MeshVertex& u, float t) {
-  MeshVertex out;
-  out.position = v.position + (u.position - v.position) * t;
-  out.normal = v.normal + (u.normal - v.normal) * t;
-  out.normal.Normalize();
-  out.u = v.u + (u.u - v.u) * t;
-  out.v = v.v + (u.v - v.v) * t;
-  return out;
-}
-
-// Splits the polygon at the plane where coordinate `axis` equals `value`: the part above goes
-// to `above`, the part below to `below` (both emptied first). Vertices within the tolerance of
-// the plane go with the side being walked, so a polygon touching the plane stays whole on its
-// side, and one lying in the plane goes nowhere.
-void SplitAtAxis(const MeshPolygon& polygon, MeshPolygon& above, MeshPolygon& below, int axis,
-                 float value) {
-  above.clear();
-  below.clear();
-  const size_t n = polygon.size();
-  auto distance = [axis, value](const MeshVertex& v) {
-    return (axis == 0 ? v.position.x : axis == 1 ? v.position.y : v.position.z) - value;
-  };
-  auto side = [](float d) { return d > kSplitTolerance ? 1 : d < -kSplitTolerance ? -1 : 0; };
-  size_t start = 0;
-  while (start < n && side(distance(polygon[start])) == 0) ++start;
-  if (start == n) return;
-  int current = side(distance(polygon[start]));
-  for (size_t k = 1; k <= n; ++k) {
-    const MeshVertex& v = polygon[(start + k) % n];
-    const int s = side(distance(v));
-    if (s != 0 && s != current) {
-      const MeshVertex& u = polygon[(start + k - 1) % n];
-      const float dv = distance(v);
-      const MeshVertex crossing = Crossing(v, u, dv / (dv - distance(u)));
-      above.push_back(crossing);
-      below.push_back(crossing);
-      current = s;
-    }
-    (current > 0 ? above : below).push_back(v);
   }
 }
 
@@ -206,7 +162,7 @@ void MeshBuilder::DiceGrid(float cell) {
   auto cut = [&](MeshPolygons& from, MeshPolygons& to, int axis, float value) {
     beyond.clear();
     for (const MeshPolygon& polygon : from) {
-      SplitAtAxis(polygon, above, below, axis, value);
+      SplitVerticesByAxis(polygon, above, below, axis, value);
       KeepPiece(above, beyond);
       KeepPiece(below, to);
     }

@@ -31,9 +31,36 @@ int GetMaterialType(const Material* material) {
   return material && services ? services->GetMaterialType(*material) : 0;
 }
 
+std::string_view GetMaterialName(const Material* material) {
+  const MeshMaterialServices* services = GetMeshMaterialServices();
+  return material && services ? services->GetName(*material) : std::string_view();
+}
+
 bool GetMaterialCull(const Material* material) {
   const MeshMaterialServices* services = GetMeshMaterialServices();
   return material && services ? services->GetCull(*material) : true;
+}
+
+MaterialColorTexture GetMaterialColorTexture(const Material* material) {
+  const MeshMaterialServices* services = GetMeshMaterialServices();
+  return material && services ? services->GetColorTexture(*material) : MaterialColorTexture{};
+}
+
+MaterialRef MakeRoughCutMaterial(const MaterialRef& material) {
+  const MeshMaterialServices* services = GetMeshMaterialServices();
+  if (!material || !services) return material;
+  return services->MakeRoughCut(*material);
+}
+
+MaterialRef MakeColorMaterial(const Float4& color, int materialType, int renderGroup) {
+  const MeshMaterialServices* services = GetMeshMaterialServices();
+  return services ? services->FromColor(color, materialType, renderGroup) : nullptr;
+}
+
+MaterialRef RecolorMaterial(const MaterialRef& material, const Float4& color) {
+  const MeshMaterialServices* services = GetMeshMaterialServices();
+  if (!material || !services) return material;
+  return services->Recolor(*material, color);
 }
 
 MaterialLoadFixUp DecideLoadedMaterialFixUp(int renderGroup, bool skinned, bool hasPointData) {

@@ -22,6 +22,7 @@ class SnapEngine;
 class WaterList;
 struct ArcRecord;
 struct Matrix;
+struct ScreenView;
 struct SubObjectEntry;
 
 // The operations of the outline, snapping, mesh, renderer and material subsystems that
@@ -51,25 +52,41 @@ class GeometryServices {
   virtual ShapeSubObjectInfo* NewSubObjectInfo(Shape& shape, int32_t id) = 0;
   virtual bool RestoreSubObject(Shape& shape, ShapeSubObjectInfo& info) = 0;
   virtual Point3 GetSubObjectPosition(Shape& shape, int32_t id, int32_t argument) = 0;
-  virtual int32_t InsertPoint(Shape& shape, const Point3& position, int32_t argument) = 0;
-  virtual void UndoInsertPoint(Shape& shape, PropExtra& undo) = 0;
+  // Inserts a point where the outline passes nearest to `position` (world); `undo` receives
+  // the record that UndoInsertPoint takes back. Returns the split segment's start id or -1.
+  virtual int32_t InsertPoint(Shape& shape, const Point3& position, int32_t id,
+                              PropExtra& undo) = 0;
+  virtual void UndoInsertPoint(Shape& shape, const PropExtra& undo) = 0;
+  // Deletes the entries' points (given in descending id order) with one undo list per entry.
   virtual void DeletePoints(Shape& shape, const std::vector<SubObjectEntry>& entries,
-                            PropExtra& undo) = 0;
-  virtual void UndoDeletePoints(Shape& shape, PropExtra& undo) = 0;
+                            std::vector<PropExtra>& undo) = 0;
+  // Takes back DeletePoints from its lists, given in ascending id order.
+  virtual void UndoDeletePoints(Shape& shape, const std::vector<PropExtra>& undo) = 0;
   virtual bool GetPointBetween(Shape& shape, int32_t a, int32_t b, Point3& out) = 0;
-  virtual void MoveSubObject(Shape& shape, const SubObjectEntry& entry, const Point3& delta,
-                             int32_t a, int32_t b) = 0;
+  // Drags the point or handle of `start` by the world transform `move` from its saved state;
+  // `result` receives the new state.
+  virtual void MoveSubObject(Shape& shape, const Matrix& move, const ShapeSubObjectInfo& start,
+                             ShapeSubObjectInfo& result, bool rotateHandles) = 0;
   virtual void StepPointData(Shape& shape, int32_t id, int32_t slot) = 0;
   // `target` becomes a copy of `source` and keeps its own shape index.
   virtual void CopyShape(Shape& target, const Shape& source) = 0;
-  virtual void RoundCorners(Shape& shape, float size, bool bevel, bool flag) = 0;
+  // Rounds the selected corners by `value` (relative: added to existing roundings; setback:
+  // cut back along the edges instead).
+  virtual void RoundCorners(Shape& shape, float value, bool relative, bool setback) = 0;
   virtual void Offset(Shape& shape, float distance) = 0;
-  virtual void ListArcs(Shape& shape, std::vector<ArcRecord>& arcs, bool flat) = 0;
+  // Appends the outline's circles and arcs for `owner`; `threePointArcs` adds arc points.
+  virtual void ListArcs(Shape& shape, Object* owner, std::vector<ArcRecord>& arcs,
+                        bool threePointArcs) = 0;
   // Transforms the points relative to the outline's own matrix.
   virtual void Transform(Shape& shape, const Matrix& matrix) = 0;
-  virtual void PickHandles(Shape& shape, PickRecord& pick, int32_t argument) = 0;
-  virtual void PickPoints(Shape& shape, PickRecord& pick, int32_t argument) = 0;
-  virtual void PickSegments(Shape& shape, PickRecord& pick, int32_t argument) = 0;
+  // Picks in the active viewport `view`, offering hits for `owner`: points and tangent
+  // handles, the outline, the segments' start points.
+  virtual void PickHandles(Shape& shape, PickRecord& pick, const ScreenView& view,
+                           Object* owner) = 0;
+  virtual void PickPoints(Shape& shape, PickRecord& pick, const ScreenView& view,
+                          Object* owner) = 0;
+  virtual void PickSegments(Shape& shape, PickRecord& pick, const ScreenView& view,
+                            Object* owner) = 0;
   // The screen rectangle of one point through the outline's matrix.
   virtual Box2 PointScreenRect(Shape& shape, RenderPass& pass, int32_t curve, int32_t point) = 0;
   virtual void OfferSnapTargets(Shape& shape, SnapEngine& snap, bool own, int32_t argument) = 0;

@@ -390,29 +390,30 @@ bool Object::CanDeletePoints(const std::vector<SubObjectEntry>& entries) {
   return GetPointCount() - static_cast<int32_t>(entries.size()) >= GetMinPointCount();
 }
 
-int32_t Object::InsertShapePoint(const Point3& position, int32_t argument) {
+int32_t Object::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
   Outline outline = OutlineOf(*this);
   if (!outline) return -1;
-  const int32_t index = outline.ops->InsertPoint(*outline.shape, position, argument);
+  const int32_t index = outline.ops->InsertPoint(*outline.shape, position, id, undo);
   MarkDirty(kDirtyFull);
   return index;
 }
 
-void Object::UndoInsertShapePoint(PropExtra& undo) {
+void Object::UndoInsertShapePoint(const PropExtra& undo) {
   Outline outline = OutlineOf(*this);
   if (!outline) return;
   outline.ops->UndoInsertPoint(*outline.shape, undo);
   MarkDirty(kDirtyFull);
 }
 
-void Object::DeleteShapePoints(const std::vector<SubObjectEntry>& entries, PropExtra& undo) {
+void Object::DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
+                               std::vector<PropExtra>& undo) {
   Outline outline = OutlineOf(*this);
   if (!outline) return;
   outline.ops->DeletePoints(*outline.shape, entries, undo);
   MarkDirty(kDirtyFull);
 }
 
-void Object::UndoDeleteShapePoints(PropExtra& undo) {
+void Object::UndoDeleteShapePoints(const std::vector<PropExtra>& undo) {
   Outline outline = OutlineOf(*this);
   if (!outline) return;
   outline.ops->UndoDeletePoints(*outline.shape, undo);
@@ -425,11 +426,11 @@ bool Object::GetPointBetween(int32_t a, int32_t b, Point3& out) {
   return outline && outline.ops->GetPointBetween(*outline.shape, a, b, out);
 }
 
-void Object::ApplyShapeEdit(const SubObjectEntry& entry, const Point3& delta, int32_t a,
-                            int32_t b) {
+void Object::ApplyShapeEdit(const Matrix& move, const ShapeSubObjectInfo& start,
+                            ShapeSubObjectInfo& result, bool rotateHandles) {
   Outline outline = OutlineOf(*this);
   if (!outline) return;
-  outline.ops->MoveSubObject(*outline.shape, entry, delta, a, b);
+  outline.ops->MoveSubObject(*outline.shape, move, start, result, rotateHandles);
   MarkDirty(kDirtyFull);
 }
 
@@ -460,22 +461,22 @@ void Object::OffsetOutline(const Shape& start, float distance) {
 
 void Object::ListArcs(std::vector<ArcRecord>& arcs, bool flat) {
   Outline outline = OutlineOf(*this);
-  if (outline && CanRoundCorners()) outline.ops->ListArcs(*outline.shape, arcs, flat);
+  if (outline && CanRoundCorners()) outline.ops->ListArcs(*outline.shape, this, arcs, flat);
 }
 
-void Object::PickSubObjectHandles(PickRecord& pick, int32_t argument) {
+void Object::PickSubObjectHandles(PickRecord& pick, const ScreenView& view) {
   Outline outline = OutlineOf(*this);
-  if (outline) outline.ops->PickHandles(*outline.shape, pick, argument);
+  if (outline) outline.ops->PickHandles(*outline.shape, pick, view, this);
 }
 
-void Object::PickSubObjectPoints(PickRecord& pick, int32_t argument) {
+void Object::PickSubObjectPoints(PickRecord& pick, const ScreenView& view) {
   Outline outline = OutlineOf(*this);
-  if (outline) outline.ops->PickPoints(*outline.shape, pick, argument);
+  if (outline) outline.ops->PickPoints(*outline.shape, pick, view, this);
 }
 
-void Object::PickSubObjectSegments(PickRecord& pick, int32_t argument) {
+void Object::PickSubObjectSegments(PickRecord& pick, const ScreenView& view) {
   Outline outline = OutlineOf(*this);
-  if (outline) outline.ops->PickSegments(*outline.shape, pick, argument);
+  if (outline) outline.ops->PickSegments(*outline.shape, pick, view, this);
 }
 
 Box2 Object::GetSubObjectScreenRect(RenderPass& pass, int32_t id) {

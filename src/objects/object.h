@@ -31,6 +31,7 @@ class WaterList;
 struct ArcRecord;
 struct MaterialReplacement;
 struct Prop;
+struct ScreenView;
 class TranslateObj;
 class RotateObj;
 class ScaleObj;
@@ -219,15 +220,21 @@ class Object : public Control {
   virtual int32_t GetMinPointCount();
   virtual void ListPointsAfter(int32_t id, std::vector<int32_t>& ids, int32_t argument);
   virtual bool CanDeletePoints(const std::vector<SubObjectEntry>& entries);
-  virtual int32_t InsertShapePoint(const Point3& position, int32_t argument);
-  virtual void UndoInsertShapePoint(PropExtra& undo);
-  virtual void DeleteShapePoints(const std::vector<SubObjectEntry>& entries, PropExtra& undo);
-  virtual void UndoDeleteShapePoints(PropExtra& undo);
+  // Inserts a point into the outline segment nearest to `position`; `id` names the picked
+  // outline (its shape slot) and `undo` receives the record UndoInsertShapePoint takes back.
+  virtual int32_t InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo);
+  virtual void UndoInsertShapePoint(const PropExtra& undo);
+  // `entries` in descending id order, one undo list per entry; undo takes the lists back in
+  // ascending id order.
+  virtual void DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
+                                 std::vector<PropExtra>& undo);
+  virtual void UndoDeleteShapePoints(const std::vector<PropExtra>& undo);
   virtual bool GetPointBetween(int32_t a, int32_t b, Point3& out);
   virtual bool AllowsPointDrag() { return true; }
   virtual bool HasPointHeights() { return false; }
-  virtual void ApplyShapeEdit(const SubObjectEntry& entry, const Point3& delta, int32_t a,
-                              int32_t b);
+  // Drags a point or handle from its saved state `start` by the world transform `move`.
+  virtual void ApplyShapeEdit(const Matrix& move, const ShapeSubObjectInfo& start,
+                              ShapeSubObjectInfo& result, bool rotateHandles);
   virtual void OnSubObjectMoved(const SubObjectEntry& /*entry*/, SnapEngine* /*snap*/) {}
   virtual void StepSubObjectData(int32_t id, int32_t dataSlot);
   virtual bool CanRoundCorners() { return GetShape() != nullptr; }
@@ -238,9 +245,10 @@ class Object : public Control {
   virtual void ListArcs(std::vector<ArcRecord>& arcs, bool flat);
   virtual void TakeShape(const Shape& /*shape*/, int32_t /*sourceTypeId*/,
                          const std::vector<Prop>& /*values*/) {}
-  virtual void PickSubObjectHandles(PickRecord& pick, int32_t argument);
-  virtual void PickSubObjectPoints(PickRecord& pick, int32_t argument);
-  virtual void PickSubObjectSegments(PickRecord& pick, int32_t argument);
+  // Picks in the active viewport `view`.
+  virtual void PickSubObjectHandles(PickRecord& pick, const ScreenView& view);
+  virtual void PickSubObjectPoints(PickRecord& pick, const ScreenView& view);
+  virtual void PickSubObjectSegments(PickRecord& pick, const ScreenView& view);
   virtual Box2 GetSubObjectScreenRect(RenderPass& pass, int32_t id);
 
   // ---- Bounds and transforms ---------------------------------------------------------

@@ -57,6 +57,14 @@ struct Prop {
   friend bool operator==(const Prop&, const Prop&) = default;
 };
 
+// Binary state beside a property's text: a getter fills it for undo and the setter gets it
+// back. Each slot is one byte buffer; outlines also keep their point-edit undo records here
+// (one list per edit, the record in the first buffer).
+class PropExtra {
+ public:
+  std::vector<std::vector<uint8_t>> buffers;
+};
+
 // Adds `prop` to `props`, or replaces the entry with the same id.
 void PutProp(std::vector<Prop>& props, Prop prop);
 

@@ -47,6 +47,12 @@ class SceneServices {
   virtual uint32_t GetRenderMode() const = 0;
   virtual bool IsWalkthrough() const = 0;
 
+  // Point-edit mode (the scene's sub-object mode): outline operations then act on the
+  // selected points only. Tangent handles of selected points are shown and picked unless a
+  // tool that works on whole corners hides them.
+  virtual bool GetSubObjectMode() const = 0;
+  virtual bool GetShowTangentHandles() const = 0;
+
   // The scene's effect handles and the owner of a live effect.
   virtual std::vector<ObjectRef> GetEffectHandles() const = 0;
   virtual ObjectRef GetEffectOwner(const Control& effect) const = 0;
@@ -73,6 +79,8 @@ class BasicSceneServices : public SceneServices {
   void RequestRedraw() override { ++redrawCount; }
   uint32_t GetRenderMode() const override { return renderMode; }
   bool IsWalkthrough() const override { return walkthrough; }
+  bool GetSubObjectMode() const override { return subObjectMode; }
+  bool GetShowTangentHandles() const override { return showTangentHandles; }
   std::vector<ObjectRef> GetEffectHandles() const override;
   ObjectRef GetEffectOwner(const Control& effect) const override;
   void InvalidateGrassMap() override { ++grassMapInvalidations; }
@@ -87,6 +95,8 @@ class BasicSceneServices : public SceneServices {
   bool snapEnabled = false;
   uint32_t renderMode = 1;
   bool walkthrough = false;
+  bool subObjectMode = false;
+  bool showTangentHandles = true;
   int dirtyRegionCount = 0;
   int selectionChangedCount = 0;
   int redrawCount = 0;

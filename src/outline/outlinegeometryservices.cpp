@@ -4,7 +4,12 @@
 
 #include "foundation/curve.h"
 #include "foundation/curvepoint.h"
+#include "foundation/subobjectid.h"
+#include "objects/object.h"
+#include "objects/prop.h"
+#include "outline/arcrecord.h"
 #include "outline/shape.h"
+#include "outline/shapesubobjectinfo.h"
 
 namespace caldrix {
 
@@ -50,57 +55,102 @@ float OutlineGeometryServices::PointData(const Shape& shape, int32_t curve, int3
 }
 
 bool OutlineGeometryServices::IsPointSelected(const Shape& shape, int32_t id) {
-  // The selection is kept sorted.
-  return std::binary_search(shape.selection.begin(), shape.selection.end(), id);
+  const int32_t point = SubObjectId::WithPart(id, SubObjectId::kPartPoint);
+  return std::find(shape.selection.begin(), shape.selection.end(), point) != shape.selection.end();
 }
 
 // ---- Outline edits ------------------------------------------------------------------------
 
-int32_t OutlineGeometryServices::SelectPoint(Shape&, int32_t, bool) { return 0; }
+int32_t OutlineGeometryServices::SelectPoint(Shape& shape, int32_t id, bool select) {
+  shape.SelectPoint(id, select);
+  return 1;
+}
 
 void OutlineGeometryServices::ClearSelection(Shape& shape) { shape.selection.clear(); }
 
-ShapeSubObjectInfo* OutlineGeometryServices::NewSubObjectInfo(Shape&, int32_t) { return nullptr; }
-
-bool OutlineGeometryServices::RestoreSubObject(Shape&, ShapeSubObjectInfo&) { return false; }
-
-Point3 OutlineGeometryServices::GetSubObjectPosition(Shape&, int32_t, int32_t) { return {}; }
-
-int32_t OutlineGeometryServices::InsertPoint(Shape&, const Point3&, int32_t) { return -1; }
-
-void OutlineGeometryServices::UndoInsertPoint(Shape&, PropExtra&) {}
-
-void OutlineGeometryServices::DeletePoints(Shape&, const std::vector<SubObjectEntry>&, PropExtra&) {
+ShapeSubObjectInfo* OutlineGeometryServices::NewSubObjectInfo(Shape& shape, int32_t id) {
+  return shape.NewSubObjectInfo(id);
 }
 
-void OutlineGeometryServices::UndoDeletePoints(Shape&, PropExtra&) {}
+bool OutlineGeometryServices::RestoreSubObject(Shape& shape, ShapeSubObjectInfo& info) {
+  return shape.RestoreSubObject(info);
+}
 
-bool OutlineGeometryServices::GetPointBetween(Shape&, int32_t, int32_t, Point3&) { return false; }
+Point3 OutlineGeometryServices::GetSubObjectPosition(Shape& shape, int32_t id, int32_t) {
+  Point3 position;
+  shape.GetSubObjectPosition(id, position);
+  return position;
+}
 
-void OutlineGeometryServices::MoveSubObject(Shape&, const SubObjectEntry&, const Point3&, int32_t,
-                                            int32_t) {}
+int32_t OutlineGeometryServices::InsertPoint(Shape& shape, const Point3& position, int32_t id,
+                                             PropExtra& undo) {
+  return shape.InsertPoint(position, id, undo);
+}
 
-void OutlineGeometryServices::StepPointData(Shape&, int32_t, int32_t) {}
+void OutlineGeometryServices::UndoInsertPoint(Shape& shape, const PropExtra& undo) {
+  shape.UndoInsertPoint(undo);
+}
+
+void OutlineGeometryServices::DeletePoints(Shape& shape, const std::vector<SubObjectEntry>& entries,
+                                           std::vector<PropExtra>& undo) {
+  std::vector<int32_t> ids;
+  ids.reserve(entries.size());
+  for (const SubObjectEntry& entry : entries) ids.push_back(entry.id);
+  shape.DeletePoints(ids, &undo);
+}
+
+void OutlineGeometryServices::UndoDeletePoints(Shape& shape, const std::vector<PropExtra>& undo) {
+  shape.UndoDeletePoints(undo);
+}
+
+bool OutlineGeometryServices::GetPointBetween(Shape& shape, int32_t a, int32_t b, Point3& out) {
+  return shape.GetSegmentMidpoint(a, b, out);
+}
+
+void OutlineGeometryServices::MoveSubObject(Shape& shape, const Matrix& move,
+                                            const ShapeSubObjectInfo& start,
+                                            ShapeSubObjectInfo& result, bool rotateHandles) {
+  shape.MoveSubObject(move, start, result, rotateHandles);
+}
+
+void OutlineGeometryServices::StepPointData(Shape& shape, int32_t id, int32_t slot) {
+  // The edge toggles flip a point's value between 0 and 1.
+  shape.StepPointData(slot, id, 0, 1);
+}
 
 void OutlineGeometryServices::CopyShape(Shape& target, const Shape& source) {
   target.CopyFrom(source, target.shapeIndex);
 }
 
-void OutlineGeometryServices::RoundCorners(Shape&, float, bool, bool) {}
+void OutlineGeometryServices::RoundCorners(Shape& shape, float value, bool relative, bool setback) {
+  shape.RoundCorners(value, relative, setback);
+}
 
 void OutlineGeometryServices::Offset(Shape&, float) {}
 
-void OutlineGeometryServices::ListArcs(Shape&, std::vector<ArcRecord>&, bool) {}
+void OutlineGeometryServices::ListArcs(Shape& shape, Object* owner, std::vector<ArcRecord>& arcs,
+                                       bool threePointArcs) {
+  shape.CollectArcs(owner, arcs, threePointArcs);
+}
 
 void OutlineGeometryServices::Transform(Shape& shape, const Matrix& matrix) {
   shape.Transform(matrix);
 }
 
-void OutlineGeometryServices::PickHandles(Shape&, PickRecord&, int32_t) {}
+void OutlineGeometryServices::PickHandles(Shape& shape, PickRecord& pick, const ScreenView& view,
+                                          Object* owner) {
+  shape.PickPointsAndHandles(pick, view, owner);
+}
 
-void OutlineGeometryServices::PickPoints(Shape&, PickRecord&, int32_t) {}
+void OutlineGeometryServices::PickPoints(Shape& shape, PickRecord& pick, const ScreenView& view,
+                                         Object* owner) {
+  shape.PickOutline(pick, view, owner);
+}
 
-void OutlineGeometryServices::PickSegments(Shape&, PickRecord&, int32_t) {}
+void OutlineGeometryServices::PickSegments(Shape& shape, PickRecord& pick, const ScreenView& view,
+                                           Object* owner) {
+  shape.PickSegments(pick, view, owner);
+}
 
 Box2 OutlineGeometryServices::PointScreenRect(Shape&, RenderPass&, int32_t, int32_t) {
   return Box2{};

@@ -12,10 +12,13 @@ namespace caldrix {
 // (its curves, points, selection, settings, copy and transform), so that the base outline
 // operations of every object (split and join tests, point lists and counts, deletion limits,
 // selection, copying a start outline, transforming it) work on any kind with an outline.
-// Rows whose subsystem is not built yet give neutral answers: point editing and picking (no
-// record, nothing inserted, moved or found), corner rounding, offsetting and arcs (the copied
-// start outline stays as it is), snapping (the point itself), meshes and lights (nothing
-// added), the view area of a pass (0) and display names (the name or path unchanged).
+// Point editing (selection, snapshots, positions, inserting and deleting with undo records,
+// dragging, stepping a point value), picking, corner rounding and the listing of arcs work on
+// the Shape itself. Rows whose subsystem is not built yet give neutral answers: a point's
+// screen rectangle in a render pass (empty), offsetting (the copied start outline stays as it
+// is), snapping
+// (the point itself), point markers (nothing drawn), meshes and lights (nothing added), the
+// view area of a pass (0) and display names (the name or path unchanged).
 // Install one at start-up with SetGeometryServices. UI thread only.
 class OutlineGeometryServices : public GeometryServices {
  public:
@@ -35,23 +38,24 @@ class OutlineGeometryServices : public GeometryServices {
   ShapeSubObjectInfo* NewSubObjectInfo(Shape& shape, int32_t id) override;
   bool RestoreSubObject(Shape& shape, ShapeSubObjectInfo& info) override;
   Point3 GetSubObjectPosition(Shape& shape, int32_t id, int32_t argument) override;
-  int32_t InsertPoint(Shape& shape, const Point3& position, int32_t argument) override;
-  void UndoInsertPoint(Shape& shape, PropExtra& undo) override;
+  int32_t InsertPoint(Shape& shape, const Point3& position, int32_t id, PropExtra& undo) override;
+  void UndoInsertPoint(Shape& shape, const PropExtra& undo) override;
   void DeletePoints(Shape& shape, const std::vector<SubObjectEntry>& entries,
-                    PropExtra& undo) override;
-  void UndoDeletePoints(Shape& shape, PropExtra& undo) override;
+                    std::vector<PropExtra>& undo) override;
+  void UndoDeletePoints(Shape& shape, const std::vector<PropExtra>& undo) override;
   bool GetPointBetween(Shape& shape, int32_t a, int32_t b, Point3& out) override;
-  void MoveSubObject(Shape& shape, const SubObjectEntry& entry, const Point3& delta, int32_t a,
-                     int32_t b) override;
+  void MoveSubObject(Shape& shape, const Matrix& move, const ShapeSubObjectInfo& start,
+                     ShapeSubObjectInfo& result, bool rotateHandles) override;
   void StepPointData(Shape& shape, int32_t id, int32_t slot) override;
   void CopyShape(Shape& target, const Shape& source) override;
-  void RoundCorners(Shape& shape, float size, bool bevel, bool flag) override;
+  void RoundCorners(Shape& shape, float value, bool relative, bool setback) override;
   void Offset(Shape& shape, float distance) override;
-  void ListArcs(Shape& shape, std::vector<ArcRecord>& arcs, bool flat) override;
+  void ListArcs(Shape& shape, Object* owner, std::vector<ArcRecord>& arcs,
+                bool threePointArcs) override;
   void Transform(Shape& shape, const Matrix& matrix) override;
-  void PickHandles(Shape& shape, PickRecord& pick, int32_t argument) override;
-  void PickPoints(Shape& shape, PickRecord& pick, int32_t argument) override;
-  void PickSegments(Shape& shape, PickRecord& pick, int32_t argument) override;
+  void PickHandles(Shape& shape, PickRecord& pick, const ScreenView& view, Object* owner) override;
+  void PickPoints(Shape& shape, PickRecord& pick, const ScreenView& view, Object* owner) override;
+  void PickSegments(Shape& shape, PickRecord& pick, const ScreenView& view, Object* owner) override;
   Box2 PointScreenRect(Shape& shape, RenderPass& pass, int32_t curve, int32_t point) override;
   void OfferSnapTargets(Shape& shape, SnapEngine& snap, bool own, int32_t argument) override;
   void DrawPointMarker(const Point3& position) override;

@@ -1,17 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/curvelist.h"
+#include "foundation/float4.h"
 #include "foundation/matrix.h"
+#include "foundation/point2.h"
 #include "foundation/point3.h"
 #include "foundation/polyline.h"
 
 namespace caldrix {
 
+class Object;
 class PersistStream;
+struct ArcRecord;
+class PickRecord;
+class PropExtra;
+class ShapeCanvas;
+class ShapeSubObjectInfo;
+struct ScreenView;
+struct SegmentLengthLabel;
 
 // The editable outline that most design objects embed: one or more curves in the shape's own
 // frame, the matrix that places that frame in the world, the points selected during point
@@ -70,6 +81,16 @@ class Shape {
   int32_t lockedSlot = -1;
   // Per data slot, how a point inserted into a segment gets its value (see Curve::SplitSegment).
   int32_t dataModes[16] = {};
+
+  // Markers of the common-value queries.
+  static constexpr float kMixedValue = 9999999.0f;
+  static constexpr float kNoPointValue = -9999999.0f;
+  static constexpr int32_t kMixedType = -2;
+  static constexpr int32_t kNoPointType = -1;
+  // Sizes of the side-list entries and undo records (little-endian, points as their 108 bytes).
+  static constexpr size_t kTypeRecordSize = 112;
+  static constexpr size_t kInsertRecordSize = 220;
+  static constexpr size_t kDeleteRecordSize = 232;
 
   explicit Shape(int32_t shapeIndex = 0);
   ~Shape();
@@ -138,6 +159,202 @@ class Shape {
   // on the point. Curves with fewer than two selected points, or with gaps, give nothing.
   void CollectSelectedCurves(CurveList& out) const;
 
+  // --- Outline building ----------------------------------------------------------------------
+
+  // Rebuilds `outline` from the curves: heights applied to the curves themselves (heightMode
+  // and baseHeight as Curve::ApplyHeights, heightRule as its minimum height), automatic
+  // tangents updated, then copies placed by `matrix` are tessellated with SubObjectIds as
+  // source ids, so every outline vertex names the control point its segment starts from.
+  // With controlPointsOnly the surface is sampled at the control points only; a heightRule of
+  // -kNoValue leaves the placed copies' heights alone. Holes are merged in when allowHoles.
+  // Without curves the outline keeps what it had.
+  void UpdatePolyline(int heightMode, float baseHeight, float maxChord = Curve::kNoValue,
+                      bool controlPointsOnly = false, float heightRule = Curve::kNoValue,
+                      uint32_t pickMask = 0);
+
+  // Gives each point of `curve` the id point index | curveIndex << 16 | shapeIndex << 27.
+  void AssignSubObjectIds(Curve& curve, int curveIndex) const;
+
+  // The outline of a retaining wall: every segment at the height of the point it starts from
+  // (the value in heightSlot, needed), flattened where neighbours differ by less than 0.05;
+  // with `stepped` a vertical step joins levels, and a closed curve is drawn open back to its
+  // start. Heights are also applied to the first curve itself.
+  void UpdateFirstCurveHeights(float baseHeight, bool stepped, float maxChord, float minHeight);
+
+  // --- Point data and point types ------------------------------------------------------------
+  // Outside point-edit mode these act on every point, inside it on the selected points.
+  // Side lists travel in the PropExtra's first buffer: a data list holds one float per point,
+  // a type list one 112-byte record (int32 shapeIndex, then the point) per point, both in
+  // curve and point order.
+
+  // The value of slot n (0..15) that all points concerned share (within 1e-5); kMixedValue
+  // when they differ, kNoPointValue without points.
+  float GetCommonPointData(int n) const;
+  // Sets slot n. Outside point-edit mode (or with `all`) on every point, and when n is the
+  // height slot the handle height offsets of every point become 0; returns true. Inside it on
+  // each selected point whose value differs (with segmentData, slot 0 only where the segment's
+  // end point is selected too); returns whether a point changed.
+  bool SetPointData(int n, float value, bool all);
+  // The property text of slot n ("%f" of the common value) or, when mixed, the empty text and
+  // the data list in `extra`.
+  void GetPointDataText(int n, std::string& text, PropExtra& extra) const;
+  // Without a list, SetPointData with the text as a number; with one, its values in order
+  // (the points beyond the list keep theirs; a list that is not whole floats counts whole
+  // values only). False for a slot out of range.
+  bool SetPointDataFromText(int n, const std::string& text, const PropExtra* extra);
+  // Slot n of each point of the first curve from `values`, when there is one value per point.
+  void SetFirstCurveDataSlot(int n, const std::vector<float>& values);
+  // Rounds point id's slot n to a whole number and adds 1; outside low..high it becomes low.
+  void StepPointData(int n, int32_t id, int low, int high);
+
+  // The point type all points concerned share; kMixedType, or kNoPointType without points.
+  int32_t GetCommonPointType() const;
+  // Sets the type (see SetPointTypeOne) outside point-edit mode or with `all` on every point
+  // (true), inside it on each selected point of another type (whether any changed).
+  bool SetPointType(int32_t type, bool all);
+  // Gives `point` the type; a smooth point gets opposite handles of their mean length, and the
+  // handles' heights follow the point (or go to the handle height slots).
+  void SetPointTypeOne(int32_t type, CurvePoint& point) const;
+  // "%d" of the common type (empty when mixed) and always the type list.
+  void GetPointTypeText(std::string& text, PropExtra& extra) const;
+  // Without a list, SetPointType with the text as a whole number; with one, the recorded
+  // points written back in order. A list of another shape slot, or not of whole records,
+  // changes nothing and gives false.
+  bool SetPointTypeFromText(const std::string& text, const PropExtra* extra);
+
+  // --- Point editing -------------------------------------------------------------------------
+  // Ids name points of this shape (bits 27-28 = shapeIndex); an id of another shape or of a
+  // curve that does not exist makes an operation do nothing (-1, false, null or empty).
+
+  // A new snapshot of the point named by id (part bits kept), or null. The caller owns it.
+  ShapeSubObjectInfo* NewSubObjectInfo(int32_t id) const;
+  // Writes the snapshot's point back; true when position, handles, id, type or the first
+  // data value changed.
+  bool RestoreSubObject(const ShapeSubObjectInfo& info);
+  // Adds id to the selection (kept ascending as signed values, unique) or removes it. Handle
+  // ids are ignored.
+  void SelectPoint(int32_t id, bool select);
+  // Total points of all curves.
+  int32_t GetPointCount() const;
+  // id when it names an existing point of this shape, else -1.
+  int32_t FindPointById(int32_t id) const;
+  // The next (previous) point's id on the curve, wrapping on a closed curve; -1 past an end.
+  int32_t GetNextPointId(int32_t id) const;
+  int32_t GetPrevPointId(int32_t id) const;
+  // The world position of the point, or of its handleIn (part 6) or handleOut (part 4); with
+  // `placed`, the whole point placed in the world (an arc point between two neighbours
+  // reports those neighbours as its handles). Unknown ids give (0, 0, 0) and false.
+  bool GetSubObjectPosition(int32_t id, Point3& out, CurvePoint* placed = nullptr) const;
+  // The screen rectangle of the point; empty for unknown ids.
+  Box2 GetSubObjectScreenRect(const ScreenView& view, int32_t id) const;
+  // The world point halfway along the segment between neighbours a and b of one curve.
+  bool GetSegmentMidpoint(int32_t a, int32_t b, Point3& out) const;
+
+  // Inserts a control point into the segment the outline passes nearest to `position`
+  // (world), keeping the curve's shape; the new point is selected. `undo` gets the 220-byte
+  // insert record in its first buffer. Returns the segment's start point id, or -1.
+  int32_t InsertPoint(const Point3& position, int32_t id, PropExtra& undo);
+  // Undoes InsertPoint from its record; records of another size or curve are ignored.
+  void UndoInsertPoint(const PropExtra& undo);
+  // Deletes a point; a curve of minPoints points or fewer goes whole. `undo` (when given)
+  // receives the 232-byte delete record in its first buffer and, for a whole curve, all its
+  // points (108 bytes each) in the second. Returns true when the whole curve went.
+  bool DeleteCurvePoint(int32_t id, PropExtra* undo);
+  // Deletes the ids (descending, as the delete command passes them) with one undo list per
+  // id; ids after a curve that went whole are skipped.
+  void DeletePoints(const std::vector<int32_t>& ids, std::vector<PropExtra>* undo);
+  // Undoes DeletePoints from its lists in ascending id order; lists that hold no delete
+  // record of this shape are ignored.
+  void UndoDeletePoints(const std::vector<PropExtra>& undo);
+
+  // Drags the point (or handle) of `start` by the world transform `move` from its state in
+  // `start`; a purely vertical move of a shape with heights changes height values only.
+  // `result` receives the id and the new point.
+  void MoveSubObject(const Matrix& move, const ShapeSubObjectInfo& start,
+                     ShapeSubObjectInfo& result, bool rotateHandles);
+
+  // The ids after and before id's point on its curve (ascending); both empty when the first
+  // curve is closed.
+  void GetSplitIds(int32_t id, std::vector<int32_t>& after, std::vector<int32_t>& before) const;
+
+  // Drops point (curveIndex, pointIndex) from the selection and moves the selected ids after
+  // it on that curve down by one.
+  void OnPointRemoved(int curveIndex, int pointIndex);
+
+  // --- Picking -------------------------------------------------------------------------------
+  // `view` is the active viewport's; tolerances come from GetShapeEditSettings. Hits are
+  // offered for `owner` with the normal (0, 1, 0).
+
+  // Offers the nearest outline vertex (id shapeIndex << 27 | vertex index).
+  void PickOutline(PickRecord& pick, const ScreenView& view, Object* owner) const;
+  // Offers the control point that starts the picked segment (and, just behind it, its end).
+  void PickSegments(PickRecord& pick, const ScreenView& view, Object* owner) const;
+  // Offers the point or shown tangent handle nearest to the pick ray, at its distance along
+  // the ray.
+  void PickPointsAndHandles(PickRecord& pick, const ScreenView& view, Object* owner) const;
+
+  // Whether the handleIn (side -1) or handleOut (+1) of point k of `curve` has a marker: not
+  // outward at the ends of an open curve, never on an arc point between two neighbours nor
+  // towards one.
+  static bool HandleShown(const Curve& curve, int k, int side);
+
+  // Where a tangent handle's marker goes: false when the handle is behind the eye. A handle
+  // lying on its point is moved on screen by side × 2 × the marker half size (side -1 for
+  // handleIn, +1 for handleOut) and `handle` becomes the point of the pick ray there nearest
+  // to it, so that it can be seen and grabbed.
+  static bool PlaceHandleMarker(const ScreenView& view, const Point3& point, Point3& handle,
+                                int side, Point2& screen);
+
+  // --- Corner rounding and arcs --------------------------------------------------------------
+
+  // Rounds the selected corners of every curve in the ground plane (the outline is flattened
+  // to y = 0 first) with radius `value`; with `relative`, a corner that is already a fillet gets
+  // its radius plus value (at least 0). With `setback` the value is a distance cut back along
+  // both edges, fillets are not undone first and the new points are corners. Radii shrink so
+  // that roundings fit their edges and share the edges between them; a circle is rebuilt as a
+  // circle. The new points are selected.
+  void RoundCorners(float value, bool relative, bool setback);
+  // Whether a, b, c are exactly the three points of a ground-plane arc that BuildArcCurve makes
+  // (a fillet); its centre, the meeting point of its end tangents, radius and angles.
+  static bool IsFilletCorner(const CurvePoint& a, const CurvePoint& b, const CurvePoint& c,
+                             Point3& centre, Point3& corner, float& radius, float& start,
+                             float& end);
+  // Appends the circles (one record each) and fillets (one per middle point) of the placed
+  // curves, and with threePointArcs the arc points, for `owner`.
+  void CollectArcs(Object* owner, std::vector<ArcRecord>& out, bool threePointArcs) const;
+
+  // --- Drawing -------------------------------------------------------------------------------
+  // Marker textures (data-library paths).
+  static constexpr std::string_view kPointTexture = "data\\ui\\ctrlpoint.dds";
+  static constexpr std::string_view kSelectedPointTexture = "data\\ui\\SelCtrlPoint.dds";
+  static constexpr std::string_view kLockedPointTexture = "data\\ui\\lockedctrlpoint.dds";
+  static constexpr std::string_view kSelectedLockedPointTexture =
+      "data\\ui\\sellockedctrlpoint.dds";
+  static constexpr std::string_view kHandleTexture = "data\\ui\\tanpoint.dds";
+  static constexpr std::string_view kHandleLineTexture = "data\\ui\\selline.dds";
+  static constexpr std::string_view kGrayPointTexture = "data\\ui\\grayctrlpoint.dds";
+  // Packed colours: markers white, handle lines pale yellow.
+  static constexpr uint32_t kMarkerColor = 0xFFFFFFFFu;
+  static constexpr uint32_t kHandleLineColor = 0xFFFFFBA7u;
+
+  // Draws the outline line; with `points` the edit markers; with `lengths` the segment
+  // lengths when the design shows them and either alwaysShowLengths or point-edit mode, offset
+  // sideways by `labelOffset` (the object's plan look).
+  void Draw(ShapeCanvas& canvas, bool points, bool lengths, bool highlighted, uint32_t color,
+            float labelOffset) const;
+  // Markers at every point (locked and selected ones their own), and the tangent handles of
+  // the selected points.
+  void DrawEditPoints(ShapeCanvas& canvas) const;
+  // The gray marker at every point in view: the points of an outline shown but not edited.
+  void DrawGrayPoints(ShapeCanvas& canvas) const;
+  // The length labels of the outline's segments (see CollectSegmentLengthLabels).
+  void DrawSegmentLengths(ShapeCanvas& canvas, float labelOffset, bool bearings, float compassAngle,
+                          int style, int color) const;
+  // One label per segment run of the outline longer than 0.1; with bearings, straight runs
+  // also get their bearing against north turned by -compassAngle degrees about y.
+  void CollectSegmentLengthLabels(bool bearings, float compassAngle,
+                                  std::vector<SegmentLengthLabel>& out) const;
+
   // --- Persistence ---------------------------------------------------------------------------
   // The keys, in order: "ShapeVersion" (100), "ClassID" (unsigned), "Xform", "NumCurves", then
   // each curve's keys. Objects store only the part from "Xform" on (SaveCurves/LoadCurves)
@@ -179,6 +396,16 @@ class Shape {
  private:
   // Deletes every curve (whatever ownsCurves) and empties the list.
   void DeleteCurves();
+  // The curve named by id when the id is of this shape and the curve exists; else null.
+  Curve* CurveOf(int32_t id) const;
+  // The point named by id, or null.
+  CurvePoint* PointOf(int32_t id) const;
+  // Whether the selection holds id (part bits removed).
+  bool IsSelected(int32_t id) const;
+  // A shape-frame point placed by `matrix`.
+  Point3 ToWorld(Point3 p) const;
+  // The world height of a shape-frame point.
+  float WorldHeight(const Point3& p) const;
 };
 
 }  // namespace caldrix

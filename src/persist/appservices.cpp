@@ -1,9 +1,11 @@
 #include "persist/appservices.h"
 
 #include <mutex>
+#include <set>
 
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
+#include "foundation/textutils.h"
 
 namespace caldrix {
 
@@ -15,6 +17,7 @@ struct Services {
   std::string shortName = "Caldrix";
   MessagePresenter presenter;
   DesktopHandlers desktop;
+  std::set<std::string, std::less<>> loggedOnce;
 };
 Services& TheServices() {
   static Services services;
@@ -60,6 +63,15 @@ void SetMessagePresenter(MessagePresenter presenter) {
   TheServices().presenter = std::move(presenter);
 }
 
+bool LogMessageOnce(std::string_view text) {
+  {
+    std::lock_guard lock(TheServices().mutex);
+    if (!TheServices().loggedOnce.emplace(text).second) return false;
+  }
+  LogLine(LogLevel::kInfo, text);
+  return true;
+}
+
 void SetDesktopHandlers(DesktopHandlers handlers) {
   std::lock_guard lock(TheServices().mutex);
   TheServices().desktop = std::move(handlers);
@@ -71,10 +83,7 @@ DesktopHandlers GetDesktopHandlers() {
 }
 
 std::string FormatMessageById(uint32_t id, std::string_view argument) {
-  std::string text = GetResString(id);
-  size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, argument);
-  return text;
+  return FillTextPlaceholder(GetResString(id), argument);
 }
 
 void ShowErrorById(uint32_t id, std::string_view argument) {

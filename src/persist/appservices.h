@@ -44,6 +44,10 @@ int ShowMessageText(MessageKind kind, std::string_view text);
 // The text that ShowErrorById and ShowMessageById show.
 std::string FormatMessageById(uint32_t id, std::string_view argument);
 
+// Logs `text` the first time it is asked for in this run and answers true; later calls with
+// the same text log nothing and answer false (warnings that would repeat every frame).
+bool LogMessageOnce(std::string_view text);
+
 // The desktop's handling of files, installed by the application: the program that opens a
 // file of that type (its name, empty when none), and opening a file with it (false when it
 // could not be started). Without them no program is found and nothing opens.

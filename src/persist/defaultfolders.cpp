@@ -3,6 +3,7 @@
 #include <array>
 #include <mutex>
 
+#include "persist/datapaths.h"
 #include "persist/nativepath.h"
 #include "platform/folders.h"
 
@@ -28,6 +29,48 @@ constexpr std::array<std::string_view, kFolderKindCount> kProfileKeys = {
     "LastDir_TestUI",        "LastDir_ImportedMovies",
     "LastDir_ExportDwg",
 };
+
+enum class Base { kDocuments, kPictures, kMusic, kDesktop, kSharedData };
+
+struct KindRule {
+  std::string_view subFolder;
+  Base base;
+  bool created;
+};
+
+constexpr std::array<KindRule, kFolderKindCount> kRules = {{
+    {"", Base::kPictures, false},
+    {"Sample Pictures", Base::kDocuments, false},
+    {"Screen Shots", Base::kDocuments, true},
+    {"Screen Shots", Base::kDocuments, true},
+    {"Movies", Base::kDocuments, true},
+    {"Dedizeradi", Base::kDocuments, true},
+    {"Sample Dedizeradi", Base::kDocuments, true},
+    {"", Base::kDocuments, false},
+    {"", Base::kDocuments, false},
+    {"Material Lists", Base::kDocuments, true},
+    {"Price Lists", Base::kDocuments, true},
+    {"Custom Data", Base::kDocuments, true},  // follows the user-data folder instead
+    {"", Base::kDocuments, true},             // the user-data folder itself
+    {"", Base::kDocuments, false},
+    {"", Base::kDocuments, false},
+    {"", Base::kSharedData, true},
+    {"Dedizeradi\\AutoBackup", Base::kDocuments, true},
+    {"Plant Legends", Base::kDocuments, true},
+    {"Product Legends", Base::kDocuments, true},
+    {"", Base::kDesktop, false},
+    {"", Base::kDocuments, true},
+    {"", Base::kDocuments, true},
+    {"", Base::kDocuments, true},
+    {"", Base::kDocuments, true},
+    {"", Base::kMusic, false},
+    {"", Base::kDocuments, true},
+    {"", Base::kDocuments, false},
+    {"Graphics Settings", Base::kDocuments, true},
+    {"", Base::kDesktop, false},
+    {"Imported Movies", Base::kDocuments, false},
+    {"", Base::kDocuments, true},
+}};
 
 // Until the application names its company and product from "default.ini".
 constexpr std::string_view kFallbackCompany = "Caldrix";
@@ -79,6 +122,45 @@ void ResetDefaultFolders() {
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);
   for (std::string& folder : table.folders) folder.clear();
+}
+
+void InitDefaultFolders(std::string_view documentsRoot, std::string_view productFolder) {
+  // The root as the installation names it (a native path on this system; at most 519
+  // characters, as it always was).
+  std::string root(documentsRoot.substr(0, 519));
+  if (!root.empty() && root.find('/') != std::string::npos)
+    root = PortableFromNative(std::filesystem::path(root));
+  const std::string userData = GetUserDataFolder();
+  for (int kind = 0; kind < kFolderKindCount; ++kind) {
+    if (kind == kFolderCustomData || kind == kFolderUserData) continue;
+    const KindRule& rule = kRules[static_cast<size_t>(kind)];
+    std::string folder;
+    switch (rule.base) {
+      case Base::kDocuments:
+        folder = root.empty() ? PortableFromNative(platform::DocumentsFolder()) : root;
+        for (std::string_view part : {productFolder, rule.subFolder}) {
+          if (part.empty()) continue;
+          folder = WithBackslash(folder);
+          folder += part;
+        }
+        break;
+      case Base::kPictures:
+        folder = PortableFromNative(platform::PicturesFolder());
+        break;
+      case Base::kMusic:
+        folder = PortableFromNative(platform::MusicFolder());
+        break;
+      case Base::kDesktop:
+        folder = PortableFromNative(platform::DesktopFolder());
+        break;
+      case Base::kSharedData:
+        folder = userData;
+        break;
+    }
+    folder = WithBackslash(folder);
+    if (rule.created) CreateFolderPath(folder);
+    SetDefaultFolder(kind, folder);
+  }
 }
 
 std::string_view GetFolderProfileKey(int kind) {

@@ -24,6 +24,14 @@ void SetDefaultFolder(int kind, std::string_view folder);
 // Returns every entry to its fallback (tests).
 void ResetDefaultFolders();
 
+// Start-up: sets every kind but 11 and 12 (which follow the user-data folder) from the
+// installation's documents root and product folder: the documents-based kinds are
+// `documentsRoot` (the user's documents folder when empty), `productFolder` and the kind's
+// sub-folder ("Dedizeradi", "Screen Shots" ...); the others are the user's pictures, music
+// or desktop folder, or the user-data folder for the shared application data. The kinds the
+// program writes to are created with their parents.
+void InitDefaultFolders(std::string_view documentsRoot, std::string_view productFolder);
+
 // "LastDir_Material" ... "LastDir_ExportDwg"; empty for a kind outside 0..30.
 std::string_view GetFolderProfileKey(int kind);
 

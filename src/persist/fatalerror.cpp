@@ -1,20 +1,82 @@
 #include "persist/fatalerror.h"
 
-#include <atomic>
+#include <mutex>
 #include <string>
 
 #include "foundation/log.h"
 #include "persist/appservices.h"
+#include "persist/nativepath.h"
+#include "persist/settings.h"
 
 namespace caldrix {
 
-void InstallFatalErrorPath(std::function<void()> writeRecoveryCopy) {
-  SetFatalErrorHandler([writeRecoveryCopy = std::move(writeRecoveryCopy)](const std::string& text) {
-    static std::atomic<bool> inside{false};
-    // A fatal error while the recovery copy is written must not start another copy.
-    if (!inside.exchange(true) && writeRecoveryCopy) writeRecoveryCopy();
+namespace {
+
+constexpr uint32_t kStrCopySaved = 10589;  // "Kopie vašeho aktuálního projektu ... %s."
+constexpr uint32_t kStrCheckBackups = 10590;  // " ... složku pro automatické záložní kopie ...: %s"
+
+struct Recovery {
+  std::mutex mutex;
+  RecoveryCopyWriter writer;
+  bool attempted = false;
+  std::string message;
+};
+
+Recovery& TheRecovery() {
+  static Recovery recovery;
+  return recovery;
+}
+
+}  // namespace
+
+std::string WriteRecoveryCopyOnce() {
+  Recovery& recovery = TheRecovery();
+  RecoveryCopyWriter writer;
+  {
+    std::lock_guard lock(recovery.mutex);
+    if (recovery.attempted || !recovery.writer) return {};
+    recovery.attempted = true;
+    writer = recovery.writer;
+  }
+  const std::string path = writer();
+  if (path.empty()) return {};
+  std::string message = FormatMessageById(kStrCopySaved, NativeDisplayPath(path));
+  if (const Settings* settings = Settings::Global(); settings && settings->AutoBackupEnabled)
+    message +=
+        FormatMessageById(kStrCheckBackups, NativeDisplayPath(settings->GetAutoBackupFolder()));
+  std::lock_guard lock(recovery.mutex);
+  recovery.message = message;
+  return message;
+}
+
+std::string GetRecoveryMessage() {
+  std::lock_guard lock(TheRecovery().mutex);
+  return TheRecovery().message;
+}
+
+void ReportFatalErrorById(uint32_t id, std::string_view argument) {
+  const std::string text = FormatMessageById(id, argument);
+  ReportFatalError("%s", text.c_str());
+}
+
+void InstallFatalErrorPath(RecoveryCopyWriter writeRecoveryCopy) {
+  {
+    Recovery& recovery = TheRecovery();
+    std::lock_guard lock(recovery.mutex);
+    recovery.writer = std::move(writeRecoveryCopy);
+    recovery.attempted = false;
+    recovery.message.clear();
+  }
+  SetFatalErrorHandler([](const std::string& text) {
+    // Once per run: a fatal error raised while the copy is written does not start another.
+    WriteRecoveryCopyOnce();
     // The text is already in the log; only show it.
-    ShowMessageText(MessageKind::kError, text.empty() ? "Terminating without message" : text);
+    if (!text.empty()) ShowMessageText(MessageKind::kError, text);
+    const std::string message = GetRecoveryMessage();
+    if (!message.empty()) {
+      LogLine(LogLevel::kError, message);
+      ShowMessageText(MessageKind::kWarning, message);
+    }
   });
 }
 

@@ -1,14 +1,34 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace caldrix {
 
+// Writes a recovery copy of the open design when it is modified and returns the copy's path;
+// empty when nothing was written.
+using RecoveryCopyWriter = std::function<std::string()>;
+
 // Completes the logger's fatal-error path (ReportFatalError in foundation/log.h, which logs
 // the text and ends the program): after the text is logged (the log file writes each line
-// at once) it writes a recovery copy of the open design through `writeRecoveryCopy` (may be
-// empty; a second fatal error raised inside it skips it) and shows the text in an error box
-// (appservices.h). Replaces any handler installed before.
-void InstallFatalErrorPath(std::function<void()> writeRecoveryCopy);
+// at once) it writes a recovery copy through `writeRecoveryCopy` (may be empty; a second
+// fatal error raised inside it skips it), shows the text in an error box when there is one
+// (an empty text shows none), and then the recovery message in a warning box when a copy
+// was written. Replaces any handler installed before.
+void InstallFatalErrorPath(RecoveryCopyWriter writeRecoveryCopy);
+
+// ReportFatalError with string `id` filled with `argument` (its "%s"); the text is used as it
+// stands, never as a format. Returns only while the program shuts down.
+void ReportFatalErrorById(uint32_t id, std::string_view argument = {});
+
+// The recovery copy of the fatal paths (the fatal error and the crash handler), written at
+// most once per run through the installed writer: the recovery message, string 10589 with
+// the copy's path, followed by string 10590 with the automatic-backup folder when automatic
+// backups are on. Empty when no copy was written (now or before).
+std::string WriteRecoveryCopyOnce();
+// The message of the copy written so far; empty when none.
+std::string GetRecoveryMessage();
 
 }  // namespace caldrix

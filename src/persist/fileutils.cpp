@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "persist/defaultfolders.h"
 #include "persist/filekinds.h"
 #include "persist/nativepath.h"
+#include "persist/superfilemgr.h"
 #include "platform/clock.h"
 #include "platform/filedialog.h"
 #include "platform/text.h"
@@ -252,6 +255,23 @@ bool TouchFile(std::string_view path) {
   if (!native || !fs::is_regular_file(*native, ec)) return false;
   fs::last_write_time(*native, fs::file_time_type::clock::now(), ec);
   return !ec;
+}
+
+void ReportFileWriteError(std::string_view path) {
+  // The failed call's reason, before the checks below make calls of their own.
+  const int lastError = errno;
+  constexpr uint32_t kStrReadOnly = 7033;
+  constexpr uint32_t kStrCheckPath = 7032;
+  constexpr uint32_t kStrInUse = 6208;
+  uint32_t message = kStrInUse;
+  if (SuperFileMgr* files = GetSuperFileMgr()) {
+    if (files->IsReadOnly(path))
+      message = kStrReadOnly;
+    else if (files->IsWritable(path))
+      message = kStrCheckPath;
+  }
+  ShowErrorById(message, NativeDisplayPath(path));
+  LogMessage("Last: %s", lastError != 0 ? std::strerror(lastError) : "");
 }
 
 }  // namespace caldrix

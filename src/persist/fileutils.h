@@ -59,4 +59,10 @@ void DeleteFilesInFolder(std::string_view folder);
 // its time cannot be set.
 bool TouchFile(std::string_view path);
 
+// Tells the user that writing `path` failed, by the likely cause: 7033 when the file is
+// read-only, 7032 (check the path and name) when it, or a new file beside it, could be
+// written, else 6208 (another program may be using it). Then logs "Last: <reason>" with the
+// system's reason for the last failed call.
+void ReportFileWriteError(std::string_view path);
+
 }  // namespace caldrix

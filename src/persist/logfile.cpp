@@ -1,5 +1,6 @@
 #include "persist/logfile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -8,20 +9,21 @@
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
+#include "persist/textcodec.h"
 #include "platform/clock.h"
 
 namespace caldrix {
 
 LogFile::~LogFile() { Close(); }
 
-bool LogFile::Open(std::string_view path) {
+bool LogFile::Open(std::string_view path, bool append) {
   Close();
   std::string full =
       path.empty() ? GetUserDataFolder() + std::string(kDefaultPath) : GetFullDataPath(path);
   CreateFolderPath(full);
   std::string whyNot;
   std::optional<std::filesystem::path> native = NativeFromPortable(full, &whyNot);
-  if (native) {
+  if (native && !append) {
     // The last run's log may be all that tells what became of its work (the recovery copy
     // it wrote): it stays beside the new one, in place of the one before it.
     std::filesystem::path previous = *native;
@@ -30,11 +32,19 @@ bool LogFile::Open(std::string_view path) {
     if (std::filesystem::is_regular_file(*native, error))
       std::filesystem::rename(*native, previous, error);
   }
-  std::FILE* file = native ? std::fopen(native->c_str(), "wb") : nullptr;
+  std::error_code sizeError;
+  const bool fresh =
+      !native || !append || std::filesystem::file_size(*native, sizeError) == 0 || sizeError;
+  std::FILE* file = native ? std::fopen(native->c_str(), append ? "ab" : "wb") : nullptr;
   if (!file) {
     LogError("Cannot create the log file %s%s%s", full.c_str(), whyNot.empty() ? "" : ": ",
              whyNot.c_str());
     return false;
+  }
+  // The byte-order mark starts the file only: lines appended after a restart follow it.
+  if (fresh) {
+    std::fwrite("\xFF\xFE", 1, 2, file);
+    std::fflush(file);
   }
   {
     std::lock_guard lock(mutex_);
@@ -66,14 +76,44 @@ void LogFile::SetFrameProvider(FrameProvider provider) {
   frames_ = std::move(provider);
 }
 
+void LogFile::SetClockProvider(ClockProvider provider) {
+  std::lock_guard lock(mutex_);
+  clock_ = std::move(provider);
+}
+
 void LogFile::Write(std::string_view text) {
   std::lock_guard lock(mutex_);
+  WriteLocked(text);
+}
+
+bool LogFile::TryWrite(std::string_view text) {
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock() || !file_) return false;
+  WriteLocked(text);
+  return true;
+}
+
+void LogFile::WriteLocked(std::string_view text) {
   if (!file_) return;
-  platform::LocalTime time = platform::LocalTimeNow();
-  int hundredth = static_cast<int>((platform::TimeMicroseconds() / 1000) % 100);
-  std::fprintf(file_, "[Frame %u] %02d:%02d:%02d.%02d %.*s\r\n", frames_ ? frames_() : 0u,
-               time.hour, time.minute, time.second, hundredth, static_cast<int>(text.size()),
-               text.data());
+  Stamp stamp;
+  if (clock_) {
+    stamp = clock_();
+  } else {
+    const platform::LocalTime time = platform::LocalTimeNow();
+    stamp = {time.hour, time.minute, time.second,
+             static_cast<uint32_t>(platform::TimeMicroseconds() / 1000)};
+  }
+  // After the seconds come the millisecond clock's last two digits (not hundredths of the
+  // wall clock's second): they tell apart lines written close together.
+  char head[64];
+  const int length =
+      std::snprintf(head, sizeof head, "[Frame %u] %02d:%02d:%02d.%02u ", frames_ ? frames_() : 0u,
+                    stamp.hour, stamp.minute, stamp.second, stamp.milliseconds % 100);
+  std::string line(head, static_cast<size_t>(std::max(length, 0)));
+  line += text;
+  std::string bytes;
+  detail::AppendLineBytes(bytes, line, true);
+  std::fwrite(bytes.data(), 1, bytes.size(), file_);
   std::fflush(file_);
 }
 

@@ -11,8 +11,9 @@ namespace caldrix {
 
 // The program log file: every line the logger receives, as
 // "[Frame %u] %02d:%02d:%02d.%02d %s\r\n" (frame number, local hour, minute and second, the
-// milliseconds since start modulo 100, the text). Each line reaches the disk at once, so
-// the log survives a crash. While open it is the logger's sink.
+// milliseconds since start modulo 100, the text), in UTF-16LE after a byte-order mark. Each
+// line reaches the disk at once, so the log survives a crash. While open it is the logger's
+// sink.
 class LogFile {
  public:
   // "temp\log_photo.txt" in the user-data folder.
@@ -26,9 +27,10 @@ class LogFile {
   // Creates the file at a portable path (empty: the user-data folder's
   // "temp\log_photo.txt", its folder created when missing) and makes it the logger's sink.
   // A log already there (the previous run's) becomes "<name>_previous<extension>" beside it,
-  // replacing the one before. False, with the logger left as it was, when the file cannot be
-  // created.
-  bool Open(std::string_view path = {});
+  // replacing the one before; with `append` (the restart after a lost graphics device) the
+  // new lines go on after the old ones instead. False, with the logger left as it was, when
+  // the file cannot be created: the program then runs without a log.
+  bool Open(std::string_view path = {}, bool append = false);
   // Stops being the sink and closes the file.
   void Close();
   bool IsOpen() const;
@@ -39,14 +41,32 @@ class LogFile {
   using FrameProvider = std::function<uint32_t()>;
   void SetFrameProvider(FrameProvider provider);
 
+  // Where the stamp's time comes from: the local time of day and the program's millisecond
+  // clock. Without one, the system's local time and platform::TimeMicroseconds.
+  struct Stamp {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    uint32_t milliseconds = 0;
+  };
+  using ClockProvider = std::function<Stamp()>;
+  void SetClockProvider(ClockProvider provider);
+
   // Writes one line in the file's form (also used for lines that bypass the logger).
   void Write(std::string_view text);
+  // The same from the crash handler, which may have interrupted a write of this very file:
+  // the line is dropped (false) rather than waited for when a write is under way.
+  bool TryWrite(std::string_view text);
 
  private:
   mutable std::mutex mutex_;
   std::FILE* file_ = nullptr;
   std::string path_;
   FrameProvider frames_;
+  ClockProvider clock_;
+
+  // Writes the line; the caller holds mutex_.
+  void WriteLocked(std::string_view text);
 };
 
 }  // namespace caldrix

@@ -163,3 +163,26 @@ size_t Utf8PrefixForUtf16Units(std::string_view utf8, size_t units) {
 }
 
 }  // namespace caldrix::detail
+
+namespace caldrix {
+
+std::string ToNarrowString(std::string_view utf8) {
+  std::string narrow;
+  detail::AppendUtf8AsAnsi(narrow, utf8);
+  return narrow;
+}
+
+std::string CopyToNarrowLimited(std::string_view utf8, size_t capacity) {
+  std::string narrow = ToNarrowString(utf8);
+  // One byte per character in this code page, so a cut never splits one.
+  narrow.resize(std::min(narrow.size(), capacity > 0 ? capacity - 1 : 0));
+  return narrow;
+}
+
+std::string CopyFromNarrow(std::string_view ansi) {
+  std::string utf8;
+  detail::AppendAnsiAsUtf8(utf8, reinterpret_cast<const uint8_t*>(ansi.data()), ansi.size());
+  return utf8;
+}
+
+}  // namespace caldrix

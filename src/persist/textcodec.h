@@ -34,3 +34,17 @@ size_t Utf16Length(std::string_view utf8);
 size_t Utf8PrefixForUtf16Units(std::string_view utf8, size_t units);
 
 }  // namespace caldrix::detail
+
+namespace caldrix {
+
+// Text for the few places that speak the ANSI code page (Windows-1250) with the outside: a
+// request sent over a socket, an answer read from one. Characters the code page lacks
+// become "?".
+std::string ToNarrowString(std::string_view utf8);
+// The same, cut to at most `capacity` - 1 bytes (the room of a fixed byte buffer beside its
+// terminating zero); a capacity of 0 or 1 gives an empty text.
+std::string CopyToNarrowLimited(std::string_view utf8, size_t capacity);
+// ANSI text as the program's UTF-8.
+std::string CopyFromNarrow(std::string_view ansi);
+
+}  // namespace caldrix

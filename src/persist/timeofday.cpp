@@ -3,15 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 
 #include "foundation/log.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
-#include "persist/datastream.h"
 #include "persist/defaultfolders.h"
 #include "persist/filemgr.h"
+#include "persist/keyvaluefile.h"
 #include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "platform/numbers.h"
@@ -28,30 +27,6 @@ std::string_view TrimBlanks(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const size_t last = text.find_last_not_of(" \t\r\n");
   return text.substr(first, last - first + 1);
-}
-
-// Reads a key=value text file through the file stack: lines whose first non-blank characters
-// are "//" are skipped, blank lines too; key and value are trimmed. False when the file cannot
-// be opened or a line has no "=".
-bool LoadKeyValueFile(FileMgr* files, const std::string& path,
-                      std::map<std::string, std::string>& entries) {
-  if (!files) return false;
-  std::unique_ptr<DataStream> stream = files->Open(path, TextMode::kDetect);
-  if (!stream) return false;
-  std::string line;
-  while (stream->Tell() < stream->Size()) {
-    stream->ReadLine(line, 4096);
-    std::string_view text = TrimBlanks(line);
-    if (text.empty() || text.starts_with("//")) continue;
-    const size_t equals = text.find('=');
-    if (equals == std::string_view::npos) {
-      LogWarning("'%s': line without '=': %s", path.c_str(), line.c_str());
-      return false;
-    }
-    entries.emplace(std::string(TrimBlanks(text.substr(0, equals))),
-                    std::string(TrimBlanks(text.substr(equals + 1))));
-  }
-  return true;
 }
 
 std::vector<std::string_view> SplitPresetValues(std::string_view text, char separator) {
@@ -77,21 +52,20 @@ float FogByteToLinear(uint32_t byte) {
 }  // namespace
 
 void Settings::LoadTimeOfDayPresets() {
-  std::map<std::string, std::string> entries;
+  KeyValueFile entries;
   std::string path = GetCustomDataFolder() + "default\\timeofday.txt";
-  if (!(services_.files && services_.files->Exists(path)) ||
-      !LoadKeyValueFile(services_.files, path, entries)) {
-    entries.clear();
+  if (!(services_.files && services_.files->Exists(path)) || !entries.Load(path, services_.files)) {
+    entries = KeyValueFile();
     path = GetFullDataPath("data\\default\\timeofday.txt");
-    if (!LoadKeyValueFile(services_.files, path, entries)) {
+    if (!services_.files || !entries.Load(path, services_.files)) {
       ShowErrorById(kMessageReadError, NativeDisplayPath(path));
       return;
     }
   }
   for (int hour = 0; hour < 24; ++hour) {
-    const auto entry = entries.find(std::to_string(hour));
-    if (entry == entries.end()) continue;
-    const std::vector<std::string_view> parts = SplitPresetValues(entry->second, ',');
+    const KeyValueFile::Entry* entry = entries.Find(std::to_string(hour));
+    if (!entry) continue;
+    const std::vector<std::string_view> parts = SplitPresetValues(entry->Value, ',');
     if (parts.size() != kPresetValues) {
       ShowErrorById(kMessageReadError, NativeDisplayPath(path));
       return;
@@ -106,7 +80,7 @@ void Settings::LoadTimeOfDayPresets() {
     }
     if (!readable) {
       LogWarning("'%s': hour %d does not hold ten numbers and a name ('%s'); kept as it was",
-                 path.c_str(), hour, entry->second.c_str());
+                 path.c_str(), hour, entry->Value.c_str());
       continue;
     }
     float fog[3];

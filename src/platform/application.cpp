@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSurfaceFormat>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -11,9 +12,12 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/glcontext.h"
+#include "platform/inputrecord.h"
 #include "platform/keymap.h"
 #include "platform/platformlog.h"
 #include "platform/qtbridge.h"
+#include "platform/screen.h"
 #include "platform/toolkitstate.h"
 
 // The toolkit's own entry points for input that comes from outside the window system (its
@@ -81,9 +85,14 @@ class ToolkitApplication : public QApplication {
     if (state && receiver->isWidgetType()) {
       if (Filter(static_cast<QWidget*>(receiver), event)) return true;
     } else if (state && receiver == this && event->type() == QEvent::ApplicationStateChange) {
-      if (applicationState() != Qt::ApplicationActive) {
+      const bool active = applicationState() == Qt::ApplicationActive;
+      if (!active) {
         state->keysDown.fill(false);
         LoseCapture();
+      }
+      if (active != state->active) {
+        state->active = active;
+        TellFramesOfActivation(active);
       }
     }
     return QApplication::notify(receiver, event);
@@ -194,9 +203,14 @@ class ToolkitApplication : public QApplication {
   }
 
   void Observe(const InputEvent& event) {
-    if (!state->observer) return;
-    Application::InputObserver observer = state->observer;
-    observer(event);
+    if (state->observer) {
+      Application::InputObserver observer = state->observer;
+      observer(event);
+    }
+    if (state && state->recordObserver) {
+      Application::InputRecordObserver observer = state->recordObserver;
+      for (const InputRecord& record : InputRecordsOf(event, PrimaryScreenRect())) observer(record);
+    }
   }
 };
 
@@ -312,6 +326,13 @@ Application::Application() : impl_(std::make_unique<Impl>()) {
   // The program sizes everything in device pixels from the screen's DPI itself.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Every context of the family, the program's own included, is 4.5 core: contexts of
+  // different profiles need not share.
+  QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setVersion(4, 5);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  QSurfaceFormat::setDefaultFormat(format);
   // On a desktop that offers both, X11 gives the program what it relies on: moving the
   // cursor, reading screen pixels, grabbing the pointer.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -329,8 +350,10 @@ Application::Application() : impl_(std::make_unique<Impl>()) {
 
 Application::~Application() {
   // Windows still open end here; their objects stay, without windows.
-  for (QWidget* widget : QApplication::topLevelWidgets())
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (Wnd* wnd = WndOf(widget)) wnd->Destroy();
+    if (Wnd* frame = FramedWnd(widget)) frame->Destroy();
+  }
   impl_->DeleteDestroyedWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   if (impl_->overrideApplied) QGuiApplication::restoreOverrideCursor();
@@ -369,6 +392,8 @@ Application::PumpResult Application::PumpMessages(int budgetMs, PumpMode mode) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     s.DeleteDestroyedWindows();
   }
+  // Windows that painted with their own contexts leave the program's to be made current.
+  detail::RestoreProgramContext();
   PumpResult result;
   result.inputSeen = s.inputSeen;
   s.inputSeen = false;
@@ -422,6 +447,10 @@ bool Application::IsActive() const {
 
 void Application::SetInputObserver(InputObserver observer) {
   impl_->observer = std::move(observer);
+}
+
+void Application::SetInputRecordObserver(InputRecordObserver observer) {
+  impl_->recordObserver = std::move(observer);
 }
 
 void Application::SetKeyPreTranslator(KeyPreTranslator translator) {
@@ -483,6 +512,19 @@ bool Application::InjectInput(const InputEvent& event) {
     }
   }
   return false;
+}
+
+bool Application::InjectInput(const InputRecord& record) {
+  // The modifier keys as the records played so far left them, not as the desktop's
+  // keyboard is: the records carry no modifiers of their own.
+  unsigned modifiers = 0;
+  if (impl_->keysDown[Vk::kShift]) modifiers |= kShiftDown;
+  if (impl_->keysDown[Vk::kControl]) modifiers |= kControlDown;
+  if (impl_->keysDown[Vk::kMenu]) modifiers |= kAltDown;
+  bool taken = false;
+  for (const InputEvent& event : InputEventsOf(record, PrimaryScreenRect(), modifiers))
+    taken = InjectInput(event) || taken;
+  return taken;
 }
 
 bool IsKeyDown(int vk) {

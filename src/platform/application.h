@@ -8,6 +8,7 @@
 namespace caldrix::platform {
 
 class Wnd;
+struct InputRecord;
 
 // The program's one window-system connection (a QApplication) and its message pump. The
 // program never hands control to the toolkit's own loop: its main loop calls PumpMessages
@@ -55,6 +56,10 @@ class Application {
   // Sees every mouse and key event before the window it is meant for, in screen terms.
   using InputObserver = std::function<void(const InputEvent& event)>;
   void SetInputObserver(InputObserver observer);
+  // Sees the same events as the UI recorder stores them (InputRecordsOf over the primary
+  // screen): one record per event, two for a double click.
+  using InputRecordObserver = std::function<void(const InputRecord& record)>;
+  void SetInputRecordObserver(InputRecordObserver observer);
 
   // Sees every key press before the window with the focus (`target`, null when none of
   // ours has it); returning true consumes the key (accelerators, dialog navigation).
@@ -66,6 +71,11 @@ class Application {
   // holds the capture), keys to the open pop-up or else the window with the focus. False
   // when no window of ours can take it.
   bool InjectInput(const InputEvent& event);
+  // Plays one recorded record back the same way, its position taken over the primary
+  // screen, its keys with the modifier keys the program's windows have seen held. Only the
+  // program's own windows get it: nothing reaches the rest of the desktop. False when a
+  // window of ours took none of its events.
+  bool InjectInput(const InputRecord& record);
 
   struct Impl;
 

@@ -111,6 +111,10 @@ void PushOverrideCursor(const Cursor& cursor) {
   ApplyOverride(*s);
 }
 
+void PushWaitCursor() {
+  if (Toolkit()) PushOverrideCursor(Cursor(Cursor::Shape::kWait));
+}
+
 void PopOverrideCursor() {
   Application::Impl* s = Toolkit();
   if (!s) return;

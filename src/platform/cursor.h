@@ -42,5 +42,7 @@ int ShowCursor(bool show);
 // A cursor shown over every window until it is popped (the wait cursor); pushes nest.
 void PushOverrideCursor(const Cursor& cursor);
 void PopOverrideCursor();
+// PushOverrideCursor of the wait cursor; nothing before the toolkit exists (as the pop).
+void PushWaitCursor();
 
 }  // namespace caldrix::platform

@@ -28,12 +28,12 @@ fs::path ConfigFolder() {
   return AbsoluteFromEnvironment("XDG_CONFIG_HOME").value_or(HomeFolder() / ".config");
 }
 
-// XDG_DOCUMENTS_DIR from a user-dirs.dirs file: a shell assignment of a double-quoted value
-// that is either "$HOME/..." or an absolute path, with backslash escapes.
-std::optional<fs::path> DocumentsFromUserDirs(const fs::path& file) {
+// A folder such as XDG_DOCUMENTS_DIR from a user-dirs.dirs file: a shell assignment of a
+// double-quoted value that is either "$HOME/..." or an absolute path, with backslash escapes.
+std::optional<fs::path> FolderFromUserDirs(const fs::path& file, std::string_view name) {
   std::ifstream in(file);
   std::string line;
-  const std::string key = "XDG_DOCUMENTS_DIR=";
+  const std::string key = std::string(name) + "=";
   std::optional<fs::path> found;
   while (std::getline(in, line)) {
     size_t start = line.find_first_not_of(" \t");
@@ -172,13 +172,21 @@ fs::path UserCacheFolder(std::string_view company, std::string_view app) {
   return base / NamePath(company) / NamePath(app);
 }
 
-fs::path DocumentsFolder() {
-  if (std::optional<fs::path> documents = AbsoluteFromEnvironment("XDG_DOCUMENTS_DIR"))
-    return *documents;
-  if (std::optional<fs::path> documents = DocumentsFromUserDirs(ConfigFolder() / "user-dirs.dirs"))
-    return *documents;
-  return HomeFolder() / "Documents";
+namespace {
+
+fs::path UserFolder(const char* name, const char* fallback) {
+  if (std::optional<fs::path> folder = AbsoluteFromEnvironment(name)) return *folder;
+  if (std::optional<fs::path> folder = FolderFromUserDirs(ConfigFolder() / "user-dirs.dirs", name))
+    return *folder;
+  return HomeFolder() / fallback;
 }
+
+}  // namespace
+
+fs::path DocumentsFolder() { return UserFolder("XDG_DOCUMENTS_DIR", "Documents"); }
+fs::path PicturesFolder() { return UserFolder("XDG_PICTURES_DIR", "Pictures"); }
+fs::path MusicFolder() { return UserFolder("XDG_MUSIC_DIR", "Music"); }
+fs::path DesktopFolder() { return UserFolder("XDG_DESKTOP_DIR", "Desktop"); }
 
 fs::path SettingsFilePath(std::string_view company, std::string_view app) {
   fs::path file = ConfigFolder() / NamePath(company) / NamePath(app);

@@ -47,6 +47,11 @@ std::filesystem::path UserCacheFolder(std::string_view company, std::string_view
 // The user's documents folder: $XDG_DOCUMENTS_DIR, else XDG_DOCUMENTS_DIR from the
 // user-dirs.dirs file in the configuration folder, else ~/Documents.
 std::filesystem::path DocumentsFolder();
+// The same for the user's pictures, music and desktop folders (XDG_PICTURES_DIR,
+// XDG_MUSIC_DIR, XDG_DESKTOP_DIR; ~/Pictures, ~/Music, ~/Desktop).
+std::filesystem::path PicturesFolder();
+std::filesystem::path MusicFolder();
+std::filesystem::path DesktopFolder();
 
 // The settings (profile) file: $XDG_CONFIG_HOME/<company>/<app>.ini, where
 // $XDG_CONFIG_HOME defaults to ~/.config.

@@ -152,11 +152,18 @@ std::string ElideText(std::string_view text, const Font& font, int width, unsign
   return FromQString(line);
 }
 
+std::string FontStandIn(std::string_view face) {
+  for (std::string_view standInFace : kStandInFaces)
+    if (EqualsNoCase(face, standInFace)) return kStandIn;
+  return {};
+}
+
 std::vector<std::string> InstalledFontFamilies() {
   std::vector<std::string> families;
   if (!qGuiApp) return families;
   for (const QString& family : QFontDatabase::families())
-    if (!QFontDatabase::isPrivateFamily(family)) families.push_back(FromQString(family));
+    if (!QFontDatabase::isPrivateFamily(family) && QFontDatabase::isSmoothlyScalable(family))
+      families.push_back(FromQString(family));
   std::sort(families.begin(), families.end(),
             [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
   return families;

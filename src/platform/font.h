@@ -58,7 +58,14 @@ Size MeasureText(std::string_view text, const Font& font, unsigned flags = 0, in
 // as kTextEndEllipsis or kTextPathEllipsis in `flags` ask; unchanged when it fits.
 std::string ElideText(std::string_view text, const Font& font, int width, unsigned flags);
 
-// The font families installed on the system, sorted without regard to case.
+// The outline (TrueType or OpenType) font families installed on the system, sorted without
+// regard to case. Bitmap-only families are left out: text objects are built from glyph
+// outlines.
 std::vector<std::string> InstalledFontFamilies();
+
+// The installed family that draws `face` when this system has no files of it ("Liberation
+// Sans" for "Arial" and the other faces named above, compared without case); empty for any
+// other face.
+std::string FontStandIn(std::string_view face);
 
 }  // namespace caldrix::platform

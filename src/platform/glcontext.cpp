@@ -2,10 +2,20 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <dlfcn.h>
+#include <link.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace caldrix::platform {
 
@@ -26,6 +36,34 @@ bool HasExtension(const char* list, const char* name) {
     if (startOk && endOk) return true;
   }
   return false;
+}
+
+// The shared objects loaded in this process, by file name (the program itself has none).
+std::vector<std::string> LoadedObjects() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        if (info->dlpi_name && info->dlpi_name[0] != '\0')
+          static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Keeps every object loaded since `before` in memory for the rest of the process. Mesa
+// loads its driver when a display is initialized and unloads it when the last one is
+// terminated, and the driver leaves memory behind at each unload, reachable only from its
+// own data: loading it again for each new context would lose that memory every time (and
+// the leak checker reports it, with no name for the code that is gone).
+void KeepLoadedSince(const std::vector<std::string>& before) {
+  for (const std::string& name : LoadedObjects()) {
+    if (std::binary_search(before.begin(), before.end(), name)) continue;
+    // A further reference that is never released; RTLD_NODELETE keeps the object mapped
+    // even so, whatever its other users do.
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
 }
 
 std::string EglErrorText(const char* what) {
@@ -59,10 +97,12 @@ EGLDisplay AcquireDisplay(std::string* error) {
   }
   EGLint major = 0;
   EGLint minor = 0;
+  const std::vector<std::string> loaded = LoadedObjects();
   if (!eglInitialize(display, &major, &minor)) {
     *error = EglErrorText("eglInitialize");
     return EGL_NO_DISPLAY;
   }
+  KeepLoadedSince(loaded);
   sharedDisplay = display;
   displayUsers = 1;
   return display;
@@ -76,22 +116,110 @@ void ReleaseDisplay() {
   }
 }
 
+std::optional<bool> displayAvailable;
+
+// The context the program last made current: what RestoreProgramContext brings back.
+GlContext* programContext = nullptr;
+
+// A thread has one current context whatever the API that made it: an EGL context and one
+// of the toolkit's give way to each other.
+void ReleaseCurrentEgl() {
+  if (eglGetCurrentContext() != EGL_NO_CONTEXT)
+    eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+void ReleaseCurrentQt() {
+  if (qGuiApp)
+    if (QOpenGLContext* current = QOpenGLContext::currentContext()) current->doneCurrent();
+}
+
+bool IsCore45(const QSurfaceFormat& format) {
+  return format.renderableType() == QSurfaceFormat::OpenGL &&
+         format.profile() == QSurfaceFormat::CoreProfile &&
+         (format.majorVersion() > 4 || (format.majorVersion() == 4 && format.minorVersion() >= 5));
+}
+
 }  // namespace
 
 struct GlContext::Impl {
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext context = EGL_NO_CONTEXT;
   bool robust = false;
+  // A context of the toolkit's, for the display path.
+  std::unique_ptr<QOffscreenSurface> surface;
+  std::unique_ptr<QOpenGLContext> qtContext;
 };
 
 GlContext::GlContext() : impl_(std::make_unique<Impl>()) {}
 
 GlContext::~GlContext() {
+  if (programContext == this) programContext = nullptr;
+  if (impl_->qtContext) {
+    if (IsCurrent()) impl_->qtContext->doneCurrent();
+    impl_->qtContext.reset();
+    impl_->surface.reset();
+  }
   if (impl_->context != EGL_NO_CONTEXT) {
     if (IsCurrent()) DoneCurrent();
     eglDestroyContext(impl_->display, impl_->context);
   }
   if (impl_->display != EGL_NO_DISPLAY) ReleaseDisplay();
+}
+
+bool GlContext::DisplayAvailable() {
+  if (!displayAvailable) {
+    if (!qGuiApp) return false;  // asked too early: not decided yet
+    // Qt's offscreen platform may still reach an X server for contexts, but windows on it
+    // are never seen: it counts as no display.
+    displayAvailable = QGuiApplication::platformName() != "offscreen" &&
+                       QOpenGLContext::globalShareContext() != nullptr;
+  }
+  return *displayAvailable;
+}
+
+void detail::OverrideDisplayAvailable(bool available) { displayAvailable = available; }
+
+std::unique_ptr<GlContext> GlContext::CreateForWindows(std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  QOpenGLContext* share = qGuiApp ? QOpenGLContext::globalShareContext() : nullptr;
+  if (!share) {
+    *error = "The window system gives no OpenGL context to share";
+    return nullptr;
+  }
+  std::unique_ptr<GlContext> result(new GlContext());
+  Impl& impl = *result->impl_;
+  QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setVersion(4, 5);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  impl.surface = std::make_unique<QOffscreenSurface>();
+  impl.surface->setFormat(format);
+  impl.surface->create();
+  if (!impl.surface->isValid()) {
+    *error = "The window system cannot make an off-screen OpenGL surface";
+    return nullptr;
+  }
+  impl.qtContext = std::make_unique<QOpenGLContext>();
+  impl.qtContext->setFormat(format);
+  impl.qtContext->setShareContext(share);
+  if (!impl.qtContext->create() || impl.qtContext->shareContext() != share) {
+    *error = "The window system cannot make an OpenGL 4.5 core context that shares its objects";
+    return nullptr;
+  }
+  if (!IsCore45(impl.qtContext->format())) {
+    char text[96];
+    std::snprintf(text, sizeof(text), "The window system gives OpenGL %d.%d, not 4.5 core",
+                  impl.qtContext->format().majorVersion(), impl.qtContext->format().minorVersion());
+    *error = text;
+    return nullptr;
+  }
+  impl.robust = impl.qtContext->format().testOption(QSurfaceFormat::ResetNotification);
+  return result;
+}
+
+std::unique_ptr<GlContext> GlContext::CreateForProgram(std::string* error) {
+  return DisplayAvailable() ? CreateForWindows(error) : CreateHeadless(error);
 }
 
 std::unique_ptr<GlContext> GlContext::CreateHeadless(std::string* error) {
@@ -155,17 +283,39 @@ std::unique_ptr<GlContext> GlContext::CreateHeadless(std::string* error) {
 }
 
 bool GlContext::MakeCurrent() {
-  return eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, impl_->context) == EGL_TRUE;
+  bool made;
+  if (impl_->qtContext) {
+    ReleaseCurrentEgl();
+    made = impl_->qtContext->makeCurrent(impl_->surface.get());
+  } else {
+    ReleaseCurrentQt();
+    made =
+        eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, impl_->context) == EGL_TRUE;
+  }
+  if (made) programContext = this;
+  return made;
 }
 
 void GlContext::DoneCurrent() {
+  if (programContext == this) programContext = nullptr;
+  if (impl_->qtContext) {
+    if (IsCurrent()) impl_->qtContext->doneCurrent();
+    return;
+  }
   eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 bool GlContext::IsCurrent() const {
+  if (impl_->qtContext) return QOpenGLContext::currentContext() == impl_->qtContext.get();
   return impl_->context != EGL_NO_CONTEXT && eglGetCurrentContext() == impl_->context;
 }
 
 bool GlContext::IsRobust() const { return impl_->robust; }
+
+bool GlContext::SharesWithWindows() const { return impl_->qtContext != nullptr; }
+
+void detail::RestoreProgramContext() {
+  if (programContext && !programContext->IsCurrent()) programContext->MakeCurrent();
+}
 
 }  // namespace caldrix::platform

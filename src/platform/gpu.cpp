@@ -12,6 +12,17 @@
 #include <map>
 #include <unordered_map>
 
+// Block-compressed formats that the core header leaves to the S3TC extensions, which every
+// driver of this layer offers.
+#ifndef GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+#define GL_COMPRESSED_RGBA_S3TC_DXT1_EXT 0x83F1
+#define GL_COMPRESSED_RGBA_S3TC_DXT5_EXT 0x83F3
+#endif
+#ifndef GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT1_EXT
+#define GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT1_EXT 0x8C4D
+#define GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT 0x8C4F
+#endif
+
 namespace caldrix::platform::gpu {
 
 using detail::GlCompare;
@@ -57,6 +68,18 @@ FormatInfo Info(Format format) {
       return {0, GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, 4};
     case Format::kD16Unorm:
       return {0, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_FLOAT, 4};
+    case Format::kR11G11B10Float:
+      return {GL_R11F_G11F_B10F, 0, GL_RGB, GL_UNSIGNED_INT_10F_11F_11F_REV, 4};
+    case Format::kBC1Unorm:
+      return {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0, 0, 0};
+    case Format::kBC1UnormSrgb:
+      return {GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT1_EXT, 0, 0, 0, 0};
+    case Format::kBC3Unorm:
+      return {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0, 0, 0};
+    case Format::kBC3UnormSrgb:
+      return {GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT, 0, 0, 0, 0};
+    case Format::kBC5Unorm:
+      return {GL_COMPRESSED_RG_RGTC2, 0, 0, 0, 0};
     case Format::kUnknown:
       break;
   }
@@ -285,6 +308,21 @@ void SetErrorHandler(ErrorHandler handler) { S().handler = std::move(handler); }
 
 uint32_t ReadBytesPerTexel(Format format) { return Info(format).bytes; }
 
+bool IsBlockCompressed(Format format) {
+  return format == Format::kBC1Unorm || format == Format::kBC1UnormSrgb ||
+         format == Format::kBC3Unorm || format == Format::kBC3UnormSrgb ||
+         format == Format::kBC5Unorm;
+}
+
+size_t LevelByteSize(Format format, uint32_t width, uint32_t height) {
+  if (IsBlockCompressed(format)) {
+    const size_t blocks = static_cast<size_t>((width + 3) / 4) * ((height + 3) / 4);
+    const bool eightByteBlocks = format == Format::kBC1Unorm || format == Format::kBC1UnormSrgb;
+    return blocks * (eightByteBlocks ? 8 : 16);
+  }
+  return static_cast<size_t>(width) * height * Info(format).bytes;
+}
+
 bool IsDepthFormat(Format format) {
   return format == Format::kD24UnormS8Uint || format == Format::kD32Float ||
          format == Format::kD16Unorm;
@@ -488,6 +526,17 @@ bool Fence::Passed() const {
   return value == GL_SIGNALED;
 }
 
+bool Fence::Wait(int timeoutMs) const {
+  if (!sync_) return true;
+  HandledScope handled;
+  const GLuint64 timeoutNs = static_cast<GLuint64>(std::max(timeoutMs, 0)) * 1000000u;
+  const GLenum result =
+      glClientWaitSync(static_cast<GLsync>(sync_), GL_SYNC_FLUSH_COMMANDS_BIT, timeoutNs);
+  // A wait that failed is this call's answer, not a device error.
+  handled.Result();
+  return result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED;
+}
+
 // ---- Textures and views.
 
 Texture::Texture(Texture&& other) noexcept
@@ -509,6 +558,21 @@ void Texture::Reset() {
   name_ = 0;
 }
 
+namespace {
+
+GLenum TargetOf(const TextureDesc& desc) {
+  if (desc.cube) return GL_TEXTURE_CUBE_MAP;
+  return desc.arraySize > 1 ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
+}
+
+uint32_t FullMipCount(uint32_t width, uint32_t height) {
+  uint32_t levels = 1;
+  for (uint32_t size = std::max(width, height); size > 1; size /= 2) ++levels;
+  return levels;
+}
+
+}  // namespace
+
 Texture CreateTexture(const TextureDesc& desc, Status* status) {
   Status ignored;
   if (!status) status = &ignored;
@@ -516,28 +580,45 @@ Texture CreateTexture(const TextureDesc& desc, Status* status) {
   const bool depth = (desc.bindings & kBindDepthStencil) != 0;
   const GLenum storage =
       depth ? info.depthStorage : (info.colourStorage ? info.colourStorage : info.depthStorage);
-  if (!storage || desc.width == 0 || desc.height == 0 || (depth && !info.depthStorage)) {
+  const bool layersFit =
+      desc.cube ? desc.arraySize == 6 && desc.width == desc.height : desc.arraySize >= 1;
+  if (!storage || desc.width == 0 || desc.height == 0 || (depth && !info.depthStorage) ||
+      !layersFit || desc.mipLevels == 0 || desc.mipLevels > FullMipCount(desc.width, desc.height) ||
+      (IsBlockCompressed(desc.format) && desc.zeroFill)) {
     *status = Status::kInvalidValue;
     return Texture();
   }
   GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  if (desc.width > static_cast<uint32_t>(maxSize) || desc.height > static_cast<uint32_t>(maxSize)) {
+  glGetIntegerv(desc.cube ? GL_MAX_CUBE_MAP_TEXTURE_SIZE : GL_MAX_TEXTURE_SIZE, &maxSize);
+  GLint maxLayers = 0;
+  glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &maxLayers);
+  if (desc.width > static_cast<uint32_t>(maxSize) || desc.height > static_cast<uint32_t>(maxSize) ||
+      desc.arraySize > static_cast<uint32_t>(maxLayers)) {
     *status = Status::kInvalidValue;
     return Texture();
   }
   HandledScope scope;
   Texture texture;
-  glCreateTextures(GL_TEXTURE_2D, 1, &texture.name_);
-  glTextureStorage2D(texture.name_, 1, storage, static_cast<GLsizei>(desc.width),
-                     static_cast<GLsizei>(desc.height));
+  const GLenum target = TargetOf(desc);
+  glCreateTextures(target, 1, &texture.name_);
+  if (target == GL_TEXTURE_2D_ARRAY) {
+    glTextureStorage3D(texture.name_, static_cast<GLsizei>(desc.mipLevels), storage,
+                       static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height),
+                       static_cast<GLsizei>(desc.arraySize));
+  } else {
+    glTextureStorage2D(texture.name_, static_cast<GLsizei>(desc.mipLevels), storage,
+                       static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height));
+  }
   if (desc.zeroFill) {
-    if (IsDepthStorage(storage)) {
-      const GLenum format = storage == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL : GL_DEPTH_COMPONENT;
-      const GLenum type = storage == GL_DEPTH24_STENCIL8 ? GL_UNSIGNED_INT_24_8 : GL_FLOAT;
-      glClearTexImage(texture.name_, 0, format, type, nullptr);
-    } else {
-      glClearTexImage(texture.name_, 0, info.pixelFormat, info.pixelType, nullptr);
+    for (GLint level = 0; level < static_cast<GLint>(desc.mipLevels); ++level) {
+      if (IsDepthStorage(storage)) {
+        const GLenum format =
+            storage == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL : GL_DEPTH_COMPONENT;
+        const GLenum type = storage == GL_DEPTH24_STENCIL8 ? GL_UNSIGNED_INT_24_8 : GL_FLOAT;
+        glClearTexImage(texture.name_, level, format, type, nullptr);
+      } else {
+        glClearTexImage(texture.name_, level, info.pixelFormat, info.pixelType, nullptr);
+      }
     }
   }
   *status = scope.Result();
@@ -591,7 +672,8 @@ View View::Create(const Texture& texture, ViewKind kind, Format format, Status* 
   }
   HandledScope scope;
   glGenTextures(1, &view.name_);
-  glTextureView(view.name_, GL_TEXTURE_2D, texture.name_, viewFormat, 0, 1, 0, 1);
+  glTextureView(view.name_, TargetOf(texture.desc_), texture.name_, viewFormat, 0,
+                texture.desc_.mipLevels, 0, texture.desc_.arraySize);
   if (texture.storageFormat_ == GL_DEPTH24_STENCIL8)
     glTextureParameteri(view.name_, GL_DEPTH_STENCIL_TEXTURE_MODE, GL_DEPTH_COMPONENT);
   *status = scope.Result();
@@ -609,7 +691,9 @@ View View::Create(const Texture& texture, ViewKind kind, Format format, Status* 
 
 bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                 std::span<std::byte> out) {
-  if (!view || x + width > view.Width() || y + height > view.Height()) return false;
+  if (!view || IsBlockCompressed(view.GetFormat()) || x + width > view.Width() ||
+      y + height > view.Height())
+    return false;
   const GLenum storage = StorageOf(view.Name());
   const FormatInfo info = Info(view.GetFormat());
   GLenum format = info.pixelFormat;
@@ -638,6 +722,42 @@ bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width,
   glTextureSubImage2D(texture.Name(), 0, static_cast<GLint>(x), static_cast<GLint>(y),
                       static_cast<GLsizei>(width), static_cast<GLsizei>(height), info.pixelFormat,
                       info.pixelType, data.data());
+  return true;
+}
+
+bool WriteLevel(const Texture& texture, uint32_t level, uint32_t layer,
+                std::span<const std::byte> data) {
+  const TextureDesc& desc = texture.Desc();
+  if (!texture || IsDepthStorage(texture.storageFormat_) || level >= desc.mipLevels ||
+      layer >= desc.arraySize)
+    return false;
+  const uint32_t width = std::max(1u, desc.width >> level);
+  const uint32_t height = std::max(1u, desc.height >> level);
+  const size_t size = LevelByteSize(desc.format, width, height);
+  if (data.size() != size) return false;
+  const GLint mip = static_cast<GLint>(level);
+  const GLsizei w = static_cast<GLsizei>(width);
+  const GLsizei h = static_cast<GLsizei>(height);
+  const bool layered = TargetOf(desc) != GL_TEXTURE_2D;
+  if (IsBlockCompressed(desc.format)) {
+    const GLsizei bytes = static_cast<GLsizei>(size);
+    if (layered) {
+      glCompressedTextureSubImage3D(texture.Name(), mip, 0, 0, static_cast<GLint>(layer), w, h, 1,
+                                    texture.storageFormat_, bytes, data.data());
+    } else {
+      glCompressedTextureSubImage2D(texture.Name(), mip, 0, 0, w, h, texture.storageFormat_, bytes,
+                                    data.data());
+    }
+    return true;
+  }
+  const FormatInfo info = Info(desc.format);
+  if (layered) {
+    glTextureSubImage3D(texture.Name(), mip, 0, 0, static_cast<GLint>(layer), w, h, 1,
+                        info.pixelFormat, info.pixelType, data.data());
+  } else {
+    glTextureSubImage2D(texture.Name(), mip, 0, 0, w, h, info.pixelFormat, info.pixelType,
+                        data.data());
+  }
   return true;
 }
 

@@ -81,10 +81,22 @@ enum class Format : uint8_t {
   kD32Float,
   kD16Unorm,
   kD24UnormS8Uint,
+  // Picture formats of textures read from files.
+  kR11G11B10Float,
+  kBC1Unorm,  // S3TC DXT1, 8 bytes a 4x4 block
+  kBC1UnormSrgb,
+  kBC3Unorm,  // S3TC DXT5, 16 bytes a 4x4 block
+  kBC3UnormSrgb,
+  kBC5Unorm,  // RGTC2, 16 bytes a 4x4 block
 };
-// Bytes of one texel as `ReadPixels` returns it (depth formats as one 32-bit float).
+// Bytes of one texel as `ReadPixels` returns it (depth formats as one 32-bit float); 0 for
+// block-compressed formats, which cannot be read back.
 uint32_t ReadBytesPerTexel(Format format);
 bool IsDepthFormat(Format format);
+bool IsBlockCompressed(Format format);
+// Bytes of one mip level of one layer as `WriteLevel` takes it: tightly packed rows of
+// texels, or of 4x4 blocks for block-compressed formats.
+size_t LevelByteSize(Format format, uint32_t width, uint32_t height);
 
 // ---- Owned objects. Each owns one driver object, is move-only and frees it when destroyed.
 template <typename Tag>
@@ -160,15 +172,20 @@ class Fence {
   static Fence Insert();
   // Asks without flushing and without waiting.
   bool Passed() const;
+  // Flushes the calling context and waits on this thread until the fence has passed or
+  // `timeoutMs` milliseconds have gone by. True once it has passed (an empty fence has
+  // nothing to wait for); false when the time ran out or the driver could not wait.
+  bool Wait(int timeoutMs) const;
   explicit operator bool() const { return sync_ != nullptr; }
 
  private:
   void* sync_ = nullptr;
 };
 
-// ---- Textures and views. A texture is one immutable 2D storage (one mip level, one slice);
-// a view is a typed window on it, itself a texture object. Views keep the storage alive, so a
-// texture may be dropped while its views live on.
+// ---- Textures and views. A texture is one immutable 2D storage: a mip chain of one or more
+// levels, one or more layers (an array, or the six faces of a cube); a view is a typed window
+// on all of it, itself a texture object. Views keep the storage alive, so a texture may be
+// dropped while its views live on.
 enum Binding : uint32_t {
   kBindRenderTarget = 1,
   kBindShaderResource = 2,
@@ -183,6 +200,9 @@ struct TextureDesc {
   uint32_t bindings = 0;  // Binding bits: a typeless format becomes depth storage with
                           // kBindDepthStencil, single-channel colour storage without it
   bool zeroFill = false;
+  uint32_t mipLevels = 1;
+  uint32_t arraySize = 1;  // 6 for a cube
+  bool cube = false;       // six layers seen as a cube map (+X, -X, +Y, -Y, +Z, -Z)
 };
 
 class Texture {
@@ -204,6 +224,7 @@ class Texture {
   friend class View;
   friend bool WritePixels(const Texture&, uint32_t, uint32_t, uint32_t, uint32_t,
                           std::span<const std::byte>);
+  friend bool WriteLevel(const Texture&, uint32_t, uint32_t, std::span<const std::byte>);
   uint32_t name_ = 0;
   TextureDesc desc_;
   uint32_t storageFormat_ = 0;
@@ -251,6 +272,11 @@ bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32
 // Replaces a rectangle of a colour texture with tightly packed texels of its format.
 bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                  std::span<const std::byte> data);
+// Replaces one whole mip level of one layer (a cube face) with `data`, exactly
+// `LevelByteSize` bytes of the level's size. False for a level, layer or size that does not
+// fit the texture, or for depth storage.
+bool WriteLevel(const Texture& texture, uint32_t level, uint32_t layer,
+                std::span<const std::byte> data);
 
 // ---- Drawing state.
 enum class Filter { kPoint, kLinear, kAnisotropic, kComparisonLinear };

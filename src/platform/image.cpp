@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -79,8 +80,19 @@ Image Image::Decode(const void* data, size_t size) {
     PlatformLog("Cannot read an image from %zu bytes", size);
     return {};
   }
+  // Pictures up to 16384 pixels a side (1 GiB of pixels) are the program's to shrink; the
+  // readers' default limit would refuse them long before.
+  static const bool limitRaised = [] {
+    QImageReader::setAllocationLimit(1100);
+    return true;
+  }();
+  (void)limitRaised;
   QImage image;
-  if (!image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size))) {
+  // TGA files have no signature at their start; their usual first bytes (no identifier, no
+  // colour map) also pass the WBMP reader's sniffing, which then claims and fails them. So a
+  // picture no reader decodes is tried as TGA last.
+  if (!image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size)) &&
+      !image.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size), "tga")) {
     PlatformLog("Cannot read an image from %zu bytes: not a known image format", size);
     return {};
   }

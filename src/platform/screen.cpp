@@ -13,6 +13,7 @@
 
 #include "platform/platformlog.h"
 #include "platform/qtbridge.h"
+#include "platform/toolkitstate.h"
 
 namespace caldrix::platform {
 
@@ -77,6 +78,22 @@ int ScreenDpi() {
 
 void detail::OverrideScreenDpi(int dpi) { cachedDpi = dpi; }
 
+bool WaylandLimits() {
+  if (!qGuiApp || !QGuiApplication::platformName().startsWith("wayland")) return false;
+  static const bool logged = [] {
+    PlatformLog(
+        "On Wayland the program cannot move the pointer, read the screen's pixels or place "
+        "its windows");
+    return true;
+  }();
+  return logged;
+}
+
+Rect PrimaryScreenRect() {
+  QScreen* screen = qGuiApp ? ScreenNearest(QPoint(0, 0)) : nullptr;
+  return screen ? FromQRect(screen->geometry()) : Rect{};
+}
+
 Rect WorkAreaAt(Point screenPoint) {
   if (!qGuiApp) return {};
   QScreen* screen = ScreenNearest(ToQPoint(screenPoint));
@@ -84,7 +101,7 @@ Rect WorkAreaAt(Point screenPoint) {
 }
 
 std::optional<Color> ReadScreenPixel(Point screenPoint) {
-  if (!qGuiApp) return std::nullopt;
+  if (!qGuiApp || WaylandLimits()) return std::nullopt;
   QScreen* screen = QGuiApplication::screenAt(ToQPoint(screenPoint));
   if (!screen) return std::nullopt;
   const QPoint origin = screen->geometry().topLeft();
@@ -104,7 +121,7 @@ Point CursorPos() {
 }
 
 bool SetCursorPos(Point screenPoint) {
-  if (!qGuiApp) return false;
+  if (!qGuiApp || WaylandLimits()) return false;
   QScreen* screen = QGuiApplication::screenAt(ToQPoint(screenPoint));
   if (!screen) {
     PlatformLog("Cannot move the pointer to (%d, %d): outside every screen", screenPoint.x,

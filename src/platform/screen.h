@@ -15,12 +15,16 @@ int ScreenDpi();
 // point, or of the nearest screen. Empty without screens.
 Rect WorkAreaAt(Point screenPoint);
 
+// The primary screen's rectangle: the screen that holds the point (0, 0), or the one
+// nearest it. Empty without screens.
+Rect PrimaryScreenRect();
+
 // The colour of one pixel of the screen as it shows now; nothing when it cannot be read
-// (outside every screen, or the window system does not allow it).
+// (outside every screen, or the window system does not allow it, as Wayland's).
 std::optional<Color> ReadScreenPixel(Point screenPoint);
 
 // The pointer's position on the screen, and moving it there. SetCursorPos refuses points
-// outside every screen (false, with one log line).
+// outside every screen (false, with one log line), and on Wayland always answers false.
 Point CursorPos();
 bool SetCursorPos(Point screenPoint);
 

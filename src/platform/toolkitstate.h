@@ -73,7 +73,9 @@ struct Application::Impl {
   std::vector<QPointer<QWidget>> pendingDeletes;
 
   InputObserver observer;
+  InputRecordObserver recordObserver;
   KeyPreTranslator preTranslator;
+  bool active = false;  // as the frame windows were last told
 
   Wnd* capture = nullptr;
   std::array<bool, 256> keysDown{};
@@ -135,6 +137,10 @@ struct WndDispatch {
   static void CaptureLost(Wnd& wnd, Wnd* newOwner);
   // The widget is going away without Destroy (its Qt parent deleted it).
   static void WidgetGone(Wnd& wnd);
+  // The window's widget now lies in `frame`, a top-level widget that carries the window's
+  // decorations (a menu bar): showing, moving, enabling, titling and ending the window act
+  // on `frame`, which ends with the window.
+  static void SetFrame(Wnd& wnd, QWidget* frame);
 
   // Makes `widget` (a NativeWidget made for this window, not parented yet) the window's
   // widget: a child of `parent` at `rect`, hidden. The window takes the widget; on failure
@@ -188,6 +194,19 @@ struct MenuAccess {
   // check mark put back as the program set it; -1 for an action of no item.
   static int Chosen(const Menu& menu, QAction* action);
 };
+
+// Frame windows: every one hears that the program became active or inactive; the frame
+// window whose top-level widget `top` is (null for any other widget).
+void TellFramesOfActivation(bool active);
+Wnd* FramedWnd(QWidget* top);
+
+// True on Wayland, where the program may not move the pointer, read the screen's pixels or
+// place its windows; the first call says so in the log.
+bool WaylandLimits();
+
+// Qt delivers the resize of a hidden widget when it is shown; the program's windows lay out
+// their children on every size change at once, shown or not: this sends it now.
+void SendPendingResize(QWidget* widget, QSize oldSize);
 
 // Dialog navigation: Enter, Escape as a dialog takes them from the window with the focus
 // (`widget`, inside the dialog's window). True when the key was used.

@@ -65,15 +65,6 @@ WndHost* AsHost(const QWidget* widget) {
   return const_cast<WndHost*>(dynamic_cast<const WndHost*>(widget));
 }
 
-// Qt delivers the resize of a hidden widget when it is shown; the program's windows lay out
-// their children on every size change at once, shown or not.
-void SendPendingResize(QWidget* widget, QSize oldSize) {
-  if (!widget->testAttribute(Qt::WA_PendingResizeEvent)) return;
-  widget->setAttribute(Qt::WA_PendingResizeEvent, false);
-  QResizeEvent resize(widget->size(), oldSize);
-  QApplication::sendEvent(widget, &resize);
-}
-
 bool IsInput(QEvent::Type type) {
   switch (type) {
     case QEvent::MouseButtonPress:
@@ -110,9 +101,19 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 
 }  // namespace
 
+void SendPendingResize(QWidget* widget, QSize oldSize) {
+  if (!widget->testAttribute(Qt::WA_PendingResizeEvent)) return;
+  widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+  QResizeEvent resize(widget->size(), oldSize);
+  QApplication::sendEvent(widget, &resize);
+}
+
 struct Wnd::Impl {
   QWidget* widget = nullptr;
   WndHost* host = nullptr;
+  // The top-level widget that holds `widget` with the window's decorations (a frame
+  // window's menu bar), or null: showing, placing, titling and ending act on it.
+  QPointer<QWidget> frame;
   std::function<void()> endHook;
   // Posted calls and dispatch hold weak references: expired once the window has ended.
   std::shared_ptr<char> life;
@@ -139,12 +140,16 @@ struct Wnd::Impl {
       w->releaseMouse();
       grabbing = false;
     }
-    if (root || w->isWindow()) w->hide();
+    QWidget* top = frame ? frame.data() : w;
+    frame = nullptr;
+    if (root || top->isWindow()) top->hide();
     if (root) {
-      if (Application::Impl* s = Toolkit()) s->pendingDeletes.emplace_back(w);
+      if (Application::Impl* s = Toolkit()) s->pendingDeletes.emplace_back(top);
     }
     RunEndHook();
   }
+
+  QWidget* Top() const { return frame ? frame.data() : widget; }
 
   // Makes the new widget the window's, hidden (also when its parent is shown later), at
   // `rect`, with the creation flags that the widget itself carries out.
@@ -193,10 +198,17 @@ void WndDispatch::SetEndHook(Wnd& wnd, std::function<void()> hook) {
   wnd.impl_->endHook = std::move(hook);
 }
 
+void WndDispatch::SetFrame(Wnd& wnd, QWidget* frame) {
+  Wnd::Impl& impl = *wnd.impl_;
+  impl.frame = frame;
+  if (frame && !impl.text.empty()) frame->setWindowTitle(ToQString(impl.text));
+}
+
 void WndDispatch::WidgetGone(Wnd& wnd) {
   Wnd::Impl& impl = *wnd.impl_;
   impl.widget = nullptr;
   impl.host = nullptr;
+  impl.frame = nullptr;
   impl.life.reset();
   impl.grabbing = false;
   if (Application::Impl* s = Toolkit()) {
@@ -526,7 +538,7 @@ bool Wnd::IsWindow() const { return impl_->widget != nullptr; }
 Wnd* Wnd::Parent() const { return impl_->widget ? WndOf(impl_->widget->parentWidget()) : nullptr; }
 
 bool Wnd::Move(const Rect& rect) {
-  QWidget* widget = impl_->widget;
+  QWidget* widget = impl_->Top();
   if (!widget) return false;
   if (rect.Width() < 0 || rect.Height() < 0) {
     PlatformLog("Cannot size window %d to %d x %d pixels", id_, rect.Width(), rect.Height());
@@ -561,14 +573,14 @@ Point Wnd::ScreenToClient(Point p) const {
 }
 
 void Wnd::Show(bool show) {
-  if (impl_->widget) impl_->widget->setVisible(show);
+  if (impl_->widget) impl_->Top()->setVisible(show);
 }
 
 bool Wnd::IsVisible() const { return impl_->widget && impl_->widget->isVisible(); }
 
 void Wnd::Enable(bool enable) {
   impl_->enabled = enable;
-  if (impl_->widget) impl_->widget->setEnabled(enable);
+  if (impl_->widget) impl_->Top()->setEnabled(enable);
 }
 
 bool Wnd::IsEnabled() const { return impl_->widget && impl_->enabled; }
@@ -576,8 +588,8 @@ bool Wnd::IsEnabled() const { return impl_->widget && impl_->enabled; }
 void Wnd::SetText(std::string_view text) {
   impl_->text = text;
   if (impl_->host && impl_->host->SetHostText(ToQString(impl_->text))) return;
-  if (impl_->widget && impl_->widget->isWindow())
-    impl_->widget->setWindowTitle(ToQString(impl_->text));
+  if (impl_->widget && impl_->Top()->isWindow())
+    impl_->Top()->setWindowTitle(ToQString(impl_->text));
 }
 
 std::string Wnd::Text() const {

@@ -10,8 +10,8 @@
 #include "render/buffermgr.h"
 #include "render/geom.h"
 #include "render/renderpass.h"
-#include "render/shadertable.h"
 #include "render/rendertarget.h"
+#include "render/shadertable.h"
 #include "render/textureviews.h"
 
 namespace caldrix {
@@ -127,7 +127,7 @@ void RenderDevice::Create(platform::GlContext* context, int requestedWidth, int 
                           int displayWidth, int displayHeight) {
   std::string error;
   if (!context) {
-    ownContext_ = platform::GlContext::CreateHeadless(&error);
+    ownContext_ = platform::GlContext::CreateForProgram(&error);
     if (ownContext_ && !ownContext_->MakeCurrent()) error = "the context cannot be made current";
     if (!ownContext_ || !error.empty()) {
       ownContext_.reset();

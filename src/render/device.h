@@ -68,7 +68,8 @@ class RenderDevice {
   RenderDevice& operator=(const RenderDevice&) = delete;
 
   // Builds everything except the shader table on `context` (current on this thread), or on a
-  // headless context of its own when `context` is null. Width and height are the back-buffer
+  // context of its own when `context` is null: one that shares with the windows when the
+  // program runs on a display, else a headless one. Width and height are the back-buffer
   // size (each at least 2); the display size only goes to the log (0 when there is none).
   // Without an OpenGL 4.5 core device the program ends through the fatal-error report.
   void Create(platform::GlContext* context, int width, int height, int displayWidth = 0,

@@ -30,6 +30,10 @@ struct ShaderTableEntryInfo {
   std::string plannedSource;
   // True while the entry compiles the stand-in program instead of its own.
   bool standIn = false;
+  // The kind its class reports (the index, except for families sharing one kind).
+  int kindId = -1;
+  // The class of the items it makes ("MeshItem"); empty when it queues none.
+  const char* itemClass = "";
 };
 
 // The order the table is built in: every child before its parent.
@@ -54,8 +58,10 @@ void EndShaderFrame();
 // A parent draws the items of a contiguous range of child entries, which queue on it.
 class ParentShader : public Shader {
  public:
-  ParentShader(int index, std::string name, int firstChild, int lastChild);
-  void Draw() override {}
+  // `construction` is the bracketed text it is made with; `name` the one it reports.
+  ParentShader(int index, std::string construction, std::string name, int firstChild,
+               int lastChild);
+  void Draw() override;
   int GetKind() const override { return index_; }
   int GetFirstChild() const override { return firstChild_; }
   std::string GetName() const override { return name_; }
@@ -68,6 +74,7 @@ class ParentShader : public Shader {
   std::string name_;
   int firstChild_;
   int lastChild_;
+  bool saidNotDrawn_ = false;
 };
 
 }  // namespace caldrix

@@ -794,17 +794,18 @@ std::string DesignFile::RecoveryCopyPath() const {
          (n == 1 ? std::string() : "_" + std::to_string(n)) + std::string(kExtension);
 }
 
-bool DesignFile::WriteRecoveryCopy() {
+bool DesignFile::WriteRecoveryCopy(std::string* written) {
   if (loadCounter > 0 || saveCounter > 0 || !scene_.modified) return false;
   const std::string target = RecoveryCopyPath();
   if (!SaveDesign(target, true, true, false, false)) return false;
+  if (written) *written = target;
   // Only the newest few copies of this design stay: the stamps sort by age.
-  std::optional<fs::path> written = NativeFromPortable(GetFullDataPath(target));
-  if (!written) return true;
+  std::optional<fs::path> native = NativeFromPortable(GetFullDataPath(target));
+  if (!native) return true;
   const std::string title = GetFileTitle(IsUntitled() ? UntitledName() : path);
   std::vector<std::pair<std::pair<std::string, int32_t>, fs::path>> copies;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(written->parent_path(), error)) {
+  for (const auto& entry : fs::directory_iterator(native->parent_path(), error)) {
     if (!entry.is_regular_file(error)) continue;
     if (auto age = RecoveryCopyAge(entry.path().filename().string(), title))
       copies.push_back({*age, entry.path()});

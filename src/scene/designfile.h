@@ -132,8 +132,9 @@ class DesignFile {
   // The fatal-error path's copy of a modified design (an automatic-backup save of a copy)
   // to RecoveryCopyPath(); never while a design is being read or written, when the scene
   // may be half made. Of the design's recovery copies in that folder only the newest
-  // kRecoveryCopiesKept stay. True when a copy was written (the log names it).
-  bool WriteRecoveryCopy();
+  // kRecoveryCopiesKept stay. True when a copy was written (the log names it); `written`
+  // (may be null) then receives its path.
+  bool WriteRecoveryCopy(std::string* written = nullptr);
   // "<title>_recovery_<YYYY-MM-DD_HH-MM-SS>.oyp" (with "_2" ... when that exists) in the
   // design's folder, or in the backup folder for an untitled design.
   std::string RecoveryCopyPath() const;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/box3.h"
@@ -16,6 +18,7 @@
 
 namespace caldrix {
 
+class DataStream;
 class PickRecord;
 class SceneTerrain;
 class SpatialGrid;
@@ -120,6 +123,44 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   // F1: the current tool's help, else the property panel's; nothing during the walkthrough.
   void ShowContextHelp();
 
+  // ---- Selection files and the clipboard --------------------------------------------------
+  // The clipboard formats the scene registers: "<kind> <short program name> 416", where the
+  // kind is one of "Scene", "Material", "LineStyle", "Brightness", "Shape", "Seed", "Foliage".
+  // Objects travel under "Scene" as selection files, outlines under "Shape".
+  static std::string ClipboardFormat(std::string_view kind);
+  static constexpr std::string_view kObjectsClipboardKind = "Scene";
+  static constexpr std::string_view kOutlineClipboardKind = "Shape";
+  // Clipboard blocks larger than this are refused: no selection comes near it.
+  static constexpr size_t kMaxClipboardBytes = size_t{256} << 20;
+
+  // Writes the selection file of the selected objects (system objects left out) with the
+  // objects attached to them to data path `path`: UTF-16LE with FF FE, "FileVersion" 416,
+  // the layer table, "Pos" (the centre of the objects whose host is not copied too) and the
+  // objects block. False when nothing is selected or the file could not be written whole.
+  bool SaveSelection(std::string_view path);
+  // The same into `out`, for the clipboard.
+  bool WriteSelection(DataStream& out);
+  // Inserts the objects of a selection file (or of any design file of version 416) as one
+  // paste command. `moveIntoView`: moved by at least one grid step and into the active view
+  // (Ctrl+V); otherwise they keep their place (paste in place). `transform` (may be null) is
+  // applied by the paste command. A file of another version shows message 6167 and one that
+  // cannot be opened is logged; both change nothing. Objects of kinds this build cannot make
+  // are skipped with one message. True when objects were pasted.
+  bool InsertObjectsFile(std::string_view path, bool moveIntoView, const Matrix* transform);
+  // The same from an open stream; `shownName` names the source in messages.
+  bool InsertObjects(DataStream& in, std::string_view shownName, bool moveIntoView,
+                     const Matrix* transform);
+  // Copy: the selection file on the clipboard under the "Scene" format. False in sub-object
+  // mode, with nothing selected or when the clipboard refused it (it keeps its content then).
+  bool CopySelection();
+
+  // The enable tests of the outline commands: load and paste need selected objects with
+  // editable outlines all of one kind (or, with nothing selected, a tool that makes objects
+  // from outlines); save and copy need exactly one selected object with an editable outline
+  // (in sub-object mode, selected points that make curves).
+  bool CanLoadOutline();
+  bool CanSaveOutline();
+
   // ---- Picking ----------------------------------------------------------------------------
   // The design-wide ray pick: pool tops first (when the filter asks for them), then the
   // ground and the objects along the ray. The pick keeps the nearest hit.
@@ -145,6 +186,10 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   void RequestRedraw() override { host_->RequestRedraw(); }
   uint32_t GetRenderMode() const override { return renderMode; }
   bool IsWalkthrough() const override { return walkthrough; }
+  bool GetSubObjectMode() const override { return subObjectMode_; }
+  bool GetShowTangentHandles() const override { return showTangentHandles_; }
+  // Tools that work on whole corners (fillet, point rotation) hide the tangent handles.
+  void SetShowTangentHandles(bool show) { showTangentHandles_ = show; }
   std::vector<ObjectRef> GetEffectHandles() const override { return effects; }
   ObjectRef GetEffectOwner(const Control& effect) const override;
   void InvalidateGrassMap() override { host_->InvalidateGrassMap(); }
@@ -210,6 +255,7 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   bool resortUpdate_ = false;
   bool resortRender_ = false;
   bool subObjectMode_ = false;
+  bool showTangentHandles_ = true;
   bool subObjectLatch_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "scene/scenehost.h"
 
+#include "objects/cmd.h"
 #include "objects/objecttable.h"
 #include "scene/scene.h"
 
@@ -20,6 +21,10 @@ void SceneHost::ExecuteDeleteObjects(const std::vector<Object*>& objects) {
   if (ObjectTable* table = GetObjectTable()) {
     for (Object* object : objects) table->QueueDelete(object);
   }
+}
+
+void SceneHost::ExecuteCommand(std::unique_ptr<Cmd> command) {
+  if (command) command->Do();
 }
 
 }  // namespace caldrix

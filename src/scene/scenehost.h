@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace caldrix {
 
+class Cmd;
 class Scene;
 
 // One selection change as an undo step: Do selects `after`, Undo selects `before`. Neither
@@ -99,6 +101,12 @@ class SceneHost {
   virtual void ExecuteDeleteObjects(const std::vector<Object*>& objects);
   // Deletion of selected outline points; the default deletes nothing.
   virtual void ExecuteDeleteSubObjects(const std::vector<SubObjectEntry>& /*entries*/) {}
+  // ExecuteCommand: files `command` in the undo list and performs it; the default performs
+  // it and destroys it at once (a done command keeps nothing it would hand over). Null does
+  // nothing.
+  virtual void ExecuteCommand(std::unique_ptr<Cmd> command);
+  // Deletes every command of the undo list (an operation that cannot be undone).
+  virtual void ClearUndoList() {}
 
   // Set by the scene that uses this host.
   Scene* scene = nullptr;

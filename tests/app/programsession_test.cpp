@@ -2,26 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
 #include "foundation/log.h"
+#include "foundation/subobjectid.h"
 #include "foundation/surfaceheight.h"
+#include "objects/cmd.h"
 #include "objects/geometryservices.h"
 #include "objects/group.h"
 #include "objects/objecttable.h"
+#include "objects/prop.h"
+#include "objects/resmgr.h"
 #include "objects/resourceinfo.h"
 #include "objects/resourceregistries.h"
 #include "objects/resourcetags.h"
+#include "objects/undolist.h"
 #include "outline/outlinegeometryservices.h"
+#include "outline/shape.h"
+#include "outline/shapeeditsettings.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/installation.h"
 #include "persist/nativepath.h"
+#include "persist/recentfiles.h"
 #include "persist/settings.h"
+#include "platform/clipboard.h"
 #include "platform/folders.h"
 #include "platform/platformlog.h"
+#include "platform/profile.h"
+#include "platform/screen.h"
+#include "platform/testing/testkit.h"
+#include "render/texture.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"
@@ -70,6 +87,27 @@ TEST_F(ProgramSessionTest, OpensTheSampleDesignAndStartsAgainAfterStopping) {
     EXPECT_FALSE(session.IsRunning());
     EXPECT_EQ(GetObjectTable(), nullptr);
   }
+}
+
+// Point editing goes through the installed outline services, with marker sizes and pick
+// tolerances taken from the display.
+TEST_F(ProgramSessionTest, OutlinePointEditingIsInstalled) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  const float scale = static_cast<float>(platform::ScreenDpi()) / 96.0f;
+  EXPECT_FLOAT_EQ(GetShapeEditSettings().markerHalfSize, 7.0f * std::max(scale, 1.0f));
+  GeometryServices* services = GetGeometryServices();
+  ASSERT_NE(services, nullptr);
+  Shape shape;
+  ASSERT_TRUE(shape.SetFromPoints(Matrix::Identity, {{0, 0, 0}, {10, 0, 0}}, {0, 0}, false));
+  shape.UpdatePolyline(0, 0.0f);
+  PropExtra undo;
+  EXPECT_EQ(services->InsertPoint(shape, {5, 0, 1}, SubObjectId::Make(0, 0), undo),
+            SubObjectId::Make(0, 0));
+  EXPECT_EQ(shape.curves[0]->points.size(), 3u);
+  services->UndoInsertPoint(shape, undo);
+  EXPECT_EQ(shape.curves[0]->points.size(), 2u);
+  session.Stop();
 }
 
 // The sample holds plants, a fence and a deck, whose libraries this build does not have yet:
@@ -194,6 +232,33 @@ TEST_F(ProgramSessionTest, ResourceRegistriesAndDescriptionsLiveWithTheSession) 
   EXPECT_EQ(GetResourceTags(), nullptr);
 }
 
+// Textures come from the session's texture registry, the well-known ones from the data
+// library; stopping drops the references the well-known table keeps, so none outlives the
+// registries, and a second session loads its own.
+TEST_F(ProgramSessionTest, TexturesLiveInTheSessionsRegistry) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  Texture* white = GetDefaultTexture(3);
+  ASSERT_NE(white, nullptr);
+  EXPECT_TRUE(white->loadFlags & kTexFromFile) << "read from the data library";
+  EXPECT_EQ(session.registries().textures().Find("data\\default\\default_white.dds"), white);
+  EXPECT_EQ(white->refCount(), 2);
+  ASSERT_NE(white->GetMaterialInfo(), nullptr);
+  EXPECT_EQ(MaterialInfoTableOfProgram().Count(), 1u);
+  Texture* red = GetTexture("*0*C4278190335", 0);
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->kind, 0u);
+  session.Stop();
+  EXPECT_EQ(GetTexture("*0*C4278190335", 0), nullptr);
+  EXPECT_EQ(MaterialInfoTableOfProgram().Count(), 0u);
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  Texture* again = GetDefaultTexture(3);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(session.registries().textures().Find("data\\default\\default_white.dds"), again);
+  EXPECT_EQ(again->refCount(), 2);
+  session.Stop();
+}
+
 TEST_F(ProgramSessionTest, ThePlatformLayersLinesGoToTheProgramsLogWhileItRuns) {
   ProgramSession session;
   ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
@@ -203,6 +268,60 @@ TEST_F(ProgramSessionTest, ThePlatformLayersLinesGoToTheProgramsLogWhileItRuns) 
   session.Stop();
   platform::PlatformLog("platform line %d", 2);
   EXPECT_FALSE(log.Contains("platform line 2"));
+}
+
+// A crash (a fatal signal) leaves a recovery copy of the modified untitled design in the
+// automatic-backup folder, a problem report in the user-data folder and the log line.
+TEST_F(ProgramSessionTest, ACrashLeavesARecoveryCopyAndAProblemReport) {
+  test::TempDir backups;
+  EXPECT_EXIT(
+      {
+        ProgramSession session;
+        if (!session.Start(CALDRIX_SOURCE_DIR, true)) std::exit(3);
+        session.settings().AutoBackupDir = PortableFromNative(backups.path()) + "\\";
+        session.scene().modified = true;
+        std::raise(SIGSEGV);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+  std::vector<std::string> copies;
+  for (const auto& entry : fs::directory_iterator(backups.path()))
+    copies.push_back(entry.path().filename().string());
+  ASSERT_EQ(copies.size(), 1u);
+  // The untitled name and "_recovery", then the time of the crash, so that a second crash
+  // never replaces the first copy.
+  EXPECT_TRUE(copies[0].starts_with("Bezejmenný_recovery_")) << copies[0];
+  EXPECT_TRUE(copies[0].ends_with(".oyp"));
+
+  const fs::path userData = *NativeFromPortable(GetUserDataFolder());
+  int reports = 0;
+  for (const auto& entry : fs::directory_iterator(userData / "Problem Reports")) {
+    const std::string report = test::TempDir::Read(entry.path());
+    EXPECT_NE(report.find("Crash: segmentation fault"), std::string::npos);
+    EXPECT_NE(report.find(copies[0]), std::string::npos);
+    ++reports;
+    fs::remove(entry.path());
+  }
+  EXPECT_EQ(reports, 1);
+  const std::string log = test::TempDir::ReadUtf16(userData / "temp" / "log_photo.txt");
+  EXPECT_NE(log.find("Crash: segmentation fault"), std::string::npos);
+}
+
+// What the session sets up from the installation: the constants, the profile and the
+// recent-file list, the font list and the settings' services.
+TEST_F(ProgramSessionTest, InstallationProfileAndRecentFiles) {
+  test::TempDir dir;
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  EXPECT_EQ(GetInstallation().PhotoAppFull, "Caldrix");
+  EXPECT_EQ(session.settings().services().propDlgMinWidth, GetInstallation().PropDlgMinWidth);
+  ASSERT_NE(GetAppProfile(), nullptr);
+  EXPECT_EQ(GetAppProfile()->file(), platform::SettingsFilePath("Caldrix", "Caldrix\\Photo"));
+  const std::string saved = PortableFromNative(dir.path() / "garden.oyp");
+  ASSERT_TRUE(session.design().SaveDesign(saved, false, false, false, true));
+  EXPECT_EQ(GetRecentFileList().GetRecentFileName(0), saved);
+  EXPECT_EQ(GetAppProfile()->GetString("Recent File List", "File1", ""), saved);
+  session.Stop();
+  EXPECT_EQ(GetAppProfile(), nullptr);
 }
 
 // The geometry's services are those of the running session: vertical picks through its scene
@@ -215,6 +334,31 @@ TEST_F(ProgramSessionTest, InstallsTheGeometryServicesWhileRunning) {
   session.Stop();
   EXPECT_EQ(GetSurfaceHeightSource(), nullptr);
   EXPECT_EQ(GetGeometryServices(), nullptr);
+}
+
+// The design commands run through the session and file their steps in its undo list; the
+// clipboard takes the copied objects.
+TEST_F(ProgramSessionTest, RunsTheDesignCommandsIntoItsUndoList) {
+  platform::testkit::App();
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  EXPECT_FALSE(session.RunCommand(4711));
+  Scene& scene = session.scene();
+  auto* group = static_cast<Object*>(session.objects().CreateObject(Group::TypeId));
+  ASSERT_NE(group, nullptr);
+  scene.AddObject(group);
+  group->SetSelected(true);
+
+  ASSERT_TRUE(session.RunCommand(57634));  // copy
+  EXPECT_TRUE(platform::Clipboard::Has(Scene::ClipboardFormat(Scene::kObjectsClipboardKind)));
+  EXPECT_EQ(session.undo().Count(), 0);
+  ASSERT_TRUE(session.RunCommand(1007));  // deselect all
+  EXPECT_FALSE(group->IsSelected());
+  EXPECT_EQ(session.undo().Count(), 1);
+  ASSERT_TRUE(session.undo().Undo());
+  EXPECT_TRUE(group->IsSelected());
+  session.Stop();
+  EXPECT_EQ(GetCmdServices().IsModified(), false);
 }
 
 }  // namespace

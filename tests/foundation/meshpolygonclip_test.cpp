@@ -80,5 +80,42 @@ TEST_F(SquareFixture, WhollyClippedReturnsZeroAtOnce) {
   EXPECT_EQ(ClipMeshPolygonByPlanes(source.data(), 4, out.data(), &nan, 1), 0);
 }
 
+DMeshVertex D(double x, double z, double u) { return {{x, 0, z}, {0, 1, 0}, u, 2 * u}; }
+
+// A triangle in the ground plane, its corners' u set to their x, clipped by x ≤ c.
+TEST(ClipDPolygonByPlane, KeepsTheFrontSideAndInterpolatesEveryDouble) {
+  const DMeshVertex triangle[] = {D(0, 0, 0), D(4, 0, 4), D(0, 4, 0)};
+  struct Case {
+    const char* name;
+    double cut;  // keeps x ≤ cut
+    std::vector<double> xs;
+  };
+  const Case cases[] = {
+      {"one corner behind gives a quadrilateral", 3, {0, 3, 3, 0}},
+      {"all in front", 5, {0, 4, 0}},
+      {"all behind", -1, {}},
+      {"a corner on the plane is kept", 4, {0, 4, 0}},
+      // The first corner lies on the plane: kept, and its edge into the back side adds a
+      // crossing on the same spot; the edge from behind back onto the plane adds nothing.
+      {"two corners on the plane", 0, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DMeshVertex> out(6);
+    const int n = ClipDPolygonByPlane(triangle, 3, out.data(), DPlane{-1, 0, 0, c.cut});
+    std::vector<double> xs;
+    for (int i = 0; i < n; ++i) {
+      xs.push_back(out[i].position.x);
+      EXPECT_EQ(out[i].u, out[i].position.x);  // u follows x through every crossing
+      EXPECT_EQ(out[i].v, 2 * out[i].u);
+    }
+    EXPECT_EQ(xs, c.xs);
+  }
+  std::vector<DMeshVertex> out(6);
+  ASSERT_EQ(ClipDPolygonByPlane(triangle, 3, out.data(), DPlane{-1, 0, 0, 3}), 4);
+  EXPECT_EQ(out[1].position, (DPoint3{3, 0, 0}));
+  EXPECT_EQ(out[2].position, (DPoint3{3, 0, 1}));
+}
+
 }  // namespace
 }  // namespace caldrix

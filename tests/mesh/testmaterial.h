@@ -27,6 +27,10 @@ class Material {
   bool defaultTextures = false;
   bool defaultPbr = false;
   bool keyCleared = false;
+  // What the builders read and make.
+  Float4 color = {1, 1, 1, 1};
+  MaterialColorTexture colorTexture;
+  std::string bumpTexture;
 };
 
 namespace test {
@@ -64,6 +68,7 @@ class TestMaterialServices : public MeshMaterialServices {
 
   int GetRenderGroup(const Material& material) const override { return material.renderGroup; }
   int GetMaterialType(const Material& material) const override { return material.materialType; }
+  std::string_view GetName(const Material& material) const override { return material.name; }
   bool GetCull(const Material& material) const override { return material.cull != 0; }
 
   void ApplyLoadFixUp(Material& material, const MaterialLoadFixUp& fixUp) const override {
@@ -75,6 +80,34 @@ class TestMaterialServices : public MeshMaterialServices {
   }
 
   std::shared_ptr<Material> CreateDefault() const override { return std::make_shared<Material>(); }
+
+  MaterialColorTexture GetColorTexture(const Material& material) const override {
+    return material.colorTexture;
+  }
+
+  std::shared_ptr<Material> MakeRoughCut(const Material& material) const override {
+    auto copy = std::make_shared<Material>(material);
+    copy->materialType = kRoughCutMaterialType;
+    copy->bumpTexture = kRoughCutBumpTexture;
+    copy->keyCleared = true;
+    return copy;
+  }
+
+  std::shared_ptr<Material> FromColor(const Float4& color, int materialType,
+                                      int renderGroup) const override {
+    auto material = std::make_shared<Material>();
+    material->name = "colour";
+    material->color = color;
+    material->materialType = materialType;
+    material->renderGroup = renderGroup;
+    return material;
+  }
+
+  std::shared_ptr<Material> Recolor(const Material& material, const Float4& color) const override {
+    auto copy = std::make_shared<Material>(material);
+    copy->color = color;
+    return copy;
+  }
 };
 
 // Registers the stand-in for one test's lifetime.

@@ -319,12 +319,13 @@ class FakeGeometry : public GeometryServices {
   ShapeSubObjectInfo* NewSubObjectInfo(Shape&, int32_t) override { return nullptr; }
   bool RestoreSubObject(Shape&, ShapeSubObjectInfo&) override { return false; }
   Point3 GetSubObjectPosition(Shape&, int32_t, int32_t) override { return {}; }
-  int32_t InsertPoint(Shape&, const Point3&, int32_t) override { return 0; }
-  void UndoInsertPoint(Shape&, PropExtra&) override {}
-  void DeletePoints(Shape&, const std::vector<SubObjectEntry>&, PropExtra&) override {}
-  void UndoDeletePoints(Shape&, PropExtra&) override {}
+  int32_t InsertPoint(Shape&, const Point3&, int32_t, PropExtra&) override { return 0; }
+  void UndoInsertPoint(Shape&, const PropExtra&) override {}
+  void DeletePoints(Shape&, const std::vector<SubObjectEntry>&, std::vector<PropExtra>&) override {}
+  void UndoDeletePoints(Shape&, const std::vector<PropExtra>&) override {}
   bool GetPointBetween(Shape&, int32_t, int32_t, Point3&) override { return false; }
-  void MoveSubObject(Shape&, const SubObjectEntry&, const Point3&, int32_t, int32_t) override {}
+  void MoveSubObject(Shape&, const Matrix&, const ShapeSubObjectInfo&, ShapeSubObjectInfo&,
+                     bool) override {}
   void StepPointData(Shape&, int32_t, int32_t) override {}
   void CopyShape(Shape& target, const Shape& source) override {
     const int32_t keep = target.index;
@@ -334,11 +335,11 @@ class FakeGeometry : public GeometryServices {
   }
   void RoundCorners(Shape&, float, bool, bool) override { ++roundings; }
   void Offset(Shape&, float) override {}
-  void ListArcs(Shape&, std::vector<ArcRecord>&, bool) override {}
+  void ListArcs(Shape&, Object*, std::vector<ArcRecord>&, bool) override {}
   void Transform(Shape&, const Matrix&) override {}
-  void PickHandles(Shape&, PickRecord&, int32_t) override {}
-  void PickPoints(Shape&, PickRecord&, int32_t) override {}
-  void PickSegments(Shape&, PickRecord&, int32_t) override {}
+  void PickHandles(Shape&, PickRecord&, const ScreenView&, Object*) override {}
+  void PickPoints(Shape&, PickRecord&, const ScreenView&, Object*) override {}
+  void PickSegments(Shape&, PickRecord&, const ScreenView&, Object*) override {}
   Box2 PointScreenRect(Shape&, RenderPass&, int32_t, int32_t) override { return {}; }
   void OfferSnapTargets(Shape&, SnapEngine&, bool, int32_t) override {}
   void DrawPointMarker(const Point3&) override {}

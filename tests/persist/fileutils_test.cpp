@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "foundation/stringtable.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/superfilemgr.h"
 #include "persistfolders.h"
 #include "platform/filedialog.h"
 
@@ -191,6 +194,37 @@ TEST_F(FileUtils, TimeStampsSortByAge) {
   EXPECT_EQ(stamp[10], '_') << stamp;
   for (size_t at : {13u, 16u}) EXPECT_EQ(stamp[at], '-') << stamp;
   EXPECT_GE(stamp.substr(0, 4), "2024");
+}
+
+// The message names the likely cause; the log then gives the system's reason.
+TEST_F(FileUtils, FileWriteErrorsByCause) {
+  SuperFileMgr files;
+  SetSuperFileMgr(&files);
+  temp().Write("User Data/locked.oyp", "x");
+  fs::permissions(userNative() / "locked.oyp", fs::perms::owner_read);
+  fs::create_directories(userNative() / "folder.oyp");
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"locked.oyp", "Chyba při záznamu %s. Tento soubor je pouze pro čtení."},
+      {"new.oyp", "Chyba při záznamu %s. Ujistěte se, že cesta a jméno souboru jsou správné."},
+      {"folder.oyp", "Chyba při záznamu %s. Tento soubor může používat jiná aplikace."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_.clear();
+    LogCapture log;
+    errno = ENOSPC;
+    ReportFileWriteError(userData() + c.name);
+    const std::string shown = (userNative() / c.name).string();
+    std::string expected = c.message;
+    expected.replace(expected.find("%s"), 2, shown);
+    EXPECT_EQ(messages_, std::vector<std::string>{expected});
+    EXPECT_TRUE(log.Contains("Last: " + std::string(std::strerror(ENOSPC))));
+  }
+  fs::permissions(userNative() / "locked.oyp", fs::perms::owner_all);
+  SetSuperFileMgr(nullptr);
 }
 
 }  // namespace

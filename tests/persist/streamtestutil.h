@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "persist/datastream.h"
+#include "platform/text.h"
 
 namespace caldrix::test {
 
@@ -14,6 +15,16 @@ inline std::string Wide(std::string_view text) {
   for (char c : text) {
     bytes.push_back(c);
     bytes.push_back('\0');
+  }
+  return bytes;
+}
+
+// UTF-16LE bytes of UTF-8 text, after the byte-order mark FF FE.
+inline std::string WideTextFile(std::string_view utf8) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : platform::Utf8ToUtf16(utf8)) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
   }
   return bytes;
 }

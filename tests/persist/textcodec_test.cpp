@@ -50,5 +50,15 @@ TEST(TextCodec, UnitsCountAsUtf16) {
   EXPECT_EQ(Utf8PrefixForUtf16Units("ab", 10), 2u);
 }
 
+TEST(TextCodec, NarrowTextForTheOutside) {
+  EXPECT_EQ(ToNarrowString("Příliš 中"), "P\xF8\xEDli\x9A ?");
+  EXPECT_EQ(CopyFromNarrow("P\xF8\xEDli\x9A"), "Příliš");
+  const struct {
+    size_t capacity;
+    const char* narrow;
+  } cases[] = {{0, ""}, {1, ""}, {3, "P\xF8"}, {7, "P\xF8\xEDli\x9A"}, {50, "P\xF8\xEDli\x9A"}};
+  for (const auto& c : cases) EXPECT_EQ(CopyToNarrowLimited("Příliš", c.capacity), c.narrow);
+}
+
 }  // namespace
 }  // namespace caldrix::detail

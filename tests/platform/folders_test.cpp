@@ -114,6 +114,23 @@ TEST_F(FoldersTest, DocumentsFolderFromEnvironmentUserDirsOrDefault) {
   EXPECT_EQ(DocumentsFolder(), fs::path("/set/directly"));
 }
 
+TEST_F(FoldersTest, PicturesMusicAndDesktopFolders) {
+  for (const char* name : {"XDG_PICTURES_DIR", "XDG_MUSIC_DIR", "XDG_DESKTOP_DIR"})
+    env.Set(name, nullptr);
+  EXPECT_EQ(PicturesFolder(), home() / "Pictures");
+  EXPECT_EQ(MusicFolder(), home() / "Music");
+  EXPECT_EQ(DesktopFolder(), home() / "Desktop");
+  dir.Write("home/.config/user-dirs.dirs",
+            "XDG_PICTURES_DIR=\"$HOME/Obrázky\"\nXDG_MUSIC_DIR=\"/media/music\"\n"
+            "XDG_DESKTOP_DIR=\"$HOME/Plocha\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
+  EXPECT_EQ(PicturesFolder(), home() / "Obrázky");
+  EXPECT_EQ(MusicFolder(), fs::path("/media/music"));
+  EXPECT_EQ(DesktopFolder(), home() / "Plocha");
+  EXPECT_EQ(DocumentsFolder(), home() / "Dokumenty");
+  env.Set("XDG_MUSIC_DIR", "/set/directly");
+  EXPECT_EQ(MusicFolder(), fs::path("/set/directly"));
+}
+
 TEST_F(FoldersTest, FindsTheProgramFolderFromTheProgramFile) {
   // Installed: <prefix>/bin/caldrix with <prefix>/share/caldrix.
   dir.Write("usr/share/caldrix/default.ini", "[Default]\n");

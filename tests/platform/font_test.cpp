@@ -157,5 +157,18 @@ TEST_F(FontTest, InstalledFamiliesAreSortedAndHoldTheProgramsFonts) {
                              [](const auto& a, const auto& b) { return CompareNoCase(a, b) < 0; }));
 }
 
+TEST_F(FontTest, TheFacesThisSystemDrawsWithAStandIn) {
+  const struct {
+    const char* face;
+    const char* standIn;
+  } cases[] = {{"Arial", "Liberation Sans"},
+               {"arial", "Liberation Sans"},
+               {"Segoe UI", "Liberation Sans"},
+               {"Trebuchet MS", "Liberation Sans"},
+               {"DejaVu Sans", ""},
+               {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(FontStandIn(c.face), c.standIn) << c.face;
+}
+
 }  // namespace
 }  // namespace caldrix::platform

@@ -1,6 +1,7 @@
 #include "platform/glcontext.h"
 
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <array>
 #include <cstddef>
@@ -67,6 +68,27 @@ TEST(GlContext, SecondContextSurvivesTheFirst) {
   ASSERT_TRUE(second->MakeCurrent());
   EXPECT_TRUE(gpu::Initialize(&error)) << error;
   gpu::Shutdown();
+}
+
+// Unloading the driver would lose memory that only the driver's own data reached, once for
+// every context made after it.
+TEST(GlContext, TheDriverStaysLoadedAfterTheLastContext) {
+  auto loadedObjects = [] {
+    size_t count = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info*, size_t, void* data) {
+          ++*static_cast<size_t*>(data);
+          return 0;
+        },
+        &count);
+    return count;
+  };
+  std::string error;
+  std::unique_ptr<GlContext> context = GlContext::CreateHeadless(&error);
+  ASSERT_TRUE(context) << error;
+  const size_t withContext = loadedObjects();
+  context.reset();
+  EXPECT_EQ(loadedObjects(), withContext);
 }
 
 }  // namespace

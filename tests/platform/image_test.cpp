@@ -60,6 +60,21 @@ TEST(Image, EncodedFilesReadBack) {
   EXPECT_EQ(Image::Decode(png.data(), png.size()).Pixel(4, 2), (Color{0, 255, 0, 128}));
 }
 
+// TGA has no signature, and its usual first bytes look like a WBMP header to the readers'
+// sniffing; such files still read.
+TEST(Image, TargaFilesRead) {
+  kit::App();
+  // 2x1, 24 bits a pixel, bottom-up, with the version 2 footer.
+  std::vector<uint8_t> tga{0, 0, 2, 0, 0,  0, 0,   0, 0, 0, 0, 0,
+                           2, 0, 1, 0, 24, 0, 255, 0, 0, 0, 0, 255};
+  const std::string footer("\0\0\0\0\0\0\0\0TRUEVISION-XFILE.\0", 26);
+  tga.insert(tga.end(), footer.begin(), footer.end());
+  const Image image = Image::Decode(tga.data(), tga.size());
+  ASSERT_EQ(image.size(), (Size{2, 1}));
+  EXPECT_EQ(image.Pixel(0, 0), (Color{0, 0, 255, 255}));
+  EXPECT_EQ(image.Pixel(1, 0), (Color{255, 0, 0, 255}));
+}
+
 TEST(Image, SvgIsDrawnStretchedToTheSizeAsked) {
   kit::App();
   Image image = Image::FromSvg(kSquareSvg, 20, 4);

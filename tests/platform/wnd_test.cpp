@@ -85,6 +85,11 @@ class Recorder : public Wnd {
     seen.push_back("help " + std::to_string(id()));
     return onHelp ? onHelp() : false;
   }
+  void OnDropFiles(const std::vector<std::string>& files, Point point) override {
+    std::string line = "drop " + std::to_string(point.x) + "," + std::to_string(point.y);
+    for (const std::string& file : files) line += " " + file;
+    seen.push_back(line);
+  }
 };
 
 std::vector<std::string> WithoutMoves(const std::vector<std::string>& events) {
@@ -496,6 +501,24 @@ TEST_F(WndTest, SizesAreReportedAtOnceAndCloseAsksTheWindow) {
   wnd.PostClose();
   kit::Pump();
   EXPECT_FALSE(wnd.IsWindow());
+}
+
+TEST_F(WndTest, OnlyLocalFilesAreDroppedAndOnlyOnWindowsThatAcceptThem) {
+  Recorder accepting;
+  Recorder refusing;
+  ASSERT_TRUE(accepting.Create(nullptr, Rect::FromSize(0, 0, 60, 40), Wnd::kAcceptDrops));
+  ASSERT_TRUE(refusing.Create(nullptr, Rect::FromSize(0, 0, 60, 40)));
+  accepting.Take();
+  refusing.Take();
+
+  EXPECT_TRUE(kit::DropUrls(
+      accepting, {5, 7}, {"file:///tmp/a%20b.jpg", "https://example.com/c.jpg", "file:///d.oyp"}));
+  EXPECT_EQ(accepting.Take(), std::vector<std::string>{"drop 5,7 /tmp/a b.jpg /d.oyp"});
+  // Nothing local: no call at all.
+  EXPECT_FALSE(kit::DropUrls(accepting, {5, 7}, {"https://example.com/c.jpg", "ftp://h/x"}));
+  EXPECT_TRUE(accepting.Take().empty());
+  EXPECT_FALSE(kit::DropUrls(refusing, {5, 7}, {"file:///tmp/a.jpg"}));
+  EXPECT_TRUE(refusing.Take().empty());
 }
 
 TEST_F(WndTest, BadRequestsFailWithOneLogLine) {

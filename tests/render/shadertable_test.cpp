@@ -5,15 +5,20 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "foundation/log.h"
 #include "platform/gpupipeline.h"
 #include "render/meshshader.h"
 #include "render/renderpass.h"
+#include "render/shaderprogram.h"
 #include "rendertest.h"
 
 namespace caldrix {
@@ -40,12 +45,89 @@ TEST_F(ShaderTableTest, EveryEntryExistsAtItsIndex) {
   for (int index = 0; index < kShaderCount; ++index) {
     Shader* shader = GetShader(index);
     ASSERT_NE(shader, nullptr) << index;
-    EXPECT_EQ(shader->GetKind(), index);
   }
   EXPECT_EQ(GetShader(-1), nullptr);
   EXPECT_EQ(GetShader(kShaderCount), nullptr);
   const std::vector<int>& order = ShaderBuildOrder();
   EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), static_cast<size_t>(kShaderCount));
+}
+
+// Kinds equal indices except for the families that share one kind; names are those of the
+// classes (a program path where the class reports its file); items are of the listed class.
+TEST_F(ShaderTableTest, EntriesReportTheirCatalogueKindNameAndItem) {
+  const std::map<int, int> sharedKinds = {{76, 75}, {78, 75}, {81, 75}, {85, 75}, {86, 75},
+                                          {87, 77}, {88, 75}, {89, 80}, {90, 79}, {178, 4}};
+  for (int index = 0; index < kShaderCount; ++index) {
+    const auto shared = sharedKinds.find(index);
+    const int expected = shared == sharedKinds.end() ? index : shared->second;
+    EXPECT_EQ(GetShader(index)->GetKind(), expected) << index;
+    EXPECT_EQ(GetShaderTableEntryInfo(index).kindId, expected) << index;
+  }
+  struct NameCase {
+    int index;
+    const char* name;
+  };
+  for (const NameCase& c :
+       {NameCase{0, "Plan"}, NameCase{2, "Tile (parent)"}, NameCase{56, "alpha"},
+        NameCase{134, "TileGI (parent)"}, NameCase{4, "data\\shaders\\grid.glsl"},
+        NameCase{8, "mesh"}, NameCase{16, "grassinst"}, NameCase{31, "[ssao]"}, NameCase{64, ""},
+        NameCase{87, "SkinDepth"}, NameCase{89, "ClothDepth"}, NameCase{90, "HDPlantDepth"},
+        NameCase{114, "PlanClearDepth"}, NameCase{178, "data\\shaders\\gridplane.glsl"}})
+    EXPECT_EQ(GetShader(c.index)->GetName(), c.name) << c.index;
+  // The three blur entries share a program and a name but not a kind.
+  for (int index : {146, 147, 148}) {
+    EXPECT_EQ(GetShader(index)->GetName(), "data\\shaders\\blur.glsl");
+    EXPECT_EQ(GetShader(index)->GetKind(), index);
+  }
+  // Parents are built from bracketed texts that compile nothing.
+  EXPECT_EQ(GetShader(0)->SourceFile(), "[PlanParent]");
+  EXPECT_FALSE(GetShader(134)->CompilesProgram());
+
+  struct ItemCase {
+    int index;
+    const char* item;
+    bool made;  // the item class exists already
+  };
+  for (const ItemCase& c : {ItemCase{8, "MeshItem", true}, ItemCase{15, "PlantItem", true},
+                            ItemCase{75, "MeshItem", true}, ItemCase{135, "MeshItem", true},
+                            ItemCase{25, "FurItem", false}, ItemCase{27, "SkinItem", false},
+                            ItemCase{0, "", false}, ItemCase{61, "", false}}) {
+    EXPECT_STREQ(GetShaderTableEntryInfo(c.index).itemClass, c.item) << c.index;
+    std::unique_ptr<ShaderItem> item(GetShader(c.index)->NewItem());
+    EXPECT_EQ(item != nullptr, c.made) << c.index;
+    if (item) {
+      EXPECT_TRUE(item->IsMeshItem()) << c.index;
+    }
+  }
+  std::unique_ptr<ShaderItem> plant(GetShader(15)->NewItem());
+  EXPECT_NE(dynamic_cast<PlantItem*>(plant.get()), nullptr);
+}
+
+// Children queue on their parent with their kind less the parent's first child as the slot.
+TEST_F(ShaderTableTest, ChildItemsCarryTheirSlot) {
+  struct Case {
+    int child;
+    int slot;
+  };
+  for (const Case& c : {Case{96, 2}, Case{130, 5}, Case{119, 0}}) {
+    Shader* child = GetShader(c.child);
+    MeshItem item;
+    child->Append(&item);
+    EXPECT_EQ(item.childSlot, c.slot) << c.child;
+    child->parent->MutableQueue().Remove(&item);
+  }
+}
+
+// An entry without its drawing says so once, however often it is drawn.
+TEST_F(ShaderTableTest, EntriesWithoutDrawingSaySoOnce) {
+  LogCapture capture;
+  for (int i = 0; i < 3; ++i) {
+    GetShader(61)->Draw();
+    GetShader(0)->Draw();
+  }
+  EXPECT_EQ(capture.Count(), 2u);
+  EXPECT_TRUE(capture.Contains("Shader 61 (TonemapShader) draws nothing in this build"));
+  EXPECT_TRUE(capture.Contains("Shader 0 (Plan) draws nothing in this build"));
 }
 
 // Entries are built in the fixed order: the "Loading" lines follow it, and every child comes
@@ -124,12 +206,42 @@ TEST_F(ShaderTableTest, EntriesCarryTheirSourcesDefinesAndMasks) {
   EXPECT_FALSE(GetShaderTableEntryInfo(8).standIn);
 }
 
+// The checker of the program files: every program written so far compiles on this driver
+// with each define set an entry passes it; each header such an entry names is there; and no
+// file of the shader folder is left that no entry or program uses.
+TEST_F(ShaderTableTest, WrittenProgramsCompileWithEveryDefineSet) {
+  const std::string standIn = "data\\shaders\\placeholder.glsl";
+  std::set<std::string> used = {standIn};
+  for (int index = 0; index < kShaderCount; ++index) {
+    Shader* shader = GetShader(index);
+    for (const std::string& include : shader->Includes()) used.insert(include);
+    if (!shader->CompilesProgram() || shader->SourceFile() == standIn) continue;
+    used.insert(shader->SourceFile());
+    const ShaderProgramResult result = LoadShaderProgram(shader->SourceFile(), shader->Defines());
+    EXPECT_EQ(result.status, ShaderLoadStatus::kOk) << index << ": " << result.message;
+    for (const std::string& file : result.files) {
+      const size_t folder = file.rfind("\\data\\shaders\\");
+      if (folder != std::string::npos) used.insert(file.substr(folder + 1));
+    }
+    for (const std::string& include : shader->Includes())
+      EXPECT_TRUE(std::filesystem::exists(std::string(CALDRIX_SOURCE_DIR) + "/data/shaders/" +
+                                          include.substr(include.rfind('\\') + 1)))
+          << index << " names " << include;
+  }
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(CALDRIX_SOURCE_DIR) + "/data/shaders")) {
+    const std::string path = "data\\shaders\\" + entry.path().filename().string();
+    EXPECT_TRUE(used.count(path)) << path << " is used by no entry";
+  }
+}
+
 // Every entry that compiles has a program; a second build replaces the table, never appends.
 TEST_F(ShaderTableTest, ProgramsPresentAndRebuildReplaces) {
   for (int index = 0; index < kShaderCount; ++index) {
     Shader* shader = GetShader(index);
-    if (shader->CompilesProgram() && !shader->needsModernDevice)
+    if (shader->CompilesProgram() && !shader->needsModernDevice) {
       EXPECT_TRUE(shader->program) << index;
+    }
   }
   CreateShaders();
   EXPECT_EQ(ShaderTable().size(), static_cast<size_t>(kShaderCount));

@@ -23,6 +23,7 @@
 #include "objects/sceneservices.h"
 #include "objects/typetable.h"
 #include "objects/undolist.h"
+#include "outline/outlinegeometryservices.h"
 #include "outline/shape.h"
 #include "persist/persiststream.h"
 #include "scene/commands/commandenv.h"
@@ -48,7 +49,10 @@ class Thing : public Object {
 
   int32_t GetTypeId() const override { return typeId_; }
   const char* GetTypeName() const override { return FindTypeInfo(typeId_)->name; }
-  void Update() override { ++updates; }
+  void Update() override {
+    ++updates;
+    if (hasShape) shape.UpdatePolyline(0, 0.0f);
+  }
   int32_t GetSurfaceDepth() override { return 1; }
   void GetDisplayName(std::string& name, int32_t& textId, int32_t) override {
     name = tag;
@@ -118,24 +122,15 @@ class Thing : public Object {
     };
     return isEnd(shape, id) && isEnd(*theirs, other.id);
   }
-  // Inserts before point `next` of the first curve (the tool passes the id of the segment's
-  // next point).
-  int32_t InsertShapePoint(const Point3& position, int32_t next) override {
-    if (!hasShape || shape.curves.empty()) return -1;
-    auto& points = shape.curves[0]->points;
-    const size_t at = std::min(points.size(), static_cast<size_t>(SubObjectId::PointIndex(next)));
-    CurvePoint point;
-    point.position = point.handleIn = point.handleOut = position;
-    point.type = CurvePoint::kCorner;
-    points.insert(points.begin() + static_cast<ptrdiff_t>(at), point);
-    // A host moves its children when its outline changes.
+  // The outline's own insertion; a host moves its children when its outline changes.
+  int32_t InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) override {
+    const int32_t start = Object::InsertShapePoint(position, id, undo);
     for (Object* child : attached) {
       Matrix moved = child->GetXform();
       moved.TranslateXYZ(7, 0, 0);
       child->SetXform(moved);
     }
-    MarkDirty(kDirtyFull);
-    return static_cast<int32_t>(at);
+    return start;
   }
   bool CanDeletePoints(const std::vector<SubObjectEntry>& entries) override {
     if (!hasShape || shape.curves.empty()) return false;
@@ -145,6 +140,7 @@ class Thing : public Object {
   void SetPoints(const std::vector<Point3>& points) {
     hasShape = true;
     shape.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0), false);
+    shape.UpdatePolyline(0, 0.0f);
   }
   void TakeShape(const Shape& source, int32_t, const std::vector<Prop>&) override {
     hasShape = true;
@@ -271,10 +267,12 @@ class CommandTest : public ::testing::Test {
     services = std::make_unique<SceneCmdServices>(*scene);
     SetCmdServices(services.get());
     SetCommandEnv(&env);
+    SetGeometryServices(&geometry);
   }
   void TearDown() override {
     // As at program exit: the list goes first, then the pending deletions and the scene.
     undo.Clear();
+    SetGeometryServices(nullptr);
     SetCommandEnv(nullptr);
     SetCmdServices(nullptr);
     services.reset();
@@ -372,6 +370,7 @@ class CommandTest : public ::testing::Test {
   std::unique_ptr<Scene> scene;
   std::unique_ptr<SceneCmdServices> services;
   TestCommandEnv env;
+  OutlineGeometryServices geometry;
 };
 
 }  // namespace caldrix::test

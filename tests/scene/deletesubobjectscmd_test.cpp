@@ -65,5 +65,19 @@ TEST_F(DeleteSubObjectsCmdTest, AnOutlineLeftTooShortTakesItsObjectWhole) {
   EXPECT_EQ(table.ResolveObject(shortRef), nullptr);
 }
 
+TEST_F(DeleteSubObjectsCmdTest, ALockedPointRefusesTheDeletionWithAMessage) {
+  Thing* line = Line("line", 4);
+  line->shape.lockedSlot = 3;
+  line->shape.curves[0]->points[2].data[3] = 1.0f;
+  SelectPoints(line, {1, 2});
+  scene->SetSubObjectMode(true);
+  scene->DeleteSelection();
+  EXPECT_EQ(undo.Count(), 0);
+  EXPECT_TRUE(Contains(line));
+  EXPECT_EQ(Xs(line).size(), 4u);
+  EXPECT_EQ(env.messages, std::vector<int32_t>{DeleteSubObjectsCmd::kLockedPointsStringId});
+  EXPECT_FALSE(GetResString(DeleteSubObjectsCmd::kLockedPointsStringId).empty());
+}
+
 }  // namespace
 }  // namespace caldrix::test

@@ -18,6 +18,8 @@ class TempDir {
   // Writes `bytes` to `relative` (creating folders) and returns the full path.
   std::filesystem::path Write(const std::string& relative, const std::string& bytes) const;
   static std::string Read(const std::filesystem::path& file);
+  // A UTF-16LE text file (its byte-order mark dropped) as UTF-8.
+  static std::string ReadUtf16(const std::filesystem::path& file);
 
  private:
   std::filesystem::path path_;

@@ -4,9 +4,12 @@
 #include <xcb/xcb.h>
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,11 +22,21 @@
 
 #include "platform/application.h"
 #include "platform/dialog.h"
+#include "platform/glcontext.h"
 #include "platform/keymap.h"
 #include "platform/qtbridge.h"
 #include "platform/screen.h"
 #include "platform/toolkitstate.h"
 #include "platform/wnd.h"
+
+// The window-system interface's entry for the program's activation, which the offscreen
+// platform never reports by itself. Exported by QtGui; its header is not installed.
+class Q_GUI_EXPORT QWindowSystemInterface {
+ public:
+  class SynchronousDelivery;
+  template <typename Delivery>
+  static void handleApplicationStateChanged(Qt::ApplicationState state, bool forcePropagate);
+};
 
 namespace caldrix::platform::testkit {
 
@@ -339,6 +352,47 @@ void Wheel(Wnd& wnd, Point point, int delta) {
   Pump();
 }
 
+void PressCloseBox(Wnd& wnd) {
+  QWidget* widget = WidgetOf(&wnd);
+  QWindow* window = widget ? widget->window()->windowHandle() : nullptr;
+  if (!window || !widget->isVisible()) {
+    ADD_FAILURE() << "The close box of window " << wnd.id() << ", which is not shown";
+    return;
+  }
+  // The window-system window's close is what the window manager's close request becomes.
+  window->close();
+  Pump();
+}
+
+void SetProgramActive(bool active) {
+  QWindowSystemInterface::handleApplicationStateChanged<
+      QWindowSystemInterface::SynchronousDelivery>(
+      active ? Qt::ApplicationActive : Qt::ApplicationInactive, false);
+  Pump();
+}
+
+bool DropUrls(Wnd& wnd, Point point, const std::vector<std::string>& urls) {
+  QWidget* widget = WidgetOf(&wnd);
+  if (!widget) {
+    ADD_FAILURE() << "A drop on window " << wnd.id() << ", which does not exist";
+    return false;
+  }
+  QMimeData data;
+  QList<QUrl> list;
+  for (const std::string& url : urls) list.push_back(QUrl(QString::fromStdString(url)));
+  data.setUrls(list);
+  // The drag enters first, as it does on the screen: the toolkit delivers a drop only to
+  // the window that took the drag.
+  QDragEnterEvent enter(ToQPoint(point), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+  QApplication::sendEvent(widget, &enter);
+  QDropEvent drop(QPointF(ToQPoint(point)), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(widget, &drop);
+  Pump();
+  return drop.isAccepted();
+}
+
 void Key(int vk, unsigned modifiers) {
   InputEvent event;
   event.vk = vk;
@@ -392,7 +446,10 @@ Image Grab(Wnd& wnd) {
     ADD_FAILURE() << "Grab of window " << wnd.id() << ", which does not exist";
     return {};
   }
-  return ImageAccess::Make(widget->grab().toImage());
+  const Image grabbed = ImageAccess::Make(widget->grab().toImage());
+  // A GL window grabs through its own context; the program's is current again after.
+  detail::RestoreProgramContext();
+  return grabbed;
 }
 
 bool ExpectGolden(const Image& image, const std::filesystem::path& golden, int channelTolerance,

@@ -45,6 +45,18 @@ void MoveTo(Wnd& wnd, Point point);
 // Raw wheel units (120 a notch) over the point.
 void Wheel(Wnd& wnd, Point point, int delta);
 
+// The close box of the window's top-level window, as the window system reports a click on
+// it. The window must be shown.
+void PressCloseBox(Wnd& wnd);
+
+// The window system says that the program as a whole became active or inactive (another
+// program's window took the activation), without any window of ours changing.
+void SetProgramActive(bool active);
+
+// Drops `urls` (file:// or any other scheme) on the window at a point in its client
+// coordinates, as a drag from the desktop ends. True when the window accepted the drop.
+bool DropUrls(Wnd& wnd, Point point, const std::vector<std::string>& urls);
+
 // Keys go to the window with the focus: a press and a release of a Vk key, and a text
 // typed key by key.
 void Key(int vk, unsigned modifiers = 0);

@@ -1,6 +1,7 @@
 #include "scene/commands/commandenv.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "objects/object.h"
 
@@ -24,6 +25,12 @@ bool CommandEnv::PlaceOnHost(Object& copy, const Point3& attachPoint,
   copy.PlaceOnHost(attachPoint, nullptr, kAnyDistance, false);
   Object* host = copy.HasHost() ? copy.GetHost() : nullptr;
   return host && std::find(hosts.begin(), hosts.end(), host) != hosts.end();
+}
+
+Point3 CommandEnv::SnapPointToGrid(const Point3& point, float step) {
+  if (!(step > 0.0f)) return point;
+  // std::round takes halves away from zero.
+  return {std::round(point.x / step) * step, point.y, std::round(point.z / step) * step};
 }
 
 CommandEnv& GetCommandEnv() { return installed ? *installed : BuiltIn(); }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/point3.h"
@@ -8,6 +10,8 @@
 namespace caldrix {
 
 class Object;
+class Shape;
+struct PlantSearchFilter;
 
 // What the scene's commands ask of the application beyond the scene and its host: the snow
 // map, the information messages that tell the user why a new object was made visible, and
@@ -30,6 +34,34 @@ class CommandEnv {
   // asks the object to place itself and checks the host it chose.
   virtual bool PlaceOnHost(Object& copy, const Point3& attachPoint,
                            const std::vector<Object*>& hosts);
+
+  // ---- Views, tools and dialogs the edit commands use (the view and panel libraries fill
+  // them in; the defaults answer as a program without views would) ------------------------
+  // The point itself when it shows in the active viewport, else the ground point under the
+  // viewport's centre kept `margin` inside the drawing area. Default: the point.
+  virtual Point3 KeepPointInView(const Point3& point, float /*margin*/) { return point; }
+  // x and z rounded to whole multiples of `step` (halves away from zero) in the grid's frame;
+  // the default frame is the world's. A step that is not positive leaves the point.
+  virtual Point3 SnapPointToGrid(const Point3& point, float step);
+  // The current tool makes new objects from outlines, and makes one (as one undo step).
+  virtual bool CurrentToolAcceptsOutline() { return false; }
+  virtual void CreateFromOutline(const Shape& /*shape*/, int32_t /*classId*/) {}
+  // The library browser on `folder` for files of `fileKind`, titled by string `titleId`:
+  // the chosen data path, empty when cancelled.
+  virtual std::string BrowseLibrary(std::string_view /*folder*/, int32_t /*fileKind*/,
+                                    int32_t /*titleId*/) {
+    return {};
+  }
+  // The plant search dialog; true on OK, its choices stored in the settings' filter.
+  virtual bool ShowPlantSearchDialog() { return false; }
+  // Whether a plant's names and descriptions match `filter` (the plant kinds read their
+  // library records). Default: no plant matches.
+  virtual bool PlantMatchesFilter(Object& /*plant*/, const PlantSearchFilter& /*filter*/) {
+    return false;
+  }
+  // After an environment change: the render device drops its reflection probes, restarts the
+  // global illumination and recomputes its cached values.
+  virtual void RefreshRenderEnvironment() {}
 };
 
 // The stand-in: every request is recorded.

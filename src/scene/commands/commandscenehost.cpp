@@ -1,8 +1,10 @@
 #include "scene/commands/commandscenehost.h"
 
 #include <memory>
+#include <utility>
 
 #include "objects/undolist.h"
+#include "scene/commands/commandenv.h"
 #include "scene/commands/deleteobjectscmd.h"
 #include "scene/commands/deletesubobjectscmd.h"
 #include "scene/commands/selectcmd.h"
@@ -26,7 +28,17 @@ void CommandSceneHost::ExecuteDeleteObjects(const std::vector<Object*>& objects)
 
 void CommandSceneHost::ExecuteDeleteSubObjects(const std::vector<SubObjectEntry>& entries) {
   if (!scene || entries.empty()) return;
+  if (DeleteSubObjectsCmd::HasLockedPoint(entries)) {
+    GetCommandEnv().ShowInformation(DeleteSubObjectsCmd::kLockedPointsStringId);
+    return;
+  }
   undo_.Execute(std::make_unique<DeleteSubObjectsCmd>(*scene, entries));
 }
+
+void CommandSceneHost::ExecuteCommand(std::unique_ptr<Cmd> command) {
+  undo_.Execute(std::move(command));
+}
+
+void CommandSceneHost::ClearUndoList() { undo_.Clear(); }
 
 }  // namespace caldrix

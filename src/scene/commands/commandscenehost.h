@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "scene/scenehost.h"
@@ -10,7 +11,8 @@ class UndoList;
 
 // The scene host that files the scene's own changes in the undo list: selection steps become
 // SelectCmd and SubSelectCmd, the Delete command's objects a DeleteObjectsCmd and its points a
-// DeleteSubObjectsCmd. The application's host derives from it for the rest.
+// DeleteSubObjectsCmd, and the edit commands' own commands are executed there. The
+// application's host derives from it for the rest.
 class CommandSceneHost : public SceneHost {
  public:
   // `undo` (not owned) must outlive the host.
@@ -20,6 +22,8 @@ class CommandSceneHost : public SceneHost {
   void ExecuteSubSelectionStep(const SubSelectionStep& step) override;
   void ExecuteDeleteObjects(const std::vector<Object*>& objects) override;
   void ExecuteDeleteSubObjects(const std::vector<SubObjectEntry>& entries) override;
+  void ExecuteCommand(std::unique_ptr<Cmd> command) override;
+  void ClearUndoList() override;
 
   UndoList& undoList() { return undo_; }
 

@@ -5,10 +5,24 @@
 #include "foundation/subobjectid.h"
 #include "outline/shape.h"
 #include "scene/commands/commandhelpers.h"
-#include "scene/commands/outlinepoints.h"
 #include "scene/scene.h"
 
 namespace caldrix {
+
+bool DeleteSubObjectsCmd::HasLockedPoint(const std::vector<SubObjectEntry>& points) {
+  for (const SubObjectEntry& entry : points) {
+    const Shape* outline = entry.object ? entry.object->GetShape() : nullptr;
+    if (!outline || outline->lockedSlot < 0 || outline->lockedSlot >= CurvePoint::kDataCount)
+      continue;
+    const size_t curve = static_cast<size_t>(SubObjectId::CurveIndex(entry.id));
+    const size_t point = static_cast<size_t>(SubObjectId::PointIndex(entry.id));
+    if (SubObjectId::ShapeIndex(entry.id) != outline->shapeIndex || curve >= outline->curves.size())
+      continue;
+    const CurvePointList& list = outline->curves[curve]->points;
+    if (point < list.size() && list[point].data[outline->lockedSlot] > 1e-5f) return true;
+  }
+  return false;
+}
 
 DeleteSubObjectsCmd::DeleteSubObjectsCmd(Scene& scene, const std::vector<SubObjectEntry>& points)
     : DeleteObjectsCmd(scene, kStringId), points_(points) {
@@ -46,30 +60,36 @@ DeleteSubObjectsCmd::DeleteSubObjectsCmd(Scene& scene, const std::vector<SubObje
     std::vector<Object*> atPoint;
     entry.object->ListAttached(atPoint, entry.id);
     for (Object* child : atPoint) detail::AppendUnique(objects_, child);
-    if (edited_.empty() || edited_.back().object != entry.object) {
-      edited_.push_back({entry.object, OutlineSnapshot(*entry.object), OutlineSnapshot()});
-    }
   }
+  undoRecords_.resize(points_.size());
 }
 
 void DeleteSubObjectsCmd::Apply(bool undo) {
+  for (size_t begin = 0; begin < points_.size();) {
+    Object* object = points_[begin].object;
+    size_t end = begin;
+    while (end < points_.size() && points_[end].object == object) ++end;
+    std::vector<SubObjectEntry> group(points_.begin() + static_cast<ptrdiff_t>(begin),
+                                      points_.begin() + static_cast<ptrdiff_t>(end));
+    std::vector<PropExtra> records(std::make_move_iterator(undoRecords_.begin() + begin),
+                                   std::make_move_iterator(undoRecords_.begin() + end));
+    if (undo) {
+      object->UndoDeleteShapePoints(records);
+    } else {
+      // Highest id first, so that a deletion never shifts the points still to delete.
+      std::reverse(group.begin(), group.end());
+      std::reverse(records.begin(), records.end());
+      object->DeleteShapePoints(group, records);
+      std::reverse(records.begin(), records.end());
+    }
+    std::move(records.begin(), records.end(), undoRecords_.begin() + begin);
+    object->MarkDirty(Object::kDirtyFull);
+    begin = end;
+  }
   if (undo) {
-    for (Edited& edit : edited_) edit.before.Restore(*edit.object);
     scene_.AddSubSelection(points_);
-  } else if (performed_) {
-    for (Edited& edit : edited_) edit.after.Restore(*edit.object);
-    scene_.ClearSubSelection(&points_);
   } else {
-    // Highest id first, so that a deletion never shifts the points still to delete.
     scene_.ClearSubSelection(&points_);
-    for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
-      if (Shape* outline = it->object->GetShape()) detail::DeleteCurvePoint(*outline, it->id);
-    }
-    for (Edited& edit : edited_) {
-      edit.object->MarkDirty(Object::kDirtyFull);
-      edit.after = OutlineSnapshot(*edit.object);
-    }
-    performed_ = true;
   }
   scene_.RequestRedraw();
 }

@@ -16,25 +16,17 @@ InsertSubObjectCmd::InsertSubObjectCmd(Scene& scene, Object* object, int32_t sub
   std::vector<Object*> attached;
   object_->ListAttached(attached, -1);
   for (Object* child : attached) attachedPlacements_.push_back({child, child->GetXform()});
-  before_ = OutlineSnapshot(*object_);
 }
 
 void InsertSubObjectCmd::Do() {
   NoteDo();
   scene_.ClearSubSelection(&previousSubSelection_);
-  if (!object_) return;
-  if (!performed_) {
-    object_->InsertShapePoint(position_, subObject_);
-    after_ = OutlineSnapshot(*object_);
-    performed_ = true;
-  } else {
-    after_.Restore(*object_);
-  }
+  if (object_) object_->InsertShapePoint(position_, subObject_, undoRecord_);
 }
 
 void InsertSubObjectCmd::Undo() {
   NoteUndo();
-  if (object_) before_.Restore(*object_);
+  if (object_) object_->UndoInsertShapePoint(undoRecord_);
   scene_.AddSubSelection(previousSubSelection_);
   for (auto& [child, placement] : attachedPlacements_) child->SetXform(placement);
 }

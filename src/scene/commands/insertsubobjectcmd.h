@@ -8,15 +8,16 @@
 #include "foundation/point3.h"
 #include "objects/cmd.h"
 #include "objects/object.h"
-#include "scene/commands/outlinesnapshot.h"
+#include "objects/prop.h"
 
 namespace caldrix {
 
 class Scene;
 
 // Inserts a point into an object's outline (the point-insert mode of the sub-object select
-// tool). The objects attached to the object may move when its outline changes; Undo puts
-// them back where they were.
+// tool). The outline keeps the insert record that Undo takes back; Do inserts again from the
+// outline as rebuilt after the undo. The objects attached to the object may move when its
+// outline changes; Undo puts them back where they were.
 class InsertSubObjectCmd : public Cmd {
  public:
   // String 6050 "Vložit bod".
@@ -30,15 +31,13 @@ class InsertSubObjectCmd : public Cmd {
   void Undo() override;
 
  private:
+  PropExtra undoRecord_;
   Scene& scene_;
   Object* object_;
   Point3 position_;
   int32_t subObject_;
   std::vector<SubObjectEntry> previousSubSelection_;
   std::vector<std::pair<Object*, Matrix>> attachedPlacements_;
-  OutlineSnapshot before_;
-  OutlineSnapshot after_;
-  bool performed_ = false;
 };
 
 }  // namespace caldrix

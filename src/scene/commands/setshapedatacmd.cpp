@@ -1,7 +1,7 @@
 #include "scene/commands/setshapedatacmd.h"
 
 #include "objects/object.h"
-#include "scene/commands/outlinepoints.h"
+#include "outline/shape.h"
 
 namespace caldrix {
 
@@ -10,7 +10,7 @@ SetShapeDataCmd::SetShapeDataCmd(Object* object, int32_t dataSlot, float value, 
   if (!object_) return;
   before_ = OutlineSnapshot(*object_);
   after_ = OutlineSnapshot(*object_);
-  if (Shape* edited = after_.shape()) detail::SetAllPointData(*edited, dataSlot, value);
+  if (Shape* edited = after_.shape()) edited->SetPointData(dataSlot, value, true);
 }
 
 void SetShapeDataCmd::Do() {

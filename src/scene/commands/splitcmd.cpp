@@ -8,22 +8,17 @@
 #include "objects/prop.h"
 #include "outline/shape.h"
 #include "scene/commands/commandhelpers.h"
-#include "scene/commands/outlinepoints.h"
 #include "scene/scene.h"
 
 namespace caldrix {
 
 namespace {
 
-// Deletes `ids` (highest first) from `shape`; once a deletion removed a whole curve, the
-// remaining ids of that curve are skipped.
+// Deletes `ids` (highest first, so no deletion shifts the points still to delete) from
+// `shape`; the copies need no undo records.
 void DeletePoints(Shape& shape, std::vector<int32_t> ids) {
   std::sort(ids.begin(), ids.end(), [](int32_t a, int32_t b) { return a > b; });
-  int removedCurve = -1;
-  for (int32_t id : ids) {
-    if (SubObjectId::CurveIndex(id) == removedCurve) continue;
-    if (detail::DeleteCurvePoint(shape, id)) removedCurve = SubObjectId::CurveIndex(id);
-  }
+  shape.DeletePoints(ids, nullptr);
 }
 
 // A copy of `source` carrying `outline`; null when the object cannot be copied.
@@ -50,7 +45,7 @@ SplitCmd::SplitCmd(Scene& scene, const std::vector<SubObjectEntry>& subSelection
   b.CopyFrom(*outline, outline->shapeIndex);
   std::vector<int32_t> after;
   std::vector<int32_t> before;
-  detail::ListPointsAround(*outline, splitId, after, before);
+  outline->GetSplitIds(splitId, after, before);
   DeletePoints(a, after);
   DeletePoints(b, before);
   partA_ = CopyWithOutline(source_, a);

@@ -1,7 +1,5 @@
 #include "scene/commands/togglesubobjectdatacmd.h"
 
-#include "scene/commands/outlinepoints.h"
-
 namespace caldrix {
 
 ToggleSubObjectDataCmd::ToggleSubObjectDataCmd(const SubObjectEntry& target, int32_t dataSlot,
@@ -9,8 +7,7 @@ ToggleSubObjectDataCmd::ToggleSubObjectDataCmd(const SubObjectEntry& target, int
     : Cmd(stringId, kMergeNone), target_(target) {
   if (!target_.object || !target_.object->GetShape()) return;
   before_ = OutlineSnapshot(*target_.object);
-  detail::StepPointData(*target_.object->GetShape(), target_.id, dataSlot);
-  target_.object->MarkDirty(Object::kDirtyFull);
+  target_.object->StepSubObjectData(target_.id, dataSlot);
   after_ = OutlineSnapshot(*target_.object);
 }
 

@@ -1,0 +1,423 @@
+#include "mesh/delaunaytriangulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_set>
+
+#include "foundation/box3.h"
+#include "foundation/log.h"
+#include "mesh/kdtree.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int kMaxLocateSteps = 1'000'000;
+constexpr double kBoundsMargin = 20.0;
+constexpr float kSupportSpacingCells = 8.0f;
+constexpr float kLevelTolerance = 1e-5f;
+constexpr float kNoLineDistance = 9999999.0f;
+constexpr float kMinBlendDistance = 0.1f;
+constexpr double kBlendPower = 1.25;
+// Grid cells of the walk hints per inserted point.
+constexpr double kPointsPerHintCell = 2.0;
+constexpr int64_t kMaxHintCells = int64_t{1} << 22;
+// Each coarser grid of walk hints has this many times fewer cells.
+constexpr double kHintGridStep = 16.0;
+
+double TriArea(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+bool InCircle(const DPoint2& a, const DPoint2& b, const DPoint2& c, const DPoint2& p) {
+  return (a.x * a.x + a.y * a.y) * TriArea(b, c, p) - (b.x * b.x + b.y * b.y) * TriArea(a, c, p) +
+             (c.x * c.x + c.y * c.y) * TriArea(a, b, p) -
+             (p.x * p.x + p.y * p.y) * TriArea(a, b, c) >
+         0.0;
+}
+
+bool SamePoint(const DPoint2& a, const DPoint2& b) {
+  return std::abs(a.x - b.x) < DelaunayTriangulation::kEqualTolerance &&
+         std::abs(a.y - b.y) < DelaunayTriangulation::kEqualTolerance;
+}
+
+double Distance(const DPoint2& a, const DPoint2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+float GroundDistance(const Point3& a, const Point3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+Point3 Lerp(const Point3& a, const Point3& b, float t) { return a + (b - a) * t; }
+
+}  // namespace
+
+DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vector<Point3>& points,
+                                                    const std::vector<int32_t>* ids,
+                                                    std::vector<int32_t>& triangles,
+                                                    std::vector<int32_t>* hullEdges,
+                                                    float terrainCellSize) {
+  triangles.clear();
+  terrainCellSize_ = terrainCellSize;
+  vertices.clear();
+  heights.clear();
+  lineIds.clear();
+  next_.clear();
+  origin_.clear();
+  deleted_.clear();
+  startingEdge = -1;
+  if (static_cast<int64_t>(points.size()) > kMaxPoints) {
+    LogWarning("Delaunay triangulation refused: %zu points, at most %lld can be told apart",
+               points.size(), static_cast<long long>(kMaxPoints));
+    return *this;
+  }
+  if (ids) lineIds = *ids;
+
+  Box3 box = bounds;
+  if (!box.IsEmpty()) {
+    box.minX -= kBoundsMargin;
+    box.minZ -= kBoundsMargin;
+    box.maxX += kBoundsMargin;
+    box.maxZ += kBoundsMargin;
+  }
+  const double minX = box.minX;
+  const double minZ = box.minZ;
+  const double maxX = box.maxX;
+  const double maxZ = box.maxZ;
+  const double width = maxX - minX;
+  const double depth = maxZ - minZ;
+  // AB passes through (minX, maxZ) and BC through (maxX, maxZ): the box lies inside.
+  vertices.reserve(points.size() + 3);
+  vertices.push_back({minX - depth, minZ});
+  vertices.push_back({minX + width / 2, maxZ + width / 2});
+  vertices.push_back({maxX + depth, minZ});
+
+  const size_t records = 3 * points.size() + 8;
+  next_.reserve(4 * records);
+  origin_.reserve(4 * records);
+  deleted_.reserve(records);
+  const EdgeId ab = MakeEdge();
+  SetEnds(ab, 0, 1);
+  const EdgeId bc = MakeEdge();
+  Splice(Sym(ab), bc);
+  SetEnds(bc, 1, 2);
+  const EdgeId ca = MakeEdge();
+  Splice(Sym(bc), ca);
+  SetEnds(ca, 2, 0);
+  Splice(Sym(ca), ab);
+  startingEdge = ab;
+
+  PrepareHints(box, points.size());
+  heights.reserve(points.size());
+  for (const Point3& p : points) {
+    heights.push_back(p.y);
+    InsertSite({p.x, p.z});
+  }
+
+  Collect(triangles, hullEdges);
+  if (ids) AddSupportPoints(points, triangles);
+  return *this;
+}
+
+DelaunayTriangulation::EdgeId DelaunayTriangulation::MakeEdge() {
+  const EdgeId e = static_cast<EdgeId>(next_.size());
+  next_.insert(next_.end(), {e, e + 3, e + 2, e + 1});
+  origin_.insert(origin_.end(), {0, 0, 0, 0});
+  deleted_.push_back(0);
+  return e;
+}
+
+void DelaunayTriangulation::DeleteEdge(EdgeId e) {
+  Splice(e, Oprev(e));
+  Splice(Sym(e), Oprev(Sym(e)));
+  deleted_[static_cast<size_t>(e >> 2)] = 1;
+}
+
+void DelaunayTriangulation::Splice(EdgeId a, EdgeId b) {
+  const EdgeId alpha = Rot(Onext(a));
+  const EdgeId beta = Rot(Onext(b));
+  std::swap(next_[static_cast<size_t>(a)], next_[static_cast<size_t>(b)]);
+  std::swap(next_[static_cast<size_t>(alpha)], next_[static_cast<size_t>(beta)]);
+}
+
+DelaunayTriangulation::EdgeId DelaunayTriangulation::Connect(EdgeId a, EdgeId b) {
+  const EdgeId e = MakeEdge();
+  SetEnds(e, Dest(a), Org(b));
+  Splice(e, Lnext(a));
+  Splice(Sym(e), b);
+  return e;
+}
+
+void DelaunayTriangulation::SwapEdge(EdgeId e) {
+  const EdgeId a = Oprev(e);
+  const EdgeId b = Oprev(Sym(e));
+  Splice(e, a);
+  Splice(Sym(e), b);
+  Splice(e, Lnext(a));
+  Splice(Sym(e), Lnext(b));
+  SetEnds(e, Dest(a), Dest(b));
+}
+
+void DelaunayTriangulation::SetEnds(EdgeId e, int32_t origin, int32_t destination) {
+  origin_[static_cast<size_t>(e)] = origin;
+  origin_[static_cast<size_t>(Sym(e))] = destination;
+}
+
+bool DelaunayTriangulation::RightOf(const DPoint2& p, EdgeId e) const {
+  return TriArea(p, vertices[static_cast<size_t>(Dest(e))], vertices[static_cast<size_t>(Org(e))]) >
+         0.0;
+}
+
+bool DelaunayTriangulation::OnEdge(const DPoint2& p, EdgeId e) const {
+  const DPoint2& a = vertices[static_cast<size_t>(Org(e))];
+  const DPoint2& b = vertices[static_cast<size_t>(Dest(e))];
+  const double toA = Distance(p, a);
+  const double toB = Distance(p, b);
+  if (toA < kEqualTolerance || toB < kEqualTolerance) return true;
+  const double length = Distance(a, b);
+  if (toA > length || toB > length) return false;
+  return std::abs(TriArea(a, b, p)) / length < kEqualTolerance;
+}
+
+DelaunayTriangulation::EdgeId DelaunayTriangulation::Locate(const DPoint2& point) const {
+  EdgeId start = startingEdge;
+  const EdgeId hint = Hint(point);
+  if (hint >= 0 && hint != start) {
+    auto distance = [&](EdgeId e) {
+      const DPoint2& d = vertices[static_cast<size_t>(Dest(e))];
+      return (d.x - point.x) * (d.x - point.x) + (d.y - point.y) * (d.y - point.y);
+    };
+    if (distance(hint) < distance(start)) start = hint;
+  }
+  return LocateFrom(start, point);
+}
+
+DelaunayTriangulation::EdgeId DelaunayTriangulation::LocateFrom(EdgeId e,
+                                                                const DPoint2& point) const {
+  for (int step = 0; step < kMaxLocateSteps; ++step) {
+    if (SamePoint(point, vertices[static_cast<size_t>(Org(e))]) ||
+        SamePoint(point, vertices[static_cast<size_t>(Dest(e))])) {
+      return e;
+    }
+    if (RightOf(point, e)) {
+      e = Sym(e);
+    } else if (!RightOf(point, Onext(e))) {
+      e = Onext(e);
+    } else if (!RightOf(point, Dprev(e))) {
+      e = Dprev(e);
+    } else {
+      return e;
+    }
+  }
+  return -1;
+}
+
+void DelaunayTriangulation::InsertSite(const DPoint2& point) {
+  EdgeId e = Locate(point);
+  if (e < 0 || SamePoint(point, vertices[static_cast<size_t>(Org(e))]) ||
+      SamePoint(point, vertices[static_cast<size_t>(Dest(e))])) {
+    vertices.push_back(point);
+    return;
+  }
+  if (OnEdge(point, e)) {
+    e = Oprev(e);
+    DeleteEdge(Onext(e));
+  }
+
+  const int32_t site = static_cast<int32_t>(vertices.size());
+  vertices.push_back(point);
+  EdgeId base = MakeEdge();
+  SetEnds(base, Org(e), site);
+  Splice(base, e);
+  startingEdge = base;
+  do {
+    base = Connect(e, Sym(base));
+    e = Oprev(base);
+  } while (Lnext(e) != startingEdge);
+
+  for (;;) {
+    const EdgeId t = Oprev(e);
+    const DPoint2& tDest = vertices[static_cast<size_t>(Dest(t))];
+    if (RightOf(tDest, e) && InCircle(vertices[static_cast<size_t>(Org(e))], tDest,
+                                      vertices[static_cast<size_t>(Dest(e))], point)) {
+      SwapEdge(e);
+      e = Oprev(e);
+    } else if (Onext(e) == startingEdge) {
+      break;
+    } else {
+      e = Lprev(Onext(e));
+    }
+  }
+
+  NoteHint(point, startingEdge);
+}
+
+void DelaunayTriangulation::PrepareHints(const Box3& box, size_t pointCount) {
+  hintGrids_.clear();
+  const double width = static_cast<double>(box.maxX) - box.minX;
+  const double depth = static_cast<double>(box.maxZ) - box.minZ;
+  if (box.IsEmpty() || pointCount < 64 || !(width > 0) || !(depth > 0) || !std::isfinite(width) ||
+      !std::isfinite(depth)) {
+    return;
+  }
+  for (double cells = std::min(static_cast<double>(kMaxHintCells),
+                               static_cast<double>(pointCount) / kPointsPerHintCell);
+       cells >= kHintGridStep; cells /= kHintGridStep) {
+    const double side = std::sqrt(width * depth / cells);
+    HintGrid grid;
+    grid.columns = static_cast<int32_t>(std::clamp(std::ceil(width / side), 1.0, cells));
+    grid.rows = static_cast<int32_t>(std::clamp(std::ceil(depth / side), 1.0, cells));
+    grid.minX = box.minX;
+    grid.minZ = box.minZ;
+    grid.scaleX = grid.columns / width;
+    grid.scaleZ = grid.rows / depth;
+    grid.hints.assign(static_cast<size_t>(grid.columns) * static_cast<size_t>(grid.rows), -1);
+    hintGrids_.push_back(std::move(grid));
+  }
+}
+
+size_t DelaunayTriangulation::HintGrid::Cell(const DPoint2& point) const {
+  double fx = (point.x - minX) * scaleX;
+  double fz = (point.y - minZ) * scaleZ;
+  if (!std::isfinite(fx)) fx = 0.0;
+  if (!std::isfinite(fz)) fz = 0.0;
+  const auto column = static_cast<size_t>(std::clamp(fx, 0.0, columns - 1.0));
+  const auto row = static_cast<size_t>(std::clamp(fz, 0.0, rows - 1.0));
+  return row * static_cast<size_t>(columns) + column;
+}
+
+DelaunayTriangulation::EdgeId DelaunayTriangulation::Hint(const DPoint2& point) const {
+  for (const HintGrid& grid : hintGrids_) {
+    const EdgeId hint = grid.hints[grid.Cell(point)];
+    if (hint >= 0 && !IsDeleted(hint)) return hint;
+  }
+  return -1;
+}
+
+void DelaunayTriangulation::NoteHint(const DPoint2& point, EdgeId e) {
+  for (HintGrid& grid : hintGrids_) grid.hints[grid.Cell(point)] = e;
+}
+
+void DelaunayTriangulation::Collect(std::vector<int32_t>& triangles,
+                                    std::vector<int32_t>* hullEdges) const {
+  // Every face is visited once, from the first of its edges met in record order; the result
+  // is what de-duplicating by vertex triples would give, without packing indices into keys.
+  std::vector<uint8_t> visited(next_.size(), 0);
+  std::unordered_set<uint64_t> hullKeys;
+  const int32_t records = RecordCount();
+  for (int32_t record = 0; record < records; ++record) {
+    if (deleted_[static_cast<size_t>(record)]) continue;
+    for (const int rotation : {0, 2}) {
+      const EdgeId e0 = record * 4 + rotation;
+      if (visited[static_cast<size_t>(e0)]) continue;
+      const EdgeId e1 = Lnext(e0);
+      const EdgeId e2 = Lnext(e1);
+      visited[static_cast<size_t>(e0)] = visited[static_cast<size_t>(e1)] =
+          visited[static_cast<size_t>(e2)] = 1;
+      if (Lnext(e2) != e0) continue;
+      int32_t face[3] = {Org(e0), Org(e1), Org(e2)};
+      if (face[0] == face[1] || face[1] == face[2] || face[2] == face[0]) continue;
+      const int corners = (face[0] < 3) + (face[1] < 3) + (face[2] < 3);
+      if (corners == 0) {
+        const int first =
+            face[0] > face[1] ? (face[0] > face[2] ? 0 : 2) : (face[1] > face[2] ? 1 : 2);
+        for (int k = 0; k < 3; ++k) triangles.push_back(face[(first + k) % 3] - 3);
+      } else if (corners == 1 && hullEdges) {
+        const int corner = face[0] < 3 ? 0 : face[1] < 3 ? 1 : 2;
+        const int32_t a = face[(corner + 1) % 3];
+        const int32_t b = face[(corner + 2) % 3];
+        const uint64_t key =
+            (static_cast<uint64_t>(std::min(a, b)) << 32) | static_cast<uint32_t>(std::max(a, b));
+        if (hullKeys.insert(key).second) {
+          hullEdges->push_back(a - 3);
+          hullEdges->push_back(b - 3);
+        }
+      }
+    }
+  }
+}
+
+void DelaunayTriangulation::AddSupportPoints(std::vector<Point3>& points,
+                                             const std::vector<int32_t>& triangles) {
+  const float spacing = kSupportSpacingCells * terrainCellSize_;
+  if (!(spacing > 0.0f)) return;
+  const size_t inputCount = std::min(points.size(), lineIds.size());
+  std::map<int32_t, KdTreeXZ> trees;
+  auto treeOf = [&](int32_t line) -> const KdTreeXZ& {
+    auto [it, added] = trees.try_emplace(line);
+    if (added) {
+      std::vector<Point3> linePoints;
+      for (size_t i = 0; i < inputCount; ++i) {
+        if (lineIds[i] == line) linePoints.push_back(points[i]);
+      }
+      it->second.Build(linePoints);
+    }
+    return it->second;
+  };
+
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const int32_t i = triangles[t];
+    const int32_t j = triangles[t + 1];
+    const int32_t k = triangles[t + 2];
+    if (std::max({i, j, k}) >= static_cast<int32_t>(inputCount)) continue;
+    if (std::abs(i - j) == 1 || std::abs(j - k) == 1 || std::abs(k - i) == 1) continue;
+    const float yi = points[static_cast<size_t>(i)].y;
+    const float yj = points[static_cast<size_t>(j)].y;
+    const float yk = points[static_cast<size_t>(k)].y;
+    if (std::abs(yi - yj) < kLevelTolerance && std::abs(yj - yk) < kLevelTolerance) continue;
+    const int32_t li = lineIds[static_cast<size_t>(i)];
+    const int32_t lj = lineIds[static_cast<size_t>(j)];
+    const int32_t lk = lineIds[static_cast<size_t>(k)];
+    if (li != lj && lj != lk && lk != li) continue;
+
+    // Lowest, middle and highest corner; on equal heights the corner tested later counts as
+    // the lower.
+    int32_t order[3] = {i, j, k};
+    auto y = [&](int32_t index) { return points[static_cast<size_t>(index)].y; };
+    if (y(order[0]) >= y(order[1])) std::swap(order[0], order[1]);
+    if (y(order[1]) >= y(order[2])) std::swap(order[1], order[2]);
+    if (y(order[0]) >= y(order[1])) std::swap(order[0], order[1]);
+    const Point3 low = points[static_cast<size_t>(order[0])];
+    const Point3 middle = points[static_cast<size_t>(order[1])];
+    const Point3 high = points[static_cast<size_t>(order[2])];
+
+    std::vector<int32_t> lines;
+    for (const int32_t index : {order[2], order[1], order[0]}) {
+      const int32_t line = lineIds[static_cast<size_t>(index)];
+      if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    }
+
+    const float across = GroundDistance(low, middle);
+    if (!(across > spacing)) continue;
+    const int steps = static_cast<int>(std::round(across / spacing));
+    for (int s = 0; s <= steps + 1; ++s) {
+      const Point3 edge = Lerp(middle, low, static_cast<float>(s) / static_cast<float>(steps + 1));
+      const float reach = GroundDistance(edge, high);
+      if (!(reach > spacing)) continue;
+      const int samples = static_cast<int>(std::round(reach / spacing));
+      for (int q = 0; q <= samples + 1; ++q) {
+        const Point3 at = Lerp(high, edge, static_cast<float>(q) / static_cast<float>(samples + 1));
+        float weights[3] = {};
+        float ys[3] = {};
+        float sum = 0.0f;
+        for (size_t l = 0; l < lines.size(); ++l) {
+          NearestPointQuery<Point3> nearest;
+          nearest.query = at;
+          nearest.bestDistanceSquared = kNoLineDistance * kNoLineDistance;
+          const KdTreeXZ& tree = treeOf(lines[l]);
+          tree.FindNearest(0, nearest, 0);
+          const float distance =
+              std::max(std::sqrt(nearest.bestDistanceSquared), kMinBlendDistance);
+          weights[l] =
+              static_cast<float>(1.0 / std::pow(static_cast<double>(distance), kBlendPower));
+          ys[l] = nearest.best.y;
+          sum += weights[l];
+        }
+        if (sum < 1e-5f) sum = 1.0f;
+        float height = 0.0f;
+        for (size_t l = 0; l < lines.size(); ++l) height += weights[l] / sum * ys[l];
+        points.push_back({at.x, height, at.z});
+      }
+    }
+  }
+}
+
+}  // namespace caldrix

@@ -1,0 +1,50 @@
+#include "scene/commands/clipboardcommands.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/log.h"
+#include "foundation/numbertext.h"
+#include "objects/object.h"
+#include "persist/appservices.h"
+#include "persist/memstream.h"
+#include "platform/clipboard.h"
+#include "scene/commands/commandenv.h"
+#include "scene/commands/deleteobjectscmd.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kStrClipboardTooLarge = 13041;
+
+}  // namespace
+
+void CutSelection(Scene& scene) {
+  if (!scene.CopySelection()) return;
+  std::unique_ptr<DeleteObjectsCmd> command =
+      DeleteObjectsCmd::FromSelection(scene, DeleteObjectsCmd::kCutStringId);
+  if (command) scene.Host().ExecuteCommand(std::move(command));
+}
+
+void PasteObjects(Scene& scene, bool moveIntoView) {
+  CommandWaitCursor wait;
+  if (scene.SubObjectMode()) return;
+  const std::string format = Scene::ClipboardFormat(Scene::kObjectsClipboardKind);
+  std::vector<uint8_t> bytes;
+  if (!platform::Clipboard::Get(format, &bytes)) return;
+  if (bytes.size() > Scene::kMaxClipboardBytes) {
+    LogWarning("Paste refused: %s of clipboard data", FormatByteSize(bytes.size()).c_str());
+    ShowErrorById(kStrClipboardTooLarge, FormatByteSize(bytes.size()));
+    return;
+  }
+  MemStream block;
+  block.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kDetect);
+  scene.InsertObjects(block, format, moveIntoView, nullptr);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/subobjectid.h"
+#include "objects/prop.h"
+#include "objects/sceneservices.h"
+#include "outline/shape.h"
+#include "shapetesting.h"
+
+namespace caldrix {
+namespace {
+
+// A shape of one curve through `points` (corners), with the scene's point-edit mode under the
+// test's control.
+class ShapePointDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetSceneServices(&scene); }
+  void TearDown() override { SetSceneServices(nullptr); }
+
+  void MakeLine(Shape& shape, int count, bool closed = false) {
+    std::vector<Point3> points;
+    for (int i = 0; i < count; ++i) points.push_back({10.0f * i, 0, (i % 2) * 10.0f});
+    ASSERT_TRUE(shape.SetFromPoints(Matrix::Identity, points,
+                                    std::vector<int32_t>(points.size(), 0), closed));
+  }
+  CurvePoint& Point(Shape& shape, int i, int curve = 0) {
+    return shape.curves[static_cast<size_t>(curve)]->points[static_cast<size_t>(i)];
+  }
+
+  BasicSceneServices scene;
+};
+
+TEST_F(ShapePointDataTest, CommonValueAndTextAgreeWithinTheTolerance) {
+  struct Case {
+    float values[3];
+    float common;
+    const char* text;
+    size_t listBytes;
+  };
+  const Case cases[] = {
+      {{1.0f, 1.000001f, 1.0f}, 1.0f, "1.000000", 0},
+      {{1.0f, 1.1f, 1.0f}, Shape::kMixedValue, "", 12},
+  };
+  for (const Case& c : cases) {
+    Shape shape;
+    MakeLine(shape, 3);
+    for (int i = 0; i < 3; ++i) Point(shape, i).data[2] = c.values[i];
+    EXPECT_EQ(shape.GetCommonPointData(2), c.common);
+    std::string text = "x";
+    PropExtra extra;
+    shape.GetPointDataText(2, text, extra);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(extra.buffers.empty() ? 0u : extra.buffers[0].size(), c.listBytes);
+  }
+  Shape empty;
+  std::string text;
+  PropExtra extra;
+  empty.GetPointDataText(0, text, extra);
+  EXPECT_EQ(text, "-9999999.000000");
+}
+
+TEST_F(ShapePointDataTest, TheDataListPutsMixedValuesBackAndStopsWhereItEnds) {
+  Shape shape;
+  MakeLine(shape, 3);
+  for (int i = 0; i < 3; ++i) Point(shape, i).data[4] = static_cast<float>(i);
+  std::string text;
+  PropExtra extra;
+  shape.GetPointDataText(4, text, extra);
+  ASSERT_EQ(text, "");
+  for (int i = 0; i < 3; ++i) Point(shape, i).data[4] = 7.0f;
+  // A list cut inside its last value counts whole values only.
+  extra.buffers[0].resize(10);
+  EXPECT_TRUE(shape.SetPointDataFromText(4, "", &extra));
+  EXPECT_EQ(Point(shape, 0).data[4], 0.0f);
+  EXPECT_EQ(Point(shape, 1).data[4], 1.0f);
+  EXPECT_EQ(Point(shape, 2).data[4], 7.0f);
+  // Without a list the text is the value.
+  EXPECT_TRUE(shape.SetPointDataFromText(4, " 2.5", nullptr));
+  EXPECT_EQ(shape.GetCommonPointData(4), 2.5f);
+  EXPECT_FALSE(shape.SetPointDataFromText(16, "1", nullptr));
+}
+
+TEST_F(ShapePointDataTest, TheHeightSlotZeroesHandleOffsetsOutsidePointModeOnly) {
+  for (bool pointMode : {false, true}) {
+    Shape shape;
+    shape.heightSlot = 3;
+    MakeLine(shape, 3);
+    for (int i = 0; i < 3; ++i) Point(shape, i).data[4] = Point(shape, i).data[5] = 2.0f;
+    scene.subObjectMode = pointMode;
+    shape.SelectPoint(SubObjectId::Make(1, 0), true);
+    EXPECT_TRUE(shape.SetPointData(3, 6.0f, false));
+    const float expected = pointMode ? 2.0f : 0.0f;
+    EXPECT_EQ(Point(shape, 1).data[3], 6.0f);
+    EXPECT_EQ(Point(shape, 1).data[4], expected) << pointMode;
+    EXPECT_EQ(Point(shape, 1).data[5], expected) << pointMode;
+    EXPECT_EQ(Point(shape, 0).data[3], pointMode ? 0.0f : 6.0f);
+  }
+}
+
+TEST_F(ShapePointDataTest, SegmentDataGoesOnlyToSegmentsWithBothEndsSelected) {
+  struct Case {
+    std::vector<int> selected;
+    int changed;
+  };
+  const Case cases[] = {{{2, 3}, 2}, {{4, 0}, 4}};
+  scene.subObjectMode = true;
+  for (const Case& c : cases) {
+    Shape shape;
+    shape.segmentData = true;
+    MakeLine(shape, 5, true);
+    for (int p : c.selected) shape.SelectPoint(SubObjectId::Make(p, 0), true);
+    EXPECT_TRUE(shape.SetPointData(0, 1.0f, false));
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(Point(shape, i).data[0], i == c.changed ? 1.0f : 0.0f) << "point " << i;
+    }
+    EXPECT_FALSE(shape.SetPointData(0, 1.0f, false));  // nothing changes a second time
+  }
+}
+
+TEST_F(ShapePointDataTest, PointModeWithASelectionOfAMissingCurve) {
+  Shape shape;
+  MakeLine(shape, 3);
+  shape.selection = {SubObjectId::Make(0, 4)};
+  scene.subObjectMode = true;
+  EXPECT_EQ(shape.GetCommonPointData(0), Shape::kMixedValue);
+  EXPECT_EQ(shape.GetCommonPointType(), Shape::kMixedType);
+  EXPECT_FALSE(shape.SetPointData(0, 1.0f, false));
+}
+
+TEST_F(ShapePointDataTest, SteppingRoundsAddsOneAndWrapsToLow) {
+  struct Case {
+    float value;
+    float stepped;
+  };
+  const Case cases[] = {{0.6f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}, {0.4f, 1.0f}, {-0.6f, 0.0f}};
+  for (const Case& c : cases) {
+    Shape shape;
+    MakeLine(shape, 2);
+    Point(shape, 1).data[0] = c.value;
+    shape.StepPointData(0, SubObjectId::Make(1, 0), 0, 1);
+    EXPECT_EQ(Point(shape, 1).data[0], c.stepped) << c.value;
+  }
+  Shape shape;
+  MakeLine(shape, 2);
+  shape.StepPointData(0, SubObjectId::Make(1, 3), 0, 1);     // no such curve
+  shape.StepPointData(0, SubObjectId::Make(1, 0, 1), 0, 1);  // another shape
+  EXPECT_EQ(Point(shape, 1).data[0], 0.0f);
+}
+
+TEST_F(ShapePointDataTest, TheTypeListRoundTripsAndBelongsToItsShapeSlot) {
+  Shape shape(1);
+  MakeLine(shape, 3);
+  Point(shape, 1).type = CurvePoint::kSmoothCubic;
+  Point(shape, 1).handleIn = {5, 0, 5};
+  Point(shape, 1).handleOut = {15, 0, 15};
+  Point(shape, 2).data[7] = 3.5f;
+  std::string text = "x";
+  PropExtra extra;
+  shape.GetPointTypeText(text, extra);
+  EXPECT_EQ(text, "");
+  ASSERT_EQ(extra.buffers[0].size(), 3 * Shape::kTypeRecordSize);
+  const std::vector<uint8_t> saved(
+      reinterpret_cast<const uint8_t*>(shape.curves[0]->points.data()),
+      reinterpret_cast<const uint8_t*>(shape.curves[0]->points.data()) + 3 * sizeof(CurvePoint));
+
+  Shape other(2);
+  MakeLine(other, 3);
+  EXPECT_FALSE(other.SetPointTypeFromText("", &extra));
+  EXPECT_EQ(other.curves[0]->points[1].type, CurvePoint::kCorner);
+
+  EXPECT_TRUE(shape.SetPointTypeFromText("0", nullptr));
+  EXPECT_EQ(shape.GetCommonPointType(), CurvePoint::kCorner);
+  EXPECT_TRUE(shape.SetPointTypeFromText("", &extra));
+  EXPECT_EQ(std::memcmp(shape.curves[0]->points.data(), saved.data(), saved.size()), 0);
+
+  // Not one whole record: refused; a cut last record is left out.
+  PropExtra shortList;
+  shortList.buffers = {
+      std::vector<uint8_t>(extra.buffers[0].begin(), extra.buffers[0].begin() + 100)};
+  EXPECT_FALSE(shape.SetPointTypeFromText("", &shortList));
+  shape.SetPointType(CurvePoint::kCorner, true);
+  Point(shape, 2).data[7] = 9.0f;
+  PropExtra cut;
+  cut.buffers = {std::vector<uint8_t>(extra.buffers[0].begin(),
+                                      extra.buffers[0].begin() + 2 * Shape::kTypeRecordSize + 50)};
+  EXPECT_TRUE(shape.SetPointTypeFromText("", &cut));
+  EXPECT_EQ(Point(shape, 1).type, CurvePoint::kSmoothCubic);
+  EXPECT_EQ(Point(shape, 2).data[7], 9.0f);  // beyond the whole records: kept
+
+  Shape none;
+  none.GetPointTypeText(text, extra);
+  EXPECT_EQ(text, "-1");
+  EXPECT_TRUE(extra.buffers[0].empty());
+}
+
+TEST_F(ShapePointDataTest, ASmoothPointGetsOppositeHandlesOfTheirMeanLength) {
+  Shape shape;
+  MakeLine(shape, 3);
+  CurvePoint& p = Point(shape, 1);
+  p.type = CurvePoint::kFreeCubic;
+  p.position = {0, 0, 0};
+  p.handleIn = {-2, 0, 0};
+  p.handleOut = {0, 0, 4};
+  shape.SetPointTypeOne(CurvePoint::kSmoothCubic, p);
+  EXPECT_EQ(p.type, CurvePoint::kSmoothCubic);
+  const Point3 in = p.handleIn - p.position;
+  const Point3 out = p.handleOut - p.position;
+  EXPECT_NEAR(std::sqrt(Dot(out, out)), 3.0f, 1e-5f);
+  EXPECT_NEAR(in.x, -out.x, 1e-6f);
+  EXPECT_NEAR(in.z, -out.z, 1e-6f);
+  EXPECT_NEAR(out.x, out.z, 1e-5f);  // halfway between -in and out directions
+  // Both handles on the point: nothing to point them along.
+  CurvePoint q;
+  q.type = CurvePoint::kFreeCubic;
+  shape.SetPointTypeOne(CurvePoint::kSmoothCubic, q);
+  EXPECT_EQ(q.handleIn, Point3{});
+  EXPECT_EQ(q.handleOut, Point3{});
+}
+
+TEST_F(ShapePointDataTest, TheOutlineNamesItsControlPointsAndDropsHolesWhenNotAllowed) {
+  for (bool allowHoles : {false, true}) {
+    Shape shape(2);
+    MakeLine(shape, 4, true);
+    auto* hole = new Curve();
+    hole->SetFromPolyline({{5, 0, 2}, {8, 0, 2}, {5, 0, 5}});
+    hole->closed = true;
+    shape.curves.curves.push_back(hole);
+    shape.allowHoles = allowHoles;
+    shape.UpdatePolyline(0, 0.0f);
+    bool anyHoleVertex = false;
+    for (const PolylineVertexInfo& info : shape.outline.vertexInfo) {
+      if (info.sourceId == -1) continue;
+      EXPECT_EQ(SubObjectId::ShapeIndex(info.sourceId), 2);
+      anyHoleVertex = anyHoleVertex || SubObjectId::CurveIndex(info.sourceId) == 1;
+    }
+    EXPECT_EQ(anyHoleVertex, allowHoles);
+  }
+  Shape empty;
+  empty.outline.points = {{1, 2, 3}};
+  empty.UpdatePolyline(0, 0.0f);
+  EXPECT_EQ(empty.outline.points.size(), 1u);  // kept without curves
+}
+
+TEST_F(ShapePointDataTest, SteppedTopsStepWhereHeightsDifferByAtLeastAHalfTenth) {
+  struct Case {
+    std::vector<float> heights;
+    bool step;
+    float secondPointHeight;
+  };
+  const Case cases[] = {{{10, 10, 20, 20}, true, 10}, {{10, 10.04f, 10}, false, 10}};
+  for (const Case& c : cases) {
+    Shape shape;
+    shape.heightSlot = 0;
+    MakeLine(shape, static_cast<int>(c.heights.size()));
+    for (size_t i = 0; i < c.heights.size(); ++i)
+      Point(shape, static_cast<int>(i)).data[0] = c.heights[i];
+    shape.UpdateFirstCurveHeights(0.0f, true, Curve::kNoValue, Curve::kNoValue);
+    const auto& points = shape.outline.points;
+    bool vertical = false;
+    for (size_t i = 1; i < points.size(); ++i) {
+      vertical = vertical || (points[i].x == points[i - 1].x && points[i].z == points[i - 1].z &&
+                              points[i].y != points[i - 1].y);
+      if (points[i].x == 10.0f && points[i].z == 10.0f) EXPECT_EQ(points[i].y, c.secondPointHeight);
+    }
+    EXPECT_EQ(vertical, c.step);
+    if (c.step) {
+      // The step rises at the third point, from the second's level to its own.
+      EXPECT_EQ(points.front().y, 10.0f);
+      EXPECT_EQ(points.back().y, 20.0f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace caldrix

@@ -1,0 +1,584 @@
+// Writes the program's default textures into the data library with the program's own DDS
+// writer: the well-known textures the renderer loads on first use (empty, black, white and
+// flat bump pictures, bump maps, the split-sum BRDF table, noise, dither and Bayer patterns,
+// line, marker, handle and icon sprites, string-light bulbs, line-type dash strips), the
+// fallback picture every failed load shows and the default cube maps. Every picture is drawn
+// here from numbers; run it again to remake them all.
+// Usage: makedefaulttextures [program folder]   (the source tree's by default)
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "render/ddsfile.h"
+#include "render/pictureops.h"
+#include "render/scratchimage.h"
+
+namespace caldrix {
+namespace {
+
+namespace pf = pixelformat;
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Colour {
+  float r = 0, g = 0, b = 0, a = 1;
+};
+
+// A picture in floats, red, green, blue, alpha, straight alpha, rows from the top.
+class Canvas {
+ public:
+  Canvas(uint32_t width, uint32_t height, Colour fill = {0, 0, 0, 0})
+      : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill) {}
+
+  uint32_t width() const { return width_; }
+  uint32_t height() const { return height_; }
+  Colour& At(uint32_t x, uint32_t y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+
+  // Paints `colour` over every pixel by the coverage a shape gives the pixel centre: the
+  // shape is its signed distance (negative inside), antialiased over one pixel.
+  void Paint(Colour colour, const std::function<float(float, float)>& distance) {
+    for (uint32_t y = 0; y < height_; ++y) {
+      for (uint32_t x = 0; x < width_; ++x) {
+        const float coverage =
+            std::clamp(0.5f - distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f),
+                       0.0f, 1.0f);
+        Over(At(x, y), colour, coverage);
+      }
+    }
+  }
+
+  ScratchImage ToImage(bool mips = false) const {
+    ScratchImage image;
+    image.Initialize(pf::kR8G8B8A8Unorm, width_, height_);
+    uint8_t* out = image.Level(0).data();
+    for (const Colour& c : pixels_) {
+      for (float v : {c.r, c.g, c.b, c.a})
+        *out++ = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    }
+    if (mips) GenerateMipChain(&image);
+    return image;
+  }
+
+ private:
+  static void Over(Colour& under, Colour colour, float coverage) {
+    const float a = colour.a * coverage;
+    const float out = a + under.a * (1.0f - a);
+    if (out <= 0.0f) return;
+    under.r = (colour.r * a + under.r * under.a * (1.0f - a)) / out;
+    under.g = (colour.g * a + under.g * under.a * (1.0f - a)) / out;
+    under.b = (colour.b * a + under.b * under.a * (1.0f - a)) / out;
+    under.a = out;
+  }
+
+  uint32_t width_, height_;
+  std::vector<Colour> pixels_;
+};
+
+// ---- Shapes as signed distances.
+
+std::function<float(float, float)> Circle(float cx, float cy, float radius) {
+  return [=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; };
+}
+std::function<float(float, float)> Ring(float cx, float cy, float radius, float width) {
+  return
+      [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - radius) - width / 2; };
+}
+std::function<float(float, float)> Box(float x0, float y0, float x1, float y1) {
+  return [=](float x, float y) {
+    const float dx = std::max(x0 - x, x - x1), dy = std::max(y0 - y, y - y1);
+    return std::max(dx, dy);
+  };
+}
+std::function<float(float, float)> Segment(float ax, float ay, float bx, float by, float width) {
+  return [=](float x, float y) {
+    const float vx = bx - ax, vy = by - ay;
+    const float t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+    return std::hypot(x - ax - t * vx, y - ay - t * vy) - width / 2;
+  };
+}
+// A triangle given clockwise or counter-clockwise.
+std::function<float(float, float)> Triangle(float ax, float ay, float bx, float by, float cx,
+                                            float cy) {
+  return [=](float x, float y) {
+    auto edge = [&](float px, float py, float qx, float qy) {
+      const float ex = qx - px, ey = qy - py, length = std::hypot(ex, ey);
+      return ((x - px) * ey - (y - py) * ex) / length;
+    };
+    const float sign = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax) > 0 ? 1.0f : -1.0f;
+    return std::max(
+        {sign * edge(ax, ay, bx, by), sign * edge(bx, by, cx, cy), sign * edge(cx, cy, ax, ay)});
+  };
+}
+
+// Repeatable pseudo-random numbers in 0..1.
+class Random {
+ public:
+  explicit Random(uint32_t seed) : state_(seed * 2654435761u + 1) {}
+  float Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_ & 0xFFFFFF) / 16777215.0f;
+  }
+
+ private:
+  uint32_t state_;
+};
+
+// ---- Files.
+
+bool Write(const std::filesystem::path& root, const std::string& path, const ScratchImage& image) {
+  std::string relative = path;
+  std::replace(relative.begin(), relative.end(), '\\', '/');
+  const std::filesystem::path file = root / relative;
+  std::filesystem::create_directories(file.parent_path());
+  const std::vector<uint8_t> bytes = WriteDds(image);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::fprintf(stderr, "makedefaulttextures: cannot write %s\n", file.string().c_str());
+    return false;
+  }
+  std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
+  return true;
+}
+
+// ---- Pictures.
+
+Canvas Solid(uint32_t size, Colour colour) { return Canvas(size, size, colour); }
+
+// A tileable normal map from a height field (heights in pixels of the map).
+ScratchImage NormalMap(uint32_t size, const std::function<float(float, float)>& height,
+                       float strength) {
+  Canvas canvas(size, size);
+  for (uint32_t y = 0; y < size; ++y) {
+    for (uint32_t x = 0; x < size; ++x) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const float dx = (height(fx + 1, fy) - height(fx - 1, fy)) * 0.5f * strength;
+      const float dy = (height(fx, fy + 1) - height(fx, fy - 1)) * 0.5f * strength;
+      const float length = std::sqrt(dx * dx + dy * dy + 1.0f);
+      canvas.At(x, y) = {(-dx / length) * 0.5f + 0.5f, (-dy / length) * 0.5f + 0.5f,
+                         (1.0f / length) * 0.5f + 0.5f, 1.0f};
+    }
+  }
+  return canvas.ToImage();
+}
+
+// Tileable value noise: a random lattice of `cells` x `cells`, smoothly interpolated.
+std::function<float(float, float)> ValueNoise(uint32_t size, uint32_t cells, uint32_t seed) {
+  auto lattice = std::make_shared<std::vector<float>>(static_cast<size_t>(cells) * cells);
+  Random random(seed);
+  for (float& v : *lattice) v = random.Next();
+  const float scale = static_cast<float>(cells) / static_cast<float>(size);
+  return [=](float x, float y) {
+    const float u = x * scale, v = y * scale;
+    const float fu = std::floor(u), fv = std::floor(v);
+    const float tu = u - fu, tv = v - fv;
+    auto at = [&](int64_t i, int64_t j) {
+      const int64_t n = cells;
+      return (*lattice)[static_cast<size_t>(((j % n + n) % n) * n + ((i % n + n) % n))];
+    };
+    const int64_t i = static_cast<int64_t>(fu), j = static_cast<int64_t>(fv);
+    const float su = tu * tu * (3 - 2 * tu), sv = tv * tv * (3 - 2 * tv);
+    const float top = at(i, j) + (at(i + 1, j) - at(i, j)) * su;
+    const float bottom = at(i, j + 1) + (at(i + 1, j + 1) - at(i, j + 1)) * su;
+    return top + (bottom - top) * sv;
+  };
+}
+
+// The split-sum table of image-based lighting: for the cosine of the view angle (across)
+// and the roughness (down), the scale (red) and bias (green) of the specular reflectance,
+// integrated over a GGX lobe with Smith's shadowing.
+ScratchImage BrdfTable(uint32_t size) {
+  ScratchImage image;
+  image.Initialize(pf::kR16G16B16A16Float, size, size);
+  uint8_t* out = image.Level(0).data();
+  constexpr uint32_t kSamples = 512;
+  for (uint32_t y = 0; y < size; ++y) {
+    const float roughness = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+    const float alpha = roughness * roughness;
+    const float k = alpha / 2.0f;
+    for (uint32_t x = 0; x < size; ++x) {
+      const float nv = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+      const float vx = std::sqrt(1.0f - nv * nv), vz = nv;
+      float scale = 0.0f, bias = 0.0f;
+      for (uint32_t i = 0; i < kSamples; ++i) {
+        uint32_t bits = i;
+        bits = (bits << 16) | (bits >> 16);
+        bits = ((bits & 0x55555555u) << 1) | ((bits & 0xAAAAAAAAu) >> 1);
+        bits = ((bits & 0x33333333u) << 2) | ((bits & 0xCCCCCCCCu) >> 2);
+        bits = ((bits & 0x0F0F0F0Fu) << 4) | ((bits & 0xF0F0F0F0u) >> 4);
+        bits = ((bits & 0x00FF00FFu) << 8) | ((bits & 0xFF00FF00u) >> 8);
+        const float u1 = static_cast<float>(i) / kSamples,
+                    u2 = static_cast<float>(bits) * 2.3283064e-10f;
+        const float phi = 2.0f * kPi * u1;
+        const float cosTheta = std::sqrt((1.0f - u2) / (1.0f + (alpha * alpha - 1.0f) * u2));
+        const float sinTheta = std::sqrt(1.0f - cosTheta * cosTheta);
+        const float hx = sinTheta * std::cos(phi), hy = sinTheta * std::sin(phi), hz = cosTheta;
+        const float vh = vx * hx + vz * hz;
+        const float lz = 2.0f * vh * hz - vz;
+        if (lz <= 0.0f) continue;
+        (void)hy;
+        const float nh = std::max(hz, 0.0f);
+        const float gv = nv / (nv * (1.0f - k) + k), gl = lz / (lz * (1.0f - k) + k);
+        const float visibility = gv * gl * std::max(vh, 0.0f) / (nh * nv);
+        const float fresnel = std::pow(1.0f - std::max(vh, 0.0f), 5.0f);
+        scale += (1.0f - fresnel) * visibility;
+        bias += fresnel * visibility;
+      }
+      const float values[4] = {scale / kSamples, bias / kSamples, 0.0f, 1.0f};
+      for (float v : values) {
+        const uint16_t half = FloatToHalf(v);
+        *out++ = static_cast<uint8_t>(half & 0xFF);
+        *out++ = static_cast<uint8_t>(half >> 8);
+      }
+    }
+  }
+  return image;
+}
+
+// A cube map (faces +X, -X, +Y, -Y, +Z, -Z) coloured by direction, with its mip chain.
+ScratchImage Cube(uint32_t size, const std::function<Colour(float, float, float)>& colour) {
+  ScratchImage cube;
+  cube.Initialize(pf::kR8G8B8A8Unorm, size, size, 1, 6, true);
+  for (uint32_t face = 0; face < 6; ++face) {
+    uint8_t* out = cube.Level(0, face).data();
+    for (uint32_t y = 0; y < size; ++y) {
+      for (uint32_t x = 0; x < size; ++x) {
+        const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
+        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
+        const std::array<std::array<float, 3>, 6> directions = {
+            {{1, -v, -u}, {-1, -v, u}, {u, 1, v}, {u, -1, -v}, {u, -v, 1}, {-u, -v, -1}}};
+        const auto& d = directions[face];
+        const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const Colour c = colour(d[0] / length, d[1] / length, d[2] / length);
+        for (float value : {c.r, c.g, c.b, c.a})
+          *out++ = static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+      }
+    }
+  }
+  GenerateMipChain(&cube);
+  return cube;
+}
+
+Colour Mix(Colour a, Colour b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
+}
+
+// A control-point marker: a filled square with a dark rim, optionally crossed (locked).
+ScratchImage Marker(Colour fill, bool crossed, bool round = false) {
+  Canvas canvas(16, 16);
+  const Colour rim = {0.1f, 0.1f, 0.1f, 1};
+  if (round) {
+    canvas.Paint(rim, Circle(8, 8, 5.5f));
+    canvas.Paint(fill, Circle(8, 8, 4.0f));
+  } else {
+    canvas.Paint(rim, Box(3, 3, 13, 13));
+    canvas.Paint(fill, Box(4.5f, 4.5f, 11.5f, 11.5f));
+  }
+  if (crossed) {
+    canvas.Paint(rim, Segment(5, 5, 11, 11, 1.5f));
+    canvas.Paint(rim, Segment(11, 5, 5, 11, 1.5f));
+  }
+  return canvas.ToImage();
+}
+
+// A soft line across the strip: full in the middle row, fading to the edges.
+ScratchImage LineStrip(Colour colour, bool dashed) {
+  Canvas canvas(32, 8);
+  for (uint32_t y = 0; y < 8; ++y) {
+    const float across = 1.0f - std::fabs((static_cast<float>(y) + 0.5f) / 4.0f - 1.0f);
+    for (uint32_t x = 0; x < 32; ++x) {
+      const bool on = !dashed || (x / 8) % 2 == 0;
+      canvas.At(x, y) = {colour.r, colour.g, colour.b, on ? std::min(1.0f, across * 1.6f) : 0.0f};
+    }
+  }
+  return canvas.ToImage();
+}
+
+// A white dash strip 32 pixels long: the runs alternate on and off, starting on.
+ScratchImage DashStrip(std::vector<int> runs) {
+  Canvas canvas(32, 4);
+  std::vector<bool> on;
+  bool state = true;
+  for (int run : runs) {
+    for (int i = 0; i < run; ++i) on.push_back(state);
+    state = !state;
+  }
+  for (uint32_t y = 0; y < 4; ++y)
+    for (uint32_t x = 0; x < 32; ++x) canvas.At(x, y) = {1, 1, 1, on[x % on.size()] ? 1.0f : 0.0f};
+  return canvas.ToImage();
+}
+
+// A string-light bulb: a bright core in a coloured glow.
+ScratchImage Bulb(const std::function<float(float, float)>& shape, Colour glow) {
+  Canvas canvas(32, 32);
+  for (uint32_t y = 0; y < 32; ++y) {
+    for (uint32_t x = 0; x < 32; ++x) {
+      const float d = shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      const float halo = std::exp(-std::max(d, 0.0f) / 3.0f);
+      const float core = std::clamp(0.5f - d, 0.0f, 1.0f);
+      Colour c = Mix(glow, {1, 1, 0.95f, 1}, core);
+      c.a = std::max(core, halo * 0.8f);
+      canvas.At(x, y) = c;
+    }
+  }
+  return canvas.ToImage();
+}
+
+bool WriteAll(const std::filesystem::path& root) {
+  bool ok = true;
+  auto write = [&](const std::string& path, const ScratchImage& image) {
+    ok = Write(root, path, image) && ok;
+  };
+  const Colour white = {1, 1, 1, 1}, black = {0, 0, 0, 1}, dark = {0.1f, 0.1f, 0.1f, 1};
+
+  // The fallback of every failed load: a neutral grey checker that shows it is no material.
+  Canvas fallback(64, 64);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x)
+      fallback.At(x, y) =
+          ((x / 8 + y / 8) % 2) ? Colour{0.55f, 0.55f, 0.55f, 1} : Colour{0.8f, 0.8f, 0.8f, 1};
+  write("data\\default\\default.dds", fallback.ToImage());
+
+  write("data\\default\\default_empty.dds", Solid(4, {0, 0, 0, 0}).ToImage());
+  write("data\\default\\default_black.dds", Solid(4, black).ToImage());
+  write("data\\default\\default_white.dds", Solid(4, white).ToImage());
+  write("data\\default\\default_bump.dds", Solid(4, {0.5f, 0.5f, 1, 1}).ToImage());
+  {
+    auto coarse = ValueNoise(64, 8, 11), fine = ValueNoise(64, 32, 12);
+    write("data\\default\\roughcut_bump.dds",
+          NormalMap(
+              64, [&](float x, float y) { return coarse(x, y) * 6 + fine(x, y) * 2; }, 1.0f));
+    auto grain = ValueNoise(64, 16, 13), speck = ValueNoise(64, 64, 14);
+    write("data\\default\\roughface_bump.dds",
+          NormalMap(
+              64, [&](float x, float y) { return grain(x, y) * 3 + speck(x, y) * 1.5f; }, 1.0f));
+  }
+  write("data\\default\\brdf.dds", BrdfTable(32));
+  write("data\\effect\\waterwaves.dds",
+        NormalMap(
+            64,
+            [](float x, float y) {
+              const float u = x / 64.0f * 2 * kPi, v = y / 64.0f * 2 * kPi;
+              return 1.5f * std::sin(2 * u + v) + 1.0f * std::sin(3 * v - u + 1.3f) +
+                     0.6f * std::sin(5 * u + 2 * v + 0.4f) + 0.4f * std::sin(7 * v + 3 * u + 2.1f);
+            },
+            1.0f));
+  {
+    Random random(21);
+    Canvas noise(64, 64), raw(64, 64);
+    for (uint32_t y = 0; y < 64; ++y)
+      for (uint32_t x = 0; x < 64; ++x) {
+        noise.At(x, y) = {random.Next(), random.Next(), random.Next(), random.Next()};
+        raw.At(x, y) = {random.Next(), random.Next(), random.Next(), random.Next()};
+      }
+    write("data\\default\\noise.dds", noise.ToImage());
+    write("data\\default\\noise_raw.dds", raw.ToImage());
+  }
+  {
+    // Ordered dither thresholds (4x4) and the 8x8 Bayer matrix, both in 0..1.
+    const int bayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    Canvas dither(4, 4);
+    for (uint32_t y = 0; y < 4; ++y)
+      for (uint32_t x = 0; x < 4; ++x) {
+        const float t = (static_cast<float>(bayer4[y][x]) + 0.5f) / 16.0f;
+        dither.At(x, y) = {t, t, t, 1};
+      }
+    write("data\\default\\dither.dds", dither.ToImage());
+    Canvas bayer(8, 8);
+    for (uint32_t y = 0; y < 8; ++y)
+      for (uint32_t x = 0; x < 8; ++x) {
+        const int bayer2[2][2] = {{0, 2}, {3, 1}};
+        const int value = 4 * bayer4[y % 4][x % 4] + bayer2[y / 4][x / 4];
+        const float t = (static_cast<float>(value) + 0.5f) / 64.0f;
+        bayer.At(x, y) = {t, t, t, 1};
+      }
+    write("data\\default\\bayerfilter.dds", bayer.ToImage());
+    // Interleaved gradient noise: a cheap, evenly spread threshold per pixel.
+    Canvas dithernoise(64, 64);
+    for (uint32_t y = 0; y < 64; ++y)
+      for (uint32_t x = 0; x < 64; ++x) {
+        const float value = 52.9829189f * std::fmod(0.06711056f * static_cast<float>(x) +
+                                                        0.00583715f * static_cast<float>(y),
+                                                    1.0f);
+        const float t = value - std::floor(value);
+        dithernoise.At(x, y) = {t, t, t, 1};
+      }
+    write("data\\default\\dithernoise.dds", dithernoise.ToImage());
+  }
+  {
+    Canvas back(32, 32);
+    for (uint32_t y = 0; y < 32; ++y)
+      for (uint32_t x = 0; x < 32; ++x)
+        back.At(x, y) =
+            Mix({0.93f, 0.94f, 0.96f, 1}, {0.72f, 0.74f, 0.78f, 1}, static_cast<float>(y) / 31.0f);
+    write("data\\default\\previewback.dds", back.ToImage());
+  }
+
+  // Lines and markers of the interface.
+  write("data\\ui\\litline.dds", LineStrip({1, 0.85f, 0.2f, 1}, false));
+  write("data\\ui\\selline.dds", LineStrip({1, 0.2f, 0.2f, 1}, false));
+  {
+    Canvas rect(8, 8);
+    for (uint32_t y = 0; y < 8; ++y)
+      for (uint32_t x = 0; x < 8; ++x) rect.At(x, y) = ((x + y) / 4) % 2 ? black : white;
+    write("data\\ui\\selrect.dds", rect.ToImage());
+  }
+  write("data\\ui\\ctrlpoint.dds", Marker(white, false));
+  write("data\\ui\\closectrlpoint.dds", Marker({0.3f, 0.8f, 0.3f, 1}, false));
+  write("data\\ui\\grayctrlpoint.dds", Marker({0.6f, 0.6f, 0.6f, 1}, false));
+  write("data\\ui\\SelCtrlPoint.dds", Marker({1, 0.15f, 0.15f, 1}, false));
+  write("data\\ui\\lockedctrlpoint.dds", Marker(white, true));
+  write("data\\ui\\sellockedctrlpoint.dds", Marker({1, 0.15f, 0.15f, 1}, true));
+  write("data\\ui\\tanpoint.dds", Marker({0.3f, 0.6f, 1, 1}, false, true));
+  {
+    Canvas axis(16, 4);
+    const Colour colours[3] = {
+        {0.9f, 0.15f, 0.15f, 1}, {0.15f, 0.8f, 0.15f, 1}, {0.2f, 0.35f, 0.95f, 1}};
+    for (uint32_t y = 0; y < 4; ++y)
+      for (uint32_t x = 0; x < 16; ++x) axis.At(x, y) = colours[std::min(x / 5, 2u)];
+    write("data\\ui\\axis.dds", axis.ToImage());
+  }
+  {
+    // Snap markers side by side, 16 pixels each: end, middle, centre, crossing, perpendicular,
+    // nearest, grid, tangent.
+    Canvas snaps(128, 16);
+    const Colour snap = {1, 0.8f, 0.1f, 1};
+    auto at = [](int cell, float x) { return static_cast<float>(cell * 16) + x; };
+    snaps.Paint(snap, Ring(at(0, 8), 8, 0, 0));
+    snaps.Paint(snap, [&](float x, float y) {
+      return std::fabs(Box(at(0, 3), 3, at(0, 13), 13)(x, y)) - 0.75f;
+    });
+    snaps.Paint(snap, [&](float x, float y) {
+      return std::fabs(Triangle(at(1, 8), 3, at(1, 13), 13, at(1, 3), 13)(x, y)) - 0.75f;
+    });
+    snaps.Paint(snap, Ring(at(2, 8), 8, 5, 1.5f));
+    snaps.Paint(snap, Segment(at(3, 3), 3, at(3, 13), 13, 1.5f));
+    snaps.Paint(snap, Segment(at(3, 13), 3, at(3, 3), 13, 1.5f));
+    snaps.Paint(snap, Segment(at(4, 3), 13, at(4, 13), 13, 1.5f));
+    snaps.Paint(snap, Segment(at(4, 8), 3, at(4, 8), 13, 1.5f));
+    snaps.Paint(snap, Segment(at(5, 3), 3, at(5, 13), 13, 1.5f));
+    snaps.Paint(snap, Segment(at(5, 3), 3, at(5, 13), 3, 1.5f));
+    snaps.Paint(snap, Segment(at(5, 3), 13, at(5, 13), 13, 1.5f));
+    for (float g : {4.0f, 8.0f, 12.0f}) {
+      snaps.Paint(snap, Segment(at(6, g), 3, at(6, g), 13, 1.0f));
+      snaps.Paint(snap, Segment(at(6, 3), g, at(6, 13), g, 1.0f));
+    }
+    snaps.Paint(snap, Ring(at(7, 8), 9, 4, 1.5f));
+    snaps.Paint(snap, Segment(at(7, 2), 4, at(7, 14), 4, 1.5f));
+    write("data\\ui\\snaps.dds", snaps.ToImage());
+  }
+  {
+    const Colour handle = {1, 0.85f, 0.1f, 1};
+    Canvas rotate(32, 32);
+    rotate.Paint(dark, Ring(16, 16, 11, 4));
+    rotate.Paint(handle, Ring(16, 16, 11, 2));
+    rotate.Paint(handle, Triangle(22, 3, 30, 8, 22, 13));
+    write("data\\ui\\rotatehandle.dds", rotate.ToImage());
+    Canvas scale(32, 32);
+    scale.Paint(dark, Box(5, 5, 27, 27));
+    scale.Paint(handle, Box(7, 7, 25, 25));
+    scale.Paint(dark, Segment(11, 21, 21, 11, 2));
+    scale.Paint(dark, Triangle(23, 9, 23, 16, 16, 9));
+    write("data\\ui\\scalehandle.dds", scale.ToImage());
+    Canvas axisxz(32, 32);
+    axisxz.Paint(dark, Segment(4, 16, 28, 16, 4));
+    axisxz.Paint(dark, Segment(16, 4, 16, 28, 4));
+    axisxz.Paint(handle, Segment(5, 16, 27, 16, 2));
+    axisxz.Paint(handle, Segment(16, 5, 16, 27, 2));
+    for (auto [ax, ay, bx, by, cx, cy] :
+         std::array<std::array<float, 6>, 4>{{{31, 16, 25, 11, 25, 21},
+                                              {1, 16, 7, 21, 7, 11},
+                                              {16, 1, 21, 7, 11, 7},
+                                              {16, 31, 11, 25, 21, 25}}})
+      axisxz.Paint(handle, Triangle(ax, ay, bx, by, cx, cy));
+    write("data\\ui\\axisxzhandle.dds", axisxz.ToImage());
+    Canvas tool(32, 32);
+    tool.Paint(handle, [](float x, float y) {
+      const float ring = std::fabs(std::hypot(x - 16, y - 16) - 10) - 1.5f;
+      return x > 16 && y < 16 ? std::max(ring, 0.6f) : ring;  // open at the top right
+    });
+    tool.Paint(handle, Triangle(17, 2, 24, 6, 17, 10));
+    write("data\\ui\\rotatetool.dds", tool.ToImage());
+  }
+
+  // Camera-tour icons.
+  {
+    Canvas arrow(32, 32);
+    arrow.Paint(white, Triangle(6, 4, 28, 16, 6, 28));
+    write("data\\ui\\tervalocam\\icon_arrow.dds", arrow.ToImage());
+    Canvas stop(32, 32);
+    stop.Paint(white, Triangle(4, 4, 22, 16, 4, 28));
+    stop.Paint(white, Box(24, 4, 28, 28));
+    write("data\\ui\\tervalocam\\icon_arrow_stop.dds", stop.ToImage());
+    Canvas cut(32, 32);
+    cut.Paint(white, Ring(9, 24, 4, 2));
+    cut.Paint(white, Ring(23, 24, 4, 2));
+    cut.Paint(white, Segment(11, 21, 24, 4, 2));
+    cut.Paint(white, Segment(21, 21, 8, 4, 2));
+    write("data\\ui\\tervalocam\\icon_cut.dds", cut.ToImage());
+    Canvas text(32, 32);
+    text.Paint(white, Box(6, 5, 26, 9));
+    text.Paint(white, Box(14, 5, 18, 27));
+    write("data\\ui\\tervalocam\\icon_text.dds", text.ToImage());
+  }
+
+  // String-light bulbs.
+  write("data\\stringlight\\bulb_mini.dds", Bulb(Circle(16, 16, 3), {1, 0.85f, 0.5f, 1}));
+  write("data\\stringlight\\bulb_c.dds",
+        Bulb(
+            [](float x, float y) {
+              // A cone: narrower towards the top.
+              const float narrowing = 1.0f + 0.8f * std::clamp((18.0f - y) / 8.0f, 0.0f, 1.0f);
+              return std::hypot((x - 16) * narrowing, y - 18) - 6;
+            },
+            {1, 0.8f, 0.45f, 1}));
+  write("data\\stringlight\\bulb_globe.dds", Bulb(Circle(16, 16, 8), {1, 0.9f, 0.6f, 1}));
+  write("data\\stringlight\\bulb_icicle.dds",
+        Bulb([](float x, float y) { return std::hypot((x - 16) * 3.0f, y - 16) - 9; },
+             {0.75f, 0.85f, 1, 1}));
+  write("data\\stringlight\\bulb_meteor.dds", Bulb(Segment(16, 4, 16, 28, 3), {0.8f, 0.9f, 1, 1}));
+  write("data\\stringlight\\bulb_glow.dds", Bulb(Circle(16, 16, 1), {1, 0.9f, 0.7f, 1}));
+
+  // Line-type dash strips.
+  write("data\\ui\\linetype_solid.dds", DashStrip({32}));
+  write("data\\ui\\linetype_dot.dds", DashStrip({2, 2}));
+  write("data\\ui\\linetype_dash.dds", DashStrip({12, 4}));
+  write("data\\ui\\linetype_dotdash.dds", DashStrip({16, 4, 4, 8}));
+  write("data\\ui\\linetype_dotdotdash.dds", DashStrip({14, 3, 3, 3, 3, 6}));
+
+  // Default cube maps: an open sky over ground, black, and a soft studio for previews.
+  write("data\\default\\default_cube.dds", Cube(16, [](float, float y, float) {
+          const Colour ground = {0.33f, 0.3f, 0.26f, 1}, horizon = {0.78f, 0.82f, 0.88f, 1},
+                       sky = {0.36f, 0.55f, 0.85f, 1};
+          return y < 0 ? Mix(horizon, ground, std::min(1.0f, -y * 4))
+                       : Mix(horizon, sky, std::sqrt(y));
+        }));
+  write("data\\default\\black_cube.dds", Cube(4, [](float, float, float) {
+          return Colour{0, 0, 0, 1};
+        }));
+  write("data\\default\\previewenv.dds", Cube(32, [](float x, float y, float z) {
+          const float light = std::pow(std::max(0.0f, 0.5f * x + 0.7f * y - 0.5f * z), 8.0f);
+          Colour c = y > 0 ? Mix({0.62f, 0.63f, 0.66f, 1}, {0.95f, 0.95f, 0.96f, 1}, y)
+                           : Mix({0.62f, 0.63f, 0.66f, 1}, {0.3f, 0.3f, 0.32f, 1}, -y);
+          return Mix(c, {1, 1, 1, 1}, std::min(1.0f, light));
+        }));
+  return ok;
+}
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) {
+  const std::filesystem::path root = argc > 1 ? argv[1] : CALDRIX_SOURCE_DIR;
+  return caldrix::WriteAll(root) ? 0 : 1;
+}
