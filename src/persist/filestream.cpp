@@ -54,6 +54,7 @@ bool FileStream::Open(std::string_view path, int32_t openMode, TextMode textMode
       LogWarning("%s", status.message.c_str());
     return false;
   }
+  if (IsReadOnly()) position_ = 0;
   if (textMode_ != TextMode::kDetect) return true;
   if (openMode == kRead || openMode == kReadWrite) {
     DetectEncoding();
@@ -85,6 +86,7 @@ void FileStream::Close() {
   // Buffered bytes that cannot reach the disk surface here; the writer must hear of it.
   if (std::fclose(file_) != 0 && IsWriting()) NoteWriteError();
   file_ = nullptr;
+  position_ = -1;
 }
 
 bool FileStream::Flush() {
@@ -96,7 +98,9 @@ bool FileStream::Flush() {
 
 size_t FileStream::Read(void* destination, size_t count) {
   if (!file_ || count == 0) return 0;
-  return std::fread(destination, 1, count, file_);
+  const size_t read = std::fread(destination, 1, count, file_);
+  Moved(static_cast<int64_t>(read));
+  return read;
 }
 
 size_t FileStream::Write(const void* source, size_t count) {
@@ -112,17 +116,23 @@ void FileStream::Seek(uint64_t position) {
     if (IsWriting()) NoteWriteError();
     return;
   }
-  SeekTo(static_cast<int64_t>(position), SEEK_SET);
+  const bool moved = SeekTo(static_cast<int64_t>(position), SEEK_SET);
+  if (position_ >= 0) position_ = moved ? static_cast<int64_t>(position) : -1;
 }
 
 void FileStream::SeekEnd() {
-  if (file_) SeekTo(0, SEEK_END);
+  if (!file_) return;
+  SeekTo(0, SEEK_END);
+  position_ = -1;
 }
 
 uint64_t FileStream::Tell() {
   if (!file_) return 0;
+  if (position_ >= 0) return static_cast<uint64_t>(position_);
   long position = std::ftell(file_);
-  return position < 0 ? 0 : static_cast<uint64_t>(position);
+  if (position < 0) return 0;
+  if (IsReadOnly()) position_ = position;
+  return static_cast<uint64_t>(position);
 }
 
 uint64_t FileStream::Size() {
@@ -150,17 +160,26 @@ bool FileStream::IsReadOnly() const {
 }
 
 int FileStream::ReadUnit(bool wide) {
-  int low = std::getc(file_);
-  if (low == EOF || !wide) return low;
-  int high = std::getc(file_);
+  // A stream belongs to one thread: the unlocked form spares a lock per byte.
+  int low = getc_unlocked(file_);
+  if (low == EOF) return low;
+  Moved(1);
+  if (!wide) return low;
+  int high = getc_unlocked(file_);
   if (high == EOF) {
     NoteTextError("odd byte count in UTF-16 text");
     return EOF;
   }
+  Moved(1);
   return low | (high << 8);
 }
 
-void FileStream::UnreadUnit(bool wide) { std::fseek(file_, wide ? -2 : -1, SEEK_CUR); }
+void FileStream::UnreadUnit(bool wide) {
+  if (std::fseek(file_, wide ? -2 : -1, SEEK_CUR) == 0)
+    Moved(wide ? -2 : -1);
+  else
+    position_ = -1;
+}
 
 size_t FileStream::ReadLine(std::string& line, size_t capacity) {
   line.clear();
@@ -187,19 +206,21 @@ size_t FileStream::ReadLine(std::string& line, size_t capacity) {
   // which keeps the read buffer; a seek back would throw it away for every such line.
   auto endLine = [&](int c) {
     if (c != '\r' || left == 0) return;
-    const int low = std::getc(file_);
+    const int low = getc_unlocked(file_);
     if (low == EOF) return;
     if (low != '\n') {
-      std::ungetc(low, file_);
+      if (std::ungetc(low, file_) == EOF) position_ = -1;
       return;
     }
+    Moved(1);
     --left;
     if (!wide) return;
-    const int high = std::getc(file_);
+    const int high = getc_unlocked(file_);
     if (high == EOF) {
       NoteTextError("odd byte count in UTF-16 text");
-    } else if (high != 0) {
-      putBack();  // a unit ending in 0A that is not LF
+    } else {
+      Moved(1);
+      if (high != 0) putBack();  // a unit ending in 0A that is not LF
     }
   };
   for (;;) {

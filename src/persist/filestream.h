@@ -64,12 +64,19 @@ class FileStream : public DataStream {
   int ReadUnit(bool wide);  // next byte or UTF-16 unit, −1 at the end
   void UnreadUnit(bool wide);
   bool IsReadOnly() const;
+  // Keeps the known read position in step after `delta` bytes were consumed or put back.
+  void Moved(int64_t delta) {
+    if (position_ >= 0) position_ += delta;
+  }
 
   std::FILE* file_ = nullptr;
   std::string path_;
   int32_t openMode_ = kRead;
   TextMode textMode_ = TextMode::kUtf16;
   uint64_t openedSize_ = 0;  // the file's size when it was opened
+  // A reader's position, known without asking the system (ftell costs a system call, and
+  // line readers ask for every line); -1 when unknown, and always for a writer.
+  int64_t position_ = -1;
 };
 
 }  // namespace caldrix
