@@ -1,9 +1,13 @@
-// Saving and opening a design file of a growing number of objects: the whole path a user's
-// File Save and File Open take (temporary file, atomic replace; reading, creating the objects,
-// filing them and the four update passes), without a window.
+// Saving, opening and closing a design file of a growing number of objects: the whole path a
+// user's File Save, File Open and File Close take (temporary file, atomic replace; reading,
+// creating the objects, filing them and the four update passes; removing and deleting them),
+// without a window. Beside each, the floor: the same bytes written atomically with a flush to
+// disk, or read whole. The objects come in mixed update and render priorities, so that filing
+// them into the scene's ordered lists is measured as a user's design exercises it.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -20,6 +24,7 @@
 #include "persist/nativepath.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -43,6 +48,8 @@ class BenchObject : public Object {
     return box;
   }
   Matrix GetXform() override { return Matrix::Identity; }
+  uint32_t GetUpdatePriority() override { return updatePriority; }
+  uint32_t GetRenderPriority() override { return renderPriority; }
   void Save(PersistStream& stream) override {
     Object::Save(stream);
     stream.WriteVec4("Pos", position.x, position.y, position.z, 0.0f);
@@ -56,6 +63,8 @@ class BenchObject : public Object {
   }
   Point3 position;
   std::string name;
+  uint32_t updatePriority = kDefaultUpdatePriority;
+  uint32_t renderPriority = kDefaultRenderPriority;
 };
 
 class BenchCreator : public ControlCreator {
@@ -101,9 +110,13 @@ struct World {
   void Fill(int count) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(0.0f, 3000.0f);
+    std::uniform_int_distribution<uint32_t> priority(0, 63);
+    ObjectListBatch batch(scene->Objects());
     for (int i = 0; i < count; ++i) {
       auto* object = static_cast<BenchObject*>(table.CreateObject(kPlantTypeId));
       object->position = {place(random), 0.0f, place(random)};
+      object->updatePriority = 0x05000000u + priority(random);
+      object->renderPriority = 0x10000000u + (priority(random) << 8);
       object->name = "Rostlina " + std::to_string(i);
       scene->AddObject(object);
     }
@@ -119,6 +132,13 @@ struct World {
 
 std::string DesignPath(int count) {
   return PortableFromNative(BenchFolder() / ("design" + std::to_string(count) + ".oyp"));
+}
+
+// Saves a design of `count` objects once (the input of the open, close and floor runs).
+bool WriteDesign(int count, const std::string& path) {
+  World writer;
+  writer.Fill(count);
+  return writer.design->SaveDesign(path, false, true, false, false);
 }
 
 void BM_SaveDesign(benchmark::State& state) {
@@ -138,31 +158,93 @@ void BM_SaveDesign(benchmark::State& state) {
       static_cast<double>(std::filesystem::file_size(*NativeFromPortable(path)));
 }
 
-void BM_OpenDesign(benchmark::State& state) {
+// The floor of a save: the same bytes written atomically (temporary file, flush, rename).
+void BM_SaveFloor(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::string path = DesignPath(count);
-  {
-    World writer;
-    writer.Fill(count);
-    if (!writer.design->SaveDesign(path, false, true, false, false)) {
-      state.SkipWithError("save failed");
-      return;
-    }
-  }
-  World world;
-  if (!world.design->OpenDesign(path, false, false) ||
-      world.scene->Objects().Size() != static_cast<size_t>(count)) {
-    state.SkipWithError("the design did not open whole");
+  std::string bytes;
+  if (!WriteDesign(count, path) ||
+      !platform::ReadWholeFile(*NativeFromPortable(path), bytes).ok()) {
+    state.SkipWithError("no design to copy");
     return;
   }
+  const std::filesystem::path copy = BenchFolder() / ("floor" + std::to_string(count) + ".oyp");
   for (auto _ : state) {
-    benchmark::DoNotOptimize(world.design->OpenDesign(path, false, false));
+    benchmark::DoNotOptimize(platform::WriteFileAtomic(copy, bytes));
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
 
-BENCHMARK(BM_SaveDesign)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenDesign)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+void BM_OpenDesign(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string path = DesignPath(count);
+  if (!WriteDesign(count, path)) {
+    state.SkipWithError("save failed");
+    return;
+  }
+  World world;
+  for (auto _ : state) {
+    // Each open starts from an empty design: the close of the previous one is not timed.
+    state.PauseTiming();
+    world.design->Close();
+    world.table.FlushDeletes();
+    state.ResumeTiming();
+    if (!world.design->OpenDesign(path, false, false) ||
+        world.scene->Objects().Size() != static_cast<size_t>(count)) {
+      state.SkipWithError("the design did not open whole");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+// The floor of an open: the file's bytes read whole.
+void BM_OpenFloor(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string path = DesignPath(count);
+  if (!WriteDesign(count, path)) {
+    state.SkipWithError("save failed");
+    return;
+  }
+  std::string bytes;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(platform::ReadWholeFile(*NativeFromPortable(path), bytes));
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_CloseDesign(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string path = DesignPath(count);
+  if (!WriteDesign(count, path)) {
+    state.SkipWithError("save failed");
+    return;
+  }
+  World world;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!world.design->OpenDesign(path, false, false)) {
+      state.SkipWithError("the design did not open");
+      return;
+    }
+    state.ResumeTiming();
+    world.design->Close();
+    world.table.FlushDeletes();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(10000);
+  if (!std::getenv("CALDRIX_BENCH_SMOKE")) b->Arg(100000);
+  b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_SaveDesign)->Apply(Sizes);
+BENCHMARK(BM_SaveFloor)->Apply(Sizes);
+BENCHMARK(BM_OpenDesign)->Apply(Sizes);
+BENCHMARK(BM_OpenFloor)->Apply(Sizes);
+BENCHMARK(BM_CloseDesign)->Apply(Sizes);
 
 }  // namespace
 }  // namespace caldrix

@@ -1,5 +1,7 @@
 #include "persist/filestream.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -12,6 +14,8 @@
 namespace caldrix {
 
 namespace {
+
+constexpr size_t kReadBufferSize = 64 * 1024;
 
 const char* ModeString(int32_t openMode) {
   switch (openMode) {
@@ -54,6 +58,9 @@ bool FileStream::Open(std::string_view path, int32_t openMode, TextMode textMode
       LogWarning("%s", status.message.c_str());
     return false;
   }
+  buffered_ = IsReadOnly();
+  bufferStart_ = 0;
+  bufferPos_ = bufferEnd_ = 0;
   if (textMode_ != TextMode::kDetect) return true;
   if (openMode == kRead || openMode == kReadWrite) {
     DetectEncoding();
@@ -85,6 +92,8 @@ void FileStream::Close() {
   // Buffered bytes that cannot reach the disk surface here; the writer must hear of it.
   if (std::fclose(file_) != 0 && IsWriting()) NoteWriteError();
   file_ = nullptr;
+  buffered_ = false;
+  buffer_ = {};
 }
 
 bool FileStream::Flush() {
@@ -96,7 +105,53 @@ bool FileStream::Flush() {
 
 size_t FileStream::Read(void* destination, size_t count) {
   if (!file_ || count == 0) return 0;
-  return std::fread(destination, 1, count, file_);
+  if (!Buffered()) return std::fread(destination, 1, count, file_);
+  char* out = static_cast<char*>(destination);
+  size_t done = 0;
+  while (done < count) {
+    if (bufferPos_ == bufferEnd_) {
+      // A large read goes straight to the caller; the buffer starts again after it.
+      if (count - done >= kReadBufferSize / 2) {
+        bufferStart_ += bufferEnd_;
+        bufferPos_ = bufferEnd_ = 0;
+        const size_t read = std::fread(out + done, 1, count - done, file_);
+        bufferStart_ += read;
+        done += read;
+        break;
+      }
+      if (!Refill()) break;
+    }
+    const size_t take = std::min(count - done, bufferEnd_ - bufferPos_);
+    std::memcpy(out + done, buffer_.data() + bufferPos_, take);
+    bufferPos_ += take;
+    done += take;
+  }
+  return done;
+}
+
+bool FileStream::Refill() {
+  if (buffer_.size() != kReadBufferSize) buffer_.resize(kReadBufferSize);
+  // The last two bytes stay in front, so that a unit just read can always be put back.
+  const size_t keep = std::min<size_t>(bufferEnd_, 2);
+  std::memmove(buffer_.data(), buffer_.data() + bufferEnd_ - keep, keep);
+  bufferStart_ += bufferEnd_ - keep;
+  bufferPos_ = keep;
+  bufferEnd_ = keep + std::fread(buffer_.data() + keep, 1, kReadBufferSize - keep, file_);
+  return bufferEnd_ > bufferPos_;
+}
+
+int FileStream::GetByte() {
+  if (!Buffered()) return getc_unlocked(file_);
+  if (bufferPos_ == bufferEnd_ && !Refill()) return EOF;
+  return static_cast<unsigned char>(buffer_[bufferPos_++]);
+}
+
+void FileStream::UngetByte(int byte) {
+  if (!Buffered()) {
+    std::ungetc(byte, file_);
+    return;
+  }
+  if (bufferPos_ > 0) --bufferPos_;
 }
 
 size_t FileStream::Write(const void* source, size_t count) {
@@ -112,15 +167,32 @@ void FileStream::Seek(uint64_t position) {
     if (IsWriting()) NoteWriteError();
     return;
   }
+  if (Buffered()) {
+    if (position >= bufferStart_ && position - bufferStart_ <= bufferEnd_) {
+      bufferPos_ = static_cast<size_t>(position - bufferStart_);
+      return;
+    }
+    if (!SeekTo(static_cast<int64_t>(position), SEEK_SET)) return;
+    bufferStart_ = position;
+    bufferPos_ = bufferEnd_ = 0;
+    return;
+  }
   SeekTo(static_cast<int64_t>(position), SEEK_SET);
 }
 
 void FileStream::SeekEnd() {
-  if (file_) SeekTo(0, SEEK_END);
+  if (!file_) return;
+  SeekTo(0, SEEK_END);
+  if (Buffered()) {
+    const long end = std::ftell(file_);
+    bufferStart_ = end < 0 ? openedSize_ : static_cast<uint64_t>(end);
+    bufferPos_ = bufferEnd_ = 0;
+  }
 }
 
 uint64_t FileStream::Tell() {
   if (!file_) return 0;
+  if (Buffered()) return bufferStart_ + bufferPos_;
   long position = std::ftell(file_);
   return position < 0 ? 0 : static_cast<uint64_t>(position);
 }
@@ -150,9 +222,9 @@ bool FileStream::IsReadOnly() const {
 }
 
 int FileStream::ReadUnit(bool wide) {
-  int low = std::getc(file_);
+  int low = GetByte();
   if (low == EOF || !wide) return low;
-  int high = std::getc(file_);
+  int high = GetByte();
   if (high == EOF) {
     NoteTextError("odd byte count in UTF-16 text");
     return EOF;
@@ -160,7 +232,14 @@ int FileStream::ReadUnit(bool wide) {
   return low | (high << 8);
 }
 
-void FileStream::UnreadUnit(bool wide) { std::fseek(file_, wide ? -2 : -1, SEEK_CUR); }
+void FileStream::UnreadUnit(bool wide) {
+  const size_t units = wide ? 2 : 1;
+  if (Buffered()) {
+    Seek(Tell() >= units ? Tell() - units : 0);
+    return;
+  }
+  std::fseek(file_, -static_cast<long>(units), SEEK_CUR);
+}
 
 size_t FileStream::ReadLine(std::string& line, size_t capacity) {
   line.clear();
@@ -187,15 +266,15 @@ size_t FileStream::ReadLine(std::string& line, size_t capacity) {
   // which keeps the read buffer; a seek back would throw it away for every such line.
   auto endLine = [&](int c) {
     if (c != '\r' || left == 0) return;
-    const int low = std::getc(file_);
+    const int low = GetByte();
     if (low == EOF) return;
     if (low != '\n') {
-      std::ungetc(low, file_);
+      UngetByte(low);
       return;
     }
     --left;
     if (!wide) return;
-    const int high = std::getc(file_);
+    const int high = GetByte();
     if (high == EOF) {
       NoteTextError("odd byte count in UTF-16 text");
     } else if (high != 0) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "persist/datastream.h"
 
@@ -64,6 +65,19 @@ class FileStream : public DataStream {
   int ReadUnit(bool wide);  // next byte or UTF-16 unit, −1 at the end
   void UnreadUnit(bool wide);
   bool IsReadOnly() const;
+  // A reader keeps its own buffer of the file: seeking back within it (line readers do, for
+  // every block they look for) costs nothing, and the position is known without asking the
+  // system. The file's own position is always the end of the buffered bytes.
+  bool Buffered() const { return buffered_; }
+  bool Refill();
+  int GetByte();
+  void UngetByte(int byte);
+
+  std::vector<char> buffer_;
+  uint64_t bufferStart_ = 0;  // the file offset of buffer_[0]
+  size_t bufferPos_ = 0;      // the next byte to read
+  size_t bufferEnd_ = 0;      // bytes held
+  bool buffered_ = false;
 
   std::FILE* file_ = nullptr;
   std::string path_;

@@ -649,6 +649,8 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
     };
     std::vector<Object*> loaded = ReadObjectBlock(stream, *table, options, &objectsRead);
     // Each insert goes in front of its equals: inserting from the back keeps the file's order.
+    // One batch files them all into the ordered lists in a single merge.
+    ObjectListBatch batch(scene_.Objects());
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
       if (*it != scene_.TerrainObject()) scene_.AddObject(*it);
     }

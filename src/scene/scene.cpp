@@ -124,10 +124,9 @@ void Scene::AddObject(Object* object) {
   if (!object) return;
   // Listed twice, an object would be rebuilt twice a pass and outlive its removal in the
   // lists. (One that is being removed may come back: undo of a deletion.)
-  const std::vector<Object*>& queued = objects_.QueuedInserts();
   const bool listed =
       ((object->flags & Object::kInScene) && !(object->flags & Object::kRemovedFromScene)) ||
-      std::find(queued.begin(), queued.end(), object) != queued.end();
+      objects_.IsQueuedForInsert(object);
   CALDRIX_CHECK_RETURN(!listed);
   objects_.Insert(object, true);
   object->MarkDirty(Object::kDirtyFull);

@@ -29,6 +29,69 @@ void EraseFirst(std::vector<Object*>& order, Object* object) {
   if (it != order.end()) order.erase(it);
 }
 
+template <typename Priority>
+bool IsSorted(const std::vector<Object*>& order, Priority priority) {
+  for (size_t i = 1; i < order.size(); ++i) {
+    if (priority(order[i]) < priority(order[i - 1])) return false;
+  }
+  return true;
+}
+
+// Files `inserts` (in the order they were asked for) into `order` as inserting them one by one
+// in front of the first object of equal or higher priority would. On a sorted order that puts
+// each new object in front of every equal one already there, the later of two new equals
+// first: a stable sort of the reversed batch, then a merge that takes new objects on ties.
+// An order that is not sorted (priorities changed, not re-sorted yet) takes them one by one.
+template <typename Priority>
+void MergeInto(std::vector<Object*>& order, const std::vector<Object*>& inserts,
+               Priority priority) {
+  if (inserts.size() < 8 || !IsSorted(order, priority)) {
+    for (Object* object : inserts) {
+      const uint32_t p = priority(object);
+      order.insert(order.begin() + static_cast<std::ptrdiff_t>(InsertPosition(order, p, priority)),
+                   object);
+    }
+    return;
+  }
+  std::vector<std::pair<uint32_t, Object*>> batch;
+  batch.reserve(inserts.size());
+  for (auto it = inserts.rbegin(); it != inserts.rend(); ++it) {
+    batch.emplace_back(priority(*it), *it);
+  }
+  std::stable_sort(batch.begin(), batch.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Object*> merged;
+  merged.reserve(order.size() + batch.size());
+  size_t i = 0;
+  for (const auto& [p, object] : batch) {
+    while (i < order.size() && priority(order[i]) < p) merged.push_back(order[i++]);
+    merged.push_back(object);
+  }
+  merged.insert(merged.end(), order.begin() + static_cast<std::ptrdiff_t>(i), order.end());
+  order.swap(merged);
+}
+
+// Takes the first occurrence of each of `removals` out of `order` (an object named twice loses
+// its first two occurrences), in one pass.
+void EraseFirstOfEach(std::vector<Object*>& order, const std::vector<Object*>& removals) {
+  if (removals.size() < 8) {
+    for (Object* object : removals) EraseFirst(order, object);
+    return;
+  }
+  std::unordered_map<Object*, uint32_t> left;
+  left.reserve(removals.size());
+  for (Object* object : removals) ++left[object];
+  size_t kept = 0;
+  for (Object* object : order) {
+    if (auto it = left.find(object); it != left.end() && it->second != 0) {
+      --it->second;
+      continue;
+    }
+    order[kept++] = object;
+  }
+  order.resize(kept);
+}
+
 // Whether a group has at least one member (through nested groups) that is not a group, is
 // neither hidden nor locked and is shown in the view.
 bool GroupHasReachableMember(Group& group, int32_t viewKind) {
@@ -84,6 +147,7 @@ void SceneObjectList::Insert(Object* object, bool markDirty) {
   }
   if (batch_.load() != 0) {
     queuedInserts_.push_back(object);
+    ++queuedInsertCounts_[object];
     return;
   }
   InsertNow(object);
@@ -105,9 +169,9 @@ void SceneObjectList::InsertNow(Object* object) {
 
 void SceneObjectList::Remove(Object* object) {
   if (!object) return;
-  auto queued = std::find(queuedInserts_.begin(), queuedInserts_.end(), object);
-  if (queued != queuedInserts_.end()) {
-    queuedInserts_.erase(queued);
+  if (auto count = queuedInsertCounts_.find(object); count != queuedInsertCounts_.end()) {
+    queuedInserts_.erase(std::find(queuedInserts_.begin(), queuedInserts_.end(), object));
+    if (--count->second == 0) queuedInsertCounts_.erase(count);
     return;
   }
   if (batch_.load() != 0) {
@@ -127,15 +191,28 @@ uint32_t SceneObjectList::LockUpdates(bool open) {
   // batch open), but take the queues first so that a re-entrant call sees empty ones.
   std::vector<Object*> inserts;
   inserts.swap(queuedInserts_);
-  for (Object* object : inserts) {
-    if (object) Insert(object, true);
-  }
+  queuedInsertCounts_.clear();
+  InsertQueued(inserts);
   std::vector<Object*> removals;
   removals.swap(queuedRemovals_);
-  for (Object* object : removals) {
-    if (object) Remove(object);
-  }
+  RemoveQueued(removals);
   return 0;
+}
+
+void SceneObjectList::InsertQueued(std::vector<Object*>& inserts) {
+  std::erase(inserts, nullptr);
+  for (Object* object : inserts) {
+    object->flags |= Object::kQueuedForUpdate | Object::kInScene;
+    object->dirtyBits |= Object::kDirtyFull;
+    object->flags &= ~Object::kRemovedFromScene;
+  }
+  MergeInto(updateOrder_, inserts, [](Object* o) { return o->GetUpdatePriority(); });
+  MergeInto(renderOrder_, inserts, [](Object* o) { return o->GetRenderPriority(); });
+}
+
+void SceneObjectList::RemoveQueued(const std::vector<Object*>& removals) {
+  EraseFirstOfEach(updateOrder_, removals);
+  EraseFirstOfEach(renderOrder_, removals);
 }
 
 uint32_t SceneObjectList::GetNextUpdatePriority() const {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/float4.h"
@@ -94,6 +95,8 @@ class SceneObjectList {
   const std::vector<Object*>& RenderOrder() const { return renderOrder_; }
   const std::vector<Object*>& QueuedInserts() const { return queuedInserts_; }
   const std::vector<Object*>& QueuedRemovals() const { return queuedRemovals_; }
+  // Whether `object` waits in the queue of inserts (constant time).
+  bool IsQueuedForInsert(Object* object) const { return queuedInsertCounts_.count(object) != 0; }
   size_t Size() const { return updateOrder_.size(); }
 
   // The design's per-kind hidden and locked list (low 16 bits the type id, 0x10000 hidden,
@@ -102,11 +105,16 @@ class SceneObjectList {
 
  private:
   void InsertNow(Object* object);
+  // The close of a batch: the queued inserts, then the queued removals, each in one pass over
+  // the orders, with the same result as applying them one by one.
+  void InsertQueued(std::vector<Object*>& inserts);
+  void RemoveQueued(const std::vector<Object*>& removals);
 
   std::vector<Object*> updateOrder_;
   std::vector<Object*> renderOrder_;
   std::vector<Object*> queuedInserts_;
   std::vector<Object*> queuedRemovals_;
+  std::unordered_map<Object*, uint32_t> queuedInsertCounts_;  // how often each is queued
   std::atomic<uint32_t> batch_{0};
 };
 

@@ -103,6 +103,39 @@ TEST_F(FileStreamTest, WhatFollowsACarriageReturn) {
   }
 }
 
+// The position a reader reports after each line is where that line ended: a second stream
+// seeking there reads exactly the lines the first one has still to read, whatever the line
+// ends, put-back bytes, cut lines and direct reads in between.
+TEST_F(FileStreamTest, TheReportedPositionIsWhereReadingStopped) {
+  const std::string cases[] = {
+      "\xFF\xFE" + Wide("a\rb\r\nc\r\r"),
+      "\xFF\xFE" + Wide("a\r") + "\x0A\x01" + Wide("b\r\nlonger line here\n"),
+      "a\rb\r\n\rc\r",
+      "first\nsecond line is long enough to be cut\r\nthird",
+  };
+  for (const std::string& bytes : cases) {
+    const std::string name = Put("pos.txt", bytes);
+    FileStream first;
+    ASSERT_TRUE(first.Open(name, FileStream::kRead, TextMode::kDetect));
+    std::string line;
+    for (int step = 0; first.Tell() < first.Size(); ++step) {
+      if (step == 2) {
+        char byte = 0;
+        first.Read(&byte, 1);  // a direct read between lines moves the position too
+      } else {
+        first.ReadLine(line, 12);
+      }
+      const uint64_t at = first.Tell();
+      FileStream second;
+      ASSERT_TRUE(second.Open(name, FileStream::kRead, first.textMode()));
+      second.Seek(at);
+      EXPECT_EQ(ReadAllLines(second), ReadAllLines(first)) << testing::PrintToString(bytes);
+      first.Seek(at);
+      EXPECT_EQ(first.Tell(), at);
+    }
+  }
+}
+
 TEST_F(FileStreamTest, Utf16FileRoundTripsByteForByte) {
   std::vector<std::string> lines = {"FileVersion=416", "Name=Zahrada u řeky", "", "Emoji=😀",
                                     "#101#Width=12"};

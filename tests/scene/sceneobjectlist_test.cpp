@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <thread>
 
 #include "foundation/log.h"
@@ -36,6 +37,52 @@ TEST_F(ObjectListTest, NewObjectGoesInFrontOfItsEquals) {
   high->updatePriority = 0x90000000;
   list.Insert(high, false);
   EXPECT_EQ(list.UpdateOrder().back(), high);
+}
+
+// A batch files its inserts and removals in one pass each; the orders must come out exactly as
+// applying them one at a time outside a batch, ties and repeated entries included.
+TEST_F(ObjectListTest, BatchCloseMatchesOneAtATime) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<uint32_t> priority(0, 5);
+  std::vector<SceneTestObject*> pool;
+  for (int i = 0; i < 60; ++i) {
+    SceneTestObject* object = Make();
+    object->updatePriority = 0x05000000u + priority(random);
+    object->renderPriority = 0x10000000u + priority(random);
+    pool.push_back(object);
+  }
+  for (int round = 0; round < 20; ++round) {
+    SceneObjectList batched;
+    std::shuffle(pool.begin(), pool.end(), random);
+    // Half listed beforehand, in a random order.
+    for (size_t i = 0; i < pool.size() / 2; ++i) batched.Insert(pool[i], false);
+    std::vector<Object*> inserts(pool.begin() + 30, pool.end());
+    inserts.push_back(pool[40]);  // filed twice
+    std::vector<Object*> removals = {pool[0], pool[5], pool[5], pool[40], pool[12]};
+    for (size_t i = 0; i < 12; ++i) removals.push_back(pool[13 + i]);
+
+    batched.LockUpdates(true);
+    for (Object* object : inserts) batched.Insert(object, false);
+    EXPECT_TRUE(batched.IsQueuedForInsert(pool[40]));
+    EXPECT_FALSE(batched.IsQueuedForInsert(pool[0]));
+    for (Object* object : removals) batched.Remove(object);
+    batched.LockUpdates(false);
+
+    // pool[40] was queued twice and removed once inside the batch, which only dropped one of
+    // its queued inserts: one at a time, it is inserted once and never removed.
+    SceneObjectList reference;
+    for (size_t i = 0; i < pool.size() / 2; ++i) reference.Insert(pool[i], false);
+    std::vector<Object*> referenceInserts = inserts;
+    referenceInserts.erase(std::find(referenceInserts.begin(), referenceInserts.end(), pool[40]));
+    for (Object* object : referenceInserts) reference.Insert(object, true);
+    for (Object* object : removals) {
+      if (object != pool[40]) reference.Remove(object);
+    }
+    EXPECT_EQ(batched.UpdateOrder(), reference.UpdateOrder()) << "round " << round;
+    EXPECT_EQ(batched.RenderOrder(), reference.RenderOrder()) << "round " << round;
+    EXPECT_TRUE(pool[31]->flags & Object::kInScene);
+    EXPECT_EQ(pool[31]->dirtyBits & Object::kDirtyFull, Object::kDirtyFull);
+  }
 }
 
 TEST_F(ObjectListTest, BatchQueuesInsertsAndRemovals) {
