@@ -39,6 +39,8 @@
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "ui/icontables.h"
+#include "ui/uimetrics.h"
 
 namespace caldrix {
 
@@ -159,6 +161,9 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetGeometryServices(&state_->geometry);
   // Point markers and pick tolerances follow the display's scale.
   SetShapeDisplayScale(static_cast<float>(platform::ScreenDpi()) / 96.0f);
+  // Interface lengths and the small icon table in pixels, before anything is laid out.
+  CacheUiMetrics();
+  ScaleUiMetricsForDpi();
   state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
   state_->design =
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
