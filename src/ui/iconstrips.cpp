@@ -86,17 +86,6 @@ bool FileOnDisk(std::string_view path) {
 
 }  // namespace
 
-std::string_view ThemeSuffix(int theme) {
-  switch (theme) {
-    case 1:
-      return "_med";
-    case 2:
-      return "_dark";
-    default:
-      return "";
-  }
-}
-
 IconStripTrailer MakeIconStripTrailer() {
   IconStripTrailer trailer{};
   trailer[0] = 0x66;

@@ -7,9 +7,6 @@
 
 namespace caldrix {
 
-// The suffix of a theme's file names: "" for theme 0, "_med" for 1, "_dark" for 2.
-std::string_view ThemeSuffix(int theme);
-
 // The two icon strips are rasterised from the SVG folders once per DPI, theme and table
 // version and cached as PNG files; the cache name holds all three, so stale files are never
 // picked up (nor deleted).

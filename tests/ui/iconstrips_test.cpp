@@ -12,6 +12,7 @@
 #include "platform/testing/testkit.h"
 #include "ui/icontables.h"
 #include "ui/uimetrics.h"
+#include "ui/uitheme.h"
 
 namespace caldrix {
 namespace {
