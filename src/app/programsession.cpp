@@ -39,6 +39,7 @@
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "ui/uitheme.h"
 
 namespace caldrix {
 
@@ -94,6 +95,7 @@ struct ProgramSession::State {
   UndoList undo;
   CommandSceneHost sceneHost{undo};
   std::unique_ptr<Scene> scene;
+  std::unique_ptr<UITheme> theme;
   std::unique_ptr<Settings> settings;
   DesignHostImpl designHost;
   std::unique_ptr<DesignFile> design;
@@ -159,6 +161,11 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetGeometryServices(&state_->geometry);
   // Point markers and pick tolerances follow the display's scale.
   SetShapeDisplayScale(static_cast<float>(platform::ScreenDpi()) / 96.0f);
+  // Interface lengths and the small icon table in pixels, and the stored colour theme,
+  // before anything is laid out.
+  state_->theme = std::make_unique<UITheme>();
+  SetUITheme(state_->theme.get());
+  state_->theme->Load(-1, false);
   state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
   state_->design =
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
@@ -186,6 +193,8 @@ void ProgramSession::Stop() {
   SetCmdServices(nullptr);
   state_->cmdServices.reset();
   state_->design.reset();
+  SetUITheme(nullptr);
+  state_->theme.reset();
   SetGeometryServices(nullptr);
   SetSurfaceHeightSource(nullptr);
   SetSceneServices(nullptr);

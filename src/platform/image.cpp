@@ -125,6 +125,17 @@ Image Image::FromSvg(std::string_view svg, int width, int height) {
   return ImageAccess::Make(std::move(image));
 }
 
+bool Image::SvgSize(std::string_view svg, double& width, double& height) {
+  QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+  if (!renderer.isValid()) return false;
+  QSizeF size = renderer.viewBoxF().size();
+  if (size.isEmpty()) size = renderer.defaultSize();
+  if (size.isEmpty()) return false;
+  width = size.width();
+  height = size.height();
+  return true;
+}
+
 std::vector<uint8_t> Image::Encode(std::string_view format) const {
   std::vector<uint8_t> bytes;
   if (IsEmpty()) return bytes;

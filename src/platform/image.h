@@ -30,6 +30,9 @@ class Image {
   // Draws an SVG document stretched to exactly width x height, on transparent black.
   // Unparsable documents and bad sizes give an empty image and one log line.
   static Image FromSvg(std::string_view svg, int width, int height);
+  // The SVG document's own size (its view box's when it gives no width and height); false,
+  // leaving both untouched, when the document cannot be read or has no size.
+  static bool SvgSize(std::string_view svg, double& width, double& height);
   // The image as a file of the format ("png", "bmp", "jpg"); empty when it cannot be made.
   std::vector<uint8_t> Encode(std::string_view format) const;
 
