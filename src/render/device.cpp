@@ -289,6 +289,9 @@ void RenderDevice::Release() {
   backBufferView_.Reset();
   backBuffer_.Reset();
   passConstantBuffer.Reset();
+  accumulation = RenderTarget();
+  accumulationWidth = 0;
+  accumulationHeight = 0;
   vertexTemporaries_.reset();
   indexTemporaries_.reset();
   screenQuad_.reset();

@@ -8,6 +8,7 @@
 
 #include "foundation/point3.h"
 #include "platform/gpu.h"
+#include "render/rendertarget.h"
 
 namespace caldrix {
 
@@ -18,8 +19,9 @@ class GlContext;
 class BoxGeom;
 class MeshRenderGeomFactory;
 class PyramidGeom;
+class RenderItems;
 class RenderPass;
-class RenderTargetSet;
+class RenderProgress;
 class ScreenQuadGeom;
 class TempBufferMgr;
 
@@ -82,6 +84,22 @@ class RenderDevice {
   // (which ends the program); true when the device is fine.
   bool CheckStatus();
 
+  // The entry point of every render: renders the current pass (its items, or the whole scene
+  // when `items` is null) as one frame or as an accumulation of jittered samples, then copies
+  // the scene colour to the target set's output view. `clearColour` is packed {r, g, b, a}
+  // from the low byte up. Returns false when the render was cancelled; the output is then
+  // left as it was.
+  bool RenderFrame(RenderItems* items, uint32_t clearColour, RenderProgress* progress);
+  // One frame of the shader table into the current pass. Inside another frame of this device
+  // it only clears the targets. False when the progress reported a cancel.
+  bool RenderPasses(RenderItems* items, const float clearColour[4], RenderProgress* progress,
+                    bool synchronous);
+  // The average of jittered samples into the scene colour. On a cancel the saved pass is
+  // current again, nothing is averaged and false is returned.
+  bool RenderAccumulated(RenderItems* items, const float clearColour[4], RenderProgress* progress);
+  // Waits until the GPU has finished all submitted work; never hangs on a lost context.
+  void WaitForGpu();
+
   const platform::gpu::Sampler& GetSampler(bool highQualityBank, SamplerKind kind) const;
   const platform::gpu::RasterState& GetRasterState(int index) const;
   const platform::gpu::View& BackBufferView() const { return backBufferView_; }
@@ -114,6 +132,10 @@ class RenderDevice {
   int outputResolution = 96;
   bool noAccumulation = false;
   float jitter[2] = {0.0f, 0.0f};
+  // The sums of an accumulated render (R16G16B16A16 float); remade for another pass size.
+  RenderTarget accumulation;
+  int accumulationWidth = 0;
+  int accumulationHeight = 0;
 
  private:
   bool CreateBackBuffer(int width, int height);

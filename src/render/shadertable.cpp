@@ -7,6 +7,7 @@
 #include "render/device.h"
 #include "render/meshdraw.h"
 #include "render/meshshader.h"
+#include "render/postprocess.h"
 #include "render/renderpass.h"
 
 namespace caldrix {
@@ -430,6 +431,7 @@ enum class BlendUse {
   kOpaque,                // target 0 opaque
   kAlpha,                 // target 0 alpha blending
   kAlphaKeepAlpha,        // target 0: colour blended by source alpha, destination alpha kept
+  kAdd,                   // target 0: colour and alpha added
   kAddZeroAlpha,          // target 0: colour added, alpha written as 0
   kScaleDestKeepAlpha,    // target 0: destination colour x source colour, alpha kept
   kScaleSourceZeroAlpha,  // target 0: source colour x destination colour, alpha written as 0
@@ -473,6 +475,7 @@ constexpr EntryStates kEntryStates[] = {
     {121, DepthUse::kLessNoWrite, StencilUse::kOff, BlendUse::kGBuffer, kRasterBothFaces},
     {137, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {139, DepthUse::kOff, StencilUse::kOff, BlendUse::kScaleSourceZeroAlpha, kRasterBothFaces},
+    {141, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {143, DepthUse::kOff, StencilUse::kOff, BlendUse::kRedOnly, kRasterBothFaces},
     {150, DepthUse::kOff, StencilUse::kOff, BlendUse::kClearMask, kRasterBothFaces},
     {151, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
@@ -482,6 +485,7 @@ constexpr EntryStates kEntryStates[] = {
     {157, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {161, DepthUse::kOff, StencilUse::kOff, BlendUse::kRedOnly, kRasterBothFaces},
     {162, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {163, DepthUse::kOff, StencilUse::kOff, BlendUse::kAdd, kRasterBothFaces},
     {164, DepthUse::kOff, StencilUse::kZeroWhereEqual, BlendUse::kNoColour, kRasterBothFaces},
     {165, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {166, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
@@ -553,6 +557,9 @@ gpu::BlendState BlendFor(BlendUse use) {
     case BlendUse::kAlphaKeepAlpha:
       blend(F::kSrcAlpha, F::kInvSrcAlpha, F::kZero, F::kOne);
       break;
+    case BlendUse::kAdd:
+      blend(F::kOne, F::kOne, F::kOne, F::kOne);
+      break;
     case BlendUse::kAddZeroAlpha:
       blend(F::kOne, F::kOne, F::kZero, F::kZero);
       break;
@@ -595,7 +602,7 @@ constexpr std::string_view kStandIn = "data\\shaders\\placeholder.glsl";
 // Mesh-family entries whose own programs are not written yet draw with the mesh program.
 constexpr std::string_view kMeshProgram = "data\\shaders\\mesh.glsl";
 // Titles of the program files that exist.
-constexpr std::string_view kWritten[] = {"mesh"};
+constexpr std::string_view kWritten[] = {"mesh", "copy", "addsample", "resolve"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -722,7 +729,13 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
   } else {
     std::string source;
     if (*row.title) source = IsWritten(row.title) ? PlannedSource(row) : std::string(kStandIn);
-    if (row.kind == RowKind::kChild) {
+    if (row.index == kShaderCopy) {
+      shader = std::make_unique<CopyShader>();
+    } else if (row.index == kShaderResolve) {
+      shader = std::make_unique<ResolveShader>();
+    } else if (row.index == kShaderAddSample) {
+      shader = std::make_unique<AddSampleShader>();
+    } else if (row.kind == RowKind::kChild) {
       shader = std::make_unique<PendingShader<ChildShader>>(row, std::move(source));
     } else {
       shader = std::make_unique<PendingShader<Shader>>(row, std::move(source));

@@ -20,6 +20,8 @@ inline constexpr int kShaderMeshAccent = 10;
 inline constexpr int kShaderAlphaParent = 56;
 inline constexpr int kShaderTileGIParent = 134;
 inline constexpr int kShaderCopy = 141;
+inline constexpr int kShaderResolve = 162;
+inline constexpr int kShaderAddSample = 163;
 
 // What the table knows of one entry.
 struct ShaderTableEntryInfo {

@@ -202,7 +202,8 @@ TEST_F(ShaderTableTest, EntriesCarryTheirSourcesDefinesAndMasks) {
   EXPECT_EQ(GetShader(141)->constantBufferSize, 64u);
   EXPECT_EQ(GetShader(8)->constantBufferSize, 96u);
   EXPECT_EQ(GetShaderTableEntryInfo(141).plannedSource, "data\\shaders\\copy.glsl");
-  EXPECT_TRUE(GetShaderTableEntryInfo(141).standIn);
+  EXPECT_FALSE(GetShaderTableEntryInfo(141).standIn);
+  EXPECT_TRUE(GetShaderTableEntryInfo(142).standIn);
   EXPECT_FALSE(GetShaderTableEntryInfo(8).standIn);
 }
 

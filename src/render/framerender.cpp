@@ -1,0 +1,301 @@
+#include "render/framerender.h"
+
+#include <algorithm>
+
+#include "foundation/log.h"
+#include "platform/gpu.h"
+#include "render/buffermgr.h"
+#include "render/device.h"
+#include "render/meshdraw.h"
+#include "render/postprocess.h"
+#include "render/renderpass.h"
+#include "render/rendertarget.h"
+#include "render/shadertable.h"
+#include "render/textureviews.h"
+
+namespace caldrix {
+
+namespace gpu = platform::gpu;
+
+const std::array<std::array<float, 2>, kJitterSamples> kJitterTable = {{
+    {0.0f, 0.0f},
+    {-0.224644f, 0.431068f},
+    {0.184325f, -0.217505f},
+    {-0.509619f, 0.513162f},
+    {0.055028f, -0.709967f},
+    {-0.236042f, -0.154659f},
+    {0.008255f, -0.302318f},
+    {0.080635f, 0.621373f},
+    {-0.324303f, -0.429244f},
+    {0.182176f, 0.150901f},
+    {0.57403f, -0.262069f},
+    {0.563248f, 0.362845f},
+    {-0.211487f, -0.715126f},
+    {0.312255f, -0.051146f},
+    {-0.13468f, 0.656888f},
+    {0.353053f, -0.437191f},
+    {0.250988f, -0.702991f},
+    {-0.079733f, 0.193216f},
+    {-0.646528f, -0.349529f},
+    {0.378448f, 0.426024f},
+    {0.023671f, 0.410815f},
+    {-0.292971f, 0.121333f},
+    {0.561539f, -0.496717f},
+    {-0.452343f, 0.319414f},
+    {0.567857f, 0.046971f},
+    {-0.085571f, -0.524871f},
+    {-0.529657f, -0.121562f},
+    {-0.532378f, 0.102934f},
+    {0.741935f, -0.040957f},
+    {0.385076f, 0.135578f},
+    {-0.723522f, 0.058401f},
+    {0.14098f, -0.495994f},
+}};
+
+RenderItems::~RenderItems() = default;
+RenderProgress::~RenderProgress() = default;
+
+namespace {
+
+FrameQueue& QueueHook() {
+  static FrameQueue queue;
+  return queue;
+}
+
+// Render-mode bits of the passes that draw the post-processing, outline and interface range.
+constexpr uint32_t kPostProcessMasks = 0x42E3;
+constexpr uint32_t kAccumulatingMasks = 0x62;
+
+void DrawRange(int first, int last) {
+  for (int index = first; index <= last; ++index)
+    if (Shader* shader = GetShader(index)) shader->Draw();
+}
+
+void ClearTargets(const RenderTargetSet& set, const float clearColour[4]) {
+  const float one[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+  const float up[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+  const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  const float blue[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+  const float mask[4] = {1.0f, 0.0f, 1.0f, 0.0f};
+  if (set.depthView) gpu::ClearDepthStencil(set.depthView, 1.0f, 0);
+  auto clear = [](const RenderTarget& target, const float rgba[4]) {
+    if (target.renderTargetView) gpu::ClearRenderTarget(target.renderTargetView, rgba);
+  };
+  clear(set.linearDepth, one);
+  clear(set.colour, clearColour);
+  clear(set.normal, up);
+  clear(set.gbuffer2, zero);
+  clear(set.gbuffer3, blue);
+  clear(set.mask, mask);
+  clear(set.sceneColour, clearColour);
+}
+
+// Counts nested frames; down again on every way out.
+class DepthScope {
+ public:
+  explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthScope() { --depth_; }
+  DepthScope(const DepthScope&) = delete;
+  DepthScope& operator=(const DepthScope&) = delete;
+
+ private:
+  int& depth_;
+};
+
+// Holds the pass guard for one frame and releases it on every way out.
+class GuardScope {
+ public:
+  explicit GuardScope(bool& guard) : guard_(guard) { guard_ = true; }
+  ~GuardScope() { guard_ = false; }
+  GuardScope(const GuardScope&) = delete;
+  GuardScope& operator=(const GuardScope&) = delete;
+
+ private:
+  bool& guard_;
+};
+
+}  // namespace
+
+void SetFrameQueue(FrameQueue queue) { QueueHook() = std::move(queue); }
+
+bool UsesAccumulation(const RenderPass& pass, bool highQualityMode, bool noAccumulation) {
+  if (noAccumulation) return false;
+  if (pass.mask == kRenderMirror && highQualityMode) return true;
+  return (pass.mask & kAccumulatingMasks) != 0 && pass.options.viewMode != 1;
+}
+
+bool AccumulatesSynchronously(bool integratedGpu, int width, int height) {
+  return integratedGpu || width > 4000 || height > 4000;
+}
+
+std::array<float, 4> UnpackClearColour(uint32_t packed) {
+  std::array<float, 4> rgba{};
+  for (int i = 0; i < 4; ++i)
+    rgba[static_cast<size_t>(i)] = static_cast<float>((packed >> (8 * i)) & 0xFF) / 255.0f;
+  return rgba;
+}
+
+bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderProgress* progress) {
+  DepthScope depth(renderDepth);
+  const std::array<float, 4> clear = UnpackClearColour(clearColour);
+  RenderPass* pass = CurrentPass();
+  if (!pass) return false;
+  RenderTargetSet* set = pass->targetSet;
+  if (set && (pass->kind == kPassPerspective || pass->kind == kPassDepthOnly) && renderDepth == 1) {
+    // Sun cascades, probes and mirrors are prepared here once their passes exist; the overlay
+    // starts empty each outermost frame.
+    const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (set->overlay.renderTargetView) gpu::ClearRenderTarget(set->overlay.renderTargetView, zero);
+  }
+  if (UsesAccumulation(*pass, highQualityMode, noAccumulation)) {
+    if (!RenderAccumulated(items, clear.data(), progress)) return false;
+  } else {
+    RenderPasses(items, clear.data(), nullptr, highQualityMode);
+  }
+  pass = CurrentPass();
+  set = pass->targetSet;
+  if (set && set->outputView && set->outputView != &set->sceneColour.renderTargetView) {
+    if (CopyShader* copy = GetCopyShader())
+      copy->Copy(*set->outputView, set->sceneColour.shaderResourceView, pass->width, pass->height);
+  }
+  return true;
+}
+
+bool RenderDevice::RenderPasses(RenderItems* items, const float clearColour[4],
+                                RenderProgress* progress, bool synchronous) {
+  (void)progress;  // read by the path tracer's samples inside a frame
+  for (uint32_t unit = 0; unit < 8; ++unit) gpu::BindTexture(unit, nullptr);
+  RenderPass* pass = CurrentPass();
+  if (!pass) return true;
+  if (pass->targetSet) ClearTargets(*pass->targetSet, clearColour);
+  if (passGuard) return true;
+  GuardScope guard(passGuard);
+  BeginShaderFrame();
+  if (items) {
+    items->Queue();
+  } else if (QueueHook()) {
+    QueueHook()();
+  }
+  BuildMeshInstanceBuffers(*pass);
+  if (pass->kind != kPassPlan) {
+    DrawRange(1, 29);
+    if (synchronous) WaitForGpu();
+    for (int index = 30; index <= 43; ++index) {
+      DrawRange(index, index);
+      if (synchronous) WaitForGpu();
+    }
+    DrawRange(44, 57);
+    if (synchronous) WaitForGpu();
+  } else {
+    DrawRange(kShaderPlanParent, kShaderPlanParent);
+    RenderTargetSet* set = pass->targetSet;
+    CopyShader* copy = GetCopyShader();
+    if (set && copy)
+      copy->Copy(set->sceneColour.renderTargetView, set->colour.shaderResourceView, pass->width,
+                 pass->height);
+    DrawRange(139, 139);
+  }
+  if (pass->mask & kPostProcessMasks) {
+    for (int index = 58; index <= 74; ++index) {
+      DrawRange(index, index);
+      if (synchronous) WaitForGpu();
+    }
+  }
+  EndShaderFrame();
+  if (vertexTemporaries_) vertexTemporaries_->EndFrame();
+  if (indexTemporaries_) indexTemporaries_->EndFrame();
+  return true;
+}
+
+bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour[4],
+                                     RenderProgress* progress) {
+  RenderPass* saved = CurrentPass();
+  RenderTargetSet* set = saved->targetSet;
+  const int count = kAccumulatedSamples;
+  const int w = saved->width;
+  const int h = saved->height;
+  if (!set || w < 1 || h < 1) return RenderPasses(items, clearColour, progress, true);
+  if (!accumulation.texture || accumulationWidth != w || accumulationHeight != h) {
+    accumulation = RenderTarget();
+    CheckGpuResult(
+        CreateTextureWithViews(gpu::Format::kR16G16B16A16Float, static_cast<uint32_t>(w),
+                               static_cast<uint32_t>(h), &accumulation.texture,
+                               &accumulation.renderTargetView, &accumulation.shaderResourceView,
+                               nullptr, false, 0, nullptr, 0, 0),
+        "framerender", __LINE__);
+    accumulationWidth = w;
+    accumulationHeight = h;
+  }
+  const bool synchronous = AccumulatesSynchronously(integratedGpu, w, h);
+  CopyShader* copy = GetCopyShader();
+  AddSampleShader* add = GetAddSampleShader();
+  ResolveShader* resolve = GetResolveShader();
+  // Whatever way the loop ends, the saved pass is current again and no jitter stays.
+  struct Restore {
+    RenderDevice* device;
+    RenderPass* saved;
+    ~Restore() {
+      RenderPass::Apply(saved);
+      device->jitter[0] = 0.0f;
+      device->jitter[1] = 0.0f;
+    }
+  } restore{this, saved};
+  for (int i = 0; i < count; ++i) {
+    const std::array<float, 2>& entry = kJitterTable[static_cast<size_t>(i % kJitterSamples)];
+    jitter[0] = saved->pixelSize * 1.5f * entry[0];
+    jitter[1] = saved->pixelSize * 1.5f * entry[1];
+    Matrix view = saved->view;
+    if (jitter[0] != 0.0f || jitter[1] != 0.0f) {
+      Matrix offset;
+      offset.TranslateXYZ(jitter[0], jitter[1], 0.0f);
+      view.Multiply(offset);
+    }
+    Matrix world = view;
+    world.Invert();
+    RenderPass sample;
+    RenderPass::InitDefault(sample, kPassPerspective, w, h);
+    RenderPassParams params;
+    params.kind = saved->kind;
+    params.mask = saved->mask;
+    params.targetSet = set;
+    params.camera = {view, world};
+    params.projection = saved->projection;
+    params.fieldOfView = saved->fieldOfView;
+    params.nearPlane = saved->nearPlane;
+    params.farPlane = saved->farPlane;
+    params.passNumber = saved->passNumber;
+    params.options = &saved->options;
+    sample.Setup(params);
+    RenderPass::Apply(&sample);
+    sample.accumulationSample = i;
+    RenderPasses(items, clearColour, progress, synchronous);
+    if (progress && progress->IsCancelled()) return false;
+    WaitForGpu();
+    if (i == 0) {
+      if (copy)
+        copy->Copy(accumulation.renderTargetView, set->sceneColour.shaderResourceView, w, h);
+    } else if (add) {
+      add->Add(accumulation.renderTargetView, set->sceneColour.shaderResourceView);
+    }
+    if (progress) {
+      progress->SetPos((i + 1) * 100 / count);
+      if (progress->IsCancelled()) return false;
+    }
+    RenderPass::Apply(saved);
+  }
+  const float scale = 1.0f / static_cast<float>(count);
+  const float scales[4] = {scale, scale, scale, scale};
+  if (resolve)
+    resolve->Resolve(set->sceneColour.renderTargetView, accumulation.shaderResourceView, scales);
+  return true;
+}
+
+void RenderDevice::WaitForGpu() {
+  gpu::Flush();
+  const gpu::Fence fence = gpu::Fence::Insert();
+  while (!fence.Wait(100)) {
+    if (gpu::CheckContext() != gpu::Status::kOk) return;
+  }
+}
+
+}  // namespace caldrix

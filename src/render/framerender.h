@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace caldrix {
+
+class RenderPass;
+
+// Sub-pixel offsets of the accumulated samples, in pixels before the 1.5 spread; indexed by the
+// sample number modulo 32. Entry 0 is no offset, so a single sample is the unjittered frame.
+inline constexpr int kJitterSamples = 32;
+extern const std::array<std::array<float, 2>, kJitterSamples> kJitterTable;
+
+// The samples of one accumulated render when no path tracer sets their number.
+inline constexpr int kAccumulatedSamples = 32;
+
+// A collection of things to draw instead of the whole scene (previews, thumbnails).
+class RenderItems {
+ public:
+  virtual ~RenderItems();
+  // Queues the items' draws for the current pass.
+  virtual void Queue() = 0;
+};
+
+// The progress of a long render as the caller shows it.
+class RenderProgress {
+ public:
+  virtual ~RenderProgress();
+  // True once the user asked to stop.
+  virtual bool IsCancelled() = 0;
+  // Percent done, 0..100.
+  virtual void SetPos(int percent) = 0;
+};
+
+// What a frame queues when no items are given: the application's controls, from the last to
+// the first (the scene before the tools). The application sets it; none queues nothing.
+using FrameQueue = std::function<void()>;
+void SetFrameQueue(FrameQueue queue);
+
+// The pass's route through the frame: true for the accumulation of jittered samples.
+bool UsesAccumulation(const RenderPass& pass, bool highQualityMode, bool noAccumulation);
+// Whether an accumulated render drains the GPU after each stage: on integrated GPUs and for
+// images wider or taller than 4000 pixels.
+bool AccumulatesSynchronously(bool integratedGpu, int width, int height);
+
+// The clear colour packed as 32 bits {red, green, blue, alpha} from the low byte up, as four
+// floats (each byte / 255).
+std::array<float, 4> UnpackClearColour(uint32_t packed);
+
+}  // namespace caldrix

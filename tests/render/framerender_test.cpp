@@ -1,0 +1,278 @@
+#include "render/framerender.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <vector>
+
+#include "render/device.h"
+#include "render/postprocess.h"
+#include "render/renderpass.h"
+#include "render/rendertarget.h"
+#include "render/shadertable.h"
+#include "render/textureviews.h"
+#include "rendertest.h"
+
+namespace caldrix {
+namespace {
+
+namespace gpu = platform::gpu;
+
+TEST(JitterTableTest, SamplesUseTheTableModulo32) {
+  EXPECT_EQ(kJitterTable[0][0], 0.0f);
+  EXPECT_EQ(kJitterTable[0][1], 0.0f);
+  EXPECT_FLOAT_EQ(kJitterTable[1][0], -0.224644f);
+  EXPECT_FLOAT_EQ(kJitterTable[1][1], 0.431068f);
+  EXPECT_FLOAT_EQ(kJitterTable[16][0], 0.250988f);
+  EXPECT_FLOAT_EQ(kJitterTable[16][1], -0.702991f);
+  EXPECT_FLOAT_EQ(kJitterTable[28][0], 0.741935f);
+  EXPECT_FLOAT_EQ(kJitterTable[31][0], 0.14098f);
+  EXPECT_FLOAT_EQ(kJitterTable[31][1], -0.495994f);
+  // Every offset stays inside one pixel before the 1.5 spread.
+  for (const auto& entry : kJitterTable) {
+    EXPECT_LT(entry[0] * entry[0] + entry[1] * entry[1], 1.0f);
+  }
+}
+
+TEST(FrameRouteTest, ChoosesAccumulationByMaskModeAndFlags) {
+  struct Case {
+    uint32_t mask;
+    int viewMode;
+    bool highQuality;
+    bool noAccumulation;
+    bool accumulates;
+  };
+  const Case cases[] = {
+      {kRenderInteractive, 0, false, false, false},  // an interactive view: one frame
+      {kRenderInteractive, 0, true, false, false},
+      {kRenderFinal, 0, false, false, true},   // a final render accumulates
+      {kRenderFinal, 1, false, false, false},  // view mode 1 never accumulates
+      {kRenderPreviewFirst, 0, false, false, true},
+      {0x40, 0, false, false, true},
+      {kRenderMirror, 0, false, false, false},  // a mirror only in high-quality mode
+      {kRenderMirror, 0, true, false, true},
+      {kRenderMirror, 0, true, true, false},  // the no-accumulation flag wins
+      {kRenderFinal, 0, false, true, false},
+      {kRenderMirror | kRenderInteractive, 0, true, false, false},
+  };
+  for (const Case& c : cases) {
+    RenderPass pass;
+    pass.mask = c.mask;
+    pass.options.viewMode = c.viewMode;
+    EXPECT_EQ(UsesAccumulation(pass, c.highQuality, c.noAccumulation), c.accumulates)
+        << "mask " << c.mask << " view mode " << c.viewMode;
+  }
+}
+
+TEST(FrameRouteTest, LargeOrIntegratedAccumulationIsSynchronous) {
+  EXPECT_TRUE(AccumulatesSynchronously(false, 5000, 3000));
+  EXPECT_TRUE(AccumulatesSynchronously(false, 3000, 4001));
+  EXPECT_TRUE(AccumulatesSynchronously(true, 64, 64));
+  EXPECT_FALSE(AccumulatesSynchronously(false, 4000, 4000));
+}
+
+TEST(FrameRouteTest, ClearColourUnpacksFromTheLowByte) {
+  const std::array<float, 4> rgba = UnpackClearColour(0xFF804000u);
+  EXPECT_FLOAT_EQ(rgba[0], 0.0f);
+  EXPECT_FLOAT_EQ(rgba[1], 64.0f / 255.0f);
+  EXPECT_FLOAT_EQ(rgba[2], 128.0f / 255.0f);
+  EXPECT_FLOAT_EQ(rgba[3], 1.0f);
+}
+
+// Cancels at a chosen check and records the percentages shown.
+class TestProgress : public RenderProgress {
+ public:
+  explicit TestProgress(int cancelAtCheck) : cancelAt_(cancelAtCheck) {}
+  bool IsCancelled() override { return ++checks_ > cancelAt_ && cancelAt_ >= 0; }
+  void SetPos(int percent) override { positions.push_back(percent); }
+  std::vector<int> positions;
+
+ private:
+  int cancelAt_;
+  int checks_ = 0;
+};
+
+// Counts how often it was queued; can nest a frame or throw.
+class TestItems : public RenderItems {
+ public:
+  void Queue() override {
+    ++queued;
+    if (nested) {
+      const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+      Device()->RenderPasses(nullptr, clear, nullptr, false);
+    }
+    if (throws) throw std::runtime_error("queue failed");
+  }
+  int queued = 0;
+  bool nested = false;
+  bool throws = false;
+};
+
+class FrameRenderTest : public test::DeviceTest {
+ protected:
+  static void SetUpTestSuite() {
+    DeviceTest::SetUpTestSuite();
+    CreateShaders();
+  }
+  static void TearDownTestSuite() {
+    ReleaseShaders();
+    DeviceTest::TearDownTestSuite();
+  }
+
+  void SetUp() override {
+    ASSERT_EQ(CreateTextureWithViews(gpu::Format::kR8G8B8A8Unorm, kSize, kSize, &output_,
+                                     &outputView_, nullptr, nullptr, false, 0, nullptr, 0, 0),
+              gpu::Status::kOk);
+    set_ = std::make_unique<RenderTargetSet>(kSize, kSize, &outputView_, false);
+    RenderPass::InitDefault(pass_, kPassPerspective, kSize, kSize);
+    RenderPassParams params;
+    params.kind = kPassPerspective;
+    params.mask = kRenderFinal;
+    params.targetSet = set_.get();
+    params.options = &options_;
+    pass_.Setup(params);
+    RenderPass::Apply(&pass_);
+    device().noAccumulation = false;
+    device().highQualityMode = false;
+  }
+  void TearDown() override {
+    RenderPass::Apply(&device().DefaultPass());
+    set_.reset();
+  }
+
+  void FillOutput(uint8_t value) {
+    std::vector<std::byte> texels(kSize * kSize * 4, std::byte{value});
+    ASSERT_TRUE(gpu::WritePixels(output_, 0, 0, kSize, kSize, texels));
+  }
+  std::vector<uint8_t> ReadOutput() {
+    std::vector<std::byte> texels(kSize * kSize * 4);
+    EXPECT_TRUE(gpu::ReadPixels(outputView_, 0, 0, kSize, kSize, texels));
+    std::vector<uint8_t> bytes(texels.size());
+    for (size_t i = 0; i < texels.size(); ++i) bytes[i] = static_cast<uint8_t>(texels[i]);
+    return bytes;
+  }
+
+  static constexpr uint32_t kSize = 8;
+  static constexpr uint32_t kClear = 0xFF996633u;  // r 0x33, g 0x66, b 0x99, a 0xFF
+  gpu::Texture output_;
+  gpu::View outputView_;
+  std::unique_ptr<RenderTargetSet> set_;
+  RenderPassOptions options_;
+  RenderPass pass_;
+};
+
+TEST_F(FrameRenderTest, ShaderTableHoldsThePostProcessShaders) {
+  ASSERT_NE(GetCopyShader(), nullptr);
+  ASSERT_NE(GetAddSampleShader(), nullptr);
+  ASSERT_NE(GetResolveShader(), nullptr);
+  EXPECT_TRUE(GetCopyShader()->program);
+  EXPECT_EQ(GetCopyShader()->GetKind(), kShaderCopy);
+  EXPECT_FALSE(GetShaderTableEntryInfo(kShaderAddSample).standIn);
+}
+
+// A single frame and 32 accumulated samples of a static picture agree: the copy, the additive
+// sum and the 1/32 resolve lose nothing beyond rounding.
+TEST_F(FrameRenderTest, AccumulatedSamplesAverageToOneFrame) {
+  device().noAccumulation = true;
+  FillOutput(0);
+  ASSERT_TRUE(device().RenderFrame(nullptr, kClear, nullptr));
+  const std::vector<uint8_t> single = ReadOutput();
+  EXPECT_EQ(single[0], 0x33);
+  EXPECT_EQ(single[1], 0x66);
+  EXPECT_EQ(single[2], 0x99);
+
+  device().noAccumulation = false;
+  FillOutput(0);
+  TestProgress progress(-1);
+  ASSERT_TRUE(device().RenderFrame(nullptr, kClear, &progress));
+  const std::vector<uint8_t> accumulated = ReadOutput();
+  ASSERT_EQ(accumulated.size(), single.size());
+  for (size_t i = 0; i < single.size(); ++i) {
+    ASSERT_NEAR(accumulated[i], single[i], 1) << "byte " << i;
+  }
+  ASSERT_EQ(progress.positions.size(), 32u);
+  EXPECT_EQ(progress.positions.front(), 3);
+  EXPECT_EQ(progress.positions[15], 50);
+  EXPECT_EQ(progress.positions.back(), 100);
+  EXPECT_EQ(device().jitter[0], 0.0f);
+  EXPECT_EQ(device().jitter[1], 0.0f);
+  EXPECT_EQ(CurrentPass(), &pass_);
+  EXPECT_EQ(device().accumulationWidth, static_cast<int>(kSize));
+}
+
+// A cancel after the first sample or after the last leaves the previous pass current and the
+// output as it was: a partial sum is never averaged or shown.
+TEST_F(FrameRenderTest, CancelledAccumulationLeavesTheOutputAlone) {
+  for (const int cancelAt : {0, 1, 63}) {
+    FillOutput(0x11);
+    TestProgress progress(cancelAt);
+    EXPECT_FALSE(device().RenderFrame(nullptr, kClear, &progress)) << cancelAt;
+    EXPECT_EQ(CurrentPass(), &pass_);
+    EXPECT_EQ(device().renderDepth, 0);
+    EXPECT_FALSE(device().passGuard);
+    EXPECT_EQ(device().jitter[0], 0.0f);
+    const std::vector<uint8_t> output = ReadOutput();
+    for (uint8_t byte : output) ASSERT_EQ(byte, 0x11) << "cancel at check " << cancelAt;
+  }
+}
+
+TEST_F(FrameRenderTest, FrameQueuesItemsOrTheApplicationHook) {
+  device().noAccumulation = true;
+  int hookCalls = 0;
+  SetFrameQueue([&] { ++hookCalls; });
+  TestItems items;
+  ASSERT_TRUE(device().RenderFrame(&items, kClear, nullptr));
+  EXPECT_EQ(items.queued, 1);
+  EXPECT_EQ(hookCalls, 0);
+  ASSERT_TRUE(device().RenderFrame(nullptr, kClear, nullptr));
+  EXPECT_EQ(hookCalls, 1);
+  SetFrameQueue(nullptr);
+  ASSERT_TRUE(device().RenderFrame(nullptr, kClear, nullptr));
+}
+
+// A frame started inside another only clears; the outer frame goes on and the guard is free
+// afterwards.
+TEST_F(FrameRenderTest, NestedFrameOnlyClears) {
+  device().noAccumulation = true;
+  TestItems items;
+  items.nested = true;
+  int hookCalls = 0;
+  SetFrameQueue([&] { ++hookCalls; });
+  ASSERT_TRUE(device().RenderFrame(&items, kClear, nullptr));
+  SetFrameQueue(nullptr);
+  EXPECT_EQ(items.queued, 1);
+  EXPECT_EQ(hookCalls, 0);
+  EXPECT_FALSE(device().passGuard);
+}
+
+TEST_F(FrameRenderTest, FailureInsideAFrameReleasesDepthAndGuard) {
+  device().noAccumulation = true;
+  TestItems items;
+  items.throws = true;
+  EXPECT_THROW(device().RenderFrame(&items, kClear, nullptr), std::runtime_error);
+  EXPECT_EQ(device().renderDepth, 0);
+  EXPECT_FALSE(device().passGuard);
+}
+
+// Copying into a target of another size draws in a temporary pass and puts the previous pass
+// and its viewport back.
+TEST_F(FrameRenderTest, CopyToAnotherSizeRestoresThePass) {
+  gpu::Texture small;
+  gpu::View smallView;
+  ASSERT_EQ(CreateTextureWithViews(gpu::Format::kR8G8B8A8Unorm, 1, 1, &small, &smallView, nullptr,
+                                   nullptr, false, 0, nullptr, 0, 0),
+            gpu::Status::kOk);
+  device().noAccumulation = true;
+  ASSERT_TRUE(device().RenderFrame(nullptr, kClear, nullptr));
+  GetCopyShader()->Copy(smallView, set_->sceneColour.shaderResourceView, 1, 1);
+  EXPECT_EQ(CurrentPass(), &pass_);
+  std::array<std::byte, 4> texel{};
+  ASSERT_TRUE(gpu::ReadPixels(smallView, 0, 0, 1, 1, texel));
+  EXPECT_EQ(static_cast<int>(texel[0]), 0x33);
+  EXPECT_EQ(static_cast<int>(texel[2]), 0x99);
+}
+
+}  // namespace
+}  // namespace caldrix
