@@ -217,14 +217,14 @@ void Texture::Load() {
   image.Clear();
   view.reset();
   logicalWidth = logicalHeight = 0;
-  const TextureSpec spec = ParseTextureSpec(name());
-  kind = static_cast<uint32_t>(spec.kind);
-  if (spec.kind == kTextureSolidColour) {
-    MakeSolidColour(spec.colour);
-  } else if (spec.kind == kTextureGradient) {
-    MakeGradient(spec.gradientColour1, spec.gradientColour2);
+  const TextureSpec look = ParseTextureSpec(name());
+  kind = static_cast<uint32_t>(look.kind);
+  if (look.kind == kTextureSolidColour) {
+    MakeSolidColour(look.colour);
+  } else if (look.kind == kTextureGradient) {
+    MakeGradient(look.gradientColour1, look.gradientColour2);
   } else {
-    LoadFile(spec);
+    LoadFile(look);
   }
   CreateGpuResource();
 }
@@ -261,7 +261,7 @@ bool ReadDataFile(std::string_view path, std::vector<uint8_t>* bytes) {
   return true;
 }
 
-void Texture::LoadFile(const TextureSpec& spec) {
+void Texture::LoadFile(const TextureSpec& look) {
   std::string path = SplitResourcePath(name());
   std::string base;
   if (ParseTintedTextureName(path, &base) != 0) {
@@ -281,7 +281,7 @@ void Texture::LoadFile(const TextureSpec& spec) {
     }
     loadFlags &= ~kTexFromFile;
   }
-  ApplyAdjustments(spec);
+  ApplyAdjustments(look);
   if (DeveloperMode()) fileTime = GetSuperFileMgr()->GetFileTime(path);
 }
 
@@ -560,30 +560,30 @@ bool Texture::CreateGpuResource() {
   return true;
 }
 
-bool Texture::ApplyAdjustments(const TextureSpec& spec) {
-  if (spec.kind == kTexturePicture && !spec.brightness && !spec.contrast && !spec.saturation &&
-      !spec.hue && !spec.tint)
+bool Texture::ApplyAdjustments(const TextureSpec& look) {
+  if (look.kind == kTexturePicture && !look.brightness && !look.contrast && !look.saturation &&
+      !look.hue && !look.tint)
     return true;
   if (!ConvertToRGBA8()) return false;
   for (uint32_t level = 0; level < image.mipLevels(); ++level) {
     uint8_t* pixels = image.Level(level).data();
     const uint32_t w = image.LevelWidth(level), h = image.LevelHeight(level);
-    AdjustImageColors(pixels, pixels, w, h, w, w, spec.brightness, spec.contrast, spec.saturation,
-                      spec.hue, spec.tint, false);
+    AdjustImageColors(pixels, pixels, w, h, w, w, look.brightness, look.contrast, look.saturation,
+                      look.hue, look.tint, false);
   }
   return true;
 }
 
 void Texture::LoadFromGpuTexture(const gpu::View& source, uint32_t flags) {
   loadFlags = flags;
-  const TextureSpec spec = ParseTextureSpec(name());
-  kind = static_cast<uint32_t>(spec.kind);
+  const TextureSpec look = ParseTextureSpec(name());
+  kind = static_cast<uint32_t>(look.kind);
   view.reset();
   image.Clear();
   materialInfo_ = nullptr;
   logicalWidth = logicalHeight = 0;
-  if (spec.kind == kTextureSolidColour) {
-    MakeSolidColour(spec.colour);
+  if (look.kind == kTextureSolidColour) {
+    MakeSolidColour(look.colour);
     CreateGpuResource();
     return;
   }
@@ -606,7 +606,7 @@ void Texture::LoadFromGpuTexture(const gpu::View& source, uint32_t flags) {
   }
   SetImage(std::move(picture));
   if (loadFlags & kTexFitPow2) FitAndPadPow2();
-  ApplyAdjustments(spec);
+  ApplyAdjustments(look);
   CreateGpuResource();
 }
 

@@ -78,7 +78,7 @@ class Texture : public Resource {
   // kTexFromFile cleared); a missing fallback is a fatal error.
   void Load();
   // Makes the texture from a GPU picture (a rendered image: 8-bit RGBA or half-float RGBA),
-  // read back and then prepared like a loaded one; the name's spec still applies.
+  // read back and then prepared like a loaded one; the name's look still applies.
   void LoadFromGpuTexture(const platform::gpu::View& view, uint32_t loadFlags);
   // Decodes a picture file held in memory (a picture container, DDS, TGA, or another format
   // of the window toolkit's readers) into the CPU picture. False for undecodable bytes.
@@ -96,7 +96,7 @@ class Texture : public Resource {
   bool PrepareForGpu();
   bool FitAndPadPow2();
   bool CreateGpuResource();
-  bool ApplyAdjustments(const TextureSpec& spec);
+  bool ApplyAdjustments(const TextureSpec& look);
 
   // The fields as the texture's users read them.
   uint32_t kind = 2;   // of the last load: 0 solid colour, 1 gradient, 2 picture file
@@ -114,7 +114,7 @@ class Texture : public Resource {
   int64_t fileTime = 0;  // change stamp of the file, kept in developer mode only
 
  private:
-  void LoadFile(const TextureSpec& spec);
+  void LoadFile(const TextureSpec& look);
   bool LoadPictureContainer(std::span<const uint8_t> data, ScratchImage* picture);
   void MakeSolidColour(uint32_t colour);
   void MakeGradient(uint32_t colour1, uint32_t colour2);

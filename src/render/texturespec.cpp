@@ -73,67 +73,67 @@ std::string FillNumbers(std::string text, std::initializer_list<int64_t> values)
 }  // namespace
 
 TextureSpec ParseTextureSpec(std::string_view textureName) {
-  TextureSpec spec;
+  TextureSpec look;
   const std::string relative = MakeRelativeDataPath(textureName);
-  spec.name = MakeRelativeDataPath(SplitResourcePath(textureName));
+  look.name = MakeRelativeDataPath(SplitResourcePath(textureName));
   const std::vector<std::string_view> fields = SplitFields(relative);
   if (fields.size() >= 2) {
     const int32_t kind = ReadInt32(fields[1]);
     if (kind == kTextureSolidColour && fields.size() == 3) {
-      spec.kind = kTextureSolidColour;
-      spec.name.clear();
-      spec.colour = ReadColour(fields[2]);
-      return spec;
+      look.kind = kTextureSolidColour;
+      look.name.clear();
+      look.colour = ReadColour(fields[2]);
+      return look;
     }
     if (kind == kTextureGradient && fields.size() == 4) {
-      spec.kind = kTextureGradient;
-      spec.name.clear();
-      spec.gradientColour1 = ReadColour(fields[2]);
-      spec.gradientColour2 = ReadColour(fields[3]);
-      return spec;
+      look.kind = kTextureGradient;
+      look.name.clear();
+      look.gradientColour1 = ReadColour(fields[2]);
+      look.gradientColour2 = ReadColour(fields[3]);
+      return look;
     }
     if (kind == kTexturePicture && fields.size() >= 6) {
-      spec.brightness = ReadAdjustment(fields[2]);
-      spec.contrast = ReadAdjustment(fields[3]);
-      spec.saturation = ReadAdjustment(fields[4]);
-      spec.hue = ReadAdjustment(fields[5]);
-      if (fields.size() == 7) spec.tint = ReadTint(fields[6]);
+      look.brightness = ReadAdjustment(fields[2]);
+      look.contrast = ReadAdjustment(fields[3]);
+      look.saturation = ReadAdjustment(fields[4]);
+      look.hue = ReadAdjustment(fields[5]);
+      if (fields.size() == 7) look.tint = ReadTint(fields[6]);
     } else if (kind != kTextureSolidColour && kind != kTextureGradient && kind != kTexturePicture) {
-      return spec;  // an unknown kind: the picture, untinted
+      return look;  // an unknown kind: the picture, untinted
     }
   }
-  if (spec.tint == 0) spec.tint = ParseTintedTextureName(spec.name);
-  return spec;
+  if (look.tint == 0) look.tint = ParseTintedTextureName(look.name);
+  return look;
 }
 
-std::string FormatTextureSpec(const TextureSpec& spec) {
-  const std::string name = spec.name.substr(0, spec.name.find('*'));
-  if (spec.kind == kTextureSolidColour) return StringPrintf("*%d*C%u", 0, spec.colour);
-  if (spec.kind == kTextureGradient)
-    return StringPrintf("*%d*C%u*C%u", 1, spec.gradientColour1, spec.gradientColour2);
-  if (spec.brightness || spec.contrast || spec.saturation || spec.hue || spec.tint)
+std::string FormatTextureSpec(const TextureSpec& look) {
+  const std::string name = look.name.substr(0, look.name.find('*'));
+  if (look.kind == kTextureSolidColour) return StringPrintf("*%d*C%u", 0, look.colour);
+  if (look.kind == kTextureGradient)
+    return StringPrintf("*%d*C%u*C%u", 1, look.gradientColour1, look.gradientColour2);
+  if (look.brightness || look.contrast || look.saturation || look.hue || look.tint)
     return StringPrintf("%s*%d*%u*%u*%d*%d*%u", name.c_str(), 2,
-                        static_cast<uint32_t>(spec.brightness),
-                        static_cast<uint32_t>(spec.contrast), spec.saturation, spec.hue, spec.tint);
+                        static_cast<uint32_t>(look.brightness),
+                        static_cast<uint32_t>(look.contrast), look.saturation, look.hue, look.tint);
   return name;
 }
 
 std::string DescribeTextureSpec(std::string_view textureName) {
-  const TextureSpec spec = ParseTextureSpec(textureName);
+  const TextureSpec look = ParseTextureSpec(textureName);
   auto channel = [](uint32_t colour, int shift) {
     return static_cast<int64_t>((colour >> shift) & 0xFF);
   };
-  switch (spec.kind) {
+  switch (look.kind) {
     case kTextureSolidColour:
-      return FillNumbers(GetResString(10252), {channel(spec.colour, 0), channel(spec.colour, 8),
-                                               channel(spec.colour, 16)});
+      return FillNumbers(GetResString(10252), {channel(look.colour, 0), channel(look.colour, 8),
+                                               channel(look.colour, 16)});
     case kTextureGradient:
       return FillNumbers(GetResString(10253),
-                         {channel(spec.gradientColour1, 0), channel(spec.gradientColour1, 8),
-                          channel(spec.gradientColour1, 16), channel(spec.gradientColour2, 0),
-                          channel(spec.gradientColour2, 8), channel(spec.gradientColour2, 16)});
+                         {channel(look.gradientColour1, 0), channel(look.gradientColour1, 8),
+                          channel(look.gradientColour1, 16), channel(look.gradientColour2, 0),
+                          channel(look.gradientColour2, 8), channel(look.gradientColour2, 16)});
     case kTexturePicture:
-      return spec.name;
+      return look.name;
     default:
       return {};
   }

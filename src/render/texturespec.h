@@ -35,8 +35,8 @@ struct TextureSpec {
 // A picture without an explicit tint takes the tint of a tinted file name
 // ("stone_$T336699.jpg").
 TextureSpec ParseTextureSpec(std::string_view textureName);
-// The texture name of a spec; ParseTextureSpec gives the spec back.
-std::string FormatTextureSpec(const TextureSpec& spec);
+// The texture name of a look; ParseTextureSpec gives the look back.
+std::string FormatTextureSpec(const TextureSpec& look);
 // What the texture chooser shows for a name: the colour's or the gradient's values (string
 // table texts 10252 and 10253), or the picture's path.
 std::string DescribeTextureSpec(std::string_view textureName);

@@ -317,8 +317,8 @@ bool SaveImageByExtension(std::string_view path, const ScratchImage& image) {
 }
 
 bool SaveTextureSpecImage(std::string_view target, std::string_view sourceName,
-                          const TextureSpec* spec) {
-  TextureSpec used = spec ? *spec : TextureSpec();
+                          const TextureSpec* look) {
+  TextureSpec used = look ? *look : TextureSpec();
   used.name = std::string(sourceName);
   Texture texture(FormatTextureSpec(used), kTexCpuRgba);
   texture.Load();

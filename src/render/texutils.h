@@ -68,9 +68,9 @@ std::shared_ptr<const platform::gpu::View> CreateTextureArray(
 // replacing the file whole. 8-bit RGBA or BGRA pictures (DDS files take any format).
 bool SaveImageByExtension(std::string_view path, const ScratchImage& image);
 
-// Loads `sourceName` with the adjustments, tint and colours of `spec` (when given) and writes
+// Loads `sourceName` with the adjustments, tint and colours of `look` (when given) and writes
 // the result to `target`. False when the picture could not be loaded or written.
 bool SaveTextureSpecImage(std::string_view target, std::string_view sourceName,
-                          const TextureSpec* spec = nullptr);
+                          const TextureSpec* look = nullptr);
 
 }  // namespace caldrix

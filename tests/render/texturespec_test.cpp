@@ -10,18 +10,18 @@ namespace caldrix {
 namespace {
 
 TextureSpec Picture(std::string name) {
-  TextureSpec spec;
-  spec.name = std::move(name);
-  return spec;
+  TextureSpec look;
+  look.name = std::move(name);
+  return look;
 }
 
-// The names of the texture choosers, colour and gradient dialogs: each parses to its spec and
-// that spec formats to the expected name.
+// The names of the texture choosers, colour and gradient dialogs: each parses to its look and
+// that look formats to the expected name.
 TEST(TextureSpecTest, NamesParseAndFormatBack) {
   struct Case {
     const char* what;
     const char* name;
-    TextureSpec spec;
+    TextureSpec look;
     const char* formatted;
   };
   TextureSpec red;
@@ -79,11 +79,11 @@ TEST(TextureSpecTest, NamesParseAndFormatBack) {
        "data\\plant\\rose.png"},
   };
   for (const Case& c : cases) {
-    const TextureSpec spec = ParseTextureSpec(c.name);
-    EXPECT_EQ(spec, c.spec) << c.what;
-    EXPECT_EQ(FormatTextureSpec(spec), c.formatted) << c.what;
-    // What is formatted parses back to the same spec.
-    EXPECT_EQ(ParseTextureSpec(FormatTextureSpec(spec)), spec) << c.what;
+    const TextureSpec look = ParseTextureSpec(c.name);
+    EXPECT_EQ(look, c.look) << c.what;
+    EXPECT_EQ(FormatTextureSpec(look), c.formatted) << c.what;
+    // What is formatted parses back to the same look.
+    EXPECT_EQ(ParseTextureSpec(FormatTextureSpec(look)), look) << c.what;
   }
 }
 

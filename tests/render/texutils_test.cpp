@@ -148,10 +148,10 @@ TEST_F(TexUtilsFileTest, SaveTextureSpecImage) {
   Put("data/t/a.png", Png(4, 2, {200, 100, 50, 255}));
   std::filesystem::create_directories(programNative() / "data/out");
   Start();
-  TextureSpec spec;
-  spec.saturation = -100;
+  TextureSpec look;
+  look.saturation = -100;
   for (const char* target : {"data\\out\\grey.png", "data\\out\\grey.dds"}) {
-    ASSERT_TRUE(SaveTextureSpecImage(target, "data\\t\\a.png", &spec)) << target;
+    ASSERT_TRUE(SaveTextureSpecImage(target, "data\\t\\a.png", &look)) << target;
     const std::string bytes =
         test::TempDir::Read(programNative() / "data/out" / std::string(target).substr(9));
     ASSERT_FALSE(bytes.empty()) << target;
