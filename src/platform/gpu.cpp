@@ -1,6 +1,5 @@
 #include "platform/gpu.h"
 
-#define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
 #include "platform/glenums.h"

@@ -1,6 +1,5 @@
 #include "platform/gpupipeline.h"
 
-#define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
 #include "platform/glenums.h"

@@ -47,32 +47,9 @@ bool CubeTexture::CreateView() {
   }
   RenderDevice* device = Device();
   if (!device || !device->IsCreated()) return false;
-  gpu::Format gpuFormat = gpu::Format::kUnknown;
-  switch (LinearPixelFormat(image.format())) {
-    case pf::kR8G8B8A8Unorm:
-      gpuFormat = gpu::Format::kR8G8B8A8UnormSrgb;
-      break;
-    case pf::kBC1Unorm:
-      gpuFormat = gpu::Format::kBC1UnormSrgb;
-      break;
-    case pf::kBC3Unorm:
-      gpuFormat = gpu::Format::kBC3UnormSrgb;
-      break;
-    case pf::kBC5Unorm:
-      gpuFormat = gpu::Format::kBC5Unorm;
-      break;
-    case pf::kR16G16B16A16Float:
-      gpuFormat = gpu::Format::kR16G16B16A16Float;
-      break;
-    case pf::kR11G11B10Float:
-      gpuFormat = gpu::Format::kR11G11B10Float;
-      break;
-    case pf::kR8Unorm:
-      gpuFormat = gpu::Format::kR8Unorm;
-      break;
-    default:
-      return false;
-  }
+  // Cube maps are colour: always sampled as sRGB where the format has such a form.
+  const gpu::Format gpuFormat = GpuFormatOfPicture(LinearPixelFormat(image.format()), true);
+  if (gpuFormat == gpu::Format::kUnknown) return false;
   gpu::TextureDesc desc;
   desc.format = gpuFormat;
   desc.width = image.width();

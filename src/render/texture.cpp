@@ -487,6 +487,33 @@ bool Texture::PrepareForGpu() {
   return true;
 }
 
+gpu::Format GpuFormatOfPicture(uint32_t format, bool srgb) {
+  switch (format) {
+    case pf::kR8G8B8A8Unorm:
+    case pf::kR8G8B8A8UnormSrgb:
+      return srgb || format == pf::kR8G8B8A8UnormSrgb ? gpu::Format::kR8G8B8A8UnormSrgb
+                                                      : gpu::Format::kR8G8B8A8Unorm;
+    case pf::kBC1Unorm:
+    case pf::kBC1UnormSrgb:
+      return srgb || format == pf::kBC1UnormSrgb ? gpu::Format::kBC1UnormSrgb
+                                                 : gpu::Format::kBC1Unorm;
+    case pf::kBC3Unorm:
+    case pf::kBC3UnormSrgb:
+      return srgb || format == pf::kBC3UnormSrgb ? gpu::Format::kBC3UnormSrgb
+                                                 : gpu::Format::kBC3Unorm;
+    case pf::kBC5Unorm:
+      return gpu::Format::kBC5Unorm;
+    case pf::kR16G16B16A16Float:
+      return gpu::Format::kR16G16B16A16Float;
+    case pf::kR11G11B10Float:
+      return gpu::Format::kR11G11B10Float;
+    case pf::kR8Unorm:
+      return gpu::Format::kR8Unorm;
+    default:
+      return gpu::Format::kUnknown;
+  }
+}
+
 bool Texture::CreateGpuResource() {
   if (loadFlags & kTexCpuRgba) return ConvertToRGBA8();
   if (loadFlags & kTexCpuAsLoaded) return true;
@@ -504,38 +531,8 @@ bool Texture::CreateGpuResource() {
     image = std::move(converted);
   }
   const bool srgb = !(loadFlags & kTexLinear);
-  gpu::Format gpuFormat = gpu::Format::kUnknown;
-  switch (image.format()) {
-    case pf::kR8G8B8A8Unorm:
-    case pf::kR8G8B8A8UnormSrgb:
-      gpuFormat = srgb || image.format() == pf::kR8G8B8A8UnormSrgb ? gpu::Format::kR8G8B8A8UnormSrgb
-                                                                   : gpu::Format::kR8G8B8A8Unorm;
-      break;
-    case pf::kBC1Unorm:
-    case pf::kBC1UnormSrgb:
-      gpuFormat = srgb || image.format() == pf::kBC1UnormSrgb ? gpu::Format::kBC1UnormSrgb
-                                                              : gpu::Format::kBC1Unorm;
-      break;
-    case pf::kBC3Unorm:
-    case pf::kBC3UnormSrgb:
-      gpuFormat = srgb || image.format() == pf::kBC3UnormSrgb ? gpu::Format::kBC3UnormSrgb
-                                                              : gpu::Format::kBC3Unorm;
-      break;
-    case pf::kBC5Unorm:
-      gpuFormat = gpu::Format::kBC5Unorm;
-      break;
-    case pf::kR16G16B16A16Float:
-      gpuFormat = gpu::Format::kR16G16B16A16Float;
-      break;
-    case pf::kR11G11B10Float:
-      gpuFormat = gpu::Format::kR11G11B10Float;
-      break;
-    case pf::kR8Unorm:
-      gpuFormat = gpu::Format::kR8Unorm;
-      break;
-    default:
-      return false;
-  }
+  const gpu::Format gpuFormat = GpuFormatOfPicture(image.format(), srgb);
+  if (gpuFormat == gpu::Format::kUnknown) return false;
   gpu::TextureDesc desc;
   desc.format = gpuFormat;
   desc.width = image.width();

@@ -62,6 +62,10 @@ class MaterialInfoTable {
 };
 MaterialInfoTable& MaterialInfoTableOfProgram();
 
+// The GPU format a picture of `format` goes up in; the sRGB form when `srgb` or when the
+// picture is sRGB already. kUnknown for formats the GPU does not take.
+platform::gpu::Format GpuFormatOfPicture(uint32_t format, bool srgb);
+
 // The shared, reference-counted picture resource. A texture is named by a texture name (a
 // data path with an optional TextureSpec suffix: solid colour, gradient, adjusted picture);
 // loading turns the name into a CPU picture, prepares it for the GPU (power-of-two size, mip
