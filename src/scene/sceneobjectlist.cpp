@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "foundation/check.h"
 #include "objects/group.h"
@@ -43,7 +44,7 @@ bool IsSorted(const std::vector<Object*>& order, Priority priority) {
 // first: a stable sort of the reversed batch, then a merge that takes new objects on ties.
 // An order that is not sorted (priorities changed, not re-sorted yet) takes them one by one.
 template <typename Priority>
-void MergeInto(std::vector<Object*>& order, const std::vector<Object*>& inserts,
+void MergeInto(std::vector<Object*>& order, std::span<Object* const> inserts,
                Priority priority) {
   if (inserts.size() < 8 || !IsSorted(order, priority)) {
     for (Object* object : inserts) {
@@ -155,16 +156,9 @@ void SceneObjectList::Insert(Object* object, bool markDirty) {
 
 void SceneObjectList::InsertNow(Object* object) {
   object->flags |= Object::kInScene;
-  const uint32_t u = object->GetUpdatePriority();
-  updateOrder_.insert(updateOrder_.begin() +
-                          static_cast<std::ptrdiff_t>(InsertPosition(
-                              updateOrder_, u, [](Object* o) { return o->GetUpdatePriority(); })),
-                      object);
-  const uint32_t r = object->GetRenderPriority();
-  renderOrder_.insert(renderOrder_.begin() +
-                          static_cast<std::ptrdiff_t>(InsertPosition(
-                              renderOrder_, r, [](Object* o) { return o->GetRenderPriority(); })),
-                      object);
+  const std::span<Object* const> one(&object, 1);
+  MergeInto(updateOrder_, one, [](Object* o) { return o->GetUpdatePriority(); });
+  MergeInto(renderOrder_, one, [](Object* o) { return o->GetRenderPriority(); });
 }
 
 void SceneObjectList::Remove(Object* object) {
