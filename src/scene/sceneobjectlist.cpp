@@ -44,8 +44,7 @@ bool IsSorted(const std::vector<Object*>& order, Priority priority) {
 // first: a stable sort of the reversed batch, then a merge that takes new objects on ties.
 // An order that is not sorted (priorities changed, not re-sorted yet) takes them one by one.
 template <typename Priority>
-void MergeInto(std::vector<Object*>& order, std::span<Object* const> inserts,
-               Priority priority) {
+void MergeInto(std::vector<Object*>& order, std::span<Object* const> inserts, Priority priority) {
   if (inserts.size() < 8 || !IsSorted(order, priority)) {
     for (Object* object : inserts) {
       const uint32_t p = priority(object);
