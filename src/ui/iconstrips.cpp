@@ -10,6 +10,7 @@
 #include "persist/superfilemgr.h"
 #include "platform/files.h"
 #include "platform/image.h"
+#include "ui/bitmap.h"
 #include "ui/icontables.h"
 #include "ui/svgpixels.h"
 #include "ui/uimetrics.h"
@@ -207,5 +208,17 @@ std::string PrepareSmallIconStrip(std::string_view suffix) {
   }
   return path;
 }
+
+IconStripBitmaps::IconStripBitmaps() = default;
+IconStripBitmaps::~IconStripBitmaps() = default;
+IconStripBitmaps::IconStripBitmaps(IconStripBitmaps&&) noexcept = default;
+IconStripBitmaps& IconStripBitmaps::operator=(IconStripBitmaps&&) noexcept = default;
+
+namespace {
+IconStrips* theIconStrips = nullptr;
+}  // namespace
+
+IconStrips* GetIconStrips() { return theIconStrips; }
+void SetIconStrips(IconStrips* strips) { theIconStrips = strips; }
 
 }  // namespace caldrix
