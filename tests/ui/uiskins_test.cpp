@@ -11,6 +11,7 @@
 #include "ui/icontables.h"
 #include "ui/uifont.h"
 #include "ui/uitheme.h"
+#include "uilibrary.h"
 
 namespace caldrix {
 namespace {
@@ -196,6 +197,74 @@ TEST(UIFontTest, DialogUnitsOfTheStandInFont) {
   ResetUIFont();
   EXPECT_EQ(UIUnitX(), 7);
   EXPECT_EQ(UIUnitY(), 14);
+}
+
+// One contact sheet per theme: the button skin in all five states at three heights, key caps
+// in a help text, the three tab skins, the glyphs in every state and a thumbnail frame.
+class ThemeSheetTest : public test::UiLibrary {};
+
+TEST_F(ThemeSheetTest, SkinsAndGlyphsMatchTheirSheets) {
+  Start();
+  UITheme theme;
+  SetUITheme(&theme);
+  for (int index = 0; index < 3; ++index) {
+    theme.Load(index, false);
+    ASSERT_NE(theme.skin(UITheme::kSkinButtons), nullptr);
+    ASSERT_EQ(theme.skin(UITheme::kSkinButtons)->height(), 130) << "the skin file was not read";
+    EXPECT_EQ(theme.buttonHeight(), 26);
+    EXPECT_EQ(theme.thumbLabelHeight(), 16);
+    const ThemeColors& colors = GetThemeColors();
+    Image sheet(420, 330);
+    sheet.Fill(Color::FromColorRef(colors.BackColor));
+    platform::Canvas canvas(sheet);
+    const int heights[] = {18, 26, 40};
+    for (int state = 0; state < 5; ++state) {
+      int y = 6;
+      for (const int height : heights) {
+        DrawSkinState(canvas, Rect::FromSize(6 + state * 82, y, 76, height), "Tlačítko", state,
+                      state == 4 ? colors.DlgDisabledTextColor : colors.DlgTextColor, {}, false,
+                      *theme.skin(UITheme::kSkinButtons), 9);
+        y += height + 6;
+      }
+    }
+    DrawHelpText(&canvas, {6, 112},
+                 "Stiskněte " + kMark + "2147483647Ctrl a " + kMark + "2147483647Z pro krok zpět",
+                 122, colors.DlgTextColor);
+    const struct {
+      UITheme::SkinKind kind;
+      int c;
+      uint32_t up, down;
+    } bars[] = {
+        {UITheme::kSkinTabsUpper, 9, colors.UpTabTextColor, colors.DownTabTextColor},
+        {UITheme::kSkinTabsLower, 1, colors.UpTabTextColor, colors.DownTabTextColor},
+        {UITheme::kSkinTabsMain, 9, colors.MainTabUpTextColor, colors.MainTabDownTextColor}};
+    int y = 140;
+    for (const auto& bar : bars) {
+      for (int state = 0; state < 3; ++state)
+        DrawSkinState(canvas, Rect::FromSize(6 + state * 92, y, 88, 30), "Karta", state,
+                      state == 1 ? bar.down : bar.up, {}, true, *theme.skin(bar.kind), bar.c);
+      y += 36;
+    }
+    for (int state = 0; state < 3; ++state) {
+      for (int look = 0; look < 3; ++look) {
+        const bool hot = look == 1;
+        const bool disabled = look == 2;
+        const int x = 6 + look * 136;
+        const int top = 250 + state * 24;
+        DrawCheckBox(canvas, Rect::FromSize(x, top, 13, 13), "Volba", state, hot, disabled);
+        if (state < 2)
+          DrawRadioButton(canvas, Rect::FromSize(x + 64, top, 13, 13), "Výběr", state, hot,
+                          disabled);
+      }
+    }
+    DrawComboArrow(canvas, Rect::FromSize(392, 250, 20, 24), true, false);
+    DrawComboArrow(canvas, Rect::FromSize(392, 280, 20, 24), false, true);
+    DrawThemedGrayImage(canvas, theme.thumbFrame(0), {320, 140});
+    platform::testkit::ExpectGolden(
+        sheet, std::string(CALDRIX_TEST_DATA_DIR "/goldens/skins_") +
+                   std::string(index == 0 ? "light" : ThemeSuffix(index).substr(1)) + ".png");
+  }
+  SetUITheme(nullptr);
 }
 
 }  // namespace
