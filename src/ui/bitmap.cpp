@@ -1,6 +1,8 @@
 #include "ui/bitmap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,9 @@ platform::Image CreateDibFromPixels(const uint8_t* pixels, int width, int height
                                     bool blackenLowAlpha) {
   platform::Image image(width, height);
   if (image.IsEmpty()) {
-    LogMessage("Error %XH creating DIB section (%d x %d)", 8u, width, height);
+    // The system's codes: invalid parameter for a bad size, not enough memory otherwise.
+    LogMessage("Error %XH creating DIB section (%d x %d)", width <= 0 || height <= 0 ? 0x57u : 0x8u,
+               width, height);
     return image;
   }
   for (int y = 0; y < height; ++y) {
@@ -172,6 +176,113 @@ void Bitmap::ScaleForDpi(bool smooth) {
   if (scale == 1.0f) return;
   Resize(RoundHalfAway(width() * static_cast<double>(scale)),
          RoundHalfAway(height() * static_cast<double>(scale)), smooth);
+}
+
+namespace {
+
+bool InsideImage(const platform::Image& image, int x, int y) {
+  return x >= 0 && y >= 0 && x < image.width() && y < image.height();
+}
+
+uint8_t* PixelAt(platform::Image& image, int x, int y) {
+  return image.bits() + static_cast<size_t>(y) * image.stride() + static_cast<size_t>(x) * 4;
+}
+
+const uint8_t* PixelAt(const platform::Image& image, int x, int y) {
+  return image.bits() + static_cast<size_t>(y) * image.stride() + static_cast<size_t>(x) * 4;
+}
+
+}  // namespace
+
+void BlendBitmapsByMask(const Bitmap& source, Bitmap& dest, platform::Point destPoint,
+                        const platform::Rect& sourceRect, const Bitmap& mask,
+                        platform::Point offset) {
+  const platform::Image& from = source.image();
+  const platform::Image& weights = mask.image();
+  platform::Image& to = dest.image();
+  if (from.IsEmpty() || weights.IsEmpty() || to.IsEmpty()) return;
+  const int w = sourceRect.Width();
+  const int h = sourceRect.Height();
+  for (int i = 0; i < h; ++i) {
+    if (offset.y + i < 0 || offset.y + i >= h) continue;
+    for (int j = 0; j < w; ++j) {
+      if (offset.x + j < 0 || offset.x + j >= w) continue;
+      const int sx = sourceRect.left + j;
+      const int sy = sourceRect.top + i;
+      const int dx = destPoint.x + offset.x + j;
+      const int dy = destPoint.y + offset.y + i;
+      if (!InsideImage(from, sx, sy) || !InsideImage(weights, sx, sy) || !InsideImage(to, dx, dy))
+        continue;
+      const int v = PixelAt(weights, sx, sy)[0] * 255 / 256 + 1;
+      const uint8_t* s = PixelAt(from, sx, sy);
+      uint8_t* d = PixelAt(to, dx, dy);
+      for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(d[k] + (((s[k] - d[k]) * v) >> 8));
+    }
+  }
+}
+
+void CopyBitmapPixels(const Bitmap& source, Bitmap& dest, platform::Point destPoint,
+                      const platform::Rect& sourceRect) {
+  const platform::Image& from = source.image();
+  platform::Image& to = dest.image();
+  if (from.IsEmpty() || to.IsEmpty()) return;
+  for (int i = 0; i < sourceRect.Height(); ++i) {
+    for (int j = 0; j < sourceRect.Width(); ++j) {
+      const int sx = sourceRect.left + j, sy = sourceRect.top + i;
+      const int dx = destPoint.x + j, dy = destPoint.y + i;
+      if (InsideImage(from, sx, sy) && InsideImage(to, dx, dy))
+        std::memcpy(PixelAt(to, dx, dy), PixelAt(from, sx, sy), 4);
+    }
+  }
+}
+
+void BlurAlphaRows(const uint32_t* source, uint32_t* dest, platform::Size size, int stride) {
+  const int w = size.width;
+  if (w <= 0) return;
+  auto alpha = [](uint32_t word) { return static_cast<int>(word >> 24); };
+  for (int y = 0; y < size.height; ++y) {
+    const uint32_t* in = source + static_cast<size_t>(y) * stride;
+    uint32_t* out = dest + static_cast<size_t>(y) * stride;
+    auto at = [&](int x) { return alpha(in[std::clamp(x, 0, w - 1)]); };
+    int sum = at(-2) + at(-1) + at(0) + at(1) + at(2);
+    for (int x = 0; x < w; ++x) {
+      out[x] = (in[x] & 0x00FFFFFFu) | (static_cast<uint32_t>(sum / 5) << 24);
+      sum += at(x + 3) - at(x - 2);
+    }
+  }
+}
+
+void TransposePixels(uint32_t* pixels, platform::Size size, int stride) {
+  for (int y = 0; y < size.height; ++y)
+    for (int x = y + 1; x < size.width && x < size.height; ++x)
+      std::swap(pixels[static_cast<size_t>(y) * stride + x],
+                pixels[static_cast<size_t>(x) * stride + y]);
+}
+
+void SmoothPixelEdges(uint32_t* pixels, platform::Size size, int passes) {
+  const int w = size.width, h = size.height;
+  if (w < 3 || h < 3) return;
+  static constexpr int kWeights[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
+  std::vector<uint32_t> pass(pixels, pixels + static_cast<size_t>(w) * h);
+  for (int p = 0; p < passes; ++p) {
+    const std::vector<uint32_t> before = pass;
+    for (int y = 1; y + 1 < h; ++y) {
+      for (int x = 1; x + 1 < w; ++x) {
+        uint32_t& word = pass[static_cast<size_t>(y) * w + x];
+        for (int shift = 0; shift < 32; shift += 8) {
+          if (((word >> shift) & 0xFF) == 0) continue;
+          int sum = 0;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+              sum += kWeights[dy + 1][dx + 1] *
+                     static_cast<int>((before[static_cast<size_t>(y + dy) * w + x + dx] >> shift) &
+                                      0xFF);
+          word = (word & ~(0xFFu << shift)) | (static_cast<uint32_t>(sum >> 4) << shift);
+        }
+      }
+    }
+  }
+  std::copy(pass.begin(), pass.end(), pixels);
 }
 
 }  // namespace caldrix

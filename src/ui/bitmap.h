@@ -88,4 +88,29 @@ platform::Image CreateDibFromPixels(const uint8_t* pixels, int width, int height
 // The alpha of 32-bit pixels (alpha in the fourth byte) as an opaque grey picture.
 platform::Image MakeBitmapFromPixels(const uint8_t* pixels, int width, int height, int stride);
 
+// Pixel operations on interface bitmaps and 32-bit pixel arrays (one word a pixel, rows top
+// first, `stride` words a row).
+
+// Blends the `sourceRect` part of `source` into `dest` at `destPoint` through `mask` (laid
+// out like the source; its first byte, blue, is the weight): each colour byte d becomes
+// d + ((s - d) * v >> 8) with v = m * 255 / 256 + 1, so 0 leaves a pixel almost as it was and
+// 255 replaces it. `offset` shifts the part within the rectangle; pixels shifted out of it,
+// or falling outside either bitmap, are skipped. The destination's alpha is kept.
+void BlendBitmapsByMask(const Bitmap& source, Bitmap& dest, platform::Point destPoint,
+                        const platform::Rect& sourceRect, const Bitmap& mask,
+                        platform::Point offset = {});
+// Copies the `sourceRect` part of `source` to `destPoint` of `dest`, skipping pixels outside
+// either bitmap.
+void CopyBitmapPixels(const Bitmap& source, Bitmap& dest, platform::Point destPoint,
+                      const platform::Rect& sourceRect);
+// A 5-pixel box blur of the alpha along each row (positions clamped to the row), colours
+// copied. `source` and `dest` must not overlap.
+void BlurAlphaRows(const uint32_t* source, uint32_t* dest, platform::Size size, int stride);
+// Swaps pixel (x, y) with (y, x) within the square part of the array; with BlurAlphaRows
+// before and after, it blurs columns.
+void TransposePixels(uint32_t* pixels, platform::Size size, int stride);
+// `passes` times, every inner pixel's non-zero channels become the 1-2-1 weighted mean of
+// their 3 x 3 neighbourhood; zero channels and border pixels stay.
+void SmoothPixelEdges(uint32_t* pixels, platform::Size size, int passes);
+
 }  // namespace caldrix
