@@ -75,17 +75,21 @@ std::unique_ptr<Bitmap> Bitmap::ConstructSized(int width, int height) {
 
 bool Bitmap::ConstructFromFile(std::string_view path, std::unique_ptr<Bitmap>* mask,
                                std::unique_ptr<Bitmap>* greyed) {
-  if (mask) mask->reset();
-  if (greyed) greyed->reset();
-  image_ = platform::Image();
   Texture* texture = GetTexture(path, kTexCpuRgba);
   if (!texture || texture->image.IsEmpty() ||
       texture->image.format() != pixelformat::kR8G8B8A8Unorm)
-    return false;
-  const int width = static_cast<int>(texture->width);
-  const int height = static_cast<int>(texture->height);
-  const uint8_t* pixels = texture->image.Level(0).data();
-  const int stride = static_cast<int>(texture->image.RowPitch(0) / 4);
+    return ConstructFromPixels(nullptr, 0, 0, 0, mask, greyed);
+  return ConstructFromPixels(texture->image.Level(0).data(), static_cast<int>(texture->width),
+                             static_cast<int>(texture->height),
+                             static_cast<int>(texture->image.RowPitch(0) / 4), mask, greyed);
+}
+
+bool Bitmap::ConstructFromPixels(const uint8_t* pixels, int width, int height, int stride,
+                                 std::unique_ptr<Bitmap>* mask, std::unique_ptr<Bitmap>* greyed) {
+  if (mask) mask->reset();
+  if (greyed) greyed->reset();
+  image_ = platform::Image();
+  if (!pixels || width <= 0 || height <= 0) return false;
   image_ = CreateDibFromPixels(pixels, width, height, stride, true);
   if (mask) *mask = std::make_unique<Bitmap>(MakeBitmapFromPixels(pixels, width, height, stride));
   if (greyed) {

@@ -33,6 +33,10 @@ class Bitmap {
   // icons; both are null when the file gives no picture, which leaves this bitmap empty.
   bool ConstructFromFile(std::string_view path, std::unique_ptr<Bitmap>* mask = nullptr,
                          std::unique_ptr<Bitmap>* greyed = nullptr);
+  // The same from 32-bit pixels in red, green, blue, alpha byte order, `stride` pixels a row.
+  bool ConstructFromPixels(const uint8_t* pixels, int width, int height, int stride,
+                           std::unique_ptr<Bitmap>* mask = nullptr,
+                           std::unique_ptr<Bitmap>* greyed = nullptr);
   // The program's bitmap resource `id`: the file "data\ui\bitmaps\<id>.png". False, leaving
   // the bitmap empty, when it is missing or unreadable. Its caption is centred.
   bool ConstructFromResource(int id);

@@ -68,6 +68,13 @@ struct IconStrips {
   IconStripBitmaps small;
 };
 
+// Reads a strip file (a data path) into its three bitmaps; false, leaving them empty, when it
+// cannot be read.
+bool LoadIconStripBitmaps(std::string_view path, IconStripBitmaps& strip);
+// Prepares both strips for the theme suffix (building them when no cache serves) and loads
+// them.
+void LoadIconStrips(IconStrips& strips, std::string_view suffix);
+
 // The program's strips; null until the frame has loaded them.
 IconStrips* GetIconStrips();
 void SetIconStrips(IconStrips* strips);
