@@ -33,7 +33,7 @@ constexpr uint32_t kClearColour = 0xffa0a0a0u;
 
 }  // namespace
 
-View::View(ViewHost& host) : host_(host) { globalView = this; }
+View::View(ViewHost& host) : host_(&host) { globalView = this; }
 
 View::~View() {
   // The viewport window goes with this one; it must not reach the records any more.
@@ -50,7 +50,7 @@ bool View::Create(platform::Wnd* parent, const platform::Rect& rect) {
     barWindows_[i]->Create(this, {0, 0, 16, 16}, 0, 0, i == 1);
     barWindows_[i]->SetRange(0, kScrollRange - 1);
   }
-  ownViewport_ = std::make_unique<Viewport>(host_, this);
+  ownViewport_ = std::make_unique<Viewport>(*host_, this);
   if (!ownViewport_->Create(this, {0, 0, 32, 32})) {
     ownViewport_.reset();
     return false;
@@ -78,11 +78,11 @@ platform::Size View::ViewportSize() const {
 void View::GetDrawingExtent(float& width, float& depth) const {
   width = 32.0f;
   depth = 32.0f;
-  if (const Settings* settings = host_.GetSettings()) GetDrawingSize(*settings, width, depth);
+  if (const Settings* settings = host_->GetSettings()) GetDrawingSize(*settings, width, depth);
 }
 
 float View::FieldOfView() const {
-  const Settings* settings = host_.GetSettings();
+  const Settings* settings = host_->GetSettings();
   const float degrees = settings ? settings->PerspFov : 60.0f;
   return degrees * kPiF / 180.0f;
 }
@@ -96,20 +96,20 @@ void View::SetViewKind(int kind, bool force) {
   }
   if (force) kind_ = kNoKind;
   const int shown = kind == kTopDown ? kPlan : kind;
-  Scene* scene = host_.GetScene();
+  Scene* scene = host_->GetScene();
   if (scene && scene->LiveChange()) {
     kind_ = shown;
     UpdateLayout();
     return;
   }
-  host_.SelectViewTab(kCommandPlan + shown);
+  host_->SelectViewTab(kCommandPlan + shown);
   if (shown == kind_) return;
   kind_ = shown;
   UpdateLayout();
-  for (size_t i = 0; i < host_.ControlCount(); ++i) {
-    if (Control* control = host_.ControlAt(i)) control->OnNotify(1);
+  for (size_t i = 0; i < host_->ControlCount(); ++i) {
+    if (Control* control = host_->ControlAt(i)) control->OnNotify(1);
   }
-  host_.UpdateUI();
+  host_->UpdateUI();
 }
 
 bool View::RunCommand(int id) {
@@ -140,8 +140,8 @@ int View::ScrollPage() const {
 }
 
 void View::UpdateLayout() {
-  Scene* scene = host_.GetScene();
-  const bool settingsReady = host_.GetSettings() != nullptr;
+  Scene* scene = host_->GetScene();
+  const bool settingsReady = host_->GetSettings() != nullptr;
   if (settingsReady && !(scene && scene->LiveChange())) {
     if (kind_ != kPerspective && viewport_ && viewport_->IsShown()) {
       float width = 0.0f;
@@ -161,7 +161,7 @@ void View::UpdateLayout() {
   }
 
   ++layoutSerial_;
-  lastLayoutTime_ = host_.Clock();
+  lastLayoutTime_ = host_->Clock();
 
   ViewRecord& rec = CurrentRecord();
   if (kind_ != kPerspective) {
@@ -243,9 +243,9 @@ void View::PrepareViewport(int kind) {
     params.passNumber = rec.pass.passNumber;
     rec.pass.Setup(params);
   }
-  const Settings* settings = host_.GetSettings();
+  const Settings* settings = host_->GetSettings();
   if (!settings) return;
-  Scene* scene = host_.GetScene();
+  Scene* scene = host_->GetScene();
   const bool live = scene && scene->LiveChange();
   RenderPassOptions options;
   options.hourOfDay = RecordIndex(kind) == kPlan ? 9.0f : settings->HourOfDay;
@@ -270,10 +270,10 @@ void View::PrepareViewport(int kind) {
 
 void View::Draw() {
   RenderDevice* device = Device();
-  if (!device || !device->IsCreated() || host_.IsShuttingDown() || host_.IsDeviceResetting())
+  if (!device || !device->IsCreated() || host_->IsShuttingDown() || host_->IsDeviceResetting())
     return;
-  const Settings* settings = host_.GetSettings();
-  Scene* scene = host_.GetScene();
+  const Settings* settings = host_->GetSettings();
+  Scene* scene = host_->GetScene();
   if (scene && scene->LiveChange() && settings && settings->TWType == 1) return;
   PrepareViewport(kind_);
   RenderPass& pass = CurrentRecord().pass;
@@ -385,7 +385,7 @@ void View::PlaceChildren() {
 // ---- Messages ---------------------------------------------------------------------------
 
 void View::OnSize(int width, int height) {
-  if (!host_.GetSettings() || width <= 0 || height <= 0) return;
+  if (!host_->GetSettings() || width <= 0 || height <= 0) return;
   PlaceChildren();
   UpdateLayout();
   Invalidate();
@@ -396,8 +396,8 @@ void View::OnScroll(const platform::ScrollEvent& event) {
 }
 
 void View::DropFiles(const std::vector<std::string>& files) {
-  if (!host_.GetScene() || files.empty()) return;
-  host_.OpenDocument(files.front());
+  if (!host_->GetScene() || files.empty()) return;
+  host_->OpenDocument(files.front());
 }
 
 void View::OnDropFiles(const std::vector<std::string>& files, platform::Point /*point*/) {

@@ -82,7 +82,10 @@ class View : public platform::Wnd {
   ViewportHost* viewport() const { return viewport_; }
   // The window's own viewport (null without the window).
   Viewport* ownViewport() const { return ownViewport_.get(); }
-  ViewHost& host() const { return host_; }
+  ViewHost& host() const { return *host_; }
+  // Hands the view to another application host (the main frame takes over the session's);
+  // `host` must outlive the view.
+  void SetHost(ViewHost& host) { host_ = &host; }
 
   // ---- Kinds and layout -----------------------------------------------------------------
   // Shows `kind` (1 shows the plan). `force` does the whole work even for the current kind.
@@ -190,7 +193,7 @@ class View : public platform::Wnd {
   void PlaceChildren();
   void ShowBars(bool shown);
 
-  ViewHost& host_;
+  ViewHost* host_;
   int kind_ = kPerspective;
   std::array<ViewRecord, 3> records_;
   std::vector<SavedView> savedViews_;

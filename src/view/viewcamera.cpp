@@ -65,7 +65,7 @@ bool CrossGround(const Point3& start, const Point3& end, Point3& out) {
 }  // namespace
 
 float View::GroundHeight(float x, float z) const {
-  Scene* scene = host_.GetScene();
+  Scene* scene = host_->GetScene();
   if (!scene) return 0.0f;
   PickRecord pick({x, kProbeTop, z}, {x, -kProbeTop, z}, static_cast<int32_t>(kGroundMask), nullptr,
                   nullptr, nullptr, kPickMode);
@@ -112,7 +112,7 @@ void View::PickPoint(WindowPoint position, Point3& out, uint32_t mask, int mode)
   Point3 end;
   GetPickRay(position, start, end);
   bool found = false;
-  Scene* scene = host_.GetScene();
+  Scene* scene = host_->GetScene();
   if (mask != 0 && scene) {
     PickRecord pick(start, end, static_cast<int32_t>(mask), nullptr, nullptr, nullptr, mode);
     scene->RayTest(pick);
@@ -228,7 +228,7 @@ void View::ZoomAt(float amount, WindowPoint position, Point3 eye0, Point3 target
   const float step =
       plan ? amount * std::max(std::fabs(eye0.y), kMinDistance) / kPlanZoomReference * 10.0f * 2.5f
            : amount * std::max(length, 200.0f) / kPerspFar * 60.0f * 1.5f;
-  const Settings* settings = host_.GetSettings();
+  const Settings* settings = host_->GetSettings();
   const float s = settings && settings->ReverseZoom ? step : -step;
   Point3 eye = eye0 + u * s;
   Point3 target = target0;
@@ -286,11 +286,11 @@ bool View::ScrollToward(WindowPoint position, float ramp) {
   const bool outY = beyond(position.y, size.height, my);
   if (!outX && !outY) return false;
   const Point3 w = ScreenDeltaToWorld(mx, my);
-  const Settings* settings = host_.GetSettings();
+  const Settings* settings = host_->GetSettings();
   const float speed =
       settings ? static_cast<float>(IsPlan() ? settings->AutoPanSpeed2 : settings->AutoPanSpeed3)
                : 100.0f;
-  const float factor = ramp * speed / 100.0f * host_.FrameTimeStep();
+  const float factor = ramp * speed / 100.0f * host_->FrameTimeStep();
   const ViewRecord& rec = CurrentRecord();
   Point3 eye = rec.eye + w * factor;
   Point3 target = rec.target + w * factor;
