@@ -24,25 +24,12 @@ namespace {
 
 namespace kit = platform::testkit;
 
-// A shown view in a top-level window over the program's render device (with its shader
-// table), its viewport recording what reaches the controls.
+// A shown view in a top-level window, its viewport recording what reaches the controls.
 class ViewportTest : public ViewTest {
  protected:
-  static void SetUpTestSuite() {
-    kit::App();
-    GetRenderInputs() = RenderInputs();
-    device_ = new RenderDevice();
-    device_->Create(nullptr, 64, 64);
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    delete device_;
-    device_ = nullptr;
-  }
-
   void SetUp() override {
     ViewTest::SetUp();
+    kit::App();
     ASSERT_TRUE(frame_.Create(nullptr, platform::Rect::FromSize(120, 100, 420, 320)));
     ASSERT_TRUE(view.Create(&frame_, {0, 0, 420, 320}));
     ASSERT_TRUE(kit::ShowActive(frame_));
@@ -62,7 +49,6 @@ class ViewportTest : public ViewTest {
     return {client.Width() / 2, client.Height() / 2};
   }
 
-  static inline RenderDevice* device_ = nullptr;
   platform::Wnd frame_;
   Viewport* viewportWnd = nullptr;
 };
@@ -150,7 +136,32 @@ TEST_F(ViewportTest, OfThreeDroppedFilesOnlyTheFirstOpens) {
   EXPECT_EQ(viewHost.opened, std::vector<std::string>{"/tmp/first.oyp"});
 }
 
-TEST_F(ViewportTest, TargetsFollowTheSizeAndNeverGoBelowSixteen) {
+// The same over the program's render device with its shader table.
+class ViewportRenderTest : public ViewportTest {
+ protected:
+  static void SetUpTestSuite() {
+    kit::App();
+    GetRenderInputs() = RenderInputs();
+    device_ = new RenderDevice();
+    device_->Create(nullptr, 64, 64);
+    CreateShaders();
+  }
+  static void TearDownTestSuite() {
+    ReleaseShaders();
+    delete device_;
+    device_ = nullptr;
+  }
+
+  static inline RenderDevice* device_ = nullptr;
+};
+
+TEST_F(ViewportTest, WithoutADeviceThereAreNoTargetsAndNoFrame) {
+  EXPECT_EQ(viewportWnd->TargetSet(), nullptr);
+  view.Draw();
+  EXPECT_FALSE(viewportWnd->PresentFrame());
+}
+
+TEST_F(ViewportRenderTest, TargetsFollowTheSizeAndNeverGoBelowSixteen) {
   RenderTargetSet* set = viewportWnd->TargetSet();
   ASSERT_NE(set, nullptr);
   const platform::Size size = viewportWnd->ClientSize();
@@ -165,7 +176,7 @@ TEST_F(ViewportTest, TargetsFollowTheSizeAndNeverGoBelowSixteen) {
   EXPECT_EQ(viewportWnd->ClientSize(), (platform::Size{16, 16}));
 }
 
-TEST_F(ViewportTest, AFrameIsDrawnAndShown) {
+TEST_F(ViewportRenderTest, AFrameIsDrawnAndShown) {
   view.SetCamera(View::kPerspective, {500, 100, -400}, {500, 100, 600});
   view.Draw();
   EXPECT_EQ(view.CurrentRecord().pass.targetSet, viewportWnd->TargetSet());
