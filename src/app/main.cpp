@@ -23,7 +23,6 @@
 #include "platform/text.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
-#include "view/view.h"
 
 namespace {
 
@@ -130,10 +129,6 @@ int main(int argc, char** argv) {
       std::printf("  %s\t%s\t%s\t%s\n", entry[0].c_str(), entry[1].c_str(), entry[2].c_str(),
                   entry[3].c_str());
     }
-    View& view = session.view();
-    std::printf("View: %s, %zu saved viewpoint(s)\n",
-                view.ViewKind() == View::kPerspective ? "perspective" : "plan",
-                view.savedViews().size());
   }
   return result;
 }
