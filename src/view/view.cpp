@@ -226,46 +226,48 @@ void View::ClearPassTargets() {
 
 void View::PrepareViewport(int kind) {
   ViewRecord& rec = record(kind);
-  RenderTargetSet* targets = viewport_ ? viewport_->TargetSet() : nullptr;
-  if (rec.pass.targetSet != targets) {
-    const platform::Size size = ViewportSize();
-    const PassRect rect{0, 0, size.width, size.height};
-    RenderPassParams params;
-    params.kind = rec.pass.kind;
-    params.mask = rec.pass.mask;
-    params.targetSet = targets;
-    params.rect = targets ? nullptr : &rect;
-    params.camera = {rec.pass.view, rec.pass.world};
-    params.projection = rec.pass.projection;
-    params.fieldOfView = rec.pass.fieldOfView;
-    params.nearPlane = rec.pass.nearPlane;
-    params.farPlane = rec.pass.farPlane;
-    params.passNumber = rec.pass.passNumber;
-    rec.pass.Setup(params);
-  }
   const Settings* settings = host_->GetSettings();
-  if (!settings) return;
   Scene* scene = host_->GetScene();
   const bool live = scene && scene->LiveChange();
   RenderPassOptions options;
-  options.hourOfDay = RecordIndex(kind) == kPlan ? 9.0f : settings->HourOfDay;
-  options.viewMode = live ? 1 : 0;
-  options.passSwitches = live ? settings->RP_Tervalo : settings->RP_Design;
-  options.exposure = settings->CS_Exp;
-  options.contrast = settings->CS_Con;
-  options.saturation = settings->CS_Sat;
-  options.bloom = settings->CS_Blm;
-  options.shadows = settings->CS_Amb;
-  options.toneMapStrength = settings->CS_Ton;
-  options.balance[0] = settings->CS_Cbr;
-  options.balance[1] = settings->CS_Cbg;
-  options.balance[2] = settings->CS_Cbb;
-  options.whiteBalance = settings->CS_Wba;
-  const float north = settings->CompassAngle * kPiF / 180.0f;
+  if (settings) {
+    options.hourOfDay = RecordIndex(kind) == kPlan ? 9.0f : settings->HourOfDay;
+    options.viewMode = live ? 1 : 0;
+    options.passSwitches = live ? settings->RP_Tervalo : settings->RP_Design;
+    options.exposure = settings->CS_Exp;
+    options.contrast = settings->CS_Con;
+    options.saturation = settings->CS_Sat;
+    options.bloom = settings->CS_Blm;
+    options.shadows = settings->CS_Amb;
+    options.toneMapStrength = settings->CS_Ton;
+    options.balance[0] = settings->CS_Cbr;
+    options.balance[1] = settings->CS_Cbg;
+    options.balance[2] = settings->CS_Cbb;
+    options.whiteBalance = settings->CS_Wba;
+  }
+  // Options reach a pass's constants only through its setup, so the pass is set up again with
+  // its own camera; its targets follow the viewport's (new ones after a resize).
+  RenderTargetSet* targets = viewport_ ? viewport_->TargetSet() : nullptr;
+  const platform::Size size = ViewportSize();
+  const PassRect rect{0, 0, size.width, size.height};
+  RenderPassParams params;
+  params.kind = rec.pass.kind;
+  params.mask = rec.pass.mask;
+  params.targetSet = targets;
+  params.rect = targets ? nullptr : &rect;
+  params.camera = {rec.pass.view, rec.pass.world};
+  params.projection = rec.pass.projection;
+  params.fieldOfView = rec.pass.fieldOfView;
+  params.nearPlane = rec.pass.nearPlane;
+  params.farPlane = rec.pass.farPlane;
+  params.passNumber = rec.pass.passNumber;
+  params.options = settings ? &options : nullptr;
+  rec.pass.Setup(params);
+  if (!settings) return;
   rec.pass.options = options;
   rec.pass.skyStyle = settings->SkyStyle;
   rec.pass.moonStyle = static_cast<int>(settings->MoonStyle);
-  rec.pass.northAngle = -north;
+  rec.pass.northAngle = -(settings->CompassAngle * kPiF / 180.0f);
 }
 
 void View::Draw() {

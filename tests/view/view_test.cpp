@@ -333,6 +333,25 @@ TEST_F(ViewTest, ThePlanProjectionShowsTwiceEyeYHigh) {
   EXPECT_NEAR(top.x, 1000.0f, 0.5f);
 }
 
+TEST_F(ViewTest, PreparedPassesTakeTheDesignsLightAndColour) {
+  settings.HourOfDay = 15.5f;
+  settings.CS_Exp = 3;
+  settings.CS_Wba = 5200;
+  settings.CompassAngle = 90.0f;
+  view.SetCamera(View::kPerspective, {100, 100, 0}, {100, 0, 500});
+  view.PrepareViewport(View::kPerspective);
+  view.PrepareViewport(View::kPlan);
+  const RenderPass& persp = view.record(View::kPerspective).pass;
+  EXPECT_FLOAT_EQ(persp.options.hourOfDay, 15.5f);
+  EXPECT_EQ(persp.options.exposure, 3);
+  EXPECT_EQ(persp.options.whiteBalance, 5200);
+  EXPECT_NEAR(persp.northAngle, -kHalfPiF, 1e-6f);
+  // The plan is always lit as at nine in the morning.
+  EXPECT_FLOAT_EQ(view.record(View::kPlan).pass.options.hourOfDay, 9.0f);
+  // The camera of the pass stays the record's.
+  EXPECT_EQ(persp.view, view.camera().view);
+}
+
 TEST_F(ViewTest, DropsOpenOnlyTheFirstFileWhole) {
   const std::string longName = "/tmp/" + std::string(300, 'a') + ".oyp";
   view.DropFiles({longName, "/tmp/b.oyp", "/tmp/c.oyp"});
