@@ -369,6 +369,12 @@ TEST_F(ViewTest, NewDesignCamerasShowThePlan) {
   EXPECT_EQ(view.record(View::kPlan).target, (Point3{600, 0, 400}));
   EXPECT_EQ(view.record(View::kPerspective).eye, (Point3{600, 40, 0}));
   EXPECT_EQ(view.record(View::kPerspective).target, (Point3{600, 0, 400}));
+  // Centring shows the whole lot (the drawing, 3000 x 3000) in the plan.
+  view.SetViewKind(View::kPerspective, false);
+  view.CenterOnTerrain();
+  EXPECT_EQ(view.ViewKind(), View::kPlan);
+  EXPECT_EQ(view.CurrentRecord().eye, (Point3{1500, 1500, 1500}));
+  EXPECT_EQ(view.CurrentRecord().target, (Point3{1500, 0, 1500}));
 }
 
 TEST_F(ViewTest, PlaneDragsFollowTheRay) {
