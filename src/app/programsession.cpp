@@ -40,6 +40,8 @@
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "ui/uitheme.h"
+#include "view/view.h"
+#include "view/viewhost.h"
 
 namespace caldrix {
 
@@ -81,6 +83,25 @@ struct ProgramSession::State {
       const StartupOptions& options = GetStartupOptions();
       return !options.EditTempFile.empty() || options.ImportDesignMode;
     }
+    void SaveViewSettings(PersistStream& stream) override {
+      if (view) view->SaveViewSettings(stream);
+    }
+    void LoadViewSettings(PersistStream& stream) override {
+      if (view) view->LoadViewSettings(stream);
+    }
+    void ResetViewCameras(float width, float depth) override {
+      if (view) view->ResetCameras(width, depth);
+    }
+    View* view = nullptr;
+  };
+
+  // What the view asks of the application until the main frame takes it over: the design.
+  class SessionViewHost final : public ViewHost {
+   public:
+    Scene* GetScene() override { return scene; }
+    Settings* GetSettings() override { return settings; }
+    Scene* scene = nullptr;
+    Settings* settings = nullptr;
   };
 
   // The profile the session installed; null when one was installed before it started.
@@ -97,6 +118,8 @@ struct ProgramSession::State {
   std::unique_ptr<Scene> scene;
   std::unique_ptr<UITheme> theme;
   std::unique_ptr<Settings> settings;
+  SessionViewHost viewHost;
+  std::unique_ptr<View> view;
   DesignHostImpl designHost;
   std::unique_ptr<DesignFile> design;
   std::unique_ptr<SceneCmdServices> cmdServices;
@@ -167,6 +190,10 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetUITheme(state_->theme.get());
   state_->theme->Load(-1, false);
   state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
+  state_->viewHost.scene = state_->scene.get();
+  state_->viewHost.settings = state_->settings.get();
+  state_->view = std::make_unique<View>(state_->viewHost);
+  state_->designHost.view = state_->view.get();
   state_->design =
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
   state_->cmdServices = std::make_unique<SceneCmdServices>(*state_->scene, state_->design.get());
@@ -193,6 +220,8 @@ void ProgramSession::Stop() {
   SetCmdServices(nullptr);
   state_->cmdServices.reset();
   state_->design.reset();
+  state_->designHost.view = nullptr;
+  state_->view.reset();
   SetUITheme(nullptr);
   state_->theme.reset();
   SetGeometryServices(nullptr);
@@ -226,5 +255,6 @@ SuperFileMgr& ProgramSession::files() { return state_->files; }
 ResourceRegistries& ProgramSession::registries() { return state_->registries; }
 ResourceInfoTable& ProgramSession::resourceInfo() { return state_->resourceInfo; }
 LogFile& ProgramSession::log() { return state_->log; }
+View& ProgramSession::view() { return *state_->view; }
 
 }  // namespace caldrix

@@ -16,6 +16,7 @@ class Scene;
 class Settings;
 class SuperFileMgr;
 class UndoList;
+class View;
 
 // Attaches every object creator, tool and command of the libraries above the object model,
 // in one fixed order. The one list of what the running program registers; start-up calls it
@@ -57,6 +58,9 @@ class ProgramSession {
   ResourceRegistries& registries();
   ResourceInfoTable& resourceInfo();
   LogFile& log();
+  // The design's view: its cameras and saved viewpoints, saved with the design. The main
+  // frame gives it its window (View::Create) and takes it over as its host (View::SetHost).
+  View& view();
 
  private:
   struct State;

@@ -42,6 +42,7 @@
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"
+#include "view/view.h"
 
 namespace caldrix {
 namespace {
@@ -214,6 +215,38 @@ TEST_F(ProgramSessionTest, GroupsSurviveOpenAndSave) {
   EXPECT_EQ(CountOf(saved, Wide("Count=2\r\n")), 1u);
   // Every kind's defaults, the group's among them.
   EXPECT_EQ(CountOf(saved, Wide("[DefaultProps]=118\r\n")), 1u);
+}
+
+// The design's cameras and saved viewpoints go into the design file and come back with it; a
+// new design starts in the plan over the whole drawing.
+TEST_F(ProgramSessionTest, TheViewsCamerasSurviveSaveAndReopen) {
+  test::TempDir dir;
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  View& view = session.view();
+  EXPECT_EQ(View::Global(), &view);
+  EXPECT_EQ(view.ViewKind(), View::kPlan);
+  float width = 0.0f;
+  float depth = 0.0f;
+  view.GetDrawingExtent(width, depth);
+  EXPECT_EQ(view.record(View::kPlan).target, (Point3{width / 2, 0, depth / 2}));
+
+  view.SetCamera(View::kPerspective, {100, 250, -300}, {400, 0, 500});
+  view.savedViews().push_back({2, {1, 2, 3}, {4, 5, 6}, "Od ulice"});
+  const std::string path = PortableFromNative(dir.path() / "views.oyp");
+  ASSERT_TRUE(session.design().SaveDesign(path, false, false, false, false));
+
+  session.design().NewDocument();
+  EXPECT_EQ(view.ViewKind(), View::kPlan);
+  EXPECT_TRUE(view.savedViews().empty());
+  ASSERT_TRUE(session.design().OpenDesign(path, false, false));
+  EXPECT_EQ(view.ViewKind(), View::kPerspective);
+  EXPECT_EQ(view.record(View::kPerspective).eye, (Point3{100, 250, -300}));
+  EXPECT_EQ(view.record(View::kPerspective).target, (Point3{400, 0, 500}));
+  ASSERT_EQ(view.savedViews().size(), 1u);
+  EXPECT_EQ(view.savedViews()[0].name, "Od ulice");
+  session.Stop();
+  EXPECT_EQ(View::Global(), nullptr);
 }
 
 TEST_F(ProgramSessionTest, ResourceRegistriesAndDescriptionsLiveWithTheSession) {

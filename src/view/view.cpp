@@ -1,0 +1,413 @@
+#include "view/view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/angles.h"
+#include "foundation/log.h"
+#include "persist/settings.h"
+#include "platform/scrollbar.h"
+#include "render/device.h"
+#include "render/renderpass.h"
+#include "render/rendertarget.h"
+#include "scene/designfile.h"
+#include "scene/scene.h"
+#include "ui/dpiscale.h"
+#include "view/viewhost.h"
+#include "view/viewport.h"
+#include "view/viewporthost.h"
+
+namespace caldrix {
+
+namespace {
+
+View* globalView = nullptr;
+
+// The plan's scroll bars run over 0 .. 999 and the page is at most 999 of it.
+constexpr int kScrollRange = 1000;
+// Scroll steps of a line and of a page.
+constexpr int kLineStep = 10;
+constexpr int kPageStep = 100;
+// A frame is drawn on this grey where nothing covers it.
+constexpr uint32_t kClearColour = 0xffa0a0a0u;
+
+}  // namespace
+
+View::View(ViewHost& host) : host_(&host) { globalView = this; }
+
+View::~View() {
+  // The viewport window goes with this one; it must not reach the records any more.
+  viewport_ = nullptr;
+  if (globalView == this) globalView = nullptr;
+}
+
+View* View::Global() { return globalView; }
+
+bool View::Create(platform::Wnd* parent, const platform::Rect& rect) {
+  if (!Wnd::Create(parent, rect, kAcceptDrops)) return false;
+  for (int i = 0; i < 2; ++i) {
+    barWindows_[i] = std::make_unique<platform::ScrollBar>();
+    barWindows_[i]->Create(this, {0, 0, 16, 16}, 0, 0, i == 1);
+    barWindows_[i]->SetRange(0, kScrollRange - 1);
+  }
+  ownViewport_ = std::make_unique<Viewport>(*host_, this);
+  if (!ownViewport_->Create(this, {0, 0, 32, 32})) {
+    ownViewport_.reset();
+    return false;
+  }
+  viewport_ = ownViewport_.get();
+  Show(true);
+  PlaceChildren();
+  return true;
+}
+
+void View::SetViewport(ViewportHost* viewport) { viewport_ = viewport; }
+
+int View::RecordIndex(int kind) const {
+  return kind >= kPlan && kind <= kPerspective ? kind : kPlan;
+}
+
+ViewRecord& View::record(int kind) { return records_[static_cast<size_t>(RecordIndex(kind))]; }
+
+platform::Size View::ViewportSize() const {
+  if (!viewport_) return {kMinSide, kMinSide};
+  const platform::Size size = viewport_->ClientSize();
+  return {std::max(size.width, kMinSide), std::max(size.height, kMinSide)};
+}
+
+void View::GetDrawingExtent(float& width, float& depth) const {
+  width = 32.0f;
+  depth = 32.0f;
+  if (const Settings* settings = host_->GetSettings()) GetDrawingSize(*settings, width, depth);
+}
+
+float View::FieldOfView() const {
+  const Settings* settings = host_->GetSettings();
+  const float degrees = settings ? settings->PerspFov : 60.0f;
+  return degrees * kPiF / 180.0f;
+}
+
+// ---- Kinds ------------------------------------------------------------------------------
+
+void View::SetViewKind(int kind, bool force) {
+  if (kind < kPlan || kind > kPerspective) {
+    LogWarning("View kind %d does not exist; the view stays", kind);
+    return;
+  }
+  if (force) kind_ = kNoKind;
+  const int shown = kind == kTopDown ? kPlan : kind;
+  Scene* scene = host_->GetScene();
+  if (scene && scene->LiveChange()) {
+    kind_ = shown;
+    UpdateLayout();
+    return;
+  }
+  host_->SelectViewTab(kCommandPlan + shown);
+  if (shown == kind_) return;
+  kind_ = shown;
+  UpdateLayout();
+  for (size_t i = 0; i < host_->ControlCount(); ++i) {
+    if (Control* control = host_->ControlAt(i)) control->OnNotify(1);
+  }
+  host_->UpdateUI();
+}
+
+bool View::RunCommand(int id) {
+  switch (id) {
+    case kCommandPlan:
+      SetViewKind(kPlan, false);
+      return true;
+    case kCommandTopDown:
+      SetViewKind(kTopDown, false);
+      return true;
+    case kCommandPerspective:
+      SetViewKind(kPerspective, false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- Layout -----------------------------------------------------------------------------
+
+int View::ScrollPage() const {
+  float width = 0.0f;
+  float depth = 0.0f;
+  GetDrawingExtent(width, depth);
+  const ViewRecord& rec = records_[static_cast<size_t>(RecordIndex(kind_))];
+  const float shown = std::max(width * 0.5f / std::max(rec.eye.y, 1.0f), 1.0f);
+  return std::min(static_cast<int>(500.0f / shown), kScrollRange - 1);
+}
+
+void View::UpdateLayout() {
+  Scene* scene = host_->GetScene();
+  const bool settingsReady = host_->GetSettings() != nullptr;
+  if (settingsReady && !(scene && scene->LiveChange())) {
+    if (kind_ != kPerspective && viewport_ && viewport_->IsShown()) {
+      float width = 0.0f;
+      float depth = 0.0f;
+      GetDrawingExtent(width, depth);
+      const Point3& eye = CurrentRecord().eye;
+      const int page = ScrollPage();
+      const int span = kScrollRange - page;
+      bars_[0].page = bars_[1].page = page;
+      bars_[0].position = static_cast<int>(span * std::clamp(eye.x / width, 0.0f, 1.0f));
+      // The vertical bar runs against z.
+      bars_[1].position = span - static_cast<int>(span * std::clamp(eye.z / depth, 0.0f, 1.0f));
+      ShowBars(true);
+    } else {
+      ShowBars(false);
+    }
+  }
+
+  ++layoutSerial_;
+  lastLayoutTime_ = host_->Clock();
+
+  ViewRecord& rec = CurrentRecord();
+  if (kind_ != kPerspective) {
+    rec.eye.x = rec.target.x;
+    rec.eye.z = rec.target.z;
+  }
+  Point3 direction = rec.target - rec.eye;
+  direction.Normalize();
+  rec.up = direction.y < -0.9999f ? Point3{0.0f, 0.0f, 1.0f} : Point3{0.0f, 1.0f, 0.0f};
+
+  camera_.view.SetLookAt(rec.eye, rec.target, rec.up);
+  camera_.inverseView = camera_.view;
+  camera_.inverseView.Invert();
+
+  const platform::Size size = ViewportSize();
+  const float aspect = static_cast<float>(size.width) / static_cast<float>(size.height);
+  float fieldOfView = kHalfPiF;
+  float nearPlane = -kPlanDepth;
+  float farPlane = kPlanDepth;
+  if (kind_ != kPerspective) {
+    // Orthographic: eye.y is the half-height shown; depths -57600 .. 57600 map onto 0 .. 1.
+    Matrix& p = camera_.projection;
+    p = Matrix();
+    p.m[0][0] = 1.0f / (rec.eye.y * aspect);
+    p.m[1][1] = 1.0f / rec.eye.y;
+    p.m[2][2] = 1.0f / (farPlane - nearPlane);
+    p.m[3][2] = nearPlane / (nearPlane - farPlane);
+    p.m[3][3] = 1.0f;
+  } else {
+    fieldOfView = FieldOfView();
+    nearPlane = kPerspNear;
+    farPlane = kPerspFar;
+    camera_.projection.SetPerspective(fieldOfView, aspect, nearPlane, farPlane);
+  }
+  camera_.viewProjection = camera_.view;
+  camera_.viewProjection.Multiply(camera_.projection);
+  camera_.inverseViewProjection = camera_.viewProjection;
+  camera_.inverseViewProjection.Invert();
+
+  RenderTargetSet* targets = viewport_ ? viewport_->TargetSet() : nullptr;
+  const PassRect rect{0, 0, size.width, size.height};
+  RenderPassParams params;
+  params.kind = RecordIndex(kind_);
+  params.mask = kRenderInteractive;
+  params.targetSet = targets;
+  params.rect = targets ? nullptr : &rect;
+  params.camera = {camera_.view, camera_.inverseView};
+  params.projection = camera_.projection;
+  params.fieldOfView = fieldOfView;
+  params.nearPlane = nearPlane;
+  params.farPlane = farPlane;
+  params.passNumber = static_cast<uint32_t>(layoutSerial_);
+  rec.pass.Setup(params);
+}
+
+void View::ClearPassTargets() {
+  for (ViewRecord& rec : records_) {
+    rec.pass.targetSet = nullptr;
+    rec.pass.previousPass = nullptr;
+  }
+}
+
+void View::PrepareViewport(int kind) {
+  ViewRecord& rec = record(kind);
+  const Settings* settings = host_->GetSettings();
+  Scene* scene = host_->GetScene();
+  const bool live = scene && scene->LiveChange();
+  RenderPassOptions options;
+  if (settings) {
+    options.hourOfDay = RecordIndex(kind) == kPlan ? 9.0f : settings->HourOfDay;
+    options.viewMode = live ? 1 : 0;
+    options.passSwitches = live ? settings->RP_Tervalo : settings->RP_Design;
+    options.exposure = settings->CS_Exp;
+    options.contrast = settings->CS_Con;
+    options.saturation = settings->CS_Sat;
+    options.bloom = settings->CS_Blm;
+    options.shadows = settings->CS_Amb;
+    options.toneMapStrength = settings->CS_Ton;
+    options.balance[0] = settings->CS_Cbr;
+    options.balance[1] = settings->CS_Cbg;
+    options.balance[2] = settings->CS_Cbb;
+    options.whiteBalance = settings->CS_Wba;
+  }
+  // Options reach a pass's constants only through its setup, so the pass is set up again with
+  // its own camera; its targets follow the viewport's (new ones after a resize).
+  RenderTargetSet* targets = viewport_ ? viewport_->TargetSet() : nullptr;
+  const platform::Size size = ViewportSize();
+  const PassRect rect{0, 0, size.width, size.height};
+  RenderPassParams params;
+  params.kind = rec.pass.kind;
+  params.mask = rec.pass.mask;
+  params.targetSet = targets;
+  params.rect = targets ? nullptr : &rect;
+  params.camera = {rec.pass.view, rec.pass.world};
+  params.projection = rec.pass.projection;
+  params.fieldOfView = rec.pass.fieldOfView;
+  params.nearPlane = rec.pass.nearPlane;
+  params.farPlane = rec.pass.farPlane;
+  params.passNumber = rec.pass.passNumber;
+  params.options = settings ? &options : nullptr;
+  rec.pass.Setup(params);
+  if (!settings) return;
+  rec.pass.options = options;
+  rec.pass.skyStyle = settings->SkyStyle;
+  rec.pass.moonStyle = static_cast<int>(settings->MoonStyle);
+  rec.pass.northAngle = -(settings->CompassAngle * kPiF / 180.0f);
+}
+
+void View::Draw() {
+  RenderDevice* device = Device();
+  if (!device || !device->IsCreated() || host_->IsShuttingDown() || host_->IsDeviceResetting())
+    return;
+  const Settings* settings = host_->GetSettings();
+  Scene* scene = host_->GetScene();
+  if (scene && scene->LiveChange() && settings && settings->TWType == 1) return;
+  PrepareViewport(kind_);
+  RenderPass& pass = CurrentRecord().pass;
+  if (!pass.targetSet || pass.targetSet->width < kMinSide || pass.targetSet->height < kMinSide)
+    return;
+  RenderPassScope restore;
+  RenderPass::Apply(&pass);
+  device->RenderFrame(nullptr, kClearColour, nullptr);
+  if (viewport_) viewport_->PresentFrame();
+}
+
+void View::CenterOnTerrain() {
+  // The lot is the drawing until the terrain exists.
+  float width = 0.0f;
+  float depth = 0.0f;
+  GetDrawingExtent(width, depth);
+  ViewRecord& plan = records_[kPlan];
+  plan.eye = {width / 2.0f, depth / 2.0f, depth / 2.0f};
+  plan.target = {width / 2.0f, 0.0f, depth / 2.0f};
+  kind_ = kNoKind;
+  SetViewKind(kPlan, false);
+}
+
+void View::ResetCameras(float width, float depth) {
+  for (int kind : {kPlan, kTopDown}) {
+    ViewRecord& rec = records_[static_cast<size_t>(kind)];
+    rec.eye = {width / 2.0f, depth / 2.0f, depth / 2.0f};
+    rec.target = {width / 2.0f, 0.0f, depth / 2.0f};
+    rec.up = {0.0f, 0.0f, 1.0f};
+  }
+  ViewRecord& persp = records_[kPerspective];
+  persp.eye = {width / 2.0f, depth / 20.0f, 0.0f};
+  persp.target = {width / 2.0f, 0.0f, depth / 2.0f};
+  savedViews_.clear();
+  kind_ = kNoKind;
+  SetViewKind(kPlan, false);
+}
+
+// ---- Scrolling --------------------------------------------------------------------------
+
+void View::Scroll(bool vertical, int code, int position) {
+  if (kind_ == kPerspective) return;
+  ScrollBarState& bar = bars_[vertical ? 1 : 0];
+  int pos = bar.position;
+  switch (code) {
+    case platform::ScrollBar::kLineUp:
+      pos -= kLineStep;
+      break;
+    case platform::ScrollBar::kLineDown:
+      pos += kLineStep;
+      break;
+    case platform::ScrollBar::kPageUp:
+      pos -= kPageStep;
+      break;
+    case platform::ScrollBar::kPageDown:
+      pos += kPageStep;
+      break;
+    case platform::ScrollBar::kThumbTrack:
+      pos = position;
+      break;
+    default:
+      return;
+  }
+  const int page = ScrollPage();
+  pos = std::clamp(pos, 0, kScrollRange);
+  const float t =
+      std::clamp(static_cast<float>(pos) / static_cast<float>(kScrollRange - page), 0.0f, 1.0f);
+  float width = 0.0f;
+  float depth = 0.0f;
+  GetDrawingExtent(width, depth);
+  ViewRecord& rec = CurrentRecord();
+  if (vertical) {
+    rec.eye.z = rec.target.z = depth * (1.0f - t);
+  } else {
+    rec.eye.x = rec.target.x = width * t;
+  }
+  bar.position = pos;
+  if (barWindows_[vertical ? 1 : 0]) barWindows_[vertical ? 1 : 0]->SetPos(pos);
+  UpdateLayout();
+  if (code == platform::ScrollBar::kThumbTrack) Draw();
+}
+
+void View::ShowBars(bool shown) {
+  const bool changed = bars_[0].shown != shown || bars_[1].shown != shown;
+  bars_[0].shown = bars_[1].shown = shown;
+  for (int i = 0; i < 2; ++i) {
+    platform::ScrollBar* bar = barWindows_[i].get();
+    if (!bar) continue;
+    if (shown) {
+      bar->SetPage(bars_[i].page);
+      bar->SetPos(bars_[i].position);
+    }
+    bar->Show(shown);
+  }
+  if (changed) PlaceChildren();
+}
+
+void View::PlaceChildren() {
+  if (!IsWindow() || !ownViewport_) return;
+  const platform::Rect client = ClientRect();
+  const int bar = bars_[0].shown ? DpiScale(kScrollBarUnits) : 0;
+  const int width = std::max(client.Width() - bar, kMinSide);
+  const int height = std::max(client.Height() - bar, kMinSide);
+  ownViewport_->Move({0, 0, width, height});
+  if (barWindows_[0]) barWindows_[0]->Move({0, height, width, height + bar});
+  if (barWindows_[1]) barWindows_[1]->Move({width, 0, width + bar, height});
+}
+
+// ---- Messages ---------------------------------------------------------------------------
+
+void View::OnSize(int width, int height) {
+  if (!host_->GetSettings() || width <= 0 || height <= 0) return;
+  PlaceChildren();
+  UpdateLayout();
+  Invalidate();
+}
+
+void View::OnScroll(const platform::ScrollEvent& event) {
+  Scroll(event.vertical, event.code, event.position);
+}
+
+void View::DropFiles(const std::vector<std::string>& files) {
+  if (!host_->GetScene() || files.empty()) return;
+  host_->OpenDocument(files.front());
+}
+
+void View::OnDropFiles(const std::vector<std::string>& files, platform::Point /*point*/) {
+  DropFiles(files);
+}
+
+void View::OnSetFocus() {
+  if (ownViewport_ && ownViewport_->IsVisible()) ownViewport_->Wnd::SetFocus();
+}
+
+}  // namespace caldrix

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/geometry.h"
+
+namespace caldrix {
+
+class Control;
+class Scene;
+class Settings;
+
+// What the view and its viewport ask of the application: the control list that input is
+// offered to, the key dispatch, the frame clock, the input state the main loop shares with
+// the viewport, and the frame's services (close, view tab bar, refresh, opening a document).
+// The application implements it; every operation has a neutral default so that the view runs
+// without a frame (tests, the headless program). UI thread only.
+class ViewHost {
+ public:
+  virtual ~ViewHost() = default;
+
+  // ---- Control list -------------------------------------------------------------------
+  // The application's controls in order (the tool manager, then the scene); entries may be
+  // null. Read again at every step of an offer, so a control that changes the list takes
+  // effect at once.
+  virtual size_t ControlCount() { return 0; }
+  virtual Control* ControlAt(size_t /*index*/) { return nullptr; }
+  // The application's key dispatch; the default offers the key to the controls in order.
+  virtual bool OnKeyDown(uint32_t virtualKey);
+
+  // ---- Clock --------------------------------------------------------------------------
+  // Seconds since start, and the frame time step (0.001 .. 0.1 s).
+  virtual float Clock() { return 0.0f; }
+  virtual float FrameTimeStep() { return 0.02f; }
+  virtual uint32_t FrameNumber() { return 0; }
+
+  // ---- Input state shared with the main loop -------------------------------------------
+  // The last mouse point (screen coordinates).
+  virtual platform::Point LastMousePoint() { return lastMousePoint_; }
+  virtual void SetLastMousePoint(platform::Point point) { lastMousePoint_ = point; }
+  // Raised by the cursor wrap; the main loop places the cursor after its pump and lowers it.
+  // Mouse moves are ignored while it is raised.
+  virtual bool CursorWarp() { return cursorWarp_; }
+  virtual void SetCursorWarp(bool raised) { cursorWarp_ = raised; }
+  // The program is the desktop's active one.
+  virtual bool IsActive() { return true; }
+  virtual bool IsShuttingDown() { return false; }
+  // The render device is being made again after a loss.
+  virtual bool IsDeviceResetting() { return false; }
+  // The nesting of the wait cursor; above 0 the viewport keeps showing it.
+  virtual int WaitCursorCount() { return 0; }
+  // The UI-test player replays input: the cursor is neither asked for nor moved.
+  virtual bool IsUITestPlaying() { return false; }
+
+  // ---- Frame --------------------------------------------------------------------------
+  // The viewport was asked to close: the main frame closes instead (posted).
+  virtual void RequestClose() {}
+  // The view tab bar selects the tab with `id` (5100 plan, 5102 perspective).
+  virtual void SelectViewTab(int /*id*/) {}
+  // Title, menus, tool buttons and panels after a change.
+  virtual void UpdateUI() {}
+  // Opens a design file (dropped on the view) as the document.
+  virtual void OpenDocument(const std::string& /*path*/) {}
+
+  // ---- Design -------------------------------------------------------------------------
+  // The open design and the settings; null when they do not exist (start-up, shut-down).
+  virtual Scene* GetScene() { return nullptr; }
+  virtual Settings* GetSettings();
+
+ private:
+  platform::Point lastMousePoint_;
+  bool cursorWarp_ = false;
+};
+
+// Offers an event to every control of the host's list in order until one consumes it; the
+// list is read again at every step. True when one did.
+template <typename Call>
+bool OfferToControls(ViewHost& host, Call&& call) {
+  for (size_t i = 0; i < host.ControlCount(); ++i) {
+    Control* control = host.ControlAt(i);
+    if (control && call(*control)) return true;
+  }
+  return false;
+}
+
+}  // namespace caldrix

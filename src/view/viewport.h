@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/cursor.h"
+#include "platform/glviewport.h"
+#include "view/viewporthost.h"
+
+namespace caldrix {
+
+class View;
+class ViewHost;
+
+// The child window of the view that fills its client area: the surface every frame is drawn
+// on, with the render targets of its size, and the window that takes the mouse and the keys.
+// It does not interpret input: every mouse and key message becomes a call on the
+// application's controls, offered in list order until one consumes it, so the current tool
+// sees every event first. A double click arrives as a second press; the wheel as its sign.
+// Nothing is dispatched while the program shuts down. UI thread only.
+class Viewport : public platform::GlViewport, public ViewportHost {
+ public:
+  // `host` must outlive the viewport; `view` (may be null) has its passes rebound after a
+  // resize.
+  Viewport(ViewHost& host, View* view);
+  ~Viewport() override;
+
+  // A shown child of `parent` at `rect`, at least 16 x 16. False as for Wnd::Create.
+  bool Create(platform::Wnd* parent, const platform::Rect& rect);
+
+  // ---- ViewportHost --------------------------------------------------------------------
+  platform::Size ClientSize() const override;
+  bool IsShown() const override { return IsVisible(); }
+  platform::Point ClientToScreen(platform::Point point) const override {
+    return Wnd::ClientToScreen(point);
+  }
+  platform::Point ScreenToClient(platform::Point point) const override {
+    return Wnd::ScreenToClient(point);
+  }
+  void SetCapture() override { Wnd::SetCapture(); }
+  void ReleaseCapture() override { Wnd::ReleaseCapture(); }
+  bool HasCapture() const override { return Wnd::HasCapture(); }
+  void SetToolCursor(const platform::Cursor& cursor) override;
+  WindowPoint WrapCursor(WindowPoint& point) override;
+  void SetFocus() override { Wnd::SetFocus(); }
+  bool HasFocus() const override { return Wnd::HasFocus(); }
+  bool IsKeyDown(int virtualKey) const override;
+  // Made on first use once the render device exists, then on every size change.
+  RenderTargetSet* TargetSet() override;
+  bool PresentFrame() override;
+
+  const platform::Cursor& toolCursor() const { return toolCursor_; }
+
+ protected:
+  void OnMouse(const platform::MouseEvent& event) override;
+  bool OnWheel(const platform::WheelEvent& event) override;
+  void OnKeyDown(const platform::KeyEvent& event) override;
+  void OnKeyUp(const platform::KeyEvent& event) override;
+  bool OnSetCursor() override;
+  void OnSize(int width, int height) override;
+  bool OnClose() override;
+
+ private:
+  struct Targets;
+  void MakeTargets(int width, int height);
+
+  ViewHost& host_;
+  View* view_;
+  platform::Cursor toolCursor_;
+  std::unique_ptr<Targets> targets_;
+};
+
+}  // namespace caldrix

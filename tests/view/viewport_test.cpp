@@ -1,0 +1,254 @@
+// The viewport and the view windows through the window toolkit's own input path.
+#include "view/viewport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "platform/testing/testkit.h"
+#include "render/device.h"
+#include "render/renderinputs.h"
+#include "render/rendertarget.h"
+#include "render/shadertable.h"
+#include "view/view.h"
+#include "viewfixture.h"
+
+namespace caldrix::test {
+namespace {
+
+namespace kit = platform::testkit;
+
+// A shown view in a top-level window, its viewport recording what reaches the controls.
+class ViewportTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    kit::App();
+    ASSERT_TRUE(frame_.Create(nullptr, platform::Rect::FromSize(120, 100, 420, 320)));
+    ASSERT_TRUE(view.Create(&frame_, {0, 0, 420, 320}));
+    ASSERT_TRUE(kit::ShowActive(frame_));
+    kit::Pump();
+    viewportWnd = view.ownViewport();
+    ASSERT_NE(viewportWnd, nullptr);
+  }
+  void TearDown() override {
+    view.Destroy();
+    frame_.Destroy();
+    kit::Pump();
+    ViewTest::TearDown();
+  }
+
+  platform::Point Centre() const {
+    const platform::Rect client = viewportWnd->ClientRect();
+    return {client.Width() / 2, client.Height() / 2};
+  }
+
+  platform::Wnd frame_;
+  Viewport* viewportWnd = nullptr;
+};
+
+TEST_F(ViewportTest, ADoubleClickReachesTheControlsAsTwoPresses) {
+  kit::DoubleClick(*viewportWnd, {30, 40});
+  kit::Pump();
+  EXPECT_EQ(control.events, (std::vector<std::string>{"ldown", "lup", "ldown", "lup"}));
+  for (const WindowPoint& p : control.points) {
+    EXPECT_EQ(p.x, 30);
+    EXPECT_EQ(p.y, 40);
+  }
+}
+
+TEST_F(ViewportTest, EveryWheelMessageIsOneStepOfItsSign) {
+  kit::Wheel(*viewportWnd, Centre(), 120);
+  kit::Wheel(*viewportWnd, Centre(), -360);
+  kit::Pump();
+  EXPECT_EQ(control.wheel, (std::vector<int>{1, -1}));
+  // The wheel's point is on the screen.
+  ASSERT_EQ(control.points.size(), 2u);
+  const platform::Point screen = viewportWnd->ClientToScreen(Centre());
+  EXPECT_EQ(control.points[0].x, screen.x);
+  EXPECT_EQ(control.points[0].y, screen.y);
+}
+
+TEST_F(ViewportTest, EventsStopAtTheFirstControlThatConsumesThem) {
+  RecordingControl first;
+  first.consume = true;
+  viewHost.controls = {nullptr, &first, &control};
+  kit::Click(*viewportWnd, {10, 10}, platform::MouseButton::kRight);
+  kit::Pump();
+  EXPECT_EQ(first.events, (std::vector<std::string>{"rdown", "rup"}));
+  EXPECT_TRUE(control.events.empty());
+  // Nothing is dispatched while the program shuts down.
+  viewHost.shuttingDown = true;
+  kit::Click(*viewportWnd, {10, 10}, platform::MouseButton::kMiddle);
+  kit::Pump();
+  EXPECT_EQ(first.events.size(), 2u);
+}
+
+TEST_F(ViewportTest, KeysGoThroughTheApplicationsKeyDispatch) {
+  kit::MoveTo(*viewportWnd, {50, 50});
+  kit::Pump();
+  EXPECT_TRUE(viewportWnd->HasFocus());
+  EXPECT_FALSE(control.moves.empty());
+  kit::Key('A');
+  kit::Pump();
+  EXPECT_EQ(control.keys, (std::vector<int>{'A', -'A'}));
+}
+
+TEST_F(ViewportTest, TheMouseTakesTheFocusUnlessADialogIsOpen) {
+  platform::Wnd other;
+  ASSERT_TRUE(other.Create(&frame_, {0, 0, 10, 10}));
+  other.Show(true);
+  {
+    kit::ForeignWindow dialog(kit::ForeignWindow::Kind::kModal);
+    kit::Pump();
+    kit::MoveTo(*viewportWnd, {60, 60});
+    kit::Pump();
+    EXPECT_FALSE(viewportWnd->HasFocus());
+  }
+  kit::Pump();
+  other.SetFocus();
+  kit::Pump();
+  ASSERT_FALSE(viewportWnd->HasFocus());
+  kit::MoveTo(*viewportWnd, {70, 60});
+  kit::Pump();
+  EXPECT_TRUE(viewportWnd->HasFocus());
+  other.Destroy();
+}
+
+TEST_F(ViewportTest, ClosingTheViewportClosesTheFrameInstead) {
+  viewportWnd->PostClose();
+  kit::Pump();
+  EXPECT_EQ(viewHost.closeRequests, 1);
+  EXPECT_TRUE(viewportWnd->IsWindow());
+}
+
+TEST_F(ViewportTest, OfThreeDroppedFilesOnlyTheFirstOpens) {
+  EXPECT_TRUE(
+      kit::DropUrls(*viewportWnd, Centre(),
+                    {"file:///tmp/first.oyp", "file:///tmp/second.oyp", "file:///tmp/third.oyp"}));
+  kit::Pump();
+  EXPECT_EQ(viewHost.opened, std::vector<std::string>{"/tmp/first.oyp"});
+}
+
+// The same over the program's render device with its shader table.
+class ViewportRenderTest : public ViewportTest {
+ protected:
+  static void SetUpTestSuite() {
+    kit::App();
+    GetRenderInputs() = RenderInputs();
+    device_ = new RenderDevice();
+    device_->Create(nullptr, 64, 64);
+    CreateShaders();
+  }
+  static void TearDownTestSuite() {
+    ReleaseShaders();
+    delete device_;
+    device_ = nullptr;
+  }
+
+  static inline RenderDevice* device_ = nullptr;
+};
+
+TEST_F(ViewportTest, WithoutADeviceThereAreNoTargetsAndNoFrame) {
+  EXPECT_EQ(viewportWnd->TargetSet(), nullptr);
+  view.Draw();
+  EXPECT_FALSE(viewportWnd->PresentFrame());
+}
+
+TEST_F(ViewportRenderTest, TargetsFollowTheSizeAndNeverGoBelowSixteen) {
+  RenderTargetSet* set = viewportWnd->TargetSet();
+  ASSERT_NE(set, nullptr);
+  const platform::Size size = viewportWnd->ClientSize();
+  EXPECT_EQ(set->width, size.width);
+  EXPECT_EQ(set->height, size.height);
+  view.Move({0, 0, 5, 5});
+  kit::Pump();
+  set = viewportWnd->TargetSet();
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->width, 16);
+  EXPECT_EQ(set->height, 16);
+  EXPECT_EQ(viewportWnd->ClientSize(), (platform::Size{16, 16}));
+}
+
+TEST_F(ViewportRenderTest, AFrameIsDrawnAndShown) {
+  view.SetCamera(View::kPerspective, {500, 100, -400}, {500, 100, 600});
+  view.Draw();
+  EXPECT_EQ(view.CurrentRecord().pass.targetSet, viewportWnd->TargetSet());
+  const platform::Image picture = kit::Grab(*viewportWnd);
+  ASSERT_FALSE(picture.IsEmpty());
+  // Nothing but the clear colour: an even grey.
+  const platform::Color centre = picture.Pixel(picture.width() / 2, picture.height() / 2);
+  EXPECT_EQ(centre.r, centre.g);
+  EXPECT_EQ(centre.g, centre.b);
+  EXPECT_GT(centre.r, 0);
+}
+
+// The endless middle drag: a pan tool's part of it, on the view's pan.
+class PanControl : public RecordingControl {
+ public:
+  explicit PanControl(View& view) : view_(view) {}
+  bool OnMButtonDown(WindowPoint p) override {
+    start = p;
+    eye0 = view_.CurrentRecord().eye;
+    target0 = view_.CurrentRecord().target;
+    view_.viewport()->SetCapture();
+    dragging = true;
+    return true;
+  }
+  bool OnMouseMove(WindowPoint p) override {
+    if (!dragging) return false;
+    view_.PanDrag(p, start, eye0, target0);
+    return true;
+  }
+  bool OnMButtonUp(WindowPoint) override {
+    view_.viewport()->ReleaseCapture();
+    dragging = false;
+    return true;
+  }
+
+  WindowPoint start;
+  Point3 eye0;
+  Point3 target0;
+  bool dragging = false;
+
+ private:
+  View& view_;
+};
+
+using XvfbViewportTest = ViewportTest;
+
+TEST_F(XvfbViewportTest, AMiddleDragPastTheLeftEdgeComesBackAtTheRightWithoutAJump) {
+  PanControl pan(view);
+  viewHost.controls = {&pan};
+  view.SetCamera(View::kPlan, {1500, 400, 1500}, {1500, 0, 1500});
+  const int width = viewportWnd->ClientSize().width;
+  kit::MoveTo(*viewportWnd, {40, 100});
+  kit::Press(*viewportWnd, {40, 100}, platform::MouseButton::kMiddle);
+  kit::MoveTo(*viewportWnd, {10, 100});
+  kit::Pump();
+  const float perPixel = view.ScreenDeltaToWorld(1.0f, 0.0f).x;
+  EXPECT_NEAR(view.CurrentRecord().eye.x, 1500.0f + 30.0f * perPixel, 0.01f);
+
+  kit::MoveTo(*viewportWnd, {-5, 100});
+  kit::Pump();
+  // The pointer is one pixel inside the right edge; the pan goes on from there.
+  EXPECT_EQ(platform::CursorPos(), viewportWnd->ClientToScreen({width - 1, 100}));
+  EXPECT_NEAR(view.CurrentRecord().eye.x, 1500.0f + 45.0f * perPixel, 0.01f);
+  EXPECT_TRUE(viewHost.CursorWarp());
+  // The main loop lowers the flag after its pump.
+  viewHost.SetCursorWarp(false);
+  kit::MoveTo(*viewportWnd, {width - 11, 100});
+  kit::Pump();
+  EXPECT_NEAR(view.CurrentRecord().eye.x, 1500.0f + 55.0f * perPixel, 0.01f);
+  kit::Release(*viewportWnd, {width - 11, 100}, platform::MouseButton::kMiddle);
+  kit::Pump();
+}
+
+}  // namespace
+}  // namespace caldrix::test
