@@ -1,6 +1,6 @@
 // Wall time to rasterise both icon strips from a full set of SVG files (every named slot of
-// both tables) and write their caches, against finding and decoding the cached strips, which
-// is what every later start does.
+// both tables) and write their caches, against finding the cached strips and loading them
+// into their colour, mask and dimmed bitmaps, which is what every later start does.
 
 #include <benchmark/benchmark.h>
 
@@ -13,9 +13,8 @@
 #include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
 #include "persist/superfilemgr.h"
-#include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/image.h"
+#include "ui/bitmap.h"
 #include "ui/iconstrips.h"
 #include "ui/icontables.h"
 #include "ui/uimetrics.h"
@@ -92,22 +91,17 @@ void BM_BuildStripsFromSvg(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildStripsFromSvg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-platform::Image DecodeFile(std::string_view path) {
-  std::string bytes;
-  if (auto native = NativeFromPortable(path)) platform::ReadWholeFile(*native, bytes);
-  return platform::Image::Decode(bytes.data(), bytes.size());
-}
-
 void BM_LoadStripsFromCache(benchmark::State& state) {
   Library();
   PrepareSmallIconStrip("");
   PrepareLargeIconStrip("");
   for (auto _ : state) {
-    const platform::Image small = DecodeFile(PrepareSmallIconStrip(""));
-    const platform::Image large = DecodeFile(PrepareLargeIconStrip(""));
-    if (small.IsEmpty() || large.IsEmpty()) state.SkipWithError("a cached strip did not load");
-    benchmark::DoNotOptimize(small.bits());
-    benchmark::DoNotOptimize(large.bits());
+    IconStrips strips;
+    LoadIconStrips(strips, "");
+    if (!strips.small.dimmed || strips.small.colour->IsEmpty() || !strips.large.dimmed ||
+        strips.large.colour->IsEmpty())
+      state.SkipWithError("a cached strip did not load");
+    benchmark::DoNotOptimize(strips.large.dimmed->GetPixels());
   }
 }
 BENCHMARK(BM_LoadStripsFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
 #include "foundation/surfaceheight.h"
+#include "foundation/textutils.h"
 #include "objects/creatorregistry.h"
 #include "objects/geometryservices.h"
 #include "objects/group.h"
@@ -28,6 +29,7 @@
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
+#include "platform/application.h"
 #include "platform/folders.h"
 #include "platform/platformlog.h"
 #include "platform/profile.h"
@@ -39,6 +41,9 @@
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "ui/cursortable.h"
+#include "ui/iconstrips.h"
+#include "ui/tooltip.h"
 #include "ui/uitheme.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -117,6 +122,8 @@ struct ProgramSession::State {
   CommandSceneHost sceneHost{undo};
   std::unique_ptr<Scene> scene;
   std::unique_ptr<UITheme> theme;
+  std::unique_ptr<IconStrips> iconStrips;
+  std::unique_ptr<CursorTable> cursors;
   std::unique_ptr<Settings> settings;
   SessionViewHost viewHost;
   std::unique_ptr<View> view;
@@ -189,6 +196,23 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->theme = std::make_unique<UITheme>();
   SetUITheme(state_->theme.get());
   state_->theme->Load(-1, false);
+  // The icon strips of that theme (built from the SVG icons when no cache serves), and the
+  // cursors made of them once there is a window toolkit to show cursors.
+  SetToolTipTextLookup([](uint32_t id) {
+    const ToolTipText* text = FindToolTipText(static_cast<int>(id));
+    return text ? text->body : std::string();
+  });
+  state_->iconStrips = std::make_unique<IconStrips>();
+  LoadIconStrips(*state_->iconStrips, state_->theme->GetSuffix());
+  SetIconStrips(state_->iconStrips.get());
+  // A theme chosen in the settings brings its own strips (the cursors keep the first look).
+  state_->theme->SetRefreshHandler(
+      [state = state_.get()] { LoadIconStrips(*state->iconStrips, state->theme->GetSuffix()); });
+  if (platform::Application::Instance()) {
+    state_->cursors = std::make_unique<CursorTable>();
+    state_->cursors->Load(*state_->iconStrips);
+    SetCursorTable(state_->cursors.get());
+  }
   state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
   state_->viewHost.scene = state_->scene.get();
   state_->viewHost.settings = state_->settings.get();
@@ -222,6 +246,11 @@ void ProgramSession::Stop() {
   state_->design.reset();
   state_->designHost.view = nullptr;
   state_->view.reset();
+  SetToolTipTextLookup({});
+  SetCursorTable(nullptr);
+  state_->cursors.reset();
+  SetIconStrips(nullptr);
+  state_->iconStrips.reset();
   SetUITheme(nullptr);
   state_->theme.reset();
   SetGeometryServices(nullptr);

@@ -150,7 +150,7 @@ void UITheme::MakeBrushes() {
 
 UITheme::~UITheme() { ReleaseSkins(); }
 
-void UITheme::Load(int theme, bool /*refresh*/) {
+void UITheme::Load(int theme, bool refresh) {
   if (theme_ >= 0 && theme == theme_) return;
   ReleaseSkins();
   platform::Profile* profile = GetAppProfile();
@@ -176,7 +176,7 @@ void UITheme::Load(int theme, bool /*refresh*/) {
   thumbLabelHeight_ = frame ? frame->Height - frame->Width : 0;
   MakeBrushes();
   buttonHeight_ = DpiScale(skins_[kSkinButtons]->height() / 5);
-  // Rebuilding the frame's bars for `refresh` is the frame's, once it exists.
+  if (refresh && refreshHandler_) refreshHandler_();
 }
 
 void UITheme::ReleaseSkins() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,7 +94,10 @@ class UITheme {
   // missing from the file, or with fewer than three numbers, turns the first group of
   // colours pure red (so it shows) and leaves the help-bar, warning and key colours and the
   // icon brightness as they were.
+  // With `refresh`, a theme that changed is then passed on to the refresh handler (the
+  // frame rebuilds its bars and icon strips there).
   void Load(int theme, bool refresh);
+  void SetRefreshHandler(std::function<void()> handler) { refreshHandler_ = std::move(handler); }
 
   // Drops the skins and forgets the current theme, so the next Load reads its file again.
   void ReleaseSkins();
@@ -130,6 +134,7 @@ class UITheme {
   int thumbLabelHeight_ = 0;
   int theme_ = -1;
   std::string folder_;
+  std::function<void()> refreshHandler_;
 };
 
 // The program's theme; null outside a running session.

@@ -5,14 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "foundation/log.h"
 #include "persist/defaultfolders.h"
 #include "persist/filemgrtestutil.h"
 #include "persist/superfilemgr.h"
 #include "platform/image.h"
 #include "platform/testing/testkit.h"
+#include "ui/bitmap.h"
 #include "ui/icontables.h"
 #include "ui/uimetrics.h"
 #include "ui/uitheme.h"
+#include "uilibrary.h"
 
 namespace caldrix {
 namespace {
@@ -158,6 +161,51 @@ TEST_F(IconStripsTest, ShortOrMissingFileHasNoTrailer) {
   IconStripTrailer trailer{};
   EXPECT_FALSE(ReadSvgIconStripCache("data\\ui\\short.png", trailer));
   EXPECT_FALSE(ReadSvgIconStripCache("data\\ui\\missing.png", trailer));
+}
+
+}  // namespace
+}  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// The program's own icon folders fill every named slot of both strips, for each theme, and
+// the loaded strips draw the icons in their own colours.
+class ProgramIconSetsTest : public test::UiLibrary {
+ protected:
+  void SetUp() override {
+    test::UiLibrary::SetUp();
+    ScaleUiMetricsForDpi();
+    CacheUiMetrics();
+  }
+  void TearDown() override {
+    SetIconStrips(nullptr);
+    test::UiLibrary::TearDown();
+  }
+};
+
+TEST_F(ProgramIconSetsTest, EveryNamedSlotGetsItsIcon) {
+  CopyData("ui/svg");
+  CopyData("ui/svg2");
+  Start();
+  for (int theme = 0; theme < 3; ++theme) {
+    LogCapture capture;
+    IconStrips strips;
+    LoadIconStrips(strips, ThemeSuffix(theme));
+    EXPECT_EQ(capture.Count(), 0u);
+    for (const std::string& line : capture.Lines()) ADD_FAILURE() << line;
+    for (int slot = 0; slot < kSmallIconCount; ++slot) {
+      if (!SmallIconTable()[slot].file.empty()) EXPECT_GT(SmallIconTable()[slot].width, 0) << slot;
+    }
+    ASSERT_FALSE(strips.large.colour->IsEmpty());
+    EXPECT_EQ(strips.large.colour->width(), kLargeIconCount * UiMetric(32));
+    EXPECT_EQ(strips.small.mask->height(), UiMetric(20));
+    // Undo's blue arrow comes out blue (not red and blue exchanged), and opaque in the mask.
+    const platform::Color arrow = strips.large.colour->image().Pixel(5, 13);
+    EXPECT_GT(arrow.b, arrow.r + 60) << int(arrow.r) << " " << int(arrow.b);
+    EXPECT_GT(strips.large.mask->image().Pixel(5, 13).b, 200);
+    EXPECT_EQ(strips.large.mask->image().Pixel(25 * 32 + 16, 16).b, 0);  // slot 25 is blank
+  }
 }
 
 }  // namespace

@@ -86,10 +86,17 @@ TEST_F(UIThemeTest, LoadingTheCurrentThemeAgainReadsNothing) {
   const auto file = Put(std::string(kDarkFile), "BackColor=1,1,1\n");
   Start();
   UITheme theme;
+  int refreshes = 0;
+  theme.SetRefreshHandler([&refreshes] { ++refreshes; });
   theme.Load(2, false);
+  EXPECT_EQ(refreshes, 0);
   Put(std::string(kDarkFile), "BackColor=2,2,2\n");
-  theme.Load(2, true);
+  theme.Load(2, true);  // already current: not even the refresh
   EXPECT_EQ(GetThemeColors().BackColor, 0x010101u);
+  EXPECT_EQ(refreshes, 0);
+  theme.ReleaseSkins();
+  theme.Load(2, true);
+  EXPECT_EQ(refreshes, 1);
   theme.ReleaseSkins();
   EXPECT_EQ(theme.theme(), -1);
   theme.Load(2, false);
