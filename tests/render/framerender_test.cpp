@@ -9,6 +9,7 @@
 
 #include "render/device.h"
 #include "render/postprocess.h"
+#include "render/renderinputs.h"
 #include "render/renderpass.h"
 #include "render/rendertarget.h"
 #include "render/shadertable.h"
@@ -127,6 +128,12 @@ class FrameRenderTest : public test::DeviceTest {
               gpu::Status::kOk);
     set_ = std::make_unique<RenderTargetSet>(kSize, kSize, &outputView_, false);
     RenderPass::InitDefault(pass_, kPassPerspective, kSize, kSize);
+    // A tone mapping that leaves the colours as they are (full saturation, no curve), so that
+    // the frame's output is the clear colour itself; passes take options once the environment
+    // is ready.
+    GetRenderInputs().environmentReady = true;
+    options_.saturation = 0;
+    options_.toneMapStrength = -100;
     RenderPassParams params;
     params.kind = kPassPerspective;
     params.mask = kRenderFinal;
@@ -139,6 +146,7 @@ class FrameRenderTest : public test::DeviceTest {
   }
   void TearDown() override {
     RenderPass::Apply(&device().DefaultPass());
+    GetRenderInputs().environmentReady = false;
     set_.reset();
   }
 
