@@ -10,7 +10,8 @@ layout(std140, binding = 1) uniform CopyRectBlock {
 
 #ifdef STAGE_VS
 void main() {
-  screenUv = (vec4(inQuadUv, 1.0, 1.0) * textureMatrix).xy;
+  // Rows 2 and 3 of the texture matrix both hold the offset: (u, v, 1, 0) takes it once.
+  screenUv = (vec4(inQuadUv, 1.0, 0.0) * textureMatrix).xy;
   gl_Position = vec4(inQuadPosition, 1.0) * quadMatrix;
 }
 #endif

@@ -319,6 +319,9 @@ bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour
     RenderPasses(items, clearColour, progress, synchronous);
     if (progress && progress->IsCancelled()) return false;
     WaitForGpu();
+    // A device lost between samples ends the render through the device-error path; nothing
+    // half accumulated is shown.
+    if (!CheckStatus()) return false;
     if (i == 0) {
       if (copy)
         copy->Copy(accumulation.renderTargetView, set->sceneColour.shaderResourceView, w, h);
