@@ -4,7 +4,8 @@
 layout(location = 0) out vec2 screenUv;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  screenUv = corner;
+  // Clip y +1 is the top row, as texture row 0 is: v runs down while y runs up.
+  screenUv = vec2(corner.x, 1.0 - corner.y);
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 #endif

@@ -286,6 +286,8 @@ void RenderDevice::Release() {
     target.shaderResourceView.Reset();
     target.texture.Reset();
   }
+  for (ShadowTarget& target : cascades) target = ShadowTarget();
+  cascadeSize = 0;
   backBufferView_.Reset();
   backBuffer_.Reset();
   passConstantBuffer.Reset();

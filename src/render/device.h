@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "foundation/matrix.h"
 #include "foundation/point3.h"
 #include "platform/gpu.h"
 #include "render/rendertarget.h"
@@ -14,10 +16,12 @@ namespace caldrix {
 
 namespace platform {
 class GlContext;
-}
+class GlViewport;
+}  // namespace platform
 
 class BoxGeom;
 class MeshRenderGeomFactory;
+class Object;
 class PyramidGeom;
 class RenderItems;
 class RenderPass;
@@ -99,6 +103,25 @@ class RenderDevice {
   bool RenderAccumulated(RenderItems* items, const float clearColour[4], RenderProgress* progress);
   // Waits until the GPU has finished all submitted work; never hangs on a lost context.
   void WaitForGpu();
+  // Shows the back buffer in the swap chain's window with the sync interval of "Vsync" (0 or
+  // 1). Headless (no swap chain) there is nothing to show. A lost device goes
+  // to `ReportDeviceError`; a picture the window refuses (a size it no longer has) is logged
+  // there and the old picture stays.
+  void Present(int syncInterval);
+
+  // The four sun-shadow cascades of the current 3D pass, for `items` (when they cast shadows)
+  // or the scene's casters: the maps are (re)made at the "ShadowQual" edge, cascade 0 always
+  // and the others fully or round-robin (see `CascadesToUpdate`); each rendered cascade's
+  // view-projection goes to `matrices`.
+  void RenderSunShadows(RenderItems* items, std::array<Matrix, 4>& matrices);
+  // Draws cascade `cascade` of the current (cascade) pass with the depth shaders 75 to 80.
+  void RenderShadowCascade(RenderItems* items, int cascade, const std::vector<Object*>& casters);
+  // The rasterizer state a depth shader uses in the current pass for a cull type (0 none,
+  // 1 back faces, 2 front faces; swapped in a mirrored pass), with the depth bias of the pass's
+  // kind of depth map.
+  const platform::gpu::RasterState& GetDepthRasterState(int cullType) const;
+  // The unbiased rasterizer state of a cull type in the current pass (swapped when mirrored).
+  const platform::gpu::RasterState& GetCullState(int cullType) const;
 
   const platform::gpu::Sampler& GetSampler(bool highQualityBank, SamplerKind kind) const;
   const platform::gpu::RasterState& GetRasterState(int index) const;
@@ -125,6 +148,18 @@ class RenderDevice {
   std::array<ShadowTarget, 5> smallShadowTargets;  // 64 .. 1024 pixels
   int cascadeSize = 0;
   Point3 cascadeEye{9999999.0f, 0.0f, 0.0f};  // x 9999999 forces a full cascade update
+  // The sun-shadow cascades (R16 depth storage, `cascadeSize` pixels square).
+  std::array<ShadowTarget, 4> cascades;
+  // What the sun lighting reads of the cascades: each one's view-projection as last rendered
+  // and the number of the pass they were rendered for.
+  std::array<Matrix, 4> cascadeMatrices{};
+  uint32_t cascadePassNumber = 0;
+  // The window the outermost interactive frames are shown in; none when headless.
+  platform::GlViewport* swapChain = nullptr;
+  // Pictures shown since the device was made, and the sync interval of the last present
+  // ("Vsync": 0 or 1); statistics and tests.
+  uint64_t presentCount = 0;
+  int lastSyncInterval = -1;
   int renderDepth = 0;
   int dimDepth = 0;
   bool passGuard = false;

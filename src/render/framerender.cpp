@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "foundation/log.h"
+#include "persist/settings.h"
+#include "platform/glviewport.h"
 #include "platform/gpu.h"
 #include "render/buffermgr.h"
 #include "render/device.h"
@@ -11,6 +13,7 @@
 #include "render/renderpass.h"
 #include "render/rendertarget.h"
 #include "render/shadertable.h"
+#include "render/subpasses.h"
 #include "render/textureviews.h"
 
 namespace caldrix {
@@ -54,6 +57,7 @@ const std::array<std::array<float, 2>, kJitterSamples> kJitterTable = {{
 
 RenderItems::~RenderItems() = default;
 RenderProgress::~RenderProgress() = default;
+ProbeManager::~ProbeManager() = default;
 
 namespace {
 
@@ -61,6 +65,21 @@ FrameQueue& QueueHook() {
   static FrameQueue queue;
   return queue;
 }
+
+ProbeManager*& ProbeHook() {
+  static ProbeManager* manager = nullptr;
+  return manager;
+}
+
+// Render-mode bits of the passes that render sun shadows, update probes and render mirrors.
+constexpr uint32_t kSunShadowMasks = 0x6B3;
+constexpr uint32_t kProbeMasks = 0x3;
+constexpr uint32_t kMirrorMasks = 0x203;
+// Pass switches of the options: mirrors and sun shadows.
+constexpr uint32_t kSwitchMirrors = 0x2;
+constexpr uint32_t kSwitchSunShadows = 0x100;
+constexpr int kShaderSunShadow = 140;
+constexpr int kShaderMirrorMask = 153;
 
 // Render-mode bits of the passes that draw the post-processing, outline and interface range.
 constexpr uint32_t kPostProcessMasks = 0x42E3;
@@ -117,6 +136,7 @@ class GuardScope {
 }  // namespace
 
 void SetFrameQueue(FrameQueue queue) { QueueHook() = std::move(queue); }
+void SetProbeManager(ProbeManager* manager) { ProbeHook() = manager; }
 
 bool UsesAccumulation(const RenderPass& pass, bool highQualityMode, bool noAccumulation) {
   if (noAccumulation) return false;
@@ -142,10 +162,20 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
   if (!pass) return false;
   RenderTargetSet* set = pass->targetSet;
   if (set && (pass->kind == kPassPerspective || pass->kind == kPassDepthOnly) && renderDepth == 1) {
-    // Sun cascades, probes and mirrors are prepared here once their passes exist; the overlay
-    // starts empty each outermost frame.
+    if (pass->accumulationSample == 0) {
+      if ((pass->mask & kSunShadowMasks) && (pass->options.passSwitches & kSwitchSunShadows)) {
+        if (Shader* sunShadow = GetShader(kShaderSunShadow)) sunShadow->CheckReload();
+        RenderSunShadows(items, cascadeMatrices);
+        cascadePassNumber = pass->passNumber;
+      }
+      if ((pass->mask & kProbeMasks) && ProbeHook()) ProbeHook()->UpdateProbes();
+    }
     const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (set->overlay.renderTargetView) gpu::ClearRenderTarget(set->overlay.renderTargetView, zero);
+    if ((pass->mask & kMirrorMasks) && (pass->options.passSwitches & kSwitchMirrors)) {
+      if (auto* mirrors = dynamic_cast<MirrorRenderer*>(GetShader(kShaderMirrorMask)))
+        mirrors->RenderMirrors();
+    }
   }
   if (UsesAccumulation(*pass, highQualityMode, noAccumulation)) {
     if (!RenderAccumulated(items, clear.data(), progress)) return false;
@@ -158,7 +188,22 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
     if (CopyShader* copy = GetCopyShader())
       copy->Copy(*set->outputView, set->sceneColour.shaderResourceView, pass->width, pass->height);
   }
+  if (pass->mask == kRenderInteractive && !pass->headset && !items) {
+    const Settings* settings = Settings::Global();
+    Present(settings && settings->Vsync ? 1 : 0);
+  }
   return true;
+}
+
+void RenderDevice::Present(int syncInterval) {
+  lastSyncInterval = syncInterval;
+  if (!swapChain) return;
+  const gpu::Fence fence = gpu::Fence::Insert();
+  const platform::Size size{width, height};
+  // The toolkit's GL widgets are composed into their window at the window system's own swap
+  // interval; the interval asked for is kept (`lastSyncInterval`).
+  if (swapChain->Present(backBufferView_, size, fence)) ++presentCount;
+  CheckGpuResult(gpu::CheckContext(), "framerender", __LINE__);
 }
 
 bool RenderDevice::RenderPasses(RenderItems* items, const float clearColour[4],
@@ -265,12 +310,18 @@ bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour
     params.farPlane = saved->farPlane;
     params.passNumber = saved->passNumber;
     params.options = &saved->options;
+    // A pass over part of its targets (a mirror's rectangle) keeps that part: its projection
+    // is made for it.
+    params.rect = &saved->viewportRect;
     sample.Setup(params);
     RenderPass::Apply(&sample);
     sample.accumulationSample = i;
     RenderPasses(items, clearColour, progress, synchronous);
     if (progress && progress->IsCancelled()) return false;
     WaitForGpu();
+    // A device lost between samples ends the render through the device-error path; nothing
+    // half accumulated is shown.
+    if (!CheckStatus()) return false;
     if (i == 0) {
       if (copy)
         copy->Copy(accumulation.renderTargetView, set->sceneColour.shaderResourceView, w, h);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "foundation/box3.h"
+
 namespace caldrix {
 
 class RenderPass;
@@ -22,6 +24,13 @@ class RenderItems {
   virtual ~RenderItems();
   // Queues the items' draws for the current pass.
   virtual void Queue() = 0;
+  // Queues the items' depth-only draws for a shadow map (only asked when `castsShadows`).
+  virtual void QueueDepth() {}
+  // The box around the items, in world space (only asked when `castsShadows`).
+  virtual Box3 GetBox() const { return Box3{}; }
+
+  // The items make their own sun shadows instead of the scene's casters.
+  bool castsShadows = false;
 };
 
 // The progress of a long render as the caller shows it.
@@ -33,6 +42,15 @@ class RenderProgress {
   // Percent done, 0..100.
   virtual void SetPos(int percent) = 0;
 };
+
+// Brings the environment probes up to date before the outermost frame of an interactive or
+// final 3D pass; the environment installs one. None: there are no probes to update.
+class ProbeManager {
+ public:
+  virtual ~ProbeManager();
+  virtual void UpdateProbes() = 0;
+};
+void SetProbeManager(ProbeManager* manager);
 
 // What a frame queues when no items are given: the application's controls, from the last to
 // the first (the scene before the tools). The application sets it; none queues nothing.

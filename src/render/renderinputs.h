@@ -23,6 +23,7 @@ struct PhotoLightPreset {
 struct RenderInputs {
   // Application frame.
   uint32_t passCounter = 0;       // numbers passes and render target sets; never reused
+  uint32_t frameCounter = 0;      // frames ticked since start; steps the shadow round-robin
   float frameTimeStep = 0.0f;     // seconds, 0.001..0.1 once the frame tick runs
   float animationClock = 0.0f;    // seconds
   float applicationTime = 0.0f;   // seconds

@@ -223,6 +223,10 @@ class RenderPass {
 // The current pass (none before the device makes its default pass).
 RenderPass* CurrentPass();
 
+// `matrix` transposed into 16 floats, as constant blocks take matrices (each group of four is a
+// column of the row-vector matrix).
+void StoreTransposed(float out[16], const Matrix& matrix);
+
 // Puts the pass current at its construction back when it ends, on every way out.
 class RenderPassScope {
  public:

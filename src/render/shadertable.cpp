@@ -5,6 +5,7 @@
 
 #include "foundation/log.h"
 #include "render/device.h"
+#include "render/meshdepthshader.h"
 #include "render/meshdraw.h"
 #include "render/meshshader.h"
 #include "render/postprocess.h"
@@ -466,6 +467,7 @@ constexpr EntryStates kEntryStates[] = {
     {58, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {59, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {60, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {61, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {63, DepthUse::kOff, StencilUse::kOff, BlendUse::kScaleDestKeepAlpha, kRasterBothFaces},
     {71, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
     {73, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
@@ -476,7 +478,13 @@ constexpr EntryStates kEntryStates[] = {
     {137, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {139, DepthUse::kOff, StencilUse::kOff, BlendUse::kScaleSourceZeroAlpha, kRasterBothFaces},
     {141, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {142, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {143, DepthUse::kOff, StencilUse::kOff, BlendUse::kRedOnly, kRasterBothFaces},
+    {144, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {145, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
+    {146, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {147, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {148, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {150, DepthUse::kOff, StencilUse::kOff, BlendUse::kClearMask, kRasterBothFaces},
     {151, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {153, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlphaOnly, kRasterBothFaces},
@@ -602,7 +610,11 @@ constexpr std::string_view kStandIn = "data\\shaders\\placeholder.glsl";
 // Mesh-family entries whose own programs are not written yet draw with the mesh program.
 constexpr std::string_view kMeshProgram = "data\\shaders\\mesh.glsl";
 // Titles of the program files that exist.
-constexpr std::string_view kWritten[] = {"mesh", "copy", "addsample", "resolve"};
+constexpr std::string_view kWritten[] = {
+    "mesh", "copy", "addsample", "resolve",
+    // Depth-only, snow-depth and selection-glow meshes; copies, blur and tone mapping.
+    "meshdepth", "coveringdepth", "plantdepth", "meshsnowdepth", "meshselglow", "plantselglow",
+    "pictureselglow", "copysample", "copyrect", "copyaa", "blur", "tonemap"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -717,9 +729,37 @@ MeshShaderConfig MeshConfig(const Row& row) {
   return config;
 }
 
+// The post-processing classes that take their table index or need no more than their class.
+std::unique_ptr<Shader> MakePostProcessEntry(int index) {
+  switch (index) {
+    case kShaderCopy:
+      return std::make_unique<CopyShader>();
+    case kShaderResolve:
+      return std::make_unique<ResolveShader>();
+    case kShaderAddSample:
+      return std::make_unique<AddSampleShader>();
+    case 61:
+      return std::make_unique<TonemapShader>();
+    case 142:
+      return std::make_unique<CopySampleShader>();
+    case 144:
+      return std::make_unique<CopyRectShader>();
+    case 145:
+      return std::make_unique<CopyAAShader>();
+    case 146:
+    case 147:
+    case 148:
+      return std::make_unique<BlurShader>(index);
+    default:
+      return nullptr;
+  }
+}
+
 std::unique_ptr<Shader> MakeEntry(const Row& row) {
   std::unique_ptr<Shader> shader;
-  if (row.kind == RowKind::kMesh) {
+  if (IsMeshDepthEntry(row.index)) {
+    shader = std::make_unique<MeshDepthShader>(PlannedSource(row), row.index, row.name);
+  } else if (row.kind == RowKind::kMesh) {
     shader = std::make_unique<MeshShaderBase>(MeshConfig(row));
   } else if (row.kind == RowKind::kParent) {
     shader = std::make_unique<ParentShader>(row.index, ParentConstruction(row.index), row.name,
@@ -729,15 +769,10 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
   } else {
     std::string source;
     if (*row.title) source = IsWritten(row.title) ? PlannedSource(row) : std::string(kStandIn);
-    if (row.index == kShaderCopy) {
-      shader = std::make_unique<CopyShader>();
-    } else if (row.index == kShaderResolve) {
-      shader = std::make_unique<ResolveShader>();
-    } else if (row.index == kShaderAddSample) {
-      shader = std::make_unique<AddSampleShader>();
-    } else if (row.kind == RowKind::kChild) {
+    shader = MakePostProcessEntry(row.index);
+    if (!shader && row.kind == RowKind::kChild) {
       shader = std::make_unique<PendingShader<ChildShader>>(row, std::move(source));
-    } else {
+    } else if (!shader) {
       shader = std::make_unique<PendingShader<Shader>>(row, std::move(source));
     }
     for (const ShaderDefine& define : Defines(row)) shader->AddDefine(define.name, define.value);

@@ -12,6 +12,7 @@
 #include "objects/typeids.h"
 #include "scene/scenebounds.h"
 #include "scene/scenepool.h"
+#include "scene/scenesubpasses.h"
 #include "scene/sceneterrain.h"
 #include "scene/spatialgrid.h"
 
@@ -58,7 +59,10 @@ bool PoolBefore(Object* a, Object* b) {
 }  // namespace
 
 Scene::Scene(const ObjectRef& handle, SceneHost* host)
-    : Control(handle), host_(host ? host : &defaultHost_), grid_(std::make_unique<SpatialGrid>()) {
+    : Control(handle),
+      host_(host ? host : &defaultHost_),
+      grid_(std::make_unique<SpatialGrid>()),
+      subPasses_(std::make_unique<SceneSubPasses>(*this)) {
   host_->scene = this;
   layers.Reset();
   // Pool water hides ground objects and the terrain beyond its surface.
@@ -70,6 +74,7 @@ Scene::Scene(const ObjectRef& handle, SceneHost* host)
 }
 
 Scene::~Scene() {
+  subPasses_.reset();
   if (host_->scene == this) host_->scene = nullptr;
   grid_->Clear();
 }

@@ -20,6 +20,7 @@ namespace caldrix {
 
 class DataStream;
 class PickRecord;
+class SceneSubPasses;
 class SceneTerrain;
 class SpatialGrid;
 
@@ -241,6 +242,7 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   SceneHost* host_;
   SceneObjectList objects_;
   std::unique_ptr<SpatialGrid> grid_;
+  std::unique_ptr<SceneSubPasses> subPasses_;
   Object* terrainObject_ = nullptr;
   SceneTerrain* terrain_ = nullptr;
   std::vector<Object*> pools_;

@@ -7,8 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/glviewport.h"
+#include "platform/testing/testkit.h"
 #include "render/device.h"
 #include "render/postprocess.h"
+#include "render/renderinputs.h"
 #include "render/renderpass.h"
 #include "render/rendertarget.h"
 #include "render/shadertable.h"
@@ -127,6 +130,12 @@ class FrameRenderTest : public test::DeviceTest {
               gpu::Status::kOk);
     set_ = std::make_unique<RenderTargetSet>(kSize, kSize, &outputView_, false);
     RenderPass::InitDefault(pass_, kPassPerspective, kSize, kSize);
+    // A tone mapping that leaves the colours as they are (full saturation, no curve), so that
+    // the frame's output is the clear colour itself; passes take options once the environment
+    // is ready.
+    GetRenderInputs().environmentReady = true;
+    options_.saturation = 0;
+    options_.toneMapStrength = -100;
     RenderPassParams params;
     params.kind = kPassPerspective;
     params.mask = kRenderFinal;
@@ -139,6 +148,7 @@ class FrameRenderTest : public test::DeviceTest {
   }
   void TearDown() override {
     RenderPass::Apply(&device().DefaultPass());
+    GetRenderInputs().environmentReady = false;
     set_.reset();
   }
 
@@ -272,6 +282,40 @@ TEST_F(FrameRenderTest, CopyToAnotherSizeRestoresThePass) {
   ASSERT_TRUE(gpu::ReadPixels(smallView, 0, 0, 1, 1, texel));
   EXPECT_EQ(static_cast<int>(texel[0]), 0x33);
   EXPECT_EQ(static_cast<int>(texel[2]), 0x99);
+}
+
+// Only the outermost interactive frame of the whole scene reaches the window, with the sync
+// interval of "Vsync" (off without settings); previews and other passes never do.
+TEST_F(FrameRenderTest, InteractiveFramesArePresented) {
+  platform::testkit::App();
+  platform::GlViewport viewport;
+  ASSERT_TRUE(viewport.Create(nullptr, platform::Rect::FromSize(0, 0, 64, 64)));
+  ASSERT_EQ(viewport.SurfaceSize().width, device().width);
+  device().swapChain = &viewport;
+  device().noAccumulation = true;
+  const uint64_t before = device().presentCount;
+  device().lastSyncInterval = -1;
+
+  ASSERT_TRUE(device().RenderFrame(nullptr, kClear, nullptr));  // a final render
+  EXPECT_EQ(device().presentCount, before);
+  pass_.mask = kRenderInteractive;
+  TestItems items;
+  ASSERT_TRUE(device().RenderFrame(&items, kClear, nullptr));  // a preview
+  EXPECT_EQ(device().presentCount, before);
+  EXPECT_EQ(device().lastSyncInterval, -1);
+  pass_.headset = true;
+  ASSERT_TRUE(device().RenderFrame(nullptr, kClear, nullptr));
+  EXPECT_EQ(device().presentCount, before);
+  pass_.headset = false;
+  ASSERT_TRUE(device().RenderFrame(nullptr, kClear, nullptr));
+  EXPECT_EQ(device().presentCount, before + 1);
+  EXPECT_EQ(device().lastSyncInterval, 0);
+
+  // Headless there is nothing to show.
+  device().swapChain = nullptr;
+  ASSERT_TRUE(device().RenderFrame(nullptr, kClear, nullptr));
+  EXPECT_EQ(device().presentCount, before + 1);
+  pass_.mask = kRenderFinal;
 }
 
 }  // namespace

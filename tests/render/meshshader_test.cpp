@@ -22,24 +22,7 @@ namespace {
 
 namespace gpu = platform::gpu;
 
-// An axis-aligned box from `lo` to `hi`, 24 vertices, 12 triangles.
-std::unique_ptr<Mesh> MakeBox(Point3 lo, Point3 hi) {
-  std::vector<MeshVertex> vertices;
-  std::vector<int32_t> indices;
-  auto face = [&](Point3 a, Point3 b, Point3 c, Point3 d, Point3 n) {
-    const int32_t base = static_cast<int32_t>(vertices.size());
-    for (const Point3& p : {a, b, c, d}) vertices.push_back({p, n, 0.0f, 0.0f});
-    for (int32_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
-  };
-  const float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
-  face({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, {0, 0, -1});
-  face({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, {0, 0, 1});
-  face({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, {-1, 0, 0});
-  face({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, {1, 0, 0});
-  face({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {0, 1, 0});
-  face({x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {0, -1, 0});
-  return Mesh::Create(nullptr, indices, vertices);
-}
+using test::MakeBox;
 
 // Shading per mesh, as the materials library would give it.
 class TestShading : public MeshShadingSource {

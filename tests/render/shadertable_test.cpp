@@ -122,11 +122,11 @@ TEST_F(ShaderTableTest, ChildItemsCarryTheirSlot) {
 TEST_F(ShaderTableTest, EntriesWithoutDrawingSaySoOnce) {
   LogCapture capture;
   for (int i = 0; i < 3; ++i) {
-    GetShader(61)->Draw();
+    GetShader(58)->Draw();
     GetShader(0)->Draw();
   }
   EXPECT_EQ(capture.Count(), 2u);
-  EXPECT_TRUE(capture.Contains("Shader 61 (TonemapShader) draws nothing in this build"));
+  EXPECT_TRUE(capture.Contains("Shader 58 (DofShader) draws nothing in this build"));
   EXPECT_TRUE(capture.Contains("Shader 0 (Plan) draws nothing in this build"));
 }
 
@@ -203,7 +203,7 @@ TEST_F(ShaderTableTest, EntriesCarryTheirSourcesDefinesAndMasks) {
   EXPECT_EQ(GetShader(8)->constantBufferSize, 96u);
   EXPECT_EQ(GetShaderTableEntryInfo(141).plannedSource, "data\\shaders\\copy.glsl");
   EXPECT_FALSE(GetShaderTableEntryInfo(141).standIn);
-  EXPECT_TRUE(GetShaderTableEntryInfo(142).standIn);
+  EXPECT_TRUE(GetShaderTableEntryInfo(143).standIn);
   EXPECT_FALSE(GetShaderTableEntryInfo(8).standIn);
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "mesh/mesh.h"
 
 #include "objects/object.h"
 #include "render/device.h"
@@ -36,6 +40,25 @@ inline Box3 MakeBox3(float x0, float y0, float z0, float x1, float y1, float z1)
   Box3 box;
   box.minX = x0, box.minY = y0, box.minZ = z0, box.maxX = x1, box.maxY = y1, box.maxZ = z1;
   return box;
+}
+
+// An axis-aligned box from `lo` to `hi`, 24 vertices, 12 triangles.
+inline std::unique_ptr<Mesh> MakeBox(Point3 lo, Point3 hi) {
+  std::vector<MeshVertex> vertices;
+  std::vector<int32_t> indices;
+  auto face = [&](Point3 a, Point3 b, Point3 c, Point3 d, Point3 n) {
+    const int32_t base = static_cast<int32_t>(vertices.size());
+    for (const Point3& p : {a, b, c, d}) vertices.push_back({p, n, 0.0f, 0.0f});
+    for (int32_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+  };
+  const float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
+  face({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, {0, 0, -1});
+  face({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, {0, 0, 1});
+  face({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, {-1, 0, 0});
+  face({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, {1, 0, 0});
+  face({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {0, 1, 0});
+  face({x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {0, -1, 0});
+  return Mesh::Create(nullptr, indices, vertices);
 }
 
 }  // namespace caldrix::test

@@ -56,6 +56,7 @@ class SceneTestObject : public Object {
     if (onUpdate) onUpdate(*this);
   }
   void PostUpdate() override { ++postUpdates; }
+  void QueueSnowBlocker() override { ++snowQueues; }
   void OnNotify(uint32_t code) override { notifications.push_back(code); }
   int32_t GetSurfaceDepth() override { return dependency; }
   bool AffectsTerrain() override { return affectsTerrain; }
@@ -120,6 +121,7 @@ class SceneTestObject : public Object {
   std::vector<Box2> subRects;
   std::vector<int32_t> selectedSubs;
   int updates = 0;
+  int snowQueues = 0;
   int postUpdates = 0;
   std::atomic<int> picks{0};
   std::vector<uint32_t> notifications;

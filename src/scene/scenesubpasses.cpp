@@ -1,0 +1,35 @@
+#include "scene/scenesubpasses.h"
+
+#include "render/renderpass.h"
+#include "scene/scene.h"
+#include "scene/spatialgrid.h"
+
+namespace caldrix {
+
+SceneSubPasses::SceneSubPasses(Scene& scene) : scene_(scene) { SetSubPassScene(this); }
+
+SceneSubPasses::~SceneSubPasses() {
+  if (GetSubPassScene() == this) SetSubPassScene(nullptr);
+}
+
+void SceneSubPasses::QueryShadowCasters(std::vector<Object*>& casters, const Matrix& lightView,
+                                        const Box3& lightBox, float& zMin, float& zMax,
+                                        bool testDepth) {
+  RenderPass* pass = CurrentPass();
+  // Casters are those drawn in the view the shadows are made for, not in the depth pass.
+  const RenderPass* root = pass ? pass->GetRoot() : nullptr;
+  const uint32_t renderMode = root ? root->mask : kRenderInteractive;
+  scene_.Grid().CollectShadowCasters(casters, lightView, lightBox, zMin, zMax, testDepth,
+                                     renderMode);
+}
+
+void SceneSubPasses::QueueSnowDepth() {
+  for (Object* object : scene_.Objects().RenderOrder()) {
+    if ((object->advFlags & Object::kAdvBlockSnow) && !(object->flags & Object::kRemovedFromScene))
+      object->QueueSnowBlocker();
+  }
+}
+
+bool SceneSubPasses::RebuiltInLastUpdate() { return scene_.LastChangeFrame() != 0; }
+
+}  // namespace caldrix
