@@ -192,6 +192,8 @@ bool App::StartFrame() {
       Present(bool(hooks.createGrassMap), "Grass map")) {
     hooks.createGrassMap(settings.GrassQuality);
   }
+  // The first frame draws the new design however little time start-up took.
+  RequestRedraw();
   Tick();
   // An import runs with its frame hidden throughout.
   if (!options.ImportDesignMode) RestoreWindowPlacement();
