@@ -303,6 +303,13 @@ bool App::RunPass() {
   return false;
 }
 
+bool App::OpenDocumentFile(std::string_view path) {
+  if (!running_) return true;
+  DesignFile& design = session_.design();
+  if (design.QuerySaveChanges(kSaveChangesId)) design.OpenDesign(path, true, true);
+  return true;
+}
+
 void App::RequestClose() {
   LogMessage("App close requested");
   closeRequested_ = true;

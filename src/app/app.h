@@ -84,6 +84,10 @@ class App final : public SessionHost {
   void Tick();
   // Tears everything down in order; the log's last line is "Close complete". Runs once.
   int ExitInstance();
+  // Opens a design from the recent files or the desktop: after the save question (6205),
+  // with the import notice and into the recent files. Always true: a refusal or a failed
+  // open has said why already.
+  bool OpenDocumentFile(std::string_view path);
   // The frame's close handler: the loop asks to save and closes at its next pass.
   void RequestClose();
   int exitCode() const { return exitCode_; }

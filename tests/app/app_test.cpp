@@ -601,6 +601,18 @@ TEST_F(AppTest, AMinimisedCloseKeepsTheStoredPlacement) {
   SetAppProfile(nullptr);
 }
 
+TEST_F(AppTest, OpeningARecentDesignAsksToSaveFirst) {
+  ASSERT_TRUE(Start());
+  const std::string sample = GetFullDataPath("data\\samples\\sample.oyp");
+  app->session().scene().modified = true;
+  answer = kAnswerCancel;
+  EXPECT_TRUE(app->OpenDocumentFile(sample));
+  EXPECT_TRUE(app->session().design().IsUntitled());
+  answer = kAnswerNo;
+  EXPECT_TRUE(app->OpenDocumentFile(sample));
+  EXPECT_FALSE(app->session().design().IsUntitled());
+}
+
 // ---- Objects and undo ----------------------------------------------------------------------
 
 TEST_F(AppTest, ObjectsAndCommandsGoThroughTheFrontEnds) {
