@@ -26,6 +26,7 @@
 #include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "render/cubetex.h"
 #include "render/scratchimage.h"
 #include "render/texture.h"
@@ -681,7 +682,8 @@ void App::ReloadTexturesInFolder(std::string_view path) {
   if (!registries) return;
   const std::string file = SplitResourcePath(MakeRelativeDataPath(path));
   for (Resource* resource : registries->textures().slots()) {
-    if (!resource || SplitResourcePath(resource->name()) != file) continue;
+    // Data paths name one file in any letter case.
+    if (!resource || !platform::EqualsNoCase(SplitResourcePath(resource->name()), file)) continue;
     ShowLoadingStatus(resource->name());
     static_cast<Texture*>(resource)->Load();
   }

@@ -657,6 +657,21 @@ TEST_F(AppTest, OnePathInAnyFormGivesOneTexture) {
   EXPECT_EQ(textures.Count(), count - 1);
 }
 
+// A picture replaced on disk: every texture made from that file is read again, no other.
+TEST_F(AppTest, ReloadingAFileReloadsOnlyItsTextures) {
+  ASSERT_TRUE(Start());
+  Texture* noise = app->GetTexture("data\\default\\noise.dds", 0);
+  Texture* dither = app->GetTexture("data\\default\\dither.dds", 0);
+  ASSERT_NE(noise, nullptr);
+  ASSERT_NE(dither, nullptr);
+  const uint32_t width = noise->width;
+  noise->width = 0;
+  dither->width = 0;
+  app->ReloadTexturesInFolder(GetFullDataPath("data\\default\\NOISE.dds"));
+  EXPECT_EQ(noise->width, width);
+  EXPECT_EQ(dither->width, 0u);
+}
+
 TEST_F(AppTest, TheDefaultCubeMapsComeFromTheLibrary) {
   LogCapture log;
   ASSERT_TRUE(Start());
