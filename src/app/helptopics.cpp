@@ -104,7 +104,7 @@ constexpr std::array<std::string_view, kHelpTopicCount> kTopics = {
     "adding-a-strip-light",
     "adding-a-swimming-pool",
     "adding-a-symbol",
-    "adding-a-product-legend",  // the product legend pages are ours
+    "adding-a-product-legend",      // the product legend pages are ours
     "adding-a-vertical-dimension",  // 100
     "adding-a-water-curtain",
     "adding-a-waterfall",

@@ -109,6 +109,26 @@ struct ProgramSession::State {
     Settings* settings = nullptr;
   };
 
+  // The application's clock and redraw requests reach the design through the scene's host;
+  // rebuilds bring the cache purge forward on the session's own registries.
+  class SessionSceneHost final : public CommandSceneHost {
+   public:
+    SessionSceneHost(UndoList& undo, ResourceRegistries& registries)
+        : CommandSceneHost(undo), registries_(registries) {}
+    uint32_t FrameNumber() override { return host ? host->FrameNumber() : 1; }
+    float FrameClock() override { return host ? host->FrameClock() : 0.0f; }
+    bool IsSampleExport() override { return host && host->IsSampleExport(); }
+    void RequestRedraw() override {
+      if (host) host->RequestRedraw();
+    }
+    void BringCachePurgeForward(float time) override { registries_.BringPurgeForward(time); }
+
+    SessionHost* host = nullptr;
+
+   private:
+    ResourceRegistries& registries_;
+  };
+
   // The profile the session installed; null when one was installed before it started.
   std::unique_ptr<platform::Profile> profile;
   LogFile log;
@@ -119,7 +139,7 @@ struct ProgramSession::State {
   ResourceInfoTable resourceInfo{tags};
   std::unique_ptr<ObjectTable> table;
   UndoList undo;
-  CommandSceneHost sceneHost{undo};
+  SessionSceneHost sceneHost{undo, registries};
   std::unique_ptr<Scene> scene;
   std::unique_ptr<UITheme> theme;
   std::unique_ptr<IconStrips> iconStrips;
@@ -137,7 +157,8 @@ ProgramSession::ProgramSession() = default;
 
 ProgramSession::~ProgramSession() { Stop(); }
 
-bool ProgramSession::Start(const std::filesystem::path& programFolder, bool openLog) {
+bool ProgramSession::Start(const std::filesystem::path& programFolder, bool openLog,
+                           SessionHost* host) {
   if (running_) return true;
   LoadStringTable(programFolder);
   const InstallationConstants installation = ReadDefaultIni();
@@ -151,6 +172,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
     SetAppProfile(state_->profile.get());
   }
   InitDefaultFolders(installation.DocumentsDirectory, installation.DesignerAppFull);
+  state_->sceneHost.host = host;
+  if (host) state_->log.SetFrameProvider([host] { return host->FrameNumber(); });
   // After a lost graphics device the restarted program goes on in the same log.
   if (openLog) state_->log.Open({}, GetStartupOptions().DeviceRecoveryMode);
   InstallCrashReporting(&state_->log, std::string("Caldrix ") + CALDRIX_VERSION);
@@ -233,7 +256,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   return true;
 }
 
-void ProgramSession::Stop() {
+void ProgramSession::Stop(const std::function<void()>& lastWords) {
   if (!running_) return;
   running_ = false;
   InstallFatalErrorPath({});
@@ -265,6 +288,7 @@ void ProgramSession::Stop() {
   ClearPropTemplates();
   platform::SetPlatformLogSink({});
   RemoveCrashReporting();
+  if (lastWords) lastWords();
   state_->log.Close();
   state_->settings.reset();
   if (state_->profile) SetAppProfile(nullptr);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace caldrix {
@@ -23,6 +24,21 @@ class View;
 // once, after the ordered type table is built.
 void RegisterLibraries(CreatorRegistry& registry);
 
+// What the session's design asks of the application's frame loop. Without one (tests, tools)
+// the design sees frame 1 at time 0. UI thread only.
+class SessionHost {
+ public:
+  virtual ~SessionHost() = default;
+  // The frame counter and the frame time in seconds.
+  virtual uint32_t FrameNumber() = 0;
+  virtual float FrameClock() = 0;
+  // The sample export rebuilds with a fixed random seed.
+  virtual bool IsSampleExport() = 0;
+  // The design changed and must be drawn again (the frame tick then runs even within the
+  // same millisecond).
+  virtual void RequestRedraw() = 0;
+};
+
 // Everything the running program sets up before it opens a design, in the order it must be
 // set up (string table, log, data files, resource registries and descriptions, type table and
 // registrations, object table, undo list, scene, services, design document), and torn down in
@@ -36,11 +52,14 @@ class ProgramSession {
 
   // Sets everything up for the program folder (the one holding "default.ini" and "data/")
   // and starts an untitled design. `openLog`: make the user-data log file the logger's sink.
-  // False, with nothing left installed, when the type table cannot be built.
-  bool Start(const std::filesystem::path& programFolder, bool openLog = true);
+  // False, with nothing left installed, when the type table cannot be built. `host` (not
+  // owned, may be null) must outlive the session's run; it also numbers the log's lines.
+  bool Start(const std::filesystem::path& programFolder, bool openLog = true,
+             SessionHost* host = nullptr);
   // Closes the design and removes every service the session installed (the destructor
-  // does it too).
-  void Stop();
+  // does it too). `lastWords` runs after everything else is gone and just before the log
+  // closes (the application's last log line).
+  void Stop(const std::function<void()>& lastWords = {});
   bool IsRunning() const { return running_; }
 
   // Runs the design command `id` (the Edit and Arrange menus' commands on objects, copy,

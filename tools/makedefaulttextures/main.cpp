@@ -572,6 +572,13 @@ bool WriteAll(const std::filesystem::path& root) {
                            : Mix({0.62f, 0.63f, 0.66f, 1}, {0.3f, 0.3f, 0.32f, 1}, -y);
           return Mix(c, {1, 1, 1, 1}, std::min(1.0f, light));
         }));
+  // The light the default sky casts on a surface facing each way: the sky cube above,
+  // averaged so widely that only a soft blue-to-brown gradient is left.
+  write("data\\sky\\irradiance.dds", Cube(8, [](float, float y, float) {
+          const Colour ground = {0.42f, 0.39f, 0.35f, 1}, side = {0.62f, 0.66f, 0.72f, 1},
+                       sky = {0.5f, 0.63f, 0.82f, 1};
+          return y < 0 ? Mix(side, ground, -y) : Mix(side, sky, y);
+        }));
   return ok;
 }
 

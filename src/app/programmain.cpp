@@ -1,0 +1,158 @@
+#include "app/programmain.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "app/app.h"
+#include "app/appclock.h"
+#include "app/cmdline.h"
+#include "app/commandlinepath.h"
+#include "app/messagepump.h"
+#include "foundation/log.h"
+#include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/filestream.h"
+#include "persist/logfile.h"
+#include "persist/nativepath.h"
+#include "persist/persiststream.h"
+#include "persist/settings.h"
+#include "persist/startupoptions.h"
+#include "platform/folders.h"
+#include "platform/text.h"
+#include "scene/designfile.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr const char* kBanner =
+    "Caldrix %s - design a garden or yard on a photograph of the real property\n"
+    "\n"
+    "Usage: caldrix [switches] [design.oyp]\n"
+    "  -editdesign <temp> <caller> <design>    edit an embedded 3D design and return it\n"
+    "  -importdesign <temp> <caller> <design>  import a design of the product family\n"
+    "  -exportsamples        render the sample designs to pictures\n"
+    "  -autotest             run the automatic interface test\n"
+    "  -testmenu             show the developer test tools\n"
+    "  -devicerecovery <f>   reopen a recovery copy after a graphics failure\n"
+    "  -fps                  show the frame rate\n"
+    "  -author=<w>x<h>       fixed window size for authoring (at least 100x100)\n";
+
+constexpr const char* kSampleDesign = "data\\samples\\sample.oyp";
+
+// The kinds the design file names in its objects block, with how often each appears: the
+// objects of kinds this build cannot make yet are left out of the scene but still listed.
+std::map<std::string, int> ClassesInFile(const std::string& path) {
+  std::map<std::string, int> classes;
+  FileStream file;
+  if (!file.Open(path, FileStream::kRead, TextMode::kDetect)) return classes;
+  PersistStream stream(&file, PersistStream::kRead);
+  if (!stream.SeekKey("[SceneObjects]")) return classes;
+  std::string name;
+  while (stream.SeekKey("[Class]") && stream.ReadString("[Class]", name)) {
+    if (platform::EqualsNoCase(name, "END_OBJECTS")) break;
+    ++classes[name];
+  }
+  return classes;
+}
+
+// The log file as the user finds it on disk: the session's, or where it would have been.
+std::string LogFileShown(ProgramSession& session) {
+  std::string path = session.IsRunning() ? session.log().path() : std::string();
+  if (path.empty()) path = GetUserDataFolder() + std::string(LogFile::kDefaultPath);
+  return NativeDisplayPath(path);
+}
+
+// The whole command line as one text, for the log.
+std::string CommandLineText(int argc, char** argv) {
+  std::string text;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0) text += ' ';
+    text += argv[i];
+  }
+  return text;
+}
+
+// What the headless program shows of a design: its version, size, layers, the kinds of its
+// objects and its price list. 1 when it cannot be opened.
+int PrintDesign(ProgramSession& session, const std::string& path) {
+  DesignFile& design = session.design();
+  Scene& scene = session.scene();
+  std::printf("\nDesign: %s\n", NativeDisplayPath(path).c_str());
+  if (!design.OpenDesign(path, false, false)) {
+    std::printf("The design could not be opened; the log %s says why.\n",
+                LogFileShown(session).c_str());
+    return 1;
+  }
+  std::printf("File version: %u%s\n", design.fileVersion,
+              design.hasCustomData ? ", with a custom-data package" : "");
+  float width = 0.0f;
+  float depth = 0.0f;
+  GetDrawingSize(session.settings(), width, depth);
+  std::printf("Drawing: %.0f x %.0f in\n", width, depth);
+  std::printf("Layers (%d):\n", scene.layers.Count());
+  for (int32_t i = 0; i < scene.layers.Count(); ++i) {
+    const Layer& layer = scene.layers.layers[static_cast<size_t>(i)];
+    std::printf("  %s%s%s%s\n", layer.name.c_str(), i == scene.layers.current ? " (current)" : "",
+                layer.hidden ? " (hidden)" : "", layer.locked ? " (locked)" : "");
+  }
+  std::printf("Objects in the file:\n");
+  for (const auto& [name, count] : ClassesInFile(path)) {
+    std::printf("  %-16s %d\n", name.c_str(), count);
+  }
+  std::printf("Objects opened: %zu (kinds whose library is not in this build yet stay closed)\n",
+              scene.Objects().Size());
+  std::printf("Price list (%zu):\n", design.priceList.entries.size());
+  for (const auto& entry : design.priceList.entries) {
+    std::printf("  %s\t%s\t%s\t%s\n", entry[0].c_str(), entry[1].c_str(), entry[2].c_str(),
+                entry[3].c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  std::printf(kBanner, CALDRIX_VERSION);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) return 0;
+  }
+  StartupOptions options = ParseStartupOptions(argc, argv);
+  // A design named by a relative path is meant from where the user typed it.
+  std::error_code noCurrentFolder;
+  const std::filesystem::path currentFolder = std::filesystem::current_path(noCurrentFolder);
+  if (!options.StartupFile.empty())
+    options.StartupFile = DesignPathFromArgument(options.StartupFile, currentFolder);
+  SetStartupOptions(options);
+  std::optional<std::filesystem::path> programFolder = platform::ProgramFolder();
+  if (!programFolder) {
+    std::fprintf(stderr, "caldrix: the program folder (with default.ini and data/) is missing\n");
+    return 1;
+  }
+  SystemClock clock;
+  ToolkitPump pump;
+  AppEnvironment environment;
+  environment.clock = &clock;
+  environment.pump = &pump;
+  environment.commandLine = CommandLineText(argc, argv);
+  App app(std::move(environment));
+  if (!app.InitInstance(*programFolder)) {
+    std::fprintf(stderr, "caldrix: start-up failed; the log %s says why\n",
+                 LogFileShown(app.session()).c_str());
+    return 1;
+  }
+  if (!app.IsHeadless()) return app.Run();
+  // Without the main frame: the design named on the command line, else the sample design
+  // (after a lost graphics device the recovery copy belongs to the frame's start-up).
+  const std::string requested = options.DeviceRecoveryMode ? std::string() : options.StartupFile;
+  const int result =
+      PrintDesign(app.session(), requested.empty() ? GetFullDataPath(kSampleDesign) : requested);
+  app.ExitInstance();
+  return result;
+}
+
+}  // namespace caldrix

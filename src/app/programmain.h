@@ -1,0 +1,11 @@
+#pragma once
+
+namespace caldrix {
+
+// The whole program: reads the command line, starts the application object and runs it.
+// Until the main frame exists the program runs headless: it opens a design (the sample
+// design of the data library unless one is named), prints what it holds and shuts down.
+// Returns the process's exit code.
+int RunProgram(int argc, char** argv);
+
+}  // namespace caldrix
