@@ -573,18 +573,6 @@ std::string TemporaryName(const fs::path& target) {
          std::to_string(random() % 1000000) + ".tmp";
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 namespace {
@@ -612,7 +600,23 @@ std::optional<fs::path> FollowLinks(const fs::path& path) {
 
 }  // namespace
 
-FileStatus WriteFileAtomic(const fs::path& requested, std::string_view bytes) {
+FileStatus WriteFileAtomic(const fs::path& file, std::string_view bytes) {
+  FileReplacement replacement;
+  FileStatus status = replacement.Create(file);
+  if (!status.ok()) return status;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), replacement.stream()) <
+                            bytes.size()) {
+    status = SystemFailure(errno, "Cannot write", file);
+    replacement.Discard();
+    return status;
+  }
+  return replacement.Commit();
+}
+
+FileReplacement::~FileReplacement() { Discard(); }
+
+FileStatus FileReplacement::Create(const fs::path& requested) {
+  Discard();
   if (requested.filename().empty())
     return Failure(FileError::kInvalidPath, "Not a file name:", requested);
   // The new file takes the place of the real file, so a link the user keeps stays a link.
@@ -639,23 +643,65 @@ FileStatus WriteFileAtomic(const fs::path& requested, std::string_view bytes) {
   }
   if (fd < 0) return SystemFailure(errno, "Cannot create a temporary file in", folder);
   FileDescriptor guard(fd);
-
   auto fail = [&](std::string_view what) {
     FileStatus status = SystemFailure(errno, what, file);
+    guard.Close();
     ::unlink(temporary.c_str());
     return status;
   };
   if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) return fail("Cannot write");
-  if (!WriteAll(fd, bytes)) return fail("Cannot write");
-  if (::fsync(fd) != 0) return fail("Cannot flush");
-  if (!guard.Close()) return fail("Cannot write");
-  if (::rename(temporary.c_str(), file.c_str()) != 0) return fail("Cannot replace");
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (!stream) return fail("Cannot write");
+  guard.Release();
+  // Design files run to tens of megabytes in lines of a few dozen bytes.
+  constexpr size_t kBufferSize = 256 * 1024;
+  buffer_ = std::make_unique<char[]>(kBufferSize);
+  std::setvbuf(stream, buffer_.get(), _IOFBF, kBufferSize);
+  stream_ = stream;
+  file_ = file;
+  temporary_ = std::move(temporary);
+  return {};
+}
 
+FileStatus FileReplacement::Commit() {
+  if (!stream_) return Failure(FileError::kIo, "Nothing was written to replace", file_);
+  auto fail = [&](std::string_view what) {
+    FileStatus status = SystemFailure(errno != 0 ? errno : EIO, what, file_);
+    Discard();
+    return status;
+  };
+  errno = 0;
+  if (std::ferror(stream_) || std::fflush(stream_) != 0) return fail("Cannot write");
+  if (::fsync(::fileno(stream_)) != 0) return fail("Cannot flush");
+  // A deferred write error may show only at the close.
+  std::FILE* stream = std::exchange(stream_, nullptr);
+  if (std::fclose(stream) != 0) {
+    FileStatus status = SystemFailure(errno, "Cannot write", file_);
+    ::unlink(temporary_.c_str());
+    buffer_.reset();
+    return status;
+  }
+  buffer_.reset();
+  if (::rename(temporary_.c_str(), file_.c_str()) != 0) {
+    FileStatus status = SystemFailure(errno, "Cannot replace", file_);
+    ::unlink(temporary_.c_str());
+    return status;
+  }
   // Make the rename itself durable. Some file systems cannot sync a folder; the file is in
   // place either way, so this step reports nothing.
+  const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return {};
+}
+
+void FileReplacement::Discard() {
+  if (!stream_) return;
+  const int saved = errno;
+  std::fclose(std::exchange(stream_, nullptr));
+  ::unlink(temporary_.c_str());
+  buffer_.reset();
+  errno = saved;
 }
 
 // ---------------------------------------------------------------------------------------
