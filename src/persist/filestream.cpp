@@ -83,8 +83,7 @@ platform::FileStatus FileStream::OpenReplacement(std::string_view path, TextMode
   openMode_ = kCreate;
   textMode_ = textMode;
   std::string whyNot;
-  std::optional<std::filesystem::path> native =
-      NativeFromPortable(GetFullDataPath(path), &whyNot);
+  std::optional<std::filesystem::path> native = NativeFromPortable(GetFullDataPath(path), &whyNot);
   platform::FileStatus status;
   if (!native) {
     status.error = platform::FileError::kInvalidPath;

@@ -335,8 +335,7 @@ bool DesignFile::IsUntitled() const { return platform::EqualsNoCase(path, Untitl
 
 // ---- Saving ---------------------------------------------------------------------------
 
-bool DesignFile::WriteDesignFile(FileStream& file, bool packCustomData,
-                                 std::string* tooLongKey) {
+bool DesignFile::WriteDesignFile(FileStream& file, bool packCustomData, std::string* tooLongKey) {
   static constexpr uint8_t kMark[2] = {0xFF, 0xFE};
   if (file.Write(kMark, sizeof kMark) != sizeof kMark) return false;
   PersistStream stream(&file, PersistStream::kWrite, packCustomData);
