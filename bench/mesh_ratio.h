@@ -3,8 +3,9 @@
 // Console output for side-by-side benchmarks: runs named "<Subject>/<Implementation>/<size>"
 // are paired by subject and size, and once all have run each pair is printed with the ratio
 // of our CPU time to the reference library's (CPU time, because the build machines are shared
-// and wall time follows their load). With --benchmark_repetitions the pair uses the median of
-// the repetitions; each figure is printed in its own run's unit.
+// and wall time follows their load; wall time where the work waits on the disk, as a save
+// does). With --benchmark_repetitions the pair uses the median of the repetitions; each
+// figure is printed in its own run's unit.
 
 #include <benchmark/benchmark.h>
 
@@ -19,8 +20,10 @@ namespace caldrix::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  // `ours` is the implementation part of our runs' names.
-  explicit RatioReporter(std::string ours) : ours_(std::move(ours)) {}
+  // `ours` is the implementation part of our runs' names; `wallTime` pairs wall times
+  // instead of CPU times.
+  explicit RatioReporter(std::string ours, bool wallTime = false)
+      : ours_(std::move(ours)), wallTime_(wallTime) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -38,7 +41,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       Figure& figure = results_[key][who];
       // A median outranks the single repetitions it summarises.
       if (figure.median && !median) continue;
-      figure.seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      figure.seconds = (wallTime_ ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+                       benchmark::GetTimeUnitMultiplier(run.time_unit);
       figure.unit = run.time_unit;
       figure.median = median;
     }
@@ -51,9 +55,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (ours == byWho.end()) continue;
       for (const auto& [who, figure] : byWho) {
         if (who == ours_ || figure.seconds <= 0) continue;
-        std::printf("%-28s %s %s, %s %s, ratio %.2f%s\n", key.c_str(), ours_.c_str(),
+        std::printf("%-28s %s %s, %s %s, ratio %.2f%s%s\n", key.c_str(), ours_.c_str(),
                     Format(ours->second).c_str(), who.c_str(), Format(figure).c_str(),
-                    ours->second.seconds / figure.seconds, figure.median ? " (medians)" : "");
+                    ours->second.seconds / figure.seconds, figure.median ? " (medians)" : "",
+                    wallTime_ ? " (wall)" : "");
       }
     }
     std::fflush(stdout);
@@ -75,6 +80,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   std::string ours_;
+  bool wallTime_;
   std::map<std::string, std::map<std::string, Figure>> results_;
 };
 
@@ -85,10 +91,10 @@ inline int64_t LargestSize(int64_t full) {
 }
 
 // The main of a side-by-side benchmark.
-inline int RunWithRatios(int argc, char** argv, const char* ours) {
+inline int RunWithRatios(int argc, char** argv, const char* ours, bool wallTime = false) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter(ours);
+  RatioReporter reporter(ours, wallTime);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

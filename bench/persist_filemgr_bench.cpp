@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "persist/datapaths.h"
 #include "persist/datpackageformat.h"
+#include "persist/nativepath.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -137,6 +139,31 @@ void BM_Lookup(benchmark::State& state, bool open) {
 void BM_Exists(benchmark::State& state) { BM_Lookup(state, false); }
 void BM_Open(benchmark::State& state) { BM_Lookup(state, true); }
 
+// One data path resolved to its native path (GetFullDataPath, then the file layer) again
+// and again: the answer that every later lookup of a path gets. Printed beside the goal of
+// 1 us a lookup ("vs_1us_goal" is the ratio).
+void BM_DataPathLookup(benchmark::State& state) {
+  Library& library = LibraryFor(1000, kLooseFiles);
+  platform::SetProgramFolder(library.root());
+  const std::vector<std::string> requests = Requests(1000);
+  constexpr int kAsked = 64;  // names asked in turn, as a design's textures are
+  for (int i = 0; i < kAsked; ++i) {
+    if (!NativeFromPortable(GetFullDataPath(requests[i]))) {
+      state.SkipWithError("a data path did not resolve");
+      platform::SetProgramFolder({});
+      return;
+    }
+  }
+  for (auto _ : state) {
+    for (int i = 0; i < kAsked; ++i)
+      benchmark::DoNotOptimize(NativeFromPortable(GetFullDataPath(requests[i])));
+  }
+  state.SetItemsProcessed(state.iterations() * kAsked);
+  state.counters["vs_1us_goal"] = benchmark::Counter(
+      kAsked * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  platform::SetProgramFolder({});
+}
+
 // Sizes 1,000 and 10,000 files (opening at the full size only); holder 0 loose files, 1 one
 // package.
 BENCHMARK(BM_Exists)
@@ -147,6 +174,7 @@ BENCHMARK(BM_Open)
     ->ArgsProduct({{10000}, {kLooseFiles, kPackage}})
     ->ArgNames({"files", "package"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataPathLookup)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace caldrix

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "foundation/stringtable.h"
+#include "mesh_ratio.h"
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"
 #include "objects/object.h"
@@ -240,21 +241,21 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
-BENCHMARK(BM_SaveDesign)->Apply(Sizes);
-BENCHMARK(BM_SaveFloor)->Apply(Sizes);
-BENCHMARK(BM_OpenDesign)->Apply(Sizes);
-BENCHMARK(BM_OpenFloor)->Apply(Sizes);
-BENCHMARK(BM_CloseDesign)->Apply(Sizes);
+// Named "<what>/<who>" so that each run is printed beside its floor with the ratio.
+BENCHMARK(BM_SaveDesign)->Name("Save/Design")->Apply(Sizes);
+BENCHMARK(BM_SaveFloor)->Name("Save/Floor")->Apply(Sizes);
+BENCHMARK(BM_OpenDesign)->Name("Open/Design")->Apply(Sizes);
+BENCHMARK(BM_OpenFloor)->Name("Open/Floor")->Apply(Sizes);
+BENCHMARK(BM_CloseDesign)->Name("Close/Design")->Apply(Sizes);
 
 }  // namespace
 }  // namespace caldrix
 
 int main(int argc, char** argv) {
   if (auto folder = caldrix::platform::ProgramFolder()) caldrix::LoadStringTable(*folder);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  // Wall times: a save waits for the disk, and so does its floor.
+  const int result = caldrix::bench::RunWithRatios(argc, argv, "Design", true);
   std::error_code error;
   std::filesystem::remove_all(caldrix::BenchFolder(), error);
-  return 0;
+  return result;
 }

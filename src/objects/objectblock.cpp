@@ -44,7 +44,16 @@ void DropGroupCycles(const std::vector<Object*>& objects, const ObjectTable& tab
 
 void WriteObjectBlock(PersistStream& stream, const std::vector<Object*>& objects) {
   stream.WriteInt("[SceneObjects]", 0);
-  for (Object* object : objects) {
+  // The objects lie scattered in memory, in another order than they were made in: asking
+  // for the next ones early (their first cache lines, where the common fields are) spares
+  // waiting for each one in turn. A prefetch past an object's end is harmless.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (i + kAhead < objects.size()) {
+      const char* ahead = reinterpret_cast<const char*>(objects[i + kAhead]);
+      for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+    }
+    Object* object = objects[i];
     if (!object || !(object->flags & Object::kSavedWithDesign)) continue;
     stream.WriteString("[Class]", object->GetTypeName());
     stream.WriteObjectRef(object->handle);

@@ -79,7 +79,14 @@ PathParts SplitPath(std::string_view path) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (prefix.empty()) return true;
+  // The same bytes are the common answer, and need no case folding.
+  if (text.starts_with(prefix)) return true;
+  // So is a first character that differs: two ASCII characters fold as ASCII does.
+  auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+  const auto first = static_cast<unsigned char>(prefix.front());
+  if (!text.empty() && first < 0x80 && static_cast<unsigned char>(text.front()) < 0x80 &&
+      fold(first) != fold(static_cast<unsigned char>(text.front())))
+    return false;
   if (text.size() < prefix.size() && detail::Utf16Length(text) < detail::Utf16Length(prefix))
     return false;
   size_t length = detail::Utf8PrefixForUtf16Units(text, detail::Utf16Length(prefix));

@@ -1,6 +1,7 @@
 #include "persist/defaultfolders.h"
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 
 #include "persist/datapaths.h"
@@ -79,6 +80,13 @@ constexpr std::string_view kFallbackApp = "Caldrix";
 struct Table {
   std::mutex mutex;
   std::array<std::string, kFolderKindCount> folders;
+  // The fallbacks, found from the environment and the user's folder settings once (both stay
+  // as they are for the run; ResetDefaultFolders looks again).
+  std::string userDataFallback;
+  std::string documentsFallback;
+  // The program folder in portable form, as of the given count of SetProgramFolder calls.
+  std::string programFolder;
+  uint64_t programFolderChanges = UINT64_MAX;
 };
 Table& TheTable() {
   static Table table;
@@ -90,15 +98,21 @@ std::string WithBackslash(std::string folder) {
   return folder;
 }
 
-std::string Fallback(const Table& table, int kind) {
+// Called with the table's mutex held.
+std::string Fallback(Table& table, int kind) {
   if (kind == kFolderUserData || kind == kFolderCustomData) {
     std::string userData = table.folders[kFolderUserData];
-    if (userData.empty())
-      userData = WithBackslash(
-          PortableFromNative(platform::UserDataFolder(kFallbackCompany, kFallbackApp)));
+    if (userData.empty()) {
+      if (table.userDataFallback.empty())
+        table.userDataFallback = WithBackslash(
+            PortableFromNative(platform::UserDataFolder(kFallbackCompany, kFallbackApp)));
+      userData = table.userDataFallback;
+    }
     return kind == kFolderUserData ? userData : userData + "Custom Data\\";
   }
-  return WithBackslash(PortableFromNative(platform::DocumentsFolder()));
+  if (table.documentsFallback.empty())
+    table.documentsFallback = WithBackslash(PortableFromNative(platform::DocumentsFolder()));
+  return table.documentsFallback;
 }
 
 }  // namespace
@@ -122,6 +136,8 @@ void ResetDefaultFolders() {
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);
   for (std::string& folder : table.folders) folder.clear();
+  table.userDataFallback.clear();
+  table.documentsFallback.clear();
 }
 
 void InitDefaultFolders(std::string_view documentsRoot, std::string_view productFolder) {
@@ -169,9 +185,16 @@ std::string_view GetFolderProfileKey(int kind) {
 }
 
 std::string GetProgramFolder() {
-  std::optional<std::filesystem::path> folder = platform::ProgramFolder();
-  if (!folder) return {};
-  return WithBackslash(PortableFromNative(*folder));
+  Table& table = TheTable();
+  // Counted before the folder is asked for: a change meanwhile makes the next call look again.
+  const uint64_t changes = platform::ProgramFolderChanges();
+  std::lock_guard lock(table.mutex);
+  if (table.programFolderChanges != changes) {
+    std::optional<std::filesystem::path> folder = platform::ProgramFolder();
+    table.programFolder = folder ? WithBackslash(PortableFromNative(*folder)) : std::string();
+    table.programFolderChanges = changes;
+  }
+  return table.programFolder;
 }
 
 }  // namespace caldrix

@@ -37,6 +37,18 @@ const char* ModeString(int32_t openMode) {
 FileStream::~FileStream() { Close(); }
 
 bool FileStream::Open(std::string_view path, int32_t openMode, TextMode textMode) {
+  const platform::FileStatus status = TryOpen(path, openMode, textMode);
+  if (status.ok()) return true;
+  // A missing file is an ordinary answer to many callers; anything else is worth a word.
+  if (status.error == platform::FileError::kNotFound)
+    LogDebug("%s (mode %d)", status.message.c_str(), openMode);
+  else
+    LogWarning("%s", status.message.c_str());
+  return false;
+}
+
+platform::FileStatus FileStream::TryOpen(std::string_view path, int32_t openMode,
+                                         TextMode textMode) {
   Close();
   path_ = path;
   openMode_ = openMode;
@@ -44,31 +56,80 @@ bool FileStream::Open(std::string_view path, int32_t openMode, TextMode textMode
   std::string full = GetFullDataPath(path);
   std::string whyNot;
   std::optional<std::filesystem::path> native = NativeFromPortable(full, &whyNot);
+  platform::FileStatus status;
   if (!native) {
-    LogWarning("Cannot open file '%s': %s", path_.c_str(), whyNot.c_str());
-    return false;
+    status.error = platform::FileError::kInvalidPath;
+    status.message = "Cannot open file '" + path_ + "': " + whyNot;
+    return status;
   }
-  platform::FileStatus status =
-      platform::OpenFileStream(*native, ModeString(openMode), file_, openedSize_);
-  if (!status.ok()) {
-    // A missing file is an ordinary answer to many callers; anything else is worth a word.
-    if (status.error == platform::FileError::kNotFound)
-      LogDebug("%s (mode %d)", status.message.c_str(), openMode);
-    else
-      LogWarning("%s", status.message.c_str());
-    return false;
-  }
+  status = platform::OpenFileStream(*native, ModeString(openMode), file_, openedSize_);
+  if (!status.ok()) return status;
   buffered_ = IsReadOnly();
   bufferStart_ = 0;
   bufferPos_ = bufferEnd_ = 0;
-  if (textMode_ != TextMode::kDetect) return true;
+  if (textMode_ != TextMode::kDetect) return status;
   if (openMode == kRead || openMode == kReadWrite) {
     DetectEncoding();
   } else if (openMode == kCreate) {
     static const uint8_t kMark[2] = {0xFF, 0xFE};
     Write(kMark, 2);
   }
-  return true;
+  return status;
+}
+
+platform::FileStatus FileStream::OpenReplacement(std::string_view path, TextMode textMode) {
+  Close();
+  path_ = path;
+  openMode_ = kCreate;
+  textMode_ = textMode;
+  std::string whyNot;
+  std::optional<std::filesystem::path> native = NativeFromPortable(GetFullDataPath(path), &whyNot);
+  platform::FileStatus status;
+  if (!native) {
+    status.error = platform::FileError::kInvalidPath;
+    status.message = "Cannot write '" + path_ + "': " + whyNot;
+    LogWarning("%s", status.message.c_str());
+    return status;
+  }
+  auto replacement = std::make_unique<platform::FileReplacement>();
+  status = replacement->Create(*native);
+  if (!status.ok()) {
+    LogWarning("%s", status.message.c_str());
+    return status;
+  }
+  replacement_ = std::move(replacement);
+  file_ = replacement_->stream();
+  openedSize_ = 0;
+  buffered_ = false;
+  if (textMode_ == TextMode::kDetect) {
+    static const uint8_t kMark[2] = {0xFF, 0xFE};
+    Write(kMark, 2);
+  }
+  return status;
+}
+
+platform::FileStatus FileStream::Commit() {
+  platform::FileStatus status;
+  if (!replacement_) {
+    status.error = platform::FileError::kIo;
+    status.message = "No replacement of '" + path_ + "' is open";
+    return status;
+  }
+  if (HadWriteError()) {
+    status.error = platform::FileError::kIo;
+    status.message = "Not replacing '" + path_ + "': a write failed";
+    Close();
+    return status;
+  }
+  status = replacement_->Commit();
+  if (!status.ok()) NoteWriteError();
+  replacement_.reset();
+  file_ = nullptr;
+  return status;
+}
+
+std::string FileStream::ReplacementPath() const {
+  return replacement_ ? replacement_->temporary().string() : std::string();
 }
 
 bool FileStream::IsWriting() const { return openMode_ >= kCreate && openMode_ <= kCreateReadWrite; }
@@ -87,6 +148,12 @@ bool FileStream::SeekTo(int64_t offset, int whence) {
 
 void FileStream::Close() {
   if (!file_) return;
+  if (replacement_) {
+    if (std::ferror(file_)) NoteWriteError();
+    replacement_.reset();  // never committed: the target stays as it was
+    file_ = nullptr;
+    return;
+  }
   // An earlier buffer flush may have failed with nothing left to report at the close.
   if (IsWriting() && std::ferror(file_)) NoteWriteError();
   // Buffered bytes that cannot reach the disk surface here; the writer must hear of it.
@@ -313,9 +380,11 @@ size_t FileStream::ReadLine(std::string& line, size_t capacity) {
 
 size_t FileStream::WriteLine(std::string_view text) {
   if (!file_) return 0;
-  std::string bytes;
-  size_t characters = detail::AppendLineBytes(bytes, text, textMode_ != TextMode::kAnsi);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) < bytes.size()) NoteWriteError();
+  lineBytes_.clear();
+  size_t characters = detail::AppendLineBytes(lineBytes_, text, textMode_ != TextMode::kAnsi);
+  // One stream is one thread's: its lock is not needed on every line.
+  if (fwrite_unlocked(lineBytes_.data(), 1, lineBytes_.size(), file_) < lineBytes_.size())
+    NoteWriteError();
   return characters;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "persist/datastream.h"
+#include "platform/files.h"
 
 namespace caldrix {
 
@@ -33,6 +35,22 @@ class FileStream : public DataStream {
   // device is refused at once, never waited for. A failure leaves the stream closed and logs
   // one line: a debug line for a missing file, a warning saying why for anything else.
   virtual bool Open(std::string_view path, int32_t openMode, TextMode textMode);
+  // Open without the log line: the status says why the file did not open, for a caller that
+  // tells the user (a path the file layer refuses gives kInvalidPath).
+  platform::FileStatus TryOpen(std::string_view path, int32_t openMode, TextMode textMode);
+
+  // Opens a new file, for writing, that takes the place of the file at `path` (a data path,
+  // as for Open) only when Commit succeeds: until then the old file stays as it was, and a
+  // Close without Commit removes what was written. Text mode kDetect writes the UTF-16 mark
+  // FF FE. Says why when the file cannot be created beside the target (read-only target or
+  // folder, missing folder, a folder in its place; see platform::FileReplacement).
+  platform::FileStatus OpenReplacement(std::string_view path, TextMode textMode);
+  // Puts the replacement in the target's place, flushed to the disk first, and closes the
+  // stream. Fails, removing the replacement and leaving the target, when any write to it
+  // failed (HadWriteError) or the system refuses a step; the status says why.
+  platform::FileStatus Commit();
+  // The native path of the replacement being written (empty when none is).
+  std::string ReplacementPath() const;
 
   void Close() override;
   size_t Read(void* destination, size_t count) override;
@@ -78,6 +96,9 @@ class FileStream : public DataStream {
   size_t bufferPos_ = 0;      // the next byte to read
   size_t bufferEnd_ = 0;      // bytes held
   bool buffered_ = false;
+
+  std::unique_ptr<platform::FileReplacement> replacement_;  // set while writing one
+  std::string lineBytes_;  // a writer's line, encoded; kept to spare an allocation per line
 
   std::FILE* file_ = nullptr;
   std::string path_;

@@ -171,9 +171,8 @@ PersistStream::~PersistStream() = default;
 size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, uint32_t level) {
   if (!stream_) return 0;
   lineStart_ = kNoLine;
-  size_t keyUnits = detail::Utf16Length(key);
-  size_t valueUnits = detail::Utf16Length(value);
-  std::string line;
+  std::string& line = writeLine_;
+  line.clear();
   if (level > 0) {
     char prefix[16];
     prefix[0] = '#';
@@ -181,16 +180,20 @@ size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, u
     *end++ = '#';
     line.append(prefix, end);
   }
-  // Also the level prefix must leave the line readable in one piece.
-  if (keyUnits + valueUnits + 4 >= kLineCapacity ||
-      line.size() + keyUnits + 1 + valueUnits >= kLineCapacity) {
-    LogError("Persist string exceeds max length: name='%.*s'", static_cast<int>(key.size()),
-             key.data());
-    if (!failed_) failedKey_ = key;
-    failed_ = true;
-    return 0;
+  // Also the level prefix must leave the line readable in one piece. A character is never
+  // fewer bytes than UTF-16 units, so the units need counting only for a long line.
+  if (line.size() + key.size() + 1 + value.size() + 4 >= kLineCapacity) {
+    const size_t keyUnits = detail::Utf16Length(key);
+    const size_t valueUnits = detail::Utf16Length(value);
+    if (keyUnits + valueUnits + 4 >= kLineCapacity ||
+        line.size() + keyUnits + 1 + valueUnits >= kLineCapacity) {
+      LogError("Persist string exceeds max length: name='%.*s'", static_cast<int>(key.size()),
+               key.data());
+      if (!failed_) failedKey_ = key;
+      failed_ = true;
+      return 0;
+    }
   }
-  line.reserve(line.size() + key.size() + value.size() + 1);
   line.append(key);
   line.push_back('=');
   line.append(value);
@@ -316,14 +319,16 @@ void PersistStream::WriteText(std::string_view key, std::string_view text) {
 }
 
 void PersistStream::WriteVec2(std::string_view key, float x, float y) {
-  std::string value;
+  std::string& value = writeValue_;
+  value.clear();
   AppendFloatShort(value, x, ',');
   AppendFloatShort(value, y);
   WriteEntry(key, value, 0);
 }
 
 void PersistStream::WriteVec4(std::string_view key, float x, float y, float z, float w) {
-  std::string value;
+  std::string& value = writeValue_;
+  value.clear();
   AppendFloatShort(value, x, ',');
   AppendFloatShort(value, y, ',');
   AppendFloatShort(value, z, ',');
@@ -332,7 +337,8 @@ void PersistStream::WriteVec4(std::string_view key, float x, float y, float z, f
 }
 
 void PersistStream::WriteXform(const Matrix& matrix) {
-  std::string value;
+  std::string& value = writeValue_;
+  value.clear();
   for (int i = 0; i < 16; ++i) AppendFloatShort(value, matrix.m[i / 4][i % 4], i < 15 ? ',' : 0);
   WriteEntry("Xform", value, 0);
 }

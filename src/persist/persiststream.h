@@ -218,6 +218,9 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   std::map<ObjectRef, ObjectRef> handleMap_;
   std::string line_;
   std::string value_;
+  // A writer's entry and a value it formats, kept to spare allocations on every line.
+  std::string writeLine_;
+  std::string writeValue_;
   Mode mode_;
   bool collectCustomData_;
   bool seekNextKey_ = false;

@@ -191,9 +191,20 @@ struct DataPathResolver::Cache : WatchListener {
     std::unordered_map<std::string, std::vector<Entry>> names;
   };
 
+  // A whole lookup's answer, kept while every listing it came from is watched and unchanged.
+  struct Answer {
+    std::string native;
+    PathKind kind;
+  };
+
   ~Cache() override;
 
   std::unordered_map<std::string, Listing> folders;  // by native folder path
+  // By the data path as asked. Any change reported in any watched folder drops them all:
+  // changes are rare beside lookups, and an answer does not know every folder it passed.
+  std::unordered_map<std::string, Answer> answers;
+  // Bounds the memory of a run that asks for very many different paths.
+  static constexpr size_t kMaxAnswers = 1 << 16;
 
   static bool ReadListing(const std::string& folder, Listing& listing) {
     struct stat info;
@@ -225,13 +236,17 @@ struct DataPathResolver::Cache : WatchListener {
   // at `folder`/`name` (it may have been moved, removed or replaced); without a name, every
   // folder below `folder` as well.
   void Drop(const std::string& folder, std::string_view name) override;
-  void DropAll() override { folders.clear(); }
+  void DropAll() override {
+    folders.clear();
+    answers.clear();
+  }
 
   // The entry in `folder` for `name` (with the key `key`), or nothing when there is none.
   // `certain` tells whether "nothing" comes from a current listing (the name is not there)
-  // rather than from a folder that could not be listed. Called with the mutex held.
+  // rather than from a folder that could not be listed; `watched` whether the listing is
+  // kept current by a watch. Called with the mutex held.
   const Entry* Find(const std::string& folder, const std::string& name, const std::string& key,
-                    bool& certain, bool& searchable);
+                    bool& certain, bool& searchable, bool& watched);
 };
 
 namespace {
@@ -341,6 +356,7 @@ struct FolderWatches {
 DataPathResolver::Cache::~Cache() { FolderWatches::Get().Forget(this); }
 
 void DataPathResolver::Cache::Drop(const std::string& folder, std::string_view name) {
+  answers.clear();
   folders.erase(folder);
   std::string below = folder;
   if (!name.empty()) {
@@ -355,9 +371,10 @@ void DataPathResolver::Cache::Drop(const std::string& folder, std::string_view n
 const DataPathResolver::Cache::Entry* DataPathResolver::Cache::Find(const std::string& folder,
                                                                     const std::string& name,
                                                                     const std::string& key,
-                                                                    bool& certain,
-                                                                    bool& searchable) {
+                                                                    bool& certain, bool& searchable,
+                                                                    bool& watched) {
   certain = false;
+  watched = false;
   auto [it, added] = folders.try_emplace(folder);
   Listing& listing = it->second;
   struct stat info;
@@ -378,6 +395,7 @@ const DataPathResolver::Cache::Entry* DataPathResolver::Cache::Find(const std::s
     fresh = true;
   }
   searchable = listing.searchable;
+  watched = listing.watched;
   auto pick = [&]() -> const Entry* {
     auto found = listing.names.find(key);
     if (found == listing.names.end()) return nullptr;
@@ -416,7 +434,7 @@ const fs::path& DataPathResolver::base() const { return base_; }
 
 void DataPathResolver::Forget() {
   std::lock_guard lock(CacheMutex());
-  cache_->folders.clear();
+  cache_->DropAll();
 }
 
 namespace {
@@ -436,6 +454,16 @@ bool DataPathResolver::Resolve(std::string_view dataPath, std::string* native,
   if (dataPath.empty() || dataPath.front() == '\\' || dataPath.front() == '/') return false;
   if (dataPath.find(':') != std::string_view::npos) return false;
   if (dataPath.find('\0') != std::string_view::npos) return false;
+
+  std::lock_guard lock(CacheMutex());
+  FolderWatches::Get().Apply();
+  // A path asked before, whose answer no reported change has touched.
+  auto cached = cache_->answers.find(std::string(dataPath));
+  if (cached != cache_->answers.end()) {
+    if (kind) *kind = cached->second.kind;
+    if (native) *native = cached->second.native;
+    return true;
+  }
 
   std::vector<std::string_view> parts;
   size_t start = 0;
@@ -459,10 +487,10 @@ bool DataPathResolver::Resolve(std::string_view dataPath, std::string* native,
     return true;
   }
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  std::lock_guard lock(CacheMutex());
-  FolderWatches::Get().Apply();
   // What the listings tell of the path: kOther until the last part is found.
   PathKind known = PathKind::kOther;
+  // The answer can be kept while every listing it came from is watched.
+  bool keep = true;
   bool matching = true;
   std::string name;
   std::string key;
@@ -471,8 +499,11 @@ bool DataPathResolver::Resolve(std::string_view dataPath, std::string* native,
     if (matching) {
       bool certain = false;
       bool searchable = false;
+      bool watched = false;
       key = NoCaseKey(name);
-      if (const Cache::Entry* real = cache_->Find(path, name, key, certain, searchable)) {
+      const Cache::Entry* real = cache_->Find(path, name, key, certain, searchable, watched);
+      keep = keep && watched;
+      if (real) {
         if (!path.empty() && path.back() != '/') path += '/';
         path += real->name;
         if (i + 1 == parts.size() && searchable) known = real->kind;
@@ -484,6 +515,10 @@ bool DataPathResolver::Resolve(std::string_view dataPath, std::string* native,
     }
     if (!path.empty() && path.back() != '/') path += '/';
     path += name;
+  }
+  if (keep && known != PathKind::kOther) {
+    if (cache_->answers.size() >= Cache::kMaxAnswers) cache_->answers.clear();
+    cache_->answers.emplace(std::string(dataPath), Cache::Answer{path, known});
   }
   if (kind) *kind = known == PathKind::kOther ? KindOnDisk(path.c_str()) : known;
   if (native) *native = std::move(path);
@@ -573,18 +608,6 @@ std::string TemporaryName(const fs::path& target) {
          std::to_string(random() % 1000000) + ".tmp";
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 namespace {
@@ -612,7 +635,23 @@ std::optional<fs::path> FollowLinks(const fs::path& path) {
 
 }  // namespace
 
-FileStatus WriteFileAtomic(const fs::path& requested, std::string_view bytes) {
+FileStatus WriteFileAtomic(const fs::path& file, std::string_view bytes) {
+  FileReplacement replacement;
+  FileStatus status = replacement.Create(file);
+  if (!status.ok()) return status;
+  if (!bytes.empty() &&
+      std::fwrite(bytes.data(), 1, bytes.size(), replacement.stream()) < bytes.size()) {
+    status = SystemFailure(errno, "Cannot write", file);
+    replacement.Discard();
+    return status;
+  }
+  return replacement.Commit();
+}
+
+FileReplacement::~FileReplacement() { Discard(); }
+
+FileStatus FileReplacement::Create(const fs::path& requested) {
+  Discard();
   if (requested.filename().empty())
     return Failure(FileError::kInvalidPath, "Not a file name:", requested);
   // The new file takes the place of the real file, so a link the user keeps stays a link.
@@ -639,23 +678,65 @@ FileStatus WriteFileAtomic(const fs::path& requested, std::string_view bytes) {
   }
   if (fd < 0) return SystemFailure(errno, "Cannot create a temporary file in", folder);
   FileDescriptor guard(fd);
-
   auto fail = [&](std::string_view what) {
     FileStatus status = SystemFailure(errno, what, file);
+    guard.Close();
     ::unlink(temporary.c_str());
     return status;
   };
   if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) return fail("Cannot write");
-  if (!WriteAll(fd, bytes)) return fail("Cannot write");
-  if (::fsync(fd) != 0) return fail("Cannot flush");
-  if (!guard.Close()) return fail("Cannot write");
-  if (::rename(temporary.c_str(), file.c_str()) != 0) return fail("Cannot replace");
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (!stream) return fail("Cannot write");
+  guard.Release();
+  // Design files run to tens of megabytes in lines of a few dozen bytes.
+  constexpr size_t kBufferSize = 256 * 1024;
+  buffer_ = std::make_unique<char[]>(kBufferSize);
+  std::setvbuf(stream, buffer_.get(), _IOFBF, kBufferSize);
+  stream_ = stream;
+  file_ = file;
+  temporary_ = std::move(temporary);
+  return {};
+}
 
+FileStatus FileReplacement::Commit() {
+  if (!stream_) return Failure(FileError::kIo, "Nothing was written to replace", file_);
+  auto fail = [&](std::string_view what) {
+    FileStatus status = SystemFailure(errno != 0 ? errno : EIO, what, file_);
+    Discard();
+    return status;
+  };
+  errno = 0;
+  if (std::ferror(stream_) || std::fflush(stream_) != 0) return fail("Cannot write");
+  if (::fsync(::fileno(stream_)) != 0) return fail("Cannot flush");
+  // A deferred write error may show only at the close.
+  std::FILE* stream = std::exchange(stream_, nullptr);
+  if (std::fclose(stream) != 0) {
+    FileStatus status = SystemFailure(errno, "Cannot write", file_);
+    ::unlink(temporary_.c_str());
+    buffer_.reset();
+    return status;
+  }
+  buffer_.reset();
+  if (::rename(temporary_.c_str(), file_.c_str()) != 0) {
+    FileStatus status = SystemFailure(errno, "Cannot replace", file_);
+    ::unlink(temporary_.c_str());
+    return status;
+  }
   // Make the rename itself durable. Some file systems cannot sync a folder; the file is in
   // place either way, so this step reports nothing.
+  const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return {};
+}
+
+void FileReplacement::Discard() {
+  if (!stream_) return;
+  const int saved = errno;
+  std::fclose(std::exchange(stream_, nullptr));
+  ::unlink(temporary_.c_str());
+  buffer_.reset();
+  errno = saved;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -52,7 +52,9 @@ enum class PathKind {
 // applies the changes reported since the last one (one system call when there are none): a
 // changed folder is listed again, and a removed, moved or replaced folder is forgotten with
 // everything listed below it. Changes made by this program or any other on this machine are
-// therefore seen by the next lookup; a lookup then costs no call per path component. Where a
+// therefore seen by the next lookup; a lookup then costs no call per path component, and a
+// path asked again while no change was reported in any watched folder is answered whole from
+// a table (answers that passed an unwatched folder are not kept). Where a
 // folder cannot be watched (no notification support, the user's limit of watches reached)
 // its listing is checked against the folder's modification time on every lookup, and a name
 // missing from it is looked up once more directly. Not noticed: the base folder's own
@@ -114,13 +116,47 @@ FileStatus OpenFileStream(const std::filesystem::path& file, std::string_view mo
                           std::FILE*& stream, uint64_t& size);
 
 // Replaces `file` with `bytes` so that a crash, a full disk or any error never leaves it
-// half written: the bytes go to a new temporary file beside it (created exclusively), are
-// flushed to the disk and renamed over the target, which keeps its permission bits. A
-// symbolic link is written through: the file it leads to is replaced and the link stays. On
-// failure the target is untouched and the temporary file is removed. A target that exists
-// but is read-only, or a folder that does not let us create the temporary file, gives
-// kAccessDenied; a missing folder gives kNotFound (folders are not created).
+// half written (a FileReplacement written in one piece; its rules apply).
 FileStatus WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+
+// A new file written in place of another so that a crash, a full disk or any error never
+// leaves the target half written: the bytes go to a new temporary file beside it (created
+// exclusively), which Commit flushes to the disk and renames over the target; the target
+// keeps its permission bits. A symbolic link is written through: the file it leads to is
+// replaced and the link stays. Until Commit succeeds the target is untouched; a failed or
+// abandoned replacement removes its temporary file. A target that exists but is read-only,
+// or a folder that does not let us create the temporary file, gives kAccessDenied; a
+// missing folder gives kNotFound (folders are not created); a folder in the target's place
+// gives kIsFolder. One thread at a time.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  ~FileReplacement();  // discards what was not committed
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Creates the temporary file for `target` (discarding any earlier one of this object) and
+  // opens it as a C stream for writing, with a buffer large enough that writing line by line
+  // costs few system calls. The stream stays this object's: write to it, seek in it, never
+  // close it.
+  FileStatus Create(const std::filesystem::path& target);
+  std::FILE* stream() const { return stream_; }
+  // The temporary file's path (empty before Create).
+  const std::filesystem::path& temporary() const { return temporary_; }
+
+  // Writes out the stream's buffer, flushes the file to the disk, closes it and renames it
+  // over the target, then makes the rename durable. A write error met earlier on the stream
+  // fails it too. On failure the temporary file is removed and the target is untouched.
+  FileStatus Commit();
+  // Closes and removes the temporary file; the target stays as it was.
+  void Discard();
+
+ private:
+  std::FILE* stream_ = nullptr;
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer, freed after the stream closes
+  std::filesystem::path file_;      // the file replaced (links followed)
+  std::filesystem::path temporary_;
+};
 
 // A whole file mapped read-only into memory, unmapped by the destructor. The bytes stay
 // valid while the object lives; another program shortening the file meanwhile makes reads

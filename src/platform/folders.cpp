@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -143,11 +144,18 @@ std::optional<fs::path> ProgramFolder() {
   return state.found;
 }
 
+namespace {
+std::atomic<uint64_t> programFolderChanges{0};
+}  // namespace
+
 void SetProgramFolder(const fs::path& folder) {
   ProgramFolderState& state = State();
   std::lock_guard lock(state.mutex);
   state.overridden = folder.empty() ? std::nullopt : std::optional<fs::path>(folder);
+  programFolderChanges.fetch_add(1, std::memory_order_release);
 }
+
+uint64_t ProgramFolderChanges() { return programFolderChanges.load(std::memory_order_acquire); }
 
 fs::path HomeFolder() {
   if (std::optional<fs::path> home = AbsoluteFromEnvironment("HOME")) return *home;

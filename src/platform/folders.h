@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -32,6 +33,9 @@ std::optional<std::filesystem::path> ProgramFolder();
 // Overrides the program folder for the rest of the run (tests, or a start-up switch); an
 // empty path returns to the folder found from the program file.
 void SetProgramFolder(const std::filesystem::path& folder);
+// Counts the calls of SetProgramFolder, so that what is derived from ProgramFolder can be
+// kept until the folder changes. Thread-safe and free of locks.
+uint64_t ProgramFolderChanges();
 
 // The user's home folder: $HOME, else the account's entry in the user database.
 std::filesystem::path HomeFolder();

@@ -335,11 +335,7 @@ bool DesignFile::IsUntitled() const { return platform::EqualsNoCase(path, Untitl
 
 // ---- Saving ---------------------------------------------------------------------------
 
-bool DesignFile::WriteDesignFile(const std::string& tempPath, bool packCustomData, uint64_t& size,
-                                 std::string* tooLongKey) {
-  size = 0;
-  FileStream file;
-  if (!file.Open(tempPath, FileStream::kCreate, TextMode::kUtf16)) return false;
+bool DesignFile::WriteDesignFile(FileStream& file, bool packCustomData, std::string* tooLongKey) {
   static constexpr uint8_t kMark[2] = {0xFF, 0xFE};
   if (file.Write(kMark, sizeof kMark) != sizeof kMark) return false;
   PersistStream stream(&file, PersistStream::kWrite, packCustomData);
@@ -359,16 +355,16 @@ bool DesignFile::WriteDesignFile(const std::string& tempPath, bool packCustomDat
   const uint64_t end = file.Tell();
   static constexpr uint8_t kFinal[2] = {0x0A, 0x00};
   if (file.Write(kFinal, sizeof kFinal) != sizeof kFinal) {
-    LogError("Error writing final data to %s", tempPath.c_str());
+    LogError("Error writing final data to %s", file.path().c_str());
     return false;
   }
-  file.Seek(end);
   if (packCustomData) {
+    file.Seek(end);
     CustomDataPackage package;
     const bool packed = package.Write(stream);
     unpackedFiles_ = package.skipped();
     if (!packed) {
-      LogError("Error writing the custom data of %s", tempPath.c_str());
+      LogError("Error writing the custom data of %s", file.path().c_str());
       return false;
     }
     if (file.Tell() != end) {
@@ -378,12 +374,9 @@ bool DesignFile::WriteDesignFile(const std::string& tempPath, bool packCustomDat
       stream.WriteEntry("CustomDataOffset", offset);
     }
   }
-  size = file.Size();
-  const bool written = priceListWritten && !stream.Failed() && !file.HadWriteError();
-  file.Close();
   // The file took every byte, yet an entry was refused: it was too long for a line.
   if (stream.Failed() && !file.HadWriteError() && tooLongKey) *tooLongKey = stream.failedKey();
-  return written && !file.HadWriteError();
+  return priceListWritten && !stream.Failed() && !file.HadWriteError();
 }
 
 void DesignFile::ReportSaveFailure(const std::string& requested, bool autoBackup, int error,
@@ -422,6 +415,18 @@ void DesignFile::ReportSaveFailure(const std::string& requested, bool autoBackup
   }
 }
 
+std::string DesignFile::WriteUnsavedCopy(bool packCustomData) {
+  const std::string temp = MakeUniqueTempFileName(".tmp");
+  if (temp.empty()) return {};
+  FileStream file;
+  const bool written = file.Open(temp, FileStream::kCreate, TextMode::kUtf16) &&
+                       WriteDesignFile(file, packCustomData, nullptr) && file.Flush();
+  file.Close();
+  if (written && !file.HadWriteError()) return temp;
+  RemoveFile(temp);
+  return {};
+}
+
 void DesignFile::KeepUnsavedCopy(const std::string& temp) {
   if (!unsavedCopy_.empty() && unsavedCopy_ != temp) RemoveFile(unsavedCopy_);
   unsavedCopy_ = temp;
@@ -446,58 +451,43 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
   if (autoBackup) CreateFolderPath(target);
   LogMessage("Saving %s%s", target.c_str(), autoBackup ? " (auto backup)" : "");
 
-  const std::string temp = MakeUniqueTempFileName(".tmp");
   const std::string helpText = host_->HelpBarText();
   host_->SetHelpBarText(autoBackup ? FormatMessageById(kStrSavingBackup, {})
                                    : FormatMessageById(kStrSaving, GetFileNameOfPath(target)));
-  // Without a temporary file nothing was written: that is no full disk.
-  int error = temp.empty() ? kSaveOther : kSaveWriteFailed;
-  uint64_t size = 0;
+  // The design is written once, straight into a new file beside the target, which takes the
+  // target's place in one step only when it is complete and on the disk.
+  FileStream file;
+  platform::FileStatus status = file.OpenReplacement(target, TextMode::kUtf16);
   std::string tooLongKey;
-  bool complete = !temp.empty() && WriteDesignFile(temp, pack, size, &tooLongKey);
-  if (!complete && !tooLongKey.empty()) error = kSaveEntryTooLong;
+  int error = kSaveWriteFailed;
   bool saved = false;
-  if (complete) {
-    // The complete file replaces the target in one step; the target's folder may lie on
-    // another disk than the temporary folder, so the bytes are written beside it first.
-    std::optional<fs::path> from = NativeFromPortable(GetFullDataPath(temp));
-    std::optional<fs::path> to = NativeFromPortable(target);
-    std::string bytes;
-    platform::FileStatus status;
-    if (!from || !to) {
-      status.error = platform::FileError::kInvalidPath;
-    } else {
-      status = platform::ReadWholeFile(*from, bytes);
-      // Whatever write error might have gone unnoticed, a file that is not as long as what
-      // was written is never put in the target's place.
-      if (status.ok() && bytes.size() != size) {
-        LogError("%s holds %zu of the %llu bytes written", temp.c_str(), bytes.size(),
-                 static_cast<unsigned long long>(size));
-        complete = false;
-      } else if (status.ok()) {
-        status = platform::WriteFileAtomic(*to, bytes);
+  if (status.ok()) {
+    if (WriteDesignFile(file, pack, &tooLongKey)) {
+      const std::string temp = file.ReplacementPath();
+      status = file.Commit();
+      if (!status.ok()) {
+        LogError("Error moving %s to %s", temp.c_str(), target.c_str());
+        if (!status.message.empty()) LogError("Last: %s", status.message.c_str());
+        error = SaveErrorOf(status.error);
       }
+      saved = status.ok();
+    } else {
+      file.Close();
+      if (!tooLongKey.empty()) error = kSaveEntryTooLong;
     }
-    if (complete && !status.ok()) {
-      LogError("Error moving %s to %s", temp.c_str(), target.c_str());
-      if (!status.message.empty()) LogError("Last: %s", status.message.c_str());
-      error = SaveErrorOf(status.error);
-    }
-    saved = complete && status.ok();
+  } else {
+    error = SaveErrorOf(status.error);
   }
   host_->SetHelpBarText(helpText);
   if (!saved) {
-    // A complete temporary file is the design the user could not save and stays (the
-    // latest one only); a cut one is of no use and goes.
-    if (complete) {
-      KeepUnsavedCopy(temp);
-    } else if (!temp.empty()) {
-      RemoveFile(temp);
+    // What the target could not take is kept in the temporary folder (the latest one only),
+    // when it can be written whole there; a design with an entry too long never can.
+    if (error != kSaveEntryTooLong) {
+      if (std::string copy = WriteUnsavedCopy(pack); !copy.empty()) KeepUnsavedCopy(copy);
     }
     ReportSaveFailure(target, autoBackup, error, tooLongKey);
     return false;
   }
-  RemoveFile(temp);
   KeepUnsavedCopy({});
 
   if (!saveCopy) {
@@ -532,15 +522,14 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   const std::string shown = NativeDisplayPath(full.empty() ? requested : full);
   // What stands there decides the message: a folder cannot be opened, an unreadable file
   // says why.
-  std::optional<fs::path> native = full.empty() ? std::nullopt : NativeFromPortable(full);
-  const platform::FileStatus readable =
-      native ? platform::CheckReadableFile(*native)
-             : platform::FileStatus{platform::FileError::kInvalidPath, 0, {}};
   FileStream file;
-  if (!readable.ok() || !file.Open(full, FileStream::kRead, TextMode::kDetect)) {
-    if (!readable.message.empty()) LogMessage("%s", readable.message.c_str());
+  const platform::FileStatus opened =
+      full.empty() ? platform::FileStatus{platform::FileError::kInvalidPath, 0, {}}
+                   : file.TryOpen(full, FileStream::kRead, TextMode::kDetect);
+  if (!opened.ok()) {
+    if (!opened.message.empty()) LogMessage("%s", opened.message.c_str());
     ShowErrorById(
-        readable.error == platform::FileError::kAccessDenied ? kStrNoReadPermission : kStrOpenError,
+        opened.error == platform::FileError::kAccessDenied ? kStrNoReadPermission : kStrOpenError,
         shown);
     return false;
   }

@@ -9,6 +9,8 @@
 
 namespace caldrix {
 
+class FileStream;
+
 class PersistStream;
 class Scene;
 class Settings;
@@ -173,11 +175,13 @@ class DesignFile {
   bool IsUntitled() const;
 
  private:
-  // Writes the whole design to `tempPath`; `size` receives the file's length and
-  // `tooLongKey` the key of an entry too long for a line of the file. False when any byte
-  // could not be written.
-  bool WriteDesignFile(const std::string& tempPath, bool packCustomData, uint64_t& size,
-                       std::string* tooLongKey);
+  // Writes the whole design, byte-order mark first, to `file` (open for writing, at its
+  // start) and leaves it open; `tooLongKey` receives the key of an entry too long for a line
+  // of the file. False when any byte could not be written.
+  bool WriteDesignFile(FileStream& file, bool packCustomData, std::string* tooLongKey);
+  // Writes the design to a new temporary file (a save's target could not take it): its
+  // name, or empty when it could not be written whole (nothing is left then).
+  std::string WriteUnsavedCopy(bool packCustomData);
   void ReportSaveFailure(const std::string& target, bool autoBackup, int error,
                          const std::string& tooLongKey = {});
   // Keeps `temp` (a complete design whose save failed; empty: none) in place of the one

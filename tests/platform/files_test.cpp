@@ -422,6 +422,31 @@ TEST_F(AtomicWriteTest, RefusesMissingFoldersAndFolderTargets) {
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"design.oyp"});
 }
 
+// Written as a stream (with a seek back, as a design rewrites its first line), the new
+// file takes the target's place only at the commit; one abandoned leaves nothing behind.
+TEST_F(AtomicWriteTest, AReplacementTakesThePlaceOnlyWhenCommitted) {
+  dir.Write("design.oyp", "old");
+  {
+    FileReplacement replacement;
+    ASSERT_TRUE(replacement.Create(Target()).ok());
+    std::fputs("first line\nrest", replacement.stream());
+    EXPECT_EQ(test::TempDir::Read(Target()), "old");
+    EXPECT_EQ(Names(dir.path()).size(), 2u);
+  }
+  EXPECT_EQ(test::TempDir::Read(Target()), "old");
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"design.oyp"});
+
+  FileReplacement replacement;
+  ASSERT_TRUE(replacement.Create(Target()).ok());
+  std::fputs("first line\nrest", replacement.stream());
+  std::fseek(replacement.stream(), 0, SEEK_SET);
+  std::fputs("FIRST", replacement.stream());
+  ASSERT_TRUE(replacement.Commit().ok());
+  EXPECT_EQ(test::TempDir::Read(Target()), "FIRST line\nrest");
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"design.oyp"});
+  EXPECT_FALSE(replacement.Commit().ok());  // nothing is open any more
+}
+
 TEST(MappedFile, MapsTheWholeFile) {
   test::TempDir dir;
   std::string content(100000, 'm');

@@ -282,6 +282,8 @@ TEST_F(DesignTest, OlderFamilyDesignNeverReplacesAnExistingDocument) {
   BuildSample(world);
   const std::string userFolder = GetUserDataFolder();
   const std::string older = userFolder + "garden.tvx";
+  // A save creates no folders; the user-data folder stands once the program has run.
+  fs::create_directories(Native(userFolder));
   ASSERT_TRUE(world.design->SaveDesign(older, false, true, false, false));
   std::string bytes = TempDir::Read(Native(older));
   const size_t at = bytes.find(Wide("FileVersion=416"));
