@@ -1,5 +1,6 @@
 #include "app/programsession.h"
 
+#include "app/appuihost.h"
 #include "app/printerdriver.h"
 #include "foundation/fontlist.h"
 #include "foundation/log.h"
@@ -39,6 +40,7 @@
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "ui/uihost.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {
@@ -96,6 +98,7 @@ struct ProgramSession::State {
   CommandSceneHost sceneHost{undo};
   std::unique_ptr<Scene> scene;
   std::unique_ptr<UITheme> theme;
+  std::unique_ptr<AppUiHost> uiHost;
   std::unique_ptr<Settings> settings;
   DesignHostImpl designHost;
   std::unique_ptr<DesignFile> design;
@@ -166,6 +169,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->theme = std::make_unique<UITheme>();
   SetUITheme(state_->theme.get());
   state_->theme->Load(-1, false);
+  state_->uiHost = std::make_unique<AppUiHost>(*state_->scene);
+  SetUiHost(state_->uiHost.get());
   state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
   state_->design =
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
@@ -193,6 +198,8 @@ void ProgramSession::Stop() {
   SetCmdServices(nullptr);
   state_->cmdServices.reset();
   state_->design.reset();
+  SetUiHost(nullptr);
+  state_->uiHost.reset();
   SetUITheme(nullptr);
   state_->theme.reset();
   SetGeometryServices(nullptr);
