@@ -1,9 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "foundation/stringtable.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
 #include "platform/testing/testkit.h"
 #include "platform/wnd.h"
 #include "ui/uihost.h"
@@ -15,10 +20,12 @@ namespace caldrix::test {
 class ControlHost : public platform::Wnd {
  public:
   explicit ControlHost(platform::Rect rect = {100, 100, 500, 400}) {
+    platform::testkit::App();
     Create(nullptr, rect);
     platform::testkit::ShowActive(*this);
   }
   std::vector<std::string> seen;
+  std::function<void(const platform::CommandEvent&)> onCommand;
   std::vector<std::string> Take() {
     platform::testkit::Pump();
     return std::exchange(seen, {});
@@ -26,6 +33,7 @@ class ControlHost : public platform::Wnd {
 
  protected:
   void OnCommand(const platform::CommandEvent& e) override {
+    if (onCommand) onCommand(e);
     seen.push_back("cmd " + std::to_string(e.id) + (e.code ? ":" + std::to_string(e.code) : ""));
   }
   void OnScroll(const platform::ScrollEvent& e) override {
@@ -51,6 +59,23 @@ class FakeUiHost : public UiHost {
   bool IsWalkthroughRunning() const override { return walkthrough; }
   void MuteAll() override { seen.push_back("mute"); }
   void UnmuteAll() override { seen.push_back("unmute"); }
+};
+
+// The source tree's data library and string table, installed while it lives, so dialogs
+// find their resource files.
+class ProgramData {
+ public:
+  ProgramData() {
+    static const bool strings = LoadStringTable(CALDRIX_SOURCE_DIR);
+    (void)strings;
+    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+    files_ = std::make_unique<SuperFileMgr>();
+    SetSuperFileMgr(files_.get());
+  }
+  ~ProgramData() { SetSuperFileMgr(nullptr); }
+
+ private:
+  std::unique_ptr<SuperFileMgr> files_;
 };
 
 }  // namespace caldrix::test

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -569,6 +570,13 @@ bool PointerGrabbed() {
   if (!grabbed) xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
   xcb_disconnect(connection);
   return grabbed;
+}
+
+std::string TakeToolTipText() {
+  if (!QToolTip::isVisible()) return {};
+  std::string text = FromQString(QToolTip::text());
+  QToolTip::hideText();
+  return text;
 }
 
 void SetDpi(int dpi) { detail::OverrideScreenDpi(dpi); }
