@@ -575,7 +575,10 @@ bool PointerGrabbed() {
 std::string TakeToolTipText() {
   if (!QToolTip::isVisible()) return {};
   std::string text = FromQString(QToolTip::text());
-  QToolTip::hideText();
+  // hideText hides only after a delay; the next tip must start from nothing.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == QLatin1String("qtooltip_label")) widget->hide();
+  }
   return text;
 }
 
