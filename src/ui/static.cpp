@@ -29,7 +29,7 @@ std::string FirstCharacters(const std::string& text, int count) {
 bool Static::Create(platform::Wnd* parent, const platform::Rect& rect, int id,
                     std::string_view text, unsigned controlStyle) {
   style = controlStyle;
-  alignRight = (controlStyle & 0xF) == kAlignRight;
+  if ((controlStyle & 0xF) == kAlignRight) alignRight = true;
   SetText(text);
   if (!Wnd::Create(parent, rect, 0, id)) return false;
   Show(true);

@@ -32,9 +32,8 @@ TEST(SliderTest, SetPosClampsAndSnapsSmallRangesToWholeNumbers) {
     float set;
     float expected;
   } cases[] = {
-      {5, true, 2.4f, 2.0f},     {5, true, 2.5f, 2.5f},     {5, true, 2.6f, 3.0f},
-      {100, true, 2.4f, 2.4f},   {100, true, 150, 100},     {100, false, 150, 150},
-      {100, true, -5, 0},        {100, true, 1e-6f, 0},
+      {5, true, 2.4f, 2.0f}, {5, true, 2.5f, 2.5f},  {5, true, 2.6f, 3.0f}, {100, true, 2.4f, 2.4f},
+      {100, true, 150, 100}, {100, false, 150, 150}, {100, true, -5, 0},    {100, true, 1e-6f, 0},
   };
   test::ControlHost host;
   for (const auto& c : cases) {
@@ -98,8 +97,7 @@ TEST(SliderTest, HoldingAnArrowRepeatsAfter200MsThenEvery60Ms) {
   }
   EXPECT_EQ(repeatsAt, (std::vector<int>{210, 270, 330}));
   kit::Release(plus, {2, 2});
-  EXPECT_EQ(slider.reports,
-            (std::vector<std::string>{"51 move", "52 move", "53 move", "54 end"}));
+  EXPECT_EQ(slider.reports, (std::vector<std::string>{"51 move", "52 move", "53 move", "54 end"}));
   // A plain click steps once, on release, as final.
   slider.reports.clear();
   kit::Click(slider.minusArrow(), {2, 2});

@@ -39,7 +39,7 @@ TEST_F(SmoothnessDlgTest, ATypedValueIsBroughtIntoRangeWhenTheEditLosesTheFocus)
   const struct {
     const char* typed;
     const char* shown;
-  } cases[] = {{"150", "100"}, {"-5", "0"}, {"abc", "0"}, {"1", "1"},
+  } cases[] = {{"150", "100"}, {"-5", "0"}, {"abc", "0"},  {"1", "1"},
                {"99", "99"},   {"0", "0"},  {" 42x", "42"}};
   for (const auto& c : cases) {
     SmoothnessDlg dialog;
@@ -62,7 +62,7 @@ TEST_F(SmoothnessDlgTest, ATypedValueIsBroughtIntoRangeWhenTheEditLosesTheFocus)
 
 TEST_F(SmoothnessDlgTest, OkStoresTheValueAndGivesTheAngleUpToItsLimit) {
   const struct {
-    int stored;       // -1: nothing stored yet
+    int stored;         // -1: nothing stored yet
     const char* typed;  // empty: untouched
     int written;
     float angle;

@@ -29,7 +29,8 @@ platform::DialogTemplate PageTemplate(int id, bool heading) {
   t.w = 300;
   t.h = 200;
   t.flags = platform::DialogTemplate::kChild;
-  if (heading) t.items.push_back({WizardPage::kHeadingId, Kind::kStatic, "Nadpis", 20, 20, 200, 10, 0});
+  if (heading)
+    t.items.push_back({WizardPage::kHeadingId, Kind::kStatic, "Nadpis", 20, 20, 200, 10, 0});
   t.items.push_back({500 + id, Kind::kStatic, "Text stránky", 20, 60, 200, 10, 0});
   return t;
 }
@@ -169,8 +170,8 @@ TEST_F(WizardDialogTest, TheButtonsFollowTheTargetsPlaceAndPagesSteerTheWay) {
     d.EndDialog(platform::kIdCancel);
   });
   wizard.DoModal();
-  EXPECT_EQ(log, (Strings{"show 1", "leave 1", "show 3", "leave 3", "show 2", "leave 2",
-                          "show 1", "leave 1", "finish 1", "finish 2"}));
+  EXPECT_EQ(log, (Strings{"show 1", "leave 1", "show 3", "leave 3", "show 2", "leave 2", "show 1",
+                          "leave 1", "finish 1", "finish 2"}));
   EXPECT_EQ(app.seen.back(), "help 205");
 }
 
