@@ -45,6 +45,7 @@ TEST(ComboBoxTest, TheWheelOverAClosedListChangesNothing) {
 }
 
 TEST(ComboBoxTest, AListThatWouldEndBelowTheWorkAreaOpensShiftedUp) {
+  kit::App();
   const platform::Rect area = platform::WorkAreaAt({0, 0});
   ASSERT_FALSE(area.IsEmpty());
   test::ControlHost host({area.left + 20, area.bottom - 80, area.left + 320, area.bottom - 20});
@@ -63,6 +64,7 @@ TEST(ComboBoxTest, AListThatWouldEndBelowTheWorkAreaOpensShiftedUp) {
 }
 
 TEST(ComboBoxTest, AFontListSelectsOnlyAnInstalledNameGivenExactly) {
+  kit::App();
   BuildInstalledFontList();
   const std::vector<std::string>& names = GetFontList().names();
   ASSERT_FALSE(names.empty());
