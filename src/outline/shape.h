@@ -11,6 +11,7 @@
 #include "foundation/point2.h"
 #include "foundation/point3.h"
 #include "foundation/polyline.h"
+#include "foundation/surfaceheight.h"
 
 namespace caldrix {
 
@@ -180,6 +181,18 @@ class Shape {
   // with `stepped` a vertical step joins levels, and a closed curve is drawn open back to its
   // start. Heights are also applied to the first curve itself.
   void UpdateFirstCurveHeights(float baseHeight, bool stepped, float maxChord, float minHeight);
+
+  // The outline of a hedge: the first curve placed by `matrix` at baseHeight above the terrain
+  // and the objects on it (heightSlot added), tessellated into `outline`, then widened in the
+  // ground plane to the full `width` (BuildWideOutline; corners of the curve stay sharp, the
+  // others round). `alongEdge` and `againstEdge` receive the band's two sides, `bands` its
+  // contours with every point draped onto whatever `surface` hits below it (height 0 on a
+  // miss). The first curve's own heights are set on the surface too. Without curves the three
+  // outputs are empty and the outline keeps what it had.
+  void BuildDrapedOutline(std::vector<Point3>& alongEdge, std::vector<Point3>& againstEdge,
+                          std::vector<std::vector<Point3>>& bands, float baseHeight, float width,
+                          float maxChord,
+                          const SurfaceHeightSource* surface = GetSurfaceHeightSource());
 
   // --- Point data and point types ------------------------------------------------------------
   // Outside point-edit mode these act on every point, inside it on the selected points.

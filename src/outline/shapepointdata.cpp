@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "foundation/subobjectid.h"
+#include "foundation/wideoutline.h"
 #include "objects/prop.h"
 #include "objects/sceneservices.h"
 #include "outline/shape.h"
@@ -166,6 +167,48 @@ void Shape::UpdateFirstCurveHeights(float baseHeight, bool stepped, float maxCho
     copy.closed = false;
   }
   outline.BuildFromCurve(copy, 0, true, maxChord, 0, minHeight, true, 0);
+}
+
+void Shape::BuildDrapedOutline(std::vector<Point3>& alongEdge, std::vector<Point3>& againstEdge,
+                               std::vector<std::vector<Point3>>& bands, float baseHeight,
+                               float width, float maxChord, const SurfaceHeightSource* surface) {
+  // The terrain and the objects standing on it, as height mode 2 picks them.
+  constexpr int kDrapeMode = 2;
+  for (Curve* curve : curves.curves) curve->UpdateAutoTangents();
+  alongEdge.clear();
+  againstEdge.clear();
+  bands.clear();
+  if (curves.empty()) return;
+  Curve& first = *curves[0];
+  Curve copy = first;
+  copy.Transform(matrix);
+  copy.ApplyHeights(Matrix::Identity, 0, baseHeight, heightSlot, false, Curve::kNoValue, 0,
+                    surface);
+  first.ApplyHeights(matrix, kDrapeMode, baseHeight, heightSlot, false, Curve::kNoValue, 0,
+                     surface);
+  for (size_t i = 0; i < copy.points.size(); ++i) {
+    copy.points[i].id = SubObjectId::Make(static_cast<int>(i), 0, shapeIndex);
+  }
+  std::vector<Point3> points;
+  std::vector<PolylineVertexInfo> infos;
+  copy.Tessellate(points, true, &infos, maxChord, kDrapeMode, 0, Curve::kNoValue, Curve::kNoValue,
+                  0, surface);
+  // A vertex keeps a sharp (mitred) corner where its segment starts at a corner point.
+  std::vector<uint8_t> corners(points.size(), 0);
+  for (size_t i = 0; i < points.size() && i < infos.size(); ++i) {
+    const int32_t source = infos[i].sourceId;
+    if (source == -1) continue;
+    const size_t k = static_cast<size_t>(SubObjectId::PointIndex(source));
+    if (k < copy.points.size() && copy.points[k].IsCorner()) corners[i] = 1;
+  }
+  BuildWideOutline(points, width, corners, bands, alongEdge, againstEdge, copy.closed);
+  for (std::vector<Point3>& band : bands) {
+    for (Point3& p : band) p.y = SurfaceHeightAt(surface, kDrapeMode, p.x, p.z, 0);
+  }
+  outline.Clear();
+  outline.closed = copy.closed;
+  outline.points = std::move(points);
+  if (infos.size() == outline.points.size()) outline.vertexInfo = std::move(infos);
 }
 
 // --- Point data ----------------------------------------------------------------------------

@@ -83,11 +83,24 @@ Cursor Cursor::FromImage(const Image& image, Point hotSpot) {
       QCursor(QPixmap::fromImage(ImageAccess::Get(image)), hotSpot.x, hotSpot.y), false);
 }
 
+Cursor Cursor::Null() { return CursorAccess::Make(QCursor(Qt::ArrowCursor), true); }
+
 Cursor::~Cursor() = default;
 Cursor::Cursor(const Cursor& other) = default;
 Cursor& Cursor::operator=(const Cursor& other) = default;
 
 bool Cursor::IsNull() const { return impl_->null; }
+
+Size Cursor::PictureSize() const {
+  const QPixmap picture = impl_->cursor.pixmap();
+  return picture.isNull() ? Size{} : Size{picture.width(), picture.height()};
+}
+
+Point Cursor::HotSpot() const {
+  if (impl_->cursor.pixmap().isNull()) return {};
+  const QPoint spot = impl_->cursor.hotSpot();
+  return {spot.x(), spot.y()};
+}
 
 void SetCursor(const Cursor& cursor) {
   Application::Impl* s = Toolkit();

@@ -19,11 +19,16 @@ class Cursor {
   // A cursor from a picture (alpha is kept) with its hot spot. An empty image or a hot spot
   // outside it gives a null cursor and one log line; a null cursor shows as the arrow.
   static Cursor FromImage(const Image& image, Point hotSpot);
+  // No cursor: shows as the arrow, and IsNull says so.
+  static Cursor Null();
   ~Cursor();
   Cursor(const Cursor& other);
   Cursor& operator=(const Cursor& other);
 
   bool IsNull() const;
+  // A picture cursor's size and hot spot; both zero for the system's shapes and null ones.
+  Size PictureSize() const;
+  Point HotSpot() const;
 
  private:
   friend struct CursorAccess;

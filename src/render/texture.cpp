@@ -634,6 +634,17 @@ Texture* GetTexture(std::string_view path, uint32_t flags) {
   return texture;
 }
 
+Texture* CreateTempTexture(ScratchImage picture, uint32_t loadFlags) {
+  ResourceRegistries* registries = GetResourceRegistries();
+  if (!registries) return nullptr;
+  static uint32_t counter = 0;
+  auto* texture = new Texture("tmp_tex" + std::to_string(++counter), loadFlags);
+  texture->SetImage(std::move(picture));
+  texture->CreateGpuResource();
+  registries->textures().Add(texture);
+  return texture;
+}
+
 namespace {
 
 constexpr std::array<DefaultTextureEntry, kDefaultTextureCount> kDefaultTextures = {{

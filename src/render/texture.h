@@ -136,6 +136,12 @@ bool ReadDataFile(std::string_view path, std::vector<uint8_t>* bytes);
 // registries are installed.
 Texture* GetTexture(std::string_view path, uint32_t loadFlags);
 
+// An unnamed texture of the cache made from a CPU picture: it is filed under a name of its
+// own ("tmp_tex<n>") and made ready for the GPU like a loaded one (with the device; without
+// one it keeps the picture). Hands out no reference, as GetTexture. Null without the
+// registries.
+Texture* CreateTempTexture(ScratchImage picture, uint32_t loadFlags);
+
 // The well-known textures, loaded through GetTexture on first use and kept referenced.
 inline constexpr int kDefaultTextureCount = 47;
 struct DefaultTextureEntry {

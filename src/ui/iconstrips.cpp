@@ -10,6 +10,7 @@
 #include "persist/superfilemgr.h"
 #include "platform/files.h"
 #include "platform/image.h"
+#include "ui/bitmap.h"
 #include "ui/icontables.h"
 #include "ui/svgpixels.h"
 #include "ui/uimetrics.h"
@@ -207,5 +208,39 @@ std::string PrepareSmallIconStrip(std::string_view suffix) {
   }
   return path;
 }
+
+IconStripBitmaps::IconStripBitmaps() = default;
+IconStripBitmaps::~IconStripBitmaps() = default;
+IconStripBitmaps::IconStripBitmaps(IconStripBitmaps&&) noexcept = default;
+IconStripBitmaps& IconStripBitmaps::operator=(IconStripBitmaps&&) noexcept = default;
+
+bool LoadIconStripBitmaps(std::string_view path, IconStripBitmaps& strip) {
+  strip.colour = std::make_unique<Bitmap>();
+  strip.mask.reset();
+  strip.dimmed.reset();
+  const std::string native = NativeOrEmpty(path);
+  std::string bytes;
+  if (native.empty() || !platform::ReadWholeFile(native, bytes).ok()) {
+    LogMessage("Error loading %s", std::string(path).c_str());
+    return false;
+  }
+  // The words were written red first into a picture that calls its first byte blue, so the
+  // decoded picture's bytes are red, green, blue, alpha again.
+  const platform::Image image = platform::Image::Decode(bytes.data(), bytes.size());
+  return strip.colour->ConstructFromPixels(image.bits(), image.width(), image.height(),
+                                           image.stride() / 4, &strip.mask, &strip.dimmed);
+}
+
+void LoadIconStrips(IconStrips& strips, std::string_view suffix) {
+  LoadIconStripBitmaps(PrepareLargeIconStrip(suffix), strips.large);
+  LoadIconStripBitmaps(PrepareSmallIconStrip(suffix), strips.small);
+}
+
+namespace {
+IconStrips* theIconStrips = nullptr;
+}  // namespace
+
+IconStrips* GetIconStrips() { return theIconStrips; }
+void SetIconStrips(IconStrips* strips) { theIconStrips = strips; }
 
 }  // namespace caldrix

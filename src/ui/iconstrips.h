@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace caldrix {
+
+class Bitmap;
 
 // The two icon strips are rasterised from the SVG folders once per DPI, theme and table
 // version and cached as PNG files; the cache name holds all three, so stale files are never
@@ -45,5 +48,35 @@ std::string SmallStripUserName(std::string_view suffix);
 // and the table's widths are taken from the trailer.
 std::string PrepareLargeIconStrip(std::string_view suffix);
 std::string PrepareSmallIconStrip(std::string_view suffix);
+
+// One loaded strip: the colour picture, its alpha as grey levels (read from the blue
+// channel) and the dimmed variant of disabled icons.
+struct IconStripBitmaps {
+  IconStripBitmaps();
+  ~IconStripBitmaps();
+  IconStripBitmaps(IconStripBitmaps&&) noexcept;
+  IconStripBitmaps& operator=(IconStripBitmaps&&) noexcept;
+
+  std::unique_ptr<Bitmap> colour;
+  std::unique_ptr<Bitmap> mask;
+  std::unique_ptr<Bitmap> dimmed;
+};
+
+// The two strips the main frame holds, reloaded after a theme change.
+struct IconStrips {
+  IconStripBitmaps large;
+  IconStripBitmaps small;
+};
+
+// Reads a strip file (a data path) into its three bitmaps; false, leaving them empty, when it
+// cannot be read.
+bool LoadIconStripBitmaps(std::string_view path, IconStripBitmaps& strip);
+// Prepares both strips for the theme suffix (building them when no cache serves) and loads
+// them.
+void LoadIconStrips(IconStrips& strips, std::string_view suffix);
+
+// The program's strips; null until the frame has loaded them.
+IconStrips* GetIconStrips();
+void SetIconStrips(IconStrips* strips);
 
 }  // namespace caldrix

@@ -6,6 +6,7 @@
 #include "persist/datastream.h"
 #include "persist/superfilemgr.h"
 #include "platform/image.h"
+#include "render/texutils.h"
 
 namespace caldrix {
 namespace {
@@ -19,6 +20,10 @@ bool ReadDataFile(std::string_view path, std::string& bytes) {
   bytes.resize(stream->Read(bytes.data(), bytes.size()));
   return !bytes.empty();
 }
+
+constexpr int kSvgBrightness = 10;
+constexpr int kSvgContrast = -2;
+constexpr int kSvgSaturation = -20;
 
 int ClampSide(double side, int box) {
   return std::clamp(static_cast<int>(side), 1, std::max(box, 1));
@@ -61,6 +66,12 @@ bool RenderSvgToPixels(std::string_view path, const SvgFit& fit, uint32_t* pixel
                                    (uint32_t{source[0]} << 16) | (alpha << 24);
     }
   }
+  // Icons come out a little brighter and softer than drawn, so that they sit quietly in the
+  // interface beside its text.
+  uint8_t* area = reinterpret_cast<uint8_t*>(pixels + static_cast<size_t>(top) * rowStride + left);
+  AdjustImageColors(area, area, static_cast<uint32_t>(w), static_cast<uint32_t>(h),
+                    static_cast<uint32_t>(rowStride), static_cast<uint32_t>(rowStride),
+                    kSvgBrightness, kSvgContrast, kSvgSaturation, 0, 0, false);
   if (drawn) *drawn = {w, h};
   return true;
 }

@@ -26,7 +26,9 @@ inline constexpr uint32_t kSvgBoxBackground = 0x00F2EEEEu;
 // words from one row to the next). With aspect = the document's width over its height, a
 // fit by the longer side with aspect above 1 gives width `size` and height size / aspect,
 // otherwise height `size` and width size * aspect; each side is truncated, raised to at
-// least 1 and limited to the box. The whole box is cleared to kSvgBoxBackground first.
+// least 1 and limited to the box. The whole box is cleared to kSvgBoxBackground first; the
+// drawn area's colours are then lightened a little (brightness +10, contrast -2, saturation
+// -20), alpha kept.
 // `drawn` receives the drawn size. False, touching nothing, when the file cannot be read or
 // drawn.
 bool RenderSvgToPixels(std::string_view path, const SvgFit& fit, uint32_t* pixels, int rowStride,

@@ -8,8 +8,11 @@
 #include "persist/fatalerror.h"
 #include "persist/keyvaluefile.h"
 #include "platform/profile.h"
+#include "ui/bitmap.h"
+#include "ui/dpiscale.h"
 #include "ui/icontables.h"
 #include "ui/uimetrics.h"
+#include "ui/uiskins.h"
 
 namespace caldrix {
 namespace {
@@ -59,6 +62,11 @@ constexpr std::string_view kKeptWhenMissingKeys[] = {
     "HelpbarBackColor", "HelpbarTextColor", "AnimPausedTextColor",
     "WarningTextColor", "KeyTextColor",
 };
+
+constexpr std::string_view kSkinFiles[UITheme::kSkinCount] = {
+    "ui_buttons.bmp", "ui_key.bmp", "ui_tabs_lower.bmp", "ui_tabs_upper.bmp", "ui_tabs_main.bmp",
+};
+constexpr int kThumbFrameCount = 3;
 
 UITheme* theTheme = nullptr;
 
@@ -124,9 +132,23 @@ std::string_view ThemeSuffix(int theme) {
 }
 
 UITheme::UITheme() {
+  for (int i = 0; i < kThumbFrameCount; ++i)
+    thumbFrames_.push_back(std::make_unique<SkinImage>(SkinImage::Load(kFirstThumbFrame + i)));
   CacheUiMetrics();
   ScaleUiMetricsForDpi();
+  MakeBrushes();
 }
+
+void UITheme::MakeBrushes() {
+  const ThemeColors& colors = GetThemeColors();
+  brushes_ = {platform::Color::FromColorRef(colors.BackColor),
+              platform::Color::FromColorRef(colors.EditBackColor),
+              platform::Color::FromColorRef(colors.EditBorderColor),
+              platform::Color::FromColorRef(colors.SelTextBackColor),
+              platform::Color::FromColorRef(colors.DivLineColor)};
+}
+
+UITheme::~UITheme() { ReleaseSkins(); }
 
 void UITheme::Load(int theme, bool /*refresh*/) {
   if (theme_ >= 0 && theme == theme_) return;
@@ -145,11 +167,62 @@ void UITheme::Load(int theme, bool /*refresh*/) {
     return;
   }
   ReadColors(file, GetThemeColors());
+  for (int i = 0; i < kSkinCount; ++i) {
+    skins_[i] = std::make_unique<Bitmap>();
+    skins_[i]->ConstructFromFile(folder_ + std::string(kSkinFiles[i]));
+  }
   CacheUiMetrics();
-  // The skins, brushes and the bar rebuild of `refresh` follow with the window frame.
+  const SkinImage* frame = thumbFrame(0);
+  thumbLabelHeight_ = frame ? frame->Height - frame->Width : 0;
+  MakeBrushes();
+  buttonHeight_ = DpiScale(skins_[kSkinButtons]->height() / 5);
+  // Rebuilding the frame's bars for `refresh` is the frame's, once it exists.
 }
 
-void UITheme::ReleaseSkins() { theme_ = -1; }
+void UITheme::ReleaseSkins() {
+  for (auto& skin : skins_) skin.reset();
+  theme_ = -1;
+}
+
+const SkinImage* UITheme::thumbFrame(int index) const {
+  if (index < 0 || index >= static_cast<int>(thumbFrames_.size())) return nullptr;
+  return thumbFrames_[index].get();
+}
+
+CtlColors UITheme::OnCtlColor(CtlType type) const {
+  const ThemeColors& colors = GetThemeColors();
+  CtlColors answer;
+  switch (type) {
+    case CtlType::kMsgBox:
+    case CtlType::kButton:
+    case CtlType::kDialog:
+    case CtlType::kStatic:
+      answer.text = platform::Color::FromColorRef(colors.DlgTextColor);
+      answer.transparent = true;
+      answer.brush = brushes_.back;
+      break;
+    case CtlType::kEdit:
+      answer.text = platform::Color::FromColorRef(colors.DlgTextColor);
+      answer.textBackground = platform::Color::FromColorRef(colors.EditBackColor);
+      answer.brush = brushes_.editBack;
+      break;
+    default:
+      break;  // white, and the control's own text colour
+  }
+  return answer;
+}
+
+CtlColors UITheme::CtlColorEdit(bool disabled) const {
+  const ThemeColors& colors = GetThemeColors();
+  const platform::Color back =
+      platform::Color::FromColorRef(disabled ? colors.BackColor : colors.EditBackColor);
+  CtlColors answer;
+  answer.text = platform::Color::FromColorRef(colors.DlgTextColor);
+  answer.textBackground = back;
+  answer.transparent = true;
+  answer.brush = back;
+  return answer;
+}
 
 UITheme* GetUITheme() { return theTheme; }
 void SetUITheme(UITheme* theme) { theTheme = theme; }

@@ -1,10 +1,19 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/geometry.h"
 
 namespace caldrix {
+
+class Bitmap;
+struct SkinImage;
 
 // The program-wide theme colours, as 0x00BBGGRR values, and the brightness of dimmed icons.
 // Each holds its start value until the first theme loads.
@@ -41,13 +50,42 @@ ThemeColors& GetThemeColors();
 // The suffix of a theme's file names: "" for theme 0, "_med" for 1, "_dark" for 2.
 std::string_view ThemeSuffix(int theme);
 
+// The kinds of window that ask the theme for their colours.
+enum class CtlType { kMsgBox, kEdit, kListBox, kButton, kDialog, kScrollBar, kStatic };
+
+// The theme's answer to a control about to paint: the text colour and background to use
+// (none: leave them as they are), whether text goes on a transparent background, and the
+// colour that fills the control.
+struct CtlColors {
+  std::optional<platform::Color> text;
+  std::optional<platform::Color> textBackground;
+  bool transparent = false;
+  platform::Color brush{255, 255, 255, 255};
+};
+
+// The solid colours the theme fills with, made when a theme loads.
+struct ThemeBrushes {
+  platform::Color back;
+  platform::Color editBack;
+  platform::Color editBorder;
+  platform::Color selTextBack;
+  platform::Color divLine;
+};
+
 // The current colour theme (0 light, 1 medium, 2 dark): its colours and the folder of its
 // files. The index is the profile value "Settings"/"UITheme".
 class UITheme {
  public:
-  // No theme loaded yet. Caches the interface metrics and scales the small icon table for
-  // the screen's DPI.
+  // The skins of a theme folder, each five state rows stacked downwards.
+  enum SkinKind { kSkinButtons, kSkinKey, kSkinTabsLower, kSkinTabsUpper, kSkinTabsMain };
+  static constexpr int kSkinCount = 5;
+  // The first of the library browser's three thumbnail frames (bitmap resources 2068..2070).
+  static constexpr int kFirstThumbFrame = 2068;
+
+  // No theme loaded yet. Loads the thumbnail frames, caches the interface metrics and scales
+  // the small icon table for the screen's DPI.
   UITheme();
+  ~UITheme();
 
   // Makes the theme current: -1 takes the stored setting, where anything outside 0..1 means
   // dark. Loading the current theme again does nothing. The index is written back to the
@@ -57,8 +95,25 @@ class UITheme {
   // icon brightness as they were.
   void Load(int theme, bool refresh);
 
-  // Forgets the current theme, so the next Load reads its file again.
+  // Drops the skins and forgets the current theme, so the next Load reads its file again.
   void ReleaseSkins();
+
+  // The colours of themed dialogs and their controls: dialog texts on the theme's
+  // background, edit boxes on EditBackColor, list boxes, scroll bars and others on white
+  // with their text untouched.
+  CtlColors OnCtlColor(CtlType type) const;
+  // The program's own edit box: BackColor when disabled, EditBackColor otherwise.
+  CtlColors CtlColorEdit(bool disabled) const;
+
+  // Null before a theme is loaded or when the file gave no picture.
+  const Bitmap* skin(SkinKind kind) const { return skins_[kind].get(); }
+  // Frame 0, 1 or 2 (small, medium, large preview); null outside.
+  const SkinImage* thumbFrame(int index) const;
+  const ThemeBrushes& brushes() const { return brushes_; }
+  // One state row of the button skin, scaled for the DPI.
+  int buttonHeight() const { return buttonHeight_; }
+  // The label strip under a thumbnail: the first frame's height less its width.
+  int thumbLabelHeight() const { return thumbLabelHeight_; }
 
   std::string_view GetSuffix() const { return ThemeSuffix(theme_); }
   int theme() const { return theme_; }
@@ -66,6 +121,13 @@ class UITheme {
   const std::string& folder() const { return folder_; }
 
  private:
+  void MakeBrushes();
+
+  std::vector<std::unique_ptr<SkinImage>> thumbFrames_;
+  ThemeBrushes brushes_;
+  std::array<std::unique_ptr<Bitmap>, kSkinCount> skins_;
+  int buttonHeight_ = 0;
+  int thumbLabelHeight_ = 0;
   int theme_ = -1;
   std::string folder_;
 };

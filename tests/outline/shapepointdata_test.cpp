@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "foundation/subobjectid.h"
+#include "foundation/surfaceheight.h"
 #include "objects/prop.h"
 #include "objects/sceneservices.h"
 #include "outline/shape.h"
@@ -272,6 +274,92 @@ TEST_F(ShapePointDataTest, SteppedTopsStepWhereHeightsDifferByAtLeastAHalfTenth)
       EXPECT_EQ(points.back().y, 20.0f);
     }
   }
+}
+
+// Terrain 3 high west of x = 15, nothing east of it; remembers the pick filters it was asked.
+class HalfTerrain : public SurfaceHeightSource {
+ public:
+  bool PickSurfaceHeight(float x, float, uint32_t mask, float* height) const override {
+    masks.push_back(mask);
+    if (x >= 15.0f) return false;
+    *height = 3.0f;
+    return true;
+  }
+  mutable std::vector<uint32_t> masks;
+};
+
+TEST_F(ShapePointDataTest, TheDrapedOutlineWidensTheCurveAndLaysItsBandsOnWhatIsBelow) {
+  HalfTerrain terrain;
+  Shape shape(1);
+  ASSERT_TRUE(shape.SetFromPoints(
+      Matrix::Identity, {{0, 0, 0}, {20, 0, 0}, {20, 0, 20}, {0, 0, 20}}, {0, 0, 0, 0}, true));
+  std::vector<Point3> along, against;
+  std::vector<std::vector<Point3>> bands;
+  shape.BuildDrapedOutline(along, against, bands, 2.0f, 2.0f, Curve::kNoValue, &terrain);
+
+  // The outline: the placed curve at the base height above the surface (sampled where the
+  // surface steps), each vertex naming the control point its segment starts from.
+  const Polyline& outline = shape.outline;
+  ASSERT_GE(outline.points.size(), 4u);
+  ASSERT_EQ(outline.vertexInfo.size(), outline.points.size());
+  EXPECT_TRUE(outline.closed);
+  int previous = -1;
+  for (size_t i = 0; i < outline.points.size(); ++i) {
+    const Point3& p = outline.points[i];
+    EXPECT_FLOAT_EQ(p.y, p.x < 15.0f ? 5.0f : 2.0f);
+    const int32_t source = outline.vertexInfo[i].sourceId;
+    EXPECT_EQ(SubObjectId::ShapeIndex(source), 1);
+    const int k = SubObjectId::PointIndex(source);
+    if (k != previous) {
+      const Point3& start = Point(shape, k).position;
+      EXPECT_TRUE(p.x == start.x && p.z == start.z) << i;
+    }
+    previous = k;
+  }
+  // The curve itself sits on the surface too.
+  for (const CurvePoint& p : shape.curves[0]->points)
+    EXPECT_FLOAT_EQ(p.position.y, p.position.x < 15.0f ? 5.0f : 2.0f);
+
+  // Corner points keep sharp corners: one mitre point per corner on each side, one unit out
+  // and one unit in.
+  EXPECT_EQ(along.size(), against.size());
+  auto hasPoint = [](const std::vector<Point3>& list, float x, float z) {
+    for (const Point3& p : list) {
+      if (std::fabs(p.x - x) < 1e-3f && std::fabs(p.z - z) < 1e-3f) return true;
+    }
+    return false;
+  };
+  EXPECT_NE(hasPoint(along, -1, -1), hasPoint(against, -1, -1));
+  EXPECT_NE(hasPoint(along, 1, 1), hasPoint(against, 1, 1));
+
+  // A ring of two contours, every point draped: on the terrain, or 0 where nothing is hit.
+  ASSERT_EQ(bands.size(), 2u);
+  for (const auto& band : bands) {
+    for (const Point3& p : band) EXPECT_FLOAT_EQ(p.y, p.x < 15.0f ? 3.0f : 0.0f);
+  }
+  for (uint32_t mask : terrain.masks) EXPECT_EQ(mask, 0x30000u);
+
+  // Without curves: the outputs empty, the outline kept.
+  Shape empty;
+  empty.outline.points = {{1, 2, 3}};
+  empty.BuildDrapedOutline(along, against, bands, 0.0f, 2.0f, Curve::kNoValue, &terrain);
+  EXPECT_TRUE(along.empty() && against.empty() && bands.empty());
+  EXPECT_EQ(empty.outline.points.size(), 1u);
+}
+
+TEST_F(ShapePointDataTest, AnOpenDrapedOutlineGivesOneBandWithFlatEnds) {
+  Shape shape;
+  ASSERT_TRUE(shape.SetFromPoints(Matrix::Identity, {{0, 0, 0}, {20, 0, 0}, {20, 0, 20}}, {0, 0, 0},
+                                  false));
+  std::vector<Point3> along, against;
+  std::vector<std::vector<Point3>> bands;
+  shape.BuildDrapedOutline(along, against, bands, 0.0f, 2.0f, Curve::kNoValue, nullptr);
+  EXPECT_FALSE(shape.outline.closed);
+  EXPECT_EQ(shape.outline.points.size(), 3u);
+  EXPECT_EQ(along.size(), 3u);  // start, mitre, end
+  EXPECT_EQ(against.size(), 3u);
+  ASSERT_EQ(bands.size(), 1u);
+  for (const Point3& p : bands[0]) EXPECT_EQ(p.y, 0.0f);  // no surface: nothing is hit
 }
 
 }  // namespace

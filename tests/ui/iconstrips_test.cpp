@@ -93,10 +93,11 @@ TEST_F(IconStripsTest, BuildsBothStripsIntoTheUserCache) {
 
   const platform::Image smallImage = Load(UserTemp("sm_icon_strip_dark_102_30.png"));
   ASSERT_EQ(smallImage.size(), (platform::Size{96 * 60, 30}));
-  // Drawn at the cell's top left: 60 by 24, red in the lowest byte of each word.
+  // Drawn at the cell's top left: 60 by 24, red in the lowest byte of each word, and pure red
+  // softened by the icons' colour adjustment to (226, 26, 26).
   const uint8_t* topLeft = smallImage.bits();
-  EXPECT_EQ(topLeft[0], 0xFF);
-  EXPECT_EQ(topLeft[2], 0x00);
+  EXPECT_EQ(topLeft[0], 0xE2);
+  EXPECT_EQ(topLeft[2], 0x1A);
   EXPECT_EQ(topLeft[3], 0xFF);
   EXPECT_EQ(smallImage.bits()[static_cast<size_t>(26) * smallImage.stride() + 3], 0);
 

@@ -1,0 +1,332 @@
+// Draws the interface pictures of the data library: the skins of the three colour themes
+// (buttons, key caps and three kinds of tab, each five state rows stacked downwards), the
+// thumbnail frames of the library browser, the arrow of the tool cursors with its alpha,
+// the help mark of tool-tip footers and the program's own cursors with their hot spots.
+// Every picture is drawn here from numbers; run it again to remake them all.
+// Usage: makeuiart [program folder]   (the source tree's by default)
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/image.h"
+
+namespace caldrix {
+namespace {
+
+using platform::Color;
+using platform::Image;
+
+struct Rgb {
+  float r = 0, g = 0, b = 0;
+};
+
+Rgb Mix(Rgb a, Rgb b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+
+void Blend(Image& image, int x, int y, Rgb colour, float coverage) {
+  if (coverage <= 0) return;
+  const Color was = image.Pixel(x, y);
+  const Rgb mixed =
+      Mix({float(was.r), float(was.g), float(was.b)}, colour, std::min(coverage, 1.0f));
+  image.SetPixel(x, y, {Byte(mixed.r), Byte(mixed.g), Byte(mixed.b), 255});
+}
+
+// Signed distance to a rectangle with rounded corners (negative inside). `roundTop` and
+// `roundBottom` choose which corners are rounded.
+float RoundedBox(float px, float py, float x0, float y0, float x1, float y1, float radius,
+                 bool roundTop = true, bool roundBottom = true) {
+  const float cx = std::clamp(px, x0 + radius, x1 - radius);
+  const bool top = py < y0 + radius;
+  const bool bottom = py > y1 - radius;
+  if ((top && roundTop) || (bottom && roundBottom)) {
+    const float cy = std::clamp(py, y0 + radius, y1 - radius);
+    return std::hypot(px - cx, py - cy) - radius;
+  }
+  return std::max({x0 - px, px - x1, y0 - py, py - y1});
+}
+
+// One skin state: a rounded box with a border and a vertical gradient on the background.
+struct Look {
+  Rgb top, bottom, border;
+};
+
+void PaintState(Image& image, int rowTop, int width, int rowHeight, Rgb background,
+                const Look& look, float radius, bool roundTop, bool roundBottom,
+                float inset = 0.5f) {
+  for (int y = 0; y < rowHeight; ++y) {
+    for (int x = 0; x < width; ++x) {
+      image.SetPixel(x, rowTop + y,
+                     {Byte(background.r), Byte(background.g), Byte(background.b), 255});
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float d = RoundedBox(px, py, inset, inset, width - inset, rowHeight - inset, radius,
+                                 roundTop, roundBottom);
+      const float t = rowHeight > 1 ? static_cast<float>(y) / (rowHeight - 1) : 0;
+      Blend(image, x, rowTop + y, look.border, 0.5f - d);
+      Blend(image, x, rowTop + y, Mix(look.top, look.bottom, t), 0.5f - (d + 1.0f));
+    }
+  }
+}
+
+Image Skin(int width, int rowHeight, Rgb background, const Look (&looks)[5], float radius,
+           bool roundTop, bool roundBottom) {
+  Image image(width, rowHeight * 5);
+  for (int s = 0; s < 5; ++s)
+    PaintState(image, s * rowHeight, width, rowHeight, background, looks[s], radius, roundTop,
+               roundBottom);
+  return image;
+}
+
+Rgb Shade(Rgb c, float d) { return {c.r + d, c.g + d, c.b + d}; }
+
+struct Theme {
+  const char* folder;
+  Rgb back;    // BackColor
+  Rgb edit;    // EditBackColor
+  Rgb border;  // EditBorderColor
+  Rgb accent;  // SelTextBackColor
+  Rgb key;     // key caps
+  Rgb tabBar;  // MainTabBackColor
+  bool dark;
+};
+
+bool Write(const std::filesystem::path& path, const Image& image, const char* format) {
+  const std::vector<uint8_t> bytes = image.Encode(format);
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (bytes.empty() || !out) {
+    std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteThemeSkins(const std::filesystem::path& data, const Theme& t) {
+  const float lift = t.dark ? 14.0f : 10.0f;
+  const Rgb face = t.dark ? Shade(t.back, 18) : Shade(t.edit, -2);
+  const Look buttons[5] = {
+      {Shade(face, lift * 0.5f), Shade(face, -lift * 0.5f), t.border},                  // normal
+      {Shade(face, -lift * 1.5f), Shade(face, -lift * 0.5f), Shade(t.border, -20)},     // pressed
+      {Shade(face, lift), Shade(face, 0), t.accent},                                    // hot
+      {Mix(face, t.accent, 0.25f), Mix(face, t.accent, 0.35f), t.accent},               // latched
+      {Mix(face, t.back, 0.6f), Mix(face, t.back, 0.6f), Mix(t.border, t.back, 0.6f)},  // disabled
+  };
+  const Look key = {Shade(t.key, 12), Shade(t.key, -12), Shade(t.key, t.dark ? -60 : -40)};
+  const Look keys[5] = {key, key, key, key, key};
+  const Rgb tabFace = t.dark ? Shade(t.back, 8) : Shade(t.back, -8);
+  const Look tabs[5] = {
+      {tabFace, tabFace, Mix(t.border, t.back, 0.4f)},     // other tabs
+      {t.edit, t.edit, t.border},                          // the current tab
+      {Mix(tabFace, t.accent, 0.15f), tabFace, t.accent},  // hot
+      {tabFace, tabFace, Mix(t.border, t.back, 0.4f)},
+      {Mix(tabFace, t.back, 0.6f), Mix(tabFace, t.back, 0.6f), Mix(t.border, t.back, 0.7f)},
+  };
+  const Look mainTabs[5] = {
+      {t.tabBar, t.tabBar, Mix(t.border, t.tabBar, 0.5f)},
+      {t.back, t.back, t.border},
+      {Mix(t.tabBar, t.accent, 0.15f), t.tabBar, t.accent},
+      {t.tabBar, t.tabBar, Mix(t.border, t.tabBar, 0.5f)},
+      {Mix(t.tabBar, t.back, 0.6f), Mix(t.tabBar, t.back, 0.6f), Mix(t.border, t.back, 0.7f)},
+  };
+  const std::filesystem::path folder = data / "ui" / "theme" / t.folder;
+  return Write(folder / "ui_buttons.bmp", Skin(31, 26, t.back, buttons, 4, true, true), "bmp") &&
+         Write(folder / "ui_key.bmp", Skin(15, 20, t.back, keys, 3, true, true), "bmp") &&
+         Write(folder / "ui_tabs_upper.bmp", Skin(31, 24, t.back, tabs, 4, true, false), "bmp") &&
+         Write(folder / "ui_tabs_lower.bmp", Skin(31, 24, t.back, tabs, 4, false, true), "bmp") &&
+         Write(folder / "ui_tabs_main.bmp", Skin(31, 28, t.tabBar, mainTabs, 5, true, false),
+               "bmp");
+}
+
+// A grey picture drawn over the theme's background: 128 leaves it, darker greys shade it,
+// lighter ones light it. The thumbnail sits in the top square; the label strip lies below.
+Image ThumbFrame(int width, int height) {
+  Image image(width, height);
+  const float side = static_cast<float>(width);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float d = RoundedBox(px, py, 3, 3, side - 3, side - 3, 3);
+      float grey = 128;
+      if (d > 0)
+        grey -= 40.0f * std::exp(-d * 0.9f);  // soft shadow round the picture
+      else
+        grey = 128 + 40.0f * std::clamp(1.0f + d, 0.0f, 1.0f);  // light rim inside
+      image.SetPixel(x, y, {Byte(grey), Byte(grey), Byte(grey), 255});
+    }
+  }
+  return image;
+}
+
+// The arrow pointer with its tip at (0, 0): a white arrow with a black rim.
+std::vector<platform::PointF> ArrowOutline(double scale) {
+  const double points[][2] = {{0, 0}, {0, 22}, {5.5, 17}, {9, 25.5}, {12.5, 24}, {9, 16}, {16, 16}};
+  std::vector<platform::PointF> out;
+  for (const auto& p : points) out.push_back({p[0] * scale + 0.5, p[1] * scale + 0.5});
+  return out;
+}
+
+bool WriteArrow(const std::filesystem::path& bitmaps) {
+  Image colour(48, 48);
+  colour.Fill({0, 0, 0, 255});
+  Image alpha(48, 48);
+  alpha.Fill({0, 0, 0, 255});
+  {
+    // Alpha: the rim's area, widened by a pixel.
+    platform::Canvas canvas(alpha);
+    canvas.SetPen({255, 255, 255, 255}, 2);
+    canvas.SetBrush({255, 255, 255, 255});
+    canvas.Polygon(ArrowOutline(1.0));
+  }
+  {
+    platform::Canvas canvas(colour);
+    canvas.SetPen({0, 0, 0, 255}, 2);
+    canvas.SetBrush({255, 255, 255, 255});
+    canvas.Polygon(ArrowOutline(1.0));
+  }
+  return Write(bitmaps / "2230.png", colour, "png") && Write(bitmaps / "2231.png", alpha, "png");
+}
+
+// The help mark of a tool tip's footer: a blue disc with a white question-like mark.
+bool WriteHelpMark(const std::filesystem::path& bitmaps) {
+  Image image(16, 16);
+  image.Fill({255, 255, 255, 255});
+  platform::Canvas canvas(image);
+  canvas.ClearPen();
+  canvas.SetBrush({40, 110, 200, 255});
+  canvas.Ellipse({0, 0, 16, 16});
+  canvas.SetBrush({255, 255, 255, 255});
+  canvas.Ellipse({6, 11, 10, 15});
+  const platform::PointF hook[] = {{4.5, 5},   {6, 2.8},   {8, 2.3},  {10.5, 3}, {11.7, 5},
+                                   {11, 7},    {9.3, 8.3}, {9.3, 10}, {6.7, 10}, {6.7, 7.6},
+                                   {8.7, 6.1}, {9.2, 5},   {8, 4.3},  {6.6, 5.2}};
+  canvas.Polygon(hook);
+  return Write(bitmaps / "8357.png", image, "png");
+}
+
+// The program's own cursors: a cross-hair with the hot spot at its centre and a small badge
+// that tells one from another.
+struct ResourceCursor {
+  int id;
+  int badge;  // the badge's shape
+};
+constexpr ResourceCursor kCursors[] = {
+    {3174, 0},  {3395, 1},  {3396, 2},  {3400, 3},  {3232, 4},  {3236, 5},  {3109, 6},  {3151, 7},
+    {3175, 8},  {3233, 9},  {3238, 10}, {3176, 11}, {3039, 12}, {3391, 13}, {3392, 14}, {3393, 15},
+    {3390, 16}, {3424, 17}, {3017, 18}, {2215, 19}, {3425, 20}, {3426, 21}, {2252, 22},
+};
+
+Image CrossHairCursor(int badge) {
+  Image image(32, 32);
+  platform::Canvas canvas(image);
+  // The cross: white rims round black hair lines, open in the middle.
+  for (const platform::Rect& arm : {platform::Rect{15, 2, 18, 13}, platform::Rect{15, 20, 18, 31},
+                                    platform::Rect{2, 15, 13, 18}, platform::Rect{20, 15, 31, 18}})
+    canvas.FillRect(arm, {255, 255, 255, 255});
+  for (const platform::Rect& arm : {platform::Rect{16, 3, 17, 12}, platform::Rect{16, 21, 17, 30},
+                                    platform::Rect{3, 16, 12, 17}, platform::Rect{21, 16, 30, 17}})
+    canvas.FillRect(arm, {0, 0, 0, 255});
+  // The badge in the lower right quarter: one of six shapes in one of four colours.
+  const Color colours[] = {
+      {30, 90, 200, 255}, {200, 60, 40, 255}, {40, 150, 60, 255}, {150, 80, 170, 255}};
+  canvas.SetPen({255, 255, 255, 255}, 1);
+  canvas.SetBrush(colours[badge % 4]);
+  const platform::Rect box{21, 21, 31, 31};
+  switch ((badge / 4) % 6) {
+    case 0:
+      canvas.Ellipse(box);
+      break;
+    case 1:
+      canvas.Rectangle(box);
+      break;
+    case 2: {
+      const platform::PointF tri[] = {{26, 21}, {31, 31}, {21, 31}};
+      canvas.Polygon(tri);
+      break;
+    }
+    case 3: {
+      const platform::PointF diamond[] = {{26, 20.5}, {31.5, 26}, {26, 31.5}, {20.5, 26}};
+      canvas.Polygon(diamond);
+      break;
+    }
+    case 4: {
+      const platform::PointF plus[] = {{24.5, 21},   {27.5, 21},   {27.5, 24.5}, {31, 24.5},
+                                       {31, 27.5},   {27.5, 27.5}, {27.5, 31},   {24.5, 31},
+                                       {24.5, 27.5}, {21, 27.5},   {21, 24.5},   {24.5, 24.5}};
+      canvas.Polygon(plus);
+      break;
+    }
+    default: {
+      const platform::PointF down[] = {{21, 21}, {31, 21}, {26, 31}};
+      canvas.Polygon(down);
+      break;
+    }
+  }
+  return image;
+}
+
+bool WriteCursors(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  std::ofstream spots(folder / "hotspots.txt", std::ios::binary);
+  spots << "// Hot spots of the program's cursors: id=x,y in the cursor's pixels\n";
+  for (const ResourceCursor& cursor : kCursors) {
+    if (!Write(folder / (std::to_string(cursor.id) + ".png"), CrossHairCursor(cursor.badge), "png"))
+      return false;
+    spots << cursor.id << "=16,16\n";
+  }
+  return static_cast<bool>(spots);
+}
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) {
+  using namespace caldrix;
+  const std::filesystem::path root = argc > 1 ? argv[1] : CALDRIX_SOURCE_DIR;
+  const std::filesystem::path data = root / "data";
+  const Theme themes[] = {
+      {"light",
+       {238, 238, 242},
+       {255, 255, 255},
+       {150, 160, 172},
+       {0, 120, 215},
+       {92, 102, 116},
+       {218, 218, 222},
+       false},
+      {"medium",
+       {200, 202, 208},
+       {236, 237, 240},
+       {120, 130, 142},
+       {0, 102, 190},
+       {80, 88, 100},
+       {184, 186, 194},
+       false},
+      {"dark",
+       {45, 45, 48},
+       {30, 30, 32},
+       {100, 104, 110},
+       {38, 110, 190},
+       {200, 200, 204},
+       {36, 36, 38},
+       true},
+  };
+  bool ok = true;
+  for (const Theme& theme : themes) ok = WriteThemeSkins(data, theme) && ok;
+  const std::filesystem::path bitmaps = data / "ui" / "bitmaps";
+  ok = Write(bitmaps / "2068.png", ThumbFrame(90, 106), "png") && ok;
+  ok = Write(bitmaps / "2069.png", ThumbFrame(122, 137), "png") && ok;
+  ok = Write(bitmaps / "2070.png", ThumbFrame(210, 226), "png") && ok;
+  ok = WriteArrow(bitmaps) && ok;
+  ok = WriteHelpMark(bitmaps) && ok;
+  ok = WriteCursors(data / "ui" / "cursors") && ok;
+  return ok ? 0 : 1;
+}
