@@ -7,7 +7,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
-#include "ui/controlpaint.h"
+#include "ui/button.h"
 #include "ui/dpiscale.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
@@ -90,7 +90,7 @@ void SliderSpinButton::OnPaint(platform::Canvas& canvas) {
   const int cx = client.Width() / 2;
   const int cy = client.Height() / 2;
   const platform::Rect square = platform::Rect::FromSize(cx - b / 2, cy - b / 2, b, b);
-  PaintButtonFace(canvas, square, {}, pressed ? 1 : 0, ThemeColor(theme.DlgTextColor));
+  DrawButtonFace(canvas, square, {}, pressed ? 1 : 0, theme.DlgTextColor);
   int d = static_cast<int>(1.5f * UiScaleFactor());
   if (d < 2) d = 1;
   const int t = b + ((b & 1) ^ ((d / 2) & 1)) - 2 * DpiScale(2) - 1;
@@ -248,7 +248,7 @@ void Slider::OnPaint(platform::Canvas& canvas) {
   const int mid = client.Height() / 2;
   const platform::Color line = ThemeColor(theme.DivLineColor);
   canvas.FillRect({client.left, mid - 1, client.right, mid + 1}, line);
-  PaintButtonFace(canvas, ThumbRect(), {}, IsEnabled() ? 0 : 4, ThemeColor(theme.DlgTextColor));
+  DrawButtonFace(canvas, ThumbRect(), {}, IsEnabled() ? 0 : 4, theme.DlgTextColor);
 }
 
 }  // namespace caldrix
