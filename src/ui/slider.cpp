@@ -6,8 +6,11 @@
 #include "foundation/log.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
+#include "platform/cursor.h"
 #include "platform/dialog.h"
+#include "platform/screen.h"
 #include "ui/button.h"
+#include "ui/cursortable.h"
 #include "ui/dpiscale.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
@@ -24,6 +27,16 @@ constexpr int kRepeatPeriodMs = 30;
 // back by 170 ms, so the next one falls due about 31 ms after it (on the second tick).
 constexpr int64_t kRepeatDelayMs = 201;
 constexpr int64_t kRepeatRewindMs = 170;
+
+// The cursor table's entries for the thumb (5) and elsewhere (0).
+constexpr int kThumbCursor = 5;
+constexpr int kPlainCursor = 0;
+
+// An entry of the cursor table; the arrow while there is no table or the entry is empty.
+platform::Cursor TableCursor(int index) {
+  const CursorTable* table = GetCursorTable();
+  return table ? table->Get(index) : platform::Cursor();
+}
 
 int ThumbWidth() { return UiMetric(12); }
 int ThumbHeight() { return UiMetric(20); }
@@ -187,6 +200,7 @@ void Slider::ShowArrows(bool show) {
 void Slider::EndDrag() {
   dragging = false;
   ReleaseCapture();
+  platform::SetCursor(TableCursor(kPlainCursor));
   OnPosChanged(value, false);
 }
 
@@ -198,6 +212,7 @@ void Slider::OnMouse(const platform::MouseEvent& event) {
       SetFocus();
       SetCapture();
       dragging = true;
+      platform::SetCursor(TableCursor(kThumbCursor));
       ApplyPoint(event.point);
       if (!pollTimer_) pollTimer_ = SetTimer(kHoverTimer, kHoverPeriodMs);
       return;
@@ -213,6 +228,16 @@ void Slider::OnMouse(const platform::MouseEvent& event) {
       if (event.button == platform::MouseButton::kLeft && dragging) EndDrag();
       return;
   }
+}
+
+bool Slider::OnSetCursor() {
+  // While some window holds the capture, or a drag runs, the cursor stays as it is.
+  if (platform::CaptureWnd() || dragging) return true;
+  const platform::Point point = ScreenToClient(platform::CursorPos());
+  platform::Rect hit = ThumbRect();
+  hit = {hit.left, hit.top + 1, hit.right + 2, hit.bottom + 1};
+  platform::SetCursor(TableCursor(hit.Contains(point) ? kThumbCursor : kPlainCursor));
+  return true;
 }
 
 void Slider::OnCaptureLost(platform::Wnd* newOwner) {
