@@ -9,6 +9,7 @@
 #include "render/meshshader.h"
 #include "render/postprocess.h"
 #include "render/renderpass.h"
+#include "render/viewshaders.h"
 
 namespace caldrix {
 
@@ -602,7 +603,10 @@ constexpr std::string_view kStandIn = "data\\shaders\\placeholder.glsl";
 // Mesh-family entries whose own programs are not written yet draw with the mesh program.
 constexpr std::string_view kMeshProgram = "data\\shaders\\mesh.glsl";
 // Titles of the program files that exist.
-constexpr std::string_view kWritten[] = {"mesh", "copy", "addsample", "resolve"};
+constexpr std::string_view kWritten[] = {"mesh", "copy", "addsample", "resolve",
+                                         // the view's overlay and plan shaders
+                                         "planshape", "planwideline", "plangradient", "plantsymbol",
+                                         "planspriteui", "plantext"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -722,8 +726,10 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
   if (row.kind == RowKind::kMesh) {
     shader = std::make_unique<MeshShaderBase>(MeshConfig(row));
   } else if (row.kind == RowKind::kParent) {
-    shader = std::make_unique<ParentShader>(row.index, ParentConstruction(row.index), row.name,
-                                            row.firstChild, row.lastChild);
+    shader = MakeViewShader(row.index);
+    if (!shader)
+      shader = std::make_unique<ParentShader>(row.index, ParentConstruction(row.index), row.name,
+                                              row.firstChild, row.lastChild);
     shader->needsModernDevice = row.modern;
     shader->Load();
   } else {
@@ -735,6 +741,8 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
       shader = std::make_unique<ResolveShader>();
     } else if (row.index == kShaderAddSample) {
       shader = std::make_unique<AddSampleShader>();
+    } else if ((shader = MakeViewShader(row.index))) {
+      // made by its family
     } else if (row.kind == RowKind::kChild) {
       shader = std::make_unique<PendingShader<ChildShader>>(row, std::move(source));
     } else {
