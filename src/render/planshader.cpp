@@ -24,11 +24,6 @@ float DimAmount() {
   return device && device->dimDepth > 0 ? 8.0f / 255.0f : 0.0f;
 }
 
-void StoreTransposed(const Matrix& m, float out[16]) {
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) out[i * 4 + j] = m.m[j][i];
-}
-
 void StoreLinearColour(const Float4& colour, float out[4]) {
   out[0] = LinearChannel(colour.x);
   out[1] = LinearChannel(colour.y);
@@ -445,7 +440,7 @@ void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
   auto* item = TakeTyped<PlantSymbolItem>(this);
   if (!item) return;
   PlantSymbolConstants& c = item->constants;
-  StoreTransposed(placement, c.placement);
+  StoreTransposed(c.placement, placement);
   StoreLinearColour(colour, c.colour);
   for (float& v : c.massId) v = 0.0f;
   c.dim = DimAmount();
@@ -505,7 +500,7 @@ void PlanSpriteUIShader::AddItem(const Matrix& placement, const Float4& colour, 
                                  float sortDepth) {
   auto* item = TakeTyped<PlanSpriteUIItem>(this);
   if (!item) return;
-  StoreTransposed(placement, item->constants);
+  StoreTransposed(item->constants, placement);
   StoreLinearColour(colour, item->constants + 16);
   item->texture = std::move(texture);
   item->blendMode = kPlanBlendAlpha;

@@ -17,11 +17,6 @@ namespace {
 RenderPass* currentPass = nullptr;
 constexpr float kHalfTurn = 3.14159265358979f;
 
-void StoreTransposed(float out[16], const Matrix& matrix) {
-  for (int row = 0; row < 4; ++row)
-    for (int column = 0; column < 4; ++column) out[row * 4 + column] = matrix.m[column][row];
-}
-
 void Store3(float out[3], const Point3& p) {
   out[0] = p.x;
   out[1] = p.y;
@@ -66,6 +61,11 @@ Point3 SunDirection(const Matrix& rotation) {
 }
 
 }  // namespace
+
+void StoreTransposed(float out[16], const Matrix& matrix) {
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 4; ++column) out[row * 4 + column] = matrix.m[column][row];
+}
 
 RenderPass* CurrentPass() { return currentPass; }
 

@@ -220,6 +220,9 @@ class RenderPass {
   void BuildConstants(bool hasOptions);
 };
 
+// A matrix as constant blocks hold it: transposed, so each group of four floats is a column.
+void StoreTransposed(float out[16], const Matrix& matrix);
+
 // The current pass (none before the device makes its default pass).
 RenderPass* CurrentPass();
 

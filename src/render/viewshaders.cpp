@@ -1,11 +1,13 @@
 #include "render/viewshaders.h"
 
+#include "render/lineshaders.h"
 #include "render/planshader.h"
 
 namespace caldrix {
 
 std::unique_ptr<Shader> MakeViewShader(int index) {
   if (std::unique_ptr<Shader> shader = MakePlanShader(index)) return shader;
+  if (std::unique_ptr<Shader> shader = MakeLineShader(index)) return shader;
   return nullptr;
 }
 
