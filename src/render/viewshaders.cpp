@@ -1,6 +1,7 @@
 #include "render/viewshaders.h"
 
 #include "render/lineshaders.h"
+#include "render/planmeshshader.h"
 #include "render/planshader.h"
 
 namespace caldrix {
@@ -8,6 +9,7 @@ namespace caldrix {
 std::unique_ptr<Shader> MakeViewShader(int index) {
   if (std::unique_ptr<Shader> shader = MakePlanShader(index)) return shader;
   if (std::unique_ptr<Shader> shader = MakeLineShader(index)) return shader;
+  if (std::unique_ptr<Shader> shader = MakePlanMeshShader(index)) return shader;
   return nullptr;
 }
 
