@@ -23,7 +23,7 @@ void Store3(float out[3], const Point3& p) {
   out[2] = p.z;
 }
 
-Point3 Row(const Matrix& matrix, int row) {
+Point3 MatrixRow(const Matrix& matrix, int row) {
   return {matrix.m[row][0], matrix.m[row][1], matrix.m[row][2]};
 }
 
@@ -93,8 +93,8 @@ void RenderPass::Setup(const RenderPassParams& params) {
 
   viewProjection = view;
   viewProjection.Multiply(projection);
-  eye = Row(world, 3);
-  forward = Row(world, 2);
+  eye = MatrixRow(world, 3);
+  forward = MatrixRow(world, 2);
   inverseProjection = projection;
   inverseProjection.Invert();
   inverseViewProjection = viewProjection;

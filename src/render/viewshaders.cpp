@@ -1,5 +1,6 @@
 #include "render/viewshaders.h"
 
+#include "render/lightshaders.h"
 #include "render/lineshaders.h"
 #include "render/planmeshshader.h"
 #include "render/planshader.h"
@@ -10,6 +11,7 @@ std::unique_ptr<Shader> MakeViewShader(int index) {
   if (std::unique_ptr<Shader> shader = MakePlanShader(index)) return shader;
   if (std::unique_ptr<Shader> shader = MakeLineShader(index)) return shader;
   if (std::unique_ptr<Shader> shader = MakePlanMeshShader(index)) return shader;
+  if (std::unique_ptr<Shader> shader = MakeLightShader(index)) return shader;
   return nullptr;
 }
 
