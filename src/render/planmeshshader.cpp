@@ -69,25 +69,13 @@ bool TexturesDiffer(const MeshParms& parms, const MeshItem& item) {
   return false;
 }
 
-// A vertex stream of zeros read by every vertex (stride 0), for missing morph targets.
-const gpu::Buffer& ZeroStream() {
-  static gpu::Buffer buffer;
-  if (!buffer) {
-    const float zeros[4] = {0, 0, 0, 0};
-    buffer = gpu::CreateBuffer(sizeof(zeros), gpu::BufferUsage::kImmutable, zeros);
-  }
-  return buffer;
-}
-
 }  // namespace
 
 // ---- Meshes.
 
 PlanMeshShaderBase::PlanMeshShaderBase(int index, std::string name, std::string sourceFile,
                                        PlanMeshModes modes)
-    : PlanChildShader(index, std::move(name), std::move(sourceFile)), modes_(modes) {
-  CreateConstantBuffer(sizeof(MeshConstants));
-}
+    : PlanChildShader(index, std::move(name), std::move(sourceFile)), modes_(modes) {}
 
 std::vector<gpu::VertexAttrib> PlanMeshShaderBase::GetInputLayout() const {
   return MeshInputLayout();
@@ -130,14 +118,12 @@ void PlanMeshShaderBase::DrawMeshItem(MeshItem& item) {
   StoreTransposed(constants.viewProjection, viewProjection);
   StoreTransposed(constants.inverseProjection, inverseProjection);
   StoreTransposed(constants.world, world);
-  gpu::UpdateBuffer(device->passConstantBuffer, 0, &constants, sizeof(constants));
-  gpu::BindUniformBuffer(0, device->passConstantBuffer, 0, sizeof(constants));
+  BindStreamedBlock(0, &constants, sizeof(constants));
 
   if (!parms.valid || !(parms.constants == item.constants)) {
     parms.constants = item.constants;
     parms.valid = true;
-    gpu::UpdateBuffer(constantBuffer, 0, &item.constants, sizeof(MeshConstants));
-    gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(MeshConstants));
+    BindStreamedBlock(1, &item.constants, sizeof(MeshConstants));
   }
   if (TexturesDiffer(parms, item)) {
     gpu::BindTexture(0, &ViewOrWhite(item.textures[0]));
@@ -154,7 +140,7 @@ void PlanMeshShaderBase::DrawMeshItem(MeshItem& item) {
                               0);
     ++draws;
   }
-  gpu::UpdateBuffer(device->passConstantBuffer, 0, &pass->constants, sizeof(PassConstants));
+  // The pass's own block was never changed: bind it again.
   gpu::BindUniformBuffer(0, device->passConstantBuffer, 0, sizeof(PassConstants));
 }
 
@@ -249,10 +235,9 @@ std::vector<gpu::VertexAttrib> SkinInputLayout() {
 
 PlanSkinShaderBase::PlanSkinShaderBase(int index, std::string name, std::string sourceFile)
     : PlanChildShader(index, std::move(name), std::move(sourceFile)) {
-  CreateConstantBuffer(sizeof(MeshConstants));
+  const float zeros[4] = {0, 0, 0, 0};
   gpu::Status status = gpu::Status::kOk;
-  boneBuffer = gpu::CreateBuffer(kSkinBoneBlockFloats * sizeof(float), gpu::BufferUsage::kDefault,
-                                 nullptr, &status);
+  zeroStream = gpu::CreateBuffer(sizeof(zeros), gpu::BufferUsage::kImmutable, zeros, &status);
   CheckGpuResult(status, "shader", __LINE__);
 }
 
@@ -267,10 +252,8 @@ void PlanSkinShaderBase::Begin() {
 
 void PlanSkinShaderBase::DrawItem(ShaderItem& entry) {
   SkinItem& item = static_cast<SkinItem&>(entry);
-  gpu::UpdateBuffer(constantBuffer, 0, &item.constants, sizeof(MeshConstants));
-  gpu::UpdateBuffer(boneBuffer, 0, item.bones.data(), sizeof(float) * item.bones.size());
-  gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(MeshConstants));
-  gpu::BindUniformBuffer(2, boneBuffer, 0, sizeof(float) * item.bones.size());
+  BindStreamedBlock(1, &item.constants, sizeof(MeshConstants));
+  BindStreamedBlock(2, item.bones.data(), sizeof(float) * item.bones.size());
   if (TexturesDiffer(parms, item)) {
     gpu::BindTexture(0, &ViewOrWhite(item.textures[0]));
     for (int i = 0; i < 3; ++i) parms.textures[i] = &ViewOrWhite(item.textures[i]);
@@ -280,11 +263,11 @@ void PlanSkinShaderBase::DrawItem(ShaderItem& entry) {
   if (item.weightBuffer) {
     gpu::BindVertexBuffer(inputLayout, 1, *item.weightBuffer, 0, 16);
   } else {
-    gpu::BindVertexBuffer(inputLayout, 1, ZeroStream(), 0, 0);
+    gpu::BindVertexBuffer(inputLayout, 1, zeroStream, 0, 0);
   }
   for (uint32_t i = 0; i < 4; ++i) {
     const gpu::Buffer* morph = item.morphBuffers[i];
-    gpu::BindVertexBuffer(inputLayout, 2 + i, morph ? *morph : ZeroStream(), 0, morph ? 12 : 0);
+    gpu::BindVertexBuffer(inputLayout, 2 + i, morph ? *morph : zeroStream, 0, morph ? 12 : 0);
   }
   gpu::BindIndexBuffer(inputLayout, *item.indexBuffer);
   gpu::DrawIndexed(gpu::Topology::kTriangleList, item.indexCount, 0, 0);

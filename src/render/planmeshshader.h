@@ -89,7 +89,8 @@ class PlanSkinShaderBase : public PlanChildShader {
   void DrawItem(ShaderItem& item) override;
 
   MeshParms parms;
-  platform::gpu::Buffer boneBuffer;
+  // Four zeros read by every vertex (stride 0): the stream of a missing weight or morph buffer.
+  platform::gpu::Buffer zeroStream;
   uint64_t draws = 0;
 };
 

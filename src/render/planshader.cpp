@@ -8,6 +8,7 @@
 #include "persist/settings.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
+#include "render/buffermgr.h"
 #include "render/device.h"
 #include "render/geom.h"
 #include "render/rendertarget.h"
@@ -54,22 +55,9 @@ T* TakeTyped(Shader* shader) {
   return static_cast<T*>(shader->TakeItem());
 }
 
-// Items sorted by depth: before the first item of a smaller depth; NaN compares as smallest.
-void InsertSorted(ShaderItemList& list, ShaderItem* item) {
-  const float depth = item->sortDepth;
-  if (!std::isnan(depth)) {
-    for (ShaderItem* at = list.Head(); at; at = at->next) {
-      if (std::isnan(at->sortDepth) || at->sortDepth < depth) {
-        if (at->previous) {
-          list.InsertAfter(at->previous, item);
-        } else {
-          list.PushFront(item);
-        }
-        return;
-      }
-    }
-  }
-  list.PushBack(item);
+// Drawing order of the sorted lists: descending depth, NaN last.
+bool DrawsBefore(const ShaderItem* a, const ShaderItem* b) {
+  return !std::isnan(a->sortDepth) && (std::isnan(b->sortDepth) || a->sortDepth > b->sortDepth);
 }
 
 gpu::BlendState PlanBlend(int mode) {
@@ -140,8 +128,37 @@ void PlanShader::Append(ShaderItem* item) {
     item->depthMode = kPlanDepthOff;
     lists_[5].PushBack(item);
   } else {
-    InsertSorted(lists_[item->childSlot == kPlantSymbolSlot ? 3 : 2], item);
+    const size_t list = item->childSlot == kPlantSymbolSlot ? 3 : 2;
+    ShaderItem* tail = lists_[list].Tail();
+    if (tail && DrawsBefore(tail, item)) {
+      // Keeps the list in order; anything else waits for the sort.
+    } else if (tail && !(std::isnan(item->sortDepth) || item->sortDepth == tail->sortDepth)) {
+      unsorted_[list] = true;
+    }
+    lists_[list].PushBack(item);
   }
+}
+
+void PlanShader::SortLists() const {
+  for (int index : {2, 3}) {
+    if (!unsorted_[index]) continue;
+    unsorted_[index] = false;
+    ShaderItemList& list = lists_[static_cast<size_t>(index)];
+    std::vector<ShaderItem*> items;
+    while (ShaderItem* item = list.PopFront()) items.push_back(item);
+    std::stable_sort(items.begin(), items.end(), DrawsBefore);
+    for (ShaderItem* item : items) list.PushBack(item);
+  }
+}
+
+const ShaderItemList& PlanShader::List(int index) const {
+  SortLists();
+  return lists_[static_cast<size_t>(index)];
+}
+
+ShaderItemList& PlanShader::MutableList(int index) {
+  SortLists();
+  return lists_[static_cast<size_t>(index)];
 }
 
 PlanChildShader* PlanShader::Child(int slot) const {
@@ -218,6 +235,7 @@ void PlanShader::Draw() {
   RenderDevice* device = Device();
   const RenderPass* pass = CurrentPass();
   if (!device || !pass) return;
+  SortLists();
   CheckReload();
   BindAnisotropicSamplers();
   BindPlanTarget();
@@ -276,6 +294,7 @@ void PlanShader::Draw() {
 }
 
 void PlanShader::Flush() {
+  for (bool& unsorted : unsorted_) unsorted = false;
   for (ShaderItemList& list : lists_) {
     while (ShaderItem* item = list.PopFront()) {
       const int slot = item->childSlot;
@@ -287,6 +306,18 @@ void PlanShader::Flush() {
     }
   }
   Shader::Flush();
+}
+
+void BindStreamedBlock(uint32_t slot, const void* data, uint32_t size) {
+  RenderDevice* device = Device();
+  if (!device) return;
+  // 256: the largest uniform-offset alignment drivers ask for.
+  constexpr uint32_t kAlignment = 256;
+  const TempBufferSlice slice = device->VertexTemporaries().Append(nullptr, size + kAlignment);
+  if (!slice.buffer) return;
+  const uint32_t offset = (slice.offset + kAlignment - 1) & ~(kAlignment - 1);
+  gpu::WriteBuffer(*slice.buffer, offset, data, size);
+  gpu::BindUniformBuffer(slot, *slice.buffer, offset, size);
 }
 
 PlanShader* GetPlanShader() { return dynamic_cast<PlanShader*>(GetShader(kShaderPlanParent)); }
@@ -307,9 +338,7 @@ PlanGeomShader::PlanGeomShader(int index, std::string name, std::string sourceFi
                                gpu::Topology topology, bool indexed)
     : PlanChildShader(index, std::move(name), std::move(sourceFile)),
       topology_(topology),
-      indexed_(indexed) {
-  CreateConstantBuffer(sizeof(PlanShapeConstants));
-}
+      indexed_(indexed) {}
 
 std::vector<gpu::VertexAttrib> PlanGeomShader::GetInputLayout() const { return QuadLayout(); }
 
@@ -349,8 +378,7 @@ void PlanGeomShader::DrawItem(ShaderItem& entry) {
   if (!same) {
     parms.constants = c;
     parms.valid = true;
-    gpu::UpdateBuffer(constantBuffer, 0, &c, sizeof(c));
-    gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(c));
+    BindStreamedBlock(1, &c, sizeof(c));
     ++constantUploads;
   }
   const gpu::View* texture = item.texture ? item.texture.get() : &DefaultWhiteTexture();
@@ -376,8 +404,7 @@ void PlanGeomShader::DrawItem(ShaderItem& entry) {
       // A wide line's outline shows in white.
       PlanShapeConstants white = c;
       for (float& channel : white.colour) channel = 1.0f;
-      gpu::UpdateBuffer(constantBuffer, 0, &white, sizeof(white));
-      gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(white));
+      BindStreamedBlock(1, &white, sizeof(white));
     }
     gpu::BindTexture(0, &DefaultWhiteTexture());
     draw();
@@ -403,7 +430,6 @@ void PlantSymbolItem::Reset() { texture.reset(); }
 
 PlantSymbolShader::PlantSymbolShader()
     : PlanChildShader(115, "PlantSymbol", "data\\shaders\\plantsymbol.glsl") {
-  CreateConstantBuffer(sizeof(PlantSymbolConstants));
   // The id pass writes the id as it is.
   massBlend = gpu::OpaqueBlend();
 }
@@ -462,8 +488,7 @@ void PlantSymbolShader::DrawItem(ShaderItem& entry) {
   PlanShader* plan = GetPlanShader();
   if (!pass || !pass->targetSet || !plan) return;
   const RenderTargetSet& set = *pass->targetSet;
-  gpu::UpdateBuffer(constantBuffer, 0, &item.constants, sizeof(item.constants));
-  gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(item.constants));
+  BindStreamedBlock(1, &item.constants, sizeof(item.constants));
   gpu::BindTexture(0, item.texture ? item.texture.get() : &DefaultWhiteTexture());
   gpu::BindTexture(1, &set.gbuffer2.shaderResourceView);
   gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
@@ -484,9 +509,7 @@ void PlantSymbolShader::DrawItem(ShaderItem& entry) {
 void PlanSpriteUIItem::Reset() { texture.reset(); }
 
 PlanSpriteUIShader::PlanSpriteUIShader()
-    : PlanChildShader(117, "PlanSpriteUI", "data\\shaders\\planspriteui.glsl") {
-  CreateConstantBuffer(sizeof(PlanSpriteUIItem::constants));
-}
+    : PlanChildShader(117, "PlanSpriteUI", "data\\shaders\\planspriteui.glsl") {}
 
 std::vector<gpu::VertexAttrib> PlanSpriteUIShader::GetInputLayout() const { return QuadLayout(); }
 
@@ -511,8 +534,7 @@ void PlanSpriteUIShader::AddItem(const Matrix& placement, const Float4& colour, 
 
 void PlanSpriteUIShader::DrawItem(ShaderItem& entry) {
   PlanSpriteUIItem& item = static_cast<PlanSpriteUIItem&>(entry);
-  gpu::UpdateBuffer(constantBuffer, 0, item.constants, sizeof(item.constants));
-  gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(item.constants));
+  BindStreamedBlock(1, item.constants, sizeof(item.constants));
   const gpu::View* texture = item.texture ? item.texture.get() : &DefaultWhiteTexture();
   if (texture != cachedTexture_) {
     gpu::BindTexture(0, texture);
@@ -526,9 +548,7 @@ void PlanSpriteUIShader::DrawItem(ShaderItem& entry) {
 void PlanTextItem::Reset() { text.clear(); }
 
 PlanTextShader::PlanTextShader()
-    : PlanChildShader(118, "PlanText", "data\\shaders\\plantext.glsl") {
-  CreateConstantBuffer(4 * sizeof(float));
-}
+    : PlanChildShader(118, "PlanText", "data\\shaders\\plantext.glsl") {}
 
 std::vector<gpu::VertexAttrib> PlanTextShader::GetInputLayout() const { return QuadLayout(); }
 
@@ -640,8 +660,7 @@ void PlanTextShader::DrawItem(ShaderItem& entry) {
   // Block: the run rectangle in pass pixels.
   const float block[4] = {static_cast<float>(run_.left), static_cast<float>(run_.top),
                           static_cast<float>(width), static_cast<float>(height)};
-  gpu::UpdateBuffer(constantBuffer, 0, block, sizeof(block));
-  gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(block));
+  BindStreamedBlock(1, block, sizeof(block));
   gpu::BindTexture(0, &view_);
   BindScreenQuad(inputLayout);
   gpu::SetScissor(run_.left, run_.top, run_.right, run_.bottom);

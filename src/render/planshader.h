@@ -98,8 +98,9 @@ class PlanShader : public ParentShader {
   // Returns every item to the child that made it.
   void Flush() override;
 
-  const ShaderItemList& List(int index) const { return lists_[static_cast<size_t>(index)]; }
-  ShaderItemList& MutableList(int index) { return lists_[static_cast<size_t>(index)]; }
+  // A list in drawing order.
+  const ShaderItemList& List(int index) const;
+  ShaderItemList& MutableList(int index);
   // Binds the plan colour target (with depth) of the current pass again; a child that drew
   // elsewhere calls it.
   void BindPlanTarget() const;
@@ -114,11 +115,20 @@ class PlanShader : public ParentShader {
 
  private:
   void AssignMassIds(ShaderItem* first) const;
+  // Lists 2 and 3 take items unsorted and are sorted (stably) when first read, so a frame of
+  // n sorted items costs n log n rather than n^2.
+  void SortLists() const;
 
-  std::array<ShaderItemList, kPlanListCount> lists_;
+  mutable std::array<ShaderItemList, kPlanListCount> lists_;
+  mutable bool unsorted_[kPlanListCount] = {};
   std::array<platform::gpu::DepthState, 3> depthStates_;
   std::array<platform::gpu::BlendState, kPlanBlendModes> blendStates_;
 };
+
+// Uploads a constant block that changes from item to item and binds it to uniform `slot`:
+// it goes into the frame's temporary buffers, because rewriting one uniform buffer between
+// draws makes the driver wait for the draws before it.
+void BindStreamedBlock(uint32_t slot, const void* data, uint32_t size);
 
 // The plan parent of the table, or none before the table is built.
 PlanShader* GetPlanShader();
