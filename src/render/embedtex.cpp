@@ -344,4 +344,50 @@ void OleTexture::RenderTo(platform::Image& target, float originX, float originY,
   canvas.Line({whole.left, whole.bottom}, {whole.right, whole.top});
 }
 
+// ---- The plan child.
+
+EmbedShader::EmbedShader() : PlanChildShader(116, "Embed", "data\\shaders\\embed.glsl") {}
+
+std::vector<gpu::VertexAttrib> EmbedShader::GetInputLayout() const {
+  return {{0, 0, 3, gpu::AttribType::kFloat, 0}, {1, 0, 2, gpu::AttribType::kFloat, 12}};
+}
+
+void EmbedShader::Begin() {
+  BindProgram();
+  if (const RenderDevice* device = Device())
+    gpu::BindVertexBuffer(inputLayout, 0, device->ScreenQuad().vertexBuffer, 0, 20);
+}
+
+void EmbedShader::AddItem(EmbeddedTexture& texture, const Point3& centre, float width, float depth,
+                          float angle, bool mirrorX, bool mirrorZ, bool keepTexture,
+                          float sortDepth) {
+  auto* item = static_cast<EmbedItem*>(TakeItem());
+  if (!item) return;
+  item->centre = centre;
+  item->width = width;
+  item->depth = depth;
+  item->angle = angle;
+  item->mirrorX = mirrorX;
+  item->mirrorZ = mirrorZ;
+  item->keepTexture = keepTexture;
+  item->depthMode = kPlanDepthOff;
+  item->blendMode = kPlanBlendAlpha;
+  item->sortDepth = sortDepth;
+  if (!texture.Prepare(*item) || !item->view) {
+    ReturnItem(item);
+    return;
+  }
+  Append(item);
+}
+
+void EmbedShader::DrawItem(ShaderItem& entry) {
+  const auto& item = static_cast<const EmbedItem&>(entry);
+  float block[20] = {};
+  std::copy(item.matrix, item.matrix + 16, block);
+  block[16] = item.dim;
+  BindStreamedBlock(1, block, sizeof(block));
+  gpu::BindTexture(0, item.view.get());
+  gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
+}
+
 }  // namespace caldrix

@@ -12,6 +12,7 @@
 #include "platform/gpu.h"
 #include "platform/image.h"
 #include "render/meshshader.h"
+#include "render/planshader.h"
 
 namespace caldrix {
 
@@ -35,7 +36,10 @@ EmbedViewState& GetEmbedViewState();
 
 // The item an embedded document is drawn with in the plan: the object's placement in the
 // ground plane (filled by its owner), and what `EmbeddedTexture::Prepare` writes.
-struct EmbedItem {
+class EmbedItem : public ShaderItem {
+ public:
+  void Reset() override { view.reset(); }
+
   Point3 centre;
   float width = 0.0f;  // x extent, object units
   float depth = 0.0f;  // z extent
@@ -151,6 +155,23 @@ class DwgTexture : public EmbeddedTexture {
 
   float scale[2] = {1.0f, 1.0f};
   std::vector<std::string> layers;  // copied by the overlay
+};
+
+// Embedded documents in the plan (table entry 116, a plan child): each item is the unit quad
+// placed on the visible part of its object, with the document's texture.
+class EmbedShader : public PlanChildShader {
+ public:
+  EmbedShader();
+  ShaderItem* NewItem() override { return new EmbedItem(); }
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+  void Begin() override;
+  void DrawItem(ShaderItem& item) override;
+
+  // Queues `texture` over an object of `width` x `depth` around `centre`, turned by `angle`
+  // about the vertical axis; brings the texture up to date first. Nothing is queued when no
+  // part of the object is visible.
+  void AddItem(EmbeddedTexture& texture, const Point3& centre, float width, float depth,
+               float angle, bool mirrorX, bool mirrorZ, bool keepTexture, float sortDepth);
 };
 
 }  // namespace caldrix

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,9 +12,12 @@
 #include "foundation/log.h"
 #include "platform/testing/pdfmaker.h"
 #include "platform/testing/testkit.h"
+#include "render/framerender.h"
+#include "render/planshader.h"
 #include "render/renderinputs.h"
 #include "render/renderpass.h"
 #include "render/rendertarget.h"
+#include "render/shadertable.h"
 #include "rendertest.h"
 #include "support/tempdir.h"
 
@@ -218,6 +222,55 @@ TEST_F(EmbedTextureTest, OleObjectsShowTheirPictureOrAPlaceholder) {
   texels = Read(texture);
   EXPECT_EQ(texels[(10 * 20 + 10) * 4 + 2], 255);
   EXPECT_EQ(texels[(10 * 20 + 10) * 4], 0);
+}
+
+// An OLE picture over an object in a top-down plan: drawn over the object, and an object half
+// outside the view gets a texture of only its visible part.
+TEST_F(EmbedTextureTest, EmbeddedObjectsDrawOverTheirVisiblePart) {
+  CreateShaders();
+  RenderPassParams params;
+  params.kind = kPassPlan;
+  params.targetSet = set_.get();
+  // Looking down: view y is world z; 100 units across half the view.
+  params.camera.view.RotateX(-1.5707963f);
+  params.camera.world = params.camera.view;
+  params.camera.world.Invert();
+  params.projection.ScaleXYZ(0.01f, 0.01f, 0.001f);
+  params.projection.TranslateXYZ(0.0f, 0.0f, 0.5f);
+  pass_.Setup(params);
+  RenderPass::Apply(&pass_);
+  OleTexture picture("ole");
+  picture.picture = platform::Image(2, 2);
+  picture.picture.Fill({0, 0, 255, 255});
+  auto& embed = *dynamic_cast<EmbedShader*>(GetShader(116));
+  struct Items : RenderItems {
+    std::function<void()> queue;
+    void Queue() override { queue(); }
+  } items;
+  items.queue = [&] { embed.AddItem(picture, {0, 0, 0}, 100, 100, 0, false, false, false, 1.0f); };
+  const float white[4] = {1, 1, 1, 1};
+  device().RenderPasses(&items, white, nullptr, false);
+  std::vector<std::byte> texel(4);
+  ASSERT_TRUE(gpu::ReadPixels(set_->colour.renderTargetView, 32, 32, 1, 1, texel));
+  EXPECT_EQ(static_cast<uint8_t>(texel[2]), 255);
+  EXPECT_EQ(static_cast<uint8_t>(texel[0]), 0);
+  ASSERT_TRUE(gpu::ReadPixels(set_->colour.renderTargetView, 4, 4, 1, 1, texel));
+  EXPECT_EQ(static_cast<uint8_t>(texel[0]), 255);
+  EXPECT_EQ(picture.textureWidth, 32);
+
+  // Half outside on the right: only the 70 visible units get pixels.
+  items.queue = [&] { embed.AddItem(picture, {80, 0, 0}, 100, 100, 0, false, false, false, 1.0f); };
+  device().RenderPasses(&items, white, nullptr, false);
+  EXPECT_NEAR(picture.visibleBox.maxX, 20.0f, 0.01f);
+  EXPECT_NEAR(picture.visibleBox.minX, -50.0f, 0.01f);
+  EXPECT_EQ(picture.textureWidth, 22);
+  // Wholly outside: nothing queued.
+  items.queue = [&] {
+    embed.AddItem(picture, {500, 0, 0}, 100, 100, 0, false, false, false, 1.0f);
+    EXPECT_TRUE(GetPlanShader()->List(2).Empty());
+  };
+  device().RenderPasses(&items, white, nullptr, false);
+  ReleaseShaders();
 }
 
 }  // namespace
