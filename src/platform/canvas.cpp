@@ -241,6 +241,11 @@ void Canvas::ExcludeClip(const Rect& rect) {
   impl_->painter->setClipRegion(impl_->clip);
 }
 
+void Canvas::SetTransform(double m11, double m12, double m21, double m22, double dx, double dy) {
+  if (!impl_->painter) return;
+  impl_->painter->setWorldTransform(QTransform(m11, m12, m21, m22, dx, dy));
+}
+
 void Canvas::DrawText(std::string_view text, const Rect& rect, const Font& font, Color color,
                       unsigned flags) {
   if (!impl_->painter || text.empty() || rect.IsEmpty()) return;

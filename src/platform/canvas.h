@@ -77,6 +77,10 @@ class Canvas {
   // not used). The mask is laid out like the image.
   void DrawImageMasked(const Image& image, const Image& mask, Point at, const Rect& source);
 
+  // Maps the coordinates of later operations: x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy
+  // (rectangles and clips given later are mapped too). The identity undoes it.
+  void SetTransform(double m11, double m12, double m21, double m22, double dx, double dy);
+
   // Takes the rectangle out of the area that later operations may change.
   void ExcludeClip(const Rect& rect);
 

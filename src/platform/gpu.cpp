@@ -711,6 +711,17 @@ bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32
   return true;
 }
 
+bool CopyTexture(const Texture& dest, const Texture& source) {
+  if (!dest || !source) return false;
+  if (ReadBytesPerTexel(dest.Desc().format) != ReadBytesPerTexel(source.Desc().format))
+    return false;
+  const uint32_t width = std::min(dest.Desc().width, source.Desc().width);
+  const uint32_t height = std::min(dest.Desc().height, source.Desc().height);
+  glCopyImageSubData(source.Name(), GL_TEXTURE_2D, 0, 0, 0, 0, dest.Name(), GL_TEXTURE_2D, 0, 0, 0,
+                     0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 1);
+  return true;
+}
+
 bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                  std::span<const std::byte> data) {
   const TextureDesc& desc = texture.Desc();
@@ -1025,6 +1036,12 @@ VertexLayout CreateVertexLayout(std::span<const VertexAttrib> attributes) {
   glCreateVertexArrays(1, &vertexArray);
   for (const VertexAttrib& attribute : attributes) {
     glEnableVertexArrayAttrib(vertexArray, attribute.location);
+    if (attribute.type == AttribType::kUnsignedByteInteger) {
+      glVertexArrayAttribIFormat(vertexArray, attribute.location, attribute.components,
+                                 GL_UNSIGNED_BYTE, attribute.offset);
+      glVertexArrayAttribBinding(vertexArray, attribute.location, attribute.binding);
+      continue;
+    }
     GLenum type = GL_FLOAT;
     GLboolean normalized = GL_FALSE;
     if (attribute.type == AttribType::kUnsignedByteNormalized) {

@@ -272,6 +272,9 @@ bool ReadPixels(const View& view, uint32_t x, uint32_t y, uint32_t width, uint32
 // Replaces a rectangle of a colour texture with tightly packed texels of its format.
 bool WritePixels(const Texture& texture, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                  std::span<const std::byte> data);
+// Copies level 0 of `source` into level 0 of `dest`, texel for texel, over the smaller of
+// the two sizes; the formats must have texels of the same size. False when they do not.
+bool CopyTexture(const Texture& dest, const Texture& source);
 // Replaces one whole mip level of one layer (a cube face) with `data`, exactly
 // `LevelByteSize` bytes of the level's size. False for a level, layer or size that does not
 // fit the texture, or for depth storage.
@@ -356,7 +359,8 @@ void BindTexture(uint32_t unit, const View* view);
 void BindSampler(uint32_t unit, const Sampler* sampler);
 
 // ---- Vertex input and drawing.
-enum class AttribType { kFloat, kUnsignedByteNormalized, kByteNormalized };
+// kUnsignedByteInteger reaches the program as unsigned integers (uvec).
+enum class AttribType { kFloat, kUnsignedByteNormalized, kByteNormalized, kUnsignedByteInteger };
 struct VertexAttrib {
   uint32_t location = 0;
   uint32_t binding = 0;  // vertex-buffer slot

@@ -23,6 +23,19 @@ MeshShaderBase* MeshShaderAt(int index) {
 
 bool IsTransparentGroup(int group) { return group >= 125 && group <= 133; }
 
+// An item of the shader at `index` when that shader draws mesh items (the mesh family and the
+// plan's mesh children), else none.
+MeshItem* TakeMeshItemOf(int index) {
+  Shader* shader = GetShader(index);
+  if (!shader) return nullptr;
+  ShaderItem* item = shader->TakeItem();
+  if (item && !item->IsMeshItem()) {
+    shader->ReturnItem(item);
+    return nullptr;
+  }
+  return static_cast<MeshItem*>(item);
+}
+
 }  // namespace
 
 bool UVTransformEquals(const float a[8], const float b[8]) {
@@ -39,9 +52,7 @@ MeshItem* DrawMesh(const Mesh& mesh, Object* object, const Float4* shadingParams
   if (const MeshShadingSource* source = GetMeshShadingSource()) source->Describe(mesh, &shading);
   const int index = MapMaterialTypeToShader(shading.renderGroup, pass->kind, pass->mask);
   if (index < 0) return nullptr;
-  MeshShaderBase* shader = MeshShaderAt(index);
-  if (!shader) return nullptr;
-  MeshItem* item = shader->TakeMeshItem();
+  MeshItem* item = TakeMeshItemOf(index);
   if (!item) return nullptr;
   if (sortDepth == kUnsortedInstanceable && IsTransparentGroup(shading.renderGroup)) {
     const Box3& bounds = mesh.Bounds();

@@ -73,6 +73,8 @@ float Linear(float c) { return std::pow(c, 2.2f); }
 
 }  // namespace
 
+float LinearChannel(float gamma) { return Linear(gamma); }
+
 MeshShadingSource::~MeshShadingSource() = default;
 void SetMeshShadingSource(const MeshShadingSource* source) { ShadingSource() = source; }
 const MeshShadingSource* GetMeshShadingSource() { return ShadingSource(); }
@@ -105,8 +107,8 @@ void MeshItem::Setup(const MeshDrawRequest& request) {
   nextInstance = nullptr;
   shaderIndex = request.shader;
   childSlot = -1;
-  blendMode = 2;
-  blendFlag = 0;
+  depthMode = 2;
+  blendMode = 0;
   sortDepth = request.sortDepth;
 
   for (int i = 0; i < 4; ++i)
@@ -125,6 +127,7 @@ void MeshItem::Setup(const MeshDrawRequest& request) {
   if (!request.shading && mesh && ShadingSource()) ShadingSource()->Describe(*mesh, &described);
   const MeshShading& shading = request.shading ? *request.shading : described;
   cullKind = !shading.cull ? kCullNone : request.world.IsMirrored() ? kCullFront : kCullBack;
+  cullMode = cullKind;
   clamp = shading.clamp;
   accentHost = shading.accentHost;
   batchKey = shading.batchKey;

@@ -198,6 +198,9 @@ class MeshShaderBase : public Shader {
   bool plantItems_;
 };
 
+// A gamma-encoded colour channel as the shaders receive it: raised to the power 2.2.
+float LinearChannel(float gamma);
+
 // The mesh vertex layout shared with the other shaders that draw meshes.
 std::vector<platform::gpu::VertexAttrib> MeshInputLayout();
 

@@ -23,7 +23,7 @@ void Store3(float out[3], const Point3& p) {
   out[2] = p.z;
 }
 
-Point3 Row(const Matrix& matrix, int row) {
+Point3 MatrixRow(const Matrix& matrix, int row) {
   return {matrix.m[row][0], matrix.m[row][1], matrix.m[row][2]};
 }
 
@@ -62,12 +62,12 @@ Point3 SunDirection(const Matrix& rotation) {
 
 }  // namespace
 
-RenderPass* CurrentPass() { return currentPass; }
-
 void StoreTransposed(float out[16], const Matrix& matrix) {
   for (int row = 0; row < 4; ++row)
     for (int column = 0; column < 4; ++column) out[row * 4 + column] = matrix.m[column][row];
 }
+
+RenderPass* CurrentPass() { return currentPass; }
 
 RenderPass::RenderPass() = default;
 
@@ -93,8 +93,8 @@ void RenderPass::Setup(const RenderPassParams& params) {
 
   viewProjection = view;
   viewProjection.Multiply(projection);
-  eye = Row(world, 3);
-  forward = Row(world, 2);
+  eye = MatrixRow(world, 3);
+  forward = MatrixRow(world, 2);
   inverseProjection = projection;
   inverseProjection.Invert();
   inverseViewProjection = viewProjection;

@@ -220,12 +220,11 @@ class RenderPass {
   void BuildConstants(bool hasOptions);
 };
 
+// A matrix as constant blocks hold it: transposed, so each group of four floats is a column.
+void StoreTransposed(float out[16], const Matrix& matrix);
+
 // The current pass (none before the device makes its default pass).
 RenderPass* CurrentPass();
-
-// `matrix` transposed into 16 floats, as constant blocks take matrices (each group of four is a
-// column of the row-vector matrix).
-void StoreTransposed(float out[16], const Matrix& matrix);
 
 // Puts the pass current at its construction back when it ends, on every way out.
 class RenderPassScope {

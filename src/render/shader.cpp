@@ -23,9 +23,9 @@ void ShaderItem::ResetBase() {
   next = nullptr;
   previous = nullptr;
   childSlot = -1;
-  blendMode = 1;
-  blendFlag = 0;
-  value = 0.0f;
+  depthMode = 1;
+  blendMode = 0;
+  cullMode = 0;
   flags = 0;
   sortDepth = 0.0f;
 }

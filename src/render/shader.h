@@ -32,9 +32,12 @@ class ShaderItem {
   ShaderItem* next = nullptr;
   ShaderItem* previous = nullptr;
   int childSlot = -1;  // index into the parent's children; -1 when queued on its own shader
-  int blendMode = 1;
-  int blendFlag = 0;
-  float value = 0.0f;
+  // How a parent that draws its children's items in one loop (the plan view) sets depth and
+  // blending for the item: depth 0 off, 1 tested without writes, 2 tested and written; blend
+  // 0 opaque, 1 alpha, 2 additive, 5 premultiplied, 6 brighten; cull 0 none, 1 back, 2 front.
+  int depthMode = 1;
+  int blendMode = 0;
+  int cullMode = 0;
   int flags = 0;
   // 0 unless the drawing code sorts; kUnsortedDepth and kUnsortedInstanceable mean unsorted.
   float sortDepth = 0.0f;

@@ -10,6 +10,7 @@
 #include "render/meshshader.h"
 #include "render/postprocess.h"
 #include "render/renderpass.h"
+#include "render/viewshaders.h"
 
 namespace caldrix {
 
@@ -614,7 +615,9 @@ constexpr std::string_view kWritten[] = {
     "mesh", "copy", "addsample", "resolve",
     // Depth-only, snow-depth and selection-glow meshes; copies, blur and tone mapping.
     "meshdepth", "coveringdepth", "plantdepth", "meshsnowdepth", "meshselglow", "plantselglow",
-    "pictureselglow", "copysample", "copyrect", "copyaa", "blur", "tonemap"};
+    "pictureselglow", "copysample", "copyrect", "copyaa", "blur", "tonemap",
+    // The view's overlay and plan shaders.
+    "planshape", "planwideline", "plangradient", "plantsymbol", "planspriteui", "plantext"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -762,14 +765,17 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
   } else if (row.kind == RowKind::kMesh) {
     shader = std::make_unique<MeshShaderBase>(MeshConfig(row));
   } else if (row.kind == RowKind::kParent) {
-    shader = std::make_unique<ParentShader>(row.index, ParentConstruction(row.index), row.name,
-                                            row.firstChild, row.lastChild);
+    shader = MakeViewShader(row.index);
+    if (!shader)
+      shader = std::make_unique<ParentShader>(row.index, ParentConstruction(row.index), row.name,
+                                              row.firstChild, row.lastChild);
     shader->needsModernDevice = row.modern;
     shader->Load();
   } else {
     std::string source;
     if (*row.title) source = IsWritten(row.title) ? PlannedSource(row) : std::string(kStandIn);
     shader = MakePostProcessEntry(row.index);
+    if (!shader) shader = MakeViewShader(row.index);
     if (!shader && row.kind == RowKind::kChild) {
       shader = std::make_unique<PendingShader<ChildShader>>(row, std::move(source));
     } else if (!shader) {

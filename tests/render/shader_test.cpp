@@ -82,7 +82,8 @@ TEST(ShaderFrameworkTest, ChildItemsReturnToTheChildPool) {
   EXPECT_EQ(reused, a);
   EXPECT_EQ(reused->childSlot, -1);
   EXPECT_EQ(reused->sortDepth, 0.0f);
-  EXPECT_EQ(reused->blendMode, 1);
+  EXPECT_EQ(reused->depthMode, 1);
+  EXPECT_EQ(reused->blendMode, 0);
   first.ReturnItem(reused);
 }
 

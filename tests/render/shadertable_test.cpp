@@ -17,6 +17,7 @@
 #include "foundation/log.h"
 #include "platform/gpupipeline.h"
 #include "render/meshshader.h"
+#include "render/planshader.h"
 #include "render/renderpass.h"
 #include "render/shaderprogram.h"
 #include "rendertest.h"
@@ -114,7 +115,11 @@ TEST_F(ShaderTableTest, ChildItemsCarryTheirSlot) {
     MeshItem item;
     child->Append(&item);
     EXPECT_EQ(item.childSlot, c.slot) << c.child;
-    child->parent->MutableQueue().Remove(&item);
+    if (PlanShader* plan = dynamic_cast<PlanShader*>(child->parent)) {
+      plan->MutableList(2).Remove(&item);
+    } else {
+      child->parent->MutableQueue().Remove(&item);
+    }
   }
 }
 
@@ -123,11 +128,11 @@ TEST_F(ShaderTableTest, EntriesWithoutDrawingSaySoOnce) {
   LogCapture capture;
   for (int i = 0; i < 3; ++i) {
     GetShader(58)->Draw();
-    GetShader(0)->Draw();
+    GetShader(2)->Draw();
   }
   EXPECT_EQ(capture.Count(), 2u);
   EXPECT_TRUE(capture.Contains("Shader 58 (DofShader) draws nothing in this build"));
-  EXPECT_TRUE(capture.Contains("Shader 0 (Plan) draws nothing in this build"));
+  EXPECT_TRUE(capture.Contains("Shader 2 (Tile (parent)) draws nothing in this build"));
 }
 
 // Entries are built in the fixed order: the "Loading" lines follow it, and every child comes

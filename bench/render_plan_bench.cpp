@@ -1,0 +1,191 @@
+// A plan frame of N items (shapes, wide lines, gradients, plant symbols and sprites at mixed
+// sort depths, fixed seed): the CPU time to queue them, to queue and draw them, per item, and
+// the state changes the plan parent made (child program, blend, depth, rasterizer).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/gpu.h"
+#include "render/buffermgr.h"
+#include "render/device.h"
+#include "render/geom.h"
+#include "render/meshshader.h"
+#include "render/planshader.h"
+#include "render/renderinputs.h"
+#include "render/renderpass.h"
+#include "render/rendertarget.h"
+#include "render/shadertable.h"
+#include "render/texture.h"
+
+namespace caldrix {
+namespace {
+
+namespace gpu = platform::gpu;
+
+std::shared_ptr<const RenderGeom> Quad(float x, float y, float size) {
+  const float vertices[4][5] = {{x, y, 0.5f, 0, 0},
+                                {x + size, y, 0.5f, 1, 0},
+                                {x + size, y + size, 0.5f, 1, 1},
+                                {x, y + size, 0.5f, 0, 1}};
+  const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+  return std::make_shared<PlanShapeRenderGeom>(vertices, 4, indices, 6);
+}
+
+struct Scene {
+  Scene() : symbol("symbol", 0) {
+    GetRenderInputs().environmentReady = true;
+    device.Create(nullptr, 64, 64);
+    CreateShaders();
+    set = std::make_unique<RenderTargetSet>(512, 512, nullptr, false);
+    RenderPassParams params;
+    params.kind = kPassPlan;
+    params.targetSet = set.get();
+    pass.Setup(params);
+    RenderPass::Apply(&pass);
+    for (int i = 0; i < 8; ++i) shapes.push_back(Quad(-1.0f + 0.2f * i, -0.5f, 0.15f));
+    const float line[4][5] = {{-0.9f, 0.0f, 0.5f, 0, 0},
+                              {-0.9f, 0.02f, 0.5f, 0, 1},
+                              {0.9f, 0.0f, 0.5f, 1, 0},
+                              {0.9f, 0.02f, 0.5f, 1, 1}};
+    wide = std::make_shared<WideLineRenderGeom>(line, 4);
+    gpu::TextureDesc desc{gpu::Format::kR8G8B8A8Unorm, 1, 1, gpu::kBindShaderResource};
+    texture = gpu::CreateTexture(desc);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    gpu::WritePixels(texture, 0, 0, 1, 1,
+                     std::span<const std::byte>(reinterpret_cast<const std::byte*>(white), 4));
+    symbol.view = std::make_shared<const gpu::View>(
+        gpu::View::Create(texture, gpu::ViewKind::kShaderResource, desc.format));
+  }
+  ~Scene() {
+    RenderPass::Apply(&device.DefaultPass());
+    set.reset();
+    ReleaseShaders();
+  }
+  RenderDevice device;
+  std::unique_ptr<RenderTargetSet> set;
+  RenderPass pass;
+  std::vector<std::shared_ptr<const RenderGeom>> shapes;
+  std::shared_ptr<const RenderGeom> wide;
+  gpu::Texture texture;
+  Texture symbol;
+};
+
+Scene& TheScene() {
+  // The holder of the shared default textures is made first, so that it outlives the scene
+  // whose end releases them.
+  ReleaseMeshDefaults();
+  static Scene scene;
+  return scene;
+}
+
+void Queue(Scene& scene, int items) {
+  auto& shapes = *dynamic_cast<PlanShapeShader*>(GetShader(95));
+  auto& lines = *dynamic_cast<PlanWideLineShader*>(GetShader(96));
+  auto& gradients = *dynamic_cast<PlanGradientShader*>(GetShader(97));
+  auto& plants = *dynamic_cast<PlantSymbolShader*>(GetShader(115));
+  auto& sprites = *dynamic_cast<PlanSpriteUIShader*>(GetShader(117));
+  std::mt19937 random(7);
+  Matrix placement;
+  placement.ScaleXYZ(0.05f, 0.05f, 1.0f);
+  for (int i = 0; i < items; ++i) {
+    // Objects queue in runs of one kind, as an object's parts do.
+    const int kind = (i / 8) % 5;
+    const float depth = static_cast<float>(random() % 1000);
+    const Float4 colour{0.2f, 0.5f, 0.3f, 1.0f};
+    switch (kind) {
+      case 0:
+        shapes.AddItem(scene.shapes[static_cast<size_t>(i % 8)], nullptr, colour, Matrix(),
+                       kPlanDepthTest, depth);
+        break;
+      case 1:
+        lines.AddItem(scene.wide, nullptr, colour, Matrix(), kPlanDepthTest, depth);
+        break;
+      case 2:
+        gradients.AddItem(scene.shapes[static_cast<size_t>(i % 8)], nullptr, colour, Matrix(),
+                          kPlanDepthTest, depth);
+        break;
+      case 3:
+        plants.AddItem(placement, colour, scene.symbol, {}, static_cast<float>(i % 200), depth,
+                       0.0f);
+        break;
+      default:
+        sprites.AddItem(placement, colour, nullptr, i % 2 ? kPlanFirst : kPlanLast);
+        break;
+    }
+  }
+}
+
+void Finish(Scene& scene) {
+  EndShaderFrame();
+  scene.device.VertexTemporaries().EndFrame();
+  gpu::Flush();
+}
+
+void BM_PlanQueue(benchmark::State& state) {
+  Scene& scene = TheScene();
+  const int items = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    BeginShaderFrame();
+    Queue(scene, items);
+    state.PauseTiming();
+    Finish(scene);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * items);
+}
+BENCHMARK(BM_PlanQueue)->ArgNames({"items"})->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_PlanQueueAndDraw(benchmark::State& state) {
+  Scene& scene = TheScene();
+  const int items = static_cast<int>(state.range(0));
+  PlanShader& plan = *GetPlanShader();
+  BeginShaderFrame();
+  Queue(scene, items);
+  plan.Draw();
+  Finish(scene);
+  if (plan.lastDraw.items != static_cast<uint64_t>(items)) {
+    state.SkipWithError("not every item was drawn");
+    return;
+  }
+  const PlanDrawStats stats = plan.lastDraw;
+  for (auto _ : state) {
+    BeginShaderFrame();
+    Queue(scene, items);
+    plan.Draw();
+    Finish(scene);
+  }
+  state.SetItemsProcessed(state.iterations() * items);
+  state.counters["child changes"] = static_cast<double>(stats.childChanges);
+  state.counters["blend changes"] = static_cast<double>(stats.blendChanges);
+  state.counters["depth changes"] = static_cast<double>(stats.depthChanges);
+  state.counters["raster changes"] = static_cast<double>(stats.rasterChanges);
+}
+BENCHMARK(BM_PlanQueueAndDraw)
+    ->ArgNames({"items"})
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace caldrix
+
+// Compiled programs go to a private cache folder, never the user's.
+int main(int argc, char** argv) {
+  const std::filesystem::path cache =
+      std::filesystem::temp_directory_path() /
+      ("caldrix-bench-cache-" + std::to_string(std::random_device()()));
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(cache, ignored);
+  return 0;
+}

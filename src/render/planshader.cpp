@@ -1,0 +1,714 @@
+#include "render/planshader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "foundation/log.h"
+#include "persist/settings.h"
+#include "platform/canvas.h"
+#include "platform/font.h"
+#include "render/buffermgr.h"
+#include "render/device.h"
+#include "render/geom.h"
+#include "render/rendertarget.h"
+#include "render/texture.h"
+
+namespace caldrix {
+
+namespace gpu = platform::gpu;
+
+namespace {
+
+float DimAmount() {
+  const RenderDevice* device = Device();
+  return device && device->dimDepth > 0 ? 8.0f / 255.0f : 0.0f;
+}
+
+void StoreLinearColour(const Float4& colour, float out[4]) {
+  out[0] = LinearChannel(colour.x);
+  out[1] = LinearChannel(colour.y);
+  out[2] = LinearChannel(colour.z);
+  out[3] = colour.w;
+}
+
+void BindAnisotropicSamplers() {
+  const RenderDevice* device = Device();
+  if (!device) return;
+  const bool bank = device->highQualityMode;
+  gpu::BindSampler(0, &device->GetSampler(bank, SamplerKind::kAnisotropicWrap));
+  gpu::BindSampler(1, &device->GetSampler(bank, SamplerKind::kAnisotropicClamp));
+}
+
+// Screen-quad vertices: position (xyz) and texture coordinate.
+std::vector<gpu::VertexAttrib> QuadLayout() {
+  return {{0, 0, 3, gpu::AttribType::kFloat, 0}, {1, 0, 2, gpu::AttribType::kFloat, 12}};
+}
+
+void BindScreenQuad(const gpu::VertexLayout& layout) {
+  if (const RenderDevice* device = Device())
+    gpu::BindVertexBuffer(layout, 0, device->ScreenQuad().vertexBuffer, 0, 20);
+}
+
+template <class T>
+T* TakeTyped(Shader* shader) {
+  return static_cast<T*>(shader->TakeItem());
+}
+
+// Drawing order of the sorted lists: descending depth, NaN last.
+bool DrawsBefore(const ShaderItem* a, const ShaderItem* b) {
+  return !std::isnan(a->sortDepth) && (std::isnan(b->sortDepth) || a->sortDepth > b->sortDepth);
+}
+
+gpu::BlendState PlanBlend(int mode) {
+  using F = gpu::BlendFactor;
+  gpu::BlendState state;
+  gpu::TargetBlend& target = state.targets[0];
+  auto blend = [&](F srcColour, F destColour, F srcAlpha, F destAlpha) {
+    target.enabled = true;
+    target.srcColour = srcColour;
+    target.destColour = destColour;
+    target.srcAlpha = srcAlpha;
+    target.destAlpha = destAlpha;
+  };
+  switch (mode) {
+    case kPlanBlendAlpha:
+      target = AlphaBlending();
+      break;
+    case kPlanBlendAdditive:
+      blend(F::kOne, F::kOne, F::kOne, F::kOne);
+      break;
+    case kPlanBlendPremultiplied:
+      blend(F::kOne, F::kInvSrcAlpha, F::kZero, F::kZero);
+      break;
+    case kPlanBlendBrighten:
+      blend(F::kDestColour, F::kOne, F::kOne, F::kOne);
+      break;
+    default:  // 0, and the empty slots 3 and 4
+      break;
+  }
+  return state;
+}
+
+}  // namespace
+
+// ---- Children.
+
+PlanChildShader::PlanChildShader(int index, std::string name, std::string sourceFile)
+    : ChildShader(std::move(sourceFile)), index_(index), name_(std::move(name)) {}
+
+void PlanChildShader::Begin() { BindProgram(); }
+
+void PlanChildShader::BindProgram() const {
+  gpu::UseProgram(program);
+  gpu::BindVertexLayout(inputLayout);
+}
+
+// ---- Parent.
+
+PlanShader::PlanShader()
+    : ParentShader(kShaderPlanParent, "[PlanParent]", "Plan", kPlanFirstChild, kPlanLastChild) {
+  depthStates_[0] = {false, false, gpu::Compare::kAlways};
+  depthStates_[1] = {true, false, gpu::Compare::kLessEqual};
+  depthStates_[2] = {true, true, gpu::Compare::kLess};
+  for (int mode = 0; mode < kPlanBlendModes; ++mode)
+    blendStates_[static_cast<size_t>(mode)] = PlanBlend(mode);
+}
+
+void PlanShader::Append(ShaderItem* item) {
+  const float depth = item->sortDepth;
+  if (depth == kPlanFirst) {
+    lists_[0].PushBack(item);
+  } else if (depth == kPlanSecond) {
+    lists_[1].PushBack(item);
+  } else if (depth == kPlanLast) {
+    item->depthMode = kPlanDepthOff;
+    lists_[4].PushBack(item);
+  } else if (depth == kPlanVeryLast) {
+    item->depthMode = kPlanDepthOff;
+    lists_[5].PushBack(item);
+  } else {
+    const size_t list = item->childSlot == kPlantSymbolSlot ? 3 : 2;
+    ShaderItem* tail = lists_[list].Tail();
+    if (tail && DrawsBefore(tail, item)) {
+      // Keeps the list in order; anything else waits for the sort.
+    } else if (tail && !(std::isnan(item->sortDepth) || item->sortDepth == tail->sortDepth)) {
+      unsorted_[list] = true;
+    }
+    lists_[list].PushBack(item);
+  }
+}
+
+void PlanShader::SortLists() const {
+  for (int index : {2, 3}) {
+    if (!unsorted_[index]) continue;
+    unsorted_[index] = false;
+    ShaderItemList& list = lists_[static_cast<size_t>(index)];
+    std::vector<ShaderItem*> items;
+    while (ShaderItem* item = list.PopFront()) items.push_back(item);
+    std::stable_sort(items.begin(), items.end(), DrawsBefore);
+    for (ShaderItem* item : items) list.PushBack(item);
+  }
+}
+
+const ShaderItemList& PlanShader::List(int index) const {
+  SortLists();
+  return lists_[static_cast<size_t>(index)];
+}
+
+ShaderItemList& PlanShader::MutableList(int index) {
+  SortLists();
+  return lists_[static_cast<size_t>(index)];
+}
+
+PlanChildShader* PlanShader::Child(int slot) const {
+  if (slot < 0 || slot >= static_cast<int>(children.size())) return nullptr;
+  return dynamic_cast<PlanChildShader*>(children[static_cast<size_t>(slot)]);
+}
+
+void PlanShader::BindPlanTarget() const {
+  const RenderPass* pass = CurrentPass();
+  if (!pass || !pass->targetSet) return;
+  const RenderTargetSet& set = *pass->targetSet;
+  if (pass->mask == kRenderLogoStamp) {
+    const gpu::View* targets[] = {&set.sceneColour.renderTargetView};
+    CheckGpuResult(gpu::SetRenderTargets(targets, nullptr), "shader", __LINE__);
+  } else {
+    const gpu::View* targets[] = {&set.colour.renderTargetView};
+    CheckGpuResult(gpu::SetRenderTargets(targets, &set.depthView), "shader", __LINE__);
+  }
+}
+
+void PlanShader::SetBlend(int mode) const {
+  gpu::SetBlendState(blendStates_[static_cast<size_t>(std::clamp(mode, 0, kPlanBlendModes - 1))]);
+}
+
+int PlantMassBlendMode() {
+  const Settings* settings = Settings::Global();
+  return settings ? std::clamp(static_cast<int>(settings->PlantMassBlend), 0, 3) : 0;
+}
+
+Float4 PlantMassIdColour(uint32_t id) {
+  return {static_cast<float>(id >> 24) / 255.0f, static_cast<float>((id >> 16) & 255) / 255.0f,
+          static_cast<float>((id >> 8) & 255) / 255.0f, static_cast<float>(id & 255) / 255.0f};
+}
+
+void PlanShader::AssignMassIds(ShaderItem* first) const {
+  const int mode = PlantMassBlendMode();
+  uint32_t counter = 0;
+  float groupHeight = 0.0f;
+  for (ShaderItem* entry = first; entry; entry = entry->next) {
+    if (entry->childSlot != kPlantSymbolSlot) continue;
+    PlantSymbolItem& item = *static_cast<PlantSymbolItem*>(entry);
+    uint32_t id = 0;
+    switch (mode) {
+      case 1:
+        id = 1;
+        break;
+      case 2:
+        if (counter == 0 || item.height - groupHeight > 48.0f) {
+          ++counter;
+          groupHeight = item.height;
+        }
+        id = counter;
+        break;
+      case 3:
+        id = static_cast<uint32_t>(item.textureSerial);
+        break;
+      default:
+        id = ++counter;
+        break;
+    }
+    const Float4 colour = PlantMassIdColour(id);
+    item.constants.massId[0] = colour.x;
+    item.constants.massId[1] = colour.y;
+    item.constants.massId[2] = colour.z;
+    item.constants.massId[3] = colour.w;
+  }
+}
+
+void PlanShader::Draw() {
+  if (!IsEnabled()) return;
+  bool any = false;
+  for (const ShaderItemList& list : lists_) any = any || !list.Empty();
+  if (!any) return;
+  RenderDevice* device = Device();
+  const RenderPass* pass = CurrentPass();
+  if (!device || !pass) return;
+  SortLists();
+  CheckReload();
+  BindAnisotropicSamplers();
+  BindPlanTarget();
+  lastDraw = {};
+  int child = -1;
+  int blend = -1;
+  int depth = -1;
+  int cull = -1;
+  bool scissor = false;
+  bool rasterSet = false;
+  for (int list = 0; list < kPlanListCount; ++list) {
+    for (ShaderItem* item = lists_[static_cast<size_t>(list)].Head(); item; item = item->next) {
+      PlanChildShader* drawer = Child(item->childSlot);
+      if (!drawer) continue;
+      ++lastDraw.items;
+      if (drawer->GetKind() != child) {
+        child = drawer->GetKind();
+        drawer->Begin();
+        ++lastDraw.childChanges;
+        if (list == 3) AssignMassIds(item);
+      }
+      if (item->blendMode != blend) {
+        blend = item->blendMode;
+        SetBlend(blend);
+        ++lastDraw.blendChanges;
+      }
+      if (item->depthMode != depth) {
+        depth = item->depthMode;
+        gpu::SetDepthState(depthStates_[static_cast<size_t>(std::clamp(depth, 0, 2))]);
+        gpu::SetStencilState({}, 1);
+        ++lastDraw.depthChanges;
+      }
+      const bool scissored = drawer->UsesScissor();
+      if (!rasterSet || item->cullMode != cull || scissored != scissor) {
+        rasterSet = true;
+        cull = item->cullMode;
+        scissor = scissored;
+        int mode = cull;
+        if (pass->mirrored && (mode == 1 || mode == 2)) mode = 3 - mode;
+        static constexpr int kPlain[3] = {1, 0, 2};
+        static constexpr int kScissored[3] = {4, 3, 5};
+        const int index = std::clamp(mode, 0, 2);
+        gpu::SetRasterState(device->GetRasterState(scissor ? kScissored[index] : kPlain[index]));
+        ++lastDraw.rasterChanges;
+      }
+      drawer->DrawItem(*item);
+    }
+  }
+  for (uint32_t unit = 0; unit < 10; ++unit) gpu::BindTexture(unit, nullptr);
+  gpu::SetBlendState(gpu::OpaqueBlend());
+  total.items += lastDraw.items;
+  total.childChanges += lastDraw.childChanges;
+  total.blendChanges += lastDraw.blendChanges;
+  total.depthChanges += lastDraw.depthChanges;
+  total.rasterChanges += lastDraw.rasterChanges;
+}
+
+void PlanShader::Flush() {
+  for (bool& unsorted : unsorted_) unsorted = false;
+  for (ShaderItemList& list : lists_) {
+    while (ShaderItem* item = list.PopFront()) {
+      const int slot = item->childSlot;
+      if (slot >= 0 && slot < static_cast<int>(children.size())) {
+        children[static_cast<size_t>(slot)]->ReturnItem(item);
+      } else {
+        ReturnItem(item);
+      }
+    }
+  }
+  Shader::Flush();
+}
+
+void BindStreamedBlock(uint32_t slot, const void* data, uint32_t size) {
+  RenderDevice* device = Device();
+  if (!device) return;
+  // 256: the largest uniform-offset alignment drivers ask for.
+  constexpr uint32_t kAlignment = 256;
+  const TempBufferSlice slice = device->VertexTemporaries().Append(nullptr, size + kAlignment);
+  if (!slice.buffer) return;
+  const uint32_t offset = (slice.offset + kAlignment - 1) & ~(kAlignment - 1);
+  gpu::WriteBuffer(*slice.buffer, offset, data, size);
+  gpu::BindUniformBuffer(slot, *slice.buffer, offset, size);
+}
+
+PlanShader* GetPlanShader() { return dynamic_cast<PlanShader*>(GetShader(kShaderPlanParent)); }
+
+// ---- Shapes, wide lines, gradients.
+
+void PlanShapeItem::Reset() {
+  geom.reset();
+  texture.reset();
+}
+
+void PlanShapeParms::Reset() {
+  valid = false;
+  texture = nullptr;
+}
+
+PlanGeomShader::PlanGeomShader(int index, std::string name, std::string sourceFile,
+                               gpu::Topology topology, bool indexed)
+    : PlanChildShader(index, std::move(name), std::move(sourceFile)),
+      topology_(topology),
+      indexed_(indexed) {}
+
+std::vector<gpu::VertexAttrib> PlanGeomShader::GetInputLayout() const { return QuadLayout(); }
+
+void PlanGeomShader::Begin() {
+  BindProgram();
+  parms.Reset();
+}
+
+void PlanGeomShader::AddItem(std::shared_ptr<const RenderGeom> geom, TextureRef texture,
+                             const Float4& colour, const Matrix& textureMatrix, int depthMode,
+                             float sortDepth) {
+  auto* item = TakeTyped<PlanShapeItem>(this);
+  if (!item) return;
+  PlanShapeConstants& c = item->constants;
+  for (int row = 0; row < 4; ++row) {
+    c.uRow[row] = textureMatrix.m[row][0];
+    c.vRow[row] = textureMatrix.m[row][1];
+  }
+  StoreLinearColour(colour, c.colour);
+  c.dim = DimAmount();
+  c.unused[0] = c.unused[1] = c.unused[2] = 0.0f;
+  item->vertexCount = geom ? geom->vertexCount : 0;
+  item->indexCount = geom ? geom->indexCount : 0;
+  item->geom = std::move(geom);
+  item->texture = std::move(texture);
+  item->blendMode = kPlanBlendAlpha;
+  item->depthMode = depthMode;
+  item->sortDepth = sortDepth;
+  Append(item);
+}
+
+void PlanGeomShader::DrawItem(ShaderItem& entry) {
+  PlanShapeItem& item = static_cast<PlanShapeItem&>(entry);
+  const PlanShapeConstants& c = item.constants;
+  const PlanShapeConstants& cached = parms.constants;
+  const bool same = parms.valid && std::memcmp(c.uRow, cached.uRow, 48) == 0 && c.dim == cached.dim;
+  if (!same) {
+    parms.constants = c;
+    parms.valid = true;
+    BindStreamedBlock(1, &c, sizeof(c));
+    ++constantUploads;
+  }
+  const gpu::View* texture = item.texture ? item.texture.get() : &DefaultWhiteTexture();
+  if (texture != parms.texture) {
+    gpu::BindTexture(0, texture);
+    parms.texture = texture;
+  }
+  if (!item.geom || !item.geom->vertexBuffer) return;
+  gpu::BindVertexBuffer(inputLayout, 0, item.geom->vertexBuffer, 0, 20);
+  auto draw = [&] {
+    if (indexed_) {
+      if (!item.geom->indexBuffer || item.indexCount <= 0) return;
+      gpu::BindIndexBuffer(inputLayout, item.geom->indexBuffer);
+      gpu::DrawIndexed(topology_, static_cast<uint32_t>(item.indexCount), 0, 0);
+    } else if (item.vertexCount > 0) {
+      gpu::Draw(topology_, static_cast<uint32_t>(item.vertexCount), 0);
+    }
+  };
+  draw();
+  if (GetMeshDrawSettings().wireframe && Device()) {
+    gpu::SetRasterState(Device()->GetRasterState(6));
+    if (!indexed_) {
+      // A wide line's outline shows in white.
+      PlanShapeConstants white = c;
+      for (float& channel : white.colour) channel = 1.0f;
+      BindStreamedBlock(1, &white, sizeof(white));
+    }
+    gpu::BindTexture(0, &DefaultWhiteTexture());
+    draw();
+    Begin();
+  }
+}
+
+PlanShapeShader::PlanShapeShader()
+    : PlanGeomShader(95, "PlanShape", "data\\shaders\\planshape.glsl", gpu::Topology::kTriangleList,
+                     true) {}
+
+PlanWideLineShader::PlanWideLineShader()
+    : PlanGeomShader(96, "PlanWideLine", "data\\shaders\\planwideline.glsl",
+                     gpu::Topology::kTriangleStrip, false) {}
+
+PlanGradientShader::PlanGradientShader()
+    : PlanGeomShader(97, "PlanGradient", "data\\shaders\\plangradient.glsl",
+                     gpu::Topology::kTriangleList, true) {}
+
+// ---- Plant symbols.
+
+void PlantSymbolItem::Reset() { texture.reset(); }
+
+PlantSymbolShader::PlantSymbolShader()
+    : PlanChildShader(115, "PlantSymbol", "data\\shaders\\plantsymbol.glsl") {
+  // The id pass writes the id as it is.
+  massBlend = gpu::OpaqueBlend();
+}
+
+bool PlantSymbolShader::Load(ShaderLoadMode mode) {
+  if (!Shader::Load(mode)) return false;
+  std::vector<ShaderDefine> defines = Defines();
+  defines.push_back({"kMassPass", "1"});
+  ShaderProgramResult result = LoadShaderProgram(SourceFile(), defines);
+  if (result.status != ShaderLoadStatus::kOk) {
+    if (mode == ShaderLoadMode::kStartUp)
+      ReportFatalError("Error compiling shader %s", result.message.c_str());
+    return false;
+  }
+  massProgram = std::move(result.program);
+  return true;
+}
+
+std::vector<gpu::VertexAttrib> PlantSymbolShader::GetInputLayout() const { return QuadLayout(); }
+
+void PlantSymbolShader::Begin() {
+  BindProgram();
+  BindScreenQuad(inputLayout);
+  const RenderPass* pass = CurrentPass();
+  if (pass && pass->targetSet && pass->targetSet->gbuffer2.renderTargetView) {
+    const float zero[4] = {0, 0, 0, 0};
+    gpu::ClearRenderTarget(pass->targetSet->gbuffer2.renderTargetView, zero);
+  }
+}
+
+void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
+                                const Texture& symbol, const PassRect& pixelRect, float height,
+                                float sortDepth, float extra) {
+  auto* item = TakeTyped<PlantSymbolItem>(this);
+  if (!item) return;
+  PlantSymbolConstants& c = item->constants;
+  StoreTransposed(c.placement, placement);
+  StoreLinearColour(colour, c.colour);
+  for (float& v : c.massId) v = 0.0f;
+  c.dim = DimAmount();
+  c.extra = extra;
+  c.unused[0] = c.unused[1] = 0.0f;
+  item->texture = symbol.view;
+  item->textureSerial = symbol.serial;
+  item->pixelRect = pixelRect;
+  item->height = height;
+  item->blendMode = kPlanBlendAlpha;
+  item->depthMode = kPlanDepthTest;
+  item->sortDepth = sortDepth;
+  Append(item);
+}
+
+void PlantSymbolShader::DrawItem(ShaderItem& entry) {
+  PlantSymbolItem& item = static_cast<PlantSymbolItem&>(entry);
+  const RenderPass* pass = CurrentPass();
+  PlanShader* plan = GetPlanShader();
+  if (!pass || !pass->targetSet || !plan) return;
+  const RenderTargetSet& set = *pass->targetSet;
+  BindStreamedBlock(1, &item.constants, sizeof(item.constants));
+  gpu::BindTexture(0, item.texture ? item.texture.get() : &DefaultWhiteTexture());
+  gpu::BindTexture(1, &set.gbuffer2.shaderResourceView);
+  gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
+  // The id of this symbol goes where it covers, for the symbols after it.
+  gpu::UseProgram(massProgram);
+  gpu::BindTexture(1, nullptr);
+  const gpu::View* ids[] = {&set.gbuffer2.renderTargetView};
+  CheckGpuResult(gpu::SetRenderTargets(ids, &set.depthView), "shader", __LINE__);
+  gpu::SetBlendState(massBlend);
+  gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
+  plan->BindPlanTarget();
+  plan->SetBlend(kPlanBlendAlpha);
+  gpu::UseProgram(program);
+}
+
+// ---- Sprites.
+
+void PlanSpriteUIItem::Reset() { texture.reset(); }
+
+PlanSpriteUIShader::PlanSpriteUIShader()
+    : PlanChildShader(117, "PlanSpriteUI", "data\\shaders\\planspriteui.glsl") {}
+
+std::vector<gpu::VertexAttrib> PlanSpriteUIShader::GetInputLayout() const { return QuadLayout(); }
+
+void PlanSpriteUIShader::Begin() {
+  BindProgram();
+  BindScreenQuad(inputLayout);
+  cachedTexture_ = nullptr;
+}
+
+void PlanSpriteUIShader::AddItem(const Matrix& placement, const Float4& colour, TextureRef texture,
+                                 float sortDepth) {
+  auto* item = TakeTyped<PlanSpriteUIItem>(this);
+  if (!item) return;
+  StoreTransposed(item->constants, placement);
+  StoreLinearColour(colour, item->constants + 16);
+  item->texture = std::move(texture);
+  item->blendMode = kPlanBlendAlpha;
+  item->depthMode = kPlanDepthOff;
+  item->sortDepth = sortDepth;
+  Append(item);
+}
+
+void PlanSpriteUIShader::DrawItem(ShaderItem& entry) {
+  PlanSpriteUIItem& item = static_cast<PlanSpriteUIItem&>(entry);
+  BindStreamedBlock(1, item.constants, sizeof(item.constants));
+  const gpu::View* texture = item.texture ? item.texture.get() : &DefaultWhiteTexture();
+  if (texture != cachedTexture_) {
+    gpu::BindTexture(0, texture);
+    cachedTexture_ = texture;
+  }
+  gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
+}
+
+// ---- Text.
+
+void PlanTextItem::Reset() { text.clear(); }
+
+PlanTextShader::PlanTextShader()
+    : PlanChildShader(118, "PlanText", "data\\shaders\\plantext.glsl") {}
+
+std::vector<gpu::VertexAttrib> PlanTextShader::GetInputLayout() const { return QuadLayout(); }
+
+void PlanTextShader::Begin() {
+  BindProgram();
+  open_ = false;
+  run_ = PassRect();
+}
+
+void PlanTextShader::AddItem(std::string text, const platform::FontDesc& font, uint32_t colour,
+                             const float transform[6], const PassRect& pixelRect, float sortDepth) {
+  auto* item = TakeTyped<PlanTextItem>(this);
+  if (!item) return;
+  item->text = std::move(text);
+  item->font = font;
+  item->colour = colour;
+  std::copy(transform, transform + 6, item->transform);
+  item->pixelRect = pixelRect;
+  // The run's picture is premultiplied and composited over the plan without depth.
+  item->blendMode = kPlanBlendPremultiplied;
+  item->depthMode = kPlanDepthOff;
+  item->sortDepth = sortDepth;
+  Append(item);
+}
+
+void PlanTextShader::DrawItem(ShaderItem& entry) {
+  PlanTextItem& item = static_cast<PlanTextItem&>(entry);
+  const RenderPass* pass = CurrentPass();
+  if (!pass) return;
+  if (!open_) {
+    // The run: this item and every directly following text item.
+    PassRect rect;
+    for (ShaderItem* at = &entry; at && at->childSlot == entry.childSlot; at = at->next) {
+      const PassRect& r = static_cast<PlanTextItem*>(at)->pixelRect;
+      rect.left = std::min(rect.left, r.left - 4);
+      rect.top = std::min(rect.top, r.top - 4);
+      rect.right = std::max(rect.right, r.right + 4);
+      rect.bottom = std::max(rect.bottom, r.bottom + 4);
+    }
+    const PassRect& view = pass->viewportRect;
+    rect.left = std::max(rect.left, view.left);
+    rect.top = std::max(rect.top, view.top);
+    rect.right = std::min(rect.right, view.right);
+    rect.bottom = std::min(rect.bottom, view.bottom);
+    run_ = rect;
+    open_ = true;
+    const int width = rect.IsEmpty() ? 0 : rect.right - rect.left;
+    const int height = rect.IsEmpty() ? 0 : rect.bottom - rect.top;
+    picture_ = width > 0 && height > 0 ? platform::Image(width, height) : platform::Image();
+    // Transparent, but of the text's colour, so that the canvas's edge pixels blend towards
+    // the text's colour rather than towards black.
+    const uint32_t c = item.colour;
+    if (!picture_.IsEmpty())
+      picture_.Fill({static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
+                     static_cast<uint8_t>((c >> 16) & 0xFF), 0});
+  }
+  if (!picture_.IsEmpty() && !item.text.empty()) {
+    platform::Canvas canvas(picture_);
+    const float* m = item.transform;
+    canvas.SetTransform(m[0], m[1], m[2], m[3], m[4] - run_.left, m[5] - run_.top);
+    const platform::Font font(item.font);
+    const platform::Size size = platform::MeasureText(item.text, font, platform::kTextNoPrefix);
+    const uint32_t c = item.colour;
+    canvas.DrawText(item.text, {0, 0, size.width + 1, size.height + 1}, font,
+                    {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
+                     static_cast<uint8_t>((c >> 16) & 0xFF), static_cast<uint8_t>(c >> 24)},
+                    platform::kTextNoPrefix);
+  }
+  if (entry.next && entry.next->childSlot == entry.childSlot) return;
+  // The end of the run: upload the picture and composite it inside the run rectangle.
+  open_ = false;
+  lastRun = run_;
+  if (picture_.IsEmpty()) {
+    gpu::SetScissor(0, 0, 0, 0);
+    return;
+  }
+  const uint32_t width = static_cast<uint32_t>(picture_.width());
+  const uint32_t height = static_cast<uint32_t>(picture_.height());
+  if (!texture_ || textureWidth_ < width || textureHeight_ < height) {
+    gpu::TextureDesc desc;
+    desc.format = gpu::Format::kR8G8B8A8Unorm;
+    desc.width = std::max(width, textureWidth_);
+    desc.height = std::max(height, textureHeight_);
+    desc.bindings = gpu::kBindShaderResource;
+    gpu::Status status = gpu::Status::kOk;
+    texture_ = gpu::CreateTexture(desc, &status);
+    if (!CheckGpuResult(status, "shader", __LINE__)) return;
+    view_ = gpu::View::Create(texture_, gpu::ViewKind::kShaderResource, desc.format, &status);
+    if (!CheckGpuResult(status, "shader", __LINE__)) return;
+    textureWidth_ = desc.width;
+    textureHeight_ = desc.height;
+  }
+  // Premultiplied RGBA rows from the canvas's straight BGRA.
+  std::vector<uint8_t> rgba(size_t{width} * height * 4);
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* row = picture_.bits() + static_cast<size_t>(y) * picture_.stride();
+    uint8_t* out = rgba.data() + size_t{y} * width * 4;
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t a = row[x * 4 + 3];
+      out[x * 4] = static_cast<uint8_t>((row[x * 4 + 2] * a + 127) / 255);
+      out[x * 4 + 1] = static_cast<uint8_t>((row[x * 4 + 1] * a + 127) / 255);
+      out[x * 4 + 2] = static_cast<uint8_t>((row[x * 4] * a + 127) / 255);
+      out[x * 4 + 3] = static_cast<uint8_t>(a);
+    }
+  }
+  gpu::WritePixels(
+      texture_, 0, 0, width, height,
+      std::span<const std::byte>(reinterpret_cast<const std::byte*>(rgba.data()), rgba.size()));
+  // Block: the run rectangle in pass pixels.
+  const float block[4] = {static_cast<float>(run_.left), static_cast<float>(run_.top),
+                          static_cast<float>(width), static_cast<float>(height)};
+  BindStreamedBlock(1, block, sizeof(block));
+  gpu::BindTexture(0, &view_);
+  BindScreenQuad(inputLayout);
+  gpu::SetScissor(run_.left, run_.top, run_.right, run_.bottom);
+  gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
+}
+
+// ---- Depth clearing.
+
+PlanClearDepthShader::PlanClearDepthShader() : PlanChildShader(114, "PlanClearDepth", "") {}
+
+void PlanClearDepthShader::AddItem(float sortDepth) {
+  ShaderItem* item = TakeItem();
+  if (!item) return;
+  item->sortDepth = sortDepth;
+  Append(item);
+}
+
+void PlanClearDepthShader::DrawItem(ShaderItem&) {
+  const RenderPass* pass = CurrentPass();
+  if (!pass || !pass->targetSet) return;
+  const RenderTargetSet& set = *pass->targetSet;
+  if (set.depthView) gpu::ClearDepthStencil(set.depthView, 1.0f, 0);
+  const float far[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+  if (set.linearDepth.renderTargetView)
+    gpu::ClearRenderTarget(set.linearDepth.renderTargetView, far);
+}
+
+std::unique_ptr<Shader> MakePlanShader(int index) {
+  switch (index) {
+    case kShaderPlanParent:
+      return std::make_unique<PlanShader>();
+    case 95:
+      return std::make_unique<PlanShapeShader>();
+    case 96:
+      return std::make_unique<PlanWideLineShader>();
+    case 97:
+      return std::make_unique<PlanGradientShader>();
+    case 114:
+      return std::make_unique<PlanClearDepthShader>();
+    case 115:
+      return std::make_unique<PlantSymbolShader>();
+    case 117:
+      return std::make_unique<PlanSpriteUIShader>();
+    case 118:
+      return std::make_unique<PlanTextShader>();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace caldrix
