@@ -77,6 +77,8 @@ class RenderTargetSet {
   RenderTarget reflection;                                 // output format
   RenderTarget secondOutput;                               // output format
   RenderTarget halfOutput[2];                              // R8G8B8A8 sRGB, half size
+  RenderTarget glow[2];  // glow targets A and B: R16G16B16A16 float, full size; scratch images
+                         // that blurs, masks and the sun rays borrow within one step
   std::array<ReductionLevel, kReductionLevels> reduction;  // R16G16B16A16 float
 };
 

@@ -9,6 +9,7 @@
 #include "render/meshshader.h"
 #include "render/postprocess.h"
 #include "render/renderpass.h"
+#include "render/sunskyshaders.h"
 
 namespace caldrix {
 
@@ -607,7 +608,7 @@ constexpr std::string_view kWritten[] = {"mesh", "copy", "addsample", "resolve"}
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
     if (written == title) return true;
-  return false;
+  return IsSunSkyProgram(title);
 }
 
 std::vector<std::string> Split(std::string_view text) {
@@ -735,6 +736,8 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
       shader = std::make_unique<ResolveShader>();
     } else if (row.index == kShaderAddSample) {
       shader = std::make_unique<AddSampleShader>();
+    } else if ((shader = MakeSunSkyShader(row.index))) {
+      // the sun, sky and backdrop family
     } else if (row.kind == RowKind::kChild) {
       shader = std::make_unique<PendingShader<ChildShader>>(row, std::move(source));
     } else {
