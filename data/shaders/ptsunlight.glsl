@@ -31,7 +31,8 @@ void main() {
   s.normal = DecodeNormal(texelFetch(normalTexture, pixel, 0).xyz);
   vec4 material = texelFetch(materialTexture, pixel, 0);
   s.roughness = clamp(material.r, 0.06, 1.0);
-  s.metalness = clamp(material.g, 0.0, 1.0);
+  // Material target: roughness, ambient occlusion, metalness, texture scale.
+  s.metalness = clamp(material.b, 0.0, 1.0);
   vec3 world = WorldFromDepth(gl_FragCoord.xy, texelFetch(depthTexture, pixel, 0).r);
   vec3 v = normalize(passEye - world);
   vec3 sun = passColour1 * passSunFactor * passLightColour;

@@ -34,7 +34,8 @@ void main() {
   vec4 material = texelFetch(materialTexture, pixel, 0);
   // The smoothest surface is that of a Blinn-Phong exponent of sunFilterScale.
   s.roughness = clamp(material.r, sqrt(2.0 / (sunFilterScale + 2.0)), 1.0);
-  s.metalness = clamp(material.g, 0.0, 1.0);
+  // Material target: roughness, ambient occlusion, metalness, texture scale.
+  s.metalness = clamp(material.b, 0.0, 1.0);
   float viewZ = texelFetch(depthTexture, pixel, 0).r;
   float shadow = texelFetch(shadowMask, pixel, 0).r;
   vec3 world = WorldFromDepth(gl_FragCoord.xy, viewZ);
@@ -50,7 +51,7 @@ void main() {
   vec3 irradiance = sky + texture(irradianceCube, s.normal).rgb * passAmbientScale;
   vec3 r = reflect(-v, s.normal);
   vec3 prefiltered = textureLod(reflectionProbe, r, s.roughness * 6.0).rgb;
-  colour += PbrAmbient(s, v, irradiance, prefiltered, brdfTable);
+  colour += PbrAmbient(s, v, irradiance, prefiltered, brdfTable) * clamp(material.g, 0.0, 1.0);
   vec2 uv = (gl_FragCoord.xy + sunJitter) * passSize.zw;
   colour += s.albedo * texture(giLighting, uv).rgb * sunIndirect;
 
