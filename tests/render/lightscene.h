@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "mesh/mesh.h"
+#include "objects/resourceregistries.h"
+#include "persist/superfilemgr.h"
 #include "persist/settings.h"
 #include "platform/gpu.h"
 #include "render/device.h"
@@ -23,6 +25,7 @@
 #include "render/shadertable.h"
 #include "render/skyshaders.h"
 #include "render/sunlight.h"
+#include "render/texture.h"
 #include "render/textureviews.h"
 
 namespace caldrix::test {
@@ -78,6 +81,70 @@ class BytesGeom : public RenderGeom {
   }
 };
 
+// A 4 x 4 texture of one colour (low byte red) with its shader view.
+struct SolidTexture {
+  explicit SolidTexture(uint32_t rgba) {
+    EXPECT_EQ(CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, 4, 4, &texture,
+                                     nullptr, &view, nullptr, false, 0, nullptr, 0, 0),
+              platform::gpu::Status::kOk);
+    std::vector<uint32_t> texels(16, rgba);
+    EXPECT_TRUE(platform::gpu::WritePixels(texture, 0, 0, 4, 4, std::as_bytes(std::span(texels))));
+  }
+  platform::gpu::Texture texture;
+  platform::gpu::View view;
+};
+
+// A sky of one tint over a sphere around the origin, with a moon picture for every style but 0.
+class TestSky : public SkySource {
+ public:
+  TestSky() : white_(0xFFFFFFFFu), moon_(0xFFE0E0E0u) {
+    std::vector<GpuMeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    constexpr int kRings = 16;
+    constexpr int kSegments = 32;
+    constexpr float kRadius = 20000.0f;
+    for (int ring = 0; ring <= kRings; ++ring) {
+      const float pitch = 3.14159265f * (static_cast<float>(ring) / kRings - 0.5f);
+      for (int segment = 0; segment <= kSegments; ++segment) {
+        const float yaw = 6.2831853f * static_cast<float>(segment) / kSegments;
+        GpuMeshVertex v;
+        v.nx = std::cos(pitch) * std::cos(yaw);
+        v.ny = std::sin(pitch);
+        v.nz = std::cos(pitch) * std::sin(yaw);
+        v.x = v.nx * kRadius;
+        v.y = v.ny * kRadius;
+        v.z = v.nz * kRadius;
+        v.u = static_cast<float>(segment) / kSegments;
+        v.v = static_cast<float>(ring) / kRings;
+        vertices.push_back(v);
+      }
+    }
+    for (int ring = 0; ring < kRings; ++ring)
+      for (int segment = 0; segment < kSegments; ++segment) {
+        const uint32_t a = static_cast<uint32_t>(ring * (kSegments + 1) + segment);
+        const uint32_t b = a + kSegments + 1;
+        for (uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) indices.push_back(i);
+      }
+    dome_ = std::make_unique<BytesGeom>(vertices.data(), vertices.size() * sizeof(GpuMeshVertex),
+                                        36, indices);
+  }
+  float GetDomeState(const std::string&, float, SkyDomeState* state) override {
+    state->textures = {&white_.view, &white_.view, nullptr, nullptr};
+    state->colours = {0x00C08050u, 0x00C08050u};
+    return 0.0f;
+  }
+  const platform::gpu::View* GetMoonTexture(int style) override {
+    return style >= 1 && style <= 6 ? &moon_.view : nullptr;
+  }
+  const RenderGeom* GetDomeGeometry() override { return dome_.get(); }
+  float GetDomeScale() override { return 1.0f; }
+
+ private:
+  SolidTexture white_;
+  SolidTexture moon_;
+  std::unique_ptr<BytesGeom> dome_;
+};
+
 // The sun's angles of the design's default sun path at `hour`, as the view sets a pass's.
 inline RenderPassOptions SunOptions(float hour) {
   Settings settings;
@@ -107,15 +174,25 @@ class LightSceneTest : public ::testing::Test {
   static constexpr int kSize = 256;
   static constexpr int kMapSize = 1024;
 
+  // The default textures (white, the BRDF table) come from the program's data library.
   static void SetUpTestSuite() {
     GetRenderInputs() = RenderInputs();
     GetRenderInputs().environmentReady = true;
     device_ = new RenderDevice();
     device_->Create(nullptr, 64, 64);
+    files_ = new SuperFileMgr();
+    SetSuperFileMgr(files_);
+    registries_ = new ResourceRegistries();
+    SetResourceRegistries(registries_);
     CreateShaders();
   }
   static void TearDownTestSuite() {
     ReleaseShaders();
+    ReleaseDefaultTextures();
+    SetResourceRegistries(nullptr);
+    delete registries_;
+    SetSuperFileMgr(nullptr);
+    delete files_;
     delete device_;
     device_ = nullptr;
     GetRenderInputs() = RenderInputs();
@@ -242,6 +319,8 @@ class LightSceneTest : public ::testing::Test {
 
  private:
   static inline RenderDevice* device_ = nullptr;
+  static inline SuperFileMgr* files_ = nullptr;
+  static inline ResourceRegistries* registries_ = nullptr;
 };
 
 }  // namespace caldrix::test
