@@ -34,7 +34,8 @@ void main() {
     vec2 at = uv + step * jitter;
     float decay = 1.0;
     for (int i = 0; i < kSteps; ++i) {
-      vec3 colour = texture(sceneCopy, at).rgb * texture(skyMask, at).r;
+      // Explicit level: no derivatives inside the march, and no anisotropic footprint.
+      vec3 colour = textureLod(sceneCopy, at, 0.0).rgb * textureLod(skyMask, at, 0.0).r;
       rays += colour * decay;
       decay *= 0.94;
       at += step;

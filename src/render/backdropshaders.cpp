@@ -15,13 +15,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-
-
 void BindOptionalView(uint32_t unit, const gpu::View* view) {
   gpu::BindTexture(unit, view && *view ? view : nullptr);
 }
-
-
 
 // The two floats after a block's matrix and the two after them.
 struct MatrixBlock {
@@ -83,8 +79,8 @@ void SkylineShader::Draw() {
     BindOptionalView(1, snow > 0.0f ? skyline->GetTexture(plain + 2) : white);
     gpu::BindVertexBuffer(inputLayout, 0, geometry->vertexBuffer, 0, 24);
     gpu::BindIndexBuffer(inputLayout, geometry->indexBuffer);
-    gpu::DrawIndexed(gpu::Topology::kTriangleList, static_cast<uint32_t>(geometry->indexCount),
-                     0, 0);
+    gpu::DrawIndexed(gpu::Topology::kTriangleList, static_cast<uint32_t>(geometry->indexCount), 0,
+                     0);
     ++layersDrawn;
   }
   UnbindTextureUnits(0, 2);

@@ -15,18 +15,10 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-
-
-
 HourMapping& Mapping() {
   static HourMapping mapping = nullptr;
   return mapping;
 }
-
-
-
-
-
 
 Point3 SkyLightDirection(const RenderPass& pass) {
   const float* d = pass.constants.sunDirection;
@@ -188,9 +180,7 @@ SunQueryShader::SunQueryShader() : Shader("data\\shaders\\sunquery.glsl") {
   rasterState = kRasterScreenPass;
 }
 
-std::vector<gpu::VertexAttrib> SunQueryShader::GetInputLayout() const {
-  return ScreenQuadLayout();
-}
+std::vector<gpu::VertexAttrib> SunQueryShader::GetInputLayout() const { return ScreenQuadLayout(); }
 
 void SunQueryShader::AddQuery(gpu::OcclusionQuery* query, float distance, float size) {
   auto* item = static_cast<SunQueryItem*>(TakeItem());
@@ -281,7 +271,7 @@ void SunrayShader::RenderRays() {
   const gpu::View* bayer = DefaultTextureView(kDefaultBayer);
   gpu::BindTexture(2, bayer && *bayer ? bayer : nullptr);
   BindDeviceSampler(0, SamplerKind::kLinearClamp);
-  BindDeviceSampler(1, SamplerKind::kAnisotropicClamp);
+  BindDeviceSampler(1, SamplerKind::kLinearClamp);
   BindDeviceSampler(2, SamplerKind::kPointWrap);
   const ScreenQuadGeom& quad = Device()->ScreenQuad();
   gpu::BindVertexBuffer(inputLayout, 0, quad.vertexBuffer, 0, 20);

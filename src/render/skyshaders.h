@@ -70,11 +70,11 @@ class SkylineSource {
 // What the sky and backdrop passes read of the scene, the design settings and the program;
 // the application fills these (tests and exports until it exists).
 struct SkyInputs {
-  SkySource* sky = nullptr;          // none: the scene has no sky
-  SkylineSource* skyline = nullptr;  // none: no skyline object
-  bool addSkyline = true;            // "AddSkyline"
-  bool addSnow = false;              // "AddSnow"
-  int snowLevel = 0;                 // "SnowLevel", per cent
+  SkySource* sky = nullptr;                            // none: the scene has no sky
+  SkylineSource* skyline = nullptr;                    // none: no skyline object
+  bool addSkyline = true;                              // "AddSkyline"
+  bool addSnow = false;                                // "AddSnow"
+  int snowLevel = 0;                                   // "SnowLevel", per cent
   const platform::gpu::View* groundTexture = nullptr;  // the terrain's ground picture
   bool headsetActive = false;                          // a VR headset shows the view
   float farDistance = 48000.0f;                        // `FarDistance`, inches

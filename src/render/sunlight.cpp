@@ -205,23 +205,21 @@ void SunLightShader::Draw() {
   parms.jitter[0] = device ? device->jitter[0] : 0.0f;
   parms.jitter[1] = device ? device->jitter[1] : 0.0f;
   const bool giPass = (pass->mask & (kRenderInteractive | kRenderFinal)) != 0;
-  parms.indirect =
-      inputs.giLighting && inputs.giObject && giPass &&
-              (pass->options.passSwitches & kEffectGlobalIllumination) != 0
-          ? inputs.giStrength
-          : 0.0f;
+  parms.indirect = inputs.giLighting && inputs.giObject && giPass &&
+                           (pass->options.passSwitches & kEffectGlobalIllumination) != 0
+                       ? inputs.giStrength
+                       : 0.0f;
   parms.filterScale = 512.0f;
   parms.exposureFactor = ExposureFactor(pass->options.exposure);
   gpu::UpdateBuffer(constantBuffer, 0, &parms, sizeof(parms));
 
-  const gpu::View* gi = inputs.giObject && inputs.giLighting ? inputs.giLighting
-                                                             : DefaultTextureView(kDefaultBlack);
+  const gpu::View* gi =
+      inputs.giObject && inputs.giLighting ? inputs.giLighting : DefaultTextureView(kDefaultBlack);
   const gpu::View* probe = pass->probe && pass->probe->view ? pass->probe->view.get() : nullptr;
   BindTextures(0, {&set.colour.shaderResourceView, &set.normal.shaderResourceView,
                    &set.gbuffer2.shaderResourceView, &set.gbuffer3.shaderResourceView,
-                   &set.linearDepth.shaderResourceView,
-                   &SunShadowTarget(set).shaderResourceView, DefaultTextureView(kDefaultBrdf), gi,
-                   probe, inputs.irradiance});
+                   &set.linearDepth.shaderResourceView, &SunShadowTarget(set).shaderResourceView,
+                   DefaultTextureView(kDefaultBrdf), gi, probe, inputs.irradiance});
   DrawTriangle();
   UnbindTextureUnits(0, 10);
   gpu::SetRenderTargets({}, nullptr);
@@ -285,8 +283,7 @@ void SunShadowBlurShader::Draw() {
   const int taps = TapCount(GetLightingInputs().shadowQuality);
   if (taps == 0) {
     if (CopyShader* copy = GetCopyShader())
-      copy->Copy(set.glow[0].renderTargetView, mask.shaderResourceView, pass->width,
-                 pass->height);
+      copy->Copy(set.glow[0].renderTargetView, mask.shaderResourceView, pass->width, pass->height);
   } else {
     if (!constantBuffer) CreateConstantBuffer(sizeof(Parms));
     Begin(0);
@@ -297,7 +294,8 @@ void SunShadowBlurShader::Draw() {
       const RenderTarget* source;
       float dx, dy;
     };
-    const Step steps[2] = {{&set.glow[1], &mask, 1.0f, 0.0f}, {&set.glow[0], &set.glow[1], 0.0f, 1.0f}};
+    const Step steps[2] = {{&set.glow[1], &mask, 1.0f, 0.0f},
+                           {&set.glow[0], &set.glow[1], 0.0f, 1.0f}};
     for (const Step& step : steps) {
       SetPassTargets({&step.target->renderTargetView}, nullptr);
       gpu::BindTexture(0, &step.source->shaderResourceView);
@@ -368,9 +366,8 @@ void PtSunLightShader::Draw() {
   const gpu::View* gi = inputs.giLighting ? inputs.giLighting : DefaultTextureView(kDefaultBlack);
   BindTextures(0, {&set.colour.shaderResourceView, &set.normal.shaderResourceView,
                    &set.gbuffer2.shaderResourceView, &set.gbuffer3.shaderResourceView,
-                   &set.linearDepth.shaderResourceView,
-                   &SunShadowTarget(set).shaderResourceView, gi, inputs.pathTraced[0],
-                   inputs.pathTraced[1]});
+                   &set.linearDepth.shaderResourceView, &SunShadowTarget(set).shaderResourceView,
+                   gi, inputs.pathTraced[0], inputs.pathTraced[1]});
   DrawTriangle();
   UnbindTextureUnits(0, 9);
   gpu::SetRenderTargets({}, nullptr);

@@ -63,11 +63,11 @@ float ExposureFactor(int32_t exposurePercent);
 // application's irradiance cube, the path tracer and the "ShadowQual" program setting. The
 // application and the environment fill these; until they exist, tests and exports do.
 struct LightingInputs {
-  bool giObject = false;                                 // a global-illumination object exists
-  const platform::gpu::View* giLighting = nullptr;       // its lighting texture
-  float giStrength = 0.0f;                               // its strength
-  const platform::gpu::View* irradiance = nullptr;       // cube
-  bool pathTracer = false;                               // the device has a path tracer
+  bool giObject = false;                                   // a global-illumination object exists
+  const platform::gpu::View* giLighting = nullptr;         // its lighting texture
+  float giStrength = 0.0f;                                 // its strength
+  const platform::gpu::View* irradiance = nullptr;         // cube
+  bool pathTracer = false;                                 // the device has a path tracer
   std::array<const platform::gpu::View*, 2> pathTraced{};  // its two result views
   float pathTracerState[2] = {0.0f, 0.0f};
   int shadowQuality = 1;  // "ShadowQual": 0 wide blur, 1 narrow blur, other values none

@@ -10,11 +10,10 @@ namespace caldrix {
 namespace {
 
 constexpr std::string_view kPrograms[] = {
-    "sunshadow",  "sunlight", "tdsunlight",     "sunshadowblur", "copysunshadow",
-    "ptsunlight", "skydome",  "moon",           "sunquery",      "sunray",
-    "sunrayocclusion", "sunrayadd", "skyline",  "horizon",       "background",
-    "planbackground",  "clearmask", "clearstencil", "grassmask", "grassmaskedge",
-    "lineui"};
+    "sunshadow", "sunlight",      "tdsunlight", "sunshadowblur",  "copysunshadow",   "ptsunlight",
+    "skydome",   "moon",          "sunquery",   "sunray",         "sunrayocclusion", "sunrayadd",
+    "skyline",   "horizon",       "background", "planbackground", "clearmask",       "clearstencil",
+    "grassmask", "grassmaskedge", "lineui"};
 
 }  // namespace
 

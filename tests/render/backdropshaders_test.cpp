@@ -59,7 +59,9 @@ class TestSkyline : public SkylineSource {
   const platform::gpu::View* GetTexture(int index) override {
     return index < 2 ? &plain_.view : &snow_.view;
   }
-  const RenderGeom* GetLayer(int index) override { return layers_[static_cast<size_t>(index)].get(); }
+  const RenderGeom* GetLayer(int index) override {
+    return layers_[static_cast<size_t>(index)].get();
+  }
   bool GetFlag() override { return false; }
   float GetValue() override { return 1.0f; }
   bool dirty = true;

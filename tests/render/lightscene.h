@@ -11,8 +11,8 @@
 
 #include "mesh/mesh.h"
 #include "objects/resourceregistries.h"
-#include "persist/superfilemgr.h"
 #include "persist/settings.h"
+#include "persist/superfilemgr.h"
 #include "platform/gpu.h"
 #include "render/device.h"
 #include "render/framerender.h"
@@ -84,8 +84,8 @@ class BytesGeom : public RenderGeom {
 // A 4 x 4 texture of one colour (low byte red) with its shader view.
 struct SolidTexture {
   explicit SolidTexture(uint32_t rgba) {
-    EXPECT_EQ(CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, 4, 4, &texture,
-                                     nullptr, &view, nullptr, false, 0, nullptr, 0, 0),
+    EXPECT_EQ(CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, 4, 4, &texture, nullptr,
+                                     &view, nullptr, false, 0, nullptr, 0, 0),
               platform::gpu::Status::kOk);
     std::vector<uint32_t> texels(16, rgba);
     EXPECT_TRUE(platform::gpu::WritePixels(texture, 0, 0, 4, 4, std::as_bytes(std::span(texels))));

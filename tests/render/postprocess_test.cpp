@@ -49,7 +49,8 @@ TEST_F(CopyShaderTest, CopyKeepsTheTopRowOnTop) {
   RenderPass::Apply(&pass);
   GetCopyShader()->Copy(targetView, sourceView, kSize, kSize);
   std::array<uint32_t, kSize * kSize> copied{};
-  ASSERT_TRUE(gpu::ReadPixels(targetView, 0, 0, kSize, kSize, std::as_writable_bytes(std::span(copied))));
+  ASSERT_TRUE(
+      gpu::ReadPixels(targetView, 0, 0, kSize, kSize, std::as_writable_bytes(std::span(copied))));
   EXPECT_EQ(copied, texels);
   RenderPass::Apply(&device().DefaultPass());
 }

@@ -10,7 +10,7 @@ namespace {
 using test::LightSceneTest;
 
 TEST(SkyRulesTest, MoonAtNightAndRaysByDay) {
-  const std::pair<float, bool> night[] = {{0.0f, true},   {5.0f, true},  {5.01f, false},
+  const std::pair<float, bool> night[] = {{0.0f, true},   {5.0f, true},    {5.01f, false},
                                           {12.0f, false}, {18.99f, false}, {19.0f, true},
                                           {23.5f, true}};
   for (const auto& [hour, moon] : night) EXPECT_EQ(MoonShader::IsNight(hour), moon) << hour;
