@@ -1,6 +1,7 @@
 #version 450 core
 // Library previews: the backdrop picture, and a ground plane that takes the sun's shadows.
 #include "utils.glsl"
+#include "sundirinc.glsl"
 
 layout(std140, binding = 1) uniform BackgroundBlock {
   mat4 backgroundTransform;
@@ -39,7 +40,7 @@ layout(binding = 0) uniform sampler2D backdropPicture;
 layout(location = 0) out vec4 outColour;
 void main() {
   if (inVertex.ground > 0.5) {
-    float nl = max(normalize(passSunDirection).y, 0.0);
+    float nl = max(SunTowards().y, 0.0);
     float lit = SunShadow(inVertex.world, max(nl, 0.2));
     outColour = vec4(vec3(0.8) * (0.55 + 0.45 * lit), 1.0);
   } else {

@@ -2,6 +2,7 @@
 // The sun light while the path tracer refines its image: the rasterised direct sun under the
 // shadow mask, plus the path tracer's indirect light weighted by its progress.
 #include "utils.glsl"
+#include "sundirinc.glsl"
 #include "fullscreen.glsl"
 
 #ifdef STAGE_PS
@@ -36,7 +37,7 @@ void main() {
   vec3 world = WorldFromDepth(gl_FragCoord.xy, texelFetch(depthTexture, pixel, 0).r);
   vec3 v = normalize(passEye - world);
   vec3 sun = passColour1 * passSunFactor * passLightColour;
-  vec3 colour = PbrDirect(s, v, normalize(passSunDirection), sun) *
+  vec3 colour = PbrDirect(s, v, SunTowards(), sun) *
                 texelFetch(shadowMask, pixel, 0).r;
   vec2 uv = gl_FragCoord.xy * passSize.zw;
   vec3 traced = texture(tracedLight, uv).rgb * ptState.y;

@@ -3,6 +3,7 @@
 // through its own texture transform and tint, with a glow around the sun. Drawn into the
 // G-buffer where no geometry is.
 #include "utils.glsl"
+#include "sundirinc.glsl"
 
 layout(std140, binding = 1) uniform SkydomeBlock {
   mat4 skyDome;
@@ -62,7 +63,7 @@ void main() {
                 skyColour2;
   vec3 sky = mix(state1, state2, clamp(skyBlend, 0.0, 1.0));
   // The sun's glow: a wide halo and a tight core, by the sun's light and only while it is up.
-  vec3 sun = normalize(passSunDirection);
+  vec3 sun = SunTowards();
   float toward = max(dot(d, sun), 0.0);
   float up = smoothstep(-0.1, 0.1, sun.y);
   vec3 glow = passColour1 * passSunFactor * passLightColour * up *

@@ -1,6 +1,7 @@
 #version 450 core
 // Deferred sun, sky and indirect lighting of the covered pixels into the final colour.
 #include "utils.glsl"
+#include "sundirinc.glsl"
 #include "fullscreen.glsl"
 
 #ifdef STAGE_PS
@@ -40,7 +41,7 @@ void main() {
   float shadow = texelFetch(shadowMask, pixel, 0).r;
   vec3 world = WorldFromDepth(gl_FragCoord.xy, viewZ);
   vec3 v = normalize(passEye - world);
-  vec3 l = normalize(passSunDirection);
+  vec3 l = SunTowards();
 
   vec3 sun = passColour1 * passSunFactor * passLightColour;
   vec3 colour = PbrDirect(s, v, l, sun) * shadow;

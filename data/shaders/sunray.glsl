@@ -2,6 +2,7 @@
 // Light shafts: the sky image marched towards the sun's screen position, its bright sky
 // samples accumulated with a decay; a Bayer pattern staggers the start to hide banding.
 #include "utils.glsl"
+#include "sundirinc.glsl"
 
 #ifdef STAGE_VS
 layout(location = 0) in vec3 inPosition;
@@ -23,7 +24,7 @@ layout(location = 0) out vec4 outColour;
 const int kSteps = 32;
 
 void main() {
-  vec3 sun = normalize(passSunDirection);
+  vec3 sun = SunTowards();
   vec4 clip = vec4(passEye + sun * 1000.0, 1.0) * passViewProjection;
   vec3 rays = vec3(0.0);
   // Rays only while the sun is in front of the camera and above the horizon.

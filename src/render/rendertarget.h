@@ -61,25 +61,27 @@ class RenderTargetSet {
   const platform::gpu::View* outputView = nullptr;
   platform::gpu::Format outputFormat = platform::gpu::Format::kR8G8B8A8UnormSrgb;
 
-  platform::gpu::Texture depthTexture;  // R24G8 typeless
-  platform::gpu::View depthView;        // D24 S8
-  platform::gpu::View depthShaderView;  // R24 depth part
-  RenderTarget linearDepth;             // R32 float, G-buffer target 4
-  RenderTarget colour;                  // R8G8B8A8 sRGB, G-buffer target 0
-  RenderTarget normal;                  // R10G10B10A2, G-buffer target 1
-  RenderTarget gbuffer2;                // R8G8B8A8
-  RenderTarget gbuffer3;                // R8G8B8A8
-  RenderTarget sceneColour;             // R16G16B16A16 float
-  RenderTarget secondSceneColour;       // R16G16B16A16 float
-  RenderTarget halfSceneColour;         // R16G16B16A16 float, half size
-  RenderTarget overlay;                 // R8G8B8A8 sRGB
-  RenderTarget mask;                    // R8G8B8A8
-  RenderTarget reflection;              // output format
-  RenderTarget secondOutput;            // output format
-  RenderTarget halfOutput[2];           // R8G8B8A8 sRGB, half size
-  RenderTarget glow[2];  // glow targets A and B: R16G16B16A16 float, full size; scratch images
-                         // that blurs, masks and the sun rays borrow within one step
+  platform::gpu::Texture depthTexture;                     // R24G8 typeless
+  platform::gpu::View depthView;                           // D24 S8
+  platform::gpu::View depthShaderView;                     // R24 depth part
+  RenderTarget linearDepth;                                // R32 float, G-buffer target 4
+  RenderTarget colour;                                     // R8G8B8A8 sRGB, G-buffer target 0
+  RenderTarget normal;                                     // R10G10B10A2, G-buffer target 1
+  RenderTarget gbuffer2;                                   // R8G8B8A8
+  RenderTarget gbuffer3;                                   // R8G8B8A8
+  RenderTarget sceneColour;                                // R16G16B16A16 float
+  RenderTarget secondSceneColour;                          // R16G16B16A16 float
+  RenderTarget halfSceneColour;                            // R16G16B16A16 float, half size
+  RenderTarget overlay;                                    // R8G8B8A8 sRGB
+  RenderTarget mask;                                       // R8G8B8A8
+  RenderTarget reflection;                                 // output format
+  RenderTarget secondOutput;                               // output format
+  RenderTarget halfOutput[2];                              // R8G8B8A8 sRGB, half size
   std::array<ReductionLevel, kReductionLevels> reduction;  // R16G16B16A16 float
+
+  // Glow targets A and B (R16G16B16A16 float, full size): scratch images that blurs, masks and
+  // the sun rays borrow within one step.
+  RenderTarget glow[2];
 };
 
 // The sizes of the luminance reduction chain of a set of the given half size: level 0 is the

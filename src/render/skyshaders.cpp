@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "persist/settings.h"
 #include "render/geom.h"
 #include "render/postprocess.h"
 #include "render/renderpass.h"
@@ -16,12 +17,16 @@ namespace gpu = platform::gpu;
 namespace {
 
 HourMapping& Mapping() {
-  static HourMapping mapping = nullptr;
+  static HourMapping mapping;
   return mapping;
 }
 
+// The pass's sky light direction; a damaged one (not a number) points straight up, as the
+// programs take it.
 Point3 SkyLightDirection(const RenderPass& pass) {
   const float* d = pass.constants.sunDirection;
+  if (!std::isfinite(d[0]) || !std::isfinite(d[1]) || !std::isfinite(d[2]))
+    return {0.0f, 1.0f, 0.0f};
   return {d[0], d[1], d[2]};
 }
 
@@ -43,7 +48,16 @@ float SnowAmount(const SkyInputs& inputs) {
   return inputs.addSnow ? static_cast<float>(inputs.snowLevel) / 100.0f : 0.0f;
 }
 
-void SetHourMapping(HourMapping mapping) { Mapping() = mapping; }
+void SetHourMapping(HourMapping mapping) { Mapping() = std::move(mapping); }
+
+void ReadSunSkySettings(Settings& settings) {
+  SkyInputs& sky = GetSkyInputs();
+  sky.addSkyline = settings.AddSkyline;
+  sky.addSnow = settings.AddSnow;
+  sky.snowLevel = settings.SnowLevel;
+  GetLightingInputs().shadowQuality = settings.ShadowQual;
+  SetHourMapping([&settings](float hour) { return settings.MapHourToSunTimes(hour); });
+}
 
 float LocalHour(const RenderPass& pass) {
   const float hour = pass.options.hourOfDay;

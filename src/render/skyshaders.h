@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/matrix.h"
@@ -13,6 +14,7 @@ namespace caldrix {
 
 class RenderGeom;
 class RenderPass;
+class Settings;
 
 inline constexpr int kShaderSkydome = 19;
 inline constexpr int kShaderMoon = 20;
@@ -87,8 +89,14 @@ float SnowAmount(const SkyInputs& inputs);
 // The local hour of a pass: its time of day through the design's sun-time mapping (set by the
 // application; the plain hour until then).
 float LocalHour(const RenderPass& pass);
-using HourMapping = float (*)(float hour);
+using HourMapping = std::function<float(float hour)>;
 void SetHourMapping(HourMapping mapping);
+
+// Takes the program and design settings the sun, sky and backdrop passes read ("AddSkyline",
+// "AddSnow", "SnowLevel", "ShadowQual") and the design's sun-time mapping of hours. The
+// application calls it whenever the settings change; `settings` must outlive the renderer's
+// use of the mapping (until the next call or `SetHourMapping(nullptr)`).
+void ReadSunSkySettings(Settings& settings);
 
 // "POSITION" (three floats) and "TEXCOORD" (two floats) of the device's screen quad.
 std::vector<platform::gpu::VertexAttrib> ScreenQuadLayout();

@@ -31,6 +31,29 @@ TEST(SkyRulesTest, DomeFollowsTheEyeHorizontallyOnly) {
   EXPECT_FLOAT_EQ(moved.m[3][2], -20.0f);
 }
 
+// The settings reach the passes; the local hour follows the design's sun times.
+TEST(SkyRulesTest, ReadsTheSettingsAndTheSunTimes) {
+  Settings settings;
+  settings.AddSkyline = false;
+  settings.AddSnow = true;
+  settings.SnowLevel = 40;
+  settings.ShadowQual = 2;
+  settings.Location.enabled = true;
+  settings.Location.sunrise = 8.0f;
+  settings.Location.sunset = 20.0f;
+  ReadSunSkySettings(settings);
+  EXPECT_FALSE(GetSkyInputs().addSkyline);
+  EXPECT_FLOAT_EQ(SnowAmount(GetSkyInputs()), 0.4f);
+  EXPECT_EQ(GetLightingInputs().shadowQuality, 2);
+  RenderPass pass;
+  pass.options.hourOfDay = 8.0f;  // sunrise maps to the 6:00 of the lighting presets
+  EXPECT_FLOAT_EQ(LocalHour(pass), 6.0f);
+  SetHourMapping(nullptr);
+  EXPECT_FLOAT_EQ(LocalHour(pass), 8.0f);
+  GetSkyInputs() = SkyInputs();
+  GetLightingInputs() = LightingInputs();
+}
+
 // The sky above the horizon is brighter looking towards the sun than away from it.
 TEST_F(LightSceneTest, SkyIsBrighterTowardsTheSun) {
   test::TestSky sky;

@@ -95,6 +95,25 @@ TEST_F(LightSceneTest, NoMaskWithoutSunShadowsOrMaps) {
   EXPECT_GT(behind * 10, litFront * 9);
 }
 
+// A sun below the horizon or at angles that are not numbers (a damaged design) still gives a
+// picture: the ground keeps its sky light and nothing turns black.
+TEST_F(LightSceneTest, DamagedOrLowSunStillLightsTheGround) {
+  test::TestSky sky;
+  GetSkyInputs().sky = &sky;
+  const float nan = std::nanf("");
+  const std::pair<float, float> angles[] = {{-0.6f, -1.57f}, {nan, nan}, {nan, 0.0f}};
+  for (const auto& [x, y] : angles) {
+    RenderPassOptions options = test::SunOptions(12.0f);
+    options.sunAngleX = x;
+    options.sunAngleY = y;
+    SetCamera({0, 1400, -10}, {0, 0, 0}, options);
+    RenderSunMap();
+    RenderFrame();
+    EXPECT_GT(Brightness({300, 0, 300}), 20) << x << ", " << y;
+    EXPECT_GT(Brightness({0, 100, 0}), 20) << "box top " << x << ", " << y;
+  }
+}
+
 // "ShadowQual" 2 copies the mask unblurred; 0 and 1 blur in two passes.
 TEST_F(LightSceneTest, ShadowQualityChoosesBlurOrCopy) {
   SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(9.0f));
