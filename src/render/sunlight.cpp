@@ -185,6 +185,11 @@ bool SunLightShader::IsEnabled() const {
 
 void SunLightShader::Draw() {
   if (!IsEnabled()) return;
+  // While the path tracer shows its progressive image, its own sun light takes this place.
+  if (GetLightingInputs().pathTracer) {
+    if (Shader* traced = GetShader(kShaderPtSunLight)) traced->Draw();
+    return;
+  }
   CheckReload();
   RenderPass* pass = CurrentPass();
   if (!PassHasGBuffer(pass)) return;

@@ -145,5 +145,22 @@ TEST_F(LightSceneTest, EachSunLightDrawsInItsPassKind) {
   pass_.kind = kPassPerspective;
 }
 
+// With a path tracer the frame's sun-light entry draws the path-traced light in its place: the
+// traced image shows where the tracer has covered the pixels.
+TEST_F(LightSceneTest, PathTracedLightTakesTheSunLightsPlace) {
+  SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(12.0f));
+  RenderSunMap();
+  RenderFrame();
+  const int rasterised = Brightness({300, 0, 300});
+  test::SolidTexture traced(0xFFFFFFFFu);
+  LightingInputs& inputs = GetLightingInputs();
+  inputs.pathTracer = true;
+  inputs.pathTraced = {&traced.view, &traced.view};
+  inputs.pathTracerState[0] = 1.0f;
+  inputs.pathTracerState[1] = 1.0f;
+  RenderFrame();
+  EXPECT_GT(Brightness({300, 0, 300}), rasterised + 30);
+}
+
 }  // namespace
 }  // namespace caldrix
