@@ -171,4 +171,53 @@ void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t insta
 DrawCounters GetDrawCounters() { return Counters(); }
 void ResetDrawCounters() { Counters() = DrawCounters(); }
 
+OcclusionQuery::~OcclusionQuery() {
+  if (name_) glDeleteQueries(1, &name_);
+}
+
+OcclusionQuery::OcclusionQuery(OcclusionQuery&& other) noexcept
+    : name_(other.name_), ran_(other.ran_) {
+  other.name_ = 0;
+  other.ran_ = false;
+}
+
+OcclusionQuery& OcclusionQuery::operator=(OcclusionQuery&& other) noexcept {
+  if (this != &other) {
+    if (name_) glDeleteQueries(1, &name_);
+    name_ = other.name_;
+    ran_ = other.ran_;
+    other.name_ = 0;
+    other.ran_ = false;
+  }
+  return *this;
+}
+
+void OcclusionQuery::Begin() {
+  if (!name_) glCreateQueries(GL_SAMPLES_PASSED, 1, &name_);
+  glBeginQuery(GL_SAMPLES_PASSED, name_);
+}
+
+void OcclusionQuery::End() {
+  glEndQuery(GL_SAMPLES_PASSED);
+  ran_ = true;
+}
+
+bool OcclusionQuery::TryGetResult(uint64_t* samples) const {
+  if (!ran_) return false;
+  GLuint available = 0;
+  glGetQueryObjectuiv(name_, GL_QUERY_RESULT_AVAILABLE, &available);
+  if (!available) return false;
+  GLuint64 count = 0;
+  glGetQueryObjectui64v(name_, GL_QUERY_RESULT, &count);
+  *samples = count;
+  return true;
+}
+
+uint64_t OcclusionQuery::WaitResult() const {
+  if (!ran_) return 0;
+  GLuint64 count = 0;
+  glGetQueryObjectui64v(name_, GL_QUERY_RESULT, &count);
+  return count;
+}
+
 }  // namespace caldrix::platform::gpu

@@ -91,4 +91,28 @@ struct DrawCounters {
 DrawCounters GetDrawCounters();
 void ResetDrawCounters();
 
+// ---- Occlusion queries: the number of samples that passed the depth and stencil tests
+// between `Begin` and `End`. The query object is made on first use.
+class OcclusionQuery {
+ public:
+  OcclusionQuery() = default;
+  ~OcclusionQuery();
+  OcclusionQuery(OcclusionQuery&& other) noexcept;
+  OcclusionQuery& operator=(OcclusionQuery&& other) noexcept;
+  OcclusionQuery(const OcclusionQuery&) = delete;
+  OcclusionQuery& operator=(const OcclusionQuery&) = delete;
+
+  void Begin();
+  void End();
+  // Never waits: false until the GPU has the count (or when the query never ran).
+  bool TryGetResult(uint64_t* samples) const;
+  // Waits for the count; 0 when the query never ran.
+  uint64_t WaitResult() const;
+  bool HasRun() const { return ran_; }
+
+ private:
+  uint32_t name_ = 0;
+  bool ran_ = false;
+};
+
 }  // namespace caldrix::platform::gpu

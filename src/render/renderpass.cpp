@@ -90,6 +90,7 @@ void RenderPass::Setup(const RenderPassParams& params) {
   nearPlane = params.nearPlane;
   farPlane = params.farPlane;
   headset = params.headset;
+  horizon = true;
 
   viewProjection = view;
   viewProjection.Multiply(projection);

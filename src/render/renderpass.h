@@ -212,6 +212,7 @@ class RenderPass {
   RenderPass* previousPass = nullptr;
   PassConstants constants{};
   bool headset = false;
+  bool horizon = true;  // the horizon wall may draw; every new pass starts with it on
   int accumulationSample = 0;
   bool ready = false;
   bool constantsBuilt = false;

@@ -69,6 +69,8 @@ RenderTargetSet::RenderTargetSet(int requestedWidth, int requestedHeight,
   MakeTarget(halfSceneColour, gpu::Format::kR16G16B16A16Float, halfWidth, halfHeight, __LINE__);
   MakeTarget(reflection, outputFormat, width, height, __LINE__);
   MakeTarget(secondOutput, outputFormat, width, height, __LINE__);
+  for (RenderTarget& scratch : glow)
+    MakeTarget(scratch, gpu::Format::kR16G16B16A16Float, width, height, __LINE__);
   for (RenderTarget& half : halfOutput)
     MakeTarget(half, gpu::Format::kR8G8B8A8UnormSrgb, halfWidth, halfHeight, __LINE__);
   MakeTarget(mask, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
@@ -95,7 +97,7 @@ void RenderTargetSet::Release() {
   depthTexture.Reset();
   for (RenderTarget* target : {&linearDepth, &colour, &normal, &gbuffer2, &gbuffer3, &sceneColour,
                                &secondSceneColour, &halfSceneColour, &overlay, &mask, &reflection,
-                               &secondOutput, &halfOutput[0], &halfOutput[1]}) {
+                               &secondOutput, &halfOutput[0], &halfOutput[1], &glow[0], &glow[1]}) {
     target->renderTargetView.Reset();
     target->shaderResourceView.Reset();
     target->texture.Reset();

@@ -78,6 +78,10 @@ class RenderTargetSet {
   RenderTarget secondOutput;                               // output format
   RenderTarget halfOutput[2];                              // R8G8B8A8 sRGB, half size
   std::array<ReductionLevel, kReductionLevels> reduction;  // R16G16B16A16 float
+
+  // Glow targets A and B (R16G16B16A16 float, full size): scratch images that blurs, masks and
+  // the sun rays borrow within one step.
+  RenderTarget glow[2];
 };
 
 // The sizes of the luminance reduction chain of a set of the given half size: level 0 is the

@@ -10,6 +10,7 @@
 #include "render/meshshader.h"
 #include "render/postprocess.h"
 #include "render/renderpass.h"
+#include "render/sunskyshaders.h"
 #include "render/viewshaders.h"
 
 namespace caldrix {
@@ -622,7 +623,7 @@ constexpr std::string_view kWritten[] = {
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
     if (written == title) return true;
-  return false;
+  return IsSunSkyProgram(title);
 }
 
 std::vector<std::string> Split(std::string_view text) {
@@ -776,6 +777,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     if (*row.title) source = IsWritten(row.title) ? PlannedSource(row) : std::string(kStandIn);
     shader = MakePostProcessEntry(row.index);
     if (!shader) shader = MakeViewShader(row.index);
+    if (!shader) shader = MakeSunSkyShader(row.index);
     if (!shader && row.kind == RowKind::kChild) {
       shader = std::make_unique<PendingShader<ChildShader>>(row, std::move(source));
     } else if (!shader) {

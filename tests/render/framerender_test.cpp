@@ -189,9 +189,11 @@ TEST_F(FrameRenderTest, AccumulatedSamplesAverageToOneFrame) {
   FillOutput(0);
   ASSERT_TRUE(device().RenderFrame(nullptr, kClear, nullptr));
   const std::vector<uint8_t> single = ReadOutput();
-  EXPECT_EQ(single[0], 0x33);
-  EXPECT_EQ(single[1], 0x66);
-  EXPECT_EQ(single[2], 0x99);
+  // Uncovered pixels show the albedo target (8-bit sRGB), which the sun light copies into the
+  // scene colour: the clear colour comes back within one step of rounding.
+  EXPECT_NEAR(single[0], 0x33, 1);
+  EXPECT_NEAR(single[1], 0x66, 1);
+  EXPECT_NEAR(single[2], 0x99, 1);
 
   device().noAccumulation = false;
   FillOutput(0);
@@ -280,8 +282,9 @@ TEST_F(FrameRenderTest, CopyToAnotherSizeRestoresThePass) {
   EXPECT_EQ(CurrentPass(), &pass_);
   std::array<std::byte, 4> texel{};
   ASSERT_TRUE(gpu::ReadPixels(smallView, 0, 0, 1, 1, texel));
-  EXPECT_EQ(static_cast<int>(texel[0]), 0x33);
-  EXPECT_EQ(static_cast<int>(texel[2]), 0x99);
+  // The clear colour through the albedo target's 8-bit sRGB, as above.
+  EXPECT_NEAR(static_cast<int>(texel[0]), 0x33, 1);
+  EXPECT_NEAR(static_cast<int>(texel[2]), 0x99, 1);
 }
 
 // Only the outermost interactive frame of the whole scene reaches the window, with the sync

@@ -1,0 +1,283 @@
+// The lighting and sky passes of one 1280 x 720 3D frame on the device: the sun-shadow mask
+// (with its blur), the deferred sun light (mask, albedo copy and lighting), the sky dome and
+// the sun rays. Each iteration draws one pass and waits until the GPU has finished it, so the
+// time per iteration is the pass's GPU time (its CPU submission is a few calls).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "mesh/mesh.h"
+#include "objects/resourceregistries.h"
+#include "persist/superfilemgr.h"
+#include "platform/gpu.h"
+#include "render/device.h"
+#include "render/framerender.h"
+#include "render/geom.h"
+#include "render/meshdraw.h"
+#include "render/meshshader.h"
+#include "render/renderinputs.h"
+#include "render/renderpass.h"
+#include "render/rendertarget.h"
+#include "render/shadertable.h"
+#include "render/skyshaders.h"
+#include "render/sunlight.h"
+#include "render/texture.h"
+#include "render/textureviews.h"
+
+namespace caldrix {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kMapSize = 2048;
+
+std::unique_ptr<Mesh> Box(Point3 lo, Point3 hi) {
+  std::vector<MeshVertex> vertices;
+  std::vector<int32_t> indices;
+  auto face = [&](Point3 a, Point3 b, Point3 c, Point3 d, Point3 n) {
+    const int32_t base = static_cast<int32_t>(vertices.size());
+    for (const Point3& p : {a, b, c, d}) vertices.push_back({p, n, 0.0f, 0.0f});
+    for (int32_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+  };
+  const float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
+  face({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, {0, 0, -1});
+  face({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, {0, 0, 1});
+  face({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, {-1, 0, 0});
+  face({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, {1, 0, 0});
+  face({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {0, 1, 0});
+  face({x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {0, -1, 0});
+  return Mesh::Create(nullptr, indices, vertices);
+}
+
+class Grey : public MeshShadingSource {
+ public:
+  void Describe(const Mesh&, MeshShading* shading) const override {
+    shading->colour = {0.6f, 0.6f, 0.6f, 1.0f};
+    shading->cull = false;
+  }
+};
+
+class Items : public RenderItems {
+ public:
+  void Queue() override {
+    for (const Mesh* mesh : meshes)
+      DrawMesh(*mesh, nullptr, nullptr, nullptr, Matrix(), kUnsortedInstanceable);
+  }
+  std::vector<const Mesh*> meshes;
+};
+
+class DomeGeom : public RenderGeom {
+ public:
+  DomeGeom() {
+    std::vector<GpuMeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    constexpr int kRings = 32;
+    constexpr int kSegments = 64;
+    for (int ring = 0; ring <= kRings; ++ring) {
+      const float pitch = 3.14159265f * (static_cast<float>(ring) / kRings - 0.5f);
+      for (int segment = 0; segment <= kSegments; ++segment) {
+        const float yaw = 6.2831853f * static_cast<float>(segment) / kSegments;
+        GpuMeshVertex v;
+        v.nx = std::cos(pitch) * std::cos(yaw);
+        v.ny = std::sin(pitch);
+        v.nz = std::cos(pitch) * std::sin(yaw);
+        v.x = v.nx * 20000.0f;
+        v.y = v.ny * 20000.0f;
+        v.z = v.nz * 20000.0f;
+        vertices.push_back(v);
+      }
+    }
+    for (int ring = 0; ring < kRings; ++ring)
+      for (int segment = 0; segment < kSegments; ++segment) {
+        const uint32_t a = static_cast<uint32_t>(ring * (kSegments + 1) + segment);
+        const uint32_t b = a + kSegments + 1;
+        for (uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) indices.push_back(i);
+      }
+    vertexStride = 36;
+    vertexCount = static_cast<int>(vertices.size());
+    vertexBuffer = MakeImmutable(vertices.data(), vertices.size() * 36, __LINE__);
+    indexCount = static_cast<int>(indices.size());
+    indexBuffer = MakeImmutable(indices.data(), indices.size() * 4, __LINE__);
+  }
+};
+
+class Sky : public SkySource {
+ public:
+  float GetDomeState(const std::string&, float, SkyDomeState* state) override {
+    const platform::gpu::View* white = DefaultTextureView(kDefaultWhite);
+    state->textures = {white, white, nullptr, nullptr};
+    state->colours = {0x00C08050u, 0x00D0A070u};
+    return 0.3f;
+  }
+  const platform::gpu::View* GetMoonTexture(int) override { return nullptr; }
+  const RenderGeom* GetDomeGeometry() override {
+    if (!dome) dome = std::make_unique<DomeGeom>();  // once the device exists
+    return dome.get();
+  }
+  float GetDomeScale() override { return 1.0f; }
+  std::unique_ptr<DomeGeom> dome;
+};
+
+Matrix Orthographic(float size, float nearZ, float farZ) {
+  Matrix m;
+  m.m[0][0] = 2.0f / size;
+  m.m[1][1] = 2.0f / size;
+  m.m[2][2] = 1.0f / (farZ - nearZ);
+  m.m[3][2] = -nearZ / (farZ - nearZ);
+  return m;
+}
+
+// A box on a ground under the 10:00 sun, with its sun map, rendered once into the G-buffer.
+struct Scene {
+  Scene() {
+    GetRenderInputs().environmentReady = true;
+    device.Create(nullptr, 64, 64);
+    SetSuperFileMgr(&files);
+    SetResourceRegistries(&registries);
+    CreateShaders();
+    SetMeshShadingSource(&grey);
+    ground = Box({-3000, -20, -3000}, {3000, 0, 3000});
+    box = Box({-50, 0, -50}, {50, 100, 50});
+    items.meshes = {ground.get(), box.get()};
+    CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, kWidth, kHeight, &output,
+                           &outputView, nullptr, nullptr, false, 0, nullptr, 0, 0);
+    targets = std::make_unique<RenderTargetSet>(kWidth, kHeight, &outputView, false);
+    mapTargets = std::make_unique<RenderTargetSet>(kMapSize, kMapSize, nullptr, false);
+    options.hourOfDay = 10.0f;
+    options.sunAngleX = 1.0f;
+    options.sunAngleY = -1.5707963f;
+    RenderPassParams params;
+    params.kind = kPassPerspective;
+    params.mask = kRenderInteractive;
+    params.targetSet = targets.get();
+    params.camera.view.SetLookAt({0, 300, -900}, {0, 150, 0}, {0, 1, 0});
+    params.camera.world = params.camera.view;
+    params.camera.world.Invert();
+    params.projection.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 10.0f, 48000.0f);
+    params.options = &options;
+    pass.Setup(params);
+
+    const float* s = pass.constants.sunDirection;
+    RenderPassParams light = params;
+    light.mask = kRenderSunShadow;
+    light.targetSet = mapTargets.get();
+    light.camera.view.SetLookAt({s[0] * 4000, s[1] * 4000, s[2] * 4000}, {0, 0, 0}, {0, 1, 0});
+    light.camera.world = light.camera.view;
+    light.camera.world.Invert();
+    light.projection = Orthographic(2400.0f, 100.0f, 8000.0f);
+    RenderPass lightPass(light);
+    RenderPass::Apply(&lightPass);
+    const float clear[4] = {0, 0, 0, 1};
+    device.RenderPasses(&items, clear, nullptr, false);
+    SunShadowShader* shadow = GetSunShadowShader();
+    Matrix cascade = light.camera.view;
+    cascade.Multiply(light.projection);
+    for (Matrix& m : shadow->cascades.matrices) m = cascade;
+    for (const platform::gpu::View*& map : shadow->shadowMaps) map = &mapTargets->depthShaderView;
+    shadow->shadowMapSize = kMapSize;
+    shadow->shadowReady = true;
+    GetSkyInputs().sky = &sky;
+
+    RenderPass::Apply(&pass);
+    device.noAccumulation = true;
+    device.RenderFrame(&items, 0xFF000000u, nullptr);
+    device.WaitForGpu();
+  }
+  ~Scene() {
+    RenderPass::Apply(&device.DefaultPass());
+    GetSkyInputs() = SkyInputs();
+    SetMeshShadingSource(nullptr);
+    targets.reset();
+    mapTargets.reset();
+    ground.reset();
+    box.reset();
+    ReleaseShaders();
+    ReleaseDefaultTextures();
+    SetResourceRegistries(nullptr);
+    SetSuperFileMgr(nullptr);
+  }
+  RenderDevice device;
+  SuperFileMgr files;
+  ResourceRegistries registries;
+  Grey grey;
+  Sky sky;
+  std::unique_ptr<Mesh> ground;
+  std::unique_ptr<Mesh> box;
+  Items items;
+  platform::gpu::Texture output;
+  platform::gpu::View outputView;
+  std::unique_ptr<RenderTargetSet> targets;
+  std::unique_ptr<RenderTargetSet> mapTargets;
+  RenderPassOptions options;
+  RenderPass pass;
+};
+
+std::unique_ptr<Scene>& SceneHolder() {
+  static std::unique_ptr<Scene> scene;
+  return scene;
+}
+
+Scene& TheScene() {
+  if (!SceneHolder()) SceneHolder() = std::make_unique<Scene>();
+  return *SceneHolder();
+}
+
+// Draws `draw` and waits for the GPU, once per iteration.
+template <class Draw>
+void TimePass(benchmark::State& state, Draw draw) {
+  Scene& scene = TheScene();
+  RenderPass::Apply(&scene.pass);
+  draw();
+  scene.device.WaitForGpu();
+  for (auto _ : state) {
+    draw();
+    scene.device.WaitForGpu();
+  }
+  state.counters["pixels"] = kWidth * kHeight;
+}
+
+void BM_SunShadowMask(benchmark::State& state) {
+  TimePass(state, [] { GetSunShadowShader()->DrawMask(); });
+}
+BENCHMARK(BM_SunShadowMask)->Unit(benchmark::kMillisecond);
+
+void BM_SunLight(benchmark::State& state) {
+  TimePass(state, [] { GetShader(kShaderSunLight)->Draw(); });
+}
+BENCHMARK(BM_SunLight)->Unit(benchmark::kMillisecond);
+
+void BM_Skydome(benchmark::State& state) {
+  TimePass(state, [] { GetShader(kShaderSkydome)->Draw(); });
+}
+BENCHMARK(BM_Skydome)->Unit(benchmark::kMillisecond);
+
+void BM_SunRays(benchmark::State& state) {
+  TimePass(state, [] { GetShader(kShaderSunray)->Draw(); });
+}
+BENCHMARK(BM_SunRays)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace caldrix
+
+// Compiled programs go to a private cache folder, never the user's.
+int main(int argc, char** argv) {
+  const std::filesystem::path cache =
+      std::filesystem::temp_directory_path() /
+      ("caldrix-bench-cache-" + std::to_string(std::random_device()()));
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  caldrix::SceneHolder().reset();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(cache, ignored);
+  return 0;
+}

@@ -1,0 +1,50 @@
+#version 450 core
+// The sun light while the path tracer refines its image: the rasterised direct sun under the
+// shadow mask, plus the path tracer's indirect light weighted by its progress.
+#include "utils.glsl"
+#include "sundirinc.glsl"
+#include "fullscreen.glsl"
+
+#ifdef STAGE_PS
+#include "gbufferinc.glsl"
+#include "pbr.glsl"
+
+layout(std140, binding = 1) uniform PtSunLightBlock {
+  vec2 ptState;  // weight of the traced light, its scale
+  float ptExposure;
+};
+
+layout(binding = 0) uniform sampler2D albedoTexture;
+layout(binding = 1) uniform sampler2D normalTexture;
+layout(binding = 2) uniform sampler2D materialTexture;
+layout(binding = 3) uniform sampler2D flagsTexture;
+layout(binding = 4) uniform sampler2D depthTexture;
+layout(binding = 5) uniform sampler2D shadowMask;
+layout(binding = 6) uniform sampler2D giLighting;
+layout(binding = 7) uniform sampler2D tracedLight;
+layout(binding = 8) uniform sampler2D tracedAlbedo;
+layout(location = 0) out vec4 outColour;
+
+void main() {
+  ivec2 pixel = ivec2(gl_FragCoord.xy);
+  PbrSurface s;
+  s.albedo = texelFetch(albedoTexture, pixel, 0).rgb;
+  s.normal = DecodeNormal(texelFetch(normalTexture, pixel, 0).xyz);
+  vec4 material = texelFetch(materialTexture, pixel, 0);
+  s.roughness = clamp(material.r, 0.06, 1.0);
+  // Material target: roughness, ambient occlusion, metalness, texture scale.
+  s.metalness = clamp(material.b, 0.0, 1.0);
+  vec3 world = WorldFromDepth(gl_FragCoord.xy, texelFetch(depthTexture, pixel, 0).r);
+  vec3 v = normalize(passEye - world);
+  vec3 sun = passColour1 * passSunFactor * passLightColour;
+  vec3 colour = PbrDirect(s, v, SunTowards(), sun) *
+                texelFetch(shadowMask, pixel, 0).r;
+  vec2 uv = gl_FragCoord.xy * passSize.zw;
+  vec3 traced = texture(tracedLight, uv).rgb * ptState.y;
+  // The traced light counts where the tracer has covered the pixel (its second image's alpha).
+  float covered = texture(tracedAlbedo, uv).a * clamp(ptState.x, 0.0, 1.0);
+  vec3 skyLight = s.albedo * passColour2 * passAmbientScale;
+  colour += mix(skyLight, traced, covered);
+  outColour = vec4(colour * ptExposure, 1.0);
+}
+#endif
