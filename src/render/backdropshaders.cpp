@@ -64,7 +64,7 @@ void SkylineShader::Draw() {
 
   const float snow = SnowAmount(inputs);
   MatrixBlock block{};
-  StoreTransposedMatrix(block.matrix, transform);
+  StoreTransposed(block.matrix, transform);
   block.values[0] = skyline->GetFlag() ? 1.0f : 0.0f;
   block.values[1] = skyline->GetValue();
   block.values[2] = snow;
@@ -128,7 +128,7 @@ void HorizonShader::Draw() {
   SetPassTargets({&pass->targetSet->colour.renderTargetView}, &pass->targetSet->depthView);
   BindDeviceSampler(0, SamplerKind::kLinearWrap);
   MatrixBlock block{};
-  StoreTransposedMatrix(block.matrix, transform);
+  StoreTransposed(block.matrix, transform);
   block.values[0] = SnowAmount(GetSkyInputs());
   gpu::UpdateBuffer(constantBuffer, 0, &block, sizeof(block));
   BindOptionalView(0, ground);
@@ -183,11 +183,11 @@ void BackgroundShader::Draw() {
   backdrop.ScaleXYZ(200.0f, 200.0f, 1.0f);
   backdrop.Multiply(pass->projection);
   float block[16];
-  StoreTransposedMatrix(block, backdrop);
+  StoreTransposed(block, backdrop);
   gpu::UpdateBuffer(constantBuffer, 0, block, sizeof(block));
   gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
 
-  StoreTransposedMatrix(block, GroundMatrix(GetSkyInputs().farDistance));
+  StoreTransposed(block, GroundMatrix(GetSkyInputs().farDistance));
   gpu::UpdateBuffer(constantBuffer, 0, block, sizeof(block));
   gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
   UnbindTextureUnits(0, 5);

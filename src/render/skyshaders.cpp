@@ -131,9 +131,9 @@ void SkydomeShader::Draw() {
   }
 
   SkydomeParms parms{};
-  StoreTransposedMatrix(parms.dome, DomeMatrix(pass->northAngle, sky->GetDomeScale(), pass->eye));
-  StoreTransposedMatrix(parms.state1, state.states[0]);
-  StoreTransposedMatrix(parms.state2, state.states[1]);
+  StoreTransposed(parms.dome, DomeMatrix(pass->northAngle, sky->GetDomeScale(), pass->eye));
+  StoreTransposed(parms.state1, state.states[0]);
+  StoreTransposed(parms.state2, state.states[1]);
   StoreLinearColour(parms.colour1, state.colours[0]);
   parms.blend = blend;
   StoreLinearColour(parms.colour2, state.colours[1]);
@@ -172,7 +172,7 @@ void MoonShader::Draw() {
   if (v.x != 0.0f || v.y != 0.0f || v.z != 0.0f) matrix.TranslateXYZ(v.x, v.y, v.z);
   matrix.Multiply(pass->projection);
   float block[16];
-  StoreTransposedMatrix(block, matrix);
+  StoreTransposed(block, matrix);
   gpu::UpdateBuffer(constantBuffer, 0, block, sizeof(block));
 
   BindPipeline(0);

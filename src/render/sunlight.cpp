@@ -66,11 +66,6 @@ void SetPassTargets(std::initializer_list<const gpu::View*> colours, const gpu::
   CheckGpuResult(gpu::SetRenderTargets(list, depth), "sunlight", __LINE__);
 }
 
-void StoreTransposedMatrix(float out[16], const Matrix& m) {
-  for (int row = 0; row < 4; ++row)
-    for (int column = 0; column < 4; ++column) out[column * 4 + row] = m.m[row][column];
-}
-
 void StoreLinearColour(float out[3], uint32_t packed) {
   for (int i = 0; i < 3; ++i)
     out[i] = std::pow(static_cast<float>((packed >> (8 * i)) & 0xFF) / 255.0f, 2.2f);
@@ -87,7 +82,7 @@ const gpu::View* DefaultTextureView(int index) {
 }
 
 void SunShadowParms::Fill(SunShadowParms& parms, const SunShadowCascades& cascades, int size) {
-  for (size_t i = 0; i < 4; ++i) StoreTransposedMatrix(parms.cascades[i], cascades.matrices[i]);
+  for (size_t i = 0; i < 4; ++i) StoreTransposed(parms.cascades[i], cascades.matrices[i]);
   const float s = static_cast<float>(size);
   parms.margin = 4.0f / s;
   parms.edge = (s - 5.0f) / s;

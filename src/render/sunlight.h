@@ -197,8 +197,6 @@ void UnbindTextureUnits(uint32_t first, uint32_t count);
 // Binds colour targets and a depth view (none: no depth); a failure is a device error.
 void SetPassTargets(std::initializer_list<const platform::gpu::View*> colours,
                     const platform::gpu::View* depth);
-// A matrix as a constant block takes it (transposed, 16 floats).
-void StoreTransposedMatrix(float out[16], const Matrix& m);
 // A packed colour (low byte red) as linear red, green and blue (each to the power 2.2).
 void StoreLinearColour(float out[3], uint32_t packed);
 // The rasterizer state of screen-space passes (both faces drawn).
