@@ -14,6 +14,7 @@
 #include "render/rendertarget.h"
 #include "render/shadertable.h"
 #include "render/subpasses.h"
+#include "render/sunlight.h"
 #include "render/textureviews.h"
 
 namespace caldrix {
@@ -78,7 +79,6 @@ constexpr uint32_t kMirrorMasks = 0x203;
 // Pass switches of the options: mirrors and sun shadows.
 constexpr uint32_t kSwitchMirrors = 0x2;
 constexpr uint32_t kSwitchSunShadows = 0x100;
-constexpr int kShaderSunShadow = 140;
 constexpr int kShaderMirrorMask = 153;
 
 // Render-mode bits of the passes that draw the post-processing, outline and interface range.

@@ -178,4 +178,9 @@ PyramidGeom::PyramidGeom() {
   indexBuffer = MakeImmutable(kIndices, sizeof(kIndices), __LINE__);
 }
 
+std::vector<platform::gpu::VertexAttrib> ScreenQuadLayout() {
+  return {{0, 0, 3, platform::gpu::AttribType::kFloat, 0},
+          {1, 0, 2, platform::gpu::AttribType::kFloat, 12}};
+}
+
 }  // namespace caldrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "mesh/meshgpu.h"
 #include "platform/gpu.h"
@@ -122,6 +123,10 @@ class ScreenQuadGeom : public RenderGeom {
  public:
   ScreenQuadGeom();
 };
+
+// The screen quad's vertex layout: position (three floats) at 0, texture coordinates (two
+// floats) at 12, 20 bytes a vertex.
+std::vector<platform::gpu::VertexAttrib> ScreenQuadLayout();
 
 // The unit pyramid of light volumes: apex at the origin, base at z = 1.
 class PyramidGeom : public RenderGeom {

@@ -40,11 +40,6 @@ void BindAnisotropicSamplers() {
   gpu::BindSampler(1, &device->GetSampler(bank, SamplerKind::kAnisotropicClamp));
 }
 
-// Screen-quad vertices: position (xyz) and texture coordinate.
-std::vector<gpu::VertexAttrib> QuadLayout() {
-  return {{0, 0, 3, gpu::AttribType::kFloat, 0}, {1, 0, 2, gpu::AttribType::kFloat, 12}};
-}
-
 void BindScreenQuad(const gpu::VertexLayout& layout) {
   if (const RenderDevice* device = Device())
     gpu::BindVertexBuffer(layout, 0, device->ScreenQuad().vertexBuffer, 0, 20);
@@ -340,7 +335,7 @@ PlanGeomShader::PlanGeomShader(int index, std::string name, std::string sourceFi
       topology_(topology),
       indexed_(indexed) {}
 
-std::vector<gpu::VertexAttrib> PlanGeomShader::GetInputLayout() const { return QuadLayout(); }
+std::vector<gpu::VertexAttrib> PlanGeomShader::GetInputLayout() const { return ScreenQuadLayout(); }
 
 void PlanGeomShader::Begin() {
   BindProgram();
@@ -448,7 +443,7 @@ bool PlantSymbolShader::Load(ShaderLoadMode mode) {
   return true;
 }
 
-std::vector<gpu::VertexAttrib> PlantSymbolShader::GetInputLayout() const { return QuadLayout(); }
+std::vector<gpu::VertexAttrib> PlantSymbolShader::GetInputLayout() const { return ScreenQuadLayout(); }
 
 void PlantSymbolShader::Begin() {
   BindProgram();
@@ -511,7 +506,7 @@ void PlanSpriteUIItem::Reset() { texture.reset(); }
 PlanSpriteUIShader::PlanSpriteUIShader()
     : PlanChildShader(117, "PlanSpriteUI", "data\\shaders\\planspriteui.glsl") {}
 
-std::vector<gpu::VertexAttrib> PlanSpriteUIShader::GetInputLayout() const { return QuadLayout(); }
+std::vector<gpu::VertexAttrib> PlanSpriteUIShader::GetInputLayout() const { return ScreenQuadLayout(); }
 
 void PlanSpriteUIShader::Begin() {
   BindProgram();
@@ -550,7 +545,7 @@ void PlanTextItem::Reset() { text.clear(); }
 PlanTextShader::PlanTextShader()
     : PlanChildShader(118, "PlanText", "data\\shaders\\plantext.glsl") {}
 
-std::vector<gpu::VertexAttrib> PlanTextShader::GetInputLayout() const { return QuadLayout(); }
+std::vector<gpu::VertexAttrib> PlanTextShader::GetInputLayout() const { return ScreenQuadLayout(); }
 
 void PlanTextShader::Begin() {
   BindProgram();

@@ -27,11 +27,6 @@ constexpr int kShaderBlur5 = 146;
 constexpr int kShaderTonemap = 61;
 constexpr int kShaderLumPixel = 46;
 
-// The quad's vertices: position at 0, texture coordinates at 12, 20 bytes each.
-std::vector<gpu::VertexAttrib> QuadLayout() {
-  return {{0, 0, 3, gpu::AttribType::kFloat, 0}, {1, 0, 2, gpu::AttribType::kFloat, 12}};
-}
-
 // The matrix that takes the unit quad (-1..1, y up) onto a pixel rectangle of the viewport.
 Matrix QuadToRect(const PassViewport& viewport, const PassRect& rect) {
   const float vw = viewport.width > 0.0f ? viewport.width : 1.0f;
@@ -148,7 +143,7 @@ void CopyAAShader::Copy(const gpu::View& target, const gpu::View& source, int wi
 CopyRectShader::CopyRectShader()
     : PostProcessShader(kShaderCopyRect, "data\\shaders\\copyrect.glsl") {}
 
-std::vector<gpu::VertexAttrib> CopyRectShader::GetInputLayout() const { return QuadLayout(); }
+std::vector<gpu::VertexAttrib> CopyRectShader::GetInputLayout() const { return ScreenQuadLayout(); }
 
 CopyRectParms CopyRectShader::MakeParms(const PassViewport& viewport, int sourceWidth,
                                         int sourceHeight, const PassRect& destination,
@@ -222,7 +217,7 @@ LuminanceSource::~LuminanceSource() = default;
 
 TonemapShader::TonemapShader() : PostProcessShader(kShaderTonemap, "data\\shaders\\tonemap.glsl") {}
 
-std::vector<gpu::VertexAttrib> TonemapShader::GetInputLayout() const { return QuadLayout(); }
+std::vector<gpu::VertexAttrib> TonemapShader::GetInputLayout() const { return ScreenQuadLayout(); }
 
 void TonemapShader::Draw() {
   RenderPass* pass = CurrentPass();

@@ -32,10 +32,6 @@ Point3 SkyLightDirection(const RenderPass& pass) {
 
 }  // namespace
 
-std::vector<gpu::VertexAttrib> ScreenQuadLayout() {
-  return {{0, 0, 3, gpu::AttribType::kFloat, 0}, {1, 0, 2, gpu::AttribType::kFloat, 12}};
-}
-
 SkySource::~SkySource() = default;
 SkylineSource::~SkylineSource() = default;
 

@@ -98,9 +98,6 @@ void SetHourMapping(HourMapping mapping);
 // use of the mapping (until the next call or `SetHourMapping(nullptr)`).
 void ReadSunSkySettings(Settings& settings);
 
-// "POSITION" (three floats) and "TEXCOORD" (two floats) of the device's screen quad.
-std::vector<platform::gpu::VertexAttrib> ScreenQuadLayout();
-
 // The shared test of the sky, moon, query and ray shaders: a 3D pass (kind 2) and the mask.
 bool IsEnabledIn3DPass(const Shader& shader);
 
