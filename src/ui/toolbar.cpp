@@ -67,10 +67,16 @@ Toolbar::Toolbar(platform::Wnd* parent, int controlId, const std::vector<Toolbar
   SetTimer(kHoverTimer, kHoverPeriodMs);
   std::unique_ptr<platform::Font> labelFont;
   if (labels) {
+    // The label font is asked for by its cell height (the line), which fonts reach with a
+    // smaller em.
     platform::FontDesc desc;
     desc.face = "Segoe UI";
     desc.pixelHeight = UiMetric(14);
     labelFont = std::make_unique<platform::Font>(desc);
+    while (desc.pixelHeight > 1 && labelFont->Height() > UiMetric(14)) {
+      --desc.pixelHeight;
+      labelFont = std::make_unique<platform::Font>(desc);
+    }
   }
   const int g = ToolbarGap();
   const int m = bitmaps.skin ? DpiScale(bitmaps.skin->height() / 4) : 0;

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/testing/testkit.h"
+#include "ui/bitmap.h"
+#include "ui/controlpaint.h"
+#include "ui/uitheme.h"
+#include "uilibrary.h"
 #include "uitestwindows.h"
 
 namespace caldrix {
@@ -62,6 +67,61 @@ TEST(TabbarTest, SelectTabPostsNothing) {
   bar.SelectTab(99);
   EXPECT_EQ(bar.current, 2);
   EXPECT_TRUE(host.Take().empty());
+}
+
+}  // namespace
+}  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// Upper tabs with the second hot and the third current, and lower tabs with one hidden,
+// on the theme's background.
+class TabSheet : public platform::Wnd {
+ public:
+  TabSheet() {
+    kit::App();
+    Create(nullptr, platform::Rect::FromSize(60, 60, 260, 80));
+    kit::ShowActive(*this);
+  }
+
+ protected:
+  void OnPaint(platform::Canvas& canvas) override {
+    canvas.FillRect(ClientRect(), ThemeColor(GetThemeColors().BackColor));
+  }
+};
+
+class TabbarSheetTest : public test::UiLibrary {};
+
+TEST_F(TabbarSheetTest, StatesMatchTheirContactSheetInEveryTheme) {
+  Start();
+  UITheme theme;
+  SetUITheme(&theme);
+  for (int index : {0, 1, 2}) {
+    SCOPED_TRACE(index);
+    theme.Load(index, false);
+    ASSERT_NE(theme.skin(UITheme::kSkinTabsUpper), nullptr);
+    ASSERT_FALSE(theme.skin(UITheme::kSkinTabsUpper)->IsEmpty()) << "the skin file was not read";
+    TabSheet sheet;
+    Tabbar upper(&sheet, {{1, "Obecné", 0, true}, {2, "Pohled", 0, true}, {3, "Vlastní", 0, true}},
+                 {4, 4, 256, 36});
+    upper.SelectTab(3);
+    upper.hotTab = 1;
+    upper.Show(true);
+    Tabbar lower(&sheet, ThreeTabs(false), {4, 42, 256, 74});
+    lower.lowerStyle = true;
+    lower.Show(true);
+    sheet.Invalidate();
+    kit::Pump();
+    const auto golden = [&](const char* name) {
+      return std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens" /
+             ("tabbar_" + std::string(name) + "_" + std::to_string(index) + ".png");
+    };
+    kit::ExpectGolden(kit::Grab(upper), golden("upper"));
+    kit::ExpectGolden(kit::Grab(lower), golden("lower"));
+  }
+  SetUITheme(nullptr);
+  GetThemeColors() = ThemeColors();
 }
 
 }  // namespace

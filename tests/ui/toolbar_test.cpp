@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/stringtable.h"
 #include "persist/installation.h"
 #include "platform/canvas.h"
 #include "platform/testing/testkit.h"
 #include "ui/bitmap.h"
 #include "ui/maintools.h"
+#include "ui/uitheme.h"
+#include "uilibrary.h"
 #include "uitestwindows.h"
 
 namespace caldrix {
@@ -179,6 +182,92 @@ TEST_F(MainToolsTest, StatesReachThePageAndCommandsGoToTheFrame) {
   EXPECT_EQ(down, 1);
   kit::Click(page, {page.buttons[0].rect.left + 5, page.buttons[0].rect.top + 5});
   EXPECT_EQ(host.Take(), Strings{"cmd 57643"});
+}
+
+}  // namespace
+}  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// A four-row toolbar skin cut from the theme's button skin (normal, hot, pressed and
+// disabled rows), a strip whose icons are framed squares, and both masks opaque.
+struct ThemePictures {
+  std::unique_ptr<Bitmap> skin;
+  std::unique_ptr<Bitmap> skinMask;
+  std::unique_ptr<Bitmap> strip = TestPictures::Filled(32 * 10, 32, {255, 255, 255, 255});
+  std::unique_ptr<Bitmap> dimmed = TestPictures::Filled(32 * 10, 32, {255, 255, 255, 255});
+  std::unique_ptr<Bitmap> stripMask = TestPictures::Filled(32 * 10, 32, {0, 0, 0, 255});
+
+  // Rows `row` pixels high.
+  ThemePictures(const Bitmap& buttons, int row) {
+    const int w = buttons.width();
+    const int from = buttons.height() / 5;
+    skin = Bitmap::ConstructSized(w, row * 4);
+    skinMask = TestPictures::Filled(w, row * 4, {255, 255, 255, 255});
+    const int rows[] = {0, 2, 1, 4};
+    platform::Canvas skinCanvas(skin->image());
+    for (int i = 0; i < 4; ++i) {
+      const platform::Rect source{0, rows[i] * from, w, (rows[i] + 1) * from};
+      buttons.StretchDraw(skinCanvas, {0, i * row, w, (i + 1) * row}, &source, false);
+    }
+    for (auto* picture : {&strip, &dimmed}) {
+      platform::Canvas canvas((*picture)->image());
+      for (int slot = 0; slot < 10; ++slot) {
+        const platform::Color color = picture == &strip ? platform::Color{30, 110, 200, 255}
+                                                        : platform::Color{150, 150, 150, 255};
+        canvas.FillRect({slot * 32 + 6, 6, slot * 32 + 26, 26}, color);
+      }
+    }
+    platform::Canvas mask(stripMask->image());
+    for (int slot = 0; slot < 10; ++slot)
+      mask.FillRect({slot * 32 + 4, 4, slot * 32 + 28, 28}, {255, 255, 255, 255});
+  }
+  ToolbarBitmaps Bitmaps() const {
+    ToolbarBitmaps b;
+    b.skin = skin.get();
+    b.skinMask = skinMask.get();
+    b.strip = strip.get();
+    b.stripMask = stripMask.get();
+    b.disabledStrip = dimmed.get();
+    return b;
+  }
+};
+
+class ToolbarSheetTest : public test::UiLibrary {};
+
+// Normal, checked, hot, disabled and pressed buttons with a separator, with and without
+// labels.
+TEST_F(ToolbarSheetTest, StatesMatchTheirContactSheetInEveryTheme) {
+  LoadStringTable(CALDRIX_SOURCE_DIR);
+  Start();
+  UITheme theme;
+  SetUITheme(&theme);
+  const std::vector<ToolbarButtonDesc> descs = {{57643, 0}, {1003, 1},  {-1, -1},
+                                                {1008, 2},  {57644, 3}, {57635, 4}};
+  for (int index : {0, 1, 2}) {
+    SCOPED_TRACE(index);
+    theme.Load(index, false);
+    const Bitmap* buttons = theme.skin(UITheme::kSkinButtons);
+    ASSERT_TRUE(buttons && !buttons->IsEmpty()) << "the skin file was not read";
+    test::ControlHost host;
+    for (bool labels : {false, true}) {
+      ThemePictures pictures(*buttons, labels ? 70 : 44);
+      Toolbar bar(&host, 5, descs, pictures.Bitmaps(), false, labels);
+      bar.Move({0, 0, 300, bar.buttons[0].rect.Height() + 8});
+      bar.SetButtonState(1003, 1);
+      bar.SetButtonState(57644, -1);
+      bar.hoverEntry = 3;
+      bar.pressedEntry = 5;
+      bar.pressedInside = true;
+      kit::ExpectGolden(kit::Grab(bar), std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens" /
+                                            ((labels ? "toolbar_labels_" : "toolbar_") +
+                                             std::to_string(index) + ".png"));
+      bar.pressedEntry = -1;
+    }
+  }
+  SetUITheme(nullptr);
+  GetThemeColors() = ThemeColors();
 }
 
 }  // namespace
