@@ -94,6 +94,7 @@ class TabSheet : public platform::Wnd {
 class TabbarSheetTest : public test::UiLibrary {};
 
 TEST_F(TabbarSheetTest, StatesMatchTheirContactSheetInEveryTheme) {
+  kit::TestClock clock;  // no hover poll undoes the hover set below
   Start();
   UITheme theme;
   SetUITheme(&theme);

@@ -239,6 +239,7 @@ class ToolbarSheetTest : public test::UiLibrary {};
 // Normal, checked, hot, disabled and pressed buttons with a separator, with and without
 // labels.
 TEST_F(ToolbarSheetTest, StatesMatchTheirContactSheetInEveryTheme) {
+  kit::TestClock clock;  // no hover poll undoes the hover set below
   LoadStringTable(CALDRIX_SOURCE_DIR);
   Start();
   UITheme theme;
