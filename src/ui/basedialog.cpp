@@ -2,7 +2,6 @@
 
 #include "platform/canvas.h"
 #include "ui/controlfactory.h"
-#include "ui/controlpaint.h"
 #include "ui/resourcefile.h"
 #include "ui/uihost.h"
 #include "ui/uitheme.h"

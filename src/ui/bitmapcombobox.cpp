@@ -4,13 +4,13 @@
 
 #include "platform/canvas.h"
 #include "platform/font.h"
-#include "ui/controlpaint.h"
+#include "ui/uifont.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {
 namespace {
 
-int AverageCharWidth() { return platform::MeasureDialogUnits(ControlFont()).width; }
+int AverageCharWidth() { return platform::MeasureDialogUnits(UIFont()).width; }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ int BitmapComboBox::AddItem(std::string_view text, int data, const platform::Ima
   const int u = AverageCharWidth();
   if (!bitmap.IsEmpty()) textOffset = std::max(textOffset, u / 4 + bitmap.width());
   widestItem =
-      std::max(widestItem, platform::MeasureText(text, ControlFont()).width + u / 4 + textOffset);
+      std::max(widestItem, platform::MeasureText(text, UIFont()).width + u / 4 + textOffset);
   const int index = ComboBox::AddItem(text, static_cast<int>(items_.size()));
   items_.push_back(std::move(item));
   return index;
@@ -65,7 +65,7 @@ void BitmapComboBox::DrawItem(platform::Canvas& canvas, const platform::DropList
   const uint32_t color = draw.disabled ? theme.DlgDisabledTextColor
                          : highlighted ? theme.SelTextColor
                                        : theme.DlgTextColor;
-  canvas.DrawText(text, {left, draw.rect.top, draw.rect.right, draw.rect.bottom}, ControlFont(),
+  canvas.DrawText(text, {left, draw.rect.top, draw.rect.right, draw.rect.bottom}, UIFont(),
                   ThemeColor(color),
                   platform::kTextSingleLine | platform::kTextVCenter | platform::kTextNoPrefix);
 }

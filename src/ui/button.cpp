@@ -2,15 +2,37 @@
 
 #include "platform/canvas.h"
 #include "platform/font.h"
-#include "ui/controlpaint.h"
+#include "platform/image.h"
+#include "ui/bitmap.h"
 #include "ui/dpiscale.h"
+#include "ui/stripicons.h"
+#include "ui/uifont.h"
 #include "ui/uihost.h"
+#include "ui/uiskins.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {
 
+void DrawButtonFace(platform::Canvas& canvas, const platform::Rect& rect, std::string_view caption,
+                    int state, uint32_t textColor) {
+  const UITheme* theme = GetUITheme();
+  const Bitmap* skin = theme ? theme->skin(UITheme::kSkinButtons) : nullptr;
+  if (!skin || skin->width() == 0) {
+    canvas.FillRect(rect, ThemeColor(GetThemeColors().BackColor));
+    return;
+  }
+  if (rect.Width() < skin->width() - 1) {
+    // Narrower than the skin's two caps (a slider's thumb and arrows): the state row squeezed.
+    const platform::Image row = BuildSkinStateImage(*skin, state, rect.Height(), 9);
+    canvas.FillRect(rect, ThemeColor(GetThemeColors().BackColor));
+    canvas.DrawImage(row, rect, {0, 0, row.width(), row.height()}, platform::ImageFilter::kSmooth);
+    return;
+  }
+  DrawSkinState(canvas, rect, caption, state, textColor, {0, 0}, false, *skin, 9);
+}
+
 int Button::CalcTextWidth() const {
-  return platform::MeasureText(Text(), ControlFont()).width + 2 * DpiScale(4);
+  return platform::MeasureText(Text(), UIFont()).width + 2 * DpiScale(4);
 }
 
 void Button::OnHelpLink() {
@@ -29,8 +51,8 @@ void Button::OnPaint(platform::Canvas& canvas) {
     state = 2;
   const std::string caption = iconIndex == -1 ? Text() : std::string();
   const uint32_t textColor = disabled ? theme.DlgDisabledTextColor : theme.DlgTextColor;
-  PaintButtonFace(canvas, ClientRect(), caption, state, ThemeColor(textColor));
-  if (caption.empty() && iconIndex != -1) PaintStripIcon(canvas, ClientRect(), iconIndex, disabled);
+  DrawButtonFace(canvas, ClientRect(), caption, state, textColor);
+  if (caption.empty() && iconIndex != -1) DrawStripIcon(canvas, ClientRect(), iconIndex, disabled);
 }
 
 }  // namespace caldrix

@@ -2,9 +2,9 @@
 
 #include "platform/canvas.h"
 #include "platform/screen.h"
-#include "ui/controlpaint.h"
 #include "ui/dpiscale.h"
 #include "ui/uihost.h"
+#include "ui/uiskins.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {
@@ -29,7 +29,7 @@ void Checkbox::Clicked() { checkState = checkState == 1 ? 0 : 1; }
 void Checkbox::OnPaint(platform::Canvas& canvas) {
   const platform::Rect client = ClientRect();
   canvas.FillRect(client, ThemeColor(GetThemeColors().BackColor));
-  PaintCheckGlyph(canvas, GlyphSquare(client.Height()), Text(), checkState, hot, !IsEnabled());
+  DrawCheckBox(canvas, GlyphSquare(client.Height()), Text(), checkState, hot, !IsEnabled());
 }
 
 }  // namespace caldrix

@@ -4,14 +4,15 @@
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/wnd.h"
-#include "ui/controlpaint.h"
 #include "ui/dpiscale.h"
+#include "ui/uifont.h"
 #include "ui/uihost.h"
+#include "ui/uiskins.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {
 
-int ComboBox::RowHeight() { return ControlFont().Height() * 10 / 8; }
+int ComboBox::RowHeight() { return UIFont().Height() * 10 / 8; }
 
 bool ComboBox::Create(platform::Wnd* parent, const platform::Rect& rect, int id, unsigned flags) {
   if (!DropList::Create(parent, rect, flags, id)) return false;
@@ -21,7 +22,7 @@ bool ComboBox::Create(platform::Wnd* parent, const platform::Rect& rect, int id,
 }
 
 void ComboBox::Attach() {
-  SetFont(ControlFont());
+  SetFont(UIFont());
   // The field's text row and its border.
   SetFieldHeight(RowHeight() + 6);
   SetItemHeight(RowHeight());
@@ -68,7 +69,7 @@ void ComboBox::DrawItem(platform::Canvas& canvas, const platform::DropListDraw& 
   const uint32_t color = draw.disabled ? theme.DlgDisabledTextColor
                          : highlighted ? theme.SelTextColor
                                        : theme.DlgTextColor;
-  canvas.DrawText(ShownText(draw), rect, ControlFont(), ThemeColor(color),
+  canvas.DrawText(ShownText(draw), rect, UIFont(), ThemeColor(color),
                   platform::kTextSingleLine | platform::kTextVCenter | platform::kTextNoPrefix);
 }
 
@@ -82,7 +83,7 @@ void ComboBox::PaintField(platform::Canvas& canvas, const platform::DropListDraw
   field.rect = {client.left, client.top, arrow.left - 1, client.bottom};
   DrawItem(canvas, field);
   const bool hot = ScreenRect().Contains(GetHoverCursorPos()) && IsEnabled() && IsVisible();
-  PaintComboArrow(canvas, arrow, hot, draw.disabled);
+  DrawComboArrow(canvas, arrow, hot, draw.disabled);
   canvas.FrameRect(client, ThemeColor(theme.EditBorderColor));
 }
 

@@ -4,10 +4,10 @@
 #include "ui/button.h"
 #include "ui/checkbox.h"
 #include "ui/combobox.h"
-#include "ui/controlpaint.h"
 #include "ui/edit.h"
 #include "ui/radiobutton.h"
 #include "ui/static.h"
+#include "ui/uifont.h"
 
 namespace caldrix {
 
@@ -23,7 +23,7 @@ std::unique_ptr<platform::Wnd> CreateProgramControl(platform::Wnd* parent,
     case Kind::kStatic: {
       auto label = std::make_unique<Static>();
       // A label laid out two or more lines high is a paragraph: it wraps.
-      label->wrap = rect.Height() >= 2 * ControlFont().Height();
+      label->wrap = rect.Height() >= 2 * UIFont().Height();
       if (!label->Create(parent, rect, item.id, item.text, controlStyle)) return nullptr;
       return label;
     }

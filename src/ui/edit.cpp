@@ -3,7 +3,7 @@
 #include "foundation/stringtable.h"
 #include "persist/fileutils.h"
 #include "platform/font.h"
-#include "ui/controlpaint.h"
+#include "ui/uifont.h"
 
 namespace caldrix {
 
@@ -14,10 +14,10 @@ Edit::Edit() = default;
 bool Edit::Create(platform::Wnd* parent, const platform::Rect& rect, int id, std::string_view text,
                   unsigned flags) {
   platform::Rect r = rect;
-  if (r.Width() == 0) r.right = r.left + platform::MeasureDialogUnits(ControlFont()).width * 50 / 4;
+  if (r.Width() == 0) r.right = r.left + platform::MeasureDialogUnits(UIFont()).width * 50 / 4;
   if (r.Height() == 0) r.bottom = r.top + 1;
   if (!EditBox::Create(parent, r, flags, id)) return false;
-  SetFont(ControlFont());
+  SetFont(UIFont());
   SetText(text);
   Attach();
   Show(true);

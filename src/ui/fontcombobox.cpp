@@ -8,8 +8,8 @@
 #include "platform/canvas.h"
 #include "platform/dialog.h"
 #include "platform/font.h"
-#include "ui/controlpaint.h"
 #include "ui/dpiscale.h"
+#include "ui/uifont.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {
@@ -18,7 +18,7 @@ namespace {
 int widestName = 0;
 
 // The height the open list draws each name at, in its own face.
-int ListFontHeight() { return ControlFont().Height() * 14 / 8 - ControlFont().Height() * 2 / 8; }
+int ListFontHeight() { return UIFont().Height() * 14 / 8 - UIFont().Height() * 2 / 8; }
 
 platform::Font FaceFont(const std::string& name, int pixelHeight) {
   platform::FontDesc desc;
@@ -34,7 +34,7 @@ int FontComboBox::SharedWidestName() { return widestName; }
 bool FontComboBox::Create(platform::Wnd* parent, const platform::Rect& rect, int id,
                           unsigned flags) {
   if (!ComboBox::Create(parent, rect, id, flags)) return false;
-  SetItemHeight(ControlFont().Height() * 14 / 8);
+  SetItemHeight(UIFont().Height() * 14 / 8);
   Fill();
   return true;
 }
@@ -50,7 +50,7 @@ void FontComboBox::Fill() {
   SplitString(GetFontList().listText(), names, ',');
   if (!names.empty()) names.erase(names.begin());
   const bool measure = widestName == 0;
-  const int height = ControlFont().Height() * 14 / 8;
+  const int height = UIFont().Height() * 14 / 8;
   Clear();
   for (size_t i = 0; i < names.size(); ++i) {
     AddItem(names[i], static_cast<int>(i));
@@ -94,7 +94,7 @@ void FontComboBox::DrawItem(platform::Canvas& canvas, const platform::DropListDr
   const unsigned flags =
       platform::kTextSingleLine | platform::kTextVCenter | platform::kTextNoPrefix;
   if (draw.field) {
-    canvas.DrawText(name, rect, ControlFont(), ThemeColor(color), flags);
+    canvas.DrawText(name, rect, UIFont(), ThemeColor(color), flags);
   } else {
     rect.left += 3;
     canvas.DrawText(name, rect, FaceFont(name, ListFontHeight()), ThemeColor(color), flags);

@@ -5,9 +5,9 @@
 #include "foundation/localedigits.h"
 #include "persist/fileutils.h"
 #include "platform/font.h"
-#include "ui/controlpaint.h"
 #include "ui/dpiscale.h"
 #include "ui/edit.h"
+#include "ui/uifont.h"
 
 namespace caldrix {
 namespace {
@@ -43,7 +43,7 @@ bool InPlaceEdit::Create(platform::Wnd* parent, InPlaceEditOwner* owner, const p
   owner_ = owner;
   // Tab, Enter and Escape end the edit: the dialog or list around it never sees them.
   if (!EditBox::Create(parent, rect, kWantTabEnter, id)) return false;
-  SetFont(ControlFont());
+  SetFont(UIFont());
   SetText(text);
   SetLimit(kind == kNumber ? 12 : 1024);
   SetCharFilter([this](char32_t c) { return Accepts(c); });
@@ -66,7 +66,7 @@ bool InPlaceEdit::Accepts(char32_t c) {
 }
 
 void InPlaceEdit::FitText() {
-  const int needed = platform::MeasureText(Text(), ControlFont()).width + DpiScale(6);
+  const int needed = platform::MeasureText(Text(), UIFont()).width + DpiScale(6);
   const platform::Rect client = ClientRect();
   if (client.Width() >= needed) return;
   platform::Wnd* parent = Parent();

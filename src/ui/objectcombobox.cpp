@@ -1,8 +1,8 @@
 #include "ui/objectcombobox.h"
 
 #include "platform/canvas.h"
-#include "ui/controlpaint.h"
 #include "ui/dpiscale.h"
+#include "ui/uifont.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
 
@@ -20,7 +20,7 @@ int ObjectComboBox::Margin() { return DpiScale(3); }
 bool ObjectComboBox::Create(platform::Wnd* parent, const platform::Rect& rect, int id,
                             unsigned flags) {
   if (!DropList::Create(parent, rect, flags, id)) return false;
-  SetFont(ControlFont());
+  SetFont(UIFont());
   const int row = IconSize() + 2 * Margin();
   SetFieldHeight(row);
   SetItemHeight(row);
@@ -58,7 +58,7 @@ void ObjectComboBox::DrawItem(platform::Canvas& canvas, const platform::DropList
     // The large-strip icons come with the main frame's strips.
     canvas.DrawText(item->text,
                     {draw.rect.left + s + 2 * m, draw.rect.top, draw.rect.right, draw.rect.bottom},
-                    ControlFont(), kBlack,
+                    UIFont(), kBlack,
                     platform::kTextSingleLine | platform::kTextVCenter | platform::kTextNoPrefix);
   }
   if (draw.selected && !draw.field) canvas.FrameRect(draw.rect, kBlack);

@@ -7,7 +7,6 @@
 #include "platform/progressbar.h"
 #include "ui/button.h"
 #include "ui/controlfactory.h"
-#include "ui/controlpaint.h"
 #include "ui/resourcefile.h"
 #include "ui/static.h"
 #include "ui/uihost.h"

@@ -3,7 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/dialog.h"
 #include "ui/checkbox.h"
-#include "ui/controlpaint.h"
+#include "ui/uiskins.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {
@@ -82,7 +82,7 @@ void RadioButton::Clicked() {
 void RadioButton::OnPaint(platform::Canvas& canvas) {
   const platform::Rect client = ClientRect();
   canvas.FillRect(client, ThemeColor(GetThemeColors().BackColor));
-  PaintRadioGlyph(canvas, GlyphSquare(client.Height()), Text(), checkState, hot, !IsEnabled());
+  DrawRadioButton(canvas, GlyphSquare(client.Height()), Text(), checkState, hot, !IsEnabled());
 }
 
 }  // namespace caldrix

@@ -6,8 +6,11 @@
 #include "foundation/log.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
+#include "platform/cursor.h"
 #include "platform/dialog.h"
-#include "ui/controlpaint.h"
+#include "platform/screen.h"
+#include "ui/button.h"
+#include "ui/cursortable.h"
 #include "ui/dpiscale.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
@@ -24,6 +27,16 @@ constexpr int kRepeatPeriodMs = 30;
 // back by 170 ms, so the next one falls due about 31 ms after it (on the second tick).
 constexpr int64_t kRepeatDelayMs = 201;
 constexpr int64_t kRepeatRewindMs = 170;
+
+// The cursor table's entries for the thumb (5) and elsewhere (0).
+constexpr int kThumbCursor = 5;
+constexpr int kPlainCursor = 0;
+
+// An entry of the cursor table; the arrow while there is no table or the entry is empty.
+platform::Cursor TableCursor(int index) {
+  const CursorTable* table = GetCursorTable();
+  return table ? table->Get(index) : platform::Cursor();
+}
 
 int ThumbWidth() { return UiMetric(12); }
 int ThumbHeight() { return UiMetric(20); }
@@ -90,7 +103,7 @@ void SliderSpinButton::OnPaint(platform::Canvas& canvas) {
   const int cx = client.Width() / 2;
   const int cy = client.Height() / 2;
   const platform::Rect square = platform::Rect::FromSize(cx - b / 2, cy - b / 2, b, b);
-  PaintButtonFace(canvas, square, {}, pressed ? 1 : 0, ThemeColor(theme.DlgTextColor));
+  DrawButtonFace(canvas, square, {}, pressed ? 1 : 0, theme.DlgTextColor);
   int d = static_cast<int>(1.5f * UiScaleFactor());
   if (d < 2) d = 1;
   const int t = b + ((b & 1) ^ ((d / 2) & 1)) - 2 * DpiScale(2) - 1;
@@ -187,6 +200,7 @@ void Slider::ShowArrows(bool show) {
 void Slider::EndDrag() {
   dragging = false;
   ReleaseCapture();
+  platform::SetCursor(TableCursor(kPlainCursor));
   OnPosChanged(value, false);
 }
 
@@ -198,6 +212,7 @@ void Slider::OnMouse(const platform::MouseEvent& event) {
       SetFocus();
       SetCapture();
       dragging = true;
+      platform::SetCursor(TableCursor(kThumbCursor));
       ApplyPoint(event.point);
       if (!pollTimer_) pollTimer_ = SetTimer(kHoverTimer, kHoverPeriodMs);
       return;
@@ -213,6 +228,16 @@ void Slider::OnMouse(const platform::MouseEvent& event) {
       if (event.button == platform::MouseButton::kLeft && dragging) EndDrag();
       return;
   }
+}
+
+bool Slider::OnSetCursor() {
+  // While some window holds the capture, or a drag runs, the cursor stays as it is.
+  if (platform::CaptureWnd() || dragging) return true;
+  const platform::Point point = ScreenToClient(platform::CursorPos());
+  platform::Rect hit = ThumbRect();
+  hit = {hit.left, hit.top + 1, hit.right + 2, hit.bottom + 1};
+  platform::SetCursor(TableCursor(hit.Contains(point) ? kThumbCursor : kPlainCursor));
+  return true;
 }
 
 void Slider::OnCaptureLost(platform::Wnd* newOwner) {
@@ -248,7 +273,7 @@ void Slider::OnPaint(platform::Canvas& canvas) {
   const int mid = client.Height() / 2;
   const platform::Color line = ThemeColor(theme.DivLineColor);
   canvas.FillRect({client.left, mid - 1, client.right, mid + 1}, line);
-  PaintButtonFace(canvas, ThumbRect(), {}, IsEnabled() ? 0 : 4, ThemeColor(theme.DlgTextColor));
+  DrawButtonFace(canvas, ThumbRect(), {}, IsEnabled() ? 0 : 4, theme.DlgTextColor);
 }
 
 }  // namespace caldrix

@@ -78,6 +78,7 @@ class Slider : public platform::Wnd {
  protected:
   void OnMouse(const platform::MouseEvent& event) override;
   void OnCaptureLost(platform::Wnd* newOwner) override;
+  bool OnSetCursor() override;
   void OnTimer(int id) override;
   void OnSize(int width, int height) override;
   void OnPaint(platform::Canvas& canvas) override;

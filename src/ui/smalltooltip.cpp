@@ -4,8 +4,8 @@
 
 #include "platform/canvas.h"
 #include "platform/font.h"
-#include "ui/controlpaint.h"
 #include "ui/dpiscale.h"
+#include "ui/uifont.h"
 
 namespace caldrix {
 namespace {
@@ -64,7 +64,7 @@ void SmallToolTip::OnTimer(int /*id*/) {
   KillTimer(kShowTimer);
   const Tool* tool = Find(current_);
   if (!tool || !owner_ || tool->text.empty()) return;
-  const platform::Size text = platform::MeasureText(tool->text, ControlFont(), kTextFlags);
+  const platform::Size text = platform::MeasureText(tool->text, UIFont(), kTextFlags);
   const platform::Point at = owner_->ClientToScreen(last_);
   const int pad = DpiScale(4);
   // Below the pointer, clear of the cursor's picture.
@@ -79,7 +79,7 @@ void SmallToolTip::OnPaint(platform::Canvas& canvas) {
   const platform::Rect client = ClientRect();
   canvas.FillRect(client, kWhite);
   canvas.FrameRect(client, kBlack);
-  canvas.DrawText(Text(), client.Inflate(-DpiScale(4), 0), ControlFont(), kBlack, kTextFlags);
+  canvas.DrawText(Text(), client.Inflate(-DpiScale(4), 0), UIFont(), kBlack, kTextFlags);
 }
 
 }  // namespace caldrix

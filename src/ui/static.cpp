@@ -5,8 +5,8 @@
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/text.h"
-#include "ui/controlpaint.h"
 #include "ui/dpiscale.h"
+#include "ui/uifont.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {
@@ -41,7 +41,7 @@ void Static::SetFont(const platform::Font& font) {
   Invalidate();
 }
 
-const platform::Font& Static::font() const { return font_ ? *font_ : ControlFont(); }
+const platform::Font& Static::font() const { return font_ ? *font_ : UIFont(); }
 
 void Static::OnPaint(platform::Canvas& canvas) {
   const ThemeColors& theme = GetThemeColors();
@@ -85,15 +85,15 @@ void Groupbox::OnPaint(platform::Canvas& canvas) {
   const ThemeColors& theme = GetThemeColors();
   const std::string text = FirstCharacters(Text(), Static::kMaxDrawn);
   const platform::Rect client = ClientRect();
-  const int h = ControlFont().Height();
+  const int h = UIFont().Height();
   canvas.FillRect(client, ThemeColor(theme.BackColor));
   platform::Rect frame = client;
   if (!text.empty()) frame.top += h / 2;
   if (!text.empty()) {
     const int left = client.left + DpiScale(8) + 1;
-    const int width = platform::MeasureText(text, ControlFont()).width;
+    const int width = platform::MeasureText(text, UIFont()).width;
     const platform::Rect title{left, client.top, left + width, client.top + h};
-    canvas.DrawText(text, title, ControlFont(),
+    canvas.DrawText(text, title, UIFont(),
                     ThemeColor(IsEnabled() ? theme.DlgTextColor : theme.DlgDisabledTextColor),
                     platform::kTextSingleLine | platform::kTextVCenter | platform::kTextNoPrefix);
     // The line stops short of the title on both sides.

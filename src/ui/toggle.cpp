@@ -1,7 +1,8 @@
 #include "ui/toggle.h"
 
 #include "platform/canvas.h"
-#include "ui/controlpaint.h"
+#include "ui/button.h"
+#include "ui/stripicons.h"
 #include "ui/uihost.h"
 #include "ui/uitheme.h"
 
@@ -67,11 +68,11 @@ void Toggle::OnPaint(platform::Canvas& canvas) {
   else if (hot)
     state = 2;
   const std::string caption = iconIndex == -1 ? Text() : std::string();
-  PaintButtonFace(canvas, ClientRect(), caption, state,
-                  ThemeColor(disabled ? theme.DlgDisabledTextColor : theme.DlgTextColor));
+  DrawButtonFace(canvas, ClientRect(), caption, state,
+                 disabled ? theme.DlgDisabledTextColor : theme.DlgTextColor);
   if (caption.empty() && iconIndex != -1) {
     const int icon = down && downIconIndex != -1 ? downIconIndex : iconIndex;
-    PaintStripIcon(canvas, ClientRect(), icon, disabled);
+    DrawStripIcon(canvas, ClientRect(), icon, disabled);
   }
 }
 

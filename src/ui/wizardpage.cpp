@@ -3,7 +3,6 @@
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "ui/controlfactory.h"
-#include "ui/controlpaint.h"
 #include "ui/resourcefile.h"
 #include "ui/static.h"
 #include "ui/uitheme.h"

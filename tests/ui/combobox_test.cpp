@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/fontlist.h"
 #include "platform/screen.h"
 #include "platform/testing/testkit.h"
+#include "ui/bitmapcombobox.h"
 #include "ui/fontcombobox.h"
 #include "uitestwindows.h"
 
@@ -81,6 +83,38 @@ TEST(ComboBoxTest, AFontListSelectsOnlyAnInstalledNameGivenExactly) {
     EXPECT_EQ(fonts.CurSel(), -1) << missing;
     EXPECT_EQ(fonts.GetSelectedText(), "");
   }
+}
+
+// A closed list, a disabled one showing its display text, and a picture list whose second
+// item has no picture.
+void FillCombos(test::Sheet& sheet) {
+  using platform::Rect;
+  auto combo = std::make_unique<ComboBox>();
+  combo->Create(&sheet, Rect::FromSize(4, 4, 110, 120), 15);
+  combo->SetItems({"Kámen", "Dřevo"}, 1);
+  sheet.Add(std::move(combo));
+  auto shown = std::make_unique<ComboBox>();
+  shown->Create(&sheet, Rect::FromSize(4, 32, 110, 120), 16);
+  shown->SetItems({"Kámen", "Vlastní"}, 1);
+  shown->displayText = "12,5 cm";
+  shown->Enable(false);
+  sheet.Add(std::move(shown));
+  platform::Image swatch(12, 8);
+  swatch.Fill({255, 0, 255, 255});
+  for (int x = 2; x < 10; ++x)
+    for (int y = 2; y < 6; ++y) swatch.SetPixel(x, y, {30, 90, 160, 255});
+  for (int selected : {0, 1}) {
+    auto bitmaps = std::make_unique<BitmapComboBox>();
+    bitmaps->Create(&sheet, Rect::FromSize(120, 4 + 28 * selected, 110, 120), 17);
+    bitmaps->AddItem("Plná", 0, swatch);
+    bitmaps->AddItem("Bez obrázku", 1, platform::Image());
+    bitmaps->SetCurSel(selected);
+    sheet.Add(std::move(bitmaps));
+  }
+}
+
+TEST(ComboBoxTest, CombosMatchTheirContactSheetInEveryTheme) {
+  test::ExpectContactSheets("combos", {234, 60}, FillCombos);
 }
 
 }  // namespace

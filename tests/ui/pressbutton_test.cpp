@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ui/button.h"
 #include "ui/checkbox.h"
 #include "ui/radiobutton.h"
+#include "ui/toggle.h"
 #include "uitestwindows.h"
 
 namespace caldrix {
@@ -18,6 +20,7 @@ namespace {
 
 namespace kit = platform::testkit;
 using platform::Point;
+using platform::Rect;
 using Strings = std::vector<std::string>;
 
 constexpr Point kInside{10, 10};
@@ -191,6 +194,69 @@ TEST(PressButtonTest, AButtonsHelpLinkOpensItsTopic) {
   button.helpTopic = 42;
   button.OnHelpLink();
   EXPECT_EQ(app.seen, Strings{"help 42"});
+}
+
+void FillButtons(test::Sheet& sheet) {
+  // Normal, pressed, hot, dragged out while pressed, disabled.
+  const struct {
+    bool held;
+    bool hot;
+    bool enabled;
+  } states[] = {{false, false, true},
+                {true, true, true},
+                {false, true, true},
+                {true, false, true},
+                {false, false, false}};
+  int x = 4;
+  for (const auto& s : states) {
+    auto button = std::make_unique<Button>();
+    button->Create(&sheet, Rect::FromSize(x, 4, 56, 24), 1, "Použít");
+    button->held = s.held;
+    button->hot = s.hot;
+    button->Enable(s.enabled);
+    sheet.Add(std::move(button));
+    x += 60;
+  }
+  // Toggles: up, down, latched down, hot, disabled down.
+  x = 4;
+  for (int i = 0; i < 5; ++i) {
+    auto toggle = std::make_unique<Toggle>(i == 2, true);
+    toggle->Create(&sheet, Rect::FromSize(x, 32, 56, 24), 2, "Přepnout");
+    toggle->down = i == 1 || i == 2 || i == 4;
+    toggle->hot = i == 3;
+    toggle->Enable(i != 4);
+    sheet.Add(std::move(toggle));
+    x += 60;
+  }
+}
+
+void FillGlyphs(test::Sheet& sheet) {
+  // Each state (checked, clear, mixed) plain, hot and disabled.
+  int y = 4;
+  for (int state = 0; state < 3; ++state) {
+    int x = 4;
+    for (int look = 0; look < 3; ++look) {
+      auto check = std::make_unique<Checkbox>();
+      check->Create(&sheet, Rect::FromSize(x, y, 70, 18), 3, "Volba");
+      check->checkState = state;
+      check->hot = look == 1;
+      check->Enable(look != 2);
+      sheet.Add(std::move(check));
+      auto radio = std::make_unique<RadioButton>();
+      radio->Create(&sheet, Rect::FromSize(x, y + 60, 70, 18), 4, "Výběr");
+      radio->checkState = state;
+      radio->hot = look == 1;
+      radio->Enable(look != 2);
+      sheet.Add(std::move(radio));
+      x += 74;
+    }
+    y += 20;
+  }
+}
+
+TEST(PressButtonTest, ButtonsAndGlyphsMatchTheirContactSheetsInEveryTheme) {
+  test::ExpectContactSheets("buttons", {304, 60}, FillButtons);
+  test::ExpectContactSheets("glyphs", {226, 124}, FillGlyphs);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,26 @@ TEST(SliderTest, TheArrowsShowWhileThePointerIsOverTheSlider) {
   kit::AdvanceClock(20);
   EXPECT_FALSE(slider.arrowsShown);
   EXPECT_FALSE(slider.plusArrow().IsVisible());
+}
+
+// A hovered slider with its minus arrow pressed, and a disabled one at its end.
+void FillSliders(test::Sheet& sheet) {
+  auto slider = std::make_unique<Slider>();
+  slider->Create(&sheet, platform::Rect::FromSize(4, 4, 200, 24), 13, true);
+  slider->SetPos(30);
+  Slider& hovered = sheet.Add(std::move(slider));
+  hovered.minusArrow().Show(true);
+  hovered.plusArrow().Show(true);
+  hovered.minusArrow().pressed = true;
+  auto disabled = std::make_unique<Slider>();
+  disabled->Create(&sheet, platform::Rect::FromSize(4, 32, 200, 24), 14, true);
+  disabled->SetPos(100);
+  disabled->Enable(false);
+  sheet.Add(std::move(disabled));
+}
+
+TEST(SliderTest, SlidersMatchTheirContactSheetInEveryTheme) {
+  test::ExpectContactSheets("sliders", {208, 60}, FillSliders);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,11 +8,16 @@
 #include <vector>
 
 #include "foundation/stringtable.h"
+#include "objects/resourceregistries.h"
 #include "persist/superfilemgr.h"
+#include "platform/canvas.h"
 #include "platform/folders.h"
+#include "platform/image.h"
 #include "platform/testing/testkit.h"
 #include "platform/wnd.h"
+#include "render/texture.h"
 #include "ui/uihost.h"
+#include "ui/uitheme.h"
 
 namespace caldrix::test {
 
@@ -71,11 +77,67 @@ class ProgramData {
     platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
     files_ = std::make_unique<SuperFileMgr>();
     SetSuperFileMgr(files_.get());
+    registries_ = std::make_unique<ResourceRegistries>();
+    SetResourceRegistries(registries_.get());
   }
-  ~ProgramData() { SetSuperFileMgr(nullptr); }
+  ~ProgramData() {
+    ReleaseDefaultTextures();
+    SetResourceRegistries(nullptr);
+    SetSuperFileMgr(nullptr);
+  }
 
  private:
   std::unique_ptr<SuperFileMgr> files_;
+  std::unique_ptr<ResourceRegistries> registries_;
 };
+
+// A window in the theme's background that holds one family of controls in all its states.
+class Sheet : public platform::Wnd {
+ public:
+  explicit Sheet(platform::Size size) {
+    platform::testkit::App();
+    Create(nullptr, platform::Rect::FromSize(60, 60, size.width, size.height));
+    platform::testkit::ShowActive(*this);
+  }
+  template <typename T>
+  T& Add(std::unique_ptr<T> control) {
+    T& ref = *control;
+    controls_.push_back(std::move(control));
+    return ref;
+  }
+  platform::Image Grab() {
+    for (auto& control : controls_) control->Invalidate();
+    Invalidate();
+    platform::testkit::Pump();
+    return platform::testkit::Grab(*this);
+  }
+
+ protected:
+  void OnPaint(platform::Canvas& canvas) override {
+    canvas.FillRect(ClientRect(), ThemeColor(GetThemeColors().BackColor));
+  }
+
+ private:
+  std::vector<std::unique_ptr<platform::Wnd>> controls_;
+};
+
+// Draws one family of controls in each of the three themes and compares each picture with
+// its golden file "goldens/<family>_<theme>.png".
+inline void ExpectContactSheets(const std::string& family, platform::Size size,
+                                const std::function<void(Sheet&)>& fill) {
+  ProgramData data;
+  UITheme theme;
+  SetUITheme(&theme);
+  for (int index : {0, 1, 2}) {
+    theme.Load(index, false);
+    Sheet sheet(size);
+    fill(sheet);
+    platform::testkit::ExpectGolden(sheet.Grab(),
+                                    std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens" /
+                                        (family + "_" + std::to_string(index) + ".png"));
+  }
+  SetUITheme(nullptr);
+  GetThemeColors() = ThemeColors();
+}
 
 }  // namespace caldrix::test
