@@ -6,7 +6,6 @@
 #include "platform/canvas.h"
 #include "platform/scrollbar.h"
 #include "ui/bitmap.h"
-#include "ui/controlpaint.h"
 #include "ui/dpiscale.h"
 #include "ui/toggle.h"
 #include "ui/uitheme.h"

@@ -3,7 +3,6 @@
 #include "foundation/log.h"
 #include "platform/canvas.h"
 #include "platform/dialog.h"
-#include "ui/controlpaint.h"
 #include "ui/uihost.h"
 #include "ui/uitheme.h"
 

@@ -5,7 +5,6 @@
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
 #include "platform/canvas.h"
-#include "ui/controlpaint.h"
 #include "ui/uifont.h"
 #include "ui/uihost.h"
 #include "ui/uiskins.h"

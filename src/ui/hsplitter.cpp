@@ -5,7 +5,6 @@
 
 #include "platform/canvas.h"
 #include "ui/bitmap.h"
-#include "ui/controlpaint.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/canvas.h"
-#include "ui/controlpaint.h"
 #include "ui/dpiscale.h"
 #include "ui/uifont.h"
 #include "ui/uihost.h"

@@ -7,7 +7,6 @@
 #include "persist/installation.h"
 #include "persist/settings.h"
 #include "platform/canvas.h"
-#include "ui/controlpaint.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {

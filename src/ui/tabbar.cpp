@@ -7,7 +7,6 @@
 #include "platform/cursor.h"
 #include "platform/editbox.h"
 #include "platform/image.h"
-#include "ui/controlpaint.h"
 #include "ui/cursortable.h"
 #include "ui/dpiscale.h"
 #include "ui/uifont.h"

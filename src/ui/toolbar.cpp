@@ -8,7 +8,6 @@
 #include "platform/canvas.h"
 #include "platform/screen.h"
 #include "ui/bitmap.h"
-#include "ui/controlpaint.h"
 #include "ui/dpiscale.h"
 #include "ui/uifont.h"
 #include "ui/uihost.h"

@@ -8,7 +8,6 @@
 
 #include "platform/canvas.h"
 #include "ui/bitmap.h"
-#include "ui/controlpaint.h"
 #include "ui/dpiscale.h"
 #include "ui/iconstrips.h"
 #include "ui/icontables.h"

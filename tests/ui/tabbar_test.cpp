@@ -8,7 +8,6 @@
 #include "platform/canvas.h"
 #include "platform/testing/testkit.h"
 #include "ui/bitmap.h"
-#include "ui/controlpaint.h"
 #include "ui/uitheme.h"
 #include "uilibrary.h"
 #include "uitestwindows.h"
