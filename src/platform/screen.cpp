@@ -1,5 +1,6 @@
 #include "platform/screen.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -107,6 +108,20 @@ std::optional<Color> ReadScreenPixel(Point screenPoint) {
   const QPoint origin = screen->geometry().topLeft();
   const QPixmap pixel =
       screen->grabWindow(0, screenPoint.x - origin.x(), screenPoint.y - origin.y(), 1, 1);
+  if (pixel.isNull()) return std::nullopt;
+  const QImage image = pixel.toImage();
+  if (image.isNull() || image.width() < 1 || image.height() < 1) return std::nullopt;
+  QColor color = image.pixelColor(0, 0);
+  color.setAlpha(255);
+  return FromQColor(color);
+}
+
+std::optional<Color> ReadProgramPixel(Point screenPoint) {
+  if (!qApp) return std::nullopt;
+  const QPoint global = ToQPoint(screenPoint);
+  QWidget* window = QApplication::topLevelAt(global);
+  if (!window) return std::nullopt;
+  const QPixmap pixel = window->grab(QRect(window->mapFromGlobal(global), QSize(1, 1)));
   if (pixel.isNull()) return std::nullopt;
   const QImage image = pixel.toImage();
   if (image.isNull() || image.width() < 1 || image.height() < 1) return std::nullopt;

@@ -23,6 +23,10 @@ Rect PrimaryScreenRect();
 // (outside every screen, or the window system does not allow it, as Wayland's).
 std::optional<Color> ReadScreenPixel(Point screenPoint);
 
+// The colour of one pixel of the program's own top-level windows as they paint, where no
+// screen pixel can be read; nothing when none of them lies there.
+std::optional<Color> ReadProgramPixel(Point screenPoint);
+
 // The pointer's position on the screen, and moving it there. SetCursorPos refuses points
 // outside every screen (false, with one log line), and on Wayland always answers false.
 Point CursorPos();

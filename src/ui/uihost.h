@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/geometry.h"
 
 namespace caldrix {
@@ -50,6 +53,9 @@ class UiHost {
   // The large-strip icon slot of object type `typeId` from the frame's command records; -1
   // when the type has none.
   virtual int ObjectTypeIcon(int /*typeId*/) const { return -1; }
+  // The help-bar text of the current tool (its tokens not yet expanded); nothing while no
+  // design is open.
+  virtual std::optional<std::string> CurrentToolHelpText() const { return std::nullopt; }
 };
 
 // The installed host, or null. Not owned; null uninstalls.

@@ -1,0 +1,71 @@
+#include "ui/colorwindow.h"
+
+#include "foundation/log.h"
+#include "platform/canvas.h"
+#include "platform/dialog.h"
+#include "ui/uihost.h"
+#include "ui/uitheme.h"
+
+namespace caldrix {
+namespace {
+
+constexpr uint32_t kHoverFrameColour = 0x0096FFFF;
+
+}  // namespace
+
+bool ColorWindow::Create(platform::Wnd* parent, const platform::Rect& rect, uint32_t value,
+                         int id) {
+  if (!Wnd::Create(parent, rect, 0, id)) return false;
+  colour = value;
+  Show(true);
+  Invalidate();
+  SetTimer(kHoverTimer, kHoverPeriodMs);
+  return true;
+}
+
+bool ColorWindow::CreateFromPlaceholder(platform::Dialog& dialog, int placeholderId,
+                                        uint32_t value) {
+  platform::Wnd* placeholder = dialog.ItemWnd(placeholderId);
+  const platform::Rect rect = dialog.ItemRect(placeholderId);
+  if (placeholder) placeholder->Show(false);
+  return Create(&dialog, rect, value, placeholderId);
+}
+
+void ColorWindow::DDX(bool save, uint32_t& value) {
+  if (save) {
+    value = colour;
+  } else if (value != colour) {
+    colour = value;
+    Invalidate();
+  }
+}
+
+void ColorWindow::OnMouse(const platform::MouseEvent& event) {
+  if (event.action != platform::MouseAction::kDown || event.button != platform::MouseButton::kLeft)
+    return;
+  if (platform::Wnd* parent = Parent()) parent->SendCommand(id(), 0, this);
+}
+
+void ColorWindow::OnTimer(int id) {
+  if (id != kHoverTimer || IsShuttingDown()) return;
+  const UiHost* host = GetUiHost();
+  const bool active = !host || host->IsAppActive();
+  const bool now = IsEnabled() && !platform::CaptureWnd() && active &&
+                   ClientRect().Contains(ScreenToClient(GetHoverCursorPos()));
+  if (now == hot) return;
+  hot = now;
+  Invalidate();
+}
+
+void ColorWindow::OnPaint(platform::Canvas& canvas) {
+  const ThemeColors& theme = GetThemeColors();
+  const platform::Rect client = ClientRect();
+  const bool filled = colour != 0 && IsEnabled();
+  canvas.FillRect(client, ThemeColor(filled ? colour & 0xFFFFFF : theme.BackColor));
+  canvas.FrameRect(client, ThemeColor(theme.DivLineColor));
+  if (hot && IsEnabled())
+    canvas.FrameRect({client.left + 1, client.top + 1, client.right - 1, client.bottom - 1},
+                     ThemeColor(kHoverFrameColour), 2);
+}
+
+}  // namespace caldrix

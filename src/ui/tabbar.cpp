@@ -1,0 +1,179 @@
+#include "ui/tabbar.h"
+
+#include <algorithm>
+
+#include "foundation/log.h"
+#include "platform/canvas.h"
+#include "platform/cursor.h"
+#include "platform/editbox.h"
+#include "platform/image.h"
+#include "ui/cursortable.h"
+#include "ui/dpiscale.h"
+#include "ui/uifont.h"
+#include "ui/uihost.h"
+#include "ui/uiskins.h"
+#include "ui/uitheme.h"
+
+namespace caldrix {
+namespace {
+
+// How far the current tab reaches over its neighbours.
+int TabOverlap() { return DpiScale(3); }
+
+bool TabbarAppActive() {
+  const UiHost* host = GetUiHost();
+  return !host || host->IsAppActive();
+}
+
+bool TabbarWalkthroughRunning() {
+  const UiHost* host = GetUiHost();
+  return host && host->IsWalkthroughRunning();
+}
+
+}  // namespace
+
+Tabbar::Tabbar(platform::Wnd* parent, std::vector<Tab> tabList, const platform::Rect& rect)
+    : tabs(std::move(tabList)) {
+  if (!Create(parent, rect)) {
+    ReportFatalError("Error creating tab bar");
+    return;
+  }
+  SetTimer(kHoverTimer, kHoverPeriodMs);
+  current = 0;
+  for (Tab& tab : tabs) {
+    platform::Size size;
+    DrawHelpText(nullptr, {0, 0}, tab.text, 0, 0, &size);
+    tab.width = std::max(size.width, DpiScale(30)) + DpiScale(20);
+  }
+  Invalidate();
+}
+
+int Tabbar::TabHeight() const { return 2 * UIFont().Height(); }
+
+int Tabbar::GetTotalWidth() const {
+  int total = 0;
+  for (const Tab& tab : tabs)
+    if (tab.visible) total += tab.width;
+  return total;
+}
+
+int Tabbar::HitTest(platform::Point point, platform::Rect* rect) const {
+  const int e = TabOverlap();
+  const int h = TabHeight();
+  int x = 0;
+  for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
+    if (!tabs[i].visible) continue;
+    const int width = tabs[i].width + (i == current ? e : 0);
+    const platform::Rect r{x, 0, x + width, h};
+    if (r.Contains(point)) {
+      if (rect) *rect = r;
+      return i;
+    }
+    x += width;
+  }
+  if (rect) *rect = {};
+  return -1;
+}
+
+void Tabbar::GetTabSpan(int& left, int& right) const {
+  left = right = 0;
+  int x = 0;
+  for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
+    if (!tabs[i].visible) continue;
+    if (i == current) {
+      left = std::max(0, x - TabOverlap());
+      right = std::min(GetTotalWidth(), x + tabs[i].width + TabOverlap());
+      return;
+    }
+    x += tabs[i].width;
+  }
+}
+
+void Tabbar::SelectTab(int id) {
+  for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
+    if (tabs[i].id != id) continue;
+    if (i == current) return;
+    current = i;
+    Invalidate();
+    return;
+  }
+}
+
+void Tabbar::SetHot(int index) {
+  if (index == hotTab) return;
+  hotTab = index;
+  Invalidate();
+}
+
+void Tabbar::OnMouse(const platform::MouseEvent& event) {
+  using platform::MouseAction;
+  if (event.action == MouseAction::kMove) {
+    int hit = HitTest(event.point);
+    // An edit box with the focus keeps the pointer's highlight away: its caret is where the
+    // user is looking.
+    if (TabbarWalkthroughRunning() || !TabbarAppActive() ||
+        dynamic_cast<platform::EditBox*>(platform::FocusWnd()))
+      hit = -1;
+    SetHot(hit);
+    return;
+  }
+  if (event.action != MouseAction::kDown) return;
+  if (event.button != platform::MouseButton::kLeft && event.button != platform::MouseButton::kRight)
+    return;
+  const int hit = HitTest(event.point);
+  SetFocus();
+  if (hit < 0 || hit == current) return;
+  current = hit;
+  if (platform::Wnd* parent = Parent()) parent->PostCommand(tabs[hit].id, 0, this);
+  Invalidate();
+}
+
+void Tabbar::OnTimer(int id) {
+  if (id != kHoverTimer) return;
+  if (IsShuttingDown() || TabbarWalkthroughRunning() || platform::CaptureWnd() ||
+      !TabbarAppActive())
+    return;
+  int hit = HitTest(ScreenToClient(GetHoverCursorPos()));
+  if (dynamic_cast<platform::EditBox*>(platform::FocusWnd())) hit = -1;
+  SetHot(hit);
+}
+
+bool Tabbar::OnSetCursor() {
+  const CursorTable* table = GetCursorTable();
+  platform::SetCursor(table ? table->Get(0) : platform::Cursor());
+  return true;
+}
+
+void Tabbar::OnPaint(platform::Canvas& canvas) {
+  const platform::Rect client = ClientRect();
+  if (client.Width() == 0) return;
+  const ThemeColors& colors = GetThemeColors();
+  canvas.FillRect(client, ThemeColor(colors.BackColor));
+  const UITheme* theme = GetUITheme();
+  const Bitmap* skin =
+      theme ? theme->skin(lowerStyle ? UITheme::kSkinTabsLower : UITheme::kSkinTabsUpper) : nullptr;
+  if (!skin) return;
+  const int edge = lowerStyle ? 1 : 9;
+  const int h = TabHeight();
+  int x = 0;
+  int currentLeft = -1;
+  for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
+    const Tab& tab = tabs[i];
+    if (!tab.visible) continue;
+    if (i == current) {
+      currentLeft = x;
+    } else {
+      DrawSkinState(canvas, {x, 0, x + tab.width, h}, tab.text, i == hotTab ? 2 : 0,
+                    colors.UpTabTextColor, {0, 0}, true, *skin, edge);
+    }
+    x += tab.width;
+  }
+  if (currentLeft < 0) return;
+  // The current tab last and wider, so that it overlaps its neighbours.
+  const Tab& tab = tabs[current];
+  const platform::Rect r{std::max(0, currentLeft - TabOverlap()), 0,
+                         std::min(x, currentLeft + tab.width + TabOverlap()), h};
+  DrawSkinState(canvas, r, tab.text, 1, colors.DownTabTextColor, {0, 0}, true, *skin, edge);
+}
+
+}  // namespace caldrix

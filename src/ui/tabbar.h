@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/wnd.h"
+
+namespace caldrix {
+
+// The program's own row of tabs, drawn with the theme's tab skins. It knows nothing of
+// pages: choosing a tab posts the tab's command id to the parent (OnCommand{id, 0, bar}),
+// which shows the page.
+class Tabbar : public platform::Wnd {
+ public:
+  struct Tab {
+    int id = 0;        // the command posted when the tab is chosen
+    std::string text;  // may hold help-text tokens' items
+    int width = 0;     // pixels, set by the constructor
+    bool visible = true;
+  };
+
+  // Makes the bar, hidden, over `rect` of `parent` (the owner shows it), and gives each tab
+  // its width. Failing to make it is fatal.
+  Tabbar(platform::Wnd* parent, std::vector<Tab> tabs, const platform::Rect& rect);
+
+  // Makes the tab with command `id` current, without posting anything; nothing when it is
+  // current already or absent.
+  void SelectTab(int id);
+  // The current tab's span widened by the overlap (within 0 .. the total width); both 0 when
+  // no visible tab is current. The property panel leaves a gap in its divider there.
+  void GetTabSpan(int& left, int& right) const;
+  // The sum of the visible tabs' widths.
+  int GetTotalWidth() const;
+  // The index of the visible tab at `point` (the current one a little wider), with its
+  // rectangle; -1 and an empty rectangle when none is there.
+  int HitTest(platform::Point point, platform::Rect* rect = nullptr) const;
+
+  int current = 0;
+  int hotTab = -1;
+  std::vector<Tab> tabs;
+  bool lowerStyle = false;  // the lower tab skin, for tabs under their pages
+
+ protected:
+  void OnPaint(platform::Canvas& canvas) override;
+  void OnMouse(const platform::MouseEvent& event) override;
+  void OnTimer(int id) override;
+  bool OnSetCursor() override;
+
+ private:
+  int TabHeight() const;
+  void SetHot(int index);
+  static constexpr int kHoverTimer = 1;
+  static constexpr int kHoverPeriodMs = 100;  // pointer polling, as the hover of every bar
+};
+
+}  // namespace caldrix

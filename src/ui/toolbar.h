@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/wnd.h"
+
+namespace caldrix {
+
+class Bitmap;
+
+// One entry of a toolbar as its maker lists it.
+struct ToolbarButtonDesc {
+  int commandId = -1;  // -1 for a separator
+  int iconSlot = -1;   // large-strip slot; negative makes a separator
+  bool stay = false;   // the next entry goes to the same place
+};
+
+// The pictures a toolbar is drawn from, owned by the main frame: the button skin (four equal
+// rows: normal, hover, down, disabled) with its mask, the large icon strip with its mask and
+// dimmed variant, and an optional logo with its mask.
+struct ToolbarBitmaps {
+  const Bitmap* skin = nullptr;
+  const Bitmap* skinMask = nullptr;
+  const Bitmap* strip = nullptr;
+  const Bitmap* stripMask = nullptr;
+  const Bitmap* disabledStrip = nullptr;
+  const Bitmap* logo = nullptr;
+  const Bitmap* logoMask = nullptr;
+};
+
+struct ToolbarButton {
+  ToolbarButton();
+  ~ToolbarButton();
+  ToolbarButton(ToolbarButton&&) noexcept;
+  ToolbarButton& operator=(ToolbarButton&&) noexcept;
+
+  // The command id; a separator holds its kind: -1 a vertical line (horizontal bar), -2 a
+  // horizontal line (vertical bar).
+  int commandId = 0;
+  int toolTipId = 0;                  // the help topic of the command's tip; 0 for none
+  std::unique_ptr<Bitmap> images[4];  // normal, hover, down, disabled
+  platform::Rect rect;                // bar coordinates
+  int state = 0;                      // 0 normal, 1 down (checked), -1 disabled
+  bool visible = true;
+
+  bool IsSeparator() const { return commandId == -1 || commandId == -2; }
+};
+
+// The program's own button bar: icons of the large strip on a three-slice themed skin, with
+// optional one- or two-line labels. A press posts the button's command to the parent
+// (OnCommand{id, 0, bar}) at once; the release only ends the press.
+class Toolbar : public platform::Wnd {
+ public:
+  // Makes the bar, hidden, at (0, 0, 1, 1) of `parent` (which sizes and shows it) and renders
+  // every button's four pictures. Failing to make the window is fatal.
+  Toolbar(platform::Wnd* parent, int controlId, const std::vector<ToolbarButtonDesc>& descs,
+          const ToolbarBitmaps& bitmaps, bool vertical, bool labels);
+  ~Toolbar() override;
+
+  // The first entry with the command gets the state (0, 1 or -1); the bar repaints when it
+  // changed. An unknown command changes nothing.
+  void SetButtonState(int commandId, int state);
+  void ClearButtonStates();
+  // The first visible entry holding the point; -1 for none or a disabled one.
+  int HitTest(platform::Point point) const;
+  // A help link of the bar's tips was clicked: opens the topic.
+  void OnHelpLink(int topic);
+
+  // A command's label: the first line of its text, one word as it is, two words on two
+  // lines, of more words the first two on line one and the third on line two.
+  static std::string MakeLabel(const std::string& commandText);
+
+  int pressedEntry = -1;
+  bool pressedInside = false;
+  int hoverEntry = -1;
+  std::vector<ToolbarButton> buttons;
+  bool labels = false;
+  bool vertical = false;
+  std::unique_ptr<Bitmap> logo;
+  int endOfButtons = 0;
+
+ protected:
+  void OnPaint(platform::Canvas& canvas) override;
+  void OnMouse(const platform::MouseEvent& event) override;
+  void OnCaptureLost(platform::Wnd* newOwner) override;
+  void OnTimer(int id) override;
+
+ private:
+  ToolbarButton MakeButton(int commandId, int slot, platform::Point at,
+                           const ToolbarBitmaps& bitmaps, const platform::Font* labelFont) const;
+  void RenderImage(ToolbarButton& button, int index, int slot, const std::string& label,
+                   const ToolbarBitmaps& bitmaps, const platform::Font* labelFont) const;
+  void SetHover(int entry);
+  static constexpr int kHoverTimer = 1;
+  static constexpr int kHoverPeriodMs = 100;  // pointer polling, as the hover of every bar
+};
+
+}  // namespace caldrix

@@ -1,0 +1,89 @@
+#include "ui/listctrl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/testing/testkit.h"
+#include "uitestwindows.h"
+
+namespace caldrix {
+namespace {
+
+namespace kit = platform::testkit;
+using Strings = std::vector<std::string>;
+
+// A parent that writes down row clicks and renames.
+class ListParent : public test::ControlHost, public InPlaceEditOwner {
+ public:
+  void OnRenameEnd(int id, const std::string& text, bool changed) override {
+    seen.push_back("rename " + std::to_string(id) + " [" + text + "]" + (changed ? "" : " same"));
+  }
+
+ protected:
+  void OnNotify(const platform::NotifyEvent& e) override {
+    const auto* n = static_cast<const ListCtrl::Notify*>(e.data);
+    seen.push_back("row " + std::to_string(n->item));
+  }
+};
+
+TEST(ListCtrlTest, ClicksSelectAndNotify) {
+  const struct {
+    const char* name;
+    std::vector<int> clickRows;  // -1: below the last row
+    Strings seen;
+    int selected;
+  } cases[] = {
+      {"a click on a row", {1}, {"row 1"}, 1},
+      {"below the last row nothing changes", {0, -1}, {"row 0"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListParent parent;
+    ListCtrl list;
+    ASSERT_TRUE(list.Create(&parent, {0, 0, 200, 100}, 4));
+    list.InsertItem(0, "North");
+    list.InsertItem(1, "South");
+    for (int row : c.clickRows) kit::Click(list, {10, row < 0 ? 60 : row * 16 + 5});
+    EXPECT_EQ(parent.Take(), c.seen);
+    EXPECT_EQ(list.GetSelectedItem(), c.selected);
+  }
+}
+
+TEST(ListCtrlTest, TheSecondClickOnTheSelectedRowRenamesIt) {
+  const struct {
+    const char* name;
+    std::string typed;
+    int endKey;
+    Strings seen;
+  } cases[] = {
+      {"blanks around the new name are trimmed",
+       "  Garden  ",
+       platform::Vk::kReturn,
+       {"rename 4 [Garden]"}},
+      {"Escape sends nothing", "Garden", platform::Vk::kEscape, {}},
+      {"an unchanged name sends nothing", "North", platform::Vk::kReturn, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListParent parent;
+    ListCtrl list;
+    ASSERT_TRUE(list.Create(&parent, {0, 0, 200, 100}, 4));
+    list.renameOnClick = true;
+    list.InsertItem(0, "North");
+    kit::Click(list, {10, 5});
+    EXPECT_EQ(list.renameEdit, nullptr);
+    kit::Click(list, {10, 5});
+    ASSERT_NE(list.renameEdit, nullptr);
+    kit::Type(c.typed);
+    kit::Key(c.endKey);
+    EXPECT_EQ(parent.Take(), c.seen);
+    EXPECT_EQ(list.renameEdit, nullptr);
+    EXPECT_EQ(list.GetItemText(0), "North");  // the parent renames the row
+  }
+}
+
+}  // namespace
+}  // namespace caldrix
