@@ -1,5 +1,6 @@
 #include "app/programsession.h"
 
+#include "app/appuihost.h"
 #include "app/printerdriver.h"
 #include "foundation/fontlist.h"
 #include "foundation/log.h"
@@ -44,6 +45,7 @@
 #include "ui/cursortable.h"
 #include "ui/iconstrips.h"
 #include "ui/tooltip.h"
+#include "ui/uihost.h"
 #include "ui/uitheme.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -124,6 +126,7 @@ struct ProgramSession::State {
   std::unique_ptr<UITheme> theme;
   std::unique_ptr<IconStrips> iconStrips;
   std::unique_ptr<CursorTable> cursors;
+  std::unique_ptr<AppUiHost> uiHost;
   std::unique_ptr<Settings> settings;
   SessionViewHost viewHost;
   std::unique_ptr<View> view;
@@ -213,6 +216,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
     state_->cursors->Load(*state_->iconStrips);
     SetCursorTable(state_->cursors.get());
   }
+  state_->uiHost = std::make_unique<AppUiHost>(*state_->scene);
+  SetUiHost(state_->uiHost.get());
   state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
   state_->viewHost.scene = state_->scene.get();
   state_->viewHost.settings = state_->settings.get();
@@ -251,6 +256,8 @@ void ProgramSession::Stop() {
   state_->cursors.reset();
   SetIconStrips(nullptr);
   state_->iconStrips.reset();
+  SetUiHost(nullptr);
+  state_->uiHost.reset();
   SetUITheme(nullptr);
   state_->theme.reset();
   SetGeometryServices(nullptr);

@@ -8,6 +8,11 @@ namespace caldrix::platform {
 // program's clock origin). Never goes backwards; unaffected by changes of the wall clock.
 int64_t TimeMicroseconds();
 
+// Milliseconds on the clock that window timers run on: TimeMicroseconds, or the test clock
+// while a test holds one, so that code which measures the time between its timer ticks
+// sees what the timers see.
+int64_t TimerClockMilliseconds();
+
 // Local wall-clock time of day, for log stamps, and the date (month and day from 1).
 struct LocalTime {
   int hour;

@@ -126,7 +126,7 @@ Dialog::Dialog(DialogTemplate dialogTemplate) : state_(std::make_unique<State>()
 // The controls go before the dialog's window, which ends them anyway.
 Dialog::~Dialog() { Destroy(); }
 
-bool Dialog::Make(Wnd* parent, bool modal) {
+bool Dialog::Make(Wnd* parent, bool modal, bool blockParent) {
   State& s = *state_;
   const DialogTemplate& t = s.dialogTemplate;
   if (IsWindow()) {
@@ -151,6 +151,7 @@ bool Dialog::Make(Wnd* parent, bool modal) {
   widget->setFont(ToQFont(s.font));
   if (!page && !(t.flags & DialogTemplate::kResizable))
     widget->setFixedSize(client.Width(), client.Height());
+  if (!page && blockParent && parent) widget->setWindowModality(Qt::WindowModal);
 
   s.items.clear();
   s.result = kIdCancel;
@@ -214,7 +215,7 @@ int Dialog::DoModal(Wnd* owner) {
   return s.result;
 }
 
-bool Dialog::Create(Wnd* parent) { return Make(parent, false); }
+bool Dialog::Create(Wnd* parent, bool blockParent) { return Make(parent, false, blockParent); }
 
 void Dialog::EndDialog(int result) {
   State& s = *state_;

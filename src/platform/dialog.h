@@ -32,9 +32,11 @@ class Dialog : public Wnd {
   // cannot be made: a refused template (one log line) or a window that exists already.
   int DoModal(Wnd* owner);
   // Makes the dialog modeless and hidden: a top-level window owned by `parent` and centred
-  // over it, or, for a kChild template, a page at (0, 0) inside `parent`. False as for
+  // over it, or, for a kChild template, a page at (0, 0) inside `parent`. With
+  // `blockParent` the top-level window of `parent` ignores the user while the dialog is
+  // shown (without being disabled, so nothing in it is drawn greyed). False as for
   // DoModal's -1.
-  bool Create(Wnd* parent);
+  bool Create(Wnd* parent, bool blockParent = false);
   // Ends a modal dialog with `result`, which DoModal returns; hides a modeless one.
   void EndDialog(int result);
 
@@ -86,7 +88,7 @@ class Dialog : public Wnd {
  private:
   friend struct DialogAccess;
   struct State;
-  bool Make(Wnd* parent, bool modal);
+  bool Make(Wnd* parent, bool modal, bool blockParent = false);
   std::unique_ptr<State> state_;
 };
 

@@ -14,6 +14,12 @@ TimerService::TimerService() {
 
 int64_t TimerService::Now() const { return testClock_ ? testNowUs_ : TimeMicroseconds(); }
 
+int64_t TimerClockMilliseconds() {
+  const Application::Impl* toolkit = Toolkit();
+  const int64_t us = toolkit && toolkit->timers ? toolkit->timers->Now() : TimeMicroseconds();
+  return us / 1000;
+}
+
 void TimerService::Set(Wnd* wnd, int id, int periodMs) {
   Kill(wnd, id);
   const int64_t period = static_cast<int64_t>(periodMs) * 1000;

@@ -42,6 +42,8 @@ class TimerService {
   bool UsesTestClock() const { return testClock_; }
   // Test clock only: fires every timer that falls due up to `ms` from now, in time order.
   void Advance(int ms);
+  // Microseconds on the timers' clock (the test clock while it is used).
+  int64_t Now() const;
 
  private:
   struct Entry {
@@ -51,7 +53,6 @@ class TimerService {
     int64_t dueUs;
     uint64_t serial;
   };
-  int64_t Now() const;
   void FireDue(int64_t now);
   void Rearm();
 

@@ -578,6 +578,10 @@ void Wnd::Show(bool show) {
 
 bool Wnd::IsVisible() const { return impl_->widget && impl_->widget->isVisible(); }
 
+void Wnd::SendToBack() {
+  if (impl_->widget) impl_->Top()->lower();
+}
+
 void Wnd::Enable(bool enable) {
   impl_->enabled = enable;
   if (impl_->widget) impl_->Top()->setEnabled(enable);

@@ -96,6 +96,9 @@ class Wnd {
 
   void Show(bool show);
   bool IsVisible() const;  // shown, and every parent too
+  // Puts the window below its sibling windows, so that they paint over it and get the mouse
+  // where they overlap it (a frame drawn around other controls).
+  void SendToBack();
   // The window's own enabled state. A disabled window gets no mouse or key input; its
   // children keep their own state (the toolkit's greying of children is not followed).
   void Enable(bool enable);

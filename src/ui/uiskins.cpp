@@ -22,8 +22,6 @@ constexpr std::string_view kItemMark = "\xC3\xBF";  // U+00FF in UTF-8
 constexpr unsigned kPlainText = platform::kTextSingleLine | platform::kTextNoPrefix;
 constexpr int kSkinRows = 5;
 
-platform::Color ThemeColor(uint32_t colorRef) { return platform::Color::FromColorRef(colorRef); }
-
 void CopySkinRow(const platform::Image& from, int fromRow, platform::Image& to, int toRow) {
   if (fromRow < 0 || fromRow >= from.height() || toRow < 0 || toRow >= to.height()) return;
   std::memcpy(to.bits() + static_cast<size_t>(toRow) * to.stride(),

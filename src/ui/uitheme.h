@@ -48,6 +48,9 @@ struct ThemeColors {
 
 ThemeColors& GetThemeColors();
 
+// A theme colour value (0x00BBGGRR) as a colour.
+inline platform::Color ThemeColor(uint32_t value) { return platform::Color::FromColorRef(value); }
+
 // The suffix of a theme's file names: "" for theme 0, "_med" for 1, "_dark" for 2.
 std::string_view ThemeSuffix(int theme);
 

@@ -43,6 +43,8 @@
 #include "scene/scene.h"
 #include "support/tempdir.h"
 #include "view/view.h"
+#include "ui/smoothnessdlg.h"
+#include "ui/uihost.h"
 
 namespace caldrix {
 namespace {
@@ -290,6 +292,35 @@ TEST_F(ProgramSessionTest, TexturesLiveInTheSessionsRegistry) {
   EXPECT_EQ(session.registries().textures().Find("data\\default\\default_white.dds"), again);
   EXPECT_EQ(again->refCount(), 2);
   session.Stop();
+}
+
+// The interface controls reach the program through its host: dialogs are counted, the
+// walkthrough is the scene's, help opens through the desktop.
+TEST_F(ProgramSessionTest, TheInterfaceHostLivesWithTheSession) {
+  platform::testkit::App();
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  UiHost* host = GetUiHost();
+  ASSERT_NE(host, nullptr);
+  {
+    SmoothnessDlg dialog;  // made from the data library's resource file
+    EXPECT_EQ(host->openDialogCount, 1);
+  }
+  EXPECT_EQ(host->openDialogCount, 0);
+  EXPECT_FALSE(host->IsWalkthroughRunning());
+  session.scene().walkthrough = true;
+  EXPECT_TRUE(host->IsWalkthroughRunning());
+  session.scene().walkthrough = false;
+  std::string opened;
+  SetDesktopHandlers({{}, [&opened](const std::string& page) {
+                        opened = page;
+                        return true;
+                      }});
+  OpenHelpLink(145);
+  SetDesktopHandlers({});
+  EXPECT_NE(opened.find(".html"), std::string::npos) << opened;
+  session.Stop();
+  EXPECT_EQ(GetUiHost(), nullptr);
 }
 
 TEST_F(ProgramSessionTest, ThePlatformLayersLinesGoToTheProgramsLogWhileItRuns) {

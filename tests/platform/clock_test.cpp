@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/testkit.h"
+
 namespace caldrix::platform {
 namespace {
 
@@ -28,6 +30,24 @@ TEST(Clock, LocalTimeIsInRange) {
   EXPECT_LE(t.month, 12);
   EXPECT_GE(t.day, 1);
   EXPECT_LE(t.day, 31);
+}
+
+}  // namespace
+}  // namespace caldrix::platform
+
+namespace caldrix::platform {
+namespace {
+
+TEST(Clock, TheTimersClockIsTheTestClockWhileATestHoldsOne) {
+  testkit::App();
+  const int64_t before = TimerClockMilliseconds();
+  {
+    testkit::TestClock clock;
+    const int64_t start = TimerClockMilliseconds();
+    testkit::AdvanceClock(250);
+    EXPECT_EQ(TimerClockMilliseconds() - start, 250);
+  }
+  EXPECT_GE(TimerClockMilliseconds(), before);
 }
 
 }  // namespace

@@ -406,3 +406,44 @@ TEST_F(DialogTest, EndDialogInOnInitDialogNeverShowsTheDialog) {
 
 }  // namespace
 }  // namespace caldrix::platform
+
+namespace caldrix::platform {
+namespace {
+
+TEST_F(DialogTest, AModelessDialogThatBlocksItsParentLeavesItEnabledButDeaf) {
+  Wnd owner;
+  ASSERT_TRUE(owner.Create(nullptr, Rect::FromSize(50, 50, 400, 300)));
+  ASSERT_TRUE(kit::ShowActive(owner));
+  int clicks = 0;
+  class Counter : public Wnd {
+   public:
+    explicit Counter(int& count) : count_(count) {}
+
+   protected:
+    void OnMouse(const MouseEvent& e) override {
+      if (e.action == MouseAction::kDown) ++count_;
+    }
+
+   private:
+    int& count_;
+  } target(clicks);
+  ASSERT_TRUE(target.Create(&owner, Rect::FromSize(10, 10, 50, 50)));
+  target.Show(true);
+  for (bool block : {false, true}) {
+    clicks = 0;
+    Dialog dialog(ProgressTemplate());
+    ASSERT_TRUE(dialog.Create(&owner, block));
+    dialog.Show(true);
+    kit::Pump();
+    kit::Click(target, {5, 5});
+    EXPECT_EQ(clicks, block ? 0 : 1) << block;
+    EXPECT_TRUE(owner.IsEnabled());
+    EXPECT_TRUE(target.IsEnabled());
+  }
+  kit::ShowActive(owner);
+  kit::Click(target, {5, 5});
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace caldrix::platform

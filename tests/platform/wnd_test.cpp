@@ -593,3 +593,23 @@ TEST_F(WndTest, TheCursorIsAskedOnEveryMoveFromTheWindowUpButNotUnderACapture) {
 
 }  // namespace
 }  // namespace caldrix::platform
+
+namespace caldrix::platform {
+namespace {
+
+TEST_F(WndTest, AWindowSentToTheBackLetsItsSiblingsTakeTheMouseWhereTheyOverlap) {
+  MakeFrame();
+  Recorder frame;
+  ASSERT_TRUE(frame.Create(&top, Rect::FromSize(0, 0, 150, 120), 0, 3));
+  frame.Show(true);
+  kit::Click(top, {20, 20});
+  EXPECT_TRUE(child.Take().empty());
+  frame.SendToBack();
+  frame.Take();
+  kit::Click(top, {20, 20});
+  EXPECT_EQ(WithoutMoves(child.Take()), (std::vector<std::string>{"down L 10,10", "up L 10,10"}));
+  EXPECT_TRUE(WithoutMoves(frame.Take()).empty());
+}
+
+}  // namespace
+}  // namespace caldrix::platform

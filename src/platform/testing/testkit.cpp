@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -569,6 +570,16 @@ bool PointerGrabbed() {
   if (!grabbed) xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
   xcb_disconnect(connection);
   return grabbed;
+}
+
+std::string TakeToolTipText() {
+  if (!QToolTip::isVisible()) return {};
+  std::string text = FromQString(QToolTip::text());
+  // hideText hides only after a delay; the next tip must start from nothing.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == QLatin1String("qtooltip_label")) widget->hide();
+  }
+  return text;
 }
 
 void SetDpi(int dpi) { detail::OverrideScreenDpi(dpi); }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -93,6 +94,10 @@ bool ExpectGolden(const Image& image, const std::filesystem::path& golden, int c
 // Under X only: true while some client holds the pointer grabbed (another X client's grab
 // attempt fails). False without an X display.
 bool PointerGrabbed();
+
+// The text of the tool tip the toolkit shows (an edit box's balloon tip), hiding it; empty
+// when none is shown.
+std::string TakeToolTipText();
 
 // The DPI that ScreenDpi answers from now on.
 void SetDpi(int dpi);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/uihost.h"
+
+namespace caldrix {
+
+class Scene;
+
+// What the interface controls ask of the running program: the dialog count, the cursor,
+// help pages, the walkthrough's sound. Parts the program does not have yet (the main frame,
+// its perspective toolbar, the sound system) answer neutrally until they exist.
+class AppUiHost : public UiHost {
+ public:
+  explicit AppUiHost(Scene& scene) : scene_(scene) {}
+
+  void ShowCursor(bool show) override;
+  // The help topic's page of the configured help website, opened by the desktop.
+  void OpenHelpLink(int topic) override;
+  bool IsWalkthroughRunning() const override;
+
+ private:
+  Scene& scene_;
+};
+
+}  // namespace caldrix

@@ -1,0 +1,68 @@
+#include "ui/basedialog.h"
+
+#include "platform/canvas.h"
+#include "ui/controlfactory.h"
+#include "ui/resourcefile.h"
+#include "ui/uihost.h"
+#include "ui/uitheme.h"
+
+namespace caldrix {
+
+void NoteDialogOpened() {
+  UiHost* host = GetUiHost();
+  if (!host) return;
+  const int before = host->openDialogCount++;
+  if (before == 0 && host->IsWalkthroughRunning()) host->MuteAll();
+  host->UpdatePauseButton();
+}
+
+void NoteDialogClosed() {
+  UiHost* host = GetUiHost();
+  if (!host) return;
+  const bool last = host->openDialogCount <= 1;
+  host->openDialogCount = last ? 0 : host->openDialogCount - 1;
+  if (last && host->IsWalkthroughRunning()) host->UnmuteAll();
+  host->UpdatePauseButton();
+}
+
+BaseDialog::BaseDialog(int templateId) : Dialog(LoadDialogResource(templateId)) { Opened(); }
+
+BaseDialog::BaseDialog(platform::DialogTemplate dialogTemplate)
+    : Dialog(std::move(dialogTemplate)) {
+  Opened();
+}
+
+void BaseDialog::Opened() {
+  NoteDialogOpened();
+  cursorShown = true;
+  if (UiHost* host = GetUiHost()) host->ShowCursor(true);
+}
+
+BaseDialog::~BaseDialog() {
+  // The window and its controls go first, while the object is still whole.
+  Destroy();
+  if (UiHost* host = GetUiHost()) {
+    host->ShowCursor(!cursorShown);
+    NoteDialogClosed();
+  }
+}
+
+int BaseDialog::DoModal() {
+  UiHost* host = GetUiHost();
+  return Dialog::DoModal(host ? host->MainWindow() : nullptr);
+}
+
+void BaseDialog::OnPaint(platform::Canvas& canvas) {
+  canvas.FillRect(ClientRect(), ThemeColor(GetThemeColors().BackColor));
+}
+
+void BaseDialog::OnSize(int /*width*/, int /*height*/) { Invalidate(); }
+
+std::unique_ptr<platform::Wnd> BaseDialog::CreateItem(const platform::DialogItem& item,
+                                                      const platform::Rect& rect) {
+  if (std::unique_ptr<platform::Wnd> control = CreateProgramControl(this, item, rect))
+    return control;
+  return Dialog::CreateItem(item, rect);
+}
+
+}  // namespace caldrix

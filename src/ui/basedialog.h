@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/dialog.h"
+
+namespace caldrix {
+
+// The base of the program's own modal dialogs, made from the dialog resource of its id.
+// While a dialog object exists the mouse cursor is shown and the application counts it as
+// open: the first dialog to open mutes the playing sound effects while the walkthrough runs
+// and the last to close restores them, and the perspective toolbar is repainted each time
+// (it is drawn dimmed while any dialog is open). The background is the theme's
+// "BackColor"; the template's items become the program's own controls; OK moves the focus
+// to the dialog before the data exchange, so an edit box that still has it commits first.
+class BaseDialog : public platform::Dialog {
+ public:
+  explicit BaseDialog(int templateId);
+  // For a template made in code (tests, dialogs built on the fly).
+  explicit BaseDialog(platform::DialogTemplate dialogTemplate);
+  ~BaseDialog() override;
+
+  // Runs the dialog modally over the main frame window (over no window without one).
+  int DoModal();
+  using Dialog::DoModal;
+
+  bool cursorShown = false;
+
+ protected:
+  void OnPaint(platform::Canvas& canvas) override;
+  void OnSize(int width, int height) override;
+  std::unique_ptr<platform::Wnd> CreateItem(const platform::DialogItem& item,
+                                            const platform::Rect& rect) override;
+
+ private:
+  void Opened();
+};
+
+// The application's count of open dialogs, with what follows from it (see BaseDialog).
+// Nothing happens without a host. The count never goes below 0: an extra close sets it to 0.
+void NoteDialogOpened();
+void NoteDialogClosed();
+
+}  // namespace caldrix

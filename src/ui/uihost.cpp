@@ -1,0 +1,25 @@
+#include "ui/uihost.h"
+
+#include "platform/screen.h"
+
+namespace caldrix {
+namespace {
+
+UiHost* theHost = nullptr;
+
+}  // namespace
+
+platform::Point UiHost::HoverCursorPos() const { return platform::CursorPos(); }
+
+UiHost* GetUiHost() { return theHost; }
+void SetUiHost(UiHost* host) { theHost = host; }
+
+platform::Point GetHoverCursorPos() {
+  return theHost ? theHost->HoverCursorPos() : platform::CursorPos();
+}
+
+void OpenHelpLink(int topic) {
+  if (theHost) theHost->OpenHelpLink(topic);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/geometry.h"
+
+namespace caldrix {
+
+namespace platform {
+class Wnd;
+}
+
+// What the interface controls need of the application above them. The application
+// implements it and installs it at start-up; without a host (tests of single controls, the
+// program's teardown) the controls run alone: no dialog is counted, no help opens, nothing
+// mutes. Every operation has that neutral default, so a test fakes only what it watches.
+// UI thread only.
+class UiHost {
+ public:
+  virtual ~UiHost() = default;
+
+  // The number of the program's own dialogs that exist, never negative. The application
+  // owns the figure; the dialog base keeps it (NoteDialogOpened, NoteDialogClosed).
+  int openDialogCount = 0;
+
+  // The counted display of the mouse cursor, as the system's (a dialog shows it while it
+  // lives, even when a view had hidden it).
+  virtual void ShowCursor(bool /*show*/) {}
+  // The last pointer position the main loop's pump saw, in screen coordinates: hover
+  // effects follow it rather than the live pointer, so they agree with what was painted.
+  virtual platform::Point HoverCursorPos() const;
+  // Opens help topic `topic` (an index of the help topic table; 0 the general page).
+  virtual void OpenHelpLink(int /*topic*/) {}
+
+  // The perspective toolbar is drawn dimmed while any dialog is open: repaint it.
+  virtual void UpdatePauseButton() {}
+  // The walkthrough runs; the sound effects that play are muted and unmuted as a whole.
+  virtual bool IsWalkthroughRunning() const { return false; }
+  virtual void MuteAll() {}
+  virtual void UnmuteAll() {}
+
+  // The main frame window (the parent of the program's dialogs) and the view's render
+  // window; null while they do not exist.
+  virtual platform::Wnd* MainWindow() { return nullptr; }
+  virtual platform::Wnd* RenderWindow() { return nullptr; }
+  // One of the program's windows is the active window of the desktop.
+  virtual bool IsAppActive() const { return true; }
+  // A recorded interface test is playing back or recording.
+  virtual bool IsTestPlayerRunning() const { return false; }
+  // Posts command `id` to the main frame window.
+  virtual void PostFrameCommand(int /*id*/) {}
+  // The large-strip icon slot of object type `typeId` from the frame's command records; -1
+  // when the type has none.
+  virtual int ObjectTypeIcon(int /*typeId*/) const { return -1; }
+};
+
+// The installed host, or null. Not owned; null uninstalls.
+UiHost* GetUiHost();
+void SetUiHost(UiHost* host);
+
+// GetUiHost()->HoverCursorPos(), or the live pointer without a host.
+platform::Point GetHoverCursorPos();
+// GetUiHost()->OpenHelpLink(topic); nothing without a host.
+void OpenHelpLink(int topic);
+
+}  // namespace caldrix
