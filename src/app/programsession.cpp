@@ -47,6 +47,7 @@
 #include "ui/tooltip.h"
 #include "ui/uihost.h"
 #include "ui/uitheme.h"
+#include "view/tools/toolmgr.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 
@@ -55,6 +56,10 @@ namespace caldrix {
 void RegisterLibraries(CreatorRegistry& registry) {
   // The object model's own design kinds.
   registry.AttachFactory(Group::TypeId, &GetCreatorGroup());
+  // The tool manager and the tools of the table: each library that builds tools attaches
+  // its factories here, before the manager is made.
+  AttachViewTools();
+  registry.AttachFactory(ToolMgr::TypeId, &GetCreatorToolMgr());
 }
 
 namespace {

@@ -182,6 +182,10 @@ class Object : public Control {
   // ---- Selection and change brackets -------------------------------------------------
   virtual void SetSelected(bool selected);
   virtual bool IsSelected() { return (flags & kSelected) != 0; }
+  // The tool a request for `toolId` really selects while this object is one of
+  // `selectedCount` selected objects (the base keeps `toolId`). The tool manager takes the
+  // answer when every selected object gives the same one.
+  virtual int32_t GetToolOverride(int32_t toolId, int32_t /*selectedCount*/) { return toolId; }
   virtual void SetHighlighted(bool highlighted);
   virtual bool IsInChange() { return changeDepth > 0; }
   virtual void BeginChange();

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "foundation/matrix.h"
+#include "foundation/point3.h"
 
 namespace caldrix {
 
 // The matrices of the current view kind's camera.
 struct Camera {
+  // Sets the view matrix of a camera at `position` turned by `heading` about the vertical
+  // and tilted by `pitch` (radians), and its inverse; the other matrices stay.
+  void LookAt(const Point3& position, float heading, float pitch);
+
   Matrix view;
   Matrix inverseView;
   Matrix projection;

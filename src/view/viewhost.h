@@ -63,6 +63,9 @@ class ViewHost {
   virtual void UpdateUI() {}
   // Opens a design file (dropped on the view) as the document.
   virtual void OpenDocument(const std::string& /*path*/) {}
+  // Tracks a context menu of the main frame at a screen point (5000 the edit menu's first
+  // submenu, 8310 the point-editing menu); its commands go to the main frame.
+  virtual void ShowContextMenu(int /*menuId*/, platform::Point /*screenPoint*/) {}
 
   // ---- Design -------------------------------------------------------------------------
   // The open design and the settings; null when they do not exist (start-up, shut-down).

@@ -42,9 +42,12 @@
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"
-#include "view/view.h"
 #include "ui/smoothnessdlg.h"
 #include "ui/uihost.h"
+#include "view/tools/movietool.h"
+#include "view/tools/orbittool.h"
+#include "view/tools/toolmgr.h"
+#include "view/view.h"
 
 namespace caldrix {
 namespace {
@@ -110,6 +113,19 @@ TEST_F(ProgramSessionTest, OutlinePointEditingIsInstalled) {
   EXPECT_EQ(shape.curves[0]->points.size(), 3u);
   services->UndoInsertPoint(shape, undo);
   EXPECT_EQ(shape.curves[0]->points.size(), 2u);
+  session.Stop();
+}
+
+// The tool manager comes from its factory with the view's own tools in their slots.
+TEST_F(ProgramSessionTest, MakesTheToolManagerWithTheNavigationTools) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  Control* made = session.objects().CreateObject(ToolMgr::TypeId);
+  auto* manager = dynamic_cast<ToolMgr*>(made);
+  ASSERT_NE(manager, nullptr);
+  EXPECT_NE(dynamic_cast<OrbitTool*>(manager->tool(4)), nullptr);
+  EXPECT_NE(dynamic_cast<MovieTool*>(manager->tool(0)), nullptr);
+  session.objects().DiscardNow(made);
   session.Stop();
 }
 

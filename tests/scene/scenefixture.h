@@ -59,6 +59,9 @@ class SceneTestObject : public Object {
   void QueueSnowBlocker() override { ++snowQueues; }
   void OnNotify(uint32_t code) override { notifications.push_back(code); }
   int32_t GetSurfaceDepth() override { return dependency; }
+  int32_t GetToolOverride(int32_t toolId, int32_t) override {
+    return toolOverride >= 0 ? toolOverride : toolId;
+  }
   bool AffectsTerrain() override { return affectsTerrain; }
   void GetDisplayName(std::string&, int32_t& textId, int32_t) override { textId = 0; }
   Box3 GetBox3() override { return box; }
@@ -106,6 +109,7 @@ class SceneTestObject : public Object {
   }
 
   Box3 box = MakeBox(0, 0, 0, 1, 1, 1);
+  int32_t toolOverride = -1;  // the tool answered instead of any asked for; -1 keeps it
   Box3 nextBox;
   bool hasNextBox = false;
   uint32_t updatePriority = kDefaultUpdatePriority;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ class FakeViewHost : public ViewHost {
   void SelectViewTab(int id) override { tabs.push_back(id); }
   void UpdateUI() override { ++uiUpdates; }
   void OpenDocument(const std::string& path) override { opened.push_back(path); }
+  void ShowContextMenu(int menuId, platform::Point) override { menus.push_back(menuId); }
+  float FrameTimeStep() override { return timeStep; }
   Scene* GetScene() override { return scene; }
   Settings* GetSettings() override { return settings; }
 
@@ -82,6 +85,8 @@ class FakeViewHost : public ViewHost {
   std::vector<int> tabs;
   int uiUpdates = 0;
   std::vector<std::string> opened;
+  std::vector<int> menus;
+  float timeStep = 0.02f;
   Scene* scene = nullptr;
   Settings* settings = nullptr;
 };
@@ -104,7 +109,7 @@ class FakeViewport : public ViewportHost {
   }
   void SetFocus() override { focus = true; }
   bool HasFocus() const override { return focus; }
-  bool IsKeyDown(int) const override { return false; }
+  bool IsKeyDown(int vk) const override { return keysDown.count(vk) != 0; }
   RenderTargetSet* TargetSet() override { return nullptr; }
   bool PresentFrame() override { return false; }
 
@@ -113,6 +118,7 @@ class FakeViewport : public ViewportHost {
   bool capture = false;
   bool focus = false;
   WindowPoint jump;
+  std::set<int> keysDown;
 };
 
 // A view over the fake viewport, with a scene on a 10 x 10 tile terrain of 100 inches and

@@ -1,0 +1,96 @@
+// The base tool's routing per mouse move and frame tick: 10,000 moves of a middle-button
+// pan, each followed by a tick, through the tool manager into the view's pan drag, in the
+// perspective view without a design. Prints the time a move and the heap allocations the
+// whole run made (the goal: none).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "persist/settings.h"
+#include "platform/cursor.h"
+#include "view/tools/toolmgr.h"
+#include "view/view.h"
+#include "view/viewhost.h"
+#include "view/viewporthost.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace caldrix {
+namespace {
+
+constexpr int kMoves = 10000;
+
+class BenchViewHost : public ViewHost {
+ public:
+  Settings* GetSettings() override { return &settings; }
+  float Clock() override { return clock; }
+  Settings settings;
+  float clock = 1.0f;
+};
+
+class BenchViewport : public ViewportHost {
+ public:
+  platform::Size ClientSize() const override { return {800, 600}; }
+  bool IsShown() const override { return true; }
+  platform::Point ClientToScreen(platform::Point p) const override { return p; }
+  platform::Point ScreenToClient(platform::Point p) const override { return p; }
+  void SetCapture() override { capture = true; }
+  void ReleaseCapture() override { capture = false; }
+  bool HasCapture() const override { return capture; }
+  void SetToolCursor(const platform::Cursor&) override {}
+  WindowPoint WrapCursor(WindowPoint&) override { return {}; }
+  void SetFocus() override {}
+  bool HasFocus() const override { return false; }
+  bool IsKeyDown(int) const override { return false; }
+  RenderTargetSet* TargetSet() override { return nullptr; }
+  bool PresentFrame() override { return false; }
+  bool capture = false;
+};
+
+void MovesAndTicks(benchmark::State& state) {
+  BenchViewHost host;
+  BenchViewport viewport;
+  View view(host);
+  view.SetViewport(&viewport);
+  view.SetCamera(View::kPerspective, {0.0f, 2000.0f, -3000.0f}, {0.0f, 0.0f, 0.0f});
+  AttachViewTools();
+  ToolMgr manager{ObjectRef{}};
+  manager.SetTool(1, 0);
+  long allocated = 0;
+  for (auto _ : state) {
+    manager.OnMButtonDown({400, 300});
+    const long before = allocations.load();
+    for (int i = 0; i < kMoves; ++i) {
+      manager.OnMouseMove({400 + (i % 200) - 100, 300 + (i % 120) - 60});
+      host.clock += 0.02f;
+      manager.Tick();
+    }
+    allocated += allocations.load() - before;
+    manager.OnMButtonUp({400, 300});
+  }
+  state.SetItemsProcessed(state.iterations() * kMoves);
+  // Seconds a move (printed with its unit prefix, "n" for nanoseconds).
+  state.counters["per_move"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kMoves),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocations"] = static_cast<double>(allocated);
+}
+BENCHMARK(MovesAndTicks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace caldrix
+
+BENCHMARK_MAIN();
