@@ -27,11 +27,6 @@ constexpr int kShaderBlur5 = 146;
 constexpr int kShaderTonemap = 61;
 constexpr int kShaderLumPixel = 46;
 
-// The quad's vertices: position at 0, texture coordinates at 12, 20 bytes each.
-std::vector<gpu::VertexAttrib> QuadLayout() {
-  return {{0, 0, 3, gpu::AttribType::kFloat, 0}, {1, 0, 2, gpu::AttribType::kFloat, 12}};
-}
-
 // The matrix that takes the unit quad (-1..1, y up) onto a pixel rectangle of the viewport.
 Matrix QuadToRect(const PassViewport& viewport, const PassRect& rect) {
   const float vw = viewport.width > 0.0f ? viewport.width : 1.0f;
@@ -49,6 +44,10 @@ Matrix QuadToRect(const PassViewport& viewport, const PassRect& rect) {
 float Fraction(int value) { return static_cast<float>(value + 100) / 200.0f; }
 
 }  // namespace
+
+std::vector<gpu::VertexAttrib> QuadLayout() {
+  return {{0, 0, 3, gpu::AttribType::kFloat, 0}, {1, 0, 2, gpu::AttribType::kFloat, 12}};
+}
 
 PostProcessShader::PostProcessShader(int index, std::string sourceFile)
     : Shader(std::move(sourceFile)), index_(index) {}
@@ -82,8 +81,7 @@ void PostProcessShader::DrawQuad(const gpu::View& target, const gpu::View& sourc
   gpu::BindTexture(0, nullptr);
 }
 
-template <class DrawFn>
-void PostProcessShader::InPassOfSize(int width, int height, DrawFn draw) {
+void PostProcessShader::InPassOfSize(int width, int height, const std::function<void()>& draw) {
   RenderPass* previous = CurrentPass();
   if (previous && previous->width == width && previous->height == height) {
     draw();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/gpu.h"
 #include "render/device.h"
@@ -8,6 +9,10 @@
 #include "render/shader.h"
 
 namespace caldrix {
+
+// The vertex layout of the device's screen quad: position at 0, texture coordinates at 12, 20
+// bytes each.
+std::vector<platform::gpu::VertexAttrib> QuadLayout();
 
 // Screen-space shaders that copy and accumulate whole images. Each is called directly and
 // draws one full-screen triangle whose corners the vertex program derives from the vertex
@@ -28,8 +33,7 @@ class PostProcessShader : public Shader {
                 SamplerKind sampler);
   // Runs `draw` in a temporary pass of `width` x `height` when the current pass has another
   // size; the previous pass (and its viewport) is current again afterwards.
-  template <class DrawFn>
-  void InPassOfSize(int width, int height, DrawFn draw);
+  void InPassOfSize(int width, int height, const std::function<void()>& draw);
 
  private:
   int index_;

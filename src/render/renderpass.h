@@ -213,6 +213,7 @@ class RenderPass {
   PassConstants constants{};
   bool headset = false;
   int accumulationSample = 0;
+  uint32_t effects = 0;  // effect flags of the 3D view (0x8 bloom)
   bool ready = false;
   bool constantsBuilt = false;
 

@@ -73,6 +73,8 @@ RenderTargetSet::RenderTargetSet(int requestedWidth, int requestedHeight,
     MakeTarget(half, gpu::Format::kR8G8B8A8UnormSrgb, halfWidth, halfHeight, __LINE__);
   MakeTarget(mask, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
   MakeTarget(overlay, gpu::Format::kR8G8B8A8UnormSrgb, width, height, __LINE__);
+  MakeTarget(glowA, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
+  MakeTarget(glowB, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
 
   const auto sizes = ReductionChainSizes(halfWidth, halfHeight);
   for (size_t i = 0; i < reduction.size(); ++i) {
@@ -95,7 +97,7 @@ void RenderTargetSet::Release() {
   depthTexture.Reset();
   for (RenderTarget* target : {&linearDepth, &colour, &normal, &gbuffer2, &gbuffer3, &sceneColour,
                                &secondSceneColour, &halfSceneColour, &overlay, &mask, &reflection,
-                               &secondOutput, &halfOutput[0], &halfOutput[1]}) {
+                               &secondOutput, &halfOutput[0], &halfOutput[1], &glowA, &glowB}) {
     target->renderTargetView.Reset();
     target->shaderResourceView.Reset();
     target->texture.Reset();

@@ -73,6 +73,8 @@ class RenderTargetSet {
   RenderTarget secondSceneColour;                          // R16G16B16A16 float
   RenderTarget halfSceneColour;                            // R16G16B16A16 float, half size
   RenderTarget overlay;                                    // R8G8B8A8 sRGB
+  RenderTarget glowA;                                      // R8G8B8A8, selection glow
+  RenderTarget glowB;                                      // R8G8B8A8, selection glow
   RenderTarget mask;                                       // R8G8B8A8
   RenderTarget reflection;                                 // output format
   RenderTarget secondOutput;                               // output format

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/log.h"
 #include "foundation/stringtable.h"
 #include "foundation/textutils.h"
 #include "persist/datapaths.h"
