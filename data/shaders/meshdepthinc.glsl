@@ -16,7 +16,13 @@ void main() {
 #ifdef STAGE_PS
 layout(location = 0) in vec2 depthUv;
 layout(binding = 0) uniform sampler2D meshTexture;
+#ifdef GLOW_SILHOUETTE
+layout(location = 0) out vec4 outGlow;
+#endif
 void main() {
   if (texture(meshTexture, depthUv).a * meshColour.a < 0.5) discard;
+#ifdef GLOW_SILHOUETTE
+  outGlow = vec4(1.0, 0.0, 0.0, 0.0);
+#endif
 }
 #endif

@@ -18,6 +18,8 @@ inline GLenum GlCompare(Compare compare) {
       return GL_LEQUAL;
     case Compare::kEqual:
       return GL_EQUAL;
+    case Compare::kNotEqual:
+      return GL_NOTEQUAL;
     case Compare::kGreater:
       return GL_GREATER;
     case Compare::kGreaterEqual:

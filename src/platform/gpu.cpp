@@ -905,6 +905,18 @@ void ClearDepthStencil(const View& view, float depth, uint8_t stencil) {
   }
 }
 
+void ClearStencil(const View& view, uint8_t stencil) {
+  Status status = Status::kOk;
+  const GLuint framebuffer = FramebufferFor({}, &view, &status);
+  if (!framebuffer || view.GetFormat() != Format::kD24UnormS8Uint) {
+    Report(status, "cannot clear a stencil target");
+    return;
+  }
+  ClearScope scope;
+  const GLint value = stencil;
+  glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &value);
+}
+
 void SetViewport(float x, float y, float width, float height, float minDepth, float maxDepth) {
   glViewportIndexedf(0, x, y, width, height);
   glDepthRangeIndexed(0, minDepth, maxDepth);

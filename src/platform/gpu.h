@@ -284,7 +284,16 @@ bool WriteLevel(const Texture& texture, uint32_t level, uint32_t layer,
 // ---- Drawing state.
 enum class Filter { kPoint, kLinear, kAnisotropic, kComparisonLinear };
 enum class Address { kWrap, kClamp, kBorder };
-enum class Compare { kNever, kLess, kLessEqual, kEqual, kGreater, kGreaterEqual, kAlways };
+enum class Compare {
+  kNever,
+  kLess,
+  kLessEqual,
+  kEqual,
+  kGreater,
+  kGreaterEqual,
+  kAlways,
+  kNotEqual,
+};
 
 struct SamplerDesc {
   Filter filter = Filter::kLinear;
@@ -330,6 +339,8 @@ Status CheckRenderTargets(std::span<const View* const> colours, const View* dept
 // the scissor and masks stay in force for the draws that follow.
 void ClearRenderTarget(const View& view, const float rgba[4]);
 void ClearDepthStencil(const View& view, float depth, uint8_t stencil);
+// The stencil part of a depth-stencil view alone; its depth stays.
+void ClearStencil(const View& view, uint8_t stencil);
 // Pixel rectangle from the top-left; depth range as Direct3D's viewport has it.
 void SetViewport(float x, float y, float width, float height, float minDepth, float maxDepth);
 void SetScissor(int left, int top, int right, int bottom);

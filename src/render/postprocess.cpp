@@ -77,8 +77,7 @@ void PostProcessShader::DrawQuad(const gpu::View& target, const gpu::View& sourc
   gpu::BindTexture(0, nullptr);
 }
 
-template <class DrawFn>
-void PostProcessShader::InPassOfSize(int width, int height, DrawFn draw) {
+void PostProcessShader::InPassOfSize(int width, int height, const std::function<void()>& draw) {
   RenderPass* previous = CurrentPass();
   if (previous && previous->width == width && previous->height == height) {
     draw();

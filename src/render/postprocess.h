@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/gpu.h"
 #include "render/device.h"
@@ -28,8 +29,7 @@ class PostProcessShader : public Shader {
                 SamplerKind sampler);
   // Runs `draw` in a temporary pass of `width` x `height` when the current pass has another
   // size; the previous pass (and its viewport) is current again afterwards.
-  template <class DrawFn>
-  void InPassOfSize(int width, int height, DrawFn draw);
+  void InPassOfSize(int width, int height, const std::function<void()>& draw);
 
  private:
   int index_;

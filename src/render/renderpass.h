@@ -52,7 +52,7 @@ struct RenderPassOptions {
   float secondLightAngleY = 0.0f;
   float atmosphere[15] = {};           // bytes 52-111, filled by the view
   int32_t viewMode = 0;                // 1 disables accumulation
-  uint32_t passSwitches = 0xFFFFFFFF;  // 0x2 mirrors, 0x100 sun shadows
+  uint32_t passSwitches = 0xFFFFFFFF;  // 0x2 mirrors, 0x8 bloom, 0x100 sun shadows
   int32_t exposure = 0;
   int32_t contrast = 0;
   int32_t saturation = -20;

@@ -79,8 +79,8 @@ class RenderTargetSet {
   RenderTarget halfOutput[2];                              // R8G8B8A8 sRGB, half size
   std::array<ReductionLevel, kReductionLevels> reduction;  // R16G16B16A16 float
 
-  // Glow targets A and B (R16G16B16A16 float, full size): scratch images that blurs, masks and
-  // the sun rays borrow within one step.
+  // Glow targets A and B (R16G16B16A16 float, full size): scratch images that blurs, masks, the
+  // sun rays and the selection glow borrow within one step.
   RenderTarget glow[2];
 };
 

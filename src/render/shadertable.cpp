@@ -4,12 +4,15 @@
 #include <string_view>
 
 #include "foundation/log.h"
+#include "render/bloom.h"
 #include "render/device.h"
 #include "render/meshdepthshader.h"
 #include "render/meshdraw.h"
 #include "render/meshshader.h"
 #include "render/postprocess.h"
 #include "render/renderpass.h"
+#include "render/selglow.h"
+#include "render/sharpen.h"
 #include "render/sunskyshaders.h"
 #include "render/viewshaders.h"
 
@@ -401,8 +404,8 @@ constexpr Row kRows[kShaderCount] = {
      182, ""},
     {183, "ContractShader", "contract", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
      "", 183, ""},
-    {184, "SelGlowEdgeShader", "selglowedge", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
-     "", "", 184, ""},
+    {184, "SelGlowEdgeShader", "selglowedge", "", 0xFFFFFFFF, 32, -1, -1, -1, false,
+     RowKind::kPlain, "", "", 184, ""},
     {185, "SelGlowExpandShader", "selglowexpand", "", 0xFFFFFFFF, 0, -1, -1, -1, false,
      RowKind::kPlain, "", "", 185, ""},
     {186, "GrassMaskShader", "grassmask", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
@@ -506,6 +509,10 @@ constexpr EntryStates kEntryStates[] = {
     {175, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {176, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
     {179, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {182, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {183, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {184, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
+    {185, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {180, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
 };
 
@@ -618,7 +625,11 @@ constexpr std::string_view kWritten[] = {
     "meshdepth", "coveringdepth", "plantdepth", "meshsnowdepth", "meshselglow", "plantselglow",
     "pictureselglow", "copysample", "copyrect", "copyaa", "blur", "tonemap",
     // The view's overlay and plan shaders.
-    "planshape", "planwideline", "plangradient", "plantsymbol", "planspriteui", "plantext"};
+    "planshape", "planwideline", "plangradient", "plantsymbol", "planspriteui", "plantext",
+    // Bloom.
+    "bloom", "bloomdown", "bloomup", "sharpen",
+    // Selection glow and mask dilation.
+    "selglowexpand", "selglowedge", "expand", "contract"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -754,6 +765,24 @@ std::unique_ptr<Shader> MakePostProcessEntry(int index) {
     case 147:
     case 148:
       return std::make_unique<BlurShader>(index);
+    case 60:
+      return std::make_unique<BloomShader>();
+    case 175:
+      return std::make_unique<BloomDownShader>();
+    case 176:
+      return std::make_unique<BloomUpShader>();
+    case 137:
+      return std::make_unique<SharpenShader>();
+    case 64:
+      return std::make_unique<SelGlowShader>();
+    case 182:
+      return std::make_unique<ExpandShader>();
+    case 183:
+      return std::make_unique<ContractShader>();
+    case 184:
+      return std::make_unique<SelGlowEdgeShader>();
+    case 185:
+      return std::make_unique<SelGlowExpandShader>();
     default:
       return nullptr;
   }
