@@ -507,7 +507,7 @@ constexpr EntryStates kEntryStates[] = {
     {171, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {172, DepthUse::kOff, StencilUse::kOff, BlendUse::kAddZeroAlpha, kRasterBothFaces},
     {175, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
-    {176, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
+    {176, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlphaKeepAlpha, kRasterBothFaces},
     {179, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {182, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {183, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},

@@ -298,7 +298,8 @@ TEST_F(AppTest, StartUpAndShutDownRunEveryServiceInOrder) {
   ASSERT_EQ(app->controls().size(), 2u);
   EXPECT_EQ(app->controls()[1], &app->session().scene());
   EXPECT_TRUE(log.Contains("Command line: 'caldrix'"));
-  EXPECT_TRUE(log.Contains("Tool manager: not in this build"));
+  EXPECT_NE(app->controls()[0], nullptr);  // the tool manager, made through the object factory
+  EXPECT_FALSE(log.Contains("Tool manager: not in this build"));
 
   journal.clear();
   app->ExitInstance();

@@ -208,7 +208,7 @@ TEST_F(ShaderTableTest, EntriesCarryTheirSourcesDefinesAndMasks) {
   EXPECT_EQ(GetShader(8)->constantBufferSize, 96u);
   EXPECT_EQ(GetShaderTableEntryInfo(141).plannedSource, "data\\shaders\\copy.glsl");
   EXPECT_FALSE(GetShaderTableEntryInfo(141).standIn);
-  EXPECT_TRUE(GetShaderTableEntryInfo(143).standIn);
+  EXPECT_TRUE(GetShaderTableEntryInfo(58).standIn);
   EXPECT_FALSE(GetShaderTableEntryInfo(8).standIn);
 }
 
