@@ -27,24 +27,6 @@ constexpr char16_t kAnsiHigh[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-void AppendCodePoint(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 bool IsAscii(std::string_view text) {
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -60,7 +42,7 @@ void AppendAnsiAsUtf8(std::string& out, const uint8_t* bytes, size_t count) {
     if (b < 0x80)
       out.push_back(static_cast<char>(b));
     else
-      AppendCodePoint(out, kAnsiHigh[b - 0x80]);
+      platform::AppendUtf8(out, static_cast<char32_t>(kAnsiHigh[b - 0x80]));
   }
 }
 
@@ -97,13 +79,14 @@ bool AppendUtf16AsUtf8(std::string& out, const char16_t* units, size_t count) {
       out.push_back(static_cast<char>(u));
     } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
                units[i + 1] <= 0xDFFF) {
-      AppendCodePoint(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      platform::AppendUtf8(
+          out, static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
       ++i;
     } else if (u >= 0xD800 && u <= 0xDFFF) {
-      AppendCodePoint(out, 0xFFFD);
+      platform::AppendUtf8(out, U'\uFFFD');
       wellFormed = false;
     } else {
-      AppendCodePoint(out, u);
+      platform::AppendUtf8(out, static_cast<char32_t>(u));
     }
   }
   return wellFormed;

@@ -12,6 +12,8 @@ namespace caldrix::platform {
 // "maximal subpart" practice, and conversion continues with the next unit.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+// Appends the UTF-8 form of the scalar value `c`.
+void AppendUtf8(std::string& out, char32_t c);
 
 // Replaces every ill-formed sequence in `utf8` with U+FFFD; well-formed text comes back
 // unchanged.
