@@ -289,10 +289,8 @@ void SpriteUIParms::Reset() { texture = nullptr; }
 SpriteUIShader::SpriteUIShader() : Shader("data\\shaders\\spriteui.glsl") {
   depthState = {false, false, gpu::Compare::kAlways};
   blendState = AlphaOverScene();
-  gpu::TargetBlend& add = additiveBlend.targets[0];
-  add.enabled = true;
-  add.srcColour = add.destColour = gpu::BlendFactor::kOne;
-  add.srcAlpha = add.destAlpha = gpu::BlendFactor::kZero;
+  using F = gpu::BlendFactor;
+  additiveBlend.targets[0] = Blending(F::kOne, F::kOne, F::kZero, F::kZero);
   rasterState = 1;
   CreateConstantBuffer(sizeof(SpriteUIConstants));
 }

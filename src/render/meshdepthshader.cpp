@@ -147,14 +147,7 @@ void MeshDepthShader::DrawItem(MeshItem& item) {
     for (int i = 0; i < 3; ++i) parms.textures[i] = views[i];
     ++textureRebinds;
   }
-  if (!item.geom || !item.instanceBuffer || item.instanceCount == 0 || item.geom->indexCount == 0)
-    return;
-  gpu::BindVertexBuffer(inputLayout, 0, item.geom->vertexBuffer, 0, sizeof(GpuMeshVertex));
-  gpu::BindVertexBuffer(inputLayout, 1, *item.instanceBuffer, item.instanceOffset,
-                        sizeof(MeshInstanceRecord));
-  gpu::BindIndexBuffer(inputLayout, item.geom->indexBuffer);
-  gpu::DrawIndexedInstanced(gpu::Topology::kTriangleList,
-                            static_cast<uint32_t>(item.geom->indexCount), item.instanceCount, 0, 0);
+  DrawInstances(item);
 }
 
 }  // namespace caldrix

@@ -352,6 +352,18 @@ void MeshShaderBase::Draw() {
   for (uint32_t unit = 0; unit < 8; ++unit) gpu::BindTexture(unit, nullptr);
 }
 
+bool MeshShaderBase::DrawInstances(const MeshItem& item) const {
+  if (!item.geom || !item.instanceBuffer || item.instanceCount == 0 || item.geom->indexCount == 0)
+    return false;
+  gpu::BindVertexBuffer(inputLayout, 0, item.geom->vertexBuffer, 0, sizeof(GpuMeshVertex));
+  gpu::BindVertexBuffer(inputLayout, 1, *item.instanceBuffer, item.instanceOffset,
+                        sizeof(MeshInstanceRecord));
+  gpu::BindIndexBuffer(inputLayout, item.geom->indexBuffer);
+  gpu::DrawIndexedInstanced(gpu::Topology::kTriangleList,
+                            static_cast<uint32_t>(item.geom->indexCount), item.instanceCount, 0, 0);
+  return true;
+}
+
 void MeshShaderBase::DrawItem(MeshItem& item) {
   const MeshConstants& c = item.constants;
   const MeshConstants& cached = parms.constants;
@@ -378,14 +390,7 @@ void MeshShaderBase::DrawItem(MeshItem& item) {
       parms.textures[i] = views[i];
     }
   }
-  if (!item.geom || !item.instanceBuffer || item.instanceCount == 0 || item.geom->indexCount == 0)
-    return;
-  gpu::BindVertexBuffer(inputLayout, 0, item.geom->vertexBuffer, 0, sizeof(GpuMeshVertex));
-  gpu::BindVertexBuffer(inputLayout, 1, *item.instanceBuffer, item.instanceOffset,
-                        sizeof(MeshInstanceRecord));
-  gpu::BindIndexBuffer(inputLayout, item.geom->indexBuffer);
-  gpu::DrawIndexedInstanced(gpu::Topology::kTriangleList,
-                            static_cast<uint32_t>(item.geom->indexCount), item.instanceCount, 0, 0);
+  if (!DrawInstances(item)) return;
   if (GetMeshDrawSettings().wireframe && Device()) {
     gpu::SetRasterState(Device()->GetRasterState(GetWireframeState()));
     gpu::BindTexture(0, &DefaultWhiteTexture());

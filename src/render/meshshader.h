@@ -191,6 +191,11 @@ class MeshShaderBase : public Shader {
   uint64_t constantUploads = 0;
   uint64_t textureRebinds = 0;
 
+ protected:
+  // Binds the item's vertices, instances and indices and draws its instances; false when the
+  // item has nothing to draw.
+  bool DrawInstances(const MeshItem& item) const;
+
  private:
   int index_;
   std::string name_;

@@ -59,25 +59,18 @@ gpu::BlendState PlanBlend(int mode) {
   using F = gpu::BlendFactor;
   gpu::BlendState state;
   gpu::TargetBlend& target = state.targets[0];
-  auto blend = [&](F srcColour, F destColour, F srcAlpha, F destAlpha) {
-    target.enabled = true;
-    target.srcColour = srcColour;
-    target.destColour = destColour;
-    target.srcAlpha = srcAlpha;
-    target.destAlpha = destAlpha;
-  };
   switch (mode) {
     case kPlanBlendAlpha:
       target = AlphaBlending();
       break;
     case kPlanBlendAdditive:
-      blend(F::kOne, F::kOne, F::kOne, F::kOne);
+      target = Blending(F::kOne, F::kOne, F::kOne, F::kOne);
       break;
     case kPlanBlendPremultiplied:
-      blend(F::kOne, F::kInvSrcAlpha, F::kZero, F::kZero);
+      target = Blending(F::kOne, F::kInvSrcAlpha, F::kZero, F::kZero);
       break;
     case kPlanBlendBrighten:
-      blend(F::kDestColour, F::kOne, F::kOne, F::kOne);
+      target = Blending(F::kDestColour, F::kOne, F::kOne, F::kOne);
       break;
     default:  // 0, and the empty slots 3 and 4
       break;
@@ -443,7 +436,9 @@ bool PlantSymbolShader::Load(ShaderLoadMode mode) {
   return true;
 }
 
-std::vector<gpu::VertexAttrib> PlantSymbolShader::GetInputLayout() const { return ScreenQuadLayout(); }
+std::vector<gpu::VertexAttrib> PlantSymbolShader::GetInputLayout() const {
+  return ScreenQuadLayout();
+}
 
 void PlantSymbolShader::Begin() {
   BindProgram();
@@ -506,7 +501,9 @@ void PlanSpriteUIItem::Reset() { texture.reset(); }
 PlanSpriteUIShader::PlanSpriteUIShader()
     : PlanChildShader(117, "PlanSpriteUI", "data\\shaders\\planspriteui.glsl") {}
 
-std::vector<gpu::VertexAttrib> PlanSpriteUIShader::GetInputLayout() const { return ScreenQuadLayout(); }
+std::vector<gpu::VertexAttrib> PlanSpriteUIShader::GetInputLayout() const {
+  return ScreenQuadLayout();
+}
 
 void PlanSpriteUIShader::Begin() {
   BindProgram();

@@ -24,13 +24,9 @@ constexpr int kFirstGlowChild = 85;
 constexpr int kLastGlowChild = 91;
 
 gpu::BlendState AdditiveBlend() {
+  using F = gpu::BlendFactor;
   gpu::BlendState blend;
-  gpu::TargetBlend& target = blend.targets[0];
-  target.enabled = true;
-  target.srcColour = gpu::BlendFactor::kOne;
-  target.destColour = gpu::BlendFactor::kOne;
-  target.srcAlpha = gpu::BlendFactor::kOne;
-  target.destAlpha = gpu::BlendFactor::kOne;
+  blend.targets[0] = Blending(F::kOne, F::kOne, F::kOne, F::kOne);
   return blend;
 }
 

@@ -289,12 +289,20 @@ gpu::StencilState StencilEqualState() {
   return stencil;
 }
 
-gpu::TargetBlend AlphaBlending() {
+gpu::TargetBlend Blending(gpu::BlendFactor srcColour, gpu::BlendFactor destColour,
+                          gpu::BlendFactor srcAlpha, gpu::BlendFactor destAlpha) {
   gpu::TargetBlend blend;
   blend.enabled = true;
-  blend.srcColour = blend.srcAlpha = gpu::BlendFactor::kSrcAlpha;
-  blend.destColour = blend.destAlpha = gpu::BlendFactor::kInvSrcAlpha;
+  blend.srcColour = srcColour;
+  blend.destColour = destColour;
+  blend.srcAlpha = srcAlpha;
+  blend.destAlpha = destAlpha;
   return blend;
+}
+
+gpu::TargetBlend AlphaBlending() {
+  using F = gpu::BlendFactor;
+  return Blending(F::kSrcAlpha, F::kInvSrcAlpha, F::kSrcAlpha, F::kInvSrcAlpha);
 }
 
 // ---- Selection glow ids.

@@ -172,6 +172,11 @@ class Shader {
 platform::gpu::StencilState StencilWriteState();
 // Stencil equal: read mask 0xFF, write mask 0x00, everything kept, equal to the reference.
 platform::gpu::StencilState StencilEqualState();
+// Blending enabled with its colour and alpha factors (both operations add).
+platform::gpu::TargetBlend Blending(platform::gpu::BlendFactor srcColour,
+                                    platform::gpu::BlendFactor destColour,
+                                    platform::gpu::BlendFactor srcAlpha,
+                                    platform::gpu::BlendFactor destAlpha);
 // Alpha blending: colour and alpha = source alpha x source + (1 - source alpha) x destination.
 platform::gpu::TargetBlend AlphaBlending();
 

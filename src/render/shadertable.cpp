@@ -556,13 +556,6 @@ gpu::BlendState BlendFor(BlendUse use) {
   for (int i = written; i < 8; ++i) state.targets[i].writeMask = 0;
   gpu::TargetBlend& target = state.targets[0];
   using F = gpu::BlendFactor;
-  auto blend = [&](F srcColour, F destColour, F srcAlpha, F destAlpha) {
-    target.enabled = true;
-    target.srcColour = srcColour;
-    target.destColour = destColour;
-    target.srcAlpha = srcAlpha;
-    target.destAlpha = destAlpha;
-  };
   switch (use) {
     case BlendUse::kGBuffer:
     case BlendUse::kOpaque:
@@ -572,22 +565,22 @@ gpu::BlendState BlendFor(BlendUse use) {
       target = AlphaBlending();
       break;
     case BlendUse::kAlphaKeepAlpha:
-      blend(F::kSrcAlpha, F::kInvSrcAlpha, F::kZero, F::kOne);
+      target = Blending(F::kSrcAlpha, F::kInvSrcAlpha, F::kZero, F::kOne);
       break;
     case BlendUse::kAdd:
-      blend(F::kOne, F::kOne, F::kOne, F::kOne);
+      target = Blending(F::kOne, F::kOne, F::kOne, F::kOne);
       break;
     case BlendUse::kAddZeroAlpha:
-      blend(F::kOne, F::kOne, F::kZero, F::kZero);
+      target = Blending(F::kOne, F::kOne, F::kZero, F::kZero);
       break;
     case BlendUse::kScaleDestKeepAlpha:
-      blend(F::kZero, F::kSrcColour, F::kZero, F::kOne);
+      target = Blending(F::kZero, F::kSrcColour, F::kZero, F::kOne);
       break;
     case BlendUse::kScaleSourceZeroAlpha:
-      blend(F::kDestColour, F::kZero, F::kZero, F::kZero);
+      target = Blending(F::kDestColour, F::kZero, F::kZero, F::kZero);
       break;
     case BlendUse::kClearMask:
-      blend(F::kZero, F::kInvSrcColour, F::kZero, F::kInvSrcAlpha);
+      target = Blending(F::kZero, F::kInvSrcColour, F::kZero, F::kInvSrcAlpha);
       break;
     case BlendUse::kRedOnly:
       target.writeMask = gpu::kWriteRed;
