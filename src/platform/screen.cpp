@@ -64,6 +64,16 @@ QScreen* ScreenNearest(QPoint point) {
   return best;
 }
 
+// The colour of a grabbed 1x1 picture, fully opaque; none when nothing was grabbed.
+std::optional<Color> OpaqueColourOf(const QPixmap& pixel) {
+  if (pixel.isNull()) return std::nullopt;
+  const QImage image = pixel.toImage();
+  if (image.isNull() || image.width() < 1 || image.height() < 1) return std::nullopt;
+  QColor color = image.pixelColor(0, 0);
+  color.setAlpha(255);
+  return FromQColor(color);
+}
+
 }  // namespace
 
 int ScreenDpi() {
@@ -108,12 +118,7 @@ std::optional<Color> ReadScreenPixel(Point screenPoint) {
   const QPoint origin = screen->geometry().topLeft();
   const QPixmap pixel =
       screen->grabWindow(0, screenPoint.x - origin.x(), screenPoint.y - origin.y(), 1, 1);
-  if (pixel.isNull()) return std::nullopt;
-  const QImage image = pixel.toImage();
-  if (image.isNull() || image.width() < 1 || image.height() < 1) return std::nullopt;
-  QColor color = image.pixelColor(0, 0);
-  color.setAlpha(255);
-  return FromQColor(color);
+  return OpaqueColourOf(pixel);
 }
 
 std::optional<Color> ReadProgramPixel(Point screenPoint) {
@@ -122,12 +127,7 @@ std::optional<Color> ReadProgramPixel(Point screenPoint) {
   QWidget* window = QApplication::topLevelAt(global);
   if (!window) return std::nullopt;
   const QPixmap pixel = window->grab(QRect(window->mapFromGlobal(global), QSize(1, 1)));
-  if (pixel.isNull()) return std::nullopt;
-  const QImage image = pixel.toImage();
-  if (image.isNull() || image.width() < 1 || image.height() < 1) return std::nullopt;
-  QColor color = image.pixelColor(0, 0);
-  color.setAlpha(255);
-  return FromQColor(color);
+  return OpaqueColourOf(pixel);
 }
 
 Point CursorPos() {

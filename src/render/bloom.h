@@ -5,9 +5,6 @@
 
 namespace caldrix {
 
-// The bloom flag of a pass's effect switches.
-inline constexpr uint32_t kEffectBloom = 0x8;
-
 // The bloom constant block (binding 1, 16 bytes), shared by the bright, down and up passes.
 struct BloomParms {
   float inverseWidth;   // 1 / source width

@@ -76,9 +76,6 @@ ProbeManager*& ProbeHook() {
 constexpr uint32_t kSunShadowMasks = 0x6B3;
 constexpr uint32_t kProbeMasks = 0x3;
 constexpr uint32_t kMirrorMasks = 0x203;
-// Pass switches of the options: mirrors and sun shadows.
-constexpr uint32_t kSwitchMirrors = 0x2;
-constexpr uint32_t kSwitchSunShadows = 0x100;
 constexpr int kShaderMirrorMask = 153;
 
 // Render-mode bits of the passes that draw the post-processing, outline and interface range.
@@ -163,7 +160,7 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
   RenderTargetSet* set = pass->targetSet;
   if (set && (pass->kind == kPassPerspective || pass->kind == kPassDepthOnly) && renderDepth == 1) {
     if (pass->accumulationSample == 0) {
-      if ((pass->mask & kSunShadowMasks) && (pass->options.passSwitches & kSwitchSunShadows)) {
+      if ((pass->mask & kSunShadowMasks) && (pass->options.passSwitches & kEffectSunShadows)) {
         if (Shader* sunShadow = GetShader(kShaderSunShadow)) sunShadow->CheckReload();
         RenderSunShadows(items, cascadeMatrices);
         cascadePassNumber = pass->passNumber;
@@ -172,7 +169,7 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
     }
     const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (set->overlay.renderTargetView) gpu::ClearRenderTarget(set->overlay.renderTargetView, zero);
-    if ((pass->mask & kMirrorMasks) && (pass->options.passSwitches & kSwitchMirrors)) {
+    if ((pass->mask & kMirrorMasks) && (pass->options.passSwitches & kEffectMirrors)) {
       if (auto* mirrors = dynamic_cast<MirrorRenderer*>(GetShader(kShaderMirrorMask)))
         mirrors->RenderMirrors();
     }

@@ -40,6 +40,13 @@ inline constexpr uint32_t kRenderPlanShadowMap = 0x8000000;
 inline constexpr uint32_t kRenderSubPassMask = 0xFF000000;
 
 // Lighting and image values a view supplies (160 bytes, copied as they are).
+// Effect switches of a pass (`RenderPassOptions::passSwitches`).
+inline constexpr uint32_t kEffectMirrors = 0x2;
+inline constexpr uint32_t kEffectBloom = 0x8;
+inline constexpr uint32_t kEffectGlobalIllumination = 0x80;
+inline constexpr uint32_t kEffectSunShadows = 0x100;
+inline constexpr uint32_t kEffectSunRays = 0x400;
+
 struct RenderPassOptions {
   float hourOfDay = 9.0f;
   float colour1[3] = {1.0f, 1.0f, 1.0f};
@@ -52,7 +59,7 @@ struct RenderPassOptions {
   float secondLightAngleY = 0.0f;
   float atmosphere[15] = {};           // bytes 52-111, filled by the view
   int32_t viewMode = 0;                // 1 disables accumulation
-  uint32_t passSwitches = 0xFFFFFFFF;  // 0x2 mirrors, 0x8 bloom, 0x100 sun shadows
+  uint32_t passSwitches = 0xFFFFFFFF;  // kEffect* bits
   int32_t exposure = 0;
   int32_t contrast = 0;
   int32_t saturation = -20;

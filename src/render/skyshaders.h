@@ -29,7 +29,6 @@ inline constexpr int kShaderPlanBackground = 166;
 inline constexpr int kShaderSunrayOcclusion = 179;
 inline constexpr int kShaderSunrayAdd = 180;
 
-inline constexpr uint32_t kEffectSunRays = 0x400;
 
 // The sky's state for one style and hour: four textures (the first two always given), two
 // packed colours (low byte red), two texture transforms and the blend between the two states.

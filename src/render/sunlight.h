@@ -20,10 +20,6 @@ inline constexpr int kShaderCopySunShadow = 143;
 inline constexpr int kShaderSunShadowBlur = 161;
 inline constexpr int kShaderPtSunLight = 181;
 
-// Effect flags of a pass (its options' switches) that the lighting reads.
-inline constexpr uint32_t kEffectGlobalIllumination = 0x80;
-inline constexpr uint32_t kEffectSunShadows = 0x100;
-
 // The light-space matrices of the sun's four shadow cascades, nearest first. Each takes a world
 // point (row vector) to its map's clip space: x and y in -1..1 with +y at the top row of the
 // map, depth 0..1 as the map stores it.

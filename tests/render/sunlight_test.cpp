@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lightscene.h"
+#include "render/renderpass.h"
 
 namespace caldrix {
 namespace {
