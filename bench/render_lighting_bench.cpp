@@ -36,7 +36,6 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr int kMapSize = 2048;
 
 std::unique_ptr<Mesh> Box(Point3 lo, Point3 hi) {
   std::vector<MeshVertex> vertices;
@@ -64,11 +63,22 @@ class Grey : public MeshShadingSource {
   }
 };
 
+// The meshes cast their own sun shadows: the frame's cascades draw them too.
 class Items : public RenderItems {
  public:
+  Items() { castsShadows = true; }
   void Queue() override {
     for (const Mesh* mesh : meshes)
       DrawMesh(*mesh, nullptr, nullptr, nullptr, Matrix(), kUnsortedInstanceable);
+  }
+  void QueueDepth() override { Queue(); }
+  Box3 GetBox() const override {
+    Box3 box;
+    for (const Mesh* mesh : meshes) {
+      box.AddPoint(mesh->Bounds().Min());
+      box.AddPoint(mesh->Bounds().Max());
+    }
+    return box;
   }
   std::vector<const Mesh*> meshes;
 };
@@ -125,16 +135,8 @@ class Sky : public SkySource {
   std::unique_ptr<DomeGeom> dome;
 };
 
-Matrix Orthographic(float size, float nearZ, float farZ) {
-  Matrix m;
-  m.m[0][0] = 2.0f / size;
-  m.m[1][1] = 2.0f / size;
-  m.m[2][2] = 1.0f / (farZ - nearZ);
-  m.m[3][2] = -nearZ / (farZ - nearZ);
-  return m;
-}
-
-// A box on a ground under the 10:00 sun, with its sun map, rendered once into the G-buffer.
+// A box on a ground under the 10:00 sun rendered once into the G-buffer; the frame renders
+// the sun's cascades and hands them to the shadow mask.
 struct Scene {
   Scene() {
     GetRenderInputs().environmentReady = true;
@@ -149,7 +151,6 @@ struct Scene {
     CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, kWidth, kHeight, &output,
                            &outputView, nullptr, nullptr, false, 0, nullptr, 0, 0);
     targets = std::make_unique<RenderTargetSet>(kWidth, kHeight, &outputView, false);
-    mapTargets = std::make_unique<RenderTargetSet>(kMapSize, kMapSize, nullptr, false);
     options.hourOfDay = 10.0f;
     options.sunAngleX = 1.0f;
     options.sunAngleY = -1.5707963f;
@@ -164,25 +165,6 @@ struct Scene {
     params.options = &options;
     pass.Setup(params);
 
-    const float* s = pass.constants.sunDirection;
-    RenderPassParams light = params;
-    light.mask = kRenderSunShadow;
-    light.targetSet = mapTargets.get();
-    light.camera.view.SetLookAt({s[0] * 4000, s[1] * 4000, s[2] * 4000}, {0, 0, 0}, {0, 1, 0});
-    light.camera.world = light.camera.view;
-    light.camera.world.Invert();
-    light.projection = Orthographic(2400.0f, 100.0f, 8000.0f);
-    RenderPass lightPass(light);
-    RenderPass::Apply(&lightPass);
-    const float clear[4] = {0, 0, 0, 1};
-    device.RenderPasses(&items, clear, nullptr, false);
-    SunShadowShader* shadow = GetSunShadowShader();
-    Matrix cascade = light.camera.view;
-    cascade.Multiply(light.projection);
-    for (Matrix& m : shadow->cascades.matrices) m = cascade;
-    for (const platform::gpu::View*& map : shadow->shadowMaps) map = &mapTargets->depthShaderView;
-    shadow->shadowMapSize = kMapSize;
-    shadow->shadowReady = true;
     GetSkyInputs().sky = &sky;
 
     RenderPass::Apply(&pass);
@@ -195,7 +177,6 @@ struct Scene {
     GetSkyInputs() = SkyInputs();
     SetMeshShadingSource(nullptr);
     targets.reset();
-    mapTargets.reset();
     ground.reset();
     box.reset();
     ReleaseShaders();
@@ -214,7 +195,6 @@ struct Scene {
   platform::gpu::Texture output;
   platform::gpu::View outputView;
   std::unique_ptr<RenderTargetSet> targets;
-  std::unique_ptr<RenderTargetSet> mapTargets;
   RenderPassOptions options;
   RenderPass pass;
 };

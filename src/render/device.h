@@ -148,6 +148,9 @@ class RenderDevice {
   std::array<ShadowTarget, 5> smallShadowTargets;  // 64 .. 1024 pixels
   int cascadeSize = 0;
   Point3 cascadeEye{9999999.0f, 0.0f, 0.0f};  // x 9999999 forces a full cascade update
+  // The sun angles (about x, about y) the cascades were last rendered for; another sun
+  // updates every cascade, so that no cascade keeps the old sun's shadows.
+  std::array<float, 2> cascadeSunAngles{};
   // The sun-shadow cascades (R16 depth storage, `cascadeSize` pixels square).
   std::array<ShadowTarget, 4> cascades;
   // What the sun lighting reads of the cascades: each one's view-projection as last rendered

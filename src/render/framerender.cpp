@@ -161,9 +161,11 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
   if (set && (pass->kind == kPassPerspective || pass->kind == kPassDepthOnly) && renderDepth == 1) {
     if (pass->accumulationSample == 0) {
       if ((pass->mask & kSunShadowMasks) && (pass->options.passSwitches & kEffectSunShadows)) {
-        if (Shader* sunShadow = GetShader(kShaderSunShadow)) sunShadow->CheckReload();
+        SunShadowShader* sunShadow = GetSunShadowShader();
+        if (sunShadow) sunShadow->CheckReload();
         RenderSunShadows(items, cascadeMatrices);
         cascadePassNumber = pass->passNumber;
+        if (sunShadow) sunShadow->TakeCascades(cascadeMatrices, cascades, cascadeSize);
       }
       if ((pass->mask & kProbeMasks) && ProbeHook()) ProbeHook()->UpdateProbes();
     }

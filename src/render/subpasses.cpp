@@ -162,8 +162,16 @@ CascadeFrame ComputeCascadeFrame(const RenderPass& pass, float nearPlane, float 
   CascadeFrame frame;
   frame.radius = radius;
   frame.lightView.Translate(-worldCentre);
-  frame.lightView.RotateY(-pass.constants.sunAngleY);
-  frame.lightView.RotateX(-pass.constants.sunAngleX);
+  // Angles that are not numbers (a damaged design) cast from the zenith, as the lighting
+  // then lights.
+  float angleX = pass.constants.sunAngleX;
+  float angleY = pass.constants.sunAngleY;
+  if (!std::isfinite(angleX) || !std::isfinite(angleY)) {
+    angleX = kHalfPi;
+    angleY = 0.0f;
+  }
+  frame.lightView.RotateY(-angleY);
+  frame.lightView.RotateX(-angleX);
   // Whole texels, so that the shadows stand still while the camera moves.
   const float texel = 2.0f * radius / static_cast<float>(edge);
   if (texel > 0.0f) {
@@ -198,6 +206,8 @@ void RenderDevice::RenderSunShadows(RenderItems* items, std::array<Matrix, 4>& m
                      "subpasses", __LINE__);
     }
     cascadeSize = edge;
+    // New maps hold nothing yet: every cascade is drawn before one is read.
+    cascadeEye.x = kForceFullUpdate;
   }
 
   SubPassScene* scene = GetSubPassScene();
@@ -205,8 +215,12 @@ void RenderDevice::RenderSunShadows(RenderItems* items, std::array<Matrix, 4>& m
   const bool still = std::fabs(eye.x - cascadeEye.x) < kStillCamera &&
                      std::fabs(eye.y - cascadeEye.y) < kStillCamera &&
                      std::fabs(eye.z - cascadeEye.z) < kStillCamera;
-  const bool full =
-      !(pass->mask == kRenderInteractive && !(scene && scene->RebuiltInLastUpdate()) && still);
+  // Written so that angles that are not numbers never count as the same sun.
+  const bool sameSun = pass->constants.sunAngleX == cascadeSunAngles[0] &&
+                       pass->constants.sunAngleY == cascadeSunAngles[1];
+  const bool full = !(pass->mask == kRenderInteractive &&
+                      !(scene && scene->RebuiltInLastUpdate()) && still && sameSun);
+  cascadeSunAngles = {pass->constants.sunAngleX, pass->constants.sunAngleY};
   if (full) {
     if (pass->mask == kRenderInteractive) {
       cascadeEye = eye;

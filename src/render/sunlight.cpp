@@ -122,6 +122,14 @@ void SunShadowShader::EndFrame() {
   Shader::EndFrame();
 }
 
+void SunShadowShader::TakeCascades(const std::array<Matrix, 4>& matrices,
+                                   const std::array<ShadowTarget, 4>& maps, int size) {
+  cascades.matrices = matrices;
+  for (size_t i = 0; i < 4; ++i) shadowMaps[i] = &maps[i].shaderResourceView;
+  shadowMapSize = size;
+  shadowReady = true;
+}
+
 void SunShadowShader::UploadParms() {
   if (!constantBuffer) CreateConstantBuffer(sizeof(SunShadowParms));
   SunShadowParms::Fill(parms, cascades, shadowMapSize);

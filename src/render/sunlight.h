@@ -96,8 +96,11 @@ class SunShadowShader : public FullScreenShader {
   // views of masks 1 and 2.
   void DrawMask();
 
-  // Handed over by the cascade pass at the start of an outermost 3D frame: set `shadowReady`
-  // once the four maps (depth, cascade 0 nearest) and their matrices hold this frame's sun.
+  // The frame hands over the sun's cascades once it has rendered them at the start of an
+  // outermost 3D frame: their light-space matrices, depth maps (cascade 0 nearest) and edge.
+  // The shader reads the device's maps from then on; `shadowReady` stays set.
+  void TakeCascades(const std::array<Matrix, 4>& matrices, const std::array<ShadowTarget, 4>& maps,
+                    int size);
   bool shadowReady = false;
   SunShadowCascades cascades;
   std::array<const platform::gpu::View*, 4> shadowMaps{};

@@ -83,7 +83,6 @@ TEST_F(LightSceneTest, BackdropsNeverCoverPixelsWithStencil) {
   const Point3 eye{0, 300, -900};
   const Point3 target{0, 150, 0};
   SetCamera(eye, target, test::SunOptions(10.0f));
-  RenderSunMap();
   RenderFrame();
   std::vector<std::array<int, 4>> before;
   for (int y = 0; y < kSize; y += 4)

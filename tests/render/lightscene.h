@@ -24,30 +24,13 @@
 #include "render/rendertarget.h"
 #include "render/shadertable.h"
 #include "render/skyshaders.h"
+#include "render/subpasses.h"
 #include "render/sunlight.h"
 #include "render/texture.h"
 #include "render/textureviews.h"
+#include "testobject.h"
 
 namespace caldrix::test {
-
-// An axis-aligned box from `lo` to `hi`, 24 vertices, 12 triangles.
-inline std::unique_ptr<Mesh> MakeBoxMesh(Point3 lo, Point3 hi) {
-  std::vector<MeshVertex> vertices;
-  std::vector<int32_t> indices;
-  auto face = [&](Point3 a, Point3 b, Point3 c, Point3 d, Point3 n) {
-    const int32_t base = static_cast<int32_t>(vertices.size());
-    for (const Point3& p : {a, b, c, d}) vertices.push_back({p, n, 0.0f, 0.0f});
-    for (int32_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
-  };
-  const float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
-  face({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, {0, 0, -1});
-  face({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, {0, 0, 1});
-  face({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, {-1, 0, 0});
-  face({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, {1, 0, 0});
-  face({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {0, 1, 0});
-  face({x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {0, -1, 0});
-  return Mesh::Create(nullptr, indices, vertices);
-}
 
 // Every mesh in one grey.
 class GreyShading : public MeshShadingSource {
@@ -66,6 +49,39 @@ class MeshListItems : public RenderItems {
       DrawMesh(*mesh, nullptr, nullptr, nullptr, Matrix(), kUnsortedInstanceable);
   }
   std::vector<const Mesh*> meshes;
+};
+
+// The design's shadow casters as the sun's cascades ask for them: one object per mesh, each
+// widening the depth range by its box in light space.
+class MeshCasterScene : public SubPassScene {
+ public:
+  void Add(const Mesh& mesh) { casters_.push_back(std::make_unique<Caster>(mesh)); }
+  void QueryShadowCasters(std::vector<Object*>& casters, const Matrix& lightView, const Box3&,
+                          float& zMin, float& zMax, bool) override {
+    for (const std::unique_ptr<Caster>& caster : casters_) {
+      Box3 box = caster->GetBox3();
+      box.Transform(lightView);
+      zMin = std::min(zMin, box.minZ);
+      zMax = std::max(zMax, box.maxZ);
+      casters.push_back(caster.get());
+    }
+  }
+  void QueueSnowDepth() override {}
+  bool RebuiltInLastUpdate() override { return false; }
+
+ private:
+  class Caster : public RenderTestObject {
+   public:
+    explicit Caster(const Mesh& mesh) : RenderTestObject(mesh.Bounds()), mesh_(mesh) {}
+    void Draw() override {
+      RenderTestObject::Draw();
+      DrawMesh(mesh_, nullptr, nullptr, nullptr, Matrix(), kUnsortedInstanceable);
+    }
+
+   private:
+    const Mesh& mesh_;
+  };
+  std::vector<std::unique_ptr<Caster>> casters_;
 };
 
 // Geometry made from bytes in the test.
@@ -158,21 +174,12 @@ inline RenderPassOptions SunOptions(float hour) {
   return options;
 }
 
-inline Matrix Orthographic(float width, float height, float nearZ, float farZ) {
-  Matrix m;
-  m.m[0][0] = 2.0f / width;
-  m.m[1][1] = 2.0f / height;
-  m.m[2][2] = 1.0f / (farZ - nearZ);
-  m.m[3][2] = -nearZ / (farZ - nearZ);
-  return m;
-}
-
-// A 256 x 256 headless frame of a grey box on a grey ground under the sun, with the sun's
-// depth map rendered from the sun and handed to the shadow-mask shader as all four cascades.
+// A 256 x 256 headless frame of a grey box on a grey ground under the sun, drawn as a view
+// draws it: the frame queues the meshes and the sun's cascades find them as the scene's
+// shadow casters.
 class LightSceneTest : public ::testing::Test {
  protected:
   static constexpr int kSize = 256;
-  static constexpr int kMapSize = 1024;
 
   // The default textures (white, the BRDF table) come from the program's data library.
   static void SetUpTestSuite() {
@@ -204,19 +211,22 @@ class LightSceneTest : public ::testing::Test {
                                      &outputView_, &outputRead_, nullptr, false, 0, nullptr, 0, 0),
               platform::gpu::Status::kOk);
     set_ = std::make_unique<RenderTargetSet>(kSize, kSize, &outputView_, false);
-    mapSet_ = std::make_unique<RenderTargetSet>(kMapSize, kMapSize, nullptr, false);
-    ground_ = MakeBoxMesh({-3000, -20, -3000}, {3000, 0, 3000});
-    box_ = MakeBoxMesh({-50, 0, -50}, {50, 100, 50});
+    ground_ = MakeBox({-3000, -20, -3000}, {3000, 0, 3000});
+    box_ = MakeBox({-50, 0, -50}, {50, 100, 50});
     items_.meshes = {ground_.get(), box_.get()};
+    casters_.Add(*ground_);
+    casters_.Add(*box_);
+    SetSubPassScene(&casters_);
+    SetFrameQueue([this] { items_.Queue(); });
+    // A design just opened: the first frame renders every cascade.
+    device().cascadeEye.x = 9999999.0f;
     GetLightingInputs() = LightingInputs();
     GetSkyInputs() = SkyInputs();
   }
   void TearDown() override {
     RenderPass::Apply(&device_->DefaultPass());
-    if (SunShadowShader* shadow = GetSunShadowShader()) {
-      shadow->shadowReady = false;
-      shadow->shadowMaps = {};
-    }
+    SetFrameQueue(nullptr);
+    SetSubPassScene(nullptr);
     SetMeshShadingSource(nullptr);
     GetSkyInputs() = SkyInputs();
     GetLightingInputs() = LightingInputs();
@@ -246,41 +256,12 @@ class LightSceneTest : public ::testing::Test {
     return {d[0], d[1], d[2]};
   }
 
-  // Renders the sun's depth map of the meshes and hands it over as the cascades.
-  void RenderSunMap() {
-    const Point3 sun = TowardsSun();
-    const Point3 eye{sun.x * 4000.0f, sun.y * 4000.0f, sun.z * 4000.0f};
-    const Point3 up = std::fabs(sun.y) > 0.99f ? Point3{0, 0, 1} : Point3{0, 1, 0};
-    RenderPassParams params;
-    params.kind = kPassPerspective;
-    params.mask = kRenderSunShadow;
-    params.targetSet = mapSet_.get();
-    params.camera.view.SetLookAt(eye, {0, 0, 0}, up);
-    params.camera.world = params.camera.view;
-    params.camera.world.Invert();
-    params.projection = Orthographic(1600.0f, 1600.0f, 100.0f, 8000.0f);
-    RenderPassOptions options = options_;
-    params.options = &options;
-    RenderPass light(params);
-    RenderPass::Apply(&light);
-    device().RenderPasses(&items_, kClear.data(), nullptr, false);
-    RenderPass::Apply(&pass_);
-
-    SunShadowShader* shadow = GetSunShadowShader();
-    ASSERT_NE(shadow, nullptr);
-    Matrix cascade = params.camera.view;
-    cascade.Multiply(params.projection);
-    for (Matrix& m : shadow->cascades.matrices) m = cascade;
-    for (const platform::gpu::View*& map : shadow->shadowMaps) map = &mapSet_->depthShaderView;
-    shadow->shadowMapSize = kMapSize;
-    shadow->shadowReady = true;
-  }
-
-  // One frame of the camera pass into the 8-bit output.
+  // One frame of the camera pass into the 8-bit output: the meshes through the frame queue,
+  // or nothing visible (the meshes still cast their shadows).
   void RenderFrame(bool withMeshes = true) {
     RenderPass::Apply(&pass_);
     MeshListItems none;
-    ASSERT_TRUE(device().RenderFrame(withMeshes ? &items_ : &none, 0xFF000000u, nullptr));
+    ASSERT_TRUE(device().RenderFrame(withMeshes ? nullptr : &none, 0xFF000000u, nullptr));
   }
 
   std::array<int, 4> Pixel(int x, int y) {
@@ -310,10 +291,10 @@ class LightSceneTest : public ::testing::Test {
   platform::gpu::View outputView_;
   platform::gpu::View outputRead_;
   std::unique_ptr<RenderTargetSet> set_;
-  std::unique_ptr<RenderTargetSet> mapSet_;
   std::unique_ptr<Mesh> ground_;
   std::unique_ptr<Mesh> box_;
   MeshListItems items_;
+  MeshCasterScene casters_;
   RenderPassOptions options_;
   RenderPass pass_;
 

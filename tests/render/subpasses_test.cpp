@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "persist/settings.h"
 #include "platform/image.h"
 #include "platform/testing/testkit.h"
 #include "render/device.h"
@@ -18,6 +19,7 @@
 #include "render/renderinputs.h"
 #include "render/rendertarget.h"
 #include "render/shadertable.h"
+#include "render/sunlight.h"
 #include "render/textureviews.h"
 #include "rendertest.h"
 #include "testobject.h"
@@ -183,9 +185,9 @@ class SubPassTest : public test::DeviceTest {
   }
 
   // A perspective view of the given mask from `eye` towards the origin.
-  void MakeView(Point3 eye, uint32_t mask) {
+  void MakeView(Point3 eye, uint32_t mask, float sunAngleY = 30.0f * kDegrees) {
     options_.sunAngleX = 50.0f * kDegrees;
-    options_.sunAngleY = 30.0f * kDegrees;
+    options_.sunAngleY = sunAngleY;
     RenderPassParams params;
     params.kind = kPassPerspective;
     params.mask = mask;
@@ -323,6 +325,15 @@ TEST_F(SubPassTest, BoxShadowFallsOnTheGroundInTheCascade) {
   EXPECT_EQ(device().cascadePassNumber, pass_.passNumber);
   EXPECT_EQ(scene_.queries, 4);  // a moved camera updates every cascade
   EXPECT_EQ(CurrentPass(), &pass_);
+  // The lighting reads what the frame rendered.
+  const SunShadowShader* mask = GetSunShadowShader();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_TRUE(mask->shadowReady);
+  EXPECT_EQ(mask->shadowMapSize, 2048);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(mask->shadowMaps[i], &device().cascades[i].shaderResourceView) << i;
+    EXPECT_TRUE(Matrix::Equals(mask->cascades.matrices[i], device().cascadeMatrices[i], 1e-6f));
+  }
 
   const Point3 sun = SunTravel();
   ASSERT_LT(sun.y, -0.5f);
@@ -347,6 +358,59 @@ TEST_F(SubPassTest, BoxShadowFallsOnTheGroundInTheCascade) {
   scene_.rebuilt = true;
   ASSERT_TRUE(device().RenderFrame(nullptr, 0xFF000000u, nullptr));
   EXPECT_EQ(scene_.queries, 4);
+}
+
+// Whatever would leave a cascade with an old picture updates every cascade, even with the
+// camera standing still: maps made anew for another "ShadowQual", and another sun.
+TEST_F(SubPassTest, NewMapsOrANewSunRedrawEveryCascade) {
+  BoxObject box({-10.0f, 0.0f, -10.0f}, {10.0f, 40.0f, 10.0f});
+  scene_.Add(box);
+  GetRenderInputs().frameCounter = 4;  // a still frame redraws cascade 0 only
+  MakeView({0.0f, 120.0f, -100.0f}, kRenderInteractive);
+  ASSERT_TRUE(device().RenderFrame(nullptr, 0xFF000000u, nullptr));
+  scene_.queries = 0;
+  ASSERT_TRUE(device().RenderFrame(nullptr, 0xFF000000u, nullptr));
+  ASSERT_EQ(scene_.queries, 1);
+
+  {
+    Settings settings;
+    settings.ShadowQual = 0;
+    scene_.queries = 0;
+    ASSERT_TRUE(device().RenderFrame(nullptr, 0xFF000000u, nullptr));
+    EXPECT_EQ(device().cascadeSize, 1024);
+    EXPECT_EQ(GetSunShadowShader()->shadowMapSize, 1024);
+    EXPECT_EQ(scene_.queries, 4);
+  }
+  scene_.queries = 0;
+  ASSERT_TRUE(device().RenderFrame(nullptr, 0xFF000000u, nullptr));  // back to 2048
+  EXPECT_EQ(scene_.queries, 4);
+
+  MakeView({0.0f, 120.0f, -100.0f}, kRenderInteractive, 80.0f * kDegrees);
+  scene_.queries = 0;
+  ASSERT_TRUE(device().RenderFrame(nullptr, 0xFF000000u, nullptr));
+  EXPECT_EQ(scene_.queries, 4);
+  scene_.queries = 0;
+  ASSERT_TRUE(device().RenderFrame(nullptr, 0xFF000000u, nullptr));
+  EXPECT_EQ(scene_.queries, 1);
+  GetRenderInputs().frameCounter = 0;
+}
+
+// Sun angles that are not numbers cast from the zenith, as the lighting lights then.
+TEST_F(SubPassTest, DamagedSunAnglesCastFromTheZenith) {
+  MakeView({0.0f, 120.0f, -100.0f}, kRenderInteractive);
+  pass_.constants.sunAngleX = 1.5707963f;
+  pass_.constants.sunAngleY = 0.0f;
+  const CascadeFrame zenith = ComputeCascadeFrame(pass_, 6.0f, 240.0f, 2048);
+  Point3 down{0.0f, -1.0f, 0.0f};
+  zenith.lightView.TransformNormal(down, false);
+  EXPECT_NEAR(down.z, 1.0f, 1e-5f) << "light from the zenith travels along +z";
+  const float nan = std::nanf("");
+  for (const auto& [x, y] : {std::pair{nan, 0.3f}, std::pair{0.3f, nan}, std::pair{nan, nan}}) {
+    pass_.constants.sunAngleX = x;
+    pass_.constants.sunAngleY = y;
+    const CascadeFrame frame = ComputeCascadeFrame(pass_, 6.0f, 240.0f, 2048);
+    EXPECT_TRUE(Matrix::Equals(frame.lightView, zenith.lightView, 1e-6f)) << x << ", " << y;
+  }
 }
 
 TEST_F(SubPassTest, CascadeWithoutCastersGetsTheUnitDepthRange) {
@@ -402,7 +466,6 @@ TEST_F(SubPassTest, ShadowItemsDrawTheirOwnDepth) {
     const BoxObject& box_;
   } items(box);
   MakeView({0.0f, 120.0f, -100.0f}, kRenderFinal);
-  std::array<Matrix, 4> matrices{};
   device().RenderSunShadows(&items, device().cascadeMatrices);
   EXPECT_EQ(items.depthQueues, 4);
   EXPECT_EQ(scene_.queries, 0);

@@ -44,7 +44,6 @@ TEST(SunLightParmsTest, ExposureFactorAndBlurTaps) {
 TEST_F(LightSceneTest, LitBoxCastsAShadowDarkerThanTheLitGround) {
   SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(9.0f));
   ASSERT_GT(TowardsSun().y, 0.3f) << "the 9:00 sun stands above the horizon";
-  RenderSunMap();
   RenderFrame();
   const Point3 sun = TowardsSun();
   const float horizontal = std::sqrt(sun.x * sun.x + sun.z * sun.z);
@@ -64,7 +63,6 @@ TEST_F(LightSceneTest, TimeOfDayMovesTheShadowToTheOtherSide) {
   const float hours[] = {9.0f, 15.0f};
   for (int i = 0; i < 2; ++i) {
     SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(hours[i]));
-    RenderSunMap();
     RenderFrame();
     west[static_cast<size_t>(i)] = Brightness({-100, 0, 0});
     east[static_cast<size_t>(i)] = Brightness({100, 0, 0});
@@ -75,25 +73,28 @@ TEST_F(LightSceneTest, TimeOfDayMovesTheShadowToTheOtherSide) {
   EXPECT_LT(std::min(west[1], east[1]) * 4, std::max(west[1], east[1]) * 3);
 }
 
-// Without sun shadows in the pass's effects, or before the maps exist, no mask is drawn and the
-// scene is still lit: the ground is no darker behind the box than before it.
+// Without sun shadows in the pass's effects no cascades are rendered and no mask is drawn, and
+// the scene is still lit: the ground is no darker behind the box than before it. Before the
+// frame hands over any maps the mask pass draws nothing either.
 TEST_F(LightSceneTest, NoMaskWithoutSunShadowsOrMaps) {
   RenderPassOptions options = test::SunOptions(9.0f);
   options.passSwitches &= ~kEffectSunShadows;
   SetCamera({0, 1400, -10}, {0, 0, 0}, options);
-  RenderSunMap();
+  const uint32_t cascadePass = device().cascadePassNumber;
   RenderFrame();
+  EXPECT_EQ(device().cascadePassNumber, cascadePass);
   EXPECT_FALSE(GetSunShadowShader()->drewMask);
   const int litFront = Brightness({0, 0, -100});
   EXPECT_GT(litFront, 0);
-
-  SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(9.0f));
-  GetSunShadowShader()->shadowReady = false;
-  RenderFrame();
-  EXPECT_FALSE(GetSunShadowShader()->drewMask);
   const Point3 sun = TowardsSun();
   const int behind = Brightness({-sun.x * 150.0f, 0.0f, -sun.z * 150.0f});
   EXPECT_GT(behind * 10, litFront * 9);
+
+  SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(9.0f));
+  SunShadowShader* shadow = GetSunShadowShader();
+  shadow->shadowReady = false;
+  shadow->DrawMask();
+  EXPECT_FALSE(shadow->drewMask);
 }
 
 // A sun below the horizon or at angles that are not numbers (a damaged design) still gives a
@@ -108,7 +109,6 @@ TEST_F(LightSceneTest, DamagedOrLowSunStillLightsTheGround) {
     options.sunAngleX = x;
     options.sunAngleY = y;
     SetCamera({0, 1400, -10}, {0, 0, 0}, options);
-    RenderSunMap();
     RenderFrame();
     EXPECT_GT(Brightness({300, 0, 300}), 20) << x << ", " << y;
     EXPECT_GT(Brightness({0, 100, 0}), 20) << "box top " << x << ", " << y;
@@ -118,7 +118,6 @@ TEST_F(LightSceneTest, DamagedOrLowSunStillLightsTheGround) {
 // "ShadowQual" 2 copies the mask unblurred; 0 and 1 blur in two passes.
 TEST_F(LightSceneTest, ShadowQualityChoosesBlurOrCopy) {
   SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(9.0f));
-  RenderSunMap();
   auto* blur = static_cast<SunShadowBlurShader*>(GetShader(kShaderSunShadowBlur));
   for (const int quality : {0, 1, 2}) {
     GetLightingInputs().shadowQuality = quality;
@@ -150,7 +149,6 @@ TEST_F(LightSceneTest, EachSunLightDrawsInItsPassKind) {
 // traced image shows where the tracer has covered the pixels.
 TEST_F(LightSceneTest, PathTracedLightTakesTheSunLightsPlace) {
   SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(12.0f));
-  RenderSunMap();
   RenderFrame();
   const int rasterised = Brightness({300, 0, 300});
   test::SolidTexture traced(0xFFFFFFFFu);
