@@ -240,6 +240,13 @@ void SunrayShader::Draw() {
     return;
   CheckReload();
   RenderRays();
+  // One 15-tap pass at half size smooths the dithered march; the rays end in half target A.
+  if (BlurShader* blur = GetBlurShader(15)) {
+    RenderTargetSet& set = *pass->targetSet;
+    blur->Blur(set.halfOutput[0].renderTargetView, set.halfOutput[0].shaderResourceView,
+               set.halfOutput[0].shaderResourceView, set.halfOutput[1].renderTargetView,
+               set.halfOutput[1].shaderResourceView, set.halfWidth, set.halfHeight, 1);
+  }
   if (Shader* add = GetShader(kShaderSunrayAdd)) add->Draw();
   drewRays = true;
 }

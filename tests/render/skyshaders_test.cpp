@@ -112,6 +112,50 @@ TEST_F(LightSceneTest, SunRaysNeedDaylightAndTheirEffect) {
   EXPECT_FALSE(rays->drewRays);
 }
 
+// The rays are blurred at half size before they are added: the sharp edge of the box's shaft
+// in the march is spread over several texels.
+TEST_F(LightSceneTest, SunRaysAreBlurredBeforeTheAdd) {
+  test::TestSky sky;
+  GetSkyInputs().sky = &sky;
+  SetCamera({0, 100, 0}, {0, 100, 1}, test::SunOptions(8.0f));
+  const Point3 sun = TowardsSun();
+  // Low over the ground towards the morning sun, the box standing before it.
+  const float across = std::sqrt(sun.x * sun.x + sun.z * sun.z);
+  const Point3 eye{-sun.x / across * 700.0f, 60.0f, -sun.z / across * 700.0f};
+  SetCamera(eye, {sun.x * 200.0f, 100.0f + sun.y * 200.0f, sun.z * 200.0f}, test::SunOptions(8.0f));
+  // The largest step between neighbouring texels of the rays, and their total.
+  const int w = set_->halfWidth;
+  const int h = set_->halfHeight;
+  auto steepest = [&](long& total) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4));
+    EXPECT_TRUE(platform::gpu::ReadPixels(set_->halfOutput[0].renderTargetView, 0, 0,
+                                          static_cast<uint32_t>(w), static_cast<uint32_t>(h),
+                                          std::as_writable_bytes(std::span(rgba))));
+    int step = 0;
+    total = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t at = static_cast<size_t>((y * w + x) * 4);
+        for (size_t c = 0; c < 3; ++c) {
+          total += rgba[at + c];
+          if (x + 1 < w) step = std::max(step, std::abs(rgba[at + c] - rgba[at + 4 + c]));
+        }
+      }
+    return step;
+  };
+  auto* rays = static_cast<SunrayShader*>(GetShader(kShaderSunray));
+  RenderFrame();
+  ASSERT_TRUE(rays->drewRays);
+  long blurredTotal = 0;
+  const int blurred = steepest(blurredTotal);
+  rays->RenderRays();
+  long marchedTotal = 0;
+  const int marched = steepest(marchedTotal);
+  ASSERT_GE(marched, 6) << "the shaft has a sharp edge in the march";
+  EXPECT_LE(blurred * 3, marched) << "blurred " << blurred << ", marched " << marched;
+  EXPECT_GT(blurredTotal * 10, marchedTotal * 8) << "the blur keeps the rays' light";
+}
+
 // Queries several owners asked for: only the first is measured, and it sees the open sun.
 class QueryItems : public RenderItems {
  public:
