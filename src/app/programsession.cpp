@@ -32,6 +32,7 @@
 #include "persist/superfilemgr.h"
 #include "platform/application.h"
 #include "platform/folders.h"
+#include "platform/glviewport.h"
 #include "platform/platformlog.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
@@ -247,6 +248,9 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->uiHost = std::make_unique<AppUiHost>(*state_->scene);
   SetUiHost(state_->uiHost.get());
   state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
+  // The windows made from here on (the main window and its views) keep pictures in step with
+  // the screen when "Vsync" asks for it.
+  platform::SetSwapInterval(state_->settings->Vsync ? 1 : 0);
   state_->viewHost.scene = state_->scene.get();
   state_->viewHost.settings = state_->settings.get();
   state_->view = std::make_unique<View>(state_->viewHost);

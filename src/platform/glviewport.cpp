@@ -7,6 +7,8 @@
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QSurfaceFormat>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -328,6 +330,20 @@ bool GlViewport::IsTopLevel() const {
   QWidget* widget = WidgetOf(this);
   return widget && widget->isWindow();
 }
+
+int GlViewport::WindowSwapInterval() const {
+  QWidget* widget = WidgetOf(this);
+  QWindow* window = widget ? widget->window()->windowHandle() : nullptr;
+  return window ? window->requestedFormat().swapInterval() : -1;
+}
+
+void SetSwapInterval(int interval) {
+  QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+  format.setSwapInterval(std::max(interval, 0));
+  QSurfaceFormat::setDefaultFormat(format);
+}
+
+int SwapInterval() { return QSurfaceFormat::defaultFormat().swapInterval(); }
 
 // Never called: the widget paints the picture itself.
 void GlViewport::OnPaint(Canvas&) {}

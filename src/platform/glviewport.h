@@ -44,8 +44,19 @@ class GlViewport : public Wnd {
   bool SetChild(Wnd* parent, const Rect& rect);
   bool IsTopLevel() const;
 
+  // The swap interval the window showing this viewport asked for when it was made (see
+  // SetSwapInterval); -1 before that window is made (it is made when first shown).
+  int WindowSwapInterval() const;
+
  protected:
   void OnPaint(Canvas& canvas) final;
 };
+
+// The vertical blanks a window waits for before it shows a new picture: 1 keeps pictures in
+// step with the screen, 0 shows each at once. The window system fixes the interval when a
+// window is made, so this holds for the windows made after the call; start-up sets it from
+// the program settings before the main window exists.
+void SetSwapInterval(int interval);
+int SwapInterval();
 
 }  // namespace caldrix::platform

@@ -199,8 +199,8 @@ void RenderDevice::Present(int syncInterval) {
   if (!swapChain) return;
   const gpu::Fence fence = gpu::Fence::Insert();
   const platform::Size size{width, height};
-  // The toolkit's GL widgets are composed into their window at the window system's own swap
-  // interval; the interval asked for is kept (`lastSyncInterval`).
+  // The window's own swap interval holds "Vsync": start-up sets it before the windows are made
+  // (`platform::SetSwapInterval`); the interval of this picture is kept (`lastSyncInterval`).
   if (swapChain->Present(backBufferView_, size, fence)) ++presentCount;
   CheckGpuResult(gpu::CheckContext(), "framerender", __LINE__);
 }

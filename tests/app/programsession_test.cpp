@@ -34,6 +34,7 @@
 #include "persist/settings.h"
 #include "platform/clipboard.h"
 #include "platform/folders.h"
+#include "platform/glviewport.h"
 #include "platform/platformlog.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
@@ -402,6 +403,24 @@ TEST_F(ProgramSessionTest, InstallationProfileAndRecentFiles) {
   EXPECT_EQ(GetAppProfile()->GetString("Recent File List", "File1", ""), saved);
   session.Stop();
   EXPECT_EQ(GetAppProfile(), nullptr);
+}
+
+// "Vsync" sets the swap interval of the windows made after start-up (the main window and its
+// views): 1 with it, 0 without.
+TEST_F(ProgramSessionTest, VsyncSetsTheSwapIntervalOfTheWindowsToCome) {
+  for (const int vsync : {1, 0}) {
+    {
+      ProgramSession session;
+      ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+      ASSERT_TRUE(GetAppProfile()->WriteInt("Settings", "Vsync", vsync));
+      session.Stop();
+    }
+    ProgramSession session;
+    ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+    EXPECT_EQ(session.settings().Vsync, vsync == 1);
+    EXPECT_EQ(platform::SwapInterval(), vsync);
+    session.Stop();
+  }
 }
 
 // The geometry's services are those of the running session: vertical picks through its scene

@@ -109,6 +109,27 @@ TEST_F(GlViewportTest, AReadBackViewportShowsThePresentedFrame) {
   EXPECT_TRUE(context_->IsCurrent());
 }
 
+// Windows made after the swap interval is set carry it; those made before keep theirs.
+TEST_F(GlViewportTest, WindowsMadeAfterASwapIntervalCarryIt) {
+  const int before = SwapInterval();
+  for (const int interval : {0, 1}) {
+    SetSwapInterval(interval);
+    EXPECT_EQ(SwapInterval(), interval);
+    Wnd window;
+    ASSERT_TRUE(window.Create(nullptr, Rect::FromSize(60, 60, 120, 90)));
+    GlViewport viewport;
+    ASSERT_TRUE(viewport.Create(&window, Rect::FromSize(0, 0, 64, 48)));
+    EXPECT_EQ(viewport.WindowSwapInterval(), -1) << "no window before it is shown";
+    viewport.Show(true);
+    ASSERT_TRUE(kit::ShowActive(window));
+    EXPECT_EQ(viewport.WindowSwapInterval(), interval);
+    window.Destroy();
+  }
+  SetSwapInterval(-3);
+  EXPECT_EQ(SwapInterval(), 0);
+  SetSwapInterval(before);
+}
+
 TEST_F(GlViewportTest, ATinyViewportStillRendersSixteenBySixteen) {
   GlViewport viewport;
   ASSERT_TRUE(viewport.Create(&parent_, Rect::FromSize(0, 0, 5, 5)));
