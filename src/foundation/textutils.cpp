@@ -84,9 +84,21 @@ void SetToolTipTextLookup(ToolTipTextLookup lookup) {
 }
 
 std::string FillNumberPlaceholder(std::string_view format, int64_t value) {
-  std::string text(format);
-  const size_t at = text.find("%d");
-  if (at != std::string::npos) text.replace(at, 2, std::to_string(value));
+  std::string text;
+  bool filled = false;
+  for (size_t i = 0; i < format.size(); ++i) {
+    const char next = i + 1 < format.size() ? format[i + 1] : '\0';
+    if (format[i] == '%' && next == '%') {
+      text.push_back('%');
+      ++i;
+    } else if (format[i] == '%' && next == 'd' && !filled) {
+      text += std::to_string(value);
+      filled = true;
+      ++i;
+    } else {
+      text.push_back(format[i]);
+    }
+  }
   return text;
 }
 

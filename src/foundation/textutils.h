@@ -36,9 +36,9 @@ std::string GetCommandTextPart(int part, uint32_t id);
 using ToolTipTextLookup = std::function<std::string(uint32_t id)>;
 void SetToolTipTextLookup(ToolTipTextLookup lookup);
 
-// `format` with its first "%d" replaced by `value`: string-table texts that take one number
-// ("Zbývající čas: %d minut") are filled this way, never through printf, so a stray "%s"
-// in a text cannot read memory.
+// `format` with its first "%d" replaced by `value` and each "%%" by "%": string-table texts
+// that take one number ("Zbývající čas: %d minut") are filled this way, never through printf,
+// so a stray "%s" in a text cannot read memory.
 std::string FillNumberPlaceholder(std::string_view format, int64_t value);
 
 // `format` with its first "%s" replaced by `text`, never through printf: a stray "%" in either

@@ -101,6 +101,9 @@ class RenderDevice {
   // The average of jittered samples into the scene colour. On a cancel the saved pass is
   // current again, nothing is averaged and false is returned.
   bool RenderAccumulated(RenderItems* items, const float clearColour[4], RenderProgress* progress);
+  // The shader table's ranges of one frame into `pass`, between the shaders' begin and end
+  // (the part of `RenderPasses` that holds the pass guard).
+  void DrawShaderFrame(RenderPass& pass, RenderItems* items, bool synchronous);
   // Waits until the GPU has finished all submitted work; never hangs on a lost context.
   void WaitForGpu();
   // Shows the back buffer in the swap chain's window with the sync interval of "Vsync" (0 or

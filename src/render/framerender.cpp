@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "foundation/log.h"
+#include "foundation/stringtable.h"
+#include "foundation/textutils.h"
 #include "persist/settings.h"
 #include "platform/glviewport.h"
 #include "platform/gpu.h"
@@ -59,6 +61,7 @@ const std::array<std::array<float, 2>, kJitterSamples> kJitterTable = {{
 RenderItems::~RenderItems() = default;
 RenderProgress::~RenderProgress() = default;
 ProbeManager::~ProbeManager() = default;
+LogoStamp::~LogoStamp() = default;
 
 namespace {
 
@@ -71,6 +74,13 @@ ProbeManager*& ProbeHook() {
   static ProbeManager* manager = nullptr;
   return manager;
 }
+
+LogoStamp*& LogoHook() {
+  static LogoStamp* stamp = nullptr;
+  return stamp;
+}
+
+constexpr uint32_t kAccumulationProgressText = 10608;
 
 // Render-mode bits of the passes that render sun shadows, update probes and render mirrors.
 constexpr uint32_t kSunShadowMasks = 0x6B3;
@@ -134,6 +144,11 @@ class GuardScope {
 
 void SetFrameQueue(FrameQueue queue) { QueueHook() = std::move(queue); }
 void SetProbeManager(ProbeManager* manager) { ProbeHook() = manager; }
+void SetLogoStamp(LogoStamp* stamp) { LogoHook() = stamp; }
+
+std::string AccumulationProgressText(int percent) {
+  return FillNumberPlaceholder(GetResString(kAccumulationProgressText), percent);
+}
 
 bool UsesAccumulation(const RenderPass& pass, bool highQualityMode, bool noAccumulation) {
   if (noAccumulation) return false;
@@ -213,15 +228,24 @@ bool RenderDevice::RenderPasses(RenderItems* items, const float clearColour[4],
   if (!pass) return true;
   if (pass->targetSet) ClearTargets(*pass->targetSet, clearColour);
   if (passGuard) return true;
-  GuardScope guard(passGuard);
+  {
+    GuardScope guard(passGuard);
+    DrawShaderFrame(*pass, items, synchronous);
+  }
+  // Outside the guard: the stamp's own pass draws shaders of the table again.
+  if ((pass->mask & kLogoStampMasks) && LogoHook()) LogoHook()->Draw();
+  return true;
+}
+
+void RenderDevice::DrawShaderFrame(RenderPass& pass, RenderItems* items, bool synchronous) {
   BeginShaderFrame();
   if (items) {
     items->Queue();
   } else if (QueueHook()) {
     QueueHook()();
   }
-  BuildMeshInstanceBuffers(*pass);
-  if (pass->kind != kPassPlan) {
+  BuildMeshInstanceBuffers(pass);
+  if (pass.kind != kPassPlan) {
     DrawRange(1, 29);
     if (synchronous) WaitForGpu();
     for (int index = 30; index <= 43; ++index) {
@@ -232,14 +256,14 @@ bool RenderDevice::RenderPasses(RenderItems* items, const float clearColour[4],
     if (synchronous) WaitForGpu();
   } else {
     DrawRange(kShaderPlanParent, kShaderPlanParent);
-    RenderTargetSet* set = pass->targetSet;
+    RenderTargetSet* set = pass.targetSet;
     CopyShader* copy = GetCopyShader();
     if (set && copy)
-      copy->Copy(set->sceneColour.renderTargetView, set->colour.shaderResourceView, pass->width,
-                 pass->height);
+      copy->Copy(set->sceneColour.renderTargetView, set->colour.shaderResourceView, pass.width,
+                 pass.height);
     DrawRange(139, 139);
   }
-  if (pass->mask & kPostProcessMasks) {
+  if (pass.mask & kPostProcessMasks) {
     for (int index = 58; index <= 74; ++index) {
       DrawRange(index, index);
       if (synchronous) WaitForGpu();
@@ -248,7 +272,6 @@ bool RenderDevice::RenderPasses(RenderItems* items, const float clearColour[4],
   EndShaderFrame();
   if (vertexTemporaries_) vertexTemporaries_->EndFrame();
   if (indexTemporaries_) indexTemporaries_->EndFrame();
-  return true;
 }
 
 bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour[4],
@@ -328,7 +351,10 @@ bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour
       add->Add(accumulation.renderTargetView, set->sceneColour.shaderResourceView);
     }
     if (progress) {
-      progress->SetPos((i + 1) * 100 / count);
+      const int percent = (i + 1) * 100 / count;
+      progress->SetText(AccumulationProgressText(percent));
+      progress->SetPos(percent);
+      progress->PumpMessages();
       if (progress->IsCancelled()) return false;
     }
     RenderPass::Apply(saved);

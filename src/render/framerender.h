@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "foundation/box3.h"
 
@@ -41,7 +43,28 @@ class RenderProgress {
   virtual bool IsCancelled() = 0;
   // Percent done, 0..100.
   virtual void SetPos(int percent) = 0;
+  // The text of the current step ("Vizualizace: 50%").
+  virtual void SetText(std::string_view text) { (void)text; }
+  // Lets the messages waiting meanwhile through, so that the progress is drawn and its
+  // cancel heard; called after each accumulated sample.
+  virtual void PumpMessages() {}
 };
+
+// The text an accumulated render shows after a sample: string 10608 with the percent done.
+std::string AccumulationProgressText(int percent);
+
+// The design's logo stamp: drawn over the frames of interactive, final and captured passes,
+// after the frame's shaders have ended. Its pass (mask 0x8000) draws into the current target
+// set's scene colour without clearing it; it must not render a whole frame of that set. The
+// printing and export services install one while the design has a logo; none stamps nothing.
+class LogoStamp {
+ public:
+  virtual ~LogoStamp();
+  virtual void Draw() = 0;
+};
+void SetLogoStamp(LogoStamp* stamp);
+// Render-mode bits of the passes that carry the logo stamp.
+inline constexpr uint32_t kLogoStampMasks = 0x203;
 
 // Brings the environment probes up to date before the outermost frame of an interactive or
 // final 3D pass; the environment installs one. None: there are no probes to update.

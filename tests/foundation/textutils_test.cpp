@@ -83,6 +83,9 @@ TEST(FillNumberPlaceholderTest, OnlyTheFirstNumberIsFilled) {
   EXPECT_EQ(FillNumberPlaceholder("Zbývající čas: %d minut", 12), "Zbývající čas: 12 minut");
   EXPECT_EQ(FillNumberPlaceholder("%s and %d and %d", -3), "%s and -3 and %d");
   EXPECT_EQ(FillNumberPlaceholder("no number", 3), "no number");
+  // A doubled percent sign is one, as in the texts' printf form; a lone one stays.
+  EXPECT_EQ(FillNumberPlaceholder("Vizualizace: %d%%", 50), "Vizualizace: 50%");
+  EXPECT_EQ(FillNumberPlaceholder("%%d %d 100%", 7), "%d 7 100%");
 }
 
 TEST(TextPlaceholderTest, FillsTheFirstTextAndFormatsFromTheTable) {

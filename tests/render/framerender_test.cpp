@@ -5,8 +5,11 @@
 #include <array>
 #include <cstddef>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "foundation/stringtable.h"
 #include "platform/glviewport.h"
 #include "platform/testing/testkit.h"
 #include "render/device.h"
@@ -90,7 +93,11 @@ class TestProgress : public RenderProgress {
   explicit TestProgress(int cancelAtCheck) : cancelAt_(cancelAtCheck) {}
   bool IsCancelled() override { return ++checks_ > cancelAt_ && cancelAt_ >= 0; }
   void SetPos(int percent) override { positions.push_back(percent); }
+  void SetText(std::string_view text) override { texts.emplace_back(text); }
+  void PumpMessages() override { ++pumps; }
   std::vector<int> positions;
+  std::vector<std::string> texts;
+  int pumps = 0;
 
  private:
   int cancelAt_;
@@ -208,6 +215,10 @@ TEST_F(FrameRenderTest, AccumulatedSamplesAverageToOneFrame) {
   EXPECT_EQ(progress.positions.front(), 3);
   EXPECT_EQ(progress.positions[15], 50);
   EXPECT_EQ(progress.positions.back(), 100);
+  // Each sample names its percent and lets the waiting messages through.
+  ASSERT_EQ(progress.texts.size(), 32u);
+  EXPECT_EQ(progress.texts[15], AccumulationProgressText(50));
+  EXPECT_EQ(progress.pumps, 32);
   EXPECT_EQ(device().jitter[0], 0.0f);
   EXPECT_EQ(device().jitter[1], 0.0f);
   EXPECT_EQ(CurrentPass(), &pass_);
@@ -266,6 +277,47 @@ TEST_F(FrameRenderTest, FailureInsideAFrameReleasesDepthAndGuard) {
   EXPECT_THROW(device().RenderFrame(&items, kClear, nullptr), std::runtime_error);
   EXPECT_EQ(device().renderDepth, 0);
   EXPECT_FALSE(device().passGuard);
+}
+
+// The accumulation's progress text is string 10608 with the percent.
+TEST(AccumulationProgressTextTest, FillsThePercent) {
+  GetStringTable().LoadText("10608\tVizualizace: %d%%\n", "render.txt");
+  EXPECT_EQ(AccumulationProgressText(50), "Vizualizace: 50%");
+  EXPECT_EQ(AccumulationProgressText(100), "Vizualizace: 100%");
+}
+
+// The logo stamp goes over interactive, final and captured frames, after the frame's shaders
+// and outside its guard; other passes and frames inside a frame carry none.
+TEST_F(FrameRenderTest, LogoStampGoesOverInteractiveFinalAndCapturedFrames) {
+  class Stamp : public LogoStamp {
+   public:
+    void Draw() override {
+      masks.push_back(CurrentPass()->mask);
+      guardHeld = guardHeld || Device()->passGuard;
+    }
+    std::vector<uint32_t> masks;
+    bool guardHeld = false;
+  } stamp;
+  SetLogoStamp(&stamp);
+  device().noAccumulation = true;
+  for (const uint32_t mask : {kRenderInteractive, kRenderFinal, kRenderCapture, kRenderPreviewFirst,
+                              kRenderMirror, kRenderProbe}) {
+    pass_.mask = mask;
+    TestItems items;
+    ASSERT_TRUE(device().RenderFrame(&items, kClear, nullptr)) << mask;
+  }
+  EXPECT_EQ(stamp.masks, (std::vector<uint32_t>{kRenderInteractive, kRenderFinal, kRenderCapture}));
+  EXPECT_FALSE(stamp.guardHeld);
+  // A frame inside another only clears: no second stamp.
+  pass_.mask = kRenderFinal;
+  stamp.masks.clear();
+  TestItems nested;
+  nested.nested = true;
+  ASSERT_TRUE(device().RenderFrame(&nested, kClear, nullptr));
+  EXPECT_EQ(stamp.masks.size(), 1u);
+  SetLogoStamp(nullptr);
+  ASSERT_TRUE(device().RenderFrame(&nested, kClear, nullptr));
+  EXPECT_EQ(stamp.masks.size(), 1u);
 }
 
 // Copying into a target of another size draws in a temporary pass and puts the previous pass
