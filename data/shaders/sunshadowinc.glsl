@@ -26,15 +26,18 @@ float ShadowTap(int cascade, vec3 uvz) {
 
 // 1 where the sun reaches `world`, 0 in full shadow; 1 outside every cascade. The nearest
 // cascade whose map holds the point with a border of four texels is used, filtered over 3 x 3
-// texels; `nl` (normal . sun) scales the depth bias on slopes.
+// texels; `nl` (normal . sun) scales the depth bias on slopes. A cascade's depth range spans
+// its casters only: a point nearer the sun than all of them is lit, one beyond them all is
+// compared at the far end (a receiver that casts nothing still takes their shadows).
 float SunShadow(vec3 world, float nl) {
   for (int i = 0; i < 4; ++i) {
     vec4 clip = vec4(world, 1.0) * shadowCascade[i];
     vec3 p = clip.xyz / clip.w;
     vec2 uv = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5);
-    if (any(lessThan(uv, vec2(shadowMargin))) || any(greaterThan(uv, vec2(shadowEdge))) ||
-        p.z < 0.0 || p.z > 1.0)
+    if (any(lessThan(uv, vec2(shadowMargin))) || any(greaterThan(uv, vec2(shadowEdge))))
       continue;
+    if (p.z < 0.0) return 1.0;
+    p.z = min(p.z, 1.0);
     float slope = sqrt(max(1.0 - nl * nl, 0.0)) / max(nl, 0.2);
     float bias = shadowTexel * (1.0 + 2.0 * slope) * (1.0 + float(i));
     float lit = 0.0;

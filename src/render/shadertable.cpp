@@ -473,6 +473,7 @@ constexpr EntryStates kEntryStates[] = {
     {59, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {60, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {61, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {62, DepthUse::kOff, StencilUse::kEqual, BlendUse::kOpaque, kRasterBothFaces},
     {63, DepthUse::kOff, StencilUse::kOff, BlendUse::kScaleDestKeepAlpha, kRasterBothFaces},
     {71, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
     {73, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},

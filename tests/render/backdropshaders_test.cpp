@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <span>
+
 #include "lightscene.h"
+#include "render/pictureops.h"
 
 namespace caldrix {
 namespace {
@@ -155,6 +160,77 @@ TEST_F(LightSceneTest, ClearMaskClearsOnlyItsChannels) {
   ASSERT_TRUE(platform::gpu::ReadPixels(set_->mask.renderTargetView, 10, 10, 1, 1,
                                         std::as_writable_bytes(std::span(texel))));
   EXPECT_EQ(texel, (std::array<uint8_t, 4>{0, 255, 255, 0}));
+}
+
+// A library preview shows the backdrop picture where no geometry is, and a ground that takes
+// the box's shadow from the frame's own sun cascades.
+TEST_F(LightSceneTest, PreviewShowsTheBackdropAndAShadowedGround) {
+  test::MeshCasterScene boxCasts;
+  boxCasts.Add(*box_);
+  SetSubPassScene(&boxCasts);
+  test::MeshListItems boxOnly;
+  boxOnly.meshes = {box_.get()};
+  SetCamera({0, 400, -700}, {0, 150, 0}, test::SunOptions(9.0f));
+  pass_.mask = kRenderPreviewFirst;
+  device().noAccumulation = true;
+  const bool rendered = device().RenderFrame(&boxOnly, 0xFF000000u, nullptr);
+  device().noAccumulation = false;
+  SetSubPassScene(&casters_);
+  ASSERT_TRUE(rendered);
+  EXPECT_TRUE(GetSunShadowShader()->drewMask) << "the preview's own cascades are in use";
+
+  const Point3 sun = TowardsSun();
+  const float across = std::sqrt(sun.x * sun.x + sun.z * sun.z);
+  const Point3 away{-sun.x / across, 0.0f, -sun.z / across};
+  const int shadowed = Brightness({away.x * 100.0f, 0.0f, away.z * 100.0f});
+  const int lit = Brightness({-away.x * 100.0f, 0.0f, -away.z * 100.0f});
+  EXPECT_LT(shadowed * 4, lit * 3) << "shadow " << shadowed << ", lit ground " << lit;
+  EXPECT_GT(shadowed, 0);
+  EXPECT_NE(Pixel(kSize / 2, 2), (std::array<int, 4>{0, 0, 0, 255}))
+      << "the backdrop picture shows above the ground";
+}
+
+// The plan previews' background fills the albedo target with the picture; in a stamp pass
+// (mask 0x8000) the final colour instead, and the albedo stays.
+TEST_F(LightSceneTest, PlanBackgroundFillsTheAlbedoOrTheStampedColour) {
+  SetCamera({0, 400, -700}, {0, 150, 0}, test::SunOptions(9.0f));
+  pass_.kind = kPassPlan;
+  Shader* background = GetShader(kShaderPlanBackground);
+  const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  auto albedo = [&](int x, int y) {
+    std::array<uint8_t, 4> rgba{};
+    EXPECT_TRUE(platform::gpu::ReadPixels(set_->colour.renderTargetView, static_cast<uint32_t>(x),
+                                          static_cast<uint32_t>(y), 1, 1,
+                                          std::as_writable_bytes(std::span(rgba))));
+    return rgba;
+  };
+  auto final = [&](int x, int y) {
+    std::array<uint16_t, 4> rgba{};
+    EXPECT_TRUE(platform::gpu::ReadPixels(set_->sceneColour.renderTargetView,
+                                          static_cast<uint32_t>(x), static_cast<uint32_t>(y), 1, 1,
+                                          std::as_writable_bytes(std::span(rgba))));
+    return std::array<float, 3>{HalfToFloat(rgba[0]), HalfToFloat(rgba[1]), HalfToFloat(rgba[2])};
+  };
+  const int points[][2] = {{5, 5}, {128, 128}, {250, 40}};
+  for (const uint32_t mask : {kRenderInteractive, kRenderLogoStamp}) {
+    pass_.mask = mask;
+    platform::gpu::ClearRenderTarget(set_->colour.renderTargetView, black);
+    platform::gpu::ClearRenderTarget(set_->sceneColour.renderTargetView, black);
+    background->Draw();
+    for (const auto& [x, y] : points) {
+      const std::array<uint8_t, 4> stored = albedo(x, y);
+      const std::array<float, 3> linear = final(x, y);
+      if (mask == kRenderLogoStamp) {
+        EXPECT_EQ(stored, (std::array<uint8_t, 4>{0, 0, 0, 255})) << x << "," << y;
+        EXPECT_GT(linear[0] + linear[1] + linear[2], 0.05f) << x << "," << y;
+      } else {
+        EXPECT_GT(stored[0] + stored[1] + stored[2], 10) << x << "," << y;
+        EXPECT_EQ(linear, (std::array<float, 3>{0.0f, 0.0f, 0.0f})) << x << "," << y;
+      }
+    }
+  }
+  pass_.kind = kPassPerspective;
+  pass_.mask = kRenderInteractive;
 }
 
 }  // namespace

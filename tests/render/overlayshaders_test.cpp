@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
+#include <vector>
+
 #include "lightscene.h"
 
 namespace caldrix {
@@ -48,6 +52,60 @@ TEST_F(LightSceneTest, InterfaceLinesUploadEachColourOnce) {
   lines->Draw();
   EXPECT_EQ(lines->colourUploads, 0);
   EndShaderFrame();
+}
+
+// A 16 x 16 picture of the grass map's passes, each texel red = green = blue.
+class GrassPicture {
+ public:
+  static constexpr int kEdge = 16;
+  explicit GrassPicture(uint8_t (*value)(int x, int y)) {
+    EXPECT_EQ(CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, kEdge, kEdge, &texture,
+                                     &target, &view, nullptr, false, 0, nullptr, 0, 0),
+              platform::gpu::Status::kOk);
+    std::vector<uint8_t> texels(kEdge * kEdge * 4);
+    for (int y = 0; y < kEdge; ++y)
+      for (int x = 0; x < kEdge; ++x)
+        for (int c = 0; c < 4; ++c)
+          texels[static_cast<size_t>((y * kEdge + x) * 4 + c)] = c == 3 ? 255 : value(x, y);
+    EXPECT_TRUE(
+        platform::gpu::WritePixels(texture, 0, 0, kEdge, kEdge, std::as_bytes(std::span(texels))));
+  }
+  int At(int x, int y) const {
+    std::array<uint8_t, 4> rgba{};
+    EXPECT_TRUE(platform::gpu::ReadPixels(view, static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                                          1, 1, std::as_writable_bytes(std::span(rgba))));
+    return rgba[0];
+  }
+  platform::gpu::Texture texture;
+  platform::gpu::View target;
+  platform::gpu::View view;
+};
+
+// Grass grows where the first picture allows it and the second does not block it; an edge
+// pass takes each texel's darkest neighbour, so grass stops a texel short of what blocks it,
+// and the picture's border does not count as a block.
+TEST_F(LightSceneTest, GrassMasksAllowBlockAndShrink) {
+  RenderPass mapPass;
+  RenderPass::InitDefault(mapPass, kPassPlan, GrassPicture::kEdge, GrassPicture::kEdge);
+  RenderPass::Apply(&mapPass);
+  const GrassPicture allowed([](int x, int) -> uint8_t { return x < 8 ? 255 : 0; });
+  const GrassPicture blocked([](int x, int y) -> uint8_t { return x == 3 && y == 5 ? 255 : 0; });
+  GrassPicture mask([](int, int) -> uint8_t { return 128; });
+  static_cast<GrassMaskShader*>(GetShader(kShaderGrassMask))
+      ->Run(mask.target, allowed.view, blocked.view);
+  EXPECT_EQ(mask.At(0, 0), 255);
+  EXPECT_EQ(mask.At(7, 15), 255);
+  EXPECT_EQ(mask.At(8, 0), 0) << "not allowed";
+  EXPECT_EQ(mask.At(3, 5), 0) << "blocked";
+  EXPECT_EQ(mask.At(4, 5), 255);
+
+  GrassPicture shrunk([](int, int) -> uint8_t { return 128; });
+  static_cast<GrassMaskEdgeShader*>(GetShader(kShaderGrassMaskEdge))->Run(shrunk.target, mask.view);
+  const struct {
+    int x, y, value;
+  } cases[] = {{3, 5, 0},    {2, 4, 0},  {4, 6, 0},   {5, 5, 255}, {3, 7, 255},
+               {6, 10, 255}, {7, 10, 0}, {0, 0, 255}, {0, 15, 255}};
+  for (const auto& c : cases) EXPECT_EQ(shrunk.At(c.x, c.y), c.value) << c.x << "," << c.y;
 }
 
 }  // namespace
