@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
 #include "lightscene.h"
 #include "render/renderpass.h"
 
