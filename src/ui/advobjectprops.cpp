@@ -127,6 +127,7 @@ AdvObjectProps::AdvObjectProps(Scene& scene) : BaseDialog(kTemplateId), scene_(s
   if (allHave(Object::kCapNoReceiveSnow)) enabled[Box::kReceiveSnow] = false;
   if (allHave(Object::kCapNoBlockGrass)) enabled[Box::kBlockGrass] = false;
   enabled[kBoxCount] = anyHas(Object::kCapPlanShadow) && !objects.empty();
+  initialSizeText_ = sizeText;
 }
 
 bool AdvObjectProps::Run(Scene& scene) {
@@ -142,7 +143,9 @@ bool AdvObjectProps::Run(Scene& scene) {
 std::unique_ptr<AdvObjectPropsCmd> AdvObjectProps::MakeCommand() const {
   AdvObjectPropsCmd::Choices choices;
   choices.boxes = states;
-  if (!sizeText.empty()) {
+  // The field's text stands for the objects' sizes rounded to one decimal: only a size the
+  // user typed is applied, so an OK without changes changes nothing.
+  if (!sizeText.empty() && !platform::EqualsNoCase(sizeText, initialSizeText_)) {
     std::string text = sizeText;
     NormalizeNumberText(text);
     choices.planShadowSize = ParseLength(text);

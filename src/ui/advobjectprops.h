@@ -60,6 +60,7 @@ class AdvObjectProps : public BaseDialog {
   void ApplyViewRule(int clickedId);
 
   Scene& scene_;
+  std::string initialSizeText_;
 };
 
 }  // namespace caldrix

@@ -244,7 +244,7 @@ void EditLayersDlg::RefreshFlags() {
       if (layer.hidden) bits |= LayerList::kHiddenBit;
       if (layer.locked) bits |= LayerList::kLockedBit;
     }
-    list_->SetRowData(row, LayerList::RowData(index) | bits);
+    list_->SetRowData(row, LayerList::MakeData(index) | bits);
   }
   list_->Invalidate();
 }
@@ -271,7 +271,7 @@ void EditLayersDlg::Fill(int32_t selected) {
   list_->SetColumnWidths(nameWidth, hideWidth, lockWidth);
   for (size_t i = 0; i < layers.size(); ++i) {
     const int row = list_->InsertRow(static_cast<int>(i), layers[i].name,
-                                     LayerList::RowData(static_cast<int>(i)));
+                                     LayerList::MakeData(static_cast<int>(i)));
     for (int c = 1; c < 3; ++c) list_->SetCellText(row, c, "");
   }
   if (selected < 0 || selected >= static_cast<int32_t>(layers.size())) selected = -1;
@@ -304,7 +304,7 @@ void EditLayersDlg::Sort(int column) {
   for (size_t r = 0; r < order.size(); ++r) {
     const int row =
         list_->InsertRow(static_cast<int>(r), layers[static_cast<size_t>(order[r])].name,
-                         LayerList::RowData(order[r]));
+                         LayerList::MakeData(order[r]));
     for (int c = 1; c < 3; ++c) list_->SetCellText(row, c, "");
   }
   SelectRow(selected < 0 ? -1 : list_->FindRow(selected));
@@ -331,7 +331,7 @@ void EditLayersDlg::AddLayer() {
   layers.push_back({name, false, false, 0});
   sortKeys.push_back(MakeNaturalSortKey(name));
   list_->CloseEditor();
-  const int row = list_->InsertRow(list_->RowCount(), name, LayerList::RowData(index));
+  const int row = list_->InsertRow(list_->RowCount(), name, LayerList::MakeData(index));
   for (int c = 1; c < 3; ++c) list_->SetCellText(row, c, "");
   SelectRow(row);
   list_->SetFocus();
@@ -365,7 +365,7 @@ void EditLayersDlg::DeleteLayer() {
   for (int r = 0; r < list_->RowCount(); ++r) {
     const int data = list_->RowData(r);
     const int32_t index = LayerList::RowIndex(data);
-    if (index > k) list_->SetRowData(r, LayerList::RowData(index - 1) | (data & 0xFFFF));
+    if (index > k) list_->SetRowData(r, LayerList::MakeData(index - 1) | (data & 0xFFFF));
   }
   SelectRow(std::min(row, list_->RowCount() - 1));
   RefreshFlags();

@@ -41,7 +41,7 @@ void LayerList::SetColumnWidths(int name, int hide, int lock) {
 
 int LayerList::FindRow(int index) const {
   for (int row = 0; row < RowCount(); ++row) {
-    if (RowIndex(ListView::RowData(row)) == index) return row;
+    if (RowIndex(RowData(row)) == index) return row;
   }
   return -1;
 }
@@ -82,7 +82,7 @@ void LayerList::OnMouse(const platform::MouseEvent& event) {
     bool changedAny = hoverColumn_ != cell.column;
     hoverColumn_ = cell.column;
     for (int row = 0; row < RowCount(); ++row) {
-      const int data = ListView::RowData(row);
+      const int data = RowData(row);
       const int wanted = row == cell.row ? data | kHoverBit : data & ~kHoverBit;
       if (wanted == data) continue;
       SetRowData(row, wanted);

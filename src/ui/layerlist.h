@@ -27,7 +27,7 @@ class LayerList : public platform::ListView, public InPlaceEditOwner {
   static constexpr int kLockedIcon = 22;
 
   static int RowIndex(int data) { return data >> 16; }
-  static int RowData(int index) { return index << 16; }
+  static int MakeData(int index) { return index << 16; }
 
   // Makes the list, shown, with its header.
   bool Create(platform::Wnd* parent, const platform::Rect& rect, int id);
