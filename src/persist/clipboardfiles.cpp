@@ -22,8 +22,8 @@ bool CopyFileToClipboard(std::string_view path, std::string_view format) {
     LogWarning("%s", status.message.c_str());
     return false;
   }
-  return platform::Clipboard::Set(
-      format, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  return platform::Clipboard::Set(format,
+                                  {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
 
 bool PasteClipboardToFile(std::string_view path, std::string_view format) {

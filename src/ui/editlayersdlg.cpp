@@ -16,6 +16,7 @@
 #include "ui/button.h"
 #include "ui/checkbox.h"
 #include "ui/dpiscale.h"
+#include "ui/layercommands.h"
 #include "ui/layerlist.h"
 #include "ui/uifont.h"
 #include "ui/uihost.h"
@@ -26,14 +27,12 @@ namespace caldrix {
 namespace {
 
 constexpr uint32_t kStrLayer = 7051;
-constexpr uint32_t kStrOneObject = 7052;
-constexpr uint32_t kStrObjects = 7053;
 constexpr uint32_t kStrHideColumn = 7055;
 constexpr uint32_t kStrLockColumn = 7056;
 constexpr uint32_t kStrNameTaken = 6501;
 constexpr uint32_t kStrDeleteObjects = 6555;
 constexpr uint32_t kStrCancelChanges = 6695;
-constexpr const char* kSection = "Settings";
+constexpr const char* kPlacementSection = "Settings";
 constexpr const char* kPlacementKey = "LayerDialog";
 
 // Code unit by code unit, as UTF-16: <0, 0 or >0.
@@ -88,7 +87,7 @@ std::unique_ptr<platform::Wnd> EditLayersDlg::CreateItem(const platform::DialogI
 bool EditLayersDlg::OnInitDialog() {
   currentOnly_ = !scene_.disableInactiveLayers;
   if (platform::Profile* profile = GetAppProfile()) {
-    if (const auto bytes = profile->GetBinary(kSection, kPlacementKey)) {
+    if (const auto bytes = profile->GetBinary(kPlacementSection, kPlacementKey)) {
       // A record of any other size, or an empty rectangle, is ignored.
       if (const auto placement = platform::WindowPlacement::FromBytes(*bytes))
         Move(placement->normalRect);
@@ -142,7 +141,7 @@ void EditLayersDlg::SavePlacement() {
   platform::WindowPlacement placement;
   placement.normalRect = ScreenRect();
   const auto bytes = placement.ToBytes();
-  profile->WriteBinary(kSection, kPlacementKey, bytes.data(), bytes.size());
+  profile->WriteBinary(kPlacementSection, kPlacementKey, bytes.data(), bytes.size());
 }
 
 void EditLayersDlg::OnCommand(const platform::CommandEvent& event) {
@@ -228,9 +227,8 @@ void EditLayersDlg::UpdateControls() {
   if (platform::Wnd* remove = ItemWnd(kDeleteId)) remove->Enable(layers.size() > 1);
   if (platform::Wnd* add = ItemWnd(kAddId)) add->Enable(layers.size() < kAddEnabledBelow);
   const int32_t count = ObjectCount(SelectedIndex());
-  const std::string text = count == 1 ? GetResString(kStrOneObject)
-                                      : FillNumberPlaceholder(GetResString(kStrObjects), count);
-  if (platform::Wnd* info = ItemWnd(kInfoId)) SetWindowTextIfChanged(*info, text);
+  if (platform::Wnd* info = ItemWnd(kInfoId))
+    SetWindowTextIfChanged(*info, LayerObjectCountText(count));
 }
 
 void EditLayersDlg::RefreshFlags() {

@@ -91,6 +91,11 @@ void SelectLayerObjects(Scene& scene) {
   scene.RecordSelectionChange(previous);
 }
 
+std::string LayerObjectCountText(int32_t count) {
+  return count == 1 ? GetResString(kStrOneObject)
+                    : FillNumberPlaceholder(GetResString(kStrObjects), count);
+}
+
 int32_t CountCurrentLayerObjects(Scene& scene) {
   std::vector<Object*> objects;
   CollectLayerObjects(scene, scene.layers.current, objects);

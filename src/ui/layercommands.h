@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace caldrix {
@@ -45,6 +46,10 @@ void SelectLayerObjects(Scene& scene);
 // The number of layered objects on the current layer that are not groups (the layer menu's
 // count).
 int32_t CountCurrentLayerObjects(Scene& scene);
+
+// "Aktuální vrstva obsahuje ..." with the number of a layer's objects (the layer menu and the
+// layer dialog).
+std::string LayerObjectCountText(int32_t count);
 
 // Sets the layer menu's item states for the scene: the object count, check marks for a
 // hidden or locked (or blocked) current layer and for blocked inactive layers, and which

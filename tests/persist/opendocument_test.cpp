@@ -30,8 +30,9 @@ TEST(BuildPostFormHtml, FieldsBecomeHiddenInputs) {
       {"http://example.com/a? x = 1 &bad&a=b=c&", "<input type=hidden name=x value=\"1\">"},
       {"https://example.com/a", ""},
       {"http://example.com/a?q=it's", "<input type=hidden name=q value=\"it%27s\">"},
-      {"http://example.com/a?q=a b&r=%", "<input type=hidden name=q value=\"a%20b\">"
-                                         "<input type=hidden name=r value=\"%25\">"},
+      {"http://example.com/a?q=a b&r=%",
+       "<input type=hidden name=q value=\"a%20b\">"
+       "<input type=hidden name=r value=\"%25\">"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);
@@ -39,8 +40,8 @@ TEST(BuildPostFormHtml, FieldsBecomeHiddenInputs) {
     const std::string action(c.address, std::string(c.address).find('?') == std::string::npos
                                             ? std::string(c.address).size()
                                             : std::string(c.address).find('?'));
-    EXPECT_EQ(page, std::string(kHead) + action + "\" method=\"POST\">" + c.inputs +
-                        "</form></body>");
+    EXPECT_EQ(page,
+              std::string(kHead) + action + "\" method=\"POST\">" + c.inputs + "</form></body>");
   }
 }
 
@@ -94,7 +95,8 @@ TEST_F(OpenDocumentTest, PlainTargetsGoToTheDesktopAsTheyAre) {
 }
 
 TEST_F(OpenDocumentTest, PostLinksBecomePagesUsedInTurn) {
-  for (int i = 0; i < 11; ++i) OpenDocumentOrPost("POST_https://example.com/form?n=" + std::to_string(i));
+  for (int i = 0; i < 11; ++i)
+    OpenDocumentOrPost("POST_https://example.com/form?n=" + std::to_string(i));
   ASSERT_EQ(opened.size(), 11u);
   const std::set<std::string> names(opened.begin(), opened.begin() + 10);
   EXPECT_EQ(names.size(), 10u);
