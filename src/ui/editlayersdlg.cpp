@@ -430,7 +430,7 @@ void EditLayersDlg::LayoutControls() {
   for (size_t i = 0; i < std::size(kButtons); ++i) {
     y += above[i];
     if (platform::Wnd* button = ItemWnd(kButtons[i]))
-      button->Move(platform::Rect::FromSize(x, y, width, height));
+      DeferMoveWindow(*button, platform::Rect::FromSize(x, y, width, height));
     y += height;
   }
   platform::Wnd* info = ItemWnd(kInfoId);

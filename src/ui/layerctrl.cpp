@@ -15,6 +15,7 @@
 #include "ui/uifont.h"
 #include "ui/uihost.h"
 #include "ui/uitheme.h"
+#include "ui/windowutils.h"
 
 namespace caldrix {
 namespace {
@@ -109,8 +110,8 @@ void LayerCtrl::Layout() {
       room <= 15 * u ? 15 * u : std::min({room, 26 * u / 4 + combo_.widestName, 45 * u});
   const int y = client.top + 3 * h / 8;
   combo_.Move({comboEnd - width, y, comboEnd, y + 25 * h});
-  editButton_.Move(platform::Rect::FromSize(client.right - 2 * f - 2 * e, y, e, bh));
-  menuToggle_.Move(platform::Rect::FromSize(client.right - f - e, y, e, bh));
+  DeferMoveWindow(editButton_, platform::Rect::FromSize(client.right - 2 * f - 2 * e, y, e, bh));
+  DeferMoveWindow(menuToggle_, platform::Rect::FromSize(client.right - f - e, y, e, bh));
 }
 
 void LayerCtrl::OnPaint(platform::Canvas& canvas) {
