@@ -2,8 +2,8 @@
 
 #include "app/helptopics.h"
 #include "foundation/log.h"
-#include "persist/appservices.h"
 #include "persist/installation.h"
+#include "persist/opendocument.h"
 #include "platform/cursor.h"
 #include "scene/scene.h"
 
@@ -14,7 +14,7 @@ void AppUiHost::ShowCursor(bool show) { platform::ShowCursor(show); }
 void AppUiHost::OpenHelpLink(int topic) {
   const std::string page = GetHelpTopicPage(topic, GetInstallation().PhotoHelpWebsite);
   LogMessage("Opening help %s", page.c_str());
-  if (const DesktopHandlers handlers = GetDesktopHandlers(); handlers.open) handlers.open(page);
+  OpenDocumentOrPost(page);
 }
 
 bool AppUiHost::IsWalkthroughRunning() const { return scene_.walkthrough; }

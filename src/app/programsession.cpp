@@ -31,6 +31,7 @@
 #include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
 #include "platform/application.h"
+#include "platform/desktop.h"
 #include "platform/folders.h"
 #include "platform/glviewport.h"
 #include "platform/platformlog.h"
@@ -43,8 +44,10 @@
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "ui/advobjectprops.h"
 #include "ui/cursortable.h"
 #include "ui/iconstrips.h"
+#include "ui/layercommands.h"
 #include "ui/tooltip.h"
 #include "ui/uihost.h"
 #include "ui/uitheme.h"
@@ -160,6 +163,7 @@ struct ProgramSession::State {
   std::unique_ptr<DesignFile> design;
   std::unique_ptr<SceneCmdServices> cmdServices;
   OutlineGeometryServices geometry;
+  bool desktopHandlers = false;
 };
 
 ProgramSession::ProgramSession() = default;
@@ -247,6 +251,12 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   }
   state_->uiHost = std::make_unique<AppUiHost>(*state_->scene);
   SetUiHost(state_->uiHost.get());
+  // Documents, help pages and posted forms open in the desktop's programs.
+  if (!GetDesktopHandlers().open) {
+    SetDesktopHandlers(
+        {{}, [](const std::string& target) { return platform::OpenWithDesktop(target); }});
+    state_->desktopHandlers = true;
+  }
   state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
   // The windows made from here on (the main window and its views) keep pictures in step with
   // the screen when "Vsync" asks for it.
@@ -290,6 +300,7 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   state_->iconStrips.reset();
   SetUiHost(nullptr);
   state_->uiHost.reset();
+  if (state_->desktopHandlers) SetDesktopHandlers({});
   SetUITheme(nullptr);
   state_->theme.reset();
   SetGeometryServices(nullptr);
@@ -312,7 +323,15 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
 }
 
 bool ProgramSession::RunCommand(int32_t id) {
-  return running_ && RunSceneCommand(*state_->design, id);
+  if (!running_) return false;
+  if (id == AdvObjectProps::kCommandId) {
+    AdvObjectProps::Run(*state_->scene);
+    return true;
+  }
+  // The "Přesun do vrstvy" items need the frame's list of the submenu's layers: the frame
+  // runs those through RunLayerCommand itself.
+  if (id < layercmd::kFirstMoveToLayer && RunLayerCommand(*state_->scene, id, {})) return true;
+  return RunSceneCommand(*state_->design, id);
 }
 
 Scene& ProgramSession::scene() { return *state_->scene; }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace caldrix {
+
+class Object;
+class Scene;
+
+// Reads the objects of a style or library file (a design-format file with a [SceneObjects]
+// block) through the data-file manager and appends them to `objects`, owned by the caller and
+// not in the scene. The file's "FileVersion" governs how they read (the scene's load version
+// is set for the read and restored after). Terrain is never taken from such files. A file
+// that cannot be opened shows error 6138 with its path and gives false. The design wizards
+// read their results this way.
+bool LoadObjectsFromFile(Scene& scene, std::string_view path, std::vector<Object*>& objects);
+
+}  // namespace caldrix
