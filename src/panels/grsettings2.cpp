@@ -67,8 +67,8 @@ std::array<uint32_t, GrSettings2::kColumns> GrSettings2::StoredMasks() {
 }
 
 GrSettings2::GrSettings2() : GrSettingsChild(kTemplateId) {
-  grid = GridOf(StoredMasks());
-  atOpening_ = grid;
+  atOpening_ = StoredMasks();
+  grid = GridOf(atOpening_);
 }
 
 bool GrSettings2::OnInitDialog() {
@@ -95,8 +95,9 @@ void GrSettings2::DoDataExchange(bool save) {
   Apply(grid);
 }
 
-void GrSettings2::Apply(const Grid& applied) {
-  const std::array<uint32_t, kColumns> masks = MasksOf(applied);
+void GrSettings2::Apply(const Grid& applied) { Store(MasksOf(applied)); }
+
+void GrSettings2::Store(const std::array<uint32_t, kColumns>& masks) {
   if (Settings* settings = Settings::Global()) {
     for (int c = 0; c < kColumns; ++c) settings->*kMaskFields[c] = masks[c];
   }
@@ -119,7 +120,7 @@ void GrSettings2::OnCheckClicked(bool shift) {
 
 void GrSettings2::OnOK() { Apply(grid); }
 
-void GrSettings2::OnCancel() { Apply(atOpening_); }
+void GrSettings2::OnCancel() { Store(atOpening_); }
 
 void GrSettings2::ResetPage() {
   grid = ResetGrid();

@@ -67,7 +67,9 @@ class GrSettings2 : public GrSettingsChild {
 
  private:
   void Apply(const Grid& applied);
-  Grid atOpening_{};
+  void Store(const std::array<uint32_t, kColumns>& masks);
+  // The masks as they were, every bit kept, so that Cancel leaves the design as it was.
+  std::array<uint32_t, kColumns> atOpening_{};
 };
 
 }  // namespace caldrix
