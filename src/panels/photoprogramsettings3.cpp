@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kDarkTheme = 2;
 
-std::string PercentText(int value) { return std::to_string(value) + "%"; }
-
 // The swatch shows the colour without its alpha byte.
 uint32_t Shown(uint32_t colour) { return colour & 0xFFFFFF; }
 

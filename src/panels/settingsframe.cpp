@@ -26,9 +26,15 @@ SettingsFrame::SettingsFrame(platform::DialogTemplate frameTemplate, std::string
 
 SettingsFrame::~SettingsFrame() = default;
 
-void SettingsFrame::AddPage(SettingsPage& page, uint32_t tabTextId) {
+void SettingsFrame::AddPage(SettingsPage& page, uint32_t tabTextId, int command) {
+  AddPage(page, GetResString(tabTextId), command);
+}
+
+void SettingsFrame::AddPage(SettingsPage& page, std::string tabText, int command) {
+  tabCommands_.push_back(command >= 0 ? command
+                                      : kFirstTabCommand + static_cast<int>(pages_.size()));
   pages_.push_back(&page);
-  tabTexts_.push_back(tabTextId);
+  tabTexts_.push_back(std::move(tabText));
 }
 
 SettingsPage* SettingsFrame::CurrentPage() const {
@@ -50,8 +56,8 @@ bool SettingsFrame::OnInitDialog() {
   std::vector<Tabbar::Tab> tabs;
   for (size_t i = 0; i < pages_.size(); ++i) {
     Tabbar::Tab tab;
-    tab.id = kFirstTabCommand + static_cast<int>(i);
-    tab.text = GetResString(tabTexts_[i]);
+    tab.id = tabCommands_[i];
+    tab.text = tabTexts_[i];
     tabs.push_back(std::move(tab));
   }
   tabbar_ = std::make_unique<Tabbar>(this, std::move(tabs), barRect);
@@ -129,11 +135,12 @@ bool SettingsFrame::OnHelp() {
 }
 
 void SettingsFrame::OnCommand(const platform::CommandEvent& event) {
-  const int tab = event.id - kFirstTabCommand;
-  if (event.code == 0 && tab >= 0 && tab < static_cast<int>(pages_.size()) &&
-      event.source == tabbar_.get()) {
-    SelectTab(tab);
-    return;
+  if (event.code == 0 && tabbar_ && event.source == tabbar_.get()) {
+    for (size_t i = 0; i < tabCommands_.size(); ++i) {
+      if (tabCommands_[i] != event.id) continue;
+      SelectTab(static_cast<int>(i));
+      return;
+    }
   }
   if (event.id == kHelpId && event.code == 0) {
     OpenHelp();

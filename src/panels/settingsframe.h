@@ -45,8 +45,10 @@ class SettingsFrame : public BaseDialog {
   int currentTab = 0;
 
  protected:
-  // `tabTextId`: the string of the page's tab.
-  void AddPage(SettingsPage& page, uint32_t tabTextId);
+  // `tabTextId`: the string of the page's tab. The tab posts `command` (by default
+  // kFirstTabCommand + its index).
+  void AddPage(SettingsPage& page, uint32_t tabTextId, int command = -1);
+  void AddPage(SettingsPage& page, std::string tabText, int command = -1);
   // Whether the current page's UpdateControls follows each data exchange and tab change.
   bool updateControlsAfterExchange = false;
   // After the pages' OnOK (the graphics dialog marks the design changed there).
@@ -66,7 +68,8 @@ class SettingsFrame : public BaseDialog {
   std::string tabKey_;
   int fallbackTopic_ = 0;
   std::vector<SettingsPage*> pages_;
-  std::vector<uint32_t> tabTexts_;
+  std::vector<std::string> tabTexts_;
+  std::vector<int> tabCommands_;
   std::unique_ptr<Tabbar> tabbar_;
   platform::Rect pageRect_;
 };

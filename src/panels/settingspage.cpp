@@ -77,4 +77,6 @@ int LeadingInt(std::string_view text) {
 
 int ClampInt(int value, int lo, int hi) { return std::clamp(value, lo, hi); }
 
+std::string PercentText(int value) { return std::to_string(value) + "%"; }
+
 }  // namespace caldrix

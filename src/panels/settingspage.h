@@ -47,6 +47,8 @@ class SettingsPage : public BaseDialog {
 int LeadingInt(std::string_view text);
 // `value` into lo..hi.
 int ClampInt(int value, int lo, int hi);
+// "%d%%": how the pages show percentages.
+std::string PercentText(int value);
 
 // The pages of the graphics settings dialog: besides the page operations, each resets its
 // values and saves and loads them as preset keys.

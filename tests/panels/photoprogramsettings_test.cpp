@@ -54,7 +54,10 @@ TEST_F(PhotoProgramSettingsTest, TabsSwitchPagesAndHelpFollowsThePageShown) {
   PhotoProgramSettings dialog;
   kit::OnNextModal([&](platform::Dialog& d) {
     d.SendCommand(SettingsFrame::kHelpId);
-    dialog.SelectTab(2);
+    const Tabbar& bar = *dialog.tabbar();
+    kit::Click(*dialog.tabbar(), {bar.tabs[0].width + bar.tabs[1].width + 10, 5});
+    kit::Pump();
+    EXPECT_EQ(dialog.currentTab, 2);
     EXPECT_TRUE(dialog.interfacePage().IsVisible());
     EXPECT_FALSE(dialog.backupPage().IsVisible());
     d.SendCommand(SettingsFrame::kHelpId);
