@@ -19,7 +19,8 @@ namespace {
 
 using V = GrSettings1::Values;
 
-// The preset key of each value that presets carry, in writing order.
+// Each value with its design setting and, but for the custom-colour choice, its preset key,
+// in the presets' writing order.
 enum class PresetForm { kBool, kFloat, kColour };
 struct PresetKey {
   const char* key;
@@ -27,41 +28,45 @@ struct PresetKey {
   bool V::*flag;
   float V::*number;
   uint32_t V::*colour;
+  bool Settings::*flagSetting;
+  float Settings::*numberSetting;
+  uint32_t Settings::*colourSetting;
 };
+constexpr PresetKey FlagKey(const char* key, bool V::*value, bool Settings::*setting) {
+  return {key, PresetForm::kBool, value, nullptr, nullptr, setting, nullptr, nullptr};
+}
+constexpr PresetKey NumberKey(const char* key, float V::*value, float Settings::*setting) {
+  return {key, PresetForm::kFloat, nullptr, value, nullptr, nullptr, setting, nullptr};
+}
+constexpr PresetKey ColourKey(const char* key, uint32_t V::*value, uint32_t Settings::*setting) {
+  return {key, PresetForm::kColour, nullptr, nullptr, value, nullptr, nullptr, setting};
+}
 const PresetKey kPresetKeys[] = {
-    {"effect_ve", PresetForm::kBool, &V::vignette, nullptr, nullptr},
-    {"effect_vs", PresetForm::kFloat, nullptr, &V::vignetteSize, nullptr},
-    {"effect_vc", PresetForm::kColour, nullptr, nullptr, &V::vignetteColour},
-    {"effect_vi", PresetForm::kFloat, nullptr, &V::vignetteIntensity, nullptr},
-    {"effect_fe", PresetForm::kBool, &V::fog, nullptr, nullptr},
-    {"effect_fs", PresetForm::kFloat, nullptr, &V::fogStart, nullptr},
-    {"effect_fh", PresetForm::kFloat, nullptr, &V::fogHeight, nullptr},
-    {"effect_fc", PresetForm::kColour, nullptr, nullptr, &V::customFogColour},
-    {"effect_fa", PresetForm::kFloat, nullptr, &V::fogDensity, nullptr},
-    {"effect_de", PresetForm::kBool, &V::dof, nullptr, nullptr},
-    {"effect_ds", PresetForm::kFloat, nullptr, &V::dofStart, nullptr},
-    {"effect_dr", PresetForm::kFloat, nullptr, &V::dofRange, nullptr},
-    {"effect_db", PresetForm::kFloat, nullptr, &V::dofBlur, nullptr},
+    FlagKey("effect_ve", &V::vignette, &Settings::Vig),
+    NumberKey("effect_vs", &V::vignetteSize, &Settings::VigSize),
+    ColourKey("effect_vc", &V::vignetteColour, &Settings::VigColor),
+    NumberKey("effect_vi", &V::vignetteIntensity, &Settings::VigIntens),
+    FlagKey("effect_fe", &V::fog, &Settings::Fog),
+    NumberKey("effect_fs", &V::fogStart, &Settings::FogStart),
+    NumberKey("effect_fh", &V::fogHeight, &Settings::FogHeight),
+    ColourKey("effect_fc", &V::customFogColour, &Settings::CustomFogColor),
+    NumberKey("effect_fa", &V::fogDensity, &Settings::FogAmt),
+    FlagKey("effect_de", &V::dof, &Settings::Dof),
+    NumberKey("effect_ds", &V::dofStart, &Settings::DofStart),
+    NumberKey("effect_dr", &V::dofRange, &Settings::DofRange),
+    NumberKey("effect_db", &V::dofBlur, &Settings::DofBlur),
 };
 
 V FromSettings() {
   V v;
   const Settings* s = Settings::Global();
   if (!s) return v;
-  v.vignette = s->Vig;
-  v.vignetteSize = s->VigSize;
-  v.vignetteColour = s->VigColor;
-  v.vignetteIntensity = s->VigIntens;
-  v.fog = s->Fog;
-  v.fogStart = s->FogStart;
-  v.fogHeight = s->FogHeight;
+  for (const PresetKey& key : kPresetKeys) {
+    if (key.flag) v.*key.flag = s->*key.flagSetting;
+    if (key.number) v.*key.number = s->*key.numberSetting;
+    if (key.colour) v.*key.colour = s->*key.colourSetting;
+  }
   v.customFogColourUsed = s->UseCustomFogColor ? 1 : 0;
-  v.customFogColour = s->CustomFogColor;
-  v.fogDensity = s->FogAmt;
-  v.dof = s->Dof;
-  v.dofStart = s->DofStart;
-  v.dofRange = s->DofRange;
-  v.dofBlur = s->DofBlur;
   return v;
 }
 
@@ -114,20 +119,12 @@ void GrSettings1::DoDataExchange(bool save) {
 
 void GrSettings1::Apply(const Values& v) {
   if (Settings* s = Settings::Global()) {
-    s->Vig = v.vignette;
-    s->VigSize = v.vignetteSize;
-    s->VigColor = v.vignetteColour;
-    s->VigIntens = v.vignetteIntensity;
-    s->Fog = v.fog;
-    s->FogStart = v.fogStart;
-    s->FogHeight = v.fogHeight;
+    for (const PresetKey& key : kPresetKeys) {
+      if (key.flag) s->*key.flagSetting = v.*key.flag;
+      if (key.number) s->*key.numberSetting = v.*key.number;
+      if (key.colour) s->*key.colourSetting = v.*key.colour;
+    }
     s->UseCustomFogColor = v.customFogColourUsed > 0;
-    s->CustomFogColor = v.customFogColour;
-    s->FogAmt = v.fogDensity;
-    s->Dof = v.dof;
-    s->DofStart = v.dofStart;
-    s->DofRange = v.dofRange;
-    s->DofBlur = v.dofBlur;
   }
   GetSettingsDlgHost().DrawView();
 }

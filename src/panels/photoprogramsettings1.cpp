@@ -42,10 +42,8 @@ void PhotoProgramSettings1::DoDataExchange(bool save) {
 void PhotoProgramSettings1::Apply() {
   Settings* settings = Settings::Global();
   if (!settings) return;
-  settings->Vsync = vsync;
-  settings->AA = antiAlias;
-  settings->SaveProgramValue("Vsync");
-  settings->SaveProgramValue("AA");
+  StoreProgramValue(*settings, &Settings::Vsync, vsync, "Vsync");
+  StoreProgramValue(*settings, &Settings::AA, antiAlias, "AA");
   GetSettingsDlgHost().DrawView();
   appliedVsync_ = vsync;
   appliedAntiAlias_ = antiAlias;

@@ -77,13 +77,10 @@ void PhotoProgramSettings2::ChooseFolder() {
 void PhotoProgramSettings2::OnOK() {
   Settings* settings = Settings::Global();
   if (!settings) return;
-  settings->AutoBackupEnabled = enabled;
-  settings->SaveProgramValue("AutoBackupEnabled");
-  settings->AutoBackupFreq = minutes;
-  settings->SaveProgramValue("AutoBackupFreq");
+  StoreProgramValue(*settings, &Settings::AutoBackupEnabled, enabled, "AutoBackupEnabled");
+  StoreProgramValue(*settings, &Settings::AutoBackupFreq, minutes, "AutoBackupFreq");
   settings->SetAutoBackupFolder(folder);
-  settings->AutoBackupNumFiles = files;
-  settings->SaveProgramValue("AutoBackupNumFiles");
+  StoreProgramValue(*settings, &Settings::AutoBackupNumFiles, files, "AutoBackupNumFiles");
 }
 
 void PhotoProgramSettings2::OnCommand(const platform::CommandEvent& event) {

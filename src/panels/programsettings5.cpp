@@ -76,16 +76,11 @@ void ProgramSettings5::UpdateControls() {
 void ProgramSettings5::OnOK() {
   Settings* settings = Settings::Global();
   if (!settings) return;
-  settings->ReverseZoom = reverseZoom;
-  settings->SaveProgramValue("ReverseZoom");
-  settings->MWZoomDelta = wheelStep;
-  settings->SaveProgramValue("MWZoomDelta");
-  settings->ZoomIntoOrtho = zoomIntoOrtho;
-  settings->SaveProgramValue("ZoomIntoOrtho");
-  settings->PasteToCurLayer = pasteToCurrentLayer;
-  settings->SaveProgramValue("PasteToCurLayer");
-  settings->ZoomIntoPersp = zoomIntoPersp;
-  settings->SaveProgramValue("ZoomIntoPersp");
+  StoreProgramValue(*settings, &Settings::ReverseZoom, reverseZoom, "ReverseZoom");
+  StoreProgramValue(*settings, &Settings::MWZoomDelta, wheelStep, "MWZoomDelta");
+  StoreProgramValue(*settings, &Settings::ZoomIntoOrtho, zoomIntoOrtho, "ZoomIntoOrtho");
+  StoreProgramValue(*settings, &Settings::PasteToCurLayer, pasteToCurrentLayer, "PasteToCurLayer");
+  StoreProgramValue(*settings, &Settings::ZoomIntoPersp, zoomIntoPersp, "ZoomIntoPersp");
   // A step the user did not touch stays unset, so it keeps following the units.
   const float nudge = ReadLengthText(nudgeText);
   if (std::fabs(nudge - EffectiveNudge(*settings)) >= 0.01f) {
@@ -100,12 +95,9 @@ void ProgramSettings5::OnOK() {
     settings->*field = ClampInt(speed, 0, 1000);
     settings->SaveProgramValue(name);
   }
-  settings->FishFood = fishFood;
-  settings->SaveProgramValue("FishFood");
-  settings->LegacySnap = legacySnap;
-  settings->SaveProgramValue("LegacySnap");
-  settings->ShowMoveTool = showMoveTool;
-  settings->SaveProgramValue("ShowMoveTool");
+  StoreProgramValue(*settings, &Settings::FishFood, fishFood, "FishFood");
+  StoreProgramValue(*settings, &Settings::LegacySnap, legacySnap, "LegacySnap");
+  StoreProgramValue(*settings, &Settings::ShowMoveTool, showMoveTool, "ShowMoveTool");
 }
 
 void ProgramSettings5::OnCommand(const platform::CommandEvent& event) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "persist/settings.h"
 #include "ui/basedialog.h"
 
 namespace caldrix {
@@ -49,6 +50,13 @@ int LeadingInt(std::string_view text);
 int ClampInt(int value, int lo, int hi);
 // "%d%%": how the pages show percentages.
 std::string PercentText(int value);
+
+// Sets a program setting and writes it to the profile under its name.
+template <typename T, typename V>
+void StoreProgramValue(Settings& settings, T Settings::*field, V value, std::string_view name) {
+  settings.*field = static_cast<T>(value);
+  settings.SaveProgramValue(name);
+}
 
 // The pages of the graphics settings dialog: besides the page operations, each resets its
 // values and saves and loads them as preset keys.

@@ -20,35 +20,7 @@ namespace {
 namespace kit = platform::testkit;
 using platform::Vk;
 
-class GrSettingsTest : public test::SettingsDialogTest {
- protected:
-  void SetUp() override {
-    SettingsDialogTest::SetUp();
-    SetCmdServices(&design_);
-  }
-  void TearDown() override {
-    SetCmdServices(nullptr);
-    SettingsDialogTest::TearDown();
-  }
-  // Types into an edit of the page and moves the focus on, as the user leaves the edit.
-  static std::string Type(platform::Dialog& page, int id, const char* text) {
-    auto* edit = page.Item<platform::EditBox>(id);
-    EXPECT_NE(edit, nullptr) << id;
-    if (!edit) return {};
-    edit->SetFocus();
-    edit->SetText(text);
-    kit::Key(Vk::kTab);
-    return edit->Text();
-  }
-  // Runs the dialog on tab `tab`; `drive` acts and ends it.
-  void Run(int tab, const std::function<void(GrSettings&)>& drive) {
-    profile().WriteInt("Settings", "GrSettingsTab", tab);
-    GrSettings dialog;
-    kit::OnNextModal([&](platform::Dialog&) { drive(dialog); });
-    dialog.DoModal();
-  }
-  BasicCmdServices design_;
-};
+class GrSettingsTest : public test::GrSettingsDialogTest {};
 
 TEST_F(GrSettingsTest, OkMarksTheDesignModifiedEvenWithoutChangesAndCancelDoesNot) {
   for (bool ok : {false, true}) {
@@ -75,7 +47,7 @@ TEST_F(GrSettingsTest, EffectEditsAreClampedAndCancelRestoresTheViewAtOpening) {
                {10401, "70", "70"}};
   Run(0, [&](GrSettings& d) {
     for (const auto& c : cases) {
-      EXPECT_EQ(Type(d.effectsPage(), c.edit, c.typed), c.shown) << c.typed;
+      EXPECT_EQ(test::LeaveEdit(d.effectsPage(), c.edit, c.typed), c.shown) << c.typed;
     }
     EXPECT_FLOAT_EQ(settings().VigSize, 33.4f);
     EXPECT_FLOAT_EQ(settings().FogAmt, 10);
@@ -109,13 +81,13 @@ TEST_F(GrSettingsTest, TheFogColourSwatchFollowsFogAndTheCustomChoice) {
 TEST_F(GrSettingsTest, ColourEditsStoreTheirValuesAndResetGivesTheDefaults) {
   Run(1, [&](GrSettings& d) {
     GrSettings3& page = d.colourPage();
-    EXPECT_EQ(Type(page, 10409, "1.25"), "1.3");
+    EXPECT_EQ(test::LeaveEdit(page, 10409, "1.25"), "1.3");
     EXPECT_EQ(settings().CS_Exp, 13);
     EXPECT_EQ(host_.lightRestarts, 0);
-    EXPECT_EQ(Type(page, 10440, "1500"), "2000 K");
+    EXPECT_EQ(test::LeaveEdit(page, 10440, "1500"), "2000 K");
     EXPECT_EQ(settings().CS_Wba, 2000);
     EXPECT_EQ(host_.lightRestarts, 1);
-    EXPECT_EQ(Type(page, 4394, "-300"), "-100");
+    EXPECT_EQ(test::LeaveEdit(page, 4394, "-300"), "-100");
     EXPECT_EQ(settings().CS_Sat, -100);
     page.ResetPage();
     EXPECT_EQ(settings().CS_Sat, -20);

@@ -18,23 +18,9 @@ namespace {
 namespace kit = platform::testkit;
 
 // The graphics presets: the options menu, and the files its commands save and load.
-class GrSettingsPresetsTest : public test::SettingsDialogTest {
+class GrSettingsPresetsTest : public test::GrSettingsDialogTest {
  protected:
-  void SetUp() override {
-    SettingsDialogTest::SetUp();
-    SetCmdServices(&design_);
-  }
-  void TearDown() override {
-    SetCmdServices(nullptr);
-    SettingsDialogTest::TearDown();
-  }
   std::string Portable(const std::string& name) { return PortableFromNative(temp_.path() / name); }
-  void Run(int tab, const std::function<void(GrSettings&)>& drive) {
-    profile().WriteInt("Settings", "GrSettingsTab", tab);
-    GrSettings dialog;
-    kit::OnNextModal([&](platform::Dialog&) { drive(dialog); });
-    dialog.DoModal();
-  }
   static int Lines(const std::filesystem::path& file) {
     const std::string text = test::TempDir::ReadUtf16(file);
     int lines = 0;
@@ -42,7 +28,6 @@ class GrSettingsPresetsTest : public test::SettingsDialogTest {
       ++lines;
     return lines;
   }
-  BasicCmdServices design_;
 };
 
 TEST_F(GrSettingsPresetsTest, SavingEveryPageAfterResetWritesAllTheirKeys) {

@@ -102,7 +102,7 @@ TEST_F(PhotoProgramSettingsTest, OkWithAFocusedEditStoresItsCorrectedValue) {
 }
 
 TEST_F(PhotoProgramSettingsTest, AntiAliasAndVsyncApplyAtOnceAndCancelRestoresThem) {
-  settings().AA = true;
+  settings().AA = false;
   settings().Vsync = false;
   PhotoProgramSettings dialog;
   kit::OnNextModal([&](platform::Dialog& d) {
@@ -119,8 +119,9 @@ TEST_F(PhotoProgramSettingsTest, AntiAliasAndVsyncApplyAtOnceAndCancelRestoresTh
   });
   dialog.DoModal();
   EXPECT_FALSE(settings().Vsync);
-  EXPECT_TRUE(settings().AA);
+  EXPECT_FALSE(settings().AA);
   EXPECT_EQ(profile().GetInt("Settings", "Vsync", -1), 0);
+  EXPECT_EQ(profile().GetInt("Settings", "AA", -1), 0);
 }
 
 TEST_F(PhotoProgramSettingsTest, TheDeviceTypeIsWrittenOnlyWhenItDiffers) {

@@ -27,15 +27,6 @@ class ProgramSettingsTest : public test::SettingsDialogTest {
     settings().Metric = metric;
     settings().PublishUnitSettings();
   }
-  static std::string Leave(platform::Dialog& page, int id, const std::string& text) {
-    auto* edit = page.Item<platform::EditBox>(id);
-    EXPECT_NE(edit, nullptr);
-    if (!edit) return {};
-    edit->SetFocus();
-    edit->SetText(text);
-    kit::Key(Vk::kTab);
-    return edit->Text();
-  }
 };
 
 TEST_F(ProgramSettingsTest, TheKeyboardStepIsWrittenOnlyWhenItChanges) {
@@ -57,7 +48,7 @@ TEST_F(ProgramSettingsTest, TheKeyboardStepIsWrittenOnlyWhenItChanges) {
       ProgramSettings5& page = dialog.controlPage();
       auto* edit = page.Item<platform::EditBox>(ProgramSettings5::kNudgeId);
       EXPECT_EQ(edit->Text(), FormatUnitValue(kUnitLength, c.metric ? 2.54f : 1.0f, 3));
-      if (c.typed) Leave(page, ProgramSettings5::kNudgeId, c.typed);
+      if (c.typed) test::LeaveEdit(page, ProgramSettings5::kNudgeId, c.typed);
       d.SendCommand(platform::kIdOk);
     });
     EXPECT_EQ(dialog.DoModal(), platform::kIdOk);
@@ -73,9 +64,9 @@ TEST_F(ProgramSettingsTest, SpeedsAndTheWheelStepAreClampedAndCancelKeepsEveryth
     ProgramSettings dialog;
     kit::OnNextModal([&](platform::Dialog& d) {
       ProgramSettings5& page = dialog.controlPage();
-      EXPECT_EQ(Leave(page, ProgramSettings5::kPlanPanSpeedId, "250"), "250%");
-      EXPECT_EQ(Leave(page, ProgramSettings5::kPerspPanSpeedId, "-4"), "0%");
-      EXPECT_EQ(Leave(page, ProgramSettings5::kWheelStepId, "70"), "50");
+      EXPECT_EQ(test::LeaveEdit(page, ProgramSettings5::kPlanPanSpeedId, "250"), "250%");
+      EXPECT_EQ(test::LeaveEdit(page, ProgramSettings5::kPerspPanSpeedId, "-4"), "0%");
+      EXPECT_EQ(test::LeaveEdit(page, ProgramSettings5::kWheelStepId, "70"), "50");
       d.SendCommand(ok ? platform::kIdOk : platform::kIdCancel);
     });
     dialog.DoModal();

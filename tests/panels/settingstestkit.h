@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "objects/cmd.h"
+#include "panels/grsettings.h"
 #include "panels/settingsdlghost.h"
 #include "persist/appservices.h"
 #include "persist/settings.h"
+#include "platform/editbox.h"
+#include "platform/input.h"
 #include "platform/profile.h"
 #include "platform/testing/testkit.h"
 #include "render/device.h"
@@ -81,6 +85,39 @@ class SettingsDialogTest : public ::testing::Test {
  private:
   std::unique_ptr<platform::Profile> profile_;
   std::unique_ptr<Settings> settings_;
+};
+
+// Types `text` into the dialog's edit `id` and moves the focus on, as the user leaves the
+// edit; the edit's text afterwards.
+inline std::string LeaveEdit(platform::Dialog& dialog, int id, const std::string& text) {
+  auto* edit = dialog.Item<platform::EditBox>(id);
+  EXPECT_NE(edit, nullptr) << id;
+  if (!edit) return {};
+  edit->SetFocus();
+  edit->SetText(text);
+  platform::testkit::Key(platform::Vk::kTab);
+  return edit->Text();
+}
+
+// The graphics settings dialog over a design whose modified flag the test reads.
+class GrSettingsDialogTest : public SettingsDialogTest {
+ protected:
+  void SetUp() override {
+    SettingsDialogTest::SetUp();
+    SetCmdServices(&design_);
+  }
+  void TearDown() override {
+    SetCmdServices(nullptr);
+    SettingsDialogTest::TearDown();
+  }
+  // Runs the dialog on tab `tab`; `drive` acts and ends it.
+  void Run(int tab, const std::function<void(GrSettings&)>& drive) {
+    profile().WriteInt("Settings", "GrSettingsTab", tab);
+    GrSettings dialog;
+    platform::testkit::OnNextModal([&](platform::Dialog&) { drive(dialog); });
+    dialog.DoModal();
+  }
+  BasicCmdServices design_;
 };
 
 }  // namespace caldrix::test

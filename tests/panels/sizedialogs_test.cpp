@@ -33,15 +33,6 @@ class SizeDialogsTest : public test::SettingsDialogTest {
     settings().PublishUnitSettings();
   }
   // Types `text` into the edit and leaves it with Tab; the edit's text afterwards.
-  static std::string Leave(platform::Dialog& d, int id, const std::string& text) {
-    auto* edit = d.Item<platform::EditBox>(id);
-    EXPECT_NE(edit, nullptr);
-    if (!edit) return {};
-    edit->SetFocus();
-    edit->SetText(text);
-    kit::Key(Vk::kTab);
-    return edit->Text();
-  }
 };
 
 TEST_F(SizeDialogsTest, TheChamferIsAtLeastZeroAndEnterAppliesTheRangeFirst) {
@@ -73,7 +64,7 @@ TEST_F(SizeDialogsTest, TheDrawingSizeStaysBetweenFourAndTwoHundredInches) {
     kit::OnNextModal([&](platform::Dialog& d) {
       EXPECT_EQ(d.ItemWnd(CustomDrawingSizeDlg::kWidthId)->Text(),
                 FormatUnitValue(kUnitSmallLength, 11, 3));
-      EXPECT_EQ(Leave(d, CustomDrawingSizeDlg::kWidthId, c.typed),
+      EXPECT_EQ(test::LeaveEdit(d, CustomDrawingSizeDlg::kWidthId, c.typed),
                 FormatUnitValue(kUnitSmallLength, c.inches, 3));
       d.SendCommand(CustomDrawingSizeDlg::kHelpId);
       d.SendCommand(platform::kIdOk);
@@ -100,7 +91,7 @@ TEST_F(SizeDialogsTest, ALotBeyondTheMaximumIsBroughtDownWithAMessage) {
     shown.clear();
     CustomLotSizeDlg dialog({1200, 1200});
     kit::OnNextModal([&](platform::Dialog& d) {
-      EXPECT_EQ(Leave(d, CustomLotSizeDlg::kDepthId, c.typed),
+      EXPECT_EQ(test::LeaveEdit(d, CustomLotSizeDlg::kDepthId, c.typed),
                 FormatUnitValue(kUnitLength, c.inches, 0));
       d.SendCommand(platform::kIdOk);
     });
