@@ -2,6 +2,7 @@
 
 #include "foundation/unitformat.h"
 #include "panels/lengthrange.h"
+#include "panels/settingspage.h"
 #include "platform/editbox.h"
 
 namespace caldrix {
@@ -19,14 +20,7 @@ bool ChamferDlg::Ask(float& inches) {
   return true;
 }
 
-void ChamferDlg::DoDataExchange(bool save) {
-  auto* edit = Item<platform::EditBox>(kSizeId);
-  if (!edit) return;
-  if (save)
-    sizeText = edit->Text();
-  else if (edit->Text() != sizeText)
-    edit->SetText(sizeText);
-}
+void ChamferDlg::DoDataExchange(bool save) { ExchangeTextItem(*this, save, kSizeId, sizeText); }
 
 void ChamferDlg::OnCommand(const platform::CommandEvent& event) {
   if (event.id == kSizeId && event.code == platform::EditBox::kKillFocus) {

@@ -2,6 +2,7 @@
 
 #include "foundation/unitformat.h"
 #include "panels/lengthrange.h"
+#include "panels/settingspage.h"
 #include "platform/editbox.h"
 #include "ui/uihost.h"
 
@@ -21,14 +22,8 @@ SizeInches CustomDrawingSizeDlg::ParseSize(const std::string& first, const std::
 }
 
 void CustomDrawingSizeDlg::DoDataExchange(bool save) {
-  for (auto [id, text] : {std::pair{kWidthId, &widthText}, std::pair{kHeightId, &heightText}}) {
-    auto* edit = Item<platform::EditBox>(id);
-    if (!edit) continue;
-    if (save)
-      *text = edit->Text();
-    else if (edit->Text() != *text)
-      edit->SetText(*text);
-  }
+  ExchangeTextItem(*this, save, kWidthId, widthText);
+  ExchangeTextItem(*this, save, kHeightId, heightText);
 }
 
 void CustomDrawingSizeDlg::OnCommand(const platform::CommandEvent& event) {

@@ -3,6 +3,7 @@
 #include "foundation/stringtable.h"
 #include "foundation/unitformat.h"
 #include "panels/lengthrange.h"
+#include "panels/settingspage.h"
 #include "persist/appservices.h"
 #include "persist/settings.h"
 #include "platform/editbox.h"
@@ -39,14 +40,8 @@ bool CustomLotSizeDlg::OnInitDialog() {
 }
 
 void CustomLotSizeDlg::DoDataExchange(bool save) {
-  for (auto [id, text] : {std::pair{kWidthId, &widthText}, std::pair{kDepthId, &depthText}}) {
-    auto* edit = Item<platform::EditBox>(id);
-    if (!edit) continue;
-    if (save)
-      *text = edit->Text();
-    else if (edit->Text() != *text)
-      edit->SetText(*text);
-  }
+  ExchangeTextItem(*this, save, kWidthId, widthText);
+  ExchangeTextItem(*this, save, kDepthId, depthText);
 }
 
 void CustomLotSizeDlg::OnCommand(const platform::CommandEvent& event) {

@@ -22,22 +22,34 @@ bool SettingsPage::CreatePage(SettingsFrame& frame) {
   return Create(&frame);
 }
 
-void SettingsPage::ExchangeCheck(bool save, int id, bool& value) {
-  auto* box = Item<Checkbox>(id);
+void ExchangeCheckItem(platform::Dialog& dialog, bool save, int id, bool& value) {
+  auto* box = dialog.Item<Checkbox>(id);
   if (!box) return;
   if (save) {
     value = box->IsChecked();
   } else if (box->IsChecked() != value) {
     box->SetChecked(value);
+    box->Invalidate();
   }
 }
 
-void SettingsPage::ExchangeText(bool save, int id, std::string& text) {
+void ExchangeTextItem(platform::Dialog& dialog, bool save, int id, std::string& text) {
+  platform::Wnd* item = dialog.ItemWnd(id);
+  if (!item) return;
   if (save) {
-    if (ItemWnd(id)) text = ItemText(id);
-  } else {
-    SetItemText(id, text);
+    text = item->Text();
+  } else if (item->Text() != text) {
+    item->SetText(text);
+    item->Invalidate();
   }
+}
+
+void SettingsPage::ExchangeCheck(bool save, int id, bool& value) {
+  ExchangeCheckItem(*this, save, id, value);
+}
+
+void SettingsPage::ExchangeText(bool save, int id, std::string& text) {
+  ExchangeTextItem(*this, save, id, text);
 }
 
 void SettingsPage::ExchangeCombo(bool save, int id, int& index) {

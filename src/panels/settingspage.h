@@ -44,6 +44,12 @@ class SettingsPage : public BaseDialog {
   void EnableItem(int id, bool enable);
 };
 
+// The data exchange of one control of any dialog: a check box's state or an edit's text.
+// Quiet about a control the dialog lacks; a value is put into its control only when it
+// differs, so the caret stays.
+void ExchangeCheckItem(platform::Dialog& dialog, bool save, int id, bool& value);
+void ExchangeTextItem(platform::Dialog& dialog, bool save, int id, std::string& text);
+
 // The number at the start of a typed text, as the C library reads one; 0 when none does.
 int LeadingInt(std::string_view text);
 // `value` into lo..hi.

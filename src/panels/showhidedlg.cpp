@@ -4,6 +4,7 @@
 
 #include "foundation/stringtable.h"
 #include "objects/typeids.h"
+#include "panels/settingspage.h"
 #include "panels/showhidecmd.h"
 #include "scene/scene.h"
 #include "ui/checkbox.h"
@@ -40,17 +41,8 @@ bool ShowHideDlg::OnInitDialog() {
 void ShowHideDlg::DoDataExchange(bool save) {
   for (size_t i = 0; i < rows.size(); ++i) {
     const int index = static_cast<int>(i);
-    for (auto [id, flag] : {std::pair{kFirstHiddenId + index, &rows[i].hidden},
-                            std::pair{kFirstLockedId + index, &rows[i].locked}}) {
-      auto* box = Item<Checkbox>(id);
-      if (!box) continue;
-      if (save) {
-        *flag = box->IsChecked();
-      } else if (box->IsChecked() != *flag) {
-        box->SetChecked(*flag);
-        box->Invalidate();
-      }
-    }
+    ExchangeCheckItem(*this, save, kFirstHiddenId + index, rows[i].hidden);
+    ExchangeCheckItem(*this, save, kFirstLockedId + index, rows[i].locked);
   }
 }
 

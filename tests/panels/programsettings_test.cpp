@@ -17,17 +17,7 @@ namespace {
 namespace kit = platform::testkit;
 using platform::Vk;
 
-class ProgramSettingsTest : public test::SettingsDialogTest {
- protected:
-  void TearDown() override {
-    SetUnitSettings({});
-    SettingsDialogTest::TearDown();
-  }
-  void Units(bool metric) {
-    settings().Metric = metric;
-    settings().PublishUnitSettings();
-  }
-};
+class ProgramSettingsTest : public test::SettingsDialogTest {};
 
 TEST_F(ProgramSettingsTest, TheKeyboardStepIsWrittenOnlyWhenItChanges) {
   const struct {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/unitformat.h"
 #include "objects/cmd.h"
 #include "panels/grsettings.h"
 #include "panels/settingsdlghost.h"
@@ -68,12 +69,18 @@ class SettingsDialogTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    SetUnitSettings({});
     SetMessagePresenter(nullptr);
     settings_.reset();
     SetAppProfile(nullptr);
   }
   platform::Profile& profile() { return *profile_; }
   Settings& settings() { return *settings_; }
+  // Metric or imperial texts from now on.
+  void Units(bool metric) {
+    settings().Metric = metric;
+    settings().PublishUnitSettings();
+  }
 
   ProgramData data_;
   FakeUiHost ui_;

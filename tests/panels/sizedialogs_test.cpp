@@ -24,15 +24,6 @@ class SizeDialogsTest : public test::SettingsDialogTest {
     SettingsDialogTest::SetUp();
     Units(false);
   }
-  void TearDown() override {
-    SetUnitSettings({});
-    SettingsDialogTest::TearDown();
-  }
-  void Units(bool metric) {
-    settings().Metric = metric;
-    settings().PublishUnitSettings();
-  }
-  // Types `text` into the edit and leaves it with Tab; the edit's text afterwards.
 };
 
 TEST_F(SizeDialogsTest, TheChamferIsAtLeastZeroAndEnterAppliesTheRangeFirst) {
