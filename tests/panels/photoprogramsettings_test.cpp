@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "persist/defaultfolders.h"
+#include "persist/nativepath.h"
 #include "platform/droplist.h"
 #include "platform/editbox.h"
+#include "platform/filedialog.h"
 #include "platform/input.h"
 #include "platform/testing/testkit.h"
 #include "settingstestkit.h"
@@ -147,6 +151,43 @@ TEST_F(PhotoProgramSettingsTest, TheDeviceTypeIsWrittenOnlyWhenItDiffers) {
     EXPECT_EQ(profile().GetString("Settings", "DeviceType", "?"), c.written) << c.chosen;
     EXPECT_EQ(shown.size(), c.messages) << c.chosen;
   }
+}
+
+TEST_F(PhotoProgramSettingsTest, ABackupFolderMustTakeAFileAndTheDefaultIsStoredEmpty) {
+  const std::filesystem::path good = temp_.path() / "Backups";
+  std::filesystem::create_directories(good);
+  kit::Script script;
+  platform::FileDialogAnswer missing;
+  missing.accepted = true;
+  missing.file = temp_.path() / "nowhere" / "deeper";
+  platform::FileDialogAnswer chosen;
+  chosen.accepted = true;
+  chosen.file = good;
+  script.File(missing).File(chosen);
+  profile().WriteInt("Settings", "PhotoProgSettingsTab", 0);
+  PhotoProgramSettings dialog;
+  kit::OnNextModal([&](platform::Dialog& d) {
+    PhotoProgramSettings2& page = dialog.backupPage();
+    EXPECT_EQ(page.folder, settings().GetAutoBackupFolder());
+    page.ChooseFolder();
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(page.folder, PortableFromNative(good) + "\\");
+    EXPECT_EQ(page.ItemWnd(PhotoProgramSettings2::kFolderId)->Text(), page.folder);
+    EXPECT_TRUE(std::filesystem::is_empty(good));
+    d.SendCommand(platform::kIdOk);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(settings().AutoBackupDir, PortableFromNative(good) + "\\");
+  EXPECT_EQ(profile().GetString("Settings", "AutoBackupDir", "?"), settings().AutoBackupDir);
+  // The default folder itself is stored as empty.
+  PhotoProgramSettings again;
+  kit::OnNextModal([&](platform::Dialog& d) {
+    again.backupPage().folder = GetDefaultFolder(16);
+    d.SendCommand(platform::kIdOk);
+  });
+  again.DoModal();
+  EXPECT_EQ(settings().AutoBackupDir, "");
+  EXPECT_EQ(settings().GetAutoBackupFolder(), GetDefaultFolder(16));
 }
 
 class PhotoProgramThemeTest : public PhotoProgramSettingsTest {
