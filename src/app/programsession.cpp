@@ -1,5 +1,6 @@
 #include "app/programsession.h"
 
+#include "app/appsettingsdlghost.h"
 #include "app/appuihost.h"
 #include "app/printerdriver.h"
 #include "foundation/fontlist.h"
@@ -159,6 +160,7 @@ struct ProgramSession::State {
   std::unique_ptr<Settings> settings;
   SessionViewHost viewHost;
   std::unique_ptr<View> view;
+  std::unique_ptr<AppSettingsDlgHost> settingsDlgHost;
   DesignHostImpl designHost;
   std::unique_ptr<DesignFile> design;
   std::unique_ptr<SceneCmdServices> cmdServices;
@@ -264,6 +266,9 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->viewHost.scene = state_->scene.get();
   state_->viewHost.settings = state_->settings.get();
   state_->view = std::make_unique<View>(state_->viewHost);
+  state_->settingsDlgHost = std::make_unique<AppSettingsDlgHost>(
+      *state_->scene, state_->sceneHost, *state_->view);
+  SetSettingsDlgHost(state_->settingsDlgHost.get());
   state_->designHost.view = state_->view.get();
   state_->design =
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
@@ -292,6 +297,8 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   state_->cmdServices.reset();
   state_->design.reset();
   state_->designHost.view = nullptr;
+  SetSettingsDlgHost(nullptr);
+  state_->settingsDlgHost.reset();
   state_->view.reset();
   SetToolTipTextLookup({});
   SetCursorTable(nullptr);

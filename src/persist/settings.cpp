@@ -210,30 +210,26 @@ void ReadProfileEntry(const platform::Profile* profile, Settings& s, const Profi
   }
 }
 
-void WriteProfileEntry(platform::Profile& profile, const Settings& s, const ProfileEntry& e) {
+bool WriteProfileEntry(platform::Profile& profile, const Settings& s, const ProfileEntry& e) {
   switch (e.form) {
     case ProfileForm::kBool:
     case ProfileForm::kBoolPositive:
-      profile.WriteInt(kSettingsSection, e.name, (s.*e.flag) ? 1 : 0);
-      break;
+      return profile.WriteInt(kSettingsSection, e.name, (s.*e.flag) ? 1 : 0);
     case ProfileForm::kInt:
     case ProfileForm::kClampedInt:
-      profile.WriteInt(kSettingsSection, e.name, s.*e.number);
-      break;
+      return profile.WriteInt(kSettingsSection, e.name, s.*e.number);
     case ProfileForm::kUInt:
-      profile.WriteInt(kSettingsSection, e.name, static_cast<int>(s.*e.bits));
-      break;
+      return profile.WriteInt(kSettingsSection, e.name, static_cast<int>(s.*e.bits));
     case ProfileForm::kString:
-      profile.WriteString(kSettingsSection, e.name, s.*e.text);
-      break;
+      return profile.WriteString(kSettingsSection, e.name, s.*e.text);
     case ProfileForm::kWholeFloat:
-      profile.WriteInt(kSettingsSection, e.name, static_cast<int>(std::trunc(s.*e.real)));
-      break;
+      return profile.WriteInt(kSettingsSection, e.name, static_cast<int>(std::trunc(s.*e.real)));
     case ProfileForm::kThousandths:
-      profile.WriteInt(kSettingsSection, e.name,
-                       static_cast<int>(std::lround(static_cast<double>(s.*e.real) * 1000.0)));
-      break;
+      return profile.WriteInt(
+          kSettingsSection, e.name,
+          static_cast<int>(std::lround(static_cast<double>(s.*e.real) * 1000.0)));
   }
+  return false;
 }
 
 }  // namespace
@@ -516,6 +512,16 @@ void Settings::SaveProgramSettings() const {
   WriteCustomColors(*profile, CustomColors);
 }
 
+bool Settings::SaveProgramValue(std::string_view name) const {
+  platform::Profile* profile = GetAppProfile();
+  if (!profile) return false;
+  for (const ProfileEntry& entry : kProfileEntries) {
+    if (!platform::EqualsNoCase(entry.name, name)) continue;
+    return WriteProfileEntry(*profile, *this, entry);
+  }
+  return false;
+}
+
 void Settings::SaveCustomColors(const Colour colours[16]) {
   std::copy(colours, colours + 16, CustomColors.begin());
   platform::Profile* profile = GetAppProfile();
@@ -563,6 +569,15 @@ int Settings::GetDeviceType() const {
   if (platform::EqualsNoCase(type, "10")) return 1;
   if (platform::EqualsNoCase(type, "warp")) return 0;
   return 2;
+}
+
+void Settings::SaveDeviceType(int type) const {
+  platform::Profile* profile = GetAppProfile();
+  if (!profile) return;
+  profile->WriteString(kSettingsSection, "DeviceType",
+                       type == 0   ? "warp"
+                       : type == 1 ? "10"
+                                   : "11");
 }
 
 void Settings::SaveUpdateCheckTime() const {

@@ -67,6 +67,10 @@ class Settings {
   // Writes every profile-stored field under its name in the form LoadProgramSettings reads,
   // so that the settings dialogs and this load agree on one encoding.
   void SaveProgramSettings() const;
+  // Writes the one profile-stored field `name` (its profile name, as "AA" or
+  // "AutoBackupFreq") in the same form; false for a name that is not a stored field or
+  // when the profile refused the write. The settings dialogs write each value they change.
+  bool SaveProgramValue(std::string_view name) const;
   // Gives the unit and time texts of the lower layers the current `Metric`, `DecimalSep` and
   // `Hour24`. Every load does this; a dialog that changes them calls it too.
   void PublishUnitSettings() const;
@@ -85,6 +89,9 @@ class Settings {
   std::string GetBitmapExtension(std::string_view fallback) const;
   // "DeviceType": "10" gives 1, "warp" 0, anything else 2.
   int GetDeviceType() const;
+  // Writes "DeviceType" for a type of GetDeviceType: "warp", "10" or "11". The device is made
+  // with it at the next start.
+  void SaveDeviceType(int type) const;
   // The current UTC time as an 8-byte file time in "UpdateCheckTime".
   void SaveUpdateCheckTime() const;
 

@@ -1,8 +1,10 @@
 #include "ui/colorwindow.h"
 
 #include "foundation/log.h"
+#include "persist/settings.h"
 #include "platform/canvas.h"
 #include "platform/dialog.h"
+#include "platform/systemdialogs.h"
 #include "ui/uihost.h"
 #include "ui/uitheme.h"
 
@@ -66,6 +68,24 @@ void ColorWindow::OnPaint(platform::Canvas& canvas) {
   if (hot && IsEnabled())
     canvas.FrameRect({client.left + 1, client.top + 1, client.right - 1, client.bottom - 1},
                      ThemeColor(kHoverFrameColour), 2);
+}
+
+std::optional<uint32_t> AskSwatchColour(platform::Wnd* owner, uint32_t colour) {
+  Settings* settings = Settings::Global();
+  std::array<platform::Color, 16> custom{};
+  if (settings) {
+    for (size_t i = 0; i < custom.size(); ++i)
+      custom[i] = platform::Color::FromColorRef(settings->CustomColors[i]);
+  }
+  const std::optional<platform::Color> chosen =
+      platform::ChooseColor(owner, platform::Color::FromColorRef(colour & 0xFFFFFF), true, custom);
+  if (!chosen) return std::nullopt;
+  if (settings) {
+    Colour saved[16];
+    for (size_t i = 0; i < custom.size(); ++i) saved[i] = custom[i].ToColorRef();
+    settings->SaveCustomColors(saved);
+  }
+  return chosen->ToColorRef();
 }
 
 }  // namespace caldrix

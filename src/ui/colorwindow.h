@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/wnd.h"
 
@@ -38,5 +39,11 @@ class ColorWindow : public platform::Wnd {
   static constexpr int kHoverTimer = 1;
   static constexpr int kHoverPeriodMs = 100;  // pointer polling, as the hover of every bar
 };
+
+// The system colour dialog over `owner`, fully open, starting at `colour` (0x00BBGGRR; an
+// alpha byte is ignored) with the program's 16 custom colours. On OK the custom colours are
+// saved with the settings and the chosen colour (0x00BBGGRR) is returned; nothing on Cancel.
+// Owners of swatches call it from their click.
+std::optional<uint32_t> AskSwatchColour(platform::Wnd* owner, uint32_t colour);
 
 }  // namespace caldrix

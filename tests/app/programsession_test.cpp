@@ -25,6 +25,8 @@
 #include "outline/outlinegeometryservices.h"
 #include "outline/shape.h"
 #include "outline/shapeeditsettings.h"
+#include "panels/settingsdlghost.h"
+#include "panels/showhidedlg.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
@@ -458,6 +460,27 @@ TEST_F(ProgramSessionTest, RunsTheDesignCommandsIntoItsUndoList) {
   EXPECT_TRUE(group->IsSelected());
   session.Stop();
   EXPECT_EQ(GetCmdServices().IsModified(), false);
+}
+
+// The settings dialogs reach the open design through the session: the show/hide dialog's
+// change is one step of the design's undo list.
+TEST_F(ProgramSessionTest, TheSettingsDialogsReachTheOpenDesign) {
+  platform::testkit::App();
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  EXPECT_EQ(GetSettingsDlgHost().GetScene(), &session.scene());
+  const int32_t steps = session.undo().Count();
+  platform::testkit::OnNextModal([](platform::Dialog& d) {
+    d.SendCommand(ShowHideDlg::kHideAllId);
+    d.SendCommand(platform::kIdOk);
+  });
+  EXPECT_TRUE(RunShowHideDlg(session.scene()));
+  EXPECT_EQ(session.undo().Count(), steps + 1);
+  EXPECT_EQ(session.scene().Objects().typeFilter.size(), 10u);
+  EXPECT_TRUE(session.undo().Undo());
+  EXPECT_TRUE(session.scene().Objects().typeFilter.empty());
+  session.Stop();
+  EXPECT_EQ(GetSettingsDlgHost().GetScene(), nullptr);
 }
 
 }  // namespace

@@ -375,6 +375,41 @@ TEST_F(SettingsTest, ProfileServices) {
   EXPECT_EQ(s.GetLastFolder(kFolderCustomData), GetCustomDataFolder());
 }
 
+// The settings dialogs write one value at a time, in the form the load reads back.
+TEST_F(SettingsTest, OneProgramValueIsWrittenInItsStoredForm) {
+  Settings s;
+  const struct {
+    const char* name;
+    std::function<void(Settings&)> set;
+    int stored;  // the profile integer afterwards
+  } cases[] = {
+      {"AA", [](Settings& v) { v.AA = false; }, 0},
+      {"autobackupfreq", [](Settings& v) { v.AutoBackupFreq = 45; }, 45},
+      {"SelGlowColor", [](Settings& v) { v.SelGlowColor = 0x80F5DA9A; }, -2131371366},
+      {"NudgeDistance", [](Settings& v) { v.NudgeDistance = 2.5f; }, 2500},
+  };
+  for (const auto& c : cases) {
+    c.set(s);
+    EXPECT_TRUE(s.SaveProgramValue(c.name)) << c.name;
+    EXPECT_EQ(profile().GetInt(kSection, c.name, 12345), c.stored) << c.name;
+  }
+  Settings again;
+  EXPECT_FALSE(again.AA);
+  EXPECT_EQ(again.AutoBackupFreq, 45);
+  EXPECT_EQ(again.SelGlowColor, 0x80F5DA9Au);
+  EXPECT_FLOAT_EQ(again.NudgeDistance, 2.5f);
+  // Design values and unknown names are not program values.
+  EXPECT_FALSE(s.SaveProgramValue("CS_Exp"));
+  EXPECT_FALSE(s.SaveProgramValue("Nothing"));
+  EXPECT_EQ(profile().GetInt(kSection, "CS_Exp", 12345), 12345);
+
+  for (int type : {0, 1, 2}) {
+    s.SaveDeviceType(type);
+    EXPECT_EQ(s.GetDeviceType(), type);
+  }
+  EXPECT_EQ(profile().GetString(kSection, "DeviceType", "?"), "11");
+}
+
 TEST_F(SettingsTest, AmbientSoundListAndPath) {
   WriteProgramFile("data/sound/ambient/Vitr.wav", "RIFF");
   WriteProgramFile("data/sound/ambient/Ptaci.wav", "RIFF");

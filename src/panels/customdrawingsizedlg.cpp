@@ -1,0 +1,58 @@
+#include "panels/customdrawingsizedlg.h"
+
+#include "foundation/unitformat.h"
+#include "panels/lengthrange.h"
+#include "panels/settingspage.h"
+#include "platform/editbox.h"
+#include "ui/uihost.h"
+
+namespace caldrix {
+
+namespace {
+constexpr LengthRange kDrawingRange{kUnitSmallLength, 3, 4.0f, 200.0f};
+}  // namespace
+
+CustomDrawingSizeDlg::CustomDrawingSizeDlg(SizeInches size)
+    : BaseDialog(kTemplateId),
+      widthText(kDrawingRange.Format(size.width)),
+      heightText(kDrawingRange.Format(size.height)) {}
+
+SizeInches CustomDrawingSizeDlg::ParseSize(const std::string& first, const std::string& second) {
+  return {ReadLengthText(first), ReadLengthText(second)};
+}
+
+void CustomDrawingSizeDlg::DoDataExchange(bool save) {
+  ExchangeTextItem(*this, save, kWidthId, widthText);
+  ExchangeTextItem(*this, save, kHeightId, heightText);
+}
+
+void CustomDrawingSizeDlg::OnCommand(const platform::CommandEvent& event) {
+  if ((event.id == kWidthId || event.id == kHeightId) &&
+      event.code == platform::EditBox::kKillFocus) {
+    if (auto* edit = Item<platform::EditBox>(event.id)) {
+      const std::string corrected = kDrawingRange.Correct(edit->Text());
+      if (edit->Text() != corrected) edit->SetText(corrected);
+      UpdateData(true);
+    }
+    return;
+  }
+  if (event.id == kHelpId && event.code == 0) {
+    OnHelp();
+    return;
+  }
+  BaseDialog::OnCommand(event);
+}
+
+bool CustomDrawingSizeDlg::OnHelp() {
+  OpenHelpLink(kHelpTopic);
+  return true;
+}
+
+bool AskCustomDrawingSize(SizeInches& size) {
+  CustomDrawingSizeDlg dialog(size);
+  if (dialog.DoModal() != platform::kIdOk) return false;
+  size = dialog.ParseSize();
+  return true;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "persist/settings.h"
+#include "ui/basedialog.h"
+
+namespace caldrix {
+
+class KeyValueFile;
+class SettingsFrame;
+
+// One page of a tabbed settings dialog: a child dialog over the frame's page area that keeps
+// a working copy of its values. The frame runs its data exchange with its own and calls the
+// page operations below; Enter and Escape inside a page belong to the frame.
+class SettingsPage : public BaseDialog {
+ public:
+  explicit SettingsPage(int templateId);
+  // For a template made in code (tests).
+  explicit SettingsPage(platform::DialogTemplate pageTemplate);
+
+  // Makes the page, hidden, as a child of the frame. False when it cannot be made.
+  bool CreatePage(SettingsFrame& frame);
+
+  // Applies the page's values to the settings; called by the frame after its own OK.
+  void OnOK() override {}
+  // Undoes what the page applied while the dialog was open; called after the frame's Cancel.
+  void OnCancel() override {}
+  virtual int GetHelpTopic() { return 0; }
+  // Enable states and live changes after a data exchange.
+  virtual void UpdateControls() {}
+
+  SettingsFrame* owner = nullptr;
+
+ protected:
+  // Small pieces of the pages' data exchange. Each is quiet about a control the template
+  // lacks. A text is put into its control only when it differs, so the caret stays.
+  void ExchangeCheck(bool save, int id, bool& value);
+  void ExchangeText(bool save, int id, std::string& text);
+  void ExchangeCombo(bool save, int id, int& index);
+  std::string ItemText(int id) const;
+  void SetItemText(int id, std::string_view text);
+  void EnableItem(int id, bool enable);
+};
+
+// The data exchange of one control of any dialog: a check box's state or an edit's text.
+// Quiet about a control the dialog lacks; a value is put into its control only when it
+// differs, so the caret stays.
+void ExchangeCheckItem(platform::Dialog& dialog, bool save, int id, bool& value);
+void ExchangeTextItem(platform::Dialog& dialog, bool save, int id, std::string& text);
+
+// The number at the start of a typed text, as the C library reads one; 0 when none does.
+int LeadingInt(std::string_view text);
+// `value` into lo..hi.
+int ClampInt(int value, int lo, int hi);
+// "%d%%": how the pages show percentages.
+std::string PercentText(int value);
+
+// Sets a program setting and writes it to the profile under its name.
+template <typename T, typename V>
+void StoreProgramValue(Settings& settings, T Settings::*field, V value, std::string_view name) {
+  settings.*field = static_cast<T>(value);
+  settings.SaveProgramValue(name);
+}
+
+// The pages of the graphics settings dialog: besides the page operations, each resets its
+// values and saves and loads them as preset keys.
+class GrSettingsChild : public SettingsPage {
+ public:
+  using SettingsPage::SettingsPage;
+
+  // The page's values back to the reset values, applied at once.
+  virtual void ResetPage() = 0;
+  // Appends the page's keys, in their order, after reading the controls.
+  virtual void SavePresetKeys(KeyValueFile& file) = 0;
+  // Takes the page's keys that the file holds and applies them; unknown keys are ignored.
+  virtual void LoadPresetKeys(const KeyValueFile& file) = 0;
+  // The extension of a preset file of this page alone (".edat") and the string of its file
+  // type's name.
+  virtual std::string GetPresetExtension() const = 0;
+  virtual int GetPresetTitle() const = 0;
+};
+
+}  // namespace caldrix
