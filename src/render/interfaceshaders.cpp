@@ -1,5 +1,6 @@
 #include "render/interfaceshaders.h"
 
+#include "render/gridshaders.h"
 #include "render/textui.h"
 #include "render/widelineshaders.h"
 
@@ -11,6 +12,14 @@ std::unique_ptr<Shader> MakeInterfaceShader(int index) {
       return std::make_unique<TileWideLineShader>();
     case kShaderAlphaWideLine:
       return std::make_unique<AlphaWideLineShader>();
+    case kShaderGrid:
+      return std::make_unique<GridShader>();
+    case kShaderGridMask:
+      return std::make_unique<GridMaskShader>();
+    case kShaderGridPlane:
+      return std::make_unique<GridPlaneShader>();
+    case kShaderPlanGrid:
+      return std::make_unique<PlanGridShader>();
     case kShaderTextUI:
       return std::make_unique<TextUIShader>();
     default:
