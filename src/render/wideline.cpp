@@ -86,6 +86,14 @@ void WideLine::Draw(const LineStyle& style, float planDepth) {
     geom_.reset();
   }
   if (style_.style == 0) return;
+  // A width of 0 is a hairline, a pixel wide in the plan; a negative one is an error.
+  if (!(style_.width >= 0.0f)) {
+    if (!warned_)
+      LogWarning("Wide line of style %d and width %g draws nothing", style_.style,
+                 static_cast<double>(style_.width));
+    warned_ = true;
+    return;
+  }
   const RenderPass* pass = CurrentPass();
   if (!pass) return;
   float width = style_.width;

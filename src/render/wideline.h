@@ -38,8 +38,9 @@ class WideLine {
 
   // Queues the line for the current pass at `planDepth` (the plan's sort depth), first taking
   // `style` when it differs. In a plan pass the line is never thinner than one pixel: the
-  // strip is rebuilt at the pass's pixel size while that exceeds the style's width. Style 0 or
-  // a line without geometry queues nothing.
+  // strip is rebuilt at the pass's pixel size while that exceeds the style's width (so a width
+  // of 0 is a hairline there). Style 0, a negative width or a line without geometry queues
+  // nothing.
   void Draw(const LineStyle& style, float planDepth);
   // Rebuilds the strip at `builtWidth`.
   void BuildGeometry();
