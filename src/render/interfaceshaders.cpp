@@ -1,6 +1,7 @@
 #include "render/interfaceshaders.h"
 
 #include "render/gridshaders.h"
+#include "render/planshadows.h"
 #include "render/textui.h"
 #include "render/widelineshaders.h"
 
@@ -20,6 +21,12 @@ std::unique_ptr<Shader> MakeInterfaceShader(int index) {
       return std::make_unique<GridPlaneShader>();
     case kShaderPlanGrid:
       return std::make_unique<PlanGridShader>();
+    case kShaderMeshPSDepth:
+      return std::make_unique<MeshPSDepthShader>();
+    case kShaderMeshPSBlend:
+      return std::make_unique<MeshPSBlendShader>();
+    case kShaderPlanShadows:
+      return std::make_unique<PlanShadowsShader>();
     case kShaderTextUI:
       return std::make_unique<TextUIShader>();
     default:

@@ -625,7 +625,8 @@ constexpr std::string_view kWritten[] = {
     // Selection glow and mask dilation.
     "selglowexpand", "selglowedge", "expand", "contract",
     // Wide lines, interface text, the snap grid and plan shadows.
-    "alphawideline", "tilewideline", "textui", "grid", "gridmask", "gridplane", "plangrid"};
+    "alphawideline", "tilewideline", "textui", "grid", "gridmask", "gridplane", "plangrid",
+    "meshpsdepth", "meshpsblend", "planshadows"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
