@@ -143,6 +143,53 @@ TEST_F(GridShadersTest, TopViewsDrawTheGridPlane) {
   EXPECT_LT(between, 60);
 }
 
+// In perspective the grid shows where the ground mask marks a surface facing up, at the world
+// position each pixel's view depth gives.
+TEST_F(GridShadersTest, PerspectiveGridFollowsTheGround) {
+  Settings settings;
+  settings.ShowGrid = true;
+  settings.GridSize = 250.0f;
+  settings.GridMajorLines = 4;
+  settings.GridColor = 0xFF00FF00u;
+  settings.GridMajorColor = 0xFF0000FFu;
+  // Looking straight down from y = 1000 through a 90-degree perspective: the ground fills the
+  // view at view depth 1000, world x = 0 at column 64, 1000 to each side.
+  TopDown(kPassPerspective, 100.0f);
+  RenderPassParams params;
+  params.kind = kPassPerspective;
+  params.mask = kRenderInteractive;
+  params.targetSet = set_.get();
+  params.camera = {pass_.view, pass_.world};
+  Matrix projection;
+  projection.m[2][2] = 2000.0f / 1990.0f;
+  projection.m[2][3] = 1.0f;
+  projection.m[3][2] = -10.0f * 2000.0f / 1990.0f;
+  projection.m[3][3] = 0.0f;
+  params.projection = projection;
+  pass_.Setup(params);
+  RenderPass::Apply(&pass_);
+  const float black[4] = {0, 0, 0, 1};
+  const float up[4] = {0.5f, 1.0f, 0.5f, 1.0f};
+  const float depth[4] = {1000.0f, 0, 0, 0};
+  platform::gpu::ClearRenderTarget(set_->sceneColour.renderTargetView, black);
+  platform::gpu::ClearRenderTarget(set_->normal.renderTargetView, up);
+  platform::gpu::ClearRenderTarget(set_->linearDepth.renderTargetView, depth);
+  GetShader(kShaderGrid)->Draw();
+  const platform::Image picture = ReadScene();
+  // Row 70 lies between lines along x (world z about -94); column 64 is the major line at x = 0,
+  // column 80 the minor one at x = 250, column 72 (x = 125) lies between.
+  EXPECT_GT(picture.Pixel(64, 70).r, 120);
+  EXPECT_GT(std::max(picture.Pixel(79, 70).g, picture.Pixel(80, 70).g), 120);
+  EXPECT_LT(picture.Pixel(72, 70).g, 60);
+  EXPECT_LT(picture.Pixel(72, 70).r, 60);
+  // Facing sideways, the same surface gets no grid.
+  const float side[4] = {1.0f, 0.5f, 0.5f, 1.0f};
+  platform::gpu::ClearRenderTarget(set_->sceneColour.renderTargetView, black);
+  platform::gpu::ClearRenderTarget(set_->normal.renderTargetView, side);
+  GetShader(kShaderGrid)->Draw();
+  EXPECT_LT(ReadScene().Pixel(64, 70).r, 10);
+}
+
 // The plan view: the snap grid under wide lines of every join, control-point markers and a
 // label with diacritics.
 TEST_F(GridShadersTest, GoldenPlanPicture) {
