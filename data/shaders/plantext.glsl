@@ -1,26 +1,11 @@
 #version 450 core
 // Composites a run of plan text: the run's picture (premultiplied, gamma-encoded as the canvas
 // drew it) over the run's pixel rectangle.
-#include "utils.glsl"
-#include "screenquadinc.glsl"
-
-layout(std140, binding = 1) uniform PlanTextBlock {
-  vec4 textRect;  // left, top, width, height in pass pixels
-};
-
-#ifdef STAGE_VS
-void main() {
-  const vec2 pixel = textRect.xy + inUv * textRect.zw;
-  gl_Position = vec4(pixel.x * passSize.z * 2.0 - 1.0, 1.0 - pixel.y * passSize.w * 2.0, 0.0, 1.0);
-}
-#endif
+#include "textinc.glsl"
 
 #ifdef STAGE_PS
-layout(binding = 0) uniform sampler2D textTexture;
-layout(location = 0) out vec4 outColour;
 void main() {
-  // Pixel for pixel: the picture was drawn at the run's pixels.
-  const vec4 texel = texelFetch(textTexture, ivec2(gl_FragCoord.xy - textRect.xy), 0);
+  const vec4 texel = TextTexel();
   // The target encodes what it is given: hand it linear light, still premultiplied.
   const vec3 straight = texel.a > 0.0 ? texel.rgb / texel.a : vec3(0.0);
   outColour = vec4(LinearFromGamma(straight) * texel.a, texel.a);

@@ -36,28 +36,31 @@ class WideLineWriter {
     step_ = (width > 4 ? 10.0f : width > 2 ? 20.0f : width > 1 ? 25.0f : 30.0f) * kDegrees;
   }
 
-  void AddOutline(const std::vector<Point3>& points, bool closed, bool linked) {
+  // `points` give the directions and lengths; `at` the positions the band is built around
+  // (the points themselves, or shifted to one side of them).
+  void AddOutline(const std::vector<Point3>& points, const std::vector<Point3>& at, bool closed,
+                  bool linked) {
     const size_t n = points.size();
-    const Point3& start = closed ? points[n - 1] : points[0];
-    Point3 d0 = (closed ? points[0] : points[1]) - start;
+    const size_t s = closed ? n - 1 : 0;
+    Point3 d0 = (closed ? points[0] : points[1]) - points[s];
     d0.y = 0.0f;
     float dist = d0.Normalize();
-    const Point3 left = Left(start, d0);
+    const Point3 left = Left(at[s], d0);
     // A degenerate link from the previous outline.
     if (linked) out_.push_back({left.x, left.y, left.z, 0.0f, 0.5f});
     const size_t first = out_.size();
-    Push(left, Right(start, d0), 0.5f);
+    Push(left, Right(at[s], d0), 0.5f);
 
     const size_t last = closed ? n : n - 1;
     for (size_t v = closed ? 0 : 1; v < last; ++v) {
-      const Point3& p = points[v];
-      const Point3& next = points[(v + 1) % n];
-      Point3 d1 = next - p;
+      const Point3& p = at[v];
+      Point3 step = points[(v + 1) % n] - points[v];
+      step.y = 0.0f;
+      Point3 d1 = step;
       d1.Normalize();
       const float turn = std::acos(std::clamp(Dot(d0, d1), -1.0f, 1.0f));
       const float along = dist * dash_ + 0.5f;
       Push(Left(p, d0), Right(p, d0), along);
-      const Point3 step = next - p;
       dist += std::sqrt(Dot(step, step));
       if (turn > kJoinAngle) AddJoin(p, d0, d1, turn, along);
       d0 = d1;
@@ -69,8 +72,9 @@ class WideLineWriter {
       SetPosition(out_[count - 1], out_[first + 1]);
     } else {
       Point3 d = points[n - 1] - points[n - 2];
+      d.y = 0.0f;
       d.Normalize();
-      Push(Left(points[n - 1], d), Right(points[n - 1], d), dist * dash_ + 0.5f);
+      Push(Left(at[n - 1], d), Right(at[n - 1], d), dist * dash_ + 0.5f);
     }
   }
 
@@ -143,6 +147,36 @@ class WideLineWriter {
   std::vector<WideLineVertex>& out_;
 };
 
+// The points moved sideways by `shift` (positive: towards the right edge of the band) along
+// the bisector of the segments meeting at each point, so that the band's edge follows the
+// outline; the divisor is kept from falling under 0.25 so sharp corners do not shoot away.
+std::vector<Point3> ShiftSideways(const std::vector<Point3>& points, bool closed, float shift) {
+  const size_t n = points.size();
+  auto direction = [&](size_t i) {
+    // The last point of an open line carries its previous segment's direction.
+    if (!closed && i + 1 >= n) i = n - 2;
+    Point3 d = points[(i + 1) % n] - points[i];
+    d.y = 0.0f;
+    d.Normalize();
+    return d;
+  };
+  std::vector<Point3> out(points);
+  for (size_t i = 0; i < n; ++i) {
+    const size_t previous = i > 0 ? i - 1 : (closed ? n - 1 : 0);
+    const Point3 di = direction(i);
+    Point3 b = di + direction(previous);
+    b.Normalize();
+    const float c = std::max(Dot(di, b), 0.25f);
+    out[i].x += -b.z * shift / c;
+    out[i].z += b.x * shift / c;
+  }
+  return out;
+}
+
+bool IsFinite(const Point3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 }  // namespace
 
 PlanShapeGeometry BuildPlanShapeGeom(const std::vector<Point3>& outline, const Matrix& uvMatrix,
@@ -199,7 +233,10 @@ WideLineGeometry BuildWideLineGeom(const LineStyle& style,
   std::vector<WideLineVertex>& out = geometry.vertices;
   WideLineWriter writer(style.width, kDashFactors[style.style] / style.width, style.corner, out);
   for (size_t o = 0; o < outlines.size(); ++o) {
-    std::vector<Point3> source = outlines[o];
+    std::vector<Point3> source;
+    source.reserve(outlines[o].size());
+    for (const Point3& p : outlines[o])
+      if (IsFinite(p)) source.push_back(p);
     std::vector<Point3*> distinct;
     CollectDistinctPointsXZ(source, distinct, closed);
     std::vector<Point3> points;
@@ -209,7 +246,15 @@ WideLineGeometry BuildWideLineGeom(const LineStyle& style,
     }
     if (points.size() >= 2) {
       SimplifyPolyline(points, closed, nullptr, kPlanSimplifyDistance, kNoChordLimit);
-      if (points.size() >= 2) writer.AddOutline(points, closed, o > 0);
+      if (points.size() >= 2) {
+        if (style.offset == 0) {
+          writer.AddOutline(points, points, closed, o > 0);
+        } else {
+          const float side = style.offset == 1 ? -1.0f : 1.0f;
+          writer.AddOutline(points, ShiftSideways(points, closed, side * style.width / 2), closed,
+                            o > 0);
+        }
+      }
     }
     // A degenerate link on to the next outline.
     if (o + 1 < outlines.size() && !out.empty()) out.push_back(out.back());

@@ -60,10 +60,12 @@ PlanShapeGeometry BuildPlanShapeGeom(const std::vector<Point3>& outline, const M
 PlanShapeGeometry BuildPlanShapeGeomFromMesh(const MeshList& meshes, float height);
 
 // The outlines as one strip `style.width` wide with the style's corners (rounded, mitred or
-// bevelled), consecutive outlines linked by degenerate triangles. Points are kept at least 0.1
-// apart in the ground plane; y is `height` + `yOffset` (each point's own y + `yOffset` for
-// kKeepHeight). Empty for style 0 or a style outside 0 to 5, no outlines, a width below 1e-5,
-// or fewer than 4 vertices in all.
+// bevelled), consecutive outlines linked by degenerate triangles; centred on the outlines for
+// `style.offset` 0, beside them otherwise (1 on the left edge's side, any other value on the
+// right's). Widths, directions and lengths are measured in the ground plane. Points that are not
+// finite are left out; the rest are kept at least 0.1 apart in the ground plane; y is `height`
+// + `yOffset` (each point's own y + `yOffset` for kKeepHeight). Empty for style 0 or a style
+// outside 0 to 5, no outlines, a width below 1e-5, or fewer than 4 vertices in all.
 WideLineGeometry BuildWideLineGeom(const LineStyle& style,
                                    const std::vector<std::vector<Point3>>& outlines, bool closed,
                                    float height, float yOffset);

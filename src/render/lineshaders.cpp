@@ -196,7 +196,13 @@ void PolyUIShader::AddItem(const TempBufferSlice& vertices, const TempBufferSlic
   item->indexBuffer = indices.buffer;
   item->indexOffset = indices.offset;
   item->count = count;
-  item->colour = LineColour(packed, false);
+  // Interface polygons keep the packed colour as it is; while objects are shown dimmed they
+  // turn grey (the linear value of 127) with their own alpha.
+  auto channel = [&](int shift) { return static_cast<float>((packed >> shift) & 0xFF) / 255.0f; };
+  item->colour = {channel(0), channel(8), channel(16), channel(24)};
+  const RenderDevice* device = Device();
+  if (device && device->dimDepth >= 1)
+    item->colour.x = item->colour.y = item->colour.z = LinearChannel(127.0f / 255.0f);
   Append(item);
 }
 

@@ -335,12 +335,9 @@ void PlanGeomShader::Begin() {
   parms.Reset();
 }
 
-void PlanGeomShader::AddItem(std::shared_ptr<const RenderGeom> geom, TextureRef texture,
-                             const Float4& colour, const Matrix& textureMatrix, int depthMode,
-                             float sortDepth) {
-  auto* item = TakeTyped<PlanShapeItem>(this);
-  if (!item) return;
-  PlanShapeConstants& c = item->constants;
+void FillPlanGeomItem(PlanShapeItem& item, std::shared_ptr<const RenderGeom> geom,
+                      TextureRef texture, const Float4& colour, const Matrix& textureMatrix) {
+  PlanShapeConstants& c = item.constants;
   for (int row = 0; row < 4; ++row) {
     c.uRow[row] = textureMatrix.m[row][0];
     c.vRow[row] = textureMatrix.m[row][1];
@@ -348,10 +345,18 @@ void PlanGeomShader::AddItem(std::shared_ptr<const RenderGeom> geom, TextureRef 
   StoreLinearColour(colour, c.colour);
   c.dim = DimAmount();
   c.unused[0] = c.unused[1] = c.unused[2] = 0.0f;
-  item->vertexCount = geom ? geom->vertexCount : 0;
-  item->indexCount = geom ? geom->indexCount : 0;
-  item->geom = std::move(geom);
-  item->texture = std::move(texture);
+  item.vertexCount = geom ? geom->vertexCount : 0;
+  item.indexCount = geom ? geom->indexCount : 0;
+  item.geom = std::move(geom);
+  item.texture = std::move(texture);
+}
+
+void PlanGeomShader::AddItem(std::shared_ptr<const RenderGeom> geom, TextureRef texture,
+                             const Float4& colour, const Matrix& textureMatrix, int depthMode,
+                             float sortDepth) {
+  auto* item = TakeTyped<PlanShapeItem>(this);
+  if (!item) return;
+  FillPlanGeomItem(*item, std::move(geom), std::move(texture), colour, textureMatrix);
   item->blendMode = kPlanBlendAlpha;
   item->depthMode = depthMode;
   item->sortDepth = sortDepth;
@@ -537,7 +542,7 @@ void PlanSpriteUIShader::DrawItem(ShaderItem& entry) {
 
 // ---- Text.
 
-void PlanTextItem::Reset() { text.clear(); }
+void PlanTextItem::Reset() { run.text.clear(); }
 
 PlanTextShader::PlanTextShader()
     : PlanChildShader(118, "PlanText", "data\\shaders\\plantext.glsl") {}
@@ -547,17 +552,16 @@ std::vector<gpu::VertexAttrib> PlanTextShader::GetInputLayout() const { return S
 void PlanTextShader::Begin() {
   BindProgram();
   open_ = false;
-  run_ = PassRect();
 }
 
 void PlanTextShader::AddItem(std::string text, const platform::FontDesc& font, uint32_t colour,
                              const float transform[6], const PassRect& pixelRect, float sortDepth) {
   auto* item = TakeTyped<PlanTextItem>(this);
   if (!item) return;
-  item->text = std::move(text);
-  item->font = font;
-  item->colour = colour;
-  std::copy(transform, transform + 6, item->transform);
+  item->run.text = std::move(text);
+  item->run.font = font;
+  item->run.colour = colour;
+  std::copy(transform, transform + 6, item->run.transform);
   item->pixelRect = pixelRect;
   // The run's picture is premultiplied and composited over the plan without depth.
   item->blendMode = kPlanBlendPremultiplied;
@@ -572,90 +576,31 @@ void PlanTextShader::DrawItem(ShaderItem& entry) {
   if (!pass) return;
   if (!open_) {
     // The run: this item and every directly following text item.
-    PassRect rect;
-    for (ShaderItem* at = &entry; at && at->childSlot == entry.childSlot; at = at->next) {
-      const PassRect& r = static_cast<PlanTextItem*>(at)->pixelRect;
-      rect.left = std::min(rect.left, r.left - 4);
-      rect.top = std::min(rect.top, r.top - 4);
-      rect.right = std::max(rect.right, r.right + 4);
-      rect.bottom = std::max(rect.bottom, r.bottom + 4);
-    }
-    const PassRect& view = pass->viewportRect;
-    rect.left = std::max(rect.left, view.left);
-    rect.top = std::max(rect.top, view.top);
-    rect.right = std::min(rect.right, view.right);
-    rect.bottom = std::min(rect.bottom, view.bottom);
-    run_ = rect;
+    std::vector<PassRect> rects;
+    for (ShaderItem* at = &entry; at && at->childSlot == entry.childSlot; at = at->next)
+      rects.push_back(static_cast<PlanTextItem*>(at)->pixelRect);
+    picture_.Begin(TextRunRect(rects, 4, pass->viewportRect), item.run.colour);
     open_ = true;
-    const int width = rect.IsEmpty() ? 0 : rect.right - rect.left;
-    const int height = rect.IsEmpty() ? 0 : rect.bottom - rect.top;
-    picture_ = width > 0 && height > 0 ? platform::Image(width, height) : platform::Image();
-    // Transparent, but of the text's colour, so that the canvas's edge pixels blend towards
-    // the text's colour rather than towards black.
-    const uint32_t c = item.colour;
-    if (!picture_.IsEmpty())
-      picture_.Fill({static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
-                     static_cast<uint8_t>((c >> 16) & 0xFF), 0});
   }
-  if (!picture_.IsEmpty() && !item.text.empty()) {
-    platform::Canvas canvas(picture_);
-    const float* m = item.transform;
-    canvas.SetTransform(m[0], m[1], m[2], m[3], m[4] - run_.left, m[5] - run_.top);
-    const platform::Font font(item.font);
-    const platform::Size size = platform::MeasureText(item.text, font, platform::kTextNoPrefix);
-    const uint32_t c = item.colour;
-    canvas.DrawText(item.text, {0, 0, size.width + 1, size.height + 1}, font,
-                    {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
-                     static_cast<uint8_t>((c >> 16) & 0xFF), static_cast<uint8_t>(c >> 24)},
-                    platform::kTextNoPrefix);
-  }
+  picture_.Draw(item.run);
   if (entry.next && entry.next->childSlot == entry.childSlot) return;
   // The end of the run: upload the picture and composite it inside the run rectangle.
   open_ = false;
-  lastRun = run_;
-  if (picture_.IsEmpty()) {
+  const PassRect& run = picture_.Rect();
+  lastRun = run;
+  const gpu::View* view = picture_.Upload(true);
+  if (!view) {
     gpu::SetScissor(0, 0, 0, 0);
     return;
   }
-  const uint32_t width = static_cast<uint32_t>(picture_.width());
-  const uint32_t height = static_cast<uint32_t>(picture_.height());
-  if (!texture_ || textureWidth_ < width || textureHeight_ < height) {
-    gpu::TextureDesc desc;
-    desc.format = gpu::Format::kR8G8B8A8Unorm;
-    desc.width = std::max(width, textureWidth_);
-    desc.height = std::max(height, textureHeight_);
-    desc.bindings = gpu::kBindShaderResource;
-    gpu::Status status = gpu::Status::kOk;
-    texture_ = gpu::CreateTexture(desc, &status);
-    if (!CheckGpuResult(status, "shader", __LINE__)) return;
-    view_ = gpu::View::Create(texture_, gpu::ViewKind::kShaderResource, desc.format, &status);
-    if (!CheckGpuResult(status, "shader", __LINE__)) return;
-    textureWidth_ = desc.width;
-    textureHeight_ = desc.height;
-  }
-  // Premultiplied RGBA rows from the canvas's straight BGRA.
-  std::vector<uint8_t> rgba(size_t{width} * height * 4);
-  for (uint32_t y = 0; y < height; ++y) {
-    const uint8_t* row = picture_.bits() + static_cast<size_t>(y) * picture_.stride();
-    uint8_t* out = rgba.data() + size_t{y} * width * 4;
-    for (uint32_t x = 0; x < width; ++x) {
-      const uint32_t a = row[x * 4 + 3];
-      out[x * 4] = static_cast<uint8_t>((row[x * 4 + 2] * a + 127) / 255);
-      out[x * 4 + 1] = static_cast<uint8_t>((row[x * 4 + 1] * a + 127) / 255);
-      out[x * 4 + 2] = static_cast<uint8_t>((row[x * 4] * a + 127) / 255);
-      out[x * 4 + 3] = static_cast<uint8_t>(a);
-    }
-  }
-  gpu::WritePixels(
-      texture_, 0, 0, width, height,
-      std::span<const std::byte>(reinterpret_cast<const std::byte*>(rgba.data()), rgba.size()));
   // Block: the run rectangle in pass pixels.
-  const float block[4] = {static_cast<float>(run_.left), static_cast<float>(run_.top),
-                          static_cast<float>(width), static_cast<float>(height)};
+  const float block[4] = {static_cast<float>(run.left), static_cast<float>(run.top),
+                          static_cast<float>(picture_.Picture().width()),
+                          static_cast<float>(picture_.Picture().height())};
   BindStreamedBlock(1, block, sizeof(block));
-  gpu::BindTexture(0, &view_);
+  gpu::BindTexture(0, view);
   BindScreenQuad(inputLayout);
-  gpu::SetScissor(run_.left, run_.top, run_.right, run_.bottom);
+  gpu::SetScissor(run.left, run.top, run.right, run.bottom);
   gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
 }
 

@@ -15,6 +15,7 @@
 #include "render/meshshader.h"
 #include "render/renderpass.h"
 #include "render/shadertable.h"
+#include "render/textpicture.h"
 
 namespace caldrix {
 
@@ -162,6 +163,12 @@ class PlanShapeItem : public ShaderItem {
   TextureRef texture;
 };
 
+// Fills the geometry, texture and block of a shape, wide line or gradient item: the first two
+// columns of `textureMatrix` as the texture-coordinate rows, `colour` (gamma-encoded) made
+// linear, the dim value from the device. Without geometry both counts are 0.
+void FillPlanGeomItem(PlanShapeItem& item, std::shared_ptr<const RenderGeom> geom,
+                      TextureRef texture, const Float4& colour, const Matrix& textureMatrix);
+
 // The cached block and texture of one child while the plan draws.
 class PlanShapeParms : public ShaderParms {
  public:
@@ -289,16 +296,12 @@ class PlanSpriteUIShader : public PlanChildShader {
   const platform::gpu::View* cachedTexture_ = nullptr;
 };
 
-// A run of text of the plan, laid out and drawn by the window toolkit's canvas.
+// A text of the plan, laid out and drawn by the window toolkit's canvas.
 class PlanTextItem : public ShaderItem {
  public:
   void Reset() override;
-  // The 2D transform from text to pixels: x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy.
-  float transform[6] = {1, 0, 0, 1, 0, 0};
-  std::string text;  // UTF-8
-  platform::FontDesc font;
-  uint32_t colour = 0xFF000000;  // packed, red in the low byte
-  PassRect pixelRect;            // where the text lands, in pixels of the pass
+  TextRun run;
+  PassRect pixelRect;  // where the text lands, in pixels of the pass
 };
 
 // Text of the plan: consecutive text items form a run whose texts are drawn by the canvas into
@@ -321,13 +324,8 @@ class PlanTextShader : public PlanChildShader {
   PassRect lastRun;
 
  private:
-  PassRect run_;
   bool open_ = false;
-  platform::Image picture_;
-  platform::gpu::Texture texture_;
-  platform::gpu::View view_;
-  uint32_t textureWidth_ = 0;
-  uint32_t textureHeight_ = 0;
+  TextPicture picture_;
 };
 
 class PlanClearDepthItem : public ShaderItem {

@@ -6,6 +6,7 @@
 #include "foundation/log.h"
 #include "render/bloom.h"
 #include "render/device.h"
+#include "render/interfaceshaders.h"
 #include "render/meshdepthshader.h"
 #include "render/meshdraw.h"
 #include "render/meshshader.h"
@@ -623,7 +624,10 @@ constexpr std::string_view kWritten[] = {
     // Bloom.
     "bloom", "bloomdown", "bloomup", "sharpen",
     // Selection glow and mask dilation.
-    "selglowexpand", "selglowedge", "expand", "contract"};
+    "selglowexpand", "selglowedge", "expand", "contract",
+    // Wide lines, interface text, the snap grid and plan shadows.
+    "alphawideline", "tilewideline", "textui", "grid", "gridmask", "gridplane", "plangrid",
+    "meshpsdepth", "meshpsblend", "planshadows"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -801,6 +805,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     shader = MakePostProcessEntry(row.index);
     if (!shader) shader = MakeViewShader(row.index);
     if (!shader) shader = MakeSunSkyShader(row.index);
+    if (!shader) shader = MakeInterfaceShader(row.index);
     if (!shader && row.kind == RowKind::kChild) {
       shader = std::make_unique<PendingShader<ChildShader>>(row, std::move(source));
     } else if (!shader) {

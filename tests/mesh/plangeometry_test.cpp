@@ -221,10 +221,141 @@ TEST(WideLineGeom, NothingToDraw) {
       {"width not a number", Style(1, NAN, 0), line},
       {"no outlines", Style(1, 2, 0), {}},
       {"points within 0.1", Style(1, 2, 0), {{{0, 0, 0}, {0.05f, 0, 0}}}},
+      {"negative width", Style(1, -2, 0), line},
+      {"only one finite point", Style(1, 2, 0), {{{0, 0, 0}, {NAN, 0, 10}, {INFINITY, 0, 0}}}},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(BuildWideLineGeom(c.style, c.outlines, false, 0, 0).IsEmpty()) << c.name;
   }
+}
+
+TEST(WideLineGeom, TwoPointsGiveExactlyTheFourCorners) {
+  const WideLineGeometry g =
+      BuildWideLineGeom(Style(1, 2, 0), {{{0, 0, 0}, {10, 0, 0}}}, false, kKeepHeight, 0);
+  ASSERT_EQ(g.vertices.size(), 4u);
+  const Point3 corners[4] = {{0, 0, -1}, {0, 0, 1}, {10, 0, -1}, {10, 0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(At(g.vertices[i]), corners[i]) << i;
+    EXPECT_EQ(g.vertices[i].side, i % 2) << i;
+  }
+  EXPECT_EQ(g.vertices[0].along, 0.5f);
+  EXPECT_EQ(g.vertices[3].along, 0.5f + 10 * 1.0f / 2);
+}
+
+// A closed square 2 wide: the outer corners are cut round, mitred to a point or bevelled.
+TEST(WideLineGeom, SquareCornersFollowTheCornerKind) {
+  const std::vector<Point3> square = {{0, 0, 0}, {50, 0, 0}, {50, 0, 50}, {0, 0, 50}};
+  const Point3 corners[4] = {{0, 0, 0}, {50, 0, 0}, {50, 0, 50}, {0, 0, 50}};
+  struct Case {
+    const char* name;
+    int corner;
+    size_t vertices;  // per corner: the pair before it, the join, the pair after it
+    float reach;      // the furthest vertex from its nearest corner
+  } cases[] = {
+      // Width 2 steps 25 degrees: three arc steps, so two pairs inside the arc.
+      {"rounded", 0, 2 + 4 * (2 + 2 + 4 + 2), 1.0f},
+      {"mitred", 1, 2 + 4 * (2 + 2 + 2), std::sqrt(2.0f)},
+      {"bevelled", 2, 2 + 4 * (2 + 2), 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WideLineGeometry g = BuildWideLineGeom(Style(1, 2, c.corner), {square}, true, 0, 0);
+    EXPECT_EQ(g.vertices.size(), c.vertices);
+    float reach = 0.0f;
+    for (const WideLineVertex& v : g.vertices) {
+      float nearest = 1e9f;
+      for (const Point3& corner : corners) {
+        const Point3 offset = At(v) - corner;
+        nearest = std::min(nearest, std::sqrt(Dot(offset, offset)));
+      }
+      reach = std::max(reach, nearest);
+    }
+    EXPECT_NEAR(reach, c.reach, 1e-4f);
+  }
+  // The mitred square's outer corners are exactly the square grown by half the width.
+  const WideLineGeometry mitred = BuildWideLineGeom(Style(1, 2, 1), {square}, true, 0, 0);
+  for (const Point3& outer : {Point3{51, 0, -1}, Point3{51, 0, 51}, Point3{-1, 0, 51}}) {
+    bool found = false;
+    for (const WideLineVertex& v : mitred.vertices) {
+      const Point3 offset = At(v) - outer;
+      found = found || Dot(offset, offset) < 1e-6f;
+    }
+    EXPECT_TRUE(found) << outer.x << ", " << outer.z;
+  }
+}
+
+// Rounded joins take finer steps on wider lines: 10 degrees above 4 wide, 30 up to 1 wide.
+TEST(WideLineGeom, RoundedStepsFollowTheWidth) {
+  const std::vector<Point3> rightAngle = {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}};
+  const struct {
+    float width;
+    int steps;
+  } cases[] = {{8, 9}, {4, 4}, {2, 3}, {1, 3}};
+  for (const auto& c : cases) {
+    const WideLineGeometry g = BuildWideLineGeom(Style(1, c.width, 0), {rightAngle}, false, 0, 0);
+    EXPECT_EQ(g.vertices.size(), 2 + 2 + 2 + 2 * (c.steps - 1) + 2 + 2u) << c.width;
+  }
+}
+
+// The dash coordinate grows by the style's factor per width of line along every segment.
+TEST(WideLineGeom, DashLengthsFollowTheStyle) {
+  const std::vector<Point3> line = {{0, 0, 0}, {30, 0, 0}, {30, 0, 40}, {-20, 0, 40}};
+  const float factors[6] = {1.0f, 1.0f, 0.5f, 0.1f, 0.1f, 0.1f};
+  const float width = 2.5f;
+  for (int style = 1; style <= 5; ++style) {
+    const WideLineGeometry g = BuildWideLineGeom(Style(style, width, 2), {line}, false, 0, 0);
+    // Bevelled: a pair before and after each bend, all at the bend's distance.
+    ASSERT_EQ(g.vertices.size(), 12u) << style;
+    const float distances[6] = {0, 30, 30, 70, 70, 120};
+    for (size_t pair = 0; pair < 6; ++pair) {
+      const float expected = 0.5f + distances[pair] * factors[style] / width;
+      EXPECT_NEAR(g.vertices[2 * pair].along, expected, 1e-4f) << style << " " << pair;
+      EXPECT_NEAR(g.vertices[2 * pair + 1].along, expected, 1e-4f) << style << " " << pair;
+    }
+  }
+}
+
+// An offset line lies beside its points: offset 1 on the left edge's side, others on the
+// right's; at a corner the shifted points follow the bisector.
+TEST(WideLineGeom, OffsetLinesLieBesideTheirPoints) {
+  struct Case {
+    int offset;
+    float nearZ;
+    float farZ;
+  } cases[] = {{0, -1, 1}, {1, -2, 0}, {2, 0, 2}, {-3, 0, 2}};
+  for (const Case& c : cases) {
+    LineStyle style = Style(1, 2, 0);
+    style.offset = c.offset;
+    const WideLineGeometry g = BuildWideLineGeom(style, {{{0, 0, 0}, {10, 0, 0}}}, false, 0, 0);
+    ASSERT_EQ(g.vertices.size(), 4u) << c.offset;
+    EXPECT_NEAR(g.vertices[0].z, c.nearZ, 1e-5f) << c.offset;
+    EXPECT_NEAR(g.vertices[1].z, c.farZ, 1e-5f) << c.offset;
+    EXPECT_NEAR(g.vertices[3].x, 10, 1e-5f) << c.offset;
+  }
+  // A closed square offset to its left edges, which face out, grows by the whole width.
+  LineStyle style = Style(1, 2, 2);
+  style.offset = 1;
+  const WideLineGeometry g =
+      BuildWideLineGeom(style, {{{0, 0, 0}, {50, 0, 0}, {50, 0, 50}, {0, 0, 50}}}, true, 0, 0);
+  float minZ = 1e9f;
+  float maxZ = -1e9f;
+  for (const WideLineVertex& v : g.vertices) {
+    minZ = std::min(minZ, v.z);
+    maxZ = std::max(maxZ, v.z);
+  }
+  EXPECT_NEAR(minZ, -2, 1e-4f);
+  EXPECT_NEAR(maxZ, 52, 1e-4f);
+}
+
+TEST(WideLineGeom, PointsThatAreNotFiniteAreLeftOut) {
+  const WideLineGeometry clean =
+      BuildWideLineGeom(Style(1, 2, 0), {{{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}}, false, 0, 0);
+  const WideLineGeometry dirty = BuildWideLineGeom(
+      Style(1, 2, 0), {{{NAN, 0, 0}, {0, 0, 0}, {10, 0, 0}, {5, NAN, 5}, {10, 0, 10}}}, false,
+      kKeepHeight, 0);
+  ASSERT_EQ(dirty.vertices.size(), clean.vertices.size());
+  for (size_t i = 0; i < clean.vertices.size(); ++i)
+    EXPECT_EQ(At(dirty.vertices[i]), At(clean.vertices[i])) << i;
 }
 
 }  // namespace
