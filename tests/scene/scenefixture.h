@@ -55,7 +55,11 @@ class SceneTestObject : public Object {
     }
     if (onUpdate) onUpdate(*this);
   }
-  void PostUpdate() override { ++postUpdates; }
+  void PostUpdate() override {
+    ++postUpdates;
+    if (postUpdateLog) postUpdateLog->push_back(this);
+  }
+  bool UsesFrameHooks() override { return true; }
   void QueueSnowBlocker() override { ++snowQueues; }
   void OnNotify(uint32_t code) override { notifications.push_back(code); }
   int32_t GetSurfaceDepth() override { return dependency; }
@@ -127,6 +131,7 @@ class SceneTestObject : public Object {
   int updates = 0;
   int snowQueues = 0;
   int postUpdates = 0;
+  std::vector<Object*>* postUpdateLog = nullptr;  // where PostUpdate signs in, when set
   std::atomic<int> picks{0};
   std::vector<uint32_t> notifications;
   std::function<void(SceneTestObject&)> onUpdate;
@@ -320,7 +325,7 @@ class SceneTest : public ::testing::Test {
     SceneTestObject* object = Make();
     object->box = box;
     scene->AddObject(object);
-    object->dirtyBits = 0;
+    object->ClearDirtyBits(~0u);
     object->flags &= ~Object::kQueuedForUpdate;
     scene->Grid().UpdateObject(object);
     return object;
@@ -342,7 +347,7 @@ class TerrainSceneTest : public SceneTest {
     SceneTest::SetUp();
     terrain = MakeTerrain();
     scene->AddObject(terrain);
-    terrain->dirtyBits = 0;
+    terrain->ClearDirtyBits(~0u);
     scene->BuildGrid();
   }
 
