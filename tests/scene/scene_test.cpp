@@ -193,6 +193,46 @@ TEST_F(ScenePassTest, FrameHooksRunInUpdateOrderOnObjectsInTheDesign) {
   table.QueueDelete(early);
 }
 
+// A pass over a few changed objects visits them in update order and links the pools where a
+// step through every object would: after the first rebuild past the pools.
+TEST_F(ScenePassTest, RebuildsAndPoolLinkingKeepTheirPlaceInTheOrder) {
+  std::vector<std::string> events;
+  auto add = [&](const char* name, uint32_t priority) {
+    SceneTestObject* o = name[0] == 'p' ? MakePool() : Make();
+    o->name = name;
+    o->updatePriority = priority;
+    o->box = Box3{};  // empty: sets no dirty rectangle
+    o->events = &events;
+    scene->AddObject(o);
+    return o;
+  };
+  SceneTestObject* early = add("early", 0x04000005);
+  add("pool", SceneObjectList::kPoolClass);
+  SceneTestObject* plant = add("plant", 0x17000000);
+  SceneTestObject* accent = add("accent", 0x19000000);
+  SceneTestObject* last = add("last", 0x1A000000);
+  Pass({});
+  Pass({});  // the change is reported
+  Pass({});
+  events.clear();
+
+  // The plant's rebuild asks for the accent (ahead: this pass) and the early object (behind:
+  // the next pass).
+  plant->onUpdate = [&](SceneTestObject&) {
+    accent->MarkDirty(1);
+    early->MarkDirty(1);
+  };
+  plant->MarkDirty(1);
+  last->MarkDirty(1);
+  Pass({});
+  EXPECT_EQ(events, (std::vector<std::string>{"update plant", "link pool", "update accent",
+                                              "update last"}));
+  events.clear();
+  plant->onUpdate = nullptr;
+  Pass({});
+  EXPECT_EQ(events, (std::vector<std::string>{"update early", "link pool"}));
+}
+
 TEST_F(ScenePassTest, ChangeIsReportedInALaterFrame) {
   scene->Tick();  // the panel follows the first selection state
   host.panelRefreshes = 0;
@@ -618,6 +658,12 @@ TEST_F(ScenePassTest, RebuiltSetsEqualTheRulesOnRandomChanges) {
   }
   scene->Tick();  // every new object rebuilds once
   for (SceneTestObject* o : objects) ASSERT_EQ(o->updates, 1);
+  // From now on each rebuild is logged, so that the order of the rebuilds is checked too.
+  std::vector<std::string> events;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    objects[i]->name = std::to_string(i);
+    objects[i]->events = &events;
+  }
   model[terrain] = {terrain, terrain->GetBox3(), 0, false};
 
   UpdateRulesModel rules;
@@ -643,7 +689,11 @@ TEST_F(ScenePassTest, RebuiltSetsEqualTheRulesOnRandomChanges) {
     }
     const std::vector<Object*> order = scene->Objects().UpdateOrder();
     std::vector<SceneTestObject*> expected = rules.Pass(order, model);
+    events.clear();
     std::vector<SceneTestObject*> actual = Pass(objects);
+    std::vector<std::string> expectedEvents;
+    for (SceneTestObject* o : expected) expectedEvents.push_back("update " + o->name);
+    ASSERT_EQ(events, expectedEvents) << "step " << step;
     std::sort(expected.begin(), expected.end());
     std::sort(actual.begin(), actual.end());
     ASSERT_EQ(actual, expected) << "step " << step;

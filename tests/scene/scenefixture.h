@@ -49,6 +49,7 @@ class SceneTestObject : public Object {
   const char* GetTypeName() const override { return FindTypeInfo(typeId_)->name; }
   void Update() override {
     ++updates;
+    if (events) events->push_back("update " + name);
     if (hasNextBox) {
       box = nextBox;
       hasNextBox = false;
@@ -132,6 +133,9 @@ class SceneTestObject : public Object {
   int snowQueues = 0;
   int postUpdates = 0;
   std::vector<Object*>* postUpdateLog = nullptr;  // where PostUpdate signs in, when set
+  // Where Update (and a pool's link step) write "update <name>" ("link <name>"), when set.
+  std::vector<std::string>* events = nullptr;
+  std::string name;
   std::atomic<int> picks{0};
   std::vector<uint32_t> notifications;
   std::function<void(SceneTestObject&)> onUpdate;
@@ -212,6 +216,7 @@ class FakePool : public SceneTestObject, public ScenePool {
   void LinkPools(const std::vector<Object*>& sorted) override {
     linkedOrder = sorted;
     ++links;
+    if (events) events->push_back("link " + name);
   }
   void RefreshLinkedWater() override { ++waterRefreshes; }
 
