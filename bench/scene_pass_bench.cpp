@@ -1,5 +1,8 @@
-// The scene's per-frame cost and its ray pick. "UpdatePass" runs the update pass over N clean
-// objects (nothing dirty: what every frame costs while nobody edits). "RayPick/Grid" picks
+// The scene's per-frame cost and its ray pick. "UpdatePass/Clean" runs the update pass over N
+// clean objects (nothing dirty: what every frame costs while nobody edits; "vs_0.1ms_goal" is
+// the ratio to the goal of 0.1 ms a pass); "UpdatePass/OneDirty" marks one object changed
+// before each pass (a plant moved: the pass should cost that object, not the design). Frames
+// advance as in the program, so a change is reported once and then forgotten. "RayPick/Grid" picks
 // 256 rays from a camera above the design through the spatial grid, "RayPick/BruteForce"
 // offers every object to the same rays; the console prints their ratio.
 
@@ -65,13 +68,20 @@ class BenchTerrain : public BenchObject, public SceneTerrain {
   void UpdateRegion(SceneObjectList&, const Box2&) override {}
 };
 
+// The program's frame counter: one frame per pass.
+class BenchHost : public SceneHost {
+ public:
+  uint32_t FrameNumber() override { return frame; }
+  uint32_t frame = 1;
+};
+
 // A design of `count` objects (plants, furniture and a few long walls) over the terrain,
 // rebuilt once so that nothing is dirty.
 struct Design {
-  explicit Design(int count) : scene(ObjectRef{}) {
+  explicit Design(int count) : scene(ObjectRef{}, &host) {
     SetSceneServices(&scene);
     scene.AddObject(&terrain);
-    terrain.dirtyBits = 0;
+    terrain.ClearDirtyBits(~0u);
     scene.BuildGrid();
     std::mt19937 random(416);
     std::uniform_real_distribution<float> place(0.0f, kTiles * kTileSize);
@@ -86,11 +96,16 @@ struct Design {
       objects.push_back(std::make_unique<BenchObject>(box));
       scene.AddObject(objects.back().get());
     }
-    scene.Tick();
-    for (int i = 0; i < 4; ++i) scene.Tick();  // past the change report
+    for (int i = 0; i < 4; ++i) Tick();  // past the change report
   }
   ~Design() { SetSceneServices(nullptr); }
 
+  void Tick() {
+    scene.Tick();
+    ++host.frame;
+  }
+
+  BenchHost host;
   Scene scene;
   BenchTerrain terrain;
   std::vector<std::unique_ptr<BenchObject>> objects;
@@ -109,17 +124,29 @@ std::vector<std::pair<Point3, Point3>> CameraRays(int count) {
   return rays;
 }
 
-void UpdatePass(benchmark::State& state) {
+void UpdatePass(benchmark::State& state, bool oneDirty) {
   Design design(static_cast<int>(state.range(0)));
-  design.scene.Tick();
+  design.Tick();
   for (const auto& o : design.objects) {
     if (o->updates != 1) {
       state.SkipWithError("a clean object was rebuilt");
       return;
     }
   }
-  for (auto _ : state) design.scene.Tick();
+  // An object that stands on nothing else and carries nothing (no dirty rectangle).
+  BenchObject& changed = *design.objects[1];
+  for (auto _ : state) {
+    if (oneDirty) changed.MarkDirty(Object::kDirtyFull);
+    design.Tick();
+  }
+  const int expected = oneDirty ? 1 + static_cast<int>(state.iterations()) : 1;
+  if (changed.updates != expected || design.objects[2]->updates != 1) {
+    state.SkipWithError("the pass rebuilt other objects than the changed one");
+    return;
+  }
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["vs_0.1ms_goal"] = benchmark::Counter(
+      1e-4, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 int GridPick(Design& design, const std::vector<std::pair<Point3, Point3>>& rays, int32_t mode) {
@@ -167,7 +194,16 @@ void RayPick(benchmark::State& state, bool grid, int32_t mode) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rays.size()));
 }
 
-BENCHMARK(UpdatePass)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(UpdatePass, Clean, false)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(UpdatePass, OneDirty, true)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RayPick, Grid, true, 0)
     ->Arg(1000)
     ->Arg(10000)

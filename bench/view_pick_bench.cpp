@@ -157,7 +157,7 @@ struct Design {
   explicit Design(int count) : scene(ObjectRef{}), view(host) {
     SetSceneServices(&scene);
     scene.AddObject(&terrain);
-    terrain.dirtyBits = 0;
+    terrain.ClearDirtyBits(~0u);
     scene.BuildGrid();
     std::mt19937 random(416);
     std::uniform_real_distribution<float> place(0.0f, kLot);

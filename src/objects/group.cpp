@@ -114,7 +114,7 @@ void Group::Update() {
       member->SetGroup(nullptr);
       continue;
     }
-    if (member->IsKindOf(TypeId) && member->dirtyBits != 0) member->Update();
+    if (member->IsKindOf(TypeId) && member->GetDirtyBits() != 0) member->Update();
     kept.push_back(ref);
   }
   members.swap(kept);

@@ -13,6 +13,7 @@
 #include "objects/transformobj.h"
 #include "objects/typeids.h"
 #include "objects/typetable.h"
+#include "objects/updatelist.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
@@ -59,6 +60,10 @@ ControlCreator& GetCreatorObject() {
 
 Object::Object(const ObjectRef& handle) : Control(handle) {
   layer = GetSceneServices().GetLayerTable().current;
+}
+
+Object::~Object() {
+  if (updateList_) updateList_->Detach(*this);
 }
 
 int32_t Object::GetTypeId() const { return TypeId; }
@@ -114,8 +119,13 @@ PropDlg* Object::CreatePropDlg(const std::vector<Object*>& selection) {
 // ---- Rebuilding --------------------------------------------------------------------
 
 void Object::MarkDirty(uint32_t bits) {
-  if (dirtyBits == 0) GetSceneServices().AccumulateDirtyRegions(*this);
-  dirtyBits |= bits;
+  if (dirtyBits_ != 0) {
+    dirtyBits_ |= bits;
+    return;
+  }
+  GetSceneServices().AccumulateDirtyRegions(*this);
+  dirtyBits_ |= bits;
+  if (dirtyBits_ != 0 && updateList_) updateList_->FileDirty(*this);
 }
 
 void Object::OnRemovedFromScene() {
@@ -206,13 +216,15 @@ void Object::SetHighlighted(bool highlighted) {
 }
 
 void Object::BeginChange() {
-  if (changeDepth == 0) MarkDirty(kDirtyFull);
-  ++changeDepth;
+  if (changeDepth_ == 0) MarkDirty(kDirtyFull);
+  if (++changeDepth_ == 1 && updateList_) updateList_->FileChange(*this, true);
 }
 
 int32_t Object::EndChange() {
-  if (changeDepth > 0) --changeDepth;
-  return changeDepth;
+  if (changeDepth_ > 0 && --changeDepth_ == 0 && updateList_) {
+    updateList_->FileChange(*this, false);
+  }
+  return changeDepth_;
 }
 
 // ---- Names -------------------------------------------------------------------------
@@ -577,7 +589,7 @@ Point3 Object::SnapPoint(const Point3& point, SnapEngine* snap) {
 }
 
 void Object::AddSnapTargets(SnapEngine& snap, int32_t argument) {
-  if (dirtyBits != 0) return;
+  if (dirtyBits_ != 0) return;
   Outline outline = OutlineOf(*this);
   if (outline) outline.ops->OfferSnapTargets(*outline.shape, snap, IsSelected(), argument);
 }

@@ -36,6 +36,7 @@ class TranslateObj;
 class RotateObj;
 class ScaleObj;
 class Object;
+class UpdateList;
 
 // An object with one of its editable parts, as tools pass them in lists.
 struct SubObjectEntry {
@@ -109,7 +110,8 @@ class Object : public Control {
 
   // Takes the layer table's current layer.
   explicit Object(const ObjectRef& handle);
-  ~Object() override = default;
+  // Leaves the update list it is attached to.
+  ~Object() override;
 
   // ---- Type ------------------------------------------------------------------------
   int32_t GetTypeId() const override;
@@ -133,15 +135,24 @@ class Object : public Control {
 
   // ---- Rebuilding --------------------------------------------------------------------
   virtual void Update() = 0;
+  // The two steps after every rebuild of an update pass, every frame. The pass calls them
+  // only on objects whose UsesFrameHooks answers true: a kind that overrides either one
+  // overrides UsesFrameHooks too. The answer must not change while the object is in a design.
   virtual void PostUpdate() {}
   virtual void LateUpdate() {}
+  virtual bool UsesFrameHooks() { return false; }
   virtual void ComputeTerrainCells() {}
   virtual void PrepareTerrainEdit() {}
   virtual void ApplyTerrainEdit() {}
   virtual bool AffectsTerrain() { return false; }
-  // Adds rebuild requests; the first request records the current box as a dirty region.
+  // Adds rebuild requests; the first request records the current box as a dirty region and
+  // files the object in its design's update list. An override calls this one: the dirty bits
+  // change only here, in ClearDirtyBits and in the update pass (through UpdateList).
   virtual void MarkDirty(uint32_t bits);
-  virtual uint32_t GetDirtyBits() { return dirtyBits; }
+  uint32_t GetDirtyBits() const { return dirtyBits_; }
+  // Takes rebuild requests back without a rebuild by the update pass: for a kind that
+  // rebuilds another object itself (a builder that updates its attached parts).
+  void ClearDirtyBits(uint32_t bits) { dirtyBits_ &= ~bits; }
   // Clears kInScene and hands every effect the object owns to deferred deletion.
   virtual void OnRemovedFromScene();
   // 0 none, 1 flat (plan drawing), 2 follows the ground, 3 stands on surfaces: how many
@@ -187,7 +198,10 @@ class Object : public Control {
   // answer when every selected object gives the same one.
   virtual int32_t GetToolOverride(int32_t toolId, int32_t /*selectedCount*/) { return toolId; }
   virtual void SetHighlighted(bool highlighted);
-  virtual bool IsInChange() { return changeDepth > 0; }
+  // True inside an open change bracket (a live edit: a drag, a slider).
+  bool IsInChange() const { return changeDepth_ > 0; }
+  // The first open marks the object dirty; opening and closing the outermost bracket tell the
+  // design's update list. An override calls these.
   virtual void BeginChange();
   // Returns the remaining depth; never goes below 0.
   virtual int32_t EndChange();
@@ -340,10 +354,8 @@ class Object : public Control {
   uint32_t advFlags = kDefaultAdvFlags;
   float planShadowOffset = 6.0f;
   int32_t layer = 0;
-  int32_t changeDepth = 0;
   int32_t changeWord = 0;
   uint32_t flags = kDefaultFlags;
-  uint32_t dirtyBits = kDirtyFull;
   uint32_t lastUpdateFrame = 0;
   int32_t gridMinX = 0x7FFFFFFF;
   int32_t gridMinZ = 0x7FFFFFFF;
@@ -359,6 +371,18 @@ class Object : public Control {
   bool IsLayered() const {
     return (flags & (kSavedWithDesign | kSystemObject | kSingleInstance)) == kSavedWithDesign;
   }
+
+ private:
+  friend class UpdateList;
+
+  // Rebuild requests: the low 16 bits the object's own changes, kDirtyFull a full rebuild;
+  // the update pass adds the bits of what changed under the object. A new object is dirty.
+  uint32_t dirtyBits_ = kDirtyFull;
+  int32_t changeDepth_ = 0;
+  // The design's update list this object files itself in (null: none), with its places there.
+  UpdateList* updateList_ = nullptr;
+  int32_t attachedSlot_ = -1;
+  int32_t dirtySlot_ = -1;
 };
 
 // How the property panels, which sit above the object model, make a plain panel for a

@@ -134,6 +134,7 @@ void Scene::AddObject(Object* object) {
       objects_.IsQueuedForInsert(object);
   CALDRIX_CHECK_RETURN(!listed);
   objects_.Insert(object, true);
+  updates_.Attach(*object);
   object->MarkDirty(Object::kDirtyFull);
   if (object->IsTerrain()) {
     if (SceneTerrain* terrain = dynamic_cast<SceneTerrain*>(object)) {
@@ -150,6 +151,7 @@ void Scene::RemoveObject(Object* object) {
   object->flags &= ~Object::kInScene;
   AccumulateDirtyRegions(*object);
   objects_.Remove(object);
+  updates_.Detach(*object);
   grid_->RemoveObject(object);
   object->OnRemovedFromScene();
   if (object->IsSelected()) MarkSelectionChanged();
@@ -213,7 +215,7 @@ void Scene::RebuildDirty(Object& object, bool& waitCursor) {
   // An object that removed itself keeps its dirty bits and is not filed again.
   if (object.flags & Object::kRemovedFromScene) return;
   object.lastUpdateFrame = host_->FrameNumber();
-  object.dirtyBits = 0;
+  object.ClearDirtyBits(~0u);
   object.changeWord = 0;
   grid_->UpdateObject(&object);
   AccumulateDirtyRegions(object);
@@ -247,6 +249,79 @@ void Scene::LinkPools() {
   for (Object* pool : pools_) dynamic_cast<ScenePool*>(pool)->RefreshLinkedWater();
 }
 
+bool Scene::RebuildWalkNeeded(size_t first) const {
+  if (lastChangeFrame_ != 0) return true;
+  for (const Box2& rect : dirty_) {
+    if (!rect.IsEmpty()) return true;
+  }
+  const std::vector<Object*>& order = objects_.UpdateOrder();
+  for (Object* object : updates_.Dirty()) {
+    if (object->GetDirtyBits() != 0 && !(first == 1 && object == order[0])) return true;
+  }
+  return false;
+}
+
+void Scene::RebuildWalk(size_t first, bool& waitCursor) {
+  const std::vector<Object*>& order = objects_.UpdateOrder();
+  bool poolsLinked = false;
+  for (size_t i = first; i < order.size(); ++i) {
+    Object& object = *order[i];
+    // With every rectangle empty (a frame without changes) no box can meet one: only the
+    // object's own dirty bits count, and its box is not asked for.
+    const bool anyRect =
+        !(dirty_[0].IsEmpty() && dirty_[1].IsEmpty() && dirty_[2].IsEmpty() && dirty_[3].IsEmpty());
+    if (anyRect && !(object.flags & Object::kRemovedFromScene)) {
+      const Box2 rect = GroundRect(object.GetBox3());
+      if (!object.IsAbsoluteHeight()) {
+        const int32_t dependency = object.GetSurfaceDepth();
+        if (Meets(rect, dirty_[0])) {
+          UpdateList::AddDirtyBits(object, kDirtyGround);
+        } else if (Meets(rect, dirty_[1])) {
+          if (dependency >= 2) UpdateList::AddDirtyBits(object, kDirtyStructure);
+        } else if (Meets(rect, dirty_[2])) {
+          if (dependency == 3) UpdateList::AddDirtyBits(object, kDirtyCarrier);
+        }
+      }
+      if (object.GetUpdatePriority() == SceneObjectList::kAccentPriority &&
+          Meets(rect, dirty_[3])) {
+        UpdateList::AddDirtyBits(object, Object::kDirtyFull);
+      }
+    }
+    if (object.GetDirtyBits() != 0 && !(object.flags & Object::kRemovedFromScene)) {
+      RebuildDirty(object, waitCursor);
+    }
+    if (object.flags & Object::kRemovedFromScene) continue;
+    if (lastChangeFrame_ != 0 && !poolsLinked &&
+        object.GetUpdateGroup() >= SceneObjectList::kPoolClass &&
+        (i + 1 == order.size() || order[i + 1]->GetUpdateGroup() > SceneObjectList::kPoolClass)) {
+      LinkPools();
+      poolsLinked = true;
+    }
+  }
+}
+
+void Scene::RunFrameHooks(size_t first) {
+  const std::vector<Object*>& order = objects_.UpdateOrder();
+  if (frameHooksVersion_ != objects_.UpdateOrderVersion() || frameHooksFirst_ != first) {
+    frameHookObjects_.clear();
+    for (size_t i = first; i < order.size(); ++i) {
+      if (order[i]->UsesFrameHooks()) frameHookObjects_.push_back(order[i]);
+    }
+    frameHooksVersion_ = objects_.UpdateOrderVersion();
+    frameHooksFirst_ = first;
+  }
+  // Index by position: a hook may queue objects, never change this list (the pass holds a
+  // batch open, so the order stays as it is).
+  for (size_t i = 0; i < frameHookObjects_.size(); ++i) {
+    if (!(frameHookObjects_[i]->flags & Object::kRemovedFromScene))
+      frameHookObjects_[i]->PostUpdate();
+  }
+  for (size_t i = 0; i < frameHookObjects_.size(); ++i) {
+    if (!(frameHookObjects_[i]->flags & Object::kRemovedFromScene))
+      frameHookObjects_[i]->LateUpdate();
+  }
+}
+
 void Scene::Tick() {
   if (resortUpdate_) {
     objects_.SortUpdateOrder();
@@ -261,12 +336,15 @@ void Scene::Tick() {
   const std::vector<Object*>& order = objects_.UpdateOrder();
 
   liveChange_ = false;
-  for (size_t i = 0; i < order.size(); ++i) {
-    Object* object = order[i];
-    if (object->IsInChange()) {
-      object->Update();
-      grid_->UpdateObject(object);
-      liveChange_ = true;
+  // Only objects in the update list can be in a live change.
+  if (!updates_.Changing().empty()) {
+    for (size_t i = 0; i < order.size(); ++i) {
+      Object* object = order[i];
+      if (object->IsInChange()) {
+        object->Update();
+        grid_->UpdateObject(object);
+        liveChange_ = true;
+      }
     }
   }
   if (liveChange_) {
@@ -284,51 +362,13 @@ void Scene::Tick() {
   Unite(dirty_[2], dirty_[1]);
   Unite(dirty_[3], dirty_[2]);
 
-  bool waitCursor = false;
-  bool poolsLinked = false;
   // The terrain comes first (its priority is the lowest of all) and was rebuilt above; in a
   // design without one, the first object is an ordinary object.
   const size_t first = (!order.empty() && order[0]->IsTerrain()) ? 1 : 0;
-  for (size_t i = first; i < order.size(); ++i) {
-    Object& object = *order[i];
-    // With every rectangle empty (a frame without changes) no box can meet one: only the
-    // object's own dirty bits count, and its box is not asked for.
-    const bool anyRect =
-        !(dirty_[0].IsEmpty() && dirty_[1].IsEmpty() && dirty_[2].IsEmpty() && dirty_[3].IsEmpty());
-    if (anyRect && !(object.flags & Object::kRemovedFromScene)) {
-      const Box2 rect = GroundRect(object.GetBox3());
-      if (!object.IsAbsoluteHeight()) {
-        const int32_t dependency = object.GetSurfaceDepth();
-        if (Meets(rect, dirty_[0])) {
-          object.dirtyBits |= kDirtyGround;
-        } else if (Meets(rect, dirty_[1])) {
-          if (dependency >= 2) object.dirtyBits |= kDirtyStructure;
-        } else if (Meets(rect, dirty_[2])) {
-          if (dependency == 3) object.dirtyBits |= kDirtyCarrier;
-        }
-      }
-      if (object.GetUpdatePriority() == SceneObjectList::kAccentPriority &&
-          Meets(rect, dirty_[3])) {
-        object.dirtyBits |= Object::kDirtyFull;
-      }
-    }
-    if (object.dirtyBits != 0 && !(object.flags & Object::kRemovedFromScene)) {
-      RebuildDirty(object, waitCursor);
-    }
-    if (object.flags & Object::kRemovedFromScene) continue;
-    if (lastChangeFrame_ != 0 && !poolsLinked &&
-        object.GetUpdateGroup() >= SceneObjectList::kPoolClass &&
-        (i + 1 == order.size() || order[i + 1]->GetUpdateGroup() > SceneObjectList::kPoolClass)) {
-      LinkPools();
-      poolsLinked = true;
-    }
-  }
-  for (size_t i = first; i < order.size(); ++i) {
-    if (!(order[i]->flags & Object::kRemovedFromScene)) order[i]->PostUpdate();
-  }
-  for (size_t i = first; i < order.size(); ++i) {
-    if (!(order[i]->flags & Object::kRemovedFromScene)) order[i]->LateUpdate();
-  }
+  bool waitCursor = false;
+  if (RebuildWalkNeeded(first)) RebuildWalk(first, waitCursor);
+  updates_.DropClean();
+  RunFrameHooks(first);
 
   host_->QueueInactiveEffects();
   RefreshAfterSelectionChange();

@@ -13,6 +13,7 @@
 #include "objects/layertable.h"
 #include "objects/object.h"
 #include "objects/sceneservices.h"
+#include "objects/updatelist.h"
 #include "scene/scenehost.h"
 #include "scene/sceneobjectlist.h"
 
@@ -74,6 +75,8 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   void RequestRenderResort() { resortRender_ = true; }
 
   SceneObjectList& Objects() { return objects_; }
+  // The design's objects that the next pass must look at (dirty or in a live change).
+  const UpdateList& PendingUpdates() const { return updates_; }
   SpatialGrid& Grid() { return *grid_; }
   Object* TerrainObject() const { return terrainObject_; }
   const std::vector<Object*>& Pools() const { return pools_; }
@@ -235,12 +238,27 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
 
  private:
   void RebuildDirty(Object& object, bool& waitCursor);
+  // Whether the rebuild walk of the pass has anything to do: a dirty object (other than the
+  // terrain, which rebuilds itself), a dirty rectangle or a change not yet reported.
+  bool RebuildWalkNeeded(size_t first) const;
+  // Step by step through the update order from `first`: the dependants of what changed get
+  // their bits, dirty objects are rebuilt, pools are linked once. `waitCursor` tells whether
+  // the wait cursor was made.
+  void RebuildWalk(size_t first, bool& waitCursor);
+  // PostUpdate, then LateUpdate, on every object from `first` that uses them.
+  void RunFrameHooks(size_t first);
   void LinkPools();
   void RequestPlanShadowRefresh();
 
   SceneHost defaultHost_;
   SceneHost* host_;
   SceneObjectList objects_;
+  UpdateList updates_;
+  // The objects from the pass's first one on that use the frame hooks, in update order, as
+  // of update-order version `frameHooksVersion_` and first index `frameHooksFirst_`.
+  std::vector<Object*> frameHookObjects_;
+  uint64_t frameHooksVersion_ = ~uint64_t{0};
+  size_t frameHooksFirst_ = 0;
   std::unique_ptr<SpatialGrid> grid_;
   std::unique_ptr<SceneSubPasses> subPasses_;
   Object* terrainObject_ = nullptr;

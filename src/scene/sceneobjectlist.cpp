@@ -8,6 +8,7 @@
 #include "objects/group.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
+#include "objects/updatelist.h"
 #include "scene/parallelchunks.h"
 #include "scene/scenebounds.h"
 
@@ -142,7 +143,7 @@ void SceneObjectList::Insert(Object* object, bool markDirty) {
   if (!object) return;
   if (markDirty) {
     object->flags |= Object::kQueuedForUpdate;
-    object->dirtyBits |= Object::kDirtyFull;
+    UpdateList::AddDirtyBits(*object, Object::kDirtyFull);
     object->flags &= ~Object::kRemovedFromScene;
   }
   if (batch_.load() != 0) {
@@ -155,6 +156,7 @@ void SceneObjectList::Insert(Object* object, bool markDirty) {
 
 void SceneObjectList::InsertNow(Object* object) {
   object->flags |= Object::kInScene;
+  ++updateOrderVersion_;
   const std::span<Object* const> one(&object, 1);
   MergeInto(updateOrder_, one, [](Object* o) { return o->GetUpdatePriority(); });
   MergeInto(renderOrder_, one, [](Object* o) { return o->GetRenderPriority(); });
@@ -171,6 +173,7 @@ void SceneObjectList::Remove(Object* object) {
     queuedRemovals_.push_back(object);
     return;
   }
+  ++updateOrderVersion_;
   EraseFirst(updateOrder_, object);
   EraseFirst(renderOrder_, object);
 }
@@ -196,14 +199,16 @@ void SceneObjectList::InsertQueued(std::vector<Object*>& inserts) {
   std::erase(inserts, nullptr);
   for (Object* object : inserts) {
     object->flags |= Object::kQueuedForUpdate | Object::kInScene;
-    object->dirtyBits |= Object::kDirtyFull;
+    UpdateList::AddDirtyBits(*object, Object::kDirtyFull);
     object->flags &= ~Object::kRemovedFromScene;
   }
+  if (!inserts.empty()) ++updateOrderVersion_;
   MergeInto(updateOrder_, inserts, [](Object* o) { return o->GetUpdatePriority(); });
   MergeInto(renderOrder_, inserts, [](Object* o) { return o->GetRenderPriority(); });
 }
 
 void SceneObjectList::RemoveQueued(const std::vector<Object*>& removals) {
+  if (!removals.empty()) ++updateOrderVersion_;
   EraseFirstOfEach(updateOrder_, removals);
   EraseFirstOfEach(renderOrder_, removals);
 }
@@ -246,6 +251,7 @@ void SceneObjectList::TransformObjects(const Point3& offset) {
 }
 
 void SceneObjectList::SortUpdateOrder() {
+  ++updateOrderVersion_;
   std::sort(updateOrder_.begin(), updateOrder_.end(),
             [](Object* a, Object* b) { return a->GetUpdatePriority() < b->GetUpdatePriority(); });
 }

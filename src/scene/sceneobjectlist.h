@@ -92,6 +92,9 @@ class SceneObjectList {
                                std::vector<SubObjectEntry>& out);
 
   const std::vector<Object*>& UpdateOrder() const { return updateOrder_; }
+  // Changes whenever the update order may have changed (an insert, a removal, a sort), so
+  // that what is derived from it can tell when to derive it again.
+  uint64_t UpdateOrderVersion() const { return updateOrderVersion_; }
   const std::vector<Object*>& RenderOrder() const { return renderOrder_; }
   const std::vector<Object*>& QueuedInserts() const { return queuedInserts_; }
   const std::vector<Object*>& QueuedRemovals() const { return queuedRemovals_; }
@@ -116,6 +119,7 @@ class SceneObjectList {
   std::vector<Object*> queuedRemovals_;
   std::unordered_map<Object*, uint32_t> queuedInsertCounts_;  // how often each is queued
   std::atomic<uint32_t> batch_{0};
+  uint64_t updateOrderVersion_ = 0;
 };
 
 // Holds a batch of `list` open for its lifetime.

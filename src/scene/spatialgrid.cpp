@@ -166,7 +166,7 @@ void SpatialGrid::Build(SceneTerrain* terrain, Object* terrainObject, SceneObjec
     Object* object = order[i];
     if (object == terrainObject) continue;
     SetRange(*object, CellRange{});
-    if (object->dirtyBits == 0) UpdateObject(object);
+    if (object->GetDirtyBits() == 0) UpdateObject(object);
   }
 }
 

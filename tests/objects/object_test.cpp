@@ -42,7 +42,7 @@ TEST_F(ObjectTest, StartsWithTheConstructionValues) {
   EXPECT_EQ(object->planShadowOffset, 6.0f);
   EXPECT_EQ(object->layer, 1);
   EXPECT_EQ(object->flags, 0x270016u);
-  EXPECT_EQ(object->dirtyBits, 1u);
+  EXPECT_EQ(object->GetDirtyBits(), 1u);
   EXPECT_EQ(object->viewMask, 0xFFFFFFFFu);
   EXPECT_TRUE(object->planBounds.IsEmpty());
   EXPECT_TRUE(object->IsLayered());
@@ -86,7 +86,7 @@ TEST_F(ObjectTest, AMemberOfAVanishedGroupIsSelectedAlone) {
 
 TEST_F(ObjectTest, ChangeBracketsMarkDirtyOnceAndNeverGoNegative) {
   TestObject* object = Make();
-  object->dirtyBits = 0;
+  object->ClearDirtyBits(~0u);
   EXPECT_EQ(object->EndChange(), 0);
   object->BeginChange();
   object->BeginChange();
@@ -97,7 +97,7 @@ TEST_F(ObjectTest, ChangeBracketsMarkDirtyOnceAndNeverGoNegative) {
   EXPECT_EQ(object->EndChange(), 0);
   // Already dirty: bits are added, the box is not recorded again.
   object->MarkDirty(0x4);
-  EXPECT_EQ(object->dirtyBits, 0x5u);
+  EXPECT_EQ(object->GetDirtyBits(), 0x5u);
   EXPECT_EQ(scene.dirtyRegionCount, 1);
 }
 
@@ -455,12 +455,12 @@ TEST_F(ObjectOutlineTest, ABevelOfNothingRestoresTheStartAndMarksDirty) {
   Shape start;
   start.points = {6};
   start.closed = {true};
-  object.dirtyBits = 0;
+  object.ClearDirtyBits(~0u);
   object.FilletCorners(start, 0.0f, true, false);
   EXPECT_EQ(object.shape.points, (std::vector<int32_t>{6}));
   EXPECT_EQ(object.shape.index, 1);
   EXPECT_EQ(geometry.roundings, 0);
-  EXPECT_EQ(object.dirtyBits, 1u);
+  EXPECT_EQ(object.GetDirtyBits(), 1u);
   object.FilletCorners(start, 3.0f, false, false);
   EXPECT_EQ(geometry.roundings, 1);
 }

@@ -177,7 +177,7 @@ TEST_F(ObjectBlockTest, ClonesKeepPropertiesGetNewHandlesAndLeaveTheirGroup) {
   EXPECT_EQ(clone->advFlags, 0x18u);
   EXPECT_TRUE(clone->group.IsNone());
   EXPECT_FALSE(clone->IsSelected());
-  EXPECT_EQ(clone->dirtyBits, 1u);
+  EXPECT_EQ(clone->GetDirtyBits(), 1u);
 
   source->flags &= ~Object::kSavedWithDesign;
   EXPECT_EQ(CloneObject(source), nullptr);

@@ -137,7 +137,7 @@ TEST_F(OutlineGeometryServicesTest, TransformAndStartOutlinesChangeTheShape) {
   object->TransformShape(move);
   object->FilletCorners(start, 0, true, false);
   EXPECT_EQ(Positions(*object->shape.curves[0]), Positions(*start.curves[0]));
-  EXPECT_NE(object->dirtyBits, 0u);
+  EXPECT_NE(object->GetDirtyBits(), 0u);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class ModelUtilitiesTest : public test::SceneTest {
     terrain = std::make_unique<LevelTerrain>(table.AllocHandle());
     terrain->level = 20.0f;
     scene->AddObject(terrain.get());
-    terrain->dirtyBits = 0;
+    terrain->ClearDirtyBits(~0u);
     scene->BuildGrid();
   }
   void TearDown() override {

@@ -89,7 +89,7 @@ class PlacementTest : public test::TerrainSceneTest {
   T* AddCleanOf(int32_t typeId) {
     T* object = static_cast<T*>(table.CreateObject(typeId));
     scene->AddObject(object);
-    object->dirtyBits = 0;
+    object->ClearDirtyBits(~0u);
     object->flags &= ~Object::kQueuedForUpdate;
     scene->Grid().UpdateObject(object);
     return object;
@@ -207,7 +207,7 @@ TEST_F(PlacementTest, AnglesLieInAHalfTurnEitherSide) {
   FacingZ wall(table.AllocHandle());
   wall.box = MakeBox(0, 0, 99.5f, 1000, 100, 100);
   scene->AddObject(&wall);
-  wall.dirtyBits = 0;
+  wall.ClearDirtyBits(~0u);
   scene->Grid().UpdateObject(&wall);
   PlacementPoint point;
   ASSERT_TRUE(PickScenePoint(*scene, {500, 50, 500}, {500, 50, 0}, nullptr, nullptr, point));

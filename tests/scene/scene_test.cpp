@@ -40,7 +40,7 @@ TEST_F(ScenePassTest, NewObjectIsRebuiltAloneAndFiled) {
   scene->AddObject(plant);
   EXPECT_TRUE(plant->flags & Object::kInScene);
   EXPECT_EQ(Pass({old, plant}), (Rebuilt{plant}));
-  EXPECT_EQ(plant->dirtyBits, 0u);
+  EXPECT_EQ(plant->GetDirtyBits(), 0u);
   EXPECT_FALSE(plant->flags & Object::kQueuedForUpdate);
   EXPECT_EQ(plant->lastUpdateFrame, host.frame);
   EXPECT_EQ(plant->postUpdates, 1);
@@ -89,7 +89,7 @@ TEST_F(ScenePassTest, TerrainChangeRebuildsWhatStandsOnIt) {
   EXPECT_EQ(Pass(all), (Rebuilt{grader, under, movedTo}));
   EXPECT_EQ(terrain->regions.back(), (Box2{100, 100, 300, 300}));
   // The ground bits tell how far the ground changed.
-  EXPECT_EQ(ignoring->dirtyBits, 0u);
+  EXPECT_EQ(ignoring->GetDirtyBits(), 0u);
 
   // On flat ground the grader changes nothing around it.
   scene->terrainResIndex = 1;
@@ -145,6 +145,94 @@ TEST_F(ScenePassTest, LiveChangeRebuildsOnlyTheDraggedObject) {
   EXPECT_EQ(Pass({deck, table, other}), (Rebuilt{deck, table, other}));
 }
 
+TEST_F(ScenePassTest, APreviewInAChangeWhenAddedIsALiveChange) {
+  SceneTestObject* plant = AddClean(MakeBox(100, 0, 100, 110, 10, 110));
+  SceneTestObject* preview = Make();
+  preview->box = MakeBox(300, 0, 300, 310, 10, 310);
+  preview->BeginChange();
+  scene->AddObject(preview);
+  plant->MarkDirty(1);
+  EXPECT_EQ(Pass({plant, preview}), (Rebuilt{preview}));
+  EXPECT_TRUE(scene->LiveChange());
+  // Taken out while still changing: the design is no longer in a live change.
+  scene->RemoveObject(preview);
+  EXPECT_FALSE(scene->PendingUpdates().IsAttached(*preview));
+  EXPECT_EQ(Pass({plant, preview}), (Rebuilt{plant}));
+  EXPECT_FALSE(scene->LiveChange());
+  preview->EndChange();
+  table.QueueDelete(preview);
+}
+
+TEST_F(ScenePassTest, FrameHooksRunInUpdateOrderOnObjectsInTheDesign) {
+  std::vector<Object*> log;
+  auto add = [&](uint32_t priority) {
+    SceneTestObject* o = Make();
+    o->updatePriority = priority;
+    o->postUpdateLog = &log;
+    scene->AddObject(o);
+    return o;
+  };
+  SceneTestObject* late = add(0x19000000);
+  SceneTestObject* early = add(0x0B000000);
+  Pass({});
+  EXPECT_EQ(log, (std::vector<Object*>{early, late}));
+  log.clear();
+  SceneTestObject* middle = add(0x17000000);
+  Pass({});
+  EXPECT_EQ(log, (std::vector<Object*>{early, middle, late}));
+  log.clear();
+  scene->RemoveObject(early);
+  Pass({});
+  EXPECT_EQ(log, (std::vector<Object*>{middle, late}));
+  log.clear();
+  // A priority change takes effect with the re-sort the change commands ask for.
+  late->updatePriority = 0x04000001;
+  scene->RequestUpdateResort();
+  Pass({});
+  EXPECT_EQ(log, (std::vector<Object*>{late, middle}));
+  table.QueueDelete(early);
+}
+
+// A pass over a few changed objects visits them in update order and links the pools where a
+// step through every object would: after the first rebuild past the pools.
+TEST_F(ScenePassTest, RebuildsAndPoolLinkingKeepTheirPlaceInTheOrder) {
+  std::vector<std::string> events;
+  auto add = [&](const char* name, uint32_t priority) {
+    SceneTestObject* o = name[0] == 'p' ? MakePool() : Make();
+    o->name = name;
+    o->updatePriority = priority;
+    o->box = Box3{};  // empty: sets no dirty rectangle
+    o->events = &events;
+    scene->AddObject(o);
+    return o;
+  };
+  SceneTestObject* early = add("early", 0x04000005);
+  add("pool", SceneObjectList::kPoolClass);
+  SceneTestObject* plant = add("plant", 0x17000000);
+  SceneTestObject* accent = add("accent", 0x19000000);
+  SceneTestObject* last = add("last", 0x1A000000);
+  Pass({});
+  Pass({});  // the change is reported
+  Pass({});
+  events.clear();
+
+  // The plant's rebuild asks for the accent (ahead: this pass) and the early object (behind:
+  // the next pass).
+  plant->onUpdate = [&](SceneTestObject&) {
+    accent->MarkDirty(1);
+    early->MarkDirty(1);
+  };
+  plant->MarkDirty(1);
+  last->MarkDirty(1);
+  Pass({});
+  EXPECT_EQ(events, (std::vector<std::string>{"update plant", "link pool", "update accent",
+                                              "update last"}));
+  events.clear();
+  plant->onUpdate = nullptr;
+  Pass({});
+  EXPECT_EQ(events, (std::vector<std::string>{"update early", "link pool"}));
+}
+
 TEST_F(ScenePassTest, ChangeIsReportedInALaterFrame) {
   scene->Tick();  // the panel follows the first selection state
   host.panelRefreshes = 0;
@@ -178,7 +266,7 @@ TEST_F(ScenePassTest, ObjectRemovingItselfIsSkippedAndStaysDirty) {
   ASSERT_NE(spawned, nullptr);
   EXPECT_EQ(quitter->updates, 1);
   EXPECT_EQ(quitter->postUpdates, 0);
-  EXPECT_NE(quitter->dirtyBits, 0u);
+  EXPECT_NE(quitter->GetDirtyBits(), 0u);
   EXPECT_EQ(quitter->gridMinX, 0x7FFFFFFF);
   EXPECT_EQ(spawned->updates, 0);
   const std::vector<Object*>& order = scene->Objects().UpdateOrder();
@@ -570,6 +658,12 @@ TEST_F(ScenePassTest, RebuiltSetsEqualTheRulesOnRandomChanges) {
   }
   scene->Tick();  // every new object rebuilds once
   for (SceneTestObject* o : objects) ASSERT_EQ(o->updates, 1);
+  // From now on each rebuild is logged, so that the order of the rebuilds is checked too.
+  std::vector<std::string> events;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    objects[i]->name = std::to_string(i);
+    objects[i]->events = &events;
+  }
   model[terrain] = {terrain, terrain->GetBox3(), 0, false};
 
   UpdateRulesModel rules;
@@ -595,12 +689,16 @@ TEST_F(ScenePassTest, RebuiltSetsEqualTheRulesOnRandomChanges) {
     }
     const std::vector<Object*> order = scene->Objects().UpdateOrder();
     std::vector<SceneTestObject*> expected = rules.Pass(order, model);
+    events.clear();
     std::vector<SceneTestObject*> actual = Pass(objects);
+    std::vector<std::string> expectedEvents;
+    for (SceneTestObject* o : expected) expectedEvents.push_back("update " + o->name);
+    ASSERT_EQ(events, expectedEvents) << "step " << step;
     std::sort(expected.begin(), expected.end());
     std::sort(actual.begin(), actual.end());
     ASSERT_EQ(actual, expected) << "step " << step;
     for (SceneTestObject* o : objects) {
-      ASSERT_EQ(o->dirtyBits, model.at(o).dirty) << "step " << step;
+      ASSERT_EQ(o->GetDirtyBits(), model.at(o).dirty) << "step " << step;
     }
     totalRebuilt += static_cast<int>(actual.size());
   }

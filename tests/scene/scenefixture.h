@@ -49,13 +49,18 @@ class SceneTestObject : public Object {
   const char* GetTypeName() const override { return FindTypeInfo(typeId_)->name; }
   void Update() override {
     ++updates;
+    if (events) events->push_back("update " + name);
     if (hasNextBox) {
       box = nextBox;
       hasNextBox = false;
     }
     if (onUpdate) onUpdate(*this);
   }
-  void PostUpdate() override { ++postUpdates; }
+  void PostUpdate() override {
+    ++postUpdates;
+    if (postUpdateLog) postUpdateLog->push_back(this);
+  }
+  bool UsesFrameHooks() override { return true; }
   void QueueSnowBlocker() override { ++snowQueues; }
   void OnNotify(uint32_t code) override { notifications.push_back(code); }
   int32_t GetSurfaceDepth() override { return dependency; }
@@ -127,6 +132,10 @@ class SceneTestObject : public Object {
   int updates = 0;
   int snowQueues = 0;
   int postUpdates = 0;
+  std::vector<Object*>* postUpdateLog = nullptr;  // where PostUpdate signs in, when set
+  // Where Update (and a pool's link step) write "update <name>" ("link <name>"), when set.
+  std::vector<std::string>* events = nullptr;
+  std::string name;
   std::atomic<int> picks{0};
   std::vector<uint32_t> notifications;
   std::function<void(SceneTestObject&)> onUpdate;
@@ -207,6 +216,7 @@ class FakePool : public SceneTestObject, public ScenePool {
   void LinkPools(const std::vector<Object*>& sorted) override {
     linkedOrder = sorted;
     ++links;
+    if (events) events->push_back("link " + name);
   }
   void RefreshLinkedWater() override { ++waterRefreshes; }
 
@@ -320,7 +330,7 @@ class SceneTest : public ::testing::Test {
     SceneTestObject* object = Make();
     object->box = box;
     scene->AddObject(object);
-    object->dirtyBits = 0;
+    object->ClearDirtyBits(~0u);
     object->flags &= ~Object::kQueuedForUpdate;
     scene->Grid().UpdateObject(object);
     return object;
@@ -342,7 +352,7 @@ class TerrainSceneTest : public SceneTest {
     SceneTest::SetUp();
     terrain = MakeTerrain();
     scene->AddObject(terrain);
-    terrain->dirtyBits = 0;
+    terrain->ClearDirtyBits(~0u);
     scene->BuildGrid();
   }
 

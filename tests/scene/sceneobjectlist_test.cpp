@@ -81,7 +81,7 @@ TEST_F(ObjectListTest, BatchCloseMatchesOneAtATime) {
     EXPECT_EQ(batched.UpdateOrder(), reference.UpdateOrder()) << "round " << round;
     EXPECT_EQ(batched.RenderOrder(), reference.RenderOrder()) << "round " << round;
     EXPECT_TRUE(pool[31]->flags & Object::kInScene);
-    EXPECT_EQ(pool[31]->dirtyBits & Object::kDirtyFull, Object::kDirtyFull);
+    EXPECT_EQ(pool[31]->GetDirtyBits() & Object::kDirtyFull, Object::kDirtyFull);
   }
 }
 
@@ -90,16 +90,16 @@ TEST_F(ObjectListTest, BatchQueuesInsertsAndRemovals) {
   SceneTestObject* kept = Make();
   SceneTestObject* fleeting = Make();
   list.Insert(kept, false);
-  kept->dirtyBits = 0;
+  kept->ClearDirtyBits(~0u);
   kept->flags &= ~Object::kQueuedForUpdate;
 
   EXPECT_EQ(list.LockUpdates(true), 1u);
   EXPECT_EQ(list.LockUpdates(true), 2u);
-  fleeting->dirtyBits = 0;
+  fleeting->ClearDirtyBits(~0u);
   list.Insert(fleeting, true);
   // Marked for the rebuild at once, listed only at the close.
   EXPECT_TRUE(fleeting->flags & Object::kQueuedForUpdate);
-  EXPECT_EQ(fleeting->dirtyBits, Object::kDirtyFull);
+  EXPECT_EQ(fleeting->GetDirtyBits(), Object::kDirtyFull);
   EXPECT_EQ(list.Size(), 1u);
   list.Remove(fleeting);
   EXPECT_TRUE(list.QueuedInserts().empty());
