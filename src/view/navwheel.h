@@ -26,8 +26,9 @@ struct NavWheelSprite {
   float x = 0.0f;     // centre
   float y = 0.0f;
   float halfSize = 0.0f;
-  float angleDegrees = 0.0f;  // kSegment: clockwise turn of the one segment picture
-  uint32_t colour = 0;        // 0xAARRGGBB
+  float angleDegrees =
+      0.0f;             // kSegment: turn of the (bottom) segment picture, anticlockwise on screen
+  uint32_t colour = 0;  // 0xAARRGGBB
 };
 
 // Where the wheel's pictures go: the screen-sprite drawing of the render library. The wheel
