@@ -26,8 +26,8 @@ struct NavWheelSprite {
   float x = 0.0f;     // centre
   float y = 0.0f;
   float halfSize = 0.0f;
-  float angleDegrees =
-      0.0f;             // kSegment: turn of the (bottom) segment picture, anticlockwise on screen
+  // kSegment: the turn of the segment picture (the bottom part), anticlockwise on the screen.
+  float angleDegrees = 0.0f;
   uint32_t colour = 0;  // 0xAARRGGBB
 };
 
