@@ -274,6 +274,23 @@ Image CrossHairCursor(int badge) {
   return image;
 }
 
+// The splitter's cursor: two bars with arrows pointing away from them, up and down, black
+// with a white rim, the hot spot between the bars.
+Image SplitCursor() {
+  Image image(32, 32);
+  platform::Canvas canvas(image);
+  const platform::PointF up[] = {{16, 3}, {22, 9}, {18, 9}, {18, 13}, {14, 13}, {14, 9}, {10, 9}};
+  const platform::PointF down[] = {{16, 29}, {22, 23}, {18, 23}, {18, 19},
+                                   {14, 19}, {14, 23}, {10, 23}};
+  canvas.SetPen({255, 255, 255, 255}, 1);
+  canvas.SetBrush({0, 0, 0, 255});
+  canvas.Polygon(up);
+  canvas.Polygon(down);
+  canvas.Rectangle({5, 13, 28, 16});
+  canvas.Rectangle({5, 17, 28, 20});
+  return image;
+}
+
 bool WriteCursors(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
   std::ofstream spots(folder / "hotspots.txt", std::ios::binary);
@@ -283,7 +300,24 @@ bool WriteCursors(const std::filesystem::path& folder) {
       return false;
     spots << cursor.id << "=16,16\n";
   }
+  if (!Write(folder / "3394.png", SplitCursor(), "png")) return false;
+  spots << "3394=16,16\n";
   return static_cast<bool>(spots);
+}
+
+// The splitter's grip: two rows of five raised dots on magenta, which drawing leaves out.
+bool WriteSplitterGrip(const std::filesystem::path& bitmaps) {
+  Image image(19, 6);
+  image.Fill({255, 0, 255, 255});
+  for (int row = 0; row < 2; ++row) {
+    for (int dot = 0; dot < 5; ++dot) {
+      const int x = dot * 4 + (row ? 2 : 0) - (row ? 1 : 0);
+      const int y = row * 3;
+      image.SetPixel(x, y, {120, 120, 120, 255});
+      image.SetPixel(x + 1, y + 1, {255, 255, 255, 255});
+    }
+  }
+  return Write(bitmaps / "8352.png", image, "png");
 }
 
 }  // namespace
@@ -327,6 +361,7 @@ int main(int argc, char** argv) {
   ok = Write(bitmaps / "2070.png", ThumbFrame(210, 226), "png") && ok;
   ok = WriteArrow(bitmaps) && ok;
   ok = WriteHelpMark(bitmaps) && ok;
+  ok = WriteSplitterGrip(bitmaps) && ok;
   ok = WriteCursors(data / "ui" / "cursors") && ok;
   return ok ? 0 : 1;
 }
