@@ -127,6 +127,31 @@ TEST(ToolbarTest, OnlyTheFirstEntryOfACommandFollowsItsState) {
   EXPECT_EQ(bar.buttons[1].rect.top, bar.buttons[0].rect.bottom + 2);
 }
 
+// Buttons whose commands have a tip text carry a rich tip over their part of the bar; its
+// footer opens the tip's help topic. Commands without a text get no tip.
+TEST(ToolbarTest, ButtonsWithATipTextShowItAndItsHelpLink) {
+  test::ProgramData data;
+  test::FakeUiHost app;
+  test::ControlHost host;
+  TestPictures pictures;
+  Toolbar bar(&host, 5, {{57643, 0}, {4242, 9}}, pictures.Bitmaps(), false, false);
+  bar.Move({0, 0, 300, 48});
+  bar.Show(true);
+  ASSERT_TRUE(bar.toolTip);
+  EXPECT_EQ(bar.buttons[0].toolTipId, 325);
+  EXPECT_EQ(bar.buttons[1].toolTipId, 0);
+  const platform::Rect second = bar.buttons[1].rect;
+  EXPECT_FALSE(bar.toolTip->ShowAt(bar.ClientToScreen({second.left + 5, second.top + 5})));
+  ASSERT_TRUE(bar.toolTip->ShowAt(bar.ClientToScreen({10, 10})));
+  EXPECT_EQ(bar.toolTip->shownTitle(), "Zpět (Ctrl+Z)");
+  const platform::Rect link = bar.toolTip->FooterLinkRect();
+  ASSERT_FALSE(link.IsEmpty());
+  kit::Click(*bar.toolTip->window(),
+             bar.toolTip->window()->ScreenToClient(
+                 {(link.left + link.right) / 2, (link.top + link.bottom) / 2}));
+  EXPECT_EQ(app.seen, Strings{"help 325"});
+}
+
 class MainToolsTest : public ::testing::Test {
  protected:
   void TearDown() override { SetInstallation(saved_); }
