@@ -56,6 +56,19 @@ std::string Toolbar::MakeLabel(const std::string& commandText) {
   }
 }
 
+bool LoadToolbarSkin(std::string_view file, std::unique_ptr<Bitmap>& skin,
+                     std::unique_ptr<Bitmap>& mask) {
+  skin = std::make_unique<Bitmap>();
+  mask.reset();
+  const UITheme* theme = GetUITheme();
+  if (theme && !theme->folder().empty() &&
+      skin->ConstructFromFile(theme->folder() + std::string(file), &mask))
+    return true;
+  skin.reset();
+  mask.reset();
+  return false;
+}
+
 Toolbar::Toolbar(platform::Wnd* parent, int controlId, const std::vector<ToolbarButtonDesc>& descs,
                  const ToolbarBitmaps& bitmaps, bool isVertical, bool withLabels)
     : labels(withLabels), vertical(isVertical) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/font.h"
@@ -31,6 +32,17 @@ struct ToolbarBitmaps {
   const Bitmap* logo = nullptr;
   const Bitmap* logoMask = nullptr;
 };
+
+// The toolbar skins of a theme folder: the tool palette's with labels and without, and the
+// vertical edit toolbar's. Each holds the four state rows; its alpha is its mask.
+inline constexpr std::string_view kMainToolbarSkin = "ui_maintoolbar_buttons.dds";
+inline constexpr std::string_view kMainToolbarSmallSkin = "ui_maintoolbarsm_buttons.dds";
+inline constexpr std::string_view kEditToolbarSkin = "ui_edittoolbar_buttons.dds";
+
+// Loads one of those skins from the current theme's folder, with its mask. False, both empty,
+// without a theme or when the file gives no picture.
+bool LoadToolbarSkin(std::string_view file, std::unique_ptr<Bitmap>& skin,
+                     std::unique_ptr<Bitmap>& mask);
 
 struct ToolbarButton {
   ToolbarButton();
