@@ -124,7 +124,10 @@ bool NavWheel::Shown() const { return InPerspective() && WheelPos(host_) != 0; }
 void NavWheel::Update(WindowPoint cursor, bool hoverTest) {
   if (!enabled) return;
   if (!Shown()) {
-    SetMode(cursor, 0);
+    // Hidden, the wheel drops any part it showed (SetMode itself does nothing while hidden,
+    // which would leave an active part waiting for the wheel's return).
+    mode_ = 0;
+    savedCursor_ = {};
     targetOpacity_ = kIdleOpacity;
     return;
   }

@@ -112,14 +112,18 @@ TEST_F(NavWheelTest, HiddenInThePlanAndWithPositionZero) {
   view.SetViewKind(View::kPlan, true);
   EXPECT_EQ(wheel.BuildSprites(sprites), 0);
   EXPECT_EQ(wheel.HitTest({58, 58}), NavWheel::kPartNone);
-  // Back in perspective the active part is still set until an update resets it.
-  view.SetViewKind(View::kPerspective, true);
-  settings.NavWheelPos = 0;
+  // A frame while hidden drops the active part, without moving the cursor.
   wheel.Update({58, 58}, true);
-  settings.NavWheelPos = 5;
-  EXPECT_EQ(wheel.mode(), 6);  // SetMode does nothing while hidden
-  wheel.SetMode({58, 58}, 0);
   EXPECT_EQ(wheel.mode(), 0);
+  EXPECT_EQ(wheel.targetOpacity(), NavWheel::kIdleOpacity);
+  view.SetViewKind(View::kPerspective, true);
+  wheel.OnButton({58, 58}, kDragOrbit);
+  settings.NavWheelPos = 0;
+  wheel.SetMode({58, 58}, 0);  // nothing while hidden
+  EXPECT_EQ(wheel.mode(), 6);
+  wheel.Update({58, 58}, true);
+  EXPECT_EQ(wheel.mode(), 0);
+  EXPECT_TRUE(viewport.cursorMoves.empty());
 }
 
 TEST_F(NavWheelTest, SpritesLightTheActivePartInWhite) {
