@@ -78,6 +78,32 @@ std::string GetCommandTextPart(int part, uint32_t id) {
   return std::string(text.substr(0, text.find('\n')));
 }
 
+std::string AddCaptionIcon(std::string_view caption, bool disabled) {
+  struct Entry {
+    uint32_t id;
+    int icon;
+    bool after = false;  // the icon follows the text
+  };
+  // In lookup order: the first text that matches gives the icon.
+  static constexpr Entry kEntries[] = {
+      {8324, 26},  {6286, 27},  {7255, 23},  {7256, 24},  {7257, 25},  {7258, 28},  {8325, 5, true},
+      {6513, 29},  {9319, 30},  {9320, 30},  {9313, 31},  {9314, 31},  {9315, 31},  {6502, 32},
+      {6683, 33},  {6514, 34},  {8315, 35},  {8330, 36},  {8331, 37},  {8406, 38},  {9992, 59},
+      {8445, 40},  {8567, 40},  {9225, 27},  {9325, 41},  {9324, 41},  {9323, 41},  {10005, 60},
+      {10006, 61}, {10059, 62}, {10060, 63}, {10007, 64}, {10008, 65}, {10009, 66}, {10275, 19},
+      {10300, 77}, {10301, 76}, {10298, 78},
+  };
+  // The caption is read again at every call: the string table may load after the first.
+  for (const Entry& entry : kEntries) {
+    const std::string text = GetResString(entry.id);
+    if (text.empty() || !platform::EqualsNoCase(text, caption)) continue;
+    const std::string shown = CopyStringLimited(caption.substr(0, caption.find("<#")), 80);
+    const std::string mark = "\xC3\xBF" + std::to_string(disabled ? -entry.icon : entry.icon);
+    return entry.after ? shown + " " + mark : mark + " " + shown;
+  }
+  return std::string(caption);
+}
+
 void SetToolTipTextLookup(ToolTipTextLookup lookup) {
   std::lock_guard<std::mutex> lock(toolTipMutex);
   toolTipLookup = std::move(lookup);

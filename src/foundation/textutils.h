@@ -31,6 +31,13 @@ std::string FormatHashNumber(uint32_t id);
 // tool-tip text registered for the id (see SetToolTipTextLookup); other parts act as part 0.
 std::string GetCommandTextPart(int part, uint32_t id);
 
+// The caption of a button or toggle with its icon: a caption that equals (ignoring case) one
+// of the string-table texts of known commands ("Nápověda", "Editace bodů", "Edit
+// Border<#2>" ...) gains the inline icon mark U+00FF and the icon's number before it (one
+// entry: after it), the number negated for a disabled control; an index suffix "<#n>" is cut
+// off and at most 79 characters kept. Any other caption comes back unchanged.
+std::string AddCaptionIcon(std::string_view caption, bool disabled);
+
 // The user interface registers where part 3 of a command text comes from (its tool-tip map).
 // Until then part 3 is empty. Called once at start-up, before any window exists.
 using ToolTipTextLookup = std::function<std::string(uint32_t id)>;

@@ -290,6 +290,17 @@ void EditBox::SetPasteFilter(std::function<std::string(std::string_view)> filter
   impl_->pasteFilter = std::move(filter);
 }
 
+void EditBox::SetColors(const Colors& colors) {
+  QWidget* widget = WidgetOf(this);
+  if (!widget) return;
+  const auto name = [](Color c) { return ToQColor(c).name(QColor::HexRgb); };
+  const QString type = dynamic_cast<EditText*>(widget) ? "QPlainTextEdit" : "QLineEdit";
+  widget->setStyleSheet(QString("%1 { color: %2; background-color: %3; border: 1px solid %4; }"
+                                " %1:disabled { color: %2; background-color: %5; }")
+                            .arg(type, name(colors.text), name(colors.background),
+                                 name(colors.border), name(colors.disabledBackground)));
+}
+
 void EditBox::ShowBalloonTip(std::string_view text) {
   QWidget* widget = WidgetOf(this);
   if (!widget || !widget->isVisible()) return;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/geometry.h"
 #include "platform/nativecontrol.h"
 
 namespace caldrix::platform {
@@ -46,6 +47,15 @@ class EditBox : public NativeControl {
   // selection's place; a result beyond the limit keeps its first Limit() characters.
   // Without a filter the paste is the system's own.
   void SetPasteFilter(std::function<std::string(std::string_view pasted)> filter);
+  // The look in place of the system's: text, the background while enabled and while
+  // disabled, and a one-pixel border. The text keeps its colour when disabled.
+  struct Colors {
+    Color text;
+    Color background;
+    Color disabledBackground;
+    Color border;
+  };
+  void SetColors(const Colors& colors);
   // A tip pointing at the edit box with `text`, until it times out or the user types on.
   void ShowBalloonTip(std::string_view text);
 

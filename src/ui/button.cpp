@@ -1,5 +1,6 @@
 #include "ui/button.h"
 
+#include "foundation/textutils.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/image.h"
@@ -32,7 +33,14 @@ void DrawButtonFace(platform::Canvas& canvas, const platform::Rect& rect, std::s
 }
 
 int Button::CalcTextWidth() const {
-  return platform::MeasureText(Text(), UIFont()).width + 2 * DpiScale(4);
+  platform::Size extent;
+  DrawHelpText(nullptr, {}, AddCaptionIcon(Text(), !IsEnabled()), 0, 0, &extent);
+  return extent.width + 2 * DpiScale(4);
+}
+
+void Button::OnMouse(const platform::MouseEvent& event) {
+  toolTip.Relay(event);
+  PressButton::OnMouse(event);
 }
 
 void Button::OnHelpLink() {
@@ -49,7 +57,7 @@ void Button::OnPaint(platform::Canvas& canvas) {
     state = 1;
   else if (!held && hot)
     state = 2;
-  const std::string caption = iconIndex == -1 ? Text() : std::string();
+  const std::string caption = iconIndex == -1 ? AddCaptionIcon(Text(), disabled) : std::string();
   const uint32_t textColor = disabled ? theme.DlgDisabledTextColor : theme.DlgTextColor;
   DrawButtonFace(canvas, ClientRect(), caption, state, textColor);
   if (caption.empty() && iconIndex != -1) DrawStripIcon(canvas, ClientRect(), iconIndex, disabled);

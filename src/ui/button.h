@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/controltip.h"
 #include "ui/pressbutton.h"
 
 namespace caldrix {
@@ -23,15 +24,21 @@ class Button : public PressButton {
  public:
   int iconIndex = -1;  // small-strip slot shown instead of the caption; -1 for none
   int helpTopic = 0;   // help topic its tip's help link opens; 0 for none
+  ControlTip toolTip{*this, [](platform::Wnd& w) { static_cast<Button&>(w).OnHelpLink(); }};
 
-  // The caption's width as the button draws it, with the margins: owners size buttons to
-  // their text with it.
+  // The tip of the tool-tip table's entry `id`; `helpTopic` becomes its topic (0 and no tip
+  // for an id the table lacks).
+  void SetToolTipById(int id) { toolTip.SetById(id, helpTopic); }
+
+  // The caption's width as the button draws it (with its caption icon), with the margins: owners
+  // size buttons to their text with it.
   int CalcTextWidth() const;
 
   // The help link of the button's tool tip: opens `helpTopic` when it is set.
   virtual void OnHelpLink();
 
  protected:
+  void OnMouse(const platform::MouseEvent& event) override;
   void OnPaint(platform::Canvas& canvas) override;
 };
 

@@ -52,7 +52,7 @@ int ButtonList::ContentWidth() const {
 }
 
 void ButtonList::AddButton(const std::string& name, int id, int parent, const Bitmap* image,
-                           const Bitmap* /*mask*/, const char* caption) {
+                           const Bitmap* mask, const char* caption) {
   const int m = ListMargin();
   const int height = image ? std::max(image->height(), DpiScale(36)) : ThemeButtonHeight();
   int top = 0;
@@ -61,6 +61,9 @@ void ButtonList::AddButton(const std::string& name, int id, int parent, const Bi
   button->Create(this, {m, top, std::max(m + 1, ContentWidth() - m), top + height}, id,
                  caption ? caption : name);
   button->Show(false);
+  // The toggle keeps copies and draws the picture through its mask in place of the caption.
+  if (image) button->image = std::make_unique<Bitmap>(image->image());
+  if (image && mask) button->mask = std::make_unique<Bitmap>(mask->image());
   buttons.push_back(std::move(button));
   heights_.push_back(height);
   parents.push_back(parent);

@@ -24,6 +24,11 @@ void Checkbox::OnHelpLink() {
   if (helpTopic != 0) OpenHelpLink(helpTopic);
 }
 
+void Checkbox::OnMouse(const platform::MouseEvent& event) {
+  toolTip.Relay(event);
+  PressButton::OnMouse(event);
+}
+
 void Checkbox::Clicked() { checkState = checkState == 1 ? 0 : 1; }
 
 void Checkbox::OnPaint(platform::Canvas& canvas) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controltip.h"
 #include "ui/pressbutton.h"
 
 namespace caldrix {
@@ -11,6 +12,10 @@ class Checkbox : public PressButton {
   // checked box clear and a clear one checked. Owners may set it and repaint.
   int checkState = 1;
   int helpTopic = 0;
+  ControlTip toolTip{*this, [](platform::Wnd& w) { static_cast<Checkbox&>(w).OnHelpLink(); }};
+
+  // As Button::SetToolTipById.
+  void SetToolTipById(int id) { toolTip.SetById(id, helpTopic); }
 
   // The value a dialog exchanges with it: checked or not.
   bool IsChecked() const { return checkState == 0; }
@@ -20,6 +25,7 @@ class Checkbox : public PressButton {
 
  protected:
   void Clicked() override;
+  void OnMouse(const platform::MouseEvent& event) override;
   void OnPaint(platform::Canvas& canvas) override;
 };
 

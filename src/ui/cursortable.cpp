@@ -180,6 +180,12 @@ CursorTable* theCursorTable = nullptr;
 
 }  // namespace
 
+platform::Cursor LoadProgramCursor(int id) {
+  KeyValueFile spots;
+  spots.Load(std::string(kCursorFolder) + "hotspots.txt");
+  return LoadCursorFile(id, spots);
+}
+
 void CursorTable::Load(const IconStrips& strips) {
   KeyValueFile spots;
   spots.Load(std::string(kCursorFolder) + "hotspots.txt");

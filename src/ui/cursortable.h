@@ -28,6 +28,10 @@ class CursorTable {
   std::array<platform::Cursor, kCount> cursors_;
 };
 
+// One of the program's own cursor files by its id, with its hot spot (the splitter's 3394);
+// null, after "Error loading cursor %d", when it cannot be read.
+platform::Cursor LoadProgramCursor(int id);
+
 // The program's table; null until it is built.
 CursorTable* GetCursorTable();
 void SetCursorTable(CursorTable* table);

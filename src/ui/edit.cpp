@@ -4,6 +4,7 @@
 #include "persist/fileutils.h"
 #include "platform/font.h"
 #include "ui/uifont.h"
+#include "ui/uitheme.h"
 
 namespace caldrix {
 
@@ -25,6 +26,11 @@ bool Edit::Create(platform::Wnd* parent, const platform::Rect& rect, int id, std
 }
 
 void Edit::Attach() {
+  // The theme's look: its text colour, the edit background (the dialog's when disabled) and
+  // the edit border.
+  const ThemeColors& theme = GetThemeColors();
+  SetColors({ThemeColor(theme.DlgTextColor), ThemeColor(theme.EditBackColor),
+             ThemeColor(theme.BackColor), ThemeColor(theme.EditBorderColor)});
   SetPasteFilter([this](std::string_view pasted) { return FilterPaste(pasted); });
   SetCharFilter([this](char32_t c) {
     if (!fileNameMode || IsValidFileNameChar(c) || c < 32) return true;

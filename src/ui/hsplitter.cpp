@@ -5,12 +5,14 @@
 
 #include "platform/canvas.h"
 #include "ui/bitmap.h"
+#include "ui/cursortable.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {
 namespace {
 
 constexpr int kGripBitmap = 8352;
+constexpr int kSplitCursor = 3394;
 
 }  // namespace
 
@@ -20,6 +22,7 @@ HSplitter::~HSplitter() = default;
 
 bool HSplitter::Create(platform::Wnd* owner) {
   grip->ConstructFromResource(kGripBitmap);
+  cursor = LoadProgramCursor(kSplitCursor);
   return Wnd::Create(owner, {0, 0, 1, 1}, 0, kControlId);
 }
 
@@ -66,6 +69,12 @@ void HSplitter::OnCaptureLost(platform::Wnd* newOwner) {
   if (!dragging || newOwner == this) return;
   dragging = false;
   Report();
+}
+
+bool HSplitter::OnSetCursor() {
+  if (cursor.IsNull()) return false;
+  platform::SetCursor(cursor);
+  return true;
 }
 
 void HSplitter::OnPaint(platform::Canvas& canvas) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/cursor.h"
 #include "platform/wnd.h"
 
 namespace caldrix {
@@ -33,11 +34,14 @@ class HSplitter : public platform::Wnd {
   int maximum = 0;
   int snapPosition = 0;
   std::unique_ptr<Bitmap> grip;
+  // The up-and-down cursor over the bar (the arrow when its file is missing).
+  platform::Cursor cursor;
 
  protected:
   void OnMouse(const platform::MouseEvent& event) override;
   void OnCaptureLost(platform::Wnd* newOwner) override;
   void OnPaint(platform::Canvas& canvas) override;
+  bool OnSetCursor() override;
 
  private:
   int ToParentY(int clientY) const;

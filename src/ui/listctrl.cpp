@@ -42,6 +42,7 @@ int ListCtrl::InsertItem(int index, const std::string& text) {
 
 void ListCtrl::DeleteAllItems() {
   items_.clear();
+  topRow_ = 0;
   Invalidate();
 }
 
@@ -75,16 +76,44 @@ int ListCtrl::GetSelectedItem() const {
 
 platform::Rect ListCtrl::GetRowRect(int item) const {
   const int r = RowHeight();
-  return {0, item * r, ClientRect().right - DpiScale(2), (item + 1) * r};
+  const int top = (item - topRow_) * r;
+  return {0, top, ClientRect().right - DpiScale(2), top + r};
 }
 
 int ListCtrl::HitTest(int y) const {
   if (y < 0) return -1;
-  const int row = y / RowHeight();
+  const int row = y / RowHeight() + topRow_;
   return row < GetItemCount() ? row : -1;
 }
 
+void ListCtrl::ScrollTo(int topRow) {
+  const int shown = std::max(ClientRect().Height() / RowHeight(), 1);
+  topRow = std::clamp(topRow, 0, std::max(GetItemCount() - shown, 0));
+  if (topRow == topRow_) return;
+  topRow_ = topRow;
+  Invalidate();
+}
+
+void ListCtrl::EnsureVisible(int item) {
+  if (item < 0 || item >= GetItemCount()) return;
+  const int shown = std::max(ClientRect().Height() / RowHeight(), 1);
+  if (item < topRow_) {
+    ScrollTo(item);
+  } else if (item >= topRow_ + shown) {
+    ScrollTo(item - shown + 1);
+  }
+}
+
+bool ListCtrl::OnWheel(const platform::WheelEvent& event) {
+  if (renameEdit) return true;
+  ScrollTo(topRow_ - event.notches * kWheelRows);
+  return true;
+}
+
+void ListCtrl::OnSize(int /*width*/, int /*height*/) { ScrollTo(topRow_); }
+
 void ListCtrl::StartRename(int item) {
+  EnsureVisible(item);
   platform::Rect rect = GetRowRect(item);
   rect.right = std::max(rect.right, DpiScale(100));
   renameEdit.reset();

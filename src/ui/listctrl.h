@@ -46,8 +46,16 @@ class ListCtrl : public platform::Wnd, public InPlaceEditOwner {
 
   // The row's rectangle, reaching to the client's right edge less a little.
   platform::Rect GetRowRect(int item) const;
-  // Opens the rename edit over the row.
+  // Opens the rename edit over the row, scrolled into view first.
   void StartRename(int item);
+
+  // Scrolling: the first row shown, kept so that the rows fill the client area as far as
+  // they reach. The wheel moves kWheelRows rows a notch.
+  static constexpr int kWheelRows = 3;
+  int topRow() const { return topRow_; }
+  void ScrollTo(int topRow);
+  // Scrolls the least that shows the whole row.
+  void EnsureVisible(int item);
 
   void OnRenameEnd(int id, const std::string& text, bool changed) override;
 
@@ -57,6 +65,8 @@ class ListCtrl : public platform::Wnd, public InPlaceEditOwner {
  protected:
   void OnPaint(platform::Canvas& canvas) override;
   void OnMouse(const platform::MouseEvent& event) override;
+  bool OnWheel(const platform::WheelEvent& event) override;
+  void OnSize(int width, int height) override;
 
  private:
   struct Item {
@@ -69,6 +79,7 @@ class ListCtrl : public platform::Wnd, public InPlaceEditOwner {
   int HitTest(int y) const;
 
   std::vector<Item> items_;
+  int topRow_ = 0;
 };
 
 }  // namespace caldrix

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "ui/dpiscale.h"
+#include "ui/stripicons.h"
 #include "ui/uifont.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
@@ -38,6 +39,7 @@ int ObjectComboBox::AddItem(std::string_view text, int typeId) {
   item->text = std::string(text);
   item->typeId = typeId;
   if (UiHost* host = GetUiHost()) item->iconIndex = host->ObjectTypeIcon(typeId);
+  item->icon = MakeIconBitmap(item->iconIndex, 0xFFFFFF);
   const int index = DropList::AddItem(text, static_cast<int>(items_.size()));
   items_.push_back(std::move(item));
   return index;
@@ -55,7 +57,7 @@ void ObjectComboBox::DrawItem(platform::Canvas& canvas, const platform::DropList
   if (item) {
     const int m = Margin();
     const int s = IconSize();
-    // The large-strip icons come with the main frame's strips.
+    if (item->icon) item->icon->BlitAtPoint(canvas, {draw.rect.left + m, draw.rect.top + m});
     canvas.DrawText(item->text,
                     {draw.rect.left + s + 2 * m, draw.rect.top, draw.rect.right, draw.rect.bottom},
                     UIFont(), kBlack,

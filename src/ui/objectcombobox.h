@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/droplist.h"
+#include "ui/bitmap.h"
 
 namespace caldrix {
 
@@ -16,6 +17,8 @@ class ObjectComboBox : public platform::DropList {
     std::string text;
     int typeId = 0;
     int iconIndex = -1;  // the type's large-strip icon; -1 when it has none
+    // That icon on white (the default building icon for -1); plain white without the strips.
+    std::unique_ptr<Bitmap> icon;
   };
 
   bool Create(platform::Wnd* parent, const platform::Rect& rect, int id, unsigned flags = kTabStop);

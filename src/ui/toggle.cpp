@@ -1,5 +1,6 @@
 #include "ui/toggle.h"
 
+#include "foundation/textutils.h"
 #include "platform/canvas.h"
 #include "ui/button.h"
 #include "ui/stripicons.h"
@@ -30,6 +31,7 @@ void Toggle::OnHelpLink() {
 }
 
 void Toggle::OnMouse(const platform::MouseEvent& event) {
+  toolTip.Relay(event);
   if (event.action == MouseAction::kDown || event.action == MouseAction::kDoubleClick) {
     if (event.button != platform::MouseButton::kLeft) return;
     SetFocus();
@@ -67,13 +69,15 @@ void Toggle::OnPaint(platform::Canvas& canvas) {
     state = latchedLook ? 3 : 1;
   else if (hot)
     state = 2;
-  const std::string caption = iconIndex == -1 ? Text() : std::string();
+  const std::string caption =
+      iconIndex == -1 && !image ? AddCaptionIcon(Text(), disabled) : std::string();
   DrawButtonFace(canvas, ClientRect(), caption, state,
                  disabled ? theme.DlgDisabledTextColor : theme.DlgTextColor);
   if (caption.empty() && iconIndex != -1) {
     const int icon = down && downIconIndex != -1 ? downIconIndex : iconIndex;
     DrawStripIcon(canvas, ClientRect(), icon, disabled);
   }
+  if (image && mask) DrawMaskedBitmap(canvas, ClientRect(), *image, *mask);
 }
 
 }  // namespace caldrix

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/wnd.h"
+#include "ui/bitmap.h"
+#include "ui/controltip.h"
 
 namespace caldrix {
 
@@ -24,6 +28,14 @@ class Toggle : public platform::Wnd {
   int downIconIndex = -1;  // slot shown while down; -1 means `iconIndex`
   bool latchedLook = false;
   int helpTopic = 0;
+  ControlTip toolTip{*this, [](platform::Wnd& w) { static_cast<Toggle&>(w).OnHelpLink(); }};
+  // A picture drawn centred through its mask (the mask's blue channel) in place of the
+  // caption; both must be set.
+  std::unique_ptr<Bitmap> image;
+  std::unique_ptr<Bitmap> mask;
+
+  // As Button::SetToolTipById.
+  void SetToolTipById(int id) { toolTip.SetById(id, helpTopic); }
 
   // Repaints and posts OnCommand{id, 0, toggle} to the parent. Subclasses turn the click
   // into what they stand for.

@@ -56,6 +56,19 @@ std::string Toolbar::MakeLabel(const std::string& commandText) {
   }
 }
 
+bool LoadToolbarSkin(std::string_view file, std::unique_ptr<Bitmap>& skin,
+                     std::unique_ptr<Bitmap>& mask) {
+  skin = std::make_unique<Bitmap>();
+  mask.reset();
+  const UITheme* theme = GetUITheme();
+  if (theme && !theme->folder().empty() &&
+      skin->ConstructFromFile(theme->folder() + std::string(file), &mask))
+    return true;
+  skin.reset();
+  mask.reset();
+  return false;
+}
+
 Toolbar::Toolbar(platform::Wnd* parent, int controlId, const std::vector<ToolbarButtonDesc>& descs,
                  const ToolbarBitmaps& bitmaps, bool isVertical, bool withLabels)
     : labels(withLabels), vertical(isVertical) {
@@ -64,6 +77,7 @@ Toolbar::Toolbar(platform::Wnd* parent, int controlId, const std::vector<Toolbar
     return;
   }
   SetTimer(kHoverTimer, kHoverPeriodMs);
+  toolTip = std::make_unique<ToolTip>(*this, this);
   std::unique_ptr<platform::Font> labelFont;
   if (labels) {
     // The label font is asked for by its cell height (the line), which fonts reach with a
@@ -88,6 +102,11 @@ Toolbar::Toolbar(platform::Wnd* parent, int controlId, const std::vector<Toolbar
                             : platform::Rect{at.x, at.y + 2, at.x + 2, at.y + m - 2};
     } else {
       entry = MakeButton(desc.commandId, desc.iconSlot, at, bitmaps, labelFont.get());
+      // Commands without a tip text get no tool (and no "missing" log line).
+      if (const ToolTipText* text = FindToolTipText(desc.commandId)) {
+        entry.toolTipId = text->helpTopic;
+        toolTip->AddToolById(desc.commandId, nullptr, vertical, entry.rect);
+      }
     }
     if (!desc.stay) {
       if (vertical)
@@ -206,6 +225,8 @@ int Toolbar::HitTest(platform::Point point) const {
 
 void Toolbar::OnHelpLink(int topic) { OpenHelpLink(topic); }
 
+void Toolbar::OnHelpLink(std::string_view /*message*/, int toolId) { OnHelpLink(toolId); }
+
 void Toolbar::SetHover(int entry) {
   if (entry == hoverEntry) return;
   hoverEntry = entry;
@@ -214,6 +235,7 @@ void Toolbar::SetHover(int entry) {
 
 void Toolbar::OnMouse(const platform::MouseEvent& event) {
   using platform::MouseAction;
+  if (toolTip) toolTip->RelayEvent(*this, event);
   const int hit = HitTest(event.point);
   switch (event.action) {
     case MouseAction::kDown:

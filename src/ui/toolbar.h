@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/font.h"
 #include "platform/wnd.h"
+#include "ui/tooltip.h"
 
 namespace caldrix {
 
@@ -31,6 +33,17 @@ struct ToolbarBitmaps {
   const Bitmap* logoMask = nullptr;
 };
 
+// The toolbar skins of a theme folder: the tool palette's with labels and without, and the
+// vertical edit toolbar's. Each holds the four state rows; its alpha is its mask.
+inline constexpr std::string_view kMainToolbarSkin = "ui_maintoolbar_buttons.dds";
+inline constexpr std::string_view kMainToolbarSmallSkin = "ui_maintoolbarsm_buttons.dds";
+inline constexpr std::string_view kEditToolbarSkin = "ui_edittoolbar_buttons.dds";
+
+// Loads one of those skins from the current theme's folder, with its mask. False, both empty,
+// without a theme or when the file gives no picture.
+bool LoadToolbarSkin(std::string_view file, std::unique_ptr<Bitmap>& skin,
+                     std::unique_ptr<Bitmap>& mask);
+
 struct ToolbarButton {
   ToolbarButton();
   ~ToolbarButton();
@@ -52,7 +65,7 @@ struct ToolbarButton {
 // The program's own button bar: icons of the large strip on a three-slice themed skin, with
 // optional one- or two-line labels. A press posts the button's command to the parent
 // (OnCommand{id, 0, bar}) at once; the release only ends the press.
-class Toolbar : public platform::Wnd {
+class Toolbar : public platform::Wnd, public ToolTipOwner {
  public:
   // Makes the bar, hidden, at (0, 0, 1, 1) of `parent` (which sizes and shows it) and renders
   // every button's four pictures. Failing to make the window is fatal.
@@ -68,6 +81,7 @@ class Toolbar : public platform::Wnd {
   int HitTest(platform::Point point) const;
   // A help link of the bar's tips was clicked: opens the topic.
   void OnHelpLink(int topic);
+  void OnHelpLink(std::string_view message, int toolId) override;
 
   // A command's label: the first line of its text, one word as it is, two words on two
   // lines, of more words the first two on line one and the third on line two.
@@ -80,6 +94,9 @@ class Toolbar : public platform::Wnd {
   bool labels = false;
   bool vertical = false;
   std::unique_ptr<Bitmap> logo;
+  // The rich tips of the buttons whose commands have a tool-tip text (each button's part of
+  // the bar is its tool).
+  std::unique_ptr<ToolTip> toolTip;
   int endOfButtons = 0;
 
  protected:

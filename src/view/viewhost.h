@@ -9,6 +9,7 @@
 namespace caldrix {
 
 class Control;
+class NavWheel;
 class Scene;
 class Settings;
 
@@ -66,6 +67,8 @@ class ViewHost {
   // Tracks a context menu of the main frame at a screen point (5000 the edit menu's first
   // submenu, 8310 the point-editing menu); its commands go to the main frame.
   virtual void ShowContextMenu(int /*menuId*/, platform::Point /*screenPoint*/) {}
+  // The main frame's navigation wheel over the perspective view; null without one.
+  virtual NavWheel* GetNavWheel() { return nullptr; }
 
   // ---- Design -------------------------------------------------------------------------
   // The open design and the settings; null when they do not exist (start-up, shut-down).

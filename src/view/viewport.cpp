@@ -71,6 +71,8 @@ WindowPoint Viewport::WrapCursor(WindowPoint& point) {
   return {p.x - old.x, p.y - old.y};
 }
 
+void Viewport::MoveCursor(platform::Point screenPoint) { platform::SetCursorPos(screenPoint); }
+
 bool Viewport::IsKeyDown(int virtualKey) const { return platform::IsKeyDown(virtualKey); }
 
 void Viewport::MakeTargets(int width, int height) {

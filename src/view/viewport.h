@@ -41,6 +41,7 @@ class Viewport : public platform::GlViewport, public ViewportHost {
   bool HasCapture() const override { return Wnd::HasCapture(); }
   void SetToolCursor(const platform::Cursor& cursor) override;
   WindowPoint WrapCursor(WindowPoint& point) override;
+  void MoveCursor(platform::Point screenPoint) override;
   void SetFocus() override { Wnd::SetFocus(); }
   bool HasFocus() const override { return Wnd::HasFocus(); }
   bool IsKeyDown(int virtualKey) const override;

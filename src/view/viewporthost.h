@@ -36,6 +36,9 @@ class ViewportHost {
   // moved to the opposite edge and `point` follows it; returns the jump (0, 0 when nothing
   // moved). A drag adds the jump to its origin so that it continues without a step.
   virtual WindowPoint WrapCursor(WindowPoint& point) = 0;
+  // Puts the system pointer at a screen point (the navigation wheel returns it to where its
+  // drag began). Surfaces without a pointer ignore it.
+  virtual void MoveCursor(platform::Point /*screenPoint*/) {}
 
   virtual void SetFocus() = 0;
   virtual bool HasFocus() const = 0;

@@ -54,6 +54,27 @@ TEST_F(TextRefTest, HashReferencesAndKnownCaptions) {
   EXPECT_EQ(FormatHashNumber(8445), "#8445");
 }
 
+TEST_F(TextRefTest, KnownCaptionsCarryTheirIcon) {
+  const std::string mark = "\xC3\xBF";
+  const struct {
+    const char* caption;
+    bool disabled;
+    std::string shown;
+  } cases[] = {
+      {"edit border<#2>", false, mark + "41 edit border"},
+      {"edit border<#2>", true, mark + "-41 edit border"},
+      {"Edit Border<#4>", false, mark + "30 Edit Border"},
+      {"NÁPOVĚDA", false, mark + "26 NÁPOVĚDA"},
+      {"Shape Options", false, "Shape Options " + mark + "5"},
+      {"Calculate", true, mark + "-40 Calculate"},
+      {"Edit Border", false, "Edit Border"},  // the index is part of the text
+      {"Something else", false, "Something else"},
+      {"", false, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AddCaptionIcon(c.caption, c.disabled), c.shown) << c.caption << c.disabled;
+}
+
 TEST(CommandTextTest, LinesOfACommandText) {
   StringTable& table = GetStringTable();
   table.LoadText("900001\tA\\nB\\nC\n900002\tA\\nB\n900003\tA\n", "commands.txt");

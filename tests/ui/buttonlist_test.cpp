@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/image.h"
 #include "platform/testing/testkit.h"
+#include "ui/bitmap.h"
 #include "ui/toggle.h"
 #include "uitestwindows.h"
 
@@ -58,6 +60,28 @@ TEST(ButtonListTest, ClicksReportTheLeafTheyOpen) {
     EXPECT_EQ(pressed, c.pressed);
     EXPECT_EQ(shown, c.shown);
   }
+}
+
+// A category with a picture is at least 36 pixels high and shows the picture through its mask
+// in place of its name.
+TEST(ButtonListTest, APictureButtonShowsItsPicture) {
+  test::ControlHost host;
+  ButtonList list(&host);
+  list.Move({0, 0, 200, 300});
+  platform::Image picture(24, 24);
+  picture.Fill({0, 0, 255, 255});
+  platform::Image opaque(24, 24);
+  opaque.Fill({255, 255, 255, 255});
+  const Bitmap image(picture);
+  const Bitmap mask(opaque);
+  list.AddButton("Water", 12000, -1, &image, &mask);
+  list.UpdateTree();
+  Toggle* button = list.FindButton("Water");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->image && button->mask);
+  const platform::Image shot = kit::Grab(*button);
+  EXPECT_EQ(shot.height(), 36);
+  EXPECT_EQ(shot.Pixel(shot.width() / 2, 18), (platform::Color{0, 0, 255, 255}));
 }
 
 TEST(ButtonListTest, OneWheelNotchScrollsOneLineWhateverTheDelta) {

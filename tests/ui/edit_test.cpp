@@ -6,14 +6,36 @@
 
 #include "foundation/stringtable.h"
 #include "platform/clipboard.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/testing/testkit.h"
+#include "ui/uitheme.h"
 #include "uitestwindows.h"
 
 namespace caldrix {
 namespace {
 
 namespace kit = platform::testkit;
+
+// The edit box wears the theme: its border, its background, and the dialog's background when
+// disabled.
+TEST(EditTest, BorderAndBackgroundFollowTheTheme) {
+  GetThemeColors().EditBorderColor = 0x0000FF;  // red
+  GetThemeColors().EditBackColor = 0xFFFF00;    // cyan
+  GetThemeColors().BackColor = 0x00FF00;        // green
+  for (const bool enabled : {true, false}) {
+    test::ControlHost host;
+    Edit edit;
+    ASSERT_TRUE(edit.Create(&host, {0, 0, 80, 24}, 5, ""));
+    edit.Enable(enabled);
+    const platform::Image shot = kit::Grab(edit);
+    EXPECT_EQ(shot.Pixel(0, 12), (platform::Color{255, 0, 0, 255})) << enabled;
+    EXPECT_EQ(shot.Pixel(70, 12),
+              enabled ? (platform::Color{0, 255, 255, 255}) : (platform::Color{0, 255, 0, 255}))
+        << enabled;
+  }
+  GetThemeColors() = ThemeColors();
+}
 
 TEST(EditTest, APasteLosesItsLineBreaksAndInFileNameModeTheRefusedCharacters) {
   const struct {

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "platform/image.h"
 #include "platform/testing/testkit.h"
+#include "ui/bitmap.h"
 #include "uitestwindows.h"
 
 namespace caldrix {
@@ -49,6 +51,40 @@ TEST(HSplitterTest, ReportsTheWantedPositionWithinItsRange) {
     EXPECT_EQ(reports, c.reports);
     EXPECT_FALSE(bar.dragging);
   }
+}
+
+}  // namespace
+}  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// The bar finds its up-and-down cursor and its grip among the program's files, and draws the
+// grip's dots (not its magenta) in the middle of the bar.
+TEST(HSplitterTest, ShowsItsCursorAndGrip) {
+  test::ProgramData data;
+  GetThemeColors() = ThemeColors();
+  test::ControlHost host;
+  HSplitter bar;
+  ASSERT_TRUE(bar.Create(&host));
+  EXPECT_FALSE(bar.cursor.IsNull());
+  ASSERT_FALSE(bar.grip->IsEmpty());
+  bar.Move({0, 100, 400, 110});
+  bar.Show(true);
+  const platform::Image shot = kit::Grab(bar);
+  const platform::Color back = ThemeColor(GetThemeColors().BackColor);
+  int marked = 0;
+  for (int x = 0; x < shot.width(); ++x) {
+    for (int y = 0; y < shot.height(); ++y) {
+      const platform::Color c = shot.Pixel(x, y);
+      EXPECT_FALSE(c.r == 255 && c.g == 0 && c.b == 255);
+      if (c != back) {
+        ++marked;
+        EXPECT_NEAR(x, 200, 12);
+      }
+    }
+  }
+  EXPECT_GT(marked, 0);
 }
 
 }  // namespace

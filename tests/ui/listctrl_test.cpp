@@ -52,6 +52,35 @@ TEST(ListCtrlTest, ClicksSelectAndNotify) {
   }
 }
 
+// Ten rows of 16 pixels in a list 100 high: six show, and the rows scroll by the wheel no
+// further than the last one shows; a click hits the row drawn under it.
+TEST(ListCtrlTest, RowsScrollWithTheWheelWithinTheirRange) {
+  ListParent parent;
+  ListCtrl list;
+  ASSERT_TRUE(list.Create(&parent, {0, 0, 200, 100}, 4));
+  for (int i = 0; i < 10; ++i) list.InsertItem(i, "Row " + std::to_string(i));
+  const struct {
+    int notches;  // positive: away from the user (up)
+    int top;
+  } steps[] = {{-1, 3}, {-1, 4}, {-5, 4}, {1, 1}, {1, 0}, {3, 0}};
+  for (const auto& step : steps) {
+    kit::Wheel(list, {10, 10}, step.notches * 120);
+    EXPECT_EQ(list.topRow(), step.top) << step.notches;
+  }
+  kit::Wheel(list, {10, 10}, -120);
+  ASSERT_EQ(list.topRow(), 3);
+  kit::Click(list, {10, 16 + 5});
+  EXPECT_EQ(parent.Take(), Strings{"row 4"});
+  EXPECT_EQ(list.GetRowRect(4).top, 16);
+  // Renaming a row out of view brings it in.
+  list.EnsureVisible(9);
+  EXPECT_EQ(list.topRow(), 4);
+  list.EnsureVisible(0);
+  EXPECT_EQ(list.topRow(), 0);
+  list.DeleteAllItems();
+  EXPECT_EQ(list.topRow(), 0);
+}
+
 TEST(ListCtrlTest, TheSecondClickOnTheSelectedRowRenamesIt) {
   const struct {
     const char* name;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/dialog.h"
@@ -194,6 +196,59 @@ TEST(PressButtonTest, AButtonsHelpLinkOpensItsTopic) {
   button.helpTopic = 42;
   button.OnHelpLink();
   EXPECT_EQ(app.seen, Strings{"help 42"});
+}
+
+// Push buttons, check boxes and toggles carry a tip of the tool-tip table: resting on the
+// control shows it, and its footer link opens the entry's help topic.
+TEST(PressButtonTest, ATipFromTheTableShowsOnRestAndItsFooterOpensTheTopic) {
+  test::ProgramData data;
+  test::FakeUiHost app;
+  kit::TestClock clock;
+  struct Kind {
+    const char* name;
+    std::function<std::unique_ptr<platform::Wnd>(platform::Wnd&, int&, ToolTip*&, int)> make;
+  };
+  auto make = [](auto control) {
+    return [control](platform::Wnd& parent, int& topic, ToolTip*& tip, int id) {
+      auto made = std::make_unique<std::remove_pointer_t<decltype(control)>>();
+      made->Create(&parent, Rect::FromSize(4, 4, 80, 24), 7, "Tip");
+      made->SetToolTipById(id);
+      topic = made->helpTopic;
+      tip = made->toolTip.tip();
+      return std::unique_ptr<platform::Wnd>(std::move(made));
+    };
+  };
+  const Kind kinds[] = {{"button", make(static_cast<Button*>(nullptr))},
+                        {"check box", make(static_cast<Checkbox*>(nullptr))},
+                        {"toggle", make(static_cast<Toggle*>(nullptr))}};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    test::ControlHost host;
+    int topic = -1;
+    ToolTip* tip = nullptr;
+    auto missing = kind.make(host, topic, tip, 4242);
+    EXPECT_EQ(topic, 0);
+    EXPECT_EQ(tip, nullptr);
+    auto control = kind.make(host, topic, tip, 1703);
+    EXPECT_EQ(topic, 227);
+    ASSERT_NE(tip, nullptr);
+    kit::MoveTo(*control, kInside);
+    kit::Pump();
+    for (int ms = 0; ms <= ToolTip::kShowDelayMs && !tip->IsShown(); ms += 50) {
+      kit::AdvanceClock(50);
+      kit::Pump();
+    }
+    ASSERT_TRUE(tip->IsShown());
+    EXPECT_EQ(tip->shownTitle().rfind("Posunout", 0), 0u);
+    const Rect link = tip->FooterLinkRect();
+    ASSERT_FALSE(link.IsEmpty());
+    kit::Click(*tip->window(), tip->window()->ScreenToClient(
+                                   {(link.left + link.right) / 2, (link.top + link.bottom) / 2}));
+    EXPECT_EQ(app.seen, Strings{"help 227"});
+    app.seen.clear();
+    kit::MoveTo(*control, kOutside);
+    kit::Pump();
+  }
 }
 
 void FillButtons(test::Sheet& sheet) {

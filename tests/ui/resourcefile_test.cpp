@@ -167,6 +167,7 @@ const std::map<int, std::set<int>> kIdsUsed = {
     {4057, {4371, 3221, 2}},           // ProgressDlg
     {4058, {4371, 3221, 2}},           // ProgressDlg, tall
     {4067, {3345, 3346, 3347, 2, 9}},  // WizardDialog
+    {4080, {1, 2, 9, 902, 3117, 3118}},  // FovDlg (view)
     {4433, {1, 2, 9, 7132, 7133}},     // SmoothnessDlg
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/canvas.h"
 #include "platform/testing/testkit.h"
 #include "render/texture.h"
@@ -9,8 +11,10 @@
 #include "ui/cursortable.h"
 #include "ui/iconstrips.h"
 #include "ui/icontables.h"
+#include "ui/objectcombobox.h"
 #include "ui/uimetrics.h"
 #include "uilibrary.h"
+#include "uitestwindows.h"
 
 namespace caldrix {
 namespace {
@@ -184,6 +188,33 @@ TEST_F(StripIconsTest, MissingCursorFileLeavesItsEntryEmpty) {
   table.Load(strips);
   EXPECT_TRUE(table.Get(13).IsNull());
   EXPECT_FALSE(table.Get(14).IsNull());
+}
+
+// The object list shows each object's type icon on white at the margin.
+TEST_F(StripIconsTest, ObjectListRowsShowTheirTypesIcon) {
+  Start();
+  const IconStrips strips = MakeStrips();
+  SetIconStrips(const_cast<IconStrips*>(&strips));
+  struct Host : test::FakeUiHost {
+    int ObjectTypeIcon(int typeId) const override { return typeId == 77 ? 20 : -1; }
+  } host;
+  test::ControlHost window;
+  ObjectComboBox list;
+  ASSERT_TRUE(list.Create(&window, {0, 0, 200, 200}, 5));
+  list.AddItem("Plot", 77);
+  list.AddItem("Other", 3);
+  const ObjectComboBox::Item* item = list.ItemRecord(0);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->iconIndex, 20);
+  ASSERT_TRUE(item->icon);
+  EXPECT_EQ(item->icon->image().Pixel(2, 2), (Color{20, 100, 200, 255}));
+  // The right half of the icon (mask 0) keeps the white.
+  const Color kept = item->icon->image().Pixel(UiMetric(32) - 2, 2);
+  EXPECT_GE(std::min({kept.r, kept.g, kept.b}), 250);
+  EXPECT_EQ(list.ItemRecord(1)->iconIndex, -1);
+  list.SetCurSel(0);
+  const int m = ObjectComboBox::Margin();
+  EXPECT_EQ(platform::testkit::Grab(list).Pixel(m + 2, m + 2), (Color{20, 100, 200, 255}));
 }
 
 }  // namespace

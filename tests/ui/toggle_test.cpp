@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image.h"
 #include "platform/testing/testkit.h"
 #include "uitestwindows.h"
 
@@ -60,6 +61,34 @@ TEST(ToggleTest, HoverFollowsThePointerThroughTheCapture) {
   EXPECT_FALSE(toggle.hot);
   EXPECT_FALSE(toggle.HasCapture());
   EXPECT_TRUE(host.Take().empty());
+}
+
+}  // namespace
+}  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// A toggle's picture is drawn centred through its mask, in place of the caption.
+TEST(ToggleTest, APictureShowsThroughItsMask) {
+  const struct {
+    uint8_t maskLevel;
+    bool red;
+  } cases[] = {{255, true}, {0, false}};
+  for (const auto& c : cases) {
+    test::ControlHost host;
+    Toggle toggle;
+    ASSERT_TRUE(toggle.Create(&host, {0, 0, 40, 40}, 9, "T"));
+    platform::Image picture(10, 10);
+    picture.Fill({255, 0, 0, 255});
+    platform::Image mask(10, 10);
+    mask.Fill({c.maskLevel, c.maskLevel, c.maskLevel, 255});
+    toggle.image = std::make_unique<Bitmap>(picture);
+    toggle.mask = std::make_unique<Bitmap>(mask);
+    toggle.Invalidate();
+    const platform::Color centre = kit::Grab(toggle).Pixel(20, 20);
+    EXPECT_EQ(centre.r == 255 && centre.g == 0 && centre.b == 0, c.red) << int(c.maskLevel);
+  }
 }
 
 }  // namespace

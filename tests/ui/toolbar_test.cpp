@@ -127,6 +127,31 @@ TEST(ToolbarTest, OnlyTheFirstEntryOfACommandFollowsItsState) {
   EXPECT_EQ(bar.buttons[1].rect.top, bar.buttons[0].rect.bottom + 2);
 }
 
+// Buttons whose commands have a tip text carry a rich tip over their part of the bar; its
+// footer opens the tip's help topic. Commands without a text get no tip.
+TEST(ToolbarTest, ButtonsWithATipTextShowItAndItsHelpLink) {
+  test::ProgramData data;
+  test::FakeUiHost app;
+  test::ControlHost host;
+  TestPictures pictures;
+  Toolbar bar(&host, 5, {{57643, 0}, {4242, 9}}, pictures.Bitmaps(), false, false);
+  bar.Move({0, 0, 300, 48});
+  bar.Show(true);
+  ASSERT_TRUE(bar.toolTip);
+  EXPECT_EQ(bar.buttons[0].toolTipId, 325);
+  EXPECT_EQ(bar.buttons[1].toolTipId, 0);
+  const platform::Rect second = bar.buttons[1].rect;
+  EXPECT_FALSE(bar.toolTip->ShowAt(bar.ClientToScreen({second.left + 5, second.top + 5})));
+  ASSERT_TRUE(bar.toolTip->ShowAt(bar.ClientToScreen({10, 10})));
+  EXPECT_EQ(bar.toolTip->shownTitle(), "Zpět (Ctrl+Z)");
+  const platform::Rect link = bar.toolTip->FooterLinkRect();
+  ASSERT_FALSE(link.IsEmpty());
+  kit::Click(*bar.toolTip->window(),
+             bar.toolTip->window()->ScreenToClient(
+                 {(link.left + link.right) / 2, (link.top + link.bottom) / 2}));
+  EXPECT_EQ(app.seen, Strings{"help 325"});
+}
+
 class MainToolsTest : public ::testing::Test {
  protected:
   void TearDown() override { SetInstallation(saved_); }
@@ -190,8 +215,7 @@ TEST_F(MainToolsTest, StatesReachThePageAndCommandsGoToTheFrame) {
 namespace caldrix {
 namespace {
 
-// A four-row toolbar skin cut from the theme's button skin (normal, hot, pressed and
-// disabled rows), a strip whose icons are framed squares, and both masks opaque.
+// The theme's tool palette skin, and a strip whose icons are framed squares.
 struct ThemePictures {
   std::unique_ptr<Bitmap> skin;
   std::unique_ptr<Bitmap> skinMask;
@@ -199,18 +223,9 @@ struct ThemePictures {
   std::unique_ptr<Bitmap> dimmed = TestPictures::Filled(32 * 10, 32, {255, 255, 255, 255});
   std::unique_ptr<Bitmap> stripMask = TestPictures::Filled(32 * 10, 32, {0, 0, 0, 255});
 
-  // Rows `row` pixels high.
-  ThemePictures(const Bitmap& buttons, int row) {
-    const int w = buttons.width();
-    const int from = buttons.height() / 5;
-    skin = Bitmap::ConstructSized(w, row * 4);
-    skinMask = TestPictures::Filled(w, row * 4, {255, 255, 255, 255});
-    const int rows[] = {0, 2, 1, 4};
-    platform::Canvas skinCanvas(skin->image());
-    for (int i = 0; i < 4; ++i) {
-      const platform::Rect source{0, rows[i] * from, w, (rows[i] + 1) * from};
-      buttons.StretchDraw(skinCanvas, {0, i * row, w, (i + 1) * row}, &source, false);
-    }
+  explicit ThemePictures(bool labels) {
+    EXPECT_TRUE(LoadToolbarSkin(labels ? kMainToolbarSkin : kMainToolbarSmallSkin, skin, skinMask))
+        << "the skin file was not read";
     for (auto* picture : {&strip, &dimmed}) {
       platform::Canvas canvas((*picture)->image());
       for (int slot = 0; slot < 10; ++slot) {
@@ -249,11 +264,9 @@ TEST_F(ToolbarSheetTest, StatesMatchTheirContactSheetInEveryTheme) {
   for (int index : {0, 1, 2}) {
     SCOPED_TRACE(index);
     theme.Load(index, false);
-    const Bitmap* buttons = theme.skin(UITheme::kSkinButtons);
-    ASSERT_TRUE(buttons && !buttons->IsEmpty()) << "the skin file was not read";
     test::ControlHost host;
     for (bool labels : {false, true}) {
-      ThemePictures pictures(*buttons, labels ? 70 : 44);
+      ThemePictures pictures(labels);
       Toolbar bar(&host, 5, descs, pictures.Bitmaps(), false, labels);
       bar.Move({0, 0, 300, bar.buttons[0].rect.Height() + 8});
       bar.SetButtonState(1003, 1);

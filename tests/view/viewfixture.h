@@ -76,6 +76,7 @@ class FakeViewHost : public ViewHost {
   float FrameTimeStep() override { return timeStep; }
   Scene* GetScene() override { return scene; }
   Settings* GetSettings() override { return settings; }
+  NavWheel* GetNavWheel() override { return navWheel; }
 
   std::vector<Control*> controls;
   float clock = 0.0f;
@@ -89,6 +90,7 @@ class FakeViewHost : public ViewHost {
   float timeStep = 0.02f;
   Scene* scene = nullptr;
   Settings* settings = nullptr;
+  NavWheel* navWheel = nullptr;
 };
 
 // A viewport without a window: its size, and the jump the next wraps report.
@@ -112,6 +114,7 @@ class FakeViewport : public ViewportHost {
   bool IsKeyDown(int vk) const override { return keysDown.count(vk) != 0; }
   RenderTargetSet* TargetSet() override { return nullptr; }
   bool PresentFrame() override { return false; }
+  void MoveCursor(platform::Point screenPoint) override { cursorMoves.push_back(screenPoint); }
 
   platform::Size size{800, 600};
   bool shown = true;
@@ -119,6 +122,7 @@ class FakeViewport : public ViewportHost {
   bool focus = false;
   WindowPoint jump;
   std::set<int> keysDown;
+  std::vector<platform::Point> cursorMoves;
 };
 
 // A view over the fake viewport, with a scene on a 10 x 10 tile terrain of 100 inches and

@@ -532,6 +532,55 @@ bool WriteAll(const std::filesystem::path& root) {
     write("data\\ui\\tervalocam\\icon_text.dds", text.ToImage());
   }
 
+  // The navigation wheel: the middle disc, one 120-degree outer segment (the bottom one; the
+  // wheel turns it for the other two parts) and the hit mask, whose red byte names the part
+  // under each pixel (128 pan, 96 height, 64 zoom, 32 orbit, 0 none).
+  {
+    constexpr float kSide = 128, kMid = 64, kDisc = 24, kInner = 27, kOuter = 63;
+    // The angle of a point seen from the middle, in degrees from the right, clockwise on the
+    // screen (y down): the bottom segment spans 30 .. 150.
+    auto angleOf = [](float x, float y) {
+      const float a = std::atan2(y - kMid, x - kMid) * 180.0f / kPi;
+      return a < 0 ? a + 360.0f : a;
+    };
+    Canvas disc(128, 128);
+    disc.Paint({0.2f, 0.2f, 0.2f, 0.6f}, Circle(kMid, kMid, kDisc + 1));
+    disc.Paint(white, Circle(kMid, kMid, kDisc));
+    write("data\\ui\\navwheel0.dds", disc.ToImage());
+    // The segment: the ring cut by the two rays at 30 and 150 degrees, with a gap of two
+    // pixels to its neighbours.
+    auto segment = [&](float inset) {
+      return [=](float x, float y) {
+        const float r = std::hypot(x - kMid, y - kMid);
+        const float ring = std::max(kInner + inset - r, r - (kOuter - inset));
+        // Distance to the span's sides along the arc (negative inside), the gap included.
+        const float a = angleOf(x, y);
+        const float fromSides = a <= 270 ? std::max(31 - a, a - 149) : 31 + (360 - a);
+        return std::max(ring, fromSides * kPi / 180.0f * r + inset);
+      };
+    };
+    Canvas arc(128, 128);
+    arc.Paint({0.2f, 0.2f, 0.2f, 0.6f}, segment(0));
+    arc.Paint(white, segment(1));
+    write("data\\ui\\navwheel1.dds", arc.ToImage());
+    Canvas mask(128, 128, {0, 0, 0, 1});
+    for (uint32_t y = 0; y < kSide; ++y) {
+      for (uint32_t x = 0; x < kSide; ++x) {
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        const float r = std::hypot(px - kMid, py - kMid);
+        const float a = angleOf(px, py);
+        float code = 0;
+        if (r <= kDisc) {
+          code = 128;
+        } else if (r >= kInner && r <= kOuter) {
+          code = a >= 30 && a < 150 ? 96 : (a >= 150 && a < 270 ? 32 : 64);
+        }
+        mask.At(x, y) = {code / 255.0f, code / 255.0f, code / 255.0f, 1};
+      }
+    }
+    write("data\\ui\\navwheel_mask.dds", mask.ToImage());
+  }
+
   // String-light bulbs.
   write("data\\stringlight\\bulb_mini.dds", Bulb(Circle(16, 16, 3), {1, 0.85f, 0.5f, 1}));
   write("data\\stringlight\\bulb_c.dds",

@@ -1,5 +1,6 @@
 // Draws the interface pictures of the data library: the skins of the three colour themes
-// (buttons, key caps and three kinds of tab, each five state rows stacked downwards), the
+// (buttons, key caps and three kinds of tab, each five state rows stacked downwards, and the
+// toolbar buttons' four rows as DDS pictures whose alpha is their mask), the
 // thumbnail frames of the library browser, the arrow of the tool cursors with its alpha,
 // the help mark of tool-tip footers and the program's own cursors with their hot spots.
 // Every picture is drawn here from numbers; run it again to remake them all.
@@ -15,6 +16,8 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "render/ddsfile.h"
+#include "render/scratchimage.h"
 
 namespace caldrix {
 namespace {
@@ -111,6 +114,45 @@ bool Write(const std::filesystem::path& path, const Image& image, const char* fo
   return true;
 }
 
+// A toolbar button skin: four rows (normal, hover, down, disabled) of a rounded box, its
+// outside and the untouched states transparent, so that the bar's background shows through
+// the skin's alpha (the toolbar's mask).
+bool WriteToolbarSkin(const std::filesystem::path& path, int width, int rowHeight, const Theme& t) {
+  ScratchImage image;
+  image.Initialize(pixelformat::kR8G8B8A8Unorm, width, rowHeight * 4);
+  uint8_t* out = image.Level(0).data();
+  const Rgb hoverFace = Mix(t.back, t.accent, t.dark ? 0.25f : 0.12f);
+  const Rgb downFace = Mix(t.back, t.accent, t.dark ? 0.45f : 0.28f);
+  struct Row {
+    Rgb face, border;
+    float alpha;
+  } rows[4] = {{t.back, t.back, 0},
+               {hoverFace, t.accent, 1},
+               {downFace, Shade(t.accent, t.dark ? 20.0f : -30.0f), 1},
+               {t.back, t.back, 0}};
+  for (int r = 0; r < 4; ++r) {
+    for (int y = 0; y < rowHeight; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const float d = RoundedBox(x + 0.5f, y + 0.5f, 1, 1, width - 1.0f, rowHeight - 1.0f, 4);
+        const float cover = std::clamp(0.5f - d, 0.0f, 1.0f) * rows[r].alpha;
+        const float rim = std::clamp(d + 1.5f, 0.0f, 1.0f);  // the outer pixel is the border
+        const Rgb c = Mix(rows[r].face, rows[r].border, rim);
+        uint8_t* p = out + (static_cast<size_t>(r * rowHeight + y) * width + x) * 4;
+        p[0] = Byte(c.r);
+        p[1] = Byte(c.g);
+        p[2] = Byte(c.b);
+        p[3] = Byte(cover * 255.0f);
+      }
+    }
+  }
+  const std::vector<uint8_t> bytes = WriteDds(image);
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  if (!file) std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
+  return static_cast<bool>(file);
+}
+
 bool WriteThemeSkins(const std::filesystem::path& data, const Theme& t) {
   const float lift = t.dark ? 14.0f : 10.0f;
   const Rgb face = t.dark ? Shade(t.back, 18) : Shade(t.edit, -2);
@@ -139,6 +181,12 @@ bool WriteThemeSkins(const std::filesystem::path& data, const Theme& t) {
       {Mix(t.tabBar, t.back, 0.6f), Mix(t.tabBar, t.back, 0.6f), Mix(t.border, t.back, 0.7f)},
   };
   const std::filesystem::path folder = data / "ui" / "theme" / t.folder;
+  // The tool palette's skins with labels (icon and two label lines) and without, and the
+  // edit toolbar's.
+  if (!WriteToolbarSkin(folder / "ui_maintoolbar_buttons.dds", 16, 72, t) ||
+      !WriteToolbarSkin(folder / "ui_maintoolbarsm_buttons.dds", 16, 44, t) ||
+      !WriteToolbarSkin(folder / "ui_edittoolbar_buttons.dds", 16, 40, t))
+    return false;
   return Write(folder / "ui_buttons.bmp", Skin(31, 26, t.back, buttons, 4, true, true), "bmp") &&
          Write(folder / "ui_key.bmp", Skin(15, 20, t.back, keys, 3, true, true), "bmp") &&
          Write(folder / "ui_tabs_upper.bmp", Skin(31, 24, t.back, tabs, 4, true, false), "bmp") &&
@@ -274,6 +322,23 @@ Image CrossHairCursor(int badge) {
   return image;
 }
 
+// The splitter's cursor: two bars with arrows pointing away from them, up and down, black
+// with a white rim, the hot spot between the bars.
+Image SplitCursor() {
+  Image image(32, 32);
+  platform::Canvas canvas(image);
+  const platform::PointF up[] = {{16, 3}, {22, 9}, {18, 9}, {18, 13}, {14, 13}, {14, 9}, {10, 9}};
+  const platform::PointF down[] = {{16, 29}, {22, 23}, {18, 23}, {18, 19},
+                                   {14, 19}, {14, 23}, {10, 23}};
+  canvas.SetPen({255, 255, 255, 255}, 1);
+  canvas.SetBrush({0, 0, 0, 255});
+  canvas.Polygon(up);
+  canvas.Polygon(down);
+  canvas.Rectangle({5, 13, 28, 16});
+  canvas.Rectangle({5, 17, 28, 20});
+  return image;
+}
+
 bool WriteCursors(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
   std::ofstream spots(folder / "hotspots.txt", std::ios::binary);
@@ -283,7 +348,24 @@ bool WriteCursors(const std::filesystem::path& folder) {
       return false;
     spots << cursor.id << "=16,16\n";
   }
+  if (!Write(folder / "3394.png", SplitCursor(), "png")) return false;
+  spots << "3394=16,16\n";
   return static_cast<bool>(spots);
+}
+
+// The splitter's grip: two rows of five raised dots on magenta, which drawing leaves out.
+bool WriteSplitterGrip(const std::filesystem::path& bitmaps) {
+  Image image(19, 6);
+  image.Fill({255, 0, 255, 255});
+  for (int row = 0; row < 2; ++row) {
+    for (int dot = 0; dot < 5; ++dot) {
+      const int x = dot * 4 + (row ? 2 : 0) - (row ? 1 : 0);
+      const int y = row * 3;
+      image.SetPixel(x, y, {120, 120, 120, 255});
+      image.SetPixel(x + 1, y + 1, {255, 255, 255, 255});
+    }
+  }
+  return Write(bitmaps / "8352.png", image, "png");
 }
 
 }  // namespace
@@ -327,6 +409,7 @@ int main(int argc, char** argv) {
   ok = Write(bitmaps / "2070.png", ThumbFrame(210, 226), "png") && ok;
   ok = WriteArrow(bitmaps) && ok;
   ok = WriteHelpMark(bitmaps) && ok;
+  ok = WriteSplitterGrip(bitmaps) && ok;
   ok = WriteCursors(data / "ui" / "cursors") && ok;
   return ok ? 0 : 1;
 }

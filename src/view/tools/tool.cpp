@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "scene/scene.h"
 #include "ui/cursortable.h"
+#include "view/navwheel.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -78,6 +79,11 @@ int KeyFlagOf(int key) {
 }  // namespace
 
 View* Tool::view() { return View::Global(); }
+
+NavWheel* Tool::navWheel() {
+  View* v = view();
+  return v ? v->host().GetNavWheel() : nullptr;
+}
 
 Scene* Tool::scene() {
   View* v = view();
@@ -151,7 +157,12 @@ std::string Tool::GetHelpText() {
 void Tool::EndViewDrag() {
   EndCapture();
   dragKind_ = kDragNone;
+  if (NavWheel* wheel = navWheel()) wheel->SetMode(point_, 0);
   SetCursor();
+}
+
+void Tool::Render() {
+  if (NavWheel* wheel = navWheel()) wheel->Draw();
 }
 
 bool Tool::StartViewDrag(int kind) {
@@ -186,6 +197,7 @@ void Tool::OnTick() {
     return;
   }
   if (ScrollByKeys()) OnMouseMove(point_);
+  if (NavWheel* wheel = navWheel()) wheel->Update(point_, !captured_);
 }
 
 bool Tool::OnMouseMove(WindowPoint point) {
@@ -250,7 +262,20 @@ bool Tool::OnMouseMove(WindowPoint point) {
 
 bool Tool::OnLButtonDown(WindowPoint point) {
   point_ = point;
-  // The navigation wheel's parts start their drags here once the wheel exists.
+  NavWheel* wheel = navWheel();
+  if (dragKind_ == kDragNone && wheel) {
+    const int part = wheel->HitTest(point);
+    if (part != NavWheel::kPartNone) {
+      StartViewDrag(part);
+      wheel->OnButton(point, dragKind_);
+      View* v = view();
+      if (part == NavWheel::kPartZoom && v && v->viewport()) {
+        // A zoom started on the wheel zooms about the middle of the view, not the wheel.
+        const platform::Size size = v->viewport()->ClientSize();
+        dragAnchor_ = {size.width / 2, size.height / 2};
+      }
+    }
+  }
   return dragKind_ != kDragNone;
 }
 
@@ -388,6 +413,7 @@ bool Tool::ScrollByKeys() {
 void Tool::Cancel() {
   EndCapture();
   dragKind_ = kDragNone;
+  if (NavWheel* wheel = navWheel()) wheel->SetMode(point_, 0);
   if (CanFinish() && manager_) manager_->SetTool(ToolMgr::kDefaultTool, 0);
 }
 

@@ -9,6 +9,7 @@
 
 namespace caldrix {
 
+class NavWheel;
 class Scene;
 class ToolMgr;
 class View;
@@ -71,7 +72,8 @@ class Tool {
   // The index this tool really selects when asked for with `index` and `arg`.
   virtual int ResolveToolId(int /*index*/, int /*arg*/) { return toolIndex_; }
   virtual void OnTick();
-  virtual void Render() {}
+  // Draws the navigation wheel; derived tools that draw call it too.
+  virtual void Render();
   virtual bool OnMouseMove(WindowPoint point);
   virtual bool OnLButtonDown(WindowPoint point);
   virtual bool OnLButtonUp(WindowPoint point);
@@ -122,6 +124,8 @@ class Tool {
   static void SetCursorEntry(int entry);
   static View* view();
   static Scene* scene();
+  // The main frame's navigation wheel, or null.
+  static NavWheel* navWheel();
 
   int toolIndex_;
   WindowPoint point_;
