@@ -64,8 +64,10 @@ void RegisterLibraries(CreatorRegistry& registry) {
 
 namespace {
 
-SettingsServices MakeSettingsServices(const InstallationConstants& installation) {
+SettingsServices MakeSettingsServices(const InstallationConstants& installation,
+                                      SuperFileMgr& files) {
   SettingsServices services;
+  services.files = &files;
   services.findFontWithFallback = [](const std::string& family) {
     return GetFontList().FindFontWithFallback(family);
   };
@@ -246,7 +248,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   }
   state_->uiHost = std::make_unique<AppUiHost>(*state_->scene);
   SetUiHost(state_->uiHost.get());
-  state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
+  state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation, state_->files));
   state_->viewHost.scene = state_->scene.get();
   state_->viewHost.settings = state_->settings.get();
   state_->view = std::make_unique<View>(state_->viewHost);
