@@ -36,10 +36,14 @@ TEST(CommandTableTest, RowsAreFoundByCommandAndByType) {
     int type;
     int icon;
   } cases[] = {
-      {1528, 38, kRegionTypeId, 28},  {1549, 146, TypeIdByName("PhotoRegion"), 88},
-      {1701, 5, 0, 3},                {1710, 11, 0, -1},
-      {1056, -1, kCustomModelTypeId, 109}, {1038, -1, kTerrainTypeId, 34},
-      {57643, -1, 0, 0},              {1999, -1, 0, 93},
+      {1528, 38, kRegionTypeId, 28},
+      {1549, 146, TypeIdByName("PhotoRegion"), 88},
+      {1701, 5, 0, 3},
+      {1710, 11, 0, -1},
+      {1056, -1, kCustomModelTypeId, 109},
+      {1038, -1, kTerrainTypeId, 34},
+      {57643, -1, 0, 0},
+      {1999, -1, 0, 93},
   };
   for (const Case& c : cases) {
     const CommandInfo* info = table.FindCommand(c.command);
