@@ -12,11 +12,13 @@
 #include "app/messagepump.h"
 #include "foundation/log.h"
 #include "persist/appservices.h"
+#include "persist/datapaths.h"
 #include "persist/installation.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "platform/editbox.h"
 #include "platform/folders.h"
+#include "platform/glcontext.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/profile.h"
@@ -363,6 +365,29 @@ TEST_F(AppWinTest, HelpOpensTheFileTheWebsiteOrItsTopicPage) {
   }
   SetInstallation(installed);
   SetDesktopHandlers({});
+}
+
+// The same frame on an X server: the view shows through the display GL path.
+using XvfbAppWinTest = AppWinTest;
+
+TEST_F(XvfbAppWinTest, TheFrameShowsTheSampleDesignsView) {
+  ASSERT_TRUE(platform::GlContext::DisplayAvailable());
+  EXPECT_TRUE(app->OpenDocumentFile(GetFullDataPath("data\\samples\\sample.oyp")));
+  EXPECT_FALSE(app->session().design().IsUntitled());
+  frame->UpdateUI();
+  EXPECT_NE(frame->Text().find("sample.oyp"), std::string::npos) << frame->Text();
+  for (int i = 0; i < 3; ++i) {
+    app->RunPass();
+    kit::Pump();
+  }
+  frame->DrawView();
+  kit::Pump();
+  const platform::Image picture = kit::Grab(viewport());
+  ASSERT_FALSE(picture.IsEmpty());
+  EXPECT_EQ(picture.width(), viewport().ClientRect().Width());
+  const platform::Color centre = picture.Pixel(picture.width() / 2, picture.height() / 2);
+  EXPECT_GT(centre.r, 0);
+  EXPECT_EQ(centre.a, 255);
 }
 
 }  // namespace
