@@ -9,6 +9,7 @@
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
 #include "foundation/textutils.h"
+#include "objects/object.h"
 #include "objects/undolist.h"
 #include "persist/appservices.h"
 #include "persist/installation.h"
@@ -193,6 +194,7 @@ AppWin::AppWin(App& app, FrameParts parts)
 }
 
 AppWin::~AppWin() {
+  app_.session().SetFrame(nullptr);
   if (platform::Application* application = platform::Application::Instance())
     application->SetKeyPreTranslator({});
   if (GetUiHost() == this) {
@@ -239,6 +241,7 @@ bool AppWin::Create() {
   // The first panel: empty, for a single selection.
   SetPropertyPanel(parts_.makePropertyPanel ? parts_.makePropertyPanel(false)
                                             : std::make_unique<EmptyPropertyPanel>(false));
+  app_.session().SetFrame(this);
   sessionUiHost_ = GetUiHost();
   if (sessionUiHost_) openDialogCount = sessionUiHost_->openDialogCount;
   SetUiHost(this);
@@ -682,6 +685,53 @@ void AppWin::ShowContextMenu(int menuId, platform::Point screenPoint) {
 Scene* AppWin::GetScene() { return app_.session().IsRunning() ? &app_.session().scene() : nullptr; }
 
 Settings* AppWin::GetSettings() { return Settings::Global(); }
+
+// ---- SessionFrame -------------------------------------------------------------------------------
+
+bool AppWin::SelectionDrivesPanel() {
+  ToolMgr* manager = toolMgr();
+  return manager && manager->currentTool() && manager->currentTool()->ShowsSelection();
+}
+
+void AppWin::ResetSelectionPanel() {
+  // Several top-level objects of mixed kinds make a multiple selection.
+  std::vector<Object*> selected;
+  app_.session().scene().GetSelectedObjects(selected, false);
+  int topLevel = 0;
+  for (Object* object : selected) topLevel += object->group.IsNone() ? 1 : 0;
+  ResetPropertyPanel(topLevel > 1);
+  propPanel_->ShowObjects({});
+}
+
+void AppWin::ShowPropertiesOf(const std::vector<Object*>& selection) {
+  ResetPropertyPanel(selection.size() > 1);
+  propPanel_->ShowObjects(selection);
+}
+
+void AppWin::RefreshPropertyPanel() {
+  if (propPanel_) propPanel_->Refresh();
+}
+
+int32_t AppWin::CurrentToolIndex() {
+  ToolMgr* manager = toolMgr();
+  return manager ? manager->currentIndex() : kSelectMoveTool;
+}
+
+bool AppWin::CurrentToolIsSubObjectTool() {
+  ToolMgr* manager = toolMgr();
+  return manager && manager->currentTool() && manager->currentTool()->IsSubObjectTool();
+}
+
+void AppWin::SetTool(int32_t index, bool flag) { SetToolFromCommand(index, flag ? 1 : 0); }
+
+int32_t AppWin::ToolHelpId() {
+  ToolMgr* manager = toolMgr();
+  return manager && manager->currentTool() ? manager->currentTool()->GetHelpTopic() : 0;
+}
+
+int32_t AppWin::PanelHelpId() { return propPanel_ ? propPanel_->HelpTopic() : 0; }
+
+void AppWin::OpenHelp(int32_t topic) { OpenHelpLink(topic); }
 
 // ---- UiHost -----------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "app/commandtable.h"
 #include "app/framehost.h"
 #include "app/frameparts.h"
+#include "app/programsession.h"
 #include "app/uistate.h"
 #include "platform/acceleratortable.h"
 #include "platform/framewnd.h"
@@ -39,7 +40,8 @@ struct FrameLayout;
 class AppWin final : public platform::FrameWnd,
                      public FrameHost,
                      public ViewHost,
-                     public AppUiHost {
+                     public AppUiHost,
+                     public SessionFrame {
  public:
   // Menus and the accelerator table loaded with the frame.
   static constexpr int kMainMenu = 5001;
@@ -73,7 +75,6 @@ class AppWin final : public platform::FrameWnd,
   void SetViewKind(int kind) override;
   void ZoomToBox(const Box3& box) override;
   void DrawView() override;
-  void SetHelpBarText(const std::string& text) override;
   void Idle(int count) override;
   void PostCommand(int32_t id) override;
   void RefreshSelectionUI() override;
@@ -86,9 +87,6 @@ class AppWin final : public platform::FrameWnd,
   // toolbar and wheel when they do not exist yet.
   void CreateBars();
   void CreateEditToolbar();
-  // Places the children (see ComputeFrameLayout); nothing before the view and the panel
-  // exist or once shut-down has begun. A layout started during a layout is not nested.
-  void LayoutPanels();
   // The selection changed: a defaults panel, or one of the other selection kind, is
   // replaced by an empty panel of the right kind; otherwise the panel is kept.
   void ResetPropertyPanel(bool multi);
@@ -158,6 +156,23 @@ class AppWin final : public platform::FrameWnd,
   void PostFrameCommand(int id) override { PostCommand(id); }
   int ObjectTypeIcon(int typeId) const override;
   std::optional<std::string> CurrentToolHelpText() const override;
+
+  // ---- SessionFrame -------------------------------------------------------------------------
+  // Places the children (see ComputeFrameLayout); nothing before the view and the panel
+  // exist or once shut-down has begun. A layout started during a layout is not nested.
+  void LayoutPanels() override;
+  // The help bar's text (FrameHost's too: the loading status while a design is read).
+  void SetHelpBarText(const std::string& text) override;
+  bool SelectionDrivesPanel() override;
+  void ResetSelectionPanel() override;
+  void ShowPropertiesOf(const std::vector<Object*>& selection) override;
+  void RefreshPropertyPanel() override;
+  int32_t CurrentToolIndex() override;
+  bool CurrentToolIsSubObjectTool() override;
+  void SetTool(int32_t index, bool flag) override;
+  int32_t ToolHelpId() override;
+  int32_t PanelHelpId() override;
+  void OpenHelp(int32_t topic) override;
 
   // Activation as the posted calls after the window system's message: the active flag, the
   // refresh on return and the texture reload.

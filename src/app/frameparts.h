@@ -6,6 +6,8 @@
 
 namespace caldrix {
 
+class Object;
+
 namespace platform {
 class Menu;
 class Wnd;
@@ -27,6 +29,12 @@ class FramePropertyPanel {
   virtual bool OwnsProperties() const = 0;
   // The first object shown has the point-editing toggle ("Editace bodů").
   virtual bool HasEditPointsToggle() const { return false; }
+  // Shows the properties of `selection` (top-level objects of one kind).
+  virtual void ShowObjects(const std::vector<Object*>& /*selection*/) {}
+  // Re-reads the shown objects' properties and repaints.
+  virtual void Refresh() {}
+  // The panel's help topic; 0 when it has no controls.
+  virtual int HelpTopic() const { return 0; }
 };
 
 // The pieces of the main frame that other libraries build. Each entry is optional: the frame

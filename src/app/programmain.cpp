@@ -158,6 +158,8 @@ void AttachWindowedServices(AppEnvironment& environment) {
       if (ToolMgr* manager = frame->toolMgr()) manager->SetTool(tool, argument);
     }
   };
+  // The session makes the cursor table once the window toolkit exists.
+  environment.hooks.loadCursorTable = [] {};
   SetMessagePresenter(PresentMessage);
 }
 

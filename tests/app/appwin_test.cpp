@@ -11,6 +11,8 @@
 #include "app/framelayout.h"
 #include "app/messagepump.h"
 #include "foundation/log.h"
+#include "objects/group.h"
+#include "objects/object.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/installation.h"
@@ -47,6 +49,7 @@ class StandInTool : public Tool {
       : Tool(index), command_(command), subObject_(subObject) {}
   int GetCommandId() override { return command_; }
   bool IsSubObjectTool() override { return subObject_; }
+  bool ShowsSelection() override { return true; }
 
  private:
   int command_;
@@ -212,6 +215,26 @@ TEST_F(AppWinTest, ThePanelIsReplacedOnlyWhenTheSelectionKindChanges) {
   frame->ResetPropertyPanel(false);
   EXPECT_NE(frame->propertyPanel(), defaults);
   EXPECT_FALSE(frame->propertyPanel()->OwnsProperties());
+}
+
+TEST_F(AppWinTest, TheSelectionReachesThePanelThroughTheSession) {
+  std::vector<Object*> groups;
+  for (int i = 0; i < 2; ++i) {
+    auto* group = static_cast<Object*>(app->CreateObject(Group::TypeId));
+    ASSERT_NE(group, nullptr);
+    scene().AddObject(group);
+    groups.push_back(group);
+  }
+  scene().SelectObjects(groups);
+  scene().RefreshAfterSelectionChange();
+  EXPECT_TRUE(frame->propertyPanel()->IsMulti());
+  EXPECT_TRUE(frame->menuBar().IsEnabled(1004));  // the refresh followed the selection
+  scene().SelectObjects({groups[0]});
+  scene().RefreshAfterSelectionChange();
+  EXPECT_FALSE(frame->propertyPanel()->IsMulti());
+  scene().ClearSelection();
+  scene().RefreshAfterSelectionChange();
+  EXPECT_FALSE(frame->menuBar().IsEnabled(1004));
 }
 
 TEST_F(AppWinTest, KeysGiveCommandsOnlyInTheViewport) {
