@@ -2,7 +2,10 @@
 
 #include "app/helptopics.h"
 #include "foundation/log.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
 #include "persist/installation.h"
+#include "persist/nativepath.h"
 #include "persist/opendocument.h"
 #include "platform/cursor.h"
 #include "scene/scene.h"
@@ -12,7 +15,25 @@ namespace caldrix {
 void AppUiHost::ShowCursor(bool show) { platform::ShowCursor(show); }
 
 void AppUiHost::OpenHelpLink(int topic) {
-  const std::string page = GetHelpTopicPage(topic, GetInstallation().PhotoHelpWebsite);
+  const InstallationConstants& installation = GetInstallation();
+  const DesktopHandlers handlers = GetDesktopHandlers();
+  if (!handlers.open) return;
+  // The installed help file first; a ".chm" file too goes to the desktop's handler.
+  if (!installation.PhotoHelpFile.empty()) {
+    const std::string full = GetFullDataPath(installation.PhotoHelpFile);
+    if (PortablePathKind(full) == platform::PathKind::kFile) {
+      const std::string native = NativeDisplayPath(full);
+      LogMessage("Opening help %s", native.c_str());
+      handlers.open(native);
+      return;
+    }
+  }
+  const std::string& website = installation.PhotoHelpWebsite;
+  if (website.empty()) return;
+  // A web address opens as it is; a local folder opens the topic's page in it.
+  const std::string page =
+      website.compare(0, 4, "http") == 0 ? website : GetHelpTopicPage(topic, website);
+  if (page.empty()) return;
   LogMessage("Opening help %s", page.c_str());
   OpenDocumentOrPost(page);
 }

@@ -8,10 +8,12 @@
 
 #include "app/app.h"
 #include "app/appclock.h"
+#include "app/appwin.h"
 #include "app/cmdline.h"
 #include "app/commandlinepath.h"
 #include "app/messagepump.h"
 #include "foundation/log.h"
+#include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/filestream.h"
@@ -20,10 +22,15 @@
 #include "persist/persiststream.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
+#include "platform/application.h"
+#include "platform/desktop.h"
+#include "platform/dialogids.h"
 #include "platform/folders.h"
+#include "platform/systemdialogs.h"
 #include "platform/text.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "view/tools/toolmgr.h"
 
 namespace caldrix {
 
@@ -114,6 +121,48 @@ int PrintDesign(ProgramSession& session, const std::string& path) {
   return 0;
 }
 
+// The frame's pieces that other libraries build. The property panel, the layer bar, the
+// perspective toolbar and the navigation wheel attach here as their libraries land.
+FrameParts MakeFrameParts() { return {}; }
+
+// Messages over the main frame, with the program's name as their caption.
+int PresentMessage(MessageKind kind, const std::string& text) {
+  unsigned type = platform::kMbOk;
+  switch (kind) {
+    case MessageKind::kError:
+      type = platform::kMbOk | platform::kMbIconError;
+      break;
+    case MessageKind::kQuestionYesNo:
+      type = platform::kMbYesNo | platform::kMbIconQuestion;
+      break;
+    case MessageKind::kInformation:
+      type = platform::kMbOk | platform::kMbIconInformation;
+      break;
+    case MessageKind::kQuestionYesNoCancel:
+      type = platform::kMbYesNoCancel | platform::kMbIconQuestion;
+      break;
+    case MessageKind::kWarning:
+      type = platform::kMbOk | platform::kMbIconWarning;
+      break;
+  }
+  return platform::MessageBox(AppWin::Global(), text, GetAppShortName(), type);
+}
+
+// What the program needs of the window system and the desktop when it runs with windows.
+void AttachWindowedServices(AppEnvironment& environment) {
+  environment.makeFrame = []() -> std::unique_ptr<FrameHost> {
+    return std::make_unique<AppWin>(*GetApp(), MakeFrameParts());
+  };
+  environment.hooks.setTool = [](int tool, int argument) {
+    if (AppWin* frame = AppWin::Global()) {
+      if (ToolMgr* manager = frame->toolMgr()) manager->SetTool(tool, argument);
+    }
+  };
+  // The session makes the cursor table once the window toolkit exists.
+  environment.hooks.loadCursorTable = [] {};
+  SetMessagePresenter(PresentMessage);
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -133,9 +182,16 @@ int RunProgram(int argc, char** argv) {
     std::fprintf(stderr, "caldrix: the program folder (with default.ini and data/) is missing\n");
     return 1;
   }
+  SetDesktopHandlers(
+      {{}, [](const std::string& target) { return platform::OpenWithDesktop(target); }});
+  // With a window system the program opens its main window; without one it says what the
+  // design holds.
+  std::unique_ptr<platform::Application> toolkit;
+  if (platform::DisplayNamed()) toolkit = std::make_unique<platform::Application>();
   SystemClock clock;
   ToolkitPump pump;
   AppEnvironment environment;
+  if (toolkit) AttachWindowedServices(environment);
   environment.clock = &clock;
   environment.pump = &pump;
   environment.commandLine = CommandLineText(argc, argv);
@@ -145,7 +201,11 @@ int RunProgram(int argc, char** argv) {
                  LogFileShown(app.session()).c_str());
     return 1;
   }
-  if (!app.IsHeadless()) return app.Run();
+  if (!app.IsHeadless()) {
+    const int result = app.Run();
+    SetMessagePresenter({});
+    return result;
+  }
   // Without the main frame: the design named on the command line, else the sample design
   // (after a lost graphics device the recovery copy belongs to the frame's start-up).
   const std::string requested = options.DeviceRecoveryMode ? std::string() : options.StartupFile;

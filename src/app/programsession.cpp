@@ -69,8 +69,10 @@ void RegisterLibraries(CreatorRegistry& registry) {
 
 namespace {
 
-SettingsServices MakeSettingsServices(const InstallationConstants& installation) {
+SettingsServices MakeSettingsServices(const InstallationConstants& installation,
+                                      SuperFileMgr& files) {
   SettingsServices services;
+  services.files = &files;
   services.findFontWithFallback = [](const std::string& family) {
     return GetFontList().FindFontWithFallback(family);
   };
@@ -109,7 +111,17 @@ struct ProgramSession::State {
     void ResetViewCameras(float width, float depth) override {
       if (view) view->ResetCameras(width, depth);
     }
+    void UpdateUI() override {
+      if (frame) frame->UpdateUI();
+    }
+    void LayoutPanels() override {
+      if (frame) frame->LayoutPanels();
+    }
+    void SetHelpBarText(const std::string& text) override {
+      if (frame) frame->SetHelpBarText(text);
+    }
     View* view = nullptr;
+    SessionFrame* frame = nullptr;
   };
 
   // What the view asks of the application until the main frame takes it over: the design.
@@ -134,8 +146,35 @@ struct ProgramSession::State {
       if (host) host->RequestRedraw();
     }
     void BringCachePurgeForward(float time) override { registries_.BringPurgeForward(time); }
+    // The frame's panel, tool and help while it is attached.
+    bool SelectionDrivesPanel() override { return frame && frame->SelectionDrivesPanel(); }
+    void ShowPropertiesOf(const std::vector<Object*>& selection) override {
+      if (frame) frame->ShowPropertiesOf(selection);
+    }
+    void ResetPropertyPanel() override {
+      if (frame) frame->ResetSelectionPanel();
+    }
+    void RefreshPropertyPanel() override {
+      if (frame) frame->RefreshPropertyPanel();
+    }
+    bool CurrentToolIsSubObjectTool() override {
+      return frame && frame->CurrentToolIsSubObjectTool();
+    }
+    int32_t CurrentToolIndex() override { return frame ? frame->CurrentToolIndex() : 5; }
+    void SetTool(int32_t index, bool flag) override {
+      if (frame) frame->SetTool(index, flag);
+    }
+    void UpdateUI() override {
+      if (frame) frame->UpdateUI();
+    }
+    int32_t ToolHelpId() override { return frame ? frame->ToolHelpId() : 0; }
+    int32_t PanelHelpId() override { return frame ? frame->PanelHelpId() : 0; }
+    void OpenHelp(int32_t topic) override {
+      if (frame) frame->OpenHelp(topic);
+    }
 
     SessionHost* host = nullptr;
+    SessionFrame* frame = nullptr;
 
    private:
     ResourceRegistries& registries_;
@@ -259,7 +298,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
         {{}, [](const std::string& target) { return platform::OpenWithDesktop(target); }});
     state_->desktopHandlers = true;
   }
-  state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation));
+  state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation, state_->files));
   // The windows made from here on (the main window and its views) keep pictures in step with
   // the screen when "Vsync" asks for it.
   platform::SetSwapInterval(state_->settings->Vsync ? 1 : 0);
@@ -327,6 +366,12 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   state_->settings.reset();
   if (state_->profile) SetAppProfile(nullptr);
   state_.reset();
+}
+
+void ProgramSession::SetFrame(SessionFrame* frame) {
+  if (!running_) return;
+  state_->sceneHost.frame = frame;
+  state_->designHost.frame = frame;
 }
 
 bool ProgramSession::RunCommand(int32_t id) {

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace caldrix {
 
 class CreatorRegistry;
 class DesignFile;
 class LogFile;
+class Object;
 class ObjectTable;
 class ResourceInfoTable;
 class ResourceRegistries;
@@ -39,6 +42,32 @@ class SessionHost {
   virtual void RequestRedraw() = 0;
 };
 
+// What the design asks of the main frame and its tool manager while the frame exists: the
+// refresh of the interface, the property panel, the current tool and help. The frame
+// implements it and attaches itself to the session (ProgramSession::SetFrame); without it
+// the design's requests are neutral. UI thread only.
+class SessionFrame {
+ public:
+  virtual ~SessionFrame() = default;
+  virtual void UpdateUI() = 0;
+  virtual void LayoutPanels() = 0;
+  virtual void SetHelpBarText(const std::string& text) = 0;
+  // Whether the current tool lets the selection drive the property panel.
+  virtual bool SelectionDrivesPanel() = 0;
+  // The panel for the selection: its empty or mixed state, or the top-level objects of one
+  // kind.
+  virtual void ResetSelectionPanel() = 0;
+  virtual void ShowPropertiesOf(const std::vector<Object*>& selection) = 0;
+  virtual void RefreshPropertyPanel() = 0;
+  virtual int32_t CurrentToolIndex() = 0;
+  virtual bool CurrentToolIsSubObjectTool() = 0;
+  virtual void SetTool(int32_t index, bool flag) = 0;
+  // The current tool's and the panel's help topics (0: none) and opening a topic.
+  virtual int32_t ToolHelpId() = 0;
+  virtual int32_t PanelHelpId() = 0;
+  virtual void OpenHelp(int32_t topic) = 0;
+};
+
 // Everything the running program sets up before it opens a design, in the order it must be
 // set up (string table, log, data files, resource registries and descriptions, type table and
 // registrations, object table, undo list, scene, services, design document), and torn down in
@@ -61,6 +90,9 @@ class ProgramSession {
   // closes (the application's last log line).
   void Stop(const std::function<void()>& lastWords = {});
   bool IsRunning() const { return running_; }
+
+  // Attaches the main frame (null detaches it); it must stay attached only while it lives.
+  void SetFrame(SessionFrame* frame);
 
   // Runs the design command `id` (the Edit and Arrange menus' commands on objects, copy,
   // cut and paste); their changes go into the undo list. False when `id` is not one of them.

@@ -548,4 +548,10 @@ bool IsKeyDown(int vk) {
   }
 }
 
+bool DisplayNamed() {
+  return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 }  // namespace caldrix::platform

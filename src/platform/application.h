@@ -83,4 +83,8 @@ class Application {
   std::unique_ptr<Impl> impl_;
 };
 
+// True when the environment names a window system to connect to (an X display, a Wayland
+// display, or a toolkit platform chosen by the user). Asked before the Application exists.
+bool DisplayNamed();
+
 }  // namespace caldrix::platform

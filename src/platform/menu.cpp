@@ -159,6 +159,12 @@ int Menu::IdAt(int position) const {
   return entry.popup ? -1 : entry.id;
 }
 
+std::string Menu::TextAt(int position) const {
+  if (position < 0 || position >= Count()) return {};
+  const Node::Entry& entry = node_->entries[static_cast<size_t>(position)];
+  return entry.action ? FromQString(entry.action->text()) : std::string();
+}
+
 Menu Menu::SubMenu(int position) const {
   if (position < 0 || position >= Count()) return Menu(nullptr);
   return Menu(node_->entries[static_cast<size_t>(position)].popup);

@@ -43,6 +43,9 @@ class Menu {
   int Count() const;
   // The command of the entry; 0 for a separator, -1 for a popup or a position out of range.
   int IdAt(int position) const;
+  // The entry's text as shown ("&" marks included); empty for a separator or a position out of
+  // range.
+  std::string TextAt(int position) const;
   // The popup's menu; a menu that IsNull for other entries.
   Menu SubMenu(int position) const;
   bool IsNull() const;

@@ -65,6 +65,12 @@ void MainTools::ShowPage(int page) {
   currentPage = page;
 }
 
+bool MainTools::SelectPage(int page) {
+  if (page < 0 || page >= kPageCount || page == currentPage || !pages[page]) return false;
+  ShowPage(page);
+  return true;
+}
+
 void MainTools::SetButtonState(int commandId, int state) {
   const auto found = commandMap.find(commandId);
   if (found != commandMap.end() && pages[found->second]) {

@@ -23,6 +23,10 @@ class MainTools : public platform::Wnd {
             const ToolbarBitmaps& unlabelled);
   ~MainTools() override;
 
+  // Shows page `page` in place of the current one. Nothing for the current page, a page that
+  // was not built or an index outside 0..9; true when the page changed.
+  bool SelectPage(int page);
+
   // The state goes to the page holding the command, or to page 0.
   void SetButtonState(int commandId, int state);
 

@@ -335,8 +335,15 @@ TEST_F(ProgramSessionTest, TheInterfaceHostLivesWithTheSession) {
                         opened = page;
                         return true;
                       }});
+  // A help website that is a local folder opens the topic's page in it.
+  const InstallationConstants installed = GetInstallation();
+  InstallationConstants withHelp = installed;
+  withHelp.PhotoHelpWebsite = "/srv/help/";
+  SetInstallation(withHelp);
   OpenHelpLink(145);
+  SetInstallation(installed);
   SetDesktopHandlers({});
+  EXPECT_EQ(opened.rfind("/srv/help/", 0), 0u) << opened;
   EXPECT_NE(opened.find(".html"), std::string::npos) << opened;
   session.Stop();
   EXPECT_EQ(GetUiHost(), nullptr);

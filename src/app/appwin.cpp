@@ -1,0 +1,830 @@
+#include "app/appwin.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/app.h"
+#include "app/framelayout.h"
+#include "app/renderappdevice.h"
+#include "foundation/log.h"
+#include "foundation/stringtable.h"
+#include "foundation/textutils.h"
+#include "objects/object.h"
+#include "objects/undolist.h"
+#include "persist/appservices.h"
+#include "persist/installation.h"
+#include "persist/settings.h"
+#include "persist/startupoptions.h"
+#include "persist/superfilemgr.h"
+#include "platform/application.h"
+#include "platform/canvas.h"
+#include "platform/profile.h"
+#include "platform/screen.h"
+#include "render/renderinputs.h"
+#include "scene/designfile.h"
+#include "scene/scene.h"
+#include "ui/bitmap.h"
+#include "ui/dpiscale.h"
+#include "ui/helpbar.h"
+#include "ui/iconstrips.h"
+#include "ui/maintools.h"
+#include "ui/resourcefile.h"
+#include "ui/toolbar.h"
+#include "ui/uifont.h"
+#include "ui/uitheme.h"
+#include "view/tools/tool.h"
+#include "view/tools/toolmgr.h"
+#include "view/view.h"
+#include "view/viewport.h"
+
+namespace caldrix {
+
+namespace {
+
+AppWin* g_frame = nullptr;
+
+using platform::Accelerator;
+using platform::Vk;
+constexpr unsigned kCtrl = platform::kControlDown;
+constexpr unsigned kShift = platform::kShiftDown;
+
+// Accelerator table 5001. Only "x" is a typed character; the letters act without modifiers.
+const std::vector<Accelerator>& AcceleratorEntries() {
+  static const std::vector<Accelerator> entries = {
+      {'C', kCtrl, 0, 57634},
+      {'X', kCtrl, 0, 57635},
+      {Vk::kDelete, 0, 0, 1004},
+      {'V', kCtrl, 0, 57637},
+      {'V', kCtrl | kShift, 0, 1072},
+      {'Z', kCtrl, 0, 57643},
+      {'Z', kCtrl | kShift, 0, 57644},
+      {'N', kCtrl, 0, 57600},
+      {'O', kCtrl, 0, 57601},
+      {'S', kCtrl, 0, 57603},
+      {'A', kCtrl, 0, 1000},
+      {'F', kCtrl, 0, 1003},
+      {'B', kCtrl, 0, 1008},
+      {'L', kCtrl, 0, 3402},
+      {0, 0, U'x', 1031},
+      {'T', 0, 0, 1701},
+      {'M', 0, 0, 1701},
+      {'R', 0, 0, 1704},
+      {'S', 0, 0, 1705},
+      {'Z', 0, 0, 1904},
+      {'A', 0, 0, 1006},
+      {'N', 0, 0, 1007},
+      {'L', 0, 0, 1064},
+      {'P', 0, 0, 1065},
+      {'F', 0, 0, 1060},
+      {'B', 0, 0, 1061},
+      {'E', 0, 0, 9967},
+      {Vk::kF1 + 2, 0, 0, 4386},
+      {Vk::kF1 + 4, 0, 0, 1049},
+  };
+  return entries;
+}
+
+// The commands of the design's objects that the session runs (edit, arrange, outline, copy
+// and paste); those whose operation is not in this build are refused there and logged here.
+constexpr int kSceneCommands[] = {
+    57634, 57635, 57637, 1072, 1004, 1005, 1012, 1052, 1056, 1006, 1007, 1064, 1065, 1239, 1240,
+    1241,  9544,  9545,  9546, 9547, 1074, 1075, 1076, 1077, 1078, 1079, 1080, 1081, 1003, 1008,
+    1060,  1061,  1010,  1011, 9967, 1082, 1083, 1084, 1085, 1087, 1088, 1040, 1041, 1062, 1073};
+
+// Commands that are accepted and do nothing.
+constexpr int kEmptyCommands[] = {1053, 1255, 1907, 9620, 9948, 10125, 10595};
+
+// Palette page commands in page order.
+constexpr int kPageCommands[] = {5002, 5003, 5009, 7240, 5006, 5005, 5008, 5007, 5004, 5010};
+
+// The generic transforms pass 1: in point editing they become the point tools.
+constexpr int kTransformCommands[] = {1701, 1704, 1705};
+constexpr int kOrbitCommand = 1702;
+constexpr int kZoomRectCommand = 1713;
+constexpr int kOrbitTool = 4;
+constexpr int kSelectMoveTool = 5;
+constexpr int kRulerOriginCommand = 1804;
+constexpr int kRulerOriginTool = 89;
+
+constexpr int kHelpCommand = 1018;
+constexpr int kExitCommand = 57665;
+constexpr int kHelpbarCommand = 907;
+constexpr int kZoomToSelectionCommand = 1904;
+constexpr int kTestMenuPosition = 6;
+constexpr int kEditMenuPosition = 1;
+constexpr int kEditMenuTitle = 9160;
+constexpr int kExitAndReturnText = 8596;
+constexpr int kPlantCatalogCommand = 9977;
+constexpr int kFirstMoveToLayer = 12000;
+
+constexpr std::string_view kProfileSection = "Settings";
+constexpr std::string_view kLogoPath = "data\\logo\\orvek_photo_toolbar_logo.png";
+
+// The toolbar skins' state rows in 96-dpi pixels when the theme gives no toolbar skin of its
+// own: labelled palette buttons are taller.
+constexpr int kLabelledSkinRow = 44;
+constexpr int kPlainSkinRow = 40;
+
+// The panel shown until the property-panel library attaches its own: the theme's background.
+class EmptyPropertyPanel final : public FramePropertyPanel, public platform::Wnd {
+ public:
+  explicit EmptyPropertyPanel(bool multi) : multi_(multi) {}
+  bool Create(platform::Wnd& frame) override { return platform::Wnd::Create(&frame, {0, 0, 1, 1}); }
+  platform::Wnd& Window() override { return *this; }
+  bool IsMulti() const override { return multi_; }
+  bool OwnsProperties() const override { return false; }
+
+ protected:
+  void OnPaint(platform::Canvas& canvas) override {
+    canvas.FillRect(ClientRect(), ThemeColor(GetThemeColors().BackColor));
+  }
+
+ private:
+  bool multi_;
+};
+
+// A four-row toolbar skin (normal, hover, down, disabled) cut from the theme's button skin,
+// whose five rows are normal, down, hover, (unused), disabled; both masks opaque.
+void CutToolbarSkin(int row, std::unique_ptr<Bitmap>& skin, std::unique_ptr<Bitmap>& mask) {
+  const UITheme* theme = GetUITheme();
+  const Bitmap* buttons = theme ? theme->skin(UITheme::kSkinButtons) : nullptr;
+  if (!buttons || buttons->IsEmpty()) return;
+  const int width = buttons->width();
+  const int from = buttons->height() / 5;
+  skin = Bitmap::ConstructSized(width, row * 4);
+  mask = Bitmap::ConstructSized(width, row * 4);
+  platform::Canvas maskCanvas(mask->image());
+  maskCanvas.FillRect({0, 0, width, row * 4}, {255, 255, 255, 255});
+  platform::Canvas canvas(skin->image());
+  const int rows[] = {0, 2, 1, 4};
+  for (int i = 0; i < 4; ++i) {
+    const platform::Rect source{0, rows[i] * from, width, (rows[i] + 1) * from};
+    buttons->StretchDraw(canvas, {0, i * row, width, (i + 1) * row}, &source, false);
+  }
+}
+
+// The skin of `file` in the theme folder with its mask, or the cut skin when the theme has no
+// such file.
+void LoadToolbarSkin(std::string_view file, int row, std::unique_ptr<Bitmap>& skin,
+                     std::unique_ptr<Bitmap>& mask) {
+  skin = std::make_unique<Bitmap>();
+  mask.reset();
+  const UITheme* theme = GetUITheme();
+  const std::string path = (theme ? theme->folder() : std::string()) + std::string(file);
+  // The texture cache stands a default picture in for a missing file: ask first.
+  SuperFileMgr* files = GetSuperFileMgr();
+  if (files && files->Exists(path) && skin->ConstructFromFile(path, &mask) && mask) return;
+  skin.reset();
+  CutToolbarSkin(row, skin, mask);
+}
+
+}  // namespace
+
+AppWin* AppWin::Global() { return g_frame; }
+
+AppWin::AppWin(App& app, FrameParts parts)
+    : AppUiHost(app.session().scene()),
+      app_(app),
+      parts_(std::move(parts)),
+      commands_(GetInstallation().DesignerIcon),
+      accelerators_(AcceleratorEntries()),
+      layout_(std::make_unique<FrameLayout>()) {
+  g_frame = this;
+  BuildHandlers();
+}
+
+AppWin::~AppWin() {
+  app_.session().SetFrame(nullptr);
+  if (platform::Application* application = platform::Application::Instance())
+    application->SetKeyPreTranslator({});
+  if (GetUiHost() == this) {
+    if (sessionUiHost_) sessionUiHost_->openDialogCount = openDialogCount;
+    SetUiHost(sessionUiHost_);
+  }
+  // The children go before the frame's window.
+  propPanel_.reset();
+  helpbar_.reset();
+  mainTools_.reset();
+  perspToolbar_.reset();
+  editToolbar_.reset();
+  layerBar_.reset();
+  navWheel_.reset();
+  if (g_frame == this) g_frame = nullptr;
+}
+
+// ---- FrameHost ------------------------------------------------------------------------------
+
+bool AppWin::Create() {
+  if (created_) return true;
+  const StartupOptions& options = GetStartupOptions();
+  const platform::Rect screen = platform::PrimaryScreenRect();
+  // The stored placement replaces this when start-up shows the frame.
+  const platform::Rect initial = platform::Rect::FromSize(
+      screen.left, screen.top, std::max(kMinTrackSide, screen.Width() * 3 / 4),
+      std::max(kMinTrackSide, screen.Height() * 3 / 4));
+  if (!platform::FrameWnd::Create(initial)) return false;
+  if (options.AuthorMode) {
+    const platform::Size author{options.AuthorWidth, options.AuthorHeight};
+    SetMinTrackSize(author);
+    SetMaxTrackSize(author);
+  } else {
+    SetMinTrackSize({kMinTrackSide, kMinTrackSide});
+  }
+  SetText(GetInstallation().PhotoAppFull);
+  const platform::Rect client = ClientRect();
+  device_ = std::make_unique<RenderAppDevice>(
+      std::max(client.Width(), 16), std::max(client.Height(), 16), screen.Width(), screen.Height());
+  View& v = view();
+  v.SetHost(*this);
+  if (!v.Create(this, client)) return false;
+  v.Show(true);
+  // The first panel: empty, for a single selection.
+  SetPropertyPanel(parts_.makePropertyPanel ? parts_.makePropertyPanel(false)
+                                            : std::make_unique<EmptyPropertyPanel>(false));
+  app_.session().SetFrame(this);
+  sessionUiHost_ = GetUiHost();
+  if (sessionUiHost_) openDialogCount = sessionUiHost_->openDialogCount;
+  SetUiHost(this);
+  if (platform::Application* application = platform::Application::Instance()) {
+    application->SetKeyPreTranslator([this](platform::Wnd* target, const platform::KeyEvent& key) {
+      return PreTranslateKey(target, key);
+    });
+  }
+  created_ = true;
+  return true;
+}
+
+AppDevice* AppWin::Device() { return device_.get(); }
+
+void AppWin::SetUpFrame() {
+  CreateBars();
+  SetUpMenus();
+  SetMenuBar(menuBar_);
+  LayoutPanels();
+}
+
+void AppWin::SetUpMenus() {
+  const StartupOptions& options = GetStartupOptions();
+  const InstallationConstants& installation = GetInstallation();
+  menuBar_ = platform::Menu(LoadMenuResource(kMainMenu));
+  if (!options.ShowTestMenu || options.AuthorMode) menuBar_.RemoveAt(kTestMenuPosition);
+  if (installation.EnablePlantCatalog == 0) menuBar_.Remove(kPlantCatalogCommand);
+  editMenu_ = platform::Menu(LoadMenuResource(kEditMenu));
+  layerMenu_ = platform::Menu(LoadMenuResource(kLayerMenu));
+  pointEditMenu_ = platform::Menu(LoadMenuResource(kPointEditMenu));
+  menuBar_.InsertPopup(kEditMenuPosition, GetResString(kEditMenuTitle), editMenu_.SubMenu(0));
+  if (!options.EditCallerName.empty()) {
+    menuBar_.SetText(kExitCommand,
+                     FillTextPlaceholder(GetResString(kExitAndReturnText), options.EditCallerName));
+  }
+  if (installation.DesignerIcon.empty()) menuBar_.Remove(CommandTable::kDesignerCommand);
+}
+
+void AppWin::Show(platform::ShowCommand show,
+                  const std::optional<platform::WindowPlacement>& placement) {
+  if (placement) {
+    platform::WindowPlacement safe = *placement;
+    safe.normalRect = ClampStoredFrameRect(safe.normalRect, platform::PrimaryScreenRect());
+    safe.showCommand = show;
+    if (!SetPlacement(safe)) ShowAs(show);
+  } else {
+    ShowAs(show);
+  }
+  active_ = true;
+  LayoutPanels();
+}
+
+std::optional<platform::WindowPlacement> AppWin::GetPlacement() {
+  if (!IsWindow()) return std::nullopt;
+  return Placement();
+}
+
+bool AppWin::IsMinimized() { return ShowState() == platform::ShowCommand::kMinimized; }
+
+bool AppWin::HasView() { return created_ && view().IsWindow(); }
+
+int AppWin::ViewKind() { return view().ViewKind(); }
+
+void AppWin::SetViewKind(int kind) { view().SetViewKind(kind, false); }
+
+void AppWin::ZoomToBox(const Box3& box) { view().ZoomToBox(box); }
+
+void AppWin::DrawView() {
+  if (!HasView()) return;
+  RenderInputs& inputs = GetRenderInputs();
+  inputs.frameCounter = app_.frameCounter();
+  inputs.frameTimeStep = app_.frameStep();
+  inputs.animationClock = app_.animationClock();
+  inputs.applicationTime = app_.frameTime();
+  inputs.environmentReady = app_.defaultCube() != nullptr;
+  view().Draw();
+  if (!firstFrameLogged_ && IsVisible()) {
+    firstFrameLogged_ = true;
+    LogMessage("First frame shown");
+  }
+}
+
+void AppWin::SetHelpBarText(const std::string& text) {
+  if (helpbar_) helpbar_->SetText(text);
+}
+
+void AppWin::Idle(int /*count*/) {}
+
+void AppWin::PostCommand(int32_t id) { platform::Wnd::PostCommand(id); }
+
+void AppWin::RefreshSelectionUI() { UpdateUI(); }
+
+void AppWin::Close() {
+  Destroy();
+  if (platform::Application* application = platform::Application::Instance())
+    application->PostQuit(0);
+}
+
+// ---- Bars and layout --------------------------------------------------------------------------
+
+void AppWin::LoadToolbarImages() {
+  const UITheme* theme = GetUITheme();
+  const std::string suffix(theme ? theme->GetSuffix() : std::string_view());
+  logo_.reset();
+  logoMask_.reset();
+  SuperFileMgr* files = GetSuperFileMgr();
+  if (files && files->Exists(kLogoPath)) {
+    std::string themed(kLogoPath);
+    themed.insert(themed.size() - 4, suffix);
+    logo_ = std::make_unique<Bitmap>();
+    logo_->ConstructFromFile(files->Exists(themed) ? themed : std::string(kLogoPath), &logoMask_);
+  }
+  // The icon strips are the program's IconStrips, loaded with the theme.
+  const Settings* settings = Settings::Global();
+  const bool labels = settings ? settings->ShowToolLabels : true;
+  LoadToolbarSkin(labels ? "ui_maintoolbar_buttons.dds" : "ui_maintoolbarsm_buttons.dds",
+                  labels ? kLabelledSkinRow : kPlainSkinRow, mainSkin_, mainSkinMask_);
+  LoadToolbarSkin("ui_edittoolbar_buttons.dds", kPlainSkinRow, editSkin_, editSkinMask_);
+}
+
+namespace {
+
+ToolbarBitmaps StripBitmaps(const Bitmap* skin, const Bitmap* skinMask) {
+  ToolbarBitmaps bitmaps;
+  bitmaps.skin = skin;
+  bitmaps.skinMask = skinMask;
+  if (const IconStrips* strips = GetIconStrips()) {
+    bitmaps.strip = strips->large.colour.get();
+    bitmaps.stripMask = strips->large.mask.get();
+    bitmaps.disabledStrip = strips->large.dimmed.get();
+  }
+  return bitmaps;
+}
+
+}  // namespace
+
+void AppWin::CreateBars() {
+  LoadToolbarImages();
+  ToolbarBitmaps palette = StripBitmaps(mainSkin_.get(), mainSkinMask_.get());
+  palette.logo = logo_.get();
+  palette.logoMask = logoMask_.get();
+  mainTools_.reset();
+  mainTools_ = std::make_unique<MainTools>(this, palette, palette);
+  mainTools_->Show(true);
+  CreateEditToolbar();
+  if (!layerBar_ && parts_.makeLayerBar) {
+    layerBar_ = parts_.makeLayerBar(*this);
+    if (layerBar_) layerBar_->Show(true);
+  }
+  if (!perspToolbar_ && parts_.makePerspToolbar) {
+    perspToolbar_ = parts_.makePerspToolbar(*this);
+    if (perspToolbar_) perspToolbar_->Show(true);
+  }
+  helpbar_.reset();
+  helpbar_ = std::make_unique<Helpbar>(this);
+  helpbar_->Show(true);
+  if (!navWheel_ && parts_.makeNavWheel) navWheel_ = parts_.makeNavWheel(*this);
+}
+
+void AppWin::CreateEditToolbar() {
+  if (editToolbar_) return;
+  const std::vector<ToolbarButtonDesc> buttons = {
+      {1701, 3}, {1704, 4}, {1705, 13}, {-1, -1}, {1703, 12}, {1712, 10}, {1904, 11}, {1713, 96},
+  };
+  editToolbar_ =
+      std::make_unique<Toolbar>(this, kEditToolbarId, buttons,
+                                StripBitmaps(editSkin_.get(), editSkinMask_.get()), true, false);
+  editToolbar_->Show(true);
+}
+
+void AppWin::LayoutPanels() {
+  if (!HasView() || caldrix::IsShuttingDown() || !propPanel_ || inLayout_) return;
+  inLayout_ = true;
+  FrameLayoutInputs in;
+  in.client = ClientRect();
+  if (mainTools_ && mainTools_->pages[0] && !mainTools_->pages[0]->buttons.empty())
+    in.paletteButtonWidth = mainTools_->pages[0]->buttons.front().rect.Width();
+  if (editToolbar_ && !editToolbar_->buttons.empty())
+    in.editButtonWidth = editToolbar_->buttons.front().rect.Width();
+  in.toolbarPad = DpiScale(2);
+  in.charWidth = UIUnitX();
+  in.charHeight = UIUnitY();
+  in.helpbarHeight = DpiScale(28);
+  const Settings* settings = Settings::Global();
+  in.showHelpbar = settings ? settings->ShowHelpbar : true;
+  const int defaultWidth = GetInstallation().PropDlgDefaultWidth();
+  const platform::Profile* profile = GetAppProfile();
+  in.propDlgWidth =
+      profile ? profile->GetInt(kProfileSection, "PropDlgWidth", defaultWidth) : defaultWidth;
+  in.minPanelWidth = DpiScale(30);
+  in.gapUnit = DpiScale(12);
+  *layout_ = ComputeFrameLayout(in);
+  const FrameLayout& l = *layout_;
+  if (mainTools_) mainTools_->Move(l.mainTools);
+  propPanel_->Window().Move(l.propPanel);
+  if (helpbar_) {
+    helpbar_->Move(l.helpbar);
+    helpbar_->Show(in.showHelpbar);
+  }
+  if (layerBar_) layerBar_->Move(l.layerCtrl);
+  view().Move(l.view);
+  if (editToolbar_) editToolbar_->Move(l.editToolbar);
+  Invalidate();
+  if (inSizeMove_) view().Draw();
+  inLayout_ = false;
+}
+
+void AppWin::ResetPropertyPanel(bool multi) {
+  if (propPanel_ && !propPanel_->OwnsProperties() && propPanel_->IsMulti() == multi) return;
+  SetPropertyPanel(parts_.makePropertyPanel ? parts_.makePropertyPanel(multi)
+                                            : std::make_unique<EmptyPropertyPanel>(multi));
+}
+
+void AppWin::SetPropertyPanel(std::unique_ptr<FramePropertyPanel> panel) {
+  if (!panel) return;
+  if (!panel->Create(*this)) {
+    LogError("The property panel could not be made");
+    return;
+  }
+  panel->Window().Move(layout_->propPanel);
+  panel->Window().Show(true);
+  propPanel_ = std::move(panel);
+  propPanel_->Window().Update();
+}
+
+void AppWin::OnMirrorDesign() {
+  if (!app_.session().RunCommand(1073)) LogMessageOnce("Mirror design: not in this build");
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+void AppWin::BuildHandlers() {
+  for (const CommandInfo& info : commands_.commands()) {
+    if (info.Tool < 0) continue;
+    const bool transform = std::find(std::begin(kTransformCommands), std::end(kTransformCommands),
+                                     info.Command) != std::end(kTransformCommands);
+    const int tool = info.Tool;
+    const int arg = transform ? 1 : 0;
+    if (info.Command == kOrbitCommand) {
+      // Orbiting belongs to the perspective view.
+      handlers_[info.Command] = [this, tool] {
+        if (!HasView() || view().ViewKind() == View::kPerspective) SetToolFromCommand(tool, 0);
+      };
+    } else if (info.Command == kZoomRectCommand) {
+      handlers_[info.Command] = [this, tool] {
+        if (HasView() && view().ViewKind() != View::kPerspective) SetToolFromCommand(tool, 0);
+      };
+    } else {
+      handlers_[info.Command] = [this, tool, arg] { SetToolFromCommand(tool, arg); };
+    }
+  }
+  handlers_[kRulerOriginCommand] = [this] { SetToolFromCommand(kRulerOriginTool, 0); };
+  for (int id : kSceneCommands) {
+    handlers_[id] = [this, id] {
+      if (!app_.session().RunCommand(id))
+        LogMessageOnce(StringPrintf("Command %d: not in this build", id));
+    };
+  }
+  handlers_[1073] = [this] { OnMirrorDesign(); };
+  for (int id : {App::kUndoCommand, App::kRedoCommand})
+    handlers_[id] = [this, id] { app_.OnCommand(id); };
+  for (int id : {View::kCommandPlan, View::kCommandTopDown, View::kCommandPerspective})
+    handlers_[id] = [this, id] { ViewCommand(id); };
+  for (int id : kEmptyCommands) handlers_[id] = [] {};
+  for (int id : kPageCommands) {
+    handlers_[id] = [this, id] {
+      if (mainTools_) mainTools_->SelectPage(PalettePageOf(id));
+    };
+  }
+  handlers_[kHelpCommand] = [this] { ShowHelp(); };
+  handlers_[kExitCommand] = [this] { PostClose(); };
+  handlers_[kZoomToSelectionCommand] = [this] {
+    if (!HasView()) return;
+    if (view().ViewKind() == View::kNoKind) view().SetViewKind(View::kPerspective, false);
+    Scene& scene = app_.session().scene();
+    if (scene.TerrainObject()) view().ZoomToBox(scene.GetSelectionBounds());
+  };
+  handlers_[kHelpbarCommand] = [this] {
+    Settings* settings = Settings::Global();
+    if (!settings) return;
+    settings->ShowHelpbar = !settings->ShowHelpbar;
+    if (platform::Profile* profile = GetAppProfile())
+      profile->WriteInt(kProfileSection, "ShowHelpbar", settings->ShowHelpbar ? 1 : 0);
+    LayoutPanels();
+    UpdateUI();
+  };
+}
+
+int AppWin::PalettePageOf(int command) {
+  for (int page = 0; page < static_cast<int>(std::size(kPageCommands)); ++page) {
+    if (kPageCommands[page] == command) return page;
+  }
+  return -1;
+}
+
+bool AppWin::DispatchCommand(int id) {
+  lastCommand_ = id;
+  if (const auto found = handlers_.find(id); found != handlers_.end()) {
+    found->second();
+    return true;
+  }
+  if (id >= kFirstMoveToLayer && id < kFirstMoveToLayer + 1000) {
+    LogMessageOnce("Move to layer: not in this build");
+    return true;
+  }
+  if (id >= CommandTable::kFirstSelectType && id <= CommandTable::kLastSelectType) {
+    LogMessageOnce("Select by type: not in this build");
+    return true;
+  }
+  LogMessageOnce(StringPrintf("Command %d: not in this build", id));
+  return false;
+}
+
+void AppWin::SetToolFromCommand(int tool, int arg) {
+  if (ToolMgr* manager = toolMgr()) manager->SetTool(tool, arg);
+}
+
+void AppWin::ViewCommand(int id) {
+  if (!HasView()) return;
+  view().RunCommand(id);
+  if (id != View::kCommandPerspective) {
+    ToolMgr* manager = toolMgr();
+    if (manager && manager->currentIndex() == kOrbitTool) manager->SetTool(kSelectMoveTool, 0);
+  }
+}
+
+bool AppWin::PreTranslateKey(platform::Wnd* target, const platform::KeyEvent& key) {
+  if (!HasView()) return false;
+  // Menus and accelerators are off during the walkthrough.
+  if (app_.session().scene().walkthrough) return false;
+  // Letters type into edit fields: the accelerators act only in the viewport.
+  if (!target || target != static_cast<platform::Wnd*>(view().ownViewport())) return false;
+  const std::optional<int> command = accelerators_.Translate(key);
+  if (!command) return false;
+  DispatchCommand(*command);
+  return true;
+}
+
+void AppWin::ShowHelp() {
+  Scene& scene = app_.session().scene();
+  if (scene.walkthrough) return;
+  scene.ShowContextHelp();
+}
+
+// ---- Interface refresh --------------------------------------------------------------------------
+
+void AppWin::UpdateUI() {
+  if (!created_ || !app_.session().IsRunning()) return;
+  ToolMgr* manager = toolMgr();
+  int toolIndex = -1;
+  int helpCommand = 0;
+  if (manager) {
+    toolIndex = manager->currentIndex();
+    if (Tool* tool = manager->currentTool()) helpCommand = tool->GetCommandId();
+  }
+  const Settings* settings = Settings::Global();
+  if (!settings) return;
+  UiStateInputs inputs =
+      GatherUiStateInputs(app_.session().design(), *settings, app_.session().undo(), toolIndex,
+                          helpCommand, propPanel_ && propPanel_->HasEditPointsToggle());
+  inputs.hasView = HasView();
+  uiState_ = ComputeUiState(inputs);
+  ApplyUiState();
+}
+
+void AppWin::ApplyUiState() {
+  const UiState& s = uiState_;
+  if (!s.refreshed) return;
+  if (helpbar_) helpbar_->ShowToolHelp();
+  SetText(s.title);
+  if (mainTools_ && mainTools_->currentPage >= 0 && mainTools_->pages[mainTools_->currentPage])
+    mainTools_->pages[mainTools_->currentPage]->ClearButtonStates();
+  if (editToolbar_) editToolbar_->ClearButtonStates();
+  if (mainTools_) {
+    for (const auto& [id, state] : s.paletteStates) mainTools_->SetButtonState(id, state);
+  }
+  if (editToolbar_) {
+    for (const auto& [id, state] : s.editToolbarStates) editToolbar_->SetButtonState(id, state);
+  }
+  for (platform::Menu* menu : {&menuBar_, &pointEditMenu_}) {
+    for (const auto& [id, enabled] : s.enabled) menu->Enable(id, enabled);
+    for (const auto& [id, checked] : s.checked) menu->Check(id, checked);
+    for (const auto& [id, text] : s.texts) menu->SetText(id, text);
+  }
+  if (parts_.refreshLayers && !editMenu_.IsNull()) {
+    platform::Menu edit = editMenu_.SubMenu(0);
+    for (int i = 0; i < edit.Count(); ++i) {
+      platform::Menu sub = edit.SubMenu(i);
+      if (!sub.IsNull() && sub.IdAt(0) == kFirstMoveToLayer) {
+        parts_.refreshLayers(sub, layerMenuIds_);
+        break;
+      }
+    }
+  }
+}
+
+// ---- Parts --------------------------------------------------------------------------------------
+
+View& AppWin::view() const { return app_.session().view(); }
+
+ToolMgr* AppWin::toolMgr() const {
+  for (Control* control : app_.controls()) {
+    if (control && control->GetTypeId() == ToolMgr::TypeId) return static_cast<ToolMgr*>(control);
+  }
+  return nullptr;
+}
+
+// ---- ViewHost ---------------------------------------------------------------------------------
+
+size_t AppWin::ControlCount() { return app_.controls().size(); }
+
+Control* AppWin::ControlAt(size_t index) {
+  const std::vector<Control*>& controls = app_.controls();
+  return index < controls.size() ? controls[index] : nullptr;
+}
+
+bool AppWin::OnKeyDown(uint32_t virtualKey) { return app_.OnKeyDown(virtualKey); }
+
+float AppWin::Clock() { return app_.frameTime(); }
+
+float AppWin::FrameTimeStep() { return std::max(app_.frameStep(), App::kMinFrameStep); }
+
+uint32_t AppWin::FrameNumber() { return app_.frameCounter(); }
+
+bool AppWin::IsShuttingDown() { return caldrix::IsShuttingDown(); }
+
+void AppWin::RequestClose() { PostClose(); }
+
+void AppWin::SelectViewTab(int /*id*/) {
+  // The view tabs only show which view is current; the frame has no tab bar of its own yet.
+}
+
+void AppWin::OpenDocument(const std::string& path) { app_.OpenDocumentFile(path); }
+
+void AppWin::ShowContextMenu(int menuId, platform::Point screenPoint) {
+  platform::Menu& menu = menuId == kPointEditMenu ? pointEditMenu_ : editMenu_;
+  if (menu.IsNull() || menu.Count() == 0) return;
+  menu.SubMenu(0).TrackPopup(*this, screenPoint);
+}
+
+Scene* AppWin::GetScene() { return app_.session().IsRunning() ? &app_.session().scene() : nullptr; }
+
+Settings* AppWin::GetSettings() { return Settings::Global(); }
+
+// ---- SessionFrame -------------------------------------------------------------------------------
+
+bool AppWin::SelectionDrivesPanel() {
+  ToolMgr* manager = toolMgr();
+  return manager && manager->currentTool() && manager->currentTool()->ShowsSelection();
+}
+
+void AppWin::ResetSelectionPanel() {
+  // Several top-level objects of mixed kinds make a multiple selection.
+  std::vector<Object*> selected;
+  app_.session().scene().GetSelectedObjects(selected, false);
+  int topLevel = 0;
+  for (Object* object : selected) topLevel += object->group.IsNone() ? 1 : 0;
+  ResetPropertyPanel(topLevel > 1);
+  propPanel_->ShowObjects({});
+}
+
+void AppWin::ShowPropertiesOf(const std::vector<Object*>& selection) {
+  ResetPropertyPanel(selection.size() > 1);
+  propPanel_->ShowObjects(selection);
+}
+
+void AppWin::RefreshPropertyPanel() {
+  if (propPanel_) propPanel_->Refresh();
+}
+
+int32_t AppWin::CurrentToolIndex() {
+  ToolMgr* manager = toolMgr();
+  return manager ? manager->currentIndex() : kSelectMoveTool;
+}
+
+bool AppWin::CurrentToolIsSubObjectTool() {
+  ToolMgr* manager = toolMgr();
+  return manager && manager->currentTool() && manager->currentTool()->IsSubObjectTool();
+}
+
+void AppWin::SetTool(int32_t index, bool flag) { SetToolFromCommand(index, flag ? 1 : 0); }
+
+int32_t AppWin::ToolHelpId() {
+  ToolMgr* manager = toolMgr();
+  return manager && manager->currentTool() ? manager->currentTool()->GetHelpTopic() : 0;
+}
+
+int32_t AppWin::PanelHelpId() { return propPanel_ ? propPanel_->HelpTopic() : 0; }
+
+void AppWin::OpenHelp(int32_t topic) { OpenHelpLink(topic); }
+
+// ---- UiHost -----------------------------------------------------------------------------------
+
+platform::Wnd* AppWin::RenderWindow() {
+  return HasView() ? static_cast<platform::Wnd*>(view().ownViewport()) : nullptr;
+}
+
+int AppWin::ObjectTypeIcon(int typeId) const {
+  const CommandInfo* info = commands_.FindCommandByType(typeId);
+  return info ? info->Icon : -1;
+}
+
+std::optional<std::string> AppWin::CurrentToolHelpText() const {
+  if (!app_.session().IsRunning()) return std::nullopt;
+  ToolMgr* manager = toolMgr();
+  if (!manager || !manager->currentTool()) return std::nullopt;
+  return manager->currentTool()->GetHelpText();
+}
+
+// ---- Window messages --------------------------------------------------------------------------
+
+bool AppWin::OnClose() {
+  // The main loop asks to save and closes the frame on its next pass.
+  app_.RequestClose();
+  return false;
+}
+
+void AppWin::OnSize(int /*width*/, int /*height*/) {
+  if (inLayout_) return;
+  LayoutPanels();
+}
+
+void AppWin::OnPaint(platform::Canvas& canvas) {
+  canvas.FillRect(ClientRect(), ThemeColor(GetThemeColors().BackColor));
+}
+
+void AppWin::OnCommand(const platform::CommandEvent& event) { DispatchCommand(event.id); }
+
+void AppWin::OnMenuSelect(const platform::MenuSelectEvent& event) {
+  if (!helpbar_ || !app_.session().IsRunning()) return;
+  if (event.closed) {
+    helpbar_->ShowToolHelp();
+    return;
+  }
+  if (event.popup) {
+    helpbar_->SetText("");
+    return;
+  }
+  // A command text is "name\ntip\nhelp": the line after the first break shows; a text
+  // without a break shows whole.
+  std::string text = event.id != 0 ? GetResString(static_cast<uint32_t>(event.id)) : std::string();
+  if (const size_t first = text.find('\n'); first != std::string::npos) {
+    text.erase(0, first + 1);
+    if (const size_t next = text.find('\n'); next != std::string::npos) text.erase(next);
+  }
+  helpbar_->SetText(text);
+}
+
+bool AppWin::OnHelp() {
+  if (app_.session().IsRunning()) ShowHelp();
+  return true;
+}
+
+void AppWin::OnActivateApp(bool active) {
+  if (device_ && HasView() && app_.session().IsRunning()) {
+    // The work runs after the activation message has returned, in the order posted.
+    Post([this, active] {
+      if (active) {
+        OnAppActivated();
+      } else {
+        OnAppDeactivated();
+      }
+    });
+  } else {
+    active_ = active;
+  }
+}
+
+void AppWin::OnAppActivated() {
+  activationTime_ = app_.frameTime();
+  active_ = true;
+  Scene& scene = app_.session().scene();
+  if (!scene.walkthrough && app_.session().design().loadCounter <= 0) UpdateUI();
+  app_.ReloadChangedTextures();
+}
+
+void AppWin::OnAppDeactivated() {
+  active_ = false;
+  app_.ReloadChangedTextures();
+}
+
+void AppWin::OnSetFocus() {
+  if (HasView()) view().SetFocus();
+}
+
+}  // namespace caldrix

@@ -1,0 +1,242 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/appuihost.h"
+#include "app/commandtable.h"
+#include "app/framehost.h"
+#include "app/frameparts.h"
+#include "app/programsession.h"
+#include "app/uistate.h"
+#include "platform/acceleratortable.h"
+#include "platform/framewnd.h"
+#include "platform/menu.h"
+#include "view/viewhost.h"
+
+namespace caldrix {
+
+class App;
+class Bitmap;
+class Helpbar;
+class MainTools;
+class RenderAppDevice;
+class Toolbar;
+class ToolMgr;
+class View;
+struct FrameLayout;
+
+// The program's one main window: the menu bar, the tool palette across the top, the edit
+// toolbar down the left, the design's view, the property panel on the right, the layer bar
+// under the view and the help bar along the bottom. It carries the command table, routes
+// every menu, toolbar, palette and accelerator command to its handler, and refreshes what it
+// shows from the program's state (UpdateUI). It is the application's frame (FrameHost), the
+// view's host (ViewHost) and the interface controls' host (UiHost) while it lives. One
+// instance (Global); UI thread only.
+class AppWin final : public platform::FrameWnd,
+                     public FrameHost,
+                     public ViewHost,
+                     public AppUiHost,
+                     public SessionFrame {
+ public:
+  // Menus and the accelerator table loaded with the frame.
+  static constexpr int kMainMenu = 5001;
+  static constexpr int kEditMenu = 5000;
+  static constexpr int kLayerMenu = 2214;
+  static constexpr int kPointEditMenu = 8310;
+  // The edit toolbar's control id.
+  static constexpr int kEditToolbarId = 1;
+  // The smallest frame the user can size.
+  static constexpr int kMinTrackSide = 300;
+
+  // `app` must outlive the frame; `parts` are the pieces other libraries build.
+  AppWin(App& app, FrameParts parts);
+  ~AppWin() override;
+
+  // The living frame, or null.
+  static AppWin* Global();
+
+  // ---- FrameHost --------------------------------------------------------------------------
+  bool Create() override;
+  AppDevice* Device() override;
+  void SetUpFrame() override;
+  void Show(platform::ShowCommand show,
+            const std::optional<platform::WindowPlacement>& placement) override;
+  std::optional<platform::WindowPlacement> GetPlacement() override;
+  bool IsMinimized() override;
+  bool IsActive() override { return active_; }
+  bool IsLayingOut() override { return inLayout_; }
+  bool HasView() override;
+  int ViewKind() override;
+  void SetViewKind(int kind) override;
+  void ZoomToBox(const Box3& box) override;
+  void DrawView() override;
+  void Idle(int count) override;
+  void PostCommand(int32_t id) override;
+  void RefreshSelectionUI() override;
+  void ResetPropertyPanel() override { ResetPropertyPanel(false); }
+  void Close() override;
+  using platform::Wnd::Show;
+
+  // ---- Bars, layout and the property panel ------------------------------------------------
+  // (Re)makes the palette and the help bar; makes the edit toolbar, layer bar, perspective
+  // toolbar and wheel when they do not exist yet.
+  void CreateBars();
+  void CreateEditToolbar();
+  // The selection changed: a defaults panel, or one of the other selection kind, is
+  // replaced by an empty panel of the right kind; otherwise the panel is kept.
+  void ResetPropertyPanel(bool multi);
+  // Installs `panel` in the current panel's place and deletes the old one.
+  void SetPropertyPanel(std::unique_ptr<FramePropertyPanel> panel);
+  FramePropertyPanel* propertyPanel() const { return propPanel_.get(); }
+  // Command 1073: asks, then mirrors the whole design (not undoable).
+  void OnMirrorDesign();
+
+  // ---- Commands -----------------------------------------------------------------------------
+  const CommandTable& commandTable() const { return commands_; }
+  const CommandInfo* FindCommand(int command) const { return commands_.FindCommand(command); }
+  const CommandInfo* FindCommandByType(int typeId) const {
+    return commands_.FindCommandByType(typeId);
+  }
+  // Runs the handler of command `id`; false when the frame has none (logged once per id).
+  bool DispatchCommand(int id);
+  // The last command that reached DispatchCommand (0 before the first).
+  int lastCommand() const { return lastCommand_; }
+  // The key filter that runs before any window sees a key press: nothing is translated
+  // during the walkthrough, and the accelerators act only while the view's viewport has the
+  // focus. True when the key became a command.
+  bool PreTranslateKey(platform::Wnd* target, const platform::KeyEvent& key);
+  // Palette page commands 5002 .. 5010 and 7240: the page index, or -1.
+  static int PalettePageOf(int command);
+
+  // ---- Interface refresh ----------------------------------------------------------------
+  // Computes the state from the program and shows it on the title, bars and menus.
+  void UpdateUI() override;
+  // The state the last refresh showed.
+  const UiState& uiState() const { return uiState_; }
+
+  // ---- Parts, for the program's other pieces and tests ------------------------------------
+  platform::Menu& menuBar() { return menuBar_; }
+  platform::Menu& editMenu() { return editMenu_; }
+  platform::Menu& layerMenu() { return layerMenu_; }
+  platform::Menu& pointEditMenu() { return pointEditMenu_; }
+  const std::vector<int>& layerMenuIds() const { return layerMenuIds_; }
+  MainTools* mainTools() const { return mainTools_.get(); }
+  Toolbar* editToolbar() const { return editToolbar_.get(); }
+  Helpbar* helpbar() const { return helpbar_.get(); }
+  platform::Wnd* layerBar() const { return layerBar_.get(); }
+  View& view() const;
+  ToolMgr* toolMgr() const;
+  // The rectangles the last layout gave.
+  const FrameLayout& layout() const { return *layout_; }
+
+  // ---- ViewHost ---------------------------------------------------------------------------
+  size_t ControlCount() override;
+  Control* ControlAt(size_t index) override;
+  bool OnKeyDown(uint32_t virtualKey) override;
+  float Clock() override;
+  float FrameTimeStep() override;
+  uint32_t FrameNumber() override;
+  bool IsShuttingDown() override;
+  void RequestClose() override;
+  void SelectViewTab(int id) override;
+  void OpenDocument(const std::string& path) override;
+  void ShowContextMenu(int menuId, platform::Point screenPoint) override;
+  Scene* GetScene() override;
+  Settings* GetSettings() override;
+
+  // ---- UiHost -----------------------------------------------------------------------------
+  platform::Wnd* MainWindow() override { return this; }
+  platform::Wnd* RenderWindow() override;
+  bool IsAppActive() const override { return active_; }
+  void PostFrameCommand(int id) override { PostCommand(id); }
+  int ObjectTypeIcon(int typeId) const override;
+  std::optional<std::string> CurrentToolHelpText() const override;
+
+  // ---- SessionFrame -------------------------------------------------------------------------
+  // Places the children (see ComputeFrameLayout); nothing before the view and the panel
+  // exist or once shut-down has begun. A layout started during a layout is not nested.
+  void LayoutPanels() override;
+  // The help bar's text (FrameHost's too: the loading status while a design is read).
+  void SetHelpBarText(const std::string& text) override;
+  bool SelectionDrivesPanel() override;
+  void ResetSelectionPanel() override;
+  void ShowPropertiesOf(const std::vector<Object*>& selection) override;
+  void RefreshPropertyPanel() override;
+  int32_t CurrentToolIndex() override;
+  bool CurrentToolIsSubObjectTool() override;
+  void SetTool(int32_t index, bool flag) override;
+  int32_t ToolHelpId() override;
+  int32_t PanelHelpId() override;
+  void OpenHelp(int32_t topic) override;
+
+  // Activation as the posted calls after the window system's message: the active flag, the
+  // refresh on return and the texture reload.
+  void OnAppActivated();
+  void OnAppDeactivated();
+
+ protected:
+  bool OnClose() override;
+  void OnSize(int width, int height) override;
+  void OnPaint(platform::Canvas& canvas) override;
+  void OnCommand(const platform::CommandEvent& event) override;
+  void OnMenuSelect(const platform::MenuSelectEvent& event) override;
+  bool OnHelp() override;
+  void OnActivateApp(bool active) override;
+  void OnSetFocus() override;
+  using platform::Wnd::OnKeyDown;
+
+ private:
+  void BuildHandlers();
+  void SetUpMenus();
+  void LoadToolbarImages();
+  void ApplyUiState();
+  void SetToolFromCommand(int tool, int arg);
+  void ViewCommand(int id);
+  void ShowHelp();
+
+  App& app_;
+  FrameParts parts_;
+  CommandTable commands_;
+  platform::AcceleratorTable accelerators_;
+  std::unordered_map<int, std::function<void()>> handlers_;
+  std::unique_ptr<RenderAppDevice> device_;
+  bool created_ = false;
+
+  bool inSizeMove_ = false;
+  bool inLayout_ = false;
+  bool active_ = true;
+  float activationTime_ = 0.0f;
+  int lastCommand_ = 0;
+  bool firstFrameLogged_ = false;
+  UiHost* sessionUiHost_ = nullptr;
+
+  std::unique_ptr<MainTools> mainTools_;
+  std::unique_ptr<Toolbar> editToolbar_;
+  std::unique_ptr<platform::Wnd> perspToolbar_;
+  std::unique_ptr<platform::Wnd> layerBar_;
+  std::unique_ptr<FramePropertyPanel> propPanel_;
+  std::unique_ptr<Helpbar> helpbar_;
+  std::unique_ptr<platform::Wnd> navWheel_;
+  // The toolbar pictures: the two button skins with their masks, the logo with its mask.
+  std::unique_ptr<Bitmap> mainSkin_;
+  std::unique_ptr<Bitmap> mainSkinMask_;
+  std::unique_ptr<Bitmap> editSkin_;
+  std::unique_ptr<Bitmap> editSkinMask_;
+  std::unique_ptr<Bitmap> logo_;
+  std::unique_ptr<Bitmap> logoMask_;
+
+  platform::Menu menuBar_;
+  platform::Menu editMenu_;
+  platform::Menu layerMenu_;
+  platform::Menu pointEditMenu_;
+  std::vector<int> layerMenuIds_;
+  UiState uiState_;
+  std::unique_ptr<FrameLayout> layout_;
+};
+
+}  // namespace caldrix

@@ -1,0 +1,28 @@
+#include "app/renderappdevice.h"
+
+#include "render/device.h"
+#include "render/shadertable.h"
+
+namespace caldrix {
+
+RenderAppDevice::RenderAppDevice(int width, int height, int displayWidth, int displayHeight)
+    : device_(std::make_unique<RenderDevice>()) {
+  device_->Create(nullptr, width, height, displayWidth, displayHeight);
+}
+
+RenderAppDevice::~RenderAppDevice() { Release(); }
+
+int RenderAppDevice::DeviceClass() { return device_->deviceType; }
+
+void RenderAppDevice::CreateShaders() {
+  caldrix::CreateShaders();
+  shaders_ = true;
+}
+
+void RenderAppDevice::Release() {
+  if (shaders_) ReleaseShaders();
+  shaders_ = false;
+  if (device_->IsCreated()) device_->Release();
+}
+
+}  // namespace caldrix

@@ -1,0 +1,417 @@
+#include "app/appwin.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/appclock.h"
+#include "app/framelayout.h"
+#include "app/messagepump.h"
+#include "foundation/log.h"
+#include "objects/group.h"
+#include "objects/object.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/installation.h"
+#include "persist/settings.h"
+#include "persist/startupoptions.h"
+#include "platform/editbox.h"
+#include "platform/folders.h"
+#include "platform/glcontext.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/profile.h"
+#include "platform/testing/testkit.h"
+#include "scene/designfile.h"
+#include "scene/scene.h"
+#include "support/tempdir.h"
+#include "ui/dpiscale.h"
+#include "ui/maintools.h"
+#include "ui/uihost.h"
+#include "view/tools/tool.h"
+#include "view/tools/toolmgr.h"
+#include "view/view.h"
+#include "view/viewport.h"
+
+namespace caldrix {
+namespace {
+
+namespace kit = platform::testkit;
+using platform::Vk;
+
+// Select-and-move and its point-editing twin, which the tool library does not build yet.
+class StandInTool : public Tool {
+ public:
+  StandInTool(int index, int command, bool subObject)
+      : Tool(index), command_(command), subObject_(subObject) {}
+  int GetCommandId() override { return command_; }
+  bool IsSubObjectTool() override { return subObject_; }
+  bool ShowsSelection() override { return true; }
+
+ private:
+  int command_;
+  bool subObject_;
+};
+
+std::unique_ptr<Tool> MakeMoveTool(int index) {
+  return std::make_unique<StandInTool>(index, 1701, false);
+}
+std::unique_ptr<Tool> MakeSubMoveTool(int index) {
+  return std::make_unique<StandInTool>(index, 1706, true);
+}
+
+// A property panel that says what it was made for.
+class FakePanel final : public FramePropertyPanel {
+ public:
+  FakePanel(bool multi, bool ownsProperties) : multi_(multi), owns_(ownsProperties) {}
+  bool Create(platform::Wnd& frame) override { return wnd_.Create(&frame, {0, 0, 1, 1}); }
+  platform::Wnd& Window() override { return wnd_; }
+  bool IsMulti() const override { return multi_; }
+  bool OwnsProperties() const override { return owns_; }
+
+ private:
+  platform::Wnd wnd_;
+  bool multi_;
+  bool owns_;
+};
+
+// The program's frame on the offscreen platform, its view presented by read-back, over the
+// source tree's data library.
+class AppWinTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    kit::App();
+    AttachToolFactory(5, &MakeMoveTool);
+    AttachToolFactory(8, &MakeSubMoveTool);
+  }
+  static void TearDownTestSuite() { ResetToolFactories(); }
+
+  void SetUp() override {
+    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+    SetStartupOptions({});
+    SetMessagePresenter([this](MessageKind, const std::string& text) {
+      questions.push_back(text);
+      return answer;
+    });
+    AppEnvironment environment;
+    environment.clock = &clock;
+    environment.pump = &pump;
+    environment.openLog = false;
+    environment.commandLine = "caldrix";
+    environment.makeFrame = [this]() -> std::unique_ptr<FrameHost> {
+      FrameParts parts;
+      parts.makePropertyPanel = [this](bool multi) {
+        ++panelsMade;
+        return std::make_unique<FakePanel>(multi, false);
+      };
+      auto made = std::make_unique<AppWin>(*GetApp(), std::move(parts));
+      frame = made.get();
+      return made;
+    };
+    environment.hooks.setTool = [](int tool, int argument) {
+      if (AppWin* f = AppWin::Global(); f && f->toolMgr()) f->toolMgr()->SetTool(tool, argument);
+    };
+    app = std::make_unique<App>(std::move(environment));
+    ASSERT_TRUE(app->InitInstance(CALDRIX_SOURCE_DIR));
+    ASSERT_NE(frame, nullptr);
+    frame->Move({0, 0, 1400, 900});
+    ASSERT_TRUE(kit::ShowActive(*frame));
+    kit::Pump();
+  }
+  void TearDown() override {
+    app.reset();
+    SetMessagePresenter({});
+    SetStartupOptions({});
+    platform::SetProgramFolder({});
+  }
+
+  Scene& scene() { return app->session().scene(); }
+  Viewport& viewport() { return *frame->view().ownViewport(); }
+  void FocusViewport() {
+    viewport().SetFocus();
+    kit::Pump();
+    ASSERT_TRUE(viewport().HasFocus());
+  }
+  // The command a key gives in the focused window; 0 for none.
+  int CommandOfKey(int vk, unsigned modifiers = 0) {
+    frame->DispatchCommand(0);
+    kit::Key(vk, modifiers);
+    kit::Pump();
+    return frame->lastCommand();
+  }
+
+  SystemClock clock;
+  ToolkitPump pump;
+  std::unique_ptr<App> app;
+  AppWin* frame = nullptr;
+  int panelsMade = 0;
+  std::vector<std::string> questions;
+  int answer = kAnswerNo;
+};
+
+TEST_F(AppWinTest, TheMenuBarShowsItsPopupsWithoutTheTestMenu) {
+  platform::Menu& bar = frame->menuBar();
+  const std::vector<std::string> expected = {"Soubor", "&Editovat", "Doplnit", "Nastavit",
+                                             "Pohled", "Průvodci",  "Nápověda"};
+  ASSERT_EQ(bar.Count(), static_cast<int>(expected.size()));
+  for (int i = 0; i < bar.Count(); ++i) EXPECT_EQ(bar.TextAt(i), expected[i]) << i;
+  // The Edit popup is the edit menu's own: both show the same items.
+  EXPECT_TRUE(bar.SubMenu(1).IsEnabled(1006) == frame->editMenu().SubMenu(0).IsEnabled(1006));
+  // No designer icon is configured: no 3D design wizard.
+  EXPECT_TRUE(bar.Text(CommandTable::kDesignerCommand).empty());
+  EXPECT_FALSE(bar.Text(1018).empty());
+}
+
+TEST_F(AppWinTest, TheLayoutFollowsTheHelpBarAndTheStoredPanelWidth) {
+  Settings& settings = *Settings::Global();
+  const FrameLayout& l = frame->layout();
+  EXPECT_GT(l.helpbar.Height(), 0);
+  settings.ShowHelpbar = false;
+  frame->LayoutPanels();
+  EXPECT_EQ(l.helpbar.Height(), 0);
+  EXPECT_EQ(l.propPanel.bottom, frame->ClientRect().bottom);
+  settings.ShowHelpbar = true;
+  frame->LayoutPanels();
+  EXPECT_EQ(l.helpbar.bottom, frame->ClientRect().bottom);
+
+  platform::Profile* profile = GetAppProfile();
+  ASSERT_NE(profile, nullptr);
+  profile->WriteInt("Settings", "PropDlgWidth", 5);
+  frame->LayoutPanels();
+  EXPECT_EQ(l.panelWidth, DpiScale(30));
+  profile->WriteInt("Settings", "PropDlgWidth", 5000);
+  frame->LayoutPanels();
+  EXPECT_GT(l.panelWidth, 300);
+  EXPECT_LE(l.panelWidth, frame->ClientRect().Width());
+  // A small frame leaves the panel only the room beside the toolbar and its neighbours.
+  frame->Move({0, 0, 320, 320});
+  kit::Pump();
+  EXPECT_LT(l.panelWidth, 100);
+  EXPECT_GE(l.panelWidth, DpiScale(30));
+  // The view gets what the bars leave.
+  EXPECT_EQ(frame->view().ClientRect().Width(), l.view.Width());
+}
+
+TEST_F(AppWinTest, ThePanelIsReplacedOnlyWhenTheSelectionKindChanges) {
+  FramePropertyPanel* first = frame->propertyPanel();
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->IsMulti());
+  frame->ResetPropertyPanel(false);
+  EXPECT_EQ(frame->propertyPanel(), first);
+  frame->ResetPropertyPanel(true);
+  ASSERT_NE(frame->propertyPanel(), first);
+  EXPECT_TRUE(frame->propertyPanel()->IsMulti());
+  FramePropertyPanel* multi = frame->propertyPanel();
+  frame->ResetPropertyPanel(false);
+  EXPECT_NE(frame->propertyPanel(), multi);
+  EXPECT_FALSE(frame->propertyPanel()->IsMulti());
+  // A creation tool's defaults panel gives way to the first selection.
+  frame->SetPropertyPanel(std::make_unique<FakePanel>(false, true));
+  FramePropertyPanel* defaults = frame->propertyPanel();
+  EXPECT_EQ(defaults->Window().ScreenRect().Width(), frame->layout().propPanel.Width());
+  frame->ResetPropertyPanel(false);
+  EXPECT_NE(frame->propertyPanel(), defaults);
+  EXPECT_FALSE(frame->propertyPanel()->OwnsProperties());
+}
+
+TEST_F(AppWinTest, TheSelectionReachesThePanelThroughTheSession) {
+  std::vector<Object*> groups;
+  for (int i = 0; i < 2; ++i) {
+    auto* group = static_cast<Object*>(app->CreateObject(Group::TypeId));
+    ASSERT_NE(group, nullptr);
+    scene().AddObject(group);
+    groups.push_back(group);
+  }
+  scene().SelectObjects(groups);
+  scene().RefreshAfterSelectionChange();
+  EXPECT_TRUE(frame->propertyPanel()->IsMulti());
+  EXPECT_TRUE(frame->menuBar().IsEnabled(1004));  // the refresh followed the selection
+  scene().SelectObjects({groups[0]});
+  scene().RefreshAfterSelectionChange();
+  EXPECT_FALSE(frame->propertyPanel()->IsMulti());
+  scene().ClearSelection();
+  scene().RefreshAfterSelectionChange();
+  EXPECT_FALSE(frame->menuBar().IsEnabled(1004));
+}
+
+TEST_F(AppWinTest, KeysGiveCommandsOnlyInTheViewport) {
+  // In an edit field of the panel a letter types.
+  platform::EditBox edit;
+  ASSERT_TRUE(edit.Create(&frame->propertyPanel()->Window(), {2, 2, 100, 24}));
+  edit.Show(true);
+  edit.SetFocus();
+  kit::Pump();
+  EXPECT_EQ(CommandOfKey('A'), 0);
+  EXPECT_FALSE(edit.Text().empty());
+
+  FocusViewport();
+  struct Case {
+    int vk;
+    unsigned modifiers;
+    int command;
+  } cases[] = {
+      {'A', 0, 1006},
+      {'S', platform::kControlDown, 57603},
+      {'Z', platform::kControlDown | platform::kShiftDown, 57644},
+      {Vk::kF1 + 8, 0, 0},  // F9 is only a menu text
+      {Vk::kF1 + 4, 0, 1049},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandOfKey(c.vk, c.modifiers), c.command) << c.vk;
+  frame->DispatchCommand(0);
+  kit::Type("x");
+  kit::Pump();
+  EXPECT_EQ(frame->lastCommand(), 1031);
+
+  // Nothing is translated during the walkthrough.
+  scene().walkthrough = true;
+  EXPECT_EQ(CommandOfKey('S', platform::kControlDown), 0);
+  scene().walkthrough = false;
+}
+
+TEST_F(AppWinTest, ToolCommandsFollowTheViewKindAndPointEditing) {
+  ToolMgr* tools = frame->toolMgr();
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(tools->currentIndex(), 5);  // start-up selects select-and-move
+
+  frame->SetViewKind(View::kPlan);
+  frame->DispatchCommand(1702);  // orbit: only in the perspective view
+  EXPECT_EQ(tools->currentIndex(), 5);
+  frame->DispatchCommand(1713);  // zoom rectangle: only in the plan
+  EXPECT_EQ(tools->currentIndex(), 3);
+  // The zoom rectangle gives way to select-and-move in the perspective view.
+  frame->SetViewKind(View::kPerspective);
+  EXPECT_EQ(tools->currentIndex(), 5);
+  frame->DispatchCommand(1713);
+  EXPECT_EQ(tools->currentIndex(), 5);
+  frame->DispatchCommand(1702);
+  EXPECT_EQ(tools->currentIndex(), 4);
+  // Plan from the orbit tool ends in select-and-move.
+  frame->DispatchCommand(View::kCommandPlan);
+  EXPECT_EQ(frame->ViewKind(), View::kPlan);
+  EXPECT_EQ(tools->currentIndex(), 5);
+
+  FocusViewport();
+  scene().SetSubObjectMode(true);
+  EXPECT_EQ(CommandOfKey('M'), 1701);
+  EXPECT_EQ(tools->currentIndex(), 8);
+  tools->SetTool(5, 0);
+  EXPECT_FALSE(scene().SubObjectMode());
+  EXPECT_EQ(CommandOfKey('M'), 1701);
+  EXPECT_EQ(tools->currentIndex(), 5);
+  // The refresh shows the current tool.
+  EXPECT_EQ(frame->uiState().editToolbarStates.at(1701), 1);
+}
+
+TEST_F(AppWinTest, TheRefreshShowsTheDesignAndTheUndoState) {
+  frame->UpdateUI();
+  const UiState& s = frame->uiState();
+  ASSERT_TRUE(s.refreshed);
+  EXPECT_EQ(s.title, frame->Text());
+  EXPECT_NE(s.title.find(" - "), std::string::npos);
+  EXPECT_FALSE(frame->menuBar().IsEnabled(57643));
+  EXPECT_FALSE(frame->menuBar().IsEnabled(1004));
+  EXPECT_EQ(frame->menuBar().Text(57643), s.texts.at(57643));
+  // Commands of kinds not built are accepted without harm.
+  for (int id : {1502, 1031, 7546, 12003, 9999}) frame->DispatchCommand(id);
+  // Palette pages: only the photo page exists.
+  for (int id : {5005, 5010, 5002}) {
+    frame->DispatchCommand(id);
+    EXPECT_EQ(frame->mainTools()->currentPage, 0) << id;
+  }
+}
+
+TEST_F(AppWinTest, TheViewIsDrawnIntoTheFrame) {
+  frame->DrawView();
+  const platform::Image picture = kit::Grab(viewport());
+  ASSERT_FALSE(picture.IsEmpty());
+  const platform::Color centre = picture.Pixel(picture.width() / 2, picture.height() / 2);
+  EXPECT_GT(centre.r, 0);
+}
+
+TEST_F(AppWinTest, TheCloseBoxAsksThroughTheMainLoopAndCancelKeepsTheWindow) {
+  LogCapture log;
+  scene().modified = true;
+  answer = kAnswerCancel;
+  kit::PressCloseBox(*frame);
+  EXPECT_TRUE(log.Contains("App close requested"));
+  EXPECT_TRUE(questions.empty());  // the close box only asks the loop
+  EXPECT_FALSE(app->RunPass());
+  EXPECT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(frame->IsWindow());
+
+  answer = kAnswerNo;
+  kit::PressCloseBox(*frame);
+  EXPECT_FALSE(app->RunPass());
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_FALSE(frame->IsWindow());
+  // The pump reports quit: the loop ends through shut-down.
+  EXPECT_TRUE(app->RunPass());
+  EXPECT_EQ(log.Lines().back(), "Close complete");
+}
+
+TEST_F(AppWinTest, HelpOpensTheFileTheWebsiteOrItsTopicPage) {
+  const InstallationConstants installed = GetInstallation();
+  std::vector<std::string> opened;
+  SetDesktopHandlers({{}, [&opened](const std::string& target) {
+                        opened.push_back(target);
+                        return true;
+                      }});
+  test::TempDir dir;
+  struct Case {
+    std::string file;
+    std::string website;
+    std::string opens;  // a prefix; empty: nothing opens
+  } cases[] = {
+      {"/no/such/help.chm", "https://help.example.com/photo", "https://help.example.com/photo"},
+      {"", "http://help.example.com/", "http://help.example.com/"},
+      {"", "/srv/help/", "/srv/help/"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    InstallationConstants configured = installed;
+    configured.PhotoHelpFile = c.file;
+    configured.PhotoHelpWebsite = c.website;
+    SetInstallation(configured);
+    opened.clear();
+    OpenHelpLink(145);
+    if (c.opens.empty()) {
+      EXPECT_TRUE(opened.empty()) << c.website;
+      continue;
+    }
+    ASSERT_EQ(opened.size(), 1u) << c.website;
+    EXPECT_EQ(opened[0].rfind(c.opens, 0), 0u) << opened[0];
+    const bool page = opened[0].size() > 5 && opened[0].substr(opened[0].size() - 5) == ".html";
+    EXPECT_EQ(page, c.website.rfind("http", 0) != 0) << opened[0];
+  }
+  SetInstallation(installed);
+  SetDesktopHandlers({});
+}
+
+// The same frame on an X server: the view shows through the display GL path.
+using XvfbAppWinTest = AppWinTest;
+
+TEST_F(XvfbAppWinTest, TheFrameShowsTheSampleDesignsView) {
+  ASSERT_TRUE(platform::GlContext::DisplayAvailable());
+  EXPECT_TRUE(app->OpenDocumentFile(GetFullDataPath("data\\samples\\sample.oyp")));
+  EXPECT_FALSE(app->session().design().IsUntitled());
+  frame->UpdateUI();
+  EXPECT_NE(frame->Text().find("sample.oyp"), std::string::npos) << frame->Text();
+  for (int i = 0; i < 3; ++i) {
+    app->RunPass();
+    kit::Pump();
+  }
+  frame->DrawView();
+  kit::Pump();
+  const platform::Image picture = kit::Grab(viewport());
+  ASSERT_FALSE(picture.IsEmpty());
+  EXPECT_EQ(picture.width(), viewport().ClientRect().Width());
+  const platform::Color centre = picture.Pixel(picture.width() / 2, picture.height() / 2);
+  EXPECT_GT(centre.r, 0);
+  EXPECT_EQ(centre.a, 255);
+}
+
+}  // namespace
+}  // namespace caldrix

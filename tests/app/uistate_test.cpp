@@ -1,0 +1,154 @@
+#include "app/uistate.h"
+
+#include <gtest/gtest.h>
+
+#include "objects/typeids.h"
+
+namespace caldrix {
+namespace {
+
+constexpr uint32_t kSaved = 0x10;
+
+UiSelectedObject Selected(int32_t type, bool inGroup = false, uint32_t flags = kSaved) {
+  UiSelectedObject object;
+  object.typeId = type;
+  object.inGroup = inGroup;
+  object.flags = flags;
+  object.canOffset = type == kRegionTypeId;
+  object.canRoundCorners = type == kRegionTypeId;
+  object.canBevelCorners = type == kRegionTypeId;
+  return object;
+}
+
+class UiStateTest : public ::testing::Test {
+ protected:
+  UiStateTest() {
+    in.hasScene = true;
+    in.hasView = true;
+    in.appFull = "Caldrix";
+    in.appPartial = "Caldrix Partial";
+    in.path = "\\home\\u\\garden.oyp";
+    in.toolIndex = 5;
+    in.helpCommand = 1701;
+    in.undoText = "&Zpět \tCtrl+Z";
+    in.redoText = "&Znovu \tCtrl+Shift+Z";
+  }
+  UiState Compute() { return ComputeUiState(in); }
+
+  UiStateInputs in;
+};
+
+TEST_F(UiStateTest, NothingSelectedGraysTheSelectionCommands) {
+  const UiState s = Compute();
+  ASSERT_TRUE(s.refreshed);
+  EXPECT_EQ(s.title, "Caldrix - garden.oyp");
+  for (int id : {1004, 57635, 57634, 1715, 1714, 1064, 1003, 1008, 1060, 1061, 1007, 1005, 1012,
+                 1710, 1711, 9967, 1053, 1052, 1066}) {
+    EXPECT_FALSE(s.enabled.at(id)) << id;
+  }
+  EXPECT_EQ(s.paletteStates.at(57635), -1);
+  EXPECT_EQ(s.paletteStates.at(1715), -1);
+  EXPECT_EQ(s.editToolbarStates.at(1714), -1);
+  // Paste follows the clipboard only.
+  EXPECT_FALSE(s.enabled.at(57637));
+  in.clipboardHasObjects = true;
+  EXPECT_TRUE(Compute().enabled.at(57637));
+  EXPECT_TRUE(Compute().enabled.at(1072));
+  // The current transform tool shows pressed and checked.
+  EXPECT_EQ(s.editToolbarStates.at(1701), 1);
+  EXPECT_TRUE(s.checked.at(1701));
+  EXPECT_FALSE(s.checked.at(1704));
+}
+
+TEST_F(UiStateTest, ARegionAndAPhotoObjectAreTwoFamiliesForTheOrderCommands) {
+  in.selection = {Selected(kRegionTypeId), Selected(kPhotoObjectTypeId)};
+  in.selectedAll = 2;
+  UiState s = Compute();
+  for (int id : {1003, 1060, 1008, 1061}) EXPECT_FALSE(s.enabled.at(id)) << id;
+  EXPECT_EQ(s.paletteStates.at(1003), -1);
+  EXPECT_TRUE(s.enabled.at(1004));
+  EXPECT_TRUE(s.enabled.at(57635));
+  EXPECT_TRUE(s.enabled.at(1005));  // two top-level objects saved with the design
+
+  in.selection = {Selected(kRegionTypeId), Selected(kRegionTypeId)};
+  s = Compute();
+  for (int id : {1003, 1060, 1008, 1061}) EXPECT_TRUE(s.enabled.at(id)) << id;
+  EXPECT_EQ(s.paletteStates.at(1008), 0);
+  EXPECT_TRUE(s.enabled.at(1714));
+  EXPECT_TRUE(s.enabled.at(1064));
+}
+
+TEST_F(UiStateTest, TwoObjectsOfAGroupCannotBeGroupedAgainNorSelectSimilar) {
+  in.selection = {Selected(kRegionTypeId, true), Selected(kRegionTypeId, true)};
+  in.selectedAll = 2;
+  const UiState s = Compute();
+  EXPECT_FALSE(s.enabled.at(1005));
+  EXPECT_FALSE(s.enabled.at(1064));
+  EXPECT_FALSE(s.enabled.at(1012));
+  in.selection = {Selected(kGroupTypeId)};
+  EXPECT_TRUE(Compute().enabled.at(1012));
+}
+
+TEST_F(UiStateTest, AllUndoneLeavesAnEmptyNameAndGraysUndo) {
+  in.canUndo = false;
+  in.canRedo = true;
+  in.redoText = "&Znovu Posunout\tCtrl+Shift+Z";
+  const UiState s = Compute();
+  EXPECT_EQ(s.texts.at(57643), "&Zpět \tCtrl+Z");
+  EXPECT_FALSE(s.enabled.at(57643));
+  EXPECT_EQ(s.paletteStates.at(57643), -1);
+  EXPECT_EQ(s.editToolbarStates.at(57643), -1);
+  EXPECT_TRUE(s.enabled.at(57644));
+  EXPECT_EQ(s.texts.at(57644), "&Znovu Posunout\tCtrl+Shift+Z");
+}
+
+TEST_F(UiStateTest, PointModeGraysClipboardGroupingOffsetAndMirror) {
+  in.pointMode = true;
+  in.toolIndex = 8;
+  in.helpCommand = 1706;
+  in.clipboardHasObjects = true;
+  in.selection = {Selected(kRegionTypeId), Selected(kRegionTypeId)};
+  in.selectedAll = 2;
+  UiState s = Compute();
+  for (int id : {57635, 57634, 57637, 1072, 1005, 1012, 1714, 1715, 1064, 1065, 7500, 7613})
+    EXPECT_FALSE(s.enabled.at(id)) << id;
+  EXPECT_TRUE(s.enabled.at(1710));
+  EXPECT_TRUE(s.enabled.at(1711));
+  EXPECT_TRUE(s.enabled.at(1003));
+  // The point move tool shows as the move button; deselect needs selected points.
+  EXPECT_EQ(s.editToolbarStates.at(1701), 1);
+  EXPECT_TRUE(s.checked.at(1701));
+  EXPECT_FALSE(s.enabled.at(1007));
+  in.selectedSubObjects = 1;
+  EXPECT_TRUE(Compute().enabled.at(1007));
+}
+
+TEST_F(UiStateTest, TitleNightAndTheSavedViewTool) {
+  in.archive = true;
+  in.photoTimeOfDay = 1;
+  in.toolIndex = 88;
+  in.helpCommand = 1535;
+  UiState s = Compute();
+  // The archive mark follows the name after a blank.
+  EXPECT_EQ(s.title.rfind("Caldrix - garden.oyp ", 0), 0u);
+  EXPECT_EQ(s.paletteStates.at(1999), 1);
+  EXPECT_TRUE(s.checked.at(1999));
+  EXPECT_EQ(s.paletteStates.at(1535), 1);
+  for (int id : {1703, 1712, 1904}) {
+    EXPECT_EQ(s.editToolbarStates.at(id), -1);
+    EXPECT_FALSE(s.enabled.at(id));
+  }
+  in.authorMode = true;
+  EXPECT_EQ(Compute().title, "Caldrix Partial");
+}
+
+TEST_F(UiStateTest, NothingIsShownWithoutAViewOrDuringTheWalkthrough) {
+  in.walkthrough = true;
+  EXPECT_FALSE(Compute().refreshed);
+  in.walkthrough = false;
+  in.hasView = false;
+  EXPECT_FALSE(Compute().refreshed);
+}
+
+}  // namespace
+}  // namespace caldrix
