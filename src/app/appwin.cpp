@@ -11,6 +11,9 @@
 #include "foundation/textutils.h"
 #include "objects/object.h"
 #include "objects/undolist.h"
+#include "panels/grsettings.h"
+#include "panels/photoprogramsettings.h"
+#include "panels/showhidedlg.h"
 #include "persist/appservices.h"
 #include "persist/installation.h"
 #include "persist/settings.h"
@@ -27,11 +30,13 @@
 #include "ui/dpiscale.h"
 #include "ui/helpbar.h"
 #include "ui/iconstrips.h"
+#include "ui/layercommands.h"
 #include "ui/maintools.h"
 #include "ui/resourcefile.h"
 #include "ui/toolbar.h"
 #include "ui/uifont.h"
 #include "ui/uitheme.h"
+#include "view/fovdlg.h"
 #include "view/tools/tool.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
@@ -107,6 +112,10 @@ constexpr int kRulerOriginCommand = 1804;
 constexpr int kRulerOriginTool = 89;
 
 constexpr int kHelpCommand = 1018;
+constexpr int kProgramSettingsCommand = 1031;
+constexpr int kGraphicsSettingsCommand = 10371;
+constexpr int kShowHideCommand = 1036;
+constexpr int kFieldOfViewCommand = 4082;
 constexpr int kExitCommand = 57665;
 constexpr int kHelpbarCommand = 907;
 constexpr int kZoomToSelectionCommand = 1904;
@@ -115,7 +124,7 @@ constexpr int kEditMenuPosition = 1;
 constexpr int kEditMenuTitle = 9160;
 constexpr int kExitAndReturnText = 8596;
 constexpr int kPlantCatalogCommand = 9977;
-constexpr int kFirstMoveToLayer = 12000;
+constexpr int kFirstMoveToLayer = layercmd::kFirstMoveToLayer;
 
 constexpr std::string_view kProfileSection = "Settings";
 constexpr std::string_view kLogoPath = "data\\logo\\orvek_photo_toolbar_logo.png";
@@ -500,6 +509,13 @@ void AppWin::BuildHandlers() {
         LogMessageOnce(StringPrintf("Command %d: not in this build", id));
     };
   }
+  for (int id : {layercmd::kEditLayers, layercmd::kHideLayer, layercmd::kLockLayer,
+                 layercmd::kSelectLayerObjects, layercmd::kMoveToCurrentLayer,
+                 layercmd::kBlockInactiveLayers}) {
+    handlers_[id] = [this, id] {
+      if (app_.session().RunCommand(id)) UpdateUI();
+    };
+  }
   handlers_[1073] = [this] { OnMirrorDesign(); };
   for (int id : {App::kUndoCommand, App::kRedoCommand})
     handlers_[id] = [this, id] { app_.OnCommand(id); };
@@ -511,6 +527,17 @@ void AppWin::BuildHandlers() {
       if (mainTools_) mainTools_->SelectPage(PalettePageOf(id));
     };
   }
+  // The settings dialogs; what they changed shows once they close with OK.
+  handlers_[kProgramSettingsCommand] = [this] {
+    if (RunPhotoProgramSettings()) UpdateUI();
+  };
+  handlers_[kGraphicsSettingsCommand] = [this] {
+    if (RunGrSettings(this)) UpdateUI();
+  };
+  handlers_[kShowHideCommand] = [this] {
+    if (RunShowHideDlg(app_.session().scene())) UpdateUI();
+  };
+  handlers_[kFieldOfViewCommand] = [] { FovDlg::Run(); };
   handlers_[kHelpCommand] = [this] { ShowHelp(); };
   handlers_[kExitCommand] = [this] { PostClose(); };
   handlers_[kZoomToSelectionCommand] = [this] {
@@ -544,7 +571,8 @@ bool AppWin::DispatchCommand(int id) {
     return true;
   }
   if (id >= kFirstMoveToLayer && id < kFirstMoveToLayer + 1000) {
-    LogMessageOnce("Move to layer: not in this build");
+    // The submenu's items name layers by their place in the list the last refresh made.
+    if (RunLayerCommand(app_.session().scene(), id, layerMenuIds_)) UpdateUI();
     return true;
   }
   if (id >= CommandTable::kFirstSelectType && id <= CommandTable::kLastSelectType) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/app.h"
@@ -30,6 +31,7 @@
 #include "platform/text.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "ui/layerctrl.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
@@ -123,7 +125,23 @@ int PrintDesign(ProgramSession& session, const std::string& path) {
 
 // The frame's pieces that other libraries build. The property panel, the layer bar, the
 // perspective toolbar and the navigation wheel attach here as their libraries land.
-FrameParts MakeFrameParts() { return {}; }
+FrameParts MakeFrameParts() {
+  FrameParts parts;
+  // The frame owns the layer bar it asked for; the refresh reaches that same bar.
+  auto layerBar = std::make_shared<LayerCtrl*>(nullptr);
+  parts.makeLayerBar = [layerBar](platform::Wnd& frame) -> std::unique_ptr<platform::Wnd> {
+    auto bar = std::make_unique<LayerCtrl>(GetApp()->session().scene());
+    bar->Create(&frame);
+    *layerBar = bar.get();
+    return bar;
+  };
+  parts.refreshLayers = [layerBar](platform::Menu& moveToLayer, std::vector<int>& layerMenuIds) {
+    if (!*layerBar) return;
+    (*layerBar)->Refill();
+    (*layerBar)->FillLayerMenu(&moveToLayer, layerMenuIds);
+  };
+  return parts;
+}
 
 // Messages over the main frame, with the program's name as their caption.
 int PresentMessage(MessageKind kind, const std::string& text) {
