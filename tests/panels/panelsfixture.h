@@ -95,8 +95,10 @@ class PanelUiHost : public UiHost {
     keys.push_back(key);
     return true;
   }
+  void ShowContextHelp() override { ++helpRequests; }
   UndoList undo;
   std::vector<uint32_t> keys;
+  int helpRequests = 0;
 };
 
 // The toolkit, the interface files with theme 0 loaded, the program's texts, a profile and

@@ -13,6 +13,7 @@
 #include "panels/uistringedit.h"
 #include "panels/uititle.h"
 #include "platform/input.h"
+#include "ui/button.h"
 #include "ui/toggle.h"
 
 namespace caldrix {
@@ -237,6 +238,21 @@ TEST_F(PropDlgTest, EnableShowAndKeysGoWhereTheyBelong) {
   EXPECT_TRUE(FloatOf(*panel, test::kRowHeight).edit()->HasFocus());
   EXPECT_EQ(panel->GetHelpTopic(), PropDlg::kDefaultHelpTopic);
   EXPECT_FALSE(panel->IsMulti());
+}
+
+TEST_F(PropDlgTest, TheTitlesHelpButtonAndUnusedKeysGoToTheApplication) {
+  PanelTestObject object;
+  auto panel = MakePanel({&object});
+  auto* title = dynamic_cast<UITitle*>(panel->FindControl(test::kRowTitle));
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(title->helpButton(), nullptr);
+  kit::Click(*title->helpButton(), {3, 3});
+  kit::Pump();
+  EXPECT_EQ(host_->helpRequests, 1);
+  panel->SetFocus();
+  kit::Pump();
+  kit::Key(platform::Vk::kF1 + 4);
+  EXPECT_EQ(host_->keys, std::vector<uint32_t>{platform::Vk::kF1 + 4});
 }
 
 TEST_F(PropDlgTest, MixedSelectionShowsOnlyItsTitle) {
