@@ -1,7 +1,9 @@
 #include "app/appuihost.h"
 
+#include "app/app.h"
 #include "app/helptopics.h"
 #include "foundation/log.h"
+#include "objects/cmd.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/installation.h"
@@ -9,6 +11,7 @@
 #include "persist/opendocument.h"
 #include "platform/cursor.h"
 #include "scene/scene.h"
+#include "scene/scenehost.h"
 
 namespace caldrix {
 
@@ -39,5 +42,16 @@ void AppUiHost::OpenHelpLink(int topic) {
 }
 
 bool AppUiHost::IsWalkthroughRunning() const { return scene_.walkthrough; }
+
+void AppUiHost::ShowContextHelp() { scene_.ShowContextHelp(); }
+
+void AppUiHost::ExecuteCommand(std::unique_ptr<Cmd> command) {
+  scene_.Host().ExecuteCommand(std::move(command));
+}
+
+bool AppUiHost::OnUnhandledKey(uint32_t virtualKey) {
+  App* app = GetApp();
+  return app && app->OnKeyDown(virtualKey);
+}
 
 }  // namespace caldrix

@@ -17,6 +17,12 @@ class AppUiHost : public UiHost {
   // The help topic's page of the configured help website, opened by the desktop.
   void OpenHelpLink(int topic) override;
   bool IsWalkthroughRunning() const override;
+  // Scene::ShowContextHelp.
+  void ShowContextHelp() override;
+  // The scene host's undo list.
+  void ExecuteCommand(std::unique_ptr<Cmd> command) override;
+  // App::OnKeyDown.
+  bool OnUnhandledKey(uint32_t virtualKey) override;
 
  private:
   Scene& scene_;

@@ -44,6 +44,7 @@
 #include "scene/commands/scenecommands.h"
 #include "scene/customdata.h"
 #include "scene/designfile.h"
+#include "panels/registerpanels.h"
 #include "scene/scene.h"
 #include "ui/advobjectprops.h"
 #include "ui/cursortable.h"
@@ -61,6 +62,8 @@ namespace caldrix {
 void RegisterLibraries(CreatorRegistry& registry) {
   // The object model's own design kinds.
   registry.AttachFactory(Group::TypeId, &GetCreatorGroup());
+  // The property panels that objects make for the frame.
+  AttachPanels();
   // The tool manager and the tools of the table: each library that builds tools attaches
   // its factories here, before the manager is made.
   AttachViewTools();

@@ -1,5 +1,6 @@
 #include "ui/uihost.h"
 
+#include "objects/cmd.h"
 #include "platform/screen.h"
 
 namespace caldrix {
@@ -10,6 +11,10 @@ UiHost* theHost = nullptr;
 }  // namespace
 
 platform::Point UiHost::HoverCursorPos() const { return platform::CursorPos(); }
+
+void UiHost::ExecuteCommand(std::unique_ptr<Cmd> command) {
+  if (command) command->Do();
+}
 
 UiHost* GetUiHost() { return theHost; }
 void SetUiHost(UiHost* host) { theHost = host; }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/geometry.h"
 
 namespace caldrix {
+
+class Cmd;
 
 namespace platform {
 class Wnd;
@@ -32,6 +36,9 @@ class UiHost {
   virtual platform::Point HoverCursorPos() const;
   // Opens help topic `topic` (an index of the help topic table; 0 the general page).
   virtual void OpenHelpLink(int /*topic*/) {}
+  // The context help while a design is open: the current tool's topic, else the property
+  // panel's.
+  virtual void ShowContextHelp() {}
 
   // The perspective toolbar is drawn dimmed while any dialog is open: repaint it.
   virtual void UpdatePauseButton() {}
@@ -56,6 +63,14 @@ class UiHost {
   // The help-bar text of the current tool (its tokens not yet expanded); nothing while no
   // design is open.
   virtual std::optional<std::string> CurrentToolHelpText() const { return std::nullopt; }
+
+  // ExecuteCommand: files `command` in the application's undo list and performs it. Without
+  // an application the command is performed and dropped (nothing can undo it). Null does
+  // nothing.
+  virtual void ExecuteCommand(std::unique_ptr<Cmd> command);
+  // A key (Windows key code) that a panel did not use goes on to the application's own key
+  // handling; true when something used it.
+  virtual bool OnUnhandledKey(uint32_t /*virtualKey*/) { return false; }
 };
 
 // The installed host, or null. Not owned; null uninstalls.

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "panels/uicontrol.h"
+#include "platform/wnd.h"
+
+namespace caldrix {
+
+class Static;
+class UIFloatEdit;
+class UISlider;
+
+// The number control (kind 4): a caption, a slider and a number box side by side. The value
+// travels as "%f" of a number in internal units; the box shows it in the user's units. The
+// box and the slider report to this control, which keeps the other in step and reports under
+// its own property id.
+class UIFloat : public platform::Wnd, public UIControl {
+ public:
+  // The limits of a kind-4 property: "unit kind,decimals,min,max,slider min,slider max,
+  // caption"; any other number of fields gives zeros and no caption.
+  struct Limits {
+    int unitKind = 0;
+    int decimals = 0;
+    float minimum = 0;
+    float maximum = 0;
+    float sliderMin = 0;
+    float sliderMax = 0;
+    std::string caption;
+  };
+  static Limits ParseLimits(const std::string& limits);
+
+  // `sliderStep` 0: one value unit per arrow click.
+  UIFloat(UIControl* owner, int32_t propId, const std::string& value, const Limits& limits,
+          bool editShown, float sliderStep);
+  ~UIFloat() override;
+
+  UIFloatEdit* edit() { return edit_.get(); }
+  UISlider* slider() { return slider_.get(); }
+
+  // ---- UIControl -------------------------------------------------------------------------
+  void SetText(const std::string& text, bool final, bool notify) override;
+  // Only the number box's reports count.
+  void ReportValue(int32_t id, const std::string& text, bool final) override;
+  platform::Wnd* GetWnd() override { return this; }
+  void Enable(bool enable) override;
+  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
+  UILayout CalcSize(int width) override;
+
+ protected:
+  void OnSize(int width, int height) override;
+  void OnPaint(platform::Canvas& canvas) override;
+  void OnCommand(const platform::CommandEvent& event) override;
+
+ private:
+  std::unique_ptr<Static> caption_;
+  std::unique_ptr<UIFloatEdit> edit_;
+  std::unique_ptr<UISlider> slider_;
+  bool editShown_;
+};
+
+}  // namespace caldrix
