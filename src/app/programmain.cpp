@@ -13,6 +13,7 @@
 #include "app/cmdline.h"
 #include "app/commandlinepath.h"
 #include "app/messagepump.h"
+#include "app/proppanelframe.h"
 #include "foundation/log.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
@@ -127,6 +128,7 @@ int PrintDesign(ProgramSession& session, const std::string& path) {
 // perspective toolbar and the navigation wheel attach here as their libraries land.
 FrameParts MakeFrameParts() {
   FrameParts parts;
+  parts.makePropertyPanel = &MakePropDlgPanel;
   // The frame owns the layer bar it asked for; the refresh reaches that same bar.
   auto layerBar = std::make_shared<LayerCtrl*>(nullptr);
   parts.makeLayerBar = [layerBar](platform::Wnd& frame) -> std::unique_ptr<platform::Wnd> {

@@ -10,6 +10,7 @@
 #include "app/appclock.h"
 #include "app/framelayout.h"
 #include "app/messagepump.h"
+#include "app/proppanelframe.h"
 #include "foundation/log.h"
 #include "objects/group.h"
 #include "objects/object.h"
@@ -18,6 +19,8 @@
 #include "persist/installation.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
+#include "platform/dialog.h"
+#include "platform/dialogids.h"
 #include "platform/editbox.h"
 #include "platform/folders.h"
 #include "platform/glcontext.h"
@@ -103,8 +106,9 @@ class AppWinTest : public ::testing::Test {
     environment.commandLine = "caldrix";
     environment.makeFrame = [this]() -> std::unique_ptr<FrameHost> {
       FrameParts parts;
-      parts.makePropertyPanel = [this](bool multi) {
+      parts.makePropertyPanel = [this](bool multi) -> std::unique_ptr<FramePropertyPanel> {
         ++panelsMade;
+        if (realPanels) return MakePropDlgPanel(multi);
         return std::make_unique<FakePanel>(multi, false);
       };
       auto made = std::make_unique<AppWin>(*GetApp(), std::move(parts));
@@ -148,6 +152,7 @@ class AppWinTest : public ::testing::Test {
   std::unique_ptr<App> app;
   AppWin* frame = nullptr;
   int panelsMade = 0;
+  bool realPanels = false;
   std::vector<std::string> questions;
   int answer = kAnswerNo;
 };
@@ -237,6 +242,38 @@ TEST_F(AppWinTest, TheSelectionReachesThePanelThroughTheSession) {
   EXPECT_FALSE(frame->menuBar().IsEnabled(1004));
 }
 
+// The frame over the program's own property panels.
+class AppWinPropDlgTest : public AppWinTest {
+ public:
+  AppWinPropDlgTest() { realPanels = true; }
+};
+
+TEST_F(AppWinPropDlgTest, TheSelectionsPanelFollowsTheSelection) {
+  EXPECT_EQ(frame->propertyPanel()->HelpTopic(), 0) << "nothing selected: no properties";
+  std::vector<Object*> groups;
+  for (int i = 0; i < 2; ++i) {
+    auto* group = static_cast<Object*>(app->CreateObject(Group::TypeId));
+    ASSERT_NE(group, nullptr);
+    scene().AddObject(group);
+    groups.push_back(group);
+  }
+  scene().SelectObjects({groups[0]});
+  scene().RefreshAfterSelectionChange();
+  kit::Pump();
+  FramePropertyPanel* single = frame->propertyPanel();
+  EXPECT_FALSE(single->IsMulti());
+  EXPECT_EQ(single->Window().ScreenRect().Width(), frame->layout().propPanel.Width());
+  scene().SelectObjects(groups);
+  scene().RefreshAfterSelectionChange();
+  kit::Pump();
+  EXPECT_TRUE(frame->propertyPanel()->IsMulti());
+  frame->UpdateUI();  // the shown panel re-reads the design
+  scene().ClearSelection();
+  scene().RefreshAfterSelectionChange();
+  kit::Pump();
+  EXPECT_EQ(frame->propertyPanel()->HelpTopic(), 0);
+}
+
 TEST_F(AppWinTest, KeysGiveCommandsOnlyInTheViewport) {
   // In an edit field of the panel a letter types.
   platform::EditBox edit;
@@ -261,11 +298,19 @@ TEST_F(AppWinTest, KeysGiveCommandsOnlyInTheViewport) {
   };
   for (const Case& c : cases) EXPECT_EQ(CommandOfKey(c.vk, c.modifiers), c.command) << c.vk;
   frame->DispatchCommand(0);
+  // Typed "x" opens the program settings.
+  int settingsOpened = 0;
+  kit::OnNextModal([&](platform::Dialog& dialog) {
+    ++settingsOpened;
+    dialog.EndDialog(platform::kIdCancel);
+  });
   kit::Type("x");
   kit::Pump();
   EXPECT_EQ(frame->lastCommand(), 1031);
+  EXPECT_EQ(settingsOpened, 1);
 
   // Nothing is translated during the walkthrough.
+  FocusViewport();
   scene().walkthrough = true;
   EXPECT_EQ(CommandOfKey('S', platform::kControlDown), 0);
   scene().walkthrough = false;
@@ -315,7 +360,7 @@ TEST_F(AppWinTest, TheRefreshShowsTheDesignAndTheUndoState) {
   EXPECT_FALSE(frame->menuBar().IsEnabled(1004));
   EXPECT_EQ(frame->menuBar().Text(57643), s.texts.at(57643));
   // Commands of kinds not built are accepted without harm.
-  for (int id : {1502, 1031, 7546, 12003, 9999}) frame->DispatchCommand(id);
+  for (int id : {1502, 7546, 12003, 9999}) frame->DispatchCommand(id);
   // Palette pages: only the photo page exists.
   for (int id : {5005, 5010, 5002}) {
     frame->DispatchCommand(id);

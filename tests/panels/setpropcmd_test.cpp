@@ -19,7 +19,7 @@ TEST(SetPropCmdTest, DoSetsTheNewTextAndUndoGivesEachObjectItsOwnBack) {
       std::make_unique<SetPropCmd>(std::vector<Object*>{&first, &second}, test::kRowName, "Keř"));
   EXPECT_EQ(first.sets, std::vector<std::string>{"4=Keř"});
   EXPECT_EQ(second.values[test::kRowName], "Keř");
-  EXPECT_EQ(first.changeDepth, 0) << "every change is bracketed";
+  EXPECT_FALSE(first.IsInChange()) << "every change is bracketed";
   ASSERT_TRUE(undo.Undo());
   EXPECT_EQ(first.sets.back(), "4=Záhon +extra Záhon");
   EXPECT_EQ(second.sets.back(), "4=Louka +extra Louka");
