@@ -174,16 +174,9 @@ void CutToolbarSkin(int row, std::unique_ptr<Bitmap>& skin, std::unique_ptr<Bitm
 
 // The skin of `file` in the theme folder with its mask, or the cut skin when the theme has no
 // such file.
-void LoadToolbarSkin(std::string_view file, int row, std::unique_ptr<Bitmap>& skin,
-                     std::unique_ptr<Bitmap>& mask) {
-  skin = std::make_unique<Bitmap>();
-  mask.reset();
-  const UITheme* theme = GetUITheme();
-  const std::string path = (theme ? theme->folder() : std::string()) + std::string(file);
-  // The texture cache stands a default picture in for a missing file: ask first.
-  SuperFileMgr* files = GetSuperFileMgr();
-  if (files && files->Exists(path) && skin->ConstructFromFile(path, &mask) && mask) return;
-  skin.reset();
+void LoadSkinOrCut(std::string_view file, int row, std::unique_ptr<Bitmap>& skin,
+                   std::unique_ptr<Bitmap>& mask) {
+  if (LoadToolbarSkin(file, skin, mask) && mask) return;
   CutToolbarSkin(row, skin, mask);
 }
 
@@ -366,9 +359,9 @@ void AppWin::LoadToolbarImages() {
   // The icon strips are the program's IconStrips, loaded with the theme.
   const Settings* settings = Settings::Global();
   const bool labels = settings ? settings->ShowToolLabels : true;
-  LoadToolbarSkin(labels ? "ui_maintoolbar_buttons.dds" : "ui_maintoolbarsm_buttons.dds",
-                  labels ? kLabelledSkinRow : kPlainSkinRow, mainSkin_, mainSkinMask_);
-  LoadToolbarSkin("ui_edittoolbar_buttons.dds", kPlainSkinRow, editSkin_, editSkinMask_);
+  LoadSkinOrCut(labels ? kMainToolbarSkin : kMainToolbarSmallSkin,
+                labels ? kLabelledSkinRow : kPlainSkinRow, mainSkin_, mainSkinMask_);
+  LoadSkinOrCut(kEditToolbarSkin, kPlainSkinRow, editSkin_, editSkinMask_);
 }
 
 namespace {

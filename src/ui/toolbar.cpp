@@ -5,6 +5,7 @@
 
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
+#include "persist/superfilemgr.h"
 #include "platform/canvas.h"
 #include "platform/screen.h"
 #include "ui/bitmap.h"
@@ -61,8 +62,11 @@ bool LoadToolbarSkin(std::string_view file, std::unique_ptr<Bitmap>& skin,
   skin = std::make_unique<Bitmap>();
   mask.reset();
   const UITheme* theme = GetUITheme();
-  if (theme && !theme->folder().empty() &&
-      skin->ConstructFromFile(theme->folder() + std::string(file), &mask))
+  const std::string path = theme ? theme->folder() + std::string(file) : std::string();
+  // The texture cache stands a default picture in for a missing file: ask first.
+  SuperFileMgr* files = GetSuperFileMgr();
+  if (theme && !theme->folder().empty() && (!files || files->Exists(path)) &&
+      skin->ConstructFromFile(path, &mask))
     return true;
   skin.reset();
   mask.reset();
