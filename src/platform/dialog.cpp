@@ -1,6 +1,8 @@
 #include "platform/dialog.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -183,6 +185,8 @@ bool Dialog::Make(Wnd* parent, bool modal, bool blockParent) {
 }
 
 int Dialog::DoModal(Wnd* owner) {
+  // The focus goes back where the user left it once the dialog is gone.
+  const QPointer<QWidget> focused = QApplication::focusWidget();
   if (!Make(owner, true)) return -1;
   State& s = *state_;
   QWidget* widget = WidgetOf(this);
@@ -212,6 +216,10 @@ int Dialog::DoModal(Wnd* owner) {
   s.loop = nullptr;
   WndDispatch::SetEndHook(*this, nullptr);
   Destroy();
+  if (focused && focused->isVisible()) {
+    focused->activateWindow();
+    focused->setFocus(Qt::OtherFocusReason);
+  }
   return s.result;
 }
 

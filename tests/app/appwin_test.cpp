@@ -310,7 +310,6 @@ TEST_F(AppWinTest, KeysGiveCommandsOnlyInTheViewport) {
   EXPECT_EQ(settingsOpened, 1);
 
   // Nothing is translated during the walkthrough.
-  FocusViewport();
   scene().walkthrough = true;
   EXPECT_EQ(CommandOfKey('S', platform::kControlDown), 0);
   scene().walkthrough = false;
