@@ -2,9 +2,7 @@
 // nothing: the fixed cost the main loop adds to every frame (clocks, deferred deletions, the
 // purge check, the controls' updates of an empty design). The goal is at most 0.1 ms.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +12,7 @@
 #include "app/appclock.h"
 #include "app/framehost.h"
 #include "platform/folders.h"
+#include "privatehome.h"
 
 namespace caldrix {
 namespace {
@@ -77,21 +76,4 @@ BENCHMARK(BM_TickUnchanged)->Unit(benchmark::kMicrosecond)->Iterations(200000);
 }  // namespace
 }  // namespace caldrix
 
-int main(int argc, char** argv) {
-  // The application reads and writes its settings and user data: a private home keeps the
-  // user's own out of reach.
-  namespace fs = std::filesystem;
-  std::string root = (fs::temp_directory_path() / "caldrix-bench-XXXXXX").string();
-  if (!mkdtemp(root.data())) return 2;
-  setenv("HOME", root.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (fs::path(root) / "config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (fs::path(root) / "data").c_str(), 1);
-  setenv("XDG_DOCUMENTS_DIR", (fs::path(root) / "Documents").c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code error;
-  fs::remove_all(root, error);
-  return 0;
-}
+int main(int argc, char** argv) { return caldrix::bench::RunInPrivateHome(argc, argv); }

@@ -2,11 +2,8 @@
 // state (the selection's kinds, groups and flags, the settings, the undo list) and working
 // out every title, button and menu state, without the windows it is then shown on.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <vector>
 
 #include "app/programsession.h"
@@ -16,6 +13,7 @@
 #include "objects/objecttable.h"
 #include "persist/settings.h"
 #include "platform/folders.h"
+#include "privatehome.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 
@@ -58,21 +56,4 @@ BENCHMARK(BM_UpdateUiState)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 }  // namespace
 }  // namespace caldrix
 
-int main(int argc, char** argv) {
-  // The session reads and writes settings and user data: a private home keeps the user's
-  // own out of reach.
-  namespace fs = std::filesystem;
-  std::string root = (fs::temp_directory_path() / "caldrix-bench-XXXXXX").string();
-  if (!mkdtemp(root.data())) return 2;
-  setenv("HOME", root.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (fs::path(root) / "config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (fs::path(root) / "data").c_str(), 1);
-  setenv("XDG_DOCUMENTS_DIR", (fs::path(root) / "Documents").c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code error;
-  fs::remove_all(root, error);
-  return 0;
-}
+int main(int argc, char** argv) { return caldrix::bench::RunInPrivateHome(argc, argv); }
