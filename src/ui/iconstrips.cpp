@@ -1,6 +1,9 @@
 #include "ui/iconstrips.h"
 
 #include <cstring>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "foundation/log.h"
@@ -75,6 +78,25 @@ bool WriteStrip(const StripPixels& strip, std::string_view path, const IconStrip
       .ok();
 }
 
+// Strips built while their cache file could not be written (a full or read-only disk): they
+// are shown from memory for the rest of the run instead of not at all.
+std::map<std::string, StripPixels, std::less<>>& UnwrittenStrips() {
+  static std::map<std::string, StripPixels, std::less<>> strips;
+  return strips;
+}
+
+// Writes `strip` to `path`, or keeps it in memory when it cannot be written.
+bool StoreStrip(StripPixels strip, std::string_view path, const IconStripTrailer* trailer) {
+  if (WriteStrip(strip, path, trailer)) {
+    if (const auto kept = UnwrittenStrips().find(path); kept != UnwrittenStrips().end())
+      UnwrittenStrips().erase(kept);
+    return true;
+  }
+  LogMessage("Error writing %s", std::string(path).c_str());
+  UnwrittenStrips().insert_or_assign(std::string(path), std::move(strip));
+  return false;
+}
+
 std::string StripName(std::string_view pattern, std::string_view folder, std::string_view suffix,
                       int version, int size) {
   return std::string(folder) + std::string(pattern) + std::string(suffix) + "_" +
@@ -133,11 +155,7 @@ bool LoadSvgIconStrip(std::string_view path, std::string_view suffix) {
     }
   }
   const IconStripTrailer trailer = MakeIconStripTrailer();
-  if (!WriteStrip(strip, path, &trailer)) {
-    LogMessage("Error writing %s", std::string(path).c_str());
-    return false;
-  }
-  return true;
+  return StoreStrip(std::move(strip), path, &trailer);
 }
 
 bool LoadSvgToolbarIcons(std::string_view path, std::string_view suffix) {
@@ -154,11 +172,7 @@ bool LoadSvgToolbarIcons(std::string_view path, std::string_view suffix) {
     if (!RenderSvgToPixels(file, fit, strip.Cell(k, size), strip.width, nullptr))
       LogMessage("Error loading %s", file.c_str());
   }
-  if (!WriteStrip(strip, path, nullptr)) {
-    LogMessage("Error writing %s", std::string(path).c_str());
-    return false;
-  }
-  return true;
+  return StoreStrip(std::move(strip), path, nullptr);
 }
 
 std::string LargeStripLibraryName(std::string_view suffix) {
@@ -221,6 +235,12 @@ bool LoadIconStripBitmaps(std::string_view path, IconStripBitmaps& strip) {
   const std::string native = NativeOrEmpty(path);
   std::string bytes;
   if (native.empty() || !platform::ReadWholeFile(native, bytes).ok()) {
+    if (const auto kept = UnwrittenStrips().find(path); kept != UnwrittenStrips().end()) {
+      const StripPixels& pixels = kept->second;
+      return strip.colour->ConstructFromPixels(
+          reinterpret_cast<const uint8_t*>(pixels.words.data()), pixels.width, pixels.height,
+          pixels.width, &strip.mask, &strip.dimmed);
+    }
     LogMessage("Error loading %s", std::string(path).c_str());
     return false;
   }

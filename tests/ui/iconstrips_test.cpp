@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <memory>
 #include <string>
 
@@ -206,6 +208,32 @@ TEST_F(ProgramIconSetsTest, EveryNamedSlotGetsItsIcon) {
     EXPECT_GT(strips.large.mask->image().Pixel(5, 13).b, 200);
     EXPECT_EQ(strips.large.mask->image().Pixel(25 * 32 + 16, 16).b, 0);  // slot 25 is blank
   }
+}
+
+TEST_F(ProgramIconSetsTest, StripsThatCannotBeCachedAreShownFromMemory) {
+  CopyData("ui/svg");
+  CopyData("ui/svg2");
+  // A file where the cache folder belongs: nothing can be written there, as on a full disk.
+  std::filesystem::create_directories(userNative() / "Custom Data");
+  { std::ofstream(userNative() / "Custom Data" / "temp") << "x"; }
+  Start();
+  LogCapture capture;
+  IconStrips strips;
+  LoadIconStrips(strips, ThemeSuffix(0));
+  int notWritten = 0;
+  for (const std::string& line : capture.Lines()) {
+    EXPECT_EQ(line.find("Error loading"), std::string::npos) << line;
+    notWritten += line.find("Error writing") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(notWritten, 2) << "one line for each strip that could not be written";
+  ASSERT_FALSE(strips.large.colour->IsEmpty());
+  EXPECT_EQ(strips.large.colour->width(), kLargeIconCount * UiMetric(32));
+  ASSERT_FALSE(strips.small.colour->IsEmpty());
+  EXPECT_EQ(strips.small.mask->height(), UiMetric(20));
+  // The same blue undo arrow as from the cache file.
+  const platform::Color arrow = strips.large.colour->image().Pixel(5, 13);
+  EXPECT_GT(arrow.b, arrow.r + 60) << int(arrow.r) << " " << int(arrow.b);
+  EXPECT_GT(strips.large.mask->image().Pixel(5, 13).b, 200);
 }
 
 }  // namespace
