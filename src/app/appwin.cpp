@@ -420,7 +420,7 @@ void AppWin::LayoutPanels() {
   FrameLayoutInputs in;
   in.client = ClientRect();
   if (mainTools_ && mainTools_->pages[0] && !mainTools_->pages[0]->buttons.empty())
-    in.paletteButtonWidth = mainTools_->pages[0]->buttons.front().rect.Width();
+    in.paletteButtonHeight = mainTools_->pages[0]->buttons.front().rect.Height();
   if (editToolbar_ && !editToolbar_->buttons.empty())
     in.editButtonWidth = editToolbar_->buttons.front().rect.Width();
   in.toolbarPad = DpiScale(2);

@@ -14,7 +14,7 @@ constexpr int kMinStoredSide = 200;
 
 FrameLayout ComputeFrameLayout(const FrameLayoutInputs& in) {
   const platform::Rect& c = in.client;
-  const int toolsHeight = in.paletteButtonWidth + 4 * in.toolbarPad;
+  const int toolsHeight = in.paletteButtonHeight + 4 * in.toolbarPad;
   const int editWidth = in.editButtonWidth + 4 * in.toolbarPad;
   const int layerHeight = (21 * in.charHeight) / 8;
   const int helpHeight = in.showHelpbar ? in.helpbarHeight : 0;

@@ -6,11 +6,11 @@ namespace caldrix {
 
 // What the frame's layout is computed from, all in pixels unless said otherwise.
 struct FrameLayoutInputs {
-  platform::Rect client;       // the frame's client area
-  int paletteButtonWidth = 0;  // the first button of the palette's first row
-  int editButtonWidth = 0;     // the first button of the edit toolbar
-  int toolbarPad = 0;          // DpiScale(2)
-  int charWidth = 0;           // the interface font's dialog base units
+  platform::Rect client;        // the frame's client area
+  int paletteButtonHeight = 0;  // the first button of the palette's first row (its thickness)
+  int editButtonWidth = 0;      // the first button of the edit toolbar
+  int toolbarPad = 0;           // DpiScale(2)
+  int charWidth = 0;            // the interface font's dialog base units
   int charHeight = 0;
   int helpbarHeight = 0;    // DpiScale(28)
   bool showHelpbar = true;  // the program setting "ShowHelpbar"

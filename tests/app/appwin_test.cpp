@@ -33,6 +33,7 @@
 #include "support/tempdir.h"
 #include "ui/dpiscale.h"
 #include "ui/maintools.h"
+#include "ui/toolbar.h"
 #include "ui/uihost.h"
 #include "view/tools/tool.h"
 #include "view/tools/toolmgr.h"
@@ -168,6 +169,19 @@ TEST_F(AppWinTest, TheMenuBarShowsItsPopupsWithoutTheTestMenu) {
   // No designer icon is configured: no 3D design wizard.
   EXPECT_TRUE(bar.Text(CommandTable::kDesignerCommand).empty());
   EXPECT_FALSE(bar.Text(1018).empty());
+}
+
+// The bars are as thick as their buttons: a palette strip thinner than its labelled buttons
+// cut the labels off.
+TEST_F(AppWinTest, TheBarsHoldTheirWholeButtons) {
+  const FrameLayout& l = frame->layout();
+  ASSERT_NE(frame->mainTools(), nullptr);
+  ASSERT_FALSE(frame->mainTools()->pages[0]->buttons.empty());
+  const platform::Rect palette = frame->mainTools()->pages[0]->buttons.front().rect;
+  EXPECT_GE(l.mainTools.Height(), palette.bottom);
+  ASSERT_NE(frame->editToolbar(), nullptr);
+  const platform::Rect edit = frame->editToolbar()->buttons.front().rect;
+  EXPECT_GE(l.editToolbar.Width(), edit.right);
 }
 
 TEST_F(AppWinTest, TheLayoutFollowsTheHelpBarAndTheStoredPanelWidth) {

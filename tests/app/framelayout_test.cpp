@@ -11,7 +11,7 @@ using platform::Rect;
 FrameLayoutInputs Inputs(int width, int height, int propDlgWidth, bool helpbar = true) {
   FrameLayoutInputs in;
   in.client = {0, 0, width, height};
-  in.paletteButtonWidth = 44;
+  in.paletteButtonHeight = 44;
   in.editButtonWidth = 40;
   in.toolbarPad = 2;
   in.charWidth = 7;
