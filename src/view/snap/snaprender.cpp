@@ -12,6 +12,7 @@
 #include "view/snap/snapcanvas.h"
 #include "view/snap/snapengine.h"
 #include "view/snap/snapenvironment.h"
+#include "view/snap/snappasscanvas.h"
 
 namespace caldrix {
 
@@ -47,6 +48,11 @@ bool AidDirection(const DPoint3& u, DPoint3& out) {
 }
 
 }  // namespace
+
+void SnapEngine::Render(int x, int y) {
+  SnapPassCanvas canvas;
+  Render(canvas, x, y);
+}
 
 void SnapEngine::Render(SnapCanvas& canvas, int x, int y) {
   SnapEnvironment& env = GetSnapEnvironment();
