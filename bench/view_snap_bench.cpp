@@ -15,6 +15,7 @@
 #include "objects/object.h"
 #include "outline/shape.h"
 #include "persist/settings.h"
+#include "platform/folders.h"
 #include "scene/scene.h"
 #include "view/snap/snapengine.h"
 #include "view/snap/snapenvironment.h"
@@ -71,11 +72,8 @@ class BenchEnvironment : public SnapEnvironment {
 
 struct Design {
   explicit Design(int count) : scene(ObjectRef{}) {
-    if (!GetStringTable().Find(10231)) {
-      GetStringTable().LoadText(
-          "10231\tHrana,Rastr,Bod,Střední bod,Kolmicer,Tangenta,Střed,Oblouko,Prodloužení\n",
-          "view_snap_bench");
-    }
+    // The snap tips' names come from the program's string table.
+    if (const auto folder = platform::ProgramFolder()) LoadStringTable(*folder);
     SetSceneServices(&scene);
     SetGeometryServices(&geometry);
     std::mt19937 random(49);
