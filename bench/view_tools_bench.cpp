@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "foundation/stringtable.h"
 #include "persist/settings.h"
 #include "platform/cursor.h"
+#include "platform/folders.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -66,6 +68,8 @@ void MovesAndTicks(benchmark::State& state) {
   View view(host);
   view.SetViewport(&viewport);
   view.SetCamera(View::kPerspective, {0.0f, 2000.0f, -3000.0f}, {0.0f, 0.0f, 0.0f});
+  // The snapping tools name their tips from the program's string table.
+  if (const auto folder = platform::ProgramFolder()) LoadStringTable(*folder);
   AttachViewTools();
   ToolMgr manager{ObjectRef{}};
   manager.SetTool(1, 0);

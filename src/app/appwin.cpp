@@ -37,6 +37,8 @@
 #include "ui/uifont.h"
 #include "ui/uitheme.h"
 #include "view/fovdlg.h"
+#include "view/snap/snapsettings.h"
+#include "view/tools/setrulerorigincmd.h"
 #include "view/tools/tool.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
@@ -496,6 +498,10 @@ void AppWin::BuildHandlers() {
     }
   }
   handlers_[kRulerOriginCommand] = [this] { SetToolFromCommand(kRulerOriginTool, 0); };
+  handlers_[SetRulerOriginCmd::kResetStringId] = [this] { ResetRulerOrigin(); };
+  handlers_[SnapSettings::kCommandId] = [this] {
+    if (SnapSettings::Run()) UpdateUI();
+  };
   for (int id : kSceneCommands) {
     handlers_[id] = [this, id] {
       if (!app_.session().RunCommand(id))
@@ -574,6 +580,18 @@ bool AppWin::DispatchCommand(int id) {
   }
   LogMessageOnce(StringPrintf("Command %d: not in this build", id));
   return false;
+}
+
+void AppWin::ResetRulerOrigin() {
+  Settings* settings = GetSettings();
+  if (!settings || !HasView()) return;
+  // The terrain corner; until the terrain exists, the drawing extent stands for the lot.
+  float width = 0.0f;
+  float depth = 0.0f;
+  view().GetDrawingExtent(width, depth);
+  auto command = std::make_unique<SetRulerOriginCmd>(*settings, SetRulerOriginCmd::kResetStringId,
+                                                     Point3{}, depth);
+  if (!command->unchanged()) app_.ExecuteCommand(std::move(command));
 }
 
 void AppWin::SetToolFromCommand(int tool, int arg) {

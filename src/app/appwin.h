@@ -196,6 +196,8 @@ class AppWin final : public platform::FrameWnd,
   void LoadToolbarImages();
   void ApplyUiState();
   void SetToolFromCommand(int tool, int arg);
+  // Command 1243: the ruler origin back on the terrain corner, as one undo step.
+  void ResetRulerOrigin();
   void ViewCommand(int id);
   void ShowHelp();
 

@@ -18,8 +18,8 @@
 #include "objects/resourcetags.h"
 #include "objects/sceneservices.h"
 #include "objects/undolist.h"
-#include "outline/outlinegeometryservices.h"
 #include "outline/shapeeditsettings.h"
+#include "panels/registerpanels.h"
 #include "persist/appservices.h"
 #include "persist/crashreport.h"
 #include "persist/datapaths.h"
@@ -44,7 +44,6 @@
 #include "scene/commands/scenecommands.h"
 #include "scene/customdata.h"
 #include "scene/designfile.h"
-#include "panels/registerpanels.h"
 #include "scene/scene.h"
 #include "ui/advobjectprops.h"
 #include "ui/cursortable.h"
@@ -53,6 +52,7 @@
 #include "ui/tooltip.h"
 #include "ui/uihost.h"
 #include "ui/uitheme.h"
+#include "view/snap/snapgeometryservices.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -206,7 +206,7 @@ struct ProgramSession::State {
   DesignHostImpl designHost;
   std::unique_ptr<DesignFile> design;
   std::unique_ptr<SceneCmdServices> cmdServices;
-  OutlineGeometryServices geometry;
+  SnapGeometryServices geometry;
   bool desktopHandlers = false;
 };
 
@@ -308,8 +308,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->viewHost.scene = state_->scene.get();
   state_->viewHost.settings = state_->settings.get();
   state_->view = std::make_unique<View>(state_->viewHost);
-  state_->settingsDlgHost = std::make_unique<AppSettingsDlgHost>(
-      *state_->scene, state_->sceneHost, *state_->view);
+  state_->settingsDlgHost =
+      std::make_unique<AppSettingsDlgHost>(*state_->scene, state_->sceneHost, *state_->view);
   SetSettingsDlgHost(state_->settingsDlgHost.get());
   state_->designHost.view = state_->view.get();
   state_->design =

@@ -135,8 +135,8 @@ bool RectContainsBounds(const PixelRect& rect, const Box2& bounds) {
   const int32_t minY = static_cast<int32_t>(values[1]);
   const int32_t maxX = static_cast<int32_t>(values[2]);
   const int32_t maxY = static_cast<int32_t>(values[3]);
-  return minX >= rect.x0 && minY >= rect.y0 && minX < rect.x1 && minY < rect.y1 &&
-         maxX >= rect.x0 && maxY >= rect.y0 && maxX < rect.x1 && maxY < rect.y1;
+  return minX >= rect.left && minY >= rect.top && minX < rect.right && minY < rect.bottom &&
+         maxX >= rect.left && maxY >= rect.top && maxX < rect.right && maxY < rect.bottom;
 }
 
 void SceneObjectList::Insert(Object* object, bool markDirty) {

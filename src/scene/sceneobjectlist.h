@@ -8,6 +8,7 @@
 
 #include "foundation/float4.h"
 #include "foundation/point3.h"
+#include "foundation/projection.h"
 
 namespace caldrix {
 
@@ -15,14 +16,7 @@ class Object;
 class RenderPass;
 struct SubObjectEntry;
 
-// A screen rectangle of a marquee in pixels: x0 <= x < x1, y0 <= y < y1.
-struct PixelRect {
-  int32_t x0 = 0;
-  int32_t y0 = 0;
-  int32_t x1 = 0;
-  int32_t y1 = 0;
-};
-
+// A marquee's pixel rectangle is a PixelRect (right and bottom exclusive).
 // True when `rect` contains the bounds entirely (integer pixel rule of the marquee: the
 // minimum and the maximum less one pixel must both lie inside). Empty or not-finite bounds are
 // never contained.

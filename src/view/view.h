@@ -21,6 +21,7 @@ namespace platform {
 class ScrollBar;
 }
 class PersistStream;
+class SnapEngine;
 class Viewport;
 class ViewHost;
 class ViewportHost;
@@ -138,6 +139,10 @@ class View : public platform::Wnd {
   // The 3D point under a viewport position: the nearest hit of the ground surfaces (mask not
   // 0), else the ground plane, else the lot's boundary where the ray leaves it. Never fails.
   void PickPoint(WindowPoint position, Point3& out, uint32_t mask, int mode = kPickMode);
+  // The same, then snapped by `snap` (when given) with every kind of the settings, before the
+  // clamp into the world.
+  void PickPoint(WindowPoint position, Point3& out, SnapEngine* snap, uint32_t mask,
+                 int mode = kPickMode);
   // A movement in pixels as a movement on the ground for the current camera.
   Point3 ScreenDeltaToWorld(float dx, float dy);
   // Drags recompute the camera from the camera at the gesture's start (eye0, target0, taken

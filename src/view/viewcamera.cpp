@@ -10,6 +10,7 @@
 #include "persist/settings.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"
+#include "view/snap/snapengine.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 #include "view/viewporthost.h"
@@ -108,6 +109,10 @@ Point3 View::ProjectToClient(const Point3& point, float margin) {
 }
 
 void View::PickPoint(WindowPoint position, Point3& out, uint32_t mask, int mode) {
+  PickPoint(position, out, nullptr, mask, mode);
+}
+
+void View::PickPoint(WindowPoint position, Point3& out, SnapEngine* snap, uint32_t mask, int mode) {
   Point3 start;
   Point3 end;
   GetPickRay(position, start, end);
@@ -150,6 +155,7 @@ void View::PickPoint(WindowPoint position, Point3& out, uint32_t mask, int mode)
     }
     out.y = 0.0f;
   }
+  if (snap) out = snap->SnapFloatPoint(out, kSnapLockNone, -1);
   if (mask != 0) ClampToWorldXZ(out);
 }
 

@@ -11,6 +11,7 @@ namespace caldrix {
 
 class NavWheel;
 class Scene;
+class SnapEngine;
 class ToolMgr;
 class View;
 class ViewHost;
@@ -69,6 +70,9 @@ class Tool {
   virtual bool IsSubObjectTool() { return false; }
   virtual void OnSceneChanged() {}
   virtual bool AcceptsOutline() { return false; }
+  // Offers the tool's own snap candidates (the outline being drawn, a dimension's arc); the
+  // snap engine calls it on the current tool after the scene's objects.
+  virtual void AddSnapCandidates(SnapEngine& /*snap*/) {}
   // The index this tool really selects when asked for with `index` and `arg`.
   virtual int ResolveToolId(int /*index*/, int /*arg*/) { return toolIndex_; }
   virtual void OnTick();

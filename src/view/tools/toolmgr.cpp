@@ -10,6 +10,7 @@
 #include "view/tools/movietool.h"
 #include "view/tools/orbittool.h"
 #include "view/tools/pantool.h"
+#include "view/tools/setrulerorigintool.h"
 #include "view/tools/zoomrecttool.h"
 #include "view/tools/zoomtool.h"
 #include "view/view.h"
@@ -234,6 +235,7 @@ void AttachViewTools() {
   AttachToolFactory(2, &Make<ZoomTool>);
   AttachToolFactory(3, &Make<ZoomRectTool>);
   AttachToolFactory(4, &Make<OrbitTool>);
+  AttachToolFactory(SetRulerOriginTool::kToolIndex, &Make<SetRulerOriginTool>);
 }
 
 ControlCreator& GetCreatorToolMgr() {

@@ -1,0 +1,161 @@
+// The snap query per mouse move: SnapEngine::SnapPoint over designs of 1,000 and 10,000
+// outlines in a plan view, beside the same engine scanning every outline without its box
+// culling, in the same run. Both give the same results before either is timed; the console
+// prints the ratio. The goal is well under a millisecond a query.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "foundation/stringtable.h"
+#include "mesh_ratio.h"
+#include "objects/geometryservices.h"
+#include "objects/object.h"
+#include "outline/shape.h"
+#include "persist/settings.h"
+#include "platform/folders.h"
+#include "scene/scene.h"
+#include "view/snap/snapengine.h"
+#include "view/snap/snapenvironment.h"
+#include "view/snap/snapgeometryservices.h"
+
+namespace caldrix {
+namespace {
+
+constexpr float kLot = 12000.0f;
+constexpr float kViewSide = 1000.0f;
+constexpr int kCursors = 512;
+
+class BenchOutline : public Object {
+ public:
+  explicit BenchOutline(const std::vector<Point3>& points) : Object(ObjectRef{}) {
+    shape.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0), true);
+    shape.UpdatePolyline(0, 0.0f);
+  }
+  void Update() override {}
+  int32_t GetSurfaceDepth() override { return 3; }
+  void GetDisplayName(std::string&, int32_t& textId, int32_t) override { textId = 0; }
+  Box3 GetBox3() override { return shape.outline.GetBounds(); }
+  Matrix GetXform() override { return Matrix::Identity; }
+  Shape* GetShape() override { return &shape; }
+  Shape shape;
+};
+
+// A plan view of the whole lot, 12 inches a pixel.
+class BenchEnvironment : public SnapEnvironment {
+ public:
+  Settings* GetSettings() override { return &settings; }
+  bool GetScreenView(ScreenView& out) override {
+    out.viewRect = {0.0f, 0.0f, kViewSide, kViewSide};
+    const float k = 2.0f / kLot;
+    Matrix& m = out.viewProjection;
+    m = Matrix{};
+    m.m[0][0] = k;
+    m.m[1][1] = 0.0f;
+    m.m[2][1] = k;
+    m.m[2][2] = 0.0f;
+    m.m[3][0] = -1.0f;
+    m.m[3][1] = -1.0f;
+    m.m[3][2] = 0.5f;
+    return true;
+  }
+  SceneObjectList* GetObjects() override { return objects; }
+  Tool* GetCurrentTool() override { return nullptr; }
+  double GridOriginDepth() override { return 0.0; }
+  float InterfaceScale() override { return 1.0f; }
+
+  Settings settings;
+  SceneObjectList* objects = nullptr;
+};
+
+struct Design {
+  explicit Design(int count) : scene(ObjectRef{}) {
+    // The snap tips' names come from the program's string table.
+    if (const auto folder = platform::ProgramFolder()) LoadStringTable(*folder);
+    SetSceneServices(&scene);
+    SetGeometryServices(&geometry);
+    std::mt19937 random(49);
+    std::uniform_real_distribution<float> place(0.0f, kLot);
+    std::uniform_real_distribution<float> size(12.0f, 120.0f);
+    for (int i = 0; i < count; ++i) {
+      const float x = place(random);
+      const float z = place(random);
+      const float w = size(random);
+      const float h = size(random);
+      outlines.push_back(std::make_unique<BenchOutline>(
+          std::vector<Point3>{{x, 0, z}, {x + w, 0, z}, {x + w, 0, z + h}, {x, 0, z + h}}));
+      scene.AddObject(outlines.back().get());
+      outlines.back()->ClearDirtyBits(~0u);
+    }
+    Settings& settings = environment.settings;
+    settings.SnapEnabled = true;
+    settings.SnapTypes = 0xFF;
+    settings.GridSize = 24.0f;
+    settings.ShowGrid = true;
+    // 2 pixels are 24 inches: within the outlines' grown boxes, so culling changes nothing.
+    settings.SnapTolerance = 2;
+    environment.objects = &scene.Objects();
+    SetSnapEnvironment(&environment);
+    for (int i = 0; i < kCursors; ++i) cursors.push_back({place(random), 0.0, place(random)});
+  }
+  ~Design() {
+    SetSnapEnvironment(nullptr);
+    SetGeometryServices(nullptr);
+    for (auto& outline : outlines) scene.RemoveObject(outline.get());
+    SetSceneServices(nullptr);
+  }
+
+  Scene scene;
+  SnapGeometryServices geometry;
+  BenchEnvironment environment;
+  std::vector<std::unique_ptr<BenchOutline>> outlines;
+  std::vector<DPoint3> cursors;
+};
+
+void Run(benchmark::State& state, bool culling) {
+  Design design(static_cast<int>(state.range(0)));
+  SnapEngine engine;
+  engine.boxCulling = culling;
+  SnapEngine other;
+  other.boxCulling = !culling;
+  int outlineSnaps = 0;
+  for (const DPoint3& c : design.cursors) {
+    const DPoint3 a = engine.SnapPoint(c, c, -1, -1, true);
+    const DPoint3 b = other.SnapPoint(c, c, -1, -1, true);
+    if (!(a == b) || engine.bestKind() != other.bestKind()) {
+      state.SkipWithError("the culled and the full scan disagree");
+      return;
+    }
+    if (engine.bestKind() > kSnapGrid) ++outlineSnaps;
+  }
+  if (outlineSnaps == 0) {
+    state.SkipWithError("no cursor snapped to an outline");
+    return;
+  }
+  for (auto _ : state) {
+    for (const DPoint3& c : design.cursors)
+      benchmark::DoNotOptimize(engine.SnapPoint(c, c, -1, -1, true));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(design.cursors.size()));
+}
+
+void SnapOurs(benchmark::State& state) { Run(state, true); }
+void SnapFullScan(benchmark::State& state) { Run(state, false); }
+
+BENCHMARK(SnapOurs)
+    ->Name("SnapPoint/Caldrix")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(SnapFullScan)
+    ->Name("SnapPoint/FullScan")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) { return caldrix::bench::RunWithRatios(argc, argv, "Caldrix"); }

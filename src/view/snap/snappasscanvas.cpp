@@ -1,0 +1,148 @@
+#include "view/snap/snappasscanvas.h"
+
+#include <cmath>
+#include <memory>
+
+#include "foundation/fontlist.h"
+#include "foundation/linestyle.h"
+#include "foundation/polyline.h"
+#include "platform/font.h"
+#include "render/buffermgr.h"
+#include "render/device.h"
+#include "render/lineshaders.h"
+#include "render/renderpass.h"
+#include "render/screensprite.h"
+#include "render/shadertable.h"
+#include "render/textui.h"
+#include "render/texture.h"
+#include "render/wideline.h"
+#include "view/snap/snapengine.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int kShaderLineStrip = 69;
+// The selected outline's colour (yellow) and width in pixels.
+constexpr uint32_t kHighlightColour = 0xFF00FFFF;
+constexpr float kHighlightWidth = 2.0f;
+
+std::shared_ptr<const platform::gpu::View> TextureView(std::string_view path) {
+  Texture* texture = GetTexture(path, 0);
+  return texture ? texture->view : nullptr;
+}
+
+platform::FontDesc TipFont(int font, float size) {
+  platform::FontDesc desc;
+  const std::string face = GetFontList().GetFontName(font);
+  if (!face.empty()) desc.face = face;
+  desc.pixelHeight = std::max(1, static_cast<int>(std::lround(size)));
+  return desc;
+}
+
+// A band `pixels` wide: the wide lines measure their width in world units of the pass.
+void QueueWideLine(const std::vector<Point3>& points, bool closed, float pixels, uint32_t colour) {
+  const RenderPass* pass = CurrentPass();
+  if (!pass || points.size() < 2) return;
+  LineStyle style;
+  style.style = 1;
+  style.width = pixels * pass->pixelSize;
+  style.color = colour;
+  WideLine line(style, {points}, closed, 9999999.0f, 0.0f, true, false);
+  line.Draw(style, 0.0f);
+}
+
+}  // namespace
+
+uint32_t SnapPassCanvas::ModeMask() {
+  const RenderPass* pass = CurrentPass();
+  return pass ? pass->mask : 0;
+}
+
+int SnapPassCanvas::ViewKind() {
+  const RenderPass* pass = CurrentPass();
+  return pass ? pass->kind : kPassPerspective;
+}
+
+float SnapPassCanvas::PixelSize() {
+  const RenderPass* pass = CurrentPass();
+  return pass ? pass->pixelSize : 1.0f;
+}
+
+ScreenView SnapPassCanvas::GetView() {
+  ScreenView view;
+  if (const RenderPass* pass = CurrentPass()) {
+    view.viewRect = {pass->viewport.x, pass->viewport.y, pass->viewport.width,
+                     pass->viewport.height};
+    view.viewProjection = pass->viewProjection;
+  }
+  return view;
+}
+
+Point2 SnapPassCanvas::MeasureText(std::string_view text, int font, float size) {
+  const platform::Size measured = platform::MeasureText(text, platform::Font(TipFont(font, size)));
+  return {static_cast<float>(measured.width), static_cast<float>(measured.height)};
+}
+
+void SnapPassCanvas::DrawScreenQuad(const Box2& pixels, std::string_view texture, uint32_t colour,
+                                    float depth) {
+  if (pixels.IsEmpty()) return;
+  const Point2 centre{(pixels.minX + pixels.maxX) / 2.0f, (pixels.minY + pixels.maxY) / 2.0f};
+  DrawScreenSprite(centre, TextureView(texture), (pixels.maxX - pixels.minX) / 2.0f,
+                   (pixels.maxY - pixels.minY) / 2.0f, colour, 0.0f, depth);
+}
+
+void SnapPassCanvas::DrawText(std::string_view text, int font, float size, float x, float y,
+                              uint32_t colour) {
+  TextUIShader* shader = GetTextUIShader();
+  if (!shader) return;
+  TextRun run;
+  run.text = std::string(text);
+  run.font = TipFont(font, size);
+  run.colour = colour;
+  run.transform[4] = x;
+  run.transform[5] = y;
+  const Point2 size2 = MeasureText(text, font, size);
+  PassRect rect;
+  rect.left = static_cast<int>(std::floor(x));
+  rect.top = static_cast<int>(std::floor(y));
+  rect.right = static_cast<int>(std::ceil(x + size2.x));
+  rect.bottom = static_cast<int>(std::ceil(y + size2.y));
+  shader->AddItem(std::move(run), rect);
+}
+
+void SnapPassCanvas::DrawWidePolyline(const std::vector<Point3>& points, bool closed, float width,
+                                      std::string_view, uint32_t colour) {
+  QueueWideLine(points, closed, width, colour);
+}
+
+void SnapPassCanvas::DrawTriangles(const std::vector<Point3>& points, uint32_t colour) {
+  DrawUITriangles(points.data(), static_cast<uint32_t>(points.size()), colour);
+}
+
+void SnapPassCanvas::DrawPolyline(const std::vector<Point3>& points, bool closed, uint32_t colour) {
+  RenderDevice* device = Device();
+  auto* strips = dynamic_cast<LineStripShader*>(GetShader(kShaderLineStrip));
+  if (!device || !strips || points.size() < 2) return;
+  std::vector<Point3> strip = points;
+  if (closed) strip.push_back(points.front());
+  const uint32_t count = static_cast<uint32_t>(strip.size());
+  const TempBufferSlice vertices = device->VertexTemporaries().Append(
+      strip.data(), count * static_cast<uint32_t>(sizeof(Point3)));
+  if (!vertices.buffer) return;
+  strips->AddItem(vertices, count, colour);
+}
+
+void SnapPassCanvas::DrawSprite(std::string_view texture, const Point2& centre, float halfSize,
+                                uint32_t colour, float depth) {
+  DrawScreenSprite(centre, TextureView(texture), halfSize, halfSize, colour, 0.0f, depth);
+}
+
+void SnapPassCanvas::DrawHighlightedOutline(const Polyline& outline) {
+  std::vector<std::vector<Point3>> runs;
+  outline.GetDrawRuns(runs, true);
+  for (const std::vector<Point3>& run : runs)
+    QueueWideLine(run, false, kHighlightWidth, kHighlightColour);
+}
+
+}  // namespace caldrix
