@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "panels/multipropdlg.h"
 #include "panels/panelsfixture.h"
+#include "panels/uicheckbox.h"
 #include "panels/uifloat.h"
 #include "panels/uifloatedit.h"
 #include "panels/uigroup.h"
@@ -14,6 +15,7 @@
 #include "panels/uititle.h"
 #include "platform/input.h"
 #include "ui/button.h"
+#include "ui/checkbox.h"
 #include "ui/toggle.h"
 
 namespace caldrix {
@@ -43,10 +45,9 @@ TEST_F(PropDlgTest, BuildsOneControlPerRowGroupedUnderTheGroupBefore) {
   EXPECT_EQ(group->owner, panel.get());
   EXPECT_EQ(group->children.size(), 6u);  // note, name, height, tabs, divider, check
   EXPECT_EQ(panel->FindControl(test::kRowWidth)->owner, panel->FindControl(test::kRowSecondGroup));
-  // The check box's control comes later: a disabled row keeps its place.
-  UIControl* check = panel->FindControl(test::kRowCheck);
-  EXPECT_NE(dynamic_cast<UIPlaceholder*>(check), nullptr);
-  EXPECT_FALSE(check->IsEnabled());
+  auto* check = dynamic_cast<UICheckbox*>(panel->FindControl(test::kRowCheck));
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->box().checkState, 0);
   // The width row hides its number box (its unit text is "0").
   EXPECT_TRUE(FloatOf(*panel, test::kRowWidth).edit()->hidden);
   EXPECT_FALSE(FloatOf(*panel, test::kRowHeight).edit()->hidden);
