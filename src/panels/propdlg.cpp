@@ -25,6 +25,7 @@
 #include "panels/uilistbox.h"
 #include "panels/uilistboxstring.h"
 #include "panels/uiplaceholder.h"
+#include "panels/uirange.h"
 #include "panels/uiseason.h"
 #include "panels/uishapeoptions.h"
 #include "panels/uistatic.h"
@@ -260,6 +261,8 @@ UIControl* PropDlg::CreateControl(const Prop& prop, UIControl* owner) {
       return new UIFontStyle(owner, prop.id, ShownValue(prop), prop.limits);
     case Prop::kTextAlign:
       return new UITextAlign(owner, prop.id, ShownValue(prop), prop.limits);
+    case Prop::kRange:
+      return new UIRange(owner, prop.id, ShownValue(prop), UIRange::ParseLimits(prop.limits));
     case Prop::kTime:
       return new UITime(owner, prop.id, ShownValue(prop),
                         ListCaption(Prop::ParseList(prop.limits)));

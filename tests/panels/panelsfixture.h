@@ -108,6 +108,8 @@ class PanelTest : public UiLibrary {
   void SetUp() override {
     UiLibrary::SetUp();
     ASSERT_TRUE(UseProgramStrings());
+    // The dialogs that controls open.
+    CopyData("ui/resources");
     Start();
     SetUITheme(&theme_);
     theme_.Load(0, false);
