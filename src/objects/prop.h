@@ -22,11 +22,21 @@ struct Prop {
   static constexpr int32_t kToggle = 10;
   static constexpr int32_t kCheck = 11;
   static constexpr int32_t kListBox = 12;
+  static constexpr int32_t kListString = 13;
+  static constexpr int32_t kFontList = 14;
   static constexpr int32_t kColor = 15;
   static constexpr int32_t kTabbar = 20;
+  static constexpr int32_t kTriCheck = 21;
+  static constexpr int32_t kCurveType = 22;
   static constexpr int32_t kDivider = 23;
+  static constexpr int32_t kShapeOptions = 24;
   static constexpr int32_t kLineStyle = 27;
+  static constexpr int32_t kCurveCmds = 28;
+  static constexpr int32_t kCornerType = 29;
+  static constexpr int32_t kSeason = 30;
   static constexpr int32_t kRange = 31;
+  static constexpr int32_t kFontStyle = 32;
+  static constexpr int32_t kTextAlign = 33;
   static constexpr int32_t kTime = 35;
   // The highest control kind; anything above (or below 0) is no kind at all.
   static constexpr int32_t kLastType = 36;

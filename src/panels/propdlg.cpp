@@ -1,6 +1,7 @@
 #include "panels/propdlg.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 
@@ -9,14 +10,32 @@
 #include "foundation/numbertext.h"
 #include "objects/object.h"
 #include "panels/setpropcmd.h"
+#include "panels/uibutton.h"
+#include "panels/uicheckbox.h"
+#include "panels/uicolor.h"
+#include "panels/uicornertype.h"
+#include "panels/uicurvecmds.h"
+#include "panels/uicurvetype.h"
 #include "panels/uidivider.h"
 #include "panels/uifloat.h"
+#include "panels/uifontlistbox.h"
+#include "panels/uifontstyle.h"
 #include "panels/uigroup.h"
+#include "panels/uilinestyle.h"
+#include "panels/uilistbox.h"
+#include "panels/uilistboxstring.h"
 #include "panels/uiplaceholder.h"
+#include "panels/uirange.h"
+#include "panels/uiseason.h"
+#include "panels/uishapeoptions.h"
 #include "panels/uistatic.h"
 #include "panels/uistring.h"
 #include "panels/uitabbar.h"
+#include "panels/uitextalign.h"
+#include "panels/uitime.h"
 #include "panels/uititle.h"
+#include "panels/uitoggle.h"
+#include "panels/uitricheck.h"
 #include "persist/installation.h"
 #include "platform/canvas.h"
 #include "platform/scrollbar.h"
@@ -28,8 +47,6 @@
 namespace caldrix {
 
 namespace {
-
-constexpr int32_t kListStringType = 13;
 constexpr int32_t kFactorUnitKind = 19;
 constexpr int kScrollBarId = 1;
 constexpr int kWheelLines = 3;
@@ -49,7 +66,7 @@ std::string ShownValue(const Prop& prop) {
 // Kinds whose extra text, read as a number above 0, hides the row for good.
 bool CanBeAlwaysHidden(int32_t type) {
   return type == Prop::kFloat || type == Prop::kCheck || type == Prop::kListBox ||
-         type == kListStringType;
+         type == Prop::kListString;
 }
 
 // The caption a placeholder row shows: buttons and toggles carry it in the value, the other
@@ -61,6 +78,28 @@ std::string PlaceholderCaption(const Prop& prop) {
 }
 
 int ScrollBarWidth() { return UiMetric(16); }
+
+// Column and column count of a row that may share a line: "%d,%d" in the limits, else the
+// first of two columns.
+std::pair<int, int> ParseColumns(const std::string& limits) {
+  const std::vector<std::string> parts = Prop::ParseList(limits);
+  if (parts.size() != 2) return {0, 2};
+  return {static_cast<int>(ParseCInteger(parts[0])), static_cast<int>(ParseCInteger(parts[1]))};
+}
+
+// The fields of a list row's limits (its caption, then its items) without empty ones.
+std::vector<std::string> ListParts(const std::string& limits) {
+  std::vector<std::string> parts = Prop::ParseList(limits);
+  std::erase(parts, std::string());
+  return parts;
+}
+
+std::string ListCaption(const std::vector<std::string>& parts) {
+  return parts.empty() ? std::string() : parts.front();
+}
+std::vector<std::string> ListItems(const std::vector<std::string>& parts) {
+  return parts.empty() ? parts : std::vector<std::string>(parts.begin() + 1, parts.end());
+}
 
 }  // namespace
 
@@ -170,6 +209,63 @@ UIControl* PropDlg::CreateControl(const Prop& prop, UIControl* owner) {
       return new UITabbar(owner, prop.id, Prop::ParseIntList(prop.limits));
     case Prop::kDivider:
       return new UIDivider(owner, prop.id);
+    case Prop::kButton: {
+      const auto [column, count] = ParseColumns(prop.limits);
+      return new UIButton(owner, prop.id, prop.value, column, count);
+    }
+    case Prop::kToggle: {
+      const auto [column, count] = ParseColumns(prop.limits);
+      return new UIToggle(owner, prop.id, prop.value, column, count);
+    }
+    case Prop::kCheck:
+      return new UICheckbox(owner, prop.id, ShownValue(prop), prop.limits);
+    case Prop::kListBox: {
+      const std::vector<std::string> parts = ListParts(prop.limits);
+      return new UIListBox(owner, prop.id, ShownValue(prop), ListCaption(parts), ListItems(parts));
+    }
+    case Prop::kListString: {
+      const std::vector<std::string> parts = ListParts(prop.limits);
+      return new UIListBoxString(owner, prop.id, ShownValue(prop), ListCaption(parts),
+                                 ListItems(parts), prop.unit, prop.int1 != 0);
+    }
+    case Prop::kFontList:
+      return new UIFontListBox(owner, prop.id, ShownValue(prop));
+    case Prop::kColor:
+      return new UIColor(owner, prop.id, static_cast<uint32_t>(ParseCInteger(ShownValue(prop))),
+                         prop.limits);
+    case Prop::kLineStyle: {
+      const Prop::LineStyleLimits limits = prop.ParseLineStyle();
+      auto* control = new UILineStyle(owner, prop.id, limits.flag != 0, limits.caption,
+                                      limits.column, limits.count);
+      control->UIControl::SetText(ShownValue(prop), true, false);
+      return control;
+    }
+    case Prop::kTriCheck: {
+      const std::vector<std::string> parts = Prop::ParseList(prop.limits);
+      std::array<std::string, 3> boxes;
+      for (size_t k = 0; k < boxes.size() && k + 1 < parts.size(); ++k) boxes[k] = parts[k + 1];
+      return new UITriCheck(owner, prop.id, ShownValue(prop), ListCaption(parts), boxes);
+    }
+    case Prop::kCurveType:
+      return new UICurveType(owner, prop.id, ShownValue(prop), prop.limits);
+    case Prop::kShapeOptions:
+      return new UIShapeOptions(owner, prop.id);
+    case Prop::kCurveCmds:
+      return new UICurveCmds(owner, prop.id);
+    case Prop::kCornerType:
+      return new UICornerType(owner, prop.id, ShownValue(prop), prop.limits);
+    case Prop::kSeason:
+      return new UISeason(owner, prop.id, ShownValue(prop), prop.limits,
+                          ParseCInteger(prop.unit) > 0);
+    case Prop::kFontStyle:
+      return new UIFontStyle(owner, prop.id, ShownValue(prop), prop.limits);
+    case Prop::kTextAlign:
+      return new UITextAlign(owner, prop.id, ShownValue(prop), prop.limits);
+    case Prop::kRange:
+      return new UIRange(owner, prop.id, ShownValue(prop), UIRange::ParseLimits(prop.limits));
+    case Prop::kTime:
+      return new UITime(owner, prop.id, ShownValue(prop),
+                        ListCaption(Prop::ParseList(prop.limits)));
     default:
       break;
   }

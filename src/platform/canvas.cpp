@@ -135,6 +135,20 @@ void Canvas::Polygon(std::span<const PointF> points) {
   p.restore();
 }
 
+void Canvas::Polyline(std::span<const PointF> points) {
+  if (!impl_->painter || !impl_->hasPen || points.size() < 2) return;
+  QPolygonF line;
+  line.reserve(static_cast<qsizetype>(points.size()));
+  for (const PointF& p : points) line << QPointF(p.x, p.y);
+  QPainter& p = *impl_->painter;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(impl_->penColor, impl_->penWidth));
+  p.setBrush(Qt::NoBrush);
+  p.drawPolyline(line);
+  p.restore();
+}
+
 void Canvas::Ellipse(const Rect& bounds) {
   if (!impl_->painter || bounds.IsEmpty()) return;
   QPainter& p = *impl_->painter;

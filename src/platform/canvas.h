@@ -55,6 +55,8 @@ class Canvas {
   // The pen's outline inside the rectangle, filled with the brush.
   void Rectangle(const Rect& rect);
   void Polygon(std::span<const PointF> points);
+  // One connected anti-aliased line through the points, in the pen.
+  void Polyline(std::span<const PointF> points);
   void Ellipse(const Rect& bounds);
   // From `top` at the top edge through `middle` at half height to `bottom` at the bottom.
   void GradientFill(const Rect& rect, Color top, Color middle, Color bottom);

@@ -38,9 +38,9 @@ enum PanelRow : int32_t {
   kRowWidth = 10,
 };
 
-// A design object with a row of every control kind the panel builds, plus one whose control
-// comes later (a check box). Its values live in a map by id; GetProp hands out the old value
-// with an extra slot ("extra <value>") and SetProp writes down what it was given.
+// A design object with rows of the common control kinds. Its values live in a map by id; GetProp
+// hands out the old value with an extra slot ("extra <value>") and SetProp writes down what it was
+// given.
 class PanelTestObject : public Object {
  public:
   PanelTestObject() : Object(ObjectRef{}) {
@@ -108,6 +108,8 @@ class PanelTest : public UiLibrary {
   void SetUp() override {
     UiLibrary::SetUp();
     ASSERT_TRUE(UseProgramStrings());
+    // The dialogs that controls open.
+    CopyData("ui/resources");
     Start();
     SetUITheme(&theme_);
     theme_.Load(0, false);

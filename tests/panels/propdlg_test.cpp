@@ -5,15 +5,30 @@
 #include "foundation/log.h"
 #include "panels/multipropdlg.h"
 #include "panels/panelsfixture.h"
+#include "panels/uibutton.h"
+#include "panels/uicheckbox.h"
+#include "panels/uicurvecmds.h"
+#include "panels/uicurvetype.h"
 #include "panels/uifloat.h"
 #include "panels/uifloatedit.h"
+#include "panels/uifontlistbox.h"
 #include "panels/uigroup.h"
+#include "panels/uilinestyle.h"
+#include "panels/uilistbox.h"
+#include "panels/uilistboxstring.h"
 #include "panels/uiplaceholder.h"
+#include "panels/uirange.h"
+#include "panels/uirangeedit.h"
+#include "panels/uishapeoptions.h"
 #include "panels/uistring.h"
 #include "panels/uistringedit.h"
+#include "panels/uitime.h"
 #include "panels/uititle.h"
+#include "panels/uitoggle.h"
 #include "platform/input.h"
 #include "ui/button.h"
+#include "ui/checkbox.h"
+#include "ui/combobox.h"
 #include "ui/toggle.h"
 
 namespace caldrix {
@@ -43,10 +58,9 @@ TEST_F(PropDlgTest, BuildsOneControlPerRowGroupedUnderTheGroupBefore) {
   EXPECT_EQ(group->owner, panel.get());
   EXPECT_EQ(group->children.size(), 6u);  // note, name, height, tabs, divider, check
   EXPECT_EQ(panel->FindControl(test::kRowWidth)->owner, panel->FindControl(test::kRowSecondGroup));
-  // The check box's control comes later: a disabled row keeps its place.
-  UIControl* check = panel->FindControl(test::kRowCheck);
-  EXPECT_NE(dynamic_cast<UIPlaceholder*>(check), nullptr);
-  EXPECT_FALSE(check->IsEnabled());
+  auto* check = dynamic_cast<UICheckbox*>(panel->FindControl(test::kRowCheck));
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->box().checkState, 0);
   // The width row hides its number box (its unit text is "0").
   EXPECT_TRUE(FloatOf(*panel, test::kRowWidth).edit()->hidden);
   EXPECT_FALSE(FloatOf(*panel, test::kRowHeight).edit()->hidden);
@@ -151,6 +165,59 @@ class CountingPanel : public PropDlg {
  private:
   int& deleted_;
 };
+
+// Which control the panel makes for a row of each kind, with its value shown.
+TEST_F(PropDlgTest, EveryKindOfRowGetsItsControl) {
+  std::vector<Prop> props{
+      Prop(1, "Obecné", Prop::kGroup, "", "Test"),
+      Prop(2, "Obnovit", Prop::kButton, "1,2"),
+      Prop(3, "Editace bodů", Prop::kToggle, "nic"),
+      Prop(4, "(NOSEL)", Prop::kCheck, "Zobrazit"),
+      Prop(5, "1", Prop::kListBox, "Tvar, Kruh,,Čtverec"),
+      Prop(6, "B", Prop::kListString, "Styl,A,B", "Vlastní..."),
+      Prop(7, "", Prop::kFontList),
+      Prop::MakeColor(8, 0xFF0000FFu, "Barva"),
+      Prop(9, "5", Prop::kTriCheck, "Strany,A,B,C"),
+      Prop(10, "1", Prop::kCurveType, "Křivka"),
+      Prop(11, "", Prop::kShapeOptions),
+      Prop(12, "", Prop::kLineStyle, "1,0,2"),
+      Prop(13, "", Prop::kCurveCmds),
+      Prop(14, "2", Prop::kCornerType, "Rohy"),
+      Prop(15, "5", Prop::kSeason, "Období", "1"),
+      Prop::MakeRange(16, "3.5", 0, 1, 0, 10, "Velikost"),
+      Prop(17, "2121", Prop::kFontStyle, "Styl"),
+      Prop(18, "1", Prop::kTextAlign, "Zarovnání"),
+      Prop::MakeTime(19, 13.0f, "Čas"),
+  };
+  PropDlg panel;
+  panel.ConstructForProps(&props, 7);
+  panel.Create(frame_.get(), {0, 0, 300, 600});
+  EXPECT_NE(dynamic_cast<UIButton*>(panel.FindControl(2)), nullptr);
+  // Limits that are no two numbers: the first of two columns.
+  auto* toggle = dynamic_cast<UIToggle*>(panel.FindControl(3));
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(toggle->CalcSize(200), LayoutColumn(200, UIButtonHeight(), 0, 2));
+  EXPECT_EQ(dynamic_cast<UICheckbox&>(*panel.FindControl(4)).box().checkState, 2);
+  auto& list = dynamic_cast<UIListBox&>(*panel.FindControl(5));
+  EXPECT_EQ(list.combo().Count(), 2);  // empty items are dropped
+  EXPECT_EQ(list.combo().CurSel(), 1);
+  EXPECT_EQ(dynamic_cast<UIListBoxString&>(*panel.FindControl(6)).combo().CurSel(), 1);
+  EXPECT_NE(dynamic_cast<UIFontListBox*>(panel.FindControl(7)), nullptr);
+  EXPECT_EQ(panel.FindControl(8)->GetText(), std::to_string(0xFF0000FFu));
+  EXPECT_EQ(panel.FindControl(9)->GetText(), "5");
+  EXPECT_EQ(dynamic_cast<UICurveType&>(*panel.FindControl(10)).commands(), nullptr);
+  EXPECT_NE(dynamic_cast<UIShapeOptions*>(panel.FindControl(11)), nullptr);
+  EXPECT_NE(dynamic_cast<UILineStyle*>(panel.FindControl(12)), nullptr);
+  EXPECT_NE(dynamic_cast<UICurveCmds*>(panel.FindControl(13)), nullptr);
+  EXPECT_EQ(panel.FindControl(14)->GetText(), "2");
+  EXPECT_EQ(panel.FindControl(15)->GetText(), "5");
+  EXPECT_TRUE(dynamic_cast<UIRange&>(*panel.FindControl(16)).edit().range.IsFlat());
+  EXPECT_EQ(panel.FindControl(17)->GetText(), "2121");
+  EXPECT_EQ(panel.FindControl(18)->GetText(), "1");
+  EXPECT_EQ(dynamic_cast<UITime&>(*panel.FindControl(19)).combo().CurSel(), 13);
+  for (UIControl* control : panel.controls())
+    EXPECT_EQ(dynamic_cast<UIPlaceholder*>(control), nullptr) << control->propType;
+}
 
 TEST_F(PropDlgTest, DeletingThePanelDeletesEachControlOnce) {
   PanelTestObject object;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "panels/uicontrol.h"
+#include "platform/wnd.h"
+
+namespace caldrix {
+
+class Static;
+class UIRangeEdit;
+class UISlider;
+
+// A range row (kind 31): a caption, a slider that sets the range to a single number, and the
+// preview strip that opens the range dialog. The value is a Range text or a single number.
+class UIRange : public platform::Wnd, public UIControl {
+ public:
+  // The limits of a kind-31 property: "unit kind,decimals,slider min,slider max,caption";
+  // any other number of fields gives zeros and no caption.
+  struct Limits {
+    int unitKind = 0;
+    int decimals = 0;
+    float sliderMin = 0;
+    float sliderMax = 0;
+    std::string caption;
+  };
+  static Limits ParseLimits(const std::string& limits);
+
+  UIRange(UIControl* owner, int32_t propId, const std::string& value, const Limits& limits);
+  ~UIRange() override;
+
+  UIRangeEdit& edit() { return *edit_; }
+  UISlider& slider() { return *slider_; }
+
+  // The slider shows the start of the curve.
+  void RefreshSlider(bool final);
+
+  // ---- UIControl -------------------------------------------------------------------------
+  void SetText(const std::string& text, bool final, bool notify) override;
+  // Only the strip's reports count; they go on under this row's property id.
+  void ReportValue(int32_t id, const std::string& text, bool final) override;
+  platform::Wnd* GetWnd() override { return this; }
+  void Enable(bool enable) override;
+  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
+  UILayout CalcSize(int width) override;
+
+ protected:
+  void OnSize(int width, int height) override;
+  void OnPaint(platform::Canvas& canvas) override;
+
+ private:
+  std::unique_ptr<Static> caption_;
+  std::unique_ptr<UIRangeEdit> edit_;
+  std::unique_ptr<UISlider> slider_;
+};
+
+}  // namespace caldrix
