@@ -1,6 +1,7 @@
 #include "app/programsession.h"
 
 #include "app/appsettingsdlghost.h"
+#include "app/apppanelhost.h"
 #include "app/appuihost.h"
 #include "app/printerdriver.h"
 #include "foundation/fontlist.h"
@@ -199,6 +200,7 @@ struct ProgramSession::State {
   std::unique_ptr<IconStrips> iconStrips;
   std::unique_ptr<CursorTable> cursors;
   std::unique_ptr<AppUiHost> uiHost;
+  std::unique_ptr<AppPanelHost> panelHost;
   std::unique_ptr<Settings> settings;
   SessionViewHost viewHost;
   std::unique_ptr<View> view;
@@ -295,6 +297,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   }
   state_->uiHost = std::make_unique<AppUiHost>(*state_->scene);
   SetUiHost(state_->uiHost.get());
+  state_->panelHost = std::make_unique<AppPanelHost>(*state_->scene);
+  SetPanelHost(state_->panelHost.get());
   // Documents, help pages and posted forms open in the desktop's programs.
   if (!GetDesktopHandlers().open) {
     SetDesktopHandlers(
@@ -347,6 +351,8 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   state_->cursors.reset();
   SetIconStrips(nullptr);
   state_->iconStrips.reset();
+  SetPanelHost(nullptr);
+  state_->panelHost.reset();
   SetUiHost(nullptr);
   state_->uiHost.reset();
   if (state_->desktopHandlers) SetDesktopHandlers({});

@@ -10,6 +10,7 @@
 #include "objects/creatorregistry.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
+#include "persist/startupoptions.h"
 #include "scene/scenebounds.h"
 #include "scene/scenepool.h"
 #include "scene/scenesubpasses.h"
@@ -487,6 +488,13 @@ void Scene::SetSubObjectMode(bool on) {
     subObjectLatch_ = false;
     MarkSelectionChanged();
   }
+}
+
+void Scene::SetInsertPointsMode(bool on) {
+  if (on == insertPoints_) return;
+  insertPoints_ = on;
+  MarkSelectionChanged();
+  if (!GetStartupOptions().DeveloperMode) ClearHighlight();
 }
 
 void Scene::GetSelectedSubObjects(std::vector<SubObjectEntry>& out) {

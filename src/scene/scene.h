@@ -103,6 +103,11 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   void SetSubObjectMode(bool on);
   bool SubObjectMode() const { return subObjectMode_; }
   void SetSubObjectLatch() { subObjectLatch_ = true; }
+  // The insert-points switch of point editing: a click on an outline away from its points
+  // inserts a point there. Switching it marks the selection changed and, outside developer
+  // mode, drops the highlighted sub-object.
+  bool InsertPointsMode() const { return insertPoints_; }
+  void SetInsertPointsMode(bool on);
   void GetSelectedSubObjects(std::vector<SubObjectEntry>& out);
   void AddSubSelection(const std::vector<SubObjectEntry>& entries);
   // Deselects the entries; with null, every sub-object of every visible, unlocked selected
@@ -277,6 +282,7 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   bool subObjectMode_ = false;
   bool showTangentHandles_ = true;
   bool subObjectLatch_ = false;
+  bool insertPoints_ = false;
 };
 
 }  // namespace caldrix

@@ -25,6 +25,7 @@
 #include "outline/outlinegeometryservices.h"
 #include "outline/shape.h"
 #include "outline/shapeeditsettings.h"
+#include "panels/panelhost.h"
 #include "panels/settingsdlghost.h"
 #include "panels/showhidedlg.h"
 #include "persist/appservices.h"
@@ -130,6 +131,24 @@ TEST_F(ProgramSessionTest, MakesTheToolManagerWithTheNavigationTools) {
   EXPECT_NE(dynamic_cast<MovieTool*>(manager->tool(0)), nullptr);
   session.objects().DiscardNow(made);
   session.Stop();
+}
+
+// The property controls reach the design's point-editing state through the session's host,
+// which is gone again after Stop.
+TEST_F(ProgramSessionTest, ThePropertyControlsSeeThePointEditingState) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  PanelHost* host = GetPanelHost();
+  ASSERT_NE(host, nullptr);
+  EXPECT_FALSE(host->IsPointEditing());
+  session.scene().SetSubObjectMode(true);
+  EXPECT_TRUE(host->IsPointEditing());
+  host->SetInsertingPoints(true);
+  EXPECT_TRUE(session.scene().InsertPointsMode());
+  EXPECT_TRUE(host->IsInsertingPoints());
+  EXPECT_EQ(host->CurrentToolIndex(), ToolMgr::kDefaultTool);
+  session.Stop();
+  EXPECT_EQ(GetPanelHost(), nullptr);
 }
 
 // The sample holds plants, a fence and a deck, whose libraries this build does not have yet:

@@ -38,13 +38,8 @@ class ViewSnapEnvironment : public SnapEnvironment {
   Tool* GetCurrentTool() override {
     View* view = View::Global();
     if (!view) return nullptr;
-    ViewHost& host = view->host();
-    for (size_t i = 0; i < host.ControlCount(); ++i) {
-      Control* control = host.ControlAt(i);
-      if (control && control->GetTypeId() == ToolMgr::TypeId)
-        return static_cast<ToolMgr*>(control)->currentTool();
-    }
-    return nullptr;
+    ToolMgr* tools = FindToolMgr(view->host());
+    return tools ? tools->currentTool() : nullptr;
   }
   double GridOriginDepth() override {
     // The terrain corner; until the terrain exists, the drawing extent stands for the lot.

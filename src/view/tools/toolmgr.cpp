@@ -238,6 +238,14 @@ void AttachViewTools() {
   AttachToolFactory(SetRulerOriginTool::kToolIndex, &Make<SetRulerOriginTool>);
 }
 
+ToolMgr* FindToolMgr(ViewHost& host) {
+  for (size_t i = 0; i < host.ControlCount(); ++i) {
+    Control* control = host.ControlAt(i);
+    if (control && control->GetTypeId() == ToolMgr::TypeId) return static_cast<ToolMgr*>(control);
+  }
+  return nullptr;
+}
+
 ControlCreator& GetCreatorToolMgr() {
   static CreatorToolMgr creator;
   return creator;

@@ -10,6 +10,7 @@
 namespace caldrix {
 
 class ControlCreator;
+class ViewHost;
 
 // Makes the tool of one table slot; the slot's index is passed on.
 using ToolFactory = std::unique_ptr<Tool> (*)(int toolIndex);
@@ -93,5 +94,8 @@ void AttachViewTools();
 
 // The tool manager's factory ("ToolMgr").
 ControlCreator& GetCreatorToolMgr();
+
+// The tool manager among the host's controls, or null.
+ToolMgr* FindToolMgr(ViewHost& host);
 
 }  // namespace caldrix

@@ -1,0 +1,21 @@
+#include "app/apppanelhost.h"
+
+#include "scene/scene.h"
+#include "view/tools/toolmgr.h"
+#include "view/view.h"
+
+namespace caldrix {
+
+bool AppPanelHost::IsPointEditing() const { return scene_.SubObjectMode(); }
+
+bool AppPanelHost::IsInsertingPoints() const { return scene_.InsertPointsMode(); }
+
+void AppPanelHost::SetInsertingPoints(bool on) { scene_.SetInsertPointsMode(on); }
+
+int32_t AppPanelHost::CurrentToolIndex() const {
+  View* view = View::Global();
+  ToolMgr* tools = view ? FindToolMgr(view->host()) : nullptr;
+  return tools && tools->currentIndex() >= 0 ? tools->currentIndex() : ToolMgr::kDefaultTool;
+}
+
+}  // namespace caldrix
