@@ -2,6 +2,7 @@
 
 #include "app/appsettingsdlghost.h"
 #include "app/appuihost.h"
+#include "app/devicerecovery.h"
 #include "app/printerdriver.h"
 #include "foundation/fontlist.h"
 #include "foundation/log.h"
@@ -20,6 +21,7 @@
 #include "objects/undolist.h"
 #include "outline/outlinegeometryservices.h"
 #include "outline/shapeeditsettings.h"
+#include "panels/registerpanels.h"
 #include "persist/appservices.h"
 #include "persist/crashreport.h"
 #include "persist/datapaths.h"
@@ -44,7 +46,6 @@
 #include "scene/commands/scenecommands.h"
 #include "scene/customdata.h"
 #include "scene/designfile.h"
-#include "panels/registerpanels.h"
 #include "scene/scene.h"
 #include "ui/advobjectprops.h"
 #include "ui/cursortable.h"
@@ -308,8 +309,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->viewHost.scene = state_->scene.get();
   state_->viewHost.settings = state_->settings.get();
   state_->view = std::make_unique<View>(state_->viewHost);
-  state_->settingsDlgHost = std::make_unique<AppSettingsDlgHost>(
-      *state_->scene, state_->sceneHost, *state_->view);
+  state_->settingsDlgHost =
+      std::make_unique<AppSettingsDlgHost>(*state_->scene, state_->sceneHost, *state_->view);
   SetSettingsDlgHost(state_->settingsDlgHost.get());
   state_->designHost.view = state_->view.get();
   state_->design =
@@ -323,6 +324,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
     design->WriteRecoveryCopy(&written);
     return written;
   });
+  SetDeviceErrorHandler([this](DeviceFailure failure) { SaveRecoveryAndRestart(*this, failure); });
   running_ = true;
   return true;
 }
@@ -330,6 +332,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
 void ProgramSession::Stop(const std::function<void()>& lastWords) {
   if (!running_) return;
   running_ = false;
+  SetDeviceErrorHandler({});
   InstallFatalErrorPath({});
   // Commands hold objects of the design: they go before it closes.
   state_->undo.Clear();
