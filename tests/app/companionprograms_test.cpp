@@ -9,6 +9,8 @@
 
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
+#include "objects/resourceinfo.h"
+#include "objects/resourcetags.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
@@ -242,6 +244,15 @@ TEST_F(CompanionProgramsTest, PictureDestinations) {
 TEST_F(CompanionProgramsTest, ThePictureEditorSavesAnEditedCopyOfALibraryPicture) {
   program.Write("data/plant_picture/Shrubs/rose.png",
                 test::TempDir::Read(fs::path(CALDRIX_SOURCE_DIR) / "data/ui/cursors/3109.png"));
+  // 8-bit library descriptions are in the ANSI code page.
+  program.Write("data/plant_picture/Shrubs/shrubs.inf",
+                "Filename\tCategory\tBotanical Name\tDisplayName\r\n"
+                "rose.png\tShrubs\tRosa\tR\xF9\x9E"
+                "e\r\n");
+  ResourceTags tags;
+  ResourceInfoTable table(tags);
+  LoadResourceInfo(table);
+  SetResourceInfoTable(&table);
   work.Write("save", "");
   const std::string saved =
       EditPictureInEditor(frame, "data\\plant_picture\\Shrubs\\rose.png*0*C255", false);
@@ -260,6 +271,19 @@ TEST_F(CompanionProgramsTest, ThePictureEditorSavesAnEditedCopyOfALibraryPicture
   EXPECT_FALSE(fs::exists(args[1]));  // status and copy are gone
   EXPECT_FALSE(fs::exists(args[5]));
   EXPECT_EQ(frame.calls, (std::vector<std::string>{"reload " + saved, "preview " + saved}));
+  // The saved picture takes the source's description; one it has already stays as it is.
+  const fs::path info = NativeFromPortable(saved)->replace_extension(".inf");
+  const std::string description = test::TempDir::ReadUtf16(info);
+  EXPECT_NE(description.find("Rosa"), std::string::npos) << description;
+  EXPECT_NE(description.find("R\xC5\xAF\xC5\xBE"
+                             "e"),
+            std::string::npos)
+      << description;
+  std::ofstream(info, std::ios::binary) << "kept";
+  EXPECT_EQ(EditPictureInEditor(frame, "data\\plant_picture\\Shrubs\\rose.png", true), saved);
+  EXPECT_EQ(test::TempDir::Read(info), "kept");
+  EXPECT_EQ(frame.calls.back(), "symbol " + saved);
+  SetResourceInfoTable(nullptr);
 }
 
 TEST_F(CompanionProgramsTest, NothingSavedOrNothingStartedGivesAnEmptyResult) {
