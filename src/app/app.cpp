@@ -689,6 +689,10 @@ void App::ReloadTexturesInFolder(std::string_view path) {
   }
 }
 
+void App::RenderPreview(const std::string& path, bool symbol) {
+  if (env_.hooks.renderPreview) env_.hooks.renderPreview(path, symbol);
+}
+
 void App::ReloadChangedTextures() {
   if (!GetStartupOptions().DeveloperMode || !frame_ || !frame_->IsActive()) return;
   ResourceRegistries* registries = GetResourceRegistries();

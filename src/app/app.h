@@ -158,6 +158,9 @@ class App final : public SessionHost {
   void PurgeCaches();
   // Reloads every cached texture made from the file of `path`.
   void ReloadTexturesInFolder(std::string_view path);
+  // The library thumbnail of `path` rendered again (a plan symbol's with `symbol`); nothing
+  // until the preview cache is attached (SubsystemHooks::renderPreview).
+  void RenderPreview(const std::string& path, bool symbol);
   // Developer mode, while active: reloads textures whose file changed.
   void ReloadChangedTextures();
   void SetResourceLoader(ResourceKind kind, ResourceLoader loader);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/companionprograms.h"
 #include "app/framelayout.h"
 #include "app/renderappdevice.h"
 #include "foundation/log.h"
@@ -182,6 +183,36 @@ void LoadSkinOrCut(std::string_view file, int row, std::unique_ptr<Bitmap>& skin
   CutToolbarSkin(row, skin, mask);
 }
 
+// The frame and the application as the wait for a companion program sees them.
+class FrameCompanion final : public CompanionFrame {
+ public:
+  FrameCompanion(AppWin& frame, App& app) : frame_(frame), app_(app) {}
+  void MinimizeFrame() override {
+    shownBefore_ = frame_.ShowState();
+    frame_.ShowAs(platform::ShowCommand::kMinimized);
+  }
+  void RestoreFrame() override {
+    frame_.ShowAs(shownBefore_ == platform::ShowCommand::kMaximized
+                      ? platform::ShowCommand::kMaximized
+                      : platform::ShowCommand::kNormal);
+  }
+  void PumpWithoutInput() override {
+    if (platform::Application* application = platform::Application::Instance())
+      application->PumpMessages(0, platform::Application::PumpMode::kNoInput);
+  }
+  void ReloadTexturesInFolder(const std::string& path) override {
+    app_.ReloadTexturesInFolder(path);
+  }
+  void RenderPreview(const std::string& path, bool symbol) override {
+    app_.RenderPreview(path, symbol);
+  }
+
+ private:
+  AppWin& frame_;
+  App& app_;
+  platform::ShowCommand shownBefore_ = platform::ShowCommand::kNormal;
+};
+
 }  // namespace
 
 AppWin* AppWin::Global() { return g_frame; }
@@ -192,7 +223,8 @@ AppWin::AppWin(App& app, FrameParts parts)
       parts_(std::move(parts)),
       commands_(GetInstallation().DesignerIcon),
       accelerators_(AcceleratorEntries()),
-      layout_(std::make_unique<FrameLayout>()) {
+      layout_(std::make_unique<FrameLayout>()),
+      companion_(std::make_unique<FrameCompanion>(*this, app)) {
   g_frame = this;
   BuildHandlers();
 }
@@ -301,6 +333,14 @@ void AppWin::Show(platform::ShowCommand show,
 std::optional<platform::WindowPlacement> AppWin::GetPlacement() {
   if (!IsWindow()) return std::nullopt;
   return Placement();
+}
+
+bool AppWin::EditDesign(std::string_view source, std::string& tempDesign) {
+  return caldrix::EditDesign(*companion_, source, tempDesign);
+}
+
+std::string AppWin::EditPictureInEditor(std::string_view source, bool symbol) {
+  return caldrix::EditPictureInEditor(*companion_, source, symbol);
 }
 
 bool AppWin::IsMinimized() { return ShowState() == platform::ShowCommand::kMinimized; }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace caldrix {
 
 class App;
 class Bitmap;
+class CompanionFrame;
 class Helpbar;
 class MainTools;
 class RenderAppDevice;
@@ -174,6 +176,12 @@ class AppWin final : public platform::FrameWnd,
   int32_t PanelHelpId() override;
   void OpenHelp(int32_t topic) override;
 
+  // ---- Companion programs (companionprograms.h) -------------------------------------------
+  // The designer on a temporary copy of the design `source` (empty: a new design), the frame
+  // minimised meanwhile; true with `tempDesign` holding the edited design for the caller.
+  bool EditDesign(std::string_view source, std::string& tempDesign);
+  std::string EditPictureInEditor(std::string_view source, bool symbol) override;
+
   // Activation as the posted calls after the window system's message: the active flag, the
   // refresh on return and the texture reload.
   void OnAppActivated();
@@ -239,6 +247,7 @@ class AppWin final : public platform::FrameWnd,
   std::vector<int> layerMenuIds_;
   UiState uiState_;
   std::unique_ptr<FrameLayout> layout_;
+  std::unique_ptr<CompanionFrame> companion_;
 };
 
 }  // namespace caldrix

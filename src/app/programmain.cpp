@@ -196,6 +196,8 @@ int RunProgram(int argc, char** argv) {
   const std::filesystem::path currentFolder = std::filesystem::current_path(noCurrentFolder);
   if (!options.StartupFile.empty())
     options.StartupFile = DesignPathFromArgument(options.StartupFile, currentFolder);
+  if (!options.RecoveryFile.empty())
+    options.RecoveryFile = DesignPathFromArgument(options.RecoveryFile, currentFolder);
   SetStartupOptions(options);
   std::optional<std::filesystem::path> programFolder = platform::ProgramFolder();
   if (!programFolder) {

@@ -3,6 +3,7 @@
 #include "app/appsettingsdlghost.h"
 #include "app/apppanelhost.h"
 #include "app/appuihost.h"
+#include "app/devicerecovery.h"
 #include "app/printerdriver.h"
 #include "foundation/fontlist.h"
 #include "foundation/log.h"
@@ -327,6 +328,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
     design->WriteRecoveryCopy(&written);
     return written;
   });
+  SetDeviceErrorHandler([this](DeviceFailure failure) { SaveRecoveryAndRestart(*this, failure); });
   running_ = true;
   return true;
 }
@@ -334,6 +336,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
 void ProgramSession::Stop(const std::function<void()>& lastWords) {
   if (!running_) return;
   running_ = false;
+  SetDeviceErrorHandler({});
   InstallFatalErrorPath({});
   // Commands hold objects of the design: they go before it closes.
   state_->undo.Clear();

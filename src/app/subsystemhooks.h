@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace caldrix {
 
@@ -43,6 +44,11 @@ struct SubsystemHooks {
   // Program-wide lists made on first use, the grass map, the snow map, the companions.
   std::function<void()> releaseSubsystems;
   std::function<void()> destroyCursorTable;
+
+  // ---- On request -------------------------------------------------------------------------
+  // Renders the library thumbnail of `path` again (a plan symbol's with `symbol`), after the
+  // picture editor saved it; the preview cache attaches it.
+  std::function<void(const std::string& path, bool symbol)> renderPreview;
 };
 
 }  // namespace caldrix

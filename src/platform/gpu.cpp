@@ -103,6 +103,7 @@ struct State {
   uint8_t stencilWriteMask = 0xFF;
   uint8_t colourWriteMask0 = 0xF;  // ColourWrite bits of target 0, the one a clear writes
   bool reportedSinceCheck = false;
+  ResetKind lastReset = ResetKind::kNone;
 };
 
 State& S() {
@@ -385,7 +386,19 @@ DeviceInfo QueryDeviceInfo() {
 
 Status CheckContext() {
   if (!glGetString(GL_VERSION)) return Status::kNoContext;
-  if (glGetGraphicsResetStatus() != GL_NO_ERROR) return Status::kContextLost;
+  switch (glGetGraphicsResetStatus()) {
+    case GL_NO_ERROR:
+      break;
+    case GL_GUILTY_CONTEXT_RESET:
+      S().lastReset = ResetKind::kGuilty;
+      return Status::kContextLost;
+    case GL_INNOCENT_CONTEXT_RESET:
+      S().lastReset = ResetKind::kInnocent;
+      return Status::kContextLost;
+    default:
+      S().lastReset = ResetKind::kUnknown;
+      return Status::kContextLost;
+  }
   Status result = Status::kOk;
   for (GLenum error; (error = glGetError()) != GL_NO_ERROR;)
     if (result == Status::kOk) result = FromGlError(error);
@@ -394,6 +407,8 @@ Status CheckContext() {
   S().reportedSinceCheck = false;
   return result;
 }
+
+ResetKind LastReset() { return S().lastReset; }
 
 void Flush() { glFlush(); }
 void Finish() { glFinish(); }

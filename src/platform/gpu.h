@@ -56,6 +56,10 @@ DeviceInfo QueryDeviceInfo();
 // notification can tell), else the first pending error the error handler has not been told
 // of, else kOk.
 Status CheckContext();
+// How the driver explained the last reset CheckContext saw: caused by this program's work,
+// by another program's, or it cannot say; kNone before any.
+enum class ResetKind { kNone, kGuilty, kInnocent, kUnknown };
+ResetKind LastReset();
 void Flush();
 void Finish();
 // Drops what this layer keeps for the context (framebuffer objects, the empty vertex

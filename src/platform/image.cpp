@@ -139,6 +139,43 @@ bool Image::SvgSize(std::string_view svg, double& width, double& height) {
 std::vector<uint8_t> Image::Encode(std::string_view format) const {
   std::vector<uint8_t> bytes;
   if (IsEmpty()) return bytes;
+  // The toolkit reads TGA files but cannot write them: an uncompressed 32-bit picture, rows
+  // top first (descriptor: 8 alpha bits, upper-left origin), pixels B, G, R, A as held, and
+  // the version 2 footer.
+  if (format == "tga" || format == "TGA") {
+    const int w = width();
+    const int h = height();
+    if (w > 0xFFFF || h > 0xFFFF) {
+      PlatformLog("Cannot write an image of %d x %d as 'tga'", w, h);
+      return bytes;
+    }
+    bytes = {0,
+             0,
+             2,
+             0,
+             0,
+             0,
+             0,
+             0,
+             0,
+             0,
+             0,
+             0,
+             static_cast<uint8_t>(w & 0xFF),
+             static_cast<uint8_t>(w >> 8),
+             static_cast<uint8_t>(h & 0xFF),
+             static_cast<uint8_t>(h >> 8),
+             32,
+             0x28};
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* row = bits() + static_cast<ptrdiff_t>(y) * stride();
+      bytes.insert(bytes.end(), row, row + static_cast<ptrdiff_t>(w) * 4);
+    }
+    // The version 2 footer (no extension or developer area), which readers look for.
+    static constexpr char kFooter[] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
+    bytes.insert(bytes.end(), kFooter, kFooter + sizeof kFooter);
+    return bytes;
+  }
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);

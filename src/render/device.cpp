@@ -311,15 +311,60 @@ bool CheckGpuResult(gpu::Status status, const char* file, int line) {
   return false;
 }
 
+namespace {
+
+DeviceErrorHandler& TheDeviceErrorHandler() {
+  static DeviceErrorHandler handler;
+  return handler;
+}
+
+// A lost context by the driver's reason: a reset our own work caused hung the device, one
+// another program caused reset it, and one without a reason (a removed card, a driver update)
+// removed it.
+DeviceFailure FailureOf(gpu::Status status) {
+  if (status != gpu::Status::kContextLost) return DeviceFailure::kOther;
+  switch (gpu::LastReset()) {
+    case gpu::ResetKind::kGuilty:
+      return DeviceFailure::kHung;
+    case gpu::ResetKind::kInnocent:
+      return DeviceFailure::kReset;
+    default:
+      return DeviceFailure::kRemoved;
+  }
+}
+
+const char* FailureName(DeviceFailure failure) {
+  switch (failure) {
+    case DeviceFailure::kRemoved:
+      return "device removed";
+    case DeviceFailure::kHung:
+      return "device hung";
+    case DeviceFailure::kReset:
+      return "device reset";
+    case DeviceFailure::kOther:
+      break;
+  }
+  return "failed call";
+}
+
+}  // namespace
+
+void SetDeviceErrorHandler(DeviceErrorHandler handler) {
+  TheDeviceErrorHandler() = std::move(handler);
+}
+
 void ReportDeviceError(gpu::Status status, std::string_view detail) {
   const std::string text(detail);
-  if (status == gpu::Status::kContextLost) {
-    LogError("GPU device lost: %s (%s)", gpu::StatusName(status), text.c_str());
+  const DeviceFailure failure = FailureOf(status);
+  if (failure != DeviceFailure::kOther) {
+    LogError("GPU device lost: %s (%s)", FailureName(failure), text.c_str());
   } else {
     LogError("GPU call failed: %s (%s)", gpu::StatusName(status), text.c_str());
   }
-  // The application's recovery (a recovery copy of the design, the graphics-card message and
-  // the restart) runs from the fatal-error handler it installs.
+  if (const DeviceErrorHandler& handler = TheDeviceErrorHandler()) {
+    handler(failure);
+    return;
+  }
   ReportFatalError("Graphics device error: %s (%s)", gpu::StatusName(status), text.c_str());
 }
 

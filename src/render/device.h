@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -205,8 +206,20 @@ RenderDevice* Device();
 // true for success. `file` is the short name of the calling source file.
 bool CheckGpuResult(platform::gpu::Status status, const char* file, int line);
 
-// A device error (a failed call nothing handles on the spot, or a lost context): logs it and
-// ends the program through the fatal-error report, which saves a recovery copy of the design.
+// What a device error means for the program: the device is gone (removed, hung by our own
+// work, reset for another program's) and only a fresh process can draw again, or a call
+// failed for another reason.
+enum class DeviceFailure { kOther, kRemoved, kHung, kReset };
+// What the application does with a device error once it is logged (a restart on a lost
+// device, else the fatal error). It may return only when it has nothing to do (a restart is
+// already under way).
+using DeviceErrorHandler = std::function<void(DeviceFailure failure)>;
+// Replaces the handler; an empty one restores the default: every device error is fatal.
+void SetDeviceErrorHandler(DeviceErrorHandler handler);
+
+// A device error (a failed call nothing handles on the spot, or a lost context): logs it with
+// its reason and hands it to the installed handler; without one it ends the program through
+// the fatal-error report, which saves a recovery copy of the design.
 void ReportDeviceError(platform::gpu::Status status, std::string_view detail);
 
 }  // namespace caldrix

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/geometry.h"
 
@@ -71,6 +72,13 @@ class UiHost {
   // A key (Windows key code) that a panel did not use goes on to the application's own key
   // handling; true when something used it.
   virtual bool OnUnhandledKey(uint32_t /*virtualKey*/) { return false; }
+  // Edits the picture of the texture name `source` in the companion picture editor (a plan
+  // symbol's picture with `symbol`) and waits for it: the full path of the file the editor
+  // saved, to use as the new picture, or empty when nothing was saved. Without the main
+  // frame nothing starts.
+  virtual std::string EditPictureInEditor(std::string_view /*source*/, bool /*symbol*/) {
+    return {};
+  }
 };
 
 // The installed host, or null. Not owned; null uninstalls.

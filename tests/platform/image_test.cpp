@@ -49,13 +49,15 @@ TEST(Image, EncodedFilesReadBack) {
   Image image(5, 3);
   image.Fill({200, 100, 50, 255});
   image.SetPixel(4, 2, {0, 255, 0, 128});
-  for (const char* format : {"png", "bmp"}) {
+  for (const char* format : {"png", "bmp", "tga"}) {
     const std::vector<uint8_t> bytes = image.Encode(format);
     ASSERT_FALSE(bytes.empty()) << format;
     Image back = Image::Decode(bytes.data(), bytes.size());
     ASSERT_EQ(back.size(), image.size()) << format;
     EXPECT_EQ(back.Pixel(0, 0), (Color{200, 100, 50, 255})) << format;
   }
+  const std::vector<uint8_t> tga = image.Encode("tga");
+  EXPECT_EQ(Image::Decode(tga.data(), tga.size()).Pixel(4, 2), (Color{0, 255, 0, 128}));
   const std::vector<uint8_t> png = image.Encode("png");
   EXPECT_EQ(Image::Decode(png.data(), png.size()).Pixel(4, 2), (Color{0, 255, 0, 128}));
 }

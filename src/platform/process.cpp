@@ -1,0 +1,133 @@
+#include "platform/process.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+extern char** environ;
+
+namespace caldrix::platform {
+
+namespace {
+
+// Owns the spawn attributes and file actions for one start.
+struct SpawnSetup {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  SpawnSetup() {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+  }
+  ~SpawnSetup() {
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+};
+
+// A descriptor that becomes readable when the child ends, so a slice ends early; -1 where the
+// system has none (then each slice is slept whole).
+int OpenProcessFd(int pid) {
+#ifdef SYS_pidfd_open
+  const long fd = syscall(SYS_pidfd_open, pid, 0);
+  if (fd >= 0) return static_cast<int>(fd);
+#endif
+  return -1;
+}
+
+void SleepSlice(int processFd) {
+  if (processFd >= 0) {
+    pollfd entry{processFd, POLLIN, 0};
+    while (poll(&entry, 1, Process::kWaitSliceMs) < 0 && errno == EINTR) {
+    }
+    return;
+  }
+  timespec slice{0, Process::kWaitSliceMs * 1'000'000L};
+  while (nanosleep(&slice, &slice) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+Process::~Process() = default;
+
+void Process::SetError(int code) {
+  errorCode_ = code;
+  errorText_ = std::system_category().message(code);
+}
+
+bool Process::Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                    const std::filesystem::path& workingFolder) {
+  if (pid_ > 0) {
+    SetError(EBUSY);
+    return false;
+  }
+  errorCode_ = 0;
+  errorText_.clear();
+  const std::string file = program.string();
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 2);
+  argv.push_back(const_cast<char*>(file.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  SpawnSetup setup;
+  // Nothing of ours but the standard streams reaches the child.
+  posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
+  const std::string folder = workingFolder.string();
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&setup.actions, folder.c_str());
+  // A session of its own; default signal handling and an open signal mask, whatever ours.
+  sigset_t none;
+  sigset_t all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&setup.attributes, &none);
+  posix_spawnattr_setsigdefault(&setup.attributes, &all);
+  posix_spawnattr_setflags(&setup.attributes,
+                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  // posix_spawn (not posix_spawnp): the program is the path given, never a search result.
+  const int result =
+      posix_spawn(&pid, file.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+  if (result != 0) {
+    SetError(result);
+    return false;
+  }
+  pid_ = pid;
+  return true;
+}
+
+bool Process::Wait(const std::function<void()>& betweenSlices) {
+  if (pid_ <= 0) {
+    SetError(ESRCH);
+    return false;
+  }
+  if (ended_) return true;
+  const int processFd = OpenProcessFd(pid_);
+  bool observed = false;
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      ended_ = observed = true;
+      break;
+    }
+    if (done < 0 && errno != EINTR) {
+      SetError(errno);
+      break;
+    }
+    SleepSlice(processFd);
+    if (betweenSlices) betweenSlices();
+  }
+  if (processFd >= 0) close(processFd);
+  return observed;
+}
+
+}  // namespace caldrix::platform

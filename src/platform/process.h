@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace caldrix::platform {
+
+// A child program started from an argument vector: never through a shell and never looked
+// up on the search path, so blanks, quotes or shell characters in an argument stay inside
+// that one argument. The child gets the program's environment, our standard input, output
+// and error and no other open file, and a session of its own, so that it outlives the
+// terminal and, when not waited for, this process. UI thread only.
+class Process {
+ public:
+  // One slice of Wait.
+  static constexpr int kWaitSliceMs = 50;
+
+  Process() = default;
+  // A child that is still running keeps running.
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  // Starts `program` (a path to an executable file) with `arguments` as its arguments after
+  // the program name, in `workingFolder` (empty: ours; ours is never changed). False when it
+  // cannot be started; errorCode() and errorText() then give the system's error number and
+  // its text. A Process starts one child only.
+  bool Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+             const std::filesystem::path& workingFolder);
+  bool IsStarted() const { return pid_ > 0; }
+
+  // Blocks until the child ends, in slices of kWaitSliceMs; after each slice in which it did
+  // not end, runs `betweenSlices` (may be empty). True when the end was observed; false when
+  // nothing was started or waiting failed (errorCode() and errorText() say why).
+  bool Wait(const std::function<void()>& betweenSlices = {});
+  // The child's exit code once Wait returned true: its status, or 128 plus the signal
+  // number for a child a signal ended (as shells report it); -1 before.
+  int exitCode() const { return exitCode_; }
+
+  int errorCode() const { return errorCode_; }
+  const std::string& errorText() const { return errorText_; }
+
+ private:
+  void SetError(int code);
+
+  int pid_ = 0;
+  bool ended_ = false;
+  int exitCode_ = -1;
+  int errorCode_ = 0;
+  std::string errorText_;
+};
+
+}  // namespace caldrix::platform
