@@ -395,6 +395,14 @@ Status CheckContext() {
   return result;
 }
 
+bool ContextLost() { return glGetString(GL_VERSION) && glGetGraphicsResetStatus() != GL_NO_ERROR; }
+
+uint32_t MaxTextureSize() {
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  return maxSize > 0 ? static_cast<uint32_t>(maxSize) : 0;
+}
+
 void Flush() { glFlush(); }
 void Finish() { glFinish(); }
 

@@ -56,6 +56,10 @@ DeviceInfo QueryDeviceInfo();
 // notification can tell), else the first pending error the error handler has not been told
 // of, else kOk.
 Status CheckContext();
+// True once the driver has reset the context; unlike CheckContext it takes no pending error.
+bool ContextLost();
+// The largest side of a 2D texture (and so of a render target) the device makes.
+uint32_t MaxTextureSize();
 void Flush();
 void Finish();
 // Drops what this layer keeps for the context (framebuffer objects, the empty vertex
