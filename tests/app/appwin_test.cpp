@@ -367,6 +367,26 @@ TEST_F(AppWinTest, TheRefreshShowsTheDesignAndTheUndoState) {
   }
 }
 
+// The saved viewpoints command: a viewpoint saved in its dialog is the design's and marks
+// it changed.
+TEST_F(AppWinTest, TheSavedViewpointsCommandKeepsAViewpointWithTheDesign) {
+  scene().modified = false;
+  frame->view().savedViews().clear();
+  kit::OnNextModal([&](platform::Dialog& dialog) {
+    EXPECT_EQ(dialog.dialogTemplate().id, 7154);
+    kit::OnNextModal([](platform::Dialog& name) {
+      ASSERT_NE(name.ItemWnd(platform::kIdOk), nullptr);
+      kit::Click(*name.ItemWnd(platform::kIdOk), {5, 5});
+    });
+    dialog.SendCommand(3234);
+    kit::Click(*dialog.ItemWnd(platform::kIdOk), {5, 5});
+  });
+  frame->DispatchCommand(7153);
+  ASSERT_EQ(frame->view().savedViews().size(), 1u);
+  EXPECT_EQ(frame->view().savedViews()[0].kind, frame->view().ViewKind());
+  EXPECT_TRUE(scene().modified);
+}
+
 TEST_F(AppWinTest, TheViewIsDrawnIntoTheFrame) {
   frame->DrawView();
   const platform::Image picture = kit::Grab(viewport());
