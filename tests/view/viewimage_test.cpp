@@ -82,18 +82,8 @@ class Marker {
 
 class ViewImageTest : public ViewTest {
  protected:
-  static void SetUpTestSuite() {
-    kit::App();
-    GetRenderInputs() = RenderInputs();
-    device_ = new RenderDevice();
-    device_->Create(nullptr, 64, 64);
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    delete device_;
-    device_ = nullptr;
-  }
+  static void SetUpTestSuite() { device_ = MakeSuiteDevice(); }
+  static void TearDownTestSuite() { ReleaseSuiteDevice(device_); }
   void SetUp() override {
     ViewTest::SetUp();
     GetRenderInputs().environmentReady = true;
