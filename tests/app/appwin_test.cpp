@@ -22,6 +22,7 @@
 #include "platform/dialog.h"
 #include "platform/dialogids.h"
 #include "platform/editbox.h"
+#include "platform/filedialog.h"
 #include "platform/folders.h"
 #include "platform/glcontext.h"
 #include "platform/image.h"
@@ -296,7 +297,15 @@ TEST_F(AppWinTest, KeysGiveCommandsOnlyInTheViewport) {
       {Vk::kF1 + 8, 0, 0},  // F9 is only a menu text
       {Vk::kF1 + 4, 0, 1049},
   };
+  // F5 asks for the picture file of the view image: it is cancelled here.
+  int fileDialogs = 0;
+  platform::SetFileDialogScript([&](const platform::FileDialogRequest&) {
+    ++fileDialogs;
+    return platform::FileDialogAnswer{};
+  });
   for (const Case& c : cases) EXPECT_EQ(CommandOfKey(c.vk, c.modifiers), c.command) << c.vk;
+  platform::SetFileDialogScript(nullptr);
+  EXPECT_EQ(fileDialogs, 1);
   frame->DispatchCommand(0);
   // Typed "x" opens the program settings.
   int settingsOpened = 0;
