@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "benchviewport.h"
 #include "foundation/pickrecord.h"
 #include "foundation/rays.h"
 #include "mesh_ratio.h"
@@ -133,24 +134,6 @@ class BenchViewHost : public ViewHost {
   Settings* settings = nullptr;
 };
 
-class BenchViewport : public ViewportHost {
- public:
-  platform::Size ClientSize() const override { return {kWidth, kHeight}; }
-  bool IsShown() const override { return true; }
-  platform::Point ClientToScreen(platform::Point p) const override { return p; }
-  platform::Point ScreenToClient(platform::Point p) const override { return p; }
-  void SetCapture() override {}
-  void ReleaseCapture() override {}
-  bool HasCapture() const override { return false; }
-  void SetToolCursor(const platform::Cursor&) override {}
-  WindowPoint WrapCursor(WindowPoint&) override { return {}; }
-  void SetFocus() override {}
-  bool HasFocus() const override { return false; }
-  bool IsKeyDown(int) const override { return false; }
-  RenderTargetSet* TargetSet() override { return nullptr; }
-  bool PresentFrame() override { return false; }
-};
-
 // A design of `count` objects over the terrain, with the view's perspective camera standing
 // off one side, high, and looking down across the lot.
 struct Design {
@@ -192,7 +175,7 @@ struct Design {
   std::vector<std::unique_ptr<BenchObject>> objects;
   Settings settings;
   BenchViewHost host;
-  BenchViewport viewport;
+  bench::BenchViewport viewport{{kWidth, kHeight}};
   View view;
   std::vector<WindowPoint> positions;
 };

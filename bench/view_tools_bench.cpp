@@ -10,6 +10,7 @@
 #include <new>
 
 #include "foundation/stringtable.h"
+#include "benchviewport.h"
 #include "persist/settings.h"
 #include "platform/cursor.h"
 #include "platform/folders.h"
@@ -43,28 +44,9 @@ class BenchViewHost : public ViewHost {
   float clock = 1.0f;
 };
 
-class BenchViewport : public ViewportHost {
- public:
-  platform::Size ClientSize() const override { return {800, 600}; }
-  bool IsShown() const override { return true; }
-  platform::Point ClientToScreen(platform::Point p) const override { return p; }
-  platform::Point ScreenToClient(platform::Point p) const override { return p; }
-  void SetCapture() override { capture = true; }
-  void ReleaseCapture() override { capture = false; }
-  bool HasCapture() const override { return capture; }
-  void SetToolCursor(const platform::Cursor&) override {}
-  WindowPoint WrapCursor(WindowPoint&) override { return {}; }
-  void SetFocus() override {}
-  bool HasFocus() const override { return false; }
-  bool IsKeyDown(int) const override { return false; }
-  RenderTargetSet* TargetSet() override { return nullptr; }
-  bool PresentFrame() override { return false; }
-  bool capture = false;
-};
-
 void MovesAndTicks(benchmark::State& state) {
   BenchViewHost host;
-  BenchViewport viewport;
+  bench::BenchViewport viewport{{800, 600}};
   View view(host);
   view.SetViewport(&viewport);
   view.SetCamera(View::kPerspective, {0.0f, 2000.0f, -3000.0f}, {0.0f, 0.0f, 0.0f});

@@ -1,6 +1,7 @@
 #include "app/appwin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "app/app.h"
@@ -16,7 +17,9 @@
 #include "panels/photoprogramsettings.h"
 #include "panels/showhidedlg.h"
 #include "persist/appservices.h"
+#include "persist/filedialogs.h"
 #include "persist/installation.h"
+#include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
@@ -37,6 +40,7 @@
 #include "ui/toolbar.h"
 #include "ui/uifont.h"
 #include "ui/uitheme.h"
+#include "view/editviewsdlg.h"
 #include "view/fovdlg.h"
 #include "view/snap/snapsettings.h"
 #include "view/tools/setrulerorigincmd.h"
@@ -119,6 +123,11 @@ constexpr int kProgramSettingsCommand = 1031;
 constexpr int kGraphicsSettingsCommand = 10371;
 constexpr int kShowHideCommand = 1036;
 constexpr int kFieldOfViewCommand = 4082;
+constexpr int kSavedViewsCommand = EditViewsDlg::kCommandId;
+constexpr int kViewImageCommand = 1049;
+// The image of the current view: this many pixels on its longer side.
+constexpr int kViewImageSide = 4096;
+constexpr int kScreenshotFolder = 2;
 constexpr int kExitCommand = 57665;
 constexpr int kHelpbarCommand = 907;
 constexpr int kZoomToSelectionCommand = 1904;
@@ -577,6 +586,10 @@ void AppWin::BuildHandlers() {
     if (RunShowHideDlg(app_.session().scene())) UpdateUI();
   };
   handlers_[kFieldOfViewCommand] = [] { FovDlg::Run(); };
+  handlers_[kSavedViewsCommand] = [this] {
+    if (HasView()) EditViewsDlg::Run(view(), this);
+  };
+  handlers_[kViewImageCommand] = [this] { SaveViewImageToFile(); };
   handlers_[kHelpCommand] = [this] { ShowHelp(); };
   handlers_[kExitCommand] = [this] { PostClose(); };
   handlers_[kZoomToSelectionCommand] = [this] {
@@ -594,6 +607,25 @@ void AppWin::BuildHandlers() {
     LayoutPanels();
     UpdateUI();
   };
+}
+
+void AppWin::SaveViewImageToFile() {
+  if (!HasView()) return;
+  std::string path;
+  if (!ShowSaveImageDialog(path, kScreenshotFolder) || path.empty()) return;
+  // The longer side gets the full size, the other one the view's aspect of it.
+  const float aspect = std::max(view().CurrentRecord().pass.aspect, 1e-3f);
+  int width = kViewImageSide;
+  int height = kViewImageSide;
+  if (aspect >= 1.0f) {
+    height = std::max(static_cast<int>(std::lround(kViewImageSide / aspect)), 1);
+  } else {
+    width = std::max(static_cast<int>(std::lround(kViewImageSide * aspect)), 1);
+  }
+  if (!view().SaveViewImage(path, width, height)) return;
+  const DesktopHandlers desktop = GetDesktopHandlers();
+  if (const auto native = NativeFromPortable(path); native && desktop.open)
+    desktop.open(native->string());
 }
 
 int AppWin::PalettePageOf(int command) {

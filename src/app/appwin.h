@@ -208,6 +208,9 @@ class AppWin final : public platform::FrameWnd,
   void ResetRulerOrigin();
   void ViewCommand(int id);
   void ShowHelp();
+  // Command 1049 until the render-to-file dialog exists: asks for a picture file and writes
+  // the current view into it, 4096 pixels on its longer side, then opens it.
+  void SaveViewImageToFile();
 
   App& app_;
   FrameParts parts_;

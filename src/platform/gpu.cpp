@@ -409,6 +409,13 @@ Status CheckContext() {
 }
 
 ResetKind LastReset() { return S().lastReset; }
+bool ContextLost() { return glGetString(GL_VERSION) && glGetGraphicsResetStatus() != GL_NO_ERROR; }
+
+uint32_t MaxTextureSize() {
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  return maxSize > 0 ? static_cast<uint32_t>(maxSize) : 0;
+}
 
 void Flush() { glFlush(); }
 void Finish() { glFinish(); }

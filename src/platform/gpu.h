@@ -60,6 +60,10 @@ Status CheckContext();
 // by another program's, or it cannot say; kNone before any.
 enum class ResetKind { kNone, kGuilty, kInnocent, kUnknown };
 ResetKind LastReset();
+// True once the driver has reset the context; unlike CheckContext it takes no pending error.
+bool ContextLost();
+// The largest side of a 2D texture (and so of a render target) the device makes.
+uint32_t MaxTextureSize();
 void Flush();
 void Finish();
 // Drops what this layer keeps for the context (framebuffer objects, the empty vertex

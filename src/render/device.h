@@ -107,6 +107,10 @@ class RenderDevice {
   void DrawShaderFrame(RenderPass& pass, RenderItems* items, bool synchronous);
   // Waits until the GPU has finished all submitted work; never hangs on a lost context.
   void WaitForGpu();
+  // The driver reset the context (the device was removed, hung or reset): nothing it drew
+  // since can be trusted. `simulateRemoval` makes it answer true (tests).
+  bool DeviceRemoved() const;
+  bool simulateRemoval = false;
   // Shows the back buffer in the swap chain's window with the sync interval of "Vsync" (0 or
   // 1). Headless (no swap chain) there is nothing to show. A lost device goes
   // to `ReportDeviceError`; a picture the window refuses (a size it no longer has) is logged

@@ -366,6 +366,8 @@ bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour
   return true;
 }
 
+bool RenderDevice::DeviceRemoved() const { return simulateRemoval || gpu::ContextLost(); }
+
 void RenderDevice::WaitForGpu() {
   gpu::Flush();
   const gpu::Fence fence = gpu::Fence::Insert();

@@ -584,22 +584,16 @@ void Texture::LoadFromGpuTexture(const gpu::View& source, uint32_t flags) {
     CreateGpuResource();
     return;
   }
-  const uint32_t w = source.Width(), h = source.Height();
-  const gpu::Format sourceFormat = source.GetFormat();
-  const bool half = sourceFormat == gpu::Format::kR16G16B16A16Float;
-  ScratchImage picture;
-  if (!picture.Initialize(half ? pf::kR16G16B16A16Float : pf::kR8G8B8A8Unorm, w, h) ||
-      (!half && sourceFormat != gpu::Format::kR8G8B8A8Unorm &&
-       sourceFormat != gpu::Format::kR8G8B8A8UnormSrgb) ||
-      !gpu::ReadPixels(source, 0, 0, w, h, std::as_writable_bytes(picture.Level(0)))) {
-    LogError("Texture %s: the GPU picture cannot be read back", name().c_str());
-    return;
-  }
-  if (half && !ConvertPicture(picture, pf::kR8G8B8A8Unorm, &picture)) return;
   // Opaque pictures are read back without their alpha.
-  if (flags & kTexOpaqueHint) {
-    std::span<uint8_t> pixels = picture.Level(0);
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  ScratchImage picture =
+      ReadBackTexture(source, (flags & kTexOpaqueHint) != 0, "Texture " + name());
+  if (picture.IsEmpty()) return;
+  if (picture.format() == pf::kR16G16B16A16Float) {
+    if (!ConvertPicture(picture, pf::kR8G8B8A8Unorm, &picture)) return;
+    if (flags & kTexOpaqueHint) {
+      std::span<uint8_t> pixels = picture.Level(0);
+      for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    }
   }
   SetImage(std::move(picture));
   if (loadFlags & kTexFitPow2) FitAndPadPow2();

@@ -277,6 +277,27 @@ std::shared_ptr<const gpu::View> CreateTextureArray(std::span<const std::string>
   return std::make_shared<const gpu::View>(std::move(view));
 }
 
+ScratchImage ReadBackTexture(const gpu::View& source, bool forceOpaque, std::string_view what) {
+  const uint32_t w = source.Width(), h = source.Height();
+  const gpu::Format format = source.GetFormat();
+  const bool half = format == gpu::Format::kR16G16B16A16Float;
+  const bool bytes =
+      format == gpu::Format::kR8G8B8A8Unorm || format == gpu::Format::kR8G8B8A8UnormSrgb;
+  ScratchImage picture;
+  if (!(half || bytes) ||
+      !picture.Initialize(half ? pf::kR16G16B16A16Float : pf::kR8G8B8A8Unorm, w, h) ||
+      !gpu::ReadPixels(source, 0, 0, w, h, std::as_writable_bytes(picture.Level(0)))) {
+    LogError("%.*s: the GPU picture cannot be read back", static_cast<int>(what.size()),
+             what.data());
+    return ScratchImage();
+  }
+  if (forceOpaque && bytes) {
+    std::span<uint8_t> pixels = picture.Level(0);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  }
+  return picture;
+}
+
 bool SaveImageByExtension(std::string_view path, const ScratchImage& image) {
   if (image.IsEmpty()) return false;
   const std::string extension = platform::ToLowerCase(SplitPath(path).extension);

@@ -63,6 +63,13 @@ FrameGrid ParseFrameGrid(std::string_view fileName);
 std::shared_ptr<const platform::gpu::View> CreateTextureArray(
     std::span<const std::string> textureNames);
 
+// Copies level 0 of a GPU colour view into a new picture of its size: 8-bit views (sRGB
+// ones as the encoded bytes they hold) as R8G8B8A8 unorm, 16-bit float ones as R16G16B16A16
+// float. `forceOpaque` sets every 8-bit alpha to 255. Waits for the GPU. An empty picture,
+// with one log line naming `what`, for any other format or when the device cannot read it.
+ScratchImage ReadBackTexture(const platform::gpu::View& source, bool forceOpaque,
+                             std::string_view what);
+
 // Writes a picture file chosen by the extension of `path` (".dds" with our own writer,
 // ".png", ".jpg"/".jpeg", ".bmp", ".tga", ".tif"/".tiff" through the window toolkit),
 // replacing the file whole. 8-bit RGBA or BGRA pictures (DDS files take any format).

@@ -74,6 +74,17 @@ int ListCtrl::GetSelectedItem() const {
   return -1;
 }
 
+void ListCtrl::SetSelectedItem(int item) {
+  for (Item& row : items_) row.selected = false;
+  if (item < 0 || item >= GetItemCount()) {
+    Invalidate();
+    return;
+  }
+  items_[item].selected = true;
+  EnsureVisible(item);
+  Invalidate();
+}
+
 platform::Rect ListCtrl::GetRowRect(int item) const {
   const int r = RowHeight();
   const int top = (item - topRow_) * r;
@@ -152,13 +163,15 @@ void ListCtrl::OnMouse(const platform::MouseEvent& event) {
   if (previous >= 0) items_[previous].selected = false;
   items_[row].selected = true;
   Invalidate();
-  if (!renameOnClick) {
-    Notify notify{row};
-    platform::NotifyEvent note{id(), kItemChanged, this, &notify};
-    if (platform::Wnd* parent = Parent()) parent->SendNotify(note);
-  } else if (previous == row) {
+  // In rename mode a click on the selected row renames it; any other click is a change of
+  // the selection, which the parent must hear of to follow it.
+  if (renameOnClick && previous == row) {
     StartRename(row);
+    return;
   }
+  Notify notify{row};
+  platform::NotifyEvent note{id(), kItemChanged, this, &notify};
+  if (platform::Wnd* parent = Parent()) parent->SendNotify(note);
 }
 
 void ListCtrl::OnPaint(platform::Canvas& canvas) {

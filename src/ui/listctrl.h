@@ -12,10 +12,11 @@ namespace caldrix {
 
 // A single-column list of named rows in the theme's colours, with hover highlighting and
 // optional renaming in place. A click on a row sends the parent
-// OnNotify{id, kItemChanged, list, ListCtrlNotify*}; with `renameOnClick` a click on the
-// selected row opens an edit over it instead, and a changed name goes to the parent (when
-// it is an InPlaceEditOwner) as OnRenameEnd(list id, trimmed name, true). The list never
-// renames the row itself: the parent does.
+// OnNotify{id, kItemChanged, list, ListCtrlNotify*}; with `renameOnClick` only a click that
+// changes the selected row does, and a click on the selected row opens an edit over it
+// instead: a changed name goes to the parent (when it is an InPlaceEditOwner) as
+// OnRenameEnd(list id, trimmed name, true). The list never renames the row itself: the
+// parent does.
 class ListCtrl : public platform::Wnd, public InPlaceEditOwner {
  public:
   static constexpr int kItemChanged = -101;
@@ -43,6 +44,9 @@ class ListCtrl : public platform::Wnd, public InPlaceEditOwner {
   bool IsSelected(int item) const;
   // The first selected row, or -1.
   int GetSelectedItem() const;
+  // Selects `item` alone (-1 or a row outside the list: none) and scrolls it into view; the
+  // parent is not notified.
+  void SetSelectedItem(int item);
 
   // The row's rectangle, reaching to the client's right edge less a little.
   platform::Rect GetRowRect(int item) const;

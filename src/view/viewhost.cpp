@@ -2,6 +2,7 @@
 
 #include "objects/control.h"
 #include "persist/settings.h"
+#include "platform/cursor.h"
 
 namespace caldrix {
 
@@ -10,5 +11,16 @@ bool ViewHost::OnKeyDown(uint32_t virtualKey) {
 }
 
 Settings* ViewHost::GetSettings() { return Settings::Global(); }
+
+void ViewHost::BeginWaitCursor() {
+  ++waitCursors_;
+  platform::PushWaitCursor();
+}
+
+void ViewHost::EndWaitCursor() {
+  if (waitCursors_ <= 0) return;
+  --waitCursors_;
+  platform::PopOverrideCursor();
+}
 
 }  // namespace caldrix

@@ -51,7 +51,11 @@ class ViewHost {
   // The render device is being made again after a loss.
   virtual bool IsDeviceResetting() { return false; }
   // The nesting of the wait cursor; above 0 the viewport keeps showing it.
-  virtual int WaitCursorCount() { return 0; }
+  virtual int WaitCursorCount() { return waitCursors_; }
+  // A long operation on the UI thread: the wait cursor shows over every window from Begin
+  // to the matching End, and the nesting counts.
+  void BeginWaitCursor();
+  void EndWaitCursor();
   // The UI-test player replays input: the cursor is neither asked for nor moved.
   virtual bool IsUITestPlaying() { return false; }
 
@@ -78,6 +82,7 @@ class ViewHost {
  private:
   platform::Point lastMousePoint_;
   bool cursorWarp_ = false;
+  int waitCursors_ = 0;
 };
 
 // Offers an event to every control of the host's list in order until one consumes it; the

@@ -22,6 +22,7 @@
 #include "platform/dialog.h"
 #include "platform/dialogids.h"
 #include "platform/editbox.h"
+#include "platform/filedialog.h"
 #include "platform/folders.h"
 #include "platform/glcontext.h"
 #include "platform/image.h"
@@ -310,7 +311,15 @@ TEST_F(AppWinTest, KeysGiveCommandsOnlyInTheViewport) {
       {Vk::kF1 + 8, 0, 0},  // F9 is only a menu text
       {Vk::kF1 + 4, 0, 1049},
   };
+  // F5 asks for the picture file of the view image: it is cancelled here.
+  int fileDialogs = 0;
+  platform::SetFileDialogScript([&](const platform::FileDialogRequest&) {
+    ++fileDialogs;
+    return platform::FileDialogAnswer{};
+  });
   for (const Case& c : cases) EXPECT_EQ(CommandOfKey(c.vk, c.modifiers), c.command) << c.vk;
+  platform::SetFileDialogScript(nullptr);
+  EXPECT_EQ(fileDialogs, 1);
   frame->DispatchCommand(0);
   // Typed "x" opens the program settings.
   int settingsOpened = 0;
@@ -379,6 +388,26 @@ TEST_F(AppWinTest, TheRefreshShowsTheDesignAndTheUndoState) {
     frame->DispatchCommand(id);
     EXPECT_EQ(frame->mainTools()->currentPage, 0) << id;
   }
+}
+
+// The saved viewpoints command: a viewpoint saved in its dialog is the design's and marks
+// it changed.
+TEST_F(AppWinTest, TheSavedViewpointsCommandKeepsAViewpointWithTheDesign) {
+  scene().modified = false;
+  frame->view().savedViews().clear();
+  kit::OnNextModal([&](platform::Dialog& dialog) {
+    EXPECT_EQ(dialog.dialogTemplate().id, 7154);
+    kit::OnNextModal([](platform::Dialog& name) {
+      ASSERT_NE(name.ItemWnd(platform::kIdOk), nullptr);
+      kit::Click(*name.ItemWnd(platform::kIdOk), {5, 5});
+    });
+    dialog.SendCommand(3234);
+    kit::Click(*dialog.ItemWnd(platform::kIdOk), {5, 5});
+  });
+  frame->DispatchCommand(7153);
+  ASSERT_EQ(frame->view().savedViews().size(), 1u);
+  EXPECT_EQ(frame->view().savedViews()[0].kind, frame->view().ViewKind());
+  EXPECT_TRUE(scene().modified);
 }
 
 TEST_F(AppWinTest, TheViewIsDrawnIntoTheFrame) {

@@ -104,6 +104,8 @@ TEST(ListCtrlTest, TheSecondClickOnTheSelectedRowRenamesIt) {
     list.InsertItem(0, "North");
     kit::Click(list, {10, 5});
     EXPECT_EQ(list.renameEdit, nullptr);
+    // Selecting the row is a change the parent hears of; the second click renames.
+    EXPECT_EQ(parent.Take(), Strings{"row 0"});
     kit::Click(list, {10, 5});
     ASSERT_NE(list.renameEdit, nullptr);
     kit::Type(c.typed);
@@ -112,6 +114,24 @@ TEST(ListCtrlTest, TheSecondClickOnTheSelectedRowRenamesIt) {
     EXPECT_EQ(list.renameEdit, nullptr);
     EXPECT_EQ(list.GetItemText(0), "North");  // the parent renames the row
   }
+}
+
+// Rows selected in code are not reported; a click on another row in rename mode is.
+TEST(ListCtrlTest, SelectingInCodeIsQuietAndAClickOnAnotherRowReportsIt) {
+  ListParent parent;
+  ListCtrl list;
+  ASSERT_TRUE(list.Create(&parent, {0, 0, 200, 100}, 4));
+  list.renameOnClick = true;
+  list.InsertItem(0, "North");
+  list.InsertItem(1, "South");
+  list.SetSelectedItem(1);
+  EXPECT_EQ(list.GetSelectedItem(), 1);
+  EXPECT_TRUE(parent.Take().empty());
+  kit::Click(list, {10, 5});
+  EXPECT_EQ(parent.Take(), Strings{"row 0"});
+  EXPECT_EQ(list.renameEdit, nullptr);
+  list.SetSelectedItem(-1);
+  EXPECT_EQ(list.GetSelectedItem(), -1);
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include "objects/control.h"
 #include "persist/settings.h"
 #include "platform/cursor.h"
+#include "platform/testing/testkit.h"
+#include "render/device.h"
+#include "render/renderinputs.h"
+#include "render/shadertable.h"
 #include "scene/scenefixture.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -144,5 +148,22 @@ class ViewTest : public TerrainSceneTest {
   RecordingControl control;
   View view{viewHost};
 };
+
+// The program's render device with its shader table, headless, for the tests of a suite that
+// draw: made in SetUpTestSuite, released in TearDownTestSuite.
+inline RenderDevice* MakeSuiteDevice() {
+  platform::testkit::App();
+  GetRenderInputs() = RenderInputs();
+  auto* device = new RenderDevice();
+  device->Create(nullptr, 64, 64);
+  CreateShaders();
+  return device;
+}
+
+inline void ReleaseSuiteDevice(RenderDevice*& device) {
+  ReleaseShaders();
+  delete device;
+  device = nullptr;
+}
 
 }  // namespace caldrix::test

@@ -139,18 +139,8 @@ TEST_F(ViewportTest, OfThreeDroppedFilesOnlyTheFirstOpens) {
 // The same over the program's render device with its shader table.
 class ViewportRenderTest : public ViewportTest {
  protected:
-  static void SetUpTestSuite() {
-    kit::App();
-    GetRenderInputs() = RenderInputs();
-    device_ = new RenderDevice();
-    device_->Create(nullptr, 64, 64);
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    delete device_;
-    device_ = nullptr;
-  }
+  static void SetUpTestSuite() { device_ = MakeSuiteDevice(); }
+  static void TearDownTestSuite() { ReleaseSuiteDevice(device_); }
 
   static inline RenderDevice* device_ = nullptr;
 };

@@ -1,0 +1,192 @@
+// The view image export of a 4096 x 2304 plan picture on the software device: the whole
+// export, and its stages apart: the off-screen render (accumulated, as the export renders),
+// the read-back, the sharpening and the PNG encoding with the file write.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "benchviewport.h"
+#include "foundation/stringtable.h"
+#include "persist/nativepath.h"
+#include "persist/superfilemgr.h"
+#include "platform/application.h"
+#include "platform/folders.h"
+#include "platform/gpu.h"
+#include "privatehome.h"
+#include "render/device.h"
+#include "render/framerender.h"
+#include "render/renderdevicestateguard.h"
+#include "render/renderinputs.h"
+#include "render/renderpass.h"
+#include "render/rendertarget.h"
+#include "render/scratchimage.h"
+#include "render/shadertable.h"
+#include "render/textureviews.h"
+#include "render/texutils.h"
+#include "view/view.h"
+#include "view/viewhost.h"
+#include "view/viewimage.h"
+
+namespace caldrix {
+namespace {
+
+namespace gpu = platform::gpu;
+
+bool Smoke() { return std::getenv("CALDRIX_BENCH_SMOKE") != nullptr; }
+int Width() { return Smoke() ? 256 : 4096; }
+int Height() { return Smoke() ? 144 : 2304; }
+
+// The toolkit, the data library, the device with its shader table and a plan view.
+struct Export {
+  Export() {
+    folder = platform::ProgramFolder();
+    if (folder) LoadStringTable(*folder);
+    SetSuperFileMgr(&files);
+    GetRenderInputs().environmentReady = true;
+    device.Create(nullptr, 64, 64);
+    CreateShaders();
+    view.SetViewport(&viewport);
+    view.SetCamera(View::kPlan, {1500, 400, 1500}, {1500, 0, 1500});
+    out = std::filesystem::temp_directory_path() /
+          ("caldrix-export-bench-" + std::to_string(::getpid()) + ".png");
+  }
+  ~Export() {
+    RenderPass::Apply(&device.DefaultPass());
+    ReleaseShaders();
+    SetSuperFileMgr(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove(out, ignored);
+  }
+  platform::Application app;
+  std::optional<std::filesystem::path> folder;
+  SuperFileMgr files;
+  RenderDevice device;
+  ViewHost host;
+  bench::BenchViewport viewport{{1280, 720}};
+  View view{host};
+  std::filesystem::path out;
+};
+
+std::unique_ptr<Export>& Holder() {
+  static std::unique_ptr<Export> state;
+  return state;
+}
+
+Export& TheExport() {
+  if (!Holder()) Holder() = std::make_unique<Export>();
+  return *Holder();
+}
+
+// The export's output texture: an sRGB target of its size and the view it is read through.
+struct Output {
+  Output() {
+    CreateTextureWithViews(gpu::Format::kR8G8B8A8UnormSrgb, static_cast<uint32_t>(Width()),
+                           static_cast<uint32_t>(Height()), &texture, &target, &picture, nullptr,
+                           false, 0, nullptr, 0, 0);
+  }
+  gpu::Texture texture;
+  gpu::View target;
+  gpu::View picture;
+};
+
+// A picture of the export's size in the read-back's format, with a little content.
+ScratchImage Picture() {
+  ScratchImage image;
+  image.Initialize(pixelformat::kR8G8B8A8Unorm, static_cast<uint32_t>(Width()),
+                   static_cast<uint32_t>(Height()));
+  std::span<uint8_t> pixels = image.Level(0);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 7) ^ (i >> 9));
+  return image;
+}
+
+void BM_ExportWhole(benchmark::State& state) {
+  Export& e = TheExport();
+  const std::string path = PortableFromNative(e.out);
+  for (auto _ : state) {
+    if (!e.view.SaveViewImage(path, Width(), Height())) {
+      state.SkipWithError("export failed");
+      return;
+    }
+  }
+  state.counters["pixels"] = static_cast<double>(Width()) * Height();
+}
+BENCHMARK(BM_ExportWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The render alone: a final plan pass of the export's size, accumulated, GPU drained.
+void BM_ExportRender(benchmark::State& state) {
+  Export& e = TheExport();
+  const Output out;
+  RenderTargetSet targets(Width(), Height(), &out.target, true);
+  e.view.PrepareViewport(View::kPlan);
+  RenderPassParams params;
+  params.kind = kPassPlan;
+  params.mask = kRenderFinal;
+  params.targetSet = &targets;
+  params.camera = {e.view.camera().view, e.view.camera().inverseView};
+  params.projection = e.view.camera().projection;
+  RenderPass pass(params);
+  RenderDeviceStateGuard guard(e.device);
+  e.device.highQualityMode = true;
+  RenderPassScope scope;
+  RenderPass::Apply(&pass);
+  for (auto _ : state) {
+    e.device.RenderFrame(nullptr, 0xffffffffu, nullptr);
+    e.device.WaitForGpu();
+  }
+}
+BENCHMARK(BM_ExportRender)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExportReadBack(benchmark::State& state) {
+  TheExport();
+  const Output out;
+  const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+  gpu::ClearRenderTarget(out.target, grey);
+  for (auto _ : state) {
+    ScratchImage image = ReadBackTexture(out.picture, false, "bench");
+    if (image.IsEmpty()) {
+      state.SkipWithError("read-back failed");
+      return;
+    }
+    benchmark::DoNotOptimize(image.Level(0).data());
+  }
+}
+BENCHMARK(BM_ExportReadBack)->Unit(benchmark::kMillisecond);
+
+void BM_ExportSharpen(benchmark::State& state) {
+  const ScratchImage source = Picture();
+  for (auto _ : state) {
+    state.PauseTiming();
+    ScratchImage image = source;
+    state.ResumeTiming();
+    SharpenViewImage(image);
+    benchmark::DoNotOptimize(image.Level(0).data());
+  }
+}
+BENCHMARK(BM_ExportSharpen)->Unit(benchmark::kMillisecond);
+
+void BM_ExportEncodePng(benchmark::State& state) {
+  Export& e = TheExport();
+  const ScratchImage image = Picture();
+  const std::string path = PortableFromNative(e.out);
+  for (auto _ : state) {
+    if (!SaveImageByExtension(path, image)) {
+      state.SkipWithError("write failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_ExportEncodePng)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) {
+  const int result = caldrix::bench::RunInPrivateHome(argc, argv);
+  caldrix::Holder().reset();
+  return result;
+}

@@ -1,0 +1,197 @@
+// The view image export: the current view kind rendered off-screen at a requested size with
+// the screen's camera, sharpened and written to a picture file by its extension.
+#include "view/viewimage.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "foundation/log.h"
+#include "foundation/stringtable.h"
+#include "persist/appservices.h"
+#include "persist/settings.h"
+#include "platform/gpu.h"
+#include "render/device.h"
+#include "render/framerender.h"
+#include "render/renderdevicestateguard.h"
+#include "render/renderpass.h"
+#include "render/rendertarget.h"
+#include "render/scratchimage.h"
+#include "render/textureviews.h"
+#include "render/texutils.h"
+#include "scene/scene.h"
+#include "ui/progressdlg.h"
+#include "ui/renderprogressdlg.h"
+#include "view/view.h"
+#include "view/viewhost.h"
+#include "view/viewport.h"
+
+namespace caldrix {
+
+namespace gpu = platform::gpu;
+
+namespace {
+
+constexpr uint32_t kStrRendering = 6201;
+constexpr uint32_t kStrCancelled = 10524;
+constexpr int kMinSamples = 16;
+constexpr int kMaxSamples = 256;
+// The sharpening of an exported image: centre 20 against four neighbours of -2, so the
+// weights sum to 12, which the scale takes out again.
+constexpr int32_t kSharpenCentre = 20;
+constexpr float kSharpenScale = 1.0f / 12.0f;
+// Exports are drawn on white where nothing covers the picture.
+constexpr uint32_t kExportClear = 0xffffffffu;
+// The render preset's mode value of a picture written to a file.
+constexpr int32_t kPictureFileMode = 3;
+constexpr int kOutputResolution = 96;
+
+// The wait cursor and the busy count, from the start of the export to its end.
+class BusyScope {
+ public:
+  explicit BusyScope(ViewHost& host) : host_(host) { host_.BeginWaitCursor(); }
+  ~BusyScope() { host_.EndWaitCursor(); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  ViewHost& host_;
+};
+
+}  // namespace
+
+int ClampPathTraceSamples(int requested) { return std::clamp(requested, kMinSamples, kMaxSamples); }
+
+void SharpenViewImage(ScratchImage& image) {
+  if (image.IsEmpty()) return;
+  SetSharpenCentreWeight(kSharpenCentre);
+  FilterImage3x3(image.Level(0).data(), image.width(), image.height(), image.width(),
+                 kSharpenScale);
+}
+
+bool View::SaveViewImage(const std::string& path, int width, int height, bool panorama,
+                         int filterType) {
+  const char* file = path.c_str();
+  if (panorama) {
+    LogWarning("View image %s: panoramas are not available in this build", file);
+    return false;
+  }
+  RenderDevice* device = Device();
+  if (!device || !device->IsCreated()) {
+    LogWarning("View image %s: there is no render device", file);
+    return false;
+  }
+  const int largest =
+      static_cast<int>(std::min<uint32_t>(gpu::MaxTextureSize(), ScratchImage::kMaxSize));
+  if (width <= 0 || height <= 0 || width > largest || height > largest) {
+    LogWarning("View image %s: a size of %d x %d cannot be rendered (1 .. %d a side)", file, width,
+               height, largest);
+    return false;
+  }
+  const Settings* settings = host_->GetSettings();
+  if (kind_ == kPerspective && settings && settings->RenderToFilePt) {
+    LogMessage(
+        "View image %s: path tracing (%d samples) is not available in this build; the frame "
+        "renderer draws it",
+        file, ClampPathTraceSamples(settings->RenderToFilePtSamples));
+  }
+  if (filterType != 0)
+    LogMessage("View image %s: image filter %d is not available in this build", file, filterType);
+
+  BusyScope busy(*host_);
+
+  // The picture: a target set of the requested size whose output goes to a texture of its own.
+  gpu::Texture output;
+  gpu::View outputTarget;
+  gpu::View outputPicture;
+  const gpu::Status status = CreateTextureWithViews(
+      gpu::Format::kR8G8B8A8UnormSrgb, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+      &output, &outputTarget, &outputPicture, nullptr, false, 0, nullptr, 0, 0);
+  if (!CheckGpuResult(status, "viewimage", __LINE__)) return false;
+  RenderTargetSet targets(width, height, &outputTarget, true);
+
+  // The screen's camera with the picture's aspect: the perspective keeps its vertical field of
+  // view, the plan its zoom (the visible height stays twice the eye height).
+  PrepareViewport(kind_);
+  const ViewRecord& rec = CurrentRecord();
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const float fieldOfView = rec.pass.fieldOfView;
+  const float nearPlane = rec.pass.nearPlane;
+  const float farPlane = rec.pass.farPlane;
+  Matrix projection;
+  if (kind_ == kPerspective) {
+    projection.SetPerspective(fieldOfView, aspect, nearPlane, farPlane);
+  } else {
+    const float e = rec.eye.y;
+    projection = Matrix();
+    projection.m[0][0] = 1.0f / (e * aspect);
+    projection.m[1][1] = 1.0f / e;
+    projection.m[2][2] = 1.0f / (farPlane - nearPlane);
+    projection.m[3][2] = nearPlane / (nearPlane - farPlane);
+    projection.m[3][3] = 1.0f;
+  }
+  RenderPassOptions options = rec.pass.options;
+  options.viewMode = kPictureFileMode;
+  if (settings) options.passSwitches = settings->RP_Screenshot;
+  RenderPassParams params;
+  params.kind = RecordIndex(kind_);
+  params.mask = kRenderFinal;
+  params.targetSet = &targets;
+  params.camera = {camera_.view, camera_.inverseView};
+  params.projection = projection;
+  params.fieldOfView = fieldOfView;
+  params.nearPlane = nearPlane;
+  params.farPlane = farPlane;
+  params.options = &options;
+  RenderPass pass(params);
+  pass.options = options;
+  pass.skyStyle = rec.pass.skyStyle;
+  pass.moonStyle = rec.pass.moonStyle;
+  pass.northAngle = rec.pass.northAngle;
+
+  RenderDeviceStateGuard deviceState(*device);
+  device->highQualityMode = true;
+  device->noAccumulation = false;
+  device->outputResolution = kOutputResolution;
+  RenderPassScope previousPass;
+  RenderPass::Apply(&pass);
+
+  bool cancelled = false;
+  bool rendered = false;
+  {
+    ProgressDlg progress;
+    const Scene* scene = host_->GetScene();
+    platform::Wnd* parent = nullptr;
+    if (IsWindow()) {
+      parent = this;
+      if (scene && scene->LiveChange() && ownViewport_) parent = ownViewport_.get();
+    }
+    progress.rangeEnd = 100;
+    progress.Open(GetResString(kStrRendering), &cancelled, parent);
+    RenderProgressDlg report(progress, &cancelled);
+    rendered = device->RenderFrame(nullptr, kExportClear, &report);
+    if (progress.IsWindow()) progress.Destroy();
+  }
+  if (!rendered || cancelled) {
+    LogMessage("View image %s: cancelled", file);
+    ShowMessageById(kStrCancelled, MessageKind::kWarning);
+    return false;
+  }
+
+  device->WaitForGpu();
+  if (device->DeviceRemoved()) {
+    // What the target holds now is not the picture: nothing is written.
+    LogError("View image %s: the graphics device was lost while rendering; nothing was written",
+             file);
+    return false;
+  }
+  ScratchImage image = ReadBackTexture(outputPicture, false, "View image " + path);
+  if (image.IsEmpty()) return false;
+  SharpenViewImage(image);
+  if (!SaveImageByExtension(path, image)) {
+    LogWarning("View image %s: the file could not be written", file);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace caldrix

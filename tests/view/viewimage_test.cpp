@@ -1,0 +1,251 @@
+#include "view/viewimage.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "persist/appservices.h"
+#include "persist/nativepath.h"
+#include "platform/gpu.h"
+#include "platform/image.h"
+#include "platform/testing/testkit.h"
+#include "platform/wnd.h"
+#include "render/buffermgr.h"
+#include "render/device.h"
+#include "render/framerender.h"
+#include "render/geom.h"
+#include "render/planmeshshader.h"
+#include "render/renderdevicestateguard.h"
+#include "render/renderinputs.h"
+#include "render/renderpass.h"
+#include "render/scratchimage.h"
+#include "render/shadertable.h"
+#include "support/tempdir.h"
+#include "ui/progressdlg.h"
+#include "ui/uitestwindows.h"
+#include "view/viewfixture.h"
+
+namespace caldrix::test {
+namespace {
+
+namespace kit = platform::testkit;
+namespace gpu = platform::gpu;
+namespace pf = pixelformat;
+
+// The plan shader's mesh entry, which draws flat quads in one colour.
+constexpr int kPlanMesh = 104;
+
+// A square marker of `side` inches on the ground around (x, z), in one colour.
+class Marker {
+ public:
+  Marker(float x, float z, float side, Float4 colour) : colour_(colour) {
+    GpuMeshVertex v[4];
+    const float h = side / 2.0f;
+    const float corners[4][2] = {{x - h, z - h}, {x + h, z - h}, {x + h, z + h}, {x - h, z + h}};
+    for (int i = 0; i < 4; ++i) {
+      v[i].x = corners[i][0];
+      v[i].z = corners[i][1];
+      v[i].ny = 1.0f;
+    }
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    geom_ = std::make_unique<MeshRenderGeom>(v, 4, indices, 6, nullptr, nullptr, nullptr, false);
+  }
+  void Queue() const {
+    auto* item = static_cast<MeshItem*>(GetShader(kPlanMesh)->TakeItem());
+    MeshDrawRequest request;
+    request.shader = kPlanMesh;
+    MeshShading shading;
+    shading.colour = colour_;
+    shading.cull = false;
+    request.shading = &shading;
+    item->Setup(request);
+    item->geom = geom_.get();
+    const TempBufferSlice slice =
+        Device()->VertexTemporaries().Append(&item->record, sizeof(MeshInstanceRecord));
+    item->instanceBuffer = slice.buffer;
+    item->instanceOffset = slice.offset;
+    item->instanceCount = 1;
+    GetShader(kPlanMesh)->Append(item);
+  }
+
+ private:
+  Float4 colour_;
+  std::unique_ptr<MeshRenderGeom> geom_;
+};
+
+class ViewImageTest : public ViewTest {
+ protected:
+  static void SetUpTestSuite() { device_ = MakeSuiteDevice(); }
+  static void TearDownTestSuite() { ReleaseSuiteDevice(device_); }
+  void SetUp() override {
+    ViewTest::SetUp();
+    GetRenderInputs().environmentReady = true;
+    SetMessagePresenter([this](MessageKind, const std::string& text) {
+      messages.push_back(text);
+      return kAnswerOk;
+    });
+    // The plan shows z 1100 .. 1900 (its eye height 400 is half the height shown).
+    view.SetCamera(View::kPlan, {1500, 400, 1500}, {1500, 0, 1500});
+    SetFrameQueue([this] {
+      for (const Marker* marker : markers) marker->Queue();
+      if (onFrame) onFrame();
+    });
+  }
+  void TearDown() override {
+    SetFrameQueue(nullptr);
+    SetMessagePresenter(nullptr);
+    device_->simulateRemoval = false;
+    ViewTest::TearDown();
+  }
+
+  static platform::Image Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return platform::Image::Decode(bytes.data(), bytes.size());
+  }
+  std::string PathOf(const char* name) const { return PortableFromNative(dir_.path() / name); }
+  std::filesystem::path NativeOf(const char* name) const { return dir_.path() / name; }
+
+  static inline RenderDevice* device_ = nullptr;
+  ProgramData data_;
+  FakeUiHost app_;
+  TempDir dir_;
+  std::vector<const Marker*> markers;
+  std::function<void()> onFrame;
+  std::vector<std::string> messages;
+};
+
+// A 2000 x 1000 plan picture at the plan's zoom shows 1600 x 800 inches: a marker 40 inches
+// wide is 50 pixels wide and high, and one 700 inches left of the centre still shows, at the
+// place the scale puts it.
+TEST_F(ViewImageTest, APlanPictureTwiceAsWideShowsTwiceTheWidthAtTheSameZoom) {
+  const Marker centre(1500, 1500, 40, {1, 0, 0, 1});
+  const Marker left(800, 1500, 40, {0, 0, 1, 1});
+  markers = {&centre, &left};
+  const RenderPass* screenPass = CurrentPass();
+  ASSERT_TRUE(view.SaveViewImage(PathOf("plan.png"), 2000, 1000));
+  EXPECT_EQ(CurrentPass(), screenPass);
+  EXPECT_FALSE(device_->highQualityMode);
+  EXPECT_EQ(viewHost.ViewHost::WaitCursorCount(), 0);
+  const platform::Image picture = Load(NativeOf("plan.png"));
+  ASSERT_FALSE(picture.IsEmpty());
+  ASSERT_EQ(picture.width(), 2000);
+  ASSERT_EQ(picture.height(), 1000);
+  auto red = [&](int x, int y) {
+    const platform::Color c = picture.Pixel(x, y);
+    return c.r > 200 && c.g < 60 && c.b < 60;
+  };
+  auto blue = [&](int x, int y) {
+    const platform::Color c = picture.Pixel(x, y);
+    return c.b > 200 && c.r < 60 && c.g < 60;
+  };
+  // The centre marker spans x 975 .. 1025 and y 475 .. 525.
+  EXPECT_TRUE(red(1000, 500));
+  EXPECT_TRUE(red(978, 500));
+  EXPECT_TRUE(red(1022, 500));
+  EXPECT_TRUE(red(1000, 478));
+  EXPECT_TRUE(red(1000, 522));
+  EXPECT_FALSE(red(970, 500));
+  EXPECT_FALSE(red(1000, 470));
+  // (800 - 700) / 1600 * 2000 = 125.
+  EXPECT_TRUE(blue(125, 500));
+  EXPECT_FALSE(blue(95, 500));
+  // Elsewhere the export's white.
+  const platform::Color corner = picture.Pixel(400, 100);
+  EXPECT_GT(corner.r, 240);
+  EXPECT_GT(corner.b, 240);
+  EXPECT_EQ(corner.a, 255);
+}
+
+TEST_F(ViewImageTest, BadRequestsWriteNothing) {
+  const struct {
+    const char* name;
+    const char* file;
+    int width;
+    int height;
+    bool panorama;
+  } cases[] = {
+      {"a zero size", "zero.png", 0, 100, false},
+      {"beyond the largest target", "huge.png", 100, 100000, false},
+      {"a panorama", "pano.png", 64, 32, true},
+      {"an unknown extension", "picture.xyz", 64, 32, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(view.SaveViewImage(PathOf(c.file), c.width, c.height, c.panorama));
+    EXPECT_FALSE(std::filesystem::exists(NativeOf(c.file)));
+  }
+  // An unwritable place keeps the old file.
+  EXPECT_FALSE(view.SaveViewImage(PathOf("missing/folder/x.png"), 64, 32));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ViewImageTest, CancelAndALostDeviceLeaveNoFileAndEverythingAsItWas) {
+  device_->outputResolution = 300;
+  const RenderPass* screenPass = CurrentPass();
+  // Cancel pressed while the picture renders.
+  onFrame = [] {
+    for (platform::Wnd* w = platform::FocusWnd(); w; w = w->Parent()) {
+      if (auto* progress = dynamic_cast<ProgressDlg*>(w)) {
+        progress->SendCommand(platform::kIdCancel);
+        return;
+      }
+    }
+  };
+  EXPECT_FALSE(view.SaveViewImage(PathOf("cancel.png"), 64, 32));
+  EXPECT_FALSE(std::filesystem::exists(NativeOf("cancel.png")));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Tvorba obrázku zrušena");
+
+  // The device removed while the GPU finishes: nothing is written.
+  onFrame = [] { Device()->simulateRemoval = true; };
+  EXPECT_FALSE(view.SaveViewImage(PathOf("lost.png"), 64, 32));
+  EXPECT_FALSE(std::filesystem::exists(NativeOf("lost.png")));
+  EXPECT_EQ(messages.size(), 1u);
+
+  EXPECT_EQ(CurrentPass(), screenPass);
+  EXPECT_FALSE(device_->highQualityMode);
+  EXPECT_FALSE(device_->noAccumulation);
+  EXPECT_EQ(device_->outputResolution, 96);  // the screen's, kept outside output mode
+  EXPECT_EQ(viewHost.ViewHost::WaitCursorCount(), 0);
+}
+
+TEST(ViewImageHelpersTest, PathTracedSamplesStayBetween16And256) {
+  EXPECT_EQ(ClampPathTraceSamples(8), 16);
+  EXPECT_EQ(ClampPathTraceSamples(16), 16);
+  EXPECT_EQ(ClampPathTraceSamples(100), 100);
+  EXPECT_EQ(ClampPathTraceSamples(1000), 256);
+}
+
+// The sharpening: centre 20, neighbours -2, a twelfth of the sum, clamped; the border, and
+// alpha, as they were.
+TEST(ViewImageHelpersTest, TheSharpeningGivesKnownBytes) {
+  ScratchImage image;
+  ASSERT_TRUE(image.Initialize(pf::kR8G8B8A8Unorm, 3, 3));
+  const uint8_t grey[9] = {10, 20, 30, 40, 120, 60, 70, 80, 250};
+  std::span<uint8_t> pixels = image.Level(0);
+  for (size_t i = 0; i < 9; ++i) {
+    pixels[4 * i + 0] = grey[i];
+    pixels[4 * i + 1] = static_cast<uint8_t>(255 - grey[i]);
+    pixels[4 * i + 2] = 0;
+    pixels[4 * i + 3] = 77;
+  }
+  SharpenViewImage(image);
+  // Red: (20 * 120 - 2 * (20 + 40 + 60 + 80)) / 12 = 166. Green: (20 * 135 - 2 * (235 + 215 +
+  // 195 + 175)) / 12 = 88. Blue stays 0.
+  EXPECT_EQ(pixels[4 * 4 + 0], 166);
+  EXPECT_EQ(pixels[4 * 4 + 1], 88);
+  EXPECT_EQ(pixels[4 * 4 + 2], 0);
+  EXPECT_EQ(pixels[4 * 4 + 3], 77);
+  for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 7u, 8u}) EXPECT_EQ(pixels[4 * i], grey[i]) << i;
+}
+
+}  // namespace
+}  // namespace caldrix::test
