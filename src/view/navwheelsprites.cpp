@@ -11,8 +11,6 @@ namespace caldrix {
 namespace {
 
 constexpr uint32_t kWheelPictureFlags = kTexUncompressed | kTexAsLoaded;
-// Queued in order after everything already queued: the wheel's parts overlap.
-constexpr float kWheelSpriteOrder = 9999998.0f;
 
 // 0xAARRGGBB to the sprite colour (red in the low byte).
 uint32_t WheelSpriteColour(uint32_t argb) {
@@ -55,9 +53,10 @@ void NavWheelSprites::DrawScreenSprite(const NavWheelSprite& sprite) {
       break;
   }
   if (!texture) return;
+  // In the order given: the wheel's parts overlap.
   caldrix::DrawScreenSprite({sprite.x, sprite.y}, texture->view, sprite.halfSize, sprite.halfSize,
                             WheelSpriteColour(sprite.colour), sprite.angleDegrees * kPiF / 180.0f,
-                            kWheelSpriteOrder);
+                            kSpriteInOrder);
 }
 
 }  // namespace caldrix
