@@ -330,6 +330,7 @@ void AppWin::DrawView() {
   inputs.animationClock = app_.animationClock();
   inputs.applicationTime = app_.frameTime();
   inputs.environmentReady = app_.defaultCube() != nullptr;
+  if (const Settings* settings = Settings::Global()) inputs.flags = settings->DisplayFlags;
   view().Draw();
   if (!firstFrameLogged_ && IsVisible()) {
     firstFrameLogged_ = true;
@@ -748,6 +749,8 @@ void AppWin::ShowContextMenu(int menuId, platform::Point screenPoint) {
 Scene* AppWin::GetScene() { return app_.session().IsRunning() ? &app_.session().scene() : nullptr; }
 
 Settings* AppWin::GetSettings() { return Settings::Global(); }
+
+bool AppWin::TestMenuOn() { return GetStartupOptions().ShowTestMenu; }
 
 // ---- SessionFrame -------------------------------------------------------------------------------
 

@@ -156,6 +156,8 @@ class AppWin final : public platform::FrameWnd,
   void OpenDocument(const std::string& path) override;
   void ShowContextMenu(int menuId, platform::Point screenPoint) override;
   NavWheel* GetNavWheel() override { return navWheel_.get(); }
+  // The command line asked for the test menu.
+  bool TestMenuOn() override;
   Scene* GetScene() override;
   Settings* GetSettings() override;
 
