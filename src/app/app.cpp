@@ -395,7 +395,9 @@ int App::ExitInstance() {
   SetShuttingDown(true);
   if (hooks.stopSound) hooks.stopSound();
   session_.undo().Clear();
-  // The controls go before the caches, so that their resources are released first.
+  // The controls and the frame's pictures go before the caches, so that their resources are
+  // released first.
+  if (frame_) frame_->ReleaseResources();
   if (toolMgr_) {
     session_.objects().DiscardNow(toolMgr_);
     toolMgr_ = nullptr;

@@ -27,6 +27,7 @@
 #include "platform/canvas.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
+#include "render/framerender.h"
 #include "render/renderinputs.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -44,6 +45,8 @@
 #include "view/fovdlg.h"
 #include "view/snap/snapsettings.h"
 #include "view/tools/setrulerorigincmd.h"
+#include "view/navwheel.h"
+#include "view/navwheelsprites.h"
 #include "view/tools/tool.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
@@ -253,7 +256,8 @@ AppWin::~AppWin() {
   perspToolbar_.reset();
   editToolbar_.reset();
   layerBar_.reset();
-  navWheel_.reset();
+  ReleaseResources();
+  if (created_) SetFrameQueue(nullptr);
   if (g_frame == this) g_frame = nullptr;
 }
 
@@ -295,6 +299,13 @@ bool AppWin::Create() {
       return PreTranslateKey(target, key);
     });
   }
+  // A frame of the view queues the controls from the last to the first: the scene, then the
+  // tools over it.
+  SetFrameQueue([this] {
+    for (size_t i = ControlCount(); i-- > 0;) {
+      if (Control* control = ControlAt(i)) control->Draw();
+    }
+  });
   created_ = true;
   return true;
 }
@@ -370,6 +381,7 @@ void AppWin::DrawView() {
   inputs.animationClock = app_.animationClock();
   inputs.applicationTime = app_.frameTime();
   inputs.environmentReady = app_.defaultCube() != nullptr;
+  if (const Settings* settings = Settings::Global()) inputs.flags = settings->DisplayFlags;
   view().Draw();
   if (!firstFrameLogged_ && IsVisible()) {
     firstFrameLogged_ = true;
@@ -387,7 +399,14 @@ void AppWin::PostCommand(int32_t id) { platform::Wnd::PostCommand(id); }
 
 void AppWin::RefreshSelectionUI() { UpdateUI(); }
 
+void AppWin::ReleaseResources() {
+  navWheel_.reset();
+  navWheelSprites_.reset();
+}
+
 void AppWin::Close() {
+  // The wheel's tips live on the viewport: they go first.
+  ReleaseResources();
   Destroy();
   if (platform::Application* application = platform::Application::Instance())
     application->PostQuit(0);
@@ -444,14 +463,34 @@ void AppWin::CreateBars() {
     layerBar_ = parts_.makeLayerBar(*this);
     if (layerBar_) layerBar_->Show(true);
   }
-  if (!perspToolbar_ && parts_.makePerspToolbar) {
-    perspToolbar_ = parts_.makePerspToolbar(*this);
-    if (perspToolbar_) perspToolbar_->Show(true);
+  if (!perspToolbar_) {
+    // Without its window the toolbar stays away; the error is in the log.
+    perspToolbar_ = std::make_unique<PerspToolbar>(*this);
+    if (!perspToolbar_->Create(this, {})) perspToolbar_.reset();
+    PlacePerspToolbar();
   }
   helpbar_.reset();
   helpbar_ = std::make_unique<Helpbar>(this);
   helpbar_->Show(true);
-  if (!navWheel_ && parts_.makeNavWheel) navWheel_ = parts_.makeNavWheel(*this);
+  if (!navWheel_) {
+    navWheelSprites_ = std::make_unique<NavWheelSprites>();
+    navWheel_ = std::make_unique<NavWheel>(*this);
+    navWheel_->SetSpriteSink(navWheelSprites_.get());
+  }
+}
+
+void AppWin::PlacePerspToolbar() {
+  if (HasView()) PlacePerspToolbar(view().ViewKind() == View::kPerspective);
+}
+
+void AppWin::PlacePerspToolbar(bool shown) {
+  if (!perspToolbar_) return;
+  if (shown) {
+    const platform::Size size = perspToolbar_->PreferredSize();
+    perspToolbar_->Move(
+        platform::Rect::FromSize(layout_->view.left, layout_->view.top, size.width, size.height));
+  }
+  perspToolbar_->Show(shown);
 }
 
 void AppWin::CreateEditToolbar() {
@@ -497,6 +536,7 @@ void AppWin::LayoutPanels() {
   if (layerBar_) layerBar_->Move(l.layerCtrl);
   view().Move(l.view);
   if (editToolbar_) editToolbar_->Move(l.editToolbar);
+  PlacePerspToolbar();
   Invalidate();
   if (inSizeMove_) view().Draw();
   inLayout_ = false;
@@ -781,8 +821,11 @@ bool AppWin::IsShuttingDown() { return caldrix::IsShuttingDown(); }
 
 void AppWin::RequestClose() { PostClose(); }
 
-void AppWin::SelectViewTab(int /*id*/) {
+void AppWin::SelectViewTab(int id) {
   // The view tabs only show which view is current; the frame has no tab bar of its own yet.
+  // The perspective toolbar comes and goes with the perspective view (the view asks for its
+  // tab before it takes the new kind).
+  PlacePerspToolbar(id == View::kCommandPerspective);
 }
 
 void AppWin::OpenDocument(const std::string& path) { app_.OpenDocumentFile(path); }
@@ -796,6 +839,8 @@ void AppWin::ShowContextMenu(int menuId, platform::Point screenPoint) {
 Scene* AppWin::GetScene() { return app_.session().IsRunning() ? &app_.session().scene() : nullptr; }
 
 Settings* AppWin::GetSettings() { return Settings::Global(); }
+
+bool AppWin::TestMenuOn() { return GetStartupOptions().ShowTestMenu; }
 
 // ---- SessionFrame -------------------------------------------------------------------------------
 
@@ -854,6 +899,30 @@ int AppWin::ObjectTypeIcon(int typeId) const {
   const CommandInfo* info = commands_.FindCommandByType(typeId);
   return info ? info->Icon : -1;
 }
+
+void AppWin::UpdatePauseButton() {
+  if (!perspToolbar_) return;
+  perspToolbar_->UpdatePauseButton();
+  PlacePerspToolbar();
+}
+
+// ---- PerspToolbarHost -------------------------------------------------------------------------
+
+int AppWin::AnimationPauseCount() const { return app_.animationPauseCount() + openDialogCount; }
+
+void AppWin::RaiseAnimationPause() { app_.RaiseAnimationPause(); }
+
+void AppWin::LowerAnimationPause() { app_.LowerAnimationPause(); }
+
+void AppWin::PauseSceneSounds(bool pause) {
+  if (pause) {
+    MuteAll();
+  } else {
+    UnmuteAll();
+  }
+}
+
+void AppWin::OpenGraphicsSettings() { DispatchCommand(kGraphicsSettingsCommand); }
 
 std::optional<std::string> AppWin::CurrentToolHelpText() const {
   if (!app_.session().IsRunning()) return std::nullopt;

@@ -17,6 +17,7 @@
 #include "platform/acceleratortable.h"
 #include "platform/framewnd.h"
 #include "platform/menu.h"
+#include "view/persptoolbar.h"
 #include "view/viewhost.h"
 
 namespace caldrix {
@@ -26,6 +27,8 @@ class Bitmap;
 class CompanionFrame;
 class Helpbar;
 class MainTools;
+class NavWheel;
+class NavWheelSprites;
 class RenderAppDevice;
 class Toolbar;
 class ToolMgr;
@@ -37,13 +40,16 @@ struct FrameLayout;
 // under the view and the help bar along the bottom. It carries the command table, routes
 // every menu, toolbar, palette and accelerator command to its handler, and refreshes what it
 // shows from the program's state (UpdateUI). It is the application's frame (FrameHost), the
-// view's host (ViewHost) and the interface controls' host (UiHost) while it lives. One
-// instance (Global); UI thread only.
+// view's host (ViewHost), the interface controls' host (UiHost) and the perspective toolbar's
+// host while it lives. Over the perspective view it shows the perspective toolbar (at the
+// view's top left) and it owns the navigation wheel that the tools draw. One instance
+// (Global); UI thread only.
 class AppWin final : public platform::FrameWnd,
                      public FrameHost,
                      public ViewHost,
                      public AppUiHost,
-                     public SessionFrame {
+                     public SessionFrame,
+                     public PerspToolbarHost {
  public:
   // Menus and the accelerator table loaded with the frame.
   static constexpr int kMainMenu = 5001;
@@ -81,6 +87,7 @@ class AppWin final : public platform::FrameWnd,
   void PostCommand(int32_t id) override;
   void RefreshSelectionUI() override;
   void ResetPropertyPanel() override { ResetPropertyPanel(false); }
+  void ReleaseResources() override;
   void Close() override;
   using platform::Wnd::Show;
 
@@ -131,6 +138,8 @@ class AppWin final : public platform::FrameWnd,
   Toolbar* editToolbar() const { return editToolbar_.get(); }
   Helpbar* helpbar() const { return helpbar_.get(); }
   platform::Wnd* layerBar() const { return layerBar_.get(); }
+  PerspToolbar* perspToolbar() const { return perspToolbar_.get(); }
+  NavWheelSprites* navWheelSprites() const { return navWheelSprites_.get(); }
   View& view() const;
   ToolMgr* toolMgr() const;
   // The rectangles the last layout gave.
@@ -148,6 +157,9 @@ class AppWin final : public platform::FrameWnd,
   void SelectViewTab(int id) override;
   void OpenDocument(const std::string& path) override;
   void ShowContextMenu(int menuId, platform::Point screenPoint) override;
+  NavWheel* GetNavWheel() override { return navWheel_.get(); }
+  // The command line asked for the test menu.
+  bool TestMenuOn() override;
   Scene* GetScene() override;
   Settings* GetSettings() override;
 
@@ -158,6 +170,18 @@ class AppWin final : public platform::FrameWnd,
   void PostFrameCommand(int id) override { PostCommand(id); }
   int ObjectTypeIcon(int typeId) const override;
   std::optional<std::string> CurrentToolHelpText() const override;
+  // The perspective toolbar shows the pause count's state (and its width follows it).
+  void UpdatePauseButton() override;
+
+  // ---- PerspToolbarHost ---------------------------------------------------------------------
+  // The application's own pause plus one for every open program dialog.
+  int AnimationPauseCount() const override;
+  void RaiseAnimationPause() override;
+  void LowerAnimationPause() override;
+  // The walkthrough's sound effects pause with the animation.
+  bool InInteractiveChange() const override { return IsWalkthroughRunning(); }
+  void PauseSceneSounds(bool pause) override;
+  void OpenGraphicsSettings() override;
 
   // ---- SessionFrame -------------------------------------------------------------------------
   // Places the children (see ComputeFrameLayout); nothing before the view and the panel
@@ -211,6 +235,10 @@ class AppWin final : public platform::FrameWnd,
   // Command 1049 until the render-to-file dialog exists: asks for a picture file and writes
   // the current view into it, 4096 pixels on its longer side, then opens it.
   void SaveViewImageToFile();
+  // Shows the perspective toolbar at the top left of the view while the view is the
+  // perspective one (or `shown`), and hides it otherwise.
+  void PlacePerspToolbar();
+  void PlacePerspToolbar(bool shown);
 
   App& app_;
   FrameParts parts_;
@@ -230,11 +258,12 @@ class AppWin final : public platform::FrameWnd,
 
   std::unique_ptr<MainTools> mainTools_;
   std::unique_ptr<Toolbar> editToolbar_;
-  std::unique_ptr<platform::Wnd> perspToolbar_;
+  std::unique_ptr<PerspToolbar> perspToolbar_;
   std::unique_ptr<platform::Wnd> layerBar_;
   std::unique_ptr<FramePropertyPanel> propPanel_;
   std::unique_ptr<Helpbar> helpbar_;
-  std::unique_ptr<platform::Wnd> navWheel_;
+  std::unique_ptr<NavWheelSprites> navWheelSprites_;
+  std::unique_ptr<NavWheel> navWheel_;
   // The toolbar pictures: the two button skins with their masks, the logo with its mask.
   std::unique_ptr<Bitmap> mainSkin_;
   std::unique_ptr<Bitmap> mainSkinMask_;

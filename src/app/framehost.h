@@ -56,6 +56,9 @@ class FrameHost {
   virtual void RefreshSelectionUI() = 0;
   // Replaces the property panel with an empty one (before the design is emptied at close).
   virtual void ResetPropertyPanel() = 0;
+  // Drops what the frame holds of the resource caches; shut-down calls it before the caches
+  // go, whether or not the frame was closed.
+  virtual void ReleaseResources() {}
   // Destroys the frame; the message pump then reports quit.
   virtual void Close() = 0;
 };

@@ -38,8 +38,8 @@ class FramePropertyPanel {
 };
 
 // The pieces of the main frame that other libraries build. Each entry is optional: the frame
-// works without it (no layer bar, no perspective toolbar, no wheel, an empty panel), and the
-// program attaches what its libraries provide where the frame is made (programmain).
+// works without it (no layer bar, an empty panel), and the program attaches what its
+// libraries provide where the frame is made (programmain).
 struct FrameParts {
   // An empty panel for the selection kind (`multi`: a multiple selection).
   std::function<std::unique_ptr<FramePropertyPanel>(bool multi)> makePropertyPanel;
@@ -48,10 +48,6 @@ struct FrameParts {
   // The layer bar refreshes its list from the design, rebuilds the Edit menu's "Přesun do
   // vrstvy" submenu and fills `layerMenuIds` (layer index of item 12000 + i).
   std::function<void(platform::Menu& moveToLayer, std::vector<int>& layerMenuIds)> refreshLayers;
-  // The perspective view's button bar and navigation wheel, children of the frame; they
-  // place themselves over the view.
-  std::function<std::unique_ptr<platform::Wnd>(platform::Wnd& frame)> makePerspToolbar;
-  std::function<std::unique_ptr<platform::Wnd>(platform::Wnd& frame)> makeNavWheel;
 };
 
 }  // namespace caldrix

@@ -124,8 +124,7 @@ int PrintDesign(ProgramSession& session, const std::string& path) {
   return 0;
 }
 
-// The frame's pieces that other libraries build. The property panel, the layer bar, the
-// perspective toolbar and the navigation wheel attach here as their libraries land.
+// The frame's pieces that other libraries build: the property panel and the layer bar.
 FrameParts MakeFrameParts() {
   FrameParts parts;
   parts.makePropertyPanel = &MakePropDlgPanel;

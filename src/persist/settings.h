@@ -331,6 +331,10 @@ class Settings {
   int32_t GrassQuality;
   caldrix::Location Location;
   int32_t DecimalSep;
+  // Developer display switches, never stored; the tools' test-menu hot keys set them. 0x4 and
+  // 0x80 draw the boxes of drawn and culled objects; 0x4, 0x80 and 0x800 last one frame;
+  // 0x1000, 0x2000 and 0x4000 are display modes of which one at most is on.
+  uint32_t DisplayFlags = 0;
 
  private:
   void SetDefaults();

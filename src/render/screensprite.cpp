@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/angles.h"
 #include "foundation/projection.h"
 #include "platform/screen.h"
 #include "render/buffermgr.h"
@@ -72,6 +73,50 @@ void DrawScreenSprite(const Point2& centre, std::shared_ptr<const platform::gpu:
                    std::move(texture), {channel(0), channel(8), channel(16), channel(24)},
                    kSpriteNormal, order);
 }
+
+void DrawScreenRectOutline(const Box2& rect) {
+  if (rect.IsEmpty()) return;
+  // Narrow sides grow about their middle.
+  constexpr float kMinSide = 4.0f;
+  float left = rect.minX;
+  float right = rect.maxX;
+  float top = rect.minY;
+  float bottom = rect.maxY;
+  if (right - left < kMinSide) {
+    const float middle = (left + right) / 2.0f;
+    left = middle - kMinSide / 2.0f;
+    right = middle + kMinSide / 2.0f;
+  }
+  if (bottom - top < kMinSide) {
+    const float middle = (top + bottom) / 2.0f;
+    top = middle - kMinSide / 2.0f;
+    bottom = middle + kMinSide / 2.0f;
+  }
+  left += 0.5f;
+  right += 0.5f;
+  top += 0.5f;
+  bottom += 0.5f;
+  const Texture* line = GetDefaultTexture(kSelLineTexture);
+  auto texture = line ? line->view : nullptr;
+  const float band = OutlineBandWidth();
+  const float halfBand = band / 2.0f;
+  // The top and bottom bands run past the corners by half a band and cover them; the side
+  // bands fill between, their picture turned to run down the side.
+  const float halfWidth = (right - left) / 2.0f + halfBand;
+  const float middleX = (left + right) / 2.0f;
+  DrawScreenSprite({middleX, top}, texture, halfWidth, halfBand, 0xFFFFFFFFu, 0.0f, kSpriteInOrder);
+  DrawScreenSprite({middleX, bottom}, texture, halfWidth, halfBand, 0xFFFFFFFFu, 0.0f,
+                   kSpriteInOrder);
+  const float sideHalf = (bottom - top) / 2.0f - halfBand;
+  if (!(sideHalf > 0.0f)) return;
+  const float middleY = (top + bottom) / 2.0f;
+  for (const float x : {left, right}) {
+    DrawScreenSprite({x, middleY}, texture, halfBand, sideHalf, 0xFFFFFFFFu, kPiF / 2.0f,
+                     kSpriteInOrder);
+  }
+}
+
+float OutlineBandWidth() { return 3.0f * static_cast<float>(platform::ScreenDpi()) / 96.0f; }
 
 float MarkerHalfSize() { return 7.0f * static_cast<float>(platform::ScreenDpi()) / 96.0f; }
 

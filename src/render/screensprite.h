@@ -30,6 +30,18 @@ Matrix ScreenQuadTransform(const Box2& pixels, const ViewRect& view, float angle
 void DrawScreenSprite(const Point2& centre, std::shared_ptr<const platform::gpu::View> texture,
                       float halfWidth, float halfHeight, uint32_t colour, float angle, float order);
 
+// The order of sprites that draw after everything queued before them, in the order queued.
+inline constexpr float kSpriteInOrder = 9999998.0f;
+
+// Queues the outline of the pixel rectangle {minX = left, minY = top, maxX = right, maxY =
+// bottom} of the current pass in the selection line picture: a band OutlineBandWidth() wide
+// along each side, its corners on pixel centres (+0.5). A side shorter than 4 pixels is
+// widened to 4 about its middle, so a drag of no width still shows. Nothing for an inverted
+// rectangle.
+void DrawScreenRectOutline(const Box2& rect);
+// The width of the outline's bands in pixels: 3 at 96 dpi, scaled with the screen.
+float OutlineBandWidth();
+
 // The half size of a control-point marker in pixels: 7 at 96 dpi, scaled with the screen.
 float MarkerHalfSize();
 

@@ -151,6 +151,11 @@ struct DefaultTextureEntry {
 const DefaultTextureEntry& GetDefaultTextureEntry(int index);
 // Entry `index` (0..46) loaded; null outside the table or without the registries.
 Texture* GetDefaultTexture(int index);
+// Entries the interface draws with: the selection outline and fill, the handles.
+inline constexpr int kSelLineTexture = 16;
+inline constexpr int kSelRectTexture = 17;
+inline constexpr int kRotateHandleTexture = 27;
+inline constexpr int kScaleHandleTexture = 28;
 // Drops the references the table keeps (before the registries go).
 void ReleaseDefaultTextures();
 

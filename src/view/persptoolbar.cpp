@@ -1,5 +1,7 @@
 #include "view/persptoolbar.h"
 
+#include <algorithm>
+
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
 #include "foundation/textutils.h"
@@ -20,6 +22,23 @@ void SetCommandTip(Button& button, int command) {
   const std::string title = GetCommandTextPart(0, static_cast<uint32_t>(command));
   const std::string body = GetCommandTextPart(1, static_cast<uint32_t>(command));
   button.toolTip.Set(title, body == title ? std::string() : body, 0);
+}
+
+// The buttons' size, their pitch along the row and their distance from the top edge.
+struct ToolbarMetrics {
+  int width;
+  int height;
+  int pitch;
+  int top;
+};
+
+ToolbarMetrics PerspToolbarMetrics() {
+  const int w = UIUnitX();
+  const UITheme* theme = GetUITheme();
+  const int b =
+      theme && theme->buttonHeight() > 0 ? theme->buttonHeight() : DpiScale(kFallbackButtonUnits);
+  const int width = 18 * w / 4;
+  return {width, b, width + 3 * w / 4, 3 * UIUnitY() / 8};
 }
 
 }  // namespace
@@ -53,18 +72,18 @@ bool PerspToolbar::Create(platform::Wnd* parent, const platform::Rect& rect) {
   return true;
 }
 
+platform::Size PerspToolbar::PreferredSize() const {
+  const ToolbarMetrics m = PerspToolbarMetrics();
+  const int buttons = 2 * m.pitch + m.width;
+  return {buttons + (Paused() ? labelSize_.width : 0),
+          std::max(2 * m.top + m.height, labelSize_.height)};
+}
+
 void PerspToolbar::OnSize(int /*width*/, int /*height*/) {
-  const int w = UIUnitX();
-  const int h = UIUnitY();
-  const UITheme* theme = GetUITheme();
-  const int b =
-      theme && theme->buttonHeight() > 0 ? theme->buttonHeight() : DpiScale(kFallbackButtonUnits);
-  const int width = 18 * w / 4;
-  const int pitch = width + 3 * w / 4;
-  const int top = 3 * h / 8;
-  environment_.Move(platform::Rect::FromSize(0, top, width, b));
-  graphics_.Move(platform::Rect::FromSize(pitch, top, width, b));
-  pause_.Move(platform::Rect::FromSize(2 * pitch, top, width, b));
+  const ToolbarMetrics m = PerspToolbarMetrics();
+  environment_.Move(platform::Rect::FromSize(0, m.top, m.width, m.height));
+  graphics_.Move(platform::Rect::FromSize(m.pitch, m.top, m.width, m.height));
+  pause_.Move(platform::Rect::FromSize(2 * m.pitch, m.top, m.width, m.height));
 }
 
 void PerspToolbar::OnPaint(platform::Canvas& canvas) {

@@ -65,6 +65,9 @@ class PerspToolbar : public platform::Wnd {
   bool Create(platform::Wnd* parent, const platform::Rect& rect);
   // Repaints when the paused state changed since the last paint and sets the pause icon.
   void UpdatePauseButton();
+  // The size that shows the three buttons with their margins above and below, and the label
+  // after them while the animation is paused. The frame places the toolbar at this size.
+  platform::Size PreferredSize() const;
   // The pause button's click: one up, or one down while paused.
   void TogglePause();
 

@@ -58,6 +58,10 @@ class ViewHost {
   void EndWaitCursor();
   // The UI-test player replays input: the cursor is neither asked for nor moved.
   virtual bool IsUITestPlaying() { return false; }
+  // Stops the UI-test recorder or player; false when neither runs.
+  virtual bool StopUITest() { return false; }
+  // The developer test menu is on: the tools take their developer hot keys.
+  virtual bool TestMenuOn() { return false; }
 
   // ---- Frame --------------------------------------------------------------------------
   // The viewport was asked to close: the main frame closes instead (posted).

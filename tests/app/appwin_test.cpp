@@ -32,10 +32,14 @@
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"
+#include "ui/basedialog.h"
 #include "ui/dpiscale.h"
 #include "ui/maintools.h"
 #include "ui/toolbar.h"
 #include "ui/uihost.h"
+#include "view/navwheel.h"
+#include "view/navwheelsprites.h"
+#include "view/persptoolbar.h"
 #include "view/tools/tool.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
@@ -67,6 +71,17 @@ std::unique_ptr<Tool> MakeMoveTool(int index) {
 std::unique_ptr<Tool> MakeSubMoveTool(int index) {
   return std::make_unique<StandInTool>(index, 1706, true);
 }
+
+// The system's clock, which a test may move ahead by hand.
+class HandClock final : public AppClock {
+ public:
+  int64_t Microseconds() override { return system.Microseconds() + ahead; }
+  void Sleep(int milliseconds) override { system.Sleep(milliseconds); }
+  void Advance(int milliseconds) { ahead += int64_t{milliseconds} * 1000; }
+
+  SystemClock system;
+  int64_t ahead = 0;
+};
 
 // A property panel that says what it was made for.
 class FakePanel final : public FramePropertyPanel {
@@ -149,7 +164,7 @@ class AppWinTest : public ::testing::Test {
     return frame->lastCommand();
   }
 
-  SystemClock clock;
+  HandClock clock;
   ToolkitPump pump;
   std::unique_ptr<App> app;
   AppWin* frame = nullptr;
@@ -370,6 +385,82 @@ TEST_F(AppWinTest, ToolCommandsFollowTheViewKindAndPointEditing) {
   EXPECT_EQ(tools->currentIndex(), 5);
   // The refresh shows the current tool.
   EXPECT_EQ(frame->uiState().editToolbarStates.at(1701), 1);
+}
+
+// The perspective toolbar sits at the view's top left in the perspective view only; its label
+// shows, and the toolbar widens for it, while a dialog is open or the animation is paused.
+TEST_F(AppWinTest, ThePerspectiveToolbarFollowsTheViewAndThePauseCount) {
+  PerspToolbar* toolbar = frame->perspToolbar();
+  ASSERT_NE(toolbar, nullptr);
+  frame->SetViewKind(View::kPerspective);
+  kit::Pump();
+  ASSERT_TRUE(toolbar->IsVisible());
+  const platform::Rect& view = frame->layout().view;
+  const platform::Point corner = frame->ClientToScreen({view.left, view.top});
+  EXPECT_EQ(toolbar->ScreenRect().left, corner.x);
+  EXPECT_EQ(toolbar->ScreenRect().top, corner.y);
+  const int width = toolbar->ClientRect().Width();
+  EXPECT_EQ(width, toolbar->PreferredSize().width);
+  EXPECT_EQ(toolbar->pauseButton().ScreenRect().left,
+            corner.x + 2 * (toolbar->graphicsButton().ScreenRect().left - corner.x));
+
+  EXPECT_EQ(frame->AnimationPauseCount(), 0);
+  NoteDialogOpened();
+  EXPECT_EQ(frame->AnimationPauseCount(), 1);
+  EXPECT_TRUE(toolbar->shownPaused());
+  EXPECT_EQ(toolbar->pauseButton().iconIndex, PerspToolbar::kPausedIcon);
+  EXPECT_GT(toolbar->ClientRect().Width(), width);
+  NoteDialogClosed();
+  EXPECT_FALSE(toolbar->shownPaused());
+  EXPECT_EQ(toolbar->ClientRect().Width(), width);
+
+  // The pause button is the application's own pause; the dialogs count on top of it.
+  toolbar->TogglePause();
+  EXPECT_EQ(app->animationPauseCount(), 1);
+  NoteDialogOpened();
+  EXPECT_EQ(frame->AnimationPauseCount(), 2);
+  NoteDialogClosed();
+  toolbar->TogglePause();
+  EXPECT_EQ(app->animationPauseCount(), 0);
+  EXPECT_EQ(toolbar->pauseButton().iconIndex, PerspToolbar::kRunningIcon);
+
+  frame->SetViewKind(View::kPlan);
+  EXPECT_FALSE(toolbar->IsVisible());
+}
+
+// The tools draw the frame's wheel over the perspective view: the pressed part turns white
+// once it has faded in.
+TEST_F(AppWinTest, TheNavigationWheelIsDrawnOverThePerspectiveView) {
+  NavWheel* wheel = frame->GetNavWheel();
+  ASSERT_NE(wheel, nullptr);
+  ASSERT_NE(frame->navWheelSprites(), nullptr);
+  EXPECT_NE(frame->navWheelSprites()->icon(NavWheel::kHeightIcon), nullptr);
+  Settings::Global()->NavWheelPos = 5;  // the top left
+  frame->SetViewKind(View::kPerspective);
+  ToolMgr* tools = frame->toolMgr();
+  ASSERT_NE(tools, nullptr);
+  tools->Tick();
+  const int centre = DpiScale(116) / 2;
+  ASSERT_EQ(wheel->rect()[2], 2.0f * static_cast<float>(centre));
+  // A point of the disc beside the pan icon, and one outside the wheel.
+  const platform::Point disc{centre + centre * 3 / 10, centre};
+  const platform::Point outside{3 * centre, 3 * centre};
+  wheel->OnButton({centre, centre}, NavWheel::kPartPan);
+  clock.Advance(400);
+  app->Tick();
+  EXPECT_EQ(wheel->opacity(), NavWheel::kActiveOpacity);
+  frame->DrawView();
+  const platform::Image picture = kit::Grab(viewport());
+  ASSERT_FALSE(picture.IsEmpty());
+  const platform::Color lit = picture.Pixel(disc.x, disc.y);
+  const platform::Color plain = picture.Pixel(outside.x, outside.y);
+  EXPECT_GT(lit.r, 245);
+  EXPECT_LT(plain.r, 240);
+
+  // Closing drops the wheel and its pictures before the caches go.
+  frame->ReleaseResources();
+  EXPECT_EQ(frame->GetNavWheel(), nullptr);
+  EXPECT_EQ(frame->navWheelSprites(), nullptr);
 }
 
 TEST_F(AppWinTest, TheRefreshShowsTheDesignAndTheUndoState) {

@@ -110,6 +110,36 @@ TEST_F(ScreenSpriteTest, SpritesAndTrianglesDraw) {
   EXPECT_EQ(picture.Pixel(110, 110).b, 0);
 }
 
+// The outline's bands lie on the rectangle's edges and leave its inside; a drag of no width
+// still shows, an inverted rectangle does not.
+TEST_F(ScreenSpriteTest, RectangleOutlinesLieOnTheEdges) {
+  const float black[4] = {0, 0, 0, 1};
+  Box2 rect;
+  rect.AddPoint(20, 30);
+  rect.AddPoint(100, 90);
+  Render([&] { DrawScreenRectOutline(rect); }, black);
+  const platform::Image picture = ReadScene();
+  for (const auto& [x, y] : {std::pair{60, 30}, {60, 90}, {20, 60}, {100, 60}, {20, 30}, {100, 90}})
+    EXPECT_EQ(picture.Pixel(x, y).r, 255) << x << ", " << y;
+  for (const auto& [x, y] : {std::pair{60, 60}, {60, 34}, {24, 60}, {60, 26}, {16, 60}})
+    EXPECT_EQ(picture.Pixel(x, y).r, 0) << x << ", " << y;
+
+  SpriteUIShader& sprites = Entry<SpriteUIShader>(72);
+  auto queued = [&](float left, float top, float right, float bottom) {
+    EndShaderFrame();
+    BeginShaderFrame();
+    Box2 box;
+    box.minX = left;
+    box.minY = top;
+    box.maxX = right;
+    box.maxY = bottom;
+    DrawScreenRectOutline(box);
+    return sprites.Queue().Count();
+  };
+  EXPECT_EQ(queued(50, 40, 50, 80), 4u);  // widened to 4 pixels
+  EXPECT_EQ(queued(60, 60, 50, 50), 0u);
+}
+
 // While objects are shown dimmed an interface polygon turns grey with its own alpha.
 TEST_F(ScreenSpriteTest, DimmedTrianglesTurnGrey) {
   const Point3 triangle[3] = {{-90, 0, -90}, {-90, 0, -10}, {-10, 0, -90}};

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "objects/control.h"
@@ -81,6 +82,8 @@ class FakeViewHost : public ViewHost {
   Scene* GetScene() override { return scene; }
   Settings* GetSettings() override { return settings; }
   NavWheel* GetNavWheel() override { return navWheel; }
+  bool TestMenuOn() override { return testMenu; }
+  bool StopUITest() override { return std::exchange(uiTestRunning, false); }
 
   std::vector<Control*> controls;
   float clock = 0.0f;
@@ -95,6 +98,8 @@ class FakeViewHost : public ViewHost {
   Scene* scene = nullptr;
   Settings* settings = nullptr;
   NavWheel* navWheel = nullptr;
+  bool testMenu = false;
+  bool uiTestRunning = false;
 };
 
 // A viewport without a window: its size, and the jump the next wraps report.

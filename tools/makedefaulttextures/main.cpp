@@ -428,9 +428,11 @@ bool WriteAll(const std::filesystem::path& root) {
   write("data\\ui\\litline.dds", LineStrip({1, 0.85f, 0.2f, 1}, false));
   write("data\\ui\\selline.dds", LineStrip({1, 0.2f, 0.2f, 1}, false));
   {
+    // The fill of a dragged rectangle, stretched over it: a light tint that leaves the view
+    // readable beneath.
     Canvas rect(8, 8);
     for (uint32_t y = 0; y < 8; ++y)
-      for (uint32_t x = 0; x < 8; ++x) rect.At(x, y) = ((x + y) / 4) % 2 ? black : white;
+      for (uint32_t x = 0; x < 8; ++x) rect.At(x, y) = {0.45f, 0.65f, 1.0f, 0.25f};
     write("data\\ui\\selrect.dds", rect.ToImage());
   }
   write("data\\ui\\ctrlpoint.dds", Marker(white, false));

@@ -163,6 +163,10 @@ void Tool::EndViewDrag() {
 
 void Tool::Render() {
   if (NavWheel* wheel = navWheel()) wheel->Draw();
+  View* v = view();
+  Settings* settings = v ? v->host().GetSettings() : nullptr;
+  // The one-shot developer switches served this frame.
+  if (settings && v->host().TestMenuOn()) settings->DisplayFlags &= ~kOneShotDisplayFlags;
 }
 
 bool Tool::StartViewDrag(int kind) {
@@ -367,6 +371,78 @@ bool Tool::OnKeyDown(int virtualKey) {
   if (flag == 0) return false;
   keyFlags_ |= flag;
   return true;
+}
+
+bool Tool::TestHotKeys(int virtualKey) {
+  View* v = view();
+  if (!v || !v->host().TestMenuOn()) return false;
+  ViewHost& host = v->host();
+  if (virtualKey == Vk::kEscape) return host.StopUITest();
+  Settings* settings = host.GetSettings();
+  if (!settings) return false;
+  if (virtualKey == Vk::kSpace) {
+    // The wind cycles 1, 2, 3, 4 and back to 1.
+    int32_t& wind = settings->WindAmt;
+    switch (wind) {
+      case 4:
+        wind = 1;
+        break;
+      case 0:
+        wind = 3;
+        break;
+      case -1:
+        wind = 2;
+        break;
+      default:
+        ++wind;
+        break;
+    }
+    return true;
+  }
+  ViewportHost* viewport = v->viewport();
+  if (!viewport || !viewport->IsKeyDown(Vk::kControl)) return false;
+  uint32_t& flags = settings->DisplayFlags;
+  Scene* s = scene();
+  auto clearLists = [s] {
+    if (!s) return;
+    s->debugLines.clear();
+    s->debugBoxes.clear();
+  };
+  switch (virtualKey) {
+    case '0':
+    case '1':
+    case '2': {
+      const uint32_t mode = 0x1000u << (virtualKey - '0');
+      const bool wasOn = (flags & mode) != 0;
+      flags &= ~kDisplayModeFlags;
+      if (!wasOn) flags |= mode;
+      return true;
+    }
+    case 'H':
+      clearLists();
+      flags |= 0x800;
+      return true;
+    case 'J':
+      return true;
+    case 'K':
+      clearLists();
+      flags ^= 0x20;
+      return true;
+    case 'M':
+      clearLists();
+      flags |= 0x80;
+      return true;
+    case 'Q':
+      clearLists();
+      flags |= 0x4;
+      return true;
+    case 'W':
+      flags ^= 0x10;
+      if (flags & 0x10) clearLists();
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool Tool::OnKeyUp(int virtualKey) {

@@ -76,7 +76,8 @@ class Tool {
   // The index this tool really selects when asked for with `index` and `arg`.
   virtual int ResolveToolId(int /*index*/, int /*arg*/) { return toolIndex_; }
   virtual void OnTick();
-  // Draws the navigation wheel; derived tools that draw call it too.
+  // Draws the navigation wheel and, with the test menu on, clears the one-shot display
+  // switches; derived tools that draw call it too.
   virtual void Render();
   virtual bool OnMouseMove(WindowPoint point);
   virtual bool OnLButtonDown(WindowPoint point);
@@ -95,8 +96,11 @@ class Tool {
   virtual bool SupportsView(int /*viewKind*/) { return true; }
   // Key scrolling and zooming for this frame; true when the view moved.
   virtual bool ScrollByKeys();
-  // The developer hot keys (test menu only); true when consumed.
-  virtual bool TestHotKeys(int /*virtualKey*/) { return false; }
+  // The developer hot keys, only while the test menu is on; true when consumed. Esc stops a
+  // running UI test; Ctrl with 0, 1 or 2 picks one developer display mode or none, Ctrl with
+  // H, K, M, Q or W sets or flips a display switch of the settings (emptying the scene's
+  // debug lists; Ctrl+J does nothing); Space steps the wind strength.
+  virtual bool TestHotKeys(int virtualKey);
 
   // Begins a navigation drag of `kind`, or with 0 ends the running one.
   bool StartViewDrag(int kind);
@@ -113,6 +117,10 @@ class Tool {
   ToolMgr* manager() const { return manager_; }
 
  protected:
+  // Settings::DisplayFlags: the switches a frame uses up, and the exclusive display modes.
+  static constexpr uint32_t kOneShotDisplayFlags = 0x4 | 0x80 | 0x800;
+  static constexpr uint32_t kDisplayModeFlags = 0x1000 | 0x2000 | 0x4000;
+
   // Cursor-table entries of the navigation drags and tools.
   static constexpr int kCursorArrow = 0;
   static constexpr int kCursorHeight = 4;

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "render/screensprite.h"
+#include "render/texture.h"
+
 namespace caldrix {
 
 ToolHandles::ToolHandles(int dpi)
-    : pickRadiusSquared_((dpi * 256 + 95) / 96), minBoxSize_((dpi * 32 + 95) / 96) {}
+    : pickRadiusSquared_((dpi * 256 + 95) / 96),
+      minBoxSize_((dpi * 32 + 95) / 96),
+      scale_(std::max(static_cast<float>(dpi) / 96.0f, 1.0f)) {}
 
 void ToolHandles::Corner(int kind, const float box[4], float& x, float& y) const {
   const float larger = std::max(box[2] - box[0], box[3] - box[1]);
@@ -43,6 +48,17 @@ bool ToolHandles::Shows(int kind, const float box[4], bool hide) const {
   float x, y;
   Corner(kind, box, x, y);
   return x != kUnset;
+}
+
+void ToolHandles::Draw(int kind, const float box[4], bool hide) const {
+  if (!Shows(kind, box, hide)) return;
+  float x, y;
+  Corner(kind, box, x, y);
+  const Texture* texture =
+      GetDefaultTexture(kind == kScale ? kScaleHandleTexture : kRotateHandleTexture);
+  if (!texture) return;
+  const float half = static_cast<float>(texture->width) * 0.25f * scale_;
+  DrawScreenSprite({x, y}, texture->view, half, half, 0xFFFFFFFFu, 0.0f, kSpriteInOrder);
 }
 
 }  // namespace caldrix

@@ -26,6 +26,9 @@ class ToolHandles {
   int HitTest(std::initializer_list<int> kinds, const float box[4], WindowPoint point) const;
   // Whether a handle of `kind` shows on the box (the draw's condition).
   bool Shows(int kind, const float box[4], bool hide) const;
+  // Queues the handle's picture on its corner when it shows: the scale or rotate handle
+  // texture, a quarter of its width scaled with the screen as its half size, opaque white.
+  void Draw(int kind, const float box[4], bool hide) const;
 
   int pickRadiusSquared() const { return pickRadiusSquared_; }
   int minBoxSize() const { return minBoxSize_; }
@@ -36,6 +39,7 @@ class ToolHandles {
 
   int pickRadiusSquared_;
   int minBoxSize_;
+  float scale_;  // the interface scale: dpi / 96, at least 1
 };
 
 }  // namespace caldrix

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "foundation/box3.h"
+#include "foundation/float4.h"
+#include "render/screensprite.h"
+#include "render/texture.h"
 #include "view/view.h"
 #include "view/viewporthost.h"
 
@@ -43,7 +46,22 @@ void ZoomRectTool::OnTick() {
 
 void ZoomRectTool::Render() {
   Tool::Render();
-  // The rectangle is drawn once the screen-sprite primitives exist; ClippedRect gives it.
+  int rect[4];
+  if (!ClippedRect(rect)) return;
+  Box2 clipped;
+  clipped.minX = static_cast<float>(rect[0]);
+  clipped.minY = static_cast<float>(rect[1]);
+  clipped.maxX = static_cast<float>(rect[2]);
+  clipped.maxY = static_cast<float>(rect[3]);
+  const float halfWidth = (clipped.maxX - clipped.minX) / 2.0f;
+  const float halfHeight = (clipped.maxY - clipped.minY) / 2.0f;
+  if (halfWidth > 0.0f && halfHeight > 0.0f) {
+    const Texture* fill = GetDefaultTexture(kSelRectTexture);
+    DrawScreenSprite({clipped.minX + halfWidth, clipped.minY + halfHeight},
+                     fill ? fill->view : nullptr, halfWidth, halfHeight, 0xFFFFFFFFu, 0.0f,
+                     kSpriteInOrder);
+  }
+  DrawScreenRectOutline(clipped);
 }
 
 bool ZoomRectTool::ClippedRect(int out[4]) const {

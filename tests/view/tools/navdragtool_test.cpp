@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "objects/resourceregistries.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
+#include "render/device.h"
+#include "render/lineshaders.h"
+#include "render/renderinputs.h"
+#include "render/renderpass.h"
+#include "render/shadertable.h"
+#include "render/texture.h"
 #include "view/tools/toolfixture.h"
+#include "view/tools/toolhandles.h"
 
 namespace caldrix::test {
 namespace {
@@ -92,6 +102,111 @@ TEST_F(NavToolTest, AClippedZoomRectangleIsDrawnClippedAndZoomsOnItsOwnCorners) 
   manager->OnLButtonUp({900, 650});
   EXPECT_NEAR(view.CurrentRecord().target.x, start.x, 1.0f);
   EXPECT_NEAR(view.CurrentRecord().target.z, start.z, 1.0f);
+}
+
+// The same over a render device and the data library's pictures, in an interactive pass of the
+// viewport's size.
+class NavToolDrawTest : public NavToolTest {
+ protected:
+  static void SetUpTestSuite() {
+    GetRenderInputs() = RenderInputs();
+    device_ = new RenderDevice();
+    device_->Create(nullptr, 64, 64);
+    CreateShaders();
+  }
+  static void TearDownTestSuite() {
+    ReleaseShaders();
+    delete device_;
+    device_ = nullptr;
+  }
+  void SetUp() override {
+    NavToolTest::SetUp();
+    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+    files = std::make_unique<SuperFileMgr>();
+    SetSuperFileMgr(files.get());
+    registries = std::make_unique<ResourceRegistries>();
+    SetResourceRegistries(registries.get());
+    RenderPass::InitDefault(pass, kPassPlan, 800, 600);
+    RenderPass::Apply(&pass);
+    BeginShaderFrame();
+  }
+  void TearDown() override {
+    EndShaderFrame();
+    RenderPass::Apply(&device_->DefaultPass());
+    ReleaseDefaultTextures();
+    SetResourceRegistries(nullptr);
+    registries.reset();
+    SetSuperFileMgr(nullptr);
+    files.reset();
+    platform::SetProgramFolder({});
+    NavToolTest::TearDown();
+  }
+  // The queued sprites' pixel rectangles {left, top, right, bottom}, in order.
+  std::vector<std::array<float, 4>> Sprites() {
+    std::vector<std::array<float, 4>> out;
+    auto& shader = dynamic_cast<SpriteUIShader&>(*GetShader(72));
+    for (ShaderItem* item = shader.Queue().Head(); item; item = item->next) {
+      const float* m = static_cast<SpriteUIItem*>(item)->constants.placement;
+      // The placement is stored transposed: x scale, x offset in the first row.
+      const float cx = (m[3] + 1.0f) * 400.0f, cy = (1.0f - m[7]) * 300.0f;
+      const float hx = std::fabs(m[0]) * 400.0f + std::fabs(m[1]) * 400.0f;
+      const float hy = std::fabs(m[5]) * 300.0f + std::fabs(m[4]) * 300.0f;
+      out.push_back({cx - hx, cy - hy, cx + hx, cy + hy});
+    }
+    return out;
+  }
+
+  RenderPass pass;
+  std::unique_ptr<SuperFileMgr> files;
+  std::unique_ptr<ResourceRegistries> registries;
+  static inline RenderDevice* device_ = nullptr;
+};
+
+// While a rectangle is dragged it is drawn clipped to the viewport: the fill, then the outline
+// on the clipped edges. Nothing shows before the press or in a pass other than the view's own.
+TEST_F(NavToolDrawTest, TheZoomRectangleIsDrawnClippedToTheViewport) {
+  Plan();
+  manager->SetTool(3, 0);
+  manager->Draw();
+  EXPECT_TRUE(Sprites().empty());
+  manager->OnLButtonDown({700, 500});
+  manager->OnMouseMove({900, 650});
+  pass.mask = kRenderFinal;
+  manager->Draw();
+  EXPECT_TRUE(Sprites().empty());
+  pass.mask = kRenderInteractive;
+  manager->Draw();
+  const auto sprites = Sprites();
+  ASSERT_EQ(sprites.size(), 5u);
+  const std::array<float, 4> fill = {700, 500, 800, 600};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(sprites[0][i], fill[i], 0.01f) << i;
+  // The outline's top band centred on the clipped top edge, its right band on the clipped
+  // right edge.
+  EXPECT_NEAR((sprites[1][1] + sprites[1][3]) / 2.0f, 500.5f, 0.01f);
+  EXPECT_NEAR((sprites[4][0] + sprites[4][2]) / 2.0f, 800.5f, 0.01f);
+}
+
+TEST_F(NavToolDrawTest, HandlesAreDrawnOnTheirCornersOfABoxLargeEnough) {
+  const ToolHandles handles(96);
+  const float box[4] = {100, 100, 200, 180};
+  handles.Draw(ToolHandles::kScale, box, false);
+  handles.Draw(ToolHandles::kRotate, box, true);  // hidden
+  const float small[4] = {100, 100, 131, 131};
+  handles.Draw(ToolHandles::kRotate, small, false);
+  handles.Draw(3, box, false);  // no such handle
+  handles.Draw(ToolHandles::kRotate, box, false);
+  // The 32-pixel pictures at a quarter of their width: 8 pixels either way of the corner.
+  const auto sprites = Sprites();
+  ASSERT_EQ(sprites.size(), 2u);
+  const std::array<float, 4> scale = {192, 92, 208, 108};
+  const std::array<float, 4> rotate = {92, 92, 108, 108};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(sprites[0][i], scale[i], 0.01f) << i;
+    EXPECT_NEAR(sprites[1][i], rotate[i], 0.01f) << i;
+  }
+  auto& shader = dynamic_cast<SpriteUIShader&>(*GetShader(72));
+  EXPECT_EQ(static_cast<SpriteUIItem*>(shader.Queue().Head())->texture.get(),
+            GetDefaultTexture(kScaleHandleTexture)->view.get());
 }
 
 TEST_F(NavToolTest, ToolsAnswerTheirViewsTextsAndTopics) {

@@ -98,6 +98,75 @@ TEST_F(BaseToolTest, EscReturnsToToolFiveButNotFromTheMovieTool) {
   EXPECT_TRUE(manager->OnMouseWheel({1, 1}, 1));
 }
 
+// Space steps the wind; its steps wrap from 4 to 1 and bring odd values into the cycle.
+TEST_F(BaseToolTest, SpaceStepsTheWindOnlyWithTheTestMenu) {
+  Select(1);
+  settings.WindAmt = 1;
+  EXPECT_FALSE(manager->OnKeyDown(Vk::kSpace));
+  EXPECT_EQ(settings.WindAmt, 1);
+  viewHost.testMenu = true;
+  const int steps[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {0, 3}, {-1, 2}, {7, 8}};
+  for (const auto& [from, to] : steps) {
+    settings.WindAmt = from;
+    EXPECT_TRUE(manager->OnKeyDown(Vk::kSpace));
+    EXPECT_EQ(settings.WindAmt, to) << from;
+  }
+  viewport.keysDown = {Vk::kControl};
+  settings.WindAmt = 2;
+  EXPECT_TRUE(manager->OnKeyDown(Vk::kSpace));
+  EXPECT_EQ(settings.WindAmt, 3);
+}
+
+// Ctrl with a digit picks one display mode or none; the switches empty the scene's debug
+// lists; the one-shot ones last until the next drawing.
+TEST_F(BaseToolTest, ControlHotKeysSetTheDisplaySwitches) {
+  Select(1);
+  viewHost.testMenu = true;
+  auto press = [&](int key) { return manager->OnKeyDown(key); };
+  // Without Ctrl the letters are not hot keys.
+  EXPECT_FALSE(press('Q'));
+  viewport.keysDown = {Vk::kControl};
+  EXPECT_TRUE(press('1'));
+  EXPECT_EQ(settings.DisplayFlags, 0x2000u);
+  EXPECT_TRUE(press('0'));
+  EXPECT_EQ(settings.DisplayFlags, 0x1000u);
+  EXPECT_TRUE(press('0'));
+  EXPECT_EQ(settings.DisplayFlags, 0u);
+
+  scene->debugLines.push_back({});
+  EXPECT_TRUE(press('Q'));
+  EXPECT_TRUE(scene->debugLines.empty());
+  EXPECT_TRUE(press('K'));
+  EXPECT_TRUE(press('W'));
+  EXPECT_TRUE(press('M'));
+  EXPECT_TRUE(press('H'));
+  EXPECT_TRUE(press('J'));
+  EXPECT_EQ(settings.DisplayFlags, 0x4u | 0x20u | 0x10u | 0x80u | 0x800u);
+  scene->debugLines.push_back({});
+  EXPECT_TRUE(press('W'));  // switched off: the lists stay
+  EXPECT_EQ(scene->debugLines.size(), 1u);
+  EXPECT_FALSE(press('Y'));
+  Current().Render();
+  EXPECT_EQ(settings.DisplayFlags, 0x20u);
+  // Without the test menu the keys pass and the drawing leaves the switches.
+  viewHost.testMenu = false;
+  EXPECT_FALSE(press('K'));
+  settings.DisplayFlags = 0x4;
+  Current().Render();
+  EXPECT_EQ(settings.DisplayFlags, 0x4u);
+}
+
+TEST_F(BaseToolTest, EscStopsARunningUITestInsteadOfLeavingTheTool) {
+  Select(1);
+  viewHost.testMenu = true;
+  viewHost.uiTestRunning = true;
+  EXPECT_TRUE(manager->OnKeyDown(Vk::kEscape));
+  EXPECT_FALSE(viewHost.uiTestRunning);
+  EXPECT_EQ(manager->currentIndex(), 1);
+  EXPECT_TRUE(manager->OnKeyDown(Vk::kEscape));
+  EXPECT_EQ(manager->currentIndex(), 5);
+}
+
 TEST_F(BaseToolTest, CaptureLostMidDragIsCancelledByTheNextTick) {
   Perspective();
   Select(1);
