@@ -5,6 +5,7 @@
 
 #include "app/appclock.h"
 #include "app/appdevice.h"
+#include "app/appsky.h"
 #include "app/messagepump.h"
 #include "foundation/check.h"
 #include "foundation/log.h"
@@ -185,6 +186,7 @@ bool App::StartFrame() {
   toolMgr_ = CreateObject(kToolMgrTypeId);
   Present(toolMgr_ != nullptr, "Tool manager");
   controls_ = {toolMgr_, &session_.scene()};
+  InstallRenderInputs(true);
   session_.design().NewDocument();
   if (splashShown_ && hooks.destroySplash) hooks.destroySplash();
   splashShown_ = false;
@@ -403,6 +405,7 @@ int App::ExitInstance() {
     toolMgr_ = nullptr;
   }
   controls_.clear();
+  InstallRenderInputs(false);
   FlushDeletes();
   if (hooks.releaseSubsystems) hooks.releaseSubsystems();
   defaultCube_.Reset();

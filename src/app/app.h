@@ -19,6 +19,7 @@
 namespace caldrix {
 
 class AppClock;
+class AppSky;
 class AppDevice;
 class Cmd;
 class CubeTexture;
@@ -181,6 +182,12 @@ class App final : public SessionHost {
 
  private:
   bool StartFrame();
+  // The frame's queue: the render inputs from the settings and the design as they are now,
+  // then every control draws into the current pass.
+  void QueueFrame();
+  // Hands the sky, the irradiance cube and the queue to the renderer (start-up); `install`
+  // false takes them back (shut-down).
+  void InstallRenderInputs(bool install);
   void RestoreWindowPlacement();
   void OfferVideoCardMessage();
   void OpenFirstDocument();
@@ -204,6 +211,7 @@ class App final : public SessionHost {
   ResRef<CubeTexture> blackCube_;
   ResRef<CubeTexture> previewEnvironment_;
   ResRef<CubeTexture> irradiance_;
+  std::unique_ptr<AppSky> sky_;
   SubsystemHooks::FrameStep autoTestStep_;
   SubsystemHooks::FrameStep sampleExportStep_;
 

@@ -8,6 +8,7 @@
 #include "panels/settingsdlghost.h"
 #include "persist/appservices.h"
 #include "persist/settings.h"
+#include "platform/glviewport.h"
 #include "ui/combobox.h"
 
 namespace caldrix {
@@ -43,6 +44,8 @@ void PhotoProgramSettings1::Apply() {
   Settings* settings = Settings::Global();
   if (!settings) return;
   StoreProgramValue(*settings, &Settings::Vsync, vsync, "Vsync");
+  // Windows made from now on wait for the screen as asked.
+  platform::SetSwapInterval(vsync ? 1 : 0);
   StoreProgramValue(*settings, &Settings::AA, antiAlias, "AA");
   GetSettingsDlgHost().DrawView();
   appliedVsync_ = vsync;

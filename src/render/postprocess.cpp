@@ -5,6 +5,7 @@
 
 #include "persist/settings.h"
 #include "render/geom.h"
+#include "render/luminance.h"
 #include "render/renderpass.h"
 #include "render/rendertarget.h"
 #include "render/shadertable.h"
@@ -25,7 +26,6 @@ constexpr int kShaderCopyRect = 144;
 constexpr int kShaderCopyAA = 145;
 constexpr int kShaderBlur5 = 146;
 constexpr int kShaderTonemap = 61;
-constexpr int kShaderLumPixel = 46;
 
 // The matrix that takes the unit quad (-1..1, y up) onto a pixel rectangle of the viewport.
 Matrix QuadToRect(const PassViewport& viewport, const PassRect& rect) {

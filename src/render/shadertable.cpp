@@ -7,9 +7,11 @@
 #include "render/bloom.h"
 #include "render/device.h"
 #include "render/interfaceshaders.h"
+#include "render/luminance.h"
 #include "render/meshdepthshader.h"
 #include "render/meshdraw.h"
 #include "render/meshshader.h"
+#include "render/posteffects.h"
 #include "render/postprocess.h"
 #include "render/renderpass.h"
 #include "render/selglow.h"
@@ -468,6 +470,8 @@ constexpr EntryStates kEntryStates[] = {
     {20, DepthUse::kOff, StencilUse::kEqual, BlendUse::kAlpha, kRasterBothFaces},
     {21, DepthUse::kOff, StencilUse::kEqual, BlendUse::kAlpha, kRasterBothFaces},
     {22, DepthUse::kOff, StencilUse::kEqual, BlendUse::kAlphaKeepAlpha, kRasterBothFaces},
+    {45, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {46, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {47, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {54, DepthUse::kLessNoWrite, StencilUse::kOff, BlendUse::kAddZeroAlpha, kRasterCullBack},
     {58, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
@@ -627,7 +631,11 @@ constexpr std::string_view kWritten[] = {
     "selglowexpand", "selglowedge", "expand", "contract",
     // Wide lines, interface text, the snap grid and plan shadows.
     "alphawideline", "tilewideline", "textui", "grid", "gridmask", "gridplane", "plangrid",
-    "meshpsdepth", "meshpsblend", "planshadows"};
+    "meshpsdepth", "meshpsblend", "planshadows",
+    // Scene luminance for automatic exposure.
+    "lumscene", "lumpixel",
+    // Fog, depth of field and vignette.
+    "fog", "dof", "vignette"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -781,6 +789,16 @@ std::unique_ptr<Shader> MakePostProcessEntry(int index) {
       return std::make_unique<SelGlowEdgeShader>();
     case 185:
       return std::make_unique<SelGlowExpandShader>();
+    case kShaderLumScene:
+      return std::make_unique<LumSceneShader>();
+    case kShaderLumPixel:
+      return std::make_unique<LumPixelShader>();
+    case kShaderFog:
+      return std::make_unique<FogShader>();
+    case kShaderDof:
+      return std::make_unique<DofShader>();
+    case kShaderVignette:
+      return std::make_unique<VignetteShader>();
     default:
       return nullptr;
   }

@@ -29,7 +29,6 @@ inline constexpr int kShaderPlanBackground = 166;
 inline constexpr int kShaderSunrayOcclusion = 179;
 inline constexpr int kShaderSunrayAdd = 180;
 
-
 // The sky's state for one style and hour: four textures (the first two always given), two
 // packed colours (low byte red), two texture transforms and the blend between the two states.
 struct SkyDomeState {
@@ -51,6 +50,9 @@ class SkySource {
   // The dome mesh: 36-byte vertices ("POSITIONU", "NORMALV", "TANGENT"), 32-bit indices.
   virtual const RenderGeom* GetDomeGeometry() = 0;
   virtual float GetDomeScale() = 0;
+  // The sky's lens flare, in 3D passes: queues its sun query (`SunQueryShader::AddQuery`) and
+  // reads the answer of an earlier frame itself.
+  virtual void DrawLensFlare() {}
 };
 
 // The scene's skyline panorama; the environment implements it.

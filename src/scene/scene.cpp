@@ -13,6 +13,7 @@
 #include "persist/startupoptions.h"
 #include "scene/scenebounds.h"
 #include "scene/scenepool.h"
+#include "scene/scenerenderhost.h"
 #include "scene/scenesubpasses.h"
 #include "scene/sceneterrain.h"
 #include "scene/spatialgrid.h"
@@ -63,7 +64,8 @@ Scene::Scene(const ObjectRef& handle, SceneHost* host)
     : Control(handle),
       host_(host ? host : &defaultHost_),
       grid_(std::make_unique<SpatialGrid>()),
-      subPasses_(std::make_unique<SceneSubPasses>(*this)) {
+      subPasses_(std::make_unique<SceneSubPasses>(*this)),
+      renderHost_(std::make_unique<SceneRenderHost>(*this)) {
   host_->scene = this;
   layers.Reset();
   // Pool water hides ground objects and the terrain beyond its surface.
@@ -76,6 +78,7 @@ Scene::Scene(const ObjectRef& handle, SceneHost* host)
 
 Scene::~Scene() {
   subPasses_.reset();
+  renderHost_.reset();
   if (host_->scene == this) host_->scene = nullptr;
   grid_->Clear();
 }
@@ -443,6 +446,8 @@ bool Scene::RecordSelectionChange(const std::vector<Object*>& previous) {
 void Scene::ApplySelectionStep(const SelectionStep& step, bool forward) {
   SelectObjects(forward ? step.after : step.before);
 }
+
+void Scene::Draw() { renderHost_->RenderPass(); }
 
 bool Scene::HasHighlightOrSelection() {
   if (subObjectMode_) return false;

@@ -21,6 +21,7 @@ namespace caldrix {
 
 class DataStream;
 class PickRecord;
+class SceneRenderHost;
 class SceneSubPasses;
 class SceneTerrain;
 class SpatialGrid;
@@ -49,6 +50,8 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   // ---- Control ----------------------------------------------------------------------------
   // The update pass.
   void Tick() override;
+  // Queues the design for the current render pass.
+  void Draw() override;
   bool OnMouseWheel(WindowPoint point, int8_t direction) override;
   // 1: the view kind changed (layer states, plan shadows, panel); 2..9 go to every object.
   void OnNotify(uint32_t code) override;
@@ -266,6 +269,7 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   size_t frameHooksFirst_ = 0;
   std::unique_ptr<SpatialGrid> grid_;
   std::unique_ptr<SceneSubPasses> subPasses_;
+  std::unique_ptr<SceneRenderHost> renderHost_;
   Object* terrainObject_ = nullptr;
   SceneTerrain* terrain_ = nullptr;
   std::vector<Object*> pools_;

@@ -6,6 +6,7 @@
 #include "foundation/angles.h"
 #include "foundation/log.h"
 #include "persist/settings.h"
+#include "persist/timeofdaypreset.h"
 #include "platform/scrollbar.h"
 #include "render/device.h"
 #include "render/renderpass.h"
@@ -224,9 +225,55 @@ void View::ClearPassTargets() {
   }
 }
 
+namespace {
+
+// The hour's light (the preset's sun and sky colours and exposure values, the sun along its
+// path) and the design's fog, vignette and depth of field, as a pass's options carry them.
+void FillLightAndEffects(Settings& settings, float hour, RenderPassOptions& options) {
+  TimeOfDayPreset preset;
+  settings.GetTimeOfDayPreset(hour, preset);
+  options.colour1[0] = preset.SunColor.r;
+  options.colour1[1] = preset.SunColor.g;
+  options.colour1[2] = preset.SunColor.b;
+  options.colour2[0] = preset.SkyColor.r;
+  options.colour2[1] = preset.SkyColor.g;
+  options.colour2[2] = preset.SkyColor.b;
+  options.value28 = preset.Exposure;
+  options.toneMapValue = preset.AuxValue;
+  float angle = 0.0f;
+  float heading = 0.0f;
+  settings.GetSunPathHour(hour, true, angle, heading);
+  options.sunAngleX = options.secondLightAngleX = angle;
+  options.sunAngleY = options.secondLightAngleY = heading;
+  float* a = options.atmosphere;
+  std::fill_n(a, 15, 0.0f);
+  if (settings.Fog) {
+    a[0] = settings.FogStart;
+    a[1] = 1.0f / (6480.0f * std::clamp(settings.FogStart / 720.0f, 0.0f, 1.0f) + 720.0f);
+    a[2] = settings.FogAmt / 100.0f;
+    a[3] = settings.FogHeight;
+    a[4] = preset.FogColor.r;
+    a[5] = preset.FogColor.g;
+    a[6] = preset.FogColor.b;
+  }
+  if (settings.Vig) {
+    a[7] = settings.VigSize / 100.0f;
+    a[8] = settings.VigIntens / 100.0f;
+    for (int i = 0; i < 3; ++i)
+      a[9 + i] = static_cast<float>((settings.VigColor >> (8 * i)) & 0xFF) / 255.0f;
+  }
+  if (settings.Dof) {
+    a[12] = settings.DofStart;
+    a[13] = settings.DofRange;
+    a[14] = settings.DofBlur / 100.0f;
+  }
+}
+
+}  // namespace
+
 void View::PrepareViewport(int kind) {
   ViewRecord& rec = record(kind);
-  const Settings* settings = host_->GetSettings();
+  Settings* settings = host_->GetSettings();
   Scene* scene = host_->GetScene();
   const bool live = scene && scene->LiveChange();
   RenderPassOptions options;
@@ -244,6 +291,7 @@ void View::PrepareViewport(int kind) {
     options.balance[1] = settings->CS_Cbg;
     options.balance[2] = settings->CS_Cbb;
     options.whiteBalance = settings->CS_Wba;
+    FillLightAndEffects(*settings, options.hourOfDay, options);
   }
   // Options reach a pass's constants only through its setup, so the pass is set up again with
   // its own camera; its targets follow the viewport's (new ones after a resize).

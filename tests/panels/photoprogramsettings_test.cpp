@@ -10,6 +10,7 @@
 #include "platform/droplist.h"
 #include "platform/editbox.h"
 #include "platform/filedialog.h"
+#include "platform/glviewport.h"
 #include "platform/input.h"
 #include "platform/testing/testkit.h"
 #include "settingstestkit.h"
@@ -118,6 +119,7 @@ TEST_F(PhotoProgramSettingsTest, AntiAliasAndVsyncApplyAtOnceAndCancelRestoresTh
     kit::Pump();
     EXPECT_TRUE(settings().Vsync);
     EXPECT_EQ(profile().GetInt("Settings", "Vsync", -1), 1);
+    EXPECT_EQ(platform::SwapInterval(), 1);
     EXPECT_EQ(host_.draws, before + 1);
     d.SendCommand(platform::kIdCancel);
   });
@@ -125,6 +127,7 @@ TEST_F(PhotoProgramSettingsTest, AntiAliasAndVsyncApplyAtOnceAndCancelRestoresTh
   EXPECT_FALSE(settings().Vsync);
   EXPECT_FALSE(settings().AA);
   EXPECT_EQ(profile().GetInt("Settings", "Vsync", -1), 0);
+  EXPECT_EQ(platform::SwapInterval(), 0);
   EXPECT_EQ(profile().GetInt("Settings", "AA", -1), 0);
 }
 

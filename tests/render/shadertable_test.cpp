@@ -127,11 +127,11 @@ TEST_F(ShaderTableTest, ChildItemsCarryTheirSlot) {
 TEST_F(ShaderTableTest, EntriesWithoutDrawingSaySoOnce) {
   LogCapture capture;
   for (int i = 0; i < 3; ++i) {
-    GetShader(58)->Draw();
+    GetShader(48)->Draw();
     GetShader(2)->Draw();
   }
   EXPECT_EQ(capture.Count(), 2u);
-  EXPECT_TRUE(capture.Contains("Shader 58 (DofShader) draws nothing in this build"));
+  EXPECT_TRUE(capture.Contains("Shader 48 (WaterRippleShader) draws nothing in this build"));
   EXPECT_TRUE(capture.Contains("Shader 2 (Tile (parent)) draws nothing in this build"));
 }
 
@@ -208,7 +208,8 @@ TEST_F(ShaderTableTest, EntriesCarryTheirSourcesDefinesAndMasks) {
   EXPECT_EQ(GetShader(8)->constantBufferSize, 96u);
   EXPECT_EQ(GetShaderTableEntryInfo(141).plannedSource, "data\\shaders\\copy.glsl");
   EXPECT_FALSE(GetShaderTableEntryInfo(141).standIn);
-  EXPECT_TRUE(GetShaderTableEntryInfo(58).standIn);
+  EXPECT_TRUE(GetShaderTableEntryInfo(48).standIn);
+  EXPECT_FALSE(GetShaderTableEntryInfo(58).standIn);
   EXPECT_FALSE(GetShaderTableEntryInfo(8).standIn);
 }
 
@@ -217,7 +218,8 @@ TEST_F(ShaderTableTest, EntriesCarryTheirSourcesDefinesAndMasks) {
 // file of the shader folder is left that no entry or program uses.
 TEST_F(ShaderTableTest, WrittenProgramsCompileWithEveryDefineSet) {
   const std::string standIn = "data\\shaders\\placeholder.glsl";
-  std::set<std::string> used = {standIn};
+  // The luminance reduction is a program of the luminance shader's own, not an entry.
+  std::set<std::string> used = {standIn, "data\\shaders\\lumreduce.glsl"};
   for (int index = 0; index < kShaderCount; ++index) {
     Shader* shader = GetShader(index);
     for (const std::string& include : shader->Includes()) used.insert(include);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 
 #include "foundation/angles.h"
+#include "persist/timeofdaypreset.h"
 #include "viewfixture.h"
 
 namespace caldrix::test {
@@ -350,6 +352,46 @@ TEST_F(ViewTest, PreparedPassesTakeTheDesignsLightAndColour) {
   EXPECT_FLOAT_EQ(view.record(View::kPlan).pass.options.hourOfDay, 9.0f);
   // The camera of the pass stays the record's.
   EXPECT_EQ(persp.view, view.camera().view);
+}
+
+// The hour's preset and sun path, and the design's fog, vignette and depth of field, reach the
+// pass; effects that are off leave their values at zero.
+TEST_F(ViewTest, PreparedPassesTakeTheSunAndTheEffects) {
+  settings.HourOfDay = 15.0f;
+  settings.TimeOfDayPresets[15] = TimeOfDayPreset(
+      0.3f, 0.1f, 6000, 9000, 0.5f, 1.0f, std::array<float, 3>{0.2f, 0.3f, 0.4f}.data(), "");
+  settings.Fog = true;
+  settings.FogStart = 360.0f;
+  settings.FogAmt = 50.0f;
+  settings.FogHeight = 12.0f;
+  settings.Vig = false;
+  settings.Dof = true;
+  settings.DofStart = 100.0f;
+  settings.DofRange = 200.0f;
+  settings.DofBlur = 40.0f;
+  view.SetCamera(View::kPerspective, {100, 100, 0}, {100, 0, 500});
+  view.PrepareViewport(View::kPerspective);
+  const RenderPassOptions& o = view.record(View::kPerspective).pass.options;
+  TimeOfDayPreset preset;
+  settings.GetTimeOfDayPreset(15.0f, preset);
+  EXPECT_FLOAT_EQ(o.colour1[0], preset.SunColor.r);
+  EXPECT_FLOAT_EQ(o.colour2[2], preset.SkyColor.b);
+  EXPECT_FLOAT_EQ(o.value28, preset.Exposure);
+  float angle = 0.0f;
+  float heading = 0.0f;
+  settings.GetSunPathHour(15.0f, true, angle, heading);
+  EXPECT_FLOAT_EQ(o.sunAngleX, angle);
+  EXPECT_FLOAT_EQ(o.sunAngleY, heading);
+  EXPECT_GT(o.sunAngleX, kHalfPiF);  // afternoon: past the top of the arc
+  EXPECT_FLOAT_EQ(o.atmosphere[0], 360.0f);
+  EXPECT_FLOAT_EQ(o.atmosphere[1], 1.0f / (6480.0f * 0.5f + 720.0f));
+  EXPECT_FLOAT_EQ(o.atmosphere[2], 0.5f);
+  EXPECT_FLOAT_EQ(o.atmosphere[3], 12.0f);
+  EXPECT_FLOAT_EQ(o.atmosphere[4], preset.FogColor.r);
+  for (int i = 7; i < 12; ++i) EXPECT_EQ(o.atmosphere[i], 0.0f) << i;
+  EXPECT_FLOAT_EQ(o.atmosphere[12], 100.0f);
+  EXPECT_FLOAT_EQ(o.atmosphere[13], 200.0f);
+  EXPECT_FLOAT_EQ(o.atmosphere[14], 0.4f);
 }
 
 TEST_F(ViewTest, DropsOpenOnlyTheFirstFileWhole) {

@@ -1,0 +1,43 @@
+#include "app/app.h"
+#include "app/appsky.h"
+#include "persist/settings.h"
+#include "render/cubetex.h"
+#include "render/framerender.h"
+#include "render/gridshaders.h"
+#include "render/skyshaders.h"
+#include "render/sunlight.h"
+#include "scene/designfile.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+void App::InstallRenderInputs(bool install) {
+  SkyInputs& sky = GetSkyInputs();
+  LightingInputs& lighting = GetLightingInputs();
+  if (!install) {
+    SetFrameQueue(nullptr);
+    SetHourMapping(nullptr);
+    sky.sky = nullptr;
+    lighting.irradiance = nullptr;
+    sky_.reset();
+    return;
+  }
+  if (!sky_) sky_ = std::make_unique<AppSky>();
+  sky.sky = sky_.get();
+  lighting.irradiance = irradiance_.get() ? irradiance_.get()->view.get() : nullptr;
+  SetFrameQueue([this] { QueueFrame(); });
+}
+
+void App::QueueFrame() {
+  Settings& settings = session_.settings();
+  ReadSunSkySettings(settings);
+  Scene& scene = session_.scene();
+  GridInputs& grid = GetGridInputs();
+  GetDrawingSize(settings, grid.terrainWidth, grid.terrainDepth);
+  grid.walkthrough = scene.walkthrough;
+  for (Control* control : controls_) {
+    if (control) control->Draw();
+  }
+}
+
+}  // namespace caldrix

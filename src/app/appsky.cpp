@@ -1,0 +1,121 @@
+#include "app/appsky.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "persist/superfilemgr.h"
+#include "render/geom.h"
+#include "render/renderpass.h"
+#include "render/shadertable.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr std::string_view kWhitePath = "data\\default\\default_white.dds";
+// The dome: a sphere around the eye, well inside the far plane.
+constexpr int kRings = 24;
+constexpr int kSegments = 48;
+constexpr float kDomeRadius = 30000.0f;
+
+const platform::gpu::View* ViewOf(const ResRef<Texture>& texture) {
+  return texture.get() ? texture.get()->view.get() : nullptr;
+}
+
+std::unique_ptr<MeshRenderGeom> MakeDome() {
+  std::vector<GpuMeshVertex> vertices;
+  std::vector<uint32_t> indices;
+  constexpr float kPi = 3.14159265f;
+  for (int ring = 0; ring <= kRings; ++ring) {
+    const float pitch = kPi * (static_cast<float>(ring) / kRings - 0.5f);
+    for (int segment = 0; segment <= kSegments; ++segment) {
+      const float yaw = 2.0f * kPi * static_cast<float>(segment) / kSegments;
+      GpuMeshVertex v;
+      v.nx = std::cos(pitch) * std::cos(yaw);
+      v.ny = std::sin(pitch);
+      v.nz = std::cos(pitch) * std::sin(yaw);
+      v.x = v.nx * kDomeRadius;
+      v.y = v.ny * kDomeRadius;
+      v.z = v.nz * kDomeRadius;
+      v.u = static_cast<float>(segment) / kSegments;
+      v.v = static_cast<float>(ring) / kRings;
+      vertices.push_back(v);
+    }
+  }
+  for (int ring = 0; ring < kRings; ++ring) {
+    for (int segment = 0; segment < kSegments; ++segment) {
+      const auto a = static_cast<uint32_t>(ring * (kSegments + 1) + segment);
+      const uint32_t b = a + kSegments + 1;
+      for (uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) indices.push_back(i);
+    }
+  }
+  return std::make_unique<MeshRenderGeom>(vertices.data(), static_cast<int>(vertices.size()),
+                                          indices.data(), static_cast<int>(indices.size()), nullptr,
+                                          nullptr, nullptr, false);
+}
+
+}  // namespace
+
+AppSky::AppSky() = default;
+AppSky::~AppSky() = default;
+
+std::string AppSky::MoonPath(int moonStyle) {
+  static constexpr std::array<const char*, 6> kFiles = {"moon_1_8.dds",  "moon_1_4.dds",
+                                                        "moon_1_2.dds",  "moon_3_4.dds",
+                                                        "moon_full.dds", "moon_harvest.dds"};
+  if (moonStyle < 1 || moonStyle > 6) return {};
+  return std::string("data\\sky\\") + kFiles[static_cast<size_t>(moonStyle - 1)];
+}
+
+float AppSky::GetDomeState(const std::string& style, float, SkyDomeState* state) {
+  if (!white_.get()) white_.Set(GetTexture(kWhitePath, 0));
+  if (style != style_) {
+    style_ = style;
+    picture_.Reset();
+    SuperFileMgr* files = GetSuperFileMgr();
+    if (!style.empty() && files && files->Exists(style)) picture_.Set(GetTexture(style, 0));
+  }
+  const platform::gpu::View* white = ViewOf(white_);
+  const platform::gpu::View* picture = ViewOf(picture_);
+  state->states = {Matrix(), Matrix()};
+  state->blend = 0.0f;
+  if (!picture) {
+    // No style, or its picture is missing: the empty style.
+    state->textures = {white, white, white, white};
+    state->colours = {0u, 0u};
+    return 0.0f;
+  }
+  state->textures = {picture, picture, white, white};
+  state->colours = {0x00FFFFFFu, 0x00FFFFFFu};
+  return 0.0f;
+}
+
+const platform::gpu::View* AppSky::GetMoonTexture(int moonStyle) {
+  if (moonStyle != moonStyle_) {
+    moonStyle_ = moonStyle;
+    moon_.Reset();
+    const std::string path = MoonPath(moonStyle);
+    SuperFileMgr* files = GetSuperFileMgr();
+    if (!path.empty() && files && files->Exists(path)) moon_.Set(GetTexture(path, 0));
+  }
+  return ViewOf(moon_);
+}
+
+const RenderGeom* AppSky::GetDomeGeometry() {
+  if (!dome_) dome_ = MakeDome();
+  return dome_.get();
+}
+
+void AppSky::DrawLensFlare() {
+  auto* query = dynamic_cast<SunQueryShader*>(GetShader(kShaderSunQuery));
+  const RenderPass* pass = CurrentPass();
+  if (!query || !pass || !query->IsEnabled()) return;
+  uint64_t samples = 0;
+  if (sunQuery_.TryGetResult(&samples)) visibleSunSamples = samples;
+  // The sun's disc far out along the light, a hundredth of its distance across.
+  const float distance = 0.9f * pass->farPlane;
+  query->AddQuery(&sunQuery_, distance, distance * 0.01f);
+}
+
+}  // namespace caldrix

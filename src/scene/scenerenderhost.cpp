@@ -1,0 +1,117 @@
+#include "scene/scenerenderhost.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "objects/objecttable.h"
+#include "objects/typeids.h"
+#include "persist/settings.h"
+#include "persist/startupoptions.h"
+#include "platform/font.h"
+#include "render/buffermgr.h"
+#include "render/device.h"
+#include "render/gridshaders.h"
+#include "render/lineshaders.h"
+#include "render/renderpass.h"
+#include "render/shadertable.h"
+#include "render/skyshaders.h"
+#include "render/textui.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int kShaderLineList = 68;
+
+}  // namespace
+
+void SceneRenderHost::RenderPass() {
+  caldrix::RenderPass* pass = CurrentPass();
+  if (!pass) return;
+  const Settings* settings = Settings::Global();
+  ScenePassSettings values;
+  values.walk.disableInactiveLayers = scene_.disableInactiveLayers;
+  values.walk.walkthrough = scene_.walkthrough;
+  values.walk.subObjectMode = scene_.SubObjectMode();
+  values.showFrameRate = GetStartupOptions().ShowFps;
+  if (settings) {
+    values.walk.selGlowEnabled = settings->SelGlowEnabled;
+    values.planShadowsEnabled = settings->PlanShadowsEnabled;
+    values.showGrid = settings->ShowGrid;
+    values.printGrid = settings->PrintGrid;
+    values.navWheelPos = settings->NavWheelPos;
+  }
+  values.frameClock = scene_.Host().FrameClock();
+  values.frameTime = values.frameClock - lastClock_;
+  lastClock_ = values.frameClock;
+  const std::vector<Object*>& order = scene_.Objects().RenderOrder();
+  entries_.resize(order.size());
+  const int32_t current = scene_.layers.current;
+  for (size_t i = 0; i < order.size(); ++i)
+    entries_[i] = {order[i], !order[i]->IsLayered() || order[i]->layer == current};
+  RenderScenePass(*this, entries_, values, *pass, debug, frameRate_, &selectedCount);
+}
+
+void SceneRenderHost::UpdateAllLayerStates(int viewKind) {
+  scene_.Objects().UpdateAllLayerStates(viewKind);
+}
+
+bool SceneRenderHost::HasHighlightOrSelection() { return scene_.HasHighlightOrSelection(); }
+
+void SceneRenderHost::DrawGrid() {
+  if (PlanGridShader* grid = GetPlanGridShader()) grid->AddGrid();
+}
+
+void SceneRenderHost::DrawEffects() {
+  ObjectTable* table = GetObjectTable();
+  if (!table) return;
+  for (const ObjectRef& effect : scene_.effects) {
+    if (Control* control = table->Resolve(effect, kEffectTypeId)) control->Draw();
+  }
+}
+
+void SceneRenderHost::DrawLensFlare() {
+  if (SkySource* sky = GetSkyInputs().sky) sky->DrawLensFlare();
+}
+
+void SceneRenderHost::DrawDebugLines(const DebugLineVertex* vertices, size_t count) {
+  static_assert(sizeof(DebugLineVertex) == 16);
+  RenderDevice* device = Device();
+  auto* lines = dynamic_cast<LineListShader*>(GetShader(kShaderLineList));
+  if (!device || !lines || count == 0) return;
+  const TempBufferSlice slice = device->VertexTemporaries().Append(
+      vertices, static_cast<uint32_t>(count * sizeof(DebugLineVertex)));
+  lines->AddItem(slice, static_cast<uint32_t>(count));
+}
+
+void SceneRenderHost::DrawText(const std::string& text, const std::string& font, float size,
+                               float x, float y, uint32_t colour) {
+  TextUIShader* shader = GetTextUIShader();
+  if (!shader || text.empty()) return;
+  TextRun run;
+  run.text = text;
+  if (!font.empty()) run.font.face = font;
+  run.font.pixelHeight = std::max(1, static_cast<int>(std::lround(size)));
+  run.colour = colour;
+  run.transform[4] = x;
+  run.transform[5] = y;
+  // The text starts at its top-left corner; a generous box, as the picture is clipped to it.
+  const int height = run.font.pixelHeight;
+  const int width = height * static_cast<int>(text.size());
+  const int left = static_cast<int>(std::floor(x));
+  const int top = static_cast<int>(std::floor(y));
+  shader->AddItem(std::move(run), {left, top, left + width, top + 2 * height});
+}
+
+bool SceneRenderHost::HasFont(const std::string& font) {
+  for (const std::string& family : platform::InstalledFontFamilies()) {
+    if (family.size() == font.size() &&
+        std::equal(family.begin(), family.end(), font.begin(),
+                   [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace caldrix

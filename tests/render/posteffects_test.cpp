@@ -1,0 +1,158 @@
+#include "render/posteffects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "render/pictureops.h"
+#include "render/renderinputs.h"
+#include "render/renderpass.h"
+#include "render/rendertarget.h"
+#include "render/shadertable.h"
+#include "rendertest.h"
+
+namespace caldrix {
+namespace {
+
+namespace gpu = platform::gpu;
+
+TEST(PostEffectsRulesTest, FocusBandAndBlurCounts) {
+  const DofShaderParms narrow = DofShaderParms::For(500.0f, 60.0f, 0.5f);
+  EXPECT_FLOAT_EQ(narrow.half, 48.0f);
+  EXPECT_FLOAT_EQ(narrow.nearLimit, 452.0f);
+  EXPECT_FLOAT_EQ(narrow.range, 60.0f);
+  EXPECT_FLOAT_EQ(narrow.strength, 0.5f);
+  const DofShaderParms wide = DofShaderParms::For(500.0f, 200.0f, 1.0f);
+  EXPECT_FLOAT_EQ(wide.half, 100.0f);
+  EXPECT_FLOAT_EQ(wide.nearLimit, 400.0f);
+  const std::pair<int, int> counts[] = {{1920, 2},  {2000, 2},   {2001, 4}, {3840, 8},
+                                        {7680, 16}, {10000, 32}, {1, 2}};
+  for (const auto& [side, count] : counts) EXPECT_EQ(DofBlurCount(side), count) << side;
+}
+
+class PostEffectsTest : public test::DeviceTest {
+ protected:
+  static constexpr int kSize = 32;
+  static void SetUpTestSuite() {
+    DeviceTest::SetUpTestSuite();
+    GetRenderInputs().environmentReady = true;  // passes carry their options' constants
+    CreateShaders();
+  }
+  static void TearDownTestSuite() {
+    GetRenderInputs().environmentReady = false;
+    ReleaseShaders();
+    DeviceTest::TearDownTestSuite();
+  }
+  void TearDown() override {
+    RenderPass::Apply(&device().DefaultPass());
+    set_.reset();
+  }
+  // A current 3D view pass over a white picture whose view depth grows from 10 inches in the
+  // left column to 10,000 in the right one.
+  void MakeScene(uint32_t effects) {
+    set_ = std::make_unique<RenderTargetSet>(kSize, kSize, nullptr, false);
+    RenderPassParams params;
+    params.kind = kPassPerspective;
+    params.mask = kRenderInteractive;
+    params.targetSet = set_.get();
+    options_.passSwitches = effects;
+    params.options = &options_;
+    pass_.Setup(params);
+    RenderPass::Apply(&pass_);
+    const float white[4] = {1, 1, 1, 1};
+    gpu::ClearRenderTarget(set_->sceneColour.renderTargetView, white);
+    std::vector<float> depth(kSize * kSize);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) depth[y * kSize + x] = 10.0f + 10000.0f * x / (kSize - 1);
+    ASSERT_TRUE(gpu::WritePixels(set_->linearDepth.texture, 0, 0, kSize, kSize,
+                                 std::as_bytes(std::span(depth))));
+  }
+  float Red(int x, int y) {
+    std::vector<std::byte> texel(8);
+    EXPECT_TRUE(gpu::ReadPixels(set_->sceneColour.renderTargetView, static_cast<uint32_t>(x),
+                                static_cast<uint32_t>(y), 1, 1, texel));
+    uint16_t half;
+    std::memcpy(&half, texel.data(), sizeof(half));
+    return HalfToFloat(half);
+  }
+
+  std::unique_ptr<RenderTargetSet> set_;
+  RenderPassOptions options_;
+  RenderPass pass_;
+};
+
+// Black fog from 100 inches: the picture darkens with distance; near pixels keep their colour.
+TEST_F(PostEffectsTest, FogDarkensWithDistance) {
+  options_.atmosphere[0] = 100.0f;          // start
+  options_.atmosphere[1] = 1.0f / 2000.0f;  // falloff
+  options_.atmosphere[2] = 1.0f;            // amount
+  MakeScene(kEffectFog);
+  ASSERT_TRUE(GetShader(kShaderFog)->IsEnabled());
+  ASSERT_TRUE(GetShader(kShaderFog)->program);
+  GetShader(kShaderFog)->Draw();
+  EXPECT_NEAR(Red(0, 16), 1.0f, 0.01f);
+  EXPECT_LT(Red(16, 16), Red(4, 16));
+  EXPECT_LT(Red(31, 16), Red(16, 16));
+  EXPECT_LT(Red(31, 16), 0.1f);
+}
+
+// No fog without the effect switch, at density 0 or at a damaged (not a number) density.
+TEST_F(PostEffectsTest, NoFogWhenOff) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    uint32_t effects;
+    float amount;
+  } cases[] = {{0u, 1.0f}, {kEffectFog, 0.0f}, {kEffectFog, nan}, {kEffectFog, -1.0f}};
+  for (const auto& c : cases) {
+    options_.atmosphere[0] = 0.0f;
+    options_.atmosphere[1] = 1.0f;
+    options_.atmosphere[2] = c.amount;
+    MakeScene(c.effects);
+    EXPECT_FALSE(GetShader(kShaderFog)->IsEnabled()) << c.amount;
+    GetShader(kShaderFog)->Draw();
+    EXPECT_FLOAT_EQ(Red(31, 16), 1.0f) << c.amount;
+  }
+}
+
+// The vignette darkens the corners toward black and leaves the middle; amount 0 draws nothing.
+TEST_F(PostEffectsTest, VignetteDarkensTheCorners) {
+  options_.atmosphere[7] = 0.3f;  // size
+  options_.atmosphere[8] = 1.0f;  // intensity; black tint
+  MakeScene(kEffectVignette);
+  GetShader(kShaderVignette)->Draw();
+  EXPECT_NEAR(Red(16, 16), 1.0f, 0.01f);
+  EXPECT_LT(Red(0, 0), 0.2f);
+  options_.atmosphere[8] = 0.0f;
+  MakeScene(kEffectVignette);
+  GetShader(kShaderVignette)->Draw();
+  EXPECT_FLOAT_EQ(Red(0, 0), 1.0f);
+}
+
+// Depth of field blurs only away from the focus band: a stripe picture stays sharp where its
+// depth is in focus and is smoothed far behind it.
+TEST_F(PostEffectsTest, DepthOfFieldBlursOutsideTheFocusBand) {
+  options_.atmosphere[12] = 10.0f;   // focus distance
+  options_.atmosphere[13] = 200.0f;  // range
+  options_.atmosphere[14] = 1.0f;    // strength
+  MakeScene(kEffectDepthOfField);
+  // Alternate black and white rows.
+  std::vector<uint16_t> rows(kSize * kSize * 4);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      for (int c = 0; c < 4; ++c)
+        rows[(y * kSize + x) * 4 + c] = FloatToHalf(c == 3 || y % 2 == 0 ? 1.0f : 0.0f);
+  ASSERT_TRUE(gpu::WritePixels(set_->sceneColour.texture, 0, 0, kSize, kSize,
+                               std::as_bytes(std::span(rows))));
+  GetShader(kShaderDof)->Draw();
+  EXPECT_NEAR(Red(0, 16), 1.0f, 0.01f);
+  EXPECT_NEAR(Red(0, 17), 0.0f, 0.01f);
+  EXPECT_GT(Red(31, 17), 0.2f);
+  EXPECT_LT(Red(31, 16), 0.8f);
+}
+
+}  // namespace
+}  // namespace caldrix
