@@ -35,8 +35,9 @@ void App::QueueFrame() {
   GridInputs& grid = GetGridInputs();
   GetDrawingSize(settings, grid.terrainWidth, grid.terrainDepth);
   grid.walkthrough = scene.walkthrough;
-  for (Control* control : controls_) {
-    if (control) control->Draw();
+  // From the last control to the first: the scene, then the tools over it.
+  for (size_t i = controls_.size(); i-- > 0;) {
+    if (Control* control = controls_[i]) control->Draw();
   }
 }
 

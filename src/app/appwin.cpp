@@ -257,7 +257,6 @@ AppWin::~AppWin() {
   editToolbar_.reset();
   layerBar_.reset();
   ReleaseResources();
-  if (created_) SetFrameQueue(nullptr);
   if (g_frame == this) g_frame = nullptr;
 }
 
@@ -299,13 +298,6 @@ bool AppWin::Create() {
       return PreTranslateKey(target, key);
     });
   }
-  // A frame of the view queues the controls from the last to the first: the scene, then the
-  // tools over it.
-  SetFrameQueue([this] {
-    for (size_t i = ControlCount(); i-- > 0;) {
-      if (Control* control = ControlAt(i)) control->Draw();
-    }
-  });
   created_ = true;
   return true;
 }
