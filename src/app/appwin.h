@@ -198,6 +198,8 @@ class AppWin final : public platform::FrameWnd,
   void SetToolFromCommand(int tool, int arg);
   void ViewCommand(int id);
   void ShowHelp();
+  // Command 1024: the welcome screen until one of its choices is carried out or it closes.
+  void RunWelcome();
 
   App& app_;
   FrameParts parts_;

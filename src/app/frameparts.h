@@ -52,6 +52,10 @@ struct FrameParts {
   // place themselves over the view.
   std::function<std::unique_ptr<platform::Wnd>(platform::Wnd& frame)> makePerspToolbar;
   std::function<std::unique_ptr<platform::Wnd>(platform::Wnd& frame)> makeNavWheel;
+  // The welcome screen (command 1024): shows it once and returns its result (-1: closed).
+  std::function<int()> showWelcome;
+  // The update check; command 1022 runs it with `automatic` false.
+  std::function<void(bool automatic)> checkForUpdates;
 };
 
 }  // namespace caldrix
