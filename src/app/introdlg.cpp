@@ -194,7 +194,8 @@ std::vector<WelcomeItem> BuildWelcomeItems(const WelcomeLayout& layout,
 
 // ---- The dialog ---------------------------------------------------------------------------
 
-IntroDlg::IntroDlg() : BaseDialog(kTemplateId) {}
+IntroDlg::IntroDlg(std::string layoutPath)
+    : BaseDialog(kTemplateId), layoutPath_(std::move(layoutPath)) {}
 
 IntroDlg::~IntroDlg() {
   KillTimer(kHoverTimer);
@@ -225,7 +226,7 @@ bool IntroDlg::OnInitDialog() {
   toolTip_.SetInitialDelay(kTipDelayMs);
 
   KeyValueFile file;
-  if (!file.Load(kLayoutPath)) ReportFatalErrorById(kOpenErrorId, kLayoutPath);
+  if (!file.Load(layoutPath_)) ReportFatalErrorById(kOpenErrorId, layoutPath_);
   layout_ = ReadWelcomeLayout(file);
   std::vector<std::string> recent;
   for (int i = 0; i < kMaxRecent; ++i) recent.push_back(GetRecentFileList().GetRecentFileName(i));

@@ -74,7 +74,8 @@ class IntroDlg : public BaseDialog {
   static constexpr int kHoverMs = 10;
   static constexpr int kFirstRecentId = 7;
 
-  IntroDlg();
+  // `layoutPath`: a data path; the program's layout file by default.
+  explicit IntroDlg(std::string layoutPath = kLayoutPath);
   ~IntroDlg() override;
 
   // Runs it over the main window.
@@ -106,6 +107,7 @@ class IntroDlg : public BaseDialog {
   void ToggleShowIntro();
   const WelcomeItem* Find(int id) const;
 
+  std::string layoutPath_;
   WelcomeLayout layout_;
   std::vector<WelcomeItem> items_;
   Bitmap background_;
