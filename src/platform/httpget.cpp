@@ -7,14 +7,14 @@
 namespace caldrix::platform {
 namespace {
 
-struct Sink {
+struct AnswerBuffer {
   std::string* text;
   size_t limit;
   bool overflow = false;
 };
 
-size_t Collect(char* data, size_t size, size_t count, void* user) {
-  auto* sink = static_cast<Sink*>(user);
+size_t CollectAnswer(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<AnswerBuffer*>(user);
   const size_t bytes = size * count;
   if (sink->text->size() + bytes > sink->limit) {
     sink->overflow = true;
@@ -43,7 +43,7 @@ HttpGetResult HttpGet(const HttpGetRequest& request) {
   curl_slist* headers = nullptr;
   for (const std::string& line : request.headers)
     headers = curl_slist_append(headers, line.c_str());
-  Sink sink{&result.received, request.maxBytes};
+  AnswerBuffer sink{&result.received, request.maxBytes};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
   curl_easy_setopt(curl, CURLOPT_PORT, 80L);
@@ -54,7 +54,7 @@ HttpGetResult HttpGet(const HttpGetRequest& request) {
   curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
   // The answer is searched with its header lines, as it arrived.
   curl_easy_setopt(curl, CURLOPT_HEADER, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectAnswer);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutMs));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 2L * request.timeoutMs);
