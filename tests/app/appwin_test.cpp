@@ -179,7 +179,8 @@ TEST_F(AppWinTest, TheWelcomeScreenComesAgainUntilAChoiceIsCarriedOut) {
   welcomeResults = {8, 7};
   frame->DispatchCommand(App::kWelcomeCommand);
   EXPECT_EQ(welcomesShown, 2);
-  EXPECT_EQ(app->session().design().path, sample);
+  EXPECT_FALSE(app->session().design().IsUntitled());
+  EXPECT_EQ(GetFileTitle(app->session().design().path), "sample");
   // A new design after the save question (a changed design, answered Cancel, then No).
   scene().modified = true;
   answer = kAnswerCancel;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/log.h"
 #include "persist/appservices.h"
 #include "persist/installation.h"
 #include "persist/keyvaluefile.h"
@@ -184,6 +186,22 @@ TEST_F(IntroDlgTest, ALayoutOfUnknownKeysStillOpensAndEscapeGivesMinusOne) {
     kit::Key(platform::Vk::kEscape);
   });
   EXPECT_EQ(dialog.DoModal(), -1);
+}
+
+TEST_F(IntroDlgTest, AMissingOrMalformedLayoutEndsTheProgram) {
+  const std::string missing = (temp_.path() / "none.txt").string();
+  const std::string malformed = WriteLayout("MenuPos=10,10\nthis line has no equals sign\n");
+  for (const std::string& path : {missing, malformed}) {
+    EXPECT_EXIT(
+        {
+          SetFatalErrorHandler(
+              [](const std::string& text) { std::fprintf(stderr, "fatal: %s\n", text.c_str()); });
+          IntroDlg dialog(path);
+          dialog.DoModal();
+        },
+        ::testing::ExitedWithCode(1), "fatal: Chyba při otevření .*(welcome|none)\\.txt")
+        << path;
+  }
 }
 
 TEST_F(IntroDlgTest, AtOneHundredTwentyDpiTheCloseButtonScales) {
