@@ -188,9 +188,8 @@ TEST_F(AppWinTest, TheWelcomeScreenComesAgainUntilAChoiceIsCarriedOut) {
   welcomeResults = {0, 0};
   questions.clear();
   int asked = 0;
-  SetMessagePresenter([&](MessageKind, const std::string&) {
-    return ++asked == 1 ? kAnswerCancel : kAnswerNo;
-  });
+  SetMessagePresenter(
+      [&](MessageKind, const std::string&) { return ++asked == 1 ? kAnswerCancel : kAnswerNo; });
   frame->DispatchCommand(App::kWelcomeCommand);
   EXPECT_EQ(welcomesShown, 2);
   EXPECT_EQ(asked, 2);

@@ -139,6 +139,7 @@ TEST(WelcomeLoopTest, AGivenUpChoiceShowsTheScreenAgainAndClosingEndsIt) {
 class IntroDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    kit::App();
     profile_ = std::make_unique<platform::Profile>(temp_.path() / "profile.ini");
     SetAppProfile(profile_.get());
     settings_ = std::make_unique<Settings>();

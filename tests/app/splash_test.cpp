@@ -13,6 +13,7 @@ namespace kit = platform::testkit;
 
 class SplashTest : public ::testing::Test {
  protected:
+  void SetUp() override { kit::App(); }
   void TearDown() override { kit::SetDpi(96); }
   test::ProgramData data_;
 };

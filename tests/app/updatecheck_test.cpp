@@ -135,6 +135,8 @@ class UpdateCheckTest : public ::testing::Test {
   }
   Settings& settings() { return *settings_; }
 
+  // The messages' texts come from the string table.
+  test::ProgramData data_;
   test::TempDir temp_;
   std::unique_ptr<platform::Profile> profile_;
   std::unique_ptr<Settings> settings_;
@@ -271,7 +273,6 @@ TEST_F(UpdateCheckTest, WithoutAServerNothingIsSent) {
 // The dialog itself, driven as the user would.
 class UpdateDlgTest : public UpdateCheckTest {
  protected:
-  test::ProgramData data_;
   test::FakeUiHost host_;
 };
 
