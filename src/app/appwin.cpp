@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/companionprograms.h"
 #include "app/framelayout.h"
+#include "app/introdlg.h"
 #include "app/renderappdevice.h"
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
@@ -20,6 +21,7 @@
 #include "persist/filedialogs.h"
 #include "persist/installation.h"
 #include "persist/nativepath.h"
+#include "persist/recentfiles.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
@@ -133,6 +135,12 @@ constexpr int kViewImageSide = 4096;
 constexpr int kScreenshotFolder = 2;
 constexpr int kExitCommand = 57665;
 constexpr int kHelpbarCommand = 907;
+constexpr int kCheckUpdatesCommand = 1022;
+// What the welcome screen's choices run.
+constexpr int kOpenCommand = 57601;
+constexpr int kOpenSampleCommand = 1014;
+constexpr int kPictureWizardCommand = 1910;
+constexpr uint32_t kSaveQuestionId = 6205;
 constexpr int kZoomToSelectionCommand = 1904;
 constexpr int kTestMenuPosition = 6;
 constexpr int kEditMenuPosition = 1;
@@ -623,6 +631,14 @@ void AppWin::BuildHandlers() {
   };
   handlers_[kViewImageCommand] = [this] { SaveViewImageToFile(); };
   handlers_[kHelpCommand] = [this] { ShowHelp(); };
+  handlers_[App::kWelcomeCommand] = [this] { RunWelcome(); };
+  handlers_[kCheckUpdatesCommand] = [this] {
+    if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
+    if (parts_.checkForUpdates)
+      parts_.checkForUpdates(false);
+    else
+      LogMessageOnce("Update check: not in this build");
+  };
   handlers_[kExitCommand] = [this] { PostClose(); };
   handlers_[kZoomToSelectionCommand] = [this] {
     if (!HasView()) return;
@@ -721,6 +737,39 @@ bool AppWin::PreTranslateKey(platform::Wnd* target, const platform::KeyEvent& ke
   if (!command) return false;
   DispatchCommand(*command);
   return true;
+}
+
+void AppWin::RunWelcome() {
+  if (!parts_.showWelcome) {
+    LogMessageOnce("Welcome screen: not in this build");
+    return;
+  }
+  DesignFile& design = app_.session().design();
+  WelcomeActions actions;
+  actions.newDesign = [&design] {
+    if (!design.QuerySaveChanges(kSaveQuestionId)) return false;
+    design.NewDocument();
+    design.NewFromTemplate();
+    return true;
+  };
+  // The file commands report no cancel yet: what they do ends the loop.
+  const auto command = [this](int id) -> std::function<bool()> {
+    return [this, id] {
+      DispatchCommand(id);
+      return true;
+    };
+  };
+  actions.open = command(kOpenCommand);
+  actions.openSample = command(kOpenSampleCommand);
+  actions.wizard = command(kPictureWizardCommand);
+  actions.openRecent = [&design](int position) {
+    const std::string path = GetRecentFileList().GetRecentFileName(position);
+    if (path.empty() || !design.QuerySaveChanges(kSaveQuestionId)) return false;
+    design.OpenDesign(path, true, true);
+    return true;
+  };
+  RunWelcomeLoop(parts_.showWelcome, actions);
+  Update();
 }
 
 void AppWin::ShowHelp() {

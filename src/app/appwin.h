@@ -239,6 +239,8 @@ class AppWin final : public platform::FrameWnd,
   // perspective one (or `shown`), and hides it otherwise.
   void PlacePerspToolbar();
   void PlacePerspToolbar(bool shown);
+  // Command 1024: the welcome screen until one of its choices is carried out or it closes.
+  void RunWelcome();
 
   App& app_;
   FrameParts parts_;

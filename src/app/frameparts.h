@@ -48,6 +48,10 @@ struct FrameParts {
   // The layer bar refreshes its list from the design, rebuilds the Edit menu's "Přesun do
   // vrstvy" submenu and fills `layerMenuIds` (layer index of item 12000 + i).
   std::function<void(platform::Menu& moveToLayer, std::vector<int>& layerMenuIds)> refreshLayers;
+  // The welcome screen (command 1024): shows it once and returns its result (-1: closed).
+  std::function<int()> showWelcome;
+  // The update check; command 1022 runs it with `automatic` false.
+  std::function<void(bool automatic)> checkForUpdates;
 };
 
 }  // namespace caldrix

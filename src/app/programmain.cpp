@@ -12,8 +12,12 @@
 #include "app/appwin.h"
 #include "app/cmdline.h"
 #include "app/commandlinepath.h"
+#include "app/introdlg.h"
 #include "app/messagepump.h"
 #include "app/proppanelframe.h"
+#include "app/splash.h"
+#include "app/startupmsg.h"
+#include "app/updatecheck.h"
 #include "foundation/log.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
@@ -124,10 +128,20 @@ int PrintDesign(ProgramSession& session, const std::string& path) {
   return 0;
 }
 
-// The frame's pieces that other libraries build: the property panel and the layer bar.
+// The update check over the network, at start-up or on the user's request.
+void RunUpdateCheck(bool automatic) {
+  HttpUpdateTransport transport;
+  UpdateCheck check({&transport});
+  check.CheckForUpdates(automatic);
+}
+
+// The frame's pieces that other libraries build: the property panel, the layer bar, the
+// welcome screen and the update check.
 FrameParts MakeFrameParts() {
   FrameParts parts;
   parts.makePropertyPanel = &MakePropDlgPanel;
+  parts.showWelcome = &IntroDlg::Run;
+  parts.checkForUpdates = &RunUpdateCheck;
   // The frame owns the layer bar it asked for; the refresh reaches that same bar.
   auto layerBar = std::make_shared<LayerCtrl*>(nullptr);
   parts.makeLayerBar = [layerBar](platform::Wnd& frame) -> std::unique_ptr<platform::Wnd> {
@@ -177,6 +191,14 @@ void AttachWindowedServices(AppEnvironment& environment) {
       if (ToolMgr* manager = frame->toolMgr()) manager->SetTool(tool, argument);
     }
   };
+  // The splash lives from the start of the data loading until the first design is ready.
+  auto splash = std::make_shared<std::unique_ptr<Splash>>();
+  environment.hooks.createSplash = [splash] {
+    *splash = std::make_unique<Splash>(GetApp()->versionText());
+  };
+  environment.hooks.destroySplash = [splash] { splash->reset(); };
+  environment.hooks.showVideoCardMessage = &StartupMsg::Offer;
+  environment.hooks.checkForUpdates = [] { RunUpdateCheck(true); };
   // The session makes the cursor table once the window toolkit exists.
   environment.hooks.loadCursorTable = [] {};
   SetMessagePresenter(PresentMessage);

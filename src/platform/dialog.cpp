@@ -151,9 +151,12 @@ bool Dialog::Make(Wnd* parent, bool modal, bool blockParent) {
   if (!made) return false;
   QWidget* widget = WidgetOf(this);
   widget->setFont(ToQFont(s.font));
-  if (!page && !(t.flags & DialogTemplate::kResizable))
+  // A borderless dialog sizes itself to what it draws.
+  if (!page && !(t.flags & (DialogTemplate::kResizable | DialogTemplate::kBorderless)))
     widget->setFixedSize(client.Width(), client.Height());
   if (!page && blockParent && parent) widget->setWindowModality(Qt::WindowModal);
+  if (!page && (t.flags & DialogTemplate::kBorderless))
+    widget->setWindowFlags(widget->windowFlags() | Qt::FramelessWindowHint);
 
   s.items.clear();
   s.result = kIdCancel;

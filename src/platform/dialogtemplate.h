@@ -55,8 +55,9 @@ struct DialogFont {
 // controls in tab order.
 struct DialogTemplate {
   enum Flag : unsigned {
-    kChild = 1u << 0,      // a page inside another window: no frame, no caption
-    kResizable = 1u << 1,  // the user may size it
+    kChild = 1u << 0,       // a page inside another window: no frame, no caption
+    kResizable = 1u << 1,   // the user may size it
+    kBorderless = 1u << 2,  // a top-level window without frame or caption
   };
 
   int id = 0;

@@ -113,6 +113,15 @@ bool Bitmap::ConstructFromResource(int id) {
   return !image_.IsEmpty();
 }
 
+bool IsBitmapResourceDark(int id) {
+  Bitmap bitmap;
+  if (!bitmap.ConstructFromResource(id)) return false;
+  // A pixel a little inside the top left corner, clear of any frame drawn along the edge.
+  const int x = std::min(4, bitmap.width() - 1);
+  const int y = std::min(4, bitmap.height() - 1);
+  return bitmap.image().Pixel(x, y).b < 128;
+}
+
 uint32_t* Bitmap::GetPixels() {
   return image_.IsEmpty() ? nullptr : reinterpret_cast<uint32_t*>(image_.bits());
 }

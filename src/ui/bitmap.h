@@ -82,6 +82,10 @@ class Bitmap {
   int resourceId_ = 0;
 };
 
+// Whether bitmap resource `id` is dark near its top left corner (the blue byte of a sample
+// pixel there below 128), so that text over it is drawn light. False for a missing picture.
+bool IsBitmapResourceDark(int id);
+
 // An opaque picture of width x height from 32-bit pixels in red, green, blue, alpha byte
 // order with `stride` pixels a row; with `blackenLowAlpha` pixels whose alpha is below 0x20
 // become black. Null pixels give an opaque black picture. Empty (one log line) when the

@@ -29,6 +29,9 @@ constexpr uint32_t kWsDisabled = 0x08000000;
 constexpr uint32_t kWsVisible = 0x10000000;
 constexpr uint32_t kWsChild = 0x40000000;
 constexpr uint32_t kDsControl = 0x00000400;
+constexpr uint32_t kWsPopup = 0x80000000;
+// WS_CAPTION (WS_BORDER and WS_DLGFRAME), WS_THICKFRAME and DS_MODALFRAME.
+constexpr uint32_t kFrameStyles = 0x00C00000 | kWsThickFrame | 0x80;
 constexpr uint32_t kEsMultiLine = 0x0004;
 constexpr uint32_t kSsRight = 0x0002;
 
@@ -41,7 +44,7 @@ struct StyleName {
 // accepted so that layouts read as the usual resource scripts do.
 constexpr StyleName kStyleNames[] = {
     {"WS_OVERLAPPED", 0},
-    {"WS_POPUP", 0x80000000},
+    {"WS_POPUP", kWsPopup},
     {"WS_CHILD", kWsChild},
     {"WS_VISIBLE", kWsVisible},
     {"WS_DISABLED", kWsDisabled},
@@ -411,6 +414,9 @@ class Parser {
         if (window) {
           if (set & (kWsChild | kDsControl)) dialog.flags |= platform::DialogTemplate::kChild;
           if (set & kWsThickFrame) dialog.flags |= platform::DialogTemplate::kResizable;
+          // A pop-up without caption or frame of any kind is drawn whole by the dialog.
+          if ((set & kWsPopup) && !(set & (kWsChild | kDsControl | kFrameStyles)))
+            dialog.flags |= platform::DialogTemplate::kBorderless;
         }
       } else if (IsWord("CAPTION")) {
         if (!Advance() || !Text(dialog.caption)) return false;

@@ -51,7 +51,7 @@ void SmallToolTip::RelayMove(platform::Point point) {
   if (inside == current_) return;
   Pop();
   current_ = inside;
-  if (inside != -1) SetTimer(kShowTimer, kInitialDelayMs);
+  if (inside != -1) SetTimer(kShowTimer, initialDelayMs_);
 }
 
 void SmallToolTip::Pop() {

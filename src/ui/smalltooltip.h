@@ -17,6 +17,8 @@ class SmallToolTip : public platform::PopupWnd {
   static constexpr int kInitialDelayMs = 500;
 
   bool Create(platform::Wnd* owner);
+  // How long the pointer must rest in an area before its tip shows.
+  void SetInitialDelay(int ms) { initialDelayMs_ = ms; }
 
   // An area of the owner's client area, with its text; a second call for the id replaces it.
   void AddTool(int id, const platform::Rect& area, std::string_view text);
@@ -44,6 +46,7 @@ class SmallToolTip : public platform::PopupWnd {
   std::vector<Tool> tools_;
   int current_ = -1;
   platform::Point last_;
+  int initialDelayMs_ = kInitialDelayMs;
 };
 
 }  // namespace caldrix

@@ -17,6 +17,7 @@
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/installation.h"
+#include "persist/recentfiles.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "platform/dialog.h"
@@ -128,6 +129,14 @@ class AppWinTest : public ::testing::Test {
         if (realPanels) return MakePropDlgPanel(multi);
         return std::make_unique<FakePanel>(multi, false);
       };
+      parts.showWelcome = [this] {
+        ++welcomesShown;
+        if (welcomeResults.empty()) return -1;
+        const int result = welcomeResults.front();
+        welcomeResults.erase(welcomeResults.begin());
+        return result;
+      };
+      parts.checkForUpdates = [this](bool automatic) { updateChecks.push_back(automatic); };
       auto made = std::make_unique<AppWin>(*GetApp(), std::move(parts));
       frame = made.get();
       return made;
@@ -172,7 +181,50 @@ class AppWinTest : public ::testing::Test {
   bool realPanels = false;
   std::vector<std::string> questions;
   int answer = kAnswerNo;
+  std::vector<int> welcomeResults;
+  int welcomesShown = 0;
+  std::vector<bool> updateChecks;
 };
+
+TEST_F(AppWinTest, TheWelcomeScreenComesAgainUntilAChoiceIsCarriedOut) {
+  // Start-up posted it once: no document was named and "ShowIntro" is on.
+  EXPECT_EQ(welcomesShown, 1);
+  const std::string sample = GetFullDataPath("data\\samples\\sample.oyp");
+  GetRecentFileList().Add(sample);
+  // A recent entry that is not there shows the screen again; the first entry opens.
+  welcomesShown = 0;
+  welcomeResults = {8, 7};
+  frame->DispatchCommand(App::kWelcomeCommand);
+  EXPECT_EQ(welcomesShown, 2);
+  EXPECT_FALSE(app->session().design().IsUntitled());
+  EXPECT_EQ(GetFileTitle(app->session().design().path), "sample");
+  // A new design after the save question (a changed design, answered Cancel, then No).
+  scene().modified = true;
+  answer = kAnswerCancel;
+  welcomesShown = 0;
+  welcomeResults = {0, 0};
+  questions.clear();
+  int asked = 0;
+  SetMessagePresenter(
+      [&](MessageKind, const std::string&) { return ++asked == 1 ? kAnswerCancel : kAnswerNo; });
+  frame->DispatchCommand(App::kWelcomeCommand);
+  EXPECT_EQ(welcomesShown, 2);
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(app->session().design().IsUntitled());
+  // Closing it ends the loop at once.
+  welcomesShown = 0;
+  frame->DispatchCommand(App::kWelcomeCommand);
+  EXPECT_EQ(welcomesShown, 1);
+}
+
+TEST_F(AppWinTest, TheUpdateCommandChecksOnDemandButNotDuringTheWalkthrough) {
+  frame->DispatchCommand(1022);
+  EXPECT_EQ(updateChecks, std::vector<bool>{false});
+  scene().walkthrough = true;
+  frame->DispatchCommand(1022);
+  scene().walkthrough = false;
+  EXPECT_EQ(updateChecks.size(), 1u);
+}
 
 TEST_F(AppWinTest, TheMenuBarShowsItsPopupsWithoutTheTestMenu) {
   platform::Menu& bar = frame->menuBar();

@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/canvas.h"
+#include "platform/font.h"
 #include "platform/image.h"
 #include "render/ddsfile.h"
 #include "render/scratchimage.h"
@@ -368,11 +371,175 @@ bool WriteSplitterGrip(const std::filesystem::path& bitmaps) {
   return Write(bitmaps / "8352.png", image, "png");
 }
 
+// ---- Splash and welcome screen -------------------------------------------------------------
+
+platform::Font ArtFont(int height, int weight = 400) {
+  platform::FontDesc desc;
+  desc.face = "Arial";
+  desc.pixelHeight = height;
+  desc.weight = weight;
+  return platform::Font(desc);
+}
+
+constexpr Color kHeaderGreen{22, 54, 38, 255};
+
+// A garden under an evening sky: the sky darkening towards the top, three rolling hills,
+// round shrubs along their crests and a low sun. Top rows stay `kHeaderGreen`-dark so that
+// text over the top left reads light.
+void PaintGarden(platform::Canvas& canvas, int width, int height, int skyTop) {
+  canvas.FillRect({0, 0, width, skyTop}, kHeaderGreen);
+  canvas.GradientFill({0, skyTop, width, height}, kHeaderGreen, {44, 92, 66, 255},
+                      {70, 128, 80, 255});
+  canvas.ClearPen();
+  canvas.SetBrush({236, 206, 120, 255});
+  const int sun = height / 7;
+  const int sunLeft = width - 2 * sun - width / 12;
+  canvas.Ellipse({sunLeft, skyTop + sun / 2, sunLeft + 2 * sun, skyTop + sun / 2 + 2 * sun});
+  const Color hills[] = {{58, 116, 62, 255}, {46, 100, 52, 255}, {34, 84, 44, 255}};
+  for (int i = 0; i < 3; ++i) {
+    const int top = height * (58 + 9 * i) / 100;
+    const int left = (i % 2 == 0) ? -width / 3 : width / 5;
+    canvas.SetBrush(hills[i]);
+    canvas.Ellipse({left, top, left + width * 3 / 2, top + height});
+    canvas.SetBrush({28 + 8 * i, 70 + 10 * i, 36, 255});
+    for (int k = 0; k < 5; ++k) {
+      const int x = left + width * (2 + 3 * k) / 20 + 11 * i;
+      const int r = 9 + (k * 7 + i * 5) % 10;
+      canvas.Ellipse({x - r, top - r / 2, x + r, top + r + r / 2});
+    }
+  }
+}
+
+Image SplashPicture() {
+  constexpr int kWidth = 530, kHeight = 348;
+  Image image(kWidth, kHeight);
+  platform::Canvas canvas(image);
+  PaintGarden(canvas, kWidth, kHeight, 40);
+  // The band of the version text.
+  canvas.FillRect({0, 312, kWidth, kHeight}, {18, 40, 28, 255});
+  const unsigned line = platform::kTextSingleLine | platform::kTextNoPrefix;
+  canvas.DrawText("Caldrix", {40, 56, kWidth, 140}, ArtFont(72, 700), {255, 255, 255, 255}, line);
+  canvas.DrawText("Zahrada navržená na fotografii vašeho domu", {44, 146, kWidth, 176}, ArtFont(17),
+                  {222, 236, 222, 255}, line);
+  return image;
+}
+
+// The five menu entries' icons in their circles, at the layout's menu rows.
+void PaintMenuIcons(platform::Canvas& canvas) {
+  for (int i = 0; i < 5; ++i) {
+    const int cx = 58, cy = 208 + 54 * i;
+    canvas.SetPen({255, 255, 255, 255}, 2);
+    canvas.SetBrush({60, 124, 78, 255});
+    canvas.Ellipse({cx - 16, cy - 16, cx + 16, cy + 16});
+    canvas.SetPen({255, 255, 255, 255}, 3);
+    switch (i) {
+      case 0:  // plus: a new design
+        canvas.Line({cx - 7, cy}, {cx + 8, cy});
+        canvas.Line({cx, cy - 7}, {cx, cy + 8});
+        break;
+      case 1:  // a folder
+        canvas.ClearBrush();
+        canvas.SetPen({255, 255, 255, 255}, 2);
+        canvas.Rectangle({cx - 8, cy - 5, cx + 9, cy + 7});
+        canvas.Line({cx - 8, cy - 7}, {cx - 1, cy - 7});
+        break;
+      case 2: {  // a leaf: the samples
+        canvas.ClearPen();
+        canvas.SetBrush({255, 255, 255, 255});
+        const platform::PointF leaf[] = {{float(cx - 8), float(cy + 7)},
+                                         {float(cx - 6), float(cy - 4)},
+                                         {float(cx + 8), float(cy - 8)},
+                                         {float(cx + 5), float(cy + 4)}};
+        canvas.Polygon(leaf);
+        break;
+      }
+      case 3:  // a wand with a star: the wizard
+        canvas.Line({cx - 7, cy + 7}, {cx + 4, cy - 4});
+        canvas.SetPen({255, 255, 255, 255}, 2);
+        canvas.Line({cx + 6, cy - 10}, {cx + 6, cy - 2});
+        canvas.Line({cx + 2, cy - 6}, {cx + 10, cy - 6});
+        break;
+      default: {  // play: the tutorials
+        canvas.ClearPen();
+        canvas.SetBrush({255, 255, 255, 255});
+        const platform::PointF play[] = {{float(cx - 5), float(cy - 8)},
+                                         {float(cx + 8), float(cy)},
+                                         {float(cx - 5), float(cy + 8)}};
+        canvas.Polygon(play);
+        break;
+      }
+    }
+  }
+}
+
+Image WelcomeBackground() {
+  constexpr int kWidth = 800, kHeight = 600;
+  Image image(kWidth, kHeight);
+  platform::Canvas canvas(image);
+  PaintGarden(canvas, kWidth, kHeight, 80);
+  const unsigned line = platform::kTextSingleLine | platform::kTextNoPrefix;
+  canvas.DrawText("Caldrix", {36, 18, 500, 78}, ArtFont(48, 700), {255, 255, 255, 255}, line);
+  canvas.DrawText("Zahrada na fotografii vašeho domu", {40, 84, 600, 110}, ArtFont(17),
+                  {214, 232, 214, 255}, line);
+  // The panels under the menu and the recent designs, and the band of the version.
+  canvas.ClearPen();
+  canvas.SetBrush({16, 40, 26, 255});
+  canvas.Rectangle({24, 170, 446, 480});
+  canvas.Rectangle({470, 136, 776, 480});
+  canvas.Rectangle({24, 494, 446, 540});
+  canvas.FillRect({0, 552, kWidth, kHeight}, {14, 34, 22, 255});
+  PaintMenuIcons(canvas);
+  return image;
+}
+
+// The start-up switch's tick: a white box with a green tick.
+Image WelcomeTick() {
+  Image image(16, 16);
+  platform::Canvas canvas(image);
+  canvas.FillRect({0, 0, 16, 16}, {16, 40, 26, 255});
+  canvas.SetPen({200, 214, 200, 255}, 1);
+  canvas.SetBrush({255, 255, 255, 255});
+  canvas.Rectangle({0, 0, 16, 16});
+  canvas.SetPen({30, 120, 60, 255}, 2);
+  canvas.Line({3, 8}, {6, 12});
+  canvas.Line({6, 12}, {13, 3});
+  return image;
+}
+
+// The close button: a cross in a ring, over the header's colour; brighter when highlighted.
+Image WelcomeClose(bool hot) {
+  Image image(32, 32);
+  platform::Canvas canvas(image);
+  canvas.FillRect({0, 0, 32, 32}, kHeaderGreen);
+  canvas.SetPen({255, 255, 255, 255}, 2);
+  if (hot)
+    canvas.SetBrush({196, 60, 48, 255});
+  else
+    canvas.SetBrush({40, 84, 60, 255});
+  canvas.Ellipse({2, 2, 30, 30});
+  canvas.SetPen({255, 255, 255, 255}, 3);
+  canvas.Line({10, 10}, {22, 22});
+  canvas.Line({22, 10}, {10, 22});
+  return image;
+}
+
+bool WriteWelcomeArt(const std::filesystem::path& bitmaps) {
+  bool ok = Write(bitmaps / "2098.png", SplashPicture(), "png");
+  ok = Write(bitmaps / "2238.png", WelcomeBackground(), "png") && ok;
+  ok = Write(bitmaps / "10755.png", WelcomeTick(), "png") && ok;
+  ok = Write(bitmaps / "10756.png", WelcomeClose(true), "png") && ok;
+  ok = Write(bitmaps / "10757.png", WelcomeClose(false), "png") && ok;
+  return ok;
+}
+
 }  // namespace
 }  // namespace caldrix
 
 int main(int argc, char** argv) {
   using namespace caldrix;
+  // Text in the pictures needs the toolkit's fonts; no window is shown.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  platform::Application toolkit;
   const std::filesystem::path root = argc > 1 ? argv[1] : CALDRIX_SOURCE_DIR;
   const std::filesystem::path data = root / "data";
   const Theme themes[] = {
@@ -411,5 +578,6 @@ int main(int argc, char** argv) {
   ok = WriteHelpMark(bitmaps) && ok;
   ok = WriteSplitterGrip(bitmaps) && ok;
   ok = WriteCursors(data / "ui" / "cursors") && ok;
+  ok = WriteWelcomeArt(bitmaps) && ok;
   return ok ? 0 : 1;
 }
