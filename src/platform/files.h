@@ -49,12 +49,13 @@ enum class PathKind {
 // are kept as written, so the result also serves to create a new file.
 //
 // Folder listings are cached. Each listed folder is watched (inotify), and every lookup first
-// applies the changes reported since the last one (one system call when there are none): a
-// changed folder is listed again, and a removed, moved or replaced folder is forgotten with
-// everything listed below it. Changes made by this program or any other on this machine are
-// therefore seen by the next lookup; a lookup then costs no call per path component, and a
-// path asked again while no change was reported in any watched folder is answered whole from
-// a table (answers that passed an unwatched folder are not kept). Where a
+// applies the changes reported since the last one (no system call when there are none: a
+// ReadySignal per looking-up thread tells): a changed folder is listed again, and a removed,
+// moved or replaced folder is forgotten with everything listed below it. Changes made by this
+// thread, or by any program or thread it then waited for through the kernel, are therefore
+// seen by the next lookup (others within moments); a lookup costs no call per path
+// component, and a path asked again while no change was reported in any watched folder is
+// answered whole from a table (answers that passed an unwatched folder are not kept). Where a
 // folder cannot be watched (no notification support, the user's limit of watches reached)
 // its listing is checked against the folder's modification time on every lookup, and a name
 // missing from it is looked up once more directly. Not noticed: the base folder's own
