@@ -720,6 +720,11 @@ FileStatus FileReplacement::Create(const fs::path& requested) {
   return {};
 }
 
+void FileReplacement::StartWriteback() {
+  // Only a hint: a failure here shows again at Commit's flush.
+  if (stream_) ::sync_file_range(::fileno(stream_), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 FileStatus FileReplacement::Commit() {
   if (!stream_) return Failure(FileError::kIo, "Nothing was written to replace", file_);
   auto fail = [&](std::string_view what) {

@@ -145,6 +145,10 @@ class FileReplacement {
   // The temporary file's path (empty before Create).
   const std::filesystem::path& temporary() const { return temporary_; }
 
+  // Asks the system to start writing what it holds of the file to the disk, without waiting
+  // for it: a long save that calls this now and then overlaps its disk writes with producing
+  // the rest, and Commit's flush finds little left. Bytes still in the stream's buffer wait.
+  void StartWriteback();
   // Writes out the stream's buffer, flushes the file to the disk, closes it and renames it
   // over the target, then makes the rename durable. A write error met earlier on the stream
   // fails it too. On failure the temporary file is removed and the target is untouched.
