@@ -1,7 +1,8 @@
 // The scene's per-frame cost and its ray pick. "UpdatePass/Clean" runs the update pass over N
 // clean objects (nothing dirty: what every frame costs while nobody edits; "vs_0.1ms_goal" is
 // the ratio to the goal of 0.1 ms a pass); "UpdatePass/OneDirty" marks one object changed
-// before each pass (a plant moved: the pass should cost that object, not the design). Frames
+// before each pass (a plant moved: the pass should cost that object, not the design);
+// "UpdatePass/OneDragged" keeps one object in a live change (a drag: rebuilt every frame). Frames
 // advance as in the program, so a change is reported once and then forgotten. "RayPick/Grid" picks
 // 256 rays from a camera above the design through the spatial grid, "RayPick/BruteForce"
 // offers every object to the same rays; the console prints their ratio.
@@ -124,7 +125,9 @@ std::vector<std::pair<Point3, Point3>> CameraRays(int count) {
   return rays;
 }
 
-void UpdatePass(benchmark::State& state, bool oneDirty) {
+enum class Change { kNone, kOneDirty, kDragged };
+
+void UpdatePass(benchmark::State& state, Change change) {
   Design design(static_cast<int>(state.range(0)));
   design.Tick();
   for (const auto& o : design.objects) {
@@ -135,11 +138,13 @@ void UpdatePass(benchmark::State& state, bool oneDirty) {
   }
   // An object that stands on nothing else and carries nothing (no dirty rectangle).
   BenchObject& changed = *design.objects[1];
+  if (change == Change::kDragged) changed.BeginChange();
   for (auto _ : state) {
-    if (oneDirty) changed.MarkDirty(Object::kDirtyFull);
+    if (change == Change::kOneDirty) changed.MarkDirty(Object::kDirtyFull);
     design.Tick();
   }
-  const int expected = oneDirty ? 1 + static_cast<int>(state.iterations()) : 1;
+  if (change == Change::kDragged) changed.EndChange();
+  const int expected = change == Change::kNone ? 1 : 1 + static_cast<int>(state.iterations());
   if (changed.updates != expected || design.objects[2]->updates != 1) {
     state.SkipWithError("the pass rebuilt other objects than the changed one");
     return;
@@ -194,12 +199,17 @@ void RayPick(benchmark::State& state, bool grid, int32_t mode) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rays.size()));
 }
 
-BENCHMARK_CAPTURE(UpdatePass, Clean, false)
+BENCHMARK_CAPTURE(UpdatePass, Clean, Change::kNone)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(50000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(UpdatePass, OneDirty, true)
+BENCHMARK_CAPTURE(UpdatePass, OneDirty, Change::kOneDirty)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(UpdatePass, OneDragged, Change::kDragged)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(50000)

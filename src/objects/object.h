@@ -357,6 +357,9 @@ class Object : public Control {
   int32_t changeWord = 0;
   uint32_t flags = kDefaultFlags;
   uint32_t lastUpdateFrame = 0;
+  // The object's place in its design's update order when the scene last numbered that order
+  // (the scene's bookkeeping: valid only while the order is unchanged).
+  uint32_t updateIndex = 0xFFFFFFFF;
   int32_t gridMinX = 0x7FFFFFFF;
   int32_t gridMinZ = 0x7FFFFFFF;
   int32_t gridMaxX = static_cast<int32_t>(0x80000001u);

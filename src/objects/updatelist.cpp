@@ -70,12 +70,16 @@ void UpdateList::FileDirty(Object& object) {
   if (object.dirtySlot_ >= 0) return;
   object.dirtySlot_ = static_cast<int32_t>(dirty_.size());
   dirty_.push_back(&object);
+  ++filings_;
 }
 
 void UpdateList::FileChange(Object& object, bool open) {
   auto it = std::find(changing_.begin(), changing_.end(), &object);
   if (open) {
-    if (it == changing_.end()) changing_.push_back(&object);
+    if (it == changing_.end()) {
+      changing_.push_back(&object);
+      ++filings_;
+    }
   } else if (it != changing_.end()) {
     changing_.erase(it);
   }

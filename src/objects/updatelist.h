@@ -38,6 +38,9 @@ class UpdateList {
   const std::vector<Object*>& Changing() const { return changing_; }
   // Forgets the listed objects whose dirty bits are all clear now.
   void DropClean();
+  // Counts the entries Dirty() and Changing() have gained so far: a walk that visits the
+  // listed objects can tell from a new count that one was filed meanwhile.
+  uint64_t Filings() const { return filings_; }
 
   // ORs `bits` into the object's dirty bits without MarkDirty's report of its box: the
   // scene's own requests (the bits the update pass derives from what changed under an
@@ -53,6 +56,7 @@ class UpdateList {
   std::vector<Object*> attached_;
   std::vector<Object*> dirty_;
   std::vector<Object*> changing_;
+  uint64_t filings_ = 0;
 };
 
 }  // namespace caldrix

@@ -98,6 +98,8 @@ platform::FileStatus FileStream::OpenReplacement(std::string_view path, TextMode
     return status;
   }
   replacement_ = std::move(replacement);
+  replacementBytes_ = 0;
+  nextWriteback_ = 0;
   file_ = replacement_->stream();
   openedSize_ = 0;
   buffered_ = false;
@@ -385,6 +387,16 @@ size_t FileStream::WriteLine(std::string_view text) {
   // One stream is one thread's: its lock is not needed on every line.
   if (fwrite_unlocked(lineBytes_.data(), 1, lineBytes_.size(), file_) < lineBytes_.size())
     NoteWriteError();
+  if (replacement_) {
+    // A design runs to tens of megabytes: its first megabytes go to the disk while the rest
+    // is written, instead of all of them in Commit's flush.
+    constexpr uint64_t kWritebackStep = 1 << 20;
+    replacementBytes_ += lineBytes_.size();
+    if (replacementBytes_ >= nextWriteback_) {
+      if (nextWriteback_ != 0) replacement_->StartWriteback();
+      nextWriteback_ = replacementBytes_ + kWritebackStep;
+    }
+  }
   return characters;
 }
 

@@ -98,6 +98,9 @@ class FileStream : public DataStream {
   bool buffered_ = false;
 
   std::unique_ptr<platform::FileReplacement> replacement_;  // set while writing one
+  // Lines written to the replacement, and the count at which its disk writes start next.
+  uint64_t replacementBytes_ = 0;
+  uint64_t nextWriteback_ = 0;
   std::string lineBytes_;  // a writer's line, encoded; kept to spare an allocation per line
 
   std::FILE* file_ = nullptr;

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/readysignal.h"
 #include "platform/text.h"
 
 namespace caldrix::platform {
@@ -271,10 +272,14 @@ struct FolderWatches {
   // A child process shares the notification instance with its parent: reading changes
   // there would take them from the parent. The child starts its own and lists afresh.
   static inline std::atomic<bool> forked{false};
+  // Counts the notification instances: a thread's signal armed on an earlier one (the
+  // parent's, in a forked child) is armed again.
+  uint64_t instance = 1;
   void LeaveParent() {
     if (!forked.exchange(false)) return;
     if (fd >= 0) ::close(fd);
     fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ++instance;
     byWatch.clear();
     for (WatchListener* cache : caches) cache->DropAll();
   }
@@ -316,11 +321,28 @@ struct FolderWatches {
     }
   }
 
-  // Applies every change reported since the last call: one system call when nothing
-  // changed. Called with the cache mutex held, before each lookup (and so before Watch).
+  // Each looking-up thread's signal of changes waiting on the notification instance.
+  struct ThreadSignal {
+    ReadySignal signal;
+    uint64_t instance = 0;  // the instance `signal` is armed on; 0 none
+  };
+
+  // Applies every change reported since the last call. Without one, no system call: the
+  // calling thread's signal tells that nothing waits (where signals cannot be had, one read
+  // that finds nothing). Called with the cache mutex held, before each lookup (and so before
+  // Watch).
   void Apply() {
     LeaveParent();
     if (fd < 0 || byWatch.empty()) return;
+    static thread_local ThreadSignal mine;
+    if (mine.instance == instance && !mine.signal.Fired()) return;
+    if (mine.instance != instance) mine.signal.Close();
+    Read();
+    // Armed once the descriptor is empty: a change from now on fires it.
+    mine.instance = mine.signal.Arm(fd) ? instance : 0;
+  }
+
+  void Read() {
     alignas(inotify_event) char buffer[16384];
     for (;;) {
       ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -696,6 +718,11 @@ FileStatus FileReplacement::Create(const fs::path& requested) {
   file_ = file;
   temporary_ = std::move(temporary);
   return {};
+}
+
+void FileReplacement::StartWriteback() {
+  // Only a hint: a failure here shows again at Commit's flush.
+  if (stream_) ::sync_file_range(::fileno(stream_), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 FileStatus FileReplacement::Commit() {

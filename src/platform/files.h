@@ -49,12 +49,13 @@ enum class PathKind {
 // are kept as written, so the result also serves to create a new file.
 //
 // Folder listings are cached. Each listed folder is watched (inotify), and every lookup first
-// applies the changes reported since the last one (one system call when there are none): a
-// changed folder is listed again, and a removed, moved or replaced folder is forgotten with
-// everything listed below it. Changes made by this program or any other on this machine are
-// therefore seen by the next lookup; a lookup then costs no call per path component, and a
-// path asked again while no change was reported in any watched folder is answered whole from
-// a table (answers that passed an unwatched folder are not kept). Where a
+// applies the changes reported since the last one (no system call when there are none: a
+// ReadySignal per looking-up thread tells): a changed folder is listed again, and a removed,
+// moved or replaced folder is forgotten with everything listed below it. Changes made by this
+// thread, or by any program or thread it then waited for through the kernel, are therefore
+// seen by the next lookup (others within moments); a lookup costs no call per path
+// component, and a path asked again while no change was reported in any watched folder is
+// answered whole from a table (answers that passed an unwatched folder are not kept). Where a
 // folder cannot be watched (no notification support, the user's limit of watches reached)
 // its listing is checked against the folder's modification time on every lookup, and a name
 // missing from it is looked up once more directly. Not noticed: the base folder's own
@@ -144,6 +145,10 @@ class FileReplacement {
   // The temporary file's path (empty before Create).
   const std::filesystem::path& temporary() const { return temporary_; }
 
+  // Asks the system to start writing what it holds of the file to the disk, without waiting
+  // for it: a long save that calls this now and then overlaps its disk writes with producing
+  // the rest, and Commit's flush finds little left. Bytes still in the stream's buffer wait.
+  void StartWriteback();
   // Writes out the stream's buffer, flushes the file to the disk, closes it and renames it
   // over the target, then makes the rename durable. A write error met earlier on the stream
   // fails it too. On failure the temporary file is removed and the target is untouched.

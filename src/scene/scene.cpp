@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "foundation/check.h"
 #include "foundation/pickrecord.h"
@@ -253,11 +254,15 @@ void Scene::LinkPools() {
   for (Object* pool : pools_) dynamic_cast<ScenePool*>(pool)->RefreshLinkedWater();
 }
 
-bool Scene::RebuildWalkNeeded(size_t first) const {
-  if (lastChangeFrame_ != 0) return true;
+bool Scene::AnyDirtyRect() const {
   for (const Box2& rect : dirty_) {
     if (!rect.IsEmpty()) return true;
   }
+  return false;
+}
+
+bool Scene::RebuildWalkNeeded(size_t first) const {
+  if (lastChangeFrame_ != 0 || AnyDirtyRect()) return true;
   const std::vector<Object*>& order = objects_.UpdateOrder();
   for (Object* object : updates_.Dirty()) {
     if (object->GetDirtyBits() != 0 && !(first == 1 && object == order[0])) return true;
@@ -265,42 +270,102 @@ bool Scene::RebuildWalkNeeded(size_t first) const {
   return false;
 }
 
-void Scene::RebuildWalk(size_t first, bool& waitCursor) {
+bool Scene::PoolLinkDue(size_t index, const RebuildWalkState& walk) {
+  if (lastChangeFrame_ == 0 || walk.poolsLinked) return false;
   const std::vector<Object*>& order = objects_.UpdateOrder();
-  bool poolsLinked = false;
+  Object& object = *order[index];
+  return !(object.flags & Object::kRemovedFromScene) &&
+         object.GetUpdateGroup() >= SceneObjectList::kPoolClass &&
+         (index + 1 == order.size() ||
+          order[index + 1]->GetUpdateGroup() > SceneObjectList::kPoolClass);
+}
+
+void Scene::RebuildStep(size_t index, RebuildWalkState& walk) {
+  Object& object = *objects_.UpdateOrder()[index];
+  // With every rectangle empty (a frame without changes) no box can meet one: only the
+  // object's own dirty bits count, and its box is not asked for.
+  if (AnyDirtyRect() && !(object.flags & Object::kRemovedFromScene)) {
+    const Box2 rect = GroundRect(object.GetBox3());
+    if (!object.IsAbsoluteHeight()) {
+      const int32_t dependency = object.GetSurfaceDepth();
+      if (Meets(rect, dirty_[0])) {
+        UpdateList::AddDirtyBits(object, kDirtyGround);
+      } else if (Meets(rect, dirty_[1])) {
+        if (dependency >= 2) UpdateList::AddDirtyBits(object, kDirtyStructure);
+      } else if (Meets(rect, dirty_[2])) {
+        if (dependency == 3) UpdateList::AddDirtyBits(object, kDirtyCarrier);
+      }
+    }
+    if (object.GetUpdatePriority() == SceneObjectList::kAccentPriority && Meets(rect, dirty_[3])) {
+      UpdateList::AddDirtyBits(object, Object::kDirtyFull);
+    }
+  }
+  if (object.GetDirtyBits() != 0 && !(object.flags & Object::kRemovedFromScene)) {
+    RebuildDirty(object, walk.waitCursor);
+  }
+  if (PoolLinkDue(index, walk)) {
+    LinkPools();
+    walk.poolsLinked = true;
+  }
+}
+
+void Scene::RebuildWalk(size_t first, RebuildWalkState& walk) {
+  const std::vector<Object*>& order = objects_.UpdateOrder();
   for (size_t i = first; i < order.size(); ++i) {
-    Object& object = *order[i];
-    // With every rectangle empty (a frame without changes) no box can meet one: only the
-    // object's own dirty bits count, and its box is not asked for.
-    const bool anyRect =
-        !(dirty_[0].IsEmpty() && dirty_[1].IsEmpty() && dirty_[2].IsEmpty() && dirty_[3].IsEmpty());
-    if (anyRect && !(object.flags & Object::kRemovedFromScene)) {
-      const Box2 rect = GroundRect(object.GetBox3());
-      if (!object.IsAbsoluteHeight()) {
-        const int32_t dependency = object.GetSurfaceDepth();
-        if (Meets(rect, dirty_[0])) {
-          UpdateList::AddDirtyBits(object, kDirtyGround);
-        } else if (Meets(rect, dirty_[1])) {
-          if (dependency >= 2) UpdateList::AddDirtyBits(object, kDirtyStructure);
-        } else if (Meets(rect, dirty_[2])) {
-          if (dependency == 3) UpdateList::AddDirtyBits(object, kDirtyCarrier);
+    order[i]->updateIndex = static_cast<uint32_t>(i);
+    RebuildStep(i, walk);
+  }
+}
+
+namespace {
+// Above this many listed objects the listed walk hands over to the full walk, whose cost per
+// object is lower.
+constexpr size_t kListedWalkLimit = 256;
+}  // namespace
+
+void Scene::RebuildListedWalk(size_t first, RebuildWalkState& walk) {
+  const std::vector<Object*>& order = objects_.UpdateOrder();
+  // A min-heap of the places of listed objects not yet visited; a place may be listed twice.
+  std::vector<uint32_t> places;
+  const auto later = std::greater<uint32_t>();
+  uint64_t filings = ~uint64_t{0};
+  size_t next = first;  // every place before it is done
+  for (;;) {
+    if (AnyDirtyRect() || updates_.Dirty().size() > kListedWalkLimit) {
+      RebuildWalk(next, walk);
+      return;
+    }
+    if (filings != updates_.Filings()) {
+      // Something was filed (maybe moved within the list): look at the whole list again.
+      filings = updates_.Filings();
+      for (Object* object : updates_.Dirty()) {
+        const uint32_t place = object->updateIndex;
+        if (place >= next && place < order.size() && order[place] == object) {
+          places.push_back(place);
+          std::push_heap(places.begin(), places.end(), later);
         }
       }
-      if (object.GetUpdatePriority() == SceneObjectList::kAccentPriority &&
-          Meets(rect, dirty_[3])) {
-        UpdateList::AddDirtyBits(object, Object::kDirtyFull);
-      }
     }
-    if (object.GetDirtyBits() != 0 && !(object.flags & Object::kRemovedFromScene)) {
-      RebuildDirty(object, waitCursor);
+    while (!places.empty() && places.front() < next) {
+      std::pop_heap(places.begin(), places.end(), later);
+      places.pop_back();
     }
-    if (object.flags & Object::kRemovedFromScene) continue;
-    if (lastChangeFrame_ != 0 && !poolsLinked &&
-        object.GetUpdateGroup() >= SceneObjectList::kPoolClass &&
-        (i + 1 == order.size() || order[i + 1]->GetUpdateGroup() > SceneObjectList::kPoolClass)) {
+    const size_t dirty = places.empty() ? order.size() : places.front();
+    // The full walk would pass the clean objects before it doing nothing but look for the
+    // place to link the pools.
+    size_t link = dirty;
+    if (lastChangeFrame_ != 0 && !walk.poolsLinked) {
+      for (link = next; link < dirty && !PoolLinkDue(link, walk);) ++link;
+    }
+    if (link < dirty) {
       LinkPools();
-      poolsLinked = true;
+      walk.poolsLinked = true;
+      next = link + 1;
+      continue;
     }
+    if (dirty == order.size()) return;
+    RebuildStep(dirty, walk);
+    next = dirty + 1;
   }
 }
 
@@ -326,6 +391,49 @@ void Scene::RunFrameHooks(size_t first) {
   }
 }
 
+bool Scene::UpdateLiveChanges() {
+  if (updates_.Changing().empty()) return false;
+  const std::vector<Object*>& order = objects_.UpdateOrder();
+  bool live = false;
+  // Only objects in the update list can be in a live change: with the order numbered, the
+  // listed ones are visited in order, unless a rebuild opens another change.
+  size_t from = 0;
+  if (UpdateOrderNumbered() && updates_.Changing().size() <= kListedWalkLimit) {
+    std::vector<uint32_t> places;
+    for (Object* object : updates_.Changing()) {
+      const uint32_t place = object->updateIndex;
+      if (place < order.size() && order[place] == object) places.push_back(place);
+    }
+    std::sort(places.begin(), places.end());
+    const uint64_t filings = updates_.Filings();
+    from = order.size();
+    for (size_t k = 0; k < places.size(); ++k) {
+      Object* object = order[places[k]];
+      if (object->IsInChange()) {
+        object->Update();
+        grid_->UpdateObject(object);
+        live = true;
+      }
+      if (updates_.Filings() != filings) {
+        from = places[k] + 1;
+        break;
+      }
+    }
+  }
+  const uint64_t version = objects_.UpdateOrderVersion();
+  for (size_t i = from; i < order.size(); ++i) {
+    Object* object = order[i];
+    object->updateIndex = static_cast<uint32_t>(i);
+    if (object->IsInChange()) {
+      object->Update();
+      grid_->UpdateObject(object);
+      live = true;
+    }
+  }
+  if (from == 0 && objects_.UpdateOrderVersion() == version) numberedVersion_ = version;
+  return live;
+}
+
 void Scene::Tick() {
   if (resortUpdate_) {
     objects_.SortUpdateOrder();
@@ -339,18 +447,7 @@ void Scene::Tick() {
   objects_.LockUpdates(true);
   const std::vector<Object*>& order = objects_.UpdateOrder();
 
-  liveChange_ = false;
-  // Only objects in the update list can be in a live change.
-  if (!updates_.Changing().empty()) {
-    for (size_t i = 0; i < order.size(); ++i) {
-      Object* object = order[i];
-      if (object->IsInChange()) {
-        object->Update();
-        grid_->UpdateObject(object);
-        liveChange_ = true;
-      }
-    }
-  }
+  liveChange_ = UpdateLiveChanges();
   if (liveChange_) {
     host_->BringCachePurgeForward(host_->FrameClock() + 0.5f);
     objects_.LockUpdates(false);
@@ -369,15 +466,24 @@ void Scene::Tick() {
   // The terrain comes first (its priority is the lowest of all) and was rebuilt above; in a
   // design without one, the first object is an ordinary object.
   const size_t first = (!order.empty() && order[0]->IsTerrain()) ? 1 : 0;
-  bool waitCursor = false;
-  if (RebuildWalkNeeded(first)) RebuildWalk(first, waitCursor);
+  RebuildWalkState walk;
+  if (RebuildWalkNeeded(first)) {
+    if (UpdateOrderNumbered() && !AnyDirtyRect() && updates_.Dirty().size() <= kListedWalkLimit) {
+      RebuildListedWalk(first, walk);
+    } else {
+      const uint64_t version = objects_.UpdateOrderVersion();
+      RebuildWalk(first, walk);
+      // A terrain before `first` stays unnumbered: no walk visits it.
+      if (objects_.UpdateOrderVersion() == version) numberedVersion_ = version;
+    }
+  }
   updates_.DropClean();
   RunFrameHooks(first);
 
   host_->QueueInactiveEffects();
   RefreshAfterSelectionChange();
   for (Box2& rect : dirty_) rect = Box2{};
-  if (waitCursor) host_->EndWaitCursor();
+  if (walk.waitCursor) host_->EndWaitCursor();
   objects_.LockUpdates(false);
   --updateNesting_;
 

@@ -249,10 +249,31 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   // Whether the rebuild walk of the pass has anything to do: a dirty object (other than the
   // terrain, which rebuilds itself), a dirty rectangle or a change not yet reported.
   bool RebuildWalkNeeded(size_t first) const;
+  // The state of one pass's rebuild walk: whether the pools were linked and the wait cursor
+  // was made.
+  struct RebuildWalkState {
+    bool poolsLinked = false;
+    bool waitCursor = false;
+  };
   // Step by step through the update order from `first`: the dependants of what changed get
-  // their bits, dirty objects are rebuilt, pools are linked once. `waitCursor` tells whether
-  // the wait cursor was made.
-  void RebuildWalk(size_t first, bool& waitCursor);
+  // their bits, dirty objects are rebuilt, pools are linked once. Numbers the objects it passes
+  // (Object::updateIndex).
+  void RebuildWalk(size_t first, RebuildWalkState& walk);
+  // The same walk visiting only the listed dirty objects, in order, while no dirty rectangle
+  // is set: what the full walk does at every other object is then nothing but looking for the
+  // place to link the pools. Needs the order numbered; hands over to the full walk at the
+  // first dirty rectangle or when too many objects are listed.
+  void RebuildListedWalk(size_t first, RebuildWalkState& walk);
+  // One object of the walk, at `index` of the update order.
+  void RebuildStep(size_t index, RebuildWalkState& walk);
+  // Whether the walk links the pools right after the object at `index`: the first object
+  // still in the design at the end of the pool class, once something changed.
+  bool PoolLinkDue(size_t index, const RebuildWalkState& walk);
+  bool AnyDirtyRect() const;
+  // Whether Object::updateIndex holds every object's place in the current update order.
+  bool UpdateOrderNumbered() const { return numberedVersion_ == objects_.UpdateOrderVersion(); }
+  // Rebuilds the objects in a live change, in update order; true when there was one.
+  bool UpdateLiveChanges();
   // PostUpdate, then LateUpdate, on every object from `first` that uses them.
   void RunFrameHooks(size_t first);
   void LinkPools();
@@ -267,6 +288,8 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   std::vector<Object*> frameHookObjects_;
   uint64_t frameHooksVersion_ = ~uint64_t{0};
   size_t frameHooksFirst_ = 0;
+  // The update-order version that Object::updateIndex was last numbered for.
+  uint64_t numberedVersion_ = ~uint64_t{0};
   std::unique_ptr<SpatialGrid> grid_;
   std::unique_ptr<SceneSubPasses> subPasses_;
   std::unique_ptr<SceneRenderHost> renderHost_;

@@ -51,6 +51,21 @@ TEST_F(UpdateListTest, AnAttachedObjectFilesItsFirstRequestOnce) {
   EXPECT_EQ(reached->GetDirtyBits(), 0x60000u);
   EXPECT_EQ(list.Dirty().size(), 3u);
   EXPECT_EQ(scene.dirtyRegionCount, reports + 2);
+
+  // The count of filings moves with each new entry only (a walk over the list relies on it),
+  // also when a change bracket opens.
+  const uint64_t filings = list.Filings();
+  clean->MarkDirty(2);
+  UpdateList::AddDirtyBits(*reached, 1);
+  EXPECT_EQ(list.Filings(), filings);
+  auto another = NewClean();
+  list.Attach(*another);
+  another->MarkDirty(1);
+  EXPECT_EQ(list.Filings(), filings + 1);
+  another->BeginChange();
+  EXPECT_EQ(list.Filings(), filings + 2);
+  another->EndChange();
+  EXPECT_EQ(list.Filings(), filings + 2);
 }
 
 TEST_F(UpdateListTest, CleanedObjectsAreDroppedAndFiledAgainWhenDirty) {

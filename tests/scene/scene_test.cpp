@@ -233,6 +233,109 @@ TEST_F(ScenePassTest, RebuildsAndPoolLinkingKeepTheirPlaceInTheOrder) {
   EXPECT_EQ(events, (std::vector<std::string>{"update early", "link pool"}));
 }
 
+// A pass visits only the listed objects while the update order is numbered from an earlier
+// pass. Forcing a re-sort before every pass (distinct priorities: the same order) makes every
+// pass step through all objects; the same random edits must then give the same rebuilds, live
+// rebuilds and pool links in the same order: rebuilds that mark objects ahead of them and
+// behind, set a dirty rectangle half-way, list too many objects, open and close live changes,
+// or take their object out of the design.
+TEST_F(ScenePassTest, ListedPassesMatchPassesOverEveryObject) {
+  auto run = [&](bool resortEachPass) {
+    std::vector<std::string> events;
+    std::mt19937 random(31);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const uint32_t classes[] = {0x04000000, 0x0B000000, 0x17000000, 0x19000000};
+    std::vector<SceneTestObject*> objects;
+    for (uint32_t i = 0; i < 400; ++i) {
+      SceneTestObject* o = i % 40 == 3 ? MakePool() : Make();
+      if (i % 40 != 3) o->updatePriority = classes[pick(4)];
+      o->updatePriority += i;
+      o->name = std::to_string(i);
+      o->events = &events;
+      o->dependency = pick(4);
+      o->box = Box3{};
+      if (pick(12) == 0) {
+        const float x = static_cast<float>(pick(900));
+        o->box = MakeBox(x, 0, x, x + 40, 10, x + 40);
+        o->flags |= Object::kGround;
+      }
+      // Pools are linked in the order of their water levels: one each, so that no tie is
+      // broken by where an object lies in memory.
+      if (i % 40 == 3) {
+        o->box = MakeBox(0, 0, 0, 1, static_cast<float>(i), 1);
+        o->flags &= ~Object::kGround;
+      }
+      objects.push_back(o);
+    }
+    std::vector<SceneTestObject*> changing;
+    for (size_t i = 0; i < objects.size(); ++i) {
+      SceneTestObject* other = objects[static_cast<size_t>(pick(400))];
+      switch (pick(16)) {
+        case 0:
+        case 1:
+        case 2:
+          objects[i]->onUpdate = [&, other](SceneTestObject&) {
+            other->MarkDirty(1);
+            objects[static_cast<size_t>(pick(400))]->MarkDirty(2);
+          };
+          break;
+        case 3:
+          objects[i]->onUpdate = [&](SceneTestObject&) {
+            if (pick(60) != 0) return;
+            for (int k = 0; k < 300; ++k) objects[static_cast<size_t>(pick(400))]->MarkDirty(4);
+          };
+          break;
+        case 4:
+          objects[i]->onUpdate = [&, other](SceneTestObject&) {
+            if (other->IsInChange() || !(other->flags & Object::kInScene)) return;
+            other->BeginChange();
+            changing.push_back(other);
+          };
+          break;
+        case 5:
+          objects[i]->onUpdate = [&](SceneTestObject& self) {
+            if (pick(4) == 0 && !self.IsInChange()) scene->RemoveObject(&self);
+          };
+          break;
+        default:
+          break;
+      }
+    }
+    for (SceneTestObject* o : objects) scene->AddObject(o);
+    for (int step = 0; step < 120; ++step) {
+      for (SceneTestObject* o : changing) o->EndChange();
+      changing.clear();
+      for (int c = 1 + pick(3); c > 0; --c) {
+        SceneTestObject* o = objects[static_cast<size_t>(pick(400))];
+        if (step % 7 == 6 && !o->IsInChange() && (o->flags & Object::kInScene)) {
+          o->BeginChange();
+          changing.push_back(o);
+        } else {
+          o->MarkDirty(8);
+        }
+      }
+      if (resortEachPass) scene->RequestUpdateResort();
+      events.push_back("pass");
+      Pass({});
+    }
+    for (SceneTestObject* o : changing) o->EndChange();
+    for (SceneTestObject* o : objects) {
+      o->onUpdate = nullptr;
+      o->events = nullptr;
+      if (o->flags & Object::kInScene) scene->RemoveObject(o);
+    }
+    Pass({});
+    Pass({});
+    for (SceneTestObject* o : objects) table.QueueDelete(o);
+    return events;
+  };
+  const std::vector<std::string> listed = run(false);
+  const std::vector<std::string> full = run(true);
+  EXPECT_GT(listed.size(), 2000u);
+  ASSERT_EQ(listed.size(), full.size());
+  for (size_t i = 0; i < listed.size(); ++i) ASSERT_EQ(listed[i], full[i]) << "event " << i;
+}
+
 TEST_F(ScenePassTest, ChangeIsReportedInALaterFrame) {
   scene->Tick();  // the panel follows the first selection state
   host.panelRefreshes = 0;

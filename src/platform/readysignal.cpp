@@ -1,0 +1,113 @@
+#include "platform/readysignal.h"
+
+#include <linux/io_uring.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace caldrix::platform {
+
+namespace {
+
+template <typename T>
+T* At(void* base, uint32_t offset) {
+  return reinterpret_cast<T*>(static_cast<char*>(base) + offset);
+}
+
+}  // namespace
+
+ReadySignal::~ReadySignal() { Close(); }
+
+bool ReadySignal::Open() {
+  io_uring_params params;
+  std::memset(&params, 0, sizeof params);
+  // One poll at a time: the smallest ring.
+  const long ring = ::syscall(__NR_io_uring_setup, 2, &params);
+  if (ring < 0) return false;
+  ring_ = static_cast<int>(ring);
+  // Kernels without one mapping for both rings are older than this program supports.
+  if (!(params.features & IORING_FEAT_SINGLE_MMAP)) {
+    Close();
+    return false;
+  }
+  const uint64_t submitBytes = params.sq_off.array + params.sq_entries * sizeof(unsigned);
+  const uint64_t completeBytes = params.cq_off.cqes + params.cq_entries * sizeof(io_uring_cqe);
+  ringBytes_ = std::max(submitBytes, completeBytes);
+  void* memory = ::mmap(nullptr, ringBytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
+                        ring_, IORING_OFF_SQ_RING);
+  if (memory == MAP_FAILED) {
+    Close();
+    return false;
+  }
+  ringMemory_ = memory;
+  entriesBytes_ = params.sq_entries * sizeof(io_uring_sqe);
+  memory = ::mmap(nullptr, entriesBytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, ring_,
+                  IORING_OFF_SQES);
+  if (memory == MAP_FAILED) {
+    Close();
+    return false;
+  }
+  entries_ = memory;
+  submitTail_ = At<unsigned>(ringMemory_, params.sq_off.tail);
+  submitMask_ = At<unsigned>(ringMemory_, params.sq_off.ring_mask);
+  submitArray_ = At<unsigned>(ringMemory_, params.sq_off.array);
+  completeHead_ = At<unsigned>(ringMemory_, params.cq_off.head);
+  completeTail_ = At<unsigned>(ringMemory_, params.cq_off.tail);
+  return true;
+}
+
+void ReadySignal::Close() {
+  if (entries_) ::munmap(entries_, entriesBytes_);
+  if (ringMemory_) ::munmap(ringMemory_, ringBytes_);
+  if (ring_ >= 0) ::close(ring_);
+  entries_ = nullptr;
+  ringMemory_ = nullptr;
+  ring_ = -1;
+  armed_ = false;
+}
+
+bool ReadySignal::Arm(int fd) {
+  // A poll still waiting would pile up beside the new one: closing the ring drops it.
+  if (armed_ && !Fired()) Close();
+  armed_ = false;
+  if (failed_) return false;
+  if (ring_ < 0 && !Open()) {
+    failed_ = true;
+    return false;
+  }
+  // Completions of earlier polls are read: take them off the ring.
+  __atomic_store_n(completeHead_, __atomic_load_n(completeTail_, __ATOMIC_ACQUIRE),
+                   __ATOMIC_RELEASE);
+  const unsigned tail = *submitTail_;
+  const unsigned slot = tail & *submitMask_;
+  io_uring_sqe& entry = static_cast<io_uring_sqe*>(entries_)[slot];
+  std::memset(&entry, 0, sizeof entry);
+  entry.opcode = IORING_OP_POLL_ADD;
+  entry.fd = fd;
+  entry.poll32_events = POLLIN;
+  submitArray_[slot] = slot;
+  __atomic_store_n(submitTail_, tail + 1, __ATOMIC_RELEASE);
+  long submitted;
+  do {
+    submitted = ::syscall(__NR_io_uring_enter, ring_, 1, 0, 0, nullptr, 0);
+  } while (submitted < 0 && errno == EINTR);
+  if (submitted != 1) {
+    // The entry may still sit in the ring: start over with a new one next time.
+    Close();
+    return false;
+  }
+  armed_ = true;
+  return true;
+}
+
+bool ReadySignal::Fired() const {
+  if (!armed_) return true;
+  return __atomic_load_n(completeTail_, __ATOMIC_ACQUIRE) != *completeHead_;
+}
+
+}  // namespace caldrix::platform
