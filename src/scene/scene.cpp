@@ -11,6 +11,7 @@
 #include "objects/creatorregistry.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
+#include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "scene/scenebounds.h"
 #include "scene/scenepool.h"
@@ -599,6 +600,18 @@ void Scene::SetSubObjectMode(bool on) {
     subObjectLatch_ = false;
     MarkSelectionChanged();
   }
+}
+
+bool Scene::GetSnapEnabled() const {
+  const Settings* settings = Settings::Global();
+  return settings ? settings->SnapEnabled : snapEnabled;
+}
+
+void Scene::SetSnapEnabled(bool enabled) {
+  if (Settings* settings = Settings::Global())
+    settings->SnapEnabled = enabled;
+  else
+    snapEnabled = enabled;
 }
 
 void Scene::SetInsertPointsMode(bool on) {

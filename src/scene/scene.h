@@ -189,8 +189,10 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   bool GetDisableInactiveLayers() const override { return disableInactiveLayers; }
   float GetDesignPlanShadowOffset() const override { return designPlanShadowOffset; }
   uint32_t GetTypeFilterEntry(int32_t typeId) const override;
-  bool GetSnapEnabled() const override { return snapEnabled; }
-  void SetSnapEnabled(bool enabled) override { snapEnabled = enabled; }
+  // The program setting "SnapEnabled", which the snap engine reads too; `snapEnabled` stands
+  // in while no settings are installed.
+  bool GetSnapEnabled() const override;
+  void SetSnapEnabled(bool enabled) override;
   // Records the object's box in the dirty rectangles by its update class and flags, and in
   // the changed extents; asks for a plan-shadow refresh.
   void AccumulateDirtyRegions(Object& object) override;
@@ -220,6 +222,7 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   uint32_t designVersion = kDesignVersion;
   bool disableInactiveLayers = false;
   float designPlanShadowOffset = 5.0f;
+  // "SnapEnabled" while no program settings are installed (GetSnapEnabled).
   bool snapEnabled = false;
   // "TerrainResIndex": 1 is flat ground without heights.
   int32_t terrainResIndex = 0;

@@ -167,7 +167,7 @@ TEST_F(PlacementTest, NothingBehindAPoolsWaterIsHit) {
 
 TEST_F(PlacementTest, SnapPointsCountOnlyInTheHitPlane) {
   AddWall();
-  scene->snapEnabled = true;
+  scene->SetSnapEnabled(true);
   const Point3 alongTheWall{300, 0, 520};
   const Point3 offTheWall{280, 0, 520};
   struct Case {

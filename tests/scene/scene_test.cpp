@@ -9,6 +9,7 @@
 #include "foundation/polylinemeasure.h"
 #include "foundation/stringtable.h"
 #include "foundation/surfaceheight.h"
+#include "persist/settings.h"
 
 #include "scenefixture.h"
 
@@ -807,6 +808,17 @@ TEST_F(ScenePassTest, RebuiltSetsEqualTheRulesOnRandomChanges) {
   }
   // The changes reached dependants, not only the changed objects.
   EXPECT_GT(totalRebuilt, 2000);
+}
+
+// Moving with snapping switched on or off (a translate applied or reverted) and the snap engine
+// read one switch: the program setting.
+TEST_F(ScenePassTest, TheSnappingSwitchIsTheProgramSetting) {
+  Settings settings;
+  settings.SnapEnabled = false;
+  scene->SetSnapEnabled(true);
+  EXPECT_TRUE(settings.SnapEnabled);
+  settings.SnapEnabled = false;
+  EXPECT_FALSE(scene->GetSnapEnabled());
 }
 
 }  // namespace
