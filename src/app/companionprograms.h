@@ -75,7 +75,7 @@ bool ProposePictureDestination(std::string_view picture, std::string_view custom
                                std::string_view programFolder, std::string& folder,
                                std::string& file);
 
-// Hands the picture of the texture name `source` (a data path; its specification after "*"
+// Hands the picture of the texture name `source` (a data path; whatever follows "*"
 // or "|" is dropped) to the picture editor and waits for it. Returns the full path of the
 // file the editor saved (after giving it the source's description when it has none, and
 // reloading its textures and thumbnail), or empty when nothing was saved or the edit did not
