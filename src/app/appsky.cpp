@@ -1,7 +1,6 @@
 #include "app/appsky.h"
 
 #include <array>
-#include <cmath>
 #include <vector>
 
 #include "persist/superfilemgr.h"
@@ -26,30 +25,7 @@ const platform::gpu::View* ViewOf(const ResRef<Texture>& texture) {
 std::unique_ptr<MeshRenderGeom> MakeDome() {
   std::vector<GpuMeshVertex> vertices;
   std::vector<uint32_t> indices;
-  constexpr float kPi = 3.14159265f;
-  for (int ring = 0; ring <= kRings; ++ring) {
-    const float pitch = kPi * (static_cast<float>(ring) / kRings - 0.5f);
-    for (int segment = 0; segment <= kSegments; ++segment) {
-      const float yaw = 2.0f * kPi * static_cast<float>(segment) / kSegments;
-      GpuMeshVertex v;
-      v.nx = std::cos(pitch) * std::cos(yaw);
-      v.ny = std::sin(pitch);
-      v.nz = std::cos(pitch) * std::sin(yaw);
-      v.x = v.nx * kDomeRadius;
-      v.y = v.ny * kDomeRadius;
-      v.z = v.nz * kDomeRadius;
-      v.u = static_cast<float>(segment) / kSegments;
-      v.v = static_cast<float>(ring) / kRings;
-      vertices.push_back(v);
-    }
-  }
-  for (int ring = 0; ring < kRings; ++ring) {
-    for (int segment = 0; segment < kSegments; ++segment) {
-      const auto a = static_cast<uint32_t>(ring * (kSegments + 1) + segment);
-      const uint32_t b = a + kSegments + 1;
-      for (uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) indices.push_back(i);
-    }
-  }
+  BuildDomeSphere(kDomeRadius, kRings, kSegments, vertices, indices);
   return std::make_unique<MeshRenderGeom>(vertices.data(), static_cast<int>(vertices.size()),
                                           indices.data(), static_cast<int>(indices.size()), nullptr,
                                           nullptr, nullptr, false);

@@ -32,6 +32,36 @@ Point3 SkyLightDirection(const RenderPass& pass) {
 
 }  // namespace
 
+void BuildDomeSphere(float radius, int rings, int segments, std::vector<GpuMeshVertex>& vertices,
+                     std::vector<uint32_t>& indices) {
+  constexpr float kPi = 3.14159265f;
+  vertices.clear();
+  indices.clear();
+  for (int ring = 0; ring <= rings; ++ring) {
+    const float pitch = kPi * (static_cast<float>(ring) / static_cast<float>(rings) - 0.5f);
+    for (int segment = 0; segment <= segments; ++segment) {
+      const float yaw = 2.0f * kPi * static_cast<float>(segment) / static_cast<float>(segments);
+      GpuMeshVertex v;
+      v.nx = std::cos(pitch) * std::cos(yaw);
+      v.ny = std::sin(pitch);
+      v.nz = std::cos(pitch) * std::sin(yaw);
+      v.x = v.nx * radius;
+      v.y = v.ny * radius;
+      v.z = v.nz * radius;
+      v.u = static_cast<float>(segment) / static_cast<float>(segments);
+      v.v = static_cast<float>(ring) / static_cast<float>(rings);
+      vertices.push_back(v);
+    }
+  }
+  for (int ring = 0; ring < rings; ++ring) {
+    for (int segment = 0; segment < segments; ++segment) {
+      const auto a = static_cast<uint32_t>(ring * (segments + 1) + segment);
+      const uint32_t b = a + static_cast<uint32_t>(segments) + 1;
+      for (uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) indices.push_back(i);
+    }
+  }
+}
+
 SkySource::~SkySource() = default;
 SkylineSource::~SkylineSource() = default;
 

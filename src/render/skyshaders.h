@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/matrix.h"
+#include "mesh/meshgpu.h"
 #include "platform/gpu.h"
 #include "platform/gpupipeline.h"
 #include "render/sunlight.h"
@@ -37,6 +39,12 @@ struct SkyDomeState {
   std::array<Matrix, 2> states;
   float blend = 0.0f;
 };
+
+// A sphere of `radius` about the origin for a sky dome: (rings + 1) x (segments + 1) vertices
+// from the bottom pole up, normals pointing out, u along the segments and v along the rings;
+// two triangles per cell.
+void BuildDomeSphere(float radius, int rings, int segments, std::vector<GpuMeshVertex>& vertices,
+                     std::vector<uint32_t>& indices);
 
 // The scene's sky as the renderer reads it; the environment implements it.
 class SkySource {

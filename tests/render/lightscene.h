@@ -116,31 +116,7 @@ class TestSky : public SkySource {
   TestSky() : white_(0xFFFFFFFFu), moon_(0xFFE0E0E0u) {
     std::vector<GpuMeshVertex> vertices;
     std::vector<uint32_t> indices;
-    constexpr int kRings = 16;
-    constexpr int kSegments = 32;
-    constexpr float kRadius = 20000.0f;
-    for (int ring = 0; ring <= kRings; ++ring) {
-      const float pitch = 3.14159265f * (static_cast<float>(ring) / kRings - 0.5f);
-      for (int segment = 0; segment <= kSegments; ++segment) {
-        const float yaw = 6.2831853f * static_cast<float>(segment) / kSegments;
-        GpuMeshVertex v;
-        v.nx = std::cos(pitch) * std::cos(yaw);
-        v.ny = std::sin(pitch);
-        v.nz = std::cos(pitch) * std::sin(yaw);
-        v.x = v.nx * kRadius;
-        v.y = v.ny * kRadius;
-        v.z = v.nz * kRadius;
-        v.u = static_cast<float>(segment) / kSegments;
-        v.v = static_cast<float>(ring) / kRings;
-        vertices.push_back(v);
-      }
-    }
-    for (int ring = 0; ring < kRings; ++ring)
-      for (int segment = 0; segment < kSegments; ++segment) {
-        const uint32_t a = static_cast<uint32_t>(ring * (kSegments + 1) + segment);
-        const uint32_t b = a + kSegments + 1;
-        for (uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) indices.push_back(i);
-      }
+    BuildDomeSphere(20000.0f, 16, 32, vertices, indices);
     dome_ = std::make_unique<BytesGeom>(vertices.data(), vertices.size() * sizeof(GpuMeshVertex),
                                         36, indices);
   }
