@@ -34,6 +34,8 @@ void UIToggle::SetState(int state) {
 }
 
 void UIToggle::Notify() {
+  // The click has flipped the look; the page decides the state and shows it with SetState.
+  down = state_ == 1;
   Toggle::Notify();
   Post([this] {
     if (owner) owner->OnButton(propId);

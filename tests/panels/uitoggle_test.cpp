@@ -47,6 +47,12 @@ TEST_F(UIToggleTest, ClickTellsTheOwnerAndTheRowPlace) {
   kit::Pump();
   kit::Click(toggle, {10, 10});
   EXPECT_EQ(owner.Take(), std::vector<std::string>{"button 10"});
+  // The look stays the page's state until the page sets another.
+  EXPECT_FALSE(toggle.down);
+  toggle.SetState(1);
+  kit::Click(toggle, {10, 10});
+  EXPECT_TRUE(toggle.down);
+  EXPECT_EQ(owner.Take(), std::vector<std::string>{"button 10"});
   EXPECT_EQ(toggle.CalcSize(200).offset.x, 100);
 }
 
@@ -83,7 +89,7 @@ TEST_F(UIToggleTest, TriCheckMaskValues) {
   EXPECT_TRUE(owner.Take().empty());
 }
 
-TEST_F(UIToggleTest, ShapeOptionsTakeTheRightHalfAndPassClicksOn) {
+TEST_F(UIToggleTest, ShapeOptionsTakeTheRightHalfAndEnableAsOne) {
   UIShapeOptions options(&owner, 24);
   EXPECT_EQ(options.CalcSize(200).offset.x, 100);
   options.Enable(false);
