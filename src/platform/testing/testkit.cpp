@@ -345,6 +345,27 @@ bool ChooseMenuItem(int id) {
   return false;
 }
 
+std::optional<OpenMenu> ReadOpenMenu() {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) {
+    ADD_FAILURE() << "No menu is open to read";
+    return std::nullopt;
+  }
+  OpenMenu open;
+  const QRect rect = menu->geometry();
+  open.screenRect = Rect::FromSize(rect.x(), rect.y(), rect.width(), rect.height());
+  for (QAction* action : menu->actions()) {
+    OpenMenuItem item;
+    if (!action->isSeparator()) {
+      item.id = action->menu() ? -1 : action->data().toInt();
+      item.text = action->text().toStdString();
+    }
+    item.enabled = action->isEnabled();
+    open.items.push_back(std::move(item));
+  }
+  return open;
+}
+
 void Pump() { App().PumpMessages(50); }
 
 bool ShowActive(Wnd& wnd) {

@@ -154,6 +154,20 @@ void OnNextMenu(std::function<void()> drive);
 // False (and a test failure) when no menu is open or it has no such item.
 bool ChooseMenuItem(int id);
 
+// What the open pop-up menu shows: its place on the screen and its entries in order (a
+// separator has command 0 and no text).
+struct OpenMenuItem {
+  int id = 0;
+  std::string text;
+  bool enabled = false;
+};
+struct OpenMenu {
+  Rect screenRect;
+  std::vector<OpenMenuItem> items;
+};
+// Read from a menu's `drive`; nothing (and a test failure) when no menu is open.
+std::optional<OpenMenu> ReadOpenMenu();
+
 // A key for the toolkit's own modal window (a message box, the colour dialog) once it is on
 // the screen and active; called from a call posted before the window opened, which runs
 // inside its loop. False (and a test failure) when no such window comes.
