@@ -6,9 +6,9 @@ namespace caldrix {
 
 class Scene;
 
-// What the property controls ask of the running program: the design's point-editing state
-// and the current tool. The line style and custom time dialogs belong to subsystems not
-// built yet; until they are, the host says it has none and the controls stay disabled.
+// What the property controls ask of the running program: the design, its point-editing
+// state and the current tool. The line style and custom time dialogs belong to subsystems
+// not built yet; until they are, the host says it has none and the controls stay disabled.
 class AppPanelHost : public PanelHost {
  public:
   explicit AppPanelHost(Scene& scene) : scene_(scene) {}
@@ -18,6 +18,7 @@ class AppPanelHost : public PanelHost {
   void SetInsertingPoints(bool on) override;
   // The view's tool manager's current tool; select and move while there is none.
   int32_t CurrentToolIndex() const override;
+  Scene* GetScene() const override { return &scene_; }
 
  private:
   Scene& scene_;

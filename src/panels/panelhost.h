@@ -11,11 +11,13 @@ namespace platform {
 class Wnd;
 }
 
+class Scene;
+
 // What the property controls need of the layers above the panels: dialogs that other
 // subsystems own (the plan drawing's line style dialog, the environment's custom time
-// dialog) and the design's point-editing state. The application implements it and installs
-// it; without a host, or while a dialog has not been built, the control that would open it
-// says so once in the log and stays disabled. UI thread only.
+// dialog), the design and its point-editing state. The application implements it and
+// installs it; without a host, or while a dialog has not been built, the control that would
+// open it says so once in the log and stays disabled. UI thread only.
 class PanelHost {
  public:
   virtual ~PanelHost() = default;
@@ -41,6 +43,10 @@ class PanelHost {
   virtual void SetInsertingPoints(bool /*on*/) {}
   // The index of the current tool (5: select and move).
   virtual int32_t CurrentToolIndex() const { return 5; }
+
+  // The open design, or null: the outline pages switch its point-editing mode, read its
+  // selected points and ask it whether an outline can be loaded or saved.
+  virtual Scene* GetScene() const { return nullptr; }
 };
 
 // The installed host, or null. Not owned; null uninstalls.

@@ -48,6 +48,9 @@ class PropDlg : public platform::Wnd, public UIControl {
   virtual bool IsMulti() const { return false; }
   // The design changed (the frame's interface refresh): re-reads and shows the values.
   virtual void OnSceneChanged();
+  // The view kind changed (0 plan, 2 perspective): pages whose rows depend on it follow;
+  // nothing here.
+  virtual void OnViewChanged(int32_t /*viewKind*/) {}
 
   // Re-reads the properties: from the objects (values that differ merge to empty), or from
   // the template.
