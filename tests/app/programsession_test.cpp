@@ -133,13 +133,14 @@ TEST_F(ProgramSessionTest, MakesTheToolManagerWithTheNavigationTools) {
   session.Stop();
 }
 
-// The property controls reach the design's point-editing state through the session's host,
-// which is gone again after Stop.
+// The property controls reach the design and its point-editing state through the session's
+// host, which is gone again after Stop.
 TEST_F(ProgramSessionTest, ThePropertyControlsSeeThePointEditingState) {
   ProgramSession session;
   ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
   PanelHost* host = GetPanelHost();
   ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->GetScene(), &session.scene());
   EXPECT_FALSE(host->IsPointEditing());
   session.scene().SetSubObjectMode(true);
   EXPECT_TRUE(host->IsPointEditing());
