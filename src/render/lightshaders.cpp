@@ -145,8 +145,8 @@ bool SpotLightShaderBase::PrepareItem(ShaderItem& entry) {
   if (shadow_) {
     // Without a map the program sees 1 / size = 1 and leaves the light unshadowed.
     const ShadowTarget* map = item.shadow && item.emitter ? item.emitter->shadowMap : nullptr;
-    gpu::BindTexture(kShadowUnit, map && map->shaderResourceView ? &map->shaderResourceView
-                                                                 : nullptr);
+    gpu::BindTexture(kShadowUnit,
+                     map && map->shaderResourceView ? &map->shaderResourceView : nullptr);
     BindDeviceSampler(kShadowUnit, SamplerKind::kShadowComparison);
   }
   return true;

@@ -34,8 +34,8 @@ struct LightEmitterRecord {
   Matrix view;                   // world to light space
   Matrix projection;             // light space to clip space
   Point3 position;
-  Point3 direction;    // unit, along the beam
-  float range = 0.0f;  // inches
+  Point3 direction;                      // unit, along the beam
+  float range = 0.0f;                    // inches
   float colour[3] = {0.0f, 0.0f, 0.0f};  // linear, candela (lumens / 4 pi)
   float angle = 0.0f;                    // full cone angle, radians
   float shadowRange = 0.0f;              // inches: how far the shadow map reaches
@@ -59,13 +59,13 @@ static_assert(sizeof(StripLightSegment) == 48);
 
 // One run of segments of a strip light, at most 512 of them.
 struct StripLightRecord {
-  Matrix matrix;  // the cube -1..1 onto the light's box
+  Matrix matrix;                         // the cube -1..1 onto the light's box
   float colour[3] = {0.0f, 0.0f, 0.0f};  // linear, candela per foot of strip
   // Beam attenuation about the emission axis, as a spot's.
   float coneScale = 0.0f;
   float coneBias = 1.0f;
-  float startMetres = 0.0f;   // distance from the strip before the light falls off
-  float feetPerMetre = 0.0f;  // 1 / 0.3048
+  float startMetres = 0.0f;          // distance from the strip before the light falls off
+  float feetPerMetre = 0.0f;         // 1 / 0.3048
   float inverseReachSquared = 0.0f;  // 1 / reach^2, reach in metres
   std::span<const StripLightSegment> segments;
 };

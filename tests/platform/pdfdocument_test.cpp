@@ -19,8 +19,7 @@ std::vector<uint8_t> MakePdf(bool encrypt) {
   };
   if (encrypt) {
     const std::string key(64, 'A');
-    objects.push_back("<< /Filter /Standard /V 1 /R 2 /O <" + key + "> /U <" + key +
-                      "> /P -4 >>");
+    objects.push_back("<< /Filter /Standard /V 1 /R 2 /O <" + key + "> /U <" + key + "> /P -4 >>");
   }
   std::string text = "%PDF-1.4\n";
   std::vector<size_t> offsets;
@@ -35,8 +34,10 @@ std::vector<uint8_t> MakePdf(bool encrypt) {
     text += std::string(10 - number.size(), '0') + number + " 00000 n \n";
   }
   text += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R";
-  if (encrypt) text += " /Encrypt 4 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> "
-                       "<0123456789ABCDEF0123456789ABCDEF>]";
+  if (encrypt)
+    text +=
+        " /Encrypt 4 0 R /ID [<0123456789ABCDEF0123456789ABCDEF> "
+        "<0123456789ABCDEF0123456789ABCDEF>]";
   text += " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return {text.begin(), text.end()};
 }

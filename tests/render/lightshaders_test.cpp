@@ -169,12 +169,39 @@ TEST_F(LightVolumeTest, SpotLightsItsConeAlike) {
     EXPECT_EQ(Entry<SpotLightShaderBase>(index).lightsDrawn, 1) << index;
     for (const Point3& probe : probes) brightness[index == 36].push_back(Brightness(probe));
   }
-  EXPECT_GT(brightness[0][0], 150);                // under the light
-  EXPECT_GT(brightness[0][1], 20);                 // inside the cone, further out
-  EXPECT_LT(brightness[0][1], brightness[0][0]);   // falling off from the axis
-  EXPECT_EQ(brightness[0][2], 0);                  // outside the cone
-  EXPECT_EQ(brightness[0][3], 0);                  // far side
-  EXPECT_EQ(brightness[0][4], 0);                  // the box top, beside the beam
+  EXPECT_GT(brightness[0][0], 150);               // under the light
+  EXPECT_GT(brightness[0][1], 20);                // inside the cone, further out
+  EXPECT_LT(brightness[0][1], brightness[0][0]);  // falling off from the axis
+  EXPECT_EQ(brightness[0][2], 0);                 // outside the cone
+  EXPECT_EQ(brightness[0][3], 0);                 // far side
+  EXPECT_EQ(brightness[0][4], 0);                 // the box top, beside the beam
+  for (size_t i = 0; i < brightness[0].size(); ++i)
+    EXPECT_NEAR(brightness[0][i], brightness[1][i], 6) << i;
+}
+
+// A mirrored pass turns the picture over: the volume form culls the other faces and still
+// lights what the full-screen form lights.
+TEST_F(LightVolumeTest, VolumeFormLightsAlikeInAMirroredPass) {
+  RenderPassParams params;
+  params.targetSet = set_.get();
+  params.camera.view.SetLookAt({0, 1400, -10}, {0, 0, 0}, {0, 1, 0});
+  params.camera.view.ScaleXYZ(-1.0f, 1.0f, 1.0f);
+  params.camera.world = params.camera.view;
+  params.camera.world.Invert();
+  params.projection.SetPerspective(1.0471976f, 1.0f, 10.0f, 48000.0f);
+  params.fieldOfView = 1.0471976f;
+  params.options = &night_;
+  pass_.Setup(params);
+  ASSERT_TRUE(pass_.mirrored);
+  const LightEmitterRecord spot = MakeSpot({300, 200, 0}, {0, -1, 0}, kQuarterTurn, 400, 1000);
+  const Point3 probes[] = {{300, 0, 0}, {360, 0, 60}, {300, 0, 250}};
+  std::vector<int> brightness[2];
+  for (int index : {34, 36}) {
+    RenderWith([&] { Entry<SpotLightShaderBase>(index).AddItem(spot, false); });
+    for (const Point3& probe : probes) brightness[index == 36].push_back(Brightness(probe));
+  }
+  EXPECT_GT(brightness[1][0], 150);
+  EXPECT_EQ(brightness[1][2], 0);
   for (size_t i = 0; i < brightness[0].size(); ++i)
     EXPECT_NEAR(brightness[0][i], brightness[1][i], 6) << i;
 }
