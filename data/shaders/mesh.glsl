@@ -48,7 +48,9 @@ void main() {
   // Cut-outs: without multisampling alpha to coverage does nothing, so discard instead.
   if (colour.a < 0.5) discard;
   vec3 n = normalize(inVertex.normal);
-  if (!gl_FrontFacing && inVertex.info.y > 0.5) n = -n;
+  // Facing is judged on screen: a mirrored view shows a face's front as its back.
+  bool mirroredView = determinant(mat3(passView)) < 0.0;
+  if (gl_FrontFacing == mirroredView && inVertex.info.y > 0.5) n = -n;
 #ifdef kLit
   float sun = max(dot(n, passSunDirection), 0.0) * passSunFactor;
   colour.rgb *= passAmbientScale + sun;

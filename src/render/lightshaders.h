@@ -12,43 +12,61 @@
 #include "platform/gpu.h"
 #include "render/meshshader.h"
 #include "render/shader.h"
+#include "render/sunlight.h"
 
 namespace caldrix {
 
+class RenderGeom;
+
 // ---- What the light code hands the renderer.
 
-// The shadow map of an emitter, as far as the light items read it.
-struct EmitterShadowMap {
-  int size = 0;  // pixels along a side
-};
+// Volume kinds of an emitter: a spot's unit pyramid (apex at the light, base at z = 1) or a
+// point light's unit cube (-1..1), each mapped to world space by the inverse view-projection.
+inline constexpr int32_t kLightVolumePoint = 0;
+inline constexpr int32_t kLightVolumeSpot = 1;
 
 // One emitter of a lit object (a spot or point light), filled by the light code. The record
-// must live until the frame that queued it has been drawn.
+// must live until the frame that queued it has been drawn: the shadowed programs read its
+// light camera when they render its shadow map.
 struct LightEmitterRecord {
-  Matrix firstMatrix;
-  Matrix secondMatrix;
+  Matrix inverseViewProjection;  // the unit volume to world
+  Matrix viewProjection;         // world to the light's clip space (also its shadow map's)
+  Matrix view;                   // world to light space
+  Matrix projection;             // light space to clip space
   Point3 position;
-  Point3 direction;
-  float range = 0.0f;  // inches
-  float colour[3] = {0.0f, 0.0f, 0.0f};
-  const EmitterShadowMap* shadowMap = nullptr;
-  float value172 = 0.0f;
-  uint32_t values176[2] = {0, 0};
-  float values184[2] = {0.0f, 0.0f};
+  Point3 direction;                      // unit, along the beam
+  float range = 0.0f;                    // inches
+  float colour[3] = {0.0f, 0.0f, 0.0f};  // linear, candela (lumens / 4 pi)
+  float angle = 0.0f;                    // full cone angle, radians
+  float shadowRange = 0.0f;              // inches: how far the shadow map reaches
+  // One of the device's spot shadow maps (sized for the beam), or none.
+  const ShadowTarget* shadowMap = nullptr;
+  // Beam attenuation: clamp(cos(angle off the axis) * coneScale + coneBias, 0, 1).
+  float coneScale = 0.0f;
+  float coneBias = 1.0f;
+  int32_t volumeKind = kLightVolumeSpot;
+  // Camera distances (inches) over which the shadow fades out; none beyond the second.
+  float shadowFadeStart = 0.0f;
+  float shadowDistance = 0.0f;
 };
 
-// One segment of a strip light (48 bytes, as the strip programs read it).
+// One segment of a strip light (48 bytes, as the strip programs read it): start point and
+// length (inches), unit tangent and control flag, emission axis and a spare float.
 struct StripLightSegment {
   float values[12] = {};
 };
 static_assert(sizeof(StripLightSegment) == 48);
 
-// One strand of a strip light.
+// One run of segments of a strip light, at most 512 of them.
 struct StripLightRecord {
-  Matrix matrix;
-  float colour[3] = {0.0f, 0.0f, 0.0f};
-  uint32_t values80[2] = {0, 0};
-  float values96[3] = {0.0f, 0.0f, 0.0f};
+  Matrix matrix;                         // the cube -1..1 onto the light's box
+  float colour[3] = {0.0f, 0.0f, 0.0f};  // linear, candela per foot of strip
+  // Beam attenuation about the emission axis, as a spot's.
+  float coneScale = 0.0f;
+  float coneBias = 1.0f;
+  float startMetres = 0.0f;          // distance from the strip before the light falls off
+  float feetPerMetre = 0.0f;         // 1 / 0.3048
+  float inverseReachSquared = 0.0f;  // 1 / reach^2, reach in metres
   std::span<const StripLightSegment> segments;
 };
 
@@ -56,16 +74,17 @@ struct StripLightRecord {
 
 // The 192-byte block of a spot or point light.
 struct SpotLightConstants {
-  float firstMatrix[16];   // transposed
-  float secondMatrix[16];  // transposed
+  float inverseViewProjection[16];  // transposed
+  float viewProjection[16];         // transposed
   float position[3];
   float inverseShadowSize;  // 1 / the shadow map's size, 1 without one
   float negatedDirection[3];
   float inverseRangeSquared;  // 1 / r^2, r in metres
   float colour[3];
-  float value172;
-  uint32_t values176[2];
-  float values184[2];
+  float coneScale;
+  float coneBias;
+  int32_t volumeKind;
+  float shadowFade[2];  // fade start and shadow distance, inches
 };
 static_assert(sizeof(SpotLightConstants) == 192);
 
@@ -84,10 +103,10 @@ struct StripLightConstants {
   float matrix[16];  // transposed
   float colour[3];
   float pad76;
-  uint32_t values80[2];
+  float cone[2];  // scale, bias
   int32_t segmentCount;
   float pad92;
-  float values96[3];
+  float ranges[3];  // start metres, feet per metre, 1 / reach^2
   float pad108;
   StripLightSegment segments[kStripLightMaxSegments];
 };
@@ -101,28 +120,53 @@ class StripLightItem : public ShaderItem {
 
 // ---- Shaders.
 
-// Base of the light-volume shaders: a table index and the queue of light items. The G forms
-// draw the light's bounding geometry, the Q forms a full-screen quad (the camera is inside the
-// light's box), the S forms also sample the emitter's shadow map.
-class LightVolumeShader : public Shader {
+// Base of the light-volume shaders: each item adds one light to the lit picture (the scene
+// colour target), reading the G-buffer at the pixels scene geometry covered. The G forms draw
+// the light's bounding geometry tested against the scene's depth (the camera must be outside
+// it), the Q forms a full-screen triangle (the camera is inside the light's box), the S forms
+// also render and sample the emitter's shadow map. Drawn in passes with a target set.
+class LightVolumeShader : public FullScreenShader {
  public:
-  LightVolumeShader(int index, std::string sourceFile);
-  int GetKind() const override { return index_; }
-  // The deferred light programs come with the lighting passes; until then nothing is drawn.
+  // `quad` picks the full-screen form.
+  LightVolumeShader(int index, std::string sourceFile, bool quad);
   void Draw() override;
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+  bool DrawsQuad() const { return quad_; }
+  // Items drawn by the last Draw (for tests and statistics).
+  int lightsDrawn = 0;
+
+ protected:
+  // Renders what the item samples before it is drawn (a shadow map); true when that changed
+  // the pass, targets or pipeline.
+  virtual bool RenderShadowMap(ShaderItem&) { return false; }
+  // Binds the item's constant block (uniform block 2) and anything else it reads; false to
+  // skip the item.
+  virtual bool PrepareItem(ShaderItem& item) = 0;
+  // The unit volume the G form draws for the item.
+  virtual const RenderGeom& VolumeOf(const ShaderItem& item) const = 0;
 
  private:
-  int index_;
-  bool said_ = false;
+  // The exposure block (uniform block 1), targets, G-buffer textures and pipeline.
+  void BeginItems();
+
+  bool quad_;
 };
 
 // Spot and point emitters (34 G, 35 GS, 36 Q, 37 QS).
 class SpotLightShaderBase : public LightVolumeShader {
  public:
-  using LightVolumeShader::LightVolumeShader;
+  SpotLightShaderBase(int index, bool quad, bool shadow);
   ShaderItem* NewItem() override { return new SpotLightItem(); }
   // Queues one emitter; `shadow` asks for its shadow map.
   void AddItem(const LightEmitterRecord& emitter, bool shadow);
+
+ protected:
+  bool RenderShadowMap(ShaderItem& item) override;
+  bool PrepareItem(ShaderItem& item) override;
+  const RenderGeom& VolumeOf(const ShaderItem& item) const override;
+
+ private:
+  bool shadow_;
 };
 using SpotLightGeomShader = SpotLightShaderBase;
 using SpotLightQuadShader = SpotLightShaderBase;
@@ -131,12 +175,13 @@ using SpotLightQuadShader = SpotLightShaderBase;
 // queued as several items of consecutive runs of segments.
 class StripLightShaderBase : public LightVolumeShader {
  public:
-  using LightVolumeShader::LightVolumeShader;
+  StripLightShaderBase(int index, bool quad);
   ShaderItem* NewItem() override { return new StripLightItem(); }
   void AddItem(const StripLightRecord& strip);
 
-  // Released with the shader: the segment buffer of the strip programs.
-  platform::gpu::Buffer segmentBuffer;
+ protected:
+  bool PrepareItem(ShaderItem& item) override;
+  const RenderGeom& VolumeOf(const ShaderItem& item) const override;
 };
 using StripLightGeomShader = StripLightShaderBase;
 using StripLightQuadShader = StripLightShaderBase;

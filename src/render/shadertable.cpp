@@ -635,7 +635,9 @@ constexpr std::string_view kWritten[] = {
     // Scene luminance for automatic exposure.
     "lumscene", "lumpixel",
     // Fog, depth of field and vignette.
-    "fog", "dof", "vignette"};
+    "fog", "dof", "vignette",
+    // Light volumes.
+    "spotlight", "striplight"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)

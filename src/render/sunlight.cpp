@@ -15,10 +15,6 @@ namespace caldrix {
 
 namespace gpu = platform::gpu;
 
-namespace {
-
-// Depth off; stencil read, never written, passing where the reference 1 is at most the stored
-// value: the pixels scene geometry covered.
 gpu::StencilState CoveredPixels() {
   gpu::StencilState stencil;
   stencil.enabled = true;
@@ -27,6 +23,8 @@ gpu::StencilState CoveredPixels() {
   stencil.compare = gpu::Compare::kLessEqual;
   return stencil;
 }
+
+namespace {
 
 void BindTextures(uint32_t first, std::initializer_list<const gpu::View*> views) {
   uint32_t unit = first;

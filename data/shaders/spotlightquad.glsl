@@ -1,0 +1,4 @@
+// The spot program's full-screen form, for a camera inside the light's volume.
+#if SPOTLIGHT_QUAD
+#include "fullscreen.glsl"
+#endif
