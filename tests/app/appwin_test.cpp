@@ -378,15 +378,13 @@ TEST_F(AppWinTest, KeysGiveCommandsOnlyInTheViewport) {
       {Vk::kF1 + 8, 0, 0},  // F9 is only a menu text
       {Vk::kF1 + 4, 0, 1049},
   };
-  // F5 asks for the picture file of the view image: it is cancelled here.
-  int fileDialogs = 0;
-  platform::SetFileDialogScript([&](const platform::FileDialogRequest&) {
-    ++fileDialogs;
-    return platform::FileDialogAnswer{};
-  });
-  for (const Case& c : cases) EXPECT_EQ(CommandOfKey(c.vk, c.modifiers), c.command) << c.vk;
-  platform::SetFileDialogScript(nullptr);
-  EXPECT_EQ(fileDialogs, 1);
+  // Ctrl+S on the untitled design and F5 ask for a file: both are cancelled here.
+  {
+    kit::Script script;
+    script.File({}).File({});
+    for (const Case& c : cases) EXPECT_EQ(CommandOfKey(c.vk, c.modifiers), c.command) << c.vk;
+    EXPECT_EQ(script.files().size(), 2u);
+  }
   frame->DispatchCommand(0);
   // Typed "x" opens the program settings.
   int settingsOpened = 0;
