@@ -851,6 +851,9 @@ int AppWin::PalettePageOf(int command) {
 void AppWin::ProvideCommand(int id, std::function<void()> handler) {
   availability_.Provide(id);
   handlers_[id] = std::move(handler);
+  // The refresh leaves items it has no rule for as they are: the grayed item comes back here.
+  for (platform::Menu* menu : {&menuBar_, &pointEditMenu_}) menu->Enable(id, true);
+  if (mainTools_) mainTools_->SetButtonState(id, 0);
 }
 
 bool AppWin::DispatchCommand(int id) {
