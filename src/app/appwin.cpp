@@ -4,10 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "app/aboutbox.h"
 #include "app/app.h"
 #include "app/companionprograms.h"
+#include "app/filecommands.h"
 #include "app/framelayout.h"
 #include "app/introdlg.h"
+#include "app/pointeditmenu.h"
 #include "app/renderappdevice.h"
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
@@ -27,10 +30,12 @@
 #include "persist/superfilemgr.h"
 #include "platform/application.h"
 #include "platform/canvas.h"
+#include "platform/folders.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
 #include "render/framerender.h"
 #include "render/renderinputs.h"
+#include "scene/commands/editcommands.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "ui/bitmap.h"
@@ -45,10 +50,10 @@
 #include "ui/uitheme.h"
 #include "view/editviewsdlg.h"
 #include "view/fovdlg.h"
-#include "view/snap/snapsettings.h"
-#include "view/tools/setrulerorigincmd.h"
 #include "view/navwheel.h"
 #include "view/navwheelsprites.h"
+#include "view/snap/snapsettings.h"
+#include "view/tools/setrulerorigincmd.h"
 #include "view/tools/tool.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
@@ -140,7 +145,6 @@ constexpr int kCheckUpdatesCommand = 1022;
 constexpr int kOpenCommand = 57601;
 constexpr int kOpenSampleCommand = 1014;
 constexpr int kPictureWizardCommand = 1910;
-constexpr uint32_t kSaveQuestionId = 6205;
 constexpr int kZoomToSelectionCommand = 1904;
 constexpr int kTestMenuPosition = 6;
 constexpr int kEditMenuPosition = 1;
@@ -148,6 +152,29 @@ constexpr int kEditMenuTitle = 9160;
 constexpr int kExitAndReturnText = 8596;
 constexpr int kPlantCatalogCommand = 9977;
 constexpr int kFirstMoveToLayer = layercmd::kFirstMoveToLayer;
+// File commands.
+constexpr int kNewCommand = 57600;
+constexpr int kSaveCommand = 57603;
+constexpr int kSaveAsCommand = 57604;
+constexpr int kArchiveCommand = 950;
+// Display toggles and the navigation wheel's positions 0 .. 8.
+constexpr int kAngleSnapCommand = 1000;
+constexpr int kAutoDimCommand = 1001;
+constexpr int kSnapCommand = 1016;
+constexpr int kGridCommand = 1042;
+constexpr int kRulersCommand = 1242;
+constexpr int kToolLabelsCommand = 8351;
+constexpr int kFirstNavWheelCommand = 10266;
+constexpr int kNavWheelPositions = 9;
+constexpr int kPauseCommand = 10435;
+constexpr int kNightCommand = 1999;
+// Help and information.
+constexpr int kSupportCommand = 1020;
+constexpr int kTutorialsCommand = 1021;
+constexpr int kCompanyPageCommand = 1023;
+constexpr int kAboutCommand = 57664;
+constexpr int kNotSupportedCommand = 9801;
+constexpr uint32_t kSupportContactText = 6207;
 
 constexpr std::string_view kProfileSection = "Settings";
 constexpr std::string_view kLogoPath = "data\\logo\\orvek_photo_toolbar_logo.png";
@@ -646,15 +673,153 @@ void AppWin::BuildHandlers() {
     Scene& scene = app_.session().scene();
     if (scene.TerrainObject()) view().ZoomToBox(scene.GetSelectionBounds());
   };
+  BuildFileHandlers();
+  BuildViewHandlers();
+  BuildHelpHandlers();
+}
+
+void AppWin::BuildFileHandlers() {
+  const auto file = [this](bool (*command)(DesignFile&)) {
+    return [this, command] {
+      command(app_.session().design());
+      UpdateUI();
+    };
+  };
+  handlers_[kNewCommand] = file(&NewDesignCommand);
+  handlers_[kOpenCommand] = file(&OpenDesignCommand);
+  handlers_[kOpenSampleCommand] = file(&OpenSampleCommand);
+  handlers_[kSaveCommand] = file(&SaveCommand);
+  handlers_[kSaveAsCommand] = file(&SaveAsCommand);
+  handlers_[kArchiveCommand] = file(&ArchiveCommand);
+}
+
+void AppWin::ToggleProfileSetting(bool& setting, std::string_view key) {
+  setting = !setting;
+  if (platform::Profile* profile = GetAppProfile())
+    profile->WriteInt(kProfileSection, key, setting ? 1 : 0);
+}
+
+void AppWin::BuildViewHandlers() {
+  // Design settings: flipped in memory, saved with the design; no undo step.
+  const auto design = [this](bool Settings::*field) {
+    return [this, field] {
+      if (Settings* settings = Settings::Global()) settings->*field = !(settings->*field);
+      UpdateUI();
+    };
+  };
+  handlers_[kAngleSnapCommand] = design(&Settings::AngleSnap);
+  handlers_[kAutoDimCommand] = design(&Settings::AutoDim);
+  handlers_[kGridCommand] = design(&Settings::ShowGrid);
+  handlers_[kSnapCommand] = [this] {
+    Scene& scene = app_.session().scene();
+    scene.SetSnapEnabled(!scene.GetSnapEnabled());
+    UpdateUI();
+  };
+  handlers_[kRulersCommand] = [this] {
+    if (Settings* settings = Settings::Global())
+      ToggleProfileSetting(settings->ShowRulers, "ShowRulers");
+    UpdateUI();
+  };
   handlers_[kHelpbarCommand] = [this] {
     Settings* settings = Settings::Global();
     if (!settings) return;
-    settings->ShowHelpbar = !settings->ShowHelpbar;
-    if (platform::Profile* profile = GetAppProfile())
-      profile->WriteInt(kProfileSection, "ShowHelpbar", settings->ShowHelpbar ? 1 : 0);
+    ToggleProfileSetting(settings->ShowHelpbar, "ShowHelpbar");
+    // The layout shows or hides the bar and gives its height to the view.
     LayoutPanels();
     UpdateUI();
   };
+  handlers_[kToolLabelsCommand] = [this] {
+    Settings* settings = Settings::Global();
+    if (!settings) return;
+    ToggleProfileSetting(settings->ShowToolLabels, "ShowToolLabels");
+    RebuildToolbars();
+  };
+  for (int p = 0; p < kNavWheelPositions; ++p) {
+    handlers_[kFirstNavWheelCommand + p] = [this, p] {
+      Settings* settings = Settings::Global();
+      if (!settings) return;
+      settings->NavWheelPos = p;
+      if (platform::Profile* profile = GetAppProfile())
+        profile->WriteInt(kProfileSection, "NavWheelPos", p);
+      UpdateUI();
+    };
+  }
+  handlers_[kPauseCommand] = [this] { ToggleAnimationPause(); };
+  handlers_[kNightCommand] = [this] {
+    if (Settings* settings = Settings::Global())
+      settings->PhotoTimeOfDay = settings->PhotoTimeOfDay == 1 ? 0 : 1;
+    UpdateUI();
+  };
+}
+
+void AppWin::BuildHelpHandlers() {
+  handlers_[kAboutCommand] = [this] { AboutBox::Run(app_.versionText()); };
+  handlers_[kNotSupportedCommand] = [] {
+    ShowMessageText(MessageKind::kInformation, "Not currently supported");
+  };
+  handlers_[kSupportCommand] = [this] {
+    if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
+    StartSupportProgram();
+  };
+  handlers_[kCompanyPageCommand] = [this] {
+    if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
+    OpenConfiguredPage(GetInstallation().CompanyWebsite, false);
+  };
+  handlers_[kTutorialsCommand] = [this] {
+    if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
+    OpenConfiguredPage(GetInstallation().TutorialsWebsite, true);
+  };
+}
+
+void AppWin::StartSupportProgram() {
+  const std::string& program = GetInstallation().SupportExe;
+  if (program.empty()) {
+    ShowMessageById(kSupportContactText, MessageKind::kInformation);
+    return;
+  }
+  const std::optional<std::filesystem::path> folder = platform::ProgramFolder();
+  const DesktopHandlers desktop = GetDesktopHandlers();
+  // A failed start is not reported: the user sees nothing come up.
+  if (folder && desktop.open) desktop.open((*folder / program).string());
+}
+
+void AppWin::OpenConfiguredPage(const std::string& address, bool onlyWhenSet) {
+  if (onlyWhenSet && address.empty()) return;
+  ShowAs(platform::ShowCommand::kMinimized);
+  const DesktopHandlers desktop = GetDesktopHandlers();
+  if (!address.empty() && desktop.open) desktop.open(address);
+}
+
+void AppWin::ToggleAnimationPause() {
+  const bool walkthrough = IsWalkthroughRunning();
+  if (app_.animationPauseCount() > 0) {
+    app_.LowerAnimationPause();
+    if (app_.animationPauseCount() == 0 && walkthrough) UnmuteAll();
+  } else {
+    app_.RaiseAnimationPause();
+    if (app_.animationPauseCount() == 1 && walkthrough) MuteAll();
+  }
+  UpdatePauseButton();
+  UpdateUI();
+}
+
+void AppWin::RebuildToolbars() {
+  const int page = mainTools_ && mainTools_->currentPage >= 0 ? mainTools_->currentPage : 0;
+  // The old bars go once the new ones are in place.
+  std::unique_ptr<MainTools> oldPalette = std::move(mainTools_);
+  std::unique_ptr<Toolbar> oldEdit = std::move(editToolbar_);
+  if (oldPalette) oldPalette->Show(false);
+  if (oldEdit) oldEdit->Show(false);
+  CreateBars();
+  if (mainTools_ && mainTools_->currentPage != page) mainTools_->SelectPage(page);
+  LayoutPanels();
+  UpdateUI();
+  oldPalette.reset();
+  oldEdit.reset();
+  if (propPanel_) {
+    propPanel_->Refresh();
+    propPanel_->Window().Update();
+  }
 }
 
 void AppWin::SaveViewImageToFile() {
@@ -683,8 +848,17 @@ int AppWin::PalettePageOf(int command) {
   return -1;
 }
 
+void AppWin::ProvideCommand(int id, std::function<void()> handler) {
+  availability_.Provide(id);
+  handlers_[id] = std::move(handler);
+  // The refresh leaves items it has no rule for as they are: the grayed item comes back here.
+  for (platform::Menu* menu : {&menuBar_, &pointEditMenu_}) menu->Enable(id, true);
+  if (mainTools_) mainTools_->SetButtonState(id, 0);
+}
+
 bool AppWin::DispatchCommand(int id) {
   lastCommand_ = id;
+  if (!availability_.IsAvailable(id)) return true;
   if (const auto found = handlers_.find(id); found != handlers_.end()) {
     found->second();
     return true;
@@ -695,7 +869,9 @@ bool AppWin::DispatchCommand(int id) {
     return true;
   }
   if (id >= CommandTable::kFirstSelectType && id <= CommandTable::kLastSelectType) {
-    LogMessageOnce("Select by type: not in this build");
+    const int type = commands_.SelectTypeOf(id);
+    if (type != 0 && !app_.session().scene().SubObjectMode())
+      SelectByType(app_.session().scene(), type);
     return true;
   }
   LogMessageOnce(StringPrintf("Command %d: not in this build", id));
@@ -746,29 +922,23 @@ void AppWin::RunWelcome() {
   }
   DesignFile& design = app_.session().design();
   WelcomeActions actions;
-  actions.newDesign = [&design] {
-    if (!design.QuerySaveChanges(kSaveQuestionId)) return false;
-    design.NewDocument();
-    design.NewFromTemplate();
+  actions.newDesign = [&design] { return NewDesignCommand(design); };
+  actions.open = [&design] { return OpenDesignCommand(design); };
+  actions.openSample = [&design] { return OpenSampleCommand(design); };
+  // The picture import wizard reports no cancel: once it ran the loop ends.
+  actions.wizard = [this] {
+    if (!availability_.IsAvailable(kPictureWizardCommand)) return false;
+    DispatchCommand(kPictureWizardCommand);
     return true;
   };
-  // The file commands report no cancel yet: what they do ends the loop.
-  const auto command = [this](int id) -> std::function<bool()> {
-    return [this, id] {
-      DispatchCommand(id);
-      return true;
-    };
-  };
-  actions.open = command(kOpenCommand);
-  actions.openSample = command(kOpenSampleCommand);
-  actions.wizard = command(kPictureWizardCommand);
   actions.openRecent = [&design](int position) {
     const std::string path = GetRecentFileList().GetRecentFileName(position);
-    if (path.empty() || !design.QuerySaveChanges(kSaveQuestionId)) return false;
+    if (path.empty() || !design.QuerySaveChanges(kSaveChangesQuestion)) return false;
     design.OpenDesign(path, true, true);
     return true;
   };
   RunWelcomeLoop(parts_.showWelcome, actions);
+  UpdateUI();
   Update();
 }
 
@@ -795,6 +965,7 @@ void AppWin::UpdateUI() {
       GatherUiStateInputs(app_.session().design(), *settings, app_.session().undo(), toolIndex,
                           helpCommand, propPanel_ && propPanel_->HasEditPointsToggle());
   inputs.hasView = HasView();
+  inputs.unavailable = availability_.Unavailable();
   uiState_ = ComputeUiState(inputs);
   ApplyUiState();
 }
@@ -872,9 +1043,28 @@ void AppWin::SelectViewTab(int id) {
 void AppWin::OpenDocument(const std::string& path) { app_.OpenDocumentFile(path); }
 
 void AppWin::ShowContextMenu(int menuId, platform::Point screenPoint) {
-  platform::Menu& menu = menuId == kPointEditMenu ? pointEditMenu_ : editMenu_;
-  if (menu.IsNull() || menu.Count() == 0) return;
-  menu.SubMenu(0).TrackPopup(*this, screenPoint);
+  if (menuId == kPointEditMenu) {
+    ShowPointEditMenu(screenPoint);
+    return;
+  }
+  if (editMenu_.IsNull() || editMenu_.Count() == 0) return;
+  editMenu_.SubMenu(0).TrackPopup(*this, screenPoint);
+}
+
+void AppWin::ShowLayerMenu(platform::Point screenPoint, const platform::Rect& exclude) {
+  if (layerMenu_.IsNull() || layerMenu_.Count() == 0) return;
+  platform::Menu menu = layerMenu_.SubMenu(0);
+  PrepareLayerMenu(menu, app_.session().scene());
+  menu.TrackPopup(*this, screenPoint, exclude);
+}
+
+void AppWin::ShowPointEditMenu(platform::Point screenPoint) {
+  Scene& scene = app_.session().scene();
+  if (!scene.SubObjectMode() || pointEditMenu_.IsNull() || pointEditMenu_.Count() == 0) return;
+  platform::Menu menu = pointEditMenu_.SubMenu(0);
+  ToolMgr* manager = toolMgr();
+  PreparePointEditMenu(menu, scene, app_.session().undo(), manager ? manager->currentIndex() : -1);
+  menu.TrackPopup(*this, screenPoint);
 }
 
 Scene* AppWin::GetScene() { return app_.session().IsRunning() ? &app_.session().scene() : nullptr; }

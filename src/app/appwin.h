@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/appuihost.h"
+#include "app/commandavailability.h"
 #include "app/commandtable.h"
 #include "app/framehost.h"
 #include "app/frameparts.h"
@@ -104,6 +105,17 @@ class AppWin final : public platform::FrameWnd,
   FramePropertyPanel* propertyPanel() const { return propPanel_.get(); }
   // Command 1073: asks, then mirrors the whole design (not undoable).
   void OnMirrorDesign();
+  // Command 8351's second half: the palette and the edit toolbar made again (their labels
+  // follow "ShowToolLabels"), showing the palette page that was shown, then the layout, the
+  // refresh and the property panel.
+  void RebuildToolbars();
+
+  // ---- Context menus ------------------------------------------------------------------------
+  // The layer menu of the current layer at `screenPoint`, kept off `exclude`; the chosen
+  // command comes back as a command of the frame.
+  void ShowLayerMenu(platform::Point screenPoint, const platform::Rect& exclude);
+  // The point-editing menu; nothing unless the scene is in point editing.
+  void ShowPointEditMenu(platform::Point screenPoint);
 
   // ---- Commands -----------------------------------------------------------------------------
   const CommandTable& commandTable() const { return commands_; }
@@ -111,8 +123,13 @@ class AppWin final : public platform::FrameWnd,
   const CommandInfo* FindCommandByType(int typeId) const {
     return commands_.FindCommandByType(typeId);
   }
-  // Runs the handler of command `id`; false when the frame has none (logged once per id).
+  // Runs the handler of command `id`; false when the frame has none (logged once per id). A
+  // command whose subsystem is not in this build is ignored (it is grayed).
   bool DispatchCommand(int id);
+  // A library that builds one of the waiting commands (CommandAvailability) attaches its
+  // handler here; the command is then enabled by the refresh rules like any other.
+  void ProvideCommand(int id, std::function<void()> handler);
+  const CommandAvailability& availability() const { return availability_; }
   // The last command that reached DispatchCommand (0 before the first).
   int lastCommand() const { return lastCommand_; }
   // The key filter that runs before any window sees a key press: nothing is translated
@@ -241,12 +258,24 @@ class AppWin final : public platform::FrameWnd,
   void PlacePerspToolbar(bool shown);
   // Command 1024: the welcome screen until one of its choices is carried out or it closes.
   void RunWelcome();
+  void BuildFileHandlers();
+  void BuildViewHandlers();
+  void BuildHelpHandlers();
+  // Flips a boolean program setting that is kept in the profile and writes it at once.
+  void ToggleProfileSetting(bool& setting, std::string_view key);
+  // Command 10435: the application's own animation pause on or off; the walkthrough's
+  // sounds pause with it.
+  void ToggleAnimationPause();
+  // Commands 1020, 1021 and 1023: the support program and the two web pages.
+  void StartSupportProgram();
+  void OpenConfiguredPage(const std::string& address, bool onlyWhenSet);
 
   App& app_;
   FrameParts parts_;
   CommandTable commands_;
   platform::AcceleratorTable accelerators_;
   std::unordered_map<int, std::function<void()>> handlers_;
+  CommandAvailability availability_;
   std::unique_ptr<RenderAppDevice> device_;
   bool created_ = false;
 

@@ -1,7 +1,7 @@
 #include "app/programsession.h"
 
-#include "app/appsettingsdlghost.h"
 #include "app/apppanelhost.h"
+#include "app/appsettingsdlghost.h"
 #include "app/appuihost.h"
 #include "app/devicerecovery.h"
 #include "app/printerdriver.h"
@@ -27,6 +27,7 @@
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/fatalerror.h"
+#include "persist/filedialogs.h"
 #include "persist/installation.h"
 #include "persist/logfile.h"
 #include "persist/recentfiles.h"
@@ -124,6 +125,12 @@ struct ProgramSession::State {
     }
     void SetHelpBarText(const std::string& text) override {
       if (frame) frame->SetHelpBarText(text);
+    }
+    // The save question's Yes on a design without a usable name: the save dialog, which
+    // proposes no name for an untitled design.
+    bool AskSaveAsPath(std::string& path) override {
+      if (DesignFile::IsUntitledPath(path)) path.clear();
+      return ShowSaveDesignDialog(path) && !path.empty();
     }
     View* view = nullptr;
     SessionFrame* frame = nullptr;

@@ -21,6 +21,9 @@ constexpr int kArchiveSuffixText = 10256;
 constexpr int kEditViewTool = 88;
 constexpr uint32_t kExcludedFromLists = 0x08;
 constexpr uint32_t kSavedWithDesign = 0x10;
+// Navigation wheel positions 0 .. 8 are commands 10266 .. 10274.
+constexpr int kFirstNavWheelCommand = 10266;
+constexpr int kNavWheelPositions = 9;
 // The plan-drawing kinds a symbol can be made of.
 constexpr int32_t kSymbolParts[] = {kCadShapeTypeId,      kCadTextTypeId,      kCadCloudTypeId,
                                     kCadDimTypeId,        kCadRadialDimTypeId, kCadLabelTypeId,
@@ -103,6 +106,12 @@ UiState ComputeUiState(const UiStateInputs& in) {
   s.checked[8351] = in.showToolLabels;
   s.checked[1000] = in.angleSnap;
   s.checked[907] = in.showHelpbar;
+  s.checked[1001] = in.autoDim;
+  s.checked[1016] = in.snapEnabled;
+  s.checked[1042] = in.showGrid;
+  s.checked[1242] = in.showRulers;
+  for (int p = 0; p < kNavWheelPositions; ++p)
+    s.checked[kFirstNavWheelCommand + p] = in.navWheelPos == p;
 
   bool grouped = false;
   for (const UiSelectedObject& object : sel)
@@ -190,6 +199,7 @@ UiState ComputeUiState(const UiStateInputs& in) {
   SetItem(s, 1052, explode);
 
   SetItem(s, 1066, n == 1 && KindOf(sel.front(), kPhotoPlantTypeId));
+  for (int id : in.unavailable) SetItemAndPalette(s, id, false);
   return s;
 }
 
@@ -239,6 +249,8 @@ UiStateInputs GatherUiStateInputs(DesignFile& design, const Settings& settings,
   in.showGrid = settings.ShowGrid;
   in.snapEnabled = settings.SnapEnabled;
   in.angleSnap = settings.AngleSnap;
+  in.autoDim = settings.AutoDim;
+  in.navWheelPos = settings.NavWheelPos;
   in.showRulers = settings.ShowRulers;
   in.showHelpbar = settings.ShowHelpbar;
   in.showToolLabels = settings.ShowToolLabels;

@@ -46,10 +46,12 @@ struct UiStateInputs {
   bool showGrid = false;
   bool snapEnabled = false;
   bool angleSnap = false;
+  bool autoDim = false;
   bool showRulers = false;
   bool showHelpbar = false;
   bool showToolLabels = false;
   int photoTimeOfDay = 0;
+  int navWheelPos = 0;
   std::string undoText;  // the Edit menu's texts, with an empty name when there is no command
   std::string redoText;
   bool canUndo = false;
@@ -58,6 +60,8 @@ struct UiStateInputs {
   bool panelHasEditPoints = false;
   // The selection without the objects left out of selection lists.
   std::vector<UiSelectedObject> selection;
+  // Commands whose subsystem is not in this build: grayed whatever else holds.
+  std::vector<int> unavailable;
 };
 
 // What the frame shows after a refresh: its title, the button states of the palette and the

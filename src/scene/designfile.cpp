@@ -331,7 +331,9 @@ std::string DesignFile::UntitledName() {
   return name.empty() ? "Untitled" : name;
 }
 
-bool DesignFile::IsUntitled() const { return platform::EqualsNoCase(path, UntitledName()); }
+bool DesignFile::IsUntitledPath(std::string_view path) {
+  return platform::EqualsNoCase(path, UntitledName());
+}
 
 // ---- Saving ---------------------------------------------------------------------------
 

@@ -172,7 +172,8 @@ class DesignFile {
 
   // The untitled name (string 7031).
   static std::string UntitledName();
-  bool IsUntitled() const;
+  static bool IsUntitledPath(std::string_view path);
+  bool IsUntitled() const { return IsUntitledPath(path); }
 
  private:
   // Writes the whole design, byte-order mark first, to `file` (open for writing, at its

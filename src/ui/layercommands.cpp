@@ -108,8 +108,12 @@ int32_t CountCurrentLayerObjects(Scene& scene) {
 
 void PrepareLayerMenu(platform::Menu& menu, Scene& scene) {
   const LayerTable& layers = scene.layers;
+  std::vector<Object*> all;
+  CollectLayerObjects(scene, layers.current, all);
   const int32_t count = CountCurrentLayerObjects(scene);
-  menu.SetText(layercmd::kLayerInfo, count == 1
+  // The singular text goes with one object of any kind (a lone group too); the number
+  // counts the objects that are not groups.
+  menu.SetText(layercmd::kLayerInfo, all.size() == 1
                                          ? GetResString(kStrOneObject)
                                          : FillNumberPlaceholder(GetResString(kStrObjects), count));
   menu.Enable(layercmd::kLayerInfo, false);

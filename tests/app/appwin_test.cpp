@@ -1,5 +1,7 @@
 #include "app/appwin.h"
 
+#include "app/aboutbox.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,14 +14,17 @@
 #include "app/messagepump.h"
 #include "app/proppanelframe.h"
 #include "foundation/log.h"
+#include "foundation/stringtable.h"
 #include "objects/group.h"
 #include "objects/object.h"
+#include "objects/undolist.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/installation.h"
 #include "persist/recentfiles.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
+#include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/dialogids.h"
 #include "platform/editbox.h"
@@ -35,6 +40,7 @@
 #include "support/tempdir.h"
 #include "ui/basedialog.h"
 #include "ui/dpiscale.h"
+#include "ui/helpbar.h"
 #include "ui/maintools.h"
 #include "ui/toolbar.h"
 #include "ui/uihost.h"
@@ -378,15 +384,13 @@ TEST_F(AppWinTest, KeysGiveCommandsOnlyInTheViewport) {
       {Vk::kF1 + 8, 0, 0},  // F9 is only a menu text
       {Vk::kF1 + 4, 0, 1049},
   };
-  // F5 asks for the picture file of the view image: it is cancelled here.
-  int fileDialogs = 0;
-  platform::SetFileDialogScript([&](const platform::FileDialogRequest&) {
-    ++fileDialogs;
-    return platform::FileDialogAnswer{};
-  });
-  for (const Case& c : cases) EXPECT_EQ(CommandOfKey(c.vk, c.modifiers), c.command) << c.vk;
-  platform::SetFileDialogScript(nullptr);
-  EXPECT_EQ(fileDialogs, 1);
+  // Ctrl+S on the untitled design and F5 ask for a file: both are cancelled here.
+  {
+    kit::Script script;
+    script.File({}).File({});
+    for (const Case& c : cases) EXPECT_EQ(CommandOfKey(c.vk, c.modifiers), c.command) << c.vk;
+    EXPECT_EQ(script.files().size(), 2u);
+  }
   frame->DispatchCommand(0);
   // Typed "x" opens the program settings.
   int settingsOpened = 0;
@@ -618,6 +622,213 @@ TEST_F(AppWinTest, HelpOpensTheFileTheWebsiteOrItsTopicPage) {
   }
   SetInstallation(installed);
   SetDesktopHandlers({});
+}
+
+// The display toggles flip their setting and show it; none is an undo step or a change of
+// the design. The program settings among them are written to the profile at once.
+TEST_F(AppWinTest, TheTogglesFlipTheirSettingsAndTheProgramOnesAreWrittenAtOnce) {
+  Settings& settings = *Settings::Global();
+  platform::Profile& profile = *GetAppProfile();
+  const struct {
+    int command;
+    bool Settings::*field;
+    const char* key;  // the profile key, or null for a design setting
+  } cases[] = {
+      {1000, &Settings::AngleSnap, nullptr},       {1001, &Settings::AutoDim, nullptr},
+      {1016, &Settings::SnapEnabled, nullptr},     {1042, &Settings::ShowGrid, nullptr},
+      {1242, &Settings::ShowRulers, "ShowRulers"},
+  };
+  scene().modified = false;
+  const int undoIndex = app->session().undo().currentIndex();
+  for (const auto& c : cases) {
+    const bool before = settings.*c.field;
+    frame->DispatchCommand(c.command);
+    EXPECT_EQ(settings.*c.field, !before) << c.command;
+    EXPECT_EQ(frame->uiState().checked.at(c.command), !before) << c.command;
+    if (c.key) EXPECT_EQ(profile.GetInt("Settings", c.key, -1), before ? 0 : 1) << c.command;
+  }
+  frame->DispatchCommand(10266 + 3);
+  EXPECT_EQ(settings.NavWheelPos, 3);
+  EXPECT_EQ(profile.GetInt("Settings", "NavWheelPos", -1), 3);
+  EXPECT_TRUE(frame->uiState().checked.at(10269));
+  EXPECT_FALSE(frame->uiState().checked.at(10266 + 7));
+  const int night = settings.PhotoTimeOfDay;
+  frame->DispatchCommand(1999);
+  EXPECT_EQ(settings.PhotoTimeOfDay, night == 1 ? 0 : 1);
+  frame->DispatchCommand(1999);
+  EXPECT_EQ(settings.PhotoTimeOfDay, night);
+  EXPECT_FALSE(scene().modified);
+  EXPECT_EQ(app->session().undo().currentIndex(), undoIndex);
+}
+
+TEST_F(AppWinTest, HidingTheHelpBarGivesItsHeightToTheView) {
+  const FrameLayout& l = frame->layout();
+  ASSERT_TRUE(Settings::Global()->ShowHelpbar);
+  const int viewHeight = l.view.Height();
+  const int barHeight = l.helpbar.Height();
+  ASSERT_GT(barHeight, 0);
+  frame->DispatchCommand(907);
+  EXPECT_FALSE(frame->helpbar()->IsVisible());
+  EXPECT_EQ(l.view.Height(), viewHeight + barHeight);
+  EXPECT_EQ(GetAppProfile()->GetInt("Settings", "ShowHelpbar", -1), 0);
+  frame->DispatchCommand(907);
+  EXPECT_TRUE(frame->helpbar()->IsVisible());
+  EXPECT_EQ(l.view.Height(), viewHeight);
+}
+
+TEST_F(AppWinTest, TheToolLabelsRebuildThePaletteOnItsPage) {
+  const bool labels = Settings::Global()->ShowToolLabels;
+  MainTools* before = frame->mainTools();
+  const int page = before->currentPage;
+  frame->DispatchCommand(8351);
+  ASSERT_NE(frame->mainTools(), nullptr);
+  EXPECT_EQ(frame->mainTools()->labels, !labels);
+  EXPECT_EQ(frame->mainTools()->currentPage, page);
+  EXPECT_EQ(GetAppProfile()->GetInt("Settings", "ShowToolLabels", -1), labels ? 0 : 1);
+  EXPECT_TRUE(frame->uiState().refreshed);
+  EXPECT_TRUE(frame->mainTools()->IsVisible());
+}
+
+TEST_F(AppWinTest, TwoPausesLeaveTheAnimationRunning) {
+  frame->DispatchCommand(10435);
+  EXPECT_EQ(app->animationPauseCount(), 1);
+  frame->DispatchCommand(10435);
+  EXPECT_EQ(app->animationPauseCount(), 0);
+}
+
+TEST_F(AppWinTest, PlanAndTopDownFromTheOrbitToolReturnToSelectAndMove) {
+  ToolMgr* tools = frame->toolMgr();
+  ASSERT_NE(tools, nullptr);
+  for (int command : {5100, 5101}) {
+    frame->SetViewKind(View::kPerspective);
+    frame->DispatchCommand(1702);
+    ASSERT_EQ(tools->currentIndex(), 4);
+    frame->DispatchCommand(command);
+    EXPECT_EQ(frame->ViewKind(), View::kPlan) << command;
+    EXPECT_EQ(tools->currentIndex(), 5) << command;
+  }
+  frame->DispatchCommand(1702);  // only in the perspective view
+  frame->SetViewKind(View::kPerspective);
+  frame->DispatchCommand(1702);
+  frame->DispatchCommand(5102);
+  EXPECT_EQ(tools->currentIndex(), 4);
+}
+
+TEST_F(AppWinTest, TheSupportAndWebCommandsFollowTheConfiguration) {
+  const InstallationConstants installed = GetInstallation();
+  std::vector<std::string> opened;
+  SetDesktopHandlers({{}, [&opened](const std::string& target) {
+                        opened.push_back(target);
+                        return true;
+                      }});
+  InstallationConstants configured = installed;
+  configured.SupportExe.clear();
+  configured.TutorialsWebsite.clear();
+  configured.CompanyWebsite.clear();
+  SetInstallation(configured);
+  questions.clear();
+  frame->DispatchCommand(1020);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], GetResString(6207));
+  frame->DispatchCommand(1021);
+  EXPECT_NE(frame->ShowState(), platform::ShowCommand::kMinimized);
+  EXPECT_TRUE(opened.empty());
+  // The company page minimises the frame even with no address.
+  frame->DispatchCommand(1023);
+  EXPECT_EQ(frame->ShowState(), platform::ShowCommand::kMinimized);
+  EXPECT_TRUE(opened.empty());
+  frame->ShowAs(platform::ShowCommand::kNormal);
+
+  configured.SupportExe = "support/helper";
+  configured.TutorialsWebsite = "https://example.org/learn";
+  SetInstallation(configured);
+  questions.clear();
+  frame->DispatchCommand(1020);
+  frame->DispatchCommand(1021);
+  EXPECT_TRUE(questions.empty());
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(opened[0].find("support/helper"), std::string::npos);
+  EXPECT_EQ(opened[1], "https://example.org/learn");
+  frame->ShowAs(platform::ShowCommand::kNormal);
+  frame->DispatchCommand(9801);
+  EXPECT_EQ(questions.back(), "Not currently supported");
+  SetInstallation(installed);
+  SetDesktopHandlers({});
+}
+
+TEST_F(AppWinTest, CommandsOfSubsystemsNotBuiltAreGrayedUntilProvided) {
+  frame->UpdateUI();
+  for (int id : {5103, 1013, 10767, 9544, 1056})
+    EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
+  // The DWG export writes nothing: it is grayed and its command does nothing.
+  EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
+  questions.clear();
+  frame->DispatchCommand(10767);
+  EXPECT_TRUE(questions.empty());
+  int runs = 0;
+  frame->ProvideCommand(1013, [&runs] { ++runs; });
+  frame->UpdateUI();
+  EXPECT_EQ(frame->uiState().enabled.count(1013), 0u);
+  EXPECT_TRUE(frame->menuBar().IsEnabled(1013));
+  frame->DispatchCommand(1013);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(AppWinTest, CutWithNothingSelectedLeavesTheClipboardAlone) {
+  ASSERT_TRUE(platform::Clipboard::SetText("kept"));
+  scene().ClearSelection();
+  frame->DispatchCommand(57635);
+  std::string text;
+  ASSERT_TRUE(platform::Clipboard::GetText(&text));
+  EXPECT_EQ(text, "kept");
+}
+
+TEST_F(AppWinTest, TheLayerMenuCountsTheCurrentLayersObjects) {
+  auto* group = static_cast<Object*>(app->CreateObject(Group::TypeId));
+  ASSERT_NE(group, nullptr);
+  group->flags |= Object::kSavedWithDesign;
+  group->SetLayer(scene().layers.current);
+  scene().AddObject(group);
+  const platform::Point at = frame->ClientToScreen({200, 200});
+  kit::OnNextMenu([&] {
+    const platform::Menu menu = frame->layerMenu().SubMenu(0);
+    EXPECT_EQ(menu.Text(3407), GetResString(7052));
+    EXPECT_FALSE(menu.IsEnabled(3407));
+    EXPECT_FALSE(menu.IsEnabled(3405));
+    EXPECT_FALSE(menu.IsEnabled(7055));
+    kit::Key(Vk::kEscape);
+  });
+  frame->ShowLayerMenu(at, {at.x, at.y, at.x + 1, at.y + 1});
+  kit::Pump();
+}
+
+TEST_F(AppWinTest, ThePointMenuOpensOnlyInPointEditing) {
+  const platform::Point at = frame->ClientToScreen({200, 200});
+  // Outside point editing no menu comes (an unexpected one would fail the test).
+  frame->ShowPointEditMenu(at);
+  kit::Pump();
+  scene().SetSubObjectMode(true);
+  int shown = 0;
+  kit::OnNextMenu([&] {
+    ++shown;
+    EXPECT_TRUE(frame->pointEditMenu().SubMenu(0).IsChecked(1082));
+    kit::Key(Vk::kEscape);
+  });
+  frame->ShowPointEditMenu(at);
+  kit::Pump();
+  EXPECT_EQ(shown, 1);
+  scene().SetSubObjectMode(false);
+}
+
+TEST_F(AppWinTest, TheAboutCommandShowsTheVersion) {
+  int shown = 0;
+  kit::OnNextModal([&](platform::Dialog& d) {
+    ++shown;
+    EXPECT_EQ(d.dialogTemplate().id, AboutBox::kTemplateId);
+    kit::Click(d, {30, 30});
+  });
+  frame->DispatchCommand(57664);
+  EXPECT_EQ(shown, 1);
 }
 
 // The same frame on an X server: the view shows through the display GL path.

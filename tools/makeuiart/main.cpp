@@ -523,8 +523,37 @@ Image WelcomeClose(bool hot) {
   return image;
 }
 
+// The About box's background: the splash's garden with the program's name and a darker
+// band for the version text.
+Image AboutPicture() {
+  constexpr int kWidth = 530, kHeight = 348;
+  Image image(kWidth, kHeight);
+  platform::Canvas canvas(image);
+  PaintGarden(canvas, kWidth, kHeight, 40);
+  canvas.FillRect({0, 0, kWidth, 17}, {18, 40, 28, 255});
+  canvas.FillRect({0, 312, kWidth, kHeight}, {18, 40, 28, 255});
+  const unsigned line = platform::kTextSingleLine | platform::kTextNoPrefix;
+  canvas.DrawText("Caldrix", {40, 56, kWidth, 140}, ArtFont(72, 700), {255, 255, 255, 255}, line);
+  canvas.DrawText("O programu", {44, 146, kWidth, 176}, ArtFont(17), {222, 236, 222, 255}, line);
+  return image;
+}
+
+// The About box's close image (31 x 17) over the top band; red while the pointer is on it.
+Image AboutClose(bool hot) {
+  Image image(31, 17);
+  platform::Canvas canvas(image);
+  canvas.FillRect({0, 0, 31, 17}, hot ? Color{196, 60, 48, 255} : Color{18, 40, 28, 255});
+  canvas.SetPen({255, 255, 255, 255}, 2);
+  canvas.Line({11, 4}, {20, 13});
+  canvas.Line({20, 4}, {11, 13});
+  return image;
+}
+
 bool WriteWelcomeArt(const std::filesystem::path& bitmaps) {
-  bool ok = Write(bitmaps / "2098.png", SplashPicture(), "png");
+  bool ok = Write(bitmaps / "2000.png", AboutPicture(), "png");
+  ok = Write(bitmaps / "2224.png", AboutClose(true), "png") && ok;
+  ok = Write(bitmaps / "2225.png", AboutClose(false), "png") && ok;
+  ok = Write(bitmaps / "2098.png", SplashPicture(), "png") && ok;
   ok = Write(bitmaps / "2238.png", WelcomeBackground(), "png") && ok;
   ok = Write(bitmaps / "10755.png", WelcomeTick(), "png") && ok;
   ok = Write(bitmaps / "10756.png", WelcomeClose(true), "png") && ok;

@@ -1,10 +1,15 @@
 #include "scene/commands/scenecommands.h"
 
 #include <array>
+#include <memory>
+#include <utility>
 
+#include "scene/commands/changeupdateprioritycmd.h"
 #include "scene/commands/clipboardcommands.h"
 #include "scene/commands/editcommands.h"
+#include "scene/commands/joincmd.h"
 #include "scene/commands/outlinecommands.h"
+#include "scene/commands/splitcmd.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 
@@ -27,7 +32,41 @@ void Arrange(DesignFile& design) {
   ChangeRenderOrderOfSelection(design.scene(), Id);
 }
 
+// Files `command` when the selection gave one; a refused selection files nothing.
+template <typename Command>
+void ExecuteIfAny(Scene& scene, std::unique_ptr<Command> command) {
+  if (command) scene.Host().ExecuteCommand(std::move(command));
+}
+
+// Terrain-sculpting order: no step when every or no sculpting object is selected.
+template <bool SendToBack>
+void TerrainPriority(DesignFile& design) {
+  ExecuteIfAny(design.scene(), ChangeTopologyPriorityCmd::FromCommand(design.scene(), SendToBack));
+}
+
+void SplitAtPoint(DesignFile& design) {
+  ExecuteIfAny(design.scene(), SplitCmd::FromSelection(design.scene()));
+}
+
+void JoinAtPoints(DesignFile& design) {
+  ExecuteIfAny(design.scene(), JoinCmd::FromSelection(design.scene()));
+}
+
+// Insert points belongs to point editing; outside it the command does nothing.
+void ToggleInsertPoints(DesignFile& design) {
+  Scene& scene = design.scene();
+  if (scene.SubObjectMode()) scene.SetInsertPointsMode(!scene.InsertPointsMode());
+}
+
 constexpr std::array kCommands = {
+    SceneCommand{1004, [](DesignFile& d) { d.scene().DeleteSelection(); }},
+    SceneCommand{9967, [](DesignFile& d) { d.scene().EditPoints(); }},
+    SceneCommand{1082, [](DesignFile& d) { d.scene().SetSubObjectMode(false); }},
+    SceneCommand{1084, ToggleInsertPoints},
+    SceneCommand{1083, SplitAtPoint},
+    SceneCommand{1085, JoinAtPoints},
+    SceneCommand{1010, TerrainPriority<false>},
+    SceneCommand{1011, TerrainPriority<true>},
     SceneCommand{1040, OnScene<LoadOutline>},
     SceneCommand{1041, OnScene<SaveOutline>},
     SceneCommand{1087, OnScene<CopyOutline>},

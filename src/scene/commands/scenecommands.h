@@ -14,8 +14,9 @@ struct SceneCommand {
 };
 
 // The Edit and Arrange menus' commands on the design's objects, by command id: outlines,
-// groups and symbols, the selection commands, align and distribute, drawing order, mirror,
-// copy, cut and paste. The main window's dispatch runs them by id; the select-by-type
+// groups and symbols, the selection commands, align and distribute, drawing order, terrain
+// sculpting order, delete, point editing (split, join, insert points), mirror, copy, cut and
+// paste. The main window's dispatch runs them by id; the select-by-type
 // entries it generates call SelectByType directly.
 std::span<const SceneCommand> SceneCommands();
 // Runs command `id` on `design`; false when `id` is none of the table's.

@@ -1,0 +1,113 @@
+#include "app/aboutbox.h"
+
+#include <utility>
+
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "ui/dpiscale.h"
+#include "ui/uihost.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr platform::Size kAboutSize{530, 348};
+constexpr platform::Rect kAboutCloseRect{499, 0, 561, 17};
+constexpr platform::Point kAboutTextOrigin{184, 327};
+constexpr int kAboutTextHeight = 12;
+constexpr platform::Color kAboutTextOnDark{163, 163, 163, 255};
+constexpr platform::Color kAboutTextOnLight{75, 75, 75, 255};
+
+}  // namespace
+
+AboutLayout ComputeAboutLayout() {
+  return {{DpiScale(kAboutSize.width), DpiScale(kAboutSize.height)},
+          ScaleRectForDpi(kAboutCloseRect),
+          {DpiScale(kAboutTextOrigin.x), DpiScale(kAboutTextOrigin.y)}};
+}
+
+AboutBox::AboutBox(std::string versionText)
+    : BaseDialog(kTemplateId), versionText_(std::move(versionText)) {
+  close_.ConstructFromResource(kCloseId);
+  close_.ScaleForDpi(true);
+  closeHotPicture_.ConstructFromResource(kCloseHotId);
+  closeHotPicture_.ScaleForDpi(true);
+  // The layout follows the DPI, which tests change between boxes.
+  layout_ = ComputeAboutLayout();
+  platform::FontDesc desc;
+  desc.face = "Arial";
+  desc.pixelHeight = DpiScale(kAboutTextHeight);
+  font_ = platform::Font(desc);
+}
+
+AboutBox::~AboutBox() {
+  KillTimer(kHoverTimer);
+  // The main window repaints what the box covered.
+  if (UiHost* host = GetUiHost()) {
+    if (platform::Wnd* main = host->MainWindow()) main->Invalidate();
+  }
+}
+
+void AboutBox::Run(std::string versionText) {
+  AboutBox box(std::move(versionText));
+  box.DoModal();
+}
+
+bool AboutBox::OnInitDialog() {
+  textColor_ = IsBitmapResourceDark(kBackgroundId) ? kAboutTextOnDark : kAboutTextOnLight;
+  background_.ConstructFromResource(kBackgroundId);
+  background_.Resize(layout_.size.width, layout_.size.height, true);
+  // Centred over the parent, or over the screen without one.
+  platform::Rect over;
+  if (platform::Wnd* parent = Parent()) over = parent->ScreenRect();
+  if (over.IsEmpty()) over = ScreenRect();
+  const int left = over.left + (over.Width() - layout_.size.width) / 2;
+  const int top = over.top + (over.Height() - layout_.size.height) / 2;
+  Move(platform::Rect::FromSize(left, top, layout_.size.width, layout_.size.height));
+  SetTimer(kHoverTimer, kHoverMs);
+  BaseDialog::OnInitDialog();
+  return true;
+}
+
+bool AboutBox::TrackPointer(platform::Point point) {
+  const bool hot = layout_.close.Contains(point);
+  if (hot == closeHot_) return false;
+  closeHot_ = hot;
+  Invalidate();
+  Update();
+  return true;
+}
+
+void AboutBox::OnTimer(int id) {
+  if (id != kHoverTimer) return BaseDialog::OnTimer(id);
+  UiHost* host = GetUiHost();
+  if (host && !host->IsAppActive()) return;
+  TrackPointer(ScreenToClient(GetHoverCursorPos()));
+}
+
+void AboutBox::OnMouse(const platform::MouseEvent& event) {
+  if (event.action == platform::MouseAction::kDown &&
+      event.button == platform::MouseButton::kLeft) {
+    OnCancel();
+    return;
+  }
+  BaseDialog::OnMouse(event);
+}
+
+void AboutBox::OnPaint(platform::Canvas& canvas) {
+  // Drawn whole off screen, then copied: no flicker and no background erase.
+  const platform::Rect client = ClientRect();
+  platform::Image surface(client.Width(), client.Height());
+  platform::Canvas offscreen(surface);
+  offscreen.FillRect(client, {255, 255, 255, 255});
+  if (!background_.IsEmpty()) offscreen.DrawImage(background_.image(), {0, 0});
+  const Bitmap& closePicture = closeHot_ ? closeHotPicture_ : close_;
+  if (!closePicture.IsEmpty())
+    offscreen.DrawImage(closePicture.image(), {layout_.close.left, layout_.close.top});
+  offscreen.DrawText(versionText_,
+                     {layout_.textOrigin.x, layout_.textOrigin.y, client.right, client.bottom},
+                     font_, textColor_, platform::kTextSingleLine | platform::kTextNoPrefix);
+  canvas.DrawImage(surface, {0, 0});
+}
+
+}  // namespace caldrix

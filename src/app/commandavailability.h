@@ -1,0 +1,33 @@
+#pragma once
+
+#include <set>
+#include <vector>
+
+namespace caldrix {
+
+// Which of the frame's commands belong to subsystems that this build may not have yet
+// (walkthrough, plan shadows, environment, auto-dimensioning, terrain, printing and lists,
+// plant zones, growth and catalogue, the photo dialogs, solid and outline booleans, model
+// conversion, DWG export, the picture import wizard). Such a command is grayed and its
+// dispatch ignores it until the library that builds it provides it (AppWin::ProvideCommand
+// attaches the handler and calls Provide). Every other command is always available.
+class CommandAvailability {
+ public:
+  // Starts with every listed command waiting.
+  CommandAvailability();
+
+  // The command's subsystem is in this build.
+  void Provide(int command) { provided_.insert(command); }
+  // False only for a waiting command that no library has provided.
+  bool IsAvailable(int command) const;
+  // The waiting commands not provided, in ascending order.
+  std::vector<int> Unavailable() const;
+
+  // The waiting commands' ids, ascending.
+  static const std::vector<int>& WaitingCommands();
+
+ private:
+  std::set<int> provided_;
+};
+
+}  // namespace caldrix
