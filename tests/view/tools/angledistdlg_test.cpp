@@ -11,6 +11,7 @@
 #include "platform/profile.h"
 #include "platform/testing/testkit.h"
 #include "support/tempdir.h"
+#include "ui/bitmap.h"
 #include "ui/edit.h"
 #include "ui/radiobutton.h"
 #include "ui/uitestwindows.h"
@@ -143,6 +144,19 @@ TEST_F(AngleDistDlgTest, BearingModeShowsTheDirectionAsABearing) {
   EXPECT_TRUE(Point3::IsNear(current, {0, 0, 100}, 1e-2f));
   AngleDistDlg again({0, 0, 0}, {0, 0, 100});
   EXPECT_EQ(again.mode, 1);
+}
+
+// Every theme has the three compass pictures, each with its mask.
+TEST_F(AngleDistDlgTest, EveryThemeHasTheCompassPictures) {
+  for (const char* theme : {"light", "medium", "dark"}) {
+    for (const char* name : {"compass_angle.png", "compass_angle_n.png", "compass_bearing.png"}) {
+      const std::string path = std::string("data\\ui\\theme\\") + theme + "\\" + name;
+      Bitmap picture;
+      std::unique_ptr<Bitmap> mask;
+      EXPECT_TRUE(picture.ConstructFromFile(path, &mask)) << path;
+      EXPECT_TRUE(mask && !mask->IsEmpty()) << path;
+    }
+  }
 }
 
 }  // namespace
