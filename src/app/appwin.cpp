@@ -45,10 +45,10 @@
 #include "ui/uitheme.h"
 #include "view/editviewsdlg.h"
 #include "view/fovdlg.h"
-#include "view/snap/snapsettings.h"
-#include "view/tools/setrulerorigincmd.h"
 #include "view/navwheel.h"
 #include "view/navwheelsprites.h"
+#include "view/snap/snapsettings.h"
+#include "view/tools/setrulerorigincmd.h"
 #include "view/tools/tool.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
@@ -898,6 +898,12 @@ void AppWin::ResetSelectionPanel() {
   for (Object* object : selected) topLevel += object->group.IsNone() ? 1 : 0;
   ResetPropertyPanel(topLevel > 1);
   propPanel_->ShowObjects({});
+}
+
+void AppWin::ShowCreationProps(std::vector<Prop>& props, int32_t typeId) {
+  SetPropertyPanel(parts_.makePropertyPanel ? parts_.makePropertyPanel(false)
+                                            : std::make_unique<EmptyPropertyPanel>(false));
+  if (propPanel_) propPanel_->ShowCreationProps(props, typeId);
 }
 
 void AppWin::ShowPropertiesOf(const std::vector<Object*>& selection) {
