@@ -1090,6 +1090,12 @@ void AppWin::ResetSelectionPanel() {
   propPanel_->ShowObjects({});
 }
 
+void AppWin::ShowCreationProps(std::vector<Prop>& props, int32_t typeId) {
+  SetPropertyPanel(parts_.makePropertyPanel ? parts_.makePropertyPanel(false)
+                                            : std::make_unique<EmptyPropertyPanel>(false));
+  if (propPanel_) propPanel_->ShowCreationProps(props, typeId);
+}
+
 void AppWin::ShowPropertiesOf(const std::vector<Object*>& selection) {
   ResetPropertyPanel(selection.size() > 1);
   propPanel_->ShowObjects(selection);

@@ -175,6 +175,8 @@ class AppWin final : public platform::FrameWnd,
   void OpenDocument(const std::string& path) override;
   void ShowContextMenu(int menuId, platform::Point screenPoint) override;
   NavWheel* GetNavWheel() override { return navWheel_.get(); }
+  // A creation tool's settings in a panel of their own.
+  void ShowCreationProps(std::vector<Prop>& props, int32_t typeId) override;
   // The command line asked for the test menu.
   bool TestMenuOn() override;
   Scene* GetScene() override;

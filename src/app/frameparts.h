@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -7,6 +8,7 @@
 namespace caldrix {
 
 class Object;
+struct Prop;
 
 namespace platform {
 class Menu;
@@ -31,6 +33,9 @@ class FramePropertyPanel {
   virtual bool HasEditPointsToggle() const { return false; }
   // Shows the properties of `selection` (top-level objects of one kind).
   virtual void ShowObjects(const std::vector<Object*>& /*selection*/) {}
+  // Shows and edits in place `props`, a creation tool's settings for its next object of kind
+  // `typeId`; they outlive the panel. Afterwards the panel owns its properties.
+  virtual void ShowCreationProps(std::vector<Prop>& /*props*/, int32_t /*typeId*/) {}
   // Re-reads the shown objects' properties and repaints.
   virtual void Refresh() {}
   // The panel's help topic; 0 when it has no controls.

@@ -47,7 +47,16 @@ class PropDlgPanel final : public FramePropertyPanel {
   }
   platform::Wnd& Window() override { return holder_; }
   bool IsMulti() const override { return multi_; }
-  bool OwnsProperties() const override { return false; }
+  bool OwnsProperties() const override { return ownsProperties_; }
+
+  void ShowCreationProps(std::vector<Prop>& props, int32_t typeId) override {
+    auto panel = std::make_unique<PropDlg>();
+    panel->ConstructForProps(&props, typeId);
+    holder_.panel.reset();
+    if (!panel->Create(&holder_, holder_.ClientRect())) return;
+    holder_.panel = std::move(panel);
+    ownsProperties_ = true;
+  }
 
   void ShowObjects(const std::vector<Object*>& selection) override {
     std::unique_ptr<PropDlg> panel;
@@ -58,6 +67,7 @@ class PropDlgPanel final : public FramePropertyPanel {
     holder_.panel.reset();
     if (!panel->Create(&holder_, holder_.ClientRect())) return;
     holder_.panel = std::move(panel);
+    ownsProperties_ = false;
   }
 
   void Refresh() override {
@@ -71,6 +81,7 @@ class PropDlgPanel final : public FramePropertyPanel {
 
  private:
   bool multi_;
+  bool ownsProperties_ = false;
   PanelHolder holder_;
 };
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -10,6 +11,7 @@ namespace caldrix {
 
 class Control;
 class NavWheel;
+struct Prop;
 class Scene;
 class Settings;
 
@@ -77,6 +79,9 @@ class ViewHost {
   virtual void ShowContextMenu(int /*menuId*/, platform::Point /*screenPoint*/) {}
   // The main frame's navigation wheel over the perspective view; null without one.
   virtual NavWheel* GetNavWheel() { return nullptr; }
+  // A creation tool became current: the property panel shows `props`, the settings the next
+  // object of kind `typeId` gets, and edits them in place (they outlive the panel).
+  virtual void ShowCreationProps(std::vector<Prop>& /*props*/, int32_t /*typeId*/) {}
 
   // ---- Design -------------------------------------------------------------------------
   // The open design and the settings; null when they do not exist (start-up, shut-down).

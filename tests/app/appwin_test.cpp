@@ -18,6 +18,7 @@
 #include "objects/group.h"
 #include "objects/object.h"
 #include "objects/undolist.h"
+#include "objects/prop.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/installation.h"
@@ -360,6 +361,22 @@ TEST_F(AppWinPropDlgTest, TheSelectionsPanelFollowsTheSelection) {
   scene().RefreshAfterSelectionChange();
   kit::Pump();
   EXPECT_EQ(frame->propertyPanel()->HelpTopic(), 0);
+}
+
+// A creation tool's settings get a panel of their own, which the next selection replaces.
+TEST_F(AppWinPropDlgTest, ACreationToolsSettingsShowUntilTheSelectionChanges) {
+  std::vector<Prop> defaults;
+  frame->ShowCreationProps(defaults, Group::TypeId);
+  FramePropertyPanel* creation = frame->propertyPanel();
+  EXPECT_TRUE(creation->OwnsProperties());
+  EXPECT_FALSE(creation->IsMulti());
+  auto* group = static_cast<Object*>(app->CreateObject(Group::TypeId));
+  ASSERT_NE(group, nullptr);
+  scene().AddObject(group);
+  scene().SelectObjects({group});
+  scene().RefreshAfterSelectionChange();
+  kit::Pump();
+  EXPECT_FALSE(frame->propertyPanel()->OwnsProperties());
 }
 
 TEST_F(AppWinTest, KeysGiveCommandsOnlyInTheViewport) {

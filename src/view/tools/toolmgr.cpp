@@ -7,6 +7,7 @@
 #include "objects/object.h"
 #include "render/renderpass.h"
 #include "scene/scene.h"
+#include "view/tools/mirrortool.h"
 #include "view/tools/movietool.h"
 #include "view/tools/orbittool.h"
 #include "view/tools/pantool.h"
@@ -236,6 +237,7 @@ void AttachViewTools() {
   AttachToolFactory(3, &Make<ZoomRectTool>);
   AttachToolFactory(4, &Make<OrbitTool>);
   AttachToolFactory(SetRulerOriginTool::kToolIndex, &Make<SetRulerOriginTool>);
+  AttachToolFactory(MirrorTool::kToolIndex, &Make<MirrorTool>);
 }
 
 ToolMgr* FindToolMgr(ViewHost& host) {

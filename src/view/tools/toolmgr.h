@@ -88,8 +88,8 @@ const ToolSlot& GetToolSlot(int index);
 bool AttachToolFactory(int index, ToolFactory factory);
 // Removes every attached factory (tests).
 void ResetToolFactories();
-// The view library's own tools: the movie tool, the navigation tools (0 to 4) and the ruler
-// origin tool (89).
+// The view library's own tools: the movie tool, the navigation tools (0 to 4), the mirror
+// tool (14) and the ruler origin tool (89).
 void AttachViewTools();
 
 // The tool manager's factory ("ToolMgr").

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/point3.h"
+
+// What the tools that take points by clicking share: the pixel radii that tell a repeated
+// click from a new point, and the Shift constraint of a new segment.
+
+namespace caldrix {
+
+class SnapCanvas;
+
+// The interface scale s (dpi / 96, at least 1) the pixel radii grow with.
+float PointEntryScale();
+// The same-point radius 7 s and the close radius 14 s, squared, in pixels.
+int64_t SamePointRadius2();
+int64_t CloseRadius2();
+
+// The squared distance in pixels between the screen positions of `a` and `b` in the current
+// view, each taken to the nearest whole pixel; the largest value when either cannot be
+// projected or lies beyond the integer range.
+int64_t ScreenDistance2(const Point3& a, const Point3& b);
+
+// `to` moved so that the ground-plane segment from `from` runs along an axis or a diagonal:
+// with |dx| > |dz| it becomes diagonal when |dx| < 2 |dz|, else it runs along x (dz 0), and
+// the other way round; the height difference stays. The switch lies where one difference is
+// twice the other (about 26.6 degrees from an axis).
+Point3 ConstrainTo45(const Point3& from, const Point3& to);
+
+// A control-point marker at `point` when it projects inside the canvas's view.
+void DrawPointMarker(SnapCanvas& canvas, const Point3& point);
+
+}  // namespace caldrix
