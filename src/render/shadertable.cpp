@@ -16,6 +16,7 @@
 #include "render/renderpass.h"
 #include "render/selglow.h"
 #include "render/sharpen.h"
+#include "render/smaa.h"
 #include "render/sunskyshaders.h"
 #include "render/viewshaders.h"
 
@@ -187,7 +188,7 @@ constexpr Row kRows[kShaderCount] = {
      72, "SpriteUIItem"},
     {73, "TextUIShader", "textui", "TextUI", 0x4203, 0, -1, -1, -1, false, RowKind::kPlain, "", "",
      73, "TextUIItem"},
-    {74, "SmaaShader", "smaa", "", 0x223, 0, -1, -1, -1, false, RowKind::kPlain, "", "smaa", 74,
+    {74, "SmaaShader", "smaa", "", 0x223, 0, -1, -1, -1, false, RowKind::kPlain, "", "smaainc", 74,
      ""},
     {75, "MeshDepthShader", "meshdepth", "MeshDepth", 0xFFFFFFFF, 0, -1, -1, -1, false,
      RowKind::kPlain, "", "", 75, "MeshItem"},
@@ -486,6 +487,7 @@ constexpr EntryStates kEntryStates[] = {
     {92, DepthUse::kLessEqualWrite, StencilUse::kOff, BlendUse::kOpaque, kRasterCullBack},
     {93, DepthUse::kLessEqualNoWrite, StencilUse::kOff, BlendUse::kOpaque, kRasterCullBack},
     {121, DepthUse::kLessNoWrite, StencilUse::kOff, BlendUse::kGBuffer, kRasterBothFaces},
+    {74, DepthUse::kOff, StencilUse::kWrite, BlendUse::kOpaque, kRasterBothFaces},
     {137, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {139, DepthUse::kOff, StencilUse::kOff, BlendUse::kScaleSourceZeroAlpha, kRasterBothFaces},
     {141, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
@@ -635,7 +637,9 @@ constexpr std::string_view kWritten[] = {
     // Scene luminance for automatic exposure.
     "lumscene", "lumpixel",
     // Fog, depth of field and vignette.
-    "fog", "dof", "vignette"};
+    "fog", "dof", "vignette",
+    // Anti-aliasing.
+    "smaa"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -799,6 +803,8 @@ std::unique_ptr<Shader> MakePostProcessEntry(int index) {
       return std::make_unique<DofShader>();
     case kShaderVignette:
       return std::make_unique<VignetteShader>();
+    case kShaderSmaa:
+      return std::make_unique<SmaaShader>();
     default:
       return nullptr;
   }
