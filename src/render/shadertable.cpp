@@ -107,7 +107,8 @@ constexpr Row kRows[kShaderCount] = {
      "ClothItem"},
     {30, "SnowShader", "snow", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "", "pbr", 30,
      ""},
-    {31, "SSAOShader", "", "[ssao]", 0x3, 0, -1, -1, -1, false, RowKind::kPlain, "", "", 31, ""},
+    {31, "SSAOShader", "ssao", "[ssao]", 0x3, 0, -1, -1, -1, false, RowKind::kPlain, "", "", 31,
+     ""},
     {32, "SunLightShader", "sunlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
      "", 32, ""},
     {33, "TDSunLightShader", "tdsunlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
@@ -447,6 +448,7 @@ enum class BlendUse {
   kScaleSourceZeroAlpha,  // target 0: source colour x destination colour, alpha written as 0
   kClearMask,             // target 0: destination x (1 - source), alpha x (1 - source alpha)
   kRedOnly,
+  kBlueOnly,
   kAlphaOnly,
   kGreenAlphaOnly,
   kNoColour,
@@ -471,6 +473,7 @@ constexpr EntryStates kEntryStates[] = {
     {20, DepthUse::kOff, StencilUse::kEqual, BlendUse::kAlpha, kRasterBothFaces},
     {21, DepthUse::kOff, StencilUse::kEqual, BlendUse::kAlpha, kRasterBothFaces},
     {22, DepthUse::kOff, StencilUse::kEqual, BlendUse::kAlphaKeepAlpha, kRasterBothFaces},
+    {31, DepthUse::kOff, StencilUse::kOff, BlendUse::kBlueOnly, kRasterBothFaces},
     {45, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {46, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {47, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
@@ -593,6 +596,9 @@ gpu::BlendState BlendFor(BlendUse use) {
     case BlendUse::kRedOnly:
       target.writeMask = gpu::kWriteRed;
       break;
+    case BlendUse::kBlueOnly:
+      target.writeMask = gpu::kWriteBlue;
+      break;
     case BlendUse::kAlphaOnly:
       target.writeMask = gpu::kWriteAlpha;
       break;
@@ -639,7 +645,9 @@ constexpr std::string_view kWritten[] = {
     // Fog, depth of field and vignette.
     "fog", "dof", "vignette",
     // Anti-aliasing.
-    "smaa"};
+    "smaa",
+    // Ambient occlusion.
+    "ssao"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -797,6 +805,8 @@ std::unique_ptr<Shader> MakePostProcessEntry(int index) {
       return std::make_unique<LumSceneShader>();
     case kShaderLumPixel:
       return std::make_unique<LumPixelShader>();
+    case kShaderSSAO:
+      return std::make_unique<SSAOShader>();
     case kShaderFog:
       return std::make_unique<FogShader>();
     case kShaderDof:
