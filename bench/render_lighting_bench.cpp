@@ -1,7 +1,9 @@
-// The lighting and sky passes of one 1280 x 720 3D frame on the device: the sun-shadow mask
-// (with its blur), the deferred sun light (mask, albedo copy and lighting), the sky dome and
-// the sun rays. Each iteration draws one pass and waits until the GPU has finished it, so the
-// time per iteration is the pass's GPU time (its CPU submission is a few calls).
+// The lighting, sky and post passes of one 1280 x 720 3D frame on the device: the sun-shadow
+// mask (with its blur), ambient occlusion, the deferred sun light (mask, albedo copy and
+// lighting), the sky dome and the sun rays; then each post pass (fog, depth of field, bloom,
+// tone mapping, vignette, anti-aliasing with its sharpening) and the whole post chain. Each
+// iteration draws one pass and waits until the GPU has finished it, so the time per iteration
+// is the pass's GPU time (its CPU submission is a few calls).
 
 #include <benchmark/benchmark.h>
 
@@ -22,11 +24,13 @@
 #include "render/geom.h"
 #include "render/meshdraw.h"
 #include "render/meshshader.h"
+#include "render/posteffects.h"
 #include "render/renderinputs.h"
 #include "render/renderpass.h"
 #include "render/rendertarget.h"
 #include "render/shadertable.h"
 #include "render/skyshaders.h"
+#include "render/smaa.h"
 #include "render/sunlight.h"
 #include "render/texture.h"
 #include "render/textureviews.h"
@@ -154,6 +158,15 @@ struct Scene {
     options.hourOfDay = 10.0f;
     options.sunAngleX = 1.0f;
     options.sunAngleY = -1.5707963f;
+    // Every post effect on: fog from 100 inches, a vignette, depth of field about the box.
+    options.atmosphere[0] = 100.0f;
+    options.atmosphere[1] = 1.0f / 4000.0f;
+    options.atmosphere[2] = 0.5f;
+    options.atmosphere[7] = 0.3f;
+    options.atmosphere[8] = 0.5f;
+    options.atmosphere[12] = 900.0f;
+    options.atmosphere[13] = 200.0f;
+    options.atmosphere[14] = 1.0f;
     RenderPassParams params;
     params.kind = kPassPerspective;
     params.mask = kRenderInteractive;
@@ -242,6 +255,40 @@ void BM_SunRays(benchmark::State& state) {
   TimePass(state, [] { GetShader(kShaderSunray)->Draw(); });
 }
 BENCHMARK(BM_SunRays)->Unit(benchmark::kMillisecond);
+
+// Ambient occlusion runs only on devices of the newest class; llvmpipe reports a software one.
+void BM_AmbientOcclusion(benchmark::State& state) {
+  RenderDevice& device = TheScene().device;
+  const int type = device.deviceType;
+  device.deviceType = kDeviceDx11Class;
+  TimePass(state, [] { GetShader(kShaderSSAO)->Draw(); });
+  device.deviceType = type;
+}
+BENCHMARK(BM_AmbientOcclusion)->Unit(benchmark::kMillisecond);
+
+// The post passes in the frame's order, each alone.
+constexpr int kPostPasses[] = {kShaderFog, kShaderDof, 60, 61, kShaderVignette, kShaderSmaa};
+
+void BM_PostPass(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  state.SetLabel(GetShaderTableEntryInfo(index).className);
+  TimePass(state, [index] { GetShader(index)->Draw(); });
+}
+BENCHMARK(BM_PostPass)
+    ->Arg(kShaderFog)
+    ->Arg(kShaderDof)
+    ->Arg(60)
+    ->Arg(61)
+    ->Arg(kShaderVignette)
+    ->Arg(kShaderSmaa)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PostChain(benchmark::State& state) {
+  TimePass(state, [] {
+    for (int index : kPostPasses) GetShader(index)->Draw();
+  });
+}
+BENCHMARK(BM_PostChain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace caldrix

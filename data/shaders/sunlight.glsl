@@ -39,6 +39,8 @@ void main() {
   s.metalness = clamp(material.b, 0.0, 1.0);
   float viewZ = texelFetch(depthTexture, pixel, 0).r;
   float shadow = texelFetch(shadowMask, pixel, 0).r;
+  // The share of the sky the ambient occlusion left open (1 without it).
+  float open = texelFetch(shadowMask, pixel, 0).b;
   vec3 world = WorldFromDepth(gl_FragCoord.xy, viewZ);
   vec3 v = normalize(passEye - world);
   vec3 l = SunTowards();
@@ -52,7 +54,7 @@ void main() {
   vec3 irradiance = sky + texture(irradianceCube, s.normal).rgb * passAmbientScale;
   vec3 r = reflect(-v, s.normal);
   vec3 prefiltered = textureLod(reflectionProbe, r, s.roughness * 6.0).rgb;
-  colour += PbrAmbient(s, v, irradiance, prefiltered, brdfTable) * clamp(material.g, 0.0, 1.0);
+  colour += PbrAmbient(s, v, irradiance, prefiltered, brdfTable) * clamp(material.g, 0.0, 1.0) * open;
   vec2 uv = (gl_FragCoord.xy + sunJitter) * passSize.zw;
   colour += s.albedo * texture(giLighting, uv).rgb * sunIndirect;
 

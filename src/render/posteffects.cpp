@@ -53,6 +53,39 @@ int DofBlurCount(int side) {
   return 32;
 }
 
+SSAOShader::SSAOShader() : PostProcessShader(kShaderSSAO, "data\\shaders\\ssao.glsl") {}
+
+bool SSAOShader::IsEnabled() const {
+  const RenderPass* pass = CurrentPass();
+  const RenderDevice* device = Device();
+  return pass && device && device->deviceType >= kDeviceDx11Class &&
+         (pass->kind == kPassPerspective || pass->kind == kPassDepthOnly) &&
+         (pass->options.passSwitches & kEffectAmbientOcclusion) != 0 &&
+         PostProcessShader::IsEnabled();
+}
+
+void SSAOShader::Draw() {
+  if (!IsEnabled()) return;
+  RenderPass* pass = CurrentPass();
+  const RenderDevice* device = Device();
+  if (!pass->targetSet) return;
+  CheckReload();
+  RenderTargetSet& set = *pass->targetSet;
+  BindPipeline(0);
+  const gpu::Sampler& point = device->GetSampler(device->highQualityMode, SamplerKind::kPointClamp);
+  gpu::BindSampler(0, &point);
+  gpu::BindSampler(1, &point);
+  const gpu::View* targets[] = {&set.mask.renderTargetView};
+  CheckGpuResult(gpu::SetRenderTargets(targets, nullptr), "posteffects", __LINE__);
+  gpu::BindTexture(0, &set.normal.shaderResourceView);
+  gpu::BindTexture(1, &set.linearDepth.shaderResourceView);
+  gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
+  gpu::BindTexture(0, nullptr);
+  gpu::BindTexture(1, nullptr);
+  gpu::SetRenderTargets({}, nullptr);
+  RenderPass::Apply(pass);
+}
+
 FogShader::FogShader() : PostProcessShader(kShaderFog, "data\\shaders\\fog.glsl") {}
 
 bool FogShader::IsEnabled() const {

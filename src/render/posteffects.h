@@ -4,10 +4,12 @@
 
 namespace caldrix {
 
+inline constexpr int kShaderSSAO = 31;
 inline constexpr int kShaderFog = 47;
 inline constexpr int kShaderDof = 58;
 inline constexpr int kShaderVignette = 63;
 
+inline constexpr uint32_t kEffectAmbientOcclusion = 0x4;
 inline constexpr uint32_t kEffectDepthOfField = 0x10;
 inline constexpr uint32_t kEffectFog = 0x40;
 inline constexpr uint32_t kEffectVignette = 0x800;
@@ -27,6 +29,16 @@ static_assert(sizeof(DofShaderParms) == 16);
 
 // The blur passes of the depth of field for a target whose larger side is `side` pixels.
 int DofBlurCount(int side);
+
+// Screen-space ambient occlusion from the 3D view's depth and normals, before the sun lighting:
+// the open share of each pixel's sky (1 open) goes to the blue channel of the sun-shadow
+// target, by which the lighting scales the ambient light. Only on devices of the newest class.
+class SSAOShader : public PostProcessShader {
+ public:
+  SSAOShader();
+  bool IsEnabled() const override;
+  void Draw() override;
+};
 
 // Distance fog over the final colour (frame range 44-57), by the pass's fog values.
 class FogShader : public PostProcessShader {

@@ -16,6 +16,7 @@
 #include "render/renderpass.h"
 #include "render/selglow.h"
 #include "render/sharpen.h"
+#include "render/smaa.h"
 #include "render/sunskyshaders.h"
 #include "render/viewshaders.h"
 
@@ -106,7 +107,8 @@ constexpr Row kRows[kShaderCount] = {
      "ClothItem"},
     {30, "SnowShader", "snow", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "", "pbr", 30,
      ""},
-    {31, "SSAOShader", "", "[ssao]", 0x3, 0, -1, -1, -1, false, RowKind::kPlain, "", "", 31, ""},
+    {31, "SSAOShader", "ssao", "[ssao]", 0x3, 0, -1, -1, -1, false, RowKind::kPlain, "", "", 31,
+     ""},
     {32, "SunLightShader", "sunlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain, "",
      "", 32, ""},
     {33, "TDSunLightShader", "tdsunlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
@@ -187,7 +189,7 @@ constexpr Row kRows[kShaderCount] = {
      72, "SpriteUIItem"},
     {73, "TextUIShader", "textui", "TextUI", 0x4203, 0, -1, -1, -1, false, RowKind::kPlain, "", "",
      73, "TextUIItem"},
-    {74, "SmaaShader", "smaa", "", 0x223, 0, -1, -1, -1, false, RowKind::kPlain, "", "smaa", 74,
+    {74, "SmaaShader", "smaa", "", 0x223, 0, -1, -1, -1, false, RowKind::kPlain, "", "smaainc", 74,
      ""},
     {75, "MeshDepthShader", "meshdepth", "MeshDepth", 0xFFFFFFFF, 0, -1, -1, -1, false,
      RowKind::kPlain, "", "", 75, "MeshItem"},
@@ -446,6 +448,7 @@ enum class BlendUse {
   kScaleSourceZeroAlpha,  // target 0: source colour x destination colour, alpha written as 0
   kClearMask,             // target 0: destination x (1 - source), alpha x (1 - source alpha)
   kRedOnly,
+  kBlueOnly,
   kAlphaOnly,
   kGreenAlphaOnly,
   kNoColour,
@@ -470,6 +473,7 @@ constexpr EntryStates kEntryStates[] = {
     {20, DepthUse::kOff, StencilUse::kEqual, BlendUse::kAlpha, kRasterBothFaces},
     {21, DepthUse::kOff, StencilUse::kEqual, BlendUse::kAlpha, kRasterBothFaces},
     {22, DepthUse::kOff, StencilUse::kEqual, BlendUse::kAlphaKeepAlpha, kRasterBothFaces},
+    {31, DepthUse::kOff, StencilUse::kOff, BlendUse::kBlueOnly, kRasterBothFaces},
     {45, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {46, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {47, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
@@ -486,6 +490,7 @@ constexpr EntryStates kEntryStates[] = {
     {92, DepthUse::kLessEqualWrite, StencilUse::kOff, BlendUse::kOpaque, kRasterCullBack},
     {93, DepthUse::kLessEqualNoWrite, StencilUse::kOff, BlendUse::kOpaque, kRasterCullBack},
     {121, DepthUse::kLessNoWrite, StencilUse::kOff, BlendUse::kGBuffer, kRasterBothFaces},
+    {74, DepthUse::kOff, StencilUse::kWrite, BlendUse::kOpaque, kRasterBothFaces},
     {137, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {139, DepthUse::kOff, StencilUse::kOff, BlendUse::kScaleSourceZeroAlpha, kRasterBothFaces},
     {141, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
@@ -591,6 +596,9 @@ gpu::BlendState BlendFor(BlendUse use) {
     case BlendUse::kRedOnly:
       target.writeMask = gpu::kWriteRed;
       break;
+    case BlendUse::kBlueOnly:
+      target.writeMask = gpu::kWriteBlue;
+      break;
     case BlendUse::kAlphaOnly:
       target.writeMask = gpu::kWriteAlpha;
       break;
@@ -637,7 +645,11 @@ constexpr std::string_view kWritten[] = {
     // Fog, depth of field and vignette.
     "fog", "dof", "vignette",
     // Light volumes.
-    "spotlight", "striplight"};
+    "spotlight", "striplight",
+    // Anti-aliasing.
+    "smaa",
+    // Ambient occlusion.
+    "ssao"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -795,12 +807,16 @@ std::unique_ptr<Shader> MakePostProcessEntry(int index) {
       return std::make_unique<LumSceneShader>();
     case kShaderLumPixel:
       return std::make_unique<LumPixelShader>();
+    case kShaderSSAO:
+      return std::make_unique<SSAOShader>();
     case kShaderFog:
       return std::make_unique<FogShader>();
     case kShaderDof:
       return std::make_unique<DofShader>();
     case kShaderVignette:
       return std::make_unique<VignetteShader>();
+    case kShaderSmaa:
+      return std::make_unique<SmaaShader>();
     default:
       return nullptr;
   }

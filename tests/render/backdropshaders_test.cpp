@@ -88,6 +88,10 @@ TEST_F(LightSceneTest, BackdropsNeverCoverPixelsWithStencil) {
   const Point3 eye{0, 300, -900};
   const Point3 target{0, 150, 0};
   SetCamera(eye, target, test::SunOptions(10.0f));
+  // Anti-aliasing would blend the covered pixels along the horizon with the new sky. (The
+  // settings made last are the program's: these, made after the camera's.)
+  Settings settings;
+  settings.AA = false;
   RenderFrame();
   std::vector<std::array<int, 4>> before;
   for (int y = 0; y < kSize; y += 4)
@@ -99,6 +103,8 @@ TEST_F(LightSceneTest, BackdropsNeverCoverPixelsWithStencil) {
   GetSkyInputs().skyline = &skyline;
   GetSkyInputs().groundTexture = &ground.view;
   SetCamera(eye, target, test::SunOptions(10.0f));
+  settings.LoadProgramSettings();
+  settings.AA = false;
   RenderFrame();
   // Every pixel the ground or the box covered is exactly as it was.
   size_t covered = 0;

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "lightscene.h"
 #include "render/pictureops.h"
 #include "render/renderinputs.h"
 #include "render/renderpass.h"
@@ -19,6 +20,7 @@ namespace caldrix {
 namespace {
 
 namespace gpu = platform::gpu;
+using test::LightSceneTest;
 
 TEST(PostEffectsRulesTest, FocusBandAndBlurCounts) {
   const DofShaderParms narrow = DofShaderParms::For(500.0f, 60.0f, 0.5f);
@@ -152,6 +154,35 @@ TEST_F(PostEffectsTest, DepthOfFieldBlursOutsideTheFocusBand) {
   EXPECT_NEAR(Red(0, 17), 0.0f, 0.01f);
   EXPECT_GT(Red(31, 17), 0.2f);
   EXPECT_LT(Red(31, 16), 0.8f);
+}
+
+// Ambient occlusion darkens the ground where it meets the box and leaves open ground (within
+// 2 %); it needs a device of the newest class and the pass's switch.
+TEST_F(LightSceneTest, AmbientOcclusionDarkensTheInnerCorner) {
+  const Point3 eye{0, 300, -900};
+  const Point3 target{0, 50, 0};
+  const Point3 corner{0, 0, -53};
+  const Point3 open{-200, 0, -250};
+  RenderPassOptions options = test::SunOptions(10.0f);
+  options.passSwitches &= ~kEffectAmbientOcclusion;
+  const int savedType = device().deviceType;
+  device().deviceType = kDeviceDx11Class;
+  SetCamera(eye, target, options);
+  RenderFrame();
+  const int cornerBefore = Brightness(corner);
+  const int openBefore = Brightness(open);
+  options.passSwitches |= kEffectAmbientOcclusion;
+  SetCamera(eye, target, options);
+  ASSERT_TRUE(GetShader(kShaderSSAO)->IsEnabled());
+  RenderFrame();
+  const int cornerAfter = Brightness(corner);
+  const int openAfter = Brightness(open);
+  // A device of an older class draws none.
+  device().deviceType = kDeviceSoftware;
+  EXPECT_FALSE(GetShader(kShaderSSAO)->IsEnabled());
+  device().deviceType = savedType;
+  EXPECT_LT(cornerAfter, cornerBefore * 0.95) << cornerBefore;
+  EXPECT_NEAR(openAfter, openBefore, openBefore * 0.02 + 1);
 }
 
 }  // namespace
