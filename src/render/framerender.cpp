@@ -306,8 +306,8 @@ bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour
   if (!set || w < 1 || h < 1) return RenderPasses(items, clearColour, progress, true);
   // A final 3D render with a path tracer: its scene, tiles and denoiser first; its sample
   // count then sets the number of passes, and the lighting composites its images.
-  const bool tracing = pathTracer && (saved->kind == kPassPerspective ||
-                                      saved->kind == kPassDepthOnly) &&
+  const bool tracing = pathTracer &&
+                       (saved->kind == kPassPerspective || saved->kind == kPassDepthOnly) &&
                        saved->mask == kRenderFinal;
   LightingInputs& lighting = GetLightingInputs();
   struct RestoreLighting {
@@ -478,9 +478,8 @@ void RenderDevice::DenoiseSceneColour(RenderTargetSet& set, int w, int h) {
     }
   }
   // The surfaces' albedo and normals of the last sample guide the filter along their edges.
-  const std::vector<float> albedo =
-      PictureTriples(ReadBackTexture(set.colour.shaderResourceView, false, "Path tracer albedo"),
-                     w, h);
+  const std::vector<float> albedo = PictureTriples(
+      ReadBackTexture(set.colour.shaderResourceView, false, "Path tracer albedo"), w, h);
   const std::vector<float> normals = ReadNormals(set.normal.shaderResourceView, w, h);
   pathTracer->Denoise(pixels.data(), static_cast<size_t>(w) * 16,
                       albedo.empty() ? nullptr : albedo.data(),

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "foundation/log.h"
-#include "platform/gpu.h"
 #include "platform/clock.h"
+#include "platform/gpu.h"
 #include "render/device.h"
 #include "render/framerender.h"
 #include "render/pictureops.h"
@@ -88,27 +88,27 @@ void FilterRays(const RTCFilterFunctionNArguments* args, Accept accept) {
 }
 
 void PtBackfaceFilter(const RTCFilterFunctionNArguments* args) {
-  FilterRays(args, [](const PtMesh& mesh, const Point3& direction, unsigned primitive, float u,
-                      float v) {
-    const uint32_t* tri = &mesh.indices[static_cast<size_t>(primitive) * 3];
-    const float* n = mesh.normals.data();
-    Point3 normal;
-    const float w = 1.0f - u - v;
-    normal.x = n[tri[0] * 3] * w + n[tri[1] * 3] * u + n[tri[2] * 3] * v;
-    normal.y = n[tri[0] * 3 + 1] * w + n[tri[1] * 3 + 1] * u + n[tri[2] * 3 + 1] * v;
-    normal.z = n[tri[0] * 3 + 2] * w + n[tri[1] * 3 + 2] * u + n[tri[2] * 3 + 2] * v;
-    normal.Normalize();
-    return Dot(direction, normal) < 0.0f;
-  });
+  FilterRays(args,
+             [](const PtMesh& mesh, const Point3& direction, unsigned primitive, float u, float v) {
+               const uint32_t* tri = &mesh.indices[static_cast<size_t>(primitive) * 3];
+               const float* n = mesh.normals.data();
+               Point3 normal;
+               const float w = 1.0f - u - v;
+               normal.x = n[tri[0] * 3] * w + n[tri[1] * 3] * u + n[tri[2] * 3] * v;
+               normal.y = n[tri[0] * 3 + 1] * w + n[tri[1] * 3 + 1] * u + n[tri[2] * 3 + 1] * v;
+               normal.z = n[tri[0] * 3 + 2] * w + n[tri[1] * 3 + 2] * u + n[tri[2] * 3 + 2] * v;
+               normal.Normalize();
+               return Dot(direction, normal) < 0.0f;
+             });
 }
 
 void PtAlphaFilter(const RTCFilterFunctionNArguments* args) { FilterRays(args, AlphaAccepts); }
 
 void PtShadowFilter(const RTCFilterFunctionNArguments* args) {
-  FilterRays(args, [](const PtMesh& mesh, const Point3& direction, unsigned primitive, float u,
-                      float v) {
-    return mesh.castsShadows && AlphaAccepts(mesh, direction, primitive, u, v);
-  });
+  FilterRays(args,
+             [](const PtMesh& mesh, const Point3& direction, unsigned primitive, float u, float v) {
+               return mesh.castsShadows && AlphaAccepts(mesh, direction, primitive, u, v);
+             });
 }
 
 }  // namespace
@@ -248,8 +248,8 @@ bool PtMaterialDesc::operator<(const PtMaterialDesc& o) const {
   auto tie = [](const PtMaterialDesc& d) {
     return std::make_tuple(d.colourImage, d.pbrImage, d.colour.x, d.colour.y, d.colour.z,
                            d.colour.w, d.pbr.x, d.pbr.y, d.pbr.z, d.uvRow0.x, d.uvRow0.y,
-                           d.uvRow0.z, d.uvRow0.w, d.uvRow1.x, d.uvRow1.y, d.uvRow1.z,
-                           d.uvRow1.w, d.cull, d.kind, d.cutValue, d.cutFlag);
+                           d.uvRow0.z, d.uvRow0.w, d.uvRow1.x, d.uvRow1.y, d.uvRow1.z, d.uvRow1.w,
+                           d.cull, d.kind, d.cutValue, d.cutFlag);
   };
   return tie(*this) < tie(o);
 }
@@ -422,8 +422,8 @@ void PtMesh::Build(const MeshVertex* vertices, int nv, const uint32_t* source, i
 
 void PtScene::AddMesh(Object* owner, const MeshVertex* vertices, int nv, const uint32_t* indices,
                       int ni, const PtMaterialDesc& desc, const Matrix& world,
-                      const Matrix& normalMatrix, uint32_t mask, const void* key,
-                      bool castsShadows, float cutValue, const float* cutValues) {
+                      const Matrix& normalMatrix, uint32_t mask, const void* key, bool castsShadows,
+                      float cutValue, const float* cutValues) {
   if (nv == 0 || ni == 0 || !vertices || !indices) return;
   CreateDevice();
   PtMesh* mesh = nullptr;
@@ -516,8 +516,8 @@ void PtScene::Intersect(PtRay& ray, PtHit& hit) const {
   Point3 normal;
   float tu = 0.0f;
   float tv = 0.0f;
-  mesh.GetSurface(&instance.normalMatrix, rayHit.hit.primID, rayHit.hit.u, rayHit.hit.v, normal,
-                  tu, tv);
+  mesh.GetSurface(&instance.normalMatrix, rayHit.hit.primID, rayHit.hit.u, rayHit.hit.v, normal, tu,
+                  tv);
   Point3 pbr{1.0f, 1.0f, 1.0f};
   if (mesh.desc.pbrImage) pbr = mesh.desc.pbrImage->SampleRGB(tu, tv);
   pbr = {pbr.x * mesh.desc.pbr.x, pbr.y * mesh.desc.pbr.y, pbr.z * mesh.desc.pbr.z};

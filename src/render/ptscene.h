@@ -82,7 +82,7 @@ struct PtImage {
 struct PtMaterialDesc {
   Object* owner = nullptr;
   const PtImage* colourImage = nullptr;
-  const PtImage* pbrImage = nullptr;  // red metalness, green gloss, blue emission
+  const PtImage* pbrImage = nullptr;      // red metalness, green gloss, blue emission
   Float4 colour{1.0f, 1.0f, 1.0f, 1.0f};  // linear RGB, alpha
   Point3 pbr{0.0f, 0.0f, 0.0f};           // factors: metalness, gloss, emission
   Float4 uvRow0{1.0f, 0.0f, 0.0f, 0.0f};  // u' = u * x + v * y + w
@@ -250,8 +250,7 @@ class PtScene {
   // The closest hit along the ray (its far distance becomes the hit's), filled into `hit`.
   void Intersect(PtRay& ray, PtHit& hit) const;
   // True when something of `mask` lies between origin and distance.
-  bool Occluded(const Point3& origin, const Point3& direction, float distance,
-                uint32_t mask) const;
+  bool Occluded(const Point3& origin, const Point3& direction, float distance, uint32_t mask) const;
   // The material of a hit as the integrator reads it.
   static void FillHit(PtHit& hit, const Point3& direction, const Point3& position,
                       const Point3& normal, const Point3& albedo, const Point3& pbr);

@@ -70,8 +70,8 @@ Point3 EvaluateBrdf(const PtHit& hit, const Point3& n, const Point3& l, const Po
   const float a2 = hit.alphaSquared;
   const float denominator = (a2 - 1.0f) * nh * nh + 1.0f;
   const float d = a2 / (kPi * denominator * denominator);
-  const float vis = 0.5f / (b * std::sqrt(a * a * (1.0f - a2) + a2) +
-                            a * std::sqrt(b * b * (1.0f - a2) + a2));
+  const float vis =
+      0.5f / (b * std::sqrt(a * a * (1.0f - a2) + a2) + a * std::sqrt(b * b * (1.0f - a2) + a2));
   const float specular = vis * d * a;
   const float diffuse = a / kPi;
   return {(1.0f - f.x) * diffuse * hit.diffuseColour.x + f.x * specular,
@@ -93,13 +93,11 @@ Point3 SampleGgxVisibleNormal(const PtHit& hit, const Point3& wo, float u1, floa
   float p2 = r * std::sin(phi);
   const float s = 0.5f * (1.0f + vh.z);
   p2 = (1.0f - s) * std::sqrt(1.0f - p1 * p1) + s * p2;
-  const Point3 nh =
-      t1 * p1 + t2 * p2 + vh * std::sqrt(std::max(0.0f, 1.0f - p1 * p1 - p2 * p2));
+  const Point3 nh = t1 * p1 + t2 * p2 + vh * std::sqrt(std::max(0.0f, 1.0f - p1 * p1 - p2 * p2));
   return Normalized({alpha * nh.x, alpha * nh.y, std::max(0.0f, nh.z)});
 }
 
-Point3 SampleSpecular(const PtHit& hit, const Point3& wo, Point3& weight,
-                      std::mt19937& generator) {
+Point3 SampleSpecular(const PtHit& hit, const Point3& wo, Point3& weight, std::mt19937& generator) {
   Point3 h{0.0f, 0.0f, 1.0f};
   if (hit.roughness > 0.01f) {
     const float a = PtUniform(generator);
@@ -125,8 +123,8 @@ bool SampleBsdf(const PtHit& hit, const Point3& wo, Point3& direction, Point3& w
                 std::mt19937& generator) {
   const Point3& n = hit.normal;
   if (Dot(n, wo) < 1e-5f) return false;
-  const Point3 axis = std::fabs(n.z) >= 0.999999f ? Point3{1.0f, 0.0f, 0.0f}
-                                                  : Point3{0.0f, 0.0f, 1.0f};
+  const Point3 axis =
+      std::fabs(n.z) >= 0.999999f ? Point3{1.0f, 0.0f, 0.0f} : Point3{0.0f, 0.0f, 1.0f};
   const Point3 tangent = Normalized(Cross(axis, n));
   const Point3 bitangent = Cross(n, tangent);
   const Point3 local{Dot(tangent, wo), Dot(bitangent, wo), Dot(n, wo)};
@@ -164,9 +162,8 @@ Point3 PtPsLight::Evaluate(const PtTracer& tracer, const PtRay& ray, const PtHit
   float f = PtWindowedFalloff(d, inverseRangeSquared_);
   if (f < 0.001f) return {};
   if (emitter_.kind == 1) {
-    const float cone =
-        std::clamp(Dot(-emitter_.direction, l) * emitter_.coneScale + emitter_.coneBias, 0.0f,
-                   1.0f);
+    const float cone = std::clamp(
+        Dot(-emitter_.direction, l) * emitter_.coneScale + emitter_.coneBias, 0.0f, 1.0f);
     f *= cone * cone;
   } else if (emitter_.profile) {
     const float angle = std::acos(std::clamp(Dot(-l, emitter_.forward), -1.0f, 1.0f));
@@ -250,8 +247,8 @@ PtRay PtTracer::CameraRay(int x, int y) const {
   Point3 far;
   pass_->inverseViewProjection.TransformCoord(far, ndc);
   const Point3 d = far - pass_->eye;
-  const double length = std::sqrt(static_cast<double>(d.x) * d.x +
-                                  static_cast<double>(d.y) * d.y + static_cast<double>(d.z) * d.z);
+  const double length = std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y +
+                                  static_cast<double>(d.z) * d.z);
   ray.origin = pass_->eye;
   ray.direction = d;
   if (length != 0.0) {
@@ -277,7 +274,12 @@ void PtTracer::RenderTile(const PtTileJob& job, std::mt19937& generator) {
         const Point3 radiance = Trace(ray, hit, generator);
         if (count == 1 && hit.hit && samples >= 128 && hit.firstHitRoughness <= 0.5f) {
           const float r = hit.firstHitRoughness;
-          count = r < 0.1f ? 200 : r < 0.2f ? 150 : r < 0.3f ? 100 : r < 0.4f ? 50 : r < 0.5f ? 25 : 1;
+          count = r < 0.1f   ? 200
+                  : r < 0.2f ? 150
+                  : r < 0.3f ? 100
+                  : r < 0.4f ? 50
+                  : r < 0.5f ? 25
+                             : 1;
           weight = 1.0f / static_cast<float>(count);
         }
         if (hit.firstBounceDiffuse) {
@@ -407,8 +409,8 @@ void PtTracer::TracePass() {
   if (!pass_) return;
   queue_.clear();
   for (const PtTileJob& job : jobs) queue_.push_back(&job);
-  int workers = processorCount > 0 ? processorCount
-                                   : static_cast<int>(std::thread::hardware_concurrency());
+  int workers =
+      processorCount > 0 ? processorCount : static_cast<int>(std::thread::hardware_concurrency());
   workers = std::clamp(workers, 1, kMaxWorkers);
   std::vector<std::thread> threads;
   threads.reserve(static_cast<size_t>(workers));
@@ -439,7 +441,8 @@ void PtTracer::TracePass() {
   {
     std::unique_lock lock(mutex_);
     while (running_ > 0) {
-      if (!finished_.wait_for(lock, std::chrono::milliseconds(50), [this] { return running_ == 0; }))
+      if (!finished_.wait_for(lock, std::chrono::milliseconds(50),
+                              [this] { return running_ == 0; }))
         UpdateProgress();
     }
   }

@@ -33,8 +33,7 @@ Point3 EvaluateBrdf(const PtHit& hit, const Point3& n, const Point3& l, const Po
 bool SampleBsdf(const PtHit& hit, const Point3& wo, Point3& direction, Point3& weight,
                 std::mt19937& generator);
 // The specular lobe in the local frame (z along the normal).
-Point3 SampleSpecular(const PtHit& hit, const Point3& wo, Point3& weight,
-                      std::mt19937& generator);
+Point3 SampleSpecular(const PtHit& hit, const Point3& wo, Point3& weight, std::mt19937& generator);
 // A GGX microfacet normal seen from `wo`, in the local frame.
 Point3 SampleGgxVisibleNormal(const PtHit& hit, const Point3& wo, float u1, float u2);
 

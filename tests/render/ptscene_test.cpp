@@ -35,7 +35,7 @@ TEST(PtImageTest, CoordinatesWrapAndNeighboursClamp) {
   EXPECT_NEAR(image.SampleR(0.75f, 0.0f), 1.0f, 1e-6f);  // texel 3, its neighbour clamped
   EXPECT_NEAR(image.SampleR(1.0f, 0.0f), 0.0f, 1e-6f);   // 1.0 wraps to 0
   EXPECT_NEAR(image.SampleR(0.125f, 0.0f), 42.5f / 255.0f, 1e-5f);  // half way between 0 and 1
-  EXPECT_EQ(PtImage().SampleRGBA(0.5f, 0.5f).w, 0.0f);  // no pixels: black, alpha 0
+  EXPECT_EQ(PtImage().SampleRGBA(0.5f, 0.5f).w, 0.0f);              // no pixels: black, alpha 0
 }
 
 TEST(PtMaterialTest, ColourIsLinearAndKindOneFadesAboveTheCut) {
@@ -151,8 +151,7 @@ TEST(PtSceneTest, CulledAndShadowlessMeshesFilterTheirRays) {
 
 TEST(PtSceneTest, DeepDiffuseBouncesIgnorePlants) {
   PtScene scene;
-  PtTriangles::Box({-50, 0, -50}, {50, 100, 50}).AddTo(scene, test::GreyMaterial(),
-                                                        kPtMaskPlants);
+  PtTriangles::Box({-50, 0, -50}, {50, 100, 50}).AddTo(scene, test::GreyMaterial(), kPtMaskPlants);
   scene.Commit();
   PtHit hit;
   PtRay ray = Down(0, 0);
@@ -212,7 +211,8 @@ TEST(PtEnvironmentTest, DirectionsPickTheirFaces) {
     for (int i = 0; i < 4; ++i) std::memcpy(data.data() + i * 16, texel, 16);
     scene.environment[static_cast<size_t>(face)].CopyFrom(2, 2, 32, kPtFloatRGBA, data.data());
   }
-  const Point3 directions[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  const Point3 directions[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
   for (int face = 0; face < 6; ++face)
     EXPECT_EQ(SampleEnvironmentCube(scene.environment, directions[face]).x, face);
   EXPECT_EQ(SampleEnvironmentCube(std::array<PtImage, 6>{}, {0, 1, 0}).x, 0.0f);  // no faces

@@ -54,8 +54,7 @@ struct PtTriangles {
              const void* key = nullptr, bool castsShadows = true,
              const Matrix& world = Matrix()) const {
     scene.AddMesh(nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                  static_cast<int>(indices.size()), desc, world, Matrix(), mask, key,
-                  castsShadows);
+                  static_cast<int>(indices.size()), desc, world, Matrix(), mask, key, castsShadows);
   }
 };
 
