@@ -312,6 +312,7 @@ void PtMesh::GetSurface(const Matrix* normalMatrix, unsigned triangle, float u, 
 
 PtSceneContent::~PtSceneContent() = default;
 void SetPtSceneContent(PtSceneContent* content) { ContentHook() = content; }
+PtSceneContent* GetPtSceneContent() { return ContentHook(); }
 
 PtScene::PtScene() = default;
 

@@ -216,6 +216,7 @@ class PtSceneContent {
   virtual bool AddContent(PtScene& scene, RenderProgress* progress) = 0;
 };
 void SetPtSceneContent(PtSceneContent* content);
+PtSceneContent* GetPtSceneContent();
 
 class PtScene {
  public:
