@@ -1,6 +1,7 @@
 #version 450 core
-// The sun light while the path tracer refines its image: the rasterised direct sun under the
-// shadow mask, plus the path tracer's indirect light weighted by its progress.
+// The sun light of a path-traced sample: the rasterised direct sun under the shadow mask, plus
+// the traced indirect light: the diffuse image is irradiance times the surface's albedo, the
+// specular image is added as it stands.
 #include "utils.glsl"
 #include "sundirinc.glsl"
 #include "fullscreen.glsl"
@@ -10,7 +11,7 @@
 #include "pbr.glsl"
 
 layout(std140, binding = 1) uniform PtSunLightBlock {
-  vec2 ptState;  // weight of the traced light, its scale
+  vec2 ptState;  // 1 once the traced images hold the sample, their scale
   float ptExposure;
 };
 
@@ -21,8 +22,8 @@ layout(binding = 3) uniform sampler2D flagsTexture;
 layout(binding = 4) uniform sampler2D depthTexture;
 layout(binding = 5) uniform sampler2D shadowMask;
 layout(binding = 6) uniform sampler2D giLighting;
-layout(binding = 7) uniform sampler2D tracedLight;
-layout(binding = 8) uniform sampler2D tracedAlbedo;
+layout(binding = 7) uniform sampler2D tracedDiffuse;
+layout(binding = 8) uniform sampler2D tracedSpecular;
 layout(location = 0) out vec4 outColour;
 
 void main() {
@@ -40,9 +41,10 @@ void main() {
   vec3 colour = PbrDirect(s, v, SunTowards(), sun) *
                 texelFetch(shadowMask, pixel, 0).r;
   vec2 uv = gl_FragCoord.xy * passSize.zw;
-  vec3 traced = texture(tracedLight, uv).rgb * ptState.y;
-  // The traced light counts where the tracer has covered the pixel (its second image's alpha).
-  float covered = texture(tracedAlbedo, uv).a * clamp(ptState.x, 0.0, 1.0);
+  vec3 traced = (s.albedo * texture(tracedDiffuse, uv).rgb + texture(tracedSpecular, uv).rgb) *
+                ptState.y;
+  // Until the tracer has made its images the sky light stands in.
+  float covered = texture(tracedDiffuse, uv).a * clamp(ptState.x, 0.0, 1.0);
   vec3 skyLight = s.albedo * passColour2 * passAmbientScale;
   colour += mix(skyLight, traced, covered);
   outColour = vec4(colour * ptExposure, 1.0);

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "render/buffermgr.h"
 #include "render/geom.h"
+#include "render/pttracer.h"
 #include "render/renderpass.h"
 #include "render/rendertarget.h"
 #include "render/shadertable.h"
@@ -271,6 +272,7 @@ const gpu::RasterState& RenderDevice::GetRasterState(int index) const {
 }
 
 void RenderDevice::Release() {
+  pathTracer.reset();
   if (!created_ && !ownContext_) return;
   // The shaders hold programs and buffers of this context.
   ReleaseShaders();

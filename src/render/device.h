@@ -23,6 +23,7 @@ class GlViewport;
 class BoxGeom;
 class MeshRenderGeomFactory;
 class Object;
+class PtTracer;
 class PyramidGeom;
 class RenderItems;
 class RenderPass;
@@ -103,8 +104,11 @@ class RenderDevice {
   // current again, nothing is averaged and false is returned.
   bool RenderAccumulated(RenderItems* items, const float clearColour[4], RenderProgress* progress);
   // The shader table's ranges of one frame into `pass`, between the shaders' begin and end
-  // (the part of `RenderPasses` that holds the pass guard).
-  void DrawShaderFrame(RenderPass& pass, RenderItems* items, bool synchronous);
+  // (the part of `RenderPasses` that holds the pass guard). With the path tracer active in a
+  // final 3D pass it traces one sample of every pixel after the geometry; false when the
+  // progress then reports a cancel (the frame ends there, its shaders ended).
+  bool DrawShaderFrame(RenderPass& pass, RenderItems* items, bool synchronous,
+                       RenderProgress* progress = nullptr);
   // Waits until the GPU has finished all submitted work; never hangs on a lost context.
   void WaitForGpu();
   // The driver reset the context (the device was removed, hung or reset): nothing it drew
@@ -182,6 +186,15 @@ class RenderDevice {
   RenderTarget accumulation;
   int accumulationWidth = 0;
   int accumulationHeight = 0;
+  // The path tracer of the final render under way; none otherwise. Whoever starts a
+  // path-traced render makes it and deletes it after the frame; the release deletes it too.
+  std::unique_ptr<PtTracer> pathTracer;
+  // Whether the current pass is one the path tracer traces: a final 3D pass while it is
+  // active.
+  bool TracesPass(const RenderPass& pass) const;
+  // The end of a path-traced render: the averaged scene colour read back, denoised (guided by
+  // the G-buffer's albedo and normals) and copied back.
+  void DenoiseSceneColour(RenderTargetSet& set, int width, int height);
 
  private:
   bool CreateBackBuffer(int width, int height);

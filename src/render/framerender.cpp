@@ -1,6 +1,9 @@
 #include "render/framerender.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
+#include <vector>
 
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
@@ -11,13 +14,16 @@
 #include "render/buffermgr.h"
 #include "render/device.h"
 #include "render/meshdraw.h"
+#include "render/pictureops.h"
 #include "render/postprocess.h"
+#include "render/pttracer.h"
 #include "render/renderpass.h"
 #include "render/rendertarget.h"
 #include "render/shadertable.h"
 #include "render/subpasses.h"
 #include "render/sunlight.h"
 #include "render/textureviews.h"
+#include "render/texutils.h"
 
 namespace caldrix {
 
@@ -222,7 +228,6 @@ void RenderDevice::Present(int syncInterval) {
 
 bool RenderDevice::RenderPasses(RenderItems* items, const float clearColour[4],
                                 RenderProgress* progress, bool synchronous) {
-  (void)progress;  // read by the path tracer's samples inside a frame
   for (uint32_t unit = 0; unit < 8; ++unit) gpu::BindTexture(unit, nullptr);
   RenderPass* pass = CurrentPass();
   if (!pass) return true;
@@ -230,14 +235,21 @@ bool RenderDevice::RenderPasses(RenderItems* items, const float clearColour[4],
   if (passGuard) return true;
   {
     GuardScope guard(passGuard);
-    DrawShaderFrame(*pass, items, synchronous);
+    if (!DrawShaderFrame(*pass, items, synchronous, progress)) return false;
   }
   // Outside the guard: the stamp's own pass draws shaders of the table again.
   if ((pass->mask & kLogoStampMasks) && LogoHook()) LogoHook()->Draw();
   return true;
 }
 
-void RenderDevice::DrawShaderFrame(RenderPass& pass, RenderItems* items, bool synchronous) {
+bool RenderDevice::TracesPass(const RenderPass& pass) const {
+  return pathTracer && pathTracer->active &&
+         (pass.kind == kPassPerspective || pass.kind == kPassDepthOnly) &&
+         pass.mask == kRenderFinal;
+}
+
+bool RenderDevice::DrawShaderFrame(RenderPass& pass, RenderItems* items, bool synchronous,
+                                   RenderProgress* progress) {
   BeginShaderFrame();
   if (items) {
     items->Queue();
@@ -248,6 +260,15 @@ void RenderDevice::DrawShaderFrame(RenderPass& pass, RenderItems* items, bool sy
   if (pass.kind != kPassPlan) {
     DrawRange(1, 29);
     if (synchronous) WaitForGpu();
+    if (TracesPass(pass)) {
+      pathTracer->TracePass();
+      if (progress && progress->IsCancelled()) {
+        EndShaderFrame();
+        if (vertexTemporaries_) vertexTemporaries_->EndFrame();
+        if (indexTemporaries_) indexTemporaries_->EndFrame();
+        return false;
+      }
+    }
     for (int index = 30; index <= 43; ++index) {
       DrawRange(index, index);
       if (synchronous) WaitForGpu();
@@ -272,16 +293,36 @@ void RenderDevice::DrawShaderFrame(RenderPass& pass, RenderItems* items, bool sy
   EndShaderFrame();
   if (vertexTemporaries_) vertexTemporaries_->EndFrame();
   if (indexTemporaries_) indexTemporaries_->EndFrame();
+  return true;
 }
 
 bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour[4],
                                      RenderProgress* progress) {
   RenderPass* saved = CurrentPass();
   RenderTargetSet* set = saved->targetSet;
-  const int count = kAccumulatedSamples;
+  int count = kAccumulatedSamples;
   const int w = saved->width;
   const int h = saved->height;
   if (!set || w < 1 || h < 1) return RenderPasses(items, clearColour, progress, true);
+  // A final 3D render with a path tracer: its scene, tiles and denoiser first; its sample
+  // count then sets the number of passes, and the lighting composites its images.
+  const bool tracing = pathTracer &&
+                       (saved->kind == kPassPerspective || saved->kind == kPassDepthOnly) &&
+                       saved->mask == kRenderFinal;
+  LightingInputs& lighting = GetLightingInputs();
+  struct RestoreLighting {
+    LightingInputs& inputs;
+    LightingInputs saved;
+    ~RestoreLighting() { inputs = saved; }
+  } restoreLighting{lighting, lighting};
+  if (tracing) {
+    if (!pathTracer->Start(w, h, progress)) return false;
+    count = pathTracer->samples;
+    lighting.pathTracer = true;
+    lighting.pathTraced = {&pathTracer->diffuseView, &pathTracer->specularView};
+    lighting.pathTracerState[0] = 1.0f;
+    lighting.pathTracerState[1] = 1.0f;
+  }
   if (!accumulation.texture || accumulationWidth != w || accumulationHeight != h) {
     accumulation = RenderTarget();
     CheckGpuResult(
@@ -350,7 +391,7 @@ bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour
     } else if (add) {
       add->Add(accumulation.renderTargetView, set->sceneColour.shaderResourceView);
     }
-    if (progress) {
+    if (progress && !tracing) {
       const int percent = (i + 1) * 100 / count;
       progress->SetText(AccumulationProgressText(percent));
       progress->SetPos(percent);
@@ -363,7 +404,101 @@ bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour
   const float scales[4] = {scale, scale, scale, scale};
   if (resolve)
     resolve->Resolve(set->sceneColour.renderTargetView, accumulation.shaderResourceView, scales);
+  if (tracing) DenoiseSceneColour(*set, w, h);
   return true;
+}
+
+namespace {
+
+// Level 0 of an 8-bit or half-float picture as RGB float triples (bytes / 255).
+std::vector<float> PictureTriples(const ScratchImage& picture, int w, int h) {
+  std::vector<float> out;
+  if (picture.IsEmpty() || static_cast<int>(picture.width()) != w ||
+      static_cast<int>(picture.height()) != h)
+    return out;
+  const bool half = picture.format() == pixelformat::kR16G16B16A16Float;
+  const std::span<const uint8_t> level = picture.Level(0);
+  const size_t pitch = picture.RowPitch(0);
+  out.resize(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        float value = 0.0f;
+        if (half) {
+          uint16_t bits = 0;
+          std::memcpy(&bits, level.data() + y * pitch + x * 8 + c * 2, 2);
+          value = HalfToFloat(bits);
+        } else {
+          value = level[y * pitch + static_cast<size_t>(x) * 4 + c] / 255.0f;
+        }
+        out[(static_cast<size_t>(y) * w + x) * 3 + c] = value;
+      }
+    }
+  }
+  return out;
+}
+
+// The G-buffer's normals (10-bit unsigned per axis) as unit vectors.
+std::vector<float> ReadNormals(const gpu::View& view, int w, int h) {
+  std::vector<float> out;
+  if (gpu::ReadBytesPerTexel(view.GetFormat()) != 4) return out;
+  std::vector<uint32_t> packed(static_cast<size_t>(w) * h);
+  if (!gpu::ReadPixels(view, 0, 0, static_cast<uint32_t>(w), static_cast<uint32_t>(h),
+                       std::as_writable_bytes(std::span<uint32_t>(packed))))
+    return out;
+  out.resize(packed.size() * 3);
+  for (size_t i = 0; i < packed.size(); ++i) {
+    Point3 n{static_cast<float>(packed[i] & 0x3FF) / 1023.0f * 2.0f - 1.0f,
+             static_cast<float>((packed[i] >> 10) & 0x3FF) / 1023.0f * 2.0f - 1.0f,
+             static_cast<float>((packed[i] >> 20) & 0x3FF) / 1023.0f * 2.0f - 1.0f};
+    n.Normalize();
+    out[i * 3] = n.x;
+    out[i * 3 + 1] = n.y;
+    out[i * 3 + 2] = n.z;
+  }
+  return out;
+}
+
+}  // namespace
+
+void RenderDevice::DenoiseSceneColour(RenderTargetSet& set, int w, int h) {
+  ScratchImage picture = ReadBackTexture(set.sceneColour.shaderResourceView, false, "Path tracer");
+  if (picture.IsEmpty() || picture.format() != pixelformat::kR16G16B16A16Float) {
+    ReportFatalError("Error creating texture");
+    return;
+  }
+  std::vector<float> pixels(static_cast<size_t>(w) * h * 4);
+  const std::span<const uint8_t> level = picture.Level(0);
+  const size_t pitch = picture.RowPitch(0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w * 4; ++x) {
+      uint16_t bits = 0;
+      std::memcpy(&bits, level.data() + y * pitch + static_cast<size_t>(x) * 2, 2);
+      pixels[static_cast<size_t>(y) * w * 4 + x] = HalfToFloat(bits);
+    }
+  }
+  // The surfaces' albedo and normals of the last sample guide the filter along their edges.
+  const std::vector<float> albedo = PictureTriples(
+      ReadBackTexture(set.colour.shaderResourceView, false, "Path tracer albedo"), w, h);
+  const std::vector<float> normals = ReadNormals(set.normal.shaderResourceView, w, h);
+  pathTracer->Denoise(pixels.data(), static_cast<size_t>(w) * 16,
+                      albedo.empty() ? nullptr : albedo.data(),
+                      normals.empty() ? nullptr : normals.data());
+  std::vector<uint16_t> halves(pixels.size());
+  for (size_t i = 0; i < pixels.size(); ++i) halves[i] = FloatToHalf(pixels[i]);
+  gpu::TextureDesc desc;
+  desc.format = gpu::Format::kR16G16B16A16Float;
+  desc.width = static_cast<uint32_t>(w);
+  desc.height = static_cast<uint32_t>(h);
+  desc.bindings = gpu::kBindShaderResource;
+  gpu::Status status = gpu::Status::kOk;
+  gpu::Texture texture = gpu::CreateTexture(desc, &status);
+  if (!CheckGpuResult(status, "pt", __LINE__)) return;
+  gpu::WritePixels(texture, 0, 0, desc.width, desc.height,
+                   std::as_bytes(std::span<const uint16_t>(halves)));
+  gpu::View view = gpu::View::Create(texture, gpu::ViewKind::kShaderResource, desc.format, &status);
+  if (!CheckGpuResult(status, "pt", __LINE__)) return;
+  if (CopyShader* copy = GetCopyShader()) copy->Copy(set.sceneColour.renderTargetView, view, w, h);
 }
 
 bool RenderDevice::DeviceRemoved() const { return simulateRemoval || gpu::ContextLost(); }

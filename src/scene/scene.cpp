@@ -16,6 +16,7 @@
 #include "scene/scenebounds.h"
 #include "scene/scenepool.h"
 #include "scene/scenerenderhost.h"
+#include "scene/scenepathtrace.h"
 #include "scene/scenesubpasses.h"
 #include "scene/sceneterrain.h"
 #include "scene/spatialgrid.h"
@@ -67,6 +68,7 @@ Scene::Scene(const ObjectRef& handle, SceneHost* host)
       host_(host ? host : &defaultHost_),
       grid_(std::make_unique<SpatialGrid>()),
       subPasses_(std::make_unique<SceneSubPasses>(*this)),
+      pathTrace_(std::make_unique<ScenePathTrace>(*this)),
       renderHost_(std::make_unique<SceneRenderHost>(*this)) {
   host_->scene = this;
   layers.Reset();

@@ -22,6 +22,7 @@ namespace caldrix {
 class DataStream;
 class PickRecord;
 class SceneRenderHost;
+class ScenePathTrace;
 class SceneSubPasses;
 class SceneTerrain;
 class SpatialGrid;
@@ -295,6 +296,7 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   uint64_t numberedVersion_ = ~uint64_t{0};
   std::unique_ptr<SpatialGrid> grid_;
   std::unique_ptr<SceneSubPasses> subPasses_;
+  std::unique_ptr<ScenePathTrace> pathTrace_;
   std::unique_ptr<SceneRenderHost> renderHost_;
   Object* terrainObject_ = nullptr;
   SceneTerrain* terrain_ = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/gpu.h"
 #include "render/device.h"
 #include "render/framerender.h"
+#include "render/pttracer.h"
 #include "render/renderdevicestateguard.h"
 #include "render/renderpass.h"
 #include "render/rendertarget.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr uint32_t kStrRendering = 6201;
 constexpr uint32_t kStrCancelled = 10524;
-constexpr int kMinSamples = 16;
-constexpr int kMaxSamples = 256;
 // The sharpening of an exported image: centre 20 against four neighbours of -2, so the
 // weights sum to 12, which the scale takes out again.
 constexpr int32_t kSharpenCentre = 20;
@@ -58,8 +57,6 @@ class BusyScope {
 };
 
 }  // namespace
-
-int ClampPathTraceSamples(int requested) { return std::clamp(requested, kMinSamples, kMaxSamples); }
 
 void SharpenViewImage(ScratchImage& image) {
   if (image.IsEmpty()) return;
@@ -88,12 +85,18 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
     return false;
   }
   const Settings* settings = host_->GetSettings();
-  if (kind_ == kPerspective && settings && settings->RenderToFilePt) {
-    LogMessage(
-        "View image %s: path tracing (%d samples) is not available in this build; the frame "
-        "renderer draws it",
-        file, ClampPathTraceSamples(settings->RenderToFilePtSamples));
-  }
+  // A perspective picture with "RenderToFilePt" is path-traced: the device's final render
+  // runs the tracer for as many passes as it has samples; the tracer goes after the frame.
+  const bool pathTraced =
+      kind_ == kPerspective && settings && settings->RenderToFilePt && !device->pathTracer;
+  struct TracerScope {
+    RenderDevice* device;
+    bool owned;
+    ~TracerScope() {
+      if (owned) device->pathTracer.reset();
+    }
+  } tracerScope{device, pathTraced};
+  if (pathTraced) device->pathTracer = std::make_unique<PtTracer>(settings->RenderToFilePtSamples);
   if (filterType != 0)
     LogMessage("View image %s: image filter %d is not available in this build", file, filterType);
 

@@ -8,10 +8,6 @@ class ScratchImage;
 
 // Helpers of View::SaveViewImage.
 
-// The sample count a path-traced view image takes of the "RenderToFilePtSamples" setting:
-// 16 .. 256.
-int ClampPathTraceSamples(int requested);
-
 // Sharpens a read-back view image (8-bit RGBA) in place: the 3 x 3 kernel with centre 20
 // and the four neighbours -2, scaled by 1/12, border pixels kept.
 void SharpenViewImage(ScratchImage& image);

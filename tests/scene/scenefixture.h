@@ -62,6 +62,7 @@ class SceneTestObject : public Object {
   }
   bool UsesFrameHooks() override { return true; }
   void QueueSnowBlocker() override { ++snowQueues; }
+  void AddPathTracerLights(PtScene&, int32_t, int32_t) override { ++pathTracerAdds; }
   void OnNotify(uint32_t code) override { notifications.push_back(code); }
   int32_t GetSurfaceDepth() override { return dependency; }
   int32_t GetToolOverride(int32_t toolId, int32_t) override {
@@ -131,6 +132,7 @@ class SceneTestObject : public Object {
   std::vector<int32_t> selectedSubs;
   int updates = 0;
   int snowQueues = 0;
+  int pathTracerAdds = 0;
   int postUpdates = 0;
   std::vector<Object*>* postUpdateLog = nullptr;  // where PostUpdate signs in, when set
   // Where Update (and a pool's link step) write "update <name>" ("link <name>"), when set.

@@ -22,6 +22,7 @@
 #include "render/framerender.h"
 #include "render/geom.h"
 #include "render/planmeshshader.h"
+#include "render/pttracer.h"
 #include "render/renderdevicestateguard.h"
 #include "render/renderinputs.h"
 #include "render/renderpass.h"
@@ -217,11 +218,29 @@ TEST_F(ViewImageTest, CancelAndALostDeviceLeaveNoFileAndEverythingAsItWas) {
   EXPECT_EQ(viewHost.ViewHost::WaitCursorCount(), 0);
 }
 
+// With "RenderToFilePt" a perspective picture is path-traced: the device holds a tracer of the
+// setting's samples during the frame, and none afterwards.
+TEST_F(ViewImageTest, APathTracedPerspectivePictureRunsTheTracerDuringItsFrame) {
+  view.SetCamera(View::kPerspective, {0, 600, -600}, {0, 0, 0});
+  view.SetViewKind(View::kPerspective, true);
+  settings.RenderToFilePt = true;
+  settings.RenderToFilePtSamples = 8;
+  int tracerSamples = 0;
+  onFrame = [&] {
+    if (device_->pathTracer) tracerSamples = device_->pathTracer->samples;
+  };
+  ASSERT_TRUE(view.SaveViewImage(PathOf("traced.png"), 48, 32));
+  EXPECT_EQ(tracerSamples, 16);
+  EXPECT_FALSE(device_->pathTracer);
+  EXPECT_FALSE(Load(NativeOf("traced.png")).IsEmpty());
+  settings.RenderToFilePt = false;
+}
+
 TEST(ViewImageHelpersTest, PathTracedSamplesStayBetween16And256) {
-  EXPECT_EQ(ClampPathTraceSamples(8), 16);
-  EXPECT_EQ(ClampPathTraceSamples(16), 16);
-  EXPECT_EQ(ClampPathTraceSamples(100), 100);
-  EXPECT_EQ(ClampPathTraceSamples(1000), 256);
+  EXPECT_EQ(PtSampleCount(8), 16);
+  EXPECT_EQ(PtSampleCount(16), 16);
+  EXPECT_EQ(PtSampleCount(100), 100);
+  EXPECT_EQ(PtSampleCount(1000), 256);
 }
 
 // The sharpening: centre 20, neighbours -2, a twelfth of the sum, clamped; the border, and

@@ -1,0 +1,30 @@
+#include "scene/scenepathtrace.h"
+
+#include "render/framerender.h"
+#include "scene/scene.h"
+#include "scene/sceneobjectlist.h"
+
+namespace caldrix {
+
+ScenePathTrace::ScenePathTrace(Scene& scene) : scene_(scene) { SetPtSceneContent(this); }
+
+ScenePathTrace::~ScenePathTrace() {
+  if (GetPtSceneContent() == this) SetPtSceneContent(nullptr);
+}
+
+bool ScenePathTrace::AddContent(PtScene& scene, RenderProgress* progress) {
+  SceneObjectList& list = scene_.Objects();
+  ObjectListBatch batch(list);
+  for (Object* object : list.UpdateOrder()) {
+    if (!object) break;
+    if (object->flags & Object::kHidden) continue;
+    if (progress) {
+      progress->PumpMessages();
+      if (progress->IsCancelled()) return false;
+    }
+    object->AddPathTracerLights(scene, 0, 0);
+  }
+  return true;
+}
+
+}  // namespace caldrix
