@@ -45,10 +45,10 @@
 #include "ui/uitheme.h"
 #include "view/editviewsdlg.h"
 #include "view/fovdlg.h"
-#include "view/snap/snapsettings.h"
-#include "view/tools/setrulerorigincmd.h"
 #include "view/navwheel.h"
 #include "view/navwheelsprites.h"
+#include "view/snap/snapsettings.h"
+#include "view/tools/setrulerorigincmd.h"
 #include "view/tools/tool.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
@@ -391,6 +391,10 @@ void AppWin::DrawView() {
 
 void AppWin::SetHelpBarText(const std::string& text) {
   if (helpbar_) helpbar_->SetText(text);
+}
+
+void AppWin::ShowToolHelp() {
+  if (helpbar_) helpbar_->ShowToolHelp();
 }
 
 void AppWin::Idle(int /*count*/) {}

@@ -77,6 +77,9 @@ class ViewHost {
   virtual void ShowContextMenu(int /*menuId*/, platform::Point /*screenPoint*/) {}
   // The main frame's navigation wheel over the perspective view; null without one.
   virtual NavWheel* GetNavWheel() { return nullptr; }
+  // The help bar shows `text` (with its tokens), or the current tool's own help.
+  virtual void SetHelpBarText(const std::string& /*text*/) {}
+  virtual void ShowToolHelp() {}
 
   // ---- Design -------------------------------------------------------------------------
   // The open design and the settings; null when they do not exist (start-up, shut-down).
