@@ -48,6 +48,17 @@ TEST_F(MoveToolTest, TwoNudgesAreOneUndoStepAndADragBetweenStartsAnother) {
   EXPECT_EQ(a->Position(), Point3{});
 }
 
+TEST_F(MoveToolTest, NudgesOfAnotherSelectionAreAnotherStep) {
+  settings.NudgeDistance = 1.0f;
+  Nudge(Vk::kDown);
+  b->SetSelected(false);
+  Nudge(Vk::kDown);
+  EXPECT_EQ(undoHost.undo.Count(), 2);
+  ASSERT_TRUE(undoHost.undo.Undo());
+  EXPECT_EQ(a->Position(), (Point3{0, 0, -1}));
+  EXPECT_EQ(b->Position(), (Point3{0, 0, -1}));
+}
+
 TEST_F(MoveToolTest, TheNudgeDistanceFollowsTheSettings) {
   const struct {
     float nudge;
