@@ -420,6 +420,10 @@ void AppWin::SetHelpBarText(const std::string& text) {
   if (helpbar_) helpbar_->SetText(text);
 }
 
+void AppWin::ShowToolHelp() {
+  if (helpbar_) helpbar_->ShowToolHelp();
+}
+
 void AppWin::Idle(int /*count*/) {}
 
 void AppWin::PostCommand(int32_t id) { platform::Wnd::PostCommand(id); }

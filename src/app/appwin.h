@@ -208,6 +208,7 @@ class AppWin final : public platform::FrameWnd,
   void LayoutPanels() override;
   // The help bar's text (FrameHost's too: the loading status while a design is read).
   void SetHelpBarText(const std::string& text) override;
+  void ShowToolHelp() override;
   bool SelectionDrivesPanel() override;
   void ResetSelectionPanel() override;
   void ShowPropertiesOf(const std::vector<Object*>& selection) override;

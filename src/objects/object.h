@@ -355,6 +355,8 @@ class Object : public Control {
   float planShadowOffset = 6.0f;
   int32_t layer = 0;
   int32_t changeWord = 0;
+  // The order in which the select tools selected the object (0: not selected by them).
+  int32_t SelectionOrder = 0;
   uint32_t flags = kDefaultFlags;
   uint32_t lastUpdateFrame = 0;
   // The object's place in its design's update order when the scene last numbered that order

@@ -15,10 +15,14 @@ namespace caldrix {
 // the objects they name stay alive through the undo list's order.
 class TransformObjCmd : public Cmd {
  public:
-  TransformObjCmd(int32_t stringId, std::vector<std::unique_ptr<TransformObj>> records);
+  TransformObjCmd(int32_t stringId, std::vector<std::unique_ptr<TransformObj>> records,
+                  int32_t mergeKind = kMergeNone);
 
   void Do() override;
   void Undo() override;
+  // Only two keyboard nudges (kMergeNudge) of the same objects, record by record the same
+  // target, merge: the older one takes the newer one's offsets.
+  bool Merge(Cmd& newer) override;
 
   const std::vector<std::unique_ptr<TransformObj>>& records() const { return records_; }
 

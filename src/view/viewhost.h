@@ -82,6 +82,9 @@ class ViewHost {
   // A creation tool became current: the property panel shows `props`, the settings the next
   // object of kind `typeId` gets, and edits them in place (they outlive the panel).
   virtual void ShowCreationProps(std::vector<Prop>& /*props*/, int32_t /*typeId*/) {}
+  // The help bar shows `text` (with its tokens), or the current tool's own help.
+  virtual void SetHelpBarText(const std::string& /*text*/) {}
+  virtual void ShowToolHelp() {}
 
   // ---- Design -------------------------------------------------------------------------
   // The open design and the settings; null when they do not exist (start-up, shut-down).

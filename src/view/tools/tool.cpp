@@ -143,7 +143,11 @@ void Tool::EndCapture() {
 std::string Tool::GetHelpText() {
   int id = GetCommandId();
   if (Scene* s = scene()) id = s->GetToolHelpId(toolIndex_, id);
-  std::string text = GetResString(static_cast<uint32_t>(id));
+  return HelpLineOf(id);
+}
+
+std::string Tool::HelpLineOf(int textId) {
+  std::string text = GetResString(static_cast<uint32_t>(textId));
   for (int line = 0; line < 2; ++line) {
     size_t next = text.find('\n');
     if (next == std::string::npos) break;

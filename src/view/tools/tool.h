@@ -66,6 +66,9 @@ class Tool {
   virtual int GetHelpTopic() { return 0; }
   // The help bar's text: the third line of the tool's text (or the scene's substitute).
   virtual std::string GetHelpText();
+  // The help-bar line of a command text: its third line, or what follows the first line break
+  // of a two-line text, or a one-line text whole.
+  static std::string HelpLineOf(int textId);
   virtual bool ShowsSelection() { return false; }
   virtual bool IsSubObjectTool() { return false; }
   virtual void OnSceneChanged() {}

@@ -8,9 +8,12 @@
 #include "render/renderpass.h"
 #include "scene/scene.h"
 #include "view/tools/mirrortool.h"
+#include "view/tools/movetool.h"
 #include "view/tools/movietool.h"
 #include "view/tools/orbittool.h"
 #include "view/tools/pantool.h"
+#include "view/tools/rotatetool.h"
+#include "view/tools/scaletool.h"
 #include "view/tools/setrulerorigintool.h"
 #include "view/tools/zoomrecttool.h"
 #include "view/tools/zoomtool.h"
@@ -236,6 +239,9 @@ void AttachViewTools() {
   AttachToolFactory(2, &Make<ZoomTool>);
   AttachToolFactory(3, &Make<ZoomRectTool>);
   AttachToolFactory(4, &Make<OrbitTool>);
+  AttachToolFactory(MoveTool::kToolIndex, &Make<MoveTool>);
+  AttachToolFactory(RotateTool::kToolIndex, &Make<RotateTool>);
+  AttachToolFactory(ScaleTool::kToolIndex, &Make<ScaleTool>);
   AttachToolFactory(SetRulerOriginTool::kToolIndex, &Make<SetRulerOriginTool>);
   AttachToolFactory(MirrorTool::kToolIndex, &Make<MirrorTool>);
 }

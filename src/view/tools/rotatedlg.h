@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "ui/basedialog.h"
+
+namespace caldrix {
+
+// The typed angle of the rotate tool, in degrees as the user sees it (positive clockwise
+// seen from above). Unreadable text reads as 0.
+class RotateDlg : public BaseDialog {
+ public:
+  static constexpr int kTemplateId = 7169;
+  static constexpr int kOk = 1;
+  static constexpr int kAngleId = 3413;
+
+  RotateDlg();
+
+  // The typed angle brought into [-180°, 180°), radians.
+  float GetAngle() const;
+  // `degrees` without whole turns, in [-180, 180).
+  static float WrapDegrees(float degrees);
+
+  std::string angleText;
+
+ protected:
+  void DoDataExchange(bool save) override;
+  void OnCommand(const platform::CommandEvent& event) override;
+};
+
+}  // namespace caldrix

@@ -1,0 +1,240 @@
+#include "view/tools/transformtool.h"
+
+#include <gtest/gtest.h>
+
+#include "objects/group.h"
+#include "transformfixture.h"
+
+namespace caldrix::test {
+namespace {
+
+using platform::Vk;
+
+// Three boxes stacked over the point (500, 500): low, middle and high.
+class StackTest : public TransformToolTest {
+ protected:
+  void SetUp() override {
+    TransformToolTest::SetUp();
+    low = Add(MakeBox(480, 0, 480, 520, 10, 520));
+    middle = Add(MakeBox(470, 0, 470, 530, 20, 530));
+    high = Add(MakeBox(460, 0, 460, 540, 30, 540));
+    spot = ScreenOf({500, 30, 500});
+  }
+  MovableObject* low = nullptr;
+  MovableObject* middle = nullptr;
+  MovableObject* high = nullptr;
+  WindowPoint spot;
+};
+
+TEST_F(StackTest, TheMoveToolIsCurrentAndTheNearestObjectComesFirst) {
+  ASSERT_EQ(manager->currentIndex(), 5);
+  std::vector<PickHit> hits;
+  PickCounts counts;
+  PickObjectsAt(spot, hits, &counts);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].object, high);
+  EXPECT_EQ(hits[1].object, middle);
+  EXPECT_EQ(hits[2].object, low);
+  EXPECT_EQ(counts.unselected, 3);
+  EXPECT_EQ(counts.locked, 0);
+}
+
+TEST_F(StackTest, ClicksAtOneSpotCycleThroughTheStackAndWrap) {
+  Click(spot);
+  EXPECT_EQ(Selected(), std::vector<Object*>{high});
+  const WindowPoint nearby{spot.x + 2, spot.y - 2};
+  std::vector<Object*> order;
+  for (int i = 0; i < 3; ++i) {
+    Click(nearby);
+    ASSERT_EQ(Selected().size(), 1u);
+    order.push_back(Selected().front());
+  }
+  EXPECT_EQ(order, (std::vector<Object*>{middle, low, high}));
+  // Every change was one step; each selection numbered later than the one before.
+  EXPECT_EQ(host.steps.size(), 4u);
+  EXPECT_GT(high->SelectionOrder, low->SelectionOrder);
+  EXPECT_EQ(middle->SelectionOrder, 0);
+}
+
+TEST_F(StackTest, AWiggleOfTwoPixelsIsAClickAndThreeStartAMoveThatFirstMovesNothing) {
+  Click(spot);
+  ASSERT_EQ(Selected(), std::vector<Object*>{high});
+  Press(spot);
+  MoveTo({spot.x + 2, spot.y + 2});
+  EXPECT_FALSE(Current().transforming());
+  Release({spot.x + 2, spot.y + 2});
+  EXPECT_EQ(Selected(), std::vector<Object*>{middle});
+  EXPECT_EQ(undoHost.undo.Count(), 0);
+
+  Press(spot);
+  MoveTo({spot.x + 3, spot.y});
+  EXPECT_TRUE(Current().transforming());
+  EXPECT_EQ(middle->Position(), Point3{});
+  MoveTo({spot.x + 13, spot.y});
+  EXPECT_GT(middle->Position().x, 0.0f);
+  Release({spot.x + 13, spot.y});
+  EXPECT_EQ(undoHost.undo.Count(), 1);
+  EXPECT_EQ(Selected(), std::vector<Object*>{middle});
+}
+
+TEST_F(StackTest, ShiftNeverMovesAndCtrlDragMoves) {
+  Click(spot);
+  Hold(Vk::kShift);
+  Drag(spot, {spot.x + 40, spot.y});
+  EXPECT_EQ(high->Position(), Point3{});
+  EXPECT_EQ(undoHost.undo.Count(), 0);
+  Let(Vk::kShift);
+  high->SetSelected(true);
+  Hold(Vk::kControl);
+  Drag(spot, {spot.x + 40, spot.y});
+  EXPECT_NEAR(high->Position().x, 40.0f * InchesPerPixel(), 0.01f);
+  EXPECT_EQ(undoHost.undo.Count(), 1);
+}
+
+TEST_F(StackTest, ShiftOrCtrlClickAddsTheFirstUnselectedHitOrRemovesTheTopOne) {
+  for (int key : {static_cast<int>(Vk::kShift), static_cast<int>(Vk::kControl)}) {
+    scene->ClearSelection();
+    Hold(key);
+    Click(spot);
+    Click(spot);
+    Click(spot);
+    EXPECT_EQ(Selected().size(), 3u) << key;
+    Click(spot);
+    EXPECT_FALSE(high->IsSelected()) << key;
+    EXPECT_TRUE(middle->IsSelected() && low->IsSelected()) << key;
+    Let(key);
+  }
+}
+
+TEST_F(StackTest, AClickOnEmptyGroundClearsButAnUnchangedSelectionRecordsNothing) {
+  Click(spot);
+  const size_t steps = host.steps.size();
+  Click({10, 10});
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_EQ(host.steps.size(), steps + 1);
+  Click({10, 10});
+  EXPECT_EQ(host.steps.size(), steps + 1);
+  Hold(Vk::kShift);
+  Click(spot);
+  Click({10, 10});
+  EXPECT_EQ(Selected(), std::vector<Object*>{high});
+}
+
+TEST_F(StackTest, EscapeMidDragRevertsEveryRecord) {
+  high->SetSelected(true);
+  low->SetSelected(true);
+  Press(spot);
+  MoveTo({spot.x + 30, spot.y});
+  MoveTo({spot.x + 60, spot.y + 20});
+  ASSERT_NE(high->Position(), Point3{});
+  manager->OnKeyDown(Vk::kEscape);
+  EXPECT_EQ(high->Position(), Point3{});
+  EXPECT_EQ(low->Position(), Point3{});
+  EXPECT_FALSE(high->IsInChange());
+  EXPECT_EQ(undoHost.undo.Count(), 0);
+}
+
+TEST_F(TransformToolTest, HitOrderRanksPlanObjectsPoolPartsPriorityThenDistance) {
+  MovableObject* a = Add(MakeBox(0, 0, 0, 1, 1, 1));
+  MovableObject* b = Add(MakeBox(0, 0, 0, 1, 1, 1));
+  PlanObject* plan = AddPlan(MakeBox(0, 0, 0, 1, 1, 1));
+  auto hit = [](Object* o, float d, bool planObject = false, bool pool = false, bool low = false) {
+    PickHit h;
+    h.object = o;
+    h.distance = d;
+    h.planObject = planObject;
+    h.poolPart = pool;
+    h.lowBand = low;
+    return h;
+  };
+  a->renderPriority = 0x04000001;  // a ground area
+  b->renderPriority = 0x04000001;
+  // The plan object wins whatever the distances; equal priorities: the nearer.
+  EXPECT_TRUE(PickHitLess(hit(plan, 900, true), hit(a, 1, false, false, true)));
+  EXPECT_TRUE(PickHitLess(hit(a, 1), hit(b, 2)));
+  EXPECT_FALSE(PickHitLess(hit(b, 2), hit(a, 1)));
+  // A pool part beats a ground-level object.
+  EXPECT_TRUE(PickHitLess(hit(b, 50, false, true), hit(a, 1, false, false, true)));
+  // Band 3 ranks as 8, above band 7.
+  a->renderPriority = 0x03000000;
+  b->renderPriority = 0x07FFFFFF;
+  EXPECT_TRUE(PickHitLess(hit(a, 10), hit(b, 1)));
+}
+
+TEST_F(TransformToolTest, APlanObjectOverAGroundAreaWinsTheClick) {
+  MovableObject* area = Add(MakeBox(400, 0, 400, 600, 50, 600), 0x04000000);
+  PlanObject* plan = AddPlan(MakeBox(450, 0, 450, 550, 1, 550));
+  Click(ScreenOf({500, 0, 500}));
+  EXPECT_EQ(Selected(), std::vector<Object*>{plan});
+  EXPECT_FALSE(area->IsSelected());
+}
+
+TEST_F(TransformToolTest, AGroupMemberSelectsItsOutermostGroup) {
+  MovableObject* member = Add(MakeBox(480, 0, 480, 520, 10, 520));
+  Group* inner = MakeGroup();
+  Group* outer = MakeGroup();
+  scene->AddObject(inner);
+  scene->AddObject(outer);
+  member->SetGroup(inner);
+  inner->SetGroup(outer);
+  std::vector<PickHit> hits;
+  PickObjectsAt(ScreenOf({500, 10, 500}), hits, nullptr);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].object, outer);
+}
+
+TEST_F(TransformToolTest, LockedObjectsAreNeverSelectedAndSayWhy) {
+  scene->layers.Reset();
+  scene->layers.AddLayer("Zahrada");
+  MovableObject* object = Add(MakeBox(480, 0, 480, 520, 10, 520));
+  object->flags |= Object::kSavedWithDesign;
+  object->kindText = 6052;
+  object->layer = 1;
+  const WindowPoint at = ScreenOf({500, 10, 500});
+
+  scene->disableInactiveLayers = true;
+  scene->Objects().UpdateAllLayerStates(View::kPlan);
+  MoveTo(at);
+  EXPECT_EQ(helpHost.helpText,
+            "Tento objekt nemůže být vybrán. Vrstva \"Zahrada\" není aktivní vrstvou.\"");
+  Click(at);
+  EXPECT_TRUE(Selected().empty());
+
+  scene->disableInactiveLayers = false;
+  scene->layers.layers[1].locked = true;
+  scene->Objects().UpdateAllLayerStates(View::kPlan);
+  MoveTo({at.x + 1, at.y});
+  EXPECT_EQ(helpHost.helpText,
+            "Tento objekt nemůže být vybrán jako aktivní. Vrstva \"Zahrada\" je zamčena.");
+
+  scene->layers.layers[1].locked = false;
+  scene->Objects().UpdateAllLayerStates(View::kPlan);
+  MoveTo(at);
+  EXPECT_EQ(helpHost.helpText, "Vybrat (Zahrada)");
+  EXPECT_TRUE(object->flags & Object::kHighlighted);
+}
+
+TEST_F(TransformToolTest, ABandThatTouchesSelectsNothingAndOneThatEnclosesSelects) {
+  MovableObject* object = Add(MakeBox(0, 0, 0, 10, 10, 10));
+  object->planRect = {100, 100, 200, 160};
+  Drag({90, 90}, {150, 150});
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_TRUE(host.steps.empty());
+  Drag({90, 90}, {201, 161});
+  EXPECT_EQ(Selected(), std::vector<Object*>{object});
+  EXPECT_EQ(host.steps.size(), 1u);
+}
+
+TEST_F(StackTest, EnterDoesNothingWithoutASelection) {
+  manager->SetTool(6, 0);
+  ASSERT_EQ(manager->currentIndex(), 6);
+  EXPECT_TRUE(manager->OnKeyDown(Vk::kReturn));
+  EXPECT_EQ(undoHost.undo.Count(), 0);
+  manager->SetTool(5, 0);
+  high->SetSelected(true);
+  EXPECT_FALSE(manager->OnKeyDown(Vk::kReturn));
+  EXPECT_EQ(undoHost.undo.Count(), 0);
+}
+
+}  // namespace
+}  // namespace caldrix::test
