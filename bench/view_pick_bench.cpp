@@ -1,10 +1,15 @@
-// The view's ground pick per mouse move: View::PickPoint with the ground-surface filter over a
-// design of 10,000 objects on a rolling terrain, beside Embree 3's nearest hit on the same
-// terrain triangles along the same pick rays (when it is linked in). The console prints the
-// ratio; the goal is well under a millisecond a pick.
+// The view's picks per mouse move over a design of 10,000 objects on a rolling terrain:
+// - the ground pick, View::PickPoint with the ground-surface filter, beside Embree 3's nearest
+//   hit on the same terrain triangles along the same pick rays;
+// - the selection pick, PickObjectsAt (every object along the ray, in hit order), beside a
+//   brute-force test of every object's box and Embree 3 collecting every hit on the boxes'
+//   triangles through a filter callback.
+// Embree runs when it is linked in. The console prints the ratios; the goal is well under a
+// millisecond a pick.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +25,7 @@
 #include "platform/cursor.h"
 #include "scene/scene.h"
 #include "scene/sceneterrain.h"
+#include "view/tools/transformtool.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 #include "view/viewporthost.h"
@@ -282,9 +288,192 @@ void PickEmbree(benchmark::State& state) {
 }
 #endif
 
+// The selection pick: every hit of every mouse position, in hit order.
+void SelectOurs(benchmark::State& state) {
+  Design design(static_cast<int>(state.range(0)));
+  std::vector<PickHit> hits;
+  PickCounts counts;
+  for (auto _ : state) {
+    for (const WindowPoint& p : design.positions) {
+      PickObjectsAt(p, hits, &counts);
+      benchmark::DoNotOptimize(hits.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(design.positions.size()));
+}
+
+struct RayHit {
+  Object* object;
+  float distance;
+};
+
+bool Nearer(const RayHit& a, const RayHit& b) { return a.distance < b.distance; }
+
+// Every object's box against the ray, the hits sorted by distance.
+void SelectBruteForce(benchmark::State& state) {
+  Design design(static_cast<int>(state.range(0)));
+  std::vector<RayHit> hits;
+  for (auto _ : state) {
+    for (const WindowPoint& p : design.positions) {
+      Point3 start;
+      Point3 end;
+      design.view.GetPickRay(p, start, end);
+      Point3 direction = end - start;
+      const float length = direction.Normalize();
+      hits.clear();
+      for (const auto& object : design.objects) {
+        Point3 hit;
+        if (!IntersectRayBox(object->box, start, direction, length, &hit)) continue;
+        const Point3 d = hit - start;
+        hits.push_back({object.get(), std::sqrt(Dot(d, d))});
+      }
+      std::sort(hits.begin(), hits.end(), Nearer);
+      benchmark::DoNotOptimize(hits.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(design.positions.size()));
+}
+
+#ifdef CALDRIX_HAVE_EMBREE
+// The objects' boxes as twelve triangles each, one geometry; every hit along a ray is
+// collected by a filter callback that rejects it so that the traversal goes on.
+struct EmbreeBoxes {
+  explicit EmbreeBoxes(const std::vector<std::unique_ptr<BenchObject>>& objects) {
+    for (const auto& object : objects) {
+      const Box3& b = object->box;
+      const uint32_t base = static_cast<uint32_t>(vertices.size());
+      for (int corner = 0; corner < 8; ++corner) {
+        vertices.push_back({corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
+                            corner & 4 ? b.max.z : b.min.z});
+      }
+      static constexpr uint32_t kFaces[12][3] = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5},
+                                                 {0, 4, 5}, {0, 5, 1}, {2, 3, 7}, {2, 7, 6},
+                                                 {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
+      for (const auto& face : kFaces) {
+        indices.insert(indices.end(), {base + face[0], base + face[1], base + face[2]});
+      }
+    }
+    vertices.push_back({});  // Embree reads 16 bytes of the last position
+    device = rtcNewDevice(nullptr);
+    scene = rtcNewScene(device);
+    RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
+                               vertices.data(), 0, sizeof(Point3), vertices.size() - 1);
+    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
+                               indices.data(), 0, 3 * sizeof(uint32_t), indices.size() / 3);
+    rtcCommitGeometry(geometry);
+    rtcAttachGeometry(scene, geometry);
+    rtcReleaseGeometry(geometry);
+    rtcCommitScene(scene);
+  }
+  ~EmbreeBoxes() {
+    rtcReleaseScene(scene);
+    rtcReleaseDevice(device);
+  }
+  EmbreeBoxes(const EmbreeBoxes&) = delete;
+  EmbreeBoxes& operator=(const EmbreeBoxes&) = delete;
+
+  struct Context {
+    RTCIntersectContext base;
+    std::vector<std::pair<uint32_t, float>>* hits;
+  };
+
+  static void Collect(const RTCFilterFunctionNArguments* args) {
+    const auto* context = reinterpret_cast<const Context*>(args->context);
+    const uint32_t primitive = RTCHitN_primID(args->hit, args->N, 0);
+    context->hits->push_back({primitive / 12, RTCRayN_tfar(args->ray, args->N, 0)});
+    args->valid[0] = 0;
+  }
+
+  // Every box along start..end, nearest first, at most once each.
+  void PickAll(const Point3& start, const Point3& end,
+               std::vector<std::pair<uint32_t, float>>& hits) const {
+    Point3 direction = end - start;
+    const float length = direction.Normalize();
+    hits.clear();
+    Context context;
+    rtcInitIntersectContext(&context.base);
+    context.base.filter = &Collect;
+    context.hits = &hits;
+    RTCRayHit hit;
+    hit.ray.org_x = start.x;
+    hit.ray.org_y = start.y;
+    hit.ray.org_z = start.z;
+    hit.ray.dir_x = direction.x;
+    hit.ray.dir_y = direction.y;
+    hit.ray.dir_z = direction.z;
+    hit.ray.tnear = 0;
+    hit.ray.tfar = length;
+    hit.ray.time = 0;
+    hit.ray.mask = ~0u;
+    hit.ray.id = 0;
+    hit.ray.flags = 0;
+    hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    hit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    rtcIntersect1(scene, &context.base, &hit);
+    std::sort(hits.begin(), hits.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+    // Two faces of a box are met; keep each box's nearer one.
+    std::vector<std::pair<uint32_t, float>> kept;
+    for (const auto& h : hits) {
+      if (std::none_of(kept.begin(), kept.end(),
+                       [&](const auto& k) { return k.first == h.first; }))
+        kept.push_back(h);
+    }
+    hits.swap(kept);
+  }
+
+  std::vector<Point3> vertices;
+  std::vector<uint32_t> indices;
+  RTCDevice device = nullptr;
+  RTCScene scene = nullptr;
+};
+
+void SelectEmbree(benchmark::State& state) {
+  Design design(static_cast<int>(state.range(0)));
+  const EmbreeBoxes embree(design.objects);
+  // Both find the same boxes before either is timed.
+  std::vector<PickHit> ours;
+  std::vector<std::pair<uint32_t, float>> theirs;
+  int differ = 0;
+  size_t total = 0;
+  for (const WindowPoint& p : design.positions) {
+    Point3 start;
+    Point3 end;
+    design.view.GetPickRay(p, start, end);
+    embree.PickAll(start, end, theirs);
+    PickObjectsAt(p, ours, nullptr);
+    total += theirs.size();
+    if (ours.size() != theirs.size()) ++differ;
+  }
+  if (total == 0 || differ * 20 > static_cast<int>(design.positions.size())) {
+    state.SkipWithError("the selection pick and Embree disagree on the boxes met");
+    return;
+  }
+  for (auto _ : state) {
+    for (const WindowPoint& p : design.positions) {
+      Point3 start;
+      Point3 end;
+      design.view.GetPickRay(p, start, end);
+      embree.PickAll(start, end, theirs);
+      benchmark::DoNotOptimize(theirs.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(design.positions.size()));
+}
+#endif
+
 BENCHMARK(PickOurs)->Name("PickPoint/Caldrix")->Arg(10000)->Unit(benchmark::kMicrosecond);
 #ifdef CALDRIX_HAVE_EMBREE
 BENCHMARK(PickEmbree)->Name("PickPoint/Embree")->Arg(10000)->Unit(benchmark::kMicrosecond);
+#endif
+BENCHMARK(SelectOurs)->Name("PickObjectsAt/Caldrix")->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectBruteForce)
+    ->Name("PickObjectsAt/BruteForce")
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+#ifdef CALDRIX_HAVE_EMBREE
+BENCHMARK(SelectEmbree)->Name("PickObjectsAt/Embree")->Arg(10000)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace
