@@ -103,37 +103,21 @@ bool IntersectRayPolygon(const Point3& origin, const Point3& direction, float ma
   return false;
 }
 
-bool IntersectRayTriangleDouble(const DPoint3& origin, const DPoint3& direction, double maxDistance,
-                                const DBox3* box, const DPoint3& a, const DPoint3& b,
-                                const DPoint3& c, DPoint3* hit, double grow) {
+namespace detail {
+
+bool RayTriangleDoubleInBoxOrGrown(const DPoint3& origin, const DPoint3& direction,
+                                   double maxDistance, const DBox3* box, const DPoint3& a,
+                                   const DPoint3& b, const DPoint3& c, DPoint3* hit, double grow) {
   if (box && TriangleOutsideBox(*box, a, b, c)) return false;
   if (!(grow > 0.0))
     return IntersectRayTriangleDoubleCore(origin, direction, maxDistance, a, b, c, hit);
   DPoint3 e[3];  // AB, BC, CA
-  detail::TriangleEdgeNormals(a, b, c, e);
+  TriangleEdgeNormals(a, b, c, e);
   return IntersectRayTriangleDoubleCore(origin, direction, maxDistance, a + (e[2] + e[0]) * grow,
                                         b + (e[0] + e[1]) * grow, c + (e[1] + e[2]) * grow, hit);
 }
 
-bool IntersectRayTriangleDoubleCore(const DPoint3& origin, const DPoint3& direction,
-                                    double maxDistance, const DPoint3& a, const DPoint3& b,
-                                    const DPoint3& c, DPoint3* hit) {
-  const DPoint3 e1 = b - a;
-  const DPoint3 e2 = c - a;
-  const DPoint3 p = Cross(direction, e2);
-  const double det = Dot(p, e1);
-  if (!(det >= 1e-5)) return false;
-  const DPoint3 t = origin - a;
-  const double u = Dot(t, p);
-  if (!(u >= 0.0 && u <= det)) return false;
-  const DPoint3 q = Cross(t, e1);
-  const double v = Dot(direction, q);
-  if (!(v >= 0.0 && u + v <= det)) return false;
-  const double distance = Dot(e2, q) / det;
-  if (!(distance >= 0.0 && distance <= maxDistance)) return false;
-  if (hit) *hit = origin + direction * distance;
-  return true;
-}
+}  // namespace detail
 
 bool IntersectRayPolygonDouble(const DPoint3& origin, const DPoint3& direction, double maxDistance,
                                const DBox3* box, const DPoint3* points, int count, DPoint3* hit,

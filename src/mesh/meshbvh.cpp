@@ -257,8 +257,8 @@ struct Walk {
       const MeshVertex& v1 = vertices[corner[1]];
       const MeshVertex& v2 = vertices[corner[2]];
       detail::TriangleHit h;
-      if (!detail::RayTriangle(origin, direction, ray.length, ray.cull, ToDPoint3(v0.position),
-                               ToDPoint3(v1.position), ToDPoint3(v2.position), h)) {
+      if (!detail::RayTriangle(origin, direction, ray.length, ray.cull, v0.position, v1.position,
+                               v2.position, h)) {
         continue;
       }
       const Point3 hit = ToPoint3(origin + direction * h.t);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace caldrix {
 namespace {
@@ -159,6 +160,15 @@ TEST(IntersectRayTriangle, MatchesTheQuotientFormOnEdgesCornersAndAtRandom) {
             ASSERT_TRUE(SameBits(hit.x, expectedHit.x) && SameBits(hit.y, expectedHit.y) &&
                         SameBits(hit.z, expectedHit.z));
             ASSERT_TRUE(SameBits(uv.x, expectedUv.x) && SameBits(uv.y, expectedUv.y));
+            // A tree walk passes the ray in doubles and the corners as stored (floats).
+            const DPoint3 o = ToDPoint3(origin), d = ToDPoint3(direction);
+            detail::TriangleHit h;
+            ASSERT_TRUE(detail::RayTriangle(o, d, 100, cull, a, b, c, h));
+            const Point3 walkHit = ToPoint3(o + d * h.t);
+            ASSERT_TRUE(SameBits(walkHit.x, expectedHit.x) && SameBits(walkHit.y, expectedHit.y) &&
+                        SameBits(walkHit.z, expectedHit.z));
+            ASSERT_TRUE(SameBits(static_cast<float>(h.u()), expectedUv.x) &&
+                        SameBits(static_cast<float>(h.v()), expectedUv.y));
           }
         }
       }
@@ -201,6 +211,76 @@ TEST(IntersectRayTriangle, MatchesTheQuotientFormOnEdgesCornersAndAtRandom) {
   }
   EXPECT_GT(edgeCases, 5000);
   EXPECT_GT(edgeMisses, 0);
+}
+
+// The double test in its scalar form, one component at a time.
+bool ScalarDoubleForm(const DPoint3& origin, const DPoint3& direction, double maxDistance,
+                      const DPoint3& a, const DPoint3& b, const DPoint3& c, DPoint3& hit) {
+  const DPoint3 e1 = b - a, e2 = c - a;
+  const DPoint3 p = Cross(direction, e2);
+  const double det = Dot(p, e1);
+  if (!(det >= 1e-5)) return false;
+  const DPoint3 t = origin - a;
+  const double u = Dot(t, p);
+  if (!(u >= 0.0 && u <= det)) return false;
+  const DPoint3 q = Cross(t, e1);
+  const double v = Dot(direction, q);
+  if (!(v >= 0.0 && u + v <= det)) return false;
+  const double distance = Dot(e2, q) / det;
+  if (!(distance >= 0.0 && distance <= maxDistance)) return false;
+  hit = origin + direction * distance;
+  return true;
+}
+
+bool SameBits(const DPoint3& x, const DPoint3& y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+// Double triangles with long mantissas, near the origin and far from it, and rays at their
+// corners, along their edges, a hair either side of them and at random: answers and points
+// match the scalar form bit for bit.
+TEST(IntersectRayTriangleDouble, MatchesTheScalarFormOnEdgesCornersAndAtRandom) {
+  std::mt19937_64 random(77);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_real_distribution<double> along(0.0, 1.0);
+  int compared = 0, hits = 0;
+  for (double offset : {0.0, 1234.5678, 3.1e6}) {
+    for (int triangle = 0; triangle < 300; ++triangle) {
+      const DPoint3 a{offset + 10 * unit(random), 2 * unit(random), offset + 10 * unit(random)};
+      const DPoint3 b = a + DPoint3{5 * unit(random), unit(random), 5 * unit(random)};
+      const DPoint3 c = a + DPoint3{5 * unit(random), unit(random), 5 * unit(random)};
+      const DPoint3 corners[3] = {a, b, c};
+      std::vector<DPoint3> targets = {a, b, c, (a + b + c) * (1.0 / 3.0)};
+      for (int e = 0; e < 3; ++e) {
+        const DPoint3& from = corners[e];
+        const DPoint3& to = corners[(e + 1) % 3];
+        for (int k = 0; k < 4; ++k) targets.push_back(from + (to - from) * along(random));
+      }
+      for (int k = 0; k < 4; ++k) {
+        targets.push_back(a + (b - a) * (2 * along(random)) + (c - a) * (2 * along(random) - 0.5));
+      }
+      for (const DPoint3& target : targets) {
+        for (int nudge = -1; nudge <= 1; ++nudge) {
+          DPoint3 aim = target;
+          if (nudge != 0) aim.x = std::nextafter(aim.x, nudge * 1e300);
+          // From above and from below, so that both facings are asked.
+          for (double height : {20.0, -20.0}) {
+            const DPoint3 origin = aim + DPoint3{0.3 * unit(random), height, 0.3 * unit(random)};
+            const DPoint3 direction = aim - origin;
+            DPoint3 hit{7, 7, 7}, expectedHit{7, 7, 7};
+            const bool expected = ScalarDoubleForm(origin, direction, 1.5, a, b, c, expectedHit);
+            ++compared;
+            ASSERT_EQ(IntersectRayTriangleDouble(origin, direction, 1.5, nullptr, a, b, c, &hit),
+                      expected)
+                << "triangle " << triangle << " offset " << offset;
+            if (!expected) continue;
+            ++hits;
+            ASSERT_TRUE(SameBits(hit, expectedHit));
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(hits, compared / 8);
+  EXPECT_LT(hits, compared / 2);
 }
 
 TEST(IntersectRayPolygon, ReturnsTheFirstFanTriangleHit) {
