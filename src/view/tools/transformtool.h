@@ -5,12 +5,12 @@
 
 #include "foundation/box3.h"
 #include "foundation/point3.h"
+#include "objects/transformobj.h"
 #include "view/tools/selecttool.h"
 
 namespace caldrix {
 
 class Object;
-class TransformObj;
 
 // One object met by a selection pick.
 struct PickHit {
