@@ -343,8 +343,8 @@ struct EmbreeBoxes {
       const Box3& b = object->box;
       const uint32_t base = static_cast<uint32_t>(vertices.size());
       for (int corner = 0; corner < 8; ++corner) {
-        vertices.push_back({corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
-                            corner & 4 ? b.max.z : b.min.z});
+        vertices.push_back({corner & 1 ? b.Max().x : b.Min().x, corner & 2 ? b.Max().y : b.Min().y,
+                            corner & 4 ? b.Max().z : b.Min().z});
       }
       static constexpr uint32_t kFaces[12][3] = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5},
                                                  {0, 4, 5}, {0, 5, 1}, {2, 3, 7}, {2, 7, 6},
@@ -356,11 +356,12 @@ struct EmbreeBoxes {
     vertices.push_back({});  // Embree reads 16 bytes of the last position
     device = rtcNewDevice(nullptr);
     scene = rtcNewScene(device);
+    rtcSetSceneFlags(scene, RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
                                vertices.data(), 0, sizeof(Point3), vertices.size() - 1);
-    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
-                               indices.data(), 0, 3 * sizeof(uint32_t), indices.size() / 3);
+    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, indices.data(),
+                               0, 3 * sizeof(uint32_t), indices.size() / 3);
     rtcCommitGeometry(geometry);
     rtcAttachGeometry(scene, geometry);
     rtcReleaseGeometry(geometry);
@@ -416,8 +417,7 @@ struct EmbreeBoxes {
     // Two faces of a box are met; keep each box's nearer one.
     std::vector<std::pair<uint32_t, float>> kept;
     for (const auto& h : hits) {
-      if (std::none_of(kept.begin(), kept.end(),
-                       [&](const auto& k) { return k.first == h.first; }))
+      if (std::none_of(kept.begin(), kept.end(), [&](const auto& k) { return k.first == h.first; }))
         kept.push_back(h);
     }
     hits.swap(kept);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/menu.h"
+#include "platform/testing/testkit.h"
 #include "scene/commandfixture.h"
 
 namespace caldrix::test {
@@ -19,6 +20,11 @@ platform::Menu PointMenu() {
 
 class PointEditMenuTest : public CommandTest {
  protected:
+  // Menus are toolkit objects.
+  void SetUp() override {
+    platform::testkit::App();
+    CommandTest::SetUp();
+  }
   Thing* Path(const char* tag, float z) {
     Thing* path = Add(tag, kPathTypeId);
     path->SetPoints({{0, 0, z}, {10, 0, z}, {20, 0, z}, {30, 0, z}, {40, 0, z}});

@@ -71,9 +71,10 @@ TEST_F(ShaderTableTest, EntriesReportTheirCatalogueKindNameAndItem) {
   for (const NameCase& c :
        {NameCase{0, "Plan"}, NameCase{2, "Tile (parent)"}, NameCase{56, "alpha"},
         NameCase{134, "TileGI (parent)"}, NameCase{4, "data\\shaders\\grid.glsl"},
-        NameCase{8, "mesh"}, NameCase{16, "grassinst"}, NameCase{31, "[ssao]"}, NameCase{64, ""},
-        NameCase{87, "SkinDepth"}, NameCase{89, "ClothDepth"}, NameCase{90, "HDPlantDepth"},
-        NameCase{114, "PlanClearDepth"}, NameCase{178, "data\\shaders\\gridplane.glsl"}})
+        NameCase{8, "mesh"}, NameCase{16, "grassinst"}, NameCase{31, "data\\shaders\\ssao.glsl"},
+        NameCase{64, ""}, NameCase{87, "SkinDepth"}, NameCase{89, "ClothDepth"},
+        NameCase{90, "HDPlantDepth"}, NameCase{114, "PlanClearDepth"},
+        NameCase{178, "data\\shaders\\gridplane.glsl"}})
     EXPECT_EQ(GetShader(c.index)->GetName(), c.name) << c.index;
   // The three blur entries share a program and a name but not a kind.
   for (int index : {146, 147, 148}) {
