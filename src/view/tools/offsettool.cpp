@@ -36,10 +36,10 @@ void OffsetTool::OnTick() {
   TransformTool::OnTick();
   Scene* s = scene();
   if (!s || !manager_) return;
+  // Objects kept out of selection lists (system objects) are not listed.
   std::vector<Object*> selected;
   s->GetSelectedObjects(selected, false);
   for (Object* object : selected) {
-    if (object->flags & Object::kSystemObject) continue;
     if (!object->GetShape()) {
       // Nothing here can be offset: the move tool takes over.
       manager_->SetTool(ToolMgr::kDefaultTool, 0);
