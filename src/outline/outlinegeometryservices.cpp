@@ -126,7 +126,10 @@ void OutlineGeometryServices::RoundCorners(Shape& shape, float value, bool relat
   shape.RoundCorners(value, relative, setback);
 }
 
-void OutlineGeometryServices::Offset(Shape&, float) {}
+void OutlineGeometryServices::Offset(Shape& shape, float distance) {
+  // Arcs stay arcs, so an offset circle is still a circle.
+  shape.Offset(distance, true);
+}
 
 void OutlineGeometryServices::ListArcs(Shape& shape, Object* owner, std::vector<ArcRecord>& arcs,
                                        bool threePointArcs) {

@@ -140,5 +140,25 @@ TEST_F(OutlineGeometryServicesTest, TransformAndStartOutlinesChangeTheShape) {
   EXPECT_NE(object->GetDirtyBits(), 0u);
 }
 
+// A closed outline facing up grows by a positive distance and shrinks by a negative one, on
+// every side; the start outline stays as it was.
+TEST_F(OutlineGeometryServicesTest, OffsetMovesEverySideOfTheStartOutline) {
+  auto object = MakeObject({{3, false}}, 0);
+  Shape start(0);
+  ASSERT_TRUE(start.SetFromPoints(Matrix(), {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}},
+                                  {0, 0, 0, 0}, true));
+  const std::vector<Point3> before = Positions(*start.curves[0]);
+  for (const float distance : {10.0f, -10.0f}) {
+    object->OffsetOutline(start, distance);
+    Box3 box;
+    for (const Point3& p : Positions(*object->shape.curves[0])) box.AddPoint(p);
+    EXPECT_NEAR(box.minX, -distance, 1e-2f) << distance;
+    EXPECT_NEAR(box.maxX, 100 + distance, 1e-2f) << distance;
+    EXPECT_NEAR(box.minZ, -distance, 1e-2f) << distance;
+    EXPECT_NEAR(box.maxZ, 100 + distance, 1e-2f) << distance;
+  }
+  EXPECT_EQ(Positions(*start.curves[0]), before);
+}
+
 }  // namespace
 }  // namespace caldrix

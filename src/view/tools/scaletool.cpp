@@ -10,7 +10,6 @@
 #include "view/tools/scaledlg.h"
 #include "view/view.h"
 #include "view/viewhost.h"
-#include "view/viewporthost.h"
 
 namespace caldrix {
 
@@ -54,17 +53,7 @@ std::unique_ptr<TransformObj> ScaleTool::CreateRecord(Object& object) {
 }
 
 void ScaleTool::UpdateRecord(TransformObj& record) {
-  if (&record == records_.front().get()) {
-    View* v = view();
-    if (v && v->viewport()) {
-      // The cursor leaving the viewport comes back at the opposite edge; the press moves by
-      // the same jump so that the factor goes on without one.
-      const WindowPoint jump = v->viewport()->WrapCursor(point_);
-      dragOrigin_.x += jump.x;
-      dragOrigin_.y += jump.y;
-    }
-    currentFactor_ = FactorOfRise(dragOrigin_.y - point_.y);
-  }
+  if (&record == records_.front().get()) currentFactor_ = FactorOfRise(WrappedDragRise());
   const float d = currentFactor_ - 1.0f;
   static_cast<ScaleObj&>(record).deltaScale = {d, d, d};
 }

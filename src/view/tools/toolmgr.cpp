@@ -10,6 +10,7 @@
 #include "view/tools/mirrortool.h"
 #include "view/tools/movetool.h"
 #include "view/tools/movietool.h"
+#include "view/tools/offsettool.h"
 #include "view/tools/orbittool.h"
 #include "view/tools/pantool.h"
 #include "view/tools/rotatetool.h"
@@ -243,6 +244,7 @@ void AttachViewTools() {
   AttachToolFactory(RotateTool::kToolIndex, &Make<RotateTool>);
   AttachToolFactory(ScaleTool::kToolIndex, &Make<ScaleTool>);
   AttachToolFactory(SetRulerOriginTool::kToolIndex, &Make<SetRulerOriginTool>);
+  AttachToolFactory(OffsetTool::kToolIndex, &Make<OffsetTool>);
   AttachToolFactory(MirrorTool::kToolIndex, &Make<MirrorTool>);
 }
 

@@ -428,6 +428,16 @@ bool TransformTool::OnMouseMove(WindowPoint point) {
   return true;
 }
 
+int TransformTool::WrappedDragRise() {
+  View* v = view();
+  if (v && v->viewport()) {
+    const WindowPoint jump = v->viewport()->WrapCursor(point_);
+    dragOrigin_.x += jump.x;
+    dragOrigin_.y += jump.y;
+  }
+  return dragOrigin_.y - point_.y;
+}
+
 void TransformTool::PrepareRecords() {
   DestroyRecords();
   Scene* s = scene();

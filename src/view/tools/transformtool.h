@@ -146,6 +146,10 @@ class TransformTool : public SelectTool {
   static bool ControlDown();
   // The band of the current drag (left, top, right, bottom).
   void BandRect(int out[4]) const;
+  // Pixels the pointer lies above the press, for the tools that measure a vertical drag. A
+  // pointer that left the viewport comes back at the opposite edge; the press moves by the
+  // same jump so that the measurement goes on without one.
+  int WrappedDragRise();
 
   bool selectDragArmed_ = false;
   bool moved_ = false;

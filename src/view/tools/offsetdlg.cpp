@@ -1,0 +1,47 @@
+#include "view/tools/offsetdlg.h"
+
+#include <algorithm>
+
+#include "foundation/unitformat.h"
+#include "panels/lengthrange.h"
+#include "panels/settingspage.h"
+#include "platform/editbox.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr LengthRange kDistanceRange{kUnitLength, OffsetDlg::kDecimals, -OffsetDlg::kMaxDistance,
+                                     OffsetDlg::kMaxDistance};
+
+}  // namespace
+
+OffsetDlg::OffsetDlg() : BaseDialog(kTemplateId), distanceText(kDistanceRange.Format(0.0f)) {}
+
+std::string OffsetDlg::CorrectText(const std::string& typed) {
+  return kDistanceRange.Correct(typed);
+}
+
+float OffsetDlg::GetDistance() const {
+  // The field is corrected when it loses the focus; text set without a focus change is
+  // kept inside the same range here.
+  return std::clamp(ReadLengthText(distanceText), -kMaxDistance, kMaxDistance);
+}
+
+void OffsetDlg::DoDataExchange(bool save) {
+  ExchangeTextItem(*this, save, kDistanceId, distanceText);
+}
+
+void OffsetDlg::OnCommand(const platform::CommandEvent& event) {
+  if (event.id == kDistanceId && event.code == platform::EditBox::kKillFocus) {
+    if (auto* edit = Item<platform::EditBox>(kDistanceId)) {
+      const std::string corrected = CorrectText(edit->Text());
+      if (edit->Text() != corrected) edit->SetText(corrected);
+      UpdateData(true);
+    }
+    return;
+  }
+  BaseDialog::OnCommand(event);
+}
+
+}  // namespace caldrix
