@@ -12,6 +12,7 @@
 #include "app/appwin.h"
 #include "app/cmdline.h"
 #include "app/commandlinepath.h"
+#include "app/devtools/uitestrecorder.h"
 #include "app/introdlg.h"
 #include "app/messagepump.h"
 #include "app/proppanelframe.h"
@@ -201,6 +202,7 @@ void AttachWindowedServices(AppEnvironment& environment) {
   environment.hooks.checkForUpdates = [] { RunUpdateCheck(true); };
   // The session makes the cursor table once the window toolkit exists.
   environment.hooks.loadCursorTable = [] {};
+  environment.hooks.stopTestTools = &EndUITestRecorder;
   SetMessagePresenter(PresentMessage);
 }
 
