@@ -145,8 +145,8 @@ void AutoTest::StepRandomViews() {
   DrawHour();
   const int kind = RandomDraw() % 3;
   const Point3 eye = DrawEye();
-  const Point3 target = kind == 2 ? DrawLookTarget(eye)
-                                  : Point3{eye.x, kEyeHeight - kPlanTargetDrop, eye.z};
+  const Point3 target =
+      kind == 2 ? DrawLookTarget(eye) : Point3{eye.x, kEyeHeight - kPlanTargetDrop, eye.z};
   ApplyCamera(kind, eye, target);
 }
 
