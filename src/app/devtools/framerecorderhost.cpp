@@ -22,9 +22,9 @@ namespace caldrix {
 namespace {
 
 // Every recording and playback starts on the palette's first page.
-constexpr int kFirstPaletteCommand = 5002;
+constexpr int kRecorderPaletteCommand = 5002;
 // Playback with the new-file option starts from this design in the documents folder.
-constexpr const char* kSampleDesign = "Sample Dedizeradi\\Sample Landscape1.tvx";
+constexpr const char* kPlaybackSampleDesign = "Sample Dedizeradi\\Sample Landscape1.tvx";
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void FrameRecorderHost::OpenSampleDesign() {
   // The design the last loop left is dropped without a question.
   session.scene().modified = false;
   if (!NewDesignCommand(session.design())) return;
-  session.design().OpenDesign(GetDefaultFolder(kFolderUserData) + kSampleDesign, true, true);
+  session.design().OpenDesign(GetDefaultFolder(kFolderUserData) + kPlaybackSampleDesign, true, true);
 }
 
 bool FrameRecorderHost::IsWritable(const std::string& path) {
@@ -59,7 +59,7 @@ bool FrameRecorderHost::IsWritable(const std::string& path) {
   return !files || files->IsWritable(path);
 }
 
-void FrameRecorderHost::ResetUiState() { frame_.DispatchCommand(kFirstPaletteCommand); }
+void FrameRecorderHost::ResetUiState() { frame_.DispatchCommand(kRecorderPaletteCommand); }
 
 void FrameRecorderHost::WatchInput(std::function<void(const platform::InputRecord&)> observer) {
   if (platform::Application* toolkit = platform::Application::Instance())

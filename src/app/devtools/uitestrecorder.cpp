@@ -161,12 +161,24 @@ void UITestRecorder::SaveRecording() {
 }
 
 std::string UITestRecorder::FormatLine(const InputRecord& record) {
+  std::string line(1, record.type == InputRecord::Type::kKey ? 'K' : 'M');
+  const auto append = [&line](uint32_t value) {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+    line += ',';
+    line.append(digits, end);
+  };
   if (record.type == InputRecord::Type::kKey) {
-    return StringPrintf("K,%u,%u,%u", unsigned{record.vk}, unsigned{record.scanCode}, record.flags);
+    append(record.vk);
+    append(record.scanCode);
+  } else {
+    // Signed values are written as their 32-bit two's complement.
+    append(static_cast<uint32_t>(record.dx));
+    append(static_cast<uint32_t>(record.dy));
+    append(static_cast<uint32_t>(record.wheelDelta));
   }
-  return StringPrintf("M,%u,%u,%u,%u", static_cast<uint32_t>(record.dx),
-                      static_cast<uint32_t>(record.dy), static_cast<uint32_t>(record.wheelDelta),
-                      record.flags);
+  append(record.flags);
+  return line;
 }
 
 std::optional<InputRecord> UITestRecorder::ParseLine(std::string_view line) {
