@@ -51,7 +51,8 @@ void FrameRecorderHost::OpenSampleDesign() {
   // The design the last loop left is dropped without a question.
   session.scene().modified = false;
   if (!NewDesignCommand(session.design())) return;
-  session.design().OpenDesign(GetDefaultFolder(kFolderUserData) + kPlaybackSampleDesign, true, true);
+  session.design().OpenDesign(GetDefaultFolder(kFolderUserData) + kPlaybackSampleDesign, true,
+                              true);
 }
 
 bool FrameRecorderHost::IsWritable(const std::string& path) {

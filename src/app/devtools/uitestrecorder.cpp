@@ -166,7 +166,7 @@ std::string UITestRecorder::FormatLine(const InputRecord& record) {
     char digits[16];
     const char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
     line += ',';
-    line.append(digits, end);
+    line.append(digits, static_cast<size_t>(end - digits));
   };
   if (record.type == InputRecord::Type::kKey) {
     append(record.vk);

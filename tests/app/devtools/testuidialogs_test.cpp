@@ -6,6 +6,7 @@
 
 #include "app/devtools/playtestuidlg.h"
 #include "app/devtools/recordtestuidlg.h"
+#include "app/programsession.h"
 #include "persist/appservices.h"
 #include "platform/profile.h"
 #include "platform/testing/testkit.h"
@@ -22,6 +23,7 @@ class TestUiDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kit::App();
+    ASSERT_TRUE(session_.Start(CALDRIX_SOURCE_DIR, false));
     profile_ = std::make_unique<platform::Profile>(temp_.path() / "profile.ini");
     SetAppProfile(profile_.get());
   }
@@ -30,6 +32,7 @@ class TestUiDialogsTest : public ::testing::Test {
   int Stored(const char* key) const { return profile_->GetInt("Settings", key, -1); }
 
   test::TempDir temp_;
+  ProgramSession session_;
   std::unique_ptr<platform::Profile> profile_;
   test::FakeUiHost host_;
 };
