@@ -7,6 +7,8 @@
 #include "app/aboutbox.h"
 #include "app/app.h"
 #include "app/companionprograms.h"
+#include "app/devtools/framerecorderhost.h"
+#include "app/devtools/uitestrecorder.h"
 #include "app/filecommands.h"
 #include "app/framelayout.h"
 #include "app/introdlg.h"
@@ -122,6 +124,9 @@ constexpr int kPageCommands[] = {5002, 5003, 5009, 7240, 5006, 5005, 5008, 5007,
 // The generic transforms pass 1: in point editing they become the point tools.
 constexpr int kTransformCommands[] = {1701, 1704, 1705};
 constexpr int kOrbitCommand = 1702;
+constexpr int kRecordUiTestCommand = 1257;
+constexpr int kPlayUiTestCommand = 1258;
+constexpr int kPlaybackTimerId = 1;
 constexpr int kZoomRectCommand = 1713;
 constexpr int kOrbitTool = 4;
 constexpr int kSelectMoveTool = 5;
@@ -271,12 +276,15 @@ AppWin::AppWin(App& app, FrameParts parts)
       commands_(GetInstallation().DesignerIcon),
       accelerators_(AcceleratorEntries()),
       layout_(std::make_unique<FrameLayout>()),
-      companion_(std::make_unique<FrameCompanion>(*this, app)) {
+      companion_(std::make_unique<FrameCompanion>(*this, app)),
+      recorderHost_(std::make_unique<FrameRecorderHost>(*this)) {
   g_frame = this;
   BuildHandlers();
 }
 
 AppWin::~AppWin() {
+  // The recorder plays into this frame and through its host.
+  EndUITestRecorder();
   app_.session().SetFrame(nullptr);
   if (platform::Application* application = platform::Application::Instance())
     application->SetKeyPreTranslator({});
@@ -636,6 +644,8 @@ void AppWin::BuildHandlers() {
     };
   }
   handlers_[1073] = [this] { OnMirrorDesign(); };
+  handlers_[kRecordUiTestCommand] = [this] { StartUIRecording(*recorderHost_); };
+  handlers_[kPlayUiTestCommand] = [this] { StartUIPlayback(*recorderHost_); };
   for (int id : {App::kUndoCommand, App::kRedoCommand})
     handlers_[id] = [this, id] { app_.OnCommand(id); };
   for (int id : {View::kCommandPlan, View::kCommandTopDown, View::kCommandPerspective})
@@ -1076,6 +1086,34 @@ Scene* AppWin::GetScene() { return app_.session().IsRunning() ? &app_.session().
 Settings* AppWin::GetSettings() { return Settings::Global(); }
 
 bool AppWin::TestMenuOn() { return GetStartupOptions().ShowTestMenu; }
+
+bool AppWin::IsUITestPlaying() {
+  const UITestRecorder* recorder = CurrentUITestRecorder();
+  return recorder && recorder->state() == UITestRecorder::kPlaying;
+}
+
+bool AppWin::StopUITest() {
+  UITestRecorder* recorder = CurrentUITestRecorder();
+  if (!recorder) return false;
+  recorder->Stop();
+  return true;
+}
+
+void AppWin::SetPlaybackTimer(bool run) {
+  if (playbackTimer_ != 0) KillTimer(playbackTimer_);
+  playbackTimer_ = 0;
+  if (run && SetTimer(kPlaybackTimerId, 1)) playbackTimer_ = kPlaybackTimerId;
+}
+
+void AppWin::OnTimer(int id) {
+  if (id != kPlaybackTimerId || playbackTimer_ == 0) {
+    platform::FrameWnd::OnTimer(id);
+    return;
+  }
+  UITestRecorder* recorder = CurrentUITestRecorder();
+  if (!recorder || recorder->state() != UITestRecorder::kPlaying) return;
+  if (!recorder->Step()) EndUITestRecorder();
+}
 
 // ---- SessionFrame -------------------------------------------------------------------------------
 

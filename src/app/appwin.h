@@ -26,6 +26,7 @@ namespace caldrix {
 class App;
 class Bitmap;
 class CompanionFrame;
+class FrameRecorderHost;
 class Helpbar;
 class MainTools;
 class NavWheel;
@@ -138,6 +139,10 @@ class AppWin final : public platform::FrameWnd,
   bool PreTranslateKey(platform::Wnd* target, const platform::KeyEvent& key);
   // Palette page commands 5002 .. 5010 and 7240: the page index, or -1.
   static int PalettePageOf(int command);
+  // The UI-test player's 1 ms timer (id 1), started again or killed; each of its ticks plays
+  // one step of the current recorder.
+  void SetPlaybackTimer(bool run);
+  int playbackTimer() const { return playbackTimer_; }
 
   // ---- Interface refresh ----------------------------------------------------------------
   // Computes the state from the program and shows it on the title, bars and menus.
@@ -166,6 +171,8 @@ class AppWin final : public platform::FrameWnd,
   size_t ControlCount() override;
   Control* ControlAt(size_t index) override;
   bool OnKeyDown(uint32_t virtualKey) override;
+  bool IsUITestPlaying() override;
+  bool StopUITest() override;
   float Clock() override;
   float FrameTimeStep() override;
   uint32_t FrameNumber() override;
@@ -240,6 +247,7 @@ class AppWin final : public platform::FrameWnd,
   bool OnHelp() override;
   void OnActivateApp(bool active) override;
   void OnSetFocus() override;
+  void OnTimer(int id) override;
   using platform::Wnd::OnKeyDown;
 
  private:
@@ -314,6 +322,8 @@ class AppWin final : public platform::FrameWnd,
   UiState uiState_;
   std::unique_ptr<FrameLayout> layout_;
   std::unique_ptr<CompanionFrame> companion_;
+  std::unique_ptr<FrameRecorderHost> recorderHost_;
+  int playbackTimer_ = 0;
 };
 
 }  // namespace caldrix

@@ -12,6 +12,9 @@
 #include "app/appwin.h"
 #include "app/cmdline.h"
 #include "app/commandlinepath.h"
+#include "app/devtools/autotest.h"
+#include "app/devtools/frameautotesthost.h"
+#include "app/devtools/uitestrecorder.h"
 #include "app/introdlg.h"
 #include "app/messagepump.h"
 #include "app/proppanelframe.h"
@@ -201,6 +204,18 @@ void AttachWindowedServices(AppEnvironment& environment) {
   environment.hooks.checkForUpdates = [] { RunUpdateCheck(true); };
   // The session makes the cursor table once the window toolkit exists.
   environment.hooks.loadCursorTable = [] {};
+  environment.hooks.stopTestTools = &EndUITestRecorder;
+  environment.hooks.startAutoTest = []() -> SubsystemHooks::FrameStep {
+    struct Running {
+      FrameAutoTestHost host{*GetApp()};
+      AutoTest test{host, GetUserDataFolder() + "autotest\\",
+                    GetUserDataFolder() + "autotest\\temp\\"};
+    };
+    // The frame tick holds the test; the application drops it at exit.
+    auto running = std::make_shared<Running>();
+    running->test.Start();
+    return [running] { running->test.Step(); };
+  };
   SetMessagePresenter(PresentMessage);
 }
 
