@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "benchoutline.h"
 #include "benchviewport.h"
 #include "foundation/stringtable.h"
 #include "objects/geometryservices.h"
@@ -35,20 +36,7 @@ constexpr int kPoints = 199;
 constexpr int kMoves = 256;
 constexpr int kToolIndex = 20;
 
-class BenchOutline : public Object {
- public:
-  explicit BenchOutline(const std::vector<Point3>& points) : Object(ObjectRef{}) {
-    shape.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0), true);
-    shape.UpdatePolyline(0, 0.0f);
-  }
-  void Update() override {}
-  int32_t GetSurfaceDepth() override { return 3; }
-  void GetDisplayName(std::string&, int32_t& textId, int32_t) override { textId = 0; }
-  Box3 GetBox3() override { return shape.outline.GetBounds(); }
-  Matrix GetXform() override { return Matrix::Identity; }
-  Shape* GetShape() override { return &shape; }
-  Shape shape;
-};
+using bench::BenchOutline;
 
 // An outline tool whose preview is the open polyline of its points.
 class BenchShapeTool : public AddShapeTool {

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "benchoutline.h"
 #include "foundation/stringtable.h"
 #include "mesh_ratio.h"
 #include "objects/geometryservices.h"
@@ -28,20 +29,7 @@ constexpr float kLot = 12000.0f;
 constexpr float kViewSide = 1000.0f;
 constexpr int kCursors = 512;
 
-class BenchOutline : public Object {
- public:
-  explicit BenchOutline(const std::vector<Point3>& points) : Object(ObjectRef{}) {
-    shape.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0), true);
-    shape.UpdatePolyline(0, 0.0f);
-  }
-  void Update() override {}
-  int32_t GetSurfaceDepth() override { return 3; }
-  void GetDisplayName(std::string&, int32_t& textId, int32_t) override { textId = 0; }
-  Box3 GetBox3() override { return shape.outline.GetBounds(); }
-  Matrix GetXform() override { return Matrix::Identity; }
-  Shape* GetShape() override { return &shape; }
-  Shape shape;
-};
+using bench::BenchOutline;
 
 // A plan view of the whole lot, 12 inches a pixel.
 class BenchEnvironment : public SnapEnvironment {

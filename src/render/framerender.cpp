@@ -484,20 +484,9 @@ void RenderDevice::DenoiseSceneColour(RenderTargetSet& set, int w, int h) {
   pathTracer->Denoise(pixels.data(), static_cast<size_t>(w) * 16,
                       albedo.empty() ? nullptr : albedo.data(),
                       normals.empty() ? nullptr : normals.data());
-  std::vector<uint16_t> halves(pixels.size());
-  for (size_t i = 0; i < pixels.size(); ++i) halves[i] = FloatToHalf(pixels[i]);
-  gpu::TextureDesc desc;
-  desc.format = gpu::Format::kR16G16B16A16Float;
-  desc.width = static_cast<uint32_t>(w);
-  desc.height = static_cast<uint32_t>(h);
-  desc.bindings = gpu::kBindShaderResource;
-  gpu::Status status = gpu::Status::kOk;
-  gpu::Texture texture = gpu::CreateTexture(desc, &status);
-  if (!CheckGpuResult(status, "pt", __LINE__)) return;
-  gpu::WritePixels(texture, 0, 0, desc.width, desc.height,
-                   std::as_bytes(std::span<const uint16_t>(halves)));
-  gpu::View view = gpu::View::Create(texture, gpu::ViewKind::kShaderResource, desc.format, &status);
-  if (!CheckGpuResult(status, "pt", __LINE__)) return;
+  gpu::Texture texture;
+  gpu::View view;
+  if (!MakeHalfFloatTexture(pixels, w, h, texture, view)) return;
   if (CopyShader* copy = GetCopyShader()) copy->Copy(set.sceneColour.renderTargetView, view, w, h);
 }
 

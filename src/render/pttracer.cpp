@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -453,24 +454,31 @@ void PtTracer::TracePass() {
 }
 
 void PtTracer::CreateOutputTexture(bool specular) {
-  const std::vector<float>& image = specular ? specularImage : diffuseImage;
-  if (width < 1 || height < 1) return;
-  std::vector<uint16_t> halves(image.size());
-  for (size_t i = 0; i < image.size(); ++i) halves[i] = FloatToHalf(image[i]);
+  gpu::Texture texture;
+  gpu::View view;
+  if (!MakeHalfFloatTexture(specular ? specularImage : diffuseImage, width, height, texture, view))
+    return;
+  (specular ? specularView : diffuseView) = std::move(view);
+  (specular ? specularTexture : diffuseTexture) = std::move(texture);
+}
+
+bool MakeHalfFloatTexture(const std::vector<float>& pixels, int width, int height,
+                          gpu::Texture& texture, gpu::View& view) {
+  if (width < 1 || height < 1) return false;
+  std::vector<uint16_t> halves(pixels.size());
+  for (size_t i = 0; i < pixels.size(); ++i) halves[i] = FloatToHalf(pixels[i]);
   gpu::TextureDesc desc;
   desc.format = gpu::Format::kR16G16B16A16Float;
   desc.width = static_cast<uint32_t>(width);
   desc.height = static_cast<uint32_t>(height);
   desc.bindings = gpu::kBindShaderResource;
   gpu::Status status = gpu::Status::kOk;
-  gpu::Texture texture = gpu::CreateTexture(desc, &status);
-  if (!CheckGpuResult(status, "pt", __LINE__)) return;
+  texture = gpu::CreateTexture(desc, &status);
+  if (!CheckGpuResult(status, "pt", __LINE__)) return false;
   gpu::WritePixels(texture, 0, 0, desc.width, desc.height,
                    std::as_bytes(std::span<const uint16_t>(halves)));
-  gpu::View view = gpu::View::Create(texture, gpu::ViewKind::kShaderResource, desc.format, &status);
-  if (!CheckGpuResult(status, "pt", __LINE__)) return;
-  (specular ? specularView : diffuseView) = std::move(view);
-  (specular ? specularTexture : diffuseTexture) = std::move(texture);
+  view = gpu::View::Create(texture, gpu::ViewKind::kShaderResource, desc.format, &status);
+  return CheckGpuResult(status, "pt", __LINE__);
 }
 
 void PtTracer::Denoise(float* pixels, size_t rowPitch, const float* albedo, const float* normals) {

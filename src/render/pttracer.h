@@ -129,4 +129,9 @@ class PtTracer {
   Denoiser denoiser_;
 };
 
+// A shader-readable 16-bit float RGBA texture of `pixels` (four floats a pixel, row by row,
+// `width` x `height`); false, with a log line, when the device refuses it.
+bool MakeHalfFloatTexture(const std::vector<float>& pixels, int width, int height,
+                          platform::gpu::Texture& texture, platform::gpu::View& view);
+
 }  // namespace caldrix
