@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/splash.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "ui/dpiscale.h"
@@ -11,19 +12,14 @@ namespace caldrix {
 
 namespace {
 
-constexpr platform::Size kAboutSize{530, 348};
 constexpr platform::Rect kAboutCloseRect{499, 0, 561, 17};
-constexpr platform::Point kAboutTextOrigin{184, 327};
-constexpr int kAboutTextHeight = 12;
-constexpr platform::Color kAboutTextOnDark{163, 163, 163, 255};
-constexpr platform::Color kAboutTextOnLight{75, 75, 75, 255};
 
 }  // namespace
 
 AboutLayout ComputeAboutLayout() {
-  return {{DpiScale(kAboutSize.width), DpiScale(kAboutSize.height)},
-          ScaleRectForDpi(kAboutCloseRect),
-          {DpiScale(kAboutTextOrigin.x), DpiScale(kAboutTextOrigin.y)}};
+  // The box shows a picture of the splash's size with the version text at the same place.
+  const SplashLayout picture = ComputeSplashLayout();
+  return {picture.size, ScaleRectForDpi(kAboutCloseRect), picture.textOrigin};
 }
 
 AboutBox::AboutBox(std::string versionText)
@@ -34,10 +30,7 @@ AboutBox::AboutBox(std::string versionText)
   closeHotPicture_.ScaleForDpi(true);
   // The layout follows the DPI, which tests change between boxes.
   layout_ = ComputeAboutLayout();
-  platform::FontDesc desc;
-  desc.face = "Arial";
-  desc.pixelHeight = DpiScale(kAboutTextHeight);
-  font_ = platform::Font(desc);
+  font_ = VersionTextFont();
 }
 
 AboutBox::~AboutBox() {
@@ -54,7 +47,7 @@ void AboutBox::Run(std::string versionText) {
 }
 
 bool AboutBox::OnInitDialog() {
-  textColor_ = IsBitmapResourceDark(kBackgroundId) ? kAboutTextOnDark : kAboutTextOnLight;
+  textColor_ = VersionTextColour(kBackgroundId);
   background_.ConstructFromResource(kBackgroundId);
   background_.Resize(layout_.size.width, layout_.size.height, true);
   // Centred over the parent, or over the screen without one.

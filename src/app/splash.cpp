@@ -20,6 +20,17 @@ constexpr platform::Color kTextOnLight{75, 75, 75, 255};
 
 }  // namespace
 
+platform::Font VersionTextFont() {
+  platform::FontDesc desc;
+  desc.face = "Arial";
+  desc.pixelHeight = DpiScale(kTextHeight);
+  return platform::Font(desc);
+}
+
+platform::Color VersionTextColour(int pictureId) {
+  return IsBitmapResourceDark(pictureId) ? kTextOnDark : kTextOnLight;
+}
+
 SplashLayout ComputeSplashLayout() {
   return {{DpiScale(kPictureSize.width), DpiScale(kPictureSize.height)},
           {DpiScale(kTextOrigin.x), DpiScale(kTextOrigin.y)}};
@@ -29,11 +40,8 @@ bool SplashChild::Create(std::string versionText) {
   versionText_ = std::move(versionText);
   layout_ = ComputeSplashLayout();
   picture_.ConstructFromResource(kPictureId);
-  platform::FontDesc desc;
-  desc.face = "Arial";
-  desc.pixelHeight = DpiScale(kTextHeight);
-  font_ = platform::Font(desc);
-  textColor_ = IsBitmapResourceDark(kPictureId) ? kTextOnDark : kTextOnLight;
+  font_ = VersionTextFont();
+  textColor_ = VersionTextColour(kPictureId);
   // Its owner is invisible, so it is centred in the work area of the primary screen.
   const platform::Rect screen = platform::PrimaryScreenRect();
   const platform::Rect work =

@@ -17,6 +17,12 @@ struct SplashLayout {
 };
 SplashLayout ComputeSplashLayout();
 
+// The version text that the start-up pictures (the splash and the About box, pictures of one
+// size) carry at one place: Arial 12 at the screen's DPI, light grey on a dark picture and
+// dark grey on a light one.
+platform::Font VersionTextFont();
+platform::Color VersionTextColour(int pictureId);
+
 // The visible splash: picture 2098 stretched smoothly over the whole window, the version
 // text over it in Arial 12 (light grey on a dark picture, dark grey on a light one). It
 // stays above every window and never takes the focus.
