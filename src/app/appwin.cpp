@@ -1147,6 +1147,10 @@ void AppWin::RefreshPropertyPanel() {
   if (propPanel_) propPanel_->Refresh();
 }
 
+void AppWin::PropertyPanelViewChanged(int32_t viewKind) {
+  if (propPanel_) propPanel_->ViewChanged(viewKind);
+}
+
 int32_t AppWin::CurrentToolIndex() {
   ToolMgr* manager = toolMgr();
   return manager ? manager->currentIndex() : kSelectMoveTool;

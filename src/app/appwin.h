@@ -220,6 +220,7 @@ class AppWin final : public platform::FrameWnd,
   void ResetSelectionPanel() override;
   void ShowPropertiesOf(const std::vector<Object*>& selection) override;
   void RefreshPropertyPanel() override;
+  void PropertyPanelViewChanged(int32_t viewKind) override;
   int32_t CurrentToolIndex() override;
   bool CurrentToolIsSubObjectTool() override;
   void SetTool(int32_t index, bool flag) override;

@@ -38,6 +38,8 @@ class FramePropertyPanel {
   virtual void ShowCreationProps(std::vector<Prop>& /*props*/, int32_t /*typeId*/) {}
   // Re-reads the shown objects' properties and repaints.
   virtual void Refresh() {}
+  // The view kind changed (0 plan, 2 perspective).
+  virtual void ViewChanged(int32_t /*viewKind*/) {}
   // The panel's help topic; 0 when it has no controls.
   virtual int HelpTopic() const { return 0; }
 };

@@ -150,6 +150,11 @@ FrameParts MakeFrameParts() {
   parts.makeLayerBar = [layerBar](platform::Wnd& frame) -> std::unique_ptr<platform::Wnd> {
     auto bar = std::make_unique<LayerCtrl>(GetApp()->session().scene());
     bar->Create(&frame);
+    if (auto* appWin = dynamic_cast<AppWin*>(&frame)) {
+      bar->showFrameMenu = [appWin](platform::Point at, const platform::Rect& keepClear) {
+        appWin->ShowLayerMenu(at, keepClear);
+      };
+    }
     *layerBar = bar.get();
     return bar;
   };

@@ -169,6 +169,9 @@ struct ProgramSession::State {
     void RefreshPropertyPanel() override {
       if (frame) frame->RefreshPropertyPanel();
     }
+    void PropertyPanelViewChanged(int32_t viewKind) override {
+      if (frame) frame->PropertyPanelViewChanged(viewKind);
+    }
     bool CurrentToolIsSubObjectTool() override {
       return frame && frame->CurrentToolIsSubObjectTool();
     }

@@ -73,6 +73,9 @@ class PropDlgPanel final : public FramePropertyPanel {
   void Refresh() override {
     if (holder_.panel) holder_.panel->OnSceneChanged();
   }
+  void ViewChanged(int32_t viewKind) override {
+    if (holder_.panel) holder_.panel->OnViewChanged(viewKind);
+  }
 
   int HelpTopic() const override {
     if (!holder_.panel || holder_.panel->props().empty()) return 0;

@@ -14,9 +14,9 @@
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "scene/scenebounds.h"
+#include "scene/scenepathtrace.h"
 #include "scene/scenepool.h"
 #include "scene/scenerenderhost.h"
-#include "scene/scenepathtrace.h"
 #include "scene/scenesubpasses.h"
 #include "scene/sceneterrain.h"
 #include "scene/spatialgrid.h"
@@ -107,6 +107,7 @@ void Scene::OnNotify(uint32_t code) {
     RequestPlanShadowRefresh();
     host_->ResetProbePosition();
     host_->RefreshPropertyPanel();
+    host_->PropertyPanelViewChanged(host_->ActiveViewKind());
   }
 }
 

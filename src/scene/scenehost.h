@@ -73,6 +73,8 @@ class SceneHost {
   virtual void ResetPropertyPanel() {}
   // The existing panel re-reads its objects' properties and repaints.
   virtual void RefreshPropertyPanel() {}
+  // The view kind changed (0 plan, 2 perspective): pages whose rows depend on it follow.
+  virtual void PropertyPanelViewChanged(int32_t /*viewKind*/) {}
   virtual bool PropertyPanelWheel(WindowPoint /*point*/, int8_t /*direction*/) { return false; }
   // Current tool: whether it edits sub-objects, and setting a tool (index 5: select and move).
   virtual bool CurrentToolIsSubObjectTool() { return false; }

@@ -150,14 +150,20 @@ void LayerCtrl::ChooseLayer() {
 }
 
 void LayerCtrl::ShowLayerMenu() {
-  platform::Menu menus(LoadMenuResource(layercmd::kLayerMenu));
-  platform::Menu menu = menus.SubMenu(0);
-  if (menu.IsNull()) return;
-  PrepareLayerMenu(menu, scene_);
+  const platform::Point at = editButton_.ClientToScreen({0, 0});
+  const platform::Rect keepClear{at.x, at.y, at.x + 1, at.y + 1};
   menuToggle_.down = true;
   menuToggle_.Invalidate();
-  const platform::Point at = editButton_.ClientToScreen({0, 0});
-  menu.TrackPopup(*this, at, {at.x, at.y, at.x + 1, at.y + 1});
+  if (showFrameMenu) {
+    showFrameMenu(at, keepClear);
+  } else {
+    platform::Menu menus(LoadMenuResource(layercmd::kLayerMenu));
+    platform::Menu menu = menus.SubMenu(0);
+    if (!menu.IsNull()) {
+      PrepareLayerMenu(menu, scene_);
+      menu.TrackPopup(*this, at, keepClear);
+    }
+  }
   menuToggle_.down = false;
   menuToggle_.Invalidate();
 }

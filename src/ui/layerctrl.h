@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/wnd.h"
@@ -51,6 +52,10 @@ class LayerCtrl : public platform::Wnd {
 
   // Lays the controls out for the client size.
   void Layout();
+
+  // The main frame's layer menu (screen point, rectangle to keep clear), so that its choices
+  // arrive as the frame's own commands; without one the bar shows the menu itself.
+  std::function<void(platform::Point, const platform::Rect&)> showFrameMenu;
 
   LayerComboBox& combo() { return combo_; }
   Button& editButton() { return editButton_; }

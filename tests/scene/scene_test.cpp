@@ -337,6 +337,14 @@ TEST_F(ScenePassTest, ListedPassesMatchPassesOverEveryObject) {
   for (size_t i = 0; i < listed.size(); ++i) ASSERT_EQ(listed[i], full[i]) << "event " << i;
 }
 
+TEST_F(ScenePassTest, AViewKindChangeReachesThePropertyPanelWithTheNewKind) {
+  host.viewKind = 2;
+  scene->OnNotify(1);
+  EXPECT_EQ(host.panelViewKinds, std::vector<int32_t>{2});
+  scene->OnNotify(7);  // other notifications are the objects' business
+  EXPECT_EQ(host.panelViewKinds.size(), 1u);
+}
+
 TEST_F(ScenePassTest, ChangeIsReportedInALaterFrame) {
   scene->Tick();  // the panel follows the first selection state
   host.panelRefreshes = 0;

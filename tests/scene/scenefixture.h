@@ -249,6 +249,8 @@ class RecordingHost : public SceneHost {
   float FrameClock() override { return clock; }
   void BeginWaitCursor() override { ++waitCursors; }
   void RefreshPropertyPanel() override { ++panelRefreshes; }
+  void PropertyPanelViewChanged(int32_t kind) override { panelViewKinds.push_back(kind); }
+  int32_t ActiveViewKind() override { return viewKind; }
   void ExecuteSelectionStep(const SelectionStep& step) override {
     steps.push_back(step);
     scene->ApplySelectionStep(step, true);
@@ -280,6 +282,8 @@ class RecordingHost : public SceneHost {
   float clock = 0.0f;
   int waitCursors = 0;
   int panelRefreshes = 0;
+  int32_t viewKind = 0;
+  std::vector<int32_t> panelViewKinds;
   int panelResets = 0;
   bool drivesPanel = false;
   std::vector<Object*> shown;

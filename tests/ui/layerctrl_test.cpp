@@ -152,5 +152,26 @@ TEST_F(LayerCtrlTest, TheButtonsOpenTheDialogAndTheMenuExceptDuringTheWalkthroug
   kit::Pump();  // no dialog and no menu: either would fail the test
 }
 
+TEST_F(LayerCtrlTest, TheMenuToggleHandsTheMenuToTheFrameWhenItHasOne) {
+  Bar();
+  int shown = 0;
+  platform::Point shownAt{};
+  platform::Rect keptClear{};
+  bar->showFrameMenu = [&](platform::Point at, const platform::Rect& keepClear) {
+    ++shown;
+    shownAt = at;
+    keptClear = keepClear;
+    EXPECT_TRUE(bar->menuToggle().down);
+  };
+  bar->SendCommand(LayerCtrl::kMenuId, 0, &bar->menuToggle());
+  kit::Pump();  // the bar opens no menu of its own: one would fail the test
+  EXPECT_EQ(shown, 1);
+  const platform::Point corner = bar->editButton().ClientToScreen({0, 0});
+  EXPECT_EQ(shownAt.x, corner.x);
+  EXPECT_EQ(shownAt.y, corner.y);
+  EXPECT_EQ(keptClear.Width(), 1);
+  EXPECT_FALSE(bar->menuToggle().down);
+}
+
 }  // namespace
 }  // namespace caldrix
