@@ -1,5 +1,6 @@
 #include "app/programsession.h"
 
+#include "app/appcommandenv.h"
 #include "app/apppanelhost.h"
 #include "app/appsettingsdlghost.h"
 #include "app/appuihost.h"
@@ -216,6 +217,7 @@ struct ProgramSession::State {
   SessionViewHost viewHost;
   std::unique_ptr<View> view;
   std::unique_ptr<AppSettingsDlgHost> settingsDlgHost;
+  std::unique_ptr<AppCommandEnv> commandEnv;
   DesignHostImpl designHost;
   std::unique_ptr<DesignFile> design;
   std::unique_ptr<SceneCmdServices> cmdServices;
@@ -326,6 +328,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->settingsDlgHost =
       std::make_unique<AppSettingsDlgHost>(*state_->scene, state_->sceneHost, *state_->view);
   SetSettingsDlgHost(state_->settingsDlgHost.get());
+  state_->commandEnv = std::make_unique<AppCommandEnv>(state_->sceneHost);
+  SetCommandEnv(state_->commandEnv.get());
   state_->designHost.view = state_->view.get();
   state_->design =
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
@@ -356,6 +360,8 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   state_->cmdServices.reset();
   state_->design.reset();
   state_->designHost.view = nullptr;
+  SetCommandEnv(nullptr);
+  state_->commandEnv.reset();
   SetSettingsDlgHost(nullptr);
   state_->settingsDlgHost.reset();
   state_->view.reset();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/appcommandenv.h"
 #include "foundation/log.h"
 #include "foundation/subobjectid.h"
 #include "foundation/surfaceheight.h"
@@ -508,6 +509,14 @@ TEST_F(ProgramSessionTest, TheSettingsDialogsReachTheOpenDesign) {
   EXPECT_TRUE(session.scene().Objects().typeFilter.empty());
   session.Stop();
   EXPECT_EQ(GetSettingsDlgHost().GetScene(), nullptr);
+}
+
+TEST_F(ProgramSessionTest, TheEditCommandsReachTheProgramWhileItRuns) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  EXPECT_NE(dynamic_cast<AppCommandEnv*>(&GetCommandEnv()), nullptr);
+  session.Stop();
+  EXPECT_EQ(dynamic_cast<AppCommandEnv*>(&GetCommandEnv()), nullptr);
 }
 
 }  // namespace

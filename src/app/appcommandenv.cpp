@@ -1,0 +1,63 @@
+#include "app/appcommandenv.h"
+
+#include "foundation/angles.h"
+#include "foundation/dpoint3.h"
+#include "persist/appservices.h"
+#include "persist/settings.h"
+#include "persist/waitcursor.h"
+#include "scene/scenehost.h"
+#include "view/snap/snapengine.h"
+#include "view/snap/snapenvironment.h"
+#include "view/tools/addshapetool.h"
+#include "view/view.h"
+
+namespace caldrix {
+
+AppCommandEnv::AppCommandEnv(SceneHost& sceneHost) : sceneHost_(sceneHost) {}
+
+AppCommandEnv::~AppCommandEnv() = default;
+
+void AppCommandEnv::ShowInformation(int32_t stringId) {
+  ShowMessageById(static_cast<uint32_t>(stringId), MessageKind::kInformation);
+}
+
+void AppCommandEnv::BeginWaitCursor() { waits_.push_back(std::make_unique<WaitCursor>()); }
+
+void AppCommandEnv::EndWaitCursor() {
+  if (!waits_.empty()) waits_.pop_back();
+}
+
+Point3 AppCommandEnv::KeepPointInView(const Point3& point, float margin) {
+  View* view = View::Global();
+  return view ? view->ProjectToClient(point, margin) : point;
+}
+
+Point3 AppCommandEnv::SnapPointToGrid(const Point3& point, float step) {
+  // The grid the user sees: turned by its angle about the lot's corner.
+  SnapEnvironment& snap = GetSnapEnvironment();
+  const Settings* settings = snap.GetSettings();
+  if (!settings) return CommandEnv::SnapPointToGrid(point, step);
+  DPoint3 snapped;
+  if (!RoundToGrid({point.x, point.y, point.z}, step, settings->GridAngle * kPiF / 180.0f,
+                   snap.GridOriginDepth(), snapped)) {
+    return point;
+  }
+  return {static_cast<float>(snapped.x), point.y, static_cast<float>(snapped.z)};
+}
+
+bool AppCommandEnv::CurrentToolAcceptsOutline() {
+  Tool* tool = GetSnapEnvironment().GetCurrentTool();
+  return tool && tool->AcceptsOutline();
+}
+
+void AppCommandEnv::CreateFromOutline(const Shape& shape, int32_t classId) {
+  if (auto* tool = dynamic_cast<AddShapeTool*>(GetSnapEnvironment().GetCurrentTool()))
+    tool->CreateFromOutline(shape, classId);
+}
+
+void AppCommandEnv::RefreshRenderEnvironment() {
+  sceneHost_.ResetProbePosition();
+  sceneHost_.InvalidateViewCaches();
+}
+
+}  // namespace caldrix
