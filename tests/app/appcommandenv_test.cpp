@@ -43,6 +43,7 @@ class OutlineTool : public Tool {
  public:
   explicit OutlineTool(bool accepts) : Tool(20), accepts_(accepts) {}
   bool AcceptsOutline() override { return accepts_; }
+  int GetCommandId() override { return 0; }
 
  private:
   bool accepts_;
