@@ -3,8 +3,7 @@
 // flat bump pictures, bump maps, the split-sum BRDF table, noise, dither and Bayer patterns,
 // line, marker, handle and icon sprites, string-light bulbs, line-type dash strips), the
 // picture filters' media, the fallback picture every failed load shows and the default cube
-// maps. Every picture is drawn
-// here from numbers; run it again to remake them all.
+// maps. Every picture is drawn here from numbers; run it again to remake them all.
 // Usage: makedefaulttextures [program folder]   (the source tree's by default)
 #include <algorithm>
 #include <array>
