@@ -36,20 +36,15 @@ class PictureFilterTest : public test::TextureLibrary {
     gpu::View shaderResource;
   };
 
-  static void SetUpTestSuite() {
-    TextureLibrary::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    TextureLibrary::TearDownTestSuite();
-  }
   void SetUp() override {
     for (const char* name :
          {"renderstyle_pencil.dds", "renderstyle_painting.dds", "renderstyle_watercolor.dds"})
       Put(std::string("data/default/") + name,
           test::TempDir::Read(std::string(CALDRIX_SOURCE_DIR) + "/data/default/" + name));
     Start();
+    // The style slots keep what they loaded for the shaders' life: the shaders live within
+    // one library, as in the program.
+    CreateShaders();
     RenderPass::InitDefault(pass_, kPassPerspective, kSize, kSize);
     RenderPass::Apply(&pass_);
     for (Target* target : {&picture_, &intermediate_, &output_})
@@ -61,6 +56,7 @@ class PictureFilterTest : public test::TextureLibrary {
   }
   void TearDown() override {
     RenderPass::Apply(&Device()->DefaultPass());
+    ReleaseShaders();
     TextureLibrary::TearDown();
   }
 
@@ -132,6 +128,39 @@ TEST_F(PictureFilterTest, MedianRemovesSpecksAndKeepsEdges) {
       EXPECT_EQ(At(out, 16, y), kLight) << y;
       EXPECT_EQ(At(out, 0, y), kDark) << y;
     }
+  }
+}
+
+// Pictures of one pixel and of odd sizes: the window repeats the border pixels, so a uniform
+// picture stays uniform to its corners under the widest median and the strongest style.
+TEST_F(PictureFilterTest, BordersRepeatOnSmallAndOddPictures) {
+  struct Size {
+    uint32_t width, height;
+  };
+  for (const Size size : {Size{1, 1}, Size{7, 5}}) {
+    SCOPED_TRACE(size.width);
+    RenderPass pass;
+    RenderPass::InitDefault(pass, kPassPerspective, static_cast<int>(size.width),
+                            static_cast<int>(size.height));
+    RenderPass::Apply(&pass);
+    Target picture, output;
+    for (Target* target : {&picture, &output})
+      ASSERT_EQ(CreateTextureWithViews(gpu::Format::kR8G8B8A8Unorm, size.width, size.height,
+                                       &target->texture, &target->renderTarget,
+                                       &target->shaderResource, nullptr, false, 0, nullptr, 0, 0),
+                gpu::Status::kOk);
+    const std::vector<std::byte> light(size.width * size.height * 4, std::byte{200});
+    ASSERT_TRUE(gpu::WritePixels(picture.texture, 0, 0, size.width, size.height, light));
+    std::vector<std::byte> out(light.size());
+    GetMedianShader()->Apply(output.renderTarget, picture.shaderResource, 2.0f);
+    ASSERT_TRUE(gpu::ReadPixels(output.renderTarget, 0, 0, size.width, size.height, out));
+    EXPECT_EQ(out, light);
+    // Pencil on a flat light picture: no outline anywhere, the corners included.
+    GetRenderStyleShader()->Apply(kPictureFilterPencil, output.renderTarget, picture.shaderResource,
+                                  1.0f);
+    ASSERT_TRUE(gpu::ReadPixels(output.renderTarget, 0, 0, size.width, size.height, out));
+    for (size_t i = 0; i < out.size(); i += 4) EXPECT_GT(static_cast<int>(out[i]), 120) << i;
+    RenderPass::Apply(&pass_);
   }
 }
 
