@@ -1,9 +1,11 @@
 // The lighting, sky and post passes of one 1280 x 720 3D frame on the device: the sun-shadow
 // mask (with its blur), ambient occlusion, the deferred sun light (mask, albedo copy and
 // lighting), the sky dome and the sun rays; then each post pass (fog, depth of field, bloom,
-// tone mapping, vignette, anti-aliasing with its sharpening) and the whole post chain. Each
-// iteration draws one pass and waits until the GPU has finished it, so the time per iteration
-// is the pass's GPU time (its CPU submission is a few calls).
+// tone mapping, vignette, anti-aliasing with its sharpening) and the whole post chain; then
+// the passes of saved pictures and camera tours: each picture filter (median and style), a
+// dissolve transition (mask and blend) and the unfolding of a 2048-pixel captured cube into a
+// 360-degree picture. Each iteration draws one pass and waits until the GPU has finished it,
+// so the time per iteration is the pass's GPU time (its CPU submission is a few calls).
 
 #include <benchmark/benchmark.h>
 
@@ -24,16 +26,19 @@
 #include "render/geom.h"
 #include "render/meshdraw.h"
 #include "render/meshshader.h"
+#include "render/picturefilter.h"
 #include "render/posteffects.h"
 #include "render/renderinputs.h"
 #include "render/renderpass.h"
 #include "render/rendertarget.h"
+#include "render/resolve360.h"
 #include "render/shadertable.h"
 #include "render/skyshaders.h"
 #include "render/smaa.h"
 #include "render/sunlight.h"
 #include "render/texture.h"
 #include "render/textureviews.h"
+#include "render/transmask.h"
 
 namespace caldrix {
 namespace {
@@ -289,6 +294,66 @@ void BM_PostChain(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_PostChain)->Unit(benchmark::kMillisecond);
+
+// A colour texture of the frame's size with both views.
+struct Picture {
+  Picture() {
+    CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8UnormSrgb, kWidth, kHeight, &texture,
+                           &target, &view, nullptr, false, 0, nullptr, 0, 0);
+  }
+  platform::gpu::Texture texture;
+  platform::gpu::View target;
+  platform::gpu::View view;
+};
+
+// The picture filters of saved pictures, in place on a picture of the frame's size.
+void BM_PictureFilter(benchmark::State& state) {
+  const int type = static_cast<int>(state.range(0));
+  TheScene();
+  Picture picture, intermediate;
+  TimePass(state, [&] {
+    ApplyImageFilterPass(type, picture.target, intermediate.target, intermediate.view,
+                         picture.view);
+  });
+}
+BENCHMARK(BM_PictureFilter)
+    ->Arg(kPictureFilterPencil)
+    ->Arg(kPictureFilterPainting)
+    ->Arg(kPictureFilterWatercolour)
+    ->Unit(benchmark::kMillisecond);
+
+// A dissolve half-way: its mask from a noise texture, then the new picture blended through it.
+void BM_TransitionDissolve(benchmark::State& state) {
+  TheScene();
+  Picture target, next, mask;
+  constexpr int kNoiseTexture = 9;  // the default table's "noise.dds"
+  const TransMaskRecord masks[] = {{Matrix(), DefaultTextureView(kNoiseTexture)}};
+  TimePass(state, [&] {
+    GetTransMaskShader()->DrawMasks(*GetTransMaskDissolveShader(), mask.target, masks, 0.5f);
+    GetBlendMaskShader()->Blend(target.target, next.view, mask.view);
+  });
+}
+BENCHMARK(BM_TransitionDissolve)->Unit(benchmark::kMillisecond);
+
+// A captured cube of 2048-pixel faces unfolded into a picture of the frame's size.
+void BM_Resolve360(benchmark::State& state) {
+  TheScene();
+  platform::gpu::TextureDesc desc;
+  desc.format = platform::gpu::Format::kR8G8B8A8UnormSrgb;
+  desc.width = 2048;
+  desc.height = 2048;
+  desc.bindings = platform::gpu::kBindShaderResource | platform::gpu::kBindRenderTarget;
+  desc.arraySize = 6;
+  desc.cube = true;
+  desc.zeroFill = true;
+  const platform::gpu::Texture cube = platform::gpu::CreateTexture(desc);
+  const platform::gpu::View cubeView =
+      platform::gpu::View::Create(cube, platform::gpu::ViewKind::kShaderResource, desc.format);
+  Picture picture;
+  TimePass(state,
+           [&] { GetResolve360Shader()->Resolve(picture.target, kWidth, kHeight, cubeView); });
+}
+BENCHMARK(BM_Resolve360)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace caldrix

@@ -11,13 +11,16 @@
 #include "render/meshdepthshader.h"
 #include "render/meshdraw.h"
 #include "render/meshshader.h"
+#include "render/picturefilter.h"
 #include "render/posteffects.h"
 #include "render/postprocess.h"
 #include "render/renderpass.h"
+#include "render/resolve360.h"
 #include "render/selglow.h"
 #include "render/sharpen.h"
 #include "render/smaa.h"
 #include "render/sunskyshaders.h"
+#include "render/transmask.h"
 #include "render/viewshaders.h"
 
 namespace caldrix {
@@ -503,6 +506,7 @@ constexpr EntryStates kEntryStates[] = {
     {148, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {150, DepthUse::kOff, StencilUse::kOff, BlendUse::kClearMask, kRasterBothFaces},
     {151, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {152, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
     {153, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlphaOnly, kRasterBothFaces},
     {154, DepthUse::kLessNoWrite, StencilUse::kOff, BlendUse::kGreenAlphaOnly, kRasterBothFaces},
     {156, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
@@ -517,6 +521,8 @@ constexpr EntryStates kEntryStates[] = {
     {168, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {171, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {172, DepthUse::kOff, StencilUse::kOff, BlendUse::kAddZeroAlpha, kRasterBothFaces},
+    {173, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {174, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {175, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {176, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlphaKeepAlpha, kRasterBothFaces},
     {179, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
@@ -649,7 +655,9 @@ constexpr std::string_view kWritten[] = {
     // Anti-aliasing.
     "smaa",
     // Ambient occlusion.
-    "ssao"};
+    "ssao",
+    // Picture filters, transition masks and the 360-degree resolve.
+    "median", "renderstyle", "transmask", "transmaskdissolve", "blendmask", "resolve360"};
 
 bool IsWritten(std::string_view title) {
   for (std::string_view written : kWritten)
@@ -817,6 +825,18 @@ std::unique_ptr<Shader> MakePostProcessEntry(int index) {
       return std::make_unique<VignetteShader>();
     case kShaderSmaa:
       return std::make_unique<SmaaShader>();
+    case kShaderMedian:
+      return std::make_unique<MedianShader>();
+    case kShaderRenderStyle:
+      return std::make_unique<RenderStyleShader>();
+    case kShaderTransMask:
+      return std::make_unique<TransMaskShader>();
+    case kShaderTransMaskDissolve:
+      return std::make_unique<TransMaskDissolveShader>();
+    case kShaderBlendMask:
+      return std::make_unique<BlendMaskShader>();
+    case kShaderResolve360:
+      return std::make_unique<Resolve360Shader>();
     default:
       return nullptr;
   }

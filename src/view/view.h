@@ -181,14 +181,14 @@ class View : public platform::Wnd {
   // ---- Image export ---------------------------------------------------------------------
   // Renders the current kind off-screen at `width` x `height` pixels with the screen's camera
   // (the perspective keeps its vertical field of view, the plan its zoom), showing a progress
-  // dialog with Cancel, sharpens the picture and writes it to `path` (portable; the extension
-  // picks the format) through a temporary file renamed into place. True when the file was
-  // written. False, with a log line and no file, for a size of 0 or beyond the device's
-  // largest target, a panorama (not in this build), no device, a lost device, an unwritable
-  // file or an unknown extension (the old file stays); a Cancel shows message 10524 first.
-  // Filter types other than 0 and path tracing are not in this build: logged and ignored.
-  // The passes, the device's output options and the wait cursor are as before on every way
-  // out. Blocks; UI thread.
+  // dialog with Cancel, runs the picture filter `filterType` over it (0 none, 1 pencil,
+  // 2 painting, 3 watercolour; others are logged and ignored), sharpens the picture and writes
+  // it to `path` (portable; the extension picks the format) through a temporary file renamed
+  // into place. True when the file was written. False, with a log line and no file, for a size
+  // of 0 or beyond the device's largest target, a panorama (not in this build), no device, a
+  // lost device, an unwritable file or an unknown extension (the old file stays); a Cancel
+  // shows message 10524 first. The passes, the device's output options and the wait cursor
+  // are as before on every way out. Blocks; UI thread.
   bool SaveViewImage(const std::string& path, int width, int height, bool panorama = false,
                      int filterType = 0);
 

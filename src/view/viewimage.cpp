@@ -1,5 +1,6 @@
 // The view image export: the current view kind rendered off-screen at a requested size with
-// the screen's camera, sharpened and written to a picture file by its extension.
+// the screen's camera, optionally stylised by a picture filter, sharpened and written to a
+// picture file by its extension.
 #include "view/viewimage.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "platform/gpu.h"
 #include "render/device.h"
 #include "render/framerender.h"
+#include "render/picturefilter.h"
 #include "render/pttracer.h"
 #include "render/renderdevicestateguard.h"
 #include "render/renderpass.h"
@@ -97,9 +99,6 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
     }
   } tracerScope{device, pathTraced};
   if (pathTraced) device->pathTracer = std::make_unique<PtTracer>(settings->RenderToFilePtSamples);
-  if (filterType != 0)
-    LogMessage("View image %s: image filter %d is not available in this build", file, filterType);
-
   BusyScope busy(*host_);
 
   // The picture: a target set of the requested size whose output goes to a texture of its own.
@@ -178,6 +177,20 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
     LogMessage("View image %s: cancelled", file);
     ShowMessageById(kStrCancelled, MessageKind::kWarning);
     return false;
+  }
+
+  if (filterType != kPictureFilterNone) {
+    // The filter's first step needs a target of its own of the picture's size.
+    gpu::Texture intermediate;
+    gpu::View intermediateTarget;
+    gpu::View intermediatePicture;
+    const gpu::Status made =
+        CreateTextureWithViews(gpu::Format::kR8G8B8A8UnormSrgb, static_cast<uint32_t>(width),
+                               static_cast<uint32_t>(height), &intermediate, &intermediateTarget,
+                               &intermediatePicture, nullptr, false, 0, nullptr, 0, 0);
+    if (CheckGpuResult(made, "viewimage", __LINE__))
+      ApplyImageFilterPass(filterType, outputTarget, intermediateTarget, intermediatePicture,
+                           outputPicture);
   }
 
   device->WaitForGpu();

@@ -165,6 +165,26 @@ TEST_F(ViewImageTest, APlanPictureTwiceAsWideShowsTwiceTheWidthAtTheSameZoom) {
   EXPECT_EQ(corner.a, 255);
 }
 
+// A picture filter stylises the export: the red marker loses most of its colour under the
+// pencil (a drawing in grey, at 0.7 strength) and stays red as a watercolour; no filter leaves
+// it red.
+TEST_F(ViewImageTest, APictureFilterStylisesTheExport) {
+  const Marker centre(1500, 1500, 120, {1, 0, 0, 1});
+  markers = {&centre};
+  struct Case {
+    int filter;
+    bool red;
+  };
+  for (const Case& c : {Case{0, true}, Case{1, false}, Case{3, true}}) {
+    SCOPED_TRACE(c.filter);
+    ASSERT_TRUE(view.SaveViewImage(PathOf("filtered.png"), 200, 100, false, c.filter));
+    const platform::Image picture = Load(NativeOf("filtered.png"));
+    ASSERT_FALSE(picture.IsEmpty());
+    const platform::Color middle = picture.Pixel(100, 50);
+    EXPECT_EQ(middle.r > middle.g + 60 && middle.r > middle.b + 60, c.red);
+  }
+}
+
 TEST_F(ViewImageTest, BadRequestsWriteNothing) {
   const struct {
     const char* name;

@@ -2,8 +2,8 @@
 // writer: the well-known textures the renderer loads on first use (empty, black, white and
 // flat bump pictures, bump maps, the split-sum BRDF table, noise, dither and Bayer patterns,
 // line, marker, handle and icon sprites, string-light bulbs, line-type dash strips), the
-// fallback picture every failed load shows and the default cube maps. Every picture is drawn
-// here from numbers; run it again to remake them all.
+// picture filters' media, the fallback picture every failed load shows and the default cube
+// maps. Every picture is drawn here from numbers; run it again to remake them all.
 // Usage: makedefaulttextures [program folder]   (the source tree's by default)
 #include <algorithm>
 #include <array>
@@ -334,6 +334,81 @@ ScratchImage Bulb(const std::function<float(float, float)>& shape, Colour glow) 
   return canvas.ToImage();
 }
 
+// The picture filters' media, 256 x 256 and tileable. They are sampled as sRGB, so each value
+// is stored encoded and reaches the program as the number given here.
+float Encoded(float linear) {
+  const float v = std::clamp(linear, 0.0f, 1.0f);
+  return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
+}
+
+// Pencil: paper grain (red) and two diagonal directions of strokes (green, blue), each stroke
+// of its own pressure and broken along its length.
+ScratchImage PencilMedium() {
+  constexpr uint32_t kSize = 256;
+  constexpr int kPeriod = 8;  // divides the size along both diagonals, so the strokes tile
+  auto grain = ValueNoise(kSize, 64, 31), fibre = ValueNoise(kSize, 128, 32);
+  auto pressure = ValueNoise(kSize, 16, 33), breaks = ValueNoise(kSize, 32, 34);
+  auto strokes = [&](int across, float x, float y, float shift) {
+    const int offset = ((across % kPeriod) + kPeriod) % kPeriod;
+    const float distance = std::fabs(static_cast<float>(offset) + 0.5f - kPeriod / 2.0f);
+    const float core = std::clamp(1.6f - distance, 0.0f, 1.0f);
+    const float press = 0.55f + 0.45f * pressure(x + shift, y);
+    const float gap = breaks(x, y + shift) < 0.22f ? 0.3f : 1.0f;
+    return core * press * gap;
+  };
+  Canvas canvas(kSize, kSize);
+  for (uint32_t y = 0; y < kSize; ++y)
+    for (uint32_t x = 0; x < kSize; ++x) {
+      const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const float paper = 0.92f + 0.05f * grain(fx, fy) + 0.03f * fibre(fx, fy);
+      canvas.At(x, y) = {Encoded(paper), Encoded(strokes(ix + iy, fx, fy, 0.0f)),
+                         Encoded(strokes(ix - iy + 3, fx, fy, 97.0f)), 1};
+    }
+  return canvas.ToImage();
+}
+
+// Painting: the relief of a canvas weave with brush streaks over it (grey).
+ScratchImage PaintingMedium() {
+  constexpr uint32_t kSize = 256;
+  auto streak = ValueNoise(kSize, 8, 41), fleck = ValueNoise(kSize, 128, 42);
+  Canvas canvas(kSize, kSize);
+  for (uint32_t y = 0; y < kSize; ++y)
+    for (uint32_t x = 0; x < kSize; ++x) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      // Threads four pixels wide pass over and under each other in a plain weave.
+      const bool warpOnTop = ((x / 4) + (y / 4)) % 2 == 0;
+      const float across = warpOnTop ? fx : fy;
+      const float thread = std::sin((std::fmod(across, 4.0f) + 0.5f) / 4.0f * kPi);
+      // Streaks run along the brush's diagonal.
+      const float brush = streak((fx + fy) * 0.5f, (fy - fx) * 0.125f + fy);
+      const float relief =
+          std::clamp(0.45f + 0.35f * thread + 0.15f * brush + 0.05f * fleck(fx, fy), 0.0f, 1.0f);
+      const float value = Encoded(relief);
+      canvas.At(x, y) = {value, value, value, 1};
+    }
+  return canvas.ToImage();
+}
+
+// Watercolour: paper (red), fine pigment grain (green) and broad pooling (blue).
+ScratchImage WatercolourMedium() {
+  constexpr uint32_t kSize = 256;
+  auto paper = ValueNoise(kSize, 32, 51), tooth = ValueNoise(kSize, 128, 52);
+  auto pigment = ValueNoise(kSize, 64, 53), pool = ValueNoise(kSize, 4, 54);
+  auto poolDetail = ValueNoise(kSize, 16, 55);
+  Canvas canvas(kSize, kSize);
+  for (uint32_t y = 0; y < kSize; ++y)
+    for (uint32_t x = 0; x < kSize; ++x) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const float surface = 0.93f + 0.04f * paper(fx, fy) + 0.03f * tooth(fx, fy);
+      const float grain = pigment(fx, fy);
+      const float p = 0.7f * pool(fx, fy) + 0.3f * poolDetail(fx, fy);
+      const float pooled = std::clamp((p - 0.35f) / 0.3f, 0.0f, 1.0f);
+      canvas.At(x, y) = {Encoded(surface), Encoded(grain), Encoded(pooled), 1};
+    }
+  return canvas.ToImage();
+}
+
 bool WriteAll(const std::filesystem::path& root) {
   bool ok = true;
   auto write = [&](const std::string& path, const ScratchImage& image) {
@@ -606,6 +681,11 @@ bool WriteAll(const std::filesystem::path& root) {
   write("data\\ui\\linetype_dash.dds", DashStrip({12, 4}));
   write("data\\ui\\linetype_dotdash.dds", DashStrip({16, 4, 4, 8}));
   write("data\\ui\\linetype_dotdotdash.dds", DashStrip({14, 3, 3, 3, 3, 6}));
+
+  // The picture filters' media.
+  write("data\\default\\renderstyle_pencil.dds", PencilMedium());
+  write("data\\default\\renderstyle_painting.dds", PaintingMedium());
+  write("data\\default\\renderstyle_watercolor.dds", WatercolourMedium());
 
   // Default cube maps: an open sky over ground, black, and a soft studio for previews.
   write("data\\default\\default_cube.dds", Cube(16, [](float, float y, float) {
