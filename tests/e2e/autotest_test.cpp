@@ -25,8 +25,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // The program needs its full run of one design (open, random views, walkthrough, and the
-// save on the 400th idle tick); on a slow software renderer that is minutes, not seconds.
-constexpr auto kLongestWait = std::chrono::minutes(5);
+// save on the 400th idle tick): some 360 processor-seconds on the software renderer, about
+// four minutes on a busy machine. The wait only guards against a program that never gets
+// there.
+constexpr auto kLongestWait = std::chrono::minutes(10);
 
 fs::path Native(const std::string& portable) {
   std::optional<fs::path> native = NativeFromPortable(portable);
@@ -78,7 +80,7 @@ TEST_F(AutoTestEndToEnd, ThePassRunsOffscreenAndItsSavedCopyOpensAgain) {
       late = program.Kill();
     }
   }));
-  ASSERT_TRUE(done) << (late ? "no saved copy and screenshot within 5 minutes"
+  ASSERT_TRUE(done) << (late ? "no saved copy and screenshot within 10 minutes"
                              : "the program ended by itself with code " +
                                    std::to_string(program.exitCode()));
 
