@@ -5,6 +5,7 @@
 #include "app/appsettingsdlghost.h"
 #include "app/appuihost.h"
 #include "app/devicerecovery.h"
+#include "app/devtools/uitestrecorder.h"
 #include "app/printerdriver.h"
 #include "foundation/fontlist.h"
 #include "foundation/log.h"
@@ -155,6 +156,12 @@ struct ProgramSession::State {
     uint32_t FrameNumber() override { return host ? host->FrameNumber() : 1; }
     float FrameClock() override { return host ? host->FrameClock() : 0.0f; }
     bool IsSampleExport() override { return host && host->IsSampleExport(); }
+    int UITestRecorderState() override {
+      const UITestRecorder* recorder = CurrentUITestRecorder();
+      if (!recorder) return 0;
+      const UITestRecorder::State state = recorder->state();
+      return state == UITestRecorder::kPlaying || state == UITestRecorder::kRecording ? state : 0;
+    }
     void RequestRedraw() override {
       if (host) host->RequestRedraw();
     }

@@ -256,7 +256,15 @@ void FrameWnd::ShowAs(ShowCommand command) {
       container->showMinimized();
       return;
     case ShowCommand::kMaximized:
-      container->showMaximized();
+      // A frame with a largest tracking size keeps within it, as a maximised window does on
+      // the systems that honour that size; some of Qt's platforms would give it the whole
+      // screen. It shows at that size instead.
+      if (container->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
+        container->showNormal();
+        container->resize(container->maximumSize());
+      } else {
+        container->showMaximized();
+      }
       break;
     default:
       container->showNormal();

@@ -130,4 +130,13 @@ bool Process::Wait(const std::function<void()>& betweenSlices) {
   return observed;
 }
 
+bool Process::Kill() {
+  if (pid_ <= 0 || ended_) return false;
+  if (kill(pid_, SIGKILL) != 0) {
+    SetError(errno);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace caldrix::platform

@@ -35,6 +35,10 @@ class Process {
   // not end, runs `betweenSlices` (may be empty). True when the end was observed; false when
   // nothing was started or waiting failed (errorCode() and errorText() say why).
   bool Wait(const std::function<void()>& betweenSlices = {});
+  // Ends the started child at once with the system's kill signal, which it cannot catch;
+  // Wait then observes its end (exit code 128 + 9). False when nothing was started, the
+  // child's end was already observed, or the signal could not be sent.
+  bool Kill();
   // The child's exit code once Wait returned true: its status, or 128 plus the signal
   // number for a child a signal ended (as shells report it); -1 before.
   int exitCode() const { return exitCode_; }

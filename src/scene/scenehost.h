@@ -43,6 +43,9 @@ class SceneHost {
   virtual bool IsDeveloperMachine() { return false; }
   // The sample export rebuilds with a fixed random seed.
   virtual bool IsSampleExport() { return false; }
+  // While the program's UI input recorder plays back (1) or records (2) the main view says
+  // so; 0 otherwise.
+  virtual int UITestRecorderState() { return 0; }
 
   // ---- Update pass follow-ups -------------------------------------------------------------
   virtual void BeginWaitCursor() {}

@@ -35,6 +35,7 @@ void SceneRenderHost::RenderPass() {
   values.walk.walkthrough = scene_.walkthrough;
   values.walk.subObjectMode = scene_.SubObjectMode();
   values.showFrameRate = GetStartupOptions().ShowFps;
+  values.recorderState = scene_.Host().UITestRecorderState();
   if (settings) {
     values.walk.selGlowEnabled = settings->SelGlowEnabled;
     values.planShadowsEnabled = settings->PlanShadowsEnabled;

@@ -10,6 +10,8 @@
 
 #include "app/app.h"
 #include "app/appclock.h"
+#include "app/devtools/uitestrecorder.h"
+#include "app/filecommands.h"
 #include "app/framelayout.h"
 #include "app/messagepump.h"
 #include "app/proppanelframe.h"
@@ -22,9 +24,11 @@
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/installation.h"
+#include "persist/nativepath.h"
 #include "persist/recentfiles.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
+#include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/dialogids.h"
@@ -38,6 +42,8 @@
 #include "platform/testing/testkit.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "scene/scenefixture.h"
+#include "scene/scenehost.h"
 #include "support/tempdir.h"
 #include "ui/basedialog.h"
 #include "ui/dpiscale.h"
@@ -846,6 +852,116 @@ TEST_F(AppWinTest, TheAboutCommandShowsTheVersion) {
   });
   frame->DispatchCommand(57664);
   EXPECT_EQ(shown, 1);
+}
+
+// A recorded session played back on the same starting design ends where the recording did:
+// a click in the viewport, A (select all), Delete and Ctrl+Z, recorded through the toolkit's
+// input and played back through the frame's playback timer. The overlay follows the
+// recorder's state.
+TEST_F(AppWinTest, ARecordedSessionPlaysBackToTheSameObjectsAndSelection) {
+  platform::Profile* profile = GetAppProfile();
+  profile->WriteInt("Settings", "RecordTestUI_NewFile", 0);
+  profile->WriteInt("Settings", "PlayTestUI_NewFile", 0);
+  profile->WriteInt("Settings", "PlayTestUI_Loop", 0);
+  profile->WriteInt("Settings", "PlayTestUI_Delay", 0);
+  // A design kind for the session, as a family library attaches its own at start-up (select
+  // all leaves groups out, so the design needs objects of another kind).
+  static test::TestCreatorOf<test::SceneTestObject> plants{kPlantTypeId};
+  const_cast<CreatorRegistry&>(app->session().objects().registry())
+      .AttachFactory(kPlantTypeId, &plants);
+  SceneHost& sceneHost = scene().Host();
+  test::TempDir dir;
+  const std::filesystem::path recording = dir.path() / "session.txt";
+  auto startingDesign = [&] {
+    scene().modified = false;
+    ASSERT_TRUE(NewDesignCommand(app->session().design()));
+    for (int i = 0; i < 3; ++i) {
+      auto* plant = static_cast<Object*>(app->CreateObject(kPlantTypeId));
+      ASSERT_NE(plant, nullptr);
+      plant->flags |= Object::kSavedWithDesign;
+      plant->SetLayer(scene().layers.current);
+      scene().AddObject(plant);
+    }
+    scene().ClearSelection();
+    app->session().undo().Clear();
+  };
+  // The design's objects in update order, each with its selection.
+  auto describe = [&] {
+    std::string text;
+    for (Object* object : scene().Objects().UpdateOrder()) {
+      if (!object->IsLayered()) continue;
+      text += std::string(object->GetTypeName()) + (object->IsSelected() ? " selected\n" : "\n");
+    }
+    return text;
+  };
+  auto pressOk = [](platform::Dialog& d) { d.SendCommand(platform::kIdOk); };
+  auto viewportCentre = [&] {
+    const platform::Rect client = viewport().ClientRect();
+    return platform::Point{client.Width() / 2, client.Height() / 2};
+  };
+
+  startingDesign();
+  const std::string start = describe();
+  ASSERT_FALSE(start.empty());
+  kit::OnNextModal(pressOk);
+  {
+    kit::Script script;
+    script.File({true, recording, 0});
+    frame->DispatchCommand(1257);
+  }
+  ASSERT_NE(CurrentUITestRecorder(), nullptr);
+  ASSERT_EQ(CurrentUITestRecorder()->state(), UITestRecorder::kRecording);
+  EXPECT_EQ(sceneHost.UITestRecorderState(), 2);
+  FocusViewport();
+  kit::Click(viewport(), viewportCentre());
+  kit::Pump();
+  kit::Key('A');
+  kit::Pump();
+  kit::Key(Vk::kDelete);
+  kit::Pump();
+  EXPECT_EQ(describe(), "") << "the keys reached the design while recording";
+  // Ctrl+Z as the user types it: Ctrl held around Z, each key its own press and release.
+  auto key = [](platform::InputEvent::Kind kind, int vk, unsigned modifiers) {
+    platform::InputEvent event;
+    event.kind = kind;
+    event.vk = vk;
+    event.modifiers = modifiers;
+    ASSERT_TRUE(kit::App().InjectInput(event));
+    kit::Pump();
+  };
+  key(platform::InputEvent::Kind::kKeyDown, Vk::kControl, platform::kControlDown);
+  kit::Key('Z', platform::kControlDown);
+  key(platform::InputEvent::Kind::kKeyUp, Vk::kControl, 0);
+  kit::Key(Vk::kEscape);
+  kit::Pump();
+  ASSERT_EQ(CurrentUITestRecorder()->state(), UITestRecorder::kRecordingStopped);
+  EXPECT_EQ(sceneHost.UITestRecorderState(), 0);
+  const std::string recorded = describe();
+  EXPECT_NE(recorded, start);  // the undone deletion leaves the objects selected
+  std::vector<platform::InputRecord> records;
+  ASSERT_TRUE(UITestRecorder::ReadFile(PortableFromNative(recording), records));
+  EXPECT_GE(records.size(), 10u);  // a press and a release each, every key down and up
+
+  startingDesign();
+  ASSERT_EQ(describe(), start);
+  kit::OnNextModal(pressOk);
+  {
+    kit::Script script;
+    script.File({true, recording, 0});
+    frame->DispatchCommand(1258);
+  }
+  ASSERT_NE(CurrentUITestRecorder(), nullptr);
+  ASSERT_EQ(CurrentUITestRecorder()->state(), UITestRecorder::kPlaying);
+  EXPECT_EQ(sceneHost.UITestRecorderState(), 1);
+  // One record per tick of the frame's 1 ms timer; the recorder ends after the last one.
+  FocusViewport();
+  for (int i = 0; i < 2000 && CurrentUITestRecorder(); ++i) {
+    clock.Sleep(1);
+    kit::Pump();
+  }
+  EXPECT_EQ(CurrentUITestRecorder(), nullptr) << "playback ended";
+  EXPECT_EQ(sceneHost.UITestRecorderState(), 0);
+  EXPECT_EQ(describe(), recorded);
 }
 
 // The same frame on an X server: the view shows through the display GL path.

@@ -89,6 +89,16 @@ TEST_F(FrameWndTest, TrackingLimitsHoldTheSize) {
   EXPECT_EQ(frame.ClientRect(), (Rect{0, 0, 900, 900}));
 }
 
+TEST_F(FrameWndTest, AMaximisedFrameStaysWithinItsLargestTrackingSize) {
+  TestFrame frame;
+  ASSERT_TRUE(frame.Create(Rect::FromSize(50, 50, 300, 200)));
+  frame.SetMinTrackSize({320, 240});
+  frame.SetMaxTrackSize({320, 240});
+  frame.ShowAs(ShowCommand::kMaximized);
+  kit::Pump();
+  EXPECT_EQ(frame.ClientRect(), (Rect{0, 0, 320, 240}));
+}
+
 TEST_F(FrameWndTest, APlacementRoundTripsAndABadOneChangesNothing) {
   TestFrame frame;
   ASSERT_TRUE(frame.Create(Rect::FromSize(50, 50, 300, 200)));

@@ -77,6 +77,18 @@ TEST(ProcessTest, WaitGivesTheExitCodeAndRunsBetweenSlices) {
   }
 }
 
+TEST(ProcessTest, KillEndsARunningChildOnlyOnce) {
+  test::TempDir dir;
+  Process process;
+  EXPECT_FALSE(process.Kill());  // nothing started
+  ASSERT_TRUE(process.Start(CALDRIX_PROCESS_HELPER, {(dir.path() / "r.txt").string(), "0", "60000"},
+                            dir.path()));
+  EXPECT_TRUE(process.Kill());
+  ASSERT_TRUE(process.Wait());
+  EXPECT_EQ(process.exitCode(), 128 + 9);
+  EXPECT_FALSE(process.Kill());  // its end was observed
+}
+
 TEST(ProcessTest, AFailedStartGivesTheSystemsErrorText) {
   test::TempDir dir;
   const fs::path notExecutable = dir.Write("plain.exe", "#!/bin/sh\nexit 0\n");
