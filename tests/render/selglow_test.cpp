@@ -294,5 +294,51 @@ TEST_F(SelGlowMeshTest, SelectedAndHighlightedBoxesGetTheirColours) {
   }
 }
 
+// A plant symbol that glows: the selected value wins over the highlight; its picture's opaque
+// part gets the outline. An object that neither is selected nor highlighted queues nothing.
+TEST_F(SelGlowMeshTest, PlantSymbolGlows) {
+  SymbolSelGlowShader* shader = GetSymbolSelGlowShader();
+  ASSERT_NE(shader, nullptr);
+  EXPECT_EQ(shader->GetName(), "SymbolSelGlow");
+  auto* empty = static_cast<SymbolSelGlowItem*>(shader->NewItem());
+  EXPECT_TRUE(empty->screenRect.IsEmpty());
+  delete empty;
+  Matrix quarter;  // the screen quad scaled to the middle quarter of the picture
+  quarter.m[0][0] = 0.25f;
+  quarter.m[1][1] = 0.25f;
+  test::RenderTestObject plain(test::MakeBox3(0, 0, 0, 1, 1, 1));
+  EXPECT_EQ(shader->AddItem(&plain, quarter, {1, 1, 1, 1}, nullptr, PassRect()), nullptr);
+  EXPECT_TRUE(shader->Queue().Empty());
+
+  const SelGlowEdgeParms parms = MakeSelGlowEdgeParms(0xFF10A5FFu, 0xFFF5DA9Au);
+  struct Case {
+    uint32_t flags;
+    const float* colour;
+    float flagByte;
+  };
+  for (const Case& c : {Case{Object::kSelected | Object::kHighlighted, parms.colour, 0x80},
+                        Case{Object::kHighlighted, parms.litColour, 0x40}}) {
+    test::RenderTestObject symbol(test::MakeBox3(0, 0, 0, 1, 1, 1));
+    symbol.flags = c.flags;
+    SymbolSelGlowItem* item = shader->AddItem(&symbol, quarter, {1, 1, 1, 1}, nullptr, PassRect());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->selectionValue, c.flagByte == 0x80 ? 1 : -1);
+    EXPECT_FLOAT_EQ(item->parms.flags, c.flagByte / 255.0f);
+    ASSERT_TRUE(GetSelGlowShader()->IsEnabled());
+    GetSelGlowShader()->Draw();
+    EXPECT_TRUE(shader->Queue().Empty());
+    // The quad covers columns 24 to 39: the outline just outside, clear inside and far away.
+    const std::string row = MiddleRow(c.colour);
+    SCOPED_TRACE(row);
+    EXPECT_EQ(row[23], 'o') << row;
+    EXPECT_EQ(row[40], 'o') << row;
+    EXPECT_EQ(row[31], '.') << row;
+    EXPECT_EQ(row[2], '.') << row;
+    EXPECT_EQ(row.find('?'), std::string::npos) << row;
+    EndShaderFrame();
+    StartFrame();
+  }
+}
+
 }  // namespace
 }  // namespace caldrix
