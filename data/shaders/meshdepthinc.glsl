@@ -3,6 +3,9 @@
 // masks every channel.
 #include "utils.glsl"
 #include "meshinc.glsl"
+#ifdef GLOW_SILHOUETTE
+#include "selglow.glsl"
+#endif
 
 #ifdef STAGE_VS
 layout(location = 0) out vec2 depthUv;
@@ -22,7 +25,8 @@ layout(location = 0) out vec4 outGlow;
 void main() {
   if (texture(meshTexture, depthUv).a * meshColour.a < 0.5) discard;
 #ifdef GLOW_SILHOUETTE
-  outGlow = vec4(1.0, 0.0, 0.0, 0.0);
+  // Selected objects mark red, objects that are only highlighted green.
+  outGlow = IsSelectedFlag(meshFlags) ? vec4(1.0, 0.0, 0.0, 0.0) : vec4(0.0, 1.0, 0.0, 0.0);
 #endif
 }
 #endif

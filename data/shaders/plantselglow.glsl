@@ -1,5 +1,6 @@
 #version 450 core
-// Selected plants into the stencil buffer for the selection glow.
-// Each silhouette pixel adds the selected marker (red) to glow target A.
+// Selected and highlighted plants into the stencil buffer for the selection glow.
+// Each silhouette pixel adds its marker to glow target A: red when selected, green when only
+// highlighted.
 #define GLOW_SILHOUETTE 1
 #include "meshdepthinc.glsl"

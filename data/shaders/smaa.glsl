@@ -1,7 +1,8 @@
 #version 450 core
 // Subsample morphological anti-aliasing of the finished picture in three passes, chosen by
 // SMAA_PASS: 0 finds the edges (luma contrast) and marks their pixels in the stencil; 1 follows
-// each edge line to its ends and looks up how much of each pixel the real edge covers; 2 blends
+// each edge line (diagonal lines first) to its ends and looks up how much of each pixel the
+// real edge covers; 2 blends
 // every pixel with its neighbour across the edge by those weights. Texture coordinates run
 // with the framebuffer's rows; all three passes share that orientation.
 #include "fullscreen.glsl"
@@ -103,6 +104,98 @@ float SearchYDown(vec2 uv, float end) {
   return -rt.y * offset + uv.y;
 }
 
+// ---- Diagonals. Pixel coordinates; a diagonal line is a run of pixels that each have both a
+// left and a top edge.
+
+ivec2 edgesSize;
+
+vec2 EdgesAt(ivec2 p) { return texelFetch(edgesTexture, clamp(p, ivec2(0), edgesSize - 1), 0).rg; }
+
+// Follows the diagonal through the pixels' own left and top edges in direction `dir` (one pixel
+// per step); returns the steps taken and whether the last pixel was still on the line, and the
+// last edges in `e`.
+vec2 SearchDiag1(ivec2 p, ivec2 dir, out vec2 e) {
+  vec2 coord = vec2(-1.0, 1.0);
+  e = vec2(0.0);
+  while (coord.x < float(kSmaaMaxSearchStepsDiag - 1) && coord.y > 0.9) {
+    p += dir;
+    coord.x += 1.0;
+    e = EdgesAt(p);
+    coord.y = dot(e, vec2(0.5));
+  }
+  return coord;
+}
+
+// The same along the other diagonal: a pixel's top edge and its right neighbour's left edge.
+vec2 SearchDiag2(ivec2 p, ivec2 dir, out vec2 e) {
+  vec2 coord = vec2(-1.0, 1.0);
+  e = vec2(0.0);
+  while (coord.x < float(kSmaaMaxSearchStepsDiag - 1) && coord.y > 0.9) {
+    p += dir;
+    coord.x += 1.0;
+    e.g = EdgesAt(p).g;
+    e.r = EdgesAt(p + ivec2(1, 0)).r;
+    coord.y = dot(e, vec2(0.5));
+  }
+  return coord;
+}
+
+// The diagonal half of the area table, single-sample band, for the distances to both ends (in
+// pixels) and the crossing-edge kinds (0-3) found there.
+vec2 AreaDiag(vec2 distance, vec2 e) {
+  ivec2 texel = ivec2(kSmaaAreaMaxDistanceDiag * e + distance);
+  return texelFetch(areaTable, texel + ivec2(kSmaaAreaDiagColumn, 0), 0).rg;
+}
+
+// The weights of the pixel's top edge when it lies on a diagonal line of more than three
+// pixels; zero otherwise.
+vec2 DiagWeights(ivec2 p, vec2 e) {
+  vec2 weights = vec2(0.0);
+  vec4 d;
+  vec2 end;
+  // Down to the left and up to the right.
+  if (e.r > 0.0) {
+    d.xz = SearchDiag1(p, ivec2(-1, 1), end);
+    d.x += float(end.y > 0.9);
+  } else {
+    d.xz = vec2(0.0);
+  }
+  d.yw = SearchDiag1(p, ivec2(1, -1), end);
+  if (d.x + d.y > 2.0) {
+    ivec2 left = p + ivec2(-int(d.x), int(d.x));
+    ivec2 right = p + ivec2(int(d.y), -int(d.y));
+    vec4 c;
+    c.x = EdgesAt(left + ivec2(-1, 0)).g;
+    c.y = EdgesAt(left).r;
+    c.z = EdgesAt(right + ivec2(1, 0)).g;
+    c.w = EdgesAt(right + ivec2(1, -1)).r;
+    vec2 cc = 2.0 * c.xz + c.yw;
+    // An end the search did not reach has no crossing edge to speak of.
+    cc = mix(cc, vec2(0.0), step(vec2(0.9), d.zw));
+    weights += AreaDiag(d.xy, cc);
+  }
+  // Up to the left and down to the right.
+  d.xz = SearchDiag2(p, ivec2(-1, -1), end);
+  if (EdgesAt(p + ivec2(1, 0)).r > 0.0) {
+    d.yw = SearchDiag2(p, ivec2(1, 1), end);
+    d.y += float(end.y > 0.9);
+  } else {
+    d.yw = vec2(0.0);
+  }
+  if (d.x + d.y > 2.0) {
+    ivec2 left = p - ivec2(int(d.x));
+    ivec2 right = p + ivec2(int(d.y));
+    vec4 c;
+    c.x = EdgesAt(left + ivec2(-1, 0)).g;
+    c.y = EdgesAt(left + ivec2(0, -1)).r;
+    c.zw = EdgesAt(right + ivec2(1, 0)).gr;
+    vec2 cc = 2.0 * c.xz + c.yw;
+    cc = mix(cc, vec2(0.0), step(vec2(0.9), d.zw));
+    weights += AreaDiag(d.xy, cc).gr;
+  }
+  return weights;
+}
+
 // The coverage for the distances to both ends (square roots) and the crossing edges found
 // there, from the single-sample band (band 0) of the area table.
 vec2 Area(vec2 distance, float e1, float e2) {
@@ -121,7 +214,14 @@ void main() {
               vec4(offset0.xz, offset1.yw);
   vec4 weights = vec4(0.0);
   vec2 e = Edges(uv);
-  if (e.g > 0.0) {  // an edge along the top of the pixel
+  edgesSize = textureSize(edgesTexture, 0);
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  // Diagonal lines have both kinds of edge, so looking for them from the top edge is enough;
+  // a pixel on a diagonal is not treated as part of a horizontal or vertical line.
+  if (e.g > 0.0) weights.rg = DiagWeights(p, e);
+  if (weights.r + weights.g > 0.0) {
+    e.r = 0.0;
+  } else if (e.g > 0.0) {  // an edge along the top of the pixel
     vec3 coords;
     coords.x = SearchXLeft(offset0.xy, ends.x);
     coords.y = offset1.y;

@@ -3,12 +3,43 @@
 // points of a half-ball over its normal are projected into the depth buffer; the surfaces found
 // there that rise above the pixel's tangent plane within the radius hide part of the sky. The
 // result (1 open .. 0 hidden) goes to the blue channel of the sun-shadow target, which the sun
-// lighting multiplies the ambient light by.
+// lighting multiplies the ambient light by. Compiled with SSAO_BLUR, the program blurs the raw
+// result once over 3 x 3 pixels, weighting each neighbour down as its depth departs from the
+// pixel's so that the blur does not cross the edges of objects.
 #include "utils.glsl"
 #include "fullscreen.glsl"
 #include "gbufferinc.glsl"
 
-#ifdef STAGE_PS
+#if defined(STAGE_PS) && defined(SSAO_BLUR)
+layout(binding = 0) uniform sampler2D rawOcclusion;  // blue channel
+layout(binding = 1) uniform sampler2D linearDepth;
+layout(location = 0) out vec4 outColour;
+
+// 1: neighbours beyond the depth tolerance do not count at all; 0: a plain blur.
+const float kSharpness = 1.0;
+// Neighbours within this share of the pixel's depth count fully; at 1.6 times it, not at all.
+const float kDepthTolerance = 0.025;
+
+void main() {
+  ivec2 size = textureSize(rawOcclusion, 0);
+  ivec2 pixel = ivec2(gl_FragCoord.xy);
+  float z = texelFetch(linearDepth, pixel, 0).r;
+  float sum = 0.0;
+  float weights = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) {
+      ivec2 at = clamp(pixel + ivec2(x, y), ivec2(0), size - 1);
+      float tent = float((2 - abs(x)) * (2 - abs(y)));
+      float dz = abs(texelFetch(linearDepth, at, 0).r - z);
+      float edge = clamp(1.6 - dz / max(kDepthTolerance * z, 1e-4), 0.0, 1.0);
+      float w = tent * mix(1.0, edge, kSharpness);
+      sum += w * texelFetch(rawOcclusion, at, 0).b;
+      weights += w;
+    }
+  float open = sum / weights;
+  outColour = vec4(open, open, open, 1.0);
+}
+#elif defined(STAGE_PS)
 layout(binding = 0) uniform sampler2D normalTexture;
 layout(binding = 1) uniform sampler2D linearDepth;
 layout(location = 0) out vec4 outColour;

@@ -26,7 +26,7 @@ class MeshDepthShader : public MeshShaderBase {
   // and the id's absolute value as reference. Whether the pass draws a glow is the caller's
   // test.
   void DrawSelGlow(const platform::gpu::DepthState& depth,
-                   const platform::gpu::StencilState& stencil);
+                   const platform::gpu::StencilState& stencil) override;
   void DrawItem(MeshItem& item) override;
 
   static constexpr int kKind = 75;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/log.h"
 #include "render/rendertarget.h"
 #include "render/shadertable.h"
 
@@ -64,26 +65,66 @@ bool SSAOShader::IsEnabled() const {
          PostProcessShader::IsEnabled();
 }
 
-void SSAOShader::Draw() {
-  if (!IsEnabled()) return;
-  RenderPass* pass = CurrentPass();
-  const RenderDevice* device = Device();
-  if (!pass->targetSet) return;
-  CheckReload();
-  RenderTargetSet& set = *pass->targetSet;
-  BindPipeline(0);
-  const gpu::Sampler& point = device->GetSampler(device->highQualityMode, SamplerKind::kPointClamp);
-  gpu::BindSampler(0, &point);
-  gpu::BindSampler(1, &point);
-  const gpu::View* targets[] = {&set.mask.renderTargetView};
+bool SSAOShader::Load(ShaderLoadMode mode) {
+  if (!PostProcessShader::Load(mode)) return false;
+  if (!CompilesProgram()) return true;
+  std::vector<ShaderDefine> defines = Defines();
+  defines.push_back({"SSAO_BLUR", "1"});
+  ShaderProgramResult result = LoadShaderProgram(SourceFile(), defines);
+  if (result.status != ShaderLoadStatus::kOk) {
+    if (mode == ShaderLoadMode::kStartUp) {
+      ReportFatalError("Error compiling shader %s", result.message.c_str());
+    } else {
+      LogError("Error compiling shader %s; the previous program stays in use",
+               result.message.c_str());
+    }
+    return false;
+  }
+  blurProgram = std::move(result.program);
+  return true;
+}
+
+namespace {
+
+// One full-screen triangle into the blue channel of `target` from slots 0 and 1 (point
+// sampled), slots and target unbound afterwards. The caller has bound the pipeline.
+void DrawBlueFrom(const gpu::View& target, const gpu::View& slot0, const gpu::View& slot1) {
+  if (const RenderDevice* device = Device()) {
+    const gpu::Sampler& point =
+        device->GetSampler(device->highQualityMode, SamplerKind::kPointClamp);
+    gpu::BindSampler(0, &point);
+    gpu::BindSampler(1, &point);
+  }
+  const gpu::View* targets[] = {&target};
   CheckGpuResult(gpu::SetRenderTargets(targets, nullptr), "posteffects", __LINE__);
-  gpu::BindTexture(0, &set.normal.shaderResourceView);
-  gpu::BindTexture(1, &set.linearDepth.shaderResourceView);
+  gpu::BindTexture(0, &slot0);
+  gpu::BindTexture(1, &slot1);
   gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
   gpu::BindTexture(0, nullptr);
   gpu::BindTexture(1, nullptr);
   gpu::SetRenderTargets({}, nullptr);
+}
+
+}  // namespace
+
+void SSAOShader::Draw() {
+  if (!IsEnabled()) return;
+  RenderPass* pass = CurrentPass();
+  if (!pass->targetSet) return;
+  CheckReload();
+  RenderTargetSet& set = *pass->targetSet;
+  BindPipeline(0);
+  DrawBlueFrom(set.glow[0].renderTargetView, set.normal.shaderResourceView,
+               set.linearDepth.shaderResourceView);
+  Blur(set);
   RenderPass::Apply(pass);
+}
+
+void SSAOShader::Blur(RenderTargetSet& set) {
+  BindPipeline(0);
+  gpu::UseProgram(blurProgram);
+  DrawBlueFrom(set.mask.renderTargetView, set.glow[0].shaderResourceView,
+               set.linearDepth.shaderResourceView);
 }
 
 FogShader::FogShader() : PostProcessShader(kShaderFog, "data\\shaders\\fog.glsl") {}

@@ -33,11 +33,19 @@ int DofBlurCount(int side);
 // Screen-space ambient occlusion from the 3D view's depth and normals, before the sun lighting:
 // the open share of each pixel's sky (1 open) goes to the blue channel of the sun-shadow
 // target, by which the lighting scales the ambient light. Only on devices of the newest class.
+// The raw occlusion (blue of glow target A, free before the lighting) is blurred once into the
+// target, across surfaces only: the blur stops at depth edges.
 class SSAOShader : public PostProcessShader {
  public:
   SSAOShader();
   bool IsEnabled() const override;
+  // The occlusion program, then the blur program of the same file.
+  bool Load(ShaderLoadMode mode = ShaderLoadMode::kStartUp) override;
   void Draw() override;
+  // The blur step alone: glow target A's blue into the sun-shadow target's blue.
+  void Blur(RenderTargetSet& set);
+
+  platform::gpu::Program blurProgram;
 };
 
 // Distance fog over the final colour (frame range 44-57), by the pass's fog values.

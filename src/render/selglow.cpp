@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "persist/settings.h"
-#include "render/meshdepthshader.h"
+#include "render/geom.h"
 #include "render/renderpass.h"
 #include "render/rendertarget.h"
 #include "render/shadertable.h"
@@ -136,14 +136,8 @@ void SelGlowShader::Draw() {
   gpu::SetBlendState(blendState);
   const gpu::View* targets[] = {&set.glow[0].renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(targets, &set.depthView), "shader", __LINE__);
-  for (int index = kFirstGlowChild; index <= kLastGlowChild; ++index) {
-    Shader* child = GetShader(index);
-    if (auto* mesh = dynamic_cast<MeshDepthShader*>(child)) {
-      mesh->DrawSelGlow(glowDepth, glowStencil);
-    } else if (child) {
-      child->DrawSelGlow();
-    }
-  }
+  for (int index = kFirstGlowChild; index <= kLastGlowChild; ++index)
+    if (Shader* child = GetShader(index)) child->DrawSelGlow(glowDepth, glowStencil);
   gpu::SetRenderTargets({}, nullptr);
   Composite(set);
   for (int index = kFirstGlowChild; index <= kLastGlowChild; ++index)
@@ -165,9 +159,73 @@ void SelGlowShader::Composite(RenderTargetSet& set) {
   gpu::SetRenderTargets({}, nullptr);
 }
 
+void SymbolSelGlowItem::Reset() {
+  texture.reset();
+  selectionValue = 0;
+  screenRect = PassRect();
+}
+
+SymbolSelGlowShader::SymbolSelGlowShader() : Shader("data\\shaders\\symbolselglow.glsl") {}
+
+std::vector<gpu::VertexAttrib> SymbolSelGlowShader::GetInputLayout() const {
+  return ScreenQuadLayout();
+}
+
+SymbolSelGlowItem* SymbolSelGlowShader::AddItem(Object* object, const Matrix& transform,
+                                                const Float4& colour, TextureRef picture,
+                                                const PassRect& screenRect) {
+  uint8_t flags = 0;
+  const int value = SelectionGlowId(object, &flags);
+  if (value == 0) return nullptr;
+  auto* item = static_cast<SymbolSelGlowItem*>(TakeItem());
+  if (!item) return nullptr;
+  StoreTransposed(item->parms.transform, transform);
+  item->parms.colour[0] = LinearChannel(colour.x);
+  item->parms.colour[1] = LinearChannel(colour.y);
+  item->parms.colour[2] = LinearChannel(colour.z);
+  item->parms.colour[3] = colour.w;
+  item->parms.flags = flags / 255.0f;
+  for (float& reserved : item->parms.reserved) reserved = 0.0f;
+  item->texture = std::move(picture);
+  item->selectionValue = value;
+  item->screenRect = screenRect;
+  Append(item);
+  return item;
+}
+
+void SymbolSelGlowShader::DrawSelGlow(const gpu::DepthState& depth,
+                                      const gpu::StencilState& stencil) {
+  if (Queue().Empty()) return;
+  CheckReload();
+  const RenderDevice* device = Device();
+  if (!device || !constantBuffer) return;
+  gpu::UseProgram(program);
+  gpu::SetRasterState(device->GetRasterState(rasterState));
+  gpu::BindVertexLayout(inputLayout);
+  gpu::BindVertexBuffer(inputLayout, 0, device->ScreenQuad().vertexBuffer, 0, 20);
+  gpu::BindSampler(0, &device->GetSampler(device->highQualityMode, SamplerKind::kLinearWrap));
+  int lastValue = 0;
+  for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next) {
+    const SymbolSelGlowItem& item = *static_cast<const SymbolSelGlowItem*>(entry);
+    if (item.selectionValue != lastValue) {
+      lastValue = item.selectionValue;
+      gpu::SetDepthState(depth);
+      gpu::SetStencilState(stencil, static_cast<uint32_t>(std::abs(item.selectionValue)));
+    }
+    gpu::UpdateBuffer(constantBuffer, 0, &item.parms, sizeof(item.parms));
+    gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(item.parms));
+    gpu::BindTexture(0, item.texture ? item.texture.get() : &DefaultWhiteTexture());
+    gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
+  }
+  gpu::BindTexture(0, nullptr);
+}
+
 ExpandShader* GetExpandShader() { return dynamic_cast<ExpandShader*>(GetShader(kShaderExpand)); }
 ContractShader* GetContractShader() {
   return dynamic_cast<ContractShader*>(GetShader(kShaderContract));
+}
+SymbolSelGlowShader* GetSymbolSelGlowShader() {
+  return dynamic_cast<SymbolSelGlowShader*>(GetShader(kLastGlowChild));
 }
 SelGlowShader* GetSelGlowShader() {
   return dynamic_cast<SelGlowShader*>(GetShader(kShaderSelGlow));

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "foundation/float4.h"
+#include "foundation/matrix.h"
 #include "platform/gpu.h"
+#include "render/meshshader.h"
 #include "render/postprocess.h"
+#include "render/renderpass.h"
 
 namespace caldrix {
 
@@ -76,7 +81,48 @@ class SelGlowShader : public PostProcessShader {
   platform::gpu::StencilState glowStencil;
 };
 
+// The 96-byte block of a glowing plant symbol (uniform block binding 1).
+struct SymbolSelGlowParms {
+  float transform[16];  // transposed: maps the screen quad to clip space
+  float colour[4];      // red, green and blue raised to 2.2; alpha as it is
+  float flags;          // the selection flags / 255
+  float reserved[3];
+};
+static_assert(sizeof(SymbolSelGlowParms) == 96);
+
+// One glowing plant symbol (a camera-facing picture).
+class SymbolSelGlowItem : public ShaderItem {
+ public:
+  void Reset() override;
+
+  SymbolSelGlowParms parms{};
+  TextureRef texture;
+  int32_t selectionValue = 0;  // the glow id: positive selected, negative highlighted
+  PassRect screenRect;         // empty until the symbol code fills it
+};
+
+// The plant symbols' silhouettes for the selection glow: each symbol's picture, where opaque,
+// marks glow target A (red selected, green highlighted) and leaves its glow id in the stencil.
+class SymbolSelGlowShader : public Shader {
+ public:
+  SymbolSelGlowShader();
+  void Draw() override {}
+  int GetKind() const override { return 91; }
+  std::string GetName() const override { return "SymbolSelGlow"; }
+  ShaderItem* NewItem() override { return new SymbolSelGlowItem(); }
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+  void DrawSelGlow(const platform::gpu::DepthState& depth,
+                   const platform::gpu::StencilState& stencil) override;
+
+  // Queues the symbol of `object` when it glows in this pass: `transform` maps the screen quad
+  // to clip space, `colour` is gamma-encoded, `picture` the symbol's picture. Returns the item,
+  // or null when the object does not glow.
+  SymbolSelGlowItem* AddItem(Object* object, const Matrix& transform, const Float4& colour,
+                             TextureRef picture, const PassRect& screenRect);
+};
+
 ExpandShader* GetExpandShader();
+SymbolSelGlowShader* GetSymbolSelGlowShader();
 ContractShader* GetContractShader();
 SelGlowShader* GetSelGlowShader();
 

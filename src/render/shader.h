@@ -94,7 +94,10 @@ class Shader {
   virtual void BeginFrame();
   virtual void EndFrame();
   virtual void Draw() = 0;
-  virtual void DrawSelGlow() {}
+  // Draws the queued glow silhouettes (selection glow children) with the glow's depth and
+  // stencil states; the stencil reference is each item's glow id.
+  virtual void DrawSelGlow(const platform::gpu::DepthState& /*depth*/,
+                           const platform::gpu::StencilState& /*stencil*/) {}
   // The shader's index in the shader table.
   virtual int GetKind() const = 0;
   virtual int GetFirstChild() const { return -1; }

@@ -642,7 +642,7 @@ constexpr std::string_view kWritten[] = {
     // Bloom.
     "bloom", "bloomdown", "bloomup", "sharpen",
     // Selection glow and mask dilation.
-    "selglowexpand", "selglowedge", "expand", "contract",
+    "selglowexpand", "selglowedge", "expand", "contract", "symbolselglow",
     // Wide lines, interface text, the snap grid and plan shadows.
     "alphawideline", "tilewideline", "textui", "grid", "gridmask", "gridplane", "plangrid",
     "meshpsdepth", "meshpsblend", "planshadows",
@@ -811,6 +811,8 @@ std::unique_ptr<Shader> MakePostProcessEntry(int index) {
       return std::make_unique<SelGlowEdgeShader>();
     case 185:
       return std::make_unique<SelGlowExpandShader>();
+    case 91:
+      return std::make_unique<SymbolSelGlowShader>();
     case kShaderLumScene:
       return std::make_unique<LumSceneShader>();
     case kShaderLumPixel:

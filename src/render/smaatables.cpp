@@ -22,6 +22,13 @@ constexpr double kOrthoOffsets[7] = {0.0, -0.25, 0.25, -0.125, 0.125, -0.375, 0.
 // Blocks of one band: 16 distances each way per pair of end kinds.
 constexpr int kOrthoBlock = 16;
 constexpr int kOrthoBand = 5 * kOrthoBlock;
+// Subsample offsets of the diagonal bands (x; y is its negative); the single-sample pass reads
+// band 0.
+constexpr double kDiagOffsets[5] = {0.0, 0.25, -0.25, 0.125, -0.125};
+// Blocks of the diagonal half: 20 distances each way per pair of end kinds.
+constexpr int kDiagBlock = 20;
+// The diagonal coverage is measured on this many samples a side of the pixel.
+constexpr int kDiagSamples = 30;
 // U patterns shorter than this blend less.
 constexpr double kSmoothMaxDistance = 32.0;
 
@@ -69,6 +76,29 @@ Pair SmoothArea(double d, const Pair& a1, const Pair& a2) {
 // reads 3 in the bilinear fetch, one at the row beside it 1, both 4.
 int EndKind(int pattern, int downBit, int upBit) {
   return 3 * ((pattern >> downBit) & 1) + ((pattern >> upBit) & 1);
+}
+
+// The end kinds of a diagonal pattern: the texel block across (left end) and down (right end).
+int DiagEndKind(int pattern, int firstBit, int secondBit) {
+  return ((pattern >> firstBit) & 1) + 2 * ((pattern >> secondBit) & 1);
+}
+
+// The share of the pixel whose lower-left corner is `p` strictly on the right of the line
+// p1-p2 (seen from p1), counted on a grid of samples that includes the pixel's borders.
+double DiagSampledArea(Point p1, Point p2, Point p) {
+  const double midX = (p1.x + p2.x) / 2.0;
+  const double midY = (p1.y + p2.y) / 2.0;
+  const double a = p2.y - p1.y;
+  const double b = p1.x - p2.x;
+  int inside = 0;
+  for (int i = 0; i < kDiagSamples; ++i) {
+    for (int j = 0; j < kDiagSamples; ++j) {
+      const double x = p.x + i / static_cast<double>(kDiagSamples - 1);
+      const double y = p.y + j / static_cast<double>(kDiagSamples - 1);
+      if (a * (x - midX) + b * (y - midY) > 0.0) ++inside;
+    }
+  }
+  return inside / static_cast<double>(kDiagSamples * kDiagSamples);
 }
 
 uint8_t ToByte(double value) {
@@ -148,6 +178,60 @@ std::array<double, 2> SmaaOrthogonalArea(int pattern, double left, double right,
   }
 }
 
+std::array<double, 2> SmaaDiagonalArea(int pattern, int left, int right, double offset) {
+  const double d = left + right + 1.0;
+  // The subsample offset moves only the ends that have a crossing edge.
+  const bool leftCrossing = DiagEndKind(pattern, 0, 2) > 0;
+  const bool rightCrossing = DiagEndKind(pattern, 3, 1) > 0;
+  // The coverage of the pixel on the line and of the one above it for the line p1-p2.
+  const auto area = [&](Point p1, Point p2) -> Pair {
+    if (leftCrossing) p1 = {p1.x + offset, p1.y - offset};
+    if (rightCrossing) p2 = {p2.x + offset, p2.y - offset};
+    const double a1 = DiagSampledArea(p1, p2, {1.0 + left, static_cast<double>(left)});
+    const double a2 = DiagSampledArea(p1, p2, {1.0 + left, 1.0 + left});
+    return {1.0 - a1, a2};
+  };
+  // Where a line has no crossing edge at an end, what lies beyond is unknown (an L and a U end
+  // differently): such ends take the mean of both possible lines.
+  const auto mean = [](const Pair& a, const Pair& b) { return Lerp(a, b, 0.5); };
+  const Point low{1.0, 0.0}, high{1.0, 1.0}, corner{0.0, 0.0};
+  const Point endLow{1.0 + d, d}, endHigh{1.0 + d, 1.0 + d}, endCorner{d, d};
+  switch (pattern) {
+    case 0:
+      return mean(area(high, endHigh), area(low, endLow));
+    case 1:
+      return mean(area(low, endCorner), area(low, endLow));
+    case 2:
+      return mean(area(corner, endLow), area(low, endLow));
+    case 3:
+      return area(low, endLow);
+    case 4:
+      return mean(area(high, endCorner), area(high, endLow));
+    case 5:
+      return mean(area(high, endCorner), area(low, endLow));
+    case 6:
+      return area(high, endLow);
+    case 7:
+      return mean(area(high, endLow), area(low, endLow));
+    case 8:
+      return mean(area(corner, endHigh), area(low, endHigh));
+    case 9:
+      return area(low, endHigh);
+    case 10:
+      return mean(area(corner, endHigh), area(low, endLow));
+    case 11:
+      return mean(area(low, endHigh), area(low, endLow));
+    case 12:
+      return area(high, endHigh);
+    case 13:
+      return mean(area(high, endHigh), area(low, endHigh));
+    case 14:
+      return mean(area(high, endHigh), area(high, endLow));
+    default:  // 15
+      return mean(area(high, endHigh), area(low, endLow));
+  }
+}
+
 ScratchImage MakeSmaaAreaTable() {
   ScratchImage image;
   image.Initialize(pf::kR8G8B8A8Unorm, kSmaaAreaWidth, kSmaaAreaHeight);
@@ -162,6 +246,21 @@ ScratchImage MakeSmaaAreaTable() {
         for (int right = 0; right < kOrthoBlock; ++right) {
           const Pair area =
               SmaaOrthogonalArea(pattern, left * left, right * right, kOrthoOffsets[band]);
+          uint8_t* texel =
+              texels + (static_cast<size_t>(blockY + right) * kSmaaAreaWidth + blockX + left) * 4;
+          texel[0] = ToByte(area[0]);
+          texel[1] = ToByte(area[1]);
+        }
+      }
+    }
+  }
+  for (int band = 0; band < 5; ++band) {
+    for (int pattern = 0; pattern < 16; ++pattern) {
+      const int blockX = kOrthoBand + DiagEndKind(pattern, 0, 2) * kDiagBlock;
+      const int blockY = DiagEndKind(pattern, 3, 1) * kDiagBlock + band * kOrthoBand;
+      for (int left = 0; left < kDiagBlock; ++left) {
+        for (int right = 0; right < kDiagBlock; ++right) {
+          const Pair area = SmaaDiagonalArea(pattern, left, right, kDiagOffsets[band]);
           uint8_t* texel =
               texels + (static_cast<size_t>(blockY + right) * kSmaaAreaWidth + blockX + left) * 4;
           texel[0] = ToByte(area[0]);

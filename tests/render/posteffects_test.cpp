@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -154,6 +155,47 @@ TEST_F(PostEffectsTest, DepthOfFieldBlursOutsideTheFocusBand) {
   EXPECT_NEAR(Red(0, 17), 0.0f, 0.01f);
   EXPECT_GT(Red(31, 17), 0.2f);
   EXPECT_LT(Red(31, 16), 0.8f);
+}
+
+// The occlusion blur evens out the per-pixel noise of the raw result but does not cross a depth
+// edge: a noisy near surface (0.2 and 0.6 in turn) beside an open far one (1) becomes 0.4 up to
+// the edge, and the far side stays 1.
+TEST_F(PostEffectsTest, AmbientOcclusionBlurStopsAtDepthEdges) {
+  MakeScene(kEffectAmbientOcclusion);
+  std::vector<float> depth(kSize * kSize);
+  std::vector<uint16_t> raw(kSize * kSize * 4, FloatToHalf(0.0f));
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const bool near = x < kSize / 2;
+      depth[y * kSize + x] = near ? 100.0f : 1000.0f;
+      raw[(y * kSize + x) * 4 + 2] = FloatToHalf(near ? ((x + y) % 2 ? 0.2f : 0.6f) : 1.0f);
+    }
+  ASSERT_TRUE(gpu::WritePixels(set_->linearDepth.texture, 0, 0, kSize, kSize,
+                               std::as_bytes(std::span(depth))));
+  ASSERT_TRUE(
+      gpu::WritePixels(set_->glow[0].texture, 0, 0, kSize, kSize, std::as_bytes(std::span(raw))));
+  const float clear[4] = {0.25f, 0.5f, 0.0f, 0.75f};
+  gpu::ClearRenderTarget(set_->mask.renderTargetView, clear);
+  auto* ssao = dynamic_cast<SSAOShader*>(GetShader(kShaderSSAO));
+  ASSERT_NE(ssao, nullptr);
+  ssao->Blur(*set_);
+  const auto mask = [&](int x, int y) {
+    std::array<uint8_t, 4> rgba{};
+    EXPECT_TRUE(gpu::ReadPixels(set_->mask.renderTargetView, static_cast<uint32_t>(x),
+                                static_cast<uint32_t>(y), 1, 1,
+                                std::as_writable_bytes(std::span(rgba))));
+    return rgba;
+  };
+  // Away from the picture's border, where the clamped neighbours repeat the border pixels.
+  for (int y : {1, 7, 16, 30})
+    for (int x : {1, 5, 6, 14, 15, 16, 17, 31}) {
+      const auto rgba = mask(x, y);
+      EXPECT_NEAR(rgba[2], x < kSize / 2 ? 102 : 255, 1) << x << "," << y;
+      // Only the blue channel is written.
+      EXPECT_EQ(rgba[0], 64);
+      EXPECT_EQ(rgba[1], 128);
+      EXPECT_EQ(rgba[3], 191);
+    }
 }
 
 // Ambient occlusion darkens the ground where it meets the box and leaves open ground (within

@@ -65,7 +65,18 @@ class SmaaTest : public test::TextureLibrary {
     TextureLibrary::TearDown();
   }
   static RenderDevice& device() { return *Device(); }
-  static float Original(int x, int y) { return 3 * (y - 12) > x ? 1.0f : 0.0f; }
+  // The picture: 0 a line of slope 1/3; 1 and 2 the two 45-degree diagonals.
+  static inline int shape_ = 0;
+  static float Original(int x, int y) {
+    switch (shape_) {
+      case 1:
+        return y - 12 > x ? 1.0f : 0.0f;
+      case 2:
+        return x + y > kSize ? 1.0f : 0.0f;
+      default:
+        return 3 * (y - 12) > x ? 1.0f : 0.0f;
+    }
+  }
   // True where a 4-neighbour has the other colour.
   static bool OnEdge(int x, int y) {
     const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -113,6 +124,41 @@ TEST_F(SmaaTest, SmoothsAHardEdgeAndLeavesFlatAreas) {
       }
     }
   EXPECT_GE(blended, kSize / 2);
+}
+
+// A 45-degree staircase, either way round, is found as a diagonal line: the pixels on both
+// sides of it blend by about a quarter, the same all along the line more than a search length
+// from its ends, and nothing else changes.
+TEST_F(SmaaTest, SmoothsDiagonalStairsEvenly) {
+  for (int shape : {1, 2}) {
+    shape_ = shape;
+    SetUp();
+    pass_.headset = true;
+    GetSmaaShader()->Draw();
+    const std::vector<float> reds = Reds();
+    // The white and the black pixel beside the line in row y.
+    const auto white = [&](int y) { return shape == 1 ? y - 13 : kSize + 1 - y; };
+    const auto black = [&](int y) { return shape == 1 ? y - 12 : kSize - y; };
+    const float middleWhite = reds[24 * kSize + white(24)];
+    const float middleBlack = reds[24 * kSize + black(24)];
+    // Read as one-pixel steps instead, each pixel would blend by only an eighth.
+    EXPECT_GT(middleWhite, 0.65f) << shape;
+    EXPECT_LT(middleWhite, 0.85f) << shape;
+    EXPECT_GT(middleBlack, 0.15f) << shape;
+    EXPECT_LT(middleBlack, 0.35f) << shape;
+    EXPECT_NEAR(middleWhite + middleBlack, 1.0f, 0.05f) << shape;
+    for (int y = 22; y <= 36; ++y) {
+      EXPECT_NEAR(reds[y * kSize + white(y)], middleWhite, 1.5f / 255.0f) << shape << " " << y;
+      EXPECT_NEAR(reds[y * kSize + black(y)], middleBlack, 1.5f / 255.0f) << shape << " " << y;
+    }
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x)
+        if (!OnEdge(x, y))
+          EXPECT_NEAR(reds[y * kSize + x], Original(x, y), 1.0f / 255.0f) << x << "," << y;
+    TearDown();
+  }
+  shape_ = 0;
+  SetUp();
 }
 
 // With "AA" off, or while the device renders in its high-quality mode, nothing changes.

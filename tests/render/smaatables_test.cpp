@@ -60,6 +60,48 @@ TEST(SmaaTablesTest, OrthogonalAreasFollowTheEdgeLines) {
   EXPECT_EQ(AreaTexel(table, 0, 0), (std::array<uint8_t, 2>{0, 0}));
 }
 
+// Diagonal coverage counted on the 30 x 30 sample grid by hand: a 45-degree line through the
+// pixel's corners leaves 435 of 900 samples strictly on one side; samples on the line may fall
+// either way by rounding (at most the 30 of the diagonal).
+TEST(SmaaTablesTest, DiagonalAreasFollowTheEdgeLines) {
+  constexpr double kLine = 30.0 / 900.0;
+  const auto low = SmaaDiagonalArea(3, 0, 0, 0.0);  // the line y = x - 1 through the pixel
+  EXPECT_NEAR(low[0], 465.0 / 900.0, kLine);
+  EXPECT_LE(low[0], 465.0 / 900.0);
+  EXPECT_EQ(low[1], 0.0);
+  const auto high = SmaaDiagonalArea(12, 0, 0, 0.0);  // y = x: through the pixel above
+  EXPECT_NEAR(high[0], 0.0, kLine);
+  EXPECT_NEAR(high[1], 435.0 / 900.0, kLine);
+  // No crossing edge at either end: the mean of both lines.
+  const auto open = SmaaDiagonalArea(0, 0, 0, 0.0);
+  EXPECT_NEAR(open[0], (low[0] + high[0]) / 2.0, 1e-12);
+  EXPECT_NEAR(open[1], (low[1] + high[1]) / 2.0, 1e-12);
+  // Along a long line every pixel sees about the same coverage.
+  const auto middle = SmaaDiagonalArea(3, 5, 5, 0.0);
+  EXPECT_NEAR(middle[0], 465.0 / 900.0, kLine);
+  EXPECT_EQ(middle[1], 0.0);
+  // A subsample offset moves only ends with a crossing edge.
+  EXPECT_EQ(SmaaDiagonalArea(0, 2, 3, 0.25), SmaaDiagonalArea(0, 2, 3, 0.0));
+  EXPECT_NE(SmaaDiagonalArea(3, 2, 3, 0.25), SmaaDiagonalArea(3, 2, 3, 0.0));
+
+  // In the table: the right half, blocks of 20 by end kind (pattern 3: one across, two down;
+  // pattern 12: two across, one down).
+  const ScratchImage table = MakeSmaaAreaTable();
+  const auto near = [&](int x, int y, int r, int g) {
+    const auto texel = AreaTexel(table, x, y);
+    EXPECT_NEAR(texel[0], r, 9) << x << "," << y;
+    EXPECT_NEAR(texel[1], g, 9) << x << "," << y;
+  };
+  near(100, 40, 132, 0);
+  near(105, 45, 132, 0);
+  near(120, 20, 0, 123);
+  near(80, 0, 66, 62);
+  // Five diagonal bands: the rows below them stay empty.
+  for (int y = 400; y < 560; y += 7)
+    for (int x = 80; x < 160; x += 3)
+      EXPECT_EQ(AreaTexel(table, x, y), (std::array<uint8_t, 2>{0, 0})) << x << "," << y;
+}
+
 // The committed files are what the generator makes.
 TEST(SmaaTablesTest, CommittedTablesAreTheGeneratorsOutput) {
   const std::string root = std::string(CALDRIX_SOURCE_DIR) + "/data/default/";
