@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "foundation/box3.h"
@@ -23,53 +24,101 @@ namespace detail {
 // Two doubles in one vector register (GCC and Clang vector extensions: lane-wise IEEE
 // arithmetic, the same roundings as scalar code). SSE2, which every x86-64 has, holds them.
 typedef double Double2 __attribute__((vector_size(16)));
+typedef float Float4 __attribute__((vector_size(16)));
 
-// The four products of Möller–Trumbore: the determinant, u·det, v·det and t·det.
-struct TriangleProducts {
-  double det;
-  double uDet;
-  double vDet;
-  double tDet;
+// A point's axes as the pairs (x, y) and (y, z), each read from memory in one piece: the
+// products below build every other pair they need from these two with few shuffles.
+struct AxisPairs {
+  Double2 xy;
+  Double2 yz;
 };
 
-// Computes the products for the ray (origin, direction) and the triangle (A, B, C), from float
-// or double points (a float widens exactly). Each product is the textbook expression, term for
-// term:
+// Floats widen exactly. On x86-64 each pair is one 8-byte load and one packed conversion
+// (the compiler splits a plain two-lane conversion into two scalar ones, each also clearing
+// its register first).
+[[gnu::always_inline]] inline AxisPairs LoadAxisPairs(const Point3& p) {
+  static_assert(sizeof(Point3) == 3 * sizeof(float));
+#if defined(__SSE2__)
+  const char* bytes = reinterpret_cast<const char*>(&p);
+  double xy, yz;  // two floats' bits each
+  std::memcpy(&xy, bytes, sizeof xy);
+  std::memcpy(&yz, bytes + sizeof(float), sizeof yz);
+  return {__builtin_ia32_cvtps2pd(reinterpret_cast<Float4>(Double2{xy, 0.0})),
+          __builtin_ia32_cvtps2pd(reinterpret_cast<Float4>(Double2{yz, 0.0}))};
+#else
+  return {Double2{p.x, p.y}, Double2{p.y, p.z}};
+#endif
+}
+
+[[gnu::always_inline]] inline AxisPairs LoadAxisPairs(const DPoint3& p) {
+  static_assert(sizeof(DPoint3) == 3 * sizeof(double));
+  const char* bytes = reinterpret_cast<const char*>(&p);
+  AxisPairs pairs;
+  std::memcpy(&pairs.xy, bytes, sizeof pairs.xy);
+  std::memcpy(&pairs.yz, bytes + sizeof(double), sizeof pairs.yz);
+  return pairs;
+}
+
+[[gnu::always_inline]] inline AxisPairs operator-(const AxisPairs& a, const AxisPairs& b) {
+  return {a.xy - b.xy, a.yz - b.yz};
+}
+
+// Lane i of both operands, twice.
+[[gnu::always_inline]] inline Double2 Lane0(Double2 v) {
+  return __builtin_shufflevector(v, v, 0, 0);
+}
+[[gnu::always_inline]] inline Double2 Lane1(Double2 v) {
+  return __builtin_shufflevector(v, v, 1, 1);
+}
+
+// The products of Möller–Trumbore for the ray (origin, direction) and the triangle (A, B, C),
+// from float or double points, each the textbook expression term for term:
 //   e1 = B − A, e2 = C − A, t = origin − A, p = direction × e2, q = t × e1,
 //   det = p·e1, u·det = t·p, v·det = direction·q, t·det = e2·q.
-// The two cross products run side by side in the lanes of one register (lane 0 p, lane 1 q),
-// and so do the dot products in pairs (det with v·det, u·det with t·det): about half the
-// instructions of the scalar form, with the same roundings in every lane. Always inline: as a
-// call it would cost more than it saves.
-template <class R, class P>
-[[gnu::always_inline]] inline TriangleProducts ComputeTriangleProducts(const R& origin,
-                                                                       const R& direction,
-                                                                       const P& a, const P& b,
-                                                                       const P& c) {
-  // Per axis: ray (direction, origin), corners (C, B) and A in both lanes.
-  const Double2 ray[3] = {Double2{direction.x, origin.x}, Double2{direction.y, origin.y},
-                          Double2{direction.z, origin.z}};
-  const Double2 cb[3] = {Double2{c.x, b.x}, Double2{c.y, b.y}, Double2{c.z, b.z}};
-  const Double2 aa[3] = {Double2{a.x, a.x}, Double2{a.y, a.y}, Double2{a.z, a.z}};
-  Double2 left[3], right[3];
-  for (int i = 0; i < 3; ++i) {
-    left[i] = __builtin_shufflevector(ray[i], ray[i] - aa[i], 0, 3);  // (direction, t)
-    right[i] = cb[i] - aa[i];                                         // (e2, e1)
+// Every lane of every vector operation is one of these scalar operations with the same
+// operands in the same order (each dot product summed x, y, z; y differences formed twice,
+// with the same bits), so every rounding is that of the scalar form. The first half (det and
+// u·det) needs only p, so that the common miss is decided before q is used. Always inline:
+// as a call it would cost more than it saves.
+class TriangleProducts {
+ public:
+  template <class R, class P>
+  [[gnu::always_inline]] TriangleProducts(const R& origin, const R& direction, const P& a,
+                                          const P& b, const P& c) {
+    const AxisPairs pa = LoadAxisPairs(a);
+    d_ = LoadAxisPairs(direction);
+    e1_ = LoadAxisPairs(b) - pa;
+    e2_ = LoadAxisPairs(c) - pa;
+    t_ = LoadAxisPairs(origin) - pa;
+    // (p.z, p.x) = (d.x, d.y)·(e2.y, e2.z) − (d.y, d.z)·(e2.x, e2.y).
+    pZX_ = d_.xy * e2_.yz - d_.yz * e2_.xy;
+    // (p.y, q.y) = (d.z, t.z)·(e2.x, e1.x) − (d.x, t.x)·(e2.z, e1.z).
+    pqY_ =
+        __builtin_shufflevector(d_.yz, t_.yz, 1, 3) *
+            __builtin_shufflevector(e2_.xy, e1_.xy, 0, 2) -
+        __builtin_shufflevector(d_.xy, t_.xy, 0, 2) * __builtin_shufflevector(e2_.yz, e1_.yz, 1, 3);
   }
-  // (p, q) = (direction, t) × (e2, e1).
-  const Double2 cross[3] = {left[1] * right[2] - left[2] * right[1],
-                            left[2] * right[0] - left[0] * right[2],
-                            left[0] * right[1] - left[1] * right[0]};
-  // (p, q)·(e1, direction) and (p, q)·(t, e2), summed x, y, z as the scalar dot product.
-  Double2 withFirst[3], withSecond[3];
-  for (int i = 0; i < 3; ++i) {
-    withFirst[i] = cross[i] * __builtin_shufflevector(right[i], left[i], 1, 2);
-    withSecond[i] = cross[i] * __builtin_shufflevector(left[i], right[i], 1, 2);
+
+  // (det, u·det) = p·(e1, t).
+  [[gnu::always_inline]] Double2 DetAndU() const {
+    return Lane1(pZX_) * __builtin_shufflevector(e1_.xy, t_.xy, 0, 2) +
+           Lane0(pqY_) * __builtin_shufflevector(e1_.xy, t_.xy, 1, 3) +
+           Lane0(pZX_) * __builtin_shufflevector(e1_.yz, t_.yz, 1, 3);
   }
-  const Double2 first = withFirst[0] + withFirst[1] + withFirst[2];      // (det, v·det)
-  const Double2 second = withSecond[0] + withSecond[1] + withSecond[2];  // (u·det, t·det)
-  return {first[0], second[0], first[1], second[1]};
-}
+
+  // (t·det, v·det) = q·(e2, direction).
+  [[gnu::always_inline]] Double2 TAndV() const {
+    // (q.z, q.x) = (t.x, t.y)·(e1.y, e1.z) − (t.y, t.z)·(e1.x, e1.y).
+    const Double2 qZX = t_.xy * e1_.yz - t_.yz * e1_.xy;
+    return Lane1(qZX) * __builtin_shufflevector(e2_.xy, d_.xy, 0, 2) +
+           Lane1(pqY_) * __builtin_shufflevector(e2_.xy, d_.xy, 1, 3) +
+           Lane0(qZX) * __builtin_shufflevector(e2_.yz, d_.yz, 1, 3);
+  }
+
+ private:
+  AxisPairs d_, e1_, e2_, t_;
+  Double2 pZX_, pqY_;
+};
 
 struct TriangleHit {
   double t;
@@ -101,19 +150,44 @@ template <class R, class P>
 [[gnu::always_inline]] inline bool RayTriangle(const R& origin, const R& direction,
                                                double maxDistance, bool cull, const P& a,
                                                const P& b, const P& c, TriangleHit& out) {
-  TriangleProducts k = ComputeTriangleProducts(origin, direction, a, b, c);
-  if (!(cull ? k.det >= 1e-5 : std::fabs(k.det) >= 1e-5)) return false;
-  if (!cull && k.det < 0.0) k = {-k.det, -k.uDet, -k.vDet, -k.tDet};
-  if (!(k.uDet >= 0.0 && k.uDet <= k.det && k.vDet >= 0.0)) return false;
-  const double sum = k.uDet + k.vDet;
-  if (!(sum < k.det * (1.0 - kTriangleSumSlack))) {
-    if (!(sum <= k.det * (1.0 + kTriangleSumSlack))) return false;
-    if (!(k.uDet / k.det + k.vDet / k.det <= 1.0)) return false;
+  const TriangleProducts products(origin, direction, a, b, c);
+  Double2 first = products.DetAndU();
+  if (!(cull ? first[0] >= 1e-5 : std::fabs(first[0]) >= 1e-5)) return false;
+  const bool flip = !cull && first[0] < 0.0;
+  if (flip) first = -first;
+  const double det = first[0], uDet = first[1];
+  if (!(uDet >= 0.0 && uDet <= det)) return false;
+  Double2 second = products.TAndV();
+  if (flip) second = -second;
+  const double tDet = second[0], vDet = second[1];
+  if (!(vDet >= 0.0)) return false;
+  const double sum = uDet + vDet;
+  if (!(sum < det * (1.0 - kTriangleSumSlack))) {
+    if (!(sum <= det * (1.0 + kTriangleSumSlack))) return false;
+    if (!(uDet / det + vDet / det <= 1.0)) return false;
   }
-  const double distance = k.tDet / k.det;
+  const double distance = tDet / det;
   if (!(distance >= 0.0 && distance <= maxDistance)) return false;
-  out = {distance, k.uDet, k.vDet, k.det};
+  out = {distance, uDet, vDet, det};
   return true;
+}
+
+// origin + t·direction in double, rounded to float: the pairs (x, y) and (y, z) side by side.
+[[gnu::always_inline]] inline Point3 PointAlongRay(const Point3& origin, const Point3& direction,
+                                                   double t) {
+  const AxisPairs o = LoadAxisPairs(origin);
+  const AxisPairs d = LoadAxisPairs(direction);
+  const Double2 xy = o.xy + d.xy * Double2{t, t};
+  const Double2 yz = o.yz + d.yz * Double2{t, t};
+#if defined(__SSE2__)
+  const Float4 rounded = __builtin_ia32_cvtpd2ps(xy);
+  Point3 point;
+  std::memcpy(static_cast<void*>(&point), &rounded, 2 * sizeof(float));
+  point.z = static_cast<float>(yz[1]);
+  return point;
+#else
+  return {static_cast<float>(xy[0]), static_cast<float>(xy[1]), static_cast<float>(yz[1])};
+#endif
 }
 
 // IntersectRayTriangleDouble with a box or a growth.
@@ -133,7 +207,7 @@ bool RayTriangleDoubleInBoxOrGrown(const DPoint3& origin, const DPoint3& directi
                                                         Point2* uv = nullptr) {
   detail::TriangleHit h;
   if (!detail::RayTriangle(origin, direction, maxDistance, cull, a, b, c, h)) return false;
-  if (hit) *hit = ToPoint3(ToDPoint3(origin) + ToDPoint3(direction) * h.t);
+  if (hit) *hit = detail::PointAlongRay(origin, direction, h.t);
   if (uv) *uv = {static_cast<float>(h.u()), static_cast<float>(h.v())};
   return true;
 }
@@ -151,11 +225,15 @@ bool IntersectRayPolygon(const Point3& origin, const Point3& direction, float ma
 inline bool IntersectRayTriangleDoubleCore(const DPoint3& origin, const DPoint3& direction,
                                            double maxDistance, const DPoint3& a, const DPoint3& b,
                                            const DPoint3& c, DPoint3* hit = nullptr) {
-  const detail::TriangleProducts k = detail::ComputeTriangleProducts(origin, direction, a, b, c);
-  if (!(k.det >= 1e-5)) return false;
-  if (!(k.uDet >= 0.0 && k.uDet <= k.det)) return false;
-  if (!(k.vDet >= 0.0 && k.uDet + k.vDet <= k.det)) return false;
-  const double distance = k.tDet / k.det;
+  const detail::TriangleProducts products(origin, direction, a, b, c);
+  const detail::Double2 first = products.DetAndU();
+  const double det = first[0], uDet = first[1];
+  if (!(det >= 1e-5)) return false;
+  if (!(uDet >= 0.0 && uDet <= det)) return false;
+  const detail::Double2 second = products.TAndV();
+  const double tDet = second[0], vDet = second[1];
+  if (!(vDet >= 0.0 && uDet + vDet <= det)) return false;
+  const double distance = tDet / det;
   if (!(distance >= 0.0 && distance <= maxDistance)) return false;
   if (hit) *hit = origin + direction * distance;
   return true;

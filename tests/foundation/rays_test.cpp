@@ -213,6 +213,69 @@ TEST(IntersectRayTriangle, MatchesTheQuotientFormOnEdgesCornersAndAtRandom) {
   EXPECT_GT(edgeMisses, 0);
 }
 
+// Triangles from 2^-20 to 2^20 across, at the origin or 2^4 or 2^20 times their size away from
+// it, rays not of unit length,
+// aimed inside, outside and at corners, and each input field in turn replaced by a special
+// value (signed zeros, infinities, NaN, the smallest subnormal, the largest float): answers,
+// points and barycentrics match the quotient form bit for bit.
+TEST(IntersectRayTriangle, MatchesTheQuotientFormAtEveryScaleAndOnSpecialValues) {
+  std::mt19937 random(99);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  const float specials[] = {0.0f,
+                            -0.0f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            kNaNRay,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max()};
+  int compared = 0, hits = 0;
+  for (int scaleExponent = -20; scaleExponent <= 20; scaleExponent += 4) {
+    for (int offsetExponent : {-1000, scaleExponent + 4, scaleExponent + 20}) {
+      const float scale = std::ldexp(1.0f, scaleExponent);
+      const float offset = std::ldexp(1.0f, offsetExponent);  // 0 for -1000
+      for (int round = 0; round < 60; ++round) {
+        auto corner = [&] {
+          return Point3{offset + scale * unit(random), scale * unit(random),
+                        offset - scale * unit(random)};
+        };
+        Point3 in[5];  // origin, direction, a, b, c
+        in[2] = corner();
+        in[3] = corner();
+        in[4] = corner();
+        const Point3 aim = in[2] + (in[3] - in[2]) * (1.5f * unit(random) + 0.5f) +
+                           (in[4] - in[2]) * (0.75f * unit(random) + 0.25f);
+        in[0] = aim + Point3{scale * unit(random), 3 * scale, scale * unit(random)};
+        in[1] = (aim - in[0]) * (round % 3 == 0 ? 7.0f : 1.0f);
+        if (round % 5 == 4) {
+          float* field = &in[round % 25 / 5].x + round % 3;
+          *field = specials[round % 7];
+        }
+        for (bool cull : {true, false}) {
+          Point3 hit{7, 7, 7}, expectedHit{7, 7, 7};
+          Point2 uv{7, 7}, expectedUv{7, 7};
+          const float maxDistance = round % 2 ? 1e30f : 1.5f;
+          const bool expected = QuotientForm(in[0], in[1], maxDistance, cull, in[2], in[3], in[4],
+                                             expectedHit, expectedUv);
+          ASSERT_EQ(
+              IntersectRayTriangle(in[0], in[1], maxDistance, cull, in[2], in[3], in[4], &hit, &uv),
+              expected)
+              << "scale 2^" << scaleExponent << " offset 2^" << offsetExponent << " round "
+              << round;
+          ++compared;
+          if (!expected) continue;
+          ++hits;
+          ASSERT_TRUE(SameBits(hit.x, expectedHit.x) && SameBits(hit.y, expectedHit.y) &&
+                      SameBits(hit.z, expectedHit.z));
+          ASSERT_TRUE(SameBits(uv.x, expectedUv.x) && SameBits(uv.y, expectedUv.y));
+        }
+      }
+    }
+  }
+  // Below about 2^-6 across the determinant falls under its floor of 1e-5: all misses.
+  EXPECT_GT(hits, compared / 25);
+  EXPECT_LT(hits, compared / 2);
+}
+
 // The double test in its scalar form, one component at a time.
 bool ScalarDoubleForm(const DPoint3& origin, const DPoint3& direction, double maxDistance,
                       const DPoint3& a, const DPoint3& b, const DPoint3& c, DPoint3& hit) {
