@@ -16,6 +16,7 @@
 #include "view/tools/rotatetool.h"
 #include "view/tools/scaletool.h"
 #include "view/tools/setrulerorigintool.h"
+#include "view/tools/submovetool.h"
 #include "view/tools/zoomrecttool.h"
 #include "view/tools/zoomtool.h"
 #include "view/view.h"
@@ -243,6 +244,7 @@ void AttachViewTools() {
   AttachToolFactory(MoveTool::kToolIndex, &Make<MoveTool>);
   AttachToolFactory(RotateTool::kToolIndex, &Make<RotateTool>);
   AttachToolFactory(ScaleTool::kToolIndex, &Make<ScaleTool>);
+  AttachToolFactory(SubMoveTool::kToolIndex, &Make<SubMoveTool>);
   AttachToolFactory(SetRulerOriginTool::kToolIndex, &Make<SetRulerOriginTool>);
   AttachToolFactory(OffsetTool::kToolIndex, &Make<OffsetTool>);
   AttachToolFactory(MirrorTool::kToolIndex, &Make<MirrorTool>);
