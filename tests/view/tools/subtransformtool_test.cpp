@@ -272,3 +272,38 @@ TEST_F(SubTransformToolTest, RaiseOnlyKindTransformsAndFrozenKindOnlySelects) {
 
 }  // namespace
 }  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+// Drawing in every state of a gesture (band, insertion marker, drag feedback) with the
+// program's geometry services and no render pass draws nothing and changes nothing.
+TEST_F(SubTransformToolTest, DrawingInEveryStateLeavesThePointsAlone) {
+  for (const int tool :
+       {SubMoveTool::kToolIndex, SubRotateTool::kToolIndex, SubScaleTool::kToolIndex}) {
+    Use(tool);
+    Press({5, 5});
+    MoveTo(At(2));
+    ASSERT_FALSE(Tool().bandHits().empty()) << tool;
+    Tool().Render();
+    Release(At(2));
+    With(Vk::kControl, [&] {
+      MoveTo(ScreenOf((Corner(0) + Corner(1)) * 0.5f));
+      EXPECT_TRUE(Tool().insertHover()) << tool;
+      Tool().Render();
+    });
+    Select({0, 1, 2, 3});
+    Press(At(1));
+    MoveTo({At(1).x + 3, At(1).y});
+    MoveTo(At(2));
+    Tool().Render();
+    const std::vector<Point3> dragged = square->Positions();
+    manager->OnKeyDown(Vk::kEscape);
+    Release(At(2));
+    EXPECT_NE(dragged, start) << tool;
+    EXPECT_EQ(square->Positions(), start) << tool;
+  }
+}
+
+}  // namespace
+}  // namespace caldrix::test
