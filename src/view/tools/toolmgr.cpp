@@ -7,6 +7,7 @@
 #include "objects/object.h"
 #include "render/renderpass.h"
 #include "scene/scene.h"
+#include "view/tools/copingtool.h"
 #include "view/tools/mirrortool.h"
 #include "view/tools/movetool.h"
 #include "view/tools/movietool.h"
@@ -246,6 +247,7 @@ void AttachViewTools() {
   AttachToolFactory(SetRulerOriginTool::kToolIndex, &Make<SetRulerOriginTool>);
   AttachToolFactory(OffsetTool::kToolIndex, &Make<OffsetTool>);
   AttachToolFactory(MirrorTool::kToolIndex, &Make<MirrorTool>);
+  AttachToolFactory(CopingTool::kToolIndex, &Make<CopingTool>);
 }
 
 ToolMgr* FindToolMgr(ViewHost& host) {
