@@ -4,27 +4,14 @@
 
 #include <vector>
 
-#include "foundation/subobjectid.h"
-#include "objects/geometryservices.h"
-#include "outline/outlinegeometryservices.h"
-#include "outline/shape.h"
 #include "platform/input.h"
-#include "transformfixture.h"
+#include "slabfixture.h"
 #include "view/snap/snapfixture.h"
 
 namespace caldrix::test {
 namespace {
 
 using platform::Vk;
-
-// A fixture outline kind on the patio's id: a slab whose picks meet its box and whose outline
-// is a square on the ground.
-class SlabObject : public MovableObject {
- public:
-  explicit SlabObject(const ObjectRef& handle) : MovableObject(handle, kPatioTypeId) {}
-  Shape* GetShape() override { return &shape; }
-  Shape shape;
-};
 
 // Coping values (data slot 0) of the outline's points in order.
 std::vector<float> Coping(const Shape& shape) {
@@ -35,29 +22,14 @@ std::vector<float> Coping(const Shape& shape) {
 
 // One selected 100-inch slab on the ground (box 10 high) under the coping tool, looked at
 // from above.
-class CopingToolTest : public TransformToolTest {
+class CopingToolTest : public SlabToolTest {
  protected:
   void SetUp() override {
-    TransformToolTest::SetUp();
-    SetGeometryServices(&geometry);
-    ASSERT_TRUE(registry.AttachFactory(kPatioTypeId, &slabCreator));
+    SlabToolTest::SetUp();
     slab = AddSlab(450, 550, 10);
     slab->SetSelected(true);
     manager->SetTool(CopingTool::kToolIndex, 0);
     ASSERT_EQ(manager->currentIndex(), CopingTool::kToolIndex);
-  }
-  void TearDown() override {
-    TransformToolTest::TearDown();
-    SetGeometryServices(nullptr);
-  }
-  SlabObject* AddSlab(float from, float to, float height) {
-    auto* object = static_cast<SlabObject*>(table.CreateObject(kPatioTypeId));
-    const std::vector<Point3> square = {{from, 0, from}, {to, 0, from}, {to, 0, to}, {from, 0, to}};
-    EXPECT_TRUE(
-        object->shape.SetFromPoints(Matrix::Identity, square, std::vector<int32_t>(4, 0), true));
-    object->shape.UpdatePolyline(0, 0.0f);
-    Place(object, MakeBox(from, 0, from, to, height, to), Object::kDefaultRenderPriority);
-    return object;
   }
   CopingTool& Tool() { return static_cast<CopingTool&>(*manager->currentTool()); }
   // The id of the slab's point that starts the edge through (x, 0, z).
@@ -71,8 +43,6 @@ class CopingToolTest : public TransformToolTest {
     return shape.curves[0]->points[SubObjectId::PointIndex(edge)].data[0];
   }
 
-  OutlineGeometryServices geometry;
-  TestCreatorOf<SlabObject> slabCreator{kPatioTypeId};
   SlabObject* slab = nullptr;
 };
 
