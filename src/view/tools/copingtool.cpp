@@ -11,18 +11,6 @@
 
 namespace caldrix {
 
-namespace {
-
-void Execute(std::unique_ptr<Cmd> command) {
-  if (UiHost* host = GetUiHost()) {
-    host->ExecuteCommand(std::move(command));
-  } else {
-    command->Do();
-  }
-}
-
-}  // namespace
-
 bool CopingTool::AcceptsType(int32_t typeId) {
   return typeId == kPatioTypeId || typeId == kPoolDeckingTypeId || typeId == kPoolWallTypeId;
 }
@@ -30,14 +18,14 @@ bool CopingTool::AcceptsType(int32_t typeId) {
 void CopingTool::ToggleEdge(bool ctrl) {
   if (!hoveredObject_) return;
   if (!ctrl) {
-    Execute(std::make_unique<ToggleSubObjectDataCmd>(SubObjectEntry{hoveredObject_, hoveredEdge_},
-                                                     kDataSlot, kCommandId));
+    ExecuteCommand(std::make_unique<ToggleSubObjectDataCmd>(
+        SubObjectEntry{hoveredObject_, hoveredEdge_}, kDataSlot, kCommandId));
     return;
   }
   const std::unique_ptr<ShapeSubObjectInfo> info(hoveredObject_->NewSubObjectInfo(hoveredEdge_));
   const float clicked = info ? info->point.data[kDataSlot] : 0.0f;
-  Execute(std::make_unique<SetShapeDataCmd>(hoveredObject_, kDataSlot,
-                                            SetShapeDataCmd::OppositeOf(clicked), kCommandId));
+  ExecuteCommand(std::make_unique<SetShapeDataCmd>(
+      hoveredObject_, kDataSlot, SetShapeDataCmd::OppositeOf(clicked), kCommandId));
 }
 
 }  // namespace caldrix
