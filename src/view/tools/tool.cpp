@@ -99,6 +99,11 @@ void Tool::SetCursorEntry(int entry) {
   v->viewport()->SetToolCursor(cursor.IsNull() ? platform::Cursor() : cursor);
 }
 
+bool Tool::KeyHeld(int virtualKey) {
+  View* v = view();
+  return v && v->viewport() && v->viewport()->IsKeyDown(virtualKey);
+}
+
 bool Tool::Activate() {
   SetCursor();
   point_ = {};

@@ -137,6 +137,8 @@ class Tool {
   void EndViewDrag();
   // Sets the viewport's tool cursor to a cursor-table entry (the arrow when it lacks one).
   static void SetCursorEntry(int entry);
+  // Whether the key is held now, as the program's viewport reads it; false without one.
+  static bool KeyHeld(int virtualKey);
   static View* view();
   static Scene* scene();
   // The main frame's navigation wheel, or null.

@@ -17,6 +17,9 @@
 #include "view/tools/rotatetool.h"
 #include "view/tools/scaletool.h"
 #include "view/tools/setrulerorigintool.h"
+#include "view/tools/submovetool.h"
+#include "view/tools/subrotatetool.h"
+#include "view/tools/subscaletool.h"
 #include "view/tools/zoomrecttool.h"
 #include "view/tools/zoomtool.h"
 #include "view/view.h"
@@ -244,6 +247,9 @@ void AttachViewTools() {
   AttachToolFactory(MoveTool::kToolIndex, &Make<MoveTool>);
   AttachToolFactory(RotateTool::kToolIndex, &Make<RotateTool>);
   AttachToolFactory(ScaleTool::kToolIndex, &Make<ScaleTool>);
+  AttachToolFactory(SubMoveTool::kToolIndex, &Make<SubMoveTool>);
+  AttachToolFactory(SubRotateTool::kToolIndex, &Make<SubRotateTool>);
+  AttachToolFactory(SubScaleTool::kToolIndex, &Make<SubScaleTool>);
   AttachToolFactory(SetRulerOriginTool::kToolIndex, &Make<SetRulerOriginTool>);
   AttachToolFactory(OffsetTool::kToolIndex, &Make<OffsetTool>);
   AttachToolFactory(MirrorTool::kToolIndex, &Make<MirrorTool>);

@@ -313,15 +313,9 @@ TransformTool::TransformTool(int toolIndex) : SelectTool(toolIndex) {}
 
 TransformTool::~TransformTool() = default;
 
-bool TransformTool::ShiftDown() {
-  View* v = view();
-  return v && v->viewport() && v->viewport()->IsKeyDown(Vk::kShift);
-}
+bool TransformTool::ShiftDown() { return KeyHeld(Vk::kShift); }
 
-bool TransformTool::ControlDown() {
-  View* v = view();
-  return v && v->viewport() && v->viewport()->IsKeyDown(Vk::kControl);
-}
+bool TransformTool::ControlDown() { return KeyHeld(Vk::kControl); }
 
 bool TransformTool::IsIdle() { return !selectDragArmed_ && !moved_ && !captured_; }
 
@@ -598,16 +592,15 @@ void TransformTool::UpdateSelectionBounds() {
   }
 }
 
-void TransformTool::DrawRubberBand() {
-  Tool::Render();
-  View* v = view();
-  if (!selectDragArmed_ || !captured_ || !moved_ || !v || !v->viewport()) return;
+void DrawSelectionBand(WindowPoint origin, WindowPoint cursor) {
+  View* v = SelectionView();
+  if (!v || !v->viewport()) return;
   const platform::Size size = v->viewport()->ClientSize();
   Box2 rect;
-  rect.minX = static_cast<float>(std::max(0, std::min(dragOrigin_.x, point_.x)));
-  rect.minY = static_cast<float>(std::max(0, std::min(dragOrigin_.y, point_.y)));
-  rect.maxX = static_cast<float>(std::min(size.width, std::max(dragOrigin_.x, point_.x)));
-  rect.maxY = static_cast<float>(std::min(size.height, std::max(dragOrigin_.y, point_.y)));
+  rect.minX = static_cast<float>(std::max(0, std::min(origin.x, cursor.x)));
+  rect.minY = static_cast<float>(std::max(0, std::min(origin.y, cursor.y)));
+  rect.maxX = static_cast<float>(std::min(size.width, std::max(origin.x, cursor.x)));
+  rect.maxY = static_cast<float>(std::min(size.height, std::max(origin.y, cursor.y)));
   const float halfWidth = (rect.maxX - rect.minX) / 2.0f;
   const float halfHeight = (rect.maxY - rect.minY) / 2.0f;
   if (halfWidth > 0.0f && halfHeight > 0.0f) {
@@ -616,6 +609,11 @@ void TransformTool::DrawRubberBand() {
                      halfWidth, halfHeight, 0xFFFFFFFFu, 0.0f, kSpriteInOrder);
   }
   DrawScreenRectOutline(rect);
+}
+
+void TransformTool::DrawRubberBand() {
+  Tool::Render();
+  if (selectDragArmed_ && captured_ && moved_) DrawSelectionBand(dragOrigin_, point_);
 }
 
 void TransformTool::Render() {

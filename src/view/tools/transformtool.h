@@ -63,6 +63,9 @@ void ClickSelect(TransformTool& tool, WindowPoint point, bool additive);
 // view, whose screen rectangle lies wholly inside `rect` (left, top, right, bottom; the right
 // and bottom edges exclusive). The caller records the change.
 void RubberBandSelect(const int rect[4], bool additive);
+// Draws the rubber band between the press `origin` and `cursor`, clipped to the viewport: the
+// translucent fill and the dashed outline.
+void DrawSelectionBand(WindowPoint origin, WindowPoint cursor);
 
 // The base of the tools that select objects and then move, turn, scale or offset them. A
 // press on a selected object prepares one transform record per selected object; after the
