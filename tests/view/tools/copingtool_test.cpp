@@ -43,7 +43,7 @@ class CopingToolTest : public SlabToolTest {
     return shape.curves[0]->points[SubObjectId::PointIndex(edge)].data[0];
   }
 
-  SlabObject* slab = nullptr;
+  OutlineKind* slab = nullptr;
 };
 
 // A click on an edge switches that edge alone; a second click switches it back; each click is
@@ -130,7 +130,8 @@ TEST_F(CopingToolTest, TheHighlightIsTheHoveredEdgeOrWithCtrlTheWholeOutline) {
 // Only selected objects of the accepted kinds are targets: an unselected slab standing in
 // front of the selected one is never hovered, and the selected one's edge is found through it.
 TEST_F(CopingToolTest, AnUnselectedSlabInFrontIsNotHovered) {
-  SlabObject* front = AddSlab(440, 560, 40);
+  OutlineKind* front = AddSlab(440, 560, 40);
+  front->SetSelected(false);
   manager->SetTool(5, 0);
   manager->SetTool(CopingTool::kToolIndex, 0);
   EXPECT_EQ(Tool().targets(), std::vector<Object*>{slab});

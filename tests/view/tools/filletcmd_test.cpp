@@ -20,11 +20,11 @@ class FilletCmdTest : public SlabToolTest {
     SlabToolTest::SetUp();
     slab = AddSlab(450, 550, 10);
     slab->SetSelected(true);
-    slab->SelectSubObject(PointAt(slab->shape, 550, 450), true);
+    slab->SelectSubObject(PointAt(*slab, 550, 450), true);
     rock = Add(MakeBox(540, 0, 460, 545, 5, 465));
     rock->xform.Translate({1, 2, 3});
     slab->attached = {rock, rock};
-    start = Positions(slab->shape);
+    start = slab->Positions();
   }
   std::unique_ptr<FilletCmd> Make(float size, bool drag, bool bevel) {
     std::vector<FilletRecord> records;
@@ -39,7 +39,7 @@ class FilletCmdTest : public SlabToolTest {
     return arcs;
   }
 
-  SlabObject* slab = nullptr;
+  OutlineKind* slab = nullptr;
   MovableObject* rock = nullptr;
   std::vector<Point3> start;
 };
@@ -61,7 +61,7 @@ TEST_F(FilletCmdTest, RoundingUndoesExactlyAndAttachedObjectsKeepTheirPlace) {
 
   rock->xform.Translate({5, 0, 0});
   ASSERT_TRUE(undoHost.undo.Undo());
-  EXPECT_EQ(Positions(slab->shape), start);
+  EXPECT_EQ(slab->Positions(), start);
   EXPECT_TRUE(Arcs().empty());
   EXPECT_EQ(rock->xform, placed);
   rock->xform.Translate({5, 0, 0});
@@ -74,11 +74,11 @@ TEST_F(FilletCmdTest, RoundingUndoesExactlyAndAttachedObjectsKeepTheirPlace) {
 TEST_F(FilletCmdTest, BevellingCutsTheCorner) {
   undoHost.ExecuteCommand(Make(10.0f, false, true));
   EXPECT_EQ(undoHost.undo.UndoCommand()->name(), "Bevel Corners");
-  const std::vector<Point3> cut = Positions(slab->shape);
+  const std::vector<Point3> cut = slab->Positions();
   ASSERT_EQ(cut.size(), 5u);
   EXPECT_TRUE(Arcs().empty());
   ASSERT_TRUE(undoHost.undo.Undo());
-  EXPECT_EQ(Positions(slab->shape), start);
+  EXPECT_EQ(slab->Positions(), start);
 }
 
 // A drag step of 0 only restores the start outline; a drag step on a rounded corner whose
@@ -86,7 +86,7 @@ TEST_F(FilletCmdTest, BevellingCutsTheCorner) {
 TEST_F(FilletCmdTest, DragStepsRestoreAtZeroAndAddToExistingRoundings) {
   std::unique_ptr<FilletCmd> none = Make(0.0f, true, false);
   none->Do();
-  EXPECT_EQ(Positions(slab->shape), start);
+  EXPECT_EQ(slab->Positions(), start);
 
   undoHost.ExecuteCommand(Make(20.0f, false, false));
   ASSERT_EQ(Arcs().size(), 1u);

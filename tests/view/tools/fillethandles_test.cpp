@@ -28,25 +28,25 @@ class FilletHandlesTest : public SlabToolTest {
     second = AddSlab(100, 200, 10);
     first->SetSelected(true);
     second->SetSelected(true);
-    Round(*first, {PointAt(first->shape, 550, 450)}, 20.0f);
-    Round(*second, {PointAt(second->shape, 100, 100)}, 10.0f);
-    Round(*second, {PointAt(second->shape, 200, 200)}, 12.0f);
+    Round(*first, {PointAt(*first, 550, 450)}, 20.0f);
+    Round(*second, {PointAt(*second, 100, 100)}, 10.0f);
+    Round(*second, {PointAt(*second, 200, 200)}, 12.0f);
     first->ClearSubSelection();
     second->ClearSubSelection();
     ASSERT_TRUE(GetSnapEnvironment().GetScreenView(view));
   }
-  void Round(SlabObject& slab, const std::vector<int32_t>& points, float radius) {
+  void Round(OutlineKind& slab, const std::vector<int32_t>& points, float radius) {
     slab.ClearSubSelection();
     for (int32_t id : points) slab.SelectSubObject(id, true);
     FilletCmd(Records(slab), {}, radius, false, false).Do();
   }
-  static std::vector<FilletRecord> Records(SlabObject& slab) {
+  static std::vector<FilletRecord> Records(OutlineKind& slab) {
     std::vector<FilletRecord> records;
     records.push_back(MakeFilletRecord(slab));
     return records;
   }
   // The handle of `slab` (the first of its own).
-  const FilletHandle* HandleOf(const SlabObject* slab) {
+  const FilletHandle* HandleOf(const OutlineKind* slab) {
     for (const FilletHandle& handle : handles.list()) {
       if (handle.object == slab) return &handle;
     }
@@ -58,8 +58,8 @@ class FilletHandlesTest : public SlabToolTest {
     return {static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y))};
   }
 
-  SlabObject* first = nullptr;
-  SlabObject* second = nullptr;
+  OutlineKind* first = nullptr;
+  OutlineKind* second = nullptr;
   ScreenView view;
   FilletHandles handles;
 };
@@ -73,8 +73,7 @@ TEST_F(FilletHandlesTest, EveryRoundedCornerOfTheSelectedOutlinesIsAHandle) {
   const FilletHandle& corner = *HandleOf(first);
   ASSERT_EQ(corner.ids.size(), 3u);
   const int middle = SubObjectId::PointIndex(corner.ids[1]);
-  EXPECT_EQ(corner.ids,
-            (std::vector<int32_t>{PointId(middle - 1), PointId(middle), PointId(middle + 1)}));
+  EXPECT_EQ(corner.ids, (std::vector<int32_t>{Pt(middle - 1), Pt(middle), Pt(middle + 1)}));
   EXPECT_EQ(corner.firstId, corner.ids[0]);
   EXPECT_NEAR(corner.radius, 20.0f, 1e-3f);
   EXPECT_NEAR(corner.centre.x, 530.0f, 1e-3f);
