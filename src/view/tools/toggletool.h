@@ -34,7 +34,6 @@ class ToggleTool : public Tool {
   bool OnMouseMove(WindowPoint point) override;
   bool OnLButtonDown(WindowPoint point) override;
   bool OnLButtonUp(WindowPoint point) override;
-  bool IsIdle() override { return !captured_; }
 
   // Whether objects of `typeId` are targets.
   virtual bool AcceptsType(int32_t typeId) = 0;
