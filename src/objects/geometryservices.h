@@ -87,6 +87,8 @@ class GeometryServices {
                           Object* owner) = 0;
   virtual void PickSegments(Shape& shape, PickRecord& pick, const ScreenView& view,
                             Object* owner) = 0;
+  // Offers the outline edge the ray passes (the id of its start point); no view needed.
+  virtual void PickEdge(Shape& shape, PickRecord& pick, Object* owner) = 0;
   // The screen rectangle of one point through the outline's matrix.
   virtual Box2 PointScreenRect(Shape& shape, RenderPass& pass, int32_t curve, int32_t point) = 0;
   virtual void OfferSnapTargets(Shape& shape, SnapEngine& snap, bool own, int32_t argument) = 0;

@@ -453,13 +453,13 @@ void Object::StepSubObjectData(int32_t id, int32_t dataSlot) {
   MarkDirty(kDirtyFull);
 }
 
-void Object::FilletCorners(const Shape& start, float size, bool bevel, bool flag) {
+void Object::FilletCorners(const Shape& start, float size, bool drag, bool bevel) {
   Outline outline = OutlineOf(*this);
   if (!outline) return;
   // Every drag step starts again from the outline saved when the drag began.
   outline.ops->CopyShape(*outline.shape, start);
-  if (!(bevel && std::abs(size) < 1e-5f))
-    outline.ops->RoundCorners(*outline.shape, size, bevel, flag);
+  if (!(drag && std::abs(size) < 1e-5f))
+    outline.ops->RoundCorners(*outline.shape, size, drag, bevel);
   MarkDirty(kDirtyFull);
 }
 
@@ -489,6 +489,11 @@ void Object::PickSubObjectPoints(PickRecord& pick, const ScreenView& view) {
 void Object::PickSubObjectSegments(PickRecord& pick, const ScreenView& view) {
   Outline outline = OutlineOf(*this);
   if (outline) outline.ops->PickSegments(*outline.shape, pick, view, this);
+}
+
+void Object::PickEdge(PickRecord& pick) {
+  Outline outline = OutlineOf(*this);
+  if (outline) outline.ops->PickEdge(*outline.shape, pick, this);
 }
 
 Box2 Object::GetSubObjectScreenRect(RenderPass& pass, int32_t id) {

@@ -258,7 +258,10 @@ class Object : public Control {
   virtual bool CanRoundCorners() { return GetShape() != nullptr; }
   virtual bool CanBevelCorners() { return GetShape() != nullptr; }
   virtual bool CanOffset() { return GetShape() != nullptr; }
-  virtual void FilletCorners(const Shape& start, float size, bool bevel, bool flag);
+  // The outline becomes a copy of `start` with its selected corners rounded by `size` inches,
+  // or cut back with `bevel`. With `drag` the size is a step of a drag: it is added to the
+  // radius of corners that are already rounded, and a step of 0 only restores `start`.
+  virtual void FilletCorners(const Shape& start, float size, bool drag, bool bevel);
   virtual void OffsetOutline(const Shape& start, float distance);
   virtual void ListArcs(std::vector<ArcRecord>& arcs, bool flat);
   virtual void TakeShape(const Shape& /*shape*/, int32_t /*sourceTypeId*/,
@@ -267,6 +270,9 @@ class Object : public Control {
   virtual void PickSubObjectHandles(PickRecord& pick, const ScreenView& view);
   virtual void PickSubObjectPoints(PickRecord& pick, const ScreenView& view);
   virtual void PickSubObjectSegments(PickRecord& pick, const ScreenView& view);
+  // Tests the outline's edges against the pick ray; a hit carries the id of the point that
+  // starts the edge. Kinds whose edges are not their outline's (building walls) override it.
+  virtual void PickEdge(PickRecord& pick);
   virtual Box2 GetSubObjectScreenRect(RenderPass& pass, int32_t id);
 
   // ---- Bounds and transforms ---------------------------------------------------------

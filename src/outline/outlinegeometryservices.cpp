@@ -150,6 +150,10 @@ void OutlineGeometryServices::PickPoints(Shape& shape, PickRecord& pick, const S
   shape.PickOutline(pick, view, owner);
 }
 
+void OutlineGeometryServices::PickEdge(Shape& shape, PickRecord& pick, Object* owner) {
+  shape.PickEdge(pick, owner);
+}
+
 void OutlineGeometryServices::PickSegments(Shape& shape, PickRecord& pick, const ScreenView& view,
                                            Object* owner) {
   shape.PickSegments(pick, view, owner);

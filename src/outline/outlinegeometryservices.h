@@ -56,6 +56,7 @@ class OutlineGeometryServices : public GeometryServices {
   void PickHandles(Shape& shape, PickRecord& pick, const ScreenView& view, Object* owner) override;
   void PickPoints(Shape& shape, PickRecord& pick, const ScreenView& view, Object* owner) override;
   void PickSegments(Shape& shape, PickRecord& pick, const ScreenView& view, Object* owner) override;
+  void PickEdge(Shape& shape, PickRecord& pick, Object* owner) override;
   Box2 PointScreenRect(Shape& shape, RenderPass& pass, int32_t curve, int32_t point) override;
   void OfferSnapTargets(Shape& shape, SnapEngine& snap, bool own, int32_t argument) override;
   void DrawPointMarker(const Point3& position) override;

@@ -302,6 +302,11 @@ class Shape {
   void PickOutline(PickRecord& pick, const ScreenView& view, Object* owner) const;
   // Offers the control point that starts the picked segment (and, just behind it, its end).
   void PickSegments(PickRecord& pick, const ScreenView& view, Object* owner) const;
+  // Offers the edge of the placed outline that passes within kEdgePickTolerance of the pick
+  // ray, as the id of the control point that starts it, at its distance along the ray. The
+  // edge toggle tools ask with a short vertical ray through a point of the outline.
+  void PickEdge(PickRecord& pick, Object* owner) const;
+  static constexpr float kEdgePickTolerance = 0.5f;
   // Offers the point or shown tangent handle nearest to the pick ray, at its distance along
   // the ray.
   void PickPointsAndHandles(PickRecord& pick, const ScreenView& view, Object* owner) const;

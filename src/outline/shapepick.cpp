@@ -98,6 +98,22 @@ void Shape::PickSegments(PickRecord& pick, const ScreenView& view, Object* owner
   pick.AddHit(owner, hit, Point3{0, 1, 0}, distance, start);
 }
 
+void Shape::PickEdge(PickRecord& pick, Object* owner) const {
+  Point3 onRay, onOutline;
+  int segment = -1;
+  const float gap =
+      outline.FindNearestToSegment(pick.start, pick.end, &onRay, &onOutline, &segment);
+  if (!(gap <= kEdgePickTolerance) || segment < 0 ||
+      static_cast<size_t>(segment) >= outline.vertexInfo.size()) {
+    return;
+  }
+  const int32_t start = outline.vertexInfo[static_cast<size_t>(segment)].sourceId;
+  if (start == -1 || !CurveOf(start)) return;
+  const Point3 along = onRay - pick.start;
+  pick.AddHit(owner, onOutline, Point3{0, 1, 0},
+              std::sqrt(along.x * along.x + along.y * along.y + along.z * along.z), start);
+}
+
 void Shape::PickPointsAndHandles(PickRecord& pick, const ScreenView& view, Object* owner) const {
   struct Candidate {
     Point3 position;

@@ -1,5 +1,7 @@
 #include "ui/uihost.h"
 
+#include <utility>
+
 #include "objects/cmd.h"
 #include "platform/screen.h"
 
@@ -25,6 +27,14 @@ platform::Point GetHoverCursorPos() {
 
 void OpenHelpLink(int topic) {
   if (theHost) theHost->OpenHelpLink(topic);
+}
+
+void ExecuteCommand(std::unique_ptr<Cmd> command) {
+  if (theHost) {
+    theHost->ExecuteCommand(std::move(command));
+  } else if (command) {
+    command->Do();
+  }
 }
 
 }  // namespace caldrix

@@ -89,5 +89,7 @@ void SetUiHost(UiHost* host);
 platform::Point GetHoverCursorPos();
 // GetUiHost()->OpenHelpLink(topic); nothing without a host.
 void OpenHelpLink(int topic);
+// GetUiHost()->ExecuteCommand(command); without a host the command is performed and dropped.
+void ExecuteCommand(std::unique_ptr<Cmd> command);
 
 }  // namespace caldrix

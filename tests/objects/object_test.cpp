@@ -340,6 +340,7 @@ class FakeGeometry : public GeometryServices {
   void PickHandles(Shape&, PickRecord&, const ScreenView&, Object*) override {}
   void PickPoints(Shape&, PickRecord&, const ScreenView&, Object*) override {}
   void PickSegments(Shape&, PickRecord&, const ScreenView&, Object*) override {}
+  void PickEdge(Shape&, PickRecord&, Object*) override {}
   Box2 PointScreenRect(Shape&, RenderPass&, int32_t, int32_t) override { return {}; }
   void OfferSnapTargets(Shape&, SnapEngine&, bool, int32_t) override {}
   void DrawPointMarker(const Point3&) override {}

@@ -264,6 +264,30 @@ TEST_F(ShapeEditTest, ASegmentPickReportsItsStartPoint) {
   EXPECT_FALSE(far.hit);
 }
 
+// An edge answers a short ray through a point on it with the id of its start point, at the
+// ray's distance to the outline; a ray beside every edge finds none.
+TEST_F(ShapeEditTest, AnEdgePickNeedsNoViewAndNamesTheEdgeStart) {
+  Shape shape;
+  MakeSquare(shape);
+  const struct {
+    Point3 start;
+    int32_t edge;  // -1: no hit
+  } cases[] = {{{0, 0, 40}, SubObjectId::Make(0, 0)},
+               {{60, 0, 100}, SubObjectId::Make(1, 0)},
+               {{100, -0.5f, 30}, SubObjectId::Make(2, 0)},
+               {{30, 0, 0}, SubObjectId::Make(3, 0)},
+               {{50, 0, 50}, -1},
+               {{0, 0, 101}, -1}};
+  for (const auto& c : cases) {
+    PickRecord pick(c.start, c.start + Point3{0, 1, 0}, 0x7fff0000);
+    shape.PickEdge(pick, nullptr);
+    EXPECT_EQ(pick.hit, c.edge != -1) << c.start.x << "," << c.start.z;
+    if (!pick.hit) continue;
+    EXPECT_EQ(pick.subObjectId, c.edge) << c.start.x << "," << c.start.z;
+    EXPECT_NEAR(pick.bestDistance, c.start.y < 0 ? 0.5f : 0.0f, 1e-4f);
+  }
+}
+
 TEST_F(ShapeEditTest, PointAndHandlePicksWithinTheirPixelTolerance) {
   Shape shape;
   MakeSquare(shape);

@@ -7,6 +7,8 @@
 #include "objects/object.h"
 #include "render/renderpass.h"
 #include "scene/scene.h"
+#include "view/tools/copingtool.h"
+#include "view/tools/fillettool.h"
 #include "view/tools/mirrortool.h"
 #include "view/tools/movetool.h"
 #include "view/tools/movietool.h"
@@ -205,6 +207,12 @@ std::unique_ptr<Tool> Make(int /*toolIndex*/) {
   return std::make_unique<T>();
 }
 
+// For a class that serves several slots: it is told which.
+template <typename T>
+std::unique_ptr<Tool> MakeForSlot(int toolIndex) {
+  return std::make_unique<T>(toolIndex);
+}
+
 bool IsToolIndex(int index) {
   return index >= 0 && index < ToolMgr::kToolCount && index != ToolMgr::kEmptySlot;
 }
@@ -249,9 +257,12 @@ void AttachViewTools() {
   AttachToolFactory(SubMoveTool::kToolIndex, &Make<SubMoveTool>);
   AttachToolFactory(SubRotateTool::kToolIndex, &Make<SubRotateTool>);
   AttachToolFactory(SubScaleTool::kToolIndex, &Make<SubScaleTool>);
+  AttachToolFactory(FilletTool::kRoundIndex, &MakeForSlot<FilletTool>);
+  AttachToolFactory(FilletTool::kBevelIndex, &MakeForSlot<FilletTool>);
   AttachToolFactory(SetRulerOriginTool::kToolIndex, &Make<SetRulerOriginTool>);
   AttachToolFactory(OffsetTool::kToolIndex, &Make<OffsetTool>);
   AttachToolFactory(MirrorTool::kToolIndex, &Make<MirrorTool>);
+  AttachToolFactory(CopingTool::kToolIndex, &Make<CopingTool>);
 }
 
 ToolMgr* FindToolMgr(ViewHost& host) {

@@ -1,0 +1,43 @@
+#include "view/tools/filletdlg.h"
+
+#include <algorithm>
+
+#include "foundation/unitformat.h"
+#include "panels/lengthrange.h"
+#include "panels/settingspage.h"
+#include "platform/editbox.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr LengthRange kRadiusRange{kUnitLength, 2, 0.0f, FilletDlg::kMaxRadius};
+
+}  // namespace
+
+FilletDlg::FilletDlg(float radius)
+    : BaseDialog(kTemplateId), radiusText(radius < kNoRadius ? kRadiusRange.Format(radius) : "") {}
+
+std::string FilletDlg::CorrectText(const std::string& typed) { return kRadiusRange.Correct(typed); }
+
+float FilletDlg::GetRadius() const {
+  // The field is corrected when it loses the focus; text set without a focus change is kept
+  // inside the same range here.
+  return std::clamp(ReadLengthText(radiusText), 0.0f, kMaxRadius);
+}
+
+void FilletDlg::DoDataExchange(bool save) { ExchangeTextItem(*this, save, kRadiusId, radiusText); }
+
+void FilletDlg::OnCommand(const platform::CommandEvent& event) {
+  if (event.id == kRadiusId && event.code == platform::EditBox::kKillFocus) {
+    if (auto* edit = Item<platform::EditBox>(kRadiusId)) {
+      const std::string corrected = CorrectText(edit->Text());
+      if (edit->Text() != corrected) edit->SetText(corrected);
+      UpdateData(true);
+    }
+    return;
+  }
+  BaseDialog::OnCommand(event);
+}
+
+}  // namespace caldrix
