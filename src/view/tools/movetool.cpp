@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/angles.h"
 #include "foundation/dpoint3.h"
 #include "objects/cmd.h"
 #include "objects/object.h"
@@ -220,8 +221,9 @@ void MoveTool::ComputeStep() {
       // The grid point nearest the press moves by whole steps, so the selection keeps its
       // own offset from the grid.
       DPoint3 g;
-      if (RoundToGrid(ToDPoint3(planeStart_), settings->GridSize, settings->GridAngle,
-                      GetSnapEnvironment().GridOriginDepth(), g)) {
+      if (RoundToGrid(ToDPoint3(planeStart_), settings->GridSize,
+                      settings->GridAngle * kPiF / 180.0f, GetSnapEnvironment().GridOriginDepth(),
+                      g)) {
         const DPoint3 t = g + ToDPoint3(stepOffset_);
         const DPoint3 s = snap_.SnapPoint(t, t, kSnapLockNone, kSnapGrid, true);
         stepOffset_ = ToPoint3(s - g);

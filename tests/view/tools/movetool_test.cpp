@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "foundation/angles.h"
+
 #include "transformfixture.h"
 
 namespace caldrix::test {
@@ -94,6 +98,35 @@ TEST_F(MoveToolTest, AGridSnappedDragKeepsTheSelectionsOwnOffsetFromTheGrid) {
     Drag(at, {at.x + dx, at.y + dx / 3});
     const float x = a->Position().x;
     EXPECT_NEAR(std::fmod(std::fabs(x), 24.0f), 0.0f, 1e-3f) << dx;
+  }
+}
+
+// The grid's angle is in degrees; a turned grid moves the selection by whole steps along
+// its own lines.
+TEST_F(MoveToolTest, AGridSnappedDragOnATurnedGridMovesByWholeStepsAlongItsLines) {
+  settings.SnapEnabled = true;
+  settings.SnapTypes = kSnapGrid;
+  settings.GridSize = 24.0f;
+  settings.GridAngle = 30.0f;
+  settings.ShowGrid = true;
+  const WindowPoint at = ScreenOf({500, 10, 500});
+  const auto wholeSteps = [](float v) {
+    const float r = std::fmod(std::fabs(v), 24.0f);
+    return r < 0.01f || r > 23.99f;
+  };
+  for (int dx : {31, 55, 90}) {
+    a->xform = Matrix::Identity;
+    Drag(at, {at.x + dx, at.y + dx / 2});
+    const Point3 d = a->Position();
+    ASSERT_GT(std::fabs(d.x) + std::fabs(d.z), 1.0f) << dx;
+    // The move seen in the grid's frame, whichever way the grid is turned.
+    bool onLines = false;
+    for (float sign : {1.0f, -1.0f}) {
+      const float c = std::cos(sign * 30.0f * kPiF / 180.0f);
+      const float s = std::sin(sign * 30.0f * kPiF / 180.0f);
+      onLines |= wholeSteps(c * d.x - s * d.z) && wholeSteps(s * d.x + c * d.z);
+    }
+    EXPECT_TRUE(onLines) << dx << ": " << d.x << ", " << d.z;
   }
 }
 
