@@ -1,6 +1,8 @@
 #pragma once
 
+#include "persist/settings.h"
 #include "platform/geometry.h"
+#include "view/viewhost.h"
 #include "view/viewporthost.h"
 
 namespace caldrix::bench {
@@ -28,6 +30,19 @@ class BenchViewport : public ViewportHost {
 
  private:
   platform::Size size_;
+};
+
+// A view's host for benchmarks of the tools: a design, settings of its own and the tool
+// manager as its one control.
+class ToolViewHost : public ViewHost {
+ public:
+  size_t ControlCount() override { return 1; }
+  Control* ControlAt(size_t) override { return manager; }
+  Scene* GetScene() override { return scene; }
+  Settings* GetSettings() override { return &settings; }
+  Settings settings;
+  Scene* scene = nullptr;
+  Control* manager = nullptr;
 };
 
 }  // namespace caldrix::bench

@@ -85,17 +85,6 @@ class CountingCanvas : public SnapCanvas {
   long calls = 0;
 };
 
-class BenchViewHost : public ViewHost {
- public:
-  size_t ControlCount() override { return 1; }
-  Control* ControlAt(size_t) override { return manager; }
-  Scene* GetScene() override { return scene; }
-  Settings* GetSettings() override { return &settings; }
-  Settings settings;
-  Scene* scene = nullptr;
-  Control* manager = nullptr;
-};
-
 void MoveAtThe200thPoint(benchmark::State& state, bool preview) {
   if (const auto folder = platform::ProgramFolder()) LoadStringTable(*folder);
   Scene scene(ObjectRef{});
@@ -118,7 +107,7 @@ void MoveAtThe200thPoint(benchmark::State& state, bool preview) {
   }
   scene.BuildGrid();
 
-  BenchViewHost host;
+  bench::ToolViewHost host;
   host.scene = &scene;
   host.settings.SnapEnabled = true;
   host.settings.SnapTypes = 0xFF;

@@ -34,17 +34,6 @@ constexpr int kMoves = 256;
 
 using bench::BenchOutline;
 
-class BenchViewHost : public ViewHost {
- public:
-  size_t ControlCount() override { return 1; }
-  Control* ControlAt(size_t) override { return manager; }
-  Scene* GetScene() override { return scene; }
-  Settings* GetSettings() override { return &settings; }
-  Settings settings;
-  Scene* scene = nullptr;
-  Control* manager = nullptr;
-};
-
 // A closed polygon of `count` points on a circle of `radius` about `centre`.
 std::vector<Point3> Ring(const Point3& centre, float radius, int count) {
   std::vector<Point3> points;
@@ -99,7 +88,7 @@ struct Bench {
 
   Scene scene;
   SnapGeometryServices geometry;
-  BenchViewHost host;
+  bench::ToolViewHost host;
   bench::BenchViewport viewport{{800, 600}};
   std::unique_ptr<View> view;
   std::unique_ptr<ToolMgr> manager;

@@ -431,14 +431,7 @@ bool PlantSymbolShader::Load(ShaderLoadMode mode) {
   if (!Shader::Load(mode)) return false;
   std::vector<ShaderDefine> defines = Defines();
   defines.push_back({"kMassPass", "1"});
-  ShaderProgramResult result = LoadShaderProgram(SourceFile(), defines);
-  if (result.status != ShaderLoadStatus::kOk) {
-    if (mode == ShaderLoadMode::kStartUp)
-      ReportFatalError("Error compiling shader %s", result.message.c_str());
-    return false;
-  }
-  massProgram = std::move(result.program);
-  return true;
+  return CompileProgram(mode, defines, massProgram);
 }
 
 std::vector<gpu::VertexAttrib> PlantSymbolShader::GetInputLayout() const {

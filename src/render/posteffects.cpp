@@ -70,18 +70,7 @@ bool SSAOShader::Load(ShaderLoadMode mode) {
   if (!CompilesProgram()) return true;
   std::vector<ShaderDefine> defines = Defines();
   defines.push_back({"SSAO_BLUR", "1"});
-  ShaderProgramResult result = LoadShaderProgram(SourceFile(), defines);
-  if (result.status != ShaderLoadStatus::kOk) {
-    if (mode == ShaderLoadMode::kStartUp) {
-      ReportFatalError("Error compiling shader %s", result.message.c_str());
-    } else {
-      LogError("Error compiling shader %s; the previous program stays in use",
-               result.message.c_str());
-    }
-    return false;
-  }
-  blurProgram = std::move(result.program);
-  return true;
+  return CompileProgram(mode, defines, blurProgram);
 }
 
 namespace {

@@ -173,25 +173,33 @@ int64_t Shader::Stamp(const std::string& path) {
   return error ? 0 : static_cast<int64_t>(time.time_since_epoch().count());
 }
 
+bool Shader::CompileProgram(ShaderLoadMode mode, const std::vector<ShaderDefine>& defines,
+                            gpu::Program& out, std::vector<std::string>* files) {
+  ShaderProgramResult result = LoadShaderProgram(sourceFile_, defines);
+  if (result.status == ShaderLoadStatus::kOk) {
+    out = std::move(result.program);
+    if (files) *files = std::move(result.files);
+    return true;
+  }
+  if (mode == ShaderLoadMode::kStartUp) {
+    if (result.status == ShaderLoadStatus::kSourceMissing) {
+      ReportFatalError("Error reading shader %s", result.message.c_str());
+    } else {
+      ReportFatalError("Error compiling shader %s", result.message.c_str());
+    }
+  } else {
+    LogError("Error compiling shader %s; the previous program stays in use",
+             result.message.c_str());
+  }
+  return false;
+}
+
 bool Shader::Load(ShaderLoadMode mode) {
   if (!CompilesProgram()) return true;
   if (needsModernDevice && (!Device() || Device()->deviceType < kDeviceDx11Class)) return true;
   LogMessage("Loading %s", sourceFile_.c_str());
-  ShaderProgramResult result = LoadShaderProgram(sourceFile_, defines_);
-  if (result.status != ShaderLoadStatus::kOk) {
-    if (mode == ShaderLoadMode::kStartUp) {
-      if (result.status == ShaderLoadStatus::kSourceMissing) {
-        ReportFatalError("Error reading shader %s", result.message.c_str());
-      } else {
-        ReportFatalError("Error compiling shader %s", result.message.c_str());
-      }
-    } else {
-      LogError("Error compiling shader %s; the previous program stays in use",
-               result.message.c_str());
-    }
-    return false;
-  }
-  program = std::move(result.program);
+  std::vector<std::string> read;
+  if (!CompileProgram(mode, defines_, program, &read)) return false;
   const std::vector<gpu::VertexAttrib> attributes = GetInputLayout();
   if (!attributes.empty() && !inputLayout) {
     inputLayout = gpu::CreateVertexLayout(attributes);
@@ -200,7 +208,7 @@ bool Shader::Load(ShaderLoadMode mode) {
   if (watched_.empty()) {
     // The files the program actually read, then any listed include it did not read (a program
     // may start including it after an edit).
-    for (const std::string& file : result.files) watched_.push_back({file, Stamp(file)});
+    for (const std::string& file : read) watched_.push_back({file, Stamp(file)});
     for (const std::string& include : includes_) {
       const std::string full = GetFullDataPath(include);
       bool known = false;

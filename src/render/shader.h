@@ -153,6 +153,12 @@ class Shader {
   void CreateConstantBuffer(size_t size);
 
  protected:
+  // Compiles the source with `defines` into `out` (also a shader's further programs: passes,
+  // variants), and lists the files it read in `files` when given. A failure is treated as
+  // Load treats one and gives false, `out` unchanged.
+  bool CompileProgram(ShaderLoadMode mode, const std::vector<ShaderDefine>& defines,
+                      platform::gpu::Program& out, std::vector<std::string>* files = nullptr);
+
   std::string sourceFile_;
 
  private:

@@ -49,17 +49,7 @@ bool SmaaShader::Load(ShaderLoadMode mode) {
   if (!PostProcessShader::Load(mode)) return false;
   gpu::Program* programs[] = {&weightProgram, &blendProgram};
   for (int pass = 1; pass <= 2; ++pass) {
-    ShaderProgramResult result = LoadShaderProgram(SourceFile(), PassDefines(Defines(), pass));
-    if (result.status != ShaderLoadStatus::kOk) {
-      if (mode == ShaderLoadMode::kStartUp) {
-        ReportFatalError("Error compiling shader %s", result.message.c_str());
-      } else {
-        LogError("Error compiling shader %s; the previous program stays in use",
-                 result.message.c_str());
-      }
-      return false;
-    }
-    *programs[pass - 1] = std::move(result.program);
+    if (!CompileProgram(mode, PassDefines(Defines(), pass), *programs[pass - 1])) return false;
   }
   return true;
 }

@@ -53,16 +53,8 @@ TEST(BloomStrengthTest, AmountGivesThresholdAndWeights) {
   }
 }
 
-class BloomTest : public test::DeviceTest {
+class BloomTest : public test::ShaderDeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
   void TearDown() override {
     RenderPass::Apply(&device().DefaultPass());
     set_.reset();

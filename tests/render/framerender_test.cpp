@@ -120,17 +120,8 @@ class TestItems : public RenderItems {
   bool throws = false;
 };
 
-class FrameRenderTest : public test::DeviceTest {
+class FrameRenderTest : public test::ShaderDeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
-
   void SetUp() override {
     ASSERT_EQ(CreateTextureWithViews(gpu::Format::kR8G8B8A8Unorm, kSize, kSize, &output_,
                                      &outputView_, nullptr, nullptr, false, 0, nullptr, 0, 0),

@@ -14,16 +14,8 @@
 namespace caldrix {
 namespace {
 
-class LightShadersTest : public test::DeviceTest {
+class LightShadersTest : public test::ShaderDeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
   void TearDown() override { EndShaderFrame(); }
 };
 

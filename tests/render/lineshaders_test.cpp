@@ -21,16 +21,8 @@ namespace {
 
 namespace gpu = platform::gpu;
 
-class LineShadersTest : public test::DeviceTest {
+class LineShadersTest : public test::ShaderDeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
   void SetUp() override {
     GetRenderInputs().environmentReady = true;
     set_ = std::make_unique<RenderTargetSet>(kSize, kSize, nullptr, false);

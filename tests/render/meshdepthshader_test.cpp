@@ -28,16 +28,8 @@ class Shading : public MeshShadingSource {
   const Mesh* red = nullptr;
 };
 
-class MeshDepthShaderTest : public test::DeviceTest {
+class MeshDepthShaderTest : public test::ShaderDeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
   void SetUp() override {
     GetRenderInputs().environmentReady = true;
     SetMeshShadingSource(&shading_);

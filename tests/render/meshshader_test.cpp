@@ -49,17 +49,8 @@ Matrix Translation(float x, float y, float z) {
   return m;
 }
 
-class MeshShaderTest : public test::DeviceTest {
+class MeshShaderTest : public test::ShaderDeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
-
   void SetUp() override {
     // The pass block (and its matrices) is built once the environment exists.
     GetRenderInputs().environmentReady = true;

@@ -34,16 +34,8 @@ std::unique_ptr<MeshRenderGeom> QuadGeom(float x0, float y0, float x1, float y1)
   return std::make_unique<MeshRenderGeom>(v, 4, indices, 6, nullptr, nullptr, nullptr, false);
 }
 
-class PlanMeshShaderTest : public test::DeviceTest {
+class PlanMeshShaderTest : public test::ShaderDeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
   void SetUp() override {
     GetRenderInputs().environmentReady = true;
     set_ = std::make_unique<RenderTargetSet>(kSize, kSize, nullptr, false);

@@ -86,16 +86,8 @@ TEST(CopyRectParmsTest, WithoutASourceRectangleTheWholeSourceIsCopied) {
   EXPECT_FLOAT_EQ(parms.texture[6], 0.25f);  // v offset
 }
 
-class PostProcessTest : public test::DeviceTest {
+class PostProcessTest : public test::ShaderDeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
   void SetUp() override {
     RenderPass::InitDefault(pass_, kPassPerspective, 8, 8);
     RenderPass::Apply(&pass_);

@@ -6,6 +6,7 @@
 
 #include "render/device.h"
 #include "render/renderinputs.h"
+#include "render/shadertable.h"
 
 namespace caldrix::test {
 
@@ -25,6 +26,19 @@ class DeviceTest : public ::testing::Test {
 
  private:
   static inline RenderDevice* device_ = nullptr;
+};
+
+// The same with the shader table made for the suite.
+class ShaderDeviceTest : public DeviceTest {
+ protected:
+  static void SetUpTestSuite() {
+    DeviceTest::SetUpTestSuite();
+    CreateShaders();
+  }
+  static void TearDownTestSuite() {
+    ReleaseShaders();
+    DeviceTest::TearDownTestSuite();
+  }
 };
 
 }  // namespace caldrix::test

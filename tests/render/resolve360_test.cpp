@@ -18,16 +18,8 @@ namespace gpu = platform::gpu;
 
 using Rgba = std::array<int, 4>;
 
-class Resolve360Test : public test::DeviceTest {
+class Resolve360Test : public test::ShaderDeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
   void TearDown() override { RenderPass::Apply(&device().DefaultPass()); }
 };
 

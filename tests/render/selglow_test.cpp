@@ -35,16 +35,8 @@ TEST(SelGlowEdgeParmsTest, PackedColoursBecomeLinear) {
   EXPECT_NEAR(parms.colour[3], 128.0f / 255.0f, 1e-6f);  // alpha is not curved
 }
 
-class SelGlowTest : public test::DeviceTest {
+class SelGlowTest : public test::ShaderDeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
   void SetUp() override {
     set_ = std::make_unique<RenderTargetSet>(kSize, kSize, nullptr, false);
     RenderPassParams params;
@@ -186,16 +178,8 @@ class PlainShading : public MeshShadingSource {
 
 // A selected box drawn through the mesh glow entry gets an outline of the selected colour and
 // none inside; a highlighted one gets the highlight colour.
-class SelGlowMeshTest : public test::DeviceTest {
+class SelGlowMeshTest : public test::ShaderDeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
   void SetUp() override {
     GetRenderInputs().environmentReady = true;
     SetMeshShadingSource(&shading_);

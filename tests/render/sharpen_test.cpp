@@ -16,16 +16,8 @@ namespace {
 
 namespace gpu = platform::gpu;
 
-class SharpenTest : public test::DeviceTest {
+class SharpenTest : public test::ShaderDeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
   void TearDown() override { RenderPass::Apply(&device().DefaultPass()); }
 
   struct Target {

@@ -159,17 +159,8 @@ class TestShading : public MeshShadingSource {
   Float4 colour{1.0f, 0.0f, 0.0f, 1.0f};
 };
 
-class SubPassTest : public test::DeviceTest {
+class SubPassTest : public test::ShaderDeviceTest {
  protected:
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
-
   void SetUp() override {
     GetRenderInputs().environmentReady = true;
     SetMeshShadingSource(&shading_);

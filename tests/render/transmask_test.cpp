@@ -20,7 +20,7 @@ namespace gpu = platform::gpu;
 using Rgba = std::array<int, 4>;
 
 // A 16 x 16 pass with 8-bit RGBA textures (not sRGB, so values compare exactly).
-class TransMaskTest : public test::DeviceTest {
+class TransMaskTest : public test::ShaderDeviceTest {
  protected:
   static constexpr uint32_t kSize = 16;
   struct Picture {
@@ -28,15 +28,6 @@ class TransMaskTest : public test::DeviceTest {
     gpu::View renderTarget;
     gpu::View shaderResource;
   };
-
-  static void SetUpTestSuite() {
-    DeviceTest::SetUpTestSuite();
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    ReleaseShaders();
-    DeviceTest::TearDownTestSuite();
-  }
   void SetUp() override {
     RenderPass::InitDefault(pass_, kPassPerspective, kSize, kSize);
     RenderPass::Apply(&pass_);
