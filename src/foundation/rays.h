@@ -38,7 +38,15 @@ struct AxisPairs {
 // its register first).
 [[gnu::always_inline]] inline AxisPairs LoadAxisPairs(const Point3& p) {
   static_assert(sizeof(Point3) == 3 * sizeof(float));
-#if defined(__SSE2__)
+#if defined(__clang__)
+  // Clang makes one packed conversion of a two-lane one.
+  typedef float Float2 __attribute__((vector_size(8)));
+  const char* bytes = reinterpret_cast<const char*>(&p);
+  Float2 xy, yz;
+  std::memcpy(&xy, bytes, sizeof xy);
+  std::memcpy(&yz, bytes + sizeof(float), sizeof yz);
+  return {__builtin_convertvector(xy, Double2), __builtin_convertvector(yz, Double2)};
+#elif defined(__SSE2__)
   const char* bytes = reinterpret_cast<const char*>(&p);
   double xy, yz;  // two floats' bits each
   std::memcpy(&xy, bytes, sizeof xy);
