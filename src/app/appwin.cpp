@@ -1151,6 +1151,10 @@ void AppWin::PropertyPanelViewChanged(int32_t viewKind) {
   if (propPanel_) propPanel_->ViewChanged(viewKind);
 }
 
+bool AppWin::PressPanelButton(const std::string& caption) {
+  return propPanel_ && propPanel_->PressButton(caption);
+}
+
 int32_t AppWin::CurrentToolIndex() {
   ToolMgr* manager = toolMgr();
   return manager ? manager->currentIndex() : kSelectMoveTool;

@@ -221,6 +221,7 @@ class AppWin final : public platform::FrameWnd,
   void ShowPropertiesOf(const std::vector<Object*>& selection) override;
   void RefreshPropertyPanel() override;
   void PropertyPanelViewChanged(int32_t viewKind) override;
+  bool PressPanelButton(const std::string& caption) override;
   int32_t CurrentToolIndex() override;
   bool CurrentToolIsSubObjectTool() override;
   void SetTool(int32_t index, bool flag) override;

@@ -40,6 +40,8 @@ class FramePropertyPanel {
   virtual void Refresh() {}
   // The view kind changed (0 plan, 2 perspective).
   virtual void ViewChanged(int32_t /*viewKind*/) {}
+  // Clicks the panel's first button or toggle captioned `caption` (case ignored).
+  virtual bool PressButton(const std::string& /*caption*/) { return false; }
   // The panel's help topic; 0 when it has no controls.
   virtual int HelpTopic() const { return 0; }
 };

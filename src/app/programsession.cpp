@@ -180,6 +180,9 @@ struct ProgramSession::State {
     void PropertyPanelViewChanged(int32_t viewKind) override {
       if (frame) frame->PropertyPanelViewChanged(viewKind);
     }
+    bool PressPanelButton(const std::string& caption) override {
+      return frame && frame->PressPanelButton(caption);
+    }
     bool CurrentToolIsSubObjectTool() override {
       return frame && frame->CurrentToolIsSubObjectTool();
     }

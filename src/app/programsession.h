@@ -60,6 +60,7 @@ class SessionFrame {
   virtual void ShowPropertiesOf(const std::vector<Object*>& selection) = 0;
   virtual void RefreshPropertyPanel() = 0;
   virtual void PropertyPanelViewChanged(int32_t viewKind) = 0;
+  virtual bool PressPanelButton(const std::string& caption) = 0;
   virtual int32_t CurrentToolIndex() = 0;
   virtual bool CurrentToolIsSubObjectTool() = 0;
   virtual void SetTool(int32_t index, bool flag) = 0;

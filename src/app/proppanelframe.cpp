@@ -76,6 +76,9 @@ class PropDlgPanel final : public FramePropertyPanel {
   void ViewChanged(int32_t viewKind) override {
     if (holder_.panel) holder_.panel->OnViewChanged(viewKind);
   }
+  bool PressButton(const std::string& caption) override {
+    return holder_.panel && holder_.panel->PressButton(caption);
+  }
 
   int HelpTopic() const override {
     if (!holder_.panel || holder_.panel->props().empty()) return 0;

@@ -39,6 +39,7 @@
 #include "persist/installation.h"
 #include "platform/canvas.h"
 #include "platform/scrollbar.h"
+#include "platform/text.h"
 #include "ui/uifont.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
@@ -434,6 +435,18 @@ void PropDlg::EnableControls(bool enable, int32_t firstId, int32_t lastId) {
 
 void PropDlg::SetControlText(int32_t id, const std::string& text) {
   if (UIControl* control = FindControl(id)) control->SetText(text, true, false);
+}
+
+bool PropDlg::PressButton(std::string_view caption) {
+  for (UIControl* control : controls_) {
+    if (!control || (control->propType != Prop::kButton && control->propType != Prop::kToggle))
+      continue;
+    if (!platform::EqualsNoCase(control->GetText(), caption)) continue;
+    if (!control->IsEnabled() || !control->owner) return false;
+    control->owner->OnButton(control->propId);
+    return true;
+  }
+  return false;
 }
 
 UIControl* PropDlg::FindControl(int32_t id) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "objects/prop.h"
@@ -76,6 +77,9 @@ class PropDlg : public platform::Wnd, public UIControl {
   void SetControlText(int32_t id, const std::string& text);
   // The control of property `id`, or null.
   UIControl* FindControl(int32_t id);
+  // Activates the first button or toggle whose caption equals `caption` (case ignored) as a
+  // click would; false when the panel has no such control or it is disabled.
+  bool PressButton(std::string_view caption);
 
   int AddTabStopControl(UIControl* control);
   void FocusNextControl(UIControl* from);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "foundation/log.h"
+#include "foundation/stringtable.h"
 #include "panels/shapepagefixture.h"
 #include "panels/uicurvecmds.h"
 #include "panels/uishapeoptions.h"
@@ -70,6 +74,24 @@ TEST_F(ShapePropDlgTest, WithoutElementsThePageIsThePlainPanel) {
   // A click of the toggle changes nothing of the design.
   page->OnButton(kOutlineEditPoints);
   EXPECT_TRUE(scene().SubObjectMode());
+}
+
+// The edit-points command presses the page's toggle by its caption, in any letter case.
+TEST_F(ShapePropDlgTest, ThePointEditingToggleCanBePressedByItsCaption) {
+  OutlineThing* thing = AddOutline();
+  auto page = MakeObjectPage({thing});
+  EXPECT_FALSE(page->PressButton("no such caption"));
+  EXPECT_FALSE(scene().SubObjectMode());
+  const std::string caption = GetResString(6286);
+  ASSERT_TRUE(page->PressButton(caption));
+  EXPECT_TRUE(scene().SubObjectMode());
+  std::string upper = caption;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ASSERT_TRUE(page->PressButton(upper));
+  EXPECT_FALSE(scene().SubObjectMode());
+  EditPoints(*page).Enable(false);
+  EXPECT_FALSE(page->PressButton(caption));
+  EXPECT_FALSE(scene().SubObjectMode());
 }
 
 TEST_F(ShapePropDlgTest, TwoClicksOnTheToggleEnterAndLeavePointEditMode) {
