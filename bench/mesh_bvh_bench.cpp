@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "benchembree.h"
 #include "foundation/meshvertex.h"
 #include "mesh/meshbvh.h"
 #include "mesh_ratio.h"
@@ -169,21 +170,7 @@ struct EmbreeScene {
   float Pick(const Ray& r) const {
     RTCIntersectContext context;
     rtcInitIntersectContext(&context);
-    RTCRayHit hit;
-    hit.ray.org_x = r.origin.x;
-    hit.ray.org_y = r.origin.y;
-    hit.ray.org_z = r.origin.z;
-    hit.ray.dir_x = r.direction.x;
-    hit.ray.dir_y = r.direction.y;
-    hit.ray.dir_z = r.direction.z;
-    hit.ray.tnear = 0;
-    hit.ray.tfar = r.length;
-    hit.ray.time = 0;
-    hit.ray.mask = ~0u;
-    hit.ray.id = 0;
-    hit.ray.flags = 0;
-    hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-    hit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    RTCRayHit hit = bench::EmbreeRay(r.origin, r.direction, r.length);
     rtcIntersect1(scene, &context, &hit);
     return hit.hit.geomID == RTC_INVALID_GEOMETRY_ID ? -1.0f : hit.ray.tfar;
   }

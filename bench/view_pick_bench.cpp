@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "benchembree.h"
 #include "benchviewport.h"
 #include "foundation/pickrecord.h"
 #include "foundation/rays.h"
@@ -227,21 +228,7 @@ struct EmbreeGround {
     const float length = direction.Normalize();
     RTCIntersectContext context;
     rtcInitIntersectContext(&context);
-    RTCRayHit hit;
-    hit.ray.org_x = start.x;
-    hit.ray.org_y = start.y;
-    hit.ray.org_z = start.z;
-    hit.ray.dir_x = direction.x;
-    hit.ray.dir_y = direction.y;
-    hit.ray.dir_z = direction.z;
-    hit.ray.tnear = 0;
-    hit.ray.tfar = length;
-    hit.ray.time = 0;
-    hit.ray.mask = ~0u;
-    hit.ray.id = 0;
-    hit.ray.flags = 0;
-    hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-    hit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    RTCRayHit hit = bench::EmbreeRay(start, direction, length);
     rtcIntersect1(scene, &context, &hit);
     if (hit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
     out = start + direction * hit.ray.tfar;
@@ -396,21 +383,7 @@ struct EmbreeBoxes {
     rtcInitIntersectContext(&context.base);
     context.base.filter = &Collect;
     context.hits = &hits;
-    RTCRayHit hit;
-    hit.ray.org_x = start.x;
-    hit.ray.org_y = start.y;
-    hit.ray.org_z = start.z;
-    hit.ray.dir_x = direction.x;
-    hit.ray.dir_y = direction.y;
-    hit.ray.dir_z = direction.z;
-    hit.ray.tnear = 0;
-    hit.ray.tfar = length;
-    hit.ray.time = 0;
-    hit.ray.mask = ~0u;
-    hit.ray.id = 0;
-    hit.ray.flags = 0;
-    hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-    hit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    RTCRayHit hit = bench::EmbreeRay(start, direction, length);
     rtcIntersect1(scene, &context.base, &hit);
     std::sort(hits.begin(), hits.end(),
               [](const auto& a, const auto& b) { return a.second < b.second; });
