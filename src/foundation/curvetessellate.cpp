@@ -94,8 +94,7 @@ struct Tessellation {
 
   std::vector<Point3> samples;
   std::vector<float> params;
-  std::vector<int> removed;
-  std::vector<uint8_t> keep;
+  OpenPolylineSimplifier simplifier;
 
   // Puts the samples onto the surface below them by the height rule.
   void ApplyHeights() {
@@ -115,24 +114,7 @@ struct Tessellation {
   // Drops the points the tolerance allows, with their parameters.
   void Simplify(float tolerance, bool protectEnds) {
     if (tolerance == kNoValue || samples.size() < 3) return;
-    const std::vector<uint8_t>* flags = nullptr;
-    if (protectEnds && samples.size() > 3) {
-      keep.assign(samples.size(), 0);
-      keep[0] = keep[1] = keep[keep.size() - 2] = keep[keep.size() - 1] = 1;
-      flags = &keep;
-    }
-    SimplifyPolyline(samples, false, &removed, tolerance, maxChord, flags);
-    // The parameters of the removed points go too; the indices come highest first.
-    size_t nextRemoved = removed.size();
-    size_t kept = 0;
-    for (size_t i = 0; i < params.size(); ++i) {
-      if (nextRemoved > 0 && static_cast<size_t>(removed[nextRemoved - 1]) == i) {
-        --nextRemoved;
-        continue;
-      }
-      params[kept++] = params[i];
-    }
-    params.resize(kept);
+    simplifier.Simplify(samples, &params, tolerance, maxChord, protectEnds);
   }
 
   void Emit(std::vector<Point3>& out, int32_t sourceId, int32_t type) {
@@ -154,16 +136,24 @@ struct Tessellation {
     Point3 d1 = a * dt3 + b * dt2 + c * dt;
     Point3 d2 = a * (6.0f * dt3) + b * (2.0f * dt2);
     const Point3 d3 = a * (6.0f * dt3);
+    samples.resize(static_cast<size_t>(count));
+    params.resize(static_cast<size_t>(count));
+    Point3* sample = samples.data();
+    float* param = params.data();
+    // The running values stay in registers: choosing between `at` and q by reference would
+    // keep `at` in memory and stall every step on reading it back.
     Point3 at = p;
     float t = 0.0f;
-    for (int m = 0; m < count; ++m) {
-      samples.push_back(m == count - 1 ? q : at);
-      params.push_back(t);
+    for (int m = 0; m < count - 1; ++m) {
+      sample[m] = at;
+      param[m] = t;
       at = at + d1;
       d1 = d1 + d2;
       d2 = d2 + d3;
       t += dt;
     }
+    sample[count - 1] = q;
+    param[count - 1] = t;
   }
 
   void Cubic(std::vector<Point3>& out, const Point3& p, const Point3& c0, const Point3& c1,

@@ -53,6 +53,30 @@ void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
 void SimplifyPolyline(std::vector<Point3>& points, bool closed, std::vector<int32_t>* removed,
                       float minDistance, float maxSpan,
                       const std::vector<uint8_t>* lockFlags = nullptr);
+
+// SimplifyPolyline of an open polyline whose only locked points are, with lockNextToEnds, the
+// second and the next-to-last (of more than three): the same points go, with the same
+// arithmetic, but found in far fewer steps where many go in a row (the tessellation of long
+// straight and gently bent segments). A parallel list of one float per point is compacted
+// alongside instead of reporting the removed indices. Keeps its buffers between calls; one
+// object per thread.
+class OpenPolylineSimplifier {
+ public:
+  void Simplify(std::vector<Point3>& points, std::vector<float>* parallel, float minDistance,
+                float maxSpan, bool lockNextToEnds);
+
+ private:
+  // Marks in remove[k - from] whether point k goes when `anchor` is the last kept point, for
+  // every k in [from, to).
+  void TestRun(size_t anchor, size_t from, size_t to);
+
+  std::vector<double> x_, y_, z_;
+  std::vector<uint8_t> remove_;
+  double tolerance_ = 0.0;
+  double span_ = 0.0;
+  bool spanActive_ = false;
+};
+
 void SimplifyPolyline2D(std::vector<Point2>& points, bool closed, std::vector<int32_t>* removed,
                         float minDistance, float maxSpan);
 // In double precision; squared distances are rounded to float before the comparison.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -358,6 +360,75 @@ TEST(SimplifyPolylineTest, TwinsAgreeWithTheFloatVersion) {
     SimplifyPolyline2DDouble(d2, closed, &removedD, 0.01f, 9999999.0f);
     EXPECT_EQ(removedD, removed3) << closed;
     ASSERT_EQ(d2.size(), expected.size());
+  }
+}
+
+// The simplifier of open polylines drops exactly the points SimplifyPolyline drops (with the
+// second and next-to-last points locked when asked), bit for bit, on lists shaped like the
+// tessellation's samples and on degenerate ones.
+TEST(OpenPolylineSimplifierTest, DropsWhatSimplifyPolylineDrops) {
+  std::mt19937 random(20);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  const float scales[] = {1e-6f, 1e-3f, 1.0f, 25.0f, 4000.0f, 1e6f, 1e9f, 1e20f};
+  const float tolerances[] = {0.005f, 0.01f, 0.5f, 0.0f, -1.0f};
+  const float spans[] = {9999999.0f, 0.5f, 3.0f, 0.0f};
+  OpenPolylineSimplifier simplifier;  // one object for every list: its buffers are reused
+  for (int trial = 0; trial < 4000; ++trial) {
+    const float scale = scales[trial % 8];
+    const size_t n = std::uniform_int_distribution<size_t>(0, 300)(random);
+    const Point3 a{unit(random) * scale, unit(random) * scale, unit(random) * scale};
+    const Point3 b{unit(random) * scale, unit(random) * scale * 0.1f, unit(random) * scale};
+    std::vector<Point3> points;
+    const int shape = trial / 8 % 5;
+    for (size_t k = 0; k < n; ++k) {
+      const float t = n > 1 ? static_cast<float>(k) / static_cast<float>(n - 1) : 0.0f;
+      Point3 p;
+      switch (shape) {
+        case 0:  // a straight segment drawn as a cubic with its handles on its ends
+          p = a + (b - a) * (3.0f * t * t - 2.0f * t * t * t);
+          break;
+        case 1:  // a gentle bend
+          p = a + (b - a) * t + Point3{0.0f, 0.0f, scale * 0.01f * t * (1.0f - t)};
+          break;
+        case 2:  // a random walk
+          p = (k == 0 ? a : points.back()) +
+              Point3{unit(random), unit(random), unit(random)} * (scale * 0.01f);
+          break;
+        case 3:  // coincident points and collinear runs
+          p = k % 7 < 3 ? a : a + (b - a) * static_cast<float>(k % 5) * 0.25f;
+          break;
+        default:  // near-coincident points a few float steps apart
+          p = k == 0
+                  ? a
+                  : Point3{std::nextafter(points.back().x, 3e38f), points.back().y,
+                           k % 3 == 0 ? std::nextafter(points.back().z, -3e38f) : points.back().z};
+          break;
+      }
+      points.push_back(p);
+    }
+    const float tolerance = tolerances[trial % 5];
+    const float span = spans[trial / 5 % 4];
+    const bool lock = trial % 3 == 0;
+
+    std::vector<Point3> expected = points;
+    std::vector<uint8_t> flags;
+    if (lock && n > 3) {
+      flags.assign(n, 0);
+      flags[0] = flags[1] = flags[n - 2] = flags[n - 1] = 1;
+    }
+    std::vector<int32_t> removed;
+    SimplifyPolyline(expected, false, &removed, tolerance, span, flags.empty() ? nullptr : &flags);
+    std::vector<float> expectedIndex;
+    for (size_t k = 0; k < n; ++k) expectedIndex.push_back(static_cast<float>(k));
+    expectedIndex = EraseInputIndices(expectedIndex, removed);
+
+    std::vector<float> index;
+    for (size_t k = 0; k < n; ++k) index.push_back(static_cast<float>(k));
+    simplifier.Simplify(points, &index, tolerance, span, lock);
+    ASSERT_EQ(index, expectedIndex) << "trial " << trial;
+    ASSERT_EQ(points.size(), expected.size()) << "trial " << trial;
+    EXPECT_EQ(std::memcmp(points.data(), expected.data(), points.size() * sizeof(Point3)), 0)
+        << "trial " << trial;
   }
 }
 
