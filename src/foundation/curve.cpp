@@ -33,6 +33,22 @@ float WorldHeight(const Matrix* m, const Point3& p) {
   return p.x * m->m[0][1] + p.y * m->m[1][1] + p.z * m->m[2][1] + m->m[3][1];
 }
 
+// x and z of p·M, worked out as Matrix::TransformPoints does; y stays.
+void PlaceInGroundPlane(const Matrix& m, Point3& p) {
+  const Point3 source = p;
+  p.x = source.x * m.m[0][0] + source.y * m.m[1][0] + source.z * m.m[2][0] + m.m[3][0];
+  p.z = source.x * m.m[0][2] + source.y * m.m[1][2] + source.z * m.m[2][2] + m.m[3][2];
+}
+
+// Each point's position, handleIn and handleOut in turn, into `out` (three per point).
+void GatherPositionsAndHandles(const CurvePointList& points, std::vector<Point3>& out) {
+  for (size_t i = 0; i < points.size(); ++i) {
+    out[3 * i] = points[i].position;
+    out[3 * i + 1] = points[i].handleIn;
+    out[3 * i + 2] = points[i].handleOut;
+  }
+}
+
 // Interpolates two angles in degrees the short way round.
 float LerpDegrees(float a, float b, float t) {
   float diff = std::fmod(b - a, 360.0f);
@@ -441,10 +457,14 @@ int32_t Curve::GetMaxPointId() const {
 // --- Geometry --------------------------------------------------------------------------------
 
 void Curve::Transform(const Matrix& matrix) {
-  for (CurvePoint& p : points) {
-    matrix.TransformPoints(&p.position, 1);
-    matrix.TransformPoints(&p.handleIn, 1);
-    matrix.TransformPoints(&p.handleOut, 1);
+  // One call for every position and handle: each is transformed alone, as before.
+  std::vector<Point3> world(points.size() * 3);
+  GatherPositionsAndHandles(points, world);
+  matrix.TransformPoints(world.data(), static_cast<int>(world.size()));
+  for (size_t i = 0; i < points.size(); ++i) {
+    points[i].position = world[3 * i];
+    points[i].handleIn = world[3 * i + 1];
+    points[i].handleOut = world[3 * i + 2];
   }
 }
 
@@ -463,8 +483,10 @@ void Curve::ApplyHeights(const Matrix& matrix, int mode, float offset, int heigh
   inverse.Invert();
   const float low = minHeight != kNoValue ? minHeight : -3600.0f;
   for (CurvePoint& p : points) {
+    // The heights of the placed points are set here, so only their ground-plane coordinates
+    // are placed, and only the height is brought back.
     Point3 world[3] = {p.position, p.handleIn, p.handleOut};
-    matrix.TransformPoints(world, 3);
+    for (Point3& w : world) PlaceInGroundPlane(matrix, w);
     float v = offset;
     if (mode != 0) {
       const float s = SurfaceHeightAt(surface, mode, world[0].x, world[0].z, pickMask);
@@ -482,10 +504,9 @@ void Curve::ApplyHeights(const Matrix& matrix, int mode, float offset, int heigh
         world[1].y = world[2].y = world[0].y;
       }
     }
-    inverse.TransformPoints(world, 3);
-    p.position.y = world[0].y;
-    p.handleIn.y = world[1].y;
-    p.handleOut.y = world[2].y;
+    p.position.y = WorldHeight(&inverse, world[0]);
+    p.handleIn.y = WorldHeight(&inverse, world[1]);
+    p.handleOut.y = WorldHeight(&inverse, world[2]);
   }
 }
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstdint>
+#include <limits>
 
 #include "foundation/check.h"
 #include "foundation/polylinedetail.h"
@@ -168,6 +166,61 @@ void ConvertPoints(const std::vector<From>& from, std::vector<To>& to, Convert c
   for (size_t i = 0; i < from.size(); ++i) to[i] = convert(from[i]);
 }
 
+// Four doubles the compiler keeps in vector registers (GCC and Clang vector extensions:
+// lane-wise IEEE arithmetic, rounded as scalar code rounds; the library is built without fused
+// multiply-adds). Comparisons give -1 or 0 per lane.
+typedef double Lanes4 __attribute__((vector_size(32)));
+typedef int64_t Mask4 __attribute__((vector_size(32)));
+constexpr size_t kLanes = 4;
+
+// A span limit that every squared chord passes (no limit).
+constexpr double kNoSpanLimit = std::numeric_limits<double>::infinity();
+
+// Marks in out[k] whether point k goes when point `anchor` is the last one kept, for every k
+// in [from, to) and up to three more: SimplifyPoints' three tests (near the kept point, near
+// the next point, near the line from the kept point to the next) in the same operations and
+// order, so that every decision is the same, but all three worked out for each point without
+// branches, four points at a time. A chord longer than `span` skips the line test (infinity
+// for no limit: a chord whose square is not a number fails that test anyway).
+[[gnu::target_clones("avx2", "default")]] void TestLanes(const double* x, const double* y,
+                                                         const double* z, size_t anchor,
+                                                         double tolerance, double span, size_t from,
+                                                         size_t to, uint8_t* out) {
+  const double px = x[anchor], py = y[anchor], pz = z[anchor];
+  const Lanes4 ppx = {px, px, px, px}, ppy = {py, py, py, py}, ppz = {pz, pz, pz, pz};
+  const Lanes4 tol = {tolerance, tolerance, tolerance, tolerance};
+  const Lanes4 sp = {span, span, span, span};
+  const Lanes4 zero = {};
+  for (size_t k = from; k < to; k += kLanes) {
+    Lanes4 jx, jy, jz, qx, qy, qz;
+    __builtin_memcpy(&jx, x + k, sizeof jx);
+    __builtin_memcpy(&jy, y + k, sizeof jy);
+    __builtin_memcpy(&jz, z + k, sizeof jz);
+    __builtin_memcpy(&qx, x + k + 1, sizeof qx);
+    __builtin_memcpy(&qy, y + k + 1, sizeof qy);
+    __builtin_memcpy(&qz, z + k + 1, sizeof qz);
+    const Lanes4 ax = ppx - jx, ay = ppy - jy, az = ppz - jz;
+    const Mask4 nearAnchor = ax * ax + ay * ay + az * az < tol;
+    const Lanes4 bx = jx - qx, by = jy - qy, bz = jz - qz;
+    const Mask4 nearNext = bx * bx + by * by + bz * bz < tol;
+    const Lanes4 cx = ppx - qx, cy = ppy - qy, cz = ppz - qz;
+    const Mask4 shortSpan = cx * cx + cy * cy + cz * cz <= sp;
+    const Lanes4 abx = qx - ppx, aby = qy - ppy, abz = qz - ppz;
+    const Lanes4 apx = jx - ppx, apy = jy - ppy, apz = jz - ppz;
+    const Lanes4 lengthSquared = abx * abx + aby * aby + abz * abz;
+    const Lanes4 t = (apx * abx + apy * aby + apz * abz) / lengthSquared;
+    const Lanes4 dx = apx - abx * t, dy = apy - aby * t, dz = apz - abz * t;
+    const Lanes4 fromAnchor = apx * apx + apy * apy + apz * apz;
+    const Lanes4 fromLine = dx * dx + dy * dy + dz * dz;
+    const Mask4 degenerate = lengthSquared <= zero;
+    const Mask4 nearLine = (degenerate & (fromAnchor < tol)) | (~degenerate & (fromLine < tol));
+    const Mask4 result = nearAnchor | nearNext | (shortSpan & nearLine);
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+      out[k + lane] = static_cast<uint8_t>(result[lane] & 1);
+    }
+  }
+}
+
 }  // namespace
 
 void RemoveNearDuplicatePoints(std::vector<Point3>& points, bool closed,
@@ -254,97 +307,23 @@ void SimplifyPolyline(std::vector<Point3>& points, bool closed, std::vector<int3
   SimplifyPoints(points, closed, removed, minDistance, maxSpan, lockFlags, 0.0, false);
 }
 
-void OpenPolylineSimplifier::TestRun(size_t anchor, size_t from, size_t to) {
-  // SimplifyPoints' three tests (near the kept point, near the next point, near the line from
-  // the kept point to the next) in the same operations and order, so that every decision is
-  // the same; all three are worked out for each point, without branches, and two points at a
-  // time where the processor allows, since every point of a run has the same anchor.
-  const double px = x_[anchor], py = y_[anchor], pz = z_[anchor];
-  const double* x = x_.data();
-  const double* y = y_.data();
-  const double* z = z_.data();
-  uint8_t* out = remove_.data() - from;
-  const double tolerance = tolerance_, span = span_;
-  const bool spanActive = spanActive_;
-  size_t k = from;
-#if defined(__SSE2__)
-  {
-    const __m128d ppx = _mm_set1_pd(px), ppy = _mm_set1_pd(py), ppz = _mm_set1_pd(pz);
-    const __m128d tol = _mm_set1_pd(tolerance), sp = _mm_set1_pd(span);
-    const __m128d zero = _mm_setzero_pd();
-    const auto dot = [](__m128d ax, __m128d ay, __m128d az, __m128d bx, __m128d by, __m128d bz) {
-      return _mm_add_pd(_mm_add_pd(_mm_mul_pd(ax, bx), _mm_mul_pd(ay, by)), _mm_mul_pd(az, bz));
-    };
-    for (; k + 2 <= to; k += 2) {
-      const __m128d jx = _mm_loadu_pd(x + k), jy = _mm_loadu_pd(y + k), jz = _mm_loadu_pd(z + k);
-      const __m128d qx = _mm_loadu_pd(x + k + 1), qy = _mm_loadu_pd(y + k + 1),
-                    qz = _mm_loadu_pd(z + k + 1);
-      const __m128d ax = _mm_sub_pd(ppx, jx), ay = _mm_sub_pd(ppy, jy), az = _mm_sub_pd(ppz, jz);
-      __m128d result = _mm_cmplt_pd(dot(ax, ay, az, ax, ay, az), tol);
-      const __m128d bx = _mm_sub_pd(jx, qx), by = _mm_sub_pd(jy, qy), bz = _mm_sub_pd(jz, qz);
-      result = _mm_or_pd(result, _mm_cmplt_pd(dot(bx, by, bz, bx, by, bz), tol));
-      __m128d shortSpan = _mm_castsi128_pd(_mm_set1_epi32(-1));
-      if (spanActive) {
-        const __m128d cx = _mm_sub_pd(ppx, qx), cy = _mm_sub_pd(ppy, qy), cz = _mm_sub_pd(ppz, qz);
-        shortSpan = _mm_cmple_pd(dot(cx, cy, cz, cx, cy, cz), sp);
-      }
-      const __m128d abx = _mm_sub_pd(qx, ppx), aby = _mm_sub_pd(qy, ppy), abz = _mm_sub_pd(qz, ppz);
-      const __m128d apx = _mm_sub_pd(jx, ppx), apy = _mm_sub_pd(jy, ppy), apz = _mm_sub_pd(jz, ppz);
-      const __m128d lengthSquared = dot(abx, aby, abz, abx, aby, abz);
-      const __m128d t = _mm_div_pd(dot(apx, apy, apz, abx, aby, abz), lengthSquared);
-      const __m128d dx = _mm_sub_pd(apx, _mm_mul_pd(abx, t)),
-                    dy = _mm_sub_pd(apy, _mm_mul_pd(aby, t)),
-                    dz = _mm_sub_pd(apz, _mm_mul_pd(abz, t));
-      const __m128d degenerate = _mm_cmple_pd(lengthSquared, zero);
-      const __m128d line = _mm_or_pd(_mm_and_pd(degenerate, dot(apx, apy, apz, apx, apy, apz)),
-                                     _mm_andnot_pd(degenerate, dot(dx, dy, dz, dx, dy, dz)));
-      result = _mm_or_pd(result, _mm_and_pd(shortSpan, _mm_cmplt_pd(line, tol)));
-      const int bits = _mm_movemask_pd(result);
-      out[k] = static_cast<uint8_t>(bits & 1);
-      out[k + 1] = static_cast<uint8_t>(bits >> 1);
-    }
-  }
-#endif
-  for (; k < to; ++k) {
-    const double jx = x[k], jy = y[k], jz = z[k];
-    const double qx = x[k + 1], qy = y[k + 1], qz = z[k + 1];
-    // DistanceSquared(j, p): p - j.
-    const double ax = px - jx, ay = py - jy, az = pz - jz;
-    const bool nearAnchor = ax * ax + ay * ay + az * az < tolerance;
-    // DistanceSquared(q, j): j - q.
-    const double bx = jx - qx, by = jy - qy, bz = jz - qz;
-    const bool nearNext = bx * bx + by * by + bz * bz < tolerance;
-    // DistanceSquared(q, p): p - q.
-    const double cx = px - qx, cy = py - qy, cz = pz - qz;
-    const bool shortSpan = !spanActive || cx * cx + cy * cy + cz * cz <= span;
-    // LineDistanceSquared(j, p, q, 0).
-    const double abx = qx - px, aby = qy - py, abz = qz - pz;
-    const double apx = jx - px, apy = jy - py, apz = jz - pz;
-    const double lengthSquared = abx * abx + aby * aby + abz * abz;
-    double line = apx * apx + apy * apy + apz * apz;
-    if (!(lengthSquared <= 0.0)) {
-      const double t = (apx * abx + apy * aby + apz * abz) / lengthSquared;
-      const double dx = apx - abx * t, dy = apy - aby * t, dz = apz - abz * t;
-      line = dx * dx + dy * dy + dz * dz;
-    }
-    out[k] = static_cast<uint8_t>(nearAnchor || nearNext || (shortSpan && line < tolerance));
-  }
-}
-
 void OpenPolylineSimplifier::Simplify(std::vector<Point3>& points, std::vector<float>* parallel,
                                       float minDistance, float maxSpan, bool lockNextToEnds) {
   const size_t n = points.size();
   if (n < 3) return;
-  tolerance_ = CleanToleranceSquared(minDistance);
-  spanActive_ = maxSpan < kCleanNoSpan;
-  span_ = static_cast<double>(maxSpan) * maxSpan;
-  x_.resize(n);
-  y_.resize(n);
-  z_.resize(n);
-  for (size_t k = 0; k < n; ++k) {
-    x_[k] = points[k].x;
-    y_[k] = points[k].y;
-    z_[k] = points[k].z;
+  const double tolerance = CleanToleranceSquared(minDistance);
+  const double span =
+      maxSpan < kCleanNoSpan ? static_cast<double>(maxSpan) * maxSpan : kNoSpanLimit;
+  // The tests run four points at a time and may read up to four points past the last: those
+  // copies of the last point give results that are never read.
+  x_.resize(n + kLanes);
+  y_.resize(n + kLanes);
+  z_.resize(n + kLanes);
+  for (size_t k = 0; k < n + kLanes; ++k) {
+    const Point3& p = points[std::min(k, n - 1)];
+    x_[k] = p.x;
+    y_[k] = p.y;
+    z_[k] = p.z;
   }
   // Only inner points are tested (the ends of an open polyline stay); a locked one is kept.
   const bool locks = lockNextToEnds && n > 3;
@@ -360,7 +339,7 @@ void OpenPolylineSimplifier::Simplify(std::vector<Point3>& points, std::vector<f
   // that a kept point wastes few tests.
   constexpr size_t kShortestRun = 4, kLongestRun = 64;
   size_t run = kShortestRun;
-  remove_.resize(kLongestRun);
+  remove_.resize(kLongestRun + kLanes);
   size_t anchor = 0;
   size_t j = 1;
   while (j + 1 < n) {
@@ -372,7 +351,7 @@ void OpenPolylineSimplifier::Simplify(std::vector<Point3>& points, std::vector<f
     }
     size_t end = std::min(j + run, n - 1);
     if (locks && j < n - 2 && end > n - 2) end = n - 2;
-    TestRun(anchor, j, end);
+    TestLanes(x_.data(), y_.data(), z_.data(), anchor, tolerance, span, j, end, remove_.data() - j);
     size_t k = j;
     while (k < end && remove_[k - j] != 0) ++k;
     if (k == end) {

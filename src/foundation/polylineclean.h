@@ -66,15 +66,9 @@ class OpenPolylineSimplifier {
                 float maxSpan, bool lockNextToEnds);
 
  private:
-  // Marks in remove[k - from] whether point k goes when `anchor` is the last kept point, for
-  // every k in [from, to).
-  void TestRun(size_t anchor, size_t from, size_t to);
-
+  // The points in double precision, one list per axis, and the tests' results of one run.
   std::vector<double> x_, y_, z_;
   std::vector<uint8_t> remove_;
-  double tolerance_ = 0.0;
-  double span_ = 0.0;
-  bool spanActive_ = false;
 };
 
 void SimplifyPolyline2D(std::vector<Point2>& points, bool closed, std::vector<int32_t>* removed,
