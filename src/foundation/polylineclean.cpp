@@ -176,16 +176,17 @@ constexpr size_t kLanes = 4;
 // A span limit that every squared chord passes (no limit).
 constexpr double kNoSpanLimit = std::numeric_limits<double>::infinity();
 
-// Marks in out[k] whether point k goes when point `anchor` is the last one kept, for every k
-// in [from, to) and up to three more: SimplifyPoints' three tests (near the kept point, near
-// the next point, near the line from the kept point to the next) in the same operations and
-// order, so that every decision is the same, but all three worked out for each point without
-// branches, four points at a time. A chord longer than `span` skips the line test (infinity
-// for no limit: a chord whose square is not a number fails that test anyway).
-[[gnu::target_clones("avx2", "default")]] void TestLanes(const double* x, const double* y,
-                                                         const double* z, size_t anchor,
-                                                         double tolerance, double span, size_t from,
-                                                         size_t to, uint8_t* out) {
+// The first point in [from, to) that stays when point `anchor` is the last one kept, or `to`
+// when all of them go. SimplifyPoints' three tests (near the kept point, near the next point,
+// near the line from the kept point to the next) in the same operations and order, so that
+// every decision is the same, but all three worked out for each point without branches, four
+// points at a time (the lists must hold three points past `to`). A chord longer than `span`
+// skips the line test (infinity for no limit: a chord whose square is not a number fails that
+// test anyway).
+[[gnu::target_clones("avx2", "default")]] size_t FirstKept(const double* x, const double* y,
+                                                           const double* z, size_t anchor,
+                                                           double tolerance, double span,
+                                                           size_t from, size_t to) {
   const double px = x[anchor], py = y[anchor], pz = z[anchor];
   const Lanes4 ppx = {px, px, px, px}, ppy = {py, py, py, py}, ppz = {pz, pz, pz, pz};
   const Lanes4 tol = {tolerance, tolerance, tolerance, tolerance};
@@ -199,26 +200,25 @@ constexpr double kNoSpanLimit = std::numeric_limits<double>::infinity();
     __builtin_memcpy(&qx, x + k + 1, sizeof qx);
     __builtin_memcpy(&qy, y + k + 1, sizeof qy);
     __builtin_memcpy(&qz, z + k + 1, sizeof qz);
-    const Lanes4 ax = ppx - jx, ay = ppy - jy, az = ppz - jz;
-    const Mask4 nearAnchor = ax * ax + ay * ay + az * az < tol;
-    const Lanes4 bx = jx - qx, by = jy - qy, bz = jz - qz;
-    const Mask4 nearNext = bx * bx + by * by + bz * bz < tol;
-    const Lanes4 cx = ppx - qx, cy = ppy - qy, cz = ppz - qz;
-    const Mask4 shortSpan = cx * cx + cy * cy + cz * cz <= sp;
-    const Lanes4 abx = qx - ppx, aby = qy - ppy, abz = qz - ppz;
+    // p - j and q - p round as -(j - p) and -(p - q) do, so their squares are shared: the
+    // distance to the anchor is the one the line test falls back on for a chord of length 0,
+    // and the chord's own length is the one the span test measures.
     const Lanes4 apx = jx - ppx, apy = jy - ppy, apz = jz - ppz;
+    const Lanes4 fromAnchor = apx * apx + apy * apy + apz * apz;
+    const Lanes4 bx = jx - qx, by = jy - qy, bz = jz - qz;
+    const Lanes4 fromNext = bx * bx + by * by + bz * bz;
+    const Lanes4 abx = qx - ppx, aby = qy - ppy, abz = qz - ppz;
     const Lanes4 lengthSquared = abx * abx + aby * aby + abz * abz;
     const Lanes4 t = (apx * abx + apy * aby + apz * abz) / lengthSquared;
     const Lanes4 dx = apx - abx * t, dy = apy - aby * t, dz = apz - abz * t;
-    const Lanes4 fromAnchor = apx * apx + apy * apy + apz * apz;
     const Lanes4 fromLine = dx * dx + dy * dy + dz * dz;
-    const Mask4 degenerate = lengthSquared <= zero;
-    const Mask4 nearLine = (degenerate & (fromAnchor < tol)) | (~degenerate & (fromLine < tol));
-    const Mask4 result = nearAnchor | nearNext | (shortSpan & nearLine);
+    const Mask4 nearLine = (lengthSquared > zero) & (lengthSquared <= sp) & (fromLine < tol);
+    const Mask4 result = (fromAnchor < tol) | (fromNext < tol) | nearLine;
     for (size_t lane = 0; lane < kLanes; ++lane) {
-      out[k + lane] = static_cast<uint8_t>(result[lane] & 1);
+      if (result[lane] == 0) return std::min(k + lane, to);
     }
   }
+  return to;
 }
 
 }  // namespace
@@ -319,11 +319,15 @@ void OpenPolylineSimplifier::Simplify(std::vector<Point3>& points, std::vector<f
   x_.resize(n + kLanes);
   y_.resize(n + kLanes);
   z_.resize(n + kLanes);
-  for (size_t k = 0; k < n + kLanes; ++k) {
-    const Point3& p = points[std::min(k, n - 1)];
-    x_[k] = p.x;
-    y_[k] = p.y;
-    z_[k] = p.z;
+  for (size_t k = 0; k < n; ++k) {
+    x_[k] = points[k].x;
+    y_[k] = points[k].y;
+    z_[k] = points[k].z;
+  }
+  for (size_t k = n; k < n + kLanes; ++k) {
+    x_[k] = x_[n - 1];
+    y_[k] = y_[n - 1];
+    z_[k] = z_[n - 1];
   }
   // Only inner points are tested (the ends of an open polyline stay); a locked one is kept.
   const bool locks = lockNextToEnds && n > 3;
@@ -335,11 +339,6 @@ void OpenPolylineSimplifier::Simplify(std::vector<Point3>& points, std::vector<f
     if (parallel != nullptr) (*parallel)[write] = (*parallel)[k];
     ++write;
   };
-  // Runs grow while every point of them goes and start short again after a kept point, so
-  // that a kept point wastes few tests.
-  constexpr size_t kShortestRun = 4, kLongestRun = 64;
-  size_t run = kShortestRun;
-  remove_.resize(kLongestRun + kLanes);
   size_t anchor = 0;
   size_t j = 1;
   while (j + 1 < n) {
@@ -349,20 +348,15 @@ void OpenPolylineSimplifier::Simplify(std::vector<Point3>& points, std::vector<f
       ++j;
       continue;
     }
-    size_t end = std::min(j + run, n - 1);
-    if (locks && j < n - 2 && end > n - 2) end = n - 2;
-    TestLanes(x_.data(), y_.data(), z_.data(), anchor, tolerance, span, j, end, remove_.data() - j);
-    size_t k = j;
-    while (k < end && remove_[k - j] != 0) ++k;
+    const size_t end = locks && j < n - 2 ? n - 2 : n - 1;
+    const size_t k = FirstKept(x_.data(), y_.data(), z_.data(), anchor, tolerance, span, j, end);
     if (k == end) {
-      run = std::min(run * 2, kLongestRun);
       j = end;
       continue;
     }
     keep(k);
     anchor = k;
     j = k + 1;
-    run = kShortestRun;
   }
   keep(n - 1);
   points.resize(write);

@@ -55,20 +55,19 @@ void SimplifyPolyline(std::vector<Point3>& points, bool closed, std::vector<int3
                       const std::vector<uint8_t>* lockFlags = nullptr);
 
 // SimplifyPolyline of an open polyline whose only locked points are, with lockNextToEnds, the
-// second and the next-to-last (of more than three): the same points go, with the same
-// arithmetic, but found in far fewer steps where many go in a row (the tessellation of long
-// straight and gently bent segments). A parallel list of one float per point is compacted
-// alongside instead of reporting the removed indices. Keeps its buffers between calls; one
-// object per thread.
+// second and the next-to-last (of more than three): the same points go, decided with the same
+// arithmetic, but the points after the last kept one are tested four at a time, which is
+// quicker where many go in a row (the samples of straight and gently bent segments). A
+// parallel list of one float per point is compacted alongside instead of reporting the removed
+// indices. Keeps its buffers between calls; one object per thread.
 class OpenPolylineSimplifier {
  public:
   void Simplify(std::vector<Point3>& points, std::vector<float>* parallel, float minDistance,
                 float maxSpan, bool lockNextToEnds);
 
  private:
-  // The points in double precision, one list per axis, and the tests' results of one run.
+  // The points in double precision, one list per axis.
   std::vector<double> x_, y_, z_;
-  std::vector<uint8_t> remove_;
 };
 
 void SimplifyPolyline2D(std::vector<Point2>& points, bool closed, std::vector<int32_t>* removed,
