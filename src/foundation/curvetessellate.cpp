@@ -126,8 +126,6 @@ struct Tessellation {
   // Forward differencing in single precision; the last sample lands exactly on q.
   void SampleCubic(const Point3& p, const Point3& c0, const Point3& c1, const Point3& q,
                    int count) {
-    samples.clear();
-    params.clear();
     const float dt = 1.0f / static_cast<float>(count - 1);
     const float dt2 = dt * dt, dt3 = dt2 * dt;
     const Point3 a = q - 3.0f * c1 + 3.0f * c0 - p;
@@ -136,6 +134,7 @@ struct Tessellation {
     Point3 d1 = a * dt3 + b * dt2 + c * dt;
     Point3 d2 = a * (6.0f * dt3) + b * (2.0f * dt2);
     const Point3 d3 = a * (6.0f * dt3);
+    // Every sample is written below: only growth needs filling.
     samples.resize(static_cast<size_t>(count));
     params.resize(static_cast<size_t>(count));
     Point3* sample = samples.data();
