@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -244,6 +247,141 @@ TEST_F(ShapePointDataTest, TheOutlineNamesItsControlPointsAndDropsHolesWhenNotAl
   empty.outline.points = {{1, 2, 3}};
   empty.UpdatePolyline(0, 0.0f);
   EXPECT_EQ(empty.outline.points.size(), 1u);  // kept without curves
+}
+
+// A fingerprint (FNV-1a) of everything the outline build gives: every outline point's bits,
+// their vertex records, the closed flag, and the curves' own points (heights, tangents).
+uint64_t BuildFingerprint(const Shape& shape) {
+  uint64_t hash = 14695981039346656037ull;
+  auto add = [&hash](const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  };
+  const size_t count = shape.outline.points.size();
+  add(&count, sizeof count);
+  add(shape.outline.points.data(), count * sizeof(Point3));
+  add(shape.outline.vertexInfo.data(),
+      shape.outline.vertexInfo.size() * sizeof(PolylineVertexInfo));
+  add(&shape.outline.closed, sizeof shape.outline.closed);
+  for (const Curve* curve : shape.curves.curves) {
+    add(curve->points.data(), curve->points.size() * sizeof(CurvePoint));
+  }
+  return hash;
+}
+
+// Numbers in [-1, 1) from a fixed sequence, the same on every platform.
+struct Sequence {
+  uint32_t state;
+  float Next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) * (2.0f / 16777216.0f) - 1.0f;
+  }
+  int Below(int n) { return static_cast<int>((Next() + 1.0f) * 0.5f * static_cast<float>(n)); }
+};
+
+// Appends a curve of `count` points of mixed types (types[] chosen in turn, or by the sequence
+// when empty) spread over `scale`, with the degenerate neighbours outlines meet: repeated
+// points, points a hair apart, collinear runs and points without a source.
+Curve* MixedCurve(Sequence& random, int count, float scale, std::vector<int32_t> types,
+                  bool closed) {
+  auto* curve = new Curve();
+  Point3 last{random.Next() * scale, 0.0f, random.Next() * scale};
+  for (int i = 0; i < count; ++i) {
+    CurvePoint p;
+    const int kind = random.Below(10);
+    if (kind == 0 && i > 0) {
+      p.position = last;
+    } else if (kind == 1 && i > 0) {
+      p.position = last + Point3{scale * 1e-7f, 0.0f, 0.0f};
+    } else if (kind == 2 && i > 1) {
+      p.position = last + (last - curve->points[static_cast<size_t>(i) - 2].position);
+    } else {
+      p.position =
+          last + Point3{random.Next(), random.Next() * 0.1f, random.Next()} * (scale * 0.3f);
+    }
+    last = p.position;
+    p.type = types.empty() ? random.Below(5) : types[static_cast<size_t>(i) % types.size()];
+    p.handleIn = p.position + Point3{random.Next(), 0.0f, random.Next()} * (scale * 0.1f);
+    p.handleOut = kind == 3
+                      ? p.position - (p.handleIn - p.position)
+                      : p.position + Point3{random.Next(), 0.0f, random.Next()} * (scale * 0.1f);
+    p.id = random.Below(12) == 0 ? -1 : i;
+    p.data[1] = random.Next() * 5.0f;
+    p.data[2] = random.Next();
+    p.data[3] = random.Next();
+    curve->points.push_back(p);
+  }
+  curve->closed = closed;
+  return curve;
+}
+
+// The outline build is a hot path (it runs on every move of a dragged point) and has been
+// made faster more than once; these fingerprints were taken from the straightforward build
+// and every faster one must give the same bits: the same points, in the same order, with the
+// same vertex records, on outlines of every segment kind, degenerate ones included.
+TEST_F(ShapePointDataTest, TheOutlineIsBuiltBitForBitAsBefore) {
+  enum : uint32_t { kHoles = 1, kRotated = 2, kDraped = 4, kRounded = 8 };
+  constexpr float kNone = Curve::kNoValue;
+  struct Case {
+    const char* name;
+    uint64_t fingerprint;
+    float scale;
+    int count;
+    std::vector<int32_t> types;  // in turn; empty: any
+    uint32_t options;
+    float maxChord = kNone;
+    float heightRule = kNone;
+  };
+  const Case cases[] = {
+      {"corners", 0x46e2a8eb22bab6eeull, 4000.0f, 1000, {0}, 0},
+      {"corners and smooth", 0x1cd4069d840cc118ull, 1000.0f, 300, {0, 1}, kRotated},
+      {"cubics", 0x9782c66248c8ecfeull, 100.0f, 200, {2, 3}, kRotated},
+      {"arcs", 0x8f4ba9033d98fc1eull, 50.0f, 120, {4, 4, 0}, 0},
+      {"mixed with holes", 0xf054f94e41b15422ull, 500.0f, 150, {}, kHoles | kRotated},
+      {"mixed, chord limit", 0x9e098a1534ad0576ull, 500.0f, 150, {}, 0, 2.0f},
+      {"mixed, draped", 0x2283bd7a5f43cf2full, 500.0f, 150, {}, kRotated | kDraped, kNone, 2.0f},
+      {"mixed, heights kept", 0x3fe05a6569ab6506ull, 500.0f, 150, {}, 0, kNone, -kNone},
+      {"rounded corners", 0x4b65ea01be292384ull, 300.0f, 100, {0}, kRounded},
+      {"tiny", 0x1595dd8d34947eb2ull, 1e-4f, 150, {}, kHoles},
+      {"huge", 0x8ffa00a95d595d4dull, 1e7f, 150, {}, kRotated},
+      {"enormous", 0xdcddc04380e81fc6ull, 1e20f, 80, {0, 4, 3}, 0},
+  };
+  const bool print = std::getenv("CALDRIX_PRINT_FINGERPRINTS") != nullptr;
+  uint32_t seed = 20;
+  for (const Case& c : cases) {
+    Sequence random{seed++};
+    Shape shape;
+    shape.heightSlot = 1;
+    shape.allowHoles = (c.options & kHoles) != 0;
+    shape.curves.curves.push_back(MixedCurve(random, c.count, c.scale, c.types, true));
+    if (shape.allowHoles) {
+      shape.curves.curves.push_back(MixedCurve(random, c.count / 5, c.scale * 0.2f, {}, true));
+      shape.curves.curves.push_back(MixedCurve(random, 4, c.scale * 0.1f, {0}, true));
+    }
+    if ((c.options & kRotated) != 0) {
+      shape.matrix.m[0][0] = shape.matrix.m[2][2] = 0.8f;
+      shape.matrix.m[0][2] = 0.6f;
+      shape.matrix.m[2][0] = -0.6f;
+      shape.matrix.m[3][0] = c.scale * 0.3f;
+      shape.matrix.m[3][2] = -c.scale * 0.7f;
+    }
+    if ((c.options & kRounded) != 0) {
+      for (int i = 0; i < c.count; i += 2) shape.SelectPoint(SubObjectId::Make(i, 0), true);
+      shape.RoundCorners(c.scale * 0.02f, false, false);
+    }
+    const bool draped = (c.options & kDraped) != 0;
+    shape.UpdatePolyline(draped ? 1 : 0, 1.5f, c.maxChord, draped, c.heightRule);
+    // A second build after a point moved, as during a drag.
+    const uint64_t first = BuildFingerprint(shape);
+    shape.curves[0]->points[3].position.x += c.scale * 0.01f;
+    shape.UpdatePolyline(draped ? 1 : 0, 1.5f, c.maxChord, draped, c.heightRule);
+    const uint64_t fingerprint = first ^ (BuildFingerprint(shape) * 31);
+    if (print) {
+      std::printf("%s: 0x%016llxull\n", c.name, static_cast<unsigned long long>(fingerprint));
+    }
+    EXPECT_GT(shape.outline.points.size(), static_cast<size_t>(c.count / 2)) << c.name;
+    EXPECT_EQ(fingerprint, c.fingerprint) << c.name;
+  }
 }
 
 TEST_F(ShapePointDataTest, SteppedTopsStepWhereHeightsDifferByAtLeastAHalfTenth) {
