@@ -365,7 +365,8 @@ TEST(SimplifyPolylineTest, TwinsAgreeWithTheFloatVersion) {
 
 // The simplifier of open polylines drops exactly the points SimplifyPolyline drops (with the
 // second and next-to-last points locked when asked), bit for bit, on lists shaped like the
-// tessellation's samples and on degenerate ones.
+// tessellation's samples and on degenerate ones (repeated points, collinear runs, points a
+// float step apart, coordinates that are not numbers or infinite, tiny and enormous scales).
 TEST(OpenPolylineSimplifierTest, DropsWhatSimplifyPolylineDrops) {
   std::mt19937 random(20);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -379,7 +380,7 @@ TEST(OpenPolylineSimplifierTest, DropsWhatSimplifyPolylineDrops) {
     const Point3 a{unit(random) * scale, unit(random) * scale, unit(random) * scale};
     const Point3 b{unit(random) * scale, unit(random) * scale * 0.1f, unit(random) * scale};
     std::vector<Point3> points;
-    const int shape = trial / 8 % 5;
+    const int shape = trial / 8 % 6;
     for (size_t k = 0; k < n; ++k) {
       const float t = n > 1 ? static_cast<float>(k) / static_cast<float>(n - 1) : 0.0f;
       Point3 p;
@@ -393,6 +394,11 @@ TEST(OpenPolylineSimplifierTest, DropsWhatSimplifyPolylineDrops) {
         case 2:  // a random walk
           p = (k == 0 ? a : points.back()) +
               Point3{unit(random), unit(random), unit(random)} * (scale * 0.01f);
+          break;
+        case 4:  // a line with points that are not numbers or infinite
+          p = a + (b - a) * t;
+          if (k % 11 == 5) p.x = std::numeric_limits<float>::quiet_NaN();
+          if (k % 13 == 7) p.z = std::numeric_limits<float>::infinity();
           break;
         case 3:  // coincident points and collinear runs
           p = k % 7 < 3 ? a : a + (b - a) * static_cast<float>(k % 5) * 0.25f;
