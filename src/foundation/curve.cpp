@@ -457,7 +457,7 @@ int32_t Curve::GetMaxPointId() const {
 // --- Geometry --------------------------------------------------------------------------------
 
 void Curve::Transform(const Matrix& matrix) {
-  // One call for every position and handle: each is transformed alone, as before.
+  // Every position and handle in one call; each is transformed on its own.
   std::vector<Point3> world(points.size() * 3);
   GatherPositionsAndHandles(points, world);
   matrix.TransformPoints(world.data(), static_cast<int>(world.size()));
