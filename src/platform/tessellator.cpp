@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 namespace caldrix::platform {
 
@@ -122,7 +123,7 @@ std::string TessErrorText(uint32_t errorCode) {
   return reinterpret_cast<const char*>(text);
 }
 
-TessStatus Tessellate(const std::vector<TessPoint>& points, const std::vector<size_t>& contourSizes,
+TessStatus Tessellate(std::vector<TessPoint> points, const std::vector<size_t>& contourSizes,
                       const TessOptions& options, TessResult& result) {
   result = TessResult{};
 
@@ -141,9 +142,11 @@ TessStatus Tessellate(const std::vector<TessPoint>& points, const std::vector<si
   GLUtesselator* tess = gluNewTess();
   if (tess == nullptr) return TessStatus::kNoTessellator;
 
-  // GLU keeps its own copy of each location, so one reused buffer would do; a copy of the
-  // whole input also gives the result its leading input vertices.
-  result.vertices = points;
+  // The input points are the result's leading vertices. GLU keeps its own copy of each
+  // location, and calls back with created vertices only once every input vertex is in, so the
+  // list can feed GLU and then grow.
+  result.vertices = std::move(points);
+  const std::vector<TessPoint>& input = result.vertices;
 
   RunState state;
   state.result = &result;
@@ -166,7 +169,7 @@ TessStatus Tessellate(const std::vector<TessPoint>& points, const std::vector<si
     if (size == 0) continue;
     gluTessBeginContour(tess);
     for (size_t i = first; i < first + size; ++i) {
-      GLdouble location[3] = {points[i].x, points[i].y, points[i].z};
+      GLdouble location[3] = {input[i].x, input[i].y, input[i].z};
       gluTessVertex(tess, location, IndexToData(static_cast<uint32_t>(i)));
     }
     gluTessEndContour(tess);
