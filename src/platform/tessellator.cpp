@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -14,9 +15,15 @@ namespace {
 // State shared by the callbacks of one run. GLU hands every vertex back through the opaque
 // pointer given with it; that pointer carries the vertex index plus one, so that GLU's null
 // (an unused combine slot) stays distinguishable from vertex 0.
+//
+// Boundary contours are gathered in one list of indices and split into the result's contours
+// after the run: growing a list per contour would allocate thousands of times while GLU's own
+// many small blocks fill the heap.
 struct RunState {
   TessResult* result = nullptr;
   bool triangles = false;
+  std::vector<uint32_t> boundary;     // every contour's indices, one after another
+  std::vector<size_t> contourStarts;  // where each contour begins in `boundary`
 };
 
 void* IndexToData(uint32_t index) {
@@ -37,7 +44,7 @@ void GLAPIENTRY OnBegin(GLenum /*type*/, void* polygonData) {
   auto* state = static_cast<RunState*>(polygonData);
   if (state->triangles) return;
   try {
-    state->result->contours.emplace_back();
+    state->contourStarts.push_back(state->boundary.size());
   } catch (const std::bad_alloc&) {
     RecordError(state, GLU_OUT_OF_MEMORY);
   }
@@ -49,8 +56,8 @@ void GLAPIENTRY OnVertex(void* vertexData, void* polygonData) {
   try {
     if (state->triangles) {
       state->result->triangles.push_back(index);
-    } else if (!state->result->contours.empty()) {
-      state->result->contours.back().push_back(index);
+    } else if (!state->contourStarts.empty()) {
+      state->boundary.push_back(index);
     }
   } catch (const std::bad_alloc&) {
     RecordError(state, GLU_OUT_OF_MEMORY);
@@ -177,6 +184,19 @@ TessStatus Tessellate(std::vector<TessPoint> points, const std::vector<size_t>& 
   }
   gluTessEndPolygon(tess);
   gluDeleteTess(tess);
+
+  try {
+    result.contours.resize(state.contourStarts.size());
+    for (size_t c = 0; c < state.contourStarts.size(); ++c) {
+      const size_t end =
+          c + 1 < state.contourStarts.size() ? state.contourStarts[c + 1] : state.boundary.size();
+      result.contours[c].assign(
+          state.boundary.begin() + static_cast<std::ptrdiff_t>(state.contourStarts[c]),
+          state.boundary.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+  } catch (const std::bad_alloc&) {
+    RecordError(&state, GLU_OUT_OF_MEMORY);
+  }
 
   if (result.errorCode != 0) {
     result.errorText = TessErrorText(result.errorCode);
