@@ -158,6 +158,20 @@ TessStatus Tessellate(std::vector<TessPoint> points, const std::vector<size_t>& 
   RunState state;
   state.result = &result;
   state.triangles = options.output == TessOutput::kTriangles;
+  // Room for the usual output before GLU starts: a list grown during the run asks the heap for
+  // ever larger blocks while GLU's many small ones come and go, which costs far more than
+  // the copying. A simple outline of n points gives n - 2 triangles or a boundary of n points;
+  // more only grows the list.
+  try {
+    if (state.triangles) {
+      result.triangles.reserve(3 * input.size());
+    } else {
+      state.boundary.reserve(input.size());
+      state.contourStarts.reserve(contourSizes.size());
+    }
+  } catch (const std::bad_alloc&) {
+    // Only a head start: the lists grow as needed.
+  }
 
   gluTessCallback(tess, GLU_TESS_BEGIN_DATA, AsGluCallback(OnBegin));
   gluTessCallback(tess, GLU_TESS_VERTEX_DATA, AsGluCallback(OnVertex));
