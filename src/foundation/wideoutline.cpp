@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "foundation/angles.h"
@@ -344,16 +345,22 @@ void AddWideOutlineCorner(int vertex, int previousSegment, const std::vector<Poi
     float a1 = GetHeadingXZ(from - vertexPoint) + kHalfPiF;
     const float a2 = GetHeadingXZ(to - vertexPoint) + kHalfPiF;
     if (a1 > a2) a1 -= kTwoPiF;
-    std::vector<Point3> arc;
+    // The arc goes straight onto the end of the outline (no list of its own per corner), then
+    // gets the corner's height there and a copy on the edge.
+    const size_t arcStart = outerOutline.size();
     if (a2 - a1 > ArcAngleStep) {
-      SweepPointAroundY(vertexPoint, arc, a1, a2, halfWidth, -1);
-      if (!turn) std::reverse(arc.begin(), arc.end());
+      SweepPointAroundY(vertexPoint, outerOutline, a1, a2, halfWidth, -1);
+      if (!turn) {
+        std::reverse(outerOutline.begin() + static_cast<std::ptrdiff_t>(arcStart),
+                     outerOutline.end());
+      }
     } else {
-      arc = {end, start};
+      outerOutline.push_back(end);
+      outerOutline.push_back(start);
     }
-    for (const Point3& point : arc) {
-      outerOutline.push_back(WideWithY(point, start.y));
-      outerEdge.push_back(WideWithY(point, start.y));
+    for (size_t i = arcStart; i < outerOutline.size(); ++i) {
+      outerOutline[i] = WideWithY(outerOutline[i], start.y);
+      outerEdge.push_back(outerOutline[i]);
     }
   }
 
