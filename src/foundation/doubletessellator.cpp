@@ -3,29 +3,38 @@
 #include <utility>
 
 #include "foundation/log.h"
-#include "platform/tessellator.h"
 
 namespace caldrix {
 
 bool TessellatePolygonsDouble(DoubleTessellator& tessellator, const std::vector<DPoint3>* contours,
                               int count) {
+  std::vector<size_t> sizes;
+  size_t total = 0;
+  for (int c = 0; contours != nullptr && c < count; ++c) {
+    sizes.push_back(contours[c].size());
+    total += contours[c].size();
+  }
+  std::vector<platform::TessPoint> points;
+  points.reserve(total);
+  for (int c = 0; contours != nullptr && c < count; ++c) {
+    for (const DPoint3& p : contours[c]) points.push_back({p.x, p.y, p.z});
+  }
+  return TessellatePolygonsDouble(tessellator, std::move(points), sizes);
+}
+
+bool TessellatePolygonsDouble(DoubleTessellator& tessellator,
+                              std::vector<platform::TessPoint> points,
+                              const std::vector<size_t>& sizes) {
   tessellator.vertices_.clear();
   tessellator.contours_.clear();
   tessellator.errorCode_ = 0;
-
-  std::vector<platform::TessPoint> points;
-  std::vector<size_t> sizes;
-  for (int c = 0; contours != nullptr && c < count; ++c) {
-    sizes.push_back(contours[c].size());
-    for (const DPoint3& p : contours[c]) points.push_back({p.x, p.y, p.z});
-  }
 
   platform::TessOptions options;
   options.windingRule = platform::TessWindingRule::kPositive;
   options.output = platform::TessOutput::kBoundaryContours;
   options.normal = {0.0, 1.0, 0.0};
   platform::TessResult result;
-  switch (platform::Tessellate(points, sizes, options, result)) {
+  switch (platform::Tessellate(std::move(points), sizes, options, result)) {
     case platform::TessStatus::kNoTessellator:
       return false;
     case platform::TessStatus::kError:
@@ -35,9 +44,7 @@ bool TessellatePolygonsDouble(DoubleTessellator& tessellator, const std::vector<
     case platform::TessStatus::kOk:
       break;
   }
-  tessellator.vertices_.reserve(result.vertices.size());
-  for (const platform::TessPoint& p : result.vertices)
-    tessellator.vertices_.push_back({p.x, p.y, p.z});
+  tessellator.vertices_ = std::move(result.vertices);
   tessellator.contours_ = std::move(result.contours);
   return !tessellator.vertices_.empty() && !tessellator.contours_.empty();
 }
@@ -48,7 +55,10 @@ void DoubleTessellator::CollectContours(std::vector<std::vector<Point3>>& out) c
     if (contour.size() <= 2) continue;
     std::vector<Point3>& points = out.emplace_back();
     points.reserve(contour.size());
-    for (uint32_t index : contour) points.push_back(ToPoint3(vertices_[index]));
+    for (uint32_t index : contour) {
+      const platform::TessPoint& p = vertices_[index];
+      points.push_back({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+    }
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "foundation/dpoint3.h"
 #include "foundation/point3.h"
+#include "platform/tessellator.h"
 
 // Merging of overlapping ground outlines through the system tessellator in boundary mode: the
 // result is the set of boundary contours of the region whose winding number about +Y is
@@ -23,6 +25,12 @@ class DoubleTessellator;
 bool TessellatePolygonsDouble(DoubleTessellator& tessellator, const std::vector<DPoint3>* contours,
                               int count);
 
+// The same over contours given as one list of points, one contour after another, `sizes`
+// giving each one's count (they must add up to the list's length, else it is an error).
+bool TessellatePolygonsDouble(DoubleTessellator& tessellator,
+                              std::vector<platform::TessPoint> points,
+                              const std::vector<size_t>& sizes);
+
 // The output of one TessellatePolygonsDouble run.
 class DoubleTessellator {
  public:
@@ -35,9 +43,10 @@ class DoubleTessellator {
   uint32_t ErrorCode() const { return errorCode_; }
 
  private:
-  friend bool TessellatePolygonsDouble(DoubleTessellator&, const std::vector<DPoint3>*, int);
+  friend bool TessellatePolygonsDouble(DoubleTessellator&, std::vector<platform::TessPoint>,
+                                       const std::vector<size_t>&);
 
-  std::vector<DPoint3> vertices_;
+  std::vector<platform::TessPoint> vertices_;
   std::vector<std::vector<uint32_t>> contours_;
   uint32_t errorCode_ = 0;
 };

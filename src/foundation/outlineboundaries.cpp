@@ -1,5 +1,7 @@
 #include "foundation/outlineboundaries.h"
 
+#include <utility>
+
 #include "foundation/log.h"
 #include "platform/tessellator.h"
 
@@ -17,7 +19,8 @@ bool TraceOutlineBoundaries(const std::vector<OffsetRecord>& outline,
   options.output = platform::TessOutput::kBoundaryContours;
   options.normal = {0.0, 1.0, 0.0};
   platform::TessResult result;
-  switch (platform::Tessellate(points, {points.size()}, options, result)) {
+  const size_t pointCount = points.size();
+  switch (platform::Tessellate(std::move(points), {pointCount}, options, result)) {
     case platform::TessStatus::kNoTessellator:
       LogError("Outline boundary not traced: no tessellator could be created");
       return false;

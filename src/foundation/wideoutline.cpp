@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "foundation/angles.h"
@@ -44,11 +45,33 @@ void PadEdgesToEqualLength(std::vector<Point3>& a, std::vector<Point3>& b) {
   shorter.resize(target, last);
 }
 
-bool MergeBoundary(const std::vector<std::vector<DPoint3>>& contours,
-                   std::vector<std::vector<Point3>>& result) {
+// Contours for one merge, gathered straight into the tessellator's single list of points.
+struct MergeInput {
+  std::vector<platform::TessPoint> points;
+  std::vector<size_t> sizes;
+
+  void Reserve(size_t pointCount, size_t contourCount) {
+    points.reserve(pointCount);
+    sizes.reserve(contourCount);
+  }
+  void BeginContour() { sizes.push_back(0); }
+  void Push(const Point3& p) {
+    points.push_back({p.x, p.y, p.z});
+    ++sizes.back();
+  }
+  void AddContour(const std::vector<Point3>& contour, bool reversed) {
+    BeginContour();
+    if (reversed) {
+      for (auto p = contour.rbegin(); p != contour.rend(); ++p) Push(*p);
+    } else {
+      for (const Point3& p : contour) Push(p);
+    }
+  }
+};
+
+bool MergeBoundary(MergeInput input, std::vector<std::vector<Point3>>& result) {
   DoubleTessellator tessellator;
-  const bool merged =
-      TessellatePolygonsDouble(tessellator, contours.data(), static_cast<int>(contours.size()));
+  const bool merged = TessellatePolygonsDouble(tessellator, std::move(input.points), input.sizes);
   if (tessellator.HasError()) return false;
   // Without an error an empty outcome is a real answer (nothing of positive winding) and must
   // not leave an earlier result standing.
@@ -58,14 +81,6 @@ bool MergeBoundary(const std::vector<std::vector<DPoint3>>& contours,
     result.clear();
   }
   return true;
-}
-
-std::vector<DPoint3> ContourToDouble(const std::vector<Point3>& points, bool reversed) {
-  std::vector<DPoint3> out;
-  out.reserve(points.size());
-  for (const Point3& p : points) out.push_back(ToDPoint3(p));
-  if (reversed) std::reverse(out.begin(), out.end());
-  return out;
 }
 
 // --- Cutting a long band into short pieces ---------------------------------------------------
@@ -164,10 +179,8 @@ std::vector<std::pair<size_t, size_t>> ChooseBandCuts(
 // The pieces between the cuts as closed contours: the along stretch forwards, the against
 // stretch backwards (both ends included). An open band starts and ends at its flat ends; a
 // closed one goes round from the last cut to the first.
-std::vector<std::vector<DPoint3>> BandPieces(const std::vector<Point3>& along,
-                                             const std::vector<Point3>& against,
-                                             const std::vector<std::pair<size_t, size_t>>& cuts,
-                                             bool closed) {
+MergeInput BandPieces(const std::vector<Point3>& along, const std::vector<Point3>& against,
+                      const std::vector<std::pair<size_t, size_t>>& cuts, bool closed) {
   std::vector<std::pair<size_t, size_t>> ends = cuts;
   if (closed) {
     ends.push_back({cuts.front().first + along.size(), cuts.front().second + against.size()});
@@ -175,15 +188,15 @@ std::vector<std::vector<DPoint3>> BandPieces(const std::vector<Point3>& along,
     ends.insert(ends.begin(), {0, 0});
     ends.push_back({along.size() - 1, against.size() - 1});
   }
-  std::vector<std::vector<DPoint3>> pieces;
-  pieces.reserve(ends.size() - 1);
+  MergeInput pieces;
+  pieces.Reserve(along.size() + against.size() + 2 * ends.size(), ends.size() - 1);
   for (size_t k = 0; k + 1 < ends.size(); ++k) {
-    std::vector<DPoint3>& piece = pieces.emplace_back();
+    pieces.BeginContour();
     for (size_t i = ends[k].first; i <= ends[k + 1].first; ++i) {
-      piece.push_back(ToDPoint3(along[i % along.size()]));
+      pieces.Push(along[i % along.size()]);
     }
     for (size_t i = ends[k + 1].second + 1; i-- > ends[k].second;) {
-      piece.push_back(ToDPoint3(against[i % against.size()]));
+      pieces.Push(against[i % against.size()]);
     }
   }
   return pieces;
@@ -332,16 +345,22 @@ void AddWideOutlineCorner(int vertex, int previousSegment, const std::vector<Poi
     float a1 = GetHeadingXZ(from - vertexPoint) + kHalfPiF;
     const float a2 = GetHeadingXZ(to - vertexPoint) + kHalfPiF;
     if (a1 > a2) a1 -= kTwoPiF;
-    std::vector<Point3> arc;
+    // The arc goes straight onto the end of the outline (no list of its own per corner), then
+    // gets the corner's height there and a copy on the edge.
+    const size_t arcStart = outerOutline.size();
     if (a2 - a1 > ArcAngleStep) {
-      SweepPointAroundY(vertexPoint, arc, a1, a2, halfWidth, -1);
-      if (!turn) std::reverse(arc.begin(), arc.end());
+      SweepPointAroundY(vertexPoint, outerOutline, a1, a2, halfWidth, -1);
+      if (!turn) {
+        std::reverse(outerOutline.begin() + static_cast<std::ptrdiff_t>(arcStart),
+                     outerOutline.end());
+      }
     } else {
-      arc = {end, start};
+      outerOutline.push_back(end);
+      outerOutline.push_back(start);
     }
-    for (const Point3& point : arc) {
-      outerOutline.push_back(WideWithY(point, start.y));
-      outerEdge.push_back(WideWithY(point, start.y));
+    for (size_t i = arcStart; i < outerOutline.size(); ++i) {
+      outerOutline[i] = WideWithY(outerOutline[i], start.y);
+      outerEdge.push_back(outerOutline[i]);
     }
   }
 
@@ -419,26 +438,27 @@ void BuildWideOutline(const std::vector<Point3>& polyline, float width,
 bool MergeOutlines(const std::vector<std::vector<Point3>>& outers,
                    const std::vector<std::vector<Point3>>& holes,
                    std::vector<std::vector<Point3>>& result) {
-  std::vector<std::vector<DPoint3>> contours;
-  contours.reserve(outers.size() + holes.size());
-  for (const std::vector<Point3>& outer : outers) contours.push_back(ContourToDouble(outer, false));
-  for (const std::vector<Point3>& hole : holes) contours.push_back(ContourToDouble(hole, true));
-  return MergeBoundary(contours, result);
+  size_t pointCount = 0;
+  for (const std::vector<Point3>& outer : outers) pointCount += outer.size();
+  for (const std::vector<Point3>& hole : holes) pointCount += hole.size();
+  MergeInput input;
+  input.Reserve(pointCount, outers.size() + holes.size());
+  for (const std::vector<Point3>& outer : outers) input.AddContour(outer, false);
+  for (const std::vector<Point3>& hole : holes) input.AddContour(hole, true);
+  return MergeBoundary(std::move(input), result);
 }
 
 bool MergeOutlinePair(const std::vector<Point3>& first, const std::vector<Point3>& second,
                       std::vector<std::vector<Point3>>& result, bool separate) {
-  std::vector<std::vector<DPoint3>> contours;
+  MergeInput input;
+  input.Reserve(first.size() + second.size(), 2);
+  input.AddContour(first, false);
   if (separate) {
-    contours.push_back(ContourToDouble(first, false));
-    contours.push_back(ContourToDouble(second, false));
+    input.AddContour(second, false);
   } else {
-    std::vector<DPoint3> joined = ContourToDouble(first, false);
-    const std::vector<DPoint3> tail = ContourToDouble(second, false);
-    joined.insert(joined.end(), tail.begin(), tail.end());
-    contours.push_back(std::move(joined));
+    for (const Point3& p : second) input.Push(p);
   }
-  return MergeBoundary(contours, result);
+  return MergeBoundary(std::move(input), result);
 }
 
 }  // namespace caldrix

@@ -1,5 +1,7 @@
 #include "mesh/polygontessellator.h"
 
+#include <utility>
+
 #include "foundation/log.h"
 #include "mesh/outlinetriangulation.h"
 #include "platform/tessellator.h"
@@ -18,10 +20,10 @@ platform::TessOptions TriangleOptions() {
 }
 
 // Runs the tessellator; on an error keeps the code and logs it.
-bool Run(const std::vector<platform::TessPoint>& points, const std::vector<size_t>& sizes,
+bool Run(std::vector<platform::TessPoint> points, const std::vector<size_t>& sizes,
          platform::TessResult& result, uint32_t& error) {
   const platform::TessStatus status =
-      platform::Tessellate(points, sizes, TriangleOptions(), result);
+      platform::Tessellate(std::move(points), sizes, TriangleOptions(), result);
   if (status == platform::TessStatus::kError) {
     error = result.errorCode;
     if (!result.errorText.empty()) {
@@ -57,13 +59,14 @@ bool PolygonTessellator::Tessellate(const std::vector<Point3>* contours, int con
   }
   indices.clear();
   std::vector<platform::TessPoint> points;
+  points.reserve(pointCount);
   std::vector<size_t> sizes;
   for (int c = 0; c < contourCount; ++c) {
     sizes.push_back(contours[c].size());
     for (const Point3& p : contours[c]) points.push_back({p.x, p.y, p.z});
   }
   platform::TessResult result;
-  const bool ok = Run(points, sizes, result, error);
+  const bool ok = Run(std::move(points), sizes, result, error);
   for (const platform::TessPoint& p : result.vertices) {
     vertices.push_back({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
   }
@@ -83,7 +86,7 @@ bool VertexTessellator::Tessellate(const MeshVertex* input, int count) {
     points.push_back({p.x, p.y, p.z});
   }
   platform::TessResult result;
-  const bool ok = Run(points, {static_cast<size_t>(count)}, result, error);
+  const bool ok = Run(std::move(points), {static_cast<size_t>(count)}, result, error);
   vertices.assign(input, input + count);
   for (size_t k = 0; k < result.created.size() && count + k < result.vertices.size(); ++k) {
     const platform::TessMix& mix = result.created[k];

@@ -3,8 +3,10 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 namespace caldrix::platform {
 
@@ -13,9 +15,15 @@ namespace {
 // State shared by the callbacks of one run. GLU hands every vertex back through the opaque
 // pointer given with it; that pointer carries the vertex index plus one, so that GLU's null
 // (an unused combine slot) stays distinguishable from vertex 0.
+//
+// Boundary contours are gathered in one list of indices and split into the result's contours
+// after the run: growing a list per contour would allocate thousands of times while GLU's own
+// many small blocks fill the heap.
 struct RunState {
   TessResult* result = nullptr;
   bool triangles = false;
+  std::vector<uint32_t> boundary;     // every contour's indices, one after another
+  std::vector<size_t> contourStarts;  // where each contour begins in `boundary`
 };
 
 void* IndexToData(uint32_t index) {
@@ -36,7 +44,7 @@ void GLAPIENTRY OnBegin(GLenum /*type*/, void* polygonData) {
   auto* state = static_cast<RunState*>(polygonData);
   if (state->triangles) return;
   try {
-    state->result->contours.emplace_back();
+    state->contourStarts.push_back(state->boundary.size());
   } catch (const std::bad_alloc&) {
     RecordError(state, GLU_OUT_OF_MEMORY);
   }
@@ -48,8 +56,8 @@ void GLAPIENTRY OnVertex(void* vertexData, void* polygonData) {
   try {
     if (state->triangles) {
       state->result->triangles.push_back(index);
-    } else if (!state->result->contours.empty()) {
-      state->result->contours.back().push_back(index);
+    } else if (!state->contourStarts.empty()) {
+      state->boundary.push_back(index);
     }
   } catch (const std::bad_alloc&) {
     RecordError(state, GLU_OUT_OF_MEMORY);
@@ -122,7 +130,7 @@ std::string TessErrorText(uint32_t errorCode) {
   return reinterpret_cast<const char*>(text);
 }
 
-TessStatus Tessellate(const std::vector<TessPoint>& points, const std::vector<size_t>& contourSizes,
+TessStatus Tessellate(std::vector<TessPoint> points, const std::vector<size_t>& contourSizes,
                       const TessOptions& options, TessResult& result) {
   result = TessResult{};
 
@@ -141,13 +149,29 @@ TessStatus Tessellate(const std::vector<TessPoint>& points, const std::vector<si
   GLUtesselator* tess = gluNewTess();
   if (tess == nullptr) return TessStatus::kNoTessellator;
 
-  // GLU keeps its own copy of each location, so one reused buffer would do; a copy of the
-  // whole input also gives the result its leading input vertices.
-  result.vertices = points;
+  // The input points are the result's leading vertices. GLU keeps its own copy of each
+  // location, and calls back with created vertices only once every input vertex is in, so the
+  // list can feed GLU and then grow.
+  result.vertices = std::move(points);
+  const std::vector<TessPoint>& input = result.vertices;
 
   RunState state;
   state.result = &result;
   state.triangles = options.output == TessOutput::kTriangles;
+  // Room for the usual output before GLU starts: a list grown during the run asks the heap for
+  // ever larger blocks while GLU's many small ones come and go, which costs far more than
+  // the copying. A simple outline of n points gives n - 2 triangles or a boundary of n points;
+  // more only grows the list.
+  try {
+    if (state.triangles) {
+      result.triangles.reserve(3 * input.size());
+    } else {
+      state.boundary.reserve(input.size());
+      state.contourStarts.reserve(contourSizes.size());
+    }
+  } catch (const std::bad_alloc&) {
+    // Only a head start: the lists grow as needed.
+  }
 
   gluTessCallback(tess, GLU_TESS_BEGIN_DATA, AsGluCallback(OnBegin));
   gluTessCallback(tess, GLU_TESS_VERTEX_DATA, AsGluCallback(OnVertex));
@@ -166,7 +190,7 @@ TessStatus Tessellate(const std::vector<TessPoint>& points, const std::vector<si
     if (size == 0) continue;
     gluTessBeginContour(tess);
     for (size_t i = first; i < first + size; ++i) {
-      GLdouble location[3] = {points[i].x, points[i].y, points[i].z};
+      GLdouble location[3] = {input[i].x, input[i].y, input[i].z};
       gluTessVertex(tess, location, IndexToData(static_cast<uint32_t>(i)));
     }
     gluTessEndContour(tess);
@@ -174,6 +198,19 @@ TessStatus Tessellate(const std::vector<TessPoint>& points, const std::vector<si
   }
   gluTessEndPolygon(tess);
   gluDeleteTess(tess);
+
+  try {
+    result.contours.resize(state.contourStarts.size());
+    for (size_t c = 0; c < state.contourStarts.size(); ++c) {
+      const size_t end =
+          c + 1 < state.contourStarts.size() ? state.contourStarts[c + 1] : state.boundary.size();
+      result.contours[c].assign(
+          state.boundary.begin() + static_cast<std::ptrdiff_t>(state.contourStarts[c]),
+          state.boundary.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+  } catch (const std::bad_alloc&) {
+    RecordError(&state, GLU_OUT_OF_MEMORY);
+  }
 
   if (result.errorCode != 0) {
     result.errorText = TessErrorText(result.errorCode);

@@ -75,7 +75,8 @@ struct TessResult {
 // skipped. Contours are closed implicitly. Non-finite coordinates are refused with kError
 // (GLU's invalid-value code) before the tessellator runs, because GLU's sweep has no
 // defence against them. The result is cleared first; after an error it may be partial.
-TessStatus Tessellate(const std::vector<TessPoint>& points, const std::vector<size_t>& contourSizes,
+// `points` becomes the head of result.vertices: a caller done with its list moves it in.
+TessStatus Tessellate(std::vector<TessPoint> points, const std::vector<size_t>& contourSizes,
                       const TessOptions& options, TessResult& result);
 
 // GLU's text for one of its error codes; empty when it has none.

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "foundation/log.h"
 #include "foundation/pointexpect.h"
+#include "platform/tessellator.h"
 
 namespace caldrix {
 namespace {
@@ -337,6 +340,82 @@ TEST(MergeOutlinesTest, ErrorKeepsThePreviousResult) {
   EXPECT_EQ(result, previous);
   EXPECT_EQ(log.Count(), 1u);
   EXPECT_TRUE(log.Contains("Triangulation error ("));
+}
+
+// The merge straight from the tessellator: every contour widened to double, the holes
+// reversed, positive winding about +Y, contours of more than two points narrowed to float.
+std::vector<std::vector<Point3>> TessellatorBoundary(
+    const std::vector<std::vector<Point3>>& outers, const std::vector<std::vector<Point3>>& holes) {
+  std::vector<platform::TessPoint> points;
+  std::vector<size_t> sizes;
+  for (const auto* list : {&outers, &holes}) {
+    for (const std::vector<Point3>& contour : *list) {
+      sizes.push_back(contour.size());
+      const size_t first = points.size();
+      for (const Point3& p : contour) points.push_back({p.x, p.y, p.z});
+      if (list == &holes)
+        std::reverse(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
+    }
+  }
+  platform::TessOptions options;
+  options.windingRule = platform::TessWindingRule::kPositive;
+  options.output = platform::TessOutput::kBoundaryContours;
+  options.normal = {0, 1, 0};
+  platform::TessResult result;
+  EXPECT_EQ(platform::Tessellate(points, sizes, options, result), platform::TessStatus::kOk);
+  std::vector<std::vector<Point3>> out;
+  for (const std::vector<uint32_t>& contour : result.contours) {
+    if (contour.size() <= 2) continue;
+    std::vector<Point3>& c = out.emplace_back();
+    for (uint32_t i : contour) {
+      const platform::TessPoint& p = result.vertices[i];
+      c.push_back({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+    }
+  }
+  return out;
+}
+
+// Bit for bit, contour order and first points included, whatever the merge does on its way to
+// the tessellator and back: overlapping star blobs (some wound the other way, some snapped to a
+// grid so that vertices and edges coincide), holes, repeated points and repeated contours.
+TEST(MergeOutlinesTest, ExactlyTheTessellatorsBoundary) {
+  std::mt19937 random(2024);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  auto blob = [&](float cx, float cz, float radius, int points, bool snapped, bool reversed) {
+    std::vector<Point3> c;
+    for (int i = 0; i < points; ++i) {
+      const float a = (reversed ? 6.2831853f : -6.2831853f) * static_cast<float>(i) / points;
+      const float r = radius * (0.4f + 0.6f * unit(random));
+      Point3 p{cx + r * std::cos(a), unit(random), cz + r * std::sin(a)};
+      if (snapped) p = {std::round(p.x), p.y, std::round(p.z)};
+      c.push_back(p);
+      if (i % 7 == 3) c.push_back(p);
+    }
+    return c;
+  };
+  for (int round = 0; round < 12; ++round) {
+    const bool snapped = round % 3 == 0;
+    std::vector<std::vector<Point3>> outers, holes;
+    for (int k = 0; k < 30; ++k) {
+      outers.push_back(
+          blob(100 * unit(random), 100 * unit(random), 20, 5 + k % 40, snapped, k % 9 == 4));
+    }
+    outers.push_back(outers[round]);
+    for (int k = 0; k < round % 4; ++k) {
+      holes.push_back(blob(100 * unit(random), 100 * unit(random), 8, 12, snapped, false));
+    }
+    const std::vector<std::vector<Point3>> expected = TessellatorBoundary(outers, holes);
+    ASSERT_FALSE(expected.empty());
+    std::vector<std::vector<Point3>> result;
+    ASSERT_TRUE(MergeOutlines(outers, holes, result));
+    ASSERT_EQ(result.size(), expected.size()) << "round " << round;
+    for (size_t c = 0; c < result.size(); ++c) {
+      ASSERT_EQ(result[c].size(), expected[c].size()) << "round " << round;
+      EXPECT_EQ(
+          std::memcmp(result[c].data(), expected[c].data(), result[c].size() * sizeof(Point3)), 0)
+          << "round " << round << ", contour " << c;
+    }
+  }
 }
 
 TEST(MergeOutlinePairTest, SeparateOrJoined) {
