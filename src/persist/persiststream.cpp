@@ -305,7 +305,10 @@ void PersistStream::WriteUInt(std::string_view key, uint32_t value, uint32_t lev
 }
 
 void PersistStream::WriteFloat(std::string_view key, float value, uint32_t level) {
-  WriteEntry(key, FormatFloatShort(value), level);
+  std::string& text = writeValue_;
+  text.clear();
+  AppendFloatShort(text, value);
+  WriteEntry(key, text, level);
 }
 
 void PersistStream::WriteString(std::string_view key, std::string_view text, uint32_t level) {

@@ -92,18 +92,23 @@ bool AppendUtf16AsUtf8(std::string& out, const char16_t* units, size_t count) {
   return wellFormed;
 }
 
+bool WidenAscii(char* out, std::string_view text) {
+  // Two plain passes, which the compiler turns into vector code: nearly every line of a design
+  // is ASCII, and these two run for every line a design is saved with.
+  unsigned char any = 0;
+  for (char c : text) any |= static_cast<unsigned char>(c);
+  if (any >= 0x80) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    out[2 * i] = text[i];
+    out[2 * i + 1] = '\0';
+  }
+  return true;
+}
+
 void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8) {
-  // ASCII text (nearly every line of a design) widens as it is checked, in one pass.
   size_t start = out.size();
   out.resize(start + utf8.size() * 2);
-  char* p = out.data() + start;
-  size_t ascii = 0;
-  while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) {
-    p[2 * ascii] = utf8[ascii];
-    p[2 * ascii + 1] = 0;
-    ++ascii;
-  }
-  if (ascii == utf8.size()) return;
+  if (WidenAscii(out.data() + start, utf8)) return;
   out.resize(start);
   std::u16string units = platform::Utf8ToUtf16(utf8);
   out.resize(start + units.size() * 2);

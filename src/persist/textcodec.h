@@ -22,6 +22,9 @@ void AppendUtf8AsAnsi(std::string& out, std::string_view utf8);
 bool AppendUtf16AsUtf8(std::string& out, const char16_t* units, size_t count);
 // Appends UTF-8 text as UTF-16LE bytes.
 void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8);
+// Writes ASCII text as UTF-16LE bytes (two per character) to `out`, which has room for
+// them. False, with `out` left undefined, when the text holds anything but ASCII.
+bool WidenAscii(char* out, std::string_view text);
 
 // Appends `text` and a CR LF line end as UTF-16LE (`wide`) or ANSI bytes; returns the number
 // of characters of the text in that form.
