@@ -392,31 +392,43 @@ size_t FileStream::ReadLine(std::string& line, size_t capacity) {
   return count;
 }
 
-size_t FileStream::WriteLine(std::string_view text) {
+size_t FileStream::WriteLine(std::string_view text) { return PutLine({}, {}, false, text); }
+
+size_t FileStream::WriteEntryLine(std::string_view head, std::string_view key,
+                                  std::string_view value) {
+  return PutLine(head, key, true, value);
+}
+
+size_t FileStream::PutLine(std::string_view head, std::string_view key, bool entry,
+                           std::string_view value) {
   if (!file_) return 0;
   const bool wide = textMode_ != TextMode::kAnsi;
-  if (replacement_ && wide && 2 * text.size() + 4 <= kPendingCapacity) {
+  const size_t characters = head.size() + key.size() + (entry ? 1 : 0) + value.size();
+  if (replacement_ && wide && 2 * characters + 4 <= kPendingCapacity) {
     // A line of ASCII text, nearly every line of a design, is widened where it is kept.
-    if (kPendingCapacity - pendingSize_ < 2 * text.size() + 4) WritePending();
+    if (kPendingCapacity - pendingSize_ < 2 * characters + 4) WritePending();
     char* out = pending_.get() + pendingSize_;
-    if (detail::WidenAscii(out, text)) {
-      std::memcpy(out + 2 * text.size(), "\r\0\n\0", 4);
-      pendingSize_ += 2 * text.size() + 4;
-      return text.size();
+    if (detail::WidenAscii(out, head) && detail::WidenAscii(out + 2 * head.size(), key) &&
+        detail::WidenAscii(out + 2 * (characters - value.size()), value)) {
+      if (entry) std::memcpy(out + 2 * (head.size() + key.size()), "=\0", 2);
+      std::memcpy(out + 2 * characters, "\r\0\n\0", 4);
+      pendingSize_ += 2 * characters + 4;
+      return characters;
     }
   }
+  if (entry) return DataStream::WriteEntryLine(head, key, value);
   lineBytes_.clear();
-  size_t characters = detail::AppendLineBytes(lineBytes_, text, wide);
+  const size_t written = detail::AppendLineBytes(lineBytes_, value, wide);
   if (replacement_) {
     if (kPendingCapacity - pendingSize_ < lineBytes_.size()) WritePending();
     if (lineBytes_.size() <= kPendingCapacity) {
       std::memcpy(pending_.get() + pendingSize_, lineBytes_.data(), lineBytes_.size());
       pendingSize_ += lineBytes_.size();
-      return characters;
+      return written;
     }
   }
   PutBytes(lineBytes_.data(), lineBytes_.size());
-  return characters;
+  return written;
 }
 
 void FileStream::WritePending() {

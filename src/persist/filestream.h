@@ -57,6 +57,8 @@ class FileStream : public DataStream {
   size_t Write(const void* source, size_t count) override;
   size_t ReadLine(std::string& line, size_t capacity) override;
   size_t WriteLine(std::string_view text) override;
+  size_t WriteEntryLine(std::string_view head, std::string_view key,
+                        std::string_view value) override;
   void Seek(uint64_t position) override;
   void SeekEnd() override;
   uint64_t Tell() override;
@@ -97,6 +99,8 @@ class FileStream : public DataStream {
   size_t bufferEnd_ = 0;      // bytes held
   bool buffered_ = false;
 
+  // WriteLine (`entry` false: the value alone) and WriteEntryLine.
+  size_t PutLine(std::string_view head, std::string_view key, bool entry, std::string_view value);
   // Writes the lines kept for the replacement (see pending_), noting a failure.
   void WritePending();
   // Hands encoded bytes to the file, noting a failure, and starts the disk writes of a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/text.h"
@@ -90,19 +91,6 @@ bool AppendUtf16AsUtf8(std::string& out, const char16_t* units, size_t count) {
     }
   }
   return wellFormed;
-}
-
-bool WidenAscii(char* out, std::string_view text) {
-  // Two plain passes, which the compiler turns into vector code: nearly every line of a design
-  // is ASCII, and these two run for every line a design is saved with.
-  unsigned char any = 0;
-  for (char c : text) any |= static_cast<unsigned char>(c);
-  if (any >= 0x80) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    out[2 * i] = text[i];
-    out[2 * i + 1] = '\0';
-  }
-  return true;
 }
 
 void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8) {

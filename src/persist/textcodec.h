@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,9 +24,42 @@ void AppendUtf8AsAnsi(std::string& out, std::string_view utf8);
 bool AppendUtf16AsUtf8(std::string& out, const char16_t* units, size_t count);
 // Appends UTF-8 text as UTF-16LE bytes.
 void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8);
+// Eight ASCII characters held in `word` (the first in its lowest byte) as sixteen bytes of
+// UTF-16LE at `out`; false, writing nothing, when one is not ASCII. Little-endian only.
+[[gnu::always_inline]] inline bool WidenAsciiWord(char* out, uint64_t word) {
+  if (word & 0x8080808080808080ull) return false;
+  // Each half spreads to one byte per 16 bits, which stored little-endian is UTF-16LE.
+  auto spread = [](uint64_t half) {
+    half = (half | half << 16) & 0x0000FFFF0000FFFFull;
+    return (half | half << 8) & 0x00FF00FF00FF00FFull;
+  };
+  const uint64_t low = spread(word & 0xFFFFFFFFull);
+  const uint64_t high = spread(word >> 32);
+  std::memcpy(out, &low, 8);
+  std::memcpy(out + 8, &high, 8);
+  return true;
+}
+
 // Writes ASCII text as UTF-16LE bytes (two per character) to `out`, which has room for
-// them. False, with `out` left undefined, when the text holds anything but ASCII.
-bool WidenAscii(char* out, std::string_view text);
+// them. False, with `out` left undefined, when the text holds anything but ASCII. Eight
+// characters at a time, then one by one. Inline: nearly every line of a design is ASCII, and
+// the line writers call this for every part of every line.
+[[gnu::always_inline]] inline bool WidenAscii(char* out, std::string_view text) {
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= text.size(); i += 8) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if (!WidenAsciiWord(out + 2 * i, word)) return false;
+    }
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    out[2 * i] = text[i];
+    out[2 * i + 1] = '\0';
+  }
+  return true;
+}
 
 // Appends `text` and a CR LF line end as UTF-16LE (`wide`) or ANSI bytes; returns the number
 // of characters of the text in that form.
