@@ -1,6 +1,7 @@
 #include "foundation/numbertext.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -47,9 +48,68 @@ std::string FormatFixed(double value, int decimals) {
   return text;
 }
 
+namespace {
+
+// The short text of a float below 2^40 in size, by integer arithmetic: the float is m·2^e
+// exactly, so its "%.6f" is m·2^e·10^6 rounded to an integer as printf rounds (to nearest,
+// a tie to even), then split into whole part and decimals. Answers false for larger and
+// non-finite values, which take the general path.
+bool AppendFloatShortExact(std::string& out, float value) {
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const uint32_t biased = (bits >> 23) & 0xFF;
+  if (biased == 0xFF) return false;
+  uint64_t mantissa = bits & 0x7FFFFF;
+  int exponent = -149;  // of a subnormal
+  if (biased != 0) {
+    mantissa |= 0x800000;
+    exponent = static_cast<int>(biased) - 150;
+  }
+  constexpr uint64_t kMillion = 1000000;
+  uint64_t scaled;  // the value in millionths, rounded
+  if (exponent >= 0) {
+    if (exponent > 16) return false;
+    scaled = (mantissa << exponent) * kMillion;  // below 2^60
+  } else {
+    const int shift = -exponent;
+    const uint64_t exact = mantissa * kMillion;  // below 2^44
+    if (shift > 45) {
+      scaled = 0;  // below half a millionth
+    } else {
+      scaled = exact >> shift;
+      const uint64_t rest = exact & ((uint64_t{1} << shift) - 1);
+      const uint64_t half = uint64_t{1} << (shift - 1);
+      if (rest > half || (rest == half && (scaled & 1))) ++scaled;
+    }
+  }
+  char buffer[32];
+  char* end = buffer;
+  if (bits >> 31) *end++ = '-';
+  end = std::to_chars(end, buffer + sizeof buffer, scaled / kMillion).ptr;
+  uint32_t decimals = static_cast<uint32_t>(scaled % kMillion);
+  if (decimals != 0) {
+    int digits = 6;
+    while (decimals % 10 == 0) {
+      decimals /= 10;
+      --digits;
+    }
+    *end++ = '.';
+    for (int i = digits - 1; i >= 0; --i) {
+      end[i] = static_cast<char>('0' + decimals % 10);
+      decimals /= 10;
+    }
+    end += digits;
+  }
+  out.append(buffer, end);
+  return true;
+}
+
+}  // namespace
+
 void AppendFloatShort(std::string& out, float value, char suffix) {
   const double wide = value;
-  if (!std::isfinite(wide)) {
+  if (AppendFloatShortExact(out, value)) {
+    // The common case: every float of a design but the very large.
+  } else if (!std::isfinite(wide)) {
     AppendNonFinite(out, wide);
   } else {
     char buffer[kFixedBufferSize];

@@ -20,6 +20,16 @@ uint64_t DataStream::Remaining() {
   return position < size ? size - position : 0;
 }
 
+size_t DataStream::WriteEntryLine(std::string_view head, std::string_view key,
+                                  std::string_view value) {
+  std::string& line = entryLine_;
+  line.assign(head);
+  line.append(key);
+  line.push_back('=');
+  line.append(value);
+  return WriteLine(line);
+}
+
 uint64_t DataStream::CopyFrom(DataStream& source, uint64_t count) {
   if (!IsOpen() || !source.IsOpen() || count == 0) return 0;
   uint8_t buffer[2048];

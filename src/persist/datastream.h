@@ -36,6 +36,10 @@ class DataStream {
   // Writes `text` (UTF-8) and a CR LF line end in the stream's text form; returns the
   // number of characters of the text (UTF-16 units, or bytes in 8-bit text).
   virtual size_t WriteLine(std::string_view text) = 0;
+  // Writes the line `head` + `key` + "=" + `value` as WriteLine writes it: the key=value
+  // lines of persistence, whose writer need not join them first.
+  virtual size_t WriteEntryLine(std::string_view head, std::string_view key,
+                                std::string_view value);
 
   virtual void Seek(uint64_t position) = 0;
   virtual void SeekEnd() = 0;
@@ -81,6 +85,7 @@ class DataStream {
  private:
   bool textError_ = false;
   bool writeError_ = false;
+  std::string entryLine_;  // kept to spare an allocation per entry line
 };
 
 }  // namespace caldrix

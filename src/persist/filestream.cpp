@@ -100,6 +100,8 @@ platform::FileStatus FileStream::OpenReplacement(std::string_view path, TextMode
   replacement_ = std::move(replacement);
   replacementBytes_ = 0;
   nextWriteback_ = 0;
+  if (!pending_) pending_ = std::make_unique<char[]>(kPendingCapacity);
+  pendingSize_ = 0;
   file_ = replacement_->stream();
   openedSize_ = 0;
   buffered_ = false;
@@ -117,6 +119,7 @@ platform::FileStatus FileStream::Commit() {
     status.message = "No replacement of '" + path_ + "' is open";
     return status;
   }
+  WritePending();
   if (HadWriteError()) {
     status.error = platform::FileError::kIo;
     status.message = "Not replacing '" + path_ + "': a write failed";
@@ -151,6 +154,7 @@ bool FileStream::SeekTo(int64_t offset, int whence) {
 void FileStream::Close() {
   if (!file_) return;
   if (replacement_) {
+    pendingSize_ = 0;  // never committed: what was not written yet does not matter
     if (std::ferror(file_)) NoteWriteError();
     replacement_.reset();  // never committed: the target stays as it was
     file_ = nullptr;
@@ -167,6 +171,7 @@ void FileStream::Close() {
 
 bool FileStream::Flush() {
   if (!file_) return false;
+  WritePending();
   if (std::fflush(file_) == 0) return true;
   NoteWriteError();
   return false;
@@ -174,6 +179,7 @@ bool FileStream::Flush() {
 
 size_t FileStream::Read(void* destination, size_t count) {
   if (!file_ || count == 0) return 0;
+  WritePending();
   if (!Buffered()) return std::fread(destination, 1, count, file_);
   char* out = static_cast<char*>(destination);
   size_t done = 0;
@@ -225,6 +231,7 @@ void FileStream::UngetByte(int byte) {
 
 size_t FileStream::Write(const void* source, size_t count) {
   if (!file_ || count == 0) return 0;
+  WritePending();
   const size_t written = std::fwrite(source, 1, count, file_);
   if (written < count) NoteWriteError();
   return written;
@@ -232,6 +239,7 @@ size_t FileStream::Write(const void* source, size_t count) {
 
 void FileStream::Seek(uint64_t position) {
   if (!file_) return;
+  WritePending();
   if (position > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
     if (IsWriting()) NoteWriteError();
     return;
@@ -251,6 +259,7 @@ void FileStream::Seek(uint64_t position) {
 
 void FileStream::SeekEnd() {
   if (!file_) return;
+  WritePending();
   SeekTo(0, SEEK_END);
   if (Buffered()) {
     const long end = std::ftell(file_);
@@ -261,6 +270,7 @@ void FileStream::SeekEnd() {
 
 uint64_t FileStream::Tell() {
   if (!file_) return 0;
+  WritePending();
   if (Buffered()) return bufferStart_ + bufferPos_;
   long position = std::ftell(file_);
   return position < 0 ? 0 : static_cast<uint64_t>(position);
@@ -268,6 +278,7 @@ uint64_t FileStream::Tell() {
 
 uint64_t FileStream::Size() {
   if (!file_) return 0;
+  WritePending();
   // Nothing of ours changes a file opened only for reading; asking the system would also
   // throw away the read buffer, which line readers asking once per line cannot afford.
   if (IsReadOnly()) return openedSize_;
@@ -314,6 +325,7 @@ size_t FileStream::ReadLine(std::string& line, size_t capacity) {
   line.clear();
   lastLineCut_ = false;
   if (!file_ || capacity == 0) return 0;
+  WritePending();
   const bool wide = textMode_ != TextMode::kAnsi;
   // A line never reads past the file's size as opened, so that no caller's loop can outrun
   // the file. An odd last byte of UTF-16 text counts as a unit: reading it reports it.
@@ -380,24 +392,65 @@ size_t FileStream::ReadLine(std::string& line, size_t capacity) {
   return count;
 }
 
-size_t FileStream::WriteLine(std::string_view text) {
+size_t FileStream::WriteLine(std::string_view text) { return PutLine({}, {}, false, text); }
+
+size_t FileStream::WriteEntryLine(std::string_view head, std::string_view key,
+                                  std::string_view value) {
+  return PutLine(head, key, true, value);
+}
+
+size_t FileStream::PutLine(std::string_view head, std::string_view key, bool entry,
+                           std::string_view value) {
   if (!file_) return 0;
+  const bool wide = textMode_ != TextMode::kAnsi;
+  const size_t characters = head.size() + key.size() + (entry ? 1 : 0) + value.size();
+  if (replacement_ && wide && 2 * characters + 4 <= kPendingCapacity) {
+    // A line of ASCII text, nearly every line of a design, is widened where it is kept.
+    if (kPendingCapacity - pendingSize_ < 2 * characters + 4) WritePending();
+    char* out = pending_.get() + pendingSize_;
+    if (detail::WidenAscii(out, head) && detail::WidenAscii(out + 2 * head.size(), key) &&
+        detail::WidenAscii(out + 2 * (characters - value.size()), value)) {
+      if (entry) std::memcpy(out + 2 * (head.size() + key.size()), "=\0", 2);
+      std::memcpy(out + 2 * characters, "\r\0\n\0", 4);
+      pendingSize_ += 2 * characters + 4;
+      return characters;
+    }
+  }
+  if (entry) return DataStream::WriteEntryLine(head, key, value);
   lineBytes_.clear();
-  size_t characters = detail::AppendLineBytes(lineBytes_, text, textMode_ != TextMode::kAnsi);
+  const size_t written = detail::AppendLineBytes(lineBytes_, value, wide);
+  if (replacement_) {
+    if (kPendingCapacity - pendingSize_ < lineBytes_.size()) WritePending();
+    if (lineBytes_.size() <= kPendingCapacity) {
+      std::memcpy(pending_.get() + pendingSize_, lineBytes_.data(), lineBytes_.size());
+      pendingSize_ += lineBytes_.size();
+      return written;
+    }
+  }
+  PutBytes(lineBytes_.data(), lineBytes_.size());
+  return written;
+}
+
+void FileStream::WritePending() {
+  if (pendingSize_ == 0) return;
+  const size_t size = pendingSize_;
+  pendingSize_ = 0;
+  PutBytes(pending_.get(), size);
+}
+
+void FileStream::PutBytes(const char* bytes, size_t count) {
   // One stream is one thread's: its lock is not needed on every line.
-  if (fwrite_unlocked(lineBytes_.data(), 1, lineBytes_.size(), file_) < lineBytes_.size())
-    NoteWriteError();
+  if (fwrite_unlocked(bytes, 1, count, file_) < count) NoteWriteError();
   if (replacement_) {
     // A design runs to tens of megabytes: its first megabytes go to the disk while the rest
     // is written, instead of all of them in Commit's flush.
     constexpr uint64_t kWritebackStep = 1 << 20;
-    replacementBytes_ += lineBytes_.size();
+    replacementBytes_ += count;
     if (replacementBytes_ >= nextWriteback_) {
       if (nextWriteback_ != 0) replacement_->StartWriteback();
       nextWriteback_ = replacementBytes_ + kWritebackStep;
     }
   }
-  return characters;
 }
 
 }  // namespace caldrix

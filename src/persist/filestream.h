@@ -57,6 +57,8 @@ class FileStream : public DataStream {
   size_t Write(const void* source, size_t count) override;
   size_t ReadLine(std::string& line, size_t capacity) override;
   size_t WriteLine(std::string_view text) override;
+  size_t WriteEntryLine(std::string_view head, std::string_view key,
+                        std::string_view value) override;
   void Seek(uint64_t position) override;
   void SeekEnd() override;
   uint64_t Tell() override;
@@ -97,10 +99,25 @@ class FileStream : public DataStream {
   size_t bufferEnd_ = 0;      // bytes held
   bool buffered_ = false;
 
+  // WriteLine (`entry` false: the value alone) and WriteEntryLine.
+  size_t PutLine(std::string_view head, std::string_view key, bool entry, std::string_view value);
+  // Writes the lines kept for the replacement (see pending_), noting a failure.
+  void WritePending();
+  // Hands encoded bytes to the file, noting a failure, and starts the disk writes of a
+  // replacement as it grows.
+  void PutBytes(const char* bytes, size_t count);
+
   std::unique_ptr<platform::FileReplacement> replacement_;  // set while writing one
-  // Lines written to the replacement, and the count at which its disk writes start next.
+  // Bytes handed to the replacement's file, and the count at which its disk writes start next.
   uint64_t replacementBytes_ = 0;
   uint64_t nextWriteback_ = 0;
+  // The lines of a replacement are encoded into this block and given to the file a block at
+  // a time, not one call per line. Every other use of the stream writes them out first, so
+  // positions and sizes are as if each line had been written at once; a failed write shows
+  // when its block is written, no later than Commit (stdio's own buffer delays it as well).
+  static constexpr size_t kPendingCapacity = 64 * 1024;
+  std::unique_ptr<char[]> pending_;
+  size_t pendingSize_ = 0;
   std::string lineBytes_;  // a writer's line, encoded; kept to spare an allocation per line
 
   std::FILE* file_ = nullptr;

@@ -171,22 +171,21 @@ PersistStream::~PersistStream() = default;
 size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, uint32_t level) {
   if (!stream_) return 0;
   lineStart_ = kNoLine;
-  std::string& line = writeLine_;
-  line.clear();
+  char prefix[16];
+  size_t prefixSize = 0;
   if (level > 0) {
-    char prefix[16];
     prefix[0] = '#';
     char* end = std::to_chars(prefix + 1, prefix + sizeof(prefix) - 1, level).ptr;
     *end++ = '#';
-    line.append(prefix, end);
+    prefixSize = static_cast<size_t>(end - prefix);
   }
   // Also the level prefix must leave the line readable in one piece. A character is never
   // fewer bytes than UTF-16 units, so the units need counting only for a long line.
-  if (line.size() + key.size() + 1 + value.size() + 4 >= kLineCapacity) {
+  if (prefixSize + key.size() + 1 + value.size() + 4 >= kLineCapacity) {
     const size_t keyUnits = detail::Utf16Length(key);
     const size_t valueUnits = detail::Utf16Length(value);
     if (keyUnits + valueUnits + 4 >= kLineCapacity ||
-        line.size() + keyUnits + 1 + valueUnits >= kLineCapacity) {
+        prefixSize + keyUnits + 1 + valueUnits >= kLineCapacity) {
       LogError("Persist string exceeds max length: name='%.*s'", static_cast<int>(key.size()),
                key.data());
       if (!failed_) failedKey_ = key;
@@ -194,10 +193,7 @@ size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, u
       return 0;
     }
   }
-  line.append(key);
-  line.push_back('=');
-  line.append(value);
-  size_t written = stream_->WriteLine(line);
+  size_t written = stream_->WriteEntryLine(std::string_view(prefix, prefixSize), key, value);
   if (stream_->HadWriteError() && !failed_) {
     failed_ = true;
     failedKey_ = key;
@@ -305,7 +301,10 @@ void PersistStream::WriteUInt(std::string_view key, uint32_t value, uint32_t lev
 }
 
 void PersistStream::WriteFloat(std::string_view key, float value, uint32_t level) {
-  WriteEntry(key, FormatFloatShort(value), level);
+  std::string& text = writeValue_;
+  text.clear();
+  AppendFloatShort(text, value);
+  WriteEntry(key, text, level);
 }
 
 void PersistStream::WriteString(std::string_view key, std::string_view text, uint32_t level) {

@@ -218,8 +218,7 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   std::map<ObjectRef, ObjectRef> handleMap_;
   std::string line_;
   std::string value_;
-  // A writer's entry and a value it formats, kept to spare allocations on every line.
-  std::string writeLine_;
+  // A value a writer formats, kept to spare an allocation on every line.
   std::string writeValue_;
   Mode mode_;
   bool collectCustomData_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/text.h"
@@ -93,17 +94,9 @@ bool AppendUtf16AsUtf8(std::string& out, const char16_t* units, size_t count) {
 }
 
 void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8) {
-  // ASCII text (nearly every line of a design) widens as it is checked, in one pass.
   size_t start = out.size();
   out.resize(start + utf8.size() * 2);
-  char* p = out.data() + start;
-  size_t ascii = 0;
-  while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) {
-    p[2 * ascii] = utf8[ascii];
-    p[2 * ascii + 1] = 0;
-    ++ascii;
-  }
-  if (ascii == utf8.size()) return;
+  if (WidenAscii(out.data() + start, utf8)) return;
   out.resize(start);
   std::u16string units = platform::Utf8ToUtf16(utf8);
   out.resize(start + units.size() * 2);

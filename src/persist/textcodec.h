@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,74 @@ void AppendUtf8AsAnsi(std::string& out, std::string_view utf8);
 bool AppendUtf16AsUtf8(std::string& out, const char16_t* units, size_t count);
 // Appends UTF-8 text as UTF-16LE bytes.
 void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8);
+// Eight ASCII characters held in `word` (the first in its lowest byte) as sixteen bytes of
+// UTF-16LE at `out`; false, writing nothing, when one is not ASCII. Little-endian only.
+[[gnu::always_inline]] inline bool WidenAsciiWord(char* out, uint64_t word) {
+  if (word & 0x8080808080808080ull) return false;
+  // Each half spreads to one byte per 16 bits, which stored little-endian is UTF-16LE.
+  auto spread = [](uint64_t half) {
+    half = (half | half << 16) & 0x0000FFFF0000FFFFull;
+    return (half | half << 8) & 0x00FF00FF00FF00FFull;
+  };
+  const uint64_t low = spread(word & 0xFFFFFFFFull);
+  const uint64_t high = spread(word >> 32);
+  std::memcpy(out, &low, 8);
+  std::memcpy(out + 8, &high, 8);
+  return true;
+}
+
+// Writes ASCII text as UTF-16LE bytes (two per character) to `out`, which has room for
+// them. False, with `out` left undefined, when the text holds anything but ASCII. Eight
+// characters at a time; the last one to seven as two overlapping groups of four or two, each
+// byte written being the one the text gives it. Inline: nearly every line of a design is
+// ASCII, and the line writers call this for every part of every line.
+[[gnu::always_inline]] inline bool WidenAscii(char* out, std::string_view text) {
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  if constexpr (std::endian::native != std::endian::little) {
+    for (size_t i = 0; i < size; ++i) {
+      if (in[i] >= 0x80) return false;
+      out[2 * i] = static_cast<char>(in[i]);
+      out[2 * i + 1] = '\0';
+    }
+    return true;
+  } else {
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, in + i, 8);
+      if (!WidenAsciiWord(out + 2 * i, word)) return false;
+    }
+    const size_t rest = size - i;
+    if (rest >= 4) {
+      uint32_t first, last;
+      std::memcpy(&first, in + i, 4);
+      std::memcpy(&last, in + size - 4, 4);
+      if ((first | last) & 0x80808080u) return false;
+      auto spread = [](uint64_t quad) {
+        quad = (quad | quad << 16) & 0x0000FFFF0000FFFFull;
+        return (quad | quad << 8) & 0x00FF00FF00FF00FFull;
+      };
+      const uint64_t wideFirst = spread(first), wideLast = spread(last);
+      std::memcpy(out + 2 * i, &wideFirst, 8);
+      std::memcpy(out + 2 * (size - 4), &wideLast, 8);
+    } else if (rest >= 2) {
+      uint16_t first, last;
+      std::memcpy(&first, in + i, 2);
+      std::memcpy(&last, in + size - 2, 2);
+      if ((first | last) & 0x8080u) return false;
+      const uint32_t wideFirst = (first | uint32_t{first} << 8) & 0x00FF00FFu;
+      const uint32_t wideLast = (last | uint32_t{last} << 8) & 0x00FF00FFu;
+      std::memcpy(out + 2 * i, &wideFirst, 4);
+      std::memcpy(out + 2 * (size - 2), &wideLast, 4);
+    } else if (rest == 1) {
+      if (in[i] >= 0x80) return false;
+      out[2 * i] = static_cast<char>(in[i]);
+      out[2 * i + 1] = '\0';
+    }
+    return true;
+  }
+}
 
 // Appends `text` and a CR LF line end as UTF-16LE (`wide`) or ANSI bytes; returns the number
 // of characters of the text in that form.

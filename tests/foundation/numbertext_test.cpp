@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -76,6 +77,39 @@ TEST(FormatFloatShortTest, MatchesPrintfTrimmed) {
     if (trimmed.back() == '.') trimmed.pop_back();
     ASSERT_EQ(FormatFloatShort(value), trimmed) << expected;
   }
+}
+
+// The same over the whole range of floats: bit patterns spread over every exponent and both
+// signs (the short text takes an exact integer path below 2^40 and the general one above),
+// and the values exactly halfway between two millionths, which round to the even one.
+TEST(FormatFloatShortTest, MatchesPrintfTrimmedOverEveryExponent) {
+  auto printfTrimmed = [](float value) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.6f", static_cast<double>(value));
+    std::string trimmed = text;
+    while (trimmed.size() > 2 && trimmed.back() == '0') trimmed.pop_back();
+    if (trimmed.back() == '.') trimmed.pop_back();
+    return trimmed;
+  };
+  for (uint64_t bits = 0; bits < (uint64_t{1} << 32); bits += 40009) {
+    const float value = std::bit_cast<float>(static_cast<uint32_t>(bits));
+    if (!std::isfinite(value)) continue;
+    ASSERT_EQ(FormatFloatShort(value), printfTrimmed(value)) << std::hex << bits;
+  }
+  for (int odd = 1; odd < 4000; odd += 2) {
+    for (int shift : {7, 8, 10}) {
+      const float tie = std::ldexp(static_cast<float>(odd), -shift);
+      ASSERT_EQ(FormatFloatShort(tie), printfTrimmed(tie)) << odd << " / 2^" << shift;
+      ASSERT_EQ(FormatFloatShort(-tie), printfTrimmed(-tie)) << odd << " / 2^" << shift;
+    }
+  }
+  const float edges[] = {std::ldexp(1.0f, 40) - 65536.0f,
+                         std::ldexp(1.0f, 40),
+                         std::numeric_limits<float>::denorm_min(),
+                         std::numeric_limits<float>::min(),
+                         4.9999997e-7f,
+                         5.0000004e-7f};
+  for (float edge : edges) EXPECT_EQ(FormatFloatShort(edge), printfTrimmed(edge)) << edge;
 }
 
 TEST(FormatFloatShortTest, SameBytesUnderACommaLocale) {

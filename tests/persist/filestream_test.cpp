@@ -358,3 +358,81 @@ TEST_F(FileStreamTest, BytesRefusedAtAFileSizeLimitAreAlwaysReported) {
 
 }  // namespace
 }  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// A replacement keeps its lines in a block of its own before the file gets them: what it
+// leaves in the target must be byte for byte what a plain file is given by the same calls,
+// and every position it reports the same, in either text form and across many blocks.
+TEST_F(FileStreamTest, AReplacementHoldsTheBytesOfAPlainFile) {
+  const std::string longAscii(40000, 'x');  // wider than a block
+  const std::string fullBlock(32766, 'y');  // exactly one block, widened
+  const std::string longWide = "ž" + std::string(33000, 'z');
+  auto writeAll = [&](FileStream& s, std::vector<uint64_t>& positions) {
+    s.Write("\xFF\xFE", 2);
+    for (int i = 0; i < 6000; ++i) {
+      s.WriteEntryLine(i % 3 ? "" : "#2#", "Key" + std::to_string(i), std::to_string(i * 7));
+      if (i % 1000 == 0) positions.push_back(s.Tell());
+    }
+    s.WriteEntryLine("", "", "value of an empty key");
+    s.WriteEntryLine("", "Name", "Zahrada u řeky");
+    s.WriteEntryLine("#1#", "Empty", "");
+    s.WriteLine("");
+    s.WriteLine("[PriceList]=");
+    s.WriteLine(longAscii);
+    s.WriteLine(fullBlock);
+    s.WriteLine(longWide);
+    s.WriteEntryLine("", "Long", longAscii);
+    positions.push_back(s.Tell());
+    s.Write("\x0A\x00", 2);
+    s.Seek(2);
+    s.WriteEntryLine("", "Key0", "overwritten");
+    s.SeekEnd();
+    positions.push_back(s.Tell());
+    s.WriteLine("after the end");
+    positions.push_back(s.Size());
+  };
+  for (TextMode mode : {TextMode::kUtf16, TextMode::kAnsi}) {
+    std::vector<uint64_t> plainPositions, replacementPositions;
+    {
+      FileStream plain;
+      ASSERT_TRUE(plain.Open("data\\plain.oyp", FileStream::kCreateReadWrite, mode));
+      writeAll(plain, plainPositions);
+      plain.Close();
+      ASSERT_FALSE(plain.HadWriteError());
+    }
+    Put("replaced.oyp", "the old file");
+    FileStream replacement;
+    ASSERT_TRUE(replacement.OpenReplacement("data\\replaced.oyp", mode).ok());
+    writeAll(replacement, replacementPositions);
+    EXPECT_EQ(Bytes("replaced.oyp"), "the old file");
+    ASSERT_TRUE(replacement.Commit().ok());
+    EXPECT_EQ(replacementPositions, plainPositions) << static_cast<int>(mode);
+    const std::string expected = Bytes("plain.oyp");
+    ASSERT_GT(expected.size(), 3 * 65536u) << static_cast<int>(mode);
+    EXPECT_TRUE(Bytes("replaced.oyp") == expected) << static_cast<int>(mode);
+  }
+}
+
+// A replacement given up holds lines that never reach any file: the target stays whole.
+TEST_F(FileStreamTest, AReplacementClosedWithoutCommitLeavesTheTarget) {
+  Put("kept.oyp", "the old file");
+  {
+    FileStream replacement;
+    ASSERT_TRUE(replacement.OpenReplacement("data\\kept.oyp", TextMode::kUtf16).ok());
+    for (int i = 0; i < 100000; ++i) replacement.WriteEntryLine("", "Key", "value");
+    replacement.Close();
+    EXPECT_FALSE(replacement.HadWriteError());
+  }
+  EXPECT_EQ(Bytes("kept.oyp"), "the old file");
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(programNative() / "data")) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1u) << "the replacement was not removed";
+}
+
+}  // namespace
+}  // namespace caldrix

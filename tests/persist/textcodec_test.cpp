@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/text.h"
+
 namespace caldrix::detail {
 namespace {
 
@@ -39,6 +43,30 @@ TEST(TextCodec, Utf16RoundTripAndLoneSurrogates) {
   EXPECT_EQ(utf8,
             "a\xEF\xBF\xBD"
             "b");
+}
+
+// ASCII widens in words and in overlapping groups at the end: every length up to three
+// words, with a character beyond ASCII at each place (and none), against the plain
+// conversion; nothing is written past the text.
+TEST(TextCodec, AsciiWidensAtEveryLengthAndRefusesAnythingElse) {
+  for (size_t length = 0; length <= 24; ++length) {
+    for (size_t odd = 0; odd <= length; ++odd) {
+      std::string text;
+      for (size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('!' + (i * 7) % 90));
+      if (odd < length) text[odd] = static_cast<char>(0xC3);  // a lead byte, never ASCII
+      std::string out(2 * length + 8, '\x55');
+      const bool widened = WidenAscii(out.data(), text);
+      ASSERT_EQ(widened, odd == length) << length << " " << odd;
+      EXPECT_EQ(out.substr(2 * length), std::string(8, '\x55')) << length << " " << odd;
+      if (!widened) continue;
+      std::string expected;
+      for (char16_t unit : platform::Utf8ToUtf16(text)) {
+        expected.push_back(static_cast<char>(unit & 0xFF));
+        expected.push_back(static_cast<char>(unit >> 8));
+      }
+      EXPECT_EQ(out.substr(0, 2 * length), expected) << length;
+    }
+  }
 }
 
 TEST(TextCodec, UnitsCountAsUtf16) {

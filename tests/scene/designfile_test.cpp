@@ -4,11 +4,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <random>
 #include <set>
 
 #include "designfixture.h"
 #include "foundation/log.h"
+#include "foundation/matrix.h"
 #include "support/deadline.h"
 #include "support/unprivileged.h"
 
@@ -627,6 +633,133 @@ TEST_F(DesignTest, RecoveryCopiesKeepTheirOwnNamesAndOnlyTheNewestStay) {
   EXPECT_TRUE(names.count("garden_recovery_notes.txt"));
   EXPECT_TRUE(names.count("other_recovery_2001-01-01_00-00-00.oyp"));
   EXPECT_TRUE(names.count("garden.oyp"));
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+// A kind that writes every sort of value a design holds, from bit patterns that reach the
+// awkward numbers (tiny, huge, negative zero, not finite, halfway between two decimals).
+class EveryValueObject : public SceneTestObject {
+ public:
+  EveryValueObject(const ObjectRef& handle, int32_t typeId) : SceneTestObject(handle, typeId) {}
+  void Save(PersistStream& stream) override {
+    Object::Save(stream);
+    std::mt19937 random(seed);
+    auto anyFloat = [&] { return std::bit_cast<float>(static_cast<uint32_t>(random())); };
+    // Sizes designs use, from about 4e-12 to 8e6, either sign.
+    auto usualFloat = [&] {
+      const uint32_t bits = static_cast<uint32_t>(random());
+      return std::bit_cast<float>((bits & 0x80FFFFFFu) | ((0x59u + (bits >> 24) % 0x3Cu) << 23));
+    };
+    for (const char* key : {"F0", "F1", "F2", "F3", "F4", "F5"}) stream.WriteFloat(key, anyFloat());
+    for (const char* key : {"U0", "U1", "U2", "U3", "U4", "U5"})
+      stream.WriteFloat(key, usualFloat());
+    static constexpr float kEdges[] = {0.0f,
+                                       -0.0f,
+                                       0.5e-6f,
+                                       -0.5e-6f,
+                                       0.0078125f,
+                                       -0.0078125f,
+                                       1.5e-7f,
+                                       4.9999997e-7f,
+                                       1e-45f,
+                                       16777216.0f,
+                                       3.4028235e38f,
+                                       -3.4028235e38f,
+                                       1e20f,
+                                       0.1f,
+                                       123456.79f,
+                                       999999.9999f,
+                                       std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity(),
+                                       std::numeric_limits<float>::quiet_NaN(),
+                                       -std::numeric_limits<float>::quiet_NaN()};
+    for (float edge : kEdges) stream.WriteFloat("Edge", edge);
+    stream.WriteVec2("V2", usualFloat(), anyFloat());
+    stream.WriteVec4("V4", usualFloat(), usualFloat(), anyFloat(), -usualFloat());
+    Matrix xform = Matrix::Identity;
+    for (int i = 0; i < 16; ++i) xform.m[i / 4][i % 4] = i % 3 ? usualFloat() : anyFloat();
+    stream.WriteXform(xform);
+    stream.WriteInt("Int", static_cast<int32_t>(random()));
+    stream.WriteInt("Min", INT32_MIN);
+    stream.WriteUInt("UInt", static_cast<uint32_t>(random()), 2);
+    stream.WriteString("Text", text, 1);
+    stream.WriteText("Lines", "první\nřádek\r\n\nkonec");
+    stream.WritePath("Path", "data\\Objekty\\kámen " + std::to_string(seed) + ".jpg");
+    stream.WriteObjectRef(ObjectRef{static_cast<int32_t>(seed), seed * 7});
+    std::vector<uint8_t> bytes(40 + seed * 23 % 300);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i % 7 * seed);
+    stream.WriteBlob(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
+    stream.WriteBlob(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  }
+  uint32_t seed = 1;
+  std::string text;
+};
+
+template <int32_t kTypeId>
+struct EveryValueOf : EveryValueObject {
+  explicit EveryValueOf(const ObjectRef& handle) : EveryValueObject(handle, kTypeId) {}
+};
+
+// The expected files were written by the save as it was before it was made faster; any
+// change of a byte is a change of the file format.
+std::string ExpectedDesign(const char* name) {
+  return TempDir::Read(fs::path(CALDRIX_SOURCE_DIR) / "tests/scene/data" / name);
+}
+
+// Set CALDRIX_WRITE_EXPECTED=1 to write the expected files anew (only on purpose).
+void CompareWithExpected(const std::string& bytes, const char* name) {
+  if (std::getenv("CALDRIX_WRITE_EXPECTED")) {
+    WriteBytes(fs::path(CALDRIX_SOURCE_DIR) / "tests/scene/data" / name, bytes);
+  }
+  const std::string expected = ExpectedDesign(name);
+  ASSERT_FALSE(expected.empty()) << name;
+  ASSERT_EQ(bytes.size(), expected.size()) << name;
+  const auto [differs, unused] = std::mismatch(bytes.begin(), bytes.end(), expected.begin());
+  EXPECT_EQ(differs, bytes.end()) << name << ": first different byte at "
+                                  << (differs - bytes.begin());
+}
+
+TEST_F(DesignTest, ADesignOfManyKindsSavesToTheBytesItAlwaysHad) {
+  const std::string file = PathOf("kinds.oyp");
+  {
+    TestCreatorOf<EveryValueOf<kCadTextTypeId>> texts{kCadTextTypeId};
+    TestCreatorOf<EveryValueOf<kBoxObjTypeId>> boxes{kBoxObjTypeId};
+    TestCreatorOf<EveryValueOf<kCurbTypeId>> curbs{kCurbTypeId};
+    DesignWorld world;
+    ASSERT_TRUE(world.registry.AttachFactory(kCadTextTypeId, &texts));
+    ASSERT_TRUE(world.registry.AttachFactory(kBoxObjTypeId, &boxes));
+    ASSERT_TRUE(world.registry.AttachFactory(kCurbTypeId, &curbs));
+    BuildSample(world);
+    world.settings->Location.date = 45000.25;
+    world.Add(1e-7f, 0x17000004, "data\\Textury\\dlažba.jpg")->note = "Poznámka, 2 m²";
+    const int32_t kinds[] = {kCadTextTypeId, kBoxObjTypeId, kCurbTypeId};
+    for (uint32_t i = 0; i < 24; ++i) {
+      auto* object = static_cast<EveryValueObject*>(world.table.CreateObject(kinds[i % 3]));
+      object->seed = i + 1;
+      object->updatePriority = 0x05000000u + i % 5;
+      object->layer = static_cast<int32_t>(i % 2);
+      object->text = "Objekt č. " + std::to_string(i) + (i % 4 ? "" : " \xF0\x9F\x8C\xB3");
+      world.scene->AddObject(object);
+    }
+    ASSERT_TRUE(world.design->SaveDesign(file, false, false, false, true));
+    world.design->Close();
+  }
+  CompareWithExpected(TempDir::Read(dir.path() / "kinds.oyp"), "manykinds.oyp");
+}
+
+TEST_F(DesignTest, TheSampleDesignSavesAgainToTheBytesItAlwaysHad) {
+  DesignWorld world;
+  const std::string sample =
+      PortableFromNative(fs::path(CALDRIX_SOURCE_DIR) / "data/samples/sample.oyp");
+  ASSERT_TRUE(world.design->OpenDesign(sample, false, false));
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("resaved.oyp"), false, true, false, false));
+  CompareWithExpected(TempDir::Read(dir.path() / "resaved.oyp"), "sample_resaved.oyp");
 }
 
 }  // namespace
