@@ -33,13 +33,14 @@ struct AxisPairs {
   Double2 yz;
 };
 
-// Floats widen exactly. On x86-64 each pair is one 8-byte load and one packed conversion
-// (the compiler splits a plain two-lane conversion into two scalar ones, each also clearing
-// its register first).
+// Floats widen exactly. On x86-64 each pair is one packed conversion straight from memory
+// (converted from a register, it would also take the shuffle unit, which the products below
+// need for their own pairs). A loop that tests one ray against many triangles converts the
+// ray on every test: a caller that has many passes the ray in doubles (see the tree walk).
 [[gnu::always_inline]] inline AxisPairs LoadAxisPairs(const Point3& p) {
   static_assert(sizeof(Point3) == 3 * sizeof(float));
 #if defined(__clang__)
-  // Clang makes one packed conversion of a two-lane one.
+  // Clang makes one packed conversion of a two-lane one, reading memory itself.
   typedef float Float2 __attribute__((vector_size(8)));
   const char* bytes = reinterpret_cast<const char*>(&p);
   Float2 xy, yz;
@@ -47,12 +48,13 @@ struct AxisPairs {
   std::memcpy(&yz, bytes + sizeof(float), sizeof yz);
   return {__builtin_convertvector(xy, Double2), __builtin_convertvector(yz, Double2)};
 #elif defined(__SSE2__)
-  const char* bytes = reinterpret_cast<const char*>(&p);
-  double xy, yz;  // two floats' bits each
-  std::memcpy(&xy, bytes, sizeof xy);
-  std::memcpy(&yz, bytes + sizeof(float), sizeof yz);
-  return {__builtin_ia32_cvtps2pd(reinterpret_cast<Float4>(Double2{xy, 0.0})),
-          __builtin_ia32_cvtps2pd(reinterpret_cast<Float4>(Double2{yz, 0.0}))};
+  // GCC splits a two-lane conversion into two scalar ones, and does not fold the load into
+  // the packed one: the instruction is written out, reading the two floats where they lie.
+  typedef char Bytes8[8];
+  Double2 xy, yz;
+  asm("cvtps2pd %1, %0" : "=x"(xy) : "m"(*reinterpret_cast<const Bytes8*>(&p.x)));
+  asm("cvtps2pd %1, %0" : "=x"(yz) : "m"(*reinterpret_cast<const Bytes8*>(&p.y)));
+  return {xy, yz};
 #else
   return {Double2{p.x, p.y}, Double2{p.y, p.z}};
 #endif
