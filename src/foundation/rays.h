@@ -102,17 +102,16 @@ class TriangleProducts {
     t_ = LoadAxisPairs(origin) - pa;
     // (p.z, p.x) = (d.x, d.y)·(e2.y, e2.z) − (d.y, d.z)·(e2.x, e2.y).
     pZX_ = d_.xy * e2_.yz - d_.yz * e2_.xy;
-    // (p.y, q.y) = (d.z, t.z)·(e2.x, e1.x) − (d.x, t.x)·(e2.z, e1.z).
-    pqY_ =
-        __builtin_shufflevector(d_.yz, t_.yz, 1, 3) *
-            __builtin_shufflevector(e2_.xy, e1_.xy, 0, 2) -
-        __builtin_shufflevector(d_.xy, t_.xy, 0, 2) * __builtin_shufflevector(e2_.yz, e1_.yz, 1, 3);
+    // p.y = d.z·e2.x − d.x·e2.z, both products in one multiplication. q.y waits for the
+    // second half: a miss decided on u never needs it.
+    pY_ = Difference(__builtin_shufflevector(d_.yz, d_.xy, 1, 2) *
+                     __builtin_shufflevector(e2_.xy, e2_.yz, 0, 3));
   }
 
   // (det, u·det) = p·(e1, t).
   [[gnu::always_inline]] Double2 DetAndU() const {
     return Lane1(pZX_) * __builtin_shufflevector(e1_.xy, t_.xy, 0, 2) +
-           Lane0(pqY_) * __builtin_shufflevector(e1_.xy, t_.xy, 1, 3) +
+           Double2{pY_, pY_} * __builtin_shufflevector(e1_.xy, t_.xy, 1, 3) +
            Lane0(pZX_) * __builtin_shufflevector(e1_.yz, t_.yz, 1, 3);
   }
 
@@ -120,14 +119,21 @@ class TriangleProducts {
   [[gnu::always_inline]] Double2 TAndV() const {
     // (q.z, q.x) = (t.x, t.y)·(e1.y, e1.z) − (t.y, t.z)·(e1.x, e1.y).
     const Double2 qZX = t_.xy * e1_.yz - t_.yz * e1_.xy;
+    // q.y = t.z·e1.x − t.x·e1.z.
+    const double qY = Difference(__builtin_shufflevector(t_.yz, t_.xy, 1, 2) *
+                                 __builtin_shufflevector(e1_.xy, e1_.yz, 0, 3));
     return Lane1(qZX) * __builtin_shufflevector(e2_.xy, d_.xy, 0, 2) +
-           Lane1(pqY_) * __builtin_shufflevector(e2_.xy, d_.xy, 1, 3) +
+           Double2{qY, qY} * __builtin_shufflevector(e2_.xy, d_.xy, 1, 3) +
            Lane0(qZX) * __builtin_shufflevector(e2_.yz, d_.yz, 1, 3);
   }
 
  private:
+  // Lane 0 minus lane 1.
+  [[gnu::always_inline]] static double Difference(Double2 v) { return v[0] - v[1]; }
+
   AxisPairs d_, e1_, e2_, t_;
-  Double2 pZX_, pqY_;
+  Double2 pZX_;
+  double pY_;
 };
 
 struct TriangleHit {
