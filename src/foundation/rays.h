@@ -33,13 +33,14 @@ struct AxisPairs {
   Double2 yz;
 };
 
-// Floats widen exactly. On x86-64 each pair is one 8-byte load and one packed conversion
-// (the compiler splits a plain two-lane conversion into two scalar ones, each also clearing
-// its register first).
+// Floats widen exactly. On x86-64 each pair is one packed conversion straight from memory
+// (converted from a register, it would also take the shuffle unit, which the products below
+// need for their own pairs). A loop that tests one ray against many triangles converts the
+// ray on every test: a caller that has many passes the ray in doubles (see the tree walk).
 [[gnu::always_inline]] inline AxisPairs LoadAxisPairs(const Point3& p) {
   static_assert(sizeof(Point3) == 3 * sizeof(float));
 #if defined(__clang__)
-  // Clang makes one packed conversion of a two-lane one.
+  // Clang makes one packed conversion of a two-lane one, reading memory itself.
   typedef float Float2 __attribute__((vector_size(8)));
   const char* bytes = reinterpret_cast<const char*>(&p);
   Float2 xy, yz;
@@ -47,12 +48,13 @@ struct AxisPairs {
   std::memcpy(&yz, bytes + sizeof(float), sizeof yz);
   return {__builtin_convertvector(xy, Double2), __builtin_convertvector(yz, Double2)};
 #elif defined(__SSE2__)
-  const char* bytes = reinterpret_cast<const char*>(&p);
-  double xy, yz;  // two floats' bits each
-  std::memcpy(&xy, bytes, sizeof xy);
-  std::memcpy(&yz, bytes + sizeof(float), sizeof yz);
-  return {__builtin_ia32_cvtps2pd(reinterpret_cast<Float4>(Double2{xy, 0.0})),
-          __builtin_ia32_cvtps2pd(reinterpret_cast<Float4>(Double2{yz, 0.0}))};
+  // GCC splits a two-lane conversion into two scalar ones, and does not fold the load into
+  // the packed one: the instruction is written out, reading the two floats where they lie.
+  typedef char Bytes8[8];
+  Double2 xy, yz;
+  asm("cvtps2pd %1, %0" : "=x"(xy) : "m"(*reinterpret_cast<const Bytes8*>(&p.x)));
+  asm("cvtps2pd %1, %0" : "=x"(yz) : "m"(*reinterpret_cast<const Bytes8*>(&p.y)));
+  return {xy, yz};
 #else
   return {Double2{p.x, p.y}, Double2{p.y, p.z}};
 #endif
@@ -100,17 +102,16 @@ class TriangleProducts {
     t_ = LoadAxisPairs(origin) - pa;
     // (p.z, p.x) = (d.x, d.y)·(e2.y, e2.z) − (d.y, d.z)·(e2.x, e2.y).
     pZX_ = d_.xy * e2_.yz - d_.yz * e2_.xy;
-    // (p.y, q.y) = (d.z, t.z)·(e2.x, e1.x) − (d.x, t.x)·(e2.z, e1.z).
-    pqY_ =
-        __builtin_shufflevector(d_.yz, t_.yz, 1, 3) *
-            __builtin_shufflevector(e2_.xy, e1_.xy, 0, 2) -
-        __builtin_shufflevector(d_.xy, t_.xy, 0, 2) * __builtin_shufflevector(e2_.yz, e1_.yz, 1, 3);
+    // p.y = d.z·e2.x − d.x·e2.z, both products in one multiplication. q.y waits for the
+    // second half: a miss decided on u never needs it.
+    pY_ = Difference(__builtin_shufflevector(d_.yz, d_.xy, 1, 2) *
+                     __builtin_shufflevector(e2_.xy, e2_.yz, 0, 3));
   }
 
   // (det, u·det) = p·(e1, t).
   [[gnu::always_inline]] Double2 DetAndU() const {
     return Lane1(pZX_) * __builtin_shufflevector(e1_.xy, t_.xy, 0, 2) +
-           Lane0(pqY_) * __builtin_shufflevector(e1_.xy, t_.xy, 1, 3) +
+           Double2{pY_, pY_} * __builtin_shufflevector(e1_.xy, t_.xy, 1, 3) +
            Lane0(pZX_) * __builtin_shufflevector(e1_.yz, t_.yz, 1, 3);
   }
 
@@ -118,14 +119,21 @@ class TriangleProducts {
   [[gnu::always_inline]] Double2 TAndV() const {
     // (q.z, q.x) = (t.x, t.y)·(e1.y, e1.z) − (t.y, t.z)·(e1.x, e1.y).
     const Double2 qZX = t_.xy * e1_.yz - t_.yz * e1_.xy;
+    // q.y = t.z·e1.x − t.x·e1.z.
+    const double qY = Difference(__builtin_shufflevector(t_.yz, t_.xy, 1, 2) *
+                                 __builtin_shufflevector(e1_.xy, e1_.yz, 0, 3));
     return Lane1(qZX) * __builtin_shufflevector(e2_.xy, d_.xy, 0, 2) +
-           Lane1(pqY_) * __builtin_shufflevector(e2_.xy, d_.xy, 1, 3) +
+           Double2{qY, qY} * __builtin_shufflevector(e2_.xy, d_.xy, 1, 3) +
            Lane0(qZX) * __builtin_shufflevector(e2_.yz, d_.yz, 1, 3);
   }
 
  private:
+  // Lane 0 minus lane 1.
+  [[gnu::always_inline]] static double Difference(Double2 v) { return v[0] - v[1]; }
+
   AxisPairs d_, e1_, e2_, t_;
-  Double2 pZX_, pqY_;
+  Double2 pZX_;
+  double pY_;
 };
 
 struct TriangleHit {
