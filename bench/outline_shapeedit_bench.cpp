@@ -1,5 +1,5 @@
 // Point editing on large outlines: rebuilding a 10,000-point outline with point ids, picking
-// its points from a view above, and rounding 1,000 corners. Each case checks its result once
+// its points from a view above, and rounding up to 10,000 corners. Each case checks its result once
 // before it is timed.
 
 #include <benchmark/benchmark.h>
@@ -116,7 +116,7 @@ void BM_RoundCorners(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RoundCorners)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundCorners)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace caldrix
