@@ -171,18 +171,17 @@ void Shape::OnPointsRemoved(int curveIndex, const std::vector<int>& pointIndices
     for (int index : pointIndices) OnPointRemoved(curveIndex, index);
     return;
   }
-  // A selected point that went is dropped; any other id of the curve ends on the first point
-  // at or after its own that stayed (a handle id of a removed point moves on to the next
-  // point, as the single removals leave it), less the removals before that point.
+  // A selected point that went is dropped; any other id of the curve moves down by the
+  // removals before its point (a handle id of a removed point so names the next point kept,
+  // as the single removals leave it).
   size_t kept = 0;
   for (int32_t id : selection) {
     if (SubObjectId::ShapeIndex(id) == shapeIndex && SubObjectId::CurveIndex(id) == curveIndex) {
-      int point = SubObjectId::PointIndex(id);
+      const int point = SubObjectId::PointIndex(id);
       auto at = std::lower_bound(gone.begin(), gone.end(), point);
       if (at != gone.end() && *at == point && SubObjectId::Part(id) == SubObjectId::kPartPoint) {
         continue;
       }
-      for (; at != gone.end() && *at == point; ++at) ++point;
       id = SubObjectId::Make(point - static_cast<int>(at - gone.begin()), curveIndex, shapeIndex,
                              SubObjectId::Part(id));
     }

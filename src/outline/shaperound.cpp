@@ -64,10 +64,10 @@ void SelectNewPoints(Shape& shape, int c, const std::vector<std::pair<size_t, si
       added.push_back(SubObjectId::Make(static_cast<int>(i), c, shape.shapeIndex));
     }
   }
-  const bool plain = c >= 0 && static_cast<size_t>(c) < shape.curves.size() &&
-                     SubObjectId::CurveIndex(SubObjectId::Make(0, c, shape.shapeIndex)) == c &&
-                     SubObjectId::ShapeIndex(SubObjectId::Make(0, c, shape.shapeIndex)) ==
-                         shape.shapeIndex;
+  const bool plain =
+      c >= 0 && static_cast<size_t>(c) < shape.curves.size() &&
+      SubObjectId::CurveIndex(SubObjectId::Make(0, c, shape.shapeIndex)) == c &&
+      SubObjectId::ShapeIndex(SubObjectId::Make(0, c, shape.shapeIndex)) == shape.shapeIndex;
   if (!plain || !std::is_sorted(selection.begin(), selection.end())) {
     for (int32_t id : added) shape.SelectPoint(id, true);
     return;
@@ -181,14 +181,34 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
     float circleRadius = 0.0f;
     const bool wasCircle = !setback && curve.IsCircle(circleCentre, circleFirst, circleRadius);
 
-    // Existing fillets become sharp corners again, to be rounded anew.
+    // Existing fillets become sharp corners again, to be rounded anew. The fillet ends that go
+    // with them are only marked while the points are walked (a list linked through the
+    // points), and dropped together afterwards.
     if (!setback && !wasCircle && curve.points.size() >= 3) {
-      for (int k = 0; k < static_cast<int>(curve.points.size()); ++k) {
-        const int n = static_cast<int>(curve.points.size());
-        if (n < 3 || !selected(k) || (!curve.closed && (k == 0 || k == n - 1))) continue;
-        const int ia = (k + n - 1) % n;
-        const int ic = (k + 1) % n;
-        if (selected(ia) != selected(ic)) continue;
+      const int total = static_cast<int>(curve.points.size());
+      std::vector<int> after(static_cast<size_t>(total));
+      std::vector<int> prior(static_cast<size_t>(total));
+      for (int i = 0; i < total; ++i) {
+        after[static_cast<size_t>(i)] = i + 1 < total ? i + 1 : -1;
+        prior[static_cast<size_t>(i)] = i - 1;
+      }
+      std::vector<char> gone(static_cast<size_t>(total));
+      int first = 0;
+      int last = total - 1;
+      int count = total;
+      auto next = [&](int i) {
+        return after[static_cast<size_t>(i)] >= 0 ? after[static_cast<size_t>(i)] : first;
+      };
+      auto previous = [&](int i) {
+        return prior[static_cast<size_t>(i)] >= 0 ? prior[static_cast<size_t>(i)] : last;
+      };
+      auto isChosen = [&](int i) { return chosen[static_cast<size_t>(i)] != 0; };
+      // Corners hold the point they were found at until the removals are done.
+      for (int k = first; k >= 0; k = after[static_cast<size_t>(k)]) {
+        if (count < 3 || !isChosen(k) || (!curve.closed && (k == first || k == last))) continue;
+        const int ia = previous(k);
+        const int ic = next(k);
+        if (isChosen(ia) != isChosen(ic)) continue;
         CurvePoint& a = curve.points[static_cast<size_t>(ia)];
         CurvePoint& b = curve.points[static_cast<size_t>(k)];
         CurvePoint& cp = curve.points[static_cast<size_t>(ic)];
@@ -210,29 +230,48 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
         corners.push_back({k, relative ? std::max(radius + value, 0.0f) : size, radius, 0.0f});
         // A fillet end on a straight edge goes with the fillet.
         auto removeIfStraight = [&](int index, bool before) {
-          const int count = static_cast<int>(curve.points.size());
           if (count <= 3) return;
           const CurvePoint& p = curve.points[static_cast<size_t>(index)];
           const Point3 away = before ? p.position - p.handleIn : p.handleOut - p.position;
           Point3 along = GroundUnit(away);
           if (GroundLength(away) < 1e-4f) {
             const CurvePoint& other =
-                curve.points[static_cast<size_t>((index + (before ? count - 1 : 1)) % count)];
+                curve.points[static_cast<size_t>(before ? previous(index) : next(index))];
             along = GroundUnit(before ? p.position - other.position : other.position - p.position);
           }
           const Point3 towards = GroundUnit(before ? sharp - p.position : p.position - sharp);
           if (AngleBetween(along, towards) >= kCollinear) return;
-          curve.points.erase(curve.points.begin() + index);
-          chosen.erase(chosen.begin() + index);
-          OnPointRemoved(c, index);
-          for (Corner& r : corners) {
-            if (r.index > index) --r.index;
-          }
-          if (index < k) --k;
+          const int up = prior[static_cast<size_t>(index)];
+          const int down = after[static_cast<size_t>(index)];
+          (up >= 0 ? after[static_cast<size_t>(up)] : first) = down;
+          (down >= 0 ? prior[static_cast<size_t>(down)] : last) = up;
+          gone[static_cast<size_t>(index)] = 1;
+          --count;
         };
         removeIfStraight(ic, false);
-        const int size = static_cast<int>(curve.points.size());
-        removeIfStraight((k + size - 1) % size, true);
+        removeIfStraight(previous(k), true);
+      }
+      if (count < total) {
+        // Each removal moved the selection, and the corners, after the point down by one; a
+        // corner at the point removed stayed at its index, so it names the next point kept.
+        // Either way a corner ends at the number of points kept before its own.
+        std::vector<int> keptBefore(static_cast<size_t>(total));
+        std::vector<int> removedIndices;  // as if removed first to last, each as it then stood
+        size_t kept = 0;
+        for (int i = 0; i < total; ++i) {
+          keptBefore[static_cast<size_t>(i)] = static_cast<int>(kept);
+          if (gone[static_cast<size_t>(i)]) {
+            removedIndices.push_back(static_cast<int>(kept));
+            continue;
+          }
+          curve.points[kept] = curve.points[static_cast<size_t>(i)];
+          chosen[kept] = chosen[static_cast<size_t>(i)];
+          ++kept;
+        }
+        for (Corner& r : corners) r.index = keptBefore[static_cast<size_t>(r.index)];
+        curve.points.resize(kept);
+        chosen.resize(kept);
+        OnPointsRemoved(c, removedIndices);
       }
     }
     const int n = static_cast<int>(curve.points.size());
