@@ -168,11 +168,15 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
     const int c = static_cast<int>(ci);
     // Which points are selected, kept beside the points as they are removed (the selection
     // follows with OnPointRemoved), so that no corner searches the selection.
-    std::vector<int32_t> sorted = selection;
-    std::sort(sorted.begin(), sorted.end());
+    std::vector<int32_t> sorted;
+    if (!std::is_sorted(selection.begin(), selection.end())) {
+      sorted = selection;
+      std::sort(sorted.begin(), sorted.end());
+    }
+    const std::vector<int32_t>& ascending = sorted.empty() ? selection : sorted;
     std::vector<char> chosen(curve.points.size());
     for (size_t k = 0; k < chosen.size(); ++k) {
-      chosen[k] = std::binary_search(sorted.begin(), sorted.end(),
+      chosen[k] = std::binary_search(ascending.begin(), ascending.end(),
                                      SubObjectId::Make(static_cast<int>(k), c, shapeIndex));
     }
     auto selected = [&](int k) { return chosen[static_cast<size_t>(k)] != 0; };
@@ -337,7 +341,7 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
     }
 
     // Build the new point list.
-    const CurvePointList before = curve.points;
+    const CurvePointList& before = curve.points;  // unchanged until the result replaces it
     const std::vector<int32_t> selectionBefore = selection;
     std::vector<std::vector<CurvePoint>> replacement(static_cast<size_t>(n));
     std::vector<bool> replaced(static_cast<size_t>(n), false);
@@ -431,6 +435,8 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
                                             SubObjectId::CurveIndex(id) == c;
                                    }),
                     selection.end());
+    CurvePointList original;  // for going back when too few points are left
+    original.swap(curve.points);
     curve.points = std::move(result);
     SelectNewPoints(*this, c, newRanges);
     for (int slot = 0; slot < CurvePoint::kDataCount; ++slot) {
@@ -442,7 +448,7 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
     OnPointsRemoved(c, removed);
     curve.UpdateTypesFromHandles();
     if (curve.points.size() < 2) {
-      curve.points = before;
+      curve.points = std::move(original);
       selection = selectionBefore;
     }
   }
