@@ -167,7 +167,7 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
     Curve& curve = *curves[ci];
     const int c = static_cast<int>(ci);
     // Which points are selected, kept beside the points as they are removed (the selection
-    // follows with OnPointRemoved), so that no corner searches the selection.
+    // follows them), so that no corner searches the selection.
     std::vector<int32_t> sorted;
     if (!std::is_sorted(selection.begin(), selection.end())) {
       sorted = selection;
