@@ -1,6 +1,6 @@
 // Point editing on large outlines: rebuilding a 10,000-point outline with point ids, picking
-// its points from a view above, and rounding 1,000 corners. Each case checks its result once
-// before it is timed.
+// its points from a view above, and rounding up to 10,000 corners, fresh or already rounded.
+// Each case checks its result once before it is timed.
 
 #include <benchmark/benchmark.h>
 
@@ -85,11 +85,8 @@ void BM_PickPointsAndHandles(benchmark::State& state) {
 }
 BENCHMARK(BM_PickPointsAndHandles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Every corner of a star of `count` corners rounded with radius 1, on a fresh copy each time
-// (the copy is timed too: the fillet tool rounds a copy of the start outline at every step).
-void BM_RoundCorners(benchmark::State& state) {
-  const int64_t count = state.range(0);
-  Shape start;
+// A star of `count` corners, every corner selected.
+void MakeStar(Shape& shape, int64_t count) {
   std::vector<Point3> points;
   for (int64_t i = 0; i < count; ++i) {
     const double a = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(count);
@@ -97,26 +94,48 @@ void BM_RoundCorners(benchmark::State& state) {
     points.push_back(
         {static_cast<float>(r * std::cos(a)), 0.0f, static_cast<float>(r * std::sin(a))});
   }
-  start.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0), true);
+  shape.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0), true);
   for (int64_t i = 0; i < count; ++i) {
-    start.SelectPoint(SubObjectId::Make(static_cast<int>(i), 0), true);
+    shape.SelectPoint(SubObjectId::Make(static_cast<int>(i), 0), true);
   }
+}
+
+// Rounds every selected corner of `start` with radius `radius` on a fresh copy each time (the
+// copy is timed too: the fillet tool rounds a copy of the start outline at every step).
+void RoundCopies(benchmark::State& state, const Shape& start, float radius, size_t atLeast) {
   Shape shape;
   shape.CopyFrom(start, 0);
-  shape.RoundCorners(1.0f, false, false);
-  if (shape.curves[0]->points.size() < static_cast<size_t>(3 * count)) {
+  shape.RoundCorners(radius, false, false);
+  if (shape.curves[0]->points.size() < atLeast) {
     state.SkipWithError(
         ("corners not rounded: " + std::to_string(shape.curves[0]->points.size())).c_str());
     return;
   }
   for (auto _ : state) {
     shape.CopyFrom(start, 0);
-    shape.RoundCorners(1.0f, false, false);
+    shape.RoundCorners(radius, false, false);
     benchmark::DoNotOptimize(shape.curves[0]->points.data());
   }
-  state.SetItemsProcessed(state.iterations() * count);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RoundCorners)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Every corner of a star rounded with radius 1.
+void BM_RoundCorners(benchmark::State& state) {
+  Shape start;
+  MakeStar(start, state.range(0));
+  RoundCopies(state, start, 1.0f, static_cast<size_t>(3 * state.range(0)));
+}
+BENCHMARK(BM_RoundCorners)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The star's corners rounded with radius 1, then rounded again with radius 2: each fillet is
+// recognised, taken back to its corner and replaced.
+void BM_RoundRoundedCorners(benchmark::State& state) {
+  Shape start;
+  MakeStar(start, state.range(0));
+  start.RoundCorners(1.0f, false, false);
+  RoundCopies(state, start, 2.0f, static_cast<size_t>(3 * state.range(0)));
+}
+BENCHMARK(BM_RoundRoundedCorners)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace caldrix

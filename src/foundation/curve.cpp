@@ -426,21 +426,34 @@ int Curve::SplitSegment(int segment, float t, int heightSlot, bool depthFlag, co
 }
 
 void Curve::MergeClosePoints(float minDistance, std::vector<int>* removed) {
-  size_t i = 0;
-  while (i < points.size() && points.size() >= 2) {
-    const bool last = i + 1 == points.size();
-    if (last && !closed) break;
-    const size_t following = last ? 0 : i + 1;
-    const Point3 d = points[following].position - points[i].position;
+  // One pass that keeps points in place: each point is compared with the last one kept, as
+  // removing them one at a time would, and a closed curve's last kept point with its first.
+  const size_t n = points.size();
+  if (n < 2) return;
+  size_t kept = 0;  // points[0, kept) are kept; points[kept] is the one being compared
+  for (size_t i = 1; i < n; ++i) {
+    const Point3 d = points[i].position - points[kept].position;
     if (std::sqrt(Dot(d, d)) < minDistance) {
-      points[following].handleIn = points[i].handleIn;
-      points[following].type = CurvePoint::kFreeCubic;
-      if (removed) removed->push_back(static_cast<int>(i));
-      points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
+      points[i].handleIn = points[kept].handleIn;
+      points[i].type = CurvePoint::kFreeCubic;
+      if (removed) removed->push_back(static_cast<int>(kept));
     } else {
-      ++i;
+      ++kept;
+    }
+    if (kept != i) points[kept] = points[i];
+  }
+  // points[kept] is the last point; with others kept before it, it closes onto the first.
+  if (closed && kept > 0) {
+    const Point3 d = points[0].position - points[kept].position;
+    if (std::sqrt(Dot(d, d)) < minDistance) {
+      points[0].handleIn = points[kept].handleIn;
+      points[0].type = CurvePoint::kFreeCubic;
+      if (removed) removed->push_back(static_cast<int>(kept));
+      points.resize(kept);
+      return;
     }
   }
+  points.resize(kept + 1);
 }
 
 void Curve::RenumberIds(int32_t firstId) {

@@ -293,6 +293,9 @@ class Shape {
   // Drops point (curveIndex, pointIndex) from the selection and moves the selected ids after
   // it on that curve down by one.
   void OnPointRemoved(int curveIndex, int pointIndex);
+  // OnPointRemoved for each of `pointIndices` in turn (each as it was at its removal), in one
+  // pass over the selection when they never decrease, as Curve::MergeClosePoints lists them.
+  void OnPointsRemoved(int curveIndex, const std::vector<int>& pointIndices);
 
   // --- Picking -------------------------------------------------------------------------------
   // `view` is the active viewport's; tolerances come from GetShapeEditSettings. Hits are

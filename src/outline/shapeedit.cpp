@@ -153,6 +153,43 @@ void Shape::OnPointRemoved(int curveIndex, int pointIndex) {
   }
 }
 
+void Shape::OnPointsRemoved(int curveIndex, const std::vector<int>& pointIndices) {
+  if (pointIndices.empty()) return;
+  const bool named = shapeIndex >= 0 && shapeIndex < SubObjectId::kMaxShapes && curveIndex >= 0 &&
+                     curveIndex < SubObjectId::kMaxCurves;
+  // Where the points removed stood before the first removal: each index, plus the removals
+  // before it (all of them earlier in the curve when the indices never decrease).
+  std::vector<int> gone;
+  gone.reserve(pointIndices.size());
+  bool ascending = named;
+  for (size_t t = 0; t < pointIndices.size() && ascending; ++t) {
+    ascending = pointIndices[t] >= 0 && (t == 0 || pointIndices[t] >= pointIndices[t - 1]);
+    gone.push_back(pointIndices[t] + static_cast<int>(t));
+    ascending = ascending && gone.back() < SubObjectId::kMaxPoints;
+  }
+  if (!ascending) {
+    for (int index : pointIndices) OnPointRemoved(curveIndex, index);
+    return;
+  }
+  // A selected point that went is dropped; any other id of the curve moves down by the
+  // removals before its point (a handle id of a removed point so names the next point kept,
+  // as the single removals leave it).
+  size_t kept = 0;
+  for (int32_t id : selection) {
+    if (SubObjectId::ShapeIndex(id) == shapeIndex && SubObjectId::CurveIndex(id) == curveIndex) {
+      const int point = SubObjectId::PointIndex(id);
+      auto at = std::lower_bound(gone.begin(), gone.end(), point);
+      if (at != gone.end() && *at == point && SubObjectId::Part(id) == SubObjectId::kPartPoint) {
+        continue;
+      }
+      id = SubObjectId::Make(point - static_cast<int>(at - gone.begin()), curveIndex, shapeIndex,
+                             SubObjectId::Part(id));
+    }
+    selection[kept++] = id;
+  }
+  selection.resize(kept);
+}
+
 // --- Geometry of a sub-object --------------------------------------------------------------
 
 bool Shape::GetSubObjectPosition(int32_t id, Point3& out, CurvePoint* placed) const {

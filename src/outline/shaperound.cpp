@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "foundation/angles.h"
 #include "foundation/arcs.h"
@@ -51,6 +53,34 @@ struct Corner {
   float oldRadius = 0.0f;
   float t = 0.0f;  // tan of half the corner angle
 };
+
+// Selects points [first, last) of each range of curve c, as SelectPoint would one by one,
+// merging them into the (ascending) selection in one pass.
+void SelectNewPoints(Shape& shape, int c, const std::vector<std::pair<size_t, size_t>>& ranges) {
+  std::vector<int32_t>& selection = shape.selection;
+  std::vector<int32_t> added;
+  for (const auto& [first, last] : ranges) {
+    for (size_t i = first; i < last; ++i) {
+      added.push_back(SubObjectId::Make(static_cast<int>(i), c, shape.shapeIndex));
+    }
+  }
+  const bool plain =
+      c >= 0 && static_cast<size_t>(c) < shape.curves.size() &&
+      SubObjectId::CurveIndex(SubObjectId::Make(0, c, shape.shapeIndex)) == c &&
+      SubObjectId::ShapeIndex(SubObjectId::Make(0, c, shape.shapeIndex)) == shape.shapeIndex;
+  if (!plain || !std::is_sorted(selection.begin(), selection.end())) {
+    for (int32_t id : added) shape.SelectPoint(id, true);
+    return;
+  }
+  std::sort(added.begin(), added.end());
+  added.erase(std::unique(added.begin(), added.end()), added.end());
+  std::erase_if(added, [&](int32_t id) {
+    return std::binary_search(selection.begin(), selection.end(), id);
+  });
+  std::vector<int32_t> merged(selection.size() + added.size());
+  std::merge(selection.begin(), selection.end(), added.begin(), added.end(), merged.begin());
+  selection.swap(merged);
+}
 
 }  // namespace
 
@@ -136,24 +166,53 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
   for (size_t ci = 0; ci < curves.size(); ++ci) {
     Curve& curve = *curves[ci];
     const int c = static_cast<int>(ci);
-    auto selected = [&](int k) { return IsSelected(SubObjectId::Make(k, c, shapeIndex)); };
+    // Which points are selected, kept beside the points as they are removed (the selection
+    // follows them), so that no corner searches the selection.
+    std::vector<int32_t> sorted;
+    if (!std::is_sorted(selection.begin(), selection.end())) {
+      sorted = selection;
+      std::sort(sorted.begin(), sorted.end());
+    }
+    const std::vector<int32_t>& ascending = sorted.empty() ? selection : sorted;
+    std::vector<char> chosen(curve.points.size());
+    for (size_t k = 0; k < chosen.size(); ++k) {
+      chosen[k] = std::binary_search(ascending.begin(), ascending.end(),
+                                     SubObjectId::Make(static_cast<int>(k), c, shapeIndex));
+    }
+    auto selected = [&](int k) { return chosen[static_cast<size_t>(k)] != 0; };
     std::vector<Corner> corners;
-    auto hasCorner = [&](int k) {
-      return std::any_of(corners.begin(), corners.end(),
-                         [k](const Corner& r) { return r.index == k; });
-    };
     Point3 circleCentre, circleFirst;
     float circleRadius = 0.0f;
     const bool wasCircle = !setback && curve.IsCircle(circleCentre, circleFirst, circleRadius);
 
-    // Existing fillets become sharp corners again, to be rounded anew.
+    // Existing fillets become sharp corners again, to be rounded anew. The fillet ends that go
+    // with them are only marked while the points are walked (a list linked through the
+    // points), and dropped together afterwards.
     if (!setback && !wasCircle && curve.points.size() >= 3) {
-      for (int k = 0; k < static_cast<int>(curve.points.size()); ++k) {
-        const int n = static_cast<int>(curve.points.size());
-        if (n < 3 || !selected(k) || (!curve.closed && (k == 0 || k == n - 1))) continue;
-        const int ia = (k + n - 1) % n;
-        const int ic = (k + 1) % n;
-        if (selected(ia) != selected(ic)) continue;
+      const int total = static_cast<int>(curve.points.size());
+      std::vector<int> after(static_cast<size_t>(total));
+      std::vector<int> prior(static_cast<size_t>(total));
+      for (int i = 0; i < total; ++i) {
+        after[static_cast<size_t>(i)] = i + 1 < total ? i + 1 : -1;
+        prior[static_cast<size_t>(i)] = i - 1;
+      }
+      std::vector<char> gone(static_cast<size_t>(total));
+      int first = 0;
+      int last = total - 1;
+      int count = total;
+      auto next = [&](int i) {
+        return after[static_cast<size_t>(i)] >= 0 ? after[static_cast<size_t>(i)] : first;
+      };
+      auto previous = [&](int i) {
+        return prior[static_cast<size_t>(i)] >= 0 ? prior[static_cast<size_t>(i)] : last;
+      };
+      auto isChosen = [&](int i) { return chosen[static_cast<size_t>(i)] != 0; };
+      // Corners hold the point they were found at until the removals are done.
+      for (int k = first; k >= 0; k = after[static_cast<size_t>(k)]) {
+        if (count < 3 || !isChosen(k) || (!curve.closed && (k == first || k == last))) continue;
+        const int ia = previous(k);
+        const int ic = next(k);
+        if (isChosen(ia) != isChosen(ic)) continue;
         CurvePoint& a = curve.points[static_cast<size_t>(ia)];
         CurvePoint& b = curve.points[static_cast<size_t>(k)];
         CurvePoint& cp = curve.points[static_cast<size_t>(ic)];
@@ -175,36 +234,61 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
         corners.push_back({k, relative ? std::max(radius + value, 0.0f) : size, radius, 0.0f});
         // A fillet end on a straight edge goes with the fillet.
         auto removeIfStraight = [&](int index, bool before) {
-          const int count = static_cast<int>(curve.points.size());
           if (count <= 3) return;
           const CurvePoint& p = curve.points[static_cast<size_t>(index)];
           const Point3 away = before ? p.position - p.handleIn : p.handleOut - p.position;
           Point3 along = GroundUnit(away);
           if (GroundLength(away) < 1e-4f) {
             const CurvePoint& other =
-                curve.points[static_cast<size_t>((index + (before ? count - 1 : 1)) % count)];
+                curve.points[static_cast<size_t>(before ? previous(index) : next(index))];
             along = GroundUnit(before ? p.position - other.position : other.position - p.position);
           }
           const Point3 towards = GroundUnit(before ? sharp - p.position : p.position - sharp);
           if (AngleBetween(along, towards) >= kCollinear) return;
-          curve.points.erase(curve.points.begin() + index);
-          OnPointRemoved(c, index);
-          for (Corner& r : corners) {
-            if (r.index > index) --r.index;
-          }
-          if (index < k) --k;
+          const int up = prior[static_cast<size_t>(index)];
+          const int down = after[static_cast<size_t>(index)];
+          (up >= 0 ? after[static_cast<size_t>(up)] : first) = down;
+          (down >= 0 ? prior[static_cast<size_t>(down)] : last) = up;
+          gone[static_cast<size_t>(index)] = 1;
+          --count;
         };
         removeIfStraight(ic, false);
-        const int size = static_cast<int>(curve.points.size());
-        removeIfStraight((k + size - 1) % size, true);
+        removeIfStraight(previous(k), true);
+      }
+      if (count < total) {
+        // Each removal moved the selection, and the corners, after the point down by one; a
+        // corner at the point removed stayed at its index, so it names the next point kept.
+        // Either way a corner ends at the number of points kept before its own.
+        std::vector<int> keptBefore(static_cast<size_t>(total));
+        std::vector<int> removedIndices;  // as if removed first to last, each as it then stood
+        size_t kept = 0;
+        for (int i = 0; i < total; ++i) {
+          keptBefore[static_cast<size_t>(i)] = static_cast<int>(kept);
+          if (gone[static_cast<size_t>(i)]) {
+            removedIndices.push_back(static_cast<int>(kept));
+            continue;
+          }
+          curve.points[kept] = curve.points[static_cast<size_t>(i)];
+          chosen[kept] = chosen[static_cast<size_t>(i)];
+          ++kept;
+        }
+        for (Corner& r : corners) r.index = keptBefore[static_cast<size_t>(r.index)];
+        curve.points.resize(kept);
+        chosen.resize(kept);
+        OnPointsRemoved(c, removedIndices);
       }
     }
     const int n = static_cast<int>(curve.points.size());
     if (n < 3) continue;
+    std::vector<char> hasCorner(static_cast<size_t>(n));
+    for (const Corner& r : corners) {
+      if (r.index >= 0 && r.index < n) hasCorner[static_cast<size_t>(r.index)] = 1;
+    }
     for (int k = 0; k < n; ++k) {
-      if (!selected(k) || hasCorner(k)) continue;
+      if (!selected(k) || hasCorner[static_cast<size_t>(k)]) continue;
       if (!curve.closed && (k == 0 || k == n - 1)) {
         SelectPoint(SubObjectId::Make(k, c, shapeIndex), false);
+        chosen[static_cast<size_t>(k)] = 0;
         continue;
       }
       corners.push_back({k, size, 0.0f, 0.0f});
@@ -225,13 +309,19 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
       r.radius = setback ? r.t * std::min(value, shorter) : std::min(r.radius, r.t * shorter);
       fitted.push_back(r);
     }
+    // The first fitted corner at each point, for finding a corner's next neighbour.
+    std::vector<int> fittedAt(static_cast<size_t>(n), -1);
+    for (size_t i = fitted.size(); i-- > 0;) {
+      const int index = fitted[i].index;
+      if (index >= 0 && index < n) fittedAt[static_cast<size_t>(index)] = static_cast<int>(i);
+    }
     for (int pass = 0; pass < 3; ++pass) {
       bool changed = false;
       for (Corner& r : fitted) {
         const int next = (r.index + 1) % n;
-        auto other = std::find_if(fitted.begin(), fitted.end(),
-                                  [next](const Corner& o) { return o.index == next; });
-        if (other == fitted.end() || (!curve.closed && r.index == n - 1)) continue;
+        const int found = next >= 0 ? fittedAt[static_cast<size_t>(next)] : -1;
+        if (found < 0 || (!curve.closed && r.index == n - 1)) continue;
+        Corner* other = &fitted[static_cast<size_t>(found)];
         const float d = std::max(GroundLength(at(next) - at(r.index)), 1e-5f);
         float mine, theirs;
         if (setback) {
@@ -251,7 +341,7 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
     }
 
     // Build the new point list.
-    const CurvePointList before = curve.points;
+    const CurvePointList& before = curve.points;  // unchanged until the result replaces it
     const std::vector<int32_t> selectionBefore = selection;
     std::vector<std::vector<CurvePoint>> replacement(static_cast<size_t>(n));
     std::vector<bool> replaced(static_cast<size_t>(n), false);
@@ -309,12 +399,17 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
       result.push_back(p);
     }
 
-    Curve probe;
-    probe.points = result;
-    probe.closed = curve.closed;
-    Point3 unusedCentre, unusedFirst;
-    float unusedRadius;
-    if (!setback && (wasCircle || probe.IsCircle(unusedCentre, unusedFirst, unusedRadius))) {
+    // Only four or twelve points can make a circle: longer results are not copied to ask.
+    auto roundsToCircle = [&] {
+      if (result.size() != 4 && result.size() != 12) return false;
+      Curve probe;
+      probe.points = result;
+      probe.closed = curve.closed;
+      Point3 unusedCentre, unusedFirst;
+      float unusedRadius;
+      return probe.IsCircle(unusedCentre, unusedFirst, unusedRadius);
+    };
+    if (!setback && (wasCircle || roundsToCircle())) {
       Box3 box;
       for (const CurvePoint& p : result) box.AddPoint(p.position);
       float r = (box.maxX - box.minX) * 0.5f;
@@ -340,22 +435,20 @@ void Shape::RoundCorners(float value, bool relative, bool setback) {
                                             SubObjectId::CurveIndex(id) == c;
                                    }),
                     selection.end());
-    curve.points = result;
-    for (const auto& [first, last] : newRanges) {
-      for (size_t i = first; i < last; ++i) {
-        SelectPoint(SubObjectId::Make(static_cast<int>(i), c, shapeIndex), true);
-      }
-    }
+    CurvePointList original;  // for going back when too few points are left
+    original.swap(curve.points);
+    curve.points = std::move(result);
+    SelectNewPoints(*this, c, newRanges);
     for (int slot = 0; slot < CurvePoint::kDataCount; ++slot) {
       if (dataModes[slot] != 3) continue;
       for (CurvePoint& p : curve.points) p.data[slot] = 0.0f;
     }
     std::vector<int> removed;
     curve.MergeClosePoints(0.01f, &removed);
-    for (int index : removed) OnPointRemoved(c, index);
+    OnPointsRemoved(c, removed);
     curve.UpdateTypesFromHandles();
     if (curve.points.size() < 2) {
-      curve.points = before;
+      curve.points = std::move(original);
       selection = selectionBefore;
     }
   }

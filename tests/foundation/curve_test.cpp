@@ -352,10 +352,29 @@ TEST(CurveTest, MergeClosePoints) {
 
   // The last point of a closed curve merges into the first.
   Curve closed = Corners({{0, 0, 0}, {5, 0, 0}, {5, 0, 5}, {0, 0, 0.001f}}, true);
+  closed.points[3].handleIn = {-2, 0, -2};
   removed.clear();
   closed.MergeClosePoints(0.01f, &removed);
   EXPECT_EQ(removed, std::vector<int>({3}));
   EXPECT_EQ(closed.points.size(), 3u);
+  EXPECT_EQ(closed.points[0].handleIn, (Point3{-2, 0, -2}));
+  EXPECT_EQ(closed.points[0].type, CurvePoint::kFreeCubic);
+
+  // A run of close points merges into its last point, which takes the run's first handleIn;
+  // a closed curve all in one spot keeps one point.
+  Curve run = Corners({{0, 0, 0}, {0.004f, 0, 0}, {0.008f, 0, 0}, {0.012f, 0, 0}, {5, 0, 0}}, true);
+  run.points[0].handleIn = {-3, 0, 0};
+  removed.clear();
+  run.MergeClosePoints(0.01f, &removed);
+  EXPECT_EQ(removed, std::vector<int>({0, 0, 0}));
+  ASSERT_EQ(run.points.size(), 2u);
+  EXPECT_EQ(run.points[0].position, (Point3{0.012f, 0, 0}));
+  EXPECT_EQ(run.points[0].handleIn, (Point3{-3, 0, 0}));
+  Curve spot = Corners({{1, 0, 1}, {1, 0, 1}, {1, 0, 1}}, true);
+  removed.clear();
+  spot.MergeClosePoints(0.01f, &removed);
+  EXPECT_EQ(removed, std::vector<int>({0, 0}));
+  EXPECT_EQ(spot.points.size(), 1u);
 }
 
 TEST(CurveTest, Ids) {

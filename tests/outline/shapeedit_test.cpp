@@ -170,6 +170,46 @@ TEST_F(ShapeEditTest, TheSelectionStaysOrderedAndIgnoresHandles) {
   EXPECT_EQ(shape.selection.size(), 2u);
 }
 
+// Removing several points at once moves the selection exactly as removing them one at a time:
+// a selected point removed goes, ids after it move down, a handle id of a removed point moves
+// on to the next point kept, and other curves and shapes keep theirs.
+TEST_F(ShapeEditTest, RemovingPointsTogetherMovesTheSelectionAsOneAtATime) {
+  using Id = SubObjectId;
+  const std::vector<int32_t> selection = {
+      Id::Make(0, 1),
+      Id::Make(2, 1),
+      Id::Make(3, 1),
+      Id::Make(4, 1),
+      Id::Make(7, 1),
+      Id::Make(9, 1),
+      Id::Make(40, 1),  // past the curve's end
+      Id::Make(3, 1, 0, Id::kPartHandleOut),
+      Id::Make(4, 1, 0, Id::kPartHandleIn),
+      Id::Make(9, 1, 0, Id::kPartHandleOut),
+      Id::Make(3, 0),
+      Id::Make(3, 1, 2),
+      Id::Make(5, 2),
+      Id::Make(3, 1, 0, 1),  // an odd part naming the point
+  };
+  const std::vector<std::vector<int>> removals = {
+      {3},    {3, 3, 3}, {0, 2, 5}, {2, 2, 7, 7}, {9},
+      {8, 8}, {0, 0, 0}, {},        {5, 2},  // decreasing: removed one at a time
+  };
+  for (const std::vector<int>& removed : removals) {
+    Shape together;
+    for (int c = 0; c < 3; ++c) {
+      together.curves.curves.push_back(NewCurve(std::vector<Point3>(10), true));
+    }
+    together.selection = selection;
+    Shape single;
+    single.CopyFrom(together, 0);
+    single.selection = selection;
+    together.OnPointsRemoved(1, removed);
+    for (int index : removed) single.OnPointRemoved(1, index);
+    EXPECT_EQ(together.selection, single.selection) << ::testing::PrintToString(removed);
+  }
+}
+
 TEST_F(ShapeEditTest, AVerticalDragChangesTheHeightWithinItsLimits) {
   struct Case {
     bool depths;

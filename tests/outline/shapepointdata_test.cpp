@@ -18,6 +18,10 @@
 namespace caldrix {
 namespace {
 
+using test::BuildFingerprint;
+using test::MixedCurve;
+using test::Sequence;
+
 // A shape of one curve through `points` (corners), with the scene's point-edit mode under the
 // test's control.
 class ShapePointDataTest : public ::testing::Test {
@@ -247,72 +251,6 @@ TEST_F(ShapePointDataTest, TheOutlineNamesItsControlPointsAndDropsHolesWhenNotAl
   empty.outline.points = {{1, 2, 3}};
   empty.UpdatePolyline(0, 0.0f);
   EXPECT_EQ(empty.outline.points.size(), 1u);  // kept without curves
-}
-
-// A fingerprint (FNV-1a) of everything the outline build gives: every outline point's bits,
-// their vertex records, the closed flag, and the curves' own points (heights, tangents).
-uint64_t BuildFingerprint(const Shape& shape) {
-  uint64_t hash = 14695981039346656037ull;
-  auto add = [&hash](const void* data, size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-  };
-  const size_t count = shape.outline.points.size();
-  add(&count, sizeof count);
-  add(shape.outline.points.data(), count * sizeof(Point3));
-  add(shape.outline.vertexInfo.data(),
-      shape.outline.vertexInfo.size() * sizeof(PolylineVertexInfo));
-  add(&shape.outline.closed, sizeof shape.outline.closed);
-  for (const Curve* curve : shape.curves.curves) {
-    add(curve->points.data(), curve->points.size() * sizeof(CurvePoint));
-  }
-  return hash;
-}
-
-// Numbers in [-1, 1) from a fixed sequence, the same on every platform.
-struct Sequence {
-  uint32_t state;
-  float Next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) * (2.0f / 16777216.0f) - 1.0f;
-  }
-  int Below(int n) { return static_cast<int>((Next() + 1.0f) * 0.5f * static_cast<float>(n)); }
-};
-
-// Appends a curve of `count` points of mixed types (types[] chosen in turn, or by the sequence
-// when empty) spread over `scale`, with the degenerate neighbours outlines meet: repeated
-// points, points a hair apart, collinear runs and points without a source.
-Curve* MixedCurve(Sequence& random, int count, float scale, std::vector<int32_t> types,
-                  bool closed) {
-  auto* curve = new Curve();
-  Point3 last{random.Next() * scale, 0.0f, random.Next() * scale};
-  for (int i = 0; i < count; ++i) {
-    CurvePoint p;
-    const int kind = random.Below(10);
-    if (kind == 0 && i > 0) {
-      p.position = last;
-    } else if (kind == 1 && i > 0) {
-      p.position = last + Point3{scale * 1e-7f, 0.0f, 0.0f};
-    } else if (kind == 2 && i > 1) {
-      p.position = last + (last - curve->points[static_cast<size_t>(i) - 2].position);
-    } else {
-      p.position =
-          last + Point3{random.Next(), random.Next() * 0.1f, random.Next()} * (scale * 0.3f);
-    }
-    last = p.position;
-    p.type = types.empty() ? random.Below(5) : types[static_cast<size_t>(i) % types.size()];
-    p.handleIn = p.position + Point3{random.Next(), 0.0f, random.Next()} * (scale * 0.1f);
-    p.handleOut = kind == 3
-                      ? p.position - (p.handleIn - p.position)
-                      : p.position + Point3{random.Next(), 0.0f, random.Next()} * (scale * 0.1f);
-    p.id = random.Below(12) == 0 ? -1 : i;
-    p.data[1] = random.Next() * 5.0f;
-    p.data[2] = random.Next();
-    p.data[3] = random.Next();
-    curve->points.push_back(p);
-  }
-  curve->closed = closed;
-  return curve;
 }
 
 // The outline build is a hot path (it runs on every move of a dragged point) and has been

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "foundation/figures.h"
@@ -8,6 +11,7 @@
 #include "objects/sceneservices.h"
 #include "outline/arcrecord.h"
 #include "outline/shape.h"
+#include "shapetesting.h"
 
 namespace caldrix {
 namespace {
@@ -165,6 +169,114 @@ TEST_F(ShapeRoundTest, NothingSelectedOrTooFewPointsChangesNothing) {
   SelectAll(line);
   line.RoundCorners(10.0f, false, false);
   EXPECT_EQ(line.curves[0]->points.size(), 2u);
+}
+
+// Rounding every corner of a long outline has been made faster; these fingerprints were taken
+// from the straightforward rounding (one corner at a time) and every faster one must give the
+// same bits: points, ids, per-point data, the selection and the outline built from them, with
+// and without setback, relative sizes, holes, arcs and cubics, rounding what was rounded, and
+// degenerate outlines (repeated points, zero-length and collinear runs, radii larger than the
+// segments, tiny and enormous coordinates).
+TEST_F(ShapeRoundTest, RoundingGivesTheSameBitsAsBefore) {
+  enum : uint32_t { kHoles = 1, kRotated = 2, kOpen = 4, kAgain = 8, kHeights = 16, kZeroed = 32 };
+  struct Case {
+    const char* name;
+    uint64_t fingerprint;
+    float scale;
+    int count;
+    std::vector<int32_t> types;  // in turn; empty: any
+    uint32_t options;
+    float value;  // the size asked for, as a share of the scale
+    bool relative;
+    bool setback;
+    int selectEvery;  // every n-th point selected; 0: chosen by the sequence
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"corners", 0x9a0b17d92403a299ull,
+       1000.0f, 400, {0}, 0, 0.02f, false, false, 1},
+      {"corners, setback", 0x15ad1968abb8b17cull,
+       1000.0f, 400, {0}, kRotated, 0.02f, false, true, 1},
+      {"corners, every other", 0xd687d2f54727a529ull,
+       1000.0f, 300, {0}, kHeights, 0.05f, false, false, 2},
+      {"radius beyond the segments", 0x310835c1727ecdf0ull,
+       100.0f, 200, {0}, 0, 5.0f, false, false, 1},
+      {"setback beyond the segments", 0x614673d9b8757dc6ull,
+       100.0f, 200, {0}, 0, 5.0f, false, true, 0},
+      {"rounded again", 0x40c92c4ae61808c6ull,
+       1000.0f, 300, {0}, kAgain, 0.01f, false, false, 1},
+      {"rounded again, relative", 0x1f82fffd21544b96ull,
+       1000.0f, 300, {0}, kAgain | kRotated, 0.005f, true, false, 1},
+      {"rounded again, larger", 0x8b116f135fdb2025ull,
+       200.0f, 200, {0}, kAgain | kHeights, 0.3f, false, false, 0},
+      {"mixed with holes", 0x36236d3a88667c1full,
+       500.0f, 200, {}, kHoles | kRotated | kHeights, 0.03f, false, false, 0},
+      {"mixed with holes, setback", 0x6379e92e75e19fbaull,
+       500.0f, 200, {}, kHoles, 0.03f, false, true, 1},
+      {"arcs and cubics", 0x55c4bebf4ce0ce5bull,
+       300.0f, 150, {4, 0, 3, 0, 2}, kZeroed, 0.02f, false, false, 1},
+      {"open", 0x1135461deea667a8ull,
+       400.0f, 150, {0, 0, 1}, kOpen | kAgain, 0.04f, false, false, 1},
+      {"open, setback", 0x130524e1107f1f12ull,
+       400.0f, 150, {0}, kOpen, 0.04f, false, true, 3},
+      {"small", 0x02b9a7eec3f0ed2dull,
+       2.0f, 150, {0}, kHoles, 0.2f, false, false, 1},
+      {"tiny", 0x5fdea6c5f933b1f0ull,
+       1e-3f, 150, {0}, kHoles, 0.02f, false, false, 1},
+      {"huge", 0xbc36598dc0634f03ull,
+       1e7f, 150, {0}, kRotated | kAgain, 0.02f, false, false, 1},
+      {"enormous", 0x85f77993510fff28ull,
+       1e20f, 80, {0, 4, 3}, 0, 0.02f, false, false, 1},
+  };
+  // clang-format on
+  const bool print = std::getenv("CALDRIX_PRINT_FINGERPRINTS") != nullptr;
+  uint32_t seed = 7;
+  for (const Case& c : cases) {
+    test::Sequence random{seed++};
+    Shape shape(1);
+    shape.heightSlot = (c.options & kHeights) != 0 ? 1 : -1;
+    if ((c.options & kZeroed) != 0) shape.dataModes[3] = 3;
+    shape.allowHoles = (c.options & kHoles) != 0;
+    const bool closed = (c.options & kOpen) == 0;
+    shape.curves.curves.push_back(test::MixedCurve(random, c.count, c.scale, c.types, closed));
+    if (shape.allowHoles) {
+      shape.curves.curves.push_back(
+          test::MixedCurve(random, c.count / 4, c.scale * 0.2f, {}, true));
+      shape.curves.curves.push_back(test::MixedCurve(random, 4, c.scale * 0.1f, {0}, true));
+    }
+    if ((c.options & kRotated) != 0) {
+      shape.matrix.m[0][0] = shape.matrix.m[2][2] = 0.8f;
+      shape.matrix.m[0][2] = 0.6f;
+      shape.matrix.m[2][0] = -0.6f;
+      shape.matrix.m[3][0] = c.scale * 0.3f;
+      shape.matrix.m[3][2] = -c.scale * 0.7f;
+    }
+    for (size_t ci = 0; ci < shape.curves.size(); ++ci) {
+      const int n = static_cast<int>(shape.curves[ci]->points.size());
+      for (int k = 0; k < n; ++k) {
+        const bool chosen = c.selectEvery > 0 ? k % c.selectEvery == 0 : random.Below(3) != 0;
+        if (chosen) shape.SelectPoint(SubObjectId::Make(k, static_cast<int>(ci), 1), true);
+      }
+    }
+    shape.RoundCorners(c.value * c.scale, c.relative, c.setback);
+    if ((c.options & kAgain) != 0) {
+      shape.RoundCorners(c.value * c.scale * 1.5f, c.relative, c.setback);
+      shape.RoundCorners(c.value * c.scale * 0.5f, c.relative, c.setback);
+    }
+    shape.UpdatePolyline(0, 1.5f);
+    test::Fnv hash;
+    hash.Add(shape.selection.data(), shape.selection.size() * sizeof(int32_t));
+    for (const Curve* curve : shape.curves.curves) {
+      hash.Add(&curve->nextId, sizeof curve->nextId);
+      hash.Add(&curve->closed, sizeof curve->closed);
+    }
+    const uint64_t fingerprint = hash.value ^ (test::BuildFingerprint(shape) * 31);
+    if (print) {
+      std::printf("%s: 0x%016llxull\n", c.name, static_cast<unsigned long long>(fingerprint));
+    }
+    EXPECT_GT(shape.curves[0]->points.size(), static_cast<size_t>(c.count / 2)) << c.name;
+    EXPECT_EQ(fingerprint, c.fingerprint) << c.name;
+  }
 }
 
 }  // namespace
