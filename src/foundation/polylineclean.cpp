@@ -221,6 +221,98 @@ constexpr double kNoSpanLimit = std::numeric_limits<double>::infinity();
   return to;
 }
 
+// The two edges of a strip (and their lock flags) from which points are erased one at a time,
+// with the positions a list shrinking by erasure would give, but without moving the tail at
+// every erasure: the erased points leave a gap in the caller's vectors that travels to the next
+// erasure, so erasures near each other (as ReducePolyline makes them, along the polyline) cost
+// the distance between them. Close() shuts the gap and shortens the vectors.
+class ErasableStrip {
+ public:
+  ErasableStrip(std::vector<Point3>& a, std::vector<Point3>& b, std::vector<uint8_t>* locks)
+      : a_(a), b_(b), locks_(locks), gapBegin_(a.size()), gapEnd_(a.size()) {}
+
+  const Point3& A(int index) const { return a_[Physical(index)]; }
+  const Point3& B(int index) const { return b_[Physical(index)]; }
+  bool Locked(int index) const { return locks_ != nullptr && (*locks_)[Physical(index)] != 0; }
+
+  void Erase(int index) {
+    MoveGap(static_cast<size_t>(index));
+    ++gapEnd_;
+  }
+
+  // Whether the points from `from` up to (not including) `next` lie within the tolerance of
+  // the chords from `anchor` to `next` on both edges. The same tests as one by one, in the
+  // same order; the points on either side of the gap are walked separately.
+  bool WithinChords(int from, int anchor, int next, double tolerance) const {
+    const Point3& chordA0 = A(anchor);
+    const Point3& chordA1 = A(next);
+    const Point3& chordB0 = B(anchor);
+    const Point3& chordB1 = B(next);
+    auto fits = [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) {
+        if (SegmentDistanceSquared(a_[k], chordA0, chordA1) >= tolerance ||
+            SegmentDistanceSquared(b_[k], chordB0, chordB1) >= tolerance) {
+          return false;
+        }
+      }
+      return true;
+    };
+    const size_t first = static_cast<size_t>(from), last = static_cast<size_t>(next);
+    if (first >= last) return true;
+    if (last <= gapBegin_) return fits(first, last);
+    const size_t shift = gapEnd_ - gapBegin_;
+    if (first >= gapBegin_) return fits(first + shift, last + shift);
+    return fits(first, gapBegin_) && fits(gapEnd_, last + shift);
+  }
+
+  void Close() {
+    MoveGap(a_.size() - (gapEnd_ - gapBegin_));
+    a_.resize(gapBegin_);
+    b_.resize(gapBegin_);
+    if (locks_ != nullptr) locks_->resize(gapBegin_);
+  }
+
+ private:
+  size_t Physical(int index) const {
+    const size_t k = static_cast<size_t>(index);
+    return k < gapBegin_ ? k : k + (gapEnd_ - gapBegin_);
+  }
+
+  // Moves the gap so that it starts at `index` (a position in the shrunk list).
+  void MoveGap(size_t index) {
+    if (index < gapBegin_) {
+      const size_t count = gapBegin_ - index;
+      MoveEach([&](auto& list) {
+        std::move_backward(list.begin() + index, list.begin() + gapBegin_,
+                           list.begin() + gapEnd_);
+      });
+      gapBegin_ -= count;
+      gapEnd_ -= count;
+    } else if (index > gapBegin_) {
+      const size_t count = index - gapBegin_;
+      MoveEach([&](auto& list) {
+        std::move(list.begin() + gapEnd_, list.begin() + gapEnd_ + count,
+                  list.begin() + gapBegin_);
+      });
+      gapBegin_ += count;
+      gapEnd_ += count;
+    }
+  }
+
+  template <typename Move>
+  void MoveEach(Move move) {
+    move(a_);
+    move(b_);
+    if (locks_ != nullptr) move(*locks_);
+  }
+
+  std::vector<Point3>& a_;
+  std::vector<Point3>& b_;
+  std::vector<uint8_t>* locks_;
+  // Positions [gapBegin_, gapEnd_) of the vectors hold erased points; the list goes on after.
+  size_t gapBegin_, gapEnd_;
+};
+
 }  // namespace
 
 void RemoveNearDuplicatePoints(std::vector<Point3>& points, bool closed,
@@ -242,17 +334,15 @@ void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
   const double t = CleanToleranceSquared(tolerance);
   const bool spanActive = maxSpan < kCleanNoSpan;
   const double span = static_cast<double>(maxSpan) * maxSpan;
-  auto locked = [lockFlags](int k) { return lockFlags != nullptr && (*lockFlags)[k] != 0; };
+  ErasableStrip strip(a, b, lockFlags);
   auto erase = [&](int index) {
-    a.erase(a.begin() + index);
-    b.erase(b.begin() + index);
-    if (lockFlags != nullptr) lockFlags->erase(lockFlags->begin() + index);
+    strip.Erase(index);
     if (removed != nullptr) removed->push_back(index);
   };
   // A span from the anchor to `next` is too long for the chord test.
   auto tooLong = [&](int anchor, int next) {
-    return spanActive && (DistanceSquared(a[next], a[anchor]) >= span ||
-                          DistanceSquared(b[next], b[anchor]) >= span);
+    return spanActive && (DistanceSquared(strip.A(next), strip.A(anchor)) >= span ||
+                          DistanceSquared(strip.B(next), strip.B(anchor)) >= span);
   };
 
   int n = static_cast<int>(a.size());
@@ -262,8 +352,9 @@ void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
     int end = n - 1;
     int j = i;
     while (j < end) {
-      if (locked(j)) break;
-      if (n >= 3 && DistanceSquared(a[j - 1], a[j]) < t && DistanceSquared(b[j - 1], b[j]) < t) {
+      if (strip.Locked(j)) break;
+      if (n >= 3 && DistanceSquared(strip.A(j - 1), strip.A(j)) < t &&
+          DistanceSquared(strip.B(j - 1), strip.B(j)) < t) {
         erase(j);
         --n;
         --end;
@@ -274,12 +365,7 @@ void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
       }
       const int next = j + 1;
       if (tooLong(anchor, next)) break;
-      bool deviates = false;
-      for (int k = i; k < next && !deviates; ++k) {
-        deviates = SegmentDistanceSquared(a[k], a[anchor], a[next]) >= t ||
-                   SegmentDistanceSquared(b[k], b[anchor], b[next]) >= t;
-      }
-      if (deviates) break;
+      if (!strip.WithinChords(i, anchor, next, t)) break;
       j = next;
     }
     for (int count = j - i; count > 0 && n >= 3; --count) {
@@ -289,17 +375,18 @@ void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
     ++i;
   }
 
-  if (closed && n >= 3 && !locked(n - 1) && !tooLong(n - 2, 0) &&
-      SegmentDistanceSquared(a[n - 1], a[n - 2], a[0]) < t &&
-      SegmentDistanceSquared(b[n - 1], b[n - 2], b[0]) < t) {
+  if (closed && n >= 3 && !strip.Locked(n - 1) && !tooLong(n - 2, 0) &&
+      SegmentDistanceSquared(strip.A(n - 1), strip.A(n - 2), strip.A(0)) < t &&
+      SegmentDistanceSquared(strip.B(n - 1), strip.B(n - 2), strip.B(0)) < t) {
     erase(n - 1);
     --n;
   }
 
-  if (lockFlags != nullptr && n >= 3 && !locked(0) && locked(1) &&
-      DistanceSquared(a[1], a[0]) < t && DistanceSquared(b[1], b[0]) < t) {
+  if (lockFlags != nullptr && n >= 3 && !strip.Locked(0) && strip.Locked(1) &&
+      DistanceSquared(strip.A(1), strip.A(0)) < t && DistanceSquared(strip.B(1), strip.B(0)) < t) {
     erase(0);
   }
+  strip.Close();
 }
 
 void SimplifyPolyline(std::vector<Point3>& points, bool closed, std::vector<int32_t>* removed,
