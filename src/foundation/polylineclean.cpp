@@ -221,6 +221,100 @@ constexpr double kNoSpanLimit = std::numeric_limits<double>::infinity();
   return to;
 }
 
+// A sound shortcut for the chord test of ReducePolyline on long straight runs, where testing
+// every inner point against each new chord costs the square of the run's length. It keeps a
+// line through the anchor (along an earlier chord) and, for the run's inner points, how far
+// they lie from it and how far along it they reach. Any point within `rho` of the line, and
+// between the anchor and the chord's end along it, lies within rho + (the end's distance from
+// the line) of the chord. When that bound, widened far beyond the rounding of the distances
+// SegmentDistanceSquared computes (and of the bound itself), is still below the tolerance, the
+// point-by-point test would find no point too far, and is skipped; in every other case it is
+// run. So no decision changes: the shortcut only answers where the answer is certain.
+class ChordBound {
+ public:
+  void Start(const Point3& anchor) {
+    anchor_ = {anchor.x, anchor.y, anchor.z};
+    finite_ = Finite(anchor);
+    scale_ = Scale(anchor);
+    hasLine_ = false;
+  }
+
+  // Takes the line from the anchor through `end`; the inner points must be added again.
+  void Rebase(const Point3& end) {
+    hasLine_ = false;
+    rho_ = 0.0;
+    sMin_ = std::numeric_limits<double>::infinity();
+    sMax_ = -sMin_;
+    if (!finite_ || !Finite(end)) return;
+    const DPoint3 d = Offset(end);
+    const double length = std::sqrt(Dot(d, d));
+    if (!(length > 0.0)) return;
+    direction_ = {d.x / length, d.y / length, d.z / length};
+    hasLine_ = true;
+  }
+
+  // Includes an inner point of the run (adding one twice does no harm).
+  void Add(const Point3& p) {
+    if (!Finite(p)) finite_ = false;
+    if (!finite_) return;
+    scale_ = std::max(scale_, Scale(p));
+    if (!hasLine_) return;
+    double lateral = 0.0;
+    const double along = Project(p, &lateral);
+    rho_ = std::max(rho_, lateral);
+    sMin_ = std::min(sMin_, along);
+    sMax_ = std::max(sMax_, along);
+  }
+
+  // Whether every point added since the last Rebase is certainly nearer than the tolerance
+  // (squared: `tolerance`) to the segment from the anchor to `end`, as SegmentDistanceSquared
+  // computes it.
+  bool Certifies(const Point3& end, double tolerance) const {
+    if (!hasLine_ || !finite_ || !Finite(end)) return false;
+    double offLine = 0.0;
+    const double along = Project(end, &offLine);
+    if (!(along > 0.0)) return false;
+    const double bound = rho_ + offLine + std::max(0.0, -sMin_) + std::max(0.0, sMax_ - along);
+    // The distances above and those of SegmentDistanceSquared are each within a few dozen
+    // units of rounding of the coordinates' magnitude; the margin is hundreds of times that.
+    const double margin = 1e-12 * std::max(scale_, Scale(end));
+    const double widened = bound * (1.0 + 1e-12) + margin;
+    return widened * widened * (1.0 + 1e-12) < tolerance;
+  }
+
+ private:
+  static bool Finite(const Point3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  }
+  static double Scale(const Point3& p) {
+    return std::max({std::abs(static_cast<double>(p.x)), std::abs(static_cast<double>(p.y)),
+                     std::abs(static_cast<double>(p.z))});
+  }
+  static double Dot(const DPoint3& u, const DPoint3& v) {
+    return u.x * v.x + u.y * v.y + u.z * v.z;
+  }
+  DPoint3 Offset(const Point3& p) const {
+    return {p.x - anchor_.x, p.y - anchor_.y, p.z - anchor_.z};
+  }
+  // The distance of p along the line from the anchor, and (in `lateral`) from the line.
+  double Project(const Point3& p, double* lateral) const {
+    const DPoint3 d = Offset(p);
+    const double along = Dot(d, direction_);
+    const DPoint3 side = {d.x - direction_.x * along, d.y - direction_.y * along,
+                          d.z - direction_.z * along};
+    *lateral = std::sqrt(Dot(side, side));
+    return along;
+  }
+
+  DPoint3 anchor_;
+  DPoint3 direction_;  // of unit length, when hasLine_
+  bool hasLine_ = false;
+  bool finite_ = false;  // the anchor and every added point have finite coordinates
+  double scale_ = 0.0;   // the largest coordinate magnitude of those points
+  double rho_ = 0.0;     // the largest distance of an added point from the line
+  double sMin_ = 0.0, sMax_ = 0.0;  // the added points' reach along the line
+};
+
 // The two edges of a strip (and their lock flags) from which points are erased one at a time,
 // with the positions a list shrinking by erasure would give, but without moving the tail at
 // every erasure: the erased points leave a gap in the caller's vectors that travels to the next
@@ -241,17 +335,19 @@ class ErasableStrip {
   }
 
   // Whether the points from `from` up to (not including) `next` lie within the tolerance of
-  // the chords from `anchor` to `next` on both edges. The same tests as one by one, in the
-  // same order; the points on either side of the gap are walked separately.
-  bool WithinChords(int from, int anchor, int next, double tolerance) const {
+  // the chords from `anchor` to `next` on both edges (on the edges asked for: the others are
+  // known to). The same tests as one by one; the points on either side of the gap are walked
+  // separately.
+  bool WithinChords(int from, int anchor, int next, double tolerance, bool testA,
+                    bool testB) const {
     const Point3& chordA0 = A(anchor);
     const Point3& chordA1 = A(next);
     const Point3& chordB0 = B(anchor);
     const Point3& chordB1 = B(next);
     auto fits = [&](size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k) {
-        if (SegmentDistanceSquared(a_[k], chordA0, chordA1) >= tolerance ||
-            SegmentDistanceSquared(b_[k], chordB0, chordB1) >= tolerance) {
+        if ((testA && SegmentDistanceSquared(a_[k], chordA0, chordA1) >= tolerance) ||
+            (testB && SegmentDistanceSquared(b_[k], chordB0, chordB1) >= tolerance)) {
           return false;
         }
       }
@@ -345,12 +441,18 @@ void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
                           DistanceSquared(strip.B(next), strip.B(anchor)) >= span);
   };
 
+  // The number of inner points from which a run is worth bounding.
+  constexpr int kBoundedRun = 16;
+  ChordBound boundA, boundB;
   int n = static_cast<int>(a.size());
   int i = 1;
   while (i <= n - 1) {
     const int anchor = i - 1;
     int end = n - 1;
     int j = i;
+    boundA.Start(strip.A(anchor));
+    boundB.Start(strip.B(anchor));
+    int rebasedAt = 0;  // the number of inner points when the bounds last took a line; 0: never
     while (j < end) {
       if (strip.Locked(j)) break;
       if (n >= 3 && DistanceSquared(strip.A(j - 1), strip.A(j)) < t &&
@@ -365,7 +467,30 @@ void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
       }
       const int next = j + 1;
       if (tooLong(anchor, next)) break;
-      if (!strip.WithinChords(i, anchor, next, t)) break;
+      // Once the bounds have a line, the points before j are in them already.
+      bool certainA = false, certainB = false;
+      if (rebasedAt > 0) {
+        boundA.Add(strip.A(j));
+        boundB.Add(strip.B(j));
+        certainA = boundA.Certifies(strip.A(next), t);
+        certainB = boundB.Certifies(strip.B(next), t);
+      }
+      if (!certainA || !certainB) {
+        if (!strip.WithinChords(i, anchor, next, t, !certainA, !certainB)) break;
+        // The bounds take the line of this chord once the run is long enough for them to pay,
+        // and again each time it has doubled, so that this costs no more than the run's
+        // length once.
+        const int inner = next - i;
+        if (inner >= std::max(kBoundedRun, 2 * rebasedAt)) {
+          boundA.Rebase(strip.A(next));
+          boundB.Rebase(strip.B(next));
+          for (int k = i; k < next; ++k) {
+            boundA.Add(strip.A(k));
+            boundB.Add(strip.B(k));
+          }
+          rebasedAt = inner;
+        }
+      }
       j = next;
     }
     for (int count = j - i; count > 0 && n >= 3; --count) {

@@ -444,10 +444,16 @@ TEST(ReducePolylineTest, AgreesWithPointByPointErasureOnRandomStrips) {
     input.tolerance = pick(0.1f, 0.1f, 0.1f, 0.5f, 0.001f, 0.0f, -1.0f, nan);
     input.maxSpan = pick(9999999.0f, 9999999.0f, 3.0f, 1.0f, 0.0f, 1e30f, nan);
     input.closed = unit(random) < 0.5f;
-    const int n = round % 10 == 0 ? 300 : static_cast<int>(unit(random) * 40.0f);
+    const int n = round % 5 == 0 ? 400 : static_cast<int>(unit(random) * 40.0f);
     const float tol = input.tolerance > 0.0f ? input.tolerance : 0.1f;
-    // Straight runs with jitter around the tolerance, turns, duplicates and near duplicates.
-    float x = 0, z = 0, dx = 1, dz = 0;
+    // Straight runs (long ones, far from the origin, in any direction, bending slowly) with
+    // jitter around the tolerance on all or a few points, turns, duplicates and near duplicates.
+    const float angle0 = unit(random) * 6.2831853f;
+    float x = pick(0.0f, 0.0f, 1000.0f, -3e5f), z = pick(0.0f, 7.3f, 1e4f);
+    float dx = std::cos(angle0), dz = std::sin(angle0);
+    const float turns = pick(0.1f, 0.01f, 0.0f);
+    const float bend = pick(0.0f, 0.0f, 1e-3f, 1e-2f);
+    const float jittered = pick(1.0f, 0.1f, 0.01f);
     const float width = pick(1.0f, 0.0f, 3.0f);
     const bool bOwnJitter = unit(random) < 0.5f;
     const bool withLocks = unit(random) < 0.4f;
@@ -455,14 +461,20 @@ TEST(ReducePolylineTest, AgreesWithPointByPointErasureOnRandomStrips) {
     for (int k = 0; k < n; ++k) {
       const float kind = unit(random);
       float step = kind < 0.15f ? 0.0f : kind < 0.3f ? tol * unit(random) : pick(0.5f, 1.0f, 2.0f);
-      if (unit(random) < 0.1f) {
+      if (unit(random) < turns) {
         const float angle = unit(random) * 6.2831853f;
         dx = std::cos(angle);
         dz = std::sin(angle);
       }
+      const float turned = dx - bend * dz;
+      dz += bend * dx;
+      dx = turned;
       x += dx * step;
       z += dz * step;
-      const float jitter = tol * pick(0.0f, 0.5f, 0.9f, 1.0f, 1.1f, 2.0f) * (unit(random) - 0.5f) * 2;
+      const float jitter = unit(random) >= jittered ? 0.0f
+                           : tol * pick(0.0f, 0.5f, 0.9f, 0.999f, 1.0f, 1.001f, 1.1f, 2.0f) *
+                                 (unit(random) < 0.5f ? -1.0f : 1.0f) *
+                                 (unit(random) < 0.5f ? 1.0f : unit(random));
       Point3 p{x - dz * jitter, 0.0f, z + dx * jitter};
       if (unit(random) < 0.05f) p.y = tol * unit(random);
       if (unit(random) < oddities) p.x = pick(nan, inf, -inf);
