@@ -6,7 +6,8 @@
 //   reference keeps every point within its tolerance of the kept line. The reference is
 //   therefore given the deviation ours ends with, so that both keep the same tolerance, and
 //   both deviations (the largest distance of a dropped point from the kept line) are printed.
-// - ReducePolyline of the line and a copy shifted sideways (the two edges of a strip).
+// - ReducePolyline of the line and a copy shifted sideways (the two edges of a strip), and of
+//   a straight strip, which it reduces to its two ends.
 
 #include <benchmark/benchmark.h>
 
@@ -128,17 +129,18 @@ BENCHMARK(SimplifyBoost)
 
 // --- Reduction of two parallel lines -----------------------------------------------------------
 
-void Reduce(benchmark::State& state) {
-  const std::vector<Point3> a = NoisyLine(state.range(0));
-  std::vector<Point3> b = a;
-  for (Point3& p : b) p.z += 3.0f;
+// Times ReducePolyline of a and b (it works in place: a copy of both costs a small part of the
+// run), after checking its result with `check`; returns the number of points kept, or -1 after
+// skipping the benchmark.
+template <typename Check>
+double TimeReduction(benchmark::State& state, const std::vector<Point3>& a,
+                     const std::vector<Point3>& b, Check check) {
   std::vector<Point3> ra = a, rb = b;
   ReducePolyline(ra, rb, false, nullptr, kTolerance, kNoSpan, nullptr);
-  if (!KeepsTheEnds(a, ra) || ra.size() != rb.size()) {
+  if (ra.size() != rb.size() || !check(ra)) {
     state.SkipWithError("reduction kept the wrong points");
-    return;
+    return -1;
   }
-  const double deviation = Deviation(a, ra);
   for (auto _ : state) {
     ra = a;
     rb = b;
@@ -146,10 +148,46 @@ void Reduce(benchmark::State& state) {
     benchmark::DoNotOptimize(ra.data());
   }
   state.counters["kept"] = static_cast<double>(ra.size());
-  state.counters["deviation"] = deviation;
+  return static_cast<double>(ra.size());
+}
+
+void Reduce(benchmark::State& state) {
+  const std::vector<Point3> a = NoisyLine(state.range(0));
+  std::vector<Point3> b = a;
+  for (Point3& p : b) p.z += 3.0f;
+  double deviation = 0;
+  if (TimeReduction(state, a, b, [&](const std::vector<Point3>& kept) {
+        deviation = Deviation(a, kept);
+        return KeepsTheEnds(a, kept);
+      }) >= 0) {
+    state.counters["deviation"] = deviation;
+  }
 }
 BENCHMARK(Reduce)
     ->Name("ReducePolyline")
+    ->RangeMultiplier(10)
+    ->Range(100, bench::LargestSize(100000))
+    ->Unit(benchmark::kMicrosecond);
+
+// The two edges of a straight strip, sampled every unit along a slanted line (its points
+// rounded to float, so not exactly in line): one span from end to end.
+void ReduceStraight(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  std::vector<Point3> a, b;
+  a.reserve(count);
+  b.reserve(count);
+  const float dx = std::cos(0.3f), dz = std::sin(0.3f);
+  for (int64_t i = 0; i < count; ++i) {
+    const float s = static_cast<float>(i);
+    a.push_back({100.0f + s * dx, 0.0f, 50.0f + s * dz});
+    b.push_back({100.0f + s * dx - 3.0f * dz, 0.0f, 50.0f + s * dz + 3.0f * dx});
+  }
+  TimeReduction(state, a, b, [&](const std::vector<Point3>& kept) {
+    return kept.size() == 2 && kept.front() == a.front() && kept.back() == a.back();
+  });
+}
+BENCHMARK(ReduceStraight)
+    ->Name("ReducePolyline/straight")
     ->RangeMultiplier(10)
     ->Range(100, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);

@@ -221,6 +221,194 @@ constexpr double kNoSpanLimit = std::numeric_limits<double>::infinity();
   return to;
 }
 
+// A sound shortcut for the chord test of ReducePolyline on long straight runs, where testing
+// every inner point against each new chord costs the square of the run's length. It keeps a
+// line through the anchor (along an earlier chord) and, for the run's inner points, how far
+// they lie from it and how far along it they reach. Any point within `rho` of the line, and
+// between the anchor and the chord's end along it, lies within rho + (the end's distance from
+// the line) of the chord. When that bound, widened far beyond the rounding of the distances
+// SegmentDistanceSquared computes (and of the bound itself), is still below the tolerance, the
+// point-by-point test would find no point too far, and is skipped; in every other case it is
+// run. So no decision changes: the shortcut only answers where the answer is certain.
+class ChordBound {
+ public:
+  void Start(const Point3& anchor) {
+    anchor_ = {anchor.x, anchor.y, anchor.z};
+    finite_ = Finite(anchor);
+    scale_ = Scale(anchor);
+    hasLine_ = false;
+  }
+
+  // Takes the line from the anchor through `end`; the inner points must be added again.
+  void Rebase(const Point3& end) {
+    hasLine_ = false;
+    rho_ = 0.0;
+    sMin_ = std::numeric_limits<double>::infinity();
+    sMax_ = -sMin_;
+    if (!finite_ || !Finite(end)) return;
+    const DPoint3 d = Offset(end);
+    const double length = std::sqrt(Dot(d, d));
+    if (!(length > 0.0)) return;
+    direction_ = {d.x / length, d.y / length, d.z / length};
+    hasLine_ = true;
+  }
+
+  // Includes an inner point of the run (adding one twice does no harm).
+  void Add(const Point3& p) {
+    if (!Finite(p)) finite_ = false;
+    if (!finite_) return;
+    scale_ = std::max(scale_, Scale(p));
+    if (!hasLine_) return;
+    double lateral = 0.0;
+    const double along = Project(p, &lateral);
+    rho_ = std::max(rho_, lateral);
+    sMin_ = std::min(sMin_, along);
+    sMax_ = std::max(sMax_, along);
+  }
+
+  // Whether every point added since the last Rebase is certainly nearer than the tolerance
+  // (squared: `tolerance`) to the segment from the anchor to `end`, as SegmentDistanceSquared
+  // computes it.
+  bool Certifies(const Point3& end, double tolerance) const {
+    if (!hasLine_ || !finite_ || !Finite(end)) return false;
+    double offLine = 0.0;
+    const double along = Project(end, &offLine);
+    if (!(along > 0.0)) return false;
+    const double bound = rho_ + offLine + std::max(0.0, -sMin_) + std::max(0.0, sMax_ - along);
+    // The distances above and those of SegmentDistanceSquared are each within a few dozen
+    // units of rounding of the coordinates' magnitude; the margin is hundreds of times that.
+    const double margin = 1e-12 * std::max(scale_, Scale(end));
+    const double widened = bound * (1.0 + 1e-12) + margin;
+    return widened * widened * (1.0 + 1e-12) < tolerance;
+  }
+
+ private:
+  static bool Finite(const Point3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  }
+  static double Scale(const Point3& p) {
+    return std::max({std::abs(static_cast<double>(p.x)), std::abs(static_cast<double>(p.y)),
+                     std::abs(static_cast<double>(p.z))});
+  }
+  static double Dot(const DPoint3& u, const DPoint3& v) {
+    return u.x * v.x + u.y * v.y + u.z * v.z;
+  }
+  DPoint3 Offset(const Point3& p) const {
+    return {p.x - anchor_.x, p.y - anchor_.y, p.z - anchor_.z};
+  }
+  // The distance of p along the line from the anchor, and (in `lateral`) from the line.
+  double Project(const Point3& p, double* lateral) const {
+    const DPoint3 d = Offset(p);
+    const double along = Dot(d, direction_);
+    const DPoint3 side = {d.x - direction_.x * along, d.y - direction_.y * along,
+                          d.z - direction_.z * along};
+    *lateral = std::sqrt(Dot(side, side));
+    return along;
+  }
+
+  DPoint3 anchor_;
+  DPoint3 direction_;  // of unit length, when hasLine_
+  bool hasLine_ = false;
+  bool finite_ = false;  // the anchor and every added point have finite coordinates
+  double scale_ = 0.0;   // the largest coordinate magnitude of those points
+  double rho_ = 0.0;     // the largest distance of an added point from the line
+  double sMin_ = 0.0, sMax_ = 0.0;  // the added points' reach along the line
+};
+
+// The two edges of a strip (and their lock flags) from which points are erased one at a time,
+// with the positions a list shrinking by erasure would give, but without moving the tail at
+// every erasure: the erased points leave a gap in the caller's vectors that travels to the next
+// erasure, so erasures near each other (as ReducePolyline makes them, along the polyline) cost
+// the distance between them. Close() shuts the gap and shortens the vectors.
+class ErasableStrip {
+ public:
+  ErasableStrip(std::vector<Point3>& a, std::vector<Point3>& b, std::vector<uint8_t>* locks)
+      : a_(a), b_(b), locks_(locks), gapBegin_(a.size()), gapEnd_(a.size()) {}
+
+  const Point3& A(int index) const { return a_[Physical(index)]; }
+  const Point3& B(int index) const { return b_[Physical(index)]; }
+  bool Locked(int index) const { return locks_ != nullptr && (*locks_)[Physical(index)] != 0; }
+
+  void Erase(int index) {
+    MoveGap(static_cast<size_t>(index));
+    ++gapEnd_;
+  }
+
+  // Whether the points from `from` up to (not including) `next` lie within the tolerance of
+  // the chords from `anchor` to `next` on both edges (on the edges asked for: the others are
+  // known to). The same tests as one by one; the points on either side of the gap are walked
+  // separately.
+  bool WithinChords(int from, int anchor, int next, double tolerance, bool testA,
+                    bool testB) const {
+    const Point3& chordA0 = A(anchor);
+    const Point3& chordA1 = A(next);
+    const Point3& chordB0 = B(anchor);
+    const Point3& chordB1 = B(next);
+    auto fits = [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) {
+        if ((testA && SegmentDistanceSquared(a_[k], chordA0, chordA1) >= tolerance) ||
+            (testB && SegmentDistanceSquared(b_[k], chordB0, chordB1) >= tolerance)) {
+          return false;
+        }
+      }
+      return true;
+    };
+    const size_t first = static_cast<size_t>(from), last = static_cast<size_t>(next);
+    if (first >= last) return true;
+    if (last <= gapBegin_) return fits(first, last);
+    const size_t shift = gapEnd_ - gapBegin_;
+    if (first >= gapBegin_) return fits(first + shift, last + shift);
+    return fits(first, gapBegin_) && fits(gapEnd_, last + shift);
+  }
+
+  void Close() {
+    MoveGap(a_.size() - (gapEnd_ - gapBegin_));
+    a_.resize(gapBegin_);
+    b_.resize(gapBegin_);
+    if (locks_ != nullptr) locks_->resize(gapBegin_);
+  }
+
+ private:
+  size_t Physical(int index) const {
+    const size_t k = static_cast<size_t>(index);
+    return k < gapBegin_ ? k : k + (gapEnd_ - gapBegin_);
+  }
+
+  // Moves the gap so that it starts at `index` (a position in the shrunk list).
+  void MoveGap(size_t index) {
+    if (index < gapBegin_) {
+      const size_t count = gapBegin_ - index;
+      MoveEach([&](auto& list) {
+        std::move_backward(list.begin() + index, list.begin() + gapBegin_,
+                           list.begin() + gapEnd_);
+      });
+      gapBegin_ -= count;
+      gapEnd_ -= count;
+    } else if (index > gapBegin_) {
+      const size_t count = index - gapBegin_;
+      MoveEach([&](auto& list) {
+        std::move(list.begin() + gapEnd_, list.begin() + gapEnd_ + count,
+                  list.begin() + gapBegin_);
+      });
+      gapBegin_ += count;
+      gapEnd_ += count;
+    }
+  }
+
+  template <typename Move>
+  void MoveEach(Move move) {
+    move(a_);
+    move(b_);
+    if (locks_ != nullptr) move(*locks_);
+  }
+
+  std::vector<Point3>& a_;
+  std::vector<Point3>& b_;
+  std::vector<uint8_t>* locks_;
+  // Positions [gapBegin_, gapEnd_) of the vectors hold erased points; the list goes on after.
+  size_t gapBegin_, gapEnd_;
+};
+
 }  // namespace
 
 void RemoveNearDuplicatePoints(std::vector<Point3>& points, bool closed,
@@ -242,28 +430,33 @@ void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
   const double t = CleanToleranceSquared(tolerance);
   const bool spanActive = maxSpan < kCleanNoSpan;
   const double span = static_cast<double>(maxSpan) * maxSpan;
-  auto locked = [lockFlags](int k) { return lockFlags != nullptr && (*lockFlags)[k] != 0; };
+  ErasableStrip strip(a, b, lockFlags);
   auto erase = [&](int index) {
-    a.erase(a.begin() + index);
-    b.erase(b.begin() + index);
-    if (lockFlags != nullptr) lockFlags->erase(lockFlags->begin() + index);
+    strip.Erase(index);
     if (removed != nullptr) removed->push_back(index);
   };
   // A span from the anchor to `next` is too long for the chord test.
   auto tooLong = [&](int anchor, int next) {
-    return spanActive && (DistanceSquared(a[next], a[anchor]) >= span ||
-                          DistanceSquared(b[next], b[anchor]) >= span);
+    return spanActive && (DistanceSquared(strip.A(next), strip.A(anchor)) >= span ||
+                          DistanceSquared(strip.B(next), strip.B(anchor)) >= span);
   };
 
+  // The number of inner points from which a run is worth bounding.
+  constexpr int kBoundedRun = 16;
+  ChordBound boundA, boundB;
   int n = static_cast<int>(a.size());
   int i = 1;
   while (i <= n - 1) {
     const int anchor = i - 1;
     int end = n - 1;
     int j = i;
+    boundA.Start(strip.A(anchor));
+    boundB.Start(strip.B(anchor));
+    int rebasedAt = 0;  // the number of inner points when the bounds last took a line; 0: never
     while (j < end) {
-      if (locked(j)) break;
-      if (n >= 3 && DistanceSquared(a[j - 1], a[j]) < t && DistanceSquared(b[j - 1], b[j]) < t) {
+      if (strip.Locked(j)) break;
+      if (n >= 3 && DistanceSquared(strip.A(j - 1), strip.A(j)) < t &&
+          DistanceSquared(strip.B(j - 1), strip.B(j)) < t) {
         erase(j);
         --n;
         --end;
@@ -274,12 +467,30 @@ void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
       }
       const int next = j + 1;
       if (tooLong(anchor, next)) break;
-      bool deviates = false;
-      for (int k = i; k < next && !deviates; ++k) {
-        deviates = SegmentDistanceSquared(a[k], a[anchor], a[next]) >= t ||
-                   SegmentDistanceSquared(b[k], b[anchor], b[next]) >= t;
+      // Once the bounds have a line, the points before j are in them already.
+      bool certainA = false, certainB = false;
+      if (rebasedAt > 0) {
+        boundA.Add(strip.A(j));
+        boundB.Add(strip.B(j));
+        certainA = boundA.Certifies(strip.A(next), t);
+        certainB = boundB.Certifies(strip.B(next), t);
       }
-      if (deviates) break;
+      if (!certainA || !certainB) {
+        if (!strip.WithinChords(i, anchor, next, t, !certainA, !certainB)) break;
+        // The bounds take the line of this chord once the run is long enough for them to pay,
+        // and again each time it has doubled, so that this costs no more than the run's
+        // length once.
+        const int inner = next - i;
+        if (inner >= std::max(kBoundedRun, 2 * rebasedAt)) {
+          boundA.Rebase(strip.A(next));
+          boundB.Rebase(strip.B(next));
+          for (int k = i; k < next; ++k) {
+            boundA.Add(strip.A(k));
+            boundB.Add(strip.B(k));
+          }
+          rebasedAt = inner;
+        }
+      }
       j = next;
     }
     for (int count = j - i; count > 0 && n >= 3; --count) {
@@ -289,17 +500,18 @@ void ReducePolyline(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
     ++i;
   }
 
-  if (closed && n >= 3 && !locked(n - 1) && !tooLong(n - 2, 0) &&
-      SegmentDistanceSquared(a[n - 1], a[n - 2], a[0]) < t &&
-      SegmentDistanceSquared(b[n - 1], b[n - 2], b[0]) < t) {
+  if (closed && n >= 3 && !strip.Locked(n - 1) && !tooLong(n - 2, 0) &&
+      SegmentDistanceSquared(strip.A(n - 1), strip.A(n - 2), strip.A(0)) < t &&
+      SegmentDistanceSquared(strip.B(n - 1), strip.B(n - 2), strip.B(0)) < t) {
     erase(n - 1);
     --n;
   }
 
-  if (lockFlags != nullptr && n >= 3 && !locked(0) && locked(1) &&
-      DistanceSquared(a[1], a[0]) < t && DistanceSquared(b[1], b[0]) < t) {
+  if (lockFlags != nullptr && n >= 3 && !strip.Locked(0) && strip.Locked(1) &&
+      DistanceSquared(strip.A(1), strip.A(0)) < t && DistanceSquared(strip.B(1), strip.B(0)) < t) {
     erase(0);
   }
+  strip.Close();
 }
 
 void SimplifyPolyline(std::vector<Point3>& points, bool closed, std::vector<int32_t>* removed,

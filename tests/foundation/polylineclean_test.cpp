@@ -6,7 +6,10 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "foundation/polylinedetail.h"
 
 namespace caldrix {
 namespace {
@@ -262,6 +265,229 @@ TEST(ReducePolylineTest, MismatchedListsAreLeftAlone) {
   ReducePolyline(a, b, false, &removed, 0.01f, 9999999.0f, nullptr);
   EXPECT_EQ(a.size(), 3u);
   EXPECT_TRUE(removed.empty());
+}
+
+// ReducePolyline as it was written first, erasing point by point from the vectors and testing
+// every inner point of a span against each new chord: the reference for the version that
+// erases without moving the tails.
+void ReducePolylineReference(std::vector<Point3>& a, std::vector<Point3>& b, bool closed,
+                             std::vector<int32_t>* removed, float tolerance, float maxSpan,
+                             std::vector<uint8_t>* lockFlags) {
+  using detail::DistanceSquared;
+  using detail::SegmentDistanceSquared;
+  if (removed != nullptr) removed->clear();
+  if (a.size() != b.size()) return;
+  if (lockFlags != nullptr && lockFlags->size() != a.size()) return;
+  const double t = tolerance > 0.0f ? static_cast<double>(tolerance) * tolerance : 0.0;
+  const bool spanActive = maxSpan < 9999999.0f;
+  const double span = static_cast<double>(maxSpan) * maxSpan;
+  auto locked = [lockFlags](int k) { return lockFlags != nullptr && (*lockFlags)[k] != 0; };
+  auto erase = [&](int index) {
+    a.erase(a.begin() + index);
+    b.erase(b.begin() + index);
+    if (lockFlags != nullptr) lockFlags->erase(lockFlags->begin() + index);
+    if (removed != nullptr) removed->push_back(index);
+  };
+  auto tooLong = [&](int anchor, int next) {
+    return spanActive && (DistanceSquared(a[next], a[anchor]) >= span ||
+                          DistanceSquared(b[next], b[anchor]) >= span);
+  };
+  int n = static_cast<int>(a.size());
+  int i = 1;
+  while (i <= n - 1) {
+    const int anchor = i - 1;
+    int end = n - 1;
+    int j = i;
+    while (j < end) {
+      if (locked(j)) break;
+      if (n >= 3 && DistanceSquared(a[j - 1], a[j]) < t && DistanceSquared(b[j - 1], b[j]) < t) {
+        erase(j);
+        --n;
+        --end;
+        if (j > i) --j;
+        continue;
+      }
+      const int next = j + 1;
+      if (tooLong(anchor, next)) break;
+      bool deviates = false;
+      for (int k = i; k < next && !deviates; ++k) {
+        deviates = SegmentDistanceSquared(a[k], a[anchor], a[next]) >= t ||
+                   SegmentDistanceSquared(b[k], b[anchor], b[next]) >= t;
+      }
+      if (deviates) break;
+      j = next;
+    }
+    for (int count = j - i; count > 0 && n >= 3; --count) {
+      erase(i);
+      --n;
+    }
+    ++i;
+  }
+  if (closed && n >= 3 && !locked(n - 1) && !tooLong(n - 2, 0) &&
+      SegmentDistanceSquared(a[n - 1], a[n - 2], a[0]) < t &&
+      SegmentDistanceSquared(b[n - 1], b[n - 2], b[0]) < t) {
+    erase(n - 1);
+    --n;
+  }
+  if (lockFlags != nullptr && n >= 3 && !locked(0) && locked(1) &&
+      DistanceSquared(a[1], a[0]) < t && DistanceSquared(b[1], b[0]) < t) {
+    erase(0);
+  }
+}
+
+struct ReduceInput {
+  std::vector<Point3> a, b;
+  bool closed = false;
+  std::vector<uint8_t> locks;  // empty: no lock flags
+  float tolerance = 0.1f;
+  float maxSpan = 9999999.0f;
+};
+
+bool SameBits(const std::vector<Point3>& x, const std::vector<Point3>& y) {
+  return x.size() == y.size() &&
+         (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(Point3)) == 0);
+}
+
+// Runs both versions on copies of the input (with and without a removal list) and compares
+// every output.
+void ExpectSameReduction(const ReduceInput& input, const std::string& name) {
+  const bool withLocks = !input.locks.empty();
+  std::vector<Point3> a = input.a, b = input.b, ra = input.a, rb = input.b;
+  std::vector<uint8_t> locks = input.locks, rlocks = input.locks;
+  std::vector<int32_t> removed = {-1}, rremoved;
+  ReducePolyline(a, b, input.closed, &removed, input.tolerance, input.maxSpan,
+                 withLocks ? &locks : nullptr);
+  ReducePolylineReference(ra, rb, input.closed, &rremoved, input.tolerance, input.maxSpan,
+                          withLocks ? &rlocks : nullptr);
+  ASSERT_TRUE(SameBits(a, ra)) << name;
+  ASSERT_TRUE(SameBits(b, rb)) << name;
+  ASSERT_EQ(locks, rlocks) << name;
+  ASSERT_EQ(removed, rremoved) << name;
+  std::vector<Point3> na = input.a, nb = input.b;
+  std::vector<uint8_t> nlocks = input.locks;
+  ReducePolyline(na, nb, input.closed, nullptr, input.tolerance, input.maxSpan,
+                 withLocks ? &nlocks : nullptr);
+  ASSERT_TRUE(SameBits(na, ra) && SameBits(nb, rb) && nlocks == rlocks) << name;
+}
+
+TEST(ReducePolylineTest, AgreesWithPointByPointErasureOnHandCases) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Point3> line = {{0, 0, 0}, {1, 0, 0.05f}, {2, 0, -0.05f}, {3, 0, 0},
+                                    {4, 0, 0.05f}, {5, 0, 0}};
+  auto shifted = [](std::vector<Point3> points, float dz) {
+    for (Point3& p : points) p.z += dz;
+    return points;
+  };
+  const std::vector<Point3> dups(6, Point3{1, 2, 3});
+  const std::vector<Point3> nearDups = {{0, 0, 0}, {0.01f, 0, 0}, {0.02f, 0, 0}, {3, 0, 0},
+                                        {3.01f, 0, 0}, {3.02f, 0, 1}, {6, 0, 0}};
+  const std::vector<Point3> square = {{0, 0, 0},   {5, 0, 0},   {10, 0, 0}, {10, 0, 5},
+                                      {10, 0, 10}, {5, 0, 10},  {0, 0, 10}, {0, 0, 5},
+                                      {0, 0, 0.01f}};
+  const std::vector<Point3> withNan = {{0, 0, 0}, {1, 0, 0}, {nan, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+  const std::vector<Point3> withInf = {{0, 0, 0}, {1, 0, 0}, {inf, 0, 0}, {3, 0, 0}, {-inf, 0, 0},
+                                       {5, 0, 0}};
+  const struct {
+    const char* name;
+    ReduceInput input;
+  } cases[] = {
+      {"empty", {{}, {}, false, {}, 0.1f, 9999999.0f}},
+      {"one point", {{{1, 2, 3}}, {{1, 2, 3}}, true, {1}, 0.1f, 9999999.0f}},
+      {"two near points", {{{0, 0, 0}, {0, 0, 0.01f}}, {{0, 0, 0}, {0, 0, 0}}, true, {}, 0.1f,
+                           9999999.0f}},
+      {"three on a line", {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}},
+                           false, {}, 0.1f, 9999999.0f}},
+      {"three on a line, closed", {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}},
+                                   {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}}, true, {}, 0.1f, 9999999.0f}},
+      {"all duplicates", {dups, dups, false, {}, 0.1f, 9999999.0f}},
+      {"all duplicates, closed, locked", {dups, dups, true, {0, 1, 0, 0, 1, 0}, 0.1f, 9999999.0f}},
+      {"near duplicates in a run", {nearDups, shifted(nearDups, 1), false, {}, 0.1f, 9999999.0f}},
+      {"near duplicates, first unlocked before a locked one",
+       {nearDups, nearDups, false, {0, 1, 0, 0, 0, 0, 0}, 0.1f, 9999999.0f}},
+      {"jittered line", {line, shifted(line, 2), false, {}, 0.1f, 9999999.0f}},
+      {"jittered line, tight tolerance", {line, shifted(line, 2), false, {}, 0.05f, 9999999.0f}},
+      {"jittered line, span", {line, shifted(line, 2), false, {}, 0.1f, 2.5f}},
+      {"jittered line, zero span", {line, shifted(line, 2), false, {}, 0.1f, 0.0f}},
+      {"jittered line, locked run", {line, line, false, {0, 1, 1, 0, 1, 0}, 0.1f, 9999999.0f}},
+      {"jittered line, b bends", {line, {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {3, 0, 1}, {4, 0, 0},
+                                         {5, 0, 0}}, false, {}, 0.1f, 9999999.0f}},
+      {"square, closed", {square, shifted(square, 0.5f), true, {}, 0.1f, 9999999.0f}},
+      {"square, open", {square, square, false, {}, 0.1f, 9999999.0f}},
+      {"square, closed, last locked",
+       {square, square, true, {0, 0, 0, 0, 0, 0, 0, 0, 1}, 0.1f, 9999999.0f}},
+      {"square, closed, span", {square, square, true, {}, 0.1f, 6.0f}},
+      {"zero tolerance", {line, line, true, {}, 0.0f, 9999999.0f}},
+      {"negative tolerance", {dups, dups, true, {}, -1.0f, 9999999.0f}},
+      {"NaN tolerance", {dups, dups, true, {}, nan, 9999999.0f}},
+      {"NaN span", {line, line, false, {}, 0.1f, nan}},
+      {"huge tolerance", {square, square, true, {}, 1e30f, 9999999.0f}},
+      {"NaN coordinate", {withNan, withNan, false, {}, 0.1f, 9999999.0f}},
+      {"NaN coordinate, closed, span", {withNan, withNan, true, {}, 0.1f, 10.0f}},
+      {"infinite coordinates", {withInf, withInf, false, {}, 0.1f, 9999999.0f}},
+      {"infinite coordinates, closed, span", {withInf, withInf, true, {}, 0.1f, 10.0f}},
+  };
+  for (const auto& c : cases) ExpectSameReduction(c.input, c.name);
+}
+
+TEST(ReducePolylineTest, AgreesWithPointByPointErasureOnRandomStrips) {
+  std::mt19937 random(2020);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  auto pick = [&](auto... values) {
+    const float choices[] = {static_cast<float>(values)...};
+    return choices[std::uniform_int_distribution<size_t>(0, sizeof...(values) - 1)(random)];
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int round = 0; round < 4000; ++round) {
+    ReduceInput input;
+    input.tolerance = pick(0.1f, 0.1f, 0.1f, 0.5f, 0.001f, 0.0f, -1.0f, nan);
+    input.maxSpan = pick(9999999.0f, 9999999.0f, 3.0f, 1.0f, 0.0f, 1e30f, nan);
+    input.closed = unit(random) < 0.5f;
+    const int n = round % 5 == 0 ? 400 : static_cast<int>(unit(random) * 40.0f);
+    const float tol = input.tolerance > 0.0f ? input.tolerance : 0.1f;
+    // Straight runs (long ones, far from the origin, in any direction, bending slowly) with
+    // jitter around the tolerance on all or a few points, turns, duplicates and near duplicates.
+    const float angle0 = unit(random) * 6.2831853f;
+    float x = pick(0.0f, 0.0f, 1000.0f, -3e5f), z = pick(0.0f, 7.3f, 1e4f);
+    float dx = std::cos(angle0), dz = std::sin(angle0);
+    const float turns = pick(0.1f, 0.01f, 0.0f);
+    const float bend = pick(0.0f, 0.0f, 1e-3f, 1e-2f);
+    const float jittered = pick(1.0f, 0.1f, 0.01f);
+    const float width = pick(1.0f, 0.0f, 3.0f);
+    const bool bOwnJitter = unit(random) < 0.5f;
+    const bool withLocks = unit(random) < 0.4f;
+    const float oddities = unit(random) < 0.1f ? 0.05f : 0.0f;
+    for (int k = 0; k < n; ++k) {
+      const float kind = unit(random);
+      float step = kind < 0.15f ? 0.0f : kind < 0.3f ? tol * unit(random) : pick(0.5f, 1.0f, 2.0f);
+      if (unit(random) < turns) {
+        const float angle = unit(random) * 6.2831853f;
+        dx = std::cos(angle);
+        dz = std::sin(angle);
+      }
+      const float turned = dx - bend * dz;
+      dz += bend * dx;
+      dx = turned;
+      x += dx * step;
+      z += dz * step;
+      const float jitter = unit(random) >= jittered ? 0.0f
+                           : tol * pick(0.0f, 0.5f, 0.9f, 0.999f, 1.0f, 1.001f, 1.1f, 2.0f) *
+                                 (unit(random) < 0.5f ? -1.0f : 1.0f) *
+                                 (unit(random) < 0.5f ? 1.0f : unit(random));
+      Point3 p{x - dz * jitter, 0.0f, z + dx * jitter};
+      if (unit(random) < 0.05f) p.y = tol * unit(random);
+      if (unit(random) < oddities) p.x = pick(nan, inf, -inf);
+      Point3 q{p.x - dz * width, p.y, p.z + dx * width};
+      if (bOwnJitter) q.z += tol * pick(0.0f, 0.5f, 1.0f, 2.0f) * (unit(random) - 0.5f);
+      input.a.push_back(p);
+      input.b.push_back(q);
+      if (withLocks) input.locks.push_back(unit(random) < 0.1f ? 1 : 0);
+    }
+    if (withLocks && n == 0 && unit(random) < 0.5f) input.locks.clear();
+    ExpectSameReduction(input, "round " + std::to_string(round));
+    if (HasFatalFailure()) return;
+  }
 }
 
 TEST(SimplifyPolylineTest, Cases) {
