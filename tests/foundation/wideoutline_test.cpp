@@ -275,29 +275,48 @@ std::vector<std::vector<std::pair<float, float>>> Canonical(
 // Long wandering lines that cross themselves many times, open and closed, with round and
 // mitred corners: the outline must be point for point the one the whole ring gives.
 TEST(WideOutlineLongLines, MatchTheOutlineOfTheWholeRing) {
+  // kLattice snaps the points to a lattice of 5, so that where the line comes back points and
+  // edges of the outline meet exactly; kReversals turns right round now and then.
+  enum class Walk { kWander, kLattice, kReversals };
   struct Case {
     int points;
     float width;
     float turn;
     bool closed;
     unsigned seed;
+    Walk walk = Walk::kWander;
+    int mitred = 2;  // 0 round, 1 mitred, 2 either at random
   };
+  // The longer ones are merged in several runs, spliced at the caps between them.
   const Case cases[] = {{3000, 12, 0.35f, false, 1},
                         {2500, 30, 0.8f, false, 2},
                         {2000, 4, 1.6f, false, 3},
                         {3000, 12, 0.35f, true, 4},
-                        {1500, 50, 0.5f, true, 5}};
+                        {1500, 50, 0.5f, true, 5},
+                        {4000, 12, 0.35f, false, 11, Walk::kWander, 0},
+                        {4000, 12, 0.35f, true, 12, Walk::kWander, 0},
+                        {3000, 30, 0.9f, false, 13},
+                        {4000, 4, 0.2f, true, 14, Walk::kWander, 1},
+                        {3000, 10, 0.35f, false, 15, Walk::kLattice},
+                        {3000, 10, 0.35f, true, 16, Walk::kLattice, 0},
+                        {4000, 12, 0.3f, false, 17, Walk::kReversals, 0}};
   for (const Case& c : cases) {
     std::mt19937 random(c.seed);
     std::uniform_real_distribution<float> turn(-c.turn, c.turn);
     std::uniform_int_distribution<int> corner(0, 1);
+    std::uniform_int_distribution<int> reverse(0, 63);
     std::vector<Point3> line;
     std::vector<uint8_t> flags;
     float heading = 0, x = 0, z = 0;
     for (int i = 0; i < c.points; ++i) {
-      line.push_back({x, 0, z});
-      flags.push_back(static_cast<uint8_t>(corner(random)));
+      if (c.walk == Walk::kLattice) {
+        line.push_back({std::round(x / 5) * 5, 0, std::round(z / 5) * 5});
+      } else {
+        line.push_back({x, 0, z});
+      }
+      flags.push_back(static_cast<uint8_t>(c.mitred == 2 ? corner(random) : c.mitred));
       heading += turn(random);
+      if (c.walk == Walk::kReversals && reverse(random) == 0) heading += 3.14159265f;
       x += 10 * std::cos(heading);
       z += 10 * std::sin(heading);
     }
