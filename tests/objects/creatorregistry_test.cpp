@@ -10,8 +10,8 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/typetable.h"
-#include "platform/text.h"
 #include "objectsfixture.h"
+#include "platform/text.h"
 
 namespace caldrix {
 namespace {
@@ -69,7 +69,7 @@ class NamedCreator : public TestCreator {
 // The lookup by name answers what the first factory in id order equal to it without regard
 // to case answers, for every kind in several spellings and for names near them.
 TEST_F(CreatorRegistryTest, NameLookupAnswersTheFirstFactoryOfEqualName) {
-  NamedCreator renamed(kDeckTypeId, "Plant");  // a second "Plant", at a lower id
+  NamedCreator renamed(kDeckTypeId, "Plant");        // a second "Plant", at a lower id
   NamedCreator fence(kFenceTypeId, "Płot dřevěný");  // not ASCII
   ASSERT_TRUE(registry.AttachFactory(kDeckTypeId, &renamed));
   ASSERT_TRUE(registry.AttachFactory(kFenceTypeId, &fence));
@@ -79,10 +79,18 @@ TEST_F(CreatorRegistryTest, NameLookupAnswersTheFirstFactoryOfEqualName) {
       if (platform::EqualsNoCase(registry.item(i)->GetTypeName(), name)) return registry.item(i);
     return nullptr;
   };
-  std::vector<std::string> names = {"Deck", "deck", "PŁOT DŘEVĚNÝ", "płot dřevěný", "Płot",
+  std::vector<std::string> names = {"Deck",
+                                    "deck",
+                                    "PŁOT DŘEVĚNÝ",
+                                    "płot dřevěný",
+                                    "Płot",
                                     "Pıant",  // dotless i is not "l" nor "i"
-                                    "Plant ", std::string(65, 'a'), std::string(64, 'A'),
-                                    std::string("Pl\0ant", 6), "\xFF\xFE", "Plan\xC4"};
+                                    "Plant ",
+                                    std::string(65, 'a'),
+                                    std::string(64, 'A'),
+                                    std::string("Pl\0ant", 6),
+                                    "\xFF\xFE",
+                                    "Plan\xC4"};
   for (const TypeInfo& info : GetTypeTable()) {
     std::string lower(info.name), upper(info.name);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
