@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "foundation/log.h"
 #include "objects/blockseek.h"
@@ -23,6 +26,7 @@ constexpr size_t kObjectBlockLineCapacity = 32768;
 // Drops the group membership that closes a cycle, walking up from each object in turn.
 void DropGroupCycles(const std::vector<Object*>& objects, const ObjectTable& table) {
   for (Object* start : objects) {
+    if (start->group.Index == -1) continue;  // in no group: nothing to walk
     std::unordered_set<const Object*> seen{start};
     Object* current = start;
     while (current->group.Index != -1) {
@@ -71,7 +75,9 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
   DataStream& data = *stream.stream();
   if (!detail::SeekBlockLine(data, "[SceneObjects]", kObjectBlockLineCapacity)) return loaded;
   stream.ReadValue("[SceneObjects]");
-  LoadedHandleMap handles;
+  // Filled hashed while reading (a tree would cost a cache miss per level of every insert),
+  // then made the ordered map the loaders take, from its sorted entries.
+  std::unordered_map<ObjectRef, Object*, ObjectRefHash> hashedHandles;
   std::unordered_set<const Object*> inPlace;
   for (;;) {
     const uint64_t before = data.Tell();
@@ -104,7 +110,7 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
         kinds.push_back(name);
       continue;
     }
-    handles[saved] = object;
+    hashedHandles[saved] = object;
     // Loaders that translate references of their own read the stream's map.
     stream.MapHandle(saved, object->handle);
     object->Load(stream);
@@ -114,13 +120,20 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
       continue;
     }
     if (options.accept && !options.accept(*object)) {
-      handles.erase(saved);
+      hashedHandles.erase(saved);
       stream.MapHandle(saved, ObjectRef{});
       table.DiscardNow(object);
       continue;
     }
     loaded.push_back(object);
   }
+  std::vector<std::pair<ObjectRef, Object*>> sorted(hashedHandles.begin(), hashedHandles.end());
+  hashedHandles = {};
+  std::sort(sorted.begin(), sorted.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  LoadedHandleMap handles;
+  for (const auto& entry : sorted) handles.emplace_hint(handles.end(), entry);
+  sorted = {};
   for (Object* object : loaded) object->RemapRefsAfterLoad(handles);
   DropGroupCycles(loaded, table);
   std::vector<Object*> kept;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/keyvalue.h"
@@ -179,7 +180,9 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   void MapHandle(const ObjectRef& saved, const ObjectRef& current) { handleMap_[saved] = current; }
   // The mapped handle, or {-1, 0} when the saved handle is unknown.
   ObjectRef FindMappedHandle(const ObjectRef& saved) const;
-  const std::map<ObjectRef, ObjectRef>& handleMap() const { return handleMap_; }
+  const std::unordered_map<ObjectRef, ObjectRef, ObjectRefHash>& handleMap() const {
+    return handleMap_;
+  }
 
   // The stored form of a path. Unless this stream collects custom data and the file lies in
   // the user's custom data folder, its relative data form; otherwise its name inside this
@@ -215,7 +218,9 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   bool LineMatches(std::string_view key, uint32_t* level, std::string_view* value) const;
 
   DataStream* stream_;
-  std::map<ObjectRef, ObjectRef> handleMap_;
+  // Hashed: a design's objects come in no order of their handles, and a tree of them all
+  // would cost a cache miss for every level of every insert.
+  std::unordered_map<ObjectRef, ObjectRef, ObjectRefHash> handleMap_;
   std::string line_;
   std::string value_;
   // A value a writer formats, kept to spare an allocation on every line.
