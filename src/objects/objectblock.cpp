@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -75,9 +74,11 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
   DataStream& data = *stream.stream();
   if (!detail::SeekBlockLine(data, "[SceneObjects]", kObjectBlockLineCapacity)) return loaded;
   stream.ReadValue("[SceneObjects]");
-  // Filled hashed while reading (a tree would cost a cache miss per level of every insert),
-  // then made the ordered map the loaders take, from its sorted entries.
-  std::unordered_map<ObjectRef, Object*, ObjectRefHash> hashedHandles;
+  // What happens to the handle map while reading, in order: an object for a saved handle,
+  // or null where a refused object takes its handle out again. The ordered map the loaders
+  // take is built once at the end from the last event of each handle (a tree filled as the
+  // objects come would cost a cache miss per level of every insert).
+  std::vector<std::pair<ObjectRef, Object*>> handleEvents;
   std::unordered_set<const Object*> inPlace;
   for (;;) {
     const uint64_t before = data.Tell();
@@ -110,7 +111,7 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
         kinds.push_back(name);
       continue;
     }
-    hashedHandles[saved] = object;
+    handleEvents.emplace_back(saved, object);
     // Loaders that translate references of their own read the stream's map.
     stream.MapHandle(saved, object->handle);
     object->Load(stream);
@@ -120,20 +121,22 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
       continue;
     }
     if (options.accept && !options.accept(*object)) {
-      hashedHandles.erase(saved);
+      handleEvents.emplace_back(saved, nullptr);
       stream.MapHandle(saved, ObjectRef{});
       table.DiscardNow(object);
       continue;
     }
     loaded.push_back(object);
   }
-  std::vector<std::pair<ObjectRef, Object*>> sorted(hashedHandles.begin(), hashedHandles.end());
-  hashedHandles = {};
-  std::sort(sorted.begin(), sorted.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(handleEvents.begin(), handleEvents.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   LoadedHandleMap handles;
-  for (const auto& entry : sorted) handles.emplace_hint(handles.end(), entry);
-  sorted = {};
+  for (size_t i = 0; i < handleEvents.size(); ++i) {
+    const bool last =
+        i + 1 == handleEvents.size() || handleEvents[i + 1].first != handleEvents[i].first;
+    if (last && handleEvents[i].second) handles.emplace_hint(handles.end(), handleEvents[i]);
+  }
+  handleEvents = {};
   for (Object* object : loaded) object->RemapRefsAfterLoad(handles);
   DropGroupCycles(loaded, table);
   std::vector<Object*> kept;
