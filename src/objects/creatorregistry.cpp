@@ -1,5 +1,7 @@
 #include "objects/creatorregistry.h"
 
+#include <algorithm>
+
 #include "foundation/log.h"
 #include "objects/control.h"
 #include "objects/controlcreator.h"
@@ -20,6 +22,7 @@ int32_t CreatorRegistry::Register(ControlCreator* creator) {
   }
   const int32_t id = count_++;
   items_[id] = creator;
+  IndexName(id);
   return id;
 }
 
@@ -39,6 +42,9 @@ bool CreatorRegistry::AttachFactory(int32_t typeId, ControlCreator* creator) {
   }
   items_[typeId] = creator;
   attached_[typeId] = true;
+  // The new factory may answer another name than the stand-in did.
+  idsByKey_.clear();
+  for (int32_t id = 1; id < count_; ++id) IndexName(id);
   return true;
 }
 
@@ -57,11 +63,28 @@ ControlCreator* CreatorRegistry::FindById(int32_t typeId) const {
   return nullptr;
 }
 
+void CreatorRegistry::IndexName(int32_t id) {
+  if (items_[id]) idsByKey_.emplace(platform::NoCaseKey(items_[id]->GetTypeName()), id);
+}
+
 ControlCreator* CreatorRegistry::FindByName(std::string_view name) const {
   if (name.empty()) return nullptr;
-  for (int32_t i = 1; i < count_; ++i)
-    if (items_[i] && platform::EqualsNoCase(items_[i]->GetTypeName(), name)) return items_[i];
-  return nullptr;
+  // The key of a short ASCII name (every name a design holds) is made here without
+  // allocating: ASCII letters in upper case, as platform::NoCaseKey makes them.
+  char upper[64];
+  std::string owned;
+  std::string_view key;
+  if (name.size() <= sizeof upper &&
+      std::none_of(name.begin(), name.end(), [](char c) { return c & 0x80; })) {
+    for (size_t i = 0; i < name.size(); ++i)
+      upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 0x20) : name[i];
+    key = std::string_view(upper, name.size());
+  } else {
+    owned = platform::NoCaseKey(name);
+    key = owned;
+  }
+  const auto found = idsByKey_.find(key);
+  return found == idsByKey_.end() ? nullptr : items_[found->second];
 }
 
 int32_t CreatorRegistry::TypeIdOfName(std::string_view name) const {

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace caldrix {
@@ -38,7 +41,9 @@ class CreatorRegistry {
 
   // The first factory whose id is `typeId`; null for 0 and unknown ids.
   ControlCreator* FindById(int32_t typeId) const;
-  // The first factory whose name equals `name` without regard to case; null for "".
+  // The first factory whose name equals `name` without regard to case; null for "". A
+  // factory's name must not change once it is registered (names are indexed then: opening
+  // a design asks once for every object).
   ControlCreator* FindByName(std::string_view name) const;
   // The id of the kind named `name` (case ignored); 0 for "" or an unknown name.
   int32_t TypeIdOfName(std::string_view name) const;
@@ -49,6 +54,15 @@ class CreatorRegistry {
   std::array<ControlCreator*, kCapacity> items_{};
   std::array<bool, kCapacity> attached_{};
   int32_t count_ = 1;
+  // Indexes the name of entry `id` unless a lower id holds the same name (case ignored).
+  void IndexName(int32_t id);
+
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  // platform::NoCaseKey of each name to the first id that answers it.
+  std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> idsByKey_;
   // The stand-in factories of the table, owned here.
   std::vector<std::unique_ptr<ControlCreator>> standIns_;
 

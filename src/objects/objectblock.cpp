@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "foundation/log.h"
 #include "objects/blockseek.h"
@@ -23,6 +25,7 @@ constexpr size_t kObjectBlockLineCapacity = 32768;
 // Drops the group membership that closes a cycle, walking up from each object in turn.
 void DropGroupCycles(const std::vector<Object*>& objects, const ObjectTable& table) {
   for (Object* start : objects) {
+    if (start->group.Index == -1) continue;  // in no group: nothing to walk
     std::unordered_set<const Object*> seen{start};
     Object* current = start;
     while (current->group.Index != -1) {
@@ -71,7 +74,11 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
   DataStream& data = *stream.stream();
   if (!detail::SeekBlockLine(data, "[SceneObjects]", kObjectBlockLineCapacity)) return loaded;
   stream.ReadValue("[SceneObjects]");
-  LoadedHandleMap handles;
+  // What happens to the handle map while reading, in order: an object for a saved handle,
+  // or null where a refused object takes its handle out again. The ordered map the loaders
+  // take is built once at the end from the last event of each handle (a tree filled as the
+  // objects come would cost a cache miss per level of every insert).
+  std::vector<std::pair<ObjectRef, Object*>> handleEvents;
   std::unordered_set<const Object*> inPlace;
   for (;;) {
     const uint64_t before = data.Tell();
@@ -104,7 +111,7 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
         kinds.push_back(name);
       continue;
     }
-    handles[saved] = object;
+    handleEvents.emplace_back(saved, object);
     // Loaders that translate references of their own read the stream's map.
     stream.MapHandle(saved, object->handle);
     object->Load(stream);
@@ -114,13 +121,22 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
       continue;
     }
     if (options.accept && !options.accept(*object)) {
-      handles.erase(saved);
+      handleEvents.emplace_back(saved, nullptr);
       stream.MapHandle(saved, ObjectRef{});
       table.DiscardNow(object);
       continue;
     }
     loaded.push_back(object);
   }
+  std::stable_sort(handleEvents.begin(), handleEvents.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  LoadedHandleMap handles;
+  for (size_t i = 0; i < handleEvents.size(); ++i) {
+    const bool last =
+        i + 1 == handleEvents.size() || handleEvents[i + 1].first != handleEvents[i].first;
+    if (last && handleEvents[i].second) handles.emplace_hint(handles.end(), handleEvents[i]);
+  }
+  handleEvents = {};
   for (Object* object : loaded) object->RemapRefsAfterLoad(handles);
   DropGroupCycles(loaded, table);
   std::vector<Object*> kept;

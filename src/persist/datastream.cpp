@@ -1,6 +1,7 @@
 #include "persist/datastream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -88,6 +89,12 @@ bool DataStream::ReadWideString(std::string& out, int64_t count) {
 void DataStream::DecodeLine(std::string& line, const void* bytes, size_t count, bool wide) {
   if (!wide) {
     detail::AppendAnsiAsUtf8(line, static_cast<const uint8_t*>(bytes), count);
+    return;
+  }
+  // Units that lie aligned (a line reader's own) are read where they are.
+  if (reinterpret_cast<uintptr_t>(bytes) % alignof(char16_t) == 0) {
+    if (!detail::AppendUtf16AsUtf8(line, static_cast<const char16_t*>(bytes), count))
+      NoteTextError("unpaired surrogate");
     return;
   }
   std::u16string units(count, u'\0');

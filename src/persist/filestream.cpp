@@ -339,7 +339,8 @@ size_t FileStream::ReadLine(std::string& line, size_t capacity) {
     ++left;
     UnreadUnit(wide);
   };
-  std::u16string units;
+  std::u16string& units = wideLine_;
+  units.clear();
   std::string bytes;
   size_t count = 0;
   // After the text, consumes one line end (CR, LF or CR LF). What follows a CR is looked at
@@ -372,6 +373,32 @@ size_t FileStream::ReadLine(std::string& line, size_t capacity) {
         lastLineCut_ = true;
       }
       break;
+    }
+    if (wide && Buffered()) {
+      // The units of the line that the buffer holds whole are taken in one piece, up to the
+      // line's end; a unit split across a refill goes the slow way below.
+      const size_t whole =
+          std::min<uint64_t>({(bufferEnd_ - bufferPos_) / 2, left, capacity - 1 - count});
+      if (whole > 0) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer_.data() + bufferPos_);
+        size_t taken = 0;
+        int unit = 0;
+        for (; taken < whole; ++taken) {
+          unit = bytes[2 * taken] | (bytes[2 * taken + 1] << 8);
+          if (unit == '\n' || unit == '\r') break;
+        }
+        const size_t at = units.size();
+        units.resize(at + taken);
+        std::memcpy(units.data() + at, bytes, 2 * taken);
+        count += taken;
+        left -= taken;
+        bufferPos_ += 2 * taken;
+        if (taken == whole) continue;
+        --left;
+        bufferPos_ += 2;
+        endLine(unit);
+        break;
+      }
     }
     int c = next();
     if (c == EOF) break;

@@ -94,6 +94,7 @@ class FileStream : public DataStream {
   void UngetByte(int byte);
 
   std::vector<char> buffer_;
+  std::u16string wideLine_;   // the units of the line being read, kept to spare an allocation
   uint64_t bufferStart_ = 0;  // the file offset of buffer_[0]
   size_t bufferPos_ = 0;      // the next byte to read
   size_t bufferEnd_ = 0;      // bytes held

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 
 namespace caldrix {
@@ -17,6 +18,14 @@ struct ObjectRef {
   // Ordered by Index, then by Magic (the order of the loader's handle map).
   friend auto operator<=>(const ObjectRef&, const ObjectRef&) = default;
   friend bool operator==(const ObjectRef&, const ObjectRef&) = default;
+};
+
+// For the hashed maps of loaders: one entry per object of a design.
+struct ObjectRefHash {
+  size_t operator()(const ObjectRef& ref) const {
+    const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(ref.Index)) << 32 | ref.Magic;
+    return static_cast<size_t>(key * 0x9E3779B97F4A7C15ull >> 16);
+  }
 };
 
 }  // namespace caldrix

@@ -610,9 +610,37 @@ void PersistStream::NoteDefault(std::string_view key, std::string_view problem) 
 
 // ---- Handles and custom data ---------------------------------------------------------
 
+void PersistStream::MapHandle(const ObjectRef& saved, const ObjectRef& current) {
+  if ((handleCount_ + 1) * 2 > handleSlots_.size()) {
+    std::vector<HandleSlot> old(std::max<size_t>(64, handleSlots_.size() * 2));
+    old.swap(handleSlots_);
+    const size_t mask = handleSlots_.size() - 1;
+    for (const HandleSlot& slot : old) {
+      if (!slot.used) continue;
+      size_t at = ObjectRefHash{}(slot.saved) & mask;
+      while (handleSlots_[at].used) at = (at + 1) & mask;
+      handleSlots_[at] = slot;
+    }
+  }
+  const size_t mask = handleSlots_.size() - 1;
+  size_t at = ObjectRefHash{}(saved)&mask;
+  while (handleSlots_[at].used && handleSlots_[at].saved != saved) at = (at + 1) & mask;
+  HandleSlot& slot = handleSlots_[at];
+  if (!slot.used) {
+    slot.used = true;
+    slot.saved = saved;
+    ++handleCount_;
+  }
+  slot.current = current;
+}
+
 ObjectRef PersistStream::FindMappedHandle(const ObjectRef& saved) const {
-  auto found = handleMap_.find(saved);
-  return found == handleMap_.end() ? ObjectRef{} : found->second;
+  if (handleSlots_.empty()) return ObjectRef{};
+  const size_t mask = handleSlots_.size() - 1;
+  for (size_t at = ObjectRefHash{}(saved)&mask; handleSlots_[at].used; at = (at + 1) & mask) {
+    if (handleSlots_[at].saved == saved) return handleSlots_[at].current;
+  }
+  return ObjectRef{};
 }
 
 std::string PersistStream::MapCustomDataPath(std::string_view path) {

@@ -176,10 +176,9 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
 
   // The loader's map from a handle saved in the file to the handle of the object created
   // for it, so that saved references can be translated after loading.
-  void MapHandle(const ObjectRef& saved, const ObjectRef& current) { handleMap_[saved] = current; }
+  void MapHandle(const ObjectRef& saved, const ObjectRef& current);
   // The mapped handle, or {-1, 0} when the saved handle is unknown.
   ObjectRef FindMappedHandle(const ObjectRef& saved) const;
-  const std::map<ObjectRef, ObjectRef>& handleMap() const { return handleMap_; }
 
   // The stored form of a path. Unless this stream collects custom data and the file lies in
   // the user's custom data folder, its relative data form; otherwise its name inside this
@@ -215,7 +214,16 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   bool LineMatches(std::string_view key, uint32_t* level, std::string_view* value) const;
 
   DataStream* stream_;
-  std::map<ObjectRef, ObjectRef> handleMap_;
+  // The handle map, an open-addressed table (a power of two of slots, at most half used): a
+  // design's objects come in no order of their handles, and a tree or a table of nodes would
+  // cost cache misses for every object.
+  struct HandleSlot {
+    ObjectRef saved;
+    ObjectRef current;
+    bool used = false;
+  };
+  std::vector<HandleSlot> handleSlots_;
+  size_t handleCount_ = 0;
   std::string line_;
   std::string value_;
   // A value a writer formats, kept to spare an allocation on every line.

@@ -75,11 +75,25 @@ bool AppendUtf16AsUtf8(std::string& out, const char16_t* units, size_t count) {
   bool wellFormed = true;
   out.reserve(out.size() + count);
   for (size_t i = 0; i < count; ++i) {
+    // A run of ASCII (nearly every line of a design is one) is narrowed in one piece, its
+    // end found four units at a time.
+    size_t run = i;
+    for (uint64_t four; run + 4 <= count; run += 4) {
+      std::memcpy(&four, units + run, 8);
+      if (four & 0xFF80FF80FF80FF80ull) break;
+    }
+    while (run < count && units[run] < 0x80) ++run;
+    if (run > i) {
+      const size_t at = out.size();
+      out.resize(at + (run - i));
+      char* narrow = out.data() + at;
+      for (size_t k = i; k < run; ++k) *narrow++ = static_cast<char>(units[k]);
+      i = run;
+      if (i == count) break;
+    }
     uint32_t u = units[i];
-    if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
-    } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
-               units[i + 1] <= 0xDFFF) {
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
+        units[i + 1] <= 0xDFFF) {
       platform::AppendUtf8(
           out, static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
       ++i;

@@ -1,11 +1,13 @@
 #include "scene/designfile.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "foundation/log.h"
@@ -160,6 +162,24 @@ class DesignTextCheck {
     return true;
   }
 
+  // True when the next unit must go through Add (it follows a CR).
+  bool afterCr() const { return afterCr_; }
+  // Takes `count` units that are neither CR nor LF, as that many calls of Add would: UTF-16LE
+  // (two bytes each) or 8-bit.
+  void AddRun(const uint8_t* bytes, size_t count) {
+    const size_t at = line_.size();
+    if (at > PersistStream::kLineCapacity) return;
+    const size_t take = std::min(count, PersistStream::kLineCapacity + 1 - at);
+    line_.resize(at + take);
+    char16_t* out = line_.data() + at;
+    if (wide_) {
+      for (size_t i = 0; i < take; ++i)
+        out[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    } else {
+      for (size_t i = 0; i < take; ++i) out[i] = bytes[i];
+    }
+  }
+
   // What is wrong once the whole text was taken; empty for a sound text.
   std::string Finish() {
     if (!fault_.empty()) return fault_;
@@ -171,6 +191,7 @@ class DesignTextCheck {
 
  private:
   enum class Part { kEntries, kPriceList, kAfterEnd };
+  static constexpr std::string_view kObjectsEnd = "[Class]=END_OBJECTS";
 
   bool Fail(const char* fault) {
     fault_ = fault;
@@ -189,16 +210,22 @@ class DesignTextCheck {
     }
     line_.clear();
     switch (part_) {
-      case Part::kEntries:
+      case Part::kEntries: {
         if (!sound) return Fail("broken UTF-16 text");
         if (text_.find('=') == std::string::npos) return Fail("a line that is no entry");
         if (text_.find('\0') != std::string::npos) return Fail("a NUL character");
         if (units >= PersistStream::kLineCapacity) return Fail("an over-long line");
-        if (StartsWithNoCase(text_, "[SceneObjects]=")) objectsStarted_ = true;
-        if (objectsStarted_ && platform::EqualsNoCase(text_, "[Class]=END_OBJECTS"))
+        // A first character in ASCII other than "[" starts neither block (nearly every line).
+        const bool bracket =
+            !text_.empty() && (text_[0] == '[' || static_cast<unsigned char>(text_[0]) >= 0x80);
+        if (bracket && StartsWithNoCase(text_, "[SceneObjects]=")) objectsStarted_ = true;
+        // Equal text has as many UTF-16 units; most lines are longer or shorter.
+        if (objectsStarted_ && units == kObjectsEnd.size() &&
+            platform::EqualsNoCase(text_, kObjectsEnd))
           objectsEnded_ = true;
-        if (StartsWithNoCase(text_, "[PriceList]=")) part_ = Part::kPriceList;
+        if (bracket && StartsWithNoCase(text_, "[PriceList]=")) part_ = Part::kPriceList;
         return true;
+      }
       case Part::kPriceList:
         if (text_ == "[End]") part_ = Part::kAfterEnd;
         return true;
@@ -231,10 +258,35 @@ std::string FindDamage(DataStream& file, uint64_t textStart, uint64_t textEnd, b
         file.Read(buffer, static_cast<size_t>(std::min<uint64_t>(left, sizeof buffer)));
     if (got == 0 || (wide && got % 2 != 0)) return "the file ended early";
     left -= got;
-    for (size_t i = 0; i < got; i += wide ? 2 : 1) {
-      const char16_t unit = wide ? static_cast<char16_t>(buffer[i] | (buffer[i + 1] << 8))
-                                 : static_cast<char16_t>(buffer[i]);
-      if (!check.Add(unit)) return check.Finish();
+    const size_t step = wide ? 2 : 1;
+    auto unitAt = [&](size_t i) {
+      return wide ? static_cast<char16_t>(buffer[i] | (buffer[i + 1] << 8))
+                  : static_cast<char16_t>(buffer[i]);
+    };
+    for (size_t i = 0; i < got; i += step) {
+      if (!check.afterCr()) {
+        // The text of a line goes in at once; only its end is taken unit by unit.
+        size_t end = i;
+        while (end < got) {
+          if (wide && std::endian::native == std::endian::little && end + 8 <= got) {
+            // Four units at once when none is below 0x000E, as CR and LF are (the "has less
+            // than" test on 16-bit lanes).
+            uint64_t four;
+            std::memcpy(&four, buffer + end, 8);
+            if (!((four - 0x000E000E000E000Eull) & ~four & 0x8000800080008000ull)) {
+              end += 8;
+              continue;
+            }
+          }
+          const char16_t unit = unitAt(end);
+          if (unit == u'\r' || unit == u'\n') break;
+          end += step;
+        }
+        check.AddRun(buffer + i, (end - i) / step);
+        i = end;
+        if (i == got) break;
+      }
+      if (!check.Add(unitAt(i))) return check.Finish();
     }
   }
   return check.Finish();

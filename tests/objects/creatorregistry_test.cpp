@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "foundation/log.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/typetable.h"
 #include "objectsfixture.h"
+#include "platform/text.h"
 
 namespace caldrix {
 namespace {
@@ -48,6 +53,56 @@ TEST_F(CreatorRegistryTest, LooksUpByIdAndByNameWithoutCase) {
   EXPECT_EQ(registry.TypeNameOfId(kWindowTypeId), "Window");
   EXPECT_EQ(registry.TypeNameOfId(0), "");
   EXPECT_EQ(registry.TypeNameOfId(200), "");
+}
+
+// A factory under a name of its own (the index must follow a factory that replaces its
+// kind's stand-in).
+class NamedCreator : public TestCreator {
+ public:
+  NamedCreator(int32_t typeId, const char* name) : TestCreator(typeId), name_(name) {}
+  const char* GetTypeName() const override { return name_; }
+
+ private:
+  const char* name_;
+};
+
+// The lookup by name answers what the first factory in id order equal to it without regard
+// to case answers, for every kind in several spellings and for names near them.
+TEST_F(CreatorRegistryTest, NameLookupAnswersTheFirstFactoryOfEqualName) {
+  NamedCreator renamed(kDeckTypeId, "Plant");        // a second "Plant", at a lower id
+  NamedCreator fence(kFenceTypeId, "Płot dřevěný");  // not ASCII
+  ASSERT_TRUE(registry.AttachFactory(kDeckTypeId, &renamed));
+  ASSERT_TRUE(registry.AttachFactory(kFenceTypeId, &fence));
+  auto firstEqual = [&](std::string_view name) -> ControlCreator* {
+    if (name.empty()) return nullptr;
+    for (int32_t i = 1; i < registry.count(); ++i)
+      if (platform::EqualsNoCase(registry.item(i)->GetTypeName(), name)) return registry.item(i);
+    return nullptr;
+  };
+  std::vector<std::string> names = {"Deck",
+                                    "deck",
+                                    "PŁOT DŘEVĚNÝ",
+                                    "płot dřevěný",
+                                    "Płot",
+                                    "Pıant",  // dotless i is not "l" nor "i"
+                                    "Plant ",
+                                    std::string(65, 'a'),
+                                    std::string(64, 'A'),
+                                    std::string("Pl\0ant", 6),
+                                    "\xFF\xFE",
+                                    "Plan\xC4"};
+  for (const TypeInfo& info : GetTypeTable()) {
+    std::string lower(info.name), upper(info.name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    names.insert(names.end(), {info.name, lower, upper, lower + "x", lower.substr(1)});
+  }
+  for (const std::string& name : names)
+    EXPECT_EQ(registry.FindByName(name), firstEqual(name)) << name;
+  EXPECT_EQ(registry.FindByName("PLANT"), &renamed);
+  EXPECT_EQ(registry.FindByName("płot DŘEVĚNÝ"), &fence);
+  EXPECT_EQ(registry.FindByName("Fence"), nullptr);
+  EXPECT_EQ(registry.FindByName("Deck"), nullptr);
 }
 
 TEST_F(CreatorRegistryTest, AttachTakesOneFactoryPerKind) {

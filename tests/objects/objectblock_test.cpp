@@ -123,6 +123,29 @@ TEST_F(ObjectBlockTest, TheStreamMapsSavedHandlesToTheLoadedObjects) {
   EXPECT_EQ(reader.FindMappedHandle({6, 60}), (ObjectRef{-1, 0}));  // dropped as invalid
 }
 
+// A damaged block may give two objects one saved handle: references follow the last one,
+// and a refused object takes its handle with it, also from the one before.
+TEST_F(ObjectBlockTest, ARepeatedSavedHandleFollowsItsLastObject) {
+  auto stream =
+      StreamOf({"[SceneObjects]=0", "[Class]=Plant", "Index=2",       "Magic=2",
+                "[Class]=Plant",    "Index=2",       "Magic=2",       "[Class]=Plant",
+                "Index=3",          "Magic=3",       "[Class]=Plant", "Index=3",
+                "Magic=3",          "[Class]=Plant", "Index=4",       "Magic=4",
+                "Index=2",          "Magic=2",       "[Class]=Plant", "Index=5",
+                "Magic=5",          "Index=3",       "Magic=3",       "[Class]=END_OBJECTS"});
+  PersistStream reader(stream.get(), PersistStream::kRead);
+  ObjectBlockOptions options;
+  int offered = 0;
+  options.accept = [&offered](Object&) { return ++offered != 4; };
+  std::vector<Object*> objects = ReadObjectBlock(reader, table, options);
+  ASSERT_EQ(objects.size(), 5u);
+  EXPECT_EQ(objects[3]->group, objects[1]->handle);
+  EXPECT_TRUE(objects[4]->group.IsNone());
+  EXPECT_EQ(reader.FindMappedHandle({2, 2}), objects[1]->handle);
+  EXPECT_TRUE(reader.FindMappedHandle({3, 3}).IsNone());
+  EXPECT_EQ(reader.FindMappedHandle({4, 4}), objects[3]->handle);
+}
+
 TEST_F(ObjectBlockTest, DropsObjectsInvalidAfterLoadingAndHonoursTheFilter) {
   ObjectBlockOptions options;
   options.skipTypeIds = {kGroupTypeId};

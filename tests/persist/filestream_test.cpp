@@ -11,6 +11,7 @@
 
 #include "foundation/log.h"
 #include "persistfolders.h"
+#include "platform/text.h"
 #include "streamtestutil.h"
 #include "support/deadline.h"
 #include "support/unprivileged.h"
@@ -133,6 +134,51 @@ TEST_F(FileStreamTest, TheReportedPositionIsWhereReadingStopped) {
       first.Seek(at);
       EXPECT_EQ(first.Tell(), at);
     }
+  }
+}
+
+// UTF-16 lines of many lengths, with every kind of line end, characters beyond ASCII (also
+// units whose bytes are CR or LF) and cuts at the capacity, read across several 64 KB
+// refills of the read buffer: each piece is what a reading unit by unit gives.
+TEST_F(FileStreamTest, Utf16LinesReadTheSameAcrossTheReadBuffer) {
+  std::mt19937 random(11);
+  const char16_t units[] = {u'a', u'Z', u'=', 0x010D, 0x4E2D, 0x0A0D, 0x0D0A, u'\r', u'\n'};
+  std::u16string text;
+  while (text.size() < 200000) {
+    const size_t length = random() % 4 == 0 ? random() % 3000 : random() % 40;
+    for (size_t i = 0; i < length; ++i) text.push_back(units[random() % std::size(units)]);
+  }
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  const std::string name = Put("wide.txt", bytes);
+  for (size_t capacity : {2u, 7u, 100u, 32768u}) {
+    std::vector<std::string> expected;
+    for (size_t at = 0; at < text.size();) {
+      std::u16string piece;
+      for (;;) {
+        if (piece.size() == capacity - 1) {
+          if (at < text.size() && (text[at] == u'\r' || text[at] == u'\n')) {
+            at += text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+          }
+          break;
+        }
+        if (at == text.size()) break;
+        const char16_t unit = text[at++];
+        if (unit == u'\r' || unit == u'\n') {
+          if (unit == u'\r' && at < text.size() && text[at] == u'\n') ++at;
+          break;
+        }
+        piece.push_back(unit);
+      }
+      expected.push_back(platform::Utf16ToUtf8(piece));
+    }
+    FileStream stream;
+    ASSERT_TRUE(stream.Open(name, FileStream::kRead, TextMode::kDetect));
+    EXPECT_EQ(ReadAllLines(stream, capacity), expected) << capacity;
+    EXPECT_FALSE(stream.HadTextError());
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -457,6 +459,27 @@ TEST(PersistStream, HandleMapAndUniqueIds) {
   a.MapHandle({3, 9}, {17, 40});
   EXPECT_EQ(a.FindMappedHandle({3, 9}), (ObjectRef{17, 40}));
   EXPECT_TRUE(a.FindMappedHandle({3, 8}).IsNone());
+}
+
+// Many handles, some mapped again (the last mapping holds), across the table's growth.
+TEST(PersistStream, HandleMapKeepsTheLastMappingOfEveryHandle) {
+  DynMemStream stream;
+  PersistStream map(&stream, PersistStream::kRead);
+  std::map<ObjectRef, ObjectRef> expected;
+  std::mt19937 random(5);
+  for (int32_t i = 0; i < 20000; ++i) {
+    const ObjectRef saved{static_cast<int32_t>(random() % 30000) - 1, random() % 4};
+    const ObjectRef current{i, static_cast<uint32_t>(random())};
+    map.MapHandle(saved, current);
+    expected[saved] = current;
+  }
+  for (int32_t index = -1; index < 30000; ++index) {
+    for (uint32_t magic = 0; magic < 5; ++magic) {
+      const auto found = expected.find({index, magic});
+      EXPECT_EQ(map.FindMappedHandle({index, magic}),
+                found == expected.end() ? ObjectRef{} : found->second);
+    }
+  }
 }
 
 class PersistStreamCustomData : public test::PersistFolders {};

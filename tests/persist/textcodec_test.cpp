@@ -45,6 +45,29 @@ TEST(TextCodec, Utf16RoundTripAndLoneSurrogates) {
             "b");
 }
 
+// Runs of ASCII narrow in groups of four: every length up to three groups, with a unit
+// beyond ASCII (one of each kind: a character, a surrogate pair, a lone surrogate) at each
+// place, against a unit-by-unit reference that appends to what the string held.
+TEST(TextCodec, Utf16NarrowsAtEveryLengthWithAnythingAnywhere) {
+  const std::u16string others[] = {u"\u00E9", u"\u4E2D", u"\U0001F600",
+                                   u"\xD83D", u"\xDE00", u"\xFFFF"};
+  for (size_t length = 0; length <= 13; ++length) {
+    for (size_t at = 0; at <= length; ++at) {
+      for (const std::u16string& other : others) {
+        std::u16string units;
+        for (size_t i = 0; i < length; ++i)
+          units.push_back(static_cast<char16_t>(1 + (i * 9) % 127));
+        if (at < length) units.replace(at, 1, other);
+        const bool lone =
+            at < length && other.size() == 1 && other[0] >= 0xD800 && other[0] <= 0xDFFF;
+        std::string utf8 = "held";
+        EXPECT_EQ(AppendUtf16AsUtf8(utf8, units.data(), units.size()), !lone) << length << at;
+        EXPECT_EQ(utf8, "held" + platform::Utf16ToUtf8(units)) << length << " " << at;
+      }
+    }
+  }
+}
+
 // ASCII widens in words and in overlapping groups at the end: every length up to three
 // words, with a character beyond ASCII at each place (and none), against the plain
 // conversion; nothing is written past the text.

@@ -392,6 +392,68 @@ TEST_F(DesignTest, DamagedDesignsOpenWithAMessageAndAreNeverSavedOver) {
   EXPECT_FALSE(world.design->needsSaveAs);
 }
 
+// The check of the text names the same fault wherever it falls: each fault is placed on
+// and around the edge of the 64 KB blocks the text is read in, at the end of a long line.
+TEST_F(DesignTest, EachFaultIsNamedTheSameAtTheEdgeOfAReadBlock) {
+  std::string good;
+  {
+    DesignWorld world;
+    BuildSample(world);
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("good.oyp"), false, false, false, true));
+    good = TempDir::Read(dir.path() / "good.oyp");
+  }
+  const std::string line = Wide("Portrait=1\r\n");
+  const size_t at = good.find(line);
+  ASSERT_NE(at, std::string::npos);
+  const std::string cr = Wide("\r"), lf = Wide("\n");
+  const std::string nul(2, '\0'), surrogate("\x00\xD8", 2), czech = Wide("x") + "\x0D\x01";
+  struct Case {
+    const char* name;
+    std::string tail;   // what follows the digits of the long line, in place of CR LF
+    const char* fault;  // empty: none
+  };
+  const Case cases[] = {
+      {"sound", cr + lf, ""},
+      {"a unit 0x010D", czech + cr + lf, ""},
+      {"a bare LF", lf, "a line break that is not CR LF"},
+      {"CR and a letter", cr + Wide("x") + cr + lf, "a line break that is not CR LF"},
+      {"CR CR LF", cr + cr + lf, "a line break that is not CR LF"},
+      {"a NUL", nul + cr + lf, "a NUL character"},
+      {"a lone surrogate", surrogate + cr + lf, "broken UTF-16 text"},
+  };
+  // The text starts after the 2-byte mark; its second block at byte 65538 of the file.
+  const size_t edge = 2 + 65536;
+  const size_t digitsStart = at + Wide("Portrait=").size();
+  for (const Case& c : cases) {
+    for (int shift = -6; shift <= 6; shift += 2) {
+      const size_t digits = (edge + shift - digitsStart) / 2;
+      std::string bytes = good;
+      bytes.replace(at, line.size(), Wide("Portrait=" + std::string(digits, '1')) + c.tail);
+      WriteBytes(dir.path() / "edge.oyp", bytes);
+      DesignWorld world;
+      LogCapture log;
+      ASSERT_TRUE(world.design->OpenDesign(PathOf("edge.oyp"), false, false)) << c.name;
+      if (*c.fault) {
+        EXPECT_TRUE(log.Contains("is damaged (" + std::string(c.fault) + ")"))
+            << c.name << " " << shift;
+      } else {
+        EXPECT_FALSE(log.Contains("is damaged")) << c.name << " " << shift;
+      }
+    }
+  }
+  // A line that holds no "=", and one without its line break at the end of the text.
+  for (int shift = -6; shift <= 6; shift += 2) {
+    const size_t digits = (edge + shift - digitsStart) / 2;
+    std::string bytes = good;
+    bytes.replace(at, line.size(), Wide("Portrait" + std::string(digits, '1') + "\r\n"));
+    WriteBytes(dir.path() / "edge.oyp", bytes);
+    DesignWorld world;
+    LogCapture log;
+    ASSERT_TRUE(world.design->OpenDesign(PathOf("edge.oyp"), false, false));
+    EXPECT_TRUE(log.Contains("is damaged (a line that is no entry)")) << shift;
+  }
+}
+
 // Objects of kinds this build cannot open are named once, and the design's file keeps them:
 // it is never saved over, so closing and opening it again finds them all.
 TEST_F(DesignTest, ADesignWithUnopenableKindsKeepsItsFile) {
