@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "foundation/check.h"
@@ -72,25 +73,71 @@ void MergeInto(std::vector<Object*>& order, std::span<Object* const> inserts, Pr
   order.swap(merged);
 }
 
+// How many times each removed object is still to be taken out of an order: an open-addressed
+// table in two flat arrays, so that a close of a large design costs no allocation per object.
+class RemovalCounts {
+ public:
+  explicit RemovalCounts(const std::vector<Object*>& removals) {
+    size_t capacity = 16;
+    while (capacity < removals.size() * 2) capacity *= 2;
+    mask_ = capacity - 1;
+    keys_.assign(capacity, nullptr);
+    counts_.assign(capacity, 0);
+    for (Object* object : removals) {
+      if (!object) {
+        ++nullCount_;
+        continue;
+      }
+      const size_t slot = Find(object);
+      keys_[slot] = object;
+      ++counts_[slot];
+    }
+  }
+
+  // Whether `object` has a removal left; takes that one.
+  bool Take(Object* object) {
+    if (!object) {
+      if (nullCount_ == 0) return false;
+      --nullCount_;
+      return true;
+    }
+    const size_t slot = Find(object);
+    if (keys_[slot] != object || counts_[slot] == 0) return false;
+    --counts_[slot];
+    return true;
+  }
+
+ private:
+  size_t Find(Object* object) const {
+    const uint64_t bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object));
+    size_t slot = static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+    while (keys_[slot] != nullptr && keys_[slot] != object) slot = (slot + 1) & mask_;
+    return slot;
+  }
+
+  size_t mask_ = 0;
+  uint32_t nullCount_ = 0;
+  std::vector<Object*> keys_;
+  std::vector<uint32_t> counts_;
+};
+
 // Takes the first occurrence of each of `removals` out of `order` (an object named twice loses
 // its first two occurrences), in one pass.
+void EraseFirstOfEach(std::vector<Object*>& order, RemovalCounts counts) {
+  size_t kept = 0;
+  for (Object* object : order) {
+    if (counts.Take(object)) continue;
+    order[kept++] = object;
+  }
+  order.resize(kept);
+}
+
 void EraseFirstOfEach(std::vector<Object*>& order, const std::vector<Object*>& removals) {
   if (removals.size() < 8) {
     for (Object* object : removals) EraseFirst(order, object);
     return;
   }
-  std::unordered_map<Object*, uint32_t> left;
-  left.reserve(removals.size());
-  for (Object* object : removals) ++left[object];
-  size_t kept = 0;
-  for (Object* object : order) {
-    if (auto it = left.find(object); it != left.end() && it->second != 0) {
-      --it->second;
-      continue;
-    }
-    order[kept++] = object;
-  }
-  order.resize(kept);
+  EraseFirstOfEach(order, RemovalCounts(removals));
 }
 
 // Whether a group has at least one member (through nested groups) that is not a group, is
@@ -209,8 +256,15 @@ void SceneObjectList::InsertQueued(std::vector<Object*>& inserts) {
 
 void SceneObjectList::RemoveQueued(const std::vector<Object*>& removals) {
   if (!removals.empty()) ++updateOrderVersion_;
-  EraseFirstOfEach(updateOrder_, removals);
-  EraseFirstOfEach(renderOrder_, removals);
+  if (removals.size() < 8) {
+    EraseFirstOfEach(updateOrder_, removals);
+    EraseFirstOfEach(renderOrder_, removals);
+    return;
+  }
+  // One table serves both orders: each pass takes from its own copy of the counts.
+  const RemovalCounts counts(removals);
+  EraseFirstOfEach(updateOrder_, counts);
+  EraseFirstOfEach(renderOrder_, counts);
 }
 
 uint32_t SceneObjectList::GetNextUpdatePriority() const {
