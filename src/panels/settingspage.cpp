@@ -44,6 +44,17 @@ void ExchangeTextItem(platform::Dialog& dialog, bool save, int id, std::string& 
   }
 }
 
+bool CorrectItemOnKillFocus(platform::Dialog& dialog, const platform::CommandEvent& event, int id,
+                            std::string (*correct)(const std::string& typed)) {
+  if (event.id != id || event.code != platform::EditBox::kKillFocus) return false;
+  if (auto* edit = dialog.Item<platform::EditBox>(id)) {
+    const std::string corrected = correct(edit->Text());
+    if (edit->Text() != corrected) edit->SetText(corrected);
+    dialog.UpdateData(true);
+  }
+  return true;
+}
+
 void SettingsPage::ExchangeCheck(bool save, int id, bool& value) {
   ExchangeCheckItem(*this, save, id, value);
 }

@@ -49,6 +49,11 @@ class SettingsPage : public BaseDialog {
 // differs, so the caret stays.
 void ExchangeCheckItem(platform::Dialog& dialog, bool save, int id, bool& value);
 void ExchangeTextItem(platform::Dialog& dialog, bool save, int id, std::string& text);
+// When the edit `id` loses the focus, as `event` tells: its text replaced by `correct` of it
+// where the two differ (so the caret stays otherwise) and the dialog's data saved. True when
+// `event` was that, handled.
+bool CorrectItemOnKillFocus(platform::Dialog& dialog, const platform::CommandEvent& event, int id,
+                            std::string (*correct)(const std::string& typed));
 
 // The number at the start of a typed text, as the C library reads one; 0 when none does.
 int LeadingInt(std::string_view text);

@@ -5,7 +5,6 @@
 #include "foundation/unitformat.h"
 #include "panels/lengthrange.h"
 #include "panels/settingspage.h"
-#include "platform/editbox.h"
 
 namespace caldrix {
 
@@ -29,14 +28,7 @@ float FilletDlg::GetRadius() const {
 void FilletDlg::DoDataExchange(bool save) { ExchangeTextItem(*this, save, kRadiusId, radiusText); }
 
 void FilletDlg::OnCommand(const platform::CommandEvent& event) {
-  if (event.id == kRadiusId && event.code == platform::EditBox::kKillFocus) {
-    if (auto* edit = Item<platform::EditBox>(kRadiusId)) {
-      const std::string corrected = CorrectText(edit->Text());
-      if (edit->Text() != corrected) edit->SetText(corrected);
-      UpdateData(true);
-    }
-    return;
-  }
+  if (CorrectItemOnKillFocus(*this, event, kRadiusId, CorrectText)) return;
   BaseDialog::OnCommand(event);
 }
 

@@ -5,7 +5,6 @@
 #include "foundation/unitformat.h"
 #include "panels/lengthrange.h"
 #include "panels/settingspage.h"
-#include "platform/editbox.h"
 
 namespace caldrix {
 
@@ -33,14 +32,7 @@ void OffsetDlg::DoDataExchange(bool save) {
 }
 
 void OffsetDlg::OnCommand(const platform::CommandEvent& event) {
-  if (event.id == kDistanceId && event.code == platform::EditBox::kKillFocus) {
-    if (auto* edit = Item<platform::EditBox>(kDistanceId)) {
-      const std::string corrected = CorrectText(edit->Text());
-      if (edit->Text() != corrected) edit->SetText(corrected);
-      UpdateData(true);
-    }
-    return;
-  }
+  if (CorrectItemOnKillFocus(*this, event, kDistanceId, CorrectText)) return;
   BaseDialog::OnCommand(event);
 }
 

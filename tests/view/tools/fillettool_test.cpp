@@ -11,6 +11,7 @@
 #include "platform/editbox.h"
 #include "platform/testing/testkit.h"
 #include "slabfixture.h"
+#include "typedentry.h"
 #include "view/snap/snapfixture.h"
 #include "view/tools/filletdlg.h"
 
@@ -63,16 +64,7 @@ class FilletToolTest : public SlabToolTest {
     MoveTo({from.x + dx, from.y});
   }
   // Enter, with `typed` confirmed in the dialog's field.
-  void Type(int fieldId, const std::string& typed) {
-    kit::App();
-    kit::OnNextModal([fieldId, typed](platform::Dialog& d) {
-      auto* edit = d.Item<platform::EditBox>(fieldId);
-      edit->SetFocus();
-      edit->SetText(typed);
-      kit::Key(Vk::kReturn);
-    });
-    manager->OnKeyDown(Vk::kReturn);
-  }
+  void Type(int fieldId, const std::string& typed) { EnterTyped(*manager, fieldId, typed); }
 
   UnitSettings saved;
   OutlineKind* slab = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/editbox.h"
 #include "platform/testing/testkit.h"
 #include "transformfixture.h"
+#include "typedentry.h"
 #include "view/tools/offsetdlg.h"
 
 namespace caldrix::test {
@@ -76,16 +77,7 @@ class OffsetToolTest : public TransformToolTest {
     MoveTo({at.x, at.y - rise});
   }
   // Enter, with `typed` in the dialog's field confirmed by Return.
-  void Type(const std::string& typed) {
-    kit::App();
-    kit::OnNextModal([typed](platform::Dialog& d) {
-      auto* edit = d.Item<platform::EditBox>(OffsetDlg::kDistanceId);
-      edit->SetFocus();
-      edit->SetText(typed);
-      kit::Key(Vk::kReturn);
-    });
-    manager->OnKeyDown(Vk::kReturn);
-  }
+  void Type(const std::string& typed) { EnterTyped(*manager, OffsetDlg::kDistanceId, typed); }
 
   OutlineGeometryServices geometry;
   TestCreatorOf<BedObject> bedCreator{kPatioTypeId};

@@ -6,6 +6,7 @@
 #include "platform/editbox.h"
 #include "platform/testing/testkit.h"
 #include "transformfixture.h"
+#include "typedentry.h"
 #include "view/tools/rotatedlg.h"
 
 namespace caldrix::test {
@@ -29,15 +30,7 @@ class RotateToolTest : public TransformToolTest {
   }
   RotateTool& Tool() { return static_cast<RotateTool&>(*manager->currentTool()); }
   // Types `text` into the dialog of the next Enter and confirms it.
-  void Type(const char* text) {
-    kit::OnNextModal([text](platform::Dialog& d) {
-      auto* edit = d.Item<platform::EditBox>(RotateDlg::kAngleId);
-      edit->SetFocus();
-      edit->SetText(text);
-      kit::Key(Vk::kReturn);
-    });
-    manager->OnKeyDown(Vk::kReturn);
-  }
+  void Type(const char* text) { EnterTyped(*manager, RotateDlg::kAngleId, text); }
   // The stored angle of the last command's records.
   float StoredAngle() {
     auto& command =

@@ -9,6 +9,7 @@
 #include "platform/editbox.h"
 #include "platform/testing/testkit.h"
 #include "subobjectfixture.h"
+#include "typedentry.h"
 #include "view/tools/rotatedlg.h"
 #include "view/tools/scaledlg.h"
 #include "view/tools/scaletool.h"
@@ -44,16 +45,7 @@ class SubTransformToolTest : public SubObjectToolTest {
     for (int p : points) square->SelectSubObject(Pt(p), true);
   }
   // Enter with `typed` in the field `fieldId` of the dialog that opens, confirmed by Return.
-  void TypeInto(int fieldId, const std::string& typed) {
-    kit::App();
-    kit::OnNextModal([fieldId, typed](platform::Dialog& d) {
-      auto* edit = d.Item<platform::EditBox>(fieldId);
-      edit->SetFocus();
-      edit->SetText(typed);
-      kit::Key(Vk::kReturn);
-    });
-    manager->OnKeyDown(Vk::kReturn);
-  }
+  void TypeInto(int fieldId, const std::string& typed) { EnterTyped(*manager, fieldId, typed); }
   int Commands() const { return undoHost.undo.Count(); }
 
   OutlineKind* square = nullptr;
