@@ -11,6 +11,7 @@
 
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
+#include "foundation/textutils.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/superfilemgr.h"
@@ -150,8 +151,8 @@ TEST_F(FileUtils, OpenFileWithAssociatedProgram) {
   LogCapture log;
   OpenFileWithAssociatedProgram("data\\export.png");
   ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_EQ(messages_[1], "Could not find a program for viewing " +
-                              (programNative() / "data" / "export.png").string());
+  EXPECT_EQ(messages_[1], FillTextPlaceholder(GetResString(9644),
+                                              (programNative() / "data" / "export.png").string()));
 }
 
 TEST_F(FileUtils, DeleteFilesInFolderKeepsSubFolders) {

@@ -15,6 +15,8 @@
 #include "designfixture.h"
 #include "foundation/log.h"
 #include "foundation/matrix.h"
+#include "foundation/stringtable.h"
+#include "objects/typetable.h"
 #include "support/deadline.h"
 #include "support/unprivileged.h"
 
@@ -105,6 +107,20 @@ TEST_F(DesignTest, SaveAndReopenGiveAnEqualDesign) {
   EXPECT_FALSE(world.design->hasCustomData);
   EXPECT_FALSE(world.scene->modified);
   EXPECT_EQ(world.design->path, GetFullDataPath(file));
+}
+
+// The log names the files it saves and opens as the system writes paths.
+TEST_F(DesignTest, TheLogNamesTheDesignsFileInTheSystemsForm) {
+  DesignWorld world;
+  BuildSample(world);
+  const std::string native = (dir.path() / "a.oyp").string();
+  LogCapture log;
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("a.oyp"), false, false, false, true));
+  ASSERT_TRUE(world.design->OpenDesign(PathOf("a.oyp"), false, false));
+  for (const std::string& line :
+       {"Saving " + native, native + " saved successfully", "Opening " + native})
+    EXPECT_TRUE(log.Contains(line)) << line;
+  for (const std::string& line : log.Lines()) EXPECT_EQ(line.find('\\'), std::string::npos) << line;
 }
 
 TEST_F(DesignTest, ADesignWithoutCustomDataRoundTripsByteForByte) {
@@ -473,7 +489,11 @@ TEST_F(DesignTest, ADesignWithUnopenableKindsKeepsItsFile) {
     messages.clear();
     ASSERT_TRUE(world.design->OpenDesign(PathOf("a.oyp"), false, true));
     ASSERT_EQ(messages.size(), 1u) << run;
-    EXPECT_NE(messages[0].find(":\nFence\nSpaceship\n\n"), std::string::npos) << messages[0];
+    // The kinds by the names the user knows them by; a name no kind has, as it stands.
+    EXPECT_NE(messages[0].find(":\n" + KindDisplayName("Fence") + "\nSpaceship\n\n"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(KindDisplayName("fence"), GetResString(19200 + kFenceTypeId));
     EXPECT_FALSE(SawMessage("poškozený"));
     EXPECT_EQ(world.Objects().size(), 1u);
     EXPECT_TRUE(world.design->needsSaveAs);
