@@ -1040,24 +1040,31 @@ std::set<std::string> ProgramWords() {
 }
 
 // English words that no text of this Czech edition may show. The key names that keyboards
-// carry ("Shift", "Ctrl", "Enter", "Esc", "Back", "Del") are no such words.
+// carry ("Shift", "Ctrl", "Enter", "Esc", "Back", "Del") are no such words, and neither are
+// words the two languages share ("tolerance", "text", "orbit"). `word` is in the
+// form WordsOf gives.
 bool IsEnglishWord(const std::string& word) {
-  static const std::set<std::string> english = {
-      "the",       "and",           "of",          "for",         "with",          "is",
-      "are",       "not",           "you",         "your",        "this",          "that",
-      "click",     "drag",          "hold",        "select",      "selected",      "show",
-      "hide",      "enable",        "disable",     "settings",    "snap",          "snaps",
-      "grid",      "edit",          "save",        "saved",       "restore",       "view",
-      "views",     "viewpoint",     "viewpoints",  "file",        "files",         "cannot",
-      "please",    "error",         "rendering",   "sample",      "screen",        "shots",
-      "support",   "supported",     "currently",   "help",        "more",          "open",
-      "close",     "cancel",        "yes",         "delete",      "add",           "rotate",
-      "size",      "color",         "field",       "tooltips",    "perpendicular", "midpoint",
-      "edge",      "point",         "angle",       "major",       "line",          "every",
-      "tolerance", "version",       "update",      "available",   "latest",        "internet",
-      "check",     "compatibility", "card",        "object",      "objects",       "layer",
-      "design",    "plan",          "perspective", "walkthrough", "mirror",        "bevel",
-      "corners",   "front",         "archive",     "orvek",       "yardphoto",     "yardplan"};
+  static const std::set<std::string> english = [] {
+    std::set<std::string> keys;
+    for (std::string_view text :
+         {"the",           "and",         "of",          "for",       "with",          "is",
+          "are",           "not",         "you",         "your",      "this",          "that",
+          "click",         "drag",        "hold",        "select",    "selected",      "show",
+          "hide",          "enable",      "disable",     "settings",  "snap",          "snaps",
+          "grid",          "edit",        "save",        "saved",     "restore",       "view",
+          "views",         "viewpoint",   "viewpoints",  "file",      "files",         "cannot",
+          "please",        "error",       "rendering",   "sample",    "screen",        "shots",
+          "support",       "supported",   "currently",   "help",      "more",          "open",
+          "close",         "cancel",      "yes",         "delete",    "add",           "rotate",
+          "size",          "color",       "field",       "tooltips",  "perpendicular", "midpoint",
+          "edge",          "point",       "angle",       "major",     "line",          "every",
+          "version",       "update",      "available",   "latest",    "internet",      "check",
+          "compatibility", "card",        "object",      "objects",   "layer",         "design",
+          "plan",          "perspective", "walkthrough", "mirror",    "bevel",         "corners",
+          "front",         "archive",     "orvek",       "yardphoto", "yardplan"})
+      keys.insert(platform::NoCaseKey(text));
+    return keys;
+  }();
   return english.contains(word);
 }
 
