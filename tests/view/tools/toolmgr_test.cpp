@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/log.h"
+#include "foundation/programstrings.h"
+#include "foundation/textutils.h"
 #include "render/renderpass.h"
 #include "view/tools/toolfixture.h"
 
@@ -22,6 +26,18 @@ TEST_F(ToolTest, TheTableHasEveryToolButTheEmptySlot) {
   EXPECT_EQ(manager->currentIndex(), -1);
   EXPECT_STREQ(manager->GetTypeName(), "ToolMgr");
   EXPECT_EQ(manager->GetTypeId(), 134);
+}
+
+// A tool shows its command's text as its name, tip and help, and names its undo steps by it.
+TEST_F(ToolTest, EveryToolsCommandHasAName) {
+  ASSERT_TRUE(UseProgramStrings());
+  std::vector<int> commands{1709};  // the point tools' command in their alternative mode
+  for (int i = 0; i < ToolMgr::kToolCount; ++i)
+    if (GetToolSlot(i).commandId != 0) commands.push_back(GetToolSlot(i).commandId);
+  EXPECT_GT(commands.size(), 140u);
+  for (int command : commands)
+    EXPECT_NE(GetCommandTextPart(0, static_cast<uint32_t>(command)), "") << command;
+  EXPECT_EQ(GetCommandTextPart(0, 1502), "House");
 }
 
 TEST_F(ToolTest, ReselectingTheCurrentToolOnlySetsTheCursor) {
