@@ -65,6 +65,27 @@ TEST_F(ToolTest, SelectedObjectsRedirectOnlyWhenTheyAllAgree) {
   EXPECT_EQ(manager->currentIndex(), 5);
 }
 
+// The move variants with the program's own tools in their slots: asked for directly they give
+// plain move unless the selection redirects move to them.
+TEST_F(ToolTest, TheMoveVariantsAreMoveUnlessTheSelectionAsksForThem) {
+  manager.reset();
+  ResetToolFactories();
+  AttachViewTools();
+  manager = std::make_unique<ToolMgr>(ObjectRef{});
+  viewHost.controls = {manager.get(), &control};
+  for (int variant : {ToolMgr::kMoveAccessoryTool, ToolMgr::kMoveBuildingChildTool}) {
+    manager->SetTool(1, 0);
+    manager->SetTool(variant, 0);
+    EXPECT_EQ(manager->currentIndex(), ToolMgr::kDefaultTool) << variant;
+  }
+  auto* door = AddClean(MakeBox(0, 0, 0, 1, 1, 1));
+  door->toolOverride = ToolMgr::kMoveBuildingChildTool;
+  manager->SetTool(1, 0);
+  scene->SelectObjects({door});
+  manager->SetTool(ToolMgr::kMoveBuildingChildTool, 0);
+  EXPECT_EQ(manager->currentIndex(), ToolMgr::kMoveBuildingChildTool);
+}
+
 TEST_F(ToolTest, ArgumentOneInPointModeSelectsTheSubObjectVariant) {
   manager->SetTool(1, 0);
   scene->SetSubObjectMode(true);
