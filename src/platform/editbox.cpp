@@ -121,17 +121,18 @@ class EditLine final : public detail::NativeWidget<QLineEdit> {
   }
   void mousePressEvent(QMouseEvent* event) override {
     QLineEdit::mousePressEvent(event);
+    if (!owner) return;
     const bool tookFocus = std::exchange(impl_.focusFromPress, false);
     if (tookFocus && impl_.selectAllOnClickFocus && event->button() == Qt::LeftButton) selectAll();
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     // The X selection's middle-button paste would pass around the paste filter.
-    if (impl_.pasteFilter && event->button() == Qt::MiddleButton) return;
+    if (owner && impl_.pasteFilter && event->button() == Qt::MiddleButton) return;
     QLineEdit::mouseReleaseEvent(event);
   }
   void contextMenuEvent(QContextMenuEvent* event) override {
     QMenu* menu = createStandardContextMenu();
-    if (impl_.pasteFilter) {
+    if (owner && impl_.pasteFilter) {
       for (QAction* action : menu->actions()) {
         if (action->objectName() != QLatin1String("edit-paste")) continue;
         action->disconnect();
@@ -142,12 +143,13 @@ class EditLine final : public detail::NativeWidget<QLineEdit> {
     menu->popup(event->globalPos());
   }
   void focusInEvent(QFocusEvent* event) override {
-    impl_.focusFromPress = event->reason() == Qt::MouseFocusReason;
+    // A widget outliving its box (deleted later by its parent) must not touch the box's state.
+    if (owner) impl_.focusFromPress = event->reason() == Qt::MouseFocusReason;
     QLineEdit::focusInEvent(event);
     if (owner) impl_.Notify(EditBox::kSetFocus);
   }
   void focusOutEvent(QFocusEvent* event) override {
-    impl_.focusFromPress = false;
+    if (owner) impl_.focusFromPress = false;
     QLineEdit::focusOutEvent(event);
     if (owner) impl_.Notify(EditBox::kKillFocus);
   }
@@ -216,16 +218,18 @@ class EditText final : public detail::NativeWidget<QPlainTextEdit> {
   }
   void mousePressEvent(QMouseEvent* event) override {
     QPlainTextEdit::mousePressEvent(event);
+    if (!owner) return;
     const bool tookFocus = std::exchange(impl_.focusFromPress, false);
     if (tookFocus && impl_.selectAllOnClickFocus && event->button() == Qt::LeftButton) selectAll();
   }
   void focusInEvent(QFocusEvent* event) override {
-    impl_.focusFromPress = event->reason() == Qt::MouseFocusReason;
+    // A widget outliving its box (deleted later by its parent) must not touch the box's state.
+    if (owner) impl_.focusFromPress = event->reason() == Qt::MouseFocusReason;
     QPlainTextEdit::focusInEvent(event);
     if (owner) impl_.Notify(EditBox::kSetFocus);
   }
   void focusOutEvent(QFocusEvent* event) override {
-    impl_.focusFromPress = false;
+    if (owner) impl_.focusFromPress = false;
     QPlainTextEdit::focusOutEvent(event);
     if (owner) impl_.Notify(EditBox::kKillFocus);
   }
