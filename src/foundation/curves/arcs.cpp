@@ -1,11 +1,11 @@
-#include "foundation/arcs.h"
+#include "foundation/curves/arcs.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/lines.h"
-#include "foundation/matrix.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/lines.h"
+#include "foundation/math/matrix.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/dmatrix.h"
-#include "foundation/dpoint2.h"
-#include "foundation/dpoint3.h"
-#include "foundation/point3.h"
+#include "foundation/math/dmatrix.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point3.h"
 #include "foundation/surfaceheight.h"
 
 // Circles and arcs through three points, the cardinal spline and the subdivision of point lists

@@ -1,4 +1,4 @@
-#include "foundation/bezierfit.h"
+#include "foundation/curves/bezierfit.h"
 
 #include <array>
 #include <cmath>
@@ -11,13 +11,6 @@ using Bezier = std::array<DPoint2, 4>;
 
 // Newton-Raphson steps tried on a segment that is close to fitting.
 constexpr int kReparameterisations = 4;
-
-double Length(const DPoint2& v) { return std::sqrt(Dot(v, v)); }
-
-DPoint2 Unit(const DPoint2& v) {
-  const double length = Length(v);
-  return length != 0.0 ? v * (1.0 / length) : v;
-}
 
 DPoint2 Scaled(const DPoint2& v, double length) { return Unit(v) * length; }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/dpoint2.h"
+#include "foundation/math/dpoint2.h"
 
 namespace caldrix {
 

@@ -1,19 +1,19 @@
-#include "foundation/curve.h"
+#include "foundation/curves/curve.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "foundation/arcs.h"
 #include "foundation/check.h"
-#include "foundation/curvetessellate.h"
-#include "foundation/figures.h"
+#include "foundation/curves/arcs.h"
+#include "foundation/curves/curvetessellate.h"
+#include "foundation/curves/figures.h"
 #include "foundation/log.h"
-#include "foundation/matrix.h"
-#include "foundation/plane.h"
-#include "foundation/polylinemeasure.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/triangles.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "foundation/surfaceheight.h"
-#include "foundation/triangles.h"
 
 namespace caldrix {
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/curvepoint.h"
-#include "foundation/dpoint3.h"
-#include "foundation/point3.h"
-#include "foundation/polylinevertexinfo.h"
+#include "foundation/curves/curvepoint.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point3.h"
+#include "foundation/polylines/polylinevertexinfo.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {

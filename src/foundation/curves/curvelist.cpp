@@ -1,10 +1,10 @@
-#include "foundation/curvelist.h"
+#include "foundation/curves/curvelist.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "foundation/polyline.h"
-#include "foundation/polylinemeasure.h"
+#include "foundation/polylines/polyline.h"
+#include "foundation/polylines/polylinemeasure.h"
 
 namespace caldrix {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/curve.h"
+#include "foundation/curves/curve.h"
 
 namespace caldrix {
 

@@ -1,19 +1,19 @@
-#include "foundation/curveoffsetengine.h"
+#include "foundation/curves/curveoffsetengine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "foundation/angles.h"
-#include "foundation/arcs.h"
-#include "foundation/bezierfit.h"
-#include "foundation/figures.h"
-#include "foundation/lines.h"
+#include "foundation/curves/arcs.h"
+#include "foundation/curves/bezierfit.h"
+#include "foundation/curves/figures.h"
 #include "foundation/log.h"
-#include "foundation/polylineclean.h"
-#include "foundation/polylineframes.h"
-#include "foundation/polylinemeasure.h"
-#include "foundation/polylineoffset.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/lines.h"
+#include "foundation/polylines/polylineclean.h"
+#include "foundation/polylines/polylineframes.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "foundation/polylines/polylineoffset.h"
 
 namespace caldrix {
 
@@ -45,12 +45,6 @@ constexpr double kArcStepAngle = 0.174532925199;
 constexpr double kFitError = 0.1;
 
 // Ground positions are held as DPoint2 (x, z).
-double Length(const DPoint2& a) { return std::sqrt(Dot(a, a)); }
-DPoint2 Unit(const DPoint2& a) {
-  const double length = Length(a);
-  return length > 0.0 ? a * (1.0 / length) : a;
-}
-
 DPoint2 At(const OffsetRecord& r) { return {r.x, r.z}; }
 OffsetRecord Record(const DPoint2& p, int32_t sourceIndex) { return {p.x, p.y, sourceIndex}; }
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/curve.h"
-#include "foundation/curvepoint.h"
-#include "foundation/outlineboundaries.h"
+#include "foundation/curves/curve.h"
+#include "foundation/curves/curvepoint.h"
+#include "foundation/curves/outlineboundaries.h"
 
 namespace caldrix {
 

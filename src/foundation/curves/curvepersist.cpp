@@ -4,10 +4,10 @@
 #include <limits>
 #include <string>
 
-#include "foundation/curve.h"
+#include "foundation/curves/curve.h"
 #include "foundation/keyvalue.h"
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 
 namespace caldrix {
 

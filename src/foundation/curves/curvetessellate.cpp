@@ -1,12 +1,12 @@
-#include "foundation/curvetessellate.h"
+#include "foundation/curves/curvetessellate.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/check.h"
-#include "foundation/curve.h"
-#include "foundation/dpoint3.h"
-#include "foundation/polylineclean.h"
+#include "foundation/curves/curve.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/polylines/polylineclean.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 
 // Internals shared by the curve operations and the tessellation.
 

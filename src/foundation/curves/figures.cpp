@@ -1,12 +1,12 @@
-#include "foundation/figures.h"
+#include "foundation/curves/figures.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
 
-#include "foundation/angles.h"
-#include "foundation/lines.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/lines.h"
 
 namespace caldrix {
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/curvepoint.h"
-#include "foundation/dpoint2.h"
-#include "foundation/dpoint3.h"
-#include "foundation/point3.h"
+#include "foundation/curves/curvepoint.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point3.h"
 
 // Control points of simple figures in the ground plane (arcs, corner fillets, rounded
 // rectangles, ellipses) and point polylines of arcs about the vertical axis.

@@ -1,12 +1,12 @@
-#include "foundation/range.h"
+#include "foundation/curves/range.h"
 
 #include <cmath>
 
 #include "foundation/keyvalue.h"
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
-#include "foundation/random.h"
-#include "foundation/textutils.h"
+#include "foundation/math/random.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/textutils.h"
 
 namespace caldrix {
 

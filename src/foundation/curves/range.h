@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/curve.h"
-#include "foundation/point2.h"
-#include "foundation/polyline.h"
+#include "foundation/curves/curve.h"
+#include "foundation/math/point2.h"
+#include "foundation/polylines/polyline.h"
 
 namespace caldrix {
 

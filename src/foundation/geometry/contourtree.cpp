@@ -1,10 +1,10 @@
-#include "foundation/contourtree.h"
+#include "foundation/geometry/contourtree.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "foundation/polylineclean.h"
+#include "foundation/polylines/polylineclean.h"
 
 namespace caldrix {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/dplane.h"
-#include "foundation/dpoint2.h"
-#include "foundation/dpoint3.h"
+#include "foundation/math/dplane.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/dpoint3.h"
 
 // Bands of a given width laid inward from chains of edges that lie on tilted faces (the
 // bands along a roof's eaves): the edges are chained into polylines, the polylines are offset

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/dpoint3.h"
+#include "foundation/math/dpoint3.h"
 
 // Whether two convex polygons in space touch or overlap, by separating axes, in double
 // precision. The solid boolean asks it for pairs of faces whose boxes already overlap, so a

@@ -2,8 +2,8 @@
 
 #include <type_traits>
 
-#include "foundation/dpoint3.h"
-#include "foundation/meshvertex.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/dpoint3.h"
 
 namespace caldrix {
 

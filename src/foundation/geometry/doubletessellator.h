@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/dpoint3.h"
-#include "foundation/point3.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point3.h"
 #include "platform/tessellator.h"
 
 // Merging of overlapping ground outlines through the system tessellator in boundary mode: the

@@ -1,4 +1,4 @@
-#include "foundation/meshpolygonclip.h"
+#include "foundation/geometry/meshpolygonclip.h"
 
 #include <algorithm>
 

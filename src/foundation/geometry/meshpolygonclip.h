@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foundation/dmeshvertex.h"
-#include "foundation/dplane.h"
-#include "foundation/float4.h"
-#include "foundation/meshvertex.h"
+#include "foundation/geometry/dmeshvertex.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/dplane.h"
+#include "foundation/math/float4.h"
 
 // Clipping of mesh polygons by planes. A vertex is treated as eight floats and every float is
 // interpolated linearly at a crossing; normals are not normalized again.

@@ -1,4 +1,4 @@
-#include "foundation/segmentgrid.h"
+#include "foundation/geometry/segmentgrid.h"
 
 #include <cmath>
 

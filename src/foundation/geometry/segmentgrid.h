@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/dpoint2.h"
+#include "foundation/math/dpoint2.h"
 
 namespace caldrix {
 

@@ -1,10 +1,10 @@
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/dpoint3.h"
-#include "foundation/matrix.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/matrix.h"
 
 namespace caldrix {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "foundation/dpoint2.h"
-#include "foundation/point3.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/point3.h"
 
 // Headings, pitches and angle arithmetic in the ground-plane conventions: Y up, a heading is
 // measured in the ground plane from +X, positive towards -Z (atan2(-z, x)); a pitch is

@@ -1,6 +1,6 @@
-#include "foundation/box3.h"
+#include "foundation/math/box3.h"
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 
 namespace caldrix {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/dpoint3.h"
+#include "foundation/math/dpoint3.h"
 
 namespace caldrix {
 

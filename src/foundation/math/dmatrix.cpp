@@ -1,9 +1,9 @@
-#include "foundation/dmatrix.h"
+#include "foundation/math/dmatrix.h"
 
 #include <cmath>
 
 #include "foundation/log.h"
-#include "foundation/matrixkernels.h"
+#include "foundation/math/matrixkernels.h"
 
 namespace caldrix {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "foundation/point2.h"
+#include <cmath>
+
+#include "foundation/math/point2.h"
 
 namespace caldrix {
 
@@ -23,6 +25,15 @@ constexpr double Dot(const DPoint2& a, const DPoint2& b) { return a.x * b.x + a.
 
 // The z component of the 3D cross product of (a.x, a.y, 0) and (b.x, b.y, 0).
 constexpr double Cross(const DPoint2& a, const DPoint2& b) { return a.x * b.y - a.y * b.x; }
+
+// The length of `v`.
+inline double Length(const DPoint2& v) { return std::sqrt(Dot(v, v)); }
+
+// `v` scaled to unit length; a zero vector stays as it is.
+inline DPoint2 Unit(const DPoint2& v) {
+  const double length = Length(v);
+  return length > 0.0 ? v * (1.0 / length) : v;
+}
 
 constexpr DPoint2 ToDPoint2(const Point2& p) { return {p.x, p.y}; }
 constexpr Point2 ToPoint2(const DPoint2& p) {

@@ -1,4 +1,4 @@
-#include "foundation/dpoint3.h"
+#include "foundation/math/dpoint3.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "foundation/lines.h"
+#include "foundation/math/lines.h"
 
 #include <algorithm>
 #include <cmath>

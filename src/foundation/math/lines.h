@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/dpoint2.h"
-#include "foundation/dpoint3.h"
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 
 // Closest points between points, lines and segments, segment crossings and the moving-point
 // test of the roof generator. Double twins end in Double.

@@ -1,11 +1,11 @@
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/box3.h"
 #include "foundation/log.h"
-#include "foundation/matrixkernels.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrixkernels.h"
 
 namespace caldrix {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/float4.h"
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

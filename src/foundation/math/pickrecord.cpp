@@ -1,12 +1,12 @@
-#include "foundation/pickrecord.h"
+#include "foundation/math/pickrecord.h"
 
 #include <atomic>
 #include <cmath>
 
-#include "foundation/float4.h"
-#include "foundation/projection.h"
-#include "foundation/rays.h"
-#include "foundation/screenrect.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/projection.h"
+#include "foundation/math/rays.h"
+#include "foundation/math/screenrect.h"
 
 namespace caldrix {
 

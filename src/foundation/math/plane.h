@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/float4.h"
-#include "foundation/point3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

@@ -1,9 +1,9 @@
-#include "foundation/projection.h"
+#include "foundation/math/projection.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/box3.h"
+#include "foundation/math/box3.h"
 
 namespace caldrix {
 

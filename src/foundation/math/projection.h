@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
-#include "foundation/plane.h"
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

@@ -1,4 +1,4 @@
-#include "foundation/random.h"
+#include "foundation/math/random.h"
 
 namespace caldrix {
 

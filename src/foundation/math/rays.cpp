@@ -1,8 +1,8 @@
-#include "foundation/rays.h"
+#include "foundation/math/rays.h"
 
 #include <cmath>
 
-#include "foundation/triangles.h"
+#include "foundation/math/triangles.h"
 
 namespace caldrix {
 

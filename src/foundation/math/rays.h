@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/dbox3.h"
-#include "foundation/dpoint3.h"
-#include "foundation/plane.h"
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/dbox3.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 
 // Ray tests against triangles, convex polygons and boxes, the base of every pick. A ray is an
 // origin, a direction and a maximum distance; a hit at parameter t is origin + t·direction, so

@@ -1,10 +1,10 @@
-#include "foundation/screenrect.h"
+#include "foundation/math/screenrect.h"
 
 #include <algorithm>
 
-#include "foundation/box3.h"
-#include "foundation/point3.h"
-#include "foundation/projection.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/point3.h"
+#include "foundation/math/projection.h"
 
 namespace caldrix {
 

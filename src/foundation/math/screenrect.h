@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
 
 // Screen rectangles of projected geometry: what an object covers in the current view, clamped
 // to the view with a margin and grown to a minimum size, so that even a tiny or edge-on object

@@ -1,4 +1,4 @@
-#include "foundation/triangles.h"
+#include "foundation/math/triangles.h"
 
 #include <algorithm>
 #include <cmath>

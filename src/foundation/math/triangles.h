@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "foundation/dplane.h"
-#include "foundation/dpoint3.h"
-#include "foundation/meshvertex.h"
-#include "foundation/plane.h"
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/dplane.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 
 // Polygon planes by Newell's method, triangle normals, degeneracy tests, attribute
 // interpolation on a triangle and the growing of a triangle within its plane.

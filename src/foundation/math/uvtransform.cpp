@@ -1,9 +1,9 @@
-#include "foundation/uvtransform.h"
+#include "foundation/math/uvtransform.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 
 namespace caldrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/float4.h"
-#include "foundation/point2.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/point2.h"
 
 // The 2D texture transform that materials store as two Float4: a texture coordinate (u, v)
 // maps to u' = out[0]·(u, v, 0, 1) and v' = out[1]·(u, v, 0, 1), rotated, then scaled, then

@@ -1,10 +1,10 @@
-#include "foundation/linestyle.h"
+#include "foundation/polylines/linestyle.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "foundation/numbertext.h"
-#include "foundation/textutils.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/textutils.h"
 
 namespace caldrix {
 

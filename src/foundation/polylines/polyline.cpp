@@ -1,4 +1,4 @@
-#include "foundation/polyline.h"
+#include "foundation/polylines/polyline.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/curve.h"
-#include "foundation/lines.h"
-#include "foundation/polylinemeasure.h"
-#include "foundation/projection.h"
-#include "foundation/segmentgrid.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/curve.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/geometry/segmentgrid.h"
+#include "foundation/math/lines.h"
+#include "foundation/math/projection.h"
+#include "foundation/polylines/polylinemeasure.h"
 
 namespace caldrix {
 

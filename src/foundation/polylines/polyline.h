@@ -4,14 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/dpoint2.h"
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
-#include "foundation/point2.h"
-#include "foundation/point3.h"
-#include "foundation/polylinevertexinfo.h"
-#include "foundation/screenrect.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
+#include "foundation/math/screenrect.h"
+#include "foundation/polylines/polylinevertexinfo.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {

@@ -1,4 +1,4 @@
-#include "foundation/polylineclean.h"
+#include "foundation/polylines/polylineclean.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "foundation/check.h"
-#include "foundation/polylinedetail.h"
+#include "foundation/polylines/polylinedetail.h"
 
 namespace caldrix {
 

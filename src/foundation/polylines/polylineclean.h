@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/dpoint2.h"
-#include "foundation/dpoint3.h"
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 
 // Cleaning of point lists before geometry is built from them: dropping points that lie too
 // close to a neighbour or to the chord between their neighbours, in place.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "foundation/dpoint2.h"
-#include "foundation/dpoint3.h"
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 
 // Small distance helpers shared by the polyline cleaning, resampling and outline code. All
 // work in double precision over every axis of the point type; callers that need the ground

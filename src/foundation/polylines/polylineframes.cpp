@@ -1,10 +1,10 @@
-#include "foundation/polylineframes.h"
+#include "foundation/polylines/polylineframes.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/matrix.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
 
 namespace caldrix {
 

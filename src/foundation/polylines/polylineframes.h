@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/dpoint2.h"
-#include "foundation/dpoint3.h"
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 
 // Offset directions along polylines drawn on the ground: per-vertex normals with mitre factors,
 // ready mitre vectors, turning angles, moving frames for sweeping a profile, and a few small

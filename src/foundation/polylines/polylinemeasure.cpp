@@ -1,10 +1,10 @@
-#include "foundation/polylinemeasure.h"
+#include "foundation/polylines/polylinemeasure.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/lines.h"
-#include "foundation/polyline.h"
+#include "foundation/math/lines.h"
+#include "foundation/polylines/polyline.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {

@@ -1,11 +1,11 @@
-#include "foundation/polylineoffset.h"
+#include "foundation/polylines/polylineoffset.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/figures.h"
-#include "foundation/lines.h"
+#include "foundation/curves/figures.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/lines.h"
 
 namespace caldrix {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/dpoint3.h"
-#include "foundation/point3.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

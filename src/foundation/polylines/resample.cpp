@@ -1,11 +1,11 @@
-#include "foundation/resample.h"
+#include "foundation/polylines/resample.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/lines.h"
-#include "foundation/polylineclean.h"
-#include "foundation/polylinemeasure.h"
+#include "foundation/math/lines.h"
+#include "foundation/polylines/polylineclean.h"
+#include "foundation/polylines/polylinemeasure.h"
 
 namespace caldrix {
 

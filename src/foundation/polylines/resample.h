@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "foundation/point2.h"
-#include "foundation/point3.h"
-#include "foundation/polylinevertexinfo.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
+#include "foundation/polylines/polylinevertexinfo.h"
 
 // Turning drawn or computed polylines into the point sequences builders need: points spread
 // evenly along a polyline (keeping its vertices), the distinct points of a ground polyline,

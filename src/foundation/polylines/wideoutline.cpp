@@ -1,4 +1,4 @@
-#include "foundation/wideoutline.h"
+#include "foundation/polylines/wideoutline.h"
 
 #include <algorithm>
 #include <array>
@@ -9,13 +9,13 @@
 #include <unordered_map>
 #include <utility>
 
-#include "foundation/angles.h"
-#include "foundation/doubletessellator.h"
-#include "foundation/dpoint3.h"
-#include "foundation/figures.h"
-#include "foundation/lines.h"
-#include "foundation/polylinedetail.h"
-#include "foundation/segmentgrid.h"
+#include "foundation/curves/figures.h"
+#include "foundation/geometry/doubletessellator.h"
+#include "foundation/geometry/segmentgrid.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/lines.h"
+#include "foundation/polylines/polylinedetail.h"
 
 namespace caldrix {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 
 // Turning a line and a width into closed ground outlines: a path or road from its centreline,
 // an edging or wide plan line from a polyline. Positions are Point3 with Y up; widths are

@@ -1,6 +1,6 @@
-#include "foundation/skeletonray.h"
+#include "foundation/skeleton/skeletonray.h"
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 
 namespace caldrix {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "foundation/dpoint3.h"
+#include "foundation/math/dpoint3.h"
 
 // The rays of the weighted straight skeleton in the ground plane (XZ, heights in y): the
 // bisectors along which wavefront vertices move and climb, and the rays of the outline edges.

@@ -1,11 +1,11 @@
-#include "foundation/straightskeleton.h"
+#include "foundation/skeleton/straightskeleton.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
-#include "foundation/angles.h"
 #include "foundation/log.h"
+#include "foundation/math/angles.h"
 
 namespace caldrix {
 

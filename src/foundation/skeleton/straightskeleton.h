@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/dpoint3.h"
-#include "foundation/skeletonray.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/skeleton/skeletonray.h"
 
 // The weighted straight skeleton of closed outlines in the ground plane: every outline edge
 // carries its own pitch, its wavefront moves inward and rises at that pitch, and where

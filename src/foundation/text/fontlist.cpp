@@ -1,9 +1,9 @@
-#include "foundation/fontlist.h"
+#include "foundation/text/fontlist.h"
 
 #include <algorithm>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "platform/font.h"
 #include "platform/text.h"
 

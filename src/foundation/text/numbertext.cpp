@@ -1,4 +1,4 @@
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 #include "platform/locale.h"
 
 namespace caldrix {

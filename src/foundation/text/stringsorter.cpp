@@ -1,9 +1,9 @@
-#include "foundation/stringsorter.h"
+#include "foundation/text/stringsorter.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "platform/text.h"
 
 namespace caldrix {

@@ -1,4 +1,4 @@
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,12 +1,12 @@
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>
 
-#include "foundation/numbertext.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
 #include "platform/text.h"
 
 namespace caldrix {

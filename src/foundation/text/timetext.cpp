@@ -1,16 +1,16 @@
-#include "foundation/timetext.h"
+#include "foundation/text/timetext.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/angles.h"
-#include "foundation/matrix.h"
-#include "foundation/numbertext.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
-#include "foundation/unitparse.h"
-#include "foundation/unitwords.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitparse.h"
+#include "foundation/text/unitwords.h"
 #include "platform/text.h"
 
 namespace caldrix {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/point3.h"
-#include "foundation/unitformat.h"
+#include "foundation/math/point3.h"
+#include "foundation/text/unitformat.h"
 
 // Texts of times of day, hour lists, durations, plant ages and surveyor's bearings, with the
 // readers of typed ages and bearings. Words come from the string table.

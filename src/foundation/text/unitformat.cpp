@@ -1,13 +1,13 @@
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <system_error>
 
-#include "foundation/numbertext.h"
-#include "foundation/stringtable.h"
-#include "foundation/unitwords.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/unitwords.h"
 #include "platform/locale.h"
 
 namespace caldrix {

@@ -1,11 +1,11 @@
-#include "foundation/unitparse.h"
+#include "foundation/text/unitparse.h"
 
 #include <cmath>
 #include <limits>
 
-#include "foundation/numbertext.h"
-#include "foundation/stringtable.h"
-#include "foundation/unitwords.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/unitwords.h"
 #include "platform/locale.h"
 #include "platform/text.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 
 // Typed text back to internal values (inches, inches per second, degrees): "5", "5 ft 6 in",
 // "5-6", "1 1/2", "150 cm", "30 mph", "45", "12%", "1:2", feet and inch marks. Nothing here

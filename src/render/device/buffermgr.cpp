@@ -1,9 +1,9 @@
-#include "render/buffermgr.h"
+#include "render/device/buffermgr.h"
 
 #include <algorithm>
 
 #include "foundation/log.h"
-#include "render/device.h"
+#include "render/device/device.h"
 
 namespace caldrix {
 

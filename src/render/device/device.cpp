@@ -1,19 +1,19 @@
-#include "render/device.h"
+#include "render/device/device.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "platform/glcontext.h"
 #include "platform/text.h"
-#include "render/buffermgr.h"
-#include "render/geom.h"
-#include "render/pttracer.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "render/textureviews.h"
+#include "render/device/buffermgr.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
+#include "render/pathtracer/pttracer.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

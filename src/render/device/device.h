@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/matrix.h"
-#include "foundation/point3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
 #include "platform/gpu.h"
-#include "render/rendertarget.h"
+#include "render/device/rendertarget.h"
 
 namespace caldrix {
 

@@ -1,8 +1,8 @@
-#include "render/frustum.h"
+#include "render/device/frustum.h"
 
 #include <cmath>
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 
 namespace caldrix {
 

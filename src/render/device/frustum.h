@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "foundation/box3.h"
-#include "foundation/plane.h"
-#include "foundation/point3.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

@@ -1,9 +1,9 @@
-#include "render/geom.h"
+#include "render/device/geom.h"
 
 #include <vector>
 
 #include "mesh/meshgeometry.h"
-#include "render/device.h"
+#include "render/device/device.h"
 
 namespace caldrix {
 

@@ -1,6 +1,6 @@
-#include "render/renderdevicestateguard.h"
+#include "render/device/renderdevicestateguard.h"
 
-#include "render/device.h"
+#include "render/device/device.h"
 
 namespace caldrix {
 

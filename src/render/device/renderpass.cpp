@@ -1,12 +1,12 @@
-#include "render/renderpass.h"
+#include "render/device/renderpass.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "render/device.h"
+#include "render/device/device.h"
+#include "render/device/rendertarget.h"
 #include "render/renderinputs.h"
-#include "render/rendertarget.h"
 
 namespace caldrix {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/matrix.h"
-#include "foundation/point3.h"
-#include "render/frustum.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
+#include "render/device/frustum.h"
 
 namespace caldrix {
 

@@ -1,10 +1,10 @@
-#include "render/rendertarget.h"
+#include "render/device/rendertarget.h"
 
 #include <algorithm>
 
-#include "render/device.h"
+#include "render/device/device.h"
+#include "render/device/textureviews.h"
 #include "render/renderinputs.h"
-#include "render/textureviews.h"
 
 namespace caldrix {
 

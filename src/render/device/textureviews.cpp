@@ -1,6 +1,6 @@
-#include "render/textureviews.h"
+#include "render/device/textureviews.h"
 
-#include "render/device.h"
+#include "render/device/device.h"
 
 namespace caldrix {
 

@@ -1,4 +1,4 @@
-#include "render/denoiser.h"
+#include "render/pathtracer/denoiser.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "render/ptscene.h"
+#include "render/pathtracer/ptscene.h"
 
 #include <embree3/rtcore.h>
 
@@ -9,15 +9,15 @@
 #include "foundation/log.h"
 #include "platform/clock.h"
 #include "platform/gpu.h"
-#include "render/device.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 #include "render/framerender.h"
-#include "render/pictureops.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/scratchimage.h"
-#include "render/sunlight.h"
-#include "render/texture.h"
-#include "render/texutils.h"
+#include "render/shaders/lights/sunlight.h"
+#include "render/textures/pictureops.h"
+#include "render/textures/scratchimage.h"
+#include "render/textures/texture.h"
+#include "render/textures/texutils.h"
 
 namespace caldrix {
 

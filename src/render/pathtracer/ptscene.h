@@ -7,11 +7,11 @@
 #include <tuple>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
-#include "foundation/meshvertex.h"
-#include "foundation/point3.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
 
 // The ray-tracing scene of one path-traced render: an Embree scene of instanced triangle
 // meshes, the CPU copies of the textures the tracer samples, the material of every mesh, the

@@ -1,4 +1,4 @@
-#include "render/pttracer.h"
+#include "render/pathtracer/pttracer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,13 @@
 #include <thread>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
-#include "render/device.h"
+#include "foundation/math/angles.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
 #include "render/framerender.h"
-#include "render/pictureops.h"
-#include "render/renderpass.h"
+#include "render/textures/pictureops.h"
 
 namespace caldrix {
 
@@ -28,7 +29,6 @@ constexpr int kMaxWorkers = 64;
 constexpr int kLastVertex = 5;
 constexpr int kRouletteVertex = 3;
 constexpr float kSurfaceOffset = 0.01f;
-constexpr float kPi = 3.14159265358979f;
 constexpr float kInversePi = 0.31830987f;
 constexpr uint32_t kPathTracingText = 10615;
 
@@ -70,11 +70,11 @@ Point3 EvaluateBrdf(const PtHit& hit, const Point3& n, const Point3& l, const Po
   const Point3 f = Fresnel(hit.f0, lh);
   const float a2 = hit.alphaSquared;
   const float denominator = (a2 - 1.0f) * nh * nh + 1.0f;
-  const float d = a2 / (kPi * denominator * denominator);
+  const float d = a2 / (kPiF * denominator * denominator);
   const float vis =
       0.5f / (b * std::sqrt(a * a * (1.0f - a2) + a2) + a * std::sqrt(b * b * (1.0f - a2) + a2));
   const float specular = vis * d * a;
-  const float diffuse = a / kPi;
+  const float diffuse = a / kPiF;
   return {(1.0f - f.x) * diffuse * hit.diffuseColour.x + f.x * specular,
           (1.0f - f.y) * diffuse * hit.diffuseColour.y + f.y * specular,
           (1.0f - f.z) * diffuse * hit.diffuseColour.z + f.z * specular};
@@ -89,7 +89,7 @@ Point3 SampleGgxVisibleNormal(const PtHit& hit, const Point3& wo, float u1, floa
                         : Point3{1.0f, 0.0f, 0.0f};
   const Point3 t2 = Cross(vh, t1);
   const float r = std::sqrt(u1);
-  const float phi = 2.0f * kPi * u2;
+  const float phi = 2.0f * kPiF * u2;
   const float p1 = r * std::cos(phi);
   float p2 = r * std::sin(phi);
   const float s = 0.5f * (1.0f + vh.z);
@@ -136,7 +136,7 @@ bool SampleBsdf(const PtHit& hit, const Point3& wo, Point3& direction, Point3& w
   } else {
     const float u1 = PtUniform(generator);
     const float u2 = PtUniform(generator);
-    const float phi = 2.0f * kPi * u1;
+    const float phi = 2.0f * kPiF * u1;
     const float r = std::sqrt(u2);
     out = {r * std::cos(phi), r * std::sin(phi), std::sqrt(std::max(0.0f, 1.0f - u2))};
     weight = hit.diffuseColour;
@@ -168,7 +168,7 @@ Point3 PtPsLight::Evaluate(const PtTracer& tracer, const PtRay& ray, const PtHit
     f *= cone * cone;
   } else if (emitter_.profile) {
     const float angle = std::acos(std::clamp(Dot(-l, emitter_.forward), -1.0f, 1.0f));
-    f *= emitter_.profile->SampleR(angle / kPi, 0.0f);
+    f *= emitter_.profile->SampleR(angle / kPiF, 0.0f);
   }
   if (f < 0.001f) return {};
   if (emitter_.shadows && tracer.Occluded(hit, p, l, d)) return {};

@@ -1,9 +1,9 @@
-#include "render/interfaceshaders.h"
+#include "render/shaders/interfaceshaders.h"
 
-#include "render/gridshaders.h"
-#include "render/planshadows.h"
-#include "render/textui.h"
-#include "render/widelineshaders.h"
+#include "render/shaders/interface/gridshaders.h"
+#include "render/shaders/interface/textui.h"
+#include "render/shaders/lines/widelineshaders.h"
+#include "render/shaders/plan/planshadows.h"
 
 namespace caldrix {
 

@@ -1,4 +1,4 @@
-#include "render/meshdraw.h"
+#include "render/shaders/meshdraw.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,11 +6,11 @@
 
 #include "mesh/mesh.h"
 #include "objects/object.h"
-#include "render/buffermgr.h"
-#include "render/device.h"
-#include "render/meshshader.h"
-#include "render/renderpass.h"
-#include "render/shadertable.h"
+#include "render/device/buffermgr.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
 
 namespace caldrix {
 

@@ -1,4 +1,4 @@
-#include "render/shader.h"
+#include "render/shaders/shader.h"
 
 #include <filesystem>
 #include <map>
@@ -8,8 +8,8 @@
 #include "objects/object.h"
 #include "persist/datapaths.h"
 #include "persist/nativepath.h"
-#include "render/device.h"
-#include "render/renderpass.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
 
 namespace caldrix {
 

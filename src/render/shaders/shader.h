@@ -7,7 +7,7 @@
 
 #include "platform/gpu.h"
 #include "platform/gpupipeline.h"
-#include "render/shaderprogram.h"
+#include "render/shaders/shaderprogram.h"
 
 namespace caldrix {
 

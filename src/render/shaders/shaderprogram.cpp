@@ -1,4 +1,4 @@
-#include "render/shaderprogram.h"
+#include "render/shaders/shaderprogram.h"
 
 #include <array>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "render/shader.h"
+#include "render/shaders/shader.h"
 
 namespace caldrix {
 

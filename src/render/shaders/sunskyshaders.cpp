@@ -1,9 +1,9 @@
-#include "render/sunskyshaders.h"
+#include "render/shaders/sunskyshaders.h"
 
-#include "render/backdropshaders.h"
-#include "render/overlayshaders.h"
-#include "render/skyshaders.h"
-#include "render/sunlight.h"
+#include "render/shaders/interface/overlayshaders.h"
+#include "render/shaders/lights/sunlight.h"
+#include "render/shaders/sky/backdropshaders.h"
+#include "render/shaders/sky/skyshaders.h"
 
 namespace caldrix {
 

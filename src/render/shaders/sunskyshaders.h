@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "render/shader.h"
+#include "render/shaders/shader.h"
 
 namespace caldrix {
 

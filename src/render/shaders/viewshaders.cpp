@@ -1,10 +1,10 @@
-#include "render/viewshaders.h"
+#include "render/shaders/viewshaders.h"
 
-#include "render/embedtex.h"
-#include "render/lightshaders.h"
-#include "render/lineshaders.h"
-#include "render/planmeshshader.h"
-#include "render/planshader.h"
+#include "render/shaders/lights/lightshaders.h"
+#include "render/shaders/lines/lineshaders.h"
+#include "render/shaders/plan/planmeshshader.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/textures/embedtex.h"
 
 namespace caldrix {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "render/shader.h"
+#include "render/shaders/shader.h"
 
 namespace caldrix {
 

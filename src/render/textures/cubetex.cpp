@@ -1,13 +1,13 @@
-#include "render/cubetex.h"
+#include "render/textures/cubetex.h"
 
 #include "foundation/log.h"
 #include "objects/resmgr.h"
 #include "objects/resourceregistries.h"
 #include "persist/datapaths.h"
-#include "render/ddsfile.h"
-#include "render/device.h"
-#include "render/pictureops.h"
-#include "render/texture.h"
+#include "render/device/device.h"
+#include "render/textures/ddsfile.h"
+#include "render/textures/pictureops.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

@@ -7,7 +7,7 @@
 
 #include "objects/resource.h"
 #include "platform/gpu.h"
-#include "render/scratchimage.h"
+#include "render/textures/scratchimage.h"
 
 namespace caldrix {
 

@@ -1,4 +1,4 @@
-#include "render/ddsfile.h"
+#include "render/textures/ddsfile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "render/scratchimage.h"
+#include "render/textures/scratchimage.h"
 
 namespace caldrix {
 

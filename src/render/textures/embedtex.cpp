@@ -1,18 +1,18 @@
-#include "render/embedtex.h"
+#include "render/textures/embedtex.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "foundation/log.h"
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "platform/canvas.h"
 #include "platform/pdfdocument.h"
 #include "platform/text.h"
-#include "render/device.h"
-#include "render/renderpass.h"
-#include "render/texture.h"
-#include "render/texturespec.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/textures/texture.h"
+#include "render/textures/texturespec.h"
 
 namespace caldrix {
 
@@ -20,9 +20,7 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-constexpr uint32_t kContainerMagic = 0x12427898;
 constexpr uint32_t kDescriptorMagic = 0x48571923;
-constexpr uint32_t kContainerVersion = 100;
 constexpr size_t kDescriptorSize = 552;
 constexpr size_t kTableA = 32;
 constexpr size_t kTableB = 144;
@@ -107,7 +105,7 @@ std::unique_ptr<EmbeddedTexture> EmbeddedTexture::CreateFromBytes(std::string_vi
   };
   // Every offset and size is checked against the file before it is used.
   if (bytes.size() <= kTableEnd) return fail("the container is too short");
-  if (ReadU32(bytes, 0) != kContainerMagic || ReadU32(bytes, 4) != kContainerVersion)
+  if (ReadU32(bytes, 0) != kTextureContainerMagic || ReadU32(bytes, 4) != kTextureContainerVersion)
     return fail("not an overlay container");
   const uint32_t count = ReadU32(bytes, 24);
   const bool tableA = (bytes[28] | bytes[29] << 8) == 0;
@@ -123,7 +121,8 @@ std::unique_ptr<EmbeddedTexture> EmbeddedTexture::CreateFromBytes(std::string_vi
       bytes.size() - end <= kDescriptorSize)
     return fail("an entry lies outside the file");
   const std::span<const uint8_t> descriptor = bytes.subspan(end, kDescriptorSize);
-  if (ReadU32(descriptor, 0) != kDescriptorMagic || ReadU32(descriptor, 4) != kContainerVersion)
+  if (ReadU32(descriptor, 0) != kDescriptorMagic ||
+      ReadU32(descriptor, 4) != kTextureContainerVersion)
     return fail("bad descriptor");
   const uint32_t kind = ReadU32(descriptor, 8);
   std::unique_ptr<EmbeddedTexture> texture;

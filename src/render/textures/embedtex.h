@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/point3.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/point3.h"
 #include "platform/gpu.h"
 #include "platform/image.h"
-#include "render/meshshader.h"
-#include "render/planshader.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/plan/planshader.h"
 
 namespace caldrix {
 

@@ -1,4 +1,4 @@
-#include "render/pictureops.h"
+#include "render/textures/pictureops.h"
 
 #include <squish.h>
 #include <tbb/parallel_for.h>

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "render/scratchimage.h"
+#include "render/textures/scratchimage.h"
 
 // Operations on whole pictures that the texture loader, cube maps and texture arrays share:
 // decoding of block-compressed pixels, format conversion, resizing, mip chains and block

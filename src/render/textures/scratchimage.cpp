@@ -1,4 +1,4 @@
-#include "render/scratchimage.h"
+#include "render/textures/scratchimage.h"
 
 #include <algorithm>
 #include <new>

@@ -1,4 +1,4 @@
-#include "render/texture.h"
+#include "render/textures/texture.h"
 
 #include <algorithm>
 #include <array>
@@ -15,11 +15,11 @@
 #include "persist/tintedtexturename.h"
 #include "platform/image.h"
 #include "platform/text.h"
-#include "render/ddsfile.h"
-#include "render/device.h"
-#include "render/pictureops.h"
-#include "render/texturespec.h"
-#include "render/texutils.h"
+#include "render/device/device.h"
+#include "render/textures/ddsfile.h"
+#include "render/textures/pictureops.h"
+#include "render/textures/texturespec.h"
+#include "render/textures/texutils.h"
 
 namespace caldrix {
 
@@ -82,27 +82,25 @@ uint32_t PictureFileFormat(std::span<const uint8_t> data) {
 }
 
 // Picture container layout.
-constexpr uint32_t kContainerMagic = 0x12427898;
-constexpr uint32_t kContainerVersion = 100;
 constexpr size_t kContainerHeaderSize = 256;
 constexpr uint32_t kContainerMaxLevels = 14;
 
-uint32_t Read32(std::span<const uint8_t> data, size_t offset) {
+uint32_t ContainerWord(std::span<const uint8_t> data, size_t offset) {
   uint32_t value = 0;
   std::memcpy(&value, data.data() + offset, 4);
   return value;
 }
 
 bool IsContainer(std::span<const uint8_t> data) {
-  return data.size() > 255 && Read32(data, 0) == kContainerMagic &&
-         Read32(data, 4) == kContainerVersion;
+  return data.size() > 255 && ContainerWord(data, 0) == kTextureContainerMagic &&
+         ContainerWord(data, 4) == kTextureContainerVersion;
 }
 
 // The block {offset, size} of entry `index` of the table at `table`, when it lies in the file.
 bool ContainerBlock(std::span<const uint8_t> data, size_t table, uint32_t index,
                     std::span<const uint8_t>* block) {
-  const uint64_t offset = Read32(data, table + 8 * index);
-  const uint64_t size = Read32(data, table + 8 * index + 4);
+  const uint64_t offset = ContainerWord(data, table + 8 * index);
+  const uint64_t size = ContainerWord(data, table + 8 * index + 4);
   if (offset < kContainerHeaderSize || offset + size > data.size()) return false;
   *block = data.subspan(offset, size);
   return true;
@@ -305,9 +303,9 @@ bool Texture::LoadFromMemory(std::span<const uint8_t> data) {
 }
 
 bool Texture::LoadPictureContainer(std::span<const uint8_t> data, ScratchImage* picture) {
-  const uint32_t logicalW = Read32(data, 8), logicalH = Read32(data, 12);
-  const uint32_t storedW = Read32(data, 16), storedH = Read32(data, 20);
-  const uint32_t levels = Read32(data, 24);
+  const uint32_t logicalW = ContainerWord(data, 8), logicalH = ContainerWord(data, 12);
+  const uint32_t storedW = ContainerWord(data, 16), storedH = ContainerWord(data, 20);
+  const uint32_t levels = ContainerWord(data, 24);
   uint16_t alphaPlanes = 0;
   std::memcpy(&alphaPlanes, data.data() + 28, 2);
   // Every count and block is checked before use: a damaged container fails the load.

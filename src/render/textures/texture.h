@@ -10,7 +10,7 @@
 
 #include "objects/resource.h"
 #include "platform/gpu.h"
-#include "render/scratchimage.h"
+#include "render/textures/scratchimage.h"
 
 namespace caldrix {
 
@@ -32,6 +32,11 @@ inline constexpr uint32_t kTexHasAlpha = 0x800;    // BC3
 inline constexpr uint32_t kTexOpaque = 0x1000;     // BC1
 
 // The picture every failed load falls back to.
+// The header words that open a texture container file (a picture with its mip levels, or an
+// overlay with its embedded document): the magic number at byte 0, the version at byte 4.
+inline constexpr uint32_t kTextureContainerMagic = 0x12427898;
+inline constexpr uint32_t kTextureContainerVersion = 100;
+
 inline constexpr std::string_view kDefaultTexturePath = "data\\default\\default.dds";
 
 // What the material library says of one texture file.

@@ -1,11 +1,11 @@
-#include "render/texturespec.h"
+#include "render/textures/texturespec.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "persist/datapaths.h"
 #include "persist/tintedtexturename.h"
 

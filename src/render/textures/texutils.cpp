@@ -1,4 +1,4 @@
-#include "render/texutils.h"
+#include "render/textures/texutils.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/angles.h"
 #include "foundation/log.h"
+#include "foundation/math/angles.h"
 #include "persist/datapaths.h"
 #include "persist/nativepath.h"
 #include "persist/superfilemgr.h"
@@ -15,11 +15,11 @@
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/text.h"
-#include "render/ddsfile.h"
-#include "render/device.h"
-#include "render/pictureops.h"
-#include "render/scratchimage.h"
-#include "render/texture.h"
+#include "render/device/device.h"
+#include "render/textures/ddsfile.h"
+#include "render/textures/pictureops.h"
+#include "render/textures/scratchimage.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

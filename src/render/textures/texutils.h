@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/gpu.h"
-#include "render/texturespec.h"
+#include "render/textures/texturespec.h"
 
 namespace caldrix {
 

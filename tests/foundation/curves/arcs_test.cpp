@@ -1,4 +1,4 @@
-#include "foundation/arcs.h"
+#include "foundation/curves/arcs.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "foundation/angles.h"
-#include "foundation/matrix.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
 #include "foundation/pointexpect.h"
 #include "foundation/surfaceheight.h"
 

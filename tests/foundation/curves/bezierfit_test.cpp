@@ -1,4 +1,4 @@
-#include "foundation/bezierfit.h"
+#include "foundation/curves/bezierfit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/curve.h"
+#include "foundation/curves/curve.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {

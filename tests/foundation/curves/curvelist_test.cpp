@@ -1,4 +1,4 @@
-#include "foundation/curvelist.h"
+#include "foundation/curves/curvelist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/curveoffsetengine.h"
+#include "foundation/curves/curveoffsetengine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "foundation/lines.h"
 #include "foundation/log.h"
+#include "foundation/math/lines.h"
 #include "foundation/pointexpect.h"
 
 namespace caldrix {

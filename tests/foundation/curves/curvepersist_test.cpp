@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/curve.h"
+#include "foundation/curves/curve.h"
+#include "foundation/curves/keyvaluelines.h"
 #include "foundation/log.h"
-#include "keyvaluelines.h"
 
 namespace caldrix {
 namespace {

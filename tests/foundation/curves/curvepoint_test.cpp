@@ -1,4 +1,4 @@
-#include "foundation/curvepoint.h"
+#include "foundation/curves/curvepoint.h"
 
 #include <gtest/gtest.h>
 

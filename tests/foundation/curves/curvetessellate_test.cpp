@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/curve.h"
+#include "foundation/curves/curve.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {

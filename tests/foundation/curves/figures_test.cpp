@@ -1,4 +1,4 @@
-#include "foundation/figures.h"
+#include "foundation/curves/figures.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 #include "foundation/pointexpect.h"
 
 namespace caldrix {

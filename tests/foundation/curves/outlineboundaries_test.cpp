@@ -1,4 +1,4 @@
-#include "foundation/outlineboundaries.h"
+#include "foundation/curves/outlineboundaries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/range.h"
+#include "foundation/curves/range.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/curves/keyvaluelines.h"
 #include "foundation/keyvalue.h"
 #include "foundation/log.h"
-#include "foundation/random.h"
-#include "keyvaluelines.h"
+#include "foundation/math/random.h"
 #include "platform/testlocale.h"
 
 namespace caldrix {

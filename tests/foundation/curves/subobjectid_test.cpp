@@ -1,4 +1,4 @@
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
 
 #include <gtest/gtest.h>
 

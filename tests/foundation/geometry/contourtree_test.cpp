@@ -1,4 +1,4 @@
-#include "foundation/contourtree.h"
+#include "foundation/geometry/contourtree.h"
 
 #include <gtest/gtest.h>
 

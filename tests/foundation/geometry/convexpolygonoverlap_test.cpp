@@ -1,4 +1,4 @@
-#include "foundation/convexpolygonoverlap.h"
+#include "foundation/geometry/convexpolygonoverlap.h"
 
 #include <gtest/gtest.h>
 

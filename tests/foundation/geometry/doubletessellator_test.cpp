@@ -1,4 +1,4 @@
-#include "foundation/doubletessellator.h"
+#include "foundation/geometry/doubletessellator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/polygonbandgrid.h"
+#include "foundation/geometry/polygonbandgrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "foundation/dpoint3.h"
+#include "foundation/math/dpoint3.h"
 
 namespace caldrix {
 namespace {

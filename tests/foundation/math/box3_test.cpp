@@ -1,8 +1,8 @@
-#include "foundation/box3.h"
+#include "foundation/math/box3.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 
 namespace caldrix {
 namespace {

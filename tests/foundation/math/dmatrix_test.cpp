@@ -1,4 +1,4 @@
-#include "foundation/dmatrix.h"
+#include "foundation/math/dmatrix.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "cofactorexpansion.h"
 #include "foundation/log.h"
-#include "foundation/matrix.h"
+#include "foundation/math/cofactorexpansion.h"
+#include "foundation/math/matrix.h"
 
 namespace caldrix {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/angles.h"
-#include "foundation/matrix.h"
-#include "foundation/screenrect.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/screenrect.h"
 
 namespace caldrix::test {
 

@@ -1,4 +1,4 @@
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <limits>
 #include <vector>
 
-#include "cofactorexpansion.h"
-#include "foundation/angles.h"
-#include "foundation/box3.h"
 #include "foundation/log.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/cofactorexpansion.h"
 
 namespace caldrix {
 namespace {

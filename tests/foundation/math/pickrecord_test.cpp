@@ -1,11 +1,11 @@
-#include "foundation/pickrecord.h"
+#include "foundation/math/pickrecord.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "foundation/box3.h"
-#include "foundation/forwardview.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/forwardview.h"
 
 namespace caldrix {
 namespace {

@@ -1,13 +1,13 @@
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "foundation/dpoint2.h"
-#include "foundation/dpoint3.h"
-#include "foundation/float4.h"
-#include "foundation/point2.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/point2.h"
 
 namespace caldrix {
 namespace {

@@ -1,12 +1,12 @@
-#include "foundation/projection.h"
+#include "foundation/math/projection.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/box3.h"
 #include "foundation/log.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/box3.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "foundation/rays.h"
+#include "foundation/math/rays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "foundation/screenrect.h"
+#include "foundation/math/screenrect.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/angles.h"
-#include "foundation/box3.h"
-#include "foundation/forwardview.h"
-#include "foundation/point3.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/forwardview.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 namespace {

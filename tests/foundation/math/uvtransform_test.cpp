@@ -1,10 +1,10 @@
-#include "foundation/uvtransform.h"
+#include "foundation/math/uvtransform.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 
 namespace caldrix {
 namespace {

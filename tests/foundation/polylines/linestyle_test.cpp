@@ -1,4 +1,4 @@
-#include "foundation/linestyle.h"
+#include "foundation/polylines/linestyle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/polyline.h"
+#include "foundation/polylines/polyline.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "foundation/curve.h"
-#include "foundation/polylinemeasure.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/curve.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/polylines/polylinemeasure.h"
 
 namespace caldrix {
 namespace {

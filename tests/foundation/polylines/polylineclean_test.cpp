@@ -1,4 +1,4 @@
-#include "foundation/polylineclean.h"
+#include "foundation/polylines/polylineclean.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/polylinedetail.h"
+#include "foundation/polylines/polylinedetail.h"
 
 namespace caldrix {
 namespace {

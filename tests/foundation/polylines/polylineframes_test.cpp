@@ -1,4 +1,4 @@
-#include "foundation/polylineframes.h"
+#include "foundation/polylines/polylineframes.h"
 
 #include <gtest/gtest.h>
 

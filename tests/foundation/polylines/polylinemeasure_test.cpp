@@ -1,4 +1,4 @@
-#include "foundation/polylinemeasure.h"
+#include "foundation/polylines/polylinemeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/pointexpect.h"
-#include "foundation/polyline.h"
+#include "foundation/polylines/polyline.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {

@@ -1,4 +1,4 @@
-#include "foundation/polylineoffset.h"
+#include "foundation/polylines/polylineoffset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/resample.h"
+#include "foundation/polylines/resample.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/reversepoints.h"
+#include "foundation/polylines/reversepoints.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/wideoutline.h"
+#include "foundation/polylines/wideoutline.h"
 
 #include <gtest/gtest.h>
 

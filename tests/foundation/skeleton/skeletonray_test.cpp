@@ -1,11 +1,11 @@
-#include "foundation/skeletonray.h"
+#include "foundation/skeleton/skeletonray.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 
 namespace caldrix {
 namespace {

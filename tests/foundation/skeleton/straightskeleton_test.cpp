@@ -1,4 +1,4 @@
-#include "foundation/straightskeleton.h"
+#include "foundation/skeleton/straightskeleton.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/angles.h"
 #include "foundation/log.h"
+#include "foundation/math/angles.h"
 
 namespace caldrix {
 namespace {

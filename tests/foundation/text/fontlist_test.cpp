@@ -1,4 +1,4 @@
-#include "foundation/fontlist.h"
+#include "foundation/text/fontlist.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "programstrings.h"
+#include "foundation/programstrings.h"
 
 namespace caldrix {
 namespace {

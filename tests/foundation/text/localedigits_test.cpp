@@ -1,4 +1,4 @@
-#include "foundation/localedigits.h"
+#include "foundation/text/localedigits.h"
 
 #include <gtest/gtest.h>
 

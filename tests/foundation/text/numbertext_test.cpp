@@ -1,4 +1,4 @@
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 #include "platform/locale.h"
 #include "platform/testlocale.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/stringsorter.h"
+#include "foundation/text/stringsorter.h"
 
 #include <gtest/gtest.h>
 

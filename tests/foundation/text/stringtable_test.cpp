@@ -1,9 +1,9 @@
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/log.h"
-#include "programstrings.h"
+#include "foundation/programstrings.h"
 #include "support/tempdir.h"
 
 namespace caldrix {

@@ -1,4 +1,4 @@
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
-#include "programstrings.h"
+#include "foundation/programstrings.h"
+#include "foundation/text/stringtable.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "foundation/timetext.h"
+#include "foundation/text/timetext.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/programstrings.h"
 #include "platform/locale.h"
-#include "programstrings.h"
 
 namespace caldrix {
 namespace {

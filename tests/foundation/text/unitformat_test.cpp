@@ -1,12 +1,12 @@
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
+#include "foundation/programstrings.h"
 #include "platform/locale.h"
-#include "programstrings.h"
 
 namespace caldrix {
 namespace {

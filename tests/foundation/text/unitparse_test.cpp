@@ -1,4 +1,4 @@
-#include "foundation/unitparse.h"
+#include "foundation/text/unitparse.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "foundation/programstrings.h"
 #include "platform/locale.h"
-#include "programstrings.h"
 
 namespace caldrix {
 namespace {

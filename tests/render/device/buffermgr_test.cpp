@@ -1,4 +1,4 @@
-#include "render/buffermgr.h"
+#include "render/device/buffermgr.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "foundation/log.h"
-#include "rendertest.h"
+#include "render/rendertest.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/device.h"
+#include "render/device/device.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 #include "foundation/log.h"
 #include "mesh/meshgpu.h"
 #include "platform/gpupipeline.h"
-#include "render/buffermgr.h"
-#include "render/geom.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/textureviews.h"
-#include "rendertest.h"
+#include "render/device/buffermgr.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
+#include "render/rendertest.h"
 
 namespace caldrix {
 namespace {

@@ -1,10 +1,10 @@
-#include "render/frustum.h"
+#include "render/device/frustum.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 
 namespace caldrix {
 namespace {

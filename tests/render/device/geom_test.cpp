@@ -1,4 +1,4 @@
-#include "render/geom.h"
+#include "render/device/geom.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mesh/meshgeometry.h"
-#include "rendertest.h"
+#include "render/rendertest.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/renderpass.h"
+#include "render/device/renderpass.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "render/rendertarget.h"
-#include "render/textureviews.h"
-#include "rendertest.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
+#include "render/rendertest.h"
 
 namespace caldrix {
 namespace {

@@ -1,11 +1,11 @@
-#include "render/rendertarget.h"
+#include "render/device/rendertarget.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "rendertest.h"
+#include "render/rendertest.h"
 
 namespace caldrix {
 namespace {

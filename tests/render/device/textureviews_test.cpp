@@ -1,11 +1,11 @@
-#include "render/textureviews.h"
+#include "render/device/textureviews.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 
-#include "rendertest.h"
+#include "render/rendertest.h"
 
 namespace caldrix {
 namespace {

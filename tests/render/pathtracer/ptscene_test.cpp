@@ -1,4 +1,4 @@
-#include "render/ptscene.h"
+#include "render/pathtracer/ptscene.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "pttest.h"
+#include "render/pathtracer/pttest.h"
 
 namespace caldrix {
 namespace {

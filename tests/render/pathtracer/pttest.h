@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/meshvertex.h"
-#include "render/ptscene.h"
+#include "foundation/geometry/meshvertex.h"
+#include "render/pathtracer/ptscene.h"
 
 namespace caldrix::test {
 

@@ -1,4 +1,4 @@
-#include "render/pttracer.h"
+#include "render/pathtracer/pttracer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "pttest.h"
-#include "render/device.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 #include "render/framerender.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/sunlight.h"
-#include "rendertest.h"
+#include "render/pathtracer/pttest.h"
+#include "render/rendertest.h"
+#include "render/shaders/lights/sunlight.h"
 
 namespace caldrix {
 namespace {

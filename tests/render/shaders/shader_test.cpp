@@ -1,4 +1,4 @@
-#include "render/shader.h"
+#include "render/shaders/shader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 
 #include "foundation/log.h"
 #include "persist/nativepath.h"
-#include "render/renderpass.h"
-#include "rendertest.h"
+#include "render/device/renderpass.h"
+#include "render/rendertest.h"
+#include "render/testobject.h"
 #include "support/tempdir.h"
-#include "testobject.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/shaderprogram.h"
+#include "render/shaders/shaderprogram.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "foundation/log.h"
 #include "persist/nativepath.h"
 #include "platform/gpupipeline.h"
-#include "rendertest.h"
+#include "render/rendertest.h"
 #include "support/tempdir.h"
 
 namespace caldrix {

@@ -1,4 +1,4 @@
-#include "render/shadertable.h"
+#include "render/shaders/shadertable.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@
 
 #include "foundation/log.h"
 #include "platform/gpupipeline.h"
-#include "render/meshshader.h"
-#include "render/planshader.h"
-#include "render/renderpass.h"
-#include "render/shaderprogram.h"
-#include "rendertest.h"
+#include "render/device/renderpass.h"
+#include "render/rendertest.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shaderprogram.h"
 
 namespace caldrix {
 namespace {

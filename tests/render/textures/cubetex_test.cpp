@@ -1,4 +1,4 @@
-#include "render/cubetex.h"
+#include "render/textures/cubetex.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "foundation/log.h"
 #include "objects/resmgr.h"
-#include "render/ddsfile.h"
-#include "texturetest.h"
+#include "render/textures/ddsfile.h"
+#include "render/texturetest.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/embedtex.h"
+#include "render/textures/embedtex.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include "foundation/log.h"
 #include "platform/testing/pdfmaker.h"
 #include "platform/testing/testkit.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 #include "render/framerender.h"
-#include "render/planshader.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "rendertest.h"
+#include "render/rendertest.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
 #include "support/tempdir.h"
 
 namespace caldrix {

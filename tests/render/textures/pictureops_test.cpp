@@ -1,4 +1,4 @@
-#include "render/pictureops.h"
+#include "render/textures/pictureops.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/texture.h"
+#include "render/textures/texture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "objects/resmgr.h"
 #include "platform/gpu.h"
 #include "platform/image.h"
-#include "render/ddsfile.h"
-#include "render/texturespec.h"
-#include "texturetest.h"
+#include "render/textures/ddsfile.h"
+#include "render/textures/texturespec.h"
+#include "render/texturetest.h"
 
 namespace caldrix {
 namespace {

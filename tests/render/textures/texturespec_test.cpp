@@ -1,10 +1,10 @@
-#include "render/texturespec.h"
+#include "render/textures/texturespec.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/texutils.h"
+#include "render/textures/texutils.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "foundation/log.h"
 #include "platform/gpu.h"
 #include "platform/image.h"
-#include "render/ddsfile.h"
-#include "render/texturespec.h"
-#include "texturetest.h"
+#include "render/textures/ddsfile.h"
+#include "render/textures/texturespec.h"
+#include "render/texturetest.h"
 
 namespace caldrix {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/log.h"
-#include "render/renderpass.h"
+#include "render/device/renderpass.h"
 #include "view/tools/toolfixture.h"
 
 namespace caldrix::test {

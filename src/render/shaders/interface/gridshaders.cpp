@@ -1,15 +1,15 @@
-#include "render/gridshaders.h"
+#include "render/shaders/interface/gridshaders.h"
 
 #include <algorithm>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 #include "persist/settings.h"
-#include "render/device.h"
-#include "render/geom.h"
-#include "render/meshshader.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/matrix.h"
-#include "render/planshader.h"
-#include "render/shader.h"
+#include "foundation/math/matrix.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shader.h"
 
 namespace caldrix {
 

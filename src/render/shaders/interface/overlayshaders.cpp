@@ -1,10 +1,10 @@
-#include "render/overlayshaders.h"
+#include "render/shaders/interface/overlayshaders.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 
 namespace caldrix {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/gpu.h"
-#include "render/buffermgr.h"
-#include "render/sunlight.h"
+#include "render/device/buffermgr.h"
+#include "render/shaders/lights/sunlight.h"
 
 namespace caldrix {
 

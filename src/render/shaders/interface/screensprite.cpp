@@ -1,16 +1,16 @@
-#include "render/screensprite.h"
+#include "render/shaders/interface/screensprite.h"
 
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/projection.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/projection.h"
 #include "platform/screen.h"
-#include "render/buffermgr.h"
-#include "render/device.h"
-#include "render/lineshaders.h"
-#include "render/renderpass.h"
-#include "render/shadertable.h"
-#include "render/texture.h"
+#include "render/device/buffermgr.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/lines/lineshaders.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

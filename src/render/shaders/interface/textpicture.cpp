@@ -1,10 +1,10 @@
-#include "render/textpicture.h"
+#include "render/shaders/interface/textpicture.h"
 
 #include <algorithm>
 #include <span>
 
 #include "platform/canvas.h"
-#include "render/device.h"
+#include "render/device/device.h"
 
 namespace caldrix {
 

@@ -7,7 +7,7 @@
 #include "platform/font.h"
 #include "platform/gpu.h"
 #include "platform/image.h"
-#include "render/renderpass.h"
+#include "render/device/renderpass.h"
 
 namespace caldrix {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "render/shader.h"
-#include "render/textpicture.h"
+#include "render/shaders/interface/textpicture.h"
+#include "render/shaders/shader.h"
 
 namespace caldrix {
 

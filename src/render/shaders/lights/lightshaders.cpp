@@ -1,13 +1,13 @@
-#include "render/lightshaders.h"
+#include "render/shaders/lights/lightshaders.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "render/device.h"
-#include "render/geom.h"
-#include "render/planshader.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/plan/planshader.h"
 #include "render/subpasses.h"
 
 namespace caldrix {

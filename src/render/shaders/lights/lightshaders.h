@@ -7,12 +7,12 @@
 #include <span>
 #include <string>
 
-#include "foundation/matrix.h"
-#include "foundation/point3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
 #include "platform/gpu.h"
-#include "render/meshshader.h"
-#include "render/shader.h"
-#include "render/sunlight.h"
+#include "render/shaders/lights/sunlight.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/shader.h"
 
 namespace caldrix {
 

@@ -1,15 +1,15 @@
-#include "render/sunlight.h"
+#include "render/shaders/lights/sunlight.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "render/cubetex.h"
-#include "render/postprocess.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "render/texture.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/post/postprocess.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/cubetex.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

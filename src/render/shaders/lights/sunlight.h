@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "platform/gpu.h"
-#include "render/device.h"
-#include "render/shader.h"
+#include "render/device/device.h"
+#include "render/shaders/shader.h"
 
 namespace caldrix {
 

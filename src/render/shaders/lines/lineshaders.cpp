@@ -1,11 +1,11 @@
-#include "render/lineshaders.h"
+#include "render/shaders/lines/lineshaders.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "render/device.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 
 namespace caldrix {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
 #include "platform/gpu.h"
-#include "render/buffermgr.h"
-#include "render/geom.h"
-#include "render/meshshader.h"
-#include "render/shader.h"
+#include "render/device/buffermgr.h"
+#include "render/device/geom.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/shader.h"
 
 namespace caldrix {
 

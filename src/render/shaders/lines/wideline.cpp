@@ -1,20 +1,20 @@
-#include "render/wideline.h"
+#include "render/shaders/lines/wideline.h"
 
 #include <cmath>
 
-#include "foundation/box3.h"
-#include "foundation/float4.h"
 #include "foundation/log.h"
-#include "foundation/matrix.h"
-#include "foundation/polyline.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "foundation/polylines/polyline.h"
 #include "mesh/plangeometry.h"
-#include "render/device.h"
-#include "render/geom.h"
-#include "render/planshader.h"
-#include "render/renderpass.h"
-#include "render/shadertable.h"
-#include "render/texture.h"
-#include "render/widelineshaders.h"
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/lines/widelineshaders.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

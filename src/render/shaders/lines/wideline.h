@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/linestyle.h"
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
+#include "foundation/polylines/linestyle.h"
 
 namespace caldrix {
 

@@ -1,11 +1,11 @@
-#include "render/widelineshaders.h"
+#include "render/shaders/lines/widelineshaders.h"
 
 #include <cstring>
 
-#include "render/device.h"
-#include "render/geom.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 
 namespace caldrix {
 

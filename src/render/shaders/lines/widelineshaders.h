@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
-#include "render/planshader.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "render/shaders/plan/planshader.h"
 
 namespace caldrix {
 

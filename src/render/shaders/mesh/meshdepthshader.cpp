@@ -1,11 +1,11 @@
-#include "render/meshdepthshader.h"
+#include "render/shaders/mesh/meshdepthshader.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "render/device.h"
-#include "render/geom.h"
-#include "render/renderpass.h"
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
 
 namespace caldrix {
 

@@ -4,7 +4,7 @@
 
 #include "platform/gpu.h"
 #include "platform/gpupipeline.h"
-#include "render/meshshader.h"
+#include "render/shaders/mesh/meshshader.h"
 
 namespace caldrix {
 

@@ -1,14 +1,14 @@
-#include "render/meshshader.h"
+#include "render/shaders/mesh/meshshader.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "mesh/mesh.h"
 #include "objects/object.h"
-#include "render/device.h"
-#include "render/geom.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 
 namespace caldrix {
 

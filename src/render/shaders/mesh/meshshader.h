@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
-#include "render/shader.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "render/shaders/shader.h"
 
 namespace caldrix {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/gpu.h"
-#include "render/meshshader.h"
+#include "render/shaders/mesh/meshshader.h"
 
 namespace caldrix {
 

@@ -1,13 +1,13 @@
-#include "render/planmeshshader.h"
+#include "render/shaders/plan/planmeshshader.h"
 
 #include <cstring>
 
-#include "render/cubetex.h"
-#include "render/device.h"
-#include "render/geom.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/texture.h"
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/textures/cubetex.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "render/meshshader.h"
-#include "render/planshader.h"
-#include "render/skinitem.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/mesh/skinitem.h"
+#include "render/shaders/plan/planshader.h"
 
 namespace caldrix {
 

@@ -1,4 +1,4 @@
-#include "render/planshader.h"
+#include "render/shaders/plan/planshader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include "persist/settings.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
-#include "render/buffermgr.h"
-#include "render/device.h"
-#include "render/geom.h"
-#include "render/rendertarget.h"
-#include "render/texture.h"
+#include "render/device/buffermgr.h"
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/rendertarget.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
 #include "platform/font.h"
 #include "platform/gpu.h"
 #include "platform/gpupipeline.h"
 #include "platform/image.h"
-#include "render/meshshader.h"
-#include "render/renderpass.h"
-#include "render/shadertable.h"
-#include "render/textpicture.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/interface/textpicture.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

@@ -1,13 +1,13 @@
-#include "render/planshadows.h"
+#include "render/shaders/plan/planshadows.h"
 
 #include <algorithm>
 
-#include "render/device.h"
-#include "render/geom.h"
-#include "render/planshader.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/matrix.h"
-#include "render/meshshader.h"
-#include "render/shader.h"
+#include "foundation/math/matrix.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/shader.h"
 
 namespace caldrix {
 

@@ -1,11 +1,11 @@
-#include "render/bloom.h"
+#include "render/shaders/post/bloom.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

@@ -1,13 +1,13 @@
-#include "render/luminance.h"
+#include "render/shaders/post/luminance.h"
 
 #include <algorithm>
 
-#include "render/device.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "render/skyshaders.h"
-#include "render/textureviews.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
+#include "render/shaders/shadertable.h"
+#include "render/shaders/sky/skyshaders.h"
 
 namespace caldrix {
 

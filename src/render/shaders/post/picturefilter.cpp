@@ -1,10 +1,10 @@
-#include "render/picturefilter.h"
+#include "render/shaders/post/picturefilter.h"
 
 #include <cmath>
 
 #include "foundation/log.h"
-#include "render/shadertable.h"
-#include "render/texture.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/gpu.h"
-#include "render/postprocess.h"
+#include "render/shaders/post/postprocess.h"
 
 namespace caldrix {
 

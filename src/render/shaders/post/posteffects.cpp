@@ -1,10 +1,10 @@
-#include "render/posteffects.h"
+#include "render/shaders/post/posteffects.h"
 
 #include <algorithm>
 
 #include "foundation/log.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/postprocess.h"
+#include "render/shaders/post/postprocess.h"
 
 namespace caldrix {
 

@@ -1,14 +1,14 @@
-#include "render/postprocess.h"
+#include "render/shaders/post/postprocess.h"
 
 #include <algorithm>
 #include <array>
 
 #include "persist/settings.h"
-#include "render/geom.h"
-#include "render/luminance.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/post/luminance.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "platform/gpu.h"
-#include "render/device.h"
-#include "render/renderpass.h"
-#include "render/shader.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/shader.h"
 
 namespace caldrix {
 

@@ -1,6 +1,6 @@
-#include "render/resolve360.h"
+#include "render/shaders/post/resolve360.h"
 
-#include "render/shadertable.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

@@ -1,12 +1,12 @@
-#include "render/selglow.h"
+#include "render/shaders/post/selglow.h"
 
 #include <cmath>
 
 #include "persist/settings.h"
-#include "render/geom.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

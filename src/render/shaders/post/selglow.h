@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
 #include "platform/gpu.h"
-#include "render/meshshader.h"
-#include "render/postprocess.h"
-#include "render/renderpass.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/post/postprocess.h"
 
 namespace caldrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gpu.h"
-#include "render/postprocess.h"
+#include "render/shaders/post/postprocess.h"
 
 namespace caldrix {
 

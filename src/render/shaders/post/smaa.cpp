@@ -1,14 +1,14 @@
-#include "render/smaa.h"
+#include "render/shaders/post/smaa.h"
 
 #include <string>
 #include <vector>
 
 #include "foundation/log.h"
 #include "persist/settings.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "render/sharpen.h"
-#include "render/texture.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/post/sharpen.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

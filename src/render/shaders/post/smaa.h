@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/gpu.h"
-#include "render/postprocess.h"
+#include "render/shaders/post/postprocess.h"
 
 namespace caldrix {
 

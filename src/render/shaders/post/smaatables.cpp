@@ -1,4 +1,4 @@
-#include "render/smaatables.h"
+#include "render/shaders/post/smaatables.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "render/scratchimage.h"
+#include "render/textures/scratchimage.h"
 
 namespace caldrix {
 

@@ -1,8 +1,8 @@
-#include "render/transmask.h"
+#include "render/shaders/post/transmask.h"
 
-#include "render/geom.h"
-#include "render/renderpass.h"
-#include "render/shadertable.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

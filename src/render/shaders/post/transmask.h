@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "platform/gpu.h"
-#include "render/postprocess.h"
+#include "render/shaders/post/postprocess.h"
 
 namespace caldrix {
 

@@ -1,11 +1,11 @@
-#include "render/backdropshaders.h"
+#include "render/shaders/sky/backdropshaders.h"
 
 #include <cmath>
 
-#include "render/geom.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "platform/gpu.h"
-#include "render/skyshaders.h"
+#include "render/shaders/sky/skyshaders.h"
 
 namespace caldrix {
 

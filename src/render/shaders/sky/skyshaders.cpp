@@ -1,14 +1,14 @@
-#include "render/skyshaders.h"
+#include "render/shaders/sky/skyshaders.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "persist/settings.h"
-#include "render/geom.h"
-#include "render/postprocess.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/post/postprocess.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "mesh/meshgpu.h"
 #include "platform/gpu.h"
 #include "platform/gpupipeline.h"
-#include "render/sunlight.h"
+#include "render/shaders/lights/sunlight.h"
 
 namespace caldrix {
 

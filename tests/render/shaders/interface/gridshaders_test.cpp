@@ -1,16 +1,16 @@
-#include "render/gridshaders.h"
+#include "render/shaders/interface/gridshaders.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 #include "mesh/plangeometry.h"
-#include "render/screensprite.h"
-#include "render/textui.h"
-#include "render/wideline.h"
-#include "viewtest.h"
+#include "render/shaders/interface/screensprite.h"
+#include "render/shaders/interface/textui.h"
+#include "render/shaders/lines/wideline.h"
+#include "render/viewtest.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/overlayshaders.h"
+#include "render/shaders/interface/overlayshaders.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "lightscene.h"
+#include "render/lightscene.h"
 
 namespace caldrix {
 namespace {

@@ -1,13 +1,13 @@
-#include "render/screensprite.h"
+#include "render/shaders/interface/screensprite.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/projection.h"
-#include "render/lineshaders.h"
-#include "viewtest.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/projection.h"
+#include "render/shaders/lines/lineshaders.h"
+#include "render/viewtest.h"
 
 namespace caldrix {
 namespace {

@@ -1,8 +1,8 @@
-#include "render/textui.h"
+#include "render/shaders/interface/textui.h"
 
 #include <gtest/gtest.h>
 
-#include "viewtest.h"
+#include "render/viewtest.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/lightshaders.h"
+#include "render/shaders/lights/lightshaders.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "lightscene.h"
-#include "render/shadertable.h"
-#include "rendertest.h"
+#include "render/lightscene.h"
+#include "render/rendertest.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 namespace {

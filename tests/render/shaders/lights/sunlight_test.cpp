@@ -1,9 +1,9 @@
-#include "render/sunlight.h"
+#include "render/shaders/lights/sunlight.h"
 
 #include <gtest/gtest.h>
 
-#include "lightscene.h"
-#include "render/renderpass.h"
+#include "render/device/renderpass.h"
+#include "render/lightscene.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/lineshaders.h"
+#include "render/shaders/lines/lineshaders.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "render/buffermgr.h"
+#include "render/device/buffermgr.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "rendertest.h"
+#include "render/rendertest.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 namespace {

@@ -1,14 +1,14 @@
-#include "render/wideline.h"
+#include "render/shaders/lines/wideline.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/box3.h"
-#include "foundation/polyline.h"
+#include "foundation/math/box3.h"
+#include "foundation/polylines/polyline.h"
 #include "mesh/plangeometry.h"
-#include "render/geom.h"
-#include "render/planshader.h"
-#include "render/widelineshaders.h"
-#include "viewtest.h"
+#include "render/device/geom.h"
+#include "render/shaders/lines/widelineshaders.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/viewtest.h"
 
 namespace caldrix {
 namespace {

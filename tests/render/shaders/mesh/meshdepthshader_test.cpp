@@ -1,4 +1,4 @@
-#include "render/meshdepthshader.h"
+#include "render/shaders/mesh/meshdepthshader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <memory>
 #include <span>
 
-#include "render/meshdraw.h"
+#include "render/device/renderpass.h"
+#include "render/device/textureviews.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/shadertable.h"
-#include "render/textureviews.h"
-#include "rendertest.h"
-#include "testobject.h"
+#include "render/rendertest.h"
+#include "render/shaders/meshdraw.h"
+#include "render/shaders/shadertable.h"
+#include "render/testobject.h"
 
 namespace caldrix {
 namespace {

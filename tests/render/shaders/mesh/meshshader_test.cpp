@@ -1,4 +1,4 @@
-#include "render/meshshader.h"
+#include "render/shaders/mesh/meshshader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 
 #include "mesh/mesh.h"
 #include "platform/gpupipeline.h"
-#include "render/meshdraw.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "rendertest.h"
-#include "testobject.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/rendertest.h"
+#include "render/shaders/meshdraw.h"
+#include "render/shaders/shadertable.h"
+#include "render/testobject.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/planmeshshader.h"
+#include "render/shaders/plan/planmeshshader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "render/buffermgr.h"
-#include "render/geom.h"
+#include "render/device/buffermgr.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "rendertest.h"
+#include "render/rendertest.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/planshader.h"
+#include "render/shaders/plan/planshader.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 #include "persist/settings.h"
 #include "platform/image.h"
 #include "platform/testing/testkit.h"
+#include "render/device/geom.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
 #include "render/framerender.h"
-#include "render/geom.h"
 #include "render/renderinputs.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "render/texture.h"
-#include "render/textureviews.h"
-#include "rendertest.h"
+#include "render/rendertest.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 namespace {

@@ -1,12 +1,12 @@
-#include "render/planshadows.h"
+#include "render/shaders/plan/planshadows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <vector>
 
-#include "render/geom.h"
-#include "viewtest.h"
+#include "render/device/geom.h"
+#include "render/viewtest.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/luminance.h"
+#include "render/shaders/post/luminance.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "render/pictureops.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "rendertest.h"
+#include "render/rendertest.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/pictureops.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/picturefilter.h"
+#include "render/shaders/post/picturefilter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "render/renderpass.h"
-#include "render/shadertable.h"
-#include "render/texture.h"
-#include "render/textureviews.h"
+#include "render/device/renderpass.h"
+#include "render/device/textureviews.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
+#include "render/texturetest.h"
 #include "support/tempdir.h"
-#include "texturetest.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/posteffects.h"
+#include "render/shaders/post/posteffects.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <span>
 #include <vector>
 
-#include "lightscene.h"
-#include "render/pictureops.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/lightscene.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "rendertest.h"
+#include "render/rendertest.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/pictureops.h"
 
 namespace caldrix {
 namespace {

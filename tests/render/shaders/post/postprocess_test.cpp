@@ -1,4 +1,4 @@
-#include "render/postprocess.h"
+#include "render/shaders/post/postprocess.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <span>
 #include <vector>
 
+#include "render/device/renderpass.h"
+#include "render/device/textureviews.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/shadertable.h"
-#include "render/textureviews.h"
-#include "rendertest.h"
+#include "render/rendertest.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 namespace {

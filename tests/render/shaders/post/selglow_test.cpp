@@ -1,4 +1,4 @@
-#include "render/selglow.h"
+#include "render/shaders/post/selglow.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "mesh/mesh.h"
-#include "render/meshdraw.h"
-#include "render/meshshader.h"
-#include "render/pictureops.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "rendertest.h"
-#include "testobject.h"
+#include "render/rendertest.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/meshdraw.h"
+#include "render/shaders/shadertable.h"
+#include "render/testobject.h"
+#include "render/textures/pictureops.h"
 
 namespace caldrix {
 namespace {

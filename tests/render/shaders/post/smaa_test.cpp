@@ -1,4 +1,4 @@
-#include "render/smaa.h"
+#include "render/shaders/post/smaa.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "persist/settings.h"
-#include "render/pictureops.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/pictureops.h"
+#include "render/texturetest.h"
 #include "support/tempdir.h"
-#include "texturetest.h"
 
 namespace caldrix {
 namespace {

@@ -1,11 +1,11 @@
-#include "render/smaatables.h"
+#include "render/shaders/post/smaatables.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "render/ddsfile.h"
+#include "render/textures/ddsfile.h"
 #include "support/tempdir.h"
 
 namespace caldrix {

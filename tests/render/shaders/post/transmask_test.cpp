@@ -1,4 +1,4 @@
-#include "render/transmask.h"
+#include "render/shaders/post/transmask.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
-#include "render/renderpass.h"
-#include "render/shadertable.h"
-#include "render/textureviews.h"
-#include "rendertest.h"
+#include "render/device/renderpass.h"
+#include "render/device/textureviews.h"
+#include "render/rendertest.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 namespace {

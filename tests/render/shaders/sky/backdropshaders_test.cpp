@@ -1,4 +1,4 @@
-#include "render/backdropshaders.h"
+#include "render/shaders/sky/backdropshaders.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <span>
 
-#include "lightscene.h"
-#include "render/pictureops.h"
+#include "render/lightscene.h"
+#include "render/textures/pictureops.h"
 
 namespace caldrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/skyshaders.h"
+#include "render/shaders/sky/skyshaders.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "lightscene.h"
-#include "render/renderpass.h"
+#include "render/device/renderpass.h"
+#include "render/lightscene.h"
 
 namespace caldrix {
 namespace {
