@@ -313,6 +313,7 @@ void View::PrepareViewport(int kind) {
   rec.pass.Setup(params);
   if (!settings) return;
   rec.pass.options = options;
+  rec.pass.timeOfDay = settings->HourOfDay;
   rec.pass.skyStyle = settings->SkyStyle;
   rec.pass.moonStyle = static_cast<int>(settings->MoonStyle);
   rec.pass.northAngle = -(settings->CompassAngle * kPiF / 180.0f);

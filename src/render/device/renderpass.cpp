@@ -155,6 +155,8 @@ void RenderPass::Setup(const RenderPassParams& params) {
     moonStyle = 0;
     probe = nullptr;
   }
+  // A view that lights its pass at another hour than the design's says so afterwards.
+  timeOfDay = options.hourOfDay;
   ready = true;
 }
 

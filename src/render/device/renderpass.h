@@ -214,6 +214,9 @@ class RenderPass {
   float northAngle = 0.0f;
   std::string skyStyle;
   int moonStyle = 0;
+  // The design's hour of day, also in a plan pass, whose lighting (`options.hourOfDay`) stays
+  // at nine: the environment map a pass reflects is chosen by it.
+  float timeOfDay = 9.0f;
   const CubeTexture* probe = nullptr;
   RenderPassOptions options;
   RenderPass* previousPass = nullptr;

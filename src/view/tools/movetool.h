@@ -38,6 +38,9 @@ class MoveTool : public TransformTool {
   bool Activate() override;
   void Deactivate() override;
   int GetCommandId() override { return kCommandId; }
+  // Every move variant (the accessory and wall-child moves derive from this tool) is asked
+  // for as plain move: the selection then redirects the request to the variant it needs.
+  int ResolveToolId(int /*index*/, int /*arg*/) override { return kToolIndex; }
   std::string GetHelpText() override;
   void OnSceneChanged() override;
   void OnTick() override;
