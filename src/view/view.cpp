@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/angles.h"
 #include "foundation/log.h"
+#include "foundation/math/angles.h"
 #include "persist/settings.h"
 #include "persist/timeofdaypreset.h"
 #include "platform/scrollbar.h"
-#include "render/device.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"

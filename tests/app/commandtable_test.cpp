@@ -5,7 +5,7 @@
 #include <set>
 
 #include "foundation/programstrings.h"
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 #include "objects/typeids.h"
 
 namespace caldrix {

@@ -4,7 +4,7 @@
 
 #include "cmdfixture.h"
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 
 namespace caldrix::test {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "designfixture.h"
 #include "foundation/log.h"
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "support/deadline.h"
 #include "support/unprivileged.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "platform/dialogtemplate.h"
 
 namespace caldrix {

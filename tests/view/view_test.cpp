@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 #include "persist/timeofdaypreset.h"
 #include "viewfixture.h"
 

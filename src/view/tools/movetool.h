@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/plane.h"
-#include "foundation/point3.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/point3.h"
 #include "view/snap/snapengine.h"
 #include "view/tools/rotatetool.h"
 #include "view/tools/toolhandles.h"

@@ -5,7 +5,7 @@
 #include "foundation/log.h"
 #include "objects/controlcreator.h"
 #include "objects/object.h"
-#include "render/renderpass.h"
+#include "render/device/renderpass.h"
 #include "scene/scene.h"
 #include "view/tools/copingtool.h"
 #include "view/tools/fillettool.h"

@@ -6,8 +6,8 @@
 
 #include "foundation/log.h"
 #include "foundation/programstrings.h"
-#include "foundation/textutils.h"
-#include "render/renderpass.h"
+#include "foundation/text/textutils.h"
+#include "render/device/renderpass.h"
 #include "view/tools/toolfixture.h"
 
 namespace caldrix::test {
