@@ -6,7 +6,7 @@
 
 #include "app/app.h"
 #include "app/version.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/fatalerror.h"

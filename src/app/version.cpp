@@ -1,8 +1,8 @@
 #include "app/version.h"
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 
 namespace caldrix {
 

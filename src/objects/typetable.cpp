@@ -1,6 +1,6 @@
 #include "objects/typetable.h"
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "platform/text.h"
 
 namespace caldrix {

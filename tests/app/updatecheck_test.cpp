@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/updatedlg.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "persist/installation.h"
 #include "persist/settings.h"

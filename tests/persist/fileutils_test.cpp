@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/superfilemgr.h"

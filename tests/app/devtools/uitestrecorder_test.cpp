@@ -8,8 +8,8 @@
 
 #include "app/devtools/uitestrecorderhost.h"
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "persist/appservices.h"
 #include "persist/nativepath.h"
 #include "platform/inputrecord.h"
