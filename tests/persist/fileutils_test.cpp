@@ -163,7 +163,8 @@ TEST_F(FileUtils, DeleteFilesInFolderKeepsSubFolders) {
   DeleteFilesInFolder("data\\junk");
   EXPECT_EQ(FilesIn(programNative() / "data" / "junk"), 1u);
   EXPECT_TRUE(fs::exists(programNative() / "data" / "junk" / "keep" / "c.txt"));
-  EXPECT_TRUE(log.Contains("Deleting data\\junk\\a.txt"));
+  // The log names the file as the system writes its path.
+  EXPECT_TRUE(log.Contains("Deleting " + (programNative() / "data" / "junk" / "a.txt").string()));
   EXPECT_EQ(log.Count(), 2u);
 }
 
