@@ -150,8 +150,8 @@ TEST_F(DesignTest, RejectedVersionsLeaveTheSceneAndSayWhy) {
     const char* version;
     const char* message;
   };
-  const Case cases[] = {{"411", "much older version"},
-                        {"417", "newer version"},
+  const Case cases[] = {{"411", "příliš staré verzi"},
+                        {"417", "novější verzí"},
                         {"316", "Tervalo Plantara Meadow"},
                         {"600", "Nepodporovaná verze"}};
   for (const Case& c : cases) {

@@ -170,7 +170,7 @@ TEST_F(EditViewsDlgTest, DeletingSelectsTheNewLastAndTheLastDeleteDisablesTheBut
     // A click on a row selects its entry.
     kit::Click(*d.list(), RowPoint(d, 2));
     EXPECT_EQ(d.Selected, 2);
-    EXPECT_EQ(d.ItemWnd(EditViewsDlg::kInfoId)->Text(), "View type: Perspective");
+    EXPECT_EQ(d.ItemWnd(EditViewsDlg::kInfoId)->Text(), "Typ pohledu: Perspektiva");
     EXPECT_TRUE(Enabled(d, EditViewsDlg::kDeleteId));
     d.SendCommand(EditViewsDlg::kDeleteId);
     EXPECT_EQ(d.Selected, 1);
