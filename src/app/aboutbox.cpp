@@ -3,7 +3,11 @@
 #include <utility>
 
 #include "app/splash.h"
+#include "app/version.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "platform/canvas.h"
+#include "platform/font.h"
 #include "platform/image.h"
 #include "ui/dpiscale.h"
 #include "ui/uihost.h"
@@ -13,6 +17,9 @@ namespace caldrix {
 namespace {
 
 constexpr platform::Rect kAboutCloseRect{499, 0, 561, 17};
+// "Sestavení: %s" and "Vykreslování: %s".
+constexpr uint32_t kBuildText = 19110;
+constexpr uint32_t kRendererText = 19111;
 
 }  // namespace
 
@@ -22,8 +29,17 @@ AboutLayout ComputeAboutLayout() {
   return {picture.size, ScaleRectForDpi(kAboutCloseRect), picture.textOrigin};
 }
 
-AboutBox::AboutBox(std::string versionText)
-    : BaseDialog(kTemplateId), versionText_(std::move(versionText)) {
+std::vector<std::string> AboutBoxLines(std::string_view renderer) {
+  std::vector<std::string> lines;
+  lines.push_back(FillTextPlaceholder(GetResString(kBuildText), ProgramBuildText()));
+  if (!renderer.empty())
+    lines.push_back(FillTextPlaceholder(GetResString(kRendererText), renderer));
+  lines.push_back(ProgramVersionLine());
+  return lines;
+}
+
+AboutBox::AboutBox(std::vector<std::string> lines)
+    : BaseDialog(kTemplateId), lines_(std::move(lines)) {
   close_.ConstructFromResource(kCloseId);
   close_.ScaleForDpi(true);
   closeHotPicture_.ConstructFromResource(kCloseHotId);
@@ -41,8 +57,8 @@ AboutBox::~AboutBox() {
   }
 }
 
-void AboutBox::Run(std::string versionText) {
-  AboutBox box(std::move(versionText));
+void AboutBox::Run(std::vector<std::string> lines) {
+  AboutBox box(std::move(lines));
   box.DoModal();
 }
 
@@ -97,9 +113,17 @@ void AboutBox::OnPaint(platform::Canvas& canvas) {
   const Bitmap& closePicture = closeHot_ ? closeHotPicture_ : close_;
   if (!closePicture.IsEmpty())
     offscreen.DrawImage(closePicture.image(), {layout_.close.left, layout_.close.top});
-  offscreen.DrawText(versionText_,
-                     {layout_.textOrigin.x, layout_.textOrigin.y, client.right, client.bottom},
-                     font_, textColor_, platform::kTextSingleLine | platform::kTextNoPrefix);
+  // The version keeps its place; the lines before it stand above it, one line apart. A line
+  // too long for the picture ends in an ellipsis.
+  const unsigned flags =
+      platform::kTextSingleLine | platform::kTextNoPrefix | platform::kTextEndEllipsis;
+  const int lineHeight = platform::MeasureText("Ág", font_, flags).height;
+  int top = layout_.textOrigin.y - lineHeight * (static_cast<int>(lines_.size()) - 1);
+  for (const std::string& line : lines_) {
+    offscreen.DrawText(line, {layout_.textOrigin.x, top, client.right - DpiScale(8), client.bottom},
+                       font_, textColor_, flags);
+    top += lineHeight;
+  }
   canvas.DrawImage(surface, {0, 0});
 }
 

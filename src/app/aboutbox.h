@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/font.h"
 #include "platform/geometry.h"
@@ -18,10 +20,14 @@ struct AboutLayout {
 };
 AboutLayout ComputeAboutLayout();
 
+// The lines the About box shows, top to bottom: how the program was built, the renderer
+// (`renderer`, the graphics device's description; left out when empty) and the version.
+std::vector<std::string> AboutBoxLines(std::string_view renderer);
+
 // The program's About box (command 57664): a borderless picture (bitmap 2000) with the
-// version text and a small close image in its top right corner (2225, or 2224 while the
-// pointer is over it). A left click anywhere closes it. The pointer is followed by a 10 ms
-// timer, only while the program is active.
+// version text, the build and the renderer, and a small close image in its top right corner
+// (2225, or 2224 while the pointer is over it). A left click anywhere closes it. The pointer is
+// followed by a 10 ms timer, only while the program is active.
 class AboutBox : public BaseDialog {
  public:
   static constexpr int kTemplateId = 4000;
@@ -31,16 +37,18 @@ class AboutBox : public BaseDialog {
   static constexpr int kHoverTimer = 1;
   static constexpr int kHoverMs = 10;
 
-  // `versionText`: the program's version line.
-  explicit AboutBox(std::string versionText);
+  // `lines`: the texts to show (AboutBoxLines); the last one, the version, starts at the
+  // layout's text origin and the others stand above it.
+  explicit AboutBox(std::vector<std::string> lines);
   ~AboutBox() override;
 
   // Runs it over the main window.
-  static void Run(std::string versionText);
+  static void Run(std::vector<std::string> lines);
 
   const AboutLayout& layout() const { return layout_; }
   bool closeHot() const { return closeHot_; }
   platform::Color textColor() const { return textColor_; }
+  const std::vector<std::string>& lines() const { return lines_; }
   // The pointer is at `point` (client coordinates): the close image follows; true when it
   // changed (and the box was repainted).
   bool TrackPointer(platform::Point point);
@@ -58,7 +66,7 @@ class AboutBox : public BaseDialog {
   Bitmap closeHotPicture_;
   platform::Font font_;
   platform::Color textColor_{75, 75, 75, 255};
-  std::string versionText_;
+  std::vector<std::string> lines_;
   bool closeHot_ = false;
 };
 

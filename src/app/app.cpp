@@ -7,6 +7,7 @@
 #include "app/appdevice.h"
 #include "app/appsky.h"
 #include "app/messagepump.h"
+#include "app/version.h"
 #include "foundation/check.h"
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
@@ -42,7 +43,6 @@ namespace {
 App* g_app = nullptr;
 
 // Texts of the string table.
-constexpr uint32_t kVersionTextId = 1807;
 constexpr uint32_t kExtensionTextId = 9635;
 constexpr uint32_t kLoadingStatusId = 6156;
 constexpr uint32_t kSaveChangesId = 6205;
@@ -139,7 +139,7 @@ bool App::InitInstance(const std::filesystem::path& programFolder) {
   running_ = true;
   if (Present(bool(hooks.fillColorTemperatureTable), "Colour temperature table"))
     hooks.fillColorTemperatureTable();
-  versionText_ = GetResString(kVersionTextId);
+  versionText_ = ProgramVersionLine();
   untitledName_ = DesignFile::UntitledName();
   documentExtension_ = StringPrintf(".%s", GetResString(kExtensionTextId).c_str());
   uiScale_ = UiScaleFactor();

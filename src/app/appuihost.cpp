@@ -15,30 +15,37 @@
 
 namespace caldrix {
 
+namespace {
+
+// "No program to show %s" and "This installation has no help".
+constexpr uint32_t kNoViewerText = 9644;
+constexpr uint32_t kNoHelpText = 19100;
+
+}  // namespace
+
 void AppUiHost::ShowCursor(bool show) { platform::ShowCursor(show); }
 
 void AppUiHost::OpenHelpLink(int topic) {
   const InstallationConstants& installation = GetInstallation();
-  const DesktopHandlers handlers = GetDesktopHandlers();
-  if (!handlers.open) return;
   // The installed help file first; a ".chm" file too goes to the desktop's handler.
   if (!installation.PhotoHelpFile.empty()) {
     const std::string full = GetFullDataPath(installation.PhotoHelpFile);
     if (PortablePathKind(full) == platform::PathKind::kFile) {
       const std::string native = NativeDisplayPath(full);
       LogMessage("Opening help %s", native.c_str());
-      handlers.open(native);
+      const DesktopHandlers handlers = GetDesktopHandlers();
+      if (!handlers.open || !handlers.open(native)) ShowErrorById(kNoViewerText, native);
       return;
     }
   }
+  // A web address opens as it is; a local folder opens the topic's page in it. Without
+  // either the user learns that this installation has no help.
   const std::string& website = installation.PhotoHelpWebsite;
-  if (website.empty()) return;
-  // A web address opens as it is; a local folder opens the topic's page in it.
-  const std::string page =
-      website.compare(0, 4, "http") == 0 ? website : GetHelpTopicPage(topic, website);
-  if (page.empty()) return;
-  LogMessage("Opening help %s", page.c_str());
-  OpenDocumentOrPost(page);
+  const std::string page = website.empty() || website.compare(0, 4, "http") == 0
+                               ? website
+                               : GetHelpTopicPage(topic, website);
+  if (!page.empty()) LogMessage("Opening help %s", page.c_str());
+  OpenConfiguredPage(page, kNoHelpText);
 }
 
 bool AppUiHost::IsWalkthroughRunning() const { return scene_.walkthrough; }

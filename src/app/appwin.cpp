@@ -17,7 +17,9 @@
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "objects/creatorregistry.h"
 #include "objects/object.h"
+#include "objects/objecttable.h"
 #include "objects/undolist.h"
 #include "panels/grsettings.h"
 #include "panels/photoprogramsettings.h"
@@ -26,6 +28,7 @@
 #include "persist/filedialogs.h"
 #include "persist/installation.h"
 #include "persist/nativepath.h"
+#include "persist/opendocument.h"
 #include "persist/recentfiles.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
@@ -35,6 +38,7 @@
 #include "platform/folders.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
+#include "render/device/device.h"
 #include "render/framerender.h"
 #include "render/renderinputs.h"
 #include "scene/commands/editcommands.h"
@@ -73,6 +77,9 @@ constexpr unsigned kCtrl = platform::kControlDown;
 constexpr unsigned kShift = platform::kShiftDown;
 
 // Accelerator table 5001. Only "x" is a typed character; the letters act without modifiers.
+// Every key that a menu item shows is here, so that the key does what the menu promises;
+// the table thus also holds F1, F9, Ctrl+H, Ctrl+P, O and H. Ctrl+A (angle snap) and A
+// (select all) are two entries.
 const std::vector<Accelerator>& AcceleratorEntries() {
   static const std::vector<Accelerator> entries = {
       {'C', kCtrl, 0, 57634},
@@ -104,6 +111,12 @@ const std::vector<Accelerator>& AcceleratorEntries() {
       {'E', 0, 0, 9967},
       {Vk::kF1 + 2, 0, 0, 4386},
       {Vk::kF1 + 4, 0, 0, 1049},
+      {Vk::kF1, 0, 0, 1018},
+      {Vk::kF1 + 8, 0, 0, 1031},
+      {'H', kCtrl, 0, 1036},
+      {'P', kCtrl, 0, 1048},
+      {'O', 0, 0, 1710},
+      {'H', 0, 0, 1711},
   };
   return entries;
 }
@@ -180,6 +193,9 @@ constexpr int kCompanyPageCommand = 1023;
 constexpr int kAboutCommand = 57664;
 constexpr int kNotSupportedCommand = 9801;
 constexpr uint32_t kSupportContactText = 6207;
+constexpr uint32_t kNoSupportPageText = 19101;
+constexpr uint32_t kNoTutorialsPageText = 19102;
+constexpr uint32_t kNotInThisBuildText = 19104;
 
 constexpr std::string_view kProfileSection = "Settings";
 constexpr std::string_view kLogoPath = "data\\logo\\orvek_photo_toolbar_logo.png";
@@ -275,6 +291,11 @@ AppWin::AppWin(App& app, FrameParts parts)
       parts_(std::move(parts)),
       commands_(GetInstallation().DesignerIcon),
       accelerators_(AcceleratorEntries()),
+      availability_(commands_,
+                    {&HasToolFactory,
+                     [&app](int32_t type) {
+                       return app.session().objects().registry().HasAttachedFactory(type);
+                     }}),
       layout_(std::make_unique<FrameLayout>()),
       companion_(std::make_unique<FrameCompanion>(*this, app)),
       recorderHost_(std::make_unique<FrameRecorderHost>(*this)) {
@@ -369,6 +390,9 @@ void AppWin::SetUpMenus() {
                      FillTextPlaceholder(GetResString(kExitAndReturnText), options.EditCallerName));
   }
   if (installation.DesignerIcon.empty()) menuBar_.Remove(CommandTable::kDesignerCommand);
+  // The About item names the program as its title bar does.
+  menuBar_.SetText(kAboutCommand,
+                   FillTextPlaceholder(menuBar_.Text(kAboutCommand), installation.PhotoAppFull));
 }
 
 void AppWin::Show(platform::ShowCommand show,
@@ -767,9 +791,12 @@ void AppWin::BuildViewHandlers() {
 }
 
 void AppWin::BuildHelpHandlers() {
-  handlers_[kAboutCommand] = [this] { AboutBox::Run(app_.versionText()); };
+  handlers_[kAboutCommand] = [] {
+    const RenderDevice* device = caldrix::Device();
+    AboutBox::Run(AboutBoxLines(device ? device->adapterText : std::string()));
+  };
   handlers_[kNotSupportedCommand] = [] {
-    ShowMessageText(MessageKind::kInformation, "Not currently supported");
+    ShowMessageById(kNotInThisBuildText, MessageKind::kInformation);
   };
   handlers_[kSupportCommand] = [this] {
     if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
@@ -777,11 +804,12 @@ void AppWin::BuildHelpHandlers() {
   };
   handlers_[kCompanyPageCommand] = [this] {
     if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
-    OpenConfiguredPage(GetInstallation().CompanyWebsite, false);
+    // The window stays as it is: the browser comes up over it.
+    OpenConfiguredPage(GetInstallation().CompanyWebsite, kNoSupportPageText);
   };
   handlers_[kTutorialsCommand] = [this] {
     if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
-    OpenConfiguredPage(GetInstallation().TutorialsWebsite, true);
+    OpenConfiguredPage(GetInstallation().TutorialsWebsite, kNoTutorialsPageText);
   };
 }
 
@@ -795,13 +823,6 @@ void AppWin::StartSupportProgram() {
   const DesktopHandlers desktop = GetDesktopHandlers();
   // A failed start is not reported: the user sees nothing come up.
   if (folder && desktop.open) desktop.open((*folder / program).string());
-}
-
-void AppWin::OpenConfiguredPage(const std::string& address, bool onlyWhenSet) {
-  if (onlyWhenSet && address.empty()) return;
-  ShowAs(platform::ShowCommand::kMinimized);
-  const DesktopHandlers desktop = GetDesktopHandlers();
-  if (!address.empty() && desktop.open) desktop.open(address);
 }
 
 void AppWin::ToggleAnimationPause() {
@@ -863,8 +884,12 @@ int AppWin::PalettePageOf(int command) {
 }
 
 void AppWin::ProvideCommand(int id, std::function<void()> handler) {
-  availability_.Provide(id);
   handlers_[id] = std::move(handler);
+  ProvideCommand(id);
+}
+
+void AppWin::ProvideCommand(int id) {
+  availability_.Provide(id);
   // The refresh leaves items it has no rule for as they are: the grayed item comes back here.
   for (platform::Menu* menu : {&menuBar_, &pointEditMenu_}) menu->Enable(id, true);
   if (mainTools_) mainTools_->SetButtonState(id, 0);
@@ -939,9 +964,13 @@ void AppWin::RunWelcome() {
   actions.newDesign = [&design] { return NewDesignCommand(design); };
   actions.open = [&design] { return OpenDesignCommand(design); };
   actions.openSample = [&design] { return OpenSampleCommand(design); };
-  // The picture import wizard reports no cancel: once it ran the loop ends.
+  // The picture import wizard reports no cancel: once it ran the loop ends. Until the
+  // wizard is in this build the choice says so and the screen comes again.
   actions.wizard = [this] {
-    if (!availability_.IsAvailable(kPictureWizardCommand)) return false;
+    if (!availability_.IsAvailable(kPictureWizardCommand)) {
+      ShowMessageById(kNotInThisBuildText, MessageKind::kInformation);
+      return false;
+    }
     DispatchCommand(kPictureWizardCommand);
     return true;
   };

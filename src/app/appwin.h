@@ -130,6 +130,8 @@ class AppWin final : public platform::FrameWnd,
   // A library that builds one of the waiting commands (CommandAvailability) attaches its
   // handler here; the command is then enabled by the refresh rules like any other.
   void ProvideCommand(int id, std::function<void()> handler);
+  // The same for a waiting command whose handler the frame has already (night, 1999).
+  void ProvideCommand(int id);
   const CommandAvailability& availability() const { return availability_; }
   // The last command that reached DispatchCommand (0 before the first).
   int lastCommand() const { return lastCommand_; }
@@ -279,9 +281,8 @@ class AppWin final : public platform::FrameWnd,
   // Command 10435: the application's own animation pause on or off; the walkthrough's
   // sounds pause with it.
   void ToggleAnimationPause();
-  // Commands 1020, 1021 and 1023: the support program and the two web pages.
+  // Command 1020: the support program, or the support contact text.
   void StartSupportProgram();
-  void OpenConfiguredPage(const std::string& address, bool onlyWhenSet);
 
   App& app_;
   FrameParts parts_;

@@ -1,6 +1,9 @@
 #include "app/commandavailability.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "app/commandtable.h"
 
 namespace caldrix {
 
@@ -13,14 +16,21 @@ std::vector<int> MakeWaitingList() {
       1013,   // environment settings
       1025,   // auto-dimensioning settings
       1038,   // terrain settings
+      1048,   // print
       57605,  // page setup
+      57606,  // printer setup
       1900,   // materials list
       1029,   // logo
       1901,   // plant zones
       1028,   // growth
       9977,   // plant catalogue
+      1065,   // select plants: the plant search
+      1066,   // plant creation wizard
+      1909,   // model import wizard
+      8606,   // 3D design wizard
       1033,   // photo background
       4386,   // photo environment
+      1999,   // day and night of the photo lighting
       1910,   // picture import wizard
       1239,
       1240,
@@ -40,25 +50,46 @@ std::vector<int> MakeWaitingList() {
 
 }  // namespace
 
-CommandAvailability::CommandAvailability() = default;
+CommandAvailability::CommandAvailability(const CommandTable& table, Built built)
+    : table_(&table), built_(std::move(built)) {}
 
 const std::vector<int>& CommandAvailability::WaitingCommands() {
   static const std::vector<int> ids = MakeWaitingList();
   return ids;
 }
 
-bool CommandAvailability::IsAvailable(int command) const {
+bool CommandAvailability::Waiting(int command) const {
   const std::vector<int>& waiting = WaitingCommands();
-  return !std::binary_search(waiting.begin(), waiting.end(), command) ||
-         provided_.contains(command);
+  return std::binary_search(waiting.begin(), waiting.end(), command) &&
+         !provided_.contains(command);
+}
+
+bool CommandAvailability::IsAvailable(int command) const {
+  if (Waiting(command)) return false;
+  if (!table_) return true;
+  if (const CommandInfo* info = table_->FindCommand(command); info && !ToolBuilt(info->Tool))
+    return false;
+  if (command >= CommandTable::kFirstSelectType && command <= CommandTable::kLastSelectType) {
+    const int type = table_->SelectTypeOf(command);
+    if (type != 0 && !KindBuilt(type)) return false;
+  }
+  return true;
 }
 
 std::vector<int> CommandAvailability::Unavailable() const {
-  std::vector<int> out;
+  std::set<int> out;
   for (int id : WaitingCommands()) {
-    if (!provided_.contains(id)) out.push_back(id);
+    if (Waiting(id)) out.insert(id);
   }
-  return out;
+  if (table_) {
+    for (const CommandInfo& info : table_->commands()) {
+      if (!ToolBuilt(info.Tool)) out.insert(info.Command);
+    }
+    for (const TypeMenuCommand& entry : table_->selectTypeCommands()) {
+      if (entry.Type != 0 && !KindBuilt(entry.Type)) out.insert(entry.Command);
+    }
+  }
+  return {out.begin(), out.end()};
 }
 
 }  // namespace caldrix

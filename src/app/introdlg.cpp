@@ -5,12 +5,15 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/version.h"
 #include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/fatalerror.h"
 #include "persist/installation.h"
 #include "persist/keyvaluefile.h"
+#include "persist/nativepath.h"
+#include "persist/opendocument.h"
 #include "persist/recentfiles.h"
 #include "persist/settings.h"
 #include "platform/canvas.h"
@@ -22,11 +25,12 @@ namespace caldrix {
 namespace {
 
 constexpr uint32_t kOpenErrorId = 6138;
-constexpr uint32_t kWelcomeVersionId = 1807;
 constexpr uint32_t kHeadingId = 10758;
 constexpr uint32_t kMenuTextIds[] = {9214, 9215, 9216, 9217, 9218};
 constexpr uint32_t kShowTextId = 9220;
 constexpr int kTutorialsId = 4;
+// "This installation names no page of tutorial videos".
+constexpr uint32_t kNoTutorialsPageText = 19102;
 constexpr int kShowId = 6;
 constexpr int kMaxRecent = 8;
 constexpr int kTipId = 1;
@@ -226,7 +230,8 @@ bool IntroDlg::OnInitDialog() {
   toolTip_.SetInitialDelay(kTipDelayMs);
 
   KeyValueFile file;
-  if (!file.Load(layoutPath_)) ReportFatalErrorById(kOpenErrorId, layoutPath_);
+  if (!file.Load(layoutPath_))
+    ReportFatalErrorById(kOpenErrorId, NativeDisplayPath(GetFullDataPath(layoutPath_)));
   layout_ = ReadWelcomeLayout(file);
   std::vector<std::string> recent;
   for (int i = 0; i < kMaxRecent; ++i) recent.push_back(GetRecentFileList().GetRecentFileName(i));
@@ -235,7 +240,7 @@ bool IntroDlg::OnInitDialog() {
       close_.IsEmpty() ? platform::Size{DpiScale(32), DpiScale(32)} : close_.size();
   closeRect_ =
       platform::Rect::FromSize(layout_.close.x, layout_.close.y, closeSize.width, closeSize.height);
-  versionText_ = GetResString(kWelcomeVersionId);
+  versionText_ = ProgramVersionLine();
   heading_ = GetResString(kHeadingId);
 
   // Centred over the parent, or over the screen's work area without one.
@@ -340,11 +345,7 @@ void IntroDlg::OnMouse(const platform::MouseEvent& event) {
   }
   const int id = ItemAt(event.point);
   if (id == kTutorialsId) {
-    const std::string& address = GetInstallation().TutorialsWebsite;
-    if (!address.empty()) {
-      const DesktopHandlers handlers = GetDesktopHandlers();
-      if (handlers.open) handlers.open(address);
-    }
+    OpenConfiguredPage(GetInstallation().TutorialsWebsite, kNoTutorialsPageText);
   } else if (id == kShowId) {
     ToggleShowIntro();
   } else if (id >= 0) {

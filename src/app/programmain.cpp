@@ -21,6 +21,7 @@
 #include "app/splash.h"
 #include "app/startupmsg.h"
 #include "app/updatecheck.h"
+#include "app/version.h"
 #include "foundation/log.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
@@ -37,6 +38,7 @@
 #include "platform/folders.h"
 #include "platform/systemdialogs.h"
 #include "platform/text.h"
+#include "platform/toolkittranslations.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "ui/layerctrl.h"
@@ -45,6 +47,9 @@
 namespace caldrix {
 
 namespace {
+
+// The language of the string tables: the toolkit's own dialogs and buttons speak it too.
+constexpr std::string_view kInterfaceLanguage = "cs";
 
 constexpr const char* kBanner =
     "Caldrix %s - design a garden or yard on a photograph of the real property\n"
@@ -227,7 +232,7 @@ void AttachWindowedServices(AppEnvironment& environment) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
-  std::printf(kBanner, CALDRIX_VERSION);
+  std::printf(kBanner, ProgramVersionText().c_str());
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) return 0;
   }
@@ -250,7 +255,10 @@ int RunProgram(int argc, char** argv) {
   // With a window system the program opens its main window; without one it says what the
   // design holds.
   std::unique_ptr<platform::Application> toolkit;
-  if (platform::DisplayNamed()) toolkit = std::make_unique<platform::Application>();
+  if (platform::DisplayNamed()) {
+    toolkit = std::make_unique<platform::Application>();
+    platform::InstallToolkitTranslations(kInterfaceLanguage);
+  }
   SystemClock clock;
   ToolkitPump pump;
   AppEnvironment environment;

@@ -7,6 +7,7 @@
 #include "app/devicerecovery.h"
 #include "app/devtools/uitestrecorder.h"
 #include "app/printerdriver.h"
+#include "app/version.h"
 #include "foundation/log.h"
 #include "foundation/surfaceheight.h"
 #include "foundation/text/fontlist.h"
@@ -258,9 +259,9 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   if (host) state_->log.SetFrameProvider([host] { return host->FrameNumber(); });
   // After a lost graphics device the restarted program goes on in the same log.
   if (openLog) state_->log.Open({}, GetStartupOptions().DeviceRecoveryMode);
-  InstallCrashReporting(&state_->log, std::string("Caldrix ") + CALDRIX_VERSION);
+  InstallCrashReporting(&state_->log, GetAppShortName() + " " + ProgramVersionText());
   platform::SetPlatformLogSink([](std::string_view line) { LogLine(LogLevel::kWarning, line); });
-  LogMessage("Welcome to %s (build %s)", GetAppShortName().c_str(), CALDRIX_VERSION);
+  LogMessage("Welcome to %s (build %s)", GetAppShortName().c_str(), ProgramVersionText().c_str());
   if (state_->profile && !state_->profile->problem().empty())
     LogWarning("%s", state_->profile->problem().c_str());
   GetRecentFileList().Load();

@@ -38,10 +38,6 @@ std::optional<std::string> HttpUpdateTransport::Fetch(const UpdateRequest& reque
   return std::move(result.received);
 }
 
-std::string ProgramVersionText() {
-  return StringPrintf("%d.%02d", kProgramVersion, kProgramRelease);
-}
-
 std::string UpdateProductCode(std::string_view acProduct) {
   if (acProduct.empty()) return "0000";
   return std::string(acProduct.substr(0, 4));
@@ -151,7 +147,7 @@ void UpdateCheck::CheckForUpdates(bool automatic) {
     if (!automatic) ShowMessageById(kCannotConnectId, MessageKind::kWarning);
     return;
   }
-  if (latest <= kProgramRelease) {
+  if (latest <= ProgramRelease()) {
     if (!automatic) ShowMessageById(kNoUpdatesId, MessageKind::kInformation, ProgramVersionText());
     StoreCheckTime(services_.now());
     return;

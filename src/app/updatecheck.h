@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/version.h"
+
 namespace caldrix {
 
 // What the update check sends: one GET of `target` to port 80 of `host` with these header
@@ -36,9 +38,6 @@ class HttpUpdateTransport final : public UpdateTransport {
   std::optional<std::string> Fetch(const UpdateRequest& request, int timeoutMs) override;
 };
 
-// The program's own release: version 25, release 5, shown as "25.05".
-inline constexpr int kProgramVersion = 25;
-inline constexpr int kProgramRelease = 5;
 // An answer longer than this is no version page.
 inline constexpr size_t kMaxAnswerBytes = 64 * 1024;
 // Time limits of the automatic and the requested check, in milliseconds.
@@ -47,8 +46,6 @@ inline constexpr int kOnDemandTimeoutMs = 20000;
 // Seven days in file-time units (100 ns).
 inline constexpr uint64_t kUpdateCheckInterval = 6048000000000ull;
 
-// "25.05".
-std::string ProgramVersionText();
 // The product code sent: the first four characters of "ACProduct", "0000" without one.
 std::string UpdateProductCode(std::string_view acProduct);
 // The request for `server` and the product code, as the update server expects it.

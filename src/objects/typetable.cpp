@@ -1,8 +1,14 @@
 #include "objects/typetable.h"
 
+#include "foundation/text/stringtable.h"
+#include "platform/text.h"
+
 namespace caldrix {
 
 namespace {
+
+// The kinds' display names are texts 19201 onwards, by type id.
+constexpr int32_t kFirstKindNameText = 19200;
 
 constexpr TypeInfo kTypes[] = {
     {kAccentTypeId,
@@ -963,6 +969,16 @@ bool IsTypeKindOf(int32_t typeId, int32_t kindId) {
   for (int32_t base : info->kindChain)
     if (base == kindId) return true;
   return false;
+}
+
+std::string KindDisplayName(std::string_view typeName) {
+  for (const TypeInfo& info : kTypes) {
+    if (!platform::EqualsNoCase(typeName, info.name)) continue;
+    std::string text = GetResString(static_cast<uint32_t>(kFirstKindNameText + info.id));
+    if (!text.empty()) return text;
+    break;
+  }
+  return std::string(typeName);
 }
 
 }  // namespace caldrix

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "objects/typeids.h"
@@ -41,5 +42,10 @@ const TypeInfo* FindTypeInfo(int32_t typeId);
 // True when `kindId` is `typeId` itself or one of its bases. An unknown `typeId` is kind of
 // nothing.
 bool IsTypeKindOf(int32_t typeId, int32_t kindId);
+
+// The name of the kind saved as `typeName` (letter case ignored) as the user reads it in
+// messages: string 19200 + its type id. A name the table does not know, or a kind without
+// such a text, stays as it is. Needs the string table.
+std::string KindDisplayName(std::string_view typeName);
 
 }  // namespace caldrix

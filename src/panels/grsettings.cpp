@@ -6,6 +6,7 @@
 #include "persist/filedialogs.h"
 #include "persist/fileutils.h"
 #include "persist/keyvaluefile.h"
+#include "persist/nativepath.h"
 #include "platform/menu.h"
 #include "ui/resourcefile.h"
 #include "ui/toggle.h"
@@ -91,7 +92,7 @@ bool GrSettings::SavePresetFile(const std::string& path, bool all) {
 bool GrSettings::LoadPresetFile(const std::string& path, bool all) {
   KeyValueFile file;
   if (!file.Load(path)) {
-    ShowMessageById(kReadError, MessageKind::kInformation, path);
+    ShowMessageById(kReadError, MessageKind::kInformation, NativeDisplayPath(path));
     return false;
   }
   if (all) {

@@ -45,7 +45,8 @@ void PhotoProgramSettings2::DoDataExchange(bool save) {
   text = std::to_string(files);
   ExchangeText(save, kFilesId, text);
   if (save) files = LeadingInt(text);
-  if (!save) SetItemText(kFolderId, folder);
+  // Shown as the system writes paths; the edit only shows it (Browse chooses).
+  if (!save) SetItemText(kFolderId, NativeDisplayPath(folder));
   UpdateControls();
 }
 
@@ -66,11 +67,11 @@ void PhotoProgramSettings2::ChooseFolder() {
     if (!chosen.empty() && chosen.back() != '\\') chosen.push_back('\\');
     if (FolderTakesFiles(chosen)) {
       folder = chosen;
-      SetItemText(kFolderId, folder);
+      SetItemText(kFolderId, NativeDisplayPath(folder));
       UpdateControls();
       return;
     }
-    ShowErrorById(kFolderRefused, chosen);
+    ShowErrorById(kFolderRefused, NativeDisplayPath(chosen));
   }
 }
 

@@ -171,7 +171,7 @@ bool CreateFolderPathImpl(std::string_view path, bool isParent) {
   if (std::filesystem::is_directory(*native, error)) return ok;
   if (!std::filesystem::create_directory(*native, error) &&
       !std::filesystem::is_directory(*native)) {
-    LogError("Cannot create folder %s: %s", folder.c_str(), error.message().c_str());
+    LogError("Cannot create folder %s: %s", native->string().c_str(), error.message().c_str());
     return false;
   }
   return ok;

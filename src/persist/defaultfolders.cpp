@@ -39,26 +39,28 @@ struct KindRule {
   bool created;
 };
 
+// The sub-folders are named in the program's language, as the user reads them in the file
+// dialogs; "Custom Data" is a data path the designs name and stays as it is.
 constexpr std::array<KindRule, kFolderKindCount> kRules = {{
     {"", Base::kPictures, false},
-    {"Sample Pictures", Base::kDocuments, false},
-    {"Screen Shots", Base::kDocuments, true},
-    {"Screen Shots", Base::kDocuments, true},
-    {"Movies", Base::kDocuments, true},
+    {"Ukázkové obrázky", Base::kDocuments, false},
+    {"Snímky obrazovky", Base::kDocuments, true},
+    {"Snímky obrazovky", Base::kDocuments, true},
+    {"Videa", Base::kDocuments, true},
     {"Dedizeradi", Base::kDocuments, true},
-    {"Sample Dedizeradi", Base::kDocuments, true},
+    {"Ukázkové návrhy", Base::kDocuments, true},
     {"", Base::kDocuments, false},
     {"", Base::kDocuments, false},
-    {"Material Lists", Base::kDocuments, true},
-    {"Price Lists", Base::kDocuments, true},
+    {"Seznamy materiálů", Base::kDocuments, true},
+    {"Ceníky", Base::kDocuments, true},
     {"Custom Data", Base::kDocuments, true},  // follows the user-data folder instead
     {"", Base::kDocuments, true},             // the user-data folder itself
     {"", Base::kDocuments, false},
     {"", Base::kDocuments, false},
     {"", Base::kSharedData, true},
     {"Dedizeradi\\AutoBackup", Base::kDocuments, true},
-    {"Plant Legends", Base::kDocuments, true},
-    {"Product Legends", Base::kDocuments, true},
+    {"Legendy rostlin", Base::kDocuments, true},
+    {"Legendy výrobků", Base::kDocuments, true},
     {"", Base::kDesktop, false},
     {"", Base::kDocuments, true},
     {"", Base::kDocuments, true},
@@ -67,9 +69,9 @@ constexpr std::array<KindRule, kFolderKindCount> kRules = {{
     {"", Base::kMusic, false},
     {"", Base::kDocuments, true},
     {"", Base::kDocuments, false},
-    {"Graphics Settings", Base::kDocuments, true},
+    {"Nastavení grafiky", Base::kDocuments, true},
     {"", Base::kDesktop, false},
-    {"Imported Movies", Base::kDocuments, false},
+    {"Importovaná videa", Base::kDocuments, false},
     {"", Base::kDocuments, true},
 }};
 

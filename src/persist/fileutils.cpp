@@ -86,7 +86,7 @@ std::string MakeUniqueTempFileName(std::string_view extension) {
       return name;
     }
   }
-  LogError("Could not create a temporary file in %s", folder.c_str());
+  LogError("Could not create a temporary file in %s", NativeDisplayPath(folder).c_str());
   return {};
 }
 
@@ -242,7 +242,7 @@ void DeleteFilesInFolder(std::string_view folder) {
     if (!it->is_directory(typeError)) files.push_back(it->path().filename().string());
   }
   for (const std::string& name : files) {
-    LogMessage("Deleting %s", (base + name).c_str());
+    LogMessage("Deleting %s", (*native / name).string().c_str());
     std::error_code removeError;
     fs::remove(*native / name, removeError);
   }

@@ -37,8 +37,8 @@ bool LogFile::Open(std::string_view path, bool append) {
       !native || !append || std::filesystem::file_size(*native, sizeError) == 0 || sizeError;
   std::FILE* file = native ? std::fopen(native->c_str(), append ? "ab" : "wb") : nullptr;
   if (!file) {
-    LogError("Cannot create the log file %s%s%s", full.c_str(), whyNot.empty() ? "" : ": ",
-             whyNot.c_str());
+    LogError("Cannot create the log file %s%s%s", NativeDisplayPath(full).c_str(),
+             whyNot.empty() ? "" : ": ", whyNot.c_str());
     return false;
   }
   // The byte-order mark starts the file only: lines appended after a restart follow it.

@@ -17,6 +17,8 @@ namespace caldrix {
 namespace {
 
 constexpr size_t kMaxAction = 2046;
+// "No program to show %s".
+constexpr uint32_t kStrNoViewer = 9644;
 constexpr std::string_view kPostPrefix = "post_";
 constexpr std::string_view kPostLink = "post_http";
 // The pages are reused in turn: postreq0.html to postreq9.html.
@@ -103,23 +105,31 @@ std::string BuildPostFormHtml(std::string_view addressWithQuery) {
   return page;
 }
 
-void OpenDocumentOrPost(std::string_view target) {
+bool OpenDocumentOrPost(std::string_view target) {
   const DesktopHandlers desktop = GetDesktopHandlers();
-  if (!StartsWithNoCase(target, kPostLink)) {
-    if (desktop.open) desktop.open(std::string(target));
-    return;
-  }
+  if (!StartsWithNoCase(target, kPostLink))
+    return desktop.open && desktop.open(std::string(target));
   const std::string page = BuildPostFormHtml(target.substr(kPostPrefix.size()));
-  if (page.empty()) return;
+  if (page.empty()) return false;
   std::string path = GetCustomDataFolder();
   if (!path.empty() && path.back() != '\\') path += '\\';
   path += "temp\\html\\postreq" + std::to_string(postPageCounter) + ".html";
   postPageCounter = (postPageCounter + 1) % kPostPages;
   CreateFolderPath(path);
   const std::optional<std::filesystem::path> native = NativeFromPortable(path, nullptr);
-  if (!native) return;
-  if (!platform::WriteFileAtomic(*native, page).ok()) return;
-  if (desktop.open) desktop.open(native->string());
+  if (!native) return false;
+  if (!platform::WriteFileAtomic(*native, page).ok()) return false;
+  return desktop.open && desktop.open(native->string());
+}
+
+bool OpenConfiguredPage(std::string_view address, uint32_t notSetText) {
+  if (address.empty()) {
+    ShowMessageById(notSetText, MessageKind::kInformation);
+    return false;
+  }
+  if (OpenDocumentOrPost(address)) return true;
+  ShowErrorById(kStrNoViewer, address);
+  return false;
 }
 
 }  // namespace caldrix

@@ -22,9 +22,15 @@ std::string BuildPostFormHtml(std::string_view addressWithQuery);
 // Opens `target` (a file path, folder or address) with the desktop's handler
 // (DesktopHandlers::open) as it stands. UI thread. A "post_http" link is written as the page
 // "<custom data folder>temp\html\postreq<n>.html" (n from 0 to 9 in turn, one counter for
-// the run) and that page is opened. A refused address is logged and nothing opens; a page
-// that cannot be written or a desktop that cannot open the target leaves the request undone
-// without a message.
-void OpenDocumentOrPost(std::string_view target);
+// the run) and that page is opened. A refused address is logged and nothing opens. True
+// when the desktop took the target; false when the address was refused, the page could not
+// be written or the desktop could not open it (no message: the caller says what failed).
+bool OpenDocumentOrPost(std::string_view target);
+
+// Opens a web page that the installation configures ("default.ini"), as OpenDocumentOrPost
+// does, and tells the user when it cannot: an empty `address` shows message `notSetText`
+// (information), a page the desktop does not open shows error 9644 with the address. True
+// when the page went to the desktop. UI thread.
+bool OpenConfiguredPage(std::string_view address, uint32_t notSetText);
 
 }  // namespace caldrix

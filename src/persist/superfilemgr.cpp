@@ -9,6 +9,7 @@
 #include "persist/defaultfolders.h"
 #include "persist/dynfilemgr.h"
 #include "persist/filelayerio.h"
+#include "persist/nativepath.h"
 #include "persist/remapfilemgr.h"
 #include "persist/scenefilemgr.h"
 #include "persist/stdfilemgr.h"
@@ -167,11 +168,13 @@ bool SuperFileMgr::ExtractTo(std::string_view destination, std::string_view sour
   if (platform::EqualsNoCase(to, from)) return true;
   for (const auto& layer : layers_) {
     if (layer->ExtractTo(to, from, plain)) {
-      LogMessage("Copy successful: '%s' to '%s'", from.c_str(), to.c_str());
+      LogMessage("Copy successful: '%s' to '%s'", NativeDisplayPath(from).c_str(),
+                 NativeDisplayPath(to).c_str());
       return true;
     }
   }
-  LogMessage("Copy failed: '%s' to '%s'", from.c_str(), to.c_str());
+  LogMessage("Copy failed: '%s' to '%s'", NativeDisplayPath(from).c_str(),
+             NativeDisplayPath(to).c_str());
   return false;
 }
 
@@ -186,7 +189,7 @@ bool SuperFileMgr::CopyData(DataStream& destination, std::string_view path, bool
   }
   PathParts parts = SplitPath(full.empty() ? path : std::string_view(full));
   if (!StartsWithNoCase(parts.name, "preview_") && !platform::EqualsNoCase(parts.extension, ".inf"))
-    LogMessage("CopyData failed: '%s'", full.empty() ? std::string(path).c_str() : full.c_str());
+    LogMessage("CopyData failed: '%s'", NativeDisplayPath(full.empty() ? path : full).c_str());
   return false;
 }
 

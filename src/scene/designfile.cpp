@@ -409,7 +409,7 @@ bool DesignFile::WriteDesignFile(FileStream& file, bool packCustomData, std::str
   const uint64_t end = file.Tell();
   static constexpr uint8_t kFinal[2] = {0x0A, 0x00};
   if (file.Write(kFinal, sizeof kFinal) != sizeof kFinal) {
-    LogError("Error writing final data to %s", file.path().c_str());
+    LogError("Error writing final data to %s", NativeDisplayPath(file.path()).c_str());
     return false;
   }
   if (packCustomData) {
@@ -418,7 +418,7 @@ bool DesignFile::WriteDesignFile(FileStream& file, bool packCustomData, std::str
     const bool packed = package.Write(stream);
     unpackedFiles_ = package.skipped();
     if (!packed) {
-      LogError("Error writing the custom data of %s", file.path().c_str());
+      LogError("Error writing the custom data of %s", NativeDisplayPath(file.path()).c_str());
       return false;
     }
     if (file.Tell() != end) {
@@ -484,7 +484,7 @@ std::string DesignFile::WriteUnsavedCopy(bool packCustomData) {
 void DesignFile::KeepUnsavedCopy(const std::string& temp) {
   if (!unsavedCopy_.empty() && unsavedCopy_ != temp) RemoveFile(unsavedCopy_);
   unsavedCopy_ = temp;
-  if (!temp.empty()) LogMessage("The unsaved design stays in %s", temp.c_str());
+  if (!temp.empty()) LogMessage("The unsaved design stays in %s", NativeDisplayPath(temp).c_str());
 }
 
 bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool saveCopy,
@@ -498,12 +498,13 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
     return false;
   }
   if (!incompleteSource_.empty() && SameFile(target, incompleteSource_)) {
-    LogWarning("Not saving over %s: the design was not opened whole", target.c_str());
-    ShowErrorById(kStrIncompleteSource, target);
+    LogWarning("Not saving over %s: the design was not opened whole",
+               NativeDisplayPath(target).c_str());
+    ShowErrorById(kStrIncompleteSource, NativeDisplayPath(target));
     return false;
   }
   if (autoBackup) CreateFolderPath(target);
-  LogMessage("Saving %s%s", target.c_str(), autoBackup ? " (auto backup)" : "");
+  LogMessage("Saving %s%s", NativeDisplayPath(target).c_str(), autoBackup ? " (auto backup)" : "");
 
   const std::string helpText = host_->HelpBarText();
   host_->SetHelpBarText(autoBackup ? FormatMessageById(kStrSavingBackup, {})
@@ -520,7 +521,8 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
       const std::string temp = file.ReplacementPath();
       status = file.Commit();
       if (!status.ok()) {
-        LogError("Error moving %s to %s", temp.c_str(), target.c_str());
+        LogError("Error moving %s to %s", NativeDisplayPath(temp).c_str(),
+                 NativeDisplayPath(target).c_str());
         if (!status.message.empty()) LogError("Last: %s", status.message.c_str());
         error = SaveErrorOf(status.error);
       }
@@ -558,11 +560,11 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
   if (!unpackedFiles_.empty()) {
     std::string list;
     for (const std::string& file : unpackedFiles_) list += "\n" + file;
-    LogWarning("%s was saved without %zu of its custom files", target.c_str(),
+    LogWarning("%s was saved without %zu of its custom files", NativeDisplayPath(target).c_str(),
                unpackedFiles_.size());
     ShowMessageById(kStrNotPacked, MessageKind::kWarning, list);
   }
-  LogMessage("%s saved successfully", target.c_str());
+  LogMessage("%s saved successfully", NativeDisplayPath(target).c_str());
   return true;
 }
 
@@ -572,8 +574,8 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
                             bool addToRecentFiles) {
   BusyScope busy(loadCounter, scene_.Host());
   const std::string full = GetFullDataPath(requested);
-  LogMessage("Opening %s", full.empty() ? std::string(requested).c_str() : full.c_str());
   const std::string shown = NativeDisplayPath(full.empty() ? requested : full);
+  LogMessage("Opening %s", shown.c_str());
   // What stands there decides the message: a folder cannot be opened, an unreadable file
   // says why.
   FileStream file;
@@ -601,7 +603,7 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
     if (offset) {
       packageOffset = *offset;
     } else {
-      LogWarning("Ignoring the custom data offset \"%s\" of %s", text.c_str(), full.c_str());
+      LogWarning("Ignoring the custom data offset \"%s\" of %s", text.c_str(), shown.c_str());
       damage = "an unreadable custom data offset";
     }
   }
@@ -634,7 +636,7 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   const uint64_t afterVersion = file.Tell();
   if (packageOffset != 0 && !IsPackageAt(file, stream, packageOffset, textStart, wide)) {
     LogWarning("No custom data package at offset %llu of %s",
-               static_cast<unsigned long long>(packageOffset), full.c_str());
+               static_cast<unsigned long long>(packageOffset), shown.c_str());
     if (damage.empty()) damage = "a custom data offset that leads to no package";
     packageOffset = 0;
   }
@@ -699,7 +701,7 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
       if (*it != scene_.TerrainObject()) scene_.AddObject(*it);
     }
   } else {
-    LogError("No object table: the objects of %s are not read", full.c_str());
+    LogError("No object table: the objects of %s are not read", shown.c_str());
   }
   LoadTypeFilter(stream, scene_.Objects().typeFilter);
   scene_.BuildGrid();
@@ -761,15 +763,19 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   if (damage.empty() && file.HadTextError()) damage = "broken UTF-16 text";
   if (damage.empty() && !objectsRead.ended) damage = "the objects block has no end";
   if (!damage.empty()) {
-    LogWarning("%s is damaged (%s): opened as far as it could be read", full.c_str(),
+    LogWarning("%s is damaged (%s): opened as far as it could be read", shown.c_str(),
                damage.c_str());
     ShowMessageById(kStrDamaged, MessageKind::kWarning, GetFileNameOfPath(full));
   }
   if (!objectsRead.unopenedKinds.empty()) {
     std::string kinds;
-    for (const std::string& kind : objectsRead.unopenedKinds) kinds += "\n" + kind;
-    LogWarning("%s holds objects of kinds this build cannot open:%s", full.c_str(), kinds.c_str());
-    ShowMessageById(kStrUnopenedKinds, MessageKind::kWarning, kinds);
+    std::string shownKinds;
+    for (const std::string& kind : objectsRead.unopenedKinds) {
+      kinds += "\n" + kind;
+      shownKinds += "\n" + KindDisplayName(kind);
+    }
+    LogWarning("%s holds objects of kinds this build cannot open:%s", shown.c_str(), kinds.c_str());
+    ShowMessageById(kStrUnopenedKinds, MessageKind::kWarning, shownKinds);
   }
   if (!damage.empty() || !objectsRead.unopenedKinds.empty()) {
     needsSaveAs = true;

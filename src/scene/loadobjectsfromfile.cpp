@@ -8,6 +8,7 @@
 #include "objects/typeids.h"
 #include "persist/appservices.h"
 #include "persist/datastream.h"
+#include "persist/nativepath.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
 #include "scene/scene.h"
@@ -23,7 +24,7 @@ bool LoadObjectsFromFile(Scene& scene, std::string_view path, std::vector<Object
   std::unique_ptr<DataStream> in = files ? files->Open(path, TextMode::kDetect) : nullptr;
   ObjectTable* table = GetObjectTable();
   if (!in || !table) {
-    ShowErrorById(kStrObjectsFileOpenError, path);
+    ShowErrorById(kStrObjectsFileOpenError, NativeDisplayPath(path));
     return false;
   }
   PersistStream stream(in.get(), PersistStream::kRead);

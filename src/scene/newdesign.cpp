@@ -151,7 +151,7 @@ void DesignFile::NewFromTemplate() {
   if (!files || !files->Exists(templatePath)) return;
   const std::string temp = MakeUniqueTempFileName(".tmp");
   if (temp.empty() || !files->ExtractTo(temp, templatePath, true)) {
-    LogError("Error copying %s to %s", templatePath.c_str(), temp.c_str());
+    LogError("Error copying %s to %s", templatePath.c_str(), NativeDisplayPath(temp).c_str());
     if (!temp.empty()) RemoveTemplateCopy(temp);
     return;
   }

@@ -12,6 +12,7 @@
 #include "objects/layertable.h"
 #include "objects/objectblock.h"
 #include "objects/objecttable.h"
+#include "objects/typetable.h"
 #include "outline/shape.h"
 #include "persist/appservices.h"
 #include "persist/dynmemstream.h"
@@ -204,9 +205,13 @@ bool Scene::InsertObjects(DataStream& in, std::string_view shownName, bool moveI
 
   if (!report.unopenedKinds.empty()) {
     std::string kinds;
-    for (const std::string& kind : report.unopenedKinds) kinds += "\n" + kind;
+    std::string shownKinds;
+    for (const std::string& kind : report.unopenedKinds) {
+      kinds += "\n" + kind;
+      shownKinds += "\n" + KindDisplayName(kind);
+    }
     LogWarning("The pasted objects hold kinds this build cannot make:%s", kinds.c_str());
-    ShowMessageById(kStrKindsNotPasted, MessageKind::kWarning, kinds);
+    ShowMessageById(kStrKindsNotPasted, MessageKind::kWarning, shownKinds);
   }
   if (pasted.Size() == 0) return false;
 

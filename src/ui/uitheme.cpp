@@ -7,6 +7,7 @@
 #include "persist/datapaths.h"
 #include "persist/fatalerror.h"
 #include "persist/keyvaluefile.h"
+#include "persist/nativepath.h"
 #include "platform/profile.h"
 #include "ui/bitmap.h"
 #include "ui/dpiscale.h"
@@ -163,7 +164,7 @@ void UITheme::Load(int theme, bool refresh) {
   folder_ = GetRelativeFolderOfPath(full);
   KeyValueFile file;
   if (!file.Load(full)) {
-    ReportFatalErrorById(6138, full);
+    ReportFatalErrorById(6138, NativeDisplayPath(full));
     return;
   }
   ReadColors(file, GetThemeColors());

@@ -32,7 +32,7 @@ TEST_F(AboutBoxTest, ItsPartsScaleWithTheDpi) {
   };
   for (const auto& c : cases) {
     kit::SetDpi(c.dpi);
-    AboutBox box("Verze 1");
+    AboutBox box({"Verze 1"});
     kit::OnNextModal([&](platform::Dialog& d) {
       EXPECT_EQ(d.ClientRect(), (Rect{0, 0, c.size.width, c.size.height})) << c.dpi;
       EXPECT_EQ(box.layout().close, c.close) << c.dpi;
@@ -43,7 +43,7 @@ TEST_F(AboutBoxTest, ItsPartsScaleWithTheDpi) {
 }
 
 TEST_F(AboutBoxTest, TheCloseImageLightsUpUnderThePointerAndAnyClickCloses) {
-  AboutBox box("Verze 1");
+  AboutBox box({"Verze 1"});
   kit::TestClock clock;
   kit::OnNextModal([&](platform::Dialog& d) {
     const platform::Point onClose{box.layout().close.left + 5, 5};

@@ -1,10 +1,18 @@
 #include "app/appwin.h"
 
 #include "app/aboutbox.h"
+#include "app/version.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,10 +25,13 @@
 #include "app/proppanelframe.h"
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "objects/group.h"
 #include "objects/object.h"
 #include "objects/prop.h"
 #include "objects/undolist.h"
+#include "panels/grsettings.h"
+#include "panels/photoprogramsettings.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/installation.h"
@@ -38,8 +49,12 @@
 #include "platform/glcontext.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/modalscript.h"
 #include "platform/profile.h"
+#include "platform/systemdialogs.h"
 #include "platform/testing/testkit.h"
+#include "platform/text.h"
+#include "render/device/device.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "scene/scenefixture.h"
@@ -51,9 +66,11 @@
 #include "ui/maintools.h"
 #include "ui/toolbar.h"
 #include "ui/uihost.h"
+#include "view/fovdlg.h"
 #include "view/navwheel.h"
 #include "view/navwheelsprites.h"
 #include "view/persptoolbar.h"
+#include "view/snap/snapsettings.h"
 #include "view/tools/tool.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
@@ -404,7 +421,6 @@ TEST_F(AppWinTest, KeysGiveCommandsOnlyInTheViewport) {
       {'A', 0, 1006},
       {'S', platform::kControlDown, 57603},
       {'Z', platform::kControlDown | platform::kShiftDown, 57644},
-      {Vk::kF1 + 8, 0, 0},  // F9 is only a menu text
       {Vk::kF1 + 4, 0, 1049},
   };
   // Ctrl+S on the untitled design and F5 ask for a file: both are cancelled here.
@@ -425,6 +441,13 @@ TEST_F(AppWinTest, KeysGiveCommandsOnlyInTheViewport) {
   kit::Pump();
   EXPECT_EQ(frame->lastCommand(), 1031);
   EXPECT_EQ(settingsOpened, 1);
+  // So does F9, which the menu shows.
+  kit::OnNextModal([&](platform::Dialog& dialog) {
+    ++settingsOpened;
+    dialog.EndDialog(platform::kIdCancel);
+  });
+  EXPECT_EQ(CommandOfKey(Vk::kF1 + 8), 1031);
+  EXPECT_EQ(settingsOpened, 2);
 
   // Nothing is translated during the walkthrough.
   scene().walkthrough = true;
@@ -609,31 +632,47 @@ TEST_F(AppWinTest, TheCloseBoxAsksThroughTheMainLoopAndCancelKeepsTheWindow) {
   EXPECT_EQ(log.Lines().back(), "Close complete");
 }
 
-TEST_F(AppWinTest, HelpOpensTheFileTheWebsiteOrItsTopicPage) {
+// Help (F1, "Hlavní nápověda", every Help button) opens what the installation has, and says
+// so when it has nothing or the desktop cannot open it: it never does nothing silently.
+TEST_F(AppWinTest, HelpOpensTheFileTheWebsiteOrItsTopicPageOrSaysWhyNot) {
   const InstallationConstants installed = GetInstallation();
   std::vector<std::string> opened;
-  SetDesktopHandlers({{}, [&opened](const std::string& target) {
+  bool desktopOpens = true;
+  SetDesktopHandlers({{}, [&](const std::string& target) {
                         opened.push_back(target);
-                        return true;
+                        return desktopOpens;
                       }});
   test::TempDir dir;
   struct Case {
     std::string file;
     std::string website;
-    std::string opens;  // a prefix; empty: nothing opens
+    bool desktopOpens;
+    std::string opens;   // a prefix; empty: nothing opens
+    uint32_t messageId;  // the message shown, 0 for none
   } cases[] = {
-      {"/no/such/help.chm", "https://help.example.com/photo", "https://help.example.com/photo"},
-      {"", "http://help.example.com/", "http://help.example.com/"},
-      {"", "/srv/help/", "/srv/help/"},
-      {"", "", ""},
+      {"/no/such/help.chm", "https://help.example.com/photo", true,
+       "https://help.example.com/photo", 0},
+      {"", "http://help.example.com/", true, "http://help.example.com/", 0},
+      {"", "/srv/help/", true, "/srv/help/", 0},
+      {"", "", true, "", 19100},
+      {"/no/such/help.chm", "", true, "", 19100},
+      {"", "https://help.example.com/photo", false, "https://help.example.com/photo", 9644},
   };
   for (const Case& c : cases) {
     InstallationConstants configured = installed;
     configured.PhotoHelpFile = c.file;
     configured.PhotoHelpWebsite = c.website;
     SetInstallation(configured);
+    desktopOpens = c.desktopOpens;
     opened.clear();
+    questions.clear();
     OpenHelpLink(145);
+    if (c.messageId == 0) {
+      EXPECT_TRUE(questions.empty()) << c.website;
+    } else {
+      ASSERT_EQ(questions.size(), 1u) << c.website;
+      EXPECT_EQ(questions[0], FillTextPlaceholder(GetResString(c.messageId), c.website));
+    }
     if (c.opens.empty()) {
       EXPECT_TRUE(opened.empty()) << c.website;
       continue;
@@ -643,6 +682,15 @@ TEST_F(AppWinTest, HelpOpensTheFileTheWebsiteOrItsTopicPage) {
     const bool page = opened[0].size() > 5 && opened[0].substr(opened[0].size() - 5) == ".html";
     EXPECT_EQ(page, c.website.rfind("http", 0) != 0) << opened[0];
   }
+  // F1 in the view asks for the help of the current tool the same way.
+  InstallationConstants configured = installed;
+  configured.PhotoHelpFile.clear();
+  configured.PhotoHelpWebsite.clear();
+  SetInstallation(configured);
+  questions.clear();
+  FocusViewport();
+  EXPECT_EQ(CommandOfKey(Vk::kF1), 1018);
+  EXPECT_EQ(questions, (std::vector<std::string>{GetResString(19100)}));
   SetInstallation(installed);
   SetDesktopHandlers({});
 }
@@ -675,6 +723,8 @@ TEST_F(AppWinTest, TheTogglesFlipTheirSettingsAndTheProgramOnesAreWrittenAtOnce)
   EXPECT_EQ(profile.GetInt("Settings", "NavWheelPos", -1), 3);
   EXPECT_TRUE(frame->uiState().checked.at(10269));
   EXPECT_FALSE(frame->uiState().checked.at(10266 + 7));
+  // Day and night, once the photo lighting provides it.
+  frame->ProvideCommand(1999);
   const int night = settings.PhotoTimeOfDay;
   frame->DispatchCommand(1999);
   EXPECT_EQ(settings.PhotoTimeOfDay, night == 1 ? 0 : 1);
@@ -737,44 +787,50 @@ TEST_F(AppWinTest, PlanAndTopDownFromTheOrbitToolReturnToSelectAndMove) {
   EXPECT_EQ(tools->currentIndex(), 4);
 }
 
-TEST_F(AppWinTest, TheSupportAndWebCommandsFollowTheConfiguration) {
+// The support program and the two web pages: each opens what the installation names, or
+// says why it cannot; the main window stays as it was.
+TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
   const InstallationConstants installed = GetInstallation();
   std::vector<std::string> opened;
-  SetDesktopHandlers({{}, [&opened](const std::string& target) {
+  bool desktopOpens = true;
+  SetDesktopHandlers({{}, [&](const std::string& target) {
                         opened.push_back(target);
-                        return true;
+                        return desktopOpens;
                       }});
   InstallationConstants configured = installed;
   configured.SupportExe.clear();
   configured.TutorialsWebsite.clear();
   configured.CompanyWebsite.clear();
   SetInstallation(configured);
+  const platform::ShowCommand shown = frame->ShowState();
   questions.clear();
-  frame->DispatchCommand(1020);
-  ASSERT_EQ(questions.size(), 1u);
-  EXPECT_EQ(questions[0], GetResString(6207));
-  frame->DispatchCommand(1021);
-  EXPECT_NE(frame->ShowState(), platform::ShowCommand::kMinimized);
+  for (int command : {1020, 1021, 1023}) frame->DispatchCommand(command);
+  EXPECT_EQ(questions, (std::vector<std::string>{GetResString(6207), GetResString(19102),
+                                                 GetResString(19101)}));
   EXPECT_TRUE(opened.empty());
-  // The company page minimises the frame even with no address.
-  frame->DispatchCommand(1023);
-  EXPECT_EQ(frame->ShowState(), platform::ShowCommand::kMinimized);
-  EXPECT_TRUE(opened.empty());
-  frame->ShowAs(platform::ShowCommand::kNormal);
+  EXPECT_EQ(frame->ShowState(), shown);
 
   configured.SupportExe = "support/helper";
   configured.TutorialsWebsite = "https://example.org/learn";
+  configured.CompanyWebsite = "https://example.org/support";
   SetInstallation(configured);
   questions.clear();
-  frame->DispatchCommand(1020);
-  frame->DispatchCommand(1021);
+  for (int command : {1020, 1021, 1023}) frame->DispatchCommand(command);
   EXPECT_TRUE(questions.empty());
-  ASSERT_EQ(opened.size(), 2u);
+  ASSERT_EQ(opened.size(), 3u);
   EXPECT_NE(opened[0].find("support/helper"), std::string::npos);
   EXPECT_EQ(opened[1], "https://example.org/learn");
-  frame->ShowAs(platform::ShowCommand::kNormal);
+  EXPECT_EQ(opened[2], "https://example.org/support");
+  EXPECT_EQ(frame->ShowState(), shown);
+  // A desktop that cannot open the page: the user learns which page failed.
+  desktopOpens = false;
+  frame->DispatchCommand(1023);
+  EXPECT_EQ(questions, (std::vector<std::string>{FillTextPlaceholder(
+                           GetResString(9644), "https://example.org/support")}));
+  EXPECT_EQ(frame->ShowState(), shown);
+  questions.clear();
   frame->DispatchCommand(9801);
-  EXPECT_EQ(questions.back(), "Not currently supported");
+  EXPECT_EQ(questions, (std::vector<std::string>{GetResString(19104)}));
   SetInstallation(installed);
   SetDesktopHandlers({});
 }
@@ -795,6 +851,348 @@ TEST_F(AppWinTest, CommandsOfSubsystemsNotBuiltAreGrayedUntilProvided) {
   EXPECT_TRUE(frame->menuBar().IsEnabled(1013));
   frame->DispatchCommand(1013);
   EXPECT_EQ(runs, 1);
+}
+
+// ---- What the menus and bars offer -------------------------------------------------------
+
+// One item of a menu: its command, the text it shows and whether it is enabled.
+struct MenuEntry {
+  int id = 0;
+  std::string text;
+  bool enabled = false;
+};
+
+void CollectMenu(const platform::Menu& menu, const platform::Menu& root,
+                 std::vector<MenuEntry>& out) {
+  for (int i = 0; i < menu.Count(); ++i) {
+    const platform::Menu sub = menu.SubMenu(i);
+    if (!sub.IsNull()) {
+      out.push_back({-1, menu.TextAt(i), true});
+      CollectMenu(sub, root, out);
+      continue;
+    }
+    const int id = menu.IdAt(i);
+    if (id > 0) out.push_back({id, menu.TextAt(i), root.IsEnabled(id)});
+  }
+}
+
+// The key a menu text shows after its tab ("Ctrl+Shift+Z", "Del", "F9", "e") as a Vk key and
+// modifiers; nothing for a text without one.
+struct ShownKey {
+  int vk = 0;
+  unsigned modifiers = 0;
+};
+std::optional<ShownKey> KeyOfMenuText(const std::string& text) {
+  const size_t tab = text.find('\t');
+  if (tab == std::string::npos) return std::nullopt;
+  std::string rest = text.substr(tab + 1);
+  ShownKey key;
+  for (size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();) {
+    const std::string modifier = rest.substr(0, plus);
+    if (modifier == "Ctrl") {
+      key.modifiers |= platform::kControlDown;
+    } else if (modifier == "Shift") {
+      key.modifiers |= platform::kShiftDown;
+    } else {
+      ADD_FAILURE() << "A modifier the test does not know: " << text;
+    }
+    rest.erase(0, plus + 1);
+  }
+  if (rest.size() == 1 && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    key.vk = std::toupper(static_cast<unsigned char>(rest[0]));
+  } else if (rest == "Del") {
+    key.vk = Vk::kDelete;
+  } else if (rest.size() >= 2 && rest[0] == 'F' &&
+             std::isdigit(static_cast<unsigned char>(rest[1]))) {
+    key.vk = Vk::kF1 + std::stoi(rest.substr(1)) - 1;
+  } else {
+    ADD_FAILURE() << "A key the test does not know: " << text;
+    return std::nullopt;
+  }
+  return key;
+}
+
+// While it lives, every window of the program that waits for the user is read and closed:
+// modal dialogs (their texts kept by template id) and message boxes of the toolkit are
+// cancelled, file and folder dialogs cancelled (their titles and filter names kept), pop-up
+// menus closed.
+class ReadAndCancelWindows {
+ public:
+  ReadAndCancelWindows() : saved_(platform::GetModalScript()) {
+    platform::ModalScript script;
+    script.message = [this](const platform::MessageBoxRequest& request) {
+      texts.push_back(request.text);
+      texts.push_back(request.caption);
+      return (request.type & 0xF) == platform::kMbYesNo ? int(platform::kIdNo)
+                                                        : int(platform::kIdCancel);
+    };
+    script.color = [](const platform::ColorRequest&) -> std::optional<platform::Color> {
+      return std::nullopt;
+    };
+    script.file = [this](const platform::FileDialogRequest& request) {
+      texts.push_back(request.title);
+      for (const platform::FileFilter& filter : request.filters) texts.push_back(filter.label);
+      return platform::FileDialogAnswer{};
+    };
+    script.modal = [this](platform::Dialog& dialog) {
+      const int id = dialog.dialogTemplate().id;
+      dialogs.insert(id);
+      for (std::string& text : kit::WindowTexts(dialog)) texts.push_back(std::move(text));
+      dialog.EndDialog(platform::kIdCancel);
+    };
+    script.menu = [] { kit::Key(Vk::kEscape); };
+    platform::SetModalScript(script);
+  }
+  ~ReadAndCancelWindows() { platform::SetModalScript(saved_); }
+
+  std::set<int> dialogs;
+  std::vector<std::string> texts;
+
+ private:
+  platform::ModalScript saved_;
+};
+
+// The words of `text` that are words of a language: its runs of letters (any character
+// beyond ASCII counts as one), without what only looks like words: the icon marks of button
+// captions (U+00FF and a number), the extensions of file patterns ("*.jpg") and the capital
+// abbreviations of file formats ("JPG", "TIFF").
+std::vector<std::string> WordsOf(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool pattern = false;
+  const auto end = [&] {
+    if (word.empty()) return;
+    const bool abbreviation = word.size() <= 4 && std::all_of(word.begin(), word.end(), [](char c) {
+                                return std::isupper(static_cast<unsigned char>(c));
+                              });
+    if (!pattern && !abbreviation) words.push_back(platform::NoCaseKey(word));
+    word.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto u = static_cast<unsigned char>(text[i]);
+    if (text.substr(i, 2) == "\xC3\xBF") {  // U+00FF: an icon's number follows
+      end();
+      ++i;
+      while (i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]))) ++i;
+      continue;
+    }
+    if (std::isalpha(u) || u >= 0x80) {
+      if (word.empty()) pattern = i >= 2 && text.substr(i - 2, 2) == "*.";
+      word.push_back(text[i]);
+    } else {
+      end();
+    }
+  }
+  end();
+  return words;
+}
+
+// The text of a string-table line or a resource text as it shows: "\\n" and "\\t" are a
+// line break and a tab.
+std::string Unescaped(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      const char next = text[++i];
+      out.push_back(next == 'n' ? '\n' : next == 't' ? '\t' : next);
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+// Every word of the program's own texts: the string tables, the menu and dialog resources
+// and the names "default.ini" gives, in a form that ignores letter case.
+std::set<std::string> ProgramWords() {
+  std::set<std::string> words;
+  const auto addText = [&words](std::string_view text) {
+    for (std::string& word : WordsOf(Unescaped(text))) words.insert(std::move(word));
+  };
+  const std::filesystem::path data = std::filesystem::path(CALDRIX_SOURCE_DIR) / "data";
+  for (const auto& entry : std::filesystem::directory_iterator(data / "strings")) {
+    if (entry.path().extension() != ".txt") continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      const size_t tab = line.find('\t');
+      if (tab != std::string::npos) addText(line.substr(tab + 1));
+    }
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(data / "ui" / "resources")) {
+    if (entry.path().extension() != ".rc") continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("//") == line.find_first_not_of(' ')) continue;
+      for (size_t open = line.find('"'); open != std::string::npos;) {
+        const size_t close = line.find('"', open + 1);
+        if (close == std::string::npos) break;
+        addText(line.substr(open + 1, close - open - 1));
+        open = line.find('"', close + 1);
+      }
+    }
+  }
+  const InstallationConstants& installation = GetInstallation();
+  for (const std::string* name :
+       {&installation.PhotoAppFull, &installation.PhotoAppPartial, &installation.Company})
+    addText(*name);
+  return words;
+}
+
+// English words that no text of this Czech edition may show. The key names that keyboards
+// carry ("Shift", "Ctrl", "Enter", "Esc", "Back", "Del") are no such words, and neither are
+// words the two languages share ("tolerance", "text", "orbit"). `word` is in the
+// form WordsOf gives.
+bool IsEnglishWord(const std::string& word) {
+  static const std::set<std::string> english = [] {
+    std::set<std::string> keys;
+    for (std::string_view text :
+         {"the",           "and",         "of",          "for",       "with",          "is",
+          "are",           "not",         "you",         "your",      "this",          "that",
+          "click",         "drag",        "hold",        "select",    "selected",      "show",
+          "hide",          "enable",      "disable",     "settings",  "snap",          "snaps",
+          "grid",          "edit",        "save",        "saved",     "restore",       "view",
+          "views",         "viewpoint",   "viewpoints",  "file",      "files",         "cannot",
+          "please",        "error",       "rendering",   "sample",    "screen",        "shots",
+          "support",       "supported",   "currently",   "help",      "more",          "open",
+          "close",         "cancel",      "yes",         "delete",    "add",           "rotate",
+          "size",          "color",       "field",       "tooltips",  "perpendicular", "midpoint",
+          "edge",          "point",       "angle",       "major",     "line",          "every",
+          "version",       "update",      "available",   "latest",    "internet",      "check",
+          "compatibility", "card",        "object",      "objects",   "layer",         "design",
+          "plan",          "perspective", "walkthrough", "mirror",    "bevel",         "corners",
+          "front",         "archive",     "orvek",       "yardphoto", "yardplan"})
+      keys.insert(platform::NoCaseKey(text));
+    return keys;
+  }();
+  return english.contains(word);
+}
+
+// Everything the frame's menus hold, the menu bar with its popups first.
+std::vector<MenuEntry> AllMenuEntries(AppWin& frame) {
+  std::vector<MenuEntry> entries;
+  CollectMenu(frame.menuBar(), frame.menuBar(), entries);
+  CollectMenu(frame.layerMenu(), frame.layerMenu(), entries);
+  CollectMenu(frame.pointEditMenu(), frame.pointEditMenu(), entries);
+  return entries;
+}
+
+// A command that the menus, the palette or the edit toolbar offer either does what it says
+// or is grayed: the commands of subsystems this build does not have (printing, the plant
+// search, the wizards, the photo kinds and their night lighting) are grayed, and every
+// enabled one runs a handler of its own. The dialogs the frame carries are reached this way:
+// the snap and grid settings and the field of view among them.
+TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
+  frame->UpdateUI();
+  const std::vector<MenuEntry> entries = AllMenuEntries(*frame);
+  std::vector<int> offered;
+  for (const MenuEntry& entry : entries) {
+    if (entry.id > 0 && entry.enabled) offered.push_back(entry.id);
+  }
+  const Toolbar& palette = *frame->mainTools()->pages[0];
+  const Toolbar& edit = *frame->editToolbar();
+  std::map<int, int> buttonStates;
+  for (const Toolbar* bar : {&palette, &edit}) {
+    for (const ToolbarButton& button : bar->buttons) {
+      if (button.commandId <= 0) continue;
+      buttonStates[button.commandId] = button.state;
+      if (button.state != -1) offered.push_back(button.commandId);
+    }
+  }
+  // Not in this build: grayed in the menus and on the palette.
+  for (int id : {1551, 1549, 1556, 1550, 1555, 1557, 1552, 1553, 1554, 1999, 1048, 1910}) {
+    EXPECT_EQ(buttonStates.at(id), -1) << id;
+    if (!frame->menuBar().Text(id).empty()) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+  }
+  for (int id : {1048, 57606, 1909, 1066, 1065, 7545, 7553, 7577})
+    EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+
+  LogCapture log;
+  ReadAndCancelWindows windows;
+  const InstallationConstants installed = GetInstallation();
+  SetDesktopHandlers({{}, [](const std::string&) { return true; }});
+  std::sort(offered.begin(), offered.end());
+  offered.erase(std::unique(offered.begin(), offered.end()), offered.end());
+  for (int id : offered) {
+    if (id == 57665) continue;  // Exit: the close request belongs to its own test
+    frame->DispatchCommand(id);
+    kit::Pump();
+    EXPECT_NE(frame->ShowState(), platform::ShowCommand::kMinimized) << id;
+  }
+  SetDesktopHandlers({});
+  // Neither a command without a handler nor a tool whose slot is empty.
+  for (const std::string& line : log.Lines()) {
+    EXPECT_FALSE(line.find(": not in this build") != std::string::npos) << line;
+    EXPECT_FALSE(line.starts_with("Tool ") && line.ends_with("is not available")) << line;
+  }
+  for (int dialog : {SnapSettings::kTemplateId, FovDlg::kTemplateId,
+                     PhotoProgramSettings::kTemplateId, GrSettings::kTemplateId})
+    EXPECT_TRUE(windows.dialogs.contains(dialog)) << dialog;
+}
+
+// Each key a menu item shows after its text gives that item's command in the view.
+TEST_F(AppWinTest, EveryKeyThatAMenuShowsRunsItsCommand) {
+  frame->UpdateUI();
+  ReadAndCancelWindows windows;
+  SetDesktopHandlers({{}, [](const std::string&) { return true; }});
+  int keys = 0;
+  for (const MenuEntry& entry : AllMenuEntries(*frame)) {
+    const std::optional<ShownKey> key = entry.id > 0 ? KeyOfMenuText(entry.text) : std::nullopt;
+    if (!key) continue;
+    ++keys;
+    // "e" leaves point editing (1082) through the point-editing switch (9967) that E gives.
+    const int expected = entry.id == 1082 ? 9967 : entry.id;
+    FocusViewport();
+    EXPECT_EQ(CommandOfKey(key->vk, key->modifiers), expected) << entry.text;
+  }
+  SetDesktopHandlers({});
+  EXPECT_GE(keys, 30);
+}
+
+// Every text the main frame and the dialogs it opens show comes from the program's own
+// texts, and none is English: the menus, the window title, the help bar's tool help, the
+// frame's windows, each dialog, message and file dialog that the offered commands bring.
+TEST_F(AppWinTest, NoWindowShowsATextOutsideTheProgramsTexts) {
+  frame->UpdateUI();
+  std::vector<std::pair<std::string, std::string>> shown;  // where, what
+  const auto keep = [&shown](const std::string& where, const std::string& text) {
+    if (!text.empty()) shown.emplace_back(where, text);
+  };
+  std::vector<int> offered;
+  for (const MenuEntry& entry : AllMenuEntries(*frame)) {
+    keep("menu", entry.text);
+    if (entry.id > 0 && entry.enabled && entry.id != 57665) offered.push_back(entry.id);
+  }
+  for (const ToolbarButton& button : frame->mainTools()->pages[0]->buttons) {
+    if (button.commandId > 0 && button.state != -1) offered.push_back(button.commandId);
+  }
+  keep("title", frame->Text());
+  for (const std::string& text : kit::WindowTexts(*frame)) keep("frame", text);
+  {
+    ReadAndCancelWindows windows;
+    SetDesktopHandlers({{}, [](const std::string&) { return true; }});
+    questions.clear();
+    for (int id : offered) {
+      frame->DispatchCommand(id);
+      kit::Pump();
+      if (const std::optional<std::string> help = frame->CurrentToolHelpText())
+        keep("help bar", *help);
+    }
+    SetDesktopHandlers({});
+    for (const std::string& text : windows.texts) keep("dialog", text);
+    for (const std::string& text : questions) keep("message", text);
+  }
+  const std::set<std::string> words = ProgramWords();
+  const RenderDevice* device = Device();
+  for (const auto& [where, text] : shown) {
+    // What the system names is shown as it names it: paths (here the backup folder) and the
+    // graphics device's own description.
+    if (text.starts_with('/') || (device && text == device->adapterText)) continue;
+    for (const std::string& word : WordsOf(text)) {
+      EXPECT_TRUE(words.contains(word)) << where << " shows a text of its own: \"" << text << "\"";
+      EXPECT_FALSE(IsEnglishWord(word)) << where << " shows English: \"" << text << "\"";
+    }
+  }
 }
 
 TEST_F(AppWinTest, CutWithNothingSelectedLeavesTheClipboardAlone) {
@@ -843,15 +1241,28 @@ TEST_F(AppWinTest, ThePointMenuOpensOnlyInPointEditing) {
   scene().SetSubObjectMode(false);
 }
 
-TEST_F(AppWinTest, TheAboutCommandShowsTheVersion) {
+// The About box names the program's one version, how it was built and what draws the view.
+TEST_F(AppWinTest, TheAboutCommandShowsTheVersionTheBuildAndTheRenderer) {
   int shown = 0;
   kit::OnNextModal([&](platform::Dialog& d) {
     ++shown;
     EXPECT_EQ(d.dialogTemplate().id, AboutBox::kTemplateId);
+    const auto* box = dynamic_cast<AboutBox*>(&d);
+    ASSERT_NE(box, nullptr);
+    const RenderDevice* device = Device();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(box->lines(), (std::vector<std::string>{
+                                FillTextPlaceholder(GetResString(19110), ProgramBuildText()),
+                                FillTextPlaceholder(GetResString(19111), device->adapterText),
+                                FillTextPlaceholder(GetResString(1807), ProgramVersionText())}));
+    EXPECT_EQ(box->lines().back(), app->versionText());
     kit::Click(d, {30, 30});
   });
   frame->DispatchCommand(57664);
   EXPECT_EQ(shown, 1);
+  // The menu item names the program as its title bar does.
+  EXPECT_EQ(frame->menuBar().Text(57664),
+            FillTextPlaceholder(GetResString(19106), GetInstallation().PhotoAppFull));
 }
 
 // A recorded session played back on the same starting design ends where the recording did:

@@ -29,13 +29,13 @@ TEST(ArchiveProposedPathTest, AddsTheSuffixUnlessTheNameHoldsIt) {
     const char* path;
     const char* proposed;
   } cases[] = {
-      {"C:\\designs\\garden.oyp", "C:\\designs\\garden_archive.oyp"},
-      {"/home/user/garden.oyp", "/home/user/garden_archive.oyp"},
-      {"/home/user/Garden_ARCHIVE.oyp", "/home/user/Garden_ARCHIVE.oyp"},
-      {"/home/user/old_Archive_2.oyp", "/home/user/old_Archive_2.oyp"},
-      {"/home/user/garden", "/home/user/garden_archive"},
+      {"C:\\designs\\garden.oyp", "C:\\designs\\garden_archiv.oyp"},
+      {"/home/user/garden.oyp", "/home/user/garden_archiv.oyp"},
+      {"/home/user/Garden_ARCHIV.oyp", "/home/user/Garden_ARCHIV.oyp"},
+      {"/home/user/old_Archiv_2.oyp", "/home/user/old_Archiv_2.oyp"},
+      {"/home/user/garden", "/home/user/garden_archiv"},
       // The suffix belongs to the file name, not to a folder.
-      {"/home/my_archive/garden.oyp", "/home/my_archive/garden_archive.oyp"},
+      {"/home/my_archiv/garden.oyp", "/home/my_archiv/garden_archiv.oyp"},
   };
   kit::App();
   ProgramSession session;
@@ -110,13 +110,13 @@ TEST_F(FileCommandsTest, ArchivingKeepsTheNameTheRecentFilesAndTheModifiedState)
   const std::string recent = GetRecentFileList().GetRecentFileName(0);
   {
     kit::Script script;
-    script.File(Chosen(dir.path() / "garden_archive.oyp"));
+    script.File(Chosen(dir.path() / "garden_archiv.oyp"));
     EXPECT_TRUE(ArchiveCommand(design()));
     ASSERT_EQ(script.files().size(), 1u);
-    EXPECT_EQ(script.files()[0].fileName, "garden_archive.oyp");
+    EXPECT_EQ(script.files()[0].fileName, "garden_archiv.oyp");
     EXPECT_EQ(script.files()[0].initialFolder, dir.path()) << "the design's own folder";
   }
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "garden_archive.oyp"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "garden_archiv.oyp"));
   EXPECT_EQ(design().path, path);
   EXPECT_TRUE(design().scene().modified);
   EXPECT_EQ(GetRecentFileList().GetRecentFileName(0), recent);

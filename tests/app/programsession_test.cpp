@@ -22,6 +22,7 @@
 #include "objects/resourceinfo.h"
 #include "objects/resourceregistries.h"
 #include "objects/resourcetags.h"
+#include "objects/typetable.h"
 #include "objects/undolist.h"
 #include "outline/outlinegeometryservices.h"
 #include "outline/shape.h"
@@ -171,8 +172,9 @@ TEST_F(ProgramSessionTest, TheSamplesUnopenedKindsAreNamedAndItsFileIsKept) {
   const std::string path = PortableFromNative(copy);
   ASSERT_TRUE(session.design().OpenDesign(path, false, false));
   ASSERT_EQ(messages.size(), 1u);
-  for (const char* kind : {"\nPlant\n", "\nFence\n", "\nDeck\n"})
-    EXPECT_NE(messages[0].find(kind), std::string::npos) << kind;
+  // Named as the user knows the kinds.
+  for (const char* kind : {"Plant", "Fence", "Deck"})
+    EXPECT_NE(messages[0].find("\n" + KindDisplayName(kind) + "\n"), std::string::npos) << kind;
   EXPECT_TRUE(session.design().needsSaveAs);
   EXPECT_FALSE(session.design().SaveDesign(path, false, false, false, true));
   EXPECT_TRUE(test::TempDir::Read(copy) == bytes);

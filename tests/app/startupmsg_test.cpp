@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "platform/testing/testkit.h"
 #include "platform/textbrowser.h"
@@ -46,7 +47,7 @@ TEST_F(StartupMsgTest, OnlyTheButtonWithTheBoxClearedAsksNotToShowItAgain) {
       auto* box = d.Item<Checkbox>(StartupMsg::kShowAtStartId);
       ASSERT_NE(box, nullptr);
       EXPECT_TRUE(box->IsChecked());
-      EXPECT_EQ(d.Text(), "Video Card Compatibility Check");
+      EXPECT_EQ(d.Text(), GetResString(8420));
       if (c.clear) kit::Click(*box, Centre(box->ClientRect()));
       EXPECT_EQ(box->IsChecked(), !c.clear);
       if (c.escape) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/updatedlg.h"
+#include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "persist/installation.h"
 #include "persist/settings.h"
@@ -191,7 +192,7 @@ TEST_F(UpdateCheckTest, AFailureWarnsOnlyWhenAskedAndKeepsTheCheckTime) {
     MakeCheck().CheckForUpdates(false);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].first, MessageKind::kWarning);
-    EXPECT_NE(messages[0].second.find("Cannot connect"), std::string::npos);
+    EXPECT_EQ(messages[0].second, GetResString(7065));
     MakeCheck().CheckForUpdates(true);
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(StoredTime(), kStart - 8 * kDay);

@@ -179,7 +179,7 @@ TEST_F(CreatorRegistryTest, TemplatesOpenWithTheirTitleAndCarryTheirBase) {
   ASSERT_EQ(object.size(), 1u);
   EXPECT_EQ(object[0].id, 1);
   EXPECT_EQ(object[0].type, Prop::kTitle);
-  EXPECT_EQ(object[0].value, "Přidat Object");
+  EXPECT_EQ(object[0].value, "Přidat Objekt");
   const std::vector<Prop>& fountain = GetPropTemplate(kFountainTypeId);
   ASSERT_FALSE(fountain.empty());
   EXPECT_EQ(fountain[0].value, "Přidat Fountain");

@@ -172,10 +172,17 @@ TEST_F(PhotoProgramSettingsTest, ABackupFolderMustTakeAFileAndTheDefaultIsStored
   kit::OnNextModal([&](platform::Dialog& d) {
     PhotoProgramSettings2& page = dialog.backupPage();
     EXPECT_EQ(page.folder, settings().GetAutoBackupFolder());
+    // The folder shows as the system writes paths.
+    const platform::Wnd& edit = *page.ItemWnd(PhotoProgramSettings2::kFolderId);
+    EXPECT_EQ(edit.Text(), NativeDisplayPath(page.folder));
+    EXPECT_EQ(edit.Text().find('\\'), std::string::npos) << edit.Text();
     page.ChooseFolder();
-    EXPECT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find((temp_.path() / "nowhere" / "deeper").string()), std::string::npos)
+        << shown[0];
     EXPECT_EQ(page.folder, PortableFromNative(good) + "\\");
-    EXPECT_EQ(page.ItemWnd(PhotoProgramSettings2::kFolderId)->Text(), page.folder);
+    EXPECT_EQ(edit.Text(), NativeDisplayPath(page.folder));
+    EXPECT_EQ(edit.Text().rfind(good.string(), 0), 0u) << edit.Text();
     EXPECT_TRUE(std::filesystem::is_empty(good));
     d.SendCommand(platform::kIdOk);
   });

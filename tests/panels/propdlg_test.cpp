@@ -330,7 +330,7 @@ TEST_F(PropDlgTest, MixedSelectionShowsOnlyItsTitle) {
   ASSERT_EQ(panel->controls().size(), 1u);
   auto* title = dynamic_cast<UITitle*>(panel->controls()[0]);
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->title(), "Multiple Types Selected");
+  EXPECT_EQ(title->title(), "Vybráno více typů");
   EXPECT_GT(title->GetWnd()->ClientRect().Height(), 0);
   // The frame keeps an empty mixed panel for a mixed selection and replaces it otherwise.
   EXPECT_FALSE(NeedsEmptyPanel(panel.get(), true));

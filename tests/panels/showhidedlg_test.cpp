@@ -90,7 +90,7 @@ TEST_F(ShowHideDlgTest, HideAllIsOneUndoStepAndUndoRestoresTheFilter) {
   filter() = before;
   EXPECT_TRUE(Run(platform::kIdOk, [](ShowHideDlg& d) { d.SendCommand(ShowHideDlg::kHideAllId); }));
   ASSERT_EQ(undo_.Count(), 1);
-  EXPECT_EQ(undo_.UndoCommand()->name(), "Show/Hide");
+  EXPECT_EQ(undo_.UndoCommand()->name(), "Zobrazit/Skrýt");
   ASSERT_EQ(filter().size(), 10u);
   for (uint32_t entry : filter()) EXPECT_TRUE(entry & ShowHideCmd::kHidden);
   EXPECT_EQ(filter()[8], kPhotoTextTypeId | ShowHideCmd::kHidden | ShowHideCmd::kLocked);

@@ -27,7 +27,7 @@ TEST(CheckPrinterTest, WithoutAPrinterThePrintErrorIsShown) {
   EXPECT_FALSE(CheckPrinter());
   SetMessagePresenter(nullptr);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "A print error occurred. Please check your printer and try again.");
+  EXPECT_EQ(shown[0], GetResString(6202));
 }
 
 }  // namespace

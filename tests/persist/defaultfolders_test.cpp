@@ -44,9 +44,9 @@ TEST_F(DefaultFoldersTest, FoldersOfTheInstallationsDocumentsRootAndProduct) {
   } cases[] = {
       {5, Portable("Docs/Garden/Dedizeradi"), true},
       {16, Portable("Docs/Garden/Dedizeradi/AutoBackup"), true},
-      {2, Portable("Docs/Garden/Screen Shots"), true},
-      {1, Portable("Docs/Garden/Sample Pictures"), false},
-      {29, Portable("Docs/Garden/Imported Movies"), false},
+      {2, Portable("Docs/Garden/Snímky obrazovky"), true},
+      {1, Portable("Docs/Garden/Ukázkové obrázky"), false},
+      {29, Portable("Docs/Garden/Importovaná videa"), false},
       {7, Portable("Docs/Garden"), true},  // made as the others' parent
       {0, Portable("Pictures"), true},     // the pictures folder itself (it exists)
       {24, Portable("Music"), true},

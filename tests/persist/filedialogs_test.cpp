@@ -92,7 +92,8 @@ TEST_F(FileDialogs, CancelEmptiesThePath) {
   SetDefaultFolder(5, PortableFromNative(temp().path()));
   EXPECT_FALSE(ShowSaveDesignDialog(path));
   EXPECT_EQ(requests_.back().initialFolder, temp().path());
-  EXPECT_EQ(requests_.back().filters[0].label, "Caldrix files (*.oyp)");
+  EXPECT_EQ(requests_.back().filters[0].label,
+            GetAppShortName() + " " + GetResString(7061) + " (*.oyp)");
 }
 
 TEST_F(FileDialogs, UnwritableTargetIsRefusedWithAMessage) {

@@ -11,6 +11,7 @@
 
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/superfilemgr.h"
@@ -150,8 +151,8 @@ TEST_F(FileUtils, OpenFileWithAssociatedProgram) {
   LogCapture log;
   OpenFileWithAssociatedProgram("data\\export.png");
   ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_EQ(messages_[1], "Could not find a program for viewing " +
-                              (programNative() / "data" / "export.png").string());
+  EXPECT_EQ(messages_[1], FillTextPlaceholder(GetResString(9644),
+                                              (programNative() / "data" / "export.png").string()));
 }
 
 TEST_F(FileUtils, DeleteFilesInFolderKeepsSubFolders) {
@@ -162,7 +163,8 @@ TEST_F(FileUtils, DeleteFilesInFolderKeepsSubFolders) {
   DeleteFilesInFolder("data\\junk");
   EXPECT_EQ(FilesIn(programNative() / "data" / "junk"), 1u);
   EXPECT_TRUE(fs::exists(programNative() / "data" / "junk" / "keep" / "c.txt"));
-  EXPECT_TRUE(log.Contains("Deleting data\\junk\\a.txt"));
+  // The log names the file as the system writes its path.
+  EXPECT_TRUE(log.Contains("Deleting " + (programNative() / "data" / "junk" / "a.txt").string()));
   EXPECT_EQ(log.Count(), 2u);
 }
 

@@ -98,10 +98,13 @@ TEST_F(FileStack, ExtractAndCopyLogAsTheyShould) {
   EXPECT_TRUE(stack.ExtractTo("DATA\\A.TXT", "data\\a.txt", true));
   EXPECT_EQ(log.Count(), 0u);
   EXPECT_TRUE(stack.ExtractTo("Custom Data\\a.txt", "data\\a.txt", true));
-  EXPECT_TRUE(log.Contains("Copy successful: '" + program() + "data\\a.txt' to '" + userData() +
-                           "Custom Data\\a.txt'"));
+  // The log names both files as the system writes their paths.
+  const std::string copied = NativeFromPortable(userData() + "Custom Data\\a.txt")->string();
+  EXPECT_TRUE(log.Contains("Copy successful: '" + (programNative() / "data" / "a.txt").string() +
+                           "' to '" + copied + "'"));
   EXPECT_FALSE(stack.ExtractTo("Custom Data\\b.txt", "data\\none.txt", true));
-  EXPECT_TRUE(log.Contains("Copy failed: '" + program() + "data\\none.txt'"));
+  EXPECT_TRUE(
+      log.Contains("Copy failed: '" + (programNative() / "data" / "none.txt").string() + "'"));
 
   struct Case {
     const char* path;

@@ -25,7 +25,7 @@ TEST_F(ChangeUpdatePriorityCmdTest, SelectedObjectMovesToTheFrontOrBack) {
   EXPECT_EQ(a->updatePriority, k + 1);
   EXPECT_EQ(c->updatePriority, k + 2);
   EXPECT_EQ(b->updatePriority, k + 3);
-  EXPECT_EQ(undo.UndoMenuText(), "&Zpět Bring to Front\tCtrl+Z");
+  EXPECT_EQ(undo.UndoMenuText(), "&Zpět Do popředí\tCtrl+Z");
   Execute(ChangeTopologyPriorityCmd::FromCommand(*scene, true));
   EXPECT_EQ(b->updatePriority, k + 1);
   EXPECT_EQ(a->updatePriority, k + 2);

@@ -15,6 +15,8 @@
 #include "designfixture.h"
 #include "foundation/log.h"
 #include "foundation/math/matrix.h"
+#include "foundation/text/stringtable.h"
+#include "objects/typetable.h"
 #include "support/deadline.h"
 #include "support/unprivileged.h"
 
@@ -107,6 +109,20 @@ TEST_F(DesignTest, SaveAndReopenGiveAnEqualDesign) {
   EXPECT_EQ(world.design->path, GetFullDataPath(file));
 }
 
+// The log names the files it saves and opens as the system writes paths.
+TEST_F(DesignTest, TheLogNamesTheDesignsFileInTheSystemsForm) {
+  DesignWorld world;
+  BuildSample(world);
+  const std::string native = (dir.path() / "a.oyp").string();
+  LogCapture log;
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("a.oyp"), false, false, false, true));
+  ASSERT_TRUE(world.design->OpenDesign(PathOf("a.oyp"), false, false));
+  for (const std::string& line :
+       {"Saving " + native, native + " saved successfully", "Opening " + native})
+    EXPECT_TRUE(log.Contains(line)) << line;
+  for (const std::string& line : log.Lines()) EXPECT_EQ(line.find('\\'), std::string::npos) << line;
+}
+
 TEST_F(DesignTest, ADesignWithoutCustomDataRoundTripsByteForByte) {
   const std::string first = PathOf("first.oyp");
   const std::string second = PathOf("second.oyp");
@@ -134,8 +150,8 @@ TEST_F(DesignTest, RejectedVersionsLeaveTheSceneAndSayWhy) {
     const char* version;
     const char* message;
   };
-  const Case cases[] = {{"411", "much older version"},
-                        {"417", "newer version"},
+  const Case cases[] = {{"411", "příliš staré verzi"},
+                        {"417", "novější verzí"},
                         {"316", "Tervalo Plantara Meadow"},
                         {"600", "Nepodporovaná verze"}};
   for (const Case& c : cases) {
@@ -479,7 +495,11 @@ TEST_F(DesignTest, ADesignWithUnopenableKindsKeepsItsFile) {
     messages.clear();
     ASSERT_TRUE(world.design->OpenDesign(PathOf("a.oyp"), false, true));
     ASSERT_EQ(messages.size(), 1u) << run;
-    EXPECT_NE(messages[0].find(":\nFence\nSpaceship\n\n"), std::string::npos) << messages[0];
+    // The kinds by the names the user knows them by; a name no kind has, as it stands.
+    EXPECT_NE(messages[0].find(":\n" + KindDisplayName("Fence") + "\nSpaceship\n\n"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(KindDisplayName("fence"), GetResString(19200 + kFenceTypeId));
     EXPECT_FALSE(SawMessage("poškozený"));
     EXPECT_EQ(world.Objects().size(), 1u);
     EXPECT_TRUE(world.design->needsSaveAs);

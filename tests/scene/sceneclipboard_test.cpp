@@ -404,7 +404,7 @@ TEST_F(SceneClipboard, SaveAndLoadOutlineFiles) {
   platform::SetFileDialogScript({});
   EXPECT_EQ(asked, 2u);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("must be written"), std::string::npos);
+  EXPECT_NE(messages[0].find("musí být soubor zapsán"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(answers[0]));
   ASSERT_TRUE(std::filesystem::exists(answers[1]));
 

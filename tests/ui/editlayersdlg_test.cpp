@@ -127,8 +127,8 @@ TEST_F(EditLayersDlgTest, AddRenameDeleteAndSortEachUndoAndRedoExactly) {
   });
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text,
-            "Dům contains 2 object(s). Deleting the layer will delete those objects. Do you "
-            "want to continue?");
+            "Vrstva Dům obsahuje objekty (2). Smazáním vrstvy se smažou i tyto objekty. "
+            "Chcete pokračovat?");
 }
 
 TEST_F(EditLayersDlgTest, AddNamesTheLayerAfterTheCountAndPastTakenNames) {
@@ -227,7 +227,7 @@ TEST_F(EditLayersDlgTest, DeletingAddedOrEmptyLayersNeverAsksAndDecliningStillMa
     kit::Key(Vk::kEscape);
   });
   ASSERT_EQ(shown.size(), 3u);
-  EXPECT_EQ(shown[1].text, "Are you sure you want to cancel your changes?");
+  EXPECT_EQ(shown[1].text, "Opravdu chcete zrušit provedené změny?");
   EXPECT_THAT(Names(), ElementsAre("Vrstva 1", "Zahrada"));
   EXPECT_EQ(undo.currentIndex(), -1);
 }

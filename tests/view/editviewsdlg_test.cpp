@@ -83,12 +83,12 @@ TEST_F(EditViewsDlgTest, TheProposedNameIsTheFirstFreeOneOfTheCurrentKind) {
     int selected;
     std::string proposed;
   } cases[] = {
-      {"nothing taken", {}, -1, "Saved Plan viewpoint 1"},
-      {"the first taken", {"Saved Plan viewpoint 1"}, -1, "Saved Plan viewpoint 2"},
+      {"nothing taken", {}, -1, "Uložený pohled (Půdorys) 1"},
+      {"the first taken", {"Uložený pohled (Půdorys) 1"}, -1, "Uložený pohled (Půdorys) 2"},
       {"names compare without case",
-       {"saved plan VIEWPOINT 1", "Saved Plan viewpoint 2"},
+       {"uložený POHLED (půdorys) 1", "Uložený pohled (Půdorys) 2"},
        -1,
-       "Saved Plan viewpoint 3"},
+       "Uložený pohled (Půdorys) 3"},
       {"a selected entry offers its own name", {"Garden", "Pool"}, 1, "Pool"},
   };
   for (const auto& c : cases) {
@@ -103,13 +103,13 @@ TEST_F(EditViewsDlgTest, TheProposedNameIsTheFirstFreeOneOfTheCurrentKind) {
   // All 99 taken: the 99th.
   std::vector<SavedView> views;
   for (int i = 1; i <= 99; ++i)
-    views.push_back({0, {}, {}, "Saved Plan viewpoint " + std::to_string(i)});
+    views.push_back({0, {}, {}, "Uložený pohled (Půdorys) " + std::to_string(i)});
   Keep(views);
-  EXPECT_EQ(EditViewsDlg(view).ProposedName(), "Saved Plan viewpoint 99");
+  EXPECT_EQ(EditViewsDlg(view).ProposedName(), "Uložený pohled (Půdorys) 99");
 }
 
 TEST_F(EditViewsDlgTest, SavingAddsOrOverwritesByNameWithoutCase) {
-  Keep({{View::kPlan, {1, 2, 3}, {1, 0, 3}, "Saved Plan viewpoint 1"},
+  Keep({{View::kPlan, {1, 2, 3}, {1, 0, 3}, "Uložený pohled (Půdorys) 1"},
         {View::kPlan, {4, 5, 6}, {4, 0, 6}, "North"}});
   std::string offered;
   Run([&](EditViewsDlg& d) {
@@ -131,7 +131,7 @@ TEST_F(EditViewsDlgTest, SavingAddsOrOverwritesByNameWithoutCase) {
     EXPECT_EQ(d.Views.size(), 3u);
     kit::Click(*d.ItemWnd(platform::kIdOk), {5, 5});
   });
-  EXPECT_EQ(offered, "Saved Plan viewpoint 2");
+  EXPECT_EQ(offered, "Uložený pohled (Půdorys) 2");
   ASSERT_EQ(view.savedViews().size(), 3u);
   EXPECT_EQ(view.savedViews()[2].name, "Terrace");
   EXPECT_EQ(view.savedViews()[2].kind, View::kPlan);
@@ -170,7 +170,7 @@ TEST_F(EditViewsDlgTest, DeletingSelectsTheNewLastAndTheLastDeleteDisablesTheBut
     // A click on a row selects its entry.
     kit::Click(*d.list(), RowPoint(d, 2));
     EXPECT_EQ(d.Selected, 2);
-    EXPECT_EQ(d.ItemWnd(EditViewsDlg::kInfoId)->Text(), "View type: Perspective");
+    EXPECT_EQ(d.ItemWnd(EditViewsDlg::kInfoId)->Text(), "Typ pohledu: Perspektiva");
     EXPECT_TRUE(Enabled(d, EditViewsDlg::kDeleteId));
     d.SendCommand(EditViewsDlg::kDeleteId);
     EXPECT_EQ(d.Selected, 1);

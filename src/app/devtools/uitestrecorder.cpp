@@ -12,6 +12,7 @@
 #include "persist/filedialogs.h"
 #include "persist/filestream.h"
 #include "persist/fileutils.h"
+#include "persist/nativepath.h"
 
 namespace caldrix {
 
@@ -25,6 +26,11 @@ constexpr size_t kRecordingLineCapacity = 300;
 // The longest random delay after a played record is one less, in milliseconds.
 constexpr int kRecorderDelaySpread = 51;
 constexpr uint32_t kSessionsTypeName = 10636;
+// "Recording started ...", "Playback stopped.", "Recording saved to %s" and "Error opening %s".
+constexpr uint32_t kStartedText = 19120;
+constexpr uint32_t kStoppedText = 19121;
+constexpr uint32_t kSavedText = 19122;
+constexpr uint32_t kReadErrorText = 6138;
 constexpr int kTestUiFolderKind = 28;
 
 std::unique_ptr<UITestRecorder>& CurrentRecorderSlot() {
@@ -75,12 +81,12 @@ void UITestRecorder::StartRecording() {
     ReportFileWriteError(path_);
     return;
   }
-  ShowMessageText(MessageKind::kInformation, "Recording started. Press Esc to stop.");
+  ShowMessageById(kStartedText, MessageKind::kInformation);
   host_.ResetUiState();
   host_.WatchInput([this](const InputRecord& record) { OnInput(record); });
   watching_ = true;
   state_ = kRecording;
-  LogMessage("Recording %s", path_.c_str());
+  LogMessage("Recording %s", NativeDisplayPath(path_).c_str());
 }
 
 void UITestRecorder::StartPlayback() {
@@ -91,14 +97,14 @@ void UITestRecorder::StartPlayback() {
   newFile_ = newFile;
   if (newFile_) host_.OpenSampleDesign();
   if (!ReadFile(path_, events_)) {
-    ShowMessageText(MessageKind::kError, StringPrintf("Error reading %s", path_.c_str()));
+    ShowErrorById(kReadErrorText, NativeDisplayPath(path_));
     return;
   }
   host_.ResetUiState();
   host_.KillPlaybackTimer();
   host_.StartPlaybackTimer();
   state_ = kPlaying;
-  LogMessage("Playing %s", path_.c_str());
+  LogMessage("Playing %s", NativeDisplayPath(path_).c_str());
 }
 
 void UITestRecorder::OnInput(const InputRecord& record) {
@@ -143,7 +149,7 @@ void UITestRecorder::Stop() {
   }
   if (state_ == kPlaying) {
     state_ = kPlaybackStopped;
-    ShowMessageText(MessageKind::kInformation, "Playback stopped.");
+    ShowMessageById(kStoppedText, MessageKind::kInformation);
     LogMessage("Playback stopped");
   } else if (state_ == kRecording) {
     state_ = kRecordingStopped;
@@ -157,7 +163,7 @@ void UITestRecorder::SaveRecording() {
     ReportFileWriteError(path_);
     return;
   }
-  ShowMessageText(MessageKind::kInformation, StringPrintf("Recording saved to %s", path_.c_str()));
+  ShowMessageById(kSavedText, MessageKind::kInformation, NativeDisplayPath(path_));
 }
 
 std::string UITestRecorder::FormatLine(const InputRecord& record) {

@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolTip>
 #include <QUrl>
 #include <QWidget>
@@ -50,6 +57,50 @@ namespace caldrix::platform::testkit {
 namespace {
 
 constexpr int kWaitMs = 5000;
+
+// The texts one widget shows, by what it is: the toolkit's labels, buttons, fields, lists and
+// drop-down lists, and the program's own windows (their window text).
+void AddWidgetTexts(QWidget& widget, std::vector<std::string>& out) {
+  const auto add = [&out](const QString& text) {
+    if (!text.isEmpty()) out.push_back(FromQString(text));
+  };
+  if (widget.isWindow()) add(widget.windowTitle());
+  if (const Wnd* wnd = WndOf(&widget)) {
+    const std::string text = wnd->Text();
+    if (!text.empty()) out.push_back(text);
+  }
+  if (auto* label = qobject_cast<QLabel*>(&widget)) add(label->text());
+  if (auto* button = qobject_cast<QAbstractButton*>(&widget)) add(button->text());
+  if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
+    add(edit->text());
+    add(edit->placeholderText());
+  }
+  if (auto* text = qobject_cast<QTextEdit*>(&widget)) add(text->toPlainText());
+  if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
+    for (int i = 0; i < combo->count(); ++i) add(combo->itemText(i));
+  }
+  if (auto* view = qobject_cast<QAbstractItemView*>(&widget)) {
+    if (const QAbstractItemModel* model = view->model()) {
+      for (int column = 0; column < model->columnCount(); ++column)
+        add(model->headerData(column, Qt::Horizontal).toString());
+      for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column)
+          add(model->data(model->index(row, column)).toString());
+      }
+    }
+  }
+}
+
+std::vector<std::string> WidgetTreeTexts(QWidget& root) {
+  std::vector<std::string> out;
+  AddWidgetTexts(root, out);
+  for (QWidget* child : root.findChildren<QWidget*>()) {
+    // A list's header is part of its list.
+    if (qobject_cast<QHeaderView*>(child)) continue;
+    AddWidgetTexts(*child, out);
+  }
+  return out;
+}
 
 // The toolkit window that holds the window's widget, and the point in its coordinates.
 QWindow* WindowAt(Wnd& wnd, Point point, QPoint* local) {
@@ -331,6 +382,24 @@ bool KeyToModal(int vk, unsigned modifiers) {
   }
   Key(vk, modifiers);
   return true;
+}
+
+std::vector<std::string> WindowTexts(Wnd& root) {
+  QWidget* widget = WidgetOf(&root);
+  return widget ? WidgetTreeTexts(*widget) : std::vector<std::string>();
+}
+
+std::vector<std::string> ModalTexts() {
+  QWidget* modal = nullptr;
+  for (int waited = 0; waited < kWaitMs && !modal; waited += 10) {
+    modal = QApplication::activeModalWidget();
+    if (!modal) QTest::qWait(10);
+  }
+  if (!modal) {
+    ADD_FAILURE() << "No modal window came to read its texts";
+    return {};
+  }
+  return WidgetTreeTexts(*modal);
 }
 
 bool ChooseMenuItem(int id) {

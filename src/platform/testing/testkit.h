@@ -100,6 +100,15 @@ bool PointerGrabbed();
 // handled the release; false (and a test failure) when no X server takes the input.
 bool ServerClick(Wnd& wnd, Point point, MouseButton button = MouseButton::kLeft);
 
+// Every text that `root` and the windows inside it show, hidden ones included: window texts
+// (captions, labels, buttons), the contents of edits, lists (with their headers) and
+// drop-down lists. Empty texts are left out.
+std::vector<std::string> WindowTexts(Wnd& root);
+// The same for the toolkit's own modal window (a message box, a file dialog) once it is on the
+// screen: its title, labels, buttons and fields. Called like KeyToModal, from a call posted
+// before the window opened; nothing (and a test failure) when no such window comes.
+std::vector<std::string> ModalTexts();
+
 // The text of the tool tip the toolkit shows (an edit box's balloon tip), hiding it; empty
 // when none is shown.
 std::string TakeToolTipText();

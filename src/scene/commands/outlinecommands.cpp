@@ -15,6 +15,7 @@
 #include "persist/dynmemstream.h"
 #include "persist/filedialogs.h"
 #include "persist/memstream.h"
+#include "persist/nativepath.h"
 #include "persist/persiststream.h"
 #include "platform/clipboard.h"
 #include "scene/commands/commandenv.h"
@@ -73,7 +74,7 @@ void LoadOutline(Scene& scene) {
   shape.allowHoles = true;
   int32_t classId = 0;
   if (!shape.LoadFile(path, &classId)) {
-    ShowErrorById(kStrReadError, path);
+    ShowErrorById(kStrReadError, NativeDisplayPath(path));
     return;
   }
   ApplyOutline(scene, shape, classId, true);
@@ -89,11 +90,11 @@ void SaveOutline(Scene& scene) {
     if (!ShowSaveFileDialog(".shp", GetResString(kStrShapeFiles), kShapeFolderKind, path, folder))
       path.clear();
     if (path.empty() || StartsWithNoCase(path, folder)) break;
-    ShowMessageById(kStrWrongFolder, MessageKind::kWarning, folder);
+    ShowMessageById(kStrWrongFolder, MessageKind::kWarning, NativeDisplayPath(folder));
   }
   if (path.empty()) return;
   if (!object->GetShape()->SaveFile(path, object->GetTypeId(), scene.SubObjectMode())) {
-    ShowErrorById(kStrWriteError, path);
+    ShowErrorById(kStrWriteError, NativeDisplayPath(path));
   }
 }
 

@@ -89,6 +89,9 @@ const ToolSlot& GetToolSlot(int index);
 // the tool manager is created. False (and nothing attached) outside the table or for the
 // empty slot.
 bool AttachToolFactory(int index, ToolFactory factory);
+// True when a library attached the tool of slot `index`; false for the empty slot and outside
+// the table.
+bool HasToolFactory(int index);
 // Removes every attached factory (tests).
 void ResetToolFactories();
 // The view library's own tools: the movie tool, the navigation tools (0 to 4), select and

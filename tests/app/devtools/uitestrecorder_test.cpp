@@ -8,7 +8,10 @@
 
 #include "app/devtools/uitestrecorderhost.h"
 #include "foundation/log.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "persist/appservices.h"
+#include "persist/nativepath.h"
 #include "platform/inputrecord.h"
 #include "support/tempdir.h"
 
@@ -94,6 +97,8 @@ class FakeHost : public UITestRecorderHost {
 class UITestRecorderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    static const bool stringsLoaded = LoadStringTable(CALDRIX_SOURCE_DIR);
+    ASSERT_TRUE(stringsLoaded);
     SetMessagePresenter([this](MessageKind, const std::string& text) {
       messages.push_back(text);
       return kAnswerOk;
@@ -187,7 +192,7 @@ TEST_F(UITestRecorderTest, RecordsUntilEscAndWritesTheFile) {
   ASSERT_EQ(recorder.state(), UITestRecorder::kRecording);
   EXPECT_EQ(host.uiResets, 1);
   EXPECT_EQ(host.newDesigns, 0);
-  EXPECT_TRUE(Logged("Recording " + path));
+  EXPECT_TRUE(Logged("Recording " + NativeDisplayPath(path)));
   host.Input(Mouse(10, 20, 0x8002));
   host.Input(Mouse(10, 20, 0x8004));
   host.Input(Key(65, 30, 0));
@@ -201,8 +206,8 @@ TEST_F(UITestRecorderTest, RecordsUntilEscAndWritesTheFile) {
   EXPECT_EQ(read, (std::vector<InputRecord>{Mouse(10, 20, 0x8002), Mouse(10, 20, 0x8004),
                                             Key(65, 30, 0)}));
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.front(), "Recording started. Press Esc to stop.");
-  EXPECT_EQ(messages.back(), "Recording saved to " + path);
+  EXPECT_EQ(messages.front(), GetResString(19120));
+  EXPECT_EQ(messages.back(), FillTextPlaceholder(GetResString(19122), NativeDisplayPath(path)));
 }
 
 TEST_F(UITestRecorderTest, RecordingStartsFromANewDesignWhenAsked) {
@@ -236,7 +241,8 @@ TEST_F(UITestRecorderTest, StaysIdleWhenItCannotStart) {
     UITestRecorder player(host, missing, false);
     EXPECT_EQ(player.state(), UITestRecorder::kIdle);
     EXPECT_FALSE(host.timerRunning);
-    EXPECT_EQ(messages, std::vector<std::string>{"Error reading " + missing});
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            FillTextPlaceholder(GetResString(6138), NativeDisplayPath(missing))});
   }
 }
 
@@ -248,7 +254,8 @@ TEST_F(UITestRecorderTest, AFailedWriteIsReportedInsteadOfSaved) {
   recorder.Stop();
   EXPECT_EQ(recorder.state(), UITestRecorder::kRecordingStopped);
   for (const std::string& message : messages)
-    EXPECT_EQ(message.find("Recording saved"), std::string::npos) << message;
+    EXPECT_NE(message, FillTextPlaceholder(GetResString(19122), NativeDisplayPath(path)))
+        << message;
   EXPECT_EQ(messages.size(), 2u);  // started, then the write error
   EXPECT_TRUE(LoggedStart("Last: "));
 }
@@ -259,14 +266,14 @@ TEST_F(UITestRecorderTest, PlaysOneRecordPerStepThenStops) {
   UITestRecorder player(host, path, false);
   ASSERT_EQ(player.state(), UITestRecorder::kPlaying);
   EXPECT_TRUE(host.timerRunning);
-  EXPECT_TRUE(Logged("Playing " + path));
+  EXPECT_TRUE(Logged("Playing " + NativeDisplayPath(path)));
   EXPECT_TRUE(player.Step());
   EXPECT_TRUE(player.Step());
   EXPECT_EQ(host.played, (std::vector<std::string>{"M,1,2,0,32770", "K,65,30,2"}));
   EXPECT_FALSE(player.Step());
   EXPECT_EQ(player.state(), UITestRecorder::kPlaybackStopped);
   EXPECT_FALSE(host.timerRunning);
-  EXPECT_EQ(messages, std::vector<std::string>{"Playback stopped."});
+  EXPECT_EQ(messages, std::vector<std::string>{GetResString(19121)});
   EXPECT_TRUE(Logged("Playback stopped"));
 }
 
@@ -298,7 +305,7 @@ TEST_F(UITestRecorderTest, AnEmptyRecordingLoopsOrStopsAtOnce) {
   host.optionLoop = false;
   UITestRecorder player(host, path, false);
   EXPECT_FALSE(player.Step());
-  EXPECT_EQ(messages, std::vector<std::string>{"Playback stopped."});
+  EXPECT_EQ(messages, std::vector<std::string>{GetResString(19121)});
 }
 
 TEST_F(UITestRecorderTest, ARefusedRecordEndsPlayback) {

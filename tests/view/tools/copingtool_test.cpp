@@ -59,7 +59,7 @@ TEST_F(CopingToolTest, AClickTogglesOneEdgeAndBack) {
   expected[SubObjectId::PointIndex(left)] = 1.0f;
   EXPECT_EQ(Coping(slab->shape), expected);
   EXPECT_EQ(undoHost.undo.Count(), 1);
-  EXPECT_EQ(undoHost.undo.UndoCommand()->name(), "Edit Coping");
+  EXPECT_EQ(undoHost.undo.UndoCommand()->name(), "Upravit lem");
 
   Click(onLeft);
   EXPECT_EQ(Coping(slab->shape), std::vector<float>(4, 0.0f));

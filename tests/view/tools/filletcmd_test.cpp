@@ -70,10 +70,10 @@ TEST_F(FilletCmdTest, RoundingUndoesExactlyAndAttachedObjectsKeepTheirPlace) {
   EXPECT_EQ(rock->xform, placed);
 }
 
-// Bevelling cuts the corner off with two corner points; it is named "Bevel Corners".
+// Bevelling cuts the corner off with two corner points; it is named "Zkosit rohy".
 TEST_F(FilletCmdTest, BevellingCutsTheCorner) {
   undoHost.ExecuteCommand(Make(10.0f, false, true));
-  EXPECT_EQ(undoHost.undo.UndoCommand()->name(), "Bevel Corners");
+  EXPECT_EQ(undoHost.undo.UndoCommand()->name(), "Zkosit rohy");
   const std::vector<Point3> cut = slab->Positions();
   ASSERT_EQ(cut.size(), 5u);
   EXPECT_TRUE(Arcs().empty());

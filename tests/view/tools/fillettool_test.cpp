@@ -193,7 +193,7 @@ TEST_F(FilletToolTest, BevellingHasNoHandles) {
   DragRight(corner, 20);
   Release({corner.x + 20, corner.y});
   ASSERT_EQ(undoHost.undo.Count(), 1);
-  EXPECT_EQ(undoHost.undo.UndoCommand()->name(), "Bevel Corners");
+  EXPECT_EQ(undoHost.undo.UndoCommand()->name(), "Zkosit rohy");
   EXPECT_EQ(slab->Positions().size(), 5u);
   EXPECT_TRUE(Arcs(slab).empty());
   Type(ChamferDlg::kSizeId, "5");

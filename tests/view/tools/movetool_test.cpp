@@ -187,7 +187,7 @@ TEST_F(MoveToolTest, EnterOpensNoDialogAndTheHelpTextFollowsTheSelection) {
   EXPECT_FALSE(manager->OnKeyDown(Vk::kReturn));
   EXPECT_EQ(undoHost.undo.Count(), 0);
   Tool().OnSceneChanged();
-  EXPECT_EQ(Tool().GetHelpText().rfind("Move $BAR", 0), 0u);
+  EXPECT_EQ(Tool().GetHelpText().rfind("Posunout $BAR", 0), 0u);
 }
 
 }  // namespace
