@@ -111,7 +111,7 @@ void Tabbar::OnMouse(const platform::MouseEvent& event) {
     int hit = HitTest(event.point);
     // An edit box with the focus keeps the pointer's highlight away: its caret is where the
     // user is looking.
-    if (TabbarWalkthroughRunning() || !TabbarAppActive() ||
+    if (TabbarWalkthroughRunning() || !TabbarAppActive() || !IsInActiveWindow() ||
         dynamic_cast<platform::EditBox*>(platform::FocusWnd()))
       hit = -1;
     SetHot(hit);
@@ -134,7 +134,8 @@ void Tabbar::OnTimer(int id) {
       !TabbarAppActive())
     return;
   int hit = HitTest(ScreenToClient(GetHoverCursorPos()));
-  if (dynamic_cast<platform::EditBox*>(platform::FocusWnd())) hit = -1;
+  // A dialog or menu over the bar's window has the user: no tab lights up under it.
+  if (dynamic_cast<platform::EditBox*>(platform::FocusWnd()) || !IsInActiveWindow()) hit = -1;
   SetHot(hit);
 }
 
@@ -148,12 +149,16 @@ void Tabbar::OnPaint(platform::Canvas& canvas) {
   const platform::Rect client = ClientRect();
   if (client.Width() == 0) return;
   const ThemeColors& colors = GetThemeColors();
-  canvas.FillRect(client, ThemeColor(colors.BackColor));
+  canvas.FillRect(client, ThemeColor(mainStyle ? colors.MainTabBackColor : colors.BackColor));
   const UITheme* theme = GetUITheme();
-  const Bitmap* skin =
-      theme ? theme->skin(lowerStyle ? UITheme::kSkinTabsLower : UITheme::kSkinTabsUpper) : nullptr;
+  const UITheme::SkinKind kind = mainStyle    ? UITheme::kSkinTabsMain
+                                 : lowerStyle ? UITheme::kSkinTabsLower
+                                              : UITheme::kSkinTabsUpper;
+  const Bitmap* skin = theme ? theme->skin(kind) : nullptr;
   if (!skin) return;
-  const int edge = lowerStyle ? 1 : 9;
+  const int edge = lowerStyle && !mainStyle ? 1 : 9;
+  const uint32_t upText = mainStyle ? colors.MainTabUpTextColor : colors.UpTabTextColor;
+  const uint32_t downText = mainStyle ? colors.MainTabDownTextColor : colors.DownTabTextColor;
   const int h = TabHeight();
   int x = 0;
   int currentLeft = -1;
@@ -163,8 +168,8 @@ void Tabbar::OnPaint(platform::Canvas& canvas) {
     if (i == current) {
       currentLeft = x;
     } else {
-      DrawSkinState(canvas, {x, 0, x + tab.width, h}, tab.text, i == hotTab ? 2 : 0,
-                    colors.UpTabTextColor, {0, 0}, true, *skin, edge);
+      DrawSkinState(canvas, {x, 0, x + tab.width, h}, tab.text, i == hotTab ? 2 : 0, upText, {0, 0},
+                    true, *skin, edge);
     }
     x += tab.width;
   }
@@ -173,7 +178,7 @@ void Tabbar::OnPaint(platform::Canvas& canvas) {
   const Tab& tab = tabs[current];
   const platform::Rect r{std::max(0, currentLeft - TabOverlap()), 0,
                          std::min(x, currentLeft + tab.width + TabOverlap()), h};
-  DrawSkinState(canvas, r, tab.text, 1, colors.DownTabTextColor, {0, 0}, true, *skin, edge);
+  DrawSkinState(canvas, r, tab.text, 1, downText, {0, 0}, true, *skin, edge);
 }
 
 }  // namespace caldrix

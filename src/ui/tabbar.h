@@ -31,6 +31,8 @@ class Tabbar : public platform::Wnd {
   void GetTabSpan(int& left, int& right) const;
   // The sum of the visible tabs' widths.
   int GetTotalWidth() const;
+  // The height of the tabs: twice the interface font's.
+  int TabHeight() const;
   // The index of the visible tab at `point` (the current one a little wider), with its
   // rectangle; -1 and an empty rectangle when none is there.
   int HitTest(platform::Point point, platform::Rect* rect = nullptr) const;
@@ -39,6 +41,8 @@ class Tabbar : public platform::Wnd {
   int hotTab = -1;
   std::vector<Tab> tabs;
   bool lowerStyle = false;  // the lower tab skin, for tabs under their pages
+  // The main tab skin and colours, for the tabs over the tool palette (over lowerStyle).
+  bool mainStyle = false;
 
  protected:
   void OnPaint(platform::Canvas& canvas) override;
@@ -47,7 +51,6 @@ class Tabbar : public platform::Wnd {
   bool OnSetCursor() override;
 
  private:
-  int TabHeight() const;
   void SetHot(int index);
   static constexpr int kHoverTimer = 1;
   static constexpr int kHoverPeriodMs = 100;  // pointer polling, as the hover of every bar
