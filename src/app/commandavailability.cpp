@@ -49,13 +49,16 @@ const std::vector<int>& CommandAvailability::WaitingCommands() {
 
 bool CommandAvailability::IsAvailable(int command) const {
   const std::vector<int>& waiting = WaitingCommands();
-  return !std::binary_search(waiting.begin(), waiting.end(), command) ||
-         provided_.contains(command);
+  const bool waits = std::binary_search(waiting.begin(), waiting.end(), command) ||
+                     awaitingTool_.contains(command);
+  return !waits || provided_.contains(command);
 }
 
 std::vector<int> CommandAvailability::Unavailable() const {
+  std::set<int> waiting(WaitingCommands().begin(), WaitingCommands().end());
+  waiting.insert(awaitingTool_.begin(), awaitingTool_.end());
   std::vector<int> out;
-  for (int id : WaitingCommands()) {
+  for (int id : waiting) {
     if (!provided_.contains(id)) out.push_back(id);
   }
   return out;

@@ -49,8 +49,10 @@
 #include "ui/dpiscale.h"
 #include "ui/helpbar.h"
 #include "ui/maintools.h"
+#include "ui/tabbar.h"
 #include "ui/toolbar.h"
 #include "ui/uihost.h"
+#include "ui/uitheme.h"
 #include "view/navwheel.h"
 #include "view/navwheelsprites.h"
 #include "view/persptoolbar.h"
@@ -84,6 +86,11 @@ std::unique_ptr<Tool> MakeMoveTool(int index) {
 }
 std::unique_ptr<Tool> MakeSubMoveTool(int index) {
   return std::make_unique<StandInTool>(index, 1706, true);
+}
+// The photo plant's creation tool, as its family would attach it.
+constexpr int kPhotoPlantTool = 142;
+std::unique_ptr<Tool> MakePhotoPlantTool(int index) {
+  return std::make_unique<StandInTool>(index, 1551, false);
 }
 
 // The system's clock, which a test may move ahead by hand.
@@ -120,6 +127,7 @@ class AppWinTest : public ::testing::Test {
     kit::App();
     AttachToolFactory(5, &MakeMoveTool);
     AttachToolFactory(8, &MakeSubMoveTool);
+    AttachToolFactory(kPhotoPlantTool, &MakePhotoPlantTool);
   }
   static void TearDownTestSuite() { ResetToolFactories(); }
 
@@ -553,10 +561,10 @@ TEST_F(AppWinTest, TheRefreshShowsTheDesignAndTheUndoState) {
   EXPECT_EQ(frame->menuBar().Text(57643), s.texts.at(57643));
   // Commands of kinds not built are accepted without harm.
   for (int id : {1502, 7546, 12003, 9999}) frame->DispatchCommand(id);
-  // Palette pages: only the photo page exists.
-  for (int id : {5005, 5010, 5002}) {
+  // Palette pages: each command shows its page, 5002 the photo row again.
+  for (const auto& [id, page] : {std::pair{5005, 5}, {5010, 9}, {5002, 0}}) {
     frame->DispatchCommand(id);
-    EXPECT_EQ(frame->mainTools()->currentPage, 0) << id;
+    EXPECT_EQ(frame->mainTools()->currentPage, page) << id;
   }
 }
 
@@ -795,6 +803,168 @@ TEST_F(AppWinTest, CommandsOfSubsystemsNotBuiltAreGrayedUntilProvided) {
   EXPECT_TRUE(frame->menuBar().IsEnabled(1013));
   frame->DispatchCommand(1013);
   EXPECT_EQ(runs, 1);
+}
+
+// A creation command whose tool no library attached is grayed on its page and in the menus and
+// does nothing; attaching the tool (as its family does) is all it takes to enable it.
+TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
+  frame->UpdateUI();
+  ToolMgr* tools = frame->toolMgr();
+  ASSERT_NE(tools, nullptr);
+  const auto state = [&](int command) {
+    for (const auto& page : frame->mainTools()->pages) {
+      if (!page) continue;
+      for (const ToolbarButton& b : page->buttons)
+        if (b.commandId == command) return b.state;
+    }
+    return 99;
+  };
+  EXPECT_EQ(state(1551), 0) << "its tool is attached";
+  EXPECT_TRUE(frame->menuBar().IsEnabled(1551));
+  for (int command : {1549, 1554, 1525, 1542, 1651, 10642}) {
+    EXPECT_EQ(state(command), -1) << command;
+    EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
+  }
+  EXPECT_FALSE(frame->menuBar().IsEnabled(1549));
+  // A waiting command does nothing; an available one selects its tool.
+  const int before = tools->currentIndex();
+  frame->DispatchCommand(1549);
+  EXPECT_EQ(tools->currentIndex(), before);
+  frame->DispatchCommand(1551);
+  EXPECT_EQ(tools->currentIndex(), kPhotoPlantTool);
+  frame->UpdateUI();
+  EXPECT_EQ(state(1551), 1);
+}
+
+// Over the palette a tab per page; under the view a tab per view kind. The tabs and the
+// pages and views they stand for follow each other whichever way the change comes.
+TEST_F(AppWinTest, TheTabBarsShowThePalettePagesAndTheViews) {
+  Tabbar* pages = frame->paletteTabs();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->tabs.size(), 10u);
+  const std::vector<int> order = {5002, 5003, 5009, 7240, 5006, 5005, 5008, 5007, 5004, 5010};
+  for (size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(pages->tabs[i].id, order[i]);
+    EXPECT_FALSE(pages->tabs[i].text.empty()) << order[i];
+    EXPECT_TRUE(pages->tabs[i].visible) << order[i];
+    // Every page is built and holds buttons of the frame's commands.
+    const Toolbar* page = frame->mainTools()->pages[i].get();
+    ASSERT_NE(page, nullptr) << order[i];
+    int buttons = 0;
+    for (const ToolbarButton& b : page->buttons) {
+      if (b.IsSeparator()) continue;
+      ++buttons;
+      // The families' pages hold creation commands of the frame's table.
+      if (i > 0) EXPECT_NE(frame->FindCommand(b.commandId), nullptr) << b.commandId;
+    }
+    EXPECT_GT(buttons, 5) << order[i];
+  }
+  // A click on the "Utilities" tab shows its page; the command from elsewhere moves the tab.
+  platform::Rect tab;
+  int x = 0;
+  for (int i = 0; i < 7; ++i) x += pages->tabs[static_cast<size_t>(i)].width;
+  ASSERT_EQ(pages->HitTest({x + 5, 5}, &tab), 7);
+  kit::Click(*pages, {x + 5, 5});
+  kit::Pump();
+  EXPECT_EQ(frame->mainTools()->currentPage, 7);
+  EXPECT_TRUE(frame->mainTools()->pages[7]->IsVisible());
+  EXPECT_FALSE(frame->mainTools()->pages[0]->IsVisible());
+  frame->DispatchCommand(5004);
+  EXPECT_EQ(pages->current, 8);
+  EXPECT_EQ(frame->mainTools()->currentPage, 8);
+  // Rebuilding the bars (the labels) keeps the page and its tab.
+  frame->DispatchCommand(8351);
+  EXPECT_EQ(frame->paletteTabs()->current, 8);
+  EXPECT_EQ(frame->mainTools()->currentPage, 8);
+  frame->DispatchCommand(8351);
+
+  Tabbar* views = frame->viewTabs();
+  ASSERT_NE(views, nullptr);
+  ASSERT_EQ(views->tabs.size(), 2u);
+  EXPECT_EQ(views->tabs[0].id, View::kCommandPlan);
+  EXPECT_EQ(views->tabs[1].id, View::kCommandPerspective);
+  frame->SetViewKind(View::kPerspective);
+  EXPECT_EQ(views->current, 1);
+  kit::Click(*views, {5, 5});
+  kit::Pump();
+  EXPECT_EQ(frame->ViewKind(), View::kPlan);
+  EXPECT_EQ(views->current, 0);
+  // The tabs sit under the view, left of the layer bar, and the palette's over the palette.
+  const FrameLayout& l = frame->layout();
+  EXPECT_EQ(l.viewTabs.top, l.view.bottom);
+  EXPECT_LE(l.viewTabs.right, l.layerCtrl.left);
+  EXPECT_EQ(l.paletteTabs.bottom, l.mainTools.top);
+  EXPECT_EQ(views->ScreenRect().top, frame->ClientToScreen({0, l.view.bottom}).y);
+}
+
+// A theme chosen in the settings reaches at once everything the frame shows: the toolbars'
+// tiles, the tab bars, the help bar and the menu bar take its colours.
+TEST_F(AppWinTest, AnotherThemeReachesTheBarsTheHelpBarAndTheMenuBar) {
+  UITheme* theme = GetUITheme();
+  ASSERT_NE(theme, nullptr);
+  const int before = theme->theme();
+  for (int index : {2, 0}) {
+    SCOPED_TRACE(index);
+    const Toolbar* oldEdit = frame->editToolbar();
+    theme->Load(index, true);
+    kit::Pump();
+    const ThemeColors& colors = GetThemeColors();
+    EXPECT_NE(frame->editToolbar(), oldEdit) << "the bars are made again in the theme's skins";
+    // Below its last button the edit toolbar shows the theme's background.
+    const platform::Image edit = kit::Grab(*frame->editToolbar());
+    EXPECT_EQ(edit.Pixel(2, edit.height() - 3).ToColorRef(), colors.BackColor);
+    // The help bar right away, not at the next switch.
+    const platform::Image help = kit::Grab(*frame->helpbar());
+    EXPECT_EQ(help.Pixel(help.width() - 3, 2).ToColorRef(), colors.HelpbarBackColor);
+    const platform::Image tabs = kit::Grab(*frame->paletteTabs());
+    EXPECT_EQ(tabs.Pixel(tabs.width() - 3, 2).ToColorRef(), colors.MainTabBackColor);
+    // The menu bar, right of its last title.
+    const platform::Image menu = kit::GrabMenuBar(*frame);
+    ASSERT_FALSE(menu.IsEmpty());
+    EXPECT_EQ(menu.Pixel(menu.width() - 3, menu.height() / 2).ToColorRef(), colors.BackColor);
+  }
+  theme->Load(before, true);
+}
+
+// The File menu lists the recent designs, newest first, where its placeholder stands; an
+// entry opens its design after the save question.
+TEST_F(AppWinTest, TheFileMenuListsTheRecentDesignsAndOpensThem) {
+  platform::Menu file = frame->menuBar().SubMenu(0);
+  const int first = AppWin::kFirstRecentFile;
+  const auto position = [&](int id) {
+    for (int i = 0; i < file.Count(); ++i)
+      if (file.IdAt(i) == id) return i;
+    return -1;
+  };
+  const int place = position(first);
+  ASSERT_GE(place, 0);
+  EXPECT_FALSE(file.IsEnabled(first)) << "no recent designs yet";
+  test::TempDir dir;
+  const std::string sample = GetFullDataPath("data\\samples\\sample.oyp");
+  const std::string other = PortableFromNative(dir.path() / "R&D garden.oyp");
+  GetRecentFileList().Add(sample);
+  GetRecentFileList().Add(other);
+  frame->UpdateUI();
+  EXPECT_EQ(position(first), place);
+  EXPECT_EQ(position(first + 1), place + 1);
+  EXPECT_EQ(position(first + 2), -1);
+  EXPECT_TRUE(file.IsEnabled(first));
+  // Its number is the mnemonic; an "&" of the path stays an ampersand.
+  const std::string newest = file.Text(first);
+  EXPECT_EQ(newest.substr(0, 3), "&1 ");
+  EXPECT_EQ(newest.substr(newest.size() - 16), "/R&&D garden.oyp");
+  EXPECT_EQ(file.Text(first + 1).substr(0, 3), "&2 ");
+  EXPECT_NE(file.Text(first + 1).find("sample.oyp"), std::string::npos);
+  // The second entry opens the sample; a changed design is asked about first.
+  scene().modified = true;
+  questions.clear();
+  answer = kAnswerNo;
+  frame->DispatchCommand(first + 1);
+  ASSERT_FALSE(questions.empty());
+  EXPECT_EQ(questions.front(), GetResString(6205));
+  EXPECT_EQ(GetFileTitle(app->session().design().path), "sample");
+  // Opening it made it the newest: the menu follows.
+  EXPECT_NE(file.Text(first).find("sample.oyp"), std::string::npos);
 }
 
 TEST_F(AppWinTest, CutWithNothingSelectedLeavesTheClipboardAlone) {

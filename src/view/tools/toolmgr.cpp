@@ -243,6 +243,8 @@ bool AttachToolFactory(int index, ToolFactory factory) {
   return true;
 }
 
+bool IsToolAttached(int index) { return IsToolIndex(index) && Factories()[index] != nullptr; }
+
 void ResetToolFactories() { Factories().fill(nullptr); }
 
 void AttachViewTools() {

@@ -86,6 +86,9 @@ const ToolSlot& GetToolSlot(int index);
 // the tool manager is created. False (and nothing attached) outside the table or for the
 // empty slot.
 bool AttachToolFactory(int index, ToolFactory factory);
+// A library attached the slot's tool (false outside the table and for the empty slot): the
+// slot holds a real tool rather than one that refuses activation.
+bool IsToolAttached(int index);
 // Removes every attached factory (tests).
 void ResetToolFactories();
 // The view library's own tools: the movie tool, the navigation tools (0 to 4), select and
