@@ -15,6 +15,7 @@
 #include "ui/uifont.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
+#include "ui/uiskins.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {
@@ -303,22 +304,7 @@ void Toolbar::OnCommand(const platform::CommandEvent& event) {
 }
 
 void Toolbar::PaintChevron(platform::Canvas& canvas) const {
-  if (chevron.IsEmpty()) return;
-  // Two arrowheads pointing along the bar, towards the entries that did not fit.
-  canvas.SetPen(ThemeColor(GetThemeColors().ToolbarTextColor), DpiScale(2));
-  const int cx = (chevron.left + chevron.right) / 2;
-  const int cy = (chevron.top + chevron.bottom) / 2;
-  const int a = DpiScale(3);
-  for (int k : {-1, 1}) {
-    const int d = k * a;
-    if (vertical) {
-      canvas.Line({cx - a, cy + d - a}, {cx, cy + d});
-      canvas.Line({cx, cy + d}, {cx + a, cy + d - a});
-    } else {
-      canvas.Line({cx + d - a, cy - a}, {cx + d, cy});
-      canvas.Line({cx + d, cy}, {cx + d - a, cy + a});
-    }
-  }
+  DrawOverflowChevron(canvas, chevron, GetThemeColors().ToolbarTextColor, vertical);
 }
 
 void Toolbar::OnHelpLink(int topic) { OpenHelpLink(topic); }
