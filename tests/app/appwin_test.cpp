@@ -596,6 +596,25 @@ TEST_F(AppWinTest, TheViewIsDrawnIntoTheFrame) {
   EXPECT_GT(centre.r, 0);
 }
 
+// A frame resized while no frame tick comes (a message box of start-up is open, the main loop
+// waits for it) still shows a picture of the view's new size: no part of the view stays
+// black beside the old picture.
+TEST_F(AppWinTest, AResizedViewIsDrawnAtOnceInItsNewSize) {
+  frame->DrawView();
+  frame->Move({0, 0, 1500, 980});
+  kit::Pump();
+  const platform::Image picture = kit::Grab(viewport());
+  ASSERT_EQ(picture.width(), viewport().ClientRect().Width());
+  const platform::Color centre = picture.Pixel(picture.width() / 2, picture.height() / 2);
+  ASSERT_GT(centre.r, 0);
+  for (const platform::Point& p : {platform::Point{picture.width() - 3, picture.height() / 2},
+                                   platform::Point{picture.width() / 2, picture.height() - 3},
+                                   platform::Point{picture.width() - 3, picture.height() - 3}}) {
+    const platform::Color edge = picture.Pixel(p.x, p.y);
+    EXPECT_EQ(edge.r, centre.r) << p.x << "," << p.y;
+  }
+}
+
 TEST_F(AppWinTest, TheCloseBoxAsksThroughTheMainLoopAndCancelKeepsTheWindow) {
   LogCapture log;
   scene().modified = true;
