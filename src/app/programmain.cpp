@@ -22,7 +22,7 @@
 #include "app/startupmsg.h"
 #include "app/updatecheck.h"
 #include "foundation/log.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"

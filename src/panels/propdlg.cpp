@@ -7,8 +7,8 @@
 
 #include "foundation/check.h"
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
 #include "objects/object.h"
 #include "panels/setpropcmd.h"
 #include "panels/uibutton.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "platform/canvas.h"
 #include "ui/tooltip.h"
 #include "ui/uifont.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
 #include "platform/droplist.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "foundation/textutils.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
 #include "platform/editbox.h"
 #include "platform/input.h"
 #include "platform/testing/testkit.h"

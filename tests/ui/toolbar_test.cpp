@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "persist/installation.h"
 #include "platform/canvas.h"
 #include "platform/testing/testkit.h"

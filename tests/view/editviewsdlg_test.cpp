@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/angles.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/math/angles.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "objects/cmd.h"
 #include "platform/editbox.h"
 #include "platform/input.h"
