@@ -12,6 +12,7 @@
 #include "app/filecommands.h"
 #include "app/framelayout.h"
 #include "app/introdlg.h"
+#include "app/palettepages.h"
 #include "app/pointeditmenu.h"
 #include "app/renderappdevice.h"
 #include "foundation/log.h"
@@ -51,6 +52,7 @@
 #include "ui/layercommands.h"
 #include "ui/maintools.h"
 #include "ui/resourcefile.h"
+#include "ui/tabbar.h"
 #include "ui/toolbar.h"
 #include "ui/uifont.h"
 #include "ui/uitheme.h"
@@ -130,9 +132,6 @@ constexpr int kSceneCommands[] = {
 
 // Commands that are accepted and do nothing.
 constexpr int kEmptyCommands[] = {1053, 1255, 1907, 9620, 9948, 10125, 10595};
-
-// Palette page commands in page order.
-constexpr int kPageCommands[] = {5002, 5003, 5009, 7240, 5006, 5005, 5008, 5007, 5004, 5010};
 
 // The generic transforms pass 1: in point editing they become the point tools.
 constexpr int kTransformCommands[] = {1701, 1704, 1705};
@@ -316,6 +315,8 @@ AppWin::~AppWin() {
   // The children go before the frame's window.
   propPanel_.reset();
   helpbar_.reset();
+  paletteTabs_.reset();
+  viewTabs_.reset();
   mainTools_.reset();
   perspToolbar_.reset();
   editToolbar_.reset();
@@ -372,7 +373,29 @@ void AppWin::SetUpFrame() {
   CreateBars();
   SetUpMenus();
   SetMenuBar(menuBar_);
+  ApplyThemeToMenus();
   LayoutPanels();
+}
+
+void AppWin::ApplyThemeToMenus() {
+  const ThemeColors& c = GetThemeColors();
+  platform::ToolkitColors colors;
+  colors.back = ThemeColor(c.BackColor);
+  colors.text = ThemeColor(c.DlgTextColor);
+  colors.disabledText = ThemeColor(c.DlgDisabledTextColor);
+  colors.highlight = ThemeColor(c.SelTextBackColor);
+  colors.highlightText = ThemeColor(c.SelTextColor);
+  colors.button = ThemeColor(c.ToolbarDivColor0);
+  platform::SetToolkitColors(colors);
+}
+
+void AppWin::ThemeChanged() {
+  if (!created_) return;
+  ApplyThemeToMenus();
+  RebuildToolbars();
+  // The layer bar, the panel and every other window inside the frame paint with the theme at
+  // once.
+  InvalidateTree();
 }
 
 void AppWin::SetUpMenus() {
@@ -393,6 +416,82 @@ void AppWin::SetUpMenus() {
   // The About item names the program as its title bar does.
   menuBar_.SetText(kAboutCommand,
                    FillTextPlaceholder(menuBar_.Text(kAboutCommand), installation.PhotoAppFull));
+  noRecentFilesText_ = menuBar_.Text(kFirstRecentFile);
+  shownRecentFiles_.clear();
+  RefreshRecentFiles();
+}
+
+namespace {
+
+// A recent design's File menu item: its number as the mnemonic and its path in the system's
+// form, shortened in the middle when it is long; "&" stays an ampersand.
+std::string RecentFileMenuText(int index, const std::string& path) {
+  constexpr size_t kMaxPathChars = 60;
+  const auto CountUtf8Chars = [](std::string_view text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); i += std::max<size_t>(Utf8CharacterLength(text, i), 1))
+      ++count;
+    return count;
+  };
+  std::string shown = NativeDisplayPath(path);
+  if (CountUtf8Chars(shown) > kMaxPathChars) {
+    // Keep the start and the file name with the folders nearest to it that still fit.
+    const size_t lastSlash = shown.find_last_of("/\\");
+    const size_t firstSlash = shown.find_first_of("/\\", 1);
+    if (lastSlash != std::string::npos && firstSlash != std::string::npos &&
+        firstSlash < lastSlash) {
+      const std::string head = shown.substr(0, firstSlash + 1) + "\xE2\x80\xA6";
+      std::string tail = shown.substr(lastSlash);
+      size_t cut = lastSlash;
+      while (cut > firstSlash) {
+        const size_t previous = shown.find_last_of("/\\", cut - 1);
+        if (previous == std::string::npos || previous <= firstSlash) break;
+        if (CountUtf8Chars(head) + CountUtf8Chars(shown.substr(previous)) > kMaxPathChars) break;
+        cut = previous;
+      }
+      tail = shown.substr(cut);
+      shown = head + tail;
+    }
+  }
+  std::string escaped;
+  for (char c : shown) {
+    escaped += c;
+    if (c == '&') escaped += '&';
+  }
+  const int number = index + 1;
+  // Ten and up take their last digit as the mnemonic.
+  return (number < 10 ? "&" + std::to_string(number)
+                      : std::to_string(number / 10) + "&" + std::to_string(number % 10)) +
+         " " + escaped;
+}
+
+}  // namespace
+
+void AppWin::RefreshRecentFiles() {
+  if (menuBar_.IsNull()) return;
+  const RecentFileList& list = GetRecentFileList();
+  std::vector<std::string> paths;
+  for (int i = 0; i < list.size(); ++i) paths.push_back(list.GetRecentFileName(i));
+  platform::Menu file = menuBar_.SubMenu(0);
+  int position = -1;
+  for (int i = 0; i < file.Count() && position < 0; ++i) {
+    const int id = file.IdAt(i);
+    if (id >= kFirstRecentFile && id < kFirstRecentFile + RecentFileList::kSize) position = i;
+  }
+  // A menu without the place keeps no list.
+  if (position < 0 || (paths == shownRecentFiles_ && !shownRecentFiles_.empty())) return;
+  for (int k = 0; k < RecentFileList::kSize; ++k) file.Remove(kFirstRecentFile + k);
+  if (paths.empty()) {
+    file.InsertItem(position, kFirstRecentFile, noRecentFilesText_,
+                    platform::MenuItemTemplate::kGrayed);
+  } else {
+    for (size_t i = 0; i < paths.size(); ++i) {
+      const int index = static_cast<int>(i);
+      file.InsertItem(position + index, kFirstRecentFile + index,
+                      RecentFileMenuText(index, paths[i]));
+    }
+  }
+  shownRecentFiles_ = std::move(paths);
 }
 
 void AppWin::Show(platform::ShowCommand show,
@@ -519,8 +618,9 @@ void AppWin::CreateBars() {
   palette.logo = logo_.get();
   palette.logoMask = logoMask_.get();
   mainTools_.reset();
-  mainTools_ = std::make_unique<MainTools>(this, palette, palette);
+  mainTools_ = std::make_unique<MainTools>(this, palette, palette, FamilyPaletteDescs(commands_));
   mainTools_->Show(true);
+  CreateTabBars();
   CreateEditToolbar();
   if (!layerBar_ && parts_.makeLayerBar) {
     layerBar_ = parts_.makeLayerBar(*this);
@@ -540,6 +640,38 @@ void AppWin::CreateBars() {
     navWheel_ = std::make_unique<NavWheel>(*this);
     navWheel_->SetSpriteSink(navWheelSprites_.get());
   }
+}
+
+void AppWin::CreateTabBars() {
+  // A tab shows the first line of its command's text.
+  const auto tabsOf = [](const auto& commands) {
+    std::vector<Tabbar::Tab> tabs;
+    for (int id : commands) tabs.push_back({id, GetCommandTextPart(0, static_cast<uint32_t>(id))});
+    return tabs;
+  };
+  std::vector<Tabbar::Tab> pages = tabsOf(kPalettePageCommands);
+  // Pages that were not built have no tab.
+  for (size_t i = 0; i < pages.size(); ++i)
+    pages[i].visible = mainTools_ && mainTools_->pages[i] != nullptr;
+  paletteTabs_.reset();
+  paletteTabs_ = std::make_unique<Tabbar>(this, std::move(pages), platform::Rect{0, 0, 1, 1});
+  paletteTabs_->mainStyle = true;
+  paletteTabs_->Show(true);
+  viewTabs_.reset();
+  viewTabs_ = std::make_unique<Tabbar>(
+      this, tabsOf(std::array<int, 2>{View::kCommandPlan, View::kCommandPerspective}),
+      platform::Rect{0, 0, 1, 1});
+  viewTabs_->lowerStyle = true;
+  if (HasView() && view().ViewKind() == View::kPerspective)
+    viewTabs_->SelectTab(View::kCommandPerspective);
+  viewTabs_->Show(true);
+}
+
+void AppWin::SelectPalettePage(int command) {
+  const int page = PalettePageOf(command);
+  if (!mainTools_ || page < 0 || !mainTools_->pages[page]) return;
+  mainTools_->SelectPage(page);
+  if (paletteTabs_) paletteTabs_->SelectTab(command);
 }
 
 void AppWin::PlacePerspToolbar() {
@@ -582,26 +714,43 @@ void AppWin::LayoutPanels() {
   in.helpbarHeight = DpiScale(28);
   const Settings* settings = Settings::Global();
   in.showHelpbar = settings ? settings->ShowHelpbar : true;
-  const int defaultWidth = GetInstallation().PropDlgDefaultWidth();
+  // The installation gives the panel's default width in pixels; the stored width is in
+  // dialog units.
+  const int defaultWidth = PixelsToDialogUnitsX(GetInstallation().PropDlgDefaultWidth(), UIUnitX());
   const platform::Profile* profile = GetAppProfile();
   in.propDlgWidth =
       profile ? profile->GetInt(kProfileSection, "PropDlgWidth", defaultWidth) : defaultWidth;
   in.minPanelWidth = DpiScale(30);
   in.gapUnit = DpiScale(12);
+  in.paletteTabHeight = paletteTabs_ ? paletteTabs_->TabHeight() + DpiScale(2) : 0;
+  in.viewTabWidth = viewTabs_ ? viewTabs_->GetTotalWidth() + DpiScale(4) : 0;
   *layout_ = ComputeFrameLayout(in);
   const FrameLayout& l = *layout_;
+  if (paletteTabs_) paletteTabs_->Move(l.paletteTabs);
   if (mainTools_) mainTools_->Move(l.mainTools);
   propPanel_->Window().Move(l.propPanel);
   if (helpbar_) {
     helpbar_->Move(l.helpbar);
     helpbar_->Show(in.showHelpbar);
   }
+  if (viewTabs_) viewTabs_->Move(l.viewTabs);
   if (layerBar_) layerBar_->Move(l.layerCtrl);
+  const platform::Rect oldView = view().ClientRect();
   view().Move(l.view);
+  const platform::Rect newView = view().ClientRect();
+  const bool viewResized =
+      newView.Width() != oldView.Width() || newView.Height() != oldView.Height();
   if (editToolbar_) editToolbar_->Move(l.editToolbar);
   PlacePerspToolbar();
   Invalidate();
-  if (inSizeMove_) view().Draw();
+  if (inSizeMove_) {
+    view().Draw();
+  } else if (viewResized && IsVisible()) {
+    // The picture of the old size no longer fits the view: draw one of the new size at once,
+    // for no frame may come soon (the frame can be resized under a message box of start-up,
+    // while the main loop waits for it).
+    DrawView();
+  }
   inLayout_ = false;
 }
 
@@ -675,14 +824,13 @@ void AppWin::BuildHandlers() {
   for (int id : {View::kCommandPlan, View::kCommandTopDown, View::kCommandPerspective})
     handlers_[id] = [this, id] { ViewCommand(id); };
   for (int id : kEmptyCommands) handlers_[id] = [] {};
-  for (int id : kPageCommands) {
-    handlers_[id] = [this, id] {
-      if (mainTools_) mainTools_->SelectPage(PalettePageOf(id));
-    };
-  }
+  for (int id : kPalettePageCommands) handlers_[id] = [this, id] { SelectPalettePage(id); };
   // The settings dialogs; what they changed shows once they close with OK.
   handlers_[kProgramSettingsCommand] = [this] {
-    if (RunPhotoProgramSettings()) UpdateUI();
+    if (!RunPhotoProgramSettings()) return;
+    UpdateUI();
+    // The panel's lengths follow the units that may have changed.
+    if (propPanel_) propPanel_->Refresh();
   };
   handlers_[kGraphicsSettingsCommand] = [this] {
     if (RunGrSettings(this)) UpdateUI();
@@ -705,6 +853,16 @@ void AppWin::BuildHandlers() {
       LogMessageOnce("Update check: not in this build");
   };
   handlers_[kExitCommand] = [this] { PostClose(); };
+  for (int k = 0; k < RecentFileList::kSize; ++k) {
+    handlers_[kFirstRecentFile + k] = [this, k] {
+      const std::string path = GetRecentFileList().GetRecentFileName(k);
+      if (path.empty()) return;
+      // After the save question, with the import notice; a file that cannot be read is
+      // reported and stays in the list.
+      app_.OpenDocumentFile(path);
+      UpdateUI();
+    };
+  }
   handlers_[kZoomToSelectionCommand] = [this] {
     if (!HasView()) return;
     if (view().ViewKind() == View::kNoKind) view().SetViewKind(View::kPerspective, false);
@@ -840,17 +998,31 @@ void AppWin::ToggleAnimationPause() {
 
 void AppWin::RebuildToolbars() {
   const int page = mainTools_ && mainTools_->currentPage >= 0 ? mainTools_->currentPage : 0;
+  const int viewTab = viewTabs_ && viewTabs_->current >= 0 &&
+                              viewTabs_->current < static_cast<int>(viewTabs_->tabs.size())
+                          ? viewTabs_->tabs[static_cast<size_t>(viewTabs_->current)].id
+                          : View::kCommandPlan;
   // The old bars go once the new ones are in place.
   std::unique_ptr<MainTools> oldPalette = std::move(mainTools_);
   std::unique_ptr<Toolbar> oldEdit = std::move(editToolbar_);
-  if (oldPalette) oldPalette->Show(false);
-  if (oldEdit) oldEdit->Show(false);
+  std::unique_ptr<Tabbar> oldPaletteTabs = std::move(paletteTabs_);
+  std::unique_ptr<Tabbar> oldViewTabs = std::move(viewTabs_);
+  std::unique_ptr<PerspToolbar> oldPersp = std::move(perspToolbar_);
+  for (platform::Wnd* old :
+       std::initializer_list<platform::Wnd*>{oldPalette.get(), oldEdit.get(), oldPaletteTabs.get(),
+                                             oldViewTabs.get(), oldPersp.get()}) {
+    if (old) old->Show(false);
+  }
   CreateBars();
-  if (mainTools_ && mainTools_->currentPage != page) mainTools_->SelectPage(page);
+  SelectPalettePage(kPalettePageCommands[static_cast<size_t>(page)]);
+  if (viewTabs_) viewTabs_->SelectTab(viewTab);
   LayoutPanels();
   UpdateUI();
   oldPalette.reset();
   oldEdit.reset();
+  oldPaletteTabs.reset();
+  oldViewTabs.reset();
+  oldPersp.reset();
   if (propPanel_) {
     propPanel_->Refresh();
     propPanel_->Window().Update();
@@ -874,13 +1046,6 @@ void AppWin::SaveViewImageToFile() {
   const DesktopHandlers desktop = GetDesktopHandlers();
   if (const auto native = NativeFromPortable(path); native && desktop.open)
     desktop.open(native->string());
-}
-
-int AppWin::PalettePageOf(int command) {
-  for (int page = 0; page < static_cast<int>(std::size(kPageCommands)); ++page) {
-    if (kPageCommands[page] == command) return page;
-  }
-  return -1;
 }
 
 void AppWin::ProvideCommand(int id, std::function<void()> handler) {
@@ -1018,8 +1183,11 @@ void AppWin::ApplyUiState() {
   if (!s.refreshed) return;
   if (helpbar_) helpbar_->ShowToolHelp();
   SetText(s.title);
-  if (mainTools_ && mainTools_->currentPage >= 0 && mainTools_->pages[mainTools_->currentPage])
-    mainTools_->pages[mainTools_->currentPage]->ClearButtonStates();
+  // Every page: a tool chosen on one page stays pressed there when another page shows.
+  if (mainTools_) {
+    for (auto& page : mainTools_->pages)
+      if (page) page->ClearButtonStates();
+  }
   if (editToolbar_) editToolbar_->ClearButtonStates();
   if (mainTools_) {
     for (const auto& [id, state] : s.paletteStates) mainTools_->SetButtonState(id, state);
@@ -1032,6 +1200,7 @@ void AppWin::ApplyUiState() {
     for (const auto& [id, checked] : s.checked) menu->Check(id, checked);
     for (const auto& [id, text] : s.texts) menu->SetText(id, text);
   }
+  RefreshRecentFiles();
   if (parts_.refreshLayers && !editMenu_.IsNull()) {
     platform::Menu edit = editMenu_.SubMenu(0);
     for (int i = 0; i < edit.Count(); ++i) {
@@ -1077,7 +1246,7 @@ bool AppWin::IsShuttingDown() { return caldrix::IsShuttingDown(); }
 void AppWin::RequestClose() { PostClose(); }
 
 void AppWin::SelectViewTab(int id) {
-  // The view tabs only show which view is current; the frame has no tab bar of its own yet.
+  if (viewTabs_) viewTabs_->SelectTab(id);
   // The perspective toolbar comes and goes with the perspective view (the view asks for its
   // tab before it takes the new kind).
   PlacePerspToolbar(id == View::kCommandPerspective);

@@ -32,6 +32,7 @@ class MainTools;
 class NavWheel;
 class NavWheelSprites;
 class RenderAppDevice;
+class Tabbar;
 class Toolbar;
 class ToolMgr;
 class View;
@@ -60,6 +61,8 @@ class AppWin final : public platform::FrameWnd,
   static constexpr int kPointEditMenu = 8310;
   // The edit toolbar's control id.
   static constexpr int kEditToolbarId = 1;
+  // The File menu's recent designs: item kFirstRecentFile + i opens entry i of the list.
+  static constexpr int kFirstRecentFile = 57616;
   // The smallest frame the user can size.
   static constexpr int kMinTrackSide = 300;
 
@@ -139,8 +142,8 @@ class AppWin final : public platform::FrameWnd,
   // during the walkthrough, and the accelerators act only while the view's viewport has the
   // focus. True when the key became a command.
   bool PreTranslateKey(platform::Wnd* target, const platform::KeyEvent& key);
-  // Palette page commands 5002 .. 5010 and 7240: the page index, or -1.
-  static int PalettePageOf(int command);
+  // Palette page commands 5002 .. 5010 and 7240 show their page and make its tab current.
+  void SelectPalettePage(int command);
   // The UI-test player's 1 ms timer (id 1), started again or killed; each of its ticks plays
   // one step of the current recorder.
   void SetPlaybackTimer(bool run);
@@ -159,6 +162,9 @@ class AppWin final : public platform::FrameWnd,
   platform::Menu& pointEditMenu() { return pointEditMenu_; }
   const std::vector<int>& layerMenuIds() const { return layerMenuIds_; }
   MainTools* mainTools() const { return mainTools_.get(); }
+  // The tabs over the palette (one per page) and under the view (plan, perspective).
+  Tabbar* paletteTabs() const { return paletteTabs_.get(); }
+  Tabbar* viewTabs() const { return viewTabs_.get(); }
   Toolbar* editToolbar() const { return editToolbar_.get(); }
   Helpbar* helpbar() const { return helpbar_.get(); }
   platform::Wnd* layerBar() const { return layerBar_.get(); }
@@ -230,6 +236,9 @@ class AppWin final : public platform::FrameWnd,
   int32_t ToolHelpId() override;
   int32_t PanelHelpId() override;
   void OpenHelp(int32_t topic) override;
+  // The bars are made again in the new theme's pictures, the menus take its colours and
+  // every window is painted again.
+  void ThemeChanged() override;
 
   // ---- Companion programs (companionprograms.h) -------------------------------------------
   // The designer on a temporary copy of the design `source` (empty: a new design), the frame
@@ -258,6 +267,12 @@ class AppWin final : public platform::FrameWnd,
   void BuildHandlers();
   void SetUpMenus();
   void LoadToolbarImages();
+  // The File menu shows the recent-file list (again, when it changed).
+  void RefreshRecentFiles();
+  // (Re)makes the palette's tab bar and the view's tab bar, keeping no selection.
+  void CreateTabBars();
+  // The menus and the scroll bars in the theme's colours.
+  void ApplyThemeToMenus();
   void ApplyUiState();
   void SetToolFromCommand(int tool, int arg);
   // Command 1243: the ruler origin back on the terrain corner, as one undo step.
@@ -301,7 +316,9 @@ class AppWin final : public platform::FrameWnd,
   bool firstFrameLogged_ = false;
   UiHost* sessionUiHost_ = nullptr;
 
+  std::unique_ptr<Tabbar> paletteTabs_;
   std::unique_ptr<MainTools> mainTools_;
+  std::unique_ptr<Tabbar> viewTabs_;
   std::unique_ptr<Toolbar> editToolbar_;
   std::unique_ptr<PerspToolbar> perspToolbar_;
   std::unique_ptr<platform::Wnd> layerBar_;
@@ -322,6 +339,9 @@ class AppWin final : public platform::FrameWnd,
   platform::Menu layerMenu_;
   platform::Menu pointEditMenu_;
   std::vector<int> layerMenuIds_;
+  // The recent designs the File menu shows, and the text of its item while there are none.
+  std::vector<std::string> shownRecentFiles_;
+  std::string noRecentFilesText_;
   UiState uiState_;
   std::unique_ptr<FrameLayout> layout_;
   std::unique_ptr<CompanionFrame> companion_;

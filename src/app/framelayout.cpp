@@ -13,7 +13,9 @@ constexpr int kMinStoredSide = 200;
 }  // namespace
 
 FrameLayout ComputeFrameLayout(const FrameLayoutInputs& in) {
-  const platform::Rect& c = in.client;
+  platform::Rect c = in.client;
+  const int tabsTop = c.top;
+  c.top += in.paletteTabHeight;
   const int toolsHeight = in.paletteButtonHeight + 4 * in.toolbarPad;
   const int editWidth = in.editButtonWidth + 4 * in.toolbarPad;
   const int layerHeight = (21 * in.charHeight) / 8;
@@ -31,13 +33,23 @@ FrameLayout ComputeFrameLayout(const FrameLayoutInputs& in) {
 
   FrameLayout out;
   out.panelWidth = panel;
+  out.paletteTabs = {c.left, tabsTop, c.right, c.top};
   out.mainTools = {c.left, c.top, c.right, c.top + toolsHeight};
   out.propPanel = {c.right - panel, c.top + toolsHeight, c.right, bottom2};
   out.helpbar = {c.left, bottom2, c.right, c.bottom};
-  out.layerCtrl = {c.left + editWidth + gap, bottom3, c.right - panel, bottom2};
+  // The view tabs take the start of the layer bar's row; the bar keeps its gap after them.
+  const int viewTabsRight = std::min(c.left + editWidth + in.viewTabWidth, c.right - panel);
+  out.viewTabs = {c.left + editWidth, bottom3, viewTabsRight, bottom2};
+  const int layerLeft = in.viewTabWidth > 0 ? viewTabsRight + gap : c.left + editWidth + gap;
+  out.layerCtrl = {std::min(layerLeft, c.right - panel), bottom3, c.right - panel, bottom2};
   out.view = {c.left + editWidth, c.top + toolsHeight, c.right - panel, bottom3};
   out.editToolbar = {c.left, c.top + toolsHeight, c.left + editWidth, bottom2};
   return out;
+}
+
+int PixelsToDialogUnitsX(int pixels, int charWidth) {
+  if (charWidth <= 0) return pixels;
+  return (pixels * 4 + charWidth - 1) / charWidth;
 }
 
 platform::Rect ClampStoredFrameRect(const platform::Rect& stored,

@@ -23,6 +23,7 @@
 #include "app/updatecheck.h"
 #include "app/version.h"
 #include "foundation/log.h"
+#include "foundation/text/unitformat.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
@@ -115,7 +116,9 @@ int PrintDesign(ProgramSession& session, const std::string& path) {
   float width = 0.0f;
   float depth = 0.0f;
   GetDrawingSize(session.settings(), width, depth);
-  std::printf("Drawing: %.0f x %.0f in\n", width, depth);
+  // In the user's units, as every length the program shows.
+  std::printf("Drawing: %s x %s\n", FormatUnitValue(kUnitLength, width, 0).c_str(),
+              FormatUnitValue(kUnitLength, depth, 0).c_str());
   std::printf("Layers (%d):\n", scene.layers.Count());
   for (int32_t i = 0; i < scene.layers.Count(); ++i) {
     const Layer& layer = scene.layers.layers[static_cast<size_t>(i)];

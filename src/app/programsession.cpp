@@ -311,9 +311,12 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->iconStrips = std::make_unique<IconStrips>();
   LoadIconStrips(*state_->iconStrips, state_->theme->GetSuffix());
   SetIconStrips(state_->iconStrips.get());
-  // A theme chosen in the settings brings its own strips (the cursors keep the first look).
-  state_->theme->SetRefreshHandler(
-      [state = state_.get()] { LoadIconStrips(*state->iconStrips, state->theme->GetSuffix()); });
+  // A theme chosen in the settings brings its own strips (the cursors keep the first look),
+  // and the frame redraws its bars with them.
+  state_->theme->SetRefreshHandler([state = state_.get()] {
+    LoadIconStrips(*state->iconStrips, state->theme->GetSuffix());
+    if (state->sceneHost.frame) state->sceneHost.frame->ThemeChanged();
+  });
   if (platform::Application::Instance()) {
     state_->cursors = std::make_unique<CursorTable>();
     state_->cursors->Load(*state_->iconStrips);

@@ -68,6 +68,9 @@ class SessionFrame {
   virtual int32_t ToolHelpId() = 0;
   virtual int32_t PanelHelpId() = 0;
   virtual void OpenHelp(int32_t topic) = 0;
+  // Another colour theme was loaded (its icon strips are already in place): everything the
+  // frame shows takes the new theme.
+  virtual void ThemeChanged() {}
 };
 
 // Everything the running program sets up before it opens a design, in the order it must be

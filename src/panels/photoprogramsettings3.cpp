@@ -42,6 +42,7 @@ PhotoProgramSettings3::PhotoProgramSettings3() : SettingsPage(kTemplateId) {
     reverseZoom = settings->ReverseZoom;
     wheelStep = settings->MWZoomDelta;
     pasteToCurrentLayer = settings->PasteToCurLayer;
+    metric = settings->Metric;
   }
   if (const UITheme* current = GetUITheme()) theme = current->theme();
   openTheme_ = theme;
@@ -54,6 +55,11 @@ bool PhotoProgramSettings3::OnInitDialog() {
     std::vector<std::string> items;
     SplitString(GetResString(kThemeItemsText), items, ',');
     combo->SetItems(items, ThemeItem(theme));
+  }
+  if (auto* combo = Item<ComboBox>(kUnitsComboId)) {
+    std::vector<std::string> items;
+    SplitString(GetResString(kUnitsItemsText), items, ',');
+    combo->SetItems(items, metric ? 0 : 1);
   }
   SetItemText(kWheelStepId, std::to_string(wheelStep));
   return SettingsPage::OnInitDialog();
@@ -68,6 +74,9 @@ void PhotoProgramSettings3::DoDataExchange(bool save) {
   // A stored medium theme shows no item and stays until the user picks one.
   if (save && item >= 0) theme = ItemTheme(item);
   ExchangeCheck(save, kPasteToLayerId, pasteToCurrentLayer);
+  int units = metric ? 0 : 1;
+  ExchangeCombo(save, kUnitsComboId, units);
+  if (save && units >= 0) metric = units == 0;
   ExchangeText(save, kAlphaId, alphaText);
   ExchangeCheck(save, kGlowEnabledId, glowEnabled);
   if (save) {
@@ -94,16 +103,9 @@ void PhotoProgramSettings3::UpdateControls() {
 void PhotoProgramSettings3::ChangeTheme() {
   UpdateData(true);
   if (UITheme* current = GetUITheme()) current->Load(theme, true);
-  // The whole dialog takes the new colours at once.
-  SettingsFrame* frame = owner;
-  if (frame) frame->Invalidate();
-  if (frame) {
-    for (SettingsPage* page : frame->pages()) {
-      page->Invalidate();
-      for (const platform::DialogItem& item : page->dialogTemplate().items)
-        if (platform::Wnd* wnd = page->ItemWnd(item.id)) wnd->Invalidate();
-    }
-  }
+  // The whole dialog takes the new colours at once: every page and every control, labels
+  // without an id of their own included.
+  if (SettingsFrame* frame = owner) frame->InvalidateTree();
   litSwatch_.Invalidate();
   glowSwatch_.Invalidate();
 }
@@ -144,6 +146,11 @@ void PhotoProgramSettings3::OnOK() {
   StoreProgramValue(*settings, &Settings::SelGlowEnabled, glowEnabled, "SelGlowEnabled");
   StoreProgramValue(*settings, &Settings::SelGlowLitColor, litColour, "SelGlowLitColor");
   StoreProgramValue(*settings, &Settings::SelGlowColor, glowColour, "SelGlowColor");
+  if (metric != settings->Metric) {
+    // Every length the program shows from now on, and every one typed, is in these units.
+    StoreProgramValue(*settings, &Settings::Metric, metric, "Metric");
+    settings->PublishUnitSettings();
+  }
   if (Scene* scene = GetSettingsDlgHost().GetScene()) {
     scene->highlighting = highlighting;
     if (!highlighting) scene->ClearHighlight();

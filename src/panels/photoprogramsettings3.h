@@ -9,8 +9,8 @@
 namespace caldrix {
 
 // Program settings page "Uživatelské prostředí": the colour scheme (applied at once), the
-// hover highlight, the selection outline and the mouse wheel. Everything but the scheme
-// takes effect on OK.
+// units of lengths, the hover highlight, the selection outline and the mouse wheel.
+// Everything but the scheme takes effect on OK.
 class PhotoProgramSettings3 : public SettingsPage {
  public:
   static constexpr int kTemplateId = 10517;
@@ -27,6 +27,9 @@ class PhotoProgramSettings3 : public SettingsPage {
   static constexpr int kReverseZoomId = 3143;
   static constexpr int kWheelStepId = 3076;
   static constexpr int kPasteToLayerId = 9945;
+  // The units every length is shown and typed in: item 0 metric, 1 imperial.
+  static constexpr int kUnitsComboId = 13501;
+  static constexpr int kUnitsItemsText = 13502;
   static constexpr int kHelpTopic = 327;
   static constexpr int kThemeItemsText = 9793;
   static constexpr uint32_t kDefaultGlowColour = 0xFFF5DA9A;
@@ -58,6 +61,7 @@ class PhotoProgramSettings3 : public SettingsPage {
   bool reverseZoom = false;
   int wheelStep = 20;
   bool pasteToCurrentLayer = false;
+  bool metric = true;
 
   ColorWindow& litSwatch() { return litSwatch_; }
   ColorWindow& glowSwatch() { return glowSwatch_; }

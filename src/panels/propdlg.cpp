@@ -8,6 +8,7 @@
 #include "foundation/check.h"
 #include "foundation/log.h"
 #include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
 #include "objects/object.h"
 #include "panels/setpropcmd.h"
 #include "panels/uibutton.h"
@@ -51,6 +52,8 @@ namespace {
 constexpr int32_t kFactorUnitKind = 19;
 constexpr int kScrollBarId = 1;
 constexpr int kWheelLines = 3;
+// What an empty panel says: the selected object's properties come here.
+constexpr uint32_t kEmptyPanelText = 13500;
 
 // Where each kind of panel was scrolled to when it last closed (this run only).
 std::map<int32_t, int>& SavedScrollPositions() {
@@ -490,7 +493,17 @@ void PropDlg::ScrollTo(int position) {
 }
 
 void PropDlg::OnPaint(platform::Canvas& canvas) {
-  canvas.FillRect(ClientRect(), ThemeColor(GetThemeColors().BackColor));
+  const platform::Rect client = ClientRect();
+  canvas.FillRect(client, ThemeColor(GetThemeColors().BackColor));
+  // Nothing to show: the panel says what comes here instead of standing empty.
+  if (!controls_.empty() || template_ || !selection_.empty()) return;
+  const int margin = 2 * UIUnitX();
+  const platform::Rect text{client.left + margin, client.top + UIUnitY(), client.right - margin,
+                            client.bottom - UIUnitY()};
+  if (text.Width() < 4 * UIUnitX()) return;
+  canvas.DrawText(GetResString(kEmptyPanelText), text, UIFont(),
+                  ThemeColor(GetThemeColors().DlgDisabledTextColor),
+                  platform::kTextCenter | platform::kTextWordBreak | platform::kTextNoPrefix);
 }
 
 void PropDlg::OnSize(int width, int height) {

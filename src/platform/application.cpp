@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 #include <QWindow>
@@ -546,6 +547,27 @@ bool IsKeyDown(int vk) {
     default:
       return vk > 0 && vk < 256 && state->keysDown[static_cast<size_t>(vk)];
   }
+}
+
+void SetToolkitColors(const ToolkitColors& colors) {
+  if (!qApp) return;
+  const auto qt = [](Color c) { return QColor(c.r, c.g, c.b, c.a); };
+  QPalette palette = QApplication::palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const bool disabled = group == QPalette::Disabled;
+    palette.setColor(group, QPalette::Window, qt(colors.back));
+    palette.setColor(group, QPalette::Base, qt(colors.back));
+    palette.setColor(group, QPalette::AlternateBase, qt(colors.back));
+    palette.setColor(group, QPalette::Button, qt(colors.button));
+    palette.setColor(group, QPalette::Mid, qt(colors.button));
+    palette.setColor(group, QPalette::Highlight, qt(colors.highlight));
+    palette.setColor(group, QPalette::HighlightedText, qt(colors.highlightText));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(group, role, qt(disabled ? colors.disabledText : colors.text));
+  }
+  // Widgets of these kinds that exist already are told at once.
+  for (const char* kind : {"QMenuBar", "QMenu", "QScrollBar"})
+    QApplication::setPalette(palette, kind);
 }
 
 bool DisplayNamed() {

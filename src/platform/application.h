@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/geometry.h"
 #include "platform/input.h"
 
 namespace caldrix::platform {
@@ -86,5 +87,17 @@ class Application {
 // True when the environment names a window system to connect to (an X display, a Wayland
 // display, or a toolkit platform chosen by the user). Asked before the Application exists.
 bool DisplayNamed();
+
+// The colours of the parts the toolkit draws for the program: the frame's menu bar, pop-up
+// menus and scroll bars. Windows made before and after take them. Needs the Application.
+struct ToolkitColors {
+  Color back;           // menu bar, menus, scroll-bar troughs
+  Color text;           // menu texts
+  Color disabledText;   // grayed menu items
+  Color highlight;      // the item under the pointer
+  Color highlightText;  // its text
+  Color button;         // scroll-bar thumbs and arrows
+};
+void SetToolkitColors(const ToolkitColors& colors);
 
 }  // namespace caldrix::platform

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
@@ -113,6 +114,12 @@ class DropListWidget final : public detail::NativeWidget<QComboBox> {
   }
   // The wheel never changes the selection of a closed list.
   void wheelEvent(QWheelEvent* event) override { event->accept(); }
+  // As at its making, a rectangle given later holds the open list: the closed control keeps
+  // its own height (a taller one would centre its text out of a strip's sight).
+  void resizeEvent(QResizeEvent* event) override {
+    QComboBox::resizeEvent(event);
+    FitHeight();
+  }
   void changeEvent(QEvent* event) override {
     QComboBox::changeEvent(event);
     if (event->type() == QEvent::FontChange && impl_.fieldHeight == 0) FitHeight();

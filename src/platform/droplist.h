@@ -35,7 +35,8 @@ class DropList : public NativeControl {
 
   // Makes the list, hidden, at `rect`'s left, top and width. As in dialog templates, the
   // rectangle's height is that of the open list; the closed field is as high as its font
-  // needs until SetFieldHeight. False as for Wnd::Create.
+  // needs until SetFieldHeight, and keeps that height when it is moved. False as for
+  // Wnd::Create.
   bool Create(Wnd* parent, const Rect& rect, unsigned flags = kTabStop, int id = 0);
 
   // Items; an index out of range is refused (false, -1, empty, 0).

@@ -247,6 +247,11 @@ Rect ListView::RowRect(int row) const {
   return Rect::FromSize(topLeft.x(), topLeft.y(), widget->viewport()->width(), item.height());
 }
 
+int ListView::RowWidth() const {
+  ListWidget* widget = WidgetOfList(this);
+  return widget ? widget->viewport()->width() : 0;
+}
+
 ListViewCell ListView::HitTest(Point point) const {
   ListWidget* widget = WidgetOfList(this);
   if (!widget) return {};

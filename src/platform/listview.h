@@ -65,6 +65,8 @@ class ListView : public NativeControl {
 
   // A row's rectangle across the list (client coordinates); empty for a row out of range.
   Rect RowRect(int row) const;
+  // The width the rows have: the list's inside, without its border and a vertical scroll bar.
+  int RowWidth() const;
   // The row and column under a point of the client area.
   ListViewCell HitTest(Point point) const;
 

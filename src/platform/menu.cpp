@@ -176,6 +176,11 @@ void Menu::AppendItem(int id, std::string_view text, unsigned flags) {
   if (node_) node_->AddItem(-1, id, text, flags);
 }
 
+void Menu::InsertItem(int position, int id, std::string_view text, unsigned flags) {
+  if (!node_) return;
+  node_->AddItem(position >= 0 && position < Count() ? position : -1, id, text, flags);
+}
+
 bool Menu::InsertPopup(int position, std::string_view text, const Menu& popup) {
   if (!node_ || !popup.node_ || popup.node_ == node_) return false;
   node_->AddPopup(position, text, popup.node_);

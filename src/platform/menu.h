@@ -51,6 +51,8 @@ class Menu {
   bool IsNull() const;
 
   void AppendItem(int id, std::string_view text, unsigned flags = 0);
+  // An item before `position` (at the end when it is past the last entry).
+  void InsertItem(int position, int id, std::string_view text, unsigned flags = 0);
   // `popup` (a handle, not a copy) opens from a new entry before `position` (at the end
   // for a position out of range).
   bool InsertPopup(int position, std::string_view text, const Menu& popup);

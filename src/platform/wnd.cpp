@@ -607,6 +607,18 @@ void Wnd::Invalidate() {
   if (impl_->widget) impl_->widget->update();
 }
 
+bool Wnd::IsInActiveWindow() const {
+  QWidget* widget = impl_->widget;
+  return widget && widget->window()->isActiveWindow() && !QApplication::activePopupWidget();
+}
+
+void Wnd::InvalidateTree() {
+  QWidget* widget = impl_->widget;
+  if (!widget) return;
+  widget->update();
+  for (QWidget* child : widget->findChildren<QWidget*>()) child->update();
+}
+
 void Wnd::Invalidate(const Rect& rect) {
   if (impl_->widget) impl_->widget->update(ToQRect(rect));
 }

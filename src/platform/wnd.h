@@ -110,10 +110,15 @@ class Wnd {
   // something is invalid.
   void Invalidate();
   void Invalidate(const Rect& rect);
+  // The window and every window inside it, however deep (a new colour theme).
+  void InvalidateTree();
   void Update();
 
   void SetFocus();
   bool HasFocus() const;
+  // The window's top-level window is the active window and no pop-up (a menu, an open list)
+  // is over it: the user works in this window.
+  bool IsInActiveWindow() const;
 
   // The capture: every mouse event of the program's windows comes to this window (points
   // in its client coordinates) until it is released. Losing it (to another window, to a

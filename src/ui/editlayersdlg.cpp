@@ -258,7 +258,8 @@ void EditLayersDlg::Fill(int32_t selected) {
   const int pad = DpiScale(16);
   const int hideWidth = platform::MeasureText(hideTitle, UIFont()).width + pad;
   const int lockWidth = platform::MeasureText(lockTitle, UIFont()).width + pad;
-  const int nameWidth = std::max(list_->ClientRect().Width() - hideWidth - lockWidth,
+  // The rows' own width (inside the border): wider columns would bring a scroll bar.
+  const int nameWidth = std::max(list_->RowWidth() - hideWidth - lockWidth,
                                  platform::MeasureText(nameTitle, UIFont()).width);
   if (!columnsMade_) {
     list_->InsertColumn(0, nameTitle, nameWidth);

@@ -1,10 +1,12 @@
 #include "ui/helpbar.h"
 
+#include <cctype>
 #include <string>
 
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
 #include "platform/canvas.h"
+#include "ui/tooltip.h"
 #include "ui/uifont.h"
 #include "ui/uihost.h"
 #include "ui/uiskins.h"
@@ -16,6 +18,12 @@ namespace {
 constexpr std::string_view kHelpItemMark = "\xC3\xBF";  // U+00FF in UTF-8
 // Texts are held in 1024 characters, the last two kept for the terminator and a spare.
 constexpr size_t kHelpMaxChars = 1022;
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
+// The small-strip slot of the divider ($BAR).
+constexpr int kDividerItem = 11;
+
+// The room the text has: the bar's width less the left margin and as much again on the right.
+int TextRoom(const platform::Rect& client) { return client.Width() - 2 * UIUnitX(); }
 
 // The first `count` characters (code points) of a UTF-8 text.
 std::string_view FirstHelpChars(std::string_view text, size_t count) {
@@ -94,18 +102,75 @@ std::string Helpbar::ExpandTokens(std::string_view text, const std::vector<HelpT
   return work;
 }
 
+std::string Helpbar::PlainText(std::string_view expanded) {
+  std::string out;
+  size_t i = 0;
+  while (i < expanded.size()) {
+    if (expanded.substr(i, kHelpItemMark.size()) != kHelpItemMark) {
+      out += expanded[i++];
+      continue;
+    }
+    i += kHelpItemMark.size();
+    int item = 0;
+    if (i < expanded.size() && expanded[i] == '-') ++i;
+    while (i < expanded.size() && std::isdigit(static_cast<unsigned char>(expanded[i])))
+      item = item * 10 + (expanded[i++] - '0');
+    if (item == kDividerItem) out += "|";
+  }
+  return out;
+}
+
+std::string Helpbar::FitText(const std::string& expanded, int width) {
+  platform::Size size;
+  DrawHelpText(nullptr, {0, 0}, expanded, 0, 0, &size);
+  if (size.width <= width) return expanded;
+  // Cut whole words (a key cap's name ends at a blank) until the start and the ellipsis fit.
+  std::string start = expanded;
+  for (;;) {
+    const size_t blank = start.find_last_of(' ');
+    if (blank == std::string::npos || blank == 0) return std::string(kEllipsis);
+    start.erase(blank);
+    while (!start.empty() && start.back() == ' ') start.pop_back();
+    const std::string candidate = start + " " + std::string(kEllipsis);
+    DrawHelpText(nullptr, {0, 0}, candidate, 0, 0, &size);
+    if (size.width <= width) return candidate;
+  }
+}
+
 Helpbar::Helpbar(platform::Wnd* mainFrame) : tokens(BuildTokenTable()) {
   platform::Wnd* parent = mainFrame;
   if (!parent && GetUiHost()) parent = GetUiHost()->MainWindow();
   if (!Create(parent, {0, 0, 0, 0})) ReportFatalError("Error creating help bar");
+  tip_ = std::make_unique<ToolTip>(*this, nullptr);
 }
+
+Helpbar::~Helpbar() = default;
 
 void Helpbar::SetText(std::string_view text) {
   std::string expanded = ExpandTokens(text, tokens);
   if (expanded == currentText) return;
   currentText = std::move(expanded);
+  FitToWidth();
   Invalidate();
   Update();
+}
+
+void Helpbar::FitToWidth() {
+  const platform::Rect client = ClientRect();
+  shownText = client.Width() > 0 ? FitText(currentText, TextRoom(client)) : currentText;
+  if (!tip_) return;
+  // A cut text shows whole in the bar's tip.
+  tip_->RemoveTools();
+  if (shownText != currentText) tip_->AddTool(0, {}, PlainText(currentText), nullptr, false);
+}
+
+void Helpbar::OnSize(int /*width*/, int /*height*/) {
+  FitToWidth();
+  Invalidate();
+}
+
+void Helpbar::OnMouse(const platform::MouseEvent& event) {
+  if (tip_) tip_->RelayEvent(*this, event);
 }
 
 void Helpbar::ShowToolHelp() {
@@ -120,7 +185,7 @@ void Helpbar::OnPaint(platform::Canvas& canvas) {
   canvas.FillRect(client, ThemeColor(theme.HelpbarBackColor));
   const int centreY = (client.top + client.bottom) / 2;
   const platform::Point at{client.left + UIUnitX(), centreY - UIFont().Height() / 2};
-  DrawHelpText(&canvas, at, currentText, centreY, theme.HelpbarTextColor);
+  DrawHelpText(&canvas, at, shownText, centreY, theme.HelpbarTextColor);
 }
 
 void Helpbar::OnCommand(const platform::CommandEvent& event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "platform/wnd.h"
 
 namespace caldrix {
+
+class ToolTip;
 
 // One word of a help text that stands for an inline item: a small-strip icon or a key cap
 // (item kHelpTextKeyItem), with string-table texts before and after the item.
@@ -25,6 +28,7 @@ class Helpbar : public platform::Wnd {
   // Builds the token table and makes the bar, hidden, as a child of `mainFrame` (the host's
   // main window when null); the frame places and shows it. Failing to make it is fatal.
   explicit Helpbar(platform::Wnd* mainFrame = nullptr);
+  ~Helpbar() override;
 
   // Expands the tokens of `text` (at most 1022 characters are read) and, when the result
   // differs from the current text, stores it and redraws the bar at once.
@@ -36,13 +40,28 @@ class Helpbar : public platform::Wnd {
   static std::vector<HelpToken> BuildTokenTable();
   // `text` with every token up to the first unknown "$" word replaced by its item.
   static std::string ExpandTokens(std::string_view text, const std::vector<HelpToken>& tokens);
+  // An expanded text as plain words: key caps keep their names, dividers become "|", the
+  // other icons go.
+  static std::string PlainText(std::string_view expanded);
+  // The longest start of an expanded text, cut at a blank and ended by an ellipsis, that
+  // is at most `width` pixels wide; the text itself when it fits.
+  static std::string FitText(const std::string& expanded, int width);
 
   std::string currentText;  // already expanded
   std::vector<HelpToken> tokens;
+  // What the bar shows: the current text, or its start when the bar is too narrow for it
+  // (the whole text is then the bar's tool tip).
+  std::string shownText;
 
  protected:
   void OnPaint(platform::Canvas& canvas) override;
   void OnCommand(const platform::CommandEvent& event) override;
+  void OnSize(int width, int height) override;
+  void OnMouse(const platform::MouseEvent& event) override;
+
+ private:
+  void FitToWidth();
+  std::unique_ptr<ToolTip> tip_;
 };
 
 }  // namespace caldrix

@@ -35,14 +35,15 @@ std::vector<ToolbarButtonDesc> MainTools::PhotoPageDescs() {
 }
 
 MainTools::MainTools(platform::Wnd* parent, const ToolbarBitmaps& labelled,
-                     const ToolbarBitmaps& unlabelled) {
+                     const ToolbarBitmaps& unlabelled,
+                     const std::vector<std::vector<ToolbarButtonDesc>>& familyPages) {
   const Settings* settings = Settings::Global();
   labels = settings ? settings->ShowToolLabels : true;
   if (!Create(parent, {0, 0, 1, 1})) {
     ReportFatalError("Error creating maintools");
     return;
   }
-  BuildPages(labels ? labelled : unlabelled);
+  BuildPages(labels ? labelled : unlabelled, familyPages);
   ShowPage(0);
 }
 
@@ -51,12 +52,19 @@ MainTools::~MainTools() {
   commandMap.clear();
 }
 
-void MainTools::BuildPages(const ToolbarBitmaps& bitmaps) {
+void MainTools::BuildPages(const ToolbarBitmaps& bitmaps,
+                           const std::vector<std::vector<ToolbarButtonDesc>>& familyPages) {
   for (auto& page : pages) page.reset();
   commandMap.clear();
-  const std::vector<ToolbarButtonDesc> descs = PhotoPageDescs();
-  pages[0] = std::make_unique<Toolbar>(this, 0, descs, bitmaps, false, labels);
-  for (const ToolbarButtonDesc& desc : descs) commandMap[desc.commandId] = 0;
+  const auto build = [&](int index, const std::vector<ToolbarButtonDesc>& descs) {
+    pages[index] = std::make_unique<Toolbar>(this, index, descs, bitmaps, false, labels);
+    // A command on two pages is found on the first.
+    for (const ToolbarButtonDesc& desc : descs) commandMap.emplace(desc.commandId, index);
+  };
+  build(0, PhotoPageDescs());
+  for (size_t i = 0; i < familyPages.size() && i + 1 < pages.size(); ++i) {
+    if (!familyPages[i].empty()) build(static_cast<int>(i) + 1, familyPages[i]);
+  }
 }
 
 void MainTools::ShowPage(int page) {

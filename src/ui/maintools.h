@@ -10,17 +10,19 @@
 
 namespace caldrix {
 
-// The main tool palette: a child of the main frame holding up to ten pages, each a toolbar.
-// This edition has one page, the photo row. Commands of the pages go on to the frame.
+// The main tool palette: a child of the main frame holding up to ten pages, each a toolbar,
+// one shown at a time. Page 0 is the photo row; the frame may give the pages of the object
+// families (1 to 9). Commands of the pages go on to the frame.
 class MainTools : public platform::Wnd {
  public:
   static constexpr int kPageCount = 10;
 
   // Makes the palette, hidden, as a child of `parent` and shows page 0. The labels follow
   // the setting "ShowToolLabels" (read once, here): `labelled` gives the pictures of the bar
-  // with labels, `unlabelled` those of the small one. Failing to make the window is fatal.
-  MainTools(platform::Wnd* parent, const ToolbarBitmaps& labelled,
-            const ToolbarBitmaps& unlabelled);
+  // with labels, `unlabelled` those of the small one. `familyPages` are the entries of pages
+  // 1, 2, ... (an empty list builds no page). Failing to make the window is fatal.
+  MainTools(platform::Wnd* parent, const ToolbarBitmaps& labelled, const ToolbarBitmaps& unlabelled,
+            const std::vector<std::vector<ToolbarButtonDesc>>& familyPages = {});
   ~MainTools() override;
 
   // Shows page `page` in place of the current one. Nothing for the current page, a page that
@@ -45,7 +47,8 @@ class MainTools : public platform::Wnd {
   void OnSize(int width, int height) override;
 
  private:
-  void BuildPages(const ToolbarBitmaps& bitmaps);
+  void BuildPages(const ToolbarBitmaps& bitmaps,
+                  const std::vector<std::vector<ToolbarButtonDesc>>& familyPages);
   void ShowPage(int page);
 };
 

@@ -5,14 +5,17 @@
 
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "persist/superfilemgr.h"
 #include "platform/canvas.h"
+#include "platform/menu.h"
 #include "platform/screen.h"
 #include "ui/bitmap.h"
 #include "ui/dpiscale.h"
 #include "ui/uifont.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
+#include "ui/uiskins.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {
@@ -24,6 +27,8 @@ constexpr int kLabelledIconTop = 6;
 int ToolbarGap() { return DpiScale(2); }
 int ToolbarLabelPadding() { return DpiScale(4); }
 int ToolbarIconSize() { return UiMetric(32); }
+// The overflow chevron's thickness along the bar.
+int ChevronSize() { return DpiScale(16); }
 
 // Hover belongs to the main frame: while a dialog, menu or other program has the user, no
 // button lights up.
@@ -221,10 +226,85 @@ void Toolbar::ClearButtonStates() {
 int Toolbar::HitTest(platform::Point point) const {
   for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
     const ToolbarButton& button = buttons[i];
-    if (!button.visible || !button.rect.Contains(point)) continue;
+    if (!IsShown(i) || !button.rect.Contains(point)) continue;
     return button.state == -1 ? -1 : i;
   }
   return -1;
+}
+
+bool Toolbar::IsShown(int index) const {
+  return index >= 0 && index < static_cast<int>(buttons.size()) &&
+         buttons[static_cast<size_t>(index)].visible && (firstHidden < 0 || index < firstHidden);
+}
+
+void Toolbar::LayOutOverflow() {
+  const platform::Rect client = ClientRect();
+  const int end = vertical ? client.bottom : client.right;
+  const auto farEdge = [this](const ToolbarButton& b) {
+    return vertical ? b.rect.bottom : b.rect.right;
+  };
+  int hidden = -1;
+  platform::Rect place;
+  const bool fits = std::none_of(buttons.begin(), buttons.end(), [&](const ToolbarButton& b) {
+    return b.visible && farEdge(b) > end;
+  });
+  if (!fits && end > 0) {
+    const int limit = end - ChevronSize();
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+      if (buttons[static_cast<size_t>(i)].visible &&
+          farEdge(buttons[static_cast<size_t>(i)]) > limit) {
+        hidden = i;
+        break;
+      }
+    }
+    place = vertical ? platform::Rect{client.left, limit, client.right, end}
+                     : platform::Rect{limit, client.top, end, client.bottom};
+  }
+  if (hidden == firstHidden && place == chevron) return;
+  firstHidden = hidden;
+  chevron = place;
+  if (hoverEntry >= 0 && !IsShown(hoverEntry)) hoverEntry = -1;
+  Invalidate();
+}
+
+void Toolbar::OnSize(int /*width*/, int /*height*/) { LayOutOverflow(); }
+
+void Toolbar::ShowOverflowMenu() {
+  if (firstHidden < 0) return;
+  std::vector<platform::MenuItemTemplate> items;
+  for (size_t i = static_cast<size_t>(firstHidden); i < buttons.size(); ++i) {
+    const ToolbarButton& button = buttons[i];
+    if (!button.visible) continue;
+    platform::MenuItemTemplate item;
+    if (button.IsSeparator()) {
+      // Groups keep their separators, but never two in a row nor one at the top.
+      if (items.empty() || items.back().kind == platform::MenuItemTemplate::Kind::kSeparator)
+        continue;
+      item.kind = platform::MenuItemTemplate::Kind::kSeparator;
+    } else {
+      item.id = button.commandId;
+      item.text = GetCommandTextPart(0, static_cast<uint32_t>(button.commandId));
+      if (button.state == -1) item.flags |= platform::MenuItemTemplate::kGrayed;
+      if (button.state == 1) item.flags |= platform::MenuItemTemplate::kChecked;
+    }
+    items.push_back(std::move(item));
+  }
+  if (!items.empty() && items.back().kind == platform::MenuItemTemplate::Kind::kSeparator)
+    items.pop_back();
+  const platform::Menu menu(items);
+  const platform::Point at =
+      ClientToScreen(vertical ? platform::Point{chevron.right, chevron.top}
+                              : platform::Point{chevron.left, chevron.bottom});
+  menu.TrackPopup(*this, at, ScreenRect());
+}
+
+void Toolbar::OnCommand(const platform::CommandEvent& event) {
+  // A choice of the overflow menu: the parent hears it as it hears a pressed button.
+  if (platform::Wnd* parent = Parent()) parent->PostCommand(event.id, 0, this);
+}
+
+void Toolbar::PaintChevron(platform::Canvas& canvas) const {
+  DrawOverflowChevron(canvas, chevron, GetThemeColors().ToolbarTextColor, vertical);
 }
 
 void Toolbar::OnHelpLink(int topic) { OpenHelpLink(topic); }
@@ -244,6 +324,11 @@ void Toolbar::OnMouse(const platform::MouseEvent& event) {
   switch (event.action) {
     case MouseAction::kDown:
     case MouseAction::kDoubleClick: {
+      if (event.button == platform::MouseButton::kLeft && pressedEntry < 0 &&
+          chevron.Contains(event.point)) {
+        ShowOverflowMenu();
+        return;
+      }
       if (event.button != platform::MouseButton::kLeft || hit < 0) return;
       if (pressedEntry < 0) {
         SetCapture();
@@ -302,7 +387,7 @@ void Toolbar::OnPaint(platform::Canvas& canvas) {
   const ThemeColors& theme = GetThemeColors();
   const platform::Rect client = ClientRect();
   canvas.FillRect(client, ThemeColor(theme.BackColor));
-  if (!vertical && logo && client.Height() >= logo->height()) {
+  if (!vertical && logo && firstHidden < 0 && client.Height() >= logo->height()) {
     const int left = std::max(endOfButtons, client.right - logo->width());
     canvas.DrawImage(logo->image(), {left, 0});
   }
@@ -314,7 +399,7 @@ void Toolbar::OnPaint(platform::Canvas& canvas) {
     canvas.Line({client.left, client.bottom - 1}, {client.right, client.bottom - 1});
   for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
     const ToolbarButton& button = buttons[i];
-    if (!button.visible) continue;
+    if (!IsShown(i)) continue;
     const platform::Rect& r = button.rect;
     if (button.commandId == -1) {
       canvas.FillRect({r.left, r.top, r.left + 1, r.bottom}, ThemeColor(theme.ToolbarDivColor0));
@@ -336,6 +421,7 @@ void Toolbar::OnPaint(platform::Canvas& canvas) {
       image = 1;
     if (button.images[image]) canvas.DrawImage(button.images[image]->image(), {r.left, r.top});
   }
+  PaintChevron(canvas);
 }
 
 }  // namespace caldrix

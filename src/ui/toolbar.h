@@ -87,6 +87,13 @@ class Toolbar : public platform::Wnd, public ToolTipOwner {
   // lines, of more words the first two on line one and the third on line two.
   static std::string MakeLabel(const std::string& commandText);
 
+  // The entry at `index` shows: it is visible and not hidden behind the overflow chevron.
+  bool IsShown(int index) const;
+  // Opens the menu of the entries hidden behind the chevron below (or right of) it; a
+  // chosen entry's command goes to the parent as a press of its button would. Nothing when
+  // every entry fits.
+  void ShowOverflowMenu();
+
   int pressedEntry = -1;
   bool pressedInside = false;
   int hoverEntry = -1;
@@ -98,14 +105,23 @@ class Toolbar : public platform::Wnd, public ToolTipOwner {
   // the bar is its tool).
   std::unique_ptr<ToolTip> toolTip;
   int endOfButtons = 0;
+  // A bar smaller than its entries shows those that fit and, at its end, a chevron that
+  // lists the others: the first entry hidden (-1 when all fit) and the chevron's place.
+  int firstHidden = -1;
+  platform::Rect chevron;
 
  protected:
   void OnPaint(platform::Canvas& canvas) override;
   void OnMouse(const platform::MouseEvent& event) override;
   void OnCaptureLost(platform::Wnd* newOwner) override;
   void OnTimer(int id) override;
+  void OnSize(int width, int height) override;
+  void OnCommand(const platform::CommandEvent& event) override;
 
  private:
+  // Finds the entries that do not fit in the client area and places the chevron.
+  void LayOutOverflow();
+  void PaintChevron(platform::Canvas& canvas) const;
   ToolbarButton MakeButton(int commandId, int slot, platform::Point at,
                            const ToolbarBitmaps& bitmaps, const platform::Font* labelFont) const;
   void RenderImage(ToolbarButton& button, int index, int slot, const std::string& label,

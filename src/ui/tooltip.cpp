@@ -203,6 +203,8 @@ struct ToolTip::Impl {
   int shown = -1;
   int restMs = 0;
   platform::Point lastPoint;
+  // Where the system's pointer was when the owner last relayed a move.
+  platform::Point relayPointer;
   // What the shown tip draws.
   std::vector<Piece> pieces;
   platform::Rect footerLine;  // client coordinates
@@ -322,10 +324,20 @@ void ToolTip::Impl::OnTick(ToolTip& tip) {
     // The tip stays while the pointer is over its tool or over the tip itself (its link).
     const bool overTool = ToolAt(pointer) == shown;
     const bool overTip = window && window->IsVisible() && window->ScreenRect().Contains(pointer);
-    if (!overTool && !overTip) tip.Hide();
+    if (!overTool && !overTip) {
+      // Gone for good: it comes again only when the pointer rests on a tool once more.
+      tip.Hide();
+      pending = -1;
+      window->KillTimer(kTipTimer);
+    }
     return;
   }
+  // The owner hears of the pointer only while it is over the owner: a pointer that has moved
+  // since and left the tool (or the owner) before the tip came must not bring it up where it
+  // no longer is.
+  if (pending >= 0 && pointer != relayPointer && ToolAt(pointer) != pending) pending = -1;
   if (pending < 0) {
+    restMs = 0;
     window->KillTimer(kTipTimer);
     return;
   }
@@ -379,6 +391,7 @@ void ToolTip::RelayEvent(platform::Wnd& from, const platform::MouseEvent& event)
   }
   const int tool = impl_->ToolAt(screen);
   impl_->lastPoint = screen;
+  impl_->relayPointer = platform::CursorPos();
   if (tool != impl_->pending) {
     if (impl_->shown >= 0 && tool != impl_->shown) Hide();
     impl_->pending = tool;

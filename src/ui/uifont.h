@@ -13,7 +13,14 @@ const platform::Font& UIFont();
 int UIUnitX();
 int UIUnitY();
 
-// Forgets the font and its units, so that the next use measures again at the DPI of that
+// The second interface font: "Segoe UI" of character height DpiScale(11), normal weight,
+// for small labels (the names under library thumbnails and their rename field). Made on first
+// use, as UIFont.
+const platform::Font& UISmallFont();
+// Its line height in pixels.
+int UISmallFontHeight();
+
+// Forgets the fonts and the units, so that the next use measures again at the DPI of that
 // time (tests change the DPI between cases).
 void ResetUIFont();
 

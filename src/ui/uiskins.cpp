@@ -158,6 +158,25 @@ void DrawSkinState(platform::Canvas& canvas, const platform::Rect& rect,
   canvas.DrawImage(button, platform::Point{rect.left, rect.top});
 }
 
+void DrawOverflowChevron(platform::Canvas& canvas, const platform::Rect& rect, uint32_t color,
+                         bool vertical) {
+  if (rect.IsEmpty()) return;
+  canvas.SetPen(ThemeColor(color), DpiScale(2));
+  const int cx = (rect.left + rect.right) / 2;
+  const int cy = (rect.top + rect.bottom) / 2;
+  const int a = DpiScale(3);
+  for (int k : {-1, 1}) {
+    const int d = k * a;
+    if (vertical) {
+      canvas.Line({cx - a, cy + d - a}, {cx, cy + d});
+      canvas.Line({cx, cy + d}, {cx + a, cy + d - a});
+    } else {
+      canvas.Line({cx + d - a, cy - a}, {cx + d, cy});
+      canvas.Line({cx + d, cy}, {cx + d - a, cy + a});
+    }
+  }
+}
+
 void DrawHelpText(platform::Canvas* canvas, platform::Point at, std::string_view text, int centreY,
                   uint32_t color, platform::Size* size) {
   const bool measuring = size != nullptr;

@@ -44,6 +44,11 @@ void DrawSkinState(platform::Canvas& canvas, const platform::Rect& rect,
                    std::optional<std::string_view> caption, int state, uint32_t captionColor,
                    platform::Point offset, bool copyBackground, const Bitmap& skin, int c);
 
+// The chevron of a bar whose last entries did not fit: two arrowheads in `rect`, pointing
+// right (down for a vertical bar), in `color` (0x00BBGGRR).
+void DrawOverflowChevron(platform::Canvas& canvas, const platform::Rect& rect, uint32_t color,
+                         bool vertical);
+
 // A help text whose items, U+00FF and a signed number, stand for small-strip icons (0..95;
 // negative: the dimmed icon) or, for 2147483647, a key cap labelled with the characters up
 // to the next blank. Drawn at `at` in UIFont and `color`, icons and keys centred on the line

@@ -34,6 +34,8 @@ constexpr int kIconHalfUnits = 14;
 constexpr int kIconSideUnits = 30;
 constexpr int kIconUpUnits = 20;
 constexpr int kIconDownUnits = 38;
+// The icons of an active part, over its white face (0x00BBGGRR).
+constexpr uint32_t kActiveIconColour = 0x383838;
 // A mask byte within this distance of a part's code names the part.
 constexpr int kMaskTolerance = 15;
 
@@ -303,8 +305,10 @@ int NavWheel::BuildSprites(std::array<NavWheelSprite, 8>& sprites) const {
     const uint32_t alpha = static_cast<uint32_t>(factor * opacity_ * 255.0f);
     const uint32_t colour = active ? PackColour(0xFFFFFF, alpha) : PackColour(back, alpha);
     sprites[count++] = {part.kind, -1, cx, cy, half, part.angle, colour};
-    // The pan icon is always white; the others follow their part.
-    const uint32_t iconColour = part.hoverMode == 1 ? PackColour(0xFFFFFF, alpha) : colour;
+    // The icons keep their own colours, which the theme's icon strip gives for its
+    // background; over the white face of the active part they turn dark. (Tinting them like
+    // their part would draw them in the face's own grey.)
+    const uint32_t iconColour = PackColour(active ? kActiveIconColour : 0xFFFFFF, alpha);
     sprites[count++] = {
         NavWheelSprite::kIcon, part.icon, cx + part.dx, cy + part.dy, iconHalf, 0.0f, iconColour};
   }

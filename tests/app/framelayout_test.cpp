@@ -36,6 +36,43 @@ TEST(FrameLayoutTest, TheChildrenTileTheClientArea) {
   EXPECT_EQ(l.editToolbar, (Rect{0, 52, 48, 872}));
 }
 
+// The palette's tabs take a row over the palette; the view's tabs the start of the layer
+// bar's row, the bar keeping its gap after them.
+TEST(FrameLayoutTest, TheTabBarsTakeTheirRowsAndTheRestMovesAside) {
+  FrameLayoutInputs in = Inputs(1600, 900, 190);
+  in.paletteTabHeight = 30;
+  in.viewTabWidth = 160;
+  const FrameLayout l = ComputeFrameLayout(in);
+  EXPECT_EQ(l.paletteTabs, (Rect{0, 0, 1600, 30}));
+  EXPECT_EQ(l.mainTools, (Rect{0, 30, 1600, 82}));
+  EXPECT_EQ(l.view, (Rect{48, 82, 1600 - 332, 836}));
+  EXPECT_EQ(l.editToolbar, (Rect{0, 82, 48, 872}));
+  EXPECT_EQ(l.propPanel.top, 82);
+  EXPECT_EQ(l.viewTabs, (Rect{48, 836, 48 + 160, 872}));
+  EXPECT_EQ(l.layerCtrl, (Rect{48 + 160 + 24, 836, 1600 - 332, 872}));
+  // In a frame too narrow for both, the view tabs and the layer bar end at the panel.
+  in.client = {0, 0, 300, 600};
+  const FrameLayout small = ComputeFrameLayout(in);
+  EXPECT_LE(small.viewTabs.right, small.propPanel.left);
+  EXPECT_LE(small.layerCtrl.left, small.layerCtrl.right);
+}
+
+// The installation gives the panel's default width in pixels; as dialog units it comes back
+// to at least as many pixels, never more than a unit's worth wider.
+TEST(FrameLayoutTest, APixelWidthBecomesTheDialogUnitsThatCoverIt) {
+  for (int pixels : {190, 191, 260, 7}) {
+    for (int charWidth : {7, 9, 11}) {
+      const int units = PixelsToDialogUnitsX(pixels, charWidth);
+      EXPECT_GE(units * charWidth / 4, pixels) << pixels << " " << charWidth;
+      EXPECT_LT((units - 1) * charWidth / 4, pixels) << pixels << " " << charWidth;
+    }
+  }
+  EXPECT_EQ(PixelsToDialogUnitsX(190, 0), 190);
+  // The default panel of the installation is 190 pixels wide, not 190 units (332 pixels).
+  const FrameLayout l = ComputeFrameLayout(Inputs(1600, 900, PixelsToDialogUnitsX(190, 7)));
+  EXPECT_EQ(l.panelWidth, 190);
+}
+
 TEST(FrameLayoutTest, AHiddenHelpBarLetsTheLayerBarAndPanelReachTheBottom) {
   const FrameLayout l = ComputeFrameLayout(Inputs(1600, 900, 190, false));
   EXPECT_EQ(l.helpbar.Height(), 0);

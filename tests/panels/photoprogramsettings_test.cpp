@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/text/unitformat.h"
 #include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
 #include "platform/droplist.h"
@@ -255,6 +256,41 @@ TEST_F(PhotoProgramThemeTest, TheListOffersLightAndDarkAndAMediumThemeShowsNoIte
   });
   dialog.DoModal();
   EXPECT_EQ(theme_.theme(), 1);
+}
+
+// The units of lengths: the interface page offers metric and imperial; OK stores the choice
+// and every length the program writes follows it at once; Cancel keeps the units.
+TEST_F(PhotoProgramSettingsTest, TheUnitsOfLengthsAreChosenOnTheInterfacePage) {
+  Units(true);
+  const std::string metric = FormatUnitValue(kUnitLength, 4800.0f, 0);
+  for (bool ok : {false, true}) {
+    PhotoProgramSettings dialog;
+    kit::OnNextModal([&](platform::Dialog& d) {
+      dialog.SelectTab(2);
+      auto* combo = dialog.interfacePage().Item<ComboBox>(PhotoProgramSettings3::kUnitsComboId);
+      ASSERT_NE(combo, nullptr);
+      ASSERT_EQ(combo->Count(), 2);
+      EXPECT_EQ(combo->CurSel(), 0);
+      combo->SetCurSel(1);
+      d.SendCommand(ok ? platform::kIdOk : platform::kIdCancel);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(settings().Metric, !ok) << ok;
+    EXPECT_EQ(profile().GetInt("Settings", "Metric", -1), ok ? 0 : -1) << ok;
+  }
+  const std::string imperial = FormatUnitValue(kUnitLength, 4800.0f, 0);
+  EXPECT_NE(imperial, metric);
+  EXPECT_NE(imperial.find('\''), std::string::npos) << imperial;  // 400 feet
+  // Back to metric the same way.
+  PhotoProgramSettings dialog;
+  kit::OnNextModal([&](platform::Dialog& d) {
+    auto* combo = dialog.interfacePage().Item<ComboBox>(PhotoProgramSettings3::kUnitsComboId);
+    EXPECT_EQ(combo->CurSel(), 1);
+    combo->SetCurSel(0);
+    d.SendCommand(platform::kIdOk);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(FormatUnitValue(kUnitLength, 4800.0f, 0), metric);
 }
 
 TEST_F(PhotoProgramSettingsTest, TheGlowAlphaGoesIntoBothColoursOnOk) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "platform/editbox.h"
 #include "platform/input.h"
@@ -65,6 +66,21 @@ TEST_F(ProgramSettingsTest, SpeedsAndTheWheelStepAreClampedAndCancelKeepsEveryth
     EXPECT_EQ(settings().MWZoomDelta, ok ? 50 : 20);
     EXPECT_EQ(profile().GetInt("Settings", "AutoPanSpeed2", -1), ok ? 250 : -1);
   }
+}
+
+// The check box names the top-down view by the first line of its command's text.
+TEST_F(ProgramSettingsTest, TheZoomCheckBoxNamesTheTopDownView) {
+  const std::string view = GetCommandTextPart(0, 5101);
+  ASSERT_FALSE(view.empty());
+  ProgramSettings dialog;
+  kit::OnNextModal([&](platform::Dialog& d) {
+    const std::string caption =
+        dialog.controlPage().ItemWnd(ProgramSettings5::kZoomIntoOrthoId)->Text();
+    EXPECT_EQ(caption.find("%s"), std::string::npos) << caption;
+    EXPECT_NE(caption.find(" " + view + " "), std::string::npos) << caption;
+    d.SendCommand(platform::kIdCancel);
+  });
+  dialog.DoModal();
 }
 
 TEST_F(ProgramSettingsTest, ItsTabPostsItsOwnCommand) {

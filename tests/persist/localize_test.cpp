@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "foundation/log.h"
@@ -75,6 +76,18 @@ TEST_F(LocalizeTest, LoadsOnceTheFileManagerExists) {
   // Loaded once per run: a changed file is not read again.
   temp().Write("Program/data/default/locale.txt", "Letter\tJiný\n");
   EXPECT_EQ(Localize("Letter"), "Dopis");
+}
+
+// The table the program ships: every line an entry or a comment, the Czech of its names.
+TEST_F(LocalizeTest, TheShippedTableIsWholeAndCzech) {
+  LogCapture log;
+  UseTable(
+      test::TempDir::Read(std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/default/locale.txt"));
+  EXPECT_EQ(Localize("A4 (8.3 x 11.7 in.) (210 x 297 mm)"), "A4 (210 x 297 mm) (8,3 x 11,7 palců)");
+  EXPECT_EQ(Localize("Small poster (16 x 24 in.)"), "Malý plakát (16 x 24 palců)");
+  EXPECT_EQ(Localize("Sunrise/sunset"), "Východ a západ slunce");
+  EXPECT_EQ(Localize("Envelope DL"), "Obálka DL");
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 }
 
 TEST_F(LocalizeTest, WithoutTheFileTextsStayAsTheyAre) {

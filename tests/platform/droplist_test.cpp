@@ -106,6 +106,13 @@ TEST_F(DropListTest, TheClosedFieldIsAsHighAsItsFontUntilSet) {
   EXPECT_EQ(list.ClientRect(), Rect::FromSize(0, 0, 140, 30));
   list.SetFieldHeight(0);
   EXPECT_EQ(list.ClientRect().Height(), natural);
+  // Moved later with the open list's height (as a bar lays it out), the field keeps its own:
+  // taller, its text would sit out of sight below the bar's strip.
+  ASSERT_TRUE(list.Move(Rect::FromSize(20, 5, 120, 300)));
+  EXPECT_EQ(list.ClientRect(), Rect::FromSize(0, 0, 120, natural));
+  list.SetFieldHeight(22);
+  ASSERT_TRUE(list.Move(Rect::FromSize(20, 5, 120, 300)));
+  EXPECT_EQ(list.ClientRect(), Rect::FromSize(0, 0, 120, 22));
 }
 
 TEST_F(DropListTest, TheOpenListHangsBelowTheFieldAndShiftsIntoTheWorkArea) {

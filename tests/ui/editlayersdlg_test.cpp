@@ -131,6 +131,25 @@ TEST_F(EditLayersDlgTest, AddRenameDeleteAndSortEachUndoAndRedoExactly) {
             "Chcete pokračovat?");
 }
 
+// The three columns share the rows' own width (inside the list's border): a wider sum would
+// bring a horizontal scroll bar under two rows, at any size of the dialog.
+TEST_F(EditLayersDlgTest, TheColumnsFitTheListAtEverySize) {
+  Edit([&](EditLayersDlg& d) {
+    for (const platform::Size& size : {platform::Size{0, 0}, platform::Size{700, 560}}) {
+      if (size.width > 0) {
+        d.Move(platform::Rect::FromSize(40, 40, size.width, size.height));
+        kit::Pump();
+      }
+      LayerList& list = *d.list();
+      const int sum = list.ColumnWidth(0) + list.ColumnWidth(1) + list.ColumnWidth(2);
+      EXPECT_GT(list.RowWidth(), 0);
+      EXPECT_LE(sum, list.RowWidth()) << size.width;
+      EXPECT_GE(sum, list.RowWidth() - 1) << "the name column takes the rest";
+    }
+    Press(d, platform::kIdCancel);
+  });
+}
+
 TEST_F(EditLayersDlgTest, AddNamesTheLayerAfterTheCountAndPastTakenNames) {
   scene->layers.layers[0].name = "Vrstva 1";
   scene->layers.AddLayer("vrstva 3");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/testing/testkit.h"
+#include "ui/uiskins.h"
 #include "uitestwindows.h"
 
 namespace caldrix {
@@ -83,6 +84,40 @@ TEST(HelpbarTest, TheSameTextTwiceRedrawsOnce) {
     kit::Pump();
     EXPECT_EQ(bar.paints - before, step.newPaints);
   }
+}
+
+// A bar too narrow for its text shows the words that fit and an ellipsis, never a cut icon or
+// key cap, and the whole text in its tip; a wide bar shows the text as it is.
+TEST(HelpbarTest, ATextWiderThanTheBarEndsInAnEllipsisAndShowsWholeInTheTip) {
+  test::ProgramData data;
+  test::ControlHost host({100, 100, 900, 300});
+  Helpbar bar(&host);
+  bar.Move({0, 0, 800, 24});
+  bar.Show(true);
+  const std::string text = "Posunout $BAR $LDRAG pro posun pohledu $BAR podržte $SHIFT pro více";
+  bar.SetText(text);
+  EXPECT_EQ(bar.shownText, bar.currentText);
+  bar.Move({0, 0, 160, 24});
+  kit::Pump();
+  const std::string ellipsis = "\xE2\x80\xA6";
+  ASSERT_NE(bar.shownText, bar.currentText);
+  EXPECT_EQ(bar.shownText.substr(bar.shownText.size() - ellipsis.size()), ellipsis);
+  // What shows is the start of the text, cut between words.
+  const std::string start = bar.shownText.substr(0, bar.shownText.size() - ellipsis.size() - 1);
+  EXPECT_EQ(bar.currentText.compare(0, start.size(), start), 0);
+  EXPECT_EQ(bar.currentText[start.size()], ' ');
+  platform::Size size;
+  DrawHelpText(nullptr, {0, 0}, bar.shownText, 0, 0, &size);
+  EXPECT_LE(size.width, 160);
+  // The plain text keeps the key's name and turns the dividers into bars.
+  const std::string plain = Helpbar::PlainText(bar.currentText);
+  EXPECT_NE(plain.find(GetResString(10550)), std::string::npos);
+  EXPECT_NE(plain.find("|"), std::string::npos);
+  EXPECT_EQ(plain.find(kMark), std::string::npos);
+  // Wide again: all of it.
+  bar.Move({0, 0, 800, 24});
+  kit::Pump();
+  EXPECT_EQ(bar.shownText, bar.currentText);
 }
 
 // The host hands the current tool's text; without a design nothing changes.

@@ -95,6 +95,22 @@ TEST_F(LayerCtrlTest, TheListIsAsWideAsItsNamesWithinItsLimits) {
   }
 }
 
+// In the frame's strip, as high as the layer bar, the closed list shows its field, with the
+// current layer's name, inside the strip (the open list's height is not the field's).
+TEST_F(LayerCtrlTest, TheFieldWithTheCurrentLayersNameStaysInsideTheStrip) {
+  const int strip = 21 * UIUnitY() / 8;
+  bar = std::make_unique<LayerCtrl>(*scene);
+  bar->Create(frame.get(), {0, 0, 600, strip});
+  bar->Show(true);
+  kit::Pump();
+  const platform::Rect field = bar->combo().ScreenRect();
+  const platform::Rect area = bar->ScreenRect();
+  EXPECT_GE(field.top, area.top);
+  EXPECT_LE(field.bottom, area.bottom);
+  EXPECT_GT(field.Height(), UIUnitY());
+  EXPECT_EQ(bar->combo().FieldText(), scene->layers.layers[0].name);
+}
+
 TEST_F(LayerCtrlTest, TheMoveToLayerMenuListsTheLayersAndMarksTheSelectionsLayer) {
   scene->layers.AddLayer("Zahrada");
   scene->layers.AddLayer("Cesta");

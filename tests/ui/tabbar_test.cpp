@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,41 @@ TEST(TabbarTest, ShortTextsGiveFiftyUnitTabs) {
   bar.GetTabSpan(left, right);
   EXPECT_EQ(left, 0);  // widened by 3, but not beyond the bar's start
   EXPECT_EQ(right, 53);
+}
+
+// A bar narrower than its tabs shows those that fit and a chevron that offers the others;
+// choosing one makes it current and tells the parent as a click does. Wide enough again, the
+// bar shows every tab.
+TEST(TabbarTest, TabsThatDoNotFitAreOfferedByTheChevron) {
+  test::ControlHost host;
+  Tabbar bar(&host, ThreeTabs(true), {0, 0, 300, 40});
+  bar.Show(true);
+  EXPECT_EQ(bar.firstHidden, -1);
+  EXPECT_TRUE(bar.chevron.IsEmpty());
+  // Room for the first tab, the chevron and a little of the second.
+  bar.Move({0, 0, 80, 40});
+  kit::Pump();
+  EXPECT_EQ(bar.firstHidden, 1);
+  EXPECT_FALSE(bar.IsShown(1));
+  ASSERT_FALSE(bar.chevron.IsEmpty());
+  EXPECT_EQ(bar.chevron.right, 80);
+  EXPECT_EQ(bar.HitTest({60, 5}), -1);
+  kit::OnNextMenu([&] {
+    const std::optional<kit::OpenMenu> menu = kit::ReadOpenMenu();
+    ASSERT_TRUE(menu.has_value());
+    ASSERT_EQ(menu->items.size(), 2u);
+    EXPECT_EQ(menu->items[0].text, "B");
+    EXPECT_EQ(menu->items[1].text, "C");
+    kit::ChooseMenuItem(3);
+  });
+  kit::Click(bar, {bar.chevron.left + 4, 5});
+  kit::Pump();
+  EXPECT_EQ(host.Take(), Strings{"cmd 3"});
+  EXPECT_EQ(bar.current, 2);
+  bar.Move({0, 0, 300, 40});
+  kit::Pump();
+  EXPECT_EQ(bar.firstHidden, -1);
+  EXPECT_TRUE(bar.IsShown(2));
 }
 
 TEST(TabbarTest, ClicksPostTheChosenTabOnly) {

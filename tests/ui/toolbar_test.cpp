@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "persist/installation.h"
 #include "platform/canvas.h"
 #include "platform/testing/testkit.h"
@@ -125,6 +127,55 @@ TEST(ToolbarTest, OnlyTheFirstEntryOfACommandFollowsItsState) {
   EXPECT_EQ(bar.buttons[0].state, 0);
   // A vertical bar stacks its entries.
   EXPECT_EQ(bar.buttons[1].rect.top, bar.buttons[0].rect.bottom + 2);
+}
+
+// A bar smaller than its buttons shows those that fit and, at its end, a chevron whose menu
+// holds the others (with their states); a choice reaches the parent as a press does. A bar
+// wide enough again shows all of them.
+TEST(ToolbarTest, ButtonsThatDoNotFitAreReachedThroughTheChevron) {
+  LoadStringTable(CALDRIX_SOURCE_DIR);
+  for (bool vertical : {false, true}) {
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    test::ControlHost host;
+    TestPictures pictures;
+    const std::vector<ToolbarButtonDesc> descs = {{57643, 0}, {57644, 1}, {-1, -1},
+                                                  {57635, 5}, {57634, 6}, {57637, 7}};
+    Toolbar bar(&host, 5, descs, pictures.Bitmaps(), vertical, false);
+    const platform::Rect third = bar.buttons[3].rect;
+    // Room for the chevron (16 pixels) and a few pixels of the fourth entry.
+    const int along = (vertical ? third.top : third.left) + 20;
+    bar.Move(vertical ? platform::Rect{0, 0, 48, along} : platform::Rect{0, 0, along, 48});
+    bar.Show(true);
+    kit::Pump();
+    EXPECT_TRUE(bar.IsShown(0));
+    EXPECT_FALSE(bar.IsShown(3));
+    ASSERT_FALSE(bar.chevron.IsEmpty());
+    EXPECT_TRUE(bar.ClientRect().Contains({bar.chevron.left, bar.chevron.top}));
+    // A button that is only partly in the bar does not answer there.
+    EXPECT_EQ(bar.HitTest({third.left + 2, third.top + 2}), -1);
+    bar.SetButtonState(57634, -1);
+    kit::OnNextMenu([&] {
+      const std::optional<kit::OpenMenu> menu = kit::ReadOpenMenu();
+      ASSERT_TRUE(menu.has_value());
+      std::vector<int> ids;
+      for (const kit::OpenMenuItem& item : menu->items) {
+        ids.push_back(item.id);
+        if (item.id == 57634) EXPECT_FALSE(item.enabled);
+        if (item.id == 57635) EXPECT_EQ(item.text, GetCommandTextPart(0, 57635));
+      }
+      EXPECT_EQ(ids, (std::vector<int>{57635, 57634, 57637}));
+      kit::ChooseMenuItem(57637);
+    });
+    kit::Click(bar, {(bar.chevron.left + bar.chevron.right) / 2,
+                     (bar.chevron.top + bar.chevron.bottom) / 2});
+    kit::Pump();
+    EXPECT_EQ(host.Take(), Strings{"cmd 57637"});
+    // Room for every button: no chevron.
+    bar.Move({0, 0, 600, 600});
+    kit::Pump();
+    EXPECT_TRUE(bar.chevron.IsEmpty());
+    EXPECT_TRUE(bar.IsShown(5));
+  }
 }
 
 // Buttons whose commands have a tip text carry a rich tip over their part of the bar; its

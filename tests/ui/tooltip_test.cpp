@@ -117,6 +117,42 @@ TEST_F(ToolTipTest, StaysInsideTheWorkArea) {
   EXPECT_EQ(tip.TipRect().right, work.right);
 }
 
+// The tip comes when the pointer rests on its tool, and only there: a pointer that crossed
+// the tool and left the owner before the delay (so the owner heard no more of it) brings no
+// tip up, later or elsewhere.
+TEST_F(ToolTipTest, ATipComesOnlyWhileThePointerRestsOnItsTool) {
+  kit::TestClock clock;
+  ToolTip tip(owner_, &owner_);
+  ASSERT_TRUE(tip.AddToolById(1704, &button_, true));
+  const platform::Point onButton = ButtonCentre();
+  const platform::Rect work = platform::WorkAreaAt(onButton);
+  const platform::Point away{work.right - 5, work.bottom - 5};
+  ASSERT_FALSE(owner_.ScreenRect().Contains(away));
+  for (bool stays : {false, true}) {
+    SCOPED_TRACE(stays ? "rests" : "leaves");
+    ASSERT_TRUE(platform::SetCursorPos(onButton));
+    kit::MoveTo(owner_, owner_.ScreenToClient(onButton));
+    tip.RelayEvent(owner_, {platform::MouseAction::kMove, platform::MouseButton::kNone,
+                            owner_.ScreenToClient(onButton)});
+    if (!stays) ASSERT_TRUE(platform::SetCursorPos(away));
+    kit::AdvanceClock(ToolTip::kShowDelayMs + 300);
+    kit::Pump();
+    EXPECT_EQ(tip.IsShown(), stays);
+    if (!stays) {
+      // Nor later, when the clock goes on.
+      kit::AdvanceClock(2000);
+      kit::Pump();
+      EXPECT_FALSE(tip.IsShown());
+    }
+  }
+  // Once shown, leaving hides it for good.
+  ASSERT_TRUE(platform::SetCursorPos(away));
+  kit::AdvanceClock(300);
+  EXPECT_FALSE(tip.IsShown());
+  kit::AdvanceClock(2000);
+  EXPECT_FALSE(tip.IsShown());
+}
+
 TEST_F(ToolTipTest, MissingTextIsLoggedOncePerCall) {
   ToolTip tip(owner_, &owner_);
   LogCapture capture;

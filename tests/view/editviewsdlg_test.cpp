@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "foundation/math/angles.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "objects/cmd.h"
 #include "platform/editbox.h"
 #include "platform/input.h"
 #include "platform/testing/testkit.h"
+#include "platform/text.h"
 #include "scene/commands/scenecmdservices.h"
 #include "ui/listctrl.h"
 #include "ui/uitestwindows.h"
@@ -76,6 +79,12 @@ class EditViewsDlgTest : public ViewTest {
   std::unique_ptr<SceneCmdServices> services_;
 };
 
+// The name proposed for the n-th saved plan viewpoint, in the string table's words.
+std::string PlanViewpoint(int n) {
+  return FillTextPlaceholder(FillNumberPlaceholder(GetResString(7158), n),
+                             ViewKindName(View::kPlan));
+}
+
 TEST_F(EditViewsDlgTest, TheProposedNameIsTheFirstFreeOneOfTheCurrentKind) {
   const struct {
     const char* name;
@@ -83,12 +92,12 @@ TEST_F(EditViewsDlgTest, TheProposedNameIsTheFirstFreeOneOfTheCurrentKind) {
     int selected;
     std::string proposed;
   } cases[] = {
-      {"nothing taken", {}, -1, "Uložený pohled (Půdorys) 1"},
-      {"the first taken", {"Uložený pohled (Půdorys) 1"}, -1, "Uložený pohled (Půdorys) 2"},
+      {"nothing taken", {}, -1, PlanViewpoint(1)},
+      {"the first taken", {PlanViewpoint(1)}, -1, PlanViewpoint(2)},
       {"names compare without case",
-       {"uložený POHLED (půdorys) 1", "Uložený pohled (Půdorys) 2"},
+       {platform::ToUpperCase(PlanViewpoint(1)), PlanViewpoint(2)},
        -1,
-       "Uložený pohled (Půdorys) 3"},
+       PlanViewpoint(3)},
       {"a selected entry offers its own name", {"Garden", "Pool"}, 1, "Pool"},
   };
   for (const auto& c : cases) {
@@ -102,14 +111,13 @@ TEST_F(EditViewsDlgTest, TheProposedNameIsTheFirstFreeOneOfTheCurrentKind) {
   }
   // All 99 taken: the 99th.
   std::vector<SavedView> views;
-  for (int i = 1; i <= 99; ++i)
-    views.push_back({0, {}, {}, "Uložený pohled (Půdorys) " + std::to_string(i)});
+  for (int i = 1; i <= 99; ++i) views.push_back({0, {}, {}, PlanViewpoint(i)});
   Keep(views);
-  EXPECT_EQ(EditViewsDlg(view).ProposedName(), "Uložený pohled (Půdorys) 99");
+  EXPECT_EQ(EditViewsDlg(view).ProposedName(), PlanViewpoint(99));
 }
 
 TEST_F(EditViewsDlgTest, SavingAddsOrOverwritesByNameWithoutCase) {
-  Keep({{View::kPlan, {1, 2, 3}, {1, 0, 3}, "Uložený pohled (Půdorys) 1"},
+  Keep({{View::kPlan, {1, 2, 3}, {1, 0, 3}, PlanViewpoint(1)},
         {View::kPlan, {4, 5, 6}, {4, 0, 6}, "North"}});
   std::string offered;
   Run([&](EditViewsDlg& d) {
@@ -131,7 +139,7 @@ TEST_F(EditViewsDlgTest, SavingAddsOrOverwritesByNameWithoutCase) {
     EXPECT_EQ(d.Views.size(), 3u);
     kit::Click(*d.ItemWnd(platform::kIdOk), {5, 5});
   });
-  EXPECT_EQ(offered, "Uložený pohled (Půdorys) 2");
+  EXPECT_EQ(offered, PlanViewpoint(2));
   ASSERT_EQ(view.savedViews().size(), 3u);
   EXPECT_EQ(view.savedViews()[2].name, "Terrace");
   EXPECT_EQ(view.savedViews()[2].kind, View::kPlan);
@@ -170,7 +178,8 @@ TEST_F(EditViewsDlgTest, DeletingSelectsTheNewLastAndTheLastDeleteDisablesTheBut
     // A click on a row selects its entry.
     kit::Click(*d.list(), RowPoint(d, 2));
     EXPECT_EQ(d.Selected, 2);
-    EXPECT_EQ(d.ItemWnd(EditViewsDlg::kInfoId)->Text(), "Typ pohledu: Perspektiva");
+    EXPECT_EQ(d.ItemWnd(EditViewsDlg::kInfoId)->Text(),
+              FillTextPlaceholder(GetResString(7157), ViewKindName(View::kPerspective)));
     EXPECT_TRUE(Enabled(d, EditViewsDlg::kDeleteId));
     d.SendCommand(EditViewsDlg::kDeleteId);
     EXPECT_EQ(d.Selected, 1);

@@ -150,6 +150,13 @@ TEST_F(NavWheelTest, SpritesLightTheActivePartInWhite) {
   EXPECT_EQ(sprites[4].colour, (full << 24) | 0xFFFFFF);
   EXPECT_EQ(sprites[2].colour >> 24, half);
   EXPECT_NE(sprites[2].colour & 0xFFFFFF, 0xFFFFFFu);
+  // The icons stand out of their faces: in their own colours over the tinted faces (not in
+  // the faces' grey), dark over the active part's white one.
+  for (int icon : {1, 3, 7}) EXPECT_EQ(sprites[icon].colour & 0xFFFFFF, 0xFFFFFFu) << icon;
+  EXPECT_EQ(sprites[3].colour >> 24, half);
+  const uint32_t activeIcon = sprites[5].colour & 0xFFFFFF;
+  EXPECT_LT((activeIcon & 0xFF) + ((activeIcon >> 8) & 0xFF) + (activeIcon >> 16), 3u * 0x80);
+  EXPECT_EQ(sprites[5].colour >> 24, full);
 }
 
 TEST_F(NavWheelTest, APressStartsThePartsDragAndTheReleasePutsTheCursorBack) {

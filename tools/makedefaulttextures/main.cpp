@@ -620,9 +620,13 @@ bool WriteAll(const std::filesystem::path& root) {
       const float a = std::atan2(y - kMid, x - kMid) * 180.0f / kPi;
       return a < 0 ? a + 360.0f : a;
     };
+    // Each part is a white face (the wheel tints it with the theme's background) inside a dark
+    // rim three pixels wide, so that it stands out of a light or a dark scene alike.
+    constexpr float kRim = 3;
+    const Colour rim{0.12f, 0.12f, 0.14f, 0.85f};
     Canvas disc(128, 128);
-    disc.Paint({0.2f, 0.2f, 0.2f, 0.6f}, Circle(kMid, kMid, kDisc + 1));
-    disc.Paint(white, Circle(kMid, kMid, kDisc));
+    disc.Paint(rim, Circle(kMid, kMid, kDisc + 1));
+    disc.Paint(white, Circle(kMid, kMid, kDisc + 1 - kRim));
     write("data\\ui\\navwheel0.dds", disc.ToImage());
     // The segment: the ring cut by the two rays at 30 and 150 degrees, with a gap of two
     // pixels to its neighbours.
@@ -637,8 +641,8 @@ bool WriteAll(const std::filesystem::path& root) {
       };
     };
     Canvas arc(128, 128);
-    arc.Paint({0.2f, 0.2f, 0.2f, 0.6f}, segment(0));
-    arc.Paint(white, segment(1));
+    arc.Paint(rim, segment(0));
+    arc.Paint(white, segment(kRim));
     write("data\\ui\\navwheel1.dds", arc.ToImage());
     Canvas mask(128, 128, {0, 0, 0, 1});
     for (uint32_t y = 0; y < kSide; ++y) {

@@ -30,9 +30,10 @@ constexpr std::string_view kDrawnLarge[] = {
     "building", "arc",
 };
 constexpr std::string_view kDrawnSmall[] = {
-    "leftmouse", "rightmouse", "vertdivider", "Plus",   "line",   "spline",   "bezier", "corner",
-    "PickColor", "DownArrow",  "Visible",     "Hidden", "Locked", "Unlocked", "Insert", "Delete",
-    "Split",     "Join",       "EditPoints",  "Help",   "Apply",  "Cancel",   "Play",   "Pause",
+    "leftmouse", "rightmouse", "vertdivider", "Plus",    "line",       "spline", "bezier",
+    "corner",    "PickColor",  "DownArrow",   "Visible", "Hidden",     "Locked", "Unlocked",
+    "Insert",    "Delete",     "Split",       "Join",    "EditPoints", "Help",   "Apply",
+    "Cancel",    "Play",       "Pause",       "Erase",
 };
 
 // The outline colour of the hand-drawn icons and its light twin on the dark theme.

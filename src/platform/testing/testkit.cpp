@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -591,6 +592,16 @@ Image Grab(Wnd& wnd) {
   // A GL window grabs through its own context; the program's is current again after.
   detail::RestoreProgramContext();
   return grabbed;
+}
+
+Image GrabMenuBar(Wnd& wnd) {
+  QWidget* widget = WidgetOf(&wnd);
+  QMenuBar* bar = widget ? widget->window()->findChild<QMenuBar*>() : nullptr;
+  if (!bar) {
+    ADD_FAILURE() << "Window " << wnd.id() << " has no menu bar";
+    return {};
+  }
+  return ImageAccess::Make(bar->grab().toImage());
 }
 
 bool ExpectGolden(const Image& image, const std::filesystem::path& golden, int channelTolerance,

@@ -83,6 +83,9 @@ class ForeignWindow {
 
 // The window's client area as its OnPaint draws it.
 Image Grab(Wnd& wnd);
+// The menu bar of the window's top-level window as the toolkit draws it; empty (and a test
+// failure) when it has none.
+Image GrabMenuBar(Wnd& wnd);
 
 // Compares the image with a golden PNG file: it matches when no more than `pixelFraction`
 // of the pixels differ by more than `channelTolerance` in some channel. A mismatch is a

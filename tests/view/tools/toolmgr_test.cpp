@@ -37,7 +37,7 @@ TEST_F(ToolTest, EveryToolsCommandHasAName) {
   EXPECT_GT(commands.size(), 140u);
   for (int command : commands)
     EXPECT_NE(GetCommandTextPart(0, static_cast<uint32_t>(command)), "") << command;
-  EXPECT_EQ(GetCommandTextPart(0, 1502), "House");
+  EXPECT_EQ(GetCommandTextPart(0, 1502), "Dům");
 }
 
 TEST_F(ToolTest, ReselectingTheCurrentToolOnlySetsTheCursor) {
