@@ -12,6 +12,7 @@
 #include "foundation/stringtable.h"
 #include "foundation/surfaceheight.h"
 #include "foundation/textutils.h"
+#include "materials/registertypes.h"
 #include "objects/creatorregistry.h"
 #include "objects/geometryservices.h"
 #include "objects/group.h"
@@ -67,6 +68,8 @@ namespace caldrix {
 void RegisterLibraries(CreatorRegistry& registry) {
   // The object model's own design kinds.
   registry.AttachFactory(Group::TypeId, &GetCreatorGroup());
+  // The object families, in their order.
+  RegisterMaterials();
   // The property panels that objects make for the frame.
   AttachPanels();
   // The tool manager and the tools of the table: each library that builds tools attaches
@@ -90,6 +93,7 @@ SettingsServices MakeSettingsServices(const InstallationConstants& installation,
 }
 
 void UninstallResources() {
+  UnregisterMaterials();
   // The well-known textures hold references of their own, and material entries name files of
   // this session's data library: both go before the registries do.
   ReleaseDefaultTextures();

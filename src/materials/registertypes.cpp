@@ -1,6 +1,11 @@
 #include "materials/registertypes.h"
 
+#include <memory>
+
 #include "materials/materialservices.h"
+#include "materials/objectmaterialpropdlg.h"
+#include "materials/viewmaterialpropdlg.h"
+#include "panels/materialsubpage.h"
 #include "render/texturespec.h"
 #include "scene/materialslist.h"
 
@@ -19,9 +24,23 @@ void RegisterMaterials() {
   SetMeshMaterialServices(&Services());
   SetMeshShadingSource(&Services());
   SetTextureDescriber([](std::string_view name) { return DescribeTextureSpec(name); });
+  MaterialSubPageMaker maker;
+  maker.objectMaterial = [](int32_t baseId, PropDlg& page) -> std::unique_ptr<MaterialSubPage> {
+    auto sub = std::make_unique<ObjectMaterialPropDlg>();
+    sub->Init(baseId, &page);
+    return sub;
+  };
+  maker.planLook = [](int32_t baseId, PropDlg& page,
+                      bool mirror) -> std::unique_ptr<MaterialSubPage> {
+    auto sub = std::make_unique<ViewMaterialPropDlg>();
+    sub->Init(baseId, &page, mirror);
+    return sub;
+  };
+  SetMaterialSubPageMaker(std::move(maker));
 }
 
 void UnregisterMaterials() {
+  SetMaterialSubPageMaker({});
   SetTextureDescriber(nullptr);
   SetMeshShadingSource(nullptr);
   SetMeshMaterialServices(nullptr);
