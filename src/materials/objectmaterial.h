@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/matrix.h"
+#include "objects/prop.h"
 #include "objects/resref.h"
 
 namespace caldrix {
@@ -125,6 +126,6 @@ void AddMaterialProp(int32_t id, std::string_view textureName, std::string_view 
                      std::vector<Prop>& props, int32_t ownerTypeId, int32_t chooserKind);
 
 // The texture row's kind.
-inline constexpr int32_t kTexturePropType = 5;
+inline constexpr int32_t kTexturePropType = Prop::kTexture;
 
 }  // namespace caldrix
