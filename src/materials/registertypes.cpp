@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "materials/materialservices.h"
+#include "materials/materialtexturedialogs.h"
 #include "materials/objectmaterialpropdlg.h"
 #include "materials/viewmaterialpropdlg.h"
 #include "panels/materialsubpage.h"
@@ -16,6 +17,11 @@ namespace {
 MaterialServices& Services() {
   static MaterialServices services;
   return services;
+}
+
+MaterialTextureDialogs& Dialogs() {
+  static MaterialTextureDialogs dialogs;
+  return dialogs;
 }
 
 }  // namespace
@@ -37,9 +43,11 @@ void RegisterMaterials() {
     return sub;
   };
   SetMaterialSubPageMaker(std::move(maker));
+  SetTextureDialogs(&Dialogs());
 }
 
 void UnregisterMaterials() {
+  SetTextureDialogs(nullptr);
   SetMaterialSubPageMaker({});
   SetTextureDescriber(nullptr);
   SetMeshShadingSource(nullptr);
