@@ -862,6 +862,10 @@ int AppWin::PalettePageOf(int command) {
   return -1;
 }
 
+void AppWin::DrawViewNow() {
+  if (HasView()) view().Draw();
+}
+
 void AppWin::ProvideCommand(int id, std::function<void()> handler) {
   availability_.Provide(id);
   handlers_[id] = std::move(handler);
