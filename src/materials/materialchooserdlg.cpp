@@ -91,6 +91,10 @@ void MaterialChooserDlg::ShowCategory(int index) {
                                               });
     if (in) shown_.push_back(static_cast<int>(i));
   }
+  if (auto* categories = Item<platform::DropList>(kCategoryId);
+      categories && categories->CurSel() != std::max(index, 0)) {
+    categories->SetCurSel(std::max(index, 0));
+  }
   platform::ListView* list = List();
   if (!list) return;
   list->Clear();

@@ -4,14 +4,26 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "materials/materialchooserdlg.h"
 #include "materials/objectmaterial.h"
 #include "materials/objectmaterialpropdlg.h"
 #include "materials/registertypes.h"
 #include "materials/viewmaterial.h"
 #include "materials/viewmaterialpropdlg.h"
+#include "objects/resourceinfo.h"
+#include "objects/resourcetags.h"
 #include "panels/shapepagefixture.h"
+#include "panels/texturewindow.h"
 #include "panels/uicheckbox.h"
 #include "panels/uitabbar.h"
+#include "panels/uitexture.h"
+#include "persist/superfilemgr.h"
+#include "platform/listview.h"
+#include "platform/testing/testkit.h"
 #include "ui/tabbar.h"
 
 namespace caldrix {
@@ -33,6 +45,11 @@ class LookThing : public test::OutlineThing {
     look.plan.basePropId = kLookBase + ViewMaterial::kPlanBase;
     look.perspective.optionBits = ObjectMaterial::kOffsetRows | ObjectMaterial::kSurfaceRows;
     look.plan.optionBits = ObjectMaterial::kOffsetRows;
+    for (ObjectMaterial* material : {&look.perspective, &look.plan}) {
+      material->libraryFolders = "#material,data\\region\\";
+      material->caption = "Povrch";
+    }
+    look.plan.chooserKind = 3;
     slot.basePropId = kSlotBase;
     slot.optionBits = ObjectMaterial::kOffsetRows | ObjectMaterial::kSurfaceRows |
                       ObjectMaterial::kTransparencyRow;
@@ -172,6 +189,76 @@ TEST_F(MaterialSubPageTest, WithoutTheMakerTheRowsStayDisabled) {
   EXPECT_EQ(page->planLook(), nullptr);
   EXPECT_FALSE(page->FindControl(kLookBase)->IsEnabled());
   RegisterMaterials();
+}
+
+// As a user does it on a display: the page of an area shows its look, a click on the
+// texture's thumbnail opens the chooser over the starter library, and the picked paving
+// becomes the area's material in 3D and plan. With CALDRIX_SHOT_DIR set, the page and the
+// chooser are written there as pictures.
+class XvfbMaterialPageTest : public MaterialSubPageTest {
+ protected:
+  void SetUp() override {
+    MaterialSubPageTest::SetUp();
+    for (const char* folder : {"region", "terrain", "rock", "deck_fence", "accessory"})
+      CopyData(folder);
+    // A data-file stack that sees the copied library.
+    files_ = std::make_unique<SuperFileMgr>();
+    SetSuperFileMgr(files_.get());
+    SetResourceTags(&tags_);
+    LoadResourceInfo(info_);
+    SetResourceInfoTable(&info_);
+  }
+  void TearDown() override {
+    SetResourceInfoTable(nullptr);
+    SetResourceTags(nullptr);
+    MaterialSubPageTest::TearDown();
+  }
+  static void Shot(platform::Wnd& wnd, const char* name) {
+    const char* folder = std::getenv("CALDRIX_SHOT_DIR");
+    if (!folder) return;
+    const std::vector<uint8_t> png = platform::testkit::Grab(wnd).Encode("png");
+    std::ofstream(std::filesystem::path(folder) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+
+  std::unique_ptr<SuperFileMgr> files_;
+  ResourceTags tags_;
+  ResourceInfoTable info_{tags_};
+};
+
+TEST_F(XvfbMaterialPageTest, TheChooserSetsAStarterMaterial) {
+  namespace kit = platform::testkit;
+  LookThing* thing = AddLook();
+  thing->look.perspective.SetFromText("data\\terrain\\grass_lawn.dds");
+  thing->look.plan.SetFromText("data\\terrain\\grass_lawn.dds");
+  auto page = Page(thing);
+  page->OnSceneChanged();
+  kit::Pump();
+  auto* row =
+      dynamic_cast<UITexture*>(page->FindControl(kLookBase + ViewMaterial::kPerspectiveBase));
+  ASSERT_NE(row, nullptr);
+  Shot(*frame_, "page_before.png");
+  kit::OnNextModal([&](platform::Dialog& d) {
+    auto& chooser = static_cast<MaterialChooserDlg&>(d);
+    EXPECT_GE(chooser.materials().size(), 40u);
+    const auto& categories = chooser.categories();
+    const auto pavers = std::find(categories.begin(), categories.end(), "Dlažba");
+    ASSERT_NE(pavers, categories.end());
+    chooser.ShowCategory(static_cast<int>(pavers - categories.begin()));
+    chooser.SelectPath("data\\region\\paver_herringbone.dds");
+    kit::Pump();
+    Shot(d, "chooser.png");
+    d.SendCommand(platform::kIdOk);
+  });
+  const platform::Rect thumb = row->thumbnail().ClientRect();
+  kit::Click(row->thumbnail(), {thumb.Width() / 2, thumb.Height() / 2});
+  kit::Pump();
+  EXPECT_EQ(thing->look.perspective.TextureName(), "data\\region\\paver_herringbone.dds");
+  EXPECT_EQ(thing->look.plan.TextureName(), "data\\region\\paver_herringbone.dds");
+  page->OnSceneChanged();
+  kit::Pump();
+  EXPECT_EQ(row->thumbnail().item(), "data\\region\\paver_herringbone.dds");
+  Shot(*frame_, "page_after.png");
 }
 
 }  // namespace
