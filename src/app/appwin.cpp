@@ -17,6 +17,8 @@
 #include "foundation/log.h"
 #include "foundation/stringtable.h"
 #include "foundation/textutils.h"
+#include "materials/matlistdlg.h"
+#include "objects/cmd.h"
 #include "objects/object.h"
 #include "objects/undolist.h"
 #include "panels/grsettings.h"
@@ -663,6 +665,15 @@ void AppWin::BuildHandlers() {
   handlers_[kGraphicsSettingsCommand] = [this] {
     if (RunGrSettings(this)) UpdateUI();
   };
+  // The materials list of the design: its price list changes only on "Použít".
+  handlers_[MatListDlg::kCommandId] = [this] {
+    ProgramSession& session = app_.session();
+    if (RunMaterialListDialog(session.scene(), session.settings(), session.design().priceList)) {
+      GetCmdServices().NoteChange();
+      UpdateUI();
+    }
+  };
+  availability_.Provide(MatListDlg::kCommandId);
   handlers_[kShowHideCommand] = [this] {
     if (RunShowHideDlg(app_.session().scene())) UpdateUI();
   };

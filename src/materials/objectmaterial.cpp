@@ -6,6 +6,7 @@
 #include "foundation/numbertext.h"
 #include "foundation/stringtable.h"
 #include "foundation/textutils.h"
+#include "foundation/unitformat.h"
 #include "materials/material.h"
 #include "objects/prop.h"
 #include "persist/datapaths.h"
@@ -21,11 +22,6 @@ namespace {
 constexpr int32_t kSlotSaveVersion = 203;
 constexpr int32_t kCopyFormVersion = 2;
 constexpr size_t kMappingBlockSize = 32;
-
-// Unit kinds of the float rows.
-constexpr int32_t kUnitNone = 0;
-constexpr int32_t kUnitLength = 1;
-constexpr int32_t kUnitAngle = 3;
 
 std::string Fixed(float value) { return FormatFixed(value, 6); }
 
@@ -160,20 +156,20 @@ void ObjectMaterial::GetProps(std::vector<Prop>& props) const {
                                  GetResString(6323), 1.0f, 360.0f));
   PutProp(props, Prop::MakeFloat(base + kAngleRow, kUnitAngle, angle, 0, 0.0f, 359.0f,
                                  GetResString(6322), 0.0f, 359.0f));
-  PutProp(props, Prop::MakeFloat(base + kOffsetXRow, kUnitNone, offsetX, 1, 0.0f, 100.0f,
+  PutProp(props, Prop::MakeFloat(base + kOffsetXRow, kUnitNumber, offsetX, 1, 0.0f, 100.0f,
                                  GetResString(6332), 0.0f, 100.0f, 1, hiddenUnless(kOffsetRows)));
-  PutProp(props, Prop::MakeFloat(base + kOffsetYRow, kUnitNone, offsetY, 1, 0.0f, 100.0f,
+  PutProp(props, Prop::MakeFloat(base + kOffsetYRow, kUnitNumber, offsetY, 1, 0.0f, 100.0f,
                                  GetResString(6333), 0.0f, 100.0f, 1, hiddenUnless(kOffsetRows)));
   PutProp(props, Prop::MakeCheck(base + kDefaultRenderRow, defaultRender ? 1 : 0,
                                  GetResString(10152), std::to_string(hiddenUnless(kSurfaceRows))));
-  PutProp(props, Prop::MakeFloat(base + kMetallicRow, kUnitNone, metallic, 0, 0.0f, 100.0f,
+  PutProp(props, Prop::MakeFloat(base + kMetallicRow, kUnitNumber, metallic, 0, 0.0f, 100.0f,
                                  GetResString(10153), 0.0f, 100.0f, 1, hiddenUnless(kSurfaceRows)));
-  PutProp(props, Prop::MakeFloat(base + kRoughnessRow, kUnitNone, roughness, 0, 0.0f, 100.0f,
+  PutProp(props, Prop::MakeFloat(base + kRoughnessRow, kUnitNumber, roughness, 0, 0.0f, 100.0f,
                                  GetResString(10154), 0.0f, 100.0f, 1, hiddenUnless(kSurfaceRows)));
   PutProp(props,
-          Prop::MakeFloat(base + kTransparencyRowId, kUnitNone, transparency, 0, 0.0f, 100.0f,
+          Prop::MakeFloat(base + kTransparencyRowId, kUnitNumber, transparency, 0, 0.0f, 100.0f,
                           GetResString(6409), 0.0f, 100.0f, 1, hiddenUnless(kTransparencyRow)));
-  PutProp(props, Prop::MakeFloat(base + kEmissionRow, kUnitNone, emission, 0, 0.0f, 100.0f,
+  PutProp(props, Prop::MakeFloat(base + kEmissionRow, kUnitNumber, emission, 0, 0.0f, 100.0f,
                                  GetResString(10155), 0.0f, 100.0f, 1, hiddenUnless(kSurfaceRows)));
 }
 
