@@ -74,9 +74,12 @@ TEST_F(ObjectMaterialTest, ANewTextureRepeatsAtItsRealWorldSize) {
 TEST_F(ObjectMaterialTest, Mapping) {
   ObjectMaterial slot = Slot();
   slot.SetTexture(GetTexture(kPaver, 0), false);
-  slot.size = 0.5f;  // scaled as 1 inch
-  slot.UpdateUVTransform();
-  EXPECT_NEAR(Map(slot, 1, 0).first, 36.0f, 1e-4f);
+  // Sizes below an inch (a typed 0.5, a negative one) repeat every inch.
+  for (float size : {0.5f, -12.0f}) {
+    slot.size = size;
+    slot.UpdateUVTransform();
+    EXPECT_NEAR(Map(slot, 1, 0).first, 36.0f, 1e-4f) << size;
+  }
 
   // The angle turns and the offsets shift, in percent of a repeat.
   slot.size = 36.0f;
