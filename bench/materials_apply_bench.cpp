@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "materials/material.h"
 #include "materials/materialusage.h"
 #include "materials/objectmaterial.h"
@@ -26,7 +26,7 @@
 #include "panels/setpropcmd.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 #include "scene/materialslist.h"
 #include "scene/pricelist.h"
 #include "scene/scene.h"

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "panels/texturewindow.h"
 #include "persist/tintedtexturename.h"
 #include "platform/canvas.h"
 #include "platform/clipboard.h"
 #include "platform/editbox.h"
-#include "render/texturespec.h"
-#include "render/texutils.h"
+#include "render/textures/texturespec.h"
+#include "render/textures/texutils.h"
 #include "scene/scene.h"
 #include "ui/colorwindow.h"
 #include "ui/uihost.h"

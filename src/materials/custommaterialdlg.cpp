@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
 #include "materials/editmaterialscmd.h"
 #include "mesh/mesh.h"
 #include "objects/object.h"
@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/editbox.h"
 #include "platform/listview.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 #include "ui/checkbox.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"

@@ -12,8 +12,8 @@
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
-#include "render/texture.h"
-#include "render/texturespec.h"
+#include "render/textures/texture.h"
+#include "render/textures/texturespec.h"
 
 namespace caldrix {
 

@@ -1,8 +1,8 @@
 #include "materials/gradientdlg.h"
 
 #include "platform/canvas.h"
-#include "render/texturespec.h"
-#include "render/texutils.h"
+#include "render/textures/texturespec.h"
+#include "render/textures/texutils.h"
 #include "ui/colorwindow.h"
 #include "ui/pickcolor.h"
 #include "ui/uihost.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 #include "objects/resourceinfo.h"
 #include "persist/datapaths.h"
 #include "persist/filekinds.h"

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 #include "materials/objectmaterial.h"
 #include "platform/codepage.h"
 #include "platform/text.h"
-#include "render/renderpass.h"
-#include "render/texture.h"
-#include "render/texturespec.h"
+#include "render/device/renderpass.h"
+#include "render/textures/texture.h"
+#include "render/textures/texturespec.h"
 
 namespace caldrix {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
-#include "foundation/point3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
 #include "objects/resref.h"
 
 namespace caldrix {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "panels/texturewindow.h"
 #include "persist/datapaths.h"
 #include "platform/canvas.h"

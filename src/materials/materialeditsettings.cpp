@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/numbertext.h"
-#include "foundation/point2.h"
-#include "foundation/textutils.h"
-#include "foundation/uvtransform.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/math/point2.h"
+#include "foundation/text/textutils.h"
+#include "foundation/math/uvtransform.h"
 #include "materials/material.h"
 #include "materials/materialeditlist.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "materials/material.h"
 #include "persist/datastream.h"
 #include "persist/persiststream.h"
@@ -14,7 +14,7 @@
 #include "persist/textcodec.h"
 #include "platform/codepage.h"
 #include "platform/text.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

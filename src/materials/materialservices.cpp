@@ -4,8 +4,8 @@
 
 #include "materials/material.h"
 #include "mesh/mesh.h"
-#include "render/ptscene.h"
-#include "render/texture.h"
+#include "render/pathtracer/ptscene.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mesh/meshmaterial.h"
-#include "render/meshshader.h"
+#include "render/shaders/mesh/meshshader.h"
 
 namespace caldrix {
 

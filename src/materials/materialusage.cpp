@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/pickrecord.h"
-#include "foundation/polylinemeasure.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "materials/material.h"
 #include "objects/object.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
 #include "platform/text.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 #include "scene/scene.h"
 
 namespace caldrix {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "foundation/numbertext.h"
-#include "foundation/stringtable.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/unitformat.h"
 #include "persist/appservices.h"
 #include "persist/filedialogs.h"
 #include "persist/filestream.h"

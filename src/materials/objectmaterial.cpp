@@ -3,17 +3,17 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/numbertext.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
 #include "materials/material.h"
 #include "objects/prop.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
 #include "platform/text.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

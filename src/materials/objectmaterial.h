@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "objects/prop.h"
 #include "objects/resref.h"
 

@@ -7,7 +7,7 @@
 #include "materials/objectmaterialpropdlg.h"
 #include "materials/viewmaterialpropdlg.h"
 #include "panels/materialsubpage.h"
-#include "render/texturespec.h"
+#include "render/textures/texturespec.h"
 #include "scene/materialslist.h"
 
 namespace caldrix {

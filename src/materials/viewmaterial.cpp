@@ -1,11 +1,11 @@
 #include "materials/viewmaterial.h"
 
-#include "foundation/numbertext.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
 #include "objects/prop.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

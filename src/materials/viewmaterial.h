@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/linestyle.h"
+#include "foundation/polylines/linestyle.h"
 #include "materials/objectmaterial.h"
 
 namespace caldrix {

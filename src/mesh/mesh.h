@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/float4.h"
-#include "foundation/meshvertex.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/float4.h"
 #include "mesh/meshgeometry.h"
 #include "mesh/meshmaterial.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "platform/canvas.h"
-#include "render/pictureops.h"
-#include "render/scratchimage.h"
-#include "render/texture.h"
+#include "render/textures/pictureops.h"
+#include "render/textures/scratchimage.h"
+#include "render/textures/texture.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "materials/custommateriallist.h"
 #include "materials/editmaterialscmd.h"
 #include "materials/materiallibrary.h"

@@ -12,7 +12,7 @@
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
 #include "platform/codepage.h"
-#include "render/texturespec.h"
+#include "render/textures/texturespec.h"
 
 namespace caldrix {
 namespace {

@@ -16,7 +16,7 @@
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
 #include "platform/text.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 #include "support/tempdir.h"
 
 namespace caldrix::test {

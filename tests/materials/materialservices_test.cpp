@@ -11,7 +11,7 @@
 #include "materials/registertypes.h"
 #include "mesh/mesh.h"
 #include "persist/dynmemstream.h"
-#include "render/ptscene.h"
+#include "render/pathtracer/ptscene.h"
 
 namespace caldrix {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "persist/appservices.h"
 #include "persist/nativepath.h"
 #include "persist/settings.h"

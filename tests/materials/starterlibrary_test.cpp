@@ -10,7 +10,7 @@
 #include "persist/filekinds.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
-#include "render/ddsfile.h"
+#include "render/textures/ddsfile.h"
 #include "support/tempdir.h"
 
 namespace caldrix {

@@ -15,7 +15,7 @@
 #include "platform/editbox.h"
 #include "platform/listview.h"
 #include "platform/testing/testkit.h"
-#include "render/texturespec.h"
+#include "render/textures/texturespec.h"
 #include "scene/scene.h"
 #include "ui/uitestwindows.h"
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "render/ddsfile.h"
-#include "render/pictureops.h"
-#include "render/scratchimage.h"
+#include "render/textures/ddsfile.h"
+#include "render/textures/pictureops.h"
+#include "render/textures/scratchimage.h"
 
 namespace caldrix {
 namespace {
