@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/text/numbertext.h"
 #include "foundation/math/point2.h"
-#include "foundation/text/textutils.h"
 #include "foundation/math/uvtransform.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/textutils.h"
 #include "materials/material.h"
 #include "materials/materialeditlist.h"
 #include "render/textures/texture.h"
