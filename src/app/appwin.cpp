@@ -18,6 +18,8 @@
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "materials/matlistdlg.h"
+#include "objects/cmd.h"
 #include "objects/creatorregistry.h"
 #include "objects/object.h"
 #include "objects/objecttable.h"
@@ -835,6 +837,15 @@ void AppWin::BuildHandlers() {
   handlers_[kGraphicsSettingsCommand] = [this] {
     if (RunGrSettings(this)) UpdateUI();
   };
+  // The materials list of the design: its price list changes only on "Použít".
+  handlers_[MatListDlg::kCommandId] = [this] {
+    ProgramSession& session = app_.session();
+    if (RunMaterialListDialog(session.scene(), session.settings(), session.design().priceList)) {
+      GetCmdServices().NoteChange();
+      UpdateUI();
+    }
+  };
+  availability_.Provide(MatListDlg::kCommandId);
   handlers_[kShowHideCommand] = [this] {
     if (RunShowHideDlg(app_.session().scene())) UpdateUI();
   };
@@ -1051,6 +1062,10 @@ void AppWin::SaveViewImageToFile() {
 void AppWin::ProvideCommand(int id, std::function<void()> handler) {
   handlers_[id] = std::move(handler);
   ProvideCommand(id);
+}
+
+void AppWin::DrawViewNow() {
+  if (HasView()) view().Draw();
 }
 
 void AppWin::ProvideCommand(int id) {

@@ -202,6 +202,7 @@ class AppWin final : public platform::FrameWnd,
   platform::Wnd* RenderWindow() override;
   bool IsAppActive() const override { return active_; }
   void PostFrameCommand(int id) override { PostCommand(id); }
+  void DrawViewNow() override;
   int ObjectTypeIcon(int typeId) const override;
   std::optional<std::string> CurrentToolHelpText() const override;
   // The perspective toolbar shows the pause count's state (and its width follows it).

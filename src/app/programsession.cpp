@@ -13,6 +13,7 @@
 #include "foundation/text/fontlist.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "materials/registertypes.h"
 #include "objects/creatorregistry.h"
 #include "objects/geometryservices.h"
 #include "objects/group.h"
@@ -68,6 +69,8 @@ namespace caldrix {
 void RegisterLibraries(CreatorRegistry& registry) {
   // The object model's own design kinds.
   registry.AttachFactory(Group::TypeId, &GetCreatorGroup());
+  // The object families, in their order.
+  RegisterMaterials();
   // The property panels that objects make for the frame.
   AttachPanels();
   // The tool manager and the tools of the table: each library that builds tools attaches
@@ -91,6 +94,7 @@ SettingsServices MakeSettingsServices(const InstallationConstants& installation,
 }
 
 void UninstallResources() {
+  UnregisterMaterials();
   // The well-known textures hold references of their own, and material entries name files of
   // this session's data library: both go before the registries do.
   ReleaseDefaultTextures();

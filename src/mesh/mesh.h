@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/geometry/meshvertex.h"
@@ -120,6 +121,9 @@ class Mesh {
   bool Save(DataStream& stream, PersistStream* persist) const;
 
   const MaterialRef& GetMaterial() const { return material_; }
+  // Replaces the material (a restyled surface); the geometry and its tangents stay as they
+  // are.
+  void SetMaterial(MaterialRef material) { material_ = std::move(material); }
   const MeshGeometry& Geometry() const { return *geometry_; }
   int VertexCount() const { return geometry_->VertexCount(); }
   int IndexCount() const { return geometry_->IndexCount(); }

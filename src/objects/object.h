@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ class ShapeSubObjectInfo;
 class SnapEngine;
 class WaterList;
 struct ArcRecord;
-struct MaterialReplacement;
+struct MaterialEditList;
 struct Prop;
 struct ScreenView;
 class TranslateObj;
@@ -343,8 +344,11 @@ class Object : public Control {
   virtual Point3 GetAttachPoint() { return {}; }
 
   // ---- Materials, movies and resources -----------------------------------------------
-  virtual void SetCustomMaterials(const std::vector<MaterialReplacement>& /*list*/) {}
-  virtual std::vector<MaterialReplacement>* NewCustomMaterialList() { return nullptr; }
+  // Owners of custom materials replace theirs from `edits` (and reload their model), and
+  // make a new edit list of them, which the caller owns (the materials library defines the
+  // list, so it cannot be a smart pointer here); other objects have none.
+  virtual void SetCustomMaterials(const MaterialEditList& /*edits*/) {}
+  virtual MaterialEditList* GetCustomMaterialEdits() { return nullptr; }
   virtual void OnPictureImported(const std::string& /*path*/) {}
   virtual void ReleaseMovie(const std::string& /*path*/) {}
   virtual void ReloadMovie(const std::string& /*path*/) {}

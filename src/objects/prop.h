@@ -18,6 +18,7 @@ struct Prop {
   static constexpr int32_t kStatic = 2;
   static constexpr int32_t kString = 3;
   static constexpr int32_t kFloat = 4;
+  static constexpr int32_t kTexture = 5;
   static constexpr int32_t kButton = 9;
   static constexpr int32_t kToggle = 10;
   static constexpr int32_t kCheck = 11;

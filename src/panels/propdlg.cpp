@@ -33,6 +33,7 @@
 #include "panels/uistring.h"
 #include "panels/uitabbar.h"
 #include "panels/uitextalign.h"
+#include "panels/uitexture.h"
 #include "panels/uitime.h"
 #include "panels/uititle.h"
 #include "panels/uitoggle.h"
@@ -209,6 +210,9 @@ UIControl* PropDlg::CreateControl(const Prop& prop, UIControl* owner) {
       return new UIFloat(owner, prop.id, ShownValue(prop), limits, ParseCInteger(prop.unit) > 0,
                          step);
     }
+    case Prop::kTexture:
+      return new UITexture(owner, prop.id, ShownValue(prop), prop.limits, prop.unit, prop.extra,
+                           prop.int1, prop.int2);
     case Prop::kTabbar:
       return new UITabbar(owner, prop.id, Prop::ParseIntList(prop.limits));
     case Prop::kDivider:

@@ -58,16 +58,35 @@ ShapePropDlg::ShapePropDlg(const std::vector<Object*>& selection, int32_t planLo
   ConstructForObjects(selection);
 }
 
+ShapePropDlg::~ShapePropDlg() = default;
+
 bool ShapePropDlg::Create(platform::Wnd* parent, const platform::Rect& rect) {
   if (!PropDlg::Create(parent, rect)) return false;
-  if (planLookId_ >= 0) DisableMissingSubPage(planLookId_);
-  if (objectMaterialId_ >= 0) DisableMissingSubPage(objectMaterialId_);
+  const MaterialSubPageMaker& maker = GetMaterialSubPageMaker();
+  if (planLookId_ >= 0) {
+    if (maker.planLook) {
+      planLook_ = maker.planLook(planLookId_, *this, true);
+    } else {
+      DisableMissingSubPage(planLookId_);
+    }
+  }
+  if (objectMaterialId_ >= 0) {
+    if (maker.objectMaterial) {
+      objectMaterial_ = maker.objectMaterial(objectMaterialId_, *this);
+    } else {
+      DisableMissingSubPage(objectMaterialId_);
+    }
+  }
+  if (planLook_ || objectMaterial_) {
+    UpdateControls();
+    if (layoutRequested) Layout();
+  }
   return true;
 }
 
 void ShapePropDlg::ForwardToPlanLook(int32_t /*viewKind*/) {
   if (planLookId_ < 0) return;
-  // The plan-look sub-page, once built, takes the view kind here.
+  if (planLook_) planLook_->SyncTab();
   UpdateControls();
   Layout();
 }
@@ -105,7 +124,9 @@ void ShapePropDlg::UpdateControls() {
     }
     ShowControls(editing, curveCmdsId_, curveCmdsId_);
   }
-  // The material sub-pages, once built, refresh here and may ask for a new layout.
+  for (MaterialSubPage* page : {planLook_.get(), objectMaterial_.get()}) {
+    if (page && page->UpdateRows()) layoutRequested = true;
+  }
 }
 
 void ShapePropDlg::ToggleEditPoints() {
@@ -127,7 +148,12 @@ bool ShapePropDlg::GetEditPointsState(bool& allowed) {
 }
 
 void ShapePropDlg::OnControlNotify(int32_t id) {
-  // The material sub-pages, once built, are offered the notification first.
+  if (planLook_ && planLook_->OnControl(id)) {
+    UpdateControls();
+    if (layoutRequested) Layout();
+    return;
+  }
+  if (objectMaterial_ && objectMaterial_->OnControl(id)) return;
   if (id >= 0 && id == editPointsId_) ToggleEditPoints();
 }
 

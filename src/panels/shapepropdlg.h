@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "panels/materialsubpage.h"
 #include "panels/propdlg.h"
 
 namespace caldrix {
@@ -21,10 +22,10 @@ class Scene;
 // ForwardToPlanLook, UpdateControls, ToggleEditPoints, GetEditPointsState and
 // OnControlNotify. The panel's own refresh, view-change and button operations lead to them.
 //
-// The material and plan-look sub-pages belong to the materials subsystem; until it is built
-// their rows stay disabled (said once in the log) and notifications pass them by. The page
-// reaches the design through the installed PanelHost; without one it is never in point-edit
-// mode. UI thread only.
+// The material and plan-look sub-pages come from the materials library (MaterialSubPage);
+// without its maker their rows stay disabled (said once in the log) and notifications pass
+// them by. The page reaches the design through the installed PanelHost; without one it is
+// never in point-edit mode. UI thread only.
 class ShapePropDlg : public PropDlg {
  public:
   // Over a creation tool's template (a template page); see PropDlg::ConstructForProps.
@@ -35,7 +36,9 @@ class ShapePropDlg : public PropDlg {
   ShapePropDlg(const std::vector<Object*>& selection, int32_t planLookId, int32_t objectMaterialId,
                int32_t editPointsId, int32_t shapeOptionsId, int32_t curveCmdsId);
 
-  // PropDlg::Create, then the material rows (see the class comment).
+  ~ShapePropDlg() override;
+
+  // PropDlg::Create, then the material sub-pages over their rows (see the class comment).
   bool Create(platform::Wnd* parent, const platform::Rect& rect) override;
   // The view kind changed: with a plan-look row, the plan-look sub-page follows it and the
   // page refreshes and lays itself out again; otherwise nothing.
@@ -46,7 +49,7 @@ class ShapePropDlg : public PropDlg {
   // and the curve commands follow the point selection, both shown; outside it the
   // shape-options control is enabled and shown on template pages only, and the curve
   // commands are disabled and hidden. A row marked always hidden stays hidden; a control
-  // shown or hidden asks for a new layout.
+  // shown or hidden asks for a new layout, and so does a sub-page that showed or hid rows.
   virtual void UpdateControls();
   // Switches the design's point-edit mode from the toggle's state (pressed: leave, up:
   // enter) and shows the new state on the toggle; nothing when editing is not allowed, the
@@ -60,6 +63,8 @@ class ShapePropDlg : public PropDlg {
   // edit-points toggle switches point-edit mode.
   virtual void OnControlNotify(int32_t id);
 
+  MaterialSubPage* planLook() const { return planLook_.get(); }
+  MaterialSubPage* objectMaterial() const { return objectMaterial_.get(); }
   int32_t planLookId() const { return planLookId_; }
   int32_t objectMaterialId() const { return objectMaterialId_; }
   int32_t editPointsId() const { return editPointsId_; }
@@ -82,6 +87,8 @@ class ShapePropDlg : public PropDlg {
   // The row of a material sub-page that this build does not have: disabled, said once.
   void DisableMissingSubPage(int32_t id);
 
+  std::unique_ptr<MaterialSubPage> objectMaterial_;
+  std::unique_ptr<MaterialSubPage> planLook_;
   int32_t planLookId_;
   int32_t objectMaterialId_;
   int32_t editPointsId_;

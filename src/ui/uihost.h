@@ -58,6 +58,9 @@ class UiHost {
   virtual bool IsTestPlayerRunning() const { return false; }
   // Posts command `id` to the main frame window.
   virtual void PostFrameCommand(int /*id*/) {}
+  // Draws the view at once, for a modal dialog that shows its changes in the design while
+  // the main loop waits for it.
+  virtual void DrawViewNow() {}
   // The large-strip icon slot of object type `typeId` from the frame's command records; -1
   // when the type has none.
   virtual int ObjectTypeIcon(int /*typeId*/) const { return -1; }

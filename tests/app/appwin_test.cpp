@@ -1382,6 +1382,19 @@ TEST_F(AppWinTest, NoWindowShowsATextOutsideTheProgramsTexts) {
     EXPECT_NE(file.Text(first).find("sample.oyp"), std::string::npos);
   }
 
+  TEST_F(AppWinTest, TheMaterialsListIsAvailableAndShowsTheDesignsList) {
+    frame->UpdateUI();
+    EXPECT_EQ(frame->uiState().enabled.count(1900), 0u);
+    EXPECT_TRUE(frame->menuBar().IsEnabled(1900));
+    int shown = 0;
+    kit::OnNextModal([&shown](platform::Dialog& dialog) {
+      shown = dialog.dialogTemplate().id;
+      dialog.EndDialog(platform::kIdCancel);
+    });
+    frame->DispatchCommand(1900);
+    EXPECT_EQ(shown, 4025);
+  }
+
   TEST_F(AppWinTest, CutWithNothingSelectedLeavesTheClipboardAlone) {
     ASSERT_TRUE(platform::Clipboard::SetText("kept"));
     scene().ClearSelection();

@@ -1,0 +1,141 @@
+#include "materials/matlistdlg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/text/unitformat.h"
+#include "persist/appservices.h"
+#include "persist/nativepath.h"
+#include "persist/settings.h"
+#include "platform/listview.h"
+#include "platform/profile.h"
+#include "platform/testing/testkit.h"
+#include "scene/scenefixture.h"
+#include "support/tempdir.h"
+#include "ui/checkbox.h"
+#include "ui/uitestwindows.h"
+
+namespace caldrix {
+namespace {
+
+namespace kit = platform::testkit;
+
+// Categories and captions of the lines (string numbers).
+constexpr int32_t kOther = 6066;
+constexpr int32_t kArea = 6072;
+
+// An object that lists a paved area and a length of edging.
+class ListedObject : public test::SceneTestObject {
+ public:
+  explicit ListedObject(const ObjectRef& handle) : SceneTestObject(handle, kPatioTypeId) {
+    flags |= kCapMaterialsList;
+  }
+  void AddToMaterialList(MaterialList& list) override {
+    list.AddMaterialListItem(*this, kOther, kArea, "data\\region\\paver_square.dds",
+                             144.0f * 100.0f, kUnitArea, 0.0f);
+  }
+};
+
+class MatListDlgTest : public test::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    ASSERT_TRUE(registry.AttachFactory(kPatioTypeId, &listedCreator_));
+    profile_ = std::make_unique<platform::Profile>(temp_.path() / "profile.ini");
+    SetAppProfile(profile_.get());
+    settings_.ML_Options = 39;
+    SetUnitSettings(UnitSettings{});
+    for (int i = 0; i < 2; ++i)
+      scene->AddObject(static_cast<Object*>(table.CreateObject(kPatioTypeId)));
+  }
+  void TearDown() override {
+    SetAppProfile(nullptr);
+    SceneTest::TearDown();
+  }
+  std::string PathOf(const std::string& name) const {
+    return PortableFromNative(temp_.path() / name);
+  }
+  std::string Utf16File(const std::string& name) const {
+    return test::TempDir::ReadUtf16(temp_.path() / name);
+  }
+
+  test::ProgramData data_;
+  test::FakeUiHost app_;
+  test::TempDir temp_;
+  std::unique_ptr<platform::Profile> profile_;
+  Settings settings_;
+  test::TestCreatorOf<ListedObject> listedCreator_{kPatioTypeId};
+};
+
+TEST_F(MatListDlgTest, LinesTakeDescriptionsAndPricesFromThePriceList) {
+  MaterialList list;
+  PriceList prices;
+  CompileMaterialsList(*scene, 1, prices, list);
+  ASSERT_EQ(list.groups.size(), 1u);
+  ASSERT_EQ(list.groups[0].items.size(), 2u);
+  const std::string key = MaterialListKey(list.groups[0].items[0]);
+  prices.entries.push_back({MaterialListCategory(list.groups[0]), key, "Dlažba na terase", "2.50"});
+  const std::vector<PricedLine> lines = PriceMaterialList(list, prices);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].description, "Dlažba na terase");
+  EXPECT_DOUBLE_EQ(lines[0].unitPrice, 2.5);
+  // The quantity in display units (square metres here) times the unit price.
+  EXPECT_NEAR(lines[0].total, ToDisplayUnits(kUnitArea, 14400.0f) * 2.5, 1e-9);
+}
+
+TEST_F(MatListDlgTest, PriceListFilesRoundTripBehindTheirHeader) {
+  PriceList prices;
+  prices.entries.push_back({"Landscaping - Other", "Area (Betonová dlažba)", "Dlažba", "12"});
+  const std::string path = PathOf("ceník.lst");
+  ASSERT_TRUE(WritePriceListFile(path, prices));
+  EXPECT_EQ(Utf16File("ceník.lst").substr(0, 8), "Category");
+  PriceList back;
+  ASSERT_TRUE(ReadPriceListFile(path, back));
+  EXPECT_EQ(back.entries, prices.entries);
+  EXPECT_FALSE(ReadPriceListFile(PathOf("missing.lst"), back));
+}
+
+TEST_F(MatListDlgTest, TheExportIsTabSeparatedAndEndsWithTheNote) {
+  MaterialList list;
+  PriceList prices;
+  CompileMaterialsList(*scene, 1, prices, list);
+  ASSERT_TRUE(WriteMaterialListText(PathOf("seznam.txt"), list, prices));
+  const std::string text = Utf16File("seznam.txt");
+  EXPECT_EQ(text.find(MaterialListCategory(list.groups[0]) + "\tMnožství\tJednotková cena\tCost"),
+            0u)
+      << text;
+  EXPECT_NE(text.find("All measurements are for rough estimation"), std::string::npos);
+}
+
+TEST_F(MatListDlgTest, CancelPutsBackThePriceListAndOptionsKeepAPlantName) {
+  PriceList prices;
+  prices.entries.push_back({"a", "b", "c", "1"});
+  PriceList other;
+  other.entries.push_back({"x", "y", "z", "2"});
+  ASSERT_TRUE(WritePriceListFile(PathOf("other.lst"), other));
+  MatListDlg dialog(*scene, settings_, prices);
+  kit::OnNextModal([&](platform::Dialog& d) {
+    auto* list = d.Item<platform::ListView>(MatListDlg::kListId);
+    ASSERT_NE(list, nullptr);
+    // The category, two lines, the subtotal and the project total.
+    EXPECT_EQ(list->RowCount(), 5);
+    EXPECT_FALSE(d.ItemWnd(MatListDlg::kPrintId)->IsEnabled());
+    ASSERT_TRUE(dialog.LoadPricesFrom(PathOf("other.lst")));
+    EXPECT_EQ(prices.entries, other.entries);
+    kit::OnNextModal([&](platform::Dialog& options) {
+      for (int id : {1233, 1234}) options.Item<Checkbox>(id)->SetChecked(false);
+      options.SendCommand(platform::kIdOk);
+    });
+    d.SendCommand(MatListDlg::kOptionsId);
+    d.SendCommand(platform::kIdCancel);
+  });
+  EXPECT_EQ(dialog.DoModal(), platform::kIdCancel);
+  EXPECT_EQ(prices.entries[0][0], "a");
+  EXPECT_EQ(settings_.ML_Options & 12u, 4u);
+  EXPECT_EQ(profile_->GetInt("Settings", "ML_Options", 0) & 12, 4);
+}
+
+}  // namespace
+}  // namespace caldrix

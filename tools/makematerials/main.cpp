@@ -1,0 +1,769 @@
+// Writes the starter material library into the data library: for each material a tiling
+// colour picture, where the surface has relief a normal map ("detail\<title>~b.dds") and where
+// it is metallic or glossy a PBR map ("detail\<title>~p.dds": red metalness, green
+// smoothness, blue emission), each as a block-compressed DDS with its mip chain through the
+// program's own writer, and one ".inf" file per library folder with the display names,
+// categories and real-world sizes. Every picture is drawn here from numbers (tileable noise,
+// cells and laying patterns); run it again to remake them all.
+// Usage: makematerials [program folder]   (the source tree's by default)
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "render/textures/ddsfile.h"
+#include "render/textures/pictureops.h"
+#include "render/textures/scratchimage.h"
+
+namespace caldrix {
+namespace {
+
+namespace pf = pixelformat;
+
+constexpr float kPi = 3.14159265358979f;
+constexpr uint32_t kColourSize = 256;
+constexpr uint32_t kNormalSize = 128;
+constexpr uint32_t kPbrSize = 64;
+
+struct Rgb {
+  float r = 0, g = 0, b = 0;
+};
+Rgb Mix(const Rgb& a, const Rgb& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+Rgb Scale(const Rgb& a, float s) { return {a.r * s, a.g * s, a.b * s}; }
+Rgb Hex(uint32_t rgb) {
+  return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f};
+}
+float Smooth(float e0, float e1, float x) {
+  const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+float Fract(float x) { return x - std::floor(x); }
+
+// ---- Tileable noise --------------------------------------------------------------------------
+
+uint32_t Hash(int32_t x, int32_t y, uint32_t seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+               seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+float Rand(int32_t x, int32_t y, uint32_t seed) {
+  return (Hash(x, y, seed) & 0xFFFFFF) / 16777215.0f;
+}
+int Wrap(int v, int period) { return ((v % period) + period) % period; }
+
+// Value noise over a lattice of `px` by `py` cells across the unit square, so that it tiles.
+float ValueNoise(float u, float v, int px, int py, uint32_t seed) {
+  const float x = u * px, y = v * py;
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const float fx = Smooth(0, 1, x - x0), fy = Smooth(0, 1, y - y0);
+  auto at = [&](int i, int j) { return Rand(Wrap(i, px), Wrap(j, py), seed); };
+  const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+  return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+}
+
+// Fractal sum of octaves from `px` by `py` cells up; 0..1. Unequal counts stretch the noise
+// into streaks that still tile.
+float Fbm2(float u, float v, int px, int py, int octaves, uint32_t seed, float gain = 0.5f) {
+  float sum = 0, amplitude = 1, total = 0;
+  for (int o = 0; o < octaves; ++o) {
+    sum += ValueNoise(u, v, px << o, py << o, seed + o * 101) * amplitude;
+    total += amplitude;
+    amplitude *= gain;
+  }
+  return sum / total;
+}
+float Fbm(float u, float v, int period, int octaves, uint32_t seed) {
+  return Fbm2(u, v, period, period, octaves, seed);
+}
+
+// Cells around feature points, one per lattice cell (jittered), tiling over `period` cells.
+struct Cell {
+  float f1 = 9, f2 = 9;  // distances to the nearest and second nearest point, in cells
+  int id = 0;            // the nearest point's cell
+  float cx = 0, cy = 0;  // offset of the point from the sample, in cells
+};
+Cell Worley(float u, float v, int period, uint32_t seed, float jitter = 0.9f,
+            float stretchX = 1.0f) {
+  const float x = u * period, y = v * period;
+  const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+  Cell cell;
+  for (int j = -2; j <= 2; ++j) {
+    for (int i = -2; i <= 2; ++i) {
+      const int cx = xi + i, cy = yi + j;
+      const int wx = Wrap(cx, period), wy = Wrap(cy, period);
+      const float px = cx + 0.5f + (Rand(wx, wy, seed) - 0.5f) * jitter;
+      const float py = cy + 0.5f + (Rand(wx, wy, seed + 7) - 0.5f) * jitter;
+      const float dx = (px - x) * stretchX, dy = py - y;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (d < cell.f1) {
+        cell.f2 = cell.f1;
+        cell.f1 = d;
+        cell.id = wy * period + wx;
+        cell.cx = dx;
+        cell.cy = dy;
+      } else if (d < cell.f2) {
+        cell.f2 = d;
+      }
+    }
+  }
+  return cell;
+}
+
+// ---- A surface sample -------------------------------------------------------------------------
+
+struct Sample {
+  Rgb colour;
+  float height = 0;         // relief, 0..1, for the normal map
+  float metal = 0;          // 0..1
+  float smoothness = 0.4f;  // 0..1
+};
+using Surface = std::function<Sample(float u, float v)>;
+
+// ---- Laying patterns -------------------------------------------------------------------------
+
+// Units of a pattern: which unit a point lies in, where inside it (0..1 both ways) and the
+// distance to its edge in the pattern's own units.
+struct Unit {
+  int id = 0;
+  float s = 0, t = 0;
+  float edge = 1;
+};
+
+// Running bond: `rows` courses of `columns` units, every other course shifted by half.
+Unit RunningBond(float u, float v, int columns, int rows) {
+  const float y = v * rows;
+  const int row = static_cast<int>(std::floor(y));
+  const float x = u * columns + ((row & 1) ? 0.5f : 0.0f);
+  const int column = static_cast<int>(std::floor(x));
+  Unit unit;
+  unit.id = Wrap(row, rows) * 131 + Wrap(column, columns);
+  unit.s = Fract(x);
+  unit.t = Fract(y);
+  unit.edge = std::min(std::min(unit.s, 1 - unit.s) / columns * rows, std::min(unit.t, 1 - unit.t));
+  return unit;
+}
+
+// Herringbone of units two squares long and one wide, `n` squares across the picture (a
+// multiple of 4 so that it tiles).
+Unit Herringbone(float u, float v, int n) {
+  const float x = u * n, y = v * n;
+  const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+  // The classic construction: diagonal bands of horizontal and vertical units.
+  const int k = Wrap(xi - yi, 4);
+  Unit unit;
+  if (k < 2) {
+    // A horizontal unit covering two squares to the right from column xi - k... along x.
+    const int start = xi - k;
+    unit.id = Wrap(start, n) * 257 + Wrap(yi, n);
+    unit.s = (x - start) / 2.0f;
+    unit.t = y - yi;
+    unit.edge = std::min(std::min(unit.s, 1 - unit.s) * 2, std::min(unit.t, 1 - unit.t));
+  } else {
+    const int start = yi - (3 - k);
+    unit.id = Wrap(xi, n) * 257 + Wrap(start, n) + 100000;
+    unit.s = (y - start) / 2.0f;
+    unit.t = x - xi;
+    unit.edge = std::min(std::min(unit.s, 1 - unit.s) * 2, std::min(unit.t, 1 - unit.t));
+  }
+  return unit;
+}
+
+// Basket weave: `n` squares, each of two units side by side, turned in turn.
+Unit Basketweave(float u, float v, int n) {
+  const float x = u * n, y = v * n;
+  const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+  const float fx = x - xi, fy = y - yi;
+  Unit unit;
+  const bool turned = ((xi + yi) & 1) != 0;
+  const float across = turned ? fx : fy;
+  const int half = across < 0.5f ? 0 : 1;
+  unit.id = (Wrap(yi, n) * n + Wrap(xi, n)) * 2 + half;
+  unit.s = turned ? fy : fx;
+  unit.t = Fract(across * 2);
+  unit.edge = std::min(std::min(unit.s, 1 - unit.s), std::min(unit.t, 1 - unit.t) * 0.5f);
+  return unit;
+}
+
+// Square grid of `n` units.
+Unit Squares(float u, float v, int n) {
+  const float x = u * n, y = v * n;
+  Unit unit;
+  unit.id = Wrap(static_cast<int>(std::floor(y)), n) * n + Wrap(static_cast<int>(std::floor(x)), n);
+  unit.s = Fract(x);
+  unit.t = Fract(y);
+  unit.edge = std::min(std::min(unit.s, 1 - unit.s), std::min(unit.t, 1 - unit.t));
+  return unit;
+}
+
+// Hexagons: the cells of `n` rows of `n` centres, every other row shifted by half (n even,
+// so that it tiles). The edge distance is half the gap between the two nearest centres.
+Unit Hexagons(float u, float v, int n) {
+  const float x = u * n, y = v * n;
+  const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+  float d1 = 1e9f, d2 = 1e9f;
+  Unit unit;
+  for (int j = -2; j <= 2; ++j) {
+    for (int i = -2; i <= 2; ++i) {
+      const int row = yi + j;
+      const float cx = xi + i + 0.5f + ((Wrap(row, n) & 1) ? 0.5f : 0.0f);
+      const float cy = row + 0.5f;
+      const float dx = x - cx, dy = y - cy;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (d < d1) {
+        d2 = d1;
+        d1 = d;
+        unit.id = Wrap(row, n) * 131 + Wrap(static_cast<int>(std::floor(cx)), n);
+        unit.s = dx + 0.5f;
+        unit.t = dy + 0.5f;
+      } else if (d < d2) {
+        d2 = d;
+      }
+    }
+  }
+  unit.edge = (d2 - d1) * 0.5f;
+  return unit;
+}
+
+// ---- Surfaces --------------------------------------------------------------------------------
+
+// A laid surface: units in colours around `base` varied per unit, in a joint of `joint`
+// colour; `jointWidth` in pattern units.
+Sample Laid(const Unit& unit, float u, float v, const Rgb& base, float spread, const Rgb& joint,
+            float jointWidth, uint32_t seed, float grain = 0.15f, float smoothness = 0.3f) {
+  Sample s;
+  const float r = Rand(unit.id, 0, seed);
+  Rgb c = Mix(Scale(base, 1 - spread), Scale(base, 1 + spread), r);
+  const float detail = Fbm(u, v, 16, 4, seed + 3);
+  c = Scale(c, 1 - grain + grain * 2 * detail);
+  const float inside = Smooth(jointWidth * 0.6f, jointWidth * 1.4f, unit.edge);
+  s.colour = Mix(joint, c, inside);
+  s.height = inside * (0.7f + 0.3f * detail);
+  s.smoothness = smoothness;
+  return s;
+}
+
+Sample Grass(float u, float v, const Rgb& a, const Rgb& b, const Rgb& dry, float dryness,
+             uint32_t seed) {
+  Sample s;
+  const float blades = Fbm(u * 1.0f, v, 64, 3, seed);
+  const float patches = Fbm(u, v, 4, 3, seed + 11);
+  Rgb c = Mix(a, b, blades);
+  c = Mix(c, dry, Smooth(0.55f, 0.8f, patches) * dryness);
+  s.colour = Scale(c, 0.8f + 0.4f * Fbm(u, v, 128, 2, seed + 5));
+  s.height = blades;
+  s.smoothness = 0.15f;
+  return s;
+}
+
+Sample Chips(float u, float v, const Rgb& dark, const Rgb& light, uint32_t seed, int cells,
+             float stretch) {
+  Sample s;
+  const Cell a = Worley(u, v, cells, seed, 0.9f, stretch);
+  const Cell b = Worley(u, v, cells, seed + 50, 0.9f, 1.0f / stretch);
+  const Cell& cell = a.f1 < b.f1 ? a : b;
+  const float edge = Smooth(0.0f, 0.25f, cell.f2 - cell.f1);
+  const float shade = Rand(cell.id, a.f1 < b.f1 ? 1 : 2, seed);
+  s.colour = Scale(Mix(dark, light, shade), 0.45f + 0.55f * edge);
+  s.height = edge * (0.5f + 0.5f * shade);
+  s.smoothness = 0.2f;
+  return s;
+}
+
+Sample Pebbles(float u, float v, const std::vector<Rgb>& palette, const Rgb& between, int cells,
+               uint32_t seed, float smoothness = 0.35f) {
+  Sample s;
+  const Cell cell = Worley(u, v, cells, seed);
+  const float round = std::sqrt(std::max(0.0f, 1.0f - cell.f1 * cell.f1 * 2.2f));
+  const float edge = Smooth(0.0f, 0.18f, cell.f2 - cell.f1);
+  const Rgb stone = palette[Hash(cell.id, 3, seed) % palette.size()];
+  const float shade = 0.75f + 0.35f * Rand(cell.id, 4, seed);
+  s.colour = Mix(between, Scale(stone, shade * (0.8f + 0.2f * round)), edge);
+  s.height = edge * round;
+  s.smoothness = smoothness;
+  return s;
+}
+
+Sample Soil(float u, float v, const Rgb& dark, const Rgb& light, uint32_t seed,
+            float clods = 1.0f) {
+  Sample s;
+  const float n = Fbm(u, v, 8, 5, seed);
+  const Cell cell = Worley(u, v, 24, seed + 9);
+  const float clod = Smooth(0.0f, 0.3f, cell.f2 - cell.f1) * clods;
+  s.colour = Scale(Mix(dark, light, n), 0.75f + 0.35f * clod);
+  s.height = 0.5f * n + 0.5f * clod;
+  s.smoothness = 0.1f;
+  return s;
+}
+
+Sample Concrete(float u, float v, const Rgb& base, uint32_t seed, float speckle = 0.12f) {
+  Sample s;
+  const float n = Fbm(u, v, 4, 5, seed);
+  const float fine = Fbm(u, v, 128, 2, seed + 4);
+  s.colour = Scale(base, 0.88f + 0.2f * n - speckle * 0.5f + speckle * fine);
+  s.height = 0.3f * n + 0.2f * fine;
+  s.smoothness = 0.3f;
+  return s;
+}
+
+// Boards along u, `boards` across the picture, each with its own shade and grain, gaps
+// between them and staggered end joints.
+Sample Boards(float u, float v, int boards, const Rgb& light, const Rgb& dark, float gap,
+              uint32_t seed, float grainStrength = 1.0f) {
+  Sample s;
+  const float y = v * boards;
+  const int board = static_cast<int>(std::floor(y));
+  const float across = Fract(y);
+  const float offset = Rand(Wrap(board, boards), 0, seed);
+  const float along = Fract(u + offset);
+  const int piece = Wrap(board, boards) * 2 + (u + offset >= 1.0f ? 1 : 0);
+  const float grain = Fbm2(u, v, 4, 32, 4, seed + piece);
+  const float rings = 0.5f + 0.5f * std::sin((across * 3.0f + grain * 6.0f) * kPi * 2);
+  Rgb c = Mix(dark, light, 0.35f + 0.4f * rings * grainStrength + 0.25f * Rand(piece, 1, seed));
+  const float edgeAcross = std::min(across, 1 - across);
+  const float edgeAlong = std::min(along, 1 - along) * boards;
+  const float inside = Smooth(gap * 0.5f, gap * 1.5f, std::min(edgeAcross, edgeAlong));
+  s.colour = Mix(Scale(dark, 0.35f), c, inside);
+  s.height = inside * (0.8f + 0.2f * rings);
+  s.smoothness = 0.35f;
+  return s;
+}
+
+Sample Water(float u, float v, const Rgb& deep, const Rgb& light, uint32_t seed) {
+  Sample s;
+  float h = 0;
+  const int waves[4][2] = {{3, 1}, {1, 4}, {5, -2}, {-2, 7}};
+  for (int i = 0; i < 4; ++i)
+    h += std::sin((u * waves[i][0] + v * waves[i][1]) * 2 * kPi + i) / (i + 1);
+  h = 0.5f + 0.25f * h + 0.2f * (Fbm(u, v, 8, 3, seed) - 0.5f);
+  s.colour = Mix(deep, light, std::clamp(h, 0.0f, 1.0f) * 0.5f);
+  s.height = h * 0.3f;
+  s.smoothness = 0.95f;
+  return s;
+}
+
+Sample Metal(float u, float v, const Rgb& base, uint32_t seed, float brushed, float rust = 0,
+             const Rgb& rustColour = {}) {
+  Sample s;
+  const float streak = Fbm2(u, v, 2, 128, 3, seed);
+  const float n = Fbm(u, v, 8, 4, seed + 2);
+  Rgb c = Scale(base, 1 - brushed * 0.15f + brushed * 0.3f * streak);
+  const float r = Smooth(0.35f, 0.75f, Fbm(u, v, 6, 5, seed + 9)) * rust;
+  c = Mix(c, Scale(rustColour, 0.8f + 0.4f * n), r);
+  s.colour = c;
+  s.height = 0.2f * streak + 0.5f * r * n;
+  s.metal = 1.0f - r;
+  s.smoothness = 0.75f - 0.5f * r - 0.15f * brushed;
+  return s;
+}
+
+// ---- The library -----------------------------------------------------------------------------
+
+struct MaterialDef {
+  std::string folder;  // under data/, "/"-separated, ending with "/"
+  std::string title;
+  std::string displayName;
+  std::string category;
+  std::string size;  // real-world size of one repeat: "w" or "w,h" inches
+  bool normalMap;
+  bool pbrMap;
+  Surface surface;
+};
+
+std::vector<MaterialDef> Library() {
+  std::vector<MaterialDef> list;
+  auto add = [&list](std::string folder, std::string title, std::string name, std::string category,
+                     std::string size, bool normal, bool pbr, Surface surface) {
+    list.push_back({std::move(folder), std::move(title), std::move(name), std::move(category),
+                    std::move(size), normal, pbr, std::move(surface)});
+  };
+  const std::string terrain = "terrain/", region = "region/", board = "deck_fence/board/",
+                    rock = "rock/", metal = "accessory/texture/";
+
+  // Grass and soil.
+  add(terrain, "grass_lawn", "Trávník", "Tráva", "72", true, false, [](float u, float v) {
+    return Grass(u, v, Hex(0x3D6B22), Hex(0x6E9A35), Hex(0x9A9A4A), 0.25f, 1);
+  });
+  add(terrain, "grass_meadow", "Louka", "Tráva", "96", true, false, [](float u, float v) {
+    Sample s = Grass(u, v, Hex(0x4A6E26), Hex(0x8FA843), Hex(0xB5A95A), 0.6f, 2);
+    const Cell flower = Worley(u, v, 40, 77);
+    if (flower.f1 < 0.12f && Rand(flower.id, 9, 3) < 0.25f) s.colour = Hex(0xE8E0A0);
+    return s;
+  });
+  add(terrain, "grass_dry", "Suchá tráva", "Tráva", "72", true, false, [](float u, float v) {
+    return Grass(u, v, Hex(0x7A7A3A), Hex(0xB8A85E), Hex(0xC9B77A), 0.8f, 3);
+  });
+  add(terrain, "soil_dark", "Tmavá zemina", "Zemina", "60", true, false,
+      [](float u, float v) { return Soil(u, v, Hex(0x2B1E14), Hex(0x5A4330), 4); });
+  add(terrain, "soil_clay", "Jílovitá zemina", "Zemina", "60", true, false,
+      [](float u, float v) { return Soil(u, v, Hex(0x7A4A2C), Hex(0xA86E44), 5, 0.6f); });
+  add(terrain, "sand", "Písek", "Zemina", "48", true, false, [](float u, float v) {
+    Sample s = Soil(u, v, Hex(0xB89B6C), Hex(0xE0C99A), 6, 0.2f);
+    s.colour = Scale(s.colour, 0.9f + 0.2f * Fbm(u, v, 256, 1, 60));
+    return s;
+  });
+
+  // Mulch and bark.
+  add(region, "mulch_brown", "Mulč hnědý", "Mulč", "48", true, false,
+      [](float u, float v) { return Chips(u, v, Hex(0x3A2414), Hex(0x7A5030), 10, 40, 2.5f); });
+  add(region, "mulch_red", "Mulč červený", "Mulč", "48", true, false,
+      [](float u, float v) { return Chips(u, v, Hex(0x4A1A12), Hex(0x8E3A26), 11, 40, 2.5f); });
+  add(region, "mulch_black", "Mulč černý", "Mulč", "48", true, false,
+      [](float u, float v) { return Chips(u, v, Hex(0x141210), Hex(0x3E3830), 12, 40, 2.5f); });
+  add(region, "bark_pine", "Borová kůra", "Kůra", "48", true, false,
+      [](float u, float v) { return Chips(u, v, Hex(0x4B2A17), Hex(0xA2643A), 13, 18, 1.6f); });
+  add(region, "wood_chips", "Dřevní štěpka", "Kůra", "48", true, false,
+      [](float u, float v) { return Chips(u, v, Hex(0x7A6040), Hex(0xD0B080), 14, 30, 3.5f); });
+
+  // Gravel.
+  add(region, "gravel_pea", "Kačírek", "Štěrk", "36", true, false, [](float u, float v) {
+    return Pebbles(u, v, {Hex(0xB8A688), Hex(0x9C8A70), Hex(0xD2C3A8), Hex(0x8A7A64)},
+                   Hex(0x4A4238), 28, 20);
+  });
+  add(region, "gravel_granite", "Drcená žula", "Štěrk", "36", true, false, [](float u, float v) {
+    Sample s = Pebbles(u, v, {Hex(0x8E8A86), Hex(0xB0ACA6), Hex(0x6E6A66), Hex(0xC4B8B0)},
+                       Hex(0x3C3A38), 34, 21, 0.25f);
+    s.colour = Scale(s.colour, 0.85f + 0.3f * Fbm(u, v, 128, 1, 61));
+    return s;
+  });
+  add(region, "gravel_river", "Říční oblázky", "Štěrk", "48", true, false, [](float u, float v) {
+    return Pebbles(u, v, {Hex(0x7E7468), Hex(0xA09282), Hex(0x5E5850), Hex(0xB8AC9A)},
+                   Hex(0x2E2A26), 12, 22, 0.5f);
+  });
+  add(region, "gravel_marble", "Bílá mramorová drť", "Štěrk", "36", true, false,
+      [](float u, float v) {
+        return Pebbles(u, v, {Hex(0xEEEEEA), Hex(0xDCDCD8), Hex(0xF8F6F0)}, Hex(0x9A9890), 26, 23,
+                       0.45f);
+      });
+  add(region, "gravel_decomposed", "Mlat", "Štěrk", "48", true, false, [](float u, float v) {
+    Sample s = Soil(u, v, Hex(0x9A7E5A), Hex(0xC4A67E), 24, 0.3f);
+    const Cell grit = Worley(u, v, 64, 25);
+    s.colour = Scale(s.colour, 0.85f + 0.3f * Smooth(0.0f, 0.2f, grit.f2 - grit.f1));
+    return s;
+  });
+
+  // Pavers.
+  add(region, "paver_square", "Betonová dlažba čtvercová", "Dlažba", "48", true, false,
+      [](float u, float v) {
+        return Laid(Squares(u, v, 4), u, v, Hex(0x9A9690), 0.08f, Hex(0x55524E), 0.035f, 30);
+      });
+  add(region, "paver_herringbone", "Dlažba do rybí kosti", "Dlažba", "48", true, false,
+      [](float u, float v) {
+        return Laid(Herringbone(u, v, 8), u, v, Hex(0xA88A6C), 0.12f, Hex(0x5C5048), 0.06f, 31);
+      });
+  add(region, "paver_cobble", "Kamenná kostka", "Dlažba", "36", true, false, [](float u, float v) {
+    Unit unit = RunningBond(u, v, 6, 6);
+    Sample s = Laid(unit, u, v, Hex(0x7C7670), 0.18f, Hex(0x3A3632), 0.07f, 32, 0.3f);
+    s.height *= 0.6f + 0.4f * std::sin(unit.s * kPi) * std::sin(unit.t * kPi);
+    return s;
+  });
+  add(region, "paver_hexagon", "Šestiúhelníková dlažba", "Dlažba", "48", true, false,
+      [](float u, float v) {
+        return Laid(Hexagons(u, v, 6), u, v, Hex(0x8E8E88), 0.1f, Hex(0x4C4A46), 0.04f, 33);
+      });
+
+  // Brick.
+  add(region, "brick_running", "Cihla na běhoun", "Cihla", "48", true, false, [](float u, float v) {
+    return Laid(RunningBond(u, v, 4, 12), u, v, Hex(0x9A3E2A), 0.15f, Hex(0xB8B0A4), 0.08f, 40,
+                0.2f);
+  });
+  add(region, "brick_herringbone", "Cihla do rybí kosti", "Cihla", "48", true, false,
+      [](float u, float v) {
+        return Laid(Herringbone(u, v, 16), u, v, Hex(0x8E3A28), 0.15f, Hex(0xA8A098), 0.08f, 41,
+                    0.2f);
+      });
+  add(region, "brick_basketweave", "Cihla košíková vazba", "Cihla", "48", true, false,
+      [](float u, float v) {
+        return Laid(Basketweave(u, v, 6), u, v, Hex(0xA24A30), 0.14f, Hex(0xB0A89C), 0.06f, 42,
+                    0.2f);
+      });
+  add(region, "brick_old", "Stará cihla", "Cihla", "48", true, false, [](float u, float v) {
+    Sample s =
+        Laid(RunningBond(u, v, 4, 12), u, v, Hex(0x7E3A2C), 0.25f, Hex(0x8C8478), 0.09f, 43, 0.35f);
+    s.colour = Mix(s.colour, Hex(0x5A5046), Smooth(0.6f, 0.8f, Fbm(u, v, 8, 4, 44)) * 0.5f);
+    return s;
+  });
+
+  // Flagstone: irregular slabs in joints.
+  auto flagstone = [](float u, float v, const std::vector<Rgb>& palette, const Rgb& joint,
+                      uint32_t seed) {
+    Sample s;
+    const Cell cell = Worley(u, v, 5, seed, 0.8f);
+    const float inside = Smooth(0.04f, 0.09f, cell.f2 - cell.f1);
+    const Rgb stone = palette[Hash(cell.id, 1, seed) % palette.size()];
+    const float n = Fbm(u, v, 16, 5, seed + 1);
+    s.colour = Mix(joint, Scale(stone, 0.8f + 0.35f * n), inside);
+    s.height = inside * (0.8f + 0.2f * n);
+    s.smoothness = 0.3f;
+    return s;
+  };
+  add(region, "flagstone_slate", "Břidlicové desky", "Kamenné desky", "96", true, false,
+      [flagstone](float u, float v) {
+        return flagstone(u, v, {Hex(0x4E5258), Hex(0x5E5A56), Hex(0x3E4448)}, Hex(0x6A665E), 50);
+      });
+  add(region, "flagstone_sandstone", "Pískovcové desky", "Kamenné desky", "96", true, false,
+      [flagstone](float u, float v) {
+        return flagstone(u, v, {Hex(0xC2A07A), Hex(0xB08A66), Hex(0xD4B896)}, Hex(0x7A6C5E), 51);
+      });
+  add(region, "flagstone_bluestone", "Modrý kámen", "Kamenné desky", "96", true, false,
+      [flagstone](float u, float v) {
+        return flagstone(u, v, {Hex(0x5C6A74), Hex(0x6E7A82), Hex(0x4E5A64)}, Hex(0x8A8880), 52);
+      });
+
+  // Concrete.
+  add(region, "concrete_smooth", "Hladký beton", "Beton", "96", false, false,
+      [](float u, float v) { return Concrete(u, v, Hex(0xA8A6A0), 60, 0.05f); });
+  add(region, "concrete_broom", "Beton kartáčovaný", "Beton", "96", true, false,
+      [](float u, float v) {
+        Sample s = Concrete(u, v, Hex(0xB0ACA4), 61);
+        const float broom = Fbm2(u, v, 128, 2, 2, 62);
+        s.colour = Scale(s.colour, 0.92f + 0.16f * broom);
+        s.height = 0.6f * broom;
+        return s;
+      });
+  add(region, "concrete_aggregate", "Vymývaný beton", "Beton", "48", true, false,
+      [](float u, float v) {
+        return Pebbles(u, v, {Hex(0x8C7C68), Hex(0xA89880), Hex(0x6C6054), Hex(0xC0B4A0)},
+                       Hex(0xA4A098), 40, 63, 0.3f);
+      });
+  add(region, "concrete_stamped", "Razítkovaný beton", "Beton", "96", true, false,
+      [flagstone](float u, float v) {
+        Sample s =
+            flagstone(u, v, {Hex(0x9A8474), Hex(0xA88E7C), Hex(0x8E7A6C)}, Hex(0x6E6056), 64);
+        s.smoothness = 0.45f;
+        return s;
+      });
+
+  // Water.
+  add(region, "water_pond", "Voda v jezírku", "Voda", "120", true, true,
+      [](float u, float v) { return Water(u, v, Hex(0x1E3A32), Hex(0x4E7A6A), 70); });
+  add(region, "water_pool", "Voda v bazénu", "Voda", "120", true, true,
+      [](float u, float v) { return Water(u, v, Hex(0x1A7AA8), Hex(0x7ACCE8), 71); });
+
+  // Wood decking.
+  add(board, "deck_cedar", "Cedrová prkna", "Dřevěná paluba", "72", true, false,
+      [](float u, float v) { return Boards(u, v, 6, Hex(0xC08050), Hex(0x7A4A2A), 0.05f, 80); });
+  add(board, "deck_redwood", "Sekvojová prkna", "Dřevěná paluba", "72", true, false,
+      [](float u, float v) { return Boards(u, v, 6, Hex(0xA8503A), Hex(0x5E2A1E), 0.05f, 81); });
+  add(board, "deck_ipe", "Ipe prkna", "Dřevěná paluba", "72", true, false,
+      [](float u, float v) { return Boards(u, v, 7, Hex(0x7A4A30), Hex(0x3A2218), 0.04f, 82); });
+  add(board, "deck_pine", "Borová prkna", "Dřevěná paluba", "72", true, false,
+      [](float u, float v) { return Boards(u, v, 6, Hex(0xD8B880), Hex(0x9A7A4A), 0.05f, 83); });
+  add(board, "deck_composite_grey", "Kompozitní prkna šedá", "Dřevěná paluba", "72", true, false,
+      [](float u, float v) {
+        Sample s = Boards(u, v, 6, Hex(0x8A8680), Hex(0x5A5652), 0.04f, 84, 0.3f);
+        s.smoothness = 0.45f;
+        return s;
+      });
+
+  // Stone.
+  add(rock, "stone_granite", "Žula", "Kámen", "48", true, true, [](float u, float v) {
+    Sample s;
+    const Cell cell = Worley(u, v, 48, 90);
+    const float grain = Rand(cell.id, 1, 90);
+    s.colour = grain < 0.2f ? Hex(0x2A2826) : grain < 0.5f ? Hex(0xB4AAA2) : Hex(0x8C827C);
+    s.colour = Scale(s.colour, 0.85f + 0.3f * Fbm(u, v, 8, 3, 91));
+    s.height = 0.3f * Fbm(u, v, 16, 4, 92);
+    s.smoothness = 0.55f;
+    return s;
+  });
+  add(rock, "stone_limestone", "Vápenec", "Kámen", "60", true, false, [](float u, float v) {
+    Sample s = Concrete(u, v, Hex(0xD4C8AE), 93, 0.2f);
+    const float layers = Fbm2(u, v, 8, 2, 4, 94);
+    s.colour = Scale(s.colour, 0.9f + 0.2f * layers);
+    s.height = 0.5f * layers + 0.5f * Fbm(u, v, 32, 3, 95);
+    return s;
+  });
+  add(rock, "stone_fieldstone_wall", "Zeď z lomového kamene", "Kámen", "72", true, false,
+      [](float u, float v) {
+        Sample s = Pebbles(u, v, {Hex(0x8A8078), Hex(0x9E8E7C), Hex(0x6E6862), Hex(0xB0A494)},
+                           Hex(0x5C5850), 6, 96, 0.25f);
+        s.colour = Scale(s.colour, 0.85f + 0.3f * Fbm(u, v, 32, 3, 97));
+        return s;
+      });
+  add(rock, "stone_sandstone_block", "Pískovcové kvádry", "Kámen", "72", true, false,
+      [](float u, float v) {
+        return Laid(RunningBond(u, v, 3, 6), u, v, Hex(0xC8A878), 0.1f, Hex(0x9A8A72), 0.04f, 98,
+                    0.25f);
+      });
+
+  // Metal.
+  add(metal, "metal_steel_brushed", "Broušená ocel", "Kov", "24", true, true,
+      [](float u, float v) { return Metal(u, v, Hex(0xB4B8BC), 100, 1.0f); });
+  add(metal, "metal_aluminium_black", "Černý hliník", "Kov", "24", false, true,
+      [](float u, float v) { return Metal(u, v, Hex(0x26282A), 101, 0.3f); });
+  add(metal, "metal_copper", "Měď", "Kov", "24", true, true,
+      [](float u, float v) { return Metal(u, v, Hex(0xC07850), 102, 0.5f, 0.35f, Hex(0x5A9A84)); });
+  add(metal, "metal_corten", "Cortenová ocel", "Kov", "48", true, true,
+      [](float u, float v) { return Metal(u, v, Hex(0x6A4A38), 103, 0.2f, 1.0f, Hex(0x8A4420)); });
+
+  // Glass.
+  add(metal, "glass_clear", "Čiré sklo", "Sklo", "48", false, true, [](float u, float v) {
+    Sample s;
+    s.colour = Scale(Hex(0xB8D0D4), 0.95f + 0.1f * Fbm(u, v, 4, 2, 110));
+    s.smoothness = 1.0f;
+    return s;
+  });
+  add(metal, "glass_frosted", "Mléčné sklo", "Sklo", "48", true, true, [](float u, float v) {
+    Sample s;
+    const float n = Fbm(u, v, 64, 3, 111);
+    s.colour = Scale(Hex(0xDCE4E6), 0.95f + 0.1f * n);
+    s.height = 0.2f * n;
+    s.smoothness = 0.6f;
+    return s;
+  });
+  return list;
+}
+
+// ---- Pictures --------------------------------------------------------------------------------
+
+uint8_t Byte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Samples `surface` over a picture of `size` pixels, supersampled 2 x 2.
+std::vector<Sample> Render(const Surface& surface, uint32_t size) {
+  std::vector<Sample> pixels(static_cast<size_t>(size) * size);
+  for (uint32_t y = 0; y < size; ++y) {
+    for (uint32_t x = 0; x < size; ++x) {
+      Sample sum;
+      sum.smoothness = 0;
+      for (int sy = 0; sy < 2; ++sy) {
+        for (int sx = 0; sx < 2; ++sx) {
+          const Sample s = surface((x + 0.25f + 0.5f * sx) / size, (y + 0.25f + 0.5f * sy) / size);
+          sum.colour = {sum.colour.r + s.colour.r, sum.colour.g + s.colour.g,
+                        sum.colour.b + s.colour.b};
+          sum.height += s.height;
+          sum.metal += s.metal;
+          sum.smoothness += s.smoothness;
+        }
+      }
+      Sample& out = pixels[static_cast<size_t>(y) * size + x];
+      out.colour = Scale(sum.colour, 0.25f);
+      out.height = sum.height * 0.25f;
+      out.metal = sum.metal * 0.25f;
+      out.smoothness = sum.smoothness * 0.25f;
+    }
+  }
+  return pixels;
+}
+
+ScratchImage Picture(uint32_t size,
+                     const std::function<std::array<uint8_t, 4>(uint32_t, uint32_t)>& pixel) {
+  ScratchImage image;
+  image.Initialize(pf::kR8G8B8A8Unorm, size, size);
+  uint8_t* out = image.Level(0).data();
+  for (uint32_t y = 0; y < size; ++y) {
+    for (uint32_t x = 0; x < size; ++x) {
+      const std::array<uint8_t, 4> p = pixel(x, y);
+      for (uint8_t b : p) *out++ = b;
+    }
+  }
+  return image;
+}
+
+bool Write(const std::filesystem::path& file, ScratchImage image, uint32_t format) {
+  if (!GenerateMipChain(&image)) return false;
+  ScratchImage compressed;
+  if (!CompressPicture(image, format, &compressed)) return false;
+  const std::vector<uint8_t> bytes = WriteDds(compressed);
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return out.good();
+}
+
+// A tangent-space normal map of the height field (wrapping at the edges), red and green the
+// x and y of the normal.
+ScratchImage NormalMap(const std::vector<Sample>& pixels, uint32_t size, uint32_t outSize,
+                       float strength) {
+  const uint32_t step = size / outSize;
+  auto height = [&](int x, int y) {
+    return pixels[static_cast<size_t>(Wrap(y, size)) * size + Wrap(x, size)].height;
+  };
+  return Picture(outSize, [&](uint32_t ox, uint32_t oy) {
+    const int x = static_cast<int>(ox * step), y = static_cast<int>(oy * step);
+    const int d = static_cast<int>(step);
+    const float dx = (height(x + d, y) - height(x - d, y)) * strength;
+    const float dy = (height(x, y + d) - height(x, y - d)) * strength;
+    const float length = std::sqrt(dx * dx + dy * dy + 1.0f);
+    return std::array<uint8_t, 4>{Byte(0.5f - 0.5f * dx / length), Byte(0.5f - 0.5f * dy / length),
+                                  Byte(0.5f + 0.5f / length), 255};
+  });
+}
+
+int Run(const std::filesystem::path& program) {
+  const std::filesystem::path data = program / "data";
+  std::map<std::string, std::vector<const MaterialDef*>> byFolder;
+  const std::vector<MaterialDef> library = Library();
+  for (const MaterialDef& def : library) {
+    const std::filesystem::path folder = data / def.folder;
+    const std::vector<Sample> pixels = Render(def.surface, kColourSize);
+    const ScratchImage colour = Picture(kColourSize, [&](uint32_t x, uint32_t y) {
+      const Rgb& c = pixels[static_cast<size_t>(y) * kColourSize + x].colour;
+      return std::array<uint8_t, 4>{Byte(c.r), Byte(c.g), Byte(c.b), 255};
+    });
+    if (!Write(folder / (def.title + ".dds"), colour, pf::kBC1Unorm)) {
+      std::fprintf(stderr, "error: %s could not be written\n", def.title.c_str());
+      return 1;
+    }
+    if (def.normalMap && !Write(folder / "detail" / (def.title + "~b.dds"),
+                                NormalMap(pixels, kColourSize, kNormalSize, 6.0f), pf::kBC5Unorm)) {
+      std::fprintf(stderr, "error: the normal map of %s could not be written\n", def.title.c_str());
+      return 1;
+    }
+    if (def.pbrMap) {
+      const uint32_t step = kColourSize / kPbrSize;
+      const ScratchImage pbr = Picture(kPbrSize, [&](uint32_t x, uint32_t y) {
+        const Sample& s = pixels[static_cast<size_t>(y * step) * kColourSize + x * step];
+        return std::array<uint8_t, 4>{Byte(s.metal), Byte(s.smoothness), 0, 255};
+      });
+      if (!Write(folder / "detail" / (def.title + "~p.dds"), pbr, pf::kBC1Unorm)) {
+        std::fprintf(stderr, "error: the PBR map of %s could not be written\n", def.title.c_str());
+        return 1;
+      }
+    }
+    byFolder[def.folder].push_back(&def);
+    std::printf("%s%s.dds\n", def.folder.c_str(), def.title.c_str());
+  }
+  // One description file per folder, UTF-16LE: file, categories, display name and
+  // real-world size.
+  for (const auto& [folder, defs] : byFolder) {
+    std::string text = "Filename\tCategory\tDisplayName\t_Size\r\n";
+    for (const MaterialDef* def : defs) {
+      text += def->title + ".dds\t" + def->category + '\t' + def->displayName + '\t' + def->size +
+              "\r\n";
+    }
+    std::ofstream out(data / folder / "materials.inf", std::ios::binary);
+    out.write("\xFF\xFE", 2);
+    for (char16_t unit : platform::Utf8ToUtf16(text)) {
+      const char bytes[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+      out.write(bytes, 2);
+    }
+    if (!out.good()) {
+      std::fprintf(stderr, "error: %smaterials.inf could not be written\n", folder.c_str());
+      return 1;
+    }
+  }
+  std::printf("%zu materials\n", library.size());
+  return 0;
+}
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) {
+  const std::filesystem::path program = argc > 1 ? argv[1] : CALDRIX_SOURCE_DIR;
+  return caldrix::Run(program);
+}
