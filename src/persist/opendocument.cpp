@@ -119,7 +119,7 @@ void OpenDocumentOrPost(std::string_view target) {
   const std::optional<std::filesystem::path> native = NativeFromPortable(path, nullptr);
   if (!native) return;
   if (!platform::WriteFileAtomic(*native, page).ok()) return;
-  if (desktop.open) desktop.open(native->string());
+  if (desktop.openFile) desktop.openFile(native->string());
 }
 
 }  // namespace caldrix
