@@ -202,9 +202,11 @@ bool Scene::InsertObjects(DataStream& in, std::string_view shownName, bool moveI
   // The list only ordered them: they are not in the scene until the paste puts them there.
   for (Object* object : pasted.UpdateOrder()) object->flags &= ~Object::kInScene;
 
-  if (!report.unopenedKinds.empty()) {
+  // Objects of kinds this build keeps without making them are pasted as kept; names no design
+  // holds are not.
+  if (!report.unknownKinds.empty()) {
     std::string kinds;
-    for (const std::string& kind : report.unopenedKinds) kinds += "\n" + kind;
+    for (const std::string& kind : report.unknownKinds) kinds += "\n" + kind;
     LogWarning("The pasted objects hold kinds this build cannot make:%s", kinds.c_str());
     ShowMessageById(kStrKindsNotPasted, MessageKind::kWarning, kinds);
   }
