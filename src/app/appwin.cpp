@@ -33,6 +33,7 @@
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/folders.h"
+#include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
 #include "render/framerender.h"
@@ -792,9 +793,13 @@ void AppWin::StartSupportProgram() {
     return;
   }
   const std::optional<std::filesystem::path> folder = platform::ProgramFolder();
-  const DesktopHandlers desktop = GetDesktopHandlers();
-  // A failed start is not reported: the user sees nothing come up.
-  if (folder && desktop.open) desktop.open((*folder / program).string());
+  if (!folder) return;
+  // The program the installation names, started as it is (the desktop opens only web pages
+  // and the help). A failed start is not reported: the user sees nothing come up.
+  platform::Process support;
+  if (!support.Start(*folder / program, {}, {}))
+    LogMessage("The support program %s could not be started: %s", program.c_str(),
+               support.errorText().c_str());
 }
 
 void AppWin::OpenConfiguredPage(const std::string& address, bool onlyWhenSet) {
@@ -851,8 +856,8 @@ void AppWin::SaveViewImageToFile() {
   }
   if (!view().SaveViewImage(path, width, height)) return;
   const DesktopHandlers desktop = GetDesktopHandlers();
-  if (const auto native = NativeFromPortable(path); native && desktop.open)
-    desktop.open(native->string());
+  if (const auto native = NativeFromPortable(path); native && desktop.openFile)
+    desktop.openFile(native->string());
 }
 
 int AppWin::PalettePageOf(int command) {

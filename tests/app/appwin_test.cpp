@@ -762,16 +762,19 @@ TEST_F(AppWinTest, TheSupportAndWebCommandsFollowTheConfiguration) {
   EXPECT_TRUE(opened.empty());
   frame->ShowAs(platform::ShowCommand::kNormal);
 
+  // The support program is started as it is, not handed to the desktop (which opens only
+  // web pages and the help); one that is not there starts nothing and says nothing.
   configured.SupportExe = "support/helper";
   configured.TutorialsWebsite = "https://example.org/learn";
   SetInstallation(configured);
   questions.clear();
+  LogCapture log;
   frame->DispatchCommand(1020);
   frame->DispatchCommand(1021);
   EXPECT_TRUE(questions.empty());
-  ASSERT_EQ(opened.size(), 2u);
-  EXPECT_NE(opened[0].find("support/helper"), std::string::npos);
-  EXPECT_EQ(opened[1], "https://example.org/learn");
+  EXPECT_TRUE(log.Contains("support/helper could not be started"));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], "https://example.org/learn");
   frame->ShowAs(platform::ShowCommand::kNormal);
   frame->DispatchCommand(9801);
   EXPECT_EQ(questions.back(), "Not currently supported");
