@@ -382,12 +382,22 @@ void LoadTypeFilter(PersistStream& stream, std::vector<uint32_t>& filter) {
   for (int32_t i = 0; i < count; ++i) {
     std::string text;
     if (!stream.ReadString("Filter" + std::to_string(i), text)) break;
+    // An entry no save writes (no kind, other bits) is dropped: the design is damaged.
     const size_t comma = text.find(',');
-    if (comma == std::string::npos) continue;
     uint32_t bits = 0;
-    std::from_chars(text.data(), text.data() + comma, bits);
-    const int32_t typeId = TypeIdOfName(std::string_view(text).substr(comma + 1));
-    if (typeId > 0) filter.push_back(static_cast<uint32_t>(typeId) | (bits & 0x30000));
+    const auto parsed = comma == std::string::npos
+                            ? std::from_chars_result{text.data(), std::errc::invalid_argument}
+                            : std::from_chars(text.data(), text.data() + comma, bits);
+    const int32_t typeId =
+        comma == std::string::npos ? 0 : TypeIdOfName(std::string_view(text).substr(comma + 1));
+    if (parsed.ec != std::errc() || parsed.ptr != text.data() + comma || typeId <= 0 ||
+        (bits & ~0x30000u) != 0) {
+      // Older designs may name kinds that are gone.
+      if (DecodeDesignVersion(stream.fileVersion()).version == DesignFile::kFileVersion)
+        stream.NoteDamage("a type filter entry no save writes");
+      continue;
+    }
+    filter.push_back(static_cast<uint32_t>(typeId) | bits);
   }
 }
 

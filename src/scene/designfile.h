@@ -66,7 +66,8 @@ void GetDrawingSize(const Settings& settings, float& width, float& depth);
 // The design's per-kind hidden and locked list as "FilterCount" and one "Filter%d" entry per
 // kind ("%d,%s": the hidden 0x10000 and locked 0x20000 bits and the kind's name).
 void SaveTypeFilter(PersistStream& stream, const std::vector<uint32_t>& filter);
-// Reads the list back; names that no registered kind has are dropped. A count that cannot
+// Reads the list back; entries no save writes (a name no registered kind has, other bits) are
+// dropped, and in a design of this version noted as damage. A count that cannot
 // come from a design leaves the list empty.
 void LoadTypeFilter(PersistStream& stream, std::vector<uint32_t>& filter);
 
