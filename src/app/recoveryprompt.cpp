@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "persist/fatalerror.h"
 #include "persist/recoveryoffer.h"

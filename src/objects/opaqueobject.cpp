@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "persist/datapaths.h"
 #include "persist/datastream.h"
 #include "persist/persiststream.h"

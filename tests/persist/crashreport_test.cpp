@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/fatalerror.h"
 #include "persist/logfile.h"
 #include "persist/nativepath.h"
