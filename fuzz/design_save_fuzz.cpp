@@ -3,14 +3,25 @@
 // the same design. So whatever a save writes, the next open reads back unchanged. The two
 // saves name their packages of custom data differently, and each save counts the generation
 // of the files it takes over from an earlier package; both are set aside before the comparison.
+//
+// And nothing is lost unnoticed: an input that opens without being called damaged saves every
+// key and value it held (in the stream's terms: entries of level 0, numbers as the values they
+// stand for) in the blocks of the design itself (settings, layers, objects, the type filter,
+// the price list); an input called damaged is never saved over its own file.
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "designsupport.h"
+#include "persist/filestream.h"
 #include "persist/nativepath.h"
+#include "persist/persiststream.h"
 #include "scene/designfile.h"
 
 using namespace caldrix;
@@ -48,6 +59,79 @@ std::u16string SavedText(const std::string& bytes, bool& packaged) {
   return text;
 }
 
+// A value made of numbers separated by "," (as whole values: "12", "0.5,1e3") written as the
+// single-precision numbers they stand for; any other value as it stands.
+std::string NumbersAsValues(const std::string& value) {
+  if (value.empty()) return value;
+  std::string out;
+  size_t at = 0;
+  while (at <= value.size()) {
+    size_t comma = value.find(',', at);
+    if (comma == std::string::npos) comma = value.size();
+    const std::string part = value.substr(at, comma - at);
+    char* stop = nullptr;
+    const float number = std::strtof(part.c_str(), &stop);
+    if (part.empty() || stop != part.c_str() + part.size() || part.find_first_of(" \t") == 0)
+      return value;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(number));
+    if (!out.empty()) out += ',';
+    out += text;
+    at = comma + 1;
+  }
+  return out;
+}
+
+// The entries of a design's text as its reader meets them, each as "key=value" with the key
+// in lower case and a value that stands for numbers written as the numbers it holds. Left out:
+// keys of a later version (level above 0: readers step over them), the handles and the
+// version and package lines every save writes anew, the block counts no reader uses, and
+// the blocks that are the program's own (the defaults of the kinds, the views).
+std::multiset<std::string> DesignEntries(const std::filesystem::path& file) {
+  std::multiset<std::string> entries;
+  FileStream stream;
+  if (!stream.Open(PortableFromNative(file), FileStream::kRead, TextMode::kDetect)) return entries;
+  uint64_t end = stream.Size();
+  enum class Part { kDesign, kOwn, kPriceList } part = Part::kDesign;
+  std::string line;
+  while (stream.Tell() < end) {
+    stream.ReadLine(line, PersistStream::kLineCapacity);
+    if (part == Part::kPriceList) {
+      if (line == "[End]") break;
+      if (!line.empty()) entries.insert("price=" + line);
+      continue;
+    }
+    uint32_t level = 0;
+    if (!line.empty() && line[0] == '#') {
+      const size_t second = line.find('#', 1);
+      level = static_cast<uint32_t>(std::atoi(line.c_str() + 1));
+      if (second != std::string::npos) line = line.substr(second + 1);
+    }
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string key = line.substr(0, equals);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string value = line.substr(equals + 1);
+    if (key == "customdataoffset") {
+      const uint64_t offset = std::strtoull(value.c_str(), nullptr, 10);
+      if (offset > 0 && offset < end) end = offset;
+      continue;
+    }
+    if (key == "[pricelist]") {
+      part = Part::kPriceList;
+      continue;
+    }
+    if (key == "[defaultprops]" || key.starts_with("[viewsettings")) part = Part::kOwn;
+    if (part == Part::kOwn || level > 0) continue;
+    if (key == "fileversion" || key == "index" || key == "magic" || key == "customdatapath" ||
+        key == "[sceneobjects]" || key == "[settings]" ||
+        value.find("scene\\custom") != std::string::npos)
+      continue;
+    entries.insert(key + "=" + NumbersAsValues(value));
+  }
+  return entries;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,12 +139,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   fuzz::DesignSession session;
   DesignFile& design = session.design();
-  if (!design.OpenDesign(PortableFromNative(fuzz::PutFile("design.oyp", data, size)), false, false))
-    return 0;
+  const std::filesystem::path input = fuzz::PutFile("design.oyp", data, size);
+  if (!design.OpenDesign(PortableFromNative(input), false, false)) return 0;
+  if (!design.lastDamage.empty()) {
+    fuzz::Require(!design.SaveDesign(PortableFromNative(input), false, false, false, true),
+                  "a design called damaged is never saved over its file");
+    fuzz::Require(fuzz::ReadFile(input) == std::string(reinterpret_cast<const char*>(data), size),
+                  "the file of a damaged design keeps its bytes");
+  }
   const std::filesystem::path first = fuzz::PrivateFolder() / "files" / "first.oyp";
   const std::filesystem::path second = fuzz::PrivateFolder() / "files" / "second.oyp";
   // A design that cannot be written is refused with a message, which is no fault here.
   if (!design.SaveDesign(PortableFromNative(first), false, true, false, false)) return 0;
+  if (design.lastDamage.empty()) {
+    const std::multiset<std::string> held = DesignEntries(input);
+    const std::multiset<std::string> saved = DesignEntries(first);
+    for (auto it = held.begin(); it != held.end(); it = held.upper_bound(*it)) {
+      if (saved.count(*it) < held.count(*it)) {
+        std::fprintf(stderr, "lost: %s\n", it->c_str());
+        fuzz::Require(false, "a design opened as sound saves every key and value it held");
+      }
+    }
+  }
   fuzz::Require(design.OpenDesign(PortableFromNative(first), false, false), "a saved design opens");
   fuzz::Require(design.SaveDesign(PortableFromNative(second), false, true, false, false),
                 "a design opened from a save saves again");

@@ -1,14 +1,15 @@
 // A price list as the program reads one: the "Default Price List.lst" file through the file
 // layer (a memory block, its text form from the byte-order mark) and the list that follows
 // "[PriceList]" in a design, read from the design's file up to where its package begins (the
-// first input byte picks that end). Entries never hold a line end or a tab, nor more than a
-// line's 4,096 characters.
+// first input byte picks that end). Entries never hold a line end or a tab, and what is read
+// is written back as it was read: saved and read again, the list is the same.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "fuzzsupport.h"
+#include "persist/dynmemstream.h"
 #include "persist/filestream.h"
 #include "persist/memstream.h"
 #include "persist/nativepath.h"
@@ -20,13 +21,18 @@ namespace {
 
 void Check(const PriceList& list) {
   for (const PriceList::Entry& entry : list.entries) {
+    fuzz::Require(entry.size() >= PriceList::kFields, "an entry has its four fields");
     for (const std::string& field : entry) {
       fuzz::Require(field.find_first_of("\t\r\n") == std::string::npos,
                     "a field holds no tab and no line end");
-      // UTF-8 takes at most three bytes for a UTF-16 unit.
-      fuzz::Require(field.size() <= 3 * 4096, "a field is at most one line long");
     }
   }
+  DynMemStream saved;
+  fuzz::Require(list.Save(saved), "the list saves");
+  saved.Seek(0);
+  PriceList again;
+  again.Load(saved);
+  fuzz::Require(again.entries == list.entries, "a saved list reads back as it was");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/appdevice.h"
 #include "app/appsky.h"
 #include "app/messagepump.h"
+#include "app/recoveryprompt.h"
 #include "app/version.h"
 #include "foundation/check.h"
 #include "foundation/log.h"
@@ -253,6 +254,9 @@ void App::OpenFirstDocument() {
     session_.scene().modified = true;
     design.modifiedTime = frameTime_;
     design.changedSinceBackup = true;
+  } else if (!options.ImportDesignMode && options.EditTempFile.empty() && !options.AutoTestMode &&
+             !options.ExportSamplesMode && OfferRecoveryCopies(design)) {
+    // The copy of a run that crashed or was ended from outside, taken by the user.
   } else if (!options.StartupFile.empty()) {
     // A file that does not open says why and leaves the empty design of start-up.
     design.OpenDesign(options.StartupFile, true, true);

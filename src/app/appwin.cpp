@@ -39,6 +39,7 @@
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/folders.h"
+#include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
 #include "render/device/device.h"
@@ -989,9 +990,13 @@ void AppWin::StartSupportProgram() {
     return;
   }
   const std::optional<std::filesystem::path> folder = platform::ProgramFolder();
-  const DesktopHandlers desktop = GetDesktopHandlers();
-  // A failed start is not reported: the user sees nothing come up.
-  if (folder && desktop.open) desktop.open((*folder / program).string());
+  if (!folder) return;
+  // The program the installation names, started as it is (the desktop opens only web pages
+  // and the help). A failed start is not reported: the user sees nothing come up.
+  platform::Process support;
+  if (!support.Start(*folder / program, {}, {}))
+    LogMessage("The support program %s could not be started: %s", program.c_str(),
+               support.errorText().c_str());
 }
 
 void AppWin::ToggleAnimationPause() {
@@ -1055,8 +1060,8 @@ void AppWin::SaveViewImageToFile() {
   }
   if (!view().SaveViewImage(path, width, height)) return;
   const DesktopHandlers desktop = GetDesktopHandlers();
-  if (const auto native = NativeFromPortable(path); native && desktop.open)
-    desktop.open(native->string());
+  if (const auto native = NativeFromPortable(path); native && desktop.openFile)
+    desktop.openFile(native->string());
 }
 
 void AppWin::ProvideCommand(int id, std::function<void()> handler) {

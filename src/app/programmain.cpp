@@ -24,6 +24,7 @@
 #include "app/version.h"
 #include "foundation/log.h"
 #include "foundation/text/unitformat.h"
+#include "objects/opaqueobject.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
@@ -67,8 +68,7 @@ constexpr const char* kBanner =
 
 constexpr const char* kSampleDesign = "data\\samples\\sample.oyp";
 
-// The kinds the design file names in its objects block, with how often each appears: the
-// objects of kinds this build cannot make yet are left out of the scene but still listed.
+// The kinds the design file names in its objects block, with how often each appears.
 std::map<std::string, int> ClassesInFile(const std::string& path) {
   std::map<std::string, int> classes;
   FileStream file;
@@ -111,6 +111,10 @@ int PrintDesign(ProgramSession& session, const std::string& path) {
                 LogFileShown(session).c_str());
     return 1;
   }
+  if (!design.lastDamage.empty()) {
+    std::printf("%s is damaged (%s): opened as far as it could be read\n",
+                NativeDisplayPath(path).c_str(), design.lastDamage.c_str());
+  }
   std::printf("File version: %u%s\n", design.fileVersion,
               design.hasCustomData ? ", with a custom-data package" : "");
   float width = 0.0f;
@@ -129,8 +133,14 @@ int PrintDesign(ProgramSession& session, const std::string& path) {
   for (const auto& [name, count] : ClassesInFile(path)) {
     std::printf("  %-16s %d\n", name.c_str(), count);
   }
-  std::printf("Objects opened: %zu (kinds whose library is not in this build yet stay closed)\n",
-              scene.Objects().Size());
+  size_t kept = 0;
+  for (Object* object : scene.Objects().UpdateOrder()) {
+    if (dynamic_cast<OpaqueObject*>(object)) ++kept;
+  }
+  std::printf(
+      "Objects opened: %zu (%zu of kinds whose library is not in this build yet, kept as "
+      "they were read)\n",
+      scene.Objects().Size(), kept);
   std::printf("Price list (%zu):\n", design.priceList.entries.size());
   for (const auto& entry : design.priceList.entries) {
     std::printf("  %s\t%s\t%s\t%s\n", entry[0].c_str(), entry[1].c_str(), entry[2].c_str(),
@@ -253,8 +263,9 @@ int RunProgram(int argc, char** argv) {
     std::fprintf(stderr, "caldrix: the program folder (with default.ini and data/) is missing\n");
     return 1;
   }
-  SetDesktopHandlers(
-      {{}, [](const std::string& target) { return platform::OpenWithDesktop(target); }});
+  SetDesktopHandlers({{},
+                      [](const std::string& target) { return platform::OpenWithDesktop(target); },
+                      [](const std::string& file) { return platform::OpenFileWithDesktop(file); }});
   // With a window system the program opens its main window; without one it says what the
   // design holds.
   std::unique_ptr<platform::Application> toolkit;

@@ -1,5 +1,9 @@
 #include "app/programsession.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/appcommandenv.h"
 #include "app/apppanelhost.h"
 #include "app/appsettingsdlghost.h"
@@ -34,6 +38,7 @@
 #include "persist/filedialogs.h"
 #include "persist/installation.h"
 #include "persist/logfile.h"
+#include "persist/nativepath.h"
 #include "persist/recentfiles.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
@@ -45,6 +50,7 @@
 #include "platform/platformlog.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
+#include "platform/wnd.h"
 #include "render/textures/texture.h"
 #include "scene/commands/commandscenehost.h"
 #include "scene/commands/scenecmdservices.h"
@@ -80,6 +86,9 @@ void RegisterLibraries(CreatorRegistry& registry) {
 }
 
 namespace {
+
+// The folder kind of designs ("LastDir_Scene").
+constexpr int kFolderDesigns = 5;
 
 SettingsServices MakeSettingsServices(const InstallationConstants& installation,
                                       SuperFileMgr& files) {
@@ -139,6 +148,8 @@ struct ProgramSession::State {
       if (DesignFile::IsUntitledPath(path)) path.clear();
       return ShowSaveDesignDialog(path) && !path.empty();
     }
+    // A drag under way: the automatic backup waits for its end.
+    bool HasMouseCapture() override { return platform::CaptureWnd() != nullptr; }
     View* view = nullptr;
     SessionFrame* frame = nullptr;
   };
@@ -171,6 +182,10 @@ struct ProgramSession::State {
       if (host) host->RequestRedraw();
     }
     void BringCachePurgeForward(float time) override { registries_.BringPurgeForward(time); }
+    // Every update pass ends with the design's automatic backup, when one is due.
+    void AfterUpdatePass() override {
+      if (design) design->AutoBackup();
+    }
     // The frame's panel, tool and help while it is attached.
     bool SelectionDrivesPanel() override { return frame && frame->SelectionDrivesPanel(); }
     void ShowPropertiesOf(const std::vector<Object*>& selection) override {
@@ -206,6 +221,7 @@ struct ProgramSession::State {
 
     SessionHost* host = nullptr;
     SessionFrame* frame = nullptr;
+    DesignFile* design = nullptr;
 
    private:
     ResourceRegistries& registries_;
@@ -330,10 +346,20 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetUiHost(state_->uiHost.get());
   state_->panelHost = std::make_unique<AppPanelHost>(*state_->scene);
   SetPanelHost(state_->panelHost.get());
+  // Of local files, the desktop opens only the program's own help.
+  std::vector<std::filesystem::path> documentation;
+  for (const std::string& help : {installation.PhotoHelpFile, installation.PhotoHelpWebsite}) {
+    if (help.empty() || help.compare(0, 4, "http") == 0) continue;
+    if (std::optional<std::filesystem::path> native = NativeFromPortable(GetFullDataPath(help)))
+      documentation.push_back(*native);
+  }
+  platform::SetDocumentationFolders(std::move(documentation));
   // Documents, help pages and posted forms open in the desktop's programs.
   if (!GetDesktopHandlers().open) {
     SetDesktopHandlers(
-        {{}, [](const std::string& target) { return platform::OpenWithDesktop(target); }});
+        {{},
+         [](const std::string& target) { return platform::OpenWithDesktop(target); },
+         [](const std::string& file) { return platform::OpenFileWithDesktop(file); }});
     state_->desktopHandlers = true;
   }
   state_->settings = std::make_unique<Settings>(MakeSettingsServices(installation, state_->files));
@@ -355,6 +381,13 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetCmdServices(state_->cmdServices.get());
   state_->design->NewDocument();
   DesignFile* design = state_->design.get();
+  state_->sceneHost.design = design;
+  // What interrupted and failed saves of earlier runs left, where designs are saved.
+  std::vector<std::string> saveFolders = {GetDefaultFolder(kFolderDesigns)};
+  const RecentFileList& recent = GetRecentFileList();
+  for (int i = 0; i < recent.size(); ++i)
+    saveFolders.push_back(GetFullFolderOfPath(recent.GetRecentFileName(i)));
+  design->RemoveStaleLeftovers(saveFolders);
   InstallFatalErrorPath([design] {
     std::string written;
     design->WriteRecoveryCopy(&written);
@@ -372,6 +405,7 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   InstallFatalErrorPath({});
   // Commands hold objects of the design: they go before it closes.
   state_->undo.Clear();
+  state_->sceneHost.design = nullptr;
   state_->design->Close();
   state_->table->FlushDeletes();
   SetCmdServices(nullptr);

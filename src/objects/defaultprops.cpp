@@ -28,11 +28,13 @@ void DefaultProps::Save(PersistStream& stream) {
 }
 
 bool DefaultProps::Load(PersistStream& stream) {
-  if (!detail::SeekBlockLine(*stream.stream(), "[DefaultProps]", kDefaultPropsLineCapacity))
-    return false;
-  const std::vector<PropTemplateRecord>& table = GetPropTemplateTable();
   int32_t recordCount = 0;
-  stream.ReadInt("[DefaultProps]", recordCount);
+  if (!stream.ReadInt("[DefaultProps]", recordCount)) {
+    if (!detail::SeekBlockLine(*stream.stream(), "[DefaultProps]", kDefaultPropsLineCapacity))
+      return false;
+    stream.ReadInt("[DefaultProps]", recordCount);
+  }
+  const std::vector<PropTemplateRecord>& table = GetPropTemplateTable();
   if (recordCount != static_cast<int32_t>(table.size())) {
     LogMessage("Ignoring invalid default properties");
     return false;

@@ -67,10 +67,14 @@ void LayerTable::Save(PersistStream& stream) const {
 void LayerTable::Load(PersistStream& stream) {
   layers.clear();
   int32_t newCurrent = -1;
-  if (detail::SeekBlockLine(*stream.stream(), "[Layers]", kLayersLineCapacity)) {
-    int32_t count = 0;
+  int32_t count = 0;
+  // The head where the reading stands (also damaged, when the stream repairs keys), else
+  // further on.
+  bool found = stream.ReadInt("[Layers]", count);
+  if (!found && detail::SeekBlockLine(*stream.stream(), "[Layers]", kLayersLineCapacity))
+    found = stream.ReadInt("[Layers]", count);
+  if (found) {
     int32_t curLayer = 0;
-    stream.ReadInt("[Layers]", count);
     stream.ReadInt("CurLayer", curLayer);
     // A written layer takes at least one line of 8 bytes ("Name0=" and its line end), so a
     // count the rest of the stream cannot hold is not a design's: refuse it before

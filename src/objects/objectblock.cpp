@@ -12,6 +12,7 @@
 #include "objects/object.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
+#include "objects/typetable.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
@@ -72,8 +73,12 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
   *report = {};
   std::vector<Object*> loaded;
   DataStream& data = *stream.stream();
-  if (!detail::SeekBlockLine(data, "[SceneObjects]", kObjectBlockLineCapacity)) return loaded;
-  stream.ReadValue("[SceneObjects]");
+  // The head where the reading stands (also damaged, when the stream repairs keys), else
+  // further on.
+  if (!stream.ReadValue("[SceneObjects]")) {
+    if (!detail::SeekBlockLine(data, "[SceneObjects]", kObjectBlockLineCapacity)) return loaded;
+    stream.ReadValue("[SceneObjects]");
+  }
   // What happens to the handle map while reading, in order: an object for a saved handle,
   // or null where a refused object takes its handle out again. The ordered map the loaders
   // take is built once at the end from the last event of each handle (a tree filled as the
@@ -82,11 +87,13 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
   std::unordered_set<const Object*> inPlace;
   for (;;) {
     const uint64_t before = data.Tell();
-    detail::SeekBlockLine(data, "[Class]", kObjectBlockLineCapacity);
     std::string name;
     if (!stream.ReadString("[Class]", name)) {
-      data.Seek(before);
-      break;
+      detail::SeekBlockLine(data, "[Class]", kObjectBlockLineCapacity);
+      if (!stream.ReadString("[Class]", name)) {
+        data.Seek(before);
+        break;
+      }
     }
     if (platform::EqualsNoCase(name, "END_OBJECTS")) {
       report->ended = true;
@@ -103,13 +110,31 @@ std::vector<Object*> ReadObjectBlock(PersistStream& stream, ObjectTable& table,
     if (platform::EqualsNoCase(name, "TervaloCamera")) name = "TervaloCam";
     if (platform::EqualsNoCase(name, "TreeEditor")) name = "SeedEditor";
     Object* existing = options.existingObject ? options.existingObject(name) : nullptr;
-    Object* object = existing ? existing : table.CreateDesignObject(name);
+    std::vector<std::string>& kinds = report->unopenedKinds;
+    const bool unopened = std::any_of(kinds.begin(), kinds.end(), [&](const std::string& kind) {
+      return platform::EqualsNoCase(kind, name);
+    });
+    Object* object = existing ? existing : unopened ? nullptr : table.CreateDesignObject(name);
     if (!object) {
-      std::vector<std::string>& kinds = report->unopenedKinds;
-      if (std::none_of(kinds.begin(), kinds.end(),
-                       [&](const std::string& kind) { return platform::EqualsNoCase(kind, name); }))
+      // A design object of the table whose library is not in this build is kept as read: the
+      // next save writes it back, and a build with its kind opens it. Any other name can
+      // come from no design: it is skipped.
+      const int32_t typeId = table.registry().TypeIdOfName(name);
+      const TypeInfo* info = FindTypeInfo(typeId);
+      if (!info || !info->creates || !IsTypeKindOf(typeId, kObjectTypeId)) {
+        std::vector<std::string>& unknown = report->unknownKinds;
+        if (std::none_of(unknown.begin(), unknown.end(), [&](const std::string& kind) {
+              return platform::EqualsNoCase(kind, name);
+            }))
+          unknown.push_back(name);
+        continue;
+      }
+      object = table.CreateOpaqueObject(name, saved);
+      ++report->unopenedCount;
+      if (!unopened) {
+        LogMessage("Keeping the objects of class '%s' as they were read", name.c_str());
         kinds.push_back(name);
-      continue;
+      }
     }
     handleEvents.emplace_back(saved, object);
     // Loaders that translate references of their own read the stream's map.

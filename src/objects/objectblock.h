@@ -29,9 +29,14 @@ struct ObjectBlockOptions {
 struct ObjectBlockReport {
   // The block's "[Class]=END_OBJECTS" was reached (a block cut short has none).
   bool ended = false;
-  // The class names of entries that could not be made (unknown, abstract or not a design
-  // object's class), each once, as the file spells them first.
+  // The class names of design objects of the type table that this build cannot make, kept as
+  // they were read (OpaqueObject), each once, as the file spells them first; and how many
+  // were kept.
   std::vector<std::string> unopenedKinds;
+  size_t unopenedCount = 0;
+  // The class names that can come from no design (no kind of the table, an abstract kind, a
+  // kind that is no design object), each once: their entries are skipped.
+  std::vector<std::string> unknownKinds;
 };
 
 // Writes a [SceneObjects] block: "[SceneObjects]=0", then for every object saved with the
@@ -41,8 +46,9 @@ void WriteObjectBlock(PersistStream& stream, const std::vector<Object*>& objects
 
 // Reads a [SceneObjects] block from the position on and returns the objects it created, in
 // file order, owned by the caller (they live in `table`). Keys an object does not read are
-// passed over. Entries of an unknown, abstract or non-design class are skipped with one log
-// line each and the rest of the block loads. After all objects are read their saved
+// passed over. An entry of a design object of the table whose library is not in the program
+// is kept as it was read (an OpaqueObject), logged once per class; one of a class that can
+// come from no design is skipped with one log line. After all objects are read their saved
 // references are translated to the new handles; a group membership that would close a
 // cycle is dropped (one log line); objects that are not valid after loading are discarded.
 // A stream without the block gives no objects. `report` (may be null) receives what was met.

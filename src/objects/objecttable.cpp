@@ -8,6 +8,7 @@
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"
 #include "objects/object.h"
+#include "objects/opaqueobject.h"
 #include "objects/typetable.h"
 
 namespace caldrix {
@@ -32,15 +33,48 @@ ObjectTable::~ObjectTable() {
 
 ObjectRef ObjectTable::AllocHandle() {
   ObjectRef ref;
-  if (!free_.empty()) {
-    ref.Index = free_.back();
+  ref.Index = -1;
+  while (!free_.empty()) {
+    const int32_t index = free_.back();
     free_.pop_back();
-  } else {
+    // A slot claimed by a kept object stays on the free list until it comes up here.
+    if (!slots_[static_cast<size_t>(index)]) {
+      ref.Index = index;
+      break;
+    }
+  }
+  if (ref.Index < 0) {
     ref.Index = static_cast<int32_t>(slots_.size());
     slots_.push_back(nullptr);
   }
   ref.Magic = nextSerial_++;
   return ref;
+}
+
+ObjectRef ObjectTable::ClaimHandle(const ObjectRef& wanted) {
+  // A saved handle far beyond the table, or a serial at the end of the range, is no
+  // handle a save wrote (a damaged file): it would cost memory or end the serials.
+  constexpr size_t kMaxGrowth = size_t{1} << 20;
+  constexpr uint32_t kLastSerial = 0xFFFF0000u;
+  if (wanted.Index < 0 || wanted.Magic == 0 || wanted.Magic >= kLastSerial ||
+      static_cast<size_t>(wanted.Index) >= slots_.size() + kMaxGrowth)
+    return AllocHandle();
+  const size_t index = static_cast<size_t>(wanted.Index);
+  if (index < slots_.size()) {
+    if (slots_[index]) return AllocHandle();
+  } else {
+    for (size_t i = slots_.size(); i < index; ++i) free_.push_back(static_cast<int32_t>(i));
+    slots_.resize(index + 1, nullptr);
+  }
+  nextSerial_ = std::max(nextSerial_, wanted.Magic + 1);
+  return wanted;
+}
+
+Object* ObjectTable::CreateOpaqueObject(std::string_view name, const ObjectRef& saved) {
+  const ObjectRef handle = ClaimHandle(saved);
+  auto* object = new OpaqueObject(handle, std::string(name), registry_.TypeIdOfName(name));
+  slots_[static_cast<size_t>(handle.Index)] = object;
+  return object;
 }
 
 Control* ObjectTable::CreateWith(ControlCreator* creator) {

@@ -45,6 +45,13 @@ class ObjectTable {
   // make gives null and one log line naming the class; the caller skips the entry.
   Object* CreateDesignObject(std::string_view name);
 
+  // An object of kind `name` that this build cannot make, kept as read (OpaqueObject). It
+  // takes the handle it was saved with (`saved`) when that slot is free, so that the kept
+  // blocks of other objects that name it still do, and the serials go on after that one;
+  // otherwise (the slot is taken, or the handle is none a save can have written) a fresh
+  // handle. Never null.
+  Object* CreateOpaqueObject(std::string_view name, const ObjectRef& saved);
+
   // The control `ref` names when it is live and of kind `kindId`; null otherwise.
   Control* Resolve(const ObjectRef& ref, int32_t kindId) const;
   // The design object `ref` names, or null.
@@ -68,6 +75,8 @@ class ObjectTable {
 
  private:
   Control* CreateWith(ControlCreator* creator);
+  // `wanted` when its slot can be taken (see CreateOpaqueObject), else a fresh handle.
+  ObjectRef ClaimHandle(const ObjectRef& wanted);
   void Release(Control* control);
 
   const CreatorRegistry& registry_;

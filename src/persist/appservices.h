@@ -49,11 +49,14 @@ std::string FormatMessageById(uint32_t id, std::string_view argument);
 bool LogMessageOnce(std::string_view text);
 
 // The desktop's handling of files, installed by the application: the program that opens a
-// file of that type (its name, empty when none), and opening a file with it (false when it
-// could not be started). Without them no program is found and nothing opens.
+// file of that type (its name, empty when none); opening a web address or a file of the
+// program's help; and opening a file the program wrote for the user (an export, a picture, a
+// page it made) with the desktop's program for it (each false when refused or when it could
+// not be started). Without them no program is found and nothing opens.
 struct DesktopHandlers {
   std::function<std::string(const std::string& nativeFile)> associatedProgram;
-  std::function<bool(const std::string& nativeFile)> open;
+  std::function<bool(const std::string& target)> open;
+  std::function<bool(const std::string& nativeFile)> openFile;
 };
 void SetDesktopHandlers(DesktopHandlers handlers);
 DesktopHandlers GetDesktopHandlers();

@@ -444,12 +444,16 @@ void Settings::LoadDesignSettings(PersistStream& stream) {
   DataStream* data = stream.stream();
   if (!data) return;
   const uint64_t start = data->Tell();
-  if (!stream.SeekKey(kBlockKey)) {
-    data->Seek(start);
-    return;
-  }
   int32_t version = 0;
-  stream.ReadInt(kBlockKey, version);
+  // The head where the reading stands (also damaged, when the stream repairs keys), else
+  // further on.
+  if (!stream.ReadInt(kBlockKey, version)) {
+    if (!stream.SeekKey(kBlockKey)) {
+      data->Seek(start);
+      return;
+    }
+    stream.ReadInt(kBlockKey, version);
+  }
 
   BlockReadState state;
   for (const BlockRow& row : kRows) {

@@ -6,6 +6,7 @@
 #include "foundation/log.h"
 #include "persist/appservices.h"
 #include "persist/nativepath.h"
+#include "persist/recoveryoffer.h"
 #include "persist/settings.h"
 
 namespace caldrix {
@@ -27,7 +28,23 @@ Recovery& TheRecovery() {
   return recovery;
 }
 
+// Writes the copy through `writer`, notes it for the next start and gives its message.
+std::string WriteAndNote(const RecoveryCopyWriter& writer) {
+  const std::string path = writer();
+  if (path.empty()) return {};
+  NoteRecoveryCopy(path);
+  return RecoveryMessage(path);
+}
+
 }  // namespace
+
+std::string RecoveryMessage(std::string_view path) {
+  std::string message = FormatMessageById(kStrCopySaved, NativeDisplayPath(path));
+  if (const Settings* settings = Settings::Global(); settings && settings->AutoBackupEnabled)
+    message +=
+        FormatMessageById(kStrCheckBackups, NativeDisplayPath(settings->GetAutoBackupFolder()));
+  return message;
+}
 
 std::string WriteRecoveryCopyOnce() {
   Recovery& recovery = TheRecovery();
@@ -38,15 +55,19 @@ std::string WriteRecoveryCopyOnce() {
     recovery.attempted = true;
     writer = recovery.writer;
   }
-  const std::string path = writer();
-  if (path.empty()) return {};
-  std::string message = FormatMessageById(kStrCopySaved, NativeDisplayPath(path));
-  if (const Settings* settings = Settings::Global(); settings && settings->AutoBackupEnabled)
-    message +=
-        FormatMessageById(kStrCheckBackups, NativeDisplayPath(settings->GetAutoBackupFolder()));
+  const std::string message = WriteAndNote(writer);
+  if (message.empty()) return {};
   std::lock_guard lock(recovery.mutex);
   recovery.message = message;
   return message;
+}
+
+std::string WriteRecoveryCopyAlone() {
+  // The lock may have been held by a thread that is not here any more.
+  Recovery& recovery = TheRecovery();
+  if (recovery.attempted || !recovery.writer) return {};
+  recovery.attempted = true;
+  return WriteAndNote(recovery.writer);
 }
 
 std::string GetRecoveryMessage() {

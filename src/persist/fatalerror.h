@@ -24,11 +24,17 @@ void InstallFatalErrorPath(RecoveryCopyWriter writeRecoveryCopy);
 void ReportFatalErrorById(uint32_t id, std::string_view argument = {});
 
 // The recovery copy of the fatal paths (the fatal error and the crash handler), written at
-// most once per run through the installed writer: the recovery message, string 10589 with
-// the copy's path, followed by string 10590 with the automatic-backup folder when automatic
-// backups are on. Empty when no copy was written (now or before).
+// most once per run through the installed writer and noted for the next start to offer
+// (recoveryoffer.h): the recovery message (RecoveryMessage). Empty when no copy was written
+// (now or before).
 std::string WriteRecoveryCopyOnce();
+// The same in a process where no other thread runs (the crash handler's child process, a
+// copy of the crashed program): the lock that guards the writer is not taken.
+std::string WriteRecoveryCopyAlone();
 // The message of the copy written so far; empty when none.
 std::string GetRecoveryMessage();
+// The recovery message of a copy at `path` (portable): string 10589 with the path, then
+// string 10590 with the automatic-backup folder when automatic backups are on.
+std::string RecoveryMessage(std::string_view path);
 
 }  // namespace caldrix

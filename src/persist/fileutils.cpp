@@ -213,7 +213,7 @@ void OpenInSpreadsheetProgram(uint32_t questionId, std::string_view file) {
   if (!program.empty() && IsSpreadsheetProgram(program) &&
       ShowMessageById(questionId, MessageKind::kQuestionYesNo) == kAnswerYes) {
     std::optional<fs::path> target = Native(GetFullDataPath(file));
-    if (!target || !desktop.open || !desktop.open(target->string()))
+    if (!target || !desktop.openFile || !desktop.openFile(target->string()))
       ShowErrorById(kStrOpenError, program);
   }
   std::error_code ec;
@@ -226,7 +226,7 @@ void OpenFileWithAssociatedProgram(std::string_view file) {
   std::optional<fs::path> target = Native(GetFullDataPath(file));
   // The desktop has one way to open a file; the separate "open" and "edit" attempts of
   // other systems come to the same call here.
-  if (target && desktop.open && desktop.open(target->string())) return;
+  if (target && desktop.openFile && desktop.openFile(target->string())) return;
   ShowErrorById(kStrNoViewer, NativeDisplayPath(GetFullDataPath(file)));
 }
 

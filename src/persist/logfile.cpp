@@ -11,6 +11,7 @@
 #include "persist/nativepath.h"
 #include "persist/textcodec.h"
 #include "platform/clock.h"
+#include "platform/crashsafe.h"
 
 namespace caldrix {
 
@@ -50,6 +51,7 @@ bool LogFile::Open(std::string_view path, bool append) {
     std::lock_guard lock(mutex_);
     file_ = file;
     path_ = full;
+    descriptor_ = platform::DescriptorOf(file);
   }
   SetLogSink([this](LogLevel, std::string_view text) { Write(text); });
   return true;
@@ -62,6 +64,7 @@ void LogFile::Close() {
   }
   SetLogSink(nullptr);
   std::lock_guard lock(mutex_);
+  descriptor_ = -1;
   std::fclose(file_);
   file_ = nullptr;
 }
@@ -102,13 +105,17 @@ void LogFile::WriteLocked(std::string_view text) {
     const platform::LocalTime time = platform::LocalTimeNow();
     stamp = {time.hour, time.minute, time.second,
              static_cast<uint32_t>(platform::TimeMicroseconds() / 1000)};
+    // The crash handler stamps its lines from the offset noted here.
+    platform::PrepareSafeLocalTime();
   }
+  const uint32_t frame = frames_ ? frames_() : 0u;
+  lastFrame_ = frame;
   // After the seconds come the millisecond clock's last two digits (not hundredths of the
   // wall clock's second): they tell apart lines written close together.
   char head[64];
   const int length =
-      std::snprintf(head, sizeof head, "[Frame %u] %02d:%02d:%02d.%02u ", frames_ ? frames_() : 0u,
-                    stamp.hour, stamp.minute, stamp.second, stamp.milliseconds % 100);
+      std::snprintf(head, sizeof head, "[Frame %u] %02d:%02d:%02d.%02u ", frame, stamp.hour,
+                    stamp.minute, stamp.second, stamp.milliseconds % 100);
   std::string line(head, static_cast<size_t>(std::max(length, 0)));
   line += text;
   std::string bytes;

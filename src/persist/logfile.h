@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -54,13 +55,20 @@ class LogFile {
 
   // Writes one line in the file's form (also used for lines that bypass the logger).
   void Write(std::string_view text);
-  // The same from the crash handler, which may have interrupted a write of this very file:
-  // the line is dropped (false) rather than waited for when a write is under way.
+  // The same from a thread that must not wait for the log (a write under way drops the
+  // line: false).
   bool TryWrite(std::string_view text);
+
+  // For the crash handler, which may write the file no other way: the open file's
+  // descriptor (−1 while none is open) and the frame number of the last line written.
+  int descriptor() const { return descriptor_.load(); }
+  uint32_t lastFrame() const { return lastFrame_.load(); }
 
  private:
   mutable std::mutex mutex_;
   std::FILE* file_ = nullptr;
+  std::atomic<int> descriptor_{-1};
+  std::atomic<uint32_t> lastFrame_{0};
   std::string path_;
   FrameProvider frames_;
   ClockProvider clock_;

@@ -119,7 +119,7 @@ bool OpenDocumentOrPost(std::string_view target) {
   const std::optional<std::filesystem::path> native = NativeFromPortable(path, nullptr);
   if (!native) return false;
   if (!platform::WriteFileAtomic(*native, page).ok()) return false;
-  return desktop.open && desktop.open(native->string());
+  return desktop.openFile && desktop.openFile(native->string());
 }
 
 bool OpenConfiguredPage(std::string_view address, uint32_t notSetText) {

@@ -66,6 +66,33 @@ bool EntryHasKey(std::string_view entry, std::string_view key) {
          platform::EqualsNoCase(entry.substr(0, prefix), key);
 }
 
+// The next code point of UTF-8 `text` from `at` (advanced past it); ASCII letters folded to
+// lower case. A byte that starts no valid sequence stands for itself.
+uint32_t NextFoldedCodePoint(std::string_view text, size_t& at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  uint32_t c = byte(at++);
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  c &= 0x3F >> more;
+  for (int i = 0; i < more && at < text.size() && (byte(at) & 0xC0) == 0x80; ++i)
+    c = c << 6 | (byte(at++) & 0x3F);
+  return c;
+}
+
+// Keys shorter than this are not taken for one another by a repair ("Pos" and "Pts").
+constexpr size_t kMinRepairedKey = 4;
+
+// True when `a` and `b` hold as many characters and differ in exactly one (ASCII letters
+// compared without case): what one changed bit or unit makes of a key.
+bool OneCharacterApart(std::string_view a, std::string_view b) {
+  size_t i = 0, j = 0;
+  int differences = 0;
+  while (i < a.size() && j < b.size()) {
+    if (NextFoldedCodePoint(a, i) != NextFoldedCodePoint(b, j) && ++differences > 1) return false;
+  }
+  return i == a.size() && j == b.size() && differences == 1;
+}
+
 // The C run time's 32-bit decimal reading: clamps to the int range like the run time does.
 int32_t ToInt32(std::string_view text) {
   int64_t value = ParseCInteger(text);
@@ -166,6 +193,24 @@ PersistStream::PersistStream(DataStream* stream, Mode mode, bool collectCustomDa
 
 PersistStream::~PersistStream() = default;
 
+namespace detail {
+
+std::optional<std::string_view> LineValue(std::string_view line, std::string_view key,
+                                          uint32_t* level) {
+  uint32_t lineLevel;
+  std::string_view entry;
+  SplitLevel(line, &lineLevel, &entry);
+  if (level) *level = lineLevel;
+  if (!EntryHasKey(entry, key)) return std::nullopt;
+  return entry.substr(entry.find('=') + 1);
+}
+
+bool KeysOneCharacterApart(std::string_view a, std::string_view b) {
+  return OneCharacterApart(a, b);
+}
+
+}  // namespace detail
+
 // ---- Lines ----------------------------------------------------------------------------
 
 size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, uint32_t level) {
@@ -215,7 +260,8 @@ bool PersistStream::NextLine() {
     return !line_.empty();
   }
   stream_->ReadLine(line_, kLineCapacity);
-  if (stream_->LastLineCut()) {
+  lastLineWasCut_ = stream_->LastLineCut();
+  if (lastLineWasCut_) {
     // No writer makes such a line; drop its rest so that it cannot pose as further lines.
     std::string rest;
     size_t dropped = 0;
@@ -258,10 +304,87 @@ bool PersistStream::ReadValue(std::string_view key, uint32_t level) {
       value_.assign(value);
       return true;
     }
-    if (lineLevel <= level) break;
+    if (lineLevel <= level) {
+      if (repairKeys_ && RepairRead(key, level)) return true;
+      break;
+    }
   }
   stream_->Seek(start);
   return false;
+}
+
+bool PersistStream::RepairRead(std::string_view key, uint32_t level) {
+  const bool keyIsHead = !key.empty() && key.front() == '[';
+  {
+    uint32_t lineLevel;
+    std::string_view entry;
+    SplitLevel(line_, &lineLevel, &entry);
+    const size_t equals = entry.find('=');
+    const bool head = !entry.empty() && entry.front() == '[';
+    // A key one character off, where this key is due: the same line, damaged. A block's
+    // head is only ever taken for a head, and short keys are too alike to tell.
+    if (equals != std::string_view::npos && head == keyIsHead && key.size() >= kMinRepairedKey &&
+        OneCharacterApart(entry.substr(0, equals), key)) {
+      LogWarning("Damaged key \"%.*s\" read as \"%.*s\"", static_cast<int>(equals), entry.data(),
+                 static_cast<int>(key.size()), key.data());
+      NoteDamage("a damaged key");
+      value_.assign(entry.substr(equals + 1));
+      return true;
+    }
+    // A block's head is looked for further on by its reader, past whatever stands before it
+    // (keys an object does not read, lines of another edition).
+    if (head || keyIsHead) return false;
+  }
+  // Lines no read asks for, with the key asked for after them: they are passed over, so that
+  // the reads after them find their keys.
+  const uint64_t blocked = lineStart_;
+  for (int passed = 0; passed < kRepairLookahead;) {
+    if (!NextLine()) return false;
+    uint32_t lineLevel;
+    std::string_view value;
+    if (LineMatches(key, &lineLevel, &value)) {
+      LogWarning("Passed over a line no reader takes at byte %llu, before \"%.*s\"",
+                 static_cast<unsigned long long>(blocked), static_cast<int>(key.size()),
+                 key.data());
+      NoteDamage("a line out of place");
+      value_.assign(value);
+      return true;
+    }
+    if (lineLevel > level) continue;
+    std::string_view entry;
+    SplitLevel(line_, &lineLevel, &entry);
+    if (!entry.empty() && entry.front() == '[') return false;
+    ++passed;
+  }
+  return false;
+}
+
+bool PersistStream::ReadRawLine(std::string& line, bool* cut) {
+  if (cut) *cut = false;
+  if (!stream_ || !stream_->IsOpen()) return false;
+  const uint64_t start = stream_->Tell();
+  if (start >= stream_->Size()) return false;
+  NextLine();
+  line = line_;
+  if (cut) *cut = lastLineWasCut_;
+  return stream_->Tell() > start;
+}
+
+size_t PersistStream::WriteRawLine(std::string_view line) {
+  if (!stream_) return 0;
+  lineStart_ = kNoLine;
+  if (line.size() + 4 >= kLineCapacity && detail::Utf16Length(line) + 1 >= kLineCapacity) {
+    LogError("Persist string exceeds max length: line='%.32s'", std::string(line).c_str());
+    if (!failed_) failedKey_ = std::string(line.substr(0, line.find('=')));
+    failed_ = true;
+    return 0;
+  }
+  size_t written = stream_->WriteLine(line);
+  if (stream_->HadWriteError() && !failed_) {
+    failed_ = true;
+    failedKey_ = std::string(line.substr(0, line.find('=')));
+  }
+  return written;
 }
 
 bool PersistStream::SeekKey(std::string_view key) {
@@ -392,21 +515,37 @@ void PersistStream::WriteHexLines(const void* data, uint32_t count) {
 
 // ---- Typed values: reading -----------------------------------------------------------
 
+void PersistStream::CheckNumber(std::string_view key, size_t consumed) {
+  // The writers write numbers whole; the rest of a value is lost on the next save.
+  if (repairKeys_ && (consumed == 0 || consumed != value_.size())) {
+    LogWarning("The value of \"%.*s\" is no number: \"%.64s\"", static_cast<int>(key.size()),
+               key.data(), value_.c_str());
+    NoteDamage("a value that is no number");
+  }
+}
+
 bool PersistStream::ReadInt(std::string_view key, int32_t& value, uint32_t level) {
   if (!ReadValue(key, level)) return false;
+  size_t consumed = 0;
+  ParseCInteger(value_, &consumed);
+  CheckNumber(key, consumed);
   value = ToInt32(value_);
   return true;
 }
 
 bool PersistStream::ReadUInt(std::string_view key, uint32_t& value, uint32_t level) {
   if (!ReadValue(key, level)) return false;
-  value = static_cast<uint32_t>(static_cast<uint64_t>(ParseCInteger(value_)));
+  size_t consumed = 0;
+  value = static_cast<uint32_t>(static_cast<uint64_t>(ParseCInteger(value_, &consumed)));
+  CheckNumber(key, consumed);
   return true;
 }
 
 bool PersistStream::ReadFloat(std::string_view key, float& value, uint32_t level) {
   if (!ReadValue(key, level)) return false;
-  value = static_cast<float>(ParseCDouble(value_));
+  size_t consumed = 0;
+  value = static_cast<float>(ParseCDouble(value_, &consumed));
+  CheckNumber(key, consumed);
   return true;
 }
 

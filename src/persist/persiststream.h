@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,26 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
 
   // Finds the "FileVersion" line from the position, reads it and keeps it (0 when absent).
   uint32_t ReadFileVersion();
+
+  // ---- Repairs and bookkeeping of a whole file ----------------------------------------
+  // With repairs on, a read that meets a line that is not its key (at its level or below)
+  // looks closer before it gives up, so that one damaged line does not make every read after
+  // it miss: a line whose key differs from the one asked for (of four characters or more) in
+  // one character only is taken as that key, damaged; and up to kRepairLookahead lines that
+  // no read asks for are passed over when the key asked for (not a block's head: its readers
+  // look further on) follows them. Either is noted as damage, and so is a number (ReadInt,
+  // ReadUInt, ReadFloat) with more after it or none at all. Readers of files this program
+  // writes itself turn it on: there every key stands where its reader looks for it.
+  void SetRepairKeys(bool repair) { repairKeys_ = repair; }
+  static constexpr int kRepairLookahead = 2;
+
+  // The next line as it stands, whatever it holds (a kept block's text); false at the end of
+  // the stream. An empty line is a line here. `cut` (may be null) tells whether the line was
+  // longer than a line of the file can be (its rest is dropped).
+  bool ReadRawLine(std::string& line, bool* cut = nullptr);
+  // Writes `line` as it stands, under the limits of WriteEntry (a line too long is refused
+  // and fails the stream).
+  size_t WriteRawLine(std::string_view line);
   uint32_t fileVersion() const { return fileVersion_; }
 
   // ---- Typed values: writing (level 0 unless given) -----------------------------------
@@ -212,6 +233,12 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   // empty line or the end of the stream.
   bool NextLine();
   bool LineMatches(std::string_view key, uint32_t* level, std::string_view* value) const;
+  // The held line is not `key`: the repairs of SetRepairKeys. True with value_ set when the
+  // key was found; false leaves the position anywhere (the caller seeks back).
+  bool RepairRead(std::string_view key, uint32_t level);
+  // With repairs on, a number value read only in part (`consumed` of its characters) is
+  // damage.
+  void CheckNumber(std::string_view key, size_t consumed);
 
   DataStream* stream_;
   // The handle map, an open-addressed table (a power of two of slots, at most half used): a
@@ -231,8 +258,10 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   Mode mode_;
   bool collectCustomData_;
   bool seekNextKey_ = false;
+  bool repairKeys_ = false;
   bool failed_ = false;
   bool overlongReported_ = false;
+  bool lastLineWasCut_ = false;
   bool defaultReported_ = false;
   uint64_t claimedBytes_ = 0;
   // Where the line in line_ began and ended in the stream (kNoLine: none is held).
@@ -246,6 +275,17 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   std::map<std::string, CustomFileNames, PathLessNoCase> customFiles_;
   uint32_t fileVersion_ = 0;
 };
+
+namespace detail {
+// When `line` (with its level prefix, if any) holds `key` directly followed by "=", its value;
+// nothing otherwise. Keys compare as ReadValue compares them. `level` (may be null) receives
+// the line's level.
+std::optional<std::string_view> LineValue(std::string_view line, std::string_view key,
+                                          uint32_t* level = nullptr);
+// True when the keys `a` and `b` hold as many characters and differ in exactly one (ASCII
+// letters compared without case): what one changed bit or unit makes of a key.
+bool KeysOneCharacterApart(std::string_view a, std::string_view b);
+}  // namespace detail
 
 // What the data-file manager supplies to the custom-data handling of persist streams. Both
 // are optional: without them a ".tex" name stands for itself and nothing is mounted.

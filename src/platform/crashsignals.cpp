@@ -8,11 +8,13 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/crashsafe.h"
+
 namespace caldrix::platform {
 
 namespace {
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGHUP};
 
 std::atomic<CrashCallback> callback{nullptr};
 std::atomic<bool> crashed{false};
@@ -22,8 +24,9 @@ bool installed = false;
 struct sigaction previousActions[std::size(kFatalSignals)];
 stack_t previousStack{};
 
-// The handler's own stack: a stack overflow leaves none on the thread's.
-alignas(16) char alternateStack[256 * 1024];
+// The handler's own stack: a stack overflow leaves none on the thread's. The child process
+// that writes the recovery copy goes on on it too.
+alignas(16) char alternateStack[1024 * 1024];
 
 const char* Describe(int signal) {
   switch (signal) {
@@ -37,6 +40,10 @@ const char* Describe(int signal) {
       return "illegal instruction";
     case SIGABRT:
       return "abort";
+    case SIGTERM:
+      return "terminate";
+    case SIGHUP:
+      return "hang-up";
     default:
       return "fatal signal";
   }
@@ -46,7 +53,8 @@ void OnFatalSignal(int signal) {
   // SA_RESETHAND has already put the default action back for this signal; the others are
   // blocked while the handler runs, and a fault of a blocked signal ends the process.
   CrashCallback onCrash = callback.load();
-  if (onCrash && !crashed.exchange(true)) onCrash(signal, Describe(signal));
+  if (onCrash && !crashed.exchange(true))
+    onCrash(signal, Describe(signal), signal != SIGTERM && signal != SIGHUP);
   // Delivered with its default action as soon as the handler returns (a faulting
   // instruction would fault again anyway).
   ::raise(signal);
@@ -61,8 +69,8 @@ void InstallFatalSignalHandler(CrashCallback onCrash) {
   stack.ss_size = sizeof alternateStack;
   ::sigaltstack(&stack, installed ? nullptr : &previousStack);
   // backtrace() loads its unwinder on first use, which must not happen inside the handler.
-  void* frames[4];
-  ::backtrace(frames, 4);
+  PrepareSafeBacktrace();
+  PrepareSafeLocalTime();
   struct sigaction action {};
   action.sa_handler = OnFatalSignal;
   action.sa_flags = SA_ONSTACK | SA_RESETHAND;

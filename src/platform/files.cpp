@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <mutex>
 #include <random>
 #include <system_error>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/process.h"
 #include "platform/readysignal.h"
 #include "platform/text.h"
 
@@ -632,18 +634,59 @@ std::string TemporaryName(const fs::path& target) {
 
 }  // namespace
 
+int RemoveStaleReplacements(const fs::path& folder) {
+  int removed = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    // ".<name>.<pid>-<n>-<r>.tmp"
+    const std::string name = entry.path().filename().string();
+    if (name.size() < 8 || name.front() != '.' || !name.ends_with(".tmp")) continue;
+    const std::string_view stem(name.data(), name.size() - 4);
+    const size_t dot = stem.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) continue;
+    const std::string_view tail = stem.substr(dot + 1);
+    int pid = 0;
+    const auto [end, parsed] = std::from_chars(tail.data(), tail.data() + tail.size(), pid);
+    if (parsed != std::errc() || end == tail.data() || *end != '-') continue;
+    size_t dashes = 0;
+    bool digits = true;
+    for (const char* c = end; c != tail.data() + tail.size(); ++c) {
+      if (*c == '-') {
+        ++dashes;
+      } else if (*c < '0' || *c > '9') {
+        digits = false;
+      }
+    }
+    if (!digits || dashes != 2 || IsProcessRunning(pid)) continue;
+    std::error_code removeError;
+    if (entry.is_regular_file(removeError) && fs::remove(entry.path(), removeError)) ++removed;
+  }
+  return removed;
+}
+
 namespace {
 
 // The file that `path` names once the symbolic links standing at its last component are
 // followed (a link's relative target counts from the link's folder); `path` itself when it
 // is no link. A dangling link gives the path it leads to, where the file is then created.
-// Nothing for a loop of links.
-std::optional<fs::path> FollowLinks(const fs::path& path) {
+// Nothing for a loop of links, and (with `refused` set) for a link the system itself would
+// not follow: one in a folder that everybody may write to and whose sticky bit is set (such
+// as /tmp), owned neither by this user nor by the folder's owner. Another user could have put
+// it there to make this program replace a file of that user's choosing.
+std::optional<fs::path> FollowLinks(const fs::path& path, bool& refused) {
   constexpr int kMaxLinks = 40;  // as the system's own limit for a path
+  refused = false;
   fs::path current = path;
   for (int hops = 0; hops < kMaxLinks; ++hops) {
     struct stat info;
     if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    const fs::path folder = current.has_parent_path() ? current.parent_path() : fs::path(".");
+    struct stat shared;
+    if (::stat(folder.c_str(), &shared) == 0 && (shared.st_mode & S_ISVTX) &&
+        (shared.st_mode & S_IWOTH) && info.st_uid != ::geteuid() && info.st_uid != shared.st_uid) {
+      refused = true;
+      return std::nullopt;
+    }
     std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
     ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
     if (length < 0) return current;
@@ -677,7 +720,11 @@ FileStatus FileReplacement::Create(const fs::path& requested) {
   if (requested.filename().empty())
     return Failure(FileError::kInvalidPath, "Not a file name:", requested);
   // The new file takes the place of the real file, so a link the user keeps stays a link.
-  const std::optional<fs::path> real = FollowLinks(requested);
+  bool refused = false;
+  const std::optional<fs::path> real = FollowLinks(requested, refused);
+  if (refused)
+    return SystemFailure(EACCES,
+                         "Not following a link of another user in a shared folder:", requested);
   if (!real) return SystemFailure(ELOOP, "Cannot follow the links of", requested);
   const fs::path& file = *real;
   if (file.filename().empty()) return Failure(FileError::kInvalidPath, "Not a file name:", file);

@@ -163,6 +163,11 @@ class FileReplacement {
   std::filesystem::path temporary_;
 };
 
+// Removes the temporary files that FileReplacement left in `folder` for processes that no
+// longer run (saves that were interrupted); those of running programs stay. Returns how many
+// were removed.
+int RemoveStaleReplacements(const std::filesystem::path& folder);
+
 // A whole file mapped read-only into memory, unmapped by the destructor. The bytes stay
 // valid while the object lives; another program shortening the file meanwhile makes reads
 // past its new end fault, so map only files the program owns or reads at once. Move-only.

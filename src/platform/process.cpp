@@ -139,4 +139,11 @@ bool Process::Kill() {
   return true;
 }
 
+int CurrentProcessId() { return static_cast<int>(::getpid()); }
+
+bool IsProcessRunning(int id) {
+  if (id <= 0) return false;
+  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
 }  // namespace caldrix::platform

@@ -56,4 +56,9 @@ class Process {
   std::string errorText_;
 };
 
+// This process's id, and whether a process with the id `id` runs (on this machine; one of
+// another user counts too).
+int CurrentProcessId();
+bool IsProcessRunning(int id);
+
 }  // namespace caldrix::platform

@@ -15,6 +15,7 @@
 #include "objects/defaultprops.h"
 #include "objects/objectblock.h"
 #include "objects/objecttable.h"
+#include "objects/opaqueobject.h"
 #include "objects/typetable.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
@@ -27,6 +28,7 @@
 #include "persist/superfilemgr.h"
 #include "persist/textcodec.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "scene/customdata.h"
 #include "scene/scene.h"
@@ -55,7 +57,17 @@ constexpr uint32_t kStrInUse = 6208;
 constexpr uint32_t kStrBackupFailed = 9672;
 constexpr uint32_t kStrDiskFull = 13001;
 constexpr uint32_t kStrNotPacked = 13002;
-constexpr uint32_t kStrUnopenedKinds = 13020;
+constexpr uint32_t kStrUnopenedKindsKept = 13770;
+constexpr uint32_t kStrCutObjects = 13771;
+constexpr uint32_t kStrOpenMissing = 13773;
+constexpr uint32_t kStrOpenFolder = 13774;
+constexpr uint32_t kStrOpenNotAFile = 13775;
+constexpr uint32_t kStrNoFolder = 13776;
+constexpr uint32_t kStrKeptCopy = 13777;
+constexpr uint32_t kStrOpenReason = 13778;
+// The kept copy of a design whose save failed: "unsaved_<process id>_<n>_<title>.oyp" in the
+// custom data folder's "temp\".
+constexpr std::string_view kUnsavedPrefix = "unsaved_";
 constexpr uint32_t kStrDamaged = 13021;
 constexpr uint32_t kStrIncompleteSource = 13022;
 constexpr uint32_t kStrNoReadPermission = 13011;
@@ -74,7 +86,16 @@ enum SaveError : int {
   kSaveNoSpace = 3,
   kSaveOther = 4,
   kSaveEntryTooLong = 5,  // a value longer than a line of the file can hold
+  kSaveNoFolder = 6,      // the folder to save into does not exist
 };
+
+// True when the folder that holds `path` (a full path) exists.
+bool FolderExists(const std::string& path) {
+  std::optional<fs::path> native = NativeFromPortable(path);
+  if (!native) return true;  // refused paths fail and say so on their own way
+  std::error_code error;
+  return fs::is_directory(native->parent_path(), error);
+}
 
 int SaveErrorOf(platform::FileError error) {
   switch (error) {
@@ -361,12 +382,22 @@ void LoadTypeFilter(PersistStream& stream, std::vector<uint32_t>& filter) {
   for (int32_t i = 0; i < count; ++i) {
     std::string text;
     if (!stream.ReadString("Filter" + std::to_string(i), text)) break;
+    // An entry no save writes (no kind, other bits) is dropped: the design is damaged.
     const size_t comma = text.find(',');
-    if (comma == std::string::npos) continue;
     uint32_t bits = 0;
-    std::from_chars(text.data(), text.data() + comma, bits);
-    const int32_t typeId = TypeIdOfName(std::string_view(text).substr(comma + 1));
-    if (typeId > 0) filter.push_back(static_cast<uint32_t>(typeId) | (bits & 0x30000));
+    const auto parsed = comma == std::string::npos
+                            ? std::from_chars_result{text.data(), std::errc::invalid_argument}
+                            : std::from_chars(text.data(), text.data() + comma, bits);
+    const int32_t typeId =
+        comma == std::string::npos ? 0 : TypeIdOfName(std::string_view(text).substr(comma + 1));
+    if (parsed.ec != std::errc() || parsed.ptr != text.data() + comma || typeId <= 0 ||
+        (bits & ~0x30000u) != 0) {
+      // Older designs may name kinds that are gone.
+      if (DecodeDesignVersion(stream.fileVersion()).version == DesignFile::kFileVersion)
+        stream.NoteDamage("a type filter entry no save writes");
+      continue;
+    }
+    filter.push_back(static_cast<uint32_t>(typeId) | bits);
   }
 }
 
@@ -434,57 +465,115 @@ bool DesignFile::WriteDesignFile(FileStream& file, bool packCustomData, std::str
 }
 
 void DesignFile::ReportSaveFailure(const std::string& requested, bool autoBackup, int error,
-                                   const std::string& tooLongKey) {
+                                   const std::string& tooLongKey, const std::string& keptCopy) {
   const std::string target = NativeDisplayPath(requested);
+  uint32_t id = kStrInUse;
   if (autoBackup) {
     if (host_->IsShuttingDown()) return;
     SuperFileMgr* files = GetSuperFileMgr();
     const bool readOnly = error == kSaveReadOnly || (files && files->IsReadOnly(requested));
-    ShowErrorById(readOnly ? kStrReadOnly : kStrBackupFailed, target);
-    return;
-  }
-  switch (error) {
-    case kSaveReadOnly:
-      ShowErrorById(kStrReadOnly, target);
-      break;
-    case kSaveInvalidPath:
-      ShowErrorById(kStrInvalidName, target);
-      break;
-    case kSaveWriteFailed:
-    case kSaveNoSpace:
-      ShowErrorById(kStrDiskFull, target);
-      break;
-    case kSaveEntryTooLong: {
-      // The file's name, then the key of the value that did not fit.
-      std::string text = FormatMessageById(kStrEntryTooLong, target);
-      const size_t at = text.find("%s");
-      if (at != std::string::npos) text.replace(at, 2, tooLongKey);
-      LogError("%s", text.c_str());
-      ShowMessageText(MessageKind::kError, text);
-      break;
+    id = readOnly ? kStrReadOnly : kStrBackupFailed;
+  } else {
+    switch (error) {
+      case kSaveReadOnly:
+        id = kStrReadOnly;
+        break;
+      case kSaveInvalidPath:
+        id = kStrInvalidName;
+        break;
+      case kSaveNoFolder:
+        id = kStrNoFolder;
+        break;
+      case kSaveWriteFailed:
+      case kSaveNoSpace:
+        id = kStrDiskFull;
+        break;
+      case kSaveEntryTooLong:
+        id = kStrEntryTooLong;
+        break;
+      default:
+        break;
     }
-    default:
-      ShowErrorById(kStrInUse, target);
-      break;
   }
+  std::string text = FormatMessageById(id, target);
+  if (id == kStrEntryTooLong) {
+    // The file's name, then the key of the value that did not fit.
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, tooLongKey);
+  }
+  // Where the design that could not be saved waits meanwhile.
+  if (!keptCopy.empty()) text += FormatMessageById(kStrKeptCopy, NativeDisplayPath(keptCopy));
+  LogError("%s", text.c_str());
+  ShowMessageText(MessageKind::kError, text);
 }
 
 std::string DesignFile::WriteUnsavedCopy(bool packCustomData) {
-  const std::string temp = MakeUniqueTempFileName(".tmp");
-  if (temp.empty()) return {};
-  FileStream file;
-  const bool written = file.Open(temp, FileStream::kCreate, TextMode::kUtf16) &&
-                       WriteDesignFile(file, packCustomData, nullptr) && file.Flush();
-  file.Close();
-  if (written && !file.HadWriteError()) return temp;
-  RemoveFile(temp);
-  return {};
+  static int32_t counter = 0;
+  const std::string folder = GetCustomDataFolder() + "temp\\";
+  CreateFolderPath(folder);
+  const std::string copy =
+      folder + std::string(kUnsavedPrefix) + std::to_string(platform::CurrentProcessId()) + "_" +
+      std::to_string(++counter) + "_" + GetFileTitle(IsUntitled() ? UntitledName() : path) +
+      std::string(kExtension);
+  int error = kSaveWriteFailed;
+  std::string tooLongKey;
+  return WriteTo(GetFullDataPath(copy), packCustomData, error, tooLongKey) ? copy : std::string();
 }
 
 void DesignFile::KeepUnsavedCopy(const std::string& temp) {
   if (!unsavedCopy_.empty() && unsavedCopy_ != temp) RemoveFile(unsavedCopy_);
   unsavedCopy_ = temp;
   if (!temp.empty()) LogMessage("The unsaved design stays in %s", NativeDisplayPath(temp).c_str());
+}
+
+bool DesignFile::WriteTo(const std::string& target, bool pack, int& error,
+                         std::string& tooLongKey) {
+  // The design is written once, straight into a new file beside the target, which takes the
+  // target's place in one step only when it is complete and on the disk.
+  FileStream file;
+  platform::FileStatus status = file.OpenReplacement(target, TextMode::kUtf16);
+  error = kSaveWriteFailed;
+  if (!status.ok()) {
+    error = SaveErrorOf(status.error);
+    return false;
+  }
+  if (!WriteDesignFile(file, pack, &tooLongKey)) {
+    file.Close();
+    if (!tooLongKey.empty()) error = kSaveEntryTooLong;
+    return false;
+  }
+  const std::string temp = file.ReplacementPath();
+  status = file.Commit();
+  if (!status.ok()) {
+    LogError("Error moving %s to %s", NativeDisplayPath(temp).c_str(),
+             NativeDisplayPath(target).c_str());
+    if (!status.message.empty()) LogError("Last: %s", status.message.c_str());
+    error = SaveErrorOf(status.error);
+    return false;
+  }
+  return true;
+}
+
+bool DesignFile::ConfirmCutObjects() {
+  // Kept objects with a line longer than a design file takes: the file they came from is
+  // damaged, and a save writes them cut.
+  std::vector<std::pair<std::string, int>> kinds;
+  for (Object* object : scene_.Objects().UpdateOrder()) {
+    auto* kept = dynamic_cast<OpaqueObject*>(object);
+    if (!kept || !kept->incomplete()) continue;
+    auto same = [&](const auto& kind) {
+      return platform::EqualsNoCase(kind.first, kept->GetTypeName());
+    };
+    auto it = std::find_if(kinds.begin(), kinds.end(), same);
+    if (it == kinds.end()) it = kinds.insert(kinds.end(), {kept->GetTypeName(), 0});
+    ++it->second;
+  }
+  if (kinds.empty()) return true;
+  std::string list;
+  for (const auto& [kind, count] : kinds)
+    list += "\n" + KindDisplayName(kind) + ": " + std::to_string(count);
+  LogWarning("Saving cuts objects whose lines are too long:%s", list.c_str());
+  return ShowMessageById(kStrCutObjects, MessageKind::kQuestionYesNo, list) == kAnswerYes;
 }
 
 bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool saveCopy,
@@ -503,48 +592,39 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
     ShowErrorById(kStrIncompleteSource, NativeDisplayPath(target));
     return false;
   }
+  if (!autoBackup && !ConfirmCutObjects()) return false;
   if (autoBackup) CreateFolderPath(target);
   LogMessage("Saving %s%s", NativeDisplayPath(target).c_str(), autoBackup ? " (auto backup)" : "");
 
   const std::string helpText = host_->HelpBarText();
   host_->SetHelpBarText(autoBackup ? FormatMessageById(kStrSavingBackup, {})
                                    : FormatMessageById(kStrSaving, GetFileNameOfPath(target)));
-  // The design is written once, straight into a new file beside the target, which takes the
-  // target's place in one step only when it is complete and on the disk.
-  FileStream file;
-  platform::FileStatus status = file.OpenReplacement(target, TextMode::kUtf16);
   std::string tooLongKey;
-  int error = kSaveWriteFailed;
+  int error = kSaveNoFolder;
   bool saved = false;
-  if (status.ok()) {
-    if (WriteDesignFile(file, pack, &tooLongKey)) {
-      const std::string temp = file.ReplacementPath();
-      status = file.Commit();
-      if (!status.ok()) {
-        LogError("Error moving %s to %s", NativeDisplayPath(temp).c_str(),
-                 NativeDisplayPath(target).c_str());
-        if (!status.message.empty()) LogError("Last: %s", status.message.c_str());
-        error = SaveErrorOf(status.error);
-      }
-      saved = status.ok();
-    } else {
-      file.Close();
-      if (!tooLongKey.empty()) error = kSaveEntryTooLong;
-    }
+  if (autoBackup || FolderExists(target)) {
+    saved = WriteTo(target, pack, error, tooLongKey);
   } else {
-    error = SaveErrorOf(status.error);
+    LogError("Cannot save %s: its folder does not exist", NativeDisplayPath(target).c_str());
   }
   host_->SetHelpBarText(helpText);
   if (!saved) {
     // What the target could not take is kept in the temporary folder (the latest one only),
     // when it can be written whole there; a design with an entry too long never can.
+    std::string copy;
     if (error != kSaveEntryTooLong) {
-      if (std::string copy = WriteUnsavedCopy(pack); !copy.empty()) KeepUnsavedCopy(copy);
+      copy = WriteUnsavedCopy(pack);
+      if (!copy.empty()) KeepUnsavedCopy(copy);
     }
-    ReportSaveFailure(target, autoBackup, error, tooLongKey);
+    ReportSaveFailure(target, autoBackup, error, tooLongKey, copy);
     return false;
   }
   KeepUnsavedCopy({});
+  // Temporary files that interrupted saves (of any program that has ended) left beside it.
+  if (std::optional<fs::path> native = NativeFromPortable(target)) {
+    if (const int removed = platform::RemoveStaleReplacements(native->parent_path()))
+      LogMessage("Removed %d files of interrupted saves beside %s", removed, target.c_str());
+  }
 
   if (!saveCopy) {
     if (addToRecentFiles && !platform::EqualsNoCase(target, path) &&
@@ -584,9 +664,32 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
                    : file.TryOpen(full, FileStream::kRead, TextMode::kDetect);
   if (!opened.ok()) {
     if (!opened.message.empty()) LogMessage("%s", opened.message.c_str());
-    ShowErrorById(
-        opened.error == platform::FileError::kAccessDenied ? kStrNoReadPermission : kStrOpenError,
-        shown);
+    // The reason the log has, in the user's words where there are any.
+    uint32_t id = kStrOpenReason;
+    switch (opened.error) {
+      case platform::FileError::kAccessDenied:
+        id = kStrNoReadPermission;
+        break;
+      case platform::FileError::kNotFound:
+        id = kStrOpenMissing;
+        break;
+      case platform::FileError::kIsFolder:
+        id = kStrOpenFolder;
+        break;
+      default:
+        if (!full.empty() && PortablePathKind(full) == platform::PathKind::kOther)
+          id = kStrOpenNotAFile;
+        else if (opened.message.empty())
+          id = kStrOpenError;
+        break;
+    }
+    std::string text = FormatMessageById(id, shown);
+    if (id == kStrOpenReason) {
+      const size_t at = text.find("%s");
+      if (at != std::string::npos) text.replace(at, 2, opened.message);
+    }
+    LogError("%s", text.c_str());
+    ShowMessageText(MessageKind::kError, text);
     return false;
   }
   PersistStream stream(&file, PersistStream::kRead);
@@ -671,6 +774,9 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
     if (SuperFileMgr* files = GetSuperFileMgr()) files->LoadPathRemapTable(kPre2025RemapTable);
   }
 
+  // In a file of this version every key stands where its reader looks for it: a key that
+  // does not is damage, and the reads after it must still find theirs.
+  stream.SetRepairKeys(version.version == kFileVersion);
   settings_.LoadDesignSettings(stream);
   scene_.layers.Load(stream);
   ObjectBlockReport objectsRead;
@@ -709,9 +815,14 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
 
   if (version.version == kFileVersion) DefaultProps::Load(stream);
   host_->LoadViewSettings(stream);
-  stream.SetSeekNextKey(true);
-  if (stream.ReadValue("[PriceList]"))
-    priceList.Load(file, packageOffset ? packageOffset : UINT64_MAX);
+  // The head where the reading stands (also damaged, when the stream repairs keys), else
+  // further on.
+  bool priceListFound = stream.ReadValue("[PriceList]");
+  if (!priceListFound) {
+    stream.SetSeekNextKey(true);
+    priceListFound = stream.ReadValue("[PriceList]");
+  }
+  if (priceListFound) priceList.Load(file, packageOffset ? packageOffset : UINT64_MAX);
 
   path = full;
   const std::string templateFolder(GetResString(kStrTemplateFolder));
@@ -762,25 +873,32 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
   if (damage.empty() && stream.damaged()) damage = stream.damage();
   if (damage.empty() && file.HadTextError()) damage = "broken UTF-16 text";
   if (damage.empty() && !objectsRead.ended) damage = "the objects block has no end";
+  if (damage.empty() && !objectsRead.unknownKinds.empty())
+    damage = "an object of the unknown class '" + objectsRead.unknownKinds.front() + "'";
   if (!damage.empty()) {
     LogWarning("%s is damaged (%s): opened as far as it could be read", shown.c_str(),
                damage.c_str());
     ShowMessageById(kStrDamaged, MessageKind::kWarning, GetFileNameOfPath(full));
   }
   if (!objectsRead.unopenedKinds.empty()) {
+    // Kept as they were read, and saved with the design: nothing to fear for the file.
     std::string kinds;
     std::string shownKinds;
     for (const std::string& kind : objectsRead.unopenedKinds) {
       kinds += "\n" + kind;
       shownKinds += "\n" + KindDisplayName(kind);
     }
-    LogWarning("%s holds objects of kinds this build cannot open:%s", shown.c_str(), kinds.c_str());
-    ShowMessageById(kStrUnopenedKinds, MessageKind::kWarning, shownKinds);
+    LogWarning("%s holds %zu objects of kinds this build cannot open, kept as read:%s",
+               shown.c_str(), objectsRead.unopenedCount, kinds.c_str());
+    // The user who opened the design hears why they do not show; opens the program makes by
+    // itself (a template, an automatic test, a copy to edit) only log it.
+    if (addToRecentFiles) ShowMessageById(kStrUnopenedKindsKept, MessageKind::kWarning, shownKinds);
   }
-  if (!damage.empty() || !objectsRead.unopenedKinds.empty()) {
+  if (!damage.empty()) {
     needsSaveAs = true;
     incompleteSource_ = full;
   }
+  lastDamage = damage;
 
   if (addToRecentFiles && !host_->IsEditingEmbeddedDesign() && settings_.TerrainResIndex == 1) {
     ShowMessageById(kStrTerrainOff, MessageKind::kWarning);
@@ -847,7 +965,21 @@ std::string DesignFile::RecoveryCopyPath() const {
 bool DesignFile::WriteRecoveryCopy(std::string* written) {
   if (loadCounter > 0 || saveCounter > 0 || !scene_.modified) return false;
   const std::string target = RecoveryCopyPath();
-  if (!SaveDesign(target, true, true, false, false)) return false;
+  // A copy of the design as it is, and nothing else: no wait cursor, help bar or message
+  // (the program is ending, maybe from inside a paint), no package (its writers may reach
+  // the renderer; the copy's references resolve from the packages unpacked on this machine).
+  ++saveCounter;
+  CreateFolderPath(target);
+  LogMessage("Saving %s (recovery copy)", target.c_str());
+  int failure = kSaveWriteFailed;
+  std::string tooLongKey;
+  const bool saved = WriteTo(target, false, failure, tooLongKey);
+  --saveCounter;
+  if (!saved) {
+    LogError("The recovery copy %s could not be written", target.c_str());
+    return false;
+  }
+  LogMessage("%s saved successfully", target.c_str());
   if (written) *written = target;
   // Only the newest few copies of this design stay: the stamps sort by age.
   std::optional<fs::path> native = NativeFromPortable(GetFullDataPath(target));

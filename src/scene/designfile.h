@@ -66,7 +66,8 @@ void GetDrawingSize(const Settings& settings, float& width, float& depth);
 // The design's per-kind hidden and locked list as "FilterCount" and one "Filter%d" entry per
 // kind ("%d,%s": the hidden 0x10000 and locked 0x20000 bits and the kind's name).
 void SaveTypeFilter(PersistStream& stream, const std::vector<uint32_t>& filter);
-// Reads the list back; names that no registered kind has are dropped. A count that cannot
+// Reads the list back; entries no save writes (a name no registered kind has, other bits) are
+// dropped, and in a design of this version noted as damage. A count that cannot
 // come from a design leaves the list empty.
 void LoadTypeFilter(PersistStream& stream, std::vector<uint32_t>& filter);
 
@@ -101,8 +102,8 @@ class DesignFile {
   // Reads a design file into the scene (emptied first). A file that cannot be opened or has
   // a version this program does not take leaves the scene as it was, with a message. A file
   // that is damaged (cut short, changed, with counts or an offset no save writes) opens as
-  // far as it can be read; it and a design with objects of kinds this build cannot open are
-  // said once each and get needsSaveAs.
+  // far as it can be read, is said once and gets needsSaveAs. Objects of kinds this build
+  // cannot open are kept as they were read (said once): every save writes them back.
   bool OpenDesign(std::string_view path, bool showImportNotice, bool addToRecentFiles);
   // Asks to save a modified design with message `messageId`: true when the caller may go on
   // (nothing to save, No, or a save that worked), false on Cancel or when nothing was saved.
@@ -131,11 +132,17 @@ class DesignFile {
   // design's backups never replace another's. Empty when no name is left (logged).
   std::string NextBackupPath();
 
-  // The fatal-error path's copy of a modified design (an automatic-backup save of a copy)
-  // to RecoveryCopyPath(); never while a design is being read or written, when the scene
-  // may be half made. Of the design's recovery copies in that folder only the newest
-  // kRecoveryCopiesKept stay. True when a copy was written (the log names it); `written`
-  // (may be null) then receives its path.
+  // Removes what saves of programs that have ended left behind: the copies kept after a
+  // failed save, the owner files of backup names without backups, and the temporary files
+  // of interrupted saves in `saveFolders` (portable folders where designs are saved: those
+  // of the recent files, the documents) and in the temporary and backup folders. Start-up.
+  void RemoveStaleLeftovers(const std::vector<std::string>& saveFolders);
+
+  // The fatal-error path's copy of a modified design to RecoveryCopyPath(), written without
+  // the host or a message (it may run inside a crashed program's copy, or from inside a
+  // paint); never while a design is being read or written, when the scene may be half made. Of the
+  // design's recovery copies in that folder only the newest kRecoveryCopiesKept stay. True when a
+  // copy was written (the log names it); `written` (may be null) then receives its path.
   bool WriteRecoveryCopy(std::string* written = nullptr);
   // "<title>_recovery_<YYYY-MM-DD_HH-MM-SS>.oyp" (with "_2" ... when that exists) in the
   // design's folder, or in the backup folder for an untitled design.
@@ -166,6 +173,9 @@ class DesignFile {
   // design that did not open whole (a damaged file, or objects of kinds this build cannot
   // open). The file of a design that did not open whole is never saved over.
   bool needsSaveAs = false;
+  // What showed that the last design opened is damaged, in the log's words; empty when
+  // nothing did.
+  std::string lastDamage;
   // The frame number noted by each of the four update passes after an open.
   uint32_t loadFrame = 0;
   PriceList priceList;
@@ -180,11 +190,20 @@ class DesignFile {
   // start) and leaves it open; `tooLongKey` receives the key of an entry too long for a line
   // of the file. False when any byte could not be written.
   bool WriteDesignFile(FileStream& file, bool packCustomData, std::string* tooLongKey);
+  // Writes the design over `target` (a full path) through a replacement file; on failure the
+  // target is as it was and `error` says why (a SaveError), `tooLongKey` names an entry too
+  // long for a line. Touches neither the host nor the user.
+  bool WriteTo(const std::string& target, bool pack, int& error, std::string& tooLongKey);
   // Writes the design to a new temporary file (a save's target could not take it): its
   // name, or empty when it could not be written whole (nothing is left then).
   std::string WriteUnsavedCopy(bool packCustomData);
+  // Says why a save failed and, when the design was kept elsewhere (`keptCopy`), where.
   void ReportSaveFailure(const std::string& target, bool autoBackup, int error,
-                         const std::string& tooLongKey = {});
+                         const std::string& tooLongKey = {}, const std::string& keptCopy = {});
+  // Kept objects of kinds this build cannot open whose block held a line too long for a
+  // design file cannot be saved whole: the user is asked (naming the kinds and how many) and
+  // may refuse the save (false).
+  bool ConfirmCutObjects();
   // Keeps `temp` (a complete design whose save failed; empty: none) in place of the one
   // kept before, which is removed.
   void KeepUnsavedCopy(const std::string& temp);

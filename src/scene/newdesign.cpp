@@ -1,6 +1,7 @@
 // New designs, the design template and automatic backups: the document-level parts of
 // DesignFile that are not reading or writing the file itself.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -18,6 +19,7 @@
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -229,6 +231,8 @@ std::string DesignFile::NextBackupPath() {
 
 bool DesignFile::AutoBackup() {
   const float now = scene_.Host().FrameClock();
+  // The update passes of an open run before the design is whole.
+  if (loadCounter > 0 || saveCounter > 0) return false;
   if (!settings_.AutoBackupEnabled || !changedSinceBackup || host_->HasMouseCapture() ||
       scene_.walkthrough || now - lastBackupTime < settings_.AutoBackupFreq * 60.0f) {
     return false;
@@ -247,6 +251,64 @@ bool DesignFile::AutoBackup() {
   lastBackupTime = now;
   if (saved) changedSinceBackup = false;
   return saved;
+}
+
+void DesignFile::RemoveStaleLeftovers(const std::vector<std::string>& saveFolders) {
+  std::error_code error;
+  int removed = 0;
+  // Copies kept after failed saves by programs that have ended.
+  const std::optional<fs::path> temp = NativeFromPortable(GetCustomDataFolder() + "temp\\");
+  if (temp) {
+    for (const auto& entry : fs::directory_iterator(*temp, error)) {
+      const std::string name = entry.path().filename().string();
+      if (!name.starts_with("unsaved_")) continue;
+      const int owner = std::atoi(name.c_str() + 8);
+      std::error_code removeError;
+      if (owner > 0 && !platform::IsProcessRunning(owner) && fs::remove(entry.path(), removeError))
+        ++removed;
+    }
+  }
+  // Owner files of backup names whose backups are all gone: the name is free again (a
+  // design that still makes backups under it claims it anew).
+  std::string backups = settings_.GetAutoBackupFolder();
+  if (!backups.empty() && backups.back() != '\\') backups.push_back('\\');
+  const std::string mark = GetResString(kStrAutoBackupMark).empty()
+                               ? std::string("_AutoBackup_")
+                               : GetResString(kStrAutoBackupMark);
+  const std::string ownerEnd = mark + std::string(kBackupOwnerExtension);
+  const std::optional<fs::path> backupFolder = NativeFromPortable(backups);
+  if (backupFolder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(*backupFolder, error))
+      names.push_back(entry.path().filename().string());
+    for (const std::string& name : names) {
+      if (name.size() <= ownerEnd.size() || !name.ends_with(ownerEnd)) continue;
+      const std::string stem =
+          name.substr(0, name.size() - std::string(kBackupOwnerExtension).size());
+      const bool backed = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
+        if (other.size() <= stem.size() || !other.starts_with(stem)) return false;
+        const std::string_view rest = std::string_view(other).substr(stem.size());
+        const size_t digits = rest.find_first_not_of("0123456789");
+        return digits != 0 && digits != std::string_view::npos &&
+               platform::EqualsNoCase(rest.substr(digits), kExtension);
+      });
+      std::error_code removeError;
+      if (!backed && fs::remove(*backupFolder / name, removeError)) ++removed;
+    }
+  }
+  // Temporary files of saves that were interrupted, where saves go.
+  std::vector<std::string> folders = saveFolders;
+  folders.push_back(GetCustomDataFolder() + "temp\\");
+  folders.push_back(GetUserDataFolder() + "temp\\");
+  folders.push_back(backups);
+  std::vector<fs::path> seen;
+  for (const std::string& folder : folders) {
+    std::optional<fs::path> native = NativeFromPortable(GetFullDataPath(folder));
+    if (!native || std::find(seen.begin(), seen.end(), *native) != seen.end()) continue;
+    seen.push_back(*native);
+    removed += platform::RemoveStaleReplacements(*native);
+  }
+  if (removed > 0) LogMessage("Removed %d files left by interrupted or failed saves", removed);
 }
 
 }  // namespace caldrix

@@ -13,14 +13,21 @@ namespace caldrix {
 namespace {
 
 constexpr std::string_view kEndLine = "[End]";
+// Lines are read in pieces of this many characters and joined: a line is taken whole,
+// however long.
 constexpr size_t kLineCapacity = 4097;
 
 }  // namespace
 
 bool PriceList::Save(DataStream& stream) const {
   bool whole = true;
+  std::string line;
   for (const Entry& entry : entries) {
-    const std::string line = entry[0] + '\t' + entry[1] + '\t' + entry[2] + '\t' + entry[3];
+    line.clear();
+    for (size_t i = 0; i < std::max(entry.size(), kFields); ++i) {
+      if (i > 0) line += '\t';
+      if (i < entry.size()) line += entry[i];
+    }
     stream.WriteLine(line);
     if (stream.HadWriteError()) whole = false;
   }
@@ -31,30 +38,26 @@ bool PriceList::Save(DataStream& stream) const {
 void PriceList::Load(DataStream& stream, uint64_t end) {
   entries.clear();
   std::string line;
-  std::string rest;
+  std::string piece;
   end = std::min(stream.Size(), end);
   while (stream.Tell() < end) {
     stream.ReadLine(line, kLineCapacity);
-    if (stream.LastLineCut()) {
-      // No writer makes such a line; its pieces must not pose as entries.
-      do {
-        stream.ReadLine(rest, kLineCapacity);
-      } while (stream.LastLineCut() && stream.Tell() < end);
-      LogWarning("Price list line longer than %zu characters skipped", kLineCapacity - 1);
-      continue;
+    while (stream.LastLineCut() && stream.Tell() < end) {
+      stream.ReadLine(piece, kLineCapacity);
+      line += piece;
     }
     if (line == kEndLine) break;
     if (line.empty()) continue;
     Entry entry;
-    size_t field = 0;
     size_t start = 0;
-    while (field < entry.size()) {
+    for (;;) {
       const size_t tab = line.find('\t', start);
-      entry[field++] =
-          line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+      entry.push_back(
+          line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
       if (tab == std::string::npos) break;
       start = tab + 1;
     }
+    if (entry.size() < kFields) entry.resize(kFields);
     entries.push_back(std::move(entry));
   }
 }

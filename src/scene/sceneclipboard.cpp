@@ -203,10 +203,12 @@ bool Scene::InsertObjects(DataStream& in, std::string_view shownName, bool moveI
   // The list only ordered them: they are not in the scene until the paste puts them there.
   for (Object* object : pasted.UpdateOrder()) object->flags &= ~Object::kInScene;
 
-  if (!report.unopenedKinds.empty()) {
+  // Objects of kinds this build keeps without making them are pasted as kept; names no design
+  // holds are not.
+  if (!report.unknownKinds.empty()) {
     std::string kinds;
     std::string shownKinds;
-    for (const std::string& kind : report.unopenedKinds) {
+    for (const std::string& kind : report.unknownKinds) {
       kinds += "\n" + kind;
       shownKinds += "\n" + KindDisplayName(kind);
     }

@@ -837,17 +837,20 @@ TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(frame->ShowState(), shown);
 
+  // The support program is started as it is, not handed to the desktop (which opens only
+  // web pages and the help); one that is not there starts nothing and says nothing.
   configured.SupportExe = "support/helper";
   configured.TutorialsWebsite = "https://example.org/learn";
   configured.CompanyWebsite = "https://example.org/support";
   SetInstallation(configured);
   questions.clear();
+  LogCapture log;
   for (int command : {1020, 1021, 1023}) frame->DispatchCommand(command);
   EXPECT_TRUE(questions.empty());
-  ASSERT_EQ(opened.size(), 3u);
-  EXPECT_NE(opened[0].find("support/helper"), std::string::npos);
-  EXPECT_EQ(opened[1], "https://example.org/learn");
-  EXPECT_EQ(opened[2], "https://example.org/support");
+  EXPECT_TRUE(log.Contains("support/helper could not be started"));
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], "https://example.org/learn");
+  EXPECT_EQ(opened[1], "https://example.org/support");
   EXPECT_EQ(frame->ShowState(), shown);
   // A desktop that cannot open the page: the user learns which page failed.
   desktopOpens = false;

@@ -155,8 +155,9 @@ TEST_F(ProgramSessionTest, ThePropertyControlsSeeThePointEditingState) {
 }
 
 // The sample holds plants, a fence and a deck, whose libraries this build does not have yet:
-// the user hears which kinds stay closed, and the sample's file is never saved over.
-TEST_F(ProgramSessionTest, TheSamplesUnopenedKindsAreNamedAndItsFileIsKept) {
+// the user hears which kinds do not show, and they are kept as they were read, so that plain
+// Save writes them back into the sample's file.
+TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
   test::TempDir dir;
   const std::filesystem::path copy = dir.path() / "sample.oyp";
   std::filesystem::copy_file(std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/samples/sample.oyp",
@@ -170,16 +171,67 @@ TEST_F(ProgramSessionTest, TheSamplesUnopenedKindsAreNamedAndItsFileIsKept) {
   ProgramSession session;
   ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
   const std::string path = PortableFromNative(copy);
-  ASSERT_TRUE(session.design().OpenDesign(path, false, false));
+  ASSERT_TRUE(session.design().OpenDesign(path, false, true));
   ASSERT_EQ(messages.size(), 1u);
   // Named as the user knows the kinds.
   for (const char* kind : {"Plant", "Fence", "Deck"})
-    EXPECT_NE(messages[0].find("\n" + KindDisplayName(kind) + "\n"), std::string::npos) << kind;
-  EXPECT_TRUE(session.design().needsSaveAs);
-  EXPECT_FALSE(session.design().SaveDesign(path, false, false, false, true));
-  EXPECT_TRUE(test::TempDir::Read(copy) == bytes);
+    EXPECT_NE(messages[0].find("\n" + KindDisplayName(kind)), std::string::npos) << kind;
+  EXPECT_FALSE(session.design().needsSaveAs);
+  session.scene().modified = true;
+  ASSERT_TRUE(session.design().SaveDesign(path, false, false, false, true));
+  // Every object's block as it stood, from its class to the end of the objects.
+  const std::string saved = test::TempDir::Read(copy);
+  const size_t from = bytes.find(Wide("[Class]=Plant"));
+  const size_t to = bytes.find(Wide("[Class]=END_OBJECTS"));
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+  EXPECT_NE(saved.find(bytes.substr(from, to - from)), std::string::npos);
   session.Stop();
   SetMessagePresenter(nullptr);
+}
+
+// The program's update pass ends with the automatic backup: once the design has changed and
+// "AutoBackupFreq" minutes of frame time have passed, a copy goes into the backup folder.
+TEST_F(ProgramSessionTest, TheUpdatePassMakesTheAutomaticBackups) {
+  struct Clock final : SessionHost {
+    uint32_t FrameNumber() override { return frame; }
+    float FrameClock() override { return seconds; }
+    bool IsSampleExport() override { return false; }
+    void RequestRedraw() override {}
+    uint32_t frame = 1;
+    float seconds = 0.0f;
+  } clock;
+  test::TempDir backups;
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false, &clock));
+  Settings& settings = session.settings();
+  settings.AutoBackupDir = PortableFromNative(backups.path()) + "\\";
+  settings.AutoBackupFreq = 1;
+  auto backupsMade = [&] {
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(backups.path()))
+      count += entry.path().extension() == ".oyp" ? 1 : 0;
+    return count;
+  };
+  // Nothing changed: no backup however long the program runs.
+  clock.seconds = 120.0f;
+  session.scene().Tick();
+  EXPECT_EQ(backupsMade(), 0u);
+  // A change (a new group) marks the design changed since its last backup.
+  Control* group = session.objects().CreateObject(kGroupTypeId);
+  session.scene().AddObject(static_cast<Object*>(group));
+  session.design().changedSinceBackup = true;
+  session.design().lastBackupTime = clock.seconds;
+  clock.seconds += 30.0f;
+  session.scene().Tick();
+  EXPECT_EQ(backupsMade(), 0u);  // not due yet
+  clock.seconds += 31.0f;
+  ++clock.frame;
+  session.scene().Tick();
+  EXPECT_EQ(backupsMade(), 1u);
+  EXPECT_FALSE(session.design().changedSinceBackup);
+  // A backup is a copy: the design keeps its name and its changes.
+  EXPECT_TRUE(session.design().IsUntitled());
+  session.Stop();
 }
 
 // A fatal error writes a recovery copy of the modified design; a second one, in a later run,
@@ -257,6 +309,9 @@ TEST_F(ProgramSessionTest, GroupsSurviveOpenAndSave) {
   const std::string saved = ReadBytes(dir.path() / "saved.oyp");
   EXPECT_EQ(CountOf(saved, Wide("[Class]=Group\r\n")), 3u);
   EXPECT_EQ(CountOf(saved, Wide("Count=2\r\n")), 1u);
+  // The plants are kept as read, under their handles, still members of their groups.
+  EXPECT_EQ(CountOf(saved, Wide("[Class]=Plant\r\nIndex=20\r\nMagic=1\r\n")), 1u);
+  EXPECT_EQ(CountOf(saved, Wide("[Class]=Plant\r\nIndex=21\r\nMagic=1\r\n")), 1u);
   // Every kind's defaults, the group's among them.
   EXPECT_EQ(CountOf(saved, Wide("[DefaultProps]=118\r\n")), 1u);
 }
@@ -407,16 +462,23 @@ TEST_F(ProgramSessionTest, ACrashLeavesARecoveryCopyAndAProblemReport) {
 
   const fs::path userData = *NativeFromPortable(GetUserDataFolder());
   int reports = 0;
+  fs::path keptLog;
   for (const auto& entry : fs::directory_iterator(userData / "Problem Reports")) {
+    if (entry.path().filename().string().ends_with("_log_photo.txt")) {
+      keptLog = entry.path();
+      continue;
+    }
     const std::string report = test::TempDir::Read(entry.path());
     EXPECT_NE(report.find("Crash: segmentation fault"), std::string::npos);
     EXPECT_NE(report.find(copies[0]), std::string::npos);
     ++reports;
-    fs::remove(entry.path());
   }
   EXPECT_EQ(reports, 1);
-  const std::string log = test::TempDir::ReadUtf16(userData / "temp" / "log_photo.txt");
+  // The crashed run's log stays beside its report, where the next start does not replace it.
+  ASSERT_FALSE(keptLog.empty());
+  const std::string log = test::TempDir::ReadUtf16(keptLog);
   EXPECT_NE(log.find("Crash: segmentation fault"), std::string::npos);
+  fs::remove_all(userData / "Problem Reports");
 }
 
 // What the session sets up from the installation: the constants, the profile and the

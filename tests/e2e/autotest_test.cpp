@@ -53,9 +53,10 @@ TEST_F(AutoTestEndToEnd, ThePassRunsOffscreenAndItsSavedCopyOpensAgain) {
   // renderer here would ask at every start.
   ASSERT_TRUE(GetAppProfile()->WriteInt("Settings", "HWChecked", 1));
 
-  // The data library's sample as this build keeps it: its settings, layers and price list;
-  // the kinds whose libraries are not in this build (plants, fences, decks) stay out, so
-  // opening it shows no message that would wait for an answer.
+  // The data library's sample as this build keeps it: its settings, layers and price list,
+  // and the objects whose libraries are not in this build (plants, fences, decks) as they were
+  // read; the program's own opens name those only in the log, so no message waits for an
+  // answer.
   DesignFile& design = session.design();
   ASSERT_TRUE(design.OpenDesign(
       PortableFromNative(fs::path(CALDRIX_SOURCE_DIR) / "data" / "samples" / "sample.oyp"), false,

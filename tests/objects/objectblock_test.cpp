@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/log.h"
+#include "objects/opaqueobject.h"
 #include "objectsfixture.h"
 
 namespace caldrix {
@@ -38,7 +39,7 @@ TEST_F(ObjectBlockTest, WritesSavedObjectsWithTheirOwnHandles) {
                                       "PlanShadowOffset=6", "Size=1", "[Class]=END_OBJECTS"}));
 }
 
-TEST_F(ObjectBlockTest, SkipsClassesItCannotMakeAndLoadsTheRest) {
+TEST_F(ObjectBlockTest, KeepsClassesItCannotMakeAsReadAndLoadsTheRest) {
   LogCapture log;
   ObjectBlockReport report;
   std::vector<Object*> objects = Read(table,
@@ -74,14 +75,22 @@ TEST_F(ObjectBlockTest, SkipsClassesItCannotMakeAndLoadsTheRest) {
                                        "[Class]=END_OBJECTS",
                                        "After=1"},
                                       {}, &report);
-  // Each kind that could not be made is named once; the legend is left out on purpose.
-  EXPECT_EQ(report.unopenedKinds,
-            (std::vector<std::string>{"Spaceship", "Object", "Scene", "Deck"}));
+  // A design object of the table that this build cannot make is kept as read and named once;
+  // names that can come from no design (no kind, abstract, no design object) are skipped and
+  // named once; the legend is left out on purpose.
+  EXPECT_EQ(report.unopenedKinds, std::vector<std::string>{"Deck"});
+  EXPECT_EQ(report.unknownKinds, (std::vector<std::string>{"Spaceship", "Object", "Scene"}));
+  EXPECT_EQ(report.unopenedCount, 1u);
   EXPECT_TRUE(report.ended);
-  ASSERT_EQ(objects.size(), 2u);
+  ASSERT_EQ(objects.size(), 3u);
+  const char* kinds[] = {"Plant", "Deck", "Plant"};
+  for (size_t i = 0; i < objects.size(); ++i) EXPECT_STREQ(objects[i]->GetTypeName(), kinds[i]);
   EXPECT_EQ(static_cast<TestObject*>(objects[0])->size, 2.0f);
-  EXPECT_EQ(static_cast<TestObject*>(objects[1])->size, 3.0f);
-  EXPECT_EQ(log.Count(), 5u);
+  EXPECT_EQ(static_cast<TestObject*>(objects[2])->size, 3.0f);
+  auto* deck = dynamic_cast<OpaqueObject*>(objects[1]);
+  ASSERT_NE(deck, nullptr);
+  EXPECT_TRUE(deck->lines().empty());
+  EXPECT_EQ(deck->handle, (ObjectRef{8, 8}));
   for (const char* name : {"Spaceship", "Object", "Scene", "Deck"})
     EXPECT_TRUE(log.Contains(name)) << name;
 

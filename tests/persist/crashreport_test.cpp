@@ -7,10 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "foundation/text/stringtable.h"
 #include "persist/fatalerror.h"
 #include "persist/logfile.h"
+#include "persist/nativepath.h"
+#include "persist/recoveryoffer.h"
 #include "persistfolders.h"
 
 namespace caldrix {
@@ -24,15 +29,21 @@ class CrashReportTest : public test::PersistFolders {
     PersistFolders::SetUp();
     ASSERT_TRUE(LoadStringTable(CALDRIX_SOURCE_DIR));
   }
-  // The one report in the problem-report folder; empty when there is none or several.
-  std::string OnlyReport() {
+  // The one report in the problem-report folder (beside the log kept with it); empty when
+  // there is none or several. `keptLog` (may be null) receives the kept log's path.
+  std::string OnlyReport(fs::path* keptLog = nullptr) {
     const fs::path folder = userNative() / "Problem Reports";
     std::string report;
     int count = 0;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
-      EXPECT_TRUE(entry.path().filename().string().starts_with("ProblemReport_"));
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name.starts_with("ProblemReport_")) << name;
       EXPECT_EQ(entry.path().extension(), ".txt");
+      if (name.ends_with("_log_photo.txt")) {
+        if (keptLog) *keptLog = entry.path();
+        continue;
+      }
       report = test::TempDir::Read(entry.path());
       ++count;
     }
@@ -56,19 +67,23 @@ int Recurse(int depth) {
 
 void OverflowTheStack() { Recurse(0); }
 
-// Each fatal signal leaves the log line, the recovery copy and a report, and still ends the
-// program as the signal would have.
+// Each fatal signal leaves the log line, the recovery copy (noted for the next start) and a
+// report with the log beside it, and still ends the program as the signal would have; a
+// request to end from outside leaves the line and the copy.
 TEST_F(CrashReportTest, LeavesTheLogLineTheRecoveryCopyAndAReport) {
   const struct {
     const char* name;
     int signal;
     void (*crash)();
-    const char* description;
+    const char* line;
   } cases[] = {
-      {"fault", SIGSEGV, &NullWrite, "segmentation fault"},
-      {"abort", SIGABRT, [] { std::abort(); }, "abort"},
-      {"arithmetic", SIGFPE, [] { std::raise(SIGFPE); }, "arithmetic error"},
-      {"stack overflow", SIGSEGV, &OverflowTheStack, "segmentation fault"},
+      {"fault", SIGSEGV, &NullWrite, "Crash: segmentation fault"},
+      {"abort", SIGABRT, [] { std::abort(); }, "Crash: abort"},
+      {"arithmetic", SIGFPE, [] { std::raise(SIGFPE); }, "Crash: arithmetic error"},
+      {"stack overflow", SIGSEGV, &OverflowTheStack, "Crash: segmentation fault"},
+      {"terminate", SIGTERM, [] { std::raise(SIGTERM); },
+       "Ending on a request from outside: terminate"},
+      {"hang-up", SIGHUP, [] { std::raise(SIGHUP); }, "Ending on a request from outside: hang-up"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,20 +101,30 @@ TEST_F(CrashReportTest, LeavesTheLogLineTheRecoveryCopyAndAReport) {
         },
         ::testing::KilledBySignal(c.signal), "");
     EXPECT_TRUE(fs::exists(recovery));
+    EXPECT_EQ(TakeRecoveryCopies(), std::vector<std::string>{PortableFromNative(recovery)});
     const std::string copied =
         "Kopie vašeho aktuálního projektu byla uložena do " + recovery.string() + ".";
-    const std::string log = test::TempDir::ReadUtf16(userNative() / "temp" / "log_photo.txt");
-    EXPECT_NE(log.find(std::string("Crash: ") + c.description), std::string::npos) << log;
+    const bool fault = c.signal != SIGTERM && c.signal != SIGHUP;
+    fs::path keptLog;
+    const std::string report = OnlyReport(&keptLog);
+    // After a crash the log goes with the report: the next start would replace it.
+    const fs::path logFile = fault ? keptLog : userNative() / "temp" / "log_photo.txt";
+    EXPECT_EQ(fs::exists(userNative() / "temp" / "log_photo.txt"), !fault);
+    const std::string log = test::TempDir::ReadUtf16(logFile);
+    EXPECT_NE(log.find(c.line), std::string::npos) << log;
     EXPECT_NE(log.find(copied), std::string::npos);
-    EXPECT_NE(log.find("Problem report written to "), std::string::npos);
-    const std::string report = OnlyReport();
-    EXPECT_TRUE(report.starts_with(std::string("Crash: ") + c.description + "\n")) << report;
-    EXPECT_NE(report.find("Program: Caldrix test\n"), std::string::npos);
-    EXPECT_NE(report.find("Log: " + (userNative() / "temp" / "log_photo.txt").string()),
-              std::string::npos);
-    EXPECT_NE(report.find("Recovery copy: " + copied), std::string::npos);
-    EXPECT_NE(report.find("Stack:\n"), std::string::npos);
+    EXPECT_EQ(log.find("Problem report written to ") != std::string::npos, fault);
+    if (fault) {
+      EXPECT_TRUE(report.starts_with(std::string(c.line) + "\n")) << report;
+      EXPECT_NE(report.find("Program: Caldrix test\n"), std::string::npos);
+      EXPECT_NE(report.find("Log: " + keptLog.string() + "\n"), std::string::npos) << report;
+      EXPECT_NE(report.find("Recovery copy: " + copied), std::string::npos);
+      EXPECT_NE(report.find("Stack:\n"), std::string::npos);
+    } else {
+      EXPECT_TRUE(report.empty());
+    }
     fs::remove_all(userNative() / "Problem Reports");
+    fs::remove(userNative() / "temp" / "log_photo.txt");
   }
 }
 
@@ -114,6 +139,43 @@ TEST_F(CrashReportTest, WithoutACopyTheReportSaysNone) {
       ::testing::KilledBySignal(SIGSEGV), "");
   EXPECT_NE(OnlyReport().find("Recovery copy: none\n"), std::string::npos);
   EXPECT_EQ(ProblemReportFolder(), userData() + "Problem Reports\\");
+}
+
+// Writing the copy may meet what the crash left behind: a lock it will wait for forever, a
+// second fault. The program still ends, says there is no copy and writes its report.
+TEST_F(CrashReportTest, ACopyThatHangsOrFaultsStillEndsTheProgram) {
+  const struct {
+    const char* name;
+    std::string (*writer)();
+  } cases[] = {
+      {"hang",
+       [] {
+         for (;;) pause();
+         return std::string();
+       }},
+      {"fault",
+       [] {
+         NullWrite();
+         return std::string();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          LogFile log;
+          log.Open();
+          InstallFatalErrorPath(c.writer);
+          InstallCrashReporting(&log, "Caldrix test", 1);
+          NullWrite();
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    fs::path keptLog;
+    EXPECT_NE(OnlyReport(&keptLog).find("Recovery copy: none\n"), std::string::npos);
+    EXPECT_NE(test::TempDir::ReadUtf16(keptLog).find("No recovery copy"), std::string::npos);
+    EXPECT_TRUE(TakeRecoveryCopies().empty());
+    fs::remove_all(userNative() / "Problem Reports");
+  }
 }
 
 }  // namespace

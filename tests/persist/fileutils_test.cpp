@@ -129,7 +129,9 @@ TEST_F(FileUtils, SpreadsheetQuestionOnlyWithASpreadsheetProgram) {
   EXPECT_EQ(FilesIn(tempFolder), 0u);
 
   std::vector<std::string> opened;
+  // An exported file is one the program wrote: it goes to the desktop as such.
   SetDesktopHandlers({[](const std::string&) { return std::string("libreoffice-calc"); },
+                      [](const std::string&) { return false; },
                       [&](const std::string& file) {
                         opened.push_back(file);
                         return true;

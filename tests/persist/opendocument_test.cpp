@@ -74,8 +74,16 @@ class OpenDocumentTest : public test::PersistFolders {
  protected:
   void SetUp() override {
     test::PersistFolders::SetUp();
-    SetDesktopHandlers({{}, [this](const std::string& target) {
+    // Addresses and help pages go to the desktop as they are; pages the program makes as
+    // files it wrote.
+    SetDesktopHandlers({{},
+                        [this](const std::string& target) {
                           opened.push_back(target);
+                          return true;
+                        },
+                        [this](const std::string& file) {
+                          opened.push_back(file);
+                          madeFiles.push_back(file);
                           return true;
                         }});
   }
@@ -84,6 +92,7 @@ class OpenDocumentTest : public test::PersistFolders {
     test::PersistFolders::TearDown();
   }
   std::vector<std::string> opened;
+  std::vector<std::string> madeFiles;
 };
 
 TEST_F(OpenDocumentTest, PlainTargetsGoToTheDesktopAsTheyAre) {
@@ -92,12 +101,14 @@ TEST_F(OpenDocumentTest, PlainTargetsGoToTheDesktopAsTheyAre) {
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], "https://example.com/help?a=1");
   EXPECT_EQ(opened[1], "/home/user/list.pdf");
+  EXPECT_TRUE(madeFiles.empty());
 }
 
 TEST_F(OpenDocumentTest, PostLinksBecomePagesUsedInTurn) {
   for (int i = 0; i < 11; ++i)
     OpenDocumentOrPost("POST_https://example.com/form?n=" + std::to_string(i));
   ASSERT_EQ(opened.size(), 11u);
+  EXPECT_EQ(madeFiles, opened);
   const std::set<std::string> names(opened.begin(), opened.begin() + 10);
   EXPECT_EQ(names.size(), 10u);
   EXPECT_EQ(opened[10], opened[0]);  // the eleventh reuses the first page

@@ -103,6 +103,48 @@ TEST(PersistStream, ReadValueStepsOverHigherLevelsOnly) {
   }
 }
 
+// With repairs on, one damaged line does not make every read after it miss: a key one
+// character off is taken for the key due, and lines no read asks for are passed over when
+// the key asked for follows them. Either is noted as damage; a key that is only missing, or a
+// block's head, is never passed.
+TEST(PersistStream, RepairsReadPastDamagedLinesAndSaySo) {
+  struct Case {
+    std::initializer_list<std::string_view> lines;
+    const char* key;
+    bool found;
+    const char* value;
+    const char* nextKey;  // what the following read finds (nullptr: nothing to read)
+    bool damaged;
+  } cases[] = {
+      {{"[Lbyers]=2", "CurLayer=0"}, "[Layers]", true, "2", "CurLayer", true},
+      {{"Nbme0=Vrstva 1", "Hidden0=0"}, "Name0", true, "Vrstva 1", "Hidden0", true},
+      {{"PrintScalePaqer=1", "Portrait=1"}, "PrintScalePaper", true, "1", "Portrait", true},
+      {{"Ná=ev=1", "B=2"}, "B", true, "2", nullptr, true},
+      {{"Garbage", "Noise=1", "B=2"}, "B", true, "2", nullptr, true},
+      {{"X=1", "Y=1", "Z=1", "B=2"}, "B", false, "", "X", false},
+      {{"A=1", "B=2"}, "C", false, "", "A", false},
+      {{"Name1=x"}, "Name10", false, "", "Name1", false},
+      {{"[Layers]=2", "B=2"}, "B", false, "", "[Layers]", false},
+      {{"[Layers]=2"}, "Layers", false, "", "[Layers]", false},
+      {{"Layer=1"}, "[Layer]", false, "", "Layer", false},
+      {{"#101#Extra=1", "Junk=1", "B=2"}, "B", true, "2", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    for (bool repair : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << *c.lines.begin() << " asked " << c.key << " repair " << repair);
+      Lines lines(c.lines);
+      PersistStream in(&lines.stream(), PersistStream::kRead);
+      in.SetRepairKeys(repair);
+      const bool found = in.ReadValue(c.key);
+      EXPECT_EQ(found, repair && c.found);
+      if (found) EXPECT_EQ(in.value(), c.value);
+      if (repair && c.nextKey) EXPECT_TRUE(in.ReadValue(c.nextKey)) << c.nextKey;
+      EXPECT_EQ(in.damaged(), repair && c.damaged);
+    }
+  }
+}
+
 TEST(PersistStream, SeekKeyAndFileVersion) {
   Lines lines({"A=1", "#3#FileVersion=9", "FileVersion=416", "B=2"});
   PersistStream in(&lines.stream(), PersistStream::kRead);

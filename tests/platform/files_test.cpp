@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "support/deadline.h"
+#include "support/endedprocess.h"
 #include "support/tempdir.h"
 #include "support/unprivileged.h"
 
@@ -412,6 +414,66 @@ TEST_F(AtomicWriteTest, WritesThroughSymbolicLinks) {
   fs::create_symlink("loop.oyp", Target());
   fs::create_symlink("design.oyp", dir.path() / "loop.oyp");
   EXPECT_EQ(WriteFileAtomic(Target(), "x").error, FileError::kInvalidPath);
+}
+
+// In a folder that everybody may write to and whose sticky bit is set (such as /tmp), a
+// link is followed only when this user or the folder's owner owns it, as the system itself
+// follows links there: another user could have placed it to make a save replace a file of
+// that user's choosing.
+TEST_F(AtomicWriteTest, RefusesALinkOfAnotherUserInASharedStickyFolder) {
+  const fs::path shared = dir.path() / "shared";
+  fs::create_directories(shared);
+  fs::create_directories(dir.path() / "real");
+  ::chmod(shared.c_str(), 01777);
+  constexpr uid_t kOther = 65534;
+  struct Case {
+    const char* name;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool followed;
+  } cases[] = {
+      {"mine", ::geteuid(), ::geteuid(), true},
+      {"another user's", ::geteuid(), kOther, false},
+      {"the folder owner's", kOther, kOther, true},
+  };
+  for (const Case& c : cases) {
+    const fs::path link = shared / "design.oyp";
+    fs::remove(link);
+    dir.Write("real/a.oyp", "old");
+    fs::create_symlink(dir.path() / "real" / "a.oyp", link);
+    if (::lchown(link.c_str(), c.linkOwner, static_cast<gid_t>(-1)) != 0 ||
+        ::chown(shared.c_str(), c.folderOwner, static_cast<gid_t>(-1)) != 0)
+      GTEST_SKIP() << "files of another user cannot be made here";
+    const FileStatus status = WriteFileAtomic(link, "new");
+    EXPECT_EQ(status.ok(), c.followed) << c.name;
+    EXPECT_EQ(test::TempDir::Read(dir.path() / "real" / "a.oyp"), c.followed ? "new" : "old")
+        << c.name;
+    if (!c.followed) EXPECT_EQ(status.error, FileError::kAccessDenied) << c.name;
+    EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+  }
+  ::chown(shared.c_str(), ::geteuid(), static_cast<gid_t>(-1));
+  // The same link in a folder that is not shared is followed.
+  ::chmod(shared.c_str(), 0755);
+  EXPECT_TRUE(WriteFileAtomic(shared / "design.oyp", "again").ok());
+}
+
+// Interrupted saves leave their temporary files; those of processes that have ended go,
+// those of a program still running (this one) and every other file stay.
+TEST_F(AtomicWriteTest, RemovesOnlyTheTemporariesOfEndedProcesses) {
+  const std::string dead = std::to_string(test::EndedProcessId());
+  const std::string alive = std::to_string(getpid());
+  for (const std::string& name : std::vector<std::string>{
+           ".design.oyp." + dead + "-0-17.tmp", ".a b.oyp." + dead + "-3-0.tmp",
+           ".design.oyp." + alive + "-0-17.tmp", "design.oyp." + dead + "-0-17.tmp",
+           ".design.oyp." + dead + "-x-17.tmp", ".design.oyp." + dead + "-0.tmp", "design.oyp"})
+    dir.Write(name, "x");
+  EXPECT_EQ(RemoveStaleReplacements(dir.path()), 2);
+  std::vector<std::string> kept = {
+      ".design.oyp." + alive + "-0-17.tmp", ".design.oyp." + dead + "-0.tmp",
+      ".design.oyp." + dead + "-x-17.tmp", "design.oyp", "design.oyp." + dead + "-0-17.tmp"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Names(dir.path()), kept);
+  EXPECT_EQ(RemoveStaleReplacements(dir.path() / "missing"), 0);
 }
 
 TEST_F(AtomicWriteTest, RefusesMissingFoldersAndFolderTargets) {

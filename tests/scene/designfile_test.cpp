@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -16,8 +19,11 @@
 #include "foundation/log.h"
 #include "foundation/math/matrix.h"
 #include "foundation/text/stringtable.h"
+#include "objects/opaqueobject.h"
 #include "objects/typetable.h"
+#include "persist/textcodec.h"
 #include "support/deadline.h"
+#include "support/endedprocess.h"
 #include "support/unprivileged.h"
 
 namespace caldrix::test {
@@ -190,8 +196,8 @@ TEST_F(DesignTest, FilesThatAreNoDesignsSayWhatTheyAre) {
     const char* name;
     const char* message;  // the text after the file's native path
   } cases[] = {
-      {"missing.oyp", "Chyba při otevření %s"},
-      {"folder.oyp", "Chyba při otevření %s"},
+      {"missing.oyp", "Chyba při otevření %s. Soubor neexistuje."},
+      {"folder.oyp", "Chyba při otevření %s. Je to složka, ne soubor."},
       {"nomark.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
       {"bigendian.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
       {"notes.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
@@ -424,7 +430,8 @@ TEST_F(DesignTest, EachFaultIsNamedTheSameAtTheEdgeOfAReadBlock) {
     ASSERT_TRUE(world.design->SaveDesign(PathOf("good.oyp"), false, false, false, true));
     good = TempDir::Read(dir.path() / "good.oyp");
   }
-  const std::string line = Wide("Portrait=1\r\n");
+  // A line of text (the place's name), long enough to reach the edge.
+  const std::string line = Wide("Loc=\r\n");
   const size_t at = good.find(line);
   ASSERT_NE(at, std::string::npos);
   const std::string cr = Wide("\r"), lf = Wide("\n");
@@ -445,12 +452,12 @@ TEST_F(DesignTest, EachFaultIsNamedTheSameAtTheEdgeOfAReadBlock) {
   };
   // The text starts after the 2-byte mark; its second block at byte 65538 of the file.
   const size_t edge = 2 + 65536;
-  const size_t digitsStart = at + Wide("Portrait=").size();
+  const size_t digitsStart = at + Wide("Loc=").size();
   for (const Case& c : cases) {
     for (int shift = -6; shift <= 6; shift += 2) {
       const size_t digits = (edge + shift - digitsStart) / 2;
       std::string bytes = good;
-      bytes.replace(at, line.size(), Wide("Portrait=" + std::string(digits, '1')) + c.tail);
+      bytes.replace(at, line.size(), Wide("Loc=" + std::string(digits, '1')) + c.tail);
       WriteBytes(dir.path() / "edge.oyp", bytes);
       DesignWorld world;
       LogCapture log;
@@ -467,7 +474,7 @@ TEST_F(DesignTest, EachFaultIsNamedTheSameAtTheEdgeOfAReadBlock) {
   for (int shift = -6; shift <= 6; shift += 2) {
     const size_t digits = (edge + shift - digitsStart) / 2;
     std::string bytes = good;
-    bytes.replace(at, line.size(), Wide("Portrait" + std::string(digits, '1') + "\r\n"));
+    bytes.replace(at, line.size(), Wide("Loc" + std::string(digits, '1') + "\r\n"));
     WriteBytes(dir.path() / "edge.oyp", bytes);
     DesignWorld world;
     LogCapture log;
@@ -476,40 +483,163 @@ TEST_F(DesignTest, EachFaultIsNamedTheSameAtTheEdgeOfAReadBlock) {
   }
 }
 
-// Objects of kinds this build cannot open are named once, and the design's file keeps them:
-// it is never saved over, so closing and opening it again finds them all.
-TEST_F(DesignTest, ADesignWithUnopenableKindsKeepsItsFile) {
+// The blocks of objects of every kind this build cannot make: base keys, keys of later
+// versions, Czech text, a blob line, a reference from one to the next.
+std::vector<std::string> UnbuiltBlocks(const CreatorRegistry& registry) {
+  std::vector<std::string> blocks;
+  int n = 0;
+  for (const TypeInfo& info : GetTypeTable()) {
+    if (!info.creates || registry.HasAttachedFactory(info.id) ||
+        !IsTypeKindOf(info.id, kObjectTypeId))
+      continue;
+    const std::string name = info.name;
+    std::string block = "[Class]=" + name + "\r\nIndex=" + std::to_string(200 + n) +
+                        "\r\nMagic=" + std::to_string(5000 + n) +
+                        "\r\nIndex=-1\r\nMagic=0\r\nLayer=" + std::to_string(n % 2) +
+                        "\r\nAdvFlags=4294966207\r\nPlanShadowOffset=6\r\n#101#Version=3\r\n"
+                        "Name=Objekt č. " +
+                        std::to_string(n) + " – " + name +
+                        "\r\nData0=00FF7F\r\nIndex=" + std::to_string(201 + n) +
+                        "\r\nMagic=" + std::to_string(5001 + n) + "\r\n";
+    blocks.push_back(block);
+    ++n;
+  }
+  return blocks;
+}
+
+// UTF-16LE of UTF-8 text (Czech letters and dashes included).
+std::string WideText(const std::string& text) {
+  std::string out;
+  detail::AppendUtf8AsUtf16Le(out, text);
+  return out;
+}
+
+// Objects of kinds this build cannot make are kept as they were read: named once, shown
+// nowhere, and written back byte for byte by every save, so that plain Save works and a
+// build with their libraries finds them all.
+TEST_F(DesignTest, ObjectsOfKindsNotBuiltAreKeptByteForByte) {
+  std::string base;
+  std::vector<std::string> blocks;
   {
     DesignWorld world;
     BuildSample(world);
-    world.Add(4.0f, 0x17000004);
-    ASSERT_TRUE(world.design->SaveDesign(PathOf("a.oyp"), false, false, false, true));
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("base.oyp"), false, false, false, true));
+    base = TempDir::Read(dir.path() / "base.oyp");
+    blocks = UnbuiltBlocks(world.registry);
   }
-  std::string bytes = TempDir::Read(dir.path() / "a.oyp");
-  bytes = Edited(bytes, "[Class]=Plant", "[Class]=Fence");
-  bytes = Edited(bytes, "[Class]=Plant", "[Class]=Spaceship");
-  bytes = Edited(bytes, "[Class]=Plant", "[Class]=fence");
-  WriteBytes(dir.path() / "a.oyp", bytes);
-  for (int run = 0; run < 2; ++run) {
+  ASSERT_GT(blocks.size(), 100u);
+  std::string all;
+  for (const std::string& block : blocks) all += block;
+  std::string bytes = base;
+  const size_t end = bytes.find(Wide("[Class]=END_OBJECTS"));
+  ASSERT_NE(end, std::string::npos);
+  bytes.insert(end, WideText(all));
+  WriteBytes(dir.path() / "all.oyp", bytes);
+
+  std::string saved;
+  {
     DesignWorld world;
     messages.clear();
-    ASSERT_TRUE(world.design->OpenDesign(PathOf("a.oyp"), false, true));
-    ASSERT_EQ(messages.size(), 1u) << run;
-    // The kinds by the names the user knows them by; a name no kind has, as it stands.
-    EXPECT_NE(messages[0].find(":\n" + KindDisplayName("Fence") + "\nSpaceship\n\n"),
+    ASSERT_TRUE(world.design->OpenDesign(PathOf("all.oyp"), false, true));
+    ASSERT_EQ(messages.size(), 1u);
+    // The kinds by the names the user knows them by.
+    EXPECT_NE(messages[0].find("neumí zobrazit:\n" + KindDisplayName("AccentShape") + "\n"),
               std::string::npos)
         << messages[0];
     EXPECT_EQ(KindDisplayName("fence"), GetResString(19200 + kFenceTypeId));
-    EXPECT_FALSE(SawMessage("poškozený"));
-    EXPECT_EQ(world.Objects().size(), 1u);
-    EXPECT_TRUE(world.design->needsSaveAs);
+    EXPECT_FALSE(world.design->needsSaveAs);
+    size_t kept = 0;
+    for (Object* object : world.scene->Objects().UpdateOrder())
+      kept += dynamic_cast<OpaqueObject*>(object) ? 1 : 0;
+    EXPECT_EQ(kept, blocks.size());
+    // Plain Save writes over the file it came from.
     world.scene->modified = true;
-    answer = kAnswerYes;
-    EXPECT_FALSE(world.design->QuerySaveChanges(6205));
-    EXPECT_FALSE(world.design->SaveDesign(PathOf("a.oyp"), false, false, false, true));
-    // A copy elsewhere (an automatic backup) is no danger to the file.
-    EXPECT_TRUE(world.design->SaveDesign(PathOf("copy.oyp"), true, true, false, false));
-    EXPECT_TRUE(TempDir::Read(dir.path() / "a.oyp") == bytes);
+    messages.clear();
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("all.oyp"), false, false, false, true));
+    EXPECT_TRUE(messages.empty());
+    saved = TempDir::Read(dir.path() / "all.oyp");
+  }
+  for (const std::string& block : blocks)
+    EXPECT_NE(saved.find(WideText(block)), std::string::npos) << block;
+  // Opened and saved again, nothing changes.
+  DesignWorld again;
+  ASSERT_TRUE(again.design->OpenDesign(PathOf("all.oyp"), false, false));
+  ASSERT_TRUE(again.design->SaveDesign(PathOf("again.oyp"), false, true, false, false));
+  EXPECT_TRUE(TempDir::Read(dir.path() / "again.oyp") == saved);
+}
+
+// A damaged block of an object this build cannot open is damage like any other: the file is
+// never saved over.
+TEST_F(DesignTest, DamageInsideAKeptBlockIsFound) {
+  std::string base;
+  {
+    DesignWorld world;
+    BuildSample(world);
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("base.oyp"), false, false, false, true));
+    base = TempDir::Read(dir.path() / "base.oyp");
+  }
+  const std::string fence = "[Class]=Fence\r\nIndex=9\r\nMagic=9\r\nNote=Plot u silnice\r\n";
+  std::string bytes = base;
+  bytes.insert(bytes.find(Wide("[Class]=END_OBJECTS")), Wide(fence));
+  struct Case {
+    const char* name;
+    std::string from;
+    std::string to;
+  } cases[] = {
+      {"four NUL bytes", Wide("Plot u"), Wide("Pl") + std::string(4, '\0')},
+      {"a line no save writes", Wide("Note=Plot"), Wide("NotePlot")},
+      {"a damaged head", Wide("[Class]=Fence"), Wide("[Clbss]=Fence")},
+  };
+  for (const Case& c : cases) {
+    std::string bad = bytes;
+    bad.replace(bad.find(c.from), c.from.size(), c.to);
+    WriteBytes(dir.path() / "bad.oyp", bad);
+    DesignWorld world;
+    messages.clear();
+    ASSERT_TRUE(world.design->OpenDesign(PathOf("bad.oyp"), false, true)) << c.name;
+    EXPECT_TRUE(SawMessage("je poškozený")) << c.name;
+    EXPECT_TRUE(world.design->needsSaveAs) << c.name;
+    EXPECT_FALSE(world.design->SaveDesign(PathOf("bad.oyp"), false, false, false, true)) << c.name;
+  }
+}
+
+// One damaged key (a changed bit, a line no save writes) is damage, and the reads after it
+// still find their keys: the design saved under a new name is the design before the damage.
+TEST_F(DesignTest, ADamagedKeyLosesNothingAfterIt) {
+  std::string good;
+  std::string expected;
+  {
+    DesignWorld world;
+    BuildSample(world);
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("good.oyp"), false, false, false, true));
+    good = TempDir::Read(dir.path() / "good.oyp");
+  }
+  {
+    DesignWorld world;
+    ASSERT_TRUE(world.design->OpenDesign(PathOf("good.oyp"), false, false));
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("expected.oyp"), false, true, false, false));
+    expected = TempDir::Read(dir.path() / "expected.oyp");
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"[Layers]", Edited(good, "[Layers]=2", "[Lbyers]=2")},
+      {"Name0", Edited(good, "Name0=", "Nbme0=")},
+      {"PrintScalePaper", Edited(good, "PrintScalePaper=1", "PrintScalePaqer=1")},
+      {"a line no reader takes", Edited(good, "Portrait=1\r\n", "Portrait=1\r\nXyzzy=5\r\n")},
+      {"[Class]", Edited(good, "[Class]=Plant", "[Clbss]=Plant")},
+      {"[PriceList]", Edited(good, "[PriceList]=", "[PriceLisu]=")},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(dir.path() / "bad.oyp", c.bytes);
+    DesignWorld world;
+    messages.clear();
+    ASSERT_TRUE(world.design->OpenDesign(PathOf("bad.oyp"), false, true)) << c.name;
+    EXPECT_TRUE(SawMessage("je poškozený")) << c.name;
+    EXPECT_TRUE(world.design->needsSaveAs) << c.name;
+    ASSERT_TRUE(world.design->SaveDesign(PathOf("fixed.oyp"), false, true, false, false)) << c.name;
+    EXPECT_TRUE(TempDir::Read(dir.path() / "fixed.oyp") == expected) << c.name;
   }
 }
 
@@ -568,7 +698,9 @@ TEST_F(DesignTest, ASaveCutShortAtAnySizeFailsAndKeepsTheOldFile) {
     std::set<fs::path> files;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(temp, error)) {
-      if (entry.path().extension() == ".tmp") files.insert(entry.path());
+      if (entry.path().extension() == ".tmp" ||
+          entry.path().filename().string().starts_with("unsaved_"))
+        files.insert(entry.path());
     }
     return files;
   };
@@ -595,29 +727,110 @@ TEST_F(DesignTest, ASaveCutShortAtAnySizeFailsAndKeepsTheOldFile) {
   EXPECT_TRUE(TempDir::Read(dir.path() / "a.oyp") == old);
 }
 
-// A complete design whose move failed stays as a temporary file, but only the latest one,
-// and none once a save has worked.
+// A complete design whose save failed stays as a design file in the temporary folder, and
+// the message says where; only the latest one stays, and none once a save has worked.
 TEST_F(DesignTest, OnlyTheLatestUnsavedCopyIsKept) {
   DesignWorld world;
   BuildSample(world);
   const fs::path temp = Native(GetCustomDataFolder() + "temp");
-  auto count = [&] {
-    size_t n = 0;
+  auto kept = [&] {
+    std::vector<fs::path> copies;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(temp, error)) {
-      n += entry.path().extension() == ".tmp" ? 1 : 0;
+      if (entry.path().filename().string().starts_with("unsaved_")) copies.push_back(entry.path());
     }
-    return n;
+    return copies;
   };
-  const size_t before = count();
+  const std::vector<fs::path> earlier = kept();
+  const size_t before = earlier.size();
   LogCapture log;
+  messages.clear();
   EXPECT_FALSE(world.design->SaveDesign(PathOf("missing/a.oyp"), false, false, false, true));
   EXPECT_TRUE(log.Contains("The unsaved design stays in"));
-  EXPECT_EQ(count(), before + 1);
+  const std::vector<fs::path> now = kept();
+  ASSERT_EQ(now.size(), before + 1);
+  const fs::path copy = *std::find_if(now.begin(), now.end(), [&](const fs::path& file) {
+    return std::find(earlier.begin(), earlier.end(), file) == earlier.end();
+  });
+  // The folder that is not there, and where the design waits meanwhile.
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Složka, do které se má soubor uložit, neexistuje."),
+            std::string::npos)
+      << messages[0];
+  EXPECT_NE(messages[0].find("uschován v souboru " + copy.string()), std::string::npos)
+      << messages[0];
+  // The kept copy is a design that opens.
+  {
+    DesignWorld other;
+    EXPECT_TRUE(other.design->OpenDesign(PortableFromNative(copy), false, false));
+    EXPECT_EQ(Describe(other), Describe(world));
+  }
+  const auto count = [&] { return kept().size(); };
   EXPECT_FALSE(world.design->SaveDesign(PathOf("missing/a.oyp"), false, false, false, true));
   EXPECT_EQ(count(), before + 1);
   ASSERT_TRUE(world.design->SaveDesign(PathOf("a.oyp"), false, false, false, true));
   EXPECT_EQ(count(), before);
+}
+
+// What saves of programs that have ended left behind goes at start-up: copies kept after a
+// failed save, owner files of backup names without backups, temporary files of interrupted
+// saves where designs are saved. What a running program (this one) owns stays.
+TEST_F(DesignTest, StaleLeftoversGoAtStartUp) {
+  const std::string dead = std::to_string(test::EndedProcessId());
+  const std::string alive = std::to_string(getpid());
+  const fs::path temp = Native(GetCustomDataFolder() + "temp");
+  const fs::path backups = dir.path() / "backups";
+  const fs::path designs = dir.path() / "designs";
+  struct File {
+    fs::path path;
+    bool stays;
+  } files[] = {
+      {temp / ("unsaved_" + dead + "_1_zahrada.oyp"), false},
+      {temp / ("unsaved_" + alive + "_1_dvůr.oyp"), true},
+      {temp / "temp1_2.tmp", true},
+      {backups / "zahrada_AutoBackup_.owner", false},
+      {backups / "dvůr_AutoBackup_.owner", true},
+      {backups / "dvůr_AutoBackup_0.oyp", true},
+      {designs / (".zahrada.oyp." + dead + "-0-7.tmp"), false},
+      {designs / (".zahrada.oyp." + alive + "-0-7.tmp"), true},
+      {designs / "zahrada.oyp", true},
+  };
+  for (const File& file : files) WriteBytes(file.path, "x");
+  DesignWorld world;
+  world.settings->AutoBackupDir = PortableFromNative(backups) + "\\";
+  world.design->RemoveStaleLeftovers({PortableFromNative(designs)});
+  for (const File& file : files) EXPECT_EQ(fs::exists(file.path), file.stays) << file.path;
+}
+
+// Opening a pipe or a device says what stands there; saving over a file that did not open
+// whole names it as the system does.
+TEST_F(DesignTest, FailedOpensAndSavesSayWhy) {
+  const fs::path fifo = dir.path() / "pipe.oyp";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    fs::path path;
+    const char* reason;
+  } opens[] = {
+      {fifo, "Není to soubor, ale zařízení, roura nebo soket."},
+      {"/dev/null", "Není to soubor, ale zařízení, roura nebo soket."},
+  };
+  DesignWorld world;
+  for (const auto& open : opens) {
+    messages.clear();
+    EXPECT_FALSE(world.design->OpenDesign(PortableFromNative(open.path), false, true));
+    ASSERT_EQ(messages.size(), 1u) << open.path;
+    EXPECT_EQ(messages[0], "Chyba při otevření " + open.path.string() + ". " + open.reason);
+  }
+
+  BuildSample(world);
+  ASSERT_TRUE(world.design->SaveDesign(PathOf("good.oyp"), false, false, false, true));
+  std::string bytes = TempDir::Read(dir.path() / "good.oyp");
+  WriteBytes(dir.path() / "cut.oyp", bytes.substr(0, 3000));
+  ASSERT_TRUE(world.design->OpenDesign(PathOf("cut.oyp"), false, true));
+  messages.clear();
+  EXPECT_FALSE(world.design->SaveDesign(PathOf("cut.oyp"), false, false, false, true));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find((dir.path() / "cut.oyp").string()), std::string::npos) << messages[0];
 }
 
 TEST_F(DesignTest, AFolderInTheTargetsPlaceFailsWithAMessage) {
@@ -657,8 +870,13 @@ TEST_F(DesignTest, TheSampleDesignOfTheLibraryOpens) {
       PortableFromNative(std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/samples/sample.oyp");
   ASSERT_TRUE(world.design->OpenDesign(sample, false, false));
   EXPECT_EQ(world.scene->layers.Count(), 2);
-  // The plants open here; the deck and the fence wait for their libraries.
+  // The plants open here; the deck and the fence wait for their libraries, kept as read.
   EXPECT_EQ(world.Objects().size(), 3u);
+  size_t kept = 0;
+  for (Object* object : world.scene->Objects().UpdateOrder())
+    kept += dynamic_cast<OpaqueObject*>(object) ? 1 : 0;
+  EXPECT_EQ(kept, 2u);
+  EXPECT_FALSE(world.design->needsSaveAs);
   EXPECT_EQ(world.design->priceList.entries.size(), 2u);
   EXPECT_FALSE(world.design->hasCustomData);
 }

@@ -46,23 +46,35 @@ TEST(PriceListTest, SavedEntriesReadBackUpToTheEndLine) {
   EXPECT_EQ(read.entries, saved.entries);
 }
 
-// A line longer than a reader takes cannot come from a writer; cut into pieces, it would make
-// entries of whatever its tabs happen to split. It is skipped whole, in both text forms and
-// from a file or memory, whether it ends the list or not.
-TEST(PriceListTest, AnOverlongLineIsSkippedWhole) {
+// A line is taken whole however long it is, and with every field it holds: a save writes it
+// back as it was read. A line of fewer fields gets empty ones. In both text forms and from a
+// file or memory, whether the line ends the list or not.
+TEST(PriceListTest, LongLinesAndExtraFieldsAreKeptWhole) {
   std::string longLine;
-  while (longLine.size() < 150000) longLine += "Kámen\tks\t1\t";
-  const std::string justFits = std::string(4093, 'x') + "\t\t\t";  // 4,096 characters
+  // ASCII, which reads the same from 8-bit text.
+  while (longLine.size() < 150000) longLine += "Kamen\tks\t1\t";
+  longLine += "konec";
+  const std::vector<std::string> longFields = [&] {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab; (tab = longLine.find('\t', start)) != std::string::npos; start = tab + 1)
+      fields.push_back(longLine.substr(start, tab - start));
+    fields.push_back(longLine.substr(start));
+    return fields;
+  }();
+  const std::string justOver = std::string(4094, 'x') + "\t\t\t";  // 4,097 characters
+  using Entries = std::vector<PriceList::Entry>;
   struct Case {
     std::vector<std::string> lines;
-    std::vector<std::string> names;
-    size_t logged;
+    Entries entries;
   } cases[] = {
-      {{"A\tm\t1\t", longLine, "B\tt\t2\t", "[End]"}, {"A", "B"}, 1},
-      {{"A\tm\t1\t", justFits + "y", "[End]"}, {"A"}, 1},
-      {{"A\tm\t1\t", justFits, "[End]"}, {"A", std::string(4093, 'x')}, 0},
-      {{"A\tm\t1\t", longLine}, {"A"}, 1},
-      {{longLine, longLine, "C\t\t\t"}, {"C"}, 2},
+      {{"A\tm\t1\t", longLine, "B\tt\t2\t", "[End]"},
+       {{"A", "m", "1", ""}, longFields, {"B", "t", "2", ""}}},
+      {{"A\tm\t1\t", justOver, "[End]"},
+       {{"A", "m", "1", ""}, {std::string(4094, 'x'), "", "", ""}}},
+      {{"A\tm\t1\tpopis\tdodavatel\t", "B", "[End]"},
+       {{"A", "m", "1", "popis", "dodavatel", ""}, {"B", "", "", ""}}},
+      {{"A\tm\t1\t", longLine}, {{"A", "m", "1", ""}, longFields}},
   };
   test::TempDir dir;
   for (const Case& c : cases) {
@@ -74,13 +86,20 @@ TEST(PriceListTest, AnOverlongLineIsSkippedWhole) {
       MemStream memory;
       memory.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kDetect);
       fromMemory.Load(memory);
-      EXPECT_EQ(Names(fromMemory), c.names);
-      EXPECT_EQ(log.Count(), c.logged);
-      if (c.logged) EXPECT_TRUE(log.Contains("longer than 4096 characters"));
+      EXPECT_EQ(fromMemory.entries, c.entries);
+      EXPECT_EQ(log.Count(), 0u);
 
       PriceList fromFile;
       ASSERT_TRUE(fromFile.LoadFile(PortableFromNative(dir.Write("prices.lst", bytes))));
       EXPECT_EQ(fromFile.entries, fromMemory.entries);
+
+      // Saved and read again, every line is as it was.
+      DynMemStream saved;
+      ASSERT_TRUE(fromFile.Save(saved));
+      saved.Seek(0);
+      PriceList again;
+      again.Load(saved);
+      EXPECT_EQ(again.entries, c.entries);
     }
   }
 }
