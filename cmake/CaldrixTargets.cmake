@@ -25,14 +25,36 @@ function(caldrix_library name)
   add_library(caldrix::${name} ALIAS ${target})
 endfunction()
 
-# caldrix_tests(<name> [XVFB] [DEPS <targets>...])
+# caldrix_test_compile_options(<target>): how test sources compile. GoogleTest and the
+# standard headers that test files include are precompiled once per target (they are most of
+# a test file's parsing). Test code only drives the libraries, so it is optimised lightly
+# (-O1 compiles a third faster than -O3), while the libraries under test keep the build
+# type's optimisation; with no fast-math and no fused multiply-add on the x86-64 baseline,
+# no floating-point result depends on it.
+function(caldrix_test_compile_options target)
+  target_precompile_headers(${target} PRIVATE
+    <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <functional>
+    <limits> <memory> <string> <string_view> <vector>)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  if(CALDRIX_PCH_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${CALDRIX_PCH_LAUNCHER}")
+  endif()
+endfunction()
+
+# caldrix_tests(<name> [XVFB] [SHARDS <n>] [DEPS <targets>...])
 # Builds <name>_tests from tests/<name>/*_test.cpp with the shared test main, which gives
-# every test a private HOME and XDG folders and the offscreen Qt platform. With XVFB, the
-# test suites named Xvfb* need a real X server: they are left out of the normal run and run
+# every test a private HOME and XDG folders and the offscreen Qt platform. CTest runs the
+# executable as <n> tests <name>.1 .. <name>.<n> (2 unless given), each one process that runs
+# whole test suites (tests/support/testshard.h): a suite's shared fixture (GL device, shaders,
+# the window toolkit) is set up once, not once per test. A shard's output names each test as
+# it starts ("[ RUN      ]", so a crash is placed too) and lists the failed ones at its end;
+# `GTEST_FILTER=<pattern> ctest -R <name>` narrows the shards to matching tests.
+# <name>.shards checks that the shards run every test exactly once. With XVFB, the
+# test suites named Xvfb* need a real X server: they are left out of the shards and run
 # together, on a private X server of their own (xvfb-run), as the test <name>.xvfb labelled
 # xvfb.
 function(caldrix_tests name)
-  cmake_parse_arguments(ARG "XVFB" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "SHARDS" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*_test.cpp)
   if(NOT sources)
     return()
@@ -46,17 +68,29 @@ function(caldrix_tests name)
   target_compile_definitions(${target} PRIVATE
     CALDRIX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/${name}/data"
     CALDRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  caldrix_test_compile_options(${target})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 2)
+  endif()
+  set(exclude "")
   if(ARG_XVFB)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         TEST_FILTER "-Xvfb*" PROPERTIES LABELS ${name})
+    set(exclude "Xvfb*")
+  endif()
+  foreach(index RANGE 1 ${ARG_SHARDS})
+    add_test(NAME ${name}.${index} COMMAND ${target})
+    set_tests_properties(${name}.${index} PROPERTIES LABELS ${name} ENVIRONMENT
+      "CALDRIX_TEST_SHARD=${index}/${ARG_SHARDS};CALDRIX_TEST_SHARD_EXCLUDE=${exclude};${CALDRIX_TEST_ENVIRONMENT}")
+  endforeach()
+  add_test(NAME ${name}.shards
+           COMMAND ${CMAKE_COMMAND} -DEXECUTABLE=$<TARGET_FILE:${target}> -DSHARDS=${ARG_SHARDS}
+                   -DEXCLUDE=${exclude} -P ${PROJECT_SOURCE_DIR}/cmake/CaldrixCheckShards.cmake)
+  set_tests_properties(${name}.shards PROPERTIES LABELS ${name})
+  if(ARG_XVFB)
     add_test(NAME ${name}.xvfb
              COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>
                      --gtest_filter=Xvfb*)
     set_tests_properties(${name}.xvfb PROPERTIES LABELS "xvfb;${name}"
-                         ENVIRONMENT CALDRIX_TEST_DISPLAY=1)
-  else()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS ${name})
+                         ENVIRONMENT "CALDRIX_TEST_DISPLAY=1;${CALDRIX_TEST_ENVIRONMENT}")
   endif()
 endfunction()
 

@@ -286,4 +286,9 @@ void ScaleUiMetricsForDpi() {
   }
 }
 
+void ResetUiMetrics() {
+  SmallIconTable() = MakeSmallTable();
+  scaled = false;
+}
+
 }  // namespace caldrix

@@ -28,5 +28,8 @@ const std::array<std::string_view, kLargeIconCount>& LargeIconTable();
 // Turns the small table's units into pixels at the screen's DPI. Only the first call in a
 // process does anything, so repeated theme loads never scale twice.
 void ScaleUiMetricsForDpi();
+// Returns the small table to its units and widths as built, so that the next
+// ScaleUiMetricsForDpi scales it again (tests).
+void ResetUiMetrics();
 
 }  // namespace caldrix

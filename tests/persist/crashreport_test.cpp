@@ -53,7 +53,9 @@ class CrashReportTest : public test::PersistFolders {
 
 // A real fault (not a checked one, in the sanitizer builds).
 __attribute__((no_sanitize("undefined"))) void NullWrite() {
-  volatile int* nowhere = nullptr;
+  // The pointer itself is volatile: a compiler that could see the null store would be free
+  // to drop it (and the crash with it).
+  volatile int* volatile nowhere = nullptr;
   *nowhere = 1;
 }
 

@@ -510,7 +510,8 @@ TEST(PersistStream, HandleMapKeepsTheLastMappingOfEveryHandle) {
   std::map<ObjectRef, ObjectRef> expected;
   std::mt19937 random(5);
   for (int32_t i = 0; i < 20000; ++i) {
-    const ObjectRef saved{static_cast<int32_t>(random() % 30000) - 1, random() % 4};
+    const ObjectRef saved{static_cast<int32_t>(random() % 30000) - 1,
+                          static_cast<uint32_t>(random() % 4)};
     const ObjectRef current{i, static_cast<uint32_t>(random())};
     map.MapHandle(saved, current);
     expected[saved] = current;

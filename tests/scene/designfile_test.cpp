@@ -985,8 +985,16 @@ class EveryValueObject : public SceneTestObject {
                                        std::numeric_limits<float>::quiet_NaN(),
                                        -std::numeric_limits<float>::quiet_NaN()};
     for (float edge : kEdges) stream.WriteFloat("Edge", edge);
-    stream.WriteVec2("V2", usualFloat(), anyFloat());
-    stream.WriteVec4("V4", usualFloat(), usualFloat(), anyFloat(), -usualFloat());
+    // The draws are named one by one, last component first (the order the expected files
+    // were written in): a call's arguments are evaluated in no fixed order.
+    const float v2y = anyFloat();
+    const float v2x = usualFloat();
+    stream.WriteVec2("V2", v2x, v2y);
+    const float v4w = -usualFloat();
+    const float v4z = anyFloat();
+    const float v4y = usualFloat();
+    const float v4x = usualFloat();
+    stream.WriteVec4("V4", v4x, v4y, v4z, v4w);
     Matrix xform = Matrix::Identity;
     for (int i = 0; i < 16; ++i) xform.m[i / 4][i % 4] = i % 3 ? usualFloat() : anyFloat();
     stream.WriteXform(xform);

@@ -2,7 +2,8 @@
 // folders at a private temporary root, so no test reads or writes the real user's files,
 // selects Qt's offscreen platform so no test needs a display, and fixes the screen DPI at
 // 96. Tests that need an X server run under xvfb-run with CALDRIX_TEST_DISPLAY=1, which
-// keeps its display.
+// keeps its display. CTest runs each executable in a few shards of whole test suites
+// (CALDRIX_TEST_SHARD, see testshard.h), so the tests of one shard share this process.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "support/tempdir.h"
+#include "support/testshard.h"
 
 namespace caldrix::test {
 
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   setenv("CALDRIX_DPI", "96", 1);
 
   testing::InitGoogleTest(&argc, argv);
+  if (!caldrix::test::ApplyTestShard()) return 2;
   int result = RUN_ALL_TESTS();
   std::error_code ec;
   fs::remove_all(root, ec);

@@ -35,12 +35,13 @@ bool EndsWith(const std::string& text, std::string_view tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Every case runs at 144 dpi with the dark theme's suffix (the table is scaled once per
-// process).
+// Every case runs at 144 dpi with the dark theme's suffix, over the table as built and
+// scaled afresh.
 class IconStripsTest : public test::FileLibrary {
  protected:
   void SetUp() override {
     test::FileLibrary::SetUp();
+    ResetUiMetrics();
     platform::testkit::SetDpi(144);
     ScaleUiMetricsForDpi();
     CacheUiMetrics();
@@ -49,6 +50,7 @@ class IconStripsTest : public test::FileLibrary {
     SetSuperFileMgr(nullptr);
     files_.reset();
     platform::testkit::SetDpi(96);
+    ResetUiMetrics();
     CacheUiMetrics();
     test::FileLibrary::TearDown();
   }
@@ -177,11 +179,13 @@ class ProgramIconSetsTest : public test::UiLibrary {
  protected:
   void SetUp() override {
     test::UiLibrary::SetUp();
+    ResetUiMetrics();
     ScaleUiMetricsForDpi();
     CacheUiMetrics();
   }
   void TearDown() override {
     SetIconStrips(nullptr);
+    ResetUiMetrics();
     test::UiLibrary::TearDown();
   }
 };

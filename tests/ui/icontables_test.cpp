@@ -30,8 +30,9 @@ TEST(IconTablesTest, SmallTableLeavesItsSpareSlotsBlank) {
   EXPECT_EQ(table[7].file, table[22].file);
 }
 
-// The table is scaled once per process, so every case here runs at 144 dpi.
+// Scaling happens once per process: from the table as built, only the first call counts.
 TEST(IconTablesTest, ScalingTurnsUnitsIntoPixelsOnce) {
+  ResetUiMetrics();
   platform::testkit::SetDpi(144);
   ScaleUiMetricsForDpi();
   const auto& table = SmallIconTable();
@@ -48,6 +49,7 @@ TEST(IconTablesTest, ScalingTurnsUnitsIntoPixelsOnce) {
   EXPECT_EQ(table[0].size, 24);
   EXPECT_EQ(table[9].adjust, -3);
   platform::testkit::SetDpi(96);
+  ResetUiMetrics();
 }
 
 }  // namespace

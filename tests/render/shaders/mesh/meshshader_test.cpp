@@ -49,9 +49,12 @@ Matrix Translation(float x, float y, float z) {
   return m;
 }
 
-class MeshShaderTest : public test::ShaderDeviceTest {
+// Each case makes the shader table afresh: the cases count the items in the mesh shader's
+// pool, which keeps whatever an earlier case's frames gave back.
+class MeshShaderTest : public test::DeviceTest {
  protected:
   void SetUp() override {
+    CreateShaders();
     // The pass block (and its matrices) is built once the environment exists.
     GetRenderInputs().environmentReady = true;
     targets_ = std::make_unique<RenderTargetSet>(64, 64, nullptr, true);
@@ -69,6 +72,9 @@ class MeshShaderTest : public test::ShaderDeviceTest {
     SetMeshShadingSource(nullptr);
     RenderPass::Apply(&device().DefaultPass());
     GetRenderInputs().environmentReady = false;
+    pass_.reset();
+    targets_.reset();
+    ReleaseShaders();
   }
 
   // Clears the targets, whatever the previous frame's last draw left set, and starts a frame.
