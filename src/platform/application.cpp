@@ -81,6 +81,17 @@ class ToolkitApplication : public QApplication {
   ToolkitApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
   bool notify(QObject* receiver, QEvent* event) override {
+    const bool handled = Dispatch(receiver, event);
+    // The toolkit makes its own contexts current to paint and compose its windows, also in
+    // the middle of the program's handlers and in modal loops. Whatever the program draws
+    // after an event must go to its own context: drawn into the toolkit's, it would leave
+    // that context's state (clip control, bindings) broken and the window black for good.
+    detail::RestoreProgramContext();
+    return handled;
+  }
+
+ private:
+  bool Dispatch(QObject* receiver, QEvent* event) {
     BusyScope busy;
     if (state && receiver->isWidgetType()) {
       if (Filter(static_cast<QWidget*>(receiver), event)) return true;
@@ -98,7 +109,6 @@ class ToolkitApplication : public QApplication {
     return QApplication::notify(receiver, event);
   }
 
- private:
   // True when the event was taken here and must not reach the widget.
   bool Filter(QWidget* widget, QEvent* event) {
     const QEvent::Type type = event->type();

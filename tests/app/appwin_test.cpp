@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +45,9 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/profile.h"
+#include "platform/screen.h"
 #include "platform/testing/testkit.h"
+#include "render/renderinputs.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "scene/scenefixture.h"
@@ -985,6 +993,66 @@ TEST_F(XvfbAppWinTest, TheFrameShowsTheSampleDesignsView) {
   const platform::Color centre = picture.Pixel(picture.width() / 2, picture.height() / 2);
   EXPECT_GT(centre.r, 0);
   EXPECT_EQ(centre.a, 255);
+}
+
+// Everything that draws the view from inside a handler or a modal loop leaves the window
+// showing it on the X server: the graphics settings dialog (cancelled), the rotate and scale
+// tools, a picture of the view written to a file. None may draw into the window system's own
+// context, which would leave the whole window black for good.
+TEST_F(XvfbAppWinTest, TheWindowKeepsShowingTheViewAfterDialogsToolsAndAnExport) {
+  ASSERT_TRUE(platform::GlContext::DisplayAvailable());
+  test::TempDir dir;
+  frame->SetViewKind(View::kPerspective);
+  frame->view().SetCamera(View::kPerspective, {0, 600, -1200}, {0, 300, 0});
+  auto settle = [&] {
+    for (int i = 0; i < 3; ++i) {
+      app->RunPass();
+      kit::Pump();
+    }
+    frame->DrawView();
+    kit::Pump();
+  };
+  const platform::Rect client = viewport().ClientRect();
+  const platform::Point viewPoint =
+      viewport().ClientToScreen({client.Width() / 2, client.Height() * 3 / 4});
+  // A point of the palette, inside the X server's screen.
+  const platform::Point framePoint = frame->ClientToScreen({200, 4});
+  settle();
+  const std::optional<platform::Color> view = platform::ReadScreenPixel(viewPoint);
+  const std::optional<platform::Color> bar = platform::ReadScreenPixel(framePoint);
+  ASSERT_TRUE(view && bar);
+  ASSERT_GT(view->r + view->g + view->b, 30) << "the view shows before anything is done";
+  const struct {
+    const char* name;
+    std::function<void()> act;
+  } actions[] = {
+      {"graphics settings, cancelled",
+       [&] {
+         kit::OnNextModal([](platform::Dialog& d) { d.SendCommand(platform::kIdCancel); });
+         frame->DispatchCommand(10371);
+       }},
+      {"rotate tool", [&] { frame->DispatchCommand(1704); }},
+      {"scale tool", [&] { frame->DispatchCommand(1705); }},
+      {"view picture",
+       [&] {
+         EXPECT_TRUE(frame->view().SaveViewImage(PortableFromNative(dir.path() / "v.png"), 64, 40));
+       }},
+  };
+  auto near = [](platform::Color a, platform::Color b) {
+    return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
+  };
+  for (const auto& action : actions) {
+    SCOPED_TRACE(action.name);
+    action.act();
+    settle();
+    const std::optional<platform::Color> viewAfter = platform::ReadScreenPixel(viewPoint);
+    const std::optional<platform::Color> barAfter = platform::ReadScreenPixel(framePoint);
+    ASSERT_TRUE(viewAfter && barAfter);
+    EXPECT_TRUE(near(*viewAfter, *view))
+        << int(viewAfter->r) << " " << int(viewAfter->g) << " " << int(viewAfter->b);
+    EXPECT_TRUE(near(*barAfter, *bar))
+        << int(barAfter->r) << " " << int(barAfter->g) << " " << int(barAfter->b);
+  }
 }
 
 }  // namespace
