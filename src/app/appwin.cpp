@@ -1195,7 +1195,7 @@ void AppWin::UpdatePauseButton() {
 
 // ---- PerspToolbarHost -------------------------------------------------------------------------
 
-int AppWin::AnimationPauseCount() const { return app_.animationPauseCount() + openDialogCount; }
+int AppWin::AnimationPauseCount() const { return app_.animationPauseCount(); }
 
 void AppWin::RaiseAnimationPause() { app_.RaiseAnimationPause(); }
 
