@@ -416,7 +416,7 @@ void AppWin::DrawView() {
   inputs.animationClock = app_.animationClock();
   inputs.applicationTime = app_.frameTime();
   inputs.environmentReady = app_.defaultCube() != nullptr;
-  if (const Settings* settings = Settings::Global()) inputs.flags = settings->DisplayFlags;
+  if (const Settings* settings = Settings::Global()) ReadDesignRenderInputs(*settings, inputs);
   view().Draw();
   if (!firstFrameLogged_ && IsVisible()) {
     firstFrameLogged_ = true;
