@@ -379,8 +379,17 @@ Application* Application::Instance() { return instance; }
 Application::PumpResult Application::PumpMessages(int budgetMs, PumpMode mode) {
   Impl& s = *impl_;
   QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
-  if (mode == PumpMode::kNoInput) flags |= QEventLoop::ExcludeUserInputEvents;
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(s.app->thread());
+  if (mode == PumpMode::kNoInput) {
+    flags |= QEventLoop::ExcludeUserInputEvents;
+  } else {
+    // The display's events are read on a thread of the toolkit's, which then wakes this loop;
+    // that wake can be used up by the toolkit's posted events before the display's events
+    // are looked at, and input a pump without input held back waits for a wake as well.
+    // Either way an event (the close box pressed, a click) would wait until something else
+    // came from the display, which may be never: every full pump looks at them.
+    dispatcher->wakeUp();
+  }
   const int64_t start = TimeMicroseconds();
   const int64_t budgetUs = static_cast<int64_t>(std::max(budgetMs, 0)) * 1000;
   for (;;) {

@@ -95,6 +95,11 @@ bool ExpectGolden(const Image& image, const std::filesystem::path& golden, int c
 // attempt fails). False without an X display.
 bool PointerGrabbed();
 
+// Under X only: asks the window's top-level window to close through the X server, as a window
+// manager's close box does (WM_DELETE_WINDOW from another client), and returns once the
+// server has sent it on; nothing is pumped. False without an X display or a shown window.
+bool RequestCloseThroughDisplay(Wnd& wnd);
+
 // The text of the tool tip the toolkit shows (an edit box's balloon tip), hiding it; empty
 // when none is shown.
 std::string TakeToolTipText();
