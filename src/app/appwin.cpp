@@ -1043,6 +1043,8 @@ float AppWin::FrameTimeStep() { return std::max(app_.frameStep(), App::kMinFrame
 
 uint32_t AppWin::FrameNumber() { return app_.frameCounter(); }
 
+void AppWin::RequestRedraw() { app_.RequestFrame(); }
+
 bool AppWin::IsShuttingDown() { return caldrix::IsShuttingDown(); }
 
 void AppWin::RequestClose() { PostClose(); }

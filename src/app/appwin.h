@@ -176,6 +176,8 @@ class AppWin final : public platform::FrameWnd,
   float Clock() override;
   float FrameTimeStep() override;
   uint32_t FrameNumber() override;
+  // App::RequestFrame.
+  void RequestRedraw() override;
   bool IsShuttingDown() override;
   void RequestClose() override;
   void SelectViewTab(int id) override;

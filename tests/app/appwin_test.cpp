@@ -105,6 +105,19 @@ class HandClock final : public AppClock {
   int64_t ahead = 0;
 };
 
+// The toolkit's pump, whose wait for messages lets the hand clock run on by the time waited
+// instead of blocking: an idle program's seconds pass at once.
+class HandPump final : public MessagePump {
+ public:
+  explicit HandPump(HandClock& clock) : clock_(clock) {}
+  Result Pump(int budgetMs) override { return toolkit_.Pump(budgetMs); }
+  void Wait(int timeoutMs) override { clock_.Advance(timeoutMs); }
+
+ private:
+  HandClock& clock_;
+  ToolkitPump toolkit_;
+};
+
 // A property panel that says what it was made for.
 class FakePanel final : public FramePropertyPanel {
  public:
@@ -174,6 +187,7 @@ class AppWinTest : public ::testing::Test {
   }
   void TearDown() override {
     app.reset();
+    GetRenderInputs() = RenderInputs();
     SetMessagePresenter({});
     SetStartupOptions({});
     platform::SetProgramFolder({});
@@ -195,7 +209,7 @@ class AppWinTest : public ::testing::Test {
   }
 
   HandClock clock;
-  ToolkitPump pump;
+  HandPump pump{clock};
   std::unique_ptr<App> app;
   AppWin* frame = nullptr;
   int panelsMade = 0;
@@ -725,6 +739,109 @@ TEST_F(AppWinTest, TwoPausesLeaveTheAnimationRunning) {
   EXPECT_EQ(app->animationPauseCount(), 1);
   frame->DispatchCommand(10435);
   EXPECT_EQ(app->animationPauseCount(), 0);
+}
+
+// Open program dialogs count in the one pause count: the animation stands while they are
+// open, and the pause button with two of them open lowers the count to one.
+TEST_F(AppWinTest, OpenDialogsHoldTheAnimationAndThePauseCountsThem) {
+  platform::DialogTemplate empty;
+  empty.w = 100;
+  empty.h = 40;
+  auto tick = [&] {
+    clock.Advance(40);
+    app->Tick();
+    return app->animationStep();
+  };
+  EXPECT_GT(tick(), 0.0f);
+  {
+    BaseDialog first(empty);
+    BaseDialog second(empty);
+    EXPECT_EQ(app->animationPauseCount(), 2);
+    EXPECT_EQ(tick(), 0.0f);
+    frame->DispatchCommand(10435);
+    EXPECT_EQ(app->animationPauseCount(), 1);
+    EXPECT_EQ(tick(), 0.0f);
+  }
+  EXPECT_EQ(app->animationPauseCount(), 0);
+  EXPECT_GT(tick(), 0.0f);
+}
+
+// Through the program's own loop, view and design: a window left alone draws no frame in two
+// seconds; a change of the view draws one.
+TEST_F(AppWinTest, AnIdleWindowDrawsNoFrameInTwoSeconds) {
+  frame->SetViewKind(View::kPerspective);
+  auto framesIn = [&](int milliseconds) {
+    const uint32_t before = app->viewFramesDrawn();
+    const int64_t end = clock.Microseconds() + int64_t{milliseconds} * 1000;
+    while (clock.Microseconds() < end) {
+      clock.Advance(1);
+      app->RunPass();
+    }
+    return app->viewFramesDrawn() - before;
+  };
+  EXPECT_GE(framesIn(300), 1u);  // what start-up and the new view kind asked for
+  EXPECT_EQ(framesIn(2000), 0u);
+  frame->view().SetCamera(View::kPerspective, {0, 600, -1200}, {0, 300, 0});
+  EXPECT_EQ(framesIn(300), 1u);
+  EXPECT_EQ(framesIn(2000), 0u);
+}
+
+// The perspective view through the program's own frame, sky and settings: at noon the sky is
+// a clear blue (not the black of a sky without a picture), at night it is dark.
+TEST_F(AppWinTest, TheDaySkyIsBlueAndTheNightSkyDark) {
+  Settings& settings = app->session().settings();
+  frame->SetViewKind(View::kPerspective);
+  // Looking up, so that only sky shows.
+  frame->view().SetCamera(View::kPerspective, {0, 600, 0}, {0, 3600, 3000});
+  auto sky = [&](float hour) {
+    settings.HourOfDay = hour;
+    frame->DrawView();
+    kit::Pump();
+    const platform::Image picture = kit::Grab(viewport());
+    EXPECT_FALSE(picture.IsEmpty());
+    return picture.IsEmpty() ? platform::Color{} : picture.Pixel(picture.width() / 2, 10);
+  };
+  const platform::Color noon = sky(12.0f);
+  EXPECT_GT(noon.b, 120) << int(noon.r) << " " << int(noon.g) << " " << int(noon.b);
+  EXPECT_GT(noon.b, noon.r + 30);
+  const platform::Color night = sky(23.0f);
+  EXPECT_LT(night.r + night.g + night.b, (noon.r + noon.g + noon.b) / 3)
+      << int(night.r) << " " << int(night.g) << " " << int(night.b);
+}
+
+// A picture of the view written to a file, with every effect of a screenshot on in the
+// morning sun: full-screen passes cover both halves of the picture alike, so nothing changes
+// across either diagonal of a sky that changes smoothly.
+TEST_F(AppWinTest, AnExportedViewHasNoSeamAlongItsDiagonals) {
+  test::TempDir dir;
+  Settings& settings = app->session().settings();
+  settings.HourOfDay = 9.0f;
+  frame->SetViewKind(View::kPerspective);
+  frame->view().SetCamera(View::kPerspective, {0, 600, 0}, {0, 3000, 3000});
+  const std::string path = PortableFromNative(dir.path() / "pohled.png");
+  const int kWidth = 160;
+  const int kHeight = 100;
+  ASSERT_TRUE(frame->view().SaveViewImage(path, kWidth, kHeight));
+  std::ifstream in(dir.path() / "pohled.png", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const platform::Image picture = platform::Image::Decode(bytes.data(), bytes.size());
+  ASSERT_EQ(picture.width(), kWidth);
+  ASSERT_EQ(picture.height(), kHeight);
+  int worst = 0;
+  for (const bool falling : {true, false}) {
+    for (int x = 8; x < kWidth - 8; ++x) {
+      const int y = (falling ? x : kWidth - 1 - x) * kHeight / kWidth;
+      if (y < 4 || y >= kHeight - 4) continue;
+      const platform::Color above = picture.Pixel(x, y - 3);
+      const platform::Color below = picture.Pixel(x, y + 3);
+      // The sky's own change over those six rows, measured beside the diagonal.
+      const int gradient = std::abs(picture.Pixel(x + 6, y - 3).r - picture.Pixel(x + 6, y + 3).r);
+      worst = std::max(worst, std::abs(above.r - below.r) - gradient);
+      worst = std::max(worst, std::abs(above.g - below.g) - gradient);
+      worst = std::max(worst, std::abs(above.b - below.b) - gradient);
+    }
+  }
+  EXPECT_LE(worst, 4);
 }
 
 TEST_F(AppWinTest, PlanAndTopDownFromTheOrbitToolReturnToSelectAndMove) {
