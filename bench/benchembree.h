@@ -2,7 +2,7 @@
 
 #include <embree3/rtcore.h>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix::bench {
 

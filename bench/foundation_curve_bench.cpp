@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "foundation/curve.h"
-#include "foundation/polyline.h"
+#include "foundation/curves/curve.h"
+#include "foundation/polylines/polyline.h"
 
 namespace caldrix {
 namespace {

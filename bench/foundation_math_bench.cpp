@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "foundation/dmatrix.h"
-#include "foundation/matrix.h"
-#include "foundation/rays.h"
+#include "foundation/math/dmatrix.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/rays.h"
 #include "mesh_ratio.h"
 
 #ifdef CALDRIX_HAVE_GLM

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/wideoutline.h"
+#include "foundation/polylines/wideoutline.h"
 #include "mesh_ratio.h"
 
 #ifdef CALDRIX_HAVE_CLIPPER

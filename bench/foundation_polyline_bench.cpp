@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/polyline.h"
+#include "foundation/polylines/polyline.h"
 
 namespace caldrix {
 namespace {

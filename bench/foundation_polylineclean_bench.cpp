@@ -16,7 +16,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/polylineclean.h"
+#include "foundation/polylines/polylineclean.h"
 #include "mesh_ratio.h"
 
 #ifdef CALDRIX_HAVE_BOOST_GEOMETRY

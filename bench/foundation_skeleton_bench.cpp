@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "foundation/angles.h"
-#include "foundation/straightskeleton.h"
+#include "foundation/math/angles.h"
+#include "foundation/skeleton/straightskeleton.h"
 #include "mesh_ratio.h"
 
 #ifdef CALDRIX_HAVE_CGAL

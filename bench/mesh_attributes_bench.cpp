@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/meshvertex.h"
+#include "foundation/geometry/meshvertex.h"
 #include "mesh/meshattributes.h"
 
 namespace caldrix {

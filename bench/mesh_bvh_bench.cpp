@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "benchembree.h"
-#include "foundation/meshvertex.h"
+#include "foundation/geometry/meshvertex.h"
 #include "mesh/meshbvh.h"
 #include "mesh_ratio.h"
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/box3.h"
+#include "foundation/math/box3.h"
 #include "mesh/delaunaytriangulation.h"
 #include "mesh_ratio.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/dpoint3.h"
+#include "foundation/math/dpoint3.h"
 #include "mesh/convexhull.h"
 #include "mesh_ratio.h"
 

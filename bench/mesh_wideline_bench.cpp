@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "foundation/linestyle.h"
-#include "foundation/wideoutline.h"
+#include "foundation/polylines/linestyle.h"
+#include "foundation/polylines/wideoutline.h"
 #include "mesh/plangeometry.h"
 #include "mesh_ratio.h"
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 #include "mesh_ratio.h"
 #include "outline/bsp2d.h"
 #include "outline/polygonclip.h"

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/curve.h"
-#include "foundation/point3.h"
-#include "foundation/polylinemeasure.h"
-#include "foundation/polylineoffset.h"
+#include "foundation/curves/curve.h"
+#include "foundation/math/point3.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "foundation/polylines/polylineoffset.h"
 #include "mesh_ratio.h"
 
 #ifdef CALDRIX_HAVE_CLIPPER

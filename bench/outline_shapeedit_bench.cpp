@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/pickrecord.h"
-#include "foundation/screenrect.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/screenrect.h"
 #include "outline/shape.h"
 
 namespace caldrix {

@@ -14,15 +14,15 @@
 
 #include "mesh/mesh.h"
 #include "platform/gpu.h"
-#include "render/device.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
 #include "render/framerender.h"
-#include "render/meshdraw.h"
-#include "render/meshshader.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "render/textureviews.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/meshdraw.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 namespace {

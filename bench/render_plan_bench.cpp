@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "platform/gpu.h"
-#include "render/buffermgr.h"
-#include "render/device.h"
-#include "render/geom.h"
-#include "render/meshshader.h"
-#include "render/planshader.h"
+#include "render/device/buffermgr.h"
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "render/texture.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 namespace {

@@ -15,13 +15,13 @@
 
 #include "mesh/mesh.h"
 #include "platform/gpu.h"
-#include "render/buffermgr.h"
-#include "render/device.h"
-#include "render/meshdraw.h"
-#include "render/meshshader.h"
+#include "render/device/buffermgr.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/shadertable.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/meshdraw.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/image.h"
-#include "render/ddsfile.h"
-#include "render/pictureops.h"
-#include "render/scratchimage.h"
+#include "render/textures/ddsfile.h"
+#include "render/textures/pictureops.h"
+#include "render/textures/scratchimage.h"
 
 namespace caldrix {
 namespace {

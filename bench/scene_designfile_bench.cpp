@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "mesh_ratio.h"
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"

@@ -15,8 +15,8 @@
 #include <random>
 #include <vector>
 
-#include "foundation/pickrecord.h"
-#include "foundation/rays.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/rays.h"
 #include "mesh_ratio.h"
 #include "objects/object.h"
 #include "scene/scene.h"

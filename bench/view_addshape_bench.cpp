@@ -13,7 +13,7 @@
 
 #include "benchoutline.h"
 #include "benchviewport.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/geometryservices.h"
 #include "objects/object.h"
 #include "outline/shape.h"

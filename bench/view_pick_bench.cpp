@@ -18,8 +18,8 @@
 
 #include "benchembree.h"
 #include "benchviewport.h"
-#include "foundation/pickrecord.h"
-#include "foundation/rays.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/rays.h"
 #include "mesh_ratio.h"
 #include "objects/object.h"
 #include "persist/settings.h"

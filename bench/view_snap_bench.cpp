@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "benchoutline.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "mesh_ratio.h"
 #include "objects/geometryservices.h"
 #include "objects/object.h"

@@ -13,9 +13,9 @@
 
 #include "benchoutline.h"
 #include "benchviewport.h"
-#include "foundation/float4.h"
-#include "foundation/stringtable.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/float4.h"
+#include "foundation/text/stringtable.h"
 #include "objects/geometryservices.h"
 #include "persist/settings.h"
 #include "platform/folders.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "foundation/stringtable.h"
 #include "benchviewport.h"
+#include "foundation/text/stringtable.h"
 #include "persist/settings.h"
 #include "platform/cursor.h"
 #include "platform/folders.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "fuzzsupport.h"
 #include "persist/filestream.h"
 #include "persist/memstream.h"

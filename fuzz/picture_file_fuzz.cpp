@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "fuzzsupport.h"
-#include "render/cubetex.h"
-#include "render/ddsfile.h"
-#include "render/texture.h"
+#include "render/textures/cubetex.h"
+#include "render/textures/ddsfile.h"
+#include "render/textures/texture.h"
 
 using namespace caldrix;
 

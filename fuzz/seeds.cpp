@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "designsupport.h"
-#include "foundation/box3.h"
-#include "foundation/matrix.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/testmaterial.h"
@@ -24,11 +24,11 @@
 #include "persist/dynmemstream.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
-#include "render/ddsfile.h"
-#include "render/scratchimage.h"
 #include "persist/settings.h"
 #include "persist/streamtestutil.h"
 #include "platform/profile.h"
+#include "render/textures/ddsfile.h"
+#include "render/textures/scratchimage.h"
 #include "scene/designfile.h"
 #include "scene/pricelist.h"
 

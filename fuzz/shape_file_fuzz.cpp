@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 #include "fuzzsupport.h"
 #include "outline/shape.h"
 #include "persist/memstream.h"

@@ -1,7 +1,7 @@
 #include "app/appcommandenv.h"
 
-#include "foundation/angles.h"
-#include "foundation/dpoint3.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/dpoint3.h"
 #include "persist/appservices.h"
 #include "persist/settings.h"
 #include "persist/waitcursor.h"

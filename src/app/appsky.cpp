@@ -7,9 +7,9 @@
 
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
-#include "render/geom.h"
-#include "render/renderpass.h"
-#include "render/shadertable.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

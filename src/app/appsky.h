@@ -6,8 +6,8 @@
 
 #include "objects/resref.h"
 #include "platform/gpupipeline.h"
-#include "render/skyshaders.h"
-#include "render/texture.h"
+#include "render/shaders/sky/skyshaders.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/numbertext.h"
-#include "foundation/textutils.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/textutils.h"
 #include "platform/text.h"
 
 namespace caldrix {

@@ -21,7 +21,7 @@
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/text.h"
-#include "render/texutils.h"
+#include "render/textures/texutils.h"
 
 namespace caldrix {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "render/device.h"
+#include "render/device/device.h"
 
 namespace caldrix {
 

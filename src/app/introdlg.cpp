@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/app.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/fatalerror.h"

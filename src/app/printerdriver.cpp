@@ -1,6 +1,6 @@
 #include "app/printerdriver.h"
 
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 #include "persist/localize.h"
 #include "persist/settings.h"
 #include "platform/printer.h"

@@ -1,7 +1,7 @@
 #include "app/renderappdevice.h"
 
-#include "render/device.h"
-#include "render/shadertable.h"
+#include "render/device/device.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "platform/text.h"
 #include "platform/textbrowser.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 #include "ui/checkbox.h"
 #include "ui/uifont.h"
 

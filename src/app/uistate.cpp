@@ -1,6 +1,6 @@
 #include "app/uistate.h"
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/object.h"
 #include "objects/typeids.h"
 #include "objects/typetable.h"

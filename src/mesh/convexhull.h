@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/dpoint3.h"
+#include "foundation/math/dpoint3.h"
 
 // The convex hull of a point cloud by quickhull on a half-edge mesh in double precision.
 // Meshes keep the indices of their hull vertices so that the bounds of a transformed mesh can

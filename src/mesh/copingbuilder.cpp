@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/angles.h"
-#include "foundation/doubletessellator.h"
-#include "foundation/matrix.h"
-#include "foundation/polygonbandgrid.h"
-#include "foundation/polylineframes.h"
-#include "foundation/polylinemeasure.h"
-#include "foundation/reversepoints.h"
+#include "foundation/geometry/doubletessellator.h"
+#include "foundation/geometry/polygonbandgrid.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
+#include "foundation/polylines/polylineframes.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "foundation/polylines/reversepoints.h"
 #include "mesh/bsp2dclipoutline.h"
 #include "mesh/meshbuilder.h"
 #include "outline/bsp2d.h"

@@ -5,8 +5,8 @@
 #include <map>
 #include <unordered_set>
 
-#include "foundation/box3.h"
 #include "foundation/log.h"
+#include "foundation/math/box3.h"
 #include "mesh/kdtree.h"
 
 namespace caldrix {

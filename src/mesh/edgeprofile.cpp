@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 
 namespace caldrix {
 

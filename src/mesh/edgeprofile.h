@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/meshvertex.h"
+#include "foundation/geometry/meshvertex.h"
 
 namespace caldrix {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 
 // Balanced two-dimensional trees that answer which stored point lies nearest to a given one:
 // `KdTree2` over 2D points (retaining walls, the object coverage grid) and `KdTreeXZ` over the

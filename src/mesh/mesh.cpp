@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "foundation/check.h"
-#include "foundation/dpoint3.h"
 #include "foundation/log.h"
-#include "foundation/matrix.h"
-#include "foundation/projection.h"
-#include "foundation/screenrect.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/projection.h"
+#include "foundation/math/screenrect.h"
 #include "mesh/convexhull.h"
 #include "mesh/weld.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/float4.h"
-#include "foundation/meshvertex.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/float4.h"
 #include "mesh/meshgeometry.h"
 #include "mesh/meshmaterial.h"
 

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/dbox3.h"
-#include "foundation/dmatrix.h"
-#include "foundation/dpoint3.h"
-#include "foundation/matrix.h"
-#include "foundation/plane.h"
-#include "foundation/polylineclean.h"
-#include "foundation/polylineframes.h"
+#include "foundation/math/dbox3.h"
+#include "foundation/math/dmatrix.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/triangles.h"
+#include "foundation/polylines/polylineclean.h"
+#include "foundation/polylines/polylineframes.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "outline/polygonclip.h"
-#include "foundation/triangles.h"
 
 namespace caldrix {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/float4.h"
-#include "foundation/meshvertex.h"
-#include "foundation/point3.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/point3.h"
 
 // Per-vertex attributes of triangle meshes that the mesh code derives (smooth normals, packed
 // tangent frames for normal mapping, skinned positions), the convexity test of vertex

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <utility>
 
-#include "foundation/box3.h"
 #include "foundation/check.h"
 #include "foundation/log.h"
-#include "foundation/matrix.h"
-#include "foundation/triangles.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/triangles.h"
 #include "mesh/meshattributes.h"
 #include "mesh/polygontessellator.h"
 #include "mesh/weld.h"

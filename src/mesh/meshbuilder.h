@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/dmeshvertex.h"
-#include "foundation/meshvertex.h"
-#include "foundation/point3.h"
+#include "foundation/geometry/dmeshvertex.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/point3.h"
 #include "mesh/mesh.h"
 #include "mesh/meshclip.h"
 

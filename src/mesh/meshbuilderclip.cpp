@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/box3.h"
+#include "foundation/geometry/meshpolygonclip.h"
 #include "foundation/log.h"
-#include "foundation/meshpolygonclip.h"
-#include "foundation/plane.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/plane.h"
 #include "mesh/meshbuilder.h"
 #include "outline/polygonclip.h"
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/angles.h"
-#include "foundation/matrix.h"
-#include "foundation/plane.h"
-#include "foundation/triangles.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/triangles.h"
 #include "mesh/meshattributes.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/sweeppath.h"

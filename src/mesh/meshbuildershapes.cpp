@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/angles.h"
-#include "foundation/box3.h"
-#include "foundation/matrix.h"
-#include "foundation/plane.h"
-#include "foundation/polylineframes.h"
-#include "foundation/triangles.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/triangles.h"
+#include "foundation/polylines/polylineframes.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/sweeppath.h"
 

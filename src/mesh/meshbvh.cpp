@@ -9,8 +9,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "foundation/dpoint3.h"
-#include "foundation/rays.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/rays.h"
 
 namespace caldrix {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/meshvertex.h"
+#include "foundation/geometry/meshvertex.h"
 
 // What the mesh builder's clipping needs of the cutting shapes, which belong to the outline
 // library: a ground outline that cuts polygons into their parts inside and outside it (a 2D

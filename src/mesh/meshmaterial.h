@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/float4.h"
+#include "foundation/math/float4.h"
 
 // How meshes meet materials. The material record belongs to the materials library, which sits
 // above the mesh library: a mesh holds a shared reference to an immutable material and reaches

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "foundation/matrix.h"
-#include "foundation/pickrecord.h"
-#include "foundation/rays.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/rays.h"
 #include "mesh/mesh.h"
 
 namespace caldrix {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/matrix.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
 
 // What the shared builders need of the model resource and its part tree, which belong to the
 // model library above this one. Railing runs and rock borders read library models (post caps,

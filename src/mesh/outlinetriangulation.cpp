@@ -7,8 +7,8 @@
 #include <numeric>
 #include <set>
 
-#include "foundation/dpoint2.h"
-#include "foundation/dpoint3.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/dpoint3.h"
 
 namespace caldrix {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/matrix.h"
-#include "foundation/plane.h"
-#include "foundation/polylineclean.h"
-#include "foundation/resample.h"
-#include "foundation/reversepoints.h"
-#include "foundation/triangles.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/triangles.h"
+#include "foundation/polylines/polylineclean.h"
+#include "foundation/polylines/resample.h"
+#include "foundation/polylines/reversepoints.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/polygontessellator.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/linestyle.h"
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
+#include "foundation/polylines/linestyle.h"
 #include "mesh/mesh.h"
 
 // The plan view's geometry of fills and wide lines, built on the CPU: the renderer turns the

@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "foundation/dpoint3.h"
-#include "foundation/point3.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point3.h"
 
 // Exact de-duplication of points into running indices, for builders that share vertices
 // between pieces they make one at a time (streams, wall veneers). Points are equal only when

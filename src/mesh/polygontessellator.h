@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/meshvertex.h"
-#include "foundation/point3.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/point3.h"
 
 // Triangulation of outlines through the system tessellator, with the non-zero winding rule:
 // a hole must wind against its outline, and overlapping outlines of one winding are filled as

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/matrix.h"
-#include "foundation/plane.h"
-#include "foundation/polylineframes.h"
-#include "foundation/polylinemeasure.h"
-#include "foundation/rays.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/rays.h"
+#include "foundation/polylines/polylineframes.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "mesh/modelsource.h"
 #include "outline/polygonclip.h"
 #include "platform/text.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/meshvertex.h"
-#include "foundation/point3.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/point3.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/meshmaterial.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/box3.h"
+#include "foundation/curves/subobjectid.h"
 #include "foundation/log.h"
-#include "foundation/polylinemeasure.h"
-#include "foundation/subobjectid.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/box3.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/modelsource.h"

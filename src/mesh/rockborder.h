@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/matrix.h"
-#include "foundation/point3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
 #include "mesh/meshmaterial.h"
 
 // Rock borders: an outline lined with rocks taken from one of two library models, each a row

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "foundation/box3.h"
+#include "foundation/math/box3.h"
 #include "mesh/weld.h"
 
 namespace caldrix {

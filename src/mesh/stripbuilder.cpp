@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/angles.h"
-#include "foundation/lines.h"
-#include "foundation/polylineclean.h"
-#include "foundation/polylineoffset.h"
-#include "foundation/reversepoints.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/lines.h"
+#include "foundation/polylines/polylineclean.h"
+#include "foundation/polylines/polylineoffset.h"
+#include "foundation/polylines/reversepoints.h"
 #include "mesh/bsp2dclipoutline.h"
 #include "mesh/meshbuilder.h"
 #include "persist/datapaths.h"

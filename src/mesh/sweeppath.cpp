@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 
 namespace caldrix::detail {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/dpoint3.h"
-#include "foundation/meshvertex.h"
-#include "foundation/point3.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point3.h"
 
 // Welding turns a triangle list in which every corner has its own vertex record into an
 // indexed mesh in which corners that agree share one record.

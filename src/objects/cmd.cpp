@@ -1,6 +1,6 @@
 #include "objects/cmd.h"
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/object.h"
 #include "objects/objecttable.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/float4.h"
-#include "foundation/point3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

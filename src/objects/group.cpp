@@ -1,7 +1,7 @@
 #include "objects/group.h"
 
-#include "foundation/pickrecord.h"
-#include "foundation/stringtable.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/text/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/loadlimits.h"
 #include "objects/objecttable.h"

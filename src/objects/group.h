@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/box3.h"
+#include "foundation/math/box3.h"
 #include "objects/object.h"
 
 namespace caldrix {

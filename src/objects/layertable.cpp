@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/blockseek.h"
 #include "objects/loadlimits.h"
 #include "objects/sceneservices.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "foundation/stringtable.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/text/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/geometryservices.h"
 #include "objects/objecttable.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
-#include "foundation/point3.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
 #include "objects/control.h"
 
 namespace caldrix {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <utility>
 
-#include "foundation/numbertext.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 
 namespace caldrix {
 

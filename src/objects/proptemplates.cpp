@@ -3,7 +3,7 @@
 #include <array>
 
 #include "foundation/check.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/typeids.h"
 
 namespace caldrix {

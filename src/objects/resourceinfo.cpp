@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "foundation/log.h"
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 #include "objects/resourcetags.h"
 #include "persist/datapaths.h"
 #include "persist/datastream.h"

@@ -1,6 +1,6 @@
 #include "objects/startupvalues.h"
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 
 namespace caldrix {
 

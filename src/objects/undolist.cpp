@@ -1,7 +1,7 @@
 #include "objects/undolist.h"
 
 #include "foundation/check.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 
 namespace caldrix {
 

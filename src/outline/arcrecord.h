@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "foundation/polylineclean.h"
-#include "foundation/polylinemeasure.h"
+#include "foundation/polylines/polylineclean.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "outline/polygonclip.h"
 
 namespace caldrix {

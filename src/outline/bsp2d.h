@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/dbox3.h"
-#include "foundation/dpoint2.h"
-#include "foundation/meshvertex.h"
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/dbox3.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 #include "outline/colormeshvertex.h"
 
 namespace caldrix {

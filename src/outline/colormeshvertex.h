@@ -2,8 +2,8 @@
 
 #include <type_traits>
 
-#include "foundation/float4.h"
-#include "foundation/point3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "foundation/check.h"
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "outline/shape.h"
 
 namespace caldrix {

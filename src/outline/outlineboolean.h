@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/curvelist.h"
+#include "foundation/curves/curvelist.h"
 
 namespace caldrix {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "foundation/curve.h"
-#include "foundation/curvepoint.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/curve.h"
+#include "foundation/curves/curvepoint.h"
+#include "foundation/curves/subobjectid.h"
 #include "objects/object.h"
 #include "objects/prop.h"
 #include "outline/arcrecord.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "foundation/triangles.h"
+#include "foundation/math/triangles.h"
 #include "outline/polygonclip.h"
 
 namespace caldrix {

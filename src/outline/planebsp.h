@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/dmeshvertex.h"
-#include "foundation/dplane.h"
-#include "foundation/meshvertex.h"
-#include "foundation/plane.h"
+#include "foundation/geometry/dmeshvertex.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/dplane.h"
+#include "foundation/math/plane.h"
 
 namespace caldrix {
 

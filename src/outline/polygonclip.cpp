@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "foundation/lines.h"
-#include "foundation/projection.h"
+#include "foundation/math/lines.h"
+#include "foundation/math/projection.h"
 
 namespace caldrix {
 

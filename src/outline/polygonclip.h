@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "foundation/dmeshvertex.h"
-#include "foundation/dplane.h"
-#include "foundation/dpoint3.h"
-#include "foundation/float4.h"
-#include "foundation/meshvertex.h"
-#include "foundation/plane.h"
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/geometry/dmeshvertex.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/dplane.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 
 // Cutting of point lists by planes, lines and boxes: open polylines and segments by planes,
 // clip-space segments by the view volume, ground polygons and segments by lines and boxes,

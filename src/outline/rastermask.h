@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/point2.h"
-#include "foundation/projection.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/projection.h"
 
 namespace caldrix {
 

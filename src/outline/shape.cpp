@@ -7,9 +7,9 @@
 #include <limits>
 #include <utility>
 
+#include "foundation/curves/subobjectid.h"
 #include "foundation/log.h"
-#include "foundation/subobjectid.h"
-#include "foundation/triangles.h"
+#include "foundation/math/triangles.h"
 
 namespace caldrix {
 

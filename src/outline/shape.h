@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/curvelist.h"
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
-#include "foundation/point2.h"
-#include "foundation/point3.h"
-#include "foundation/polyline.h"
+#include "foundation/curves/curvelist.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
+#include "foundation/polylines/polyline.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

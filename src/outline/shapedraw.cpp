@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "foundation/polylineclean.h"
-#include "foundation/projection.h"
-#include "foundation/screenrect.h"
-#include "foundation/subobjectid.h"
-#include "foundation/timetext.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/projection.h"
+#include "foundation/math/screenrect.h"
+#include "foundation/polylines/polylineclean.h"
+#include "foundation/text/timetext.h"
 #include "objects/sceneservices.h"
 #include "outline/shape.h"
 #include "outline/shapecanvas.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/polylinemeasure.h"
-#include "foundation/screenrect.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/screenrect.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "objects/prop.h"
 #include "outline/shape.h"
 #include "outline/shapesubobjectinfo.h"

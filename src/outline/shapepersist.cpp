@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/curves/subobjectid.h"
 #include "foundation/keyvalue.h"
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
-#include "foundation/subobjectid.h"
+#include "foundation/text/numbertext.h"
 #include "outline/shape.h"
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"

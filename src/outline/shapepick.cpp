@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "foundation/lines.h"
-#include "foundation/pickrecord.h"
-#include "foundation/projection.h"
-#include "foundation/screenrect.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/lines.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/projection.h"
+#include "foundation/math/screenrect.h"
 #include "objects/sceneservices.h"
 #include "outline/shape.h"
 #include "outline/shapeeditsettings.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/subobjectid.h"
-#include "foundation/wideoutline.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/polylines/wideoutline.h"
 #include "objects/prop.h"
 #include "objects/sceneservices.h"
 #include "outline/shape.h"

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/angles.h"
-#include "foundation/arcs.h"
-#include "foundation/figures.h"
-#include "foundation/lines.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/arcs.h"
+#include "foundation/curves/figures.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/lines.h"
 #include "outline/arcrecord.h"
 #include "outline/shape.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/curvepoint.h"
+#include "foundation/curves/curvepoint.h"
 
 namespace caldrix {
 

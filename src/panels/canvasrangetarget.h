@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/range.h"
+#include "foundation/curves/range.h"
 
 namespace caldrix {
 

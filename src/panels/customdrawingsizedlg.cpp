@@ -1,6 +1,6 @@
 #include "panels/customdrawingsizedlg.h"
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "panels/lengthrange.h"
 #include "panels/settingspage.h"
 #include "platform/editbox.h"

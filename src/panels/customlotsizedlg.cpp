@@ -1,7 +1,7 @@
 #include "panels/customlotsizedlg.h"
 
-#include "foundation/stringtable.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/unitformat.h"
 #include "panels/lengthrange.h"
 #include "panels/settingspage.h"
 #include "persist/appservices.h"

@@ -1,6 +1,6 @@
 #include "panels/grsettings.h"
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/cmd.h"
 #include "persist/appservices.h"
 #include "persist/filedialogs.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/numbertext.h"
-#include "foundation/unitformat.h"
-#include "foundation/unitparse.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/unitformat.h"
+#include "foundation/text/unitparse.h"
 #include "panels/settingsdlghost.h"
 #include "persist/keyvaluefile.h"
 #include "persist/settings.h"

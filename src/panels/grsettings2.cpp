@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 #include "panels/settingsdlghost.h"
 #include "persist/keyvaluefile.h"
 #include "persist/settings.h"
 #include "platform/input.h"
 #include "platform/text.h"
-#include "render/device.h"
+#include "render/device/device.h"
 #include "ui/checkbox.h"
 #include "ui/static.h"
 #include "ui/uitheme.h"

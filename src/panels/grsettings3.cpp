@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/numbertext.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/unitformat.h"
 #include "panels/settingsdlghost.h"
 #include "persist/keyvaluefile.h"
 #include "persist/settings.h"

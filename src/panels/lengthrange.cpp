@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/unitformat.h"
-#include "foundation/unitparse.h"
+#include "foundation/text/unitformat.h"
+#include "foundation/text/unitparse.h"
 
 namespace caldrix {
 

@@ -1,6 +1,6 @@
 #include "panels/multipropdlg.h"
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "panels/uititle.h"
 
 namespace caldrix {

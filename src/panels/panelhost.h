@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "foundation/linestyle.h"
+#include "foundation/polylines/linestyle.h"
 
 namespace caldrix {
 

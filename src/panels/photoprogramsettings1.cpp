@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "panels/settingsdlghost.h"
 #include "persist/appservices.h"
 #include "persist/settings.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "panels/settingsdlghost.h"
 #include "panels/settingsframe.h"
 #include "persist/settings.h"

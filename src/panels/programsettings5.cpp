@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/stringtable.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/unitformat.h"
 #include "panels/lengthrange.h"
 #include "persist/settings.h"
 #include "platform/editbox.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/check.h"
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "objects/object.h"
 #include "panels/setpropcmd.h"
 #include "panels/uibutton.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "foundation/unitformat.h"
-#include "foundation/unitparse.h"
+#include "foundation/text/unitformat.h"
+#include "foundation/text/unitparse.h"
 #include "panels/rangedlgwin.h"
 #include "panels/uicontrol.h"
 #include "platform/editbox.h"

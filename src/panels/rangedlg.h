@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/range.h"
+#include "foundation/curves/range.h"
 #include "ui/basedialog.h"
 #include "ui/slider.h"
 

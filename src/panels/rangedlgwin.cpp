@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/range.h"
+#include "foundation/curves/range.h"
 #include "panels/canvasrangetarget.h"
 #include "panels/rangedlg.h"
 #include "platform/canvas.h"

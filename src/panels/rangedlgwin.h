@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/polyline.h"
+#include "foundation/polylines/polyline.h"
 #include "platform/wnd.h"
 
 namespace caldrix {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "panels/canvasrangetarget.h"
 #include "platform/canvas.h"
 #include "platform/input.h"

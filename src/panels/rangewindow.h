@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/range.h"
+#include "foundation/curves/range.h"
 #include "platform/wnd.h"
 
 namespace caldrix {

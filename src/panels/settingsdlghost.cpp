@@ -1,6 +1,6 @@
 #include "panels/settingsdlghost.h"
 
-#include "render/device.h"
+#include "render/device/device.h"
 
 namespace caldrix {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "panels/settingspage.h"
 #include "persist/appservices.h"
 #include "persist/settingsvalues.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "panels/settingsframe.h"
 #include "platform/droplist.h"
 #include "platform/editbox.h"

@@ -1,7 +1,7 @@
 #include "panels/shapeoptionsbutton.h"
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "panels/panelhost.h"
 #include "platform/clipboard.h"
 #include "platform/menu.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/typeids.h"
 #include "panels/settingspage.h"
 #include "panels/showhidecmd.h"

@@ -1,7 +1,7 @@
 #include "panels/uibutton.h"
 
 #include "foundation/log.h"
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 #include "objects/prop.h"
 #include "ui/uifont.h"
 

@@ -1,8 +1,8 @@
 #include "panels/uicheckbox.h"
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
-#include "foundation/textutils.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/textutils.h"
 #include "objects/prop.h"
 #include "platform/canvas.h"
 #include "ui/checkbox.h"

@@ -1,7 +1,7 @@
 #include "panels/uicolor.h"
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "objects/prop.h"
 #include "platform/canvas.h"
 #include "ui/colorwindow.h"

@@ -3,7 +3,7 @@
 #include "objects/prop.h"
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/object.h"
 #include "panels/panelhost.h"
 #include "platform/canvas.h"

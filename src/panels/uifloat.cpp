@@ -1,7 +1,7 @@
 #include "panels/uifloat.h"
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "objects/prop.h"
 #include "panels/uifloatedit.h"
 #include "panels/uislider.h"

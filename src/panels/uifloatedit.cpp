@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "foundation/numbertext.h"
-#include "foundation/unitformat.h"
-#include "foundation/unitparse.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/unitformat.h"
+#include "foundation/text/unitparse.h"
 #include "panels/uislider.h"
 #include "platform/input.h"
 
@@ -19,6 +19,8 @@ UIFloatEdit::UIFloatEdit(UIControl* owner, int unitKind, float minimum, float ma
   // Tab and Enter commit here before the focus moves on.
   Edit::Create(owner ? owner->GetWnd() : nullptr, platform::Rect::FromSize(0, 0, 0, UnitsY(12, 8)),
                kInnerEditId, "", kTabStop | kWantTabEnter);
+  // A click into an inactive field selects its number, ready to be typed over.
+  SetSelectAllOnClickFocus(true);
 }
 
 float UIFloatEdit::Clamp(float value) const {
@@ -64,12 +66,6 @@ void UIFloatEdit::OnKeyDown(const platform::KeyEvent& event) {
 void UIFloatEdit::OnKillFocus() {
   Edit::OnKillFocus();
   Commit();
-}
-
-void UIFloatEdit::OnMouse(const platform::MouseEvent& event) {
-  const bool hadFocus = HasFocus();
-  Edit::OnMouse(event);
-  if (event.action == platform::MouseAction::kDown && !hadFocus) SetSelection(0, -1);
 }
 
 }  // namespace caldrix

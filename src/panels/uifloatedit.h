@@ -38,7 +38,6 @@ class UIFloatEdit : public Edit, public UIControl {
  protected:
   void OnKeyDown(const platform::KeyEvent& event) override;
   void OnKillFocus() override;
-  void OnMouse(const platform::MouseEvent& event) override;
 
  private:
   float Clamp(float value) const;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "ui/fontcombobox.h"
 
 namespace caldrix {

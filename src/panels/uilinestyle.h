@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/linestyle.h"
+#include "foundation/polylines/linestyle.h"
 #include "panels/uicontrol.h"
 #include "platform/wnd.h"
 

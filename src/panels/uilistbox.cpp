@@ -4,7 +4,7 @@
 #include <cctype>
 #include <memory>
 
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "objects/prop.h"
 #include "ui/bitmapcombobox.h"
 #include "ui/dpiscale.h"

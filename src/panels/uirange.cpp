@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "objects/prop.h"
 #include "panels/uirangeedit.h"
 #include "panels/uislider.h"

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
 #include "objects/prop.h"
 #include "panels/rangedlg.h"
 #include "platform/dialog.h"

@@ -2,7 +2,7 @@
 
 #include "objects/prop.h"
 
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 
 namespace caldrix {
 

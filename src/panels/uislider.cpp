@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/unitformat.h"
-#include "foundation/unitparse.h"
+#include "foundation/text/unitformat.h"
+#include "foundation/text/unitparse.h"
 #include "ui/uimetrics.h"
 
 namespace caldrix {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "platform/canvas.h"
 #include "ui/tabbar.h"
 #include "ui/uitheme.h"

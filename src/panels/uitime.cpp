@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
-#include "foundation/stringtable.h"
-#include "foundation/timetext.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/timetext.h"
 #include "objects/prop.h"
 #include "panels/panelhost.h"
 #include "ui/combobox.h"

@@ -3,7 +3,7 @@
 #include "objects/prop.h"
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "platform/canvas.h"
 #include "ui/checkbox.h"
 #include "ui/static.h"

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "persist/datastream.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
-#include "foundation/textutils.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/textutils.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/inifile.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "persist/datapaths.h"
 #include "persist/datastream.h"
 #include "persist/nativepath.h"

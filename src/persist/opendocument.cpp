@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"

@@ -10,8 +10,8 @@
 #include <mutex>
 
 #include "foundation/log.h"
-#include "foundation/matrix.h"
-#include "foundation/numbertext.h"
+#include "foundation/math/matrix.h"
+#include "foundation/text/numbertext.h"
 #include "persist/datapaths.h"
 #include "persist/datastream.h"
 #include "persist/fileutils.h"

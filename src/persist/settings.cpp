@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "foundation/log.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"

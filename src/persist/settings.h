@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 #include "persist/location.h"
 #include "persist/plantsearchfilter.h"
 #include "persist/timeofdaypreset.h"

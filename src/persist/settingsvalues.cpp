@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "persist/persiststream.h"
 
 namespace caldrix::detail {

@@ -1,5 +1,7 @@
 #include "platform/editbox.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -46,6 +48,10 @@ struct EditBox::Impl {
   std::function<std::string(std::string_view)> pasteFilter;
   // Set while the program changes the text itself: that is no user change.
   bool settingText = false;
+  bool selectAllOnClickFocus = false;
+  // The toolkit gives the focus before it delivers the press that took it: set from that
+  // focus until the press has been handled.
+  bool focusFromPress = false;
 
   // False when the filter drops one of the key's characters.
   bool PassesFilter(const QKeyEvent& key) const {
@@ -113,14 +119,20 @@ class EditLine final : public detail::NativeWidget<QLineEdit> {
     if (owner && !impl_.PassesFilter(*event)) return;
     QLineEdit::keyPressEvent(event);
   }
+  void mousePressEvent(QMouseEvent* event) override {
+    QLineEdit::mousePressEvent(event);
+    if (!owner) return;
+    const bool tookFocus = std::exchange(impl_.focusFromPress, false);
+    if (tookFocus && impl_.selectAllOnClickFocus && event->button() == Qt::LeftButton) selectAll();
+  }
   void mouseReleaseEvent(QMouseEvent* event) override {
     // The X selection's middle-button paste would pass around the paste filter.
-    if (impl_.pasteFilter && event->button() == Qt::MiddleButton) return;
+    if (owner && impl_.pasteFilter && event->button() == Qt::MiddleButton) return;
     QLineEdit::mouseReleaseEvent(event);
   }
   void contextMenuEvent(QContextMenuEvent* event) override {
     QMenu* menu = createStandardContextMenu();
-    if (impl_.pasteFilter) {
+    if (owner && impl_.pasteFilter) {
       for (QAction* action : menu->actions()) {
         if (action->objectName() != QLatin1String("edit-paste")) continue;
         action->disconnect();
@@ -131,10 +143,13 @@ class EditLine final : public detail::NativeWidget<QLineEdit> {
     menu->popup(event->globalPos());
   }
   void focusInEvent(QFocusEvent* event) override {
+    // A widget outliving its box (deleted later by its parent) must not touch the box's state.
+    if (owner) impl_.focusFromPress = event->reason() == Qt::MouseFocusReason;
     QLineEdit::focusInEvent(event);
     if (owner) impl_.Notify(EditBox::kSetFocus);
   }
   void focusOutEvent(QFocusEvent* event) override {
+    if (owner) impl_.focusFromPress = false;
     QLineEdit::focusOutEvent(event);
     if (owner) impl_.Notify(EditBox::kKillFocus);
   }
@@ -201,11 +216,20 @@ class EditText final : public detail::NativeWidget<QPlainTextEdit> {
     impl_.settingText = false;
     impl_.Notify(EditBox::kChanged);
   }
+  void mousePressEvent(QMouseEvent* event) override {
+    QPlainTextEdit::mousePressEvent(event);
+    if (!owner) return;
+    const bool tookFocus = std::exchange(impl_.focusFromPress, false);
+    if (tookFocus && impl_.selectAllOnClickFocus && event->button() == Qt::LeftButton) selectAll();
+  }
   void focusInEvent(QFocusEvent* event) override {
+    // A widget outliving its box (deleted later by its parent) must not touch the box's state.
+    if (owner) impl_.focusFromPress = event->reason() == Qt::MouseFocusReason;
     QPlainTextEdit::focusInEvent(event);
     if (owner) impl_.Notify(EditBox::kSetFocus);
   }
   void focusOutEvent(QFocusEvent* event) override {
+    if (owner) impl_.focusFromPress = false;
     QPlainTextEdit::focusOutEvent(event);
     if (owner) impl_.Notify(EditBox::kKillFocus);
   }
@@ -275,6 +299,8 @@ std::pair<int, int> EditBox::Selection() const {
   }
   return {0, 0};
 }
+
+void EditBox::SetSelectAllOnClickFocus(bool on) { impl_->selectAllOnClickFocus = on; }
 
 void EditBox::SetReadOnly(bool readOnly) {
   QWidget* widget = WidgetOf(this);

@@ -39,6 +39,10 @@ class EditBox : public NativeControl {
   void SetSelection(int start, int end);
   std::pair<int, int> Selection() const;
   void SetReadOnly(bool readOnly);
+  // With `on`, a click that gives the edit box the keyboard focus selects its whole text
+  // (the caret at its end, scrolled into view); a click into the box that has the focus
+  // places the caret as usual. Off until set.
+  void SetSelectAllOnClickFocus(bool on);
 
   // Each typed character (control characters such as backspace included) passes the filter
   // first: false drops it.

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/box3.h"
+#include "foundation/math/box3.h"
 
 namespace caldrix {
 

@@ -4,8 +4,8 @@
 
 #include "foundation/log.h"
 #include "objects/object.h"
-#include "render/device.h"
-#include "render/renderpass.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
 
 namespace caldrix {
 

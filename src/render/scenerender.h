@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/point3.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/projection.h"
-#include "foundation/screenrect.h"
+#include "foundation/math/projection.h"
+#include "foundation/math/screenrect.h"
 #include "objects/object.h"
 #include "persist/settings.h"
-#include "render/device.h"
+#include "render/device/device.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
 #include "render/framerender.h"
-#include "render/meshdraw.h"
 #include "render/renderinputs.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "render/textureviews.h"
+#include "render/shaders/meshdraw.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 

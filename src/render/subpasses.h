@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/float4.h"
-#include "foundation/matrix.h"
-#include "foundation/plane.h"
-#include "render/renderpass.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/plane.h"
+#include "render/device/renderpass.h"
 
 // The renders made inside a view's frame before the view itself is drawn: depth maps seen from
 // the sun (four cascades), from spot lights and from above (snow cover), and mirrored copies of

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/point2.h"
+#include "foundation/math/point2.h"
 
 namespace caldrix {
 

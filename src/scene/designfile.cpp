@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/defaultprops.h"
 #include "objects/objectblock.h"
 #include "objects/objecttable.h"
@@ -619,9 +619,10 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
       ShowErrorById(kStrOtherProduct, "Tervalo Plantara Summit");
     } else if (version.major == 400) {
       ShowErrorById(kStrNewerVersion, GetAppShortName());
-    } else if (fileVersionRead == 0) {
-      // No version line: another kind of file, or text in an encoding designs never have
-      // (UTF-16 without its byte-order mark, big-endian).
+    } else if (fileVersionRead == 0 && !wide) {
+      // No UTF-16 byte-order mark: another kind of file, or text in an encoding designs never
+      // have (UTF-16 without its mark, big-endian). A file with the mark is read as a design
+      // of some version no one supports.
       ShowErrorById(kStrNotADesign, shown);
     } else {
       ShowErrorById(kStrUnsupportedVersion, GetFileNameOfPath(full));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "foundation/box3.h"
-#include "foundation/pickrecord.h"
-#include "foundation/stringtable.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/text/stringtable.h"
 #include "mesh/mesh.h"
 #include "mesh/meshattributes.h"
 #include "mesh/meshbuilder.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/matrix.h"
-#include "foundation/point3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
 #include "mesh/meshmaterial.h"
 
 // Helpers that objects built on library models share: the detail items a model fades in and

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/defaultprops.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"

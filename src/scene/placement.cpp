@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/box3.h"
-#include "foundation/matrix.h"
-#include "foundation/pickrecord.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/pickrecord.h"
 #include "objects/object.h"
 #include "objects/resourceinfo.h"
 #include "objects/typeids.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 
 // Putting library models into the design: the point on a wall, fence, building or other
 // surface under the cursor with its height and facing, whether a model sticks to surfaces,

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "foundation/check.h"
-#include "foundation/pickrecord.h"
-#include "foundation/random.h"
-#include "foundation/stringtable.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/random.h"
+#include "foundation/text/stringtable.h"
 #include "objects/creatorregistry.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/float4.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/float4.h"
 #include "foundation/surfaceheight.h"
 #include "objects/control.h"
 #include "objects/layertable.h"

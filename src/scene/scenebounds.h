@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/box3.h"
-#include "foundation/float4.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/float4.h"
 #include "objects/object.h"
 
 // Box tests shared by the scene's lists, grid and update pass. Boxes from objects may be empty

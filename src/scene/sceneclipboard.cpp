@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/curvelist.h"
+#include "foundation/curves/curvelist.h"
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "objects/layertable.h"
 #include "objects/objectblock.h"
 #include "objects/objecttable.h"

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/float4.h"
-#include "foundation/point3.h"
-#include "foundation/projection.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/point3.h"
+#include "foundation/math/projection.h"
 
 namespace caldrix {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/ptscene.h"
+#include "render/pathtracer/ptscene.h"
 
 namespace caldrix {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/box3.h"
+#include "foundation/math/box3.h"
 
 namespace caldrix {
 

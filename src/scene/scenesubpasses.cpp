@@ -1,6 +1,6 @@
 #include "scene/scenesubpasses.h"
 
-#include "render/renderpass.h"
+#include "render/device/renderpass.h"
 #include "scene/scene.h"
 #include "scene/spatialgrid.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/float4.h"
+#include "foundation/math/float4.h"
 
 namespace caldrix {
 

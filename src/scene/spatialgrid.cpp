@@ -4,9 +4,9 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "foundation/matrix.h"
-#include "foundation/pickrecord.h"
-#include "foundation/rays.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/rays.h"
 #include "objects/object.h"
 #include "scene/scenebounds.h"
 #include "scene/sceneobjectlist.h"

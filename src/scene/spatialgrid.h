@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "foundation/box3.h"
+#include "foundation/math/box3.h"
 
 namespace caldrix {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/unitformat.h"
-#include "foundation/unitparse.h"
+#include "foundation/text/unitformat.h"
+#include "foundation/text/unitparse.h"
 #include "objects/object.h"
 #include "platform/text.h"
 #include "scene/scene.h"

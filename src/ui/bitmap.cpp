@@ -8,8 +8,8 @@
 
 #include "foundation/log.h"
 #include "platform/canvas.h"
-#include "render/texture.h"
-#include "render/texutils.h"
+#include "render/textures/texture.h"
+#include "render/textures/texutils.h"
 #include "ui/dpiscale.h"
 #include "ui/uifont.h"
 #include "ui/uitheme.h"

@@ -6,7 +6,7 @@
 #include "foundation/log.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

@@ -1,6 +1,6 @@
 #include "ui/button.h"
 
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/image.h"

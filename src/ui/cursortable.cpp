@@ -8,7 +8,7 @@
 #include "foundation/log.h"
 #include "persist/keyvaluefile.h"
 #include "platform/image.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 #include "ui/bitmap.h"
 #include "ui/iconstrips.h"
 #include "ui/icontables.h"

@@ -1,6 +1,6 @@
 #include "ui/edit.h"
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/fileutils.h"
 #include "platform/font.h"
 #include "ui/uifont.h"

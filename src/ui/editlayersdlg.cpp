@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/stringsorter.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/stringsorter.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "objects/object.h"
 #include "persist/appservices.h"
 #include "platform/font.h"

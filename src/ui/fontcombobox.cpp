@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/fontlist.h"
-#include "foundation/textutils.h"
+#include "foundation/text/fontlist.h"
+#include "foundation/text/textutils.h"
 #include "platform/canvas.h"
 #include "platform/dialog.h"
 #include "platform/font.h"

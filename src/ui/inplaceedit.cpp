@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/localedigits.h"
+#include "foundation/text/localedigits.h"
 #include "persist/fileutils.h"
 #include "platform/font.h"
 #include "platform/text.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "objects/group.h"
 #include "objects/object.h"
 #include "persist/appservices.h"

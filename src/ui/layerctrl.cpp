@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/log.h"
-#include "foundation/stringsorter.h"
+#include "foundation/text/stringsorter.h"
 #include "objects/object.h"
 #include "platform/canvas.h"
 #include "platform/font.h"

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/datastream.h"
 #include "persist/superfilemgr.h"
 #include "platform/listview.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/canvas.h"
-#include "render/scratchimage.h"
-#include "render/texture.h"
+#include "render/textures/scratchimage.h"
+#include "render/textures/texture.h"
 #include "ui/bitmap.h"
 #include "ui/dpiscale.h"
 #include "ui/iconstrips.h"

@@ -6,7 +6,7 @@
 #include "persist/datastream.h"
 #include "persist/superfilemgr.h"
 #include "platform/image.h"
-#include "render/texutils.h"
+#include "render/textures/texutils.h"
 
 namespace caldrix {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/toggle.h"
 
-#include "foundation/textutils.h"
+#include "foundation/text/textutils.h"
 #include "platform/canvas.h"
 #include "ui/button.h"
 #include "ui/stripicons.h"

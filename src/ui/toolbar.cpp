@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/superfilemgr.h"
 #include "platform/canvas.h"
 #include "platform/screen.h"

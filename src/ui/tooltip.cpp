@@ -4,8 +4,8 @@
 #include <map>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/input.h"

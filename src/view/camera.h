@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/matrix.h"
-#include "foundation/point3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/math/angles.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "objects/cmd.h"
 #include "persist/settings.h"
 #include "platform/text.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/numbertext.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/unitformat.h"
 #include "persist/settings.h"
 #include "platform/editbox.h"
 #include "scene/scene.h"

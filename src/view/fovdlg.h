@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 #include "ui/basedialog.h"
 #include "ui/slider.h"
 

@@ -5,14 +5,14 @@
 #include <cstdlib>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "persist/settings.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/wnd.h"
-#include "render/ddsfile.h"
-#include "render/texture.h"
+#include "render/textures/ddsfile.h"
+#include "render/textures/texture.h"
 #include "ui/dpiscale.h"
 #include "ui/tooltip.h"
 #include "ui/uitheme.h"

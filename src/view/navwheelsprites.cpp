@@ -1,9 +1,9 @@
 #include "view/navwheelsprites.h"
 
-#include "foundation/angles.h"
-#include "foundation/point2.h"
-#include "render/screensprite.h"
-#include "render/texture.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/point2.h"
+#include "render/shaders/interface/screensprite.h"
+#include "render/textures/texture.h"
 #include "ui/stripicons.h"
 
 namespace caldrix {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "platform/canvas.h"
 #include "ui/dpiscale.h"
 #include "ui/uifont.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

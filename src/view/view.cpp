@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/angles.h"
 #include "foundation/log.h"
+#include "foundation/math/angles.h"
 #include "persist/settings.h"
 #include "persist/timeofdaypreset.h"
 #include "platform/scrollbar.h"
-#include "render/device.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"
@@ -314,6 +314,7 @@ void View::PrepareViewport(int kind) {
   rec.pass.Setup(params);
   if (!settings) return;
   rec.pass.options = options;
+  rec.pass.timeOfDay = settings->HourOfDay;
   rec.pass.skyStyle = settings->SkyStyle;
   rec.pass.moonStyle = static_cast<int>(settings->MoonStyle);
   rec.pass.northAngle = -(settings->CompassAngle * kPiF / 180.0f);

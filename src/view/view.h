@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/plane.h"
-#include "foundation/point3.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/point3.h"
 #include "objects/control.h"
 #include "platform/wnd.h"
 #include "view/camera.h"

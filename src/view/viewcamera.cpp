@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/float4.h"
-#include "foundation/pickrecord.h"
-#include "foundation/polylineframes.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/float4.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/polylines/polylineframes.h"
 #include "persist/settings.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"

@@ -6,9 +6,9 @@
 #include "platform/gpu.h"
 #include "platform/input.h"
 #include "platform/screen.h"
-#include "render/device.h"
-#include "render/rendertarget.h"
-#include "render/textureviews.h"
+#include "render/device/device.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 

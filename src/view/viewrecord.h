@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/point3.h"
-#include "render/renderpass.h"
+#include "foundation/math/point3.h"
+#include "render/device/renderpass.h"
 
 namespace caldrix {
 

@@ -22,7 +22,7 @@
 #include "app/messagepump.h"
 #include "app/proppanelframe.h"
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/group.h"
 #include "objects/object.h"
 #include "objects/prop.h"

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "foundation/programstrings.h"
+#include "foundation/text/textutils.h"
 #include "objects/typeids.h"
 
 namespace caldrix {
@@ -26,6 +28,14 @@ TEST(CommandTableTest, EveryKindNamedByTheTablesIsInTheTypeTable) {
     EXPECT_TRUE(commands.insert(entry.Command).second) << entry.Command;
   }
   EXPECT_EQ(TypeIdByName("NoSuchKind"), 0);
+}
+
+// Toolbars, palettes and the help bar show a command's text: each one has a name.
+TEST(CommandTableTest, EveryCommandHasAName) {
+  ASSERT_TRUE(test::UseProgramStrings());
+  const CommandTable table("");
+  for (const CommandInfo& info : table.commands())
+    EXPECT_NE(GetCommandTextPart(0, static_cast<uint32_t>(info.Command)), "") << info.Command;
 }
 
 TEST(CommandTableTest, RowsAreFoundByCommandAndByType) {

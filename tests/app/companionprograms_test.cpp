@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/resourceinfo.h"
 #include "objects/resourcetags.h"
 #include "persist/appservices.h"

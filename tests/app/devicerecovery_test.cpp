@@ -14,7 +14,7 @@
 #include "persist/startupoptions.h"
 #include "platform/folders.h"
 #include "platform/gpu.h"
-#include "render/device.h"
+#include "render/device/device.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"

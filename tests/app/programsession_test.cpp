@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/appcommandenv.h"
+#include "foundation/curves/subobjectid.h"
 #include "foundation/log.h"
-#include "foundation/subobjectid.h"
 #include "foundation/surfaceheight.h"
 #include "objects/cmd.h"
 #include "objects/geometryservices.h"
@@ -45,7 +45,7 @@
 #include "platform/profile.h"
 #include "platform/screen.h"
 #include "platform/testing/testkit.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 #include "scene/commands/editlayerscmd.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"

@@ -31,7 +31,7 @@ class UiStateTest : public ::testing::Test {
     in.toolIndex = 5;
     in.helpCommand = 1701;
     in.undoText = "&Zpět \tCtrl+Z";
-    in.redoText = "&Znovu \tCtrl+Shift+Z";
+    in.redoText = "&Vpřed \tCtrl+Shift+Z";
   }
   UiState Compute() { return ComputeUiState(in); }
 
@@ -92,14 +92,14 @@ TEST_F(UiStateTest, TwoObjectsOfAGroupCannotBeGroupedAgainNorSelectSimilar) {
 TEST_F(UiStateTest, AllUndoneLeavesAnEmptyNameAndGraysUndo) {
   in.canUndo = false;
   in.canRedo = true;
-  in.redoText = "&Znovu Posunout\tCtrl+Shift+Z";
+  in.redoText = "&Vpřed Posunout\tCtrl+Shift+Z";
   const UiState s = Compute();
   EXPECT_EQ(s.texts.at(57643), "&Zpět \tCtrl+Z");
   EXPECT_FALSE(s.enabled.at(57643));
   EXPECT_EQ(s.paletteStates.at(57643), -1);
   EXPECT_EQ(s.editToolbarStates.at(57643), -1);
   EXPECT_TRUE(s.enabled.at(57644));
-  EXPECT_EQ(s.texts.at(57644), "&Znovu Posunout\tCtrl+Shift+Z");
+  EXPECT_EQ(s.texts.at(57644), "&Vpřed Posunout\tCtrl+Shift+Z");
 }
 
 TEST_F(UiStateTest, PointModeGraysClipboardGroupingOffsetAndMirror) {

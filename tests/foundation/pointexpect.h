@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/dpoint3.h"
-#include "foundation/point3.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point3.h"
 
 // Axis-by-axis comparisons of points for the geometry tests; a failure names the axis.
 

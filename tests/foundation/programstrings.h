@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 
 namespace caldrix::test {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/box3.h"
+#include "foundation/math/box3.h"
 #include "mesh/testmaterial.h"
 #include "outline/bsp2d.h"
 

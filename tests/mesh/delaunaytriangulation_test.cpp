@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/box3.h"
+#include "foundation/math/box3.h"
 
 namespace caldrix {
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/matrix.h"
-#include "foundation/screenrect.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/screenrect.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/testmaterial.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/dbox3.h"
-#include "foundation/dmatrix.h"
-#include "foundation/matrix.h"
+#include "foundation/math/dbox3.h"
+#include "foundation/math/dmatrix.h"
+#include "foundation/math/matrix.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "testmaterial.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/matrix.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
 #include "mesh/testmaterial.h"
 
 namespace caldrix {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/meshtesting.h"
 #include "mesh/testmaterial.h"

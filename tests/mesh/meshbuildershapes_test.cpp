@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/meshtesting.h"
 

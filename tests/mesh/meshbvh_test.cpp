@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "foundation/point2.h"
-#include "foundation/rays.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/rays.h"
 
 namespace caldrix {
 namespace {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/angles.h"
-#include "foundation/box3.h"
 #include "foundation/log.h"
-#include "foundation/matrix.h"
-#include "foundation/pickrecord.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/pickrecord.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/testmaterial.h"

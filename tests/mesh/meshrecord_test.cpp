@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "mesh/mesh.h"
 #include "mesh/testmaterial.h"
 #include "persist/dynmemstream.h"

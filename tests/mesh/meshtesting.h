@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/meshvertex.h"
-#include "foundation/point3.h"
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/point3.h"
 #include "mesh/meshbuilder.h"
 
 namespace caldrix::test {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/dpoint3.h"
+#include "foundation/math/dpoint3.h"
 #include "platform/tessellator.h"
 
 namespace caldrix {

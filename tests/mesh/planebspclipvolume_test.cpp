@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "foundation/plane.h"
+#include "foundation/math/plane.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/meshtesting.h"
 #include "mesh/testclipshapes.h"

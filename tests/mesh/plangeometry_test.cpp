@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/angles.h"
-#include "foundation/matrix.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/testmaterial.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/plane.h"
-#include "foundation/polylineframes.h"
+#include "foundation/math/plane.h"
+#include "foundation/polylines/polylineframes.h"
 #include "mesh/testmaterial.h"
 #include "mesh/testmodel.h"
 

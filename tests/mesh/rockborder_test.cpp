@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/curves/subobjectid.h"
 #include "foundation/log.h"
-#include "foundation/subobjectid.h"
 #include "mesh/testmaterial.h"
 #include "mesh/testmodel.h"
 #include "outline/shape.h"

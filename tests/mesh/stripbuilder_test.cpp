@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "foundation/box3.h"
+#include "foundation/math/box3.h"
 #include "mesh/mesh.h"
 #include "mesh/testmaterial.h"
 #include "outline/bsp2d.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/plane.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/plane.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/meshclip.h"
 #include "mesh/meshtesting.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/float4.h"
+#include "foundation/math/float4.h"
 #include "mesh/meshattributes.h"
 #include "mesh/meshmaterial.h"
 #include "persist/datastream.h"

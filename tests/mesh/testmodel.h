@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/matrix.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/modelsource.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/triangles.h"
+#include "foundation/math/triangles.h"
 
 namespace caldrix {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cmdfixture.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 
 namespace caldrix::test {
 namespace {

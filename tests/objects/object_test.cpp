@@ -4,8 +4,8 @@
 
 #include <map>
 
+#include "foundation/curves/subobjectid.h"
 #include "foundation/log.h"
-#include "foundation/subobjectid.h"
 #include "objects/geometryservices.h"
 #include "objectsfixture.h"
 

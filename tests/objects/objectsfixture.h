@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/matrix.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
 #include "foundation/programstrings.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"
 #include "objects/object.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/programstrings.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "objects/startupvalues.h"
 
 namespace caldrix {

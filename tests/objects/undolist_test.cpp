@@ -4,7 +4,7 @@
 
 #include "cmdfixture.h"
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 
 namespace caldrix::test {
 namespace {
@@ -210,9 +210,9 @@ TEST_F(UndoListTest, MenuTextsNameTheCommands) {
   EXPECT_EQ(list.UndoMenuText(), "&Zpět \tCtrl+Z");
   list.Execute(MakeCmd("move", 90101));
   EXPECT_EQ(list.UndoMenuText(), "&Zpět Posunout\tCtrl+Z");
-  EXPECT_EQ(list.RedoMenuText(), "&Znovu \tCtrl+Shift+Z");
+  EXPECT_EQ(list.RedoMenuText(), "&Vpřed \tCtrl+Shift+Z");
   list.Undo();
-  EXPECT_EQ(list.RedoMenuText(), "&Znovu Posunout\tCtrl+Shift+Z");
+  EXPECT_EQ(list.RedoMenuText(), "&Vpřed Posunout\tCtrl+Shift+Z");
   EXPECT_EQ(list.UndoCommand(), nullptr);
 }
 

@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "foundation/point2.h"
-#include "foundation/point3.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
 
 // Helpers of the clipping tests: exact areas, brute-force winding numbers and seeded outlines.
 

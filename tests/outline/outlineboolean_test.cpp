@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/matrix.h"
-#include "foundation/polylinemeasure.h"
+#include "foundation/math/matrix.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "outline/shape.h"
 #include "shapetesting.h"
 

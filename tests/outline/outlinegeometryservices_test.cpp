@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/matrix.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
 #include "objects/object.h"
 #include "outline/shape.h"
 #include "shapetesting.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cliptesting.h"
-#include "foundation/triangles.h"
+#include "foundation/math/triangles.h"
 
 namespace caldrix {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cliptesting.h"
-#include "foundation/polylinemeasure.h"
-#include "foundation/projection.h"
+#include "foundation/math/projection.h"
+#include "foundation/polylines/polylinemeasure.h"
 
 namespace caldrix {
 namespace {

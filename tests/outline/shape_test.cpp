@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/curves/subobjectid.h"
 #include "foundation/log.h"
-#include "foundation/polylinemeasure.h"
-#include "foundation/subobjectid.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "shapetesting.h"
 
 namespace caldrix {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/screenrect.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/screenrect.h"
 #include "objects/sceneservices.h"
 #include "outline/shape.h"
 #include "outline/shapecanvas.h"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/curves/subobjectid.h"
 #include "foundation/log.h"
-#include "foundation/subobjectid.h"
 #include "outline/shape.h"
 #include "persist/memstream.h"
 #include "persist/nativepath.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
 #include "foundation/surfaceheight.h"
 #include "objects/prop.h"
 #include "objects/sceneservices.h"

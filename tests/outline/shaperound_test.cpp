@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "foundation/figures.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/figures.h"
+#include "foundation/curves/subobjectid.h"
 #include "objects/sceneservices.h"
 #include "outline/arcrecord.h"
 #include "outline/shape.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/triangles.h"
+#include "foundation/math/triangles.h"
 #include "outline/shape.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"

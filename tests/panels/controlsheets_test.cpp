@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/range.h"
+#include "foundation/curves/range.h"
 #include "panels/uibutton.h"
 #include "panels/uicheckbox.h"
 #include "panels/uicolor.h"

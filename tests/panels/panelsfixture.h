@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/matrix.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
 #include "foundation/programstrings.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "objects/cmd.h"
 #include "objects/object.h"
 #include "objects/prop.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "platform/editbox.h"
 #include "platform/input.h"
 #include "platform/testing/testkit.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "objects/cmd.h"
 #include "panels/grsettings.h"
 #include "panels/settingsdlghost.h"
@@ -16,7 +16,7 @@
 #include "platform/input.h"
 #include "platform/profile.h"
 #include "platform/testing/testkit.h"
-#include "render/device.h"
+#include "render/device/device.h"
 #include "support/tempdir.h"
 #include "ui/uitestwindows.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/subobjectid.h"
-#include "foundation/unitformat.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/text/unitformat.h"
 #include "objects/prop.h"
 #include "objects/typeids.h"
 #include "panels/panelhost.h"

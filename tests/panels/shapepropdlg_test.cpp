@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "panels/shapepagefixture.h"
 #include "panels/uicurvecmds.h"
 #include "panels/uishapeoptions.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "panels/chamferdlg.h"
 #include "panels/customdrawingsizedlg.h"
 #include "panels/customlotsizedlg.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/programstrings.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "panels/recordingowner.h"
 #include "panels/uifloatedit.h"
 #include "panels/uislider.h"
@@ -90,6 +90,27 @@ TEST_F(UIFloatTest, EmptyValueShowsNothingAndReportsNothing) {
   EXPECT_EQ(control->edit()->GetText(), "");
   EXPECT_EQ(control->slider()->value, 0.0f);
   control->SetText("", true, true);
+  EXPECT_TRUE(owner.Take().empty());
+}
+
+TEST_F(UIFloatTest, AClickIntoAnInactiveBoxSelectsItsNumber) {
+  auto control = MakeLength("24.000000");
+  auto other = MakeLength("30.000000");
+  other->platform::Wnd::Move(platform::Rect::FromSize(0, 30, 280, 24));
+  UIFloatEdit& edit = *control->edit();
+  const int length = static_cast<int>(edit.Text().size());
+  ASSERT_GT(length, 1);
+  other->edit()->TakeFocus();
+  kit::Pump();
+  const platform::Rect box = edit.ClientRect();
+  kit::Click(edit, {box.right - 4, box.bottom / 2});
+  kit::Pump();
+  EXPECT_TRUE(edit.HasFocus());
+  EXPECT_EQ(edit.Selection(), std::pair(0, length));
+  // A click into the box that has the focus places the caret.
+  kit::Click(edit, {2, box.bottom / 2});
+  kit::Pump();
+  EXPECT_EQ(edit.Selection(), std::pair(0, 0));
   EXPECT_TRUE(owner.Take().empty());
 }
 

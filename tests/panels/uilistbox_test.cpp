@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/fontlist.h"
 #include "foundation/programstrings.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/fontlist.h"
+#include "foundation/text/unitformat.h"
 #include "panels/panelhost.h"
 #include "panels/recordingowner.h"
 #include "panels/uifontlistbox.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "panels/panelsfixture.h"
 #include "panels/rangedlg.h"
 #include "panels/rangedlgwin.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/fatalerror.h"
 #include "persist/logfile.h"
 #include "persistfolders.h"

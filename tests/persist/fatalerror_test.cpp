@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "persist/logfile.h"
 #include "persistfolders.h"

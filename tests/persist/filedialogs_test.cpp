@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "persistfolders.h"
 #include "platform/filedialog.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/superfilemgr.h"

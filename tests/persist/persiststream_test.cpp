@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "persist/dynmemstream.h"
 #include "persist/memstream.h"
 #include "persistfolders.h"

@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "foundation/log.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "persist/defaultfolders.h"
 #include "settingsfixture.h"
 

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "persist/settings.h"
 #include "persist/timeofdaypreset.h"

@@ -158,5 +158,54 @@ TEST_F(EditBoxTest, AReadOnlyEditIgnoresTypingAndPasting) {
   EXPECT_EQ(edit.Text(), "fixed");
 }
 
+// Clicks into a box, first while another window has the focus, then again: with the option
+// the first click selects the whole text, the second places the caret where it lands; without
+// it both place the caret. `click` is the way the clicks arrive.
+void ClicksSelectAllOnlyWhenTheyTakeTheFocus(Parent& parent, Wnd& other, bool (*click)(Wnd&, Point),
+                                             std::vector<bool> multiLines = {false, true}) {
+  for (bool multiLine : multiLines) {
+    for (bool option : {true, false}) {
+      SCOPED_TRACE(std::string(multiLine ? "several lines" : "one line") +
+                   (option ? ", selecting" : ", plain"));
+      EditBox edit;
+      ASSERT_TRUE(edit.Create(&parent, Rect::FromSize(10, 10, 200, multiLine ? 80 : 24),
+                              Wnd::kTabStop, kEditId, multiLine));
+      edit.Show(true);
+      ASSERT_TRUE(kit::ShowActive(parent));
+      edit.SetText("12.5 cm");
+      edit.SetSelectAllOnClickFocus(option);
+      other.SetFocus();
+      kit::Pump();
+      ASSERT_FALSE(edit.HasFocus());
+      ASSERT_TRUE(click(edit, {150, 12}));
+      EXPECT_TRUE(edit.HasFocus());
+      EXPECT_EQ(edit.Selection(), option ? std::pair(0, 7) : std::pair(7, 7));
+      // Into the focused box: the caret goes where the click lands, before the "1".
+      ASSERT_TRUE(click(edit, {2, 12}));
+      EXPECT_EQ(edit.Selection(), std::pair(0, 0));
+    }
+  }
+}
+
+bool InjectedClick(Wnd& wnd, Point point) {
+  kit::Click(wnd, point);
+  kit::Pump();
+  return true;
+}
+
+bool XServerClick(Wnd& wnd, Point point) { return kit::ServerClick(wnd, point); }
+
+TEST_F(EditBoxTest, AClickThatTakesTheFocusSelectsAllWhenAsked) {
+  ClicksSelectAllOnlyWhenTheyTakeTheFocus(parent, other, &InjectedClick);
+}
+
+// The same clicks made by the X server, whose focus change reaches the box before the press.
+class XvfbEditBoxTest : public EditBoxTest {};
+
+TEST_F(XvfbEditBoxTest, AClickThatTakesTheFocusSelectsAllWhenAsked) {
+  // One-line boxes only: each of these clicks waits out the double-click time.
+  ClicksSelectAllOnlyWhenTheyTakeTheFocus(parent, other, &XServerClick, {false});
+}
+
 }  // namespace
 }  // namespace caldrix::platform

@@ -9,17 +9,17 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "platform/glviewport.h"
 #include "platform/testing/testkit.h"
-#include "render/device.h"
-#include "render/postprocess.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "render/textureviews.h"
-#include "rendertest.h"
+#include "render/rendertest.h"
+#include "render/shaders/post/postprocess.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 namespace {

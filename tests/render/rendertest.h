@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "render/device.h"
+#include "render/device/device.h"
 #include "render/renderinputs.h"
-#include "render/shadertable.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix::test {
 

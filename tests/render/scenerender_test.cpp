@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "render/renderpass.h"
-#include "rendertest.h"
-#include "testobject.h"
+#include "render/device/renderpass.h"
+#include "render/rendertest.h"
+#include "render/testobject.h"
 
 namespace caldrix {
 namespace {

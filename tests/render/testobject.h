@@ -8,7 +8,7 @@
 #include "mesh/mesh.h"
 
 #include "objects/object.h"
-#include "render/device.h"
+#include "render/device/device.h"
 
 namespace caldrix::test {
 

@@ -8,9 +8,9 @@
 #include "objects/resourceregistries.h"
 #include "persist/filemgrtestutil.h"
 #include "persist/superfilemgr.h"
-#include "render/device.h"
+#include "render/device/device.h"
 #include "render/renderinputs.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 #include "support/tempdir.h"
 
 namespace caldrix::test {

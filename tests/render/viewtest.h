@@ -12,12 +12,12 @@
 #include "persist/settings.h"
 #include "platform/image.h"
 #include "platform/testing/testkit.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 #include "render/framerender.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
-#include "rendertest.h"
+#include "render/rendertest.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix::test {
 

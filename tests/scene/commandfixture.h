@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/matrix.h"
-#include "foundation/stringtable.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/text/stringtable.h"
 #include "objects/cmd.h"
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"

@@ -14,7 +14,7 @@
 
 #include "designfixture.h"
 #include "foundation/log.h"
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "support/deadline.h"
 #include "support/unprivileged.h"
 
@@ -167,6 +167,9 @@ TEST_F(DesignTest, FilesThatAreNoDesignsSayWhatTheyAre) {
   WriteBytes(dir.path() / "bigendian.oyp", bigEndian);
   WriteBytes(dir.path() / "notes.oyp", "Nákup: kůra, štěrk\n");
   WriteBytes(dir.path() / "empty.oyp", "");
+  // UTF-16LE with its byte-order mark but no version line.
+  WriteBytes(dir.path() / "markonly.oyp", "\xFF\xFE");
+  WriteBytes(dir.path() / "marknotes.oyp", "\xFF\xFE" + Wide("[Settings]=0\r\nLotSize=1\r\n"));
   struct Case {
     const char* name;
     const char* message;  // the text after the file's native path
@@ -177,13 +180,16 @@ TEST_F(DesignTest, FilesThatAreNoDesignsSayWhatTheyAre) {
       {"bigendian.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
       {"notes.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
       {"empty.oyp", "Chyba při otevření %s. Tento soubor není soubor návrhu."},
+      {"markonly.oyp", "Nepodporovaná verze souboru: markonly.oyp"},
+      {"marknotes.oyp", "Nepodporovaná verze souboru: marknotes.oyp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     messages.clear();
     EXPECT_FALSE(world.design->OpenDesign(PathOf(c.name), false, false));
     std::string expected = c.message;
-    expected.replace(expected.find("%s"), 2, (dir.path() / c.name).string());
+    if (const size_t at = expected.find("%s"); at != std::string::npos)
+      expected.replace(at, 2, (dir.path() / c.name).string());
     EXPECT_EQ(messages, std::vector<std::string>{expected});
     EXPECT_EQ(Describe(world), before);
   }

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 #include "objects/resourceinfo.h"
 #include "objects/resourcetags.h"
 #include "persist/filekinds.h"

@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "foundation/curve.h"
+#include "foundation/curves/curve.h"
 #include "foundation/log.h"
-#include "foundation/polylinemeasure.h"
-#include "foundation/stringtable.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "foundation/surfaceheight.h"
+#include "foundation/text/stringtable.h"
 #include "persist/settings.h"
 
 #include "scenefixture.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/matrix.h"
-#include "foundation/pickrecord.h"
-#include "foundation/rays.h"
-#include "foundation/stringtable.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/rays.h"
+#include "foundation/text/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"
 #include "objects/group.h"

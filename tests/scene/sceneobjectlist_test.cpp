@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "foundation/log.h"
-#include "render/renderpass.h"
+#include "render/device/renderpass.h"
 #include "scenefixture.h"
 
 namespace caldrix::test {

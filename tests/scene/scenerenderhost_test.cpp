@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "persist/settings.h"
-#include "render/device.h"
-#include "render/planshader.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
 #include "render/renderinputs.h"
-#include "render/renderpass.h"
-#include "render/shadertable.h"
-#include "render/skyshaders.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
+#include "render/shaders/sky/skyshaders.h"
 #include "scenefixture.h"
 
 namespace caldrix::test {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "layerscene.h"
 #include "platform/input.h"
 #include "ui/checkbox.h"

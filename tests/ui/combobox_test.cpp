@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fontlist.h"
+#include "foundation/text/fontlist.h"
 #include "platform/screen.h"
 #include "platform/testing/testkit.h"
 #include "ui/bitmapcombobox.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "platform/clipboard.h"
 #include "platform/image.h"
 #include "platform/input.h"

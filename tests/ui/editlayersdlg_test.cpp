@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "layerscene.h"
 #include "platform/input.h"
 #include "platform/profile.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "platform/dialogtemplate.h"
 
 namespace caldrix {
@@ -164,12 +164,25 @@ TEST(ResourceFileTest, RefusesTextOutsideTheSubsetAndNamesTheLine) {
 
 // The ids each class of the program asks its dialog resources for.
 const std::map<int, std::set<int>> kIdsUsed = {
-    {4057, {4371, 3221, 2}},           // ProgressDlg
-    {4058, {4371, 3221, 2}},           // ProgressDlg, tall
-    {4067, {3345, 3346, 3347, 2, 9}},  // WizardDialog
+    {4057, {4371, 3221, 2}},             // ProgressDlg
+    {4058, {4371, 3221, 2}},             // ProgressDlg, tall
+    {4067, {3345, 3346, 3347, 2, 9}},    // WizardDialog
     {4080, {1, 2, 9, 902, 3117, 3118}},  // FovDlg (view)
-    {4433, {1, 2, 9, 7132, 7133}},     // SmoothnessDlg
+    {4433, {1, 2, 9, 7132, 7133}},       // SmoothnessDlg
 };
+
+// A menu item's command text gives the help bar its line while the item is highlighted. The
+// items of the move-to-layer range (12000 on) stand for layers and are named by them.
+void ExpectEveryCommandHasAText(const std::vector<platform::MenuItemTemplate>& items,
+                                const StringTable& strings) {
+  for (const platform::MenuItemTemplate& item : items) {
+    if (item.kind == platform::MenuItemTemplate::Kind::kPopup)
+      ExpectEveryCommandHasAText(item.items, strings);
+    if (item.kind != platform::MenuItemTemplate::Kind::kItem || item.id >= 12000) continue;
+    const std::string* text = strings.Find(static_cast<uint32_t>(item.id));
+    EXPECT_TRUE(text && !text->empty()) << "menu item " << item.id << " " << item.text;
+  }
+}
 
 TEST(ResourceFileTest, EveryShippedFileParsesAndHoldsWhatItsClassUses) {
   StringTable strings;
@@ -184,7 +197,10 @@ TEST(ResourceFileTest, EveryShippedFileParsesAndHoldsWhatItsClassUses) {
     ASSERT_TRUE(ParseResourceFile(ReadFile(entry.path()), resource, error)) << error;
     const std::string prefix = resource.kind == ResourceFile::Kind::kMenu ? "menu_" : "dialog_";
     EXPECT_EQ(name, prefix + std::to_string(resource.id) + ".rc");
-    if (resource.kind != ResourceFile::Kind::kDialog) continue;
+    if (resource.kind == ResourceFile::Kind::kMenu) {
+      ExpectEveryCommandHasAText(resource.menu, strings);
+      continue;
+    }
     const platform::DialogTemplate& d = resource.dialog;
     dialogs.insert(d.id);
     // Unique ids and every item inside the dialog (what the toolkit checks), said here item
@@ -197,8 +213,10 @@ TEST(ResourceFileTest, EveryShippedFileParsesAndHoldsWhatItsClassUses) {
       EXPECT_GE(item.y, 0) << item.id;
       EXPECT_LE(item.x + item.w, d.w) << item.id;
       if (item.kind != Kind::kDropList) EXPECT_LE(item.y + item.h, d.h) << item.id;
-      if (item.text.size() > 1 && item.text[0] == '#')
-        EXPECT_NE(strings.Find(std::stoul(item.text.substr(1))), nullptr) << item.text;
+      if (item.text.size() > 1 && item.text[0] == '#') {
+        const std::string* text = strings.Find(std::stoul(item.text.substr(1)));
+        EXPECT_TRUE(text && !text->empty()) << item.text;
+      }
     }
     if (const auto used = kIdsUsed.find(d.id); used != kIdsUsed.end()) {
       for (int id : used->second)

@@ -6,7 +6,7 @@
 
 #include "platform/canvas.h"
 #include "platform/testing/testkit.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 #include "ui/bitmap.h"
 #include "ui/cursortable.h"
 #include "ui/iconstrips.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/installation.h"
 #include "platform/canvas.h"
 #include "platform/testing/testkit.h"

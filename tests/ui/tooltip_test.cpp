@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "platform/screen.h"
 #include "platform/testing/testkit.h"
 #include "platform/wnd.h"

@@ -12,7 +12,7 @@
 #include "persist/superfilemgr.h"
 #include "platform/profile.h"
 #include "platform/testing/testkit.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 #include "support/tempdir.h"
 #include "ui/uitheme.h"
 

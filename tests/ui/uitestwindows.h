@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/resourceregistries.h"
 #include "persist/superfilemgr.h"
 #include "platform/canvas.h"
@@ -15,7 +15,7 @@
 #include "platform/image.h"
 #include "platform/testing/testkit.h"
 #include "platform/wnd.h"
-#include "render/texture.h"
+#include "render/textures/texture.h"
 #include "ui/uihost.h"
 #include "ui/uitheme.h"
 

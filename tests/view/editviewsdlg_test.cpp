@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 #include "objects/cmd.h"
 #include "platform/editbox.h"
 #include "platform/input.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "platform/input.h"
 #include "platform/testing/testkit.h"
 #include "ui/edit.h"

@@ -7,8 +7,8 @@
 #include "objects/resourceregistries.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
-#include "render/lineshaders.h"
-#include "render/texture.h"
+#include "render/shaders/lines/lineshaders.h"
+#include "render/textures/texture.h"
 #include "render/viewtest.h"
 
 namespace caldrix::test {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 #include "persist/timeofdaypreset.h"
 #include "viewfixture.h"
 
@@ -348,8 +348,10 @@ TEST_F(ViewTest, PreparedPassesTakeTheDesignsLightAndColour) {
   EXPECT_EQ(persp.options.exposure, 3);
   EXPECT_EQ(persp.options.whiteBalance, 5200);
   EXPECT_NEAR(persp.northAngle, -kHalfPiF, 1e-6f);
-  // The plan is always lit as at nine in the morning.
+  EXPECT_FLOAT_EQ(persp.timeOfDay, 15.5f);
+  // The plan is always lit as at nine in the morning, but its pass keeps the design's hour.
   EXPECT_FLOAT_EQ(view.record(View::kPlan).pass.options.hourOfDay, 9.0f);
+  EXPECT_FLOAT_EQ(view.record(View::kPlan).pass.timeOfDay, 15.5f);
   // The camera of the pass stays the record's.
   EXPECT_EQ(persp.view, view.camera().view);
 }

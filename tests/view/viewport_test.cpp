@@ -12,10 +12,10 @@
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/testing/testkit.h"
-#include "render/device.h"
+#include "render/device/device.h"
+#include "render/device/rendertarget.h"
 #include "render/renderinputs.h"
-#include "render/rendertarget.h"
-#include "render/shadertable.h"
+#include "render/shaders/shadertable.h"
 #include "view/view.h"
 #include "viewfixture.h"
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "render/ddsfile.h"
-#include "render/pictureops.h"
-#include "render/scratchimage.h"
+#include "render/textures/ddsfile.h"
+#include "render/textures/pictureops.h"
+#include "render/textures/scratchimage.h"
 
 namespace caldrix {
 namespace {

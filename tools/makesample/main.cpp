@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/log.h"
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"
 #include "objects/object.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <vector>
 
-#include "render/ddsfile.h"
-#include "render/smaatables.h"
+#include "render/shaders/post/smaatables.h"
+#include "render/textures/ddsfile.h"
 
 namespace {
 

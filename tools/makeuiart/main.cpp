@@ -19,8 +19,8 @@
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/image.h"
-#include "render/ddsfile.h"
-#include "render/scratchimage.h"
+#include "render/textures/ddsfile.h"
+#include "render/textures/scratchimage.h"
 
 namespace caldrix {
 namespace {

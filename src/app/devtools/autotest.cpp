@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "app/devtools/autotesthost.h"
-#include "foundation/angles.h"
 #include "foundation/log.h"
-#include "foundation/random.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/random.h"
 #include "persist/datapaths.h"
 #include "persist/nativepath.h"
 #include "persist/settings.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/box3.h"
-#include "foundation/point3.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

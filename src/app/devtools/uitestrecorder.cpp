@@ -6,8 +6,8 @@
 
 #include "app/devtools/uitestrecorderhost.h"
 #include "foundation/log.h"
-#include "foundation/random.h"
-#include "foundation/stringtable.h"
+#include "foundation/math/random.h"
+#include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "persist/filedialogs.h"
 #include "persist/filestream.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
@@ -70,15 +71,20 @@ QWindow* WindowAt(Wnd& wnd, Point point, QPoint* local) {
 // Milliseconds on the program clock, as InjectInput stamps its events.
 int ProgramMs() { return static_cast<int>((TimeMicroseconds() / 1000) & 0x7FFFFFFF); }
 
-// The time of the last press the toolkit saw, made here or injected.
+// The time of the last press the toolkit saw, made here or injected, and the releases it
+// handled.
 class LastPress : public QObject {
  public:
   int ms = std::numeric_limits<int>::min() / 2;
+  int releases = 0;
 
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* target, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
       ms = std::max(ms, static_cast<int>(static_cast<QMouseEvent*>(event)->timestamp()));
+    // A release reaches its window first, which hands it to the widget before returning;
+    // counted there, once.
+    if (type == QEvent::MouseButtonRelease && target->isWindowType()) ++releases;
     return false;
   }
 };
@@ -624,6 +630,42 @@ bool RequestCloseThroughDisplay(Wnd& wnd) {
   free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
   xcb_disconnect(connection);
   return true;
+}
+
+bool ServerClick(Wnd& wnd, Point point, MouseButton button) {
+  QWidget* widget = WidgetOf(&wnd);
+  if (!widget || !widget->isVisible()) {
+    ADD_FAILURE() << "A click on window " << wnd.id() << ", which is not shown";
+    return false;
+  }
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    ADD_FAILURE() << "No X server for a click";
+    return false;
+  }
+  // The server stamps its own times: waiting out the double-click time in real time keeps
+  // this press from pairing with the last one.
+  LastPress& seen = LastPressSeen();
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+  const int releases = seen.releases;
+  const Point screen = wnd.ClientToScreen(point);
+  xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const uint8_t x11Button = button == MouseButton::kRight    ? 3
+                            : button == MouseButton::kMiddle ? 2
+                                                             : 1;
+  xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root->root,
+                      static_cast<int16_t>(screen.x), static_cast<int16_t>(screen.y), 0);
+  xcb_test_fake_input(connection, XCB_BUTTON_PRESS, x11Button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, x11Button, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
+                      0);
+  // A round trip: the server has taken all three before the wait begins.
+  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  xcb_disconnect(connection);
+  const bool handled = QTest::qWaitFor([&] { return seen.releases > releases; }, kWaitMs);
+  if (!handled) ADD_FAILURE() << "The X server's click never reached window " << wnd.id();
+  Pump();
+  return handled;
 }
 
 std::string TakeToolTipText() {

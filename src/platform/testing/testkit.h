@@ -94,6 +94,11 @@ bool ExpectGolden(const Image& image, const std::filesystem::path& golden, int c
 // Under X only: true while some client holds the pointer grabbed (another X client's grab
 // attempt fails). False without an X display.
 bool PointerGrabbed();
+// Under X only: a click made by the X server itself, as the user's mouse makes one (the
+// pointer moves to the point of the shown window's client area, the button goes down and
+// up), after the double-click time since the last press. Returns once the toolkit has
+// handled the release; false (and a test failure) when no X server takes the input.
+bool ServerClick(Wnd& wnd, Point point, MouseButton button = MouseButton::kLeft);
 
 // Under X only: asks the window's top-level window to close through the X server, as a window
 // manager's close box does (WM_DELETE_WINDOW from another client), and returns once the

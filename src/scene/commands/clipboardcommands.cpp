@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/log.h"
-#include "foundation/numbertext.h"
+#include "foundation/text/numbertext.h"
 #include "objects/object.h"
 #include "persist/appservices.h"
 #include "persist/memstream.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
 #include "outline/shape.h"
 #include "scene/commands/commandhelpers.h"
 #include "scene/scene.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "objects/object.h"
 #include "objects/prop.h"
 #include "scene/commands/deleteobjectscmd.h"

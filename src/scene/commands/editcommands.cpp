@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/matrix.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
 #include "objects/cmd.h"
 #include "objects/group.h"
 #include "objects/object.h"

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/matrix.h"
-#include "foundation/point3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
 #include "objects/cmd.h"
 #include "objects/object.h"
 #include "objects/prop.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/object.h"
 #include "outline/shape.h"
 #include "persist/appservices.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/matrix.h"
+#include "foundation/math/matrix.h"
 #include "objects/cmd.h"
 
 namespace caldrix {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
 #include "objects/objectblock.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/point2.h"
-#include "foundation/point3.h"
-#include "foundation/screenrect.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/point3.h"
+#include "foundation/math/screenrect.h"
 
 namespace caldrix {
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/angles.h"
-#include "foundation/dpoint2.h"
-#include "foundation/fontlist.h"
 #include "foundation/log.h"
-#include "foundation/polyline.h"
-#include "foundation/projection.h"
-#include "foundation/stringtable.h"
-#include "foundation/textutils.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/projection.h"
+#include "foundation/polylines/polyline.h"
+#include "foundation/text/fontlist.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "objects/object.h"
 #include "objects/objecttable.h"
 #include "outline/shape.h"

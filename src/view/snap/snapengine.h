@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dpoint3.h"
-#include "foundation/point3.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point3.h"
 #include "persist/objectref.h"
 
 namespace caldrix {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "foundation/screenrect.h"
+#include "foundation/math/screenrect.h"
 
 namespace caldrix {
 

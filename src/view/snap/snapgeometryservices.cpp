@@ -1,8 +1,8 @@
 #include "view/snap/snapgeometryservices.h"
 
-#include "foundation/screenrect.h"
+#include "foundation/math/screenrect.h"
 #include "outline/shape.h"
-#include "render/renderpass.h"
+#include "render/device/renderpass.h"
 #include "view/snap/snapengine.h"
 #include "view/snap/snappasscanvas.h"
 #include "view/tools/pointentry.h"

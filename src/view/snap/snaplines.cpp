@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/angles.h"
-#include "foundation/curvepoint.h"
-#include "foundation/dpoint2.h"
-#include "foundation/lines.h"
-#include "foundation/polyline.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/curvepoint.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/dpoint2.h"
+#include "foundation/math/lines.h"
+#include "foundation/polylines/polyline.h"
 #include "outline/shape.h"
 #include "persist/settings.h"
 #include "view/snap/snapengine.h"

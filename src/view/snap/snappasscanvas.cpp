@@ -3,19 +3,19 @@
 #include <cmath>
 #include <memory>
 
-#include "foundation/fontlist.h"
-#include "foundation/linestyle.h"
-#include "foundation/polyline.h"
+#include "foundation/polylines/linestyle.h"
+#include "foundation/polylines/polyline.h"
+#include "foundation/text/fontlist.h"
 #include "platform/font.h"
-#include "render/buffermgr.h"
-#include "render/device.h"
-#include "render/lineshaders.h"
-#include "render/renderpass.h"
-#include "render/screensprite.h"
-#include "render/shadertable.h"
-#include "render/textui.h"
-#include "render/texture.h"
-#include "render/wideline.h"
+#include "render/device/buffermgr.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/interface/screensprite.h"
+#include "render/shaders/interface/textui.h"
+#include "render/shaders/lines/lineshaders.h"
+#include "render/shaders/lines/wideline.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
 #include "view/snap/snapengine.h"
 
 namespace caldrix {

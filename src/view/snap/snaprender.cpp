@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/arcs.h"
-#include "foundation/projection.h"
+#include "foundation/curves/arcs.h"
+#include "foundation/math/projection.h"
 #include "outline/shape.h"
 #include "persist/settings.h"
 #include "view/snap/snapcanvas.h"

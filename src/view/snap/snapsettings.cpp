@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/angles.h"
-#include "foundation/numbertext.h"
-#include "foundation/unitformat.h"
-#include "foundation/unitparse.h"
+#include "foundation/math/angles.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/unitformat.h"
+#include "foundation/text/unitparse.h"
 #include "objects/cmd.h"
 #include "persist/settings.h"
 #include "platform/editbox.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dpoint3.h"
-#include "foundation/point2.h"
-#include "foundation/projection.h"
-#include "foundation/screenrect.h"
-#include "foundation/unitformat.h"
+#include "foundation/math/dpoint3.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/projection.h"
+#include "foundation/math/screenrect.h"
+#include "foundation/text/unitformat.h"
 #include "objects/object.h"
 #include "objects/objecttable.h"
 #include "outline/shape.h"

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/numbertext.h"
-#include "foundation/timetext.h"
-#include "foundation/unitformat.h"
-#include "foundation/unitparse.h"
+#include "foundation/math/angles.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/timetext.h"
+#include "foundation/text/unitformat.h"
+#include "foundation/text/unitparse.h"
 #include "persist/appservices.h"
 #include "persist/settings.h"
 #include "platform/canvas.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 #include "ui/basedialog.h"
 
 namespace caldrix {

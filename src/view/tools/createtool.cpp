@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/layertable.h"
 #include "objects/object.h"
 #include "persist/appservices.h"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/arcs.h"
-#include "foundation/projection.h"
-#include "foundation/stringtable.h"
-#include "foundation/subobjectid.h"
-#include "foundation/textutils.h"
-#include "foundation/unitformat.h"
+#include "foundation/curves/arcs.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/projection.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
 #include "objects/object.h"
 #include "outline/arcrecord.h"
 #include "outline/shape.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/point3.h"
-#include "foundation/screenrect.h"
+#include "foundation/math/point3.h"
+#include "foundation/math/screenrect.h"
 #include "objects/control.h"
 
 namespace caldrix {

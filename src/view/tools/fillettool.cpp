@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "foundation/stringtable.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/unitformat.h"
 #include "objects/object.h"
 #include "panels/chamferdlg.h"
 #include "persist/settings.h"

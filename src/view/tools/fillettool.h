@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 #include "view/tools/filletcmd.h"
 #include "view/tools/fillethandles.h"
 #include "view/tools/subselecttool.h"

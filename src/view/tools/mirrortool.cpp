@@ -1,6 +1,6 @@
 #include "view/tools/mirrortool.h"
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 #include "persist/dynmemstream.h"
 #include "persist/memstream.h"
 #include "persist/settings.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "foundation/matrix.h"
-#include "foundation/point3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
 #include "view/snap/snapengine.h"
 #include "view/tools/tool.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "foundation/angles.h"
-#include "foundation/dpoint3.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/dpoint3.h"
 #include "objects/cmd.h"
 #include "objects/object.h"
 #include "objects/transformobj.h"

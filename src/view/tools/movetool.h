@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/plane.h"
-#include "foundation/point3.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/point3.h"
 #include "view/snap/snapengine.h"
 #include "view/tools/rotatetool.h"
 #include "view/tools/toolhandles.h"
@@ -38,6 +38,9 @@ class MoveTool : public TransformTool {
   bool Activate() override;
   void Deactivate() override;
   int GetCommandId() override { return kCommandId; }
+  // Every move variant (the accessory and wall-child moves derive from this tool) is asked
+  // for as plain move: the selection then redirects the request to the variant it needs.
+  int ResolveToolId(int /*index*/, int /*arg*/) override { return kToolIndex; }
   std::string GetHelpText() override;
   void OnSceneChanged() override;
   void OnTick() override;

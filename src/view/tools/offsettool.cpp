@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/stringtable.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/unitformat.h"
 #include "objects/object.h"
 #include "scene/scene.h"
 #include "view/tools/offsetdlg.h"

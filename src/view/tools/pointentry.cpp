@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/point2.h"
-#include "foundation/projection.h"
-#include "foundation/screenrect.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/projection.h"
+#include "foundation/math/screenrect.h"
 #include "outline/shape.h"
-#include "render/screensprite.h"
+#include "render/shaders/interface/screensprite.h"
 #include "view/snap/snapcanvas.h"
 #include "view/snap/snapenvironment.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 
 // What the tools that take points by clicking share: the pixel radii that tell a repeated
 // click from a new point, and the Shift constraint of a new segment.

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "foundation/angles.h"
-#include "foundation/unitformat.h"
-#include "foundation/unitparse.h"
+#include "foundation/math/angles.h"
+#include "foundation/text/unitformat.h"
+#include "foundation/text/unitparse.h"
 #include "panels/settingspage.h"
 #include "platform/editbox.h"
 

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "foundation/angles.h"
-#include "foundation/projection.h"
-#include "foundation/stringtable.h"
-#include "foundation/unitformat.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/projection.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/unitformat.h"
 #include "objects/object.h"
 #include "objects/transformobj.h"
 #include "persist/settings.h"
 #include "platform/screen.h"
-#include "render/renderpass.h"
+#include "render/device/renderpass.h"
 #include "ui/dpiscale.h"
 #include "view/snap/snappasscanvas.h"
 #include "view/tools/rotatedlg.h"

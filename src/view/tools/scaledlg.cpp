@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "foundation/numbertext.h"
-#include "foundation/unitformat.h"
-#include "foundation/unitparse.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/unitformat.h"
+#include "foundation/text/unitparse.h"
 #include "panels/settingspage.h"
 #include "platform/editbox.h"
 

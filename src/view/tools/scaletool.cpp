@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "objects/object.h"
 #include "objects/transformobj.h"
 #include "view/tools/rotatetool.h"

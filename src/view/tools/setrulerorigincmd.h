@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 #include "objects/cmd.h"
 
 namespace caldrix {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/angles.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/angles.h"
 #include "outline/shape.h"
 #include "persist/settings.h"
 #include "platform/input.h"

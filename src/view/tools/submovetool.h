@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/plane.h"
-#include "foundation/point3.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/point3.h"
 #include "view/snap/snapengine.h"
 #include "view/tools/subtransformtool.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/box3.h"
-#include "foundation/matrix.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
 
 namespace caldrix {
 

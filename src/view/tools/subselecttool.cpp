@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "foundation/pickrecord.h"
-#include "foundation/point2.h"
-#include "foundation/projection.h"
-#include "foundation/screenrect.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/projection.h"
+#include "foundation/math/screenrect.h"
 #include "platform/input.h"
 #include "scene/commands/insertsubobjectcmd.h"
 #include "scene/scene.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <utility>
 
-#include "foundation/box3.h"
-#include "foundation/pickrecord.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/pickrecord.h"
 #include "platform/input.h"
 #include "scene/scene.h"
 #include "ui/uihost.h"

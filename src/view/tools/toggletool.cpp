@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "foundation/pickrecord.h"
-#include "foundation/polyline.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/polylines/polyline.h"
 #include "objects/object.h"
 #include "outline/shape.h"
 #include "platform/input.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "persist/settings.h"
 #include "platform/cursor.h"
 #include "platform/input.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/point3.h"
+#include "foundation/math/point3.h"
 #include "objects/control.h"
 #include "platform/geometry.h"
 

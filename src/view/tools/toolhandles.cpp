@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "render/screensprite.h"
-#include "render/texture.h"
+#include "render/shaders/interface/screensprite.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

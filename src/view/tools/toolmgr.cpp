@@ -5,7 +5,7 @@
 #include "foundation/log.h"
 #include "objects/controlcreator.h"
 #include "objects/object.h"
-#include "render/renderpass.h"
+#include "render/device/renderpass.h"
 #include "scene/scene.h"
 #include "view/tools/copingtool.h"
 #include "view/tools/fillettool.h"
@@ -252,6 +252,10 @@ void AttachViewTools() {
   AttachToolFactory(3, &Make<ZoomRectTool>);
   AttachToolFactory(4, &Make<OrbitTool>);
   AttachToolFactory(MoveTool::kToolIndex, &Make<MoveTool>);
+  // The accessory and wall-child moves are plain moves until their families attach their
+  // own; either way a request for them resolves to tool 5.
+  AttachToolFactory(ToolMgr::kMoveAccessoryTool, &MakeForSlot<MoveTool>);
+  AttachToolFactory(ToolMgr::kMoveBuildingChildTool, &MakeForSlot<MoveTool>);
   AttachToolFactory(RotateTool::kToolIndex, &Make<RotateTool>);
   AttachToolFactory(ScaleTool::kToolIndex, &Make<ScaleTool>);
   AttachToolFactory(SubMoveTool::kToolIndex, &Make<SubMoveTool>);

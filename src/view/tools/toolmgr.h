@@ -34,6 +34,9 @@ class ToolMgr : public Control {
   static constexpr int kEmptySlot = 107;
   // Select and move: where Esc, refused activations and unsupported views lead.
   static constexpr int kDefaultTool = 5;
+  // The move variants that selected accessories and wall children redirect move to.
+  static constexpr int kMoveAccessoryTool = 15;
+  static constexpr int kMoveBuildingChildTool = 16;
 
   // Creates a tool for every slot: the attached factory's, or a placeholder that refuses
   // activation. Selects none.

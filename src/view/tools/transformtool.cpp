@@ -4,17 +4,17 @@
 #include <cstdlib>
 #include <utility>
 
-#include "foundation/pickrecord.h"
-#include "foundation/projection.h"
-#include "foundation/stringtable.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/projection.h"
+#include "foundation/text/stringtable.h"
 #include "objects/layertable.h"
 #include "objects/object.h"
 #include "objects/transformobj.h"
 #include "objects/transformobjcmd.h"
 #include "objects/typeids.h"
 #include "platform/input.h"
-#include "render/screensprite.h"
-#include "render/texture.h"
+#include "render/shaders/interface/screensprite.h"
+#include "render/textures/texture.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"
 #include "ui/uihost.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/box3.h"
-#include "foundation/point3.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/point3.h"
 #include "objects/transformobj.h"
 #include "view/tools/selecttool.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "panels/lengthrange.h"
 #include "panels/settingspage.h"
 #include "platform/editbox.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/point2.h"
+#include "foundation/math/point2.h"
 #include "ui/basedialog.h"
 
 namespace caldrix {

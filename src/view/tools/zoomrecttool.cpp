@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "foundation/box3.h"
-#include "foundation/float4.h"
-#include "render/screensprite.h"
-#include "render/texture.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/float4.h"
+#include "render/shaders/interface/screensprite.h"
+#include "render/textures/texture.h"
 #include "view/view.h"
 #include "view/viewporthost.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/devtools/autotesthost.h"
 #include "foundation/log.h"
-#include "foundation/random.h"
+#include "foundation/math/random.h"
 #include "persist/datapaths.h"
 #include "persist/nativepath.h"
 #include "persist/settings.h"

@@ -6,9 +6,9 @@
 #include <limits>
 #include <random>
 
-#include "foundation/angles.h"
-#include "foundation/stringtable.h"
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
+#include "foundation/math/angles.h"
+#include "foundation/text/stringtable.h"
 #include "view/snap/snapfixture.h"
 
 namespace caldrix::test {

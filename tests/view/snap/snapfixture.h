@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/polyline.h"
-#include "foundation/stringtable.h"
+#include "foundation/polylines/polyline.h"
+#include "foundation/text/stringtable.h"
 #include "objects/geometryservices.h"
 #include "outline/shape.h"
 #include "persist/settings.h"

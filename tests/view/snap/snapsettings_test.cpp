@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "objects/cmd.h"
 #include "platform/input.h"
 #include "platform/testing/testkit.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "foundation/timetext.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/timetext.h"
+#include "foundation/text/unitformat.h"
 #include "persist/appservices.h"
 #include "platform/profile.h"
 #include "platform/testing/testkit.h"

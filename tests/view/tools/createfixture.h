@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/point2.h"
-#include "foundation/projection.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/projection.h"
 #include "objects/undolist.h"
 #include "outline/shape.h"
 #include "platform/input.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/stringtable.h"
+#include "foundation/text/stringtable.h"
 #include "view/tools/createfixture.h"
 
 namespace caldrix::test {

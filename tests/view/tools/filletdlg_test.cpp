@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "platform/editbox.h"
 #include "platform/input.h"
 #include "platform/testing/testkit.h"

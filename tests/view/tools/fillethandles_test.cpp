@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/angles.h"
-#include "foundation/projection.h"
-#include "foundation/textutils.h"
-#include "foundation/unitformat.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/projection.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
 #include "slabfixture.h"
 #include "view/snap/snapenvironment.h"
 #include "view/snap/snapfixture.h"

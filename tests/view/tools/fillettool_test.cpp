@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/unitformat.h"
+#include "foundation/text/unitformat.h"
 #include "outline/arcrecord.h"
 #include "panels/chamferdlg.h"
 #include "platform/editbox.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 
 #include "transformfixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/angles.h"
+#include "foundation/math/angles.h"
 #include "platform/editbox.h"
 #include "platform/testing/testkit.h"
 #include "transformfixture.h"

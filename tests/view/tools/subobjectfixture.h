@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/subobjectid.h"
+#include "foundation/curves/subobjectid.h"
 #include "objects/geometryservices.h"
 #include "outline/shape.h"
 #include "platform/input.h"

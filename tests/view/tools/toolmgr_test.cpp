@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/log.h"
-#include "render/renderpass.h"
+#include "foundation/programstrings.h"
+#include "foundation/text/textutils.h"
+#include "render/device/renderpass.h"
 #include "view/tools/toolfixture.h"
 
 namespace caldrix::test {
@@ -22,6 +26,18 @@ TEST_F(ToolTest, TheTableHasEveryToolButTheEmptySlot) {
   EXPECT_EQ(manager->currentIndex(), -1);
   EXPECT_STREQ(manager->GetTypeName(), "ToolMgr");
   EXPECT_EQ(manager->GetTypeId(), 134);
+}
+
+// A tool shows its command's text as its name, tip and help, and names its undo steps by it.
+TEST_F(ToolTest, EveryToolsCommandHasAName) {
+  ASSERT_TRUE(UseProgramStrings());
+  std::vector<int> commands{1709};  // the point tools' command in their alternative mode
+  for (int i = 0; i < ToolMgr::kToolCount; ++i)
+    if (GetToolSlot(i).commandId != 0) commands.push_back(GetToolSlot(i).commandId);
+  EXPECT_GT(commands.size(), 140u);
+  for (int command : commands)
+    EXPECT_NE(GetCommandTextPart(0, static_cast<uint32_t>(command)), "") << command;
+  EXPECT_EQ(GetCommandTextPart(0, 1502), "House");
 }
 
 TEST_F(ToolTest, ReselectingTheCurrentToolOnlySetsTheCursor) {
@@ -47,6 +63,27 @@ TEST_F(ToolTest, SelectedObjectsRedirectOnlyWhenTheyAllAgree) {
   b->toolOverride = -1;
   manager->SetTool(5, 0);
   EXPECT_EQ(manager->currentIndex(), 5);
+}
+
+// The move variants with the program's own tools in their slots: asked for directly they give
+// plain move unless the selection redirects move to them.
+TEST_F(ToolTest, TheMoveVariantsAreMoveUnlessTheSelectionAsksForThem) {
+  manager.reset();
+  ResetToolFactories();
+  AttachViewTools();
+  manager = std::make_unique<ToolMgr>(ObjectRef{});
+  viewHost.controls = {manager.get(), &control};
+  for (int variant : {ToolMgr::kMoveAccessoryTool, ToolMgr::kMoveBuildingChildTool}) {
+    manager->SetTool(1, 0);
+    manager->SetTool(variant, 0);
+    EXPECT_EQ(manager->currentIndex(), ToolMgr::kDefaultTool) << variant;
+  }
+  auto* door = AddClean(MakeBox(0, 0, 0, 1, 1, 1));
+  door->toolOverride = ToolMgr::kMoveBuildingChildTool;
+  manager->SetTool(1, 0);
+  scene->SelectObjects({door});
+  manager->SetTool(ToolMgr::kMoveBuildingChildTool, 0);
+  EXPECT_EQ(manager->currentIndex(), ToolMgr::kMoveBuildingChildTool);
 }
 
 TEST_F(ToolTest, ArgumentOneInPointModeSelectsTheSubObjectVariant) {

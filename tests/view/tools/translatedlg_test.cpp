@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/stringtable.h"
-#include "foundation/unitformat.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/unitformat.h"
 #include "platform/editbox.h"
 #include "platform/input.h"
 #include "platform/testing/testkit.h"

@@ -1,0 +1,118 @@
+#include "render/device/rendertarget.h"
+
+#include <algorithm>
+
+#include "render/device/device.h"
+#include "render/device/textureviews.h"
+#include "render/renderinputs.h"
+
+namespace caldrix {
+
+namespace gpu = platform::gpu;
+
+const std::array<ResolutionPreset, 6> kResolutionPresets = {{{"", 0, 640, 480, 0},
+                                                             {"", 0, 1280, 720, 0},
+                                                             {"", 0, 1920, 1080, 0},
+                                                             {"", 0, 3840, 2160, 0},
+                                                             {"", 0, 4096, 2048, 0},
+                                                             {"", 0, 8192, 4096, 0}}};
+
+std::array<std::array<int, 2>, RenderTargetSet::kReductionLevels> ReductionChainSizes(
+    int halfWidth, int halfHeight) {
+  std::array<std::array<int, 2>, RenderTargetSet::kReductionLevels> sizes{};
+  int w = halfWidth;
+  int h = halfHeight;
+  for (int level = 0; level < RenderTargetSet::kReductionLevels; ++level) {
+    if (level > 0) {
+      w = w >= 4 ? w / 2 : 1;
+      h = h >= 4 ? h / 2 : 1;
+    }
+    sizes[static_cast<size_t>(level)] = {w, h};
+  }
+  return sizes;
+}
+
+namespace {
+
+void MakeTarget(RenderTarget& target, gpu::Format format, int width, int height, int line) {
+  CheckGpuResult(
+      CreateTextureWithViews(format, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                             &target.texture, &target.renderTargetView, &target.shaderResourceView,
+                             nullptr, false, 0, nullptr, 0, 0),
+      "rendertarget", line);
+}
+
+}  // namespace
+
+RenderTargetSet::RenderTargetSet(int requestedWidth, int requestedHeight,
+                                 const gpu::View* outputView, bool srgb)
+    : outputView(outputView),
+      outputFormat(srgb ? gpu::Format::kR8G8B8A8UnormSrgb : gpu::Format::kR8G8B8A8Unorm) {
+  width = std::max(requestedWidth, 2);
+  height = std::max(requestedHeight, 2);
+  aspect = static_cast<float>(width) / static_cast<float>(height);
+  halfWidth = width / 2;
+  halfHeight = height / 2;
+  serialNumber = NextPassNumber();
+
+  CheckGpuResult(CreateTextureWithViews(gpu::Format::kR24G8Typeless, static_cast<uint32_t>(width),
+                                        static_cast<uint32_t>(height), &depthTexture, nullptr,
+                                        &depthShaderView, &depthView, false, 0, nullptr, 0, 0),
+                 "rendertarget", __LINE__);
+  MakeTarget(linearDepth, gpu::Format::kR32Float, width, height, __LINE__);
+  MakeTarget(colour, gpu::Format::kR8G8B8A8UnormSrgb, width, height, __LINE__);
+  MakeTarget(normal, gpu::Format::kR10G10B10A2Unorm, width, height, __LINE__);
+  MakeTarget(gbuffer2, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
+  MakeTarget(gbuffer3, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
+  MakeTarget(sceneColour, gpu::Format::kR16G16B16A16Float, width, height, __LINE__);
+  MakeTarget(secondSceneColour, gpu::Format::kR16G16B16A16Float, width, height, __LINE__);
+  MakeTarget(halfSceneColour, gpu::Format::kR16G16B16A16Float, halfWidth, halfHeight, __LINE__);
+  MakeTarget(reflection, outputFormat, width, height, __LINE__);
+  MakeTarget(secondOutput, outputFormat, width, height, __LINE__);
+  for (RenderTarget& scratch : glow)
+    MakeTarget(scratch, gpu::Format::kR16G16B16A16Float, width, height, __LINE__);
+  for (RenderTarget& half : halfOutput)
+    MakeTarget(half, gpu::Format::kR8G8B8A8UnormSrgb, halfWidth, halfHeight, __LINE__);
+  MakeTarget(mask, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
+  MakeTarget(overlay, gpu::Format::kR8G8B8A8UnormSrgb, width, height, __LINE__);
+
+  const auto sizes = ReductionChainSizes(halfWidth, halfHeight);
+  for (size_t i = 0; i < reduction.size(); ++i) {
+    ReductionLevel& level = reduction[i];
+    level.width = sizes[i][0];
+    level.height = sizes[i][1];
+    CheckGpuResult(CreateTextureWithViews(
+                       gpu::Format::kR16G16B16A16Float, static_cast<uint32_t>(level.width),
+                       static_cast<uint32_t>(level.height), nullptr, &level.renderTargetView,
+                       &level.shaderResourceView, nullptr, false, 0, nullptr, 0, 0),
+                   "rendertarget", __LINE__);
+  }
+}
+
+RenderTargetSet::~RenderTargetSet() { Release(); }
+
+void RenderTargetSet::Release() {
+  depthView.Reset();
+  depthShaderView.Reset();
+  depthTexture.Reset();
+  for (RenderTarget* target : {&linearDepth, &colour, &normal, &gbuffer2, &gbuffer3, &sceneColour,
+                               &secondSceneColour, &halfSceneColour, &overlay, &mask, &reflection,
+                               &secondOutput, &halfOutput[0], &halfOutput[1], &glow[0], &glow[1]}) {
+    target->renderTargetView.Reset();
+    target->shaderResourceView.Reset();
+    target->texture.Reset();
+  }
+  for (ReductionLevel& level : reduction) {
+    level.renderTargetView.Reset();
+    level.shaderResourceView.Reset();
+  }
+}
+
+void RenderTargetSet::BindGBuffer() const {
+  const gpu::View* targets[] = {&colour.renderTargetView, &normal.renderTargetView,
+                                &gbuffer2.renderTargetView, &gbuffer3.renderTargetView,
+                                &linearDepth.renderTargetView};
+  CheckGpuResult(gpu::SetRenderTargets(targets, &depthView), "rendertarget", __LINE__);
+}
+
+}  // namespace caldrix

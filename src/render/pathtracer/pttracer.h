@@ -1,0 +1,137 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <vector>
+
+#include "platform/gpu.h"
+#include "render/pathtracer/denoiser.h"
+#include "render/pathtracer/ptscene.h"
+
+// The path tracer of still pictures. It never replaces the rasteriser: each accumulated sample
+// of a final render traces every pixel once on worker threads into a diffuse image (irradiance
+// that the path-traced sun light multiplies by the rasterised albedo) and a specular image, and
+// the averaged picture is denoised at the end.
+
+namespace caldrix {
+
+class RenderPass;
+class RenderProgress;
+
+// A uniform number in [0, 0.99999) from a worker's generator.
+float PtUniform(std::mt19937& generator);
+// Luminance of linear RGB.
+float PtLuminance(const Point3& c);
+
+// BRDF times cos(N, L) at a vertex.
+Point3 EvaluateBrdf(const PtHit& hit, const Point3& n, const Point3& l, const Point3& v);
+// Samples the next direction of the vertex's lobe; false ends the path.
+bool SampleBsdf(const PtHit& hit, const Point3& wo, Point3& direction, Point3& weight,
+                std::mt19937& generator);
+// The specular lobe in the local frame (z along the normal).
+Point3 SampleSpecular(const PtHit& hit, const Point3& wo, Point3& weight, std::mt19937& generator);
+// A GGX microfacet normal seen from `wo`, in the local frame.
+Point3 SampleGgxVisibleNormal(const PtHit& hit, const Point3& wo, float u1, float u2);
+
+// One tile of the picture: pixels [x0, x1) x [y0, y1).
+struct PtTileJob {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+};
+
+// The sample count a path-traced render takes of its setting: 16 .. 256.
+int PtSampleCount(int requested);
+
+class PtTracer {
+ public:
+  // `samples` is clamped to 16 .. 256.
+  explicit PtTracer(int samples);
+  ~PtTracer();
+  PtTracer(const PtTracer&) = delete;
+  PtTracer& operator=(const PtTracer&) = delete;
+
+  // Start of a render of the current pass: size, active, progress, the scene built from the
+  // design, the tiles and the denoiser. False when the progress reported a cancel.
+  bool Start(int width, int height, RenderProgress* progress);
+  // The same with a scene made by the caller (committed), for tests and previews.
+  void StartWithScene(int width, int height, std::unique_ptr<PtScene> scene,
+                      RenderProgress* progress);
+
+  // The two output images and the tile jobs (row by row, 32 x 32 pixels).
+  void BuildTiles();
+  // One sample of every pixel of the current pass on worker threads; the two textures are
+  // made anew unless the progress reported a cancel.
+  void TracePass();
+  // Denoises RGBA float pixels (rows `rowPitch` bytes apart) in place; a failure logs and
+  // leaves them.
+  void Denoise(float* pixels, size_t rowPitch, const float* albedo = nullptr,
+               const float* normals = nullptr);
+
+  // The radiance of one path; the ray and the record are changed.
+  Point3 Trace(PtRay& ray, PtHit& hit, std::mt19937& generator) const;
+  // Sun and local lights at a vertex whose offset shading point is the ray's origin.
+  Point3 DirectLight(const PtRay& ray, const PtHit& hit) const;
+  // The shadow test, with the rays' masks by the vertex's bounce.
+  bool Occluded(const PtHit& hit, const Point3& origin, const Point3& direction,
+                float distance) const;
+  // Traces the pixels of one job (one sample each, more on smooth first hits of renders of
+  // 128 samples or more).
+  void RenderTile(const PtTileJob& job, std::mt19937& generator);
+
+  // The camera ray through a pixel of the current pass.
+  PtRay CameraRay(int x, int y) const;
+
+  int width = 0;
+  int height = 0;
+  int samples = 64;
+  float inverseSamples = 1.0f / 64.0f;
+  bool active = false;
+  RenderProgress* progress = nullptr;
+  int lastPercentage = 0;
+  int seedCounter = 0;
+  int finishedTiles = 0;
+  int totalWork = 0;
+  // Processors the workers use (0: the machine's count), at least 1 and at most 64.
+  int processorCount = 0;
+  // RGBA floats of the last pass, row by row.
+  std::vector<float> diffuseImage;
+  std::vector<float> specularImage;
+  std::vector<PtTileJob> jobs;
+  // The last pass's images on the GPU (16-bit float RGBA).
+  platform::gpu::Texture diffuseTexture;
+  platform::gpu::Texture specularTexture;
+  platform::gpu::View diffuseView;
+  platform::gpu::View specularView;
+
+  PtScene* Scene() const { return scene_.get(); }
+  // The scene's environment, sun and sky as the tracer reads them from the current pass.
+  Point3 sunDirection{0.0f, 1.0f, 0.0f};
+  Point3 sunColour{1.0f, 1.0f, 1.0f};
+  Point3 skyAmbient{0.0f, 0.0f, 0.0f};
+
+ private:
+  void UpdateProgress();
+  void CreateOutputTexture(bool specular);
+  void TakePassValues();
+
+  std::unique_ptr<PtScene> scene_;
+  const RenderPass* pass_ = nullptr;
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  std::vector<const PtTileJob*> queue_;
+  int running_ = 0;
+  Denoiser denoiser_;
+};
+
+// A shader-readable 16-bit float RGBA texture of `pixels` (four floats a pixel, row by row,
+// `width` x `height`); false, with a log line, when the device refuses it.
+bool MakeHalfFloatTexture(const std::vector<float>& pixels, int width, int height,
+                          platform::gpu::Texture& texture, platform::gpu::View& view);
+
+}  // namespace caldrix

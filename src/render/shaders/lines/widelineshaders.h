@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "render/shaders/plan/planshader.h"
+
+namespace caldrix {
+
+class RenderGeom;
+
+inline constexpr int kShaderTileWideLine = 5;
+inline constexpr int kShaderAlphaWideLine = 130;
+
+// A wide line of a 3D pass: the plan's wide-line item (geometry, texture, 64-byte block).
+class AlphaWideLineItem : public PlanShapeItem {};
+
+// Wide lines over the 3D scene, drawn by the alpha parent among its other see-through items
+// (entry 130): items queue on the parent, which calls `Begin` when this child starts drawing
+// and `DrawItem` for each of its items. Alpha blended over the scene colour.
+class AlphaWideLineShader : public ChildShader {
+ public:
+  AlphaWideLineShader();
+
+  void Draw() override {}
+  int GetKind() const override { return kShaderAlphaWideLine; }
+  std::string GetName() const override { return "AlphaWideLine"; }
+  ShaderItem* NewItem() override { return new AlphaWideLineItem(); }
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+
+  // Queues `geom` (a wide-line strip) with `texture` (none: white), a gamma-encoded colour,
+  // the first two columns of `textureMatrix` as texture-coordinate rows, the sort depth and the
+  // depth flag (0 drawn over everything, 1 depth-tested).
+  void AddItem(std::shared_ptr<const RenderGeom> geom, TextureRef texture, const Float4& colour,
+               const Matrix& textureMatrix, float sortDepth, int depthFlag);
+
+  // Binds program, layout and samplers and forgets the cached block.
+  void Begin();
+  // Draws one of its items with the state its parent set.
+  void DrawItem(ShaderItem& item);
+
+  PlanShapeParms parms;
+};
+
+// Wide lines lying on the ground, drawn into the G-buffer with the terrain (entry 5): its own
+// queue, depth-tested without writes, in queue order.
+class TileWideLineShader : public Shader {
+ public:
+  TileWideLineShader();
+
+  void Draw() override;
+  int GetKind() const override { return kShaderTileWideLine; }
+  std::string GetName() const override { return "TileWideLine"; }
+  ShaderItem* NewItem() override { return new AlphaWideLineItem(); }
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+
+  // As `AlphaWideLineShader::AddItem`, always depth-tested.
+  void AddItem(std::shared_ptr<const RenderGeom> geom, TextureRef texture, const Float4& colour,
+               const Matrix& textureMatrix);
+
+  PlanShapeParms parms;
+  uint64_t constantUploads = 0;
+};
+
+}  // namespace caldrix

@@ -1,0 +1,405 @@
+#include "render/shaders/mesh/meshshader.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "mesh/mesh.h"
+#include "objects/object.h"
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+
+namespace caldrix {
+
+namespace gpu = platform::gpu;
+
+namespace {
+
+const MeshShadingSource*& ShadingSource() {
+  static const MeshShadingSource* source = nullptr;
+  return source;
+}
+
+bool IsDepthShader(int index) { return index >= 75 && index <= 80; }
+
+struct MeshDefaults {
+  gpu::Texture white, bump, dither;
+  gpu::View whiteView, bumpView, ditherView;
+};
+std::unique_ptr<MeshDefaults>& Defaults() {
+  static std::unique_ptr<MeshDefaults> defaults;
+  return defaults;
+}
+
+void MakeTexture(uint32_t size, const uint8_t* rgba, gpu::Texture* texture, gpu::View* view) {
+  gpu::TextureDesc desc;
+  desc.format = gpu::Format::kR8G8B8A8Unorm;
+  desc.width = size;
+  desc.height = size;
+  desc.bindings = gpu::kBindShaderResource;
+  gpu::Status status = gpu::Status::kOk;
+  *texture = gpu::CreateTexture(desc, &status);
+  if (!CheckGpuResult(status, "meshshader", __LINE__)) return;
+  gpu::WritePixels(*texture, 0, 0, size, size,
+                   std::span<const std::byte>(reinterpret_cast<const std::byte*>(rgba),
+                                              size_t{size} * size * 4));
+  *view = gpu::View::Create(*texture, gpu::ViewKind::kShaderResource, desc.format, &status);
+  CheckGpuResult(status, "meshshader", __LINE__);
+}
+
+MeshDefaults& EnsureDefaults() {
+  if (!Defaults()) {
+    auto defaults = std::make_unique<MeshDefaults>();
+    const uint8_t white[4] = {255, 255, 255, 255};
+    const uint8_t bump[4] = {128, 128, 255, 255};
+    // An ordered 4x4 dither pattern in the red channel.
+    static constexpr uint8_t kOrder[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+    uint8_t dither[64];
+    for (int i = 0; i < 16; ++i) {
+      const uint8_t v = static_cast<uint8_t>(kOrder[i] * 16 + 8);
+      dither[i * 4] = dither[i * 4 + 1] = dither[i * 4 + 2] = v;
+      dither[i * 4 + 3] = 255;
+    }
+    MakeTexture(1, white, &defaults->white, &defaults->whiteView);
+    MakeTexture(1, bump, &defaults->bump, &defaults->bumpView);
+    MakeTexture(4, dither, &defaults->dither, &defaults->ditherView);
+    Defaults() = std::move(defaults);
+  }
+  return *Defaults();
+}
+
+float Linear(float c) { return std::pow(c, 2.2f); }
+
+}  // namespace
+
+float LinearChannel(float gamma) { return Linear(gamma); }
+
+MeshShadingSource::~MeshShadingSource() = default;
+void SetMeshShadingSource(const MeshShadingSource* source) { ShadingSource() = source; }
+const MeshShadingSource* GetMeshShadingSource() { return ShadingSource(); }
+
+const gpu::View& DefaultWhiteTexture() { return EnsureDefaults().whiteView; }
+const gpu::View& DefaultBumpTexture() { return EnsureDefaults().bumpView; }
+const gpu::View& DefaultDitherTexture() { return EnsureDefaults().ditherView; }
+void ReleaseMeshDefaults() { Defaults().reset(); }
+
+MeshDrawSettings& GetMeshDrawSettings() {
+  static MeshDrawSettings settings;
+  return settings;
+}
+
+// ---- Items.
+
+MeshItem::~MeshItem() = default;
+
+void MeshItem::Reset() {
+  for (TextureRef& texture : textures) texture.reset();
+  instanceBuffer = nullptr;
+  nextInstance = nullptr;
+}
+
+void MeshItem::Setup(const MeshDrawRequest& request) {
+  if (const RenderPass* pass = CurrentPass()) {
+    passView = pass->view;
+    passProjection = pass->projection;
+  }
+  nextInstance = nullptr;
+  shaderIndex = request.shader;
+  childSlot = -1;
+  depthMode = 2;
+  blendMode = 0;
+  sortDepth = request.sortDepth;
+
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) record.world[i * 4 + j] = request.world.m[j][i];
+
+  instanceBuffer = nullptr;
+  instanceOffset = 0;
+  mesh = request.mesh;
+  geom = nullptr;
+  if (mesh && mesh->Geometry().gpu)
+    geom = dynamic_cast<const MeshRenderGeom*>(mesh->Geometry().gpu.get());
+  instanceCount = 0;
+  instanceable = true;
+
+  MeshShading described;
+  if (!request.shading && mesh && ShadingSource()) ShadingSource()->Describe(*mesh, &described);
+  const MeshShading& shading = request.shading ? *request.shading : described;
+  cullKind = !shading.cull ? kCullNone : request.world.IsMirrored() ? kCullFront : kCullBack;
+  cullMode = cullKind;
+  clamp = shading.clamp;
+  accentHost = shading.accentHost;
+  batchKey = shading.batchKey;
+
+  if (!IsDepthShader(request.shader)) {
+    Point3 rows[3];
+    request.world.Invert3x3(rows);
+    for (int r = 0; r < 3; ++r) {
+      record.inverse[r * 3] = rows[r].x;
+      record.inverse[r * 3 + 1] = rows[r].y;
+      record.inverse[r * 3 + 2] = rows[r].z;
+    }
+  } else {
+    std::memset(record.inverse, 0, sizeof(record.inverse));
+  }
+
+  const Float4& uv0 = shading.uvRows[0];
+  const Float4& uv1 = shading.uvRows[1];
+  constants.uvRow0[0] = uv0.x, constants.uvRow0[1] = uv0.y, constants.uvRow0[2] = uv0.z,
+  constants.uvRow0[3] = uv0.w;
+  constants.uvRow1[0] = uv1.x, constants.uvRow1[1] = uv1.y, constants.uvRow1[2] = uv1.z,
+  constants.uvRow1[3] = uv1.w;
+  constants.colour[0] = Linear(shading.colour.x);
+  constants.colour[1] = Linear(shading.colour.y);
+  constants.colour[2] = Linear(shading.colour.z);
+  constants.colour[3] = shading.colour.w;
+  if (shading.ownPbrTexture) {
+    constants.pbr01[0] = 1.0f;
+    constants.pbr01[1] = 1.0f;
+    constants.pbr2 = 0.0f;
+  } else {
+    constants.pbr01[0] = shading.pbr[0];
+    constants.pbr01[1] = shading.pbr[1];
+    constants.pbr2 = shading.pbr[2];
+  }
+  constants.scale = shading.scale;
+  constants.shaderParm = shading.shaderParm;
+  constants.one = 1.0f;
+  const RenderPass* pass = CurrentPass();
+  constants.notPerspective = pass && pass->kind == kPassPerspective ? 0.0f : 1.0f;
+  for (int i = 0; i < 3; ++i) textures[i] = shading.textures[i];
+  const Float4 zero;
+  const Float4& params = request.shadingParams ? *request.shadingParams : zero;
+  constants.shading[0] = params.x, constants.shading[1] = params.y, constants.shading[2] = params.z,
+  constants.shading[3] = params.w;
+
+  glowId = 0;
+  uint8_t bits = 0x20;
+  if (Object* object = request.object) {
+    bits = 0;
+    if (Device() && Device()->dimDepth > 0) bits |= 0x08;
+    if (!((object->flags & 0x200000) && (object->advFlags & 0x200))) bits |= 0x20;
+    if (!((object->flags & 0x02) && (object->advFlags & 0x02))) bits |= 0x02;
+    glowId = SelectionGlowId(object, &bits);
+    if (glowId != 0) instanceable = false;
+  }
+  flagByte = bits;
+  record.info[0] = bits / 255.0f;
+  record.info[1] = shading.cull ? 0.0f : 1.0f;
+  record.info[2] = 0.0f;
+  record.trailing = 0;
+  constants.flags = bits / 255.0f;
+}
+
+bool MeshItem::CanInstanceWith(const MeshItem& other) const {
+  if (!other.instanceable || !mesh || !other.mesh || &mesh->Geometry() != &other.mesh->Geometry())
+    return false;
+  if (shaderIndex != other.shaderIndex) return false;
+  if (sortDepth != other.sortDepth || cullKind != other.cullKind || clamp != other.clamp)
+    return false;
+  const MeshConstants& a = constants;
+  const MeshConstants& b = other.constants;
+  if (a.scale != b.scale || a.shaderParm != b.shaderParm || textures[0] != other.textures[0])
+    return false;
+  for (int i = 0; i < 4; ++i)
+    if (a.colour[i] != b.colour[i]) return false;
+  if (IsDepthShader(shaderIndex)) return true;
+  if (textures[1] != other.textures[1] || textures[2] != other.textures[2]) return false;
+  if (a.pbr01[0] != b.pbr01[0] || a.pbr01[1] != b.pbr01[1] || a.pbr2 != b.pbr2) return false;
+  for (int i = 0; i < 4; ++i)
+    if (a.uvRow0[i] != b.uvRow0[i] || a.uvRow1[i] != b.uvRow1[i]) return false;
+  return true;
+}
+
+void PlantItem::Setup(const MeshDrawRequest& request) {
+  MeshItem::Setup(request);
+  if (record.info[1] != 0.0f) record.info[0] += 16.0f / 255.0f;
+}
+
+void MeshParms::Reset() {
+  valid = false;
+  for (const gpu::View*& texture : textures) texture = nullptr;
+}
+
+// ---- Shaders.
+
+std::vector<gpu::VertexAttrib> MeshInputLayout() {
+  using gpu::AttribType;
+  std::vector<gpu::VertexAttrib> layout = {
+      {0, 0, 4, AttribType::kFloat, 0},                    // position, u
+      {1, 0, 4, AttribType::kFloat, 16},                   // normal, v
+      {2, 0, 4, AttribType::kUnsignedByteNormalized, 32},  // tangent
+  };
+  for (uint32_t i = 0; i < 4; ++i) layout.push_back({3 + i, 1, 4, AttribType::kFloat, 16 * i});
+  for (uint32_t i = 0; i < 3; ++i) layout.push_back({7 + i, 1, 3, AttribType::kFloat, 64 + 12 * i});
+  layout.push_back({10, 1, 3, AttribType::kFloat, 100});  // info
+  return layout;
+}
+
+MeshShaderBase::MeshShaderBase(const MeshShaderConfig& config)
+    : Shader(config.source),
+      index_(config.index),
+      name_(config.name),
+      stencilReference_(config.stencilReference),
+      plantItems_(config.plantItems) {
+  for (const ShaderDefine& define : config.defines) AddDefine(define.name, define.value);
+  needsModernDevice = config.needsModernDevice;
+  Load();
+  CreateConstantBuffer(sizeof(MeshConstants));
+
+  gpu::StencilState stencil;
+  switch (config.depth) {
+    case MeshDepthKind::kWriteStencil:
+      depthState = {true, true, gpu::Compare::kLessEqual};
+      stencil = StencilWriteState();
+      break;
+    case MeshDepthKind::kAccent:
+      depthState = {true, false, gpu::Compare::kLessEqual};
+      stencil = StencilEqualState();
+      break;
+    case MeshDepthKind::kDecal:
+      depthState = {true, false, gpu::Compare::kLessEqual};
+      break;
+    case MeshDepthKind::kUnblock:
+      depthState = {true, true, gpu::Compare::kAlways};
+      stencil.enabled = true;
+      stencil.compare = gpu::Compare::kEqual;
+      stencil.passOp = gpu::StencilOp::kDecrement;
+      break;
+    case MeshDepthKind::kNoDepth:
+      depthState = {false, false, gpu::Compare::kAlways};
+      break;
+  }
+  stencilState = stencil;
+
+  blendState = gpu::BlendState{};
+  switch (config.blend) {
+    case MeshBlendKind::kCutout:
+      blendState.alphaToCoverage = true;
+      break;
+    case MeshBlendKind::kOpaque:
+      break;
+    case MeshBlendKind::kAlphaBlend:
+      blendState.targets[0] = AlphaBlending();
+      for (int i = 1; i < 8; ++i) blendState.targets[i].writeMask = 0;
+      break;
+    case MeshBlendKind::kNoColour:
+      for (gpu::TargetBlend& target : blendState.targets) target.writeMask = 0;
+      break;
+  }
+}
+
+MeshShaderBase::~MeshShaderBase() { parms.Reset(); }
+
+void MeshShaderBase::EndFrame() {
+  parms.Reset();
+  Shader::EndFrame();
+}
+
+ShaderItem* MeshShaderBase::NewItem() {
+  if (plantItems_) return new PlantItem();
+  return new MeshItem();
+}
+
+std::vector<gpu::VertexAttrib> MeshShaderBase::GetInputLayout() const { return MeshInputLayout(); }
+
+void MeshShaderBase::SetSamplers() {
+  RenderDevice* device = Device();
+  if (!device) return;
+  const bool bank = device->highQualityMode;
+  gpu::BindSampler(0, &device->GetSampler(bank, SamplerKind::kAnisotropicWrap));
+  gpu::BindSampler(1, &device->GetSampler(bank, SamplerKind::kAnisotropicClamp));
+}
+
+void MeshShaderBase::Draw() {
+  if (Queue().Empty() || !IsEnabled()) return;
+  CheckReload();
+  if (!program) return;
+  RenderPass* pass = CurrentPass();
+  RenderDevice* device = Device();
+  if (pass->targetSet) pass->targetSet->BindGBuffer();
+  SetSamplers();
+  parms.Reset();
+  BeginFrame();
+  gpu::BindTexture(3, &DefaultDitherTexture());
+  uint32_t reference = GetStencilRef();
+  BindPipeline(reference);
+  int lastCull = -1;
+  const bool wireframe = GetMeshDrawSettings().wireframe;
+  for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next) {
+    MeshItem& item = *static_cast<MeshItem*>(entry);
+    const uint32_t wanted = item.accentHost ? 2 : GetStencilRef();
+    if (wanted != reference) {
+      reference = wanted;
+      gpu::SetStencilState(stencilState, reference);
+    }
+    if (item.cullKind != lastCull && device) {
+      lastCull = item.cullKind;
+      int state = 0;
+      if (item.cullKind == kCullNone) {
+        state = 1;
+      } else if (item.cullKind == kCullBack) {
+        state = pass->mirrored ? 2 : 0;
+      } else {
+        state = pass->mirrored ? 0 : 2;
+      }
+      gpu::SetRasterState(device->GetRasterState(state));
+    }
+    DrawItem(item);
+    if (wireframe) lastCull = -1;
+  }
+  for (uint32_t unit = 0; unit < 8; ++unit) gpu::BindTexture(unit, nullptr);
+}
+
+bool MeshShaderBase::DrawInstances(const MeshItem& item) const {
+  if (!item.geom || !item.instanceBuffer || item.instanceCount == 0 || item.geom->indexCount == 0)
+    return false;
+  gpu::BindVertexBuffer(inputLayout, 0, item.geom->vertexBuffer, 0, sizeof(GpuMeshVertex));
+  gpu::BindVertexBuffer(inputLayout, 1, *item.instanceBuffer, item.instanceOffset,
+                        sizeof(MeshInstanceRecord));
+  gpu::BindIndexBuffer(inputLayout, item.geom->indexBuffer);
+  gpu::DrawIndexedInstanced(gpu::Topology::kTriangleList,
+                            static_cast<uint32_t>(item.geom->indexCount), item.instanceCount, 0, 0);
+  return true;
+}
+
+void MeshShaderBase::DrawItem(MeshItem& item) {
+  const MeshConstants& c = item.constants;
+  const MeshConstants& cached = parms.constants;
+  bool same = parms.valid && std::memcmp(c.uvRow0, cached.uvRow0, 32) == 0 &&
+              std::memcmp(c.colour, cached.colour, 32) == 0 && c.flags == cached.flags &&
+              c.shaderParm == cached.shaderParm;
+  if (!same) {
+    parms.constants = c;
+    parms.valid = true;
+    gpu::UpdateBuffer(constantBuffer, 0, &c, sizeof(MeshConstants));
+    ++constantUploads;
+    gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(MeshConstants));
+  }
+  const gpu::View* views[3];
+  for (int i = 0; i < 3; ++i)
+    views[i] = item.textures[i] ? item.textures[i].get()
+               : i == 1         ? &DefaultBumpTexture()
+                                : &DefaultWhiteTexture();
+  if (views[0] != parms.textures[0] || views[1] != parms.textures[1] ||
+      views[2] != parms.textures[2]) {
+    ++textureRebinds;
+    for (uint32_t i = 0; i < 3; ++i) {
+      gpu::BindTexture(i, views[i]);
+      parms.textures[i] = views[i];
+    }
+  }
+  if (!DrawInstances(item)) return;
+  if (GetMeshDrawSettings().wireframe && Device()) {
+    gpu::SetRasterState(Device()->GetRasterState(GetWireframeState()));
+    gpu::BindTexture(0, &DefaultWhiteTexture());
+    gpu::BindTexture(1, &DefaultBumpTexture());
+    gpu::DrawIndexedInstanced(gpu::Topology::kTriangleList,
+                              static_cast<uint32_t>(item.geom->indexCount), item.instanceCount, 0,
+                              0);
+    parms.Reset();
+  }
+}
+
+}  // namespace caldrix

@@ -1,0 +1,226 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "render/shaders/shader.h"
+
+namespace caldrix {
+
+class Mesh;
+class MeshRenderGeom;
+class Object;
+
+// A texture as items hold it: counted, so a texture lives while a queued item uses it.
+using TextureRef = std::shared_ptr<const platform::gpu::View>;
+
+// What the mesh shaders need of a mesh's material, as the materials library describes it.
+struct MeshShading {
+  Float4 uvRows[2] = {{1, 0, 0, 0}, {0, 1, 0, 0}};
+  Float4 colour = {1, 1, 1, 1};  // as the user picked it (gamma-encoded)
+  float pbr[3] = {1, 1, 0};
+  float scale = 1.0f;
+  float shaderParm = 0.0f;
+  bool ownPbrTexture = false;  // a third texture of its own and "NoPbrTex" off
+  bool cull = true;
+  uint8_t clamp = 0;
+  int renderGroup = 8;
+  bool accentHost = false;  // the mesh writes stencil 2 for accents drawn over it
+  TextureRef textures[3];   // null: white
+  uint32_t batchKey = 0;
+};
+
+// Supplies the shading of a mesh; the materials library registers one. Without one every
+// mesh draws as a white, back-face-culled opaque mesh (render group 8).
+class MeshShadingSource {
+ public:
+  virtual ~MeshShadingSource();
+  virtual void Describe(const Mesh& mesh, MeshShading* shading) const = 0;
+};
+void SetMeshShadingSource(const MeshShadingSource* source);
+const MeshShadingSource* GetMeshShadingSource();
+
+// The constant block of the mesh shaders (uniform block binding 1, std140, 96 bytes).
+struct MeshConstants {
+  float uvRow0[4];
+  float uvRow1[4];
+  float colour[4];  // linear: red, green and blue raised to 2.2
+  float pbr01[2];
+  float pbr2;
+  float scale;
+  float shading[4];  // the object's four shading parameters
+  float flags;       // the item's flag byte / 255
+  float shaderParm;
+  float one;
+  float notPerspective;  // 0 in a perspective pass, else 1
+  friend bool operator==(const MeshConstants&, const MeshConstants&) = default;
+};
+static_assert(sizeof(MeshConstants) == 96);
+
+// The per-instance record (116 bytes; the layout reads the first 112).
+struct MeshInstanceRecord {
+  float world[16];    // transposed: group i is column i of the world matrix
+  float inverse[9];   // the rows of the inverse of the world matrix's upper 3x3
+  float info[3];      // flag byte / 255, 1 for two-sided materials, 0
+  uint32_t trailing;  // 0
+};
+static_assert(sizeof(MeshInstanceRecord) == 116);
+
+// One draw of a mesh, as the mesh drawing code asks for it.
+struct MeshDrawRequest {
+  int shader = 8;
+  Object* object = nullptr;
+  const Float4* shadingParams = nullptr;  // the part owner's four values, or none
+  const void* part = nullptr;
+  const Mesh* mesh = nullptr;
+  float sortDepth = kUnsortedInstanceable;
+  Matrix world;
+  // The mesh's shading when the caller already has it; else it is asked for.
+  const MeshShading* shading = nullptr;
+};
+
+// Cull kinds of a mesh item.
+inline constexpr int kCullNone = 0;
+inline constexpr int kCullBack = 1;
+inline constexpr int kCullFront = 2;
+
+class MeshItem : public ShaderItem {
+ public:
+  ~MeshItem() override;
+  void Reset() override;
+  bool IsMeshItem() const override { return true; }
+  virtual void Setup(const MeshDrawRequest& request);
+  // True when `other` can be drawn in the same instanced draw as this item.
+  virtual bool CanInstanceWith(const MeshItem& other) const;
+
+  int cullKind = kCullBack;
+  uint8_t clamp = 0;
+  uint8_t flagByte = 0;
+  MeshConstants constants{};
+  TextureRef textures[3];
+  int glowId = 0;
+  MeshInstanceRecord record{};
+  int shaderIndex = -1;
+  const Mesh* mesh = nullptr;
+  const MeshRenderGeom* geom = nullptr;
+  const platform::gpu::Buffer* instanceBuffer = nullptr;  // owned by the temporary pool
+  uint32_t instanceOffset = 0;
+  uint32_t instanceCount = 0;
+  bool instanceable = true;
+  bool accentHost = false;
+  uint32_t batchKey = 0;
+  Matrix passView;
+  Matrix passProjection;
+  MeshItem* nextInstance = nullptr;
+};
+
+// Plant items mark two-sided leaves for the plant program.
+class PlantItem : public MeshItem {
+ public:
+  void Setup(const MeshDrawRequest& request) override;
+};
+
+// The state a mesh shader last uploaded and bound.
+class MeshParms : public ShaderParms {
+ public:
+  void Reset() override;
+  bool valid = false;
+  MeshConstants constants{};
+  const platform::gpu::View* textures[3] = {nullptr, nullptr, nullptr};
+};
+
+// How a mesh shader tests and writes depth and stencil, and how it writes colour.
+enum class MeshDepthKind {
+  kWriteStencil,  // depth less-or-equal with write; stencil = reference on pass
+  kAccent,        // depth less-or-equal, no write; draws where stencil equals 2
+  kDecal,         // depth less-or-equal, no write; no stencil
+  kUnblock,       // depth always with write; stencil equal, decrement on pass
+  kNoDepth,       // no depth test, no stencil
+};
+enum class MeshBlendKind {
+  kCutout,      // five targets, alpha to coverage (a discard below alpha 0.5 here)
+  kOpaque,      // five targets
+  kAlphaBlend,  // target 0 only, blended by source alpha
+  kNoColour,
+};
+
+struct MeshShaderConfig {
+  std::string source;  // data path of the program file
+  int index = 8;
+  std::string name;
+  std::vector<ShaderDefine> defines;
+  uint32_t stencilReference = 1;
+  MeshDepthKind depth = MeshDepthKind::kWriteStencil;
+  MeshBlendKind blend = MeshBlendKind::kCutout;
+  bool plantItems = false;
+  bool needsModernDevice = false;
+};
+
+// Base of every mesh shader: one vertex format (36-byte vertices at slot 0, 116-byte instance
+// records at slot 1), one constant block, one drawing routine with an optional wireframe
+// overlay. The family members differ in program, defines and states.
+class MeshShaderBase : public Shader {
+ public:
+  // Loads the program and makes the constant buffer and states.
+  explicit MeshShaderBase(const MeshShaderConfig& config);
+  ~MeshShaderBase() override;
+
+  void BeginFrame() override {}
+  void EndFrame() override;
+  void Draw() override;
+  int GetKind() const override { return index_; }
+  std::string GetName() const override { return name_; }
+  ShaderItem* NewItem() override;
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+  std::vector<uint32_t> GetInstanceSlots() const override { return {1}; }
+
+  virtual void DrawItem(MeshItem& item);
+  virtual uint32_t GetStencilRef() const { return stencilReference_; }
+  virtual int GetWireframeState() const { return 6; }
+  virtual void SetSamplers();
+
+  // Items queued through the mesh drawing code (the selection glow changes nothing here).
+  MeshItem* TakeMeshItem() { return static_cast<MeshItem*>(TakeItem()); }
+
+  MeshParms parms;
+  // Constant-block uploads and texture rebinds since construction, for statistics and tests.
+  uint64_t constantUploads = 0;
+  uint64_t textureRebinds = 0;
+
+ protected:
+  // Binds the item's vertices, instances and indices and draws its instances; false when the
+  // item has nothing to draw.
+  bool DrawInstances(const MeshItem& item) const;
+
+ private:
+  int index_;
+  std::string name_;
+  uint32_t stencilReference_;
+  bool plantItems_;
+};
+
+// A gamma-encoded colour channel as the shaders receive it: raised to the power 2.2.
+float LinearChannel(float gamma);
+
+// The mesh vertex layout shared with the other shaders that draw meshes.
+std::vector<platform::gpu::VertexAttrib> MeshInputLayout();
+
+// Display switches of the mesh drawing: bit 0x10 of the first display-flag byte draws the
+// wireframe over every mesh.
+struct MeshDrawSettings {
+  bool wireframe = false;
+};
+MeshDrawSettings& GetMeshDrawSettings();
+
+// A 1x1 white texture for items without their own, and a flat bump texture; made on first use
+// with the context current and dropped with `ReleaseMeshDefaults`.
+const platform::gpu::View& DefaultWhiteTexture();
+const platform::gpu::View& DefaultBumpTexture();
+const platform::gpu::View& DefaultDitherTexture();
+void ReleaseMeshDefaults();
+
+}  // namespace caldrix

@@ -1,0 +1,230 @@
+#include "render/shaders/meshdraw.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "mesh/mesh.h"
+#include "objects/object.h"
+#include "render/device/buffermgr.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/shadertable.h"
+
+namespace caldrix {
+
+namespace {
+
+MeshShaderBase* MeshShaderAt(int index) {
+  Shader* shader = GetShader(index);
+  return shader ? dynamic_cast<MeshShaderBase*>(shader) : nullptr;
+}
+
+bool IsTransparentGroup(int group) { return group >= 125 && group <= 133; }
+
+// An item of the shader at `index` when that shader draws mesh items (the mesh family and the
+// plan's mesh children), else none.
+MeshItem* TakeMeshItemOf(int index) {
+  Shader* shader = GetShader(index);
+  if (!shader) return nullptr;
+  ShaderItem* item = shader->TakeItem();
+  if (item && !item->IsMeshItem()) {
+    shader->ReturnItem(item);
+    return nullptr;
+  }
+  return static_cast<MeshItem*>(item);
+}
+
+}  // namespace
+
+bool UVTransformEquals(const float a[8], const float b[8]) {
+  for (int i = 0; i < 8; ++i)
+    if (!(a[i] == b[i])) return false;
+  return true;
+}
+
+MeshItem* DrawMesh(const Mesh& mesh, Object* object, const Float4* shadingParams, const void* part,
+                   const Matrix& world, float sortDepth) {
+  RenderPass* pass = CurrentPass();
+  if (!pass) return nullptr;
+  MeshShading shading;
+  if (const MeshShadingSource* source = GetMeshShadingSource()) source->Describe(mesh, &shading);
+  const int index = MapMaterialTypeToShader(shading.renderGroup, pass->kind, pass->mask);
+  if (index < 0) return nullptr;
+  MeshItem* item = TakeMeshItemOf(index);
+  if (!item) return nullptr;
+  if (sortDepth == kUnsortedInstanceable && IsTransparentGroup(shading.renderGroup)) {
+    const Box3& bounds = mesh.Bounds();
+    Point3 centre{(bounds.minX + bounds.maxX) * 0.5f, (bounds.minY + bounds.maxY) * 0.5f,
+                  (bounds.minZ + bounds.maxZ) * 0.5f};
+    Point3 placed;
+    world.TransformCoord(placed, centre);
+    const float dx = placed.x - pass->eye.x, dy = placed.y - pass->eye.y,
+                dz = placed.z - pass->eye.z;
+    sortDepth = std::sqrt(dx * dx + dy * dy + dz * dz);
+  }
+  MeshDrawRequest request;
+  request.shader = index;
+  request.object = object;
+  request.shadingParams = shadingParams;
+  request.part = part;
+  request.mesh = &mesh;
+  request.sortDepth = sortDepth;
+  request.world = world;
+  request.shading = &shading;
+  item->Setup(request);
+  QueueMeshItem(*pass, item);
+  return item;
+}
+
+int SelGlowShaderForGroup(int renderGroup) {
+  switch (renderGroup) {
+    case 8:
+    case 9:
+    case 125:
+      return 85;
+    case 15:
+      return 86;
+    case 18:
+    case 25:
+    case 26:
+      return 87;
+    case 23:
+    case 109:
+    case 128:
+      return 88;
+    case 29:
+      return 89;
+    case 24:
+      return 90;
+    default:
+      return -1;
+  }
+}
+
+MeshItem* QueueSelGlow(const Mesh& mesh, Object* object, const Float4* shadingParams,
+                       const void* part, const Matrix& world) {
+  RenderPass* pass = CurrentPass();
+  if (!pass) return nullptr;
+  MeshShading shading;
+  if (const MeshShadingSource* source = GetMeshShadingSource()) source->Describe(mesh, &shading);
+  const int index = SelGlowShaderForGroup(shading.renderGroup);
+  MeshShaderBase* shader = index < 0 ? nullptr : MeshShaderAt(index);
+  if (!shader) return nullptr;
+  MeshItem* item = shader->TakeMeshItem();
+  if (!item) return nullptr;
+  MeshDrawRequest request;
+  request.shader = index;
+  request.object = object ? GetOutermostGroup(object) : nullptr;
+  request.shadingParams = shadingParams;
+  request.part = part;
+  request.mesh = &mesh;
+  request.sortDepth = kUnsortedInstanceable;
+  request.world = world;
+  request.shading = &shading;
+  item->Setup(request);
+  QueueMeshItem(*pass, item);
+  return item;
+}
+
+void QueueMeshItem(RenderPass& pass, MeshItem* item) {
+  Shader* shader = GetShader(item->shaderIndex);
+  if (!shader) return;
+  if (!item->instanceBuffer) {
+    if (item->instanceable && item->sortDepth == kUnsortedInstanceable) {
+      ++pass.instanceBucketCount;
+      MeshItem*& bucket = pass.instanceBuckets[item->batchKey % 64];
+      MeshItem* last = nullptr;
+      for (MeshItem* head = bucket; head; head = static_cast<MeshItem*>(head->next)) {
+        if (head->CanInstanceWith(*item)) {
+          item->nextInstance = head->nextInstance;
+          head->nextInstance = item;
+          return;
+        }
+        last = head;
+      }
+      item->next = nullptr;
+      item->nextInstance = nullptr;
+      if (last) {
+        last->next = item;
+      } else {
+        bucket = item;
+      }
+      return;
+    }
+    if (!Device()) {
+      shader->ReturnItem(item);
+      return;
+    }
+    const TempBufferSlice slice =
+        Device()->VertexTemporaries().Append(&item->record, sizeof(MeshInstanceRecord));
+    item->instanceBuffer = slice.buffer;
+    item->instanceOffset = slice.offset;
+    item->instanceCount = 1;
+  }
+  shader->Append(item);
+}
+
+void BuildMeshInstanceBuffers(RenderPass& pass) {
+  if (pass.instanceBucketCount == 0) return;
+  if (!Device()) {
+    DiscardMeshInstanceBuckets(pass);
+    return;
+  }
+  // Small blocks are written in a fixed scratch area; only large chains allocate.
+  static std::byte scratch[1024];
+  std::vector<std::byte> large;
+  for (MeshItem*& bucket : pass.instanceBuckets) {
+    MeshItem* head = bucket;
+    while (head) {
+      MeshItem* nextHead = static_cast<MeshItem*>(head->next);
+      uint32_t count = 1;
+      for (MeshItem* item = head->nextInstance; item; item = item->nextInstance) ++count;
+      const size_t size = count * sizeof(MeshInstanceRecord);
+      std::byte* block = scratch;
+      if (size > sizeof(scratch) - 1) {
+        large.resize(size);
+        block = large.data();
+      }
+      std::memcpy(block, &head->record, sizeof(MeshInstanceRecord));
+      size_t offset = sizeof(MeshInstanceRecord);
+      for (MeshItem* item = head->nextInstance; item;) {
+        MeshItem* following = item->nextInstance;
+        std::memcpy(block + offset, &item->record, sizeof(MeshInstanceRecord));
+        offset += sizeof(MeshInstanceRecord);
+        if (Shader* owner = GetShader(item->shaderIndex)) owner->ReturnItem(item);
+        item = following;
+      }
+      head->nextInstance = nullptr;
+      head->instanceCount = count;
+      const TempBufferSlice slice =
+          Device()->VertexTemporaries().Append(block, static_cast<uint32_t>(size));
+      head->instanceBuffer = slice.buffer;
+      head->instanceOffset = slice.offset;
+      head->next = nullptr;
+      if (Shader* owner = GetShader(head->shaderIndex)) owner->Append(head);
+      head = nextHead;
+    }
+    bucket = nullptr;
+  }
+  pass.instanceBucketCount = 0;
+}
+
+void DiscardMeshInstanceBuckets(RenderPass& pass) {
+  for (MeshItem*& bucket : pass.instanceBuckets) {
+    for (MeshItem* head = bucket; head;) {
+      MeshItem* nextHead = static_cast<MeshItem*>(head->next);
+      for (MeshItem* item = head; item;) {
+        MeshItem* following = item->nextInstance;
+        if (Shader* owner = GetShader(item->shaderIndex)) owner->ReturnItem(item);
+        item = following;
+      }
+      head = nextHead;
+    }
+    bucket = nullptr;
+  }
+  pass.instanceBucketCount = 0;
+}
+
+}  // namespace caldrix

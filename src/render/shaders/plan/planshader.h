@@ -1,0 +1,349 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/math/float4.h"
+#include "foundation/math/matrix.h"
+#include "platform/font.h"
+#include "platform/gpu.h"
+#include "platform/gpupipeline.h"
+#include "platform/image.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/interface/textpicture.h"
+#include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/shadertable.h"
+
+namespace caldrix {
+
+class RenderGeom;
+class Texture;
+
+// The plan view's blend modes (an item's `blendMode` while the plan parent draws it).
+inline constexpr int kPlanBlendOpaque = 0;
+inline constexpr int kPlanBlendAlpha = 1;
+inline constexpr int kPlanBlendAdditive = 2;
+inline constexpr int kPlanBlendPremultiplied = 5;
+inline constexpr int kPlanBlendBrighten = 6;
+inline constexpr int kPlanBlendModes = 7;
+
+// The plan view's depth modes (an item's `depthMode`).
+inline constexpr int kPlanDepthOff = 0;
+inline constexpr int kPlanDepthTest = 1;       // less-or-equal, no writes
+inline constexpr int kPlanDepthTestWrite = 2;  // less, with writes
+
+// Sort depths with a list of their own: the first two draw before everything sorted, the
+// last two after it without a depth test.
+inline constexpr float kPlanFirst = 9999999.0f;
+inline constexpr float kPlanSecond = 9999998.0f;
+inline constexpr float kPlanLast = -9999999.0f;
+inline constexpr float kPlanVeryLast = -10000000.0f;
+
+inline constexpr int kPlanFirstChild = 94;
+inline constexpr int kPlanLastChild = 118;
+inline constexpr int kPlanListCount = 6;
+// The child slot of the plant symbols, which sort into a list of their own.
+inline constexpr int kPlantSymbolSlot = 115 - kPlanFirstChild;
+
+// Base of every child of the plan parent: items queue on the parent, which calls `Begin`
+// whenever the drawing child changes and `DrawItem` for each item. A child never draws by
+// itself.
+class PlanChildShader : public ChildShader {
+ public:
+  PlanChildShader(int index, std::string name, std::string sourceFile);
+
+  void Draw() override {}
+  int GetKind() const override { return index_; }
+  std::string GetName() const override { return name_; }
+
+  // Binds the child's program and its own resources; forgets what it last uploaded.
+  virtual void Begin();
+  virtual void DrawItem(ShaderItem& item) = 0;
+  virtual bool UsesScissor() const { return false; }
+
+ protected:
+  // Binds program, vertex layout and the plan parent's other state stays as it is.
+  void BindProgram() const;
+
+ private:
+  int index_;
+  std::string name_;
+};
+
+// Counts of what one plan draw changed, for statistics and tests.
+struct PlanDrawStats {
+  uint64_t items = 0;
+  uint64_t childChanges = 0;
+  uint64_t blendChanges = 0;
+  uint64_t depthChanges = 0;
+  uint64_t rasterChanges = 0;
+  friend bool operator==(const PlanDrawStats&, const PlanDrawStats&) = default;
+};
+
+// The plan view's parent shader (table entry 0): keeps every plan item of a frame in six
+// ordered lists and draws them in one loop, changing child program, blend, depth and
+// rasterizer state only where an item differs from the one before. UI thread.
+class PlanShader : public ParentShader {
+ public:
+  PlanShader();
+
+  // Files the item by its sort depth: 9999999 into list 0, 9999998 into list 1, -9999999 into
+  // list 4 and -10000000 into list 5 (those two without depth test), any other value (NaN
+  // included) into list 2, or list 3 for plant symbols, in descending order, ties keeping
+  // queue order and NaN last.
+  void Append(ShaderItem* item) override;
+  void Draw() override;
+  // Returns every item to the child that made it.
+  void Flush() override;
+
+  // A list in drawing order.
+  const ShaderItemList& List(int index) const;
+  ShaderItemList& MutableList(int index);
+  // Binds the plan colour target (with depth) of the current pass again; a child that drew
+  // elsewhere calls it.
+  void BindPlanTarget() const;
+  // Sets the blend slot of `mode` (0..6).
+  void SetBlend(int mode) const;
+  // The drawing child at `slot`, or none.
+  PlanChildShader* Child(int slot) const;
+
+  // What the last draw changed; the running total across draws.
+  PlanDrawStats lastDraw;
+  PlanDrawStats total;
+
+ private:
+  void AssignMassIds(ShaderItem* first) const;
+  // Lists 2 and 3 take items unsorted and are sorted (stably) when first read, so a frame of
+  // n sorted items costs n log n rather than n^2.
+  void SortLists() const;
+
+  mutable std::array<ShaderItemList, kPlanListCount> lists_;
+  mutable bool unsorted_[kPlanListCount] = {};
+  std::array<platform::gpu::DepthState, 3> depthStates_;
+  std::array<platform::gpu::BlendState, kPlanBlendModes> blendStates_;
+};
+
+// Uploads a constant block that changes from item to item and binds it to uniform `slot`:
+// it goes into the frame's temporary buffers, because rewriting one uniform buffer between
+// draws makes the driver wait for the draws before it.
+void BindStreamedBlock(uint32_t slot, const void* data, uint32_t size);
+
+// The plan parent of the table, or none before the table is built.
+PlanShader* GetPlanShader();
+
+// The encoding of a plant-mass id as a colour: one byte of the id per channel, most
+// significant first.
+Float4 PlantMassIdColour(uint32_t id);
+
+// ---- Shapes, wide lines and gradients.
+
+// The 64-byte block of the shapes, wide lines and gradients (uniform block binding 1).
+struct PlanShapeConstants {
+  float uRow[4];
+  float vRow[4];
+  float colour[4];  // linear: red, green and blue raised to 2.2
+  float dim;        // 8/255 while objects are shown dimmed, else 0
+  float unused[3];
+};
+static_assert(sizeof(PlanShapeConstants) == 64);
+
+// One shape, wide line or gradient of the plan: its geometry (20-byte position + uv
+// vertices), texture and block. The geometry and texture are held for the frame.
+class PlanShapeItem : public ShaderItem {
+ public:
+  void Reset() override;
+
+  PlanShapeConstants constants{};
+  std::shared_ptr<const RenderGeom> geom;
+  int vertexCount = 0;
+  int indexCount = 0;
+  TextureRef texture;
+};
+
+// Fills the geometry, texture and block of a shape, wide line or gradient item: the first two
+// columns of `textureMatrix` as the texture-coordinate rows, `colour` (gamma-encoded) made
+// linear, the dim value from the device. Without geometry both counts are 0.
+void FillPlanGeomItem(PlanShapeItem& item, std::shared_ptr<const RenderGeom> geom,
+                      TextureRef texture, const Float4& colour, const Matrix& textureMatrix);
+
+// The cached block and texture of one child while the plan draws.
+class PlanShapeParms : public ShaderParms {
+ public:
+  void Reset() override;
+  bool valid = false;
+  PlanShapeConstants constants{};
+  const platform::gpu::View* texture = nullptr;
+};
+
+// Shared by shapes (indexed triangle list), wide lines (triangle strip without indices) and
+// gradients (indexed triangle list).
+class PlanGeomShader : public PlanChildShader {
+ public:
+  PlanGeomShader(int index, std::string name, std::string sourceFile,
+                 platform::gpu::Topology topology, bool indexed);
+
+  ShaderItem* NewItem() override { return new PlanShapeItem(); }
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+  void Begin() override;
+  void DrawItem(ShaderItem& item) override;
+
+  // Queues `geom` with `texture` (none: white), a gamma-encoded colour, the first two columns
+  // of `textureMatrix` as the texture-coordinate rows, `depthMode` and `sortDepth`; alpha
+  // blended, dimmed while the device's dim depth is above 0.
+  void AddItem(std::shared_ptr<const RenderGeom> geom, TextureRef texture, const Float4& colour,
+               const Matrix& textureMatrix, int depthMode, float sortDepth);
+
+  PlanShapeParms parms;
+  uint64_t constantUploads = 0;
+
+ private:
+  platform::gpu::Topology topology_;
+  bool indexed_;
+};
+
+class PlanShapeShader : public PlanGeomShader {
+ public:
+  PlanShapeShader();
+};
+class PlanWideLineShader : public PlanGeomShader {
+ public:
+  PlanWideLineShader();
+};
+class PlanGradientShader : public PlanGeomShader {
+ public:
+  PlanGradientShader();
+};
+
+// ---- Plant symbols.
+
+// The 112-byte block of a plant symbol (uniform block binding 1).
+struct PlantSymbolConstants {
+  float placement[16];  // transposed: maps the screen quad to clip space
+  float colour[4];      // linear
+  float massId[4];      // written when the plan draws
+  float dim;
+  float extra;
+  float unused[2];
+};
+static_assert(sizeof(PlantSymbolConstants) == 112);
+
+class PlantSymbolItem : public ShaderItem {
+ public:
+  void Reset() override;
+
+  PlantSymbolConstants constants{};
+  TextureRef texture;
+  int32_t textureSerial = 0;
+  PassRect pixelRect;
+  float height = 0.0f;  // inches; plants of similar height merge in mass mode 2
+};
+
+// Plant symbols: each symbol is drawn, then its mass id is written into G-buffer target 2, so
+// that later symbols of the same mass merge with it: where a symbol of the same mass was drawn
+// already, a symbol shows its flat colour instead of its picture, so outlines inside a mass
+// disappear. The merge rule ("PlantMassBlend"): 0 none, 1 all plants, 2 plants of similar
+// height, 3 plants with the same symbol.
+class PlantSymbolShader : public PlanChildShader {
+ public:
+  PlantSymbolShader();
+
+  bool Load(ShaderLoadMode mode = ShaderLoadMode::kStartUp) override;
+  ShaderItem* NewItem() override { return new PlantSymbolItem(); }
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+  void Begin() override;
+  void DrawItem(ShaderItem& item) override;
+
+  // Queues a symbol: `placement` maps the screen quad to clip space; `colour` is gamma-encoded.
+  void AddItem(const Matrix& placement, const Float4& colour, const Texture& symbol,
+               const PassRect& pixelRect, float height, float sortDepth, float extra);
+
+  platform::gpu::Program massProgram;  // writes the symbol's id
+  platform::gpu::BlendState massBlend;
+
+ private:
+  void Draw4(const PlantSymbolItem& item);
+};
+
+// The current "PlantMassBlend" mode: the program settings' value, 0..3.
+int PlantMassBlendMode();
+
+// ---- Sprites, text, depth clearing.
+
+class PlanSpriteUIItem : public ShaderItem {
+ public:
+  void Reset() override;
+  float constants[20] = {};  // 80 bytes, as the sprite's user fills them
+  TextureRef texture;
+};
+
+// Screen-quad sprites of the plan (markers, handles): the item's 80-byte block carries the
+// placement matrix (transposed), then a colour (linear).
+class PlanSpriteUIShader : public PlanChildShader {
+ public:
+  PlanSpriteUIShader();
+  ShaderItem* NewItem() override { return new PlanSpriteUIItem(); }
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+  void Begin() override;
+  void DrawItem(ShaderItem& item) override;
+
+  // Queues a sprite: `placement` maps the screen quad to clip space, `colour` gamma-encoded.
+  void AddItem(const Matrix& placement, const Float4& colour, TextureRef texture, float sortDepth);
+
+ private:
+  const platform::gpu::View* cachedTexture_ = nullptr;
+};
+
+// A text of the plan, laid out and drawn by the window toolkit's canvas.
+class PlanTextItem : public ShaderItem {
+ public:
+  void Reset() override;
+  TextRun run;
+  PassRect pixelRect;  // where the text lands, in pixels of the pass
+};
+
+// Text of the plan: consecutive text items form a run whose texts are drawn by the canvas into
+// a picture of the run's rectangle, uploaded and composited in one quad, scissored to the run.
+class PlanTextShader : public PlanChildShader {
+ public:
+  PlanTextShader();
+  ShaderItem* NewItem() override { return new PlanTextItem(); }
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+  bool UsesScissor() const override { return true; }
+  void Begin() override;
+  void DrawItem(ShaderItem& item) override;
+
+  // Queues a text; `pixelRect` bounds it in pass pixels (the run is cleared and composited
+  // only inside the union of its items' rectangles).
+  void AddItem(std::string text, const platform::FontDesc& font, uint32_t colour,
+               const float transform[6], const PassRect& pixelRect, float sortDepth);
+
+  // The run rectangle of the last composited run (for tests).
+  PassRect lastRun;
+
+ private:
+  bool open_ = false;
+  TextPicture picture_;
+};
+
+class PlanClearDepthItem : public ShaderItem {
+ public:
+  void Reset() override {}
+};
+
+// Resets depth for everything drawn after its item: clears the depth view and linear depth.
+class PlanClearDepthShader : public PlanChildShader {
+ public:
+  PlanClearDepthShader();
+  ShaderItem* NewItem() override { return new PlanClearDepthItem(); }
+  void DrawItem(ShaderItem& item) override;
+  void AddItem(float sortDepth);
+};
+
+// Makes the entry of a plan shader or child at `index` (0, 95-97, 114, 115, 117, 118), or
+// none for other indices.
+std::unique_ptr<Shader> MakePlanShader(int index);
+
+}  // namespace caldrix

@@ -1,0 +1,203 @@
+#include "render/shaders/plan/planshadows.h"
+
+#include <algorithm>
+
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
+
+namespace caldrix {
+
+namespace gpu = platform::gpu;
+
+namespace {
+
+const gpu::Sampler* Sampler(SamplerKind kind) {
+  const RenderDevice* device = Device();
+  return device ? &device->GetSampler(device->highQualityMode, kind) : nullptr;
+}
+
+void DrawMesh(const gpu::VertexLayout& layout, const MeshRenderGeom* geom) {
+  if (!geom || !geom->vertexBuffer || !geom->indexBuffer || geom->indexCount <= 0) return;
+  gpu::BindVertexBuffer(layout, 0, geom->vertexBuffer, 0, 36);
+  gpu::BindIndexBuffer(layout, geom->indexBuffer);
+  gpu::DrawIndexed(gpu::Topology::kTriangleList, static_cast<uint32_t>(geom->indexCount), 0, 0);
+}
+
+// Binds `texture` (none: white) to `unit` unless it is the one bound last.
+void BindCached(uint32_t unit, const TextureRef& texture, const gpu::View*& cached) {
+  const gpu::View* view = texture ? texture.get() : &DefaultWhiteTexture();
+  if (view == cached) return;
+  gpu::BindTexture(unit, view);
+  cached = view;
+}
+
+std::vector<gpu::VertexAttrib> MeshVertexLayout() {
+  using gpu::AttribType;
+  return {{0, 0, 4, AttribType::kFloat, 0},
+          {1, 0, 4, AttribType::kFloat, 16},
+          {2, 0, 4, AttribType::kUnsignedByteNormalized, 32}};
+}
+
+}  // namespace
+
+void MeshPSDepthItem::Reset() {
+  geom = nullptr;
+  texture.reset();
+}
+
+void MeshPSBlendItem::Reset() {
+  geom = nullptr;
+  texture.reset();
+}
+
+void PlanShadowsItem::Reset() { texture.reset(); }
+
+// ---- Depth map.
+
+MeshPSDepthShader::MeshPSDepthShader() : Shader("data\\shaders\\meshpsdepth.glsl") {
+  depthState = {true, true, gpu::Compare::kLessEqual};
+  rasterState = 0;
+}
+
+std::vector<gpu::VertexAttrib> MeshPSDepthShader::GetInputLayout() const {
+  return MeshVertexLayout();
+}
+
+void MeshPSDepthShader::AddItem(const MeshRenderGeom* geom, int cullMode,
+                                const MeshPSDepthParms& constants, TextureRef texture) {
+  auto* item = static_cast<MeshPSDepthItem*>(TakeItem());
+  if (!item) return;
+  item->kind = 4;
+  item->geom = geom;
+  item->cullMode = cullMode;
+  item->constants = constants;
+  item->texture = std::move(texture);
+  Append(item);
+}
+
+void MeshPSDepthShader::EndFrame() {
+  cachedTexture_ = nullptr;
+  Shader::EndFrame();
+}
+
+void MeshPSDepthShader::Draw() {
+  RenderDevice* device = Device();
+  if (Queue().Empty() || !IsEnabled() || !program || !device) return;
+  CheckReload();
+  BindPipeline(0);
+  gpu::BindSampler(0, Sampler(SamplerKind::kAnisotropicWrap));
+  cachedTexture_ = nullptr;
+  int lastCull = -1;
+  for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next) {
+    const auto& item = static_cast<const MeshPSDepthItem&>(*entry);
+    BindStreamedBlock(1, &item.constants, sizeof(item.constants));
+    BindCached(0, item.texture, cachedTexture_);
+    if (item.cullMode != lastCull) {
+      lastCull = item.cullMode;
+      gpu::SetRasterState(device->GetDepthRasterState(item.cullMode));
+    }
+    DrawMesh(inputLayout, item.geom);
+  }
+  gpu::BindTexture(0, nullptr);
+  cachedTexture_ = nullptr;
+}
+
+// ---- Shadow picture.
+
+MeshPSBlendShader::MeshPSBlendShader() : Shader("data\\shaders\\meshpsblend.glsl") {
+  depthState = {true, false, gpu::Compare::kLessEqual};
+  rasterState = 0;
+}
+
+std::vector<gpu::VertexAttrib> MeshPSBlendShader::GetInputLayout() const {
+  return MeshVertexLayout();
+}
+
+void MeshPSBlendShader::AddItem(const MeshRenderGeom* geom, const MeshPSBlendParms& constants,
+                                TextureRef texture) {
+  auto* item = static_cast<MeshPSBlendItem*>(TakeItem());
+  if (!item) return;
+  item->kind = 4;
+  item->geom = geom;
+  item->constants = constants;
+  item->texture = std::move(texture);
+  Append(item);
+}
+
+void MeshPSBlendShader::EndFrame() {
+  cachedTexture_ = nullptr;
+  Shader::EndFrame();
+}
+
+void MeshPSBlendShader::Draw() {
+  RenderDevice* device = Device();
+  const RenderPass* pass = CurrentPass();
+  if (Queue().Empty() || !IsEnabled() || !program || !device || !pass || !depthMap) return;
+  CheckReload();
+  BindPipeline(0);
+  gpu::SetRasterState(device->GetRasterState(pass->mirrored ? 2 : 0));
+  gpu::BindSampler(0, Sampler(SamplerKind::kAnisotropicWrap));
+  gpu::BindSampler(1, Sampler(SamplerKind::kPointClamp));
+  cachedTexture_ = nullptr;
+  gpu::BindTexture(0, depthMap);
+  for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next) {
+    const auto& item = static_cast<const MeshPSBlendItem&>(*entry);
+    BindStreamedBlock(1, &item.constants, sizeof(item.constants));
+    BindCached(1, item.texture, cachedTexture_);
+    DrawMesh(inputLayout, item.geom);
+  }
+  gpu::BindTexture(0, nullptr);
+  gpu::BindTexture(1, nullptr);
+  cachedTexture_ = nullptr;
+}
+
+// ---- Over the plan.
+
+PlanShadowsShader::PlanShadowsShader() : Shader("data\\shaders\\planshadows.glsl") {
+  using F = gpu::BlendFactor;
+  depthState = {false, false, gpu::Compare::kAlways};
+  blendState.targets[0] = Blending(F::kDestColour, F::kZero, F::kZero, F::kZero);
+  rasterState = 1;
+}
+
+std::vector<gpu::VertexAttrib> PlanShadowsShader::GetInputLayout() const {
+  return ScreenQuadLayout();
+}
+
+void PlanShadowsShader::QueueShadow(const Matrix& quadToShadow, TextureRef shadow,
+                                    const float values[4]) {
+  auto* item = static_cast<PlanShadowsItem*>(TakeItem());
+  if (!item) return;
+  item->kind = 4;
+  StoreTransposed(item->constants.quadToShadow, quadToShadow);
+  std::copy(values, values + 4, item->constants.strength);
+  item->texture = std::move(shadow);
+  Append(item);
+}
+
+void PlanShadowsShader::Draw() {
+  const RenderDevice* device = Device();
+  const RenderPass* pass = CurrentPass();
+  if (Queue().Empty() || !IsEnabled() || !program || !device || !pass || !pass->targetSet) return;
+  const auto& item = static_cast<const PlanShadowsItem&>(*Queue().Head());
+  CheckReload();
+  BindPipeline(0);
+  gpu::BindVertexBuffer(inputLayout, 0, device->ScreenQuad().vertexBuffer, 0, 20);
+  BindStreamedBlock(1, &item.constants, sizeof(item.constants));
+  const gpu::View* targets[] = {&pass->targetSet->sceneColour.renderTargetView};
+  CheckGpuResult(gpu::SetRenderTargets(targets, nullptr), "shader", __LINE__);
+  gpu::BindTexture(0, item.texture ? item.texture.get() : &DefaultWhiteTexture());
+  gpu::BindSampler(0, Sampler(SamplerKind::kAnisotropicClamp));
+  gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
+  gpu::BindTexture(0, nullptr);
+}
+
+PlanShadowsShader* GetPlanShadowsShader() {
+  return dynamic_cast<PlanShadowsShader*>(GetShader(kShaderPlanShadows));
+}
+
+}  // namespace caldrix

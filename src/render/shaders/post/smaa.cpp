@@ -1,0 +1,137 @@
+#include "render/shaders/post/smaa.h"
+
+#include <string>
+#include <vector>
+
+#include "foundation/log.h"
+#include "persist/settings.h"
+#include "render/device/rendertarget.h"
+#include "render/shaders/post/sharpen.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
+
+namespace caldrix {
+
+namespace gpu = platform::gpu;
+
+namespace {
+
+// The stencil value the edge pass marks its pixels with.
+constexpr uint32_t kEdgeMark = 5;
+constexpr uint32_t kPixelSlots = 6;
+
+// The define list of one pass: the shader's own with SMAA_PASS set to `pass`.
+std::vector<ShaderDefine> PassDefines(const std::vector<ShaderDefine>& defines, int pass) {
+  std::vector<ShaderDefine> result;
+  for (const ShaderDefine& define : defines)
+    if (define.name != "SMAA_PASS") result.push_back(define);
+  result.push_back({"SMAA_PASS", std::to_string(pass)});
+  return result;
+}
+
+}  // namespace
+
+SmaaShader::SmaaShader() : PostProcessShader(kShaderSmaa, "data\\shaders\\smaa.glsl") {
+  AddDefine("SMAA_PASS", "0");
+  markedStencil = StencilEqualState();
+}
+
+SmaaShader::~SmaaShader() = default;
+
+bool SmaaShader::IsEnabled() const {
+  const RenderDevice* device = Device();
+  const Settings* settings = Settings::Global();
+  const bool on = settings ? settings->AA : true;
+  return on && device && !device->highQualityMode && PostProcessShader::IsEnabled();
+}
+
+bool SmaaShader::Load(ShaderLoadMode mode) {
+  if (!PostProcessShader::Load(mode)) return false;
+  gpu::Program* programs[] = {&weightProgram, &blendProgram};
+  for (int pass = 1; pass <= 2; ++pass) {
+    if (!CompileProgram(mode, PassDefines(Defines(), pass), *programs[pass - 1])) return false;
+  }
+  return true;
+}
+
+bool SmaaShader::LoadTables() {
+  if (areaTable_ && searchTable_) return true;
+  const auto load = [](const char* path) -> std::unique_ptr<Texture> {
+    std::vector<uint8_t> bytes;
+    auto table = std::make_unique<Texture>(path, kTexAsLoaded | kTexLinear);
+    if (!ReadDataFile(path, &bytes) || !table->LoadFromMemory(bytes) ||
+        !table->CreateGpuResource() || !table->view)
+      return nullptr;
+    return table;
+  };
+  areaTable_ = load(kAreaTablePath);
+  searchTable_ = load(kSearchTablePath);
+  if (areaTable_ && searchTable_) return true;
+  if (!saidMissing_) LogError("Anti-aliasing tables missing; the picture is not anti-aliased");
+  saidMissing_ = true;
+  areaTable_.reset();
+  searchTable_.reset();
+  return false;
+}
+
+void SmaaShader::Draw() {
+  if (!IsEnabled()) return;
+  RenderPass* pass = CurrentPass();
+  CopyShader* copy = GetCopyShader();
+  RenderDevice* device = Device();
+  if (!pass->targetSet || !copy || !device) return;
+  CheckReload();
+  if (!program || !weightProgram || !blendProgram || !LoadTables()) return;
+  RenderTargetSet& set = *pass->targetSet;
+  RenderTarget& colourCopy = set.secondSceneColour;
+  RenderTarget& edges = set.glow[0];
+  RenderTarget& weights = set.glow[1];
+  copy->Copy(colourCopy.renderTargetView, set.sceneColour.shaderResourceView, set.width,
+             set.height);
+  const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  gpu::ClearRenderTarget(edges.renderTargetView, zero);
+  gpu::ClearRenderTarget(weights.renderTargetView, zero);
+
+  // Bilinear fetches are part of the technique (two edges per fetch in the searches).
+  const gpu::Sampler& linear =
+      device->GetSampler(device->highQualityMode, SamplerKind::kLinearClamp);
+  for (uint32_t slot = 0; slot < 5; ++slot) gpu::BindSampler(slot, &linear);
+
+  // Edges: the kept pixels are marked in the stencil.
+  BindPipeline(kEdgeMark);
+  const gpu::View* edgeTargets[] = {&edges.renderTargetView};
+  CheckGpuResult(gpu::SetRenderTargets(edgeTargets, &set.depthView), "smaa", __LINE__);
+  gpu::BindTexture(0, &colourCopy.shaderResourceView);
+  gpu::BindTexture(1, areaTable_->view.get());
+  gpu::BindTexture(2, searchTable_->view.get());
+  gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
+
+  // Blending weights on the marked pixels.
+  gpu::UseProgram(weightProgram);
+  gpu::SetStencilState(markedStencil, kEdgeMark);
+  const gpu::View* weightTargets[] = {&weights.renderTargetView};
+  CheckGpuResult(gpu::SetRenderTargets(weightTargets, &set.depthView), "smaa", __LINE__);
+  gpu::BindTexture(3, &edges.shaderResourceView);
+  gpu::BindTexture(4, nullptr);
+  gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
+
+  // Neighbourhood blend into the final colour, every pixel.
+  gpu::UseProgram(blendProgram);
+  gpu::SetStencilState({}, 0);
+  const gpu::View* finalTargets[] = {&set.sceneColour.renderTargetView};
+  CheckGpuResult(gpu::SetRenderTargets(finalTargets, nullptr), "smaa", __LINE__);
+  for (uint32_t slot = 1; slot < 4; ++slot) gpu::BindTexture(slot, nullptr);
+  gpu::BindTexture(4, &weights.shaderResourceView);
+  gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
+
+  for (uint32_t slot = 0; slot < kPixelSlots; ++slot) gpu::BindTexture(slot, nullptr);
+  gpu::SetRenderTargets({}, nullptr);
+  if (pass->headset) return;
+  if (SharpenShader* sharpen = GetSharpenShader())
+    sharpen->Sharpen(set.sceneColour.renderTargetView, set.sceneColour.shaderResourceView,
+                     colourCopy.renderTargetView, colourCopy.shaderResourceView);
+}
+
+SmaaShader* GetSmaaShader() { return dynamic_cast<SmaaShader*>(GetShader(kShaderSmaa)); }
+
+}  // namespace caldrix

@@ -1,0 +1,128 @@
+#include "render/device/rendertarget.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "render/rendertest.h"
+
+namespace caldrix {
+namespace {
+
+namespace gpu = platform::gpu;
+using RenderTargetSetTest = test::DeviceTest;
+
+using Size = std::array<int, 2>;
+
+Size SizeOf(const gpu::View& view) {
+  return {static_cast<int>(view.Width()), static_cast<int>(view.Height())};
+}
+
+TEST_F(RenderTargetSetTest, CompleteAtAnySizeWithItsChains) {
+  struct Case {
+    Size requested;
+    Size size;
+    Size half;
+    std::array<Size, 5> reduction;
+  };
+  const Case cases[] = {
+      {{1, 1}, {2, 2}, {1, 1}, {{{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}}}},
+      {{7, 5}, {7, 5}, {3, 2}, {{{3, 2}, {1, 1}, {1, 1}, {1, 1}, {1, 1}}}},
+      {{1920, 1080},
+       {1920, 1080},
+       {960, 540},
+       {{{960, 540}, {480, 270}, {240, 135}, {120, 67}, {60, 33}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.requested[0] << "x" << c.requested[1]);
+    RenderTargetSet set(c.requested[0], c.requested[1], nullptr, true);
+    EXPECT_EQ((Size{set.width, set.height}), c.size);
+    EXPECT_EQ((Size{set.halfWidth, set.halfHeight}), c.half);
+    EXPECT_FLOAT_EQ(set.aspect, static_cast<float>(c.size[0]) / static_cast<float>(c.size[1]));
+
+    // Full-size targets, half-size targets, and each alone complete as a render target.
+    const std::vector<const RenderTarget*> full = {
+        &set.linearDepth,       &set.colour,      &set.normal,
+        &set.gbuffer2,          &set.gbuffer3,    &set.sceneColour,
+        &set.secondSceneColour, &set.overlay,     &set.mask,
+        &set.reflection,        &set.secondOutput};
+    for (const RenderTarget* target : full) {
+      EXPECT_EQ(SizeOf(target->renderTargetView), c.size);
+      EXPECT_EQ(SizeOf(target->shaderResourceView), c.size);
+      const gpu::View* views[] = {&target->renderTargetView};
+      EXPECT_EQ(gpu::CheckRenderTargets(views, nullptr), gpu::Status::kOk);
+    }
+    for (const RenderTarget* target :
+         {&set.halfSceneColour, &set.halfOutput[0], &set.halfOutput[1]}) {
+      EXPECT_EQ(SizeOf(target->renderTargetView), c.half);
+      const gpu::View* views[] = {&target->renderTargetView};
+      EXPECT_EQ(gpu::CheckRenderTargets(views, nullptr), gpu::Status::kOk);
+    }
+    EXPECT_EQ(SizeOf(set.depthView), c.size);
+    EXPECT_EQ(gpu::CheckRenderTargets({}, &set.depthView), gpu::Status::kOk);
+    for (size_t i = 0; i < set.reduction.size(); ++i) {
+      const ReductionLevel& level = set.reduction[i];
+      EXPECT_EQ((Size{level.width, level.height}), c.reduction[i]) << "level " << i;
+      EXPECT_EQ(SizeOf(level.renderTargetView), c.reduction[i]) << "level " << i;
+      const gpu::View* views[] = {&level.renderTargetView};
+      EXPECT_EQ(gpu::CheckRenderTargets(views, nullptr), gpu::Status::kOk);
+    }
+    // The G-buffer is drawn into at once: five targets with the depth buffer.
+    const gpu::View* gbuffer[] = {&set.colour.renderTargetView, &set.normal.renderTargetView,
+                                  &set.gbuffer2.renderTargetView, &set.gbuffer3.renderTargetView,
+                                  &set.linearDepth.renderTargetView};
+    EXPECT_EQ(gpu::CheckRenderTargets(gbuffer, &set.depthView), gpu::Status::kOk);
+    set.BindGBuffer();
+  }
+  gpu::SetRenderTargets({}, nullptr);
+}
+
+TEST_F(RenderTargetSetTest, FormatsFollowTheOutputFlag) {
+  RenderTargetSet srgb(4, 4, nullptr, true);
+  RenderTargetSet plain(4, 4, nullptr, false);
+  EXPECT_EQ(srgb.reflection.renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8UnormSrgb);
+  EXPECT_EQ(plain.reflection.renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8Unorm);
+  EXPECT_EQ(plain.secondOutput.renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8Unorm);
+  EXPECT_EQ(plain.overlay.renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8UnormSrgb);
+  EXPECT_EQ(plain.normal.renderTargetView.GetFormat(), gpu::Format::kR10G10B10A2Unorm);
+  EXPECT_EQ(plain.linearDepth.renderTargetView.GetFormat(), gpu::Format::kR32Float);
+  EXPECT_EQ(plain.depthView.GetFormat(), gpu::Format::kD24UnormS8Uint);
+  EXPECT_EQ(plain.depthShaderView.GetFormat(), gpu::Format::kR24UnormX8Typeless);
+  EXPECT_GT(plain.serialNumber, srgb.serialNumber);
+}
+
+TEST_F(RenderTargetSetTest, ReleaseLeavesTheOutputViewToItsOwner) {
+  gpu::View output;
+  ASSERT_EQ(gpu::Status::kOk, [&] {
+    gpu::Status status;
+    gpu::Texture texture =
+        gpu::CreateTexture({gpu::Format::kR8G8B8A8Unorm, 4, 4, gpu::kBindRenderTarget}, &status);
+    output = gpu::View::Create(texture, gpu::ViewKind::kRenderTarget, gpu::Format::kR8G8B8A8Unorm,
+                               &status);
+    return status;
+  }());
+  {
+    RenderTargetSet set(4, 4, &output, false);
+    EXPECT_EQ(set.outputView, &output);
+    set.Release();
+    EXPECT_FALSE(set.colour.renderTargetView);
+  }
+  const float blue[4] = {0, 0, 1, 1};
+  gpu::ClearRenderTarget(output, blue);
+  std::array<std::byte, 4> pixel{};
+  ASSERT_TRUE(gpu::ReadPixels(output, 0, 0, 1, 1, pixel));
+  EXPECT_EQ(std::to_integer<int>(pixel[2]), 255);
+}
+
+TEST(ResolutionPresets, TheSixOutputSizes) {
+  const std::array<std::array<int, 2>, 6> expected = {
+      {{640, 480}, {1280, 720}, {1920, 1080}, {3840, 2160}, {4096, 2048}, {8192, 4096}}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(kResolutionPresets[i].width, expected[i][0]);
+    EXPECT_EQ(kResolutionPresets[i].height, expected[i][1]);
+  }
+}
+
+}  // namespace
+}  // namespace caldrix

@@ -1,0 +1,263 @@
+#include "render/pathtracer/pttracer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/framerender.h"
+#include "render/pathtracer/pttest.h"
+#include "render/rendertest.h"
+#include "render/shaders/lights/sunlight.h"
+
+namespace caldrix {
+namespace {
+
+using test::PtTriangles;
+
+TEST(PtTracerTest, SampleSettingIsClampedTo16Through256) {
+  const int cases[][2] = {{8, 16}, {16, 16}, {64, 64}, {255, 255}, {300, 256}, {-1, 16}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PtSampleCount(c[0]), c[1]) << c[0];
+    EXPECT_EQ(PtTracer(c[0]).samples, c[1]);
+  }
+}
+
+TEST(PtTracerTest, TilesCoverEveryPixelOnce) {
+  PtTracer tracer(16);
+  tracer.width = 70;
+  tracer.height = 40;
+  tracer.BuildTiles();
+  ASSERT_EQ(tracer.jobs.size(), 6u);  // 3 columns, 2 rows, row by row
+  EXPECT_EQ(tracer.jobs[2].x0, 64);
+  EXPECT_EQ(tracer.jobs[2].x1, 70);
+  EXPECT_EQ(tracer.jobs[3].y0, 32);
+  EXPECT_EQ(tracer.jobs[5].y1, 40);
+  EXPECT_EQ(tracer.totalWork, 6 * 16);
+  std::vector<int> covered(70 * 40, 0);
+  for (const PtTileJob& job : tracer.jobs)
+    for (int y = job.y0; y < job.y1; ++y)
+      for (int x = job.x0; x < job.x1; ++x) ++covered[static_cast<size_t>(y) * 70 + x];
+  for (int count : covered) ASSERT_EQ(count, 1);
+  EXPECT_EQ(tracer.diffuseImage.size(), 70u * 40u * 4u);
+}
+
+PtHit Surface(float roughness, float metalness, const Point3& albedo) {
+  PtHit hit;
+  PtScene::FillHit(hit, {0, -1, 0}, {}, {0, 1, 0}, albedo, {metalness, 1.0f - roughness, 0.0f});
+  return hit;
+}
+
+TEST(PtBsdfTest, SmoothMetalReflectsInTheMirrorDirection) {
+  const PtHit hit = Surface(0.01f, 1.0f, {1, 1, 1});
+  std::mt19937 generator(1);
+  Point3 weight;
+  const Point3 wi = SampleSpecular(hit, {0.6f, 0.0f, 0.8f}, weight, generator);
+  EXPECT_NEAR(wi.x, -0.6f, 1e-5f);
+  EXPECT_NEAR(wi.z, 0.8f, 1e-5f);
+  EXPECT_NEAR(weight.x, 1.0f, 1e-3f);  // F0 of white metal, no masking to speak of
+}
+
+TEST(PtBsdfTest, PathsEndBelowTheSurfaceAndOnBlack) {
+  std::mt19937 generator(7);
+  Point3 direction;
+  Point3 weight;
+  PtHit grey = Surface(1.0f, 0.0f, {0.5f, 0.5f, 0.5f});
+  grey.diffuseLobe = true;
+  EXPECT_FALSE(SampleBsdf(grey, {0, -1, 0}, direction, weight, generator));
+  EXPECT_TRUE(SampleBsdf(grey, {0, 1, 0}, direction, weight, generator));
+  EXPECT_GE(direction.y, 1e-5f);
+  PtHit black = Surface(1.0f, 0.0f, {0, 0, 0});
+  black.diffuseLobe = true;
+  EXPECT_FALSE(SampleBsdf(black, {0, 1, 0}, direction, weight, generator));
+  // Light from below, or a viewer below, lights nothing.
+  EXPECT_EQ(EvaluateBrdf(grey, {0, 1, 0}, {0, -1, 0}, {0, 1, 0}).x, 0.0f);
+  EXPECT_EQ(EvaluateBrdf(grey, {0, 1, 0}, {0, 1, 0}, {0, -1, 0}).x, 0.0f);
+}
+
+TEST(PtBsdfTest, DiffuseLobeKeepsTheEnergyTheFresnelLeaves) {
+  PtHit white = Surface(1.0f, 0.0f, {1, 1, 1});
+  white.diffuseLobe = true;
+  std::mt19937 generator(3);
+  double sum = 0.0;
+  double cosine = 0.0;
+  const int count = 20000;
+  for (int i = 0; i < count; ++i) {
+    Point3 direction;
+    Point3 weight;
+    ASSERT_TRUE(SampleBsdf(white, {0, 1, 0}, direction, weight, generator));
+    sum += weight.x;
+    cosine += direction.y;
+  }
+  // What the sampled microfacets' Fresnel leaves: at most 1 - F0 (seen head on).
+  EXPECT_LE(sum / count, 0.96);
+  EXPECT_GT(sum / count, 0.85);
+  EXPECT_NEAR(cosine / count, 2.0 / 3.0, 0.01);  // cosine-weighted directions
+}
+
+// A 64 x 64 final 3D pass looking straight down at the origin from 1500 inches.
+class PtTracerDeviceTest : public test::DeviceTest {
+ protected:
+  void SetUp() override {
+    targets_ = std::make_unique<RenderTargetSet>(kSize, kSize, nullptr, false);
+    Matrix view;
+    view.SetLookAt({0, 1500, -1}, {0, 0, 0}, {0, 1, 0});
+    Matrix world = view;
+    world.Invert();
+    RenderPassParams params;
+    params.kind = kPassPerspective;
+    params.mask = kRenderFinal;
+    params.targetSet = targets_.get();
+    params.camera = {view, world};
+    params.projection.SetPerspective(1.0f, 1.0f, 6.0f, 48000.0f);
+    params.fieldOfView = 1.0f;
+    params.options = &options_;
+    pass_ = std::make_unique<RenderPass>(params);
+    previous_ = CurrentPass();
+    RenderPass::Apply(pass_.get());
+  }
+  void TearDown() override { RenderPass::Apply(previous_); }
+
+  static constexpr int kSize = 64;
+  RenderPassOptions options_;
+  std::unique_ptr<RenderTargetSet> targets_;
+  std::unique_ptr<RenderPass> pass_;
+  RenderPass* previous_ = nullptr;
+};
+
+class CancelAtOnce : public RenderProgress {
+ public:
+  bool IsCancelled() override { return true; }
+  void SetPos(int) override {}
+};
+
+TEST_F(PtTracerDeviceTest, EscapingCameraRaysShowTheEnvironmentInTheDiffuseImage) {
+  auto scene = std::make_unique<PtScene>();
+  test::FillEnvironment(*scene, 0.2f, 0.4f, 0.6f);
+  scene->Commit();
+  PtTracer tracer(16);
+  tracer.StartWithScene(kSize, kSize, std::move(scene), nullptr);
+  tracer.TracePass();
+  for (size_t i = 0; i < tracer.diffuseImage.size(); i += 4) {
+    ASSERT_NEAR(tracer.diffuseImage[i + 1], 0.4f, 1e-6f);
+    ASSERT_EQ(tracer.diffuseImage[i + 3], 1.0f);
+    ASSERT_EQ(tracer.specularImage[i + 1], 0.0f);
+  }
+  EXPECT_TRUE(tracer.diffuseView);
+  EXPECT_TRUE(tracer.specularView);
+  EXPECT_EQ(tracer.finishedTiles, 4);
+}
+
+TEST_F(PtTracerDeviceTest, EveryWorkerHasASeedOfItsOwn) {
+  auto scene = std::make_unique<PtScene>();
+  scene->Commit();
+  PtTracer tracer(16);
+  tracer.processorCount = 8;
+  tracer.StartWithScene(kSize, kSize, std::move(scene), nullptr);
+  for (int pass = 0; pass < 16; ++pass) tracer.TracePass();
+  EXPECT_EQ(tracer.seedCounter, 128);
+  EXPECT_EQ(tracer.finishedTiles, tracer.totalWork);
+}
+
+TEST_F(PtTracerDeviceTest, ACancelledPassMakesNoTextures) {
+  auto scene = std::make_unique<PtScene>();
+  scene->Commit();
+  PtTracer tracer(16);
+  CancelAtOnce cancel;
+  tracer.StartWithScene(kSize, kSize, std::move(scene), &cancel);
+  tracer.TracePass();
+  EXPECT_FALSE(tracer.diffuseView);
+  EXPECT_FALSE(tracer.specularView);
+}
+
+// The ground around a tall box sees less of the sky than open ground: the traced irradiance
+// next to the box is clearly lower than in the picture's corners.
+TEST_F(PtTracerDeviceTest, TallBoxShadesTheSkyLightOfTheGroundBesideIt) {
+  auto scene = std::make_unique<PtScene>();
+  PtTriangles::Ground(5000).AddTo(*scene, test::GreyMaterial());
+  PtTriangles::Box({-100, 0, -100}, {100, 300, 100}).AddTo(*scene, test::GreyMaterial());
+  scene->Commit();
+  PtTracer tracer(16);
+  tracer.StartWithScene(kSize, kSize, std::move(scene), nullptr);
+  tracer.sunColour = {0, 0, 0};
+  tracer.skyAmbient = {3.14159265f, 3.14159265f, 3.14159265f};  // irradiance 1 from open sky
+  double nearBox = 0.0;
+  double corners = 0.0;
+  int nearCount = 0;
+  int cornerCount = 0;
+  for (int pass = 0; pass < 16; ++pass) {
+    tracer.TracePass();
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const float value = tracer.diffuseImage[(static_cast<size_t>(y) * kSize + x) * 4];
+        const int dx = std::abs(x - kSize / 2);
+        const int dy = std::abs(y - kSize / 2);
+        // Just outside the box's top, which covers 5 pixels each side of the centre.
+        if (std::max(dx, dy) >= 6 && std::max(dx, dy) <= 8) {
+          nearBox += value;
+          ++nearCount;
+        } else if (dx >= 28 && dy >= 28) {
+          corners += value;
+          ++cornerCount;
+        }
+      }
+    }
+  }
+  nearBox /= nearCount;
+  corners /= cornerCount;
+  EXPECT_GT(corners, 0.5);
+  EXPECT_LT(nearBox, corners * 0.92) << "near " << nearBox << " corners " << corners;
+}
+
+// The frame's final render with a path tracer: its scene comes from the content hook, the
+// accumulation runs the tracer's sample count and the picture is denoised.
+class GroundContent : public PtSceneContent {
+ public:
+  bool AddContent(PtScene& scene, RenderProgress* progress) override {
+    ++calls;
+    PtTriangles::Ground(5000).AddTo(scene, test::GreyMaterial());
+    return !(progress && progress->IsCancelled());
+  }
+  int calls = 0;
+};
+
+class CountingProgress : public RenderProgress {
+ public:
+  bool IsCancelled() override { return cancel; }
+  void SetPos(int percent) override { last = percent; }
+  void SetText(std::string_view text) override { texts.emplace_back(text); }
+  bool cancel = false;
+  int last = 0;
+  std::vector<std::string> texts;
+};
+
+TEST_F(PtTracerDeviceTest, FinalRenderTracesItsSamplesAndDenoises) {
+  GroundContent content;
+  SetPtSceneContent(&content);
+  device().pathTracer = std::make_unique<PtTracer>(16);
+  device().pathTracer->processorCount = 2;
+  CountingProgress progress;
+  EXPECT_TRUE(device().RenderFrame(nullptr, 0, &progress));
+  EXPECT_EQ(content.calls, 1);
+  EXPECT_EQ(device().pathTracer->seedCounter, 32);  // 16 passes of two workers
+  EXPECT_EQ(device().pathTracer->finishedTiles, 4 * 16);
+  // The device's own sample text stays away while the tracer runs.
+  for (const std::string& text : progress.texts)
+    EXPECT_EQ(text.find("Vizualizace"), std::string::npos);
+  EXPECT_FALSE(GetLightingInputs().pathTracer);  // the lighting is the rasteriser's again
+  EXPECT_EQ(CurrentPass(), pass_.get());
+  // A cancel during the scene's build renders nothing.
+  progress.cancel = true;
+  device().pathTracer = std::make_unique<PtTracer>(16);
+  EXPECT_FALSE(device().RenderFrame(nullptr, 0, &progress));
+  EXPECT_EQ(device().pathTracer->finishedTiles, 0);
+  device().pathTracer.reset();
+  SetPtSceneContent(nullptr);
+}
+
+}  // namespace
+}  // namespace caldrix

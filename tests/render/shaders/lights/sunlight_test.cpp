@@ -1,0 +1,165 @@
+#include "render/shaders/lights/sunlight.h"
+
+#include <gtest/gtest.h>
+
+#include "render/device/renderpass.h"
+#include "render/lightscene.h"
+
+namespace caldrix {
+namespace {
+
+using test::LightSceneTest;
+
+TEST(SunShadowParmsTest, FillsTransposedCascadesAndMapConstants) {
+  SunShadowCascades cascades;
+  for (int i = 0; i < 4; ++i) {
+    cascades.matrices[static_cast<size_t>(i)].m[3][0] = static_cast<float>(i + 1);  // x offset
+    cascades.matrices[static_cast<size_t>(i)].m[0][1] = 0.5f;
+  }
+  SunShadowParms parms{};
+  SunShadowParms::Fill(parms, cascades, 2048);
+  EXPECT_FLOAT_EQ(parms.margin, 1.0f / 512.0f);
+  EXPECT_FLOAT_EQ(parms.edge, 2043.0f / 2048.0f);
+  EXPECT_FLOAT_EQ(parms.size, 2048.0f);
+  EXPECT_FLOAT_EQ(parms.texel, 1.0f / 2048.0f);
+  for (int i = 0; i < 4; ++i) {
+    // Transposed: row 3, column 0 lands at column 3, row 0.
+    EXPECT_FLOAT_EQ(parms.cascades[i][3], static_cast<float>(i + 1));
+    EXPECT_FLOAT_EQ(parms.cascades[i][4], 0.5f);
+    EXPECT_FLOAT_EQ(parms.cascades[i][15], 1.0f);
+  }
+}
+
+TEST(SunLightParmsTest, ExposureFactorAndBlurTaps) {
+  EXPECT_FLOAT_EQ(ExposureFactor(-50), 0.5f);
+  EXPECT_FLOAT_EQ(ExposureFactor(0), 1.0f);
+  EXPECT_FLOAT_EQ(ExposureFactor(100), 2.0f);
+  const int taps[][2] = {{0, 3}, {1, 1}, {2, 0}, {7, 0}, {-1, 0}};
+  for (const auto& row : taps)
+    EXPECT_EQ(SunShadowBlurShader::TapCount(row[0]), row[1]) << "quality " << row[0];
+}
+
+// A box lit by the morning sun casts a shadow on the ground away from the sun, much darker
+// than the ground on the sunny side; the mask passes draw and the mask is blurred.
+TEST_F(LightSceneTest, LitBoxCastsAShadowDarkerThanTheLitGround) {
+  SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(9.0f));
+  ASSERT_GT(TowardsSun().y, 0.3f) << "the 9:00 sun stands above the horizon";
+  RenderFrame();
+  const Point3 sun = TowardsSun();
+  const float horizontal = std::sqrt(sun.x * sun.x + sun.z * sun.z);
+  const Point3 away{-sun.x / horizontal, 0.0f, -sun.z / horizontal};
+  const int shadowed = Brightness({away.x * 100.0f, 0.0f, away.z * 100.0f});
+  const int lit = Brightness({-away.x * 100.0f, 0.0f, -away.z * 100.0f});
+  EXPECT_LT(shadowed * 4, lit * 3) << "shadow " << shadowed << ", lit ground " << lit;
+  EXPECT_GT(shadowed, 0) << "the sky light still reaches the shadow";
+  EXPECT_TRUE(GetSunShadowShader()->drewMask);
+  EXPECT_EQ(static_cast<SunShadowBlurShader*>(GetShader(kShaderSunShadowBlur))->passesDrawn, 2);
+}
+
+// The shadow follows the time of day: the morning's shadowed side is lit in the afternoon.
+TEST_F(LightSceneTest, TimeOfDayMovesTheShadowToTheOtherSide) {
+  std::array<int, 2> west{};
+  std::array<int, 2> east{};
+  const float hours[] = {9.0f, 15.0f};
+  for (int i = 0; i < 2; ++i) {
+    SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(hours[i]));
+    RenderFrame();
+    west[static_cast<size_t>(i)] = Brightness({-100, 0, 0});
+    east[static_cast<size_t>(i)] = Brightness({100, 0, 0});
+  }
+  // One side is dark in the morning and lit in the afternoon, the other the other way round.
+  EXPECT_NE(west[0] < east[0], west[1] < east[1]);
+  EXPECT_LT(std::min(west[0], east[0]) * 4, std::max(west[0], east[0]) * 3);
+  EXPECT_LT(std::min(west[1], east[1]) * 4, std::max(west[1], east[1]) * 3);
+}
+
+// Without sun shadows in the pass's effects no cascades are rendered and no mask is drawn, and
+// the scene is still lit: the ground is no darker behind the box than before it. Before the
+// frame hands over any maps the mask pass draws nothing either.
+TEST_F(LightSceneTest, NoMaskWithoutSunShadowsOrMaps) {
+  RenderPassOptions options = test::SunOptions(9.0f);
+  options.passSwitches &= ~kEffectSunShadows;
+  SetCamera({0, 1400, -10}, {0, 0, 0}, options);
+  const uint32_t cascadePass = device().cascadePassNumber;
+  RenderFrame();
+  EXPECT_EQ(device().cascadePassNumber, cascadePass);
+  EXPECT_FALSE(GetSunShadowShader()->drewMask);
+  const int litFront = Brightness({0, 0, -100});
+  EXPECT_GT(litFront, 0);
+  const Point3 sun = TowardsSun();
+  const int behind = Brightness({-sun.x * 150.0f, 0.0f, -sun.z * 150.0f});
+  EXPECT_GT(behind * 10, litFront * 9);
+
+  SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(9.0f));
+  SunShadowShader* shadow = GetSunShadowShader();
+  shadow->shadowReady = false;
+  shadow->DrawMask();
+  EXPECT_FALSE(shadow->drewMask);
+}
+
+// A sun below the horizon or at angles that are not numbers (a damaged design) still gives a
+// picture: the ground keeps its sky light and nothing turns black.
+TEST_F(LightSceneTest, DamagedOrLowSunStillLightsTheGround) {
+  test::TestSky sky;
+  GetSkyInputs().sky = &sky;
+  const float nan = std::nanf("");
+  const std::pair<float, float> angles[] = {{-0.6f, -1.57f}, {nan, nan}, {nan, 0.0f}};
+  for (const auto& [x, y] : angles) {
+    RenderPassOptions options = test::SunOptions(12.0f);
+    options.sunAngleX = x;
+    options.sunAngleY = y;
+    SetCamera({0, 1400, -10}, {0, 0, 0}, options);
+    RenderFrame();
+    EXPECT_GT(Brightness({300, 0, 300}), 20) << x << ", " << y;
+    EXPECT_GT(Brightness({0, 100, 0}), 20) << "box top " << x << ", " << y;
+  }
+}
+
+// "ShadowQual" 2 copies the mask unblurred; 0 and 1 blur in two passes.
+TEST_F(LightSceneTest, ShadowQualityChoosesBlurOrCopy) {
+  SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(9.0f));
+  auto* blur = static_cast<SunShadowBlurShader*>(GetShader(kShaderSunShadowBlur));
+  for (const int quality : {0, 1, 2}) {
+    GetLightingInputs().shadowQuality = quality;
+    RenderFrame();
+    EXPECT_EQ(blur->passesDrawn, quality == 2 ? 0 : 2) << "quality " << quality;
+  }
+}
+
+// In a top-down pass only the top-down light draws; in a 3D pass only the sun light; the
+// path-traced light only with a path tracer.
+TEST_F(LightSceneTest, EachSunLightDrawsInItsPassKind) {
+  Shader* sun = GetShader(kShaderSunLight);
+  Shader* topDown = GetShader(kShaderTDSunLight);
+  Shader* traced = GetShader(kShaderPtSunLight);
+  SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(12.0f));
+  EXPECT_TRUE(sun->IsEnabled());
+  EXPECT_FALSE(topDown->IsEnabled());
+  EXPECT_FALSE(traced->IsEnabled());
+  GetLightingInputs().pathTracer = true;
+  EXPECT_TRUE(traced->IsEnabled());
+  pass_.kind = kPassTopDown;
+  EXPECT_FALSE(sun->IsEnabled());
+  EXPECT_TRUE(topDown->IsEnabled());
+  EXPECT_FALSE(traced->IsEnabled());
+  pass_.kind = kPassPerspective;
+}
+
+// With a path tracer the frame's sun-light entry draws the path-traced light in its place: the
+// traced image shows where the tracer has covered the pixels.
+TEST_F(LightSceneTest, PathTracedLightTakesTheSunLightsPlace) {
+  SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(12.0f));
+  RenderFrame();
+  const int rasterised = Brightness({300, 0, 300});
+  test::SolidTexture traced(0xFFFFFFFFu);
+  LightingInputs& inputs = GetLightingInputs();
+  inputs.pathTracer = true;
+  inputs.pathTraced = {&traced.view, &traced.view};
+  inputs.pathTracerState[0] = 1.0f;
+  inputs.pathTracerState[1] = 1.0f;
+  RenderFrame();
+  EXPECT_GT(Brightness({300, 0, 300}), rasterised + 30);
+}
+
+}  // namespace
+}  // namespace caldrix

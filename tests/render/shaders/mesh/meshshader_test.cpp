@@ -1,0 +1,404 @@
+#include "render/shaders/mesh/meshshader.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "mesh/mesh.h"
+#include "platform/gpupipeline.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/rendertest.h"
+#include "render/shaders/meshdraw.h"
+#include "render/shaders/shadertable.h"
+#include "render/testobject.h"
+
+namespace caldrix {
+namespace {
+
+namespace gpu = platform::gpu;
+
+using test::MakeBox;
+
+// Shading per mesh, as the materials library would give it.
+class TestShading : public MeshShadingSource {
+ public:
+  void Describe(const Mesh& mesh, MeshShading* shading) const override {
+    auto found = table.find(&mesh);
+    if (found != table.end()) *shading = found->second;
+  }
+  std::map<const Mesh*, MeshShading> table;
+};
+
+MeshShading Colour(float r, float g, float b) {
+  MeshShading shading;
+  shading.colour = {r, g, b, 1.0f};
+  shading.cull = false;
+  return shading;
+}
+
+Matrix Translation(float x, float y, float z) {
+  Matrix m;
+  m.m[3][0] = x;
+  m.m[3][1] = y;
+  m.m[3][2] = z;
+  return m;
+}
+
+class MeshShaderTest : public test::ShaderDeviceTest {
+ protected:
+  void SetUp() override {
+    // The pass block (and its matrices) is built once the environment exists.
+    GetRenderInputs().environmentReady = true;
+    targets_ = std::make_unique<RenderTargetSet>(64, 64, nullptr, true);
+    RenderPassParams params;
+    params.kind = kPassPerspective;
+    params.mask = kRenderInteractive;
+    params.targetSet = targets_.get();
+    pass_ = std::make_unique<RenderPass>(params);
+    RenderPass::Apply(pass_.get());
+    SetMeshShadingSource(&shading_);
+    StartFrame({0, 0, 0, 1});
+  }
+  void TearDown() override {
+    EndShaderFrame();
+    SetMeshShadingSource(nullptr);
+    RenderPass::Apply(&device().DefaultPass());
+    GetRenderInputs().environmentReady = false;
+  }
+
+  // Clears the targets, whatever the previous frame's last draw left set, and starts a frame.
+  void StartFrame(const std::array<float, 4>& background) {
+    targets_->BindGBuffer();
+    gpu::ClearRenderTarget(targets_->colour.renderTargetView, background.data());
+    gpu::ClearDepthStencil(targets_->depthView, 1.0f, 0);
+    BeginShaderFrame();
+  }
+  void NextFrame(const std::array<float, 4>& background) {
+    EndShaderFrame();
+    StartFrame(background);
+  }
+
+  std::array<uint8_t, 4> Pixel(int x, int y) {
+    std::array<uint8_t, 4> rgba{};
+    EXPECT_TRUE(gpu::ReadPixels(targets_->colour.renderTargetView, x, y, 1, 1,
+                                std::as_writable_bytes(std::span(rgba))));
+    return rgba;
+  }
+
+  // Draws every mesh-family entry in index order, as the frame does.
+  void DrawMeshShaders() {
+    for (int index : {1, 3, 8, 9, 10, 11, 12, 14, 15, 17, 23}) GetShader(index)->Draw();
+  }
+
+  TestShading shading_;
+  std::unique_ptr<RenderTargetSet> targets_;
+  std::unique_ptr<RenderPass> pass_;
+};
+
+using Rgba = std::array<uint8_t, 4>;
+
+// Two identical boxes with the same material become one instanced draw of two instances; the
+// merged item goes straight back to its pool; both boxes appear.
+TEST_F(MeshShaderTest, TwoIdenticalBoxesDrawAsOneInstancedDraw) {
+  std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  shading_.table[box.get()] = Colour(1, 1, 1);
+  Shader* mesh = GetShader(kShaderMesh);
+  ASSERT_NE(
+      DrawMesh(*box, nullptr, nullptr, nullptr, Translation(-0.5f, 0, 0), kUnsortedInstanceable),
+      nullptr);
+  ASSERT_NE(
+      DrawMesh(*box, nullptr, nullptr, nullptr, Translation(0.5f, 0, 0), kUnsortedInstanceable),
+      nullptr);
+  EXPECT_TRUE(mesh->Queue().Empty()) << "bucketed until the instance buffers are built";
+  EXPECT_EQ(pass_->instanceBucketCount, 2);
+
+  BuildMeshInstanceBuffers(*pass_);
+  EXPECT_EQ(pass_->instanceBucketCount, 0);
+  ASSERT_EQ(mesh->Queue().Count(), 1u);
+  const MeshItem& head = *static_cast<const MeshItem*>(mesh->Queue().Head());
+  EXPECT_EQ(head.instanceCount, 2u);
+  EXPECT_EQ(mesh->Pool().Count(), 1u);
+
+  gpu::ResetDrawCounters();
+  DrawMeshShaders();
+  const gpu::DrawCounters counters = gpu::GetDrawCounters();
+  EXPECT_EQ(counters.drawCalls, 1u);
+  EXPECT_EQ(counters.instances, 2u);
+  EXPECT_EQ(Pixel(16, 32), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(Pixel(48, 32), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(Pixel(32, 32), (Rgba{0, 0, 0, 255}));
+
+  EndShaderFrame();
+  EXPECT_TRUE(mesh->Queue().Empty());
+  EXPECT_EQ(mesh->Pool().Count(), 2u);
+}
+
+// A pass that ends without drawing gives its bucketed items back.
+TEST_F(MeshShaderTest, DiscardedBucketsReturnTheirItems) {
+  std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  for (int i = 0; i < 3; ++i)
+    DrawMesh(*box, nullptr, nullptr, nullptr, Translation(0.1f * i, 0, 0), kUnsortedInstanceable);
+  DiscardMeshInstanceBuckets(*pass_);
+  EXPECT_EQ(pass_->instanceBucketCount, 0);
+  for (MeshItem* bucket : pass_->instanceBuckets) EXPECT_EQ(bucket, nullptr);
+  EXPECT_TRUE(GetShader(kShaderMesh)->Queue().Empty());
+  EXPECT_GE(GetShader(kShaderMesh)->Pool().Count(), 3u);
+}
+
+// Different materials, a transparent sort depth or a different mesh keep draws apart.
+TEST_F(MeshShaderTest, DrawsThatDifferDoNotMerge) {
+  std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  std::unique_ptr<Mesh> other = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  std::unique_ptr<Mesh> red = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  shading_.table[box.get()] = Colour(1, 1, 1);
+  shading_.table[other.get()] = Colour(1, 1, 1);
+  shading_.table[red.get()] = Colour(1, 0, 0);
+  DrawMesh(*box, nullptr, nullptr, nullptr, Translation(-0.5f, 0, 0), kUnsortedInstanceable);
+  DrawMesh(*other, nullptr, nullptr, nullptr, Translation(0.5f, 0, 0), kUnsortedInstanceable);
+  DrawMesh(*box, nullptr, nullptr, nullptr, Translation(0, 0.5f, 0), 100.0f);  // sorted
+  BuildMeshInstanceBuffers(*pass_);
+  EXPECT_EQ(GetShader(kShaderMesh)->Queue().Count(), 3u);
+  gpu::ResetDrawCounters();
+  DrawMeshShaders();
+  EXPECT_EQ(gpu::GetDrawCounters().drawCalls, 3u);
+  EXPECT_EQ(gpu::GetDrawCounters().instances, 3u);
+}
+
+// Which pairs of items may share an instanced draw: the depth programs ignore textures and
+// texture transforms; the others do not.
+TEST_F(MeshShaderTest, InstanceCompatibility) {
+  std::unique_ptr<Mesh> box = MakeBox({0, 0, 0}, {1, 1, 1});
+  auto item = [&](int shader, const MeshShading& shading, float depth) {
+    shading_.table[box.get()] = shading;
+    auto made = std::make_unique<MeshItem>();
+    MeshDrawRequest request;
+    request.shader = shader;
+    request.mesh = box.get();
+    request.sortDepth = depth;
+    made->Setup(request);
+    return made;
+  };
+  MeshShading plain = Colour(1, 1, 1);
+  MeshShading moved = plain;
+  moved.uvRows[0].z = 0.5f;
+  MeshShading culled = plain;
+  culled.cull = true;
+  struct Case {
+    const char* what;
+    int shaderA, shaderB;
+    MeshShading a, b;
+    float depthB;
+    bool merges;
+  };
+  const Case cases[] = {
+      {"identical", 8, 8, plain, plain, kUnsortedInstanceable, true},
+      {"texture transform differs", 8, 8, plain, moved, kUnsortedInstanceable, false},
+      {"texture transform differs, depth program", 75, 75, plain, moved, kUnsortedInstanceable,
+       true},
+      {"other shader", 8, 9, plain, plain, kUnsortedInstanceable, false},
+      {"other sort depth", 8, 8, plain, plain, 5.0f, false},
+      {"other cull", 8, 8, plain, culled, kUnsortedInstanceable, false},
+      {"other colour", 8, 8, plain, Colour(1, 0, 0), kUnsortedInstanceable, false},
+  };
+  for (const Case& c : cases) {
+    auto a = item(c.shaderA, c.a, kUnsortedInstanceable);
+    auto b = item(c.shaderB, c.b, c.depthB);
+    EXPECT_EQ(a->CanInstanceWith(*b), c.merges) << c.what;
+  }
+  float nan[8] = {std::nanf(""), 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(UVTransformEquals(nan, nan));
+}
+
+// An accent host writes stencil 2; the accent program then draws only over its pixels, not
+// over an ordinary mesh beside it, although the accent quad covers both. The frame comes after
+// another whose last draw left stencil or colour writes off: its clears still take effect.
+TEST_F(MeshShaderTest, AccentDrawsOnlyOverItsHostFrameAfterFrame) {
+  std::unique_ptr<Mesh> host = MakeBox({-0.9f, -0.9f, 0.5f}, {-0.1f, 0.9f, 0.6f});
+  std::unique_ptr<Mesh> plain = MakeBox({0.1f, -0.9f, 0.5f}, {0.9f, 0.9f, 0.6f});
+  std::unique_ptr<Mesh> accent = MakeBox({-1.0f, -1.0f, 0.2f}, {1.0f, 1.0f, 0.3f});
+  std::unique_ptr<Mesh> wideHost = MakeBox({-1.0f, -1.0f, 0.5f}, {1.0f, 1.0f, 0.6f});
+  std::unique_ptr<Mesh> blocker = MakeBox({-1.0f, -1.0f, 0.7f}, {1.0f, 1.0f, 0.8f});
+  MeshShading hostShading = Colour(0, 1, 0);
+  hostShading.accentHost = true;
+  shading_.table[host.get()] = hostShading;
+  shading_.table[wideHost.get()] = hostShading;
+  shading_.table[plain.get()] = Colour(0, 0, 1);
+  MeshShading accentShading = Colour(1, 0, 0);
+  accentShading.renderGroup = kShaderMeshAccent;
+  shading_.table[accent.get()] = accentShading;
+  MeshShading blockerShading = Colour(1, 1, 1);
+  blockerShading.renderGroup = 1;  // the terrain blocker writes no colour
+  shading_.table[blocker.get()] = blockerShading;
+
+  const Matrix identity;
+  auto draw = [&](std::span<const Mesh* const> meshes) {
+    for (const Mesh* mesh : meshes)
+      ASSERT_NE(DrawMesh(*mesh, nullptr, nullptr, nullptr, identity, kUnsortedInstanceable),
+                nullptr);
+    BuildMeshInstanceBuffers(*pass_);
+    DrawMeshShaders();
+  };
+  struct Previous {
+    const char* what;
+    std::vector<const Mesh*> meshes;  // its last draw sets the masks the clears meet
+    std::array<float, 4> background;
+    Rgba shows;  // everywhere
+  };
+  const Previous previous[] = {
+      {"accent over a host filling the view",
+       {wideHost.get(), accent.get()},
+       {0, 0, 0, 1},
+       {255, 0, 0, 255}},
+      {"a colour-less blocker", {blocker.get()}, {0, 1, 1, 1}, {0, 255, 255, 255}},
+  };
+  for (const Previous& frame : previous) {
+    SCOPED_TRACE(frame.what);
+    NextFrame(frame.background);
+    draw(frame.meshes);
+    EXPECT_EQ(Pixel(32, 32), frame.shows);
+
+    NextFrame({0, 0, 0, 1});
+    MeshItem* accentItem =
+        DrawMesh(*accent, nullptr, nullptr, nullptr, identity, kUnsortedInstanceable);
+    ASSERT_NE(accentItem, nullptr);
+    EXPECT_EQ(accentItem->shaderIndex, kShaderMeshAccent);
+    const Mesh* const meshes[] = {host.get(), plain.get()};
+    draw(meshes);
+    EXPECT_EQ(Pixel(16, 32), (Rgba{255, 0, 0, 255})) << "accent over the host";
+    EXPECT_EQ(Pixel(48, 32), (Rgba{0, 0, 255, 255})) << "no accent over a plain mesh";
+    EXPECT_EQ(Pixel(32, 1), (Rgba{0, 0, 0, 255})) << "no accent over nothing";
+  }
+}
+
+// Consecutive items with the same constants skip the upload; different textures still rebind.
+TEST_F(MeshShaderTest, SameMaterialSkipsTheUploadButNotTheTextures) {
+  auto texture = [] {
+    gpu::TextureDesc desc;
+    desc.format = gpu::Format::kR8G8B8A8Unorm;
+    desc.width = desc.height = 1;
+    desc.bindings = gpu::kBindShaderResource;
+    auto holder = std::make_shared<std::pair<gpu::Texture, gpu::View>>();
+    holder->first = gpu::CreateTexture(desc);
+    holder->second = gpu::View::Create(holder->first, gpu::ViewKind::kShaderResource, desc.format);
+    return TextureRef(holder, &holder->second);
+  };
+  std::unique_ptr<Mesh> a = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  std::unique_ptr<Mesh> b = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  std::unique_ptr<Mesh> c = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  MeshShading first = Colour(1, 1, 1);
+  first.textures[0] = texture();
+  MeshShading second = first;
+  second.textures[0] = texture();
+  shading_.table[a.get()] = first;
+  shading_.table[b.get()] = second;
+  shading_.table[c.get()] = second;
+  for (const Mesh* mesh : {a.get(), b.get(), c.get()})
+    DrawMesh(*mesh, nullptr, nullptr, nullptr, Matrix(), kUnsortedInstanceable);
+  BuildMeshInstanceBuffers(*pass_);
+  auto* shader = static_cast<MeshShaderBase*>(GetShader(kShaderMesh));
+  const uint64_t uploads = shader->constantUploads;
+  const uint64_t rebinds = shader->textureRebinds;
+  shader->Draw();
+  EXPECT_EQ(shader->constantUploads - uploads, 1u);
+  EXPECT_EQ(shader->textureRebinds - rebinds, 2u) << "b differs from a; c binds what b bound";
+}
+
+// With the wireframe overlay every item is drawn a second time.
+TEST_F(MeshShaderTest, WireframeDrawsEveryItemTwice) {
+  std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
+  shading_.table[box.get()] = Colour(1, 1, 1);
+  DrawMesh(*box, nullptr, nullptr, nullptr, Translation(-0.5f, 0, 0), kUnsortedInstanceable);
+  DrawMesh(*box, nullptr, nullptr, nullptr, Translation(0.5f, 0, 0), 50.0f);
+  BuildMeshInstanceBuffers(*pass_);
+  GetMeshDrawSettings().wireframe = true;
+  gpu::ResetDrawCounters();
+  DrawMeshShaders();
+  GetMeshDrawSettings().wireframe = false;
+  EXPECT_EQ(gpu::GetDrawCounters().drawCalls, 4u);
+}
+
+// The item's flag byte from its object: 0x20 unless both the snow-receiving capability and
+// option are set, 0x02 unless both the shadow-receiving capability and option are set, 0x08
+// while the device draws subdued; a selected object's item gets the glow bit and is never
+// merged.
+TEST_F(MeshShaderTest, FlagByteFromTheObject) {
+  std::unique_ptr<Mesh> box = MakeBox({0, 0, 0}, {1, 1, 1});
+  test::RenderTestObject object(test::MakeBox3(0, 0, 0, 1, 1, 1));
+  struct Case {
+    const char* what;
+    uint32_t flags, advFlags;
+    int dim;
+    uint8_t expected;
+    bool instanceable;
+  };
+  const Case cases[] = {
+      {"receives shadows and snow", 0x200002, 0x202, 0, 0x00, true},
+      {"neither", 0, 0, 0, 0x22, true},
+      {"snow option off", 0x200002, 0x002, 0, 0x20, true},
+      {"subdued", 0x200002, 0x202, 1, 0x08, true},
+      {"selected", 0x200003, 0x202, 0, 0x80, false},
+  };
+  for (const Case& c : cases) {
+    object.flags = c.flags;
+    object.advFlags = c.advFlags;
+    device().dimDepth = c.dim;
+    MeshItem item;
+    MeshDrawRequest request;
+    request.mesh = box.get();
+    request.object = &object;
+    item.Setup(request);
+    device().dimDepth = 0;
+    EXPECT_EQ(item.flagByte, c.expected) << c.what;
+    EXPECT_EQ(item.instanceable, c.instanceable) << c.what;
+    EXPECT_FLOAT_EQ(item.record.info[0], c.expected / 255.0f) << c.what;
+    EXPECT_EQ(item.glowId != 0, !c.instanceable) << c.what;
+  }
+}
+
+TEST_F(MeshShaderTest, SelectionGlowShaderPerRenderGroup) {
+  struct Case {
+    int group, shader;
+  };
+  for (const Case& c : {Case{8, 85}, Case{9, 85}, Case{125, 85}, Case{15, 86}, Case{18, 87},
+                        Case{26, 87}, Case{23, 88}, Case{128, 88}, Case{29, 89}, Case{24, 90},
+                        Case{11, -1}, Case{10, -1}, Case{0, -1}})
+    EXPECT_EQ(SelGlowShaderForGroup(c.group), c.shader) << c.group;
+  std::unique_ptr<Mesh> box = MakeBox({0, 0, 0}, {1, 1, 1});
+  MeshShading decal = Colour(1, 1, 1);
+  decal.renderGroup = 11;
+  shading_.table[box.get()] = decal;
+  EXPECT_EQ(QueueSelGlow(*box, nullptr, nullptr, nullptr, Matrix()), nullptr);
+  EXPECT_EQ(pass_->instanceBucketCount, 0);
+}
+
+// A mirrored world matrix with culling on culls front faces instead.
+TEST_F(MeshShaderTest, CullKinds) {
+  std::unique_ptr<Mesh> box = MakeBox({0, 0, 0}, {1, 1, 1});
+  struct Case {
+    bool cull;
+    float scaleX;
+    int kind;
+  };
+  for (const Case& c : {Case{false, 1, kCullNone}, Case{true, 1, kCullBack},
+                        Case{true, -1, kCullFront}, Case{false, -1, kCullNone}}) {
+    MeshShading shading = Colour(1, 1, 1);
+    shading.cull = c.cull;
+    shading_.table[box.get()] = shading;
+    MeshItem item;
+    MeshDrawRequest request;
+    request.mesh = box.get();
+    request.world.m[0][0] = c.scaleX;
+    item.Setup(request);
+    EXPECT_EQ(item.cullKind, c.kind);
+    EXPECT_EQ(item.record.info[1], c.cull ? 0.0f : 1.0f);
+    EXPECT_EQ(item.flagByte, 0x20) << "no object";
+  }
+}
+
+}  // namespace
+}  // namespace caldrix

@@ -1,0 +1,333 @@
+#include "render/shaders/plan/planshader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "persist/settings.h"
+#include "platform/image.h"
+#include "platform/testing/testkit.h"
+#include "render/device/geom.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
+#include "render/framerender.h"
+#include "render/renderinputs.h"
+#include "render/rendertest.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
+
+namespace caldrix {
+namespace {
+
+namespace gpu = platform::gpu;
+
+// A texture of RGBA8 texels (sRGB when `srgb`), as items hold it.
+TextureRef MakeTexture(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba,
+                       bool srgb) {
+  gpu::TextureDesc desc;
+  desc.format = srgb ? gpu::Format::kR8G8B8A8UnormSrgb : gpu::Format::kR8G8B8A8Unorm;
+  desc.width = width;
+  desc.height = height;
+  desc.bindings = gpu::kBindShaderResource;
+  auto texture = std::make_shared<gpu::Texture>(gpu::CreateTexture(desc));
+  gpu::WritePixels(
+      *texture, 0, 0, width, height,
+      std::span<const std::byte>(reinterpret_cast<const std::byte*>(rgba.data()), rgba.size()));
+  return std::make_shared<const gpu::View>(
+      gpu::View::Create(*texture, gpu::ViewKind::kShaderResource, desc.format));
+}
+
+// A quad of two triangles from (x0, y0) to (x1, y1) in clip space, uv 0..1 across it.
+std::shared_ptr<const RenderGeom> Quad(float x0, float y0, float x1, float y1, float z = 0.5f) {
+  const float vertices[4][5] = {
+      {x0, y0, z, 0, 0}, {x1, y0, z, 1, 0}, {x1, y1, z, 1, 1}, {x0, y1, z, 0, 1}};
+  const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+  return std::make_shared<PlanShapeRenderGeom>(vertices, 4, indices, 6);
+}
+
+// The placement of the screen quad over the clip-space box (x0, y0)-(x1, y1).
+Matrix QuadPlacement(float x0, float y0, float x1, float y1) {
+  Matrix m;
+  m.ScaleXYZ((x1 - x0) / 2.0f, (y1 - y0) / 2.0f, 1.0f);
+  Matrix offset;
+  offset.TranslateXYZ((x0 + x1) / 2.0f, (y0 + y1) / 2.0f, 0.0f);
+  m.Multiply(offset);
+  return m;
+}
+
+class QueueFunction : public RenderItems {
+ public:
+  explicit QueueFunction(std::function<void()> queue) : queue_(std::move(queue)) {}
+  void Queue() override { queue_(); }
+
+ private:
+  std::function<void()> queue_;
+};
+
+class PlanShaderTest : public test::DeviceTest {
+ protected:
+  static void SetUpTestSuite() {
+    platform::testkit::App();  // text is laid out by the window toolkit
+    DeviceTest::SetUpTestSuite();
+    CreateShaders();
+  }
+  static void TearDownTestSuite() {
+    ReleaseShaders();
+    DeviceTest::TearDownTestSuite();
+  }
+
+  void SetUp() override {
+    GetRenderInputs().environmentReady = true;  // the pass builds its constant block
+    set_ = std::make_unique<RenderTargetSet>(kSize, kSize, nullptr, false);
+    RenderPassParams params;
+    params.kind = kPassPlan;
+    params.mask = kRenderInteractive;
+    params.targetSet = set_.get();
+    pass_.Setup(params);
+    RenderPass::Apply(&pass_);
+    plan_ = GetPlanShader();
+    ASSERT_NE(plan_, nullptr);
+  }
+  void TearDown() override {
+    RenderPass::Apply(&device().DefaultPass());
+    set_.reset();
+  }
+
+  template <class T>
+  T& Child(int index) {
+    return *dynamic_cast<T*>(GetShader(index));
+  }
+
+  // Renders one plan frame of what `queue` adds, over white.
+  void Render(std::function<void()> queue) {
+    QueueFunction items(std::move(queue));
+    const float white[4] = {1, 1, 1, 1};
+    device().RenderPasses(&items, white, nullptr, false);
+  }
+
+  platform::Image ReadColour() {
+    std::vector<std::byte> texels(kSize * kSize * 4);
+    EXPECT_TRUE(gpu::ReadPixels(set_->colour.renderTargetView, 0, 0, kSize, kSize, texels));
+    platform::Image image(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const std::byte* t = &texels[static_cast<size_t>((y * kSize + x) * 4)];
+        image.SetPixel(x, y,
+                       {static_cast<uint8_t>(t[0]), static_cast<uint8_t>(t[1]),
+                        static_cast<uint8_t>(t[2]), 255});
+      }
+    return image;
+  }
+
+  static constexpr int kSize = 128;
+  std::unique_ptr<RenderTargetSet> set_;
+  RenderPass pass_;
+  PlanShader* plan_ = nullptr;
+};
+
+// Items file by sort depth: the two unsorted lists first, then descending, then the two
+// last lists, which also lose their depth test.
+TEST_F(PlanShaderTest, ItemsDrawInListOrderAndSortedByDepth) {
+  PlanShapeShader& shapes = Child<PlanShapeShader>(95);
+  const float depths[] = {9999999.0f, 9999998.0f, 5.0f, 7.0f, -9999999.0f, -10000000.0f};
+  for (float depth : depths)
+    shapes.AddItem(Quad(-1, -1, 1, 1), nullptr, {1, 1, 1, 1}, Matrix(), kPlanDepthTest, depth);
+  std::vector<float> order;
+  std::vector<int> depthModes;
+  for (int list = 0; list < kPlanListCount; ++list)
+    for (ShaderItem* item = plan_->List(list).Head(); item; item = item->next) {
+      order.push_back(item->sortDepth);
+      depthModes.push_back(item->depthMode);
+    }
+  EXPECT_EQ(order,
+            (std::vector<float>{9999999.0f, 9999998.0f, 7.0f, 5.0f, -9999999.0f, -10000000.0f}));
+  EXPECT_EQ(depthModes, (std::vector<int>{1, 1, 1, 1, 0, 0}));
+
+  // Equal depths keep queue order; NaN goes last.
+  plan_->EndFrame();
+  const float sorted[] = {3.0f, NAN, 3.0f, 8.0f};
+  for (int i = 0; i < 4; ++i)
+    shapes.AddItem(Quad(-1, -1, 1, 1), nullptr, {1, 1, 1, 1}, Matrix(), i, sorted[i]);
+  std::vector<int> tags;
+  for (ShaderItem* item = plan_->List(2).Head(); item; item = item->next)
+    tags.push_back(item->depthMode);
+  EXPECT_EQ(tags, (std::vector<int>{3, 0, 2, 1}));
+  plan_->EndFrame();
+  for (int list = 0; list < kPlanListCount; ++list) EXPECT_TRUE(plan_->List(list).Empty());
+  EXPECT_GE(shapes.Pool().Count(), 6u);
+}
+
+// The last item drawn covers the others: the order shows in the picture too, and state
+// changes happen only where consecutive items differ.
+TEST_F(PlanShaderTest, DrawsTheListsInOrderChangingStateOnlyOnDifferences) {
+  PlanShapeShader& shapes = Child<PlanShapeShader>(95);
+  const float depths[] = {-10000000.0f, -9999999.0f, 5.0f, 7.0f, 9999998.0f, 9999999.0f};
+  const Float4 colours[] = {{0, 0, 1, 1}, {1, 0, 0, 1}, {0, 1, 0, 1},
+                            {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+  Render([&] {
+    for (int i = 0; i < 6; ++i)
+      shapes.AddItem(Quad(-1, -1, 1, 1), nullptr, colours[i], Matrix(), kPlanDepthTest, depths[i]);
+  });
+  const platform::Color pixel = ReadColour().Pixel(64, 64);
+  EXPECT_EQ(pixel.r, 0);
+  EXPECT_EQ(pixel.g, 0);
+  EXPECT_EQ(pixel.b, 255);  // -10000000 is drawn last
+  EXPECT_EQ(plan_->lastDraw.items, 6u);
+  EXPECT_EQ(plan_->lastDraw.childChanges, 1u);
+  EXPECT_EQ(plan_->lastDraw.blendChanges, 1u);
+  EXPECT_EQ(plan_->lastDraw.depthChanges, 2u);  // tested, then off for the last two lists
+  EXPECT_EQ(plan_->lastDraw.rasterChanges, 1u);
+  EXPECT_EQ(shapes.constantUploads > 0, true);
+}
+
+// Plant-mass ids follow the merge rule, walking the symbols in list order.
+TEST_F(PlanShaderTest, PlantMassIdsFollowTheMergeRule) {
+  Settings settings;
+  Texture symbolA("a", 0), symbolB("b", 0);
+  symbolA.view = MakeTexture(1, 1, {255, 255, 255, 255}, true);
+  symbolB.view = symbolA.view;
+  struct Case {
+    int mode;
+    std::vector<uint32_t> ids;
+  };
+  const float heights[] = {100, 130, 148, 149, 300};
+  const Texture* symbols[] = {&symbolA, &symbolA, &symbolB, &symbolA, &symbolB};
+  for (const Case& c :
+       {Case{0, {1, 2, 3, 4, 5}}, Case{1, {1, 1, 1, 1, 1}}, Case{2, {1, 1, 1, 2, 3}},
+        Case{3,
+             {uint32_t(symbolA.serial), uint32_t(symbolA.serial), uint32_t(symbolB.serial),
+              uint32_t(symbolA.serial), uint32_t(symbolB.serial)}}}) {
+    settings.PlantMassBlend = c.mode;
+    PlantSymbolShader& plants = Child<PlantSymbolShader>(115);
+    std::vector<Float4> ids;
+    QueueFunction items([&] {
+      for (int i = 0; i < 5; ++i)
+        plants.AddItem(QuadPlacement(-0.5f, -0.5f, 0.5f, 0.5f), {0, 0.5f, 0, 1}, *symbols[i], {},
+                       heights[i], 10.0f - static_cast<float>(i), 0.0f);
+    });
+    BeginShaderFrame();
+    items.Queue();
+    plan_->Draw();
+    for (ShaderItem* item = plan_->List(3).Head(); item; item = item->next) {
+      const float* id = static_cast<PlantSymbolItem*>(item)->constants.massId;
+      ids.push_back({id[0], id[1], id[2], id[3]});
+    }
+    EndShaderFrame();
+    ASSERT_EQ(ids.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+      const Float4 expected = PlantMassIdColour(c.ids[i]);
+      EXPECT_EQ(ids[i].x, expected.x) << "mode " << c.mode << " item " << i;
+      EXPECT_EQ(ids[i].w, expected.w) << "mode " << c.mode << " item " << i;
+      EXPECT_EQ(ids[i].z, expected.z) << "mode " << c.mode << " item " << i;
+    }
+  }
+  EXPECT_EQ(PlantMassIdColour(0x01020304u).x, 1.0f / 255.0f);
+  EXPECT_EQ(PlantMassIdColour(0x01020304u).w, 4.0f / 255.0f);
+}
+
+// The plan with every 2D child: shapes, a dashed wide line, a gradient, two plant symbols that
+// merge into one mass, a sprite and Czech text with its diacritics.
+TEST_F(PlanShaderTest, GoldenPlanPicture) {
+  Settings settings;
+  settings.PlantMassBlend = 1;
+  // A plant symbol: a dark ring around a light disc, transparent outside.
+  std::vector<uint8_t> disc(32 * 32 * 4);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const float r = std::hypot(x + 0.5f - 16.0f, y + 0.5f - 16.0f);
+      uint8_t* t = &disc[static_cast<size_t>((y * 32 + x) * 4)];
+      const bool ring = r >= 12.0f && r < 16.0f;
+      const bool inside = r < 12.0f;
+      t[0] = ring ? 20 : 255;
+      t[1] = ring ? 60 : 255;
+      t[2] = ring ? 20 : 255;
+      t[3] = ring || inside ? 255 : 0;
+    }
+  Texture symbol("symbol", 0);
+  symbol.view = MakeTexture(32, 32, disc, true);
+  TextureRef dash = MakeTexture(4, 1, {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0}, true);
+  TextureRef ramp = MakeTexture(2, 1, {255, 0, 0, 255, 0, 0, 255, 255}, true);
+  TextureRef marker = MakeTexture(1, 1, {255, 255, 255, 255}, true);
+
+  // A wide line from (-0.9, -0.8) to (0.9, -0.8), 0.06 wide; u counts 8 dash repeats.
+  const float line[4][5] = {{-0.9f, -0.77f, 0.5f, 0, 0},
+                            {-0.9f, -0.83f, 0.5f, 0, 1},
+                            {0.9f, -0.77f, 0.5f, 1, 0},
+                            {0.9f, -0.83f, 0.5f, 1, 1}};
+  auto wide = std::make_shared<WideLineRenderGeom>(line, 4);
+  Matrix dashes;
+  dashes.ScaleXYZ(8.0f, 1.0f, 1.0f);
+  Render([&] {
+    Child<PlanShapeShader>(95).AddItem(Quad(-0.9f, 0.3f, -0.3f, 0.9f), nullptr,
+                                       {0.2f, 0.6f, 0.2f, 1}, Matrix(), kPlanDepthTest, 3.0f);
+    Child<PlanShapeShader>(95).AddItem(Quad(-0.6f, 0.1f, 0.0f, 0.6f), nullptr,
+                                       {0.9f, 0.7f, 0.2f, 0.6f}, Matrix(), kPlanDepthTest, 2.0f);
+    Child<PlanWideLineShader>(96).AddItem(wide, dash, {1, 1, 1, 1}, dashes, kPlanDepthTest, 1.0f);
+    Child<PlanGradientShader>(97).AddItem(Quad(0.2f, 0.3f, 0.9f, 0.9f), ramp, {1, 1, 1, 1},
+                                          Matrix(), kPlanDepthTest, 1.0f);
+    PlantSymbolShader& plants = Child<PlantSymbolShader>(115);
+    plants.AddItem(QuadPlacement(-0.7f, -0.6f, -0.2f, -0.1f), {0.5f, 0.8f, 0.5f, 1}, symbol, {},
+                   100, 1.0f, 0.0f);
+    plants.AddItem(QuadPlacement(-0.4f, -0.6f, 0.1f, -0.1f), {0.5f, 0.8f, 0.5f, 1}, symbol, {}, 110,
+                   0.5f, 0.0f);
+    Child<PlanSpriteUIShader>(117).AddItem(QuadPlacement(0.5f, -0.5f, 0.7f, -0.3f),
+                                           {0.1f, 0.2f, 0.9f, 1}, marker, kPlanLast);
+    const float at[6] = {1, 0, 0, 1, 52, 20};
+    platform::FontDesc font;
+    font.face = "Arial";
+    font.pixelHeight = 16;
+    PassRect rect{52, 20, 112, 40};
+    Child<PlanTextShader>(118).AddItem("Výsadba", font, 0xFF202020u, at, rect, kPlanLast);
+  });
+  EXPECT_EQ(Child<PlanTextShader>(118).lastRun.left, 48);
+  EXPECT_EQ(Child<PlanTextShader>(118).lastRun.bottom, 44);
+  EXPECT_TRUE(platform::testkit::ExpectGolden(
+      ReadColour(), std::string(CALDRIX_SOURCE_DIR) + "/tests/render/data/plan_golden.png", 2,
+      0.005));
+}
+
+// Text composites at its full colour where the glyphs cover, and only inside the run.
+TEST_F(PlanShaderTest, TextRunsComposite) {
+  platform::FontDesc font;
+  font.face = "Arial";
+  font.pixelHeight = 16;
+  const float at[6] = {1, 0, 0, 1, 20, 20};
+  Render([&] {
+    Child<PlanTextShader>(118).AddItem("Výsadba", font, 0xFF000000u, at, {20, 20, 60, 70},
+                                       kPlanLast);
+  });
+  const platform::Image image = ReadColour();
+  int darkest = 255;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) darkest = std::min<int>(darkest, image.Pixel(x, y).r);
+  EXPECT_LE(darkest, 2);
+  EXPECT_EQ(image.Pixel(100, 100).r, 255);
+}
+
+// Clearing depth resets the depth test for what follows it.
+TEST_F(PlanShaderTest, ClearDepthLetsLaterItemsThrough) {
+  PlanShapeShader& shapes = Child<PlanShapeShader>(95);
+  Render([&] {
+    // A near red quad writes depth; a far green one is hidden until depth is cleared.
+    shapes.AddItem(Quad(-1, -1, 1, 1, 0.2f), nullptr, {1, 0, 0, 1}, Matrix(), kPlanDepthTestWrite,
+                   9.0f);
+    Child<PlanClearDepthShader>(114).AddItem(8.0f);
+    shapes.AddItem(Quad(-1, -1, 0, 1, 0.8f), nullptr, {0, 1, 0, 1}, Matrix(), kPlanDepthTestWrite,
+                   7.0f);
+    shapes.AddItem(Quad(0, -1, 1, 1, 0.9f), nullptr, {0, 0, 1, 1}, Matrix(), kPlanDepthTestWrite,
+                   6.0f);
+    shapes.AddItem(Quad(0, -1, 1, 1, 0.95f), nullptr, {1, 1, 0, 1}, Matrix(), kPlanDepthTestWrite,
+                   5.0f);
+  });
+  const platform::Image image = ReadColour();
+  EXPECT_EQ(image.Pixel(32, 64).g, 255);
+  EXPECT_EQ(image.Pixel(96, 64).b, 255);  // the farther yellow quad is behind the blue
+  EXPECT_EQ(image.Pixel(96, 64).r, 0);
+}
+
+}  // namespace
+}  // namespace caldrix
