@@ -827,18 +827,25 @@ TEST_F(AppWinTest, AnExportedViewHasNoSeamAlongItsDiagonals) {
   const platform::Image picture = platform::Image::Decode(bytes.data(), bytes.size());
   ASSERT_EQ(picture.width(), kWidth);
   ASSERT_EQ(picture.height(), kHeight);
+  // A seam is a step: the change over the two rows across the diagonal against the change
+  // over two rows a little above and below it on the same column (a smooth sky, or a vignette
+  // that darkens towards the corners, changes alike over all three).
   int worst = 0;
   for (const bool falling : {true, false}) {
-    for (int x = 8; x < kWidth - 8; ++x) {
+    for (int x = 2; x < kWidth - 2; ++x) {
       const int y = (falling ? x : kWidth - 1 - x) * kHeight / kWidth;
-      if (y < 4 || y >= kHeight - 4) continue;
-      const platform::Color above = picture.Pixel(x, y - 3);
-      const platform::Color below = picture.Pixel(x, y + 3);
-      // The sky's own change over those six rows, measured beside the diagonal.
-      const int gradient = std::abs(picture.Pixel(x + 6, y - 3).r - picture.Pixel(x + 6, y + 3).r);
-      worst = std::max(worst, std::abs(above.r - below.r) - gradient);
-      worst = std::max(worst, std::abs(above.g - below.g) - gradient);
-      worst = std::max(worst, std::abs(above.b - below.b) - gradient);
+      if (y < 6 || y >= kHeight - 6) continue;
+      auto change = [&](int from, int to, int channel) {
+        const platform::Color a = picture.Pixel(x, from);
+        const platform::Color b = picture.Pixel(x, to);
+        const int values[2][3] = {{a.r, a.g, a.b}, {b.r, b.g, b.b}};
+        return std::abs(values[0][channel] - values[1][channel]);
+      };
+      for (int channel = 0; channel < 3; ++channel) {
+        const int across = change(y - 1, y + 1, channel);
+        const int beside = std::max(change(y - 5, y - 3, channel), change(y + 3, y + 5, channel));
+        worst = std::max(worst, across - beside);
+      }
     }
   }
   EXPECT_LE(worst, 4);
