@@ -292,6 +292,9 @@ bool App::RunPass() {
     exitCode_ = ExitInstance();
     return true;
   }
+  // What the user does can change what the view shows (hover feedback, a command, a
+  // setting): the next frame draws it, once for everything pumped in this pass.
+  if (pumped.nonTimerMessages) framePending_ = true;
   if (frame_ && pumped.nonTimerMessages) frame_->Idle(0);
   if (frame_) frame_->Idle(1);
   if (!frame_) return false;
@@ -304,10 +307,17 @@ bool App::RunPass() {
     if (!batchJob && (frame_->IsMinimized() || !frame_->IsActive())) {
       env_.clock->Sleep(kInactiveSleepMs);
     } else {
+      // Nothing to draw: wait for the user instead of spinning; the tick that follows does
+      // the time-driven work and draws only when something asked for a frame meanwhile.
+      if (!batchJob && !FrameWanted()) env_.pump->Wait(kIdleWaitMs);
       Tick();
     }
   }
   return false;
+}
+
+bool App::FrameWanted() const {
+  return framePending_ || pictureSettling_ || (pictureAnimated_ && animationPause_ == 0);
 }
 
 bool App::OpenDocumentFile(std::string_view path) {
@@ -377,7 +387,17 @@ void App::Tick() {
   if (toolMgr_ && session_.scene().LastChangeFrame() == frameCounter_) toolMgr_->Tick();
   if (autoTestStep_) autoTestStep_();
   if (sampleExportStep_) sampleExportStep_();
-  if (frame_) frame_->DrawView();
+  // The batch jobs photograph the view: they draw every frame.
+  if (frame_ && (FrameWanted() || autoTestStep_ || sampleExportStep_)) {
+    // A request made while the frame draws asks for the next one.
+    framePending_ = false;
+    frame_->DrawView();
+    ++viewFramesDrawn_;
+    const AppDevice::PictureMotion motion =
+        device_ ? device_->LastPictureMotion() : AppDevice::PictureMotion{};
+    pictureAnimated_ = motion.animated;
+    pictureSettling_ = motion.settling;
+  }
   sceneChanged_ = false;
   inTick_ = false;
 }

@@ -61,6 +61,9 @@ class App final : public SessionHost {
   // inactive or minimised program.
   static constexpr int kPumpBudgetMs = 20;
   static constexpr int kInactiveSleepMs = 100;
+  // With nothing to draw the loop waits for messages this long at most before its next tick
+  // (time-driven work such as the automatic backup still runs).
+  static constexpr int kIdleWaitMs = 250;
 
   explicit App(AppEnvironment environment);
   // Runs ExitInstance when start-up succeeded and the loop did not end.
@@ -78,11 +81,21 @@ class App final : public SessionHost {
   // Passes until the loop ends; returns ExitInstance's code.
   int Run();
   // One pass of the loop: pump, idle, a requested close or one frame. True when the loop
-  // ended (ExitInstance has run and exitCode() holds its result).
+  // ended (ExitInstance has run and exitCode() holds its result). With no frame to draw the
+  // pass first waits for a message (at most kIdleWaitMs).
   bool RunPass();
-  // One frame: clocks, deferred deletions, the cache purge, the controls, the view. A tick
-  // started while one runs (a modal loop pumps too) does nothing.
+  // One frame: clocks, deferred deletions, the cache purge, the controls, and the view when
+  // a frame is wanted (FrameWanted). A tick started while one runs (a modal loop pumps too)
+  // does nothing.
   void Tick();
+  // The view is drawn on demand: after input, a change of the design or of the view
+  // (RequestRedraw, RequestFrame), and while its picture changes by itself (animations that
+  // run, an exposure still adapting). Requests made before a frame draws coalesce into it.
+  bool FrameWanted() const;
+  // The view's picture is out of date (camera, view kind, window size): a frame is drawn.
+  void RequestFrame() { framePending_ = true; }
+  // Frames of the view drawn by the loop since start-up.
+  uint32_t viewFramesDrawn() const { return viewFramesDrawn_; }
   // Tears everything down in order; the log's last line is "Close complete". Runs once.
   int ExitInstance();
   // Opens a design from the recent files or the desktop: after the save question (6205),
@@ -178,7 +191,10 @@ class App final : public SessionHost {
   uint32_t FrameNumber() override { return frameCounter_; }
   float FrameClock() override { return frameTime_; }
   bool IsSampleExport() override;
-  void RequestRedraw() override { sceneChanged_ = true; }
+  void RequestRedraw() override {
+    sceneChanged_ = true;
+    framePending_ = true;
+  }
 
  private:
   bool StartFrame();
@@ -236,6 +252,11 @@ class App final : public SessionHost {
   bool inTick_ = false;
   bool closeRequested_ = false;
   bool sceneChanged_ = false;
+  bool framePending_ = false;
+  // The last frame's picture moves with the animation clock, or is still settling.
+  bool pictureAnimated_ = false;
+  bool pictureSettling_ = false;
+  uint32_t viewFramesDrawn_ = 0;
   bool splashShown_ = false;
   int exitCode_ = 0;
 };

@@ -16,6 +16,14 @@ class AppDevice {
   virtual void CreateShaders() = 0;
   // Releases everything on the GPU; the last step of shut-down before the log closes.
   virtual void Release() = 0;
+
+  // What of the last frame's picture changes with time alone, so that the loop draws again
+  // although nothing else changed.
+  struct PictureMotion {
+    bool animated = false;  // it showed items that move with the animation clock
+    bool settling = false;  // it is still converging (an exposure adapting to the picture)
+  };
+  virtual PictureMotion LastPictureMotion() { return {}; }
 };
 
 }  // namespace caldrix

@@ -1,8 +1,11 @@
 #include "app/appsky.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
+#include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
@@ -17,6 +20,29 @@ constexpr std::string_view kWhitePath = "data\\default\\default_white.dds";
 constexpr int kRings = 24;
 constexpr int kSegments = 48;
 constexpr float kDomeRadius = 30000.0f;
+
+// The plain sky: a clear day's blue and the night's dark blue; a picture's tint by night.
+// Colours are packed with red in the low byte.
+constexpr uint32_t kDaySky = 0x00D79660u;     // 96, 150, 215
+constexpr uint32_t kNightSky = 0x001E0E0Au;   // 10, 14, 30
+constexpr uint32_t kNightTint = 0x00503C30u;  // 48, 60, 80
+constexpr uint32_t kWhite = 0x00FFFFFFu;
+// Local hours over which night turns into day and day into night.
+constexpr float kDawnStart = 5.0f;
+constexpr float kDawnEnd = 8.0f;
+constexpr float kDuskStart = 17.0f;
+constexpr float kDuskEnd = 20.0f;
+
+// `from` to `to` by `t` (0 .. 1), channel by channel.
+uint32_t MixColours(uint32_t from, uint32_t to, float t) {
+  uint32_t mixed = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const float a = static_cast<float>((from >> shift) & 0xFFu);
+    const float b = static_cast<float>((to >> shift) & 0xFFu);
+    mixed |= static_cast<uint32_t>(std::lround(a + (b - a) * t)) << shift;
+  }
+  return mixed;
+}
 
 const platform::gpu::View* ViewOf(const ResRef<Texture>& texture) {
   return texture.get() ? texture.get()->view.get() : nullptr;
@@ -44,7 +70,20 @@ std::string AppSky::MoonPath(int moonStyle) {
   return std::string("data\\sky\\") + kFiles[static_cast<size_t>(moonStyle - 1)];
 }
 
-float AppSky::GetDomeState(const std::string& style, float, SkyDomeState* state) {
+float AppSky::Daylight(float hour) {
+  hour = std::fmod(std::fmod(hour, 24.0f) + 24.0f, 24.0f);
+  auto ramp = [hour](float from, float to) {
+    const float t = std::clamp((hour - from) / (to - from), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+  };
+  return ramp(kDawnStart, kDawnEnd) * (1.0f - ramp(kDuskStart, kDuskEnd));
+}
+
+uint32_t AppSky::PlainSkyColour(float hour) {
+  return MixColours(kNightSky, kDaySky, Daylight(hour));
+}
+
+float AppSky::GetDomeState(const std::string& style, float hour, SkyDomeState* state) {
   if (!white_.get()) white_.Set(GetTexture(kWhitePath, 0));
   if (style != style_) {
     style_ = style;
@@ -52,18 +91,22 @@ float AppSky::GetDomeState(const std::string& style, float, SkyDomeState* state)
     SuperFileMgr* files = GetSuperFileMgr();
     if (!style.empty() && files && files->Exists(style)) picture_.Set(GetTexture(style, 0));
   }
+  Settings* settings = Settings::Global();
+  const float local = settings ? settings->MapHourToSunTimes(hour) : hour;
   const platform::gpu::View* white = ViewOf(white_);
   const platform::gpu::View* picture = ViewOf(picture_);
   state->states = {Matrix(), Matrix()};
   state->blend = 0.0f;
   if (!picture) {
-    // No style, or its picture is missing: the empty style.
+    // Without a picture the sky is its colour alone (white pictures, the colour as tint).
+    const uint32_t colour = PlainSkyColour(local);
     state->textures = {white, white, white, white};
-    state->colours = {0u, 0u};
+    state->colours = {colour, colour};
     return 0.0f;
   }
+  const uint32_t tint = MixColours(kNightTint, kWhite, Daylight(local));
   state->textures = {picture, picture, white, white};
-  state->colours = {0x00FFFFFFu, 0x00FFFFFFu};
+  state->colours = {tint, tint};
   return 0.0f;
 }
 

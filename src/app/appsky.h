@@ -14,10 +14,11 @@ namespace caldrix {
 class MeshRenderGeom;
 
 // The program's sky while no environment object supplies one: the dome over the design, the
-// picture of the design's sky style ("SkyStyle", a picture path) shown as it is, the moon
-// pictures of the moon styles and the lens flare's sun query. A style whose picture is missing
-// is answered as the empty style (white pictures, no tint: only the sun's glow shows).
-// UI thread only.
+// picture of the design's sky style ("SkyStyle", a picture path), the moon pictures of the
+// moon styles and the lens flare's sun query. The sky follows the hour (mapped to the design's
+// sun times): a style's picture is shown as it is by day and darkens towards night; a style
+// without a picture of its own (none given, or its file missing) is a plain sky of the hour's
+// colour, never black by day. UI thread only.
 class AppSky : public SkySource {
  public:
   AppSky();
@@ -33,6 +34,11 @@ class AppSky : public SkySource {
 
   // The moon picture of a style: "data\sky\moon_....dds" for 1-6, empty otherwise.
   static std::string MoonPath(int moonStyle);
+  // How much of the day's light the sky has at local `hour` (0 .. 24, wrapped): 1 from 8 to
+  // 17 o'clock, 0 before 5 and from 20, rising and falling smoothly between.
+  static float Daylight(float hour);
+  // The plain sky's colour at local `hour`, packed with red in the low byte.
+  static uint32_t PlainSkyColour(float hour);
   // Samples of the sun quad that passed the depth test in the last answered query; the lens
   // flare's strength follows it.
   uint64_t visibleSunSamples = 0;

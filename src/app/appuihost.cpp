@@ -50,6 +50,14 @@ void AppUiHost::OpenHelpLink(int topic) {
 
 bool AppUiHost::IsWalkthroughRunning() const { return scene_.walkthrough; }
 
+void AppUiHost::RaiseAnimationPause() {
+  if (App* app = GetApp()) app->RaiseAnimationPause();
+}
+
+void AppUiHost::LowerAnimationPause() {
+  if (App* app = GetApp()) app->LowerAnimationPause();
+}
+
 void AppUiHost::ShowContextHelp() { scene_.ShowContextHelp(); }
 
 void AppUiHost::ExecuteCommand(std::unique_ptr<Cmd> command) {

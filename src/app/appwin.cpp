@@ -542,7 +542,7 @@ void AppWin::DrawView() {
   inputs.animationClock = app_.animationClock();
   inputs.applicationTime = app_.frameTime();
   inputs.environmentReady = app_.defaultCube() != nullptr;
-  if (const Settings* settings = Settings::Global()) inputs.flags = settings->DisplayFlags;
+  if (const Settings* settings = Settings::Global()) ReadDesignRenderInputs(*settings, inputs);
   view().Draw();
   if (!firstFrameLogged_ && IsVisible()) {
     firstFrameLogged_ = true;
@@ -1261,6 +1261,8 @@ float AppWin::FrameTimeStep() { return std::max(app_.frameStep(), App::kMinFrame
 
 uint32_t AppWin::FrameNumber() { return app_.frameCounter(); }
 
+void AppWin::RequestRedraw() { app_.RequestFrame(); }
+
 bool AppWin::IsShuttingDown() { return caldrix::IsShuttingDown(); }
 
 void AppWin::RequestClose() { PostClose(); }
@@ -1413,7 +1415,7 @@ void AppWin::UpdatePauseButton() {
 
 // ---- PerspToolbarHost -------------------------------------------------------------------------
 
-int AppWin::AnimationPauseCount() const { return app_.animationPauseCount() + openDialogCount; }
+int AppWin::AnimationPauseCount() const { return app_.animationPauseCount(); }
 
 void AppWin::RaiseAnimationPause() { app_.RaiseAnimationPause(); }
 

@@ -184,6 +184,8 @@ class AppWin final : public platform::FrameWnd,
   float Clock() override;
   float FrameTimeStep() override;
   uint32_t FrameNumber() override;
+  // App::RequestFrame.
+  void RequestRedraw() override;
   bool IsShuttingDown() override;
   void RequestClose() override;
   void SelectViewTab(int id) override;
@@ -209,7 +211,8 @@ class AppWin final : public platform::FrameWnd,
   void UpdatePauseButton() override;
 
   // ---- PerspToolbarHost ---------------------------------------------------------------------
-  // The application's own pause plus one for every open program dialog.
+  // The application's one pause count: the pause button and every open program dialog raise
+  // it (the dialogs through UiHost).
   int AnimationPauseCount() const override;
   void RaiseAnimationPause() override;
   void LowerAnimationPause() override;

@@ -13,4 +13,9 @@ MessagePump::Result ToolkitPump::Pump(int budgetMs) {
   return {pumped.quit, pumped.code, pumped.inputSeen};
 }
 
+void ToolkitPump::Wait(int timeoutMs) {
+  if (platform::Application* application = platform::Application::Instance())
+    application->WaitForMessages(timeoutMs);
+}
+
 }  // namespace caldrix

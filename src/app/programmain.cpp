@@ -29,6 +29,7 @@
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/filestream.h"
+#include "persist/installation.h"
 #include "persist/logfile.h"
 #include "persist/nativepath.h"
 #include "persist/persiststream.h"
@@ -38,6 +39,8 @@
 #include "platform/desktop.h"
 #include "platform/dialogids.h"
 #include "platform/folders.h"
+#include "platform/glviewport.h"
+#include "platform/profile.h"
 #include "platform/systemdialogs.h"
 #include "platform/text.h"
 #include "platform/toolkittranslations.h"
@@ -242,6 +245,16 @@ void AttachWindowedServices(AppEnvironment& environment) {
   SetMessagePresenter(PresentMessage);
 }
 
+// The screen sync the user chose ("Vsync" of the profile), read before the window system
+// starts: the windows' surface format is settled before the system's shared OpenGL context
+// exists, as the window system asks (the session sets the same interval again later).
+int StoredSwapInterval() {
+  const InstallationConstants installation = ReadDefaultIni();
+  const platform::Profile profile(
+      platform::SettingsFilePath(installation.Company, installation.ProfileName()));
+  return profile.GetInt("Settings", "Vsync", 0) != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -270,6 +283,7 @@ int RunProgram(int argc, char** argv) {
   // design holds.
   std::unique_ptr<platform::Application> toolkit;
   if (platform::DisplayNamed()) {
+    platform::SetSwapInterval(StoredSwapInterval());
     toolkit = std::make_unique<platform::Application>();
     platform::InstallToolkitTranslations(kInterfaceLanguage);
   }

@@ -19,6 +19,10 @@ void RenderAppDevice::CreateShaders() {
   shaders_ = true;
 }
 
+AppDevice::PictureMotion RenderAppDevice::LastPictureMotion() {
+  return {device_->pictureAnimated, device_->pictureSettling};
+}
+
 void RenderAppDevice::Release() {
   if (shaders_) ReleaseShaders();
   shaders_ = false;

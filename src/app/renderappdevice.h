@@ -22,6 +22,7 @@ class RenderAppDevice final : public AppDevice {
   bool IsBasicDisplayDriver() override { return false; }
   void CreateShaders() override;
   void Release() override;
+  PictureMotion LastPictureMotion() override;
 
   RenderDevice& device() { return *device_; }
 

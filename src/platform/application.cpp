@@ -82,6 +82,17 @@ class ToolkitApplication : public QApplication {
   ToolkitApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
   bool notify(QObject* receiver, QEvent* event) override {
+    const bool handled = Dispatch(receiver, event);
+    // The toolkit makes its own contexts current to paint and compose its windows, also in
+    // the middle of the program's handlers and in modal loops. Whatever the program draws
+    // after an event must go to its own context: drawn into the toolkit's, it would leave
+    // that context's state (clip control, bindings) broken and the window black for good.
+    detail::RestoreProgramContext();
+    return handled;
+  }
+
+ private:
+  bool Dispatch(QObject* receiver, QEvent* event) {
     BusyScope busy;
     if (state && receiver->isWidgetType()) {
       if (Filter(static_cast<QWidget*>(receiver), event)) return true;
@@ -99,7 +110,6 @@ class ToolkitApplication : public QApplication {
     return QApplication::notify(receiver, event);
   }
 
- private:
   // True when the event was taken here and must not reach the widget.
   bool Filter(QWidget* widget, QEvent* event) {
     const QEvent::Type type = event->type();
@@ -370,8 +380,17 @@ Application* Application::Instance() { return instance; }
 Application::PumpResult Application::PumpMessages(int budgetMs, PumpMode mode) {
   Impl& s = *impl_;
   QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
-  if (mode == PumpMode::kNoInput) flags |= QEventLoop::ExcludeUserInputEvents;
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(s.app->thread());
+  if (mode == PumpMode::kNoInput) {
+    flags |= QEventLoop::ExcludeUserInputEvents;
+  } else {
+    // The display's events are read on a thread of the toolkit's, which then wakes this loop;
+    // that wake can be used up by the toolkit's posted events before the display's events
+    // are looked at, and input a pump without input held back waits for a wake as well.
+    // Either way an event (the close box pressed, a click) would wait until something else
+    // came from the display, which may be never: every full pump looks at them.
+    dispatcher->wakeUp();
+  }
   const int64_t start = TimeMicroseconds();
   const int64_t budgetUs = static_cast<int64_t>(std::max(budgetMs, 0)) * 1000;
   for (;;) {

@@ -41,6 +41,17 @@ QString QtFilter(const FileFilter& filter) {
 
 }  // namespace
 
+std::string SaveExtension(const FileDialogRequest& request, int filterIndex) {
+  if (filterIndex >= 0 && filterIndex < static_cast<int>(request.filters.size())) {
+    const std::string& patterns = request.filters[static_cast<size_t>(filterIndex)].patterns;
+    const std::string first = patterns.substr(0, patterns.find(';'));
+    if (first.size() > 2 && first.compare(0, 2, "*.") == 0 &&
+        first.find_first_of("*?", 2) == std::string::npos)
+      return first.substr(2);
+  }
+  return request.defaultExtension;
+}
+
 bool CanWriteFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
@@ -53,7 +64,14 @@ bool CanWriteFile(const std::filesystem::path& file) {
 }
 
 FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
-  if (std::optional<FileDialogAnswer> answer = Scripted(request)) return *answer;
+  if (std::optional<FileDialogAnswer> answer = Scripted(request)) {
+    // The script types a name and picks a type as a user does.
+    const std::string extension = SaveExtension(request, answer->filterIndex);
+    if (request.save && answer->accepted && !answer->file.empty() &&
+        !answer->file.has_extension() && !extension.empty())
+      answer->file += "." + extension;
+    return *answer;
+  }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
 
   QFileDialog dialog(QApplication::activeWindow(), FromUtf8(request.title),
@@ -70,8 +88,14 @@ FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
     if (request.filterIndex >= 0 && request.filterIndex < filters.size())
       dialog.selectNameFilter(filters[request.filterIndex]);
   }
-  if (!request.defaultExtension.empty())
-    dialog.setDefaultSuffix(FromUtf8(request.defaultExtension));
+  // The extension added to a typed name follows the type chosen in the dialog: a name typed
+  // with PNG chosen is saved as PNG, whatever type was offered first.
+  auto followType = [&dialog, &request, filters](const QString& filter) {
+    dialog.setDefaultSuffix(
+        FromUtf8(SaveExtension(request, static_cast<int>(filters.indexOf(filter)))));
+  };
+  followType(dialog.selectedNameFilter());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followType);
   if (!request.fileName.empty()) dialog.selectFile(FromUtf8(request.fileName));
 
   FileDialogAnswer answer;

@@ -22,8 +22,11 @@ struct FileDialogRequest {
   std::filesystem::path initialFolder;  // empty: the toolkit's default
   std::string fileName;                 // the name offered at first (no folder)
   std::vector<FileFilter> filters;
-  int filterIndex = 0;            // 0-based entry of `filters` selected at first
-  std::string defaultExtension;   // without the dot, added to a typed name without one
+  int filterIndex = 0;  // 0-based entry of `filters` selected at first
+  // Without the dot: what a save dialog adds to a typed name without an extension while the
+  // chosen type has no extension of its own ("*.*"); a type of one extension ("*.png") adds
+  // that one, so that the chosen type is the file's type (SaveExtension).
+  std::string defaultExtension;
   bool confirmOverwrite = false;  // save: ask before replacing an existing file
   bool fileMustExist = false;     // open: only existing files are accepted
 };
@@ -34,9 +37,15 @@ struct FileDialogAnswer {
   int filterIndex = 0;         // 0-based entry in force when the dialog closed
 };
 
+// The extension (without the dot) a save dialog adds to a name typed without one while
+// filter `filterIndex` (0-based) is chosen: the first pattern's extension when it names one
+// ("*.png" gives "png"), else the request's default extension.
+std::string SaveExtension(const FileDialogRequest& request, int filterIndex);
+
 // Shows the toolkit's modal file dialog (Qt Widgets' QFileDialog) over the active window, or
-// answers through the script when one is set. Without a script and without a running
-// widget application it answers "cancelled", so headless runs never block.
+// answers through the script when one is set. A save dialog's name without an extension gets
+// the chosen type's (SaveExtension), from the toolkit and the script alike. Without a script and
+// without a running widget application it answers "cancelled", so headless runs never block.
 FileDialogAnswer ShowFileDialog(const FileDialogRequest& request);
 
 // Shows a modal folder browser (with a field to type a path into). Nothing on cancel.

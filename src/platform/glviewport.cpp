@@ -151,6 +151,7 @@ class DisplayWidget final : public ViewportWidget<QOpenGLWidget> {
       ReleaseBlit();
       DropPicture();
       doneCurrent();
+      detail::RestoreProgramContext();
     } else if (QOpenGLContext* current = QOpenGLContext::currentContext();
                current &&
                QOpenGLContext::areSharing(current, QOpenGLContext::globalShareContext())) {
@@ -339,7 +340,11 @@ int GlViewport::WindowSwapInterval() const {
 
 void SetSwapInterval(int interval) {
   QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-  format.setSwapInterval(std::max(interval, 0));
+  interval = std::max(interval, 0);
+  // Once the window system's shared context exists every change of the default format is
+  // one it warns about: the same interval again changes nothing.
+  if (format.swapInterval() == interval) return;
+  format.setSwapInterval(interval);
   QSurfaceFormat::setDefaultFormat(format);
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/canvas.h"
+#include "platform/glcontext.h"
 #include "platform/keymap.h"
 #include "platform/platformlog.h"
 #include "platform/qtbridge.h"
@@ -624,7 +625,10 @@ void Wnd::Invalidate(const Rect& rect) {
 }
 
 void Wnd::Update() {
-  if (impl_->widget) impl_->widget->repaint();
+  if (!impl_->widget) return;
+  impl_->widget->repaint();
+  // Painting at once composes the window in the toolkit's own context.
+  detail::RestoreProgramContext();
 }
 
 void Wnd::SetFocus() {

@@ -175,6 +175,7 @@ std::array<float, 4> UnpackClearColour(uint32_t packed) {
 
 bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderProgress* progress) {
   DepthScope depth(renderDepth);
+  if (renderDepth == 1) pictureAnimated = pictureSettling = false;
   const std::array<float, 4> clear = UnpackClearColour(clearColour);
   RenderPass* pass = CurrentPass();
   if (!pass) return false;

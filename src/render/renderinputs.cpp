@@ -1,5 +1,7 @@
 #include "render/renderinputs.h"
 
+#include "persist/settings.h"
+
 namespace caldrix {
 
 RenderInputs& GetRenderInputs() {
@@ -8,5 +10,22 @@ RenderInputs& GetRenderInputs() {
 }
 
 uint32_t NextPassNumber() { return ++GetRenderInputs().passCounter; }
+
+void ReadDesignRenderInputs(const Settings& settings, RenderInputs& inputs) {
+  inputs.terrainWallColor = settings.TerrainWallColor;
+  inputs.windAmount = settings.WindAmt;
+  inputs.compassAngle = settings.CompassAngle;
+  inputs.skyStyle = settings.SkyStyle;
+  inputs.moonStyle = static_cast<int>(settings.MoonStyle);
+  inputs.flags = settings.DisplayFlags;
+  inputs.photoTimeOfDay = settings.PhotoTimeOfDay;
+  // The shadow angles are kept as (about y, about x).
+  inputs.photoLightPresets = {
+      {settings.PhotoAmbientColor0, 0, settings.PhotoShadowAngles0[0],
+       settings.PhotoShadowAngles0[1], 0},
+      {settings.PhotoAmbientColor1, 0, settings.PhotoShadowAngles1[0],
+       settings.PhotoShadowAngles1[1], 0},
+  };
+}
 
 }  // namespace caldrix

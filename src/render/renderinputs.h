@@ -43,6 +43,12 @@ struct RenderInputs {
 // The one set of inputs (UI thread only).
 RenderInputs& GetRenderInputs();
 
+class Settings;
+// Copies the design's settings into the inputs: the fields under "Design settings" above,
+// with the photo light presets made of the photo lighting sets 0 (day) and 1 (night): the
+// ambient colour and the two shadow angles of each. The frame calls it before every frame.
+void ReadDesignRenderInputs(const Settings& settings, RenderInputs& inputs);
+
 // The next value of the pass counter (incremented first), for pass and target-set numbers.
 uint32_t NextPassNumber();
 

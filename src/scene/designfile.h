@@ -110,8 +110,9 @@ class DesignFile {
   bool QuerySaveChanges(uint32_t messageId);
 
   // ---- New designs and backups ----------------------------------------------------------
-  // Empties the scene: every object out and queued for deletion, the program settings back
-  // in place of the design settings, layers, default properties and the price list reset.
+  // Empties the scene: the undo list cleared, every object out and queued for deletion, the
+  // program settings back in place of the design settings, layers, default properties and the
+  // price list reset.
   // Packages of designs opened earlier stay mounted for the rest of the run (only layers that
   // ask to go at a close are dropped).
   void Close();

@@ -77,6 +77,9 @@ void GetDrawingSize(const Settings& settings, float& width, float& depth) {
 }
 
 void DesignFile::Close() {
+  // The undo list's commands name objects of this design: they go first (handing the objects
+  // they keep to the deferred deletion), so that nothing can be undone or redone in the next.
+  scene_.Host().ClearUndoList();
   ObjectTable* table = GetObjectTable();
   if (table) {
     for (const ObjectRef& effect : scene_.effects) {

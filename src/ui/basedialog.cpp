@@ -12,6 +12,7 @@ void NoteDialogOpened() {
   UiHost* host = GetUiHost();
   if (!host) return;
   const int before = host->openDialogCount++;
+  host->RaiseAnimationPause();
   if (before == 0 && host->IsWalkthroughRunning()) host->MuteAll();
   host->UpdatePauseButton();
 }
@@ -20,6 +21,7 @@ void NoteDialogClosed() {
   UiHost* host = GetUiHost();
   if (!host) return;
   const bool last = host->openDialogCount <= 1;
+  if (host->openDialogCount > 0) host->LowerAnimationPause();
   host->openDialogCount = last ? 0 : host->openDialogCount - 1;
   if (last && host->IsWalkthroughRunning()) host->UnmuteAll();
   host->UpdatePauseButton();

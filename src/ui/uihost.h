@@ -43,6 +43,11 @@ class UiHost {
 
   // The perspective toolbar is drawn dimmed while any dialog is open: repaint it.
   virtual void UpdatePauseButton() {}
+  // The application's animation pause count, which every open dialog raises by one while it
+  // is open (as the pause button does): above 0 the animation clock stands still. Lowering
+  // never goes below 0.
+  virtual void RaiseAnimationPause() {}
+  virtual void LowerAnimationPause() {}
   // The walkthrough runs; the sound effects that play are muted and unmuted as a whole.
   virtual bool IsWalkthroughRunning() const { return false; }
   virtual void MuteAll() {}

@@ -163,6 +163,7 @@ void View::UpdateLayout() {
 
   ++layoutSerial_;
   lastLayoutTime_ = host_->Clock();
+  host_->RequestRedraw();
 
   ViewRecord& rec = CurrentRecord();
   if (kind_ != kPerspective) {

@@ -38,6 +38,9 @@ class ViewHost {
   virtual float Clock() { return 0.0f; }
   virtual float FrameTimeStep() { return 0.02f; }
   virtual uint32_t FrameNumber() { return 0; }
+  // The view's picture is out of date (its camera, kind or size changed): the main loop draws
+  // it at its next frame. Frames are drawn only when something asks for one.
+  virtual void RequestRedraw() {}
 
   // ---- Input state shared with the main loop -------------------------------------------
   // The last mouse point (screen coordinates).

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,9 +67,11 @@ class FakeDevice final : public AppDevice {
   bool IsBasicDisplayDriver() override { return basicDriver; }
   void CreateShaders() override { journal_.push_back("device.CreateShaders"); }
   void Release() override { journal_.push_back("device.Release"); }
+  PictureMotion LastPictureMotion() override { return motion; }
 
   int deviceClass = 2;
   bool basicDriver = false;
+  PictureMotion motion;
 
  private:
   Journal& journal_;
@@ -125,7 +128,8 @@ class FakeFrame final : public FrameHost {
   AppDevice* device_;
 };
 
-// Reports quit once the frame has closed.
+// Reports quit once the frame has closed. Its wait for messages lets the clock run on by the
+// time waited, when one is given (no message ever comes).
 class FakePump final : public MessagePump {
  public:
   Result Pump(int budgetMs) override {
@@ -136,10 +140,16 @@ class FakePump final : public MessagePump {
     result.nonTimerMessages = input;
     return result;
   }
+  void Wait(int timeoutMs) override {
+    ++waits;
+    if (clock) clock->Advance(timeoutMs / 1000.0);
+  }
 
   FakeFrame* frame = nullptr;
+  FakeClock* clock = nullptr;
   bool input = false;
   int passes = 0;
+  int waits = 0;
   int budget = 0;
 };
 
@@ -546,6 +556,92 @@ TEST_F(AppTest, ATickInsideATickDoesNothing) {
   app->Tick();
   EXPECT_EQ(app->frameCounter(), frames + 1);
   EXPECT_EQ(autoTestSteps, 1);
+}
+
+// The view is drawn on demand. An idle window draws nothing in two seconds (the loop waits
+// for messages instead of spinning, and its ticks go on); input and changes draw one frame
+// per pass however many came; a picture that changes by itself keeps drawing while it does.
+TEST_F(AppTest, TheViewDrawsOnlyWhatChanged) {
+  ASSERT_TRUE(Start());
+  pump.clock = &clock;
+  EXPECT_EQ(frame->draws, 1);  // start-up's first frame
+  auto passes = [&](double seconds) {
+    const int before = frame->draws;
+    const int64_t end = clock.now + static_cast<int64_t>(seconds * 1e6);
+    while (clock.now < end) {
+      clock.Advance(0.001);
+      app->RunPass();
+    }
+    return frame->draws - before;
+  };
+  passes(0.1);  // what start-up's design asked for
+  const uint32_t ticks = app->frameCounter();
+  EXPECT_EQ(passes(2.0), 0);
+  EXPECT_GT(app->frameCounter(), ticks);  // the ticks go on without drawing
+  EXPECT_GT(pump.waits, 0);
+  EXPECT_FALSE(app->FrameWanted());
+
+  // Everything that came before a frame is drawn by that one frame.
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"input", [&] { pump.input = true; }},
+      {"a change of the design", [&] { app->RequestRedraw(); }},
+      {"a change of the view", [&] { app->RequestFrame(); }},
+      {"all of them",
+       [&] {
+         pump.input = true;
+         app->RequestRedraw();
+         app->RequestRedraw();
+         app->RequestFrame();
+       }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    const int before = frame->draws;
+    clock.Advance(0.016);
+    app->RunPass();
+    pump.input = false;
+    EXPECT_EQ(frame->draws, before + 1);
+    EXPECT_EQ(passes(0.5), 0);
+  }
+
+  // A running animation draws every frame; paused (a dialog open) it stands, and draws again
+  // when the pause ends. A picture still settling draws until it has settled.
+  device.motion.animated = true;
+  app->RequestFrame();
+  EXPECT_GE(passes(0.5), 5);
+  app->RaiseAnimationPause();
+  passes(0.1);
+  EXPECT_EQ(passes(0.5), 0);
+  app->LowerAnimationPause();
+  EXPECT_GE(passes(0.5), 5);
+  device.motion = {};
+  passes(0.1);
+  EXPECT_EQ(passes(0.5), 0);
+  device.motion.settling = true;
+  app->RequestFrame();
+  EXPECT_GE(passes(0.5), 5);
+  device.motion = {};
+  passes(0.1);
+  EXPECT_EQ(passes(2.0), 0);
+}
+
+// A batch job photographs the view: it draws every frame, changed or not.
+TEST_F(AppTest, ABatchJobDrawsEveryFrame) {
+  StartupOptions options;
+  options.AutoTestMode = true;
+  SetStartupOptions(options);
+  ASSERT_TRUE(Start());
+  const int before = frame->draws;
+  for (int i = 0; i < 5; ++i) {
+    clock.Advance(0.02);
+    app->RunPass();
+  }
+  EXPECT_EQ(frame->draws, before + 5);
+  EXPECT_EQ(pump.waits, 0);
 }
 
 TEST_F(AppTest, IdleProcessingFollowsMessagesAndRunsOncePerPass) {

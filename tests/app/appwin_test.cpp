@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,10 +54,12 @@
 #include "platform/input.h"
 #include "platform/modalscript.h"
 #include "platform/profile.h"
+#include "platform/screen.h"
 #include "platform/systemdialogs.h"
 #include "platform/testing/testkit.h"
 #include "platform/text.h"
 #include "render/device/device.h"
+#include "render/renderinputs.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "scene/scenefixture.h"
@@ -119,6 +124,19 @@ class HandClock final : public AppClock {
 
   SystemClock system;
   int64_t ahead = 0;
+};
+
+// The toolkit's pump, whose wait for messages lets the hand clock run on by the time waited
+// instead of blocking: an idle program's seconds pass at once.
+class HandPump final : public MessagePump {
+ public:
+  explicit HandPump(HandClock& clock) : clock_(clock) {}
+  Result Pump(int budgetMs) override { return toolkit_.Pump(budgetMs); }
+  void Wait(int timeoutMs) override { clock_.Advance(timeoutMs); }
+
+ private:
+  HandClock& clock_;
+  ToolkitPump toolkit_;
 };
 
 // A property panel that says what it was made for.
@@ -191,6 +209,7 @@ class AppWinTest : public ::testing::Test {
   }
   void TearDown() override {
     app.reset();
+    GetRenderInputs() = RenderInputs();
     SetMessagePresenter({});
     SetStartupOptions({});
     platform::SetProgramFolder({});
@@ -212,7 +231,7 @@ class AppWinTest : public ::testing::Test {
   }
 
   HandClock clock;
-  ToolkitPump pump;
+  HandPump pump{clock};
   std::unique_ptr<App> app;
   AppWin* frame = nullptr;
   int panelsMade = 0;
@@ -794,6 +813,116 @@ TEST_F(AppWinTest, TwoPausesLeaveTheAnimationRunning) {
   EXPECT_EQ(app->animationPauseCount(), 1);
   frame->DispatchCommand(10435);
   EXPECT_EQ(app->animationPauseCount(), 0);
+}
+
+// Open program dialogs count in the one pause count: the animation stands while they are
+// open, and the pause button with two of them open lowers the count to one.
+TEST_F(AppWinTest, OpenDialogsHoldTheAnimationAndThePauseCountsThem) {
+  platform::DialogTemplate empty;
+  empty.w = 100;
+  empty.h = 40;
+  auto tick = [&] {
+    clock.Advance(40);
+    app->Tick();
+    return app->animationStep();
+  };
+  EXPECT_GT(tick(), 0.0f);
+  {
+    BaseDialog first(empty);
+    BaseDialog second(empty);
+    EXPECT_EQ(app->animationPauseCount(), 2);
+    EXPECT_EQ(tick(), 0.0f);
+    frame->DispatchCommand(10435);
+    EXPECT_EQ(app->animationPauseCount(), 1);
+    EXPECT_EQ(tick(), 0.0f);
+  }
+  EXPECT_EQ(app->animationPauseCount(), 0);
+  EXPECT_GT(tick(), 0.0f);
+}
+
+// Through the program's own loop, view and design: a window left alone draws no frame in two
+// seconds; a change of the view draws one.
+TEST_F(AppWinTest, AnIdleWindowDrawsNoFrameInTwoSeconds) {
+  frame->SetViewKind(View::kPerspective);
+  auto framesIn = [&](int milliseconds) {
+    const uint32_t before = app->viewFramesDrawn();
+    const int64_t end = clock.Microseconds() + int64_t{milliseconds} * 1000;
+    while (clock.Microseconds() < end) {
+      clock.Advance(1);
+      app->RunPass();
+    }
+    return app->viewFramesDrawn() - before;
+  };
+  EXPECT_GE(framesIn(300), 1u);  // what start-up and the new view kind asked for
+  EXPECT_EQ(framesIn(2000), 0u);
+  frame->view().SetCamera(View::kPerspective, {0, 600, -1200}, {0, 300, 0});
+  EXPECT_EQ(framesIn(300), 1u);
+  EXPECT_EQ(framesIn(2000), 0u);
+}
+
+// The perspective view through the program's own frame, sky and settings: at noon the sky is
+// a clear blue (not the black of a sky without a picture), at night it is dark.
+TEST_F(AppWinTest, TheDaySkyIsBlueAndTheNightSkyDark) {
+  Settings& settings = app->session().settings();
+  frame->SetViewKind(View::kPerspective);
+  // Looking up, so that only sky shows.
+  frame->view().SetCamera(View::kPerspective, {0, 600, 0}, {0, 3600, 3000});
+  auto sky = [&](float hour) {
+    settings.HourOfDay = hour;
+    frame->DrawView();
+    kit::Pump();
+    const platform::Image picture = kit::Grab(viewport());
+    EXPECT_FALSE(picture.IsEmpty());
+    return picture.IsEmpty() ? platform::Color{} : picture.Pixel(picture.width() / 2, 10);
+  };
+  const platform::Color noon = sky(12.0f);
+  EXPECT_GT(noon.b, 120) << int(noon.r) << " " << int(noon.g) << " " << int(noon.b);
+  EXPECT_GT(noon.b, noon.r + 30);
+  const platform::Color night = sky(23.0f);
+  EXPECT_LT(night.r + night.g + night.b, (noon.r + noon.g + noon.b) / 3)
+      << int(night.r) << " " << int(night.g) << " " << int(night.b);
+}
+
+// A picture of the view written to a file, with every effect of a screenshot on in the
+// morning sun: full-screen passes cover both halves of the picture alike, so nothing changes
+// across either diagonal of a sky that changes smoothly.
+TEST_F(AppWinTest, AnExportedViewHasNoSeamAlongItsDiagonals) {
+  test::TempDir dir;
+  Settings& settings = app->session().settings();
+  settings.HourOfDay = 9.0f;
+  frame->SetViewKind(View::kPerspective);
+  frame->view().SetCamera(View::kPerspective, {0, 600, 0}, {0, 3000, 3000});
+  const std::string path = PortableFromNative(dir.path() / "pohled.png");
+  const int kWidth = 160;
+  const int kHeight = 100;
+  ASSERT_TRUE(frame->view().SaveViewImage(path, kWidth, kHeight));
+  std::ifstream in(dir.path() / "pohled.png", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const platform::Image picture = platform::Image::Decode(bytes.data(), bytes.size());
+  ASSERT_EQ(picture.width(), kWidth);
+  ASSERT_EQ(picture.height(), kHeight);
+  // A seam is a step: the change over the two rows across the diagonal against the change
+  // over two rows a little above and below it on the same column (a smooth sky, or a vignette
+  // that darkens towards the corners, changes alike over all three).
+  int worst = 0;
+  for (const bool falling : {true, false}) {
+    for (int x = 2; x < kWidth - 2; ++x) {
+      const int y = (falling ? x : kWidth - 1 - x) * kHeight / kWidth;
+      if (y < 6 || y >= kHeight - 6) continue;
+      auto change = [&](int from, int to, int channel) {
+        const platform::Color a = picture.Pixel(x, from);
+        const platform::Color b = picture.Pixel(x, to);
+        const int values[2][3] = {{a.r, a.g, a.b}, {b.r, b.g, b.b}};
+        return std::abs(values[0][channel] - values[1][channel]);
+      };
+      for (int channel = 0; channel < 3; ++channel) {
+        const int across = change(y - 1, y + 1, channel);
+        const int beside = std::max(change(y - 5, y - 3, channel), change(y + 3, y + 5, channel));
+        worst = std::max(worst, across - beside);
+      }
+    }
+  }
+  EXPECT_LE(worst, 4);
 }
 
 TEST_F(AppWinTest, PlanAndTopDownFromTheOrbitToolReturnToSelectAndMove) {
@@ -1599,6 +1728,67 @@ TEST_F(AppWinTest, NoWindowShowsATextOutsideTheProgramsTexts) {
     const platform::Color centre = picture.Pixel(picture.width() / 2, picture.height() / 2);
     EXPECT_GT(centre.r, 0);
     EXPECT_EQ(centre.a, 255);
+  }
+
+  // Everything that draws the view from inside a handler or a modal loop leaves the window
+  // showing it on the X server: the graphics settings dialog (cancelled), the rotate and scale
+  // tools, a picture of the view written to a file. None may draw into the window system's own
+  // context, which would leave the whole window black for good.
+  TEST_F(XvfbAppWinTest, TheWindowKeepsShowingTheViewAfterDialogsToolsAndAnExport) {
+    ASSERT_TRUE(platform::GlContext::DisplayAvailable());
+    test::TempDir dir;
+    frame->SetViewKind(View::kPerspective);
+    frame->view().SetCamera(View::kPerspective, {0, 600, -1200}, {0, 300, 0});
+    auto settle = [&] {
+      for (int i = 0; i < 3; ++i) {
+        app->RunPass();
+        kit::Pump();
+      }
+      frame->DrawView();
+      kit::Pump();
+    };
+    const platform::Rect client = viewport().ClientRect();
+    const platform::Point viewPoint =
+        viewport().ClientToScreen({client.Width() / 2, client.Height() * 3 / 4});
+    // A point of the palette, inside the X server's screen.
+    const platform::Point framePoint = frame->ClientToScreen({200, 4});
+    settle();
+    const std::optional<platform::Color> view = platform::ReadScreenPixel(viewPoint);
+    const std::optional<platform::Color> bar = platform::ReadScreenPixel(framePoint);
+    ASSERT_TRUE(view && bar);
+    ASSERT_GT(view->r + view->g + view->b, 30) << "the view shows before anything is done";
+    const struct {
+      const char* name;
+      std::function<void()> act;
+    } actions[] = {
+        {"graphics settings, cancelled",
+         [&] {
+           kit::OnNextModal([](platform::Dialog& d) { d.SendCommand(platform::kIdCancel); });
+           frame->DispatchCommand(10371);
+         }},
+        {"rotate tool", [&] { frame->DispatchCommand(1704); }},
+        {"scale tool", [&] { frame->DispatchCommand(1705); }},
+        {"view picture",
+         [&] {
+           EXPECT_TRUE(
+               frame->view().SaveViewImage(PortableFromNative(dir.path() / "v.png"), 64, 40));
+         }},
+    };
+    auto near = [](platform::Color a, platform::Color b) {
+      return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
+    };
+    for (const auto& action : actions) {
+      SCOPED_TRACE(action.name);
+      action.act();
+      settle();
+      const std::optional<platform::Color> viewAfter = platform::ReadScreenPixel(viewPoint);
+      const std::optional<platform::Color> barAfter = platform::ReadScreenPixel(framePoint);
+      ASSERT_TRUE(viewAfter && barAfter);
+      EXPECT_TRUE(near(*viewAfter, *view))
+          << int(viewAfter->r) << " " << int(viewAfter->g) << " " << int(viewAfter->b);
+      EXPECT_TRUE(near(*barAfter, *bar))
+          << int(barAfter->r) << " " << int(barAfter->g) << " " << int(barAfter->b);
+    }
   }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "objects/cmd.h"
 #include "objects/geometryservices.h"
 #include "objects/group.h"
+#include "objects/layertable.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/resmgr.h"
@@ -45,6 +47,7 @@
 #include "platform/screen.h"
 #include "platform/testing/testkit.h"
 #include "render/textures/texture.h"
+#include "scene/commands/editlayerscmd.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"
@@ -552,6 +555,52 @@ TEST_F(ProgramSessionTest, RunsTheDesignCommandsIntoItsUndoList) {
   EXPECT_TRUE(group->IsSelected());
   session.Stop();
   EXPECT_EQ(GetCmdServices().IsModified(), false);
+}
+
+// A new, opened or closed design starts with an empty undo list: no step of the design before
+// (a layer added, a selection changed, both naming its objects and layers) can be undone or
+// redone in the next one.
+TEST_F(ProgramSessionTest, ANewOpenedOrClosedDesignStartsWithAnEmptyUndoList) {
+  platform::testkit::App();
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  DesignFile& design = session.design();
+  Scene& scene = session.scene();
+  UndoList& undo = session.undo();
+  const std::string sample = GetFullDataPath("data\\samples\\sample.oyp");
+  const struct {
+    const char* name;
+    std::function<void()> next;
+  } cases[] = {
+      {"new", [&] { design.NewDocument(); }},
+      {"open", [&] { ASSERT_TRUE(design.OpenDesign(sample, false, false)); }},
+      {"close", [&] { design.Close(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    design.NewDocument();
+    auto* group = static_cast<Object*>(session.objects().CreateObject(Group::TypeId));
+    ASSERT_NE(group, nullptr);
+    scene.AddObject(group);
+    group->SetSelected(true);
+    std::vector<Layer> layers = scene.layers.layers;
+    for (size_t i = 0; i < layers.size(); ++i) layers[i].id = static_cast<int32_t>(i) + 1;
+    layers.push_back({"Dům"});
+    undo.Execute(std::make_unique<EditLayersCmd>(scene, layers, 0, std::vector<int32_t>{1}));
+    ASSERT_TRUE(session.RunCommand(1007));  // deselect all
+    ASSERT_TRUE(undo.Undo());               // waits to be redone
+    ASSERT_EQ(undo.Count(), 2);
+
+    c.next();
+    EXPECT_EQ(undo.Count(), 0);
+    EXPECT_EQ(undo.currentIndex(), -1);
+    const LayerTable before = scene.layers;
+    EXPECT_FALSE(undo.Undo());
+    EXPECT_FALSE(undo.Redo());
+    EXPECT_EQ(scene.layers, before);
+    EXPECT_EQ(scene.layers.FindLayer("Dům"), -1);
+  }
+  session.Stop();
 }
 
 // The settings dialogs reach the open design through the session: the show/hide dialog's

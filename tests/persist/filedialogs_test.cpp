@@ -31,6 +31,7 @@ class FileDialogs : public test::PersistFolders {
       platform::FileDialogAnswer answer;
       answer.accepted = !answer_.empty();
       answer.file = answer_;
+      answer.filterIndex = answerFilter_;
       return answer;
     });
     SetMessagePresenter([this](MessageKind, const std::string& text) {
@@ -49,6 +50,7 @@ class FileDialogs : public test::PersistFolders {
 
   std::unique_ptr<platform::Profile> profile_;
   fs::path answer_;
+  int answerFilter_ = 0;  // the type chosen in the dialog (0-based)
   std::vector<platform::FileDialogRequest> requests_;
   std::vector<std::string> messages_;
 };
@@ -138,6 +140,37 @@ TEST_F(FileDialogs, SaveImageRemembersTheExtension) {
   EXPECT_EQ(requests_.back().filters[4].label, "PNG (*.png)");
   EXPECT_EQ(Remembered("bitmap_fileext"), "tga");
   EXPECT_EQ(Remembered("LastDir_Screenshot"), PortableFromNative(temp().path()) + "\\");
+}
+
+// A name typed without an extension is saved as the type chosen in the dialog, not as the
+// type the dialog offered first; a typed extension stays, and "all files" adds the offered one.
+TEST_F(FileDialogs, APictureTakesTheTypeChosenInTheDialog) {
+  profile_->WriteString("Settings", "bitmap_fileext", "jpg");
+  const struct {
+    const char* typed;
+    int filter;
+    const char* saved;
+  } cases[] = {
+      {"pohled", 4, "pohled.png"},  // PNG chosen while JPG was offered
+      {"pohled", 1, "pohled.bmp"},  // BMP
+      {"pohled", 8, "pohled.jpg"},  // all files: the offered type
+      {"pohled.tga", 4, "pohled.tga"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    answer_ = temp().path() / c.typed;
+    answerFilter_ = c.filter;
+    std::string path;
+    ASSERT_TRUE(ShowSaveImageDialog(path, 2));
+    EXPECT_EQ(path, PortableFromNative(temp().path() / c.saved));
+    profile_->WriteString("Settings", "bitmap_fileext", "jpg");
+  }
+  // The type decided is the one remembered for the next picture.
+  answer_ = temp().path() / "pohled";
+  answerFilter_ = 4;
+  std::string path;
+  ASSERT_TRUE(ShowSaveImageDialog(path, 2));
+  EXPECT_EQ(Remembered("bitmap_fileext"), "png");
 }
 
 TEST_F(FileDialogs, FilterTexts) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,6 +204,42 @@ TEST(Application, InputIsSeenByThePumpThatHandledIt) {
   kit::Click(frame, {5, 5});
   EXPECT_TRUE(app.PumpMessages(10).inputSeen);
   EXPECT_FALSE(app.PumpMessages(10).inputSeen);
+}
+
+// A top-level window that only counts the close requests it gets.
+class Closable : public Wnd {
+ public:
+  int closes = 0;
+
+ protected:
+  bool OnClose() override {
+    ++closes;
+    return false;
+  }
+};
+
+// A close request (the close box) that comes while the program pumps without input, as its
+// nested waits do, is held back by the window system; the next full pump must handle it even
+// though nothing else comes from the display to wake it.
+TEST(XvfbApplication, ACloseHeldBackByAPumpWithoutInputComesWithTheNextFullPump) {
+  Application& app = kit::App();
+  Closable frame;
+  ASSERT_TRUE(frame.Create(nullptr, Rect::FromSize(60, 60, 120, 80)));
+  ASSERT_TRUE(kit::ShowActive(frame));
+  app.PumpMessages(10);
+  ASSERT_TRUE(kit::RequestCloseThroughDisplay(frame));
+  // Long enough for the toolkit to read the request from the display.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+  while (std::chrono::steady_clock::now() < until) {
+    app.PumpMessages(5, Application::PumpMode::kNoInput);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(frame.closes, 0) << "held back while input waits";
+  for (int i = 0; i < 100 && frame.closes == 0; ++i) {
+    app.PumpMessages(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(frame.closes, 1);
 }
 
 }  // namespace

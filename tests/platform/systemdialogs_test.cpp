@@ -80,6 +80,20 @@ TEST_F(SystemDialogsTest, ScriptedBoxesReturnTheirAnswers) {
   EXPECT_EQ(script.files()[1].title, "Složka");
 }
 
+// A save dialog adds the chosen type's extension to a name typed without one; a type
+// without an extension of its own adds the request's.
+TEST(FileDialogTest, TheExtensionAddedFollowsTheChosenType) {
+  FileDialogRequest request;
+  request.defaultExtension = "jpg";
+  request.filters = {
+      {"PNG", "*.png"}, {"Obrázky", "*.tga;*.bmp"}, {"Vše", "*.*"}, {"Cokoli", "*"}, {"Žádný", ""}};
+  const struct {
+    int filter;
+    const char* extension;
+  } cases[] = {{0, "png"}, {1, "tga"}, {2, "jpg"}, {3, "jpg"}, {4, "jpg"}, {-1, "jpg"}, {9, "jpg"}};
+  for (const auto& c : cases) EXPECT_EQ(SaveExtension(request, c.filter), c.extension) << c.filter;
+}
+
 TEST_F(SystemDialogsTest, AnUnexpectedBoxFailsTheTestInsteadOfWaiting) {
   int answer = 0;
   EXPECT_NONFATAL_FAILURE(answer = MessageBox(&owner, "?", "Caldrix", kMbYesNo),

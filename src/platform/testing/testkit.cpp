@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -677,6 +678,38 @@ bool PointerGrabbed() {
   if (!grabbed) xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
   xcb_disconnect(connection);
   return grabbed;
+}
+
+bool RequestCloseThroughDisplay(Wnd& wnd) {
+  QWidget* widget = WidgetOf(&wnd);
+  if (!widget || !widget->isVisible() || !widget->window()->windowHandle()) return false;
+  const auto window = static_cast<xcb_window_t>(widget->window()->winId());
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  auto atom = [connection](const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return value;
+  };
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = atom("WM_PROTOCOLS");
+  message.data.data32[0] = atom("WM_DELETE_WINDOW");
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&message));
+  // A round trip: the server has handled the request once it answers the next one.
+  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  xcb_disconnect(connection);
+  return true;
 }
 
 bool ServerClick(Wnd& wnd, Point point, MouseButton button) {

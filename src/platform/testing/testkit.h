@@ -111,6 +111,10 @@ std::vector<std::string> WindowTexts(Wnd& root);
 // screen: its title, labels, buttons and fields. Called like KeyToModal, from a call posted
 // before the window opened; nothing (and a test failure) when no such window comes.
 std::vector<std::string> ModalTexts();
+// Under X only: asks the window's top-level window to close through the X server, as a window
+// manager's close box does (WM_DELETE_WINDOW from another client), and returns once the
+// server has sent it on; nothing is pumped. False without an X display or a shown window.
+bool RequestCloseThroughDisplay(Wnd& wnd);
 
 // The text of the tool tip the toolkit shows (an edit box's balloon tip), hiding it; empty
 // when none is shown.

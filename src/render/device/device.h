@@ -178,6 +178,11 @@ class RenderDevice {
   int renderDepth = 0;
   int dimDepth = 0;
   bool passGuard = false;
+  // What of the last outermost frame's picture changes with time alone (reset as each one
+  // starts): it drew items that move with the animation clock, or its exposure is still
+  // adapting. The interactive view keeps drawing while either holds.
+  bool pictureAnimated = false;
+  bool pictureSettling = false;
   bool highQualityMode = false;
   int outputResolution = 96;
   bool noAccumulation = false;

@@ -200,6 +200,11 @@ void PlanPhotoWaterShader::Begin() {
   gpu::BindTexture(6, &DefaultOrWhite(8));
 }
 
+void PlanPhotoWaterShader::DrawItem(ShaderItem& entry) {
+  PlanMeshShaderBase::DrawItem(entry);
+  if (RenderDevice* device = Device()) device->pictureAnimated = true;
+}
+
 // ---- Skinned meshes and hair.
 
 void SkinItem::Reset() {

@@ -70,11 +70,13 @@ class PlanPhotoLightShader : public PlanMeshShaderBase {
   void Append(ShaderItem* item) override;
 };
 
-// Photo water (102): also samples the photo copy and the wave texture.
+// Photo water (102): also samples the photo copy and the wave texture. Its waves move with
+// the animation clock: a frame that draws water is an animated picture.
 class PlanPhotoWaterShader : public PlanMeshShaderBase {
  public:
   PlanPhotoWaterShader();
   void Begin() override;
+  void DrawItem(ShaderItem& item) override;
 };
 
 // Skinned meshes (105) and the two hair passes (106 with the item's modes, 107 alpha blended

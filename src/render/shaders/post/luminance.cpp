@@ -1,6 +1,8 @@
 #include "render/shaders/post/luminance.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
@@ -153,6 +155,18 @@ void LumPixelShader::Draw() {
 
 const gpu::View* LumPixelShader::CurrentLuminance() const {
   return made_ ? &targets_[static_cast<size_t>(index_)].view : nullptr;
+}
+
+bool LumPixelShader::Adapted() const {
+  const LumSceneShader* scene = GetLumSceneShader();
+  const gpu::View* average = scene ? scene->Average() : nullptr;
+  const gpu::View* adapted = CurrentLuminance();
+  if (!average || !adapted) return true;
+  float values[2] = {0.0f, 0.0f};
+  if (!gpu::ReadPixels(*adapted, 0, 0, 1, 1, std::as_writable_bytes(std::span(values, 1))) ||
+      !gpu::ReadPixels(*average, 0, 0, 1, 1, std::as_writable_bytes(std::span(values + 1, 1))))
+    return true;
+  return std::fabs(values[0] - values[1]) <= 0.01f * std::max(values[1], 1e-4f);
 }
 
 LumSceneShader* GetLumSceneShader() {

@@ -72,6 +72,7 @@ class LumPixelShader : public PostProcessShader, public LuminanceSource {
   bool IsEnabled() const override;
   void Draw() override;
   const platform::gpu::View* CurrentLuminance() const override;
+  bool Adapted() const override;
   // Whether a pass adapts at once: a mode other than the interactive one or a purpose code of
   // 2 or 3.
   static bool AdaptsAtOnce(const RenderPass& pass);

@@ -233,6 +233,10 @@ void TonemapShader::Draw() {
   if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, &parms, sizeof(parms));
   const auto* luminance = dynamic_cast<const LuminanceSource*>(GetShader(kShaderLumPixel));
   const gpu::View* luminanceView = luminance ? luminance->CurrentLuminance() : nullptr;
+  // The interactive view's exposure follows the picture over seconds: until it has arrived,
+  // the picture keeps changing by itself.
+  if (autoExposure.on && pass->mask == kRenderInteractive && luminance && !luminance->Adapted())
+    device->pictureSettling = true;
   gpu::BindTexture(1, luminanceView);
   gpu::BindSampler(1, &device->GetSampler(device->highQualityMode, SamplerKind::kPointClamp));
   DrawQuad(set.reflection.renderTargetView, set.sceneColour.shaderResourceView,

@@ -141,6 +141,9 @@ class LuminanceSource {
   virtual ~LuminanceSource();
   // The current luminance texture, or none.
   virtual const platform::gpu::View* CurrentLuminance() const = 0;
+  // Whether the adapted luminance has come within a hundredth of the picture's own (read
+  // back from the GPU); true when there is nothing to compare.
+  virtual bool Adapted() const = 0;
 };
 
 // Tone-maps the scene colour (through the reflection target, then copied back) in passes of a
