@@ -1352,444 +1352,445 @@ TEST_F(AppWinTest, NoWindowShowsATextOutsideTheProgramsTexts) {
       EXPECT_FALSE(IsEnglishWord(word)) << where << " shows English: \"" << text << "\"";
     }
   }
-  // A creation command whose tool no library attached is grayed on its page and in the menus and
-  // does nothing; attaching the tool (as its family does) is all it takes to enable it.
-  TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
-    frame->UpdateUI();
-    ToolMgr* tools = frame->toolMgr();
-    ASSERT_NE(tools, nullptr);
-    const auto state = [&](int command) {
-      for (const auto& page : frame->mainTools()->pages) {
-        if (!page) continue;
-        for (const ToolbarButton& b : page->buttons)
-          if (b.commandId == command) return b.state;
-      }
-      return 99;
-    };
-    EXPECT_EQ(state(1551), 0) << "its tool is attached";
-    EXPECT_TRUE(frame->menuBar().IsEnabled(1551));
-    for (int command : {1549, 1554, 1525, 1542, 1651, 10642}) {
-      EXPECT_EQ(state(command), -1) << command;
-      EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
+}
+
+// A creation command whose tool no library attached is grayed on its page and in the menus and
+// does nothing; attaching the tool (as its family does) is all it takes to enable it.
+TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
+  frame->UpdateUI();
+  ToolMgr* tools = frame->toolMgr();
+  ASSERT_NE(tools, nullptr);
+  const auto state = [&](int command) {
+    for (const auto& page : frame->mainTools()->pages) {
+      if (!page) continue;
+      for (const ToolbarButton& b : page->buttons)
+        if (b.commandId == command) return b.state;
     }
-    EXPECT_FALSE(frame->menuBar().IsEnabled(1549));
-    // A waiting command does nothing; an available one selects its tool.
-    const int before = tools->currentIndex();
-    frame->DispatchCommand(1549);
-    EXPECT_EQ(tools->currentIndex(), before);
-    frame->DispatchCommand(1551);
-    EXPECT_EQ(tools->currentIndex(), kPhotoPlantTool);
-    frame->UpdateUI();
-    EXPECT_EQ(state(1551), 1);
+    return 99;
+  };
+  EXPECT_EQ(state(1551), 0) << "its tool is attached";
+  EXPECT_TRUE(frame->menuBar().IsEnabled(1551));
+  for (int command : {1549, 1554, 1525, 1542, 1651, 10642}) {
+    EXPECT_EQ(state(command), -1) << command;
+    EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
   }
+  EXPECT_FALSE(frame->menuBar().IsEnabled(1549));
+  // A waiting command does nothing; an available one selects its tool.
+  const int before = tools->currentIndex();
+  frame->DispatchCommand(1549);
+  EXPECT_EQ(tools->currentIndex(), before);
+  frame->DispatchCommand(1551);
+  EXPECT_EQ(tools->currentIndex(), kPhotoPlantTool);
+  frame->UpdateUI();
+  EXPECT_EQ(state(1551), 1);
+}
 
-  // Over the palette a tab per page; under the view a tab per view kind. The tabs and the
-  // pages and views they stand for follow each other whichever way the change comes.
-  TEST_F(AppWinTest, TheTabBarsShowThePalettePagesAndTheViews) {
-    Tabbar* pages = frame->paletteTabs();
-    ASSERT_NE(pages, nullptr);
-    ASSERT_EQ(pages->tabs.size(), 10u);
-    const std::vector<int> order = {5002, 5003, 5009, 7240, 5006, 5005, 5008, 5007, 5004, 5010};
-    for (size_t i = 0; i < order.size(); ++i) {
-      EXPECT_EQ(pages->tabs[i].id, order[i]);
-      EXPECT_FALSE(pages->tabs[i].text.empty()) << order[i];
-      EXPECT_TRUE(pages->tabs[i].visible) << order[i];
-      // Every page is built and holds buttons of the frame's commands.
-      const Toolbar* page = frame->mainTools()->pages[i].get();
-      ASSERT_NE(page, nullptr) << order[i];
-      int buttons = 0;
-      for (const ToolbarButton& b : page->buttons) {
-        if (b.IsSeparator()) continue;
-        ++buttons;
-        // The families' pages hold creation commands of the frame's table.
-        if (i > 0) EXPECT_NE(frame->FindCommand(b.commandId), nullptr) << b.commandId;
-      }
-      EXPECT_GT(buttons, 5) << order[i];
+// Over the palette a tab per page; under the view a tab per view kind. The tabs and the
+// pages and views they stand for follow each other whichever way the change comes.
+TEST_F(AppWinTest, TheTabBarsShowThePalettePagesAndTheViews) {
+  Tabbar* pages = frame->paletteTabs();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->tabs.size(), 10u);
+  const std::vector<int> order = {5002, 5003, 5009, 7240, 5006, 5005, 5008, 5007, 5004, 5010};
+  for (size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(pages->tabs[i].id, order[i]);
+    EXPECT_FALSE(pages->tabs[i].text.empty()) << order[i];
+    EXPECT_TRUE(pages->tabs[i].visible) << order[i];
+    // Every page is built and holds buttons of the frame's commands.
+    const Toolbar* page = frame->mainTools()->pages[i].get();
+    ASSERT_NE(page, nullptr) << order[i];
+    int buttons = 0;
+    for (const ToolbarButton& b : page->buttons) {
+      if (b.IsSeparator()) continue;
+      ++buttons;
+      // The families' pages hold creation commands of the frame's table.
+      if (i > 0) EXPECT_NE(frame->FindCommand(b.commandId), nullptr) << b.commandId;
     }
-    // A click on the "Utilities" tab shows its page; the command from elsewhere moves the tab.
-    platform::Rect tab;
-    int x = 0;
-    for (int i = 0; i < 7; ++i) x += pages->tabs[static_cast<size_t>(i)].width;
-    ASSERT_EQ(pages->HitTest({x + 5, 5}, &tab), 7);
-    kit::Click(*pages, {x + 5, 5});
-    kit::Pump();
-    EXPECT_EQ(frame->mainTools()->currentPage, 7);
-    EXPECT_TRUE(frame->mainTools()->pages[7]->IsVisible());
-    EXPECT_FALSE(frame->mainTools()->pages[0]->IsVisible());
-    frame->DispatchCommand(5004);
-    EXPECT_EQ(pages->current, 8);
-    EXPECT_EQ(frame->mainTools()->currentPage, 8);
-    // Rebuilding the bars (the labels) keeps the page and its tab.
-    frame->DispatchCommand(8351);
-    EXPECT_EQ(frame->paletteTabs()->current, 8);
-    EXPECT_EQ(frame->mainTools()->currentPage, 8);
-    frame->DispatchCommand(8351);
-
-    Tabbar* views = frame->viewTabs();
-    ASSERT_NE(views, nullptr);
-    ASSERT_EQ(views->tabs.size(), 2u);
-    EXPECT_EQ(views->tabs[0].id, View::kCommandPlan);
-    EXPECT_EQ(views->tabs[1].id, View::kCommandPerspective);
-    frame->SetViewKind(View::kPerspective);
-    EXPECT_EQ(views->current, 1);
-    kit::Click(*views, {5, 5});
-    kit::Pump();
-    EXPECT_EQ(frame->ViewKind(), View::kPlan);
-    EXPECT_EQ(views->current, 0);
-    // The tabs sit under the view, left of the layer bar, and the palette's over the palette.
-    const FrameLayout& l = frame->layout();
-    EXPECT_EQ(l.viewTabs.top, l.view.bottom);
-    EXPECT_LE(l.viewTabs.right, l.layerCtrl.left);
-    EXPECT_EQ(l.paletteTabs.bottom, l.mainTools.top);
-    EXPECT_EQ(views->ScreenRect().top, frame->ClientToScreen({0, l.view.bottom}).y);
+    EXPECT_GT(buttons, 5) << order[i];
   }
+  // A click on the "Utilities" tab shows its page; the command from elsewhere moves the tab.
+  platform::Rect tab;
+  int x = 0;
+  for (int i = 0; i < 7; ++i) x += pages->tabs[static_cast<size_t>(i)].width;
+  ASSERT_EQ(pages->HitTest({x + 5, 5}, &tab), 7);
+  kit::Click(*pages, {x + 5, 5});
+  kit::Pump();
+  EXPECT_EQ(frame->mainTools()->currentPage, 7);
+  EXPECT_TRUE(frame->mainTools()->pages[7]->IsVisible());
+  EXPECT_FALSE(frame->mainTools()->pages[0]->IsVisible());
+  frame->DispatchCommand(5004);
+  EXPECT_EQ(pages->current, 8);
+  EXPECT_EQ(frame->mainTools()->currentPage, 8);
+  // Rebuilding the bars (the labels) keeps the page and its tab.
+  frame->DispatchCommand(8351);
+  EXPECT_EQ(frame->paletteTabs()->current, 8);
+  EXPECT_EQ(frame->mainTools()->currentPage, 8);
+  frame->DispatchCommand(8351);
 
-  // A theme chosen in the settings reaches at once everything the frame shows: the toolbars'
-  // tiles, the tab bars, the help bar and the menu bar take its colours.
-  TEST_F(AppWinTest, AnotherThemeReachesTheBarsTheHelpBarAndTheMenuBar) {
-    UITheme* theme = GetUITheme();
-    ASSERT_NE(theme, nullptr);
-    const int before = theme->theme();
-    for (int index : {2, 0}) {
-      SCOPED_TRACE(index);
-      const Toolbar* oldEdit = frame->editToolbar();
-      theme->Load(index, true);
-      kit::Pump();
-      const ThemeColors& colors = GetThemeColors();
-      EXPECT_NE(frame->editToolbar(), oldEdit) << "the bars are made again in the theme's skins";
-      // Below its last button the edit toolbar shows the theme's background.
-      const platform::Image edit = kit::Grab(*frame->editToolbar());
-      EXPECT_EQ(edit.Pixel(2, edit.height() - 3).ToColorRef(), colors.BackColor);
-      // The help bar right away, not at the next switch.
-      const platform::Image help = kit::Grab(*frame->helpbar());
-      EXPECT_EQ(help.Pixel(help.width() - 3, 2).ToColorRef(), colors.HelpbarBackColor);
-      const platform::Image tabs = kit::Grab(*frame->paletteTabs());
-      EXPECT_EQ(tabs.Pixel(tabs.width() - 3, 2).ToColorRef(), colors.MainTabBackColor);
-      // The menu bar, right of its last title.
-      const platform::Image menu = kit::GrabMenuBar(*frame);
-      ASSERT_FALSE(menu.IsEmpty());
-      EXPECT_EQ(menu.Pixel(menu.width() - 3, menu.height() / 2).ToColorRef(), colors.BackColor);
-    }
-    theme->Load(before, true);
-  }
+  Tabbar* views = frame->viewTabs();
+  ASSERT_NE(views, nullptr);
+  ASSERT_EQ(views->tabs.size(), 2u);
+  EXPECT_EQ(views->tabs[0].id, View::kCommandPlan);
+  EXPECT_EQ(views->tabs[1].id, View::kCommandPerspective);
+  frame->SetViewKind(View::kPerspective);
+  EXPECT_EQ(views->current, 1);
+  kit::Click(*views, {5, 5});
+  kit::Pump();
+  EXPECT_EQ(frame->ViewKind(), View::kPlan);
+  EXPECT_EQ(views->current, 0);
+  // The tabs sit under the view, left of the layer bar, and the palette's over the palette.
+  const FrameLayout& l = frame->layout();
+  EXPECT_EQ(l.viewTabs.top, l.view.bottom);
+  EXPECT_LE(l.viewTabs.right, l.layerCtrl.left);
+  EXPECT_EQ(l.paletteTabs.bottom, l.mainTools.top);
+  EXPECT_EQ(views->ScreenRect().top, frame->ClientToScreen({0, l.view.bottom}).y);
+}
 
-  // The File menu lists the recent designs, newest first, where its placeholder stands; an
-  // entry opens its design after the save question.
-  TEST_F(AppWinTest, TheFileMenuListsTheRecentDesignsAndOpensThem) {
-    platform::Menu file = frame->menuBar().SubMenu(0);
-    const int first = AppWin::kFirstRecentFile;
-    const auto position = [&](int id) {
-      for (int i = 0; i < file.Count(); ++i)
-        if (file.IdAt(i) == id) return i;
-      return -1;
-    };
-    const int place = position(first);
-    ASSERT_GE(place, 0);
-    EXPECT_FALSE(file.IsEnabled(first)) << "no recent designs yet";
-    test::TempDir dir;
-    const std::string sample = GetFullDataPath("data\\samples\\sample.oyp");
-    const std::string other = PortableFromNative(dir.path() / "R&D garden.oyp");
-    GetRecentFileList().Add(sample);
-    GetRecentFileList().Add(other);
-    frame->UpdateUI();
-    EXPECT_EQ(position(first), place);
-    EXPECT_EQ(position(first + 1), place + 1);
-    EXPECT_EQ(position(first + 2), -1);
-    EXPECT_TRUE(file.IsEnabled(first));
-    // Its number is the mnemonic; an "&" of the path stays an ampersand.
-    const std::string newest = file.Text(first);
-    EXPECT_EQ(newest.substr(0, 3), "&1 ");
-    EXPECT_EQ(newest.substr(newest.size() - 16), "/R&&D garden.oyp");
-    EXPECT_EQ(file.Text(first + 1).substr(0, 3), "&2 ");
-    EXPECT_NE(file.Text(first + 1).find("sample.oyp"), std::string::npos);
-    // The second entry opens the sample; a changed design is asked about first.
-    scene().modified = true;
-    questions.clear();
-    answer = kAnswerNo;
-    frame->DispatchCommand(first + 1);
-    ASSERT_FALSE(questions.empty());
-    EXPECT_EQ(questions.front(), GetResString(6205));
-    EXPECT_EQ(GetFileTitle(app->session().design().path), "sample");
-    // Opening it made it the newest: the menu follows.
-    EXPECT_NE(file.Text(first).find("sample.oyp"), std::string::npos);
-  }
-
-  TEST_F(AppWinTest, TheMaterialsListIsAvailableAndShowsTheDesignsList) {
-    frame->UpdateUI();
-    EXPECT_EQ(frame->uiState().enabled.count(1900), 0u);
-    EXPECT_TRUE(frame->menuBar().IsEnabled(1900));
-    int shown = 0;
-    kit::OnNextModal([&shown](platform::Dialog& dialog) {
-      shown = dialog.dialogTemplate().id;
-      dialog.EndDialog(platform::kIdCancel);
-    });
-    frame->DispatchCommand(1900);
-    EXPECT_EQ(shown, 4025);
-  }
-
-  TEST_F(AppWinTest, CutWithNothingSelectedLeavesTheClipboardAlone) {
-    ASSERT_TRUE(platform::Clipboard::SetText("kept"));
-    scene().ClearSelection();
-    frame->DispatchCommand(57635);
-    std::string text;
-    ASSERT_TRUE(platform::Clipboard::GetText(&text));
-    EXPECT_EQ(text, "kept");
-  }
-
-  TEST_F(AppWinTest, TheLayerMenuCountsTheCurrentLayersObjects) {
-    auto* group = static_cast<Object*>(app->CreateObject(Group::TypeId));
-    ASSERT_NE(group, nullptr);
-    group->flags |= Object::kSavedWithDesign;
-    group->SetLayer(scene().layers.current);
-    scene().AddObject(group);
-    const platform::Point at = frame->ClientToScreen({200, 200});
-    kit::OnNextMenu([&] {
-      const platform::Menu menu = frame->layerMenu().SubMenu(0);
-      EXPECT_EQ(menu.Text(3407), GetResString(7052));
-      EXPECT_FALSE(menu.IsEnabled(3407));
-      EXPECT_FALSE(menu.IsEnabled(3405));
-      EXPECT_FALSE(menu.IsEnabled(7055));
-      kit::Key(Vk::kEscape);
-    });
-    frame->ShowLayerMenu(at, {at.x, at.y, at.x + 1, at.y + 1});
+// A theme chosen in the settings reaches at once everything the frame shows: the toolbars'
+// tiles, the tab bars, the help bar and the menu bar take its colours.
+TEST_F(AppWinTest, AnotherThemeReachesTheBarsTheHelpBarAndTheMenuBar) {
+  UITheme* theme = GetUITheme();
+  ASSERT_NE(theme, nullptr);
+  const int before = theme->theme();
+  for (int index : {2, 0}) {
+    SCOPED_TRACE(index);
+    const Toolbar* oldEdit = frame->editToolbar();
+    theme->Load(index, true);
     kit::Pump();
+    const ThemeColors& colors = GetThemeColors();
+    EXPECT_NE(frame->editToolbar(), oldEdit) << "the bars are made again in the theme's skins";
+    // Below its last button the edit toolbar shows the theme's background.
+    const platform::Image edit = kit::Grab(*frame->editToolbar());
+    EXPECT_EQ(edit.Pixel(2, edit.height() - 3).ToColorRef(), colors.BackColor);
+    // The help bar right away, not at the next switch.
+    const platform::Image help = kit::Grab(*frame->helpbar());
+    EXPECT_EQ(help.Pixel(help.width() - 3, 2).ToColorRef(), colors.HelpbarBackColor);
+    const platform::Image tabs = kit::Grab(*frame->paletteTabs());
+    EXPECT_EQ(tabs.Pixel(tabs.width() - 3, 2).ToColorRef(), colors.MainTabBackColor);
+    // The menu bar, right of its last title.
+    const platform::Image menu = kit::GrabMenuBar(*frame);
+    ASSERT_FALSE(menu.IsEmpty());
+    EXPECT_EQ(menu.Pixel(menu.width() - 3, menu.height() / 2).ToColorRef(), colors.BackColor);
   }
+  theme->Load(before, true);
+}
 
-  TEST_F(AppWinTest, ThePointMenuOpensOnlyInPointEditing) {
-    const platform::Point at = frame->ClientToScreen({200, 200});
-    // Outside point editing no menu comes (an unexpected one would fail the test).
-    frame->ShowPointEditMenu(at);
-    kit::Pump();
-    scene().SetSubObjectMode(true);
-    int shown = 0;
-    kit::OnNextMenu([&] {
-      ++shown;
-      EXPECT_TRUE(frame->pointEditMenu().SubMenu(0).IsChecked(1082));
-      kit::Key(Vk::kEscape);
-    });
-    frame->ShowPointEditMenu(at);
-    kit::Pump();
-    EXPECT_EQ(shown, 1);
-    scene().SetSubObjectMode(false);
-  }
+// The File menu lists the recent designs, newest first, where its placeholder stands; an
+// entry opens its design after the save question.
+TEST_F(AppWinTest, TheFileMenuListsTheRecentDesignsAndOpensThem) {
+  platform::Menu file = frame->menuBar().SubMenu(0);
+  const int first = AppWin::kFirstRecentFile;
+  const auto position = [&](int id) {
+    for (int i = 0; i < file.Count(); ++i)
+      if (file.IdAt(i) == id) return i;
+    return -1;
+  };
+  const int place = position(first);
+  ASSERT_GE(place, 0);
+  EXPECT_FALSE(file.IsEnabled(first)) << "no recent designs yet";
+  test::TempDir dir;
+  const std::string sample = GetFullDataPath("data\\samples\\sample.oyp");
+  const std::string other = PortableFromNative(dir.path() / "R&D garden.oyp");
+  GetRecentFileList().Add(sample);
+  GetRecentFileList().Add(other);
+  frame->UpdateUI();
+  EXPECT_EQ(position(first), place);
+  EXPECT_EQ(position(first + 1), place + 1);
+  EXPECT_EQ(position(first + 2), -1);
+  EXPECT_TRUE(file.IsEnabled(first));
+  // Its number is the mnemonic; an "&" of the path stays an ampersand.
+  const std::string newest = file.Text(first);
+  EXPECT_EQ(newest.substr(0, 3), "&1 ");
+  EXPECT_EQ(newest.substr(newest.size() - 16), "/R&&D garden.oyp");
+  EXPECT_EQ(file.Text(first + 1).substr(0, 3), "&2 ");
+  EXPECT_NE(file.Text(first + 1).find("sample.oyp"), std::string::npos);
+  // The second entry opens the sample; a changed design is asked about first.
+  scene().modified = true;
+  questions.clear();
+  answer = kAnswerNo;
+  frame->DispatchCommand(first + 1);
+  ASSERT_FALSE(questions.empty());
+  EXPECT_EQ(questions.front(), GetResString(6205));
+  EXPECT_EQ(GetFileTitle(app->session().design().path), "sample");
+  // Opening it made it the newest: the menu follows.
+  EXPECT_NE(file.Text(first).find("sample.oyp"), std::string::npos);
+}
 
-  // The About box names the program's one version, how it was built and what draws the view.
-  TEST_F(AppWinTest, TheAboutCommandShowsTheVersionTheBuildAndTheRenderer) {
-    int shown = 0;
-    kit::OnNextModal([&](platform::Dialog& d) {
-      ++shown;
-      EXPECT_EQ(d.dialogTemplate().id, AboutBox::kTemplateId);
-      const auto* box = dynamic_cast<AboutBox*>(&d);
-      ASSERT_NE(box, nullptr);
-      const RenderDevice* device = Device();
-      ASSERT_NE(device, nullptr);
-      EXPECT_EQ(box->lines(), (std::vector<std::string>{
-                                  FillTextPlaceholder(GetResString(19110), ProgramBuildText()),
-                                  FillTextPlaceholder(GetResString(19111), device->adapterText),
-                                  FillTextPlaceholder(GetResString(1807), ProgramVersionText())}));
-      EXPECT_EQ(box->lines().back(), app->versionText());
-      kit::Click(d, {30, 30});
-    });
-    frame->DispatchCommand(57664);
-    EXPECT_EQ(shown, 1);
-    // The menu item names the program as its title bar does.
-    EXPECT_EQ(frame->menuBar().Text(57664),
-              FillTextPlaceholder(GetResString(19106), GetInstallation().PhotoAppFull));
-  }
+TEST_F(AppWinTest, TheMaterialsListIsAvailableAndShowsTheDesignsList) {
+  frame->UpdateUI();
+  EXPECT_EQ(frame->uiState().enabled.count(1900), 0u);
+  EXPECT_TRUE(frame->menuBar().IsEnabled(1900));
+  int shown = 0;
+  kit::OnNextModal([&shown](platform::Dialog& dialog) {
+    shown = dialog.dialogTemplate().id;
+    dialog.EndDialog(platform::kIdCancel);
+  });
+  frame->DispatchCommand(1900);
+  EXPECT_EQ(shown, 4025);
+}
 
-  // A recorded session played back on the same starting design ends where the recording did:
-  // a click in the viewport, A (select all), Delete and Ctrl+Z, recorded through the toolkit's
-  // input and played back through the frame's playback timer. The overlay follows the
-  // recorder's state.
-  TEST_F(AppWinTest, ARecordedSessionPlaysBackToTheSameObjectsAndSelection) {
-    platform::Profile* profile = GetAppProfile();
-    profile->WriteInt("Settings", "RecordTestUI_NewFile", 0);
-    profile->WriteInt("Settings", "PlayTestUI_NewFile", 0);
-    profile->WriteInt("Settings", "PlayTestUI_Loop", 0);
-    profile->WriteInt("Settings", "PlayTestUI_Delay", 0);
-    // A design kind for the session, as a family library attaches its own at start-up (select
-    // all leaves groups out, so the design needs objects of another kind).
-    static test::TestCreatorOf<test::SceneTestObject> plants{kPlantTypeId};
-    const_cast<CreatorRegistry&>(app->session().objects().registry())
-        .AttachFactory(kPlantTypeId, &plants);
-    SceneHost& sceneHost = scene().Host();
-    test::TempDir dir;
-    const std::filesystem::path recording = dir.path() / "session.txt";
-    auto startingDesign = [&] {
-      scene().modified = false;
-      ASSERT_TRUE(NewDesignCommand(app->session().design()));
-      for (int i = 0; i < 3; ++i) {
-        auto* plant = static_cast<Object*>(app->CreateObject(kPlantTypeId));
-        ASSERT_NE(plant, nullptr);
-        plant->flags |= Object::kSavedWithDesign;
-        plant->SetLayer(scene().layers.current);
-        scene().AddObject(plant);
-      }
-      scene().ClearSelection();
-      app->session().undo().Clear();
-    };
-    // The design's objects in update order, each with its selection.
-    auto describe = [&] {
-      std::string text;
-      for (Object* object : scene().Objects().UpdateOrder()) {
-        if (!object->IsLayered()) continue;
-        text += std::string(object->GetTypeName()) + (object->IsSelected() ? " selected\n" : "\n");
-      }
-      return text;
-    };
-    auto pressOk = [](platform::Dialog& d) { d.SendCommand(platform::kIdOk); };
-    auto viewportCentre = [&] {
-      const platform::Rect client = viewport().ClientRect();
-      return platform::Point{client.Width() / 2, client.Height() / 2};
-    };
+TEST_F(AppWinTest, CutWithNothingSelectedLeavesTheClipboardAlone) {
+  ASSERT_TRUE(platform::Clipboard::SetText("kept"));
+  scene().ClearSelection();
+  frame->DispatchCommand(57635);
+  std::string text;
+  ASSERT_TRUE(platform::Clipboard::GetText(&text));
+  EXPECT_EQ(text, "kept");
+}
 
-    startingDesign();
-    const std::string start = describe();
-    ASSERT_FALSE(start.empty());
-    kit::OnNextModal(pressOk);
-    {
-      kit::Script script;
-      script.File({true, recording, 0});
-      frame->DispatchCommand(1257);
-    }
-    ASSERT_NE(CurrentUITestRecorder(), nullptr);
-    ASSERT_EQ(CurrentUITestRecorder()->state(), UITestRecorder::kRecording);
-    EXPECT_EQ(sceneHost.UITestRecorderState(), 2);
-    FocusViewport();
-    kit::Click(viewport(), viewportCentre());
-    kit::Pump();
-    kit::Key('A');
-    kit::Pump();
-    kit::Key(Vk::kDelete);
-    kit::Pump();
-    EXPECT_EQ(describe(), "") << "the keys reached the design while recording";
-    // Ctrl+Z as the user types it: Ctrl held around Z, each key its own press and release.
-    auto key = [](platform::InputEvent::Kind kind, int vk, unsigned modifiers) {
-      platform::InputEvent event;
-      event.kind = kind;
-      event.vk = vk;
-      event.modifiers = modifiers;
-      ASSERT_TRUE(kit::App().InjectInput(event));
-      kit::Pump();
-    };
-    key(platform::InputEvent::Kind::kKeyDown, Vk::kControl, platform::kControlDown);
-    kit::Key('Z', platform::kControlDown);
-    key(platform::InputEvent::Kind::kKeyUp, Vk::kControl, 0);
+TEST_F(AppWinTest, TheLayerMenuCountsTheCurrentLayersObjects) {
+  auto* group = static_cast<Object*>(app->CreateObject(Group::TypeId));
+  ASSERT_NE(group, nullptr);
+  group->flags |= Object::kSavedWithDesign;
+  group->SetLayer(scene().layers.current);
+  scene().AddObject(group);
+  const platform::Point at = frame->ClientToScreen({200, 200});
+  kit::OnNextMenu([&] {
+    const platform::Menu menu = frame->layerMenu().SubMenu(0);
+    EXPECT_EQ(menu.Text(3407), GetResString(7052));
+    EXPECT_FALSE(menu.IsEnabled(3407));
+    EXPECT_FALSE(menu.IsEnabled(3405));
+    EXPECT_FALSE(menu.IsEnabled(7055));
     kit::Key(Vk::kEscape);
-    kit::Pump();
-    ASSERT_EQ(CurrentUITestRecorder()->state(), UITestRecorder::kRecordingStopped);
-    EXPECT_EQ(sceneHost.UITestRecorderState(), 0);
-    const std::string recorded = describe();
-    EXPECT_NE(recorded, start);  // the undone deletion leaves the objects selected
-    std::vector<platform::InputRecord> records;
-    ASSERT_TRUE(UITestRecorder::ReadFile(PortableFromNative(recording), records));
-    EXPECT_GE(records.size(), 10u);  // a press and a release each, every key down and up
+  });
+  frame->ShowLayerMenu(at, {at.x, at.y, at.x + 1, at.y + 1});
+  kit::Pump();
+}
 
-    startingDesign();
-    ASSERT_EQ(describe(), start);
-    kit::OnNextModal(pressOk);
-    {
-      kit::Script script;
-      script.File({true, recording, 0});
-      frame->DispatchCommand(1258);
+TEST_F(AppWinTest, ThePointMenuOpensOnlyInPointEditing) {
+  const platform::Point at = frame->ClientToScreen({200, 200});
+  // Outside point editing no menu comes (an unexpected one would fail the test).
+  frame->ShowPointEditMenu(at);
+  kit::Pump();
+  scene().SetSubObjectMode(true);
+  int shown = 0;
+  kit::OnNextMenu([&] {
+    ++shown;
+    EXPECT_TRUE(frame->pointEditMenu().SubMenu(0).IsChecked(1082));
+    kit::Key(Vk::kEscape);
+  });
+  frame->ShowPointEditMenu(at);
+  kit::Pump();
+  EXPECT_EQ(shown, 1);
+  scene().SetSubObjectMode(false);
+}
+
+// The About box names the program's one version, how it was built and what draws the view.
+TEST_F(AppWinTest, TheAboutCommandShowsTheVersionTheBuildAndTheRenderer) {
+  int shown = 0;
+  kit::OnNextModal([&](platform::Dialog& d) {
+    ++shown;
+    EXPECT_EQ(d.dialogTemplate().id, AboutBox::kTemplateId);
+    const auto* box = dynamic_cast<AboutBox*>(&d);
+    ASSERT_NE(box, nullptr);
+    const RenderDevice* device = Device();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(box->lines(), (std::vector<std::string>{
+                                FillTextPlaceholder(GetResString(19110), ProgramBuildText()),
+                                FillTextPlaceholder(GetResString(19111), device->adapterText),
+                                FillTextPlaceholder(GetResString(1807), ProgramVersionText())}));
+    EXPECT_EQ(box->lines().back(), app->versionText());
+    kit::Click(d, {30, 30});
+  });
+  frame->DispatchCommand(57664);
+  EXPECT_EQ(shown, 1);
+  // The menu item names the program as its title bar does.
+  EXPECT_EQ(frame->menuBar().Text(57664),
+            FillTextPlaceholder(GetResString(19106), GetInstallation().PhotoAppFull));
+}
+
+// A recorded session played back on the same starting design ends where the recording did:
+// a click in the viewport, A (select all), Delete and Ctrl+Z, recorded through the toolkit's
+// input and played back through the frame's playback timer. The overlay follows the
+// recorder's state.
+TEST_F(AppWinTest, ARecordedSessionPlaysBackToTheSameObjectsAndSelection) {
+  platform::Profile* profile = GetAppProfile();
+  profile->WriteInt("Settings", "RecordTestUI_NewFile", 0);
+  profile->WriteInt("Settings", "PlayTestUI_NewFile", 0);
+  profile->WriteInt("Settings", "PlayTestUI_Loop", 0);
+  profile->WriteInt("Settings", "PlayTestUI_Delay", 0);
+  // A design kind for the session, as a family library attaches its own at start-up (select
+  // all leaves groups out, so the design needs objects of another kind).
+  static test::TestCreatorOf<test::SceneTestObject> plants{kPlantTypeId};
+  const_cast<CreatorRegistry&>(app->session().objects().registry())
+      .AttachFactory(kPlantTypeId, &plants);
+  SceneHost& sceneHost = scene().Host();
+  test::TempDir dir;
+  const std::filesystem::path recording = dir.path() / "session.txt";
+  auto startingDesign = [&] {
+    scene().modified = false;
+    ASSERT_TRUE(NewDesignCommand(app->session().design()));
+    for (int i = 0; i < 3; ++i) {
+      auto* plant = static_cast<Object*>(app->CreateObject(kPlantTypeId));
+      ASSERT_NE(plant, nullptr);
+      plant->flags |= Object::kSavedWithDesign;
+      plant->SetLayer(scene().layers.current);
+      scene().AddObject(plant);
     }
-    ASSERT_NE(CurrentUITestRecorder(), nullptr);
-    ASSERT_EQ(CurrentUITestRecorder()->state(), UITestRecorder::kPlaying);
-    EXPECT_EQ(sceneHost.UITestRecorderState(), 1);
-    // One record per tick of the frame's 1 ms timer; the recorder ends after the last one.
-    FocusViewport();
-    for (int i = 0; i < 2000 && CurrentUITestRecorder(); ++i) {
-      clock.Sleep(1);
-      kit::Pump();
+    scene().ClearSelection();
+    app->session().undo().Clear();
+  };
+  // The design's objects in update order, each with its selection.
+  auto describe = [&] {
+    std::string text;
+    for (Object* object : scene().Objects().UpdateOrder()) {
+      if (!object->IsLayered()) continue;
+      text += std::string(object->GetTypeName()) + (object->IsSelected() ? " selected\n" : "\n");
     }
-    EXPECT_EQ(CurrentUITestRecorder(), nullptr) << "playback ended";
-    EXPECT_EQ(sceneHost.UITestRecorderState(), 0);
-    EXPECT_EQ(describe(), recorded);
+    return text;
+  };
+  auto pressOk = [](platform::Dialog& d) { d.SendCommand(platform::kIdOk); };
+  auto viewportCentre = [&] {
+    const platform::Rect client = viewport().ClientRect();
+    return platform::Point{client.Width() / 2, client.Height() / 2};
+  };
+
+  startingDesign();
+  const std::string start = describe();
+  ASSERT_FALSE(start.empty());
+  kit::OnNextModal(pressOk);
+  {
+    kit::Script script;
+    script.File({true, recording, 0});
+    frame->DispatchCommand(1257);
   }
+  ASSERT_NE(CurrentUITestRecorder(), nullptr);
+  ASSERT_EQ(CurrentUITestRecorder()->state(), UITestRecorder::kRecording);
+  EXPECT_EQ(sceneHost.UITestRecorderState(), 2);
+  FocusViewport();
+  kit::Click(viewport(), viewportCentre());
+  kit::Pump();
+  kit::Key('A');
+  kit::Pump();
+  kit::Key(Vk::kDelete);
+  kit::Pump();
+  EXPECT_EQ(describe(), "") << "the keys reached the design while recording";
+  // Ctrl+Z as the user types it: Ctrl held around Z, each key its own press and release.
+  auto key = [](platform::InputEvent::Kind kind, int vk, unsigned modifiers) {
+    platform::InputEvent event;
+    event.kind = kind;
+    event.vk = vk;
+    event.modifiers = modifiers;
+    ASSERT_TRUE(kit::App().InjectInput(event));
+    kit::Pump();
+  };
+  key(platform::InputEvent::Kind::kKeyDown, Vk::kControl, platform::kControlDown);
+  kit::Key('Z', platform::kControlDown);
+  key(platform::InputEvent::Kind::kKeyUp, Vk::kControl, 0);
+  kit::Key(Vk::kEscape);
+  kit::Pump();
+  ASSERT_EQ(CurrentUITestRecorder()->state(), UITestRecorder::kRecordingStopped);
+  EXPECT_EQ(sceneHost.UITestRecorderState(), 0);
+  const std::string recorded = describe();
+  EXPECT_NE(recorded, start);  // the undone deletion leaves the objects selected
+  std::vector<platform::InputRecord> records;
+  ASSERT_TRUE(UITestRecorder::ReadFile(PortableFromNative(recording), records));
+  EXPECT_GE(records.size(), 10u);  // a press and a release each, every key down and up
 
-  // The same frame on an X server: the view shows through the display GL path.
-  using XvfbAppWinTest = AppWinTest;
+  startingDesign();
+  ASSERT_EQ(describe(), start);
+  kit::OnNextModal(pressOk);
+  {
+    kit::Script script;
+    script.File({true, recording, 0});
+    frame->DispatchCommand(1258);
+  }
+  ASSERT_NE(CurrentUITestRecorder(), nullptr);
+  ASSERT_EQ(CurrentUITestRecorder()->state(), UITestRecorder::kPlaying);
+  EXPECT_EQ(sceneHost.UITestRecorderState(), 1);
+  // One record per tick of the frame's 1 ms timer; the recorder ends after the last one.
+  FocusViewport();
+  for (int i = 0; i < 2000 && CurrentUITestRecorder(); ++i) {
+    clock.Sleep(1);
+    kit::Pump();
+  }
+  EXPECT_EQ(CurrentUITestRecorder(), nullptr) << "playback ended";
+  EXPECT_EQ(sceneHost.UITestRecorderState(), 0);
+  EXPECT_EQ(describe(), recorded);
+}
 
-  TEST_F(XvfbAppWinTest, TheFrameShowsTheSampleDesignsView) {
-    ASSERT_TRUE(platform::GlContext::DisplayAvailable());
-    EXPECT_TRUE(app->OpenDocumentFile(GetFullDataPath("data\\samples\\sample.oyp")));
-    EXPECT_FALSE(app->session().design().IsUntitled());
-    frame->UpdateUI();
-    EXPECT_NE(frame->Text().find("sample.oyp"), std::string::npos) << frame->Text();
+// The same frame on an X server: the view shows through the display GL path.
+using XvfbAppWinTest = AppWinTest;
+
+TEST_F(XvfbAppWinTest, TheFrameShowsTheSampleDesignsView) {
+  ASSERT_TRUE(platform::GlContext::DisplayAvailable());
+  EXPECT_TRUE(app->OpenDocumentFile(GetFullDataPath("data\\samples\\sample.oyp")));
+  EXPECT_FALSE(app->session().design().IsUntitled());
+  frame->UpdateUI();
+  EXPECT_NE(frame->Text().find("sample.oyp"), std::string::npos) << frame->Text();
+  for (int i = 0; i < 3; ++i) {
+    app->RunPass();
+    kit::Pump();
+  }
+  frame->DrawView();
+  kit::Pump();
+  const platform::Image picture = kit::Grab(viewport());
+  ASSERT_FALSE(picture.IsEmpty());
+  EXPECT_EQ(picture.width(), viewport().ClientRect().Width());
+  const platform::Color centre = picture.Pixel(picture.width() / 2, picture.height() / 2);
+  EXPECT_GT(centre.r, 0);
+  EXPECT_EQ(centre.a, 255);
+}
+
+// Everything that draws the view from inside a handler or a modal loop leaves the window
+// showing it on the X server: the graphics settings dialog (cancelled), the rotate and scale
+// tools, a picture of the view written to a file. None may draw into the window system's own
+// context, which would leave the whole window black for good.
+TEST_F(XvfbAppWinTest, TheWindowKeepsShowingTheViewAfterDialogsToolsAndAnExport) {
+  ASSERT_TRUE(platform::GlContext::DisplayAvailable());
+  test::TempDir dir;
+  frame->SetViewKind(View::kPerspective);
+  frame->view().SetCamera(View::kPerspective, {0, 600, -1200}, {0, 300, 0});
+  auto settle = [&] {
     for (int i = 0; i < 3; ++i) {
       app->RunPass();
       kit::Pump();
     }
     frame->DrawView();
     kit::Pump();
-    const platform::Image picture = kit::Grab(viewport());
-    ASSERT_FALSE(picture.IsEmpty());
-    EXPECT_EQ(picture.width(), viewport().ClientRect().Width());
-    const platform::Color centre = picture.Pixel(picture.width() / 2, picture.height() / 2);
-    EXPECT_GT(centre.r, 0);
-    EXPECT_EQ(centre.a, 255);
-  }
-
-  // Everything that draws the view from inside a handler or a modal loop leaves the window
-  // showing it on the X server: the graphics settings dialog (cancelled), the rotate and scale
-  // tools, a picture of the view written to a file. None may draw into the window system's own
-  // context, which would leave the whole window black for good.
-  TEST_F(XvfbAppWinTest, TheWindowKeepsShowingTheViewAfterDialogsToolsAndAnExport) {
-    ASSERT_TRUE(platform::GlContext::DisplayAvailable());
-    test::TempDir dir;
-    frame->SetViewKind(View::kPerspective);
-    frame->view().SetCamera(View::kPerspective, {0, 600, -1200}, {0, 300, 0});
-    auto settle = [&] {
-      for (int i = 0; i < 3; ++i) {
-        app->RunPass();
-        kit::Pump();
-      }
-      frame->DrawView();
-      kit::Pump();
-    };
-    const platform::Rect client = viewport().ClientRect();
-    const platform::Point viewPoint =
-        viewport().ClientToScreen({client.Width() / 2, client.Height() * 3 / 4});
-    // A point of the palette, inside the X server's screen.
-    const platform::Point framePoint = frame->ClientToScreen({200, 4});
+  };
+  const platform::Rect client = viewport().ClientRect();
+  const platform::Point viewPoint =
+      viewport().ClientToScreen({client.Width() / 2, client.Height() * 3 / 4});
+  // A point of the palette, inside the X server's screen.
+  const platform::Point framePoint = frame->ClientToScreen({200, 4});
+  settle();
+  const std::optional<platform::Color> view = platform::ReadScreenPixel(viewPoint);
+  const std::optional<platform::Color> bar = platform::ReadScreenPixel(framePoint);
+  ASSERT_TRUE(view && bar);
+  ASSERT_GT(view->r + view->g + view->b, 30) << "the view shows before anything is done";
+  const struct {
+    const char* name;
+    std::function<void()> act;
+  } actions[] = {
+      {"graphics settings, cancelled",
+       [&] {
+         kit::OnNextModal([](platform::Dialog& d) { d.SendCommand(platform::kIdCancel); });
+         frame->DispatchCommand(10371);
+       }},
+      {"rotate tool", [&] { frame->DispatchCommand(1704); }},
+      {"scale tool", [&] { frame->DispatchCommand(1705); }},
+      {"view picture",
+       [&] {
+         EXPECT_TRUE(frame->view().SaveViewImage(PortableFromNative(dir.path() / "v.png"), 64, 40));
+       }},
+  };
+  auto near = [](platform::Color a, platform::Color b) {
+    return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
+  };
+  for (const auto& action : actions) {
+    SCOPED_TRACE(action.name);
+    action.act();
     settle();
-    const std::optional<platform::Color> view = platform::ReadScreenPixel(viewPoint);
-    const std::optional<platform::Color> bar = platform::ReadScreenPixel(framePoint);
-    ASSERT_TRUE(view && bar);
-    ASSERT_GT(view->r + view->g + view->b, 30) << "the view shows before anything is done";
-    const struct {
-      const char* name;
-      std::function<void()> act;
-    } actions[] = {
-        {"graphics settings, cancelled",
-         [&] {
-           kit::OnNextModal([](platform::Dialog& d) { d.SendCommand(platform::kIdCancel); });
-           frame->DispatchCommand(10371);
-         }},
-        {"rotate tool", [&] { frame->DispatchCommand(1704); }},
-        {"scale tool", [&] { frame->DispatchCommand(1705); }},
-        {"view picture",
-         [&] {
-           EXPECT_TRUE(
-               frame->view().SaveViewImage(PortableFromNative(dir.path() / "v.png"), 64, 40));
-         }},
-    };
-    auto near = [](platform::Color a, platform::Color b) {
-      return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
-    };
-    for (const auto& action : actions) {
-      SCOPED_TRACE(action.name);
-      action.act();
-      settle();
-      const std::optional<platform::Color> viewAfter = platform::ReadScreenPixel(viewPoint);
-      const std::optional<platform::Color> barAfter = platform::ReadScreenPixel(framePoint);
-      ASSERT_TRUE(viewAfter && barAfter);
-      EXPECT_TRUE(near(*viewAfter, *view))
-          << int(viewAfter->r) << " " << int(viewAfter->g) << " " << int(viewAfter->b);
-      EXPECT_TRUE(near(*barAfter, *bar))
-          << int(barAfter->r) << " " << int(barAfter->g) << " " << int(barAfter->b);
-    }
+    const std::optional<platform::Color> viewAfter = platform::ReadScreenPixel(viewPoint);
+    const std::optional<platform::Color> barAfter = platform::ReadScreenPixel(framePoint);
+    ASSERT_TRUE(viewAfter && barAfter);
+    EXPECT_TRUE(near(*viewAfter, *view))
+        << int(viewAfter->r) << " " << int(viewAfter->g) << " " << int(viewAfter->b);
+    EXPECT_TRUE(near(*barAfter, *bar))
+        << int(barAfter->r) << " " << int(barAfter->g) << " " << int(barAfter->b);
   }
+}
 
 }  // namespace
 }  // namespace caldrix
