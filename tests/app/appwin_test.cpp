@@ -208,7 +208,15 @@ class AppWinTest : public ::testing::Test {
     kit::Pump();
   }
   void TearDown() override {
+    // The next test starts from the default settings, not from the bars, recent designs and
+    // switches this one left in the profile.
+    std::filesystem::path settingsFile;
+    if (platform::Profile* profile = GetAppProfile()) settingsFile = profile->file();
     app.reset();
+    if (!settingsFile.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(settingsFile, ignored);
+    }
     GetRenderInputs() = RenderInputs();
     SetMessagePresenter({});
     SetStartupOptions({});
@@ -1258,8 +1266,9 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
       if (button.state != -1) offered.push_back(button.commandId);
     }
   }
-  // Not in this build: grayed in the menus and on the palette.
-  for (int id : {1551, 1549, 1556, 1550, 1555, 1557, 1552, 1553, 1554, 1999, 1048, 1910}) {
+  // Not in this build: grayed in the menus and on the palette (the photo plant's tool is the
+  // suite's stand-in, so its button is offered).
+  for (int id : {1549, 1556, 1550, 1555, 1557, 1552, 1553, 1554, 1999, 1048, 1910}) {
     EXPECT_EQ(buttonStates.at(id), -1) << id;
     if (!frame->menuBar().Text(id).empty()) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
   }
@@ -1319,7 +1328,10 @@ TEST_F(AppWinTest, NoWindowShowsATextOutsideTheProgramsTexts) {
   };
   std::vector<int> offered;
   for (const MenuEntry& entry : AllMenuEntries(*frame)) {
-    keep("menu", entry.text);
+    // A recent design is named by its path, as the system names it.
+    const bool recent = entry.id >= AppWin::kFirstRecentFile &&
+                        entry.id < AppWin::kFirstRecentFile + RecentFileList::kSize;
+    if (!recent) keep("menu", entry.text);
     if (entry.id > 0 && entry.enabled && entry.id != 57665) offered.push_back(entry.id);
   }
   for (const ToolbarButton& button : frame->mainTools()->pages[0]->buttons) {

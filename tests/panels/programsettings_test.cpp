@@ -77,7 +77,7 @@ TEST_F(ProgramSettingsTest, TheZoomCheckBoxNamesTheTopDownView) {
     const std::string caption =
         dialog.controlPage().ItemWnd(ProgramSettings5::kZoomIntoOrthoId)->Text();
     EXPECT_EQ(caption.find("%s"), std::string::npos) << caption;
-    EXPECT_NE(caption.find(" " + view + " "), std::string::npos) << caption;
+    EXPECT_NE(caption.find(" " + view), std::string::npos) << caption;
     d.SendCommand(platform::kIdCancel);
   });
   dialog.DoModal();

@@ -26,7 +26,7 @@ TEST_F(FontListTest, BuildsOneSortedEntryPerFamily) {
   // Case-sensitive code-unit order: capitals before small letters, "Č" after both.
   EXPECT_EQ(list.names(), (Names{"DejaVu Sans", "Liberation Sans", "Zapf", "amiri", "Čeština"}));
   for (const std::string& name : list.names()) EXPECT_NE(name.front(), '@');
-  EXPECT_EQ(list.listText(), "Font,DejaVu Sans,Liberation Sans,Zapf,amiri,Čeština");
+  EXPECT_EQ(list.listText(), "Písmo,DejaVu Sans,Liberation Sans,Zapf,amiri,Čeština");
 }
 
 TEST_F(FontListTest, LooksUpExactlyWithTheStandInAsFallback) {
@@ -69,7 +69,7 @@ TEST_F(FontListTest, WithoutArialOrItsStandInTheFirstFamilyAndALineEachTime) {
   EXPECT_EQ(empty.FindFontWithFallback("Arial"), 0);
   EXPECT_EQ(log.Count(), 0u);
   EXPECT_EQ(empty.GetFontName(0), "");
-  EXPECT_EQ(empty.listText(), "Font");
+  EXPECT_EQ(empty.listText(), "Písmo");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(TextRefTest, HashReferencesAndKnownCaptions) {
   EXPECT_EQ(id, 0u);
   EXPECT_EQ(ResolveTextRef("EDITACE BODŮ", &id), "EDITACE BODŮ");
   EXPECT_EQ(id, 6286u);
-  EXPECT_EQ(ResolveTextRef("line style...", &id), "line style...");
+  EXPECT_EQ(ResolveTextRef("styl čáry...", &id), "styl čáry...");
   EXPECT_EQ(id, 6683u);
   EXPECT_EQ(ResolveTextRef("Something else", &id), "Something else");
   EXPECT_EQ(id, 0u);
@@ -61,13 +61,13 @@ TEST_F(TextRefTest, KnownCaptionsCarryTheirIcon) {
     bool disabled;
     std::string shown;
   } cases[] = {
-      {"edit border<#2>", false, mark + "41 edit border"},
-      {"edit border<#2>", true, mark + "-41 edit border"},
-      {"Edit Border<#4>", false, mark + "30 Edit Border"},
+      {"upravit OKRAJ<#2>", false, mark + "41 upravit OKRAJ"},
+      {"upravit OKRAJ<#2>", true, mark + "-41 upravit OKRAJ"},
+      {"Upravit okraj<#4>", false, mark + "30 Upravit okraj"},
       {"NÁPOVĚDA", false, mark + "26 NÁPOVĚDA"},
-      {"Shape Options", false, "Shape Options " + mark + "5"},
-      {"Calculate", true, mark + "-40 Calculate"},
-      {"Edit Border", false, "Edit Border"},  // the index is part of the text
+      {"Možnosti tvaru", false, "Možnosti tvaru " + mark + "5"},
+      {"Vypočítat", true, mark + "-40 Vypočítat"},
+      {"Upravit okraj", false, "Upravit okraj"},  // the index is part of the text
       {"Something else", false, "Something else"},
       {"", false, ""},
   };
