@@ -81,23 +81,24 @@ TEST(SafeFiles, CreateWriteRenameAndMakeFolders) {
 }
 
 // The local time without the time zone's rules, from the offset noted before: the same as
-// the C library's local time.
+// the C library's local time. time() reads a coarser clock that may lag a tick behind, so the
+// two may stand a second apart.
 TEST(SafeLocalTimeNow, AgreesWithTheLocalTime) {
   PrepareSafeLocalTime();
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    const SafeDateTime safe = SafeLocalTimeNow();
-    if (std::time(nullptr) != now) continue;  // a second passed in between: again
-    EXPECT_EQ(safe.year, parts.tm_year + 1900);
-    EXPECT_EQ(safe.month, parts.tm_mon + 1);
-    EXPECT_EQ(safe.day, parts.tm_mday);
-    EXPECT_EQ(safe.hour, parts.tm_hour);
-    EXPECT_EQ(safe.minute, parts.tm_min);
-    EXPECT_EQ(safe.second, parts.tm_sec);
-    return;
-  }
+  const std::time_t before = std::time(nullptr);
+  const SafeDateTime safe = SafeLocalTimeNow();
+  const std::time_t after = std::time(nullptr);
+  std::tm parts{};
+  parts.tm_year = safe.year - 1900;
+  parts.tm_mon = safe.month - 1;
+  parts.tm_mday = safe.day;
+  parts.tm_hour = safe.hour;
+  parts.tm_min = safe.minute;
+  parts.tm_sec = safe.second;
+  parts.tm_isdst = -1;
+  const std::time_t shown = std::mktime(&parts);
+  EXPECT_GE(shown, before - 1);
+  EXPECT_LE(shown, after + 1);
 }
 
 }  // namespace
