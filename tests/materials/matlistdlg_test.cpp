@@ -103,10 +103,10 @@ TEST_F(MatListDlgTest, TheExportIsTabSeparatedAndEndsWithTheNote) {
   CompileMaterialsList(*scene, 1, prices, list);
   ASSERT_TRUE(WriteMaterialListText(PathOf("seznam.txt"), list, prices));
   const std::string text = Utf16File("seznam.txt");
-  EXPECT_EQ(text.find(MaterialListCategory(list.groups[0]) + "\tMnožství\tJednotková cena\tCost"),
+  EXPECT_EQ(text.find(MaterialListCategory(list.groups[0]) + "\tMnožství\tJednotková cena\tCena"),
             0u)
       << text;
-  EXPECT_NE(text.find("All measurements are for rough estimation"), std::string::npos);
+  EXPECT_NE(text.find("Všechna množství jsou pouze hrubým odhadem"), std::string::npos);
 }
 
 TEST_F(MatListDlgTest, CancelPutsBackThePriceListAndOptionsKeepAPlantName) {
