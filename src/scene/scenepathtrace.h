@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/pathtracer/ptscene.h"
+#include "render/pathtracer/scene/ptscene.h"
 
 namespace caldrix {
 

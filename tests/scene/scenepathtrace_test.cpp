@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render/framerender.h"
-#include "render/pathtracer/ptscene.h"
+#include "render/pathtracer/scene/ptscene.h"
 #include "scenefixture.h"
 
 namespace caldrix::test {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/gpu.h"
-#include "render/pathtracer/denoiser.h"
-#include "render/pathtracer/ptscene.h"
+#include "render/pathtracer/integrator/denoiser.h"
+#include "render/pathtracer/scene/ptscene.h"
 
 // The path tracer of still pictures. It never replaces the rasteriser: each accumulated sample
 // of a final render traces every pixel once on worker threads into a diffuse image (irradiance

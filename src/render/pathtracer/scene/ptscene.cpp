@@ -1,4 +1,4 @@
-#include "render/pathtracer/ptscene.h"
+#include "render/pathtracer/scene/ptscene.h"
 
 #include <embree3/rtcore.h>
 

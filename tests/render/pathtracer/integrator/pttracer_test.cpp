@@ -1,4 +1,4 @@
-#include "render/pathtracer/pttracer.h"
+#include "render/pathtracer/integrator/pttracer.h"
 
 #include <gtest/gtest.h>
 

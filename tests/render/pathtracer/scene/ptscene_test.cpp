@@ -1,4 +1,4 @@
-#include "render/pathtracer/ptscene.h"
+#include "render/pathtracer/scene/ptscene.h"
 
 #include <gtest/gtest.h>
 
