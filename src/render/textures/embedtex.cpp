@@ -10,6 +10,7 @@
 #include "platform/pdfdocument.h"
 #include "platform/text.h"
 #include "render/device/device.h"
+#include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/textures/texture.h"
 #include "render/textures/texturespec.h"
