@@ -6,9 +6,11 @@
 
 #include "app/aboutbox.h"
 #include "app/app.h"
+#include "app/appwinids.h"
 #include "app/companionprograms.h"
 #include "app/devtools/framerecorderhost.h"
 #include "app/devtools/uitestrecorder.h"
+#include "app/emptypropertypanel.h"
 #include "app/filecommands.h"
 #include "app/framelayout.h"
 #include "app/introdlg.h"
@@ -72,6 +74,8 @@
 
 namespace caldrix {
 
+using namespace detail::appwin;
+
 namespace {
 
 AppWin* g_frame = nullptr;
@@ -125,105 +129,6 @@ const std::vector<Accelerator>& AcceleratorEntries() {
   };
   return entries;
 }
-
-// The commands of the design's objects that the session runs (edit, arrange, outline, copy
-// and paste); those whose operation is not in this build are refused there and logged here.
-constexpr int kSceneCommands[] = {
-    57634, 57635, 57637, 1072, 1004, 1005, 1012, 1052, 1056, 1006, 1007, 1064, 1065, 1239, 1240,
-    1241,  9544,  9545,  9546, 9547, 1074, 1075, 1076, 1077, 1078, 1079, 1080, 1081, 1003, 1008,
-    1060,  1061,  1010,  1011, 9967, 1082, 1083, 1084, 1085, 1087, 1088, 1040, 1041, 1062, 1073};
-
-// Commands that are accepted and do nothing.
-constexpr int kEmptyCommands[] = {1053, 1255, 1907, 9620, 9948, 10125, 10595};
-
-// The generic transforms pass 1: in point editing they become the point tools.
-constexpr int kTransformCommands[] = {1701, 1704, 1705};
-constexpr int kOrbitCommand = 1702;
-constexpr int kRecordUiTestCommand = 1257;
-constexpr int kPlayUiTestCommand = 1258;
-constexpr int kPlaybackTimerId = 1;
-constexpr int kZoomRectCommand = 1713;
-constexpr int kOrbitTool = 4;
-constexpr int kSelectMoveTool = 5;
-constexpr int kRulerOriginCommand = 1804;
-constexpr int kRulerOriginTool = 89;
-
-constexpr int kHelpCommand = 1018;
-constexpr int kProgramSettingsCommand = 1031;
-constexpr int kGraphicsSettingsCommand = 10371;
-constexpr int kShowHideCommand = 1036;
-constexpr int kFieldOfViewCommand = 4082;
-constexpr int kSavedViewsCommand = EditViewsDlg::kCommandId;
-constexpr int kViewImageCommand = 1049;
-// The image of the current view: this many pixels on its longer side.
-constexpr int kViewImageSide = 4096;
-constexpr int kScreenshotFolder = 2;
-constexpr int kExitCommand = 57665;
-constexpr int kHelpbarCommand = 907;
-constexpr int kCheckUpdatesCommand = 1022;
-// What the welcome screen's choices run.
-constexpr int kOpenCommand = 57601;
-constexpr int kOpenSampleCommand = 1014;
-constexpr int kPictureWizardCommand = 1910;
-constexpr int kZoomToSelectionCommand = 1904;
-constexpr int kTestMenuPosition = 6;
-constexpr int kEditMenuPosition = 1;
-constexpr int kEditMenuTitle = 9160;
-constexpr int kExitAndReturnText = 8596;
-constexpr int kPlantCatalogCommand = 9977;
-constexpr int kFirstMoveToLayer = layercmd::kFirstMoveToLayer;
-// File commands.
-constexpr int kNewCommand = 57600;
-constexpr int kSaveCommand = 57603;
-constexpr int kSaveAsCommand = 57604;
-constexpr int kArchiveCommand = 950;
-// Display toggles and the navigation wheel's positions 0 .. 8.
-constexpr int kAngleSnapCommand = 1000;
-constexpr int kAutoDimCommand = 1001;
-constexpr int kSnapCommand = 1016;
-constexpr int kGridCommand = 1042;
-constexpr int kRulersCommand = 1242;
-constexpr int kToolLabelsCommand = 8351;
-constexpr int kFirstNavWheelCommand = 10266;
-constexpr int kNavWheelPositions = 9;
-constexpr int kPauseCommand = 10435;
-constexpr int kNightCommand = 1999;
-// Help and information.
-constexpr int kSupportCommand = 1020;
-constexpr int kTutorialsCommand = 1021;
-constexpr int kCompanyPageCommand = 1023;
-constexpr int kAboutCommand = 57664;
-constexpr int kNotSupportedCommand = 9801;
-constexpr uint32_t kSupportContactText = 6207;
-constexpr uint32_t kNoSupportPageText = 19101;
-constexpr uint32_t kNoTutorialsPageText = 19102;
-constexpr uint32_t kNotInThisBuildText = 19104;
-
-constexpr std::string_view kProfileSection = "Settings";
-constexpr std::string_view kLogoPath = "data\\logo\\orvek_photo_toolbar_logo.png";
-
-// The toolbar skins' state rows in 96-dpi pixels when the theme gives no toolbar skin of its
-// own: labelled palette buttons are taller.
-constexpr int kLabelledSkinRow = 44;
-constexpr int kPlainSkinRow = 40;
-
-// The panel shown until the property-panel library attaches its own: the theme's background.
-class EmptyPropertyPanel final : public FramePropertyPanel, public platform::Wnd {
- public:
-  explicit EmptyPropertyPanel(bool multi) : multi_(multi) {}
-  bool Create(platform::Wnd& frame) override { return platform::Wnd::Create(&frame, {0, 0, 1, 1}); }
-  platform::Wnd& Window() override { return *this; }
-  bool IsMulti() const override { return multi_; }
-  bool OwnsProperties() const override { return false; }
-
- protected:
-  void OnPaint(platform::Canvas& canvas) override {
-    canvas.FillRect(ClientRect(), ThemeColor(GetThemeColors().BackColor));
-  }
-
- private:
-  bool multi_;
-};
 
 // A four-row toolbar skin (normal, hover, down, disabled) cut from the theme's button skin,
 // whose five rows are normal, down, hover, (unused), disabled; both masks opaque.
