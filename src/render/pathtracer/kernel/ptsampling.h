@@ -11,7 +11,7 @@
 
 namespace caldrix {
 
-class Matrix;
+struct Matrix;
 
 // True when any texel is cut out: alpha at most 242/255 (8-bit and float RGBA formats; other
 // formats have none).
