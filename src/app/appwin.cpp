@@ -4,14 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "app/aboutbox.h"
 #include "app/app.h"
 #include "app/appwinids.h"
 #include "app/companionprograms.h"
 #include "app/devtools/framerecorderhost.h"
 #include "app/devtools/uitestrecorder.h"
 #include "app/emptypropertypanel.h"
-#include "app/filecommands.h"
 #include "app/framelayout.h"
 #include "app/introdlg.h"
 #include "app/palettepages.h"
