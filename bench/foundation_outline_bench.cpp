@@ -74,10 +74,6 @@ double RegionArea(const Contours& contours) {
   return area;
 }
 
-bool CloseTo(double a, double b, double relative) {
-  return std::abs(a - b) <= relative * std::max(std::abs(a), std::abs(b));
-}
-
 // --- Merging -----------------------------------------------------------------------------------
 
 void MergeCaldrix(benchmark::State& state) {
@@ -125,6 +121,12 @@ BENCHMARK(WidenCaldrix)
     ->Unit(benchmark::kMicrosecond);
 
 #ifdef CALDRIX_HAVE_CLIPPER
+
+// The reference's answer checked against ours before timing.
+bool CloseTo(double a, double b, double relative) {
+  return std::abs(a - b) <= relative * std::max(std::abs(a), std::abs(b));
+}
+
 // Clipper works on integers: thousandths of an inch, with z mirrored so that our positive
 // winding about +Y is Clipper's positive orientation.
 constexpr double kClipperScale = 1000.0;
