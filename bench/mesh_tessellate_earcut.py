@@ -8,7 +8,8 @@ inputs:
 
 Each input is checked once (n + 2h - 2 triangles covering the outline's area less the holes')
 before it is timed; the check is not timed. Prints the median of 5 runs per input (CPU time of
-the triangulation call alone: the arrays are built beforehand)."""
+the triangulation call alone: the arrays are built beforehand); an input that takes earcut
+more than 30 s is timed once."""
 
 import glob
 import os
@@ -64,17 +65,22 @@ def main():
     for path in paths:
         name = os.path.basename(path)[:-4].replace("-", "/earcut/")
         points, ends, sizes = read_input(path)
-        fault = check(points, ends, sizes, mapbox_earcut.triangulate_float64(points, ends))
+        start = time.process_time()
+        triangles = mapbox_earcut.triangulate_float64(points, ends)
+        first = time.process_time() - start
+        fault = check(points, ends, sizes, triangles)
         if fault:
             print("%-28s wrong answer: %s" % (name, fault))
             failed = True
             continue
+        # A run of minutes is timed once more only.
+        runs = 5 if first < 30 else 1
         times = []
-        for _ in range(5):
+        for _ in range(runs):
             start = time.process_time()
             mapbox_earcut.triangulate_float64(points, ends)
             times.append(time.process_time() - start)
-        print("%-28s %10.3f ms (median of 5, CPU)" % (name, 1e3 * statistics.median(times)))
+        print("%-28s %10.3f ms (median of %d, CPU)" % (name, 1e3 * statistics.median(times), runs))
         sys.stdout.flush()
     return 1 if failed else 0
 
