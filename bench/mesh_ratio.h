@@ -90,8 +90,23 @@ inline int64_t LargestSize(int64_t full) {
   return std::getenv("CALDRIX_BENCH_SMOKE") != nullptr ? full / 10 : full;
 }
 
-// The main of a side-by-side benchmark.
+// The main of a side-by-side benchmark. Unless told otherwise (or in the smoke run), each case
+// runs 5 times and the medians are paired: the shared machines' load moves single runs.
 inline int RunWithRatios(int argc, char** argv, const char* ours, bool wallTime = false) {
+  std::vector<char*> args(argv, argv + argc);
+  bool repetitionsGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    repetitionsGiven |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+  }
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  if (!repetitionsGiven && std::getenv("CALDRIX_BENCH_SMOKE") == nullptr) {
+    args.push_back(repetitions);
+    args.push_back(aggregatesOnly);
+  }
+  argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter(ours, wallTime);
