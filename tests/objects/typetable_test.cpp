@@ -203,10 +203,13 @@ TEST(TypeTableTest, EveryBaseIsRegisteredBeforeItIsUsed) {
   // every one must exist and must be a base of the kind.
   for (const TypeInfo& info : GetTypeTable()) {
     for (int32_t base : info.kindChain) {
-      if (base != 0) EXPECT_NE(FindTypeInfo(base), nullptr) << info.name;
+      if (base != 0) {
+        EXPECT_NE(FindTypeInfo(base), nullptr) << info.name;
+      }
     }
-    if (info.templateRule == TemplateRule::kOnBase)
+    if (info.templateRule == TemplateRule::kOnBase) {
       EXPECT_TRUE(IsTypeKindOf(info.id, info.templateBase)) << info.name;
+    }
   }
 }
 
