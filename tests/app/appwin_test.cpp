@@ -692,10 +692,12 @@ TEST_F(AppWinTest, HelpOpensTheFileTheWebsiteOrItsTopicPageOrSaysWhyNot) {
   const InstallationConstants installed = GetInstallation();
   std::vector<std::string> opened;
   bool desktopOpens = true;
-  SetDesktopHandlers({{}, [&](const std::string& target) {
+  SetDesktopHandlers({{},
+                      [&](const std::string& target) {
                         opened.push_back(target);
                         return desktopOpens;
-                      }});
+                      },
+                      {}});
   test::TempDir dir;
   struct Case {
     std::string file;
@@ -957,10 +959,12 @@ TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
   const InstallationConstants installed = GetInstallation();
   std::vector<std::string> opened;
   bool desktopOpens = true;
-  SetDesktopHandlers({{}, [&](const std::string& target) {
+  SetDesktopHandlers({{},
+                      [&](const std::string& target) {
                         opened.push_back(target);
                         return desktopOpens;
-                      }});
+                      },
+                      {}});
   InstallationConstants configured = installed;
   configured.SupportExe.clear();
   configured.TutorialsWebsite.clear();
@@ -1278,7 +1282,7 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
   LogCapture log;
   ReadAndCancelWindows windows;
   const InstallationConstants installed = GetInstallation();
-  SetDesktopHandlers({{}, [](const std::string&) { return true; }});
+  SetDesktopHandlers({{}, [](const std::string&) { return true; }, {}});
   std::sort(offered.begin(), offered.end());
   offered.erase(std::unique(offered.begin(), offered.end()), offered.end());
   for (int id : offered) {
@@ -1302,7 +1306,7 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
 TEST_F(AppWinTest, EveryKeyThatAMenuShowsRunsItsCommand) {
   frame->UpdateUI();
   ReadAndCancelWindows windows;
-  SetDesktopHandlers({{}, [](const std::string&) { return true; }});
+  SetDesktopHandlers({{}, [](const std::string&) { return true; }, {}});
   int keys = 0;
   for (const MenuEntry& entry : AllMenuEntries(*frame)) {
     const std::optional<ShownKey> key = entry.id > 0 ? KeyOfMenuText(entry.text) : std::nullopt;
@@ -1341,7 +1345,7 @@ TEST_F(AppWinTest, NoWindowShowsATextOutsideTheProgramsTexts) {
   for (const std::string& text : kit::WindowTexts(*frame)) keep("frame", text);
   {
     ReadAndCancelWindows windows;
-    SetDesktopHandlers({{}, [](const std::string&) { return true; }});
+    SetDesktopHandlers({{}, [](const std::string&) { return true; }, {}});
     questions.clear();
     for (int id : offered) {
       frame->DispatchCommand(id);
