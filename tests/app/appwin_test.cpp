@@ -772,7 +772,9 @@ TEST_F(AppWinTest, TheTogglesFlipTheirSettingsAndTheProgramOnesAreWrittenAtOnce)
     frame->DispatchCommand(c.command);
     EXPECT_EQ(settings.*c.field, !before) << c.command;
     EXPECT_EQ(frame->uiState().checked.at(c.command), !before) << c.command;
-    if (c.key) EXPECT_EQ(profile.GetInt("Settings", c.key, -1), before ? 0 : 1) << c.command;
+    if (c.key) {
+      EXPECT_EQ(profile.GetInt("Settings", c.key, -1), before ? 0 : 1) << c.command;
+    }
   }
   frame->DispatchCommand(10266 + 3);
   EXPECT_EQ(settings.NavWheelPos, 3);
@@ -1274,7 +1276,9 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
   // suite's stand-in, so its button is offered).
   for (int id : {1549, 1556, 1550, 1555, 1557, 1552, 1553, 1554, 1999, 1048, 1910}) {
     EXPECT_EQ(buttonStates.at(id), -1) << id;
-    if (!frame->menuBar().Text(id).empty()) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+    if (!frame->menuBar().Text(id).empty()) {
+      EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+    }
   }
   for (int id : {1048, 57606, 1909, 1066, 1065, 7545, 7553, 7577})
     EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
@@ -1420,7 +1424,9 @@ TEST_F(AppWinTest, TheTabBarsShowThePalettePagesAndTheViews) {
       if (b.IsSeparator()) continue;
       ++buttons;
       // The families' pages hold creation commands of the frame's table.
-      if (i > 0) EXPECT_NE(frame->FindCommand(b.commandId), nullptr) << b.commandId;
+      if (i > 0) {
+        EXPECT_NE(frame->FindCommand(b.commandId), nullptr) << b.commandId;
+      }
     }
     EXPECT_GT(buttons, 5) << order[i];
   }
