@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -184,17 +185,21 @@ struct World {
   std::unique_ptr<DesignFile> design;
 };
 
-// The process's peak resident memory in bytes since the last ResetPeakMemory (Linux's
-// VmHWM), or 0 where the system does not say.
-double PeakMemory() {
+// The process's resident memory in bytes now ("VmRSS") or at its peak since the last
+// ResetPeakMemory ("VmHWM"), as Linux reports them; 0 where the system does not say.
+double ResidentMemory(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
+  const size_t length = std::strlen(field);
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) * 1024.0;
+    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+      return std::strtod(line.c_str() + length + 1, nullptr) * 1024.0;
   }
   return 0;
 }
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// The resident memory of the process before any benchmark ran.
+double startMemory = 0;
 
 std::string DesignPath(int count) {
   return PortableFromNative(BenchFolder() / ("design" + std::to_string(count) + ".oyp"));
@@ -249,30 +254,29 @@ void BM_OpenDesign(benchmark::State& state) {
     return;
   }
   World world;
-  // The objects must come back with their keys, and their update must have run.
+  // The objects must come back with their keys, and their update must have run. This first
+  // open also gives the peak memory: the process's peak during it above what the process held
+  // before any benchmark ran (an upper bound: memory that earlier runs freed and the process
+  // kept counts as well).
+  ResetPeakMemory();
   if (!world.design->OpenDesign(path, false, false) ||
       world.scene->Objects().Size() != static_cast<size_t>(count) ||
       !(world.scene->Objects().UpdateOrder().front()->GetBox3().maxY > 20.0f)) {
     state.SkipWithError("the design did not open as saved");
     return;
   }
-  double peak = 0;
+  const double peak = ResidentMemory("VmHWM") - startMemory;
   for (auto _ : state) {
     // Each open starts from an empty design: the close of the previous one is not timed.
     state.PauseTiming();
     world.design->Close();
     world.table.FlushDeletes();
-    ResetPeakMemory();
-    const double before = PeakMemory();
     state.ResumeTiming();
     if (!world.design->OpenDesign(path, false, false) ||
         world.scene->Objects().Size() != static_cast<size_t>(count)) {
       state.SkipWithError("the design did not open whole");
       return;
     }
-    state.PauseTiming();
-    peak = std::max(peak, PeakMemory() - before);
-    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * count);
   // The memory an open takes at its peak (the open design included), beside the file's size.
@@ -343,6 +347,7 @@ BENCHMARK(BM_CloseDesign)->Name("Close/Design")->Apply(Sizes);
 }  // namespace caldrix
 
 int main(int argc, char** argv) {
+  caldrix::startMemory = caldrix::ResidentMemory("VmRSS");
   if (auto folder = caldrix::platform::ProgramFolder()) caldrix::LoadStringTable(*folder);
   // CPU times: wall times here follow the other work on the machine and the disk's queue.
   const int result = caldrix::bench::RunWithRatios(argc, argv, "Design");
