@@ -92,7 +92,8 @@ inline int64_t LargestSize(int64_t full) {
   return std::getenv("CALDRIX_BENCH_SMOKE") != nullptr ? full / 10 : full;
 }
 
-// The main of a side-by-side benchmark.
+// The main of a side-by-side benchmark, with the shared defaults (benchmain.h): unless told
+// otherwise (or in the smoke run), each case runs 5 times and the medians are paired.
 inline int RunWithRatios(int argc, char** argv, const char* ours, bool wallTime = false) {
   if (!Initialize(&argc, argv)) return 1;
   RatioReporter reporter(ours, wallTime);
