@@ -80,10 +80,6 @@ double RegionArea(const Contours& contours) {
   return area;
 }
 
-bool CloseTo(double a, double b, double relative) {
-  return std::abs(a - b) <= relative * std::max(std::abs(a), std::abs(b));
-}
-
 // --- Merging -----------------------------------------------------------------------------------
 
 // Sizes by coverage; the smoke run stops at 10,000 points.
@@ -138,6 +134,12 @@ BENCHMARK(WidenCaldrix)
     ->Unit(benchmark::kMicrosecond);
 
 #ifdef CALDRIX_HAVE_CLIPPER
+
+// The reference's answer checked against ours before timing.
+bool CloseTo(double a, double b, double relative) {
+  return std::abs(a - b) <= relative * std::max(std::abs(a), std::abs(b));
+}
+
 // Clipper works on integers: thousandths of an inch, with z mirrored so that our positive
 // winding about +Y is Clipper's positive orientation.
 constexpr double kClipperScale = 1000.0;

@@ -68,11 +68,6 @@ int ReadLeadingInteger(std::string_view text) {
   return negative ? -value : value;
 }
 
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() &&
-         platform::EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 // The position of `part` in `text` compared without regard to case; npos when absent.
 size_t FindNoCase(std::string_view text, std::string_view part) {
   for (size_t at = 0; at + part.size() <= text.size(); ++at)

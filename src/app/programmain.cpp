@@ -155,7 +155,9 @@ int PrintDesign(ProgramSession& session, const std::string& path) {
 // The update check over the network, at start-up or on the user's request.
 void RunUpdateCheck(bool automatic) {
   HttpUpdateTransport transport;
-  UpdateCheck check({&transport});
+  UpdateCheck::Services services;
+  services.transport = &transport;
+  UpdateCheck check(std::move(services));
   check.CheckForUpdates(automatic);
 }
 

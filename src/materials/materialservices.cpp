@@ -4,7 +4,7 @@
 
 #include "materials/material.h"
 #include "mesh/mesh.h"
-#include "render/pathtracer/ptscene.h"
+#include "render/pathtracer/scene/ptscene.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {

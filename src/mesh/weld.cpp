@@ -27,7 +27,11 @@ bool Near(Real a, Real b, Real tolerance) {
 }
 
 bool Near(const Point3& a, const Point3& b, float tolerance) {
-  return Near(a.x, b.x, tolerance) & Near(a.y, b.y, tolerance) & Near(a.z, b.z, tolerance);
+  // All three tests, without branches: the weld calls this for every candidate pair.
+  const bool x = Near(a.x, b.x, tolerance);
+  const bool y = Near(a.y, b.y, tolerance);
+  const bool z = Near(a.z, b.z, tolerance);
+  return x & y & z;
 }
 
 // The triangle-normal test of the rest of the program (the normalized cross product has a
@@ -53,8 +57,11 @@ struct SurfaceVertexTraits {
   static constexpr bool kCanDrop = true;
   static const Point3& Position(const Vertex& v) { return v.position; }
   static bool Agree(const Vertex& a, const Vertex& b, float t) {
-    return Near(a.position, b.position, t) & Near(a.normal, b.normal, t) & Near(a.u, b.u, t) &
-           Near(a.v, b.v, t);
+    const bool position = Near(a.position, b.position, t);
+    const bool normal = Near(a.normal, b.normal, t);
+    const bool u = Near(a.u, b.u, t);
+    const bool v = Near(a.v, b.v, t);
+    return position & normal & u & v;
   }
 };
 
@@ -72,7 +79,10 @@ struct DPointTraits {
   static constexpr bool kCanDrop = false;
   static const DPoint3& Position(const Vertex& v) { return v; }
   static bool Agree(const Vertex& a, const Vertex& b, double t) {
-    return Near(a.x, b.x, t) & Near(a.y, b.y, t) & Near(a.z, b.z, t);
+    const bool x = Near(a.x, b.x, t);
+    const bool y = Near(a.y, b.y, t);
+    const bool z = Near(a.z, b.z, t);
+    return x & y & z;
   }
 };
 
@@ -82,7 +92,9 @@ struct PositionNormalTraits {
   static constexpr bool kCanDrop = true;
   static const Point3& Position(const Vertex& v) { return v.position; }
   static bool Agree(const Vertex& a, const Vertex& b, float t) {
-    return Near(a.position, b.position, t) & Near(a.normal, b.normal, t);
+    const bool position = Near(a.position, b.position, t);
+    const bool normal = Near(a.normal, b.normal, t);
+    return position & normal;
   }
 };
 

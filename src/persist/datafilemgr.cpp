@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "foundation/littleendian.h"
 #include "foundation/log.h"
 #include "persist/datapaths.h"
 #include "persist/datpackageformat.h"
@@ -76,8 +77,7 @@ bool DataFileMgr::OpenPackage(std::unique_ptr<DataStream> stream, std::string_vi
     LogWarning("Data package %s refused: truncated header", packagePath_.c_str());
     return false;
   }
-  uint32_t tag = ReadPackageUInt32(head), version = ReadPackageUInt32(head + 4),
-           count = ReadPackageUInt32(head + 8);
+  uint32_t tag = ReadLe32(head), version = ReadLe32(head + 4), count = ReadLe32(head + 8);
   if (tag != kPackageTag || version != kPackageVersion) {
     LogWarning("Data package %s refused: tag %08X version %u is not a data package",
                packagePath_.c_str(), tag, version);
@@ -113,7 +113,7 @@ bool DataFileMgr::OpenPackage(std::unique_ptr<DataStream> stream, std::string_vi
         failure = "truncated entry header";
         break;
       }
-      offset = ReadPackageUInt32(wide) | (static_cast<uint64_t>(ReadPackageUInt32(wide + 4)) << 32);
+      offset = ReadLe32(wide) | (static_cast<uint64_t>(ReadLe32(wide + 4)) << 32);
     }
     if (!header.Plausible()) {
       failure = "entry header outside the format (tag, kind or name length)";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/littleendian.h"
 #include "persist/datastream.h"
 #include "persist/memstream.h"
 #include "persist/textcodec.h"
@@ -17,13 +18,9 @@ constexpr uint8_t kFallbackKey = 0xA5;
 // The longest 8-bit stored name a reader takes.
 constexpr size_t kMaxAnsiNameBytes = 259;
 
-void Write32(uint8_t* p, uint32_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 void Append32(std::string& out, uint32_t value) {
   uint8_t bytes[4];
-  Write32(bytes, value);
+  WriteLe32(bytes, value);
   out.append(reinterpret_cast<const char*>(bytes), 4);
 }
 
@@ -70,20 +67,20 @@ void MaskPackageEntryHeader(uint8_t* header, bool alternative) {
 
 PackageEntryHeader DecodePackageEntryHeader(const uint8_t* header) {
   PackageEntryHeader entry;
-  entry.tag = ReadPackageUInt32(header);
+  entry.tag = ReadLe32(header);
   entry.masked = header[4] != 0;
-  entry.size = ReadPackageUInt32(header + 5);
-  entry.offset = ReadPackageUInt32(header + 9);
+  entry.size = ReadLe32(header + 5);
+  entry.offset = ReadLe32(header + 9);
   entry.kind = header[13];
-  entry.nameLength = static_cast<uint32_t>(header[14]) | (static_cast<uint32_t>(header[15]) << 8);
+  entry.nameLength = ReadLe16(header + 14);
   return entry;
 }
 
 void EncodePackageEntryHeader(const PackageEntryHeader& entry, uint8_t* header) {
-  Write32(header, entry.tag);
+  WriteLe32(header, entry.tag);
   header[4] = entry.masked ? 1 : 0;
-  Write32(header + 5, entry.size);
-  Write32(header + 9, entry.offset);
+  WriteLe32(header + 5, entry.size);
+  WriteLe32(header + 9, entry.offset);
   header[13] = static_cast<uint8_t>(entry.kind);
   header[14] = static_cast<uint8_t>(entry.nameLength);
   header[15] = static_cast<uint8_t>(entry.nameLength >> 8);
@@ -95,8 +92,7 @@ std::string DecodePackageEntryName(std::string_view bytes) {
       static_cast<uint8_t>(bytes[1]) == 0xFE) {
     std::u16string units;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      char16_t unit = static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) |
-                                            (static_cast<uint8_t>(bytes[i + 1]) << 8));
+      char16_t unit = ReadLe16(reinterpret_cast<const uint8_t*>(bytes.data() + i));
       if (unit == 0) break;
       units.push_back(unit);
     }

@@ -30,12 +30,6 @@ inline constexpr uint32_t kPackageEntryKindFile = 2;
 // Only this many leading data bytes are ever masked.
 inline constexpr uint64_t kPackageMaxMaskedBytes = 2147483647;
 
-// A little-endian unsigned 32-bit field of the format.
-inline uint32_t ReadPackageUInt32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 // One entry header with its masked bytes already undone.
 struct PackageEntryHeader {
   uint32_t tag = kPackageEntryTag;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "foundation/littleendian.h"
 #include "persist/datapaths.h"
 #include "persist/datpackageformat.h"
 #include "persist/defaultfolders.h"
@@ -228,7 +229,7 @@ std::unique_ptr<MemStream> StdFileMgr::OpenTexFile(std::string_view path, uint64
     if (!detail::ReadFileBytes(*native, kPackageEntryHeaderSize, 8, wide) || wide.size() != 8)
       return nullptr;
     auto* p = reinterpret_cast<const uint8_t*>(wide.data());
-    offset = ReadPackageUInt32(p) | (static_cast<uint64_t>(ReadPackageUInt32(p + 4)) << 32);
+    offset = ReadLe32(p) | (static_cast<uint64_t>(ReadLe32(p + 4)) << 32);
   }
   uint64_t n = std::min<uint64_t>(header->size, limit);
   std::string bytes;

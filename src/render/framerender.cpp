@@ -16,7 +16,7 @@
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
-#include "render/pathtracer/pttracer.h"
+#include "render/pathtracer/integrator/pttracer.h"
 #include "render/shaders/lights/sunlight.h"
 #include "render/shaders/meshdraw.h"
 #include "render/shaders/post/postprocess.h"

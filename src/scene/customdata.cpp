@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "foundation/littleendian.h"
 #include "foundation/log.h"
 #include "persist/datafilemgr.h"
 #include "persist/datapaths.h"
@@ -99,11 +100,6 @@ bool IsMountedPackage(const std::string& fullPath) {
 
 void Append32(std::string& out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-uint32_t Read32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-         (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
 }  // namespace
@@ -349,8 +345,8 @@ bool CustomDataPackage::Open(PersistStream& design, uint64_t offset) {
   }
   const uint64_t start = in->Tell();
   uint8_t header[kPackageHeaderSize];
-  if (in->Read(header, sizeof header) != sizeof header || Read32(header) != kPackageTag ||
-      Read32(header + 4) != kVersion) {
+  if (in->Read(header, sizeof header) != sizeof header || ReadLe32(header) != kPackageTag ||
+      ReadLe32(header + 4) != kVersion) {
     LogWarning("The custom data package of this design is damaged or of an unknown version");
     return false;
   }

@@ -6,13 +6,11 @@
 
 namespace caldrix {
 
-ScenePathTrace::ScenePathTrace(Scene& scene) : scene_(scene) { SetPtSceneContent(this); }
+ScenePathTrace::ScenePathTrace(Scene& scene) : scene_(scene) { RegisterPtSceneSource(this); }
 
-ScenePathTrace::~ScenePathTrace() {
-  if (GetPtSceneContent() == this) SetPtSceneContent(nullptr);
-}
+ScenePathTrace::~ScenePathTrace() { UnregisterPtSceneSource(this); }
 
-bool ScenePathTrace::AddContent(PtScene& scene, RenderProgress* progress) {
+bool ScenePathTrace::AddToScene(PtScene& scene, RenderProgress* progress) {
   SceneObjectList& list = scene_.Objects();
   ObjectListBatch batch(list);
   for (Object* object : list.UpdateOrder()) {
@@ -22,7 +20,11 @@ bool ScenePathTrace::AddContent(PtScene& scene, RenderProgress* progress) {
       progress->PumpMessages();
       if (progress->IsCancelled()) return false;
     }
-    object->AddPathTracerLights(scene, 0, 0);
+    if (PtObjectSource* source = FindPtObjectSource(object->GetTypeId())) {
+      source->AddObject(*object, scene);
+    } else {
+      object->AddPathTracerLights(scene, 0, 0);
+    }
   }
   return true;
 }

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "render/pathtracer/ptscene.h"
+#include "render/pathtracer/scene/ptscenesource.h"
 
 namespace caldrix {
 
 class Scene;
 
 // What a path-traced render takes of the open design: every object that is not hidden adds
-// what it shows to the tracer's scene (its own operation for that), in the order of the
-// design's object list, while insertions and removals wait. The scene installs its own while
-// it lives.
-class ScenePathTrace : public PtSceneContent {
+// what it shows to the tracer's scene, in the order of the design's object list, while
+// insertions and removals wait. An object whose type has a registered `PtObjectSource` is
+// added by it; any other adds its meshes' lights itself. The scene registers its own while it
+// lives.
+class ScenePathTrace : public PtSceneSource {
  public:
   explicit ScenePathTrace(Scene& scene);
   ~ScenePathTrace() override;
@@ -18,7 +19,7 @@ class ScenePathTrace : public PtSceneContent {
   ScenePathTrace& operator=(const ScenePathTrace&) = delete;
 
   // False when the progress reported a cancel (the visit stops there).
-  bool AddContent(PtScene& scene, RenderProgress* progress) override;
+  bool AddToScene(PtScene& scene, RenderProgress* progress) override;
 
  private:
   Scene& scene_;

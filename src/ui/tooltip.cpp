@@ -16,6 +16,33 @@
 #include "ui/uifont.h"
 
 namespace caldrix {
+
+// The tip's own records, in a named namespace because the tool tip's implementation (external
+// linkage) holds them.
+namespace detail {
+
+// One laid-out word of the tip.
+struct Piece {
+  std::string text;
+  bool bold = false;
+  bool link = false;
+  std::string message;
+  platform::Point at;
+  int width = 0;
+};
+
+// One tool the tip serves.
+struct ToolEntry {
+  int id = 0;
+  std::string title;
+  std::string body;
+  platform::Wnd* window = nullptr;
+  bool anchorRight = false;
+  platform::Rect rect;
+};
+
+}  // namespace detail
+
 namespace {
 
 // The table's rows: key, help topic, the command whose name is the title, the body string.
@@ -112,15 +139,7 @@ platform::Font TipFont(bool bold) {
   return platform::Font(desc);
 }
 
-// One laid-out word of the tip.
-struct Piece {
-  std::string text;
-  bool bold = false;
-  bool link = false;
-  std::string message;
-  platform::Point at;
-  int width = 0;
-};
+using detail::Piece;
 
 // Lays runs out in lines `width` wide from `top`: words wrap at blanks, "\n" breaks a line.
 // Returns the height used.
@@ -160,14 +179,7 @@ int LayOut(const std::vector<TextRun>& runs, int left, int top, int width, int l
   return lineUsed || y > top ? y - top + lineHeight : 0;
 }
 
-struct ToolEntry {
-  int id = 0;
-  std::string title;
-  std::string body;
-  platform::Wnd* window = nullptr;
-  bool anchorRight = false;
-  platform::Rect rect;
-};
+using detail::ToolEntry;
 
 }  // namespace
 

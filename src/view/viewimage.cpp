@@ -17,7 +17,7 @@
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
 #include "render/framerender.h"
-#include "render/pathtracer/pttracer.h"
+#include "render/pathtracer/integrator/pttracer.h"
 #include "render/shaders/post/picturefilter.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texutils.h"

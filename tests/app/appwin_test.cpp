@@ -692,10 +692,12 @@ TEST_F(AppWinTest, HelpOpensTheFileTheWebsiteOrItsTopicPageOrSaysWhyNot) {
   const InstallationConstants installed = GetInstallation();
   std::vector<std::string> opened;
   bool desktopOpens = true;
-  SetDesktopHandlers({{}, [&](const std::string& target) {
+  SetDesktopHandlers({{},
+                      [&](const std::string& target) {
                         opened.push_back(target);
                         return desktopOpens;
-                      }});
+                      },
+                      {}});
   test::TempDir dir;
   struct Case {
     std::string file;
@@ -770,7 +772,9 @@ TEST_F(AppWinTest, TheTogglesFlipTheirSettingsAndTheProgramOnesAreWrittenAtOnce)
     frame->DispatchCommand(c.command);
     EXPECT_EQ(settings.*c.field, !before) << c.command;
     EXPECT_EQ(frame->uiState().checked.at(c.command), !before) << c.command;
-    if (c.key) EXPECT_EQ(profile.GetInt("Settings", c.key, -1), before ? 0 : 1) << c.command;
+    if (c.key) {
+      EXPECT_EQ(profile.GetInt("Settings", c.key, -1), before ? 0 : 1) << c.command;
+    }
   }
   frame->DispatchCommand(10266 + 3);
   EXPECT_EQ(settings.NavWheelPos, 3);
@@ -957,10 +961,12 @@ TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
   const InstallationConstants installed = GetInstallation();
   std::vector<std::string> opened;
   bool desktopOpens = true;
-  SetDesktopHandlers({{}, [&](const std::string& target) {
+  SetDesktopHandlers({{},
+                      [&](const std::string& target) {
                         opened.push_back(target);
                         return desktopOpens;
-                      }});
+                      },
+                      {}});
   InstallationConstants configured = installed;
   configured.SupportExe.clear();
   configured.TutorialsWebsite.clear();
@@ -1270,7 +1276,9 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
   // suite's stand-in, so its button is offered).
   for (int id : {1549, 1556, 1550, 1555, 1557, 1552, 1553, 1554, 1999, 1048, 1910}) {
     EXPECT_EQ(buttonStates.at(id), -1) << id;
-    if (!frame->menuBar().Text(id).empty()) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+    if (!frame->menuBar().Text(id).empty()) {
+      EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+    }
   }
   for (int id : {1048, 57606, 1909, 1066, 1065, 7545, 7553, 7577})
     EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
@@ -1278,7 +1286,7 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
   LogCapture log;
   ReadAndCancelWindows windows;
   const InstallationConstants installed = GetInstallation();
-  SetDesktopHandlers({{}, [](const std::string&) { return true; }});
+  SetDesktopHandlers({{}, [](const std::string&) { return true; }, {}});
   std::sort(offered.begin(), offered.end());
   offered.erase(std::unique(offered.begin(), offered.end()), offered.end());
   for (int id : offered) {
@@ -1302,7 +1310,7 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
 TEST_F(AppWinTest, EveryKeyThatAMenuShowsRunsItsCommand) {
   frame->UpdateUI();
   ReadAndCancelWindows windows;
-  SetDesktopHandlers({{}, [](const std::string&) { return true; }});
+  SetDesktopHandlers({{}, [](const std::string&) { return true; }, {}});
   int keys = 0;
   for (const MenuEntry& entry : AllMenuEntries(*frame)) {
     const std::optional<ShownKey> key = entry.id > 0 ? KeyOfMenuText(entry.text) : std::nullopt;
@@ -1341,7 +1349,7 @@ TEST_F(AppWinTest, NoWindowShowsATextOutsideTheProgramsTexts) {
   for (const std::string& text : kit::WindowTexts(*frame)) keep("frame", text);
   {
     ReadAndCancelWindows windows;
-    SetDesktopHandlers({{}, [](const std::string&) { return true; }});
+    SetDesktopHandlers({{}, [](const std::string&) { return true; }, {}});
     questions.clear();
     for (int id : offered) {
       frame->DispatchCommand(id);
@@ -1416,7 +1424,9 @@ TEST_F(AppWinTest, TheTabBarsShowThePalettePagesAndTheViews) {
       if (b.IsSeparator()) continue;
       ++buttons;
       // The families' pages hold creation commands of the frame's table.
-      if (i > 0) EXPECT_NE(frame->FindCommand(b.commandId), nullptr) << b.commandId;
+      if (i > 0) {
+        EXPECT_NE(frame->FindCommand(b.commandId), nullptr) << b.commandId;
+      }
     }
     EXPECT_GT(buttons, 5) << order[i];
   }

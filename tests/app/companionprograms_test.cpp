@@ -169,7 +169,9 @@ TEST_F(CompanionProgramsTest, OnlyStatusOneWithAReadableDesignGivesTrue) {
     const std::optional<fs::path> native = NativeFromPortable(temp);
     ASSERT_TRUE(native.has_value()) << c.name;
     EXPECT_EQ(fs::exists(*native), c.expected) << c.name;
-    if (c.saved) EXPECT_EQ(test::TempDir::Read(work.path() / "seen.bin"), "the source") << c.name;
+    if (c.saved) {
+      EXPECT_EQ(test::TempDir::Read(work.path() / "seen.bin"), "the source") << c.name;
+    }
     EXPECT_EQ(log.Contains("AppWin::EditDesign: Error reading"), !c.saved) << c.name;
     if (c.expected) fs::remove(*native);
   }

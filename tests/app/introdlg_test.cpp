@@ -147,10 +147,12 @@ class IntroDlgTest : public ::testing::Test {
     InstallationConstants installation;
     installation.TutorialsWebsite = "https://example.org/tutorials";
     SetInstallation(installation);
-    SetDesktopHandlers({{}, [this](const std::string& target) {
+    SetDesktopHandlers({{},
+                        [this](const std::string& target) {
                           opened.push_back(target);
                           return true;
-                        }});
+                        },
+                        {}});
   }
   void TearDown() override {
     kit::SetDpi(96);

@@ -412,10 +412,12 @@ TEST_F(ProgramSessionTest, TheInterfaceHostLivesWithTheSession) {
   EXPECT_TRUE(host->IsWalkthroughRunning());
   session.scene().walkthrough = false;
   std::string opened;
-  SetDesktopHandlers({{}, [&opened](const std::string& page) {
+  SetDesktopHandlers({{},
+                      [&opened](const std::string& page) {
                         opened = page;
                         return true;
-                      }});
+                      },
+                      {}});
   // A help website that is a local folder opens the topic's page in it.
   const InstallationConstants installed = GetInstallation();
   InstallationConstants withHelp = installed;

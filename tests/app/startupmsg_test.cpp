@@ -24,10 +24,12 @@ platform::Point Centre(const platform::Rect& rect) {
 class StartupMsgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDesktopHandlers({{}, [this](const std::string& target) {
+    SetDesktopHandlers({{},
+                        [this](const std::string& target) {
                           opened.push_back(target);
                           return true;
-                        }});
+                        },
+                        {}});
   }
   void TearDown() override { SetDesktopHandlers({}); }
 

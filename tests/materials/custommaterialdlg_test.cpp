@@ -272,7 +272,7 @@ TEST_F(CustomMaterialDlgTest, TextureTextsWithAndWithoutSettings) {
   EXPECT_EQ(full.texture->name(), paint);
   EXPECT_EQ(full.scale, 50);
   EXPECT_EQ(full.angle, before.angle);
-  for (const std::string text : {paint + "?8?50?-1?-1?-1?-1?-1?-1?-1?-1", paint + "?9?50"}) {
+  for (const std::string& text : {paint + "?8?50?-1?-1?-1?-1?-1?-1?-1?-1", paint + "?9?50"}) {
     MaterialEditSettings partial = before;
     partial.TakeText(text);
     EXPECT_EQ(partial.texture->name(), paint);

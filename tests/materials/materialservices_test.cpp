@@ -11,7 +11,7 @@
 #include "materials/registertypes.h"
 #include "mesh/mesh.h"
 #include "persist/dynmemstream.h"
-#include "render/pathtracer/ptscene.h"
+#include "render/pathtracer/scene/ptscene.h"
 
 namespace caldrix {
 namespace {

@@ -107,7 +107,9 @@ TEST(PlanShapeGeom, MeshesAreWeldedAndFlattened) {
     EXPECT_EQ(g.vertices.size(), 8u) << c.name;
     EXPECT_EQ(g.indices.size(), 12u) << c.name;
     for (const PlanShapeVertex& v : g.vertices) {
-      if (c.height != kKeepHeight) EXPECT_EQ(v.y, c.height) << c.name;
+      if (c.height != kKeepHeight) {
+        EXPECT_EQ(v.y, c.height) << c.name;
+      }
       EXPECT_EQ(v.u, v.x) << c.name;
     }
   }

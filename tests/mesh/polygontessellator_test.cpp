@@ -46,7 +46,9 @@ TEST(PolygonTessellatorTest, OutlinesWithHolesAndOverlaps) {
   for (const Case& c : cases) {
     ASSERT_TRUE(tessellator.Tessellate(c.contours.data(), static_cast<int>(c.contours.size())))
         << c.name;
-    if (c.triangles) EXPECT_EQ(tessellator.indices.size(), 3 * c.triangles) << c.name;
+    if (c.triangles) {
+      EXPECT_EQ(tessellator.indices.size(), 3 * c.triangles) << c.name;
+    }
     EXPECT_EQ(tessellator.vertices.size(), c.vertices) << c.name;
     EXPECT_NEAR(Area(tessellator.indices, tessellator.vertices), c.area, 1e-3) << c.name;
     EXPECT_EQ(tessellator.error, 0u);

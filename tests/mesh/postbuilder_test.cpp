@@ -331,7 +331,9 @@ TEST_F(Posts, TopsFollowTheSlopeUnlessCappedOrLevel) {
       EXPECT_NEAR((*low + *high) / 2, c.top, 1e-3f);
     }
     EXPECT_EQ(root.children.size(), c.withCap ? 1u : 0u);
-    if (c.withCap) EXPECT_NEAR(root.children[0]->local.m[3][1], c.top, 1e-3f);
+    if (c.withCap) {
+      EXPECT_NEAR(root.children[0]->local.m[3][1], c.top, 1e-3f);
+    }
   }
 }
 

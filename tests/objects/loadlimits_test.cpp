@@ -23,7 +23,9 @@ TEST(LoadLimitsTest, CountsMustFitWhatIsLeftOfTheStream) {
     LogCapture log;
     EXPECT_EQ(IsPlausibleCount(reader, c.count, c.bytesPerItem, "members"), c.plausible) << c.count;
     EXPECT_EQ(log.Count(), c.plausible ? 0u : 1u) << c.count;
-    if (!c.plausible) EXPECT_TRUE(log.Contains("members"));
+    if (!c.plausible) {
+      EXPECT_TRUE(log.Contains("members"));
+    }
   }
 }
 

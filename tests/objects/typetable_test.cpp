@@ -202,10 +202,14 @@ TEST(TypeTableTest, EveryBaseIsRegisteredBeforeItIsUsed) {
   // A kind chain or template base may name a later id (Fountain builds on Waterfall), but
   // every one must exist and must be a base of the kind.
   for (const TypeInfo& info : GetTypeTable()) {
-    for (int32_t base : info.kindChain)
-      if (base != 0) EXPECT_NE(FindTypeInfo(base), nullptr) << info.name;
-    if (info.templateRule == TemplateRule::kOnBase)
+    for (int32_t base : info.kindChain) {
+      if (base != 0) {
+        EXPECT_NE(FindTypeInfo(base), nullptr) << info.name;
+      }
+    }
+    if (info.templateRule == TemplateRule::kOnBase) {
       EXPECT_TRUE(IsTypeKindOf(info.id, info.templateBase)) << info.name;
+    }
   }
 }
 

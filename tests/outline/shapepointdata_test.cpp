@@ -341,7 +341,9 @@ TEST_F(ShapePointDataTest, SteppedTopsStepWhereHeightsDifferByAtLeastAHalfTenth)
     for (size_t i = 1; i < points.size(); ++i) {
       vertical = vertical || (points[i].x == points[i - 1].x && points[i].z == points[i - 1].z &&
                               points[i].y != points[i - 1].y);
-      if (points[i].x == 10.0f && points[i].z == 10.0f) EXPECT_EQ(points[i].y, c.secondPointHeight);
+      if (points[i].x == 10.0f && points[i].z == 10.0f) {
+        EXPECT_EQ(points[i].y, c.secondPointHeight);
+      }
     }
     EXPECT_EQ(vertical, c.step);
     if (c.step) {

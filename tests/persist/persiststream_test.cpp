@@ -138,8 +138,12 @@ TEST(PersistStream, RepairsReadPastDamagedLinesAndSaySo) {
       in.SetRepairKeys(repair);
       const bool found = in.ReadValue(c.key);
       EXPECT_EQ(found, repair && c.found);
-      if (found) EXPECT_EQ(in.value(), c.value);
-      if (repair && c.nextKey) EXPECT_TRUE(in.ReadValue(c.nextKey)) << c.nextKey;
+      if (found) {
+        EXPECT_EQ(in.value(), c.value);
+      }
+      if (repair && c.nextKey) {
+        EXPECT_TRUE(in.ReadValue(c.nextKey)) << c.nextKey;
+      }
       EXPECT_EQ(in.damaged(), repair && c.damaged);
     }
   }

@@ -208,7 +208,9 @@ TEST_F(DialogTest, BadTemplatesAreRefusedWithOneLogLine) {
     EXPECT_EQ(CheckDialogTemplate(t), c.accepted) << c.name;
     EXPECT_EQ(log.lines.size(), c.accepted ? 0u : 1u) << c.name;
     FormDialog dialog(t);
-    if (!c.accepted) EXPECT_EQ(dialog.DoModal(nullptr), -1) << c.name;
+    if (!c.accepted) {
+      EXPECT_EQ(dialog.DoModal(nullptr), -1) << c.name;
+    }
     EXPECT_EQ(dialog.Create(nullptr), c.accepted) << c.name;
   }
 }

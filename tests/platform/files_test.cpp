@@ -448,7 +448,9 @@ TEST_F(AtomicWriteTest, RefusesALinkOfAnotherUserInASharedStickyFolder) {
     EXPECT_EQ(status.ok(), c.followed) << c.name;
     EXPECT_EQ(test::TempDir::Read(dir.path() / "real" / "a.oyp"), c.followed ? "new" : "old")
         << c.name;
-    if (!c.followed) EXPECT_EQ(status.error, FileError::kAccessDenied) << c.name;
+    if (!c.followed) {
+      EXPECT_EQ(status.error, FileError::kAccessDenied) << c.name;
+    }
     EXPECT_TRUE(fs::is_symlink(link)) << c.name;
   }
   ::chown(shared.c_str(), ::geteuid(), static_cast<gid_t>(-1));

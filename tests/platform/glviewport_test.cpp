@@ -88,7 +88,6 @@ class GlViewportTest : public testing::Test {
   }
 
   static constexpr Color kRedPixel{255, 0, 0, 255};
-  static constexpr Color kBluePixel{0, 0, 255, 255};
   static constexpr float kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
   static constexpr float kBlue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 

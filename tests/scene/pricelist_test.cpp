@@ -27,12 +27,6 @@ std::string FileBytes(const std::vector<std::string>& lines, bool wide) {
   return bytes;
 }
 
-std::vector<std::string> Names(const PriceList& list) {
-  std::vector<std::string> names;
-  for (const PriceList::Entry& entry : list.entries) names.push_back(entry[0]);
-  return names;
-}
-
 TEST(PriceListTest, SavedEntriesReadBackUpToTheEndLine) {
   PriceList saved;
   saved.entries = {{"Kůra", "m3", "12.5", "Mulč"}, {"Štěrk", "t", "30", ""}};

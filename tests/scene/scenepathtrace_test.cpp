@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render/framerender.h"
-#include "render/pathtracer/ptscene.h"
+#include "render/pathtracer/scene/ptscene.h"
 #include "scenefixture.h"
 
 namespace caldrix::test {
@@ -25,24 +25,50 @@ class CancelAfter : public RenderProgress {
 // While the design is open a path-traced render takes its visible objects; hidden ones add
 // nothing, and a cancel stops the visit.
 TEST_F(ScenePathTraceTest, VisibleObjectsAddThemselvesUntilACancel) {
-  PtSceneContent* content = GetPtSceneContent();
-  ASSERT_NE(content, nullptr);
+  ASSERT_EQ(PtSceneSources().size(), 1u);
+  PtSceneSource* content = PtSceneSources().front();
   SceneTestObject* shown = AddClean(MakeBox(100, 0, 100, 120, 10, 120));
   SceneTestObject* hidden = AddClean(MakeBox(130, 0, 130, 140, 10, 140));
   hidden->flags |= Object::kHidden;
   PtScene traced;
-  EXPECT_TRUE(content->AddContent(traced, nullptr));
+  EXPECT_TRUE(content->AddToScene(traced, nullptr));
   EXPECT_EQ(shown->pathTracerAdds, 1);
   EXPECT_EQ(hidden->pathTracerAdds, 0);
 
   SceneTestObject* second = AddClean(MakeBox(200, 0, 200, 220, 10, 220));
   CancelAfter cancel(0);  // the first pump brings the cancel
-  EXPECT_FALSE(content->AddContent(traced, &cancel));
+  EXPECT_FALSE(content->AddToScene(traced, &cancel));
   EXPECT_EQ(shown->pathTracerAdds, 1);  // nobody added again
   EXPECT_EQ(second->pathTracerAdds, 0);
 
   scene.reset();
-  EXPECT_EQ(GetPtSceneContent(), nullptr);
+  EXPECT_TRUE(PtSceneSources().empty());
+}
+
+// A family that registers a source for its type adds that type's objects itself; the others
+// still add their own lights.
+TEST_F(ScenePathTraceTest, ARegisteredTypeSourceAddsItsObjects) {
+  class Counting : public PtObjectSource {
+   public:
+    explicit Counting(std::vector<Object*>& added) : added_(added) {}
+    void AddObject(Object& object, PtScene&) override { added_.push_back(&object); }
+
+   private:
+    std::vector<Object*>& added_;
+  };
+  std::vector<Object*> added;
+  RegisterPtObjectSource(kPlantTypeId, std::make_unique<Counting>(added));
+  SceneTestObject* plant = AddClean(MakeBox(100, 0, 100, 120, 10, 120));
+  FakePool* pool = MakePool();
+  pool->box = MakeBox(300, 0, 300, 320, 10, 320);
+  scene->AddObject(pool);
+  PtScene traced;
+  EXPECT_TRUE(PtSceneSources().front()->AddToScene(traced, nullptr));
+  RegisterPtObjectSource(kPlantTypeId, nullptr);
+  EXPECT_EQ(added, std::vector<Object*>{plant});
+  EXPECT_EQ(plant->pathTracerAdds, 0);
+  EXPECT_EQ(pool->pathTracerAdds, 1);
+  EXPECT_EQ(FindPtObjectSource(kPlantTypeId), nullptr);
 }
 
 }  // namespace

@@ -201,7 +201,9 @@ TEST_F(ProgramIconSetsTest, EveryNamedSlotGetsItsIcon) {
     EXPECT_EQ(capture.Count(), 0u);
     for (const std::string& line : capture.Lines()) ADD_FAILURE() << line;
     for (int slot = 0; slot < kSmallIconCount; ++slot) {
-      if (!SmallIconTable()[slot].file.empty()) EXPECT_GT(SmallIconTable()[slot].width, 0) << slot;
+      if (!SmallIconTable()[slot].file.empty()) {
+        EXPECT_GT(SmallIconTable()[slot].width, 0) << slot;
+      }
     }
     ASSERT_FALSE(strips.large.colour->IsEmpty());
     EXPECT_EQ(strips.large.colour->width(), kLargeIconCount * UiMetric(32));

@@ -55,7 +55,9 @@ void PicksAndCancels() {
     EXPECT_FALSE(scene.dropper.picking);
     EXPECT_FALSE(scene.dropper.down);
     EXPECT_FALSE(scene.dropper.HasCapture());
-    if (!c.seen.empty()) EXPECT_EQ(scene.dropper.pickedColour, 0x00CC6633u);
+    if (!c.seen.empty()) {
+      EXPECT_EQ(scene.dropper.pickedColour, 0x00CC6633u);
+    }
   }
 }
 

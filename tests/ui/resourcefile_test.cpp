@@ -208,11 +208,15 @@ TEST(ResourceFileTest, EveryShippedFileParsesAndHoldsWhatItsClassUses) {
     EXPECT_TRUE(platform::CheckDialogTemplate(d));
     std::set<int> ids;
     for (const DialogItem& item : d.items) {
-      if (item.id > 0) EXPECT_TRUE(ids.insert(item.id).second) << "id " << item.id;
+      if (item.id > 0) {
+        EXPECT_TRUE(ids.insert(item.id).second) << "id " << item.id;
+      }
       EXPECT_GE(item.x, 0) << item.id;
       EXPECT_GE(item.y, 0) << item.id;
       EXPECT_LE(item.x + item.w, d.w) << item.id;
-      if (item.kind != Kind::kDropList) EXPECT_LE(item.y + item.h, d.h) << item.id;
+      if (item.kind != Kind::kDropList) {
+        EXPECT_LE(item.y + item.h, d.h) << item.id;
+      }
       if (item.text.size() > 1 && item.text[0] == '#') {
         const std::string* text = strings.Find(std::stoul(item.text.substr(1)));
         EXPECT_TRUE(text && !text->empty()) << item.text;

@@ -160,8 +160,12 @@ TEST(ToolbarTest, ButtonsThatDoNotFitAreReachedThroughTheChevron) {
       std::vector<int> ids;
       for (const kit::OpenMenuItem& item : menu->items) {
         ids.push_back(item.id);
-        if (item.id == 57634) EXPECT_FALSE(item.enabled);
-        if (item.id == 57635) EXPECT_EQ(item.text, GetCommandTextPart(0, 57635));
+        if (item.id == 57634) {
+          EXPECT_FALSE(item.enabled);
+        }
+        if (item.id == 57635) {
+          EXPECT_EQ(item.text, GetCommandTextPart(0, 57635));
+        }
       }
       EXPECT_EQ(ids, (std::vector<int>{57635, 57634, 57637}));
       kit::ChooseMenuItem(57637);

@@ -134,7 +134,9 @@ TEST_F(ToolTipTest, ATipComesOnlyWhileThePointerRestsOnItsTool) {
     kit::MoveTo(owner_, owner_.ScreenToClient(onButton));
     tip.RelayEvent(owner_, {platform::MouseAction::kMove, platform::MouseButton::kNone,
                             owner_.ScreenToClient(onButton)});
-    if (!stays) ASSERT_TRUE(platform::SetCursorPos(away));
+    if (!stays) {
+      ASSERT_TRUE(platform::SetCursorPos(away));
+    }
     kit::AdvanceClock(ToolTip::kShowDelayMs + 300);
     kit::Pump();
     EXPECT_EQ(tip.IsShown(), stays);

@@ -23,7 +23,7 @@
 #include "render/device/renderdevicestateguard.h"
 #include "render/device/renderpass.h"
 #include "render/framerender.h"
-#include "render/pathtracer/pttracer.h"
+#include "render/pathtracer/integrator/pttracer.h"
 #include "render/renderinputs.h"
 #include "render/shaders/plan/planmeshshader.h"
 #include "render/shaders/shadertable.h"

@@ -401,7 +401,7 @@ void PaintGarden(platform::Canvas& canvas, int width, int height, int skyTop) {
     const int left = (i % 2 == 0) ? -width / 3 : width / 5;
     canvas.SetBrush(hills[i]);
     canvas.Ellipse({left, top, left + width * 3 / 2, top + height});
-    canvas.SetBrush({28 + 8 * i, 70 + 10 * i, 36, 255});
+    canvas.SetBrush({static_cast<uint8_t>(28 + 8 * i), static_cast<uint8_t>(70 + 10 * i), 36, 255});
     for (int k = 0; k < 5; ++k) {
       const int x = left + width * (2 + 3 * k) / 20 + 11 * i;
       const int r = 9 + (k * 7 + i * 5) % 10;

@@ -12,7 +12,7 @@
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
-#include "render/pathtracer/pttracer.h"
+#include "render/pathtracer/integrator/pttracer.h"
 #include "render/shaders/shadertable.h"
 
 namespace caldrix {

@@ -1,7 +1,8 @@
 #include "render/textures/ddsfile.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "foundation/littleendian.h"
 
 namespace caldrix {
 
@@ -45,20 +46,10 @@ constexpr uint32_t kMiscTextureCube = 0x4;
 // The format code of 16-bit float RGBA in the classic header.
 constexpr uint32_t kFourCcHalfRgba = 113;
 
-uint32_t Read32(std::span<const uint8_t> bytes, size_t offset) {
-  uint32_t value = 0;
-  std::memcpy(&value, bytes.data() + offset, 4);
-  return value;
-}
-
-void Put32(std::vector<uint8_t>& out, size_t offset, uint32_t value) {
-  std::memcpy(out.data() + offset, &value, 4);
-}
-
 // The format a classic header names, or kUnknown.
 uint32_t ClassicFormat(std::span<const uint8_t> header) {
-  const uint32_t flags = Read32(header, 76);
-  const uint32_t fourCc = Read32(header, 80);
+  const uint32_t flags = ReadLe32(header.data() + 76);
+  const uint32_t fourCc = ReadLe32(header.data() + 80);
   if (flags & kPfFourCc) {
     if (fourCc == FourCc('D', 'X', 'T', '1')) return pf::kBC1Unorm;
     if (fourCc == FourCc('D', 'X', 'T', '5')) return pf::kBC3Unorm;
@@ -67,9 +58,9 @@ uint32_t ClassicFormat(std::span<const uint8_t> header) {
     if (fourCc == kFourCcHalfRgba) return pf::kR16G16B16A16Float;
     return pf::kUnknown;
   }
-  if ((flags & kPfRgb) && (flags & kPfAlpha) && Read32(header, 84) == 32) {
-    const uint32_t r = Read32(header, 88), g = Read32(header, 92), b = Read32(header, 96),
-                   a = Read32(header, 100);
+  if ((flags & kPfRgb) && (flags & kPfAlpha) && ReadLe32(header.data() + 84) == 32) {
+    const uint32_t r = ReadLe32(header.data() + 88), g = ReadLe32(header.data() + 92),
+                   b = ReadLe32(header.data() + 96), a = ReadLe32(header.data() + 100);
     if (r == 0xFF && g == 0xFF00 && b == 0xFF0000 && a == 0xFF000000) return pf::kR8G8B8A8Unorm;
     if (r == 0xFF0000 && g == 0xFF00 && b == 0xFF && a == 0xFF000000) return pf::kB8G8R8A8Unorm;
   }
@@ -86,15 +77,16 @@ bool PitchAgrees(uint32_t value, uint32_t format, uint32_t width, uint32_t heigh
 
 bool ReadDdsInfo(std::span<const uint8_t> bytes, DdsInfo* info) {
   *info = DdsInfo();
-  if (bytes.size() < 4 + kHeaderSize || Read32(bytes, 0) != kMagic) return false;
+  if (bytes.size() < 4 + kHeaderSize || ReadLe32(bytes.data() + 0) != kMagic) return false;
   const std::span<const uint8_t> header = bytes.subspan(4, kHeaderSize);
-  if (Read32(header, 0) != kHeaderSize || Read32(header, 72) != 32) return false;
-  const uint32_t flags = Read32(header, 4);
-  const uint32_t height = Read32(header, 8);
-  const uint32_t width = Read32(header, 12);
-  const uint32_t pitch = Read32(header, 16);
-  const uint32_t mipCount = Read32(header, 24);
-  const uint32_t caps2 = Read32(header, 108);
+  if (ReadLe32(header.data() + 0) != kHeaderSize || ReadLe32(header.data() + 72) != 32)
+    return false;
+  const uint32_t flags = ReadLe32(header.data() + 4);
+  const uint32_t height = ReadLe32(header.data() + 8);
+  const uint32_t width = ReadLe32(header.data() + 12);
+  const uint32_t pitch = ReadLe32(header.data() + 16);
+  const uint32_t mipCount = ReadLe32(header.data() + 24);
+  const uint32_t caps2 = ReadLe32(header.data() + 108);
   if (caps2 & kCaps2Volume) return false;
 
   DdsInfo result;
@@ -102,15 +94,15 @@ bool ReadDdsInfo(std::span<const uint8_t> bytes, DdsInfo* info) {
   result.height = height;
   result.dataOffset = 4 + kHeaderSize;
   uint32_t arraySize = 1;
-  const bool extended =
-      (Read32(header, 76) & kPfFourCc) && Read32(header, 80) == FourCc('D', 'X', '1', '0');
+  const bool extended = (ReadLe32(header.data() + 76) & kPfFourCc) &&
+                        ReadLe32(header.data() + 80) == FourCc('D', 'X', '1', '0');
   if (extended) {
     if (bytes.size() < result.dataOffset + kExtendedHeaderSize) return false;
     const std::span<const uint8_t> ext = bytes.subspan(result.dataOffset, kExtendedHeaderSize);
-    result.format = Read32(ext, 0);
-    if (Read32(ext, 4) != kDimensionTexture2D) return false;
-    result.cube = (Read32(ext, 8) & kMiscTextureCube) != 0;
-    arraySize = Read32(ext, 12);
+    result.format = ReadLe32(ext.data() + 0);
+    if (ReadLe32(ext.data() + 4) != kDimensionTexture2D) return false;
+    result.cube = (ReadLe32(ext.data() + 8) & kMiscTextureCube) != 0;
+    arraySize = ReadLe32(ext.data() + 12);
     result.dataOffset += kExtendedHeaderSize;
   } else {
     result.format = ClassicFormat(header);
@@ -194,39 +186,40 @@ std::vector<uint8_t> WriteDds(const ScratchImage& image) {
   const bool classic = arraySize == 1 && (fourCc != 0 || masks[3] != 0);
   const size_t dataOffset = 4 + kHeaderSize + (classic ? 0 : kExtendedHeaderSize);
   std::vector<uint8_t> out(dataOffset + image.pixels().size(), 0);
-  Put32(out, 0, kMagic);
+  WriteLe32(out.data() + 0, kMagic);
   const size_t h = 4;
-  Put32(out, h + 0, kHeaderSize);
-  Put32(out, h + 4,
-        kFlagCaps | kFlagHeight | kFlagWidth | kFlagPixelFormat |
-            (compressed ? kFlagLinearSize : kFlagPitch) |
-            (image.mipLevels() > 1 ? kFlagMipCount : 0));
-  Put32(out, h + 8, image.height());
-  Put32(out, h + 12, image.width());
-  Put32(out, h + 16, static_cast<uint32_t>(compressed ? image.LevelSize(0) : image.RowPitch(0)));
-  Put32(out, h + 24, image.mipLevels());
-  Put32(out, h + 72, 32);
+  WriteLe32(out.data() + h + 0, kHeaderSize);
+  WriteLe32(out.data() + h + 4, kFlagCaps | kFlagHeight | kFlagWidth | kFlagPixelFormat |
+                                    (compressed ? kFlagLinearSize : kFlagPitch) |
+                                    (image.mipLevels() > 1 ? kFlagMipCount : 0));
+  WriteLe32(out.data() + h + 8, image.height());
+  WriteLe32(out.data() + h + 12, image.width());
+  WriteLe32(out.data() + h + 16,
+            static_cast<uint32_t>(compressed ? image.LevelSize(0) : image.RowPitch(0)));
+  WriteLe32(out.data() + h + 24, image.mipLevels());
+  WriteLe32(out.data() + h + 72, 32);
   if (classic && fourCc) {
-    Put32(out, h + 76, kPfFourCc);
-    Put32(out, h + 80, fourCc);
+    WriteLe32(out.data() + h + 76, kPfFourCc);
+    WriteLe32(out.data() + h + 80, fourCc);
   } else if (classic) {
-    Put32(out, h + 76, kPfRgb | kPfAlpha);
-    Put32(out, h + 84, 32);
-    for (int i = 0; i < 4; ++i) Put32(out, h + 88 + 4 * static_cast<size_t>(i), masks[i]);
+    WriteLe32(out.data() + h + 76, kPfRgb | kPfAlpha);
+    WriteLe32(out.data() + h + 84, 32);
+    for (int i = 0; i < 4; ++i)
+      WriteLe32(out.data() + h + 88 + 4 * static_cast<size_t>(i), masks[i]);
   } else {
-    Put32(out, h + 76, kPfFourCc);
-    Put32(out, h + 80, FourCc('D', 'X', '1', '0'));
+    WriteLe32(out.data() + h + 76, kPfFourCc);
+    WriteLe32(out.data() + h + 80, FourCc('D', 'X', '1', '0'));
   }
   const bool complex = image.mipLevels() > 1 || image.isCube() || image.itemCount() > 1;
-  Put32(out, h + 104,
-        kCapsTexture | (complex ? kCapsComplex : 0) | (image.mipLevels() > 1 ? kCapsMipmap : 0));
-  Put32(out, h + 108, image.isCube() ? kCaps2Cube | kCaps2AllFaces : 0);
+  WriteLe32(out.data() + h + 104, kCapsTexture | (complex ? kCapsComplex : 0) |
+                                      (image.mipLevels() > 1 ? kCapsMipmap : 0));
+  WriteLe32(out.data() + h + 108, image.isCube() ? kCaps2Cube | kCaps2AllFaces : 0);
   if (!classic) {
     const size_t e = 4 + kHeaderSize;
-    Put32(out, e + 0, format);
-    Put32(out, e + 4, kDimensionTexture2D);
-    Put32(out, e + 8, image.isCube() ? kMiscTextureCube : 0);
-    Put32(out, e + 12, arraySize);
+    WriteLe32(out.data() + e + 0, format);
+    WriteLe32(out.data() + e + 4, kDimensionTexture2D);
+    WriteLe32(out.data() + e + 8, image.isCube() ? kMiscTextureCube : 0);
+    WriteLe32(out.data() + e + 12, arraySize);
   }
   std::copy(image.pixels().begin(), image.pixels().end(), out.begin() + dataOffset);
   return out;

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/littleendian.h"
 #include "foundation/log.h"
 #include "foundation/math/matrix.h"
 #include "platform/canvas.h"
 #include "platform/pdfdocument.h"
 #include "platform/text.h"
 #include "render/device/device.h"
+#include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/textures/texture.h"
 #include "render/textures/texturespec.h"
@@ -25,11 +27,6 @@ constexpr size_t kDescriptorSize = 552;
 constexpr size_t kTableA = 32;
 constexpr size_t kTableB = 144;
 constexpr size_t kTableEnd = 256;  // table B ends where the header does
-
-uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
 
 bool SameBox(const Box3& a, const Box3& b) {
   constexpr float kTolerance = 1e-5f;
@@ -105,26 +102,27 @@ std::unique_ptr<EmbeddedTexture> EmbeddedTexture::CreateFromBytes(std::string_vi
   };
   // Every offset and size is checked against the file before it is used.
   if (bytes.size() <= kTableEnd) return fail("the container is too short");
-  if (ReadU32(bytes, 0) != kTextureContainerMagic || ReadU32(bytes, 4) != kTextureContainerVersion)
+  if (ReadLe32(bytes.data() + 0) != kTextureContainerMagic ||
+      ReadLe32(bytes.data() + 4) != kTextureContainerVersion)
     return fail("not an overlay container");
-  const uint32_t count = ReadU32(bytes, 24);
-  const bool tableA = (bytes[28] | bytes[29] << 8) == 0;
+  const uint32_t count = ReadLe32(bytes.data() + 24);
+  const bool tableA = ReadLe16(bytes.data() + 28) == 0;
   const size_t table = tableA ? kTableA : kTableB;
   const size_t tableLimit = tableA ? kTableB : kTableEnd;
   if (count == 0 || count > (tableLimit - table) / 8) return fail("bad entry count");
-  const uint64_t payloadOffset = ReadU32(bytes, table);
-  const uint64_t payloadSize = ReadU32(bytes, table + 4);
-  const uint64_t lastOffset = ReadU32(bytes, table + 8 * (count - 1));
-  const uint64_t lastSize = ReadU32(bytes, table + 8 * (count - 1) + 4);
+  const uint64_t payloadOffset = ReadLe32(bytes.data() + table);
+  const uint64_t payloadSize = ReadLe32(bytes.data() + table + 4);
+  const uint64_t lastOffset = ReadLe32(bytes.data() + table + 8 * (count - 1));
+  const uint64_t lastSize = ReadLe32(bytes.data() + table + 8 * (count - 1) + 4);
   const uint64_t end = lastOffset + lastSize;
   if (payloadOffset + payloadSize > bytes.size() || end > bytes.size() ||
       bytes.size() - end <= kDescriptorSize)
     return fail("an entry lies outside the file");
   const std::span<const uint8_t> descriptor = bytes.subspan(end, kDescriptorSize);
-  if (ReadU32(descriptor, 0) != kDescriptorMagic ||
-      ReadU32(descriptor, 4) != kTextureContainerVersion)
+  if (ReadLe32(descriptor.data() + 0) != kDescriptorMagic ||
+      ReadLe32(descriptor.data() + 4) != kTextureContainerVersion)
     return fail("bad descriptor");
-  const uint32_t kind = ReadU32(descriptor, 8);
+  const uint32_t kind = ReadLe32(descriptor.data() + 8);
   std::unique_ptr<EmbeddedTexture> texture;
   if (kind == kEmbedPdf) {
     texture = std::make_unique<PdfTexture>(name);
@@ -286,7 +284,7 @@ bool PdfTexture::LoadFile(const std::string& nativePath) {
 }
 
 bool PdfTexture::LoadStream(std::span<const uint8_t> payload, std::span<const uint8_t> descriptor) {
-  page = descriptor.size() >= 16 ? static_cast<int>(ReadU32(descriptor, 12)) : 0;
+  page = descriptor.size() >= 16 ? static_cast<int>(ReadLe32(descriptor.data() + 12)) : 0;
   platform::PdfStatus status = platform::PdfStatus::kOk;
   document_ = platform::PdfDocument::FromBytes(payload, &status);
   if (!document_ || page < 0 || page >= document_->PageCount()) {

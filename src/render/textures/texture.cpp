@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "foundation/littleendian.h"
 #include "foundation/log.h"
 #include "objects/resmgr.h"
 #include "objects/resourceinfo.h"
@@ -122,7 +123,7 @@ bool DecodeAlphaPlane(std::span<const uint8_t> plane, uint8_t* pixels, uint32_t 
     const uint8_t code = plane[at++];
     if (code == 255) {
       if (at + 3 > plane.size()) break;
-      const uint32_t run = static_cast<uint32_t>(plane[at] | plane[at + 1] << 8);
+      const uint32_t run = ReadLe16(&plane[at]);
       const uint8_t alpha = plane[at + 2];
       at += 3;
       if (run > width) return false;

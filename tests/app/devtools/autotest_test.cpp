@@ -177,7 +177,9 @@ TEST_F(AutoTestTest, RandomEyesLieInsideTheTerrainBoxAtTheFixedHeight) {
     EXPECT_GE(eye.z, host.box.minZ);
     EXPECT_LE(eye.z, host.box.maxZ);
     EXPECT_EQ(eye.y, 1200.0f);
-    if (host.kind != 2) EXPECT_EQ(host.target[host.kind].y, 1190.0f);
+    if (host.kind != 2) {
+      EXPECT_EQ(host.target[host.kind].y, 1190.0f);
+    }
   }
 }
 

@@ -530,7 +530,9 @@ TEST(CurveTest, ConvertArcsToCubicKeepsTheShape) {
   std::vector<Point3> out;
   mixed.Tessellate(out, false, nullptr, Curve::kNoValue, 0, 16);
   for (const Point3& p : out) {
-    if (p.z > 0.01f) EXPECT_NEAR(std::hypot(p.x, p.z), 10.0f, 0.01f);
+    if (p.z > 0.01f) {
+      EXPECT_NEAR(std::hypot(p.x, p.z), 10.0f, 0.01f);
+    }
   }
 }
 

@@ -98,7 +98,9 @@ TEST(SkeletonRay, BisectorsClimbIntoTheInteriorAtConvexAndReflexCorners) {
         CSkeletonRay::Bisector(c.corner, c.previous, c.previousSlope, c.next, c.slope);
     EXPECT_TRUE(b.rising);
     EXPECT_GT(b.slope, 0.0);
-    if (!std::isnan(c.angle)) EXPECT_NEAR(b.angle, c.angle, 1e-12);
+    if (!std::isnan(c.angle)) {
+      EXPECT_NEAR(b.angle, c.angle, 1e-12);
+    }
     // Into the interior: on the right of the next edge, that is a clockwise turn from it.
     const double turn = NormalizeSkeletonAngle(b.angle - SkeletonDirection(c.corner, c.next));
     EXPECT_LT(turn, 0.0);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/geometry/meshvertex.h"
-#include "render/pathtracer/ptscene.h"
+#include "render/pathtracer/scene/ptscene.h"
 
 namespace caldrix::test {
 

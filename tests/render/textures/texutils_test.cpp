@@ -92,7 +92,9 @@ TEST(TexUtilsTest, Sharpening) {
   FilterImage3x3(pixels.data(), 3, 3, 3, 0.5f);
   SetSharpenCentreWeight(11);
   for (size_t i = 0; i < pixels.size(); ++i)
-    if (i / 4 != 4) EXPECT_EQ(pixels[i], before[i]) << i;
+    if (i / 4 != 4) {
+      EXPECT_EQ(pixels[i], before[i]) << i;
+    }
   EXPECT_EQ(pixels[16], 250);  // (10 x 130 - 800) / 2
   EXPECT_EQ(pixels[17], 160);  // (1000 - 2 x 40 - 600) / 2
   EXPECT_EQ(pixels[18], 100);

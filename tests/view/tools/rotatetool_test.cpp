@@ -68,7 +68,7 @@ TEST_F(RotateToolTest, TypedAnglesAreStoredNegatedAndWithoutWholeTurns) {
 
 TEST_F(RotateToolTest, CancellingTheDialogChangesNothing) {
   kit::App();
-  kit::OnNextModal([](platform::Dialog& d) { kit::Key(Vk::kEscape); });
+  kit::OnNextModal([](platform::Dialog&) { kit::Key(Vk::kEscape); });
   manager->OnKeyDown(Vk::kReturn);
   EXPECT_EQ(undoHost.undo.Count(), 0);
 }

@@ -16,7 +16,9 @@ namespace {
 TEST_F(ToolTest, TheTableHasEveryToolButTheEmptySlot) {
   for (int i = 0; i < ToolMgr::kToolCount; ++i) {
     EXPECT_EQ(manager->tool(i) == nullptr, i == ToolMgr::kEmptySlot) << i;
-    if (manager->tool(i)) EXPECT_EQ(manager->tool(i)->toolIndex(), i);
+    if (manager->tool(i)) {
+      EXPECT_EQ(manager->tool(i)->toolIndex(), i);
+    }
   }
   EXPECT_EQ(manager->tool(149), nullptr);
   EXPECT_STREQ(GetToolSlot(1).className, "PanTool");

@@ -9,7 +9,7 @@
 
 namespace caldrix {
 
-struct Settings;
+class Settings;
 
 inline constexpr int kShaderGrid = 4;
 inline constexpr int kShaderGridMask = 177;

@@ -153,8 +153,9 @@ TEST_F(SmaaTest, SmoothsDiagonalStairsEvenly) {
     }
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x)
-        if (!OnEdge(x, y))
+        if (!OnEdge(x, y)) {
           EXPECT_NEAR(reds[y * kSize + x], Original(x, y), 1.0f / 255.0f) << x << "," << y;
+        }
     TearDown();
   }
   shape_ = 0;

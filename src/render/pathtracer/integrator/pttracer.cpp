@@ -1,4 +1,4 @@
-#include "render/pathtracer/pttracer.h"
+#include "render/pathtracer/integrator/pttracer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,145 +34,22 @@ constexpr uint32_t kPathTracingText = 10615;
 
 Point3 Mul(const Point3& a, const Point3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
-Point3 Normalized(Point3 v) {
-  v.Normalize();
-  return v;
-}
-
-Point3 Fresnel(const Point3& f0, float c) {
-  const float fc = std::pow(1.0f - c, 5.0f);
-  return {f0.x + (1.0f - f0.x) * fc, f0.y + (1.0f - f0.y) * fc, f0.z + (1.0f - f0.z) * fc};
-}
-
 Point3 ToVector(const float v[3]) { return {v[0], v[1], v[2]}; }
 
 }  // namespace
 
-float PtUniform(std::mt19937& generator) {
-  return static_cast<float>(static_cast<double>(generator()) * (1.0 / 4294967296.0) * 0.99999);
-}
-
-float PtLuminance(const Point3& c) { return 0.212656f * c.x + 0.715158f * c.y + 0.072186f * c.z; }
-
 int PtSampleCount(int requested) { return std::clamp(requested, kMinSamples, kMaxSamples); }
-
-// ---- BSDF.
-
-Point3 EvaluateBrdf(const PtHit& hit, const Point3& n, const Point3& l, const Point3& v) {
-  float a = Dot(n, l);
-  float b = Dot(n, v);
-  if (a < 1e-5f || b < 1e-5f) return {};
-  a = std::min(a, 1.0f);
-  b = std::min(b, 1.0f);
-  const Point3 h = Normalized(l + v);
-  const float nh = std::clamp(Dot(n, h), 0.0f, 1.0f);
-  const float lh = std::clamp(Dot(l, h), 0.0f, 1.0f);
-  const Point3 f = Fresnel(hit.f0, lh);
-  const float a2 = hit.alphaSquared;
-  const float denominator = (a2 - 1.0f) * nh * nh + 1.0f;
-  const float d = a2 / (kPiF * denominator * denominator);
-  const float vis =
-      0.5f / (b * std::sqrt(a * a * (1.0f - a2) + a2) + a * std::sqrt(b * b * (1.0f - a2) + a2));
-  const float specular = vis * d * a;
-  const float diffuse = a / kPiF;
-  return {(1.0f - f.x) * diffuse * hit.diffuseColour.x + f.x * specular,
-          (1.0f - f.y) * diffuse * hit.diffuseColour.y + f.y * specular,
-          (1.0f - f.z) * diffuse * hit.diffuseColour.z + f.z * specular};
-}
-
-Point3 SampleGgxVisibleNormal(const PtHit& hit, const Point3& wo, float u1, float u2) {
-  const float alpha = hit.alpha;
-  const Point3 vh = Normalized({alpha * wo.x, alpha * wo.y, wo.z});
-  const float lengthSquared = vh.x * vh.x + vh.y * vh.y;
-  const Point3 t1 = lengthSquared > 0.0f
-                        ? Point3{-vh.y, vh.x, 0.0f} * (1.0f / std::sqrt(lengthSquared))
-                        : Point3{1.0f, 0.0f, 0.0f};
-  const Point3 t2 = Cross(vh, t1);
-  const float r = std::sqrt(u1);
-  const float phi = 2.0f * kPiF * u2;
-  const float p1 = r * std::cos(phi);
-  float p2 = r * std::sin(phi);
-  const float s = 0.5f * (1.0f + vh.z);
-  p2 = (1.0f - s) * std::sqrt(1.0f - p1 * p1) + s * p2;
-  const Point3 nh = t1 * p1 + t2 * p2 + vh * std::sqrt(std::max(0.0f, 1.0f - p1 * p1 - p2 * p2));
-  return Normalized({alpha * nh.x, alpha * nh.y, std::max(0.0f, nh.z)});
-}
-
-Point3 SampleSpecular(const PtHit& hit, const Point3& wo, Point3& weight, std::mt19937& generator) {
-  Point3 h{0.0f, 0.0f, 1.0f};
-  if (hit.roughness > 0.01f) {
-    const float a = PtUniform(generator);
-    const float b = PtUniform(generator);
-    h = SampleGgxVisibleNormal(hit, wo, b, a);
-  }
-  const Point3 in = -wo;
-  const Point3 wi = in - h * (2.0f * Dot(in, h));
-  const float c = std::clamp(Dot(h, wi), 1e-5f, 1.0f);
-  const Point3 f = Fresnel(hit.f0, c);
-  const float a2 = hit.alphaSquared;
-  auto g1 = [a2](float z) {
-    return 2.0f / (1.0f + std::sqrt(((1.0f - z * z) * a2 + z * z) / (z * z)));
-  };
-  const float gOut = g1(std::clamp(wo.z, 1e-5f, 1.0f));
-  const float gIn = g1(std::clamp(wi.z, 1e-5f, 1.0f));
-  const float g = gIn / (gIn + gOut - gIn * gOut);
-  weight = f * g;
-  return wi;
-}
-
-bool SampleBsdf(const PtHit& hit, const Point3& wo, Point3& direction, Point3& weight,
-                std::mt19937& generator) {
-  const Point3& n = hit.normal;
-  if (Dot(n, wo) < 1e-5f) return false;
-  const Point3 axis =
-      std::fabs(n.z) >= 0.999999f ? Point3{1.0f, 0.0f, 0.0f} : Point3{0.0f, 0.0f, 1.0f};
-  const Point3 tangent = Normalized(Cross(axis, n));
-  const Point3 bitangent = Cross(n, tangent);
-  const Point3 local{Dot(tangent, wo), Dot(bitangent, wo), Dot(n, wo)};
-  weight = {1.0f, 1.0f, 1.0f};
-  Point3 out;
-  if (!hit.diffuseLobe) {
-    out = SampleSpecular(hit, local, weight, generator);
-  } else {
-    const float u1 = PtUniform(generator);
-    const float u2 = PtUniform(generator);
-    const float phi = 2.0f * kPiF * u1;
-    const float r = std::sqrt(u2);
-    out = {r * std::cos(phi), r * std::sin(phi), std::sqrt(std::max(0.0f, 1.0f - u2))};
-    weight = hit.diffuseColour;
-    const float a = PtUniform(generator);
-    const float b = PtUniform(generator);
-    const Point3 h = SampleGgxVisibleNormal(hit, local, b, a);
-    const float c = std::clamp(Dot(h, local), 1e-5f, 1.0f);
-    const Point3 f = Fresnel(hit.f0, c);
-    weight = {weight.x * (1.0f - f.x), weight.y * (1.0f - f.y), weight.z * (1.0f - f.z)};
-  }
-  if (PtLuminance(weight) < 1e-5f) return false;
-  direction = Normalized(tangent * out.x + bitangent * out.y + n * out.z);
-  return Dot(direction, n) >= 1e-5f;
-}
 
 // ---- Lights.
 
 Point3 PtPsLight::Evaluate(const PtTracer& tracer, const PtRay& ray, const PtHit& hit) const {
   const Point3& p = ray.origin;
-  const Point3& n = hit.normal;
-  Point3 l = emitter_.position - p;
-  const float d = l.Normalize();
-  if (d == 0.0f || Dot(n, l) < 1e-5f) return {};
-  float f = PtWindowedFalloff(d, inverseRangeSquared_);
-  if (f < 0.001f) return {};
-  if (emitter_.kind == 1) {
-    const float cone = std::clamp(
-        Dot(-emitter_.direction, l) * emitter_.coneScale + emitter_.coneBias, 0.0f, 1.0f);
-    f *= cone * cone;
-  } else if (emitter_.profile) {
-    const float angle = std::acos(std::clamp(Dot(-l, emitter_.forward), -1.0f, 1.0f));
-    f *= emitter_.profile->SampleR(angle / kPiF, 0.0f);
-  }
-  if (f < 0.001f) return {};
-  if (emitter_.shadows && tracer.Occluded(hit, p, l, d)) return {};
-  return Mul(EvaluateBrdf(hit, n, l, -ray.direction), emitter_.colour) * f;
+  Point3 l;
+  float d = 0.0f;
+  const float f = PtLocalLightFactor(light_, hit, p, l, d);
+  if (f == 0.0f) return {};
+  if (shadows_ && tracer.Occluded(hit, p, l, d)) return {};
+  return Mul(EvaluateBrdf(hit, hit.normal, l, -ray.direction), colour_) * f;
 }
 
 // ---- Tracer.
@@ -238,27 +115,18 @@ void PtTracer::BuildTiles() {
 }
 
 PtRay PtTracer::CameraRay(int x, int y) const {
-  PtRay ray;
-  if (!pass_) return ray;
+  if (!pass_) return {};
   const PassViewport& v = pass_->viewport;
-  const float depthRange = v.maxDepth - v.minDepth;
-  const Point3 ndc{(static_cast<float>(x) - v.x) * 2.0f / v.width - 1.0f,
-                   1.0f - (static_cast<float>(y) - v.y) * 2.0f / v.height,
-                   depthRange != 0.0f ? (1.0f - v.minDepth) / depthRange : 1.0f};
-  Point3 far;
-  pass_->inverseViewProjection.TransformCoord(far, ndc);
-  const Point3 d = far - pass_->eye;
-  const double length = std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y +
-                                  static_cast<double>(d.z) * d.z);
-  ray.origin = pass_->eye;
-  ray.direction = d;
-  if (length != 0.0) {
-    ray.direction = {static_cast<float>(d.x / length), static_cast<float>(d.y / length),
-                     static_cast<float>(d.z / length)};
-  }
-  ray.nearDistance = 0.0f;
-  ray.farDistance = kPtFar;
-  return ray;
+  PtCamera camera;
+  camera.x = v.x;
+  camera.y = v.y;
+  camera.width = v.width;
+  camera.height = v.height;
+  camera.minDepth = v.minDepth;
+  camera.maxDepth = v.maxDepth;
+  camera.inverseViewProjection = pass_->inverseViewProjection;
+  camera.eye = pass_->eye;
+  return PtCameraRay(camera, x, y);
 }
 
 void PtTracer::RenderTile(const PtTileJob& job, std::mt19937& generator) {
@@ -274,13 +142,7 @@ void PtTracer::RenderTile(const PtTileJob& job, std::mt19937& generator) {
         PtRay ray = CameraRay(x, y);
         const Point3 radiance = Trace(ray, hit, generator);
         if (count == 1 && hit.hit && samples >= 128 && hit.firstHitRoughness <= 0.5f) {
-          const float r = hit.firstHitRoughness;
-          count = r < 0.1f   ? 200
-                  : r < 0.2f ? 150
-                  : r < 0.3f ? 100
-                  : r < 0.4f ? 50
-                  : r < 0.5f ? 25
-                             : 1;
+          count = PtSmoothSurfaceSamples(hit.firstHitRoughness);
           weight = 1.0f / static_cast<float>(count);
         }
         if (hit.firstBounceDiffuse) {
@@ -329,17 +191,13 @@ Point3 PtTracer::Trace(PtRay& ray, PtHit& hit, std::mt19937& generator) const {
       radiance = radiance + Mul(throughput, DirectLight(ray, hit)) + Mul(throughput, hit.emission);
       if (i == kLastVertex) return radiance;
       if (i >= kRouletteVertex) {
-        const float p = std::clamp(PtLuminance(throughput), 0.01f, 0.95f);
+        const float p = PtSurvivalProbability(throughput);
         if (p < PtUniform(generator)) return radiance;
         throughput = throughput * (1.0f / p);
       }
     }
     if (!hit.mirror) {
-      const float c = std::clamp(Dot(-ray.direction, hit.normal), 1e-5f, 1.0f);
-      const float fs = PtLuminance(hit.f0);
-      const float f = std::clamp(std::pow(1.0f - c, 5.0f) * (1.0f - fs) + fs, 0.0f, 1.0f);
-      const float p = std::clamp(
-          f / std::max(1e-4f, f + (1.0f - f) * PtLuminance(hit.diffuseColour)), 0.1f, 0.9f);
+      const float p = PtSpecularProbability(hit, ray.direction);
       if (p <= PtUniform(generator)) {
         hit.diffuseLobe = true;
         throughput = throughput * (1.0f / (1.0f - p));
@@ -349,14 +207,7 @@ Point3 PtTracer::Trace(PtRay& ray, PtHit& hit, std::mt19937& generator) const {
     }
     if (i == 0) {
       hit.firstBounceDiffuse = hit.diffuseLobe;
-      if (hit.diffuseLobe) {
-        // The rasteriser multiplies the diffuse image by the surface's own albedo.
-        const float m = hit.metalness;
-        hit.albedo = {1.0f, 1.0f, 1.0f};
-        hit.diffuseColour = {1.0f - m, 1.0f - m, 1.0f - m};
-        const float f0 = 0.04f + 0.96f * m;
-        hit.f0 = {f0, f0, f0};
-      }
+      if (hit.diffuseLobe) PtMakeFirstHitWhite(hit);
     }
     Point3 direction;
     Point3 weight;

@@ -9,33 +9,22 @@
 #include <vector>
 
 #include "platform/gpu.h"
-#include "render/pathtracer/denoiser.h"
-#include "render/pathtracer/ptscene.h"
+#include "render/pathtracer/integrator/denoiser.h"
+#include "render/pathtracer/kernel/ptbsdf.h"
+#include "render/pathtracer/kernel/ptpath.h"
+#include "render/pathtracer/scene/ptscene.h"
 
 // The path tracer of still pictures. It never replaces the rasteriser: each accumulated sample
 // of a final render traces every pixel once on worker threads into a diffuse image (irradiance
 // that the path-traced sun light multiplies by the rasterised albedo) and a specular image, and
-// the averaged picture is denoised at the end.
+// the averaged picture is denoised at the end. This is the integrator: it schedules tiles on
+// workers, walks each path through the scene (scene/) with the kernel's steps (kernel/),
+// reports progress, honours a cancel and denoises.
 
 namespace caldrix {
 
 class RenderPass;
 class RenderProgress;
-
-// A uniform number in [0, 0.99999) from a worker's generator.
-float PtUniform(std::mt19937& generator);
-// Luminance of linear RGB.
-float PtLuminance(const Point3& c);
-
-// BRDF times cos(N, L) at a vertex.
-Point3 EvaluateBrdf(const PtHit& hit, const Point3& n, const Point3& l, const Point3& v);
-// Samples the next direction of the vertex's lobe; false ends the path.
-bool SampleBsdf(const PtHit& hit, const Point3& wo, Point3& direction, Point3& weight,
-                std::mt19937& generator);
-// The specular lobe in the local frame (z along the normal).
-Point3 SampleSpecular(const PtHit& hit, const Point3& wo, Point3& weight, std::mt19937& generator);
-// A GGX microfacet normal seen from `wo`, in the local frame.
-Point3 SampleGgxVisibleNormal(const PtHit& hit, const Point3& wo, float u1, float u2);
 
 // One tile of the picture: pixels [x0, x1) x [y0, y1).
 struct PtTileJob {

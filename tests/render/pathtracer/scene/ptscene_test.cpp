@@ -1,4 +1,4 @@
-#include "render/pathtracer/ptscene.h"
+#include "render/pathtracer/scene/ptscene.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render/pathtracer/kernel/ptbsdf.h"
 #include "render/pathtracer/pttest.h"
 
 namespace caldrix {
@@ -54,11 +55,11 @@ TEST(PtMaterialTest, ColourIsLinearAndKindOneFadesAboveTheCut) {
 
 TEST(PtSceneTest, FillHitMakesMirrorsAndNeverZeroRoughness) {
   PtHit hit;
-  PtScene::FillHit(hit, {0, -1, 0}, {}, {0, -1, 0}, {1, 1, 1}, {0.95f, 0.95f, 0.0f});
+  PtFillHit(hit, {0, -1, 0}, {}, {0, -1, 0}, {1, 1, 1}, {0.95f, 0.95f, 0.0f});
   EXPECT_TRUE(hit.mirror);
   EXPECT_NEAR(hit.roughness, 0.05f, 1e-6f);
   EXPECT_EQ(hit.normal.y, 1.0f);  // turned towards the ray's origin
-  PtScene::FillHit(hit, {0, -1, 0}, {}, {0, 1, 0}, {1, 1, 1}, {0.0f, 1.0f, 0.0f});
+  PtFillHit(hit, {0, -1, 0}, {}, {0, 1, 0}, {1, 1, 1}, {0.0f, 1.0f, 0.0f});
   EXPECT_EQ(hit.roughness, 0.01f);
   EXPECT_FALSE(hit.mirror);
   EXPECT_NEAR(hit.f0.x, 0.04f, 1e-6f);

@@ -1,4 +1,4 @@
-#include "render/pathtracer/pttracer.h"
+#include "render/pathtracer/integrator/pttracer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "render/device/rendertarget.h"
 #include "render/framerender.h"
 #include "render/pathtracer/pttest.h"
+#include "render/pathtracer/scene/ptscenesource.h"
 #include "render/rendertest.h"
 #include "render/shaders/lights/sunlight.h"
 
@@ -48,7 +49,7 @@ TEST(PtTracerTest, TilesCoverEveryPixelOnce) {
 
 PtHit Surface(float roughness, float metalness, const Point3& albedo) {
   PtHit hit;
-  PtScene::FillHit(hit, {0, -1, 0}, {}, {0, 1, 0}, albedo, {metalness, 1.0f - roughness, 0.0f});
+  PtFillHit(hit, {0, -1, 0}, {}, {0, 1, 0}, albedo, {metalness, 1.0f - roughness, 0.0f});
   return hit;
 }
 
@@ -213,11 +214,11 @@ TEST_F(PtTracerDeviceTest, TallBoxShadesTheSkyLightOfTheGroundBesideIt) {
   EXPECT_LT(nearBox, corners * 0.92) << "near " << nearBox << " corners " << corners;
 }
 
-// The frame's final render with a path tracer: its scene comes from the content hook, the
-// accumulation runs the tracer's sample count and the picture is denoised.
-class GroundContent : public PtSceneContent {
+// The frame's final render with a path tracer: its scene comes from the registered sources,
+// the accumulation runs the tracer's sample count and the picture is denoised.
+class GroundContent : public PtSceneSource {
  public:
-  bool AddContent(PtScene& scene, RenderProgress* progress) override {
+  bool AddToScene(PtScene& scene, RenderProgress* progress) override {
     ++calls;
     PtTriangles::Ground(5000).AddTo(scene, test::GreyMaterial());
     return !(progress && progress->IsCancelled());
@@ -237,7 +238,7 @@ class CountingProgress : public RenderProgress {
 
 TEST_F(PtTracerDeviceTest, FinalRenderTracesItsSamplesAndDenoises) {
   GroundContent content;
-  SetPtSceneContent(&content);
+  RegisterPtSceneSource(&content);
   device().pathTracer = std::make_unique<PtTracer>(16);
   device().pathTracer->processorCount = 2;
   CountingProgress progress;
@@ -256,7 +257,7 @@ TEST_F(PtTracerDeviceTest, FinalRenderTracesItsSamplesAndDenoises) {
   EXPECT_FALSE(device().RenderFrame(nullptr, 0, &progress));
   EXPECT_EQ(device().pathTracer->finishedTiles, 0);
   device().pathTracer.reset();
-  SetPtSceneContent(nullptr);
+  UnregisterPtSceneSource(&content);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "render/pathtracer/ptscene.h"
+#include "render/pathtracer/scene/ptscene.h"
 
 #include <embree3/rtcore.h>
 
@@ -13,6 +13,8 @@
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/framerender.h"
+#include "render/pathtracer/kernel/ptbsdf.h"
+#include "render/pathtracer/scene/ptscenesource.h"
 #include "render/shaders/lights/sunlight.h"
 #include "render/textures/pictureops.h"
 #include "render/textures/scratchimage.h"
@@ -37,26 +39,8 @@ void Occluded1(RTCScene scene, RTCRay& ray) {
   rtcOccluded1(scene, &context, &ray);
 }
 
-PtSceneContent*& ContentHook() {
-  static PtSceneContent* content = nullptr;
-  return content;
-}
-
-constexpr uint8_t kCutOutAlphaByte = 242;
-constexpr float kCutOutAlpha = 242.0f / 255.0f;
 constexpr float kAlphaReject = 0.1f;
 constexpr int kEnvironmentSize = 1024;
-constexpr float kGamma = 2.2f;
-
-float Wrap(float value) {
-  float w = std::fmod(value, 1.0f);
-  if (w < 0.0f) w += 1.0f;
-  return w;
-}
-
-int ClampIndex(double value, int size) {
-  return std::clamp(static_cast<int>(std::floor(value)), 0, size - 1);
-}
 
 // The rules shared by the cut-out and the shadow filters, over one ray of the packet.
 bool AlphaAccepts(const PtMesh& mesh, const Point3& direction, unsigned primitive, float u,
@@ -121,19 +105,7 @@ void PtImage::CopyFrom(int w, int h, int pitch, int pixelFormat, const uint8_t* 
   rowPitch = pitch;
   format = pixelFormat;
   pixels.assign(data, data + static_cast<size_t>(h) * static_cast<size_t>(pitch));
-  cutOut = false;
-  for (int y = 0; y < h && !cutOut; ++y) {
-    const uint8_t* row = pixels.data() + static_cast<size_t>(y) * pitch;
-    for (int x = 0; x < w && !cutOut; ++x) {
-      if (format == kPtFloatRGBA) {
-        float a = 0.0f;
-        std::memcpy(&a, row + x * 16 + 12, sizeof(float));
-        cutOut = a <= kCutOutAlpha;
-      } else if (format == kPtRGBA8 || format == kPtRGBA8Srgb) {
-        cutOut = row[x * 4 + 3] <= kCutOutAlphaByte;
-      }
-    }
-  }
+  cutOut = PtFindCutOut(Pixels());
 }
 
 void PtImage::LoadFromTexture(const platform::gpu::View& view, bool halve, int pixelFormat) {
@@ -189,42 +161,11 @@ void PtImage::LoadFromTexture(const platform::gpu::View& view, bool halve, int p
   CopyFrom(outW, outH, outW * texelBytes, pixelFormat, data.data());
 }
 
-Float4 PtImage::Texel(int x, int y) const {
-  const uint8_t* row = pixels.data() + static_cast<size_t>(y) * rowPitch;
-  if (format == kPtFloatRGBA) {
-    float f[4];
-    std::memcpy(f, row + x * 16, sizeof(f));
-    return {f[0], f[1], f[2], f[3]};
-  }
-  if (format == kPtFloatR) {
-    float f = 0.0f;
-    std::memcpy(&f, row + x * 4, sizeof(f));
-    return {f, 0.0f, 0.0f, 0.0f};
-  }
-  const uint8_t* p = row + x * 4;
-  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+PtPixels PtImage::Pixels() const {
+  return {pixels.empty() ? nullptr : pixels.data(), width, height, rowPitch, format};
 }
 
-Float4 PtImage::SampleRGBA(float u, float v) const {
-  if (pixels.empty() || width < 1 || height < 1) return {};
-  u = Wrap(u);
-  v = Wrap(v);
-  const double fu = static_cast<double>(width) * u;
-  const double fv = static_cast<double>(height) * v;
-  const int x0 = ClampIndex(fu, width);
-  const int x1 = ClampIndex(static_cast<double>(width) * (u + 1.0f / width), width);
-  const int y0 = ClampIndex(fv, height);
-  const int y1 = ClampIndex(static_cast<double>(height) * (v + 1.0f / height), height);
-  const float fx = static_cast<float>(fu - std::floor(fu));
-  const float fy = static_cast<float>(fv - std::floor(fv));
-  const Float4 a = Texel(x0, y0);
-  const Float4 b = Texel(x0, y1);
-  const Float4 c = Texel(x1, y0);
-  const Float4 d = Texel(x1, y1);
-  const float wa = (1 - fx) * (1 - fy), wb = (1 - fx) * fy, wc = fx * (1 - fy), wd = fx * fy;
-  return {wa * a.x + wb * b.x + wc * c.x + wd * d.x, wa * a.y + wb * b.y + wc * c.y + wd * d.y,
-          wa * a.z + wb * b.z + wc * c.z + wd * d.z, wa * a.w + wb * b.w + wc * c.w + wd * d.w};
-}
+Float4 PtImage::SampleRGBA(float u, float v) const { return PtSampleTexels(Pixels(), u, v); }
 
 Point3 PtImage::SampleRGB(float u, float v) const {
   const Float4 t = SampleRGBA(u, v);
@@ -238,10 +179,7 @@ float PtImage::SampleR(float u, float v) const { return SampleRGBA(u, v).x; }
 Float4 PtMaterialDesc::SampleColour(float u, float v) const {
   Float4 texel{1.0f, 1.0f, 1.0f, 1.0f};
   if (colourImage) texel = colourImage->SampleRGBA(u, v);
-  Float4 out{std::pow(texel.x, kGamma) * colour.x, std::pow(texel.y, kGamma) * colour.y,
-             std::pow(texel.z, kGamma) * colour.z, texel.w * colour.w};
-  if (kind == 1) out.w *= std::clamp((cutValue - v) * 50.0f, 0.0f, 1.0f);
-  return out;
+  return PtShadeColour(texel, colour, kind, cutValue, v);
 }
 
 bool PtMaterialDesc::operator<(const PtMaterialDesc& o) const {
@@ -258,18 +196,19 @@ bool PtMaterialDesc::operator<(const PtMaterialDesc& o) const {
 
 PtLight::~PtLight() = default;
 
-float PtWindowedFalloff(float distance, float inverseRangeSquared) {
-  const float metres = distance * 0.0254f;
-  const float dm2 = metres * metres;
-  const float ratio = dm2 * inverseRangeSquared;
-  const float window = std::max(0.0f, 1.0f - ratio * ratio);
-  return std::clamp(window * window / std::max(dm2, 0.0001f), 0.0f, 1.0f);
-}
-
-PtPsLight::PtPsLight(PtScene& scene, const PtEmitter& emitter) : emitter_(emitter) {
+PtPsLight::PtPsLight(PtScene& scene, const PtEmitter& emitter)
+    : colour_(emitter.colour), shadows_(emitter.shadows && !emitter.profile) {
   (void)scene;
+  light_.kind = emitter.kind;
+  light_.position = emitter.position;
+  light_.direction = emitter.direction;
+  light_.forward = emitter.forward;
+  light_.coneScale = emitter.coneScale;
+  light_.coneBias = emitter.coneBias;
+  light_.profiled = emitter.profile != nullptr;
+  if (emitter.profile) light_.profile = emitter.profile->Pixels();
   const float rangeMetres = emitter.range * 0.0254f;
-  inverseRangeSquared_ = rangeMetres > 0.0f ? 1.0f / (rangeMetres * rangeMetres) : 0.0f;
+  light_.inverseRangeSquared = rangeMetres > 0.0f ? 1.0f / (rangeMetres * rangeMetres) : 0.0f;
   if (emitter.range > 0.0f) {
     box.minX = emitter.position.x - emitter.range;
     box.minY = emitter.position.y - emitter.range;
@@ -278,7 +217,6 @@ PtPsLight::PtPsLight(PtScene& scene, const PtEmitter& emitter) : emitter_(emitte
     box.maxY = emitter.position.y + emitter.range;
     box.maxZ = emitter.position.z + emitter.range;
   }
-  if (emitter_.profile) emitter_.shadows = false;
 }
 
 // ---- Meshes.
@@ -292,27 +230,11 @@ PtMesh::~PtMesh() {
 
 void PtMesh::GetSurface(const Matrix* normalMatrix, unsigned triangle, float u, float v,
                         Point3& normal, float& tu, float& tv) const {
-  const uint32_t* tri = &indices[static_cast<size_t>(triangle) * 3];
-  auto n = [&](int k) {
-    const float* p = &normals[static_cast<size_t>(tri[k]) * 3];
-    return Point3{p[0], p[1], p[2]};
-  };
-  const Point3 n0 = n(0);
-  normal = n0 + (n(1) - n0) * u + (n(2) - n0) * v;
-  if (normalMatrix) normalMatrix->TransformNormal(normal, false);
-  normal.Normalize();
-  auto t = [&](int k, int c) { return texCoords[static_cast<size_t>(tri[k]) * 2 + c]; };
-  const float s = t(0, 0) + (t(1, 0) - t(0, 0)) * u + (t(2, 0) - t(0, 0)) * v;
-  const float r = t(0, 1) + (t(1, 1) - t(0, 1)) * u + (t(2, 1) - t(0, 1)) * v;
-  tu = s * desc.uvRow0.x + r * desc.uvRow0.y + desc.uvRow0.w;
-  tv = s * desc.uvRow1.x + r * desc.uvRow1.y + desc.uvRow1.w;
+  PtSurfaceAt(normals.data(), texCoords.data(), indices.data(), normalMatrix, desc.uvRow0,
+              desc.uvRow1, triangle, u, v, normal, tu, tv);
 }
 
 // ---- Scene.
-
-PtSceneContent::~PtSceneContent() = default;
-void SetPtSceneContent(PtSceneContent* content) { ContentHook() = content; }
-PtSceneContent* GetPtSceneContent() { return ContentHook(); }
 
 PtScene::PtScene() = default;
 
@@ -334,7 +256,10 @@ bool PtScene::Build(RenderProgress* progress) {
   AddTexture(GetDefaultTexture(kDefaultWhite), true, 0);
   CreateDevice();
   CaptureEnvironment();
-  if (ContentHook() && !ContentHook()->AddContent(*this, progress)) return false;
+  // By index: a source's progress pump may run code that registers or unregisters one.
+  const std::vector<PtSceneSource*>& sources = PtSceneSources();
+  for (size_t i = 0; i < sources.size(); ++i)
+    if (!sources[i]->AddToScene(*this, progress)) return false;
   if (progress && progress->IsCancelled()) return false;
   Commit();
   LogMessage("PtScene build time: %2f ms",
@@ -466,26 +391,6 @@ void PtScene::AddMesh(Object* owner, const MeshVertex* vertices, int nv, const u
 
 void PtScene::AddLight(std::unique_ptr<PtLight> light) { lights_.push_back(std::move(light)); }
 
-void PtScene::FillHit(PtHit& hit, const Point3& direction, const Point3& position,
-                      const Point3& normal, const Point3& albedo, const Point3& pbr) {
-  hit.hit = true;
-  hit.position = position;
-  hit.normal = Dot(-direction, normal) < 0.0f ? -normal : normal;
-  hit.albedo = albedo;
-  const float m = pbr.x;
-  const float r = std::max(1.0f - pbr.y, 0.01f);
-  hit.metalness = m;
-  hit.roughness = r;
-  hit.alpha = r * r;
-  hit.alphaSquared = r * r * r * r;
-  hit.emission = albedo * pbr.z;
-  hit.diffuseColour = albedo * (1.0f - m);
-  hit.diffuseLobe = false;
-  hit.f0 = {0.04f + (albedo.x - 0.04f) * m, 0.04f + (albedo.y - 0.04f) * m,
-            0.04f + (albedo.z - 0.04f) * m};
-  hit.mirror = m > 0.9f && r <= 0.09f;
-}
-
 void PtScene::Intersect(PtRay& ray, PtHit& hit) const {
   hit.hit = false;
   if (!scene_) return;
@@ -523,7 +428,7 @@ void PtScene::Intersect(PtRay& ray, PtHit& hit) const {
   if (mesh.desc.pbrImage) pbr = mesh.desc.pbrImage->SampleRGB(tu, tv);
   pbr = {pbr.x * mesh.desc.pbr.x, pbr.y * mesh.desc.pbr.y, pbr.z * mesh.desc.pbr.z};
   const Float4 colour = mesh.desc.SampleColour(tu, tv);
-  FillHit(hit, ray.direction, position, normal, {colour.x, colour.y, colour.z}, pbr);
+  PtFillHit(hit, ray.direction, position, normal, {colour.x, colour.y, colour.z}, pbr);
 }
 
 bool PtScene::Occluded(const Point3& origin, const Point3& direction, float distance,
@@ -581,41 +486,16 @@ void PtScene::BuildLightGrid() {
 
 const std::vector<PtLight*>* PtScene::LightsAt(const Point3& point) const {
   if (grid_.empty()) return nullptr;
-  const int c = static_cast<int>((point.x - gridBox[0]) / kPtLightCell);
-  const int r = static_cast<int>((point.z - gridBox[1]) / kPtLightCell);
-  if (c < 0 || r < 0 || c >= gridColumns || r >= gridRows) return nullptr;
-  return &grid_[static_cast<size_t>(r) * gridColumns + c];
+  const int cell = PtLightCell(gridBox, gridColumns, gridRows, point);
+  return cell < 0 ? nullptr : &grid_[static_cast<size_t>(cell)];
 }
 
 // ---- Environment.
 
-Float4 SampleEnvironmentCube(const std::array<PtImage, 6>& faces, const Point3& d) {
-  const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
-  int face = 0;
-  float u = 0.5f;
-  float v = 0.5f;
-  if (ax >= ay && ax >= az) {
-    face = d.x > 0.0f ? 0 : 1;
-    u = face == 0 ? 0.5f - d.z / (2 * ax) : 0.5f + d.z / (2 * ax);
-    v = 0.5f - d.y / (2 * ax);
-  } else if (ay >= az) {
-    face = d.y > 0.0f ? 2 : 3;
-    // Only the upper face is ever asked for; the lower one mirrors its layout.
-    u = 0.5f + d.x / (2 * ay);
-    v = face == 2 ? 0.5f + d.z / (2 * ay) : 0.5f - d.z / (2 * ay);
-  } else {
-    face = d.z > 0.0f ? 4 : 5;
-    u = face == 4 ? 0.5f + d.x / (2 * az) : 0.5f - d.x / (2 * az);
-    v = 0.5f - d.y / (2 * az);
-  }
-  const PtImage& image = faces[static_cast<size_t>(face)];
-  if (image.pixels.empty() || image.format != kPtFloatRGBA) return {};
-  const int x = std::clamp(static_cast<int>(std::lround(image.width * u)), 0, image.width - 1);
-  const int y = std::clamp(static_cast<int>(std::lround(image.height * v)), 0, image.height - 1);
-  float texel[4];
-  std::memcpy(texel, image.pixels.data() + static_cast<size_t>(y) * image.rowPitch + x * 16,
-              sizeof(texel));
-  return {texel[0], texel[1], texel[2], texel[3]};
+Float4 SampleEnvironmentCube(const std::array<PtImage, 6>& faces, const Point3& direction) {
+  std::array<PtPixels, 6> pixels;
+  for (size_t k = 0; k < faces.size(); ++k) pixels[k] = faces[k].Pixels();
+  return PtSampleEnvironment(pixels, direction);
 }
 
 void PtScene::CaptureEnvironment() {

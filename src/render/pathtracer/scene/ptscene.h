@@ -12,11 +12,14 @@
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
+#include "render/pathtracer/kernel/ptkernel.h"
+#include "render/pathtracer/kernel/ptsampling.h"
 
 // The ray-tracing scene of one path-traced render: an Embree scene of instanced triangle
 // meshes, the CPU copies of the textures the tracer samples, the material of every mesh, the
 // lights binned in a ground grid, and six environment faces for escaping paths. Built on the
-// UI thread, then only read by the tracer's worker threads.
+// UI thread, then only read by the tracer's worker threads. This is the host side: what it
+// computes per ray it hands to the kernel (kernel/) as pixel views and flat arrays.
 
 struct RTCDeviceTy;
 struct RTCSceneTy;
@@ -33,23 +36,6 @@ class Texture;
 namespace platform::gpu {
 class View;
 }
-
-// Pixel formats of a `PtImage` (the numbers of the picture formats the renderer uses).
-inline constexpr int kPtFloatRGBA = 2;
-inline constexpr int kPtRGBA8 = 28;
-inline constexpr int kPtRGBA8Srgb = 29;
-inline constexpr int kPtFloatR = 41;
-
-// Instance masks: which rays see what.
-inline constexpr uint32_t kPtMaskObjects = 0x01;
-inline constexpr uint32_t kPtMaskPlants = 0x02;
-inline constexpr uint32_t kPtMaskPictures = 0x04;
-inline constexpr uint32_t kPtMaskCharacters = 0x08;
-inline constexpr uint32_t kPtMaskTerrain = 0x10;
-inline constexpr uint32_t kPtMaskNoShadowFixtures = 0x20;
-
-// Distance of every ray that has no end of its own.
-inline constexpr float kPtFar = 9999999.0f;
 
 // A CPU copy of a texture: its pixels as read back, and whether any texel is cut out.
 struct PtImage {
@@ -68,14 +54,13 @@ struct PtImage {
   // `halve` and both sides exceed 256. An image without pixels when it cannot be read.
   void LoadFromTexture(const platform::gpu::View& view, bool halve, int format);
 
+  // The pixels as the kernel reads them (valid while the image is unchanged).
+  PtPixels Pixels() const;
   // Bilinear taps at a wrapped texture coordinate; neighbours clamp at the last texel. An
   // image without pixels samples black with alpha 0.
   Float4 SampleRGBA(float u, float v) const;
   Point3 SampleRGB(float u, float v) const;
   float SampleR(float u, float v) const;
-
- private:
-  Float4 Texel(int x, int y) const;
 };
 
 // How a mesh's surface looks to the tracer.
@@ -97,33 +82,6 @@ struct PtMaterialDesc {
   Float4 SampleColour(float u, float v) const;
   // Order of the mesh cache (the owner takes no part).
   bool operator<(const PtMaterialDesc& other) const;
-};
-
-struct PtRay {
-  Point3 origin;
-  float nearDistance = 0.0f;
-  Point3 direction;  // unit length
-  float farDistance = kPtFar;
-};
-
-// One path vertex.
-struct PtHit {
-  bool hit = false;
-  Point3 position;
-  Point3 normal{0.0f, 0.0f, 1.0f};  // facing the ray's origin
-  Point3 albedo;
-  Point3 diffuseColour;
-  Point3 f0;
-  float metalness = 0.0f;
-  float roughness = 0.0f;
-  float alpha = 0.0f;         // roughness^2
-  float alphaSquared = 0.0f;  // roughness^4
-  Point3 emission;
-  int bounceIndex = 0;
-  float firstHitRoughness = 0.0f;
-  bool diffuseLobe = false;
-  bool firstBounceDiffuse = true;
-  bool mirror = false;
 };
 
 // A light the tracer samples at every vertex of its cells.
@@ -157,13 +115,10 @@ class PtPsLight : public PtLight {
   Point3 Evaluate(const PtTracer& tracer, const PtRay& ray, const PtHit& hit) const override;
 
  private:
-  PtEmitter emitter_;
-  float inverseRangeSquared_ = 0.0f;  // 1 / range^2, range in metres
+  PtLocalLight light_;
+  Point3 colour_;
+  bool shadows_ = false;
 };
-
-// The windowed distance falloff of the local lights: `distance` in inches, the inverse
-// squared range in metres.
-float PtWindowedFalloff(float distance, float inverseRangeSquared);
 
 // Triangles of one geometry with one material, in an Embree scene of their own.
 struct PtMesh {
@@ -205,18 +160,8 @@ struct PtInstance {
 };
 
 // The six environment faces (+X, -X, +Y, -Y, +Z, -Z): the colour seen in a unit direction,
-// nearest texel.
+// nearest texel (the kernel's `PtSampleEnvironment` over the faces' pixels).
 Float4 SampleEnvironmentCube(const std::array<PtImage, 6>& faces, const Point3& direction);
-
-// Fills the scene with the design (terrain and objects) during `PtScene::Build`; the scene
-// library installs one. False when the progress reported a cancel.
-class PtSceneContent {
- public:
-  virtual ~PtSceneContent();
-  virtual bool AddContent(PtScene& scene, RenderProgress* progress) = 0;
-};
-void SetPtSceneContent(PtSceneContent* content);
-PtSceneContent* GetPtSceneContent();
 
 class PtScene {
  public:
@@ -226,7 +171,8 @@ class PtScene {
   PtScene& operator=(const PtScene&) = delete;
 
   // Fills the scene from the design: the white image 0, the Embree device and scene, the
-  // environment faces, the design's content, the light grid and the commit. False when
+  // environment faces, what each registered `PtSceneSource` adds, the light grid and the
+  // commit. False when
   // cancelled (the scene stays uncommitted).
   bool Build(RenderProgress* progress);
   // The Embree device and top-level scene alone (tests that add meshes by hand; Build does
@@ -252,9 +198,6 @@ class PtScene {
   void Intersect(PtRay& ray, PtHit& hit) const;
   // True when something of `mask` lies between origin and distance.
   bool Occluded(const Point3& origin, const Point3& direction, float distance, uint32_t mask) const;
-  // The material of a hit as the integrator reads it.
-  static void FillHit(PtHit& hit, const Point3& direction, const Point3& position,
-                      const Point3& normal, const Point3& albedo, const Point3& pbr);
 
   // Bins the lights into 360-inch ground cells.
   void BuildLightGrid();
@@ -287,8 +230,5 @@ class PtScene {
   std::vector<std::unique_ptr<PtInstance>> instances_;
   std::map<CacheKey, int> meshCache_;
 };
-
-// Cell size of the light grid, inches.
-inline constexpr float kPtLightCell = 360.0f;
 
 }  // namespace caldrix

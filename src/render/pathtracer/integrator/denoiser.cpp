@@ -1,4 +1,4 @@
-#include "render/pathtracer/denoiser.h"
+#include "render/pathtracer/integrator/denoiser.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,464 @@
+#include "app/appwin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/aboutbox.h"
+#include "app/app.h"
+#include "app/appwinids.h"
+#include "app/companionprograms.h"
+#include "app/devtools/framerecorderhost.h"
+#include "app/devtools/uitestrecorder.h"
+#include "app/filecommands.h"
+#include "app/introdlg.h"
+#include "app/palettepages.h"
+#include "app/renderappdevice.h"
+#include "foundation/log.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "materials/matlistdlg.h"
+#include "objects/cmd.h"
+#include "objects/undolist.h"
+#include "panels/grsettings.h"
+#include "panels/photoprogramsettings.h"
+#include "panels/showhidedlg.h"
+#include "persist/appservices.h"
+#include "persist/filedialogs.h"
+#include "persist/installation.h"
+#include "persist/nativepath.h"
+#include "persist/opendocument.h"
+#include "persist/recentfiles.h"
+#include "persist/settings.h"
+#include "persist/startupoptions.h"
+#include "platform/application.h"
+#include "platform/folders.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "render/device/device.h"
+#include "render/framerender.h"
+#include "scene/commands/editcommands.h"
+#include "scene/designfile.h"
+#include "scene/scene.h"
+#include "ui/helpbar.h"
+#include "ui/layercommands.h"
+#include "ui/maintools.h"
+#include "ui/tabbar.h"
+#include "ui/toolbar.h"
+#include "view/editviewsdlg.h"
+#include "view/fovdlg.h"
+#include "view/navwheel.h"
+#include "view/snap/snapsettings.h"
+#include "view/tools/setrulerorigincmd.h"
+#include "view/tools/tool.h"
+#include "view/tools/toolmgr.h"
+#include "view/view.h"
+#include "view/viewport.h"
+
+namespace caldrix {
+
+using namespace detail::appwin;
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+void AppWin::BuildHandlers() {
+  for (const CommandInfo& info : commands_.commands()) {
+    if (info.Tool < 0) continue;
+    const bool transform = std::find(std::begin(kTransformCommands), std::end(kTransformCommands),
+                                     info.Command) != std::end(kTransformCommands);
+    const int tool = info.Tool;
+    const int arg = transform ? 1 : 0;
+    if (info.Command == kOrbitCommand) {
+      // Orbiting belongs to the perspective view.
+      handlers_[info.Command] = [this, tool] {
+        if (!HasView() || view().ViewKind() == View::kPerspective) SetToolFromCommand(tool, 0);
+      };
+    } else if (info.Command == kZoomRectCommand) {
+      handlers_[info.Command] = [this, tool] {
+        if (HasView() && view().ViewKind() != View::kPerspective) SetToolFromCommand(tool, 0);
+      };
+    } else {
+      handlers_[info.Command] = [this, tool, arg] { SetToolFromCommand(tool, arg); };
+    }
+  }
+  handlers_[kRulerOriginCommand] = [this] { SetToolFromCommand(kRulerOriginTool, 0); };
+  handlers_[SetRulerOriginCmd::kResetStringId] = [this] { ResetRulerOrigin(); };
+  handlers_[SnapSettings::kCommandId] = [this] {
+    if (SnapSettings::Run()) UpdateUI();
+  };
+  for (int id : kSceneCommands) {
+    handlers_[id] = [this, id] {
+      if (!app_.session().RunCommand(id))
+        LogMessageOnce(StringPrintf("Command %d: not in this build", id));
+    };
+  }
+  for (int id : {layercmd::kEditLayers, layercmd::kHideLayer, layercmd::kLockLayer,
+                 layercmd::kSelectLayerObjects, layercmd::kMoveToCurrentLayer,
+                 layercmd::kBlockInactiveLayers}) {
+    handlers_[id] = [this, id] {
+      if (app_.session().RunCommand(id)) UpdateUI();
+    };
+  }
+  handlers_[1073] = [this] { OnMirrorDesign(); };
+  handlers_[kRecordUiTestCommand] = [this] { StartUIRecording(*recorderHost_); };
+  handlers_[kPlayUiTestCommand] = [this] { StartUIPlayback(*recorderHost_); };
+  for (int id : {App::kUndoCommand, App::kRedoCommand})
+    handlers_[id] = [this, id] { app_.OnCommand(id); };
+  for (int id : {View::kCommandPlan, View::kCommandTopDown, View::kCommandPerspective})
+    handlers_[id] = [this, id] { ViewCommand(id); };
+  for (int id : kEmptyCommands) handlers_[id] = [] {};
+  for (int id : kPalettePageCommands) handlers_[id] = [this, id] { SelectPalettePage(id); };
+  // The settings dialogs; what they changed shows once they close with OK.
+  handlers_[kProgramSettingsCommand] = [this] {
+    if (!RunPhotoProgramSettings()) return;
+    UpdateUI();
+    // The panel's lengths follow the units that may have changed.
+    if (propPanel_) propPanel_->Refresh();
+  };
+  handlers_[kGraphicsSettingsCommand] = [this] {
+    if (RunGrSettings(this)) UpdateUI();
+  };
+  // The materials list of the design: its price list changes only on "Použít".
+  handlers_[MatListDlg::kCommandId] = [this] {
+    ProgramSession& session = app_.session();
+    if (RunMaterialListDialog(session.scene(), session.settings(), session.design().priceList)) {
+      GetCmdServices().NoteChange();
+      UpdateUI();
+    }
+  };
+  availability_.Provide(MatListDlg::kCommandId);
+  handlers_[kShowHideCommand] = [this] {
+    if (RunShowHideDlg(app_.session().scene())) UpdateUI();
+  };
+  handlers_[kFieldOfViewCommand] = [] { FovDlg::Run(); };
+  handlers_[kSavedViewsCommand] = [this] {
+    if (HasView()) EditViewsDlg::Run(view(), this);
+  };
+  handlers_[kViewImageCommand] = [this] { SaveViewImageToFile(); };
+  handlers_[kHelpCommand] = [this] { ShowHelp(); };
+  handlers_[App::kWelcomeCommand] = [this] { RunWelcome(); };
+  handlers_[kCheckUpdatesCommand] = [this] {
+    if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
+    if (parts_.checkForUpdates)
+      parts_.checkForUpdates(false);
+    else
+      LogMessageOnce("Update check: not in this build");
+  };
+  handlers_[kExitCommand] = [this] { PostClose(); };
+  for (int k = 0; k < RecentFileList::kSize; ++k) {
+    handlers_[kFirstRecentFile + k] = [this, k] {
+      const std::string path = GetRecentFileList().GetRecentFileName(k);
+      if (path.empty()) return;
+      // After the save question, with the import notice; a file that cannot be read is
+      // reported and stays in the list.
+      app_.OpenDocumentFile(path);
+      UpdateUI();
+    };
+  }
+  handlers_[kZoomToSelectionCommand] = [this] {
+    if (!HasView()) return;
+    if (view().ViewKind() == View::kNoKind) view().SetViewKind(View::kPerspective, false);
+    Scene& scene = app_.session().scene();
+    if (scene.TerrainObject()) view().ZoomToBox(scene.GetSelectionBounds());
+  };
+  BuildFileHandlers();
+  BuildViewHandlers();
+  BuildHelpHandlers();
+}
+
+void AppWin::BuildFileHandlers() {
+  const auto file = [this](bool (*command)(DesignFile&)) {
+    return [this, command] {
+      command(app_.session().design());
+      UpdateUI();
+    };
+  };
+  handlers_[kNewCommand] = file(&NewDesignCommand);
+  handlers_[kOpenCommand] = file(&OpenDesignCommand);
+  handlers_[kOpenSampleCommand] = file(&OpenSampleCommand);
+  handlers_[kSaveCommand] = file(&SaveCommand);
+  handlers_[kSaveAsCommand] = file(&SaveAsCommand);
+  handlers_[kArchiveCommand] = file(&ArchiveCommand);
+}
+
+void AppWin::ToggleProfileSetting(bool& setting, std::string_view key) {
+  setting = !setting;
+  if (platform::Profile* profile = GetAppProfile())
+    profile->WriteInt(kProfileSection, key, setting ? 1 : 0);
+}
+
+void AppWin::BuildViewHandlers() {
+  // Design settings: flipped in memory, saved with the design; no undo step.
+  const auto design = [this](bool Settings::*field) {
+    return [this, field] {
+      if (Settings* settings = Settings::Global()) settings->*field = !(settings->*field);
+      UpdateUI();
+    };
+  };
+  handlers_[kAngleSnapCommand] = design(&Settings::AngleSnap);
+  handlers_[kAutoDimCommand] = design(&Settings::AutoDim);
+  handlers_[kGridCommand] = design(&Settings::ShowGrid);
+  handlers_[kSnapCommand] = [this] {
+    Scene& scene = app_.session().scene();
+    scene.SetSnapEnabled(!scene.GetSnapEnabled());
+    UpdateUI();
+  };
+  handlers_[kRulersCommand] = [this] {
+    if (Settings* settings = Settings::Global())
+      ToggleProfileSetting(settings->ShowRulers, "ShowRulers");
+    UpdateUI();
+  };
+  handlers_[kHelpbarCommand] = [this] {
+    Settings* settings = Settings::Global();
+    if (!settings) return;
+    ToggleProfileSetting(settings->ShowHelpbar, "ShowHelpbar");
+    // The layout shows or hides the bar and gives its height to the view.
+    LayoutPanels();
+    UpdateUI();
+  };
+  handlers_[kToolLabelsCommand] = [this] {
+    Settings* settings = Settings::Global();
+    if (!settings) return;
+    ToggleProfileSetting(settings->ShowToolLabels, "ShowToolLabels");
+    RebuildToolbars();
+  };
+  for (int p = 0; p < kNavWheelPositions; ++p) {
+    handlers_[kFirstNavWheelCommand + p] = [this, p] {
+      Settings* settings = Settings::Global();
+      if (!settings) return;
+      settings->NavWheelPos = p;
+      if (platform::Profile* profile = GetAppProfile())
+        profile->WriteInt(kProfileSection, "NavWheelPos", p);
+      UpdateUI();
+    };
+  }
+  handlers_[kPauseCommand] = [this] { ToggleAnimationPause(); };
+  handlers_[kNightCommand] = [this] {
+    if (Settings* settings = Settings::Global())
+      settings->PhotoTimeOfDay = settings->PhotoTimeOfDay == 1 ? 0 : 1;
+    UpdateUI();
+  };
+}
+
+void AppWin::BuildHelpHandlers() {
+  handlers_[kAboutCommand] = [] {
+    const RenderDevice* device = caldrix::Device();
+    AboutBox::Run(AboutBoxLines(device ? device->adapterText : std::string()));
+  };
+  handlers_[kNotSupportedCommand] = [] {
+    ShowMessageById(kNotInThisBuildText, MessageKind::kInformation);
+  };
+  handlers_[kSupportCommand] = [this] {
+    if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
+    StartSupportProgram();
+  };
+  handlers_[kCompanyPageCommand] = [this] {
+    if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
+    // The window stays as it is: the browser comes up over it.
+    OpenConfiguredPage(GetInstallation().CompanyWebsite, kNoSupportPageText);
+  };
+  handlers_[kTutorialsCommand] = [this] {
+    if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
+    OpenConfiguredPage(GetInstallation().TutorialsWebsite, kNoTutorialsPageText);
+  };
+}
+
+void AppWin::StartSupportProgram() {
+  const std::string& program = GetInstallation().SupportExe;
+  if (program.empty()) {
+    ShowMessageById(kSupportContactText, MessageKind::kInformation);
+    return;
+  }
+  const std::optional<std::filesystem::path> folder = platform::ProgramFolder();
+  if (!folder) return;
+  // The program the installation names, started as it is (the desktop opens only web pages
+  // and the help). A failed start is not reported: the user sees nothing come up.
+  platform::Process support;
+  if (!support.Start(*folder / program, {}, {}))
+    LogMessage("The support program %s could not be started: %s", program.c_str(),
+               support.errorText().c_str());
+}
+
+void AppWin::ToggleAnimationPause() {
+  const bool walkthrough = IsWalkthroughRunning();
+  if (app_.animationPauseCount() > 0) {
+    app_.LowerAnimationPause();
+    if (app_.animationPauseCount() == 0 && walkthrough) UnmuteAll();
+  } else {
+    app_.RaiseAnimationPause();
+    if (app_.animationPauseCount() == 1 && walkthrough) MuteAll();
+  }
+  UpdatePauseButton();
+  UpdateUI();
+}
+
+void AppWin::RebuildToolbars() {
+  const int page = mainTools_ && mainTools_->currentPage >= 0 ? mainTools_->currentPage : 0;
+  const int viewTab = viewTabs_ && viewTabs_->current >= 0 &&
+                              viewTabs_->current < static_cast<int>(viewTabs_->tabs.size())
+                          ? viewTabs_->tabs[static_cast<size_t>(viewTabs_->current)].id
+                          : View::kCommandPlan;
+  // The old bars go once the new ones are in place.
+  std::unique_ptr<MainTools> oldPalette = std::move(mainTools_);
+  std::unique_ptr<Toolbar> oldEdit = std::move(editToolbar_);
+  std::unique_ptr<Tabbar> oldPaletteTabs = std::move(paletteTabs_);
+  std::unique_ptr<Tabbar> oldViewTabs = std::move(viewTabs_);
+  std::unique_ptr<PerspToolbar> oldPersp = std::move(perspToolbar_);
+  for (platform::Wnd* old :
+       std::initializer_list<platform::Wnd*>{oldPalette.get(), oldEdit.get(), oldPaletteTabs.get(),
+                                             oldViewTabs.get(), oldPersp.get()}) {
+    if (old) old->Show(false);
+  }
+  CreateBars();
+  SelectPalettePage(kPalettePageCommands[static_cast<size_t>(page)]);
+  if (viewTabs_) viewTabs_->SelectTab(viewTab);
+  LayoutPanels();
+  UpdateUI();
+  oldPalette.reset();
+  oldEdit.reset();
+  oldPaletteTabs.reset();
+  oldViewTabs.reset();
+  oldPersp.reset();
+  if (propPanel_) {
+    propPanel_->Refresh();
+    propPanel_->Window().Update();
+  }
+}
+
+void AppWin::SaveViewImageToFile() {
+  if (!HasView()) return;
+  std::string path;
+  if (!ShowSaveImageDialog(path, kScreenshotFolder) || path.empty()) return;
+  // The longer side gets the full size, the other one the view's aspect of it.
+  const float aspect = std::max(view().CurrentRecord().pass.aspect, 1e-3f);
+  int width = kViewImageSide;
+  int height = kViewImageSide;
+  if (aspect >= 1.0f) {
+    height = std::max(static_cast<int>(std::lround(kViewImageSide / aspect)), 1);
+  } else {
+    width = std::max(static_cast<int>(std::lround(kViewImageSide * aspect)), 1);
+  }
+  if (!view().SaveViewImage(path, width, height)) return;
+  const DesktopHandlers desktop = GetDesktopHandlers();
+  if (const auto native = NativeFromPortable(path); native && desktop.openFile)
+    desktop.openFile(native->string());
+}
+
+void AppWin::ProvideCommand(int id, std::function<void()> handler) {
+  handlers_[id] = std::move(handler);
+  ProvideCommand(id);
+}
+
+void AppWin::DrawViewNow() {
+  if (HasView()) view().Draw();
+}
+
+void AppWin::ProvideCommand(int id) {
+  availability_.Provide(id);
+  // The refresh leaves items it has no rule for as they are: the grayed item comes back here.
+  for (platform::Menu* menu : {&menuBar_, &pointEditMenu_}) menu->Enable(id, true);
+  if (mainTools_) mainTools_->SetButtonState(id, 0);
+}
+
+bool AppWin::DispatchCommand(int id) {
+  lastCommand_ = id;
+  if (!availability_.IsAvailable(id)) return true;
+  if (const auto found = handlers_.find(id); found != handlers_.end()) {
+    found->second();
+    return true;
+  }
+  if (id >= kFirstMoveToLayer && id < kFirstMoveToLayer + 1000) {
+    // The submenu's items name layers by their place in the list the last refresh made.
+    if (RunLayerCommand(app_.session().scene(), id, layerMenuIds_)) UpdateUI();
+    return true;
+  }
+  if (id >= CommandTable::kFirstSelectType && id <= CommandTable::kLastSelectType) {
+    const int type = commands_.SelectTypeOf(id);
+    if (type != 0 && !app_.session().scene().SubObjectMode())
+      SelectByType(app_.session().scene(), type);
+    return true;
+  }
+  LogMessageOnce(StringPrintf("Command %d: not in this build", id));
+  return false;
+}
+
+void AppWin::ResetRulerOrigin() {
+  Settings* settings = GetSettings();
+  if (!settings || !HasView()) return;
+  // The terrain corner; until the terrain exists, the drawing extent stands for the lot.
+  float width = 0.0f;
+  float depth = 0.0f;
+  view().GetDrawingExtent(width, depth);
+  auto command = std::make_unique<SetRulerOriginCmd>(*settings, SetRulerOriginCmd::kResetStringId,
+                                                     Point3{}, depth);
+  if (!command->unchanged()) app_.ExecuteCommand(std::move(command));
+}
+
+void AppWin::SetToolFromCommand(int tool, int arg) {
+  if (ToolMgr* manager = toolMgr()) manager->SetTool(tool, arg);
+}
+
+void AppWin::ViewCommand(int id) {
+  if (!HasView()) return;
+  view().RunCommand(id);
+  if (id != View::kCommandPerspective) {
+    ToolMgr* manager = toolMgr();
+    if (manager && manager->currentIndex() == kOrbitTool) manager->SetTool(kSelectMoveTool, 0);
+  }
+}
+
+bool AppWin::PreTranslateKey(platform::Wnd* target, const platform::KeyEvent& key) {
+  if (!HasView()) return false;
+  // Menus and accelerators are off during the walkthrough.
+  if (app_.session().scene().walkthrough) return false;
+  // Letters type into edit fields: the accelerators act only in the viewport.
+  if (!target || target != static_cast<platform::Wnd*>(view().ownViewport())) return false;
+  const std::optional<int> command = accelerators_.Translate(key);
+  if (!command) return false;
+  DispatchCommand(*command);
+  return true;
+}
+
+void AppWin::RunWelcome() {
+  if (!parts_.showWelcome) {
+    LogMessageOnce("Welcome screen: not in this build");
+    return;
+  }
+  DesignFile& design = app_.session().design();
+  WelcomeActions actions;
+  actions.newDesign = [&design] { return NewDesignCommand(design); };
+  actions.open = [&design] { return OpenDesignCommand(design); };
+  actions.openSample = [&design] { return OpenSampleCommand(design); };
+  // The picture import wizard reports no cancel: once it ran the loop ends. Until the
+  // wizard is in this build the choice says so and the screen comes again.
+  actions.wizard = [this] {
+    if (!availability_.IsAvailable(kPictureWizardCommand)) {
+      ShowMessageById(kNotInThisBuildText, MessageKind::kInformation);
+      return false;
+    }
+    DispatchCommand(kPictureWizardCommand);
+    return true;
+  };
+  actions.openRecent = [&design](int position) {
+    const std::string path = GetRecentFileList().GetRecentFileName(position);
+    if (path.empty() || !design.QuerySaveChanges(kSaveChangesQuestion)) return false;
+    design.OpenDesign(path, true, true);
+    return true;
+  };
+  RunWelcomeLoop(parts_.showWelcome, actions);
+  UpdateUI();
+  Update();
+}
+
+void AppWin::ShowHelp() {
+  Scene& scene = app_.session().scene();
+  if (scene.walkthrough) return;
+  scene.ShowContextHelp();
+}
+
+}  // namespace caldrix
