@@ -224,6 +224,9 @@ struct Entry {
   const char* category;
   const char* displayName;
   Maker make;
+  // Where the lamp's light sits: an emitter part "light_1" found by the lights by its name.
+  // A negative height: no light.
+  Point3 light{0, -1, 0};
 };
 
 const std::vector<Entry>& Catalogue() {
@@ -333,20 +336,34 @@ const std::vector<Entry>& Catalogue() {
       {"umbrella_round", "Slunečníky", "Kulatý slunečník", [](Shapes& s) { Umbrella(s, false); }},
       {"umbrella_square", "Slunečníky", "Čtvercový slunečník",
        [](Shapes& s) { Umbrella(s, true); }},
-      {"lamp_post", "Osvětlení", "Sloupková lampa", [](Shapes& s) { LampPost(s, 84, false); }},
-      {"lamp_lantern", "Osvětlení", "Lucerna na sloupku", [](Shapes& s) { LampPost(s, 72, true); }},
-      {"lamp_bollard", "Osvětlení", "Nízké svítidlo",
+      {"lamp_post",
+       "Osvětlení",
+       "Sloupková lampa",
+       [](Shapes& s) { LampPost(s, 84, false); },
+       {0, 78, 0}},
+      {"lamp_lantern",
+       "Osvětlení",
+       "Lucerna na sloupku",
+       [](Shapes& s) { LampPost(s, 72, true); },
+       {0, 66, 0}},
+      {"lamp_bollard",
+       "Osvětlení",
+       "Nízké svítidlo",
        [](Shapes& s) {
          s.Cylinder(kSteel, 0, 0, 0, 24, 3, 3, 24);
          s.Cylinder(kLampGlow, 0, 24, 0, 4, 2.8f, 2.8f, 24);
          s.Cylinder(kSteel, 0, 28, 0, 1, 3.5f, 3.5f, 24);
-       }},
-      {"lamp_globe", "Osvětlení", "Kulové svítidlo",
+       },
+       {0, 26, 0}},
+      {"lamp_globe",
+       "Osvětlení",
+       "Kulové svítidlo",
        [](Shapes& s) {
          s.Cylinder(kConcrete, 0, 0, 0, 2, 8, 8, 24);
          s.Cylinder(kLampGlow, 0, 2, 0, 8, 6, 8, 24);
          s.Cylinder(kLampGlow, 0, 10, 0, 8, 8, 1, 24);
-       }},
+       },
+       {0, 10, 0}},
       {"rock_small", "Kameny", "Malý kámen", [](Shapes& s) { s.Rock(kGranite, 9, 5, 7, 0.4f); }},
       {"rock_medium", "Kameny", "Střední kámen",
        [](Shapes& s) { s.Rock(kSandstone, 18, 11, 14, 1.1f); }},
@@ -359,7 +376,7 @@ const std::vector<Entry>& Catalogue() {
 }
 
 // Builds the three levels under one root and writes the file.
-bool WriteModel(const std::string& path, const Maker& make) {
+bool WriteModel(const std::string& path, const Maker& make, const Point3& light) {
   Model model(path);
   auto root = std::make_unique<ModelPart>("", &model);
   const uint32_t bits[3] = {kPartLod0, kPartLod1, kPartLod2};
@@ -370,6 +387,11 @@ bool WriteModel(const std::string& path, const Maker& make) {
     make(shapes);
     shapes.Emit(*part);
     root->AddChild(std::move(part));
+  }
+  if (light.y >= 0) {
+    auto emitter = std::make_unique<ModelPart>("light_1", &model);
+    emitter->local.TranslateXYZ(light.x, light.y, light.z);
+    root->AddChild(std::move(emitter));
   }
   model.SetRootPart(std::move(root));
   return model.SaveToFile(path, nullptr);
@@ -421,7 +443,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> inf = {"Filename\tCategory\tDisplayName"};
   for (const Entry& entry : Catalogue()) {
     const std::string path = std::string("data\\accessory\\garden\\") + entry.file + ".cxm";
-    if (!WriteModel(path, entry.make)) {
+    if (!WriteModel(path, entry.make, entry.light)) {
       std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
       ++failures;
     }
