@@ -150,6 +150,14 @@ void Model::Draw(Object* object) {
   root_->Draw(object);
 }
 
+void Model::DrawSorted(Object* object) {
+  if (!root_) return;
+  if (lodSet_) lodSet_->PrepareDraw(CurrentLodPass());
+  RefreshTransforms();
+  root_->DrawSorted(object);
+  if (lodSet_) lodSet_->Restore();
+}
+
 void Model::Pick(PickRecord& record, Object* object) {
   RefreshTransforms();
   if (!root_ || (record.hit && (record.flags & PickRecord::kFirstHit))) return;

@@ -73,6 +73,9 @@ class Model final : public Resource, public ModelSource {
   // Queues the visible meshes in the current pass (through the level-of-detail set when the
   // model has one).
   void Draw(Object* object);
+  // Queues the visible drawable meshes, each sorted by its material's rule (the levels of
+  // detail chosen for the pass, as in Draw).
+  void DrawSorted(Object* object);
   void Pick(PickRecord& record, Object* object);
   ModelPart* FindParent(const ModelPart* part);
   // The data path of the model or of its source ("|" and "*" suffixes cut).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/math/pickrecord.h"
+#include "foundation/math/screenrect.h"
 #include "models/modellodset.h"
 #include "models/modeltest.h"
 
@@ -74,6 +75,29 @@ TEST_F(ModelTest, PicksHitVisibleMeshesOnly) {
   model.Pick(again, nullptr);
   ASSERT_TRUE(again.hit);
   EXPECT_NEAR(again.hitPoint.y, 10.0f, 1e-4f);
+}
+
+TEST_F(ModelTest, PlanBoundsAreCachedPerPass) {
+  Model model("m");
+  BuildSource(model);
+  ScreenView view;
+  view.viewRect = {0, 0, 200, 100};
+  view.viewProjection.ScaleXYZ(0.05f, 0.05f, 0.05f);
+  const Box2 first = model.GetPlanBounds(view, 7, 1.0f);
+  ASSERT_FALSE(first.IsEmpty());
+  // Another view under the same pass number: the cached rectangle.
+  ScreenView other = view;
+  other.viewProjection.ScaleXYZ(2, 2, 2);
+  const Box2 cached = model.GetPlanBounds(other, 7, 1.0f);
+  EXPECT_EQ(cached.minX, first.minX);
+  EXPECT_EQ(cached.maxY, first.maxY);
+  // A new pass: made again, wider; grown by 4 pixels times the scale on every side.
+  const Box2 wider = model.GetPlanBounds(other, 8, 2.0f);
+  EXPECT_GT(wider.maxX - wider.minX, first.maxX - first.minX);
+  Model empty("e");
+  empty.Clear();
+  EXPECT_TRUE(empty.GetPlanBounds(view, 9, 1.0f).IsEmpty());
+  EXPECT_EQ(empty.GetPlanBounds(view, 9, 1.0f).minX, 9999999.0f);
 }
 
 class ModelLodTest : public ModelTest {
