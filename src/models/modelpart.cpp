@@ -7,6 +7,7 @@
 #include "foundation/math/screenrect.h"
 #include "foundation/text/textutils.h"
 #include "materials/material.h"
+#include "materials/materialusage.h"
 #include "models/model.h"
 #include "platform/text.h"
 #include "render/shaders/meshdraw.h"
@@ -407,6 +408,24 @@ void ModelPart::CollectMeshInstances(std::vector<MeshInstance>& out, PartFilter 
   if (!Passes(*this, filter)) return;
   for (auto& child : children_) child->CollectMeshInstances(out, filter);
   for (auto& mesh : meshes_) out.push_back({this, mesh.get(), world});
+}
+
+void ModelPart::CollectMaterialUsage(std::vector<MaterialUsageType>& usage,
+                                     const Matrix& parentWorld) {
+  if (!IsVisible()) return;
+  Matrix placed = local;
+  placed.Multiply(parentWorld);
+  std::vector<float> positions;
+  for (const auto& mesh : meshes_) {
+    if (!mesh->GetMaterial()) continue;
+    const MeshGeometry& geometry = mesh->Geometry();
+    positions.clear();
+    for (const MeshVertex& v : geometry.vertices)
+      positions.insert(positions.end(), {v.position.x, v.position.y, v.position.z});
+    Material::AddToUsageList(*mesh->GetMaterial(), positions.data(), geometry.indices.data(),
+                             mesh->IndexCount(), usage, &placed);
+  }
+  for (auto& child : children_) child->CollectMaterialUsage(usage, placed);
 }
 
 const Matrix* ModelPart::BonePalette() const {

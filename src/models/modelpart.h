@@ -18,6 +18,7 @@ class Model;
 class Object;
 class PersistStream;
 class PickRecord;
+struct MaterialUsageType;
 struct ScreenView;
 
 // Part flags.
@@ -130,6 +131,9 @@ class ModelPart final : public ModelPartSink {
   void CollectMeshes(std::vector<Mesh*>& out, bool recursive, PartFilter filter);
   // Children's entries before the part's own.
   void CollectMeshInstances(std::vector<MeshInstance>& out, PartFilter filter);
+  // Adds the surfaces of the visible parts' meshes to a materials list, each placed by its
+  // part's local matrix times `parentWorld`.
+  void CollectMaterialUsage(std::vector<MaterialUsageType>& usage, const Matrix& parentWorld);
 
   // ---- Recursive passes (hidden parts refused with their subtrees) ----
   void Draw(Object* object);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "materials/materialusage.h"
 #include "models/model.h"
 #include "models/modeltest.h"
 
@@ -114,6 +115,20 @@ TEST_F(ModelPartTest, ClearLodMarksLeavesOneVisibleUnnamedChild) {
   EXPECT_TRUE(root->Children()[0]->IsVisible());
   EXPECT_TRUE(root->Children()[0]->name.empty());
   EXPECT_FALSE(root->Children()[0]->HasLodBit());
+}
+
+TEST_F(ModelPartTest, MaterialUsageCountsVisiblePartsPlacedByTheirMatrices) {
+  Model model("m");
+  auto root = Part("", &model);
+  ModelPart& big = root->AddChild(Part("big", &model));
+  big.local.ScaleXYZ(2, 1, 3);
+  big.AddMesh(Quad(NamedMaterial("a")));
+  root->AddChild(Part("fx_hidden", &model)).AddMesh(Quad(NamedMaterial("b")));
+  std::vector<MaterialUsageType> usage(1);
+  usage[0].measureKind = kUsageAllArea;
+  root->CollectMaterialUsage(usage, Matrix::Identity);
+  ASSERT_EQ(usage[0].sums.size(), 1u);
+  EXPECT_FLOAT_EQ(usage[0].sums[0].area, 6.0f);
 }
 
 TEST_F(ModelPartTest, BonePaletteHasOneMoreEntryThanBones) {
