@@ -33,6 +33,9 @@ constexpr size_t kPartRecordSize = 340;
 constexpr size_t kMinMeshRecordSize = 16;
 // Old files nest a few levels; anything deeper is damage, and would exhaust the stack.
 constexpr int kMaxPartDepth = 100;
+// What linked placeholders of old files may add by copying (far above any real model).
+constexpr int64_t kMaxResolvedParts = 1 << 16;
+constexpr int64_t kMaxResolvedVertices = 1 << 24;
 
 constexpr uint32_t kRecordLinked = 0x20;
 constexpr uint32_t kRecordBoneOffset = 0x40;
@@ -261,17 +264,31 @@ void Model::ResolveLinkedParts() {
   if (!root_) return;
   std::vector<ModelPart*> parts{root_.get()};
   root_->CollectParts(parts);
+  // Copies can hold earlier copies, so a crafted file could grow without end: the copies
+  // stop once they would pass what any real model holds.
+  int64_t partsLeft = kMaxResolvedParts - root_->CountParts();
+  int64_t verticesLeft = kMaxResolvedVertices - root_->CountVertices();
+  bool warned = false;
   for (ModelPart* part : parts) {
     if (!(part->flags & kPartLinked)) continue;
+    part->flags &= ~kPartLinked;
     for (ModelPart* candidate : parts) {
       if (candidate == part || (candidate->flags & kPartLinked)) continue;
       if (!platform::EqualsNoCase(candidate->name, part->name)) continue;
-      // A part cannot take a copy of one of its own ancestors' subtrees that holds it.
+      // A part cannot take a copy of a subtree that holds it.
       if (candidate->FindParent(part)) break;
+      const int64_t partCost = candidate->CountParts();
+      const int64_t vertexCost = candidate->CountVertices();
+      if (partCost > partsLeft || vertexCost > verticesLeft) {
+        if (!warned) LogWarning("Model %s: linked parts left empty (too large)", name().c_str());
+        warned = true;
+        break;
+      }
+      partsLeft -= partCost;
+      verticesLeft -= vertexCost;
       part->DeepCopyFrom(*candidate);
       break;
     }
-    part->flags &= ~kPartLinked;
   }
   MarkDirty();
 }

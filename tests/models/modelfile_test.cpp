@@ -105,6 +105,24 @@ TEST_F(ModelFileTest, LinkedPlaceholdersOfVersion104AreFilledButNotOf106) {
   EXPECT_NE(newer.Root()->Children()[1]->flags & kPartLinked, 0u);
 }
 
+// Each level holds two placeholders of the level below: copied naively, 24 levels would make
+// 2^25 parts. The copies stop at a size no real model reaches.
+TEST_F(ModelFileTest, LinkedPlaceholdersCannotGrowWithoutEnd) {
+  const int levels = 24;
+  test::Bytes file;
+  file.Header(104).PartRecord(104, "", 0, levels + 1);
+  file.PartRecord(104, "gate0", 1, 0).LegacyQuad("oak");
+  for (int level = 1; level <= levels; ++level) {
+    file.PartRecord(104, "gate" + std::to_string(level), 0, 2);
+    for (int copy = 0; copy < 2; ++copy)
+      file.PartRecord(104, "gate" + std::to_string(level - 1), 0, 0, 0x20);
+  }
+  Model model("chain.cxm");
+  ASSERT_TRUE(ReadModelBytes(model, file.data));
+  EXPECT_LE(model.Root()->CountParts(), 70000);
+  EXPECT_GT(model.Root()->CountParts(), 30000);
+}
+
 TEST_F(ModelFileTest, MirroredPartsReadWithReversedWinding) {
   Matrix mirror;
   mirror.ScaleXYZ(-1, 1, 1);
