@@ -71,8 +71,17 @@ void BuildGrid(Model& model, int cells) {
   model.SetRootPart(std::move(root));
 }
 
+// The model file in the temporary folder, removed when the run ends.
+struct TempFile {
+  std::filesystem::path path;
+  ~TempFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+};
+
 const std::filesystem::path& BigModelFile() {
-  static const std::filesystem::path file = [] {
+  static const TempFile file{[] {
     TheLibrary();
     Model model("big");
     BuildGrid(model, 224);  // 224 × 224 × 2 = 100,352 triangles
@@ -83,8 +92,8 @@ const std::filesystem::path& BigModelFile() {
         .write(reinterpret_cast<const char*>(bytes.bytes().data()),
                static_cast<std::streamsize>(bytes.bytes().size()));
     return path;
-  }();
-  return file;
+  }()};
+  return file.path;
 }
 
 std::string ReadAll(const std::filesystem::path& path) {
