@@ -203,6 +203,8 @@ void Model::BuildLodSet() {
   lodSet_->Restore();
 }
 
+// The bounds and world matrices are caches: bringing them up to date leaves the model as it
+// was, so builders that hold the model as const may ask for them.
 Box3 Model::GetBounds() const { return const_cast<Model*>(this)->GetBounds(); }
 
 void Model::CollectMeshes(std::vector<const Mesh*>& out) const {
