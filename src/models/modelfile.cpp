@@ -93,6 +93,15 @@ std::vector<std::string> SplitBoneText(const std::string& bytes) {
   return names;
 }
 
+bool MatrixFinite(const Matrix& m) {
+  for (const auto& row : m.m) {
+    for (float value : row) {
+      if (!std::isfinite(value)) return false;
+    }
+  }
+  return true;
+}
+
 bool VerticesFinite(const Mesh& mesh) {
   for (const MeshVertex& v : mesh.Geometry().vertices) {
     const float values[8] = {v.position.x, v.position.y, v.position.z, v.normal.x,
@@ -129,9 +138,11 @@ bool ModelPart::Read(const Matrix& parentWorld, DataStream& stream, int version,
   if (NameHasPrefix(name, "fx_")) flags &= ~kPartVisible;
 
   std::memcpy(local.m, record.local, sizeof(record.local));
+  if (!MatrixFinite(local)) return Fail("matrix value that is not a number");
   if (record.flags & kRecordBoneOffset) {
     Matrix offset;
     if (!ReadBytes(stream, offset.m, sizeof(offset.m), "bone offset")) return false;
+    if (!MatrixFinite(offset)) return Fail("matrix value that is not a number");
     boneOffset = std::make_unique<Matrix>(offset);
   }
   if (record.boneTextSize > 0) {
@@ -240,6 +251,17 @@ bool Model::ReadStream(DataStream& stream, PersistStream* persist) {
     root_->HideEmptyBoneParts();
   } else if (version < 105) {
     Optimize();
+    // Folding parts into their parents places their meshes by the parts' matrices: values
+    // that overflow there make the model as unusable as a damaged vertex.
+    meshes.clear();
+    root_->CollectMeshes(meshes, true, PartFilter::kAll);
+    for (const Mesh* mesh : meshes) {
+      if (VerticesFinite(*mesh)) continue;
+      LogMessage("Model %s could not be read: vertex that is not a number once placed",
+                 name().c_str());
+      SetRootPart(std::make_unique<ModelPart>("", this));
+      return false;
+    }
   }
   BuildLodSet();
   return true;

@@ -185,6 +185,10 @@ TEST_F(ModelFileTest, DamagedFilesFailTheirRead) {
       {"not-a-number vertex",
        test::Bytes().Header(104).PartRecord(104, "", 1, 0).LegacyQuad("oak", 0.0f, nan).data},
   };
+  Matrix notANumber;
+  notANumber.m[3][1] = nan;
+  cases.push_back({"not-a-number matrix",
+                   test::Bytes().Header(108).PartRecord(108, "", 0, 0, 0, 0, notANumber).data});
   // Parts nested past any real model.
   test::Bytes deep;
   deep.Header(108);
