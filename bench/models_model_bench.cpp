@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "materials/material.h"
 #include "materials/registertypes.h"
 #include "models/model.h"
@@ -168,4 +169,4 @@ BENCHMARK(BM_InstanceDrawItems1000)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }
