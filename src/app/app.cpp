@@ -7,6 +7,7 @@
 #include "app/appdevice.h"
 #include "app/appsky.h"
 #include "app/messagepump.h"
+#include "app/modelloader.h"
 #include "app/recoveryprompt.h"
 #include "app/version.h"
 #include "foundation/check.h"
@@ -138,6 +139,7 @@ bool App::InitInstance(const std::filesystem::path& programFolder) {
     return false;
   }
   running_ = true;
+  InstallModelLoader(*this);
   if (Present(bool(hooks.fillColorTemperatureTable), "Colour temperature table"))
     hooks.fillColorTemperatureTable();
   versionText_ = ProgramVersionLine();

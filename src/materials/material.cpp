@@ -299,11 +299,16 @@ int32_t Material::GetKey() const {
   auto identity = [](const Texture* texture) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(texture));
   };
-  uint32_t sum = static_cast<uint32_t>(static_cast<int32_t>(color.w * 1000000.0f)) +
-                 static_cast<uint32_t>(static_cast<int32_t>(color.z * 100000.0f)) +
-                 static_cast<uint32_t>(static_cast<int32_t>(color.y * 10000.0f)) +
-                 static_cast<uint32_t>(static_cast<int32_t>(color.x * 1000.0f)) +
-                 identity(bumpTex.get()) + identity(colorTex.get()) + static_cast<uint32_t>(shader);
+  // Colours read from files may be any float: values no 32-bit integer holds (and NaN) count
+  // as 0 instead of being converted, which is undefined.
+  auto scaled = [](float value, float scale) {
+    const float x = value * scale;
+    if (!(x > -2147483648.0f && x < 2147483648.0f)) return 0u;
+    return static_cast<uint32_t>(static_cast<int32_t>(x));
+  };
+  uint32_t sum = scaled(color.w, 1000000.0f) + scaled(color.z, 100000.0f) +
+                 scaled(color.y, 10000.0f) + scaled(color.x, 1000.0f) + identity(bumpTex.get()) +
+                 identity(colorTex.get()) + static_cast<uint32_t>(shader);
   if (!noPbrTex) sum += identity(pbrTex.get());
   key = static_cast<int32_t>(sum);
   return key;

@@ -15,6 +15,7 @@
 #include "app/messagepump.h"
 #include "foundation/log.h"
 #include "foundation/math/box3.h"
+#include "models/model.h"
 #include "objects/cmd.h"
 #include "objects/group.h"
 #include "objects/objecttable.h"
@@ -798,10 +799,15 @@ TEST_F(AppTest, ModelInstancesAreNumberedCopiesOfOneSource) {
   ASSERT_EQ(second->name().rfind(key, 0), 0u) << second->name();
   EXPECT_LT(std::stoi(first->name().substr(key.size())),
             std::stoi(second->name().substr(key.size())));
-  // Without the model library the resources are empty, said once.
-  int said = 0;
-  for (const std::string& line : log.Lines()) said += line.find("No model loader") == 0;
-  EXPECT_EQ(said, 1);
+  // The model library reads them: the missing file is replaced by the default model, and
+  // both instances keep the one source alive.
+  auto* model = dynamic_cast<Model*>(first);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->flags & kModelFileRead, 0u);
+  EXPECT_EQ(model->Source(), app->GetModel("data\\models\\bench.cxm"));
+  EXPECT_EQ(model->GetSourcePath(), "data\\models\\bench.cxm");
+  EXPECT_TRUE(log.Contains("Model data\\models\\bench.cxm not found, loading"));
+  EXPECT_FALSE(log.Contains("No model loader"));
   EXPECT_EQ(app->GetModel("DATA\\models\\BENCH.cxm"), app->GetModel("data\\models\\bench.cxm"));
   EXPECT_EQ(app->CreateModel("tmp_model")->name().rfind("tmp_model", 0), 0u);
 }

@@ -98,7 +98,11 @@ class MaterialLibrary : public FileLibrary {
   void PutInf(const std::string& relative, const std::string& text) { Put(relative, text); }
 
   static std::string Source(const std::string& name) {
-    return TempDir::Read(std::string(CALDRIX_SOURCE_DIR) + "/data/default/" + name);
+    // Appended piece by piece: GCC 12 warns falsely about a chain of + on temporaries here.
+    std::string path = CALDRIX_SOURCE_DIR;
+    path += "/data/default/";
+    path += name;
+    return TempDir::Read(path);
   }
 
   std::unique_ptr<SuperFileMgr> files;

@@ -1,0 +1,236 @@
+#include "models/model.h"
+
+#include <cmath>
+#include <utility>
+
+#include "foundation/log.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/rays.h"
+#include "foundation/math/screenrect.h"
+#include "models/modellodset.h"
+#include "persist/datapaths.h"
+#include "persist/datastream.h"
+#include "persist/superfilemgr.h"
+
+namespace caldrix {
+
+Model::Model(std::string_view name) : Resource(name) {}
+
+Model::~Model() {
+  lodSet_.reset();
+  root_.reset();
+  SetSource(nullptr);
+}
+
+void Model::SetSource(Model* source) {
+  if (source) source->AddRef();
+  if (source_) source_->Release();
+  source_ = source;
+}
+
+namespace {
+
+bool ReadModelFile(Model& model, const std::string& path) {
+  SuperFileMgr* files = GetSuperFileMgr();
+  if (!files) return false;
+  std::unique_ptr<DataStream> stream = files->Open(path, TextMode::kUtf16);
+  if (!stream || !stream->IsOpen()) return false;
+  return model.ReadStream(*stream, nullptr);
+}
+
+}  // namespace
+
+void Model::Load() {
+  flags |= kModelFileRead;
+  LogMessage("Loading %s", name().c_str());
+  const std::string path = SplitResourcePath(name());
+  if (ReadModelFile(*this, path)) return;
+  LogMessage("Model %s not found, loading %s", path.c_str(), kDefaultModelPath);
+  flags &= ~kModelFileRead;
+  if (ReadModelFile(*this, kDefaultModelPath)) return;
+  // Without even the default model, objects show nothing rather than stopping the program.
+  LogError("Error opening %s", kDefaultModelPath);
+  Clear();
+}
+
+void Model::Clear() {
+  SetSource(nullptr);
+  root_ = std::make_unique<ModelPart>("", this);
+  lodSet_.reset();
+  MarkDirty();
+}
+
+void Model::SetRootPart(std::unique_ptr<ModelPart> root) {
+  lodSet_.reset();
+  root_ = std::move(root);
+  if (root_) root_->SetOwnerRecursive(this);
+  MarkDirty();
+}
+
+void Model::CopyFrom(Model& source) {
+  source.RefreshTransforms();
+  lodSet_.reset();
+  root_.reset();
+  if (source.root_) {
+    auto root = std::make_unique<ModelPart>(source.root_->name, this);
+    root->CloneFrom(*source.root_);
+    root_ = std::move(root);
+  } else {
+    root_ = std::make_unique<ModelPart>("", this);
+  }
+  SetSource(source.source_ ? source.source_ : &source);
+  bounds_ = source.bounds_;
+  flags = source.flags;
+  RefreshTransforms();
+  root_->ResolveBones();
+  BuildLodSet();
+  MarkDirty();
+}
+
+void Model::MakeUnique(bool dynamic) {
+  if (flags & kModelSkinned) return;
+  RefreshTransforms();
+  lodSet_.reset();
+  if (root_) {
+    root_->ClearLodMarks();
+    RefreshTransforms();
+    root_->BakeTransforms(dynamic);
+  }
+  SetSource(nullptr);
+  MarkDirty();
+}
+
+void Model::RefreshTransforms() {
+  if (!(flags & kModelTransformsDirty)) return;
+  if (root_) {
+    root_->UpdateWorldTransforms(Matrix::Identity);
+    if (flags & kModelSkinned) root_->UpdateBoneMatrices();
+  }
+  flags &= ~kModelTransformsDirty;
+  flags |= kModelBoundsDirty;
+  screenRectStamp_ = 0;
+}
+
+const Box3& Model::GetBounds() {
+  RefreshTransforms();
+  if (flags & kModelBoundsDirty) {
+    bounds_ = Box3{};
+    if (root_) root_->ExtendBounds(bounds_);
+    flags &= ~kModelBoundsDirty;
+    screenRectStamp_ = 0;
+  }
+  return bounds_;
+}
+
+const Box2& Model::GetPlanBounds(const ScreenView& view, uint32_t passStamp, float dpiScale) {
+  RefreshTransforms();
+  const Box3& box = GetBounds();
+  if (passStamp != screenRectStamp_ || passStamp == 0) {
+    screenRect_ = Box2{};
+    screenRectStamp_ = passStamp;
+    if (!box.IsEmpty() && root_) root_->ExtendScreenRect(screenRect_, view);
+    if (!screenRect_.IsEmpty()) {
+      const float grow = 4.0f * std::max(dpiScale, 1.0f);
+      screenRect_.minX -= grow;
+      screenRect_.minY -= grow;
+      screenRect_.maxX += grow;
+      screenRect_.maxY += grow;
+    }
+  }
+  return screenRect_;
+}
+
+void Model::Draw(Object* object) {
+  if (!root_) return;
+  if (lodSet_) {
+    lodSet_->Draw(object, CurrentLodPass());
+    return;
+  }
+  RefreshTransforms();
+  root_->Draw(object);
+}
+
+void Model::DrawSorted(Object* object) {
+  if (!root_) return;
+  if (lodSet_) lodSet_->PrepareDraw(CurrentLodPass());
+  RefreshTransforms();
+  root_->DrawSorted(object);
+  if (lodSet_) lodSet_->Restore();
+}
+
+void Model::Pick(PickRecord& record, Object* object) {
+  RefreshTransforms();
+  if (!root_ || (record.hit && (record.flags & PickRecord::kFirstHit))) return;
+  if (!root_->IsVisible() || (root_->flags & kPartNotPickable) || root_->CountMeshes() == 0) {
+    return;
+  }
+  const bool toolMode = record.mode == 2 || record.mode == 6 || record.mode == 7;
+  if ((root_->flags & kPartNoToolPick) && toolMode) return;
+  const Box3& box = GetBounds();
+  if (box.IsEmpty()) return;
+  if (!toolMode &&
+      !IntersectRayBox(box, record.start, record.direction, record.length, nullptr, 0.01f)) {
+    return;
+  }
+  root_->Pick(record, object);
+}
+
+ModelPart* Model::FindParent(const ModelPart* part) {
+  RefreshTransforms();
+  return root_ ? root_->FindParent(part) : nullptr;
+}
+
+std::string Model::GetSourcePath() const {
+  return SplitResourcePath(source_ ? source_->name() : name());
+}
+
+void Model::BuildLodSet() {
+  lodSet_.reset();
+  if (!root_) return;
+  ModelPart* levels[3] = {nullptr, nullptr, nullptr};
+  int bits = 0;
+  for (const auto& child : root_->Children()) {
+    const uint32_t lodFlags[3] = {kPartLod0, kPartLod1, kPartLod2};
+    for (int level = 0; level < 3; ++level) {
+      if (child->flags & lodFlags[level]) {
+        levels[level] = child.get();
+        ++bits;
+      }
+    }
+  }
+  if (bits != 3 || !levels[0] || !levels[1] || !levels[2]) return;
+  lodSet_ = std::make_unique<ModelLodSet>(*this, levels);
+  lodSet_->Restore();
+}
+
+// The bounds and world matrices are caches: bringing them up to date leaves the model as it
+// was, so builders that hold the model as const may ask for them.
+Box3 Model::GetBounds() const { return const_cast<Model*>(this)->GetBounds(); }
+
+void Model::CollectMeshes(std::vector<const Mesh*>& out) const {
+  if (!root_) return;
+  std::vector<Mesh*> meshes;
+  // Pre-order: a part's own meshes before its children's.
+  std::vector<ModelPart*> parts{root_.get()};
+  root_->CollectParts(parts);
+  for (ModelPart* part : parts) {
+    for (const auto& mesh : part->Meshes()) out.push_back(mesh.get());
+  }
+}
+
+void Model::FindPartsByPrefix(std::string_view prefix, std::vector<ModelPiece>& out) const {
+  Model* self = const_cast<Model*>(this);
+  self->RefreshTransforms();
+  if (!root_) return;
+  std::vector<FoundPart> found;
+  root_->FindByPrefix(prefix, found, Matrix::Identity, true);
+  for (const FoundPart& entry : found) {
+    ModelPiece piece;
+    piece.placement = entry.part->local;
+    piece.placement.Multiply(entry.parentWorld);
+    for (const auto& mesh : entry.part->Meshes()) piece.meshes.push_back(mesh.get());
+    out.push_back(std::move(piece));
+  }
+}
+
+}  // namespace caldrix

@@ -1,0 +1,206 @@
+#include "models/model.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/screenrect.h"
+#include "models/modellodset.h"
+#include "models/modeltest.h"
+
+namespace caldrix {
+namespace {
+
+class ModelTest : public test::ModelLibrary {
+ protected:
+  static void BuildSource(Model& model) {
+    auto root = Part("", &model);
+    root->AddChild(Part("base", &model)).AddMesh(Quad(NamedMaterial("stone")));
+    ModelPart& lamp = root->AddChild(Part("lamp", &model));
+    lamp.local.TranslateXYZ(0, 10, 0);
+    lamp.AddMesh(Quad(NamedMaterial("glass")));
+    model.SetRootPart(std::move(root));
+  }
+};
+
+TEST_F(ModelTest, BoundsFollowVisibilityAndMatrices) {
+  Model model("m");
+  BuildSource(model);
+  EXPECT_FLOAT_EQ(model.GetBounds().maxY, 10.0f);
+  for (const auto& child : model.Root()->Children()) child->SetVisible(false);
+  const Box3& empty = model.GetBounds();
+  EXPECT_EQ(empty.minX, 9999999.0f);
+  EXPECT_EQ(empty.maxX, -9999999.0f);
+  for (const auto& child : model.Root()->Children()) child->SetVisible(true);
+  Matrix up;
+  up.TranslateXYZ(0, 5, 0);
+  model.Root()->Children()[1]->SetLocalTransform(up);
+  EXPECT_FLOAT_EQ(model.GetBounds().maxY, 5.0f);
+  EXPECT_EQ(model.flags & kModelBoundsDirty, 0u);
+}
+
+TEST_F(ModelTest, InstancesShareGeometryButNotFlagsOrMaterials) {
+  Model source("data\\accessory\\lamp.cxm");
+  BuildSource(source);
+  Model a("data\\accessory\\lamp.cxm|1"), b("data\\accessory\\lamp.cxm|2");
+  a.CopyFrom(source);
+  b.CopyFrom(source);
+  EXPECT_EQ(source.refCount(), 2);
+  a.Root()->Children()[1]->SetVisible(false);
+  EXPECT_TRUE(b.Root()->Children()[1]->IsVisible());
+  const Mesh& meshA = *a.Root()->Children()[0]->Meshes()[0];
+  const Mesh& meshB = *b.Root()->Children()[0]->Meshes()[0];
+  EXPECT_EQ(&meshA.Geometry(), &meshB.Geometry());
+  EXPECT_NE(meshA.GetMaterial().get(), meshB.GetMaterial().get());
+  EXPECT_EQ(a.GetSourcePath(), "data\\accessory\\lamp.cxm");
+
+  a.MakeUnique(false);
+  EXPECT_EQ(source.refCount(), 1);
+  EXPECT_NE(&a.Root()->Children()[0]->Meshes()[0]->Geometry(), &meshB.Geometry());
+  EXPECT_EQ(a.GetSourcePath(), "data\\accessory\\lamp.cxm");
+  // Baked: the lamp's mesh stands at its old height with an identity part matrix.
+  EXPECT_EQ(a.Root()->Children()[1]->local, Matrix::Identity);
+}
+
+TEST_F(ModelTest, PicksHitVisibleMeshesOnly) {
+  Model model("m");
+  BuildSource(model);
+  // Seen from below (the quads face down): the base first, then the lamp once the base
+  // refuses picks.
+  PickRecord up({0.5f, -20, 0.5f}, {0.5f, 20, 0.5f}, 0, nullptr, nullptr, nullptr, 1);
+  model.Pick(up, nullptr);
+  ASSERT_TRUE(up.hit);
+  EXPECT_NEAR(up.hitPoint.y, 0.0f, 1e-4f);
+  model.Root()->Children()[0]->flags |= kPartNotPickable;
+  PickRecord again({0.5f, -20, 0.5f}, {0.5f, 20, 0.5f}, 0, nullptr, nullptr, nullptr, 1);
+  model.Pick(again, nullptr);
+  ASSERT_TRUE(again.hit);
+  EXPECT_NEAR(again.hitPoint.y, 10.0f, 1e-4f);
+}
+
+TEST_F(ModelTest, PlanBoundsAreCachedPerPass) {
+  Model model("m");
+  BuildSource(model);
+  ScreenView view;
+  view.viewRect = {0, 0, 200, 100};
+  view.viewProjection.ScaleXYZ(0.05f, 0.05f, 0.05f);
+  const Box2 first = model.GetPlanBounds(view, 7, 1.0f);
+  ASSERT_FALSE(first.IsEmpty());
+  // Another view under the same pass number: the cached rectangle.
+  ScreenView other = view;
+  other.viewProjection.ScaleXYZ(2, 2, 2);
+  const Box2 cached = model.GetPlanBounds(other, 7, 1.0f);
+  EXPECT_EQ(cached.minX, first.minX);
+  EXPECT_EQ(cached.maxY, first.maxY);
+  // A new pass: made again, wider; grown by 4 pixels times the scale on every side.
+  const Box2 wider = model.GetPlanBounds(other, 8, 2.0f);
+  EXPECT_GT(wider.maxX - wider.minX, first.maxX - first.minX);
+  Model empty("e");
+  empty.Clear();
+  EXPECT_TRUE(empty.GetPlanBounds(view, 9, 1.0f).IsEmpty());
+  EXPECT_EQ(empty.GetPlanBounds(view, 9, 1.0f).minX, 9999999.0f);
+}
+
+class ModelLodTest : public ModelTest {
+ protected:
+  // A 100-inch model with three levels.
+  void SetUp() override {
+    ModelTest::SetUp();
+    auto root = Part("", &model);
+    const uint32_t bits[3] = {kPartLod0, kPartLod1, kPartLod2};
+    for (int i = 0; i < 3; ++i) {
+      ModelPart& level = root->AddChild(Part("", &model));
+      level.flags |= bits[i];
+      auto quad = Quad(NamedMaterial("m"));
+      level.AddMesh(quad->CloneTransformed(Scaled(), false));
+    }
+    model.SetRootPart(std::move(root));
+    model.BuildLodSet();
+    ASSERT_NE(model.LodSet(), nullptr);
+  }
+  static Matrix Scaled() {
+    Matrix m;
+    m.ScaleXYZ(100, 100, 100);
+    return m;
+  }
+  // The main pass with the eye `centreDistance` from the box centre along x.
+  static LodPass Main(float centreDistance, uint32_t frame, double seconds) {
+    LodPass pass;
+    pass.eye = {50.0f + centreDistance, 0.0f, 50.0f};
+    pass.frame = frame;
+    pass.seconds = seconds;
+    return pass;
+  }
+  Model model{"lod"};
+};
+
+TEST_F(ModelLodTest, FourLevelBitsMakeNoSet) {
+  model.Root()->Children()[1]->flags |= kPartLod2;
+  model.BuildLodSet();
+  EXPECT_EQ(model.LodSet(), nullptr);
+}
+
+TEST_F(ModelLodTest, DistanceRule) {
+  const ModelLodSet& set = *model.LodSet();
+  struct Case {
+    float distance;
+    int level;
+  };
+  for (const Case& c : {Case{0, 0}, Case{104, 0}, Case{106, 1}, Case{351, 1}, Case{352, 2},
+                        Case{5000, 2}, Case{-50, 0}}) {
+    EXPECT_EQ(set.ChooseLevel(120, c.distance), c.level) << c.distance;
+  }
+}
+
+TEST_F(ModelLodTest, JumpsSwitchAtOnceAndStepsCrossFade) {
+  ModelLodSet& set = *model.LodSet();
+  // First choice: a jump from "no distance" switches at once.
+  set.ChooseLevels(Main(200, 1, 0.0));
+  EXPECT_EQ(set.current(), 0);
+  // 200 → 300 from the centre: d 80 → 180, no jump, level 1 fades in.
+  set.ChooseLevels(Main(300, 2, 10.0));
+  EXPECT_EQ(set.current(), 0);
+  EXPECT_EQ(set.target(), 1);
+  set.ChooseLevels(Main(300, 3, 10.1875));
+  EXPECT_FLOAT_EQ(set.weight(1), 0.5f);
+  EXPECT_FLOAT_EQ(set.weight(0), 1.0f);
+  set.ChooseLevels(Main(300, 4, 10.5625));
+  EXPECT_FLOAT_EQ(set.weight(0), 0.5f);
+  set.ChooseLevels(Main(300, 5, 10.75));
+  EXPECT_EQ(set.current(), 1);
+  EXPECT_FLOAT_EQ(set.weight(0), 0.0f);
+  // The same frame again changes nothing.
+  set.ChooseLevels(Main(5000, 5, 11.0));
+  EXPECT_EQ(set.current(), 1);
+  // A jump of more than ten feet: level 2 at once.
+  set.ChooseLevels(Main(5000, 6, 11.0));
+  EXPECT_EQ(set.current(), 2);
+  EXPECT_EQ(set.target(), 2);
+}
+
+TEST_F(ModelLodTest, ShadowPassesUseTheCoarseLevelAndRestore) {
+  ModelLodSet& set = *model.LodSet();
+  set.ChooseLevels(Main(200, 1, 0.0));
+  LodPass shadow;
+  shadow.mask = 0x8;
+  set.PrepareDraw(shadow);
+  EXPECT_EQ(set.current(), 2);
+  EXPECT_FALSE(set.level(0)->IsVisible());
+  EXPECT_TRUE(set.level(2)->IsVisible());
+  set.Restore();
+  EXPECT_EQ(set.current(), 0);
+  EXPECT_TRUE(set.level(0)->IsVisible());
+  EXPECT_FALSE(set.level(2)->IsVisible());
+}
+
+TEST_F(ModelLodTest, FadesReachTheLevelMaterials) {
+  ModelLodSet& set = *model.LodSet();
+  set.ChooseLevels(Main(200, 1, 0.0));
+  set.PrepareDraw(Main(300, 2, 10.0));
+  set.PrepareDraw(Main(300, 3, 10.1875));
+  EXPECT_FLOAT_EQ(set.level(1)->Meshes()[0]->GetMaterial()->fade, 0.5f);
+  set.Restore();
+  EXPECT_FLOAT_EQ(set.level(0)->Meshes()[0]->GetMaterial()->fade, 1.0f);
+}
+
+}  // namespace
+}  // namespace caldrix

@@ -1,0 +1,458 @@
+// Writes the starter accessory library into the data library: garden furniture, planters and
+// pots, a bird bath, an arbour and a pergola, umbrellas, lamps, rocks and the default model,
+// each a ".cxm" file with three levels of detail (finer round parts near the camera) built
+// from the program's own mesh builders and the starter materials, and the folder's ".inf"
+// file with the display names and categories. Run it again to remake them all.
+// Usage: makemodels [program folder]   (the source tree's by default)
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "materials/material.h"
+#include "materials/registertypes.h"
+#include "mesh/meshbuilder.h"
+#include "models/model.h"
+#include "objects/resourceregistries.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
+#include "platform/text.h"
+#include "render/textures/texture.h"
+
+namespace caldrix {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+enum Surface {
+  kWood,
+  kTeak,
+  kSteel,
+  kBlackMetal,
+  kCopper,
+  kGranite,
+  kSandstone,
+  kConcrete,
+  kBrick,
+  kGlass,
+  kCanvas,
+  kTerracotta,
+  kSoil,
+  kLampGlow,
+  kSurfaceCount
+};
+
+MaterialRef MakeSurface(Surface surface) {
+  struct Entry {
+    const char* texture;  // null: a plain colour
+    Float4 color;
+    const char* name;
+    int shader;
+  };
+  static const Entry kEntries[kSurfaceCount] = {
+      {"data\\deck_fence\\board\\deck_cedar.dds", {1, 1, 1, 1}, "wood", -1},
+      {"data\\deck_fence\\board\\deck_ipe.dds", {1, 1, 1, 1}, "teak", -1},
+      {"data\\accessory\\texture\\metal_steel_brushed.dds", {1, 1, 1, 1}, "steel", -1},
+      {"data\\accessory\\texture\\metal_aluminium_black.dds", {1, 1, 1, 1}, "black metal", -1},
+      {"data\\accessory\\texture\\metal_copper.dds", {1, 1, 1, 1}, "copper", -1},
+      {"data\\rock\\stone_granite.dds", {1, 1, 1, 1}, "granite", -1},
+      {"data\\rock\\stone_sandstone_block.dds", {1, 1, 1, 1}, "sandstone", -1},
+      {"data\\region\\concrete_smooth.dds", {1, 1, 1, 1}, "concrete", -1},
+      {"data\\region\\brick_old.dds", {1, 1, 1, 1}, "brick", -1},
+      {"data\\accessory\\texture\\glass_frosted.dds", {1, 1, 1, 0.6f}, "glass", 125},
+      {nullptr, {0.85f, 0.82f, 0.74f, 1}, "canvas", -1},
+      {nullptr, {0.72f, 0.38f, 0.22f, 1}, "terracotta", -1},
+      {nullptr, {0.25f, 0.17f, 0.11f, 1}, "soil", -1},
+      {nullptr, {1.0f, 0.93f, 0.75f, 1}, "lamp glass", -1},
+  };
+  const Entry& e = kEntries[surface];
+  Texture* texture = e.texture ? GetTexture(e.texture, 0) : nullptr;
+  auto material = std::make_shared<Material>(
+      Material::FromColor(e.color, texture, 0, e.shader, texture != nullptr));
+  material->name = e.name;
+  return material;
+}
+
+// One model being built: per surface a builder, for the level being made.
+class Shapes {
+ public:
+  explicit Shapes(int level) : level_(level) {
+    for (int i = 0; i < kSurfaceCount; ++i) builders_.emplace_back(true);
+  }
+  int level() const { return level_; }
+  // Round parts get fewer sides further away.
+  int Sides(int nearSides) const { return std::max(6, nearSides >> level_); }
+
+  void Box(Surface s, float x0, float y0, float z0, float x1, float y1, float z1) {
+    Box3 box;
+    box.AddPoint({x0, y0, z0});
+    box.AddPoint({x1, y1, z1});
+    builders_[s].AddBox(box, Matrix::Identity, 1.0f / 36.0f, true, 0.0f, false);
+  }
+  // An upright cylinder or cone standing at (x, y, z).
+  void Cylinder(Surface s, float x, float y, float z, float height, float bottom, float top,
+                int nearSides = 24) {
+    Matrix m;
+    m.TranslateXYZ(x, y, z);
+    builders_[s].AddCylinder(height, bottom, top, true, 1.0f / 36.0f, Sides(nearSides), true, &m);
+  }
+  // A slanted cylinder from a to b (posts of an umbrella frame, arbour arches).
+  void Rod(Surface s, const Point3& a, const Point3& b, float radius) {
+    const Point3 d{b.x - a.x, b.y - a.y, b.z - a.z};
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (length < 0.01f) return;
+    Matrix m;
+    const float tilt = std::acos(std::clamp(d.y / length, -1.0f, 1.0f));
+    const float heading = std::atan2(d.x, d.z);
+    m.RotateX(tilt);
+    m.RotateY(heading);
+    m.TranslateXYZ(a.x, a.y, a.z);
+    builders_[s].AddCylinder(length, radius, radius, true, 1.0f / 36.0f, Sides(8), true, &m);
+  }
+  // A lumpy rock: a sphere stretched and turned.
+  void Rock(Surface s, float sx, float sy, float sz, float turn) {
+    MeshBuilder sphere(true);
+    sphere.AddSphere(1.0f);
+    MeshList meshes;
+    sphere.EmitMesh(meshes, Surfaces()[s], true);
+    if (meshes.empty()) return;
+    Matrix m;
+    m.ScaleXYZ(sx, sy, sz);
+    m.RotateY(turn);
+    m.TranslateXYZ(0, sy * 0.8f, 0);
+    MeshList placed;
+    Mesh::CloneAllTransformed(placed, meshes, m, false);
+    builders_[s].AddMeshes(placed, nullptr);
+  }
+
+  void Emit(ModelPart& part) {
+    for (int i = 0; i < kSurfaceCount; ++i) {
+      MeshList meshes;
+      builders_[i].EmitMesh(meshes, Surfaces()[i], true);
+      for (auto& mesh : meshes) part.AddMesh(std::move(mesh));
+    }
+  }
+  static const std::vector<MaterialRef>& Surfaces() {
+    static const std::vector<MaterialRef> surfaces = [] {
+      std::vector<MaterialRef> list;
+      for (int i = 0; i < kSurfaceCount; ++i) list.push_back(MakeSurface(Surface(i)));
+      return list;
+    }();
+    return surfaces;
+  }
+
+ private:
+  int level_;
+  std::vector<MeshBuilder> builders_;
+};
+
+using Maker = std::function<void(Shapes&)>;
+
+void Legs(Shapes& s, Surface m, float w, float d, float h, float t) {
+  s.Box(m, 0, 0, 0, t, h, t);
+  s.Box(m, w - t, 0, 0, w, h, t);
+  s.Box(m, 0, 0, d - t, t, h, d);
+  s.Box(m, w - t, 0, d - t, w, h, d);
+}
+
+void Bench(Shapes& s, Surface seat, Surface frame, bool back) {
+  Legs(s, frame, 60, 18, 16, 2.5f);
+  for (int slat = 0; slat < 4; ++slat) {
+    const float z = 0.5f + slat * 4.4f;
+    s.Box(seat, -2, 16, z, 62, 17.5f, z + 3.6f);
+  }
+  if (back) {
+    s.Box(frame, 0, 16, 16, 2.5f, 34, 18);
+    s.Box(frame, 57.5f, 16, 16, 60, 34, 18);
+    for (int slat = 0; slat < 3; ++slat)
+      s.Box(seat, -2, 21 + slat * 4.5f, 16.5f, 62, 24 + slat * 4.5f, 18);
+  }
+}
+
+void Chair(Shapes& s, Surface seat, Surface frame) {
+  Legs(s, frame, 18, 18, 17, 1.5f);
+  s.Box(seat, -0.5f, 17, -0.5f, 18.5f, 18.5f, 18.5f);
+  s.Box(frame, 0, 18.5f, 16.5f, 1.5f, 34, 18);
+  s.Box(frame, 16.5f, 18.5f, 16.5f, 18, 34, 18);
+  s.Box(seat, 0, 24, 16.5f, 18, 33, 18);
+}
+
+void Pot(Shapes& s, Surface m, float radius, float height, float flare) {
+  s.Cylinder(m, 0, 0, 0, height, radius, radius * flare, 32);
+  s.Cylinder(m, 0, height, 0, 1.5f, radius * flare + 1, radius * flare + 1, 32);
+  s.Cylinder(kSoil, 0, height - 2, 0, 2.6f, radius * flare - 0.5f, radius * flare - 0.5f, 32);
+}
+
+void Planter(Shapes& s, Surface m, float w, float d, float h) {
+  s.Box(m, 0, 0, 0, w, h, d);
+  s.Box(kSoil, 1.5f, h, 1.5f, w - 1.5f, h + 0.3f, d - 1.5f);
+}
+
+void Umbrella(Shapes& s, bool square) {
+  s.Cylinder(kConcrete, 0, 0, 0, 4, 12, 12);
+  s.Cylinder(kSteel, 0, 4, 0, 90, 0.8f, 0.8f, 8);
+  const int ribs = square ? 4 : 8;
+  const float radius = square ? 60 : 50;
+  s.Cylinder(kCanvas, 0, 72, 0, 20, radius, 0.5f, square ? 4 : 16);
+  if (s.level() < 2) {
+    for (int r = 0; r < ribs; ++r) {
+      const float a = 2 * kPi * (r + 0.5f) / ribs;
+      s.Rod(kSteel, {0, 90, 0}, {std::sin(a) * radius * 0.95f, 72.5f, std::cos(a) * radius * 0.95f},
+            0.3f);
+    }
+  }
+}
+
+void LampPost(Shapes& s, float height, bool lantern) {
+  s.Cylinder(kBlackMetal, 0, 0, 0, 4, 5, 4, 16);
+  s.Cylinder(kBlackMetal, 0, 4, 0, height - 14, 1.5f, 1.2f, 12);
+  if (lantern) {
+    s.Box(kLampGlow, -4, height - 10, -4, 4, height - 2, 4);
+    s.Cylinder(kBlackMetal, 0, height - 2, 0, 4, 6.5f, 0.5f, 4);
+  } else {
+    s.Cylinder(kLampGlow, 0, height - 10, 0, 8, 4, 4, 16);
+    s.Cylinder(kBlackMetal, 0, height - 2, 0, 2, 5, 5, 16);
+  }
+}
+
+struct Entry {
+  const char* file;
+  const char* category;
+  const char* displayName;
+  Maker make;
+  // Where the lamp's light sits: an emitter part "light_1" found by the lights by its name.
+  // A negative height: no light.
+  Point3 light{0, -1, 0};
+};
+
+const std::vector<Entry>& Catalogue() {
+  static const std::vector<Entry> entries = {
+      {"bench_wood", "Lavičky", "Dřevěná lavička",
+       [](Shapes& s) { Bench(s, kWood, kBlackMetal, true); }},
+      {"bench_teak", "Lavičky", "Teaková lavička", [](Shapes& s) { Bench(s, kTeak, kTeak, true); }},
+      {"bench_flat", "Lavičky", "Lavice bez opěradla",
+       [](Shapes& s) { Bench(s, kWood, kSteel, false); }},
+      {"bench_stone", "Lavičky", "Kamenná lavice",
+       [](Shapes& s) {
+         s.Box(kGranite, 4, 0, 2, 12, 15, 16);
+         s.Box(kGranite, 48, 0, 2, 56, 15, 16);
+         s.Box(kGranite, 0, 15, 0, 60, 18, 18);
+       }},
+      {"table_round", "Stoly", "Kulatý stůl",
+       [](Shapes& s) {
+         s.Cylinder(kBlackMetal, 0, 0, 0, 2, 10, 10);
+         s.Cylinder(kBlackMetal, 0, 2, 0, 26, 1.5f, 1.5f, 12);
+         s.Cylinder(kTeak, 0, 28, 0, 1.5f, 20, 20, 40);
+       }},
+      {"table_square", "Stoly", "Čtvercový stůl",
+       [](Shapes& s) {
+         Legs(s, kSteel, 32, 32, 28, 1.5f);
+         s.Box(kWood, -1, 28, -1, 33, 29.5f, 33);
+       }},
+      {"table_picnic", "Stoly", "Piknikový stůl",
+       [](Shapes& s) {
+         Legs(s, kWood, 72, 28, 28, 3);
+         s.Box(kWood, -2, 28, -2, 74, 30, 30);
+         s.Box(kWood, -2, 16, -14, 74, 17.5f, -4);
+         s.Box(kWood, -2, 16, 32, 74, 17.5f, 42);
+         s.Box(kWood, 10, 0, -12, 13, 16, 40);
+         s.Box(kWood, 59, 0, -12, 62, 16, 40);
+       }},
+      {"chair_wood", "Židle", "Dřevěná židle", [](Shapes& s) { Chair(s, kWood, kWood); }},
+      {"chair_metal", "Židle", "Kovová židle", [](Shapes& s) { Chair(s, kSteel, kBlackMetal); }},
+      {"stool", "Židle", "Stolička",
+       [](Shapes& s) {
+         s.Cylinder(kTeak, 0, 0, 0, 17, 6, 7, 24);
+         s.Cylinder(kTeak, 0, 17, 0, 1.5f, 8, 8, 24);
+       }},
+      {"planter_small", "Truhlíky", "Malý truhlík",
+       [](Shapes& s) { Planter(s, kWood, 18, 18, 16); }},
+      {"planter_large", "Truhlíky", "Velký truhlík",
+       [](Shapes& s) { Planter(s, kConcrete, 36, 36, 20); }},
+      {"planter_long", "Truhlíky", "Dlouhý truhlík",
+       [](Shapes& s) { Planter(s, kCopper, 72, 16, 18); }},
+      {"planter_brick", "Truhlíky", "Zděný truhlík",
+       [](Shapes& s) { Planter(s, kBrick, 48, 24, 24); }},
+      {"pot_small", "Květináče", "Malý květináč",
+       [](Shapes& s) { Pot(s, kTerracotta, 5, 9, 1.3f); }},
+      {"pot_large", "Květináče", "Velký květináč",
+       [](Shapes& s) { Pot(s, kTerracotta, 10, 18, 1.3f); }},
+      {"pot_tall", "Květináče", "Vysoký květináč",
+       [](Shapes& s) { Pot(s, kConcrete, 8, 30, 1.15f); }},
+      {"pot_bowl", "Květináče", "Mísa", [](Shapes& s) { Pot(s, kGranite, 9, 8, 1.7f); }},
+      {"urn", "Květináče", "Urna",
+       [](Shapes& s) {
+         s.Cylinder(kSandstone, 0, 0, 0, 4, 7, 6, 24);
+         s.Cylinder(kSandstone, 0, 4, 0, 8, 3, 3, 16);
+         s.Cylinder(kSandstone, 0, 12, 0, 14, 5, 11, 32);
+         s.Cylinder(kSoil, 0, 24, 0, 2.4f, 10, 10, 32);
+       }},
+      {"bird_bath", "Zahradní doplňky", "Ptačí napajedlo",
+       [](Shapes& s) {
+         s.Cylinder(kSandstone, 0, 0, 0, 3, 9, 8, 24);
+         s.Cylinder(kSandstone, 0, 3, 0, 24, 3.5f, 3, 16);
+         s.Cylinder(kSandstone, 0, 27, 0, 5, 5, 14, 40);
+       }},
+      {"sundial", "Zahradní doplňky", "Sluneční hodiny",
+       [](Shapes& s) {
+         s.Cylinder(kGranite, 0, 0, 0, 30, 5, 4, 16);
+         s.Cylinder(kCopper, 0, 30, 0, 1, 8, 8, 32);
+         s.Box(kCopper, -0.3f, 31, -6, 0.3f, 36, 0);
+       }},
+      {"arbour", "Stavby", "Pergola s obloukem",
+       [](Shapes& s) {
+         for (float x : {0.0f, 48.0f}) {
+           for (float z : {0.0f, 24.0f}) s.Box(kWood, x, 0, z, x + 4, 84, z + 4);
+         }
+         const int steps = s.level() == 0 ? 12 : s.level() == 1 ? 6 : 3;
+         for (float z : {0.0f, 24.0f}) {
+           for (int i = 0; i < steps; ++i) {
+             const float a0 = kPi * i / steps, a1 = kPi * (i + 1) / steps;
+             s.Rod(kWood, {26 - 24 * std::cos(a0), 84 + 14 * std::sin(a0), z + 2},
+                   {26 - 24 * std::cos(a1), 84 + 14 * std::sin(a1), z + 2}, 1.5f);
+           }
+         }
+         if (s.level() < 2) {
+           for (int i = 0; i < 7; ++i) s.Box(kWood, 2 + i * 7.5f, 84 + 6, -2, 4 + i * 7.5f, 92, 30);
+         }
+       }},
+      {"pergola", "Stavby", "Pergola",
+       [](Shapes& s) {
+         for (float x : {0.0f, 116.0f}) {
+           for (float z : {0.0f, 116.0f}) s.Box(kWood, x, 0, z, x + 6, 96, z + 6);
+         }
+         s.Box(kWood, -6, 96, 0, 128, 104, 4);
+         s.Box(kWood, -6, 96, 118, 128, 104, 122);
+         const int rafters = s.level() == 2 ? 4 : 10;
+         for (int i = 0; i < rafters; ++i) {
+           const float x = i * 120.0f / (rafters - 1);
+           s.Box(kWood, x, 104, -8, x + 2, 110, 130);
+         }
+       }},
+      {"umbrella_round", "Slunečníky", "Kulatý slunečník", [](Shapes& s) { Umbrella(s, false); }},
+      {"umbrella_square", "Slunečníky", "Čtvercový slunečník",
+       [](Shapes& s) { Umbrella(s, true); }},
+      {"lamp_post",
+       "Osvětlení",
+       "Sloupková lampa",
+       [](Shapes& s) { LampPost(s, 84, false); },
+       {0, 78, 0}},
+      {"lamp_lantern",
+       "Osvětlení",
+       "Lucerna na sloupku",
+       [](Shapes& s) { LampPost(s, 72, true); },
+       {0, 66, 0}},
+      {"lamp_bollard",
+       "Osvětlení",
+       "Nízké svítidlo",
+       [](Shapes& s) {
+         s.Cylinder(kSteel, 0, 0, 0, 24, 3, 3, 24);
+         s.Cylinder(kLampGlow, 0, 24, 0, 4, 2.8f, 2.8f, 24);
+         s.Cylinder(kSteel, 0, 28, 0, 1, 3.5f, 3.5f, 24);
+       },
+       {0, 26, 0}},
+      {"lamp_globe",
+       "Osvětlení",
+       "Kulové svítidlo",
+       [](Shapes& s) {
+         s.Cylinder(kConcrete, 0, 0, 0, 2, 8, 8, 24);
+         s.Cylinder(kLampGlow, 0, 2, 0, 8, 6, 8, 24);
+         s.Cylinder(kLampGlow, 0, 10, 0, 8, 8, 1, 24);
+       },
+       {0, 10, 0}},
+      {"rock_small", "Kameny", "Malý kámen", [](Shapes& s) { s.Rock(kGranite, 9, 5, 7, 0.4f); }},
+      {"rock_medium", "Kameny", "Střední kámen",
+       [](Shapes& s) { s.Rock(kSandstone, 18, 11, 14, 1.1f); }},
+      {"rock_large", "Kameny", "Velký kámen",
+       [](Shapes& s) { s.Rock(kGranite, 36, 22, 26, 2.3f); }},
+      {"rock_flat", "Kameny", "Plochý kámen",
+       [](Shapes& s) { s.Rock(kSandstone, 24, 4, 18, 0.7f); }},
+  };
+  return entries;
+}
+
+// Builds the three levels under one root and writes the file.
+bool WriteModel(const std::string& path, const Maker& make, const Point3& light) {
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  const uint32_t bits[3] = {kPartLod0, kPartLod1, kPartLod2};
+  for (int level = 0; level < 3; ++level) {
+    auto part = std::make_unique<ModelPart>("lod" + std::to_string(level), &model);
+    part->flags |= bits[level];
+    Shapes shapes(level);
+    make(shapes);
+    shapes.Emit(*part);
+    root->AddChild(std::move(part));
+  }
+  if (light.y >= 0) {
+    auto emitter = std::make_unique<ModelPart>("light_1", &model);
+    emitter->local.TranslateXYZ(light.x, light.y, light.z);
+    root->AddChild(std::move(emitter));
+  }
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
+// The model that stands in for one that cannot be read: a plain marker cube.
+bool WriteDefaultModel() {
+  Model model(kDefaultModelPath);
+  auto root = std::make_unique<ModelPart>("", &model);
+  MeshBuilder builder(true);
+  Box3 box;
+  box.AddPoint({-6, 0, -6});
+  box.AddPoint({6, 12, 6});
+  builder.AddBox(box, Matrix::Identity, 1.0f / 36.0f, true, 0.0f, false);
+  MeshList meshes;
+  builder.EmitMesh(meshes, MakeSurface(kConcrete), true);
+  root->AppendMeshes(std::move(meshes));
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(kDefaultModelPath, nullptr);
+}
+
+// UTF-16 with a byte-order mark, TAB-separated, CR LF lines: how ".inf" files are read.
+void WriteInf(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+  std::string bytes = "\xFF\xFE";
+  for (const std::string& line : lines) {
+    const std::u16string units = platform::Utf8ToUtf16(line + "\r\n");
+    for (char16_t unit : units) {
+      bytes.push_back(static_cast<char>(unit & 0xFF));
+      bytes.push_back(static_cast<char>(unit >> 8));
+    }
+  }
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) {
+  using namespace caldrix;
+  const std::filesystem::path folder = argc > 1 ? argv[1] : CALDRIX_SOURCE_DIR;
+  platform::SetProgramFolder(folder);
+  SuperFileMgr files;
+  SetSuperFileMgr(&files);
+  ResourceRegistries registries;
+  SetResourceRegistries(&registries);
+  RegisterMaterials();
+  std::filesystem::create_directories(folder / "data" / "accessory" / "garden");
+  int failures = WriteDefaultModel() ? 0 : 1;
+  std::vector<std::string> inf = {"Filename\tCategory\tDisplayName"};
+  for (const Entry& entry : Catalogue()) {
+    const std::string path = std::string("data\\accessory\\garden\\") + entry.file + ".cxm";
+    if (!WriteModel(path, entry.make, entry.light)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    inf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" + entry.displayName);
+  }
+  WriteInf(folder / "data" / "accessory" / "garden" / "models.inf", inf);
+  std::printf("%zu models and the default model written\n", Catalogue().size());
+  UnregisterMaterials();
+  SetResourceRegistries(nullptr);
+  SetSuperFileMgr(nullptr);
+  return failures == 0 ? 0 : 1;
+}
