@@ -153,9 +153,8 @@ bool SameTime(const timespec& a, const timespec& b) {
 // ---------------------------------------------------------------------------------------
 // Data paths
 
-namespace {
-
-// What a resolver's cache hears from the folder watches.
+// What a resolver's cache hears from the folder watches. Outside the unnamed namespace: the
+// resolver's cache, a member of a public class, derives from it.
 class WatchListener {
  public:
   virtual ~WatchListener() = default;
@@ -164,6 +163,8 @@ class WatchListener {
   // Changes were lost: nothing listed can be trusted.
   virtual void DropAll() = 0;
 };
+
+namespace {
 
 // Guards every resolver's cache and the watch table: a change found while one resolver
 // looks up a path may concern a folder another resolver has listed.

@@ -44,7 +44,7 @@ TEST(DMatrix, InvertRoundTripsOrFallsBackToTheIdentity) {
   EXPECT_NEAR(Transformed(inverse, Transformed(m, {1, 2, 3})).y, 2.0, 1e-12);
 
   DMatrix zero;
-  std::memset(&zero, 0, sizeof zero);
+  std::memset(static_cast<void*>(&zero), 0, sizeof zero);
   LogCapture capture;
   zero.Invert();
   EXPECT_EQ(zero, DMatrix{});

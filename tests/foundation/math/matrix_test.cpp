@@ -124,7 +124,7 @@ TEST(Matrix, InvertMatchesTheWrittenOutExpansionBitForBit) {
 TEST(Matrix, SingularInversionLogsOnceAndLeavesTheIdentity) {
   const float inf = std::numeric_limits<float>::infinity();
   Matrix zero;
-  std::memset(&zero, 0, sizeof zero);
+  std::memset(static_cast<void*>(&zero), 0, sizeof zero);
   Matrix flat = Sample();
   flat.ScaleXYZ(1, 0, 1);
   Matrix notFinite = Sample();
