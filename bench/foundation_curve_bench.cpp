@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "benchmain.h"
 #include "foundation/curves/curve.h"
 #include "foundation/polylines/polyline.h"
 
@@ -89,4 +90,4 @@ BENCHMARK(BM_BuildPolylineWithIds)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchm
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

@@ -1,10 +1,14 @@
-// Outline merging and widening beside Clipper (when it is linked in), on the same inputs of 100
-// to 100,000 points. Each case checks its answer once before it is timed.
+// Outline merging and widening beside Clipper (when it is linked in), on the same inputs: 1,000
+// to 1,000,000 points for merging (the largest size takes minutes: filter it out for a quick
+// look), 100 to 100,000 for widening. Merging unions blobs scattered at coverage 1 (their areas
+// add up to about the field's) and 3 (three deep on average). Each case checks its answer once
+// before it is timed.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -26,10 +30,12 @@ constexpr float kBlobRadius = 100.0f;
 constexpr float kHalfWidth = 6.0f;
 
 // Star-shaped blobs of 50 points each, wound for positive winding about +Y, scattered so that
-// neighbours overlap: `points` in all.
-Contours Blobs(int64_t points) {
+// neighbours overlap: `points` in all, their areas adding up to about `coverage` times the
+// field's.
+Contours Blobs(int64_t points, int64_t coverage) {
   const int count = std::max<int>(2, static_cast<int>(points / kBlobPoints));
-  const float field = kBlobRadius * 1.6f * std::sqrt(static_cast<float>(count));
+  const float field = kBlobRadius * 1.6f * std::sqrt(static_cast<float>(count)) /
+                      std::sqrt(static_cast<float>(coverage));
   std::mt19937 random(12345);
   std::uniform_real_distribution<float> place(0.0f, field);
   std::uniform_real_distribution<float> wobble(0.7f, 1.0f);
@@ -80,8 +86,19 @@ bool CloseTo(double a, double b, double relative) {
 
 // --- Merging -----------------------------------------------------------------------------------
 
+// Sizes by coverage; the smoke run stops at 10,000 points.
+void MergeSizes(benchmark::internal::Benchmark* b) {
+  const int64_t largest = std::getenv("CALDRIX_BENCH_SMOKE") != nullptr ? 10000 : 1000000;
+  for (int64_t coverage : {1, 3}) {
+    for (int64_t points = 1000; points <= largest; points *= 10) {
+      b->Args({points, coverage});
+    }
+  }
+  b->ArgNames({"points", "coverage"})->Unit(benchmark::kMillisecond);
+}
+
 void MergeCaldrix(benchmark::State& state) {
-  const Contours blobs = Blobs(state.range(0));
+  const Contours blobs = Blobs(state.range(0), state.range(1));
   Contours result;
   if (!MergeOutlines(blobs, {}, result) || result.empty() || !(RegionArea(result) > 0)) {
     state.SkipWithError("merge failed");
@@ -94,11 +111,7 @@ void MergeCaldrix(benchmark::State& state) {
   state.counters["contours"] = static_cast<double>(result.size());
   state.counters["area"] = RegionArea(result);
 }
-BENCHMARK(MergeCaldrix)
-    ->Name("Merge/Caldrix")
-    ->RangeMultiplier(10)
-    ->Range(100, bench::LargestSize(100000))
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(MergeCaldrix)->Name("Merge/Caldrix")->Apply(MergeSizes);
 
 // --- Widening ------------------------------------------------------------------------------------
 
@@ -146,7 +159,7 @@ double ClipperArea(const ClipperLib::Paths& paths) {
 }
 
 void MergeClipper(benchmark::State& state) {
-  const Contours blobs = Blobs(state.range(0));
+  const Contours blobs = Blobs(state.range(0), state.range(1));
   ClipperLib::Paths subject;
   for (const auto& blob : blobs) subject.push_back(ToClipper(blob));
   ClipperLib::Paths solution;
@@ -170,11 +183,7 @@ void MergeClipper(benchmark::State& state) {
   state.counters["contours"] = static_cast<double>(solution.size());
   state.counters["area"] = ClipperArea(solution);
 }
-BENCHMARK(MergeClipper)
-    ->Name("Merge/Clipper")
-    ->RangeMultiplier(10)
-    ->Range(100, bench::LargestSize(100000))
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(MergeClipper)->Name("Merge/Clipper")->Apply(MergeSizes);
 
 void WidenClipper(benchmark::State& state) {
   const std::vector<Point3> path = Meander(state.range(0));

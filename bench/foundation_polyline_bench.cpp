@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "benchmain.h"
 #include "foundation/polylines/polyline.h"
 
 namespace caldrix {
@@ -81,4 +82,4 @@ BENCHMARK(MergeHoles)
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

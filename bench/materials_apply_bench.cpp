@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "foundation/text/stringtable.h"
 #include "materials/material.h"
 #include "materials/materialusage.h"
@@ -187,4 +188,4 @@ BENCHMARK(BM_MaterialsListOfADesign)->Arg(1000)->Arg(10000)->Unit(benchmark::kMi
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "benchmain.h"
 #include "foundation/geometry/meshvertex.h"
 #include "mesh/meshattributes.h"
 
@@ -75,4 +76,4 @@ BENCHMARK(NormalsAndTangents)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(bench
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

@@ -1,7 +1,7 @@
 // Triangle trees of 10 thousand to 2 million triangles: building them and picking through them,
 // beside Embree 3 on the same mesh and the same rays when it is linked in. Picks are single
 // rays for the nearest hit, both faces counted, one thread; builds count the CPU time of every
-// thread they use.
+// thread they use. Embree's device is made once, outside every timed loop.
 
 #include <benchmark/benchmark.h>
 
@@ -141,12 +141,22 @@ void PicksOurs(benchmark::State& state, int shape) {
 }
 
 #ifdef CALDRIX_HAVE_EMBREE
+// One device for the whole run, as a program keeps one: making it (thread pool, CPU probe)
+// is no part of building a tree.
+RTCDevice SharedDevice() {
+  struct Device {
+    RTCDevice device = rtcNewDevice(nullptr);
+    ~Device() { rtcReleaseDevice(device); }
+  };
+  static const Device shared;
+  return shared.device;
+}
+
 struct EmbreeScene {
-  RTCDevice device = nullptr;
   RTCScene scene = nullptr;
 
   explicit EmbreeScene(const Workload& w) {
-    device = rtcNewDevice(nullptr);
+    RTCDevice device = SharedDevice();
     scene = rtcNewScene(device);
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     // Positions are read in place from the vertex records (Embree reads 16 bytes from the
@@ -160,10 +170,7 @@ struct EmbreeScene {
     rtcReleaseGeometry(geometry);
     rtcCommitScene(scene);
   }
-  ~EmbreeScene() {
-    rtcReleaseScene(scene);
-    rtcReleaseDevice(device);
-  }
+  ~EmbreeScene() { rtcReleaseScene(scene); }
   EmbreeScene(const EmbreeScene&) = delete;
   EmbreeScene& operator=(const EmbreeScene&) = delete;
 
@@ -192,6 +199,7 @@ bool SameHits(const Workload& w, const EmbreeScene& embree) {
 
 void BuildEmbree(benchmark::State& state, int shape) {
   const Workload& w = GetWorkload(shape, state.range(0));
+  SharedDevice();
   for (auto _ : state) {
     EmbreeScene scene(w);
     benchmark::DoNotOptimize(scene.scene);

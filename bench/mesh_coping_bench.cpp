@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "benchmain.h"
 #include "mesh/copingbuilder.h"
 
 namespace caldrix {
@@ -78,4 +79,4 @@ BENCHMARK(BM_CopingRebuild)
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

@@ -4,8 +4,8 @@
 // are paired by subject and size, and once all have run each pair is printed with the ratio
 // of our CPU time to the reference library's (CPU time, because the build machines are shared
 // and wall time follows their load; wall time where the work waits on the disk, as a save
-// does). With --benchmark_repetitions the pair uses the median of the repetitions; each
-// figure is printed in its own run's unit.
+// does). The pair uses the median of the repetitions (5 unless told otherwise, see
+// benchmain.h); each figure is printed in its own run's unit.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "benchmain.h"
 
 namespace caldrix::bench {
 
@@ -90,10 +92,10 @@ inline int64_t LargestSize(int64_t full) {
   return std::getenv("CALDRIX_BENCH_SMOKE") != nullptr ? full / 10 : full;
 }
 
-// The main of a side-by-side benchmark.
+// The main of a side-by-side benchmark, with the shared defaults (benchmain.h): unless told
+// otherwise (or in the smoke run), each case runs 5 times and the medians are paired.
 inline int RunWithRatios(int argc, char** argv, const char* ours, bool wallTime = false) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!Initialize(&argc, argv)) return 1;
   RatioReporter reporter(ours, wallTime);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

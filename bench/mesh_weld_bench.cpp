@@ -1,10 +1,13 @@
 // Welding a triangle soup (one vertex record per corner) into an indexed mesh, beside
-// meshoptimizer's vertex remap on the same soup when it is linked in.
+// meshoptimizer's vertex remap on the same soup when it is linked in. Both answers are checked
+// in full before either is timed.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -50,18 +53,43 @@ std::vector<int32_t> Sequence(size_t n) {
   return indices;
 }
 
+// Whether a welding of `soup` is right in full: `unique` distinct corners in `vertices`, and
+// every corner of the soup indexed to a vertex equal to it bit for bit, save those of the
+// first triangle when `strayDropped` (a stray corner leaves it without a face, so welding
+// drops it and its stray vertex goes unused). Every other vertex is used.
+template <typename Index>
+bool WeldedRight(const std::vector<MeshVertex>& soup, const std::vector<MeshVertex>& vertices,
+                 const std::vector<Index>& indices, size_t unique, bool strayDropped = false) {
+  const size_t skip = strayDropped ? 3 : 0;
+  if (vertices.size() != unique || indices.size() + skip != soup.size()) return false;
+  std::vector<uint8_t> used(vertices.size(), 0);
+  for (size_t i = 0; i < indices.size(); ++i) {
+    const size_t k = static_cast<size_t>(indices[i]);
+    if (k >= vertices.size() ||
+        std::memcmp(&vertices[k], &soup[i + skip], sizeof(MeshVertex)) != 0) {
+      return false;
+    }
+    used[k] = 1;
+  }
+  // With every vertex used and as many vertices as distinct corners, none is repeated.
+  return static_cast<size_t>(std::count(used.begin(), used.end(), 0)) == (strayDropped ? 1 : 0);
+}
+
+// Welds a copy of the soup with our welding and checks the answer.
+bool OursWeldRight(const std::vector<MeshVertex>& soup, size_t unique, bool strayDropped) {
+  std::vector<MeshVertex> vertices = soup;
+  std::vector<int32_t> indices = Sequence(soup.size());
+  bool welded = false;
+  WeldVertices(vertices, welded, indices, 1e-5f);
+  return welded && WeldedRight(soup, vertices, indices, unique, strayDropped);
+}
+
 void WeldOurs(benchmark::State& state) {
   const int cells = CellsFor(state.range(0));
   const std::vector<MeshVertex> soup = TerrainSoup(cells);
-  {
-    std::vector<MeshVertex> vertices = soup;
-    std::vector<int32_t> indices = Sequence(soup.size());
-    bool welded = false;
-    WeldVertices(vertices, welded, indices, 1e-5f);
-    if (vertices.size() != size_t(cells + 1) * (cells + 1) || indices.size() != soup.size()) {
-      state.SkipWithError("welding found the wrong vertices");
-      return;
-    }
+  if (!OursWeldRight(soup, size_t(cells + 1) * (cells + 1), false)) {
+    state.SkipWithError("welding found the wrong vertices");
+    return;
   }
   for (auto _ : state) {
     state.PauseTiming();
@@ -87,6 +115,10 @@ void WeldWithStrayVertex(benchmark::State& state) {
   const float stray = kStray[state.range(1)];
   soup[0].position = {stray, stray, stray};
   const size_t expected = size_t(cells + 1) * (cells + 1) + 1;
+  if (!OursWeldRight(soup, expected, true)) {
+    state.SkipWithError("welding found the wrong vertices");
+    return;
+  }
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<MeshVertex> vertices = soup;
@@ -95,10 +127,6 @@ void WeldWithStrayVertex(benchmark::State& state) {
     state.ResumeTiming();
     WeldVertices(vertices, welded, indices, 1e-5f);
     benchmark::DoNotOptimize(vertices.data());
-    if (vertices.size() != expected) {
-      state.SkipWithError("welding found the wrong vertices");
-      return;
-    }
   }
   state.SetItemsProcessed(state.iterations() * int64_t(soup.size()));
   state.counters["corners"] = double(soup.size());
@@ -112,16 +140,25 @@ void WeldMeshoptimizer(benchmark::State& state) {
   std::vector<unsigned int> remap(soup.size());
   std::vector<unsigned int> indices(soup.size());
   std::vector<MeshVertex> unique(soup.size());
-  size_t count = 0;
-  for (auto _ : state) {
-    count = meshopt_generateVertexRemap(remap.data(), nullptr, soup.size(), soup.data(),
-                                        soup.size(), sizeof(MeshVertex));
+  const auto weld = [&] {
+    const size_t count = meshopt_generateVertexRemap(remap.data(), nullptr, soup.size(),
+                                                     soup.data(), soup.size(), sizeof(MeshVertex));
     meshopt_remapVertexBuffer(unique.data(), soup.data(), soup.size(), sizeof(MeshVertex),
                               remap.data());
     meshopt_remapIndexBuffer(indices.data(), nullptr, soup.size(), remap.data());
+    return count;
+  };
+  const size_t count = weld();
+  unique.resize(count);
+  if (!WeldedRight(soup, unique, indices, size_t(cells + 1) * (cells + 1))) {
+    state.SkipWithError("meshoptimizer's welding differs");
+    return;
+  }
+  unique.resize(soup.size());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(weld());
     benchmark::DoNotOptimize(indices.data());
   }
-  if (count != size_t(cells + 1) * (cells + 1)) state.SkipWithError("unexpected vertex count");
   state.SetItemsProcessed(state.iterations() * int64_t(soup.size()));
   state.counters["corners"] = double(soup.size());
 }

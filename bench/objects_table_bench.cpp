@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "benchmain.h"
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"
 #include "objects/object.h"
@@ -95,4 +96,4 @@ BENCHMARK(BM_ReadObjectBlock)->RangeMultiplier(10)->Range(100, 10000);
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

@@ -1,7 +1,12 @@
 // Outline clipping beside Clipper (when it is linked in), on the same smooth outlines of 10 to
-// 10,000 vertices: a polygon cut to a box, and a polygon cut to another outline through
-// a half-plane tree (built in the timed loop, as a one-off clip must; a kept tree is timed on
-// its own). Each case checks its area once before it is timed.
+// 100,000 vertices:
+// - "ConvexWindowClip": a polygon cut to a box. Ours is a clipper for convex windows only
+//   (one pass per side of the box); Clipper's general boolean is all it is paired with.
+// - "OutlineClip": the general case, a polygon cut to another outline, not convex, through a
+//   half-plane tree (built in the timed loop, as a one-off clip must; a kept tree is timed on
+//   its own), beside Clipper's intersection.
+// - "OutlineWithHoleClip": the same with a hole in the clip outline.
+// Each case checks its area once before it is timed.
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +57,17 @@ std::vector<Point3> ClipOutline(int64_t count) {
   return out;
 }
 
+// The hole of the clip outline: a small blob inside it where it overlaps the subject, running
+// the other way.
+std::vector<Point3> ClipHole(int64_t count) {
+  std::vector<Point3> out;
+  for (const Point2& p : Blob(std::max<int64_t>(count / 4, 8), 60, 30, 2.9)) {
+    out.push_back({40.0f + (p.x - 60.0f) * 0.2f, 0.0f, 20.0f + (p.y - 30.0f) * 0.2f});
+  }
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
 double Area2D(const std::vector<Point2>& polygon) {
   double sum = 0;
   for (size_t i = 0; i < polygon.size(); ++i) {
@@ -76,7 +92,8 @@ double AreaXZ(const std::vector<std::vector<Point3>>& pieces) {
   return std::abs(total);
 }
 
-// --- A polygon cut to a box ----------------------------------------------------------------------
+// --- A polygon cut to a box (a convex window)
+// ----------------------------------------------------------------------
 
 void BoxCaldrix(benchmark::State& state) {
   const std::vector<Point2> star = Blob(state.range(0), 0, 0, 0.9);
@@ -94,9 +111,9 @@ void BoxCaldrix(benchmark::State& state) {
   state.counters["area"] = Area2D(polygon);
 }
 BENCHMARK(BoxCaldrix)
-    ->Name("BoxClip/Caldrix")
+    ->Name("ConvexWindowClip/Caldrix")
     ->RangeMultiplier(10)
-    ->Range(10, 10000)
+    ->Range(10, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 
 // --- A polygon cut to another outline ------------------------------------------------------------
@@ -128,7 +145,41 @@ void OutlineCaldrix(benchmark::State& state) {
 BENCHMARK(OutlineCaldrix)
     ->Name("OutlineClip/Caldrix")
     ->RangeMultiplier(10)
-    ->Range(10, 10000)
+    ->Range(10, bench::LargestSize(100000))
+    ->Unit(benchmark::kMicrosecond);
+
+bool ClipByTreeWithHole(const std::vector<Point3>& subject, const std::vector<Point3>& outline,
+                        const std::vector<Point3>& hole, std::vector<std::vector<Point3>>& kept) {
+  Bsp2D tree;
+  tree.BuildFromPolylines({outline, hole}, -1, 1, 0.0f);
+  kept.clear();
+  tree.ClipPointPolygons(subject, kept, nullptr);
+  return !tree.IsEmpty();
+}
+
+void OutlineWithHoleCaldrix(benchmark::State& state) {
+  const std::vector<Point3> subject = Subject(state.range(0));
+  const std::vector<Point3> outline = ClipOutline(state.range(0));
+  const std::vector<Point3> hole = ClipHole(state.range(0));
+  std::vector<std::vector<Point3>> kept, whole;
+  ClipByTree(subject, outline, whole);
+  // The hole must take area away from the cut without the hole.
+  if (!ClipByTreeWithHole(subject, outline, hole, kept) ||
+      !(AreaXZ(kept) > 0 && AreaXZ(kept) < AreaXZ(whole) * 0.99)) {
+    state.SkipWithError("outline clip with a hole failed");
+    return;
+  }
+  for (auto _ : state) {
+    ClipByTreeWithHole(subject, outline, hole, kept);
+    benchmark::DoNotOptimize(kept.data());
+  }
+  state.counters["pieces"] = static_cast<double>(kept.size());
+  state.counters["area"] = AreaXZ(kept);
+}
+BENCHMARK(OutlineWithHoleCaldrix)
+    ->Name("OutlineWithHoleClip/Caldrix")
+    ->RangeMultiplier(10)
+    ->Range(10, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 
 // The tree kept by its owner: only the clip is timed.
@@ -147,7 +198,7 @@ void KeptTreeCaldrix(benchmark::State& state) {
 BENCHMARK(KeptTreeCaldrix)
     ->Name("OutlineClipKeptTree/Caldrix")
     ->RangeMultiplier(10)
-    ->Range(10, 10000)
+    ->Range(10, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 
 #ifdef CALDRIX_HAVE_CLIPPER
@@ -198,9 +249,9 @@ void BoxClipper(benchmark::State& state) {
   state.counters["area"] = ClipperArea(solution);
 }
 BENCHMARK(BoxClipper)
-    ->Name("BoxClip/Clipper")
+    ->Name("ConvexWindowClip/Clipper")
     ->RangeMultiplier(10)
-    ->Range(10, 10000)
+    ->Range(10, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 
 void OutlineClipper(benchmark::State& state) {
@@ -227,7 +278,42 @@ void OutlineClipper(benchmark::State& state) {
 BENCHMARK(OutlineClipper)
     ->Name("OutlineClip/Clipper")
     ->RangeMultiplier(10)
-    ->Range(10, 10000)
+    ->Range(10, bench::LargestSize(100000))
+    ->Unit(benchmark::kMicrosecond);
+void OutlineWithHoleClipper(benchmark::State& state) {
+  const std::vector<Point3> subjectPoints = Subject(state.range(0));
+  const std::vector<Point3> outlinePoints = ClipOutline(state.range(0));
+  const std::vector<Point3> holePoints = ClipHole(state.range(0));
+  ClipperLib::Paths subject(1), clip(2);
+  for (const Point3& p : subjectPoints) subject[0].push_back(ToClipper(p.x, p.z));
+  for (const Point3& p : outlinePoints) clip[0].push_back(ToClipper(p.x, p.z));
+  for (const Point3& p : holePoints) clip[1].push_back(ToClipper(p.x, p.z));
+  ClipperLib::Paths solution;
+  auto run = [&] {
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+    clipper.AddPaths(clip, ClipperLib::ptClip, true);
+    clipper.Execute(ClipperLib::ctIntersection, solution, ClipperLib::pftNonZero,
+                    ClipperLib::pftNonZero);
+  };
+  run();
+  std::vector<std::vector<Point3>> ours;
+  ClipByTreeWithHole(subjectPoints, outlinePoints, holePoints, ours);
+  if (!CloseTo(ClipperArea(solution), AreaXZ(ours), 1e-4)) {
+    state.SkipWithError("Clipper's outline clip with a hole differs from ours");
+    return;
+  }
+  for (auto _ : state) {
+    run();
+    benchmark::DoNotOptimize(solution.data());
+  }
+  state.counters["pieces"] = static_cast<double>(solution.size());
+  state.counters["area"] = ClipperArea(solution);
+}
+BENCHMARK(OutlineWithHoleClipper)
+    ->Name("OutlineWithHoleClip/Clipper")
+    ->RangeMultiplier(10)
+    ->Range(10, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 #endif
 

@@ -1,7 +1,15 @@
 // Outline offsets beside Clipper's (when it is linked in), on the same smooth closed outlines of
-// 100 to 10,000 points: the mitre wavefront of a polyline, outward and inward, and the whole
-// curve offset of a closed curve of corners (tessellation, joins, boundary trace and the
-// rebuilt curve). Each case checks the area of its result once before it is timed.
+// 100 to 100,000 points. The jobs are the same, the means differ, and the names say which is
+// which:
+// - "WavefrontOffsetOut|In": a closed outline offset outward or inward without loops. Ours moves
+//   each vertex along its mitre at the speed that keeps it on both offset lines and drops the
+//   vertices whose segment collapses (one point per input point, no boolean); Clipper offsets
+//   every edge with mitred joins and unions the pieces. Both give the loop-free offset outline,
+//   checked equal in area.
+// - "CurveOffsetAndFit": ours offsets a closed curve of corners whole (tessellation, joins,
+//   boundary trace) and fits an editable curve to the result, more work than Clipper's
+//   offset-and-union, which is all it is paired with.
+// Each case checks the area of its result once before it is timed.
 
 #include <benchmark/benchmark.h>
 
@@ -81,14 +89,14 @@ void PolylineCaldrix(benchmark::State& state, bool outward) {
   state.counters["area"] = Area(out);
 }
 BENCHMARK_CAPTURE(PolylineCaldrix, outward, true)
-    ->Name("PolylineOffsetOut/Caldrix")
+    ->Name("WavefrontOffsetOut/Caldrix")
     ->RangeMultiplier(10)
-    ->Range(100, 10000)
+    ->Range(100, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PolylineCaldrix, inward, false)
-    ->Name("PolylineOffsetIn/Caldrix")
+    ->Name("WavefrontOffsetIn/Caldrix")
     ->RangeMultiplier(10)
-    ->Range(100, 10000)
+    ->Range(100, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 
 void CurveCaldrix(benchmark::State& state) {
@@ -106,9 +114,9 @@ void CurveCaldrix(benchmark::State& state) {
   state.counters["area"] = CurveArea(curve);
 }
 BENCHMARK(CurveCaldrix)
-    ->Name("CurveOffset/Caldrix")
+    ->Name("CurveOffsetAndFit/Caldrix")
     ->RangeMultiplier(10)
-    ->Range(100, 10000)
+    ->Range(100, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 
 #ifdef CALDRIX_HAVE_CLIPPER
@@ -166,19 +174,19 @@ void Clipper(benchmark::State& state, bool outward, bool againstCurve) {
   state.counters["area"] = ClipperArea(solution);
 }
 BENCHMARK_CAPTURE(Clipper, outward, true, false)
-    ->Name("PolylineOffsetOut/Clipper")
+    ->Name("WavefrontOffsetOut/Clipper")
     ->RangeMultiplier(10)
-    ->Range(100, 10000)
+    ->Range(100, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Clipper, inward, false, false)
-    ->Name("PolylineOffsetIn/Clipper")
+    ->Name("WavefrontOffsetIn/Clipper")
     ->RangeMultiplier(10)
-    ->Range(100, 10000)
+    ->Range(100, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Clipper, curve, true, true)
-    ->Name("CurveOffset/Clipper")
+    ->Name("CurveOffsetAndFit/Clipper")
     ->RangeMultiplier(10)
-    ->Range(100, 10000)
+    ->Range(100, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 #endif
 

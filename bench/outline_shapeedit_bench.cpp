@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "foundation/curves/subobjectid.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
@@ -140,4 +141,4 @@ BENCHMARK(BM_RoundRoundedCorners)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchma
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

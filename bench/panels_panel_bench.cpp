@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "objects/prop.h"
 #include "panels/propdlg.h"
 #include "platform/application.h"
@@ -81,4 +82,4 @@ BENCHMARK(BM_RefreshAndLayout)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "foundation/curves/subobjectid.h"
 #include "foundation/math/box3.h"
 #include "foundation/math/matrix.h"
@@ -134,4 +135,4 @@ BENCHMARK(BM_UpdateControls)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicros
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

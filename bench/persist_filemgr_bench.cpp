@@ -1,7 +1,10 @@
 // Resolving data paths through the file stack: 100,000 lookups (existence, then opening)
-// over a library of N files held either as loose files in folders or in one ".dat" package.
-// The names are asked in other letter case than stored, as old designs name them, and one in
-// ten names no file at all. Throughput is in lookups per second.
+// over a library of N files held either as loose files in folders or in one ".dat" package,
+// once the stack has listed what it needs (the lookups of a running program), and every name
+// of the library asked for the first time by a new stack over folders nobody has listed yet
+// (the first design a user opens after start-up). The names are asked in other letter case
+// than stored, as old designs name them, and one in ten names no file at all. Throughput is
+// in lookups per second.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "persist/datapaths.h"
 #include "persist/datpackageformat.h"
 #include "persist/nativepath.h"
@@ -137,6 +141,59 @@ void BM_Lookup(benchmark::State& state, bool open) {
 }
 
 void BM_Exists(benchmark::State& state) { BM_Lookup(state, false); }
+
+// Each stored name once, in random order and other letter case, every tenth missing.
+std::vector<std::string> FirstRequests(int files) {
+  std::vector<int> order(files);
+  for (int i = 0; i < files; ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(2027));
+  std::vector<std::string> requests;
+  for (int i = 0; i < files; ++i) {
+    std::string name = platform::ToUpperCase(StoredName(order[i]));
+    if (i % 10 == 9) name.insert(name.size() - 4, "_missing");
+    requests.push_back(std::move(name));
+  }
+  return requests;
+}
+
+// First lookups: a new stack, and the library reached through a folder name the process has
+// never resolved (a new link to it), so that no listing or answer is cached yet; the stack is
+// built in the timed loop, as the program builds it at start-up. Few iterations: each keeps
+// its folder listings and watches until the process ends.
+void BM_FirstLookup(benchmark::State& state, bool open) {
+  const int files = static_cast<int>(state.range(0));
+  const auto holder = static_cast<Holder>(state.range(1));
+  Library& library = LibraryFor(files, holder);
+  const std::vector<std::string> requests = FirstRequests(files);
+  static int links = 0;
+  std::vector<fs::path> made;
+  for (auto _ : state) {
+    state.PauseTiming();
+    made.push_back(library.root().parent_path() /
+                   (library.root().filename().string() + "-link" + std::to_string(++links)));
+    std::error_code error;
+    fs::create_directory_symlink(library.root(), made.back(), error);
+    platform::SetProgramFolder(made.back());
+    state.ResumeTiming();
+    SuperFileMgr stack;
+    int found = 0;
+    for (const std::string& request : requests) {
+      found += open ? stack.Open(request, TextMode::kAnsi) != nullptr : stack.Exists(request);
+    }
+    if (found != files - files / 10) {
+      state.SkipWithError("a first lookup gave a wrong answer");
+      break;
+    }
+  }
+  platform::SetProgramFolder({});
+  for (const fs::path& link : made) {
+    std::error_code error;
+    fs::remove(link, error);
+  }
+  state.SetItemsProcessed(state.iterations() * files);
+}
+void BM_FirstExists(benchmark::State& state) { BM_FirstLookup(state, false); }
+void BM_FirstOpen(benchmark::State& state) { BM_FirstLookup(state, true); }
 void BM_Open(benchmark::State& state) { BM_Lookup(state, true); }
 
 // One data path resolved to its native path (GetFullDataPath, then the file layer) again
@@ -174,9 +231,19 @@ BENCHMARK(BM_Open)
     ->ArgsProduct({{10000}, {kLooseFiles, kPackage}})
     ->ArgNames({"files", "package"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstExists)
+    ->ArgsProduct({{1000, 10000}, {kLooseFiles, kPackage}})
+    ->ArgNames({"files", "package"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstOpen)
+    ->ArgsProduct({{10000}, {kLooseFiles, kPackage}})
+    ->ArgNames({"files", "package"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataPathLookup)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "persist/dynmemstream.h"
 #include "persist/filestream.h"
 #include "persist/nativepath.h"
@@ -156,4 +157,4 @@ BENCHMARK(BM_PersistBlob)->Arg(4096)->Arg(1 << 20)->Unit(benchmark::kMillisecond
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "benchmain.h"
 #include "platform/application.h"
 #include "platform/glcontext.h"
 #include "platform/glviewport.h"
@@ -84,4 +85,4 @@ BENCHMARK(BM_Present1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 }  // namespace caldrix::platform
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

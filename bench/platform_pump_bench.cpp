@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "benchmain.h"
 #include "platform/application.h"
 
 namespace caldrix::platform {
@@ -46,4 +47,4 @@ BENCHMARK(BM_PostedCalls)->Arg(1000);
 }  // namespace
 }  // namespace caldrix::platform
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "benchmain.h"
+
 namespace caldrix::bench {
 
 // Runs the benchmarks with HOME and the XDG folders in a fresh temporary folder, offscreen:
@@ -21,7 +23,7 @@ inline int RunInPrivateHome(int argc, char** argv) {
   setenv("XDG_DATA_HOME", (fs::path(root) / "data").c_str(), 1);
   setenv("XDG_DOCUMENTS_DIR", (fs::path(root) / "Documents").c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  benchmark::Initialize(&argc, argv);
+  if (!Initialize(&argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::error_code error;

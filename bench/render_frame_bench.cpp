@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "mesh/mesh.h"
 #include "platform/gpu.h"
 #include "render/device/device.h"
@@ -161,9 +162,8 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() /
       ("caldrix-bench-cache-" + std::to_string(std::random_device()()));
   setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  benchmark::Initialize(&argc, argv);
+  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
   benchmark::AddCustomContext("load", caldrix::LoadAverages());
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   caldrix::FrameHolder().reset();
   benchmark::Shutdown();

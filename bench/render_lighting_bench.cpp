@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "mesh/mesh.h"
 #include "objects/resourceregistries.h"
 #include "persist/superfilemgr.h"
@@ -364,8 +365,7 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() /
       ("caldrix-bench-cache-" + std::to_string(std::random_device()()));
   setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   caldrix::SceneHolder().reset();
   benchmark::Shutdown();

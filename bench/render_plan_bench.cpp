@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "platform/gpu.h"
 #include "render/device/buffermgr.h"
 #include "render/device/device.h"
@@ -199,8 +200,7 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() /
       ("caldrix-bench-cache-" + std::to_string(std::random_device()()));
   setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::error_code ignored;

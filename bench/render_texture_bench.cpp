@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "benchmain.h"
 #include "platform/image.h"
 #include "render/textures/ddsfile.h"
 #include "render/textures/pictureops.h"
@@ -149,4 +150,4 @@ BENCHMARK(BM_Compress)
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

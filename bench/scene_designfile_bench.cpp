@@ -1,17 +1,23 @@
 // Saving, opening and closing a design file of a growing number of objects: the whole path a
 // user's File Save, File Open and File Close take (temporary file, atomic replace; reading,
 // creating the objects, filing them and the four update passes; removing and deleting them),
-// without a window. Beside each, the floor: the same bytes written atomically with a flush to
-// disk, or read whole. The objects come in mixed update and render priorities, so that filing
-// them into the scene's ordered lists is measured as a user's design exercises it.
+// without a window. The objects carry the keys of a typical plant and an update that rebuilds
+// their placement. Beside each, the floor: the same bytes written atomically with a flush to
+// disk, or read whole into a kept buffer; paired on CPU time. The objects come in mixed update
+// and render priorities, so that filing them into the scene's ordered lists is measured as a
+// user's design exercises it.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/text/stringtable.h"
 #include "mesh_ratio.h"
@@ -33,37 +39,76 @@
 namespace caldrix {
 namespace {
 
-// A placed object with a position and a name of its own.
+// A placed object with the keys of a typical plant or accessory (about twenty: its transform,
+// size, name, variety, colours, texture, season, flags and a note) and an update that does what
+// such an update does: it rebuilds the placement matrix and the bounds from the keys.
 class BenchObject : public Object {
  public:
   explicit BenchObject(const ObjectRef& handle) : Object(handle) {}
   int32_t GetTypeId() const override { return kPlantTypeId; }
   const char* GetTypeName() const override { return "Plant"; }
-  void Update() override {}
+  void Update() override {
+    xform = Matrix::Identity;
+    xform.ScaleXYZ(width / 24.0f, height / 48.0f, width / 24.0f);
+    xform.RotateY(heading);
+    xform.Translate(position);
+    box = Box3();
+    box.AddPoint({-12, 0, -12});
+    box.AddPoint({12, 48, 12});
+    box.Transform(xform);
+  }
   int32_t GetSurfaceDepth() override { return 3; }
   void GetDisplayName(std::string&, int32_t& textId, int32_t) override { textId = 0; }
-  Box3 GetBox3() override {
-    Box3 box;
-    box.AddPoint({position.x - 20, 0, position.z - 20});
-    box.AddPoint({position.x + 20, 40, position.z + 20});
-    return box;
-  }
-  Matrix GetXform() override { return Matrix::Identity; }
+  Box3 GetBox3() override { return box; }
+  Matrix GetXform() override { return xform; }
   uint32_t GetUpdatePriority() override { return updatePriority; }
   uint32_t GetRenderPriority() override { return renderPriority; }
   void Save(PersistStream& stream) override {
     Object::Save(stream);
+    stream.WriteXform(xform);
     stream.WriteVec4("Pos", position.x, position.y, position.z, 0.0f);
+    stream.WriteFloat("Heading", heading);
+    stream.WriteFloat("Height", height);
+    stream.WriteFloat("Width", width);
     stream.WriteString("Name", name);
+    stream.WriteString("Variety", variety);
+    stream.WriteUInt("LeafColor", leafColor);
+    stream.WriteUInt("FlowerColor", flowerColor);
+    stream.WritePath("Texture", texture);
+    stream.WriteInt("Season", season);
+    stream.WriteInt("Age", age);
+    stream.WriteUInt("Seed", seed);
+    stream.WriteInt("ShowLabel", showLabel);
+    stream.WriteFloat("Density", density);
+    stream.WriteText("Note", note);
   }
   void Load(PersistStream& stream) override {
     Object::Load(stream);
+    stream.ReadXform(xform);
     float w = 0;
     stream.ReadVec4("Pos", position.x, position.y, position.z, w);
+    stream.ReadFloat("Heading", heading);
+    stream.ReadFloat("Height", height);
+    stream.ReadFloat("Width", width);
     stream.ReadString("Name", name);
+    stream.ReadString("Variety", variety);
+    stream.ReadUInt("LeafColor", leafColor);
+    stream.ReadUInt("FlowerColor", flowerColor);
+    stream.ReadString("Texture", texture);
+    stream.ReadInt("Season", season);
+    stream.ReadInt("Age", age);
+    stream.ReadUInt("Seed", seed);
+    stream.ReadInt("ShowLabel", showLabel);
+    stream.ReadFloat("Density", density);
+    stream.ReadText("Note", note);
   }
   Point3 position;
-  std::string name;
+  float heading = 0, height = 48, width = 24, density = 1;
+  std::string name, variety, texture, note;
+  uint32_t leafColor = 0xFF3C8A2E, flowerColor = 0xFFE0C040, seed = 0;
+  int32_t season = 0, age = 3, showLabel = 1;
+  Matrix xform;
+  Box3 box;
   uint32_t updatePriority = kDefaultUpdatePriority;
   uint32_t renderPriority = kDefaultRenderPriority;
 };
@@ -119,6 +164,15 @@ struct World {
       object->updatePriority = 0x05000000u + priority(random);
       object->renderPriority = 0x10000000u + (priority(random) << 8);
       object->name = "Rostlina " + std::to_string(i);
+      object->variety = "Acer palmatum 'Bloodgood'";
+      object->texture = "Data\\Textures\\Plants\\Leaf" + std::to_string(i % 40) + ".jpg";
+      object->note = "Zalévat jednou týdně\nV zimě chránit";
+      object->heading = static_cast<float>(i % 360) * 0.0174533f;
+      object->height = 24.0f + static_cast<float>(i % 97);
+      object->width = 12.0f + static_cast<float>(i % 53);
+      object->seed = static_cast<uint32_t>(random());
+      object->season = i % 4;
+      object->Update();
       scene->AddObject(object);
     }
   }
@@ -130,6 +184,22 @@ struct World {
   std::unique_ptr<Scene> scene;
   std::unique_ptr<DesignFile> design;
 };
+
+// The process's resident memory in bytes now ("VmRSS") or at its peak since the last
+// ResetPeakMemory ("VmHWM"), as Linux reports them; 0 where the system does not say.
+double ResidentMemory(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const size_t length = std::strlen(field);
+  while (std::getline(status, line)) {
+    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+      return std::strtod(line.c_str() + length + 1, nullptr) * 1024.0;
+  }
+  return 0;
+}
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// The resident memory of the process before any benchmark ran.
+double startMemory = 0;
 
 std::string DesignPath(int count) {
   return PortableFromNative(BenchFolder() / ("design" + std::to_string(count) + ".oyp"));
@@ -184,6 +254,18 @@ void BM_OpenDesign(benchmark::State& state) {
     return;
   }
   World world;
+  // The objects must come back with their keys, and their update must have run. This first
+  // open also gives the peak memory: the process's peak during it above what the process held
+  // before any benchmark ran (an upper bound: memory that earlier runs freed and the process
+  // kept counts as well).
+  ResetPeakMemory();
+  if (!world.design->OpenDesign(path, false, false) ||
+      world.scene->Objects().Size() != static_cast<size_t>(count) ||
+      !(world.scene->Objects().UpdateOrder().front()->GetBox3().maxY > 20.0f)) {
+    state.SkipWithError("the design did not open as saved");
+    return;
+  }
+  const double peak = ResidentMemory("VmHWM") - startMemory;
   for (auto _ : state) {
     // Each open starts from an empty design: the close of the previous one is not timed.
     state.PauseTiming();
@@ -197,9 +279,15 @@ void BM_OpenDesign(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * count);
+  // The memory an open takes at its peak (the open design included), beside the file's size.
+  const double bytes = static_cast<double>(std::filesystem::file_size(*NativeFromPortable(path)));
+  state.counters["file_MB"] = bytes / 1e6;
+  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["peak_per_file"] = peak / bytes;
 }
 
-// The floor of an open: the file's bytes read whole.
+// The floor of an open: the file's bytes read whole, into a buffer made once (a reader keeps
+// its buffer; allocating and clearing one per read is not the floor).
 void BM_OpenFloor(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::string path = DesignPath(count);
@@ -207,9 +295,16 @@ void BM_OpenFloor(benchmark::State& state) {
     state.SkipWithError("save failed");
     return;
   }
-  std::string bytes;
+  const std::filesystem::path native = *NativeFromPortable(path);
+  std::vector<char> buffer(std::filesystem::file_size(native));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(platform::ReadWholeFile(*NativeFromPortable(path), bytes));
+    std::ifstream file(native, std::ios::binary);
+    file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    if (file.gcount() != static_cast<std::streamsize>(buffer.size())) {
+      state.SkipWithError("the design did not read whole");
+      return;
+    }
+    benchmark::DoNotOptimize(buffer.data());
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
@@ -237,8 +332,8 @@ void BM_CloseDesign(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(1000)->Arg(10000);
-  if (!std::getenv("CALDRIX_BENCH_SMOKE")) b->Arg(100000);
-  b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+  if (!std::getenv("CALDRIX_BENCH_SMOKE")) b->Arg(100000)->Arg(1000000);
+  b->Unit(benchmark::kMillisecond);
 }
 
 // Named "<what>/<who>" so that each run is printed beside its floor with the ratio.
@@ -252,9 +347,10 @@ BENCHMARK(BM_CloseDesign)->Name("Close/Design")->Apply(Sizes);
 }  // namespace caldrix
 
 int main(int argc, char** argv) {
+  caldrix::startMemory = caldrix::ResidentMemory("VmRSS");
   if (auto folder = caldrix::platform::ProgramFolder()) caldrix::LoadStringTable(*folder);
-  // Wall times: a save waits for the disk, and so does its floor.
-  const int result = caldrix::bench::RunWithRatios(argc, argv, "Design", true);
+  // CPU times: wall times here follow the other work on the machine and the disk's queue.
+  const int result = caldrix::bench::RunWithRatios(argc, argv, "Design");
   std::error_code error;
   std::filesystem::remove_all(caldrix::BenchFolder(), error);
   return result;

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "benchmain.h"
 #include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
 #include "persist/superfilemgr.h"
@@ -109,4 +110,4 @@ BENCHMARK(BM_LoadStripsFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

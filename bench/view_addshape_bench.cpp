@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "benchoutline.h"
 #include "benchviewport.h"
 #include "foundation/text/stringtable.h"
@@ -164,4 +165,4 @@ BENCHMARK_CAPTURE(MoveAtThe200thPoint, MoveAndPreview, true)->Unit(benchmark::kM
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

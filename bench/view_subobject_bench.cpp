@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "benchmain.h"
 #include "benchoutline.h"
 #include "benchviewport.h"
 #include "foundation/curves/subobjectid.h"
@@ -183,4 +184,4 @@ BENCHMARK(HoverPick)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

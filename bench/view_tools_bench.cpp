@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "benchmain.h"
 #include "benchviewport.h"
 #include "foundation/text/stringtable.h"
 #include "persist/settings.h"
@@ -79,4 +80,4 @@ BENCHMARK(MovesAndTicks)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace caldrix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }

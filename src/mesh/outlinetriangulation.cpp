@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <numeric>
 #include <set>
+#include <utility>
 
 #include "foundation/math/dpoint2.h"
 #include "foundation/math/dpoint3.h"
@@ -87,15 +90,18 @@ int Turn(const DPoint2& a, const DPoint2& b, const DPoint2& c) {
 
 bool Before(const DPoint2& a, const DPoint2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 
-// An anticlockwise ring of points whose edge e runs from point e to point e + 1.
+// Rings of points (an outline and its holes, each contour a closed ring) whose edge e runs
+// from point e to point Next(e); the inside lies left of every edge.
 class Ring {
  public:
-  explicit Ring(const std::vector<DPoint2>& points) : points_(points), n_(points.size()) {}
+  Ring(const std::vector<DPoint2>& points, const std::vector<uint32_t>& next,
+       const std::vector<uint32_t>& prev)
+      : points_(points), next_(next), prev_(prev), n_(points.size()) {}
 
   size_t size() const { return n_; }
   const DPoint2& operator[](size_t v) const { return points_[v]; }
-  uint32_t Next(uint32_t v) const { return v + 1 == n_ ? 0 : v + 1; }
-  uint32_t Prev(uint32_t v) const { return v == 0 ? static_cast<uint32_t>(n_ - 1) : v - 1; }
+  uint32_t Next(uint32_t v) const { return next_[v]; }
+  uint32_t Prev(uint32_t v) const { return prev_[v]; }
   // The end of edge e the sweep meets first, and the other.
   uint32_t Left(uint32_t e) const { return Before(points_[e], points_[Next(e)]) ? e : Next(e); }
   uint32_t Right(uint32_t e) const { return Left(e) == e ? Next(e) : e; }
@@ -135,6 +141,8 @@ class Ring {
 
  private:
   const std::vector<DPoint2>& points_;
+  const std::vector<uint32_t>& next_;
+  const std::vector<uint32_t>& prev_;
   const size_t n_;
 };
 
@@ -180,14 +188,19 @@ bool EdgesMeet(const Ring& ring, uint32_t s, uint32_t t) {
       std::max(p1.y, p2.y) < std::min(q1.y, q2.y) || std::max(q1.y, q2.y) < std::min(p1.y, p2.y));
 }
 
+// Also counts how often the rings wind round the strip just above each edge where it enters
+// the sweep (the strip below has the count of the edge below, or 0): the non-zero rule fills
+// exactly the left of every edge only when each edge has 1 on its left and 0 on its right.
 bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order) {
   const size_t n = ring.size();
   for (size_t i = 0; i + 1 < n; ++i) {
     if (ring[order[i]] == ring[order[i + 1]]) return false;  // a repeated point
   }
   bool doubt = false;
-  std::set<uint32_t, SweepOrder> active(SweepOrder{&ring, &doubt});
-  std::vector<std::set<uint32_t, SweepOrder>::iterator> where(n, active.end());
+  using Active = std::set<uint32_t, SweepOrder>;
+  Active active(SweepOrder{&ring, &doubt});
+  std::vector<Active::iterator> where(n, active.end());
+  std::vector<int32_t> windingAbove(n, 0);
   for (uint32_t v : order) {
     // The two edges at v: each either leaves the sweep line here or enters it.
     const uint32_t edges[2] = {ring.Prev(v), v};
@@ -203,13 +216,28 @@ bool IsSimple(const Ring& ring, const std::vector<uint32_t>& order) {
         return false;
       }
     }
+    Active::iterator entered[2];
+    int enteredCount = 0;
     for (uint32_t e : edges) {
       if (ring.Left(e) != v) continue;
       const auto [at, fresh] = active.insert(e);
       if (!fresh || doubt) return false;
       where[e] = at;
+      entered[enteredCount++] = at;
       if (at != active.begin() && EdgesMeet(ring, *std::prev(at), e)) return false;
       if (std::next(at) != active.end() && EdgesMeet(ring, e, *std::next(at))) return false;
+    }
+    // Counted once both are in, from the lower up: the two share v, so nothing lies between.
+    if (enteredCount == 2 && std::next(entered[0]) != entered[1]) {
+      if (std::next(entered[1]) != entered[0]) return false;
+      std::swap(entered[0], entered[1]);
+    }
+    for (int i = 0; i < enteredCount; ++i) {
+      const uint32_t e = *entered[i];
+      const int32_t below = entered[i] == active.begin() ? 0 : windingAbove[*std::prev(entered[i])];
+      // Crossing an edge that runs with the sweep from below, its left side comes next.
+      windingAbove[e] = below + (ring.Left(e) == e ? 1 : -1);
+      if (below < 0 || below > 1 || windingAbove[e] < 0 || windingAbove[e] > 1) return false;
     }
   }
   return !doubt;
@@ -482,18 +510,17 @@ bool TriangulateSimpleOutline(const std::vector<Point3>* contours, int contourCo
                               std::vector<int32_t>& indices) {
   indices.clear();
   if (contours == nullptr) return false;
-  // One non-empty contour, and where its points start in the output.
-  const std::vector<Point3>* outline = nullptr;
-  int32_t first = 0, offset = 0;
+  // The non-empty contours, each of at least three points; the index of a point is its place
+  // among all input points.
+  std::vector<const std::vector<Point3>*> rings;
+  size_t n = 0;
   for (int c = 0; c < contourCount; ++c) {
     if (contours[c].empty()) continue;
-    if (outline) return false;
-    outline = &contours[c];
-    first = offset;
-    offset += static_cast<int32_t>(contours[c].size());
+    if (contours[c].size() < 3) return false;
+    rings.push_back(&contours[c]);
+    n += contours[c].size();
   }
-  if (!outline || outline->size() < 3) return false;
-  const size_t n = outline->size();
+  if (rings.empty() || n > UINT32_MAX / 2) return false;
 
   // The tessellator projects along the largest axis of a normal it fits to the points, and
   // merges what coincides in that projection. Take the outline only when its plane leaves no
@@ -502,18 +529,21 @@ bool TriangulateSimpleOutline(const std::vector<Point3>* contours, int contourCo
   DPoint3 normal{};
   double minX = INFINITY, minY = INFINITY, minZ = INFINITY;
   double maxX = -INFINITY, maxY = -INFINITY, maxZ = -INFINITY;
-  for (size_t i = 0; i < n; ++i) {
-    const DPoint3 p = ToDPoint3((*outline)[i]);
-    const DPoint3 q = ToDPoint3((*outline)[(i + 1) % n]);
-    normal.x += (p.y - q.y) * (p.z + q.z);
-    normal.y += (p.z - q.z) * (p.x + q.x);
-    normal.z += (p.x - q.x) * (p.y + q.y);
-    minX = std::min(minX, p.x);
-    minY = std::min(minY, p.y);
-    minZ = std::min(minZ, p.z);
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
-    maxZ = std::max(maxZ, p.z);
+  for (const std::vector<Point3>* ring : rings) {
+    const size_t m = ring->size();
+    for (size_t i = 0; i < m; ++i) {
+      const DPoint3 p = ToDPoint3((*ring)[i]);
+      const DPoint3 q = ToDPoint3((*ring)[i + 1 == m ? 0 : i + 1]);
+      normal.x += (p.y - q.y) * (p.z + q.z);
+      normal.y += (p.z - q.z) * (p.x + q.x);
+      normal.z += (p.x - q.x) * (p.y + q.y);
+      minX = std::min(minX, p.x);
+      minY = std::min(minY, p.y);
+      minZ = std::min(minZ, p.z);
+      maxX = std::max(maxX, p.x);
+      maxY = std::max(maxY, p.y);
+      maxZ = std::max(maxZ, p.z);
+    }
   }
   const double length = std::sqrt(Dot(normal, normal));
   const double diameter = std::sqrt((maxX - minX) * (maxX - minX) + (maxY - minY) * (maxY - minY) +
@@ -522,9 +552,11 @@ bool TriangulateSimpleOutline(const std::vector<Point3>* contours, int contourCo
   const DPoint3 unit = normal * (1.0 / length);
   const double area = length / 2;
   double offPlane = 0;
-  const DPoint3 origin = ToDPoint3((*outline)[0]);
-  for (const Point3& p : *outline) {
-    offPlane = std::max(offPlane, std::fabs(Dot(unit, ToDPoint3(p) - origin)));
+  const DPoint3 origin = ToDPoint3((*rings[0])[0]);
+  for (const std::vector<Point3>* ring : rings) {
+    for (const Point3& p : *ring) {
+      offPlane = std::max(offPlane, std::fabs(Dot(unit, ToDPoint3(p) - origin)));
+    }
   }
   const double components[3] = {std::fabs(unit.x), std::fabs(unit.y), std::fabs(unit.z)};
   const int axis = components[1] > components[0] ? (components[2] > components[1] ? 2 : 1)
@@ -533,37 +565,43 @@ bool TriangulateSimpleOutline(const std::vector<Point3>* contours, int contourCo
   // A point off the plane by d tilts a fitted normal by up to about 7·d·diameter/area.
   if (components[axis] - runnerUp < 1e-3 + 30 * offPlane * diameter / area) return false;
 
-  // The outline in the tessellator's projection, turned anticlockwise.
-  std::vector<DPoint2> ring(n);
-  for (size_t i = 0; i < n; ++i) {
-    const DPoint3 p = ToDPoint3((*outline)[i]);
-    const double c[3] = {p.x, p.y, p.z};
-    ring[i] = {c[(axis + 1) % 3], c[(axis + 2) % 3]};
-  }
+  // The rings in the tessellator's projection. The tessellator turns the plane so that the
+  // contours together wind anticlockwise; here the rings are walked backwards instead.
+  std::vector<DPoint2> points;
+  points.reserve(n);
+  std::vector<uint32_t> next(n), prev(n);
   double twiceArea = 0;
-  for (size_t i = 0; i < n; ++i) twiceArea += Cross(ring[i], ring[(i + 1) % n]);
+  for (const std::vector<Point3>* ring : rings) {
+    const uint32_t start = static_cast<uint32_t>(points.size());
+    const uint32_t m = static_cast<uint32_t>(ring->size());
+    for (uint32_t i = 0; i < m; ++i) {
+      const DPoint3 p = ToDPoint3((*ring)[i]);
+      const double c[3] = {p.x, p.y, p.z};
+      points.push_back({c[(axis + 1) % 3], c[(axis + 2) % 3]});
+      next[start + i] = start + (i + 1 == m ? 0 : i + 1);
+      prev[start + i] = start + (i == 0 ? m - 1 : i - 1);
+    }
+    for (uint32_t i = 0; i < m; ++i) twiceArea += Cross(points[start + i], points[next[start + i]]);
+  }
   if (!(twiceArea != 0)) return false;
   const bool clockwise = twiceArea < 0;
-  std::vector<int32_t> ids(n);
-  std::iota(ids.begin(), ids.end(), first);
-  if (clockwise) {
-    std::reverse(ring.begin(), ring.end());
-    std::reverse(ids.begin(), ids.end());
-  }
-  const Ring outlineRing(ring);
+  if (clockwise) next.swap(prev);
+  const Ring outlineRing(points, next, prev);
   const std::vector<uint32_t> order = outlineRing.SweepOrder();
   if (!IsSimple(outlineRing, order)) return false;
 
   std::vector<std::array<uint32_t, 3>> triangles;
-  triangles.reserve(n - 2);
+  triangles.reserve(n);
   if (!MonotoneTriangulator(outlineRing, order).Run(triangles)) return false;
-  // The tessellator winds its triangles as the outline runs.
+  // The tessellator winds its triangles as the contours together run.
   indices.reserve(3 * triangles.size());
   for (const auto& t : triangles) {
+    const int32_t a = static_cast<int32_t>(t[0]), b = static_cast<int32_t>(t[1]),
+                  c = static_cast<int32_t>(t[2]);
     if (clockwise) {
-      indices.insert(indices.end(), {ids[t[0]], ids[t[2]], ids[t[1]]});
+      indices.insert(indices.end(), {a, c, b});
     } else {
-      indices.insert(indices.end(), {ids[t[0]], ids[t[1]], ids[t[2]]});
+      indices.insert(indices.end(), {a, b, c});
     }
   }
   return true;

@@ -7,16 +7,19 @@
 
 namespace caldrix {
 
-// A quick triangulation for the common case of the polygon tessellator: one simple outline
-// (no crossings, no repeated points), flat enough that the system tessellator's own choice of
-// projection is beyond doubt. It covers exactly what the tessellator's non-zero rule covers and
-// winds its triangles as the tessellator does (as the outline runs), over the input points
-// alone; only the split into triangles may differ.
+// A quick triangulation for the common case of the polygon tessellator: an outline with holes
+// (or several outlines) whose contours neither cross nor touch, wound so that the non-zero
+// rule fills the left of every edge of them (holes against their outline), and flat enough
+// that the system tessellator's own choice of projection is beyond doubt. It covers exactly
+// what the tessellator's non-zero rule covers and winds its triangles as the tessellator does
+// (as the contours together run), over the input points alone; only the split into triangles
+// may differ.
 //
 // `contours` as PolygonTessellator::Tessellate takes them (empty ones skipped). Fills `indices`
 // (three per triangle, into all input points contour after contour) and returns true; returns
-// false, leaving `indices` unspecified, for any input it does not take on (several contours,
-// crossings, doubt in the arithmetic): the caller then runs the tessellator.
+// false, leaving `indices` unspecified, for any input it does not take on (crossings, touching
+// contours, a hole wound with its outline, doubt in the arithmetic): the caller then runs the
+// tessellator.
 bool TriangulateSimpleOutline(const std::vector<Point3>* contours, int contourCount,
                               std::vector<int32_t>& indices);
 

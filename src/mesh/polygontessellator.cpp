@@ -44,10 +44,10 @@ bool PolygonTessellator::Tessellate(const std::vector<Point3>* contours, int con
   indices.clear();
   vertices.clear();
   error = 0;
-  // A simple outline covers the same area whichever way it is cut into triangles: the quick
-  // triangulation takes long ones, whose zigzags the tessellator pays for dearly; everything
-  // else goes to the tessellator, short outlines too (as quick there, and its triangles as
-  // ever).
+  // Simple contours cover the same area whichever way they are cut into triangles: the quick
+  // triangulation takes long ones, whose zigzags and holes the tessellator pays for dearly;
+  // everything else goes to the tessellator, short outlines too (as quick there, and its
+  // triangles as ever).
   size_t pointCount = 0;
   for (int c = 0; contours != nullptr && c < contourCount; ++c) pointCount += contours[c].size();
   if (pointCount >= kQuickTriangulationMinimum &&

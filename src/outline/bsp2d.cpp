@@ -14,6 +14,8 @@ namespace {
 
 // Polygons below this size keep their distances and sides on the stack.
 constexpr int kSmallClipPolygon = 40;
+// Outlines of up to this many edges are inserted in their own order.
+constexpr size_t kInOrderEdges = 64;
 // Crossings between nearly equal distances divide by this instead.
 constexpr double kNoDivisor = 9999999.0;
 // Polyline pieces join where their ends agree within this on every axis.
@@ -222,7 +224,19 @@ void Bsp2D::BuildFromPolylines(const std::vector<std::vector<Point3>>& outlines,
 void Bsp2D::AddEdges(const std::vector<DPoint2>& outline) {
   std::vector<EdgePart> stack;
   const size_t n = outline.size();
-  for (size_t i = 1; i <= n; ++i) {
+  // Edges in outline order make a tree as deep as the outline is long, and every polygon cut
+  // walks all of it. A long outline's edges go in a fixed shuffled order instead: the tree then
+  // stays shallow (logarithmic depth expected) and a cut visits few lines.
+  std::vector<uint32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i + 1);
+  if (n > kInOrderEdges) {
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (size_t i = n - 1; i > 0; --i) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      std::swap(order[i], order[(state >> 33) % (i + 1)]);
+    }
+  }
+  for (const uint32_t i : order) {
     const DPoint2& start = outline[i - 1];
     const DPoint2& end = outline[i % n];
     const DPoint2 d = end - start;

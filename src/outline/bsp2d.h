@@ -18,8 +18,10 @@ namespace caldrix {
 //
 // The tree is solid-leaf: the negative side of an edge line is the outline's interior, so a
 // point or piece that ends at a missing negative child is inside and one that ends at a
-// missing positive child is outside. Edges are inserted in outline order without balancing,
-// so a tree can be as deep as its outline has edges: every walk over it uses an explicit stack.
+// missing positive child is outside. Short outlines insert their edges in outline order, long
+// ones in a fixed shuffled order (a shallow tree; the pieces of a cut differ with the order, the
+// region they cover does not). A tree can still be deep, so every walk over it uses an explicit
+// stack.
 //
 // A built tree is only read by the queries and clips, which keep their scratch storage to
 // themselves, so parallel tasks may share one. Building is not thread-safe.

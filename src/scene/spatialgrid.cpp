@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <cstdint>
+#include <vector>
 
 #include "foundation/math/matrix.h"
 #include "foundation/math/pickrecord.h"
@@ -61,23 +62,52 @@ thread_local const SpatialGrid* walkingGrid = nullptr;
 }  // namespace
 
 // The objects one ray test has offered already: a short list searched in place, turned into
-// a hash set once it grows (long rays over crowded cells).
+// an open-addressed table once it grows (long rays over crowded cells), which a ray fills
+// without a memory allocation per object.
 struct SpatialGrid::TestedObjects {
   static constexpr size_t kListLimit = 32;
   std::vector<Object*> list;
-  std::unordered_set<Object*> set;
+  std::vector<Object*> table;  // power-of-two size, at most half full; null is empty
+  size_t count = 0;
 
   // True when `object` was not offered yet (and records it).
   bool Insert(Object* object) {
-    if (set.empty()) {
+    if (table.empty()) {
       if (std::find(list.begin(), list.end(), object) != list.end()) return false;
       if (list.size() < kListLimit) {
         list.push_back(object);
         return true;
       }
-      set.insert(list.begin(), list.end());
+      Grow(4 * kListLimit);
+      for (Object* listed : list) Place(listed);
     }
-    return set.insert(object).second;
+    if (!Place(object)) return false;
+    if (2 * count > table.size()) Grow(2 * table.size());
+    return true;
+  }
+
+ private:
+  // Records `object` unless it is there; true when it was not.
+  bool Place(Object* object) {
+    const size_t mask = table.size() - 1;
+    // Objects are at least 8-byte aligned: the low bits carry nothing.
+    size_t at = (reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+    while (table[at] != nullptr) {
+      if (table[at] == object) return false;
+      at = (at + 1) & mask;
+    }
+    table[at] = object;
+    ++count;
+    return true;
+  }
+
+  void Grow(size_t size) {
+    std::vector<Object*> old(size, nullptr);
+    old.swap(table);
+    count = 0;
+    for (Object* object : old) {
+      if (object) Place(object);
+    }
   }
 };
 
@@ -336,20 +366,27 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
 
 void SpatialGrid::TestObjects(PickRecord& pick, Cell& cell, TestedObjects& tested) {
   const int32_t mask = pick.flags;
+  // After the first hit such a ray tests nothing more.
+  if (pick.hit && (mask & PickRecord::kFirstHit)) return;
   for (Node* node = cell.head; node; node = node->next) {
     Object* object = node->object;
-    if (!tested.Insert(object)) continue;
-    if (pick.hit && (mask & PickRecord::kFirstHit)) continue;
+    // What the flags alone rule out is ruled out in every cell: such an object is passed over
+    // without being recorded, which is most of them for a ground pick.
     if (object == pick.skipObject) continue;
     if ((mask & PickRecord::kSkipHidden) && (object->flags & Object::kHidden)) continue;
+    const bool terrain = object->IsTerrain();
     bool test;
-    if (object->IsTerrain()) {
+    if (terrain) {
       test = (mask & PickRecord::kTerrainMask) != 0;
     } else {
       test = ((object->flags & Object::kGround) && (mask & 0x20000)) ||
-             ((mask & 0x40000) && (object->flags & (Object::kGround | Object::kSurface))) ||
-             ((mask & 0x80000) && (!pick.filterCallback || pick.filterCallback(pick, object, 0)));
+             ((mask & 0x40000) && (object->flags & (Object::kGround | Object::kSurface)));
     }
+    if (!test && (terrain || !(mask & 0x80000))) continue;
+    if (!tested.Insert(object)) continue;
+    if (pick.hit && (mask & PickRecord::kFirstHit)) continue;
+    // The filter is asked once per object and ray, as it always was.
+    if (!test) test = !pick.filterCallback || pick.filterCallback(pick, object, 0);
     if (test && object->AcceptsPick(pick)) object->Pick(pick);
   }
 }

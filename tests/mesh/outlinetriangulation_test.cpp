@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "foundation/math/dpoint3.h"
@@ -15,16 +16,19 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 // What the system tessellator gives for the outline with the polygon tessellator's settings.
-std::vector<uint32_t> TessellatorTriangles(const std::vector<Point3>& outline) {
+std::vector<uint32_t> TessellatorTriangles(const std::vector<std::vector<Point3>>& contours) {
   std::vector<platform::TessPoint> points;
-  for (const Point3& p : outline) points.push_back({p.x, p.y, p.z});
+  std::vector<size_t> sizes;
+  for (const std::vector<Point3>& contour : contours) {
+    for (const Point3& p : contour) points.push_back({p.x, p.y, p.z});
+    sizes.push_back(contour.size());
+  }
   platform::TessOptions options;
   options.windingRule = platform::TessWindingRule::kNonZero;
   options.output = platform::TessOutput::kTriangles;
   platform::TessResult result;
-  EXPECT_EQ(platform::Tessellate(points, {outline.size()}, options, result),
-            platform::TessStatus::kOk);
-  EXPECT_TRUE(result.created.empty()) << "a simple outline needs no new points";
+  EXPECT_EQ(platform::Tessellate(points, sizes, options, result), platform::TessStatus::kOk);
+  EXPECT_TRUE(result.created.empty()) << "simple contours need no new points";
   return result.triangles;
 }
 
@@ -54,12 +58,19 @@ int Cover(const std::vector<Point3>& points, const std::vector<uint32_t>& triang
 }
 
 // The quick triangulation must cover what the tessellator covers, with the same total area
-// and the same facing, over the same points. Returns whether it took the outline.
-bool ExpectSameAsTessellator(const std::vector<Point3>& outline, const std::string& name) {
+// and the same facing, over the same points. Returns whether it took the contours.
+bool ExpectSameAsTessellator(const std::vector<std::vector<Point3>>& contours,
+                             const std::string& name) {
   std::vector<int32_t> indices;
-  if (!TriangulateSimpleOutline(&outline, 1, indices)) return false;
+  if (!TriangulateSimpleOutline(contours.data(), static_cast<int>(contours.size()), indices)) {
+    return false;
+  }
+  std::vector<Point3> outline;
+  for (const std::vector<Point3>& contour : contours) {
+    outline.insert(outline.end(), contour.begin(), contour.end());
+  }
   const std::vector<uint32_t> quick(indices.begin(), indices.end());
-  const std::vector<uint32_t> expected = TessellatorTriangles(outline);
+  const std::vector<uint32_t> expected = TessellatorTriangles(contours);
   EXPECT_EQ(quick.size() % 3, 0u) << name;
   DPoint3 facing{};
   double expectedArea = 0, area = 0;
@@ -109,6 +120,10 @@ bool ExpectSameAsTessellator(const std::vector<Point3>& outline, const std::stri
     EXPECT_EQ(Cover(outline, quick, axis, x, y), expectedCover) << name << " at " << x << " " << y;
   }
   return true;
+}
+
+bool ExpectSameAsTessellator(const std::vector<Point3>& outline, const std::string& name) {
+  return ExpectSameAsTessellator(std::vector<std::vector<Point3>>{outline}, name);
 }
 
 // Turns a ground outline (x, z) into the plane with unit normal n through `origin`.
@@ -191,6 +206,49 @@ TEST(TriangulateSimpleOutline, CoversWhatTheTessellatorCoversFacingTheSameWay) {
   EXPECT_GT(taken, 36);
 }
 
+// A rough star with rough holes on a ring inside it, wound against it, and islands wound with it
+// inside every other hole.
+std::vector<std::vector<Point3>> StarWithHoles(std::mt19937& random, int count, int holes,
+                                               bool clockwise) {
+  std::vector<std::vector<Point3>> contours = {RoughStar(random, count, clockwise)};
+  for (int h = 0; h < holes; ++h) {
+    const double a = kTwoPi * h / holes;
+    const float cx = 20 * static_cast<float>(std::cos(a)),
+                cz = 20 * static_cast<float>(std::sin(a));
+    const float scale = 0.06f * 6 / static_cast<float>(std::max(holes, 6));
+    for (int ring = 0; ring < (h % 2 ? 2 : 1); ++ring) {
+      std::vector<Point3> hole = RoughStar(random, 5 + 3 * h, clockwise != (ring == 0));
+      const float s = ring == 0 ? scale : scale * 0.25f;
+      for (Point3& p : hole) p = {cx + s * p.x, 0, cz + s * p.z};
+      contours.push_back(hole);
+    }
+  }
+  return contours;
+}
+
+TEST(TriangulateSimpleOutline, CoversOutlinesWithHolesAsTheTessellatorDoes) {
+  std::mt19937 random(31);
+  std::vector<Point3> square = {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}};
+  std::vector<Point3> hole = {{1, 0, 1}, {1, 0, 2}, {2, 0, 2}, {2, 0, 1}};
+  EXPECT_TRUE(ExpectSameAsTessellator({square, hole}, "square with a hole"));
+  EXPECT_TRUE(ExpectSameAsTessellator({{}, hole, {}, square}, "hole first"));
+  EXPECT_TRUE(ExpectSameAsTessellator({square, {{10, 0, 0}, {14, 0, 0}, {14, 0, 4}}}, "apart"));
+  for (bool clockwise : {false, true}) {
+    for (int holes : {1, 3, 8}) {
+      EXPECT_TRUE(ExpectSameAsTessellator(StarWithHoles(random, 80, holes, clockwise), "star"));
+    }
+  }
+  const std::vector<std::vector<Point3>> star = StarWithHoles(random, 60, 4, false);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int k = 0; k < 6; ++k) {
+    DPoint3 n{unit(random), unit(random), unit(random)};
+    n = n * (1 / std::sqrt(Dot(n, n)));
+    std::vector<std::vector<Point3>> tilted;
+    for (const auto& contour : star) tilted.push_back(IntoPlane(contour, n, {1e3, 0, 0}));
+    ExpectSameAsTessellator(tilted, "tilted star");
+  }
+}
+
 TEST(TriangulateSimpleOutline, LeavesEverythingElseToTheTessellator) {
   std::mt19937 random(5);
   std::vector<int32_t> indices;
@@ -215,8 +273,13 @@ TEST(TriangulateSimpleOutline, LeavesEverythingElseToTheTessellator) {
       {"folds back", {{{0, 0, 0}, {4, 0, 0}, {2, 0, 0}, {2, 0, 4}}}},
       {"flat", {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}}},
       {"two points", {{{0, 0, 0}, {1, 0, 0}}}},
-      {"with a hole", {square, {{1, 0, 1}, {1, 0, 2}, {2, 0, 2}, {2, 0, 1}}}},
-      {"two outlines", {square, {{10, 0, 0}, {14, 0, 0}, {14, 0, 4}}}},
+      // Inside a hole wound with its outline the rings wind twice: filled, but no boundary.
+      {"hole wound with the outline", {square, {{1, 0, 1}, {2, 0, 1}, {2, 0, 2}, {1, 0, 2}}}},
+      {"hole crossing the outline", {square, {{3, 0, 1}, {3, 0, 2}, {5, 0, 2}, {5, 0, 1}}}},
+      {"hole touching the outline", {square, {{4, 0, 2}, {3, 0, 1}, {3, 0, 3}}}},
+      {"hole on the outline", {square, {{0, 0, 0}, {1, 0, 2}, {2, 0, 1}}}},
+      {"overlapping outlines", {square, {{2, 0, 2}, {6, 0, 2}, {6, 0, 6}, {2, 0, 6}}}},
+      {"two-point hole", {square, {{1, 0, 1}, {2, 0, 2}}}},
       {"not finite", {{{0, 0, 0}, {NAN, 0, 0}, {1, 0, 1}}}},
       // Diagonal plane: the tessellator's choice of projection could go either way.
       {"diagonal", {{{0, 0, 0}, {1, 1, 0}, {1, 1, 1}, {0, 0, 1}}}},

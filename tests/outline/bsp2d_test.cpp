@@ -64,10 +64,11 @@ TEST(Bsp2D, HolesAreOutside) {
   EXPECT_FALSE(tree.KeepOutside());
 }
 
-// A star-shaped outline of `count` points about (50, 50) with a star-shaped hole.
-struct StarFixture : testing::Test {
-  std::vector<Point2> outer = test::StarOutline(60, 50, 50, 20, 45, 11);
-  std::vector<Point2> hole = test::StarOutline(15, 52, 47, 5, 12, 12);
+// A star-shaped outline about (50, 50) with a star-shaped hole: 60 and 15 points, whose edges
+// go into the tree in outline order, or 600 and 150, whose edges go in shuffled.
+struct StarFixture : testing::TestWithParam<int> {
+  std::vector<Point2> outer = test::StarOutline(GetParam(), 50, 50, 20, 45, 11);
+  std::vector<Point2> hole = test::StarOutline(GetParam() / 4, 52, 47, 5, 12, 12);
   Bsp2D tree;
 
   void SetUp() override { tree.BuildFromPolylines({ToXZ(outer), ToXZ(hole)}, -100, 100, 0.0f); }
@@ -79,12 +80,28 @@ struct StarFixture : testing::Test {
   }
 };
 
-TEST_F(StarFixture, ContainsMatchesWindingNumbers) {
+TEST_P(StarFixture, ContainsMatchesWindingNumbers) {
   std::mt19937 random(5);
   std::uniform_real_distribution<double> coordinate(0, 100);
+  // The tree's lines reach past their edges, and a point within the tolerance of one may go
+  // either way there; among the 750 lines of the long outline some samples come that close.
+  auto nearALine = [&](double x, double z) {
+    for (const auto* contour : {&outer, &hole}) {
+      const std::vector<Point2>& c = *contour;
+      for (size_t k = 0; k < c.size(); ++k) {
+        const Point2& p = c[k];
+        const Point2& q = c[(k + 1) % c.size()];
+        const double dx = q.x - p.x, dz = q.y - p.y;
+        const double cross = (x - p.x) * dz - (z - p.y) * dx;
+        if (std::abs(cross) < 1e-4 * std::hypot(dx, dz)) return true;
+      }
+    }
+    return false;
+  };
   int inside = 0;
   for (int i = 0; i < 20000; ++i) {
     const double x = coordinate(random), z = coordinate(random);
+    if (GetParam() > 60 && nearALine(x, z)) continue;
     ASSERT_EQ(tree.Contains(x, z), BruteInside(x, z)) << x << ", " << z;
     inside += BruteInside(x, z);
   }
@@ -122,7 +139,7 @@ Point3 Centroid(const std::vector<MeshVertex>& piece) {
   return sum * (1.0f / piece.size());
 }
 
-TEST_F(StarFixture, ClippedPiecesTileTheOutlineExactly) {
+TEST_P(StarFixture, ClippedPiecesTileTheOutlineExactly) {
   const auto grid = Grid();
   const double total = AreaOf(grid);
   struct Case {
@@ -152,7 +169,7 @@ TEST_F(StarFixture, ClippedPiecesTileTheOutlineExactly) {
   }
 }
 
-TEST_F(StarFixture, PointAndColourPolygonsClipLikeMeshPolygons) {
+TEST_P(StarFixture, PointAndColourPolygonsClipLikeMeshPolygons) {
   std::vector<std::vector<MeshVertex>> meshKept;
   std::vector<std::vector<Point3>> pointKept, pointRemoved;
   std::vector<std::vector<ColorMeshVertex>> colourKept;
@@ -183,6 +200,8 @@ TEST_F(StarFixture, PointAndColourPolygonsClipLikeMeshPolygons) {
   for (const auto& piece : pointRemoved) removed += SignedAreaXZ(piece);
   EXPECT_GT(removed, 0.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(ShortAndLong, StarFixture, testing::Values(60, 600));
 
 TEST(Bsp2D, AVertexOnTheEdgeLineIsNotDuplicated) {
   Bsp2D tree = SquareTree(false);
@@ -315,8 +334,8 @@ TEST(Bsp2D, NotANumberNeitherBuildsNorCutsAnything) {
   tree.ClipPolylineXZ({{1, 0, 1}, {nan, nan, nan}, {2, 0, 2}}, pieces);
 }
 
-// A convex outline inserts every edge below the previous one: a tree as deep as the outline
-// has edges, which must be walked without recursion.
+// A long convex outline: however deep its tree comes out, it must be walked without
+// recursion.
 TEST(Bsp2D, DeepTreesNeedNoRecursion) {
   constexpr int kEdges = 30000;
   std::vector<Point3> circle;

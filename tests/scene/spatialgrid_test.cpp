@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <thread>
 
@@ -195,6 +196,35 @@ TEST_F(SpatialGridTest, FilterMaskDecidesWhichObjectsAreTested) {
   scene->RayTest(filtered);
   EXPECT_EQ(filtered.hitObject, ground);
   (void)plain;
+}
+
+// Many objects over many cells of one ray: each is offered once, its filter asked once; a
+// ground pick passes over them all.
+TEST_F(SpatialGridTest, EachObjectIsOfferedOncePerRay) {
+  std::vector<SceneTestObject*> objects;
+  for (int i = 0; i < 60; ++i) {
+    objects.push_back(AddClean(MakeBox(20.0f + i, i, 20, 980, i + 0.5f, 980.0f - i)));
+  }
+  // The filter is a plain function: it counts into a static.
+  static std::map<Object*, int> asked;
+  asked.clear();
+  PickRecord pick({0, 100, 0}, {999, -10, 999}, 0x80000, nullptr, nullptr, nullptr, 0,
+                  [](PickRecord&, Object* o, int32_t) {
+                    ++asked[o];
+                    return (o->flags & Object::kSurface) != 0;
+                  });
+  for (int i = 0; i < 60; i += 2) objects[i]->flags |= Object::kSurface;
+  scene->RayTest(pick);
+  for (int i = 0; i < 60; ++i) {
+    EXPECT_EQ(asked[objects[i]], 1) << i;
+    EXPECT_EQ(objects[i]->picks, i % 2 ? 0 : 1) << i;
+  }
+  asked.clear();
+  PickRecord ground({0, 100, 0}, {999, -10, 999}, 0x20000, nullptr, nullptr, nullptr, 0,
+                    [](PickRecord&, Object* o, int32_t) { return ++asked[o] > 0; });
+  scene->RayTest(ground);
+  EXPECT_TRUE(asked.empty());
+  for (int i = 0; i < 60; ++i) EXPECT_EQ(objects[i]->picks, i % 2 ? 0 : 1) << i;
 }
 
 // Brute force against the grid: every object offered to its own pick under the same rules.

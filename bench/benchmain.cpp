@@ -1,0 +1,54 @@
+#include "benchmain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace caldrix::bench {
+namespace {
+
+bool HasFlag(int argc, char** argv, std::string_view flag) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]).substr(0, flag.size()) == flag) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Initialize(int* argc, char** argv) {
+  // The arguments with the defaults added; they must outlive the run, as Google Benchmark
+  // keeps pointers into them.
+  static std::vector<std::string> texts;
+  static std::vector<char*> args;
+  texts.assign(argv, argv + *argc);
+  const bool smoke = std::getenv("CALDRIX_BENCH_SMOKE") != nullptr;
+  if (!HasFlag(*argc, argv, "--benchmark_repetitions")) {
+    texts.push_back("--benchmark_repetitions=" + std::to_string(smoke ? 1 : kRepetitions));
+    if (!smoke && !HasFlag(*argc, argv, "--benchmark_display_aggregates_only") &&
+        !HasFlag(*argc, argv, "--benchmark_report_aggregates_only")) {
+      texts.push_back("--benchmark_display_aggregates_only=true");
+    }
+  }
+  args.clear();
+  for (std::string& text : texts) args.push_back(text.data());
+  args.push_back(nullptr);
+  int count = static_cast<int>(texts.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return false;
+  // What remains is the program's name alone.
+  *argc = 1;
+  return true;
+}
+
+int Main(int argc, char** argv) {
+  if (!Initialize(&argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace caldrix::bench
