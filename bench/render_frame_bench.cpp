@@ -1,11 +1,15 @@
-// One 1280 x 720 frame of 1,000 mesh draws over 100 meshes through RenderDevice::RenderFrame:
-// the CPU submission (clearing, queueing, instance buffers, drawing the shader table, the copy
-// to the output) and the GPU time that follows it (waiting until the GPU is idle), timed apart.
+// Whole 960 x 600 perspective frames through RenderDevice::RenderFrame with 0, 1,000 and 10,000
+// mesh draws over 100 meshes: queueing, instance buffers, the shader table, the effects and the
+// copy to the output, until the GPU is idle. The software device rasterizes on the submitting
+// thread whenever a pass changes targets, so submission and GPU time cannot be told apart there:
+// only whole frames are timed. The machine's load is printed with the figures; pin the run
+// (taskset -c N) for one core.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -29,9 +33,8 @@ namespace caldrix {
 namespace {
 
 constexpr int kMeshes = 100;
-constexpr int kDraws = 1000;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int kWidth = 960;
+constexpr int kHeight = 600;
 
 class BenchShading : public MeshShadingSource {
  public:
@@ -44,12 +47,13 @@ class BenchShading : public MeshShadingSource {
 
 class BenchItems : public RenderItems {
  public:
-  explicit BenchItems(const std::vector<std::unique_ptr<Mesh>>& meshes) : meshes_(meshes) {}
+  BenchItems(const std::vector<std::unique_ptr<Mesh>>& meshes, int draws)
+      : meshes_(meshes), draws_(draws) {}
   void Queue() override {
     Matrix world;
-    for (int i = 0; i < kDraws; ++i) {
-      world.m[3][0] = static_cast<float>(i % 40) * 0.05f - 1.0f;
-      world.m[3][1] = static_cast<float>(i / 40) * 0.05f - 0.6f;
+    for (int i = 0; i < draws_; ++i) {
+      world.m[3][0] = static_cast<float>(i % 100) * 0.02f - 1.0f;
+      world.m[3][1] = static_cast<float>(i / 100) * 0.012f - 0.6f;
       world.m[3][2] = 5.0f;
       DrawMesh(*meshes_[static_cast<size_t>(i % kMeshes)], nullptr, nullptr, nullptr, world,
                kUnsortedInstanceable);
@@ -58,6 +62,7 @@ class BenchItems : public RenderItems {
 
  private:
   const std::vector<std::unique_ptr<Mesh>>& meshes_;
+  int draws_;
 };
 
 // One device, shader table, mesh set, target set and pass for the whole run.
@@ -116,10 +121,11 @@ Frame& TheFrame() {
   return *FrameHolder();
 }
 
-// CPU time to submit one frame; the GPU is drained outside the timing.
-void BM_FrameSubmit(benchmark::State& state) {
+// One whole frame: submission and rendering until the GPU is idle.
+void BM_Frame(benchmark::State& state) {
   Frame& frame = TheFrame();
-  BenchItems items(frame.meshes);
+  const int draws = static_cast<int>(state.range(0));
+  BenchItems items(frame.meshes, draws);
   if (!frame.device.RenderFrame(&items, 0xFF808080u, nullptr)) {
     state.SkipWithError("frame failed");
     return;
@@ -127,27 +133,25 @@ void BM_FrameSubmit(benchmark::State& state) {
   frame.device.WaitForGpu();
   for (auto _ : state) {
     frame.device.RenderFrame(&items, 0xFF808080u, nullptr);
-    state.PauseTiming();
     frame.device.WaitForGpu();
-    state.ResumeTiming();
   }
-  state.counters["draws"] = kDraws;
+  state.counters["draws"] = draws;
 }
-BENCHMARK(BM_FrameSubmit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)
+    ->ArgNames({"draws"})
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// Time from the end of the submission until the GPU has finished the frame.
-void BM_FrameGpu(benchmark::State& state) {
-  Frame& frame = TheFrame();
-  BenchItems items(frame.meshes);
-  for (auto _ : state) {
-    state.PauseTiming();
-    frame.device.RenderFrame(&items, 0xFF808080u, nullptr);
-    state.ResumeTiming();
-    frame.device.WaitForGpu();
-  }
-  state.counters["draws"] = kDraws;
+// The machine's load averages, as uptime prints them: other programs share the cores.
+std::string LoadAverages() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
 }
-BENCHMARK(BM_FrameGpu)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace caldrix
@@ -159,6 +163,7 @@ int main(int argc, char** argv) {
       ("caldrix-bench-cache-" + std::to_string(std::random_device()()));
   setenv("XDG_CACHE_HOME", cache.c_str(), 1);
   if (!caldrix::bench::Initialize(&argc, argv)) return 1;
+  benchmark::AddCustomContext("load", caldrix::LoadAverages());
   benchmark::RunSpecifiedBenchmarks();
   caldrix::FrameHolder().reset();
   benchmark::Shutdown();

@@ -85,7 +85,9 @@ Scene& TheScene() {
   return scene;
 }
 
-void Queue(Scene& scene, int items) {
+// `only`: the one kind to queue (0 shapes, 1 wide lines, 2 gradients, 3 plant symbols,
+// 4 sprites), or -1 for runs of every kind.
+void Queue(Scene& scene, int items, int only = -1) {
   auto& shapes = *dynamic_cast<PlanShapeShader*>(GetShader(95));
   auto& lines = *dynamic_cast<PlanWideLineShader*>(GetShader(96));
   auto& gradients = *dynamic_cast<PlanGradientShader*>(GetShader(97));
@@ -96,7 +98,7 @@ void Queue(Scene& scene, int items) {
   placement.ScaleXYZ(0.05f, 0.05f, 1.0f);
   for (int i = 0; i < items; ++i) {
     // Objects queue in runs of one kind, as an object's parts do.
-    const int kind = (i / 8) % 5;
+    const int kind = only >= 0 ? only : (i / 8) % 5;
     const float depth = static_cast<float>(random() % 1000);
     const Float4 colour{0.2f, 0.5f, 0.3f, 1.0f};
     switch (kind) {
@@ -172,6 +174,22 @@ BENCHMARK(BM_PlanQueueAndDraw)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
+
+// 2,000 items of one kind: which kind's drawing costs most per item (kept small: CI runs it).
+void BM_PlanDrawOneKind(benchmark::State& state) {
+  Scene& scene = TheScene();
+  const int kind = static_cast<int>(state.range(0));
+  constexpr int kItems = 2000;
+  PlanShader& plan = *GetPlanShader();
+  for (auto _ : state) {
+    BeginShaderFrame();
+    Queue(scene, kItems, kind);
+    plan.Draw();
+    Finish(scene);
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_PlanDrawOneKind)->ArgNames({"kind"})->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace caldrix

@@ -8,6 +8,7 @@
 #include "objects/object.h"
 #include "persist/datapaths.h"
 #include "persist/nativepath.h"
+#include "render/device/buffermgr.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 
@@ -276,6 +277,18 @@ void Shader::BindPipeline(uint32_t stencilReference) const {
   if (const RenderDevice* device = Device())
     gpu::SetRasterState(device->GetRasterState(rasterState));
   if (constantBuffer) gpu::BindUniformBuffer(1, constantBuffer, 0, constantBufferSize);
+}
+
+void BindStreamedBlock(uint32_t slot, const void* data, uint32_t size) {
+  RenderDevice* device = Device();
+  if (!device) return;
+  // 256: the largest uniform-offset alignment drivers ask for.
+  constexpr uint32_t kAlignment = 256;
+  const TempBufferSlice slice = device->VertexTemporaries().Append(nullptr, size + kAlignment);
+  if (!slice.buffer) return;
+  const uint32_t offset = (slice.offset + kAlignment - 1) & ~(kAlignment - 1);
+  gpu::WriteBuffer(*slice.buffer, offset, data, size);
+  gpu::BindUniformBuffer(slot, *slice.buffer, offset, size);
 }
 
 gpu::StencilState StencilWriteState() {

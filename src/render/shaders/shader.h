@@ -178,6 +178,11 @@ class Shader {
 
 // States that several shader families name.
 // Stencil write: read mask 0x00, write mask 0xFF, the reference replaces on pass, always.
+// Uploads a constant block that changes from item to item and binds it to uniform `slot`:
+// it goes into the frame's temporary buffers, because rewriting one uniform buffer between
+// draws makes the driver wait for the draws before it.
+void BindStreamedBlock(uint32_t slot, const void* data, uint32_t size);
+
 platform::gpu::StencilState StencilWriteState();
 // Stencil equal: read mask 0xFF, write mask 0x00, everything kept, equal to the reference.
 platform::gpu::StencilState StencilEqualState();

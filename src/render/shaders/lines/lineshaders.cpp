@@ -357,8 +357,7 @@ void SpriteUIShader::Draw() {
       gpu::SetBlendState(blend == kSpriteAdditive ? additiveBlend : blendState);
       ++blendSwitches;
     }
-    gpu::UpdateBuffer(constantBuffer, 0, &item.constants, sizeof(item.constants));
-    gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(item.constants));
+    BindStreamedBlock(1, &item.constants, sizeof(item.constants));
     const gpu::View* texture = item.texture ? item.texture.get() : &DefaultWhiteTexture();
     if (texture != parms.texture) {
       gpu::BindTexture(0, texture);

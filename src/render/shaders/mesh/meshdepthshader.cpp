@@ -45,10 +45,6 @@ MeshDepthShader::MeshDepthShader(std::string sourceFile, int entry, std::string 
   stencilState = gpu::StencilState{};
   blendState = gpu::BlendState{};
   for (gpu::TargetBlend& target : blendState.targets) target.writeMask = 0;
-  gpu::Status status = gpu::Status::kOk;
-  objectConstants_ =
-      gpu::CreateBuffer(sizeof(PassConstants), gpu::BufferUsage::kDefault, nullptr, &status);
-  CheckGpuResult(status, "shader", __LINE__);
 }
 
 void MeshDepthShader::Draw() {
@@ -124,8 +120,7 @@ void MeshDepthShader::BindObjectConstants(const MeshItem& item) {
   StoreTransposed(constants.viewProjection, viewProjection);
   StoreTransposed(constants.inverseProjection, inverseProjection);
   StoreTransposed(constants.world, inverseView);
-  gpu::UpdateBuffer(objectConstants_, 0, &constants, sizeof(PassConstants));
-  gpu::BindUniformBuffer(0, objectConstants_, 0, sizeof(PassConstants));
+  BindStreamedBlock(0, &constants, sizeof(PassConstants));
   ++objectUploads;
 }
 
@@ -135,8 +130,7 @@ void MeshDepthShader::DrawItem(MeshItem& item) {
   if (first || !(item.constants == parms.constants)) {
     parms.constants = item.constants;
     parms.valid = true;
-    gpu::UpdateBuffer(constantBuffer, 0, &item.constants, sizeof(MeshConstants));
-    gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(MeshConstants));
+    BindStreamedBlock(1, &item.constants, sizeof(MeshConstants));
     ++constantUploads;
   }
   const gpu::View* views[3];

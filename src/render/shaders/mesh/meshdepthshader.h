@@ -40,7 +40,6 @@ class MeshDepthShader : public MeshShaderBase {
   void BindObjectConstants(const MeshItem& item);
 
   int entry_;
-  platform::gpu::Buffer objectConstants_;
   bool objectValid_ = false;
   Matrix objectView_;
   Matrix objectProjection_;

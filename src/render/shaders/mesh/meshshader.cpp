@@ -373,9 +373,8 @@ void MeshShaderBase::DrawItem(MeshItem& item) {
   if (!same) {
     parms.constants = c;
     parms.valid = true;
-    gpu::UpdateBuffer(constantBuffer, 0, &c, sizeof(MeshConstants));
+    BindStreamedBlock(1, &c, sizeof(MeshConstants));
     ++constantUploads;
-    gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(MeshConstants));
   }
   const gpu::View* views[3];
   for (int i = 0; i < 3; ++i)

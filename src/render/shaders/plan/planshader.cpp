@@ -296,18 +296,6 @@ void PlanShader::Flush() {
   Shader::Flush();
 }
 
-void BindStreamedBlock(uint32_t slot, const void* data, uint32_t size) {
-  RenderDevice* device = Device();
-  if (!device) return;
-  // 256: the largest uniform-offset alignment drivers ask for.
-  constexpr uint32_t kAlignment = 256;
-  const TempBufferSlice slice = device->VertexTemporaries().Append(nullptr, size + kAlignment);
-  if (!slice.buffer) return;
-  const uint32_t offset = (slice.offset + kAlignment - 1) & ~(kAlignment - 1);
-  gpu::WriteBuffer(*slice.buffer, offset, data, size);
-  gpu::BindUniformBuffer(slot, *slice.buffer, offset, size);
-}
-
 PlanShader* GetPlanShader() { return dynamic_cast<PlanShader*>(GetShader(kShaderPlanParent)); }
 
 // ---- Shapes, wide lines, gradients.

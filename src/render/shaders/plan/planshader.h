@@ -126,11 +126,6 @@ class PlanShader : public ParentShader {
   std::array<platform::gpu::BlendState, kPlanBlendModes> blendStates_;
 };
 
-// Uploads a constant block that changes from item to item and binds it to uniform `slot`:
-// it goes into the frame's temporary buffers, because rewriting one uniform buffer between
-// draws makes the driver wait for the draws before it.
-void BindStreamedBlock(uint32_t slot, const void* data, uint32_t size);
-
 // The plan parent of the table, or none before the table is built.
 PlanShader* GetPlanShader();
 

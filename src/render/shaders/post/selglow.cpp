@@ -212,8 +212,7 @@ void SymbolSelGlowShader::DrawSelGlow(const gpu::DepthState& depth,
       gpu::SetDepthState(depth);
       gpu::SetStencilState(stencil, static_cast<uint32_t>(std::abs(item.selectionValue)));
     }
-    gpu::UpdateBuffer(constantBuffer, 0, &item.parms, sizeof(item.parms));
-    gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(item.parms));
+    BindStreamedBlock(1, &item.parms, sizeof(item.parms));
     gpu::BindTexture(0, item.texture ? item.texture.get() : &DefaultWhiteTexture());
     gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
   }
