@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "accessories/registertypes.h"
 #include "app/appcommandenv.h"
 #include "app/apppanelhost.h"
 #include "app/appsettingsdlghost.h"
@@ -77,6 +78,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   registry.AttachFactory(Group::TypeId, &GetCreatorGroup());
   // The object families, in their order.
   RegisterMaterials();
+  RegisterAccessories(registry);
   // The property panels that objects make for the frame.
   AttachPanels();
   // The tool manager and the tools of the table: each library that builds tools attaches

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
+#include "materials/custommateriallist.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/object.h"
+#include "objects/resref.h"
+
+namespace caldrix {
+
+class ControlCreator;
+
+// A design object that places one library model: a bench, a lamp, a rock, a bridge. It holds
+// its own instance of the model and turns a few user values (model path, ground position,
+// elevation, size, three angles, mirror, and the options align to terrain, snap to surfaces
+// and keep proportions) into the model's root transform at every update. Named parts of the
+// model add behaviour: "preview" and "placement" markers shown only while editing, and
+// "fx_snapmodel" connector frames for snapping models together. Lengths are inches, angles
+// degrees. It is the base of the lit and placed kinds built on it. UI thread only.
+class Accessory : public Object {
+ public:
+  static constexpr int32_t TypeId = kAccessoryTypeId;
+  // The options the advanced object properties offer for accessories: absolute height, block
+  // snow, object animation and block 3D grass, beside the Object defaults.
+  static constexpr uint32_t kAddedFlags = 0x984006;
+  static constexpr uint32_t kUpdatePriority = 0x16000000;
+  // The model of new accessories.
+  static constexpr const char* kDefaultModelPath = "data\\accessory\\bridge13.cxm";
+  // The revision written under "Version".
+  static constexpr int32_t kVersion = 104;
+
+  explicit Accessory(const ObjectRef& handle);
+  ~Accessory() override;
+
+  // ---- Placement ---------------------------------------------------------------------
+  // Places a new or re-placed accessory. A new model path (compared without case) takes
+  // `newSize` and loads the model, where a zero size means the model's own size; for the
+  // same model a nearly zero `newSize` keeps the current size.
+  void Setup(std::string_view path, const Point3& newPosition, const Point3& newSize,
+             const Point3& newAngles, float newElevation, bool align, bool snap, bool keepAspect);
+  // Takes a new instance of the model at `path` (the default model standing in for a file
+  // that cannot be read) and rebuilds everything that depends on its parts.
+  virtual void SetModel(std::string_view path);
+  // Post-multiplies `m` by the model-space part of the placement (scale, mirror, rotations).
+  virtual void BuildLocalMatrix(Matrix& m);
+  // The height of the first surface that things stand on below `point` (0 with absolute
+  // height or when nothing is there); `hitObject`, when given, receives what was hit or null.
+  // A dragged accessory that does not snap to surfaces never goes below its current height.
+  virtual float GetSurfaceHeight(const Point3& point, Object** hitObject, int32_t pickMode);
+  // With keep proportions, the width drives the other two sizes; no size ends above maxSize.
+  void FitSizeToAspect();
+  // The data path of the model file, as saved; "" without a model.
+  std::string GetModelPath() const;
+  Model* model() const { return model_.get(); }
+
+  // ---- Object ------------------------------------------------------------------------
+  int32_t GetTypeId() const override { return TypeId; }
+  const char* GetTypeName() const override { return "Accessory"; }
+  // The Object keys, then the accessory's ("Path" ... "Movie", "CustMats" with the list).
+  void Load(PersistStream& stream) override;
+  void Save(PersistStream& stream) override;
+  void Update() override;
+  uint32_t GetUpdatePriority() override { return kUpdatePriority; }
+  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
+  std::string GetSourcePath() override;
+  int32_t GetSurfaceDepth() override { return 3; }
+  Box3 GetBox3() override { return modelBox; }
+  Box3 GetRenderBox() override { return renderBox; }
+  Matrix GetXform() override;
+  bool HasElevation() override { return true; }
+  void SetElevation(float height) override;
+  int32_t GetObjectCount() override { return 1; }
+
+  // A part of the model found by name prefix, with the world matrix of its parent chain.
+  using PartEntry = FoundPart;
+
+  Box3 modelBox;
+  // modelBox grown by what moves beyond the model (cloth flags, water surfaces): for culling.
+  Box3 renderBox;
+  float elevation = 0;
+  // The elevation at which the model's lowest point would rest on the surface below.
+  float restElevation = 0;
+  // x, z: the ground position; y: the height of the surface below, cached by Update.
+  Point3 position{0, 0, 0};
+  Point3 angles{0, 0, 0};
+  // All three 0: take the model's own size at the next SetModel.
+  Point3 size{0, 0, 0};
+  // The model's extents as loaded, each at least 0.01 so scale factors stay finite.
+  Point3 nativeSize{1, 1, 1};
+  // Rotation pivot in model space: the middle of the model's height.
+  Point3 pivot{0, 0, 0};
+  float minSize = 0.25f;
+  float maxSize = 6000.0f;
+  float sliderMaxSize = 600.0f;
+  bool alignToTerrain = false;
+  bool snapToSurf = false;
+  bool aspect = true;
+  bool mirror = false;
+  std::vector<PartEntry> markerParts;
+  std::vector<PartEntry> previewParts;
+  CustomMaterialList customMaterials;
+  std::vector<PartEntry> snapFrames;
+  // Cloth flags' wind: 0 the system setting, 1 none, 2 low, 3 medium, 4 high, 5 static.
+  int32_t wind = 0;
+  // 0 horizontal, 1 vertical, 2 wall; -1 before the first SetModel.
+  int32_t snapOrientation = -1;
+  // Data path of the movie on the model's screens; "None" or "" for none.
+  std::string movie = "None";
+
+ private:
+  ResRef<Model> model_;
+};
+
+// The factory of Accessory, for the family's registration.
+ControlCreator& GetCreatorAccessory();
+
+}  // namespace caldrix

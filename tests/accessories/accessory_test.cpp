@@ -1,0 +1,234 @@
+#include "accessories/accessory.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "models/modelcache.h"
+#include "models/modeltest.h"
+#include "objects/objectsfixture.h"
+#include "persist/datapaths.h"
+#include "persist/memstream.h"
+#include "persist/persiststream.h"
+
+namespace caldrix {
+namespace {
+
+constexpr const char* kBench = "data\\accessory\\bench.cxm";
+constexpr const char* kRock = "data\\accessory\\rock.cxm";
+
+// Accessories over a small model cache in the test's program folder, as the application keeps
+// one: a 40 × 20 × 10 "bench" and a "rock" with a surface-snapping part.
+class AccessoryTest : public test::ModelLibrary {
+ protected:
+  void SetUp() override {
+    ModelLibrary::SetUp();
+    ModelCacheHooks hooks;
+    hooks.getModel = &Source;
+    hooks.getModelInstance = [](std::string_view path) -> Model* {
+      Model* source = Source(path);
+      auto instance = std::make_unique<Model>(source->name() + "|" + std::to_string(++counter));
+      instance->CopyFrom(*source);
+      instances.push_back(std::move(instance));
+      return instances.back().get();
+    };
+    SetModelCacheHooks(hooks);
+    SaveBox(kBench, {40, 20, 10}, "");
+    SaveBox(kRock, {8, 8, 8}, "fx_snapsurf1");
+  }
+  void TearDown() override {
+    SetModelCacheHooks({});
+    accessories.clear();
+    instances.clear();
+    sources.clear();
+    ModelLibrary::TearDown();
+  }
+
+  static Model* Source(std::string_view path) {
+    const std::string key = MakeRelativeDataPath(path);
+    auto& slot = sources[key];
+    if (!slot) {
+      slot = std::make_unique<Model>(key);
+      slot->Load();
+    }
+    return slot.get();
+  }
+  // A model whose box spans (0, 0, 0) to `extent`, with an empty child part `extraPart`.
+  void SaveBox(const std::string& path, const Point3& extent, const std::string& extraPart) {
+    Model model(path);
+    auto root = Part("", &model);
+    auto body = Part("body", &model);
+    body->AddMesh(Quad(NamedMaterial("wood"), 0));
+    body->AddMesh(Quad(NamedMaterial("wood"), 1));
+    body->local.ScaleXYZ(extent.x, extent.y, extent.z);
+    root->AddChild(std::move(body));
+    if (!extraPart.empty()) {
+      auto part = Part(extraPart, &model);
+      part->AddMesh(Quad(NamedMaterial("marker"), 0));
+      root->AddChild(std::move(part));
+    }
+    model.SetRootPart(std::move(root));
+    ASSERT_TRUE(model.SaveToFile(path, nullptr));
+  }
+
+  Accessory& Make() {
+    accessories.push_back(
+        std::make_unique<Accessory>(ObjectRef{static_cast<int32_t>(accessories.size() + 1), 1}));
+    return *accessories.back();
+  }
+  // The accessory's own keys (after the Object keys) as "key=value" lines.
+  static std::vector<std::string> SavedKeys(Accessory& accessory) {
+    DynMemStream stream;
+    {
+      PersistStream writer(&stream, PersistStream::kWrite);
+      accessory.Save(writer);
+    }
+    std::vector<std::string> lines = test::LinesOf(stream);
+    auto path = std::find_if(lines.begin(), lines.end(),
+                             [](const std::string& line) { return line.rfind("Path=", 0) == 0; });
+    return std::vector<std::string>(path, lines.end());
+  }
+  // Loads the Object keys of a new accessory followed by `keys`.
+  Accessory& Load(const std::vector<std::string>& keys) {
+    Accessory& base = Make();
+    DynMemStream stream;
+    {
+      PersistStream writer(&stream, PersistStream::kWrite);
+      base.Object::Save(writer);
+    }
+    std::vector<std::string> lines = test::LinesOf(stream);
+    lines.insert(lines.end(), keys.begin(), keys.end());
+    auto in = test::StreamOf(lines);
+    PersistStream reader(in.get(), PersistStream::kRead);
+    Accessory& loaded = Make();
+    loaded.Load(reader);
+    return loaded;
+  }
+
+  static inline std::map<std::string, std::unique_ptr<Model>> sources;
+  static inline std::vector<std::unique_ptr<Model>> instances;
+  static inline int counter = 0;
+  std::vector<std::unique_ptr<Accessory>> accessories;
+};
+
+TEST_F(AccessoryTest, NewAccessoryHasTheFamilyFlagsAndNoModel) {
+  Accessory& a = Make();
+  EXPECT_EQ(a.flags & Accessory::kAddedFlags, Accessory::kAddedFlags);
+  EXPECT_EQ(a.flags & Object::kDefaultFlags, Object::kDefaultFlags);
+  EXPECT_EQ(a.GetTypeName(), std::string("Accessory"));
+  EXPECT_TRUE(a.IsKindOf(kAccessoryTypeId));
+  EXPECT_TRUE(a.IsKindOf(kObjectTypeId));
+  EXPECT_EQ(a.model(), nullptr);
+  EXPECT_TRUE(a.GetBox3().IsEmpty());
+  EXPECT_EQ(a.snapOrientation, -1);
+  EXPECT_EQ(a.movie, "None");
+}
+
+TEST_F(AccessoryTest, SetupTakesTheModelsOwnSizeForAZeroSize) {
+  Accessory& a = Make();
+  a.Setup(kBench, {100, 0, 50}, {0, 0, 0}, {0, 30, 0}, 5, false, false, true);
+  ASSERT_NE(a.model(), nullptr);
+  EXPECT_EQ(a.GetModelPath(), kBench);
+  EXPECT_NEAR(a.nativeSize.x, 40, 1e-4);
+  EXPECT_NEAR(a.nativeSize.y, 20, 1e-4);
+  EXPECT_NEAR(a.nativeSize.z, 10, 1e-4);
+  EXPECT_NEAR(a.size.x, 40, 1e-4);
+  EXPECT_NEAR(a.pivot.y, 10, 1e-4);
+  EXPECT_EQ(a.snapOrientation, 0);
+  // The same model with a zero size keeps the size; a real size replaces it.
+  a.size = {80, 40, 20};
+  a.Setup(kBench, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, false);
+  EXPECT_NEAR(a.size.x, 80, 1e-4);
+  a.Setup(kBench, {0, 0, 0}, {20, 10, 5}, {0, 0, 0}, 0, false, false, false);
+  EXPECT_NEAR(a.size.y, 10, 1e-4);
+}
+
+TEST_F(AccessoryTest, UpdatePlacesTheModelAtItsElevationAboveTheGround) {
+  Accessory& a = Make();
+  a.Setup(kBench, {100, 0, 50}, {80, 40, 20}, {0, 0, 0}, 5, false, false, false);
+  a.Update();
+  const Box3 box = a.GetBox3();
+  EXPECT_NEAR(box.minY, 5, 1e-3);
+  EXPECT_NEAR(box.maxY, 45, 1e-3);
+  EXPECT_NEAR(box.maxX - box.minX, 80, 1e-3);
+  EXPECT_NEAR(box.minX, 100, 1e-3);
+  EXPECT_NEAR(a.restElevation, 0, 1e-3);
+}
+
+// Keep proportions: the width drives, and no axis ends above 6000 (the others follow).
+TEST_F(AccessoryTest, FitSizeToAspectLetsTheWidthDriveWithinTheLimit) {
+  struct Case {
+    Point3 size;
+    Point3 expected;
+  };
+  const Case cases[] = {
+      {{80, 1, 1}, {80, 320, 40}},
+      {{20000, 1, 1}, {1500, 6000, 750}},  // the height reaches the limit first
+  };
+  Accessory& a = Make();
+  a.Setup(kBench, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, false);
+  a.nativeSize = {10, 40, 5};
+  a.aspect = true;
+  for (const Case& c : cases) {
+    a.size = c.size;
+    a.FitSizeToAspect();
+    EXPECT_NEAR(a.size.x, c.expected.x, 1e-2) << c.size.x;
+    EXPECT_NEAR(a.size.y, c.expected.y, 1e-2) << c.size.x;
+    EXPECT_NEAR(a.size.z, c.expected.z, 1e-2) << c.size.x;
+  }
+}
+
+TEST_F(AccessoryTest, SavedKeysComeInTheirOrderAndLoadBackIdentically) {
+  Accessory& a = Make();
+  a.Setup(kBench, {100.5f, 0, -20}, {80, 40, 20}, {10, 45, -5}, 2.5f, true, false, false);
+  a.mirror = true;
+  a.wind = 3;
+  const std::vector<std::string> keys = SavedKeys(a);
+  const std::vector<std::string> expected = {"Path=data\\accessory\\bench.cxm",
+                                             "Elevation=2.5",
+                                             "Pos=100.5,0,-20",
+                                             "Size=80,40,20",
+                                             "Angles=10,45,-5",
+                                             "AlignToTerrain=1",
+                                             "SnapToSurf=0",
+                                             "Aspect=0",
+                                             "Mirror=1",
+                                             "Version=104",
+                                             "Wind=3",
+                                             "Movie=None"};
+  EXPECT_EQ(keys, expected);
+  Accessory& copy = Load(keys);
+  EXPECT_EQ(SavedKeys(copy), expected);
+}
+
+// Older files: keys that are missing take their defaults, sizes beyond the rows' limits are
+// clamped, and the revisions before 103 decide surface snapping by the model's parts.
+TEST_F(AccessoryTest, LoadFillsDefaultsClampsSizesAndConvertsOldRevisions) {
+  Accessory& bare = Load({"Path=data\\accessory\\bench.cxm"});
+  EXPECT_NEAR(bare.size.x, 40, 1e-4);
+  EXPECT_FALSE(bare.aspect);
+  EXPECT_FALSE(bare.snapToSurf);
+  EXPECT_FALSE(bare.alignToTerrain);
+  EXPECT_EQ(bare.movie, "");
+
+  Accessory& clamped = Load({"Path=data\\accessory\\bench.cxm", "Size=-5,0,90000", "Version=104"});
+  EXPECT_FLOAT_EQ(clamped.size.x, 0.25f);
+  EXPECT_FLOAT_EQ(clamped.size.y, 0.25f);
+  EXPECT_FLOAT_EQ(clamped.size.z, 6000.0f);
+
+  Accessory& oldRock = Load({"Path=data\\accessory\\rock.cxm", "SnapToSurf=0", "Version=102"});
+  EXPECT_TRUE(oldRock.snapToSurf);
+  EXPECT_EQ(oldRock.snapOrientation, 0);
+  Accessory& oldBench =
+      Load({"Path=data\\accessory\\bench.cxm", "SnapToSurf=1", "Version=102", "EnableBump=1"});
+  EXPECT_FALSE(oldBench.snapToSurf);
+
+  Accessory& current = Load({"Path=data\\accessory\\bench.cxm", "SnapToSurf=1", "Version=104"});
+  EXPECT_TRUE(current.snapToSurf);
+}
+
+}  // namespace
+}  // namespace caldrix
