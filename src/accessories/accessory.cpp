@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "foundation/log.h"
@@ -10,6 +11,7 @@
 #include "foundation/text/stringtable.h"
 #include "models/modelcache.h"
 #include "objects/controlcreator.h"
+#include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/datapaths.h"
@@ -25,7 +27,76 @@ namespace caldrix {
 namespace {
 
 constexpr int32_t kAccessoryNameString = 6428;
+constexpr int32_t kEditTitleString = 6445;
+constexpr int32_t kMoreOptionsString = 6229;
+constexpr int32_t kMorePropertiesString = 6214;
+constexpr int32_t kModelCaptionString = 6329;
+constexpr int32_t kLibraryTitleString = 5300;
+constexpr int32_t kElevationString = 6289;
+constexpr int32_t kAlignString = 6243;
+constexpr int32_t kSnapString = 10525;
+constexpr int32_t kAspectString = 6320;
+constexpr int32_t kWindString = 10620;
+constexpr int32_t kWindChoicesString = 10621;
+constexpr int32_t kVideoString = 10676;
+constexpr int32_t kImportVideoString = 10677;
+constexpr int32_t kWidthString = 6373;
+constexpr int32_t kHeightString = 6374;
+constexpr int32_t kDepthString = 6375;
+constexpr int32_t kRotateXString = 6245;
+
 constexpr int32_t kTitlePropId = 11;
+constexpr int32_t kOptionsGroupId = 12;
+constexpr int32_t kModelPropId = 13;
+constexpr int32_t kSnapPropId = 14;
+constexpr int32_t kAlignPropId = 15;
+constexpr int32_t kElevationPropId = 16;
+constexpr int32_t kWindPropId = 17;
+constexpr int32_t kMoviePropId = 18;
+constexpr int32_t kImportPropId = 19;
+constexpr int32_t kSizeGroupId = 20;
+constexpr int32_t kWidthPropId = 21;
+constexpr int32_t kHeightPropId = 22;
+constexpr int32_t kDepthPropId = 23;
+constexpr int32_t kAngleXPropId = 24;
+constexpr int32_t kAngleZPropId = 26;
+constexpr int32_t kAspectPropId = 27;
+// The model chooser reports its options button (the custom material dialog) as this id.
+constexpr int32_t kMaterialsButtonId = 28;
+constexpr int32_t kModelChooserType = 6;
+constexpr int32_t kLengthUnit = 1;
+constexpr int32_t kAngleUnit = 3;
+constexpr int32_t kStaticWind = 5;
+// The library folders the model chooser offers.
+constexpr const char* kLibraryFolders =
+    "data\\accessory\\,data\\stonepath\\,data\\road\\accessory\\";
+
+std::string Text(int32_t id) { return GetResString(static_cast<uint32_t>(id)); }
+
+Prop ElevationRow(float value) {
+  return Prop::MakeFloat(kElevationPropId, kLengthUnit, value, 0, -3600, 3600,
+                         Text(kElevationString), 0, 360, 1, 0);
+}
+
+// Twelve bytes of three floats in an undo slot.
+void SetPointSlot(PropExtra& extra, size_t slot, const Point3& p) {
+  if (extra.buffers.size() <= slot) extra.buffers.resize(slot + 1);
+  const float v[3] = {p.x, p.y, p.z};
+  extra.buffers[slot].resize(sizeof v);
+  std::memcpy(extra.buffers[slot].data(), v, sizeof v);
+}
+
+bool GetPointSlot(const PropExtra& extra, size_t slot, Point3& p) {
+  if (slot >= extra.buffers.size() || extra.buffers[slot].size() != 3 * sizeof(float)) {
+    return false;
+  }
+  float v[3];
+  std::memcpy(v, extra.buffers[slot].data(), sizeof v);
+  p = {v[0], v[1], v[2]};
+  return true;
+}
+
+std::string FormatSixDecimals(float value) { return FormatFixed(value, 6); }
 // Picks of the surface below: objects on which things stand.
 constexpr int32_t kStandOnPickMask = 0x90000;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
@@ -70,10 +141,15 @@ class CreatorAccessory : public ControlCreator {
   void BuildPropTemplate() override {
     std::vector<Prop>& props = GetPropTemplate(Accessory::TypeId);
     if (!props.empty()) return;
-    props.push_back(
-        MakeTemplateTitle(GetResString(static_cast<uint32_t>(kAccessoryNameString)), kTitlePropId));
+    props.push_back(MakeTemplateTitle(Text(kAccessoryNameString), kTitlePropId));
     BuildObjectPropTemplate();
     AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    props.emplace_back(kOptionsGroupId, Text(kMoreOptionsString), Prop::kGroup, "1", "Accessory");
+    props.emplace_back(kModelPropId, Accessory::kDefaultModelPath, kModelChooserType,
+                       Text(kModelCaptionString), kLibraryFolders, Text(kLibraryTitleString),
+                       Accessory::TypeId, 0);
+    props.push_back(ElevationRow(0));
+    props.emplace_back(kAlignPropId, "0", Prop::kCheck, Text(kAlignString), "", "0");
     RegisterPropTemplate(Accessory::TypeId, &props);
   }
 };
@@ -350,6 +426,192 @@ void Accessory::Load(PersistStream& stream) {
     customMaterials.Load(stream, meshes, model_->GetSourcePath(), false);
   }
   MarkDirty(kDirtyFull);
+}
+
+void Accessory::GetProps(std::vector<Prop>& props) {
+  if (props.empty()) {
+    std::string title = Text(kEditTitleString);
+    const size_t slot = title.find("%s");
+    if (slot != std::string::npos) title.replace(slot, 2, Text(kAccessoryNameString));
+    PutProp(props, Prop(kTitlePropId, title, Prop::kTitle));
+  }
+  PutProp(props, Prop(kOptionsGroupId, Text(kMoreOptionsString), Prop::kGroup, "1", GetTypeName()));
+  PutProp(props, Prop(kModelPropId, GetModelPath(), kModelChooserType, Text(kModelCaptionString),
+                      kLibraryFolders, Text(kLibraryTitleString), GetTypeId(), kMaterialsButtonId));
+  PutProp(props, ElevationRow(elevation));
+  PutProp(props, Prop::MakeInt(kWindPropId, wind, Prop::kListBox,
+                               Text(kWindString) + "," + Text(kWindChoicesString)));
+  // The first token is the caption; the choices follow once the model has a movie screen.
+  PutProp(props, Prop(kMoviePropId, movie, Prop::kListString, Text(kVideoString), "", "", 1));
+  PutProp(props, Prop(kImportPropId, Text(kImportVideoString), Prop::kButton, "0,2"));
+  PutProp(props, Prop(kSizeGroupId, Text(kMorePropertiesString), Prop::kGroup, "1", GetTypeName()));
+  const struct {
+    int32_t id;
+    int32_t caption;
+    float value;
+  } sizes[] = {{kWidthPropId, kWidthString, size.x},
+               {kDepthPropId, kDepthString, size.z},
+               {kHeightPropId, kHeightString, size.y}};
+  for (const auto& row : sizes) {
+    PutProp(props, Prop::MakeFloat(row.id, kLengthUnit, row.value, 2, minSize, maxSize,
+                                   Text(row.caption), minSize, sliderMaxSize, 1, 0));
+  }
+  const float degrees[3] = {angles.x, angles.y, angles.z};
+  for (int32_t i = 0; i < 3; ++i) {
+    PutProp(props,
+            Prop::MakeFloat(kAngleXPropId + i, kAngleUnit, degrees[i], 2, -359, 359,
+                            Text(kRotateXString + i), Prop::kNoSelection, Prop::kNoValue, 1, 0));
+  }
+  PutProp(props, Prop::MakeCheck(kAlignPropId, alignToTerrain ? 1 : 0, Text(kAlignString)));
+  PutProp(props, Prop::MakeCheck(kSnapPropId, snapToSurf ? 1 : 0, Text(kSnapString)));
+  PutProp(props, Prop::MakeCheck(kAspectPropId, aspect ? 1 : 0, Text(kAspectString)));
+}
+
+void Accessory::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  const bool flag = ParseCInteger(value) > 0;
+  const float number = static_cast<float>(ParseCDouble(value));
+  switch (id) {
+    case kModelPropId:
+      if (extra) {
+        if (!extra->buffers.empty()) customMaterials.ReadFromStream({extra->buffers[0]});
+        GetPointSlot(*extra, 1, size);
+        if (std::optional<uint8_t> snap = extra->GetByte(2)) snapToSurf = *snap != 0;
+      } else {
+        size = {0, 0, 0};
+      }
+      SetModel(value);
+      break;
+    case kSnapPropId:
+      snapToSurf = flag;
+      if (extra) {
+        GetPointSlot(*extra, 0, angles);
+        MarkDirty(kDirtyFull);
+        if (std::optional<float> height = extra->GetFloat(1)) SetElevation(*height);
+      }
+      MarkDirty(kDirtyFull);
+      break;
+    case kAlignPropId:
+      alignToTerrain = flag;
+      if (extra) {
+        GetPointSlot(*extra, 0, angles);
+      } else {
+        angles.x = 0;
+        angles.z = 0;
+      }
+      MarkDirty(kDirtyFull);
+      break;
+    case kElevationPropId:
+      SetElevation(number);
+      break;
+    case kWindPropId:
+      wind = std::clamp(static_cast<int32_t>(ParseCInteger(value)), 0, kStaticWind);
+      // Running flags take another wind in place; static ones are built again.
+      if (wind == kStaticWind) MarkDirty(kDirtyFull);
+      break;
+    case kMoviePropId:
+      movie = value;
+      SetModel(GetModelPath());
+      break;
+    case kWidthPropId:
+    case kHeightPropId:
+    case kDepthPropId:
+      if (extra && GetPointSlot(*extra, 0, size)) {
+        MarkDirty(kDirtyFull);
+        break;
+      }
+      if (id == kWidthPropId) {
+        size.x = number;
+        FitSizeToAspect();
+        break;
+      }
+      if (id == kHeightPropId) {
+        size.y = number;
+        if (aspect) size.x = number / nativeSize.y * nativeSize.x;
+      } else {
+        size.z = number;
+        if (aspect) size.x = number / nativeSize.z * nativeSize.x;
+      }
+      if (aspect) {
+        FitSizeToAspect();
+      } else {
+        MarkDirty(kDirtyFull);
+      }
+      break;
+    case kAngleXPropId:
+    case kAngleXPropId + 1:
+    case kAngleZPropId:
+      (id == kAngleXPropId ? angles.x : id == kAngleZPropId ? angles.z : angles.y) = number;
+      MarkDirty(kDirtyFull);
+      break;
+    case kAspectPropId:
+      aspect = flag;
+      if (!extra) {
+        FitSizeToAspect();
+      } else {
+        GetPointSlot(*extra, 0, size);
+        MarkDirty(kDirtyFull);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Accessory::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  switch (id) {
+    case kModelPropId:
+      value = GetModelPath();
+      if (extra) {
+        std::vector<std::vector<uint8_t>> blobs;
+        customMaterials.WriteToStream(blobs);
+        if (extra->buffers.empty()) extra->buffers.resize(1);
+        extra->buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
+        SetPointSlot(*extra, 1, size);
+        extra->SetByte(snapToSurf ? 1 : 0, 2);
+      }
+      break;
+    case kSnapPropId:
+      value = std::to_string(snapToSurf ? 1 : 0);
+      if (extra) {
+        SetPointSlot(*extra, 0, angles);
+        extra->SetFloat(elevation, 1);
+      }
+      break;
+    case kAlignPropId:
+      value = std::to_string(alignToTerrain ? 1 : 0);
+      if (extra) SetPointSlot(*extra, 0, angles);
+      break;
+    case kElevationPropId:
+      value = FormatSixDecimals(elevation);
+      break;
+    case kWindPropId:
+      value = std::to_string(wind);
+      break;
+    case kMoviePropId:
+      value = movie;
+      break;
+    case kWidthPropId:
+    case kHeightPropId:
+    case kDepthPropId:
+      value = FormatSixDecimals(id == kWidthPropId    ? size.x
+                                : id == kHeightPropId ? size.y
+                                                      : size.z);
+      if (extra) SetPointSlot(*extra, 0, size);
+      break;
+    case kAngleXPropId:
+    case kAngleXPropId + 1:
+    case kAngleZPropId:
+      value = FormatSixDecimals(id == kAngleXPropId   ? angles.x
+                                : id == kAngleZPropId ? angles.z
+                                                      : angles.y);
+      break;
+    case kAspectPropId:
+      value = std::to_string(aspect ? 1 : 0);
+      if (extra) SetPointSlot(*extra, 0, size);
+      break;
+    default:
+      break;
+  }
 }
 
 ControlCreator& GetCreatorAccessory() {

@@ -67,6 +67,14 @@ class Accessory : public Object {
   // The Object keys, then the accessory's ("Path" ... "Movie", "CustMats" with the list).
   void Load(PersistStream& stream) override;
   void Save(PersistStream& stream) override;
+  // The panel rows: title (when the list is empty), options, model, elevation, wind, movie,
+  // import, sizes, angles and the three options; every accessory lists the same rows so a
+  // selection merges. A derived kind appends its own after them.
+  void GetProps(std::vector<Prop>& props) override;
+  // One property from its text. `extra`, when given, holds what GetProp stored so that the
+  // change undoes whole (sizes, angles, elevation, custom materials). Unknown ids do nothing.
+  void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
+  void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   void Update() override;
   uint32_t GetUpdatePriority() override { return kUpdatePriority; }
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;

@@ -10,6 +10,7 @@
 #include "models/modelcache.h"
 #include "models/modeltest.h"
 #include "objects/objectsfixture.h"
+#include "objects/prop.h"
 #include "persist/datapaths.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
@@ -228,6 +229,80 @@ TEST_F(AccessoryTest, LoadFillsDefaultsClampsSizesAndConvertsOldRevisions) {
 
   Accessory& current = Load({"Path=data\\accessory\\bench.cxm", "SnapToSurf=1", "Version=104"});
   EXPECT_TRUE(current.snapToSurf);
+}
+
+// Every accessory lists the same rows in the same order, so a selection merges.
+TEST_F(AccessoryTest, PropertyRowsComeInTheirOrder) {
+  Accessory& a = Make();
+  a.Setup(kBench, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, true);
+  std::vector<Prop> props;
+  a.GetProps(props);
+  std::vector<int32_t> ids;
+  for (const Prop& prop : props) ids.push_back(prop.id);
+  EXPECT_EQ(ids, (std::vector<int32_t>{11, 12, 13, 16, 17, 18, 19, 20, 21, 23, 22, 24, 25, 26, 15,
+                                       14, 27}));
+  EXPECT_EQ(props[2].value, kBench);
+  EXPECT_EQ(props[2].int2, 28);
+}
+
+// Choosing another model brings it in at its own size; the undo state brings back the old model
+// with its size and snap flag.
+TEST_F(AccessoryTest, AModelChangeUndoesWithItsSizeAndSnapFlag) {
+  Accessory& a = Make();
+  a.Setup(kBench, {0, 0, 0}, {80, 40, 20}, {0, 0, 0}, 0, false, true, false);
+  PropExtra before;
+  std::string oldPath;
+  a.GetProp(13, oldPath, &before);
+  a.SetProp(13, kRock, nullptr);
+  EXPECT_EQ(a.GetModelPath(), kRock);
+  EXPECT_NEAR(a.size.x, 8, 1e-4);
+  a.snapToSurf = false;
+  a.SetProp(13, oldPath, &before);
+  EXPECT_EQ(a.GetModelPath(), kBench);
+  EXPECT_NEAR(a.size.x, 80, 1e-4);
+  EXPECT_TRUE(a.snapToSurf);
+}
+
+// A new height with keep proportions scales width and depth with it; without, only the height.
+TEST_F(AccessoryTest, HeightChangesFollowKeepProportions) {
+  struct Case {
+    bool aspect;
+    Point3 expected;
+  };
+  for (const Case& c : {Case{true, {80, 40, 20}}, Case{false, {40, 40, 10}}}) {
+    Accessory& a = Make();
+    a.Setup(kBench, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, c.aspect);
+    a.SetProp(22, "40", nullptr);
+    EXPECT_NEAR(a.size.x, c.expected.x, 1e-3) << c.aspect;
+    EXPECT_NEAR(a.size.y, c.expected.y, 1e-3) << c.aspect;
+    EXPECT_NEAR(a.size.z, c.expected.z, 1e-3) << c.aspect;
+    // The undo state of a size row holds all three sizes.
+    PropExtra state;
+    std::string text;
+    a.GetProp(21, text, &state);
+    a.SetProp(21, "1000", nullptr);
+    a.SetProp(21, text, &state);
+    EXPECT_NEAR(a.size.z, c.expected.z, 1e-3) << c.aspect;
+  }
+}
+
+TEST_F(AccessoryTest, AlignUndoBringsBackTheAnglesAndUnknownIdsChangeNothing) {
+  Accessory& a = Make();
+  a.Setup(kBench, {0, 0, 0}, {0, 0, 0}, {12, 30, -7}, 0, true, false, false);
+  PropExtra state;
+  std::string text;
+  a.GetProp(15, text, &state);
+  EXPECT_EQ(text, "1");
+  a.SetProp(15, "0", nullptr);
+  EXPECT_EQ(a.angles.x, 0);
+  EXPECT_EQ(a.angles.y, 30);
+  a.SetProp(15, text, &state);
+  EXPECT_EQ(a.angles.x, 12);
+  EXPECT_EQ(a.angles.z, -7);
+  a.Update();
+  a.ClearDirtyBits(~0u);
+  a.SetProp(99, "5", nullptr);
+  EXPECT_EQ(a.GetDirtyBits(), 0u);
 }
 
 }  // namespace
