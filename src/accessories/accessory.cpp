@@ -6,7 +6,10 @@
 #include <numbers>
 
 #include "foundation/log.h"
+#include "foundation/math/angles.h"
 #include "foundation/math/pickrecord.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/triangles.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "models/modelcache.h"
@@ -64,6 +67,9 @@ constexpr int32_t kAspectPropId = 27;
 // The model chooser reports its options button (the custom material dialog) as this id.
 constexpr int32_t kMaterialsButtonId = 28;
 constexpr int32_t kModelChooserType = 6;
+// The select and move tool, and the move tool that keeps an accessory on the surfaces.
+constexpr int32_t kSelectTool = 5;
+constexpr int32_t kMoveAccessoryTool = 15;
 constexpr int32_t kLengthUnit = 1;
 constexpr int32_t kAngleUnit = 3;
 constexpr int32_t kStaticWind = 5;
@@ -316,6 +322,52 @@ float Accessory::GetSurfaceHeight(const Point3& point, Object** hitObject, int32
   return height;
 }
 
+void Accessory::ComputeTerrainAngles(const Point3& p) {
+  const Box3 b = model_->GetBounds();
+  const float hx = b.IsEmpty() ? 0.0f : (b.maxX - b.minX) * 0.5f;
+  const float hz = b.IsEmpty() ? 0.0f : (b.maxZ - b.minZ) * 0.5f;
+  // The footprint's corners, then the middles of its sides.
+  Point3 points[8] = {{p.x - hx, 0, p.z - hz}, {p.x - hx, 0, p.z + hz}, {p.x + hx, 0, p.z + hz},
+                      {p.x + hx, 0, p.z - hz}, {p.x, 0, p.z - hz},      {p.x, 0, p.z + hz},
+                      {p.x + hx, 0, p.z},      {p.x - hx, 0, p.z}};
+  for (Point3& point : points) point.y = GetSurfaceHeight(point, nullptr, 2);
+  Plane plane;
+  ComputePolygonPlane(plane, points, 8);
+  const Point3 n{plane.a, plane.b, plane.c};
+  Point3 forward{0, 0, 1};
+  Matrix heading;
+  heading.RotateY(-angles.y * kDegToRad);
+  heading.TransformNormal(forward, false);
+  Point3 right = Cross(n, forward);
+  right.Normalize();
+  Point3 along = Cross(right, n);
+  along.Normalize();
+  angles.x = -GetPitch(along) / kDegToRad;
+  angles.z = -GetPitch(right) / kDegToRad;
+}
+
+int32_t Accessory::GetToolOverride(int32_t toolId, int32_t selectedCount) {
+  return toolId == kSelectTool && selectedCount == 1 && snapToSurf ? kMoveAccessoryTool : toolId;
+}
+
+void Accessory::SetCustomMaterials(const MaterialEditList& edits) {
+  customMaterials.Assign(edits);
+  SetModel(GetModelPath());
+}
+
+MaterialEditList* Accessory::GetCustomMaterialEdits() {
+  auto* edits = new MaterialEditList;
+  edits->owner = this;
+  Model* library = GetCachedModel(GetModelPath());
+  if (!model_ || !model_->Root() || !library || !library->Root()) return edits;
+  std::vector<Mesh*> libraryMeshes;
+  std::vector<Mesh*> instanceMeshes;
+  library->Root()->CollectMeshes(libraryMeshes, true, PartFilter::kVisibleOrLod);
+  model_->Root()->CollectMeshes(instanceMeshes, true, PartFilter::kVisibleOrLod);
+  BuildMaterialEditList(libraryMeshes, instanceMeshes, *edits);
+  return edits;
+}
+
 void Accessory::Update() {
   if (!model_ || !model_->Root()) {
     modelBox = renderBox = Box3{};
@@ -329,6 +381,7 @@ void Accessory::Update() {
   }
   Point3 p = position;
   p.y = GetSurfaceHeight(position, nullptr, 2);
+  if (!IsAbsoluteHeight() && alignToTerrain && !snapToSurf) ComputeTerrainAngles(p);
   Matrix m;
   BuildLocalMatrix(m);
   position.x = p.x;

@@ -55,6 +55,9 @@ class Accessory : public Object {
   // height or when nothing is there); `hitObject`, when given, receives what was hit or null.
   // A dragged accessory that does not snap to surfaces never goes below its current height.
   virtual float GetSurfaceHeight(const Point3& point, Object** hitObject, int32_t pickMode);
+  // Rewrites the x and z angles from the plane of the surface under the model's footprint at
+  // ground point `p`; the heading stays.
+  virtual void ComputeTerrainAngles(const Point3& p);
   // With keep proportions, the width drives the other two sizes; no size ends above maxSize.
   void FitSizeToAspect();
   // The data path of the model file, as saved; "" without a model.
@@ -86,6 +89,13 @@ class Accessory : public Object {
   bool HasElevation() override { return true; }
   void SetElevation(float height) override;
   int32_t GetObjectCount() override { return 1; }
+  // The select and move tool becomes the surface-keeping accessory move when this is the only
+  // selected object and it snaps to surfaces.
+  int32_t GetToolOverride(int32_t toolId, int32_t selectedCount) override;
+  // Takes the edited materials and makes the instance again so that they apply.
+  void SetCustomMaterials(const MaterialEditList& edits) override;
+  // A new list (the caller owns it) of the library model's materials and this instance's.
+  MaterialEditList* GetCustomMaterialEdits() override;
 
   // A part of the model found by name prefix, with the world matrix of its parent chain.
   using PartEntry = FoundPart;

@@ -231,6 +231,28 @@ TEST_F(AccessoryTest, LoadFillsDefaultsClampsSizesAndConvertsOldRevisions) {
   EXPECT_TRUE(current.snapToSurf);
 }
 
+// A model file that cannot be read still gives a model (the default stands in); the scale
+// stays finite and the design keeps the path it named.
+TEST_F(AccessoryTest, AMissingModelKeepsItsPathAndFiniteScale) {
+  Accessory& a = Load({"Path=data\\accessory\\gone.cxm", "Size=30,30,30", "Version=104"});
+  ASSERT_NE(a.model(), nullptr);
+  EXPECT_GE(a.nativeSize.x, 0.01f);
+  EXPECT_GE(a.nativeSize.y, 0.01f);
+  a.Update();
+  EXPECT_EQ(SavedKeys(a).front(), "Path=data\\accessory\\gone.cxm");
+  EXPECT_EQ(SavedKeys(a)[3], "Size=30,30,30");
+}
+
+TEST_F(AccessoryTest, OnlyASoleSurfaceSnappingAccessoryTakesTheSurfaceMove) {
+  Accessory& a = Make();
+  a.Setup(kBench, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, true, false);
+  EXPECT_EQ(a.GetToolOverride(5, 1), 15);
+  EXPECT_EQ(a.GetToolOverride(5, 2), 5);
+  EXPECT_EQ(a.GetToolOverride(7, 1), 7);
+  a.snapToSurf = false;
+  EXPECT_EQ(a.GetToolOverride(5, 1), 5);
+}
+
 // Every accessory lists the same rows in the same order, so a selection merges.
 TEST_F(AccessoryTest, PropertyRowsComeInTheirOrder) {
   Accessory& a = Make();
