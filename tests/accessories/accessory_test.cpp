@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/text/stringtable.h"
 #include "models/modelcache.h"
 #include "models/modeltest.h"
+#include "objects/controlcreator.h"
 #include "objects/objectsfixture.h"
 #include "objects/prop.h"
+#include "objects/proptemplates.h"
 #include "persist/datapaths.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
@@ -251,6 +254,29 @@ TEST_F(AccessoryTest, OnlyASoleSurfaceSnappingAccessoryTakesTheSurfaceMove) {
   EXPECT_EQ(a.GetToolOverride(7, 1), 7);
   a.snapToSurf = false;
   EXPECT_EQ(a.GetToolOverride(5, 1), 5);
+}
+
+// New accessories start from the class template: the library's default model, elevation 0 and
+// alignment off, after the Object rows.
+TEST_F(AccessoryTest, TheFactoryBuildsTheTemplateOfNewAccessories) {
+  ASSERT_TRUE(LoadStringTable(CALDRIX_SOURCE_DIR));
+  ClearPropTemplates();
+  ControlCreator& creator = GetCreatorAccessory();
+  EXPECT_EQ(creator.GetTypeId(), kAccessoryTypeId);
+  EXPECT_EQ(creator.GetTypeName(), std::string("Accessory"));
+  creator.BuildPropTemplate();
+  const std::vector<Prop>& props = GetPropTemplate(kAccessoryTypeId);
+  ASSERT_GE(props.size(), 5u);
+  EXPECT_EQ(props.front().id, 11);
+  EXPECT_EQ(props.front().value, "Přidat Příslušenství");
+  const std::vector<int32_t> tail = {12, 13, 16, 15};
+  for (size_t i = 0; i < tail.size(); ++i) {
+    EXPECT_EQ(props[props.size() - tail.size() + i].id, tail[i]);
+  }
+  EXPECT_EQ(props[props.size() - 3].value, "data\\accessory\\bridge13.cxm");
+  EXPECT_EQ(props[props.size() - 3].unit,
+            "data\\accessory\\,data\\stonepath\\,data\\road\\accessory\\");
+  ClearPropTemplates();
 }
 
 // Every accessory lists the same rows in the same order, so a selection merges.
