@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "accessories/translateaccessory.h"
 #include "foundation/log.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/pickrecord.h"
@@ -366,6 +367,100 @@ MaterialEditList* Accessory::GetCustomMaterialEdits() {
   model_->Root()->CollectMeshes(instanceMeshes, true, PartFilter::kVisibleOrLod);
   BuildMaterialEditList(libraryMeshes, instanceMeshes, *edits);
   return edits;
+}
+
+float Accessory::GetAngle() { return (snapToSurf ? angles.z : angles.y) * kDegToRad; }
+
+Point3 Accessory::GetScale() {
+  return {size.x / nativeSize.x, size.y / nativeSize.y, size.z / nativeSize.z};
+}
+
+TranslateObj* Accessory::NewTranslateObj() { return new TranslateAccessory(*this); }
+
+RotateObj* Accessory::NewRotateObj() {
+  auto* record = new RotateObj(*this);
+  record->pivot = GetTransformState();
+  return record;
+}
+
+ScaleObj* Accessory::NewScaleObj() {
+  auto* record = new ScaleObj(*this);
+  record->pivot = GetTransformState();
+  return record;
+}
+
+void Accessory::RevertTranslate(TranslateObj& record) {
+  auto* own = dynamic_cast<TranslateAccessory*>(&record);
+  if (!own) {
+    Object::RevertTranslate(record);
+    return;
+  }
+  position.x = own->pivot.x;
+  position.z = own->pivot.z;
+  angles = own->angles;
+  size = own->size;
+  mirror = own->mirror;
+  elevation = own->elevation;
+  MarkDirty(kDirtyFull);
+}
+
+void Accessory::TranslateFrom(const Matrix&, const Point3& start, const Point3& delta, bool flag,
+                              bool snap) {
+  if (!flag) {
+    position.x = start.x + delta.x;
+    position.z = start.z + delta.z;
+  } else {
+    elevation = start.y + delta.y;
+    if (snap && model_) {
+      const Box3 b = model_->GetBounds();
+      const float largest =
+          b.IsEmpty() ? 0.0f : std::max({b.maxX - b.minX, b.maxY - b.minY, b.maxZ - b.minZ});
+      const float reach = std::clamp(0.1f * largest, 2.0f, 6.0f);
+      if (std::fabs(elevation - restElevation) < reach) elevation = restElevation;
+    }
+  }
+  MarkDirty(kDirtyFull);
+}
+
+void Accessory::RotateAbout(const Matrix&, const Point3& center, const Point3& start,
+                            float baseAngle, float deltaAngle) {
+  Matrix m;
+  m.Translate(-center);
+  m.RotateY(deltaAngle);
+  m.Translate(center);
+  Point3 p{start.x, 0, start.z};
+  m.TransformPoints(&p, 1);
+  position.x = p.x;
+  position.z = p.z;
+  const float heading = WrapAnglePi(baseAngle - deltaAngle) / kDegToRad;
+  (snapToSurf ? angles.z : angles.y) = heading;
+  MarkDirty(kDirtyFull);
+}
+
+void Accessory::ScaleAbout(const Matrix&, const Point3& center, const Point3& start,
+                           const Point3& baseScale, const Point3& deltaScale) {
+  const Point3 factor{1 + deltaScale.x, 1 + deltaScale.y, 1 + deltaScale.z};
+  Matrix m;
+  m.Translate(-center);
+  m.Scale(factor);
+  m.Translate(center);
+  Point3 p{start.x, 0, start.z};
+  m.TransformPoints(&p, 1);
+  position.x = p.x;
+  position.z = p.z;
+  Point3 f{factor.x * baseScale.x, factor.y * baseScale.y, factor.z * baseScale.z};
+  if (aspect) {
+    float u = std::max({f.x, f.y, f.z});
+    u = std::min({u, maxSize / nativeSize.x, maxSize / nativeSize.y, maxSize / nativeSize.z});
+    for (float native : {nativeSize.x, nativeSize.y, nativeSize.z}) {
+      if (native > 1) u = std::max(u, minSize / native);
+    }
+    f = {u, u, u};
+  }
+  size = {std::clamp(f.x * nativeSize.x, minSize, maxSize),
+          std::clamp(f.y * nativeSize.y, minSize, maxSize),
+          std::clamp(f.z * nativeSize.z, minSize, maxSize)};
+  MarkDirty(kDirtyFull);
 }
 
 void Accessory::Update() {

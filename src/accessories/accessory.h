@@ -89,6 +89,37 @@ class Accessory : public Object {
   bool HasElevation() override { return true; }
   void SetElevation(float height) override;
   int32_t GetObjectCount() override { return 1; }
+  // ---- Transforms: every record's pivot is the start state (GetTransformState), the tool's
+  // centre is its `center`. ----------------------------------------------------------------
+  // (x of the position, elevation, z of the position).
+  Point3 GetTransformState() const { return {position.x, elevation, position.z}; }
+  // The model's placement point: the ground position lifted by the elevation.
+  Point3 GetMovePoint() const { return {position.x, position.y + elevation, position.z}; }
+  Point3 GetPivot() override { return GetMovePoint(); }
+  Point3 GetRotatePivot() override { return GetMovePoint(); }
+  Point3 GetScalePivot() override { return GetMovePoint(); }
+  // The heading in radians: the z angle for an accessory on a surface, else the y angle.
+  float GetAngle() override;
+  // size / nativeSize per axis.
+  Point3 GetScale() override;
+  TranslateObj* NewTranslateObj() override;
+  RotateObj* NewRotateObj() override;
+  ScaleObj* NewScaleObj() override;
+  // Undoing a move brings back the angles, size, mirror and elevation it may have changed.
+  void RevertTranslate(TranslateObj& record) override;
+  // Horizontal: the ground position moves by `delta` from `start`'s. Vertical (`flag`): the
+  // elevation does, and with `snap` it comes to rest on the surface below within a tenth of
+  // the model's largest extent (2 to 6).
+  void TranslateFrom(const Matrix& startXform, const Point3& start, const Point3& delta, bool flag,
+                     bool snap) override;
+  // The ground position turns about `center` by `deltaAngle`; the heading follows.
+  void RotateAbout(const Matrix& startXform, const Point3& center, const Point3& start,
+                   float baseAngle, float deltaAngle) override;
+  // The ground position scales about `center` by 1 + delta; the size is the start scale times
+  // it (one factor with keep proportions), within minSize .. maxSize.
+  void ScaleAbout(const Matrix& startXform, const Point3& center, const Point3& start,
+                  const Point3& baseScale, const Point3& deltaScale) override;
+
   // The select and move tool becomes the surface-keeping accessory move when this is the only
   // selected object and it snaps to surfaces.
   int32_t GetToolOverride(int32_t toolId, int32_t selectedCount) override;

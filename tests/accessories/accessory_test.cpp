@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "objects/objectsfixture.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/transformobj.h"
 #include "persist/datapaths.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
@@ -277,6 +279,93 @@ TEST_F(AccessoryTest, TheFactoryBuildsTheTemplateOfNewAccessories) {
   EXPECT_EQ(props[props.size() - 3].unit,
             "data\\accessory\\,data\\stonepath\\,data\\road\\accessory\\");
   ClearPropTemplates();
+}
+
+// A horizontal move keeps elevation and angles; undoing it brings back everything it may
+// change. A height drag with snapping comes to rest on the surface within 2 to 6 units.
+TEST_F(AccessoryTest, MovesKeepTheirStartAndUndoWhole) {
+  Accessory& a = Make();
+  a.Setup(kBench, {10, 0, 20}, {0, 0, 0}, {0, 30, 0}, 12, false, false, false);
+  a.Update();
+  std::unique_ptr<TranslateObj> move(a.NewTranslateObj());
+  move->delta = {100, 0, -50};
+  move->snap = false;
+  move->Apply();
+  EXPECT_EQ(a.position.x, 110);
+  EXPECT_EQ(a.position.z, -30);
+  EXPECT_EQ(a.elevation, 12);
+  EXPECT_EQ(a.angles.y, 30);
+  a.angles.y = 90;
+  a.elevation = 3;
+  move->Revert();
+  EXPECT_EQ(a.position.x, 10);
+  EXPECT_EQ(a.angles.y, 30);
+  EXPECT_EQ(a.elevation, 12);
+
+  // The bench is 40 long: a tenth is 4. From 12 down by 7 is 5 above the rest: no snap; by 9
+  // is 3 above: it rests.
+  a.Update();
+  struct Case {
+    float drop;
+    float expected;
+  };
+  for (const Case& c : {Case{-7, 5}, Case{-9, 0}}) {
+    std::unique_ptr<TranslateObj> lift(a.NewTranslateObj());
+    lift->flag = true;
+    lift->snap = true;
+    lift->delta = {0, c.drop, 0};
+    lift->Apply();
+    EXPECT_NEAR(a.elevation, c.expected, 1e-4) << c.drop;
+    lift->Revert();
+  }
+}
+
+TEST_F(AccessoryTest, RotateTurnsTheHeadingOrTheSurfaceAngle) {
+  for (bool onSurface : {false, true}) {
+    Accessory& a = Make();
+    a.Setup(kBench, {10, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, onSurface, false);
+    std::unique_ptr<RotateObj> turn(a.NewRotateObj());
+    turn->center = {0, 0, 0};
+    turn->deltaAngle = std::numbers::pi_v<float> / 2;
+    turn->Apply();
+    // RotateY by +90° takes (10, 0, 0) to (0, 0, -10) in this left-handed frame.
+    EXPECT_NEAR(a.position.x, 0, 1e-4);
+    EXPECT_NEAR(a.position.z, -10, 1e-4);
+    EXPECT_NEAR(onSurface ? a.angles.z : a.angles.y, -90, 1e-3);
+    EXPECT_EQ(onSurface ? a.angles.y : a.angles.z, 0);
+    turn->Revert();
+    EXPECT_NEAR(a.position.x, 10, 1e-4);
+    EXPECT_NEAR(onSurface ? a.angles.z : a.angles.y, 0, 1e-3);
+  }
+}
+
+// Keep proportions scales all axes by the largest factor, never beyond 6000 on any axis.
+TEST_F(AccessoryTest, ScaleKeepsProportionsWithinTheLimits) {
+  struct Case {
+    bool aspect;
+    Point3 delta;
+    Point3 expected;
+  };
+  const Case cases[] = {
+      {true, {1, 0, 0}, {80, 40, 20}},
+      {false, {1, 0, 0}, {80, 20, 10}},
+      {true, {999, 0, 0}, {6000, 3000, 1500}},
+      {false, {-1, -1, -1}, {0.25f, 0.25f, 0.25f}},
+  };
+  for (const Case& c : cases) {
+    Accessory& a = Make();
+    a.Setup(kBench, {10, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, c.aspect);
+    std::unique_ptr<ScaleObj> scale(a.NewScaleObj());
+    scale->center = {0, 0, 0};
+    scale->deltaScale = c.delta;
+    scale->Apply();
+    EXPECT_NEAR(a.size.x, c.expected.x, 1e-3) << c.delta.x;
+    EXPECT_NEAR(a.size.y, c.expected.y, 1e-3) << c.delta.x;
+    EXPECT_NEAR(a.size.z, c.expected.z, 1e-3) << c.delta.x;
+    scale->Revert();
+    EXPECT_NEAR(a.size.x, 40, 1e-3);
+    EXPECT_NEAR(a.position.x, 10, 1e-3);
+  }
 }
 
 // Every accessory lists the same rows in the same order, so a selection merges.

@@ -1,0 +1,16 @@
+#include "accessories/translateaccessory.h"
+
+#include "accessories/accessory.h"
+
+namespace caldrix {
+
+TranslateAccessory::TranslateAccessory(Accessory& accessory)
+    : TranslateObj(accessory),
+      angles(accessory.angles),
+      size(accessory.size),
+      mirror(accessory.mirror),
+      elevation(accessory.elevation) {
+  pivot = accessory.GetTransformState();
+}
+
+}  // namespace caldrix
