@@ -10,6 +10,7 @@
 #include "foundation/math/angles.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/plane.h"
+#include "foundation/math/screenrect.h"
 #include "foundation/math/triangles.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -22,9 +23,11 @@
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
 #include "platform/text.h"
+#include "render/device/renderpass.h"
 #include "render/textures/texture.h"
 #include "scene/placement.h"
 #include "scene/scene.h"
+#include "ui/dpiscale.h"
 
 namespace caldrix {
 
@@ -461,6 +464,58 @@ void Accessory::ScaleAbout(const Matrix&, const Point3& center, const Point3& st
           std::clamp(f.y * nativeSize.y, minSize, maxSize),
           std::clamp(f.z * nativeSize.z, minSize, maxSize)};
   MarkDirty(kDirtyFull);
+}
+
+void Accessory::SetMarkerPartsVisible(bool visible) {
+  for (PartEntry& entry : markerParts) {
+    if (entry.part->IsVisible() == visible) continue;
+    entry.part->SetVisible(visible);
+    model_->MarkDirty();
+  }
+}
+
+void Accessory::Draw() {
+  if (!model_) return;
+  const RenderPass* pass = CurrentPass();
+  // "placement" markers show in the editing views, "preview" markers only outside the 3D
+  // view; neither in other passes nor in the walkthrough.
+  const bool editing =
+      pass && pass->mask == kRenderInteractive && !GetSceneServices().IsWalkthrough();
+  SetMarkerPartsVisible(editing);
+  if (editing) {
+    const bool showPreview = pass->kind != kPassPerspective;
+    for (PartEntry& entry : previewParts) {
+      if (entry.part->IsVisible() == showPreview) continue;
+      entry.part->SetVisible(showPreview);
+      model_->MarkDirty();
+    }
+  }
+  model_->Draw(this);
+}
+
+void Accessory::DrawSorted() {
+  if (model_) model_->DrawSorted(this);
+}
+
+Box2 Accessory::GetPlanBounds(RenderPass& pass) {
+  if (!model_) return Box2{};
+  ScreenView view;
+  view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
+  view.viewProjection = pass.viewProjection;
+  return model_->GetPlanBounds(view, pass.passNumber, static_cast<float>(DpiScale(100)) / 100.0f);
+}
+
+void Accessory::Pick(PickRecord& pick) {
+  if (!model_) return;
+  // Only the selecting pick may hit the markers.
+  for (PartEntry& entry : markerParts) {
+    if (pick.mode == 1) {
+      entry.part->flags &= ~(kPartNotPickable | kPartNoToolPick);
+    } else {
+      entry.part->flags |= kPartNotPickable | kPartNoToolPick;
+    }
+  }
+  model_->Pick(pick, this);
 }
 
 void Accessory::Update() {

@@ -120,6 +120,17 @@ class Accessory : public Object {
   void ScaleAbout(const Matrix& startXform, const Point3& center, const Point3& start,
                   const Point3& baseScale, const Point3& deltaScale) override;
 
+  // ---- Drawing and picking --------------------------------------------------------------
+  // Shows the markers the pass wants (see Draw), then queues the model.
+  void Draw() override;
+  void DrawSorted() override;
+  // The model's screen rectangle in `pass`, cached per pass.
+  Box2 GetPlanBounds(RenderPass& pass) override;
+  // The selecting pick (mode 1) may hit the marker parts; other picks may not.
+  void Pick(PickRecord& pick) override;
+  // Sets or clears the visible flag of every marker part; only real changes dirty the model.
+  void SetMarkerPartsVisible(bool visible);
+
   // The select and move tool becomes the surface-keeping accessory move when this is the only
   // selected object and it snaps to surfaces.
   int32_t GetToolOverride(int32_t toolId, int32_t selectedCount) override;

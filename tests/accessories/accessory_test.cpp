@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/math/pickrecord.h"
 #include "foundation/text/stringtable.h"
 #include "models/modelcache.h"
 #include "models/modeltest.h"
@@ -366,6 +367,21 @@ TEST_F(AccessoryTest, ScaleKeepsProportionsWithinTheLimits) {
     EXPECT_NEAR(a.size.x, 40, 1e-3);
     EXPECT_NEAR(a.position.x, 10, 1e-3);
   }
+}
+
+TEST_F(AccessoryTest, APickRayFindsThePlacedModel) {
+  Accessory& a = Make();
+  a.Setup(kBench, {100, 0, 50}, {0, 0, 0}, {0, 0, 0}, 10, false, false, false);
+  a.Update();
+  // The test model's quads face down, so the ray comes from below.
+  PickRecord hit({120, -500, 55}, {120, 500, 55}, 0);
+  a.Pick(hit);
+  ASSERT_TRUE(hit.hit);
+  EXPECT_EQ(hit.hitObject, &a);
+  EXPECT_NEAR(hit.hitPoint.y, 10, 1e-3);
+  PickRecord miss({60, -500, 55}, {60, 500, 55}, 0);
+  a.Pick(miss);
+  EXPECT_FALSE(miss.hit);
 }
 
 // Every accessory lists the same rows in the same order, so a selection merges.
