@@ -466,6 +466,68 @@ void Accessory::ScaleAbout(const Matrix&, const Point3& center, const Point3& st
   MarkDirty(kDirtyFull);
 }
 
+namespace {
+
+float WrapDegrees(float radians) { return WrapAnglePi(radians) / kDegToRad; }
+
+Point3 Row(const Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2]}; }
+
+float RowLength(const Matrix& m, int row) {
+  const Point3 r = Row(m, row);
+  return std::sqrt(Dot(r, r));
+}
+
+}  // namespace
+
+void Accessory::TransformShape(const Matrix& transform) {
+  Point3 s = GetScale();
+  if (mirror) s.z = -s.z;
+  const float ax = angles.x * kDegToRad;
+  const float ay = angles.y * kDegToRad;
+  const float az = angles.z * kDegToRad;
+  Matrix w;
+  w.Scale(s);
+  if (snapToSurf) {
+    w.RotateY(-ay);
+    w.RotateX(-ax);
+    w.RotateY(-az);
+  } else {
+    w.RotateZ(az);
+    w.RotateX(-ax);
+    w.RotateY(-ay);
+  }
+  w.Translate(position);
+  w.Multiply(transform);
+  // The next update puts the surface height back; the elevation stays.
+  position = {w.m[3][0], 0, w.m[3][2]};
+  mirror = w.IsMirrored();
+  size = {RowLength(w, 0) * nativeSize.x, RowLength(w, 1) * nativeSize.y,
+          RowLength(w, 2) * nativeSize.z};
+  if (!snapToSurf) {
+    Point3 f = Row(w, 2);
+    if (mirror) f = -f;
+    const float pitch = GetPitch(f);
+    const float heading = GetHeadingXZ(f) + kHalfPiF;
+    Matrix unturned = w;
+    unturned.RotateY(-heading);
+    unturned.RotateX(-pitch);
+    const float roll = GetAngle2D(unturned.m[0][0], unturned.m[0][1]);
+    angles = {WrapDegrees(-pitch), WrapDegrees(-heading), WrapDegrees(roll)};
+  } else {
+    Point3 up = Row(w, 1);
+    up.Normalize();
+    float pq[2];
+    GetDirectionAngles(pq, up);
+    angles.x = WrapDegrees(-pq[0]);
+    angles.z = WrapDegrees(-pq[1]);
+    Matrix unturned = w;
+    unturned.RotateY(angles.z * kDegToRad);
+    unturned.RotateX(angles.x * kDegToRad);
+    angles.y = WrapDegrees(-GetHeadingXZ(Row(unturned, 0)));
+  }
+  MarkDirty(kDirtyFull);
+}
+
 void Accessory::SetMarkerPartsVisible(bool visible) {
   for (PartEntry& entry : markerParts) {
     if (entry.part->IsVisible() == visible) continue;

@@ -131,6 +131,11 @@ class Accessory : public Object {
   // Sets or clears the visible flag of every marker part; only real changes dirty the model.
   void SetMarkerPartsVisible(bool visible);
 
+  // Applies `transform` (mirroring, a group's transform) to the placement: ground position,
+  // size, mirror and angles are taken from the transformed placement matrix; the elevation
+  // stays (the next update puts the surface height back).
+  void TransformShape(const Matrix& transform) override;
+
   // The select and move tool becomes the surface-keeping accessory move when this is the only
   // selected object and it snaps to surfaces.
   int32_t GetToolOverride(int32_t toolId, int32_t selectedCount) override;

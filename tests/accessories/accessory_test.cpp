@@ -384,6 +384,41 @@ TEST_F(AccessoryTest, APickRayFindsThePlacedModel) {
   EXPECT_FALSE(miss.hit);
 }
 
+// Transforming by the identity keeps the placement; moving it up keeps the elevation; a
+// mirror across the x axis mirrors the model.
+TEST_F(AccessoryTest, TransformShapeTakesThePlacementFromTheMatrix) {
+  Accessory& a = Make();
+  a.Setup(kBench, {10, 0, 20}, {80, 40, 20}, {10, 30, -20}, 7, false, false, false);
+  a.TransformShape(Matrix{});
+  EXPECT_NEAR(a.position.x, 10, 1e-3);
+  EXPECT_NEAR(a.position.z, 20, 1e-3);
+  EXPECT_NEAR(a.size.x, 80, 1e-2);
+  EXPECT_NEAR(a.size.y, 40, 1e-2);
+  EXPECT_NEAR(a.angles.x, 10, 1e-2);
+  EXPECT_NEAR(a.angles.y, 30, 1e-2);
+  EXPECT_NEAR(a.angles.z, -20, 1e-2);
+  EXPECT_FALSE(a.mirror);
+  Matrix up;
+  up.TranslateXYZ(5, 100, 0);
+  a.TransformShape(up);
+  EXPECT_NEAR(a.position.x, 15, 1e-3);
+  EXPECT_EQ(a.elevation, 7);
+  Matrix flip;
+  flip.ScaleXYZ(1, 1, -1);
+  a.TransformShape(flip);
+  EXPECT_TRUE(a.mirror);
+  EXPECT_NEAR(a.position.z, -20, 1e-3);
+  EXPECT_NEAR(a.size.z, 20, 1e-2);
+
+  // On a surface the third angle is a second turn about the model's up axis.
+  Accessory& b = Make();
+  b.Setup(kBench, {10, 0, 20}, {80, 40, 20}, {10, 30, -20}, 0, false, true, false);
+  b.TransformShape(Matrix{});
+  EXPECT_NEAR(b.angles.x, 10, 1e-2);
+  EXPECT_NEAR(b.angles.y, 30, 1e-2);
+  EXPECT_NEAR(b.angles.z, -20, 1e-2);
+}
+
 // Every accessory lists the same rows in the same order, so a selection merges.
 TEST_F(AccessoryTest, PropertyRowsComeInTheirOrder) {
   Accessory& a = Make();
