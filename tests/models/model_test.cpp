@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
 #include "models/modellodset.h"
+#include "models/modelpathtrace.h"
 #include "models/modeltest.h"
+#include "render/pathtracer/kernel/ptkernel.h"
+#include "render/pathtracer/scene/ptscene.h"
 
 namespace caldrix {
 namespace {
@@ -75,6 +81,56 @@ TEST_F(ModelTest, PicksHitVisibleMeshesOnly) {
   model.Pick(again, nullptr);
   ASSERT_TRUE(again.hit);
   EXPECT_NEAR(again.hitPoint.y, 10.0f, 1e-4f);
+}
+
+// A traced model shows its drawn meshes where its parts are placed, its markers and coarse
+// detail levels not; normals follow a stretched placement as a surface's normal does.
+TEST_F(ModelTest, PathTracedModelsShowDrawnPartsWithTheirNormals) {
+  Model model("m");
+  auto root = Part("", &model);
+  ModelPart& floor = root->AddChild(Part("floor", &model));
+  floor.AddMesh(Quad(NamedMaterial("stone"), 10.0f));
+  floor.local.ScaleXYZ(100, 1, 100);
+  ModelPart& marker = root->AddChild(Part("placement", &model));
+  marker.AddMesh(Quad(NamedMaterial("marker"), 50.0f));
+  marker.local.ScaleXYZ(100, 1, 100);
+  marker.flags &= ~kPartDrawable;
+  ModelPart& coarse = root->AddChild(Part("lod1", &model));
+  coarse.AddMesh(Quad(NamedMaterial("stone"), 30.0f));
+  coarse.local.ScaleXYZ(100, 1, 100);
+  coarse.flags |= kPartLod1;
+  // A slope x + y = 0 (normal (1, 1, 0) / sqrt 2) stretched twice along x: x / 2 + y = 0.
+  const float n = 1.0f / std::sqrt(2.0f);
+  const std::vector<MeshVertex> slope = {{{0, 0, 0}, {n, n, 0}, 0, 0},
+                                         {{-1, 1, 0}, {n, n, 0}, 1, 0},
+                                         {{-1, 1, 1}, {n, n, 0}, 1, 1},
+                                         {{0, 0, 1}, {n, n, 0}, 0, 1}};
+  ModelPart& ramp = root->AddChild(Part("ramp", &model));
+  ramp.AddMesh(Mesh::Create(NamedMaterial("wood"), {0, 1, 2, 0, 2, 3}, slope));
+  ramp.local.ScaleXYZ(2 * 20, 20, 20);
+  ramp.local.m[3][0] = -200.0f;
+  model.SetRootPart(std::move(root));
+
+  PtScene scene;
+  AddModel(model, nullptr, scene, kPtMaskObjects);
+  scene.Commit();
+  const auto down = [&](float x, float z) {
+    PtRay ray;
+    ray.origin = {x, 500.0f, z};
+    ray.direction = {0, -1, 0};
+    PtHit hit;
+    scene.Intersect(ray, hit);
+    return hit;
+  };
+  PtHit hit = down(50, 50);
+  ASSERT_TRUE(hit.hit);
+  EXPECT_NEAR(hit.position.y, 10.0f, 1e-3f);
+  hit = down(-220, 10);
+  ASSERT_TRUE(hit.hit);
+  EXPECT_NEAR(hit.position.y, 10.0f, 1e-3f);
+  const float length = std::sqrt(1.25f);
+  EXPECT_NEAR(hit.normal.x, 0.5f / length, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.0f / length, 1e-3f);
 }
 
 TEST_F(ModelTest, PlanBoundsAreCachedPerPass) {
