@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "accessories/accessorypage.h"
 #include "accessories/translateaccessory.h"
 #include "foundation/log.h"
 #include "foundation/math/angles.h"
@@ -52,24 +53,6 @@ constexpr int32_t kHeightString = 6374;
 constexpr int32_t kDepthString = 6375;
 constexpr int32_t kRotateXString = 6245;
 
-constexpr int32_t kTitlePropId = 11;
-constexpr int32_t kOptionsGroupId = 12;
-constexpr int32_t kModelPropId = 13;
-constexpr int32_t kSnapPropId = 14;
-constexpr int32_t kAlignPropId = 15;
-constexpr int32_t kElevationPropId = 16;
-constexpr int32_t kWindPropId = 17;
-constexpr int32_t kMoviePropId = 18;
-constexpr int32_t kImportPropId = 19;
-constexpr int32_t kSizeGroupId = 20;
-constexpr int32_t kWidthPropId = 21;
-constexpr int32_t kHeightPropId = 22;
-constexpr int32_t kDepthPropId = 23;
-constexpr int32_t kAngleXPropId = 24;
-constexpr int32_t kAngleZPropId = 26;
-constexpr int32_t kAspectPropId = 27;
-// The model chooser reports its options button (the custom material dialog) as this id.
-constexpr int32_t kMaterialsButtonId = 28;
 constexpr int32_t kModelChooserType = 6;
 // The select and move tool, and the move tool that keeps an accessory on the surfaces.
 constexpr int32_t kSelectTool = 5;
@@ -84,7 +67,7 @@ constexpr const char* kLibraryFolders =
 std::string Text(int32_t id) { return GetResString(static_cast<uint32_t>(id)); }
 
 Prop ElevationRow(float value) {
-  return Prop::MakeFloat(kElevationPropId, kLengthUnit, value, 0, -3600, 3600,
+  return Prop::MakeFloat(Accessory::kElevationPropId, kLengthUnit, value, 0, -3600, 3600,
                          Text(kElevationString), 0, 360, 1, 0);
 }
 
@@ -151,15 +134,16 @@ class CreatorAccessory : public ControlCreator {
   void BuildPropTemplate() override {
     std::vector<Prop>& props = GetPropTemplate(Accessory::TypeId);
     if (!props.empty()) return;
-    props.push_back(MakeTemplateTitle(Text(kAccessoryNameString), kTitlePropId));
+    props.push_back(MakeTemplateTitle(Text(kAccessoryNameString), Accessory::kTitlePropId));
     BuildObjectPropTemplate();
     AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
-    props.emplace_back(kOptionsGroupId, Text(kMoreOptionsString), Prop::kGroup, "1", "Accessory");
-    props.emplace_back(kModelPropId, Accessory::kDefaultModelPath, kModelChooserType,
+    props.emplace_back(Accessory::kOptionsGroupId, Text(kMoreOptionsString), Prop::kGroup, "1",
+                       "Accessory");
+    props.emplace_back(Accessory::kModelPropId, Accessory::kDefaultModelPath, kModelChooserType,
                        Text(kModelCaptionString), kLibraryFolders, Text(kLibraryTitleString),
                        Accessory::TypeId, 0);
     props.push_back(ElevationRow(0));
-    props.emplace_back(kAlignPropId, "0", Prop::kCheck, Text(kAlignString), "", "0");
+    props.emplace_back(Accessory::kAlignPropId, "0", Prop::kCheck, Text(kAlignString), "", "0");
     RegisterPropTemplate(Accessory::TypeId, &props);
   }
 };
@@ -820,6 +804,10 @@ void Accessory::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
     default:
       break;
   }
+}
+
+PropDlg* Accessory::CreatePropDlg(const std::vector<Object*>& selection) {
+  return MakeAccessoryPropDlg(selection);
 }
 
 void Accessory::GetProp(int32_t id, std::string& value, PropExtra* extra) {

@@ -32,10 +32,30 @@ class Accessory : public Object {
   // snow, object animation and block 3D grass, beside the Object defaults.
   static constexpr uint32_t kAddedFlags = 0x984006;
   static constexpr uint32_t kUpdatePriority = 0x16000000;
-  // The model of new accessories.
-  static constexpr const char* kDefaultModelPath = "data\\accessory\\bridge13.cxm";
+  // The model of new accessories: the starter library's wooden bench.
+  static constexpr const char* kDefaultModelPath = "data\\accessory\\garden\\bench_wood.cxm";
   // The revision written under "Version".
   static constexpr int32_t kVersion = 104;
+
+  // The ids of the panel rows; the model chooser reports its options button (the custom
+  // material dialog) as kMaterialsButtonId.
+  static constexpr int32_t kTitlePropId = 11;
+  static constexpr int32_t kOptionsGroupId = 12;
+  static constexpr int32_t kModelPropId = 13;
+  static constexpr int32_t kSnapPropId = 14;
+  static constexpr int32_t kAlignPropId = 15;
+  static constexpr int32_t kElevationPropId = 16;
+  static constexpr int32_t kWindPropId = 17;
+  static constexpr int32_t kMoviePropId = 18;
+  static constexpr int32_t kImportPropId = 19;
+  static constexpr int32_t kSizeGroupId = 20;
+  static constexpr int32_t kWidthPropId = 21;
+  static constexpr int32_t kHeightPropId = 22;
+  static constexpr int32_t kDepthPropId = 23;
+  static constexpr int32_t kAngleXPropId = 24;
+  static constexpr int32_t kAngleZPropId = 26;
+  static constexpr int32_t kAspectPropId = 27;
+  static constexpr int32_t kMaterialsButtonId = 28;
 
   explicit Accessory(const ObjectRef& handle);
   ~Accessory() override;
@@ -78,6 +98,8 @@ class Accessory : public Object {
   // change undoes whole (sizes, angles, elevation, custom materials). Unknown ids do nothing.
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
+  // The accessory page (AccessoryPropDlg) over `selection`.
+  PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void Update() override;
   uint32_t GetUpdatePriority() override { return kUpdatePriority; }
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;

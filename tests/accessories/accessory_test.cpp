@@ -276,7 +276,7 @@ TEST_F(AccessoryTest, TheFactoryBuildsTheTemplateOfNewAccessories) {
   for (size_t i = 0; i < tail.size(); ++i) {
     EXPECT_EQ(props[props.size() - tail.size() + i].id, tail[i]);
   }
-  EXPECT_EQ(props[props.size() - 3].value, "data\\accessory\\bridge13.cxm");
+  EXPECT_EQ(props[props.size() - 3].value, Accessory::kDefaultModelPath);
   EXPECT_EQ(props[props.size() - 3].unit,
             "data\\accessory\\,data\\stonepath\\,data\\road\\accessory\\");
   ClearPropTemplates();

@@ -1,0 +1,67 @@
+#include "accessories/accessorypage.h"
+
+#include "accessories/accessory.h"
+#include "materials/custommaterialdlg.h"
+#include "objects/object.h"
+
+namespace caldrix {
+
+namespace {
+
+// A check row's merged value: ticked, or undecided across the selection (empty).
+bool TickedOrUndecided(const Prop* row) { return row && row->value != "0"; }
+
+}  // namespace
+
+AccessoryPropDlg::AccessoryPropDlg(const std::vector<Object*>& selection) {
+  ConstructForObjects(selection);
+}
+
+AccessoryPropDlg::AccessoryPropDlg(std::vector<Prop>* props, int32_t typeId) {
+  ConstructForProps(props, typeId);
+}
+
+const Prop* AccessoryPropDlg::Row(int32_t id) const {
+  const int index = FindPropIndex(props_, id);
+  return index < 0 ? nullptr : &props_[static_cast<size_t>(index)];
+}
+
+void AccessoryPropDlg::RefreshControls() {
+  PropDlg::RefreshControls();
+  UpdateControls();
+}
+
+void AccessoryPropDlg::UpdateControls() {
+  UIControl* snapBox = FindControl(Accessory::kSnapPropId);
+  UIControl* alignBox = FindControl(Accessory::kAlignPropId);
+  bool alignEnabled = false;
+  if (snapBox && alignBox) {
+    bool absolute = false;
+    for (Object* object : selection_) absolute = absolute || object->IsAbsoluteHeight();
+    alignEnabled = !TickedOrUndecided(Row(Accessory::kSnapPropId)) && !absolute;
+    alignBox->Enable(alignEnabled);
+  }
+  // While the terrain decides pitch and roll they cannot be typed.
+  const bool terrainAngles = alignEnabled && TickedOrUndecided(Row(Accessory::kAlignPropId));
+  EnableControls(!terrainAngles, Accessory::kAngleXPropId, Accessory::kAngleXPropId);
+  EnableControls(!terrainAngles, Accessory::kAngleZPropId, Accessory::kAngleZPropId);
+  // No model of this build carries cloth or a movie screen: their rows stay out of sight.
+  ShowControls(false, Accessory::kWindPropId, Accessory::kWindPropId);
+  ShowControls(false, Accessory::kMoviePropId, Accessory::kImportPropId);
+}
+
+void AccessoryPropDlg::OnButton(int32_t id) {
+  if (id == Accessory::kMaterialsButtonId && !selection_.empty()) {
+    EditCustomMaterials(kCustomMaterialDialog, selection_);
+  }
+}
+
+PropDlg* MakeAccessoryPropDlg(const std::vector<Object*>& selection) {
+  return new AccessoryPropDlg(selection);
+}
+
+PropDlg* MakeAccessoryCreationPage(std::vector<Prop>* props, int32_t typeId) {
+  return new AccessoryPropDlg(props, typeId);
+}
+
+}  // namespace caldrix

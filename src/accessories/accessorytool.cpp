@@ -1,0 +1,144 @@
+#include "accessories/accessorytool.h"
+
+#include <string>
+
+#include "accessories/accessory.h"
+#include "foundation/text/numbertext.h"
+#include "objects/controlcreator.h"
+#include "objects/objecttable.h"
+#include "objects/proptemplates.h"
+#include "persist/settings.h"
+#include "scene/placement.h"
+#include "scene/scene.h"
+#include "view/snap/snapengine.h"
+#include "view/view.h"
+#include "view/viewhost.h"
+
+namespace caldrix {
+
+namespace {
+
+const Prop* FindRow(const std::vector<Prop>& props, int32_t id) {
+  const int index = FindPropIndex(props, id);
+  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
+}
+
+// The placement pick snaps through the tool's engine.
+class EngineSnapper final : public PlacementSnapper {
+ public:
+  EngineSnapper(SnapEngine& engine, uint32_t enabled) : engine_(engine), enabled_(enabled) {}
+  Point3 SnapPoint(const Point3& point, uint32_t kinds) override {
+    return engine_.SnapFloatPoint(point, kSnapLockNone, static_cast<int>(kinds & enabled_));
+  }
+  void ResetCurrentSnap() override { engine_.Reset(); }
+
+ private:
+  SnapEngine& engine_;
+  uint32_t enabled_;
+};
+
+}  // namespace
+
+std::vector<Prop>& AccessoryToolDefaults() {
+  static std::vector<Prop> defaults;
+  if (defaults.empty()) {
+    GetCreatorAccessory().BuildPropTemplate();
+    defaults = GetPropTemplate(Accessory::TypeId);
+  }
+  return defaults;
+}
+
+AddAccessoryTool::~AddAccessoryTool() = default;
+
+int32_t AddAccessoryTool::GetObjectTypeId() { return Accessory::TypeId; }
+
+std::vector<Prop>& AddAccessoryTool::GetDefaultProps() { return AccessoryToolDefaults(); }
+
+void AddAccessoryTool::UpdatePreview() {
+  if (!armed()) return;
+  View* v = view();
+  if (!v) return;
+  Point3 q;
+  v->PickPoint(point_, q, &snap_, GetPickMask(), GetPickMode());
+  if (preview_) {
+    ApplySettings(q);
+  } else {
+    CreatePreview(q);
+  }
+}
+
+void AddAccessoryTool::CreatePreview(const Point3& point) {
+  if (preview_) return;
+  Scene* s = scene();
+  ObjectTable* table = GetObjectTable();
+  if (!s || !table) return;
+  auto* object = dynamic_cast<Object*>(table->CreateObject(GetObjectTypeId()));
+  if (!object) return;
+  preview_ = object;
+  ApplySettings(point);
+  object->BeginChange();
+  s->AddObject(object);
+}
+
+void AddAccessoryTool::ApplySettings(const Point3& point) {
+  auto* accessory = dynamic_cast<Accessory*>(preview_);
+  if (!accessory) return;
+  const std::vector<Prop>& props = GetDefaultProps();
+  const Prop* pathRow = FindRow(props, Accessory::kModelPropId);
+  const Prop* elevationRow = FindRow(props, Accessory::kElevationPropId);
+  const Prop* alignRow = FindRow(props, Accessory::kAlignPropId);
+  const std::string path = pathRow ? pathRow->value : std::string();
+  float elevation = elevationRow ? static_cast<float>(ParseCDouble(elevationRow->value)) : 0.0f;
+  const bool align = alignRow && ParseCInteger(alignRow->value) > 0;
+  const bool snap = GetModelSnapToSurface(path, nullptr);
+  const Point3 zero{0.0f, 0.0f, 0.0f};
+  accessory->Setup(path, point, zero, zero, elevation, align, snap, true);
+  if (!snap) return;
+  // A model that sticks to surfaces faces the surface under the cursor.
+  View* v = view();
+  Scene* s = scene();
+  if (!v || !s) return;
+  Point3 start;
+  Point3 end;
+  v->GetPickRay(point_, start, end);
+  const Settings* settings = v->host().GetSettings();
+  EngineSnapper snapper(snap_, settings ? settings->SnapTypes : ~0u);
+  PlacementPoint hit;
+  if (!PickScenePoint(*s, start, end, accessory, &snapper, hit)) return;
+  elevation = hit.height;
+  accessory->Setup(path, hit.position, zero, {hit.angles[0], 0.0f, hit.angles[1]}, elevation, align,
+                   snap, true);
+}
+
+void AddAccessoryTool::RestoreSelection() {
+  CreateTool::RestoreSelection();
+  if (!preview_) return;
+  View* v = view();
+  if (v && v->host().IsShuttingDown()) return;
+  if (!(preview_->flags & Object::kRemovedFromScene)) {
+    if (Scene* s = scene()) s->RemoveObject(preview_);
+    if (ObjectTable* table = GetObjectTable()) table->QueueDelete(preview_);
+  }
+  preview_ = nullptr;
+}
+
+bool AddAccessoryTool::OnMouseMove(WindowPoint point) {
+  if (!Tool::OnMouseMove(point)) UpdatePreview();
+  return true;
+}
+
+bool AddAccessoryTool::OnLButtonDown(WindowPoint point) {
+  if (CreateTool::OnLButtonDown(point)) return true;
+  UpdatePreview();
+  if (preview_) {
+    Object* made = preview_;
+    // The creation command owns it from here.
+    preview_ = nullptr;
+    if (Scene* s = scene()) s->RemoveObject(made);
+    made->EndChange();
+    Commit(made, GetCommandId());
+  }
+  return true;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,196 @@
+#include "accessories/accessorytool.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accessories/accessory.h"
+#include "accessories/registertypes.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "models/modelpart.h"
+#include "persist/datapaths.h"
+#include "platform/input.h"
+#include "render/textures/texture.h"
+#include "view/tools/createfixture.h"
+
+namespace caldrix::test {
+namespace {
+
+using platform::Vk;
+
+constexpr const char* kBench = "data\\accessory\\garden\\bench_wood.cxm";
+
+// The accessory tool over the creation tools' design and plan view, with a model cache that
+// answers every path with a 40 x 20 x 10 box.
+class AccessoryToolTest : public CreationToolTest {
+ protected:
+  void SetUp() override {
+    CreationToolTest::SetUp();
+    ModelCacheHooks hooks;
+    hooks.getModelInstance = [](std::string_view path) -> Model* {
+      Model& source = Source(path);
+      instances.push_back(std::make_unique<Model>(source.name() + "|instance"));
+      instances.back()->CopyFrom(source);
+      return instances.back().get();
+    };
+    SetModelCacheHooks(hooks);
+    manager.reset();
+    RegisterAccessories(registry);
+    manager = std::make_unique<ToolMgr>(ObjectRef{});
+    viewHost.controls = {manager.get()};
+    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    AccessoryToolDefaults() = GetPropTemplate(Accessory::TypeId);
+  }
+  void TearDown() override {
+    manager.reset();
+    undo.Clear();
+    DeleteSceneObjects();
+    table.FlushDeletes();
+    SetModelCacheHooks({});
+    instances.clear();
+    sources.clear();
+    AccessoryToolDefaults().clear();
+    CreationToolTest::TearDown();
+  }
+
+  static Model& Source(std::string_view path) {
+    auto& slot = sources[MakeRelativeDataPath(path)];
+    if (!slot) {
+      slot = std::make_unique<Model>(MakeRelativeDataPath(path));
+      const std::vector<MeshVertex> vertices = {{{0, 0, 0}, {0, 1, 0}, 0, 0},
+                                                {{1, 1, 0}, {0, 1, 0}, 1, 0},
+                                                {{1, 1, 1}, {0, 1, 0}, 1, 1},
+                                                {{0, 0, 1}, {0, 1, 0}, 0, 1}};
+      auto root = std::make_unique<ModelPart>("", slot.get());
+      auto body = std::make_unique<ModelPart>("body", slot.get());
+      body->AddMesh(Mesh::Create(std::make_shared<Material>(), {0, 1, 2, 0, 2, 3}, vertices));
+      body->local.ScaleXYZ(40, 20, 10);
+      root->AddChild(std::move(body));
+      slot->SetRootPart(std::move(root));
+    }
+    return *slot;
+  }
+
+  AddAccessoryTool& Tool() {
+    return static_cast<AddAccessoryTool&>(*manager->tool(AddAccessoryTool::kToolIndex));
+  }
+  std::vector<Accessory*> Accessories() {
+    std::vector<Accessory*> out;
+    for (Object* object : InScene()) {
+      if (auto* accessory = dynamic_cast<Accessory*>(object)) out.push_back(accessory);
+    }
+    return out;
+  }
+  void SetDefault(int32_t id, const std::string& value) {
+    for (Prop& prop : AccessoryToolDefaults()) {
+      if (prop.id == id) prop.value = value;
+    }
+  }
+
+  static inline std::map<std::string, std::unique_ptr<Model>> sources;
+  static inline std::vector<std::unique_ptr<Model>> instances;
+};
+
+TEST_F(AccessoryToolTest, IsAttachedToItsSlotWithItsCommandAndKind) {
+  EXPECT_TRUE(HasToolFactory(AddAccessoryTool::kToolIndex));
+  EXPECT_EQ(Tool().GetCommandId(), 1500);
+  EXPECT_EQ(Tool().GetObjectTypeId(), kAccessoryTypeId);
+  EXPECT_EQ(&Tool().GetDefaultProps(), &AccessoryToolDefaults());
+}
+
+// The first move makes one preview in the design; further moves only place it again; the
+// click commits it where the click was, selected, and the tool hands over to the move tool.
+// Undo takes it away and gives the selection back.
+TEST_F(AccessoryToolTest, APreviewFollowsTheCursorAndTheClickPlacesIt) {
+  Thing* kept = Add("kept");
+  Select({kept});
+  SetDefault(13, kBench);
+  SetDefault(16, "12");
+  manager->SetTool(AddAccessoryTool::kToolIndex, 0);
+  ASSERT_EQ(manager->currentIndex(), AddAccessoryTool::kToolIndex);
+  EXPECT_EQ(viewHost.shownProps, &AccessoryToolDefaults());
+  EXPECT_EQ(Tool().preview(), nullptr);
+
+  Move({300, 200});
+  ASSERT_EQ(Accessories().size(), 1u);
+  Accessory* preview = Accessories()[0];
+  EXPECT_EQ(Tool().preview(), preview);
+  Move({420, 330});
+  ASSERT_EQ(Accessories().size(), 1u);
+  EXPECT_EQ(Accessories()[0], preview);
+  const Point3 under = WorldOf({420, 330});
+  EXPECT_NEAR(preview->position.x, under.x, 0.01f);
+  EXPECT_NEAR(preview->position.z, under.z, 0.01f);
+  EXPECT_FLOAT_EQ(preview->elevation, 12.0f);
+  EXPECT_EQ(preview->GetModelPath(), kBench);
+  EXPECT_FLOAT_EQ(preview->size.x, 40.0f);
+
+  const Point3 target = WorldOf({500, 250});
+  Click({500, 250});
+  ASSERT_EQ(Accessories().size(), 1u);
+  Accessory* placed = Accessories()[0];
+  EXPECT_NEAR(placed->position.x, target.x, 0.01f);
+  EXPECT_NEAR(placed->position.z, target.z, 0.01f);
+  EXPECT_EQ(Tool().preview(), nullptr);
+  EXPECT_EQ(manager->currentIndex(), ToolMgr::kDefaultTool);
+  EXPECT_EQ(Selection(), std::vector<Object*>{placed});
+  EXPECT_EQ(undo.currentIndex(), 0);
+
+  ASSERT_TRUE(undo.Undo());
+  EXPECT_TRUE(Accessories().empty());
+  EXPECT_EQ(Selection(), std::vector<Object*>{kept});
+  ASSERT_TRUE(undo.Redo());
+  EXPECT_EQ(Accessories().size(), 1u);
+}
+
+// A press without any earlier move still places the accessory under the press; Ctrl keeps
+// the tool for the next one, whose preview comes with the next move.
+TEST_F(AccessoryToolTest, APressWithoutAMovePlacesAndCtrlKeepsTheTool) {
+  manager->SetTool(AddAccessoryTool::kToolIndex, 0);
+  Hold(Vk::kControl);
+  const Point3 target = WorldOf({350, 280});
+  manager->OnLButtonDown({350, 280});
+  manager->OnLButtonUp({350, 280});
+  Release(Vk::kControl);
+  ASSERT_EQ(Accessories().size(), 1u);
+  EXPECT_NEAR(Accessories()[0]->position.x, target.x, 0.01f);
+  EXPECT_EQ(Accessories()[0]->GetModelPath(), Accessory::kDefaultModelPath);
+  EXPECT_EQ(manager->currentIndex(), AddAccessoryTool::kToolIndex);
+  manager->Tick();
+  Move({200, 200});
+  EXPECT_EQ(Accessories().size(), 2u);
+  EXPECT_NE(Tool().preview(), nullptr);
+}
+
+// Esc, or another tool, takes the preview out of the design, deletes it and gives the
+// selection back; nothing is filed.
+TEST_F(AccessoryToolTest, LeavingTheToolRemovesThePreview) {
+  Thing* kept = Add("kept");
+  for (bool byEscape : {true, false}) {
+    Select({kept});
+    manager->SetTool(AddAccessoryTool::kToolIndex, 0);
+    Move({300, 200});
+    ASSERT_EQ(Accessories().size(), 1u);
+    const ObjectRef handle = Accessories()[0]->handle;
+    if (byEscape) {
+      Key(Vk::kEscape);
+    } else {
+      manager->SetTool(6, 0);
+    }
+    EXPECT_TRUE(Accessories().empty());
+    EXPECT_EQ(Tool().preview(), nullptr);
+    EXPECT_EQ(table.ResolveObject(handle), nullptr);
+    EXPECT_EQ(Selection(), std::vector<Object*>{kept});
+    EXPECT_EQ(undo.currentIndex(), -1);
+    table.FlushDeletes();
+  }
+}
+
+}  // namespace
+}  // namespace caldrix::test
