@@ -9,6 +9,7 @@
 
 #include "accessories/accessory.h"
 #include "accessories/registertypes.h"
+#include "foundation/math/box3.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
@@ -69,7 +70,7 @@ class AccessoryToolTest : public CreationToolTest {
                                                 {{0, 0, 1}, {0, 1, 0}, 0, 1}};
       auto root = std::make_unique<ModelPart>("", slot.get());
       auto body = std::make_unique<ModelPart>("body", slot.get());
-      body->AddMesh(Mesh::Create(std::make_shared<Material>(), {0, 1, 2, 0, 2, 3}, vertices));
+      body->AddMesh(Mesh::Create(std::make_shared<Material>(), {0, 2, 1, 0, 3, 2}, vertices));
       body->local.ScaleXYZ(40, 20, 10);
       root->AddChild(std::move(body));
       slot->SetRootPart(std::move(root));
@@ -141,6 +142,14 @@ TEST_F(AccessoryToolTest, APreviewFollowsTheCursorAndTheClickPlacesIt) {
   EXPECT_EQ(manager->currentIndex(), ToolMgr::kDefaultTool);
   EXPECT_EQ(Selection(), std::vector<Object*>{placed});
   EXPECT_EQ(undo.currentIndex(), 0);
+
+  // Once updated it stands where it was placed, lifted by the elevation, at its size.
+  scene->Tick();
+  const Box3 box = placed->GetBox3();
+  EXPECT_NEAR(box.minX, target.x, 0.01f);
+  EXPECT_NEAR(box.maxX, target.x + 40.0f, 0.01f);
+  EXPECT_NEAR(box.minY, 12.0f, 0.01f);
+  EXPECT_NEAR(box.maxY, 32.0f, 0.01f);
 
   ASSERT_TRUE(undo.Undo());
   EXPECT_TRUE(Accessories().empty());
