@@ -148,6 +148,28 @@ class CreatorAccessory : public ControlCreator {
   }
 };
 
+Point3 Row(const Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2]}; }
+
+float RowLength(const Matrix& m, int row) {
+  const Point3 r = Row(m, row);
+  return std::sqrt(Dot(r, r));
+}
+
+float WrapDegrees(float radians) { return WrapAnglePi(radians) / kDegToRad; }
+
+// The x, y and z angles in degrees of an upright placement `w` (mirrored or not).
+Point3 UprightAngles(const Matrix& w, bool mirrored) {
+  Point3 f = Row(w, 2);
+  if (mirrored) f = -f;
+  const float pitch = GetPitch(f);
+  const float heading = GetHeadingXZ(f) + kHalfPiF;
+  Matrix unturned = w;
+  unturned.RotateY(-heading);
+  unturned.RotateX(-pitch);
+  const float roll = GetAngle2D(unturned.m[0][0], unturned.m[0][1]);
+  return {WrapDegrees(-pitch), WrapDegrees(-heading), WrapDegrees(roll)};
+}
+
 }  // namespace
 
 Accessory::Accessory(const ObjectRef& handle) : Object(handle) { flags |= kAddedFlags; }
@@ -391,11 +413,12 @@ void Accessory::RevertTranslate(TranslateObj& record) {
   MarkDirty(kDirtyFull);
 }
 
-void Accessory::TranslateFrom(const Matrix&, const Point3& start, const Point3& delta, bool flag,
-                              bool snap) {
+void Accessory::TranslateFrom(const Matrix& startXform, const Point3& start, const Point3& delta,
+                              bool flag, bool snap) {
   if (!flag) {
     position.x = start.x + delta.x;
     position.z = start.z + delta.z;
+    if (snap) SnapToConnectors(startXform, delta);
   } else {
     elevation = start.y + delta.y;
     if (snap && model_) {
@@ -407,6 +430,33 @@ void Accessory::TranslateFrom(const Matrix&, const Point3& start, const Point3& 
     }
   }
   MarkDirty(kDirtyFull);
+}
+
+void Accessory::SnapToConnectors(const Matrix& startXform, const Point3& delta) {
+  if (!(flags & kSelected) || snapFrames.empty()) return;
+  auto* scene = dynamic_cast<Scene*>(&GetSceneServices());
+  if (!scene) return;
+  std::vector<Object*> selected;
+  scene->GetSelectedObjects(selected, false);
+  if (selected.size() != 1 || selected.front() != this) return;
+  Matrix moved = startXform;
+  moved.Translate(delta);
+  std::vector<Matrix> points;
+  for (const PartEntry& entry : snapFrames) points.push_back(entry.parentWorld);
+  // The box where the move takes the model.
+  Box3 box = modelBox;
+  if (!box.IsEmpty()) {
+    Matrix shift;
+    shift.Translate(delta);
+    box.Transform(shift);
+  }
+  Matrix snapped;
+  if (!SnapToModelConnectors(*scene, this, moved, points, box, snapped)) return;
+  position.x = snapped.m[3][0];
+  position.z = snapped.m[3][2];
+  mirror = snapped.IsMirrored();
+  angles = UprightAngles(snapped, mirror);
+  elevation = snapped.m[3][1] - GetSurfaceHeight(position, nullptr, 2);
 }
 
 void Accessory::RotateAbout(const Matrix&, const Point3& center, const Point3& start,
@@ -450,19 +500,6 @@ void Accessory::ScaleAbout(const Matrix&, const Point3& center, const Point3& st
   MarkDirty(kDirtyFull);
 }
 
-namespace {
-
-float WrapDegrees(float radians) { return WrapAnglePi(radians) / kDegToRad; }
-
-Point3 Row(const Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2]}; }
-
-float RowLength(const Matrix& m, int row) {
-  const Point3 r = Row(m, row);
-  return std::sqrt(Dot(r, r));
-}
-
-}  // namespace
-
 void Accessory::TransformShape(const Matrix& transform) {
   Point3 s = GetScale();
   if (mirror) s.z = -s.z;
@@ -488,15 +525,7 @@ void Accessory::TransformShape(const Matrix& transform) {
   size = {RowLength(w, 0) * nativeSize.x, RowLength(w, 1) * nativeSize.y,
           RowLength(w, 2) * nativeSize.z};
   if (!snapToSurf) {
-    Point3 f = Row(w, 2);
-    if (mirror) f = -f;
-    const float pitch = GetPitch(f);
-    const float heading = GetHeadingXZ(f) + kHalfPiF;
-    Matrix unturned = w;
-    unturned.RotateY(-heading);
-    unturned.RotateX(-pitch);
-    const float roll = GetAngle2D(unturned.m[0][0], unturned.m[0][1]);
-    angles = {WrapDegrees(-pitch), WrapDegrees(-heading), WrapDegrees(roll)};
+    angles = UprightAngles(w, mirror);
   } else {
     Point3 up = Row(w, 1);
     up.Normalize();

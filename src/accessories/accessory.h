@@ -129,11 +129,16 @@ class Accessory : public Object {
   ScaleObj* NewScaleObj() override;
   // Undoing a move brings back the angles, size, mirror and elevation it may have changed.
   void RevertTranslate(TranslateObj& record) override;
-  // Horizontal: the ground position moves by `delta` from `start`'s. Vertical (`flag`): the
+  // Horizontal: the ground position moves by `delta` from `start`'s (with `snap`, see
+  // SnapToConnectors). Vertical (`flag`): the
   // elevation does, and with `snap` it comes to rest on the surface below within a tenth of
   // the model's largest extent (2 to 6).
   void TranslateFrom(const Matrix& startXform, const Point3& start, const Point3& delta, bool flag,
                      bool snap) override;
+  // A horizontal move with snapping of the only selected accessory, from its placement
+  // `startXform` by `delta`: when one of its connection points comes near a facing one of
+  // another accessory, it takes that connection's position, mirror, angles and elevation.
+  void SnapToConnectors(const Matrix& startXform, const Point3& delta);
   // The ground position turns about `center` by `deltaAngle`; the heading follows.
   void RotateAbout(const Matrix& startXform, const Point3& center, const Point3& start,
                    float baseAngle, float deltaAngle) override;

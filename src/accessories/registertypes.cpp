@@ -5,10 +5,12 @@
 #include "accessories/accessory.h"
 #include "accessories/accessorypage.h"
 #include "accessories/accessorypathtrace.h"
+#include "accessories/accessoryplacement.h"
 #include "accessories/accessorytool.h"
 #include "objects/creatorregistry.h"
 #include "panels/registerpanels.h"
 #include "render/pathtracer/scene/ptscenesource.h"
+#include "scene/placement.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
@@ -25,6 +27,7 @@ void RegisterAccessories(CreatorRegistry& registry) {
   registry.AttachFactory(Accessory::TypeId, &GetCreatorAccessory());
   AttachCreationPage(Accessory::TypeId, &MakeAccessoryCreationPage);
   RegisterPtObjectSource(Accessory::TypeId, MakeAccessoryPtSource());
+  SetPlacementModels(&AccessoryPlacementModels());
   AttachToolFactory(AddAccessoryTool::kToolIndex, &MakeAccessoryTool);
 }
 

@@ -18,6 +18,7 @@
 #include "persist/datapaths.h"
 #include "platform/input.h"
 #include "render/textures/texture.h"
+#include "scene/placement.h"
 #include "view/tools/createfixture.h"
 
 namespace caldrix::test {
@@ -26,6 +27,8 @@ namespace {
 using platform::Vk;
 
 constexpr const char* kBench = "data\\accessory\\garden\\bench_wood.cxm";
+constexpr const char* kRail = "data\\accessory\\rail.cxm";
+constexpr float kQuarterTurn = 1.5707963f;
 
 // The accessory tool over the creation tools' design and plan view, with a model cache that
 // answers every path with a 40 x 20 x 10 box.
@@ -54,6 +57,7 @@ class AccessoryToolTest : public CreationToolTest {
     DeleteSceneObjects();
     table.FlushDeletes();
     SetModelCacheHooks({});
+    SetPlacementModels(nullptr);
     instances.clear();
     sources.clear();
     AccessoryToolDefaults().clear();
@@ -73,6 +77,16 @@ class AccessoryToolTest : public CreationToolTest {
       body->AddMesh(Mesh::Create(std::make_shared<Material>(), {0, 2, 1, 0, 3, 2}, vertices));
       body->local.ScaleXYZ(40, 20, 10);
       root->AddChild(std::move(body));
+      if (MakeRelativeDataPath(path) == MakeRelativeDataPath(kRail)) {
+        // Connection points at both ends, facing out along x.
+        for (const float end : {0.0f, 40.0f}) {
+          auto point = std::make_unique<ModelPart>("fx_snapmodel", slot.get());
+          point->local.RotateZ(end > 0 ? kQuarterTurn : -kQuarterTurn);
+          point->local.m[3][0] = end;
+          point->local.m[3][2] = 5;
+          root->AddChild(std::move(point));
+        }
+      }
       slot->SetRootPart(std::move(root));
     }
     return *slot;
@@ -198,6 +212,36 @@ TEST_F(AccessoryToolTest, LeavingTheToolRemovesThePreview) {
     EXPECT_EQ(Selection(), std::vector<Object*>{kept});
     EXPECT_EQ(undo.currentIndex(), -1);
     table.FlushDeletes();
+  }
+}
+
+// A move with snapping of the only selected accessory brings its connection point onto a
+// facing one of another accessory within reach; without snapping, or for a selection of two,
+// the move is plain.
+TEST_F(AccessoryToolTest, SnappedMovesJoinConnectionPoints) {
+  auto place = [&](float x) {
+    auto* rail = static_cast<Accessory*>(table.CreateObject(kAccessoryTypeId));
+    rail->Setup(kRail, {x, 0, 1000}, {0, 0, 0}, {0, 0, 0}, 0, false, false, true);
+    scene->AddObject(rail);
+    return rail;
+  };
+  Accessory* fixed = place(1000);
+  Accessory* moved = place(1100);
+  scene->Tick();
+  ASSERT_EQ(moved->snapFrames.size(), 2u);
+  const struct {
+    bool snap;
+    bool both;
+    float x, z;
+  } cases[] = {{true, false, 1040, 1000}, {false, false, 1050, 1003}, {true, true, 1050, 1003}};
+  for (const auto& c : cases) {
+    Select(c.both ? std::vector<Object*>{fixed, moved} : std::vector<Object*>{moved});
+    moved->TranslateFrom(moved->GetXform(), {1100, 0, 1000}, {-50, 0, 3}, false, c.snap);
+    EXPECT_NEAR(moved->position.x, c.x, 0.01f) << c.snap << c.both;
+    EXPECT_NEAR(moved->position.z, c.z, 0.01f) << c.snap << c.both;
+    EXPECT_NEAR(moved->angles.y, 0.0f, 0.01f);
+    EXPECT_FALSE(moved->mirror);
+    moved->position = {1100, 0, 1000};
   }
 }
 
