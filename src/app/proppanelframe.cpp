@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "objects/object.h"
+#include "panels/creationpages.h"
 #include "panels/multipropdlg.h"
 #include "panels/propdlg.h"
 #include "platform/canvas.h"
@@ -50,8 +51,7 @@ class PropDlgPanel final : public FramePropertyPanel {
   bool OwnsProperties() const override { return ownsProperties_; }
 
   void ShowCreationProps(std::vector<Prop>& props, int32_t typeId) override {
-    auto panel = std::make_unique<PropDlg>();
-    panel->ConstructForProps(&props, typeId);
+    std::unique_ptr<PropDlg> panel = MakeCreationPage(&props, typeId);
     holder_.panel.reset();
     if (!panel->Create(&holder_, holder_.ClientRect())) return;
     holder_.panel = std::move(panel);

@@ -1,0 +1,35 @@
+#include "solids/registertypes.h"
+
+#include <memory>
+
+#include "objects/creatorregistry.h"
+#include "panels/creationpages.h"
+#include "solids/boxobj.h"
+#include "solids/boxpage.h"
+#include "solids/boxtool.h"
+#include "solids/cylinder.h"
+#include "solids/cylinderpage.h"
+#include "solids/cylindertool.h"
+#include "view/tools/toolmgr.h"
+
+namespace caldrix {
+
+void AttachSolids(CreatorRegistry& registry) {
+  registry.AttachFactory(GeomObj::TypeId, &GetCreatorGeomObj());
+  registry.AttachFactory(BoxObj::TypeId, &GetCreatorBoxObj());
+  registry.AttachFactory(Cylinder::TypeId, &GetCreatorCylinder());
+  AttachToolFactory(AddBoxTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddBoxTool>(index);
+  });
+  AttachToolFactory(AddCylinderTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddCylinderTool>(index);
+  });
+  AttachCreationPage(BoxObj::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new BoxPropDlg(props, typeId);
+  });
+  AttachCreationPage(Cylinder::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new CylinderPropDlg(props, typeId);
+  });
+}
+
+}  // namespace caldrix
