@@ -23,7 +23,6 @@ constexpr uint32_t kRimModeText = 6594;
 constexpr uint32_t kRadius1Text = 6712;
 constexpr uint32_t kRadius2Text = 6713;
 constexpr uint32_t kSidesText = 6718;
-constexpr uint32_t kSmoothText = 6719;
 
 // `value` within [low, high]; a value that is not a number becomes `low`.
 float Clamp(float value, float low, float high) {

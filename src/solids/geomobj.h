@@ -45,6 +45,7 @@ class GeomObj : public Object {
   static constexpr uint32_t kInfoText = 1928;
   static constexpr uint32_t kAreaText = 6248;
   static constexpr uint32_t kVolumeText = 6697;
+  static constexpr uint32_t kSmoothText = 6719;
   static constexpr int kLengthUnit = 1;
   static constexpr int kAreaUnit = 9;
   static constexpr int kVolumeUnit = 10;

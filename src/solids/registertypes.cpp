@@ -10,6 +10,9 @@
 #include "solids/cylinder.h"
 #include "solids/cylinderpage.h"
 #include "solids/cylindertool.h"
+#include "solids/extrusion.h"
+#include "solids/extrusionpage.h"
+#include "solids/extrusiontool.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
@@ -18,11 +21,18 @@ void AttachSolids(CreatorRegistry& registry) {
   registry.AttachFactory(GeomObj::TypeId, &GetCreatorGeomObj());
   registry.AttachFactory(BoxObj::TypeId, &GetCreatorBoxObj());
   registry.AttachFactory(Cylinder::TypeId, &GetCreatorCylinder());
+  registry.AttachFactory(Extrusion::TypeId, &GetCreatorExtrusion());
   AttachToolFactory(AddBoxTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddBoxTool>(index);
   });
   AttachToolFactory(AddCylinderTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddCylinderTool>(index);
+  });
+  AttachToolFactory(AddExtrusionTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddExtrusionTool>(index);
+  });
+  AttachCreationPage(Extrusion::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new ExtrusionPropDlg(props, typeId);
   });
   AttachCreationPage(BoxObj::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new BoxPropDlg(props, typeId);

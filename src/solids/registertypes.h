@@ -4,9 +4,9 @@ namespace caldrix {
 
 class CreatorRegistry;
 
-// Attaches the parametric solids to the program: the factories of the solid base, the box
-// and the cylinder, their creation tools and the pages those tools show. Called once at
-// start-up, before the tool manager is made. UI thread only.
+// Attaches the parametric solids to the program: the factories of the solid base, the box,
+// the cylinder and the extrusion, their creation tools and the pages those tools show. Called once
+// at start-up, before the tool manager is made. UI thread only.
 void AttachSolids(CreatorRegistry& registry);
 
 }  // namespace caldrix

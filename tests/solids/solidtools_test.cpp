@@ -11,6 +11,8 @@
 #include "solids/boxtool.h"
 #include "solids/cylinder.h"
 #include "solids/cylindertool.h"
+#include "solids/extrusion.h"
+#include "solids/extrusiontool.h"
 #include "solids/registertypes.h"
 #include "view/tools/createfixture.h"
 
@@ -122,6 +124,32 @@ TEST_F(SolidToolTest, CtrlKeepsTheBoxToolForAnotherBox) {
   Click(ScreenOf({160, 0, 30}));
   EXPECT_EQ(undo.Count(), 2);
   EXPECT_EQ(manager->currentIndex(), ToolMgr::kDefaultTool);
+}
+
+TEST_F(SolidToolTest, ExtrusionOutlinesCloseOnTheFirstPointOrEndOpen) {
+  manager->SetTool(AddExtrusionTool::kToolIndex, 0);
+  for (const Point3& p : {Point3{0, 0, 0}, Point3{400, 0, 0}, Point3{400, 0, 300}})
+    Click(ScreenOf(p));
+  Click(ScreenOf({5, 0, 5}));
+  std::vector<Object*> made = Selection();
+  ASSERT_EQ(made.size(), 1u);
+  auto* closed = dynamic_cast<Extrusion*>(made.front());
+  ASSERT_NE(closed, nullptr);
+  ASSERT_EQ(closed->outline.curves.size(), 1u);
+  EXPECT_TRUE(closed->outline.curves[0]->closed);
+  EXPECT_EQ(closed->outline.curves[0]->points.size(), 3u);
+  EXPECT_FLOAT_EQ(closed->Height, 12.0f);
+  EXPECT_EQ(undo.UndoCommand()->name(), Cmd::NameOf(AddExtrusionTool::kCommandText));
+
+  manager->SetTool(AddExtrusionTool::kToolIndex, 0);
+  Click(ScreenOf({0, 0, 600}));
+  RightClick(ScreenOf({400, 0, 600}));
+  made = Selection();
+  ASSERT_EQ(made.size(), 1u);
+  auto* open = dynamic_cast<Extrusion*>(made.front());
+  ASSERT_NE(open, nullptr);
+  EXPECT_FALSE(open->outline.curves[0]->closed);
+  EXPECT_EQ(undo.Count(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "solids/extrusiontool.h"
+
+#include "foundation/text/numbertext.h"
+#include "objects/objecttable.h"
+#include "objects/proptemplates.h"
+#include "outline/shape.h"
+#include "solids/extrusion.h"
+
+namespace caldrix {
+
+AddExtrusionTool::AddExtrusionTool(int toolIndex) : AddShapeTool(toolIndex) {}
+
+int32_t AddExtrusionTool::GetObjectTypeId() { return Extrusion::TypeId; }
+
+std::vector<Prop>& AddExtrusionTool::GetDefaultProps() {
+  return GetPropTemplate(Extrusion::TypeId);
+}
+
+void AddExtrusionTool::SetCursor() { SetCursorEntry(kCursorEntry); }
+
+int32_t AddExtrusionTool::GetPointType() {
+  const std::vector<Prop>& props = GetDefaultProps();
+  const int index = FindPropIndex(props, Extrusion::kPointTypeRow);
+  return index < 0 ? 0
+                   : static_cast<int32_t>(ParseCInteger(props[static_cast<size_t>(index)].value));
+}
+
+void AddExtrusionTool::Finish(bool closed) {
+  if (points_.size() < 2) return;
+  ObjectTable* table = GetObjectTable();
+  auto* extrusion =
+      table ? dynamic_cast<Extrusion*>(table->CreateObject(Extrusion::TypeId)) : nullptr;
+  if (!extrusion) return;
+  extrusion->InitFromPoints(points_, pointTypes_, closed);
+  ClearPoints();
+  Commit(extrusion, kCommandText);
+}
+
+void AddExtrusionTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
+                                         const std::vector<int32_t>& types) {
+  shape.SetFromPoints(Matrix::Identity, points, types, false);
+  const float height = points.empty() ? 0.0f : points.front().y;
+  shape.UpdatePolyline(0, height);
+  shape.outline.SetHeight(height);
+}
+
+}  // namespace caldrix
