@@ -14,23 +14,15 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
-#include "persist/dynmemstream.h"
-#include "persist/memstream.h"
 #include "persist/persiststream.h"
 #include "scene/scene.h"
 #include "solids/extrusionpage.h"
-#include "solids/outlinedrawing.h"
 
 namespace caldrix {
 
 namespace {
 
 constexpr uint32_t kTaperText = 6722;
-constexpr uint32_t kCapsText = 6721;
-constexpr uint32_t kClosedText = 6265;
-constexpr uint32_t kEditPointsText = 6286;
-constexpr uint32_t kCurveTypesText = 6121;
-constexpr uint32_t kTrianglesText = 6720;
 // A build narrower than this in x and z made nothing.
 constexpr float kNothingBuilt = 1e-5f;
 
@@ -40,21 +32,6 @@ Prop HeightRow(float value) {
 }
 Prop TaperRow(float value) {
   return Prop::MakeFloat(Extrusion::kTaperRow, 0, value, 0, 0.0f, 100.0f, GetResString(kTaperText));
-}
-Prop CheckRow(int32_t id, bool value, uint32_t caption) {
-  return Prop::MakeCheck(id, value ? 1 : 0, GetResString(caption), "0");
-}
-Prop EditPointsRow() {
-  return Prop(Extrusion::kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle);
-}
-Prop PointTypeRow(int32_t value) {
-  Prop row = Prop::MakeInt(Extrusion::kPointTypeRow, value, Prop::kCurveType,
-                           GetResString(kCurveTypesText), "1");
-  return row;
-}
-
-int32_t ReadInt(const std::string& text) {
-  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
 }
 
 class CreatorExtrusion : public ControlCreator {
@@ -70,29 +47,18 @@ class CreatorExtrusion : public ControlCreator {
     if (elevation >= 0) props.erase(props.begin() + elevation);
     props.push_back(HeightRow(12.0f));
     props.push_back(TaperRow(0.0f));
-    props.push_back(CheckRow(Extrusion::kSmoothRow, true, GeomObj::kSmoothText));
-    props.push_back(CheckRow(Extrusion::kCapsRow, true, kCapsText));
-    props.push_back(EditPointsRow());
-    props.emplace_back(Extrusion::kShapeOptionsRow, "", Prop::kShapeOptions);
-    Prop type = PointTypeRow(1);
-    type.extra = "0";
-    props.push_back(type);
+    props.push_back(
+        Prop::MakeCheck(Extrusion::kSmoothRow, 1, GetResString(GeomObj::kSmoothText), "0"));
+    props.push_back(
+        Prop::MakeCheck(Extrusion::kCapsRow, 1, GetResString(OutlineSolid::kCapsText), "0"));
+    OutlineSolid::AppendTemplateEditingRows(props, Extrusion::kRows, 1);
     RegisterPropTemplate(Extrusion::TypeId, &props);
   }
 };
 
-float TemplateNumber(const std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? 0.0f
-                   : static_cast<float>(ParseCDouble(props[static_cast<size_t>(index)].value));
-}
-
 }  // namespace
 
-Extrusion::Extrusion(const ObjectRef& handle) : GeomObj(handle, TypeId) {
-  flags &= ~kCapMaterialsList;
-  outline.allowHoles = true;
-}
+Extrusion::Extrusion(const ObjectRef& handle) : OutlineSolid(handle, TypeId, kRows) {}
 
 void Extrusion::InitFromPoints(const std::vector<Point3>& points, const std::vector<int32_t>& kinds,
                                bool closed) {
@@ -130,109 +96,39 @@ void Extrusion::Load(PersistStream& stream) {
 void Extrusion::GetProps(std::vector<Prop>& props) {
   PutKindTitle(props);
   GeomObj::GetProps(props);
-  // The outline carries the heading: no rotation rows.
-  for (int32_t id : {kRotateXRow, kRotateYRow, kRotateZRow}) {
-    const int index = FindPropIndex(props, id);
-    if (index >= 0) props.erase(props.begin() + index);
-  }
+  RemoveRotationRows(props);
   PutProp(props, HeightRow(Height));
   PutProp(props, TaperRow(Taper));
-  PutProp(props, CheckRow(kSmoothRow, Smooth, GeomObj::kSmoothText));
-  PutProp(props, CheckRow(kCapsRow, AddCaps, kCapsText));
-  const bool closed = !outline.curves.empty() && outline.curves[0]->closed;
-  PutProp(props, CheckRow(kClosedRow, closed, kClosedText));
-  PutProp(props, EditPointsRow());
-  PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
-  PutProp(props, PointTypeRow(outline.GetCommonPointType()));
-  PutProp(props, Prop(kInfoGroupRow, GetResString(kInfoText), Prop::kGroup, "1", "Extrusion"));
-  PutProp(props, Prop(kTrianglesRow, std::to_string(model().Root()->CountTriangles()),
-                      Prop::kStatic, GetResString(kTrianglesText)));
+  PutProp(props, SmoothRow());
+  PutProp(props, CapsRow());
+  PutProp(props, ClosedRow());
+  PutEditingRows(props, "Extrusion");
 }
 
 void Extrusion::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kHeightRow:
-      Height = static_cast<float>(ParseCDouble(value));
-      break;
-    case kTaperRow:
-      Taper = static_cast<float>(ParseCDouble(value));
-      break;
-    case kCapsRow:
-      AddCaps = ReadInt(value) > 0;
-      break;
-    case kSmoothRow:
-      Smooth = ReadInt(value) > 0;
-      break;
-    case kClosedRow:
-      if (extra && !extra->GetText().empty()) {
-        // Undo or redo of this row: the whole outline as it was, holes included.
-        const std::string bytes = extra->GetText();
-        MemStream memory;
-        memory.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kUtf16);
-        PersistStream stream(&memory, PersistStream::kRead);
-        outline.LoadCurves(stream);
-      } else {
-        const int32_t closed = ReadInt(value);
-        if (closed < 1) outline.RemoveHoles();
-        if (!outline.curves.empty()) outline.curves[0]->SetClosed(closed > 0, false);
-      }
-      break;
-    case kPointTypeRow:
-      if (!outline.SetPointTypeFromText(value, extra)) return;
-      break;
-    default:
-      GeomObj::SetProp(id, value, extra);
-      return;
+  if (id == kHeightRow) {
+    Height = static_cast<float>(ParseCDouble(value));
+  } else if (id == kTaperRow) {
+    Taper = static_cast<float>(ParseCDouble(value));
+  } else {
+    OutlineSolid::SetProp(id, value, extra);
+    return;
   }
   MarkDirty(kDirtyFull);
 }
 
 void Extrusion::GetProp(int32_t id, std::string& value, PropExtra* extra) {
-  switch (id) {
-    case kHeightRow:
-      value = FormatFixed(Height, 6);
-      break;
-    case kTaperRow:
-      value = FormatFixed(Taper, 6);
-      break;
-    case kCapsRow:
-      value = AddCaps ? "1" : "0";
-      break;
-    case kSmoothRow:
-      value = Smooth ? "1" : "0";
-      break;
-    case kClosedRow:
-      value = !outline.curves.empty() && outline.curves[0]->closed ? "1" : "0";
-      if (extra && outline.curves.size() > 1) {
-        // Opening deletes the holes; the saved outline brings them back on undo.
-        DynMemStream memory;
-        {
-          PersistStream stream(&memory, PersistStream::kWrite);
-          outline.SaveCurves(stream);
-        }
-        extra->SetText(std::string(memory.bytes().begin(), memory.bytes().end()));
-      }
-      break;
-    case kPointTypeRow: {
-      PropExtra list;
-      outline.GetPointTypeText(value, extra ? *extra : list);
-      break;
-    }
-    default:
-      GeomObj::GetProp(id, value, extra);
-      break;
+  if (id == kHeightRow) {
+    value = FormatFixed(Height, 6);
+  } else if (id == kTaperRow) {
+    value = FormatFixed(Taper, 6);
+  } else {
+    OutlineSolid::GetProp(id, value, extra);
   }
 }
 
 PropDlg* Extrusion::CreatePropDlg(const std::vector<Object*>& selection) {
   return new ExtrusionPropDlg(selection);
-}
-
-void Extrusion::TakeShape(const Shape& shape, int32_t /*sourceTypeId*/,
-                          const std::vector<Prop>& values) {
-  outline.CopyFrom(shape, 0);
-  if (!values.empty()) material.ApplyPropValues(values);
-  MarkDirty(kDirtyFull);
 }
 
 // ---- Building -------------------------------------------------------------------------
@@ -262,7 +158,7 @@ void Extrusion::Update() {
     cx = (bounds.minX + bounds.maxX) * 0.5f;
     cz = (bounds.minZ + bounds.maxZ) * 0.5f;
     for (Point3& p : points) p = {p.x - cx, 0.0f, p.z - cz};
-    const bool closed = !outline.curves.empty() && outline.curves[0]->closed;
+    const bool closed = IsOutlineClosed();
     MeshBuilder builder(true);
     builder.AddExtrusion(points, closed, Height, Taper / 100.0f, AddCaps && closed, kTextureScale,
                          Smooth ? kSmoothingAngle : 0.0f, breaks.data());
@@ -279,47 +175,6 @@ void Extrusion::Update() {
   // The drawn outline lies at the solid's base.
   outline.UpdatePolyline(0, 0.0f);
   outline.outline.SetHeight(model().Root()->local.m[3][1]);
-}
-
-// ---- Drawing and picking --------------------------------------------------------------
-
-void Extrusion::Draw() {
-  GeomObj::Draw();
-  if (ShowsEditMarkers()) DrawOutline(*this, outline);
-}
-
-// ---- Transforms -----------------------------------------------------------------------
-
-void Extrusion::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
-                              bool vertical, bool snap) {
-  if (vertical) {
-    GeomObj::TranslateFrom(start, startPosition, delta, vertical, snap);
-    return;
-  }
-  Matrix m = start;
-  m.Translate(delta);
-  outline.matrix = m;
-  MarkDirty(kDirtyFull);
-}
-
-void Extrusion::RotateAbout(const Matrix& start, const Point3& center, const Point3& /*startPoint*/,
-                            float baseAngle, float deltaAngle) {
-  Matrix m = start;
-  m.Translate(-center);
-  m.RotateY(baseAngle + deltaAngle);
-  m.Translate(center);
-  outline.matrix = m;
-  MarkDirty(kDirtyFull);
-}
-
-void Extrusion::ScaleAbout(const Matrix& start, const Point3& center, const Point3& /*startPoint*/,
-                           const Point3& baseScale, const Point3& deltaScale) {
-  Matrix m = start;
-  m.Translate(-center);
-  m.Scale(baseScale + deltaScale);
-  m.Translate(center);
-  outline.matrix = m;
-  MarkDirty(kDirtyFull);
 }
 
 ControlCreator& GetCreatorExtrusion() {

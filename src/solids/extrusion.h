@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "outline/shape.h"
-#include "solids/geomobj.h"
+#include "solids/outlinesolid.h"
 
 namespace caldrix {
 
@@ -16,7 +15,7 @@ class ControlCreator;
 // faces. The outline's points and matrix carry the plan position and heading; the build
 // recentres them, so Pos holds the outline's centre afterwards and Angles stay 0. UI thread
 // only.
-class Extrusion : public GeomObj {
+class Extrusion : public OutlineSolid {
  public:
   static constexpr int32_t TypeId = kExtrusionTypeId;
   static constexpr int32_t kLabelText = 7082;
@@ -30,6 +29,8 @@ class Extrusion : public GeomObj {
   static constexpr int32_t kPointTypeRow = 36;
   static constexpr int32_t kInfoGroupRow = 37;
   static constexpr int32_t kTrianglesRow = 38;
+  static constexpr Rows kRows{kCapsRow,         kSmoothRow,    kClosedRow,    kEditPointsRow,
+                              kShapeOptionsRow, kPointTypeRow, kInfoGroupRow, kTrianglesRow};
   // Bends gentler than this (radians, 49 degrees) shade smoothly when Smooth is on.
   static constexpr float kSmoothingAngle = 0.8552113f;
 
@@ -53,25 +54,10 @@ class Extrusion : public GeomObj {
   void GetProps(std::vector<Prop>& props) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void Update() override;
-  void Draw() override;
-  Shape* GetShape() override { return &outline; }
-  void TakeShape(const Shape& shape, int32_t sourceTypeId,
-                 const std::vector<Prop>& values) override;
-  Matrix GetXform() override { return outline.matrix; }
   float GetAngle() override { return 0.0f; }
-  // Vertical moves change Elevation; the others move, turn and scale the outline's matrix.
-  void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
-                     bool vertical, bool snap) override;
-  void RotateAbout(const Matrix& start, const Point3& center, const Point3& startPoint,
-                   float baseAngle, float deltaAngle) override;
-  void ScaleAbout(const Matrix& start, const Point3& center, const Point3& startPoint,
-                  const Point3& baseScale, const Point3& deltaScale) override;
 
-  Shape outline{0};
   float Height = 12.0f;
   float Taper = 0.0f;  // percent
-  bool AddCaps = true;
-  bool Smooth = true;
 };
 
 ControlCreator& GetCreatorExtrusion();

@@ -290,6 +290,11 @@ void GeomObj::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   }
 }
 
+float TemplateNumber(const std::vector<Prop>& props, int32_t id) {
+  const int index = FindPropIndex(props, id);
+  return index < 0 ? 0.0f : ReadNumber(props[static_cast<size_t>(index)].value);
+}
+
 void BuildGeomObjPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(GeomObj::TypeId);
   if (!props.empty()) return;

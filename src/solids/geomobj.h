@@ -148,6 +148,9 @@ std::string FormatPointKey(const Point3& p);
 // the text lacks.
 Point3 ReadPointKey(PersistStream& stream, std::string_view key);
 
+// The number in the row `id` of a template's values; 0 without such a row.
+float TemplateNumber(const std::vector<Prop>& props, int32_t id);
+
 // Builds the solids' shared template once and registers it under GeomObj's id.
 void BuildGeomObjPropTemplate();
 // A kind's template: the title "Přidat %s" with `labelText`, then the solids' template after
