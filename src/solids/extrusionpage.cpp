@@ -5,13 +5,11 @@
 namespace caldrix {
 
 ExtrusionPropDlg::ExtrusionPropDlg(const std::vector<Object*>& selection)
-    : ShapePropDlg(selection, -1, GeomObj::kMaterialRow, Extrusion::kEditPointsRow,
-                   Extrusion::kShapeOptionsRow, -1),
-      helpTopic_(kObjectHelpTopic) {}
+    : SolidPropDlg(selection, kObjectHelpTopic, Extrusion::kEditPointsRow,
+                   Extrusion::kShapeOptionsRow) {}
 
 ExtrusionPropDlg::ExtrusionPropDlg(std::vector<Prop>* props, int32_t typeId)
-    : ShapePropDlg(props, typeId, -1, GeomObj::kMaterialRow, Extrusion::kEditPointsRow,
-                   Extrusion::kShapeOptionsRow, -1),
-      helpTopic_(kToolHelpTopic) {}
+    : SolidPropDlg(props, typeId, kToolHelpTopic, Extrusion::kEditPointsRow,
+                   Extrusion::kShapeOptionsRow) {}
 
 }  // namespace caldrix

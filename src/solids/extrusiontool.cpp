@@ -20,20 +20,27 @@ void AddExtrusionTool::SetCursor() { SetCursorEntry(kCursorEntry); }
 
 int32_t AddExtrusionTool::GetPointType() {
   const std::vector<Prop>& props = GetDefaultProps();
-  const int index = FindPropIndex(props, Extrusion::kPointTypeRow);
+  const int index = FindPropIndex(props, GetPointTypeRow());
   return index < 0 ? 0
                    : static_cast<int32_t>(ParseCInteger(props[static_cast<size_t>(index)].value));
 }
 
-void AddExtrusionTool::Finish(bool closed) {
-  if (points_.size() < 2) return;
+int32_t AddExtrusionTool::GetPointTypeRow() const { return Extrusion::kPointTypeRow; }
+
+Object* AddExtrusionTool::CreateFromPoints(bool closed) {
   ObjectTable* table = GetObjectTable();
   auto* extrusion =
       table ? dynamic_cast<Extrusion*>(table->CreateObject(Extrusion::TypeId)) : nullptr;
-  if (!extrusion) return;
-  extrusion->InitFromPoints(points_, pointTypes_, closed);
+  if (extrusion) extrusion->InitFromPoints(points_, pointTypes_, closed);
+  return extrusion;
+}
+
+void AddExtrusionTool::Finish(bool closed) {
+  if (points_.size() < 2) return;
+  Object* made = CreateFromPoints(closed);
+  if (!made) return;
   ClearPoints();
-  Commit(extrusion, kCommandText);
+  Commit(made, GetCommandId());
 }
 
 void AddExtrusionTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,

@@ -27,6 +27,11 @@ class AddExtrusionTool : public AddShapeTool {
   int32_t GetPointType() override;
   // Fewer than two points make nothing.
   void Finish(bool closed) override;
+  // The new object made from the entered points, not yet in the design; null when it cannot
+  // be made.
+  virtual Object* CreateFromPoints(bool closed);
+  // The template row of the curve type for new points.
+  virtual int32_t GetPointTypeRow() const;
   void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
                          const std::vector<int32_t>& types) override;
 };

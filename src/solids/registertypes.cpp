@@ -13,6 +13,9 @@
 #include "solids/extrusion.h"
 #include "solids/extrusionpage.h"
 #include "solids/extrusiontool.h"
+#include "solids/lathe.h"
+#include "solids/lathepage.h"
+#include "solids/lathetool.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
@@ -22,6 +25,7 @@ void AttachSolids(CreatorRegistry& registry) {
   registry.AttachFactory(BoxObj::TypeId, &GetCreatorBoxObj());
   registry.AttachFactory(Cylinder::TypeId, &GetCreatorCylinder());
   registry.AttachFactory(Extrusion::TypeId, &GetCreatorExtrusion());
+  registry.AttachFactory(Lathe::TypeId, &GetCreatorLathe());
   AttachToolFactory(AddBoxTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddBoxTool>(index);
   });
@@ -33,6 +37,12 @@ void AttachSolids(CreatorRegistry& registry) {
   });
   AttachCreationPage(Extrusion::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new ExtrusionPropDlg(props, typeId);
+  });
+  AttachToolFactory(AddLatheTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddLatheTool>(index);
+  });
+  AttachCreationPage(Lathe::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new LathePropDlg(props, typeId);
   });
   AttachCreationPage(BoxObj::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new BoxPropDlg(props, typeId);

@@ -13,6 +13,8 @@
 #include "solids/cylindertool.h"
 #include "solids/extrusion.h"
 #include "solids/extrusiontool.h"
+#include "solids/lathe.h"
+#include "solids/lathetool.h"
 #include "solids/registertypes.h"
 #include "view/tools/createfixture.h"
 
@@ -150,6 +152,21 @@ TEST_F(SolidToolTest, ExtrusionOutlinesCloseOnTheFirstPointOrEndOpen) {
   ASSERT_NE(open, nullptr);
   EXPECT_FALSE(open->outline.curves[0]->closed);
   EXPECT_EQ(undo.Count(), 2);
+}
+
+TEST_F(SolidToolTest, LatheProfilesTakeTheTemplate) {
+  SetPropValueFloat(GetPropTemplate(Lathe::TypeId), Lathe::kSweepRow, 180.0f);
+  manager->SetTool(AddLatheTool::kToolIndex, 0);
+  Click(ScreenOf({0, 0, 0}));
+  RightClick(ScreenOf({0, 0, 400}));
+  const std::vector<Object*> made = Selection();
+  ASSERT_EQ(made.size(), 1u);
+  auto* lathe = dynamic_cast<Lathe*>(made.front());
+  ASSERT_NE(lathe, nullptr);
+  EXPECT_FALSE(lathe->IsOutlineClosed());
+  EXPECT_FLOAT_EQ(lathe->SweepAngle, 180.0f);
+  EXPECT_EQ(lathe->outline.curves[0]->points[0].type, 1);
+  EXPECT_EQ(undo.UndoCommand()->name(), Cmd::NameOf(AddLatheTool::kCommandText));
 }
 
 }  // namespace
