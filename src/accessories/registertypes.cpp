@@ -8,7 +8,7 @@
 #include "accessories/accessoryplacement.h"
 #include "accessories/accessorytool.h"
 #include "objects/creatorregistry.h"
-#include "panels/registerpanels.h"
+#include "panels/creationpages.h"
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "scene/placement.h"
 #include "view/tools/toolmgr.h"

@@ -59,6 +59,7 @@
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "solids/registertypes.h"
 #include "ui/advobjectprops.h"
 #include "ui/cursortable.h"
 #include "ui/iconstrips.h"
@@ -79,6 +80,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   // The object families, in their order.
   RegisterMaterials();
   RegisterAccessories(registry);
+  RegisterSolids(registry);
   // The property panels that objects make for the frame.
   AttachPanels();
   // The tool manager and the tools of the table: each library that builds tools attaches

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "objects/object.h"
+#include "panels/creationpages.h"
 #include "panels/multipropdlg.h"
 #include "panels/propdlg.h"
-#include "panels/registerpanels.h"
 #include "platform/canvas.h"
 #include "platform/wnd.h"
 #include "ui/uitheme.h"

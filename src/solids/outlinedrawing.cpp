@@ -1,0 +1,90 @@
+#include "solids/outlinedrawing.h"
+
+#include <string>
+#include <vector>
+
+#include "foundation/math/point2.h"
+#include "foundation/math/projection.h"
+#include "foundation/math/screenrect.h"
+#include "foundation/text/unitformat.h"
+#include "objects/object.h"
+#include "objects/sceneservices.h"
+#include "outline/shape.h"
+#include "outline/shapecanvas.h"
+#include "persist/settings.h"
+#include "view/snap/snappasscanvas.h"
+#include "view/view.h"
+#include "view/viewhost.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr std::string_view kLineTexture = "data\\ui\\litline.dds";
+constexpr float kLineWidth = 2.0f;
+constexpr float kLabelSize = 12.0f;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+Settings* ViewSettings() {
+  View* view = View::Global();
+  return view ? view->host().GetSettings() : nullptr;
+}
+
+// The shape drawing of the running program, over the snap drawing of the current pass.
+class PassShapeCanvas : public ShapeCanvas {
+ public:
+  PassShapeCanvas() : view_(pass_.GetView()) {}
+
+  const ScreenView& GetView() const override { return view_; }
+  bool ShowsAutoDimensions() const override {
+    const Settings* settings = ViewSettings();
+    return settings && settings->AutoDim;
+  }
+  void DrawOutline(const Polyline& outline, bool highlighted, uint32_t color) override {
+    if (highlighted) {
+      pass_.DrawHighlightedOutline(outline);
+      return;
+    }
+    pass_.DrawWidePolyline(outline.points, outline.closed, kLineWidth, kLineTexture,
+                           color ? color : kWhite);
+  }
+  void DrawSprite(std::string_view texture, const Point2& screen, float halfSize,
+                  uint32_t color) override {
+    pass_.DrawSprite(texture, screen, halfSize, color, 0.0f);
+  }
+  void DrawWideLine(std::string_view texture, const std::vector<Point3>& points, float width,
+                    uint32_t color) override {
+    pass_.DrawWidePolyline(points, false, width, texture, color);
+  }
+  void DrawLengthLabels(const std::vector<SegmentLengthLabel>& labels, float /*offset*/,
+                        int /*style*/, int /*color*/) override {
+    const Settings* settings = ViewSettings();
+    const uint32_t colour = !settings
+                                ? kWhite
+                                : (pass_.ViewKind() == View::kPlan ? settings->PlanAutoDimColor
+                                                                   : settings->AutoDimColor);
+    for (const SegmentLengthLabel& label : labels) {
+      Point2 screen;
+      if (ProjectToScreen(label.position, screen, view_.viewRect, view_.viewProjection) != 0)
+        continue;
+      const std::string text = FormatUnitValue(1, label.planLength, 1);
+      const Point2 extent = pass_.MeasureText(text, 0, kLabelSize);
+      pass_.DrawText(text, 0, kLabelSize, screen.x - extent.x / 2, screen.y - extent.y / 2, colour);
+    }
+  }
+
+ private:
+  SnapPassCanvas pass_;
+  ScreenView view_;
+};
+
+}  // namespace
+
+void DrawOutline(Object& object, const Shape& shape) {
+  PassShapeCanvas canvas;
+  const bool selected = object.IsSelected();
+  const bool editing = selected && GetSceneServices().GetSubObjectMode();
+  shape.Draw(canvas, editing, selected, (object.flags & Object::kHighlighted) != 0, 0, 0.0f);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace caldrix {
+
+class Object;
+class Shape;
+
+// Queues the outline of a solid drawn from an outline into the current render pass: its line
+// (highlighted while the mouse is over the object), the edit markers when the design is in
+// point-edit mode and the object is selected, and, with the design's automatic dimensions
+// on, the segment lengths of a selected object. UI thread only.
+void DrawOutline(Object& object, const Shape& shape);
+
+}  // namespace caldrix

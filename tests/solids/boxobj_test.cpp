@@ -1,0 +1,192 @@
+#include "solids/boxobj.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/math/angles.h"
+#include "foundation/math/box3.h"
+#include "objects/prop.h"
+#include "solids/solidsfixture.h"
+
+namespace caldrix::test {
+namespace {
+
+class BoxObjTest : public SolidsTest {
+ protected:
+  BoxObj* Box(Point3 size) {
+    BoxObj* box = Make<BoxObj>();
+    box->Size = size;
+    box->Update();
+    return box;
+  }
+};
+
+TEST_F(BoxObjTest, BuildsAClosedBlockOfItsSizeWithinTheLimits) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    Point3 size;
+    Point3 built;
+  } cases[] = {
+      {{120, 120, 48}, {120, 120, 48}},
+      {{1, 1, 1}, {1, 1, 1}},
+      {{0, -5, 3}, {0.1f, 0.1f, 3}},
+      {{50000, 2, kNaN}, {36000, 2, 0.1f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size.x << "," << c.size.y << "," << c.size.z);
+    BoxObj* box = Box(c.size);
+    EXPECT_EQ(box->Size, c.built);
+    const SolidMeshStats stats = MeasureSolid(box->model());
+    EXPECT_EQ(stats.triangles, 12);
+    EXPECT_EQ(stats.openEdges, 0);
+    const double volume = double(c.built.x) * c.built.y * c.built.z;
+    EXPECT_NEAR(stats.volume, volume, 1e-4 * volume);
+    EXPECT_NEAR(box->Volume(), volume, 1e-4 * volume);
+    // Centred on its origin in x and z, standing on it.
+    const Box3 bounds = box->GetBox3();
+    EXPECT_NEAR(bounds.minY, 0.0f, 1e-4f);
+    EXPECT_NEAR(bounds.maxX + bounds.minX, 0.0f, 1e-2f);
+  }
+}
+
+TEST_F(BoxObjTest, SavesLoadsAndSavesAgainTheSameKeys) {
+  BoxObj* box = Box({30, 20, 10});
+  box->Pos = {5, 0, -7};
+  box->Elevation = 3;
+  box->Angles = {10, 45, 0};
+  box->Mirror = true;
+  const std::string first = Saved(*box);
+  BoxObj* copy = Make<BoxObj>();
+  LoadFrom(*copy, first);
+  EXPECT_EQ(copy->Size, (Point3{30, 20, 10}));
+  EXPECT_EQ(copy->Pos, (Point3{5, 0, -7}));
+  EXPECT_EQ(copy->Angles, (Point3{10, 45, 0}));
+  EXPECT_TRUE(copy->Mirror);
+  EXPECT_EQ(Saved(*copy), first);
+}
+
+TEST_F(BoxObjTest, MissingKeysGiveATinyBoxAtTheOrigin) {
+  BoxObj* box = Make<BoxObj>();
+  LoadLines(*box, {"Layer=0"});
+  box->Update();
+  EXPECT_EQ(box->Size, (Point3{0.1f, 0.1f, 0.1f}));
+  EXPECT_EQ(box->Pos, (Point3{0, 0, 0}));
+  EXPECT_EQ(box->Angles, (Point3{0, 0, 0}));
+  EXPECT_EQ(MeasureSolid(box->model()).openEdges, 0);
+}
+
+TEST_F(BoxObjTest, RowsSetSizesUnclampedUntilTheBuild) {
+  BoxObj* box = Box({10, 10, 10});
+  box->SetProp(BoxObj::kWidthRow, "0.05", nullptr);
+  box->SetProp(BoxObj::kDepthRow, "24", nullptr);
+  box->SetProp(BoxObj::kHeightRow, "12", nullptr);
+  EXPECT_FLOAT_EQ(box->Size.x, 0.05f);
+  box->Update();
+  EXPECT_EQ(box->Size, (Point3{0.1f, 12, 24}));
+  std::string value;
+  box->GetProp(BoxObj::kDepthRow, value, nullptr);
+  EXPECT_EQ(value, "24.000000");
+
+  std::vector<Prop> props;
+  box->GetProps(props);
+  ASSERT_FALSE(props.empty());
+  EXPECT_EQ(props.front().id, GeomObj::kKindTitleRow);
+  for (int32_t id : {12, 13, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34})
+    EXPECT_GE(FindPropIndex(props, id), 0) << id;
+}
+
+TEST_F(BoxObjTest, ElevationAndRotationRowsPlaceTheModelAtOnce) {
+  BoxObj* box = Box({10, 20, 10});
+  box->SetProp(GeomObj::kElevationRow, "5", nullptr);
+  Box3 bounds = box->GetBox3();
+  EXPECT_NEAR(bounds.minY, 5.0f, 1e-4f);
+  EXPECT_NEAR(bounds.maxY, 25.0f, 1e-4f);
+  // A quarter turn about X turns the box about the middle of its height.
+  box->SetProp(GeomObj::kElevationRow, "0", nullptr);
+  box->SetProp(GeomObj::kRotateXRow, "90", nullptr);
+  bounds = box->GetBox3();
+  EXPECT_NEAR(bounds.minY, 5.0f, 1e-3f);
+  EXPECT_NEAR(bounds.maxY, 15.0f, 1e-3f);
+  EXPECT_NEAR(bounds.maxZ - bounds.minZ, 20.0f, 1e-3f);
+  EXPECT_NEAR(box->restElevation, -5.0f, 1e-3f);
+}
+
+TEST_F(BoxObjTest, VerticalMovesSnapToTheRestingHeightOnlyWithSnapping) {
+  BoxObj* box = Box({10, 10, 10});
+  for (bool snap : {true, false}) {
+    SCOPED_TRACE(snap);
+    box->Elevation = 0;
+    box->UpdateTransform();
+    const Point3 origin = box->GetPivot();
+    box->TranslateFrom(box->GetXform(), origin, {0, 1.5f, 0}, true, snap);
+    EXPECT_FLOAT_EQ(box->Elevation, snap ? 0.0f : 1.5f);
+    box->TranslateFrom(box->GetXform(), origin, {0, 8, 0}, true, snap);
+    EXPECT_FLOAT_EQ(box->Elevation, 8.0f);
+  }
+  // Horizontal moves change the position only.
+  box->TranslateFrom(box->GetXform(), box->GetPivot(), {12, 0, -4}, false, false);
+  EXPECT_EQ(box->Pos, (Point3{12, 0, -4}));
+  EXPECT_NEAR(box->GetBox3().minX, 7.0f, 1e-4f);
+}
+
+TEST_F(BoxObjTest, TurningAboutAPivotKeepsTheHeadingWithinAHalfTurn) {
+  BoxObj* box = Box({10, 10, 10});
+  box->Pos = {10, 0, 0};
+  box->UpdateTransform();
+  for (int step = 0; step < 8; ++step) {
+    box->RotateAbout(box->GetXform(), {0, 0, 0}, box->GetPivot(), box->GetAngle(), kPiF / 4.0f);
+    EXPECT_GE(box->Angles.y, -180.0f);
+    EXPECT_LT(box->Angles.y, 180.0f);
+  }
+  EXPECT_NEAR(box->Pos.x, 10.0f, 1e-3f);
+  EXPECT_NEAR(box->Pos.z, 0.0f, 1e-3f);
+  // A quarter turn carries the position round the pivot.
+  box->RotateAbout(box->GetXform(), {0, 0, 0}, box->GetPivot(), box->GetAngle(), kPiF / 2.0f);
+  EXPECT_NEAR(std::fabs(box->Pos.z), 10.0f, 1e-3f);
+  EXPECT_NEAR(box->Pos.x, 0.0f, 1e-3f);
+}
+
+TEST_F(BoxObjTest, AMirroringTransformTogglesMirror) {
+  BoxObj* box = Box({10, 10, 30});
+  Matrix mirror;
+  mirror.ScaleXYZ(-1, 1, 1);
+  mirror.TranslateXYZ(100, 0, 0);
+  box->TransformShape(mirror);
+  EXPECT_TRUE(box->Mirror);
+  EXPECT_NEAR(box->Pos.x, 100.0f, 1e-3f);
+  box->TransformShape(mirror);
+  EXPECT_FALSE(box->Mirror);
+  EXPECT_NEAR(box->Pos.x, 0.0f, 1e-3f);
+  // The block keeps its footprint through both reflections.
+  const Box3 bounds = box->GetBox3();
+  EXPECT_NEAR(bounds.maxZ - bounds.minZ, 30.0f, 1e-3f);
+}
+
+TEST_F(BoxObjTest, ScalingMultipliesTheSideOfEachAxis) {
+  BoxObj* box = Box({10, 20, 30});
+  box->Pos = {10, 0, 0};
+  box->ScaleAbout(box->GetXform(), {0, 0, 0}, box->GetPivot(), box->GetScale(), {1, 0, 0});
+  EXPECT_EQ(box->Size, (Point3{20, 20, 30}));
+  EXPECT_FLOAT_EQ(box->Pos.x, 20.0f);
+  box->ScaleAbout(box->GetXform(), {0, 0, 0}, box->GetPivot(), box->GetScale(), {-1, 0, 0});
+  EXPECT_FLOAT_EQ(box->Size.x, BoxObj::kMinSide);
+}
+
+TEST_F(BoxObjTest, PlaceTakesTheTemplateValues) {
+  std::vector<Prop> values = GetPropTemplate(BoxObj::TypeId);
+  SetPropValueFloat(values, GeomObj::kElevationRow, 7.0f);
+  BoxObj* box = Make<BoxObj>();
+  box->Angles = {1, 2, 3};
+  box->Place({4, 9, 5}, values);
+  box->Update();
+  EXPECT_FLOAT_EQ(box->Elevation, 7.0f);
+  EXPECT_EQ(box->Angles, (Point3{0, 0, 0}));
+  // Over empty ground the surface height is 0.
+  EXPECT_FLOAT_EQ(box->Pos.y, 0.0f);
+  EXPECT_NEAR(box->GetBox3().minY, 7.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace caldrix::test
