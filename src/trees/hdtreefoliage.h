@@ -14,7 +14,7 @@ class Texture;
 
 // The leaf picture of a slot that names none.
 inline constexpr std::string_view kDefaultFoliagePath =
-    "data\\hdplant\\foliage\\default_foliage.jpg";
+    "data\\hdplant\\foliage\\default_foliage.dds";
 
 // Where the leaves of a slot sit on the twigs.
 enum FoliageAttach : int32_t {

@@ -13,7 +13,7 @@ namespace caldrix {
 
 class PersistStream;
 
-inline constexpr std::string_view kDefaultBarkPath = "data\\hdplant\\bark\\default_bark.jpg";
+inline constexpr std::string_view kDefaultBarkPath = "data\\hdplant\\bark\\default_bark.dds";
 inline constexpr int kFoliageSlotCount = 16;
 // Season bits of styles and plants.
 inline constexpr uint32_t kWinter = 1;

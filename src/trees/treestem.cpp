@@ -70,7 +70,7 @@ Matrix Inverse(Matrix m) {
   m.Invert();
   return m;
 }
-Point3 Translation(const Matrix& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
+Point3 StemTranslation(const Matrix& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
 Point3 Direction(const Point3& v, const Matrix& m) {
   Point3 out = v;
   m.TransformNormal(out, false);
@@ -211,7 +211,7 @@ void TreeStem::BuildCenterLine(const Place& place, const HDTreeLevel& shape, flo
   tube.sides = sides_;
   tube.maxDiam = maxDiam;
   tube.rootIndex = place.root;
-  tube.rootPosition = Translation(generator_.rootFrames()[static_cast<size_t>(place.root)]);
+  tube.rootPosition = StemTranslation(generator_.rootFrames()[static_cast<size_t>(place.root)]);
   tube.level = level_;
   tube.lodLimit = lodLimit_;
   tube.highlight = shape.highlight;
@@ -386,7 +386,7 @@ void TreeStem::PlaceFoliage(const HDTreeFoliage& slot, Matrix x, int32_t root, f
 void TreeStem::OrientFoliage(FoliageInstance& instance, float treeTop) const {
   const Matrix& rootFrame = generator_.rootFrames()[static_cast<size_t>(instance.rootIndex)];
   const Matrix world = Mul(instance.matrix, rootFrame);
-  const Point3 at = Translation(world);
+  const Point3 at = StemTranslation(world);
   const float h = treeTop > 0.0f ? std::clamp(at.y / treeTop, 0.0f, 1.0f) : 0.0f;
   const HDTreeFoliage& slot = *instance.slot;
   const float k = slot.sunAngleStrength.Evaluate(h, true, true) / 100.0f;
@@ -424,7 +424,7 @@ void TreeStem::MergeFoliage() {
     Point3 v{m.m[2][0], m.m[2][1], m.m[2][2]};
     if (m.IsMirrored()) v = -v;
     Pose pose;
-    pose.position = Translation(m);
+    pose.position = StemTranslation(m);
     pose.pitch = GetPitch(v);
     pose.heading = GetHeadingXZ(v) + static_cast<float>(kStemPi / 2.0);
     const Matrix level = Mul(Mul(m, RotY(-pose.heading)), RotX(-pose.pitch));
