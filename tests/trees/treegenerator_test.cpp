@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "foundation/log.h"
 #include "foundation/math/random.h"
+#include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "models/modeltest.h"
@@ -308,6 +311,38 @@ TEST_F(TreeGeneration, UnwritableCacheKeepsTheTreeInMemory) {
   Model second("second");
   EXPECT_TRUE(Generate(style, 3, second, true, &seed) == bytes);
   EXPECT_FALSE(std::filesystem::exists(*NativeFromPortable(cacheName)));
+}
+
+TEST_F(TreeGeneration, MeshesTakeTheirPicturesAndAMissingLeafPictureTurnsWhite) {
+  PutPicture("data/hdplant/bark/oak.dds");
+  PutPicture("data/hdplant/foliage/oak.dds");
+  HDTreeStyle style = SmallTree();
+  style.barkPath = "data\\hdplant\\bark\\oak.dds";
+  style.foliage[0].texturePath = "data\\hdplant\\foliage\\oak.dds";
+  style.foliage[1] = style.foliage[0];
+  style.foliage[1].texturePath = "data\\hdplant\\foliage\\missing.dds";
+  style.foliage[1].placement.pitch.SetValue(-45.0f);
+  LogCapture log;
+  Model model("m");
+  TreeGenerator generator(nullptr, style, 0, forms.get());
+  generator.GetModel(model, 60, false, false);
+  std::vector<std::string> textures;
+  for (const auto& mesh : model.Root()->Children()[0]->Meshes()) {
+    const Material& material = *mesh->GetMaterial();
+    EXPECT_EQ(material.shader, kHDPlantShader);
+    textures.push_back(material.colorTex ? material.colorTex->name() : "");
+  }
+  const std::vector<std::string> expected = {"data\\hdplant\\bark\\oak.dds",
+                                             "data\\hdplant\\foliage\\oak.dds",
+                                             std::string(kDefaultWhitePath)};
+  EXPECT_EQ(textures, expected);
+  const std::vector<std::string> lines = log.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("missing.dds not found") != std::string::npos;
+                          }),
+            1)
+      << "the missing picture is said once";
 }
 
 TEST(LeafForms, FindsTheCardForCurlAndPictureShape) {
