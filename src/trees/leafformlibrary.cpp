@@ -87,6 +87,8 @@ const TubeRing& LeafFormLibrary::GetTubeRing(int sides) const {
 
 void LeafFormLibrary::Load() {
   names_ = {"Default"};
+  // Curled variants point at the forms they were made from.
+  variants_.clear();
   forms_.clear();
   builtInForms_.clear();
   loaded_ = true;
