@@ -32,6 +32,7 @@ caldrix_fuzz_target(price_list DEPS caldrix_scene)
 caldrix_fuzz_target(time_of_day DEPS caldrix_persist)
 caldrix_fuzz_target(settings_profile DEPS caldrix_persist)
 caldrix_fuzz_target(model_file DEPS caldrix_models)
+caldrix_fuzz_target(tree_seed DEPS caldrix_trees)
 
 # Writes the seed corpora: fuzz_seeds <corpus folder>.
 add_executable(fuzz_seeds ${CMAKE_CURRENT_LIST_DIR}/seeds.cpp)

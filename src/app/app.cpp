@@ -8,6 +8,7 @@
 #include "app/appsky.h"
 #include "app/messagepump.h"
 #include "app/modelloader.h"
+#include "app/treeloader.h"
 #include "app/recoveryprompt.h"
 #include "app/version.h"
 #include "foundation/check.h"
@@ -140,6 +141,7 @@ bool App::InitInstance(const std::filesystem::path& programFolder) {
   }
   running_ = true;
   InstallModelLoader(*this);
+  InstallTreeSeedLoader(*this);
   if (Present(bool(hooks.fillColorTemperatureTable), "Colour temperature table"))
     hooks.fillColorTemperatureTable();
   versionText_ = ProgramVersionLine();

@@ -153,6 +153,11 @@ class App final : public SessionHost {
   Resource* GetAnim(std::string_view path);
   Resource* GetSound(std::string_view path, uint32_t soundFlag);
   Resource* GetHDTreeSeed(std::string_view path);
+  // A new registered model (named "hdtree<n>") holding the procedural tree of the seed at
+  // `seedPath` for a plant of `ageMonths`, the season bits `seasons` and the plant's own
+  // seed, through the tree cache; empty when no style of the seed serves those seasons.
+  Resource* GetTreeModel(std::string_view seedPath, float ageMonths, uint32_t seasons,
+                         uint32_t plantSeed);
   // Unnamed textures ("tmp_tex<n>", "tmp_mask<n>") made from pictures in memory, registered.
   Texture* CreateTempTexture(ScratchImage image, uint32_t loadFlags);
   // `bytes`: `height` rows of `width` bytes (one 8-bit channel).

@@ -20,6 +20,7 @@
 #include "app/proppanelframe.h"
 #include "app/splash.h"
 #include "app/startupmsg.h"
+#include "app/treeloader.h"
 #include "app/updatecheck.h"
 #include "app/version.h"
 #include "foundation/log.h"
@@ -293,6 +294,7 @@ int RunProgram(int argc, char** argv) {
   ToolkitPump pump;
   AppEnvironment environment;
   if (toolkit) AttachWindowedServices(environment);
+  AttachTreeGenerator(environment.hooks);
   environment.clock = &clock;
   environment.pump = &pump;
   environment.commandLine = CommandLineText(argc, argv);

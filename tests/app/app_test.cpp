@@ -37,6 +37,8 @@
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"
+#include "trees/hdtreeseed.h"
+#include "trees/treegenerator.h"
 
 namespace caldrix {
 namespace {
@@ -810,6 +812,33 @@ TEST_F(AppTest, ModelInstancesAreNumberedCopiesOfOneSource) {
   EXPECT_FALSE(log.Contains("No model loader"));
   EXPECT_EQ(app->GetModel("DATA\\models\\BENCH.cxm"), app->GetModel("data\\models\\bench.cxm"));
   EXPECT_EQ(app->CreateModel("tmp_model")->name().rfind("tmp_model", 0), 0u);
+}
+
+TEST_F(AppTest, TreeSeedsAndTreeModelsComeFromTheTreeGenerator) {
+  ASSERT_TRUE(Start());
+  auto* seed = dynamic_cast<HDTreeSeed*>(app->GetHDTreeSeed("data\\hdplant\\form\\maple.hdt"));
+  ASSERT_NE(seed, nullptr);
+  EXPECT_TRUE(seed->loaded);
+  EXPECT_FALSE(seed->styles.empty());
+  // A seed the library lacks reads the fallback and is read again when asked for later.
+  auto* missing = dynamic_cast<HDTreeSeed*>(app->GetHDTreeSeed("data\\hdplant\\form\\none.hdt"));
+  ASSERT_NE(missing, nullptr);
+  EXPECT_FALSE(missing->loaded);
+  EXPECT_FALSE(missing->styles.empty());
+
+  auto* model =
+      dynamic_cast<Model*>(app->GetTreeModel("data\\hdplant\\form\\maple.hdt", 30.0f, kSummer, 4));
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->name().rfind(kTreeModelPrefix, 0), 0u);
+  ASSERT_EQ(model->Root()->Children().size(), 3u);
+  EXPECT_GT(model->Root()->Children()[0]->CountTriangles(), 0);
+  EXPECT_NE(model->LodSet(), nullptr);
+  auto* winter =
+      dynamic_cast<Model*>(app->GetTreeModel("data\\hdplant\\form\\maple.hdt", 30.0f, kWinter, 4));
+  ASSERT_NE(winter, nullptr);
+  EXPECT_LT(winter->Root()->Children()[0]->CountTriangles(),
+            model->Root()->Children()[0]->CountTriangles())
+      << "bare in winter";
 }
 
 TEST_F(AppTest, RegisteredLoadersMakeTheResources) {

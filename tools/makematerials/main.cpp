@@ -4,7 +4,8 @@
 // smoothness, blue emission), each as a block-compressed DDS with its mip chain through the
 // program's own writer, and one ".inf" file per library folder with the display names,
 // categories and real-world sizes. Every picture is drawn here from numbers (tileable noise,
-// cells and laying patterns); run it again to remake them all.
+// cells and laying patterns); run it again to remake them all. The leaf pictures of the
+// procedural trees, with their transparent surroundings, are drawn here too.
 // Usage: makematerials [program folder]   (the source tree's by default)
 #include <algorithm>
 #include <array>
@@ -367,6 +368,25 @@ Sample Metal(float u, float v, const Rgb& base, uint32_t seed, float brushed, fl
   return s;
 }
 
+// Bark: vertical ridges broken into plates, darker in the furrows. `plates` cells around,
+// `ridges` streaks around; `peel` lightens horizontal bands (birch).
+Sample Bark(float u, float v, const Rgb& furrow, const Rgb& ridge, int ridges, int plates,
+            uint32_t seed, float peel = 0.0f) {
+  Sample s;
+  const float streak = Fbm2(u, v, ridges, 2, 4, seed);
+  const Cell plate = Worley(u, v, plates, seed + 3, 0.8f, 2.0f);
+  const float crack = Smooth(0.0f, 0.25f, plate.f2 - plate.f1);
+  const float height = Smooth(0.3f, 0.7f, streak) * (0.4f + 0.6f * crack);
+  s.colour = Mix(furrow, ridge, height);
+  if (peel > 0.0f) {
+    const float band = Fbm2(u, v, 2, 24, 3, seed + 5);
+    s.colour = Mix(s.colour, Hex(0x1E1A16), peel * Smooth(0.62f, 0.7f, band));
+  }
+  s.height = height;
+  s.smoothness = 0.15f;
+  return s;
+}
+
 // ---- The library -----------------------------------------------------------------------------
 
 struct MaterialDef {
@@ -388,7 +408,7 @@ std::vector<MaterialDef> Library() {
                     std::move(size), normal, pbr, std::move(surface)});
   };
   const std::string terrain = "terrain/", region = "region/", board = "deck_fence/board/",
-                    rock = "rock/", metal = "accessory/texture/";
+                    rock = "rock/", metal = "accessory/texture/", bark = "hdplant/bark/";
 
   // Grass and soil.
   add(terrain, "grass_lawn", "Trávník", "Tráva", "72", true, false, [](float u, float v) {
@@ -622,6 +642,25 @@ std::vector<MaterialDef> Library() {
     s.smoothness = 0.6f;
     return s;
   });
+  // Bark of the procedural trees.
+  add(bark, "default_bark", "Kůra", "Kůra stromů", "36", true, false,
+      [](float u, float v) { return Bark(u, v, Hex(0x2E241C), Hex(0x6E5E4E), 12, 6, 120); });
+  add(bark, "bark_oak", "Kůra dubu", "Kůra stromů", "36", true, false,
+      [](float u, float v) { return Bark(u, v, Hex(0x221A14), Hex(0x5E5246), 10, 5, 121); });
+  add(bark, "bark_smooth", "Hladká kůra", "Kůra stromů", "36", true, false,
+      [](float u, float v) { return Bark(u, v, Hex(0x5E5A54), Hex(0x8A8680), 24, 3, 122); });
+  add(bark, "bark_birch", "Kůra břízy", "Kůra stromů", "36", true, false,
+      [](float u, float v) { return Bark(u, v, Hex(0xB8B4AA), Hex(0xE6E2DA), 30, 2, 123, 0.8f); });
+  add(bark, "bark_pine", "Kůra borovice", "Kůra stromů", "36", true, false,
+      [](float u, float v) { return Bark(u, v, Hex(0x5A2E1C), Hex(0xA4603A), 8, 7, 124); });
+  add(bark, "bark_palm", "Kmen palmy", "Kůra stromů", "36", true, false, [](float u, float v) {
+    Sample s = Bark(u, v, Hex(0x4A3E2E), Hex(0x8E7A5A), 6, 2, 125);
+    // The rings left by fallen fronds.
+    const float ring = Smooth(0.7f, 0.95f, std::fabs(std::sin(v * kPi * 12.0f)));
+    s.colour = Scale(s.colour, 1.0f - 0.35f * ring);
+    s.height *= 1.0f - 0.5f * ring;
+    return s;
+  });
   return list;
 }
 
@@ -703,6 +742,215 @@ ScratchImage NormalMap(const std::vector<Sample>& pixels, uint32_t size, uint32_
   });
 }
 
+// ---- Leaf pictures ---------------------------------------------------------------------------
+
+constexpr uint32_t kLeafSize = 256;
+
+struct Rgba {
+  Rgb colour;
+  float alpha = 0;
+};
+
+// A picture `width` by `height` of RGBA samples at pixel centres (u, v in 0..1, v down).
+ScratchImage LeafPicture(uint32_t width, uint32_t height,
+                         const std::function<Rgba(float u, float v)>& pixel) {
+  ScratchImage image;
+  image.Initialize(pf::kR8G8B8A8Unorm, width, height);
+  uint8_t* out = image.Level(0).data();
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const Rgba p = pixel((x + 0.5f) / width, (y + 0.5f) / height);
+      // Transparent pixels keep the leaf's colour, so filtering does not darken the edges.
+      *out++ = Byte(p.colour.r);
+      *out++ = Byte(p.colour.g);
+      *out++ = Byte(p.colour.b);
+      *out++ = Byte(p.alpha);
+    }
+  }
+  return image;
+}
+
+// One leaf from its base at (cu, base) to its tip at (cu, tip), `width` its half-width at the
+// widest, `lobes` bumps along its edge (0: smooth). Returns the alpha and shading at (u, v).
+Rgba Leaf(float u, float v, float cu, float base, float tip, float width, int lobes,
+          const Rgb& dark, const Rgb& light, uint32_t seed) {
+  Rgba out;
+  out.colour = dark;
+  const float t = (base - v) / (base - tip);
+  const float x = u - cu;
+  // The stalk below the blade.
+  if (t > -0.08f && t < 0.06f && std::fabs(x) < 0.012f) {
+    out.colour = Scale(dark, 0.8f);
+    out.alpha = 1;
+    return out;
+  }
+  if (t <= 0.0f || t >= 1.0f) return out;
+  float half = width * std::pow(std::sin(kPi * std::pow(t, 0.75f)), 0.9f);
+  if (lobes > 0) half *= 0.75f + 0.25f * std::fabs(std::cos(t * kPi * lobes));
+  const float edge = half - std::fabs(x);
+  if (edge <= 0.0f) return out;
+  out.alpha = Smooth(0.0f, 0.006f, edge);
+  const float across = std::fabs(x) / std::max(half, 1e-4f);
+  const float vein =
+      Smooth(0.02f, 0.0f, std::fabs(std::fmod(t * 9.0f + across * 2.5f, 1.0f) - 0.5f) - 0.46f);
+  const float midrib = Smooth(0.012f, 0.004f, std::fabs(x));
+  const float n = Fbm(u, v, 16, 3, seed);
+  out.colour = Mix(dark, light, 0.35f + 0.4f * (1.0f - across) + 0.25f * n);
+  out.colour = Mix(out.colour, Scale(light, 1.15f), 0.4f * std::max(vein, midrib));
+  return out;
+}
+
+// Several leaves on one picture, fanned around the base: a cluster of small leaves.
+Rgba LeafSpray(float u, float v, int count, float spread, float length, float width,
+               const Rgb& dark, const Rgb& light, uint32_t seed) {
+  Rgba best;
+  for (int i = 0; i < count; ++i) {
+    const float a = (count == 1 ? 0.0f : (i / (count - 1.0f) - 0.5f) * spread);
+    // Into the leaf's own frame: turned about the base.
+    const float du = u - 0.5f, dv = 0.98f - v;
+    const float lu = du * std::cos(a) - dv * std::sin(a);
+    const float lv = du * std::sin(a) + dv * std::cos(a);
+    const Rgba leaf = Leaf(0.5f + lu, 0.98f - lv, 0.5f, 0.98f - 0.1f, 0.98f - 0.1f - length, width,
+                           0, dark, light, seed + i);
+    if (leaf.alpha > best.alpha) best = leaf;
+  }
+  // The shared twig.
+  if (best.alpha < 1 && v > 0.86f && std::fabs(u - 0.5f) < 0.012f) best = {Scale(dark, 0.7f), 1};
+  return best;
+}
+
+// A flower cluster: round blossoms of `petals` petals on a leafy spray.
+Rgba Blossoms(float u, float v, const Rgb& petal, const Rgb& heart, uint32_t seed) {
+  Rgba out = LeafSpray(u, v, 3, 1.6f, 0.4f, 0.1f, Hex(0x2E5A1E), Hex(0x6E9A3A), seed);
+  const Cell cell = Worley(u, v, 5, seed + 11, 0.7f);
+  const float r = cell.f1 / 0.42f;
+  const float angle = std::atan2(cell.cy, cell.cx);
+  const float petals = 0.75f + 0.25f * std::cos(angle * 5.0f);
+  const float inside = Smooth(0.02f, 0.0f, r - petals);
+  const float dx = u - 0.5f, dy = v - 0.45f;
+  const float crown = Smooth(0.46f, 0.40f, std::sqrt(dx * dx + dy * dy));
+  const float flower = inside * crown;
+  if (flower > 0.01f) {
+    const Rgb c = Mix(heart, petal, Smooth(0.1f, 0.35f, r));
+    out.colour = Mix(out.colour, Scale(c, 0.9f + 0.2f * Rand(cell.id, 1, seed)), flower);
+    out.alpha = std::max(out.alpha, flower);
+  }
+  return out;
+}
+
+// Needles fanning from the base: a conifer's shoot.
+Rgba Needles(float u, float v, const Rgb& dark, const Rgb& light, uint32_t seed) {
+  Rgba out;
+  out.colour = dark;
+  const float du = u - 0.5f, dv = 0.98f - v;
+  if (dv < 0.0f) return out;
+  const float r = std::sqrt(du * du + dv * dv);
+  const float a = std::atan2(du, dv);
+  constexpr int kCount = 26;
+  const float slot = (a / 1.5f + 0.5f) * kCount;
+  const int i = static_cast<int>(std::floor(slot));
+  if (i < 0 || i >= kCount) return out;
+  const float length = 0.7f + 0.25f * Rand(i, 0, seed);
+  const float off = std::fabs(slot - i - 0.5f);
+  if (r > length || off > 0.22f) return out;
+  out.alpha = Smooth(0.22f, 0.12f, off) * Smooth(length, length - 0.03f, r);
+  out.colour = Mix(dark, light, 0.3f + 0.5f * Rand(i, 1, seed) * (1.0f - r));
+  return out;
+}
+
+// A palm frond, twice as wide as high: leaflets on both sides of a curved rib.
+Rgba Frond(float u, float v, const Rgb& dark, const Rgb& light, uint32_t seed) {
+  Rgba out;
+  out.colour = dark;
+  // Along the rib from the base (left) to the tip (right); the rib sags a little.
+  const float t = (u - 0.02f) / 0.96f;
+  if (t <= 0.0f || t >= 1.0f) return out;
+  const float rib = 0.5f + 0.08f * t * t;
+  const float d = v - rib;
+  if (std::fabs(d) < 0.012f * (1.2f - t)) {
+    out.colour = Scale(dark, 0.8f);
+    out.alpha = 1;
+    return out;
+  }
+  const float reach = 0.42f * std::sin(kPi * std::pow(t, 0.7f)) * (t < 0.06f ? 0.0f : 1.0f);
+  const float leaflet = std::fabs(std::fmod(t * 38.0f + std::fabs(d) * 5.0f, 1.0f) - 0.5f);
+  if (std::fabs(d) > reach || leaflet > 0.3f) return out;
+  out.alpha = Smooth(0.3f, 0.22f, leaflet) * Smooth(reach, reach - 0.02f, std::fabs(d));
+  out.colour =
+      Mix(dark, light, 0.4f + 0.4f * (1.0f - std::fabs(d) / 0.42f) + 0.2f * Fbm(u, v, 8, 2, seed));
+  return out;
+}
+
+bool WriteLeafPictures(const std::filesystem::path& folder) {
+  struct Def {
+    const char* title;
+    uint32_t width;
+    std::function<Rgba(float, float)> pixel;
+  };
+  const Rgb green = Hex(0x2F5A1C), greenLight = Hex(0x7AA83E);
+  const std::vector<Def> defs = {
+      {"default_foliage", kLeafSize,
+       [=](float u, float v) {
+         return Leaf(u, v, 0.5f, 0.98f, 0.04f, 0.26f, 0, green, greenLight, 200);
+       }},
+      {"leaf_oak", kLeafSize,
+       [=](float u, float v) {
+         return Leaf(u, v, 0.5f, 0.98f, 0.04f, 0.3f, 4, Hex(0x2A4A18), Hex(0x6A8A34), 201);
+       }},
+      {"leaf_maple", kLeafSize,
+       [=](float u, float v) {
+         return Leaf(u, v, 0.5f, 0.98f, 0.06f, 0.42f, 2, Hex(0x345A1A), Hex(0x86B040), 202);
+       }},
+      {"leaf_autumn", kLeafSize,
+       [=](float u, float v) {
+         return Leaf(u, v, 0.5f, 0.98f, 0.06f, 0.42f, 2, Hex(0x8A2A10), Hex(0xE89A2A), 203);
+       }},
+      {"leaf_yellow", kLeafSize,
+       [=](float u, float v) {
+         return Leaf(u, v, 0.5f, 0.98f, 0.04f, 0.26f, 0, Hex(0x9A7A14), Hex(0xF0D050), 204);
+       }},
+      {"leaf_willow", kLeafSize,
+       [=](float u, float v) {
+         return LeafSpray(u, v, 5, 0.9f, 0.8f, 0.05f, Hex(0x3E5E26), Hex(0x9AB860), 205);
+       }},
+      {"leaf_birch", kLeafSize,
+       [=](float u, float v) {
+         return LeafSpray(u, v, 3, 1.2f, 0.45f, 0.14f, Hex(0x3A6A1E), Hex(0x9AC24A), 206);
+       }},
+      {"leaf_shrub", kLeafSize,
+       [=](float u, float v) {
+         return LeafSpray(u, v, 7, 2.4f, 0.35f, 0.09f, Hex(0x24481A), Hex(0x5E8A34), 207);
+       }},
+      {"leaf_evergreen", kLeafSize,
+       [=](float u, float v) {
+         return LeafSpray(u, v, 5, 2.0f, 0.4f, 0.1f, Hex(0x173A16), Hex(0x3E6A2A), 208);
+       }},
+      {"needles_pine", kLeafSize,
+       [=](float u, float v) { return Needles(u, v, Hex(0x1E3A1E), Hex(0x5A8A44), 209); }},
+      {"needles_spruce", kLeafSize,
+       [=](float u, float v) { return Needles(u, v, Hex(0x14302A), Hex(0x3E6A5A), 210); }},
+      {"frond_palm", 2 * kLeafSize,
+       [=](float u, float v) { return Frond(u, v, Hex(0x2A5A1A), Hex(0x8AB84A), 211); }},
+      {"blossom_pink", kLeafSize,
+       [=](float u, float v) { return Blossoms(u, v, Hex(0xF4B4C8), Hex(0xC04A78), 212); }},
+      {"blossom_white", kLeafSize,
+       [=](float u, float v) { return Blossoms(u, v, Hex(0xF8F6F0), Hex(0xD8C060), 213); }},
+      {"blossom_purple", kLeafSize,
+       [=](float u, float v) { return Blossoms(u, v, Hex(0xB48AD8), Hex(0x6A3A9A), 214); }},
+      {"blossom_red", kLeafSize,
+       [=](float u, float v) { return Blossoms(u, v, Hex(0xE0303A), Hex(0x801020), 215); }},
+  };
+  for (const Def& def : defs) {
+    ScratchImage picture = LeafPicture(def.width, kLeafSize, def.pixel);
+    if (!Write(folder / (std::string(def.title) + ".dds"), std::move(picture), pf::kBC3Unorm)) {
+      std::fprintf(stderr, "error: %s could not be written\n", def.title);
+      return false;
+    }
+    std::printf("hdplant/foliage/%s.dds\n", def.title);
+  }
+  return true;
+}
+
 int Run(const std::filesystem::path& program) {
   const std::filesystem::path data = program / "data";
   std::map<std::string, std::vector<const MaterialDef*>> byFolder;
@@ -757,7 +1005,7 @@ int Run(const std::filesystem::path& program) {
     }
   }
   std::printf("%zu materials\n", library.size());
-  return 0;
+  return WriteLeafPictures(data / "hdplant" / "foliage") ? 0 : 1;
 }
 
 }  // namespace

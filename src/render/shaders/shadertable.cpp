@@ -96,7 +96,7 @@ constexpr Row kRows[kShaderCount] = {
      ""},
     {23, "PictureShader", "picture", "Picture", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kMesh,
      "", "", 23, "MeshItem"},
-    {24, "HDPlantShader", "hdplant", "HDPlant", 0x63b, 0, -1, -1, -1, false, RowKind::kPlain, "",
+    {24, "HDPlantShader", "hdplant", "HDPlant", 0x63b, 0, -1, -1, -1, false, RowKind::kMesh, "",
      "", 24, "HDPlantItem"},
     {25, "Fur0Shader", "fur", "Fur0", 0x23b, 0, -1, -1, -1, false, RowKind::kPlain,
      "kFur=1;kFurPass=0", "", 25, "FurItem"},

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/curves/range.h"
+#include "trees/hdtreeplacement.h"
+
+namespace caldrix {
+
+class PersistStream;
+class Texture;
+
+// The leaf picture of a slot that names none.
+inline constexpr std::string_view kDefaultFoliagePath =
+    "data\\hdplant\\foliage\\default_foliage.dds";
+
+// Where the leaves of a slot sit on the twigs.
+enum FoliageAttach : int32_t {
+  kAttachStem = 0,
+  kAttachStemAndEnd = 1,
+  kAttachEnd = 2,
+  kAttachOuterEnd = 3,
+};
+
+// One foliage slot of a tree style: the leaf form and picture, the size and turn of the leaves,
+// and their placement on the twigs.
+struct HDTreeFoliage {
+  // The leaf form's name ("Default": the built-in cards) and its index in the form list.
+  std::string formName = "Default";
+  int32_t formIndex = 0;
+  // The leaf picture (relative data path); empty: the white texture.
+  std::string texturePath;
+  bool enabled = false;
+  Range size = MakeTreeRange(0.5f, 120.0f, 6.0f);  // the leaf's largest extent, inches
+  Range sunAngle = MakeTreeRange(0.0f, 90.0f, 0.0f);
+  Range sunAngleStrength = MakeTreeRange(0.0f, 100.0f, 0.0f);
+  Range gravity = MakeTreeRange(-100.0f, 100.0f, 0.0f);
+  int32_t attach = kAttachStem;
+  bool fallInWind = false;
+  bool smooth = false;
+  int32_t shininess = 0;
+  HDTreePlacement placement = DefaultPlacement();
+  // Curl axes: 0 none, 1 X, 2 Y, 3 X and Y.
+  int32_t curl = 0;
+  Range curlAngle = MakeTreeRange(-60.0f, 60.0f, 0.0f);
+  // The plant designer's entry this slot was built from, -1 for none; never stored.
+  int32_t sourceIndex = -1;
+
+  static HDTreePlacement DefaultPlacement();
+
+  void Save(PersistStream& stream) const;
+  // Reads the slot written by Save; absent keys take their defaults (see the .cpp). A form
+  // name the leaf form list does not know becomes "Default". Values are clamped into range.
+  void Load(PersistStream& stream);
+  // Stores `index` and the form list's name at it (index 0, "Default", when out of the list).
+  void SetFoliageType(int32_t index);
+  // The slot's leaf picture while it is enabled and names one, else the white texture. A
+  // picture that cannot be found is said once in the log and the white texture stands in.
+  // Null only before the texture cache exists (tools, tests).
+  Texture* GetTextureOrDefault() const;
+};
+
+}  // namespace caldrix

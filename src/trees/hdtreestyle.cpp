@@ -1,0 +1,203 @@
+#include "trees/hdtreestyle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "persist/datapaths.h"
+#include "persist/persiststream.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr std::string_view kLevelNames[kTreeLevelCount] = {"Trunk", "Bough", "Branch", "Twig"};
+constexpr std::string_view kAddKeys[3] = {"AddBoughs", "AddBranches", "AddTwigs"};
+
+std::string Key(std::string_view prefix, std::string_view name) {
+  return std::string(prefix) + std::string(name);
+}
+
+bool ReadStyleFlag(PersistStream& stream, std::string_view key) {
+  int32_t value = 0;
+  return stream.ReadInt(key, value) && value > 0;
+}
+
+float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+
+}  // namespace
+
+HDTreeStyle::HDTreeStyle() {
+  for (int i = 0; i < kTreeLevelCount; ++i)
+    levels[static_cast<size_t>(i)] = HDTreeLevel::Defaults(i);
+  HDTreeFoliage& first = foliage[0];
+  first.enabled = true;
+  first.texturePath = std::string(kDefaultFoliagePath);
+}
+
+void HDTreeStyle::Save(PersistStream& stream) const {
+  stream.WriteInt("FileVersion", static_cast<int32_t>(kFileVersion));
+  stream.WriteFloat("Age", age);
+  stream.WriteUInt("Seed", seed);
+  stream.WriteUInt("Seasons", seasons);
+  stream.WriteInt("ExcludeTwigs", excludeTwigs ? 1 : 0);
+  stream.WriteInt("NumTrunks", numTrunks);
+  const HDTreeLevel& trunk = levels[kTrunkLevel];
+  trunk.len.Save(stream, "TrunkLen");
+  trunk.lenScale.Save(stream, "TrunkLenScale");
+  trunk.diam.Save(stream, "TrunkDiam");
+  trunkSpacing.Save(stream, "TrunkSpacing");
+  trunkYaw.Save(stream, "TrunkYaw");
+  trunkPitch.Save(stream, "TrunkPitch");
+  trunkRoll.Save(stream, "TrunkRoll");
+  trunk.crookedness.Save(stream, "TrunkCrookedness");
+  trunk.curl.Save(stream, "TrunkCurl");
+  trunk.gravity.Save(stream, "TrunkGravity");
+  stream.WriteInt("TrunkWind", 0);
+  for (int i = kBoughLevel; i < kTreeLevelCount; ++i) {
+    const std::string_view name = kLevelNames[i];
+    const HDTreeLevel& level = levels[static_cast<size_t>(i)];
+    // The placement of this level is held by its parent level.
+    const HDTreePlacement& place = levels[static_cast<size_t>(i - 1)].children;
+    stream.WriteInt(kAddKeys[i - 1], place.add ? 1 : 0);
+    stream.WriteInt(Key(name, "UseEnd"), place.useEnd ? 1 : 0);
+    stream.WriteInt(Key(name, "YawSymmetry"), place.yawSymmetry ? 1 : 0);
+    place.startDist.Save(stream, Key(name, "StartDist"));
+    place.endDist.Save(stream, Key(name, "EndDist"));
+    level.len.Save(stream, Key(name, "Len"));
+    level.lenScale.Save(stream, Key(name, "LenScale"));
+    level.diam.Save(stream, Key(name, "Diam"));
+    place.spacing.Save(stream, Key(name, "Spacing"));
+    place.yaw.Save(stream, Key(name, "Yaw"));
+    place.pitch.Save(stream, Key(name, "Pitch"));
+    place.roll.Save(stream, Key(name, "Roll"));
+    level.curl.Save(stream, Key(name, "Curl"));
+    level.gravity.Save(stream, Key(name, "Gravity"));
+    level.crookedness.Save(stream, Key(name, "Crookedness"));
+    place.clusters.Save(stream, Key(name, "Clusters"));
+    stream.WriteInt(Key(name, "Wind"), 0);
+    stream.WriteInt(Key(name, "LocalCurl"), level.localCurl ? 1 : 0);
+    stream.WriteInt(Key(name, "LocalGravity"), level.localGravity ? 1 : 0);
+    stream.WriteInt(Key(name, "AutoScaleDiam"), level.autoScaleDiam ? 1 : 0);
+    place.probability.Save(stream, Key(name, "Probability"));
+  }
+  stream.WritePath("Bark", barkPath);
+  stream.WriteFloat("BarkSize", barkSize);
+  stream.WriteFloat("BarkAngle", barkAngle);
+  stream.WriteVec2("BarkOffset", barkOffset[0], barkOffset[1]);
+  stream.WriteInt("BarkShininess", barkShininess);
+  for (const HDTreeFoliage& slot : foliage) slot.Save(stream);
+}
+
+bool HDTreeStyle::Load(PersistStream& stream) {
+  uint32_t fileVersion = 0;
+  const bool present = stream.ReadUInt("FileVersion", fileVersion);
+  age = 0.0f;
+  stream.ReadFloat("Age", age);
+  seed = 0;
+  stream.ReadUInt("Seed", seed);
+  seasons = 0;
+  stream.ReadUInt("Seasons", seasons);
+  // A run-time switch: whatever the file says, a loaded style grows its twigs.
+  ReadStyleFlag(stream, "ExcludeTwigs");
+  excludeTwigs = false;
+  numTrunks = 0;
+  stream.ReadInt("NumTrunks", numTrunks);
+  HDTreeLevel& trunk = levels[kTrunkLevel];
+  trunk.len.Load(stream, "TrunkLen");
+  trunk.lenScale.Load(stream, "TrunkLenScale");
+  trunk.diam.Load(stream, "TrunkDiam");
+  trunkSpacing.Load(stream, "TrunkSpacing");
+  trunkYaw.Load(stream, "TrunkYaw");
+  trunkPitch.Load(stream, "TrunkPitch");
+  trunkRoll.Load(stream, "TrunkRoll");
+  trunk.crookedness.Load(stream, "TrunkCrookedness");
+  trunk.curl.Load(stream, "TrunkCurl");
+  trunk.gravity.Load(stream, "TrunkGravity");
+  ReadStyleFlag(stream, "TrunkWind");
+  for (int i = kBoughLevel; i < kTreeLevelCount; ++i) {
+    const std::string_view name = kLevelNames[i];
+    HDTreeLevel& level = levels[static_cast<size_t>(i)];
+    HDTreePlacement& place = levels[static_cast<size_t>(i - 1)].children;
+    place.add = ReadStyleFlag(stream, kAddKeys[i - 1]);
+    place.useEnd = ReadStyleFlag(stream, Key(name, "UseEnd"));
+    place.yawSymmetry = ReadStyleFlag(stream, Key(name, "YawSymmetry"));
+    place.startDist.Load(stream, Key(name, "StartDist"));
+    place.endDist.Load(stream, Key(name, "EndDist"));
+    level.len.Load(stream, Key(name, "Len"));
+    level.lenScale.Load(stream, Key(name, "LenScale"));
+    level.diam.Load(stream, Key(name, "Diam"));
+    place.spacing.Load(stream, Key(name, "Spacing"));
+    place.yaw.Load(stream, Key(name, "Yaw"));
+    place.pitch.Load(stream, Key(name, "Pitch"));
+    place.roll.Load(stream, Key(name, "Roll"));
+    level.curl.Load(stream, Key(name, "Curl"));
+    level.gravity.Load(stream, Key(name, "Gravity"));
+    level.crookedness.Load(stream, Key(name, "Crookedness"));
+    place.clusters.Load(stream, Key(name, "Clusters"));
+    ReadStyleFlag(stream, Key(name, "Wind"));
+    level.localCurl = ReadStyleFlag(stream, Key(name, "LocalCurl"));
+    level.localGravity = ReadStyleFlag(stream, Key(name, "LocalGravity"));
+    level.autoScaleDiam = ReadStyleFlag(stream, Key(name, "AutoScaleDiam"));
+    place.probability.Load(stream, Key(name, "Probability"));
+  }
+  // Files before version 104 stored the pitch of side-alternating branches and twigs mirrored.
+  if (fileVersion < kFileVersion) {
+    if (levels[kBoughLevel].children.yawSymmetry) levels[kBoughLevel].children.pitch.Invert();
+    if (levels[kBranchLevel].children.yawSymmetry) levels[kBranchLevel].children.pitch.Invert();
+  }
+  numTrunks = std::clamp(numTrunks, 1, kMaxTrunks);
+  trunk.localCurl = true;
+  trunk.localGravity = true;
+  trunk.autoScaleDiam = false;
+  std::string bark;
+  if (stream.ReadString("Bark", bark)) {
+    stream.MountCustomData(bark);
+    barkPath = MakeRelativeDataPath(bark);
+  } else {
+    barkPath = std::string(kDefaultBarkPath);
+  }
+  barkSize = 0.0f;
+  stream.ReadFloat("BarkSize", barkSize);
+  barkAngle = 0.0f;
+  stream.ReadFloat("BarkAngle", barkAngle);
+  barkOffset[0] = barkOffset[1] = 0.0f;
+  stream.ReadVec2("BarkOffset", barkOffset[0], barkOffset[1]);
+  stream.ReadInt("BarkShininess", barkShininess);
+  for (HDTreeFoliage& slot : foliage) slot.Load(stream);
+
+  age = std::max(Finite(age, 0.0f), 0.0f);
+  barkSize = std::max(Finite(barkSize, 0.0f), 0.0f);
+  barkAngle = Finite(barkAngle, 0.0f);
+  barkOffset[0] = Finite(barkOffset[0], 0.0f);
+  barkOffset[1] = Finite(barkOffset[1], 0.0f);
+  for (Range* range : {&trunkSpacing, &trunkYaw, &trunkPitch, &trunkRoll}) ClampTreeRange(*range);
+  for (HDTreeLevel& level : levels) level.ClampValues();
+  return present;
+}
+
+void HDTreeStyle::Blend(HDTreeStyle& dst, const HDTreeStyle& a, const HDTreeStyle& b,
+                        float factor) {
+  const float trunks =
+      static_cast<float>(a.numTrunks) + static_cast<float>(b.numTrunks - a.numTrunks) * factor;
+  dst.numTrunks = std::clamp(static_cast<int32_t>(std::round(trunks)), 1, kMaxTrunks);
+  dst.trunkSpacing.Interpolate(a.trunkSpacing, b.trunkSpacing, factor);
+  dst.trunkYaw.Interpolate(a.trunkYaw, b.trunkYaw, factor);
+  dst.trunkPitch.Interpolate(a.trunkPitch, b.trunkPitch, factor);
+  dst.trunkRoll.Interpolate(a.trunkRoll, b.trunkRoll, factor);
+  for (size_t i = 0; i < dst.levels.size(); ++i)
+    HDTreeLevel::Blend(dst.levels[i], a.levels[i], b.levels[i], factor);
+  for (size_t i = 0; i < dst.foliage.size(); ++i) {
+    HDTreeFoliage& slot = dst.foliage[i];
+    const HDTreeFoliage& from = a.foliage[i];
+    const HDTreeFoliage& to = b.foliage[i];
+    if (factor > 0.5f) slot = to;
+    slot.size.Interpolate(from.size, to.size, factor);
+    slot.sunAngle.Interpolate(from.sunAngle, to.sunAngle, factor);
+    slot.sunAngleStrength.Interpolate(from.sunAngleStrength, to.sunAngleStrength, factor);
+    slot.gravity.Interpolate(from.gravity, to.gravity, factor);
+    HDTreePlacement::Blend(slot.placement, from.placement, to.placement, factor);
+  }
+}
+
+}  // namespace caldrix

@@ -1,0 +1,40 @@
+#include "trees/planttreemodel.h"
+
+#include <cmath>
+
+#include "models/model.h"
+#include "trees/hdtreeseed.h"
+#include "trees/treegenerator.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr float kAgeStep = 24.0f;
+constexpr float kYoungest = 4.0f;
+constexpr int32_t kYoungestKey = 3;
+
+}  // namespace
+
+int32_t TreeAgeKey(float ageMonths) {
+  if (!(ageMonths >= kYoungest)) return kYoungestKey;
+  return static_cast<int32_t>(std::round(ageMonths / kAgeStep) * kAgeStep);
+}
+
+bool BuildPlantTreeModel(const HDTreeSeed& seed, float ageMonths, uint32_t seasons,
+                         uint32_t plantSeed, Model& model) {
+  int32_t lo = 0;
+  int32_t hi = 0;
+  float factor = 0.0f;
+  if (!seed.FindStylePair(ageMonths, seasons, lo, hi, factor)) {
+    model.Clear();
+    return false;
+  }
+  HDTreeStyle style;
+  seed.GetBlendedStyle(style, lo, hi, factor);
+  TreeGenerator generator(&seed, style, plantSeed);
+  generator.GetModel(model, TreeAgeKey(ageMonths), true, true);
+  return true;
+}
+
+}  // namespace caldrix

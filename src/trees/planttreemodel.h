@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace caldrix {
+
+class HDTreeSeed;
+class Model;
+
+// The age key of a plant's tree model: the age in months rounded to a whole multiple of 24
+// (2 years), and 3 below 4 months, so that plants of nearly the same age share a cache file.
+int32_t TreeAgeKey(float ageMonths);
+
+// Fills `model` with the tree of a plant: the seed's styles around `ageMonths` among those of
+// `seasons`, blended, grown with the plant's own seed in three levels of detail through the
+// tree cache. False (the model left empty) when no style of the seed serves those seasons.
+bool BuildPlantTreeModel(const HDTreeSeed& seed, float ageMonths, uint32_t seasons,
+                         uint32_t plantSeed, Model& model);
+
+}  // namespace caldrix

@@ -1,0 +1,220 @@
+#include "trees/treegenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+
+#include "foundation/log.h"
+#include "foundation/math/random.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/datastream.h"
+#include "persist/installation.h"
+#include "persist/superfilemgr.h"
+#include "trees/hdtreeseed.h"
+#include "trees/leafformlibrary.h"
+#include "trees/treemeshbucket.h"
+#include "trees/treestem.h"
+
+namespace caldrix {
+
+namespace {
+
+// Extra trunks that stand nearly upright keep at least this distance (inches) from the centre.
+constexpr float kMinTrunkSpacing = 3.0f;
+constexpr float kUprightPitch = 0.08726646f;
+constexpr uint32_t kTrunkSeedStep = 200;
+// The number after the seasons in cache file names (the file layout's generation).
+constexpr int kCacheLayout = 8;
+
+// Trees whose cache file could not be written, kept for the rest of the run so that they are
+// not grown again on every request.
+std::map<std::string, std::unique_ptr<Model>>& MemoryCache() {
+  static std::map<std::string, std::unique_ptr<Model>> cache;
+  return cache;
+}
+
+// A copy of the part tree whose meshes share the source's geometry, bit for bit.
+std::unique_ptr<ModelPart> ShareParts(const ModelPart& source, Model* owner) {
+  auto part = std::make_unique<ModelPart>(source.name, owner);
+  part->flags = source.flags;
+  part->local = source.local;
+  MeshList meshes;
+  for (const auto& mesh : source.Meshes())
+    meshes.push_back(Mesh::ShareGeometry(*mesh, mesh->GetMaterial()));
+  part->AppendMeshes(std::move(meshes));
+  for (const auto& child : source.Children()) part->AddChild(ShareParts(*child, owner));
+  return part;
+}
+
+bool ReadCacheFile(Model& model, const std::string& path) {
+  SuperFileMgr* files = GetSuperFileMgr();
+  if (!files || !files->Exists(path)) return false;
+  std::unique_ptr<DataStream> stream = files->Open(path, TextMode::kUtf16);
+  if (!stream || !stream->IsOpen()) return false;
+  if (model.ReadStream(*stream, nullptr)) return true;
+  model.Clear();
+  return false;
+}
+
+}  // namespace
+
+void ClearTreeMemoryCache() { MemoryCache().clear(); }
+
+TreeGenerator::TreeGenerator(const HDTreeSeed* seed, const HDTreeStyle& style, uint32_t plantSeed,
+                             LeafFormLibrary* forms)
+    : seed_(seed), style_(style), plantSeed_(plantSeed), forms_(forms) {
+  if (!forms_) forms_ = GetLeafFormLibrary();
+  if (!forms_) {
+    ownForms_ = std::make_unique<LeafFormLibrary>();
+    forms_ = ownForms_.get();
+  }
+}
+
+TreeGenerator::~TreeGenerator() = default;
+
+TreeMeshBucket& TreeGenerator::GetBucket(const HDTreeFoliage* slot) {
+  for (const auto& bucket : buckets_) {
+    if (bucket->key() == slot) return *bucket;
+  }
+  buckets_.push_back(std::make_unique<TreeMeshBucket>(slot));
+  return *buckets_.back();
+}
+
+int32_t TreeGenerator::AddRoot(const Matrix& frame, int32_t level) {
+  rootFrames_.push_back(frame);
+  rootLevels_.push_back(level);
+  return static_cast<int32_t>(rootFrames_.size()) - 1;
+}
+
+TreeTriangleCounts TreeGenerator::CountTriangles() const {
+  TreeTriangleCounts counts;
+  for (const auto& bucket : buckets_) {
+    const int triangles = static_cast<int>(bucket->lod(0).indices.size() / 3);
+    (bucket->key() ? counts.foliage : counts.bark) += triangles;
+  }
+  return counts;
+}
+
+std::string TreeGenerator::CacheFileName(int32_t ageKey) const {
+  std::string name = GetDensivoCacheFolder();
+  if (seed_) name += GetFileTitle(seed_->name());
+  name += StringPrintf("_%d_%d_%d", ageKey, static_cast<int>(style_.seasons), kCacheLayout);
+  if (plantSeed_ != 0) name += StringPrintf("_%u", plantSeed_);
+  return name + ".tmp";
+}
+
+void TreeGenerator::GrowTree() {
+  TreeStem::List stems;
+  const uint32_t base = plantSeed_ + style_.seed;
+  float yawSum = 0.0f;
+  const int32_t trunks = style_.numTrunks;
+  for (int32_t j = 0; j < trunks; ++j) {
+    const uint32_t seed = base + kTrunkSeedStep * static_cast<uint32_t>(j);
+    RandomState = seed;
+    const float t = static_cast<float>(j) / static_cast<float>(std::max(trunks - 1, 1));
+    const float yaw =
+        static_cast<float>(style_.trunkYaw.Evaluate(t, true, true) * std::numbers::pi / 180.0) +
+        yawSum;
+    const float pitch =
+        static_cast<float>(style_.trunkPitch.Evaluate(t, true, true) * std::numbers::pi / 180.0);
+    float spacing = style_.trunkSpacing.Evaluate(t, true, true);
+    const float roll =
+        static_cast<float>(style_.trunkRoll.Evaluate(t, true, true) * std::numbers::pi / 180.0);
+    yawSum = yaw;
+    if (trunks == 1) spacing = 0.0f;
+    if (j > 0 && spacing < kMinTrunkSpacing && std::fabs(pitch) < kUprightPitch)
+      spacing = kMinTrunkSpacing;
+    // The trunk grows along its +z: upright at pitch 0, spacing inches out along its yaw.
+    Matrix frame;
+    frame.RotateZ(roll);
+    frame.RotateX(pitch - static_cast<float>(std::numbers::pi / 2.0));
+    frame.TranslateXYZ(0.0f, 0.0f, spacing);
+    frame.RotateY(yaw);
+    const int32_t root = AddRoot(frame, kTrunkLevel);
+    auto trunk = std::make_unique<TreeStem>(*this, kTrunkLevel, false, 0, 3);
+    TreeStem::Place place;
+    place.root = root;
+    place.pos = t;
+    trunk->Grow(stems, place, static_cast<int32_t>(seed), true, 1.0f);
+    stems.push_back(std::move(trunk));
+  }
+  float treeTop = -9999999.0f;
+  for (const auto& stem : stems) {
+    if (!stem->bounds().IsEmpty()) treeTop = std::max(treeTop, stem->bounds().maxY);
+  }
+  for (const auto& stem : stems) {
+    stem->MergeFoliage();
+    for (FoliageInstance& instance : stem->instances()) {
+      stem->OrientFoliage(instance, treeTop);
+      const Matrix& rootFrame = rootFrames_[static_cast<size_t>(instance.rootIndex)];
+      Matrix world = instance.matrix;
+      world.Multiply(rootFrame);
+      const Point3 rootPosition{rootFrame.m[3][0], rootFrame.m[3][1], rootFrame.m[3][2]};
+      GetBucket(instance.slot)
+          .AddLeafInstance(world, instance.curl, instance.rootIndex, rootPosition, *forms_);
+    }
+    stem->instances().clear();
+  }
+}
+
+void TreeGenerator::BuildParts(Model& model, bool allLods) {
+  auto root = std::make_unique<ModelPart>("", &model);
+  constexpr uint32_t kLodFlags[kTreeLodCount] = {kPartLod0, kPartLod1, kPartLod2};
+  const int levels = allLods ? kTreeLodCount : 1;
+  for (int i = 0; i < levels; ++i) {
+    auto part = std::make_unique<ModelPart>(StringPrintf("lod%d", i), &model);
+    part->flags |= kLodFlags[i];
+    MeshList meshes;
+    for (const auto& bucket : buckets_) {
+      if (std::unique_ptr<Mesh> mesh = bucket->BuildMesh(style_, i))
+        meshes.push_back(std::move(mesh));
+    }
+    part->AppendMeshes(std::move(meshes));
+    root->AddChild(std::move(part));
+  }
+  model.SetRootPart(std::move(root));
+  if (allLods) model.BuildLodSet();
+}
+
+void TreeGenerator::GetModel(Model& model, int32_t ageKey, bool writeCache, bool allLods) {
+  model.Clear();
+  std::string cacheName;
+  if (writeCache) {
+    cacheName = CacheFileName(ageKey);
+    auto& memory = MemoryCache();
+    if (auto found = memory.find(cacheName); found != memory.end()) {
+      model.CopyFrom(*found->second);
+      return;
+    }
+    if (ReadCacheFile(model, cacheName)) {
+      if (allLods) model.BuildLodSet();
+      return;
+    }
+  }
+  const uint32_t savedState = RandomState;
+  GrowTree();
+  for (const auto& bucket : buckets_) bucket->ReorderVertices();
+  BuildParts(model, allLods);
+  RandomState = savedState;
+  if (!writeCache) return;
+
+  const size_t folderEnd = cacheName.find_last_of('\\');
+  if (folderEnd != std::string::npos) CreateFolderPath(cacheName.substr(0, folderEnd + 1));
+  if (model.SaveToFile(cacheName, nullptr)) {
+    LogMessage("%s written successfully", cacheName.c_str());
+    return;
+  }
+  LogMessage("Error writing %s", cacheName.c_str());
+  if (SuperFileMgr* files = GetSuperFileMgr(); files && files->Exists(cacheName))
+    LogWarning("A stale tree cache file %s stays", cacheName.c_str());
+  // Kept for this run instead, so the next request does not grow the tree again.
+  auto kept = std::make_unique<Model>(cacheName);
+  kept->SetRootPart(ShareParts(*model.Root(), kept.get()));
+  MemoryCache()[cacheName] = std::move(kept);
+}
+
+}  // namespace caldrix
