@@ -29,6 +29,7 @@ namespace {
 namespace pf = pixelformat;
 
 constexpr uint32_t kSkySize = 256;
+constexpr uint32_t kTintSize = 64;
 constexpr uint32_t kMoonSize = 128;
 
 struct Rgb {
@@ -114,6 +115,7 @@ bool WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& by
 
 bool WriteDdsFile(const std::filesystem::path& file, ScratchImage image, uint32_t format) {
   if (!GenerateMipChain(&image)) return false;
+  if (format == image.format()) return WriteFile(file, WriteDds(image));
   ScratchImage compressed;
   if (!CompressPicture(image, format, &compressed)) return false;
   return WriteFile(file, WriteDds(compressed));
@@ -189,7 +191,8 @@ int Run(const std::filesystem::path& program) {
       return Mix(sky, cloudColour, std::min(amount, 1.0f) * (0.55f + 0.45f * def.cloudCover));
     });
     const std::string shared = def.name + "_sky.dds";
-    if (!WriteDdsFile(style / "texture" / shared, picture, pf::kBC1Unorm) ||
+    // Uncompressed: block compression would print its 4 x 4 steps into the smooth blues.
+    if (!WriteDdsFile(style / "texture" / shared, picture, pf::kR8G8B8A8Unorm) ||
         !WriteJpeg(style / (def.name + ".jpg"), picture, 128)) {
       std::fprintf(stderr, "error: the pictures of %s could not be written\n", def.name.c_str());
       return 1;
@@ -199,7 +202,7 @@ int Run(const std::filesystem::path& program) {
       const std::string file = def.name + "_phase" + std::to_string(phase) + ".dds";
       const ScratchImage tint =
           Paint(kSkySize / 2, [&](const SkyPoint& p, float, float) { return PhaseTint(phase, p); });
-      if (!WriteDdsFile(style / "texture" / file, tint, pf::kBC1Unorm)) {
+      if (!WriteDdsFile(style / "texture" / file, tint, pf::kR8G8B8A8Unorm)) {
         std::fprintf(stderr, "error: %s could not be written\n", file.c_str());
         return 1;
       }
