@@ -119,7 +119,9 @@ SunTimes ComputeSunTimes(double date, float tz, bool dst, double lat, double lon
 
 float GetTimeZoneInfo(std::string& name, bool& dst) {
   const platform::TimeZoneInfo zone = platform::SystemTimeZone(dst);
-  name = zone.displayName;
+  // The short name, as designs have always carried it; the zone list of the location dialog
+  // matches names by offset.
+  name = zone.abbreviation;
   return zone.offset;
 }
 

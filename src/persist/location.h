@@ -44,7 +44,7 @@ struct Location {
 };
 
 // The machine's standard offset from UTC in hours (without daylight saving); `name` gets the
-// zone's display name and `dst` whether daylight saving is in effect now.
+// zone's short name ("CET") and `dst` whether daylight saving is in effect now.
 float GetTimeZoneInfo(std::string& name, bool& dst);
 
 // The current local date and time as an OLE date.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QString>
 #include <QTimeZone>
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +21,7 @@ TimeZoneInfo InfoOf(const QTimeZone& zone, const QDateTime& now) {
   std::snprintf(prefix, sizeof(prefix), "(UTC%c%02d:%02d) ", seconds < 0 ? '-' : '+', minutes / 60,
                 minutes % 60);
   info.displayName = prefix + info.id;
+  info.abbreviation = zone.abbreviation(now).toStdString();
   return info;
 }
 

@@ -8,9 +8,10 @@
 namespace caldrix::platform {
 
 struct TimeZoneInfo {
-  std::string id;           // "Europe/Prague"
-  std::string displayName;  // "(UTC+01:00) Europe/Prague"
-  float offset = 0.0f;      // standard offset from UTC in hours, east positive
+  std::string id;            // "Europe/Prague"
+  std::string displayName;   // "(UTC+01:00) Europe/Prague"
+  std::string abbreviation;  // "CET", "CEST": the zone's short name now
+  float offset = 0.0f;       // standard offset from UTC in hours, east positive
 };
 
 // Every zone the database knows, sorted by standard offset and then by id. Empty when the
