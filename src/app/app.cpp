@@ -5,7 +5,7 @@
 
 #include "app/appclock.h"
 #include "app/appdevice.h"
-#include "app/appsky.h"
+#include "environment/sky.h"
 #include "app/messagepump.h"
 #include "app/modelloader.h"
 #include "app/treeloader.h"

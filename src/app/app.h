@@ -19,7 +19,7 @@
 namespace caldrix {
 
 class AppClock;
-class AppSky;
+class Sky;
 class AppDevice;
 class Cmd;
 class CubeTexture;
@@ -232,7 +232,7 @@ class App final : public SessionHost {
   ResRef<CubeTexture> blackCube_;
   ResRef<CubeTexture> previewEnvironment_;
   ResRef<CubeTexture> irradiance_;
-  std::unique_ptr<AppSky> sky_;
+  std::unique_ptr<Sky> sky_;
   SubsystemHooks::FrameStep autoTestStep_;
   SubsystemHooks::FrameStep sampleExportStep_;
 

@@ -1,5 +1,5 @@
 #include "app/app.h"
-#include "app/appsky.h"
+#include "environment/sky.h"
 #include "persist/settings.h"
 #include "render/framerender.h"
 #include "render/shaders/interface/gridshaders.h"
@@ -22,7 +22,7 @@ void App::InstallRenderInputs(bool install) {
     sky_.reset();
     return;
   }
-  if (!sky_) sky_ = std::make_unique<AppSky>();
+  if (!sky_) sky_ = std::make_unique<Sky>();
   sky.sky = sky_.get();
   lighting.irradiance = irradiance_.get() ? irradiance_.get()->view.get() : nullptr;
   SetFrameQueue([this] { QueueFrame(); });

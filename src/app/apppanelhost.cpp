@@ -1,5 +1,7 @@
 #include "app/apppanelhost.h"
 
+#include "environment/customtimedlg.h"
+#include "persist/settings.h"
 #include "scene/scene.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
@@ -16,6 +18,13 @@ int32_t AppPanelHost::CurrentToolIndex() const {
   View* view = View::Global();
   ToolMgr* tools = view ? FindToolMgr(view->host()) : nullptr;
   return tools && tools->currentIndex() >= 0 ? tools->currentIndex() : ToolMgr::kDefaultTool;
+}
+
+std::optional<float> AppPanelHost::AskCustomTime(platform::Wnd* parent, float hours) {
+  const Settings* settings = Settings::Global();
+  CustomTimeDlg dialog(hours, settings ? settings->Hour24 : true);
+  if (dialog.DoModal(parent) != platform::kIdOk) return std::nullopt;
+  return dialog.GetHour();
 }
 
 }  // namespace caldrix

@@ -19,6 +19,7 @@
 #include "app/introdlg.h"
 #include "app/palettepages.h"
 #include "app/renderappdevice.h"
+#include "environment/envsettings.h"
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -132,6 +133,14 @@ void AppWin::BuildHandlers() {
     }
   };
   availability_.Provide(MatListDlg::kCommandId);
+  // The environment: the view shows each change while the dialog is open.
+  handlers_[EnvSettings::kCommandId] = [this] {
+    if (RunEnvSettings()) {
+      GetCmdServices().NoteChange();
+      UpdateUI();
+    }
+  };
+  availability_.Provide(EnvSettings::kCommandId);
   handlers_[kShowHideCommand] = [this] {
     if (RunShowHideDlg(app_.session().scene())) UpdateUI();
   };

@@ -13,7 +13,6 @@ std::vector<int> MakeWaitingList() {
   std::vector<int> ids = {
       5103,   // walkthrough
       5108,   // plan shadows
-      1013,   // environment settings
       1025,   // auto-dimensioning settings
       1038,   // terrain settings
       1048,   // print

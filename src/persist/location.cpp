@@ -7,6 +7,8 @@
 
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
+#include "persist/sunposition.h"
+#include "platform/timezones.h"
 
 namespace caldrix {
 
@@ -43,21 +45,90 @@ void DayOfYear(double oleDate, int& dayOfYear, bool& leap) {
   dayOfYear = static_cast<int>(DaysFromCivil(y, m, d) - DaysFromCivil(y, 1, 1)) + 1;
 }
 
+// What both sun computations take of the date: the fractional year at `hour` (radians), the
+// equation of time (minutes) and the sun's declination (radians).
+struct SolarDay {
+  double eqTime = 0.0;
+  double decl = 0.0;
+};
+
+SolarDay ComputeSolarDay(double date, double hour) {
+  constexpr double kPi = std::numbers::pi;
+  int dayOfYear = 1;
+  bool leap = false;
+  DayOfYear(date, dayOfYear, leap);
+  const double yearDays = leap ? 366.0 : 365.0;
+  const double g = 2.0 * kPi / yearDays * (dayOfYear - 1 + (hour - 12.0) / 24.0);
+  SolarDay day;
+  day.eqTime = 229.18 * (0.000075 + 0.001868 * std::cos(g) - 0.032077 * std::sin(g) -
+                         0.014615 * std::cos(2 * g) - 0.040849 * std::sin(2 * g));
+  day.decl = 0.006918 - 0.399912 * std::cos(g) + 0.070257 * std::sin(g) -
+             0.006758 * std::cos(2 * g) + 0.000907 * std::sin(2 * g) - 0.002697 * std::cos(3 * g) +
+             0.00148 * std::sin(3 * g);
+  return day;
+}
+
 }  // namespace
 
+SunPosition ComputeSunPosition(const Location& location, float hour) {
+  constexpr double kPi = std::numbers::pi;
+  const SolarDay day = ComputeSolarDay(location.date, hour);
+  const double zone = location.tzOffset + (location.dst ? 1.0 : 0.0);
+  const double ha =
+      ((hour * 60.0 + (4.0 * location.longitude + day.eqTime - 60.0 * zone)) / 4.0 - 180.0) * kPi /
+      180.0;
+  const double lat = location.latitude * kPi / 180.0;
+  const double cosZ =
+      std::sin(day.decl) * std::sin(lat) + std::cos(day.decl) * std::cos(lat) * std::cos(ha);
+  double zenith = std::acos(cosZ);
+  if (std::isnan(zenith)) zenith = 0.0;
+  SunPosition sun;
+  sun.elevation = static_cast<float>(kPi / 2.0 - zenith);
+  // The compass bearing from north, measured east in the morning and west after noon.
+  double a = (std::sin(day.decl) - std::sin(lat) * cosZ) / (std::cos(lat) * std::sin(zenith));
+  // Overhead (or at a pole) the quotient is no number: any finite bearing will do there.
+  if (!std::isfinite(a)) a = 1.0;
+  const float bearing = static_cast<float>(std::acos(std::clamp(a, -1.0, 1.0)));
+  sun.azimuth = (ha > 0.0 ? 6.2831855f - bearing : bearing) + 3.1415927f;
+  return sun;
+}
+
+SunTimes ComputeSunTimes(double date, float tz, bool dst, double lat, double lon) {
+  constexpr double kPi = std::numbers::pi;
+  // The fractional year of the day's start: the hour term of the position is left out.
+  const SolarDay day = ComputeSolarDay(date, 12.0);
+  const double zone = tz + (dst ? 1.0 : 0.0);
+  const double latRad = lat * kPi / 180.0;
+  // 90.833 degrees: the sun's disc just touching a horizon lifted by refraction.
+  const double has =
+      std::acos(std::cos(1.5853349194640094) / (std::cos(latRad) * std::cos(day.decl)) -
+                std::tan(latRad) * std::tan(day.decl)) *
+      180.0 / kPi;
+  auto wrap = [](float hours) {
+    if (hours > 24.0f) return hours - 24.0f;
+    if (hours < 0.0f) return hours + 24.0f;
+    return hours;
+  };
+  SunTimes times;
+  times.sunrise =
+      wrap(static_cast<float>((zone * 60.0 + 720.0 - 4.0 * (lon + has) - day.eqTime) / 60.0));
+  times.sunset =
+      wrap(static_cast<float>((zone * 60.0 + 720.0 - 4.0 * (lon - has) - day.eqTime) / 60.0));
+  return times;
+}
+
 float GetTimeZoneInfo(std::string& name, bool& dst) {
-  std::time_t now = std::time(nullptr);
-  std::tm local = *std::localtime(&now);
-  std::tm utc = *std::gmtime(&now);
-  // The offset is the difference of the two broken-down times; whole days differ by at most
-  // one either way.
-  int dayDelta = local.tm_yday - utc.tm_yday;
-  if (local.tm_year != utc.tm_year) dayDelta = local.tm_year > utc.tm_year ? 1 : -1;
-  int minutes = dayDelta * 1440 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
-  dst = local.tm_isdst > 0;
-  char text[128] = {};
-  name = std::strftime(text, sizeof(text), "%Z", &local) > 0 ? text : "";
-  return static_cast<float>(minutes) / 60.0f;
+  const platform::TimeZoneInfo zone = platform::SystemTimeZone(dst);
+  // The short name, as designs have always carried it; the zone list of the location dialog
+  // matches names by offset.
+  name = zone.abbreviation;
+  return zone.offset;
+}
+
+void Location::GetSunAngles(float hour, float& elevation, float& azimuth) const {
+  const SunPosition sun = ComputeSunPosition(*this, hour);
+  elevation = sun.elevation;
+  azimuth = sun.azimuth;
 }
 
 double CurrentOleDate() {
@@ -90,36 +161,6 @@ bool Location::IsValid() {
     recheck = false;
   }
   return valid;
-}
-
-void Location::GetSunAngles(float hour, float& elevation, float& azimuth) const {
-  // The fractional-year approximation of the equation of time and the declination.
-  constexpr double kPi = std::numbers::pi;
-  int dayOfYear = 1;
-  bool leap = false;
-  DayOfYear(date, dayOfYear, leap);
-  const double yearDays = leap ? 366.0 : 365.0;
-  const double g = 2.0 * kPi / yearDays * (dayOfYear - 1 + (hour - 12.0) / 24.0);
-  const double eqTime = 229.18 * (0.000075 + 0.001868 * std::cos(g) - 0.032077 * std::sin(g) -
-                                  0.014615 * std::cos(2 * g) - 0.040849 * std::sin(2 * g));
-  const double decl = 0.006918 - 0.399912 * std::cos(g) + 0.070257 * std::sin(g) -
-                      0.006758 * std::cos(2 * g) + 0.000907 * std::sin(2 * g) -
-                      0.002697 * std::cos(3 * g) + 0.00148 * std::sin(3 * g);
-  const double zone = tzOffset + (dst ? 1.0 : 0.0);
-  const double trueSolarMinutes = hour * 60.0 + eqTime + 4.0 * longitude - 60.0 * zone;
-  const double hourAngle = (trueSolarMinutes / 4.0 - 180.0) * kPi / 180.0;
-  const double lat = latitude * kPi / 180.0;
-  double cosZenith =
-      std::sin(lat) * std::sin(decl) + std::cos(lat) * std::cos(decl) * std::cos(hourAngle);
-  cosZenith = std::clamp(cosZenith, -1.0, 1.0);
-  const double zenith = std::acos(cosZenith);
-  // Azimuth from north, clockwise; atan2 keeps it defined at the poles and at the zenith.
-  const double az = std::atan2(
-      std::sin(hourAngle), std::cos(hourAngle) * std::sin(lat) - std::tan(decl) * std::cos(lat));
-  // atan2 measures from south; turned to north, then by the half turn the renderer expects.
-  const double fromNorth = az + kPi;
-  elevation = static_cast<float>(kPi / 2.0 - zenith);
-  azimuth = static_cast<float>(std::fmod(fromNorth + kPi, 2.0 * kPi));
 }
 
 void Location::Save(PersistStream& stream) const {

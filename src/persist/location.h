@@ -43,8 +43,8 @@ struct Location {
   bool operator==(const Location&) const = default;
 };
 
-// The machine's current offset from UTC in hours (daylight saving included); `name` gets the
-// time zone's name and `dst` whether daylight saving is in effect.
+// The machine's standard offset from UTC in hours (without daylight saving); `name` gets the
+// zone's short name ("CET") and `dst` whether daylight saving is in effect now.
 float GetTimeZoneInfo(std::string& name, bool& dst);
 
 // The current local date and time as an OLE date.

@@ -902,8 +902,12 @@ TEST_F(AppWinTest, AnExportedViewHasNoSeamAlongItsDiagonals) {
   test::TempDir dir;
   Settings& settings = app->session().settings();
   settings.HourOfDay = 9.0f;
+  // The clear sky style: clouds would be steps of their own.
+  settings.SkyStyle = "data\\sky\\style\\Sky1.jpg";
   frame->SetViewKind(View::kPerspective);
   frame->view().SetCamera(View::kPerspective, {0, 600, 0}, {0, 3000, 3000});
+  // The picture takes the sky of the view's last frame.
+  frame->DrawView();
   const std::string path = PortableFromNative(dir.path() / "pohled.png");
   const int kWidth = 160;
   const int kHeight = 100;
@@ -1010,7 +1014,7 @@ TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
 
 TEST_F(AppWinTest, CommandsOfSubsystemsNotBuiltAreGrayedUntilProvided) {
   frame->UpdateUI();
-  for (int id : {5103, 1013, 10767, 9544, 1056})
+  for (int id : {5103, 1025, 10767, 9544, 1056})
     EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
   // The DWG export writes nothing: it is grayed and its command does nothing.
   EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
@@ -1018,11 +1022,11 @@ TEST_F(AppWinTest, CommandsOfSubsystemsNotBuiltAreGrayedUntilProvided) {
   frame->DispatchCommand(10767);
   EXPECT_TRUE(questions.empty());
   int runs = 0;
-  frame->ProvideCommand(1013, [&runs] { ++runs; });
+  frame->ProvideCommand(1025, [&runs] { ++runs; });
   frame->UpdateUI();
-  EXPECT_EQ(frame->uiState().enabled.count(1013), 0u);
-  EXPECT_TRUE(frame->menuBar().IsEnabled(1013));
-  frame->DispatchCommand(1013);
+  EXPECT_EQ(frame->uiState().enabled.count(1025), 0u);
+  EXPECT_TRUE(frame->menuBar().IsEnabled(1025));
+  frame->DispatchCommand(1025);
   EXPECT_EQ(runs, 1);
 }
 

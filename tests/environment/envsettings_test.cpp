@@ -1,0 +1,101 @@
+#include "environment/envsettings.h"
+
+#include <gtest/gtest.h>
+
+#include "environment/customtimedlg.h"
+#include "panels/settingstestkit.h"
+#include "platform/droplist.h"
+#include "platform/testing/testkit.h"
+
+namespace caldrix {
+namespace {
+
+namespace kit = platform::testkit;
+using test::LeaveEdit;
+
+class EnvSettingsTest : public test::SettingsDialogTest {
+ protected:
+  void SetUp() override {
+    SettingsDialogTest::SetUp();
+    settings().HourOfDay = 9.0f;
+    settings().MoonStyle = 4;
+    settings().CompassAngle = 10.0f;
+    settings().AddSnow = true;
+    settings().SnowLevel = 50;
+    settings().SnowPatchSize = 20;
+    settings().Location.enabled = false;
+  }
+};
+
+// The view shows each change while the dialog is open; Cancel puts every value back and OK
+// keeps them.
+TEST_F(EnvSettingsTest, LiveChangesAndCancel) {
+  for (const bool ok : {false, true}) {
+    EnvSettings dialog;
+    kit::OnNextModal([&](platform::Dialog& d) {
+      EnvSettings3& time = dialog.timePage();
+      time.hourSlider().SetPos(15.0f);
+      time.hourSlider().OnPosChanged(15.0f, false);
+      kit::Pump();
+      EXPECT_EQ(settings().HourOfDay, 15.0f);
+      auto* hours = time.Item<platform::DropList>(EnvSettings3::kHourListId);
+      EXPECT_EQ(hours->CurSel(), 15);
+      EXPECT_EQ(hours->Count(), 25);
+      EXPECT_EQ(LeaveEdit(time, EnvSettings3::kNorthEditId, "45"), "45°");
+      EXPECT_FLOAT_EQ(settings().CompassAngle, 45.0f);
+      EnvSettings5& weather = dialog.weatherPage();
+      EXPECT_EQ(LeaveEdit(weather, EnvSettings5::kEditIds[0], "0"), "1");  // level 1..100
+      EXPECT_EQ(LeaveEdit(weather, EnvSettings5::kEditIds[1], "0"), "0");  // patches 0..100
+      EXPECT_EQ(LeaveEdit(weather, EnvSettings5::kEditIds[2], "250"), "100");
+      EXPECT_EQ(settings().SnowLevel, 1);
+      EXPECT_EQ(settings().SnowPatchDensity, 100);
+      EXPECT_GT(host_.draws, 0);
+      d.SendCommand(ok ? platform::kIdOk : platform::kIdCancel);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(settings().HourOfDay, ok ? 15.0f : 9.0f) << ok;
+    EXPECT_FLOAT_EQ(settings().CompassAngle, ok ? 45.0f : 10.0f) << ok;
+    EXPECT_EQ(settings().SnowLevel, ok ? 1 : 50) << ok;
+    EXPECT_EQ(settings().SnowPatchSize, ok ? 0 : 20) << ok;
+    EXPECT_EQ(settings().MoonStyle, 4u);
+    settings().HourOfDay = 9.0f;
+    settings().CompassAngle = 10.0f;
+    settings().SnowLevel = 50;
+    settings().SnowPatchSize = 20;
+    settings().SnowPatchDensity = 0;
+  }
+}
+
+// The last hour entry asks for an exact time and then shows it.
+TEST_F(EnvSettingsTest, ExactTimeFromTheLastHourEntry) {
+  settings().Hour24 = true;
+  settings().PublishUnitSettings();
+  EnvSettings dialog;
+  kit::OnNextModal([&](platform::Dialog& d) {
+    EnvSettings3& time = dialog.timePage();
+    auto* hours = time.Item<platform::DropList>(EnvSettings3::kHourListId);
+    kit::OnNextModal([&](platform::Dialog& custom) {
+      LeaveEdit(custom, CustomTimeDlg::kHour24Id, "14");
+      LeaveEdit(custom, CustomTimeDlg::kMinute24Id, "35");
+      custom.SendCommand(platform::kIdOk);
+    });
+    hours->SetCurSel(24);
+    time.SendCommand(EnvSettings3::kHourListId, platform::DropList::kSelChange);
+    EXPECT_NEAR(settings().HourOfDay, 14.0f + 35.0f / 60.0f, 1e-5f);
+    EXPECT_EQ(hours->CurSel(), 24);
+    EXPECT_EQ(hours->ItemText(24), "14:35");
+    EXPECT_EQ(time.hourSlider().value, 14.0f);
+    // A location that was never set cannot light the design: the box does not stay ticked.
+    time.values.locationEnabled = true;
+    time.UpdateData(false);
+    time.SendCommand(EnvSettings3::kLocationCheckId);
+    EXPECT_FALSE(time.values.locationEnabled);
+    EXPECT_FALSE(settings().Location.enabled);
+    d.SendCommand(platform::kIdOk);
+  });
+  dialog.DoModal();
+  EXPECT_NEAR(settings().HourOfDay, 14.0f + 35.0f / 60.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace caldrix
