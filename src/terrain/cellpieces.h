@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "foundation/math/point3.h"
+
+namespace caldrix {
+
+struct Box3;
+
+// The replacement surface of one terrain cell that grading has cut or reshaped: polygons with
+// x and z in grid units and y in world height. The polygons before `wallIndex` are the
+// surface, the rest are vertical walls; `wallIndex` is -1 when there are no walls. A plain
+// cell has no pieces at all (its surface is its two grid triangles).
+class CellPieces {
+ public:
+  // Tries the polygons in list order (surface, then walls), each grown by 0.01 within its
+  // plane and tested one-sided; the first hit ends the search, which need not be the nearest.
+  // `normal`, when given, receives the hit polygon's plane normal ((0, 1, 0) for a polygon
+  // without enough points to have one). `box` skips polygons wholly outside it when given.
+  bool RayTest(const Point3& origin, const Point3& direction, float length, const Box3* box,
+               Point3* hit, Point3* normal) const;
+
+  // The lowest and highest y of every point of every polygon; false (and 0, 0) when there is
+  // no point.
+  bool HeightRange(float& lowest, float& highest) const;
+
+  std::vector<std::vector<Point3>> polygons;
+  int wallIndex = -1;
+};
+
+}  // namespace caldrix
