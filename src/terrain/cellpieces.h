@@ -21,6 +21,12 @@ class CellPieces {
   bool RayTest(const Point3& origin, const Point3& direction, float length, const Box3* box,
                Point3* hit, Point3* normal) const;
 
+  // Inserts into the polyline (grid units) its crossings with the plane of every wall
+  // polygon: where a segment's ends lie strictly on opposite sides (beyond 1e-5), the crossing
+  // follows the segment's first point. The planes are unbounded, so crossings beyond a wall's
+  // extent are inserted too.
+  void InsertWallCrossings(std::vector<Point3>& polyline) const;
+
   // The lowest and highest y of every point of every polygon; false (and 0, 0) when there is
   // no point.
   bool HeightRange(float& lowest, float& highest) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/geometry/polygonbandgrid.h"
 #include "foundation/math/plane.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "mesh/meshattributes.h"
@@ -21,6 +22,35 @@ size_t ElementCount(const int32_t dims[2]) {
 constexpr float kBinomial[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
 
 }  // namespace
+
+float SampleGridBilinear(int32_t a, int32_t b, float u, float v, const float* grid, int32_t width,
+                         int32_t height) {
+  const int32_t right = a < width - 1 ? a + 1 : a;
+  const int32_t below = b < height - 1 ? b + 1 : b;
+  const float g00 = grid[a + b * width], g10 = grid[right + b * width];
+  const float g01 = grid[a + below * width], g11 = grid[right + below * width];
+  const float fx = u - static_cast<float>(a), fz = v - static_cast<float>(b);
+  const float top = g00 + (g10 - g00) * fx;
+  const float bottom = g01 + (g11 - g01) * fx;
+  return top + (bottom - top) * fz;
+}
+
+std::vector<uint8_t> RasterizeOutlineMask(const CellRect& rect, const std::vector<Point2>& outline,
+                                          float cellSizeX, float cellSizeZ) {
+  if (rect.IsEmpty()) return {};
+  const int32_t w = rect.Width(), h = rect.Depth();
+  std::vector<uint8_t> mask(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  PolygonBandGrid inside;
+  inside.Build(outline);
+  for (int32_t i = 0; i < h; ++i) {
+    const float z = static_cast<float>(rect.z0 + i) * cellSizeZ;
+    for (int32_t j = 0; j < w; ++j) {
+      const float x = static_cast<float>(rect.x0 + j) * cellSizeX;
+      mask[static_cast<size_t>(i) * w + j] = inside.Contains({x, z}) ? 1 : 0;
+    }
+  }
+  return mask;
+}
 
 void SmoothHeightGrid(float* grid, const int32_t dims[2], int32_t passes) {
   const int32_t w = dims[0], h = dims[1];

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/math/point2.h"
 #include "foundation/math/point3.h"
+#include "terrain/cellrect.h"
 
 // The operations with which terrain modifiers build their float grids over a cell rectangle
 // (target heights, deltas, weights) before writing them into the terrain. Grids are row-major,
@@ -13,6 +15,12 @@ namespace caldrix {
 
 // Marks an element that FillUnsetCells completes.
 inline constexpr float kUnsetGridValue = 9999999.0f;
+
+// The bilinear value of a grid over a cell rectangle inside cell (a, b) (offsets from the
+// rectangle's origin) at (u, v), relative to that origin in grid units. The last column and
+// row take their neighbours from themselves.
+float SampleGridBilinear(int32_t a, int32_t b, float u, float v, const float* grid, int32_t width,
+                         int32_t height);
 
 // `passes` Jacobi steps of the 3 × 3 binomial mean (1 2 1 / 2 4 2 / 1 2 1, over 16), reading
 // beyond the border from the border itself. Grids narrower than 2 either way stay unchanged.
@@ -31,6 +39,12 @@ void FillUnsetCells(float* grid, const int32_t dims[2]);
 // keep their value.
 void RasterizeMeshHeights(float* raster, const int32_t dims[2], const std::vector<Point3>& vertices,
                           const std::vector<uint32_t>& indices);
+
+// A byte per vertex of `rect`: 1 where the vertex's world point (col × cellSizeX,
+// row × cellSizeZ) lies inside `outline` (world x, z; even-odd over all points as one closed
+// polygon, so the holes of later loops stay 0), else 0. Empty for an empty rectangle.
+std::vector<uint8_t> RasterizeOutlineMask(const CellRect& rect, const std::vector<Point2>& outline,
+                                          float cellSizeX, float cellSizeZ);
 
 // A grid mesh between polylines `a` and `b` (world units): rows run along the polylines
 // (2..200 of them, alongLength / step), each row from the point of `a` to the point of `b` at

@@ -14,6 +14,7 @@ namespace caldrix {
 
 class Object;
 class PickRecord;
+struct GradeRequest;
 struct Box2;
 
 // The smallest and largest lot side in inches; sizes outside are clamped.
@@ -127,6 +128,22 @@ class TerrainGrid {
   // The tiles of a cell rectangle with one cell of margin, clamped; {0, 0, 0, 0} when empty.
   CellRect CellRectToTileRange(const CellRect& cells) const;
 
+  // ---- Grading (modifiers write the grid only through these) ------------------------------
+  // The graded height of vertex (col, row) (`atVertex`: its grid height, the request's grids
+  // read at its element) or of the piece point `point` in cell (col, row) (its y, the grids
+  // sampled bilinearly at it). The offset mode adds the value to point.y in both cases.
+  float GradeHeight(int32_t col, int32_t row, const Point3& point, const GradeRequest& request,
+                    bool atVertex) const;
+  // Heights of the vertices of `r` += the grid element (scaled); the points of their cells'
+  // pieces move by the grid sampled bilinearly at them. The grids are r's width × depth.
+  void AddGrid(const CellRect& r, const float* grid);
+  void AddScaledGrid(const CellRect& r, const float* grid, float scale);
+  // Heights += (target − height) × weight, pieces likewise; weights of 1 set the target.
+  void AddScaledDelta(const CellRect& r, const float* target, const float* weights);
+  // Gives cell (col, row) four triangles around its centre, at the corners' heights (the
+  // centre at their mean); nothing for the last column or row.
+  void CreateDefaultCellPieces(int32_t col, int32_t row);
+
   // ---- Picks ----------------------------------------------------------------------------
   // The picks offer hits for `owner` (the terrain object) through PickRecord::AddHit, with the
   // hit normal when the record's flags hold kPickWantsNormal, else (0, 0, 0).
@@ -148,6 +165,10 @@ class TerrainGrid {
   // The plain cell's two triangles, one-sided and grown by 0.01; `box` may be null.
   bool PickPlainCell(int32_t col, int32_t row, const Point3& origin, const Point3& direction,
                      float length, const Box3* box, Point3& hit, Point3* normal) const;
+  // Applies change(height, a, b, u, v, width, depth) to every vertex of `r` and to the points
+  // of its cells' pieces: (a, b) the cell's offsets in r, (u, v) the point relative to r.
+  template <typename Change>
+  void ChangeHeights(const CellRect& r, Change change);
   void OfferHit(PickRecord& pick, const Point3& gridHit, const Point3& normal, Object* owner) const;
 
   std::vector<float> heights_;
