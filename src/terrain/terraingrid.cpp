@@ -98,6 +98,10 @@ bool TerrainGrid::Rebuild(float width, float depth, int resIndex) {
   return true;
 }
 
+bool TerrainGrid::IsFlat() const {
+  return std::fabs(bounds_.minY) <= 1e-5f && std::fabs(bounds_.maxY) <= 1e-5f;
+}
+
 void TerrainGrid::UpdateHeightRange() {
   float lowest = 9999999.0f;
   float highest = -9999999.0f;

@@ -71,6 +71,23 @@ class TerrainGrid {
   // cell has pieces with the heights of the pieces' points instead.
   void UpdateHeightRange();
 
+  // True when the lowest and the highest height are both within 1e-5 of 0 (after
+  // UpdateHeightRange).
+  bool IsFlat() const;
+
+  // ---- Normals --------------------------------------------------------------------------
+  // Recomputes every normal: all up when `flat`; otherwise from the heights in eight parallel
+  // row bands, then vertices next to cells with pieces take their neighbours' normals (two
+  // more parallel phases). Blocks until all tasks are done; nothing else may touch the grid.
+  void ComputeNormals(bool flat);
+  // The normals of a rectangle's vertices from the neighbouring heights; a vertex next to a
+  // cell with pieces gets 0 and makes the result true.
+  bool ComputeNormalsInRect(const CellRect& rect);
+  // Up to ten passes giving each zero normal of the rectangle the normalised sum of its
+  // non-zero neighbours (never reading the row below the rectangle); a normal without any
+  // stays 0.
+  void FillMissingNormals(const CellRect& rect);
+
   // ---- Layout -------------------------------------------------------------------------------
   bool IsBuilt() const { return !heights_.empty(); }
   int32_t VertsX() const { return vertsX_; }
