@@ -1,10 +1,14 @@
 #include "terrain/cellpieces.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "foundation/math/dplane.h"
 #include "foundation/math/dpoint3.h"
 #include "foundation/math/plane.h"
 #include "foundation/math/rays.h"
 #include "foundation/math/triangles.h"
+#include "outline/bsp2d.h"
 
 namespace caldrix {
 
@@ -29,6 +33,43 @@ bool CellPieces::RayTest(const Point3& origin, const Point3& direction, float le
     return true;
   }
   return false;
+}
+
+void CellPieces::SplitByOutline(const Bsp2D& outline, std::vector<Point3*>& insidePoints) {
+  using Polygons = std::vector<std::vector<Point3>>;
+  const bool hasWalls = wallIndex >= 0;
+  const size_t surfaces =
+      hasWalls ? std::min(static_cast<size_t>(wallIndex), polygons.size()) : polygons.size();
+  Polygons insideSurface, outsideSurface, insideWalls, outsideWalls;
+  for (size_t i = 0; i < polygons.size(); ++i) {
+    if (i < surfaces) {
+      outline.ClipPointPolygons(polygons[i], insideSurface, &outsideSurface);
+    } else {
+      outline.ClipPointPolygons(polygons[i], insideWalls, &outsideWalls);
+    }
+  }
+  const size_t insideSurfaceCount = insideSurface.size();
+  const size_t insideWallCount = insideWalls.size();
+  Polygons result = std::move(insideSurface);
+  result.insert(result.end(), std::make_move_iterator(outsideSurface.begin()),
+                std::make_move_iterator(outsideSurface.end()));
+  const size_t firstWall = result.size();
+  if (hasWalls) {
+    wallIndex = static_cast<int>(firstWall);
+    result.insert(result.end(), std::make_move_iterator(insideWalls.begin()),
+                  std::make_move_iterator(insideWalls.end()));
+    result.insert(result.end(), std::make_move_iterator(outsideWalls.begin()),
+                  std::make_move_iterator(outsideWalls.end()));
+  }
+  polygons = std::move(result);
+  insidePoints.clear();
+  auto collect = [this, &insidePoints](size_t first, size_t count) {
+    for (size_t i = first; i < first + count; ++i) {
+      for (Point3& p : polygons[i]) insidePoints.push_back(&p);
+    }
+  };
+  collect(0, insideSurfaceCount);
+  if (hasWalls) collect(firstWall, insideWallCount);
 }
 
 void CellPieces::InsertWallCrossings(std::vector<Point3>& polyline) const {

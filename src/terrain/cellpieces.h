@@ -6,6 +6,7 @@
 
 namespace caldrix {
 
+class Bsp2D;
 struct Box3;
 
 // The replacement surface of one terrain cell that grading has cut or reshaped: polygons with
@@ -20,6 +21,13 @@ class CellPieces {
   // without enough points to have one). `box` skips polygons wholly outside it when given.
   bool RayTest(const Point3& origin, const Point3& direction, float length, const Box3* box,
                Point3* hit, Point3* normal) const;
+
+  // Splits every polygon by the outline tree: the list becomes the surface parts on the side
+  // the tree keeps (the inside), the other surface parts, then (when there were walls) the
+  // kept and the other wall parts, with `wallIndex` at the first wall. `insidePoints` receives
+  // pointers to every point of the kept surface parts, then of the kept wall parts; they stay
+  // valid until the list changes again.
+  void SplitByOutline(const Bsp2D& outline, std::vector<Point3*>& insidePoints);
 
   // Inserts into the polyline (grid units) its crossings with the plane of every wall
   // polygon: where a segment's ends lie strictly on opposite sides (beyond 1e-5), the crossing

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "outline/bsp2d.h"
 #include "terrain/graderequest.h"
 #include "terrain/modifiergrids.h"
 #include "terrain/terraingrid.h"
@@ -147,6 +148,41 @@ TEST(RasterizeOutlineMask, SamplesVerticesEvenOdd) {
   EXPECT_EQ(mask[4 * 6 + 4], 1);  // (24, 24)
   EXPECT_EQ(mask[5 * 6 + 5], 0);  // (30, 30) outside
   EXPECT_TRUE(RasterizeOutlineMask(CellRect{}, outline, 6.0f, 6.0f).empty());
+}
+
+}  // namespace
+}  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+TEST(CellPieces, SplitByOutlineOrdersInsideFirst) {
+  // The outline: everything with x below 0.5 (ground x, z).
+  std::vector<DPoint2> left = {{-10, -10}, {-10, 10}, {0.5, 10}, {0.5, -10}};
+  Bsp2D outline;
+  outline.SetTolerance(1e-3);
+  outline.Build(left, -3600, 3600, false, 0.0f);
+
+  CellPieces pieces;
+  pieces.polygons = {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}};
+  std::vector<Point3*> inside;
+  pieces.SplitByOutline(outline, inside);
+  ASSERT_EQ(pieces.polygons.size(), 2u);
+  EXPECT_EQ(pieces.wallIndex, -1);
+  for (const Point3& p : pieces.polygons[0]) EXPECT_LE(p.x, 0.5f + 1e-5f);
+  for (const Point3& p : pieces.polygons[1]) EXPECT_GE(p.x, 0.5f - 1e-5f);
+  ASSERT_EQ(inside.size(), pieces.polygons[0].size());
+  EXPECT_EQ(inside[0], &pieces.polygons[0][0]);
+
+  // With a wall across the cut: surfaces first, then the wall's inside and outside parts.
+  pieces.wallIndex = 2;
+  pieces.polygons.push_back({{0, 0, 0.5f}, {1, 0, 0.5f}, {1, 1, 0.5f}, {0, 1, 0.5f}});
+  pieces.SplitByOutline(outline, inside);
+  ASSERT_EQ(pieces.polygons.size(), 4u);
+  EXPECT_EQ(pieces.wallIndex, 2);
+  for (const Point3& p : pieces.polygons[2]) EXPECT_LE(p.x, 0.5f + 1e-5f);
+  EXPECT_EQ(inside.size(), pieces.polygons[0].size() + pieces.polygons[2].size());
+  EXPECT_EQ(inside.back(), &pieces.polygons[2].back());
 }
 
 }  // namespace
