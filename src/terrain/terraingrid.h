@@ -15,6 +15,7 @@ namespace caldrix {
 class Object;
 class PickRecord;
 struct GradeRequest;
+struct DPoint3;
 struct Box2;
 
 // The smallest and largest lot side in inches; sizes outside are clamped.
@@ -157,6 +158,14 @@ class TerrainGrid {
   void AddScaledGrid(const CellRect& r, const float* grid, float scale);
   // Heights += (target − height) × weight, pieces likewise; weights of 1 set the target.
   void AddScaledDelta(const CellRect& r, const float* target, const float* weights);
+  // Grades the vertices of request.rect inside `outline` (world x, z in Point2's x, y; the
+  // same outline split into `loops`, the first the outer one): vertices inside (by the
+  // request's mask, else by the outline) take GradeHeight; cells the outline crosses get pieces
+  // split by the outline, graded inside, with vertical walls along it from 0.5 below the lower
+  // to 0.1 above the upper surface. Only vertices of the rectangle change; grids that do not
+  // match the rectangle grade nothing.
+  void ApplyGrading(const std::vector<Point2>& outline,
+                    const std::vector<std::vector<Point2>>& loops, const GradeRequest& request);
   // Gives cell (col, row) four triangles around its centre, at the corners' heights (the
   // centre at their mean); nothing for the last column or row.
   void CreateDefaultCellPieces(int32_t col, int32_t row);
@@ -182,6 +191,11 @@ class TerrainGrid {
   // The plain cell's two triangles, one-sided and grown by 0.01; `box` may be null.
   bool PickPlainCell(int32_t col, int32_t row, const Point3& origin, const Point3& direction,
                      float length, const Box3* box, Point3& hit, Point3* normal) const;
+  // The surface height at grid point (x, z) of cell (col, row); 0 for a cell outside the grid.
+  float SurfaceHeightInCell(int32_t col, int32_t row, float x, float z) const;
+  // One wall quad from a to b (x, old height, z), split where the old surface bends away.
+  void BuildGradingWall(int32_t col, int32_t row, const DPoint3& a, const DPoint3& b,
+                        std::vector<std::vector<Point3>>& walls, const GradeRequest& request) const;
   // Applies change(height, a, b, u, v, width, depth) to every vertex of `r` and to the points
   // of its cells' pieces: (a, b) the cell's offsets in r, (u, v) the point relative to r.
   template <typename Change>
