@@ -18,8 +18,9 @@ struct CellRect {
   constexpr bool Contains(int32_t x, int32_t z) const {
     return x >= x0 && x < x1 && z >= z0 && z < z1;
   }
-  constexpr int32_t Width() const { return x1 - x0; }
-  constexpr int32_t Depth() const { return z1 - z0; }
+  // Both 0 for an empty rectangle (whose inverted bounds have no meaningful difference).
+  constexpr int32_t Width() const { return IsEmpty() ? 0 : x1 - x0; }
+  constexpr int32_t Depth() const { return IsEmpty() ? 0 : z1 - z0; }
 
   friend constexpr bool operator==(const CellRect&, const CellRect&) = default;
 };

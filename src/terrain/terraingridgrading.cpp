@@ -47,8 +47,8 @@ float TerrainGrid::GradeHeight(int32_t col, int32_t row, const Point3& point,
 
 template <typename Change>
 void TerrainGrid::ChangeHeights(const CellRect& r, Change change) {
-  const int32_t width = r.Width(), height = r.Depth();
   if (r.IsEmpty()) return;
+  const int32_t width = r.Width(), height = r.Depth();
   for (int32_t row = r.z0; row < r.z1; ++row) {
     if (row < 0 || row >= vertsZ_) continue;
     for (int32_t col = r.x0; col < r.x1; ++col) {
