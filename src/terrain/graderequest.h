@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "terrain/cellrect.h"
+#include "objects/cellrect.h"
 
 namespace caldrix {
 

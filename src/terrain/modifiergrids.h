@@ -5,7 +5,7 @@
 
 #include "foundation/math/point2.h"
 #include "foundation/math/point3.h"
-#include "terrain/cellrect.h"
+#include "objects/cellrect.h"
 
 // The operations with which terrain modifiers build their float grids over a cell rectangle
 // (target heights, deltas, weights) before writing them into the terrain. Grids are row-major,

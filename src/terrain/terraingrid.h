@@ -7,8 +7,8 @@
 #include "foundation/math/box3.h"
 #include "foundation/math/point2.h"
 #include "foundation/math/point3.h"
+#include "objects/cellrect.h"
 #include "terrain/cellpieces.h"
-#include "terrain/cellrect.h"
 
 namespace caldrix {
 
