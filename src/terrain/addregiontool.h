@@ -18,13 +18,16 @@ class AddRegionTool : public AddShapeTool {
 
   explicit AddRegionTool(int toolIndex = kToolIndex);
 
-  // The settings a new region gets: the area and border materials, the raise or lower of the
-  // ground and its taper, the edge style, the curve type, the border and the 3D grass.
+  // A copy of the settings a new region gets: the area and border materials, the raise or
+  // lower of the ground and its taper, the edge style, the curve type, the border and the 3D
+  // grass.
   static std::vector<Prop> DefaultSettings();
 
   int GetCommandId() override { return kCommandId; }
   int32_t GetObjectTypeId() override;
-  std::vector<Prop>& GetDefaultProps() override { return settings_; }
+  // The kind's settings template itself, so that the design's default properties and the
+  // tool's panel edit one list.
+  std::vector<Prop>& GetDefaultProps() override;
   // Regions lie on the ground: points are picked on the terrain only.
   uint32_t GetPickMask() override { return 0; }
   int32_t GetPointType() override;
@@ -32,9 +35,6 @@ class AddRegionTool : public AddShapeTool {
                          const std::vector<int32_t>& types) override;
   // Only a closed outline makes a region; an open one is dropped.
   void Finish(bool closed) override;
-
- private:
-  std::vector<Prop> settings_;
 };
 
 }  // namespace caldrix

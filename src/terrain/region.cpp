@@ -8,10 +8,13 @@
 #include "foundation/curves/curve.h"
 #include "foundation/log.h"
 #include "foundation/polylines/resample.h"
+#include "foundation/text/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/prop.h"
+#include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
+#include "render/textures/texture.h"
 #include "scene/coveragegrid.h"
 #include "scene/sceneobjectlist.h"
 #include "terrain/graderequest.h"
@@ -42,8 +45,122 @@ class CreatorRegion : public ControlCreator {
   Control* Create(const ObjectRef& handle) override { return new Region(handle); }
   int32_t GetTypeId() const override { return Region::TypeId; }
   const char* GetTypeName() const override { return "Region"; }
-  void BuildPropTemplate() override {}
+  void BuildPropTemplate() override { Region::BuildPropTemplate(); }
 };
+
+constexpr const char* kLibraryFolders =
+    "#material,data\\region\\,data\\road\\surface,data\\retwall\\,data\\washes\\,data\\hatch\\";
+constexpr const char* kAreaTexture = "data\\region\\grass53.jpg";
+constexpr const char* kBorderTexture = "data\\retwall\\brick37.jpg";
+constexpr int32_t kMaterialRowFlags = ViewMaterial::kCustomViewFlag |
+                                      ViewMaterial::kOfferTransparency |
+                                      ViewMaterial::kOfferLineStyle;
+// Texts of the rows.
+constexpr uint32_t kAddTitleString = 6438;
+constexpr uint32_t kEditTitleString = 6445;
+constexpr uint32_t kMaterialGroupString = 6227;
+constexpr uint32_t kMaterialCaptionString = 6321;
+constexpr uint32_t kFillCaptionString = 5331;
+constexpr uint32_t kOptionsGroupString = 6229;
+constexpr uint32_t kHeightString = 6407;
+constexpr uint32_t kTaperString = 6408;
+constexpr uint32_t kEdgeStyleString = 10072;
+constexpr uint32_t kEdgeStyleItemsString = 10073;
+constexpr uint32_t kCurveTypeString = 6121;
+constexpr uint32_t kBorderGroupString = 9237;
+constexpr uint32_t kAddBorderString = 9179;
+constexpr uint32_t kInsetString = 9231;
+constexpr uint32_t kWidthString = 6425;
+constexpr uint32_t kGrassGroupString = 9985;
+constexpr uint32_t kAddGrassString = 9986;
+constexpr uint32_t kGrassWidthString = 9987;
+constexpr uint32_t kGrassWidthItemsString = 9988;
+constexpr uint32_t kGrassHeightString = 9989;
+// Row ids of the groups and of the curve type.
+constexpr int32_t kTitleProp = 11;
+constexpr int32_t kMaterialGroupProp = 12;
+constexpr int32_t kOptionsGroupProp = 37;
+constexpr int32_t kBorderGroupProp = 45;
+constexpr int32_t kGrassGroupProp = 75;
+constexpr int32_t kUnitLength = 1;
+
+// The values the rows show: a new region's or an existing one's.
+struct RegionRowValues {
+  float height = 0.0f;
+  float taper = 0.0f;
+  int32_t edgeStyle = 1;
+  bool addBorder = false;
+  float inset = 0.0f;
+  float width = 10.0f;
+  bool addGrass = false;
+  int32_t grassWidth = 1;
+  int32_t grassHeight = 2;
+};
+
+Prop GroupRow(int32_t id, uint32_t caption, bool open) {
+  return Prop(id, "#" + std::to_string(caption), Prop::kGroup, open ? "1" : "0", "Region");
+}
+
+std::string ListLimits(uint32_t caption, uint32_t items) {
+  std::string limits = GetResString(caption);
+  if (items != 0) limits += "," + GetResString(items);
+  return limits;
+}
+
+// The rows after the materials of each group; `areaRows` and `borderRows` append the
+// materials' own.
+template <typename AreaRows, typename BorderRows>
+void AppendRegionRows(std::vector<Prop>& props, const RegionRowValues& v, AreaRows areaRows,
+                      BorderRows borderRows, bool withCurveType) {
+  props.push_back(GroupRow(kMaterialGroupProp, kMaterialGroupString, true));
+  areaRows(props);
+  props.push_back(GroupRow(kOptionsGroupProp, kOptionsGroupString, true));
+  props.push_back(Prop::MakeFloat(Region::kTopologyHeightProp, kUnitLength, v.height, 2, -3600,
+                                  3600, GetResString(kHeightString), -120, 120));
+  props.push_back(Prop::MakeFloat(Region::kTopologyTaperProp, 0, v.taper, 1, 0, 100,
+                                  GetResString(kTaperString), 0, 100));
+  props.push_back(Prop::MakeInt(Region::kEdgeStyleProp, v.edgeStyle, Prop::kListBox,
+                                ListLimits(kEdgeStyleString, kEdgeStyleItemsString)));
+  if (withCurveType) {
+    props.push_back(
+        Prop::MakeInt(Region::kPointTypeProp, 1, Prop::kCurveType, GetResString(kCurveTypeString)));
+  }
+  props.push_back(GroupRow(kBorderGroupProp, kBorderGroupString, false));
+  props.push_back(
+      Prop::MakeCheck(Region::kAddBorderProp, v.addBorder ? 1 : 0, GetResString(kAddBorderString)));
+  borderRows(props);
+  props.push_back(Prop::MakeFloat(Region::kBorderInsetProp, kUnitLength, v.inset, 2, 0, 48,
+                                  GetResString(kInsetString)));
+  props.push_back(Prop::MakeFloat(Region::kBorderWidthProp, kUnitLength, v.width, 2, 1, 48,
+                                  GetResString(kWidthString)));
+  props.push_back(GroupRow(kGrassGroupProp, kGrassGroupString, false));
+  props.push_back(
+      Prop::MakeCheck(Region::kAddGrassProp, v.addGrass ? 1 : 0, GetResString(kAddGrassString)));
+  props.push_back(Prop::MakeInt(Region::kGrassWidthProp, v.grassWidth, Prop::kListBox,
+                                ListLimits(kGrassWidthString, kGrassWidthItemsString)));
+  props.push_back(Prop::MakeInt(Region::kGrassHeightProp, v.grassHeight, Prop::kListBox,
+                                ListLimits(kGrassHeightString, 0)));
+}
+
+// A look's rows from `baseId` and its default texture in both views.
+void SetUpMaterial(ViewMaterial& material, int32_t baseId, const char* texture) {
+  material.basePropId = baseId;
+  material.perspective.basePropId = baseId + ViewMaterial::kPerspectiveBase;
+  material.plan.basePropId = baseId + ViewMaterial::kPlanBase;
+  for (ObjectMaterial* look : {&material.perspective, &material.plan}) {
+    look->ownerTypeId = Region::TypeId;
+    look->SetTexture(GetTexture(texture, 0), true);
+    look->UpdateUVTransform();
+  }
+}
+
+std::string RegionTitle(uint32_t format) {
+  std::string text = GetResString(format);
+  const std::string name = GetResString(static_cast<uint32_t>(kRegionNameString));
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, name);
+  return text;
+}
 
 const Prop* FindSetting(const std::vector<Prop>& values, int32_t id) {
   const int index = FindPropIndex(values, id);
@@ -73,8 +190,8 @@ Region::Region(const ObjectRef& handle) : Object(handle) {
   viewMask = kRegionViewMask;
   shape.allowHoles = true;
   shape.segmentData = true;
-  areaMaterial.basePropId = kAreaMaterialProp;
-  borderMaterial.basePropId = kBorderMaterialProp;
+  SetUpMaterial(areaMaterial, kAreaMaterialProp, kAreaTexture);
+  SetUpMaterial(borderMaterial, kBorderMaterialProp, kBorderTexture);
 }
 
 Region::~Region() = default;
@@ -278,6 +395,41 @@ void Region::ClearTopology() {
 }
 
 // ---- Properties -------------------------------------------------------------------------
+
+void Region::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(MakeTemplateTitle(RegionTitle(kAddTitleString), kTitleProp));
+  BuildObjectPropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  auto materialRows = [](int32_t baseId, const char* texture) {
+    return [baseId, texture](std::vector<Prop>& rows) {
+      ViewMaterial::GetProps(baseId, texture, kLibraryFolders, GetResString(kMaterialCaptionString),
+                             GetResString(kFillCaptionString), rows, TypeId, nullptr, nullptr,
+                             kMaterialRowFlags);
+    };
+  };
+  AppendRegionRows(props, RegionRowValues{}, materialRows(kAreaMaterialProp, kAreaTexture),
+                   materialRows(kBorderMaterialProp, kBorderTexture), true);
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void Region::GetProps(std::vector<Prop>& props) {
+  if (props.empty()) props.push_back(MakeTemplateTitle(RegionTitle(kEditTitleString), kTitleProp));
+  RegionRowValues values;
+  values.height = topologyHeight;
+  values.taper = topologyTaper;
+  values.edgeStyle = edgeStyle;
+  values.addBorder = addBorder;
+  values.inset = borderInset;
+  values.width = borderWidth;
+  values.addGrass = addGrass;
+  values.grassWidth = grassWidth;
+  values.grassHeight = grassHeight;
+  AppendRegionRows(
+      props, values, [this](std::vector<Prop>& rows) { areaMaterial.ListProps(rows); },
+      [this](std::vector<Prop>& rows) { borderMaterial.ListProps(rows); }, false);
+}
 
 void Region::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (areaMaterial.GetProp(id, value, extra) || borderMaterial.GetProp(id, value, extra)) return;

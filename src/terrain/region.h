@@ -53,6 +53,12 @@ class Region : public Object {
   explicit Region(const ObjectRef& handle);
   ~Region() override;
 
+  // ---- Properties -----------------------------------------------------------------------
+  // The kind's settings list: the creation tool's defaults, registered as the design's
+  // default properties of regions. Built once.
+  static void BuildPropTemplate();
+  void GetProps(std::vector<Prop>& props) override;
+
   // ---- Creation -------------------------------------------------------------------------
   // The new region of a creation tool: a closed outline through `points`, the tool's settings
   // `values`, the priorities that put it above every region of `objects` (when given), every

@@ -89,6 +89,26 @@ TEST_F(RegionTest, NewRegionTakesTheToolSettings) {
   EXPECT_LT(region->GetBox3().minX, 100.0f - 2 * terrain->Grid().CellSizeX() + 0.01f);
 }
 
+TEST_F(RegionTest, SettingRowsAllSitInGroups) {
+  // A panel puts every row into the group before it: a row before the first group is a fault.
+  Region* region = MakeRegion(Square(100, 100, 300, 300), 12, 40);
+  std::vector<Prop> objectRows;
+  region->GetProps(objectRows);
+  for (const std::vector<Prop>& rows : {AddRegionTool::DefaultSettings(), objectRows}) {
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().type, Prop::kTitle);
+    bool inGroup = false;
+    for (const Prop& row : rows) {
+      if (row.type == Prop::kGroup) inGroup = true;
+      if (row.type != Prop::kTitle && row.type != Prop::kGroup) {
+        EXPECT_TRUE(inGroup) << row.id;
+      }
+    }
+    EXPECT_GE(FindPropIndex(rows, Region::kTopologyHeightProp), 0);
+    EXPECT_GE(FindPropIndex(rows, Region::kBorderMaterialProp), 0);
+  }
+}
+
 TEST_F(RegionTest, SavedRegionReadsBackAndOldFilesKeepTheirDefaults) {
   Region* saved = MakeRegion(Square(100, 100, 300, 300), 12, 40);
   saved->addBorder = true;
