@@ -50,8 +50,8 @@ class CreatorRegion : public ControlCreator {
 
 constexpr const char* kLibraryFolders =
     "#material,data\\region\\,data\\road\\surface,data\\retwall\\,data\\washes\\,data\\hatch\\";
-constexpr const char* kAreaTexture = "data\\region\\grass53.jpg";
-constexpr const char* kBorderTexture = "data\\retwall\\brick37.jpg";
+constexpr const char* kAreaTexture = "data\\terrain\\grass_lawn.dds";
+constexpr const char* kBorderTexture = "data\\region\\brick_running.dds";
 constexpr int32_t kMaterialRowFlags = ViewMaterial::kCustomViewFlag |
                                       ViewMaterial::kOfferTransparency |
                                       ViewMaterial::kOfferLineStyle;

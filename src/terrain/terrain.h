@@ -16,8 +16,9 @@ class ControlCreator;
 class Settings;
 class Texture;
 
-// The material a new terrain, and a loaded one without its own, is covered with.
-inline constexpr const char* kDefaultTerrainTexture = "data\\terrain\\terrain5.jpg";
+// The material a new terrain, and a loaded one without its own, is covered with: the lawn of
+// the program's ground library.
+inline constexpr const char* kDefaultTerrainTexture = "data\\terrain\\grass_lawn.dds";
 
 // The printer margin (inches, each side) assumed when the printer gives none that make sense.
 inline constexpr float kFallbackPrinterMargin = 0.2f;

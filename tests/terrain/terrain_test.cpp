@@ -163,7 +163,7 @@ TEST_F(TerrainTest, SavesOnlyTheMaterialAndLoadsItsDefault) {
                           [](const std::string& line) { return line.rfind("Texture=", 0) == 0; }),
             1);
   // Without texture registries no material resolves; reading keeps the terrain usable.
-  auto in = StreamOf({"Texture=data\\terrain\\terrain5.jpg"});
+  auto in = StreamOf({"Texture=data\\terrain\\grass_lawn.dds"});
   PersistStream reader(in.get(), PersistStream::kRead);
   terrain->Load(reader);
   EXPECT_EQ(terrain->GetTexture(), nullptr);
