@@ -62,9 +62,10 @@ function(caldrix_tests name)
   set(target ${name}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE caldrix_${name} caldrix_testsupport ${ARG_DEPS})
-  # Test files keep small helpers of the same names in their own anonymous namespaces;
-  # unity builds are for the libraries.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  # Test files compile in unity batches: parsing the libraries' headers is most of a test
+  # file's compile, and a batch of eight parses them once. File-local helpers therefore need
+  # names unique within a library's tests (CONTRIBUTING.md).
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_compile_definitions(${target} PRIVATE
     CALDRIX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/${name}/data"
     CALDRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

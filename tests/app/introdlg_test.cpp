@@ -27,10 +27,6 @@ namespace kit = platform::testkit;
 using platform::Point;
 using platform::Rect;
 
-platform::Point Centre(const Rect& rect) {
-  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
 KeyValueFile Layout(const std::vector<std::pair<std::string, std::string>>& entries) {
   KeyValueFile file;
   for (const auto& [key, value] : entries) file.Set(key, value);
@@ -231,7 +227,7 @@ TEST_F(IntroDlgTest, HoveringARecentFileUnderlinesItAndTipsItsPath) {
     const int underline = recent.origin.y + platform::MeasureText(recent.text, recent.font).height;
     EXPECT_NE(kit::Grab(d).Pixel(recent.origin.x + 2, underline),
               (platform::Color{255, 0, 0, 255}));
-    host_.hover = d.ClientToScreen(Centre(recent.rect));
+    host_.hover = d.ClientToScreen(kit::Centre(recent.rect));
     kit::AdvanceClock(IntroDlg::kHoverMs);
     EXPECT_EQ(dialog.hotItem(), 7);
     EXPECT_EQ(kit::Grab(d).Pixel(recent.origin.x + 2, underline),
@@ -242,7 +238,7 @@ TEST_F(IntroDlgTest, HoveringARecentFileUnderlinesItAndTipsItsPath) {
     EXPECT_EQ(dialog.toolTip().Text(), "/home/user/designs/backyard.oyp");
 
     // A menu entry is underlined without a tip.
-    host_.hover = d.ClientToScreen(Centre(dialog.items()[1].rect));
+    host_.hover = d.ClientToScreen(kit::Centre(dialog.items()[1].rect));
     kit::AdvanceClock(IntroDlg::kHoverMs);
     EXPECT_EQ(dialog.hotItem(), 1);
     EXPECT_EQ(dialog.toolTip().currentTool(), -1);
@@ -262,23 +258,24 @@ TEST_F(IntroDlgTest, TheTutorialsKeepTheScreenOpenAndAChoiceEndsIt) {
   {
     IntroDlg dialog(layout);
     kit::OnNextModal([&](platform::Dialog& d) {
-      kit::Click(d, Centre(dialog.items()[4].rect));
+      kit::Click(d, kit::Centre(dialog.items()[4].rect));
       EXPECT_TRUE(d.IsVisible());
       EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/tutorials"});
       // The switch turns the welcome screen off for later starts and keeps it open.
       ASSERT_TRUE(Settings::Global()->ShowIntro);
-      kit::Click(d, Centre(dialog.items()[5].rect));
+      kit::Click(d, kit::Centre(dialog.items()[5].rect));
       EXPECT_TRUE(d.IsVisible());
       EXPECT_FALSE(Settings::Global()->ShowIntro);
       EXPECT_EQ(profile_->GetInt("Settings", "ShowIntro", -1), 0);
       // The second recent file (the older one).
-      kit::Click(d, Centre(dialog.items()[7].rect));
+      kit::Click(d, kit::Centre(dialog.items()[7].rect));
     });
     EXPECT_EQ(dialog.DoModal(), 8);
   }
   {
     IntroDlg dialog(layout);
-    kit::OnNextModal([&](platform::Dialog& d) { kit::Click(d, Centre(dialog.items()[3].rect)); });
+    kit::OnNextModal(
+        [&](platform::Dialog& d) { kit::Click(d, kit::Centre(dialog.items()[3].rect)); });
     EXPECT_EQ(dialog.DoModal(), 3);
   }
 }

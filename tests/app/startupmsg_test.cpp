@@ -17,10 +17,6 @@ namespace {
 
 namespace kit = platform::testkit;
 
-platform::Point Centre(const platform::Rect& rect) {
-  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
 class StartupMsgTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,14 +46,14 @@ TEST_F(StartupMsgTest, OnlyTheButtonWithTheBoxClearedAsksNotToShowItAgain) {
       ASSERT_NE(box, nullptr);
       EXPECT_TRUE(box->IsChecked());
       EXPECT_EQ(d.Text(), GetResString(8420));
-      if (c.clear) kit::Click(*box, Centre(box->ClientRect()));
+      if (c.clear) kit::Click(*box, kit::Centre(box->ClientRect()));
       EXPECT_EQ(box->IsChecked(), !c.clear);
       if (c.escape) {
         kit::Key(platform::Vk::kEscape);
       } else {
         platform::Wnd* close = d.ItemWnd(platform::kIdOk);
         ASSERT_NE(close, nullptr);
-        kit::Click(*close, Centre(close->ClientRect()));
+        kit::Click(*close, kit::Centre(close->ClientRect()));
       }
     });
     EXPECT_EQ(StartupMsg::Offer(), c.offerEnds) << c.clear << c.escape;

@@ -28,11 +28,11 @@ namespace {
 
 namespace kit = platform::testkit;
 
-std::string Texture(const char* name) {
+std::string TexturePath(const char* name) {
   return std::string("data\\accessory\\texture\\") + name + ".dds";
 }
 Material Of(const char* name) {
-  return Material::FromColor({1, 1, 1, 1}, GetTexture(Texture(name), 0), 0, -1, false);
+  return Material::FromColor({1, 1, 1, 1}, GetTexture(TexturePath(name), 0), 0, -1, false);
 }
 
 // A library model: its path and meshes, which every owner's instance shares.
@@ -164,7 +164,7 @@ class CustomMaterialDlgTest : public test::MaterialLibrary {
   // Gives an owner a custom material through the command the dialog executes.
   static void Restyle(ModelOwner& owner, size_t entry, const char* texture) {
     std::unique_ptr<MaterialEditList> edits(owner.GetCustomMaterialEdits());
-    edits->entries[entry]->current().SetColorTexture(GetTexture(Texture(texture), 0));
+    edits->entries[entry]->current().SetColorTexture(GetTexture(TexturePath(texture), 0));
     owner.SetCustomMaterials(*edits);
   }
   std::string PortableOf(const std::string& name) const {
@@ -266,7 +266,7 @@ TEST_F(CustomMaterialDlgTest, TextureTextsWithAndWithoutSettings) {
   const MaterialEditEntry& entry = *lists[0]->entries[0];
   const MaterialEditSettings before =
       MaterialEditSettings::FromMaterials(entry.modelMaterial, entry.current());
-  const std::string paint = Texture("paint");
+  const std::string paint = TexturePath("paint");
   MaterialEditSettings full = before;
   full.TakeText(paint + "?9?50?-1?-1?-1?-1?-1?-1?-1?-1");
   EXPECT_EQ(full.texture->name(), paint);
@@ -291,36 +291,36 @@ TEST_F(CustomMaterialDlgTest, CancelRestoresTheLookAndOkIsOneUndoStep) {
     CustomMaterialDlg dialog(CustomMaterialDlg::kFullLayout, lists);
     kit::OnNextModal([&](platform::Dialog& d) {
       EXPECT_FALSE(settings_->SelGlowEnabled);
-      dialog.SetTextureText(Texture("paint"), true);
-      EXPECT_EQ(a->TextureOf(0), Texture("paint"));
+      dialog.SetTextureText(TexturePath("paint"), true);
+      EXPECT_EQ(a->TextureOf(0), TexturePath("paint"));
       d.SendCommand(platform::kIdCancel);
     });
     EXPECT_EQ(dialog.DoModal(), platform::kIdCancel);
   }
   EXPECT_TRUE(settings_->SelGlowEnabled);
-  EXPECT_EQ(a->TextureOf(0), Texture("wood"));
-  EXPECT_EQ(b->TextureOf(2), Texture("wood"));
+  EXPECT_EQ(a->TextureOf(0), TexturePath("wood"));
+  EXPECT_EQ(b->TextureOf(2), TexturePath("wood"));
 
   // "Použít": the change becomes one command; undo and redo switch it.
   kit::OnNextModal([&](platform::Dialog& d) {
     d.Item<platform::ListView>(CustomMaterialDlg::kListId)->SelectRow(1);
     auto& dialog = static_cast<CustomMaterialDlg&>(d);
     dialog.SelectMaterial(1);
-    dialog.SetTextureText(Texture("glass"), true);
+    dialog.SetTextureText(TexturePath("glass"), true);
     d.SendCommand(platform::kIdOk);
   });
   ASSERT_TRUE(EditCustomMaterials(CustomMaterialDlg::kFullLayout, {a, b}));
   EXPECT_EQ(host_.undo.Count(), 1);
   for (ModelOwner* owner : {a, b}) {
-    EXPECT_EQ(owner->TextureOf(1), Texture("glass"));
-    EXPECT_EQ(owner->TextureOf(0), Texture("wood"));
+    EXPECT_EQ(owner->TextureOf(1), TexturePath("glass"));
+    EXPECT_EQ(owner->TextureOf(0), TexturePath("wood"));
     EXPECT_EQ(owner->custom.CountChanged(), 1);
   }
   host_.undo.Undo();
-  EXPECT_EQ(a->TextureOf(1), Texture("metal"));
+  EXPECT_EQ(a->TextureOf(1), TexturePath("metal"));
   EXPECT_EQ(b->custom.CountChanged(), 0);
   host_.undo.Redo();
-  EXPECT_EQ(b->TextureOf(1), Texture("glass"));
+  EXPECT_EQ(b->TextureOf(1), TexturePath("glass"));
 }
 
 TEST_F(CustomMaterialDlgTest, TheSelectionOutlineStaysOffWhenItWasOff) {
@@ -345,8 +345,8 @@ TEST_F(CustomMaterialDlgTest, TheListRoundTripsThroughADesignFile) {
     if (auto* owner = dynamic_cast<ModelOwner*>(object)) owners.push_back(owner);
   }
   ASSERT_EQ(owners.size(), 1u);
-  EXPECT_EQ(owners[0]->TextureOf(1), Texture("paint"));
-  EXPECT_EQ(owners[0]->TextureOf(0), Texture("wood"));
+  EXPECT_EQ(owners[0]->TextureOf(1), TexturePath("paint"));
+  EXPECT_EQ(owners[0]->TextureOf(0), TexturePath("wood"));
   EXPECT_EQ(owners[0]->custom.CountChanged(), 1);
 }
 

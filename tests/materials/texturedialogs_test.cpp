@@ -24,7 +24,7 @@ namespace {
 
 namespace kit = platform::testkit;
 
-constexpr const char* kPaver = "data\\region\\paver_square.dds";
+constexpr const char* kSquarePaver = "data\\region\\paver_square.dds";
 
 // The source tree's data library (with its material library and descriptions), the program's
 // texts and a host that writes down help requests.
@@ -48,19 +48,19 @@ class TextureDialogTest : public ::testing::Test {
 };
 
 TEST_F(TextureDialogTest, APlainPictureComesBackUnchanged) {
-  BrightnessDlg dialog(kPaver, nullptr);
+  BrightnessDlg dialog(kSquarePaver, nullptr);
   kit::OnNextModal([&](platform::Dialog& d) {
     for (int id : BrightnessDlg::kEditIds) EXPECT_EQ(d.Item<platform::EditBox>(id)->Text(), "0");
     EXPECT_FALSE(dialog.adjustedImage().IsEmpty());
     d.EndDialog(platform::kIdOk);
   });
   EXPECT_EQ(dialog.DoModal(), platform::kIdOk);
-  EXPECT_EQ(dialog.GetResultText(), kPaver);
+  EXPECT_EQ(dialog.GetResultText(), kSquarePaver);
 }
 
 TEST_F(TextureDialogTest, AdjustmentsTravelAsTextAndNegativeValuesWrap) {
   std::vector<std::string> live;
-  BrightnessDlg dialog(kPaver, [&live](const std::string& text) { live.push_back(text); });
+  BrightnessDlg dialog(kSquarePaver, [&live](const std::string& text) { live.push_back(text); });
   kit::OnNextModal([&](platform::Dialog& d) {
     auto* edit = d.Item<platform::EditBox>(BrightnessDlg::kEditIds[0]);
     edit->SetFocus();
@@ -77,7 +77,7 @@ TEST_F(TextureDialogTest, AdjustmentsTravelAsTextAndNegativeValuesWrap) {
   });
   EXPECT_EQ(dialog.DoModal(), platform::kIdOk);
   const std::string text = dialog.GetResultText();
-  EXPECT_EQ(text, std::string(kPaver) + "*2*4294967276*0*0*100*0");
+  EXPECT_EQ(text, std::string(kSquarePaver) + "*2*4294967276*0*0*100*0");
   EXPECT_EQ(ParseTextureSpec(text).brightness, -20);
   ASSERT_FALSE(live.empty());
   EXPECT_EQ(live.back(), text);
@@ -98,7 +98,7 @@ TEST_F(TextureDialogTest, ResetKeepsTheTintOfATintedName) {
 
 TEST_F(TextureDialogTest, CopyAndPasteCarryAllFiveValues) {
   ASSERT_TRUE(platform::Clipboard::SetText("nothing"));
-  BrightnessDlg source(std::string(kPaver) + "*2*10*20*30*40*4278190335", nullptr);
+  BrightnessDlg source(std::string(kSquarePaver) + "*2*10*20*30*40*4278190335", nullptr);
   kit::OnNextModal([&](platform::Dialog& d) {
     EXPECT_FALSE(d.ItemWnd(BrightnessDlg::kPasteId)->IsEnabled());
     d.SendCommand(BrightnessDlg::kCopyId);
@@ -106,7 +106,7 @@ TEST_F(TextureDialogTest, CopyAndPasteCarryAllFiveValues) {
     d.EndDialog(platform::kIdCancel);
   });
   source.DoModal();
-  BrightnessDlg target(kPaver, nullptr);
+  BrightnessDlg target(kSquarePaver, nullptr);
   kit::OnNextModal([&](platform::Dialog& d) {
     d.SendCommand(BrightnessDlg::kPasteId);
     d.EndDialog(platform::kIdOk);
@@ -142,7 +142,7 @@ TEST_F(TextureDialogTest, TheChooserOffersTheStarterLibraryByCategory) {
   const std::vector<LibraryMaterial> all = ListLibraryMaterials("#material");
   EXPECT_GE(all.size(), 40u);
   EXPECT_EQ(ExpandMaterialFolders("#material,data\\extra").size(), 23u);
-  MaterialChooserDlg dialog("#material", kPaver);
+  MaterialChooserDlg dialog("#material", kSquarePaver);
   kit::OnNextModal([&](platform::Dialog& d) {
     auto* list = d.Item<platform::ListView>(MaterialChooserDlg::kListId);
     ASSERT_NE(list, nullptr);
@@ -152,7 +152,7 @@ TEST_F(TextureDialogTest, TheChooserOffersTheStarterLibraryByCategory) {
     ASSERT_GE(selected, 0);
     EXPECT_EQ(
         dialog.materials()[static_cast<size_t>(dialog.shown()[static_cast<size_t>(selected)])].path,
-        kPaver);
+        kSquarePaver);
     const auto& categories = dialog.categories();
     const auto brick = std::find(categories.begin(), categories.end(), "Cihla");
     ASSERT_NE(brick, categories.end());

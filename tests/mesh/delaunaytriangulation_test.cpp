@@ -15,7 +15,7 @@
 namespace caldrix {
 namespace {
 
-using Triangle = std::array<int32_t, 3>;
+using IndexTriangle = std::array<int32_t, 3>;
 
 Box3 BoundsOf(const std::vector<Point3>& points) {
   Box3 box;
@@ -24,7 +24,7 @@ Box3 BoundsOf(const std::vector<Point3>& points) {
 }
 
 struct Result {
-  std::vector<Triangle> triangles;
+  std::vector<IndexTriangle> triangles;
   std::vector<std::pair<int32_t, int32_t>> hull;
 };
 
@@ -42,8 +42,8 @@ Result Triangulate(std::vector<Point3> points) {
 }
 
 // The triangles with each one's smallest index first (cyclic order kept), sorted.
-std::vector<Triangle> Canonical(std::vector<Triangle> triangles) {
-  for (Triangle& t : triangles) {
+std::vector<IndexTriangle> Canonical(std::vector<IndexTriangle> triangles) {
+  for (IndexTriangle& t : triangles) {
     std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
   }
   std::sort(triangles.begin(), triangles.end());
@@ -86,7 +86,7 @@ TEST(DelaunayTriangulation, SmallSets) {
     const Result result = Triangulate(c.points);
     EXPECT_EQ(result.triangles.size(), c.triangles);
     EXPECT_EQ(result.hull.size(), c.hullEdges);
-    for (const Triangle& t : result.triangles) {
+    for (const IndexTriangle& t : result.triangles) {
       EXPECT_GT(t[0], t[1]);  // the largest index first
       EXPECT_GT(t[0], t[2]);
     }
@@ -103,7 +103,7 @@ TEST(DelaunayTriangulation, ARepeatedPointJoinsNoTriangle) {
   const Result result =
       Triangulate({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {10.0000005f, 0, 0}, {5, 0, 4}});
   ASSERT_EQ(result.triangles.size(), 4u);
-  for (const Triangle& t : result.triangles) {
+  for (const IndexTriangle& t : result.triangles) {
     EXPECT_EQ(std::count(t.begin(), t.end(), 4), 0);
     EXPECT_EQ(std::count(t.begin(), t.end(), 5), 1);  // later indices are unchanged
   }
@@ -126,7 +126,7 @@ TEST(DelaunayTriangulation, APointOnAnEdgeSplitsIt) {
   ASSERT_EQ(Orientation(a, b, points.back()), 0.0);
   const Result after = Triangulate(points);
   ASSERT_EQ(after.triangles.size(), 4u);
-  for (const Triangle& t : after.triangles) EXPECT_EQ(std::count(t.begin(), t.end(), 4), 1);
+  for (const IndexTriangle& t : after.triangles) EXPECT_EQ(std::count(t.begin(), t.end(), 4), 1);
 }
 
 TEST(DelaunayTriangulation, EnclosingTriangleFromTheBounds) {
@@ -154,7 +154,7 @@ TEST(DelaunayTriangulation, EnclosingTriangleFromTheBounds) {
   EXPECT_EQ(unwidened.vertices[2], (DPoint2{empty.maxX + d, empty.minZ}));
   EXPECT_EQ(unwidened.vertices.size(), 8u);
   EXPECT_EQ(unwidened.heights.size(), 5u);
-  std::vector<Triangle> found;
+  std::vector<IndexTriangle> found;
   for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
     found.push_back({triangles[i], triangles[i + 1], triangles[i + 2]});
   }
@@ -173,7 +173,7 @@ void ExpectDelaunay(const std::vector<Point3>& points) {
     scale = std::max({scale, std::abs(double(p.x)), std::abs(double(p.z))});
   const double tolerance = 1e-9 * scale * scale * scale * scale;
   int turning = 0;
-  for (const Triangle& t : result.triangles) {
+  for (const IndexTriangle& t : result.triangles) {
     const Point3& a = points[t[0]];
     const Point3& b = points[t[1]];
     const Point3& c = points[t[2]];
@@ -195,7 +195,7 @@ void ExpectDelaunay(const std::vector<Point3>& points) {
   // triangle, and every edge on only one triangle is a hull edge. (Near the enclosing
   // triangle's corners the region may fall short of the convex hull.)
   std::map<std::pair<int32_t, int32_t>, int> uses;
-  for (const Triangle& t : result.triangles) {
+  for (const IndexTriangle& t : result.triangles) {
     for (int k = 0; k < 3; ++k) {
       const int32_t a = t[k];
       const int32_t b = t[(k + 1) % 3];
@@ -272,8 +272,8 @@ TEST(DelaunayTriangulation, IndicesBeyondTwentyBitsStayApart) {
   many.insert(many.end(), few.begin() + 1, few.end());
   const Result result = Triangulate(many);
 
-  std::vector<Triangle> shifted = result.triangles;
-  for (Triangle& t : shifted) {
+  std::vector<IndexTriangle> shifted = result.triangles;
+  for (IndexTriangle& t : shifted) {
     for (int32_t& v : t) v = v >= kRepeats ? v - kRepeats + 1 : v;
   }
   EXPECT_EQ(Canonical(shifted), Canonical(alone.triangles));

@@ -19,13 +19,14 @@ using test::SolidTriangles;
 using test::TotalArea;
 using test::Triangle;
 
-MeshVertex V(float x, float y, float z, float u = 0, float v = 0) {
+MeshVertex UpV(float x, float y, float z, float u = 0, float v = 0) {
   return {{x, y, z}, {0, 1, 0}, u, v};
 }
 
 // A ground square from (x0, z0) to (x1, z1) as two triangles.
 void AddGroundSquare(MeshBuilder& builder, float x0, float z0, float x1, float z1) {
-  builder.AddQuad(V(x0, 0, z0, 0, 0), V(x1, 0, z0, 1, 0), V(x1, 0, z1, 1, 1), V(x0, 0, z1, 0, 1));
+  builder.AddQuad(UpV(x0, 0, z0, 0, 0), UpV(x1, 0, z0, 1, 0), UpV(x1, 0, z1, 1, 1),
+                  UpV(x0, 0, z1, 0, 1));
 }
 
 TEST(MeshClipTest, OutlinesKeepTheSideTheModeAsks) {
@@ -79,7 +80,7 @@ TEST(MeshClipTest, VolumesCutAfterOutlines) {
   const std::vector<const MeshClipVolume*> volumes = {&floor};
   // A wall standing in the plane z = 0, 10 wide and 10 high.
   MeshBuilder source(false), destination(false);
-  source.AddQuad(V(0, 0, 0), V(0, 10, 0), V(10, 10, 0), V(10, 0, 0));
+  source.AddQuad(UpV(0, 0, 0), UpV(0, 10, 0), UpV(10, 10, 0), UpV(10, 0, 0));
   source.AddClipped(destination, &outlines, ClipOutlineMode::kInside, &volumes);
   EXPECT_NEAR(TotalArea(SolidTriangles(destination)), 25, 1e-3);
   const Box3 box = test::VertexBox(destination.rawList);
@@ -103,8 +104,8 @@ TEST(MeshClipTest, BuildMeshesWeldsWhatItCuts) {
   };
   for (const Case& c : cases) {
     MeshBuilder builder(false);
-    builder.AddTriangle(V(0, 0, 0), V(10, 0, 0), V(10, 0, 10));
-    builder.AddTriangle(V(0, 0, 0), V(10, 0, 10), V(0, 0, 10));
+    builder.AddTriangle(UpV(0, 0, 0), UpV(10, 0, 0), UpV(10, 0, 10));
+    builder.AddTriangle(UpV(0, 0, 0), UpV(10, 0, 10), UpV(0, 0, 10));
     MeshList meshes;
     builder.BuildMeshes(meshes, test::MakeMaterial("m", 8), c.outlines, nullptr);
     ASSERT_EQ(meshes.size(), 1u) << c.name;
@@ -129,9 +130,9 @@ TEST(MeshClipTest, ClipByPlanesKeepsThePositiveSide) {
     std::vector<MeshVertex> triangle;
     double area;
   } cases[] = {
-      {"crossing", {V(0, 0, 0), V(0, 10, 0), V(10, 0, 0)}, 12.5},
-      {"touching from below", {V(0, 0, 0), V(0, 5, 0), V(10, 0, 0)}, 0},
-      {"wholly above", {V(0, 6, 0), V(0, 10, 0), V(10, 6, 0)}, 20},
+      {"crossing", {UpV(0, 0, 0), UpV(0, 10, 0), UpV(10, 0, 0)}, 12.5},
+      {"touching from below", {UpV(0, 0, 0), UpV(0, 5, 0), UpV(10, 0, 0)}, 0},
+      {"wholly above", {UpV(0, 6, 0), UpV(0, 10, 0), UpV(10, 6, 0)}, 20},
   };
   const std::vector<Plane> planes = {{0, 1, 0, -5}};
   for (bool weld : {false, true}) {
@@ -149,7 +150,7 @@ TEST(MeshClipTest, ClipByPlanesKeepsThePositiveSide) {
 }
 
 TEST(MeshClipTest, ClipVerticesByPlanesEmptiesWhatIsCutAway) {
-  std::vector<MeshVertex> polygon = {V(0, 0, 0), V(10, 0, 0), V(10, 0, 10), V(0, 0, 10)};
+  std::vector<MeshVertex> polygon = {UpV(0, 0, 0), UpV(10, 0, 0), UpV(10, 0, 10), UpV(0, 0, 10)};
   const Plane planes[2] = {{1, 0, 0, -2}, {-1, 0, 0, 4}};  // 2 <= x <= 4
   ASSERT_TRUE(ClipVerticesByPlanes(polygon, planes, 2));
   EXPECT_EQ(polygon.size(), 4u);
@@ -158,7 +159,7 @@ TEST(MeshClipTest, ClipVerticesByPlanesEmptiesWhatIsCutAway) {
   const Plane away{1, 0, 0, -20};
   EXPECT_FALSE(ClipVerticesByPlanes(polygon, &away, 1));
   EXPECT_TRUE(polygon.empty());
-  std::vector<MeshVertex> two = {V(0, 0, 0), V(1, 0, 0)};
+  std::vector<MeshVertex> two = {UpV(0, 0, 0), UpV(1, 0, 0)};
   EXPECT_FALSE(ClipVerticesByPlanes(two, nullptr, 0));
 }
 
@@ -197,8 +198,8 @@ TEST(MeshClipTest, DiceGridOfAFlatWallLeavesNothing) {
     const char* name;
     std::vector<MeshVertex> quad;
   } cases[] = {
-      {"all in one z", {V(0, 0, 5), V(0, 10, 5), V(30, 10, 5), V(30, 0, 5)}},
-      {"all in one x", {V(5, 0, 0), V(5, 10, 0), V(5, 10, 30), V(5, 0, 30)}},
+      {"all in one z", {UpV(0, 0, 5), UpV(0, 10, 5), UpV(30, 10, 5), UpV(30, 0, 5)}},
+      {"all in one x", {UpV(5, 0, 0), UpV(5, 10, 0), UpV(5, 10, 30), UpV(5, 0, 30)}},
   };
   for (const Case& c : cases) {
     MeshBuilder builder(false);

@@ -51,11 +51,11 @@ class Bytes {
 };
 
 // A square in the ground plane: four vertices, two triangles.
-const std::vector<MeshVertex> kSquare = {{{0, 0, 0}, {0, 1, 0}, 0, 0},
-                                         {{10, 0, 0}, {0, 1, 0}, 1, 0},
-                                         {{10, 0, 10}, {0, 1, 0}, 1, 1},
-                                         {{0, 0, 10}, {0, 1, 0}, 0, 1}};
-const std::vector<uint32_t> kSquareIndices = {0, 1, 2, 0, 2, 3};
+const std::vector<MeshVertex> kSquareVertices = {{{0, 0, 0}, {0, 1, 0}, 0, 0},
+                                                 {{10, 0, 0}, {0, 1, 0}, 1, 0},
+                                                 {{10, 0, 10}, {0, 1, 0}, 1, 1},
+                                                 {{0, 0, 10}, {0, 1, 0}, 0, 1}};
+const std::vector<uint32_t> kSquareVertexIndices = {0, 1, 2, 0, 2, 3};
 
 struct Header {
   uint32_t magic = 0x42424242;
@@ -86,9 +86,9 @@ Bytes& WriteHeader(Bytes& b, const Header& h) {
 Bytes SquareRecord(const Header& h, int32_t group = 8) {
   Bytes b;
   WriteHeader(b, h).Material("stone", group);
-  for (const MeshVertex& v : kSquare) b.Vertex(v);
+  for (const MeshVertex& v : kSquareVertices) b.Vertex(v);
   b.Zeros(4 * 4);
-  for (uint32_t i : kSquareIndices) b.U32(i);
+  for (uint32_t i : kSquareVertexIndices) b.U32(i);
   return b;
 }
 
@@ -112,13 +112,14 @@ TEST(MeshRecordTest, SaveLoadSaveIsByteForByte) {
   std::vector<Float4> pointData = {{1, 2, 3, 9}, {4, 5, 6, 9}, {7, 8, 9, 9}, {1, 1, 1, 9}};
   std::vector<uint32_t> vertexData = {11, 22, 33, 44};
   MeshArrays arrays;
-  arrays.vertices = kSquare.data();
+  arrays.vertices = kSquareVertices.data();
   arrays.vertexCount = 4;
-  arrays.indices = kSquareIndices.data();
+  arrays.indices = kSquareVertexIndices.data();
   arrays.indexCount = 6;
   arrays.pointData = pointData.data();
   arrays.vertexData = vertexData.data();
-  std::unique_ptr<Mesh> plain = Mesh::Create(MakeMaterial("brick", 8), {0, 1, 2, 0, 2, 3}, kSquare);
+  std::unique_ptr<Mesh> plain =
+      Mesh::Create(MakeMaterial("brick", 8), {0, 1, 2, 0, 2, 3}, kSquareVertices);
   std::unique_ptr<Mesh> extras = Mesh::CreateFromArrays(arrays, MakeMaterial("water", 24), false);
   ASSERT_TRUE(plain && extras);
 
@@ -175,21 +176,21 @@ TEST(MeshRecordTest, OldLayoutReadsLikeTheCurrentOne) {
   const Float4 uv1{1, 0, 0, 0};
   Bytes old;
   old.U32(0x44444444).U32(4).U32(2).U32(0).Material("stone", 8, uv0, uv1);
-  for (const MeshVertex& v : kSquare) old.Vertex(v);
-  for (uint32_t i : kSquareIndices) old.U16(static_cast<uint16_t>(i));
+  for (const MeshVertex& v : kSquareVertices) old.Vertex(v);
+  for (uint32_t i : kSquareVertexIndices) old.U16(static_cast<uint16_t>(i));
 
   std::unique_ptr<Mesh> reference = [&] {
     auto material = MakeMaterial("stone", 8);
     material->uv[0] = uv0;
     material->uv[1] = uv1;
-    return Mesh::Create(material, {0, 1, 2, 0, 2, 3}, kSquare);
+    return Mesh::Create(material, {0, 1, 2, 0, 2, 3}, kSquareVertices);
   }();
   Bytes current;
   WriteHeader(current, {.hull = static_cast<uint32_t>(reference->Geometry().hullIndices.size())})
       .Material("stone", 8, uv0, uv1);
-  for (const MeshVertex& v : kSquare) current.Vertex(v);
+  for (const MeshVertex& v : kSquareVertices) current.Vertex(v);
   for (uint32_t t : reference->Geometry().tangents) current.U32(t);
-  for (uint32_t i : kSquareIndices) current.U32(i);
+  for (uint32_t i : kSquareVertexIndices) current.U32(i);
   for (uint32_t h : reference->Geometry().hullIndices) current.U32(h);
 
   Mesh fromOld;
@@ -333,13 +334,13 @@ TEST(MeshRecordTest, DamagedRecordsAreRefused) {
   {
     Bytes b;
     b.U32(0x44444444).U32(4).U32(2).U32(0).Material("stone", 8);
-    for (const MeshVertex& v : kSquare) b.Vertex(v);
+    for (const MeshVertex& v : kSquareVertices) b.Vertex(v);
     for (uint16_t i : {0, 1, 2, 0, 2, 9}) b.U16(i);
     cases.push_back({"old layout index out of range", b.data, 104});
   }
 
   for (const Case& c : cases) {
-    std::unique_ptr<Mesh> mesh = Mesh::Create(MakeMaterial("kept", 8), {0, 1, 2}, kSquare);
+    std::unique_ptr<Mesh> mesh = Mesh::Create(MakeMaterial("kept", 8), {0, 1, 2}, kSquareVertices);
     LogCapture log;
     EXPECT_FALSE(Load(*mesh, c.bytes, c.version)) << c.name;
     EXPECT_EQ(log.Count(), 1u) << c.name;
@@ -394,7 +395,8 @@ TEST(MeshRecordTest, RandomDamageIsContained) {
 
 TEST(MeshRecordTest, ShortWritesFail) {
   ScopedTestMaterials materials;
-  std::unique_ptr<Mesh> mesh = Mesh::Create(MakeMaterial("brick", 8), {0, 1, 2, 0, 2, 3}, kSquare);
+  std::unique_ptr<Mesh> mesh =
+      Mesh::Create(MakeMaterial("brick", 8), {0, 1, 2, 0, 2, 3}, kSquareVertices);
   const size_t full = Save(*mesh).size();
   for (size_t room : {size_t{0}, size_t{10}, size_t{60}, full - 1}) {
     MemStream stream;

@@ -14,7 +14,7 @@ namespace {
 
 using Polygons = std::vector<std::vector<MeshVertex>>;
 
-MeshVertex V(float x, float y, float z) { return {{x, y, z}, {0, 1, 0}, x, z}; }
+MeshVertex PlaneV(float x, float y, float z) { return {{x, y, z}, {0, 1, 0}, x, z}; }
 
 // A closed mesh collected face by face; each face is a convex ring of points whose triangles
 // are turned to face `outward`.
@@ -69,7 +69,7 @@ MeshFixture UnitCube() {
 
 // A horizontal square from (x0, z0) to (x1, z1) at height y, counter-clockwise.
 std::vector<MeshVertex> Square(float x0, float z0, float x1, float z1, float y) {
-  return {V(x0, y, z0), V(x1, y, z0), V(x1, y, z1), V(x0, y, z1)};
+  return {PlaneV(x0, y, z0), PlaneV(x1, y, z0), PlaneV(x1, y, z1), PlaneV(x0, y, z1)};
 }
 
 double AreaXZ(const Polygons& polygons) {
@@ -108,8 +108,9 @@ TEST(PlaneBsp, AConvexChainClipsAwayTheVolumeBehindItsPlanes) {
                                    {0, -1, 0, 0}, {0, 0, 1, -1}, {0, 0, -1, 0}};
   PlaneBsp box;
   box.BuildConvex(cube);
-  Polygons touching = {{V(1, 0.2f, 0.2f), V(1, 0.2f, 0.8f), V(1, 0.8f, 0.8f), V(1, 0.8f, 0.2f)},
-                       Square(0.2f, 0.2f, 0.8f, 0.8f, 1)};
+  Polygons touching = {
+      {PlaneV(1, 0.2f, 0.2f), PlaneV(1, 0.2f, 0.8f), PlaneV(1, 0.8f, 0.8f), PlaneV(1, 0.8f, 0.2f)},
+      Square(0.2f, 0.2f, 0.8f, 0.8f, 1)};
   const Polygons touchingBefore = touching;
   box.ClipMeshPolygons(touching);
   EXPECT_EQ(touching, touchingBefore);
@@ -138,7 +139,7 @@ TEST(PlaneBsp, AClosedMeshClipsAwayItsInside) {
     EXPECT_NEAR(AreaXZ(polygons), c.area, 1e-6);
   }
   // More than 1 unit away the polygon is not even tested: it comes back as it was.
-  Polygons far = {{V(3, 0.5f, 0.5f), V(4, 0.5f, 0.5f), V(3, 0.5f, 0.6f)}};
+  Polygons far = {{PlaneV(3, 0.5f, 0.5f), PlaneV(4, 0.5f, 0.5f), PlaneV(3, 0.5f, 0.6f)}};
   const Polygons before = far;
   cube.ClipMeshPolygons(far);
   EXPECT_EQ(far, before);
@@ -173,8 +174,9 @@ TEST(PlaneBsp, NonConvexMeshesMatchABruteForceCount) {
                                     {coordinate(random), coordinate(random)}};
     if (test::SignedArea(triangle) < 0) std::swap(triangle[1], triangle[2]);
     const float y = 0.37f;
-    Polygons polygons = {{V(triangle[0].x, y, triangle[0].y), V(triangle[1].x, y, triangle[1].y),
-                          V(triangle[2].x, y, triangle[2].y)}};
+    Polygons polygons = {{PlaneV(triangle[0].x, y, triangle[0].y),
+                          PlaneV(triangle[1].x, y, triangle[1].y),
+                          PlaneV(triangle[2].x, y, triangle[2].y)}};
     tree.ClipMeshPolygons(polygons);
     for (const auto& piece : polygons) {
       for (const MeshVertex& v : piece) EXPECT_NEAR(v.position.y, y, 1e-5f);
@@ -197,9 +199,9 @@ TEST(PlaneBsp, DegenerateTrianglesAndBadIndicesAreLeftOut) {
   MeshFixture cube = UnitCube();
   // A sliver first: it has no plane and must not stand for the whole solid.
   const auto base = static_cast<uint32_t>(cube.vertices.size());
-  cube.vertices.push_back(V(0, 0, 0));
-  cube.vertices.push_back(V(0.5f, 0.5f, 0.5f));
-  cube.vertices.push_back(V(1, 1, 1));
+  cube.vertices.push_back(PlaneV(0, 0, 0));
+  cube.vertices.push_back(PlaneV(0.5f, 0.5f, 0.5f));
+  cube.vertices.push_back(PlaneV(1, 1, 1));
   cube.indices.insert(cube.indices.begin(), {base, base + 1, base + 2});
   // And a triangle that names a vertex that does not exist.
   cube.indices.insert(cube.indices.end(), {0, 1, 9999});

@@ -41,11 +41,11 @@ class ShapeRoundTest : public ::testing::Test {
   BasicSceneServices scene;
 };
 
-const std::vector<Point3> kSquare = {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}};
+const std::vector<Point3> kHundredSquare = {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}};
 
 TEST_F(ShapeRoundTest, RoundingAgainReplacesTheFillets) {
   Shape shape;
-  Make(shape, kSquare, true);
+  Make(shape, kHundredSquare, true);
   SelectAll(shape);
   shape.RoundCorners(10.0f, false, false);
   EXPECT_EQ(shape.curves[0]->points.size(), 12u);
@@ -69,7 +69,7 @@ TEST_F(ShapeRoundTest, RelativeRoundingChangesTheFilletsRadius) {
   };
   for (const Case& c : {Case{5.0f, 12, 15.0f}, Case{-20.0f, 4, 0.0f}}) {
     Shape shape;
-    Make(shape, kSquare, true);
+    Make(shape, kHundredSquare, true);
     SelectAll(shape);
     shape.RoundCorners(10.0f, false, false);
     shape.RoundCorners(c.value, true, false);
@@ -149,7 +149,7 @@ TEST_F(ShapeRoundTest, ACircleStaysACircle) {
 
 TEST_F(ShapeRoundTest, SetbackCutsTheCornersWithCornerPoints) {
   Shape shape;
-  Make(shape, kSquare, true);
+  Make(shape, kHundredSquare, true);
   shape.SelectPoint(SubObjectId::Make(0, 0), true);
   shape.RoundCorners(10.0f, false, true);
   const CurvePointList& points = shape.curves[0]->points;
@@ -161,7 +161,7 @@ TEST_F(ShapeRoundTest, SetbackCutsTheCornersWithCornerPoints) {
 
 TEST_F(ShapeRoundTest, NothingSelectedOrTooFewPointsChangesNothing) {
   Shape shape;
-  Make(shape, kSquare, true);
+  Make(shape, kHundredSquare, true);
   shape.RoundCorners(10.0f, false, false);
   EXPECT_EQ(shape.curves[0]->points.size(), 4u);
   Shape line;

@@ -19,7 +19,7 @@ namespace kit = testkit;
 constexpr int kListId = 60;
 constexpr Color kRed{255, 0, 0, 255};
 
-class Parent : public Wnd {
+class DropParent : public Wnd {
  public:
   std::vector<int> codes;
 
@@ -48,7 +48,7 @@ class DropListTest : public testing::Test {
     parent.codes.clear();
   }
 
-  Parent parent;
+  DropParent parent;
   DropList list;
 };
 
@@ -128,7 +128,7 @@ TEST_F(DropListTest, TheOpenListHangsBelowTheFieldAndShiftsIntoTheWorkArea) {
       {"at the bottom right corner", {area.right - 160, area.bottom - 50}, false},
   };
   for (const Case& c : cases) {
-    Parent parent;
+    DropParent parent;
     DropList list;
     ASSERT_TRUE(parent.Create(nullptr, Rect::FromSize(c.parent.x, c.parent.y, 200, 40)));
     ASSERT_TRUE(list.Create(&parent, Rect::FromSize(10, 10, 140, 150), 0, kListId));

@@ -13,16 +13,16 @@ namespace {
 
 namespace kit = testkit;
 
-constexpr int kEditId = 40;
+constexpr int kBoxId = 40;
 
 // A parent that writes down its edit's notifications.
-class Parent : public Wnd {
+class EditParent : public Wnd {
  public:
   std::vector<int> codes;
 
  protected:
   void OnCommand(const CommandEvent& e) override {
-    if (e.id == kEditId) codes.push_back(e.code);
+    if (e.id == kBoxId) codes.push_back(e.code);
   }
 };
 
@@ -39,7 +39,7 @@ class EditBoxTest : public testing::Test {
   // Makes the edit under test, shown, with the focus.
   void Make(EditBox& edit, bool multiLine = false) {
     ASSERT_TRUE(edit.Create(&parent, Rect::FromSize(10, 10, 200, multiLine ? 80 : 24),
-                            Wnd::kTabStop, kEditId, multiLine));
+                            Wnd::kTabStop, kBoxId, multiLine));
     edit.Show(true);
     ASSERT_TRUE(kit::ShowActive(parent));
     edit.SetFocus();
@@ -47,7 +47,7 @@ class EditBoxTest : public testing::Test {
     parent.codes.clear();
   }
 
-  Parent parent;
+  EditParent parent;
   Wnd other;
 };
 
@@ -161,7 +161,8 @@ TEST_F(EditBoxTest, AReadOnlyEditIgnoresTypingAndPasting) {
 // Clicks into a box, first while another window has the focus, then again: with the option
 // the first click selects the whole text, the second places the caret where it lands; without
 // it both place the caret. `click` is the way the clicks arrive.
-void ClicksSelectAllOnlyWhenTheyTakeTheFocus(Parent& parent, Wnd& other, bool (*click)(Wnd&, Point),
+void ClicksSelectAllOnlyWhenTheyTakeTheFocus(EditParent& parent, Wnd& other,
+                                             bool (*click)(Wnd&, Point),
                                              std::vector<bool> multiLines = {false, true}) {
   for (bool multiLine : multiLines) {
     for (bool option : {true, false}) {
@@ -169,7 +170,7 @@ void ClicksSelectAllOnlyWhenTheyTakeTheFocus(Parent& parent, Wnd& other, bool (*
                    (option ? ", selecting" : ", plain"));
       EditBox edit;
       ASSERT_TRUE(edit.Create(&parent, Rect::FromSize(10, 10, 200, multiLine ? 80 : 24),
-                              Wnd::kTabStop, kEditId, multiLine));
+                              Wnd::kTabStop, kBoxId, multiLine));
       edit.Show(true);
       ASSERT_TRUE(kit::ShowActive(parent));
       edit.SetText("12.5 cm");

@@ -18,7 +18,7 @@ constexpr int kListId = 70;
 constexpr Color kGreen{0, 200, 0, 255};
 
 // A parent that writes down its list's notifications as "code row column".
-class Parent : public Wnd {
+class ListParent : public Wnd {
  public:
   std::vector<std::string> notices;
 
@@ -63,7 +63,7 @@ class ListViewTest : public testing::Test {
     kit::Pump();
   }
 
-  Parent parent;
+  ListParent parent;
   SeenList list;
 };
 

@@ -16,7 +16,7 @@ namespace kit = testkit;
 constexpr int kBarId = 80;
 
 // A parent that writes down "code position" and moves the bar there when it follows.
-class Parent : public Wnd {
+class ScrollParent : public Wnd {
  public:
   ScrollBar* bar = nullptr;
   bool follows = true;
@@ -74,7 +74,7 @@ TEST(ScrollBarTest, TheOwnerDecidesWhereTheBarGoes) {
        40},
   };
   for (const Case& c : cases) {
-    Parent parent;
+    ScrollParent parent;
     ScrollBar bar;
     ASSERT_TRUE(parent.Create(nullptr, Rect::FromSize(30, 30, 100, 220)));
     ASSERT_TRUE(bar.Create(&parent, Rect::FromSize(10, 10, 16, 200), 0, kBarId));
@@ -96,7 +96,7 @@ TEST(ScrollBarTest, TheOwnerDecidesWhereTheBarGoes) {
 TEST(ScrollBarTest, DraggingTheThumbTracksThenReportsWhereItWasLetGo) {
   kit::App();
   for (bool follows : {true, false}) {
-    Parent parent;
+    ScrollParent parent;
     ScrollBar bar;
     ASSERT_TRUE(parent.Create(nullptr, Rect::FromSize(30, 30, 100, 220)));
     ASSERT_TRUE(bar.Create(&parent, Rect::FromSize(10, 10, 16, 200), 0, kBarId));

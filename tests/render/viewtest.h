@@ -23,7 +23,7 @@ namespace caldrix::test {
 
 // A device with the shader table, a target set of kSize x kSize and a plan or perspective pass
 // over it, for the interface and plan shaders.
-class ViewTest : public DeviceTest {
+class ShaderViewTest : public DeviceTest {
  protected:
   static constexpr int kSize = 128;
 

@@ -15,10 +15,10 @@ namespace caldrix::test {
 namespace {
 
 // The wheel's pictures from the data library, drawn into a 128-pixel pass.
-class NavWheelSpritesTest : public ViewTest {
+class NavWheelSpritesTest : public ShaderViewTest {
  protected:
   void SetUp() override {
-    ViewTest::SetUp();
+    ShaderViewTest::SetUp();
     platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
     files = std::make_unique<SuperFileMgr>();
     SetSuperFileMgr(files.get());
@@ -32,7 +32,7 @@ class NavWheelSpritesTest : public ViewTest {
     SetSuperFileMgr(nullptr);
     files.reset();
     platform::SetProgramFolder({});
-    ViewTest::TearDown();
+    ShaderViewTest::TearDown();
   }
 
   std::unique_ptr<SuperFileMgr> files;

@@ -34,6 +34,11 @@ void Pump();
 // (and a test failure) when that does not happen.
 bool ShowActive(Wnd& wnd);
 
+// The middle of a rectangle, where tests click a control.
+inline Point Centre(const Rect& rect) {
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
 // Mouse input at a point in the window's client coordinates. The window must be shown.
 void Press(Wnd& wnd, Point point, MouseButton button = MouseButton::kLeft, unsigned modifiers = 0);
 void Release(Wnd& wnd, Point point, MouseButton button = MouseButton::kLeft,

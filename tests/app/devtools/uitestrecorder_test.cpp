@@ -41,7 +41,7 @@ InputRecord Key(uint16_t vk, uint16_t scan, uint32_t flags) {
 
 // Plays the program's part: answers the options dialogs, counts what the recorder asks for
 // and stands in for the toolkit's input stream.
-class FakeHost : public UITestRecorderHost {
+class RecorderHost : public UITestRecorderHost {
  public:
   bool AskRecordOptions(bool& newFile) override {
     newFile = optionNewFile;
@@ -125,7 +125,7 @@ class UITestRecorderTest : public ::testing::Test {
   }
 
   test::TempDir dir;
-  FakeHost host;
+  RecorderHost host;
   std::vector<std::string> messages;
   std::vector<std::string> log;
 };

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/curves/curvecorners.h"
 #include "foundation/log.h"
 #include "foundation/math/matrix.h"
 #include "foundation/surfaceheight.h"
@@ -19,13 +20,7 @@ void ExpectNear(const Point3& a, const Point3& b, float tolerance = 1e-4f) {
   EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-// A curve whose points are corners at the given positions, ids from 1000.
-Curve Corners(const std::vector<Point3>& positions, bool closed) {
-  Curve curve;
-  curve.SetFromPolyline(positions);
-  curve.closed = closed;
-  return curve;
-}
+using test::Corners;
 
 Point3 Bezier(const Point3& p, const Point3& c0, const Point3& c1, const Point3& q, float t) {
   const float s = 1 - t;

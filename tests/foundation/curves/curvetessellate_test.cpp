@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/curves/curve.h"
+#include "foundation/curves/curvecorners.h"
 #include "foundation/surfaceheight.h"
 
 namespace caldrix {
@@ -11,12 +12,7 @@ namespace {
 
 constexpr float kNone = Curve::kNoValue;
 
-Curve Corners(const std::vector<Point3>& positions, bool closed) {
-  Curve curve;
-  curve.SetFromPolyline(positions);
-  curve.closed = closed;
-  return curve;
-}
+using test::Corners;
 
 struct Result {
   std::vector<Point3> points;

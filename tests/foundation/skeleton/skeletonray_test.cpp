@@ -10,7 +10,7 @@
 namespace caldrix {
 namespace {
 
-constexpr double kDegree = kPi / 180;
+constexpr double kOneDegree = kPi / 180;
 
 CSkeletonRay Rising(DPoint3 origin, double angle, double slope) {
   return {origin, angle, slope, true};
@@ -114,8 +114,8 @@ TEST(SkeletonRay, RaysFacingEachOtherMeetWhereTheyStandEquallyHigh) {
     CSkeletonRay r, s;
     double expectedX;
   };
-  const double s45 = 45 * kDegree;
-  const double s30 = 30 * kDegree;
+  const double s45 = 45 * kOneDegree;
+  const double s30 = 30 * kOneDegree;
   const double twice = std::atan(2 * std::tan(s30));
   const Case cases[] = {
       {"equal slopes and heights: half-way", Rising({0, 0, 0}, 0, s30),

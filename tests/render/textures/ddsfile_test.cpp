@@ -1,4 +1,5 @@
 #include "render/textures/ddsfile.h"
+#include "foundation/littleendian.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,6 @@ ScratchImage Patterned(uint32_t format, uint32_t width, uint32_t height, uint32_
   std::span<uint8_t> pixels = image.pixels();
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 + i / 251);
   return image;
-}
-
-void Put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-  std::memcpy(bytes.data() + offset, &value, 4);
 }
 
 // What we write reads back as the same picture and writes again as the same bytes.
@@ -121,7 +118,7 @@ TEST(DdsFileTest, BadHeadersAreRefused) {
   auto edited = [&](const char* what, const std::vector<uint8_t>& base, size_t offset,
                     uint32_t value) {
     std::vector<uint8_t> bytes = base;
-    Put32(bytes, offset, value);
+    WriteLe32(bytes.data() + offset, value);
     cases.push_back({what, bytes});
   };
   cases.push_back({"empty", {}});
@@ -147,7 +144,7 @@ TEST(DdsFileTest, BadHeadersAreRefused) {
   edited("three-dimensional resource", goodArray, 128 + 4, 4);
   edited("unknown extended format", goodArray, 128, 98);
   std::vector<uint8_t> nonSquare = goodCube;
-  Put32(nonSquare, 16, 8);
+  WriteLe32(nonSquare.data() + 16, 8);
   cases.push_back({"cube that is not square", nonSquare});
   for (const Case& c : cases) {
     ScratchImage image;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/littleendian.h"
 #include "foundation/log.h"
 #include "platform/testing/pdfmaker.h"
 #include "platform/testing/testkit.h"
@@ -44,26 +45,22 @@ TEST(EmbedTextureSizeTest, TheLongerSideStaysWithinTheLimit) {
   }
 }
 
-void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 // An overlay container: header, one table entry holding `payload`, the 552-byte descriptor.
 std::vector<uint8_t> Container(const std::string& payload, uint32_t kind, bool tableB = false) {
   std::vector<uint8_t> bytes(256);
-  Put32(bytes, 0, 0x12427898);
-  Put32(bytes, 4, 100);
-  Put32(bytes, 24, 1);
+  WriteLe32(bytes.data() + 0, 0x12427898);
+  WriteLe32(bytes.data() + 4, 100);
+  WriteLe32(bytes.data() + 24, 1);
   bytes[28] = tableB ? 1 : 0;
   const size_t table = tableB ? 144 : 32;
-  Put32(bytes, table, 256);
-  Put32(bytes, table + 4, static_cast<uint32_t>(payload.size()));
+  WriteLe32(bytes.data() + table, 256);
+  WriteLe32(bytes.data() + table + 4, static_cast<uint32_t>(payload.size()));
   bytes.insert(bytes.end(), payload.begin(), payload.end());
   const size_t descriptor = bytes.size();
   bytes.resize(descriptor + 600);
-  Put32(bytes, descriptor, 0x48571923);
-  Put32(bytes, descriptor + 4, 100);
-  Put32(bytes, descriptor + 8, kind);
+  WriteLe32(bytes.data() + descriptor, 0x48571923);
+  WriteLe32(bytes.data() + descriptor + 4, 100);
+  WriteLe32(bytes.data() + descriptor + 8, kind);
   return bytes;
 }
 
@@ -170,22 +167,22 @@ TEST_F(EmbedTextureTest, ContainersAreCheckedBeforeUse) {
   bad[0] ^= 1;
   cases.push_back({"another magic", bad, "a.cxt"});
   bad = Container(pdf, 1);
-  Put32(bad, 4, 101);
+  WriteLe32(bad.data() + 4, 101);
   cases.push_back({"another version", bad, "a.cxt"});
   bad = Container(pdf, 1);
-  Put32(bad, 24, 0);
+  WriteLe32(bad.data() + 24, 0);
   cases.push_back({"no entries", bad, "a.cxt"});
   bad = Container(pdf, 1);
-  Put32(bad, 24, 100000);
+  WriteLe32(bad.data() + 24, 100000);
   cases.push_back({"more entries than the table holds", bad, "a.cxt"});
   bad = Container(pdf, 1);
-  Put32(bad, 36, 0xFFFFFF00u);
+  WriteLe32(bad.data() + 36, 0xFFFFFF00u);
   cases.push_back({"an entry past the end", bad, "a.cxt"});
   bad = Container(pdf, 1);
   bad.resize(bad.size() - 100);
   cases.push_back({"no room for the descriptor", bad, "a.cxt"});
   bad = Container(pdf, 1);
-  Put32(bad, 256 + pdf.size() + 12, 5);
+  WriteLe32(bad.data() + 256 + pdf.size() + 12, 5);
   cases.push_back({"a page out of range", bad, "a.cxt"});
   for (const Case& c : cases) {
     LogCapture capture;

@@ -66,15 +66,15 @@ TEST(GridParms, ThePlaneLiesOnTheGround) {
   EXPECT_NEAR(std::fabs(corner.z), 2700 - 4, 1e-2f);
 }
 
-class GridShadersTest : public test::ViewTest {
+class GridShadersTest : public test::ShaderViewTest {
  protected:
   void SetUp() override {
-    ViewTest::SetUp();
+    ShaderViewTest::SetUp();
     GetGridInputs() = GridInputs();
   }
   void TearDown() override {
     GetGridInputs() = GridInputs();
-    ViewTest::TearDown();
+    ShaderViewTest::TearDown();
   }
 };
 

@@ -73,7 +73,7 @@ TEST(ScreenQuadTransform, TurnsTheQuadBeforeScalingIt) {
   EXPECT_NEAR(moved.y, 45, 1e-3f);
 }
 
-class ScreenSpriteTest : public test::ViewTest {};
+class ScreenSpriteTest : public test::ShaderViewTest {};
 
 TEST_F(ScreenSpriteTest, MarkersQueueOnlyInsideTheView) {
   SpriteUIShader& sprites = Entry<SpriteUIShader>(72);

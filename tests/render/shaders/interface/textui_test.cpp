@@ -7,7 +7,7 @@
 namespace caldrix {
 namespace {
 
-class TextUITest : public test::ViewTest {
+class TextUITest : public test::ShaderViewTest {
  protected:
   static TextRun Label(const char* text, float x, float y, uint32_t colour = 0xFF000000u) {
     TextRun run;

@@ -26,7 +26,7 @@ const std::vector<std::vector<Point3>> kLine = {{{-50, 0, 0}, {50, 0, 0}, {50, 0
 
 size_t Queued(const ShaderItemList& list) { return list.Count(); }
 
-class WideLineTest : public test::ViewTest {};
+class WideLineTest : public test::ShaderViewTest {};
 
 // In the plan the line queues on the plan's wide lines at its sort depth, with its depth flag.
 TEST_F(WideLineTest, PlanPassQueuesOnThePlanWideLines) {

@@ -42,7 +42,7 @@ TextureRef Grey(uint8_t level) {
       gpu::View::Create(*texture, gpu::ViewKind::kShaderResource, desc.format));
 }
 
-class PlanShadowsTest : public test::ViewTest {};
+class PlanShadowsTest : public test::ShaderViewTest {};
 
 // A square 50 above the ground casts its shadow straight down: the ground under it is darkened
 // in the plan-shadow picture, the ground around it stays white.
