@@ -66,7 +66,7 @@ class BenchTerrain : public BenchObject, public SceneTerrain {
   uint32_t ChangeCounter() const override { return 1; }
   void PickGroundPlane(PickRecord&) override {}
   void PickTile(PickRecord&, int32_t, int32_t) override {}
-  void UpdateRegion(SceneObjectList&, const Box2&) override {}
+  void UpdateRegion(SceneObjectList&, Box2&) override {}
 };
 
 // The program's frame counter: one frame per pass.

@@ -130,7 +130,7 @@ class BenchTerrain : public BenchObject, public SceneTerrain {
       pick.AddHit(this, hit, {0, 1, 0}, std::sqrt(Dot(d, d)));
     }
   }
-  void UpdateRegion(SceneObjectList&, const Box2&) override {}
+  void UpdateRegion(SceneObjectList&, Box2&) override {}
 };
 
 class BenchViewHost : public ViewHost {

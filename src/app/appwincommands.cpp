@@ -399,7 +399,7 @@ bool AppWin::DispatchCommand(int id) {
 void AppWin::ResetRulerOrigin() {
   Settings* settings = GetSettings();
   if (!settings || !HasView()) return;
-  // The terrain corner; until the terrain exists, the drawing extent stands for the lot.
+  // The terrain's far corner.
   float width = 0.0f;
   float depth = 0.0f;
   view().GetDrawingExtent(width, depth);

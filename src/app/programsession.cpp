@@ -60,6 +60,8 @@
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "solids/registertypes.h"
+#include "terrain/registertypes.h"
+#include "terrain/terrain.h"
 #include "ui/advobjectprops.h"
 #include "ui/cursortable.h"
 #include "ui/iconstrips.h"
@@ -79,6 +81,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   registry.AttachFactory(Group::TypeId, &GetCreatorGroup());
   // The object families, in their order.
   RegisterMaterials();
+  RegisterTerrain(registry);
   RegisterAccessories(registry);
   RegisterSolids(registry);
   // The property panels that objects make for the frame.
@@ -137,6 +140,14 @@ struct ProgramSession::State {
     void ResetViewCameras(float width, float depth) override {
       if (view) view->ResetCameras(width, depth);
     }
+    void ResizeTerrain(float width, float depth) override {
+      if (!scene || !settings) return;
+      scene->terrainResIndex = settings->TerrainResIndex;
+      if (auto* terrain = dynamic_cast<Terrain*>(scene->TerrainObject())) {
+        terrain->Rebuild(width, depth, *settings);
+      }
+      scene->BuildGrid();
+    }
     void UpdateUI() override {
       if (frame) frame->UpdateUI();
     }
@@ -156,6 +167,8 @@ struct ProgramSession::State {
     bool HasMouseCapture() override { return platform::CaptureWnd() != nullptr; }
     View* view = nullptr;
     SessionFrame* frame = nullptr;
+    Scene* scene = nullptr;
+    Settings* settings = nullptr;
   };
 
   // What the view asks of the application until the main frame takes it over: the design.
@@ -379,6 +392,8 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->commandEnv = std::make_unique<AppCommandEnv>(state_->sceneHost);
   SetCommandEnv(state_->commandEnv.get());
   state_->designHost.view = state_->view.get();
+  state_->designHost.scene = state_->scene.get();
+  state_->designHost.settings = state_->settings.get();
   state_->design =
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
   state_->cmdServices = std::make_unique<SceneCmdServices>(*state_->scene, state_->design.get());
@@ -416,6 +431,8 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   state_->cmdServices.reset();
   state_->design.reset();
   state_->designHost.view = nullptr;
+  state_->designHost.scene = nullptr;
+  state_->designHost.settings = nullptr;
   SetCommandEnv(nullptr);
   state_->commandEnv.reset();
   SetSettingsDlgHost(nullptr);

@@ -10,6 +10,7 @@
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
+#include "objects/cellrect.h"
 #include "objects/control.h"
 
 namespace caldrix {
@@ -142,10 +143,18 @@ class Object : public Control {
   virtual void PostUpdate() {}
   virtual void LateUpdate() {}
   virtual bool UsesFrameHooks() { return false; }
-  virtual void ComputeTerrainCells() {}
-  virtual void PrepareTerrainEdit() {}
-  virtual void ApplyTerrainEdit() {}
+  // ---- Ground modifiers: what the terrain asks of objects that change the ground ----------
+  // True exactly for objects that change the ground; the others are never asked below.
   virtual bool AffectsTerrain() { return false; }
+  // Recomputes the outline, the bounds and the cells the object covers: GetBox3 is current
+  // afterwards and bounds everything the object writes into the ground.
+  virtual void ComputeCellRect() {}
+  // Called on every modifier of one kind before the first of them is applied.
+  virtual void PrepareGradingRun() {}
+  // Rebuilds the object's own grids (mask, target, weights) for the cells of `work`.
+  virtual void PrepareGrading(const CellRect& /*work*/) {}
+  // Writes the object's effect into the ground inside `work`.
+  virtual void ApplyGrading(const CellRect& /*work*/) {}
   // Adds rebuild requests; the first request records the current box as a dirty region and
   // files the object in its design's update list. An override calls this one: the dirty bits
   // change only here, in ClearDirtyBits and in the update pass (through UpdateList).

@@ -118,6 +118,23 @@ int ClipPolylineByPlane(const Point3* points, int count, Point3* out, const Plan
   return written;
 }
 
+int ClipPolygonByPlane(const Point3* points, int count, Point3* out, const Plane& plane) {
+  int written = 0;
+  for (int i = 0; i < count; ++i) {
+    const Point3& p = points[i];
+    const Point3& q = points[(i + 1) % count];
+    const float d0 = plane.Distance(p);
+    const float d1 = plane.Distance(q);
+    if (d0 >= 0.0f) out[written++] = p;
+    // A crossing only where the edge passes strictly through: an end on the plane is already
+    // written as a point of its own.
+    if ((d0 > 0.0f && d1 < 0.0f) || (d0 < 0.0f && d1 > 0.0f)) {
+      out[written++] = p + (q - p) * (d0 / (d0 - d1));
+    }
+  }
+  return written;
+}
+
 bool ClipPolylineByPlanes(std::vector<Point3>& polyline, const Plane* planes, int planeCount) {
   if (polyline.size() < 2) {
     polyline.clear();

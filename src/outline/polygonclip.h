@@ -47,6 +47,11 @@ struct Line2D {
 // becomes the straight step between its exit and entry crossings.
 int ClipPolylineByPlane(const Point3* points, int count, Point3* out, const Plane& plane);
 
+// Sutherland-Hodgman clip of the closed polygon by one plane: keeps the part where the plane
+// distance is >= 0, inserting the crossings, and returns the number of points written to
+// `out`, which must have room for 2·count points (count + 1 for a convex polygon).
+int ClipPolygonByPlane(const Point3* points, int count, Point3* out, const Plane& plane);
+
 // Clips the open polyline by each plane in turn. True when at least 2 points remain (the list
 // holds them); otherwise the list is emptied, the remaining planes are not applied and the
 // result is false. With no planes the list stays as it is when it holds at least 2 points.

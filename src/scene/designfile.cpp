@@ -810,6 +810,14 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
     LogError("No object table: the objects of %s are not read", shown.c_str());
   }
   LoadTypeFilter(stream, scene_.Objects().typeFilter);
+  if (scene_.TerrainObject()) {
+    // The heights are never saved: the ground is rebuilt flat for the loaded lot, and the next
+    // update writes the modifiers into it again.
+    float width = 0.0f;
+    float depth = 0.0f;
+    GetDrawingSize(settings_, width, depth);
+    host_->ResizeTerrain(width, depth);
+  }
   scene_.BuildGrid();
   const std::vector<uint32_t> typeFilter = scene_.Objects().typeFilter;
 

@@ -43,7 +43,8 @@ class DesignHost {
   virtual bool HasMouseCapture() { return false; }
   // Asks for a design file name to save under (the save dialog); false when cancelled.
   virtual bool AskSaveAsPath(std::string& /*path*/) { return false; }
-  // The terrain of a reset design takes this size (inches); and the new design's cameras.
+  // The scene's terrain is rebuilt for a lot of this size (inches), after a reset and after
+  // a design was read; and the new design's cameras.
   virtual void ResizeTerrain(float /*width*/, float /*depth*/) {}
   virtual void ResetViewCameras(float /*width*/, float /*depth*/) {}
 };

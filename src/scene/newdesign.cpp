@@ -122,12 +122,12 @@ void DesignFile::ResetDocument() {
   if (ObjectTable* table = GetObjectTable()) {
     // Without the terrain's library in this build the design simply has no terrain.
     if (Control* control = table->CreateObject(kTerrainTypeId)) {
-      Object* terrain = dynamic_cast<Object*>(control);
+      // The host rebuilds the scene's terrain, so it is in the scene first.
+      scene_.AddObject(dynamic_cast<Object*>(control));
       float width = 0.0f;
       float depth = 0.0f;
       GetDrawingSize(settings_, width, depth);
       host_->ResizeTerrain(width, depth);
-      scene_.AddObject(terrain);
     }
   }
   scene_.BuildGrid();

@@ -29,8 +29,10 @@ class SceneTerrain {
   virtual void PickGroundPlane(PickRecord& pick) = 0;
   virtual void PickTile(PickRecord& pick, int32_t x, int32_t z) = 0;
   // Rebuilds the heights inside `rect` (ground x, z) from the terrain-modifying objects of
-  // `objects`; an empty rectangle rebuilds nothing.
-  virtual void UpdateRegion(SceneObjectList& objects, const Box2& rect) = 0;
+  // `objects`; an empty rectangle rebuilds nothing. The rectangle grows by what the rebuild
+  // reached (the whole lot after a rebuild of the grid, the modifiers it pulled in), so that
+  // the caller rebuilds everything standing on the changed ground.
+  virtual void UpdateRegion(SceneObjectList& objects, Box2& rect) = 0;
 };
 
 }  // namespace caldrix

@@ -77,6 +77,15 @@ platform::Size View::ViewportSize() const {
 }
 
 void View::GetDrawingExtent(float& width, float& depth) const {
+  // The lot the terrain covers; until it has been built, the drawing size stands for it.
+  if (Scene* scene = host_->GetScene(); scene && scene->TerrainObject()) {
+    const Box3 lot = scene->TerrainObject()->GetBox3();
+    if (lot.minX <= lot.maxX && lot.minZ <= lot.maxZ && lot.maxX > 0.0f && lot.maxZ > 0.0f) {
+      width = lot.maxX;
+      depth = lot.maxZ;
+      return;
+    }
+  }
   width = 32.0f;
   depth = 32.0f;
   if (const Settings* settings = host_->GetSettings()) GetDrawingSize(*settings, width, depth);

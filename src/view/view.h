@@ -120,7 +120,8 @@ class View : public platform::Wnd {
   // Files dropped on the view: the first opens as the document, whole; the rest are ignored.
   void DropFiles(const std::vector<std::string>& files);
 
-  // The drawing extent W x D: the drawing size at the print scale, each 32 .. 36000.
+  // The lot W x D: the terrain's extent once the terrain is built, else the drawing size at
+  // the print scale, each 32 .. 36000.
   void GetDrawingExtent(float& width, float& depth) const;
 
   ViewRecord& record(int kind);

@@ -300,6 +300,7 @@ TEST_F(AppTest, StartUpAndShutDownRunEveryServiceInOrder) {
       "createGrassMap 1",
       "frame.Show 3",
       "frame.SetViewKind 2",
+      "frame.ZoomToBox",  // the new design's terrain
       "frame.PostCommand 1024",
       "checkForUpdates",
   };
@@ -398,7 +399,9 @@ TEST_F(AppTest, ACommandLineDesignThatFailsToOpenLeavesAnEmptyDesign) {
   ASSERT_TRUE(Start());
   EXPECT_FALSE(messages.empty());  // the open said why
   EXPECT_TRUE(app->session().design().IsUntitled());
-  EXPECT_EQ(app->session().scene().Objects().Size(), 0u);
+  // Nothing but the new design's ground.
+  ASSERT_EQ(app->session().scene().Objects().Size(), 1u);
+  EXPECT_NE(app->session().scene().TerrainObject(), nullptr);
 }
 
 TEST_F(AppTest, TheWelcomeDialogWaitsForNoBatchJob) {
@@ -916,6 +919,11 @@ TEST_F(AppDeathTest, AMissingDefaultCubeMapIsFatal) {
     fs::copy(fs::path(CALDRIX_SOURCE_DIR) / folder, dir.path() / folder,
              fs::copy_options::recursive);
   }
+  // The texture every missing picture falls back to (the new design's ground asks for one
+  // before the cube maps are loaded).
+  fs::create_directories(dir.path() / "data/default");
+  fs::copy_file(fs::path(CALDRIX_SOURCE_DIR) / "data/default/default.dds",
+                dir.path() / "data/default/default.dds");
   platform::SetProgramFolder(dir.path());
   EXPECT_DEATH(Start(true, dir.path()), "Litujeme, ale");
 }

@@ -120,7 +120,7 @@ TEST_F(CrashRecovery, ASignalInAPaintLeavesACopyThatTheNextStartOffersAndOpens) 
         std::string::npos);
 
     // The next start offers the copy; the user takes it, and the design is as it was: the
-    // five kept objects and the new layer.
+    // terrain, the five kept objects and the new layer.
     const fs::path out = dir.path() / "restart.txt";
     ASSERT_TRUE(RunHelper({"restart", "y", out.string()}, exitCode));
     EXPECT_EQ(exitCode, 0);
@@ -132,7 +132,7 @@ TEST_F(CrashRecovery, ASignalInAPaintLeavesACopyThatTheNextStartOffersAndOpens) 
     EXPECT_NE(restart.find("Chcete tuto kopii nyní otevřít?"), std::string::npos) << restart;
     EXPECT_NE(restart.find("=== design: " + PortableFromNative(copies[0])), std::string::npos)
         << restart;
-    EXPECT_NE(restart.find("=== objects: 5\n"), std::string::npos) << restart;
+    EXPECT_NE(restart.find("=== objects: 6\n"), std::string::npos) << restart;
     EXPECT_NE(restart.find("=== layers: Vrstva 1;Výsadba;Po změně;\n"), std::string::npos)
         << restart;
     // Offered once: the start after that asks nothing.

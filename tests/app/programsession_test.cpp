@@ -182,12 +182,27 @@ TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
   EXPECT_FALSE(session.design().needsSaveAs);
   session.scene().modified = true;
   ASSERT_TRUE(session.design().SaveDesign(path, false, false, false, true));
-  // Every object's block as it stood, from its class to the end of the objects.
+  // Every object's block as it stood, from its class to the end of the objects. Only the
+  // handles may differ: the design's terrain, made before the file is read, may hold a number
+  // a saved object had.
+  const auto withoutHandles = [](const std::string& wide) {
+    std::string out;
+    size_t at = 0;
+    while (at < wide.size()) {
+      size_t end = wide.find(Wide("\n"), at);
+      end = end == std::string::npos ? wide.size() : end + 2;
+      const std::string line = wide.substr(at, end - at);
+      if (line.rfind(Wide("Index="), 0) != 0 && line.rfind(Wide("Magic="), 0) != 0) out += line;
+      at = end;
+    }
+    return out;
+  };
   const std::string saved = test::TempDir::Read(copy);
   const size_t from = bytes.find(Wide("[Class]=Plant"));
   const size_t to = bytes.find(Wide("[Class]=END_OBJECTS"));
   ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
-  EXPECT_NE(saved.find(bytes.substr(from, to - from)), std::string::npos);
+  EXPECT_NE(withoutHandles(saved).find(withoutHandles(bytes.substr(from, to - from))),
+            std::string::npos);
   session.Stop();
   SetMessagePresenter(nullptr);
 }

@@ -35,6 +35,20 @@ void ExpectPoints2(const std::vector<Point2>& actual, const std::vector<Point2>&
 
 // --- Polylines and segments by planes ------------------------------------------------------------
 
+TEST(ClipPolygonByPlane, KeepsTheFrontWithItsClosingEdge) {
+  const Plane xAtMost1{-1, 0, 0, 1};
+  const std::vector<Point3> square = {{0, 0, 0}, {0, 0, 2}, {2, 0, 2}, {2, 0, 0}};
+  std::vector<Point3> out(2 * square.size());
+  out.resize(ClipPolygonByPlane(square.data(), 4, out.data(), xAtMost1));
+  ExpectPoints(out, {{0, 0, 0}, {0, 0, 2}, {1, 0, 2}, {1, 0, 0}});
+  // Wholly behind: nothing; wholly in front: unchanged.
+  const Plane xAtLeast5{1, 0, 0, -5};
+  EXPECT_EQ(ClipPolygonByPlane(square.data(), 4, out.data(), xAtLeast5), 0);
+  out.assign(8, {});
+  out.resize(ClipPolygonByPlane(square.data(), 4, out.data(), Plane{1, 0, 0, 1}));
+  ExpectPoints(out, square);
+}
+
 TEST(ClipPolylineByPlane, KeepsTheFrontAsAnOpenPolyline) {
   const Plane zAtLeast5{0, 0, 1, -5};
   struct Case {

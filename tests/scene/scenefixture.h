@@ -181,7 +181,7 @@ class FakeTerrain : public SceneTestObject, public SceneTerrain {
       pick.AddHit(this, p, {0, 1, 0}, t);
     }
   }
-  void UpdateRegion(SceneObjectList&, const Box2& rect) override {
+  void UpdateRegion(SceneObjectList&, Box2& rect) override {
     regions.push_back(rect);
     if (!rect.IsEmpty()) ++changes;
   }

@@ -28,6 +28,9 @@ struct CameraCase {
 };
 
 TEST_F(ViewTest, CameraOperations) {
+  // The view ranges over the terrain's lot, which covers the drawing (3000 x 3000 inches).
+  terrain->tileSize = 300.0f;
+  scene->BuildGrid();
   const CameraCase cases[] = {
       {"a 100-pixel plan pan moves the camera 100 * eye.y / H * 2 against the drag",
        View::kPlan,
@@ -242,6 +245,9 @@ TEST_F(ViewTest, SettingTheCurrentCameraAgainDoesNothing) {
 }
 
 TEST_F(ViewTest, ScrollBarsFollowThePlanEye) {
+  // The view ranges over the terrain's lot, which covers the drawing (3000 x 3000 inches).
+  terrain->tileSize = 300.0f;
+  scene->BuildGrid();
   view.SetViewKind(View::kPlan, false);
   ViewRecord& plan = view.record(View::kPlan);
   plan.eye = {0, 400, 3000};
@@ -264,6 +270,9 @@ TEST_F(ViewTest, ScrollBarsFollowThePlanEye) {
 }
 
 TEST_F(ViewTest, ScrollingMovesThePlanCamera) {
+  // The view ranges over the terrain's lot, which covers the drawing (3000 x 3000 inches).
+  terrain->tileSize = 300.0f;
+  scene->BuildGrid();
   view.SetCamera(View::kPlan, {0, 400, 3000}, {0, 0, 3000});
   view.Scroll(false, 5 /* thumb track */, 1000 - 133);
   EXPECT_FLOAT_EQ(view.CurrentRecord().target.x, 3000.0f);
@@ -406,6 +415,9 @@ TEST_F(ViewTest, DropsOpenOnlyTheFirstFileWhole) {
 }
 
 TEST_F(ViewTest, NewDesignCamerasShowThePlan) {
+  // The view ranges over the terrain's lot, which covers the drawing (3000 x 3000 inches).
+  terrain->tileSize = 300.0f;
+  scene->BuildGrid();
   view.savedViews().push_back({});
   view.ResetCameras(1200, 800);
   EXPECT_EQ(view.ViewKind(), View::kPlan);

@@ -214,6 +214,9 @@ class PanControl : public RecordingControl {
 using XvfbViewportTest = ViewportTest;
 
 TEST_F(XvfbViewportTest, AMiddleDragPastTheLeftEdgeComesBackAtTheRightWithoutAJump) {
+  // The pan stays within the terrain's lot, which covers the drawing (3000 x 3000 inches).
+  terrain->tileSize = 300.0f;
+  scene->BuildGrid();
   PanControl pan(view);
   viewHost.controls = {&pan};
   view.SetCamera(View::kPlan, {1500, 400, 1500}, {1500, 0, 1500});

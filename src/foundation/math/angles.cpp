@@ -182,6 +182,18 @@ std::uint32_t PackDirection(const Point3& v) {
   return byte(v.x) | (byte(v.y) << 8) | (byte(v.z) << 16) | (octant << 24);
 }
 
+Point3 UnpackDirection(std::uint32_t packed) {
+  const std::uint32_t octant = packed >> 24;
+  Point3 v{static_cast<float>(packed & 0xFF) / 255.0f,
+           static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
+           static_cast<float>((packed >> 16) & 0xFF) / 255.0f};
+  if ((octant & 3) == 1 || (octant & 3) == 2) v.x = -v.x;
+  if ((octant & 3) == 2 || (octant & 3) == 3) v.z = -v.z;
+  if (octant & 4) v.y = -v.y;
+  v.Normalize();
+  return v;
+}
+
 float GetSideXZ(const Point3& p, const Point3& a, const Point3& b) {
   Point3 d{b.x - a.x, 0.0f, b.z - a.z};
   Point3 e{p.x - a.x, 0.0f, p.z - a.z};

@@ -48,6 +48,8 @@ void MakeOrthogonalUp(const Point3& direction, Point3& up);
 // A direction packed into 32 bits: |x|, |y|, |z| as bytes 0..2 (times 255), the signs as an
 // octant code in byte 3 (bit 2 set for y < 0).
 std::uint32_t PackDirection(const Point3& v);
+// The inverse of PackDirection, normalised; the packed value 0 (no direction) gives (0, 0, 0).
+Point3 UnpackDirection(std::uint32_t packed);
 // -1 when p lies to one side of the ground-plane line a–b (the cross test is positive), +1
 // otherwise (including on the line).
 float GetSideXZ(const Point3& p, const Point3& a, const Point3& b);

@@ -146,6 +146,17 @@ TEST(PackDirection, PacksMagnitudesAndOctant) {
   EXPECT_EQ(PackDirection({kInfAngle, kNaNAngle, 2}), 0x00FF00FFu);
 }
 
+TEST(UnpackDirection, InvertsPackingInEveryOctant) {
+  for (const Point3 d : {Point3{0, 1, 0}, Point3{0, -1, 0}, Point3{1, 2, 3}, Point3{-1, 2, 3},
+                         Point3{-1, 2, -3}, Point3{1, -2, -3}, Point3{-3, -1, 2}}) {
+    Point3 unit = d;
+    unit.Normalize();
+    EXPECT_TRUE(Point3::IsNear(UnpackDirection(PackDirection(unit)), unit, 0.01f))
+        << d.x << "," << d.y << "," << d.z;
+  }
+  EXPECT_EQ(UnpackDirection(0), (Point3{0, 0, 0}));
+}
+
 TEST(GetSideXZ, SignOfTheCrossTest) {
   // The line along +X: -Z lies on the negative side.
   EXPECT_EQ(GetSideXZ({0.5f, 0, -1}, {0, 0, 0}, {1, 0, 0}), -1.0f);

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/math/box3.h"
+#include "foundation/math/point2.h"
+#include "materials/viewmaterial.h"
+#include "mesh/plangeometry.h"
+#include "objects/object.h"
+#include "outline/shape.h"
+
+namespace caldrix {
+
+class ControlCreator;
+class SceneObjectList;
+class TerrainGrid;
+
+// A ground area: a closed outline (holes allowed) painted with a material, which may raise or
+// lower the terrain inside it (a tapered profile, or a flat plateau at a taper of 100), with
+// an optional border strip along chosen edges and an optional 3D-grass setting. UI thread
+// only.
+class Region : public Object {
+ public:
+  static constexpr int32_t TypeId = kRegionTypeId;
+  static constexpr int32_t kVersion = 305;
+  static constexpr uint32_t kUpdateClass = 0x04000000;
+  static constexpr uint32_t kRenderClass = 0x02000000;
+  static constexpr uint32_t kDefaultUpdatePriority = 0x047FFFFF;
+  static constexpr uint32_t kDefaultRenderPriority = 0x027FFFFF;
+  // Property ids of the region's own rows.
+  static constexpr int32_t kAreaMaterialProp = 13;
+  static constexpr int32_t kTopologyHeightProp = 38;
+  static constexpr int32_t kTopologyTaperProp = 39;
+  static constexpr int32_t kEdgeStyleProp = 40;
+  static constexpr int32_t kPointTypeProp = 43;
+  static constexpr int32_t kCornerStyleProp = 44;
+  static constexpr int32_t kAddBorderProp = 46;
+  static constexpr int32_t kBorderMaterialProp = 47;
+  static constexpr int32_t kBorderInsetProp = 72;
+  static constexpr int32_t kBorderWidthProp = 73;
+  static constexpr int32_t kAddGrassProp = 76;
+  static constexpr int32_t kGrassWidthProp = 77;
+  static constexpr int32_t kGrassHeightProp = 78;
+  // Data slots of the outline's points: the border flag of the edge starting at the point and
+  // the point's border corner style.
+  static constexpr int kBorderSlot = 0;
+  static constexpr int kCornerSlot = 1;
+  // A taper of this much (percent) makes the raised or lowered ground a flat plateau.
+  static constexpr float kPlateauTaper = 100.0f;
+
+  explicit Region(const ObjectRef& handle);
+  ~Region() override;
+
+  // ---- Properties -----------------------------------------------------------------------
+  // The kind's settings list: the creation tool's defaults, registered as the design's
+  // default properties of regions. Built once.
+  static void BuildPropTemplate();
+  void GetProps(std::vector<Prop>& props) override;
+
+  // ---- Creation -------------------------------------------------------------------------
+  // The new region of a creation tool: a closed outline through `points`, the tool's settings
+  // `values`, the priorities that put it above every region of `objects` (when given), every
+  // edge with a border.
+  void InitFromOutline(const std::vector<Point3>& points, const std::vector<int32_t>& pointTypes,
+                       const std::vector<Prop>& values, const SceneObjectList* objects);
+  void AssignPriorities(const SceneObjectList& objects);
+
+  // ---- Outline --------------------------------------------------------------------------
+  const Polyline& GetOutline() const { return shape.outline; }
+  // The outline's points in the ground plane (x, z).
+  std::vector<Point2> OutlinePointsXZ() const;
+  // The outline box grown by two terrain cells across and one inch up and down.
+  void UpdateBounds();
+  // Whether the outline can shape the ground: at least 3 points, not crossing itself.
+  bool HasValidOutline() const;
+  // The plan fill of the area (flat triangles with the area's texture mapping).
+  void BuildPlanFill();
+  // The mask resolution of the edge style: 128 smooth, 1024 sharp, 256 otherwise.
+  int32_t MaskResolution() const;
+
+  // ---- Ground modifier ------------------------------------------------------------------
+  bool AffectsTerrain() override;
+  void ComputeCellRect() override;
+  void PrepareGrading(const CellRect& work) override;
+  void ApplyGrading(const CellRect& work) override;
+  void ClearTopology();
+  // The taper factors over topologyCells: 0 at the outline rising to 1 at the deepest cell,
+  // steeper with a smaller taper, smoothed.
+  void BuildTaperGrid(const TerrainGrid& grid);
+
+  // ---- Object ---------------------------------------------------------------------------
+  int32_t GetTypeId() const override { return TypeId; }
+  const char* GetTypeName() const override { return "Region"; }
+  void Load(PersistStream& stream) override;
+  void Save(PersistStream& stream) override;
+  void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
+  void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
+  void Update() override;
+  uint32_t GetUpdatePriority() override { return updatePriority; }
+  uint32_t GetRenderPriority() override { return renderPriority; }
+  void SetUpdatePriority(uint32_t priority) override { updatePriority = priority; }
+  void SetRenderPriority(uint32_t priority) override { renderPriority = priority; }
+  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
+  int32_t GetSurfaceDepth() override { return 1; }
+  Box3 GetBox3() override { return bounds; }
+  Matrix GetXform() override { return Matrix::Identity; }
+  Shape* GetShape() override { return &shape; }
+  void TakeShape(const Shape& source, int32_t sourceTypeId,
+                 const std::vector<Prop>& values) override;
+
+  Shape shape{0};
+  ViewMaterial areaMaterial;
+  ViewMaterial borderMaterial;
+  uint32_t updatePriority = kDefaultUpdatePriority;
+  uint32_t renderPriority = kDefaultRenderPriority;
+  int32_t editMode = 0;
+  int32_t edgeStyle = 1;
+  Box3 bounds;
+  Box3 lastBounds;
+  // The terrain cells the topology covers, its taper factors (one per vertex of the cells)
+  // and its plateau mask.
+  CellRect topologyCells;
+  std::vector<float> taperGrid;
+  std::vector<uint8_t> plateauMask;
+  float topologyHeight = 0.0f;
+  float topologyTaper = 0.0f;
+  bool outlineInvalid = false;
+  Matrix textureMapping = Matrix::Identity;
+  bool addBorder = true;
+  float borderWidth = 10.0f;
+  float borderInset = 0.0f;
+  bool addGrass = false;
+  int32_t grassWidth = 1;
+  int32_t grassHeight = 2;
+  PlanShapeGeometry planFill;
+
+ private:
+  // Applies a creation tool's settings (or a converted outline's) to the region's values.
+  void ApplyValues(const std::vector<Prop>& values);
+  void SetAllPointData(float value);
+
+  // The outline was refused as a ground modifier since it last changed (logged once).
+  bool refusalLogged_ = false;
+};
+
+// The factory of Region, for the terrain library's registration.
+ControlCreator& GetCreatorRegion();
+
+}  // namespace caldrix

@@ -1,0 +1,21 @@
+#include "terrain/registertypes.h"
+
+#include <memory>
+
+#include "objects/creatorregistry.h"
+#include "terrain/addregiontool.h"
+#include "terrain/region.h"
+#include "terrain/terrain.h"
+#include "view/tools/toolmgr.h"
+
+namespace caldrix {
+
+void RegisterTerrain(CreatorRegistry& registry) {
+  registry.AttachFactory(Terrain::TypeId, &GetCreatorTerrain());
+  registry.AttachFactory(Region::TypeId, &GetCreatorRegion());
+  AttachToolFactory(AddRegionTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddRegionTool>(index);
+  });
+}
+
+}  // namespace caldrix

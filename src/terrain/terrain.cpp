@@ -1,0 +1,241 @@
+#include "terrain/terrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/log.h"
+#include "foundation/math/angles.h"
+#include "objects/controlcreator.h"
+#include "persist/persiststream.h"
+#include "persist/settings.h"
+#include "render/textures/texture.h"
+#include "scene/sceneobjectlist.h"
+
+namespace caldrix {
+
+namespace {
+
+// The terrain's flags: a single instance that hosts accents, without a materials list or a
+// plan shadow of its own.
+constexpr uint32_t kTerrainSetFlags = Object::kSingleInstance | Object::kAccentHost;
+constexpr uint32_t kTerrainClearedFlags = Object::kCapMaterialsList | Object::kCapPlanShadow;
+// Texture load flags of the ground material.
+constexpr uint32_t kMaterialLoadFlags = 4;
+// A scan repeats while a corner of the rectangle moves by at least this much.
+constexpr float kGrowthTolerance = 1e-5f;
+
+class CreatorTerrain : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new Terrain(handle); }
+  int32_t GetTypeId() const override { return Terrain::TypeId; }
+  const char* GetTypeName() const override { return "Terrain"; }
+  // The terrain has no property rows: its settings are the design's.
+  void BuildPropTemplate() override {}
+};
+
+bool Moved(const Box2& a, const Box2& b) {
+  return std::fabs(a.minX - b.minX) >= kGrowthTolerance ||
+         std::fabs(a.minY - b.minY) >= kGrowthTolerance ||
+         std::fabs(a.maxX - b.maxX) >= kGrowthTolerance ||
+         std::fabs(a.maxY - b.maxY) >= kGrowthTolerance;
+}
+
+// Touching counts as overlapping.
+bool ApartInPlan(const Box3& box, const Box2& rect) {
+  return box.minX > rect.maxX || rect.minX > box.maxX || box.minZ > rect.maxY ||
+         rect.minY > box.maxZ;
+}
+
+void GrowByPlan(Box2& rect, const Box3& box) {
+  if (box.minX > box.maxX || box.minZ > box.maxZ) return;
+  rect.AddPoint(box.minX, box.minZ);
+  rect.AddPoint(box.maxX, box.maxZ);
+}
+
+Terrain* current = nullptr;
+
+}  // namespace
+
+Terrain* Terrain::Current() { return current; }
+
+Terrain::Terrain(const ObjectRef& handle) : Object(handle) {
+  flags = (flags | kTerrainSetFlags) & ~kTerrainClearedFlags;
+  viewMask = kViewMask;
+  SetTexture(caldrix::GetTexture(kDefaultTerrainTexture, kMaterialLoadFlags));
+  MarkDirty(kDirtyFull);
+}
+
+Terrain::~Terrain() {
+  if (current == this) current = nullptr;
+}
+
+bool Terrain::Rebuild(float width, float depth, const Settings& settings) {
+  if (!grid_.Rebuild(width, depth, settings.TerrainResIndex)) return false;
+  resIndex_ = settings.TerrainResIndex;
+  current = this;
+
+  // The part of the lot the printer can print. No printer margins are known to the program,
+  // so every side keeps the usual unprintable margin.
+  const float scale =
+      settings.PrintScalePaper != 0.0f ? settings.PrintScaleWorld / settings.PrintScalePaper : 1.0f;
+  const float margin = kFallbackPrinterMargin * scale;
+  printableRect_.minX = margin;
+  printableRect_.minY = margin;
+  printableRect_.maxX = settings.DrawingSize[0] * scale - margin;
+  printableRect_.maxY = settings.DrawingSize[1] * scale - margin;
+
+  MarkDirty(kDirtyFull);
+  ++revision_;
+  return true;
+}
+
+void Terrain::SetTexture(Texture* texture) {
+  materialTexture_.Set(texture);
+  MarkDirty(kDirtyFull);
+}
+
+void Terrain::Load(PersistStream& stream) {
+  Object::Load(stream);
+  std::string path;
+  if (stream.ReadString("Texture", path, kDefaultTerrainTexture)) stream.MountCustomData(path);
+  SetTexture(caldrix::GetTexture(path, kMaterialLoadFlags));
+}
+
+void Terrain::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WritePath("Texture", materialTexture_ ? materialTexture_->name() : std::string());
+}
+
+void Terrain::SetSelected(bool /*selected*/) {
+  if (flags & kSelected) Object::SetSelected(false);
+}
+
+void Terrain::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  name.clear();
+  textId = 0;
+}
+
+bool Terrain::TileHeightRange(int32_t x, int32_t z, float& minY, float& maxY) const {
+  if (x < 0 || z < 0 || x >= grid_.TilesX() || z >= grid_.TilesZ()) return false;
+  const int32_t col0 = x * kTerrainTileCells;
+  const int32_t row0 = z * kTerrainTileCells;
+  const int32_t col1 = std::min(col0 + kTerrainTileCells, grid_.VertsX() - 1);
+  const int32_t row1 = std::min(row0 + kTerrainTileCells, grid_.VertsZ() - 1);
+  minY = 9999999.0f;
+  maxY = -9999999.0f;
+  for (int32_t row = row0; row <= row1; ++row) {
+    for (int32_t col = col0; col <= col1; ++col) {
+      const int32_t index = grid_.Index(col, row);
+      float low = grid_.Heights()[index];
+      float high = low;
+      // The pieces of a cell replace its surface; the last row and column have no cells.
+      if (CellPieces* pieces = (row < row1 && col < col1) ? grid_.Pieces(index) : nullptr) {
+        float piecesLow = 0.0f;
+        float piecesHigh = 0.0f;
+        if (pieces->HeightRange(piecesLow, piecesHigh)) {
+          low = std::min(low, piecesLow);
+          high = std::max(high, piecesHigh);
+        }
+      }
+      minY = std::min(minY, low);
+      maxY = std::max(maxY, high);
+    }
+  }
+  return true;
+}
+
+void Terrain::PickGroundPlane(PickRecord& pick) {
+  grid_.PickGroundPlane(pick, this, IsFlatGround());
+}
+
+void Terrain::PickTile(PickRecord& pick, int32_t x, int32_t z) {
+  if (!IsFlatGround()) grid_.PickTile(pick, x, z, this);
+}
+
+void Terrain::PickInRect(PickRecord& pick, const Box2& rect) {
+  grid_.PickInRect(pick, rect, this, IsFlatGround());
+}
+
+void Terrain::UpdateRegion(SceneObjectList& objects, Box2& rect) {
+  UpdateRegion(objects.UpdateOrder(), rect);
+}
+
+void Terrain::UpdateRegion(const std::vector<Object*>& order, Box2& rect) {
+  if (!grid_.IsBuilt()) return;
+  if (GetDirtyBits() != 0) {
+    // A rebuilt grid or a new material: the whole lot.
+    rect.AddPoint(0.0f, 0.0f);
+    rect.AddPoint(grid_.Width(), grid_.Depth());
+  }
+  GrowToModifiers(order, rect);
+  if (rect.IsEmpty()) return;
+  const CellRect work = grid_.WorldRectToCellRect(rect);
+  if (work.IsEmpty()) return;
+
+  const uint32_t up = PackDirection({0.0f, 1.0f, 0.0f});
+  for (int32_t row = work.z0; row < work.z1; ++row) {
+    for (int32_t col = work.x0; col < work.x1; ++col) {
+      const int32_t index = grid_.Index(col, row);
+      grid_.Heights()[index] = 0.0f;
+      grid_.Normals()[index] = up;
+      grid_.SetPieces(index, nullptr);
+    }
+  }
+  ApplyModifiers(order, work);
+
+  grid_.UpdateHeightRange();
+  grid_.ComputeNormals(grid_.IsFlat());
+  ClearDirtyBits(0xFFFFFFFFu);
+  ++revision_;
+}
+
+void Terrain::GrowToModifiers(const std::vector<Object*>& order, Box2& rect) {
+  if (IsFlatGround()) return;
+  std::vector<bool> taken(order.size(), false);
+  for (;;) {
+    const Box2 before = rect;
+    for (size_t i = 0; i < order.size(); ++i) {
+      Object* object = order[i];
+      if (object == this) continue;
+      if (object->GetUpdatePriority() > kLastModifierPriority) break;
+      if (taken[i] || !object->AffectsTerrain()) continue;
+      if (object->GetDirtyBits() == 0 && ApartInPlan(object->GetBox3(), rect)) continue;
+      object->MarkDirty(kDirtyGround);
+      object->ComputeCellRect();
+      GrowByPlan(rect, object->GetBox3());
+      taken[i] = true;
+    }
+    if (!Moved(before, rect)) break;
+  }
+}
+
+void Terrain::ApplyModifiers(const std::vector<Object*>& order, const CellRect& work) {
+  const bool modifiersOn = !IsFlatGround();
+  int32_t previousKind = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    Object* object = order[i];
+    if (object == this || object->GetDirtyBits() == 0) continue;
+    const int32_t kind = object->GetTypeId();
+    if (kind != previousKind) {
+      // A run of one kind begins: each of its modifiers is prepared before the first applies.
+      for (size_t j = i; j < order.size() && modifiersOn; ++j) {
+        Object* next = order[j];
+        if (next == this || next->GetDirtyBits() == 0 || !next->AffectsTerrain()) continue;
+        if (next->GetTypeId() != kind) break;
+        next->PrepareGradingRun();
+      }
+      previousKind = kind;
+    }
+    if (modifiersOn && object->AffectsTerrain()) {
+      object->PrepareGrading(work);
+      object->ApplyGrading(work);
+    }
+  }
+}
+
+ControlCreator& GetCreatorTerrain() {
+  static CreatorTerrain creator;
+  return creator;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/math/box3.h"
+#include "foundation/math/float4.h"
+#include "objects/object.h"
+#include "objects/resref.h"
+#include "scene/sceneterrain.h"
+#include "terrain/terraingrid.h"
+
+namespace caldrix {
+
+class ControlCreator;
+class Settings;
+class Texture;
+
+// The material a new terrain, and a loaded one without its own, is covered with: the lawn of
+// the program's ground library.
+inline constexpr const char* kDefaultTerrainTexture = "data\\terrain\\grass_lawn.dds";
+
+// The printer margin (inches, each side) assumed when the printer gives none that make sense.
+inline constexpr float kFallbackPrinterMargin = 0.2f;
+
+// The ground of the design: one per design, first in the update order. The heights are never
+// saved: every open, new design or change of the lot or the resolution rebuilds the grid flat
+// (Rebuild), which makes the terrain dirty, and the next update pass asks every object that
+// changes the ground to write its shape into it again (UpdateRegion). UI thread only; the
+// grid's queries may run on workers while nothing rebuilds or updates it.
+class Terrain : public Object, public SceneTerrain {
+ public:
+  static constexpr int32_t TypeId = kTerrainTypeId;
+  static constexpr uint32_t kPriority = 0x1000000;
+  static constexpr uint32_t kViewMask = 0x23F;
+  // The dirty bit the update sets on every modifier it pulls in.
+  static constexpr uint32_t kDirtyGround = 0x10000;
+  // Update priorities above this end the scan for modifiers.
+  static constexpr uint32_t kLastModifierPriority = 0x7FFFFFF;
+
+  explicit Terrain(const ObjectRef& handle);
+  ~Terrain() override;
+
+  // ---- The grid -----------------------------------------------------------------------
+  // Rebuilds the grid flat for a lot of width × depth inches at the design's resolution
+  // setting, and the printable part of the lot from its page settings; the terrain becomes
+  // dirty. Callers rebuild the scene's spatial grid afterwards. False when the grid cannot be
+  // allocated: the old one stays.
+  bool Rebuild(float width, float depth, const Settings& settings);
+  // The material texture (counted; null allowed); the terrain becomes dirty.
+  void SetTexture(Texture* texture);
+  Texture* GetTexture() const { return materialTexture_.get(); }
+  // The terrain rebuilt last: the design's ground, which its modifiers read and write while
+  // the terrain updates them (null before any rebuild and after that terrain is gone).
+  static Terrain* Current();
+  const TerrainGrid& Grid() const { return grid_; }
+  TerrainGrid& Grid() { return grid_; }
+  int32_t Revision() const { return revision_; }
+  // Left, top, right, bottom in world units; empty until the first rebuild.
+  const Box2& PrintableRect() const { return printableRect_; }
+  // True while the resolution setting asks for flat ground: modifiers are then left out.
+  bool IsFlatGround() const { return resIndex_ == 1; }
+
+  // The rectangle of `objects`' update order (ground x, z) is rebuilt from the modifiers that
+  // reach it, growing until no further modifier reaches it; the rectangle stays grown.
+  void UpdateRegion(const std::vector<Object*>& order, Box2& rect);
+  void PickInRect(PickRecord& pick, const Box2& rect);
+
+  // ---- Object -------------------------------------------------------------------------
+  int32_t GetTypeId() const override { return TypeId; }
+  const char* GetTypeName() const override { return "Terrain"; }
+  // The base keys, then "Texture" (the material's path); nothing of the grid.
+  void Load(PersistStream& stream) override;
+  void Save(PersistStream& stream) override;
+  // The terrain is brought up to date by UpdateRegion, never by the update pass.
+  void Update() override {}
+  uint32_t GetUpdatePriority() override { return kPriority; }
+  uint32_t GetRenderPriority() override { return kPriority; }
+  // The terrain can never become selected; a selected flag is only cleared.
+  void SetSelected(bool selected) override;
+  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
+  int32_t GetSurfaceDepth() override { return 0; }
+  bool IsTerrain() override { return true; }
+  Box3 GetBox3() override { return grid_.Bounds(); }
+  Matrix GetXform() override { return Matrix::Identity; }
+
+  // ---- SceneTerrain -------------------------------------------------------------------
+  int32_t TileCountX() const override { return grid_.TilesX(); }
+  int32_t TileCountZ() const override { return grid_.TilesZ(); }
+  float TileSizeX() const override { return grid_.TileSizeX(); }
+  float TileSizeZ() const override { return grid_.TileSizeZ(); }
+  bool TileHeightRange(int32_t x, int32_t z, float& minY, float& maxY) const override;
+  uint32_t ChangeCounter() const override { return static_cast<uint32_t>(revision_); }
+  void PickGroundPlane(PickRecord& pick) override;
+  void PickTile(PickRecord& pick, int32_t x, int32_t z) override;
+  void UpdateRegion(SceneObjectList& objects, Box2& rect) override;
+
+ private:
+  // Grows `rect` by every modifier that reaches it until it stops growing; the modifiers
+  // taken are made dirty and recompute their cells.
+  void GrowToModifiers(const std::vector<Object*>& order, Box2& rect);
+  // Resets the work rectangle and lets the dirty modifiers grade it, in update order, each
+  // run of one kind prepared before its first member is applied.
+  void ApplyModifiers(const std::vector<Object*>& order, const CellRect& work);
+
+  TerrainGrid grid_;
+  ResRef<Texture> materialTexture_;
+  Box2 printableRect_;
+  int32_t resIndex_ = 0;
+  int32_t revision_ = 0;
+};
+
+// The factory of Terrain, for the terrain library's registration.
+ControlCreator& GetCreatorTerrain();
+
+}  // namespace caldrix
