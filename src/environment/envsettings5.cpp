@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::array<int, 4> kMinimum = {1, 0, 0, 0};
 constexpr std::array<int, 4> kMaximum = {100, 100, 100, 3};
-// "Žádné", "Nízká", "Medium", "High".
+// "Žádné", "Nízká", "Střední", "Vysoká".
 constexpr std::array<uint32_t, 4> kLevelNames = {6678, 9602, 9603, 9604};
 
 std::array<int32_t*, 4> Fields(Settings& s) {
