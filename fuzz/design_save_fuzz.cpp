@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -28,8 +29,42 @@ using namespace caldrix;
 
 namespace {
 
+// Every object gets a handle of the session that opened it, so a save writes the handles anew:
+// each "Index"/"Magic" pair becomes the number of its first appearance, which keeps what the
+// references point at (two saves must refer to the same objects) and nothing of the numbers.
+void NumberHandles(std::u16string& text) {
+  const std::u16string indexKey = u"Index=";
+  const std::u16string magicKey = u"Magic=";
+  const auto lineEnd = [&text](size_t from) {
+    const size_t end = text.find_first_of(u"\r\n", from);
+    return end == std::u16string::npos ? text.size() : end;
+  };
+  const auto nextLine = [&text](size_t end) {
+    if (end < text.size() && text[end] == u'\r') ++end;
+    if (end < text.size() && text[end] == u'\n') ++end;
+    return end;
+  };
+  std::map<std::u16string, size_t> seen;
+  size_t at = 0;
+  while ((at = text.find(indexKey, at)) != std::u16string::npos) {
+    const size_t magic = nextLine(lineEnd(at));
+    if ((at > 0 && text[at - 1] != u'\n') || text.compare(magic, magicKey.size(), magicKey) != 0) {
+      at += indexKey.size();
+      continue;
+    }
+    const size_t end = lineEnd(magic);
+    const std::u16string pair = text.substr(at, end - at);
+    const size_t number = seen.emplace(pair, seen.size()).first->second;
+    std::u16string mark = u"Index=#";
+    for (char c : std::to_string(number)) mark.push_back(static_cast<char16_t>(c));
+    text.replace(at, end - at, mark);
+    at += mark.size();
+  }
+}
+
 // The text part of a saved design as UTF-16 units, with the package's name and offset
-// replaced by fixed marks; `packaged` tells whether a package follows.
+// replaced by fixed marks and the handles numbered (NumberHandles); `packaged` tells whether a
+// package follows.
 std::u16string SavedText(const std::string& bytes, bool& packaged) {
   std::u16string text;
   for (size_t i = 2; i + 1 < bytes.size(); i += 2)
@@ -56,6 +91,7 @@ std::u16string SavedText(const std::string& bytes, bool& packaged) {
     }
     text.replace(at + name.size(), end - at - name.size(), u"#");
   }
+  NumberHandles(text);
   return text;
 }
 
