@@ -16,6 +16,9 @@
 #include "solids/lathe.h"
 #include "solids/lathepage.h"
 #include "solids/lathetool.h"
+#include "solids/loft.h"
+#include "solids/loftpage.h"
+#include "solids/lofttool.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
@@ -26,6 +29,7 @@ void RegisterSolids(CreatorRegistry& registry) {
   registry.AttachFactory(Cylinder::TypeId, &GetCreatorCylinder());
   registry.AttachFactory(Extrusion::TypeId, &GetCreatorExtrusion());
   registry.AttachFactory(Lathe::TypeId, &GetCreatorLathe());
+  registry.AttachFactory(Loft::TypeId, &GetCreatorLoft());
   AttachToolFactory(AddBoxTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddBoxTool>(index);
   });
@@ -43,6 +47,12 @@ void RegisterSolids(CreatorRegistry& registry) {
   });
   AttachCreationPage(Lathe::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new LathePropDlg(props, typeId);
+  });
+  AttachToolFactory(AddLoftTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddLoftTool>(index);
+  });
+  AttachCreationPage(Loft::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new LoftPropDlg(props, typeId);
   });
   AttachCreationPage(BoxObj::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new BoxPropDlg(props, typeId);

@@ -1,0 +1,26 @@
+#include "solids/lofttool.h"
+
+#include "objects/objecttable.h"
+#include "objects/proptemplates.h"
+#include "solids/loft.h"
+
+namespace caldrix {
+
+AddLoftTool::AddLoftTool(int toolIndex) : AddExtrusionTool(toolIndex) {}
+
+int32_t AddLoftTool::GetObjectTypeId() { return Loft::TypeId; }
+
+std::vector<Prop>& AddLoftTool::GetDefaultProps() { return GetPropTemplate(Loft::TypeId); }
+
+void AddLoftTool::SetCursor() { SetCursorEntry(kCursorEntry); }
+
+int32_t AddLoftTool::GetPointTypeRow() const { return Loft::kPointTypeRow; }
+
+Object* AddLoftTool::CreateFromPoints(bool closed) {
+  ObjectTable* table = GetObjectTable();
+  auto* loft = table ? dynamic_cast<Loft*>(table->CreateObject(Loft::TypeId)) : nullptr;
+  if (loft) loft->InitFromPoints(points_, pointTypes_, closed);
+  return loft;
+}
+
+}  // namespace caldrix
