@@ -172,15 +172,10 @@ BENCHMARK(BM_FrameAccessories)
 
 // Compiled programs go to a private cache folder, never the user's.
 int main(int argc, char** argv) {
-  const std::filesystem::path cache =
-      std::filesystem::temp_directory_path() /
-      ("caldrix-bench-cache-" + std::to_string(std::random_device()()));
-  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  const caldrix::bench::PrivateCacheFolder cache;
   if (!caldrix::bench::Initialize(&argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   caldrix::Frame::Holder().reset();
   benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(cache, ignored);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,17 @@ int Main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
+}
+
+PrivateCacheFolder::PrivateCacheFolder()
+    : folder_(std::filesystem::temp_directory_path() /
+              ("caldrix-bench-cache-" + std::to_string(std::random_device()()))) {
+  setenv("XDG_CACHE_HOME", folder_.c_str(), 1);
+}
+
+PrivateCacheFolder::~PrivateCacheFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
 }
 
 }  // namespace caldrix::bench

@@ -196,14 +196,9 @@ BENCHMARK(BM_PlanDrawOneKind)->ArgNames({"kind"})->DenseRange(0, 4)->Unit(benchm
 
 // Compiled programs go to a private cache folder, never the user's.
 int main(int argc, char** argv) {
-  const std::filesystem::path cache =
-      std::filesystem::temp_directory_path() /
-      ("caldrix-bench-cache-" + std::to_string(std::random_device()()));
-  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  const caldrix::bench::PrivateCacheFolder cache;
   if (!caldrix::bench::Initialize(&argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(cache, ignored);
   return 0;
 }
