@@ -205,11 +205,6 @@ void Loft::Update() {
     const float cz = (plan.minZ + plan.maxZ) / 2;
     Pos = {cx, 0.0f, cz};
 
-    // The main section: the whole outline, anticlockwise seen from above when closed.
-    std::vector<Point3> main = outline.outline.points;
-    if (closed && main.size() >= 2 && !SectionFacesUp(main)) std::reverse(main.begin(), main.end());
-    StandUp(main, cx, cz);
-
     // The rail: the path's first curve at its points' heights above the section's middle.
     path.UpdatePolyline(0, cy + Elevation);
     const bool pathClosed = IsPathClosed();
@@ -240,23 +235,34 @@ void Loft::Update() {
 
     const bool caps = AddCaps && closed && !pathClosed;
     const bool doubleSided = !pathClosed && !caps;
-    MeshBuilder builder(true);
-    for (size_t c = 0; c < outline.curves.size(); ++c) {
+    // Each curve stood up, the outline anticlockwise seen from above and its holes the other
+    // way. A closed rail sweeps the outline only.
+    const size_t curveCount =
+        pathClosed ? std::min<size_t>(1, outline.curves.size()) : outline.curves.size();
+    std::vector<std::vector<Point3>> sections(curveCount);
+    std::vector<std::vector<uint8_t>> sharps(curveCount);
+    std::vector<bool> curveClosed(curveCount);
+    for (size_t c = 0; c < curveCount; ++c) {
       Curve copy = *outline.curves[c];
       copy.Transform(outline.matrix);
-      std::vector<Point3> section;
       std::vector<PolylineVertexInfo> info;
-      copy.Tessellate(section, false, &info);
-      std::vector<uint8_t> sharp;
-      GetCornerFlags(info, sharp);
-      if (copy.closed && closed && section.size() >= 3 && SectionFacesUp(section) != (c == 0)) {
-        std::reverse(section.begin(), section.end());
-        std::reverse(sharp.begin(), sharp.end());
+      copy.Tessellate(sections[c], false, &info);
+      GetCornerFlags(info, sharps[c]);
+      if (copy.closed && closed && sections[c].size() >= 3 &&
+          SectionFacesUp(sections[c]) != (c == 0)) {
+        std::reverse(sections[c].begin(), sections[c].end());
+        std::reverse(sharps[c].begin(), sharps[c].end());
       }
-      StandUp(section, cx, cz);
-      builder.AddLoft(main, section, sharp, copy.closed, railPoints, railSharp, pathClosed, scales,
-                      caps, kTextureScale, doubleSided);
-      if (pathClosed) break;
+      StandUp(sections[c], cx, cz);
+      curveClosed[c] = copy.closed;
+    }
+    // The ends are capped once, from the very rings the walls start and stop on, so the cap
+    // of a holed section is a ring and shares every edge with the walls.
+    MeshBuilder builder(true);
+    for (size_t c = 0; c < curveCount; ++c) {
+      builder.AddLoft(c == 0 ? sections : std::vector<std::vector<Point3>>{}, sections[c],
+                      sharps[c], curveClosed[c], railPoints, railSharp, pathClosed, scales,
+                      caps && c == 0, kTextureScale, doubleSided);
     }
     EmitMesh(builder, part);
   }

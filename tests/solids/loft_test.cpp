@@ -79,6 +79,17 @@ TEST_F(LoftTest, SweepsTheSectionAlongThePath) {
       {"open section", &kLoftSquare, false, false, &straight, false, true, {}, false, 0},
       // The outline and its hole are swept apart: walls of both, seen from both sides.
       {"section with a hole", &kLoftFrame, true, true, &straight, false, false, {}, false, 0},
+      // Capped, the ends are rings: the frame's area less the hole's, times the length.
+      {"capped section with a hole",
+       &kLoftFrame,
+       true,
+       true,
+       &straight,
+       false,
+       true,
+       {},
+       true,
+       (400.0 - 100.0) * 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,7 +104,9 @@ TEST_F(LoftTest, SweepsTheSectionAlongThePath) {
     loft->AddCaps = c.caps;
     loft->Update();
     const SolidMeshStats stats = MeasureSolid(loft->model());
-    EXPECT_EQ(stats.triangles, c.withHole ? 32 : stats.triangles);
+    if (c.withHole && !c.caps) {
+      EXPECT_EQ(stats.triangles, 32);
+    }
     EXPECT_GT(stats.triangles, 0);
     EXPECT_EQ(stats.openEdges == 0, c.solid);
     EXPECT_EQ(loft->IsClosedSolid(0, false), c.closed && (c.railClosed || c.caps));
