@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/curves/subobjectid.h"
 #include "foundation/math/plane.h"
 #include "foundation/math/triangles.h"
 #include "foundation/text/numbertext.h"
@@ -13,10 +14,11 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "outline/shapesubobjectinfo.h"
 #include "persist/persiststream.h"
 #include "scene/scene.h"
 #include "solids/loftpage.h"
-#include "view/snap/snappasscanvas.h"
+#include "solids/outlinedrawing.h"
 
 namespace caldrix {
 
@@ -143,6 +145,7 @@ void Loft::GetProps(std::vector<Prop>& props) {
   pathRows.emplace_back(kPathGroupRow, GetResString(kPathText), Prop::kGroup, "0", "Loft");
   pathRows.push_back(
       Prop::MakeCheck(kPathClosedRow, IsPathClosed() ? 1 : 0, GetResString(kClosedText), "0"));
+  pathRows.emplace_back(kPathEditPointsRow, GetResString(kEditPointsText), Prop::kToggle);
   pathRows.push_back(Prop::MakeInt(kPathPointTypeRow, path.GetCommonPointType(), Prop::kCurveType,
                                    GetResString(kCurveTypesText), "1"));
   pathRows.push_back(PathHeightRow(path.GetCommonPointData(kHeightSlot)));
@@ -285,13 +288,48 @@ void Loft::UpdateTransform() {
   MarkDirty(kDirtyFull);
 }
 
-void Loft::DrawExtras() {
-  if (!IsSelected()) return;
-  path.UpdatePolyline(0, path.curves.empty() ? 0.0f : Elevation);
-  const std::vector<Point3>& points = path.outline.points;
-  if (points.size() < 2) return;
-  SnapPassCanvas canvas;
-  canvas.DrawWidePolyline(points, IsPathClosed(), 2.0f, "data\\ui\\litline.dds", 0xFFFFFFFFu);
+void Loft::Draw() {
+  GeomObj::Draw();
+  if (!ShowsEditMarkers()) return;
+  // Markers only on the outline being edited: a click on the other's points would edit it.
+  DrawOutline(*this, outline, editTarget != kEditPath);
+  if (!IsSelected() || path.curves.empty()) return;
+  path.UpdatePolyline(0, Elevation);
+  if (path.outline.points.size() >= 2) DrawOutline(*this, path, editTarget == kEditPath);
+}
+
+// ---- Point editing --------------------------------------------------------------------
+
+Shape* Loft::GetShapeOf(int32_t id) { return SubObjectId::ShapeIndex(id) != 0 ? &path : &outline; }
+
+void Loft::ClearSubSelection() {
+  outline.selection.clear();
+  path.selection.clear();
+}
+
+bool Loft::RestoreSubObject(ShapeSubObjectInfo& info) {
+  if (!GetShapeOf(info.id)->RestoreSubObject(info)) return false;
+  MarkDirty(kDirtyFull);
+  return true;
+}
+
+void Loft::ApplyShapeEdit(const Matrix& move, const ShapeSubObjectInfo& start,
+                          ShapeSubObjectInfo& result, bool rotateHandles) {
+  GetShapeOf(start.id)->MoveSubObject(move, start, result, rotateHandles);
+  MarkDirty(kDirtyFull);
+}
+
+// The undo records name their points; each outline ignores the other's.
+void Loft::UndoInsertShapePoint(const PropExtra& undo) {
+  outline.UndoInsertPoint(undo);
+  path.UndoInsertPoint(undo);
+  MarkDirty(kDirtyFull);
+}
+
+void Loft::UndoDeleteShapePoints(const std::vector<PropExtra>& undo) {
+  outline.UndoDeletePoints(undo);
+  path.UndoDeletePoints(undo);
+  MarkDirty(kDirtyFull);
 }
 
 // ---- Outlines -------------------------------------------------------------------------
