@@ -300,6 +300,13 @@ void Loft::Draw() {
 
 // ---- Point editing --------------------------------------------------------------------
 
+Shape* Loft::GetShape() {
+  // The target outlives point editing when the page is left open; the section is the
+  // loft's outline for everything else (taking it over, plan outlines).
+  const bool pathEdited = editTarget == kEditPath && GetSceneServices().GetSubObjectMode();
+  return pathEdited ? &path : &outline;
+}
+
 Shape* Loft::GetShapeOf(int32_t id) { return SubObjectId::ShapeIndex(id) != 0 ? &path : &outline; }
 
 void Loft::ClearSubSelection() {

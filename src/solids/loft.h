@@ -77,10 +77,10 @@ class Loft : public OutlineSolid {
   // Transforms both outlines.
   void TransformShape(const Matrix& matrix) override;
 
-  // ---- Point editing: the path while it is the edit target, else the section ------------
+  // ---- Point editing: the path while it is edited, else the section ---------------------
   // Sub-object ids carry their outline in the shape slot (the path's is not 0), so edits and
   // their undo reach the outline they were made on whatever is being edited now.
-  Shape* GetShape() override { return editTarget == kEditPath ? &path : &outline; }
+  Shape* GetShape() override;
   Shape* GetShapeOf(int32_t id) override;
   bool CanEditPoints() override { return true; }
   void ClearSubSelection() override;

@@ -21,7 +21,10 @@ LoftPropDlg::LoftPropDlg(std::vector<Prop>* props, int32_t typeId)
     : SolidPropDlg(props, typeId, kToolHelpTopic, Loft::kEditPointsRow, Loft::kShapeOptionsRow) {}
 
 LoftPropDlg::~LoftPropDlg() {
-  if (!isTemplate) SetTarget(Loft::kEditNone);
+  // Entering or leaving point editing rebuilds the page: the target stays while the design
+  // is still in point-edit mode, so the new page carries on with the same outline.
+  const Scene* scene = DesignScene();
+  if (!isTemplate && !(scene && scene->SubObjectMode())) SetTarget(Loft::kEditNone);
 }
 
 int32_t LoftPropDlg::SelectedTarget() const {

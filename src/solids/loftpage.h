@@ -22,7 +22,8 @@ class LoftPropDlg : public SolidPropDlg {
 
   explicit LoftPropDlg(const std::vector<Object*>& selection);
   LoftPropDlg(std::vector<Prop>* props, int32_t typeId);
-  // Editing ends with the page: the selected lofts edit nothing any more.
+  // Editing ends with the page: the selected lofts edit nothing any more (unless the design
+  // stays in point-edit mode, which rebuilds the page).
   ~LoftPropDlg() override;
 
   // The shared controls, then the two toggles from the lofts' edit target, the curve types,

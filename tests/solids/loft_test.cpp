@@ -251,6 +251,9 @@ TEST_F(LoftTest, PathPointEditsAndTheirUndoStayOnThePath) {
   const std::vector<Point3> section = sectionPoints();
   EXPECT_EQ(loft->GetShape(), &loft->outline);
   loft->editTarget = Loft::kEditPath;
+  // The path is the editable outline only while the design edits points.
+  EXPECT_EQ(loft->GetShape(), &loft->outline);
+  services.subObjectMode = true;
   ASSERT_EQ(loft->GetShape(), &loft->path);
 
   const int32_t end = SubObjectId::Make(1, 0, loft->path.shapeIndex);
@@ -265,11 +268,13 @@ TEST_F(LoftTest, PathPointEditsAndTheirUndoStayOnThePath) {
 
   // The page closed: nothing is edited, yet the drag's undo goes back to the path.
   loft->editTarget = Loft::kEditNone;
+  services.subObjectMode = false;
   EXPECT_TRUE(loft->RestoreSubObject(*start));
   loft->Update();
   EXPECT_NEAR(MeasureSolid(loft->model()).volume, 100.0 * 30, 0.1);
 
   loft->editTarget = Loft::kEditPath;
+  services.subObjectMode = true;
   PropExtra inserted;
   loft->InsertShapePoint({0, 0, 15}, SubObjectId::Make(0, 0, loft->path.shapeIndex), inserted);
   EXPECT_EQ(loft->path.curves[0]->points.size(), 3u);
