@@ -133,13 +133,14 @@ class MeshBuilder {
   // Sweeps `profile` (its own x/y plane; a point is sharp where its flag is set) along `path`,
   // scaled per path point by `pathScales` (missing entries count as 1). Sharp path points
   // shade their segment flat along the path, sharp profile points flat across it. With `caps`,
-  // a closed profile on an open path gets `capOutline` placed at both ends. Nothing is added
+  // a closed profile on an open path gets `capContours` (an outline, then its holes wound
+  // against it, in the profile's plane) placed and triangulated at both ends. Nothing is added
   // below 2 points in either list or when a path segment is shorter than 0.01.
-  void AddLoft(const std::vector<Point3>& capOutline, const std::vector<Point3>& profile,
-               const std::vector<uint8_t>& profileSharp, bool profileClosed,
-               const std::vector<Point3>& path, const std::vector<uint8_t>& pathSharp,
-               bool pathClosed, const std::vector<float>& pathScales, bool caps, float uvScale,
-               bool doubleSided);
+  void AddLoft(const std::vector<std::vector<Point3>>& capContours,
+               const std::vector<Point3>& profile, const std::vector<uint8_t>& profileSharp,
+               bool profileClosed, const std::vector<Point3>& path,
+               const std::vector<uint8_t>& pathSharp, bool pathClosed,
+               const std::vector<float>& pathScales, bool caps, float uvScale, bool doubleSided);
 
   // --- Clipping: the triangles are taken apart into polygons, cut, and fanned back. ---
 

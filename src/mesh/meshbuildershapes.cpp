@@ -257,7 +257,8 @@ void MeshBuilder::AddLathe(const std::vector<Point3>& outlinePoints,
   endFace(q, sweep);
 }
 
-void MeshBuilder::AddLoft(const std::vector<Point3>& capOutline, const std::vector<Point3>& profile,
+void MeshBuilder::AddLoft(const std::vector<std::vector<Point3>>& capContours,
+                          const std::vector<Point3>& profile,
                           const std::vector<uint8_t>& profileSharp, bool profileClosed,
                           const std::vector<Point3>& path, const std::vector<uint8_t>& pathSharp,
                           bool pathClosed, const std::vector<float>& pathScales, bool caps,
@@ -342,18 +343,25 @@ void MeshBuilder::AddLoft(const std::vector<Point3>& capOutline, const std::vect
     pathLength += SpanLength(p[(l + 1) % n] - p[l]);
   }
 
-  if (!capped) return;
+  if (!capped || capContours.empty() || capContours.front().size() < 3) return;
   Matrix base;
   base.SetOrthoViewAlong({}, {1, 0, 0}, {0, 0, -1}, s);
-  auto cap = [&](std::vector<Point3> outline, const Matrix& ring, size_t k) {
-    ring.TransformPoints(outline.data(), static_cast<int>(outline.size()));
+  // The far end faces the other way: every contour runs backwards there, holes included, so
+  // the non-zero rule still leaves them open.
+  auto cap = [&](bool reversed, const Matrix& ring, size_t k) {
+    std::vector<std::vector<Point3>> contours = capContours;
+    for (std::vector<Point3>& contour : contours) {
+      if (reversed) std::reverse(contour.begin(), contour.end());
+      ring.TransformPoints(contour.data(), static_cast<int>(contour.size()));
+    }
     Matrix map;
     map.SetLookAt(p[k], p[k] + d[k], {0, 1, 0});
     map.Multiply(base);
-    AddTessellatedPolygon(&outline, 1, PlaneNormal(outline), map);
+    AddTessellatedPolygon(contours.data(), static_cast<int>(contours.size()),
+                          PlaneNormal(contours.front()), map);
   };
-  cap(capOutline, rings.front(), 0);
-  cap(std::vector<Point3>(capOutline.rbegin(), capOutline.rend()), rings.back(), n - 1);
+  cap(false, rings.front(), 0);
+  cap(true, rings.back(), n - 1);
 }
 
 }  // namespace caldrix

@@ -44,6 +44,14 @@ Outline OutlineOf(Object& object) {
   return outline;
 }
 
+// The outline that holds sub-object `id`.
+Outline OutlineOf(Object& object, int32_t id) {
+  Outline outline;
+  outline.ops = GetGeometryServices();
+  if (outline.ops) outline.shape = object.GetShapeOf(id);
+  return outline;
+}
+
 // Design versions 1xxx and 2xxx are the same formats as 4xx of other editions.
 uint32_t FileRevision(uint32_t version) {
   if (version >= 2000) version -= 2000;
@@ -272,12 +280,12 @@ void Object::UpdateLayerState(int32_t viewKind) {
 // ---- Outline and sub-objects -------------------------------------------------------
 
 ShapeSubObjectInfo* Object::NewSubObjectInfo(int32_t id) {
-  Outline outline = OutlineOf(*this);
+  Outline outline = OutlineOf(*this, id);
   return outline ? outline.ops->NewSubObjectInfo(*outline.shape, id) : nullptr;
 }
 
 int32_t Object::SelectSubObject(int32_t id, bool select) {
-  Outline outline = OutlineOf(*this);
+  Outline outline = OutlineOf(*this, id);
   return outline ? outline.ops->SelectPoint(*outline.shape, id, select) : 0;
 }
 
@@ -289,7 +297,7 @@ bool Object::RestoreSubObject(ShapeSubObjectInfo& info) {
 }
 
 Point3 Object::GetSubObjectPosition(int32_t id, int32_t argument) {
-  Outline outline = OutlineOf(*this);
+  Outline outline = OutlineOf(*this, id);
   return outline ? outline.ops->GetSubObjectPosition(*outline.shape, id, argument) : Point3{};
 }
 
@@ -322,7 +330,7 @@ bool Object::CanJoinWith(int32_t id, const SubObjectEntry& other) {
 }
 
 bool Object::IsSubObjectSelected(int32_t id) {
-  Outline outline = OutlineOf(*this);
+  Outline outline = OutlineOf(*this, id);
   if (!outline) return false;
   if (SubObjectId::ShapeIndex(id) != outline.ops->ShapeIndex(*outline.shape)) return false;
   return outline.ops->IsPointSelected(*outline.shape,
@@ -403,7 +411,7 @@ bool Object::CanDeletePoints(const std::vector<SubObjectEntry>& entries) {
 }
 
 int32_t Object::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
-  Outline outline = OutlineOf(*this);
+  Outline outline = OutlineOf(*this, id);
   if (!outline) return -1;
   const int32_t index = outline.ops->InsertPoint(*outline.shape, position, id, undo);
   MarkDirty(kDirtyFull);
@@ -419,7 +427,7 @@ void Object::UndoInsertShapePoint(const PropExtra& undo) {
 
 void Object::DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
                                std::vector<PropExtra>& undo) {
-  Outline outline = OutlineOf(*this);
+  Outline outline = entries.empty() ? OutlineOf(*this) : OutlineOf(*this, entries.front().id);
   if (!outline) return;
   outline.ops->DeletePoints(*outline.shape, entries, undo);
   MarkDirty(kDirtyFull);

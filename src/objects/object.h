@@ -233,6 +233,9 @@ class Object : public Control {
 
   // ---- Outline and sub-objects -------------------------------------------------------
   virtual Shape* GetShape() { return nullptr; }
+  // The outline sub-object `id` belongs to: the editable outline unless a kind keeps several
+  // (its shape slot tells them apart), so an undo reaches the outline it was made on.
+  virtual Shape* GetShapeOf(int32_t /*id*/) { return GetShape(); }
   virtual ShapeSubObjectInfo* NewSubObjectInfo(int32_t id);
   virtual int32_t SelectSubObject(int32_t id, bool select);
   virtual bool RestoreSubObject(ShapeSubObjectInfo& info);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/curves/subobjectid.h"
 #include "foundation/math/plane.h"
 #include "foundation/math/triangles.h"
 #include "foundation/text/numbertext.h"
@@ -13,10 +14,11 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
+#include "outline/shapesubobjectinfo.h"
 #include "persist/persiststream.h"
 #include "scene/scene.h"
 #include "solids/loftpage.h"
-#include "view/snap/snappasscanvas.h"
+#include "solids/outlinedrawing.h"
 
 namespace caldrix {
 
@@ -143,6 +145,7 @@ void Loft::GetProps(std::vector<Prop>& props) {
   pathRows.emplace_back(kPathGroupRow, GetResString(kPathText), Prop::kGroup, "0", "Loft");
   pathRows.push_back(
       Prop::MakeCheck(kPathClosedRow, IsPathClosed() ? 1 : 0, GetResString(kClosedText), "0"));
+  pathRows.emplace_back(kPathEditPointsRow, GetResString(kEditPointsText), Prop::kToggle);
   pathRows.push_back(Prop::MakeInt(kPathPointTypeRow, path.GetCommonPointType(), Prop::kCurveType,
                                    GetResString(kCurveTypesText), "1"));
   pathRows.push_back(PathHeightRow(path.GetCommonPointData(kHeightSlot)));
@@ -205,11 +208,6 @@ void Loft::Update() {
     const float cz = (plan.minZ + plan.maxZ) / 2;
     Pos = {cx, 0.0f, cz};
 
-    // The main section: the whole outline, anticlockwise seen from above when closed.
-    std::vector<Point3> main = outline.outline.points;
-    if (closed && main.size() >= 2 && !SectionFacesUp(main)) std::reverse(main.begin(), main.end());
-    StandUp(main, cx, cz);
-
     // The rail: the path's first curve at its points' heights above the section's middle.
     path.UpdatePolyline(0, cy + Elevation);
     const bool pathClosed = IsPathClosed();
@@ -240,23 +238,34 @@ void Loft::Update() {
 
     const bool caps = AddCaps && closed && !pathClosed;
     const bool doubleSided = !pathClosed && !caps;
-    MeshBuilder builder(true);
-    for (size_t c = 0; c < outline.curves.size(); ++c) {
+    // Each curve stood up, the outline anticlockwise seen from above and its holes the other
+    // way. A closed rail sweeps the outline only.
+    const size_t curveCount =
+        pathClosed ? std::min<size_t>(1, outline.curves.size()) : outline.curves.size();
+    std::vector<std::vector<Point3>> sections(curveCount);
+    std::vector<std::vector<uint8_t>> sharps(curveCount);
+    std::vector<bool> curveClosed(curveCount);
+    for (size_t c = 0; c < curveCount; ++c) {
       Curve copy = *outline.curves[c];
       copy.Transform(outline.matrix);
-      std::vector<Point3> section;
       std::vector<PolylineVertexInfo> info;
-      copy.Tessellate(section, false, &info);
-      std::vector<uint8_t> sharp;
-      GetCornerFlags(info, sharp);
-      if (copy.closed && closed && section.size() >= 3 && SectionFacesUp(section) != (c == 0)) {
-        std::reverse(section.begin(), section.end());
-        std::reverse(sharp.begin(), sharp.end());
+      copy.Tessellate(sections[c], false, &info);
+      GetCornerFlags(info, sharps[c]);
+      if (copy.closed && closed && sections[c].size() >= 3 &&
+          SectionFacesUp(sections[c]) != (c == 0)) {
+        std::reverse(sections[c].begin(), sections[c].end());
+        std::reverse(sharps[c].begin(), sharps[c].end());
       }
-      StandUp(section, cx, cz);
-      builder.AddLoft(main, section, sharp, copy.closed, railPoints, railSharp, pathClosed, scales,
-                      caps, kTextureScale, doubleSided);
-      if (pathClosed) break;
+      StandUp(sections[c], cx, cz);
+      curveClosed[c] = copy.closed;
+    }
+    // The ends are capped once, from the very rings the walls start and stop on, so the cap
+    // of a holed section is a ring and shares every edge with the walls.
+    MeshBuilder builder(true);
+    for (size_t c = 0; c < curveCount; ++c) {
+      builder.AddLoft(c == 0 ? sections : std::vector<std::vector<Point3>>{}, sections[c],
+                      sharps[c], curveClosed[c], railPoints, railSharp, pathClosed, scales,
+                      caps && c == 0, kTextureScale, doubleSided);
     }
     EmitMesh(builder, part);
   }
@@ -279,13 +288,55 @@ void Loft::UpdateTransform() {
   MarkDirty(kDirtyFull);
 }
 
-void Loft::DrawExtras() {
-  if (!IsSelected()) return;
-  path.UpdatePolyline(0, path.curves.empty() ? 0.0f : Elevation);
-  const std::vector<Point3>& points = path.outline.points;
-  if (points.size() < 2) return;
-  SnapPassCanvas canvas;
-  canvas.DrawWidePolyline(points, IsPathClosed(), 2.0f, "data\\ui\\litline.dds", 0xFFFFFFFFu);
+void Loft::Draw() {
+  GeomObj::Draw();
+  if (!ShowsEditMarkers()) return;
+  // Markers only on the outline being edited: a click on the other's points would edit it.
+  DrawOutline(*this, outline, editTarget != kEditPath);
+  if (!IsSelected() || path.curves.empty()) return;
+  path.UpdatePolyline(0, Elevation);
+  if (path.outline.points.size() >= 2) DrawOutline(*this, path, editTarget == kEditPath);
+}
+
+// ---- Point editing --------------------------------------------------------------------
+
+Shape* Loft::GetShape() {
+  // The target outlives point editing when the page is left open; the section is the
+  // loft's outline for everything else (taking it over, plan outlines).
+  const bool pathEdited = editTarget == kEditPath && GetSceneServices().GetSubObjectMode();
+  return pathEdited ? &path : &outline;
+}
+
+Shape* Loft::GetShapeOf(int32_t id) { return SubObjectId::ShapeIndex(id) != 0 ? &path : &outline; }
+
+void Loft::ClearSubSelection() {
+  outline.selection.clear();
+  path.selection.clear();
+}
+
+bool Loft::RestoreSubObject(ShapeSubObjectInfo& info) {
+  if (!GetShapeOf(info.id)->RestoreSubObject(info)) return false;
+  MarkDirty(kDirtyFull);
+  return true;
+}
+
+void Loft::ApplyShapeEdit(const Matrix& move, const ShapeSubObjectInfo& start,
+                          ShapeSubObjectInfo& result, bool rotateHandles) {
+  GetShapeOf(start.id)->MoveSubObject(move, start, result, rotateHandles);
+  MarkDirty(kDirtyFull);
+}
+
+// The undo records name their points; each outline ignores the other's.
+void Loft::UndoInsertShapePoint(const PropExtra& undo) {
+  outline.UndoInsertPoint(undo);
+  path.UndoInsertPoint(undo);
+  MarkDirty(kDirtyFull);
+}
+
+void Loft::UndoDeleteShapePoints(const std::vector<PropExtra>& undo) {
+  outline.UndoDeletePoints(undo);
+  path.UndoDeletePoints(undo);
+  MarkDirty(kDirtyFull);
 }
 
 // ---- Outlines -------------------------------------------------------------------------

@@ -26,6 +26,7 @@ class Loft : public OutlineSolid {
   static constexpr int32_t kPointTypeRow = 46;
   static constexpr int32_t kPathGroupRow = 47;
   static constexpr int32_t kPathClosedRow = 48;
+  static constexpr int32_t kPathEditPointsRow = 49;
   static constexpr int32_t kPathPointTypeRow = 50;
   static constexpr int32_t kPathHeightRow = 51;
   static constexpr int32_t kPathScaleRow = 52;
@@ -50,6 +51,9 @@ class Loft : public OutlineSolid {
   void MakeDefaultPath();
   bool IsPathClosed() const;
 
+  // Which outline point editing acts on (not saved).
+  enum EditTarget : int32_t { kEditNone = 0, kEditProfile = 1, kEditPath = 2 };
+
   // ---- GeomObj --------------------------------------------------------------------------
   // As the first operand of a clip, or when the section is closed and the ends are closed by
   // the path or by caps.
@@ -73,10 +77,22 @@ class Loft : public OutlineSolid {
   // Transforms both outlines.
   void TransformShape(const Matrix& matrix) override;
 
-  Shape path{1};
+  // ---- Point editing: the path while it is edited, else the section ---------------------
+  // Sub-object ids carry their outline in the shape slot (the path's is not 0), so edits and
+  // their undo reach the outline they were made on whatever is being edited now.
+  Shape* GetShape() override;
+  Shape* GetShapeOf(int32_t id) override;
+  bool CanEditPoints() override { return true; }
+  void ClearSubSelection() override;
+  bool RestoreSubObject(ShapeSubObjectInfo& info) override;
+  void ApplyShapeEdit(const Matrix& move, const ShapeSubObjectInfo& start,
+                      ShapeSubObjectInfo& result, bool rotateHandles) override;
+  void UndoInsertShapePoint(const PropExtra& undo) override;
+  void UndoDeleteShapePoints(const std::vector<PropExtra>& undo) override;
+  void Draw() override;
 
- protected:
-  void DrawExtras() override;
+  Shape path{1};
+  int32_t editTarget = kEditNone;
 };
 
 ControlCreator& GetCreatorLoft();

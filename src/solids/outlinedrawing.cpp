@@ -80,10 +80,10 @@ class PassShapeCanvas : public ShapeCanvas {
 
 }  // namespace
 
-void DrawOutline(Object& object, const Shape& shape) {
+void DrawOutline(Object& object, const Shape& shape, bool markers) {
   PassShapeCanvas canvas;
   const bool selected = object.IsSelected();
-  const bool editing = selected && GetSceneServices().GetSubObjectMode();
+  const bool editing = markers && selected && GetSceneServices().GetSubObjectMode();
   shape.Draw(canvas, editing, selected, (object.flags & Object::kHighlighted) != 0, 0, 0.0f);
 }
 

@@ -16,7 +16,6 @@ namespace caldrix {
 namespace {
 
 constexpr uint32_t kClosedText = 6265;
-constexpr uint32_t kEditPointsText = 6286;
 constexpr uint32_t kCurveTypesText = 6121;
 constexpr uint32_t kTrianglesText = 6720;
 

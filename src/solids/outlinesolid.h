@@ -29,6 +29,7 @@ class OutlineSolid : public GeomObj {
   };
 
   static constexpr uint32_t kCapsText = 6721;
+  static constexpr uint32_t kEditPointsText = 6286;
 
   OutlineSolid(const ObjectRef& handle, int32_t typeId, const Rows& rows);
 

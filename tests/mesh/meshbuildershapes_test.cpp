@@ -227,7 +227,7 @@ TEST(MeshShapesTest, LoftBandsAndCaps) {
   };
   for (const Case& c : cases) {
     MeshBuilder builder(false);
-    builder.AddLoft(kProfile, kProfile, {}, c.profileClosed, c.path, {}, c.pathClosed, {}, c.caps,
+    builder.AddLoft({kProfile}, kProfile, {}, c.profileClosed, c.path, {}, c.pathClosed, {}, c.caps,
                     kScale, c.doubleSided);
     EXPECT_EQ(SolidTriangles(builder).size(), static_cast<size_t>(c.triangles)) << c.name;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/math/angles.h"
+#include "solids/lathepage.h"
 #include "solids/solidsfixture.h"
 
 namespace caldrix::test {
@@ -36,15 +37,16 @@ TEST_F(LatheTest, TurnsTheOutlineAboutItsAxis) {
     int sides;
     bool solid;
     double volume;
+    bool capsAllowed;
   } cases[] = {
       // Each of n wedges of angle a sweeps the section's area at its centre's radius × sin a.
-      {"ring", &kSquare, true, false, 360, 24, true, 24 * std::sin(kTwoPi / 24) * 100 * 17},
+      {"ring", &kSquare, true, false, 360, 24, true, 24 * std::sin(kTwoPi / 24) * 100 * 17, false},
       {"quarter ring, capped", &kSquare, true, true, 90, 6, true,
-       6 * std::sin(kPi / 2 / 6) * 100 * 17},
+       6 * std::sin(kPi / 2 / 6) * 100 * 17, true},
       {"capped tube", &kLine, false, true, 360, 12, true,
-       12 / 2.0 * std::sin(kTwoPi / 12) * 144 * 10},
-      {"open tube", &kLine, false, false, 360, 12, false, 0},
-      {"open half tube", &kLine, false, true, 180, 12, false, 0},
+       12 / 2.0 * std::sin(kTwoPi / 12) * 144 * 10, true},
+      {"open tube", &kLine, false, false, 360, 12, false, 0, true},
+      {"open half tube", &kLine, false, true, 180, 12, false, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,6 +67,7 @@ TEST_F(LatheTest, TurnsTheOutlineAboutItsAxis) {
     EXPECT_NEAR(box.minY, c.sweep < 360 ? 0.0f : -box.maxY, 1e-3f);
     ASSERT_EQ(lathe->axisLine.size(), 2u);
     EXPECT_FLOAT_EQ(lathe->Pos.x, -12.0f);
+    EXPECT_EQ(LatheCapsAllowed({lathe}), c.capsAllowed);
   }
 }
 

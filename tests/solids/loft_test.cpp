@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/curves/subobjectid.h"
+#include "objects/geometryservices.h"
+#include "outline/outlinegeometryservices.h"
+#include "outline/shapesubobjectinfo.h"
 #include "solids/loftpage.h"
 #include "solids/solidsfixture.h"
 
@@ -79,6 +84,17 @@ TEST_F(LoftTest, SweepsTheSectionAlongThePath) {
       {"open section", &kLoftSquare, false, false, &straight, false, true, {}, false, 0},
       // The outline and its hole are swept apart: walls of both, seen from both sides.
       {"section with a hole", &kLoftFrame, true, true, &straight, false, false, {}, false, 0},
+      // Capped, the ends are rings: the frame's area less the hole's, times the length.
+      {"capped section with a hole",
+       &kLoftFrame,
+       true,
+       true,
+       &straight,
+       false,
+       true,
+       {},
+       true,
+       (400.0 - 100.0) * 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,7 +109,9 @@ TEST_F(LoftTest, SweepsTheSectionAlongThePath) {
     loft->AddCaps = c.caps;
     loft->Update();
     const SolidMeshStats stats = MeasureSolid(loft->model());
-    EXPECT_EQ(stats.triangles, c.withHole ? 32 : stats.triangles);
+    if (c.withHole && !c.caps) {
+      EXPECT_EQ(stats.triangles, 32);
+    }
     EXPECT_GT(stats.triangles, 0);
     EXPECT_EQ(stats.openEdges == 0, c.solid);
     EXPECT_EQ(loft->IsClosedSolid(0, false), c.closed && (c.railClosed || c.caps));
@@ -215,6 +233,57 @@ TEST_F(LoftTest, RowsAndKeys) {
   EXPECT_EQ(Saved(*copy), first);
   copy->Update();
   EXPECT_GT(MeasureSolid(copy->model()).triangles, 0);
+}
+
+// Points of the path are edited through the object while the path is the edit target, and
+// their undo reaches the path even after the page has let go of it.
+TEST_F(LoftTest, PathPointEditsAndTheirUndoStayOnThePath) {
+  OutlineGeometryServices geometry;
+  SetGeometryServices(&geometry);
+  const std::vector<Point3> straight = {{0, 0, 0}, {0, 0, 30}};
+  Loft* loft = MakeLoft(kLoftSquare, true, straight, false);
+  loft->AddCaps = true;
+  auto sectionPoints = [loft] {
+    std::vector<Point3> points;
+    for (const CurvePoint& p : loft->outline.curves[0]->points) points.push_back(p.position);
+    return points;
+  };
+  const std::vector<Point3> section = sectionPoints();
+  EXPECT_EQ(loft->GetShape(), &loft->outline);
+  loft->editTarget = Loft::kEditPath;
+  // The path is the editable outline only while the design edits points.
+  EXPECT_EQ(loft->GetShape(), &loft->outline);
+  services.subObjectMode = true;
+  ASSERT_EQ(loft->GetShape(), &loft->path);
+
+  const int32_t end = SubObjectId::Make(1, 0, loft->path.shapeIndex);
+  std::unique_ptr<ShapeSubObjectInfo> start(loft->NewSubObjectInfo(end));
+  ASSERT_TRUE(start);
+  Matrix move;
+  move.TranslateXYZ(0.0f, 0.0f, 20.0f);
+  ShapeSubObjectInfo moved;
+  loft->ApplyShapeEdit(move, *start, moved, false);
+  loft->Update();
+  EXPECT_NEAR(MeasureSolid(loft->model()).volume, 100.0 * 50, 0.1);
+
+  // The page closed: nothing is edited, yet the drag's undo goes back to the path.
+  loft->editTarget = Loft::kEditNone;
+  services.subObjectMode = false;
+  EXPECT_TRUE(loft->RestoreSubObject(*start));
+  loft->Update();
+  EXPECT_NEAR(MeasureSolid(loft->model()).volume, 100.0 * 30, 0.1);
+
+  loft->editTarget = Loft::kEditPath;
+  services.subObjectMode = true;
+  PropExtra inserted;
+  loft->InsertShapePoint({0, 0, 15}, SubObjectId::Make(0, 0, loft->path.shapeIndex), inserted);
+  EXPECT_EQ(loft->path.curves[0]->points.size(), 3u);
+  loft->editTarget = Loft::kEditProfile;
+  loft->UndoInsertShapePoint(inserted);
+  EXPECT_EQ(loft->path.curves[0]->points.size(), 2u);
+  EXPECT_EQ(loft->outline.curves[0]->points.size(), 4u);
+  EXPECT_EQ(sectionPoints(), section);
+  SetGeometryServices(nullptr);
 }
 
 }  // namespace
