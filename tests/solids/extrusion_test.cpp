@@ -79,6 +79,21 @@ TEST_F(ExtrusionTest, BuildsTheOutlinePushedUp) {
   }
 }
 
+// A bow tie crosses itself: it still builds, walls along the whole outline and both lobes
+// capped (the crossing is a corner of each lobe's cap), standing over the outline's box.
+TEST_F(ExtrusionTest, ASelfCrossingOutlineStillBuilds) {
+  const std::vector<Point3> bowTie = {{0, 0, 0}, {100, 0, 100}, {100, 0, 0}, {0, 0, 100}};
+  Extrusion* extrusion = Make(bowTie, true);
+  extrusion->Smooth = false;
+  extrusion->Update();
+  const SolidMeshStats stats = MeasureSolid(extrusion->model());
+  EXPECT_EQ(stats.triangles, 12);
+  const Box3 box = extrusion->GetBox3();
+  EXPECT_NEAR(box.maxX - box.minX, 100.0f, 1e-3f);
+  EXPECT_NEAR(box.maxZ - box.minZ, 100.0f, 1e-3f);
+  EXPECT_NEAR(box.maxY - box.minY, 12.0f, 1e-3f);
+}
+
 TEST_F(ExtrusionTest, SavesLoadsAndSavesAgainTheSameKeys) {
   Extrusion* extrusion = Make(Square(0, 0, 50), true);
   extrusion->Height = 30;
