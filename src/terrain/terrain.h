@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/math/box3.h"
 #include "foundation/math/float4.h"
@@ -9,12 +11,17 @@
 #include "objects/resref.h"
 #include "scene/sceneterrain.h"
 #include "terrain/terraingrid.h"
+#include "terrain/terraintiles.h"
 
 namespace caldrix {
 
 class ControlCreator;
+class Frustum;
+class PlanShapeRenderGeom;
+class RenderPass;
 class Settings;
 class Texture;
+class TileRenderGeom;
 
 // The material a new terrain, and a loaded one without its own, is covered with: the lawn of
 // the program's ground library.
@@ -66,6 +73,21 @@ class Terrain : public Object, public SceneTerrain {
   void UpdateRegion(const std::vector<Object*>& order, Box2& rect);
   void PickInRect(PickRecord& pick, const Box2& rect);
 
+  // ---- Tiles and drawing ------------------------------------------------------------------
+  // Rebuilds every tile the cells reach (with a tile of margin): row after row, the tiles of
+  // a row built as arrays on worker tasks, then handed to the GPU here. `flat`: the whole
+  // ground is flat, every tile level 4 on the shared streams.
+  void BuildTiles(const CellRect& cells, bool flat);
+  // Each tile's draw level for a pass seeing `frustum` (hidden outside it) and its variant:
+  // the stitch flags from the neighbours drawn at other levels.
+  void UpdateTileLevels(const Frustum& frustum);
+  // Plan passes: the frame around the lot and its drop shadow; other passes: the visible
+  // tiles on the tile programs and the skirt.
+  void Draw() override;
+  const std::vector<TerrainTile>& Tiles() const { return tiles_; }
+  // The index list of variant level × 16 + stitch flags (empty before the first rebuild).
+  const std::vector<uint32_t>& VariantList(int32_t variant) const;
+
   // ---- Object -------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
   const char* GetTypeName() const override { return "Terrain"; }
@@ -103,8 +125,27 @@ class Terrain : public Object, public SceneTerrain {
   // run of one kind prepared before its first member is applied.
   void ApplyModifiers(const std::vector<Object*>& order, const CellRect& work);
 
+  // The GPU geometry of the 80 variants, made on first use with a device (level 0 with the
+  // shared position and flat height streams).
+  bool MakeVariantGeoms();
+  // Hands the textures, mappings and tile count to the tile programs (current terrain only).
+  void PublishDrawInputs();
+  void DrawPlan(RenderPass& pass);
+  void DrawTiles(RenderPass& pass);
+
   TerrainGrid grid_;
   ResRef<Texture> materialTexture_;
+  ResRef<Texture> nearDetailTexture_;
+  ResRef<Texture> farDetailTexture_;
+  Matrix coarseMapping_ = Matrix::Identity;
+  Matrix fineMapping_ = Matrix::Identity;
+  std::vector<std::vector<uint32_t>> variantLists_;
+  std::vector<std::shared_ptr<const TileRenderGeom>> variantGeoms_;
+  std::vector<TerrainTile> tiles_;
+  std::vector<uint8_t> drawLevels_;
+  std::shared_ptr<const PlanShapeRenderGeom> outsideMask_;
+  std::shared_ptr<const PlanShapeRenderGeom> dropShadow_;
+  float dropShadowWidth_ = 0.0f;
   Box2 printableRect_;
   int32_t resIndex_ = 0;
   int32_t revision_ = 0;
