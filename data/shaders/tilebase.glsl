@@ -26,6 +26,8 @@ out TileVertex {
   vec2 coarseUv;
   float viewDepth;
 } outVertex;
+// Areas laid over the tile are drawn at exactly the depth the tile leaves.
+invariant gl_Position;
 
 // Magnitudes in x, y, z and the octant's signs in the fourth byte (1, 2: x < 0; 2, 3: z < 0;
 // 4: y < 0); all zero means no direction, taken as up.

@@ -22,6 +22,7 @@ class RenderPass;
 class Settings;
 class Texture;
 class TileRenderGeom;
+struct TileDrawGeom;
 
 // The material a new terrain, and a loaded one without its own, is covered with: the lawn of
 // the program's ground library.
@@ -85,6 +86,9 @@ class Terrain : public Object, public SceneTerrain {
   // tiles on the tile programs and the skirt.
   void Draw() override;
   const std::vector<TerrainTile>& Tiles() const { return tiles_; }
+  // The geometry and placement tile `index` is drawn with in the current pass; false while it
+  // is hidden or has nothing to draw.
+  bool TileGeomInPass(int32_t index, TileDrawGeom& geom, float placement[3]) const;
   // The index list of variant level × 16 + stitch flags (empty before the first rebuild).
   const std::vector<uint32_t>& VariantList(int32_t variant) const;
 

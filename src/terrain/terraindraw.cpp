@@ -18,7 +18,7 @@ namespace caldrix {
 
 namespace {
 
-constexpr int kShaderPlanShape = 95;
+constexpr int kShaderPlanShapeEntry = 95;
 // How far the plan's frame around the lot reaches beyond it.
 constexpr float kOutsideReach = 120000.0f;
 // The frame's colour on screen: grey, mostly opaque (bytes red, green, blue, alpha).
@@ -179,32 +179,42 @@ void Terrain::DrawTiles(RenderPass& /*pass*/) {
   }
   if (made || (materialTexture_ && GetTerrainDrawInputs().material != materialTexture_->view))
     PublishDrawInputs();
-  const std::shared_ptr<const TileRenderGeom>& shared = variantGeoms_[0];
   for (size_t i = 0; i < tiles_.size(); ++i) {
-    const TerrainTile& tile = tiles_[i];
-    if (tile.drawLevel == kTileHidden || !tile.drawable) continue;
     TileDrawGeom geom;
-    if (tile.pieces) {
-      if (!tile.geom) continue;
-      geom.positions = geom.heights = geom.indices = tile.geom;
-      geom.vertexCount = tile.geom->vertexCount;
-      geom.indexCount = tile.geom->indexCount;
-    } else {
-      const std::shared_ptr<const TileRenderGeom>& variant =
-          variantGeoms_[static_cast<size_t>(tile.variant)];
-      geom.positions = shared;
-      geom.heights = tile.geom ? tile.geom : shared;
-      geom.indices = variant;
-      geom.vertexCount = kTileVertexCount;
-      geom.indexCount = variant->indexCount;
-    }
-    const float placement[3] = {tile.originX, tile.heightOffset, tile.originZ};
-    base->QueueTileItem(static_cast<int>(i), geom, placement);
+    float placement[3];
+    if (TileGeomInPass(static_cast<int32_t>(i), geom, placement))
+      base->QueueTileItem(static_cast<int>(i), geom, placement);
   }
 }
 
+bool Terrain::TileGeomInPass(int32_t index, TileDrawGeom& geom, float placement[3]) const {
+  if (index < 0 || static_cast<size_t>(index) >= tiles_.size() || variantGeoms_.empty())
+    return false;
+  const TerrainTile& tile = tiles_[static_cast<size_t>(index)];
+  if (tile.drawLevel == kTileHidden || !tile.drawable) return false;
+  if (tile.pieces) {
+    if (!tile.geom) return false;
+    geom.positions = geom.heights = geom.indices = tile.geom;
+    geom.vertexCount = tile.geom->vertexCount;
+    geom.indexCount = tile.geom->indexCount;
+  } else {
+    const std::shared_ptr<const TileRenderGeom>& shared = variantGeoms_[0];
+    const std::shared_ptr<const TileRenderGeom>& variant =
+        variantGeoms_[static_cast<size_t>(tile.variant)];
+    geom.positions = shared;
+    geom.heights = tile.geom ? tile.geom : shared;
+    geom.indices = variant;
+    geom.vertexCount = kTileVertexCount;
+    geom.indexCount = variant->indexCount;
+  }
+  placement[0] = tile.originX;
+  placement[1] = tile.heightOffset;
+  placement[2] = tile.originZ;
+  return true;
+}
+
 void Terrain::DrawPlan(RenderPass& pass) {
-  auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kShaderPlanShape));
+  auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kShaderPlanShapeEntry));
   if (!shapes) return;
   const float w = grid_.Width();
   const float d = grid_.Depth();

@@ -658,7 +658,7 @@ constexpr std::string_view kWritten[] = {
     // Ambient occlusion.
     "ssao",
     // The ground's tiles.
-    "tilebase",
+    "tilebase", "tileregion",
     // Picture filters, transition masks and the 360-degree resolve.
     "median", "renderstyle", "transmask", "transmaskdissolve", "blendmask", "resolve360"};
 

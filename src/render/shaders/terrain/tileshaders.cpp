@@ -126,7 +126,7 @@ void TileParentShader::Draw() {
   RenderPass* pass = CurrentPass();
   if (!pass) return;
   if (pass->targetSet) pass->targetSet->BindGBuffer();
-  BindAnisotropicSamplers(3);
+  BindAnisotropicSamplers(7);
   int lastKind = -1;
   for (size_t cell = 0; cell < heads_.size(); ++cell) {
     for (TileItem* item = heads_[cell]; item; item = item->nextInCell) {
@@ -221,13 +221,94 @@ void TileBaseShader::QueueTileItem(int cell, const TileDrawGeom& geom, const flo
   item->placement[1] = placement[1];
   item->placement[2] = placement[2];
   item->placement[3] = 0.0f;
-  auto* tileParent = static_cast<TileParentShader*>(parent);
+  auto* tileParent = dynamic_cast<TileParentShader*>(parent);
   if (!tileParent) {
     ReturnItem(item);
     return;
   }
   item->childSlot = GetKind() - tileParent->GetFirstChild();
   tileParent->AppendToCell(cell, item, false);
+}
+
+// ---- Ground areas.
+
+void TileRegionItem::Reset() {
+  geom = {};
+  for (TextureRef& layer : layers) layer.reset();
+  nextInCell = nullptr;
+  firstInCell = false;
+}
+
+TileRegionShader::TileRegionShader(int index)
+    : TileChildShader(index, index == 124 ? "data\\shaders\\placeholder.glsl"
+                                          : "data\\shaders\\tileregion.glsl") {
+  depthState = {true, false, gpu::Compare::kEqual};
+  blendState.targets[0] = AlphaBlending();
+  for (int i = 1; i < 8; ++i) blendState.targets[i].writeMask = 0;
+  openingDepth_ = {true, true, gpu::Compare::kLessEqual};
+  for (int i = 5; i < 8; ++i) openingBlend_.targets[i].writeMask = 0;
+  rasterState = 1;
+}
+
+std::vector<gpu::VertexAttrib> TileRegionShader::GetInputLayout() const {
+  return {{0, 0, 2, gpu::AttribType::kFloat, 0},
+          {1, 1, 1, gpu::AttribType::kFloat, 0},
+          {2, 1, 4, gpu::AttribType::kUnsignedByteInteger, 4}};
+}
+
+void TileRegionShader::BindState() { BindPipeline(0); }
+
+void TileRegionShader::DrawItem(TileItem& entry) {
+  auto& item = static_cast<TileRegionItem&>(entry);
+  const TileDrawGeom& geom = item.geom;
+  const gpu::Buffer* indices = OrNull(geom.indices, &TileRenderGeom::indexBuffer);
+  const gpu::Buffer* first = OrNull(geom.positions, &TileRenderGeom::vertexBuffer);
+  if (!indices || !first || geom.indexCount <= 0) return;
+  const RenderPass* pass = CurrentPass();
+  const bool opening = item.firstInCell || (pass && pass->mask == kWhiteGroundMask);
+  gpu::SetDepthState(opening ? openingDepth_ : depthState);
+  gpu::SetBlendState(opening ? openingBlend_ : blendState);
+  gpu::SetStencilState(opening ? StencilWriteState() : stencilState, kGroundStencil);
+  auto* tileParent = static_cast<TileParentShader*>(parent);
+  tileParent->BindGeometry(inputLayout, first, 8,
+                           OrNull(geom.heights, &TileRenderGeom::secondVertexBuffer), 8, *indices);
+  for (uint32_t slot = 0; slot < 4; ++slot)
+    gpu::BindTexture(3 + slot,
+                     item.layers[slot] ? item.layers[slot].get() : &DefaultWhiteTexture());
+  BindStreamedBlock(2, item.block, sizeof(item.block));
+  gpu::DrawIndexed(gpu::Topology::kTriangleList, static_cast<uint32_t>(geom.indexCount), 0, 0);
+  tileParent->trianglesDrawn += static_cast<uint64_t>(geom.indexCount / 3);
+}
+
+void TileRegionShader::QueueTileItem(int cell, const TileDrawGeom& geom, const float placement[3],
+                                     const TileRegionLayer& layer, bool replace) {
+  auto* tileParent = dynamic_cast<TileParentShader*>(parent);
+  auto* item = static_cast<TileRegionItem*>(TakeItem());
+  if (!item) return;
+  if (!tileParent) {
+    ReturnItem(item);
+    return;
+  }
+  item->geom = geom;
+  float* b = item->block;
+  // Placement and opacity; then the texture rows, the mask rows, the dimming and a spare.
+  b[0] = placement[0];
+  b[1] = placement[1];
+  b[2] = placement[2];
+  b[3] = layer.opacity;
+  std::memcpy(b + 4, layer.textureRows, sizeof(layer.textureRows));
+  std::memcpy(b + 12, layer.maskRows, sizeof(layer.maskRows));
+  const RenderDevice* device = Device();
+  b[19] = device && device->dimDepth > 0 ? 8.0f / 255.0f : 0.0f;
+  b[20] = layer.mask ? 1.0f : 0.0f;
+  item->layers[0] = layer.colour;
+  item->layers[2] = layer.mask;
+  item->childSlot = GetKind() - tileParent->GetFirstChild();
+  tileParent->AppendToCell(cell, item, replace);
+}
+
+TileRegionShader* GetTileRegionShader() {
+  return dynamic_cast<TileRegionShader*>(GetShader(kShaderTileRegion));
 }
 
 TileBaseShader* GetTileBaseShader() {
@@ -241,6 +322,10 @@ std::unique_ptr<Shader> MakeTileShader(int index) {
                                                 kShaderTileFirstChild, kShaderTileLastChild);
     case kShaderTileBase:
       return std::make_unique<TileBaseShader>();
+    case kShaderTileRegion:
+    case 122:
+    case 124:
+      return std::make_unique<TileRegionShader>(index);
     default:
       return nullptr;
   }

@@ -133,6 +133,49 @@ class TileBaseShader : public TileChildShader {
 
 TileBaseShader* GetTileBaseShader();
 
+// One ground area's surface over one tile: the tile's geometry again, its 112-byte block and
+// four layer textures (colour, bump, mask, surface values).
+class TileRegionItem : public TileItem {
+ public:
+  void Reset() override;
+  TileDrawGeom geom;
+  float block[28] = {};
+  TextureRef layers[4];
+};
+
+// What a ground area lays over a tile: its texture placement, its mask placement and opacity.
+struct TileRegionLayer {
+  // World (x, y, z, 1) to the area texture's u and v, and to the mask's.
+  float textureRows[8] = {1, 0, 0, 0, 0, 0, 1, 0};
+  float maskRows[8] = {1, 0, 0, 0, 0, 0, 1, 0};
+  float opacity = 1.0f;
+  TextureRef colour;
+  TextureRef mask;  // null: the whole tile
+};
+
+// Ground areas painted over the tiles (entry 120; 122 the overlays, 124 the lit-volume
+// variant): drawn at the depth the tile's base left, blended by the area's mask.
+class TileRegionShader : public TileChildShader {
+ public:
+  explicit TileRegionShader(int index);
+  ShaderItem* NewItem() override { return new TileRegionItem(); }
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+  void BindState() override;
+  void DrawItem(TileItem& item) override;
+
+  // Queues `layer` over tile `cell` drawn with `geom` placed at (origin x, height offset,
+  // origin z); `replace` (not on cell 0) hides what the cell held before.
+  void QueueTileItem(int cell, const TileDrawGeom& geom, const float placement[3],
+                     const TileRegionLayer& layer, bool replace);
+
+ private:
+  // Opening a cell: tested and written depth, no blending.
+  platform::gpu::DepthState openingDepth_;
+  platform::gpu::BlendState openingBlend_;
+};
+
+TileRegionShader* GetTileRegionShader();
+
 // The tile family's entries of the table, or none for other indices.
 std::unique_ptr<Shader> MakeTileShader(int index);
 
