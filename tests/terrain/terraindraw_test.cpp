@@ -6,6 +6,8 @@
 #include "persist/settings.h"
 #include "render/lightscene.h"
 #include "render/shaders/terrain/tileshaders.h"
+#include "render/textures/scratchimage.h"
+#include "terrain/region.h"
 #include "terrain/terrain.h"
 
 namespace caldrix {
@@ -122,6 +124,47 @@ TEST_F(TerrainDrawTest, LevelsMeetWithoutCracks) {
   }
   EXPECT_GT(seen, 5);
   EXPECT_EQ(holes, 0);
+}
+
+// A red area over the middle of the lot: painted over the ground in perspective, the ground
+// around it stays green, and a click inside it picks it.
+TEST_F(TerrainDrawTest, RegionsPaintTheGroundAndArePicked) {
+  Region region{ObjectRef{}};
+  region.shape.outline.points = {{400, 0, 400}, {800, 0, 400}, {800, 0, 800}, {400, 0, 800}};
+  region.shape.outline.closed = true;
+  region.UpdateBounds();
+  region.BuildPlanFill();
+  ScratchImage red;
+  ASSERT_TRUE(red.Initialize(pixelformat::kR8G8B8A8Unorm, 4, 4));
+  for (uint8_t& byte : red.Level(0)) byte = 0;
+  for (size_t i = 0; i < red.Level(0).size(); i += 4) {
+    red.Level(0)[i] = 230;
+    red.Level(0)[i + 3] = 255;
+  }
+  region.areaMaterial.perspective.colorTex.Set(CreateTempTexture(std::move(red), 0));
+  ASSERT_TRUE(region.areaMaterial.perspective.colorTex);
+  region.BuildTileMasks(*terrain_);
+  // The square covers the middle tile; its softened edge reaches into the neighbours.
+  EXPECT_FALSE(region.TileMasks().empty());
+
+  SetFrameQueue([&] {
+    terrain_->Draw();
+    region.Draw();
+  });
+  SetCamera({600, 500, -100}, {600, 0, 600}, test::SunOptions(12.0f));
+  RenderFrame();
+  const std::array<int, 4> inside = Pixel(Project({600, 0, 600})[0], Project({600, 0, 600})[1]);
+  const std::array<int, 4> outside = Pixel(Project({600, 0, 250})[0], Project({600, 0, 250})[1]);
+  EXPECT_GT(inside[0], inside[1] + 20) << inside[0] << " " << inside[1] << " " << inside[2];
+  EXPECT_TRUE(Green(outside));
+
+  PickRecord pick({600, 1000, 600}, {600, -1000, 600}, 0x7FFF0018);
+  ASSERT_TRUE(region.AcceptsPick(pick));
+  region.Pick(pick);
+  EXPECT_EQ(pick.hitObject, &region);
+  PickRecord beside({300, 1000, 600}, {300, -1000, 600}, 0x7FFF0018);
+  region.Pick(beside);
+  EXPECT_FALSE(beside.hit);
 }
 
 TEST_F(TerrainDrawTest, PlanFramesTheLot) {

@@ -299,8 +299,8 @@ void TileRegionShader::QueueTileItem(int cell, const TileDrawGeom& geom, const f
   std::memcpy(b + 4, layer.textureRows, sizeof(layer.textureRows));
   std::memcpy(b + 12, layer.maskRows, sizeof(layer.maskRows));
   const RenderDevice* device = Device();
-  b[19] = device && device->dimDepth > 0 ? 8.0f / 255.0f : 0.0f;
-  b[20] = layer.mask ? 1.0f : 0.0f;
+  b[23] = device && device->dimDepth > 0 ? 8.0f / 255.0f : 0.0f;
+  b[24] = layer.mask ? 1.0f : 0.0f;
   item->layers[0] = layer.colour;
   item->layers[2] = layer.mask;
   item->childSlot = GetKind() - tileParent->GetFirstChild();
