@@ -115,6 +115,7 @@ bool Terrain::Rebuild(float width, float depth, const Settings& settings) {
   drawLevels_.assign(tiles_.size(), static_cast<uint8_t>(kTileHidden));
   outsideMask_.reset();
   dropShadow_.reset();
+  skirt_.reset();
   PublishDrawInputs();
 
   // The part of the lot the printer can print. No printer margins are known to the program,
@@ -246,6 +247,7 @@ void Terrain::UpdateRegion(const std::vector<Object*>& order, Box2& rect) {
   grid_.UpdateHeightRange();
   grid_.ComputeNormals(grid_.IsFlat());
   BuildTiles(work, grid_.IsFlat());
+  BuildSkirt(work);
   ClearDirtyBits(0xFFFFFFFFu);
   ++revision_;
 }

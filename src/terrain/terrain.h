@@ -19,6 +19,7 @@ class ControlCreator;
 class Frustum;
 class PlanShapeRenderGeom;
 class RenderPass;
+class SkirtRenderGeom;
 class Settings;
 class Texture;
 class TileRenderGeom;
@@ -135,6 +136,8 @@ class Terrain : public Object, public SceneTerrain {
   // Hands the textures, mappings and tile count to the tile programs (current terrain only).
   void PublishDrawInputs();
   void DrawPlan(RenderPass& pass);
+  // The skirt along the lot's edge, when `work` reaches within two cells of it.
+  void BuildSkirt(const CellRect& work);
   void DrawTiles(RenderPass& pass);
 
   TerrainGrid grid_;
@@ -150,6 +153,7 @@ class Terrain : public Object, public SceneTerrain {
   std::shared_ptr<const PlanShapeRenderGeom> outsideMask_;
   std::shared_ptr<const PlanShapeRenderGeom> dropShadow_;
   float dropShadowWidth_ = 0.0f;
+  std::shared_ptr<const SkirtRenderGeom> skirt_;
   Box2 printableRect_;
   int32_t resIndex_ = 0;
   int32_t revision_ = 0;

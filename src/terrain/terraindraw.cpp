@@ -7,6 +7,7 @@
 #include "render/device/frustum.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
+#include "render/shaders/lines/lineshaders.h"
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/shadertable.h"
 #include "render/shaders/sky/skyshaders.h"
@@ -19,6 +20,7 @@ namespace caldrix {
 namespace {
 
 constexpr int kShaderPlanShapeEntry = 95;
+constexpr int kShaderSkirtEntry = 6;
 // How far the plan's frame around the lot reaches beyond it.
 constexpr float kOutsideReach = 120000.0f;
 // The frame's colour on screen: grey, mostly opaque (bytes red, green, blue, alpha).
@@ -115,6 +117,18 @@ void Terrain::BuildTiles(const CellRect& cells, bool flat) {
   }
 }
 
+void Terrain::BuildSkirt(const CellRect& work) {
+  if (!(work.x0 <= 2 || work.z0 <= 2 || work.x1 >= grid_.VertsX() - 2 ||
+        work.z1 >= grid_.VertsZ() - 2))
+    return;
+  skirt_.reset();
+  if (!Device()) return;
+  const std::vector<Point3> strip = BuildSkirtStrip(grid_);
+  if (strip.size() >= 4)
+    skirt_ =
+        std::make_shared<SkirtRenderGeom>(strip.data(), static_cast<int>(strip.size()), nullptr, 0);
+}
+
 void Terrain::UpdateTileLevels(const Frustum& frustum) {
   const int32_t tilesX = grid_.TilesX();
   const int32_t tilesZ = grid_.TilesZ();
@@ -166,6 +180,10 @@ void Terrain::Draw() {
   }
   if (pass->kind == kPassDepthOnly || (pass->mask & kNoGroundMask)) return;
   DrawTiles(*pass);
+  if (skirt_ && pass->kind == kPassPerspective &&
+      (pass->mask & (kRenderInteractive | kRenderFinal)))
+    if (auto* skirt = dynamic_cast<SkirtShader*>(GetShader(kShaderSkirtEntry)))
+      skirt->AddItem(skirt_);
 }
 
 void Terrain::DrawTiles(RenderPass& /*pass*/) {

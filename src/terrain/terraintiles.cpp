@@ -282,4 +282,74 @@ TileArrays BuildTileArrays(const TerrainGrid& grid, int32_t col, int32_t row, bo
   return out;
 }
 
+namespace {
+
+// The edge height of a point in grid units on the lot's boundary, inside cell (col, row): the
+// cell's own surface (its pieces when it has them).
+float SkirtHeight(const TerrainGrid& grid, int32_t col, int32_t row, Point2 point) {
+  return grid.SampleHeightInCell(col, row, point);
+}
+
+void AppendSkirtPoint(std::vector<Point3>& profile, const Point3& p, const Point3& next) {
+  profile.push_back(p);
+  if ((p.y < -1e-5f && next.y > 1e-5f) || (p.y > 1e-5f && next.y < -1e-5f)) {
+    const float t = p.y / (p.y - next.y);
+    profile.push_back({p.x + (next.x - p.x) * t, 0.0f, p.z + (next.z - p.z) * t});
+  }
+}
+
+// One boundary cell edge a -> b (grid units) of cell (col, row), sampled just inside its ends.
+void AppendSkirtEdge(const TerrainGrid& grid, std::vector<Point3>& profile, Point2 a, Point2 b,
+                     int32_t col, int32_t row) {
+  if (!grid.Pieces(grid.Index(col, row))) {
+    const Point3 first{a.x, grid.Height(static_cast<int32_t>(a.x), static_cast<int32_t>(a.y)), a.y};
+    const Point3 second{b.x, grid.Height(static_cast<int32_t>(b.x), static_cast<int32_t>(b.y)),
+                        b.y};
+    AppendSkirtPoint(profile, first, second);
+    return;
+  }
+  const float dx = (b.x - a.x) * 0.01f;
+  const float dz = (b.y - a.y) * 0.01f;
+  const Point3 first{a.x, SkirtHeight(grid, col, row, {a.x + dx, a.y + dz}), a.y};
+  const Point3 second{b.x, SkirtHeight(grid, col, row, {b.x - dx, b.y - dz}), b.y};
+  AppendSkirtPoint(profile, first, second);
+  profile.push_back(second);
+}
+
+}  // namespace
+
+std::vector<Point3> BuildSkirtStrip(const TerrainGrid& grid) {
+  std::vector<Point3> strip;
+  if (!grid.IsBuilt()) return strip;
+  const int32_t xe = grid.VertsX() - 1;
+  const int32_t ze = grid.VertsZ() - 1;
+  std::vector<Point3> profile;
+  profile.reserve(static_cast<size_t>(2 * (xe + ze) + 2) * 2);
+  auto f = [](int32_t v) { return static_cast<float>(v); };
+  for (int32_t i = 0; i < xe; ++i) AppendSkirtEdge(grid, profile, {f(i), 0}, {f(i + 1), 0}, i, 0);
+  for (int32_t j = 0; j < ze; ++j)
+    AppendSkirtEdge(grid, profile, {f(xe), f(j)}, {f(xe), f(j + 1)}, xe - 1, j);
+  for (int32_t i = xe - 1; i >= 0; --i)
+    AppendSkirtEdge(grid, profile, {f(i + 1), f(ze)}, {f(i), f(ze)}, i, ze - 1);
+  for (int32_t j = ze - 1; j >= 0; --j)
+    AppendSkirtEdge(grid, profile, {0, f(j + 1)}, {0, f(j)}, 0, j);
+  profile.push_back({0.0f, grid.SampleHeightInCell(0, 0, {0.0f, 0.0f}), 0.0f});
+  // Points within 0.001 of the one before in every coordinate are dropped (by position alone:
+  // the crossings through 0 must stay).
+  strip.reserve(profile.size() * 2);
+  const Point3* last = nullptr;
+  for (const Point3& p : profile) {
+    if (last && std::fabs(p.x - last->x) < 0.001f && std::fabs(p.y - last->y) < 0.001f &&
+        std::fabs(p.z - last->z) < 0.001f)
+      continue;
+    last = &p;
+    const float x = p.x * grid.CellSizeX();
+    const float z = p.z * grid.CellSizeZ();
+    const float overshoot = p.y < -1e-5f ? -0.2f : p.y > 1e-5f ? 0.2f : 0.0f;
+    strip.push_back({x, 0.0f, z});
+    strip.push_back({x, p.y + overshoot, z});
+  }
+  return strip;
+}
+
 }  // namespace caldrix

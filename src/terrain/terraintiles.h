@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/math/box3.h"
+#include "foundation/math/point3.h"
 
 namespace caldrix {
 
@@ -64,6 +65,11 @@ struct TileArrays {
 // `fullList` is the level-0 index list.
 TileArrays BuildTileArrays(const TerrainGrid& grid, int32_t col, int32_t row, bool flat,
                            const std::vector<uint32_t>& fullList);
+
+// The skirt's triangle strip (world units, two vertices per point of the lot's edge profile):
+// the band between height 0 and the ground's edge, overshooting the edge by 0.2 away from 0,
+// passing exactly through 0 where the edge crosses it. Empty before the grid is built.
+std::vector<Point3> BuildSkirtStrip(const TerrainGrid& grid);
 
 // One tile of the terrain as it is drawn.
 struct TerrainTile {

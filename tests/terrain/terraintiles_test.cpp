@@ -214,6 +214,34 @@ TEST_F(TileArraysTest, PiecesWithoutTrianglesLeaveTheTileEmpty) {
   EXPECT_TRUE(tile.pieceIndices.empty());
 }
 
+// The skirt follows the lot's edge from height 0 to the ground, overshooting by 0.2, and passes
+// through 0 where the edge crosses it.
+TEST_F(TileArraysTest, SkirtFollowsTheEdgeAndCrossesZero) {
+  for (int32_t col = 0; col < grid.VertsX(); ++col)
+    grid.Heights()[grid.Index(col, 0)] = col < 32 ? -2.0f : 3.0f;
+  const std::vector<Point3> strip = BuildSkirtStrip(grid);
+  ASSERT_EQ(strip.size() % 2, 0u);
+  // Four edges of 64 cells, the closing point and the crossing at 31.4 cells.
+  EXPECT_EQ(strip.size(), static_cast<size_t>((4 * 64 + 2) * 2));
+  bool crossed = false;
+  for (size_t i = 0; i < strip.size(); i += 2) {
+    EXPECT_EQ(strip[i].y, 0.0f);
+    EXPECT_EQ(strip[i].x, strip[i + 1].x);
+    const float top = strip[i + 1].y;
+    if (strip[i].z == 0.0f && strip[i].x > 0.0f && top == 0.0f) {
+      crossed = true;
+      EXPECT_NEAR(strip[i].x, 31.4f * grid.CellSizeX(), 1e-3f);
+    }
+    if (strip[i].z == 0.0f && strip[i].x == 10 * grid.CellSizeX()) {
+      EXPECT_FLOAT_EQ(top, -2.2f);
+    }
+    if (strip[i].z == 0.0f && strip[i].x == 40 * grid.CellSizeX()) {
+      EXPECT_FLOAT_EQ(top, 3.2f);
+    }
+  }
+  EXPECT_TRUE(crossed);
+}
+
 // Neighbouring visible tiles draw their common edge through the same vertices, whatever
 // their levels: no cracks.
 TEST(TerrainTilesTest, NeighboursShareTheirEdgeVertices) {
