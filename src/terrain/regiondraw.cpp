@@ -28,6 +28,8 @@ constexpr int kShaderPlanShape = 95;
 constexpr int32_t kGroundAreaPick = 0x10000;
 // Mask texels kept free on every side of the tile, so the softened edge fits.
 constexpr int kMaskMarginTexels = 4;
+// How far in front of the ground an area's pick is offered.
+constexpr float kAreaAboveGround = 0.01f;
 
 // A mask picture on the GPU, kept alive by the views handed out.
 struct MaskTexture {
@@ -142,7 +144,7 @@ void Region::DrawPlan() {
         planFill.vertices.data(), static_cast<int>(planFill.vertices.size()),
         planFill.indices.data(), static_cast<int>(planFill.indices.size()));
   const ObjectMaterial& look = PlanLook(areaMaterial);
-  TextureRef texture = look.colorTex ? look.colorTex->view : TextureRef{};
+  TextureRef texture = ReadyTextureView(look.colorTex.get());
   const float opacity = 1.0f - std::clamp(areaMaterial.planTransparency, 0.0f, 100.0f) / 100.0f;
   shapes->AddItem(planFillGeom_, texture, {1.0f, 1.0f, 1.0f, opacity}, look.uvMatrix,
                   kPlanDepthTest, bounds.maxY);
@@ -160,7 +162,7 @@ void Region::DrawArea(Terrain& terrain) {
   Matrix placement = textureMapping;
   placement.Multiply(look.uvMatrix);
   StoreRows(placement, layer.textureRows);
-  layer.colour = look.colorTex ? look.colorTex->view : TextureRef{};
+  layer.colour = ReadyTextureView(look.colorTex.get());
   layer.opacity = 1.0f - std::clamp(look.transparency, 0.0f, 100.0f) / 100.0f;
   for (const TileMask& tile : tileMasks_) {
     const int32_t index = tile.tileZ * grid.TilesX() + tile.tileX;
@@ -182,7 +184,8 @@ void Region::Pick(PickRecord& pick) {
   terrain->PickInRect(ground, {bounds.minX, bounds.minZ, bounds.maxX, bounds.maxZ});
   if (!ground.hit) return;
   if (!IsPointInPolygonXZ(shape.outline, {ground.hitPoint.x, ground.hitPoint.z})) return;
-  pick.AddHit(this, ground.hitPoint, ground.hitNormal, ground.bestDistance, -1);
+  // Just in front of the ground it lies on, which the same ray has usually hit already.
+  pick.AddHit(this, ground.hitPoint, ground.hitNormal, ground.bestDistance - kAreaAboveGround, -1);
 }
 
 }  // namespace caldrix

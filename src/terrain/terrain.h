@@ -9,6 +9,7 @@
 #include "foundation/math/float4.h"
 #include "objects/object.h"
 #include "objects/resref.h"
+#include "platform/gpu.h"
 #include "scene/sceneterrain.h"
 #include "terrain/terraingrid.h"
 #include "terrain/terraintiles.h"
@@ -158,6 +159,10 @@ class Terrain : public Object, public SceneTerrain {
   int32_t resIndex_ = 0;
   int32_t revision_ = 0;
 };
+
+// The GPU view of a texture, made now when the texture was loaded before the render device
+// existed (it then holds only its picture); none without a texture or a device.
+std::shared_ptr<const platform::gpu::View> ReadyTextureView(Texture* texture);
 
 // The factory of Terrain, for the terrain library's registration.
 ControlCreator& GetCreatorTerrain();

@@ -17,6 +17,8 @@
 
 namespace caldrix {
 
+namespace gpu = platform::gpu;
+
 namespace {
 
 constexpr int kShaderPlanShapeEntry = 95;
@@ -46,6 +48,12 @@ std::shared_ptr<const PlanShapeRenderGeom> MakePlanGeom(const std::vector<Point2
 }
 
 }  // namespace
+
+std::shared_ptr<const gpu::View> ReadyTextureView(Texture* texture) {
+  if (!texture) return nullptr;
+  if (!texture->view && !texture->image.IsEmpty() && Device()) texture->CreateGpuResource();
+  return texture->view;
+}
 
 const std::vector<uint32_t>& Terrain::VariantList(int32_t variant) const {
   static const std::vector<uint32_t> kNone;
@@ -192,8 +200,8 @@ void Terrain::DrawTiles(RenderPass& /*pass*/) {
   // A material loaded before the device existed has only its picture so far.
   bool made = false;
   for (ResRef<Texture>* texture : {&materialTexture_, &nearDetailTexture_, &farDetailTexture_}) {
-    if (*texture && !(*texture)->view && !(*texture)->image.IsEmpty())
-      made = (*texture)->CreateGpuResource() || made;
+    const bool had = *texture && (*texture)->view;
+    made = (!had && ReadyTextureView(texture->get())) || made;
   }
   if (made || (materialTexture_ && GetTerrainDrawInputs().material != materialTexture_->view))
     PublishDrawInputs();

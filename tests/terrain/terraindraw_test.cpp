@@ -160,6 +160,8 @@ TEST_F(TerrainDrawTest, RegionsPaintTheGroundAndArePicked) {
 
   PickRecord pick({600, 1000, 600}, {600, -1000, 600}, 0x7FFF0018);
   ASSERT_TRUE(region.AcceptsPick(pick));
+  terrain_->PickInRect(pick, {590, 590, 610, 610});  // the ground is tested first
+  ASSERT_EQ(pick.hitObject, terrain_.get());
   region.Pick(pick);
   EXPECT_EQ(pick.hitObject, &region);
   PickRecord beside({300, 1000, 600}, {300, -1000, 600}, 0x7FFF0018);
