@@ -180,7 +180,10 @@ bool Region::AcceptsPick(PickRecord& pick) { return (pick.flags & kGroundAreaPic
 void Region::Pick(PickRecord& pick) {
   Terrain* terrain = Terrain::Current();
   if (!terrain || !shape.outline.closed || shape.outline.points.size() < 3) return;
+  // The ground test is the area's own: the caller's callbacks must not see (or take) its hit.
   PickRecord ground(pick, kGroundAreaPick);
+  ground.hitCallback = nullptr;
+  ground.filterCallback = nullptr;
   terrain->PickInRect(ground, {bounds.minX, bounds.minZ, bounds.maxX, bounds.maxZ});
   if (!ground.hit) return;
   if (!IsPointInPolygonXZ(shape.outline, {ground.hitPoint.x, ground.hitPoint.z})) return;

@@ -164,6 +164,16 @@ TEST_F(TerrainDrawTest, RegionsPaintTheGroundAndArePicked) {
   ASSERT_EQ(pick.hitObject, terrain_.get());
   region.Pick(pick);
   EXPECT_EQ(pick.hitObject, &region);
+  // A caller that collects hits through its callback (as the selection does) takes the
+  // area's hit, not the ground test's.
+  static Object* collected = nullptr;
+  PickRecord collecting({600, 1000, 600}, {600, -1000, 600}, 0x7FFF0018, nullptr,
+                        [](PickRecord& record) {
+                          collected = record.hitObject;
+                          record.ClearHit();
+                        });
+  region.Pick(collecting);
+  EXPECT_EQ(collected, &region);
   PickRecord beside({300, 1000, 600}, {300, -1000, 600}, 0x7FFF0018);
   region.Pick(beside);
   EXPECT_FALSE(beside.hit);
