@@ -46,6 +46,8 @@
 #include "scene/commands/editcommands.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "terrain/terrain.h"
+#include "terrain/terraindlg.h"
 #include "ui/helpbar.h"
 #include "ui/layercommands.h"
 #include "ui/maintools.h"
@@ -141,6 +143,24 @@ void AppWin::BuildHandlers() {
     }
   };
   availability_.Provide(EnvSettings::kCommandId);
+  // The ground: a new material shows at once; a new resolution rebuilds the ground for the
+  // lot, and the next update writes every ground modifier into it again.
+  handlers_[TerrainDlg::kCommandId] = [this] {
+    ProgramSession& session = app_.session();
+    Scene& scene = session.scene();
+    auto* terrain = dynamic_cast<Terrain*>(scene.TerrainObject());
+    const int result = RunTerrainDlg(session.settings(), terrain);
+    if (result == 0) return;
+    if (result == 2 && terrain) {
+      float width = 0.0f;
+      float depth = 0.0f;
+      GetDrawingSize(session.settings(), width, depth);
+      session.design().host().ResizeTerrain(width, depth);
+    }
+    GetCmdServices().NoteChange();
+    UpdateUI();
+  };
+  availability_.Provide(TerrainDlg::kCommandId);
   handlers_[kShowHideCommand] = [this] {
     if (RunShowHideDlg(app_.session().scene())) UpdateUI();
   };

@@ -14,7 +14,6 @@ std::vector<int> MakeWaitingList() {
       5103,   // walkthrough
       5108,   // plan shadows
       1025,   // auto-dimensioning settings
-      1038,   // terrain settings
       1048,   // print
       57605,  // page setup
       57606,  // printer setup

@@ -293,6 +293,8 @@ void Region::Update() {
   UpdateBounds();
   if (!changed) return;
   BuildPlanFill();
+  planFillGeom_.reset();
+  maskTileSizeX_ = maskTileSizeZ_ = 0.0f;
   lastBounds = bounds;
 }
 

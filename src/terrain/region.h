@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,13 @@
 #include "mesh/plangeometry.h"
 #include "objects/object.h"
 #include "outline/shape.h"
+#include "platform/gpu.h"
 
 namespace caldrix {
 
 class ControlCreator;
+class PlanShapeRenderGeom;
+class Terrain;
 class SceneObjectList;
 class TerrainGrid;
 
@@ -110,6 +114,28 @@ class Region : public Object {
   void TakeShape(const Shape& source, int32_t sourceTypeId,
                  const std::vector<Prop>& values) override;
 
+  // ---- Drawing and picking (regiondraw.cpp) -----------------------------------------------
+  // Plan passes: the area's fill; 3D passes: the area painted over the ground's tiles through
+  // one coverage mask per tile the outline touches.
+  void Draw() override;
+  // Ground picks (filter 0x10000) reach the area.
+  bool AcceptsPick(PickRecord& pick) override;
+  // A ground hit inside the closed outline selects the area.
+  void Pick(PickRecord& pick) override;
+
+  // The coverage of one terrain tile: its mask (none: the tile is wholly inside) and the rows
+  // mapping world (x, y, z, 1) to the mask's u and v.
+  struct TileMask {
+    int32_t tileX = 0;
+    int32_t tileZ = 0;
+    float maskRows[8] = {};
+    std::shared_ptr<const platform::gpu::View> mask;
+  };
+  // The masks of the tiles the outline touches, rebuilt for `terrain`'s tiles; the GPU
+  // textures only with a render device.
+  void BuildTileMasks(const Terrain& terrain);
+  const std::vector<TileMask>& TileMasks() const { return tileMasks_; }
+
   Shape shape{0};
   ViewMaterial areaMaterial;
   ViewMaterial borderMaterial;
@@ -141,8 +167,16 @@ class Region : public Object {
   void ApplyValues(const std::vector<Prop>& values);
   void SetAllPointData(float value);
 
+  void DrawPlan();
+  void DrawArea(Terrain& terrain);
+
   // The outline was refused as a ground modifier since it last changed (logged once).
   bool refusalLogged_ = false;
+  std::shared_ptr<const PlanShapeRenderGeom> planFillGeom_;
+  std::vector<TileMask> tileMasks_;
+  // The tile size the masks were made for; 0: to be rebuilt.
+  float maskTileSizeX_ = 0.0f;
+  float maskTileSizeZ_ = 0.0f;
 };
 
 // The factory of Region, for the terrain library's registration.

@@ -8,6 +8,9 @@
 #include "objects/controlcreator.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
+#include "persist/superfilemgr.h"
+#include "render/shaders/sky/skyshaders.h"
+#include "render/shaders/terrain/tileshaders.h"
 #include "render/textures/texture.h"
 #include "scene/sceneobjectlist.h"
 
@@ -54,6 +57,29 @@ void GrowByPlan(Box2& rect, const Box3& box) {
 
 Terrain* current = nullptr;
 
+// The ground material's size when the settings give none, and the coarse mapping's size in
+// material sizes.
+constexpr float kDefaultTerrainMaterialSize = 72.0f;
+constexpr float kCoarseMappingScale = 33.333332f;
+constexpr const char* kFarDetailTexture = "data\\terrain\\detail\\far_detail.jpg";
+constexpr const char* kEmptyDetailTexture = "data\\default\\default_empty.dds";
+
+// The near detail of a material: "detail\<name>~d<ext>" beside it when that file exists, the
+// material itself otherwise; the empty texture when the detail is off.
+std::string NearDetailPath(const Texture* texture, bool on) {
+  if (!on || !texture) return kEmptyDetailTexture;
+  const std::string& name = texture->name();
+  const size_t slash = name.find_last_of("\\/");
+  const size_t folderEnd = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = name.find_last_of('.');
+  const size_t stemEnd = dot == std::string::npos || dot < folderEnd ? name.size() : dot;
+  const std::string detail = name.substr(0, folderEnd) + "detail\\" +
+                             name.substr(folderEnd, stemEnd - folderEnd) + "~d" +
+                             name.substr(stemEnd);
+  SuperFileMgr* files = GetSuperFileMgr();
+  return files && files->Exists(detail) ? detail : name;
+}
+
 }  // namespace
 
 Terrain* Terrain::Current() { return current; }
@@ -66,13 +92,31 @@ Terrain::Terrain(const ObjectRef& handle) : Object(handle) {
 }
 
 Terrain::~Terrain() {
-  if (current == this) current = nullptr;
+  if (current == this) {
+    current = nullptr;
+    // The tile programs and the horizon wall must not read the textures of a terrain gone.
+    GetTerrainDrawInputs() = TerrainDrawInputs{};
+    GetSkyInputs().groundTexture = nullptr;
+  }
 }
 
 bool Terrain::Rebuild(float width, float depth, const Settings& settings) {
   if (!grid_.Rebuild(width, depth, settings.TerrainResIndex)) return false;
   resIndex_ = settings.TerrainResIndex;
   current = this;
+  if (variantLists_.empty()) {
+    variantLists_.reserve(kTileVariantCount);
+    for (int32_t variant = 0; variant < kTileVariantCount; ++variant)
+      variantLists_.push_back(BuildTileIndexList(variant / 16, variant % 16));
+  }
+  // The level-0 streams hold the cell sizes: a new grid needs new ones.
+  variantGeoms_.clear();
+  tiles_.assign(static_cast<size_t>(grid_.TilesX()) * static_cast<size_t>(grid_.TilesZ()), {});
+  drawLevels_.assign(tiles_.size(), static_cast<uint8_t>(kTileHidden));
+  outsideMask_.reset();
+  dropShadow_.reset();
+  skirt_.reset();
+  PublishDrawInputs();
 
   // The part of the lot the printer can print. No printer margins are known to the program,
   // so every side keeps the usual unprintable margin.
@@ -91,6 +135,23 @@ bool Terrain::Rebuild(float width, float depth, const Settings& settings) {
 
 void Terrain::SetTexture(Texture* texture) {
   materialTexture_.Set(texture);
+  const Settings* settings = Settings::Global();
+  const float size = settings && settings->TerrainMaterialSize > 0.0f
+                         ? settings->TerrainMaterialSize
+                         : kDefaultTerrainMaterialSize;
+  const float angle = settings ? settings->TerrainMaterialAngle * 0.017453292f : 0.0f;
+  coarseMapping_.SetTextureMapping({0.0f, 0.0f, 0.0f}, kCoarseMappingScale * size,
+                                   -kCoarseMappingScale * size, angle);
+  fineMapping_.SetTextureMapping({0.0f, 0.0f, 0.0f}, size, -size, angle);
+  const bool picture = texture && texture->kind == 2;
+  nearDetailTexture_.Set(caldrix::GetTexture(
+      NearDetailPath(texture, picture && settings && settings->AddTerrainNearDetail),
+      kMaterialLoadFlags));
+  const bool far = picture && settings && settings->AddTerrainFarDetail && GetSuperFileMgr() &&
+                   GetSuperFileMgr()->Exists(kFarDetailTexture);
+  farDetailTexture_.Set(
+      caldrix::GetTexture(far ? kFarDetailTexture : kEmptyDetailTexture, far ? 0x80 : 0));
+  PublishDrawInputs();
   MarkDirty(kDirtyFull);
 }
 
@@ -185,6 +246,8 @@ void Terrain::UpdateRegion(const std::vector<Object*>& order, Box2& rect) {
 
   grid_.UpdateHeightRange();
   grid_.ComputeNormals(grid_.IsFlat());
+  BuildTiles(work, grid_.IsFlat());
+  BuildSkirt(work);
   ClearDirtyBits(0xFFFFFFFFu);
   ++revision_;
 }

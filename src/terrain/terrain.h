@@ -1,20 +1,30 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/math/box3.h"
 #include "foundation/math/float4.h"
 #include "objects/object.h"
 #include "objects/resref.h"
+#include "platform/gpu.h"
 #include "scene/sceneterrain.h"
 #include "terrain/terraingrid.h"
+#include "terrain/terraintiles.h"
 
 namespace caldrix {
 
 class ControlCreator;
+class Frustum;
+class PlanShapeRenderGeom;
+class RenderPass;
+class SkirtRenderGeom;
 class Settings;
 class Texture;
+class TileRenderGeom;
+struct TileDrawGeom;
 
 // The material a new terrain, and a loaded one without its own, is covered with: the lawn of
 // the program's ground library.
@@ -66,6 +76,24 @@ class Terrain : public Object, public SceneTerrain {
   void UpdateRegion(const std::vector<Object*>& order, Box2& rect);
   void PickInRect(PickRecord& pick, const Box2& rect);
 
+  // ---- Tiles and drawing ------------------------------------------------------------------
+  // Rebuilds every tile the cells reach (with a tile of margin): row after row, the tiles of
+  // a row built as arrays on worker tasks, then handed to the GPU here. `flat`: the whole
+  // ground is flat, every tile level 4 on the shared streams.
+  void BuildTiles(const CellRect& cells, bool flat);
+  // Each tile's draw level for a pass seeing `frustum` (hidden outside it) and its variant:
+  // the stitch flags from the neighbours drawn at other levels.
+  void UpdateTileLevels(const Frustum& frustum);
+  // Plan passes: the frame around the lot and its drop shadow; other passes: the visible
+  // tiles on the tile programs and the skirt.
+  void Draw() override;
+  const std::vector<TerrainTile>& Tiles() const { return tiles_; }
+  // The geometry and placement tile `index` is drawn with in the current pass; false while it
+  // is hidden or has nothing to draw.
+  bool TileGeomInPass(int32_t index, TileDrawGeom& geom, float placement[3]) const;
+  // The index list of variant level × 16 + stitch flags (empty before the first rebuild).
+  const std::vector<uint32_t>& VariantList(int32_t variant) const;
+
   // ---- Object -------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
   const char* GetTypeName() const override { return "Terrain"; }
@@ -103,12 +131,38 @@ class Terrain : public Object, public SceneTerrain {
   // run of one kind prepared before its first member is applied.
   void ApplyModifiers(const std::vector<Object*>& order, const CellRect& work);
 
+  // The GPU geometry of the 80 variants, made on first use with a device (level 0 with the
+  // shared position and flat height streams).
+  bool MakeVariantGeoms();
+  // Hands the textures, mappings and tile count to the tile programs (current terrain only).
+  void PublishDrawInputs();
+  void DrawPlan(RenderPass& pass);
+  // The skirt along the lot's edge, when `work` reaches within two cells of it.
+  void BuildSkirt(const CellRect& work);
+  void DrawTiles(RenderPass& pass);
+
   TerrainGrid grid_;
   ResRef<Texture> materialTexture_;
+  ResRef<Texture> nearDetailTexture_;
+  ResRef<Texture> farDetailTexture_;
+  Matrix coarseMapping_ = Matrix::Identity;
+  Matrix fineMapping_ = Matrix::Identity;
+  std::vector<std::vector<uint32_t>> variantLists_;
+  std::vector<std::shared_ptr<const TileRenderGeom>> variantGeoms_;
+  std::vector<TerrainTile> tiles_;
+  std::vector<uint8_t> drawLevels_;
+  std::shared_ptr<const PlanShapeRenderGeom> outsideMask_;
+  std::shared_ptr<const PlanShapeRenderGeom> dropShadow_;
+  float dropShadowWidth_ = 0.0f;
+  std::shared_ptr<const SkirtRenderGeom> skirt_;
   Box2 printableRect_;
   int32_t resIndex_ = 0;
   int32_t revision_ = 0;
 };
+
+// The GPU view of a texture, made now when the texture was loaded before the render device
+// existed (it then holds only its picture); none without a texture or a device.
+std::shared_ptr<const platform::gpu::View> ReadyTextureView(Texture* texture);
 
 // The factory of Terrain, for the terrain library's registration.
 ControlCreator& GetCreatorTerrain();

@@ -648,7 +648,7 @@ TEST_F(AppWinTest, TheViewIsDrawnIntoTheFrame) {
 
 // A frame resized while no frame tick comes (a message box of start-up is open, the main loop
 // waits for it) still shows a picture of the view's new size: no part of the view stays
-// black beside the old picture.
+// black beside the old picture (the plan's lot and the grey frame around it are both light).
 TEST_F(AppWinTest, AResizedViewIsDrawnAtOnceInItsNewSize) {
   frame->DrawView();
   frame->Move({0, 0, 1500, 980});
@@ -661,7 +661,7 @@ TEST_F(AppWinTest, AResizedViewIsDrawnAtOnceInItsNewSize) {
                                    platform::Point{picture.width() / 2, picture.height() - 3},
                                    platform::Point{picture.width() - 3, picture.height() - 3}}) {
     const platform::Color edge = picture.Pixel(p.x, p.y);
-    EXPECT_EQ(edge.r, centre.r) << p.x << "," << p.y;
+    EXPECT_GT(edge.r, 0x80) << p.x << "," << p.y;
   }
 }
 

@@ -21,6 +21,7 @@
 #include "render/shaders/post/smaa.h"
 #include "render/shaders/post/transmask.h"
 #include "render/shaders/sunskyshaders.h"
+#include "render/shaders/terrain/tileshaders.h"
 #include "render/shaders/viewshaders.h"
 
 namespace caldrix {
@@ -656,6 +657,8 @@ constexpr std::string_view kWritten[] = {
     "smaa",
     // Ambient occlusion.
     "ssao",
+    // The ground's tiles.
+    "tilebase", "tileregion",
     // Picture filters, transition masks and the 360-degree resolve.
     "median", "renderstyle", "transmask", "transmaskdissolve", "blendmask", "resolve360"};
 
@@ -852,6 +855,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     shader = std::make_unique<MeshShaderBase>(MeshConfig(row));
   } else if (row.kind == RowKind::kParent) {
     shader = MakeViewShader(row.index);
+    if (!shader) shader = MakeTileShader(row.index);
     if (!shader)
       shader = std::make_unique<ParentShader>(row.index, ParentConstruction(row.index), row.name,
                                               row.firstChild, row.lastChild);
@@ -864,6 +868,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     if (!shader) shader = MakeViewShader(row.index);
     if (!shader) shader = MakeSunSkyShader(row.index);
     if (!shader) shader = MakeInterfaceShader(row.index);
+    if (!shader) shader = MakeTileShader(row.index);
     if (!shader && row.kind == RowKind::kChild) {
       shader = std::make_unique<PendingShader<ChildShader>>(row, std::move(source));
     } else if (!shader) {

@@ -200,26 +200,6 @@ const RenderGeom& StripLightShaderBase::VolumeOf(const ShaderItem&) const {
   return Device()->Box();
 }
 
-void TileRegionParms::Reset() {
-  for (TextureRef& texture : textures) texture.reset();
-}
-
-void TileRegionItem::Reset() {
-  for (std::shared_ptr<const void>& resource : resources) resource.reset();
-  parms.Reset();
-}
-
-TileRegionShader::TileRegionShader(int index, std::string sourceFile)
-    : ChildShader(std::move(sourceFile)), index_(index) {}
-
-void TileRegionShader::AddItem(const std::function<void(TileRegionItem&)>& fill, int slot) {
-  auto* item = static_cast<TileRegionItem*>(TakeItem());
-  if (!item) return;
-  fill(*item);
-  item->slot = slot;
-  Append(item);
-}
-
 std::unique_ptr<Shader> MakeLightShader(int index) {
   switch (index) {
     case 34:
@@ -230,10 +210,6 @@ std::unique_ptr<Shader> MakeLightShader(int index) {
     case 38:
     case 39:
       return std::make_unique<StripLightShaderBase>(index, index == 39);
-    case 120:
-    case 122:
-    case 124:
-      return std::make_unique<TileRegionShader>(index, "data\\shaders\\placeholder.glsl");
     default:
       return nullptr;
   }

@@ -186,41 +186,7 @@ class StripLightShaderBase : public LightVolumeShader {
 using StripLightGeomShader = StripLightShaderBase;
 using StripLightQuadShader = StripLightShaderBase;
 
-// ---- Terrain regions.
-
-// The four textures a region draws with; dropped when the item is reset.
-class TileRegionParms : public ShaderParms {
- public:
-  void Reset() override;
-  std::array<TextureRef, 4> textures;
-};
-
-// One region of the terrain (an area's texture on a tile): the three GPU resources it draws
-// from and its textures, held for the frame.
-class TileRegionItem : public ShaderItem {
- public:
-  void Reset() override;
-  std::array<std::shared_ptr<const void>, 3> resources;
-  TileRegionParms parms;
-  int slot = 0;  // the caller's slot in the parent's per-slot lists
-};
-
-// The region children of the terrain parents: 120 and 122 (overlays) under the tile parent,
-// 124 under the lit-tile parent. The tile-region code fills each item.
-class TileRegionShader : public ChildShader {
- public:
-  TileRegionShader(int index, std::string sourceFile);
-  int GetKind() const override { return index_; }
-  void Draw() override {}
-  ShaderItem* NewItem() override { return new TileRegionItem(); }
-  // Takes an item, lets `fill` fill it and queues it on the parent under `slot`.
-  void AddItem(const std::function<void(TileRegionItem&)>& fill, int slot);
-
- private:
-  int index_;
-};
-
-// Makes the entry at `index` when it is one of these shaders (34-39, 120, 122, 124).
+// Makes the entry at `index` when it is one of these shaders (34-39).
 std::unique_ptr<Shader> MakeLightShader(int index);
 
 }  // namespace caldrix

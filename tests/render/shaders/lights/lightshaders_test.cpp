@@ -10,6 +10,7 @@
 #include "render/lightscene.h"
 #include "render/rendertest.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/terrain/tileshaders.h"
 
 namespace caldrix {
 namespace {
@@ -76,19 +77,26 @@ TEST_F(LightShadersTest, LongStripsSplitIntoRuns) {
   }
 }
 
-// Region items are filled by the caller and queue on their parent with their slot; their
-// resources go when the frame ends.
+// Region items queue on their parent in their tile's cell with their slot among the parent's
+// children; what they hold goes when the frame ends.
 TEST_F(LightShadersTest, TileRegionItemsQueueOnTheirParent) {
   auto& regions = *dynamic_cast<TileRegionShader*>(GetShader(122));
-  auto resource = std::make_shared<int>(5);
-  regions.AddItem([&](TileRegionItem& item) { item.resources[0] = resource; }, 3);
-  ASSERT_NE(regions.parent, nullptr);
-  const auto& item = static_cast<const TileRegionItem&>(*regions.parent->Queue().Tail());
+  auto& tiles = *dynamic_cast<TileParentShader*>(regions.parent);
+  GetTerrainDrawInputs().tileCount = 4;
+  tiles.BeginFrame();
+  TileDrawGeom geom;
+  geom.positions = std::make_shared<TileRenderGeom>(nullptr, nullptr, 0, nullptr, 0);
+  const float placement[3] = {0, 0, 0};
+  regions.QueueTileItem(3, geom, placement, TileRegionLayer{}, false);
+  const auto& item = static_cast<const TileRegionItem&>(*tiles.Queue().Tail());
   EXPECT_EQ(item.childSlot, 122 - 119);
-  EXPECT_EQ(item.slot, 3);
-  EXPECT_EQ(resource.use_count(), 2);
-  regions.parent->EndFrame();
-  EXPECT_EQ(resource.use_count(), 1);
+  EXPECT_EQ(tiles.CellHead(3), &item);
+  EXPECT_TRUE(item.firstInCell);
+  EXPECT_EQ(geom.positions.use_count(), 2);
+  tiles.EndFrame();
+  EXPECT_EQ(geom.positions.use_count(), 1);
+  EXPECT_EQ(tiles.CellHead(3), nullptr);
+  GetTerrainDrawInputs() = TerrainDrawInputs{};
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+// The ground of a 6000 x 6000 lot (16 x 16 tiles) in a 960 x 600 perspective frame on the
+// software device: whole frames (queueing, the tile programs, lighting and the effects, until
+// the GPU is idle), for flat ground and for rolling hills, with the triangles and tiles drawn.
+// Geomipmapping draws a flat tile with 32 triangles; "flat32" is that figure for the tiles
+// drawn and "ratio" our triangles over it; the frame without the ground gives the rest of the
+// frame's cost. The machine's load is printed with the figures.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "benchmain.h"
+#include "objects/resourceregistries.h"
+#include "persist/settings.h"
+#include "persist/superfilemgr.h"
+#include "platform/gpu.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
+#include "render/framerender.h"
+#include "render/renderinputs.h"
+#include "render/shaders/shadertable.h"
+#include "render/shaders/terrain/tileshaders.h"
+#include "render/textures/texture.h"
+#include "terrain/terrain.h"
+
+namespace caldrix {
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 600;
+constexpr float kLot = 6000.0f;
+
+struct GroundFrame {
+  GroundFrame() {
+    GetRenderInputs().environmentReady = true;
+    device.Create(nullptr, 64, 64);
+    SetSuperFileMgr(&files);
+    SetResourceRegistries(&registries);
+    CreateShaders();
+    CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, kWidth, kHeight, &output,
+                           &outputView, nullptr, nullptr, false, 0, nullptr, 0, 0);
+    targets = std::make_unique<RenderTargetSet>(kWidth, kHeight, &outputView, false);
+    RenderPassParams params;
+    params.kind = kPassPerspective;
+    params.mask = kRenderInteractive;
+    params.targetSet = targets.get();
+    params.camera.view.SetLookAt({kLot / 2, 700, -1200}, {kLot / 2, 0, kLot / 2}, {0, 1, 0});
+    params.camera.world = params.camera.view;
+    params.camera.world.Invert();
+    params.projection.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 10.0f, 48000.0f);
+    params.fieldOfView = 1.0f;
+    pass.Setup(params);
+    RenderPass::Apply(&pass);
+    device.noAccumulation = true;
+    terrain = std::make_unique<Terrain>(ObjectRef{});
+    settings.TerrainResIndex = 0;
+    terrain->Rebuild(kLot, kLot, settings);
+    SetFrameQueue([this] { terrain->Draw(); });
+  }
+  ~GroundFrame() {
+    SetFrameQueue(nullptr);
+    RenderPass::Apply(&device.DefaultPass());
+    terrain.reset();
+    targets.reset();
+    ReleaseShaders();
+    ReleaseDefaultTextures();
+    SetResourceRegistries(nullptr);
+    SetSuperFileMgr(nullptr);
+  }
+
+  // Flat ground, or hills up to 10 units high with steeper ripples in one corner.
+  void Shape(bool hills) {
+    TerrainGrid& grid = terrain->Grid();
+    for (int32_t row = 0; row < grid.VertsZ(); ++row) {
+      for (int32_t col = 0; col < grid.VertsX(); ++col) {
+        const float x = static_cast<float>(col) * grid.CellSizeX();
+        const float z = static_cast<float>(row) * grid.CellSizeZ();
+        float h = 0.0f;
+        if (hills) {
+          h = 10.0f * std::sin(x / 700.0f) * std::sin(z / 900.0f);
+          if (x < 1500 && z < 1500) h += 8.0f * std::sin(x / 20.0f) * std::cos(z / 25.0f);
+        }
+        grid.Heights()[grid.Index(col, row)] = h;
+      }
+    }
+    grid.UpdateHeightRange();
+    grid.ComputeNormals(!hills);
+    terrain->BuildTiles({0, 0, grid.CellsX(), grid.CellsZ()}, !hills);
+  }
+
+  RenderDevice device;
+  SuperFileMgr files;
+  ResourceRegistries registries;
+  Settings settings;
+  platform::gpu::Texture output;
+  platform::gpu::View outputView;
+  std::unique_ptr<RenderTargetSet> targets;
+  RenderPass pass;
+  std::unique_ptr<Terrain> terrain;
+};
+
+std::unique_ptr<GroundFrame>& FrameHolder() {
+  static std::unique_ptr<GroundFrame> frame;
+  return frame;
+}
+
+GroundFrame& TheFrame() {
+  if (!FrameHolder()) FrameHolder() = std::make_unique<GroundFrame>();
+  return *FrameHolder();
+}
+
+// 0 flat ground, 1 hills, 2 the same frame without the ground (the rest of the frame's cost).
+void BM_GroundFrame(benchmark::State& state) {
+  GroundFrame& frame = TheFrame();
+  frame.Shape(state.range(0) == 1);
+  GroundFrame* shown = &frame;
+  SetFrameQueue([shown, &state] {
+    if (state.range(0) != 2) shown->terrain->Draw();
+  });
+  if (!frame.device.RenderFrame(nullptr, 0xFF808080u, nullptr)) {
+    state.SkipWithError("frame failed");
+    return;
+  }
+  frame.device.WaitForGpu();
+  for (auto _ : state) {
+    frame.device.RenderFrame(nullptr, 0xFF808080u, nullptr);
+    frame.device.WaitForGpu();
+  }
+  const TileParentShader* tiles = GetTileParentShader();
+  const double drawn = tiles ? static_cast<double>(tiles->itemsDrawn) : 0.0;
+  const double triangles = tiles ? static_cast<double>(tiles->trianglesDrawn) : 0.0;
+  state.counters["tiles"] = drawn;
+  state.counters["triangles"] = triangles;
+  state.counters["flat32"] = drawn * 32.0;
+  state.counters["ratio"] = drawn > 0.0 ? triangles / (drawn * 32.0) : 0.0;
+  state.counters["lotTiles"] = static_cast<double>(frame.terrain->Tiles().size());
+}
+BENCHMARK(BM_GroundFrame)
+    ->ArgNames({"ground"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+std::string LoadAverages() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) {
+  const caldrix::bench::PrivateCacheFolder cache;
+  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
+  benchmark::AddCustomContext("load", caldrix::LoadAverages());
+  benchmark::RunSpecifiedBenchmarks();
+  caldrix::FrameHolder().reset();
+  benchmark::Shutdown();
+  return 0;
+}

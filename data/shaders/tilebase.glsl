@@ -1,0 +1,89 @@
+#version 450 core
+// The ground's tiles into the G-buffer. Every tile shares one stream of grid positions (x, z
+// from the tile's corner); the second stream holds the tile's heights and packed normals, and
+// each item places its tile (origin x, height offset, origin z).
+#include "utils.glsl"
+
+layout(std140, binding = 1) uniform TerrainBlock {
+  vec4 coarseURow;  // texture rows applied to (x, y, z, 1) of the world position
+  vec4 coarseVRow;
+  vec4 fineURow;
+  vec4 fineVRow;
+};
+
+layout(std140, binding = 2) uniform TileBlock {
+  vec4 tilePlacement;
+};
+
+#ifdef STAGE_VS
+layout(location = 0) in vec2 inPosition;
+layout(location = 1) in float inHeight;
+layout(location = 2) in uvec4 inNormal;
+
+out TileVertex {
+  vec3 normal;
+  vec2 fineUv;
+  vec2 coarseUv;
+  float viewDepth;
+} outVertex;
+// Areas laid over the tile are drawn at exactly the depth the tile leaves.
+invariant gl_Position;
+
+// Magnitudes in x, y, z and the octant's signs in the fourth byte (1, 2: x < 0; 2, 3: z < 0;
+// 4: y < 0); all zero means no direction, taken as up.
+vec3 UnpackNormal(uvec4 p) {
+  vec3 n = vec3(p.xyz) / 255.0;
+  uint octant = p.w & 3u;
+  if (octant == 1u || octant == 2u) n.x = -n.x;
+  if (octant == 2u || octant == 3u) n.z = -n.z;
+  if ((p.w & 4u) != 0u) n.y = -n.y;
+  return dot(n, n) > 1e-8 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+}
+
+void main() {
+  vec3 world = vec3(inPosition.x + tilePlacement.x, inHeight + tilePlacement.y,
+                    inPosition.y + tilePlacement.z);
+  vec4 w = vec4(world, 1.0);
+  outVertex.normal = UnpackNormal(inNormal);
+  outVertex.fineUv = vec2(dot(w, fineURow), dot(w, fineVRow));
+  outVertex.coarseUv = vec2(dot(w, coarseURow), dot(w, coarseVRow));
+  outVertex.viewDepth = ViewDepth(world);
+  gl_Position = ToClip(world);
+}
+#endif
+
+#ifdef STAGE_PS
+in TileVertex {
+  vec3 normal;
+  vec2 fineUv;
+  vec2 coarseUv;
+  float viewDepth;
+} inVertex;
+
+layout(binding = 0) uniform sampler2D materialTexture;
+layout(binding = 1) uniform sampler2D nearDetailTexture;
+layout(binding = 2) uniform sampler2D farDetailTexture;
+
+layout(location = 0) out vec4 outColour;
+layout(location = 1) out vec4 outNormal;
+layout(location = 2) out vec4 outMaterial;
+layout(location = 3) out vec4 outFlags;
+layout(location = 4) out vec4 outDepth;
+
+void main() {
+  vec3 colour = texture(materialTexture, inVertex.fineUv).rgb;
+  // Close up, the near detail (at four times the material's frequency) breaks up the repeat;
+  // far away the far detail shades large patches. A detail without alpha adds nothing.
+  vec4 near = texture(nearDetailTexture, inVertex.fineUv * 4.0);
+  float nearWeight = near.a * 0.35 * (1.0 - smoothstep(240.0, 1200.0, inVertex.viewDepth));
+  colour = mix(colour, near.rgb, nearWeight);
+  vec4 far = texture(farDetailTexture, inVertex.coarseUv);
+  colour *= mix(vec3(1.0), far.rgb * 2.0, far.a * 0.5);
+  outColour = vec4(colour, 1.0);
+  outNormal = vec4(normalize(inVertex.normal) * 0.5 + 0.5, 1.0);
+  // Rough, unoccluded, not metal, texture scale 1.
+  outMaterial = vec4(1.0, 1.0, 0.0, 1.0);
+  outFlags = vec4(0.0, 0.0, 0.0, 1.0);
+  outDepth = vec4(inVertex.viewDepth);
+}
+#endif

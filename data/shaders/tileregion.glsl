@@ -1,0 +1,65 @@
+#version 450 core
+// A ground area laid over one tile: the tile's own geometry drawn again at the depth its base
+// left, the area's texture blended in by the area's mask. kOverlay marks the overlay kind.
+#include "utils.glsl"
+
+layout(std140, binding = 2) uniform TileRegionBlock {
+  vec4 regionPlacement;  // tile origin x, height offset, origin z; opacity
+  vec4 regionTextureU;   // world (x, y, z, 1) to the area texture
+  vec4 regionTextureV;
+  vec4 regionMaskU;      // world (x, y, z, 1) to the mask
+  vec4 regionMaskV;
+  vec4 regionValues;     // dimming in w
+  vec4 regionFlags;      // x: 1 with a mask
+};
+
+#ifdef STAGE_VS
+layout(location = 0) in vec2 inPosition;
+layout(location = 1) in float inHeight;
+layout(location = 2) in uvec4 inNormal;
+
+out RegionVertex {
+  vec2 uv;
+  vec2 maskUv;
+} outVertex;
+invariant gl_Position;
+
+void main() {
+  vec3 world = vec3(inPosition.x + regionPlacement.x, inHeight + regionPlacement.y,
+                    inPosition.y + regionPlacement.z);
+  vec4 w = vec4(world, 1.0);
+  outVertex.uv = vec2(dot(w, regionTextureU), dot(w, regionTextureV));
+  outVertex.maskUv = vec2(dot(w, regionMaskU), dot(w, regionMaskV));
+  gl_Position = ToClip(world);
+}
+#endif
+
+#ifdef STAGE_PS
+in RegionVertex {
+  vec2 uv;
+  vec2 maskUv;
+} inVertex;
+
+layout(binding = 3) uniform sampler2D areaTexture;
+layout(binding = 4) uniform sampler2D areaBump;
+layout(binding = 5) uniform sampler2D areaMask;
+layout(binding = 6) uniform sampler2D areaSurface;
+
+layout(location = 0) out vec4 outColour;
+layout(location = 1) out vec4 outNormal;
+layout(location = 2) out vec4 outMaterial;
+layout(location = 3) out vec4 outFlags;
+layout(location = 4) out vec4 outDepth;
+
+void main() {
+  vec4 colour = texture(areaTexture, inVertex.uv);
+  float mask = regionFlags.x > 0.5 ? texture(areaMask, clamp(inVertex.maskUv, 0.0, 1.0)).r : 1.0;
+  float alpha = clamp(mask * regionPlacement.w * colour.a, 0.0, 1.0);
+  vec3 rgb = mix(colour.rgb, vec3(0.5), regionValues.w);
+  outColour = vec4(rgb, alpha);
+  outNormal = vec4(0.5, 1.0, 0.5, alpha);
+  outMaterial = vec4(1.0, 1.0, 0.0, alpha);
+  outFlags = vec4(0.0, 0.0, 0.0, alpha);
+  outDepth = vec4(0.0);
+}
+#endif

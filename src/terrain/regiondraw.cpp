@@ -1,0 +1,194 @@
+// How a ground area is drawn (its plan fill, its coverage masks over the ground's tiles) and
+// picked.
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/math/pickrecord.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "outline/rastermask.h"
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/textureviews.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
+#include "render/shaders/terrain/tileshaders.h"
+#include "render/textures/texture.h"
+#include "terrain/region.h"
+#include "terrain/terrain.h"
+
+namespace caldrix {
+
+namespace gpu = platform::gpu;
+
+namespace {
+
+constexpr int kShaderPlanShape = 95;
+// The pick filter bit of ground areas.
+constexpr int32_t kGroundAreaPick = 0x10000;
+// Mask texels kept free on every side of the tile, so the softened edge fits.
+constexpr int kMaskMarginTexels = 4;
+// How far in front of the ground an area's pick is offered.
+constexpr float kAreaAboveGround = 0.01f;
+
+// A mask picture on the GPU, kept alive by the views handed out.
+struct MaskTexture {
+  gpu::Texture texture;
+  gpu::View view;
+};
+
+std::shared_ptr<const gpu::View> UploadMask(const RasterMask& mask) {
+  auto holder = std::make_shared<MaskTexture>();
+  const auto width = static_cast<uint32_t>(mask.Width());
+  const auto height = static_cast<uint32_t>(mask.Height());
+  if (CreateTextureWithViews(gpu::Format::kR8Unorm, width, height, &holder->texture, nullptr,
+                             &holder->view, nullptr, false, 0, nullptr, 0, 0) != gpu::Status::kOk)
+    return nullptr;
+  const size_t bytes = static_cast<size_t>(width) * height;
+  if (!gpu::WritePixels(holder->texture, 0, 0, width, height,
+                        std::as_bytes(std::span(mask.Data(), bytes))))
+    return nullptr;
+  return std::shared_ptr<const gpu::View>(holder, &holder->view);
+}
+
+// The first two columns of `m`: the u row, then the v row.
+void StoreRows(const Matrix& m, float out[8]) {
+  for (int i = 0; i < 4; ++i) {
+    out[i] = m.m[i][0];
+    out[4 + i] = m.m[i][1];
+  }
+}
+
+const ObjectMaterial& PlanLook(const ViewMaterial& material) {
+  return material.customView ? material.plan : material.perspective;
+}
+
+}  // namespace
+
+void Region::BuildTileMasks(const Terrain& terrain) {
+  tileMasks_.clear();
+  const TerrainGrid& grid = terrain.Grid();
+  maskTileSizeX_ = grid.TileSizeX();
+  maskTileSizeZ_ = grid.TileSizeZ();
+  if (!grid.IsBuilt() || bounds.IsEmpty()) return;
+  const std::vector<Point2> outline = OutlinePointsXZ();
+  if (outline.size() < 3) return;
+  const int32_t resolution = MaskResolution();
+  // The tile spans resolution - 12 texels; the mask adds its margin on every side.
+  const int32_t inner = resolution - 12;
+  const int32_t side = inner + 2 * kMaskMarginTexels;
+  const float texelX = grid.TileSizeX() / static_cast<float>(inner);
+  const float texelZ = grid.TileSizeZ() / static_cast<float>(inner);
+  const int32_t x0 = std::max(0, static_cast<int32_t>(bounds.minX / grid.TileSizeX()));
+  const int32_t z0 = std::max(0, static_cast<int32_t>(bounds.minZ / grid.TileSizeZ()));
+  const int32_t x1 =
+      std::min(grid.TilesX() - 1, static_cast<int32_t>(bounds.maxX / grid.TileSizeX()));
+  const int32_t z1 =
+      std::min(grid.TilesZ() - 1, static_cast<int32_t>(bounds.maxZ / grid.TileSizeZ()));
+  const bool gpuOn = Device() != nullptr;
+  for (int32_t tz = z0; tz <= z1; ++tz) {
+    for (int32_t tx = x0; tx <= x1; ++tx) {
+      const float minX = static_cast<float>(tx) * grid.TileSizeX() - kMaskMarginTexels * texelX;
+      const float minZ = static_cast<float>(tz) * grid.TileSizeZ() - kMaskMarginTexels * texelZ;
+      const float width = static_cast<float>(side) * texelX;
+      const float depth = static_cast<float>(side) * texelZ;
+      RasterMask mask(PixelRect{0, 0, side, side});
+      std::vector<Point2> texels;
+      texels.reserve(outline.size());
+      for (const Point2& p : outline)
+        texels.push_back({(p.x - minX) / texelX, (p.y - minZ) / texelZ});
+      if (!mask.FillPolygon(texels, 1.0f)) continue;
+      const PixelRect all{0, 0, side, side};
+      if (!mask.HasValue(255, all) &&
+          !std::any_of(mask.Data(), mask.Data() + side * side, [](uint8_t v) { return v != 0; }))
+        continue;
+      TileMask tile;
+      tile.tileX = tx;
+      tile.tileZ = tz;
+      // World x to (x - minX) / width, world z to (z - minZ) / depth.
+      tile.maskRows[0] = 1.0f / width;
+      tile.maskRows[3] = -minX / width;
+      tile.maskRows[6] = 1.0f / depth;
+      tile.maskRows[7] = -minZ / depth;
+      const PixelRect innerRect{kMaskMarginTexels, kMaskMarginTexels, side - kMaskMarginTexels,
+                                side - kMaskMarginTexels};
+      const bool whole =
+          !mask.HasValue(0, innerRect) &&
+          std::all_of(mask.Data(), mask.Data() + side * side, [](uint8_t v) { return v == 255; });
+      if (!whole) {
+        mask.Blur(2);
+        if (gpuOn) tile.mask = UploadMask(mask);
+        if (gpuOn && !tile.mask) continue;
+      }
+      tileMasks_.push_back(std::move(tile));
+    }
+  }
+}
+
+void Region::Draw() {
+  RenderPass* pass = CurrentPass();
+  if (!pass) return;
+  if (pass->kind == kPassPlan) {
+    DrawPlan();
+    return;
+  }
+  if (pass->kind == kPassDepthOnly || (pass->mask & 0x10000)) return;
+  if (Terrain* terrain = Terrain::Current()) DrawArea(*terrain);
+}
+
+void Region::DrawPlan() {
+  auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kShaderPlanShape));
+  if (!shapes || planFill.IsEmpty()) return;
+  if (!planFillGeom_)
+    planFillGeom_ = std::make_shared<PlanShapeRenderGeom>(
+        planFill.vertices.data(), static_cast<int>(planFill.vertices.size()),
+        planFill.indices.data(), static_cast<int>(planFill.indices.size()));
+  const ObjectMaterial& look = PlanLook(areaMaterial);
+  TextureRef texture = ReadyTextureView(look.colorTex.get());
+  const float opacity = 1.0f - std::clamp(areaMaterial.planTransparency, 0.0f, 100.0f) / 100.0f;
+  shapes->AddItem(planFillGeom_, texture, {1.0f, 1.0f, 1.0f, opacity}, look.uvMatrix,
+                  kPlanDepthTest, bounds.maxY);
+}
+
+void Region::DrawArea(Terrain& terrain) {
+  TileRegionShader* area = GetTileRegionShader();
+  if (!area || outlineInvalid) return;
+  const TerrainGrid& grid = terrain.Grid();
+  if (maskTileSizeX_ != grid.TileSizeX() || maskTileSizeZ_ != grid.TileSizeZ())
+    BuildTileMasks(terrain);
+  if (tileMasks_.empty()) return;
+  const ObjectMaterial& look = areaMaterial.perspective;
+  TileRegionLayer layer;
+  Matrix placement = textureMapping;
+  placement.Multiply(look.uvMatrix);
+  StoreRows(placement, layer.textureRows);
+  layer.colour = ReadyTextureView(look.colorTex.get());
+  layer.opacity = 1.0f - std::clamp(look.transparency, 0.0f, 100.0f) / 100.0f;
+  for (const TileMask& tile : tileMasks_) {
+    const int32_t index = tile.tileZ * grid.TilesX() + tile.tileX;
+    TileDrawGeom geom;
+    float origin[3];
+    if (!terrain.TileGeomInPass(index, geom, origin)) continue;
+    std::memcpy(layer.maskRows, tile.maskRows, sizeof(tile.maskRows));
+    layer.mask = tile.mask;
+    area->QueueTileItem(index, geom, origin, layer, false);
+  }
+}
+
+bool Region::AcceptsPick(PickRecord& pick) { return (pick.flags & kGroundAreaPick) != 0; }
+
+void Region::Pick(PickRecord& pick) {
+  Terrain* terrain = Terrain::Current();
+  if (!terrain || !shape.outline.closed || shape.outline.points.size() < 3) return;
+  // The ground test is the area's own: the caller's callbacks must not see (or take) its hit.
+  PickRecord ground(pick, kGroundAreaPick);
+  ground.hitCallback = nullptr;
+  ground.filterCallback = nullptr;
+  terrain->PickInRect(ground, {bounds.minX, bounds.minZ, bounds.maxX, bounds.maxZ});
+  if (!ground.hit) return;
+  if (!IsPointInPolygonXZ(shape.outline, {ground.hitPoint.x, ground.hitPoint.z})) return;
+  // Just in front of the ground it lies on, which the same ray has usually hit already.
+  pick.AddHit(this, ground.hitPoint, ground.hitNormal, ground.bestDistance - kAreaAboveGround, -1);
+}
+
+}  // namespace caldrix

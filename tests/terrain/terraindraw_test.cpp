@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "persist/settings.h"
+#include "render/lightscene.h"
+#include "render/shaders/terrain/tileshaders.h"
+#include "render/textures/scratchimage.h"
+#include "terrain/region.h"
+#include "terrain/terrain.h"
+
+namespace caldrix {
+namespace {
+
+// The design's ground on the software renderer: a 1200 x 1200 lot (3 x 3 tiles).
+class TerrainDrawTest : public test::LightSceneTest {
+ protected:
+  void SetUp() override {
+    LightSceneTest::SetUp();
+    settings_.TerrainResIndex = 3;
+    settings_.DrawingSize = {1200, 1200};
+    terrain_ = std::make_unique<Terrain>(ObjectRef{});
+    ASSERT_TRUE(terrain_->Rebuild(1200, 1200, settings_));
+    Settle();
+    SetFrameQueue([this] { terrain_->Draw(); });
+  }
+  void TearDown() override {
+    SetFrameQueue(nullptr);
+    terrain_.reset();
+    LightSceneTest::TearDown();
+  }
+
+  // The terrain brought up to date over the whole lot, as the update pass does.
+  void Settle() {
+    Box2 rect;
+    terrain_->UpdateRegion(std::vector<Object*>{terrain_.get()}, rect);
+  }
+
+  // A pass straight down over the lot's centre, `halfWidth` units each way.
+  void SetPlanCamera(float halfWidth) {
+    RenderPassParams params;
+    params.kind = kPassPlan;
+    params.mask = kRenderInteractive;
+    params.targetSet = set_.get();
+    params.camera.view.SetLookAt({600, 5000, 600}, {600, 0, 600}, {0, 0, 1});
+    params.camera.world = params.camera.view;
+    params.camera.world.Invert();
+    Matrix projection;
+    projection.m[0][0] = 1.0f / halfWidth;
+    projection.m[1][1] = 1.0f / halfWidth;
+    projection.m[2][2] = 1.0f / (10000.0f - 10.0f);
+    projection.m[3][2] = 10.0f / (10.0f - 10000.0f);
+    params.projection = projection;
+    params.nearPlane = 10.0f;
+    params.farPlane = 10000.0f;
+    pass_.Setup(params);
+    RenderPass::Apply(&pass_);
+  }
+
+  bool Green(const std::array<int, 4>& rgba) const {
+    return rgba[1] > rgba[0] && rgba[1] > rgba[2] && rgba[1] > 30;
+  }
+
+  Settings settings_;
+  std::unique_ptr<Terrain> terrain_;
+};
+
+TEST_F(TerrainDrawTest, PerspectiveShowsALitTexturedGround) {
+  SetCamera({600, 160, -300}, {600, 0, 700}, test::SunOptions(12.0f));
+  RenderFrame();
+  TileParentShader* tiles = GetTileParentShader();
+  ASSERT_NE(tiles, nullptr);
+  // A flat lot: nine tiles at 32 triangles, those in view drawn.
+  EXPECT_GT(tiles->itemsDrawn, 0u);
+  EXPECT_LE(tiles->itemsDrawn, 9u);
+  EXPECT_EQ(tiles->trianglesDrawn, tiles->itemsDrawn * 32);
+  for (const Point3 ground : {Point3{600, 0, 300}, Point3{300, 0, 600}, Point3{900, 0, 900}}) {
+    const auto [x, y] = Project(ground);
+    EXPECT_TRUE(Green(Pixel(x, y))) << "at " << ground.x << ", " << ground.z;
+  }
+  // Beyond the lot's far edge (and with no sky) nothing is drawn.
+  const auto [x, y] = Project({600, 300, 5000});
+  const std::array<int, 4> beyond = Pixel(x, y);
+  EXPECT_FALSE(Green(beyond));
+}
+
+// A rough tile beside a smoother one whose shared edge zigzags: seen from below, looking up
+// through the seam, the ground stays closed where the levels meet.
+TEST_F(TerrainDrawTest, LevelsMeetWithoutCracks) {
+  TerrainGrid& grid = terrain_->Grid();
+  for (int32_t row = 0; row < grid.VertsZ(); ++row) {
+    for (int32_t col = 0; col < grid.VertsX(); ++col) {
+      float height = 0.0f;
+      if (col < 56) height = 12.0f * (1.0f + std::sin(col * 0.9f) * std::sin(row * 0.7f));
+      if (col == 64 && row % 2 == 1) height = 1.5f;
+      grid.Heights()[grid.Index(col, row)] = height;
+    }
+  }
+  grid.UpdateHeightRange();
+  grid.ComputeNormals(false);
+  terrain_->BuildTiles({0, 0, grid.CellsX(), grid.CellsZ()}, false);
+  ASSERT_EQ(terrain_->Tiles()[0].level, 0);
+  const int32_t level = terrain_->Tiles()[1].level;
+  ASSERT_GT(level, 1);
+
+  const float seam = grid.TileSizeX();
+  SetCamera({seam - 60, -10, 500}, {seam + 40, 6, 560}, test::SunOptions(12.0f));
+  pass_.horizon = false;
+  RenderFrame();
+  terrain_->UpdateTileLevels(pass_.frustum);
+  // The middle row's smoother tile stitches its edge towards the rough one.
+  const TerrainTile& smoother = terrain_->Tiles()[static_cast<size_t>(grid.TilesX() + 1)];
+  EXPECT_EQ(smoother.variant / 16, level);
+  EXPECT_TRUE(smoother.variant & kStitchLowX);
+  int seen = 0;
+  int holes = 0;
+  for (int32_t row = 1; row < grid.VertsZ(); row += 2) {
+    const auto [px, py] = Project({seam, 0.75f, row * grid.CellSizeZ()});
+    if (px < 0 || py < 0 || px >= kSize || py >= kSize) continue;
+    ++seen;
+    const std::array<int, 4> rgba = Pixel(px, py);
+    if (rgba[0] + rgba[1] + rgba[2] < 10) ++holes;
+  }
+  EXPECT_GT(seen, 5);
+  EXPECT_EQ(holes, 0);
+}
+
+// A red area over the middle of the lot: painted over the ground in perspective, the ground
+// around it stays green, and a click inside it picks it.
+TEST_F(TerrainDrawTest, RegionsPaintTheGroundAndArePicked) {
+  Region region{ObjectRef{}};
+  region.shape.outline.points = {{400, 0, 400}, {800, 0, 400}, {800, 0, 800}, {400, 0, 800}};
+  region.shape.outline.closed = true;
+  region.UpdateBounds();
+  region.BuildPlanFill();
+  ScratchImage red;
+  ASSERT_TRUE(red.Initialize(pixelformat::kR8G8B8A8Unorm, 4, 4));
+  for (uint8_t& byte : red.Level(0)) byte = 0;
+  for (size_t i = 0; i < red.Level(0).size(); i += 4) {
+    red.Level(0)[i] = 230;
+    red.Level(0)[i + 3] = 255;
+  }
+  region.areaMaterial.perspective.colorTex.Set(CreateTempTexture(std::move(red), 0));
+  ASSERT_TRUE(region.areaMaterial.perspective.colorTex);
+  region.BuildTileMasks(*terrain_);
+  // The square covers the middle tile; its softened edge reaches into the neighbours.
+  EXPECT_FALSE(region.TileMasks().empty());
+
+  SetFrameQueue([&] {
+    terrain_->Draw();
+    region.Draw();
+  });
+  SetCamera({600, 500, -100}, {600, 0, 600}, test::SunOptions(12.0f));
+  RenderFrame();
+  const std::array<int, 4> inside = Pixel(Project({600, 0, 600})[0], Project({600, 0, 600})[1]);
+  const std::array<int, 4> outside = Pixel(Project({600, 0, 250})[0], Project({600, 0, 250})[1]);
+  EXPECT_GT(inside[0], inside[1] + 20) << inside[0] << " " << inside[1] << " " << inside[2];
+  EXPECT_TRUE(Green(outside));
+
+  PickRecord pick({600, 1000, 600}, {600, -1000, 600}, 0x7FFF0018);
+  ASSERT_TRUE(region.AcceptsPick(pick));
+  terrain_->PickInRect(pick, {590, 590, 610, 610});  // the ground is tested first
+  ASSERT_EQ(pick.hitObject, terrain_.get());
+  region.Pick(pick);
+  EXPECT_EQ(pick.hitObject, &region);
+  // A caller that collects hits through its callback (as the selection does) takes the
+  // area's hit, not the ground test's.
+  static Object* collected = nullptr;
+  PickRecord collecting({600, 1000, 600}, {600, -1000, 600}, 0x7FFF0018, nullptr,
+                        [](PickRecord& record) {
+                          collected = record.hitObject;
+                          record.ClearHit();
+                        });
+  region.Pick(collecting);
+  EXPECT_EQ(collected, &region);
+  PickRecord beside({300, 1000, 600}, {300, -1000, 600}, 0x7FFF0018);
+  region.Pick(beside);
+  EXPECT_FALSE(beside.hit);
+}
+
+TEST_F(TerrainDrawTest, PlanFramesTheLot) {
+  SetPlanCamera(1000.0f);
+  RenderFrame();
+  const auto inside = Project({600, 0, 600});
+  const auto outside = Project({-200, 0, 600});
+  const std::array<int, 4> in = Pixel(inside[0], inside[1]);
+  const std::array<int, 4> out = Pixel(outside[0], outside[1]);
+  EXPECT_LT(in[0] + in[1] + in[2], 30);
+  EXPECT_GT(out[0], 60);
+  EXPECT_NEAR(out[0], out[1], 2);
+  EXPECT_NEAR(out[0], out[2], 2);
+}
+
+}  // namespace
+}  // namespace caldrix
