@@ -25,6 +25,8 @@ class Text : public Object {
   static constexpr uint32_t kAddedFlags = 0x984000;
   static constexpr uint32_t kClearedFlags = 0x20000;
   static constexpr int32_t kFileVersion = 101;
+  // While set, a plan pick hits only the strokes, not the lettering's rectangle.
+  static constexpr uint32_t kNoPlanRectPick = 0x100;
 
   static constexpr int32_t kTitleRow = 11;
   static constexpr int32_t kGroupRow = 12;
