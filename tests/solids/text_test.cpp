@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/math/matrix.h"
 #include "foundation/text/fontlist.h"
 #include "models/model.h"
 #include "models/modelpart.h"
@@ -199,6 +200,23 @@ TEST_F(TextSolidTest, PlacementFollowsTiltAndMovesAndScalesWithinLimits) {
   EXPECT_FLOAT_EQ(text->Height, 240.0f);
   text->ScaleAbout({}, {}, {}, {100.0f, 100.0f, 100.0f}, {-0.9999f, 0.0f, 0.0f});
   EXPECT_FLOAT_EQ(text->Height, 1.0f);
+}
+
+TEST_F(TextSolidTest, MirroringKeepsTheLetteringReadable) {
+  Text* text = Make<Text>();
+  text->Setup({100.0f, 0.0f, 0.0f}, "Ab", GetPropTemplate(Text::TypeId));
+  text->Tilt = 0.0f;
+  text->Update();
+  text->model().Root()->SetLocalTransform(Matrix::Identity);
+  const Box3 block = text->model().GetBounds();
+  const float width = block.maxX - block.minX;
+  Matrix mirror;
+  mirror.ScaleXYZ(-1.0f, 1.0f, 1.0f);
+  text->TransformShape(mirror);
+  // The left edge moves to the mirrored right edge and the alignment flips with it.
+  EXPECT_EQ(text->Alignment, 2);
+  EXPECT_NEAR(text->Pos.x, -100.0f - width, 1e-3f);
+  EXPECT_NEAR(text->Angle, 0.0f, 1e-4f);
 }
 
 }  // namespace
