@@ -7,6 +7,9 @@
 #include "accessories/accessorypathtrace.h"
 #include "accessories/accessoryplacement.h"
 #include "accessories/accessorytool.h"
+#include "accessories/partobj.h"
+#include "accessories/partpage.h"
+#include "accessories/parttool.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "render/pathtracer/scene/ptscenesource.h"
@@ -29,6 +32,14 @@ void RegisterAccessories(CreatorRegistry& registry) {
   RegisterPtObjectSource(Accessory::TypeId, MakeAccessoryPtSource());
   SetPlacementModels(&AccessoryPlacementModels());
   AttachToolFactory(AddAccessoryTool::kToolIndex, &MakeAccessoryTool);
+  registry.AttachFactory(PartObj::TypeId, &GetCreatorPartObj());
+  RegisterPtObjectSource(PartObj::TypeId, MakeAccessoryPtSource());
+  AttachCreationPage(PartObj::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PartPropDlg(props, typeId);
+  });
+  AttachToolFactory(AddPartTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPartTool>(index);
+  });
 }
 
 }  // namespace caldrix

@@ -1,6 +1,7 @@
 #include "accessories/translateaccessory.h"
 
 #include "accessories/accessory.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

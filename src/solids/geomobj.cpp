@@ -151,16 +151,18 @@ void GeomObj::Place(const Point3& point, const std::vector<Prop>& values) {
   MarkDirty(kDirtyFull);
 }
 
-float GeomObj::FindBase() const {
-  if (advFlags & kAdvAbsoluteHeight) return 0.0f;
+float FindSurfaceBelow(const Object& self, float x, float z) {
+  if (self.advFlags & Object::kAdvAbsoluteHeight) return 0.0f;
   auto* scene = dynamic_cast<Scene*>(&GetSceneServices());
   if (!scene) return 0.0f;
-  PickRecord pick({Pos.x, kSurfacePickHeight, Pos.z}, {Pos.x, -kSurfacePickHeight, Pos.z},
-                  kSurfacePickMask, nullptr, nullptr, const_cast<GeomObj*>(this), 2,
+  PickRecord pick({x, GeomObj::kSurfacePickHeight, z}, {x, -GeomObj::kSurfacePickHeight, z},
+                  GeomObj::kSurfacePickMask, nullptr, nullptr, const_cast<Object*>(&self), 2,
                   &AcceptsSurface);
   scene->RayTest(pick);
   return pick.hit ? pick.hitPoint.y : 0.0f;
 }
+
+float GeomObj::FindBase() const { return FindSurfaceBelow(*this, Pos.x, Pos.z); }
 
 void GeomObj::UpdateTransform() {
   const float base = FindBase();

@@ -142,6 +142,10 @@ class GeomObj : public Object {
   std::unique_ptr<Model> model_;
 };
 
+// The height of the nearest surface below (x, z) that `self` may stand on (itself left out); 0
+// over nothing or with its absolute-height option.
+float FindSurfaceBelow(const Object& self, float x, float z);
+
 // Three numbers joined by "," as the solids write points and sizes.
 std::string FormatPointKey(const Point3& p);
 // The key's three numbers ("%f,%f,%f"); (0, 0, 0) when the key is absent, 0 for each number

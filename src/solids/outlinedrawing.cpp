@@ -12,6 +12,7 @@
 #include "outline/shape.h"
 #include "outline/shapecanvas.h"
 #include "persist/settings.h"
+#include "view/snap/lengthlabels.h"
 #include "view/snap/snappasscanvas.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -56,21 +57,10 @@ class PassShapeCanvas : public ShapeCanvas {
                     uint32_t color) override {
     pass_.DrawWidePolyline(points, false, width, texture, color);
   }
-  void DrawLengthLabels(const std::vector<SegmentLengthLabel>& labels, float /*offset*/,
-                        int /*style*/, int /*color*/) override {
+  void DrawLengthLabels(const std::vector<SegmentLengthLabel>& labels, float offset, int /*style*/,
+                        int /*color*/) override {
     const Settings* settings = ViewSettings();
-    const uint32_t colour = !settings
-                                ? kWhite
-                                : (pass_.ViewKind() == View::kPlan ? settings->PlanAutoDimColor
-                                                                   : settings->AutoDimColor);
-    for (const SegmentLengthLabel& label : labels) {
-      Point2 screen;
-      if (ProjectToScreen(label.position, screen, view_.viewRect, view_.viewProjection) != 0)
-        continue;
-      const std::string text = FormatUnitValue(1, label.planLength, 1);
-      const Point2 extent = pass_.MeasureText(text, 0, kLabelSize);
-      pass_.DrawText(text, 0, kLabelSize, screen.x - extent.x / 2, screen.y - extent.y / 2, colour);
-    }
+    if (settings) DrawSegmentLengthsByMode(pass_, labels, *settings, offset, 0, kLabelSize, 0);
   }
 
  private:

@@ -19,6 +19,9 @@
 #include "solids/loft.h"
 #include "solids/loftpage.h"
 #include "solids/lofttool.h"
+#include "solids/textobj.h"
+#include "solids/textpage.h"
+#include "solids/texttool.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
@@ -56,6 +59,13 @@ void RegisterSolids(CreatorRegistry& registry) {
   });
   AttachCreationPage(BoxObj::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new BoxPropDlg(props, typeId);
+  });
+  registry.AttachFactory(Text::TypeId, &GetCreatorText());
+  AttachToolFactory(AddTextTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddTextTool>(index);
+  });
+  AttachCreationPage(Text::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new TextPropDlg(props, typeId);
   });
   AttachCreationPage(Cylinder::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new CylinderPropDlg(props, typeId);

@@ -1,5 +1,6 @@
 // Writes the starter accessory library into the data library: garden furniture, planters and
 // pots, a bird bath, an arbour and a pergola, umbrellas, lamps, rocks and the default model,
+// and the part library (sphere, torus, cone, cylinder, cube) with its own ".inf" file,
 // each a ".cxm" file with three levels of detail (finer round parts near the camera) built
 // from the program's own mesh builders and the starter materials, and the folder's ".inf"
 // file with the display names and categories. Run it again to remake them all.
@@ -127,6 +128,34 @@ class Shapes {
     MeshList placed;
     Mesh::CloneAllTransformed(placed, meshes, m, false);
     builders_[s].AddMeshes(placed, nullptr);
+  }
+
+  // A surface of revolution about the Y axis: the profile's points (radius, height) with their
+  // smooth normals (outward radius part, height part), turned full circle.
+  struct ProfilePoint {
+    float radius, y, normalRadius, normalY;
+  };
+  void Revolve(Surface s, const std::vector<ProfilePoint>& profile, int nearSides) {
+    const int sides = Sides(nearSides);
+    auto vertex = [&](const ProfilePoint& p, int side) {
+      const float a = 2.0f * kPi * static_cast<float>(side) / static_cast<float>(sides);
+      const float c = std::cos(a), n = std::sin(a);
+      return MeshVertex{{p.radius * c, p.y, p.radius * n},
+                        {p.normalRadius * c, p.normalY, p.normalRadius * n}};
+    };
+    auto facing = [&](MeshVertex a, MeshVertex b, MeshVertex c) {
+      const Point3 n = a.normal + b.normal + c.normal;
+      if (Dot(Cross(b.position - a.position, c.position - a.position), n) < 0.0f) std::swap(b, c);
+      builders_[s].AddTriangle(a, b, c);
+    };
+    for (size_t i = 0; i + 1 < profile.size(); ++i) {
+      for (int j = 0; j < sides; ++j) {
+        const MeshVertex a = vertex(profile[i], j), b = vertex(profile[i], j + 1);
+        const MeshVertex c = vertex(profile[i + 1], j + 1), d = vertex(profile[i + 1], j);
+        if (profile[i].radius > 1e-4f) facing(a, b, c);
+        if (profile[i + 1].radius > 1e-4f) facing(a, c, d);
+      }
+    }
   }
 
   void Emit(ModelPart& part) {
@@ -375,6 +404,38 @@ const std::vector<Entry>& Catalogue() {
   return entries;
 }
 
+// The part library: primitive modelling parts, each standing on the origin.
+const std::vector<Entry>& PartCatalogue() {
+  static const std::vector<Entry> entries = {
+      {"Smooth Sphere2", "Díly", "Koule",
+       [](Shapes& s) {
+         std::vector<Shapes::ProfilePoint> profile;
+         const int rings = std::max(4, 16 >> s.level());
+         for (int i = 0; i <= rings; ++i) {
+           const float phi = kPi * (static_cast<float>(i) / rings - 0.5f);
+           profile.push_back(
+               {12 * std::cos(phi), 12 + 12 * std::sin(phi), std::cos(phi), std::sin(phi)});
+         }
+         s.Revolve(kConcrete, profile, 32);
+       }},
+      {"Torus", "Díly", "Prstenec",
+       [](Shapes& s) {
+         std::vector<Shapes::ProfilePoint> profile;
+         const int steps = std::max(6, 16 >> s.level());
+         for (int i = 0; i <= steps; ++i) {
+           const float a = 2 * kPi * static_cast<float>(i) / steps;
+           profile.push_back({9 + 3 * std::cos(a), 3 + 3 * std::sin(a), std::cos(a), std::sin(a)});
+         }
+         s.Revolve(kConcrete, profile, 32);
+       }},
+      {"Cone", "Díly", "Kužel", [](Shapes& s) { s.Cylinder(kConcrete, 0, 0, 0, 24, 12, 0, 32); }},
+      {"Cylinder", "Díly", "Válec",
+       [](Shapes& s) { s.Cylinder(kConcrete, 0, 0, 0, 24, 12, 12, 32); }},
+      {"Cube", "Díly", "Krychle", [](Shapes& s) { s.Box(kConcrete, -12, 0, -12, 12, 24, 12); }},
+  };
+  return entries;
+}
+
 // Builds the three levels under one root and writes the file.
 bool WriteModel(const std::string& path, const Maker& make, const Point3& light) {
   Model model(path);
@@ -450,7 +511,20 @@ int main(int argc, char** argv) {
     inf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" + entry.displayName);
   }
   WriteInf(folder / "data" / "accessory" / "garden" / "models.inf", inf);
-  std::printf("%zu models and the default model written\n", Catalogue().size());
+  std::filesystem::create_directories(folder / "data" / "part");
+  std::vector<std::string> partInf = {"Filename\tCategory\tDisplayName"};
+  for (const Entry& entry : PartCatalogue()) {
+    const std::string path = std::string("data\\part\\") + entry.file + ".cxm";
+    if (!WriteModel(path, entry.make, entry.light)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    partInf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
+                      entry.displayName);
+  }
+  WriteInf(folder / "data" / "part" / "models.inf", partInf);
+  std::printf("%zu models, %zu parts and the default model written\n", Catalogue().size(),
+              PartCatalogue().size());
   UnregisterMaterials();
   SetResourceRegistries(nullptr);
   SetSuperFileMgr(nullptr);

@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "scene/scene.h"
 #include "ui/uihost.h"
+#include "view/snap/lengthlabels.h"
 #include "view/snap/snapcanvas.h"
 #include "view/snap/snappasscanvas.h"
 #include "view/tools/angledistdlg.h"
@@ -38,7 +39,6 @@ constexpr float kBandWidth = 2.0f;
 constexpr const char* kBandTexture = "data\\ui\\litline.dds";
 // Length labels: size in pixels at 96 dpi and decimals.
 constexpr float kLabelSize = 12.0f;
-constexpr unsigned kLabelDecimals = 1;
 // A centre more than this far outside the view is brought in for an outline made whole.
 constexpr float kPlaceMargin = 144.0f;
 
@@ -305,22 +305,18 @@ void AddShapeTool::DrawFeedback(SnapCanvas& canvas, const Shape& shape,
       SegmentLengthLabel label;
       label.position = {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
       label.planLength = std::hypot(b.x - a.x, b.z - a.z);
-      if (label.planLength > 0.1f) labels.push_back(label);
+      label.length3D = std::hypot(label.planLength, b.y - a.y);
+      label.direction = {b.x - a.x, 0.0f, b.z - a.z};
+      if (label.planLength > 0.1f) {
+        label.direction = label.direction * (1.0f / label.planLength);
+        labels.push_back(label);
+      }
     }
   } else {
     shape.CollectSegmentLengthLabels(false, 0.0f, labels);
   }
-  const uint32_t colour =
-      canvas.ViewKind() == View::kPlan ? settings->PlanAutoDimColor : settings->AutoDimColor;
-  const float size = kLabelSize * PointEntryScale();
-  for (const SegmentLengthLabel& label : labels) {
-    Point2 screen;
-    if (!OnScreen(canvas, label.position, screen)) continue;
-    const std::string text = FormatUnitValue(kUnitLength, label.planLength, kLabelDecimals);
-    const Point2 extent = canvas.MeasureText(text, SnapTipFont(), size);
-    canvas.DrawText(text, SnapTipFont(), size, screen.x - extent.x / 2, screen.y - extent.y / 2,
-                    colour);
-  }
+  DrawSegmentLengthsByMode(canvas, labels, *settings, 0.0f, SnapTipFont(),
+                           kLabelSize * PointEntryScale(), 0);
 }
 
 void AddShapeTool::CreateFromOutline(const Shape& outline, int32_t flag) {

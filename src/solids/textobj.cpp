@@ -1,0 +1,508 @@
+#include "solids/textobj.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/math/angles.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/text/fontlist.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/controlcreator.h"
+#include "objects/proptemplates.h"
+#include "persist/persiststream.h"
+#include "platform/font.h"
+#include "platform/glyphoutline.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/meshdraw.h"
+#include "solids/geomobj.h"
+#include "solids/textpage.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kAddTitleText = 6438;
+constexpr uint32_t kEditTitleText = 6445;
+constexpr uint32_t kGroupText = 6229;
+constexpr uint32_t kTextCaption = 6398;
+constexpr uint32_t kStyleCaption = 6403;
+constexpr uint32_t kStyleItems = 10145;
+constexpr uint32_t kAlignCaption = 6399;
+constexpr uint32_t kAlignItems = 6400;
+constexpr uint32_t kSizeCaption = 6372;
+constexpr uint32_t kDepthCaption = 6515;
+constexpr uint32_t kAngleCaption = 6244;
+constexpr uint32_t kSpacingCaption = 10146;
+constexpr uint32_t kTiltCaption = 6405;
+constexpr uint32_t kElevationCaption = 6289;
+constexpr uint32_t kColorCaption = 6266;
+constexpr uint32_t kShowCaption = 6371;
+constexpr int32_t kTextLengthUnit = 1;
+constexpr int32_t kTextAngleUnit = 3;
+constexpr int32_t kSpacingUnit = 19;
+// Within this height of the ground a snapped vertical move sets the elevation to 0.
+constexpr float kGroundSnap = 6.0f;
+
+constexpr double kTextDegrees = 180.0 / 3.14159265358979323846;
+float TextRadians(float degrees) { return static_cast<float>(degrees / kTextDegrees); }
+float TextDegrees(float radians) { return static_cast<float>(radians * kTextDegrees); }
+float TextNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
+std::string TextValueText(float value) { return FormatFixed(value, 6); }
+
+int32_t g_textModelCounter = 0;
+
+// The rows of the text kind, with the values of `text` (the defaults for the template).
+void PutTextRows(std::vector<Prop>& props, const Text& text) {
+  PutProp(props, Prop(Text::kGroupRow, GetResString(kGroupText), Prop::kGroup, "1", "Text"));
+  PutProp(props, Prop(Text::kTextRow, text.run.text, Prop::kString, GetResString(kTextCaption)));
+  PutProp(props, Prop(Text::kFontRow, GetFontList().GetFontName(text.run.font), Prop::kFontList));
+  PutProp(props, Prop(Text::kStyleRow, StyleTextFromMask(text.run.style), Prop::kFontStyle,
+                      GetResString(kStyleCaption) + "," + GetResString(kStyleItems)));
+  PutProp(props, Prop(Text::kAlignRow, std::to_string(text.Alignment), Prop::kTextAlign,
+                      GetResString(kAlignCaption) + "," + GetResString(kAlignItems), {}, "0"));
+  PutProp(props, Prop::MakeFloat(Text::kHeightRow, kTextLengthUnit, text.Height, 0,
+                                 Text::kMinHeight, Text::kMaxHeight, GetResString(kSizeCaption)));
+  PutProp(props, Prop::MakeFloat(Text::kDepthRow, kTextLengthUnit, text.Depth, 0, 1.0f, 48.0f,
+                                 GetResString(kDepthCaption)));
+  PutProp(props, Prop::MakeFloat(Text::kAngleRow, kTextAngleUnit, text.Angle, 2, 0.0f, 360.0f,
+                                 GetResString(kAngleCaption)));
+  PutProp(props, Prop::MakeFloat(Text::kLineSpacingRow, kSpacingUnit, text.LineSpacing, 2, 1.0f,
+                                 2.0f, GetResString(kSpacingCaption), 1.0f, 2.0f));
+  PutProp(props, Prop::MakeFloat(Text::kTiltRow, kTextAngleUnit, text.Tilt, 0, 0.0f, 90.0f,
+                                 GetResString(kTiltCaption)));
+  PutProp(props, Prop::MakeFloat(Text::kElevationRow, kTextLengthUnit, text.Elevation, 0,
+                                 -Text::kMaxElevation, Text::kMaxElevation,
+                                 GetResString(kElevationCaption), 0.0f, 360.0f));
+  PutProp(props, Prop::MakeColor(Text::kColorRow, text.run.color, GetResString(kColorCaption)));
+  PutProp(props, Prop::MakeCheck(Text::kShowRow, text.ShowTervalo ? 1 : 0,
+                                 GetResString(kShowCaption), "0"));
+}
+
+class CreatorText : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new Text(handle); }
+  int32_t GetTypeId() const override { return Text::TypeId; }
+  const char* GetTypeName() const override { return "Text"; }
+  void BuildPropTemplate() override {
+    std::vector<Prop>& props = GetPropTemplate(Text::TypeId);
+    if (!props.empty()) return;
+    props.push_back(MakeTemplateTitle(GetResString(Text::kLabelText), Text::kTitleRow));
+    BuildObjectPropTemplate();
+    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    Text defaults{ObjectRef{}};
+    defaults.run.text = GetResString(Text::kDefaultText);
+    defaults.run.font = GetFontList().FindFontWithFallback("Arial");
+    PutTextRows(props, defaults);
+    RegisterPropTemplate(Text::TypeId, &props);
+  }
+};
+
+const Prop* FindTextRow(const std::vector<Prop>& props, int32_t id) {
+  const int index = FindPropIndex(props, id);
+  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+int32_t StyleMaskFromText(std::string_view text) {
+  int32_t bits = 0;
+  for (size_t i = 0; i < text.size() && i < 4; ++i)
+    if (text[i] == '2') bits |= 1 << i;
+  return bits;
+}
+
+std::string StyleTextFromMask(int32_t bits) {
+  std::string text(4, '1');
+  for (size_t i = 0; i < 4; ++i)
+    if (bits & (1 << i)) text[i] = '2';
+  return text;
+}
+
+Text::Text(const ObjectRef& handle)
+    : Object(handle),
+      model_(std::make_unique<Model>("text" + std::to_string(++g_textModelCounter))) {
+  flags |= kAddedFlags;
+  flags &= ~kClearedFlags;
+  model_->AddRef();
+  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  run.font = GetFontList().FindFontWithFallback("Arial");
+}
+
+Text::~Text() { model_->Release(); }
+
+void Text::Setup(const Point3& position, std::string_view text, const std::vector<Prop>& values) {
+  Pos = position;
+  const auto value = [&values](int32_t id) -> const std::string* {
+    const Prop* row = FindTextRow(values, id);
+    return row ? &row->value : nullptr;
+  };
+  const auto number = [&](int32_t id, float fallback) {
+    const std::string* v = value(id);
+    return v ? TextNumber(*v) : fallback;
+  };
+  run.font = GetFontList().FindFontWithFallback(value(kFontRow) ? *value(kFontRow) : "Arial");
+  run.style = value(kStyleRow) ? StyleMaskFromText(*value(kStyleRow)) : 0;
+  Alignment = value(kAlignRow) ? static_cast<int32_t>(ParseCInteger(*value(kAlignRow))) : 0;
+  run.color =
+      value(kColorRow) ? static_cast<uint32_t>(ParseCInteger(*value(kColorRow))) : 0xFFFFFFFFu;
+  Height = number(kHeightRow, Height);
+  Depth = number(kDepthRow, Depth);
+  Angle = number(kAngleRow, Angle);
+  LineSpacing = number(kLineSpacingRow, LineSpacing);
+  Tilt = number(kTiltRow, Tilt);
+  Elevation = number(kElevationRow, Elevation);
+  run.text = text.empty() ? GetResString(kDefaultText) : std::string(text);
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Placement ------------------------------------------------------------------------
+
+void Text::UpdateTransform() {
+  ModelPart* root = model_->Root();
+  root->SetLocalTransform(Matrix::Identity);
+  const Box3 block = model_->GetBounds();
+  const float blockHeight = block.IsEmpty() ? 0.0f : block.maxZ - block.minZ;
+  float ground = FindSurfaceBelow(*this, Pos.x, Pos.z);
+  if (IsInChange() && !(advFlags & kAdvAbsoluteHeight)) ground = std::max(ground, Pos.y);
+  if (!IsInChange()) Pos.y = ground;
+  Matrix m;
+  m.RotateX(TextRadians(Tilt - 90.0f));
+  m.RotateY(-TextRadians(Angle));
+  m.TranslateXYZ(Pos.x, ground + Elevation + std::cos(TextRadians(Tilt)) * blockHeight, Pos.z);
+  if (!Matrix::Equals(m, root->local, 1e-5f)) root->SetLocalTransform(m);
+  MarkDirty(kDirtyFull);
+}
+
+void Text::Update() {
+  BuildTextModel(*model_, {run}, Alignment, Height, LineSpacing, Depth);
+  UpdateTransform();
+}
+
+// ---- Persistence ----------------------------------------------------------------------
+
+void Text::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WriteInt("FileVersion", kFileVersion);
+  stream.WriteEntry("Pos", FormatPointKey(Pos));
+  stream.WriteText("Text", run.text);
+  stream.WriteString("Font", GetFontList().GetFontName(run.font));
+  stream.WriteInt("Align", Alignment);
+  stream.WriteInt("StyleBits", run.style);
+  stream.WriteUInt("ARGB", run.color);
+  stream.WriteFloat("Height", Height);
+  stream.WriteFloat("Depth", Depth);
+  stream.WriteFloat("Angle", Angle);
+  stream.WriteFloat("Tilt", Tilt);
+  stream.WriteFloat("Elevation", Elevation);
+  stream.WriteInt("ShowTervalo", ShowTervalo ? 1 : 0);
+  stream.WriteFloat("LineSpacing", LineSpacing);
+}
+
+void Text::Load(PersistStream& stream) {
+  Object::Load(stream);
+  int32_t version = 0;
+  stream.ReadInt("FileVersion", version);
+  Pos = ReadPointKey(stream, "Pos");
+  std::string font;
+  stream.ReadText("Text", run.text);
+  stream.ReadString("Font", font);
+  run.font = GetFontList().FindFontWithFallback(font);
+  Alignment = 0;
+  stream.ReadInt("Align", Alignment);
+  Height = 0.0f;
+  Depth = 0.0f;
+  if (version > 100) {
+    run.style = 0;
+    stream.ReadInt("StyleBits", run.style);
+    run.color = kDefaultColor;
+    stream.ReadUInt("ARGB", run.color);
+    stream.ReadFloat("Height", Height);
+    stream.ReadFloat("Depth", Depth);
+  } else {
+    // Older files: style 1 italic, 2 bold, 3 both; the colour in BGR order.
+    int32_t style = 0;
+    stream.ReadInt("Style", style);
+    run.style = style == 1   ? TextRun::kItalic
+                : style == 2 ? TextRun::kBold
+                : style == 3 ? TextRun::kBold | TextRun::kItalic
+                             : 0;
+    uint32_t color = 0;
+    stream.ReadUInt("Color", color);
+    run.color = (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
+    stream.ReadFloat("Height", Height);
+    stream.ReadFloat("Depth", Depth);
+    // Those files placed the text by the top of the line cell, above the letters.
+    platform::FontDesc desc;
+    desc.face = GetFontList().GetFontName(run.font);
+    desc.pixelHeight = 100;
+    const platform::GlyphOutlineSource glyphs{platform::Font(desc)};
+    Pos.z -= static_cast<float>(glyphs.metrics().internalLeading) * Height;
+  }
+  Angle = Tilt = Elevation = 0.0f;
+  stream.ReadFloat("Angle", Angle);
+  stream.ReadFloat("Tilt", Tilt);
+  stream.ReadFloat("Elevation", Elevation);
+  int32_t show = 0;
+  ShowTervalo = stream.ReadInt("ShowTervalo", show) && show > 0;
+  LineSpacing = 1.0f;
+  stream.ReadFloat("LineSpacing", LineSpacing);
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Properties -----------------------------------------------------------------------
+
+void Text::GetProps(std::vector<Prop>& props) {
+  if (props.empty()) {
+    props.emplace_back(kTitleRow, FormatResString(kEditTitleText, kLabelText), Prop::kTitle);
+  }
+  PutTextRows(props, *this);
+}
+
+void Text::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
+  switch (id) {
+    case kTextRow:
+      run.text = value;
+      break;
+    case kFontRow:
+      run.font = GetFontList().FindFontWithFallback(value);
+      break;
+    case kAlignRow:
+      Alignment = static_cast<int32_t>(ParseCInteger(value));
+      break;
+    case kStyleRow:
+      // Per style: '0' keeps it, '1' clears it, '2' sets it.
+      for (size_t i = 0; i < value.size() && i < 4; ++i) {
+        if (value[i] == '1') run.style &= ~(1 << i);
+        if (value[i] == '2') run.style |= 1 << i;
+      }
+      break;
+    case kHeightRow:
+      Height = TextNumber(value);
+      break;
+    case kDepthRow:
+      Depth = TextNumber(value);
+      break;
+    case kLineSpacingRow:
+      LineSpacing = TextNumber(value);
+      break;
+    case kAngleRow:
+      Angle = TextNumber(value);
+      UpdateTransform();
+      return;
+    case kTiltRow:
+      Tilt = TextNumber(value);
+      UpdateTransform();
+      return;
+    case kElevationRow:
+      Elevation = TextNumber(value);
+      UpdateTransform();
+      return;
+    case kColorRow:
+      run.color = static_cast<uint32_t>(ParseCInteger(value));
+      break;
+    case kShowRow:
+      ShowTervalo = ParseCInteger(value) > 0;
+      break;
+    default:
+      return;
+  }
+  MarkDirty(kDirtyFull);
+}
+
+void Text::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
+  switch (id) {
+    case kTextRow:
+      value = run.text;
+      break;
+    case kFontRow:
+      value = GetFontList().GetFontName(run.font);
+      break;
+    case kAlignRow:
+      value = std::to_string(Alignment);
+      break;
+    case kStyleRow:
+      value = StyleTextFromMask(run.style);
+      break;
+    case kHeightRow:
+      value = TextValueText(Height);
+      break;
+    case kDepthRow:
+      value = TextValueText(Depth);
+      break;
+    case kAngleRow:
+      value = TextValueText(Angle);
+      break;
+    case kLineSpacingRow:
+      value = TextValueText(LineSpacing);
+      break;
+    case kTiltRow:
+      value = TextValueText(Tilt);
+      break;
+    case kElevationRow:
+      value = TextValueText(Elevation);
+      break;
+    case kColorRow:
+      value = std::to_string(run.color);
+      break;
+    case kShowRow:
+      value = ShowTervalo ? "1" : "0";
+      break;
+    default:
+      break;
+  }
+}
+
+PropDlg* Text::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new TextPropDlg(selection);
+}
+
+// ---- Drawing --------------------------------------------------------------------------
+
+void Text::Draw() { model_->Draw(this); }
+
+void Text::DrawSorted() {
+  if (ShowTervalo) model_->DrawSorted(this);
+}
+
+void Text::DrawSelectionGlow() {
+  model_->RefreshTransforms();
+  std::vector<MeshInstance> instances;
+  model_->Root()->CollectMeshInstances(instances, PartFilter::kVisible);
+  for (const MeshInstance& instance : instances)
+    QueueSelGlow(*instance.mesh, this, nullptr, instance.part, instance.world);
+}
+
+Box2 Text::GetPlanBounds(RenderPass& pass) {
+  const ScreenView screen{
+      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
+      pass.viewProjection};
+  return model_->GetPlanBounds(screen, pass.passNumber, 1.0f);
+}
+
+void Text::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+void Text::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  textId = static_cast<int32_t>(kLabelText);
+  name.clear();
+}
+
+void Text::Pick(PickRecord& pick) {
+  // Seen from straight above the whole rectangle of the lettering counts, not only its thin
+  // strokes.
+  const Box3& box = model_->GetBounds();
+  if (!(flags & kNoPlanRectPick) && !box.IsEmpty() && pick.direction.y < -0.999f) {
+    const float t = (box.maxY - pick.start.y) / pick.direction.y;
+    const Point3 at = pick.start + pick.direction * t;
+    if (at.x >= box.minX && at.x <= box.maxX && at.z >= box.minZ && at.z <= box.maxZ)
+      pick.AddHit(this, at, {0.0f, 1.0f, 0.0f}, t);
+  }
+  model_->Pick(pick, this);
+}
+
+// ---- Bounds and transforms ------------------------------------------------------------
+
+Box3 Text::GetBox3() { return model_->GetBounds(); }
+
+Matrix Text::GetXform() { return model_->Root()->local; }
+
+float Text::GetAngle() { return TextRadians(Angle); }
+
+void Text::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition, const Point3& delta,
+                         bool vertical, bool snap) {
+  if (vertical) {
+    Elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
+    if (snap && std::fabs(Elevation) < kGroundSnap) Elevation = 0.0f;
+  } else {
+    Pos.x = startPosition.x + delta.x;
+    Pos.z = startPosition.z + delta.z;
+  }
+  UpdateTransform();
+}
+
+void Text::RotateAbout(const Matrix& /*start*/, const Point3& center, const Point3& startPoint,
+                       float baseAngle, float deltaAngle) {
+  Matrix m;
+  m.Translate(-center);
+  m.RotateY(deltaAngle);
+  m.Translate(center);
+  Point3 p = startPoint;
+  m.TransformPoints(&p, 1);
+  Pos.x = p.x;
+  Pos.z = p.z;
+  float angle = WrapAnglePi(baseAngle - deltaAngle);
+  if (angle < 0.0f) angle += 2.0f * kPiF;
+  Angle = TextDegrees(angle);
+  UpdateTransform();
+}
+
+void Text::ScaleAbout(const Matrix& /*start*/, const Point3& center, const Point3& startPoint,
+                      const Point3& startSize, const Point3& delta) {
+  const Point3 factors{delta.x + 1.0f, delta.y + 1.0f, delta.z + 1.0f};
+  Matrix m;
+  m.Translate(-center);
+  m.Scale(factors);
+  m.Translate(center);
+  Point3 p = startPoint;
+  m.TransformPoints(&p, 1);
+  Pos.x = p.x;
+  Pos.z = p.z;
+  const float height = factors.x * startSize.x;
+  Height = std::isfinite(height) ? std::clamp(height, kMinHeight, kMaxHeight) : kMinHeight;
+  MarkDirty(kDirtyFull);
+}
+
+void Text::TransformShape(const Matrix& transform) {
+  Matrix m;
+  m.RotateY(-TextRadians(Angle));
+  m.Translate(Pos);
+  m.Multiply(transform);
+  Pos = {m.m[3][0], m.m[3][1], m.m[3][2]};
+  Point3 u{m.m[0][0], m.m[0][1], m.m[0][2]};
+  Point3 w{m.m[2][0], m.m[2][1], m.m[2][2]};
+  u.Normalize();
+  w.Normalize();
+  model_->Root()->SetLocalTransform(Matrix::Identity);
+  const Box3 block = model_->GetBounds();
+  const float width = block.IsEmpty() ? 0.0f : block.maxX - block.minX;
+  const float blockHeight = block.IsEmpty() ? 0.0f : block.maxZ - block.minZ;
+  const auto swapAlignment = [this] {
+    if (Alignment == 0) {
+      Alignment = 2;
+    } else if (Alignment == 2) {
+      Alignment = 0;
+    }
+  };
+  if (w.x * u.z - w.z * u.x > 0.0f) {
+    // A mirror: keep the lettering readable.
+    if (w.z < 0.0f) {
+      const Point3 original = w;
+      Pos = Pos - w * blockHeight;
+      w = -w;
+      if (Tilt < 89.99999f) {
+        Pos = Point3{m.m[3][0], m.m[3][1], m.m[3][2]} + u * width;
+        swapAlignment();
+        w = original;
+      }
+    } else {
+      Pos = Pos + u * width;
+      swapAlignment();
+    }
+  }
+  float angle = TextDegrees(-(GetHeadingXZ(w) + kPiF / 2.0f));
+  while (angle >= 180.0f) angle -= 360.0f;
+  while (angle < -180.0f) angle += 360.0f;
+  Angle = angle;
+  MarkDirty(kDirtyFull);
+}
+
+ControlCreator& GetCreatorText() {
+  static CreatorText creator;
+  return creator;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "solids/geomobjpage.h"
+
+namespace caldrix {
+
+// The 3D text's page: over the selected texts ("3d-text-properties") or over the text tool's
+// template ("adding-3d-text").
+class TextPropDlg : public SolidPropDlg {
+ public:
+  static constexpr int32_t kObjectHelpTopic = 5;
+  static constexpr int32_t kToolHelpTopic = 10;
+
+  explicit TextPropDlg(const std::vector<Object*>& selection);
+  TextPropDlg(std::vector<Prop>* props, int32_t typeId);
+};
+
+}  // namespace caldrix

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "foundation/math/matrix.h"
+#include "foundation/text/fontlist.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "platform/testing/testkit.h"
+#include "solids/textmodel.h"
+#include "solids/textobj.h"
+#include "solidsfixture.h"
+
+namespace caldrix::test {
+namespace {
+
+// The lettering tests need the window toolkit (fonts) and the program's font list.
+class TextSolidTest : public SolidsTest {
+ protected:
+  static void SetUpTestSuite() {
+    platform::testkit::App();
+    BuildInstalledFontList();
+  }
+
+  static TextRun Plain(std::string text, int style = 0) {
+    TextRun run;
+    run.text = std::move(text);
+    run.font = GetFontList().FindFontWithFallback("Arial");
+    run.style = style;
+    return run;
+  }
+  static Box3 LineBounds(ModelPart& line) {
+    Box3 box;
+    std::vector<Mesh*> meshes;
+    line.CollectMeshes(meshes, false, PartFilter::kAll);
+    for (Mesh* mesh : meshes)
+      for (const MeshVertex& v : mesh->Geometry().vertices) box.AddPoint(v.position);
+    return box;
+  }
+
+  Model lettering{"lettering"};
+};
+
+TEST_F(TextSolidTest, WordInTheDefaultFontIsAClosedSolidPlacedAtTheOrigin) {
+  BuildTextModel(lettering, {Plain("Caldrix")}, 0, 48.0f, 1.0f, 12.0f);
+  ASSERT_EQ(lettering.Root()->Children().size(), 1u);
+  const SolidMeshStats stats = MeasureSolid(lettering);
+  EXPECT_GT(stats.triangles, 100);
+  EXPECT_EQ(stats.openEdges, 0);
+  EXPECT_GT(stats.volume, 0.0);
+  const Box3 box = lettering.GetBounds();
+  EXPECT_NEAR(box.minX, 0.0f, 1e-3f);
+  EXPECT_NEAR(box.minY, 0.0f, 1e-3f);
+  EXPECT_NEAR(box.maxY, 12.0f, 1e-3f);
+  EXPECT_NEAR(box.maxZ, 0.0f, 1e-3f);
+  // Seven letters of a 48-inch line read along +x: far wider than tall.
+  EXPECT_GT(box.maxX - box.minX, 2.0f * (box.maxZ - box.minZ));
+}
+
+TEST_F(TextSolidTest, LinesStackTowardMinusZAndAlign) {
+  struct Case {
+    int alignment;
+    float shortLineShift;  // of the width difference
+  };
+  for (const Case& c : {Case{0, 0.0f}, Case{1, 0.5f}, Case{2, 1.0f}}) {
+    SCOPED_TRACE(c.alignment);
+    BuildTextModel(lettering, {Plain("WWWW\nii")}, c.alignment, 10.0f, 1.5f, 2.0f);
+    const auto& lines = lettering.Root()->Children();
+    ASSERT_EQ(lines.size(), 2u);
+    lettering.GetBounds();
+    const Box3 first = LineBounds(*lines[0]);
+    const Box3 second = LineBounds(*lines[1]);
+    // Lines keep their own side bearings: the shift is that of their origins.
+    const float difference = (first.maxX - first.minX) - (second.maxX - second.minX);
+    EXPECT_NEAR(lines[1]->local.m[3][0] - lines[0]->local.m[3][0], c.shortLineShift * difference,
+                1e-3f);
+    // One line advance (at least 1.5 line heights of 10) further down.
+    EXPECT_LT(second.maxZ, first.maxZ - 14.0f);
+  }
+}
+
+TEST_F(TextSolidTest, PenAdvancesOverBlanksAndTabs) {
+  BuildTextModel(lettering, {Plain("I")}, 0, 10.0f, 1.0f, 1.0f);
+  const float alone = LineBounds(*lettering.Root()->Children()[0]).minX;
+  // A tab from the start goes to 2h; the letter after it starts that much further right.
+  BuildTextModel(lettering, {Plain("\tI")}, 0, 10.0f, 1.0f, 1.0f);
+  EXPECT_NEAR(LineBounds(*lettering.Root()->Children()[0]).minX - alone, 20.0f, 1e-3f);
+  // Blanks alone make no line at all, and an empty text keeps what was built.
+  BuildTextModel(lettering, {Plain(" \t ")}, 0, 10.0f, 1.0f, 1.0f);
+  EXPECT_TRUE(lettering.Root()->Children().empty());
+  BuildTextModel(lettering, {Plain("A")}, 0, 10.0f, 1.0f, 1.0f);
+  BuildTextModel(lettering, {Plain("")}, 0, 10.0f, 1.0f, 1.0f);
+  EXPECT_EQ(lettering.Root()->Children().size(), 1u);
+}
+
+TEST_F(TextSolidTest, BadInputStillBuildsWhatItCan) {
+  // A character no face has is left out without moving the pen.
+  BuildTextModel(lettering, {Plain("AB")}, 0, 10.0f, 1.0f, 2.0f);
+  const Box3 plain = lettering.GetBounds();
+  BuildTextModel(lettering,
+                 {Plain("A\xEE\x80\x80"
+                        "B")},
+                 0, 10.0f, 1.0f, 2.0f);
+  const Box3 withMissing = lettering.GetBounds();
+  EXPECT_NEAR(withMissing.maxX - withMissing.minX, plain.maxX - plain.minX, 1e-3f);
+  EXPECT_EQ(MeasureSolid(lettering).openEdges, 0);
+
+  // A face that is not installed falls back to the stand-in and still gives letters.
+  TextRun missing = Plain("Caldrix");
+  missing.font = -1;
+  BuildTextModel(lettering, {missing}, 0, 10.0f, 1.0f, 2.0f);
+  EXPECT_EQ(MeasureSolid(lettering).openEdges, 0);
+
+  // Depth 0: flat letters facing up and down, nothing above the ground.
+  BuildTextModel(lettering, {Plain("o")}, 0, 10.0f, 1.0f, 0.0f);
+  const SolidMeshStats flat = MeasureSolid(lettering);
+  EXPECT_GT(flat.triangles, 0);
+  EXPECT_NEAR(flat.volume, 0.0, 1e-6);
+  EXPECT_NEAR(lettering.GetBounds().maxY, 0.0f, 1e-6f);
+}
+
+TEST_F(TextSolidTest, UnderlineAddsABarUnderTheRun) {
+  BuildTextModel(lettering, {Plain("ace")}, 0, 10.0f, 1.0f, 1.0f);
+  const Box3 plain = lettering.GetBounds();
+  const int plainTriangles = MeasureSolid(lettering).triangles;
+  BuildTextModel(lettering, {Plain("ace", TextRun::kUnderline)}, 0, 10.0f, 1.0f, 1.0f);
+  // Three bars, one per letter, each from the run's start.
+  EXPECT_EQ(MeasureSolid(lettering).triangles, plainTriangles + 3 * 12);
+  EXPECT_LT(lettering.GetBounds().minZ, plain.minZ + 1e-3f);
+}
+
+TEST_F(TextSolidTest, NewTextTakesTheToolSettingsAndIsSavedAndReopened) {
+  Text* text = Make<Text>();
+  ASSERT_NE(text, nullptr);
+  text->Setup({100.0f, 0.0f, 50.0f}, "", GetPropTemplate(Text::TypeId));
+  EXPECT_EQ(text->run.text, "3D text");
+  EXPECT_FLOAT_EQ(text->Height, 48.0f);
+  EXPECT_FLOAT_EQ(text->Tilt, 90.0f);
+  EXPECT_EQ(text->run.color, 0xFFFF8000u);
+
+  text->SetProp(Text::kTextRow, "Caldrix\nzahrada", nullptr);
+  text->SetProp(Text::kStyleRow, "2000", nullptr);
+  text->SetProp(Text::kAlignRow, "1", nullptr);
+  text->SetProp(Text::kElevationRow, "5", nullptr);
+  text->SetProp(Text::kColorRow, "4278190335", nullptr);
+  text->Update();
+  EXPECT_EQ(text->model().Root()->Children().size(), 2u);
+  EXPECT_EQ(MeasureSolid(text->model()).openEdges, 0);
+
+  Text* copy = Make<Text>();
+  LoadFrom(*copy, Saved(*text));
+  EXPECT_EQ(copy->run.text, "Caldrix\nzahrada");
+  EXPECT_EQ(copy->run.style, TextRun::kBold);
+  EXPECT_EQ(copy->Alignment, 1);
+  EXPECT_EQ(copy->run.color, 4278190335u);
+  EXPECT_FLOAT_EQ(copy->Elevation, 5.0f);
+  EXPECT_FLOAT_EQ(copy->Pos.x, 100.0f);
+  EXPECT_TRUE(copy->ShowTervalo);
+  std::string value;
+  copy->GetProp(Text::kStyleRow, value, nullptr);
+  EXPECT_EQ(value, "2111");
+}
+
+TEST_F(TextSolidTest, OlderFilesConvertStyleAndColour) {
+  Text* text = Make<Text>();
+  LoadLines(*text, {"FileVersion=100",
+                    "Text=A\x08"
+                    "B",
+                    "Font=Arial", "Style=2", "Color=255", "Height=10", "Depth=2"});
+  EXPECT_EQ(text->run.text, "A\nB");
+  EXPECT_EQ(text->run.style, TextRun::kBold);
+  EXPECT_EQ(text->run.color, 0x00FF0000u);
+  EXPECT_FALSE(text->ShowTervalo);
+}
+
+TEST_F(TextSolidTest, PlacementFollowsTiltAndMovesAndScalesWithinLimits) {
+  Text* text = Make<Text>();
+  text->Setup({0.0f, 0.0f, 0.0f}, "Hi", GetPropTemplate(Text::TypeId));
+  text->Update();
+  // Flat: lying on the ground, as high as it is deep.
+  Box3 placed = text->model().GetBounds();
+  EXPECT_NEAR(placed.minY, 0.0f, 1e-3f);
+  EXPECT_NEAR(placed.maxY, text->Depth, 1e-3f);
+  // Upright: the bottom line at the elevation, taller than deep.
+  text->SetProp(Text::kTiltRow, "0", nullptr);
+  placed = text->model().GetBounds();
+  EXPECT_NEAR(placed.minY, 0.0f, 1e-2f);
+  EXPECT_GT(placed.maxY, text->Depth);
+
+  text->TranslateFrom({}, text->GetPivot(), {0.0f, 4.0f, 0.0f}, true, true);
+  EXPECT_FLOAT_EQ(text->Elevation, 0.0f);
+  text->TranslateFrom({}, text->GetPivot(), {0.0f, 9000.0f, 0.0f}, true, false);
+  EXPECT_FLOAT_EQ(text->Elevation, 3600.0f);
+
+  text->ScaleAbout({}, {}, {}, text->GetScale(), {2.0f, 2.0f, 2.0f});
+  EXPECT_FLOAT_EQ(text->Height, 144.0f);
+  text->ScaleAbout({}, {}, {}, {100.0f, 100.0f, 100.0f}, {2.0f, 2.0f, 2.0f});
+  EXPECT_FLOAT_EQ(text->Height, 240.0f);
+  text->ScaleAbout({}, {}, {}, {100.0f, 100.0f, 100.0f}, {-0.9999f, 0.0f, 0.0f});
+  EXPECT_FLOAT_EQ(text->Height, 1.0f);
+}
+
+TEST_F(TextSolidTest, MirroringKeepsTheLetteringReadable) {
+  Text* text = Make<Text>();
+  text->Setup({100.0f, 0.0f, 0.0f}, "Ab", GetPropTemplate(Text::TypeId));
+  text->Tilt = 0.0f;
+  text->Update();
+  text->model().Root()->SetLocalTransform(Matrix::Identity);
+  const Box3 block = text->model().GetBounds();
+  const float width = block.maxX - block.minX;
+  Matrix mirror;
+  mirror.ScaleXYZ(-1.0f, 1.0f, 1.0f);
+  text->TransformShape(mirror);
+  // The left edge moves to the mirrored right edge and the alignment flips with it.
+  EXPECT_EQ(text->Alignment, 2);
+  EXPECT_NEAR(text->Pos.x, -100.0f - width, 1e-3f);
+  EXPECT_NEAR(text->Angle, 0.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace caldrix::test
