@@ -6,6 +6,7 @@
 #include "foundation/log.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
+#include "render/shaders/alpha/alphashader.h"
 #include "render/shaders/interfaceshaders.h"
 #include "render/shaders/mesh/meshdepthshader.h"
 #include "render/shaders/mesh/meshshader.h"
@@ -643,6 +644,8 @@ constexpr std::string_view kWritten[] = {
     "bloom", "bloomdown", "bloomup", "sharpen",
     // Selection glow and mask dilation.
     "selglowexpand", "selglowedge", "expand", "contract", "symbolselglow",
+    // See-through meshes, mirrors and symbols.
+    "alphamesh", "alphamirror", "alphameshmod", "alphameshui", "alphasymbol",
     // Wide lines, interface text, the snap grid and plan shadows.
     "alphawideline", "tilewideline", "textui", "grid", "gridmask", "gridplane", "plangrid",
     "meshpsdepth", "meshpsblend", "planshadows",
@@ -851,7 +854,8 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
   } else if (row.kind == RowKind::kMesh) {
     shader = std::make_unique<MeshShaderBase>(MeshConfig(row));
   } else if (row.kind == RowKind::kParent) {
-    shader = MakeViewShader(row.index);
+    shader = MakeAlphaShader(row.index);
+    if (!shader) shader = MakeViewShader(row.index);
     if (!shader)
       shader = std::make_unique<ParentShader>(row.index, ParentConstruction(row.index), row.name,
                                               row.firstChild, row.lastChild);
@@ -861,6 +865,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     std::string source;
     if (*row.title) source = IsWritten(row.title) ? PlannedSource(row) : std::string(kStandIn);
     shader = MakePostProcessEntry(row.index);
+    if (!shader) shader = MakeAlphaShader(row.index);
     if (!shader) shader = MakeViewShader(row.index);
     if (!shader) shader = MakeSunSkyShader(row.index);
     if (!shader) shader = MakeInterfaceShader(row.index);

@@ -128,6 +128,9 @@ class PlantItem : public MeshItem {
 class MeshParms : public ShaderParms {
  public:
   void Reset() override;
+  // Keeps `c` when it differs from the block last kept (texture rows, colour and material
+  // values, flags, shader parameter); true when it did, so that the caller uploads it.
+  bool Take(const MeshConstants& c);
   bool valid = false;
   MeshConstants constants{};
   const platform::gpu::View* textures[3] = {nullptr, nullptr, nullptr};
@@ -202,6 +205,10 @@ class MeshShaderBase : public Shader {
   uint32_t stencilReference_;
   bool plantItems_;
 };
+
+// Binds the item's mesh vertices (slot 0), instance records (slot 1) and indices and draws its
+// instances as a triangle list; false when the item has nothing to draw.
+bool DrawMeshInstances(const platform::gpu::VertexLayout& layout, const MeshItem& item);
 
 // A gamma-encoded colour channel as the shaders receive it: raised to the power 2.2.
 float LinearChannel(float gamma);
