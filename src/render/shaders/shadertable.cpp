@@ -8,6 +8,7 @@
 #include "render/device/renderpass.h"
 #include "render/shaders/alpha/alphashader.h"
 #include "render/shaders/interfaceshaders.h"
+#include "render/shaders/mesh/hdplantshader.h"
 #include "render/shaders/mesh/meshdepthshader.h"
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/meshdraw.h"
@@ -644,6 +645,8 @@ constexpr std::string_view kWritten[] = {
     "bloom", "bloomdown", "bloomup", "sharpen",
     // Selection glow and mask dilation.
     "selglowexpand", "selglowedge", "expand", "contract", "symbolselglow",
+    // High-detail plants: scene, depth and selection glow.
+    "hdplant", "hdplantdepth", "hdplantselglow",
     // See-through meshes, mirrors and symbols.
     "alphamesh", "alphamirror", "alphameshmod", "alphameshui", "alphasymbol",
     // Wide lines, interface text, the snap grid and plan shadows.
@@ -849,7 +852,13 @@ std::unique_ptr<Shader> MakePostProcessEntry(int index) {
 
 std::unique_ptr<Shader> MakeEntry(const Row& row) {
   std::unique_ptr<Shader> shader;
-  if (IsMeshDepthEntry(row.index)) {
+  if (row.index == kShaderHDPlant) {
+    shader = std::make_unique<HDPlantShader>(MeshConfig(row));
+  } else if (row.index == kShaderHDPlantDepth) {
+    shader = std::make_unique<HDPlantDepthShader>(PlannedSource(row), row.index, row.name);
+  } else if (row.index == kShaderHDPlantSelGlow) {
+    shader = std::make_unique<HDPlantSelGlowShader>();
+  } else if (IsMeshDepthEntry(row.index)) {
     shader = std::make_unique<MeshDepthShader>(PlannedSource(row), row.index, row.name);
   } else if (row.kind == RowKind::kMesh) {
     shader = std::make_unique<MeshShaderBase>(MeshConfig(row));

@@ -26,6 +26,7 @@ bool IsDepthShader(int index) { return index >= 75 && index <= 80; }
 struct MeshDefaults {
   gpu::Texture white, bump, dither;
   gpu::View whiteView, bumpView, ditherView;
+  gpu::Buffer zeros;
 };
 std::unique_ptr<MeshDefaults>& Defaults() {
   static std::unique_ptr<MeshDefaults> defaults;
@@ -64,6 +65,11 @@ MeshDefaults& EnsureDefaults() {
     MakeTexture(1, white, &defaults->white, &defaults->whiteView);
     MakeTexture(1, bump, &defaults->bump, &defaults->bumpView);
     MakeTexture(4, dither, &defaults->dither, &defaults->ditherView);
+    const float zeros[4] = {0, 0, 0, 0};
+    gpu::Status status = gpu::Status::kOk;
+    defaults->zeros =
+        gpu::CreateBuffer(sizeof(zeros), gpu::BufferUsage::kImmutable, zeros, &status);
+    CheckGpuResult(status, "meshshader", __LINE__);
     Defaults() = std::move(defaults);
   }
   return *Defaults();
@@ -82,6 +88,7 @@ const MeshShadingSource* GetMeshShadingSource() { return ShadingSource(); }
 const gpu::View& DefaultWhiteTexture() { return EnsureDefaults().whiteView; }
 const gpu::View& DefaultBumpTexture() { return EnsureDefaults().bumpView; }
 const gpu::View& DefaultDitherTexture() { return EnsureDefaults().ditherView; }
+const gpu::Buffer& DefaultZeroStream() { return EnsureDefaults().zeros; }
 void ReleaseMeshDefaults() { Defaults().reset(); }
 
 MeshDrawSettings& GetMeshDrawSettings() {
@@ -255,7 +262,7 @@ MeshShaderBase::MeshShaderBase(const MeshShaderConfig& config)
       plantItems_(config.plantItems) {
   for (const ShaderDefine& define : config.defines) AddDefine(define.name, define.value);
   needsModernDevice = config.needsModernDevice;
-  Load();
+  if (!config.loadLater) Load();
   CreateConstantBuffer(sizeof(MeshConstants));
 
   gpu::StencilState stencil;

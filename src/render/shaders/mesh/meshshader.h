@@ -161,6 +161,8 @@ struct MeshShaderConfig {
   MeshBlendKind blend = MeshBlendKind::kCutout;
   bool plantItems = false;
   bool needsModernDevice = false;
+  // The constructor leaves the loading to a member with its own layout or variants.
+  bool loadLater = false;
 };
 
 // Base of every mesh shader: one vertex format (36-byte vertices at slot 0, 116-byte instance
@@ -196,8 +198,8 @@ class MeshShaderBase : public Shader {
 
  protected:
   // Binds the item's vertices, instances and indices and draws its instances; false when the
-  // item has nothing to draw.
-  bool DrawInstances(const MeshItem& item) const;
+  // item has nothing to draw. Members with further vertex streams bind those too.
+  virtual bool DrawInstances(const MeshItem& item) const;
 
  private:
   int index_;
@@ -223,11 +225,14 @@ struct MeshDrawSettings {
 };
 MeshDrawSettings& GetMeshDrawSettings();
 
-// A 1x1 white texture for items without their own, and a flat bump texture; made on first use
+// A 1x1 white texture for items without their own, a flat bump texture, a dither pattern and a
+// zero vertex stream; made on first use
 // with the context current and dropped with `ReleaseMeshDefaults`.
 const platform::gpu::View& DefaultWhiteTexture();
 const platform::gpu::View& DefaultBumpTexture();
 const platform::gpu::View& DefaultDitherTexture();
+// Sixteen zero bytes, bound with stride 0 for a vertex stream a mesh does not have.
+const platform::gpu::Buffer& DefaultZeroStream();
 void ReleaseMeshDefaults();
 
 }  // namespace caldrix
