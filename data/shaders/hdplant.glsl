@@ -51,7 +51,7 @@ void main() {
   if (inVertex.info.y > 0.0 && inVertex.trim < inVertex.info.y) discard;
   if (PlantDithered(ditherTexture)) discard;
   vec4 colour = texture(meshTexture, inVertex.uv) * meshColour;
-  if (colour.a < 0.5) discard;
+  if (PlantCoverage(meshTexture, inVertex.uv) * meshColour.a < 0.5) discard;
   vec3 n = normalize(inVertex.normal);
   // One-sided materials carry 16 in their flag byte; leaves show their front on both sides.
   bool oneSided = (int(inVertex.info.x * 255.0 + 0.5) & 16) != 0;

@@ -29,7 +29,7 @@ layout(location = 0) out vec4 outGlow;
 void main() {
   if (depthTrim.y > 0.0 && depthTrim.x < depthTrim.y) discard;
   if (PlantDithered(ditherTexture)) discard;
-  if (texture(meshTexture, depthUv).a * meshColour.a < 0.5) discard;
+  if (PlantCoverage(meshTexture, depthUv) * meshColour.a < 0.5) discard;
 #ifdef GLOW_SILHOUETTE
   outGlow = IsSelectedFlag(meshFlags) ? vec4(1.0, 0.0, 0.0, 0.0) : vec4(0.0, 1.0, 0.0, 0.0);
 #endif

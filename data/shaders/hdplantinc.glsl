@@ -34,6 +34,11 @@ vec3 PlantSway(vec3 p) {
 #endif
 
 #ifdef STAGE_PS
+// Whether a leaf covers this pixel: its picture's alpha two levels sharper than the colour,
+// so that distant leaves keep their share of the crown instead of fading below the cut-out
+// threshold as the smaller levels average their edges away.
+float PlantCoverage(sampler2D picture, vec2 uv) { return texture(picture, uv, -2.0).a; }
+
 // A fading plant drops pixels by an ordered pattern: more of them as its fade falls.
 bool PlantDithered(sampler2D pattern) {
 #if kDither
