@@ -44,6 +44,7 @@ enum Surface {
   kTerracotta,
   kSoil,
   kLampGlow,
+  kClearGlass,
   kSurfaceCount
 };
 
@@ -69,6 +70,7 @@ MaterialRef MakeSurface(Surface surface) {
       {nullptr, {0.72f, 0.38f, 0.22f, 1}, "terracotta", -1},
       {nullptr, {0.25f, 0.17f, 0.11f, 1}, "soil", -1},
       {nullptr, {1.0f, 0.93f, 0.75f, 1}, "lamp glass", -1},
+      {"data\\accessory\\texture\\glass_clear.dds", {1, 1, 1, 0.3f}, "clear glass", 125},
   };
   const Entry& e = kEntries[surface];
   Texture* texture = e.texture ? GetTexture(e.texture, 0) : nullptr;
@@ -240,7 +242,9 @@ void LampPost(Shapes& s, float height, bool lantern) {
   s.Cylinder(kBlackMetal, 0, 0, 0, 4, 5, 4, 16);
   s.Cylinder(kBlackMetal, 0, 4, 0, height - 14, 1.5f, 1.2f, 12);
   if (lantern) {
-    s.Box(kLampGlow, -4, height - 10, -4, 4, height - 2, 4);
+    // A glowing bulb behind frosted panes.
+    s.Cylinder(kLampGlow, 0, height - 8, 0, 4, 1.5f, 1.5f, 12);
+    s.Box(kGlass, -4, height - 10, -4, 4, height - 2, 4);
     s.Cylinder(kBlackMetal, 0, height - 2, 0, 4, 6.5f, 0.5f, 4);
   } else {
     s.Cylinder(kLampGlow, 0, height - 10, 0, 8, 4, 4, 16);
@@ -281,6 +285,16 @@ const std::vector<Entry>& Catalogue() {
        [](Shapes& s) {
          Legs(s, kSteel, 32, 32, 28, 1.5f);
          s.Box(kWood, -1, 28, -1, 33, 29.5f, 33);
+       }},
+      {"table_glass", "Stoly", "Skleněný stolek",
+       [](Shapes& s) {
+         Legs(s, kSteel, 36, 24, 17, 1.2f);
+         // A steel rim under the glass; the ground shows through its middle.
+         s.Box(kSteel, 0, 16, 0, 36, 17, 1.2f);
+         s.Box(kSteel, 0, 16, 22.8f, 36, 17, 24);
+         s.Box(kSteel, 0, 16, 0, 1.2f, 17, 24);
+         s.Box(kSteel, 34.8f, 16, 0, 36, 17, 24);
+         s.Box(kClearGlass, -1, 17, -1, 37, 17.5f, 25);
        }},
       {"table_picnic", "Stoly", "Piknikový stůl",
        [](Shapes& s) {

@@ -6,7 +6,9 @@
 #include "foundation/log.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
+#include "render/shaders/alpha/alphashader.h"
 #include "render/shaders/interfaceshaders.h"
+#include "render/shaders/mesh/hdplantshader.h"
 #include "render/shaders/mesh/meshdepthshader.h"
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/meshdraw.h"
@@ -644,6 +646,10 @@ constexpr std::string_view kWritten[] = {
     "bloom", "bloomdown", "bloomup", "sharpen",
     // Selection glow and mask dilation.
     "selglowexpand", "selglowedge", "expand", "contract", "symbolselglow",
+    // High-detail plants: scene, depth and selection glow.
+    "hdplant", "hdplantdepth", "hdplantselglow",
+    // See-through meshes, mirrors and symbols.
+    "alphamesh", "alphamirror", "alphameshmod", "alphameshui", "alphasymbol",
     // Wide lines, interface text, the snap grid and plan shadows.
     "alphawideline", "tilewideline", "textui", "grid", "gridmask", "gridplane", "plangrid",
     "meshpsdepth", "meshpsblend", "planshadows",
@@ -849,12 +855,19 @@ std::unique_ptr<Shader> MakePostProcessEntry(int index) {
 
 std::unique_ptr<Shader> MakeEntry(const Row& row) {
   std::unique_ptr<Shader> shader;
-  if (IsMeshDepthEntry(row.index)) {
+  if (row.index == kShaderHDPlant) {
+    shader = std::make_unique<HDPlantShader>(MeshConfig(row));
+  } else if (row.index == kShaderHDPlantDepth) {
+    shader = std::make_unique<HDPlantDepthShader>(PlannedSource(row), row.index, row.name);
+  } else if (row.index == kShaderHDPlantSelGlow) {
+    shader = std::make_unique<HDPlantSelGlowShader>();
+  } else if (IsMeshDepthEntry(row.index)) {
     shader = std::make_unique<MeshDepthShader>(PlannedSource(row), row.index, row.name);
   } else if (row.kind == RowKind::kMesh) {
     shader = std::make_unique<MeshShaderBase>(MeshConfig(row));
   } else if (row.kind == RowKind::kParent) {
-    shader = MakeViewShader(row.index);
+    shader = MakeAlphaShader(row.index);
+    if (!shader) shader = MakeViewShader(row.index);
     if (!shader) shader = MakeTileShader(row.index);
     if (!shader)
       shader = std::make_unique<ParentShader>(row.index, ParentConstruction(row.index), row.name,
@@ -865,6 +878,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     std::string source;
     if (*row.title) source = IsWritten(row.title) ? PlannedSource(row) : std::string(kStandIn);
     shader = MakePostProcessEntry(row.index);
+    if (!shader) shader = MakeAlphaShader(row.index);
     if (!shader) shader = MakeViewShader(row.index);
     if (!shader) shader = MakeSunSkyShader(row.index);
     if (!shader) shader = MakeInterfaceShader(row.index);

@@ -35,7 +35,7 @@ std::vector<uint8_t> Picture(int width, int height, const PixelFn& pixel, const 
 
 std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-ScratchImage Rgba(uint32_t width, uint32_t height, std::array<uint8_t, 4> colour) {
+ScratchImage SolidRgbaPicture(uint32_t width, uint32_t height, std::array<uint8_t, 4> colour) {
   ScratchImage image;
   EXPECT_TRUE(image.Initialize(pf::kR8G8B8A8Unorm, width, height));
   std::span<uint8_t> pixels = image.Level(0);
@@ -81,7 +81,8 @@ TEST_F(TextureTest, FitAndPadToPowersOfTwo) {
   for (const Case& c : {Case{1, 1, 4, 4, 1, 1}, Case{16384, 4, 8192, 4, 8192, 2},
                         Case{64, 32, 64, 32, 64, 32}, Case{3, 9000, 4, 8192, 3, 8192}}) {
     Texture fitted("data\\pic.dds", kTexFitPow2 | kTexCpuAsLoaded);
-    ASSERT_TRUE(fitted.LoadFromMemory(WriteDds(Rgba(c.width, c.height, {9, 9, 9, 255}))))
+    ASSERT_TRUE(
+        fitted.LoadFromMemory(WriteDds(SolidRgbaPicture(c.width, c.height, {9, 9, 9, 255}))))
         << c.width << "x" << c.height;
     EXPECT_EQ(fitted.width, c.fitWidth) << c.width << "x" << c.height;
     EXPECT_EQ(fitted.height, c.fitHeight) << c.width << "x" << c.height;
@@ -112,7 +113,7 @@ TEST_F(TextureTest, BlockFormatFollowsTheFlagsAndTheAlpha) {
            Case{"data\\a.png", kTexUncompressed, 100, pf::kR8G8B8A8Unorm},
        }) {
     Texture texture(c.name, c.flags);
-    texture.SetImage(Rgba(64, 48, {200, 100, 50, c.alpha}));
+    texture.SetImage(SolidRgbaPicture(64, 48, {200, 100, 50, c.alpha}));
     ASSERT_TRUE(texture.PrepareForGpu()) << c.name << " " << c.flags;
     EXPECT_EQ(texture.format, c.format) << c.name << " " << c.flags << " " << int(c.alpha);
     EXPECT_EQ(texture.width, 64u);
@@ -122,13 +123,13 @@ TEST_F(TextureTest, BlockFormatFollowsTheFlagsAndTheAlpha) {
   }
   // Made on the GPU as sRGB unless linear; the CPU picture is then let go.
   Texture texture("data\\a.png", 0);
-  texture.SetImage(Rgba(8, 8, {1, 2, 3, 255}));
+  texture.SetImage(SolidRgbaPicture(8, 8, {1, 2, 3, 255}));
   ASSERT_TRUE(texture.CreateGpuResource());
   ASSERT_NE(texture.view, nullptr);
   EXPECT_EQ(texture.view->GetFormat(), gpu::Format::kBC1UnormSrgb);
   EXPECT_TRUE(texture.image.IsEmpty());
   Texture linear("data\\a.png", kTexLinear | kTexUncompressed);
-  linear.SetImage(Rgba(8, 8, {1, 2, 3, 255}));
+  linear.SetImage(SolidRgbaPicture(8, 8, {1, 2, 3, 255}));
   ASSERT_TRUE(linear.CreateGpuResource());
   EXPECT_EQ(linear.view->GetFormat(), gpu::Format::kR8G8B8A8Unorm);
 }
@@ -272,8 +273,8 @@ std::vector<uint8_t> Container(uint32_t logicalW, uint32_t logicalH, uint32_t st
 // is checked against the file first, and a container that fails any check fails the load.
 TEST_F(TextureTest, PictureContainers) {
   Start();
-  const std::vector<uint8_t> level0 = WriteDds(Rgba(8, 8, {10, 20, 30, 255}));
-  const std::vector<uint8_t> level1 = WriteDds(Rgba(4, 4, {40, 50, 60, 255}));
+  const std::vector<uint8_t> level0 = WriteDds(SolidRgbaPicture(8, 8, {10, 20, 30, 255}));
+  const std::vector<uint8_t> level1 = WriteDds(SolidRgbaPicture(4, 4, {40, 50, 60, 255}));
   // Alpha: a run of 3 pixels at 7, one literal 254 (opaque), then literal 9s.
   std::vector<uint8_t> plane = {255, 3, 0, 7, 254};
   plane.insert(plane.end(), 60, 9);
@@ -329,7 +330,7 @@ TEST_F(TextureTest, DamagedPicturesFailSoundOnesLoad) {
   // The version 2 footer (no extension or developer areas), which the toolkit's reader wants.
   const std::string footer("\0\0\0\0\0\0\0\0TRUEVISION-XFILE.\0", 26);
   tga.insert(tga.end(), footer.begin(), footer.end());
-  const std::vector<uint8_t> dds = WriteDds(Rgba(8, 8, {1, 2, 3, 4}));
+  const std::vector<uint8_t> dds = WriteDds(SolidRgbaPicture(8, 8, {1, 2, 3, 4}));
   for (const std::vector<uint8_t>* good :
        {&png, &jpg, static_cast<const std::vector<uint8_t>*>(&tga), &dds}) {
     Texture texture("data\\t", kTexCpuAsLoaded);

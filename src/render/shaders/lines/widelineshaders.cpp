@@ -45,7 +45,7 @@ void DrawStrip(const gpu::VertexLayout& layout, const PlanShapeItem& item) {
 
 // ---- Over the scene.
 
-AlphaWideLineShader::AlphaWideLineShader() : ChildShader("data\\shaders\\alphawideline.glsl") {
+AlphaWideLineShader::AlphaWideLineShader() : AlphaChildShader("data\\shaders\\alphawideline.glsl") {
   depthState = {true, false, gpu::Compare::kLessEqual};
   blendState.targets[0] = AlphaBlending();
   rasterState = 1;
@@ -69,7 +69,7 @@ void AlphaWideLineShader::AddItem(std::shared_ptr<const RenderGeom> geom, Textur
   Append(item);
 }
 
-void AlphaWideLineShader::Begin() {
+void AlphaWideLineShader::BindState() {
   gpu::UseProgram(program);
   gpu::BindVertexLayout(inputLayout);
   if (const RenderDevice* device = Device())

@@ -5,6 +5,7 @@
 
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix.h"
+#include "render/shaders/alpha/alphashader.h"
 #include "render/shaders/plan/planshader.h"
 
 namespace caldrix {
@@ -18,13 +19,11 @@ inline constexpr int kShaderAlphaWideLine = 130;
 class AlphaWideLineItem : public PlanShapeItem {};
 
 // Wide lines over the 3D scene, drawn by the alpha parent among its other see-through items
-// (entry 130): items queue on the parent, which calls `Begin` when this child starts drawing
-// and `DrawItem` for each of its items. Alpha blended over the scene colour.
-class AlphaWideLineShader : public ChildShader {
+// (entry 130), alpha blended over the scene colour.
+class AlphaWideLineShader : public AlphaChildShader {
  public:
   AlphaWideLineShader();
 
-  void Draw() override {}
   int GetKind() const override { return kShaderAlphaWideLine; }
   std::string GetName() const override { return "AlphaWideLine"; }
   ShaderItem* NewItem() override { return new AlphaWideLineItem(); }
@@ -36,10 +35,10 @@ class AlphaWideLineShader : public ChildShader {
   void AddItem(std::shared_ptr<const RenderGeom> geom, TextureRef texture, const Float4& colour,
                const Matrix& textureMatrix, float sortDepth, int depthFlag);
 
-  // Binds program, layout and samplers and forgets the cached block.
-  void Begin();
+  // Binds program, layout and sampler and forgets the cached block.
+  void BindState() override;
   // Draws one of its items with the state its parent set.
-  void DrawItem(ShaderItem& item);
+  void DrawItem(ShaderItem& item) override;
 
   PlanShapeParms parms;
 };

@@ -13,8 +13,9 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-MeshShaderConfig DepthConfig(std::string sourceFile, int entry, std::string name) {
+MeshShaderConfig DepthConfig(std::string sourceFile, int entry, std::string name, bool loadLater) {
   MeshShaderConfig config;
+  config.loadLater = loadLater;
   config.source = std::move(sourceFile);
   config.index = entry;
   config.name = name;
@@ -39,8 +40,10 @@ bool IsMeshDepthEntry(int index) {
   }
 }
 
-MeshDepthShader::MeshDepthShader(std::string sourceFile, int entry, std::string name)
-    : MeshShaderBase(DepthConfig(std::move(sourceFile), entry, std::move(name))), entry_(entry) {
+MeshDepthShader::MeshDepthShader(std::string sourceFile, int entry, std::string name,
+                                 bool loadLater)
+    : MeshShaderBase(DepthConfig(std::move(sourceFile), entry, std::move(name), loadLater)),
+      entry_(entry) {
   depthState = {true, true, gpu::Compare::kLess};
   stencilState = gpu::StencilState{};
   blendState = gpu::BlendState{};

@@ -16,7 +16,8 @@ class MeshDepthShader : public MeshShaderBase {
  public:
   // `sourceFile` is the program's data path, `entry` the table index the shader sits at, `name`
   // its name text (also the value of the program define "kShader").
-  MeshDepthShader(std::string sourceFile, int entry, std::string name);
+  // `loadLater`: a member with its own layout or variants loads itself.
+  MeshDepthShader(std::string sourceFile, int entry, std::string name, bool loadLater = false);
 
   int GetKind() const override { return kKind; }
   int Entry() const { return entry_; }
@@ -34,11 +35,14 @@ class MeshDepthShader : public MeshShaderBase {
   // Per-object constant uploads since construction, for statistics and tests.
   uint64_t objectUploads = 0;
 
- private:
+ protected:
   // The pass constants with the item's captured camera, uploaded when that camera differs from
   // the one last uploaded.
   void BindObjectConstants(const MeshItem& item);
+  // Forgets the camera last uploaded (a new draw starts).
+  void ForgetObjectConstants() { objectValid_ = false; }
 
+ private:
   int entry_;
   bool objectValid_ = false;
   Matrix objectView_;

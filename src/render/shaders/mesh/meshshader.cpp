@@ -26,6 +26,7 @@ bool IsDepthShader(int index) { return index >= 75 && index <= 80; }
 struct MeshDefaults {
   gpu::Texture white, bump, dither;
   gpu::View whiteView, bumpView, ditherView;
+  gpu::Buffer zeros;
 };
 std::unique_ptr<MeshDefaults>& Defaults() {
   static std::unique_ptr<MeshDefaults> defaults;
@@ -64,6 +65,11 @@ MeshDefaults& EnsureDefaults() {
     MakeTexture(1, white, &defaults->white, &defaults->whiteView);
     MakeTexture(1, bump, &defaults->bump, &defaults->bumpView);
     MakeTexture(4, dither, &defaults->dither, &defaults->ditherView);
+    const float zeros[4] = {0, 0, 0, 0};
+    gpu::Status status = gpu::Status::kOk;
+    defaults->zeros =
+        gpu::CreateBuffer(sizeof(zeros), gpu::BufferUsage::kImmutable, zeros, &status);
+    CheckGpuResult(status, "meshshader", __LINE__);
     Defaults() = std::move(defaults);
   }
   return *Defaults();
@@ -82,6 +88,7 @@ const MeshShadingSource* GetMeshShadingSource() { return ShadingSource(); }
 const gpu::View& DefaultWhiteTexture() { return EnsureDefaults().whiteView; }
 const gpu::View& DefaultBumpTexture() { return EnsureDefaults().bumpView; }
 const gpu::View& DefaultDitherTexture() { return EnsureDefaults().ditherView; }
+const gpu::Buffer& DefaultZeroStream() { return EnsureDefaults().zeros; }
 void ReleaseMeshDefaults() { Defaults().reset(); }
 
 MeshDrawSettings& GetMeshDrawSettings() {
@@ -222,6 +229,16 @@ void MeshParms::Reset() {
   for (const gpu::View*& texture : textures) texture = nullptr;
 }
 
+bool MeshParms::Take(const MeshConstants& c) {
+  const bool same = valid && std::memcmp(c.uvRow0, constants.uvRow0, 32) == 0 &&
+                    std::memcmp(c.colour, constants.colour, 32) == 0 &&
+                    c.flags == constants.flags && c.shaderParm == constants.shaderParm;
+  if (same) return false;
+  constants = c;
+  valid = true;
+  return true;
+}
+
 // ---- Shaders.
 
 std::vector<gpu::VertexAttrib> MeshInputLayout() {
@@ -245,7 +262,7 @@ MeshShaderBase::MeshShaderBase(const MeshShaderConfig& config)
       plantItems_(config.plantItems) {
   for (const ShaderDefine& define : config.defines) AddDefine(define.name, define.value);
   needsModernDevice = config.needsModernDevice;
-  Load();
+  if (!config.loadLater) Load();
   CreateConstantBuffer(sizeof(MeshConstants));
 
   gpu::StencilState stencil;
@@ -352,28 +369,25 @@ void MeshShaderBase::Draw() {
   for (uint32_t unit = 0; unit < 8; ++unit) gpu::BindTexture(unit, nullptr);
 }
 
-bool MeshShaderBase::DrawInstances(const MeshItem& item) const {
+bool DrawMeshInstances(const gpu::VertexLayout& layout, const MeshItem& item) {
   if (!item.geom || !item.instanceBuffer || item.instanceCount == 0 || item.geom->indexCount == 0)
     return false;
-  gpu::BindVertexBuffer(inputLayout, 0, item.geom->vertexBuffer, 0, sizeof(GpuMeshVertex));
-  gpu::BindVertexBuffer(inputLayout, 1, *item.instanceBuffer, item.instanceOffset,
+  gpu::BindVertexBuffer(layout, 0, item.geom->vertexBuffer, 0, sizeof(GpuMeshVertex));
+  gpu::BindVertexBuffer(layout, 1, *item.instanceBuffer, item.instanceOffset,
                         sizeof(MeshInstanceRecord));
-  gpu::BindIndexBuffer(inputLayout, item.geom->indexBuffer);
+  gpu::BindIndexBuffer(layout, item.geom->indexBuffer);
   gpu::DrawIndexedInstanced(gpu::Topology::kTriangleList,
                             static_cast<uint32_t>(item.geom->indexCount), item.instanceCount, 0, 0);
   return true;
 }
 
+bool MeshShaderBase::DrawInstances(const MeshItem& item) const {
+  return DrawMeshInstances(inputLayout, item);
+}
+
 void MeshShaderBase::DrawItem(MeshItem& item) {
-  const MeshConstants& c = item.constants;
-  const MeshConstants& cached = parms.constants;
-  bool same = parms.valid && std::memcmp(c.uvRow0, cached.uvRow0, 32) == 0 &&
-              std::memcmp(c.colour, cached.colour, 32) == 0 && c.flags == cached.flags &&
-              c.shaderParm == cached.shaderParm;
-  if (!same) {
-    parms.constants = c;
-    parms.valid = true;
-    BindStreamedBlock(1, &c, sizeof(MeshConstants));
+  if (parms.Take(item.constants)) {
+    BindStreamedBlock(1, &item.constants, sizeof(MeshConstants));
     ++constantUploads;
   }
   const gpu::View* views[3];

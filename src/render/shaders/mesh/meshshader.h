@@ -128,6 +128,9 @@ class PlantItem : public MeshItem {
 class MeshParms : public ShaderParms {
  public:
   void Reset() override;
+  // Keeps `c` when it differs from the block last kept (texture rows, colour and material
+  // values, flags, shader parameter); true when it did, so that the caller uploads it.
+  bool Take(const MeshConstants& c);
   bool valid = false;
   MeshConstants constants{};
   const platform::gpu::View* textures[3] = {nullptr, nullptr, nullptr};
@@ -158,6 +161,8 @@ struct MeshShaderConfig {
   MeshBlendKind blend = MeshBlendKind::kCutout;
   bool plantItems = false;
   bool needsModernDevice = false;
+  // The constructor leaves the loading to a member with its own layout or variants.
+  bool loadLater = false;
 };
 
 // Base of every mesh shader: one vertex format (36-byte vertices at slot 0, 116-byte instance
@@ -193,8 +198,8 @@ class MeshShaderBase : public Shader {
 
  protected:
   // Binds the item's vertices, instances and indices and draws its instances; false when the
-  // item has nothing to draw.
-  bool DrawInstances(const MeshItem& item) const;
+  // item has nothing to draw. Members with further vertex streams bind those too.
+  virtual bool DrawInstances(const MeshItem& item) const;
 
  private:
   int index_;
@@ -202,6 +207,10 @@ class MeshShaderBase : public Shader {
   uint32_t stencilReference_;
   bool plantItems_;
 };
+
+// Binds the item's mesh vertices (slot 0), instance records (slot 1) and indices and draws its
+// instances as a triangle list; false when the item has nothing to draw.
+bool DrawMeshInstances(const platform::gpu::VertexLayout& layout, const MeshItem& item);
 
 // A gamma-encoded colour channel as the shaders receive it: raised to the power 2.2.
 float LinearChannel(float gamma);
@@ -216,11 +225,14 @@ struct MeshDrawSettings {
 };
 MeshDrawSettings& GetMeshDrawSettings();
 
-// A 1x1 white texture for items without their own, and a flat bump texture; made on first use
+// A 1x1 white texture for items without their own, a flat bump texture, a dither pattern and a
+// zero vertex stream; made on first use
 // with the context current and dropped with `ReleaseMeshDefaults`.
 const platform::gpu::View& DefaultWhiteTexture();
 const platform::gpu::View& DefaultBumpTexture();
 const platform::gpu::View& DefaultDitherTexture();
+// Sixteen zero bytes, bound with stride 0 for a vertex stream a mesh does not have.
+const platform::gpu::Buffer& DefaultZeroStream();
 void ReleaseMeshDefaults();
 
 }  // namespace caldrix

@@ -34,7 +34,7 @@ class TestShading : public MeshShadingSource {
   std::map<const Mesh*, MeshShading> table;
 };
 
-MeshShading Colour(float r, float g, float b) {
+MeshShading MeshShadingOf(float r, float g, float b) {
   MeshShading shading;
   shading.colour = {r, g, b, 1.0f};
   shading.cull = false;
@@ -106,13 +106,13 @@ class MeshShaderTest : public test::DeviceTest {
   std::unique_ptr<RenderPass> pass_;
 };
 
-using Rgba = std::array<uint8_t, 4>;
+using MeshRgba = std::array<uint8_t, 4>;
 
 // Two identical boxes with the same material become one instanced draw of two instances; the
 // merged item goes straight back to its pool; both boxes appear.
 TEST_F(MeshShaderTest, TwoIdenticalBoxesDrawAsOneInstancedDraw) {
   std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
-  shading_.table[box.get()] = Colour(1, 1, 1);
+  shading_.table[box.get()] = MeshShadingOf(1, 1, 1);
   Shader* mesh = GetShader(kShaderMesh);
   ASSERT_NE(
       DrawMesh(*box, nullptr, nullptr, nullptr, Translation(-0.5f, 0, 0), kUnsortedInstanceable),
@@ -135,9 +135,9 @@ TEST_F(MeshShaderTest, TwoIdenticalBoxesDrawAsOneInstancedDraw) {
   const gpu::DrawCounters counters = gpu::GetDrawCounters();
   EXPECT_EQ(counters.drawCalls, 1u);
   EXPECT_EQ(counters.instances, 2u);
-  EXPECT_EQ(Pixel(16, 32), (Rgba{255, 255, 255, 255}));
-  EXPECT_EQ(Pixel(48, 32), (Rgba{255, 255, 255, 255}));
-  EXPECT_EQ(Pixel(32, 32), (Rgba{0, 0, 0, 255}));
+  EXPECT_EQ(Pixel(16, 32), (MeshRgba{255, 255, 255, 255}));
+  EXPECT_EQ(Pixel(48, 32), (MeshRgba{255, 255, 255, 255}));
+  EXPECT_EQ(Pixel(32, 32), (MeshRgba{0, 0, 0, 255}));
 
   EndShaderFrame();
   EXPECT_TRUE(mesh->Queue().Empty());
@@ -161,9 +161,9 @@ TEST_F(MeshShaderTest, DrawsThatDifferDoNotMerge) {
   std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
   std::unique_ptr<Mesh> other = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
   std::unique_ptr<Mesh> red = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
-  shading_.table[box.get()] = Colour(1, 1, 1);
-  shading_.table[other.get()] = Colour(1, 1, 1);
-  shading_.table[red.get()] = Colour(1, 0, 0);
+  shading_.table[box.get()] = MeshShadingOf(1, 1, 1);
+  shading_.table[other.get()] = MeshShadingOf(1, 1, 1);
+  shading_.table[red.get()] = MeshShadingOf(1, 0, 0);
   DrawMesh(*box, nullptr, nullptr, nullptr, Translation(-0.5f, 0, 0), kUnsortedInstanceable);
   DrawMesh(*other, nullptr, nullptr, nullptr, Translation(0.5f, 0, 0), kUnsortedInstanceable);
   DrawMesh(*box, nullptr, nullptr, nullptr, Translation(0, 0.5f, 0), 100.0f);  // sorted
@@ -189,7 +189,7 @@ TEST_F(MeshShaderTest, InstanceCompatibility) {
     made->Setup(request);
     return made;
   };
-  MeshShading plain = Colour(1, 1, 1);
+  MeshShading plain = MeshShadingOf(1, 1, 1);
   MeshShading moved = plain;
   moved.uvRows[0].z = 0.5f;
   MeshShading culled = plain;
@@ -209,7 +209,7 @@ TEST_F(MeshShaderTest, InstanceCompatibility) {
       {"other shader", 8, 9, plain, plain, kUnsortedInstanceable, false},
       {"other sort depth", 8, 8, plain, plain, 5.0f, false},
       {"other cull", 8, 8, plain, culled, kUnsortedInstanceable, false},
-      {"other colour", 8, 8, plain, Colour(1, 0, 0), kUnsortedInstanceable, false},
+      {"other colour", 8, 8, plain, MeshShadingOf(1, 0, 0), kUnsortedInstanceable, false},
   };
   for (const Case& c : cases) {
     auto a = item(c.shaderA, c.a, kUnsortedInstanceable);
@@ -229,15 +229,15 @@ TEST_F(MeshShaderTest, AccentDrawsOnlyOverItsHostFrameAfterFrame) {
   std::unique_ptr<Mesh> accent = MakeBox({-1.0f, -1.0f, 0.2f}, {1.0f, 1.0f, 0.3f});
   std::unique_ptr<Mesh> wideHost = MakeBox({-1.0f, -1.0f, 0.5f}, {1.0f, 1.0f, 0.6f});
   std::unique_ptr<Mesh> blocker = MakeBox({-1.0f, -1.0f, 0.7f}, {1.0f, 1.0f, 0.8f});
-  MeshShading hostShading = Colour(0, 1, 0);
+  MeshShading hostShading = MeshShadingOf(0, 1, 0);
   hostShading.accentHost = true;
   shading_.table[host.get()] = hostShading;
   shading_.table[wideHost.get()] = hostShading;
-  shading_.table[plain.get()] = Colour(0, 0, 1);
-  MeshShading accentShading = Colour(1, 0, 0);
+  shading_.table[plain.get()] = MeshShadingOf(0, 0, 1);
+  MeshShading accentShading = MeshShadingOf(1, 0, 0);
   accentShading.renderGroup = kShaderMeshAccent;
   shading_.table[accent.get()] = accentShading;
-  MeshShading blockerShading = Colour(1, 1, 1);
+  MeshShading blockerShading = MeshShadingOf(1, 1, 1);
   blockerShading.renderGroup = 1;  // the terrain blocker writes no colour
   shading_.table[blocker.get()] = blockerShading;
 
@@ -253,7 +253,7 @@ TEST_F(MeshShaderTest, AccentDrawsOnlyOverItsHostFrameAfterFrame) {
     const char* what;
     std::vector<const Mesh*> meshes;  // its last draw sets the masks the clears meet
     std::array<float, 4> background;
-    Rgba shows;  // everywhere
+    MeshRgba shows;  // everywhere
   };
   const Previous previous[] = {
       {"accent over a host filling the view",
@@ -275,9 +275,9 @@ TEST_F(MeshShaderTest, AccentDrawsOnlyOverItsHostFrameAfterFrame) {
     EXPECT_EQ(accentItem->shaderIndex, kShaderMeshAccent);
     const Mesh* const meshes[] = {host.get(), plain.get()};
     draw(meshes);
-    EXPECT_EQ(Pixel(16, 32), (Rgba{255, 0, 0, 255})) << "accent over the host";
-    EXPECT_EQ(Pixel(48, 32), (Rgba{0, 0, 255, 255})) << "no accent over a plain mesh";
-    EXPECT_EQ(Pixel(32, 1), (Rgba{0, 0, 0, 255})) << "no accent over nothing";
+    EXPECT_EQ(Pixel(16, 32), (MeshRgba{255, 0, 0, 255})) << "accent over the host";
+    EXPECT_EQ(Pixel(48, 32), (MeshRgba{0, 0, 255, 255})) << "no accent over a plain mesh";
+    EXPECT_EQ(Pixel(32, 1), (MeshRgba{0, 0, 0, 255})) << "no accent over nothing";
   }
 }
 
@@ -296,7 +296,7 @@ TEST_F(MeshShaderTest, SameMaterialSkipsTheUploadButNotTheTextures) {
   std::unique_ptr<Mesh> a = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
   std::unique_ptr<Mesh> b = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
   std::unique_ptr<Mesh> c = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
-  MeshShading first = Colour(1, 1, 1);
+  MeshShading first = MeshShadingOf(1, 1, 1);
   first.textures[0] = texture();
   MeshShading second = first;
   second.textures[0] = texture();
@@ -317,7 +317,7 @@ TEST_F(MeshShaderTest, SameMaterialSkipsTheUploadButNotTheTextures) {
 // With the wireframe overlay every item is drawn a second time.
 TEST_F(MeshShaderTest, WireframeDrawsEveryItemTwice) {
   std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});
-  shading_.table[box.get()] = Colour(1, 1, 1);
+  shading_.table[box.get()] = MeshShadingOf(1, 1, 1);
   DrawMesh(*box, nullptr, nullptr, nullptr, Translation(-0.5f, 0, 0), kUnsortedInstanceable);
   DrawMesh(*box, nullptr, nullptr, nullptr, Translation(0.5f, 0, 0), 50.0f);
   BuildMeshInstanceBuffers(*pass_);
@@ -375,7 +375,7 @@ TEST_F(MeshShaderTest, SelectionGlowShaderPerRenderGroup) {
                         Case{11, -1}, Case{10, -1}, Case{0, -1}})
     EXPECT_EQ(SelGlowShaderForGroup(c.group), c.shader) << c.group;
   std::unique_ptr<Mesh> box = MakeBox({0, 0, 0}, {1, 1, 1});
-  MeshShading decal = Colour(1, 1, 1);
+  MeshShading decal = MeshShadingOf(1, 1, 1);
   decal.renderGroup = 11;
   shading_.table[box.get()] = decal;
   EXPECT_EQ(QueueSelGlow(*box, nullptr, nullptr, nullptr, Matrix()), nullptr);
@@ -392,7 +392,7 @@ TEST_F(MeshShaderTest, CullKinds) {
   };
   for (const Case& c : {Case{false, 1, kCullNone}, Case{true, 1, kCullBack},
                         Case{true, -1, kCullFront}, Case{false, -1, kCullNone}}) {
-    MeshShading shading = Colour(1, 1, 1);
+    MeshShading shading = MeshShadingOf(1, 1, 1);
     shading.cull = c.cull;
     shading_.table[box.get()] = shading;
     MeshItem item;

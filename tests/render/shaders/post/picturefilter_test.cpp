@@ -23,7 +23,7 @@ namespace {
 
 namespace gpu = platform::gpu;
 
-using Rgba = std::array<int, 4>;
+using FilterRgba = std::array<int, 4>;
 
 // A pass of kSize x kSize pixels over the data library's three style media, with a picture,
 // an intermediate and an output target (8-bit RGBA, not sRGB, so values compare exactly).
@@ -60,42 +60,42 @@ class PictureFilterTest : public test::TextureLibrary {
     TextureLibrary::TearDown();
   }
 
-  static void Fill(Target& target, const std::function<Rgba(uint32_t, uint32_t)>& colour) {
+  static void Fill(Target& target, const std::function<FilterRgba(uint32_t, uint32_t)>& colour) {
     std::vector<std::byte> texels;
     for (uint32_t y = 0; y < kSize; ++y)
       for (uint32_t x = 0; x < kSize; ++x)
         for (int c : colour(x, y)) texels.push_back(static_cast<std::byte>(c));
     ASSERT_TRUE(gpu::WritePixels(target.texture, 0, 0, kSize, kSize, texels));
   }
-  static std::vector<Rgba> Read(const Target& target) {
+  static std::vector<FilterRgba> Read(const Target& target) {
     std::vector<std::byte> texels(kSize * kSize * 4);
     EXPECT_TRUE(gpu::ReadPixels(target.renderTarget, 0, 0, kSize, kSize, texels));
-    std::vector<Rgba> pixels(kSize * kSize);
+    std::vector<FilterRgba> pixels(kSize * kSize);
     for (size_t i = 0; i < pixels.size(); ++i)
       for (size_t c = 0; c < 4; ++c) pixels[i][c] = static_cast<int>(texels[i * 4 + c]);
     return pixels;
   }
-  static const Rgba& At(const std::vector<Rgba>& pixels, uint32_t x, uint32_t y) {
+  static const FilterRgba& At(const std::vector<FilterRgba>& pixels, uint32_t x, uint32_t y) {
     return pixels[y * kSize + x];
   }
-  static double MeanRed(const std::vector<Rgba>& pixels, uint32_t x0, uint32_t x1, uint32_t y0,
-                        uint32_t y1) {
+  static double MeanRed(const std::vector<FilterRgba>& pixels, uint32_t x0, uint32_t x1,
+                        uint32_t y0, uint32_t y1) {
     double sum = 0;
     for (uint32_t y = y0; y < y1; ++y)
       for (uint32_t x = x0; x < x1; ++x) sum += At(pixels, x, y)[0];
     return sum / ((x1 - x0) * (y1 - y0));
   }
 
-  static constexpr Rgba kMarker = {1, 2, 3, 4};
+  static constexpr FilterRgba kMarker = {1, 2, 3, 4};
   RenderPass pass_;
   Target picture_, intermediate_, output_;
 };
 
 // Dark left half, light right half; a one-pixel speck and a 3 x 3 block of the light colour
 // in the dark half.
-constexpr Rgba kDark = {40, 60, 80, 255};
-constexpr Rgba kLight = {200, 100, 50, 255};
-Rgba SpeckAndBlock(uint32_t x, uint32_t y) {
+constexpr FilterRgba kDark = {40, 60, 80, 255};
+constexpr FilterRgba kLight = {200, 100, 50, 255};
+FilterRgba SpeckAndBlock(uint32_t x, uint32_t y) {
   if (x >= 16) return kLight;
   if (x == 5 && y == 5) return kLight;
   if (x >= 7 && x <= 9 && y >= 23 && y <= 25) return kLight;
@@ -108,7 +108,7 @@ Rgba SpeckAndBlock(uint32_t x, uint32_t y) {
 TEST_F(PictureFilterTest, MedianRemovesSpecksAndKeepsEdges) {
   struct Case {
     float value;
-    Rgba speck, blockCentre, blockCorner;
+    FilterRgba speck, blockCentre, blockCorner;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {{1, kDark, kLight, kDark},
@@ -119,7 +119,7 @@ TEST_F(PictureFilterTest, MedianRemovesSpecksAndKeepsEdges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     GetMedianShader()->Apply(output_.renderTarget, picture_.shaderResource, c.value);
-    const std::vector<Rgba> out = Read(output_);
+    const std::vector<FilterRgba> out = Read(output_);
     EXPECT_EQ(At(out, 5, 5), c.speck);
     EXPECT_EQ(At(out, 8, 24), c.blockCentre);
     EXPECT_EQ(At(out, 7, 23), c.blockCorner);
@@ -191,7 +191,7 @@ TEST_F(PictureFilterTest, NoStrengthLeavesThePicture) {
   for (int index = 0; index < kRenderStyleCount; ++index) {
     for (float strength : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
       GetRenderStyleShader()->Apply(index, output_.renderTarget, picture_.shaderResource, strength);
-      const std::vector<Rgba> out = Read(output_);
+      const std::vector<FilterRgba> out = Read(output_);
       for (uint32_t y = 0; y < kSize; ++y)
         for (uint32_t x = 0; x < kSize; ++x)
           for (size_t c = 0; c < 4; ++c)
@@ -205,12 +205,12 @@ TEST_F(PictureFilterTest, NoStrengthLeavesThePicture) {
 // them is drawn as a dark line.
 TEST_F(PictureFilterTest, PencilDrawsGreyStrokesAndOutlines) {
   Fill(picture_, [](uint32_t x, uint32_t) {
-    return x < 16 ? Rgba{255, 230, 200, 255} : Rgba{20, 10, 40, 255};
+    return x < 16 ? FilterRgba{255, 230, 200, 255} : FilterRgba{20, 10, 40, 255};
   });
   GetRenderStyleShader()->Apply(kPictureFilterPencil, output_.renderTarget, picture_.shaderResource,
                                 1.0f);
-  const std::vector<Rgba> out = Read(output_);
-  for (const Rgba& p : out) {
+  const std::vector<FilterRgba> out = Read(output_);
+  for (const FilterRgba& p : out) {
     ASSERT_NEAR(p[0], p[1], 1);
     ASSERT_NEAR(p[0], p[2], 1);
     ASSERT_EQ(p[3], 255);
@@ -225,14 +225,14 @@ TEST_F(PictureFilterTest, PencilDrawsGreyStrokesAndOutlines) {
 
 // Painting and watercolour keep the hue and lay the medium's texture over flat colour.
 TEST_F(PictureFilterTest, PaintingAndWatercolourKeepHueWithTexture) {
-  const Rgba red = {200, 40, 40, 255};
+  const FilterRgba red = {200, 40, 40, 255};
   Fill(picture_, [&](uint32_t, uint32_t) { return red; });
   for (int index : {kPictureFilterPainting, kPictureFilterWatercolour}) {
     SCOPED_TRACE(index);
     GetRenderStyleShader()->Apply(index, output_.renderTarget, picture_.shaderResource, 1.0f);
-    const std::vector<Rgba> out = Read(output_);
+    const std::vector<FilterRgba> out = Read(output_);
     int lowest = 255, highest = 0;
-    for (const Rgba& p : out) {
+    for (const FilterRgba& p : out) {
       ASSERT_GT(p[0], p[1] + 50);
       ASSERT_GT(p[0], p[2] + 50);
       lowest = std::min(lowest, p[0]);
@@ -249,7 +249,7 @@ TEST_F(PictureFilterTest, FilterTypesRunMedianThenStyleInPlace) {
     Fill(picture_, SpeckAndBlock);
     EXPECT_FALSE(ApplyImageFilterPass(type, picture_.renderTarget, intermediate_.renderTarget,
                                       intermediate_.shaderResource, picture_.shaderResource));
-    const std::vector<Rgba> out = Read(picture_);
+    const std::vector<FilterRgba> out = Read(picture_);
     EXPECT_EQ(At(out, 5, 5), kLight) << type;
     EXPECT_EQ(At(out, 8, 24), kLight) << type;
   }
@@ -260,7 +260,8 @@ TEST_F(PictureFilterTest, FilterTypesRunMedianThenStyleInPlace) {
   for (const Case& c : {Case{kPictureFilterPencil, true}, Case{kPictureFilterWatercolour, false}}) {
     SCOPED_TRACE(c.type);
     Fill(picture_, [](uint32_t x, uint32_t y) {
-      return x >= 7 && x <= 9 && y >= 23 && y <= 25 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255};
+      return x >= 7 && x <= 9 && y >= 23 && y <= 25 ? FilterRgba{255, 255, 255, 255}
+                                                    : FilterRgba{0, 0, 0, 255};
     });
     EXPECT_TRUE(ApplyImageFilterPass(c.type, picture_.renderTarget, intermediate_.renderTarget,
                                      intermediate_.shaderResource, picture_.shaderResource));

@@ -1,0 +1,13 @@
+#version 450 core
+// Meshes that darken what lies behind them by their colour (stains, tinted films): the scene
+// colour is multiplied by the colour, faded towards white where the colour is see-through.
+#include "utils.glsl"
+#include "meshinc.glsl"
+#include "alphameshinc.glsl"
+
+#ifdef STAGE_PS
+void main() {
+  vec4 colour = texture(meshTexture, inVertex.uv) * meshColour;
+  outColour = vec4(mix(vec3(1.0), colour.rgb, clamp(colour.a, 0.0, 1.0)), 1.0);
+}
+#endif

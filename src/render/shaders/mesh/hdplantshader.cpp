@@ -1,0 +1,335 @@
+#include "render/shaders/mesh/hdplantshader.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "foundation/math/random.h"
+#include "render/device/device.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/renderinputs.h"
+#include "render/shaders/shadertable.h"
+
+namespace caldrix {
+
+namespace gpu = platform::gpu;
+
+namespace {
+
+constexpr float kDegree = 3.14159265f / 180.0f;
+constexpr uint32_t kWindSlot = 2;
+constexpr uint32_t kWindStream = 2;
+constexpr uint32_t kTrimStream = 3;
+
+PlantClearanceFunction& ClearanceFunction() {
+  static PlantClearanceFunction function = nullptr;
+  return function;
+}
+
+const MeshRenderGeom* GeomOf(const MeshItem& item) { return item.geom; }
+
+void BindSampler0(uint8_t clamp) {
+  if (const RenderDevice* device = Device())
+    gpu::BindSampler(
+        0, &device->GetSampler(device->highQualityMode, clamp ? SamplerKind::kAnisotropicClamp
+                                                              : SamplerKind::kAnisotropicWrap));
+}
+
+int VariantOf(const MeshItem& item) {
+  const auto* plant = dynamic_cast<const HDPlantItem*>(&item);
+  return plant && plant->variant >= 0 ? plant->variant : 0;
+}
+
+}  // namespace
+
+void SetPlantClearanceFunction(PlantClearanceFunction function) { ClearanceFunction() = function; }
+
+// ---- Items.
+
+void HDPlantItem::Setup(const MeshDrawRequest& request) {
+  MeshItem::Setup(request);
+  // The last material value is the level-of-detail fade: a fading plant dithers.
+  variant = constants.scale < 1.0f ? kHDPlantDitherVariant : 0;
+  if (geom && geom->extra16Buffer) variant += kHDPlantWindVariant;
+  const bool twoSided = record.info[1] != 0.0f;
+  if (!twoSided) record.info[0] += 16.0f / 255.0f;
+  const PlantClearanceFunction clearance = ClearanceFunction();
+  record.info[1] = clearance && request.object ? clearance(request.object) : 0.0f;
+}
+
+// ---- Wind.
+
+HDPlantWind::HDPlantWind() {
+  for (float& value : phases) value = static_cast<float>(RandomDraw()) / 32767.0f * 10.0f;
+}
+
+float HDPlantWind::TargetStrength(int windAmount) {
+  switch (windAmount == 0 ? 2 : windAmount) {
+    case 2:
+      return 0.25f;
+    case 3:
+      return 0.5f;
+    case 4:
+      return 1.0f;
+    default:
+      return 0.0f;
+  }
+}
+
+void HDPlantWind::Update() {
+  RenderPass* pass = CurrentPass();
+  RenderPass* root = pass ? pass->GetRoot() : nullptr;
+  const bool threeD = pass && (pass->kind == kPassPerspective || pass->kind == kPassDepthOnly) &&
+                      root && (root->mask & (kRenderInteractive | kRenderFinal | kRenderMirror));
+  if (threeD) {
+    const RenderInputs& inputs = GetRenderInputs();
+    if (static_cast<int64_t>(inputs.frameCounter) != frame) {
+      frame = inputs.frameCounter;
+      valid = false;
+      const float dt = inputs.frameTimeStep;
+      strength += (TargetStrength(inputs.windAmount) - strength) * 8.0f * dt;
+      phase += strength * dt;
+    }
+    if (!valid) {
+      valid = true;
+      for (size_t k = 1; k <= matrices.size(); ++k) {
+        const float a = phase * 2.25f + phases[k - 1];
+        const float b = phase * 0.8f + phases[k % phases.size()];
+        Matrix& m = matrices[k - 1];
+        m = Matrix();
+        m.RotateX((std::cos(b) + std::sin(1.15f * a)) * kDegree * strength);
+        m.RotateY((std::sin(-1.05f * b) + std::cos(1.25f * a)) * kDegree * strength);
+        m.RotateZ((std::cos(1.5f * b) + std::sin(-0.5f * a)) * kDegree * strength);
+      }
+    }
+  } else {
+    for (Matrix& m : matrices) m = Matrix();
+    valid = false;
+  }
+  float block[32 * 16];
+  for (size_t i = 0; i < matrices.size(); ++i) StoreTransposed(&block[i * 16], matrices[i]);
+  BindStreamedBlock(kWindSlot, block, sizeof(block));
+}
+
+// ---- Streams and variants.
+
+std::vector<gpu::VertexAttrib> HDPlantInputLayout() {
+  std::vector<gpu::VertexAttrib> layout = MeshInputLayout();
+  layout.push_back({11, kWindStream, 4, gpu::AttribType::kFloat, 0});
+  layout.push_back({12, kTrimStream, 1, gpu::AttribType::kFloat, 0});
+  return layout;
+}
+
+bool DrawHDPlantInstances(const gpu::VertexLayout& layout, const MeshItem& item) {
+  const MeshRenderGeom* geom = GeomOf(item);
+  if (!geom || !item.instanceBuffer || item.instanceCount == 0 || geom->indexCount == 0)
+    return false;
+  gpu::BindVertexBuffer(layout, 0, geom->vertexBuffer, 0, sizeof(GpuMeshVertex));
+  gpu::BindVertexBuffer(layout, 1, *item.instanceBuffer, item.instanceOffset,
+                        sizeof(MeshInstanceRecord));
+  if (geom->extra16Buffer) {
+    gpu::BindVertexBuffer(layout, kWindStream, geom->extra16Buffer, 0, 16);
+  } else {
+    gpu::BindVertexBuffer(layout, kWindStream, DefaultZeroStream(), 0, 0);
+  }
+  if (geom->extra4Buffer) {
+    gpu::BindVertexBuffer(layout, kTrimStream, geom->extra4Buffer, 0, 4);
+  } else {
+    gpu::BindVertexBuffer(layout, kTrimStream, DefaultZeroStream(), 0, 0);
+  }
+  gpu::BindIndexBuffer(layout, geom->indexBuffer);
+  gpu::DrawIndexedInstanced(gpu::Topology::kTriangleList, static_cast<uint32_t>(geom->indexCount),
+                            item.instanceCount, 0, 0);
+  return true;
+}
+
+bool HDPlantVariants::Compile(const std::vector<ShaderDefine>& defines, const Compiler& compile) {
+  bool ok = true;
+  for (int variant = 1; variant < kHDPlantVariants; ++variant) {
+    std::vector<ShaderDefine> set = defines;
+    if (variant & kHDPlantWindVariant) set.push_back({"kWind", "1"});
+    if (variant & kHDPlantDitherVariant) set.push_back({"kDither", "1"});
+    ok = compile(set, programs_[static_cast<size_t>(variant)]) && ok;
+  }
+  return ok;
+}
+
+const gpu::Program& HDPlantVariants::Get(const gpu::Program& base, int variant) const {
+  if (variant <= 0 || variant >= kHDPlantVariants) return base;
+  const gpu::Program& program = programs_[static_cast<size_t>(variant)];
+  return program ? program : base;
+}
+
+// ---- Scene.
+
+namespace {
+MeshShaderConfig LoadingLater(MeshShaderConfig config) {
+  config.loadLater = true;
+  return config;
+}
+}  // namespace
+
+// Loaded here, once the plant layout and variants are this class's.
+HDPlantShader::HDPlantShader(const MeshShaderConfig& config)
+    : MeshShaderBase(LoadingLater(config)) {
+  Load();
+}
+
+std::vector<gpu::VertexAttrib> HDPlantShader::GetInputLayout() const {
+  return HDPlantInputLayout();
+}
+
+bool HDPlantShader::Load(ShaderLoadMode mode) {
+  if (!MeshShaderBase::Load(mode)) return false;
+  if (!CompilesProgram()) return true;
+  return variants_.Compile(Defines(), [&](const std::vector<ShaderDefine>& set, gpu::Program& out) {
+    return CompileProgram(mode, set, out);
+  });
+}
+
+bool HDPlantShader::DrawInstances(const MeshItem& item) const {
+  return DrawHDPlantInstances(inputLayout, item);
+}
+
+void HDPlantShader::Draw() {
+  if (Queue().Empty() || !IsEnabled()) return;
+  CheckReload();
+  RenderPass* pass = CurrentPass();
+  RenderDevice* device = Device();
+  if (!program || !pass || !device) return;
+  BindPipeline(1);
+  if (pass->targetSet) pass->targetSet->BindGBuffer();
+  parms.Reset();
+  wind.Update();
+  gpu::BindTexture(3, &DefaultDitherTexture());
+  const bool wireframe = GetMeshDrawSettings().wireframe;
+  int cull = -1;
+  int sampler = -1;
+  int variant = -1;
+  for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next) {
+    MeshItem& item = *static_cast<MeshItem*>(entry);
+    if (item.cullMode != cull || wireframe) {
+      cull = item.cullMode;
+      gpu::SetRasterState(device->GetCullState(cull));
+    }
+    if (item.clamp != sampler) {
+      sampler = item.clamp;
+      BindSampler0(item.clamp);
+    }
+    if (VariantOf(item) != variant) {
+      variant = VariantOf(item);
+      gpu::UseProgram(variants_.Get(program, variant));
+      ++variantBinds;
+    }
+    DrawItem(item);
+  }
+  for (uint32_t unit = 0; unit < 4; ++unit) gpu::BindTexture(unit, nullptr);
+}
+
+HDPlantShader* GetHDPlantShader() {
+  return dynamic_cast<HDPlantShader*>(GetShader(kShaderHDPlant));
+}
+
+// ---- Depth and selection glow.
+
+HDPlantDepthShader::HDPlantDepthShader(std::string sourceFile, int entry, std::string name)
+    : MeshDepthShader(std::move(sourceFile), entry, std::move(name), true) {
+  Load();
+}
+
+std::vector<gpu::VertexAttrib> HDPlantDepthShader::GetInputLayout() const {
+  return HDPlantInputLayout();
+}
+
+bool HDPlantDepthShader::Load(ShaderLoadMode mode) {
+  if (!MeshDepthShader::Load(mode)) return false;
+  if (!CompilesProgram()) return true;
+  return variants_.Compile(Defines(), [&](const std::vector<ShaderDefine>& set, gpu::Program& out) {
+    return CompileProgram(mode, set, out);
+  });
+}
+
+bool HDPlantDepthShader::DrawInstances(const MeshItem& item) const {
+  return DrawHDPlantInstances(inputLayout, item);
+}
+
+void HDPlantDepthShader::BindVariant(const MeshItem& item, int& bound) {
+  const int variant = VariantOf(item);
+  if (variant == bound) return;
+  bound = variant;
+  gpu::UseProgram(variants_.Get(program, variant));
+}
+
+void HDPlantDepthShader::Draw() {
+  if (Queue().Empty() || !IsEnabled()) return;
+  CheckReload();
+  RenderDevice* device = Device();
+  if (!device || !program) return;
+  BindPipeline(1);
+  parms.Reset();
+  ForgetObjectConstants();
+  if (HDPlantShader* plants = GetHDPlantShader()) plants->wind.Update();
+  gpu::BindTexture(1, &DefaultDitherTexture());
+  int cull = -1;
+  int sampler = -1;
+  int variant = -1;
+  for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next) {
+    MeshItem& item = *static_cast<MeshItem*>(entry);
+    if (item.cullMode != cull) {
+      cull = item.cullMode;
+      gpu::SetRasterState(device->GetDepthRasterState(cull));
+    }
+    if (item.clamp != sampler) {
+      sampler = item.clamp;
+      BindSampler0(item.clamp);
+    }
+    BindVariant(item, variant);
+    DrawItem(item);
+  }
+  for (uint32_t unit = 0; unit < 2; ++unit) gpu::BindTexture(unit, nullptr);
+  // The shaders after this one read the pass's own constants at slot 0.
+  gpu::BindUniformBuffer(0, device->passConstantBuffer, 0, sizeof(PassConstants));
+}
+
+HDPlantSelGlowShader::HDPlantSelGlowShader()
+    : HDPlantDepthShader("data\\shaders\\hdplantselglow.glsl", kShaderHDPlantSelGlow,
+                         "HDPlantDepth") {}
+
+void HDPlantSelGlowShader::DrawSelGlow(const gpu::DepthState& depth,
+                                       const gpu::StencilState& stencil) {
+  if (Queue().Empty()) return;
+  CheckReload();
+  RenderDevice* device = Device();
+  if (!device || !program) return;
+  gpu::BindVertexLayout(inputLayout);
+  parms.Reset();
+  ForgetObjectConstants();
+  if (HDPlantShader* plants = GetHDPlantShader()) plants->wind.Update();
+  int cull = -1;
+  int sampler = -1;
+  int variant = -1;
+  int id = 0;
+  for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next) {
+    MeshItem& item = *static_cast<MeshItem*>(entry);
+    if (item.cullMode != cull) {
+      cull = item.cullMode;
+      gpu::SetRasterState(device->GetCullState(cull));
+    }
+    if (item.clamp != sampler) {
+      sampler = item.clamp;
+      BindSampler0(item.clamp);
+    }
+    BindVariant(item, variant);
+    if (item.glowId != id) {
+      id = item.glowId;
+      gpu::SetDepthState(depth);
+      gpu::SetStencilState(stencil, static_cast<uint32_t>(std::abs(item.glowId)));
+    }
+    DrawItem(item);
+  }
+  gpu::BindTexture(0, nullptr);
+  gpu::BindUniformBuffer(0, device->passConstantBuffer, 0, sizeof(PassConstants));
+}
+
+}  // namespace caldrix

@@ -1,0 +1,182 @@
+#include "render/shaders/alpha/alphashader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "mesh/plangeometry.h"
+#include "render/lightscene.h"
+#include "render/shaders/lines/wideline.h"
+#include "render/shaders/lines/widelineshaders.h"
+
+namespace caldrix {
+namespace {
+
+// Grey meshes, except the pane: see-through in the pane colour.
+class PaneShading : public MeshShadingSource {
+ public:
+  void Describe(const Mesh& mesh, MeshShading* shading) const override {
+    shading->colour = {0.6f, 0.6f, 0.6f, 1.0f};
+    shading->cull = false;
+    if (&mesh == pane) {
+      shading->colour = paneColour;
+      shading->renderGroup = 125;
+    }
+  }
+  const Mesh* pane = nullptr;
+  Float4 paneColour{1.0f, 0.0f, 0.0f, 0.4f};
+};
+
+class AlphaSceneTest : public test::LightSceneTest {
+ protected:
+  void SetUp() override {
+    LightSceneTest::SetUp();
+    pane_ = test::MakeBox({-40, 130, -40}, {40, 132, 40});
+    paneShading_.pane = pane_.get();
+    SetMeshShadingSource(&paneShading_);
+  }
+
+  // An item of child `index` at `depth`, queued through the child.
+  ShaderItem* QueueAt(int index, float depth, float alpha = 1.0f) {
+    Shader* child = GetShader(index);
+    auto* item = static_cast<MeshItem*>(child->TakeItem());
+    item->sortDepth = depth;
+    item->constants.colour[3] = alpha;
+    item->constants.scale = 1.0f;
+    child->Append(item);
+    return item;
+  }
+
+  // The pixel showing the middle of the pane, over the top of the box, after a frame
+  // with the pane in `colour` (none: without the pane).
+  std::array<int, 4> ThroughPane(const Float4* colour) {
+    SetCamera({0, 600, -300}, {0, 100, 0}, test::SunOptions(12.0f));
+    items_.meshes = {ground_.get(), box_.get()};
+    if (colour) {
+      paneShading_.paneColour = *colour;
+      items_.meshes.push_back(pane_.get());
+    }
+    RenderFrame();
+    const auto [x, y] = Project({0, 132, 0});
+    return Pixel(x, y);
+  }
+
+  std::unique_ptr<Mesh> pane_;
+  PaneShading paneShading_;
+};
+
+// The list is farthest first with ties in queue order; the unsorted depth goes last even when
+// queued first.
+TEST_F(AlphaSceneTest, ItemsDrawFarthestFirstAndTheUnsortedDepthLast) {
+  SetCamera({0, 150, 500}, {0, 50, 0}, test::SunOptions(12.0f));
+  AlphaShader* alpha = GetAlphaShader();
+  ASSERT_NE(alpha, nullptr);
+  const ShaderItem* last = QueueAt(kShaderAlphaMesh, kUnsortedInstanceable);
+  const ShaderItem* five = QueueAt(kShaderAlphaMesh, 5.0f);
+  const ShaderItem* nine = QueueAt(kShaderAlphaMeshMod, 9.0f);
+  const ShaderItem* seven = QueueAt(kShaderAlphaMesh, 7.0f);
+  const ShaderItem* secondSeven = QueueAt(kShaderAlphaMesh, 7.0f);
+  std::vector<const ShaderItem*> order;
+  for (const ShaderItem* item = alpha->Items().Head(); item; item = item->next)
+    order.push_back(item);
+  EXPECT_EQ(order, (std::vector<const ShaderItem*>{nine, seven, secondSeven, five, last}));
+  EXPECT_EQ(nine->childSlot, kShaderAlphaMeshMod - kAlphaFirstChild);
+  EndShaderFrame();
+  EXPECT_TRUE(alpha->Queue().Empty());
+  EXPECT_EQ(GetShader(kShaderAlphaMesh)->Pool().Count(), 4u) << "items went back to their child";
+}
+
+// Consecutive items of one child with the same modes bind the child once and no further blend
+// or depth state; a change of child, blend or cull binds again.
+TEST_F(AlphaSceneTest, StateChangesOnlyWhereConsecutiveItemsDiffer) {
+  SetCamera({0, 150, 500}, {0, 50, 0}, test::SunOptions(12.0f));
+  AlphaShader* alpha = GetAlphaShader();
+  QueueAt(kShaderAlphaMesh, 9.0f);
+  QueueAt(kShaderAlphaMesh, 8.0f);
+  alpha->Draw();
+  // Blend and depth start at alpha blending and no depth; the glass asks for both once.
+  EXPECT_EQ(alpha->lastDraw, (AlphaDrawStats{2, 1, 1, 1, 1}));
+  EndShaderFrame();
+
+  QueueAt(kShaderAlphaMesh, 9.0f);
+  QueueAt(kShaderAlphaMeshMod, 8.0f)->cullMode = kCullBack;
+  QueueAt(kShaderAlphaMeshUI, 7.0f);
+  alpha->Draw();
+  EXPECT_EQ(alpha->lastDraw, (AlphaDrawStats{3, 3, 3, 2, 3}));
+  EndShaderFrame();
+}
+
+// How each child sets its items' modes: mirrors write depth when nearly opaque; a fading glass
+// keeps only its reflections.
+TEST_F(AlphaSceneTest, ChildrenSetTheirItemsModes) {
+  struct Case {
+    int child;
+    float alpha;
+    float fade;
+    int depth;
+    int blend;
+    float keptAlpha;
+  } cases[] = {
+      {kShaderAlphaMesh, 0.6f, 1.0f, kAlphaDepthTest, kAlphaBlendPremultiplied2, 0.6f},
+      {kShaderAlphaMesh, 0.6f, 0.5f, kAlphaDepthTest, kAlphaBlendPremultiplied2, 0.0f},
+      {kShaderAlphaMeshMod, 0.6f, 0.5f, kAlphaDepthTest, kAlphaBlendMultiply, 0.6f},
+      {kShaderAlphaMeshUI, 0.6f, 0.5f, kAlphaDepthOff, kAlphaBlendAlpha, 0.6f},
+      {kShaderAlphaMirror, 0.5f, 1.0f, kAlphaDepthTest, kAlphaBlendAlpha, 0.5f},
+      {kShaderAlphaMirror, 0.9f, 1.0f, kAlphaDepthTestWrite, kAlphaBlendAlpha, 0.9f},
+  };
+  for (const Case& c : cases) {
+    Shader* child = GetShader(c.child);
+    auto* item = static_cast<MeshItem*>(child->TakeItem());
+    item->constants.colour[3] = c.alpha;
+    item->constants.scale = c.fade;
+    child->Append(item);
+    EXPECT_EQ(item->depthMode, c.depth) << c.child << " alpha " << c.alpha;
+    EXPECT_EQ(item->blendMode, c.blend) << c.child;
+    EXPECT_EQ(item->constants.colour[3], c.keptAlpha) << c.child << " fade " << c.fade;
+    EndShaderFrame();
+  }
+}
+
+// Glass held over a grey box in the lit perspective frame: the box shows through, tinted by the
+// glass; the same pane made opaque hides it.
+TEST_F(AlphaSceneTest, GlassIsSeeThroughInPerspective) {
+  const std::array<int, 4> bare = ThroughPane(nullptr);
+  const Float4 glass{1.0f, 0.0f, 0.0f, 0.4f};
+  const std::array<int, 4> through = ThroughPane(&glass);
+  const Float4 solid{1.0f, 0.0f, 0.0f, 1.0f};
+  const std::array<int, 4> hidden = ThroughPane(&solid);
+  ASSERT_GT(bare[1], 40) << "the lit box";
+  EXPECT_GT(through[0], through[1] + 10) << "tinted red";
+  EXPECT_LT(through[1], bare[1] - 10) << "the glass takes some of the box's light";
+  EXPECT_GT(through[1], hidden[1] + 15)
+      << "the box shows through: " << through[1] << " vs " << hidden[1];
+  EXPECT_EQ(GetAlphaShader()->lastDraw.items, 1u);
+}
+
+// A wide line of a 3D view queued over the ground shows in its colour, tested against depth.
+TEST_F(AlphaSceneTest, WideLinesShowInPerspective) {
+  SetCamera({0, 150, 500}, {0, 50, 0}, test::SunOptions(12.0f));
+  LineStyle style;
+  style.style = 1;
+  style.width = 12.0f;
+  style.corner = 1;
+  style.color = 0xFF0000FFu;  // red
+  WideLine line(style, {{{-200, 2, 150}, {200, 2, 150}}}, false, kKeepHeight, 0, false, false);
+  ASSERT_EQ(line.DepthFlag(), 1);
+  SetFrameQueue([&] {
+    items_.Queue();
+    line.Draw(style, 0.0f);
+  });
+  RenderFrame();
+  const auto [x, y] = Project({0, 2, 150});
+  const std::array<int, 4> onLine = Pixel(x, y);
+  const auto [bx, by] = Project({0, 2, 200});
+  const std::array<int, 4> beside = Pixel(bx, by);
+  EXPECT_GT(onLine[0], 150) << onLine[0] << " " << onLine[1] << " " << onLine[2];
+  EXPECT_LT(onLine[1], 60);
+  EXPECT_LT(std::abs(beside[0] - beside[1]), 20) << "grey ground beside the line";
+  EXPECT_EQ(GetAlphaShader()->lastDraw.items, 1u);
+}
+
+}  // namespace
+}  // namespace caldrix
