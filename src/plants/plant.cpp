@@ -288,12 +288,14 @@ std::string Plant::GetSymbolPath() {
   return chosen.empty() ? std::string(PlantSymbolQuad::kDefaultSymbolPath) : chosen;
 }
 
+float PlantShownAge(float growth, float startingAge, bool noLimits, float matureAge) {
+  const float limit = noLimits || matureAge <= 0 ? kNoLimit : 1.5f * matureAge;
+  return std::min(std::max(growth + startingAge, kMinStartAge), limit);
+}
+
 float Plant::GetRequestedAge() const {
   const float matureAge = model && model->entry() ? model->entry()->info.matureAge : 0.0f;
-  const float limit = NoLimits || !model ? kNoLimit : 1.5f * matureAge;
-  // A library entry without a mature age has no limit to grow to.
-  const float upper = limit > 0 ? limit : kNoLimit;
-  return std::min(std::max(DesignGrowth() + StartingAge, kMinStartAge), upper);
+  return PlantShownAge(DesignGrowth(), StartingAge, NoLimits || !model, matureAge);
 }
 
 uint32_t Plant::GetSeasonBits() const {

@@ -182,6 +182,11 @@ class Plant : public Object {
   void AdaptMaterials(PlantModelRef& ref);
 };
 
+// The age a plant is shown at, in months: its start age grown by the design's growth, at least
+// 3 months and, unless growth limits are ignored, at most 1.5 times the mature age (a library
+// plant without a mature age has no limit).
+float PlantShownAge(float growth, float startingAge, bool noLimits, float matureAge);
+
 // The factory of Plant, for the family's registration.
 ControlCreator& GetCreatorPlant();
 // The property template of new plants, built on first use.

@@ -118,8 +118,7 @@ bool ParsePlantStyleName(std::string_view name, int32_t& ageMonths, uint32_t& se
   }
   seasons = 0;
   while (at < name.size()) {
-    if (name[at] != '_') break;
-    ++at;
+    if (name[at] == '_') ++at;
     const std::string_view rest = name.substr(at);
     if (StartsWithNoCaseText(rest, "sp")) {
       seasons |= kSeasonSpring;
@@ -330,9 +329,14 @@ PlantVariants& PlantModelCache::GetVariants(std::string_view path) {
 void PlantModelCache::Clear() {
   index_.clear();
   entries_.clear();
+  // Unregistered models nothing holds any more go now, before the sources they copy.
+  std::deque<std::unique_ptr<Model>>& models = UnregisteredModels();
+  std::erase_if(models, [](const std::unique_ptr<Model>& model) { return model->refCount() <= 0; });
 }
 
 PlantModelCache& GetPlantModelCache() {
+  // The entries hold references on unregistered models: those must outlive the cache.
+  UnregisteredModels();
   static PlantModelCache cache;
   return cache;
 }

@@ -95,6 +95,7 @@ class PlantVariants {
 class PlantModelCache {
  public:
   PlantVariants& GetVariants(std::string_view path);
+  // Forgets every entry; the unregistered models nothing holds any more are freed with them.
   void Clear();
   size_t size() const { return entries_.size(); }
 
