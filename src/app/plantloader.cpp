@@ -4,6 +4,7 @@
 #include "app/subsystemhooks.h"
 #include "models/model.h"
 #include "plants/plantdefaults.h"
+#include "plants/plantsymbols.h"
 #include "plants/plantvariants.h"
 
 namespace caldrix {
@@ -36,6 +37,7 @@ void AttachPlants(SubsystemHooks& hooks) {
   hooks.releaseSubsystems = [before = hooks.releaseSubsystems] {
     // The plants' variant models go back before the registries that own them.
     GetPlantModelCache().Clear();
+    plantsymbols::ReleaseSymbolRenderer();
     GetPlantDefaults().Clear();
     SetPlantModelHooks({});
     if (before) before();

@@ -28,6 +28,7 @@
 #include "persist/superfilemgr.h"
 #include "plants/plantdefaults.h"
 #include "plants/plantpage.h"
+#include "plants/plantsymbols.h"
 #include "render/device/renderpass.h"
 #include "render/textures/texture.h"
 #include "scene/scene.h"
@@ -421,10 +422,13 @@ float Plant::SymbolDiameter() const {
 void Plant::BuildSymbolQuad() {
   Texture* texture = nullptr;
   if (UseDefSym) {
-    // Generated symbols of models and seeds come with the symbol renderer; until it draws
-    // one, every plant shows the default symbol.
-    Symbol = PlantSymbolQuad::kDefaultSymbolPath;
-    texture = GetTexture(Symbol, 2);
+    // Models and seeds show their own symbol, rendered once; pictures, and plants whose
+    // symbol cannot be made (no render device), the default one.
+    if (symbolModel && symbolModel->kind() != kPlantPicture) {
+      texture = plantsymbols::GetSymbolTexture(*symbolModel, GetSeasonBits(), CustomMaterials);
+    }
+    Symbol = texture ? texture->name() : std::string(PlantSymbolQuad::kDefaultSymbolPath);
+    if (!texture) texture = GetTexture(Symbol, 2);
   } else {
     texture =
         GetTexture(Symbol.empty() ? std::string(PlantSymbolQuad::kDefaultSymbolPath) : Symbol, 2);

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "materials/custommateriallist.h"
 #include "persist/nativepath.h"
 #include "plants/plant.h"
 #include "plants/plantdefaults.h"
 #include "plants/plantinfo.h"
 #include "plants/plantmodelref.h"
+#include "plants/plantsymbols.h"
 #include "plants/plantvariants.h"
+#include "render/textures/scratchimage.h"
 #include "support/tempdir.h"
 
 namespace caldrix {
@@ -282,6 +285,66 @@ TEST(PlantDefaultsTable, EntriesAreNamedByFileTitleWithoutCaseAndCompletedFromTh
   a->Key = "MINE";
   EXPECT_EQ(table.Get("data\\plant\\trees\\Oak.cxm")->Key, "MINE");
   EXPECT_FLOAT_EQ(table.Get("data\\hdplant\\form\\pine.hdt")->StartAge, 180);
+}
+
+TEST(PlantSymbolCache, TheKeyIsAValidPathOfFileSeasonVariationMaterialsAndTime) {
+  const struct {
+    const char* model;
+    const char* expected;
+  } cases[] = {
+      {"data\\plant\\Trees\\Oak.cxm", "C:\\U\\symbol\\cache\\plant\\Trees\\Oak_4_0_3_0_77.dds"},
+      {"Custom Data\\data\\plant\\Mine.cxm", "C:\\U\\symbol\\cache\\plant\\Mine_4_0_3_0_77.dds"},
+      // An absolute model path gives a plain name below the cache, never a second root.
+      {"D:\\models\\..\\x\\Fig.cxm", "C:\\U\\symbol\\cache\\D_\\models\\_\\x\\Fig_4_0_3_0_77.dds"},
+      {"/home/u/Fig.cxm", "C:\\U\\symbol\\cache\\home\\u\\Fig_4_0_3_0_77.dds"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plantsymbols::CachePath("C:\\U\\", c.model, 4, 0, 0, 77), c.expected) << c.model;
+  }
+  EXPECT_EQ(plantsymbols::CachePath("", "data\\tree\\Ash.hdt", 8, 3, 12345, 0),
+            "symbol\\cache\\tree\\Ash_8_3_3_12345_0.dds");
+  EXPECT_EQ(plantsymbols::MaterialHash(CustomMaterialList()), 0u);
+}
+
+// A rendered top view: black, with a drawn block of `colour`.
+ScratchImage RenderedBlock(uint32_t size, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
+  ScratchImage image;
+  image.Initialize(pixelformat::kR8G8B8A8Unorm, size, size);
+  std::span<uint8_t> pixels = image.Level(0);
+  for (uint32_t y = y0; y < y1; ++y) {
+    for (uint32_t x = x0; x < x1; ++x) {
+      uint8_t* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
+      p[0] = 40;
+      p[1] = 160;
+      p[2] = 60;
+      p[3] = 255;
+    }
+  }
+  return image;
+}
+
+TEST(PlantSymbolCache, TheSymbolIsTheDrawnPartCentredOpaqueAndCutOut) {
+  // A wide block off centre: cropped, centred in a square, the black around it transparent.
+  const ScratchImage symbol = plantsymbols::MakeSymbolImage(RenderedBlock(64, 10, 20, 50, 30), 32);
+  ASSERT_EQ(symbol.width(), 32u);
+  ASSERT_EQ(symbol.height(), 32u);
+  std::span<const uint8_t> p = symbol.Level(0);
+  auto alpha = [&](uint32_t x, uint32_t y) { return p[(static_cast<size_t>(y) * 32 + x) * 4 + 3]; };
+  EXPECT_EQ(alpha(16, 16), 255);
+  EXPECT_EQ(alpha(16, 1), 0);
+  EXPECT_EQ(alpha(16, 30), 0);
+  EXPECT_GT(p[(16 * 32 + 16) * 4 + 1], 100);
+  // Nothing drawn: no symbol.
+  EXPECT_TRUE(plantsymbols::MakeSymbolImage(RenderedBlock(16, 0, 0, 0, 0), 8).IsEmpty());
+}
+
+TEST_F(PlantDefaultsFileTest, ASymbolIsStoredCompressedOrReportsAnUnwritableCache) {
+  const ScratchImage symbol = plantsymbols::MakeSymbolImage(RenderedBlock(64, 8, 8, 56, 56), 16);
+  ASSERT_TRUE(plantsymbols::SaveSymbol(symbol, Portable("symbol/cache/plant/Oak_4_0_3_0_1.dds")));
+  EXPECT_GT(std::filesystem::file_size(folder.path() / "symbol/cache/plant/Oak_4_0_3_0_1.dds"),
+            128u);
+  std::filesystem::create_directories(folder.path() / "blocked.dds");
+  EXPECT_FALSE(plantsymbols::SaveSymbol(symbol, Portable("blocked.dds")));
 }
 
 }  // namespace
