@@ -10,6 +10,7 @@
 #include "plants/plant.h"
 #include "plants/plantdefaults.h"
 #include "plants/plantinfo.h"
+#include "plants/plantlegend.h"
 #include "plants/plantmodelref.h"
 #include "plants/plantsymbols.h"
 #include "plants/plantvariants.h"
@@ -345,6 +346,83 @@ TEST_F(PlantDefaultsFileTest, ASymbolIsStoredCompressedOrReportsAnUnwritableCach
             128u);
   std::filesystem::create_directories(folder.path() / "blocked.dds");
   EXPECT_FALSE(plantsymbols::SaveSymbol(symbol, Portable("blocked.dds")));
+}
+
+// Stand-alone plants with the texts a legend reads.
+class PlantLegendTest : public ::testing::Test {
+ protected:
+  Plant* Add(const std::string& common, const std::string& key = "ROSE",
+             const std::string& size = "1 gal.") {
+    plants.push_back(
+        std::make_unique<Plant>(ObjectRef{static_cast<int32_t>(plants.size() + 1), 1}));
+    Plant* plant = plants.back().get();
+    plant->CustCommon = common;
+    plant->CustBot = "Rosa";
+    plant->PlantKey = key;
+    plant->PlantSize = size;
+    plant->Symbol = "data\\symbol\\plant\\rose.tga";
+    list.push_back(plant);
+    return plant;
+  }
+  std::vector<std::unique_ptr<PlantLegendRow>> Rows(int32_t mode, PlantLegendColumns on = {}) {
+    return MakeLegendRows(list, {}, mode, on, true);
+  }
+  std::vector<std::unique_ptr<Plant>> plants;
+  std::vector<Plant*> list;
+};
+
+TEST_F(PlantLegendTest, NumberedNamesMergeIntoOneCountedRow) {
+  Add("Rose 1");
+  Add("Rose 2");
+  auto rows = Rows(kLegendByCommonName);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->common, "Rose");
+  EXPECT_EQ(rows[0]->symbolName, "rose.tga");
+  EXPECT_EQ(rows[0]->quantity, 2);
+  PlantLegendColumns noQuantity;
+  noQuantity.quantity = false;
+  rows = Rows(kLegendByCommonName, noQuantity);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->quantity, 0);
+}
+
+TEST_F(PlantLegendTest, RowsSortByTheirModeAndQuantitiesAfterMerging) {
+  Add("Tulip", "TUGE");
+  Add("aster", "ASTE");
+  Add("Tulip", "TUGE");
+  Add("Box", "BUSE", "10 gal.");
+  Add("Box", "BUSE", "10 gal.");
+  Add("Box", "BUSE", "10 gal.");
+  auto byName = Rows(kLegendByCommonName);
+  ASSERT_EQ(byName.size(), 3u);
+  EXPECT_EQ(byName[0]->common, "aster");
+  EXPECT_EQ(byName[1]->common, "Box");
+  EXPECT_EQ(byName[2]->common, "Tulip");
+  auto byQuantity = Rows(kLegendByQuantity);
+  ASSERT_EQ(byQuantity.size(), 3u);
+  EXPECT_EQ(byQuantity[0]->common, "aster");
+  EXPECT_EQ(byQuantity[1]->common, "Tulip");
+  EXPECT_EQ(byQuantity[2]->quantity, 3);
+  auto bySize = Rows(kLegendBySize);
+  EXPECT_EQ(bySize[0]->size, "1 gal.");
+  // With the common name off, plants that differ only there are one row.
+  PlantLegendColumns noNames;
+  noNames.common = false;
+  list.resize(2);
+  list[1]->PlantKey = "TUGE";
+  EXPECT_EQ(Rows(kLegendByKey, noNames).size(), 1u);
+  // An unknown sort mode orders nothing.
+  PlantLegendRow odd(nullptr, nullptr, 9, {});
+  EXPECT_FALSE(odd.Less(*byName[0]));
+  EXPECT_EQ(odd.plant.Index, -1);
+}
+
+TEST(PlantTypeCodes, NumbersAndCodesMapBothWays) {
+  EXPECT_EQ(GetPlantTypeCode(0), "AN");
+  EXPECT_EQ(GetPlantTypeCode(6), "C");
+  EXPECT_EQ(GetPlantTypeCode(9), "T");
+  EXPECT_EQ(GetPlantTypeNumber("wg"), 2);
+  EXPECT_EQ(GetPlantTypeNumber("XX"), 3);
 }
 
 }  // namespace
