@@ -75,7 +75,6 @@ constexpr int32_t kZonesString = 6427;
 constexpr int32_t kAllZonesString = 9522;
 constexpr int32_t kKeyString = 1942;
 constexpr int32_t kSizesString = 6379;
-constexpr int32_t kCustomSizeString = 6691;
 constexpr int32_t kCustomPlantString = 6698;
 constexpr int32_t kMorePropertiesString = 6214;
 constexpr int32_t kRotateXString = 6245;
@@ -852,7 +851,7 @@ void Plant::GetProps(std::vector<Prop>& props) {
                       Prop::kStatic, Text(kZonesString)));
   PutProp(props, Prop(kKeyPropId, PlantKey, Prop::kString, Text(kKeyString)));
   PutProp(props, Prop(kSizePropId, PlantSize, Prop::kListString, Text(kSizesString),
-                      Text(kCustomSizeString)));
+                      Text(kCustomSizeTextId)));
   PutProp(props, Prop(kCustomPlantPropId, Text(kCustomPlantString), Prop::kButton, "-60,0"));
   PutProp(props, Prop(kMoreGroupId, Text(kMorePropertiesString), Prop::kGroup, "1", "Plant"));
   const float degrees[3] = {Angles.x, Angles.y, Angles.z};

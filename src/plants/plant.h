@@ -72,6 +72,8 @@ class Plant : public Object {
   static constexpr int32_t kAngleXPropId = 47;
   static constexpr int32_t kAngleYPropId = 48;
   static constexpr int32_t kAngleZPropId = 49;
+  // The size list's last entry, which asks for a size of the user's own.
+  static constexpr int32_t kCustomSizeTextId = 6691;
 
   explicit Plant(const ObjectRef& handle);
   ~Plant() override;

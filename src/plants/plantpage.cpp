@@ -7,6 +7,7 @@
 #include "materials/custommaterialdlg.h"
 #include "objects/object.h"
 #include "objects/resourceinfo.h"
+#include "panels/uibutton.h"
 #include "panels/uilistboxstring.h"
 #include "panels/uitabbar.h"
 #include "persist/datapaths.h"
@@ -14,6 +15,8 @@
 #include "persist/superfilemgr.h"
 #include "plants/plant.h"
 #include "plants/plantdefaults.h"
+#include "plants/plantdialogs.h"
+#include "platform/dialogids.h"
 #include "platform/text.h"
 #include "ui/tabbar.h"
 
@@ -22,6 +25,23 @@ namespace caldrix {
 namespace {
 
 constexpr int32_t kSymbolTab = 1;
+
+// The plant names row: a button captioned with the plant's own common name that opens the
+// names dialog; the row's value (four lines) stays with the panel.
+class PlantNamesButton final : public UIButton {
+ public:
+  PlantNamesButton(UIControl* owner, int32_t propId, const std::string& value)
+      : UIButton(owner, propId, FirstLine(value), 0, 1) {}
+  void SetText(const std::string& text, bool final, bool notify) override {
+    UIButton::SetText(FirstLine(text), final, notify);
+  }
+
+ private:
+  static std::string FirstLine(const std::string& value) {
+    std::string line = value.substr(0, value.find('\n'));
+    return line.empty() ? "..." : line + "...";
+  }
+};
 // The folders the chooser lists, with the kinds of plant file they hold.
 constexpr const char* kLibraryFolders[] = {"data\\hdplant\\form\\", "data\\plant\\", "data\\tree\\",
                                            "data\\shrub\\"};
@@ -99,6 +119,7 @@ UIControl* PlantPropDlg::CreateControl(const Prop& prop, UIControl* owner) {
     return new UIListBoxString(owner, prop.id, prop.value, parts.empty() ? "" : parts.front(),
                                ListLibraryPlants(), "", true);
   }
+  if (prop.id == Plant::kNamesPropId) return new PlantNamesButton(owner, prop.id, prop.value);
   return PropDlg::CreateControl(prop, owner);
 }
 
@@ -175,6 +196,19 @@ void PlantPropDlg::OnControl(int32_t id, const std::string& text, bool final) {
     return;
   }
   std::string value = text;
+  if (id == Plant::kSizePropId && !building && text == GetResString(Plant::kCustomSizeTextId)) {
+    // The list's last entry asks for a size of the user's own.
+    const Prop* row = Row(Plant::kSizePropId);
+    PlantSizeDlg dialog(row ? row->value : std::string());
+    if (dialog.DoModal() != platform::kIdOk) {
+      RefreshControls();
+      return;
+    }
+    value = dialog.sizeText.empty() ? "\n" : dialog.sizeText;
+    if (auto* list = dynamic_cast<UIListBoxString*>(FindControl(Plant::kSizePropId))) {
+      list->SelectText(value);
+    }
+  }
   if (isTemplate && !building) {
     const Prop* row = Row(Plant::kModelPropId);
     const std::string path = row ? row->value : std::string();
@@ -219,6 +253,13 @@ void PlantPropDlg::OnButton(int32_t id) {
     EditCustomMaterials(kCustomMaterialDialog, selection_);
   } else if (id == Plant::kTabsPropId || id == Plant::kUseDefSymPropId) {
     UpdateControls();
+  } else if (id == Plant::kNamesPropId && !selection_.empty()) {
+    const Prop* row = Row(Plant::kNamesPropId);
+    std::string names[4];
+    if (!row || !PlantNamesDlg::SplitNames(row->value, names)) return;
+    PlantNamesDlg dialog(names[0], names[1], names[2], names[3]);
+    if (dialog.DoModal() == platform::kIdOk)
+      OnControl(Plant::kNamesPropId, dialog.JoinNames(), true);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "persist/nativepath.h"
 #include "plants/plant.h"
 #include "plants/plantdefaults.h"
+#include "plants/plantdialogs.h"
 #include "plants/plantinfo.h"
 #include "plants/plantlegend.h"
 #include "plants/plantmodelref.h"
@@ -415,6 +416,16 @@ TEST_F(PlantLegendTest, RowsSortByTheirModeAndQuantitiesAfterMerging) {
   PlantLegendRow odd(nullptr, nullptr, 9, {});
   EXPECT_FALSE(odd.Less(*byName[0]));
   EXPECT_EQ(odd.plant.Index, -1);
+}
+
+TEST(PlantNames, TheNamesValueHasExactlyFourLines) {
+  std::string names[4];
+  ASSERT_TRUE(PlantNamesDlg::SplitNames("Mine\n\nRose\nRosa", names));
+  EXPECT_EQ(names[0], "Mine");
+  EXPECT_EQ(names[1], "");
+  EXPECT_EQ(names[3], "Rosa");
+  EXPECT_FALSE(PlantNamesDlg::SplitNames("a\nb\nc", names));
+  EXPECT_FALSE(PlantNamesDlg::SplitNames("a\nb\nc\nd\ne", names));
 }
 
 TEST(PlantTypeCodes, NumbersAndCodesMapBothWays) {
