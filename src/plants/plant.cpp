@@ -1084,6 +1084,11 @@ void Plant::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     default:
       return;
   }
+  // The age, season and seed choose the model: the page's sizes and ages show the new one.
+  if (model && (id == kNoLimitsPropId || id == kSeasonPropId || id == kStartAgePropId ||
+                id == kSeedPropId)) {
+    RebuildModel(model->path);
+  }
   MarkDirty(kDirtyFull);
 }
 
