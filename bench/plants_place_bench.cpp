@@ -197,7 +197,8 @@ BENCHMARK(BM_FramePlants)
 // The plan symbol of the lavender: made (cache file removed first) or found.
 void BM_PlantSymbol(benchmark::State& state) {
   Garden& garden = TheGarden();
-  const bool miss = state.range(0) == 0;
+  // The smoke run renders the symbol once only.
+  const bool miss = state.range(0) == 0 && !std::getenv("CALDRIX_BENCH_SMOKE");
   PlantModelRef mature(kLavender, 360, kSeasonSummer, 0);
   const CustomMaterialList none;
   if (!miss && !plantsymbols::GetSymbolTexture(mature, kSeasonSummer, none)) {

@@ -25,22 +25,21 @@ Model* GetAppTreeModel(std::string_view seedPath, float ageMonths, uint32_t seas
 
 }  // namespace
 
+void InstallPlantModels(App& /*app*/) { SetPlantModelHooks({&CreateAppModel, &GetAppTreeModel}); }
+
+void ReleasePlants() {
+  // The plants' variant models go back before the registries that own them, the symbol
+  // targets before the device.
+  GetPlantModelCache().Clear();
+  plantsymbols::ReleaseSymbolRenderer();
+  GetPlantDefaults().Clear();
+  SetPlantModelHooks({});
+}
+
 void AttachPlants(SubsystemHooks& hooks) {
-  hooks.createResourceCompanions = [before = hooks.createResourceCompanions] {
-    if (before) before();
-    SetPlantModelHooks({&CreateAppModel, &GetAppTreeModel});
-  };
   hooks.loadPlantDefaults = [before = hooks.loadPlantDefaults] {
     if (before) before();
     GetPlantDefaults().Load();
-  };
-  hooks.releaseSubsystems = [before = hooks.releaseSubsystems] {
-    // The plants' variant models go back before the registries that own them.
-    GetPlantModelCache().Clear();
-    plantsymbols::ReleaseSymbolRenderer();
-    GetPlantDefaults().Clear();
-    SetPlantModelHooks({});
-    if (before) before();
   };
 }
 

@@ -24,10 +24,18 @@ constexpr int32_t kSeasonNamesMetricString = 9441;
 
 PlantModelHooks gHooks;
 
-// Models made without the application's registry (tools, tests): kept for the run.
+// Models made without the application's registry (tools, tests): kept for the run. Copies
+// hold their sources, which were made before them: the newest go first.
+struct ModelKeep {
+  ~ModelKeep() {
+    while (!models.empty()) models.pop_back();
+  }
+  std::deque<std::unique_ptr<Model>> models;
+};
+
 std::deque<std::unique_ptr<Model>>& UnregisteredModels() {
-  static std::deque<std::unique_ptr<Model>> models;
-  return models;
+  static ModelKeep keep;
+  return keep.models;
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
@@ -331,7 +339,11 @@ void PlantModelCache::Clear() {
   entries_.clear();
   // Unregistered models nothing holds any more go now, before the sources they copy.
   std::deque<std::unique_ptr<Model>>& models = UnregisteredModels();
-  std::erase_if(models, [](const std::unique_ptr<Model>& model) { return model->refCount() <= 0; });
+  // A freed copy lets its source go too: repeat until nothing more is free.
+  while (std::erase_if(models, [](const std::unique_ptr<Model>& model) {
+           return model->refCount() <= 0;
+         }) > 0) {
+  }
 }
 
 PlantModelCache& GetPlantModelCache() {
