@@ -8,6 +8,7 @@
 #include "app/messagepump.h"
 #include "app/modelloader.h"
 #include "app/recoveryprompt.h"
+#include "app/plantloader.h"
 #include "app/treeloader.h"
 #include "app/version.h"
 #include "environment/sky.h"
@@ -142,6 +143,7 @@ bool App::InitInstance(const std::filesystem::path& programFolder) {
   running_ = true;
   InstallModelLoader(*this);
   InstallTreeSeedLoader(*this);
+  InstallPlantModels(*this);
   if (Present(bool(hooks.fillColorTemperatureTable), "Colour temperature table"))
     hooks.fillColorTemperatureTable();
   versionText_ = ProgramVersionLine();
@@ -436,6 +438,7 @@ int App::ExitInstance() {
   InstallRenderInputs(false);
   FlushDeletes();
   if (hooks.releaseSubsystems) hooks.releaseSubsystems();
+  ReleasePlants();
   defaultCube_.Reset();
   blackCube_.Reset();
   previewEnvironment_.Reset();

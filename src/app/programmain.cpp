@@ -17,6 +17,7 @@
 #include "app/devtools/uitestrecorder.h"
 #include "app/introdlg.h"
 #include "app/messagepump.h"
+#include "app/plantloader.h"
 #include "app/proppanelframe.h"
 #include "app/splash.h"
 #include "app/startupmsg.h"
@@ -295,6 +296,7 @@ int RunProgram(int argc, char** argv) {
   AppEnvironment environment;
   if (toolkit) AttachWindowedServices(environment);
   AttachTreeGenerator(environment.hooks);
+  AttachPlants(environment.hooks);
   environment.clock = &clock;
   environment.pump = &pump;
   environment.commandLine = CommandLineText(argc, argv);

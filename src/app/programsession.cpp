@@ -44,6 +44,8 @@
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
+#include "plants/plantdefaults.h"
+#include "plants/registertypes.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
 #include "platform/folders.h"
@@ -84,6 +86,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterTerrain(registry);
   RegisterAccessories(registry);
   RegisterSolids(registry);
+  RegisterPlants(registry);
   // The property panels that objects make for the frame.
   AttachPanels();
   // The tool manager and the tools of the table: each library that builds tools attaches
@@ -163,6 +166,7 @@ struct ProgramSession::State {
       if (DesignFile::IsUntitledPath(path)) path.clear();
       return ShowSaveDesignDialog(path) && !path.empty();
     }
+    void SavePlantDefaults() override { GetPlantDefaults().Save(); }
     // A drag under way: the automatic backup waits for its end.
     bool HasMouseCapture() override { return platform::CaptureWnd() != nullptr; }
     View* view = nullptr;

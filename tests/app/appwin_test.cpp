@@ -1394,7 +1394,7 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
   };
   EXPECT_EQ(state(1551), 0) << "its tool is attached";
   EXPECT_TRUE(frame->menuBar().IsEnabled(1551));
-  for (int command : {1549, 1554, 1525, 1542, 1651, 10642}) {
+  for (int command : {1549, 1554, 1564, 1542, 1651, 10642}) {
     EXPECT_EQ(state(command), -1) << command;
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
   }
@@ -1637,9 +1637,9 @@ TEST_F(AppWinTest, ARecordedSessionPlaysBackToTheSameObjectsAndSelection) {
   profile->WriteInt("Settings", "PlayTestUI_Delay", 0);
   // A design kind for the session, as a family library attaches its own at start-up (select
   // all leaves groups out, so the design needs objects of another kind).
-  static test::TestCreatorOf<test::SceneTestObject> plants{kPlantTypeId};
+  static test::TestCreatorOf<test::SceneTestObject> plants{kFenceTypeId};
   const_cast<CreatorRegistry&>(app->session().objects().registry())
-      .AttachFactory(kPlantTypeId, &plants);
+      .AttachFactory(kFenceTypeId, &plants);
   SceneHost& sceneHost = scene().Host();
   test::TempDir dir;
   const std::filesystem::path recording = dir.path() / "session.txt";
@@ -1647,7 +1647,7 @@ TEST_F(AppWinTest, ARecordedSessionPlaysBackToTheSameObjectsAndSelection) {
     scene().modified = false;
     ASSERT_TRUE(NewDesignCommand(app->session().design()));
     for (int i = 0; i < 3; ++i) {
-      auto* plant = static_cast<Object*>(app->CreateObject(kPlantTypeId));
+      auto* plant = static_cast<Object*>(app->CreateObject(kFenceTypeId));
       ASSERT_NE(plant, nullptr);
       plant->flags |= Object::kSavedWithDesign;
       plant->SetLayer(scene().layers.current);

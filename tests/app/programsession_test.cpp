@@ -157,9 +157,9 @@ TEST_F(ProgramSessionTest, ThePropertyControlsSeeThePointEditingState) {
   EXPECT_EQ(GetPanelHost(), nullptr);
 }
 
-// The sample holds plants, a fence and a deck, whose libraries this build does not have yet:
-// the user hears which kinds do not show, and they are kept as they were read, so that plain
-// Save writes them back into the sample's file.
+// The sample holds plants, a fence and a deck; the fence and deck libraries this build does not
+// have yet: the user hears which kinds do not show (the plants show), and those are kept as
+// they were read, so that plain Save writes them back into the sample's file.
 TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
   test::TempDir dir;
   const std::filesystem::path copy = dir.path() / "sample.oyp";
@@ -177,8 +177,9 @@ TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
   ASSERT_TRUE(session.design().OpenDesign(path, false, true));
   ASSERT_EQ(messages.size(), 1u);
   // Named as the user knows the kinds.
-  for (const char* kind : {"Plant", "Fence", "Deck"})
+  for (const char* kind : {"Fence", "Deck"})
     EXPECT_NE(messages[0].find("\n" + KindDisplayName(kind)), std::string::npos) << kind;
+  EXPECT_EQ(messages[0].find("\n" + KindDisplayName("Plant")), std::string::npos);
   EXPECT_FALSE(session.design().needsSaveAs);
   session.scene().modified = true;
   ASSERT_TRUE(session.design().SaveDesign(path, false, false, false, true));
@@ -198,7 +199,7 @@ TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
     return out;
   };
   const std::string saved = test::TempDir::Read(copy);
-  const size_t from = bytes.find(Wide("[Class]=Plant"));
+  const size_t from = bytes.find(Wide("[Class]=Fence"));
   const size_t to = bytes.find(Wide("[Class]=END_OBJECTS"));
   ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
   EXPECT_NE(withoutHandles(saved).find(withoutHandles(bytes.substr(from, to - from))),
@@ -298,8 +299,8 @@ TEST_F(ProgramSessionTest, GroupsSurviveOpenAndSave) {
       "Count=1",       "Index=20", "Magic=1",  //
       "[Class]=Group", "Index=12", "Magic=1", "Index=10", "Magic=1", "Layer=0",
       "Count=1",       "Index=21", "Magic=1",                                    //
-      "[Class]=Plant", "Index=20", "Magic=1", "Index=11", "Magic=1", "Layer=0",  //
-      "[Class]=Plant", "Index=21", "Magic=1", "Index=12", "Magic=1", "Layer=0"};
+      "[Class]=Fence", "Index=20", "Magic=1", "Index=11", "Magic=1", "Layer=0",  //
+      "[Class]=Fence", "Index=21", "Magic=1", "Index=12", "Magic=1", "Layer=0"};
   std::string lines;
   for (const char* line : objects) lines += Wide(line) + Wide("\r\n");
   bytes.insert(end, lines);
@@ -327,9 +328,9 @@ TEST_F(ProgramSessionTest, GroupsSurviveOpenAndSave) {
   const std::string saved = ReadBytes(dir.path() / "saved.oyp");
   EXPECT_EQ(CountOf(saved, Wide("[Class]=Group\r\n")), 3u);
   EXPECT_EQ(CountOf(saved, Wide("Count=2\r\n")), 1u);
-  // The plants are kept as read, under their handles, still members of their groups.
-  EXPECT_EQ(CountOf(saved, Wide("[Class]=Plant\r\nIndex=20\r\nMagic=1\r\n")), 1u);
-  EXPECT_EQ(CountOf(saved, Wide("[Class]=Plant\r\nIndex=21\r\nMagic=1\r\n")), 1u);
+  // The fences are kept as read, under their handles, still members of their groups.
+  EXPECT_EQ(CountOf(saved, Wide("[Class]=Fence\r\nIndex=20\r\nMagic=1\r\n")), 1u);
+  EXPECT_EQ(CountOf(saved, Wide("[Class]=Fence\r\nIndex=21\r\nMagic=1\r\n")), 1u);
   // Every kind's defaults, the group's among them.
   EXPECT_EQ(CountOf(saved, Wide("[DefaultProps]=118\r\n")), 1u);
 }

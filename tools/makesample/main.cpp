@@ -1,5 +1,5 @@
 // Writes the sample design of the data library (data/samples/sample.oyp) with the program's
-// own design writer: two layers, a few plants, a fence and a deck, a short price list.
+// own design writer: two layers, three library plants, a fence and a deck, a short price list.
 // Usage: makesample <output.oyp>
 #include <cstdio>
 #include <filesystem>
@@ -45,11 +45,14 @@ class SampleObject : public Object {
   Matrix GetXform() override { return Matrix::Identity; }
   void Save(PersistStream& stream) override {
     Object::Save(stream);
+    // A plant names its library plant before its place, as plants read them.
+    if (!path.empty()) stream.WritePath("Path", path);
     stream.WriteVec4("Pos", position.x, position.y, position.z, 0.0f);
     stream.WriteString("Name", label);
   }
   Point3 position;
   std::string label;
+  std::string path;
 
  private:
   int32_t typeId_;
@@ -99,17 +102,20 @@ int main(int argc, char** argv) {
     int32_t layer;
     float x, z;
     const char* label;
+    const char* path;
   };
-  const Placed placed[] = {{kDeckTypeId, 0, 600, 400, "Terasa"},
-                           {kFenceTypeId, 0, 0, 0, "Plot u silnice"},
-                           {kPlantTypeId, 1, 220, 180, "Buk lesní"},
-                           {kPlantTypeId, 1, 340, 150, "Levandule"},
-                           {kPlantTypeId, 1, 460, 210, "Růže"}};
+  const Placed placed[] = {
+      {kDeckTypeId, 0, 600, 400, "Terasa", ""},
+      {kFenceTypeId, 0, 0, 0, "Plot u silnice", ""},
+      {kPlantTypeId, 1, 220, 180, "Buk lesní", "data\\hdplant\\form\\beech.hdt"},
+      {kPlantTypeId, 1, 340, 150, "Levandule", "data\\plant\\lavender.cxm"},
+      {kPlantTypeId, 1, 460, 210, "Růže", "data\\hdplant\\form\\rose_shrub.hdt"}};
   for (const Placed& p : placed) {
     auto* object = static_cast<SampleObject*>(table.CreateObject(p.typeId));
     object->layer = p.layer;
     object->position = {p.x, 0, p.z};
     object->label = p.label;
+    object->path = p.path;
     scene.AddObject(object);
   }
   design.priceList.entries = {{"Kůra", "m3", "850", "Mulč pod keře"},

@@ -1,0 +1,237 @@
+// Placing plants and drawing them: 1,000 plants of the starter lavender placed and brought up
+// to date (model variant chosen, placed on the ground, plan symbol built), whole 960 x 600 plan
+// and perspective frames of them, and the plan symbol of a plant made anew (render, cut-out,
+// compression, file) against found in the symbol cache. Timed until the GPU is idle, on the
+// software device where there is no other; pin the run (taskset -c N) for one core.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "benchmain.h"
+#include "materials/registertypes.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "objects/resourceregistries.h"
+#include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/nativepath.h"
+#include "persist/superfilemgr.h"
+#include "plants/plant.h"
+#include "plants/plantsymbols.h"
+#include "plants/plantvariants.h"
+#include "platform/folders.h"
+#include "platform/gpu.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
+#include "render/framerender.h"
+#include "render/renderinputs.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
+
+namespace caldrix {
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 600;
+constexpr const char* kLavender = "data\\plant\\lavender.cxm";
+
+class PlantItems : public RenderItems {
+ public:
+  explicit PlantItems(std::vector<std::unique_ptr<Plant>>& placed) : placed_(placed) {}
+  void Queue() override {
+    for (auto& plant : placed_) plant->Draw();
+  }
+
+ private:
+  std::vector<std::unique_ptr<Plant>>& placed_;
+};
+
+// One device, shader table, model cache, target set and the two passes for the whole run; the
+// custom data folder (the symbol cache) in a private temporary folder.
+struct Garden {
+  Garden() {
+    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+    customData = std::filesystem::temp_directory_path() /
+                 ("caldrix-plants-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(customData);
+    SetDefaultFolder(kFolderCustomData, PortableFromNative(customData) + "\\");
+    SetSuperFileMgr(&files);
+    SetResourceRegistries(&registries);
+    RegisterMaterials();
+    GetRenderInputs().environmentReady = true;
+    device.Create(nullptr, 64, 64);
+    CreateShaders();
+    ModelCacheHooks hooks;
+    hooks.getModelInstance = [](std::string_view path) -> Model* {
+      Garden& garden = *Holder();
+      const std::string key = MakeRelativeDataPath(path);
+      if (!garden.source) {
+        garden.source = std::make_unique<Model>(key);
+        garden.source->Load();
+      }
+      garden.instances.push_back(std::make_unique<Model>(key + "|instance"));
+      garden.instances.back()->CopyFrom(*garden.source);
+      return garden.instances.back().get();
+    };
+    SetModelCacheHooks(hooks);
+    CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, kWidth, kHeight, &output,
+                           &outputView, nullptr, nullptr, false, 0, nullptr, 0, 0);
+    targets = std::make_unique<RenderTargetSet>(kWidth, kHeight, &outputView, false);
+    RenderPassParams params;
+    params.kind = kPassPerspective;
+    params.mask = kRenderInteractive;
+    params.targetSet = targets.get();
+    params.projection.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 10.0f, 20000.0f);
+    perspective.Setup(params);
+    // The plan looks straight down on the beds from 60 m.
+    params.kind = kPassPlan;
+    params.camera.view.SetLookAt({0, 2400, 1600}, {0, 0, 1600}, {0, 0, 1});
+    params.camera.world = params.camera.view;
+    params.camera.world.Invert();
+    plan.Setup(params);
+    RenderPass::Apply(&perspective);
+    device.noAccumulation = true;
+  }
+  ~Garden() {
+    RenderPass::Apply(&device.DefaultPass());
+    placed.clear();
+    GetPlantModelCache().Clear();
+    plantsymbols::ReleaseSymbolRenderer();
+    instances.clear();
+    source.reset();
+    SetModelCacheHooks({});
+    targets.reset();
+    ReleaseShaders();
+    SetResourceRegistries(nullptr);
+    SetSuperFileMgr(nullptr);
+    std::error_code error;
+    std::filesystem::remove_all(customData, error);
+  }
+  // Beds of 25 plants a row, 2 m in front of the camera.
+  void Place(int count) {
+    placed.clear();
+    for (int i = 0; i < count; ++i) {
+      auto plant = std::make_unique<Plant>(ObjectRef{static_cast<int32_t>(i + 1), 1});
+      const float x = static_cast<float>(i % 25 - 12) * 40.0f;
+      const float z = 200.0f + static_cast<float>(i / 25) * 40.0f;
+      plant->Setup(kLavender, {x, 0, z}, 0, static_cast<float>(i * 37 % 360));
+      plant->Update();
+      placed.push_back(std::move(plant));
+    }
+  }
+
+  static std::unique_ptr<Garden>& Holder() {
+    static std::unique_ptr<Garden> garden;
+    return garden;
+  }
+
+  std::filesystem::path customData;
+  SuperFileMgr files;
+  ResourceRegistries registries;
+  RenderDevice device;
+  std::unique_ptr<Model> source;
+  std::vector<std::unique_ptr<Model>> instances;
+  std::vector<std::unique_ptr<Plant>> placed;
+  platform::gpu::Texture output;
+  platform::gpu::View outputView;
+  std::unique_ptr<RenderTargetSet> targets;
+  RenderPass perspective;
+  RenderPass plan;
+};
+
+// The smoke run of CI places a few plants only.
+int PlantCount(int64_t asked) {
+  return std::getenv("CALDRIX_BENCH_SMOKE") ? 25 : static_cast<int>(asked);
+}
+
+Garden& TheGarden() {
+  if (!Garden::Holder()) Garden::Holder() = std::make_unique<Garden>();
+  return *Garden::Holder();
+}
+
+// Placing: each plant made, set up from its file and brought up to date.
+void BM_PlacePlants(benchmark::State& state) {
+  Garden& garden = TheGarden();
+  garden.Place(1);
+  const int count = PlantCount(state.range(0));
+  for (auto _ : state) garden.Place(count);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PlacePlants)->ArgNames({"plants"})->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A whole frame of the placed plants: the plan queues one symbol item each, the perspective
+// the model's meshes. The empty frame is the cost of the passes alone.
+void BM_FramePlants(benchmark::State& state) {
+  Garden& garden = TheGarden();
+  garden.Place(state.range(1) == 0 ? 0 : PlantCount(state.range(1)));
+  RenderPass::Apply(state.range(0) == 0 ? &garden.plan : &garden.perspective);
+  PlantItems items(garden.placed);
+  if (!garden.device.RenderFrame(&items, 0xFF808080u, nullptr)) {
+    state.SkipWithError("frame failed");
+    return;
+  }
+  garden.device.WaitForGpu();
+  for (auto _ : state) {
+    garden.device.RenderFrame(&items, 0xFF808080u, nullptr);
+    garden.device.WaitForGpu();
+  }
+  RenderPass::Apply(&garden.perspective);
+}
+BENCHMARK(BM_FramePlants)
+    ->ArgNames({"perspective", "plants"})
+    ->Args({0, 0})
+    ->Args({0, 1000})
+    ->Args({1, 0})
+    ->Args({1, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The plan symbol of the lavender: made (cache file removed first) or found.
+void BM_PlantSymbol(benchmark::State& state) {
+  Garden& garden = TheGarden();
+  // The smoke run renders the symbol once only.
+  const bool miss = state.range(0) == 0 && !std::getenv("CALDRIX_BENCH_SMOKE");
+  PlantModelRef mature(kLavender, 360, kSeasonSummer, 0);
+  const CustomMaterialList none;
+  if (!miss && !plantsymbols::GetSymbolTexture(mature, kSeasonSummer, none)) {
+    state.SkipWithError("no symbol was made");
+    return;
+  }
+  for (auto _ : state) {
+    if (miss) {
+      state.PauseTiming();
+      plantsymbols::ReleaseSymbolRenderer();
+      std::error_code error;
+      std::filesystem::remove_all(garden.customData / "symbol", error);
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(plantsymbols::GetSymbolTexture(mature, kSeasonSummer, none));
+  }
+}
+BENCHMARK(BM_PlantSymbol)
+    ->ArgNames({"hit"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace caldrix
+
+// Compiled programs go to a private cache folder, never the user's.
+int main(int argc, char** argv) {
+  const caldrix::bench::PrivateCacheFolder cache;
+  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  caldrix::Garden::Holder().reset();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,46 @@
+#include "app/plantloader.h"
+
+#include "app/app.h"
+#include "app/subsystemhooks.h"
+#include "models/model.h"
+#include "plants/plantdefaults.h"
+#include "plants/plantsymbols.h"
+#include "plants/plantvariants.h"
+
+namespace caldrix {
+
+namespace {
+
+Model* CreateAppModel(std::string_view prefix) {
+  App* app = GetApp();
+  return app ? dynamic_cast<Model*>(app->CreateModel(prefix)) : nullptr;
+}
+
+Model* GetAppTreeModel(std::string_view seedPath, float ageMonths, uint32_t seasons,
+                       uint32_t variation) {
+  App* app = GetApp();
+  return app ? dynamic_cast<Model*>(app->GetTreeModel(seedPath, ageMonths, seasons, variation))
+             : nullptr;
+}
+
+}  // namespace
+
+void InstallPlantModels(App& /*app*/) { SetPlantModelHooks({&CreateAppModel, &GetAppTreeModel}); }
+
+void ReleasePlants() {
+  // The plants' variant models go back before the registries that own them, the symbol
+  // targets before the device.
+  GetPlantModelCache().Clear();
+  plantsymbols::ReleaseSymbolRenderer();
+  GetPlantDefaults().Clear();
+  SetPlantModelHooks({});
+}
+
+void AttachPlants(SubsystemHooks& hooks) {
+  hooks.loadPlantDefaults = [before = hooks.loadPlantDefaults] {
+    if (before) before();
+    GetPlantDefaults().Load();
+  };
+}
+
+}  // namespace caldrix

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "render/textures/scratchimage.h"
+
+namespace caldrix {
+
+class CustomMaterialList;
+class PlantModelRef;
+class Texture;
+
+// The plan symbols the system makes of plants: each plant file, season, variation and set of
+// custom materials is rendered once straight from above at its mature age, cut out,
+// sharpened and kept as a compressed DDS file in the user's symbol cache, which later runs
+// use again. UI thread only: symbols render through the one render device.
+namespace plantsymbols {
+
+// The side of the picture the model is rendered into and of the stored symbol.
+inline constexpr uint32_t kRenderSize = 2048;
+inline constexpr uint32_t kSymbolSize = 1024;
+
+// The cache file of a symbol: the custom data folder's "symbol\cache\", then the plant file's
+// data folder (without "Custom Data\" and "data\"), its title, the seasons, the variation, the
+// format 3, the custom material hash and the file's change time. A folder that is not a data
+// folder (an absolute path) is made into a plain name, so the key is always a valid path.
+std::string CachePath(std::string_view customDataFolder, std::string_view modelPath,
+                      uint32_t seasons, uint32_t variation, uint64_t materialHash,
+                      int64_t fileTime);
+// 0 without changed materials, else the FNV-1a hash of the changed pairs in their order.
+uint64_t MaterialHash(const CustomMaterialList& materials);
+
+// The symbol picture made of a rendered top view (8-bit RGBA, black where nothing is): every
+// drawn pixel opaque, the edge softened, cropped to what is drawn and centred in a square,
+// resized to `size` and sharpened. Empty when nothing is drawn.
+ScratchImage MakeSymbolImage(const ScratchImage& rendered, uint32_t size);
+// Writes the symbol compressed (BC3) to `portablePath`, replacing the file whole; false, with
+// "Error writing %s" logged, when it cannot.
+bool SaveSymbol(const ScratchImage& symbol, const std::string& portablePath);
+
+// The symbol texture of a plant at its mature age: the cached file, or a new render of the
+// model. Null (the caller shows the default symbol) without a render device or when nothing
+// was drawn.
+Texture* GetSymbolTexture(PlantModelRef& mature, uint32_t seasons,
+                          const CustomMaterialList& materials);
+// Releases the render targets kept for symbols (at exit).
+void ReleaseSymbolRenderer();
+
+}  // namespace plantsymbols
+}  // namespace caldrix

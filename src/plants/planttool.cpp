@@ -1,0 +1,108 @@
+#include "plants/planttool.h"
+
+#include <string>
+
+#include "foundation/math/random.h"
+#include "foundation/text/numbertext.h"
+#include "objects/objecttable.h"
+#include "plants/plant.h"
+#include "scene/scene.h"
+#include "view/view.h"
+#include "view/viewhost.h"
+
+namespace caldrix {
+
+namespace {
+
+const Prop* ToolSettingRow(const std::vector<Prop>& props, int32_t id) {
+  const int index = FindPropIndex(props, id);
+  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+AddPlantTool::~AddPlantTool() = default;
+
+int32_t AddPlantTool::GetObjectTypeId() { return Plant::TypeId; }
+
+std::vector<Prop>& AddPlantTool::GetDefaultProps() { return GetPlantTemplate(); }
+
+void AddPlantTool::NewHeading() { heading_ = RandomUnit() * 360.0f - 180.0f; }
+
+bool AddPlantTool::Activate() {
+  NewHeading();
+  return CreateTool::Activate();
+}
+
+void AddPlantTool::UpdatePreview() {
+  if (!armed()) return;
+  View* v = view();
+  if (!v) return;
+  Point3 q;
+  v->PickPoint(point_, q, &snap_, kPickMask, kPickMode);
+  if (preview_) {
+    ApplySettings(q);
+  } else {
+    CreatePreview(q);
+  }
+}
+
+void AddPlantTool::CreatePreview(const Point3& point) {
+  if (preview_) return;
+  Scene* s = scene();
+  ObjectTable* table = GetObjectTable();
+  if (!s || !table) return;
+  auto* object = dynamic_cast<Object*>(table->CreateObject(Plant::TypeId));
+  if (!object) return;
+  preview_ = object;
+  ApplySettings(point);
+  object->BeginChange();
+  s->AddObject(object);
+}
+
+void AddPlantTool::ApplySettings(const Point3& point) {
+  auto* plant = dynamic_cast<Plant*>(preview_);
+  if (!plant) return;
+  const std::vector<Prop>& props = GetDefaultProps();
+  const Prop* pathRow = ToolSettingRow(props, Plant::kModelPropId);
+  const Prop* elevationRow = ToolSettingRow(props, Plant::kElevationPropId);
+  const Prop* randomRow = ToolSettingRow(props, Plant::kRandomHeadingPropId);
+  const std::string path = pathRow ? pathRow->value : std::string();
+  const float elevation =
+      elevationRow ? static_cast<float>(ParseCDouble(elevationRow->value)) : 0.0f;
+  const float heading = randomRow && ParseCInteger(randomRow->value) > 0 ? heading_ : 0.0f;
+  plant->Setup(path.empty() ? Plant::kDefaultPlantPath : path, point, elevation, heading);
+}
+
+void AddPlantTool::RestoreSelection() {
+  CreateTool::RestoreSelection();
+  if (!preview_) return;
+  View* v = view();
+  if (v && v->host().IsShuttingDown()) return;
+  if (!(preview_->flags & Object::kRemovedFromScene)) {
+    if (Scene* s = scene()) s->RemoveObject(preview_);
+    if (ObjectTable* table = GetObjectTable()) table->QueueDelete(preview_);
+  }
+  preview_ = nullptr;
+}
+
+bool AddPlantTool::OnMouseMove(WindowPoint point) {
+  if (!Tool::OnMouseMove(point)) UpdatePreview();
+  return true;
+}
+
+bool AddPlantTool::OnLButtonDown(WindowPoint point) {
+  if (CreateTool::OnLButtonDown(point)) return true;
+  UpdatePreview();
+  if (preview_) {
+    Object* made = preview_;
+    preview_ = nullptr;
+    if (Scene* s = scene()) s->RemoveObject(made);
+    made->EndChange();
+    Commit(made, kCommandId);
+    NewHeading();
+  }
+  return true;
+}
+
+}  // namespace caldrix

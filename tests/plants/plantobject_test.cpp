@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/math/pickrecord.h"
+#include "materials/material.h"
+#include "materials/materiallibrary.h"
+#include "materials/registertypes.h"
+#include "mesh/mesh.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "models/modelpart.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "persist/datapaths.h"
+#include "persist/dynmemstream.h"
+#include "persist/persiststream.h"
+#include "plants/plant.h"
+#include "plants/plantdefaults.h"
+#include "plants/plantsymbolquad.h"
+#include "plants/plantvariants.h"
+
+namespace caldrix {
+namespace {
+
+constexpr const char* kFlower = "data\\plant\\flower.cxm";
+constexpr const char* kShrub = "data\\plant\\shrub.cxm";
+
+// Plants over a small library in the test's program folder: a described "flower" with a
+// three-level spring variant and a summer one, and an undescribed one-part "shrub".
+class PlantObjectTest : public test::MaterialLibrary {
+ protected:
+  void SetUp() override {
+    MaterialLibrary::SetUp();
+    PutInf("data/plant/plants.inf",
+           "Filename\tCategory\tDisplayName\tBotanical\tZones\tMatureAge\tMatureHeight\n"
+           "flower.cxm\tTrvalky\tKvetina\tFlos testis\t1,2,3,4,5,6,7,8,9,10,11\t10\t24\n");
+    Start();
+    RegisterMaterials();
+    ModelCacheHooks hooks;
+    hooks.getModel = &Source;
+    hooks.getModelInstance = [](std::string_view path) -> Model* {
+      Model* source = Source(path);
+      auto instance = std::make_unique<Model>(source->name() + "|" + std::to_string(++counter));
+      instance->CopyFrom(*source);
+      instances.push_back(std::move(instance));
+      return instances.back().get();
+    };
+    SetModelCacheHooks(hooks);
+    SaveFlower();
+    SaveShrub();
+  }
+  void TearDown() override {
+    plants.clear();
+    GetPlantModelCache().Clear();
+    GetPlantDefaults().Clear();
+    SetModelCacheHooks({});
+    instances.clear();
+    sources.clear();
+    UnregisterMaterials();
+    MaterialLibrary::TearDown();
+  }
+
+  static Model* Source(std::string_view path) {
+    const std::string key = MakeRelativeDataPath(path);
+    auto& slot = sources[key];
+    if (!slot) {
+      slot = std::make_unique<Model>(key);
+      slot->Load();
+    }
+    return slot.get();
+  }
+  // A unit quad at height `y` of a plain opaque material.
+  static std::unique_ptr<Mesh> LeafQuad(float y) {
+    auto material = std::make_shared<Material>();
+    material->name = "leaf";
+    const std::vector<MeshVertex> vertices = {{{0, y, 0}, {0, 1, 0}, 0, 0},
+                                              {{1, y, 0}, {0, 1, 0}, 1, 0},
+                                              {{1, y, 1}, {0, 1, 0}, 1, 1},
+                                              {{0, y, 1}, {0, 1, 0}, 0, 1}};
+    return Mesh::Create(std::move(material), {0, 1, 2, 0, 2, 3}, vertices);
+  }
+  // A part spanning heights 0 to `height`.
+  static std::unique_ptr<ModelPart> Box(const std::string& name, Model* owner, float height,
+                                        uint32_t lodBit = 0) {
+    auto part = std::make_unique<ModelPart>(name, owner);
+    part->flags |= lodBit;
+    part->AddMesh(LeafQuad(0));
+    part->AddMesh(LeafQuad(height));
+    return part;
+  }
+  void SaveFlower() {
+    Model model(kFlower);
+    auto root = std::make_unique<ModelPart>("", &model);
+    root->AddChild(Box("plantstyle10sp_lod0", &model, 20, kPartLod0));
+    root->AddChild(Box("plantstyle10sp_lod1", &model, 20, kPartLod1));
+    root->AddChild(Box("plantstyle10sp_lod2", &model, 20, kPartLod2));
+    root->AddChild(Box("plantstyle10su", &model, 10));
+    model.SetRootPart(std::move(root));
+    ASSERT_TRUE(model.SaveToFile(kFlower, nullptr));
+  }
+  void SaveShrub() {
+    Model model(kShrub);
+    auto root = std::make_unique<ModelPart>("", &model);
+    root->AddChild(Box("body", &model, 30));
+    model.SetRootPart(std::move(root));
+    ASSERT_TRUE(model.SaveToFile(kShrub, nullptr));
+  }
+
+  Plant& Make() {
+    plants.push_back(
+        std::make_unique<Plant>(ObjectRef{static_cast<int32_t>(plants.size() + 1), 1}));
+    return *plants.back();
+  }
+  static std::string Saved(Plant& plant) {
+    return test::WrittenText([&](PersistStream& writer) { plant.Save(writer); });
+  }
+  Plant& Loaded(const std::string& text) {
+    test::TextReader in(text);
+    Plant& plant = Make();
+    plant.Load(in.reader());
+    return plant;
+  }
+
+  static inline std::map<std::string, std::unique_ptr<Model>> sources;
+  static inline std::vector<std::unique_ptr<Model>> instances;
+  static inline int counter = 0;
+  std::vector<std::unique_ptr<Plant>> plants;
+};
+
+TEST_F(PlantObjectTest, AModelFileGivesOneVariantPerAgeAndSeason) {
+  PlantVariants& entry = GetPlantModelCache().GetVariants(kFlower);
+  EXPECT_EQ(entry.info.commonName, "Kvetina");
+  EXPECT_EQ(entry.info.botanicalName, "Flos testis");
+  EXPECT_FLOAT_EQ(entry.info.matureAge, 120);
+  EXPECT_FLOAT_EQ(entry.info.matureHeight, 24);
+  entry.ReadModel();
+  ASSERT_EQ(entry.variants.size(), 2u);
+  const PlantVariant& spring = *entry.variants[0];
+  const PlantVariant& summer = *entry.variants[1];
+  EXPECT_EQ(spring.age, 120);
+  EXPECT_EQ(spring.seasons, kSeasonSpring);
+  EXPECT_NE(spring.model->LodSet(), nullptr);
+  EXPECT_EQ(summer.seasons, kSeasonSummer);
+  EXPECT_EQ(summer.model->LodSet(), nullptr);
+  EXPECT_FLOAT_EQ(spring.heightRatio, 1.0f);
+  EXPECT_FLOAT_EQ(summer.heightRatio, 0.5f);
+  // Opaque meshes draw with the plant program.
+  std::vector<Mesh*> meshes;
+  summer.model->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  ASSERT_FALSE(meshes.empty());
+  EXPECT_EQ(meshes.front()->GetMaterial()->shader, kHDPlantShader);
+  EXPECT_FLOAT_EQ(meshes.front()->GetMaterial()->pbr[1], 0.2f);
+
+  const auto instance = entry.InstantiateModel(120, kSeasonSummer);
+  EXPECT_EQ(instance->seasons, kSeasonSummer);
+  EXPECT_FLOAT_EQ(instance->height, 12);
+  // A model without variant parts is its own single variant; a missing file the default.
+  PlantVariants& shrub = GetPlantModelCache().GetVariants(kShrub);
+  shrub.ReadModel();
+  ASSERT_EQ(shrub.variants.size(), 1u);
+  EXPECT_EQ(shrub.variants[0]->age, 360);
+  EXPECT_EQ(shrub.info.commonName, "shrub");
+  EXPECT_FLOAT_EQ(shrub.info.matureAge, 240);
+  EXPECT_EQ(&GetPlantModelCache().GetVariants("DATA\\PLANT\\SHRUB.CXM"), &shrub);
+}
+
+TEST_F(PlantObjectTest, SetupTakesThePerPlantDefaultsAndUpdatePlacesTheModel) {
+  PlantDefaultsEntry* defaults = GetPlantDefaults().Get(kFlower);
+  defaults->Size = "1 gal.";
+  Plant& plant = Make();
+  plant.Setup(kFlower, {100, 0, 50}, 6, 30);
+  EXPECT_EQ(plant.PlantKey, "FLTE");
+  EXPECT_EQ(plant.PlantSize, "1 gal.");
+  EXPECT_EQ(plant.CustCommon, "Kvetina");
+  // The tallest oldest variant is 20 of the mature 24 inches: 20 / 24 × 120 months.
+  EXPECT_FLOAT_EQ(plant.StartingAge, 100);
+  EXPECT_TRUE(plant.UseDefSym);
+  plant.Update();
+  ASSERT_NE(plant.model, nullptr);
+  EXPECT_EQ(plant.model->instance->seasons, kSeasonSummer);
+  // Half the mature height for the summer variant, at 100 of 120 months.
+  EXPECT_FLOAT_EQ(plant.model->size.y, 10);
+  const Box3 box = plant.model->model()->GetBounds();
+  EXPECT_NEAR(box.minY, 6, 1e-3);
+  EXPECT_NEAR(plant.topHeight, 16, 1e-3);
+  EXPECT_NEAR(plant.baseElevation, 0, 1e-3);
+  ASSERT_NE(plant.symbolQuad, nullptr);
+  EXPECT_NEAR(plant.symbolQuad->centre.y, 16, 1e-3);
+
+  // The same values again change nothing that needs a rebuild.
+  PlantModelRef* before = plant.model.get();
+  plant.Setup(kFlower, {100, 0, 50}, 6, 30);
+  EXPECT_EQ(plant.model.get(), before);
+  // Spring takes the three-level variant.
+  plant.Season = 2;
+  plant.Update();
+  EXPECT_EQ(plant.model->instance->seasons, kSeasonSpring);
+  EXPECT_FLOAT_EQ(plant.model->size.y, 20);
+}
+
+TEST_F(PlantObjectTest, ASavedPlantLoadsBackAndSavesIdentically) {
+  Plant& plant = Make();
+  plant.Setup(kShrub, {10, 0, 20}, 0, 45);
+  plant.CustCommon = "Můj keř\nwith a second line";
+  plant.PlantKey = "MK";
+  plant.Season = 3;
+  plant.Seed = 7;
+  plant.SymScale = 80;
+  plant.Angles = {1, 45, 2};
+  plant.Update();
+  const std::string text = Saved(plant);
+  EXPECT_NE(text.find("CustCommon=Můj keř"), std::string::npos);
+  EXPECT_EQ(text.find("second line"), std::string::npos);
+  Plant& back = Loaded(text);
+  back.Update();
+  EXPECT_EQ(Saved(back), text);
+  EXPECT_EQ(back.GetModelPath(), kShrub);
+  EXPECT_EQ(back.Season, 3);
+  EXPECT_EQ(back.Seed, 7);
+}
+
+TEST_F(PlantObjectTest, LoadingMendsMissingAndOddValues) {
+  Plant& plant = Loaded(
+      "Version=102\nStartingAge=1\nCustCommon=\nSymbol=data\\symbol\\gone.tga\nUseDefSym=0\n"
+      "Path=data\\plant\\shrub.cxm\nPos=1,2,3\nSeason=7\nSeed=4294967295\nWidth=5\nHeight=9\n");
+  EXPECT_FLOAT_EQ(plant.StartingAge, 3);
+  EXPECT_EQ(plant.CustCommon, "shrub");
+  EXPECT_TRUE(plant.UseDefSym);
+  EXPECT_EQ(plant.Seed, -1);
+  EXPECT_EQ(plant.GetSeasonBits(), kSeasonSummer);
+  EXPECT_FLOAT_EQ(plant.Pos.x, 1);
+  EXPECT_NE(Saved(plant).find("Seed=-1"), std::string::npos);
+  // A record without a plant file shows the starter plant.
+  Plant& bare = Loaded("Pos=5,0,5\n");
+  EXPECT_EQ(bare.GetModelPath(), Plant::kDefaultPlantPath);
+}
+
+TEST_F(PlantObjectTest, PropertyEditsFollowTheirRulesAndUndoWhole) {
+  Plant& plant = Make();
+  plant.Setup(kShrub, {0, 0, 0}, 0, 0);
+  plant.SetProp(Plant::kStartAgePropId, "0.1", nullptr);
+  EXPECT_FLOAT_EQ(plant.StartingAge, 3);
+  EXPECT_FLOAT_EQ(GetPlantDefaults().Get(kShrub)->StartAge, 3);
+  plant.Angles = {5, 30, 7};
+  PropExtra extra;
+  std::string value;
+  plant.GetProp(Plant::kAlignPropId, value, &extra);
+  plant.SetProp(Plant::kAlignPropId, "1", nullptr);
+  EXPECT_FLOAT_EQ(plant.Angles.x, 0);
+  EXPECT_FLOAT_EQ(plant.Angles.y, 30);
+  plant.SetProp(Plant::kAlignPropId, value, &extra);
+  EXPECT_FLOAT_EQ(plant.Angles.x, 5);
+  EXPECT_FLOAT_EQ(plant.Angles.z, 7);
+  plant.SetProp(Plant::kKeyPropId, "\n", nullptr);
+  EXPECT_EQ(plant.PlantKey, "");
+  plant.SetProp(Plant::kNamesPropId, "Nový\n\nx\ny", nullptr);
+  EXPECT_EQ(plant.CustCommon, "Nový");
+  EXPECT_EQ(GetPlantDefaults().Get(kShrub)->Common, "Nový");
+  plant.SetProp(Plant::kNamesPropId, "only\ntwo", nullptr);
+  EXPECT_EQ(plant.CustCommon, "Nový");
+
+  // Another plant, then undone: every value the change replaced comes back.
+  PropExtra before;
+  plant.GetProp(Plant::kModelPropId, value, &before);
+  plant.SetProp(Plant::kModelPropId, kFlower, nullptr);
+  EXPECT_EQ(plant.GetModelPath(), kFlower);
+  EXPECT_EQ(plant.PlantKey, "FLTE");
+  plant.SetProp(Plant::kModelPropId, value, &before);
+  EXPECT_EQ(plant.GetModelPath(), kShrub);
+  EXPECT_EQ(plant.PlantKey, "");
+  EXPECT_EQ(plant.CustCommon, "Nový");
+  EXPECT_FLOAT_EQ(plant.StartingAge, 3);
+}
+
+TEST_F(PlantObjectTest, ScalingChangesTheStartAgeWithinItsLimits) {
+  Plant& plant = Make();
+  plant.Setup(kShrub, {10, 0, 0}, 0, 0);
+  plant.StartingAge = 700;
+  plant.ScaleAbout(Matrix::Identity, {0, 0, 0}, {10, 0, 0}, plant.GetScale(), {1, 1, 1});
+  EXPECT_FLOAT_EQ(plant.StartingAge, 1200);
+  EXPECT_FLOAT_EQ(plant.Pos.x, 20);
+  EXPECT_FLOAT_EQ(GetPlantDefaults().Get(kShrub)->StartAge, 1200);
+}
+
+TEST_F(PlantObjectTest, TheSymbolIsPickedByItsBoxFromAbove) {
+  PlantSymbolQuad quad;
+  quad.Build({0, 10, 0}, 20, 0.5f, nullptr, {1, 1, 1, 1});
+  Plant& plant = Make();
+  PickRecord corner({9.5f, 100, 9.5f}, {9.5f, -100, 9.5f}, 0);
+  quad.Pick(corner, &plant);
+  EXPECT_TRUE(corner.hit);
+  EXPECT_NEAR(corner.hitPoint.y, 10, 1e-4);
+  PickRecord level({-50, 10, 0}, {50, 10, 0}, 0);
+  quad.Pick(level, &plant);
+  EXPECT_FALSE(level.hit);
+  PickRecord outside({11, 100, 0}, {11, -100, 0}, 0);
+  quad.Pick(outside, &plant);
+  EXPECT_FALSE(outside.hit);
+}
+
+TEST_F(PlantObjectTest, TheTemplateGivesNewPlantsTheirSymbolChoices) {
+  std::vector<Prop>& props = GetPlantTemplate();
+  const int model = FindPropIndex(props, Plant::kModelPropId);
+  ASSERT_GE(model, 0);
+  EXPECT_EQ(props[static_cast<size_t>(model)].value, Plant::kDefaultPlantPath);
+  ASSERT_GE(FindPropIndex(props, Plant::kRandomHeadingPropId), 0);
+  const int transparency = FindPropIndex(props, Plant::kSymTranspPropId);
+  ASSERT_GE(transparency, 0);
+  props[static_cast<size_t>(transparency)].value = "40";
+  Plant& plant = Make();
+  plant.Setup(kShrub, {0, 0, 0}, 0, 0);
+  EXPECT_FLOAT_EQ(plant.SymTransp, 40);
+  props[static_cast<size_t>(transparency)].value = "0";
+}
+
+}  // namespace
+}  // namespace caldrix
