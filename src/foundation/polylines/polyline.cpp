@@ -51,6 +51,10 @@ PolylineVertexInfo InfoAt(const Polyline& polyline, size_t k, int curveIndex) {
 class OutlineSegments {
  public:
   explicit OutlineSegments(const std::vector<Polyline*>& outlines) : outlines_(outlines) {
+    size_t total = 0;
+    for (const Polyline* outline : outlines) total += outline ? outline->points.size() : 0;
+    segments_.reserve(total);
+    boxes_.reserve(total);
     double scale = 1.0;
     for (size_t o = 0; o < outlines.size(); ++o) {
       firstSegment_.push_back(static_cast<uint32_t>(segments_.size()));
@@ -381,10 +385,15 @@ class HoleRing {
     // later one a little farther.
     double reach = 0;
     if (!everything) {
-      const Point3& first = hole.points[holeCandidates_[0]];
-      reach =
-          NearestDistance({first.x, first.z},
-                          std::max(span / std::sqrt(static_cast<double>(liveCount_)), slack), live);
+      // A first bound from a few hole vertices spread round the hole, so that the gathering
+      // below starts with boxes about as small as it ends with.
+      const double start = std::max(span / std::sqrt(static_cast<double>(liveCount_)), slack);
+      reach = INFINITY;
+      const size_t samples = std::min<size_t>(holeCandidates_.size(), 8);
+      for (size_t s = 0; s < samples; ++s) {
+        const Point3& p = hole.points[holeCandidates_[s * holeCandidates_.size() / samples]];
+        reach = std::min(reach, NearestDistance({p.x, p.z}, std::min(start, reach), live));
+      }
       // The pairs the first round looks at are gathered on the way: each hole vertex looks as
       // far as the first round can reach given the shortest distance found so far.
       near_.clear();
@@ -393,8 +402,9 @@ class HoleRing {
         grid_.AnyNear(at, at, std::max(reach * kReachGrowth, slack), [&](uint32_t id) {
           const uint32_t n = live(id);
           if (n == kNone) return false;
-          reach = std::min(reach, GroundDistance(nodes_[n].point, at));
-          near_.push_back({n, m});
+          const double distance = GroundDistance(nodes_[n].point, at);
+          reach = std::min(reach, distance);
+          near_.push_back({n, m, distance});
           return false;
         });
       }
@@ -419,7 +429,10 @@ class HoleRing {
         }
       };
       if (!everything && measuredBelow < 0) {
-        for (const auto& [n, m] : near_) consider(n, m);
+        // Those farther than the round's reach measure at least its bound: passed over.
+        for (const NearPair& pair : near_) {
+          if (pair.distance <= reach + slack) consider(pair.n, pair.m);
+        }
       } else if (everything) {
         uint32_t n = start_;
         for (size_t i = 0; i < size_; ++i, n = nodes_[n].next) {
@@ -549,7 +562,12 @@ class HoleRing {
   std::vector<int32_t> ids_;
   std::vector<uint32_t> holeCandidates_;
   std::vector<BridgePair> pairs_;
-  std::vector<std::pair<uint32_t, uint32_t>> near_;  // (outer vertex, hole vertex)
+  struct NearPair {
+    uint32_t n;       // outer vertex
+    uint32_t m;       // hole vertex
+    double distance;  // on the ground
+  };
+  std::vector<NearPair> near_;
 };
 
 // The curve index a hole's vertices are named by when it has no records: its (last) place in
