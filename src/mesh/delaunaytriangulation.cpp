@@ -169,8 +169,13 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
 
 DelaunayTriangulation::EdgeId DelaunayTriangulation::MakeEdge() {
   const EdgeId e = static_cast<EdgeId>(next_.size());
-  next_.insert(next_.end(), {e, e + 3, e + 2, e + 1});
-  origin_.insert(origin_.end(), {0, 0, 0, 0});
+  const size_t at = next_.size();
+  next_.resize(at + 4);
+  origin_.resize(at + 4, 0);
+  next_[at] = e;
+  next_[at + 1] = e + 3;
+  next_[at + 2] = e + 2;
+  next_[at + 3] = e + 1;
   deleted_.push_back(0);
   return e;
 }
@@ -219,12 +224,16 @@ bool DelaunayTriangulation::RightOf(const DPoint2& p, EdgeId e) const {
 bool DelaunayTriangulation::OnEdge(const DPoint2& p, EdgeId e) const {
   const DPoint2& a = vertices[static_cast<size_t>(Org(e))];
   const DPoint2& b = vertices[static_cast<size_t>(Dest(e))];
+  // Far off the line (|dx| + |dy| is at least the length, and a point within the tolerance of
+  // an end lies nearer the line than this): no need to measure.
+  const double area = std::abs(TriArea(a, b, p));
+  if (area > kEqualTolerance * (std::abs(b.x - a.x) + std::abs(b.y - a.y))) return false;
   const double toA = Distance(p, a);
   const double toB = Distance(p, b);
   if (toA < kEqualTolerance || toB < kEqualTolerance) return true;
   const double length = Distance(a, b);
   if (toA > length || toB > length) return false;
-  return std::abs(TriArea(a, b, p)) / length < kEqualTolerance;
+  return area / length < kEqualTolerance;
 }
 
 DelaunayTriangulation::EdgeId DelaunayTriangulation::Locate(const DPoint2& point) const {
