@@ -53,11 +53,11 @@ class OutlineSegments {
   explicit OutlineSegments(const std::vector<Polyline*>& outlines) : outlines_(outlines) {
     size_t total = 0;
     for (const Polyline* outline : outlines) total += outline ? outline->points.size() : 0;
-    segments_.reserve(total);
+    owners_.reserve(total);
     boxes_.reserve(total);
     double scale = 1.0;
     for (size_t o = 0; o < outlines.size(); ++o) {
-      firstSegment_.push_back(static_cast<uint32_t>(segments_.size()));
+      firstSegment_.push_back(static_cast<uint32_t>(owners_.size()));
       if (!outlines[o]) continue;
       const std::vector<Point3>& pts = outlines[o]->points;
       for (size_t i = 0; i < pts.size(); ++i) {
@@ -66,7 +66,7 @@ class OutlineSegments {
                           std::fabs(static_cast<double>(pts[i].z))});
       }
     }
-    firstSegment_.push_back(static_cast<uint32_t>(segments_.size()));
+    firstSegment_.push_back(static_cast<uint32_t>(owners_.size()));
     scale_ = std::isfinite(scale) ? scale : 1.0;
     // A crossing needs the closest points within √1e-5, plus the rounding of float positions.
     margin_ = 0.01 + 1e-5 * scale_;
@@ -88,20 +88,22 @@ class OutlineSegments {
   // of MergeHoles ask first whether a cut crosses outline 0 and only then whether it crosses
   // any other, so a hole's segments counted under both would never change an answer.
   void MoveTo(uint32_t o, uint32_t to) {
-    for (uint32_t id = firstSegment_[o]; id < firstSegment_[o + 1]; ++id)
-      segments_[id].outline = to;
+    for (uint32_t id = firstSegment_[o]; id < firstSegment_[o + 1]; ++id) owners_[id] = to;
   }
 
   // Whether the cut crosses outline `o` (others false) or any present outline but `o`
   // (others true), as FindNearestCrossingXZ counts a crossing.
   bool Crosses(size_t o, const Point3& from, const Point3& to, bool others) const {
     const auto test = [&](uint32_t id) {
-      const Tagged& segment = segments_[id];
-      return (segment.outline == o) != others &&
-             CutCrossesSegmentXZ(from, to, segment.c, segment.d);
+      if ((owners_[id] == o) == others) return false;
+      // The ground positions are those of the float points, exactly.
+      const SegmentGrid::Segment& s = boxes_[id];
+      return CutCrossesSegmentXZ(from, to,
+                                 {static_cast<float>(s.a.x), 0.0f, static_cast<float>(s.a.y)},
+                                 {static_cast<float>(s.b.x), 0.0f, static_cast<float>(s.b.y)});
     };
     if (!gridded_) {
-      for (uint32_t id = 0; id < segments_.size(); ++id) {
+      for (uint32_t id = 0; id < owners_.size(); ++id) {
         if (test(id)) return true;
       }
       return false;
@@ -112,20 +114,17 @@ class OutlineSegments {
   const std::vector<Polyline*>& Outlines() const { return outlines_; }
 
  private:
-  struct Tagged {
-    uint32_t outline;
-    Point3 c, d;
-  };
-
   void Push(uint32_t o, const Point3& c, const Point3& d) {
-    segments_.push_back({o, c, d});
+    owners_.push_back(o);
     boxes_.push_back({{c.x, c.z}, {d.x, d.z}});
   }
 
   const std::vector<Polyline*>& outlines_;
-  std::vector<Tagged> segments_;
-  std::vector<uint32_t> firstSegment_;  // outline o built segments [o], [o + 1]
+  // Per segment: the outline it belongs to, and its ground ends (the crossing tests look at
+  // nothing else).
+  std::vector<uint32_t> owners_;
   std::vector<SegmentGrid::Segment> boxes_;
+  std::vector<uint32_t> firstSegment_;  // outline o built segments [o], [o + 1]
   SegmentGrid grid_;
   bool gridded_ = false;
   double margin_ = 0;
