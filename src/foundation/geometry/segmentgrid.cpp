@@ -18,7 +18,9 @@ bool SegmentGrid::Build(const std::vector<Segment>& segments, double extra, bool
   marks_.assign(segments.size(), 0u);
   stamp_ = 0;
   double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  double spans = 0;  // the segments' longer box sides, summed
   for (const Segment& s : segments) {
+    spans += std::max(std::fabs(s.b.x - s.a.x), std::fabs(s.b.y - s.a.y));
     for (const DPoint2& p : {s.a, s.b}) {
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
         // An empty grid, so that a query by mistake finds nothing rather than crashing.
@@ -46,6 +48,9 @@ bool SegmentGrid::Build(const std::vector<Segment>& segments, double extra, bool
   const double count = std::max<double>(1.0, static_cast<double>(segments.size()));
   // Square cells of about one segment each, but never so many that the grid outgrows its use.
   double cell = std::sqrt(std::max(width * height, 0.0) / count);
+  // Filed along them, segments longer than that (a spiky outline) get cells of about their
+  // mean length, so that each is filed in a few cells rather than dozens.
+  if (along_) cell = std::max(cell, spans / count);
   cell = std::max({cell, width / std::sqrt(kMaxCells), height / std::sqrt(kMaxCells)});
   if (!(cell > 0) || !std::isfinite(cell)) cell = std::max({width, height, 1.0});
   minX_ = minX;
