@@ -394,18 +394,56 @@ class HoleRing {
         reach = std::min(reach, NearestDistance({p.x, p.z}, std::min(start, reach), live));
       }
       // The pairs the first round looks at are gathered on the way: each hole vertex looks as
-      // far as the first round can reach given the shortest distance found so far.
+      // far as the first round can reach given the shortest distance found so far (a box of
+      // that half-side). The candidates any such box can hold are fetched from the grid once,
+      // with the hole's box grown by the farthest look, and sorted along x.
+      double holeMinX = INFINITY, holeMinZ = INFINITY, holeMaxX = -INFINITY, holeMaxZ = -INFINITY;
+      for (uint32_t m : holeCandidates_) {
+        const Point3& p = hole.points[m];
+        holeMinX = std::min(holeMinX, static_cast<double>(p.x));
+        holeMinZ = std::min(holeMinZ, static_cast<double>(p.z));
+        holeMaxX = std::max(holeMaxX, static_cast<double>(p.x));
+        holeMaxZ = std::max(holeMaxZ, static_cast<double>(p.z));
+      }
+      gathered_.clear();
+      grid_.AnyNear({holeMinX, holeMinZ}, {holeMaxX, holeMaxZ},
+                    std::max(reach * kReachGrowth, slack), [&](uint32_t id) {
+                      const uint32_t n = live(id);
+                      if (n != kNone) {
+                        gathered_.push_back({nodes_[n].point.x, nodes_[n].point.z, n});
+                      }
+                      return false;
+                    });
+      if (gathered_.size() <= kGatheredPerHoleVertex * holeCandidates_.size()) {
+        std::sort(gathered_.begin(), gathered_.end(),
+                  [](const Gathered& a, const Gathered& b) { return a.x < b.x; });
+      }
       near_.clear();
+      // Where the hole lies among many more candidates (beside a dense outline), each hole
+      // vertex asks the grid for its own box instead.
+      const bool sweep = gathered_.size() <= kGatheredPerHoleVertex * holeCandidates_.size();
       for (uint32_t m : holeCandidates_) {
         const DPoint2 at{hole.points[m].x, hole.points[m].z};
-        grid_.AnyNear(at, at, std::max(reach * kReachGrowth, slack), [&](uint32_t id) {
-          const uint32_t n = live(id);
-          if (n == kNone) return false;
-          const double distance = GroundDistance(nodes_[n].point, at);
+        const double look = std::max(reach * kReachGrowth, slack);
+        if (!sweep) {
+          grid_.AnyNear(at, at, look, [&](uint32_t id) {
+            const uint32_t n = live(id);
+            if (n == kNone) return false;
+            const double distance = GroundDistance(nodes_[n].point, at);
+            reach = std::min(reach, distance);
+            near_.push_back({n, m, distance});
+            return false;
+          });
+          continue;
+        }
+        auto i = std::lower_bound(gathered_.begin(), gathered_.end(), at.x - look,
+                                  [](const Gathered& g, double x) { return g.x < x; });
+        for (; i != gathered_.end() && i->x <= at.x + look; ++i) {
+          if (std::fabs(i->z - at.y) > look) continue;
+          const double distance = GroundDistance(nodes_[i->n].point, at);
           reach = std::min(reach, distance);
-          near_.push_back({n, m, distance});
-          return false;
-        });
+          near_.push_back({i->n, m, distance});
+        }
       }
       reach = std::max(reach * kReachGrowth, slack);
     }
@@ -497,6 +535,10 @@ class HoleRing {
     return std::sqrt(Dot(d, d));
   }
 
+  // Up to this many candidates near a hole per hole vertex, the first round sweeps them
+  // sorted along x; beyond, each hole vertex asks the grid.
+  static constexpr size_t kGatheredPerHoleVertex = 1;
+
   // How much farther each round reaches: small steps keep the rounds' lists short.
   static constexpr double kReachGrowth = 1.25;
 
@@ -561,6 +603,11 @@ class HoleRing {
   std::vector<int32_t> ids_;
   std::vector<uint32_t> holeCandidates_;
   std::vector<BridgePair> pairs_;
+  struct Gathered {
+    double x, z;  // the candidate's ground position
+    uint32_t n;
+  };
+  std::vector<Gathered> gathered_;
   struct NearPair {
     uint32_t n;       // outer vertex
     uint32_t m;       // hole vertex
