@@ -77,6 +77,7 @@ BENCHMARK(MergeHoles)
     ->Args({1000, 5})
     ->Args({4000, 20})
     ->Args({16000, 80})
+    ->Args({1000000, 1000})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

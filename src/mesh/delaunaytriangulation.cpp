@@ -48,6 +48,55 @@ float GroundDistance(const Point3& a, const Point3& b) { return std::hypot(a.x -
 
 Point3 Lerp(const Point3& a, const Point3& b, float t) { return a + (b - a) * t; }
 
+// The place of cell (x, y) of a 65,536 × 65,536 grid along a Hilbert curve through it.
+uint32_t HilbertPlace(uint32_t x, uint32_t y) {
+  constexpr uint32_t kSide = 1u << 16;
+  uint32_t place = 0;
+  for (uint32_t s = kSide / 2; s > 0; s /= 2) {
+    const uint32_t rx = (x & s) != 0 ? 1 : 0;
+    const uint32_t ry = (y & s) != 0 ? 1 : 0;
+    place += s * s * ((3 * rx) ^ ry);
+    if (ry == 0) {
+      if (rx == 1) {
+        x = kSide - 1 - x;
+        y = kSide - 1 - y;
+      }
+      std::swap(x, y);
+    }
+  }
+  return place;
+}
+
+// The input points in the order they are inserted: along a Hilbert curve over their bounds, so
+// that each lands next to the one before (a short walk, and the structure's records near in
+// memory are near on the ground); points in one cell in input order, so of two equal points
+// the earlier is inserted first and the later one joins no triangle, as in input order.
+std::vector<int32_t> InsertionOrder(const std::vector<Point3>& points) {
+  double minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
+  for (const Point3& p : points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
+    minX = std::min(minX, static_cast<double>(p.x));
+    minZ = std::min(minZ, static_cast<double>(p.z));
+    maxX = std::max(maxX, static_cast<double>(p.x));
+    maxZ = std::max(maxZ, static_cast<double>(p.z));
+  }
+  const double side = std::max(maxX - minX, maxZ - minZ);
+  const double scale = side > 0 && std::isfinite(side) ? 65535.0 / side : 0.0;
+  const auto cell = [&](double v, double low) {
+    const double c = (v - low) * scale;
+    return c > 0 ? static_cast<uint32_t>(std::min(c, 65535.0)) : 0u;
+  };
+  std::vector<uint64_t> keys(points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    const uint32_t place = HilbertPlace(cell(points[i].x, minX), cell(points[i].z, minZ));
+    keys[i] = (static_cast<uint64_t>(place) << 32) | static_cast<uint32_t>(i);
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<int32_t> order(points.size());
+  for (size_t i = 0; i < keys.size(); ++i) order[i] = static_cast<int32_t>(keys[i] & 0xffffffffu);
+  return order;
+}
+
 }  // namespace
 
 DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vector<Point3>& points,
@@ -109,8 +158,9 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
   heights.reserve(points.size());
   for (const Point3& p : points) {
     heights.push_back(p.y);
-    InsertSite({p.x, p.z});
+    vertices.push_back({p.x, p.z});
   }
+  for (const int32_t i : InsertionOrder(points)) InsertVertex(i + 3);
 
   Collect(triangles, hullEdges);
   if (ids) AddSupportPoints(points, triangles);
@@ -119,8 +169,13 @@ DelaunayTriangulation& DelaunayTriangulation::Build(const Box3& bounds, std::vec
 
 DelaunayTriangulation::EdgeId DelaunayTriangulation::MakeEdge() {
   const EdgeId e = static_cast<EdgeId>(next_.size());
-  next_.insert(next_.end(), {e, e + 3, e + 2, e + 1});
-  origin_.insert(origin_.end(), {0, 0, 0, 0});
+  const size_t at = next_.size();
+  next_.resize(at + 4);
+  origin_.resize(at + 4, 0);
+  next_[at] = e;
+  next_[at + 1] = e + 3;
+  next_[at + 2] = e + 2;
+  next_[at + 3] = e + 1;
   deleted_.push_back(0);
   return e;
 }
@@ -169,12 +224,16 @@ bool DelaunayTriangulation::RightOf(const DPoint2& p, EdgeId e) const {
 bool DelaunayTriangulation::OnEdge(const DPoint2& p, EdgeId e) const {
   const DPoint2& a = vertices[static_cast<size_t>(Org(e))];
   const DPoint2& b = vertices[static_cast<size_t>(Dest(e))];
+  // Far off the line (|dx| + |dy| is at least the length, and a point within the tolerance of
+  // an end lies nearer the line than this): no need to measure.
+  const double area = std::abs(TriArea(a, b, p));
+  if (area > kEqualTolerance * (std::abs(b.x - a.x) + std::abs(b.y - a.y))) return false;
   const double toA = Distance(p, a);
   const double toB = Distance(p, b);
   if (toA < kEqualTolerance || toB < kEqualTolerance) return true;
   const double length = Distance(a, b);
   if (toA > length || toB > length) return false;
-  return std::abs(TriArea(a, b, p)) / length < kEqualTolerance;
+  return area / length < kEqualTolerance;
 }
 
 DelaunayTriangulation::EdgeId DelaunayTriangulation::Locate(const DPoint2& point) const {
@@ -211,10 +270,15 @@ DelaunayTriangulation::EdgeId DelaunayTriangulation::LocateFrom(EdgeId e,
 }
 
 void DelaunayTriangulation::InsertSite(const DPoint2& point) {
+  vertices.push_back(point);
+  InsertVertex(static_cast<int32_t>(vertices.size()) - 1);
+}
+
+void DelaunayTriangulation::InsertVertex(int32_t site) {
+  const DPoint2 point = vertices[static_cast<size_t>(site)];
   EdgeId e = Locate(point);
   if (e < 0 || SamePoint(point, vertices[static_cast<size_t>(Org(e))]) ||
       SamePoint(point, vertices[static_cast<size_t>(Dest(e))])) {
-    vertices.push_back(point);
     return;
   }
   if (OnEdge(point, e)) {
@@ -222,8 +286,6 @@ void DelaunayTriangulation::InsertSite(const DPoint2& point) {
     DeleteEdge(Onext(e));
   }
 
-  const int32_t site = static_cast<int32_t>(vertices.size());
-  vertices.push_back(point);
   EdgeId base = MakeEdge();
   SetEnds(base, Org(e), site);
   Splice(base, e);

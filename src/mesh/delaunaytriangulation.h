@@ -13,8 +13,9 @@ struct Box3;
 
 // The two-dimensional Delaunay triangulation of scattered height points by their ground-plane
 // position (x, z), for the terrain-shaping objects given heights along lines (contour lines,
-// path graders, streams). Points are inserted one by one into a quad-edge structure (Guibas
-// and Stolfi) inside an enclosing triangle; heights are carried through by point index.
+// path graders, streams). Points are inserted one by one, in their order along a Hilbert
+// curve, into a quad-edge structure (Guibas and Stolfi) inside an enclosing triangle; heights
+// are carried through by point index.
 //
 // A triangulation is made on the stack, built once and read. All working state lives in the
 // object, so separate triangulations may be built on separate threads at once.
@@ -34,8 +35,9 @@ class DelaunayTriangulation {
   // three indices into `points` per triangle, the largest index of each first (the cyclic
   // order kept). `hullEdges` (may be null) receives two indices per convex-hull edge,
   // appended. A point equal to an earlier one, or lying outside the enclosing triangle, keeps
-  // its index but belongs to no triangle. With `lineIds` (one per point; may be null) support
-  // points are appended to `points` where triangles would bridge a bend of one line (see
+  // its index but belongs to no triangle (of two points closer than kEqualTolerance but not
+  // equal, the one first along the curve is kept). With `lineIds` (one per point; may be null)
+  // support points are appended to `points` where triangles would bridge a bend of one line (see
   // AddSupportPoints); the caller then triangulates again without line ids. Support points
   // are spaced about 8 × `terrainCellSize` apart (the smaller of the terrain's two cell
   // sizes).
@@ -89,6 +91,9 @@ class DelaunayTriangulation {
   bool IsDeleted(EdgeId e) const { return deleted_[static_cast<size_t>(e >> 2)] != 0; }
 
  private:
+  // Joins vertex `site` (already in `vertices`) into the triangulation, unless it cannot be
+  // placed or equals an existing vertex.
+  void InsertVertex(int32_t site);
   void Splice(EdgeId a, EdgeId b);
   EdgeId Connect(EdgeId a, EdgeId b);
   void SwapEdge(EdgeId e);

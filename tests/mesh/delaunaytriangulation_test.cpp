@@ -107,6 +107,17 @@ TEST(DelaunayTriangulation, ARepeatedPointJoinsNoTriangle) {
     EXPECT_EQ(std::count(t.begin(), t.end(), 4), 0);
     EXPECT_EQ(std::count(t.begin(), t.end(), 5), 1);  // later indices are unchanged
   }
+
+  // Repeats listed long after their originals (points are not inserted in input order): the
+  // originals are kept, the repeats join nothing, the rest is as without them.
+  std::mt19937 random(23);
+  std::uniform_real_distribution<float> unit(0.0f, 1000.0f);
+  std::vector<Point3> points;
+  for (int i = 0; i < 500; ++i) points.push_back({unit(random), 0, unit(random)});
+  const Result alone = Triangulate(points);
+  for (const int original : {3, 250, 499, 0}) points.push_back(points[original]);
+  const Result repeated = Triangulate(points);
+  EXPECT_EQ(Canonical(repeated.triangles), Canonical(alone.triangles));
 }
 
 TEST(DelaunayTriangulation, APointOnAnEdgeSplitsIt) {

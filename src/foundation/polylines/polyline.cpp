@@ -51,8 +51,13 @@ PolylineVertexInfo InfoAt(const Polyline& polyline, size_t k, int curveIndex) {
 class OutlineSegments {
  public:
   explicit OutlineSegments(const std::vector<Polyline*>& outlines) : outlines_(outlines) {
+    size_t total = 0;
+    for (const Polyline* outline : outlines) total += outline ? outline->points.size() : 0;
+    owners_.reserve(total);
+    boxes_.reserve(total);
     double scale = 1.0;
     for (size_t o = 0; o < outlines.size(); ++o) {
+      firstSegment_.push_back(static_cast<uint32_t>(owners_.size()));
       if (!outlines[o]) continue;
       const std::vector<Point3>& pts = outlines[o]->points;
       for (size_t i = 0; i < pts.size(); ++i) {
@@ -61,10 +66,12 @@ class OutlineSegments {
                           std::fabs(static_cast<double>(pts[i].z))});
       }
     }
+    firstSegment_.push_back(static_cast<uint32_t>(owners_.size()));
     scale_ = std::isfinite(scale) ? scale : 1.0;
     // A crossing needs the closest points within √1e-5, plus the rounding of float positions.
     margin_ = 0.01 + 1e-5 * scale_;
-    gridded_ = grid_.Build(boxes_);
+    // The outline's segments may be long and slanted (a spiky outline): filed along their way.
+    gridded_ = grid_.Build(boxes_, 0.0, true);
   }
 
   // The largest coordinate magnitude of the outlines (at least 1).
@@ -76,16 +83,27 @@ class OutlineSegments {
     if (gridded_) grid_.Add(boxes_.back());
   }
 
+  // Records that the segments outline `o` was built with now belong to outline `to` instead.
+  // A hole joined into the outer outline (0) is moved to it rather than added again: the tests
+  // of MergeHoles ask first whether a cut crosses outline 0 and only then whether it crosses
+  // any other, so a hole's segments counted under both would never change an answer.
+  void MoveTo(uint32_t o, uint32_t to) {
+    for (uint32_t id = firstSegment_[o]; id < firstSegment_[o + 1]; ++id) owners_[id] = to;
+  }
+
   // Whether the cut crosses outline `o` (others false) or any present outline but `o`
   // (others true), as FindNearestCrossingXZ counts a crossing.
   bool Crosses(size_t o, const Point3& from, const Point3& to, bool others) const {
     const auto test = [&](uint32_t id) {
-      const Tagged& segment = segments_[id];
-      return (segment.outline == o) != others &&
-             CutCrossesSegmentXZ(from, to, segment.c, segment.d);
+      if ((owners_[id] == o) == others) return false;
+      // The ground positions are those of the float points, exactly.
+      const SegmentGrid::Segment& s = boxes_[id];
+      return CutCrossesSegmentXZ(from, to,
+                                 {static_cast<float>(s.a.x), 0.0f, static_cast<float>(s.a.y)},
+                                 {static_cast<float>(s.b.x), 0.0f, static_cast<float>(s.b.y)});
     };
     if (!gridded_) {
-      for (uint32_t id = 0; id < segments_.size(); ++id) {
+      for (uint32_t id = 0; id < owners_.size(); ++id) {
         if (test(id)) return true;
       }
       return false;
@@ -96,19 +114,17 @@ class OutlineSegments {
   const std::vector<Polyline*>& Outlines() const { return outlines_; }
 
  private:
-  struct Tagged {
-    uint32_t outline;
-    Point3 c, d;
-  };
-
   void Push(uint32_t o, const Point3& c, const Point3& d) {
-    segments_.push_back({o, c, d});
+    owners_.push_back(o);
     boxes_.push_back({{c.x, c.z}, {d.x, d.z}});
   }
 
   const std::vector<Polyline*>& outlines_;
-  std::vector<Tagged> segments_;
+  // Per segment: the outline it belongs to, and its ground ends (the crossing tests look at
+  // nothing else).
+  std::vector<uint32_t> owners_;
   std::vector<SegmentGrid::Segment> boxes_;
+  std::vector<uint32_t> firstSegment_;  // outline o built segments [o], [o + 1]
   SegmentGrid grid_;
   bool gridded_ = false;
   double margin_ = 0;
@@ -118,149 +134,370 @@ class OutlineSegments {
 // A candidate pair and how it measures.
 struct BridgePair {
   float measure;
-  uint64_t order;  // the scan's order: outer candidate, then hole vertex
-  size_t k;
-  size_t m;
+  uint64_t place;  // the outer vertex's place along the outline from its start
+  uint32_t m;      // the hole vertex
+  uint32_t node;   // the outer vertex
   bool operator<(const BridgePair& other) const {
-    return measure != other.measure ? measure < other.measure : order < other.order;
+    if (measure != other.measure) return measure < other.measure;
+    return place != other.place ? place < other.place : m < other.m;
   }
 };
 
-// Working lists kept from one hole to the next, so that joining many holes does not allocate
-// (and fault in) fresh memory for each.
-struct BridgeScratch {
-  std::vector<uint32_t> outerCandidates;
-  std::vector<uint32_t> holeCandidates;
-  std::vector<int32_t> holeIds;
-  std::vector<SegmentGrid::Segment> outerPoints;
-  SegmentGrid outerGrid;
-  std::vector<BridgePair> pairs;
-  std::vector<Point3> points;
-  std::vector<PolylineVertexInfo> info;
-};
-
-class HoleBridgeSearch {
+// The outer outline while holes are joined into it, as a ring of vertices: a join splices the
+// hole in instead of copying the whole outline, so joining h holes costs about the holes' own
+// size, not h times the outline's.
+// - Each vertex's place along the outline, counted from the current start, is kept as a label
+//   that grows along the ring (labels wrap once, at an arbitrary vertex); a splice takes labels
+//   from the gap it goes into, relabelling the smallest neighbourhood with room when the gap is
+//   used up. The scan order of the tie-break is the order of (label - start's label).
+// - Bridge candidates (a vertex whose source differs from the one before it in the outline's
+//   order; the start's "before" is -1) are filed once in a point grid, with the points of every
+//   hole still to come, and switched on and off: a join changes candidacy only at the spliced
+//   vertices, the vertex bridged from and the old start.
+class HoleRing {
  public:
-  HoleBridgeSearch(const Polyline& outer, const Polyline& hole, int holeCurve,
-                   const OutlineSegments& outlines, const std::vector<Point3>& bridges,
-                   BridgeScratch& scratch)
-      : outer_(outer),
-        hole_(hole),
-        outlines_(outlines),
-        bridges_(bridges),
-        scratch_(scratch),
-        outerCandidates_(scratch.outerCandidates),
-        holeCandidates_(scratch.holeCandidates) {
-    outerCandidates_.clear();
-    holeCandidates_.clear();
-    int32_t previous = -1;
-    for (size_t k = 0; k < outer.points.size(); ++k) {
-      const int32_t id = InfoAt(outer, k, 0).sourceId;
-      if (id != previous) outerCandidates_.push_back(static_cast<uint32_t>(k));
-      previous = id;
+  // `holes` are the outlines that may be joined (null for entries that will not be); their
+  // points are filed up front.
+  HoleRing(const Polyline& outer, const std::vector<const Polyline*>& holes) : holes_(holes) {
+    size_t capacity = outer.points.size();
+    for (const Polyline* hole : holes) {
+      if (hole) capacity += hole->points.size() + 2;
     }
+    nodes_.reserve(capacity);
+    const size_t count = outer.points.size();
+    // Room for every vertex to come at an even spacing.
+    const uint64_t spacing = UINT64_MAX / (capacity + 1);
+    for (size_t k = 0; k < count; ++k) {
+      Node node;
+      node.point = outer.points[k];
+      node.info = InfoAt(outer, k, 0);
+      node.prev = static_cast<uint32_t>(k == 0 ? count - 1 : k - 1);
+      node.next = static_cast<uint32_t>(k + 1 == count ? 0 : k + 1);
+      node.label = spacing * k;
+      node.filed = static_cast<uint32_t>(k);
+      nodes_.push_back(node);
+    }
+    size_ = count;
+    // The grid: the outline's vertices (filed id = vertex), then each hole's points.
+    std::vector<SegmentGrid::Segment> filed;
+    filed.reserve(capacity);
+    const auto file = [&](const Point3& p) {
+      filed.push_back({{p.x, p.z}, {p.x, p.z}});
+      scale_ = std::max(
+          {scale_, std::fabs(static_cast<double>(p.x)), std::fabs(static_cast<double>(p.z))});
+      minX_ = std::min(minX_, static_cast<double>(p.x));
+      minZ_ = std::min(minZ_, static_cast<double>(p.z));
+      maxX_ = std::max(maxX_, static_cast<double>(p.x));
+      maxZ_ = std::max(maxZ_, static_cast<double>(p.z));
+    };
+    for (const Point3& p : outer.points) file(p);
+    gridded_ = std::isfinite(scale_) && grid_.Build(filed);
+    filedNode_.resize(count);
+    for (size_t k = 0; k < count; ++k) filedNode_[k] = static_cast<uint32_t>(k);
+    // The holes' points are filed as they join, but bound the search from the start.
+    filed.clear();
+    for (const Polyline* hole : holes) {
+      if (!hole) continue;
+      for (const Point3& p : hole->points) file(p);
+      filed.clear();
+    }
+    gridded_ = gridded_ && std::isfinite(scale_);
+    for (size_t k = 0; k < count; ++k) Update(static_cast<uint32_t>(k));
+  }
+
+  // Bridges hole `entry` (its curve index `holeCurve`) into the outline and returns the two
+  // ends of the bridge: the outline's vertex and the hole's.
+  std::pair<Point3, Point3> Join(size_t entry, int holeCurve, const OutlineSegments& outlines,
+                                 const std::vector<Point3>& bridges) {
+    const Polyline& hole = *holes_[entry];
+    const auto [k, m] = Find(hole, holeCurve, outlines, bridges);
+    const Point3 p = nodes_[k].point;
+    const Point3 q = hole.points[m];
+
+    // P, the hole from Q round to Q, back to P, then the outline on from the vertex bridged
+    // from: the two bridge segments start at vertices with source id -1, so they are neither
+    // drawn nor measured. P becomes the start.
+    const size_t holeCount = hole.points.size();
+    const uint32_t base = static_cast<uint32_t>(nodes_.size());
+    const PolylineVertexInfo bridgeInfo{-1, 0.0f, 0};
+    for (size_t i = 0; i < holeCount; ++i) {
+      Node node;
+      node.point = hole.points[i];
+      node.info = InfoAt(hole, i, holeCurve);
+      nodes_.push_back(node);
+    }
+    const uint32_t bridgeStart = base + static_cast<uint32_t>(holeCount);
+    const uint32_t bridgeEnd = bridgeStart + 1;
+    nodes_.push_back({p, bridgeInfo});
+    nodes_.push_back({q, bridgeInfo});
+    uint32_t previous = nodes_[k].prev;
+    const auto link = [&](uint32_t n) {
+      nodes_[previous].next = n;
+      nodes_[n].prev = previous;
+      previous = n;
+    };
+    link(bridgeStart);
+    for (size_t i = 0; i < holeCount; ++i) link(base + static_cast<uint32_t>((m + i) % holeCount));
+    link(bridgeEnd);
+    link(k);
+    const uint32_t oldStart = start_;
+    start_ = bridgeStart;
+    size_ += holeCount + 2;
+    Label(bridgeStart, static_cast<uint32_t>(holeCount + 2));
+
+    for (uint32_t n = base; n <= bridgeEnd; ++n) Update(n);
+    Update(k);
+    Update(oldStart);
+    return {p, q};
+  }
+
+  // The outline from its start.
+  void WriteTo(Polyline& outer) const {
+    outer.points.clear();
+    outer.vertexInfo.clear();
+    outer.points.reserve(size_);
+    outer.vertexInfo.reserve(size_);
+    uint32_t n = start_;
+    for (size_t i = 0; i < size_; ++i) {
+      outer.points.push_back(nodes_[n].point);
+      outer.vertexInfo.push_back(nodes_[n].info);
+      n = nodes_[n].next;
+    }
+    outer.length = -1.0f;
+    outer.planLength = -1.0f;
+  }
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // A relabelled neighbourhood leaves at least this much between neighbours.
+  static constexpr uint64_t kRoomyGap = uint64_t{1} << 32;
+
+  struct Node {
+    Point3 point;
+    PolylineVertexInfo info;
+    uint32_t prev = 0;
+    uint32_t next = 0;
+    uint64_t label = 0;
+    uint32_t filed = kNone;  // the vertex's id in the grid
+    bool candidate = false;
+  };
+
+  enum class Verdict { kAccepted, kRejected, kBridgeCrossed };
+
+  uint64_t Place(uint32_t n) const { return nodes_[n].label - nodes_[start_].label; }
+
+  // Sets whether vertex n is a bridge candidate, filing it if it never was.
+  void Update(uint32_t n) {
+    Node& node = nodes_[n];
+    const int32_t before = n == start_ ? -1 : nodes_[node.prev].info.sourceId;
+    const bool candidate = node.info.sourceId != before;
+    if (candidate == node.candidate) return;
+    node.candidate = candidate;
+    liveCount_ += candidate ? 1 : -1;
+    if (candidate && node.filed == kNone && gridded_) {
+      node.filed = static_cast<uint32_t>(filedNode_.size());
+      filedNode_.push_back(n);
+      grid_.Add({{node.point.x, node.point.z}, {node.point.x, node.point.z}});
+    }
+  }
+
+  // Gives labels to the `count` vertices just spliced in from `first` on.
+  void Label(uint32_t first, uint32_t count) {
+    uint32_t left = nodes_[first].prev;
+    uint32_t right = first;
+    for (uint32_t i = 0; i < count; ++i) right = nodes_[right].next;
+    // The gap itself if it has room; else the neighbourhood, doubling, until it has room to
+    // spare for all its vertices; else the whole ring.
+    size_t inside = count;
+    for (size_t step = 1; inside + 2 <= size_; step *= 2) {
+      const uint64_t span = nodes_[right].label - nodes_[left].label;
+      if (span / (inside + 1) >= (step == 1 ? 1 : kRoomyGap)) {
+        Relabel(left, inside, span / (inside + 1));
+        return;
+      }
+      if (inside + 2 == size_) break;
+      for (size_t i = 0; i < step && inside + 2 < size_; ++i) {
+        left = nodes_[left].prev;
+        ++inside;
+        if (inside + 2 == size_) break;
+        right = nodes_[right].next;
+        ++inside;
+      }
+    }
+    Relabel(first, size_ - 1, UINT64_MAX / size_);
+  }
+
+  // Labels the `inside` vertices after `left`, `gap` apart.
+  void Relabel(uint32_t left, size_t inside, uint64_t gap) {
+    uint64_t label = nodes_[left].label;
+    uint32_t n = left;
+    for (size_t i = 0; i < inside; ++i) {
+      n = nodes_[n].next;
+      label += gap;
+      nodes_[n].label = label;
+    }
+  }
+
+  // The pair (outer vertex, hole vertex) to bridge: the shortest candidate pair whose shortened
+  // segment crosses no outline and no earlier bridge, ties going to the first pair in the
+  // outline's order, then the hole's; failing that, the shortest pair that crossed only a
+  // bridge; failing that, the start and the hole's first point.
+  std::pair<uint32_t, size_t> Find(const Polyline& hole, int holeCurve,
+                                   const OutlineSegments& outlines,
+                                   const std::vector<Point3>& bridges) {
+    const size_t holeCount = hole.points.size();
     // The hole's walk starts from -1 for the first outer candidate and from its own last id for
     // every later one, so its first vertex may be a candidate for the one and not the others.
-    const size_t holeCount = hole.points.size();
-    std::vector<int32_t>& ids = scratch.holeIds;
-    ids.resize(holeCount);
-    for (size_t m = 0; m < holeCount; ++m) ids[m] = InfoAt(hole, m, holeCurve).sourceId;
-    firstVertexForFirst_ = ids[0] != -1;
-    firstVertexForLater_ = ids[0] != ids[holeCount - 1];
+    ids_.resize(holeCount);
+    for (size_t m = 0; m < holeCount; ++m) ids_[m] = InfoAt(hole, m, holeCurve).sourceId;
+    const bool firstVertexForFirst = ids_[0] != -1;
+    const bool firstVertexForLater = ids_[0] != ids_[holeCount - 1];
+    holeCandidates_.clear();
     for (size_t m = 0; m < holeCount; ++m) {
-      if (m == 0 ? firstVertexForFirst_ || firstVertexForLater_ : ids[m] != ids[m - 1]) {
+      if (m == 0 ? firstVertexForFirst || firstVertexForLater : ids_[m] != ids_[m - 1]) {
         holeCandidates_.push_back(static_cast<uint32_t>(m));
       }
     }
-  }
+    if (liveCount_ == 0 || holeCandidates_.empty()) return {start_, 0};
+    uint32_t firstCandidate = start_;
+    while (!nodes_[firstCandidate].candidate) firstCandidate = nodes_[firstCandidate].next;
 
-  // The pair (k, m) to bridge.
-  std::pair<size_t, size_t> Find() {
-    if (outerCandidates_.empty() || holeCandidates_.empty()) return {0, 0};
-    std::vector<SegmentGrid::Segment>& outerPoints = scratch_.outerPoints;
-    outerPoints.clear();
-    double minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
-    const auto grow = [&](const Point3& p) {
+    double minX = minX_, minZ = minZ_, maxX = maxX_, maxZ = maxZ_;
+    for (uint32_t m : holeCandidates_) {
+      const Point3& p = hole.points[m];
       minX = std::min(minX, static_cast<double>(p.x));
       minZ = std::min(minZ, static_cast<double>(p.z));
       maxX = std::max(maxX, static_cast<double>(p.x));
       maxZ = std::max(maxZ, static_cast<double>(p.z));
-    };
-    for (uint32_t k : outerCandidates_) {
-      const Point3& p = outer_.points[k];
-      outerPoints.push_back({{p.x, p.z}, {p.x, p.z}});
-      grow(p);
     }
-    for (uint32_t m : holeCandidates_) grow(hole_.points[m]);
     const double span = std::hypot(maxX - minX, maxZ - minZ);
     // Without finite positions every pair is measured at once.
-    SegmentGrid& outerGrid = scratch_.outerGrid;
-    bool everything = !std::isfinite(span) || !outerGrid.Build(outerPoints);
+    bool everything = !gridded_ || !std::isfinite(span);
     // The float measure may fall short of the exact one by rounding of the positions.
-    const double slack =
-        1e-5 * std::max(outlines_.Scale(), std::max({std::fabs(minX), std::fabs(maxX),
-                                                     std::fabs(minZ), std::fabs(maxZ)}));
+    const double slack = 1e-5 * std::max({outlines.Scale(), scale_, std::fabs(minX),
+                                          std::fabs(maxX), std::fabs(minZ), std::fabs(maxZ)});
+    const auto live = [&](uint32_t id) {
+      const uint32_t n = filedNode_[id];
+      return nodes_[n].candidate ? n : kNone;
+    };
     // The first round reaches a little beyond the shortest ground distance of any pair; each
     // later one a little farther.
     double reach = 0;
     if (!everything) {
-      const Point3& first = hole_.points[holeCandidates_[0]];
-      reach = NearestDistance(
-          outerGrid, outerPoints, {first.x, first.z},
-          std::max(span / std::sqrt(static_cast<double>(outerPoints.size())), slack));
+      // A first bound from a few hole vertices spread round the hole, so that the gathering
+      // below starts with boxes about as small as it ends with.
+      const double start = std::max(span / std::sqrt(static_cast<double>(liveCount_)), slack);
+      reach = INFINITY;
+      const size_t samples = std::min<size_t>(holeCandidates_.size(), 8);
+      for (size_t s = 0; s < samples; ++s) {
+        const Point3& p = hole.points[holeCandidates_[s * holeCandidates_.size() / samples]];
+        reach = std::min(reach, NearestDistance({p.x, p.z}, std::min(start, reach), live));
+      }
+      // The pairs the first round looks at are gathered on the way: each hole vertex looks as
+      // far as the first round can reach given the shortest distance found so far (a box of
+      // that half-side). The candidates any such box can hold are fetched from the grid once,
+      // with the hole's box grown by the farthest look, and sorted along x.
+      double holeMinX = INFINITY, holeMinZ = INFINITY, holeMaxX = -INFINITY, holeMaxZ = -INFINITY;
       for (uint32_t m : holeCandidates_) {
-        const DPoint2 at{hole_.points[m].x, hole_.points[m].z};
-        outerGrid.AnyNear(at, at, reach, [&](uint32_t id) {
-          reach = std::min(reach, GroundDistance(outerPoints[id].a, at));
-          return false;
-        });
+        const Point3& p = hole.points[m];
+        holeMinX = std::min(holeMinX, static_cast<double>(p.x));
+        holeMinZ = std::min(holeMinZ, static_cast<double>(p.z));
+        holeMaxX = std::max(holeMaxX, static_cast<double>(p.x));
+        holeMaxZ = std::max(holeMaxZ, static_cast<double>(p.z));
+      }
+      gathered_.clear();
+      grid_.AnyNear({holeMinX, holeMinZ}, {holeMaxX, holeMaxZ},
+                    std::max(reach * kReachGrowth, slack), [&](uint32_t id) {
+                      const uint32_t n = live(id);
+                      if (n != kNone) {
+                        gathered_.push_back({nodes_[n].point.x, nodes_[n].point.z, n});
+                      }
+                      return false;
+                    });
+      if (gathered_.size() <= kGatheredPerHoleVertex * holeCandidates_.size()) {
+        std::sort(gathered_.begin(), gathered_.end(),
+                  [](const Gathered& a, const Gathered& b) { return a.x < b.x; });
+      }
+      near_.clear();
+      // Where the hole lies among many more candidates (beside a dense outline), each hole
+      // vertex asks the grid for its own box instead.
+      const bool sweep = gathered_.size() <= kGatheredPerHoleVertex * holeCandidates_.size();
+      for (uint32_t m : holeCandidates_) {
+        const DPoint2 at{hole.points[m].x, hole.points[m].z};
+        const double look = std::max(reach * kReachGrowth, slack);
+        if (!sweep) {
+          grid_.AnyNear(at, at, look, [&](uint32_t id) {
+            const uint32_t n = live(id);
+            if (n == kNone) return false;
+            const double distance = GroundDistance(nodes_[n].point, at);
+            reach = std::min(reach, distance);
+            near_.push_back({n, m, distance});
+            return false;
+          });
+          continue;
+        }
+        auto i = std::lower_bound(gathered_.begin(), gathered_.end(), at.x - look,
+                                  [](const Gathered& g, double x) { return g.x < x; });
+        for (; i != gathered_.end() && i->x <= at.x + look; ++i) {
+          if (std::fabs(i->z - at.y) > look) continue;
+          const double distance = GroundDistance(nodes_[i->n].point, at);
+          reach = std::min(reach, distance);
+          near_.push_back({i->n, m, distance});
+        }
       }
       reach = std::max(reach * kReachGrowth, slack);
     }
+    std::optional<BridgePair> fallback;
     float measuredBelow = -1.0f;  // pairs measuring below this were tested in earlier rounds
-    std::vector<BridgePair>& pairs = scratch_.pairs;
     for (;;) {
       // Every pair the round leaves out lies farther than `reach` on the ground and so
       // measures at least `bound`: the round settles the pairs measuring below it.
       const double shortest = std::max(ShortenedLength(reach) - slack, 0.0);
       const float bound =
           everything ? INFINITY : static_cast<float>(shortest * shortest * (1 - 1e-5));
-      pairs.clear();
-      const auto consider = [&](size_t rank, size_t m) {
-        const size_t k = outerCandidates_[rank];
-        if (m == 0 && !(rank == 0 ? firstVertexForFirst_ : firstVertexForLater_)) return;
+      pairs_.clear();
+      const auto consider = [&](uint32_t n, uint32_t m) {
+        if (m == 0 && !(n == firstCandidate ? firstVertexForFirst : firstVertexForLater)) return;
         Point3 from, to;
-        const float measure = Shortened(outer_.points[k], hole_.points[m], from, to);
+        const float measure = Shortened(nodes_[n].point, hole.points[m], from, to);
         // The scan never takes a pair that does not measure below the starting best.
         if (measure < bound && measure >= measuredBelow && measure < Polyline::kFarDistance2) {
-          pairs.push_back({measure, rank * hole_.points.size() + m, k, m});
+          pairs_.push_back({measure, Place(n), m, n});
         }
       };
-      if (everything) {
-        for (size_t rank = 0; rank < outerCandidates_.size(); ++rank) {
-          for (uint32_t m : holeCandidates_) consider(rank, m);
+      if (!everything && measuredBelow < 0) {
+        // Those farther than the round's reach measure at least its bound: passed over.
+        for (const NearPair& pair : near_) {
+          if (pair.distance <= reach + slack) consider(pair.n, pair.m);
+        }
+      } else if (everything) {
+        uint32_t n = start_;
+        for (size_t i = 0; i < size_; ++i, n = nodes_[n].next) {
+          if (!nodes_[n].candidate) continue;
+          for (uint32_t m : holeCandidates_) consider(n, m);
         }
       } else {
         for (uint32_t m : holeCandidates_) {
-          const Point3& q = hole_.points[m];
+          const Point3& q = hole.points[m];
           const DPoint2 at{q.x, q.z};
-          outerGrid.AnyNear(at, at, reach, [&](uint32_t rank) {
-            consider(rank, m);
+          grid_.AnyNear(at, at, reach, [&](uint32_t id) {
+            const uint32_t n = live(id);
+            if (n != kNone) consider(n, m);
             return false;
           });
         }
       }
       // Shortest first; usually the first pair is taken, so the pairs are not sorted in full.
       const auto later = [](const BridgePair& a, const BridgePair& b) { return b < a; };
-      std::make_heap(pairs.begin(), pairs.end(), later);
-      for (auto end = pairs.end(); end != pairs.begin(); --end) {
-        std::pop_heap(pairs.begin(), end, later);
+      std::make_heap(pairs_.begin(), pairs_.end(), later);
+      for (auto end = pairs_.end(); end != pairs_.begin(); --end) {
+        std::pop_heap(pairs_.begin(), end, later);
         const BridgePair& pair = *(end - 1);
-        switch (Classify(outer_.points[pair.k], hole_.points[pair.m])) {
+        switch (Classify(nodes_[pair.node].point, hole.points[pair.m], outlines, bridges)) {
           case Verdict::kAccepted:
-            return {pair.k, pair.m};
+            return {pair.node, pair.m};
           case Verdict::kBridgeCrossed:
-            if (!fallback_) fallback_ = pair;
+            if (!fallback) fallback = pair;
             break;
           case Verdict::kRejected:
             break;
@@ -272,12 +509,9 @@ class HoleBridgeSearch {
       // Once the reach spans both point sets, the next round takes every pair.
       everything = !(reach <= span);
     }
-    if (fallback_) return {fallback_->k, fallback_->m};
-    return {0, 0};
+    if (fallback) return {fallback->node, fallback->m};
+    return {start_, 0};
   }
-
- private:
-  enum class Verdict { kAccepted, kRejected, kBridgeCrossed };
 
   // The segment P–Q shortened at both ends by min(0.1 L, 1) along its ground direction (L its
   // ground length), so that touching its own ends is no crossing; returns its squared length.
@@ -296,23 +530,27 @@ class HoleBridgeSearch {
     return GapSquared(from, to);
   }
 
-  static double GroundDistance(const DPoint2& a, const DPoint2& b) {
-    const DPoint2 d = b - a;
+  static double GroundDistance(const Point3& a, const DPoint2& b) {
+    const DPoint2 d = b - DPoint2{a.x, a.z};
     return std::sqrt(Dot(d, d));
   }
+
+  // Up to this many candidates near a hole per hole vertex, the first round sweeps them
+  // sorted along x; beyond, each hole vertex asks the grid.
+  static constexpr size_t kGatheredPerHoleVertex = 1;
 
   // How much farther each round reaches: small steps keep the rounds' lists short.
   static constexpr double kReachGrowth = 1.25;
 
-  // The ground distance from `at` to the nearest of `points` (not empty), searching boxes of
+  // The ground distance from `at` to the nearest candidate (there is one), searching boxes of
   // growing size from `start`.
-  static double NearestDistance(const SegmentGrid& grid,
-                                const std::vector<SegmentGrid::Segment>& points, const DPoint2& at,
-                                double start) {
+  template <class Live>
+  double NearestDistance(const DPoint2& at, double start, const Live& live) const {
     for (double r = start;; r *= 2) {
       double nearest = INFINITY;
-      grid.AnyNear(at, at, r, [&](uint32_t id) {
-        nearest = std::min(nearest, GroundDistance(points[id].a, at));
+      grid_.AnyNear(at, at, r, [&](uint32_t id) {
+        const uint32_t n = live(id);
+        if (n != kNone) nearest = std::min(nearest, GroundDistance(nodes_[n].point, at));
         return false;
       });
       // Points outside the box lie farther than r.
@@ -323,10 +561,11 @@ class HoleBridgeSearch {
   // The ground length of a shortened segment of ground length `length`: it grows with it.
   static double ShortenedLength(double length) { return length - 2 * std::min(0.1 * length, 1.0); }
 
-  bool CrossesBridge(const Point3& from, const Point3& to) const {
-    for (size_t b = 0; b + 1 < bridges_.size(); b += 2) {
-      if (CutCrossesSegmentXZ(from, to, bridges_[b], bridges_[b + 1]) ||
-          CutCrossesSegmentXZ(from, to, bridges_[b + 1], bridges_[b])) {
+  static bool CrossesBridge(const Point3& from, const Point3& to,
+                            const std::vector<Point3>& bridges) {
+    for (size_t b = 0; b + 1 < bridges.size(); b += 2) {
+      if (CutCrossesSegmentXZ(from, to, bridges[b], bridges[b + 1]) ||
+          CutCrossesSegmentXZ(from, to, bridges[b + 1], bridges[b])) {
         return true;
       }
     }
@@ -336,75 +575,55 @@ class HoleBridgeSearch {
   // The outline walk of the scan: the first outline (of those present) crossed rejects the
   // pair; after the first outline passed, the bridges are tested and one crossed makes the
   // pair a fallback; any later outline crossed rejects it.
-  Verdict Classify(const Point3& p, const Point3& q) const {
+  static Verdict Classify(const Point3& p, const Point3& q, const OutlineSegments& index,
+                          const std::vector<Point3>& bridges) {
     Point3 from, to;
     Shortened(p, q, from, to);
-    const std::vector<Polyline*>& outlines = outlines_.Outlines();
+    const std::vector<Polyline*>& outlines = index.Outlines();
     size_t first = 0;
     while (first < outlines.size() && !outlines[first]) ++first;
     if (first == outlines.size()) return Verdict::kAccepted;
-    if (outlines_.Crosses(first, from, to, false)) return Verdict::kRejected;
-    if (CrossesBridge(from, to)) return Verdict::kBridgeCrossed;
-    if (outlines_.Crosses(first, from, to, true)) return Verdict::kRejected;
+    if (index.Crosses(first, from, to, false)) return Verdict::kRejected;
+    if (CrossesBridge(from, to, bridges)) return Verdict::kBridgeCrossed;
+    if (index.Crosses(first, from, to, true)) return Verdict::kRejected;
     return Verdict::kAccepted;
   }
 
-  const Polyline& outer_;
-  const Polyline& hole_;
-  const OutlineSegments& outlines_;
-  const std::vector<Point3>& bridges_;
-  BridgeScratch& scratch_;
-  std::vector<uint32_t>& outerCandidates_;
-  std::vector<uint32_t>& holeCandidates_;
-  bool firstVertexForFirst_ = false;
-  bool firstVertexForLater_ = false;
-  std::optional<BridgePair> fallback_;
+  const std::vector<const Polyline*>& holes_;
+  std::vector<Node> nodes_;
+  uint32_t start_ = 0;
+  size_t size_ = 0;       // vertices in the ring
+  size_t liveCount_ = 0;  // candidates
+  SegmentGrid grid_;
+  bool gridded_ = false;
+  std::vector<uint32_t> filedNode_;  // the vertex of each grid id
+  double scale_ = 1.0;
+  double minX_ = INFINITY, minZ_ = INFINITY, maxX_ = -INFINITY, maxZ_ = -INFINITY;
+  // Working lists kept from one hole to the next.
+  std::vector<int32_t> ids_;
+  std::vector<uint32_t> holeCandidates_;
+  std::vector<BridgePair> pairs_;
+  struct Gathered {
+    double x, z;  // the candidate's ground position
+    uint32_t n;
+  };
+  std::vector<Gathered> gathered_;
+  struct NearPair {
+    uint32_t n;       // outer vertex
+    uint32_t m;       // hole vertex
+    double distance;  // on the ground
+  };
+  std::vector<NearPair> near_;
 };
 
-// One step of MergeHoles on `outer`, with the segment index of `outlines`. When `outer` is
-// outlines[outerIndex], the index learns the segments the outer outline gains.
-void JoinHole(Polyline& outer, const Polyline& hole, const std::vector<Polyline*>& outlines,
-              std::vector<Point3>& bridges, OutlineSegments& index, BridgeScratch& scratch) {
-  if (outer.points.empty() || hole.points.empty() || &hole == &outer) return;
-  // A hole without records is named as the curve it is in the outline list.
+// The curve index a hole's vertices are named by when it has no records: its (last) place in
+// the outline list, 1 when it is not listed.
+int HoleCurve(const Polyline& hole, const std::vector<Polyline*>& outlines) {
   int holeCurve = 1;
   for (size_t i = 0; i < outlines.size(); ++i) {
     if (outlines[i] == &hole) holeCurve = static_cast<int>(i);
   }
-  const auto [k, m] = HoleBridgeSearch(outer, hole, holeCurve, index, bridges, scratch).Find();
-
-  const Point3 p = outer.points[k];
-  const Point3 q = hole.points[m];
-  bridges.push_back({p.x, 0.0f, p.z});
-  bridges.push_back({q.x, 0.0f, q.z});
-
-  // P, the hole from Q round to Q, back to P and round the outline: the two bridge segments
-  // start at vertices with source id -1, so they are neither drawn nor measured.
-  const size_t outerCount = outer.points.size(), holeCount = hole.points.size();
-  std::vector<Point3>& merged = scratch.points;
-  std::vector<PolylineVertexInfo>& mergedInfo = scratch.info;
-  merged.clear();
-  mergedInfo.clear();
-  const PolylineVertexInfo bridgeInfo{-1, 0.0f, 0};
-  merged.push_back(p);
-  mergedInfo.push_back(bridgeInfo);
-  for (size_t i = 0; i < holeCount; ++i) {
-    const size_t h = (m + i) % holeCount;
-    merged.push_back(hole.points[h]);
-    mergedInfo.push_back(InfoAt(hole, h, holeCurve));
-  }
-  merged.push_back(q);
-  mergedInfo.push_back(bridgeInfo);
-  for (size_t i = 0; i < outerCount; ++i) {
-    const size_t o = (k + i) % outerCount;
-    merged.push_back(outer.points[o]);
-    mergedInfo.push_back(InfoAt(outer, o, 0));
-  }
-  // The outline's old lists become the scratch lists of the next hole.
-  outer.points.swap(merged);
-  outer.vertexInfo.swap(mergedInfo);
-  outer.length = -1.0f;
-  outer.planLength = -1.0f;
+  return holeCurve;
 }
 
 }  // namespace
@@ -788,35 +1007,46 @@ void Polyline::SetHeight(float y) {
 }
 
 void Polyline::MergeHoles(const std::vector<Polyline*>& holes) {
-  if (holes.empty()) return;
+  if (holes.empty() || points.empty()) return;
   std::vector<Polyline*> outlines;
   outlines.reserve(holes.size() + 1);
   outlines.push_back(this);
   outlines.insert(outlines.end(), holes.begin(), holes.end());
+  std::vector<const Polyline*> joined;
+  joined.reserve(holes.size());
+  for (const Polyline* hole : holes) {
+    joined.push_back(hole && hole != this && !hole->points.empty() ? hole : nullptr);
+  }
+  if (std::all_of(joined.begin(), joined.end(), [](const Polyline* h) { return !h; })) return;
   std::vector<Point3> bridges;
   OutlineSegments index(outlines);
-  BridgeScratch scratch;
-  for (Polyline* hole : holes) {
-    if (!hole || hole == this || points.empty() || hole->points.empty()) continue;
-    JoinHole(*this, *hole, outlines, bridges, index, scratch);
+  HoleRing ring(*this, joined);
+  for (size_t j = 0; j < joined.size(); ++j) {
+    const Polyline* hole = joined[j];
+    if (!hole) continue;
+    const auto [p, q] = ring.Join(j, HoleCurve(*hole, outlines), index, bridges);
+    bridges.push_back({p.x, 0.0f, p.z});
+    bridges.push_back({q.x, 0.0f, q.z});
     // The outline now also runs round the hole and along both bridge segments (the rest of
-    // its segments it had before).
-    const std::vector<Point3>& holePoints = hole->points;
-    for (size_t i = 0; i < holePoints.size(); ++i) {
-      index.AddTo(0, holePoints[i], holePoints[(i + 1) % holePoints.size()]);
-    }
-    const Point3& p = points[0];
-    const Point3& q = points[1];
+    // its segments it had before). The hole's own entry in the list is then empty, as that
+    // outline is now part of the outer one.
+    index.MoveTo(static_cast<uint32_t>(j + 1), 0);
     index.AddTo(0, p, q);
-    index.AddTo(0, points[holePoints.size() + 1], points[holePoints.size() + 2]);
+    index.AddTo(0, q, p);
   }
+  ring.WriteTo(*this);
 }
 
 void Polyline::MergeHole(const Polyline& hole, const std::vector<Polyline*>& outlines,
                          std::vector<Point3>& bridges) {
-  OutlineSegments index(outlines);
-  BridgeScratch scratch;
-  JoinHole(*this, hole, outlines, bridges, index, scratch);
+  if (points.empty() || hole.points.empty() || &hole == this) return;
+  const OutlineSegments index(outlines);
+  const std::vector<const Polyline*> joined = {&hole};
+  HoleRing ring(*this, joined);
+  const auto [p, q] = ring.Join(0, HoleCurve(hole, outlines), index, bridges);
+  bridges.push_back({p.x, 0.0f, p.z});
+  bridges.push_back({q.x, 0.0f, q.z});
+  ring.WriteTo(*this);
 }
 
 }  // namespace caldrix

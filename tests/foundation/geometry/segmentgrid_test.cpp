@@ -21,41 +21,68 @@ bool BoxesMeet(const Segment& s, const Segment& query, double margin) {
          std::min(s.a.y, s.b.y) <= std::max(query.a.y, query.b.y) + margin;
 }
 
+// Whether segment s passes through the query box grown by `margin` (clipped to the box, the
+// segment keeps a piece).
+bool SegmentMeetsBox(const Segment& s, const Segment& query, double margin) {
+  double t0 = 0, t1 = 1;
+  const double d[2] = {s.b.x - s.a.x, s.b.y - s.a.y};
+  const double from[2] = {s.a.x, s.a.y};
+  const double lo[2] = {std::min(query.a.x, query.b.x) - margin,
+                        std::min(query.a.y, query.b.y) - margin};
+  const double hi[2] = {std::max(query.a.x, query.b.x) + margin,
+                        std::max(query.a.y, query.b.y) + margin};
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0) {
+      if (from[k] < lo[k] || from[k] > hi[k]) return false;
+      continue;
+    }
+    double enter = (lo[k] - from[k]) / d[k], leave = (hi[k] - from[k]) / d[k];
+    if (enter > leave) std::swap(enter, leave);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, leave);
+  }
+  return t0 <= t1;
+}
+
 // Short and long segments, points among them, some added after the build (a few far outside
 // the built area): every segment whose box meets the grown query box is visited, none twice.
+// Filed along the segments, every segment that passes through it is visited.
 TEST(SegmentGrid, VisitsEverySegmentNearTheQueryOnce) {
-  std::mt19937 random(99);
-  std::uniform_real_distribution<double> place(-50, 150);
-  std::uniform_real_distribution<double> step(-3, 3);
-  std::vector<Segment> segments;
-  for (int i = 0; i < 3000; ++i) {
-    const DPoint2 a{place(random), place(random)};
-    const double reach = i % 50 == 0 ? 20 : 1;
-    segments.push_back({a, i % 7 == 0 ? a : a + DPoint2{step(random), step(random)} * reach});
-  }
-  SegmentGrid grid;
-  ASSERT_TRUE(grid.Build(segments));
-  for (int i = 0; i < 200; ++i) {
-    const DPoint2 a{place(random) * 2, place(random) * 2};
-    const Segment extra{a, a + DPoint2{step(random), step(random)}};
-    grid.Add(extra);
-    segments.push_back(extra);
-  }
-  ASSERT_EQ(grid.size(), segments.size());
-  for (int q = 0; q < 300; ++q) {
-    const DPoint2 a{place(random), place(random)};
-    const Segment query{a, a + DPoint2{step(random), step(random)} * 4.0};
-    const double margin = q % 3 == 0 ? 0.0 : 0.5;
-    std::multiset<uint32_t> visited;
-    EXPECT_FALSE(grid.AnyNear(query.a, query.b, margin, [&](uint32_t id) {
-      visited.insert(id);
-      return false;
-    }));
-    for (uint32_t id = 0; id < segments.size(); ++id) {
-      if (BoxesMeet(segments[id], query, margin)) {
-        EXPECT_EQ(visited.count(id), 1u) << "query " << q << " segment " << id;
-      } else {
-        EXPECT_LE(visited.count(id), 1u);
+  for (const bool along : {false, true}) {
+    std::mt19937 random(99);
+    std::uniform_real_distribution<double> place(-50, 150);
+    std::uniform_real_distribution<double> step(-3, 3);
+    std::vector<Segment> segments;
+    for (int i = 0; i < 3000; ++i) {
+      const DPoint2 a{place(random), place(random)};
+      const double reach = i % 50 == 0 ? 20 : (along && i % 5 == 0 ? 8 : 1);
+      segments.push_back({a, i % 7 == 0 ? a : a + DPoint2{step(random), step(random)} * reach});
+    }
+    SegmentGrid grid;
+    ASSERT_TRUE(grid.Build(segments, 0.0, along));
+    for (int i = 0; i < 200; ++i) {
+      const DPoint2 a{place(random) * 2, place(random) * 2};
+      const Segment extra{a, a + DPoint2{step(random), step(random)} * (i % 4 == 0 ? 10.0 : 1.0)};
+      grid.Add(extra);
+      segments.push_back(extra);
+    }
+    ASSERT_EQ(grid.size(), segments.size());
+    for (int q = 0; q < 300; ++q) {
+      const DPoint2 a{place(random), place(random)};
+      const Segment query{a, a + DPoint2{step(random), step(random)} * 4.0};
+      const double margin = q % 3 == 0 ? 0.0 : 0.5;
+      std::multiset<uint32_t> visited;
+      EXPECT_FALSE(grid.AnyNear(query.a, query.b, margin, [&](uint32_t id) {
+        visited.insert(id);
+        return false;
+      }));
+      for (uint32_t id = 0; id < segments.size(); ++id) {
+        if (along ? SegmentMeetsBox(segments[id], query, margin)
+                  : BoxesMeet(segments[id], query, margin)) {
+          EXPECT_EQ(visited.count(id), 1u) << "query " << q << " segment " << id << " " << along;
+        } else {
+          EXPECT_LE(visited.count(id), 1u);
+        }
       }
     }
   }

@@ -578,6 +578,44 @@ TEST(PolylineTest, MergeHolesPicksTheSameBridgesAsTheFullSearch) {
   }
 }
 
+// Holes in a row, each bridged to the one before, so that each is spliced in among the last
+// one's vertices (many nested splices, so the outline's order is relabelled several times), and
+// outlines of one and two points: the same bridges as the full search.
+TEST(PolylineTest, MergeHolesKeepsTheScanOrderThroughNestedSplices) {
+  const auto triangle = [](float x, float z) {
+    Polyline p;
+    p.closed = true;
+    p.points = {{x, 0, z}, {x + 2, 0, z + 3}, {x + 4, 0, z - 1}};
+    return p;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Point3> outer;
+    int holes;
+  };
+  const Case cases[] = {
+      {"row", {{-40, 0, -400}, {900, 0, -400}, {900, 0, 400}, {-40, 0, 400}}, 80},
+      {"one point", {{-30, 0, 0}}, 6},
+      {"two points", {{-30, 0, 0}, {-30, 0, 10}}, 6},
+  };
+  for (const Case& c : cases) {
+    Polyline outer;
+    outer.closed = true;
+    outer.points = c.outer;
+    std::vector<Polyline> holes;
+    for (int h = 0; h < c.holes; ++h) holes.push_back(triangle(10.0f * h, 0.5f * (h % 3)));
+    std::vector<Polyline*> list;
+    for (Polyline& h : holes) list.push_back(&h);
+    Polyline expected = outer;
+    std::vector<Polyline*> expectedList = {&expected};
+    expectedList.insert(expectedList.end(), list.begin(), list.end());
+    std::vector<Point3> bridges;
+    for (Polyline* h : list) ReferenceMergeHole(expected, *h, expectedList, bridges);
+    outer.MergeHoles(list);
+    ExpectSameMerge(outer, expected, c.name);
+  }
+}
+
 // One step called with its own outline list and bridges: a blocking outline that is not the
 // outer one and bridges made elsewhere, so that pairs are refused for crossing a bridge alone
 // and the shortest of those is taken when nothing else is left.

@@ -659,7 +659,9 @@ TEST(OpenPolylineSimplifierTest, DropsWhatSimplifyPolylineDrops) {
     simplifier.Simplify(points, &index, tolerance, span, lock);
     ASSERT_EQ(index, expectedIndex) << "trial " << trial;
     ASSERT_EQ(points.size(), expected.size()) << "trial " << trial;
-    EXPECT_EQ(std::memcmp(points.data(), expected.data(), points.size() * sizeof(Point3)), 0)
+    // Bit for bit (an empty list has no data to compare).
+    EXPECT_TRUE(points.empty() ||
+                std::memcmp(points.data(), expected.data(), points.size() * sizeof(Point3)) == 0)
         << "trial " << trial;
   }
 }
