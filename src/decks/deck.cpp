@@ -7,6 +7,7 @@
 #include "decks/deckbuilder.h"
 #include "decks/deckpage.h"
 #include "decks/postlists.h"
+#include "decks/railprofiles.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/triangles.h"
 #include "foundation/polylines/polylinemeasure.h"
@@ -99,7 +100,7 @@ uint32_t SwapRedBlue(uint32_t color) {
   return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
 }
 
-std::string FormatNumber(float value) { return FormatFixed(value, 6); }
+std::string FormatRowNumber(float value) { return FormatFixed(value, 6); }
 
 float ParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
 
@@ -483,12 +484,20 @@ void Deck::GetProps(std::vector<Prop>& props) {
   PutProp(props, CheckRow(73, DefaultTopRail, 8369));
   TopRailMaterial.GetProps(props);
   PutProp(props, Prop(84, "", Prop::kDivider));
+  RailProfileList& tops = RailProfileList::GetTop();
+  tops.Load();
+  PutProp(props, Prop::MakeInt(85, TopRailIndex, Prop::kListBox,
+                               GetResString(6504) + "," + tops.listText()));
   PutProp(props, FloatRow(86, TopRailHeight, 6303, 2, 8.0f, 120.0f));
   PutProp(props, GroupRow(87, 8362, false));
   PutProp(props, CheckRow(88, AddBottomRail, 10751));
   PutProp(props, CheckRow(89, DefaultBottomRail, 8371));
   BottomRailMaterial.GetProps(props);
   PutProp(props, Prop(100, "", Prop::kDivider));
+  RailProfileList& bottoms = RailProfileList::GetBottom();
+  bottoms.Load();
+  PutProp(props, Prop::MakeInt(101, BottomRailIndex, Prop::kListBox,
+                               GetResString(6504) + "," + bottoms.listText()));
   PutProp(props, FloatRow(103, BottomRailOffset, 7235, 1, 0.0f, 12.0f));
   PutProp(props, CheckRow(102, AddSupportBlocks, 8374));
   PutProp(props, GroupRow(104, 8360, false));
@@ -509,9 +518,9 @@ void Deck::GetProps(std::vector<Prop>& props) {
   PutProp(props, CheckRow(138, AddSkirtingTrim, 8400));
   PutProp(props, Prop::MakeColor(139, SkirtingTrimColor, GetResString(6411)));
   PutProp(props, GroupRow(140, kInfoText, false));
-  PutProp(props, Prop(141, FormatUnitValue(GetPolygonAreaXZ(outline.outline.points), 9, 1),
+  PutProp(props, Prop(141, FormatUnitValue(9, GetPolygonAreaXZ(outline.outline.points), 1),
                       Prop::kStatic, GetResString(kAreaText)));
-  PutProp(props, Prop(142, FormatUnitValue(outline.outline.GetPlanLength(), 1, 0), Prop::kStatic,
+  PutProp(props, Prop(142, FormatUnitValue(1, outline.outline.GetPlanLength(), 0), Prop::kStatic,
                       GetResString(kPerimeterText)));
   const int angle = FindPropIndex(props, kDeckingAngleRow);
   if (angle >= 0) props.erase(props.begin() + angle);
@@ -565,7 +574,7 @@ void Deck::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     }
   for (const FloatRowMember& row : kFloatRows)
     if (row.id == id) {
-      value = FormatNumber(this->*row.member);
+      value = FormatRowNumber(this->*row.member);
       return;
     }
   for (const IntRowMember& row : kIntRows)

@@ -2,6 +2,8 @@
 
 #include "decks/deck.h"
 #include "decks/deckrailingtool.h"
+#include "decks/railprofiles.h"
+#include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "panels/panelhost.h"
 #include "panels/uicontrol.h"
@@ -73,13 +75,20 @@ void DeckPropDlg::UpdateControls() {
     EnableControls(placement && placement->GetText() == "0", 69, 69);
   }
   EnableControls(!IsTicked(105), 106, 109);
+  // A chrome profile always wears chrome: its material rows have nothing to choose.
+  auto chrome = [this](RailProfileList& list, int32_t row) {
+    UIControl* control = FindControl(row);
+    const RailProfile* profile =
+        control ? list.Get(static_cast<int>(ParseCInteger(control->GetText()))) : nullptr;
+    return profile && profile->chrome;
+  };
   const bool top = IsTicked(72);
   EnableControls(top, 73, 73);
-  EnableControls(top && !IsTicked(73), 74, 83);
+  EnableControls(top && !IsTicked(73) && !chrome(RailProfileList::GetTop(), 85), 74, 83);
   EnableControls(top, 84, 86);
   const bool bottom = IsTicked(88);
   EnableControls(bottom, 89, 89);
-  EnableControls(bottom && !IsTicked(89), 90, 99);
+  EnableControls(bottom && !IsTicked(89) && !chrome(RailProfileList::GetBottom(), 101), 90, 99);
   EnableControls(bottom, 100, 102);
 }
 
