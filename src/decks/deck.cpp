@@ -121,25 +121,34 @@ void SetupSlot(ObjectMaterial& slot, int32_t base, std::string_view folders,
   slot.UpdateUVTransform();
 }
 
-// The ".sty" files of the library's deck style folder, by file title.
+// The data paths of the ".sty" files of the library's deck style folder, by name.
 std::vector<std::string> ListStyleFiles() {
   std::vector<std::string> paths;
   if (SuperFileMgr* files = GetSuperFileMgr())
     files->ListFilesOfKind(kFileKindStyle, GetFullDataPath(Deck::kStyleFolder), paths);
-  std::vector<std::string> titles;
-  for (const std::string& path : paths) titles.push_back(GetFileTitle(path));
-  std::sort(titles.begin(), titles.end(), [](const std::string& a, const std::string& b) {
+  std::vector<std::string> styles;
+  for (const std::string& path : paths) styles.push_back(MakeRelativeDataPath(path));
+  std::sort(styles.begin(), styles.end(), [](const std::string& a, const std::string& b) {
     return platform::NoCaseKey(a) < platform::NoCaseKey(b);
   });
-  return titles;
+  return styles;
 }
 
-// The style row: a list of the library's styles; the value is the title of the current one.
+// The style row: the library's styles by name (a name stands for its file in the library's
+// style folder); a style from elsewhere (the user's own) shows as the list's last entry, by
+// its path.
 Prop StyleRow(const std::string& style) {
   std::string limits = GetResString(kStyleText);
-  for (const std::string& title : ListStyleFiles()) limits += "," + title;
-  return Prop(Deck::kStyleRow, style.empty() ? std::string() : GetFileTitle(style),
-              Prop::kListString, limits, std::string(Deck::kStyleFolder));
+  std::string value = style;
+  bool listed = false;
+  for (const std::string& path : ListStyleFiles()) {
+    limits += "," + GetFileTitle(path);
+    if (platform::EqualsNoCase(path, style)) {
+      value = GetFileTitle(path);
+      listed = true;
+    }
+  }
+  return Prop(Deck::kStyleRow, value, Prop::kListString, limits, listed ? std::string() : style);
 }
 
 // A style named by its title alone means the library's file of that title.
@@ -180,7 +189,6 @@ class CreatorDeck : public ControlCreator {
     AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
     props.push_back(GroupRow(Deck::kOptionsGroupRow, kOptionsText, true));
     props.push_back(StyleRow(std::string(Deck::kDefaultStyle)));
-    props.back().value = std::string(Deck::kDefaultStyle);
     props.push_back(ElevationRow(24.0f));
     props.emplace_back(Deck::kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle);
     props.emplace_back(Deck::kShapeOptionsRow, "", Prop::kShapeOptions);

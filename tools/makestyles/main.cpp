@@ -55,8 +55,9 @@ bool WriteStyle(const StarterStyle& style) {
   Deck deck(ObjectRef{});
   Dress(deck.DeckingLook.perspective, style.decking);
   Dress(deck.DeckingLook.plan, style.decking);
-  for (ObjectMaterial* slot : {&deck.FasciaMaterial, &deck.RailPostMaterial, &deck.TopRailMaterial,
-                               &deck.BottomRailMaterial})
+  // The skirting wears the decking boards too: the library holds no lattice picture.
+  for (ObjectMaterial* slot : {&deck.FasciaMaterial, &deck.SkirtingMaterial, &deck.RailPostMaterial,
+                               &deck.TopRailMaterial, &deck.BottomRailMaterial})
     Dress(*slot, style.decking);
   deck.FrameTexture = style.decking;
   deck.BoardDir = style.boardDir;
