@@ -17,6 +17,7 @@
 #include "foundation/text/unitformat.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
+#include "mesh/meshgeometry.h"
 #include "models/mergedmodel.h"
 #include "models/model.h"
 #include "models/modelpart.h"
@@ -35,6 +36,7 @@
 #include "render/device/renderpass.h"
 #include "render/shaders/meshdraw.h"
 #include "render/textures/texture.h"
+#include "scene/materialslist.h"
 #include "scene/scene.h"
 #include "solids/outlinedrawing.h"
 
@@ -695,7 +697,7 @@ void Deck::Update() {
   DeckingLook.perspective.UpdateUVTransform();
   outline.UpdatePolyline(IsAbsoluteHeight() ? 5 : 2, 0.0f);
   if (IsInChange()) {
-    outline.UpdatePolyline(0, outlineTop + Elevation);
+    outline.outline.SetHeight(outlineTop + Elevation);
     return;
   }
   Rebuild();
@@ -704,8 +706,9 @@ void Deck::Update() {
 void Deck::Rebuild() {
   DeckBuilder builder;
   builder.Build(*this);
-  // The drawn outline lies on the walking surface.
-  outline.UpdatePolyline(0, TopHeight);
+  // The drawn outline lies on the walking surface; the curves keep the heights of the ground
+  // below them, so that saving the deck does not change its points.
+  outline.outline.SetHeight(TopHeight);
   if (HideDecking) {
     if (ModelPart* top = deckModel_->Root()->FindByName("top")) {
       top->flags &= ~kPartVisible;
@@ -789,6 +792,44 @@ void Deck::Pick(PickRecord& pick) {
   if (pick.mode == 2 || pick.mode == 6 || pick.mode == 7) return;
   railingHighlightModel_->Pick(pick, this);
   deckModel_->Pick(pick, this);
+}
+
+// ---- Materials list ---------------------------------------------------------------------
+
+float Deck::GetDeckingArea() {
+  ModelPart* top = deckModel_->Root()->FindByName("top");
+  if (!top) return 0.0f;
+  std::vector<Mesh*> meshes;
+  top->CollectMeshes(meshes, true, PartFilter::kAll);
+  double area = 0.0;
+  for (const Mesh* mesh : meshes) {
+    const MeshGeometry& g = mesh->Geometry();
+    for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+      const MeshVertex& a = g.vertices[g.indices[i]];
+      if (a.normal.y <= 0.5f) continue;
+      const Point3& p = a.position;
+      const Point3& q = g.vertices[g.indices[i + 1]].position;
+      const Point3& r = g.vertices[g.indices[i + 2]].position;
+      area += std::fabs(static_cast<double>(q.x - p.x) * (r.z - p.z) -
+                        static_cast<double>(r.x - p.x) * (q.z - p.z)) /
+              2.0;
+    }
+  }
+  return static_cast<float>(area);
+}
+
+void Deck::AddToMaterialList(MaterialList& list) {
+  constexpr int32_t kGroupText = 6064;
+  constexpr int32_t kDeckText = 6076;
+  constexpr int32_t kSkirtingText = 8404;
+  constexpr int32_t kAreaUnit = 9;
+  const float area = GetDeckingArea();
+  if (area > 0.0f)
+    list.AddMaterialListItem(*this, kGroupText, kDeckText, DeckingLook.perspective.TextureName(),
+                             area, kAreaUnit, 0.0f);
+  if (skirtingArea > 0.0f)
+    list.AddMaterialListItem(*this, kGroupText, kSkirtingText, SkirtingMaterial.TextureName(),
+                             skirtingArea, kAreaUnit, 0.0f);
 }
 
 // ---- Placement ------------------------------------------------------------------------

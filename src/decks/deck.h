@@ -121,11 +121,15 @@ class Deck : public Object {
   void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
                    float deltaAngle) override;
   void Pick(PickRecord& pick) override;
+  // The materials list's lines: the decking by its plan area, the skirting by its area.
+  void AddToMaterialList(MaterialList& list) override;
 
   // ---- Services for the builder ----------------------------------------------------------
   float GetFasciaDepth() const { return DefaultFascia ? 9.5f : FasciaHeight; }
   Model& model() { return *deckModel_; }
   Model& railingHighlightModel() { return *railingHighlightModel_; }
+  // The plan area of the built decking's faces turned up (square inches).
+  float GetDeckingArea();
   // The walking surface's height (TopHeight + 1).
   float GetSurfaceHeight() const { return surfaceHeight; }
 

@@ -157,9 +157,10 @@ TEST_F(ProgramSessionTest, ThePropertyControlsSeeThePointEditingState) {
   EXPECT_EQ(GetPanelHost(), nullptr);
 }
 
-// The sample holds plants, a fence and a deck, whose libraries this build does not have yet:
-// the user hears which kinds do not show, and they are kept as they were read, so that plain
-// Save writes them back into the sample's file.
+// The sample holds plants and a fence, whose libraries this build does not have yet, and a
+// deck: the user hears which kinds do not show, and they are kept as they were read, so that
+// plain Save writes them back into the sample's file; the deck, which this build opens, is
+// written back to the same bytes as well.
 TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
   test::TempDir dir;
   const std::filesystem::path copy = dir.path() / "sample.oyp";
@@ -177,8 +178,9 @@ TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
   ASSERT_TRUE(session.design().OpenDesign(path, false, true));
   ASSERT_EQ(messages.size(), 1u);
   // Named as the user knows the kinds.
-  for (const char* kind : {"Plant", "Fence", "Deck"})
+  for (const char* kind : {"Plant", "Fence"})
     EXPECT_NE(messages[0].find("\n" + KindDisplayName(kind)), std::string::npos) << kind;
+  EXPECT_EQ(messages[0].find("\n" + KindDisplayName("Deck")), std::string::npos);
   EXPECT_FALSE(session.design().needsSaveAs);
   session.scene().modified = true;
   ASSERT_TRUE(session.design().SaveDesign(path, false, false, false, true));
@@ -198,7 +200,7 @@ TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
     return out;
   };
   const std::string saved = test::TempDir::Read(copy);
-  const size_t from = bytes.find(Wide("[Class]=Plant"));
+  const size_t from = bytes.find(Wide("[Class]=Deck"));
   const size_t to = bytes.find(Wide("[Class]=END_OBJECTS"));
   ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
   EXPECT_NE(withoutHandles(saved).find(withoutHandles(bytes.substr(from, to - from))),

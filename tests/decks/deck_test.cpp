@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "decks/deckbuilder.h"
 #include "decks/decksfixture.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/prop.h"
@@ -172,6 +174,10 @@ TEST_F(DeckTest, DesignKeysRoundTripAndMissingOnesTakeDefaults) {
   Deck* copy = MakeDeck(Rectangle(0, 0, 10, 10), 0);
   ReadFrom(saved, [copy](PersistStream& stream) { copy->Load(stream); });
   EXPECT_EQ(Written([copy](PersistStream& stream) { copy->Save(stream); }), saved);
+  // A rebuild puts the drawn outline on the walking surface but leaves the saved points be.
+  copy->Update();
+  EXPECT_FLOAT_EQ(copy->outline.outline.points.front().y, 30.0f);
+  EXPECT_EQ(Written([copy](PersistStream& stream) { copy->Save(stream); }), saved);
   EXPECT_EQ(copy->outline.curves.size(), 1u);
   EXPECT_EQ(copy->outline.curves[0]->points.size(), 4u);
 
@@ -210,6 +216,7 @@ TEST_F(DeckTest, GoldenCountsOfThreeDecks) {
     EXPECT_EQ(counts.beams, c.beams);
     EXPECT_EQ(counts.posts, c.posts);
     EXPECT_FLOAT_EQ(deck->TopHeight, c.elevation);
+    EXPECT_NEAR(deck->GetDeckingArea(), std::fabs(GetPolygonAreaXZ(c.points)), 1.0f);
     EXPECT_NE(deck->model().Root()->FindByName("top"), nullptr);
     EXPECT_NE(deck->model().Root()->FindByName("Frame"), nullptr);
   }
