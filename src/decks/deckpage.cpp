@@ -3,10 +3,10 @@
 #include "decks/deck.h"
 #include "decks/deckrailingtool.h"
 #include "decks/railprofiles.h"
-#include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "panels/panelhost.h"
 #include "panels/uicontrol.h"
+#include "panels/uilistbox.h"
 #include "panels/uitoggle.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
@@ -42,6 +42,11 @@ bool DeckPropDlg::IsTicked(int32_t id) {
   return control && control->GetText() == "1";
 }
 
+int DeckPropDlg::ListIndex(int32_t id) {
+  auto* list = dynamic_cast<UIListBox*>(FindControl(id));
+  return list ? list->selectedIndex() : -1;
+}
+
 void DeckPropDlg::UpdateControls() {
   ShapePropDlg::UpdateControls();
   Deck* first = selection().empty() ? nullptr : dynamic_cast<Deck*>(selection().front());
@@ -71,15 +76,12 @@ void DeckPropDlg::UpdateControls() {
   const bool ownPosts = !IsTicked(54);
   EnableControls(ownPosts, 55, 70);
   if (ownPosts) {
-    UIControl* placement = FindControl(70);
-    EnableControls(placement && placement->GetText() == "0", 69, 69);
+    EnableControls(ListIndex(70) == 0, 69, 69);
   }
   EnableControls(!IsTicked(105), 106, 109);
   // A chrome profile always wears chrome: its material rows have nothing to choose.
   auto chrome = [this](RailProfileList& list, int32_t row) {
-    UIControl* control = FindControl(row);
-    const RailProfile* profile =
-        control ? list.Get(static_cast<int>(ParseCInteger(control->GetText()))) : nullptr;
+    const RailProfile* profile = list.Get(ListIndex(row));
     return profile && profile->chrome;
   };
   const bool top = IsTicked(72);
