@@ -208,12 +208,13 @@ float ClampStyleValue(float value, float minimum, float maximum) {
 Deck::Deck(const ObjectRef& handle) : Object(handle) {
   outline.allowHoles = true;
   outline.segmentData = true;
-  deckModel_ = new Model("deck" + std::to_string(++g_deckModels));
+  deckModel_ = std::make_unique<Model>("deck" + std::to_string(++g_deckModels));
   deckModel_->AddRef();
-  deckModel_->SetRootPart(std::make_unique<ModelPart>("", deckModel_));
-  railingHighlightModel_ = new Model("selrailing" + std::to_string(g_deckModels));
+  deckModel_->SetRootPart(std::make_unique<ModelPart>("", deckModel_.get()));
+  railingHighlightModel_ = std::make_unique<Model>("selrailing" + std::to_string(g_deckModels));
   railingHighlightModel_->AddRef();
-  railingHighlightModel_->SetRootPart(std::make_unique<ModelPart>("", railingHighlightModel_));
+  railingHighlightModel_->SetRootPart(
+      std::make_unique<ModelPart>("", railingHighlightModel_.get()));
 
   DeckingLook.basePropId = kDeckingLookRow;
   SetupSlot(DeckingLook.perspective, kDeckingLookRow + ViewMaterial::kPerspectiveBase, kDeckFolders,

@@ -189,8 +189,10 @@ class Deck : public Object {
   // The walking surface: the ray's crossing of the plane at TopHeight inside the outline.
   void PickSurface(PickRecord& pick);
 
-  Model* deckModel_ = nullptr;
-  Model* railingHighlightModel_ = nullptr;
+  // Owned; each also holds a reference of its own while the deck lives, as the resource
+  // registry expects of models in use.
+  std::unique_ptr<Model> deckModel_;
+  std::unique_ptr<Model> railingHighlightModel_;
 };
 
 // The deck's factory and its creation template.

@@ -14,6 +14,11 @@ namespace {
 
 class DeckPageTest : public PanelTest {
  protected:
+  // The decks hold textures of the fixture's registries: they go first.
+  void TearDown() override {
+    decks.clear();
+    PanelTest::TearDown();
+  }
   Deck& MakePageDeck() {
     decks.push_back(std::make_unique<Deck>(ObjectRef{static_cast<int32_t>(decks.size() + 1), 1}));
     return *decks.back();
