@@ -13,6 +13,7 @@
 #include "app/devtools/uitestrecorder.h"
 #include "app/printerdriver.h"
 #include "app/version.h"
+#include "decks/registertypes.h"
 #include "foundation/log.h"
 #include "foundation/surfaceheight.h"
 #include "foundation/text/fontlist.h"
@@ -87,6 +88,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterAccessories(registry);
   RegisterSolids(registry);
   RegisterPlants(registry);
+  RegisterDecks(registry);
   // The property panels that objects make for the frame.
   AttachPanels();
   // The tool manager and the tools of the table: each library that builds tools attaches

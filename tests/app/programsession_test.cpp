@@ -157,9 +157,10 @@ TEST_F(ProgramSessionTest, ThePropertyControlsSeeThePointEditingState) {
   EXPECT_EQ(GetPanelHost(), nullptr);
 }
 
-// The sample holds plants, a fence and a deck; the fence and deck libraries this build does not
-// have yet: the user hears which kinds do not show (the plants show), and those are kept as
-// they were read, so that plain Save writes them back into the sample's file.
+// The sample holds plants, a fence and a deck; the fence library this build does not have yet:
+// the user hears which kinds do not show (the plants and the deck show), and the fence is kept
+// as it was read, so that plain Save writes it back into the sample's file; the deck, which
+// this build opens, is written back to the same bytes as well.
 TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
   test::TempDir dir;
   const std::filesystem::path copy = dir.path() / "sample.oyp";
@@ -177,9 +178,9 @@ TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
   ASSERT_TRUE(session.design().OpenDesign(path, false, true));
   ASSERT_EQ(messages.size(), 1u);
   // Named as the user knows the kinds.
-  for (const char* kind : {"Fence", "Deck"})
-    EXPECT_NE(messages[0].find("\n" + KindDisplayName(kind)), std::string::npos) << kind;
-  EXPECT_EQ(messages[0].find("\n" + KindDisplayName("Plant")), std::string::npos);
+  EXPECT_NE(messages[0].find("\n" + KindDisplayName("Fence")), std::string::npos);
+  for (const char* kind : {"Plant", "Deck"})
+    EXPECT_EQ(messages[0].find("\n" + KindDisplayName(kind)), std::string::npos) << kind;
   EXPECT_FALSE(session.design().needsSaveAs);
   session.scene().modified = true;
   ASSERT_TRUE(session.design().SaveDesign(path, false, false, false, true));

@@ -6,17 +6,21 @@
 #include <memory>
 #include <string>
 
+#include "decks/deck.h"
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"
 #include "objects/object.h"
 #include "objects/objecttable.h"
+#include "objects/resourceregistries.h"
 #include "objects/sceneservices.h"
 #include "objects/typetable.h"
 #include "persist/nativepath.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
 
@@ -80,14 +84,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   LoadStringTable(CALDRIX_SOURCE_DIR);
+  platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+  SuperFileMgr files;
+  SetSuperFileMgr(&files);
+  ResourceRegistries registries;
+  SetResourceRegistries(&registries);
   CreatorRegistry registry;
   RegisterObjectTypes(registry);
   SampleCreator plants(kPlantTypeId);
   SampleCreator fences(kFenceTypeId);
-  SampleCreator decks(kDeckTypeId);
   registry.AttachFactory(kPlantTypeId, &plants);
   registry.AttachFactory(kFenceTypeId, &fences);
-  registry.AttachFactory(kDeckTypeId, &decks);
+  registry.AttachFactory(kDeckTypeId, &GetCreatorDeck());
   ObjectTable table(registry);
   SetObjectTable(&table);
   Scene scene(table.AllocHandle());
@@ -105,7 +113,6 @@ int main(int argc, char** argv) {
     const char* path;
   };
   const Placed placed[] = {
-      {kDeckTypeId, 0, 600, 400, "Terasa", ""},
       {kFenceTypeId, 0, 0, 0, "Plot u silnice", ""},
       {kPlantTypeId, 1, 220, 180, "Buk lesní", "data\\hdplant\\form\\beech.hdt"},
       {kPlantTypeId, 1, 340, 150, "Levandule", "data\\plant\\lavender.cxm"},
@@ -118,12 +125,25 @@ int main(int argc, char** argv) {
     object->path = p.path;
     scene.AddObject(object);
   }
+  // The deck: an L-shaped terrace two feet up, in the library's default style.
+  auto* deck = static_cast<Deck*>(table.CreateObject(kDeckTypeId));
+  const std::vector<Point3> corners = {{480, 0, 300}, {840, 0, 300}, {840, 0, 540},
+                                       {660, 0, 540}, {660, 0, 660}, {480, 0, 660}};
+  deck->outline.SetFromPoints(Matrix::Identity, corners, std::vector<int32_t>(corners.size(), 0),
+                              true);
+  deck->outline.SetPointData(0, 1.0f, true);
+  deck->Elevation = 24.0f;
+  deck->Style = std::string(Deck::kDefaultStyle);
+  deck->LoadStyle();
+  scene.AddObject(deck);
   design.priceList.entries = {{"Kůra", "m3", "850", "Mulč pod keře"},
                               {"Štěrk 8/16", "t", "620", "Cesta"}};
   const std::string target = PortableFromNative(std::filesystem::absolute(argv[1]));
   const bool saved = design.SaveDesign(target, false, true, false, false);
   SetSceneServices(nullptr);
   SetObjectTable(nullptr);
+  SetResourceRegistries(nullptr);
+  SetSuperFileMgr(nullptr);
   if (!saved) return 1;
   std::printf("makesample: wrote %s\n", argv[1]);
   return 0;

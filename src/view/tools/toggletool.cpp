@@ -1,13 +1,18 @@
 #include "view/tools/toggletool.h"
 
+#include <memory>
 #include <vector>
 
 #include "foundation/math/pickrecord.h"
 #include "foundation/polylines/polyline.h"
 #include "objects/object.h"
 #include "outline/shape.h"
+#include "outline/shapesubobjectinfo.h"
 #include "platform/input.h"
+#include "scene/commands/setshapedatacmd.h"
+#include "scene/commands/togglesubobjectdatacmd.h"
 #include "scene/scene.h"
+#include "ui/uihost.h"
 #include "view/snap/snappasscanvas.h"
 #include "view/view.h"
 #include "view/viewporthost.h"
@@ -133,6 +138,19 @@ void ToggleTool::RenderOn(SnapCanvas& canvas, bool ctrl) {
   for (const std::vector<Point3>& run : runs) {
     canvas.DrawWidePolyline(run, false, kHighlightWidth, {}, kHighlightColour);
   }
+}
+
+void ToggleTool::ToggleEdgeData(int32_t dataSlot, int commandId, bool ctrl) {
+  if (!hoveredObject_) return;
+  if (!ctrl) {
+    ExecuteCommand(std::make_unique<ToggleSubObjectDataCmd>(
+        SubObjectEntry{hoveredObject_, hoveredEdge_}, dataSlot, commandId));
+    return;
+  }
+  const std::unique_ptr<ShapeSubObjectInfo> info(hoveredObject_->NewSubObjectInfo(hoveredEdge_));
+  const float clicked = info ? info->point.data[dataSlot] : 0.0f;
+  ExecuteCommand(std::make_unique<SetShapeDataCmd>(
+      hoveredObject_, dataSlot, SetShapeDataCmd::OppositeOf(clicked), commandId));
 }
 
 }  // namespace caldrix

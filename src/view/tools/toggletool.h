@@ -54,6 +54,10 @@ class ToggleTool : public Tool {
  protected:
   // Whether Ctrl is held in the view.
   static bool CtrlDown();
+  // The usual toggle: one undoable command that flips data slot `dataSlot` of the hovered
+  // edge, or with `ctrl` gives every edge of the outline the opposite of the hovered edge's
+  // value; named by `commandId`. Nothing without a hovered object.
+  void ToggleEdgeData(int32_t dataSlot, int commandId, bool ctrl);
   void ClearHover();
   void RebuildTargets();
 

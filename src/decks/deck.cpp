@@ -1,0 +1,877 @@
+#include "decks/deck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "decks/deckbuilder.h"
+#include "decks/deckpage.h"
+#include "decks/postlists.h"
+#include "decks/railprofiles.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/triangles.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
+#include "mesh/meshgeometry.h"
+#include "models/mergedmodel.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/controlcreator.h"
+#include "objects/proptemplates.h"
+#include "objects/sceneservices.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/dynmemstream.h"
+#include "persist/filekinds.h"
+#include "persist/filestream.h"
+#include "persist/memstream.h"
+#include "persist/persiststream.h"
+#include "persist/superfilemgr.h"
+#include "platform/text.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/meshdraw.h"
+#include "render/textures/texture.h"
+#include "scene/materialslist.h"
+#include "scene/scene.h"
+#include "solids/outlinedrawing.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kAddTitleText = 6438;
+constexpr uint32_t kEditTitleText = 6445;
+constexpr uint32_t kOptionsText = 6229;
+constexpr uint32_t kStyleText = 8313;
+constexpr uint32_t kElevationText = 6289;
+constexpr uint32_t kBoardDirText = 6251;
+constexpr uint32_t kToggleRailingText = 6514;
+constexpr uint32_t kSaveStyleText = 6368;
+constexpr uint32_t kEditPointsText = 6286;
+constexpr uint32_t kCurveTypesText = 6121;
+constexpr uint32_t kMaterialGroupText = 6227;
+constexpr uint32_t kMaterialCaptionText = 6321;
+constexpr uint32_t kDeckingChooserText = 5309;
+constexpr uint32_t kOpenErrorText = 6138;
+constexpr uint32_t kInfoText = 1928;
+constexpr uint32_t kAreaText = 6248;
+constexpr uint32_t kPerimeterText = 6358;
+
+constexpr std::string_view kDeckFolders =
+    "#material,data\\deck_fence\\,data\\washes\\,data\\hatch\\";
+constexpr std::string_view kSkirtingFolders =
+    "#material,data\\deck_fence\\,data\\deck_fence\\board\\,data\\building\\wall\\,"
+    "data\\building\\wall2\\,data\\deck_fence\\lattice\\";
+// Strings in a style record are cut here and at the first line break.
+constexpr size_t kMaxStyleString = 32668;
+
+// Flags of the deck: shadows, grass and snow blocking, absolute height, materials list.
+constexpr uint32_t kDeckFlags = 0x905406u;
+
+int g_deckModels = 0;
+
+bool ReadBool(PersistStream& stream, std::string_view key, bool missing) {
+  if (!stream.ReadValue(key)) return missing;
+  return ParseCInteger(stream.value()) > 0;
+}
+
+float ReadNumber(PersistStream& stream, std::string_view key, float missing) {
+  if (!stream.ReadValue(key)) return missing;
+  const double value = ParseCDouble(stream.value());
+  return std::isfinite(value) ? static_cast<float>(value) : missing;
+}
+
+std::string ReadText(PersistStream& stream, std::string_view key, std::string_view missing) {
+  if (!stream.ReadValue(key)) return std::string(missing);
+  return stream.value();
+}
+
+// Style strings stop at the first line break and at kMaxStyleString characters.
+std::string CleanStyleString(std::string_view text) {
+  const size_t end = std::min(text.find_first_of("\r\n"), kMaxStyleString);
+  return std::string(text.substr(0, std::min(end, text.size())));
+}
+
+// The file keeps alpha, red, green, blue from the high byte down; the member red low.
+uint32_t SwapRedBlue(uint32_t color) {
+  return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
+}
+
+std::string FormatRowNumber(float value) { return FormatFixed(value, 6); }
+
+float ParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
+
+int32_t ParseInt(const std::string& text) {
+  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
+}
+
+void SetupSlot(ObjectMaterial& slot, int32_t base, std::string_view folders,
+               std::string_view texture) {
+  slot.basePropId = base;
+  slot.ownerTypeId = Deck::TypeId;
+  slot.chooserKind = 2;
+  slot.optionBits = 3;
+  slot.caption = GetResString(kMaterialCaptionText);
+  slot.chooserText = GetResString(kDeckingChooserText);
+  slot.libraryFolders = std::string(folders);
+  if (Texture* t = GetTexture(texture, 0)) slot.SetTexture(t, false);
+  slot.UpdateUVTransform();
+}
+
+// The data paths of the ".sty" files of the library's deck style folder, by name.
+std::vector<std::string> ListStyleFiles() {
+  std::vector<std::string> paths;
+  if (SuperFileMgr* files = GetSuperFileMgr())
+    files->ListFilesOfKind(kFileKindStyle, GetFullDataPath(Deck::kStyleFolder), paths);
+  std::vector<std::string> styles;
+  for (const std::string& path : paths) styles.push_back(MakeRelativeDataPath(path));
+  std::sort(styles.begin(), styles.end(), [](const std::string& a, const std::string& b) {
+    return platform::NoCaseKey(a) < platform::NoCaseKey(b);
+  });
+  return styles;
+}
+
+// The style row: the library's styles by name (a name stands for its file in the library's
+// style folder); a style from elsewhere (the user's own) shows as the list's last entry, by
+// its path.
+Prop StyleRow(const std::string& style) {
+  std::string limits = GetResString(kStyleText);
+  std::string value = style;
+  bool listed = false;
+  for (const std::string& path : ListStyleFiles()) {
+    limits += "," + GetFileTitle(path);
+    if (platform::EqualsNoCase(path, style)) {
+      value = GetFileTitle(path);
+      listed = true;
+    }
+  }
+  return Prop(Deck::kStyleRow, value, Prop::kListString, limits, listed ? std::string() : style);
+}
+
+// A style named by its title alone means the library's file of that title.
+std::string StylePathOf(const std::string& text) {
+  if (text.empty() || text.find_first_of("\\/") != std::string::npos) return text;
+  return std::string(Deck::kStyleFolder) + text + ".sty";
+}
+
+Prop ElevationRow(float value) {
+  return Prop::MakeFloat(Deck::kElevationRow, 1, value, 2, -Deck::kMaxElevation,
+                         Deck::kMaxElevation, GetResString(kElevationText), 10.0f, 360.0f);
+}
+
+Prop FloatRow(int32_t id, float value, uint32_t caption, int32_t decimals, float minimum,
+              float maximum, int32_t unit = 1) {
+  return Prop::MakeFloat(id, unit, value, decimals, minimum, maximum, GetResString(caption));
+}
+
+Prop CheckRow(int32_t id, bool value, uint32_t caption) {
+  return Prop::MakeCheck(id, value ? 1 : 0, GetResString(caption));
+}
+
+Prop GroupRow(int32_t id, uint32_t caption, bool open) {
+  return Prop(id, GetResString(caption), Prop::kGroup, open ? "1" : "0", "Deck");
+}
+
+class CreatorDeck : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new Deck(handle); }
+  int32_t GetTypeId() const override { return Deck::TypeId; }
+  const char* GetTypeName() const override { return "Deck"; }
+  void BuildPropTemplate() override {
+    std::vector<Prop>& props = GetPropTemplate(Deck::TypeId);
+    if (!props.empty()) return;
+    props.push_back(
+        Prop(Deck::kTitleRow, FormatResString(kAddTitleText, Deck::kLabelText), Prop::kTitle));
+    BuildObjectPropTemplate();
+    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    props.push_back(GroupRow(Deck::kOptionsGroupRow, kOptionsText, true));
+    props.push_back(StyleRow(std::string(Deck::kDefaultStyle)));
+    props.push_back(ElevationRow(24.0f));
+    props.emplace_back(Deck::kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle);
+    props.emplace_back(Deck::kShapeOptionsRow, "", Prop::kShapeOptions);
+    RegisterPropTemplate(Deck::TypeId, &props);
+  }
+};
+
+}  // namespace
+
+float ClampStyleValue(float value, float minimum, float maximum) {
+  if (!std::isfinite(value)) return minimum;
+  return std::clamp(value, minimum, maximum);
+}
+
+Deck::Deck(const ObjectRef& handle) : Object(handle) {
+  outline.allowHoles = true;
+  outline.segmentData = true;
+  deckModel_ = std::make_unique<Model>("deck" + std::to_string(++g_deckModels));
+  deckModel_->AddRef();
+  deckModel_->SetRootPart(std::make_unique<ModelPart>("", deckModel_.get()));
+  railingHighlightModel_ = std::make_unique<Model>("selrailing" + std::to_string(g_deckModels));
+  railingHighlightModel_->AddRef();
+  railingHighlightModel_->SetRootPart(
+      std::make_unique<ModelPart>("", railingHighlightModel_.get()));
+
+  DeckingLook.basePropId = kDeckingLookRow;
+  SetupSlot(DeckingLook.perspective, kDeckingLookRow + ViewMaterial::kPerspectiveBase, kDeckFolders,
+            kDefaultTexture);
+  SetupSlot(DeckingLook.plan, kDeckingLookRow + ViewMaterial::kPlanBase, kDeckFolders,
+            kDefaultTexture);
+  DeckingLook.plan.chooserKind = 3;
+  DeckingLook.plan.optionBits = 1;
+  SetupSlot(RailPostMaterial, kRailPostMaterialRow, kDeckFolders, kDefaultTexture);
+  SetupSlot(TopRailMaterial, kTopRailMaterialRow, kDeckFolders, kDefaultTexture);
+  SetupSlot(BottomRailMaterial, kBottomRailMaterialRow, kDeckFolders, kDefaultTexture);
+  SetupSlot(FasciaMaterial, kFasciaMaterialRow, kDeckFolders, kDefaultTexture);
+  SetupSlot(SkirtingMaterial, kSkirtingMaterialRow, kSkirtingFolders, kSkirtingTexture);
+  flags |= kDeckFlags;
+}
+
+Deck::~Deck() {
+  deckModel_->Release();
+  railingHighlightModel_->Release();
+}
+
+void Deck::InitFromPoints(const std::vector<Point3>& points, const std::vector<int32_t>& types) {
+  const std::vector<Prop>& props = GetPropTemplate(TypeId);
+  const int style = FindPropIndex(props, kStyleRow);
+  Style = style >= 0 ? StylePathOf(props[static_cast<size_t>(style)].value) : std::string();
+  const int elevation = FindPropIndex(props, kElevationRow);
+  Elevation = elevation >= 0 ? ParseNumber(props[static_cast<size_t>(elevation)].value) : 0.0f;
+  outline.SetFromPoints(Matrix::Identity, points, types, true);
+  outline.SetPointData(0, 1.0f, true);
+  if (!Style.empty()) LoadStyle();
+  MarkDirty(kDirtyFull);
+}
+
+void Deck::TakeShape(const Shape& shape, int32_t sourceTypeId, const std::vector<Prop>& values) {
+  outline.CopyFrom(shape, 0);
+  outline.allowHoles = true;
+  outline.segmentData = true;
+  if (!outline.curves.empty()) outline.curves[0]->closed = true;
+  if (sourceTypeId != TypeId) outline.SetPointData(0, 1.0f, true);
+  if (!values.empty()) {
+    const int style = FindPropIndex(values, kStyleRow);
+    Style = style >= 0 ? StylePathOf(values[static_cast<size_t>(style)].value) : std::string();
+    const int elevation = FindPropIndex(values, kElevationRow);
+    Elevation = elevation >= 0 ? ParseNumber(values[static_cast<size_t>(elevation)].value) : 0.0f;
+    if (!Style.empty()) LoadStyle();
+  }
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Persistence ----------------------------------------------------------------------
+
+void Deck::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WriteInt("Version", kVersion);
+  stream.WritePath("Style", Style);
+  stream.WriteFloat("Elevation", Elevation);
+  stream.WriteInt("AddJoists", AddJoists ? 1 : 0);
+  stream.WriteInt("AddFootings", AddFootings ? 1 : 0);
+  stream.WriteInt("AddPostsBeams", AddPostsBeams ? 1 : 0);
+  stream.WriteInt("HideDecking", HideDecking ? 1 : 0);
+  WriteStyle(stream);
+  outline.SaveCurves(stream);
+}
+
+void Deck::Load(PersistStream& stream) {
+  Object::Load(stream);
+  int32_t version = 0;
+  stream.ReadInt("Version", version);
+  std::string style;
+  if (stream.ReadString("Style", style)) {
+    Style = style;
+    stream.MountCustomData(style);
+  }
+  Elevation = ClampStyleValue(ReadNumber(stream, "Elevation", 0.0f), -kMaxElevation, kMaxElevation);
+  AddJoists = ReadBool(stream, "AddJoists", true);
+  AddFootings = ReadBool(stream, "AddFootings", true);
+  AddPostsBeams = ReadBool(stream, "AddPostsBeams", true);
+  HideDecking = ReadBool(stream, "HideDecking", false);
+  ReadStyle(stream);
+  outline.LoadCurves(stream);
+  outline.allowHoles = true;
+  outline.segmentData = true;
+  MarkDirty(kDirtyFull);
+}
+
+void Deck::WriteStyle(PersistStream& stream) const {
+  auto writeBool = [&stream](std::string_view key, bool value) {
+    stream.WriteInt(key, value ? 1 : 0);
+  };
+  auto listName = [](ModelListMgr& list, int32_t index) {
+    const std::vector<std::string>& names = list.names();
+    return index >= 0 && static_cast<size_t>(index) < names.size()
+               ? CleanStyleString(names[static_cast<size_t>(index)])
+               : std::string();
+  };
+  stream.WriteInt("Version", kStyleVersion);
+  stream.WriteFloat("FasciaHeight", FasciaHeight);
+  stream.WriteFloat("BoardDir", BoardDir);
+  stream.WriteFloat("BalusterWidth", BalusterWidth);
+  stream.WriteFloat("TopRailHeight", TopRailHeight);
+  stream.WriteFloat("BalusterSpacing", BalusterSpacing);
+  stream.WriteString("CapStyle", listName(PostCapMgr::Get(), CapStyle));
+  writeBool("DefaultRailPosts", DefaultRailPosts);
+  stream.WriteFloat("RailPostSize", RailPostSize);
+  stream.WriteFloat("RailPostSpacing", RailPostSpacing);
+  writeBool("RailPostInside", RailPostInside);
+  writeBool("DefaultTopRail", DefaultTopRail);
+  stream.WriteInt("TopRailIndex", TopRailIndex);
+  writeBool("AddTopRail", AddTopRail);
+  writeBool("DefaultBottomRail", DefaultBottomRail);
+  stream.WriteInt("BottomRailIndex", BottomRailIndex);
+  stream.WriteFloat("BottomRailOffset", BottomRailOffset);
+  writeBool("AddBottomRail", AddBottomRail);
+  writeBool("AddSupportBlocks", AddSupportBlocks);
+  writeBool("DefaultBalusters", DefaultBalusters);
+  stream.WritePath("BalusterModel", BalusterModel);
+  stream.WriteFloat("BalusterWidth", BalusterWidth);
+  stream.WriteFloat("BalusterSpacing", BalusterSpacing);
+  writeBool("DefaultFascia", DefaultFascia);
+  stream.WriteFloat("FasciaHeight", FasciaHeight);
+  writeBool("DefaultFrame", DefaultFrame);
+  stream.WritePath("FrameTexture", FrameTexture);
+  writeBool("AddSkirting", AddSkirting);
+  writeBool("AutoSkirtingHeight", AutoSkirtingHeight);
+  stream.WriteFloat("SkirtingHeight", SkirtingHeight);
+  writeBool("AddSkirtingTrim", AddSkirtingTrim);
+  stream.WriteUInt("SkirtingTrimColor", SwapRedBlue(SkirtingTrimColor));
+  stream.WriteString("PostTrimStyle", listName(GetPostTrimList(), PostTrimStyle));
+  DeckingLook.Save(stream);
+  FasciaMaterial.Save(stream);
+  SkirtingMaterial.Save(stream);
+  RailPostMaterial.Save(stream);
+  TopRailMaterial.Save(stream);
+  BottomRailMaterial.Save(stream);
+}
+
+void Deck::ReadStyle(PersistStream& stream) {
+  const std::string oldTexture(kDefaultTexture);
+  int32_t version = 0;
+  if (stream.ReadValue("Version")) version = ParseInt(stream.value());
+  FasciaHeight = ReadNumber(stream, "FasciaHeight", 9.5f);
+  BoardDir = ReadNumber(stream, "BoardDir", 0.0f);
+  BalusterWidth = ReadNumber(stream, "BalusterWidth", 1.5f);
+  TopRailHeight = ReadNumber(stream, "TopRailHeight", 36.0f);
+  BalusterSpacing = ReadNumber(stream, "BalusterSpacing", 4.0f);
+  const std::string capName = CleanStyleString(ReadText(stream, "CapStyle", kDefaultCap));
+  DefaultRailPosts = ReadBool(stream, "DefaultRailPosts", true);
+  const std::string postTexture = ReadText(stream, "RailPostTexture", oldTexture);
+  RailPostSize = ReadNumber(stream, "RailPostSize", 0.0f);
+  RailPostSpacing = ReadNumber(stream, "RailPostSpacing", 0.0f);
+  RailPostInside = ReadBool(stream, "RailPostInside", false);
+  DefaultTopRail = ReadBool(stream, "DefaultTopRail", true);
+  const std::string topTexture = ReadText(stream, "TopRailTexture", oldTexture);
+  TopRailIndex = stream.ReadValue("TopRailIndex") ? ParseInt(stream.value()) : 0;
+  AddTopRail = ReadBool(stream, "AddTopRail", true);
+  DefaultBottomRail = ReadBool(stream, "DefaultBottomRail", true);
+  const std::string bottomTexture = ReadText(stream, "BottomRailTexture", oldTexture);
+  BottomRailIndex = stream.ReadValue("BottomRailIndex") ? ParseInt(stream.value()) : 0;
+  BottomRailOffset = ReadNumber(stream, "BottomRailOffset", 4.0f);
+  AddBottomRail = ReadBool(stream, "AddBottomRail", true);
+  AddSupportBlocks = ReadBool(stream, "AddSupportBlocks", true);
+  DefaultBalusters = ReadBool(stream, "DefaultBalusters", true);
+  const std::string baluster = ReadText(stream, "BalusterModel", kDefaultBaluster);
+  BalusterWidth = ReadNumber(stream, "BalusterWidth", BalusterWidth);
+  BalusterSpacing = ReadNumber(stream, "BalusterSpacing", BalusterSpacing);
+  DefaultFascia = ReadBool(stream, "DefaultFascia", true);
+  FasciaHeight = ReadNumber(stream, "FasciaHeight", FasciaHeight);
+  DefaultFrame = ReadBool(stream, "DefaultFrame", false);
+  const std::string frame = ReadText(stream, "FrameTexture", kDefaultTexture);
+  AddSkirting = ReadBool(stream, "AddSkirting", false);
+  AutoSkirtingHeight = ReadBool(stream, "AutoSkirtingHeight", true);
+  SkirtingHeight = ReadNumber(stream, "SkirtingHeight", 36.0f);
+  AddSkirtingTrim = ReadBool(stream, "AddSkirtingTrim", true);
+  SkirtingTrimColor = 0xFFFFFFFFu;
+  if (stream.ReadValue("SkirtingTrimColor"))
+    SkirtingTrimColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(stream.value())));
+  const std::string trimName = CleanStyleString(ReadText(stream, "PostTrimStyle", kDefaultCap));
+  DeckingLook.Load(stream);
+  FasciaMaterial.Load(stream);
+  SkirtingMaterial.Load(stream);
+  RailPostMaterial.Load(stream);
+  TopRailMaterial.Load(stream);
+  BottomRailMaterial.Load(stream);
+  if (version < kStyleVersion) {
+    RailPostMaterial.SetFromText(postTexture);
+    TopRailMaterial.SetFromText(topTexture);
+    BottomRailMaterial.SetFromText(bottomTexture);
+  }
+  for (const std::string* path : {&postTexture, &topTexture, &bottomTexture, &baluster, &frame})
+    stream.MountCustomData(*path);
+  FrameTexture = frame;
+  BalusterModel = baluster;
+
+  // Values the rows limit are brought back into range: a post spacing of 0 would lay posts
+  // without end, a size of 0 divide by nothing.
+  RailPostSize = ClampStyleValue(RailPostSize, kMinPostSize, kMaxPostSize);
+  RailPostSpacing = ClampStyleValue(RailPostSpacing, kMinPostSpacing, kMaxPostSpacing);
+  BalusterWidth = ClampStyleValue(BalusterWidth, 0.25f, 24.0f);
+  BalusterSpacing = ClampStyleValue(BalusterSpacing, 1.5f, 24.0f);
+  FasciaHeight = ClampStyleValue(FasciaHeight, 2.0f, 120.0f);
+  SkirtingHeight = ClampStyleValue(SkirtingHeight, 6.0f, 360.0f);
+
+  CapStyle = PostCapMgr::Get().GetIndexOf(capName);
+  PostTrimStyle = GetPostTrimList().GetIndexOf(trimName);
+}
+
+bool Deck::LoadStyle() {
+  FileStream file;
+  if (Style.empty() || !file.Open(Style, FileStream::kRead, TextMode::kDetect)) {
+    ShowErrorById(kOpenErrorText, Style);
+    return false;
+  }
+  PersistStream stream(&file, PersistStream::kRead);
+  ReadStyle(stream);
+  return true;
+}
+
+bool Deck::SaveStyleFile(std::string_view path) {
+  FileStream file;
+  if (!file.OpenReplacement(path, TextMode::kDetect).ok()) {
+    ShowErrorById(kOpenErrorText, path);
+    return false;
+  }
+  {
+    PersistStream stream(&file, PersistStream::kWrite);
+    WriteStyle(stream);
+  }
+  if (!file.Commit().ok()) {
+    ShowErrorById(kOpenErrorText, path);
+    return false;
+  }
+  Style = std::string(path);
+  return true;
+}
+
+// ---- Properties -----------------------------------------------------------------------
+
+void Deck::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.emplace_back(kTitleRow, FormatResString(kEditTitleText, kLabelText), Prop::kTitle);
+  PutProp(props, GroupRow(kOptionsGroupRow, kOptionsText, true));
+  PutProp(props, StyleRow(Style));
+  PutProp(props, ElevationRow(Elevation));
+  PutProp(props, FloatRow(kBoardDirRow, BoardDir, kBoardDirText, 0, 0.0f, 359.0f, 3));
+  PutProp(props, Prop(kToggleRailingRow, GetResString(kToggleRailingText), Prop::kToggle, "0,2"));
+  PutProp(props, Prop(kSaveStyleRow, GetResString(kSaveStyleText), Prop::kButton, "1,2"));
+  PutProp(props, Prop(kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle));
+  PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  PutProp(props, Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
+                               GetResString(kCurveTypesText)));
+  PutProp(props, GroupRow(21, kMaterialGroupText, false));
+  DeckingLook.ListProps(props);
+  PutProp(props, GroupRow(46, 8386, false));
+  PutProp(props, CheckRow(47, DefaultFrame, 8387));
+  AddMaterialProp(48, FrameTexture, "#material,data\\deck_fence\\",
+                  GetResString(kMaterialCaptionText), GetResString(kDeckingChooserText), props,
+                  TypeId, 1);
+  PutProp(props, CheckRow(49, AddJoists, 8358));
+  PutProp(props, CheckRow(50, AddPostsBeams, 6564));
+  PutProp(props, CheckRow(51, AddFootings, 8393));
+  PutProp(props, CheckRow(52, HideDecking, 6599));
+  PutProp(props, GroupRow(53, 8365, false));
+  PutProp(props, CheckRow(54, DefaultRailPosts, 8366));
+  RailPostMaterial.GetProps(props);
+  PutProp(props, Prop(65, "", Prop::kDivider));
+  PutProp(props, Prop::MakeInt(70, RailPostInside ? 0 : 1, Prop::kListBox,
+                               GetResString(8380) + "," + GetResString(8381)));
+  PostCapMgr::Get().Load();
+  PutProp(props, Prop::MakeInt(68, CapStyle, Prop::kListBox,
+                               GetResString(6262) + "," + PostCapMgr::Get().choiceText()));
+  GetPostTrimList().Load();
+  PutProp(props, Prop::MakeInt(69, PostTrimStyle, Prop::kListBox,
+                               GetResString(8388) + "," + GetPostTrimList().choiceText()));
+  PutProp(props, FloatRow(66, RailPostSize, 8405, 2, kMinPostSize, kMaxPostSize));
+  PutProp(props, FloatRow(67, RailPostSpacing, 8392, 2, kMinPostSpacing, kMaxPostSpacing));
+  PutProp(props, GroupRow(71, 8361, false));
+  PutProp(props, CheckRow(72, AddTopRail, 10750));
+  PutProp(props, CheckRow(73, DefaultTopRail, 8369));
+  TopRailMaterial.GetProps(props);
+  PutProp(props, Prop(84, "", Prop::kDivider));
+  RailProfileList& tops = RailProfileList::GetTop();
+  tops.Load();
+  PutProp(props, Prop::MakeInt(85, TopRailIndex, Prop::kListBox,
+                               GetResString(6504) + "," + tops.listText()));
+  PutProp(props, FloatRow(86, TopRailHeight, 6303, 2, 8.0f, 120.0f));
+  PutProp(props, GroupRow(87, 8362, false));
+  PutProp(props, CheckRow(88, AddBottomRail, 10751));
+  PutProp(props, CheckRow(89, DefaultBottomRail, 8371));
+  BottomRailMaterial.GetProps(props);
+  PutProp(props, Prop(100, "", Prop::kDivider));
+  RailProfileList& bottoms = RailProfileList::GetBottom();
+  bottoms.Load();
+  PutProp(props, Prop::MakeInt(101, BottomRailIndex, Prop::kListBox,
+                               GetResString(6504) + "," + bottoms.listText()));
+  PutProp(props, FloatRow(103, BottomRailOffset, 7235, 1, 0.0f, 12.0f));
+  PutProp(props, CheckRow(102, AddSupportBlocks, 8374));
+  PutProp(props, GroupRow(104, 8360, false));
+  PutProp(props, CheckRow(105, DefaultBalusters, 8375));
+  PutProp(props, FloatRow(107, BalusterWidth, 6425, 2, 0.25f, 24.0f));
+  PutProp(props, FloatRow(108, BalusterSpacing, 7096, 2, 1.5f, 24.0f));
+  PutProp(props, GroupRow(110, 8363, false));
+  PutProp(props, CheckRow(111, DefaultFascia, 8377));
+  FasciaMaterial.GetProps(props);
+  PutProp(props, FloatRow(122, FasciaHeight, 6303, 2, 2.0f, 120.0f));
+  PutProp(props, GroupRow(123, 8364, false));
+  PutProp(props, CheckRow(124, AddSkirting, 8378));
+  SkirtingMaterial.GetProps(props);
+  PutProp(props, Prop(135, "", Prop::kDivider));
+  PutProp(props, Prop::MakeFloat(137, 1, SkirtingHeight, 2, 6.0f, 360.0f, GetResString(6303), 6.0f,
+                                 120.0f));
+  PutProp(props, CheckRow(136, AutoSkirtingHeight, 6249));
+  PutProp(props, CheckRow(138, AddSkirtingTrim, 8400));
+  PutProp(props, Prop::MakeColor(139, SkirtingTrimColor, GetResString(6411)));
+  PutProp(props, GroupRow(140, kInfoText, false));
+  PutProp(props, Prop(141, FormatUnitValue(9, GetPolygonAreaXZ(outline.outline.points), 1),
+                      Prop::kStatic, GetResString(kAreaText)));
+  PutProp(props, Prop(142, FormatUnitValue(1, outline.outline.GetPlanLength(), 0), Prop::kStatic,
+                      GetResString(kPerimeterText)));
+  const int angle = FindPropIndex(props, kDeckingAngleRow);
+  if (angle >= 0) props.erase(props.begin() + angle);
+}
+
+namespace {
+
+struct BoolRow {
+  int32_t id;
+  bool Deck::*member;
+};
+constexpr BoolRow kBoolRows[] = {{47, &Deck::DefaultFrame},        {49, &Deck::AddJoists},
+                                 {50, &Deck::AddPostsBeams},       {51, &Deck::AddFootings},
+                                 {52, &Deck::HideDecking},         {54, &Deck::DefaultRailPosts},
+                                 {72, &Deck::AddTopRail},          {73, &Deck::DefaultTopRail},
+                                 {88, &Deck::AddBottomRail},       {89, &Deck::DefaultBottomRail},
+                                 {102, &Deck::AddSupportBlocks},   {105, &Deck::DefaultBalusters},
+                                 {111, &Deck::DefaultFascia},      {124, &Deck::AddSkirting},
+                                 {136, &Deck::AutoSkirtingHeight}, {138, &Deck::AddSkirtingTrim}};
+
+struct FloatRowMember {
+  int32_t id;
+  float Deck::*member;
+};
+constexpr FloatRowMember kFloatRows[] = {
+    {14, &Deck::Elevation},       {15, &Deck::BoardDir},         {66, &Deck::RailPostSize},
+    {67, &Deck::RailPostSpacing}, {86, &Deck::TopRailHeight},    {103, &Deck::BottomRailOffset},
+    {107, &Deck::BalusterWidth},  {108, &Deck::BalusterSpacing}, {122, &Deck::FasciaHeight},
+    {137, &Deck::SkirtingHeight}};
+
+struct IntRowMember {
+  int32_t id;
+  int32_t Deck::*member;
+};
+constexpr IntRowMember kIntRows[] = {{68, &Deck::CapStyle},
+                                     {69, &Deck::PostTrimStyle},
+                                     {85, &Deck::TopRailIndex},
+                                     {101, &Deck::BottomRailIndex}};
+
+}  // namespace
+
+void Deck::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (DeckingLook.GetProp(id, value, extra)) return;
+  for (ObjectMaterial* slot : {&FasciaMaterial, &SkirtingMaterial, &RailPostMaterial,
+                               &TopRailMaterial, &BottomRailMaterial})
+    if (slot->GetProp(id, value, extra)) return;
+  for (const BoolRow& row : kBoolRows)
+    if (row.id == id) {
+      value = this->*row.member ? "1" : "0";
+      return;
+    }
+  for (const FloatRowMember& row : kFloatRows)
+    if (row.id == id) {
+      value = FormatRowNumber(this->*row.member);
+      return;
+    }
+  for (const IntRowMember& row : kIntRows)
+    if (row.id == id) {
+      value = std::to_string(this->*row.member);
+      return;
+    }
+  switch (id) {
+    case kStyleRow:
+      value = Style;
+      if (extra) {
+        // The whole record travels with the old value, so an undo needs no file.
+        DynMemStream memory;
+        {
+          PersistStream stream(&memory, PersistStream::kWrite);
+          WriteStyle(stream);
+        }
+        extra->SetText(std::string(memory.bytes().begin(), memory.bytes().end()));
+      }
+      break;
+    case kPointTypeRow: {
+      PropExtra list;
+      outline.GetPointTypeText(value, extra ? *extra : list);
+      break;
+    }
+    case 48:
+      value = FrameTexture;
+      break;
+    case 70:
+      value = RailPostInside ? "0" : "1";
+      break;
+    case 139:
+      value = std::to_string(SkirtingTrimColor);
+      break;
+    default:
+      break;
+  }
+}
+
+void Deck::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  bool material = DeckingLook.SetProp(id, value, extra);
+  for (ObjectMaterial* slot : {&FasciaMaterial, &SkirtingMaterial, &RailPostMaterial,
+                               &TopRailMaterial, &BottomRailMaterial})
+    material = material || slot->SetProp(id, value, extra);
+  if (material) {
+    MarkDirty(kDirtyFull);
+    return;
+  }
+  for (const BoolRow& row : kBoolRows)
+    if (row.id == id) {
+      this->*row.member = ParseInt(value) > 0;
+      MarkDirty(kDirtyFull);
+      return;
+    }
+  for (const FloatRowMember& row : kFloatRows)
+    if (row.id == id) {
+      const float number = ParseNumber(value);
+      if (std::isfinite(number)) this->*row.member = number;
+      MarkDirty(kDirtyFull);
+      return;
+    }
+  for (const IntRowMember& row : kIntRows)
+    if (row.id == id) {
+      this->*row.member = ParseInt(value);
+      MarkDirty(kDirtyFull);
+      return;
+    }
+  switch (id) {
+    case kStyleRow: {
+      const std::string path = StylePathOf(value);
+      if (platform::EqualsNoCase(path, Style)) return;
+      Style = path;
+      const std::string record = extra ? extra->GetText() : std::string();
+      if (!record.empty()) {
+        MemStream memory;
+        memory.Attach(static_cast<const void*>(record.data()), record.size(), TextMode::kUtf16);
+        PersistStream stream(&memory, PersistStream::kRead);
+        ReadStyle(stream);
+      } else if (!Style.empty()) {
+        LoadStyle();
+      }
+      break;
+    }
+    case kPointTypeRow:
+      if (!outline.SetPointTypeFromText(value, extra)) return;
+      break;
+    case 48:
+      FrameTexture = value;
+      break;
+    case 70:
+      RailPostInside = ParseInt(value) == 0;
+      break;
+    case 139:
+      SkirtingTrimColor = static_cast<uint32_t>(ParseCInteger(value));
+      break;
+    default:
+      return;
+  }
+  MarkDirty(kDirtyFull);
+}
+
+PropDlg* Deck::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new DeckPropDlg(selection);
+}
+
+// ---- Building -------------------------------------------------------------------------
+
+void Deck::Update() {
+  DeckingLook.perspective.angle = 0.0f;
+  DeckingLook.perspective.UpdateUVTransform();
+  outline.UpdatePolyline(IsAbsoluteHeight() ? 5 : 2, 0.0f);
+  if (IsInChange()) {
+    outline.outline.SetHeight(outlineTop + Elevation);
+    return;
+  }
+  Rebuild();
+}
+
+void Deck::Rebuild() {
+  DeckBuilder builder;
+  builder.Build(*this);
+  // The drawn outline lies on the walking surface; the curves keep the heights of the ground
+  // below them, so that saving the deck does not change its points.
+  outline.outline.SetHeight(TopHeight);
+  if (HideDecking) {
+    if (ModelPart* top = deckModel_->Root()->FindByName("top")) {
+      top->flags &= ~kPartVisible;
+      deckModel_->MarkDirty();
+    }
+  }
+  // Each built mesh takes the look of the slot its kind names.
+  std::vector<Mesh*> meshes;
+  deckModel_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  for (Mesh* mesh : meshes) {
+    const Material* own = mesh->GetMaterial().get();
+    const int32_t kind = own ? own->type : -1;
+    const ObjectMaterial* slot = nullptr;
+    if (kind == DeckBuilder::kKindDecking || kind == DeckBuilder::kKindDefaultFrame)
+      slot = &DeckingLook.perspective;
+    if (kind == DeckBuilder::kKindSkirting) slot = &SkirtingMaterial;
+    if (kind == DeckBuilder::kKindFascia)
+      slot = DefaultFascia ? &DeckingLook.perspective : &FasciaMaterial;
+    if (!slot || !own) continue;
+    Material look = *own;
+    look.SetFromObjectMaterial(*slot, -1);
+    mesh->SetMaterial(std::make_shared<Material>(look));
+  }
+  const Box3& built = deckModel_->GetBounds();
+  if (built.IsEmpty() || (built.maxX - built.minX < 1e-5f && built.maxZ - built.minZ < 1e-5f)) {
+    const std::vector<Point3>& points = outline.outline.points;
+    const Point3 at = points.empty() ? Point3{outline.matrix.m[3][0], 0.0f, outline.matrix.m[3][2]}
+                                     : points.front();
+    if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices()))
+      AddPlaceholderBox(*deckModel_, *scene, at);
+  }
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Drawing and picking ----------------------------------------------------------------
+
+void Deck::Draw() {
+  deckModel_->Draw(this);
+  if (ShowsEditMarkers()) DrawOutline(*this, outline);
+}
+
+void Deck::DrawSorted() { deckModel_->DrawSorted(this); }
+
+void Deck::DrawSelectionGlow() {
+  deckModel_->RefreshTransforms();
+  std::vector<MeshInstance> instances;
+  deckModel_->Root()->CollectMeshInstances(instances, PartFilter::kVisible);
+  for (const MeshInstance& instance : instances)
+    QueueSelGlow(*instance.mesh, this, nullptr, instance.part, instance.world);
+}
+
+Box2 Deck::GetPlanBounds(RenderPass& pass) {
+  const ScreenView screen{
+      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
+      pass.viewProjection};
+  return deckModel_->GetPlanBounds(screen, pass.passNumber, 1.0f);
+}
+
+void Deck::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
+  deckModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+void Deck::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  textId = kLabelText;
+  name.clear();
+}
+
+void Deck::PickSurface(PickRecord& pick) {
+  const float dy = pick.end.y - pick.start.y;
+  if (std::fabs(dy) < 1e-9f) return;
+  const float t = (TopHeight - pick.start.y) / dy;
+  if (t < 0.0f || t > 1.0f) return;
+  const Point3 at = pick.start + (pick.end - pick.start) * t;
+  if (outline.outline.points.size() < 3 || !IsPointInPolygonXZ(outline.outline, {at.x, at.z}))
+    return;
+  pick.AddHit(this, {at.x, TopHeight, at.z}, {0, 1, 0}, t * pick.length);
+}
+
+void Deck::Pick(PickRecord& pick) {
+  if (pick.mode == 1 || pick.mode == 2 || pick.mode == 6 || pick.mode == 7) PickSurface(pick);
+  if (pick.mode == 2 || pick.mode == 6 || pick.mode == 7) return;
+  railingHighlightModel_->Pick(pick, this);
+  deckModel_->Pick(pick, this);
+}
+
+// ---- Materials list ---------------------------------------------------------------------
+
+float Deck::GetDeckingArea() {
+  ModelPart* top = deckModel_->Root()->FindByName("top");
+  if (!top) return 0.0f;
+  std::vector<Mesh*> meshes;
+  top->CollectMeshes(meshes, true, PartFilter::kAll);
+  double area = 0.0;
+  for (const Mesh* mesh : meshes) {
+    const MeshGeometry& g = mesh->Geometry();
+    for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+      const MeshVertex& a = g.vertices[g.indices[i]];
+      if (a.normal.y <= 0.5f) continue;
+      const Point3& p = a.position;
+      const Point3& q = g.vertices[g.indices[i + 1]].position;
+      const Point3& r = g.vertices[g.indices[i + 2]].position;
+      area += std::fabs(static_cast<double>(q.x - p.x) * (r.z - p.z) -
+                        static_cast<double>(r.x - p.x) * (q.z - p.z)) /
+              2.0;
+    }
+  }
+  return static_cast<float>(area);
+}
+
+void Deck::AddToMaterialList(MaterialList& list) {
+  constexpr int32_t kGroupText = 6064;
+  constexpr int32_t kDeckText = 6076;
+  constexpr int32_t kSkirtingText = 8404;
+  constexpr int32_t kAreaUnit = 9;
+  const float area = GetDeckingArea();
+  if (area > 0.0f)
+    list.AddMaterialListItem(*this, kGroupText, kDeckText, DeckingLook.perspective.TextureName(),
+                             area, kAreaUnit, 0.0f);
+  if (skirtingArea > 0.0f)
+    list.AddMaterialListItem(*this, kGroupText, kSkirtingText, SkirtingMaterial.TextureName(),
+                             skirtingArea, kAreaUnit, 0.0f);
+}
+
+// ---- Placement ------------------------------------------------------------------------
+
+Box3 Deck::GetBox3() { return deckModel_->GetBounds(); }
+
+void Deck::SetXform(const Matrix& xform) {
+  outline.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
+Point3 Deck::GetPivot() {
+  const Box3 box = GetBox3();
+  if (box.IsEmpty()) return {0.0f, Elevation, 0.0f};
+  return {(box.minX + box.maxX) * 0.5f, Elevation, (box.minZ + box.maxZ) * 0.5f};
+}
+
+void Deck::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
+                         bool vertical, bool snap) {
+  Matrix m = start;
+  if (vertical) {
+    Elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
+    if (snap && std::fabs(Elevation) < 6.0f) Elevation = 0.0f;
+  } else {
+    m.Translate(delta);
+  }
+  SetXform(m);
+}
+
+void Deck::RotateAbout(const Matrix& start, const Point3& center, const Point3& /*pivot*/,
+                       float /*baseAngle*/, float deltaAngle) {
+  Matrix m = start;
+  m.Translate(-center);
+  m.RotateY(deltaAngle);
+  m.Translate(center);
+  SetXform(m);
+}
+
+ControlCreator& GetCreatorDeck() {
+  static CreatorDeck creator;
+  return creator;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,205 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/math/box3.h"
+#include "materials/objectmaterial.h"
+#include "materials/viewmaterial.h"
+#include "objects/object.h"
+#include "objects/typeids.h"
+#include "outline/shape.h"
+
+namespace caldrix {
+
+class ControlCreator;
+class Model;
+class ModelPart;
+class Texture;
+
+// A raised wooden deck drawn as an outline in plan (holes allowed) at an elevation. Every
+// constructive detail (boards, fascia band, skirting, joists, beams, posts and footings, the
+// railing settings, six surface materials) comes from the deck's style record, which the deck
+// carries whole and exchanges with ".sty" style files. Each edge has railing when data value
+// 0 of the outline point that starts it is above 0. Every change marks the deck dirty and the
+// update pass rebuilds its model through the DeckBuilder. UI thread only.
+class Deck : public Object {
+ public:
+  static constexpr int32_t TypeId = kDeckTypeId;
+  static constexpr int32_t kVersion = 202;
+  static constexpr int32_t kStyleVersion = 202;
+  static constexpr int32_t kLabelText = 6439;
+
+  // Property rows.
+  static constexpr int32_t kTitleRow = 11;
+  static constexpr int32_t kOptionsGroupRow = 12;
+  static constexpr int32_t kStyleRow = 13;
+  static constexpr int32_t kElevationRow = 14;
+  static constexpr int32_t kBoardDirRow = 15;
+  static constexpr int32_t kToggleRailingRow = 16;
+  static constexpr int32_t kSaveStyleRow = 17;
+  static constexpr int32_t kEditPointsRow = 18;
+  static constexpr int32_t kShapeOptionsRow = 19;
+  static constexpr int32_t kPointTypeRow = 20;
+  static constexpr int32_t kDeckingLookRow = 22;
+  static constexpr int32_t kDeckingAngleRow = 26;
+  static constexpr int32_t kRailPostMaterialRow = 55;
+  static constexpr int32_t kTopRailMaterialRow = 74;
+  static constexpr int32_t kBottomRailMaterialRow = 90;
+  static constexpr int32_t kFasciaMaterialRow = 112;
+  static constexpr int32_t kSkirtingMaterialRow = 125;
+
+  // Limits of the rows whose values a style file may hold out of range.
+  static constexpr float kMinPostSize = 1.0f;
+  static constexpr float kMaxPostSize = 5.5f;
+  static constexpr float kMinPostSpacing = 24.0f;
+  static constexpr float kMaxPostSpacing = 360.0f;
+  static constexpr float kMaxElevation = 3600.0f;
+
+  // Library paths.
+  static constexpr std::string_view kDefaultTexture = "data\\deck_fence\\wood8.jpg";
+  static constexpr std::string_view kSkirtingTexture =
+      "data\\deck_fence\\lattice\\Vinyl Diamond Lattice1.dds";
+  static constexpr std::string_view kDefaultBaluster = "data\\deck_fence\\baluster\\Metal5.cxm";
+  static constexpr std::string_view kStyleFolder = "data\\deck_fence\\deck_style\\";
+  static constexpr std::string_view kDefaultStyle =
+      "data\\deck_fence\\deck_style\\Deck Style14.sty";
+  static constexpr std::string_view kDefaultCap = "Pyramid1";
+
+  explicit Deck(const ObjectRef& handle);
+  ~Deck() override;
+
+  // A new deck through `points` of `types` (closed), with Style and Elevation from the
+  // creation template, railing on every edge and the template's style file applied.
+  void InitFromPoints(const std::vector<Point3>& points, const std::vector<int32_t>& types);
+
+  // ---- Style record --------------------------------------------------------------------
+  // Appends the style record at the stream's position.
+  void WriteStyle(PersistStream& stream) const;
+  // Reads a style record from the stream's position (keys in their fixed order; missing
+  // keys take their defaults). Post size and spacing are kept within their rows' limits.
+  void ReadStyle(PersistStream& stream);
+  // Applies the style file named by Style; tells the user when it cannot be opened (the
+  // deck keeps its values). False on failure.
+  bool LoadStyle();
+  // Writes the style record to `path` (UTF-16 with its mark, CR LF) through a replacement
+  // file, so a failed write leaves any old file whole; Style takes the path only after
+  // success. False, with the user told, when the file cannot be written.
+  bool SaveStyleFile(std::string_view path);
+
+  // ---- Object ---------------------------------------------------------------------------
+  int32_t GetTypeId() const override { return TypeId; }
+  void Load(PersistStream& stream) override;
+  void Save(PersistStream& stream) override;
+  void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
+  void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
+  void GetProps(std::vector<Prop>& props) override;
+  PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
+  void Update() override;
+  uint32_t GetUpdatePriority() override { return 0x10000000u; }
+  int32_t GetSurfaceDepth() override { return 3; }
+  void Draw() override;
+  void DrawSorted() override;
+  void DrawSelectionGlow() override;
+  Box2 GetPlanBounds(RenderPass& pass) override;
+  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
+  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
+  int32_t GetObjectCount() override { return 1; }
+  Shape* GetShape() override { return &outline; }
+  void TakeShape(const Shape& shape, int32_t sourceTypeId,
+                 const std::vector<Prop>& values) override;
+  Box3 GetBox3() override;
+  Matrix GetXform() override { return outline.matrix; }
+  void SetXform(const Matrix& xform) override;
+  Point3 GetPivot() override;
+  bool HasElevation() override { return true; }
+  void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
+                     bool vertical, bool snap) override;
+  void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
+                   float deltaAngle) override;
+  void Pick(PickRecord& pick) override;
+  // The materials list's lines: the decking by its plan area, the skirting by its area.
+  void AddToMaterialList(MaterialList& list) override;
+
+  // ---- Services for the builder ----------------------------------------------------------
+  float GetFasciaDepth() const { return DefaultFascia ? 9.5f : FasciaHeight; }
+  Model& model() { return *deckModel_; }
+  Model& railingHighlightModel() { return *railingHighlightModel_; }
+  // The plan area of the built decking's faces turned up (square inches).
+  float GetDeckingArea();
+  // The walking surface's height (TopHeight + 1).
+  float GetSurfaceHeight() const { return surfaceHeight; }
+
+  // ---- Fields ---------------------------------------------------------------------------
+  std::string Style;
+  std::string BalusterModel{kDefaultBaluster};
+  Shape outline{0};
+  ViewMaterial DeckingLook;
+  float Elevation = 0.0f;
+  float BoardDir = 0.0f;
+  // Written by the builder.
+  float outlineTop = 0.0f;
+  float TopHeight = 0.0f;
+  float surfaceHeight = 0.0f;
+  float railingLength = 0.0f;
+  float skirtingArea = 0.0f;
+  int32_t DeckEditMode = 0;
+  bool AddPostsBeams = true;
+  bool HideDecking = false;
+  bool AddJoists = true;
+  bool AddFootings = true;
+  bool DefaultRailPosts = true;
+  ObjectMaterial RailPostMaterial;
+  float RailPostSize = 3.5f;
+  int32_t CapStyle = 0;
+  int32_t PostTrimStyle = 0;
+  bool RailPostInside = false;
+  float RailPostSpacing = 96.0f;
+  bool AddTopRail = true;
+  bool DefaultTopRail = true;
+  ObjectMaterial TopRailMaterial;
+  int32_t TopRailIndex = 0;
+  float TopRailHeight = 36.0f;
+  bool AddBottomRail = true;
+  bool DefaultBottomRail = true;
+  ObjectMaterial BottomRailMaterial;
+  int32_t BottomRailIndex = 0;
+  float BottomRailOffset = 4.0f;
+  bool AddSupportBlocks = true;
+  bool DefaultBalusters = true;
+  float BalusterWidth = 1.5f;
+  float BalusterSpacing = 4.0f;
+  bool DefaultFascia = true;
+  ObjectMaterial FasciaMaterial;
+  float FasciaHeight = 9.5f;
+  bool AddSkirting = false;
+  bool AutoSkirtingHeight = true;
+  ObjectMaterial SkirtingMaterial;
+  float SkirtingHeight = 36.0f;
+  uint32_t SkirtingTrimColor = 0xFFFFFFFFu;
+  bool AddSkirtingTrim = true;
+  bool DefaultFrame = false;
+  std::string FrameTexture{kDefaultTexture};
+
+ private:
+  void Rebuild();
+  // The walking surface: the ray's crossing of the plane at TopHeight inside the outline.
+  void PickSurface(PickRecord& pick);
+
+  // Owned; each also holds a reference of its own while the deck lives, as the resource
+  // registry expects of models in use.
+  std::unique_ptr<Model> deckModel_;
+  std::unique_ptr<Model> railingHighlightModel_;
+};
+
+// The deck's factory and its creation template.
+ControlCreator& GetCreatorDeck();
+
+// Reads and clamps a style value the way the loader does: a number that is not finite, or
+// lies outside [minimum, maximum], is brought back into it (a non-finite value to minimum).
+float ClampStyleValue(float value, float minimum, float maximum);
+
+}  // namespace caldrix

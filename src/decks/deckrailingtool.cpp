@@ -1,0 +1,11 @@
+#include "decks/deckrailingtool.h"
+
+#include "decks/deck.h"
+
+namespace caldrix {
+
+bool DeckRailingTool::AcceptsType(int32_t typeId) { return typeId == Deck::TypeId; }
+
+void DeckRailingTool::ToggleEdge(bool ctrl) { ToggleEdgeData(kDataSlot, kCommandId, ctrl); }
+
+}  // namespace caldrix

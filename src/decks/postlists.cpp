@@ -1,0 +1,44 @@
+#include "decks/postlists.h"
+
+#include "foundation/text/stringtable.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "persist/datapaths.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kFlushText = 8399;
+
+}  // namespace
+
+PostCapMgr::PostCapMgr() : ModelListMgr("data\\deck_fence\\postcap\\") {}
+
+void PostCapMgr::Load() {
+  if (!names_.empty()) return;
+  ModelListMgr::Load();
+  Model* flush = GetModelInstance(kDefaultModelPath);
+  if (flush) {
+    flush->AddRef();
+    models_.insert(models_.begin(), flush);
+  }
+  names_.insert(names_.begin(), std::string());
+  const std::string rest = choiceText_;
+  choiceText_ = GetResString(kFlushText);
+  if (!rest.empty()) choiceText_ += "," + rest;
+}
+
+PostCapMgr& PostCapMgr::Get() {
+  // Kept to the end of the process: the models it holds belong to the model cache, which may
+  // be gone when static objects are destroyed.
+  static PostCapMgr* list = new PostCapMgr;
+  return *list;
+}
+
+ModelListMgr& GetPostTrimList() {
+  static ModelListMgr* list = new ModelListMgr("data\\deck_fence\\posttrim\\");
+  return *list;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,28 @@
+#include "decks/registertypes.h"
+
+#include <memory>
+
+#include "decks/deck.h"
+#include "decks/deckpage.h"
+#include "decks/deckrailingtool.h"
+#include "decks/decktool.h"
+#include "objects/creatorregistry.h"
+#include "panels/creationpages.h"
+#include "view/tools/toolmgr.h"
+
+namespace caldrix {
+
+void RegisterDecks(CreatorRegistry& registry) {
+  registry.AttachFactory(Deck::TypeId, &GetCreatorDeck());
+  AttachToolFactory(AddDeckTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddDeckTool>(index);
+  });
+  AttachToolFactory(DeckRailingTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<DeckRailingTool>(index);
+  });
+  AttachCreationPage(Deck::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new DeckPropDlg(props, typeId);
+  });
+}
+
+}  // namespace caldrix

@@ -1,0 +1,184 @@
+// Writes the starter deck styles of the data library (data/deck_fence/deck_style/*.sty) with
+// the deck's own style writer, one style per decking board texture of the library, each with
+// its own board direction, fascia and skirting choices; and the railing model whose parts are
+// the rail cross-sections (data/deck_fence/deck_model/railing.cxm).
+// Usage: makestyles [program folder]
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "decks/deck.h"
+#include "decks/railprofiles.h"
+#include "foundation/math/point2.h"
+#include "foundation/text/stringtable.h"
+#include "materials/material.h"
+#include "materials/registertypes.h"
+#include "mesh/mesh.h"
+#include "mesh/meshbuilder.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/resourceregistries.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
+#include "render/textures/texture.h"
+
+namespace caldrix {
+namespace {
+
+struct StarterStyle {
+  const char* file;
+  const char* decking;  // the board texture of the decking, fascia and frame
+  float boardDir;
+  bool skirting;
+  bool defaultFascia;
+  float fasciaHeight;
+};
+
+constexpr StarterStyle kStyles[] = {
+    {"Deck Style1", "data\\deck_fence\\board\\deck_pine.dds", 0, false, true, 9.5f},
+    {"Deck Style2", "data\\deck_fence\\board\\deck_redwood.dds", 90, false, true, 9.5f},
+    {"Deck Style3", "data\\deck_fence\\board\\deck_ipe.dds", 0, true, false, 11.25f},
+    {"Deck Style4", "data\\deck_fence\\board\\deck_composite_grey.dds", 45, true, false, 7.25f},
+    {"Deck Style14", "data\\deck_fence\\board\\deck_cedar.dds", 0, false, true, 9.5f},
+};
+
+void Dress(ObjectMaterial& slot, const char* texture) {
+  if (Texture* t = GetTexture(texture, 0)) slot.SetTexture(t, true);
+  slot.UpdateUVTransform();
+}
+
+bool WriteStyle(const StarterStyle& style) {
+  Deck deck(ObjectRef{});
+  Dress(deck.DeckingLook.perspective, style.decking);
+  Dress(deck.DeckingLook.plan, style.decking);
+  // The skirting wears the decking boards too: the library holds no lattice picture.
+  for (ObjectMaterial* slot : {&deck.FasciaMaterial, &deck.SkirtingMaterial, &deck.RailPostMaterial,
+                               &deck.TopRailMaterial, &deck.BottomRailMaterial})
+    Dress(*slot, style.decking);
+  deck.FrameTexture = style.decking;
+  deck.BoardDir = style.boardDir;
+  deck.AddSkirting = style.skirting;
+  deck.DefaultFascia = style.defaultFascia;
+  deck.FasciaHeight = style.fasciaHeight;
+  deck.DefaultFrame = true;
+  return deck.SaveStyleFile(std::string(Deck::kStyleFolder) + style.file + ".sty");
+}
+
+// One rail cross-section: its part name and its outline in x (across) and y (up).
+struct Section {
+  std::string name;
+  std::vector<Point2> outline;
+};
+
+std::vector<Point2> Rect(float width, float bottom, float top) {
+  const float h = width / 2.0f;
+  return {{-h, bottom}, {h, bottom}, {h, top}, {-h, top}};
+}
+
+std::vector<Point2> Round(float diameter, float bottom, int sides) {
+  std::vector<Point2> points;
+  const float r = diameter / 2.0f;
+  for (int i = 0; i < sides; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
+    points.push_back({r * std::cos(a), bottom + r + r * std::sin(a)});
+  }
+  return points;
+}
+
+// The section swept 12 inches along z from 0: flat sides (each edge its own normal) and both
+// end faces. Each side quad's first triangle has two corners on the start face, which is how
+// the profile list finds the outline again.
+std::unique_ptr<ModelPart> SweptPart(const Section& section, Model& model, MaterialRef material) {
+  MeshBuilder builder(true);
+  const std::vector<Point2>& o = section.outline;
+  const size_t n = o.size();
+  float u = 0.0f;
+  for (size_t j = 0; j < n; ++j) {
+    const Point2 a = o[j];
+    const Point2 b = o[(j + 1) % n];
+    const float length = std::hypot(b.x - a.x, b.y - a.y);
+    Point3 normal{b.y - a.y, -(b.x - a.x), 0.0f};
+    normal.Normalize();
+    auto vertex = [&](const Point2& p, float z, float along) {
+      MeshVertex v;
+      v.position = {p.x, p.y, z};
+      v.normal = normal;
+      v.u = along / 12.5f;
+      v.v = z / 12.5f;
+      return v;
+    };
+    builder.AddQuad(vertex(a, 0, u), vertex(b, 0, u + length), vertex(b, 12, u + length),
+                    vertex(a, 12, u));
+    u += length;
+  }
+  std::vector<Point3> start;
+  std::vector<Point3> end;
+  for (const Point2& p : o) {
+    start.push_back({p.x, p.y, 0});
+    end.push_back({p.x, p.y, 12});
+  }
+  std::reverse(start.begin(), start.end());
+  builder.AddTessellatedPolygon(&start, 1, {0, 0, -1}, Matrix::Identity);
+  builder.AddTessellatedPolygon(&end, 1, {0, 0, 1}, Matrix::Identity);
+  MeshList meshes;
+  builder.EmitMesh(meshes, material, true);
+  auto part = std::make_unique<ModelPart>(section.name, &model);
+  part->AppendMeshes(std::move(meshes));
+  return part;
+}
+
+bool WriteRailingModel() {
+  const std::vector<Section> sections = {
+      {"nocol_top0", Rect(5.5f, 0.0f, 1.5f)},         // a flat 2 x 6 cap
+      {"nocol_top1", Rect(3.5f, 0.0f, 1.5f)},         // a flat 2 x 4
+      {"nocol_top2", Round(2.5f, 0.0f, 16)},          // a round handrail
+      {"nocol_top3_chrome", Round(1.9f, 0.0f, 16)},   // a steel tube
+      {"nocol_bot0", Rect(3.5f, -1.5f, 0.0f)},        // a flat 2 x 4
+      {"nocol_bot1", Rect(1.5f, -1.5f, 0.0f)},        // a 2 x 2
+      {"nocol_bot2_chrome", Round(1.5f, -1.5f, 16)},  // a steel tube
+  };
+  Model model(RailProfileList::kModelPath);
+  auto root = std::make_unique<ModelPart>("", &model);
+  const MaterialRef wood = std::make_shared<Material>(Material::FromColor(
+      {1, 1, 1, 1}, GetTexture("data\\deck_fence\\board\\deck_cedar.dds", 0), 0, -1, true));
+  for (const Section& section : sections) root->AddChild(SweptPart(section, model, wood));
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(RailProfileList::kModelPath, nullptr);
+}
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) {
+  using namespace caldrix;
+  const std::filesystem::path folder = argc > 1 ? argv[1] : CALDRIX_SOURCE_DIR;
+  platform::SetProgramFolder(folder);
+  LoadStringTable(folder.string());
+  SuperFileMgr files;
+  SetSuperFileMgr(&files);
+  ResourceRegistries registries;
+  SetResourceRegistries(&registries);
+  RegisterMaterials();
+  std::filesystem::create_directories(folder / "data" / "deck_fence" / "deck_style");
+  std::filesystem::create_directories(folder / "data" / "deck_fence" / "deck_model");
+  int failures = 0;
+  if (!WriteRailingModel()) {
+    std::fprintf(stderr, "error: the railing model could not be written\n");
+    ++failures;
+  }
+  for (const StarterStyle& style : kStyles) {
+    if (!WriteStyle(style)) {
+      std::fprintf(stderr, "error: %s could not be written\n", style.file);
+      ++failures;
+    }
+  }
+  std::printf("%zu deck styles and the railing model written\n", std::size(kStyles));
+  UnregisterMaterials();
+  SetResourceRegistries(nullptr);
+  SetSuperFileMgr(nullptr);
+  return failures == 0 ? 0 : 1;
+}
