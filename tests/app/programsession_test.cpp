@@ -200,11 +200,16 @@ TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
     return out;
   };
   const std::string saved = test::TempDir::Read(copy);
-  const size_t from = bytes.find(Wide("[Class]=Fence"));
-  const size_t to = bytes.find(Wide("[Class]=END_OBJECTS"));
-  ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
-  EXPECT_NE(withoutHandles(saved).find(withoutHandles(bytes.substr(from, to - from))),
-            std::string::npos);
+  // The fence's block as read, and the deck's as the program writes it again.
+  for (auto [first, last] : {std::pair{"[Class]=Fence", "[Class]=END_OBJECTS"},
+                             std::pair{"[Class]=Deck", "[Class]=Plant"}}) {
+    const size_t from = bytes.find(Wide(first));
+    const size_t to = bytes.find(Wide(last), from);
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << first;
+    EXPECT_NE(withoutHandles(saved).find(withoutHandles(bytes.substr(from, to - from))),
+              std::string::npos)
+        << first;
+  }
   session.Stop();
   SetMessagePresenter(nullptr);
 }
