@@ -1,6 +1,7 @@
 #include "panels/uicolor.h"
 
 #include "foundation/log.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/text/numbertext.h"
 #include "objects/prop.h"
 #include "platform/canvas.h"
@@ -17,7 +18,8 @@ UIColor::UIColor(UIControl* owner, int32_t propId, uint32_t colour, const std::s
   caption_ = std::make_unique<Static>();
   caption_->Create(this, {}, 0, caption);
   swatch_ = std::make_unique<ColorWindow>();
-  swatch_->Create(this, {}, colour, kSwatchId);
+  // The swatch and the colour dialog take red in the low byte; the value keeps ARGB order.
+  swatch_->Create(this, {}, SwapRedBlue(colour), kSwatchId);
   Show(true);
 }
 
@@ -28,14 +30,14 @@ UIColor::~UIColor() {
 }
 
 void UIColor::OnPickColor() {
-  const std::optional<uint32_t> chosen = AskSwatchColour(this, argb_ & 0xFFFFFF);
+  const std::optional<uint32_t> chosen = AskSwatchColour(this, SwapRedBlue(argb_) & 0xFFFFFF);
   if (!chosen) return;
-  SetText(std::to_string(*chosen | 0xFF000000u), true, true);
+  SetText(std::to_string(SwapRedBlue(*chosen) | 0xFF000000u), true, true);
 }
 
 void UIColor::SetText(const std::string& text, bool final, bool notify) {
   argb_ = static_cast<uint32_t>(ParseCInteger(text));
-  swatch_->colour = argb_;
+  swatch_->colour = SwapRedBlue(argb_);
   swatch_->Invalidate();
   if (notify && owner) owner->ReportValue(propId, text, final);
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "foundation/log.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/text/numbertext.h"
 #include "persist/datastream.h"
 #include "persist/persiststream.h"
@@ -241,10 +242,6 @@ const BlockRow kRows[] = {
     RowFloatOr("MovieSoundFade", &Settings::MovieSoundFade, 2),
     RowFloatOr("GridAngle", &Settings::GridAngle, 0),
 };
-
-uint32_t SwapRedBlue(uint32_t colour) {
-  return (colour & 0xFF00FF00u) | ((colour & 0xFFu) << 16) | ((colour >> 16) & 0xFFu);
-}
 
 std::string JoinBlockFloats(const float* values, int count) {
   std::string text;

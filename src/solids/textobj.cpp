@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/math/angles.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/text/fontlist.h"
 #include "foundation/text/numbertext.h"
@@ -231,7 +232,7 @@ void Text::Load(PersistStream& stream) {
                              : 0;
     uint32_t color = 0;
     stream.ReadUInt("Color", color);
-    run.color = (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
+    run.color = SwapRedBlue(color);
     stream.ReadFloat("Height", Height);
     stream.ReadFloat("Depth", Depth);
     // Those files placed the text by the top of the line cell, above the letters.

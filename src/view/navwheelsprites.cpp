@@ -1,6 +1,7 @@
 #include "view/navwheelsprites.h"
 
 #include "foundation/math/angles.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/point2.h"
 #include "render/shaders/interface/screensprite.h"
 #include "render/textures/texture.h"
@@ -13,9 +14,7 @@ namespace {
 constexpr uint32_t kWheelPictureFlags = kTexUncompressed | kTexAsLoaded;
 
 // 0xAARRGGBB to the sprite colour (red in the low byte).
-uint32_t WheelSpriteColour(uint32_t argb) {
-  return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
-}
+uint32_t WheelSpriteColour(uint32_t argb) { return SwapRedBlue(argb); }
 
 }  // namespace
 

@@ -25,14 +25,16 @@ TEST(UIColorTest, PickedColourIsReportedOpaqueAndCancelReportsNothing) {
     script.Color(platform::Color{10, 20, 30, 255});
     control.OnPickColor();
     ASSERT_EQ(script.colors().size(), 1u);
-    // The dialog starts from the colour without its alpha.
-    EXPECT_EQ(script.colors()[0].initial, platform::Color::FromColorRef(0xFF0000));
+    // The dialog starts from the colour without its alpha: the value's red is red there.
+    EXPECT_EQ(script.colors()[0].initial, (platform::Color{255, 0, 0, 255}));
     EXPECT_TRUE(script.colors()[0].fullOpen);
   }
-  const uint32_t picked = 0xFF000000u | (30u << 16) | (20u << 8) | 10u;
+  // Reported in ARGB order; the swatch paints red from its low byte.
+  const uint32_t picked = 0xFF000000u | (10u << 16) | (20u << 8) | 30u;
   EXPECT_EQ(owner.Take(), std::vector<std::string>{"15=" + std::to_string(picked) + " final"});
   EXPECT_EQ(control.GetText(), std::to_string(picked));
-  EXPECT_EQ(control.swatch().colour, picked);
+  EXPECT_EQ(platform::Color::FromColorRef(control.swatch().colour),
+            (platform::Color{10, 20, 30, 255}));
   {
     kit::Script script;
     script.Color(std::nullopt);
