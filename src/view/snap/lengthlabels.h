@@ -11,7 +11,7 @@ namespace caldrix {
 
 class SnapCanvas;
 struct SegmentLengthLabel;
-struct Settings;
+class Settings;
 
 // The measurement unit a dimension or a length label carries, as the unit kind of
 // FormatUnitValue: 1 feet, 2 inches, 3 feet and inches, 4 metric length, 5 millimetres, 6
