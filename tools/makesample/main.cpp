@@ -8,6 +8,7 @@
 
 #include "decks/deck.h"
 #include "foundation/log.h"
+#include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "objects/controlcreator.h"
 #include "objects/creatorregistry.h"
@@ -49,8 +50,14 @@ class SampleObject : public Object {
   Matrix GetXform() override { return Matrix::Identity; }
   void Save(PersistStream& stream) override {
     Object::Save(stream);
-    // A plant names its library plant before its place, as plants read them.
-    if (!path.empty()) stream.WritePath("Path", path);
+    if (!path.empty()) {
+      // A plant as plants write themselves: its library plant, then its place; its name is
+      // the library plant's.
+      stream.WritePath("Path", path);
+      stream.WriteString("Pos", FormatFloatShort(position.x) + "," + FormatFloatShort(position.y) +
+                                    "," + FormatFloatShort(position.z));
+      return;
+    }
     stream.WriteVec4("Pos", position.x, position.y, position.z, 0.0f);
     stream.WriteString("Name", label);
   }
