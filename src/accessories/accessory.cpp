@@ -108,24 +108,6 @@ bool IsNearlyZero(const Point3& p) {
   return std::fabs(p.x) < 1e-5f && std::fabs(p.y) < 1e-5f && std::fabs(p.z) < 1e-5f;
 }
 
-std::string JoinPoint(const Point3& p) {
-  return FormatFloatShort(p.x) + "," + FormatFloatShort(p.y) + "," + FormatFloatShort(p.z);
-}
-
-// "%f,%f,%f": values that do not scan keep 0.
-Point3 ReadPoint(PersistStream& stream, std::string_view key) {
-  float v[3] = {0, 0, 0};
-  std::string text;
-  if (stream.ReadString(key, text)) detail::ScanFloats(text, v, 3);
-  return {v[0], v[1], v[2]};
-}
-
-bool ReadFlag(PersistStream& stream, std::string_view key, bool missing) {
-  int32_t value = 0;
-  if (!stream.ReadInt(key, value)) return missing;
-  return value > 0;
-}
-
 class CreatorAccessory : public ControlCreator {
  public:
   Control* Create(const ObjectRef& handle) override { return new Accessory(handle); }
@@ -640,9 +622,9 @@ void Accessory::Save(PersistStream& stream) {
   Object::Save(stream);
   stream.WritePath("Path", GetModelPath());
   stream.WriteFloat("Elevation", elevation);
-  stream.WriteString("Pos", JoinPoint(position));
-  stream.WriteString("Size", JoinPoint(size));
-  stream.WriteString("Angles", JoinPoint(angles));
+  stream.WriteString("Pos", detail::PointText(position));
+  stream.WriteString("Size", detail::PointText(size));
+  stream.WriteString("Angles", detail::PointText(angles));
   stream.WriteInt("AlignToTerrain", alignToTerrain ? 1 : 0);
   stream.WriteInt("SnapToSurf", snapToSurf ? 1 : 0);
   stream.WriteInt("Aspect", aspect ? 1 : 0);
@@ -662,13 +644,13 @@ void Accessory::Load(PersistStream& stream) {
   if (stream.ReadString("Path", path)) stream.MountCustomData(path);
   float loadedElevation = 0;
   if (!detail::ReadFiniteFloat(stream, "Elevation", loadedElevation)) loadedElevation = 0;
-  const Point3 loadedPosition = ReadPoint(stream, "Pos");
-  Point3 loadedSize = ReadPoint(stream, "Size");
-  const Point3 loadedAngles = ReadPoint(stream, "Angles");
-  const bool align = ReadFlag(stream, "AlignToTerrain", false);
-  const bool snap = ReadFlag(stream, "SnapToSurf", snapToSurf);
-  const bool keepAspect = ReadFlag(stream, "Aspect", false);
-  mirror = ReadFlag(stream, "Mirror", false);
+  const Point3 loadedPosition = detail::ReadPointValue(stream, "Pos");
+  Point3 loadedSize = detail::ReadPointValue(stream, "Size");
+  const Point3 loadedAngles = detail::ReadPointValue(stream, "Angles");
+  const bool align = detail::ReadFlagValue(stream, "AlignToTerrain", false);
+  const bool snap = detail::ReadFlagValue(stream, "SnapToSurf", snapToSurf);
+  const bool keepAspect = detail::ReadFlagValue(stream, "Aspect", false);
+  mirror = detail::ReadFlagValue(stream, "Mirror", false);
   int32_t version = 0;
   stream.ReadInt("Version", version);
   int32_t loadedWind = 0;

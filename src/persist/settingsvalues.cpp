@@ -101,6 +101,23 @@ int ScanInts(std::string_view text, int32_t* values, int count) {
   });
 }
 
+std::string PointText(const Point3& p) {
+  return FormatFloatShort(p.x) + "," + FormatFloatShort(p.y) + "," + FormatFloatShort(p.z);
+}
+
+Point3 ReadPointValue(PersistStream& stream, std::string_view key) {
+  float v[3] = {0, 0, 0};
+  std::string text;
+  if (stream.ReadString(key, text)) ScanFloats(text, v, 3);
+  return {v[0], v[1], v[2]};
+}
+
+bool ReadFlagValue(PersistStream& stream, std::string_view key, bool missing) {
+  int32_t value = 0;
+  if (!stream.ReadInt(key, value)) return missing;
+  return value > 0;
+}
+
 }  // namespace caldrix::detail
 
 #include "platform/profile.h"

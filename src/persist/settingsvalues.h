@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/math/point3.h"
+
 // Value forms shared by the design settings block and the location record: float texts that
 // read back as the same float, and readers that refuse values that are not numbers.
 
@@ -35,6 +37,13 @@ bool ReadFiniteDouble(PersistStream& stream, std::string_view key, double& value
 int ScanFloats(std::string_view text, float* values, int count);
 // The same for "%d,%d" (values beyond 32 bits are clamped, as the C library does).
 int ScanInts(std::string_view text, int32_t* values, int count);
+
+// "x,y,z" in the program's short float text, as placed objects write a point.
+std::string PointText(const Point3& p);
+// Reads `key` as "%f,%f,%f": a missing key or values that do not scan give 0.
+Point3 ReadPointValue(PersistStream& stream, std::string_view key);
+// Reads `key` as a flag (an integer above 0); `missing` when the key is absent.
+bool ReadFlagValue(PersistStream& stream, std::string_view key, bool missing);
 
 }  // namespace detail
 }  // namespace caldrix

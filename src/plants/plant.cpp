@@ -106,23 +106,6 @@ std::string Text(int32_t id) { return GetResString(static_cast<uint32_t>(id)); }
 
 std::string Fixed(float value) { return FormatFixed(value, 6); }
 
-std::string JoinPoint(const Point3& p) {
-  return FormatFloatShort(p.x) + "," + FormatFloatShort(p.y) + "," + FormatFloatShort(p.z);
-}
-
-Point3 ReadPoint(PersistStream& stream, std::string_view key) {
-  float v[3] = {0, 0, 0};
-  std::string text;
-  if (stream.ReadString(key, text)) detail::ScanFloats(text, v, 3);
-  return {v[0], v[1], v[2]};
-}
-
-bool ReadFlag(PersistStream& stream, std::string_view key, bool missing) {
-  int32_t value = 0;
-  if (!stream.ReadInt(key, value)) return missing;
-  return value > 0;
-}
-
 float ReadNumber(PersistStream& stream, std::string_view key, float missing) {
   float value = missing;
   if (!detail::ReadFiniteFloat(stream, key, value)) return missing;
@@ -685,8 +668,8 @@ void Plant::Save(PersistStream& stream) {
   Object::Save(stream);
   stream.WritePath("Path", GetModelPath());
   stream.WriteFloat("Elevation", Elevation);
-  stream.WriteString("Pos", JoinPoint(Pos));
-  stream.WriteString("Angles", JoinPoint(Angles));
+  stream.WriteString("Pos", detail::PointText(Pos));
+  stream.WriteString("Angles", detail::PointText(Angles));
   stream.WriteInt("Mirror", Mirror ? 1 : 0);
   stream.WriteInt("Version", kVersion);
   stream.WriteInt("Season", Season);
@@ -704,19 +687,19 @@ void Plant::Load(PersistStream& stream) {
   int32_t ignoredInt = 0;
   stream.ReadInt("Version", ignoredInt, 100);
   const float loadedAge = ReadNumber(stream, "StartingAge", StartingAge);
-  Facing = ReadFlag(stream, "Facing", Facing);
+  Facing = detail::ReadFlagValue(stream, "Facing", Facing);
   Tilt = ReadNumber(stream, "Tilt", 0);
-  FlipHoriz = ReadFlag(stream, "FlipHoriz", FlipHoriz);
-  FlipVert = ReadFlag(stream, "FlipVert", FlipVert);
-  const bool loadedNoLimits = ReadFlag(stream, "NoLimits", false);
+  FlipHoriz = detail::ReadFlagValue(stream, "FlipHoriz", FlipHoriz);
+  FlipVert = detail::ReadFlagValue(stream, "FlipVert", FlipVert);
+  const bool loadedNoLimits = detail::ReadFlagValue(stream, "NoLimits", false);
   std::string common;
   std::string botanical;
   stream.ReadString("CustCommon", common, {}, 100);
   stream.ReadString("CustBot", botanical, {}, 100);
-  AlignToTerrainOn = ReadFlag(stream, "AlignToTerrain", false);
+  AlignToTerrainOn = detail::ReadFlagValue(stream, "AlignToTerrain", false);
   std::string symbol;
   if (stream.ReadString("Symbol", symbol)) stream.MountCustomData(symbol);
-  const bool useDefault = ReadFlag(stream, "UseDefSym", true);
+  const bool useDefault = detail::ReadFlagValue(stream, "UseDefSym", true);
   const float symScale = ReadNumber(stream, "SymScale", 100);
   const float symTransp = ReadNumber(stream, "SymTransp", 0);
   std::string key;
@@ -727,13 +710,13 @@ void Plant::Load(PersistStream& stream) {
   std::string path;
   if (stream.ReadString("Path", path)) stream.MountCustomData(path);
   Elevation = ReadNumber(stream, "Elevation", 0);
-  Pos = ReadPoint(stream, "Pos");
-  Angles = ReadPoint(stream, "Angles");
+  Pos = detail::ReadPointValue(stream, "Pos");
+  Angles = detail::ReadPointValue(stream, "Angles");
   std::string ignored;
   stream.ReadString("Size", ignored);
   stream.ReadString("AlignToTerrain", ignored);
   stream.ReadString("Aspect", ignored);
-  Mirror = ReadFlag(stream, "Mirror", false);
+  Mirror = detail::ReadFlagValue(stream, "Mirror", false);
   stream.ReadString("Version", ignored);
   stream.ReadString("EnableBump", ignored);
   int32_t season = 0;
