@@ -93,8 +93,7 @@ PbrSurface AlphaSurface(vec3 albedo, vec3 v) {
   s.albedo = albedo;
   s.normal = FacingNormal(v);
   vec4 pbr = texture(meshSecondTexture, inVertex.uv);
-  s.roughness = clamp(meshPbr.x * pbr.r, 0.05, 1.0);
-  s.metalness = clamp(meshPbr2 * pbr.b, 0.0, 1.0);
+  PbrSetMaterial(s, vec3(meshPbr * pbr.rg, meshPbr2 * pbr.b), 0.05);
   return s;
 }
 #endif

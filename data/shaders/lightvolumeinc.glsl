@@ -30,8 +30,7 @@ LitPixel ReadLitPixel() {
   p.surface.albedo = texelFetch(albedoTexture, pixel, 0).rgb;
   p.surface.normal = DecodeNormal(texelFetch(normalTexture, pixel, 0).xyz);
   vec4 material = texelFetch(materialTexture, pixel, 0);
-  p.surface.roughness = clamp(material.r, 0.05, 1.0);
-  p.surface.metalness = clamp(material.b, 0.0, 1.0);
+  PbrSetMaterial(p.surface, material.rgb, 0.05);
   p.world = WorldFromDepth(gl_FragCoord.xy, texelFetch(depthTexture, pixel, 0).r);
   return p;
 }

@@ -11,6 +11,19 @@ struct PbrSurface {
   float metalness;  // 0..1
 };
 
+// Materials describe a surface by metallic, smoothness and emission (the material target's red,
+// green and blue, and the mesh programs' PBR values); lighting works with perceptual roughness.
+void PbrSetMaterial(inout PbrSurface s, vec3 material, float minRoughness) {
+  s.metalness = clamp(material.r, 0.0, 1.0);
+  s.roughness = clamp(1.0 - material.g, minRoughness, 1.0);
+}
+
+// Light a surface sends out of its own (lit lamps, glowing glass) in the picture's units before
+// the exposure: an emission of 1 shows the surface's own colour whatever the light around it.
+vec3 PbrEmitted(vec3 albedo, float emission, float exposure) {
+  return albedo * clamp(emission, 0.0, 1.0) / max(exposure, 1e-4);
+}
+
 vec3 PbrF0(PbrSurface s) { return mix(vec3(0.04), s.albedo, s.metalness); }
 
 vec3 FresnelSchlick(vec3 f0, float cosTheta) {

@@ -32,9 +32,7 @@ void main() {
   s.albedo = texelFetch(albedoTexture, pixel, 0).rgb;
   s.normal = DecodeNormal(texelFetch(normalTexture, pixel, 0).xyz);
   vec4 material = texelFetch(materialTexture, pixel, 0);
-  s.roughness = clamp(material.r, 0.06, 1.0);
-  // Material target: roughness, ambient occlusion, metalness, texture scale.
-  s.metalness = clamp(material.b, 0.0, 1.0);
+  PbrSetMaterial(s, material.rgb, 0.06);
   vec3 world = WorldFromDepth(gl_FragCoord.xy, texelFetch(depthTexture, pixel, 0).r);
   vec3 v = normalize(passEye - world);
   vec3 sun = passColour1 * passSunFactor * passLightColour;
@@ -47,6 +45,7 @@ void main() {
   float covered = texture(tracedDiffuse, uv).a * clamp(ptState.x, 0.0, 1.0);
   vec3 skyLight = s.albedo * passColour2 * passAmbientScale;
   colour += mix(skyLight, traced, covered);
+  colour += PbrEmitted(s.albedo, material.b, ptExposure);
   outColour = vec4(colour * ptExposure, 1.0);
 }
 #endif

@@ -23,7 +23,7 @@ void main() {
   const vec3 n = vec3(0.0, 0.0, -1.0);
   outColour = vec4(passTerrainWallColor, 1.0);
   outNormal = vec4(n * 0.5 + 0.5, 1.0);
-  outMaterial = vec4(1.0, 0.0, 0.0, 1.0);
+  outMaterial = vec4(0.0, 0.0, 0.0, 1.0);
   outFlags = vec4(0.0, 0.0, 0.0, 1.0);
   outDepth = vec4(skirtDepth);
 }

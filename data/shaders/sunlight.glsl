@@ -34,9 +34,7 @@ void main() {
   s.normal = DecodeNormal(texelFetch(normalTexture, pixel, 0).xyz);
   vec4 material = texelFetch(materialTexture, pixel, 0);
   // The smoothest surface is that of a Blinn-Phong exponent of sunFilterScale.
-  s.roughness = clamp(material.r, sqrt(2.0 / (sunFilterScale + 2.0)), 1.0);
-  // Material target: roughness, ambient occlusion, metalness, texture scale.
-  s.metalness = clamp(material.b, 0.0, 1.0);
+  PbrSetMaterial(s, material.rgb, sqrt(2.0 / (sunFilterScale + 2.0)));
   float viewZ = texelFetch(depthTexture, pixel, 0).r;
   float shadow = texelFetch(shadowMask, pixel, 0).r;
   // The share of the sky the ambient occlusion left open (1 without it).
@@ -54,9 +52,10 @@ void main() {
   vec3 irradiance = sky + texture(irradianceCube, s.normal).rgb * passAmbientScale;
   vec3 r = reflect(-v, s.normal);
   vec3 prefiltered = textureLod(reflectionProbe, r, s.roughness * 6.0).rgb;
-  colour += PbrAmbient(s, v, irradiance, prefiltered, brdfTable) * clamp(material.g, 0.0, 1.0) * open;
+  colour += PbrAmbient(s, v, irradiance, prefiltered, brdfTable) * open;
   vec2 uv = (gl_FragCoord.xy + sunJitter) * passSize.zw;
   colour += s.albedo * texture(giLighting, uv).rgb * sunIndirect;
+  colour += PbrEmitted(s.albedo, material.b, sunExposure);
 
   outColour = vec4(colour * sunExposure, 1.0);
 }

@@ -82,7 +82,7 @@ void main() {
   outColour = vec4(colour, 1.0);
   outNormal = vec4(normalize(inVertex.normal) * 0.5 + 0.5, 1.0);
   // Rough, unoccluded, not metal, texture scale 1.
-  outMaterial = vec4(1.0, 1.0, 0.0, 1.0);
+  outMaterial = vec4(0.0, 0.0, 0.0, 1.0);
   outFlags = vec4(0.0, 0.0, 0.0, 1.0);
   outDepth = vec4(inVertex.viewDepth);
 }

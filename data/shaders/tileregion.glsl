@@ -58,7 +58,7 @@ void main() {
   vec3 rgb = mix(colour.rgb, vec3(0.5), regionValues.w);
   outColour = vec4(rgb, alpha);
   outNormal = vec4(0.5, 1.0, 0.5, alpha);
-  outMaterial = vec4(1.0, 1.0, 0.0, alpha);
+  outMaterial = vec4(0.0, 0.0, 0.0, alpha);
   outFlags = vec4(0.0, 0.0, 0.0, alpha);
   outDepth = vec4(0.0);
 }

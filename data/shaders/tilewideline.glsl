@@ -39,7 +39,7 @@ void main() {
   if (shapeDim > 0.0) colour.rgb = mix(colour.rgb, vec3(0.2), 0.6);
   outColour = vec4(colour.rgb, 1.0);
   outNormal = vec4(0.5, 1.0, 0.5, 1.0);
-  outMaterial = vec4(1.0, 1.0, 0.0, 1.0);
+  outMaterial = vec4(0.0, 0.0, 0.0, 1.0);
   outFlags = vec4(0.0, 0.0, 0.0, 1.0);
   outDepth = vec4(lineViewDepth);
 }
