@@ -41,3 +41,11 @@ target_include_directories(fuzz_seeds PRIVATE ${CMAKE_CURRENT_LIST_DIR}
 target_link_libraries(fuzz_seeds PRIVATE caldrix_app caldrix_outline caldrix_mesh caldrix_render)
 target_link_options(fuzz_seeds PRIVATE -fsanitize=address,undefined)
 target_compile_definitions(fuzz_seeds PRIVATE CALDRIX_SOURCE_DIR="${CMAKE_CURRENT_LIST_DIR}/..")
+
+# Writes the mesh records' seeds with the stand-in material record of the mesh tests, which
+# must not meet the program's own material record in one program.
+add_executable(fuzz_mesh_seeds ${CMAKE_CURRENT_LIST_DIR}/meshseeds.cpp)
+target_include_directories(fuzz_mesh_seeds PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+                           ${CMAKE_CURRENT_LIST_DIR}/../tests)
+target_link_libraries(fuzz_mesh_seeds PRIVATE caldrix_mesh)
+target_link_options(fuzz_mesh_seeds PRIVATE -fsanitize=address,undefined)
