@@ -32,13 +32,15 @@
 
 namespace caldrix::test {
 
-// Every mesh in one grey.
+// Every mesh in one grey, with the material values `pbr` (metallic, smoothness, emission).
 class GreyShading : public MeshShadingSource {
  public:
   void Describe(const Mesh&, MeshShading* shading) const override {
     shading->colour = {0.6f, 0.6f, 0.6f, 1.0f};
     shading->cull = false;
+    for (int i = 0; i < 3; ++i) shading->pbr[i] = pbr[i];
   }
+  float pbr[3] = {0.0f, 0.4f, 0.0f};
 };
 
 // Queues the meshes it holds.

@@ -56,6 +56,31 @@ TEST_F(LightSceneTest, LitBoxCastsAShadowDarkerThanTheLitGround) {
   EXPECT_EQ(static_cast<SunShadowBlurShader*>(GetShader(kShaderSunShadowBlur))->passesDrawn, 2);
 }
 
+// Materials give metallic, smoothness and emission: how smooth a matte surface is changes its
+// sheen, not how much sky light reaches it, so the ground in the box's shadow stays about as
+// bright at every smoothness; an emitting surface shows its own colour even in the shadow.
+TEST_F(LightSceneTest, MaterialValuesShadeAsMetallicSmoothnessAndEmission) {
+  SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(9.0f));
+  const Point3 sun = TowardsSun();
+  const float horizontal = std::sqrt(sun.x * sun.x + sun.z * sun.z);
+  const Point3 shadowed{-sun.x / horizontal * 100.0f, 0.0f, -sun.z / horizontal * 100.0f};
+  const auto shadowBrightness = [&](float smoothness, float emission) {
+    shading_.pbr[0] = 0.0f;
+    shading_.pbr[1] = smoothness;
+    shading_.pbr[2] = emission;
+    RenderFrame();
+    return Brightness(shadowed);
+  };
+  const int usual = shadowBrightness(0.4f, 0.0f);
+  ASSERT_GT(usual, 30) << "the sky light reaches the shadow";
+  for (float smoothness : {0.0f, 0.9f}) {
+    const int brightness = shadowBrightness(smoothness, 0.0f);
+    EXPECT_GT(brightness * 3, usual * 2) << "smoothness " << smoothness;
+    EXPECT_LT(brightness * 2, usual * 3) << "smoothness " << smoothness;
+  }
+  EXPECT_GT(shadowBrightness(0.4f, 1.0f), usual * 3 / 2 + 30) << "an emitting surface glows";
+}
+
 // The shadow follows the time of day: the morning's shadowed side is lit in the afternoon.
 TEST_F(LightSceneTest, TimeOfDayMovesTheShadowToTheOtherSide) {
   std::array<int, 2> west{};
