@@ -5,7 +5,8 @@
 // program's own writer, and one ".inf" file per library folder with the display names,
 // categories and real-world sizes. Every picture is drawn here from numbers (tileable noise,
 // cells and laying patterns); run it again to remake them all. The leaf pictures of the
-// procedural trees, with their transparent surroundings, are drawn here too.
+// procedural trees, with their transparent surroundings, are drawn here too, and the plain wood
+// picture that decks and fences use where no material was chosen ("deck_fence\wood8.jpg").
 // Usage: makematerials [program folder]   (the source tree's by default)
 #include <algorithm>
 #include <array>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image.h"
 #include "platform/text.h"
 #include "render/textures/ddsfile.h"
 #include "render/textures/pictureops.h"
@@ -951,6 +953,28 @@ bool WriteLeafPictures(const std::filesystem::path& folder) {
   return true;
 }
 
+// The plain wood of decks and fences without a chosen material: weathered pine boards, as a
+// JPEG picture (the name the objects and stored designs use).
+bool WriteDefaultWood(const std::filesystem::path& file) {
+  constexpr uint32_t kSize = 256;
+  const std::vector<Sample> pixels = Render(
+      [](float u, float v) { return Boards(u, v, 6, Hex(0xB89468), Hex(0x7A5E3E), 0.05f, 85); },
+      kSize);
+  platform::Image image(static_cast<int>(kSize), static_cast<int>(kSize));
+  for (uint32_t y = 0; y < kSize; ++y) {
+    for (uint32_t x = 0; x < kSize; ++x) {
+      const Rgb& c = pixels[static_cast<size_t>(y) * kSize + x].colour;
+      image.SetPixel(static_cast<int>(x), static_cast<int>(y),
+                     platform::Color{Byte(c.r), Byte(c.g), Byte(c.b), 255});
+    }
+  }
+  const std::vector<uint8_t> bytes = image.Encode("jpg");
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return !bytes.empty() && out.good();
+}
+
 int Run(const std::filesystem::path& program) {
   const std::filesystem::path data = program / "data";
   std::map<std::string, std::vector<const MaterialDef*>> byFolder;
@@ -1005,6 +1029,10 @@ int Run(const std::filesystem::path& program) {
     }
   }
   std::printf("%zu materials\n", library.size());
+  if (!WriteDefaultWood(data / "deck_fence" / "wood8.jpg")) {
+    std::fprintf(stderr, "error: deck_fence/wood8.jpg could not be written\n");
+    return 1;
+  }
   return WriteLeafPictures(data / "hdplant" / "foliage") ? 0 : 1;
 }
 
