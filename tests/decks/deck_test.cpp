@@ -13,7 +13,9 @@
 
 #include "decks/deckbuilder.h"
 #include "decks/decksfixture.h"
+#include "decks/registertypes.h"
 #include "foundation/polylines/polylinemeasure.h"
+#include "materials/objectpictures.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/prop.h"
@@ -300,3 +302,29 @@ TEST_F(DeckTest, VerticalMovesSnapToZeroAndStopAtTheLimit) {
 
 }  // namespace
 }  // namespace caldrix::test
+
+namespace caldrix {
+namespace {
+
+using DeckPictureTest = test::ObjectPictureTest<RegisterDecks>;
+
+// The L-shaped deck at 3 ft as a user sees it: its boards in plan; boards, joists and posts in
+// perspective.
+TEST_F(DeckPictureTest, LShapedDeckInPlanAndPerspective) {
+  auto* deck = dynamic_cast<Deck*>(table.CreateObject(Deck::TypeId));
+  ASSERT_NE(deck, nullptr);
+  const std::vector<Point3> points = {{0, 0, 0},     {360, 0, 0},   {360, 0, 240},
+                                      {180, 0, 240}, {180, 0, 360}, {0, 0, 360}};
+  deck->outline.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0),
+                              true);
+  deck->Elevation = 36;
+  deck->outline.UpdatePolyline(2, 0.0f);
+  DeckBuilder builder;
+  builder.Build(*deck);
+  objects = {deck};
+  ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "deck", {180, 0, 180},
+                 240, {-260, 320, -300}, {180, 20, 180});
+}
+
+}  // namespace
+}  // namespace caldrix

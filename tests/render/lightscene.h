@@ -14,6 +14,7 @@
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "platform/gpu.h"
+#include "platform/image.h"
 #include "render/device/device.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
@@ -229,6 +230,28 @@ class LightSceneTest : public ::testing::Test {
     RenderPass::Apply(&pass_);
   }
 
+  // The plan pass: straight down over `centre`, `halfWidth` units each way (z up the picture).
+  void SetPlanCamera(Point3 centre, float halfWidth) {
+    RenderPassParams params;
+    params.kind = kPassPlan;
+    params.mask = kRenderInteractive;
+    params.targetSet = set_.get();
+    params.camera.view.SetLookAt({centre.x, 5000, centre.z}, {centre.x, 0, centre.z}, {0, 0, 1});
+    params.camera.world = params.camera.view;
+    params.camera.world.Invert();
+    Matrix projection;
+    projection.m[0][0] = 1.0f / halfWidth;
+    projection.m[1][1] = 1.0f / halfWidth;
+    projection.m[2][2] = 1.0f / (10000.0f - 10.0f);
+    projection.m[3][2] = 10.0f / (10.0f - 10000.0f);
+    params.projection = projection;
+    params.nearPlane = 10.0f;
+    params.farPlane = 10000.0f;
+    params.options = &options_;
+    pass_.Setup(params);
+    RenderPass::Apply(&pass_);
+  }
+
   Point3 TowardsSun() const {
     const float* d = pass_.constants.sunDirection;
     return {d[0], d[1], d[2]};
@@ -248,6 +271,21 @@ class LightSceneTest : public ::testing::Test {
                                           static_cast<uint32_t>(y), 1, 1,
                                           std::as_writable_bytes(std::span(rgba))));
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
+  }
+
+  // The whole output picture, opaque.
+  platform::Image Picture() {
+    std::vector<uint8_t> bytes(static_cast<size_t>(kSize) * kSize * 4);
+    EXPECT_TRUE(platform::gpu::ReadPixels(outputRead_, 0, 0, kSize, kSize,
+                                          std::as_writable_bytes(std::span(bytes))));
+    platform::Image image(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const uint8_t* p = &bytes[(static_cast<size_t>(y) * kSize + x) * 4];
+        image.SetPixel(x, y, {p[0], p[1], p[2], 255});
+      }
+    }
+    return image;
   }
 
   // The pixel a world point projects to in the camera pass.

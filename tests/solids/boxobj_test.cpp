@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "foundation/math/angles.h"
 #include "foundation/math/box3.h"
+#include "materials/objectpictures.h"
 #include "objects/prop.h"
+#include "solids/cylinder.h"
+#include "solids/registertypes.h"
 #include "solids/solidsfixture.h"
 
 namespace caldrix::test {
@@ -186,6 +190,33 @@ TEST_F(BoxObjTest, PlaceTakesTheTemplateValues) {
   // Over empty ground the surface height is 0.
   EXPECT_FLOAT_EQ(box->Pos.y, 0.0f);
   EXPECT_NEAR(box->GetBox3().minY, 7.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+using SolidsPictureTest = ObjectPictureTest<RegisterSolids>;
+
+// A block and a smooth cylinder as a user sees them, in plan and in perspective.
+TEST_F(SolidsPictureTest, BlockAndCylinderInPlanAndPerspective) {
+  auto* box = dynamic_cast<BoxObj*>(table.CreateObject(BoxObj::TypeId));
+  auto* cylinder = dynamic_cast<Cylinder*>(table.CreateObject(Cylinder::TypeId));
+  ASSERT_TRUE(box && cylinder);
+  box->Size = {80, 60, 40};
+  box->Pos = {-60, 0, 0};
+  box->Update();
+  cylinder->Height = 90;
+  cylinder->Radius1 = cylinder->Radius2 = 30;
+  cylinder->Sides = 24;
+  cylinder->Smooth = true;
+  cylinder->Pos = {60, 0, 20};
+  cylinder->Update();
+  objects = {box, cylinder};
+  ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "solids", {0, 0, 0}, 150,
+                 {-180, 220, -300}, {0, 30, 0});
 }
 
 }  // namespace
