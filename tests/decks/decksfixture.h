@@ -7,39 +7,16 @@
 
 #include "decks/deck.h"
 #include "decks/registertypes.h"
-#include "foundation/programstrings.h"
-#include "objects/creatorregistry.h"
+#include "materials/familyfixture.h"
 #include "objects/objecttable.h"
-#include "objects/proptemplates.h"
-#include "objects/sceneservices.h"
-#include "panels/creationpages.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
-#include "view/tools/toolmgr.h"
 
 namespace caldrix::test {
 
-// A registry with decks attached, an object table over it and the stand-in scene services
-// (no design: the ground is at height 0 everywhere).
-class DecksTest : public ::testing::Test {
+// The decks family's registry, object table and stand-in scene services.
+class DecksTest : public FamilyTest<RegisterDecks> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(stringsLoaded_);
-    ClearPropTemplates();
-    ASSERT_TRUE(RegisterObjectTypes(registry));
-    RegisterDecks(registry);
-    BuildPropTemplates(registry);
-    SetObjectTable(&table);
-    SetSceneServices(&services);
-  }
-  void TearDown() override {
-    SetObjectTable(nullptr);
-    SetSceneServices(nullptr);
-    ResetToolFactories();
-    ResetCreationPages();
-    ClearPropTemplates();
-  }
-
   // A deck over the closed outline through `points`, railing on every edge.
   Deck* MakeDeck(const std::vector<Point3>& points, float elevation) {
     auto* deck = dynamic_cast<Deck*>(table.CreateObject(Deck::TypeId));
@@ -78,11 +55,6 @@ class DecksTest : public ::testing::Test {
     PersistStream persist(&stream, PersistStream::kRead);
     read(persist);
   }
-
-  bool stringsLoaded_ = UseProgramStrings();
-  CreatorRegistry registry;
-  ObjectTable table{registry};
-  BasicSceneServices services;
 };
 
 }  // namespace caldrix::test

@@ -6,53 +6,34 @@
 #include <string>
 #include <vector>
 
-#include "foundation/programstrings.h"
+#include "materials/familyfixture.h"
 #include "materials/registertypes.h"
-#include "objects/creatorregistry.h"
 #include "objects/object.h"
-#include "objects/objecttable.h"
-#include "objects/proptemplates.h"
-#include "objects/sceneservices.h"
-#include "panels/creationpages.h"
 #include "platform/testing/testkit.h"
 #include "render/lightscene.h"
-#include "view/tools/toolmgr.h"
 
 namespace caldrix::test {
 
 // A family's objects as a user sees them: one plan and one perspective picture on the software
 // renderer, drawn with their materials on a plain ground, compared with the golden pictures of
-// the family's test folder (CALDRIX_UPDATE_GOLDENS=1 writes them). The registry holds the
-// program's base types and the family that `RegisterFamily` attaches; the scene services are
-// the stand-ins (the ground is at height 0 everywhere).
+// the family's test folder (CALDRIX_UPDATE_GOLDENS=1 writes them).
 template <void (*RegisterFamily)(CreatorRegistry&)>
-class ObjectPictureTest : public LightSceneTest {
+class ObjectPictureTest : public FamilyTest<RegisterFamily, LightSceneTest> {
  protected:
+  using Family = FamilyTest<RegisterFamily, LightSceneTest>;
   void SetUp() override {
-    LightSceneTest::SetUp();
-    ASSERT_TRUE(stringsLoaded_);
+    Family::SetUp();
     RegisterMaterials();
-    ClearPropTemplates();
-    ASSERT_TRUE(RegisterObjectTypes(registry));
-    RegisterFamily(registry);
-    BuildPropTemplates(registry);
-    SetObjectTable(&table);
-    SetSceneServices(&services);
-    items_.meshes = {ground_.get()};
+    this->items_.meshes = {this->ground_.get()};
     SetFrameQueue([this] {
-      items_.Queue();
+      this->items_.Queue();
       for (Object* object : objects) object->Draw();
     });
   }
   void TearDown() override {
     SetFrameQueue(nullptr);
-    SetObjectTable(nullptr);
-    SetSceneServices(nullptr);
-    ResetToolFactories();
-    ResetCreationPages();
-    ClearPropTemplates();
     UnregisterMaterials();
-    LightSceneTest::TearDown();
+    Family::TearDown();
   }
 
   // The plan over `centre` (`halfWidth` each way) and the perspective from `eye` towards
@@ -60,19 +41,15 @@ class ObjectPictureTest : public LightSceneTest {
   // differences of the software renderer between machines are allowed for.
   void ExpectPictures(const std::filesystem::path& folder, const std::string& name, Point3 centre,
                       float halfWidth, Point3 eye, Point3 target) {
-    options_ = SunOptions(10.0f);
-    SetPlanCamera(centre, halfWidth);
-    RenderFrame();
-    platform::testkit::ExpectGolden(Picture(), folder / (name + "_plan.png"), 12, 0.02);
-    SetCamera(eye, target, SunOptions(10.0f));
-    RenderFrame();
-    platform::testkit::ExpectGolden(Picture(), folder / (name + "_3d.png"), 12, 0.02);
+    this->options_ = SunOptions(10.0f);
+    this->SetPlanCamera(centre, halfWidth);
+    this->RenderFrame();
+    platform::testkit::ExpectGolden(this->Picture(), folder / (name + "_plan.png"), 12, 0.02);
+    this->SetCamera(eye, target, SunOptions(10.0f));
+    this->RenderFrame();
+    platform::testkit::ExpectGolden(this->Picture(), folder / (name + "_3d.png"), 12, 0.02);
   }
 
-  bool stringsLoaded_ = UseProgramStrings();
-  CreatorRegistry registry;
-  ObjectTable table{registry};
-  BasicSceneServices services;
   std::vector<Object*> objects;  // drawn in both pictures
 };
 

@@ -10,21 +10,16 @@
 #include <tuple>
 #include <vector>
 
-#include "foundation/programstrings.h"
+#include "materials/familyfixture.h"
 #include "mesh/mesh.h"
 #include "mesh/meshgeometry.h"
 #include "models/model.h"
 #include "models/modelpart.h"
-#include "objects/creatorregistry.h"
 #include "objects/objecttable.h"
-#include "objects/proptemplates.h"
-#include "objects/sceneservices.h"
-#include "panels/creationpages.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
 #include "solids/geomobj.h"
 #include "solids/registertypes.h"
-#include "view/tools/toolmgr.h"
 
 namespace caldrix::test {
 
@@ -71,27 +66,10 @@ inline SolidMeshStats MeasureSolid(Model& model) {
   return stats;
 }
 
-// A registry from the type table with the solids attached, an object table over it and the
-// stand-in scene services (no design: every solid stands on height 0).
-class SolidsTest : public ::testing::Test {
+// The solids family's registry, object table and stand-in scene services (every solid stands
+// on height 0).
+class SolidsTest : public FamilyTest<RegisterSolids> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(stringsLoaded_);
-    ClearPropTemplates();
-    ASSERT_TRUE(RegisterObjectTypes(registry));
-    RegisterSolids(registry);
-    BuildPropTemplates(registry);
-    SetObjectTable(&table);
-    SetSceneServices(&services);
-  }
-  void TearDown() override {
-    SetObjectTable(nullptr);
-    SetSceneServices(nullptr);
-    ResetToolFactories();
-    ResetCreationPages();
-    ClearPropTemplates();
-  }
-
   template <typename T>
   T* Make() {
     return dynamic_cast<T*>(table.CreateObject(T::TypeId));
@@ -123,11 +101,6 @@ class SolidsTest : public ::testing::Test {
     PersistStream persist(&stream, PersistStream::kRead);
     object.Load(persist);
   }
-
-  bool stringsLoaded_ = UseProgramStrings();
-  CreatorRegistry registry;
-  ObjectTable table{registry};
-  BasicSceneServices services;
 };
 
 }  // namespace caldrix::test
