@@ -8,6 +8,7 @@
 #include "decks/deckpage.h"
 #include "decks/postlists.h"
 #include "decks/railprofiles.h"
+#include "foundation/log.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/triangles.h"
 #include "foundation/polylines/polylinemeasure.h"
@@ -22,6 +23,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
+#include "objects/objecttable.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/appservices.h"
@@ -39,6 +41,7 @@
 #include "scene/materialslist.h"
 #include "scene/scene.h"
 #include "solids/outlinedrawing.h"
+#include "view/snap/snapengine.h"
 
 namespace caldrix {
 
@@ -74,6 +77,9 @@ constexpr size_t kMaxStyleString = 32668;
 constexpr uint32_t kDeckFlags = 0x905406u;
 
 int g_deckModels = 0;
+
+// What the deck's update marks its stairs with, so that they do not mark the deck back.
+constexpr uint32_t kStairsMark = 2;
 
 bool ReadBool(PersistStream& stream, std::string_view key, bool missing) {
   if (!stream.ReadValue(key)) return missing;
@@ -694,6 +700,14 @@ PropDlg* Deck::CreatePropDlg(const std::vector<Object*>& selection) {
 // ---- Building -------------------------------------------------------------------------
 
 void Deck::Update() {
+  // The stairs follow the deck: each live one rebuilds after it; gone ones leave the list.
+  edgeOutlineStale_ = true;
+  if (ObjectTable* table = GetObjectTable()) {
+    std::erase_if(StairsList, [table](const ObjectRef& ref) {
+      return table->Resolve(ref, kDeckStairsTypeId) == nullptr;
+    });
+    for (Object* stairs : LiveStairs()) stairs->MarkDirty(kStairsMark);
+  }
   DeckingLook.perspective.angle = 0.0f;
   DeckingLook.perspective.UpdateUVTransform();
   outline.UpdatePolyline(IsAbsoluteHeight() ? 5 : 2, 0.0f);
@@ -742,6 +756,177 @@ void Deck::Rebuild() {
       AddPlaceholderBox(*deckModel_, *scene, at);
   }
   MarkDirty(kDirtyFull);
+}
+
+// ---- Attached stairs -------------------------------------------------------------------
+
+std::vector<Object*> Deck::LiveStairs() const {
+  std::vector<Object*> live;
+  ObjectTable* table = GetObjectTable();
+  if (!table) return live;
+  for (const ObjectRef& ref : StairsList)
+    if (Control* control = table->Resolve(ref, kDeckStairsTypeId))
+      if (control->IsObject()) live.push_back(static_cast<Object*>(control));
+  return live;
+}
+
+void Deck::AddStairs(Object& stairs) {
+  if (std::find(StairsList.begin(), StairsList.end(), stairs.handle) != StairsList.end()) return;
+  StairsList.push_back(stairs.handle);
+  if (!IsInChange() && !stairs.IsInChange()) MarkDirty(kDirtyFull);
+}
+
+void Deck::RemoveStairs(Object& stairs) {
+  std::erase(StairsList, stairs.handle);
+  if (!IsInChange() && !stairs.IsInChange()) MarkDirty(kDirtyFull);
+}
+
+const Polyline& Deck::GetEdgeOutline() {
+  const size_t minimum = edgeOutline_.closed ? 3 : 2;
+  if (edgeOutlineStale_ || edgeOutline_.points.size() < minimum) UpdateEdgeOutline();
+  return edgeOutline_;
+}
+
+void Deck::UpdateEdgeOutline() {
+  edgeOutlineStale_ = false;
+  edgeOutline_ = Polyline{};
+  if (outline.curves.empty()) return;
+  Curve copy(*outline.curves[0]);
+  copy.Transform(outline.matrix);
+  for (CurvePoint& p : copy.points) {
+    p.position.y = TopHeight;
+    p.handleIn.y = TopHeight;
+    p.handleOut.y = TopHeight;
+  }
+  std::vector<Point3> points;
+  std::vector<PolylineVertexInfo> infos;
+  copy.Tessellate(points, false, &infos);
+  if (infos.size() != points.size()) infos.assign(points.size(), PolylineVertexInfo{});
+  // Points closer than an inch to a neighbour go, unless they lie on an outline point.
+  auto onPoint = [&infos](size_t i) { return infos[i].t == 0.0f; };
+  auto close = [&points](size_t a, size_t b) {
+    const Point3 d = points[b] - points[a];
+    return d.x * d.x + d.y * d.y + d.z * d.z < 1.0f;
+  };
+  size_t i = 0;
+  while (i + 1 < points.size() && points.size() >= 3) {
+    size_t drop = SIZE_MAX;
+    if (onPoint(i + 1)) {
+      if (!onPoint(i) && close(i, i + 1)) drop = i;
+    } else if (close(i, i + 1)) {
+      drop = i + 1;
+    }
+    if (drop == SIZE_MAX) {
+      ++i;
+      continue;
+    }
+    points.erase(points.begin() + static_cast<std::ptrdiff_t>(drop));
+    infos.erase(infos.begin() + static_cast<std::ptrdiff_t>(drop));
+  }
+  if (points.size() > 2 && !onPoint(points.size() - 1) && close(points.size() - 1, 0)) {
+    points.pop_back();
+    infos.pop_back();
+  }
+  edgeOutline_.points = std::move(points);
+  edgeOutline_.vertexInfo = std::move(infos);
+  edgeOutline_.closed = true;
+}
+
+namespace {
+
+// The index of the curve point with persistent id `id`; -1 when there is none.
+int32_t PointIndexOfId(const Shape& shape, int32_t id) {
+  if (shape.curves.empty()) return -1;
+  const std::vector<CurvePoint>& points = shape.curves[0]->points;
+  for (size_t i = 0; i < points.size(); ++i)
+    if (points[i].id == id) return static_cast<int32_t>(i);
+  return -1;
+}
+
+// The edge outline's points from vertex `first` on to vertex `last` (wrapping), inclusive.
+std::vector<Point3> EdgeRun(const std::vector<Point3>& points, size_t first, size_t last) {
+  std::vector<Point3> run;
+  const size_t count = points.size();
+  for (size_t k = first;; k = (k + 1) % count) {
+    run.push_back(points[k]);
+    if (k == last || run.size() > count) break;
+  }
+  return run;
+}
+
+}  // namespace
+
+float Deck::FindNearestEdge(const Point3& point, DeckEdgeRef* ref, SnapEngine* snap) {
+  if (ref) *ref = DeckEdgeRef{ObjectRef{}, {0.0f, 0.0f, 0.0f}, 0, 0.0f};
+  const Polyline& edge = GetEdgeOutline();
+  const std::vector<Point3>& points = edge.points;
+  if (points.size() < 2) return 9999999.0f;
+  Point3 nearest;
+  float distance = 9999999.0f;
+  int segment = 0;
+  FindClosestPointOnPolyline(nearest, point, points, true, &distance, &segment, nullptr, true);
+  if (snap && GetSceneServices().GetSnapEnabled()) {
+    const Point3 snapped = snap->SnapFloatPoint({nearest.x, 0.0f, nearest.z}, 0, ~0);
+    FindClosestPointOnPolyline(nearest, snapped, points, true, nullptr, &segment, nullptr, true);
+    nearest.y = 0.0f;
+    const Point3 d = nearest - point;
+    distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  }
+  nearest.y = 0.0f;
+  // The edge: from the outline point at or before the segment to the next one.
+  const size_t count = points.size();
+  const std::vector<PolylineVertexInfo>& infos = edge.vertexInfo;
+  size_t first = static_cast<size_t>(segment) % count;
+  for (size_t k = 0; k < count && infos[first].t != 0.0f; ++k) first = (first + count - 1) % count;
+  size_t last = (first + 1) % count;
+  for (size_t k = 0; k < count && infos[last].t != 0.0f; ++k) last = (last + 1) % count;
+  const std::vector<Point3> run = EdgeRun(points, first, last);
+  if (ref) {
+    ref->deck = handle;
+    ref->Pos = nearest;
+    ref->Dist = run.size() >= 2 ? GetFractionAlongPolyline(nearest, run, false) : 0.0f;
+    const int32_t pointCount =
+        outline.curves.empty() ? 0 : static_cast<int32_t>(outline.curves[0]->points.size());
+    const int32_t index = std::clamp(infos[first].sourceId, 0, std::max(0, pointCount - 1));
+    ref->ID = pointCount > 0 ? outline.curves[0]->points[static_cast<size_t>(index)].id : 0;
+  }
+  return distance;
+}
+
+void Deck::PlaceOnEdge(DeckEdgeRef& ref) {
+  const Polyline& edge = GetEdgeOutline();
+  const int32_t index = PointIndexOfId(outline, ref.ID);
+  if (index < 0) {
+    const ObjectRef deck = ref.deck;
+    const Point3 pos = ref.Pos;
+    FindNearestEdge(pos, &ref, nullptr);
+    if (ref.deck.Index == -1) {
+      ref.deck = deck;
+      ref.Pos = pos;
+    }
+    return;
+  }
+  const std::vector<Point3>& points = edge.points;
+  const std::vector<PolylineVertexInfo>& infos = edge.vertexInfo;
+  const size_t count = points.size();
+  size_t first = count;
+  for (size_t k = 0; k < count; ++k)
+    if (infos[k].sourceId == index) {
+      first = k;
+      break;
+    }
+  if (first == count) return;
+  size_t last = (first + 1) % count;
+  for (size_t k = 0; k < count && infos[last].sourceId == index; ++k) last = (last + 1) % count;
+  const std::vector<Point3> run = EdgeRun(points, first, last);
+  float length = 0.0f;
+  for (size_t k = 0; k + 1 < run.size(); ++k) {
+    const Point3 d = run[k + 1] - run[k];
+    length += std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  }
+  int cursor = 0;
+  float cursorDistance = 0.0f;
+  GetPolylinePointAtDistance(run, ref.Dist * length, ref.Pos, cursor, cursorDistance, false);
 }
 
 // ---- Drawing and picking ----------------------------------------------------------------

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "decks/deckedgeref.h"
 #include "foundation/math/box3.h"
+#include "foundation/polylines/polyline.h"
 #include "materials/objectmaterial.h"
 #include "materials/viewmaterial.h"
 #include "objects/object.h"
@@ -18,6 +20,7 @@ namespace caldrix {
 class ControlCreator;
 class Model;
 class ModelPart;
+class SnapEngine;
 class Texture;
 
 // A raised wooden deck drawn as an outline in plan (holes allowed) at an elevation. Every
@@ -133,6 +136,25 @@ class Deck : public Object {
   // The walking surface's height (TopHeight + 1).
   float GetSurfaceHeight() const { return surfaceHeight; }
 
+  // ---- Attached stairs -----------------------------------------------------------------
+  // Registers stairs that hang on this deck (once); the deck is marked for rebuild unless
+  // either is in a live change.
+  void AddStairs(Object& stairs);
+  void RemoveStairs(Object& stairs);
+  // The outer outline at TopHeight, closed, thinned to points at least 1 inch apart, with
+  // vertex infos naming the outline points (by persistent id); rebuilt after every update.
+  const Polyline& GetEdgeOutline();
+  // The ground-plane distance from `point` to the nearest edge point (9999999 without an
+  // outline). `ref` (may be null) gets this deck, that point (height 0), the id of the outline
+  // point starting its edge and the fraction along that edge. With `snap` and snapping on,
+  // the point is snapped first and the distance is measured in 3D.
+  float FindNearestEdge(const Point3& point, DeckEdgeRef* ref, SnapEngine* snap);
+  // Recomputes ref.Pos from its ID and Dist on the current outline; an edge id that no longer
+  // exists re-attaches by position.
+  void PlaceOnEdge(DeckEdgeRef& ref);
+  // The live stairs of StairsList.
+  std::vector<Object*> LiveStairs() const;
+
   // ---- Fields ---------------------------------------------------------------------------
   std::string Style;
   std::string BalusterModel{kDefaultBaluster};
@@ -183,8 +205,11 @@ class Deck : public Object {
   bool AddSkirtingTrim = true;
   bool DefaultFrame = false;
   std::string FrameTexture{kDefaultTexture};
+  std::vector<ObjectRef> StairsList;
 
  private:
+  void UpdateEdgeOutline();
+
   void Rebuild();
   // The walking surface: the ray's crossing of the plane at TopHeight inside the outline.
   void PickSurface(PickRecord& pick);
@@ -193,6 +218,8 @@ class Deck : public Object {
   // registry expects of models in use.
   std::unique_ptr<Model> deckModel_;
   std::unique_ptr<Model> railingHighlightModel_;
+  Polyline edgeOutline_;
+  bool edgeOutlineStale_ = true;
 };
 
 // The deck's factory and its creation template.

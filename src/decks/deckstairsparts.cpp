@@ -1,0 +1,139 @@
+#include "decks/deckstairsparts.h"
+
+#include <cmath>
+#include <memory>
+
+#include "decks/deck.h"
+#include "decks/deckstairs.h"
+#include "decks/postlists.h"
+#include "decks/railprofiles.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/triangles.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
+#include "mesh/meshbuilder.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/sceneservices.h"
+#include "render/textures/texture.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int32_t kStairsAutoHeightPickMask = 0x90000;
+
+MaterialRef StairsMakeMaterial(Texture* texture, int32_t kind) {
+  return std::make_shared<Material>(Material::FromColor({1, 1, 1, 1}, texture, kind, -1, true));
+}
+
+// Only what the ground is made of counts, and nothing that is being edited.
+bool StairsAutoHeightPickFilter(PickRecord& /*pick*/, Object* object, int32_t /*materialType*/) {
+  return object && !object->IsInChange() &&
+         (object->flags & (Object::kGround | Object::kSurface)) != 0;
+}
+
+}  // namespace
+
+DeckStairsMaterials MakeDeckStairsMaterials(DeckStairs& stairs, Deck& deck) {
+  Texture* decking = deck.DeckingLook.perspective.colorTex.get();
+  DeckStairsMaterials m;
+  m.fascia = StairsMakeMaterial(deck.DefaultFascia ? decking : deck.FasciaMaterial.colorTex.get(),
+                                DeckStairs::kKindFascia);
+  m.deckMain = StairsMakeMaterial(decking, DeckStairs::kKindDeckMain);
+  m.tread = StairsMakeMaterial(stairs.GetTreadTexture(), DeckStairs::kKindTread);
+  m.riser = StairsMakeMaterial(stairs.GetRiserTexture(), DeckStairs::kKindRiser);
+  m.stringer = StairsMakeMaterial(stairs.GetStringerTexture(), DeckStairs::kKindStringer);
+  m.posts =
+      StairsMakeMaterial(deck.DefaultRailPosts ? decking : deck.RailPostMaterial.colorTex.get(),
+                         DeckStairs::kKindRailing);
+  m.topRail =
+      StairsMakeMaterial(deck.DefaultTopRail ? decking : deck.TopRailMaterial.colorTex.get(),
+                         DeckStairs::kKindRailing);
+  m.bottomRail =
+      StairsMakeMaterial(deck.DefaultBottomRail ? decking : deck.BottomRailMaterial.colorTex.get(),
+                         DeckStairs::kKindRailing);
+  m.skirting = StairsMakeMaterial(deck.SkirtingMaterial.colorTex.get(), DeckStairs::kKindSkirting);
+  return m;
+}
+
+DeckStairsParts ResetDeckStairsModels(DeckStairs& stairs) {
+  Model& model = stairs.model();
+  model.SetRootPart(std::make_unique<ModelPart>("", &model));
+  Model& railing = stairs.railingModel();
+  railing.SetRootPart(std::make_unique<ModelPart>("", &railing));
+  DeckStairsParts parts;
+  parts.tread = &model.Root()->AddChild(std::make_unique<ModelPart>("Tread", &model));
+  parts.frame = &parts.tread->AddChild(std::make_unique<ModelPart>("Frame", &model));
+  parts.frame->flags |= kPartNoToolPick;
+  model.MarkDirty();
+  railing.MarkDirty();
+  return parts;
+}
+
+void EmitStairsMesh(MeshBuilder& builder, const MaterialRef& material, ModelPart& part) {
+  if (builder.indices.empty()) return;
+  MeshList meshes;
+  if (builder.Welds()) {
+    builder.EmitMesh(meshes, material, true);
+  } else {
+    MeshBuilder welding(true);
+    welding.Append(builder);
+    builder.Clear();
+    welding.EmitMesh(meshes, material, true);
+  }
+  part.AppendMeshes(std::move(meshes));
+}
+
+void AddFacingQuad(MeshBuilder& builder, const Point3& p0, const Point3& p1, const Point3& p2,
+                   const Point3& p3, const Point3& facing, float scale) {
+  Point3 n;
+  ComputeTriangleNormal(n, p0, p1, p2);
+  if (Dot(n, n) < 1e-10f) ComputeTriangleNormal(n, p0, p2, p3);
+  if (Dot(n, facing) >= 0.0f) {
+    builder.AddQuadUV(p0, p1, p2, p3, scale, 0.0f, nullptr);
+  } else {
+    builder.AddQuadUV(p0, p3, p2, p1, scale, 0.0f, nullptr);
+  }
+}
+
+PostRunParams MakeStairsRailingParams(Deck& deck, const DeckStairsMaterials& materials,
+                                      float& postSize) {
+  postSize = deck.DefaultRailPosts ? 3.5f : deck.RailPostSize;
+  RailProfileList& tops = RailProfileList::GetTop();
+  RailProfileList& bottoms = RailProfileList::GetBottom();
+  tops.Load();
+  bottoms.Load();
+  PostRunParams p;
+  p.postMaterial = materials.posts;
+  p.topRailMaterial = materials.topRail;
+  p.bottomRailMaterial = materials.bottomRail;
+  p.boxBalusterMaterial = materials.deckMain;
+  p.topRails = &tops;
+  p.bottomRails = &bottoms;
+  p.topRailIndex = !deck.AddTopRail ? -1 : (deck.DefaultTopRail ? 0 : deck.TopRailIndex);
+  p.bottomRailIndex =
+      !deck.AddBottomRail ? -1 : (deck.DefaultBottomRail ? 0 : deck.BottomRailIndex);
+  p.topRailHeight = deck.DefaultTopRail ? 36.0f : deck.TopRailHeight;
+  p.bottomRailOffset = std::min(deck.TopRailHeight, deck.BottomRailOffset);
+  p.postSize = postSize;
+  p.balusterSpacing = deck.DefaultBalusters ? 4.0f : deck.BalusterSpacing;
+  p.balusterSize[0] = deck.DefaultBalusters ? 1.5f : deck.BalusterWidth;
+  p.balusterSize[1] = 1.5f;
+  return p;
+}
+
+bool ProbeStairsRay(Deck& deck, const Point3& from, const Point3& to, float& hitY) {
+  auto* scene = dynamic_cast<Scene*>(&GetSceneServices());
+  if (!scene) return false;
+  PickRecord pick(from, to, kStairsAutoHeightPickMask);
+  pick.skipObject = &deck;
+  pick.filterCallback = &StairsAutoHeightPickFilter;
+  scene->RayTest(pick);
+  if (!pick.hit) return false;
+  hitY = pick.hitPoint.y;
+  return true;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/math/point3.h"
+#include "mesh/meshmaterial.h"
+#include "mesh/postbuilder.h"
+
+namespace caldrix {
+
+class Deck;
+class DeckStairs;
+class MeshBuilder;
+class ModelPart;
+
+// What the straight and the curved stairs builders share: the materials of one build, the
+// part trees, the emission of a builder into a part, faces turned the way they should face,
+// the side railings' settings from the deck's style and the pick rays of the automatic height.
+
+// The nine materials of one stairs build, each white over its texture and carrying the
+// material kind by which the stairs dress the meshes afterwards.
+struct DeckStairsMaterials {
+  MaterialRef fascia;
+  MaterialRef deckMain;
+  MaterialRef tread;
+  MaterialRef riser;
+  MaterialRef stringer;
+  MaterialRef posts;
+  MaterialRef topRail;
+  MaterialRef bottomRail;
+  MaterialRef skirting;
+};
+DeckStairsMaterials MakeDeckStairsMaterials(DeckStairs& stairs, Deck& deck);
+
+// Gives both models of the stairs new empty roots; the stairs model's root gets "Tread" and
+// under it "Frame" (not picked by the tools).
+struct DeckStairsParts {
+  ModelPart* tread = nullptr;
+  ModelPart* frame = nullptr;
+};
+DeckStairsParts ResetDeckStairsModels(DeckStairs& stairs);
+
+// Emits the builder's triangles (when it holds any) as one welded mesh of `material` into
+// `part`, and empties the builder.
+void EmitStairsMesh(MeshBuilder& builder, const MaterialRef& material, ModelPart& part);
+
+// A planar quad whose face looks along `facing` (the corners are taken in reverse when their
+// own normal points away), textured at `scale` repeats per inch.
+void AddFacingQuad(MeshBuilder& builder, const Point3& p0, const Point3& p1, const Point3& p2,
+                   const Point3& p3, const Point3& facing, float scale);
+
+// The side railing settings of the deck's style: posts, rails and balusters, with their
+// materials. `postSize` receives the post side.
+PostRunParams MakeStairsRailingParams(Deck& deck, const DeckStairsMaterials& materials,
+                                      float& postSize);
+
+// The highest drop below `from` where the ray from `from` to `to` meets the ground or a
+// surface of the design (the deck skipped, objects in a live change ignored); false when it
+// meets nothing or there is no design.
+bool ProbeStairsRay(Deck& deck, const Point3& from, const Point3& to, float& hitY);
+
+}  // namespace caldrix

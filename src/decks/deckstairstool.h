@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "objects/prop.h"
+#include "view/tools/createtool.h"
+
+namespace caldrix {
+
+class DeckStairs;
+
+// Adds stairs to an existing deck. It works only while a deck is visible: as the cursor
+// moves, a preview stairs object (made from the tool's settings) hangs on the deck edge
+// under or nearest the cursor, and a click adds it to the design as one undoable creation.
+// UI thread only.
+class AddDeckStairsTool : public CreateTool {
+ public:
+  static constexpr int kToolIndex = 34;
+  static constexpr int32_t kCommandText = 1506;
+  static constexpr uint32_t kDeckNameText = 6439;
+  static constexpr int kAttachedCursor = 19;
+  static constexpr int kDetachedCursor = 93;
+  static constexpr int32_t kDeckPickMask = 0x70010;
+  static constexpr int32_t kGroundPickMask = 0x70000;
+
+  explicit AddDeckStairsTool(int toolIndex = kToolIndex) : CreateTool(toolIndex) {}
+  ~AddDeckStairsTool() override;
+
+  // Makes the preview when there is none, gives it the tool's settings and hangs it at the
+  // cursor.
+  void UpdatePreview();
+  // Hangs the preview on the deck under the cursor, or else on the deck nearest the ground
+  // point under it; without a hit it stays where it is.
+  void PlaceAtCursor();
+  DeckStairs* preview() const { return preview_; }
+
+  // ---- CreateTool -------------------------------------------------------------------------
+  int32_t GetObjectTypeId() override;
+  std::vector<Prop>& GetDefaultProps() override;
+  void RestoreSelection() override;
+
+  // ---- Tool -------------------------------------------------------------------------------
+  bool Activate() override;
+  int GetCommandId() override { return kCommandText; }
+  int GetHelpTopic() override { return kCommandText; }
+  void SetCursor() override;
+  bool OnMouseMove(WindowPoint point) override;
+  bool OnLButtonDown(WindowPoint point) override;
+
+ private:
+  DeckStairs* preview_ = nullptr;
+};
+
+}  // namespace caldrix
