@@ -723,6 +723,8 @@ void DeckStairs::Update() {
 }
 
 void DeckStairs::Rebuild(Deck& deck) {
+  // Whatever set them, the builders only ever see sizes inside their rows.
+  ClampToRowLimits();
   StepLines.clear();
   WalkLineGuide = Polyline{};
   RadiusGuide = Polyline{};
