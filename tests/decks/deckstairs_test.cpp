@@ -9,8 +9,10 @@
 #include "decks/curveddeckstairsbuilder.h"
 #include "decks/deck.h"
 #include "decks/decksfixture.h"
+#include "decks/registertypes.h"
 #include "foundation/log.h"
 #include "materials/material.h"
+#include "materials/objectpictures.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
@@ -282,3 +284,39 @@ TEST_F(DeckStairsTest, NewStairsTakeTheTemplate) {
 
 }  // namespace
 }  // namespace caldrix::test
+
+namespace caldrix {
+namespace {
+
+using DeckStairsPictureTest = test::ObjectPictureTest<RegisterDecks>;
+
+// A deck at 30 inches with a straight flight and a curved one on its front edge, both with
+// railings, as a user sees them.
+TEST_F(DeckStairsPictureTest, TwoFlightsInPlanAndPerspective) {
+  auto* deck = dynamic_cast<Deck*>(table.CreateObject(Deck::TypeId));
+  ASSERT_NE(deck, nullptr);
+  const std::vector<Point3> points = {{0, 0, 0}, {240, 0, 0}, {240, 0, 120}, {0, 0, 120}};
+  deck->outline.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0),
+                              true);
+  deck->Elevation = 30;
+  deck->Update();
+  std::vector<Object*> drawn = {deck};
+  for (bool curved : {false, true}) {
+    auto* stairs = dynamic_cast<DeckStairs*>(table.CreateObject(DeckStairs::TypeId));
+    stairs->ApplyTemplateValues();
+    stairs->AutoHeight = false;
+    stairs->Height = 30;
+    stairs->AddCurved = curved;
+    DeckEdgeRef ref;
+    deck->FindNearestEdge({curved ? 180.0f : 50.0f, 0, -10}, &ref, nullptr);
+    stairs->AttachTo(ref);
+    stairs->Update();
+    drawn.push_back(stairs);
+  }
+  objects = drawn;
+  ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "deckstairs",
+                 {120, 0, 0}, 200, {-120, 200, -320}, {120, 10, 20});
+}
+
+}  // namespace
+}  // namespace caldrix
