@@ -51,6 +51,11 @@ constexpr float kStairsFar = 9999999.0f;
 
 int g_stairsModels = 0;
 
+// The line colours are given as 0xAARRGGBB; the pass's lines take red in the low byte.
+constexpr uint32_t StairsLineColour(uint32_t argb) {
+  return (argb & 0xFF00FF00u) | ((argb & 0xFFu) << 16) | ((argb >> 16) & 0xFFu);
+}
+
 bool StairsReadBool(PersistStream& stream, std::string_view key, bool missing) {
   if (!stream.ReadValue(key)) return missing;
   return ParseCInteger(stream.value()) > 0;
@@ -761,16 +766,20 @@ void DeckStairs::Draw() {
   if (IsInChange() && !deck->IsInChange() && TopEdge.points.size() >= 2) {
     std::vector<Point3> line = TopEdge.points;
     for (Point3& p : line) p.y = deck->TopHeight + 1.0f;
-    canvas.DrawWidePolyline(line, TopEdge.closed, 6.0f, kStairsLineTexture, 0xFF1E1E64u);
+    canvas.DrawWidePolyline(line, TopEdge.closed, 6.0f, kStairsLineTexture,
+                            StairsLineColour(0xFF1E1E64u));
   }
   if (AddCurved && selected && WalkLineGuide.points.size() >= 2 && RadiusGuide.points.size() >= 2) {
-    canvas.DrawWidePolyline(WalkLineGuide.points, false, 2.0f, kStairsLineTexture, 0xFF3CFF3Cu);
-    canvas.DrawWidePolyline(RadiusGuide.points, false, 2.0f, kStairsLineTexture, 0xFF00FFFFu);
+    canvas.DrawWidePolyline(WalkLineGuide.points, false, 2.0f, kStairsLineTexture,
+                            StairsLineColour(0xFF3CFF3Cu));
+    canvas.DrawWidePolyline(RadiusGuide.points, false, 2.0f, kStairsLineTexture,
+                            StairsLineColour(0xFF00FFFFu));
   }
   const uint32_t mode = GetSceneServices().GetRenderMode();
   if (canvas.ViewKind() != 2 && (mode == 1 || mode == 2))
     for (const Polyline& line : StepLines)
-      canvas.DrawWidePolyline(line.points, line.closed, 1.0f, kStairsLineTexture, 0xFF404040u);
+      canvas.DrawWidePolyline(line.points, line.closed, 1.0f, kStairsLineTexture,
+                              StairsLineColour(0xFF404040u));
 }
 
 void DeckStairs::DrawSelectionGlow() {

@@ -89,6 +89,16 @@ void AddDeckStairsTool::RestoreSelection() {
   preview_ = nullptr;
 }
 
+void AddDeckStairsTool::OnTick() {
+  CreateTool::OnTick();
+  if (preview_ && preview_->ResolveDeck()) preview_->Update();
+}
+
+void AddDeckStairsTool::Render() {
+  if (preview_ && preview_->ResolveDeck()) preview_->Draw();
+  CreateTool::Render();
+}
+
 bool AddDeckStairsTool::OnMouseMove(WindowPoint point) {
   if (!Tool::OnMouseMove(point)) UpdatePreview();
   return true;

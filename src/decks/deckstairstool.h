@@ -47,6 +47,9 @@ class AddDeckStairsTool : public CreateTool {
   void SetCursor() override;
   bool OnMouseMove(WindowPoint point) override;
   bool OnLButtonDown(WindowPoint point) override;
+  // The attached preview follows the cursor: updated every tick, drawn with the tool.
+  void OnTick() override;
+  void Render() override;
 
  private:
   DeckStairs* preview_ = nullptr;
