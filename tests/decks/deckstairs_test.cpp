@@ -16,6 +16,7 @@
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "objects/objectblock.h"
 #include "objects/proptemplates.h"
 
 namespace caldrix::test {
@@ -187,6 +188,40 @@ TEST_F(DeckStairsTest, SavedKeysReadBackAndSaveTheSame) {
   EXPECT_TRUE(copy->ReverseCurveDir);
   EXPECT_FALSE(copy->AddRisers);
   EXPECT_EQ(copy->attachment.ID, stairs->attachment.ID);
+}
+
+// A design's deck and stairs read back as new objects: the stairs hang on the new deck.
+// Stairs whose deck was not saved go to the nearest deck there is (none here: they stay
+// detached).
+TEST_F(DeckStairsTest, ReopenedStairsHangOnTheReopenedDeck) {
+  Deck* deck = BuiltDeck(30);
+  DeckStairs* stairs = StairsOn(*deck, {120, 0, -10}, 7.5f, 30, true);
+  const std::string block = Written([&](PersistStream& s) { WriteObjectBlock(s, {deck, stairs}); });
+  std::vector<Object*> read;
+  ReadFrom(block, [&](PersistStream& s) { read = ReadObjectBlock(s, table); });
+  ASSERT_EQ(read.size(), 2u);
+  auto* newDeck = dynamic_cast<Deck*>(read[0]);
+  auto* newStairs = dynamic_cast<DeckStairs*>(read[1]);
+  ASSERT_TRUE(newDeck && newStairs);
+  EXPECT_NE(newDeck, deck);
+  EXPECT_EQ(newStairs->ResolveDeck(), newDeck);
+  EXPECT_EQ(newDeck->StairsList.size(), 1u);
+  newDeck->Update();
+  newStairs->Update();
+  EXPECT_EQ(newStairs->StepCount, 3);
+  EXPECT_NEAR(newStairs->attachment.Pos.x, stairs->attachment.Pos.x, 1e-3f);
+
+  std::vector<Object*> alone;
+  const std::string stairsOnly = Written([&](PersistStream& s) { WriteObjectBlock(s, {stairs}); });
+  table.DiscardNow(deck);
+  table.DiscardNow(newDeck);
+  ReadFrom(stairsOnly, [&](PersistStream& s) { alone = ReadObjectBlock(s, table); });
+  ASSERT_EQ(alone.size(), 1u);
+  auto* orphan = dynamic_cast<DeckStairs*>(alone[0]);
+  ASSERT_NE(orphan, nullptr);
+  EXPECT_EQ(orphan->attachment.deck, ObjectRef{});
+  orphan->Update();
+  EXPECT_EQ(orphan->ResolveDeck(), nullptr);
 }
 
 // Rise and run of 0 or less (and other numbers outside their rows) are brought into range
