@@ -6,6 +6,7 @@
 
 #include "decks/deckbuilder.h"
 #include "decks/deckpage.h"
+#include "decks/deckstairs.h"
 #include "decks/postlists.h"
 #include "decks/railprofiles.h"
 #include "foundation/log.h"
@@ -768,6 +769,37 @@ std::vector<Object*> Deck::LiveStairs() const {
     if (Control* control = table->Resolve(ref, kDeckStairsTypeId))
       if (control->IsObject()) live.push_back(static_cast<Object*>(control));
   return live;
+}
+
+void Deck::ResetStairsEdgeIds() {
+  for (Object* object : LiveStairs())
+    if (auto* stairs = dynamic_cast<DeckStairs*>(object)) stairs->attachment.ID = -1;
+}
+
+int32_t Deck::InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) {
+  const int32_t result = Object::InsertShapePoint(position, id, undo);
+  ResetStairsEdgeIds();
+  MarkDirty(kDirtyFull);
+  return result;
+}
+
+void Deck::UndoInsertShapePoint(const PropExtra& undo) {
+  Object::UndoInsertShapePoint(undo);
+  ResetStairsEdgeIds();
+  MarkDirty(kDirtyFull);
+}
+
+void Deck::DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
+                             std::vector<PropExtra>& undo) {
+  Object::DeleteShapePoints(entries, undo);
+  ResetStairsEdgeIds();
+  MarkDirty(kDirtyFull);
+}
+
+void Deck::UndoDeleteShapePoints(const std::vector<PropExtra>& undo) {
+  Object::UndoDeleteShapePoints(undo);
+  ResetStairsEdgeIds();
+  MarkDirty(kDirtyFull);
 }
 
 void Deck::AddStairs(Object& stairs) {

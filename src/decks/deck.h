@@ -124,6 +124,12 @@ class Deck : public Object {
   void RotateAbout(const Matrix& start, const Point3& center, const Point3& pivot, float baseAngle,
                    float deltaAngle) override;
   void Pick(PickRecord& pick) override;
+  // Outline points inserted or deleted: the stairs re-attach by position at their next update.
+  int32_t InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) override;
+  void UndoInsertShapePoint(const PropExtra& undo) override;
+  void DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
+                         std::vector<PropExtra>& undo) override;
+  void UndoDeleteShapePoints(const std::vector<PropExtra>& undo) override;
   // The materials list's lines: the decking by its plan area, the skirting by its area.
   void AddToMaterialList(MaterialList& list) override;
 
@@ -152,6 +158,8 @@ class Deck : public Object {
   // Recomputes ref.Pos from its ID and Dist on the current outline; an edge id that no longer
   // exists re-attaches by position.
   void PlaceOnEdge(DeckEdgeRef& ref);
+  // Every attached stairs forgets its edge id, so that it re-attaches by its position.
+  void ResetStairsEdgeIds();
   // The live stairs of StairsList.
   std::vector<Object*> LiveStairs() const;
 

@@ -281,6 +281,22 @@ TEST_F(DeckStairsTest, StairsFollowTheirEdgeWhenTheDeckMoves) {
   EXPECT_NEAR(stairs->StepLines[0].points[0].z, 50.0f - 11.0f, 1e-3f);
 }
 
+TEST_F(DeckStairsTest, StairsWithoutAnEdgeIdReattachByPosition) {
+  Deck* deck = BuiltDeck(30);
+  DeckStairs* stairs = StairsOn(*deck, {200, 0, 130}, 7.5f, 30, false);
+  const DeckEdgeRef before = stairs->attachment;
+  deck->ResetStairsEdgeIds();
+  EXPECT_EQ(stairs->attachment.ID, -1);
+  deck->Update();
+  stairs->Update();
+  EXPECT_EQ(stairs->attachment.ID, before.ID);
+  EXPECT_NEAR(stairs->attachment.Pos.x, 200.0f, 1e-3f);
+  EXPECT_NEAR(stairs->attachment.Pos.z, 120.0f, 1e-3f);
+  // The back edge faces +z.
+  ASSERT_FALSE(stairs->StepLines.empty());
+  EXPECT_NEAR(stairs->StepLines[0].points[0].z, 131.0f, 1e-3f);
+}
+
 TEST_F(DeckStairsTest, StairsWiderThanTheOutlineRunAllRound) {
   Deck* deck = BuiltDeck(30);
   auto* stairs = dynamic_cast<DeckStairs*>(table.CreateObject(DeckStairs::TypeId));
