@@ -187,6 +187,12 @@ void CurvedDeckStairsBuilder::AddTread(float angle, float bottom) {
                          Polar(treadOuter_, o1, top),    Polar(treadInner_, i1, top)};
     AddHex(tread_, c, kCurvedUV);
   }
+  if (s.RoundNosing) {
+    const float front = angle + spanIn;
+    const Point3 forward{-std::sin(front), 0.0f, -std::cos(front)};
+    AddRoundNosing(tread_, Polar(treadInner_, front, bottom), Polar(treadOuter_, front, bottom),
+                   forward, kCurvedUV);
+  }
 }
 
 void CurvedDeckStairsBuilder::BuildTreadsAndRisers() {

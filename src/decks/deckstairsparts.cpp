@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
+
+#include "foundation/geometry/meshvertex.h"
+#include "foundation/math/point2.h"
 
 #include "decks/deck.h"
 #include "decks/deckstairs.h"
@@ -95,6 +99,51 @@ void AddFacingQuad(MeshBuilder& builder, const Point3& p0, const Point3& p1, con
     builder.AddQuadUV(p0, p1, p2, p3, scale, 0.0f, nullptr);
   } else {
     builder.AddQuadUV(p0, p3, p2, p1, scale, 0.0f, nullptr);
+  }
+}
+
+void AddRoundNosing(MeshBuilder& builder, const Point3& a, const Point3& b, const Point3& forward,
+                    float scale) {
+  constexpr float kPi = 3.14159265f;
+  // The profile across the edge: (ahead, up) pairs, from the underside round to the top.
+  std::vector<Point2> profile{{0.0f, 0.0f}};
+  for (int k = 0; k < 7; ++k) {
+    const float phi = -kPi / 2.0f + kPi * static_cast<float>(k) / 6.0f;
+    profile.push_back({0.125f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
+  }
+  profile.push_back({0.0f, 1.0f});
+  auto at = [&forward](const Point3& base, const Point2& q) {
+    return base + forward * q.x + Point3{0.0f, q.y, 0.0f};
+  };
+  const Point2 centre{0.2f, 0.5f};
+  for (size_t k = 0; k + 1 < profile.size(); ++k) {
+    const Point2 mid{(profile[k].x + profile[k + 1].x) / 2.0f - centre.x,
+                     (profile[k].y + profile[k + 1].y) / 2.0f - centre.y};
+    const Point3 facing = forward * mid.x + Point3{0.0f, mid.y, 0.0f};
+    AddFacingQuad(builder, at(a, profile[k]), at(a, profile[k + 1]), at(b, profile[k + 1]),
+                  at(b, profile[k]), facing, scale);
+  }
+  // The ends, each as seen from both sides: the profile is convex.
+  Point3 side = b - a;
+  const float length = std::sqrt(Dot(side, side));
+  if (length < 1e-6f) return;
+  side = side * (1.0f / length);
+  for (int end = 0; end < 2; ++end) {
+    const Point3& base = end == 0 ? a : b;
+    const Point3 normal = end == 0 ? side * -1.0f : side;
+    std::vector<MeshVertex> cap;
+    for (const Point2& q : profile) {
+      MeshVertex v;
+      v.position = at(base, q);
+      v.normal = normal;
+      v.u = q.x * scale;
+      v.v = q.y * scale;
+      cap.push_back(v);
+    }
+    std::vector<MeshVertex> reversed(cap.rbegin(), cap.rend());
+    Point3 n;
+    ComputeTriangleNormal(n, cap[0].position, cap[3].position, cap[6].position);
+    builder.AddConvexPolygon(Dot(n, normal) >= 0.0f ? cap : reversed);
   }
 }
 

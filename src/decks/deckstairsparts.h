@@ -49,6 +49,13 @@ void EmitStairsMesh(MeshBuilder& builder, const MaterialRef& material, ModelPart
 void AddFacingQuad(MeshBuilder& builder, const Point3& p0, const Point3& p1, const Point3& p2,
                    const Point3& p3, const Point3& facing, float scale);
 
+// A half-round nosing along the front edge `a`-`b` of a tread 1 inch thick whose underside
+// lies at the height of `a` and `b`: a half circle of radius 0.5 whose centre stands 0.125
+// ahead of the edge at mid thickness, swept straight from `a` to `b` along the horizontal
+// `forward`, its two ends closed. It reaches 0.625 ahead of the edge.
+void AddRoundNosing(MeshBuilder& builder, const Point3& a, const Point3& b, const Point3& forward,
+                    float scale);
+
 // The side railing settings of the deck's style: posts, rails and balusters, with their
 // materials. `postSize` receives the post side.
 PostRunParams MakeStairsRailingParams(Deck& deck, const DeckStairsMaterials& materials,

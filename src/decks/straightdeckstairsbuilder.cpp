@@ -17,6 +17,8 @@ constexpr float kStraightUV = 1.0f / 36.0f;
 constexpr float kStraightBoardUV = 0.08f;
 constexpr float kStraightNosing = 0.75f;
 constexpr float kStraightThickness = 1.0f;
+// How far a round nosing reaches ahead of the board it finishes.
+constexpr float kStraightNosingReach = 0.625f;
 // A flight never has more steps than this, whatever height the ground below reports.
 constexpr int kStraightMaxSteps = 2000;
 
@@ -197,18 +199,31 @@ void StraightDeckStairsBuilder::BuildSteps() {
       front[j] = StraightAt(q[j] - d * kStraightNosing, y);
     }
 
-    // The tread: a board from K to the nosing line.
+    // The tread: a board from K to the nosing line; with a round nosing the board stops
+    // short of the line by the nosing's reach and the nosing runs along its front edge.
+    std::vector<Point3> lip = q;
+    if (s.RoundNosing)
+      for (size_t j = 0; j < c; ++j)
+        lip[j] = q[j] - StraightHorizontal(q[j] - previous[j]) * kStraightNosingReach;
     const std::vector<Point3> under = StraightLifted(back, y - kStraightThickness);
-    const std::vector<Point3> nose = StraightLifted(q, y - kStraightThickness);
-    StraightStrip(tread_, back, q, closed_, {0.0f, 1.0f, 0.0f});
+    const std::vector<Point3> nose = StraightLifted(lip, y - kStraightThickness);
+    StraightStrip(tread_, back, lip, closed_, {0.0f, 1.0f, 0.0f});
     StraightStrip(tread_, under, nose, closed_, {0.0f, -1.0f, 0.0f});
-    StraightSideStrip(tread_, nose, q, closed_, true);
     StraightSideStrip(tread_, under, back, closed_, false);
+    if (s.RoundNosing) {
+      const size_t segments = closed_ ? c : c - 1;
+      for (size_t j = 0; j < segments; ++j) {
+        const size_t k = (j + 1) % c;
+        AddRoundNosing(tread_, nose[j], nose[k], StraightOutward(nose[k] - nose[j]), kStraightUV);
+      }
+    } else {
+      StraightSideStrip(tread_, nose, lip, closed_, true);
+    }
     if (!closed_) {
       for (size_t j : sides) {
         const Point3 along =
             StraightHorizontal(j == 0 ? edge_[0] - edge_[1] : edge_[c - 1] - edge_[c - 2]);
-        AddFacingQuad(tread_, back[j], q[j], nose[j], under[j], along, kStraightUV);
+        AddFacingQuad(tread_, back[j], lip[j], nose[j], under[j], along, kStraightUV);
       }
     }
 
