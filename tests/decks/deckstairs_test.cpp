@@ -297,6 +297,21 @@ TEST_F(DeckStairsTest, StairsWithoutAnEdgeIdReattachByPosition) {
   EXPECT_NEAR(stairs->StepLines[0].points[0].z, 131.0f, 1e-3f);
 }
 
+// Stairs across the inside corner of an L-shaped deck: their sides meet 14 inches out, so the
+// flight stops after one run instead of running into itself.
+TEST_F(DeckStairsTest, ConvergingSidesShortenTheFlight) {
+  Deck* deck = MakeDeck(
+      {{0, 0, 0}, {360, 0, 0}, {360, 0, 240}, {180, 0, 240}, {180, 0, 360}, {0, 0, 360}}, 60);
+  deck->Update();
+  DeckStairs* stairs = StairsOn(*deck, {190, 0, 250}, 7.5f, 60, false);
+  stairs->Width = 48;
+  stairs->Update();
+  ASSERT_GE(stairs->TopEdge.points.size(), 3u);
+  EXPECT_EQ(stairs->StepCount, 1);
+  EXPECT_EQ(stairs->StepLines.size(), 1u);
+  EXPECT_NEAR(stairs->ActualRise, 7.5f, 1e-4f);
+}
+
 TEST_F(DeckStairsTest, StairsWiderThanTheOutlineRunAllRound) {
   Deck* deck = BuiltDeck(30);
   auto* stairs = dynamic_cast<DeckStairs*>(table.CreateObject(DeckStairs::TypeId));
