@@ -1045,9 +1045,15 @@ void Deck::AddToMaterialList(MaterialList& list) {
   if (area > 0.0f)
     list.AddMaterialListItem(*this, kGroupText, kDeckText, DeckingLook.perspective.TextureName(),
                              area, kAreaUnit, 0.0f);
-  if (skirtingArea > 0.0f)
+  // The skirting under the stairs' stringers is the deck's skirting too.
+  float skirting = skirtingArea;
+  for (Object* object : LiveStairs())
+    if (auto* stairs = dynamic_cast<DeckStairs*>(object);
+        stairs && (stairs->advFlags & kAdvMaterialsList) != 0)
+      skirting += stairs->SkirtingArea;
+  if (skirting > 0.0f)
     list.AddMaterialListItem(*this, kGroupText, kSkirtingText, SkirtingMaterial.TextureName(),
-                             skirtingArea, kAreaUnit, 0.0f);
+                             skirting, kAreaUnit, 0.0f);
 }
 
 // ---- Placement ------------------------------------------------------------------------
