@@ -261,7 +261,9 @@ DeckStairs::DeckStairs(const ObjectRef& handle) : Object(handle) {
 }
 
 DeckStairs::~DeckStairs() {
-  if (Deck* deck = ResolveDeck()) deck->RemoveStairs(*this);
+  // Only the entry goes: the design may be closing, and the deck drops entries of stairs that
+  // are gone at its next update anyway.
+  if (Deck* deck = ResolveDeck()) std::erase(deck->StairsList, handle);
   attachment = DeckEdgeRef{ObjectRef{}, {0.0f, 0.0f, 0.0f}, 0, 0.0f};
   stairsModel_->Release();
   railingModel_->Release();
