@@ -153,6 +153,11 @@ class DeckStairs : public Object {
   void TransformShape(const Matrix& matrix) override;
   Point3 GetAttachPoint() override { return attachment.Pos; }
   Object* GetHost() override;
+  // Copies and pastes: the stairs hang on the deck nearest `position`.
+  void PlaceOnHost(const Point3& position, SnapEngine* snap, float maxDistance,
+                   bool /*flag*/) override {
+    AttachToNearestDeck(position, snap, maxDistance, nullptr);
+  }
   Point3 SnapPoint(const Point3& point, SnapEngine* snap) override;
   void Pick(PickRecord& pick) override;
   void AddToMaterialList(MaterialList& list) override;
