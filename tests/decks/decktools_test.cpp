@@ -5,6 +5,7 @@
 
 #include "decks/deck.h"
 #include "decks/deckrailingtool.h"
+#include "decks/deckstairstool.h"
 #include "decks/decktool.h"
 #include "decks/registertypes.h"
 #include "foundation/curves/subobjectid.h"
@@ -93,6 +94,20 @@ TEST_F(DeckToolTest, RailingToolSwitchesOneEdgeOrWithCtrlAll) {
   ASSERT_TRUE(undo.Undo());
   ASSERT_TRUE(undo.Undo());
   EXPECT_EQ(Railing(*deck), (std::vector<float>{1, 1, 1, 1}));
+}
+
+// The stairs tool works only while a deck is there; leaving it adds nothing.
+TEST_F(DeckToolTest, StairsToolNeedsADeck) {
+  manager->SetTool(AddDeckStairsTool::kToolIndex, 0);
+  EXPECT_NE(manager->currentIndex(), AddDeckStairsTool::kToolIndex);
+  Deck* deck = DrawDeck({{0, 0, 0}, {400, 0, 0}, {400, 0, 300}, {0, 0, 300}});
+  ASSERT_NE(deck, nullptr);
+  const int before = undo.Count();
+  manager->SetTool(AddDeckStairsTool::kToolIndex, 0);
+  ASSERT_EQ(manager->currentIndex(), AddDeckStairsTool::kToolIndex);
+  Move(ScreenOf({200, 24, 8}));
+  Key(0x1B);
+  EXPECT_EQ(undo.Count(), before);
 }
 
 }  // namespace
