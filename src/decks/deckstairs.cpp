@@ -680,7 +680,8 @@ void DeckStairs::Update() {
   findDeckAfterLoad_ = false;
   deck = ResolveDeck();
   if (!deck) {
-    if (!deckLostLogged_) {
+    // Said once for a reference that went stale; stairs that never had a deck say nothing.
+    if (!deckLostLogged_ && attachment.deck.Index >= 0) {
       LogWarning("Deck stairs: their deck is gone; the stairs keep their last build");
       deckLostLogged_ = true;
     }

@@ -18,6 +18,7 @@ class ControlCreator;
 class Deck;
 class Model;
 class SnapEngine;
+class Texture;
 
 // A flight of stairs hanging on one outer edge of a deck and running down and outward from
 // the deck's top to the ground, straight (StraightDeckStairsBuilder) or winding about an axis
