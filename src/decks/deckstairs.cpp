@@ -762,7 +762,8 @@ void DeckStairs::Rebuild(Deck& deck) {
 
 void DeckStairs::Draw() {
   Deck* deck = ResolveDeck();
-  if (!deck) return;
+  // A deleted deck lives on for its undo: its stairs are gone with it until then.
+  if (!deck || (deck->flags & kRemovedFromScene) != 0) return;
   stairsModel_->Draw(this);
   SnapPassCanvas canvas;
   const bool selected = IsSelected() || (flags & kHighlighted) != 0;
@@ -810,6 +811,7 @@ void DeckStairs::GetDisplayName(std::string& name, int32_t& textId, int32_t /*ar
 }
 
 void DeckStairs::Pick(PickRecord& pick) {
+  if (Deck* deck = ResolveDeck(); deck && (deck->flags & kRemovedFromScene) != 0) return;
   if (pick.mode == 1 || pick.mode == 3) railingModel_->Pick(pick, this);
   stairsModel_->Pick(pick, this);
 }
