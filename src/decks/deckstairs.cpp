@@ -507,34 +507,6 @@ bool DeckStairs::SplitDeckOutline(std::vector<Point3>& points, std::vector<uint8
 
 // ---- Persistence ------------------------------------------------------------------------
 
-void DeckEdgeRef::Save(PersistStream& stream) const {
-  stream.WriteObjectRef(deck);
-  stream.WriteInt("ID", ID);
-  stream.WriteFloat("Dist", Dist);
-  stream.WriteString("Pos", FormatFloatShort(Pos.x) + "," + FormatFloatShort(Pos.y) + "," +
-                                FormatFloatShort(Pos.z));
-}
-
-void DeckEdgeRef::Load(PersistStream& stream) {
-  deck = stream.ReadObjectRef();
-  ID = 0;
-  stream.ReadInt("ID", ID);
-  Dist = StairsReadNumber(stream, "Dist", 0.0f);
-  if (stream.ReadValue("Pos")) {
-    std::vector<std::string> parts;
-    SplitString(stream.value(), parts, ',');
-    float values[3] = {0.0f, 0.0f, 0.0f};
-    for (size_t i = 0; i < 3 && i < parts.size(); ++i) {
-      const double v = ParseCDouble(parts[i]);
-      values[i] = std::isfinite(v) ? static_cast<float>(v) : 0.0f;
-    }
-    Pos = {values[0], values[1], values[2]};
-  } else {
-    Pos.x = 0.0f;
-    Pos.z = 0.0f;
-  }
-}
-
 void DeckStairs::Save(PersistStream& stream) {
   auto writeBool = [&stream](std::string_view key, bool value) {
     stream.WriteInt(key, value ? 1 : 0);
