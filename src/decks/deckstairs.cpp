@@ -158,28 +158,63 @@ const StairsBoolMember* StairsFindBoolRow(int32_t id) {
   return nullptr;
 }
 
-// The rows from the options group to the stringer material, with the object's values (or,
-// for the template, the defaults); `templateRows` makes the material slots single texture
-// rows and names the riser and stringer groups "Materiál".
-void StairsPutMainRows(std::vector<Prop>& props, DeckStairs& stairs, bool templateRows) {
+// The values of new stairs, by row.
+struct StairsDefault {
+  int32_t id;
+  float value;
+};
+constexpr StairsDefault kStairsDefaults[] = {
+    {DeckStairs::kWidthRow, 36.0f},
+    {DeckStairs::kRiseRow, 7.0f},
+    {DeckStairs::kRunRow, 11.0f},
+    {DeckStairs::kAutoHeightRow, 1.0f},
+    {DeckStairs::kHeightRow, 36.0f},
+    {DeckStairs::kLeftRailingRow, 1.0f},
+    {DeckStairs::kRightRailingRow, 1.0f},
+    {DeckStairs::kAddRisersRow, 1.0f},
+    {DeckStairs::kSolidStringersRow, 0.0f},
+    {DeckStairs::kAddSkirtingRow, 1.0f},
+    {DeckStairs::kAddCurvedRow, 0.0f},
+    {DeckStairs::kReverseCurveRow, 0.0f},
+    {DeckStairs::kCurveRadiusRow, 48.0f},
+    {DeckStairs::kWalkLineRow, 12.0f},
+    {DeckStairs::kTreadUseDeckRow, 1.0f},
+    {DeckStairs::kHideGapLinesRow, 0.0f},
+    {DeckStairs::kRoundNosingRow, 1.0f},
+    {DeckStairs::kRiserUseDeckRow, 1.0f},
+    {DeckStairs::kStringerUseDeckRow, 1.0f},
+};
+
+float StairsDefaultOf(int32_t id) {
+  for (const StairsDefault& row : kStairsDefaults)
+    if (row.id == id) return row.value;
+  return 0.0f;
+}
+
+// The rows from the options group to the stringer material with the values of `stairs`, or
+// for the creation template (null) with the defaults of new stairs, the material slots then
+// as single texture rows and the riser and stringer groups named "Materiál".
+void StairsPutMainRows(std::vector<Prop>& props, DeckStairs* stairs) {
+  const bool templateRows = stairs == nullptr;
   auto number = [&](int32_t id) {
     const StairsFloatMember& row = *StairsFindFloatRow(id);
-    float value = stairs.*row.member;
-    if (id == DeckStairs::kHeightRow && stairs.AutoHeight && !templateRows)
-      value = stairs.UsedHeight;
+    float value = templateRows ? StairsDefaultOf(id) : stairs->*row.member;
+    if (!templateRows && id == DeckStairs::kHeightRow && stairs->AutoHeight)
+      value = stairs->UsedHeight;
     PutProp(props, StairsFloatRow(id, value, row.caption, row.minimum, row.maximum, row.sliderMin,
                                   row.sliderMax));
   };
   auto check = [&](int32_t id) {
     const StairsBoolMember& row = *StairsFindBoolRow(id);
-    PutProp(props, StairsCheckRow(id, stairs.*row.member, row.caption));
+    const bool value = templateRows ? StairsDefaultOf(id) > 0.0f : stairs->*row.member;
+    PutProp(props, StairsCheckRow(id, value, row.caption));
   };
-  auto material = [&](ObjectMaterial& slot, int32_t id, uint32_t caption) {
+  auto material = [&](ObjectMaterial DeckStairs::*slot, int32_t id, uint32_t caption) {
     if (templateRows) {
-      AddMaterialProp(id, slot.TextureName(), kStairsFolders, GetResString(caption),
+      AddMaterialProp(id, Deck::kDefaultTexture, kStairsFolders, GetResString(caption),
                       GetResString(kStairsDeckingChooserText), props, DeckStairs::TypeId, 2);
     } else {
-      slot.GetProps(props);
+      (stairs->*slot).GetProps(props);
     }
   };
   PutProp(props, StairsGroupRow(DeckStairs::kOptionsGroupRow, kStairsOptionsText, true));
@@ -200,17 +235,17 @@ void StairsPutMainRows(std::vector<Prop>& props, DeckStairs& stairs, bool templa
   number(DeckStairs::kWalkLineRow);
   PutProp(props, StairsGroupRow(DeckStairs::kTreadGroupRow, 8577, false));
   check(DeckStairs::kTreadUseDeckRow);
-  material(stairs.TreadMaterial, DeckStairs::kTreadMaterialRow, 8383);
+  material(&DeckStairs::TreadMaterial, DeckStairs::kTreadMaterialRow, 8383);
   check(DeckStairs::kHideGapLinesRow);
   check(DeckStairs::kRoundNosingRow);
   PutProp(props, StairsGroupRow(DeckStairs::kRiserGroupRow,
                                 templateRows ? kStairsMaterialGroupText : 8578, false));
   check(DeckStairs::kRiserUseDeckRow);
-  material(stairs.RiserMaterial, DeckStairs::kRiserMaterialRow, 8384);
+  material(&DeckStairs::RiserMaterial, DeckStairs::kRiserMaterialRow, 8384);
   PutProp(props, StairsGroupRow(DeckStairs::kStringerGroupRow,
                                 templateRows ? kStairsMaterialGroupText : 8579, false));
   check(DeckStairs::kStringerUseDeckRow);
-  material(stairs.StringerMaterial, DeckStairs::kStringerMaterialRow, 8385);
+  material(&DeckStairs::StringerMaterial, DeckStairs::kStringerMaterialRow, 8385);
 }
 
 class CreatorDeckStairs : public ControlCreator {
@@ -226,20 +261,7 @@ class CreatorDeckStairs : public ControlCreator {
                          Prop::kTitle));
     BuildObjectPropTemplate();
     AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
-    // The defaults of new stairs.
-    DeckStairs defaults(ObjectRef{});
-    defaults.Width = 36.0f;
-    defaults.Rise = 7.0f;
-    defaults.Run = 11.0f;
-    defaults.AutoHeight = true;
-    defaults.Height = 36.0f;
-    defaults.LeftRailing = true;
-    defaults.RightRailing = true;
-    defaults.AddRisers = true;
-    defaults.SolidStringers = false;
-    defaults.AddSkirting = true;
-    defaults.RoundNosing = true;
-    StairsPutMainRows(props, defaults, true);
+    StairsPutMainRows(props, nullptr);
     RegisterPropTemplate(DeckStairs::TypeId, &props);
   }
 };
@@ -592,7 +614,7 @@ void DeckStairs::RemapRefsAfterLoad(const LoadedHandleMap& handles) {
 void DeckStairs::GetProps(std::vector<Prop>& props) {
   if (props.empty())
     props.emplace_back(kTitleRow, FormatResString(kStairsEditTitleText, kLabelText), Prop::kTitle);
-  StairsPutMainRows(props, *this, false);
+  StairsPutMainRows(props, this);
   PutProp(props, StairsGroupRow(kInfoGroupRow, kStairsInfoText, false));
   PutProp(props, Prop(kActualRiseRow, FormatUnitValue(1, ActualRise, 2), Prop::kStatic,
                       GetResString(10627)));
