@@ -80,7 +80,8 @@ void BuildTemperatureTable(TemperatureTable& table) {
 }
 
 int32_t TemperatureIndex(float kelvin) {
-  const float t = std::clamp((kelvin - 1000.0f) / 9000.0f, 0.0f, 1.0f);
+  // Not a number counts as the coldest entry.
+  const float t = kelvin > 1000.0f ? std::min((kelvin - 1000.0f) / 9000.0f, 1.0f) : 0.0f;
   return std::min(static_cast<int32_t>(t * 256.0f), 255);
 }
 
