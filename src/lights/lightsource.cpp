@@ -88,7 +88,9 @@ void AppendRows(std::vector<Prop>& props, const LightSource& s, const std::strin
                       GetResString(10119), "data\\light\\profile\\", GetResString(10120), typeId));
   PutProp(props,
           Prop(LightSource::kColourGroupId, GetResString(10116), Prop::kGroup, "1", heading));
-  PutProp(props, Prop::MakeColor(LightSource::kColorId, s.color, GetResString(6313)));
+  // The colour row speaks the panel's ARGB.
+  PutProp(props,
+          Prop::MakeColor(LightSource::kColorId, SwapRedBlue(s.color), GetResString(6313)));
   PutProp(props, Prop::MakeFloat(LightSource::kTemperatureId, 18, s.temperature, 0, 1000, 10000,
                                  GetResString(10108)));
   PutProp(props, Prop::MakeInt(LightSource::kEffectId, s.effect, Prop::kListBox,
@@ -112,7 +114,7 @@ void LightSource::Setup(Object* newOwner, const std::vector<Prop>& props) {
   const Prop* ies = FindRow(props, kIesPathId);
   iesPath = ies ? ies->value : std::string();
   const Prop* colour = FindRow(props, kColorId);
-  color = colour ? static_cast<uint32_t>(ParseCInteger(colour->value)) : kWhite;
+  color = colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(colour->value))) : kWhite;
   brightness = RowFloat(props, kBrightnessId, 300.0f);
   temperature = RowFloat(props, kTemperatureId, 6500.0f);
   range = RowFloat(props, kRangeId, 36.0f);
@@ -220,7 +222,7 @@ bool LightSource::SetProp(int32_t id, const std::string& value, PropExtra* extra
       useIes = ParseCInteger(value) > 0;
       return true;
     case kColorId:
-      color = static_cast<uint32_t>(ParseCInteger(value));
+      color = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
       return true;
     case kIesPathId:
       iesPath = value;
@@ -275,7 +277,7 @@ void LightSource::GetProp(int32_t id, std::string& value, PropExtra* extra) cons
       value = useIes ? "1" : "0";
       break;
     case kColorId:
-      value = std::to_string(color);
+      value = std::to_string(SwapRedBlue(color));
       break;
     case kIesPathId:
       value = iesPath;

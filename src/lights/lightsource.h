@@ -75,7 +75,8 @@ class LightSource {
   // Appends the rows with the current values (and the penumbra row after the beam angle).
   void GetProps(std::vector<Prop>& props, const std::string& ownerTypeName,
                 int32_t ownerTypeId) const;
-  // True when `id` is a light setting (100..115 but the two headings) and was taken.
+  // True when `id` is a light setting (100..115 but the two headings) and was taken. The
+  // colour row's value is the panel's ARGB (blue lowest), the setting red lowest.
   bool SetProp(int32_t id, const std::string& value, PropExtra* extra);
   void GetProp(int32_t id, std::string& value, PropExtra* extra) const;
 

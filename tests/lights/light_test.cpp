@@ -147,7 +147,7 @@ TEST_F(LightTest, PlacedLampTakesItsModelsDefaultsAndEmits) {
 // kept.
 TEST_F(LightTest, SavedKeysRoundTrip) {
   Light& light = Place(kLamp);
-  light.SetProp(LightSource::kColorId, "4278190335", nullptr);  // red, alpha 255
+  light.SetProp(LightSource::kColorId, "4294901760", nullptr);  // the panel's opaque red
   light.SetProp(LightSource::kPenumbraId, "40", nullptr);
   light.SetProp(LightSource::kEffectId, "3", nullptr);
   const std::vector<std::string> lines = Saved(light);
