@@ -13,8 +13,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kOutlineColour = 0x80FFFFFFu;
-
 // A unit circle about the origin in the light's x-y plane (A), and the same at z = 1 (B).
 const std::vector<Point3>& UnitCircle(bool atOne) {
   static const std::array<std::vector<Point3>, 2> circles = [] {

@@ -16,6 +16,9 @@ namespace caldrix {
 inline constexpr int32_t kEmitterPoint = 0;  // a sphere of light, shaped by a light profile
 inline constexpr int32_t kEmitterSpot = 1;   // a cone
 
+// The colour of beam and range outlines: white at half opacity.
+inline constexpr uint32_t kOutlineColour = 0x80FFFFFFu;
+
 // One vertex of an outline line list: a position and a packed colour (red lowest).
 struct OutlineVertex {
   float x, y, z;

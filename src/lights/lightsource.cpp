@@ -89,8 +89,7 @@ void AppendRows(std::vector<Prop>& props, const LightSource& s, const std::strin
   PutProp(props,
           Prop(LightSource::kColourGroupId, GetResString(10116), Prop::kGroup, "1", heading));
   // The colour row speaks the panel's ARGB.
-  PutProp(props,
-          Prop::MakeColor(LightSource::kColorId, SwapRedBlue(s.color), GetResString(6313)));
+  PutProp(props, Prop::MakeColor(LightSource::kColorId, SwapRedBlue(s.color), GetResString(6313)));
   PutProp(props, Prop::MakeFloat(LightSource::kTemperatureId, 18, s.temperature, 0, 1000, 10000,
                                  GetResString(10108)));
   PutProp(props, Prop::MakeInt(LightSource::kEffectId, s.effect, Prop::kListBox,
