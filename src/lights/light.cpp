@@ -87,6 +87,11 @@ void Light::Setup(const Point3& point, const std::vector<Prop>& props) {
   light.Setup(this, props);
 }
 
+void Light::SetModel(std::string_view path) {
+  light.ForgetModelParts();
+  Accessory::SetModel(path);
+}
+
 void Light::Save(PersistStream& stream) {
   Accessory::Save(stream);
   stream.WriteInt("Version", kVersion);

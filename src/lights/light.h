@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accessories/accessory.h"
@@ -31,6 +32,9 @@ class Light : public Accessory {
   // Places the light at `point` from a tool's settings: model (13), elevation (16); it sticks
   // to surfaces when its model says so.
   void Setup(const Point3& point, const std::vector<Prop>& props);
+
+  // The light forgets the old instance's parts before the accessory takes the new one.
+  void SetModel(std::string_view path) override;
 
   // ---- Object ---------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }

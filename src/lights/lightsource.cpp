@@ -370,6 +370,12 @@ void LightSource::AddEmitters(const std::string& name, const Point3& position,
   emitters.push_back(std::make_unique<LightEmitter>(kEmitterSpot, position, direction, up));
 }
 
+void LightSource::ForgetModelParts() {
+  emitters.clear();
+  glass_.clear();
+  lastGlass_ = {-1, -1, -1};
+}
+
 void LightSource::Update(Model* model) {
   if (!model || !model->Root()) {
     emitters.clear();
@@ -382,11 +388,9 @@ void LightSource::Update(Model* model) {
     modelPath = source;
     ReadLightDefaults(source, &color, &range, &beamAngle, &fixtureShadows);
   }
-  // The glass keeps no colour of the old model.
-  SetGlassColor(false, {0, 0, 0});
-  emitters.clear();
-  glass_.clear();
-  lastGlass_ = {-1, -1, -1};
+  // The glass of this same instance may glow now: its own material is the one saved before.
+  std::vector<GlassEntry> before = std::move(glass_);
+  ForgetModelParts();
   model->RefreshTransforms();
   ModelPart* root = model->Root();
   // Effect markers: "fx_" parts with a mesh; the light sits at the mesh's middle and shines
@@ -413,7 +417,10 @@ void LightSource::Update(Model* model) {
   root->FindByPrefix("glass", glassParts, Matrix(), true);
   for (const FoundPart& found : glassParts) {
     for (const auto& mesh : found.part->Meshes()) {
-      if (mesh->GetMaterial()) glass_.push_back({mesh.get(), *mesh->GetMaterial()});
+      if (!mesh->GetMaterial()) continue;
+      auto kept = std::find_if(before.begin(), before.end(),
+                               [&](const GlassEntry& e) { return e.mesh == mesh.get(); });
+      glass_.push_back({mesh.get(), kept != before.end() ? kept->saved : *mesh->GetMaterial()});
     }
   }
   BuildEmitters();

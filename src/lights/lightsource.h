@@ -91,6 +91,9 @@ class LightSource {
   // The model row's getter stores the current colour, range and angle into `extra`.
   void StoreModelExtra(PropExtra& extra) const;
 
+  // Drops everything that points into the owner's model instance; called before the owner
+  // takes another instance (the old one's meshes go with it).
+  void ForgetModelParts();
   // Rebuilds the emitters and glass list from the owner's placed model. A model of another
   // source path than the last first applies its light defaults.
   void Update(Model* model);

@@ -249,3 +249,45 @@ TEST_F(LightTest, StreetLightTemplate) {
 
 }  // namespace
 }  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+class LightGlassTest : public test::LightLibrary {
+ protected:
+  void TearDown() override {
+    light_.reset();
+    LightLibrary::TearDown();
+  }
+  static const Material& Glass(Light& light) {
+    ModelPart* part = light.model()->Root()->FindByName("glass");
+    return *part->Meshes().front()->GetMaterial();
+  }
+  std::unique_ptr<Light> light_;
+};
+
+// A lit light's glass glows in its display colour and gets its own material back when the
+// light goes out; an update in between keeps that material; another model starts afresh.
+TEST_F(LightGlassTest, GlassGlowsWhileLit) {
+  light_ = std::make_unique<Light>(ObjectRef{1, 1});
+  std::vector<Prop> props = AddLightTool().GetDefaultProps();
+  props[static_cast<size_t>(FindPropIndex(props, Accessory::kModelPropId))].value = kLamp;
+  light_->Setup({0, 0, 0}, props);
+  light_->Update();
+  EXPECT_FLOAT_EQ(Glass(*light_).color.x, 0.5f);
+  light_->light.Draw(true);
+  EXPECT_FLOAT_EQ(Glass(*light_).color.x, 1.0f);  // warm white: red full
+  EXPECT_FLOAT_EQ(Glass(*light_).pbr[2], 1.0f);   // glowing
+  light_->Update();
+  light_->light.Draw(false);
+  EXPECT_FLOAT_EQ(Glass(*light_).color.x, 0.5f);
+  // Switching models drops the old instance's glass before it goes.
+  light_->SetProp(Accessory::kModelPropId, kCross, nullptr);
+  light_->light.Draw(true);
+  light_->Update();
+  light_->light.Draw(true);
+  EXPECT_FLOAT_EQ(Glass(*light_).color.x, 1.0f);
+}
+
+}  // namespace
+}  // namespace caldrix
