@@ -170,9 +170,9 @@ IesStatus ReadIesProfile(std::string_view text, IesProfile& out) {
   return IesStatus::kOk;
 }
 
-Texture* MakeIesProfileTexture(const IesProfile& profile, uint32_t width, uint32_t height) {
-  ScratchImage picture;
-  if (!picture.Initialize(pixelformat::kR8G8B8A8Unorm, width, height)) return nullptr;
+bool MakeIesProfilePicture(const IesProfile& profile, ScratchImage& picture, uint32_t width,
+                           uint32_t height) {
+  if (!picture.Initialize(pixelformat::kR8G8B8A8Unorm, width, height)) return false;
   uint8_t* texel = picture.Level(0).data();
   const float scale = profile.maxCandela > 0 ? 1.0f / profile.maxCandela : 0.0f;
   for (uint32_t y = 0; y < height; ++y) {
@@ -185,6 +185,12 @@ Texture* MakeIesProfileTexture(const IesProfile& profile, uint32_t width, uint32
       texel[3] = 255;
     }
   }
+  return true;
+}
+
+Texture* MakeIesProfileTexture(const IesProfile& profile, uint32_t width, uint32_t height) {
+  ScratchImage picture;
+  if (!MakeIesProfilePicture(profile, picture, width, height)) return nullptr;
   return CreateTempTexture(std::move(picture), kTexUncompressed | kTexAsLoaded | kTexLinear);
 }
 

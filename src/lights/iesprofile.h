@@ -7,6 +7,7 @@
 
 namespace caldrix {
 
+class ScratchImage;
 class Texture;
 
 // A luminaire's photometric data from an IES (LM-63) file: candela over vertical angles (0 the
@@ -33,8 +34,12 @@ enum class IesStatus { kOk, kNoHeader, kBadNumbers, kBadAngles, kTooLarge };
 IesStatus ReadIesProfile(std::string_view text, IesProfile& out);
 
 // The profile as a `width` x `height` picture for the point-light shader: across, the turn
-// about the beam (0 to 360 degrees); down, the angle from the beam (0 to 180 degrees); red
-// the candela relative to the brightest direction. Linear, no mips.
+// about the beam (0 to 360 degrees); down, the angle from the beam (0 to 180 degrees); grey
+// the candela relative to the brightest direction (8-bit RGBA, linear). False for a size the
+// picture cannot have.
+bool MakeIesProfilePicture(const IesProfile& profile, ScratchImage& picture, uint32_t width = 64,
+                           uint32_t height = 64);
+// The same as a texture of the cache, without mips.
 Texture* MakeIesProfileTexture(const IesProfile& profile, uint32_t width = 64,
                                uint32_t height = 64);
 

@@ -77,6 +77,9 @@ TEST(IesProfileTest, StarterProfileReads) {
   EXPECT_GT(profile.Sample(30, 0), profile.Sample(0, 0));
   EXPECT_GT(profile.Sample(30, 0), profile.Sample(30, 180));
   EXPECT_FLOAT_EQ(profile.Sample(90, 0), 0.0f);
+  // The lights' default profile is the same beam as a picture.
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(CALDRIX_SOURCE_DIR) / "data" / "light" /
+                                      "profile" / "Light Profile14.dds"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "lights/iesprofile.h"
 #include "materials/material.h"
 #include "materials/registertypes.h"
 #include "mesh/meshbuilder.h"
@@ -23,7 +24,9 @@
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
 #include "platform/text.h"
+#include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
+#include "render/textures/texutils.h"
 
 namespace caldrix {
 namespace {
@@ -694,6 +697,15 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder / "data" / "light" / "profile");
   std::ofstream(folder / "data" / "light" / "profile" / "Wall Wash1.ies", std::ios::binary)
       << WallWashProfile();
+  // The lights' default profile, the same beam as a picture.
+  IesProfile profile;
+  ScratchImage picture;
+  if (ReadIesProfile(WallWashProfile(), profile) != IesStatus::kOk ||
+      !MakeIesProfilePicture(profile, picture) ||
+      !SaveImageByExtension("data\\light\\profile\\Light Profile14.dds", picture)) {
+    std::fprintf(stderr, "error: the default light profile could not be written\n");
+    ++failures;
+  }
   std::printf("%zu models, %zu parts, %zu lights and the default model written\n",
               Catalogue().size(), PartCatalogue().size(), LightCatalogue().size());
   UnregisterMaterials();
