@@ -1,7 +1,10 @@
 #include "lights/light.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
+#include "foundation/math/angles.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -11,6 +14,7 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
+#include "platform/text.h"
 #include "render/device/renderpass.h"
 #include "scene/placement.h"
 
@@ -23,10 +27,50 @@ constexpr uint32_t kModelCaptionText = 6329;
 constexpr int32_t kModelChooserType = 6;
 // Files older than this carry no brightness, temperature, switching or effects.
 constexpr int32_t kFirstFullLayoutVersion = 102;
+constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
 void RemoveRow(std::vector<Prop>& props, int32_t id) {
   const int index = FindPropIndex(props, id);
   if (index >= 0) props.erase(props.begin() + index);
+}
+
+// Library lights of files before the light's version 102 whose heading is a quarter turn off.
+bool TurnedModel(int64_t n) {
+  static constexpr int64_t kSingles[] = {60,   61,   72,   93,   94,   103,  141,
+                                         142,  144,  147,  150,  160,  170,  1052,
+                                         1053, 1061, 1062, 1072, 1073, 1076, 1077};
+  static constexpr std::pair<int64_t, int64_t> kRuns[] = {
+      {65, 70}, {78, 80}, {154, 157}, {162, 164}, {1019, 1021}, {1024, 1028}, {1044, 1046}};
+  for (int64_t v : kSingles)
+    if (v == n) return true;
+  for (const auto& [first, last] : kRuns)
+    if (n >= first && n <= last) return true;
+  return false;
+}
+
+// Library lights of such files that lay on their side: their angles, size and height change.
+bool LyingModel(int64_t n) {
+  static constexpr int64_t kSingles[] = {109, 208};
+  static constexpr std::pair<int64_t, int64_t> kRuns[] = {{105, 107}, {111, 114}, {121, 125}};
+  for (int64_t v : kSingles)
+    if (v == n) return true;
+  for (const auto& [first, last] : kRuns)
+    if (n >= first && n <= last) return true;
+  return false;
+}
+
+// The model number of a library light from its file title.
+int64_t LegacyModelNumber(std::string_view title) {
+  const std::string lower = platform::ToLowerCase(title);
+  if (lower.starts_with("light")) return ParseCInteger(title.substr(5));
+  if (lower.starts_with("garden light")) return ParseCInteger(title.substr(12)) + 1000;
+  return ParseCInteger(title);
+}
+
+float WrapDegrees(float degrees) {
+  float d = std::fmod(degrees + 180.0f, 360.0f);
+  if (d < 0) d += 360.0f;
+  return d - 180.0f;
 }
 
 class CreatorLight : public ControlCreator {
@@ -105,7 +149,42 @@ void Light::Load(PersistStream& stream) {
   GetCreatorLight().BuildPropTemplate();
   light.Setup(this, GetPropTemplate(Light::TypeId));
   light.Load(stream, version >= kFirstFullLayoutVersion ? 15 : 14);
+  if (version < kFirstFullLayoutVersion) ConvertLegacyPlacement();
   light.ReadFixtureShadows(GetModelPath());
+}
+
+void Light::ConvertLegacyPlacement() {
+  const std::string path = GetModelPath();
+  const size_t slash = path.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  if (!platform::EqualsNoCase(folder, kLibraryFolder)) return;
+  std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (const size_t dot = title.rfind('.'); dot != std::string::npos) title.resize(dot);
+  const int64_t n = LegacyModelNumber(title);
+  if (LyingModel(n)) {
+    Matrix m;
+    m.RotateZ(angles.z * kDegreesToRadians);
+    m.RotateX(-angles.x * kDegreesToRadians);
+    m.RotateY(-angles.y * kDegreesToRadians);
+    Point3 v{0, 0, -1};
+    m.TransformNormal(v, true);
+    float turn[2];
+    GetDirectionAngles(turn, v);
+    angles = {WrapDegrees(-turn[0] / kDegreesToRadians), 0.0f,
+              WrapDegrees(-turn[1] / kDegreesToRadians)};
+    std::swap(size.y, size.z);
+    elevation += nativeSize.z / 2.0f;
+    return;
+  }
+  if (TurnedModel(n)) angles.y -= 90.0f;
+  const Point3 extent = nativeSize;
+  if (extent.y > 6.0f) {
+    const float k = size.y / std::max(extent.y, minSize);
+    size.x = std::max(extent.x, minSize) * k;
+    size.z = std::max(extent.z, minSize) * k;
+  } else {
+    size = extent;
+  }
 }
 
 void Light::GetProps(std::vector<Prop>& props) {

@@ -58,6 +58,9 @@ class Light : public Accessory {
   LightSource light;
 
  protected:
+  // Lights of files before version 102 from the light library: a quarter-turned heading, a
+  // light lying on its side turned upright, and the size fitted to the model's proportions.
+  void ConvertLegacyPlacement();
   // The model row of the kind: its library folder and title.
   virtual Prop MakeModelRow(const std::string& path, int32_t optionsButton) const;
   virtual int32_t TitlePropId() const { return kTitlePropId; }

@@ -291,3 +291,57 @@ TEST_F(LightGlassTest, GlassGlowsWhileLit) {
 
 }  // namespace
 }  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+class LegacyLightTest : public LightTest {
+ protected:
+  void SetUp() override {
+    LightTest::SetUp();
+    for (const char* path : {"data\\light\\Garden Light20.cxm", "data\\light\\Light106.cxm",
+                             "data\\light\\Light5.cxm", "data\\accessory\\Light60.cxm"})
+      SaveLamp(path, "light_1", true);
+  }
+  // A light of `model` with size (20, 116, 20) and angles (10, 30, 0) saved as an old file.
+  Light& OldLight(const std::string& model) {
+    Light& light = Place(model);
+    light.size = {20, 116, 20};
+    light.angles = {10, 30, 0};
+    light.elevation = 5;
+    std::vector<std::string> lines = Saved(light);
+    std::replace(lines.begin(), lines.end(), std::string("Version=102"),
+                 std::string("Version=101"));
+    return Loaded(lines);
+  }
+};
+
+// Old files: "Garden Light" 20 turns a quarter back and refits its size to the model's
+// proportions; "Light" 106 stood on its side and is turned upright, its y and z sizes swapped
+// and raised by half its depth; other lights of the folder only refit; lights outside the
+// light library stay as saved.
+TEST_F(LegacyLightTest, OldLibraryLightsAreConverted) {
+  Light& turned = OldLight("data\\light\\Garden Light20.cxm");
+  EXPECT_FLOAT_EQ(turned.angles.y, 30.0f - 90.0f);
+  const float k = 116.0f / turned.nativeSize.y;
+  EXPECT_NEAR(turned.size.x, turned.nativeSize.x * k, 1e-3f);
+  EXPECT_NEAR(turned.size.z, turned.nativeSize.z * k, 1e-3f);
+  EXPECT_FLOAT_EQ(turned.size.y, 116.0f);
+
+  Light& lying = OldLight("data\\light\\Light106.cxm");
+  EXPECT_FLOAT_EQ(lying.size.y, 20.0f);
+  EXPECT_FLOAT_EQ(lying.size.z, 116.0f);
+  EXPECT_NEAR(lying.elevation, 5.0f + lying.nativeSize.z / 2.0f, 1e-3f);
+  EXPECT_EQ(lying.angles.y, 0.0f);
+
+  Light& fitted = OldLight("data\\light\\Light5.cxm");
+  EXPECT_FLOAT_EQ(fitted.angles.y, 30.0f);
+  EXPECT_NEAR(fitted.size.x, fitted.nativeSize.x * 116.0f / fitted.nativeSize.y, 1e-3f);
+
+  Light& outside = OldLight("data\\accessory\\Light60.cxm");
+  EXPECT_FLOAT_EQ(outside.angles.y, 30.0f);
+  EXPECT_FLOAT_EQ(outside.size.x, 20.0f);
+}
+
+}  // namespace
+}  // namespace caldrix
