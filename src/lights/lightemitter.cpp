@@ -64,7 +64,7 @@ LightEmitter::LightEmitter(int32_t kind, const Point3& position, const Point3& d
 void LightEmitter::Set(int32_t newKind, const Point3& newPosition, const Point3& newDirection,
                        const Point3& newUp, const Point3& newColour, float newAngle, float newRange,
                        bool newRangeSet, float newPenumbra, bool newCastShadows,
-                       Texture* newProfile) {
+                       Texture* newProfile, const ShadowRayProbe* probe) {
   kind = newKind;
   position = newPosition;
   direction = newDirection;
@@ -146,7 +146,10 @@ void LightEmitter::Set(int32_t newKind, const Point3& newPosition, const Point3&
   // Only a plain spot renders a shadow map.
   shadowMapSize = 0;
   if (!spot) castShadows = false;
-  if (castShadows) shadowMapSize = SpotShadowMapSize(angle / 2.0f, shadowRange);
+  if (castShadows) {
+    FitShadowRange(probe);
+    shadowMapSize = SpotShadowMapSize(angle / 2.0f, shadowRange);
+  }
 
   if (std::fabs(angle) < 359.0f * kPiF / 180.0f) {
     const float inner = (1.0f - penumbra) * angle / 2.0f;
@@ -175,6 +178,34 @@ void LightEmitter::Set(int32_t newKind, const Point3& newPosition, const Point3&
   record.shadowFadeStart = shadowFadeStart;
   record.shadowDistance = shadowDistance;
   Record(colour, range);
+}
+
+void LightEmitter::FitShadowRange(const ShadowRayProbe* probe) {
+  shadowRange = range;
+  if (!probe || !*probe || direction.y > -0.5f) return;
+  Point3 frameUp = up;
+  const float lengths = std::sqrt(Dot(direction, direction) * Dot(frameUp, frameUp));
+  if (std::fabs(Dot(direction, frameUp)) > 0.999f * lengths) frameUp = {0, 0, 1};
+  Matrix axes;
+  axes.SetFrame({0, 0, 0}, direction, frameUp);
+  const Point3 forward{axes.m[2][0], axes.m[2][1], axes.m[2][2]};
+  const Point3 side{axes.m[0][0], axes.m[0][1], axes.m[0][2]};
+  const Point3 upward{axes.m[1][0], axes.m[1][1], axes.m[1][2]};
+  const float half = angle / 2.0f;
+  const float reach = range / std::max(std::cos(half), 0.01f);
+  float farthest = 0.0f;
+  for (int i = 0; i < 5; ++i) {
+    Point3 ray = forward;
+    if (i > 0) {
+      Matrix turn;
+      turn.RotateAxis(i <= 2 ? side : upward, i % 2 ? half : -half);
+      turn.TransformNormal(ray, true);
+    }
+    const float hit = (*probe)(position, position + ray * reach);
+    if (hit < 0.0f) return;
+    farthest = std::max(farthest, hit);
+  }
+  shadowRange = std::min(range, farthest);
 }
 
 const LightEmitterRecord& LightEmitter::Record(const Point3& currentColour, float currentRange) {

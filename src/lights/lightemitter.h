@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "foundation/math/box3.h"
@@ -26,6 +27,10 @@ struct OutlineVertex {
 };
 static_assert(sizeof(OutlineVertex) == 16);
 
+// The distance from `from` along the segment to `to` at which the ground (terrain, pools) is
+// hit; negative when nothing is hit.
+using ShadowRayProbe = std::function<float(const Point3& from, const Point3& to)>;
+
 // One point or spot emitter of a lit model: everything the light shaders need, derived once by
 // Set; between rebuilds only its colour and range change. The record the renderer reads lives
 // inside it, so an emitter must outlive the frame that queued it. UI thread only.
@@ -38,7 +43,11 @@ class LightEmitter {
   // profile (a counted reference is held) for point emitters or null.
   void Set(int32_t kind, const Point3& position, const Point3& direction, const Point3& up,
            const Point3& colour, float angle, float range, bool rangeSet, float penumbra,
-           bool castShadows, Texture* profile);
+           bool castShadows, Texture* profile, const ShadowRayProbe* probe = nullptr);
+  // A shadowed spot pointing down whose cone meets the ground before its range needs its
+  // shadow map only that far: five rays (the axis and the cone's edge four ways) through
+  // `probe`; when all of them hit, the shadow range is the farthest hit (at most the range).
+  void FitShadowRange(const ShadowRayProbe* probe);
   // Line-list vertices of the cone (a spot) or of three circles of the range (a point).
   void AddConeOutline(std::vector<OutlineVertex>& out) const;
   void AddRangeOutline(std::vector<OutlineVertex>& out) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/math/angles.h"
+#include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -14,6 +15,8 @@
 #include "models/modelpart.h"
 #include "objects/object.h"
 #include "objects/resourceinfo.h"
+#include "objects/sceneservices.h"
+#include "objects/typeids.h"
 #include "persist/filekinds.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
@@ -22,6 +25,7 @@
 #include "render/renderinputs.h"
 #include "render/shaders/lines/lineshaders.h"
 #include "render/shaders/shadertable.h"
+#include "scene/scene.h"
 
 namespace caldrix {
 
@@ -36,6 +40,8 @@ constexpr int kPointShader = 40;
 constexpr int kLineListShader = 68;
 constexpr uint32_t kMeshShaderEntry = 8;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
+// The terrain and water surfaces.
+constexpr int32_t kShadowGroundMask = 0x90000;
 
 // The file holds alpha, red, green, blue from the top byte down; memory red lowest.
 uint32_t SwapRedBlue(uint32_t c) {
@@ -432,6 +438,26 @@ void LightSource::Update(Model* model) {
   }
 }
 
+namespace {
+
+// What a light's shadow can fall on for fitting its map: the terrain and pools.
+bool GroundOrPool(PickRecord&, Object* object, int32_t) {
+  return object && (object->IsKindOf(kTerrainTypeId) || object->IsKindOf(kPoolTypeId));
+}
+
+// Rays against the open design's ground; none without a design.
+ShadowRayProbe GroundProbe(Object* owner) {
+  const auto* scene = dynamic_cast<const Scene*>(&GetSceneServices());
+  if (!scene) return {};
+  return [scene, owner](const Point3& from, const Point3& to) {
+    PickRecord pick(from, to, kShadowGroundMask, nullptr, nullptr, owner, 2, &GroundOrPool);
+    scene->RayTest(pick);
+    return pick.hit ? pick.bestDistance : -1.0f;
+  };
+}
+
+}  // namespace
+
 void LightSource::BuildEmitters() {
   const float effective = EffectiveRange();
   Point3 light, display;
@@ -440,6 +466,7 @@ void LightSource::BuildEmitters() {
   const float angle = beamAngle * kDegrees;
   profile_.Reset();
   if (useIes) profile_.Set(LoadLightProfile(iesPath));
+  const ShadowRayProbe probe = castShadows ? GroundProbe(owner) : ShadowRayProbe();
   for (auto& emitter : emitters) {
     int32_t kind = emitter->kind;
     float penumbra = penumbraPercent / 100.0f;
@@ -451,7 +478,7 @@ void LightSource::BuildEmitters() {
       texture = profile_.get();
     }
     emitter->Set(kind, emitter->position, emitter->direction, {0, 1, 0}, light, angle, effective,
-                 setRange, penumbra, castShadows, texture);
+                 setRange, penumbra, castShadows, texture, &probe);
   }
 }
 

@@ -99,3 +99,39 @@ TEST(LightEmitterTest, ProfiledEmitterIsAPointLight) {
 
 }  // namespace
 }  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// A shadowed spot 50 inches over flat ground pointing down with a 90 degree beam: with range
+// 100 its cone edge meets the ground at 70.7, so its map needs only 128 texels; with range 60
+// the range stays; a beam that is not pointing down, or a ray that hits nothing, keeps it.
+TEST(LightEmitterTest, ShadowRangeFitsTheGround) {
+  const ShadowRayProbe ground = [](const Point3& from, const Point3& to) {
+    if (to.y >= 0.0f) return -1.0f;
+    const Point3 d = to - from;
+    return from.y / (from.y - to.y) * std::sqrt(Dot(d, d));
+  };
+  struct Case {
+    Point3 direction;
+    float range;
+    float shadowRange;
+    int32_t map;
+  };
+  for (const Case c : {Case{{0, -1, 0}, 100, 70.71f, 128}, Case{{0, -1, 0}, 60, 60, 64},
+                       Case{{1, 0, 0}, 100, 100, 128}}) {
+    LightEmitter e(1, {0, 50, 0}, c.direction, {0, 1, 0});
+    e.Set(1, {0, 50, 0}, c.direction, {0, 1, 0}, {1, 1, 1}, 90 * kDeg, c.range, true, 1, true,
+          nullptr, &ground);
+    EXPECT_NEAR(e.shadowRange, c.shadowRange, 0.05f) << c.range;
+    EXPECT_EQ(e.shadowMapSize, c.map) << c.range;
+  }
+  const ShadowRayProbe nothing = [](const Point3&, const Point3&) { return -1.0f; };
+  LightEmitter e(1, {0, 50, 0}, {0, -1, 0}, {0, 1, 0});
+  e.Set(1, {0, 50, 0}, {0, -1, 0}, {0, 1, 0}, {1, 1, 1}, 90 * kDeg, 100, true, 1, true, nullptr,
+        &nothing);
+  EXPECT_FLOAT_EQ(e.shadowRange, 100.0f);
+}
+
+}  // namespace
+}  // namespace caldrix
