@@ -14,6 +14,7 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
+#include "persist/settings.h"
 #include "platform/text.h"
 #include "render/device/renderpass.h"
 #include "scene/placement.h"
@@ -236,6 +237,13 @@ void Light::Draw() {
   // The glass takes its colour before the model is queued.
   light.Draw(IsLitInCurrentPass());
   Accessory::Draw();
+}
+
+void Light::AddPathTracerLights(PtScene& scene, int32_t /*a*/, int32_t /*b*/) {
+  const RenderPass* pass = CurrentPass();
+  const Settings* settings = Settings::Global();
+  const float hour = pass ? pass->timeOfDay : settings ? settings->HourOfDay : 9.0f;
+  light.AddToPathTracer(scene, IsLightOn(hour, light.onTime));
 }
 
 void Light::DrawSorted() {

@@ -22,6 +22,7 @@
 #include "platform/text.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
+#include "render/pathtracer/scene/ptscene.h"
 #include "render/renderinputs.h"
 #include "render/shaders/lines/lineshaders.h"
 #include "render/shaders/shadertable.h"
@@ -560,6 +561,34 @@ void LightSource::Draw(bool lit) {
           lines.data(), static_cast<uint32_t>(lines.size() * sizeof(OutlineVertex)));
       shader->AddItem(slice, static_cast<uint32_t>(lines.size()));
     }
+  }
+}
+
+void LightSource::AddToPathTracer(PtScene& scene, bool lit) {
+  Point3 light, display;
+  GetCurrentColor(light, display);
+  const bool dark = std::fabs(display.x) < 0.00001f && std::fabs(display.y) < 0.00001f &&
+                    std::fabs(display.z) < 0.00001f;
+  if (dark || !lit) {
+    SetGlassColor(false, {0, 0, 0});
+    return;
+  }
+  SetGlassColor(true, display);
+  if (brightness <= 0.00001f) return;
+  const float effective = EffectiveRange();
+  for (const auto& emitter : emitters) {
+    PtEmitter e;
+    const bool spot = emitter->record.volumeKind == kLightVolumeSpot;
+    e.kind = spot ? 1 : 0;
+    e.position = emitter->position;
+    e.direction = emitter->direction;
+    e.forward = emitter->direction;
+    e.colour = light;
+    e.range = effective;
+    e.coneScale = emitter->record.coneScale;
+    e.coneBias = emitter->record.coneBias;
+    e.shadows = emitter->castShadows;
+    scene.AddLight(std::make_unique<PtPsLight>(scene, e));
   }
 }
 

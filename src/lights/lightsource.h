@@ -19,6 +19,7 @@ class Mesh;
 class Model;
 class Object;
 class PersistStream;
+class PtScene;
 class Texture;
 
 // The light-source part of every lit object that shows a library model (the garden light,
@@ -99,6 +100,10 @@ class LightSource {
   void Update(Model* model);
   // Sets the glass and queues one light per visible emitter when `lit`.
   void Draw(bool lit);
+
+  // The path tracer's lights: one per emitter when `lit` (and the glass glows), none and the
+  // glass as it is otherwise.
+  void AddToPathTracer(PtScene& scene, bool lit);
 
   // Light and display colour now (the animation clock, the pass's light scale); black when
   // the light is blinked off.

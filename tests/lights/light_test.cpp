@@ -14,6 +14,7 @@
 #include "objects/objectsfixture.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
+#include "render/pathtracer/scene/ptscene.h"
 
 namespace caldrix {
 namespace {
@@ -341,6 +342,27 @@ TEST_F(LegacyLightTest, OldLibraryLightsAreConverted) {
   Light& outside = OldLight("data\\accessory\\Light60.cxm");
   EXPECT_FLOAT_EQ(outside.angles.y, 30.0f);
   EXPECT_FLOAT_EQ(outside.size.x, 20.0f);
+}
+
+}  // namespace
+}  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// Path-traced pictures get one light per emitter of a lit light, none of an unlit one.
+TEST_F(LightGlassTest, PathTracerLights) {
+  light_ = std::make_unique<Light>(ObjectRef{1, 1});
+  std::vector<Prop> props = AddLightTool().GetDefaultProps();
+  props[static_cast<size_t>(FindPropIndex(props, Accessory::kModelPropId))].value = kCross;
+  light_->Setup({0, 0, 0}, props);
+  light_->Update();
+  PtScene lit;
+  light_->light.AddToPathTracer(lit, true);
+  EXPECT_EQ(lit.Lights().size(), 4u);
+  PtScene dark;
+  light_->light.AddToPathTracer(dark, false);
+  EXPECT_TRUE(dark.Lights().empty());
 }
 
 }  // namespace
