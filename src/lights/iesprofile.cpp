@@ -17,7 +17,7 @@ namespace caldrix {
 namespace {
 
 // More angles than any real photometry has; a larger count is a broken file.
-constexpr size_t kMaxAngles = 4096;
+constexpr size_t kMaxAngles = 1024;
 
 // The next line of `text` from `pos` without its end-of-line characters; false at the end.
 bool NextLine(std::string_view text, size_t& pos, std::string_view& line) {

@@ -49,9 +49,10 @@ void StoreColour(float out[3], const Point3& c) {
 }  // namespace
 
 int32_t SpotShadowMapSize(float halfAngle, float shadowRange) {
-  const int32_t wanted = static_cast<int32_t>(std::tan(halfAngle) * shadowRange);
+  // Compared as floats: a cone of a half turn or more reaches no finite size.
+  const float wanted = std::tan(halfAngle) * shadowRange;
   int32_t size = 64;
-  while (size < wanted && size < 1024) size *= 2;
+  while (static_cast<float>(size) < wanted && size < 1024) size *= 2;
   return size;
 }
 

@@ -106,7 +106,8 @@ LightColour ComputeLightColourAt(uint32_t colour, float brightness, float temper
     case kLightEffectColourCycle: {
       const float a = std::fmod(t, 8.0f);
       const float b = std::fmod(t / 8.0f, 7.0f);
-      const int i = std::clamp(static_cast<int>(b), 0, 6);
+      // A time beyond what a float counts, or before the start, stays on the first colour.
+      const int i = b >= 0.0f && b < 7.0f ? std::min(static_cast<int>(b), 6) : 0;
       const float* from = kEffectColorTable[i];
       float f[3] = {from[0], from[1], from[2]};
       if (a >= 7.0f) {

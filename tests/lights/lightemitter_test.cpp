@@ -79,6 +79,11 @@ TEST(LightEmitterTest, VolumeBoundsAndShadowMaps) {
   };
   for (const Case c : {Case{10, 64}, Case{70.7f, 128}, Case{200, 256}, Case{5000, 1024}})
     EXPECT_EQ(SpotShadowMapSize(45 * kDeg, c.reach), c.size) << c.reach;
+  // A cone of a half turn (a beam angle read from a file) or no number at all stays bounded.
+  EXPECT_EQ(SpotShadowMapSize(89.9f * kDeg, 1200), 1024);
+  const int32_t halfTurn = SpotShadowMapSize(90 * kDeg, 1200);
+  EXPECT_TRUE(halfTurn >= 64 && halfTurn <= 1024) << halfTurn;
+  EXPECT_EQ(SpotShadowMapSize(NAN, 100), 64);
 }
 
 // An emitter with a light profile is a point light: a cube volume of the range, no cone, no

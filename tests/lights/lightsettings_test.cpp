@@ -112,6 +112,11 @@ TEST_F(LightColourTest, EffectsOverTime) {
     EXPECT_LE(k, 1.0f + 1e-4f);
   }
   EXPECT_EQ(ComputeLightColourAt(white, 300, 6500, 99, 100, 0, 0.25f).light.x, full);
+  // Speeds and offsets from a damaged file: a time out of range holds the first colour.
+  EXPECT_EQ(ComputeLightColourAt(white, 300, 6500, kLightEffectColourCycle, 1e38f, 0, 10).light.x,
+            full);
+  EXPECT_EQ(ComputeLightColourAt(white, 300, 6500, kLightEffectColourCycle, 100, -20, 0).light.y,
+            cycle(0).light.y);
 }
 
 // The range where a source lights a facing surface with 0.25 lux, in inches, at least 4; a
