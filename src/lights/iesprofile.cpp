@@ -47,7 +47,8 @@ class NumberReader {
   }
   bool NextCount(size_t& count) {
     double value = 0;
-    if (!Next(value) || value < 0 || value != std::floor(value)) return false;
+    // Counts beyond any real file are refused before they become a size.
+    if (!Next(value) || value < 0 || value > 1e9 || value != std::floor(value)) return false;
     count = static_cast<size_t>(value);
     return true;
   }

@@ -56,6 +56,7 @@ TEST(IesProfileTest, BrokenFilesAreRefused) {
       {"TILT=NONE\n1 1 1 2 1 1 2 0 0 0 1 1 1\n90 0\n0\n80 40\n", IesStatus::kBadAngles},
       {"TILT=NONE\n1 1 1 2 1 1 2 0 0 0 1 1 1\n0 190\n0\n80 40\n", IesStatus::kBadAngles},
       {"TILT=NONE\n1 1 1 99999999 1 1 2 0 0 0 1 1 1\n", IesStatus::kTooLarge},
+      {"TILT=NONE\n1 1 1 1e300 1 1 2 0 0 0 1 1 1\n", IesStatus::kBadNumbers},
       {"TILT=NONE\n1 1 1 2.5 1 1 2 0 0 0 1 1 1\n", IesStatus::kBadNumbers},
       {"TILT=NONE\n1 1 1 2 1 1 2 0 0 0 1 1 1\n0 nan\n0\n80 40\n", IesStatus::kBadNumbers},
       {"TILT=NONE\n1 1 1 2 1 1 x 0 0 0 1 1 1\n", IesStatus::kBadNumbers},
