@@ -17,6 +17,7 @@
 #include "app/devtools/uitestrecorder.h"
 #include "app/introdlg.h"
 #include "app/messagepump.h"
+#include "app/lightloader.h"
 #include "app/plantloader.h"
 #include "app/proppanelframe.h"
 #include "app/splash.h"
@@ -297,6 +298,7 @@ int RunProgram(int argc, char** argv) {
   if (toolkit) AttachWindowedServices(environment);
   AttachTreeGenerator(environment.hooks);
   AttachPlants(environment.hooks);
+  AttachLights(environment.hooks);
   environment.clock = &clock;
   environment.pump = &pump;
   environment.commandLine = CommandLineText(argc, argv);

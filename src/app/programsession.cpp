@@ -62,6 +62,7 @@
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "lights/registertypes.h"
 #include "solids/registertypes.h"
 #include "terrain/registertypes.h"
 #include "terrain/terrain.h"
@@ -86,6 +87,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterMaterials();
   RegisterTerrain(registry);
   RegisterAccessories(registry);
+  RegisterLights(registry);
   RegisterSolids(registry);
   RegisterPlants(registry);
   RegisterDecks(registry);

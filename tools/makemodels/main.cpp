@@ -5,6 +5,7 @@
 // from the program's own mesh builders and the starter materials, and the folder's ".inf"
 // file with the display names and categories. Run it again to remake them all.
 // Usage: makemodels [program folder]   (the source tree's by default)
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "lights/iesprofile.h"
 #include "materials/material.h"
 #include "materials/registertypes.h"
 #include "mesh/meshbuilder.h"
@@ -22,7 +24,9 @@
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
 #include "platform/text.h"
+#include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
+#include "render/textures/texutils.h"
 
 namespace caldrix {
 namespace {
@@ -472,6 +476,135 @@ bool WriteModel(const std::string& path, const Maker& make, const Point3& light)
   return model.SaveToFile(path, nullptr);
 }
 
+// A library light: the fixture in three levels of detail, its glowing "glass" part and one
+// hidden "fx_" marker per beam, whose small mesh places the light and whose z axis is the
+// beam (turned down by a quarter turn about x unless it is a level "lt_point").
+struct LightEntry {
+  const char* folder;  // under data
+  const char* file;
+  const char* category;
+  const char* displayName;
+  Maker make;
+  Maker glass;
+  Point3 light;
+  const char* marker;  // after "fx_"
+  bool down;
+  const char* defaults;  // the "_Color", "_Range", "_Angle" and "_FixtureShadows" columns
+};
+
+const std::vector<LightEntry>& LightCatalogue() {
+  static const std::vector<LightEntry> entries = {
+      {"light",
+       "Light174",
+       "Sloupková světla",
+       "Lucerna na sloupku",
+       [](Shapes& s) {
+         s.Cylinder(kBlackMetal, 0, 0, 0, 4, 5, 4, 16);
+         s.Cylinder(kBlackMetal, 0, 4, 0, 58, 1.5f, 1.2f, 12);
+         s.Cylinder(kBlackMetal, 0, 70, 0, 4, 6.5f, 0.5f, 4);
+       },
+       [](Shapes& s) { s.Box(kLampGlow, -4, 62, -4, 4, 70, 4); },
+       {0, 64, 0},
+       "light_1",
+       true,
+       "255,214,170\t120\t120\t0"},
+      {"light",
+       "Light175",
+       "Nízká světla",
+       "Sloupek se čtyřmi paprsky",
+       [](Shapes& s) {
+         s.Cylinder(kSteel, 0, 0, 0, 24, 3, 3, 24);
+         s.Cylinder(kSteel, 0, 28, 0, 1, 3.5f, 3.5f, 24);
+       },
+       [](Shapes& s) { s.Cylinder(kLampGlow, 0, 24, 0, 4, 2.8f, 2.8f, 24); },
+       {0, 26, 0},
+       "lt_point",
+       false,
+       "255,230,200\t60\t100\t0"},
+      {"light",
+       "Light176",
+       "Reflektory",
+       "Zemní reflektor",
+       [](Shapes& s) { s.Cylinder(kBlackMetal, 0, 0, 0, 3, 4, 4, 16); },
+       [](Shapes& s) { s.Cylinder(kLampGlow, 0, 3, 0, 0.5f, 3.5f, 3.5f, 16); },
+       {0, 4, 0},
+       "lt_up",
+       false,
+       "255,255,255\t144\t40\t0"},
+      {"road\\light",
+       "Street Light7",
+       "Uliční lampy",
+       "Uliční lampa",
+       [](Shapes& s) {
+         s.Cylinder(kConcrete, 0, 0, 0, 12, 9, 8, 16);
+         s.Cylinder(kBlackMetal, 0, 12, 0, 204, 4, 3, 12);
+         s.Rod(kBlackMetal, {0, 210, 0}, {0, 216, 48}, 2);
+         s.Box(kBlackMetal, -8, 214, 36, 8, 220, 64);
+       },
+       [](Shapes& s) { s.Box(kLampGlow, -6, 212, 38, 6, 214, 62); },
+       {0, 212, 50},
+       "light_1",
+       true,
+       "255,220,180\t480\t140\t0"},
+  };
+  return entries;
+}
+
+bool WriteLightModel(const std::string& path, const LightEntry& entry) {
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  const uint32_t bits[3] = {kPartLod0, kPartLod1, kPartLod2};
+  for (int level = 0; level < 3; ++level) {
+    auto part = std::make_unique<ModelPart>("lod" + std::to_string(level), &model);
+    part->flags |= bits[level];
+    Shapes shapes(level);
+    entry.make(shapes);
+    shapes.Emit(*part);
+    root->AddChild(std::move(part));
+  }
+  auto glass = std::make_unique<ModelPart>("glass", &model);
+  Shapes glow(0);
+  entry.glass(glow);
+  glow.Emit(*glass);
+  root->AddChild(std::move(glass));
+  auto marker = std::make_unique<ModelPart>(std::string("fx_") + entry.marker, &model);
+  Shapes dot(2);
+  dot.Box(kLampGlow, -0.25f, -0.25f, -0.25f, 0.25f, 0.25f, 0.25f);
+  dot.Emit(*marker);
+  // Up-lights keep their z axis turned up, down-lights down.
+  const bool up = std::string(entry.marker) == "lt_up";
+  if (entry.down) marker->local.RotateX(kPi / 2.0f);
+  if (up) marker->local.RotateX(-kPi / 2.0f);
+  marker->local.TranslateXYZ(entry.light.x, entry.light.y, entry.light.z);
+  root->AddChild(std::move(marker));
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
+// A light profile of our own (IES LM-63 text): a wall-washing beam, brightest 30 degrees off
+// the nadir towards the front, darker behind.
+std::string WallWashProfile() {
+  std::string text =
+      "IESNA:LM-63-2002\r\n[TEST] Caldrix starter profile\r\n[MANUFAC] Caldrix\r\n"
+      "TILT=NONE\r\n1 800 1 10 5 1 2 0 0 0\r\n1 1 12\r\n";
+  const int vertical[10] = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+  const int horizontal[5] = {0, 45, 90, 135, 180};
+  for (int v : vertical) text += std::to_string(v) + " ";
+  text += "\r\n";
+  for (int h : horizontal) text += std::to_string(h) + " ";
+  text += "\r\n";
+  for (int h : horizontal) {
+    for (int v : vertical) {
+      const float front = 1.0f - static_cast<float>(h) / 180.0f * 0.7f;
+      const float peak = std::exp(-std::pow((static_cast<float>(v) - 30.0f) / 25.0f, 2.0f));
+      const float fall = v >= 90 ? 0.0f : 1.0f;
+      text += std::to_string(static_cast<int>(std::lround(600.0f * front * peak * fall))) + " ";
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
 // The model that stands in for one that cannot be read: a plain marker cube.
 bool WriteDefaultModel() {
   Model model(kDefaultModelPath);
@@ -537,8 +670,44 @@ int main(int argc, char** argv) {
                       entry.displayName);
   }
   WriteInf(folder / "data" / "part" / "models.inf", partInf);
-  std::printf("%zu models, %zu parts and the default model written\n", Catalogue().size(),
-              PartCatalogue().size());
+  // The light libraries, each folder with its description file and light defaults.
+  std::vector<std::pair<std::string, std::vector<std::string>>> lightInfs;
+  for (const LightEntry& entry : LightCatalogue()) {
+    const std::string path = std::string("data\\") + entry.folder + "\\" + entry.file + ".cxm";
+    std::string nativeFolder = entry.folder;
+    std::replace(nativeFolder.begin(), nativeFolder.end(), '\\', '/');
+    std::filesystem::create_directories(folder / "data" / nativeFolder);
+    if (!WriteLightModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    auto found = std::find_if(lightInfs.begin(), lightInfs.end(),
+                              [&](const auto& e) { return e.first == nativeFolder; });
+    if (found == lightInfs.end()) {
+      lightInfs.push_back(
+          {nativeFolder,
+           {"Filename\tCategory\tDisplayName\t_Color\t_Range\t_Angle\t_FixtureShadows"}});
+      found = lightInfs.end() - 1;
+    }
+    found->second.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
+                            entry.displayName + "\t" + entry.defaults);
+  }
+  for (const auto& [nativeFolder, lines] : lightInfs)
+    WriteInf(folder / "data" / nativeFolder / "models.inf", lines);
+  std::filesystem::create_directories(folder / "data" / "light" / "profile");
+  std::ofstream(folder / "data" / "light" / "profile" / "Wall Wash1.ies", std::ios::binary)
+      << WallWashProfile();
+  // The lights' default profile, the same beam as a picture.
+  IesProfile profile;
+  ScratchImage picture;
+  if (ReadIesProfile(WallWashProfile(), profile) != IesStatus::kOk ||
+      !MakeIesProfilePicture(profile, picture) ||
+      !SaveImageByExtension("data\\light\\profile\\Light Profile14.dds", picture)) {
+    std::fprintf(stderr, "error: the default light profile could not be written\n");
+    ++failures;
+  }
+  std::printf("%zu models, %zu parts, %zu lights and the default model written\n",
+              Catalogue().size(), PartCatalogue().size(), LightCatalogue().size());
   UnregisterMaterials();
   SetResourceRegistries(nullptr);
   SetSuperFileMgr(nullptr);

@@ -68,6 +68,7 @@ void LightVolumeShader::Draw() {
   CheckReload();
   const LightPassParms parms{ExposureFactor(pass->options.exposure), {0.0f, 0.0f, 0.0f}};
   gpu::UpdateBuffer(constantBuffer, 0, &parms, sizeof(parms));
+  BeginDraw();
   bool bound = false;
   for (ShaderItem* item = Queue().Head(); item; item = item->next) {
     // Rendering a shadow map sets its own pass and targets: everything is bound again after.
@@ -200,6 +201,60 @@ const RenderGeom& StripLightShaderBase::VolumeOf(const ShaderItem&) const {
   return Device()->Box();
 }
 
+// ---- Point emitters.
+
+namespace {
+// The profile's texture unit, after the G-buffer's.
+constexpr uint32_t kProfileUnit = 4;
+}  // namespace
+
+PointLightShaderBase::PointLightShaderBase(int index, bool quad)
+    : LightVolumeShader(index, "data\\shaders\\pointlight.glsl", quad) {}
+
+void PointLightShaderBase::AddItem(const LightEmitterRecord& emitter) {
+  auto* item = static_cast<PointLightItem*>(TakeItem());
+  if (!item) return;
+  item->kind = 4;
+  PointLightConstants& c = item->constants;
+  StoreTransposed(c.inverseViewProjection, emitter.inverseViewProjection);
+  StoreTransposed(c.viewProjection, emitter.viewProjection);
+  c.position[0] = emitter.position.x;
+  c.position[1] = emitter.position.y;
+  c.position[2] = emitter.position.z;
+  const float metres = std::max(emitter.range, 1.0f) * 25.4f / 1000.0f;
+  c.inverseRange = 1.0f / metres;
+  c.inverseRangeSquared = c.inverseRange * c.inverseRange;
+  std::copy(emitter.colour, emitter.colour + 3, c.colour);
+  c.hasProfile = emitter.profile ? 1 : 0;
+  item->emitter = &emitter;
+  Append(item);
+}
+
+void PointLightShaderBase::BeginDraw() {
+  profileBinds = 0;
+  anyBound_ = false;
+  bound_ = nullptr;
+}
+
+bool PointLightShaderBase::PrepareItem(ShaderItem& entry) {
+  auto& item = static_cast<PointLightItem&>(entry);
+  BindStreamedBlock(2, &item.constants, sizeof(item.constants));
+  const gpu::View* profile = item.emitter ? item.emitter->profile : nullptr;
+  // Without a profile the program does not sample; the unit keeps whatever it held.
+  if (profile && (!anyBound_ || profile != bound_)) {
+    gpu::BindTexture(kProfileUnit, profile);
+    BindDeviceSampler(kProfileUnit, SamplerKind::kLinearClamp);
+    bound_ = profile;
+    anyBound_ = true;
+    ++profileBinds;
+  }
+  return true;
+}
+
+const RenderGeom& PointLightShaderBase::VolumeOf(const ShaderItem&) const {
+  return Device()->Box();
+}
+
 std::unique_ptr<Shader> MakeLightShader(int index) {
   switch (index) {
     case 34:
@@ -210,6 +265,9 @@ std::unique_ptr<Shader> MakeLightShader(int index) {
     case 38:
     case 39:
       return std::make_unique<StripLightShaderBase>(index, index == 39);
+    case 40:
+    case 41:
+      return std::make_unique<PointLightShaderBase>(index, index == 41);
     default:
       return nullptr;
   }

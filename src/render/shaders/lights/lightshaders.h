@@ -48,6 +48,9 @@ struct LightEmitterRecord {
   // Camera distances (inches) over which the shadow fades out; none beyond the second.
   float shadowFadeStart = 0.0f;
   float shadowDistance = 0.0f;
+  // A point emitter's light profile: relative intensity over the angle from the beam (down the
+  // picture) and the turn about it (across); none lights alike in every direction.
+  const platform::gpu::View* profile = nullptr;
 };
 
 // One segment of a strip light (48 bytes, as the strip programs read it): start point and
@@ -94,6 +97,26 @@ class SpotLightItem : public ShaderItem {
   SpotLightConstants constants{};
   const LightEmitterRecord* emitter = nullptr;
   bool shadow = false;
+};
+
+// The 176-byte block of a point light (entries 40 and 41).
+struct PointLightConstants {
+  float inverseViewProjection[16];  // transposed: the unit cube to world
+  float viewProjection[16];         // transposed: world to the light's frame over its range
+  float position[3];
+  float inverseRange;  // 1 / r, r in metres
+  float colour[3];
+  float inverseRangeSquared;
+  int32_t hasProfile;
+  float pad[3];
+};
+static_assert(sizeof(PointLightConstants) == 176);
+
+class PointLightItem : public ShaderItem {
+ public:
+  void Reset() override {}
+  PointLightConstants constants{};
+  const LightEmitterRecord* emitter = nullptr;
 };
 
 inline constexpr int kStripLightMaxSegments = 512;
@@ -144,6 +167,8 @@ class LightVolumeShader : public FullScreenShader {
   virtual bool PrepareItem(ShaderItem& item) = 0;
   // The unit volume the G form draws for the item.
   virtual const RenderGeom& VolumeOf(const ShaderItem& item) const = 0;
+  // Called once at the start of each Draw that has items.
+  virtual void BeginDraw() {}
 
  private:
   // The exposure block (uniform block 1), targets, G-buffer textures and pipeline.
@@ -186,7 +211,28 @@ class StripLightShaderBase : public LightVolumeShader {
 using StripLightGeomShader = StripLightShaderBase;
 using StripLightQuadShader = StripLightShaderBase;
 
-// Makes the entry at `index` when it is one of these shaders (34-39).
+// Point emitters with an optional light profile (40 G, 41 Q); never shadowed.
+class PointLightShaderBase : public LightVolumeShader {
+ public:
+  PointLightShaderBase(int index, bool quad);
+  ShaderItem* NewItem() override { return new PointLightItem(); }
+  void AddItem(const LightEmitterRecord& emitter);
+  // Profile binds of the last Draw: a run of lights with the same profile binds it once.
+  int profileBinds = 0;
+
+ protected:
+  bool PrepareItem(ShaderItem& item) override;
+  const RenderGeom& VolumeOf(const ShaderItem& item) const override;
+
+ private:
+  void BeginDraw() override;
+  const platform::gpu::View* bound_ = nullptr;
+  bool anyBound_ = false;
+};
+using PointLightShaderG = PointLightShaderBase;
+using PointLightShaderQ = PointLightShaderBase;
+
+// Makes the entry at `index` when it is one of these shaders (34-41).
 std::unique_ptr<Shader> MakeLightShader(int index);
 
 }  // namespace caldrix

@@ -1,0 +1,20 @@
+#include "app/lightloader.h"
+
+#include "app/subsystemhooks.h"
+#include "lights/iesprofile.h"
+#include "lights/lightsettings.h"
+
+namespace caldrix {
+
+void AttachLights(SubsystemHooks& hooks) {
+  hooks.fillColorTemperatureTable = [before = hooks.fillColorTemperatureTable] {
+    if (before) before();
+    BuildTemperatureTable(TemperatureColorTable());
+  };
+  hooks.releaseSubsystems = [before = hooks.releaseSubsystems] {
+    ReleaseLightProfiles();
+    if (before) before();
+  };
+}
+
+}  // namespace caldrix
