@@ -108,6 +108,7 @@ void Terrain::BuildTiles(const CellRect& cells, bool flat) {
       tile.originZ = static_cast<float>(row) * grid_.TileSizeZ();
       tile.heightOffset = arrays.heightOffset;
       tile.pieces = arrays.pieces;
+      tile.flat = !arrays.pieces && arrays.heights.empty();
       tile.level = arrays.level;
       tile.bounds = arrays.bounds;
       if (arrays.pieces) {
