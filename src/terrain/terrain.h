@@ -93,6 +93,9 @@ class Terrain : public Object, public SceneTerrain {
   // The geometry and placement tile `index` is drawn with in the current pass; false while it
   // is hidden or has nothing to draw.
   bool TileGeomInPass(int32_t index, TileDrawGeom& geom, float placement[3]) const;
+  // Sets tile `index`'s draw level (0..4, kTileHidden) outside a render pass, as an export of
+  // the tiles as drawn needs; nothing for an index outside the tiles.
+  void SetTileDrawLevel(int32_t index, int32_t level);
   // The index list of variant level × 16 + stitch flags (empty before the first rebuild).
   const std::vector<uint32_t>& VariantList(int32_t variant) const;
 

@@ -28,6 +28,11 @@ void ScaleToWorld(std::vector<Point3>& polygon, float cellX, float cellZ) {
 
 }  // namespace
 
+void Terrain::SetTileDrawLevel(int32_t index, int32_t level) {
+  if (index < 0 || static_cast<size_t>(index) >= tiles_.size()) return;
+  tiles_[static_cast<size_t>(index)].drawLevel = std::clamp(level, 0, kTileHidden);
+}
+
 void Terrain::AppendCellQuad(int32_t col, int32_t row, PointPolygons& out) const {
   const float cx = grid_.CellSizeX();
   const float cz = grid_.CellSizeZ();

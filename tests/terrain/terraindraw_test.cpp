@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/math/pickrecord.h"
 #include "persist/settings.h"
 #include "render/lightscene.h"
 #include "render/shaders/terrain/tileshaders.h"
