@@ -192,8 +192,10 @@ bool Region::RedrapeBorder() {
   const Terrain* terrain = Terrain::Current();
   if (!terrain) return false;
   for (const PieceList& pieces : borderPieces)
-    if (!pieces.meshes.empty() && terrain->ChooseDrapeStep(pieces.meshes, nullptr) != pieces.stamp)
+    if (!pieces.meshes.empty() &&
+        terrain->ChooseDrapeStep(pieces.meshes, nullptr) != pieces.stamp) {
       return false;
+    }
   const TerrainGrid& grid = terrain->Grid();
   std::vector<MeshVertex> vertices;
   for (PieceList& pieces : borderPieces) {

@@ -179,6 +179,52 @@ TEST_F(RegionBorderTest, ChangedGroundRedrapesOrRebuilds) {
   EXPECT_NEAR(BorderArea(), 400.0 * 400.0 - 320.0 * 320.0, 1.0);
 }
 
+// A region that raises the ground under itself: after the terrain takes the raise, the border
+// lies on the new ground.
+TEST_F(RegionBorderTest, FollowsTheGroundItsRegionRaises) {
+  region_->topologyHeight = 30;
+  MakeSquare(300, 700, 40);
+  Box2 rect;
+  terrain_->UpdateRegion(std::vector<Object*>{terrain_.get(), region_.get()}, rect);
+  region_->Update();
+  const TerrainGrid& grid = terrain_->Grid();
+  EXPECT_GT(grid.GetHeightAt(500, 500), 20.0f);
+  int raised = 0;
+  for (const Region::PieceList& pieces : region_->borderPieces)
+    for (const auto& mesh : pieces.meshes)
+      for (const MeshVertex& v : mesh->Geometry().vertices) {
+        EXPECT_NEAR(v.position.y, grid.GetHeightAt(v.position.x, v.position.z), 1e-3f);
+        raised += v.position.y > 1.0f ? 1 : 0;
+      }
+  EXPECT_GT(raised, 0);
+}
+
+// The ground the region raises is drawn at coarser levels than the border was draped on: the
+// border still shows on every side.
+TEST_F(RegionBorderTest, BorderShowsOnTheGroundItsRegionRaises) {
+  region_->topologyHeight = 40;
+  region_->areaMaterial.perspective.colorTex.Set(SolidTexture(230, 0, 0));
+  region_->borderMaterial.perspective.colorTex.Set(SolidTexture(0, 0, 230));
+  MakeSquare(300, 900, 40);
+  Box2 rect;
+  terrain_->UpdateRegion(std::vector<Object*>{terrain_.get(), region_.get()}, rect);
+  region_->Update();
+  SetFrameQueue([&] {
+    terrain_->Draw();
+    region_->Draw();
+  });
+  SetCamera({600, 500, -300}, {600, 0, 600}, test::SunOptions(12.0f));
+  RenderFrame();
+  const TerrainGrid& grid = terrain_->Grid();
+  for (const Point2 strip :
+       {Point2{320, 600}, Point2{880, 600}, Point2{600, 320}, Point2{600, 880}}) {
+    const auto p = Project({strip.x, grid.GetHeightAt(strip.x, strip.y), strip.y});
+    const std::array<int, 4> rgba = Pixel(p[0], p[1]);
+    EXPECT_GT(rgba[2], rgba[0] + 20)
+        << strip.x << ", " << strip.y << ": " << rgba[0] << " " << rgba[1] << " " << rgba[2];
+  }
+}
+
 TEST_F(RegionBorderTest, NoBorderWhereNoneCanBe) {
   // Switched off.
   region_->addBorder = false;
