@@ -195,6 +195,9 @@ class Region : public Object {
   void DrawPlan();
   void DrawArea(Terrain& terrain);
   void DrawBorder(Terrain& terrain);
+  // The outline over the area while it is selected, highlighted or changed: with its edit
+  // points, gray while the border is edited, red when it crosses itself.
+  void DrawEditOverlay();
   // Cuts the strip meshes into the tiles under the region and drapes each tile's share.
   void SplitBorderIntoTiles(MeshList& meshes, const Terrain& terrain);
 

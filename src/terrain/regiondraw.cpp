@@ -17,6 +17,7 @@
 #include "render/textures/texture.h"
 #include "terrain/region.h"
 #include "terrain/terrain.h"
+#include "view/snap/outlinedrawing.h"
 
 namespace caldrix {
 
@@ -29,6 +30,10 @@ constexpr int kShaderPlanShape = 95;
 constexpr int32_t kGroundAreaPick = 0x10000;
 // Mask texels kept free on every side of the tile, so the softened edge fits.
 constexpr int kMaskMarginTexels = 4;
+// Packed colours (red in the low byte) of the edit overlay: an outline shown while something
+// else is edited, and an outline crossing itself.
+constexpr uint32_t kOverlayGray = 0xFF7F7F7Fu;
+constexpr uint32_t kOverlayRed = 0xFF0000FFu;
 // Passes of this mask draw no borders.
 constexpr uint32_t kPassMaskNoBorders = 4;
 // How far in front of the ground an area's pick is offered.
@@ -133,10 +138,22 @@ void Region::Draw() {
   if (!pass) return;
   if (pass->kind == kPassPlan) {
     DrawPlan();
+  } else if (pass->kind != kPassDepthOnly && !(pass->mask & 0x10000)) {
+    if (Terrain* terrain = Terrain::Current()) DrawArea(*terrain);
+  }
+  DrawEditOverlay();
+}
+
+void Region::DrawEditOverlay() {
+  if (!ShowsEditMarkers()) return;
+  // While the border is edited (or a subclass's own mode runs) the outline stays in view, gray,
+  // without its edit points.
+  if (IsSelected() && (editMode == 2 || editMode == 3 || editMode == 5)) {
+    DrawGrayOutline(shape, kOverlayGray);
     return;
   }
-  if (pass->kind == kPassDepthOnly || (pass->mask & 0x10000)) return;
-  if (Terrain* terrain = Terrain::Current()) DrawArea(*terrain);
+  if (editMode == 4 || editMode == 6) return;
+  DrawOutline(*this, shape, true, outlineInvalid ? kOverlayRed : 0);
 }
 
 void Region::DrawPlan() {
