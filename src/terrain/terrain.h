@@ -186,6 +186,7 @@ class Terrain : public Object, public SceneTerrain {
   // The skirt along the lot's edge, when `work` reaches within two cells of it.
   void BuildSkirt(const CellRect& work);
   void DrawTiles(RenderPass& pass);
+  void DrawLotOutline();
   // The quad of cell (col, row) from its four grid vertices, in world units.
   void AppendCellQuad(int32_t col, int32_t row, std::vector<std::vector<Point3>>& out) const;
 
