@@ -12,6 +12,7 @@
 #include "materials/material.h"
 #include "mesh/stripbuilder.h"
 #include "outline/bsp2d.h"
+#include "render/textures/texture.h"
 #include "terrain/region.h"
 #include "terrain/terrain.h"
 
