@@ -150,6 +150,8 @@ class Region : public Object {
   // would choose another block size for any tile's pieces, so the border must be rebuilt.
   bool RedrapeBorder();
   void FreeBorder();
+  // Lists the border's surface under its texture and the rest of the area under the area's.
+  void AddToMaterialList(MaterialList& list) override;
   // The tiles {x0, z0, x1, z1} (ends exclusive) the border pieces are split over, row order.
   const CellRect& BorderTiles() const { return borderTiles_; }
   // The terrain and its revision the border was last built or laid on.

@@ -8,11 +8,13 @@
 #include "foundation/log.h"
 #include "foundation/math/plane.h"
 #include "foundation/math/triangles.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "foundation/polylines/polylineoffset.h"
 #include "materials/material.h"
 #include "mesh/stripbuilder.h"
 #include "outline/bsp2d.h"
 #include "render/textures/texture.h"
+#include "scene/materialslist.h"
 #include "terrain/region.h"
 #include "terrain/terrain.h"
 
@@ -28,6 +30,14 @@ constexpr double kOutlineTreeTolerance = 1e-5;
 constexpr float kOutlineTreeSimplify = 0.005f;
 // Insets up to this much leave the strip on the outline.
 constexpr float kInsetMinimum = 0.01f;
+// The materials list: the group of other landscaping, the captions of the area and of its
+// border, and the unit kind of areas.
+constexpr int32_t kListGroup = 6066;
+constexpr int32_t kListAreaCaption = 6099;
+constexpr int32_t kListBorderCaption = 9230;
+constexpr int32_t kListAreaUnit = 9;
+// Areas this small are not listed.
+constexpr float kListMinimumArea = 0.1f;
 // Corners whose sides turn sharper than this are not limited further by the offset.
 constexpr double kInsetMaxMitre = 32.0;
 
@@ -187,6 +197,32 @@ void Region::SplitBorderIntoTiles(MeshList& meshes, const Terrain& terrain) {
     pieces.meshes = std::move(perTile[i]);
     if (!pieces.meshes.empty()) pieces.stamp = terrain.DrapeMeshes(pieces.meshes, false);
   }
+}
+
+void Region::AddToMaterialList(MaterialList& list) {
+  // The border's own surface (as laid on the ground), then the area it leaves.
+  double border = 0.0;
+  for (const PieceList& pieces : borderPieces) {
+    for (const std::unique_ptr<Mesh>& mesh : pieces.meshes) {
+      const MeshGeometry& g = mesh->Geometry();
+      for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+        const Point3& a = g.vertices[g.indices[i]].position;
+        const Point3 ab = g.vertices[g.indices[i + 1]].position - a;
+        const Point3 ac = g.vertices[g.indices[i + 2]].position - a;
+        Point3 normal = Cross(ab, ac);
+        border += 0.5 * static_cast<double>(normal.Normalize());
+      }
+    }
+  }
+  if (border > 0.0)
+    list.AddMaterialListItem(*this, kListGroup, kListBorderCaption,
+                             borderMaterial.perspective.TextureName(), static_cast<float>(border),
+                             kListAreaUnit, 0.0f);
+  const double outline = std::fabs(static_cast<double>(GetPolygonAreaXZ(shape.outline.points)));
+  const auto area = static_cast<float>(std::max(0.0, outline - border));
+  if (area > kListMinimumArea)
+    list.AddMaterialListItem(*this, kListGroup, kListAreaCaption,
+                             areaMaterial.perspective.TextureName(), area, kListAreaUnit, 0.0f);
 }
 
 bool Region::RedrapeBorder() {
