@@ -291,11 +291,18 @@ void Region::Update() {
   outlineInvalid = IsPolylineSelfIntersecting(OutlinePointsXZ(), true);
   if (IsInChange()) return;
   UpdateBounds();
-  if (!changed) return;
+  if (!changed) {
+    // The ground may have changed under the border since it was laid.
+    const Terrain* terrain = Terrain::Current();
+    if (terrain && (terrain != BorderTerrain() || terrain->Revision() != BorderRevision()))
+      BuildBorder(false);
+    return;
+  }
   BuildPlanFill();
   planFillGeom_.reset();
   maskTileSizeX_ = maskTileSizeZ_ = 0.0f;
   lastBounds = bounds;
+  BuildBorder(true);
 }
 
 // ---- Ground modifier --------------------------------------------------------------------

@@ -136,6 +136,28 @@ class Region : public Object {
   void BuildTileMasks(const Terrain& terrain);
   const std::vector<TileMask>& TileMasks() const { return tileMasks_; }
 
+  // ---- Border (regionborder.cpp) ------------------------------------------------------------
+  // One terrain tile's border pieces and the block size they were draped with.
+  struct PieceList {
+    MeshList meshes;
+    int32_t stamp = 0;
+  };
+  // Builds the border strip along the edges whose border flag is set, clipped by the outline,
+  // cut per terrain tile and draped on the ground. Without `force` an existing border is only
+  // laid on the ground again when the terrain would drape it with the same block sizes.
+  void BuildBorder(bool force);
+  // Lays every piece on the ground as it is now; false (nothing changed) when the terrain
+  // would choose another block size for any tile's pieces, so the border must be rebuilt.
+  bool RedrapeBorder();
+  void FreeBorder();
+  // Lists the border's surface under its texture and the rest of the area under the area's.
+  void AddToMaterialList(MaterialList& list) override;
+  // The tiles {x0, z0, x1, z1} (ends exclusive) the border pieces are split over, row order.
+  const CellRect& BorderTiles() const { return borderTiles_; }
+  // The terrain and its revision the border was last built or laid on.
+  const Terrain* BorderTerrain() const { return borderTerrain_; }
+  int32_t BorderRevision() const { return borderRevision_; }
+
   Shape shape{0};
   ViewMaterial areaMaterial;
   ViewMaterial borderMaterial;
@@ -161,6 +183,11 @@ class Region : public Object {
   int32_t grassWidth = 1;
   int32_t grassHeight = 2;
   PlanShapeGeometry planFill;
+  // The border strip's outline per curve, its pieces per tile of BorderTiles() and its plan
+  // fill (flat, with the strip's own texture coordinates).
+  std::vector<std::vector<Point3>> borderOutlines;
+  std::vector<PieceList> borderPieces;
+  PlanShapeGeometry borderPlanGeom;
 
  private:
   // Applies a creation tool's settings (or a converted outline's) to the region's values.
@@ -169,6 +196,12 @@ class Region : public Object {
 
   void DrawPlan();
   void DrawArea(Terrain& terrain);
+  void DrawBorder(Terrain& terrain);
+  // The outline over the area while it is selected, highlighted or changed: with its edit
+  // points, gray while the border is edited, red when it crosses itself.
+  void DrawEditOverlay();
+  // Cuts the strip meshes into the tiles under the region and drapes each tile's share.
+  void SplitBorderIntoTiles(MeshList& meshes, const Terrain& terrain);
 
   // The outline was refused as a ground modifier since it last changed (logged once).
   bool refusalLogged_ = false;
@@ -177,6 +210,11 @@ class Region : public Object {
   // The tile size the masks were made for; 0: to be rebuilt.
   float maskTileSizeX_ = 0.0f;
   float maskTileSizeZ_ = 0.0f;
+  CellRect borderTiles_;
+  std::shared_ptr<const PlanShapeRenderGeom> borderPlanRender_;
+  // The terrain and its revision the border was last draped on.
+  const Terrain* borderTerrain_ = nullptr;
+  int32_t borderRevision_ = -1;
 };
 
 // The factory of Region, for the terrain library's registration.

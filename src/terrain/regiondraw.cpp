@@ -1,6 +1,7 @@
 // How a ground area is drawn (its plan fill, its coverage masks over the ground's tiles) and
 // picked.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "foundation/math/pickrecord.h"
@@ -16,6 +17,7 @@
 #include "render/textures/texture.h"
 #include "terrain/region.h"
 #include "terrain/terrain.h"
+#include "view/snap/outlinedrawing.h"
 
 namespace caldrix {
 
@@ -28,6 +30,12 @@ constexpr int kShaderPlanShape = 95;
 constexpr int32_t kGroundAreaPick = 0x10000;
 // Mask texels kept free on every side of the tile, so the softened edge fits.
 constexpr int kMaskMarginTexels = 4;
+// Packed colours (red in the low byte) of the edit overlay: an outline shown while something
+// else is edited, and an outline crossing itself.
+constexpr uint32_t kOverlayGray = 0xFF7F7F7Fu;
+constexpr uint32_t kOverlayRed = 0xFF0000FFu;
+// Passes of this mask draw no borders.
+constexpr uint32_t kPassMaskNoBorders = 4;
 // How far in front of the ground an area's pick is offered.
 constexpr float kAreaAboveGround = 0.01f;
 
@@ -130,10 +138,22 @@ void Region::Draw() {
   if (!pass) return;
   if (pass->kind == kPassPlan) {
     DrawPlan();
+  } else if (pass->kind != kPassDepthOnly && !(pass->mask & 0x10000)) {
+    if (Terrain* terrain = Terrain::Current()) DrawArea(*terrain);
+  }
+  DrawEditOverlay();
+}
+
+void Region::DrawEditOverlay() {
+  if (!ShowsEditMarkers()) return;
+  // While the border is edited (or a subclass's own mode runs) the outline stays in view, gray,
+  // without its edit points.
+  if (IsSelected() && (editMode == 2 || editMode == 3 || editMode == 5)) {
+    DrawGrayOutline(shape, kOverlayGray);
     return;
   }
-  if (pass->kind == kPassDepthOnly || (pass->mask & 0x10000)) return;
-  if (Terrain* terrain = Terrain::Current()) DrawArea(*terrain);
+  if (editMode == 4 || editMode == 6) return;
+  DrawOutline(*this, shape, true, outlineInvalid ? kOverlayRed : 0);
 }
 
 void Region::DrawPlan() {
@@ -148,6 +168,14 @@ void Region::DrawPlan() {
   const float opacity = 1.0f - std::clamp(areaMaterial.planTransparency, 0.0f, 100.0f) / 100.0f;
   shapes->AddItem(planFillGeom_, texture, {1.0f, 1.0f, 1.0f, opacity}, look.uvMatrix,
                   kPlanDepthTest, bounds.maxY);
+  if (borderPlanGeom.IsEmpty()) return;
+  if (!borderPlanRender_)
+    borderPlanRender_ = std::make_shared<PlanShapeRenderGeom>(
+        borderPlanGeom.vertices.data(), static_cast<int>(borderPlanGeom.vertices.size()),
+        borderPlanGeom.indices.data(), static_cast<int>(borderPlanGeom.indices.size()));
+  const ObjectMaterial& borderLook = PlanLook(borderMaterial);
+  shapes->AddItem(borderPlanRender_, ReadyTextureView(borderLook.colorTex.get()),
+                  {1.0f, 1.0f, 1.0f, 1.0f}, borderLook.uvMatrix, kPlanDepthTest, bounds.maxY);
 }
 
 void Region::DrawArea(Terrain& terrain) {
@@ -172,6 +200,43 @@ void Region::DrawArea(Terrain& terrain) {
     std::memcpy(layer.maskRows, tile.maskRows, sizeof(tile.maskRows));
     layer.mask = tile.mask;
     area->QueueTileItem(index, geom, origin, layer, false);
+  }
+  DrawBorder(terrain);
+}
+
+void Region::DrawBorder(Terrain& terrain) {
+  TileBorderShader* border = GetTileBorderShader();
+  const RenderPass* pass = CurrentPass();
+  if (!border || !pass || pass->mask == kPassMaskNoBorders) return;
+  if (&terrain != BorderTerrain() || terrain.Revision() != BorderRevision()) BuildBorder(false);
+  if (borderPieces.empty()) return;
+  const ObjectMaterial& look = borderMaterial.perspective;
+  TileBorderLayer layer;
+  const Matrix& m = look.uvMatrix;
+  const float rows[8] = {m.m[0][0], m.m[1][0], m.m[2][0], m.m[3][0],
+                         m.m[0][1], m.m[1][1], m.m[2][1], m.m[3][1]};
+  std::memcpy(layer.uvRows, rows, sizeof(rows));
+  const std::array<float, 3> surface = look.GetEnvironment();
+  std::copy(surface.begin(), surface.end(), layer.surface);
+  layer.colour = ReadyTextureView(look.colorTex.get());
+  layer.bump = ReadyTextureView(look.bumpTex.get());
+  if (look.defaultRender) layer.surfaceValues = ReadyTextureView(look.pbrTex.get());
+  const TerrainGrid& grid = terrain.Grid();
+  const CellRect& tiles = BorderTiles();
+  for (int32_t tz = tiles.z0; tz < tiles.z1; ++tz) {
+    for (int32_t tx = tiles.x0; tx < tiles.x1; ++tx) {
+      const size_t slot = static_cast<size_t>(tz - tiles.z0) * static_cast<size_t>(tiles.Width()) +
+                          static_cast<size_t>(tx - tiles.x0);
+      if (slot >= borderPieces.size() || borderPieces[slot].meshes.empty()) continue;
+      const int32_t index = tz * grid.TilesX() + tx;
+      TileDrawGeom geom;
+      float origin[3];
+      if (!terrain.TileGeomInPass(index, geom, origin)) continue;
+      for (const std::unique_ptr<Mesh>& mesh : borderPieces[slot].meshes) {
+        const auto* gpuGeom = dynamic_cast<const MeshRenderGeom*>(mesh->Geometry().gpu.get());
+        if (gpuGeom) border->QueueTileItem(index, gpuGeom, layer);
+      }
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/math/box3.h"
 #include "foundation/math/float4.h"
+#include "mesh/mesh.h"
 #include "objects/object.h"
 #include "objects/resref.h"
 #include "platform/gpu.h"
@@ -16,6 +17,7 @@
 
 namespace caldrix {
 
+class Bsp2D;
 class ControlCreator;
 class Frustum;
 class PlanShapeRenderGeom;
@@ -91,8 +93,52 @@ class Terrain : public Object, public SceneTerrain {
   // The geometry and placement tile `index` is drawn with in the current pass; false while it
   // is hidden or has nothing to draw.
   bool TileGeomInPass(int32_t index, TileDrawGeom& geom, float placement[3]) const;
+  // Sets tile `index`'s draw level (0..4, kTileHidden) outside a render pass, as an export of
+  // the tiles as drawn needs; nothing for an index outside the tiles.
+  void SetTileDrawLevel(int32_t index, int32_t level);
   // The index list of variant level × 16 + stitch flags (empty before the first rebuild).
   const std::vector<uint32_t>& VariantList(int32_t variant) const;
+
+  // ---- Draping (terraindrape.cpp) -----------------------------------------------------
+  // Lays the meshes (built in the ground plane, world units) onto the ground: each is cut into
+  // blocks of step × step cells and every vertex lifted. `addToGround` false puts every vertex
+  // on the ground; true adds the ground height to its own y (nearly horizontal faces then take
+  // the ground's normal, steeper ones keep theirs). On success the list holds the draped meshes
+  // (a mesh wholly off the grid leaves none) and the step is returned; 0 (list unchanged) for
+  // an empty list or meshes without extent on the grid. Only reads the terrain.
+  int32_t DrapeMeshes(MeshList& meshes, bool addToGround) const;
+  // The block size for the meshes: 1..8 cells by the roughness of the ground under their
+  // union (widened by four cells, clamped), never more than that rectangle; a graded cell under
+  // them forces 1. 0 without extent on the grid. `rect` (may be null) receives the rectangle.
+  int32_t ChooseDrapeStep(const MeshList& meshes, CellRect* rect) const;
+  // Appends the draped copy of `source` with its material (nothing when no triangle is left).
+  void DrapeMesh(MeshList& out, const Mesh& source, const CellRect& rect, int32_t step,
+                 bool addToGround) const;
+  // Replaces the polygons (world units) by their parts cut into the blocks of `rect` and lifted;
+  // parts beyond the grid's last cells are dropped. At step 1 the parts over a graded cell are
+  // also split along its surface polygons, so none spans a step of the ground.
+  void DrapePolygons(std::vector<std::vector<MeshVertex>>& polygons, const CellRect& rect,
+                     int32_t step, bool addToGround) const;
+
+  // ---- Surface export (terrainsurface.cpp) ----------------------------------------------
+  // Appends the ground inside `box` (x, z; widened by four cells) that lies inside every
+  // outline (trees that keep their inside), cell by cell in world units: a plain cell's quad,
+  // or a graded cell's surface and wall polygons. Nothing for an empty list of outlines.
+  void CollectSurfacePolygons(const Box3& box, const std::vector<const Bsp2D*>& outlines,
+                              std::vector<std::vector<Point3>>& out) const;
+  // Appends one welded mesh of `material` covering the ground inside all the outlines, lifted
+  // by `yOffset`, normals up, u and v from the points by `uvMatrix` (row vectors); nothing when
+  // the outlines have no extent, nothing is inside them, or the highest point is below `minTop`.
+  void BuildGroundPatchMesh(MeshList& out, const std::vector<const Bsp2D*>& outlines,
+                            MaterialRef material, const Matrix& uvMatrix, float yOffset,
+                            float minTop) const;
+  // Appends the polygons of tile (tx, tz) as drawn at its draw level: at level 0 a tile with
+  // pieces gives every cell's quad or surface pieces (walls to `walls`); otherwise the
+  // triangles of its variant, the stitching taken from the neighbours' draw levels (beyond the
+  // grid: the tile's own), or a single quad for a flat tile at level 4 without stitching.
+  void CollectTilePolygons(const TerrainTile& tile, int32_t tx, int32_t tz,
+                           std::vector<std::vector<Point3>>& surfaces,
+                           std::vector<std::vector<Point3>>& walls) const;
 
   // ---- Object -------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
@@ -140,6 +186,9 @@ class Terrain : public Object, public SceneTerrain {
   // The skirt along the lot's edge, when `work` reaches within two cells of it.
   void BuildSkirt(const CellRect& work);
   void DrawTiles(RenderPass& pass);
+  void DrawLotOutline();
+  // The quad of cell (col, row) from its four grid vertices, in world units.
+  void AppendCellQuad(int32_t col, int32_t row, std::vector<std::vector<Point3>>& out) const;
 
   TerrainGrid grid_;
   ResRef<Texture> materialTexture_;
@@ -159,6 +208,10 @@ class Terrain : public Object, public SceneTerrain {
   int32_t resIndex_ = 0;
   int32_t revision_ = 0;
 };
+
+// The largest distance of a vertex of `rect` from the plane through its four corner vertices
+// (world units); 9999999 when any cell of it is graded; 0 for an empty rectangle.
+float MeasureTerrainRoughness(const TerrainGrid& grid, const CellRect& rect);
 
 // The GPU view of a texture, made now when the texture was loaded before the render device
 // existed (it then holds only its picture); none without a texture or a device.

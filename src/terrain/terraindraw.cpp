@@ -23,6 +23,11 @@ namespace {
 
 constexpr int kShaderPlanShapeEntry = 95;
 constexpr int kShaderSkirtEntry = 6;
+constexpr int kShaderLineStripZEntry = 66;
+// The lot's outline in 3D: a dark grey line just above the flat ground, drawn in interactive
+// views while the snap grid (which marks the lot itself) is off.
+constexpr uint32_t kLotOutlineColour = 0xC85A5A5A;
+constexpr float kLotOutlineHeight = 1.0f;
 // How far the plan's frame around the lot reaches beyond it.
 constexpr float kOutsideReach = 120000.0f;
 // The frame's colour on screen: grey, mostly opaque (bytes red, green, blue, alpha).
@@ -108,6 +113,7 @@ void Terrain::BuildTiles(const CellRect& cells, bool flat) {
       tile.originZ = static_cast<float>(row) * grid_.TileSizeZ();
       tile.heightOffset = arrays.heightOffset;
       tile.pieces = arrays.pieces;
+      tile.flat = !arrays.pieces && arrays.heights.empty();
       tile.level = arrays.level;
       tile.bounds = arrays.bounds;
       if (arrays.pieces) {
@@ -192,6 +198,21 @@ void Terrain::Draw() {
       (pass->mask & (kRenderInteractive | kRenderFinal)))
     if (auto* skirt = dynamic_cast<SkirtShader*>(GetShader(kShaderSkirtEntry)))
       skirt->AddItem(skirt_);
+  const Settings* settings = Settings::Global();
+  if (pass->mask == kRenderInteractive && !(settings && settings->ShowGrid)) DrawLotOutline();
+}
+
+void Terrain::DrawLotOutline() {
+  RenderDevice* device = Device();
+  auto* strips = dynamic_cast<LineStripShader*>(GetShader(kShaderLineStripZEntry));
+  if (!device || !strips) return;
+  const float w = grid_.Width();
+  const float d = grid_.Depth();
+  const float y = kLotOutlineHeight;
+  const Point3 outline[5] = {{0, y, 0}, {0, y, d}, {w, y, d}, {w, y, 0}, {0, y, 0}};
+  const TempBufferSlice vertices =
+      device->VertexTemporaries().Append(outline, static_cast<uint32_t>(sizeof(outline)));
+  if (vertices.buffer) strips->AddItem(vertices, 5, kLotOutlineColour);
 }
 
 void Terrain::DrawTiles(RenderPass& /*pass*/) {

@@ -77,6 +77,8 @@ struct TerrainTile {
   float originZ = 0.0f;
   float heightOffset = 0.0f;
   bool pieces = false;
+  // Drawn from the variants' shared flat streams (one height over the whole tile).
+  bool flat = false;
   int32_t level = 4;
   int32_t drawLevel = kTileHidden;  // of the current pass
   int32_t variant = 0;              // level × 16 + stitch flags of the current pass

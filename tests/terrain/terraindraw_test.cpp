@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
+#include "foundation/math/pickrecord.h"
 #include "persist/settings.h"
 #include "render/lightscene.h"
 #include "render/shaders/terrain/tileshaders.h"
@@ -177,6 +179,28 @@ TEST_F(TerrainDrawTest, RegionsPaintTheGroundAndArePicked) {
   PickRecord beside({300, 1000, 600}, {300, -1000, 600}, 0x7FFF0018);
   region.Pick(beside);
   EXPECT_FALSE(beside.hit);
+}
+
+// In an interactive 3D view the lot's edge is drawn as a grey line just above the ground.
+TEST_F(TerrainDrawTest, LotOutlineIsDrawnInThreeD) {
+  SetCamera({600, 300, -200}, {600, 0, 300}, test::SunOptions(12.0f));
+  RenderFrame();
+  auto greyNear = [&](Point3 p) {
+    const auto [x, y] = Project(p);
+    EXPECT_TRUE(x > 0 && y > 0 && x < kSize - 1 && y < kSize - 1) << x << ", " << y;
+    if (!(x > 0 && y > 0 && x < kSize - 1 && y < kSize - 1)) return false;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const std::array<int, 4> rgba = Pixel(x + dx, y + dy);
+        if (std::abs(rgba[0] - rgba[1]) < 12 && std::abs(rgba[1] - rgba[2]) < 12 && rgba[1] > 20)
+          return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(greyNear({600, 1, 0}));
+  EXPECT_TRUE(greyNear({450, 1, 0}));
+  EXPECT_FALSE(greyNear({600, 0, 300}));  // the lawn inside
 }
 
 TEST_F(TerrainDrawTest, PlanFramesTheLot) {

@@ -664,7 +664,7 @@ constexpr std::string_view kWritten[] = {
     // Ambient occlusion.
     "ssao",
     // The ground's tiles.
-    "tilebase", "tileregion",
+    "tilebase", "tileregion", "tileborder",
     // Picture filters, transition masks and the 360-degree resolve.
     "median", "renderstyle", "transmask", "transmaskdissolve", "blendmask", "resolve360"};
 

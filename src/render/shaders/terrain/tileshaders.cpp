@@ -307,6 +307,81 @@ void TileRegionShader::QueueTileItem(int cell, const TileDrawGeom& geom, const f
   tileParent->AppendToCell(cell, item, replace);
 }
 
+// ---- Border bands.
+
+void TileBorderItem::Reset() {
+  geom = nullptr;
+  for (TextureRef& layer : layers) layer.reset();
+  nextInCell = nullptr;
+  firstInCell = false;
+}
+
+TileBorderShader::TileBorderShader()
+    : TileChildShader(kShaderTileBorder, "data\\shaders\\tileborder.glsl") {
+  depthState = {true, false, gpu::Compare::kLess};
+  for (int i = 5; i < 8; ++i) blendState.targets[i].writeMask = 0;
+  rasterState = 1;
+}
+
+std::vector<gpu::VertexAttrib> TileBorderShader::GetInputLayout() const {
+  return {{0, 0, 4, gpu::AttribType::kFloat, 0},
+          {1, 0, 4, gpu::AttribType::kFloat, 16},
+          {2, 0, 4, gpu::AttribType::kUnsignedByteNormalized, 32}};
+}
+
+void TileBorderShader::BindState() { BindPipeline(1); }
+
+void TileBorderShader::DrawItem(TileItem& entry) {
+  auto& item = static_cast<TileBorderItem&>(entry);
+  const MeshRenderGeom* geom = item.geom;
+  if (!geom || !geom->vertexBuffer || !geom->indexBuffer || geom->indexCount <= 0) return;
+  auto* tileParent = static_cast<TileParentShader*>(parent);
+  tileParent->BindGeometry(inputLayout, &geom->vertexBuffer, sizeof(GpuMeshVertex), nullptr, 0,
+                           geom->indexBuffer);
+  for (uint32_t slot = 0; slot < 3; ++slot)
+    gpu::BindTexture(3 + slot,
+                     item.layers[slot] ? item.layers[slot].get() : &DefaultWhiteTexture());
+  gpu::BindTexture(6, &DefaultWhiteTexture());
+  BindStreamedBlock(2, item.block, sizeof(item.block));
+  gpu::DrawIndexed(gpu::Topology::kTriangleList, static_cast<uint32_t>(geom->indexCount), 0, 0);
+  tileParent->trianglesDrawn += static_cast<uint64_t>(geom->indexCount / 3);
+  if (GetMeshDrawSettings().wireframe && Device()) {
+    gpu::SetRasterState(Device()->GetRasterState(6));
+    for (uint32_t slot = 3; slot < 7; ++slot) gpu::BindTexture(slot, &DefaultWhiteTexture());
+    gpu::DrawIndexed(gpu::Topology::kTriangleList, static_cast<uint32_t>(geom->indexCount), 0, 0);
+    BindState();
+  }
+}
+
+void TileBorderShader::QueueTileItem(int cell, const MeshRenderGeom* geom,
+                                     const TileBorderLayer& layer) {
+  auto* tileParent = dynamic_cast<TileParentShader*>(parent);
+  if (!geom || !tileParent) return;
+  auto* item = static_cast<TileBorderItem*>(TakeItem());
+  if (!item) return;
+  item->geom = geom;
+  float* b = item->block;
+  // The texture rows; the surface factors and the dimming; 0 in 3D passes, 1 otherwise.
+  std::memcpy(b, layer.uvRows, sizeof(layer.uvRows));
+  b[8] = layer.surface[0];
+  b[9] = layer.surface[1];
+  b[10] = layer.surface[2];
+  const RenderDevice* device = Device();
+  b[11] = device && device->dimDepth > 0 ? 8.0f / 255.0f : 0.0f;
+  const RenderPass* pass = CurrentPass();
+  b[12] = pass && pass->kind == kPassPerspective ? 0.0f : 1.0f;
+  b[13] = b[14] = b[15] = 0.0f;
+  item->layers[0] = layer.colour;
+  item->layers[1] = layer.bump;
+  item->layers[2] = layer.surfaceValues;
+  item->childSlot = GetKind() - tileParent->GetFirstChild();
+  tileParent->AppendToCell(cell, item, false);
+}
+
+TileBorderShader* GetTileBorderShader() {
+  return dynamic_cast<TileBorderShader*>(GetShader(kShaderTileBorder));
+}
+
 TileRegionShader* GetTileRegionShader() {
   return dynamic_cast<TileRegionShader*>(GetShader(kShaderTileRegion));
 }
@@ -322,6 +397,8 @@ std::unique_ptr<Shader> MakeTileShader(int index) {
                                                 kShaderTileFirstChild, kShaderTileLastChild);
     case kShaderTileBase:
       return std::make_unique<TileBaseShader>();
+    case kShaderTileBorder:
+      return std::make_unique<TileBorderShader>();
     case kShaderTileRegion:
     case 122:
     case 124:

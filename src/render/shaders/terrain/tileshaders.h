@@ -14,6 +14,7 @@ namespace caldrix {
 // Table entries of the ground's tile family.
 inline constexpr int kShaderTileBase = 119;
 inline constexpr int kShaderTileRegion = 120;
+inline constexpr int kShaderTileBorder = 121;
 inline constexpr int kShaderTileFirstChild = 119;
 inline constexpr int kShaderTileLastChild = 122;
 
@@ -175,6 +176,44 @@ class TileRegionShader : public TileChildShader {
 };
 
 TileRegionShader* GetTileRegionShader();
+
+// One band of a ground area's border over one tile: a draped mesh (36-byte mesh vertices,
+// drawn from the mesh's own GPU buffers; the mesh must outlive the frame), its 64-byte block
+// and three textures (colour, bump, surface values).
+class TileBorderItem : public TileItem {
+ public:
+  void Reset() override;
+  const MeshRenderGeom* geom = nullptr;
+  float block[16] = {};
+  TextureRef layers[3];
+};
+
+// How a border band is textured: the rows mapping the mesh's (u, v, 1, 0) to the texture, the
+// surface factors (metallic, smoothness, emission) and the textures.
+struct TileBorderLayer {
+  float uvRows[8] = {1, 0, 0, 0, 0, 1, 0, 0};
+  float surface[3] = {0.0f, 0.4f, 0.0f};
+  TextureRef colour;
+  TextureRef bump;
+  TextureRef surfaceValues;
+};
+
+// Border bands laid on the tiles (entry 121): depth tested against the ground without
+// writing depth, drawn after the tile's base and the areas queued before them.
+class TileBorderShader : public TileChildShader {
+ public:
+  TileBorderShader();
+  ShaderItem* NewItem() override { return new TileBorderItem(); }
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+  void BindState() override;
+  void DrawItem(TileItem& item) override;
+
+  // Queues the band `geom` (a draped mesh's GPU geometry; nothing without one) at the end of
+  // tile `cell`'s chain.
+  void QueueTileItem(int cell, const MeshRenderGeom* geom, const TileBorderLayer& layer);
+};
+
+TileBorderShader* GetTileBorderShader();
 
 // The tile family's entries of the table, or none for other indices.
 std::unique_ptr<Shader> MakeTileShader(int index);

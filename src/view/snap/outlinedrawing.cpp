@@ -1,4 +1,4 @@
-#include "solids/outlinedrawing.h"
+#include "view/snap/outlinedrawing.h"
 
 #include <string>
 #include <vector>
@@ -70,11 +70,17 @@ class PassShapeCanvas : public ShapeCanvas {
 
 }  // namespace
 
-void DrawOutline(Object& object, const Shape& shape, bool markers) {
+void DrawOutline(Object& object, const Shape& shape, bool markers, uint32_t color) {
   PassShapeCanvas canvas;
   const bool selected = object.IsSelected();
   const bool editing = markers && selected && GetSceneServices().GetSubObjectMode();
-  shape.Draw(canvas, editing, selected, (object.flags & Object::kHighlighted) != 0, 0, 0.0f);
+  shape.Draw(canvas, editing, selected, (object.flags & Object::kHighlighted) != 0, color, 0.0f);
+}
+
+void DrawGrayOutline(const Shape& shape, uint32_t color) {
+  PassShapeCanvas canvas;
+  canvas.DrawOutline(shape.outline, false, color);
+  shape.DrawGrayPoints(canvas);
 }
 
 }  // namespace caldrix
