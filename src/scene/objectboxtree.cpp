@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace caldrix {
 
@@ -73,6 +74,8 @@ void ObjectBoxTree::Set(Object* object, const Box3& box) {
     if (entry.box.IsEmpty() != box.IsEmpty()) {
       rebuild_.store(true, std::memory_order_release);
     } else {
+      // Past one per node the whole tree is refitted anyway.
+      if (moved_.size() <= nodes_.size()) moved_.push_back(at->second);
       refit_.store(true, std::memory_order_release);
     }
   }
@@ -87,6 +90,7 @@ void ObjectBoxTree::Remove(Object* object) {
   entry.box = Box3{};
   if (at->second < built_) {
     ++removed_;
+    if (moved_.size() <= nodes_.size()) moved_.push_back(at->second);
     refit_.store(true, std::memory_order_release);
     if (removed_ > kLooseEntries + built_ / 2) rebuild_.store(true, std::memory_order_release);
   }
@@ -98,6 +102,9 @@ void ObjectBoxTree::Clear() {
   index_.clear();
   nodes_.clear();
   order_.clear();
+  leafOf_.clear();
+  parent_.clear();
+  moved_.clear();
   built_ = 0;
   removed_ = 0;
   refit_ = false;
@@ -116,8 +123,18 @@ void ObjectBoxTree::Prepare() {
   if (rebuild_.load(std::memory_order_relaxed)) {
     Rebuild();
   } else if (refit_.load(std::memory_order_relaxed)) {
-    Refit();
+    // A few moved boxes (a drag) refit their paths to the root; many, the whole tree.
+    if (moved_.size() * 16 > nodes_.size()) {
+      Refit();
+    } else {
+      for (uint32_t e : moved_) {
+        for (uint32_t node = leafOf_[e]; node != UINT32_MAX; node = parent_[node]) {
+          RefitNode(node);
+        }
+      }
+    }
   }
+  moved_.clear();
   refit_.store(false, std::memory_order_release);
   rebuild_.store(false, std::memory_order_release);
 }
@@ -138,10 +155,23 @@ void ObjectBoxTree::Rebuild() {
     if (!entries_[i].box.IsEmpty()) order_.push_back(i);
   }
   nodes_.clear();
+  leafOf_.assign(built_, UINT32_MAX);
+  parent_.clear();
+  moved_.clear();
   if (order_.empty()) return;
   nodes_.reserve(2 * order_.size() / kLeafSize + 2);
   nodes_.emplace_back();
   BuildNode(0, 0, static_cast<uint32_t>(order_.size()));
+  parent_.assign(nodes_.size(), UINT32_MAX);
+  for (uint32_t i = 0; i < nodes_.size(); ++i) {
+    const Node& node = nodes_[i];
+    if (node.count > 0) {
+      for (uint32_t k = node.first; k < node.first + node.count; ++k) leafOf_[order_[k]] = i;
+    } else {
+      parent_[node.first] = i;
+      parent_[node.first + 1] = i;
+    }
+  }
 }
 
 // Fills node `self` with order_[first, first + count): halves the entries at the median of
@@ -188,20 +218,24 @@ void ObjectBoxTree::BuildNode(uint32_t self, uint32_t first, uint32_t count) {
 }
 
 void ObjectBoxTree::Refit() {
-  for (size_t i = nodes_.size(); i-- > 0;) {
-    Node& node = nodes_[i];
-    Box3 box;
-    if (node.count > 0) {
-      for (uint32_t k = node.first; k < node.first + node.count; ++k) {
-        const Box3& b = entries_[order_[k]].box;
-        if (!b.IsEmpty()) Widen(box, b);
-      }
-    } else {
-      Widen(box, nodes_[node.first].box);
-      Widen(box, nodes_[node.first + 1].box);
+  // Children are numbered after their parents: from the last node back, every node's children
+  // are done before it.
+  for (size_t i = nodes_.size(); i-- > 0;) RefitNode(static_cast<uint32_t>(i));
+}
+
+void ObjectBoxTree::RefitNode(uint32_t index) {
+  Node& node = nodes_[index];
+  Box3 box;
+  if (node.count > 0) {
+    for (uint32_t k = node.first; k < node.first + node.count; ++k) {
+      const Box3& b = entries_[order_[k]].box;
+      if (!b.IsEmpty()) Widen(box, b);
     }
-    node.box = box;
+  } else {
+    Widen(box, nodes_[node.first].box);
+    Widen(box, nodes_[node.first + 1].box);
   }
+  node.box = box;
 }
 
 void ObjectBoxTree::Query(const Point3& start, const Point3& end, std::vector<Object*>& out) {

@@ -49,6 +49,7 @@ class ObjectBoxTree {
   void Prepare();
   void Rebuild();
   void Refit();
+  void RefitNode(uint32_t node);
   void BuildNode(uint32_t self, uint32_t first, uint32_t count);
 
   std::vector<Entry> entries_;
@@ -58,6 +59,11 @@ class ObjectBoxTree {
   uint32_t removed_ = 0;
   std::vector<Node> nodes_;
   std::vector<uint32_t> order_;
+  // Per built entry its leaf (UINT32_MAX when its box is empty), per node its parent.
+  std::vector<uint32_t> leafOf_;
+  std::vector<uint32_t> parent_;
+  // Built entries whose boxes changed since the last refit; a few are refitted leaf to root.
+  std::vector<uint32_t> moved_;
   std::atomic<bool> refit_{false};
   std::atomic<bool> rebuild_{false};
   std::mutex lock_;
