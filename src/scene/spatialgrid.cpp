@@ -308,18 +308,28 @@ void SpatialGrid::UpdateObject(Object* object) {
 }
 
 void SpatialGrid::FileInTree(Object* object, const Box3& box) {
-  if (RangeOf(*object).IsEmpty()) {
+  const CellRange range = RangeOf(*object);
+  if (range.IsEmpty()) {
     tree_.Remove(object);
     return;
   }
-  tree_.Set(object, PickBox(box));
+  Box3 b = box;
+  if (!(range == CellRange{0, 0, 1, 1})) {
+    // On the ground, an object reaches as far as the cells it is filed in, as the walk over the
+    // cells' lists always offered it.
+    b.minX = std::min(b.minX, range.x0 * cellSizeX_);
+    b.maxX = std::max(b.maxX, range.x1 * cellSizeX_);
+    b.minZ = std::min(b.minZ, range.z0 * cellSizeZ_);
+    b.maxZ = std::max(b.maxZ, range.z1 * cellSizeZ_);
+  }
+  tree_.Set(object, PickBox(b));
 }
 
-// The box in which an object's pick hits lie: its own box, reaching down (or up) to the
-// ground plane and the terrain tiles under it (some kinds are hit where the ground is, which
-// their boxes need not hold), widened by a margin for rounding. A box without a usable height
-// reaches from the bottom to the top of the world; one without a usable ground rectangle
-// fills the world (every ray meets it).
+// The box in which an object's pick hits lie: `box`, reaching down (or up) to the ground plane
+// and the terrain tiles under it (some kinds are hit where the ground is, which their boxes
+// need not hold), widened by a margin for rounding. A box without a usable height reaches from
+// the bottom to the top of the world; one without a usable ground rectangle fills the world
+// (every ray meets it).
 Box3 SpatialGrid::PickBox(const Box3& box) const {
   constexpr float kHuge = std::numeric_limits<float>::max();
   const Box2 ground = detail::GroundRect(box);

@@ -25,8 +25,9 @@ struct Matrix;
 // and every ray tests it first. Filing and removal run on the UI thread; ray tests keep their
 // state per call (a re-entrant call from inside an object's pick on the same thread does
 // nothing), so several may run side by side while nothing is filed. Beside the cells, a tree
-// over the objects' boxes (widened down to the ground under them) names the objects a ray can
-// meet, so that a ray offers only those, in the order of the cells it crosses.
+// over the objects' boxes (widened on the ground to the cells they are filed in, and down to
+// the ground under them) names the objects a ray can meet, so that a ray offers only those, in
+// the order of the cells it crosses.
 class SpatialGrid {
  public:
   // Nodes made ready when the grid is built, so that filing rarely allocates.
