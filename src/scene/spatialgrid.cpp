@@ -112,12 +112,37 @@ struct SpatialGrid::TestedObjects {
   }
 };
 
-// An object whose box the ray meets, with its cells, not offered yet.
-struct SpatialGrid::Candidate {
-  Object* object;
-  int32_t x0, z0, x1, z1;
+// The objects whose pick boxes a ray meets, with their cells, not offered yet, and the
+// rectangle of cells that holds them all.
+struct SpatialGrid::Candidates {
+  struct Candidate {
+    Object* object;
+    int32_t x0, z0, x1, z1;
 
-  bool Contains(int32_t x, int32_t z) const { return x >= x0 && x < x1 && z >= z0 && z < z1; }
+    bool Contains(int32_t x, int32_t z) const { return x >= x0 && x < x1 && z >= z0 && z < z1; }
+  };
+  std::vector<Candidate> list;
+  Candidate all{nullptr, 0, 0, 0, 0};
+
+  bool Empty() const { return list.empty(); }
+  void Add(Object* object) {
+    list.push_back(
+        {object, object->gridMinX, object->gridMinZ, object->gridMaxX, object->gridMaxZ});
+  }
+  // Takes out entry `i` (the order of the list does not matter).
+  void Take(size_t i) {
+    list[i] = list.back();
+    list.pop_back();
+  }
+  void Enclose() {
+    all = {nullptr, 0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF, -0x7FFFFFFF};
+    for (const Candidate& c : list) {
+      all.x0 = std::min(all.x0, c.x0);
+      all.z0 = std::min(all.z0, c.z0);
+      all.x1 = std::max(all.x1, c.x1);
+      all.z1 = std::max(all.z1, c.z1);
+    }
+  }
 };
 
 SpatialGrid::SpatialGrid() {
@@ -480,35 +505,39 @@ void SpatialGrid::TestObject(PickRecord& pick, Object* object, TestedObjects& te
 
 // Offers the candidates filed in `cell` that were not offered in an earlier cell of the walk,
 // in the order of the cell's list, as the walk over the whole list did.
-void SpatialGrid::TestCandidates(PickRecord& pick, Cell& cell, std::vector<Candidate>& candidates,
+void SpatialGrid::TestCandidates(PickRecord& pick, Cell& cell, Candidates& candidates,
                                  TestedObjects& tested) {
-  if (candidates.empty() || (pick.hit && (pick.flags & PickRecord::kFirstHit))) return;
+  if (!candidates.all.Contains(cell.x, cell.z) ||
+      (pick.hit && (pick.flags & PickRecord::kFirstHit))) {
+    return;
+  }
+  std::vector<Candidates::Candidate>& list = candidates.list;
   size_t due = 0;
   size_t last = 0;
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    if (candidates[i].Contains(cell.x, cell.z)) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].Contains(cell.x, cell.z)) {
       ++due;
       last = i;
     }
   }
   if (due == 0) return;
   if (due == 1) {
-    Object* object = candidates[last].object;
-    candidates[last] = candidates.back();
-    candidates.pop_back();
+    Object* object = list[last].object;
+    candidates.Take(last);
+    candidates.Enclose();
     TestObject(pick, object, tested);
     return;
   }
   for (Node* node = cell.head; node && due > 0; node = node->next) {
-    for (size_t i = 0; i < candidates.size(); ++i) {
-      if (candidates[i].object != node->object) continue;
-      candidates[i] = candidates.back();
-      candidates.pop_back();
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i].object != node->object) continue;
+      candidates.Take(i);
       --due;
       TestObject(pick, node->object, tested);
       break;
     }
   }
+  candidates.Enclose();
 }
 
 void SpatialGrid::RayTest(PickRecord& pick) {
@@ -524,15 +553,13 @@ void SpatialGrid::RayTest(PickRecord& pick) {
   if (cells_) {
     // The objects whose pick boxes the ray meets: those of the overflow cell first, then each
     // in the first cell of its own that the walk crosses.
-    std::vector<Candidate> candidates;
+    Candidates candidates;
     {
       std::vector<Object*> met;
       tree_.Query(pick.start, pick.end, met);
-      candidates.reserve(met.size());
-      for (Object* object : met) {
-        candidates.push_back(
-            {object, object->gridMinX, object->gridMinZ, object->gridMaxX, object->gridMaxZ});
-      }
+      candidates.list.reserve(met.size());
+      for (Object* object : met) candidates.Add(object);
+      candidates.Enclose();
     }
     TestCandidates(pick, CellAt(0, 0), candidates, tested);
     const bool pickTiles =
@@ -578,20 +605,22 @@ void SpatialGrid::RayTest(PickRecord& pick) {
       // a margin for rounding; in doubt, the tile is picked.
       const double startY = pick.start.y;
       const double dy = static_cast<double>(pick.end.y) - startY;
+      const double inverseX = dx == 0.0 ? 0.0 : 1.0 / dx;
+      const double inverseZ = dz == 0.0 ? 0.0 : 1.0 / dz;
       auto meetsGround = [&](const Cell& cell) {
         if (!(cell.groundLo <= cell.groundHi)) return true;
         double a = t0;
         double b = t1;
-        auto within = [&](double p, double d, int32_t i) {
+        auto within = [&](double p, double d, double inverse, int32_t i) {
           if (d == 0.0) return;
-          double u = (i - p) / d;
-          double v = (i + 1 - p) / d;
+          double u = (i - p) * inverse;
+          double v = (i + 1 - p) * inverse;
           if (u > v) std::swap(u, v);
           a = std::max(a, u);
           b = std::min(b, v);
         };
-        within(sx, dx, cell.x);
-        within(sz, dz, cell.z);
+        within(sx, dx, inverseX, cell.x);
+        within(sz, dz, inverseZ, cell.z);
         if (a > b) return true;
         const double ya = startY + a * dy;
         const double yb = startY + b * dy;
@@ -616,7 +645,7 @@ void SpatialGrid::RayTest(PickRecord& pick) {
         }
         if (x == endX && z == endZ) break;
         // Nothing left to offer along the rest of the ray.
-        if (!pickTiles && candidates.empty()) break;
+        if (!pickTiles && candidates.Empty()) break;
         // Never step past the end cell on an axis (rounding at a boundary).
         const bool canX = x != endX;
         const bool canZ = z != endZ;

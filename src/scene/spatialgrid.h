@@ -98,10 +98,9 @@ class SpatialGrid {
   const Box3& Bounds(Cell& cell);
   void MarkAllStale();
   struct TestedObjects;
-  struct Candidate;
+  struct Candidates;
   void TestObject(PickRecord& pick, Object* object, TestedObjects& tested);
-  void TestCandidates(PickRecord& pick, Cell& cell, std::vector<Candidate>& candidates,
-                      TestedObjects& tested);
+  void TestCandidates(PickRecord& pick, Cell& cell, Candidates& candidates, TestedObjects& tested);
   Box3 PickBox(const Box3& box) const;
   void FileInTree(Object* object, const Box3& box);
 
