@@ -3,7 +3,8 @@
 //   hit on the same terrain triangles along the same pick rays;
 // - the selection pick, PickObjectsAt (every object along the ray, in hit order), beside a
 //   brute-force test of every object's box and Embree 3 collecting every hit on the boxes'
-//   triangles through a filter callback.
+//   triangles through a filter callback;
+// - the selection pick after each move of a dragged object (one pick per move).
 // Embree runs when it is linked in. The console prints the ratios; the goal is well under a
 // millisecond a pick.
 
@@ -26,6 +27,7 @@
 #include "platform/cursor.h"
 #include "scene/scene.h"
 #include "scene/sceneterrain.h"
+#include "scene/spatialgrid.h"
 #include "view/tools/transformtool.h"
 #include "view/view.h"
 #include "view/viewhost.h"
@@ -289,6 +291,29 @@ void SelectOurs(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(design.positions.size()));
 }
 
+// The selection pick while one object is dragged: every pick follows a move of one object,
+// so the grid's pick tree is refitted before each.
+void SelectWhileDragging(benchmark::State& state) {
+  Design design(static_cast<int>(state.range(0)));
+  std::vector<PickHit> hits;
+  PickCounts counts;
+  BenchObject& dragged = *design.objects.front();
+  const Box3 start = dragged.box;
+  size_t at = 0;
+  float shift = 0.0f;
+  for (auto _ : state) {
+    shift = shift > 600.0f ? 0.0f : shift + 6.0f;
+    dragged.box = start;
+    dragged.box.minX += shift;
+    dragged.box.maxX += shift;
+    design.scene.Grid().UpdateObject(&dragged);
+    PickObjectsAt(design.positions[at], hits, &counts);
+    at = (at + 1) % design.positions.size();
+    benchmark::DoNotOptimize(hits.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 struct RayHit {
   Object* object;
   float distance;
@@ -441,6 +466,10 @@ BENCHMARK(PickOurs)->Name("PickPoint/Caldrix")->Arg(10000)->Unit(benchmark::kMic
 BENCHMARK(PickEmbree)->Name("PickPoint/Embree")->Arg(10000)->Unit(benchmark::kMicrosecond);
 #endif
 BENCHMARK(SelectOurs)->Name("PickObjectsAt/Caldrix")->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectWhileDragging)
+    ->Name("PickObjectsAtWhileDragging/Caldrix")
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(SelectBruteForce)
     ->Name("PickObjectsAt/BruteForce")
     ->Arg(10000)

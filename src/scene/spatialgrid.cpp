@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "foundation/math/matrix.h"
@@ -111,6 +112,39 @@ struct SpatialGrid::TestedObjects {
   }
 };
 
+// The objects whose pick boxes a ray meets, with their cells, not offered yet, and the
+// rectangle of cells that holds them all.
+struct SpatialGrid::Candidates {
+  struct Candidate {
+    Object* object;
+    int32_t x0, z0, x1, z1;
+
+    bool Contains(int32_t x, int32_t z) const { return x >= x0 && x < x1 && z >= z0 && z < z1; }
+  };
+  std::vector<Candidate> list;
+  Candidate all{nullptr, 0, 0, 0, 0};
+
+  bool Empty() const { return list.empty(); }
+  void Add(Object* object) {
+    list.push_back(
+        {object, object->gridMinX, object->gridMinZ, object->gridMaxX, object->gridMaxZ});
+  }
+  // Takes out entry `i` (the order of the list does not matter).
+  void Take(size_t i) {
+    list[i] = list.back();
+    list.pop_back();
+  }
+  void Enclose() {
+    all = {nullptr, 0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF, -0x7FFFFFFF};
+    for (const Candidate& c : list) {
+      all.x0 = std::min(all.x0, c.x0);
+      all.z0 = std::min(all.z0, c.z0);
+      all.x1 = std::max(all.x1, c.x1);
+      all.z1 = std::max(all.z1, c.z1);
+    }
+  }
+};
+
 SpatialGrid::SpatialGrid() {
   for (int i = 0; i < kInitialNodes; ++i) ReturnNode(&nodeStore_.emplace_back());
 }
@@ -148,6 +182,7 @@ void SpatialGrid::Clear() {
       }
     }
   }
+  tree_.Clear();
   cells_.reset();
   cellsX_ = cellsZ_ = 0;
   cellSizeX_ = cellSizeZ_ = invCellSizeX_ = invCellSizeZ_ = 0.0f;
@@ -208,6 +243,11 @@ void SpatialGrid::SyncWithTerrain(SceneObjectList& objects) {
       std::fabs(terrain_->TileSizeX() - cellSizeX_) >= 0.00001f ||
       std::fabs(terrain_->TileSizeZ() - cellSizeZ_) >= 0.00001f) {
     Build(terrain_, terrainObject_, objects);
+  } else {
+    // The ground under the objects moved: their pick boxes reach down to it.
+    std::vector<Object*> filed;
+    tree_.ListObjects(filed);
+    for (Object* object : filed) FileInTree(object, object->GetBox3());
   }
   MarkAllStale();
   terrainChangeCount_ = count;
@@ -257,6 +297,7 @@ void SpatialGrid::UpdateObject(Object* object) {
     for (int32_t z = range.z0; z < range.z1; ++z) {
       for (int32_t x = range.x0; x < range.x1; ++x) CellAt(x, z).stale = true;
     }
+    FileInTree(object, b);
     return;
   }
   if (!old.IsEmpty()) {
@@ -288,6 +329,77 @@ void SpatialGrid::UpdateObject(Object* object) {
     }
   }
   SetRange(*object, range);
+  FileInTree(object, b);
+}
+
+void SpatialGrid::FileInTree(Object* object, const Box3& box) {
+  const CellRange range = RangeOf(*object);
+  if (range.IsEmpty()) {
+    tree_.Remove(object);
+    return;
+  }
+  Box3 b = box;
+  if (!(range == CellRange{0, 0, 1, 1})) {
+    // On the ground, an object reaches as far as the cells it is filed in, as the walk over the
+    // cells' lists always offered it.
+    b.minX = std::min(b.minX, range.x0 * cellSizeX_);
+    b.maxX = std::max(b.maxX, range.x1 * cellSizeX_);
+    b.minZ = std::min(b.minZ, range.z0 * cellSizeZ_);
+    b.maxZ = std::max(b.maxZ, range.z1 * cellSizeZ_);
+  }
+  tree_.Set(object, PickBox(b));
+}
+
+// The box in which an object's pick hits lie: `box`, reaching down (or up) to the ground plane
+// and the terrain tiles under it (some kinds are hit where the ground is, which their boxes
+// need not hold), widened by a margin for rounding. A box without a usable height reaches from
+// the bottom to the top of the world; one without a usable ground rectangle fills the world
+// (every ray meets it).
+Box3 SpatialGrid::PickBox(const Box3& box) const {
+  constexpr float kHuge = std::numeric_limits<float>::max();
+  const Box2 ground = detail::GroundRect(box);
+  if (ground.IsEmpty()) return Box3{-kHuge, -kHuge, -kHuge, kHuge, kHuge, kHuge};
+  Box3 b = box;
+  if (!(IsFinite(b.minY) && IsFinite(b.maxY) && b.minY <= b.maxY)) {
+    b.minY = -kHuge;
+    b.maxY = kHuge;
+  }
+  b.minY = std::min(b.minY, 0.0f);
+  b.maxY = std::max(b.maxY, 0.0f);
+  if (terrain_ && cells_) {
+    // The tiles under the box, clamped to the grid (compared as floats, so that a huge box
+    // cannot overflow the conversion).
+    auto first = [](float v, int32_t n) {
+      return static_cast<int32_t>(std::clamp(std::floor(v), 0.0f, static_cast<float>(n - 1)));
+    };
+    const int32_t x0 = first(b.minX * invCellSizeX_, cellsX_);
+    const int32_t x1 = first(b.maxX * invCellSizeX_, cellsX_);
+    const int32_t z0 = first(b.minZ * invCellSizeZ_, cellsZ_);
+    const int32_t z1 = first(b.maxZ * invCellSizeZ_, cellsZ_);
+    for (int32_t z = z0; z <= z1; ++z) {
+      for (int32_t x = x0; x <= x1; ++x) {
+        float lo = 0.0f;
+        float hi = 0.0f;
+        if (terrain_->TileHeightRange(x, z, lo, hi) && IsFinite(lo) && IsFinite(hi)) {
+          b.minY = std::min(b.minY, lo);
+          b.maxY = std::max(b.maxY, hi);
+        }
+      }
+    }
+  }
+  float largest =
+      std::max({std::fabs(b.minX), std::fabs(b.maxX), std::fabs(b.minZ), std::fabs(b.maxZ)});
+  if (b.maxY < kHuge) largest = std::max({largest, std::fabs(b.minY), std::fabs(b.maxY)});
+  const float margin = 1.0f + 1e-5f * largest;
+  b.minX -= margin;
+  b.maxX += margin;
+  b.minZ -= margin;
+  b.maxZ += margin;
+  if (b.maxY < kHuge) {
+    b.minY -= margin;
+    b.maxY += margin;
+  }
+  return b;
 }
 
 void SpatialGrid::RemoveObject(Object* object) {
@@ -311,6 +423,7 @@ void SpatialGrid::RemoveObject(Object* object) {
     }
   }
   SetRange(*object, CellRange{});
+  tree_.Remove(object);
 }
 
 std::vector<Object*> SpatialGrid::ObjectsInCell(int32_t x, int32_t z) const {
@@ -353,10 +466,14 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
     }
     float lo = 0.0f;
     float hi = 0.0f;
+    cell.groundLo = 1.0f;
+    cell.groundHi = 0.0f;
     if (terrain_ && terrain_->TileHeightRange(cell.x, cell.z, lo, hi) && IsFinite(lo) &&
         IsFinite(hi)) {
       box.minY = std::min(box.minY, lo);
       box.maxY = std::max(box.maxY, hi);
+      cell.groundLo = lo;
+      cell.groundHi = hi;
     }
   }
   cell.box = box;
@@ -364,38 +481,63 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
   return cell.box;
 }
 
-void SpatialGrid::TestObjects(PickRecord& pick, Cell& cell, TestedObjects& tested) {
+void SpatialGrid::TestObject(PickRecord& pick, Object* object, TestedObjects& tested) {
   const int32_t mask = pick.flags;
-  // After the first hit such a ray tests nothing more.
-  if (pick.hit && (mask & PickRecord::kFirstHit)) return;
-  for (Node* node = cell.head; node; node = node->next) {
-    Object* object = node->object;
-    // What the flags alone rule out is ruled out in every cell: such an object is passed over
-    // without being recorded, which is most of them for a ground pick.
-    if (object == pick.skipObject) continue;
-    if ((mask & PickRecord::kSkipHidden) && (object->flags & Object::kHidden)) continue;
-    const bool terrain = object->IsTerrain();
-    bool test;
-    if (terrain) {
-      test = (mask & PickRecord::kTerrainMask) != 0;
-    } else {
-      test = ((object->flags & Object::kGround) && (mask & 0x20000)) ||
-             ((mask & 0x40000) && (object->flags & (Object::kGround | Object::kSurface)));
-    }
-    if (!test && (terrain || !(mask & 0x80000))) continue;
-    if (!tested.Insert(object)) continue;
-    if (pick.hit && (mask & PickRecord::kFirstHit)) continue;
-    // The filter is asked once per object and ray, as it always was.
-    if (!test) test = !pick.filterCallback || pick.filterCallback(pick, object, 0);
-    if (test && object->AcceptsPick(pick)) object->Pick(pick);
+  // What the flags alone rule out is ruled out in every cell: such an object is passed over
+  // without being recorded, which is most of them for a ground pick.
+  if (object == pick.skipObject) return;
+  if ((mask & PickRecord::kSkipHidden) && (object->flags & Object::kHidden)) return;
+  const bool terrain = object->IsTerrain();
+  bool test;
+  if (terrain) {
+    test = (mask & PickRecord::kTerrainMask) != 0;
+  } else {
+    test = ((object->flags & Object::kGround) && (mask & 0x20000)) ||
+           ((mask & 0x40000) && (object->flags & (Object::kGround | Object::kSurface)));
   }
+  if (!test && (terrain || !(mask & 0x80000))) return;
+  if (!tested.Insert(object)) return;
+  if (pick.hit && (mask & PickRecord::kFirstHit)) return;
+  // The filter is asked once per object and ray, as it always was.
+  if (!test) test = !pick.filterCallback || pick.filterCallback(pick, object, 0);
+  if (test && object->AcceptsPick(pick)) object->Pick(pick);
 }
 
-void SpatialGrid::TestCell(PickRecord& pick, Cell& cell, TestedObjects& tested, bool pickTile) {
-  if (pickTile && (pick.flags & PickRecord::kTerrainMask) && pick.skipObject != terrainObject_) {
-    terrain_->PickTile(pick, cell.x, cell.z);
+// Offers the candidates filed in `cell` that were not offered in an earlier cell of the walk,
+// in the order of the cell's list, as the walk over the whole list did.
+void SpatialGrid::TestCandidates(PickRecord& pick, Cell& cell, Candidates& candidates,
+                                 TestedObjects& tested) {
+  if (!candidates.all.Contains(cell.x, cell.z) ||
+      (pick.hit && (pick.flags & PickRecord::kFirstHit))) {
+    return;
   }
-  TestObjects(pick, cell, tested);
+  std::vector<Candidates::Candidate>& list = candidates.list;
+  size_t due = 0;
+  size_t last = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].Contains(cell.x, cell.z)) {
+      ++due;
+      last = i;
+    }
+  }
+  if (due == 0) return;
+  if (due == 1) {
+    Object* object = list[last].object;
+    candidates.Take(last);
+    candidates.Enclose();
+    TestObject(pick, object, tested);
+    return;
+  }
+  for (Node* node = cell.head; node && due > 0; node = node->next) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i].object != node->object) continue;
+      candidates.Take(i);
+      --due;
+      TestObject(pick, node->object, tested);
+      break;
+    }
+  }
+  candidates.Enclose();
 }
 
 void SpatialGrid::RayTest(PickRecord& pick) {
@@ -409,7 +551,19 @@ void SpatialGrid::RayTest(PickRecord& pick) {
     terrain_->PickGroundPlane(pick);
   }
   if (cells_) {
-    TestObjects(pick, CellAt(0, 0), tested);
+    // The objects whose pick boxes the ray meets: those of the overflow cell first, then each
+    // in the first cell of its own that the walk crosses.
+    Candidates candidates;
+    {
+      std::vector<Object*> met;
+      tree_.Query(pick.start, pick.end, met);
+      candidates.list.reserve(met.size());
+      for (Object* object : met) candidates.Add(object);
+      candidates.Enclose();
+    }
+    TestCandidates(pick, CellAt(0, 0), candidates, tested);
+    const bool pickTiles =
+        (pick.flags & PickRecord::kTerrainMask) && pick.skipObject != terrainObject_;
 
     // The walk over the cells the ray crosses, clipped to the grid first, so that a ray from
     // far outside costs nothing for the cells it would visit outside.
@@ -446,6 +600,35 @@ void SpatialGrid::RayTest(PickRecord& pick) {
       const double deltaZ = stepZ == 0 ? inf : 1.0 / std::fabs(dz);
       const bool boxTest = !(pick.mode == 2 || pick.mode == 6 || pick.mode == 7);
       const int32_t limit = std::abs(endX - x) + std::abs(endZ - z) + 1;
+      // Whether the ray passes through the height range of the ground in `cell` (the terrain's
+      // hits in a tile lie in its range). Decided from the part of the ray over the cell, with
+      // a margin for rounding; in doubt, the tile is picked.
+      const double startY = pick.start.y;
+      const double dy = static_cast<double>(pick.end.y) - startY;
+      const double inverseX = dx == 0.0 ? 0.0 : 1.0 / dx;
+      const double inverseZ = dz == 0.0 ? 0.0 : 1.0 / dz;
+      auto meetsGround = [&](const Cell& cell) {
+        if (!(cell.groundLo <= cell.groundHi)) return true;
+        double a = t0;
+        double b = t1;
+        auto within = [&](double p, double d, double inverse, int32_t i) {
+          if (d == 0.0) return;
+          double u = (i - p) * inverse;
+          double v = (i + 1 - p) * inverse;
+          if (u > v) std::swap(u, v);
+          a = std::max(a, u);
+          b = std::min(b, v);
+        };
+        within(sx, dx, inverseX, cell.x);
+        within(sz, dz, inverseZ, cell.z);
+        if (a > b) return true;
+        const double ya = startY + a * dy;
+        const double yb = startY + b * dy;
+        const double margin =
+            1.0 + 1e-5 * std::max(std::fabs(cell.groundLo), std::fabs(cell.groundHi));
+        return std::max(ya, yb) >= cell.groundLo - margin &&
+               std::min(ya, yb) <= cell.groundHi + margin;
+      };
       for (int32_t visited = 0; visited < limit; ++visited) {
         if (!(x == 0 && z == 0)) {
           Cell& cell = CellAt(x, z);
@@ -453,13 +636,16 @@ void SpatialGrid::RayTest(PickRecord& pick) {
           if (BoxesMeet(bounds, pick.rayBox) &&
               (!boxTest ||
                IntersectRayBox(bounds, pick.start, pick.direction, pick.length, nullptr, 0.01f))) {
-            TestCell(pick, cell, tested, true);
+            if (pickTiles && meetsGround(cell)) terrain_->PickTile(pick, cell.x, cell.z);
+            TestCandidates(pick, cell, candidates, tested);
           }
-        } else if (pick.flags & PickRecord::kTerrainMask && pick.skipObject != terrainObject_) {
-          // The overflow cell's objects were tested first; its terrain tile is still ground.
+        } else if (pickTiles) {
+          // The overflow cell's objects were offered first; its terrain tile is still ground.
           terrain_->PickTile(pick, 0, 0);
         }
         if (x == endX && z == endZ) break;
+        // Nothing left to offer along the rest of the ray.
+        if (!pickTiles && candidates.Empty()) break;
         // Never step past the end cell on an axis (rounding at a boundary).
         const bool canX = x != endX;
         const bool canZ = z != endZ;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/math/box3.h"
+#include "scene/objectboxtree.h"
 
 namespace caldrix {
 
@@ -23,7 +24,10 @@ struct Matrix;
 // empty (or not finite) ground rectangle, or one that leaves the grid, is filed there alone,
 // and every ray tests it first. Filing and removal run on the UI thread; ray tests keep their
 // state per call (a re-entrant call from inside an object's pick on the same thread does
-// nothing), so several may run side by side while nothing is filed.
+// nothing), so several may run side by side while nothing is filed. Beside the cells, a tree
+// over the objects' boxes (widened on the ground to the cells they are filed in, and down to
+// the ground under them) names the objects a ray can meet, so that a ray offers only those, in
+// the order of the cells it crosses.
 class SpatialGrid {
  public:
   // Nodes made ready when the grid is built, so that filing rarely allocates.
@@ -81,6 +85,10 @@ class SpatialGrid {
     int32_t z = 0;
     Node* head = nullptr;
     Box3 box;
+    // The terrain tile's height range, refreshed with the bounds; empty when the terrain
+    // gives none.
+    float groundLo = 1.0f;
+    float groundHi = 0.0f;
     std::atomic<bool> stale{true};
   };
 
@@ -90,8 +98,11 @@ class SpatialGrid {
   const Box3& Bounds(Cell& cell);
   void MarkAllStale();
   struct TestedObjects;
-  void TestCell(PickRecord& pick, Cell& cell, TestedObjects& tested, bool pickTile);
-  void TestObjects(PickRecord& pick, Cell& cell, TestedObjects& tested);
+  struct Candidates;
+  void TestObject(PickRecord& pick, Object* object, TestedObjects& tested);
+  void TestCandidates(PickRecord& pick, Cell& cell, Candidates& candidates, TestedObjects& tested);
+  Box3 PickBox(const Box3& box) const;
+  void FileInTree(Object* object, const Box3& box);
 
   SceneTerrain* terrain_ = nullptr;
   Object* terrainObject_ = nullptr;
@@ -103,6 +114,7 @@ class SpatialGrid {
   float cellSizeZ_ = 0.0f;
   float invCellSizeX_ = 0.0f;
   float invCellSizeZ_ = 0.0f;
+  ObjectBoxTree tree_;
   std::deque<Node> nodeStore_;
   Node* freeNodes_ = nullptr;
   size_t freeCount_ = 0;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -280,6 +283,237 @@ TEST_F(SpatialGridTest, GridPicksEqualBruteForcePicks) {
     }
   }
   EXPECT_GT(hits, 2000);
+}
+
+// An object hit where the ground plane is, anywhere over its box's ground rectangle, though
+// its box floats above (as an area drawn on the ground is).
+class GroundHitObject : public SceneTestObject {
+ public:
+  using SceneTestObject::SceneTestObject;
+  void Pick(PickRecord& pick) override {
+    ++picks;
+    if (!(pick.direction.y < 0.0f)) return;
+    const float t = -pick.start.y / pick.direction.y;
+    const Point3 p = pick.start + pick.direction * t;
+    if (p.x < box.minX || p.x > box.maxX || p.z < box.minZ || p.z > box.maxZ) return;
+    pick.AddHit(this, p, {0, 1, 0}, t);
+  }
+};
+
+// Every object filed in each cell the ray crosses, in the order the grid's walk over its cell
+// lists offered them before it asked a tree (the overflow cell first, each object once).
+std::vector<Object*> WalkOrder(SpatialGrid& grid, const PickRecord& pick) {
+  std::vector<Object*> order;
+  auto visit = [&](int32_t x, int32_t z) {
+    for (Object* o : grid.ObjectsInCell(x, z)) {
+      if (std::find(order.begin(), order.end(), o) == order.end()) order.push_back(o);
+    }
+  };
+  visit(0, 0);
+  const float invX = 1.0f / grid.CellSizeX();
+  const float invZ = 1.0f / grid.CellSizeZ();
+  const double sx = static_cast<double>(pick.start.x) * invX;
+  const double sz = static_cast<double>(pick.start.z) * invZ;
+  const double dx = static_cast<double>(pick.end.x) * invX - sx;
+  const double dz = static_cast<double>(pick.end.z) * invZ - sz;
+  double t0 = 0.0;
+  double t1 = 1.0;
+  auto clip = [&](double p, double d, double lo, double hi) {
+    if (d == 0.0) return p >= lo && p <= hi;
+    double a = (lo - p) / d;
+    double b = (hi - p) / d;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    return t0 <= t1;
+  };
+  if (!clip(sx, dx, 0.0, grid.CellsX()) || !clip(sz, dz, 0.0, grid.CellsZ())) return order;
+  auto cellOf = [](double v, int32_t n) {
+    return std::clamp(static_cast<int32_t>(std::floor(v)), 0, n - 1);
+  };
+  int32_t x = cellOf(sx + dx * t0, grid.CellsX());
+  int32_t z = cellOf(sz + dz * t0, grid.CellsZ());
+  const int32_t endX = cellOf(sx + dx * t1, grid.CellsX());
+  const int32_t endZ = cellOf(sz + dz * t1, grid.CellsZ());
+  const int32_t stepX = dx > 0.0 ? 1 : (dx < 0.0 ? -1 : 0);
+  const int32_t stepZ = dz > 0.0 ? 1 : (dz < 0.0 ? -1 : 0);
+  const double inf = 1e300;
+  double nextX = stepX == 0 ? inf : ((x + (stepX > 0 ? 1 : 0)) - sx) / dx;
+  double nextZ = stepZ == 0 ? inf : ((z + (stepZ > 0 ? 1 : 0)) - sz) / dz;
+  const double deltaX = stepX == 0 ? inf : 1.0 / std::fabs(dx);
+  const double deltaZ = stepZ == 0 ? inf : 1.0 / std::fabs(dz);
+  const int32_t limit = std::abs(endX - x) + std::abs(endZ - z) + 1;
+  for (int32_t visited = 0; visited < limit; ++visited) {
+    if (!(x == 0 && z == 0)) {
+      const Box3 b = grid.CellBounds(x, z);
+      const Box3& r = pick.rayBox;
+      const bool meets = b.minX <= r.maxX && r.minX <= b.maxX && b.minY <= r.maxY &&
+                         r.minY <= b.maxY && b.minZ <= r.maxZ && r.minZ <= b.maxZ;
+      if (meets && (pick.mode == 2 ||
+                    IntersectRayBox(b, pick.start, pick.direction, pick.length, nullptr, 0.01f))) {
+        visit(x, z);
+      }
+    }
+    if (x == endX && z == endZ) break;
+    const bool canX = x != endX;
+    const bool canZ = z != endZ;
+    if (canX && (!canZ || nextX <= nextZ)) {
+      x += stepX;
+      nextX += deltaX;
+    } else if (canZ) {
+      z += stepZ;
+      nextZ += deltaZ;
+    }
+  }
+  return order;
+}
+
+struct Collected {
+  std::vector<std::pair<Object*, float>> hits;
+};
+
+// Takes every hit, as the selection pick does, and lets the ray go on.
+void CollectEvery(PickRecord& pick) {
+  static_cast<Collected*>(pick.userData)->hits.push_back({pick.hitObject, pick.bestDistance});
+  pick.ClearHit();
+}
+
+// The grid's picks on a random design against the walk over its whole cell lists: the same
+// hits in the same order when every hit is collected, the same first hit, the same nearest
+// hit and ground point; and against every object tried by brute force.
+TEST_F(SpatialGridTest, TreePicksEqualTheWalkOverEveryCell) {
+  terrain->tilesX = 24;
+  terrain->tilesZ = 16;
+  terrain->tileSize = 64.0f;
+  ++terrain->changes;
+  scene->BuildGrid();
+  std::mt19937 random(20261215);
+  auto uniform = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(random);
+  };
+  std::vector<SceneTestObject*> objects;
+  std::vector<std::unique_ptr<GroundHitObject>> grounded;
+  for (int i = 0; i < 1500; ++i) {
+    const float x = uniform(-100, 24 * 64 + 50);
+    const float z = uniform(-100, 16 * 64 + 50);
+    const float y = uniform(-20, 60);
+    const int shape = i % 12;
+    Box3 box;
+    if (shape == 0) {
+      box = MakeBox(x, y, z, x, y + uniform(0, 30), z + uniform(0, 40));  // flat in x
+    } else if (shape == 3) {
+      // Twins: the same box again, so that equal distances show the order of offers.
+      box = objects.back()->box;
+    } else if (shape == 4) {
+      box = MakeBox(x, NAN, z, x + 30, NAN, z + 30);  // no usable height
+    } else if (shape != 1) {
+      box = MakeBox(x, y, z, x + uniform(0.5f, shape == 2 ? 400 : 60), y + uniform(0.5f, 40),
+                    z + uniform(0.5f, 60));
+    }  // shape 1: empty
+    SceneTestObject* o = nullptr;
+    if (shape == 5) {
+      grounded.push_back(std::make_unique<GroundHitObject>(ObjectRef{}));
+      o = grounded.back().get();
+      o->box = MakeBox(x, 30, z, x + 80, 40, z + 50);
+      scene->AddObject(o);
+      o->ClearDirtyBits(~0u);
+      o->flags &= ~Object::kQueuedForUpdate;
+      scene->Grid().UpdateObject(o);
+    } else {
+      o = AddClean(box);
+    }
+    if (i % 7 == 0) o->flags |= Object::kHidden;
+    objects.push_back(o);
+  }
+  // Some move after the tree was first built, some go, some come.
+  for (int r = 0; r < 2; ++r) {
+    PickRecord warm({0, 100, 0}, {1500, -10, 1000}, 0x80000);
+    scene->RayTest(warm);
+    for (int i = 10; i < 1500; i += 97) {
+      objects[i]->box = MakeBox(uniform(0, 1400), 0, uniform(0, 900), 0, 0, 0);
+      objects[i]->box.maxX = objects[i]->box.minX + 40;
+      objects[i]->box.maxY = 20;
+      objects[i]->box.maxZ = objects[i]->box.minZ + 40;
+      scene->Grid().UpdateObject(objects[i]);
+    }
+  }
+  for (int i = 20; i < 1500; i += 211) scene->Grid().RemoveObject(objects[i]);
+  for (int i = 0; i < 40; ++i) {
+    objects.push_back(AddClean(MakeBox(i * 30.0f, 0, 500, i * 30.0f + 20, 30, 520)));
+  }
+
+  auto offerable = [](Object* o, int32_t mask) {
+    return !((mask & 0x10) && (o->flags & Object::kHidden)) && o->gridMinX != 0x7FFFFFFF;
+  };
+  int collectedHits = 0;
+  for (int r = 0; r < 6000; ++r) {
+    SCOPED_TRACE(r);
+    Point3 start{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
+    Point3 end{uniform(-300, 1800), uniform(-50, 300), uniform(-300, 1300)};
+    if (r % 4 == 0) end = {start.x + uniform(-5, 5), -100, start.z + uniform(-5, 5)};
+    const int mode = r % 2 ? 2 : 0;
+    const int32_t mask = (r % 3 == 0 ? 0x80010 : 0x80000) | (r % 5 == 0 ? 0x10000 : 0);
+    const std::vector<Object*> walk =
+        WalkOrder(scene->Grid(), PickRecord(start, end, mask, nullptr, nullptr, nullptr, mode));
+
+    // Every hit, in the order of offers.
+    Collected ours;
+    PickRecord every(start, end, mask, &ours, &CollectEvery, nullptr, mode);
+    scene->RayTest(every);
+    Collected theirs;
+    PickRecord reference(start, end, mask, &theirs, &CollectEvery, nullptr, mode);
+    for (Object* o : walk) {
+      if (offerable(o, mask)) o->Pick(reference);
+    }
+    std::vector<std::pair<Object*, float>> objectHits;
+    for (const auto& hit : ours.hits) {
+      if (hit.first != terrain) objectHits.push_back(hit);
+    }
+    ASSERT_EQ(objectHits, theirs.hits);
+    collectedHits += static_cast<int>(theirs.hits.size());
+
+    // The nearest hit, and the first one.
+    for (const int32_t first : {0, 1}) {
+      PickRecord grid(start, end, mask | first, nullptr, nullptr, nullptr, mode);
+      scene->RayTest(grid);
+      PickRecord walked(start, end, mask | first, nullptr, nullptr, nullptr, mode);
+      if (mask & 0x10000) {
+        // The flat ground at y = 0 over the terrain.
+        const float t = walked.direction.y < 0.0f ? -start.y / walked.direction.y : -1.0f;
+        const Point3 p = start + walked.direction * t;
+        if (t >= 0.0f && p.x >= 0 && p.x <= 24 * 64 && p.z >= 0 && p.z <= 16 * 64) {
+          walked.AddHit(terrain, p, {0, 1, 0}, t);
+        }
+      }
+      for (Object* o : walk) {
+        if (walked.hit && first) break;
+        if (offerable(o, mask)) o->Pick(walked);
+      }
+      ASSERT_EQ(grid.hit, walked.hit);
+      if (!grid.hit) continue;
+      if (!first) {
+        ASSERT_NEAR(grid.bestDistance, walked.bestDistance, 1e-3f);
+      }
+      if (grid.hitObject != terrain && walked.hitObject != terrain) {
+        ASSERT_EQ(grid.hitObject, walked.hitObject);
+        ASSERT_EQ(grid.bestDistance, walked.bestDistance);
+      }
+    }
+
+    // Brute force: every object, whatever its cells.
+    Collected brute;
+    PickRecord all(start, end, mask, &brute, &CollectEvery, nullptr, mode);
+    for (SceneTestObject* o : objects) {
+      if (offerable(o, mask)) o->Pick(all);
+    }
+    auto byObject = [](std::vector<std::pair<Object*, float>> v) {
+      std::sort(v.begin(), v.end());
+      return v;
+    };
+    ASSERT_EQ(byObject(objectHits), byObject(brute.hits));
+  }
+  EXPECT_GT(collectedHits, 3000);
+  for (const auto& o : grounded) scene->RemoveObject(o.get());
 }
 
 TEST_F(SpatialGridTest, RayTestsRunSideBySide) {
