@@ -38,7 +38,7 @@
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
 #include "scene/scene.h"
-#include "solids/outlinedrawing.h"
+#include "view/outlinedrawing.h"
 
 namespace caldrix {
 

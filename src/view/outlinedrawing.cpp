@@ -1,4 +1,4 @@
-#include "solids/outlinedrawing.h"
+#include "view/outlinedrawing.h"
 
 #include <string>
 #include <vector>
