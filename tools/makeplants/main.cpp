@@ -294,6 +294,27 @@ const std::vector<Flower>& Flowers() {
   return flowers;
 }
 
+// The default kinds of new plant fills and plant rows, each in the folder those objects name.
+struct FolderFlower {
+  const char* folder;
+  Flower flower;
+};
+
+const std::vector<FolderFlower>& GroupFlowers() {
+  static const std::vector<FolderFlower> flowers = {
+      {"plant3",
+       {{"Orange Gerbera Daisy.cxm", "Trvalky", "Gerbera oranžová", "Gerbera jamesonii",
+         "8,9,10,11", 2, 18},
+        {{0.28f, 0.50f, 0.22f, 1}, {0.98f, 0.50f, 0.10f, 1}, {0.35f, 0.22f, 0.08f, 1}},
+        Daisy}},
+      {"plant2",
+       {{"Leopards Bane.cxm", "Trvalky", "Kamzičník", "Doronicum orientale", "4,5,6,7,8", 3, 24},
+        {{0.30f, 0.52f, 0.25f, 1}, {0.98f, 0.85f, 0.15f, 1}, {0.90f, 0.65f, 0.05f, 1}},
+        Daisy}},
+  };
+  return flowers;
+}
+
 // The model of a flower: a flowering variant for spring and summer and a resting one for
 // winter and fall, both at the mature age.
 bool WriteFlower(const std::string& path, const Flower& flower) {
@@ -400,6 +421,17 @@ int main(int argc, char** argv) {
     flowerRows.push_back(flower.info);
   }
   if (!WriteInf(folder / "data" / "plant" / "plants.inf", flowerRows, false)) ++failures;
+  for (const FolderFlower& entry : GroupFlowers()) {
+    std::filesystem::create_directories(folder / "data" / entry.folder);
+    const std::string path = std::string("data\\") + entry.folder + "\\" + entry.flower.info.file;
+    if (!WriteFlower(path, entry.flower)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    if (!WriteInf(folder / "data" / entry.folder / "plants.inf", {entry.flower.info}, false)) {
+      ++failures;
+    }
+  }
   if (!WriteInf(folder / "data" / "hdplant" / "form" / "plants.inf", Seeds(), true)) ++failures;
   if (!WriteDefaultSymbol(folder / "data" / "default" / "default_plant_symbol.tga")) ++failures;
   std::printf("%zu flowers, %zu seed descriptions and the default plan symbol written\n",
