@@ -5,6 +5,9 @@
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
+#include "plants/hedge.h"
+#include "plants/hedgepage.h"
+#include "plants/hedgetool.h"
 #include "plants/plant.h"
 #include "plants/plantfill.h"
 #include "plants/plantfilltool.h"
@@ -49,6 +52,15 @@ class PlantGroupPtSource final : public PtObjectSource {
   }
 };
 
+// A hedge's own model goes to the path tracer as it is drawn.
+class HedgePtSource final : public PtObjectSource {
+ public:
+  void AddObject(Object& object, PtScene& scene) override {
+    if (auto* hedge = dynamic_cast<Hedge*>(&object))
+      AddModel(hedge->model(), &object, scene, kPtMaskObjects);
+  }
+};
+
 }  // namespace
 
 void RegisterPlants(CreatorRegistry& registry) {
@@ -64,6 +76,12 @@ void RegisterPlants(CreatorRegistry& registry) {
   RegisterPtObjectSource(PlantRow::TypeId, std::make_unique<PlantGroupPtSource>());
   AttachToolFactory(AddPlantFillTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPlantFillTool>(index);
+  });
+  registry.AttachFactory(Hedge::TypeId, &GetCreatorHedge());
+  AttachCreationPage(Hedge::TypeId, &MakeHedgeCreationPage);
+  RegisterPtObjectSource(Hedge::TypeId, std::make_unique<HedgePtSource>());
+  AttachToolFactory(AddHedgeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddHedgeTool>(index);
   });
   AttachToolFactory(AddPlantRowTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPlantRowTool>(index);
