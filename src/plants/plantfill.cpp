@@ -166,11 +166,28 @@ void PlantFill::PlacePlants() {
   float minWidth = 0;
   const std::vector<int> kinds = BuildKindList(&minWidth);
   Spacing = 0;
+  Bounds = Outline.outline.GetBounds();
+  if (kinds.empty()) return;
+  const std::vector<Point3> points = ChoosePoints(minWidth);
+  const auto pick = [this, &kinds]() -> Plant& {
+    const int index = RandomInt(static_cast<int>(kinds.size()) - 1);
+    return *Kinds[static_cast<size_t>(kinds[static_cast<size_t>(index)])].plant;
+  };
+  for (const Point3& point : points) {
+    Plant& kind = pick();
+    PlaceOnePlant(point, kind);
+  }
+  if (Placed.empty()) {
+    Plant& kind = pick();
+    PlaceOnePlant({(Bounds.minX + Bounds.maxX) / 2, 0, (Bounds.minZ + Bounds.maxZ) / 2}, kind);
+  }
+  FinishBounds();
+}
+
+std::vector<Point3> PlantFill::ChoosePoints(float minWidth) {
   Polyline& line = Outline.outline;
   Bounds = line.GetBounds();
-  if (kinds.empty()) return;
   const int32_t maxPlants = ClampPlantCount(MaxPlants);
-
   struct Chosen {
     float u, v;
   };
@@ -304,19 +321,10 @@ void PlantFill::PlacePlants() {
   } else {
     RandomState = static_cast<uint32_t>(RandomSeed);
   }
-  const auto pick = [this, &kinds]() -> Plant& {
-    const int index = RandomInt(static_cast<int>(kinds.size()) - 1);
-    return *Kinds[static_cast<size_t>(kinds[static_cast<size_t>(index)])].plant;
-  };
-  for (const Chosen& cell : chosen) {
-    Plant& kind = pick();
-    PlaceOnePlant({ox + pitch * cell.u, 0, oz + pitch * cell.v}, kind);
-  }
-  if (Placed.empty()) {
-    Plant& kind = pick();
-    PlaceOnePlant({(Bounds.minX + Bounds.maxX) / 2, 0, (Bounds.minZ + Bounds.maxZ) / 2}, kind);
-  }
-  FinishBounds();
+  std::vector<Point3> points;
+  points.reserve(chosen.size());
+  for (const Chosen& cell : chosen) points.push_back({ox + pitch * cell.u, 0, oz + pitch * cell.v});
+  return points;
 }
 
 // ---- Creation -------------------------------------------------------------------------------

@@ -69,6 +69,12 @@ class PlantFill : public PlantGroup {
   // `points` of `types`.
   void ApplyToolSettings(const std::vector<Point3>& points, const std::vector<int32_t>& types);
 
+  // The ground points of the plants (without the kinds, flips and headings, which are drawn
+  // next): computes Spacing, seeds the generator with RandomSeed and leaves it where the
+  // placement goes on. `minWidth`: the smallest enabled kind's width. Empty for an outline of
+  // fewer than three points or without a grid point inside.
+  std::vector<Point3> ChoosePoints(float minWidth);
+
   // ---- PlantGroup ---------------------------------------------------------------------
   void PlacePlants() override;
   bool IsLineClosed() const override { return true; }
