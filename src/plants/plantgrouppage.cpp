@@ -142,8 +142,14 @@ UIControl* PlantGroupPropDlg::CreateControl(const Prop& prop, UIControl* owner) 
   if (prop.id == ids_.model) {
     // The plant chooser: the library plants by their names.
     const std::vector<std::string> parts = Prop::ParseList(prop.limits);
+    std::vector<std::string> plants = ListLibraryPlants();
+    // A kind's plant from another folder (the groups' default kinds) is listed too.
+    if (!prop.value.empty() &&
+        std::find(plants.begin(), plants.end(), prop.value) == plants.end()) {
+      plants.insert(plants.begin(), prop.value);
+    }
     return new UIListBoxString(owner, prop.id, prop.value, parts.empty() ? "" : parts.front(),
-                               ListLibraryPlants(), "", true);
+                               plants, "", true);
   }
   return ShapePropDlg::CreateControl(prop, owner);
 }
