@@ -342,10 +342,10 @@ void Hedge::Update() {
   BuildBody(body, left, right);
   if (!body.indices.empty()) {
     MeshList meshes;
-    body.EmitMesh(
-        meshes,
-        std::make_shared<Material>(Material::FromObjectMaterial(BodyMaterial.perspective, 20, -1)),
-        false);
+    body.EmitMesh(meshes,
+                  std::make_shared<Material>(
+                      Material::FromObjectMaterial(BodyMaterial.perspective, 20, kMeshShader)),
+                  false);
     HedgeModel->Root()->AppendMeshes(std::move(meshes));
     HedgeModel->MarkDirty();
   }

@@ -60,7 +60,7 @@ void Hedge::BuildBody(MeshBuilder& builder, const std::vector<Point3>& leftIn,
   {
     const Point3 side = right[0] - left[0];
     const Point3 along = left[1] - left[0];
-    const Point3 face = Cross(along, Point3{0, -1, 0});
+    const Point3 face = Cross(along, Point3{0, 1, 0});
     if (Dot(face, side * -1.0f) < 0) std::swap(left, right);
   }
   std::vector<Point3> side(n);
