@@ -397,9 +397,9 @@ bool WriteHedgeBody(const std::filesystem::path& file) {
       const float shade = std::clamp(0.55f + 0.3f * coarse + 0.2f * fine + tip, 0.0f, 1.2f);
       image.SetPixel(
           x, y,
-          platform::Color{static_cast<uint8_t>(std::clamp(38 * shade, 0.0f, 255.0f)),
-                          static_cast<uint8_t>(std::clamp(92 * shade, 0.0f, 255.0f)),
-                          static_cast<uint8_t>(std::clamp(40 * shade, 0.0f, 255.0f)), 255});
+          platform::Color{static_cast<uint8_t>(std::clamp(70 * shade, 0.0f, 255.0f)),
+                          static_cast<uint8_t>(std::clamp(150 * shade, 0.0f, 255.0f)),
+                          static_cast<uint8_t>(std::clamp(62 * shade, 0.0f, 255.0f)), 255});
     }
   }
   const std::vector<uint8_t> bytes = image.Encode("jpg");
@@ -426,8 +426,8 @@ bool WriteHedgeLeaf(const std::filesystem::path& file) {
       const float half = 0.85f * v * (1.1f - v);
       const float inside = std::clamp((half * 2.2f - std::fabs(u)) * 12.0f, 0.0f, 1.0f);
       const float shade = 0.7f + 0.3f * Speckle(x / 2, y / 2, 4);
-      const uint8_t pixel[4] = {static_cast<uint8_t>(45 * shade), static_cast<uint8_t>(110 * shade),
-                                static_cast<uint8_t>(48 * shade),
+      const uint8_t pixel[4] = {static_cast<uint8_t>(85 * shade), static_cast<uint8_t>(165 * shade),
+                                static_cast<uint8_t>(70 * shade),
                                 static_cast<uint8_t>(inside * 255)};
       bytes.append(reinterpret_cast<const char*>(pixel), 4);
     }
