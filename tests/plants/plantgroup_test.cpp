@@ -410,5 +410,42 @@ TEST_F(PlantGroupTest, TheFillToolNeedsThreePointsAndTakesTheTemplate) {
   EXPECT_TRUE(fill->Outline.curves[0]->closed);
 }
 
+TEST_F(PlantGroupTest, TheKindSectionEditsTheCurrentTemplateOnly) {
+  PlantFill& fill = Fill(Square(240), 20, 2);
+  // Kind 2 enabled too: both kinds are placed.
+  fill.SetProp(PlantFill::kCurrentPlantRow, "1", nullptr);
+  fill.SetProp(PlantFill::kEnabledRow, "1", nullptr);
+  fill.Update();
+  std::vector<Prop> props;
+  fill.GetProps(props);
+  for (int32_t id : {PlantFill::kModelRow, PlantFill::kClearanceRow, PlantFill::kSymTranspRow,
+                     PlantFill::kStartAgeRow, PlantFill::kAreaRow, PlantFill::kTotalRow}) {
+    EXPECT_GE(FindPropIndex(props, id), 0) << id;
+  }
+  // The base clearance goes to the current kind's template and comes back for undo.
+  std::string before;
+  fill.GetProp(PlantFill::kClearanceRow, before, nullptr);
+  fill.SetProp(PlantFill::kClearanceRow, "30", nullptr);
+  EXPECT_FLOAT_EQ(fill.Kinds[1].plant->BaseClearance, 30);
+  EXPECT_FLOAT_EQ(fill.Kinds[0].plant->BaseClearance, 0);
+  fill.SetProp(PlantFill::kClearanceRow, before, nullptr);
+  EXPECT_FLOAT_EQ(fill.Kinds[1].plant->BaseClearance, 0);
+  // The symbol transparency of kind 2 reaches its placed plants and no others.
+  fill.SetProp(PlantFill::kSymTranspRow, "40", nullptr);
+  int changed = 0;
+  for (const PlacedPlant& placed : fill.Placed) {
+    const bool second = placed.kind == fill.Kinds[1].plant;
+    EXPECT_FLOAT_EQ(placed.plant->SymTransp, second ? 40.0f : 0.0f);
+    changed += second ? 1 : 0;
+  }
+  EXPECT_GT(changed, 0);
+  EXPECT_LT(changed, static_cast<int>(fill.Placed.size()));
+  // The labels say which kinds are off.
+  const std::vector<std::string> labels = fill.GetKindLabels();
+  EXPECT_EQ(labels[0], "1");
+  EXPECT_EQ(labels[1], "2");
+  EXPECT_NE(labels[2].find("(disabled)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace caldrix
