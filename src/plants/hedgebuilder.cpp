@@ -14,6 +14,7 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "plants/hedge.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

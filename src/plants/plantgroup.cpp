@@ -12,6 +12,7 @@
 #include "materials/materialeditlist.h"
 #include "objects/objectblock.h"
 #include "objects/objecttable.h"
+#include "objects/prop.h"
 #include "outline/shapeeditsettings.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
