@@ -26,6 +26,7 @@
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
 #include "render/shaders/meshdraw.h"
+#include "render/shaders/shader.h"
 #include "render/textures/texture.h"
 #include "scene/scene.h"
 #include "view/outlinedrawing.h"
@@ -352,11 +353,29 @@ void Hedge::Update() {
   if (LeafTexture && LeafDensity > 0) BuildLeaves(*HedgeModel->Root(), body, length);
   TopHeight = GetBox3().maxY;
   PlanOutline.reset();
+  PlanMesh.reset();
   if (BodyMaterial.customView && !OutlineLoops.empty()) {
     std::vector<std::vector<Point3>> loops = OutlineLoops;
     for (auto& loop : loops) {
       for (Point3& p : loop) p.y = TopHeight;
     }
+    // The top face, textured in 36-inch repeats from the middle of the line's box.
+    const Box3& box = Outline.outline.GetBounds();
+    Matrix uvMap = Matrix::Identity;
+    uvMap.m[0][0] = 1.0f / kHedgeChord;
+    uvMap.m[1][1] = 0;
+    uvMap.m[2][1] = 1.0f / kHedgeChord;
+    uvMap.m[2][2] = 0;
+    uvMap.m[3][0] = -(box.minX + box.maxX) * 0.5f / kHedgeChord;
+    uvMap.m[3][1] = -(box.minZ + box.maxZ) * 0.5f / kHedgeChord;
+    MeshBuilder top(true);
+    for (const auto& loop : loops) top.AddTessellatedPolygon(&loop, 1, {0, 1, 0}, uvMap);
+    MeshList meshes;
+    top.EmitMesh(meshes,
+                 std::make_shared<Material>(
+                     Material::FromObjectMaterial(BodyMaterial.plan, 20, kMeshShader)),
+                 true);
+    if (!meshes.empty()) PlanMesh = std::move(meshes.front());
     PlanOutline = std::make_unique<WideLine>(BodyMaterial.planLineStyle, std::move(loops), true,
                                              TopHeight + 1, 0.0f, false, false);
   }
@@ -365,8 +384,14 @@ void Hedge::Update() {
 // ---- Drawing and picking --------------------------------------------------------------------
 
 void Hedge::Draw() {
-  HedgeModel->Draw(this);
   const RenderPass* pass = CurrentPass();
+  const bool plan = pass && pass->kind != kPassPerspective && pass->kind != kPassDepthOnly;
+  // A custom plan look shows its own top face instead of the body and leaves from above.
+  if (plan && PlanMesh) {
+    DrawMesh(*PlanMesh, this, nullptr, nullptr, Matrix::Identity, kUnsortedInstanceable);
+  } else {
+    HedgeModel->Draw(this);
+  }
   if (PlanOutline && pass && pass->kind != kPassPerspective && pass->kind != kPassDepthOnly) {
     PlanOutline->Draw(BodyMaterial.planLineStyle, -(TopHeight + 1));
   }

@@ -12,6 +12,7 @@
 namespace caldrix {
 
 class ControlCreator;
+class Mesh;
 class MeshBuilder;
 class Model;
 class ModelPart;
@@ -102,6 +103,8 @@ class Hedge : public Object {
   float Roundness = 25.0f;
   float EdgeRadius = 0.0f;
   float TopHeight = 0.0f;
+  // The flat top face and outline line of a custom plan look; none otherwise.
+  std::unique_ptr<Mesh> PlanMesh;
   std::unique_ptr<WideLine> PlanOutline;
   std::vector<std::vector<Point3>> OutlineLoops;
 

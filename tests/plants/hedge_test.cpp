@@ -15,6 +15,7 @@
 #include "plants/hedge.h"
 #include "plants/hedgetool.h"
 #include "plants/registertypes.h"
+#include "render/shaders/lines/wideline.h"
 
 namespace caldrix {
 namespace {
@@ -106,6 +107,19 @@ TEST_F(HedgeTest, ALineGrowsABodyWithLeavesThatStayTheSameAndLeaveTheGeneratorAl
   hedge.SetProp(Hedge::kLeafDensityRow, "0", nullptr);
   hedge.Update();
   EXPECT_EQ(Triangles(hedge.model(), true), 0);
+}
+
+TEST_F(HedgeTest, ACustomPlanLookHasItsOwnTopFaceAndLine) {
+  Hedge& hedge = Make({{0, 0, 0}, {100, 0, 0}, {100, 0, 60}});
+  EXPECT_EQ(hedge.PlanMesh, nullptr);
+  EXPECT_EQ(hedge.PlanOutline, nullptr);
+  hedge.SetProp(Hedge::kMaterialBase + ViewMaterial::kCustomViewRow, "1", nullptr);
+  ASSERT_TRUE(hedge.BodyMaterial.customView);
+  hedge.Update();
+  ASSERT_NE(hedge.PlanMesh, nullptr);
+  EXPECT_GT(hedge.PlanMesh->IndexCount(), 0);
+  EXPECT_NEAR(hedge.PlanMesh->Bounds().maxY, hedge.TopHeight, 1e-3);
+  EXPECT_NE(hedge.PlanOutline, nullptr);
 }
 
 TEST_F(HedgeTest, ALineShorterThanAHundredthGivesThePlaceholderBox) {
