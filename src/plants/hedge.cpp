@@ -28,6 +28,7 @@
 #include "render/shaders/meshdraw.h"
 #include "render/shaders/shader.h"
 #include "render/textures/texture.h"
+#include "scene/materialslist.h"
 #include "scene/scene.h"
 #include "view/outlinedrawing.h"
 
@@ -421,6 +422,16 @@ void Hedge::Pick(PickRecord& pick) { HedgeModel->Pick(pick, this); }
 
 void Hedge::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
   HedgeModel->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+void Hedge::AddToMaterialList(MaterialList& list) {
+  // Under "other landscape items", named "Hedge", by length.
+  constexpr int32_t kGroupText = 6066;
+  constexpr int32_t kItemText = 6083;
+  const std::vector<Point3>& points = Outline.outline.points;
+  const bool closed = !Outline.curves.empty() && Outline.curves[0]->closed;
+  list.AddMaterialListItem(*this, kGroupText, kItemText, BodyMaterial.perspective.TextureName(),
+                           GetPolylineLength(points, closed), kHedgeLengthUnit, 0.0f);
 }
 
 void Hedge::SetXform(const Matrix& xform) {

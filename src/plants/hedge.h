@@ -92,6 +92,8 @@ class Hedge : public Object {
   bool HasPointHeights() override { return true; }
   void Pick(PickRecord& pick) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
+  // One line: the body's texture and the length of the line.
+  void AddToMaterialList(MaterialList& list) override;
   void TakeShape(const Shape& shape, int32_t sourceTypeId,
                  const std::vector<Prop>& values) override;
 
