@@ -41,7 +41,7 @@
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
 #include "scene/scene.h"
-#include "view/snap/outlinedrawing.h"
+#include "view/outlinedrawing.h"
 #include "view/snap/snapengine.h"
 
 namespace caldrix {

@@ -18,7 +18,7 @@
 #include "persist/persiststream.h"
 #include "scene/scene.h"
 #include "solids/loftpage.h"
-#include "view/snap/outlinedrawing.h"
+#include "view/outlinedrawing.h"
 
 namespace caldrix {
 

@@ -9,7 +9,7 @@
 #include "persist/dynmemstream.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
-#include "view/snap/outlinedrawing.h"
+#include "view/outlinedrawing.h"
 
 namespace caldrix {
 

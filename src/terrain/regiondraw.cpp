@@ -17,7 +17,7 @@
 #include "render/textures/texture.h"
 #include "terrain/region.h"
 #include "terrain/terrain.h"
-#include "view/snap/outlinedrawing.h"
+#include "view/outlinedrawing.h"
 
 namespace caldrix {
 

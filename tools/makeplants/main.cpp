@@ -22,6 +22,7 @@
 #include "objects/resourceregistries.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
+#include "platform/image.h"
 #include "platform/text.h"
 #include "render/textures/texture.h"
 
@@ -294,6 +295,27 @@ const std::vector<Flower>& Flowers() {
   return flowers;
 }
 
+// The default kinds of new plant fills and plant rows, each in the folder those objects name.
+struct FolderFlower {
+  const char* folder;
+  Flower flower;
+};
+
+const std::vector<FolderFlower>& GroupFlowers() {
+  static const std::vector<FolderFlower> flowers = {
+      {"plant3",
+       {{"Orange Gerbera Daisy.cxm", "Trvalky", "Gerbera oranžová", "Gerbera jamesonii",
+         "8,9,10,11", 2, 18},
+        {{0.28f, 0.50f, 0.22f, 1}, {0.98f, 0.50f, 0.10f, 1}, {0.35f, 0.22f, 0.08f, 1}},
+        Daisy}},
+      {"plant2",
+       {{"Leopards Bane.cxm", "Trvalky", "Kamzičník", "Doronicum orientale", "4,5,6,7,8", 3, 24},
+        {{0.30f, 0.52f, 0.25f, 1}, {0.98f, 0.85f, 0.15f, 1}, {0.90f, 0.65f, 0.05f, 1}},
+        Daisy}},
+  };
+  return flowers;
+}
+
 // The model of a flower: a flowering variant for spring and summer and a resting one for
 // winter and fall, both at the mature age.
 bool WriteFlower(const std::string& path, const Flower& flower) {
@@ -353,6 +375,70 @@ bool WriteDefaultSymbol(const std::filesystem::path& file) {
   return static_cast<bool>(out);
 }
 
+// ---- The hedge's default look: clipped juniper foliage and its leaf card ------------------
+
+// A small hash of a cell, 0..1, so the foliage is the same at every run.
+float Speckle(int x, int y, int salt) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+               static_cast<uint32_t>(salt) * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+// Dense dark-green needles with lighter tips, tiling at 256 pixels.
+bool WriteHedgeBody(const std::filesystem::path& file) {
+  constexpr int kSize = 256;
+  platform::Image image(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float coarse = Speckle(x / 8, y / 8, 1);
+      const float fine = Speckle(x, y, 2);
+      const float tip = Speckle(x / 3, y / 3, 3) > 0.82f ? 0.25f : 0.0f;
+      const float shade = std::clamp(0.55f + 0.3f * coarse + 0.2f * fine + tip, 0.0f, 1.2f);
+      image.SetPixel(
+          x, y,
+          platform::Color{static_cast<uint8_t>(std::clamp(70 * shade, 0.0f, 255.0f)),
+                          static_cast<uint8_t>(std::clamp(150 * shade, 0.0f, 255.0f)),
+                          static_cast<uint8_t>(std::clamp(62 * shade, 0.0f, 255.0f)), 255});
+    }
+  }
+  const std::vector<uint8_t> bytes = image.Encode("jpg");
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return !bytes.empty() && out.good();
+}
+
+// A sprig seen flat: a pointed green shape on a transparent ground, as a 64-pixel TGA.
+bool WriteHedgeLeaf(const std::filesystem::path& file) {
+  constexpr int kSize = 64;
+  std::string bytes(18, '\0');
+  bytes[2] = 2;
+  bytes[12] = kSize;
+  bytes[14] = kSize;
+  bytes[16] = 32;
+  bytes[17] = 0x28;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      // The card's tip is at the top middle, its base along the bottom.
+      const float u = (x + 0.5f) / kSize * 2 - 1;
+      const float v = (y + 0.5f) / kSize;
+      const float half = 0.85f * v * (1.1f - v);
+      const float inside = std::clamp((half * 2.2f - std::fabs(u)) * 12.0f, 0.0f, 1.0f);
+      const float shade = 0.7f + 0.3f * Speckle(x / 2, y / 2, 4);
+      const uint8_t pixel[4] = {static_cast<uint8_t>(85 * shade), static_cast<uint8_t>(165 * shade),
+                                static_cast<uint8_t>(70 * shade),
+                                static_cast<uint8_t>(inside * 255)};
+      bytes.append(reinterpret_cast<const char*>(pixel), 4);
+    }
+  }
+  static constexpr char kFooter[] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
+  bytes.append(kFooter, sizeof kFooter);
+  std::ofstream out(file, std::ios::binary);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
 // UTF-16 with a byte-order mark, TAB-separated, CR LF lines: how ".inf" files are read.
 bool WriteInf(const std::filesystem::path& file, const std::vector<Described>& rows, bool densivo) {
   std::vector<std::string> lines = {
@@ -400,8 +486,22 @@ int main(int argc, char** argv) {
     flowerRows.push_back(flower.info);
   }
   if (!WriteInf(folder / "data" / "plant" / "plants.inf", flowerRows, false)) ++failures;
+  for (const FolderFlower& entry : GroupFlowers()) {
+    std::filesystem::create_directories(folder / "data" / entry.folder);
+    const std::string path = std::string("data\\") + entry.folder + "\\" + entry.flower.info.file;
+    if (!WriteFlower(path, entry.flower)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    if (!WriteInf(folder / "data" / entry.folder / "plants.inf", {entry.flower.info}, false)) {
+      ++failures;
+    }
+  }
   if (!WriteInf(folder / "data" / "hdplant" / "form" / "plants.inf", Seeds(), true)) ++failures;
   if (!WriteDefaultSymbol(folder / "data" / "default" / "default_plant_symbol.tga")) ++failures;
+  std::filesystem::create_directories(folder / "data" / "hedge" / "leaf");
+  if (!WriteHedgeBody(folder / "data" / "hedge" / "Juniper.jpg")) ++failures;
+  if (!WriteHedgeLeaf(folder / "data" / "hedge" / "leaf" / "Juniper_leaf.tga")) ++failures;
   std::printf("%zu flowers, %zu seed descriptions and the default plan symbol written\n",
               Flowers().size(), Seeds().size());
   UnregisterMaterials();

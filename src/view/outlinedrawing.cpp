@@ -1,4 +1,4 @@
-#include "view/snap/outlinedrawing.h"
+#include "view/outlinedrawing.h"
 
 #include <string>
 #include <vector>
