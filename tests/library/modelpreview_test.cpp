@@ -1,0 +1,163 @@
+#include "library/modelpreview.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "library/previewfiles.h"
+#include "library/previewpicture.h"
+#include "library/previewtest.h"
+#include "materials/material.h"
+#include "materials/registertypes.h"
+#include "mesh/mesh.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "models/modelpart.h"
+#include "persist/datapaths.h"
+#include "render/device/device.h"
+#include "render/renderinputs.h"
+#include "render/shaders/shadertable.h"
+
+namespace caldrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The preview cache over a program folder that has the program's shaders and default data
+// and one starter model, with a software render device and the model cache's instances.
+class ModelPreviewTest : public test::PreviewLibrary {
+ protected:
+  void SetUp() override {
+    PreviewLibrary::SetUp();
+    const fs::path source = fs::path(CALDRIX_SOURCE_DIR) / "data";
+    fs::create_directory_symlink(source / "shaders", programNative() / "data" / "shaders");
+    for (const char* name : {"default.cxm", "brdf.dds", "default_cube.dds", "black_cube.dds"})
+      fs::copy_file(source / "default" / name, programNative() / "data" / "default" / name,
+                    fs::copy_options::overwrite_existing);
+    fs::create_directories(programNative() / "data" / "accessory" / "garden");
+    fs::copy_file(source / "accessory" / "garden" / "bench_teak.cxm",
+                  programNative() / "data" / "accessory" / "garden" / "bench_teak.cxm");
+    RegisterMaterials();
+    GetRenderInputs() = RenderInputs();
+    GetRenderInputs().environmentReady = true;
+    device_ = std::make_unique<RenderDevice>();
+    device_->Create(nullptr, 64, 64);
+    device_->noAccumulation = true;
+    CreateShaders();
+    ModelCacheHooks hooks;
+    hooks.getModelInstance = [](std::string_view path) -> Model* {
+      auto model = std::make_unique<Model>(MakeRelativeDataPath(path));
+      model->Load();
+      Instances().push_back(std::move(model));
+      return Instances().back().get();
+    };
+    SetModelCacheHooks(hooks);
+  }
+  void TearDown() override {
+    SetModelCacheHooks({});
+    Instances().clear();
+    ReleaseShaders();
+    device_.reset();
+    GetRenderInputs() = RenderInputs();
+    UnregisterMaterials();
+    PreviewLibrary::TearDown();
+  }
+  static std::vector<std::unique_ptr<Model>>& Instances() {
+    static std::vector<std::unique_ptr<Model>> instances;
+    return instances;
+  }
+
+  // A box model of one material, `size` wide, high and deep.
+  static std::unique_ptr<Model> BoxModel(Point3 size) {
+    auto material = std::make_shared<Material>();
+    material->color = {0.9f, 0.2f, 0.1f, 1.0f};
+    std::vector<MeshVertex> vertices;
+    std::vector<int32_t> indices;
+    const Point3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Point3& n : normals) {
+      // Two axes across the face, the face at the box's side along n.
+      const Point3 a = n.x != 0 ? Point3{0, 1, 0} : Point3{1, 0, 0};
+      const Point3 b = n.z != 0 ? Point3{0, 1, 0} : Point3{0, 0, 1};
+      const int32_t base = static_cast<int32_t>(vertices.size());
+      for (int corner = 0; corner < 4; ++corner) {
+        const float s = corner == 1 || corner == 2 ? 0.5f : -0.5f;
+        const float t = corner >= 2 ? 0.5f : -0.5f;
+        const Point3 p{(n.x * 0.5f + a.x * s + b.x * t) * size.x,
+                       (n.y * 0.5f + a.y * s + b.y * t + 0.5f) * size.y,
+                       (n.z * 0.5f + a.z * s + b.z * t) * size.z};
+        vertices.push_back({p, n, 0, 0});
+      }
+      // Both windings: the test does not depend on which side the renderer culls.
+      for (int32_t i : {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}) indices.push_back(base + i);
+    }
+    auto model = std::make_unique<Model>("box");
+    auto root = std::make_unique<ModelPart>("root", model.get());
+    root->AddMesh(Mesh::Create(material, indices, vertices));
+    model->SetRootPart(std::move(root));
+    model->flags |= kModelFileRead;
+    return model;
+  }
+
+  // Pixels of a picture that differ from its top-left corner (the background).
+  static double DrawnShare(const ScratchImage& picture) {
+    std::span<const uint8_t> p = picture.Level(0);
+    int drawn = 0;
+    for (size_t i = 0; i < p.size(); i += 4) {
+      int difference = 0;
+      for (size_t c = 0; c < 3; ++c) difference += std::abs(p[i + c] - p[c]);
+      if (difference > 24) ++drawn;
+    }
+    return static_cast<double>(drawn) / static_cast<double>(p.size() / 4);
+  }
+  static bool DrawnAt(const ScratchImage& picture, uint32_t x, uint32_t y) {
+    std::span<const uint8_t> p = picture.Level(0);
+    const size_t at = (static_cast<size_t>(y) * picture.width() + x) * 4;
+    int difference = 0;
+    for (size_t c = 0; c < 3; ++c) difference += std::abs(p[at + c] - p[c]);
+    return difference > 24;
+  }
+
+  std::unique_ptr<RenderDevice> device_;
+};
+
+// A starter model's preview is rendered, stored beside it and framed in the middle of the
+// cell; a model that does not load gives a failed entry.
+TEST_F(ModelPreviewTest, StarterModelPreviewIsRenderedAndStored) {
+  auto handle = previews->GetModelPreviewBitmap("data\\accessory\\garden\\bench_teak.cxm");
+  ASSERT_FALSE(handle->entry().failed);
+  ASSERT_NE(handle->GetBitmap(), nullptr);
+  EXPECT_EQ(handle->GetWidth(), 200);
+  EXPECT_EQ(handle->GetHeight(), 200);
+  EXPECT_TRUE(fs::exists(programNative() / "data/accessory/garden/preview/preview_bench_teak.dds"));
+  const ScratchImage picture = PictureFromBitmap(*handle->GetBitmap());
+  EXPECT_TRUE(DrawnAt(picture, 100, 100));
+  EXPECT_GT(DrawnShare(picture), 0.1);
+
+  auto missing = previews->GetModelPreviewBitmap("data\\accessory\\garden\\gone.cxm");
+  EXPECT_TRUE(missing->entry().failed);
+  EXPECT_FALSE(fs::exists(programNative() / "data/accessory/garden/preview/preview_gone.dds"));
+}
+
+// A flat slab is seen from straight above and fills the picture; a thin post is scaled up
+// and framed from the side, background on both sides of it.
+TEST_F(ModelPreviewTest, FlatModelsFromAboveThinOnesFromTheSide) {
+  ModelPictureOptions small;
+  small.renderSize = 400;
+  std::unique_ptr<Model> slab = BoxModel({200, 5, 200});
+  const ScratchImage top = RenderModelPicture("", slab.get(), small);
+  ASSERT_EQ(top.width(), 200u);
+  EXPECT_GT(DrawnShare(top), 0.7);
+
+  std::unique_ptr<Model> post = BoxModel({2, 100, 2});
+  const ScratchImage side = RenderModelPicture("", post.get(), small);
+  ASSERT_FALSE(side.IsEmpty());
+  EXPECT_TRUE(DrawnAt(side, 100, 100));
+  EXPECT_FALSE(DrawnAt(side, 30, 100));
+  EXPECT_FALSE(DrawnAt(side, 170, 100));
+}
+
+}  // namespace
+}  // namespace caldrix
