@@ -18,6 +18,7 @@
 #include "app/introdlg.h"
 #include "app/messagepump.h"
 #include "app/plantloader.h"
+#include "app/previewloader.h"
 #include "app/proppanelframe.h"
 #include "app/splash.h"
 #include "app/startupmsg.h"
@@ -297,6 +298,7 @@ int RunProgram(int argc, char** argv) {
   if (toolkit) AttachWindowedServices(environment);
   AttachTreeGenerator(environment.hooks);
   AttachPlants(environment.hooks);
+  AttachPreviews(environment.hooks);
   environment.clock = &clock;
   environment.pump = &pump;
   environment.commandLine = CommandLineText(argc, argv);
