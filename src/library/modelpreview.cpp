@@ -5,9 +5,11 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/math/angles.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/projection.h"
 #include "library/modelitems.h"
+#include "library/offscreenrender.h"
 #include "library/previewfiles.h"
 #include "library/previewmgr.h"
 #include "models/model.h"
@@ -15,12 +17,8 @@
 #include "models/modelpart.h"
 #include "objects/resourceregistries.h"
 #include "persist/settings.h"
-#include "persist/timeofdaypreset.h"
-#include "platform/gpu.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
-#include "render/device/rendertarget.h"
-#include "render/device/textureviews.h"
 #include "render/renderinputs.h"
 #include "render/textures/pictureops.h"
 #include "render/textures/texutils.h"
@@ -31,18 +29,17 @@ namespace {
 
 namespace pf = pixelformat;
 
-constexpr float kDegree = 0.017453292f;
 // The model is scaled to this largest extent and lifted this far off the ground.
 constexpr float kNormalSize = 120.0f;
 constexpr float kLift = 1.0f;
-constexpr float kFieldOfView = 30.0f * kDegree;
-constexpr float kNear = 6.0f;
-constexpr float kFar = 5000.0f;
-constexpr float kHour = 10.0f;
-constexpr float kLightPitch = 50.0f * kDegree;
-constexpr float kLightHeading = -10.0f * kDegree;
+constexpr float kModelFieldOfView = 30.0f * kPiF / 180.0f;
+constexpr float kModelNear = 6.0f;
+constexpr float kModelFar = 5000.0f;
+constexpr float kModelHour = 10.0f;
+constexpr float kModelLightPitch = 50.0f * kPiF / 180.0f;
+constexpr float kModelLightHeading = -10.0f * kPiF / 180.0f;
 // The render preset of previews and the preview feature mask when no settings say otherwise.
-constexpr int32_t kPreviewPreset = 4;
+constexpr int32_t kModelPreset = 4;
 constexpr uint32_t kPreviewFeatures = 256;
 constexpr int kSmallestCrop = 4;
 // The centre weight of the sharpening kernel by level (0: none).
@@ -96,32 +93,12 @@ class StillWind {
 };
 
 RenderPassOptions PreviewOptions(float exposureBias) {
-  RenderPassOptions options;
-  options.hourOfDay = kHour;
-  Settings* settings = Settings::Global();
-  if (settings) {
-    TimeOfDayPreset preset;
-    settings->GetTimeOfDayPreset(kHour, preset);
-    options.colour1[0] = preset.SunColor.r;
-    options.colour1[1] = preset.SunColor.g;
-    options.colour1[2] = preset.SunColor.b;
-    options.colour2[0] = preset.SkyColor.r;
-    options.colour2[1] = preset.SkyColor.g;
-    options.colour2[2] = preset.SkyColor.b;
-    options.value28 = preset.Exposure;
-    options.toneMapValue = preset.AuxValue;
-  }
-  options.sunAngleX = options.secondLightAngleX = kLightPitch;
-  options.sunAngleY = options.secondLightAngleY = kLightHeading;
-  options.viewMode = kPreviewPreset;
+  RenderPassOptions options = HourLitOptions(kModelHour, kModelLightPitch, kModelLightHeading);
+  const Settings* settings = Settings::Global();
+  options.viewMode = kModelPreset;
   options.passSwitches = settings ? settings->PreviewRenderOption : kPreviewFeatures;
   options.exposure = static_cast<int32_t>(10.0f * exposureBias);
-  options.contrast = 0;
-  options.saturation = -20;
-  options.bloom = 0;
-  options.shadows = 0;
   options.toneMapStrength = 100;
-  options.whiteBalance = 6500;
   return options;
 }
 
@@ -233,7 +210,7 @@ void Sharpen(ScratchImage& picture, int level) {
 ScratchImage RenderModelPicture(std::string_view item, Model* model,
                                 const ModelPictureOptions& options) {
   RenderDevice* device = Device();
-  if (!device || !device->IsCreated() || !CurrentPass() || options.renderSize < kSmallestCrop ||
+  if (!device || !device->IsCreated() || options.renderSize < kSmallestCrop ||
       options.outputSize < 1)
     return {};
   ScratchImage picture;
@@ -250,56 +227,42 @@ ScratchImage RenderModelPicture(std::string_view item, Model* model,
     Matrix rotation;
     Point3 up{0, 1, 0};
     if (flat) {
-      rotation.RotateX(-90.0f * kDegree);
+      rotation.RotateX(-90.0f * kPiF / 180.0f);
       // Straight down the usual up vector is the view direction itself.
       up = {0, 0, 1};
     } else {
-      rotation.RotateY(-30.0f * kDegree);
-      rotation.RotateX(-30.0f * kDegree);
+      rotation.RotateY(-30.0f * kPiF / 180.0f);
+      rotation.RotateX(-30.0f * kPiF / 180.0f);
     }
     const int size = options.renderSize;
     Point3 eye;
     Point3 target;
-    ComputeFitDistance(box, rotation, PixelRect{0, 0, size, size}, kFieldOfView, 1.0f, 1.15f, eye,
-                       target);
+    ComputeFitDistance(box, rotation, PixelRect{0, 0, size, size}, kModelFieldOfView, 1.0f, 1.15f,
+                       eye, target);
     RenderPassParams params;
     params.kind = kPassPerspective;
     params.mask = options.passMask;
     params.camera.view.SetLookAt(eye, target, up);
     params.camera.world = params.camera.view;
     params.camera.world.Invert();
-    params.projection.SetPerspective(kFieldOfView, 1.0f, kNear, kFar);
-    params.fieldOfView = kFieldOfView;
-    params.nearPlane = kNear;
-    params.farPlane = kFar;
+    params.projection.SetPerspective(kModelFieldOfView, 1.0f, kModelNear, kModelFar);
+    params.fieldOfView = kModelFieldOfView;
+    params.nearPlane = kModelNear;
+    params.farPlane = kModelFar;
     const RenderPassOptions passOptions = PreviewOptions(options.exposureBias);
     params.options = &passOptions;
 
-    platform::gpu::Texture output;
-    platform::gpu::View outputView;
-    platform::gpu::View outputRead;
-    if (CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, static_cast<uint32_t>(size),
-                               static_cast<uint32_t>(size), &output, &outputView, &outputRead,
-                               nullptr, false, 0, nullptr, 0, 0) != platform::gpu::Status::kOk)
-      return {};
-    RenderTargetSet targets(size, size, &outputView, false);
-    params.targetSet = &targets;
-    RenderPass pass(params);
+    const uint32_t background = options.passMask == kPreviewPassMask ? 0x808080u : 0u;
+    CropRect crop{};
     ScratchImage rendered;
     {
-      RenderPassScope previous;
-      RenderPass::Apply(&pass);
-      const CropRect crop = CropAround(box, pass.viewProjection, size);
-      const uint32_t background = options.passMask == kPreviewPassMask ? 0x808080u : 0u;
-      {
-        StillWind still;
-        ModelItems items(copy);
-        device->RenderFrame(&items, background, nullptr);
-      }
-      platform::gpu::SetRenderTargets({}, nullptr);
-      rendered = ReadBackTexture(outputRead, false, "modelpreview");
-      if (!rendered.IsEmpty()) rendered = Crop(rendered, crop);
+      StillWind still;
+      ModelItems items(copy);
+      rendered = RenderOffscreen(params, size, size, &items, background, [&](RenderPass& pass) {
+        crop = CropAround(box, pass.viewProjection, size);
+      });
     }
+    if (!rendered.IsEmpty()) rendered = Crop(rendered, crop);
     const uint32_t out = static_cast<uint32_t>(options.outputSize);
     if (rendered.IsEmpty() || !ResizePicture(rendered, out, out, &picture)) picture.Clear();
     if (!picture.IsEmpty()) Sharpen(picture, options.sharpening);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "library/camerawindow.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -157,6 +159,25 @@ TEST_F(ModelPreviewTest, FlatModelsFromAboveThinOnesFromTheSide) {
   EXPECT_TRUE(DrawnAt(side, 100, 100));
   EXPECT_FALSE(DrawnAt(side, 30, 100));
   EXPECT_FALSE(DrawnAt(side, 170, 100));
+}
+
+// The camera window draws the model alone through its camera, holding a reference on it.
+TEST_F(ModelPreviewTest, CameraWindowRendersItsModel) {
+  std::unique_ptr<Model> box = BoxModel({100, 100, 100});
+  CameraWindow window;
+  window.SetModel(box.get());
+  EXPECT_EQ(box->refCount(), 1);
+  window.camera.view.SetLookAt({150, 200, -300}, {0, 50, 0}, {0, 1, 0});
+  window.camera.world = window.camera.view;
+  window.camera.world.Invert();
+  const platform::Image frame = window.Render(96, 64);
+  ASSERT_EQ(frame.width(), 96);
+  ASSERT_EQ(frame.height(), 64);
+  const ScratchImage picture = PictureFromBitmap(frame);
+  EXPECT_TRUE(DrawnAt(picture, 48, 32));
+  EXPECT_FALSE(DrawnAt(picture, 2, 62));
+  window.SetModel(nullptr);
+  EXPECT_EQ(box->refCount(), 0);
 }
 
 }  // namespace
