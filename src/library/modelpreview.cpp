@@ -273,14 +273,19 @@ ScratchImage RenderModelPicture(std::string_view item, Model* model,
 }
 
 platform::Image MakeModelPreview(const PreviewRequest& request) {
+  return MakeModelPreviewWith(
+      request, [&request] { return RenderModelPicture(request.item, request.model); });
+}
+
+platform::Image MakeModelPreviewWith(const PreviewRequest& request,
+                                     const std::function<ScratchImage()>& render) {
   const std::string file = GetPreviewFilePath(request.item);
   if (!request.force && !file.empty()) {
     platform::Image stored = LoadPreviewImage(file);
     if (!stored.IsEmpty()) return stored;
   }
   const bool temporary = file.empty() || !IsPreviewWritable(file);
-  const ScratchImage picture = RenderModelPicture(request.item, request.model);
-  return StorePreviewPicture(file, picture, true, temporary);
+  return StorePreviewPicture(file, render(), true, temporary);
 }
 
 }  // namespace caldrix

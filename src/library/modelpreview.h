@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/image.h"
@@ -37,5 +38,9 @@ ScratchImage RenderModelPicture(std::string_view item, Model* model,
 // render stored as the preview file (through a temporary file when the item has none or it
 // cannot be written).
 platform::Image MakeModelPreview(const PreviewRequest& request);
+// The same with the picture made by `render` (a family's own set-up, such as the plants'
+// season strips); `render` runs only when a picture must be made.
+platform::Image MakeModelPreviewWith(const PreviewRequest& request,
+                                     const std::function<ScratchImage()>& render);
 
 }  // namespace caldrix
