@@ -142,6 +142,26 @@ TEST_F(PreviewCacheTest, PurgeKeepsShownPictures) {
   EXPECT_TRUE(outline->entry().failed);
 }
 
+// A style is never drawn: its library preview file is shown, or the default style picture
+// when it has none.
+TEST_F(PreviewCacheTest, StylesShowTheirFileOrTheDefaultPicture) {
+  Put("data/default/default_style_preview.dds",
+      test::TempDir::Read(std::string(CALDRIX_SOURCE_DIR) +
+                          "/data/default/default_style_preview.dds"));
+  Put("data/deck_fence/deck_style/pine.sty", "style");
+  Put("data/deck_fence/deck_style/cedar.sty", "style");
+  Put("data/deck_fence/deck_style/preview/preview_cedar.dds", SolidDds(0xFF0000FFu));
+  SetAge(programNative() / "data/deck_fence/deck_style/pine.sty", -1000);
+  SetAge(programNative() / "data/deck_fence/deck_style/cedar.sty", -1000);
+  auto pine = previews->GetStylePreviewBitmap("data\\deck_fence\\deck_style\\pine.sty");
+  ASSERT_NE(pine->GetBitmap(), nullptr);
+  EXPECT_EQ(pine->GetWidth(), 200);
+  EXPECT_FALSE(fs::exists(PreviewOf("data/deck_fence/deck_style", "pine")));
+  auto cedar = previews->GetStylePreviewBitmap("data\\deck_fence\\deck_style\\cedar.sty");
+  ASSERT_NE(cedar->GetBitmap(), nullptr);
+  EXPECT_EQ(Middle(*cedar->GetBitmap()), (std::array<int, 3>{255, 0, 0}));
+}
+
 // Preview file names: beside a library item, and under "Preview" for the user's own items.
 TEST_F(PreviewCacheTest, PreviewFilePaths) {
   EXPECT_EQ(GetPreviewFilePath("data\\plant\\Oak.cxm"),
