@@ -161,6 +161,23 @@ TEST_F(ModelPreviewTest, FlatModelsFromAboveThinOnesFromTheSide) {
   EXPECT_FALSE(DrawnAt(side, 170, 100));
 }
 
+// A sky style without a preview is drawn at 9, 18 and 21 o'clock side by side over a lawn,
+// and stored; the lawn shows at the bottom of each cell.
+TEST_F(ModelPreviewTest, SkyStylesAreDrawnAsStripsOfThreeHours) {
+  fs::create_directories(programNative() / "data/sky/style");
+  fs::copy_file(fs::path(CALDRIX_SOURCE_DIR) / "data/sky/style/Sky1.jpg",
+                programNative() / "data/sky/style/Sky1.jpg");
+  auto handle = previews->GetStylePreviewBitmap("data\\sky\\style\\Sky1.jpg");
+  ASSERT_NE(handle->GetBitmap(), nullptr);
+  EXPECT_EQ(handle->GetWidth(), 600);
+  EXPECT_EQ(handle->GetHeight(), 200);
+  EXPECT_TRUE(fs::exists(programNative() / "data/sky/style/preview/preview_Sky1.dds"));
+  for (int cell = 0; cell < 3; ++cell) {
+    const platform::Color lawn = handle->GetBitmap()->Pixel(cell * 200 + 100, 196);
+    EXPECT_GT(lawn.g, lawn.b) << cell;
+  }
+}
+
 // The camera window draws the model alone through its camera, holding a reference on it.
 TEST_F(ModelPreviewTest, CameraWindowRendersItsModel) {
   std::unique_ptr<Model> box = BoxModel({100, 100, 100});
