@@ -12,6 +12,8 @@
 #include "library/offscreenrender.h"
 #include "library/previewfiles.h"
 #include "library/previewmgr.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
@@ -42,6 +44,7 @@ constexpr float kModelLightHeading = -10.0f * kPiF / 180.0f;
 constexpr int32_t kModelPreset = 4;
 constexpr uint32_t kPreviewFeatures = 256;
 constexpr int kSmallestCrop = 4;
+constexpr float kGlassOpacity = 0.2f;
 // The centre weight of the sharpening kernel by level (0: none).
 constexpr std::array<int, 5> kSharpenWeights = {0, 30, 25, 20, 10};
 
@@ -127,6 +130,23 @@ bool PlaceCopy(Model& copy) {
   root->SetLocalTransform(local);
   copy.MarkDirty();
   return flat;
+}
+
+// A model made of one transparent mesh only (a glass pane) would barely show: its material
+// becomes fully glossy and at least 20 % opaque, on the copy only.
+void ShowGlass(Model& copy) {
+  std::vector<Mesh*> meshes;
+  copy.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  if (meshes.size() != 1 || !meshes[0]->GetMaterial()) return;
+  const Material& material = *meshes[0]->GetMaterial();
+  if (material.shader != kAlphaMeshShader) return;
+  auto glass = std::make_shared<Material>(material);
+  glass->pbr[0] = 1.0f;
+  glass->pbr[1] = 1.0f;
+  glass->pbr[2] = 0.0f;
+  glass->color.w = std::max(glass->color.w, kGlassOpacity);
+  glass->key = 0;
+  meshes[0]->SetMaterial(std::move(glass));
 }
 
 // The square about the box's projection in the pass's pixels, grown by a margin of 5 % of
@@ -223,6 +243,7 @@ ScratchImage RenderModelPicture(std::string_view item, Model* model,
     if (!copy.Root()) return {};
     const bool flat = PlaceCopy(copy);
     const Box3 box = copy.GetBounds();
+    ShowGlass(copy);
 
     Matrix rotation;
     Point3 up{0, 1, 0};

@@ -161,6 +161,36 @@ TEST_F(ModelPreviewTest, FlatModelsFromAboveThinOnesFromTheSide) {
   EXPECT_FALSE(DrawnAt(side, 170, 100));
 }
 
+// A model of one transparent mesh is drawn at least 20 % opaque and fully glossy, so a
+// nearly clear pane looks like a pane of those values; the model given is not changed.
+TEST_F(ModelPreviewTest, GlassOnlyModelsStayVisible) {
+  auto pane = [](float alpha, float gloss) {
+    std::unique_ptr<Model> model = BoxModel({100, 100, 10});
+    std::vector<Mesh*> meshes;
+    model->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+    auto glass = std::make_shared<Material>(*meshes[0]->GetMaterial());
+    glass->shader = kAlphaMeshShader;
+    glass->color = {0.1f, 0.2f, 0.9f, alpha};
+    glass->pbr[0] = glass->pbr[1] = gloss;
+    glass->pbr[2] = 0.0f;
+    meshes[0]->SetMaterial(glass);
+    return model;
+  };
+  ModelPictureOptions small;
+  small.renderSize = 400;
+  std::unique_ptr<Model> clear = pane(0.02f, 0.3f);
+  std::unique_ptr<Model> shown = pane(0.2f, 1.0f);
+  const ScratchImage a = RenderModelPicture("", clear.get(), small);
+  const ScratchImage b = RenderModelPicture("", shown.get(), small);
+  ASSERT_FALSE(a.IsEmpty());
+  ASSERT_FALSE(b.IsEmpty());
+  const size_t at = (100 * 200 + 100) * 4;
+  for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(a.Level(0)[at + c], b.Level(0)[at + c], 3) << c;
+  std::vector<Mesh*> meshes;
+  clear->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  EXPECT_EQ(meshes[0]->GetMaterial()->color.w, 0.02f);
+}
+
 // A sky style without a preview is drawn at 9, 18 and 21 o'clock side by side over a lawn,
 // and stored; the lawn shows at the bottom of each cell.
 TEST_F(ModelPreviewTest, SkyStylesAreDrawnAsStripsOfThreeHours) {
