@@ -29,6 +29,8 @@ constexpr platform::Color kHoverColour{255, 255, 150, 255};
 PreviewWindow::PreviewWindow(PreviewKind kind) : kind_(kind) {}
 
 PreviewWindow::~PreviewWindow() {
+  // The tip is a pop-up of this window: it goes first.
+  tip_.reset();
   preview_.reset();
   Destroy();
 }
