@@ -23,6 +23,7 @@
 #include "render/device/renderpass.h"
 #include "render/renderinputs.h"
 #include "render/textures/pictureops.h"
+#include "render/textures/texture.h"
 #include "render/textures/texutils.h"
 
 namespace caldrix {

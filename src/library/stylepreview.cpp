@@ -18,6 +18,7 @@
 #include "persist/timeofdaypreset.h"
 #include "platform/text.h"
 #include "render/textures/pictureops.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 
