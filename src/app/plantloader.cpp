@@ -2,8 +2,10 @@
 
 #include "app/app.h"
 #include "app/subsystemhooks.h"
+#include "library/previewmgr.h"
 #include "models/model.h"
 #include "plants/plantdefaults.h"
+#include "plants/plantpreview.h"
 #include "plants/plantsymbols.h"
 #include "plants/plantvariants.h"
 
@@ -25,7 +27,12 @@ Model* GetAppTreeModel(std::string_view seedPath, float ageMonths, uint32_t seas
 
 }  // namespace
 
-void InstallPlantModels(App& /*app*/) { SetPlantModelHooks({&CreateAppModel, &GetAppTreeModel}); }
+void InstallPlantModels(App& /*app*/) {
+  SetPlantModelHooks({&CreateAppModel, &GetAppTreeModel});
+  // Tree seeds and procedural plants are previewed as strips of their seasons.
+  if (PreviewMgr* previews = GetPreviewMgr())
+    previews->SetRenderer(PreviewKind::kModel, &MakePlantModelPreview);
+}
 
 void ReleasePlants() {
   // The plants' variant models go back before the registries that own them, the symbol

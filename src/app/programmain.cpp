@@ -19,6 +19,7 @@
 #include "app/messagepump.h"
 #include "app/lightloader.h"
 #include "app/plantloader.h"
+#include "app/previewloader.h"
 #include "app/proppanelframe.h"
 #include "app/splash.h"
 #include "app/startupmsg.h"
@@ -299,6 +300,7 @@ int RunProgram(int argc, char** argv) {
   AttachTreeGenerator(environment.hooks);
   AttachPlants(environment.hooks);
   AttachLights(environment.hooks);
+  AttachPreviews(environment.hooks);
   environment.clock = &clock;
   environment.pump = &pump;
   environment.commandLine = CommandLineText(argc, argv);

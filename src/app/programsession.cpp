@@ -19,6 +19,7 @@
 #include "foundation/text/fontlist.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "library/previewmgr.h"
 #include "materials/registertypes.h"
 #include "objects/creatorregistry.h"
 #include "objects/geometryservices.h"
@@ -257,7 +258,8 @@ struct ProgramSession::State {
   LogFile log;
   CreatorRegistry registry;
   SuperFileMgr files;
-  ResourceRegistries registries;
+  // The preview registry is the library's preview cache, purged with the others.
+  ResourceRegistries registries{std::make_unique<PreviewMgr>()};
   ResourceTags tags;
   ResourceInfoTable resourceInfo{tags};
   std::unique_ptr<ObjectTable> table;

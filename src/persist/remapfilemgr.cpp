@@ -131,8 +131,10 @@ bool RemapFileMgr::IsReadOnly(std::string_view path) {
 }
 
 bool RemapFileMgr::IsWritable(std::string_view path) {
-  std::string mapped = ToOverlay(path);
-  return mapped.empty() || StdFileMgr::IsWritable(mapped);
+  // Only an overlay that holds the file would be written through: a missing overlay folder
+  // must not make every new file under the program folder unwritable.
+  std::string mapped = ToPresentOverlay(path);
+  return mapped.empty() || !StdFileMgr::Exists(mapped) || StdFileMgr::IsWritable(mapped);
 }
 
 FileTime RemapFileMgr::GetFileTime(std::string_view path) {

@@ -11,9 +11,12 @@
 #include <string>
 
 #include "app/appcommandenv.h"
+#include "app/previewloader.h"
+#include "app/subsystemhooks.h"
 #include "foundation/curves/subobjectid.h"
 #include "foundation/log.h"
 #include "foundation/surfaceheight.h"
+#include "library/previewmgr.h"
 #include "objects/cmd.h"
 #include "objects/geometryservices.h"
 #include "objects/group.h"
@@ -387,6 +390,28 @@ TEST_F(ProgramSessionTest, ResourceRegistriesAndDescriptionsLiveWithTheSession) 
   EXPECT_EQ(GetResourceRegistries(), nullptr);
   EXPECT_EQ(GetResourceInfoTable(), nullptr);
   EXPECT_EQ(GetResourceTags(), nullptr);
+}
+
+// The preview registry is the library's preview cache: the picture editor's re-render reaches
+// it, and the session's purge releases pictures nobody shows.
+TEST_F(ProgramSessionTest, ThePreviewRegistryIsThePreviewCache) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  PreviewMgr* previews = GetPreviewMgr();
+  ASSERT_NE(previews, nullptr);
+  EXPECT_EQ(static_cast<ResMgr*>(previews), &session.registries().previews());
+  SubsystemHooks hooks;
+  AttachPreviews(hooks);
+  ASSERT_TRUE(hooks.renderPreview);
+  hooks.renderPreview("*0*C4278190335", false);
+  PreviewEntry* entry = previews->FindEntry("*0*C4278190335");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry->failed);
+  EXPECT_FALSE(entry->bitmap.IsEmpty());
+  session.registries().PurgeAll();
+  EXPECT_TRUE(entry->bitmap.IsEmpty());
+  session.Stop();
+  EXPECT_EQ(GetPreviewMgr(), nullptr);
 }
 
 // Textures come from the session's texture registry, the well-known ones from the data

@@ -40,6 +40,17 @@ TEST_F(Overlay, AnswersProgramPathsFromTheOverlay) {
   EXPECT_EQ(derived, program() + "data\\ui\\b.png");
 }
 
+// Only a file the overlay holds can be refused: a new file in a folder the overlay does not
+// have is written under the program folder.
+TEST_F(Overlay, OnlyFilesItHoldsCanBeUnwritable) {
+  EXPECT_TRUE(overlay_->IsWritable(program() + "data\\plant\\preview\\preview_oak.dds"));
+  EXPECT_TRUE(overlay_->IsWritable(program() + "data\\ui\\logo.png"));
+  std::filesystem::permissions(programNative() / "data/_orvek/photo/it/data/ui/Logo.png",
+                               std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  EXPECT_FALSE(overlay_->IsWritable(program() + "data\\ui\\logo.png"));
+}
+
 TEST_F(Overlay, PathsOutsideTheProgramFolderGetNoAnswer) {
   Put("../User Data/Custom Data/ui/logo.png", "user");
   std::string outside = userData() + "Custom Data\\ui\\logo.png";

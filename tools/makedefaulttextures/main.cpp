@@ -498,6 +498,24 @@ bool WriteAll(const std::filesystem::path& root) {
             Mix({0.93f, 0.94f, 0.96f, 1}, {0.72f, 0.74f, 0.78f, 1}, static_cast<float>(y) / 31.0f);
     write("data\\default\\previewback.dds", back.ToImage());
   }
+  {
+    // What a style without a preview of its own shows in the library: three sample bands of
+    // a swatch on the preview background, in no style's colours.
+    Canvas swatch(200, 200);
+    for (uint32_t y = 0; y < 200; ++y)
+      for (uint32_t x = 0; x < 200; ++x)
+        swatch.At(x, y) = Mix({0.93f, 0.94f, 0.96f, 1}, {0.78f, 0.8f, 0.84f, 1},
+                              static_cast<float>(y) / 199.0f);
+    const Colour bands[3] = {{0.55f, 0.6f, 0.66f, 1}, {0.68f, 0.72f, 0.77f, 1},
+                             {0.8f, 0.83f, 0.87f, 1}};
+    for (int i = 0; i < 3; ++i) {
+      const float top = 44.0f + 38.0f * static_cast<float>(i);
+      swatch.Paint(bands[i], [top](float x, float y) {
+        return std::max({44.0f - x, x - 156.0f, top - y, y - (top + 34.0f)});
+      });
+    }
+    write("data\\default\\default_style_preview.dds", swatch.ToImage());
+  }
 
   // Lines and markers of the interface.
   write("data\\ui\\litline.dds", LineStrip({1, 0.85f, 0.2f, 1}, false));

@@ -1,0 +1,192 @@
+// Library previews of the starter garden models: rendered cold (no preview file, a new render,
+// crop, sharpening and DDS file each), read again from their preview files after a purge, and
+// found in memory (cache hits). Rendered on the software device where there is no other, as
+// the program renders them (accumulated samples); pin the run (taskset -c N) for one core.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "benchmain.h"
+#include "library/previewfiles.h"
+#include "library/previewmgr.h"
+#include "materials/registertypes.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "objects/resourceregistries.h"
+#include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/nativepath.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
+#include "render/device/device.h"
+#include "render/renderinputs.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
+
+namespace caldrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder of its own (the previews are written beside the models) with the source
+// tree's shaders and defaults and copies of the starter garden models; one device and
+// shader table for the whole run.
+struct Library {
+  Library() {
+    root = fs::temp_directory_path() / ("caldrix-preview-bench-" + std::to_string(::getpid()));
+    const fs::path source = fs::path(CALDRIX_SOURCE_DIR) / "data";
+    fs::create_directories(root / "Program" / "data" / "accessory" / "garden");
+    fs::create_directories(root / "User Data");
+    fs::create_directory_symlink(source / "shaders", root / "Program" / "data" / "shaders");
+    fs::copy(source / "default", root / "Program" / "data" / "default");
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(source / "accessory" / "garden")) {
+      if (entry.path().extension() != ".cxm") continue;
+      fs::copy_file(entry.path(),
+                    root / "Program" / "data" / "accessory" / "garden" / entry.path().filename());
+      models.push_back("data\\accessory\\garden\\" + entry.path().filename().string());
+    }
+    platform::SetProgramFolder(root / "Program");
+    SetDefaultFolder(kFolderUserData, PortableFromNative(root / "User Data"));
+    files = std::make_unique<SuperFileMgr>();
+    SetSuperFileMgr(files.get());
+    registries = std::make_unique<ResourceRegistries>(std::make_unique<PreviewMgr>());
+    SetResourceRegistries(registries.get());
+    previews = GetPreviewMgr();
+    RegisterMaterials();
+    GetRenderInputs().environmentReady = true;
+    device.Create(nullptr, 64, 64);
+    CreateShaders();
+    ModelCacheHooks hooks;
+    hooks.getModelInstance = [](std::string_view path) -> Model* {
+      Library& library = *Holder();
+      library.instances.push_back(std::make_unique<Model>(MakeRelativeDataPath(path)));
+      library.instances.back()->Load();
+      return library.instances.back().get();
+    };
+    SetModelCacheHooks(hooks);
+  }
+  ~Library() {
+    SetModelCacheHooks({});
+    instances.clear();
+    ReleaseShaders();
+    ReleaseDefaultTextures();
+    UnregisterMaterials();
+    SetResourceRegistries(nullptr);
+    registries.reset();
+    SetSuperFileMgr(nullptr);
+    files.reset();
+    platform::SetProgramFolder({});
+    ResetDefaultFolders();
+    std::error_code error;
+    fs::remove_all(root, error);
+  }
+  static std::unique_ptr<Library>& Holder() {
+    static std::unique_ptr<Library> library;
+    return library;
+  }
+
+  fs::path root;
+  std::vector<std::string> models;
+  std::unique_ptr<SuperFileMgr> files;
+  std::unique_ptr<ResourceRegistries> registries;
+  PreviewMgr* previews = nullptr;
+  RenderDevice device;
+  std::vector<std::unique_ptr<Model>> instances;
+};
+
+Library& TheLibrary() {
+  if (!Library::Holder()) Library::Holder() = std::make_unique<Library>();
+  return *Library::Holder();
+}
+
+// The smoke run of CI asks for two models only.
+size_t ModelCount(const Library& library) {
+  return std::getenv("CALDRIX_BENCH_SMOKE") ? std::min<size_t>(2, library.models.size())
+                                            : library.models.size();
+}
+
+// Starter models' previews made anew: forced renders, each written to its file. The program
+// renders previews with accumulated samples; one sample a frame shows the cost of the rest.
+// Eight models (two in the smoke run) after one render that compiles the programs.
+void BM_ModelPreviewCold(benchmark::State& state) {
+  Library& library = TheLibrary();
+  const size_t count =
+      std::min<size_t>(std::getenv("CALDRIX_BENCH_SMOKE") ? 2 : 8, library.models.size());
+  library.device.noAccumulation = state.range(0) == 0;
+  if (!library.previews->RenderModelPreview(library.models[0], nullptr)) {
+    state.SkipWithError("no preview of the first model");
+    return;
+  }
+  for (auto _ : state) {
+    for (size_t i = 0; i < count; ++i)
+      library.previews->RenderModelPreview(library.models[i], nullptr);
+    library.device.WaitForGpu();
+  }
+  library.device.noAccumulation = false;
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_ModelPreviewCold)
+    ->ArgNames({"accumulated"})
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(1);
+
+// Requests after a purge: each picture read again from its preview file.
+void BM_ModelPreviewFromFile(benchmark::State& state) {
+  Library& library = TheLibrary();
+  const size_t count = ModelCount(library);
+  for (size_t i = 0; i < count; ++i) library.previews->GetModelPreviewBitmap(library.models[i]);
+  for (auto _ : state) {
+    library.previews->Purge();
+    for (size_t i = 0; i < count; ++i) {
+      auto handle = library.previews->GetModelPreviewBitmap(library.models[i]);
+      benchmark::DoNotOptimize(handle->GetBitmap());
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_ModelPreviewFromFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Cache hits: the pictures already in memory, asked for by another spelling of the path.
+void BM_ModelPreviewHit(benchmark::State& state) {
+  Library& library = TheLibrary();
+  const size_t count = ModelCount(library);
+  std::vector<std::string> absolute;
+  std::vector<std::unique_ptr<PreviewBitmap>> shown;
+  for (size_t i = 0; i < count; ++i) {
+    absolute.push_back(GetFullDataPath(library.models[i]));
+    shown.push_back(library.previews->GetModelPreviewBitmap(library.models[i]));
+  }
+  for (auto _ : state) {
+    for (size_t i = 0; i < count; ++i) {
+      auto handle = library.previews->GetModelPreviewBitmap(absolute[i]);
+      benchmark::DoNotOptimize(handle->GetBitmap());
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_ModelPreviewHit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) {
+  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  caldrix::Library::Holder().reset();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,65 @@
+#include "library/offscreenrender.h"
+
+#include "persist/settings.h"
+#include "persist/timeofdaypreset.h"
+#include "platform/gpu.h"
+#include "render/device/device.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
+#include "render/framerender.h"
+#include "render/textures/texutils.h"
+
+namespace caldrix {
+
+RenderPassOptions HourLitOptions(float hour, float pitch, float heading) {
+  RenderPassOptions options;
+  options.hourOfDay = hour;
+  if (Settings* settings = Settings::Global()) {
+    TimeOfDayPreset preset;
+    settings->GetTimeOfDayPreset(hour, preset);
+    options.colour1[0] = preset.SunColor.r;
+    options.colour1[1] = preset.SunColor.g;
+    options.colour1[2] = preset.SunColor.b;
+    options.colour2[0] = preset.SkyColor.r;
+    options.colour2[1] = preset.SkyColor.g;
+    options.colour2[2] = preset.SkyColor.b;
+    options.value28 = preset.Exposure;
+    options.toneMapValue = preset.AuxValue;
+  }
+  options.sunAngleX = options.secondLightAngleX = pitch;
+  options.sunAngleY = options.secondLightAngleY = heading;
+  options.viewMode = 0;
+  options.passSwitches = 0;
+  options.exposure = 0;
+  options.contrast = 0;
+  options.saturation = -20;
+  options.bloom = 0;
+  options.shadows = 0;
+  options.toneMapStrength = 0;
+  options.whiteBalance = 6500;
+  return options;
+}
+
+ScratchImage RenderOffscreen(RenderPassParams params, int width, int height, RenderItems* items,
+                             uint32_t clearColour, const std::function<void(RenderPass&)>& adjust) {
+  RenderDevice* device = Device();
+  if (!device || !device->IsCreated() || !CurrentPass() || width < 1 || height < 1) return {};
+  platform::gpu::Texture output;
+  platform::gpu::View outputView;
+  platform::gpu::View outputRead;
+  if (CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, static_cast<uint32_t>(width),
+                             static_cast<uint32_t>(height), &output, &outputView, &outputRead,
+                             nullptr, false, 0, nullptr, 0, 0) != platform::gpu::Status::kOk)
+    return {};
+  RenderTargetSet targets(width, height, &outputView, false);
+  params.targetSet = &targets;
+  RenderPass pass(params);
+  if (adjust) adjust(pass);
+  RenderPassScope previous;
+  RenderPass::Apply(&pass);
+  device->RenderFrame(items, clearColour, nullptr);
+  platform::gpu::SetRenderTargets({}, nullptr);
+  return ReadBackTexture(outputRead, false, "offscreen");
+}
+
+}  // namespace caldrix

@@ -1,0 +1,70 @@
+#include "plants/plantpreview.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "foundation/text/numbertext.h"
+#include "library/modelpreview.h"
+#include "library/previewfiles.h"
+#include "library/previewmgr.h"
+#include "objects/resourceinfo.h"
+#include "persist/datapaths.h"
+#include "persist/filekinds.h"
+#include "plants/plantinfo.h"
+#include "plants/plantmodelref.h"
+
+namespace caldrix {
+
+namespace {
+
+namespace pf = pixelformat;
+
+// The age every cell shows, months.
+constexpr float kStripAge = 360.0f;
+// Cells left to right: summer, fall, winter, spring.
+constexpr std::array<uint32_t, 4> kStripSeasons = {kSeasonSummer, kSeasonFall, kSeasonWinter,
+                                                   kSeasonSpring};
+
+}  // namespace
+
+bool IsProceduralPlantModel(std::string_view item) {
+  const int32_t kind = GetFileKind(item);
+  if (kind == kFileKindTree) return true;
+  ResourceInfoTable* table = GetResourceInfoTable();
+  if (kind != kFileKindModel || !table) return false;
+  const ResourceInfoFolder* folder = nullptr;
+  const ResourceInfo* info = FindResourceInfo(*table, item, kind, &folder);
+  if (!info || !folder) return false;
+  // Found by its name: the column's place depends on whether the folder has display names.
+  const std::string* value = FindResourceInfoValue(*table, *folder, *info, "_DensivoCxm");
+  return value && ParseCDouble(*value) > 0.0;
+}
+
+ScratchImage RenderPlantSeasonStrip(std::string_view item) {
+  const uint32_t cell = kPreviewSize;
+  ScratchImage strip;
+  if (!strip.Initialize(pf::kR8G8B8A8Unorm, cell * 4, cell)) return {};
+  bool any = false;
+  for (size_t i = 0; i < kStripSeasons.size(); ++i) {
+    PlantModelRef variant(item, kStripAge, kStripSeasons[i], 0);
+    Model* model = variant.model();
+    if (!model) continue;
+    const ScratchImage picture = RenderModelPicture(item, model);
+    if (picture.width() != cell || picture.height() != cell) continue;
+    any = true;
+    std::span<const uint8_t> in = picture.Level(0);
+    std::span<uint8_t> out = strip.Level(0);
+    for (uint32_t y = 0; y < cell; ++y)
+      std::memcpy(&out[(static_cast<size_t>(y) * cell * 4 + i * cell) * 4],
+                  &in[static_cast<size_t>(y) * cell * 4], static_cast<size_t>(cell) * 4);
+  }
+  return any ? strip : ScratchImage();
+}
+
+platform::Image MakePlantModelPreview(const PreviewRequest& request) {
+  if (!IsProceduralPlantModel(request.item)) return MakeModelPreview(request);
+  return MakeModelPreviewWith(request, [&request] { return RenderPlantSeasonStrip(request.item); });
+}
+
+}  // namespace caldrix
