@@ -90,14 +90,15 @@ bool ProgramBinariesSupported() { return !BinaryFormats().empty(); }
 
 ProgramBinary GetProgramBinary(const Program& program) {
   ProgramBinary binary;
-  if (!program) return binary;
+  const GLuint name = ProgramName(program);
+  if (!name) return binary;
   GLint length = 0;
-  glGetProgramiv(program.Name(), GL_PROGRAM_BINARY_LENGTH, &length);
+  glGetProgramiv(name, GL_PROGRAM_BINARY_LENGTH, &length);
   if (length <= 0) return binary;
   binary.bytes.resize(static_cast<size_t>(length));
   GLsizei written = 0;
   GLenum format = 0;
-  glGetProgramBinary(program.Name(), length, &written, &format, binary.bytes.data());
+  glGetProgramBinary(name, length, &written, &format, binary.bytes.data());
   binary.bytes.resize(static_cast<size_t>(std::max(written, 0)));
   binary.format = format;
   return binary;

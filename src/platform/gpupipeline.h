@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,15 @@ ProgramBinary GetProgramBinary(const Program& program);
 // A program from a binary this driver wrote earlier. An unknown format, or bytes the driver
 // rejects (another driver version, a damaged file), give an empty program and report nothing.
 Program CreateProgramFromBinary(uint32_t format, std::span<const std::byte> bytes);
+
+// A program made at its first use (UseProgram, QueryBlockLayout, GetProgramBinary) by `make`,
+// so that start-up pays only for the programs its frames draw with. It tests true at once.
+// `make` runs once, on the UI thread with the context current; when it gives an empty
+// program, drawing with this one draws nothing, and `make` is the one to report why.
+Program CreateProgramOnFirstUse(std::function<Program()> make);
+// The name the driver knows `program` by: its own, or that of the program made at its first
+// use (made now when it has not been yet).
+uint32_t ProgramName(const Program& program);
 
 // ---- Stencil. Both faces use the same operations.
 enum class StencilOp { kKeep, kZero, kReplace, kIncrement, kDecrement };
