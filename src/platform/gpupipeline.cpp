@@ -159,6 +159,13 @@ void SetVertexSlotDivisor(const VertexLayout& layout, uint32_t slot, uint32_t di
   glVertexArrayBindingDivisor(layout.Name(), slot, divisor);
 }
 
+void DrawInstanced(Topology topology, uint32_t vertexCount, uint32_t instanceCount) {
+  glDrawArraysInstanced(GlTopology(topology), 0, static_cast<GLsizei>(vertexCount),
+                        static_cast<GLsizei>(instanceCount));
+  ++Counters().drawCalls;
+  Counters().instances += instanceCount;
+}
+
 void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount,
                           uint32_t firstIndex, int32_t baseVertex) {
   glDrawElementsInstancedBaseVertex(

@@ -92,6 +92,8 @@ void SetBlendState(const BlendState& state);
 void SetVertexSlotDivisor(const VertexLayout& layout, uint32_t slot, uint32_t divisor);
 void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount,
                           uint32_t firstIndex, int32_t baseVertex);
+// Vertices 0 .. vertexCount - 1, `instanceCount` times, the instances drawn in order.
+void DrawInstanced(Topology topology, uint32_t vertexCount, uint32_t instanceCount);
 
 // Counts of the draw calls made through this file, for tests and statistics.
 struct DrawCounters {
