@@ -3,10 +3,16 @@
 // copy to the output, until the GPU is idle. The software device rasterizes on the submitting
 // thread whenever a pass changes targets, so submission and GPU time cannot be told apart there:
 // only whole frames are timed. The machine's load is printed with the figures; pin the run
-// (taskset -c N) for one core.
+// (taskset -c N) for one core: the CPU column then counts the rasterizer's threads too.
+//
+// The objects stand side by side in a 100 x 100 grid that fills the view, as a scene's objects
+// cover the picture about once; stacked on one spot they would time only overdraw. Each frame
+// runs with the effects of a new design's perspective view on the software device (effects:0)
+// or with every effect on (effects:1), with the new design's fog and vignette.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +24,7 @@
 
 #include "benchmain.h"
 #include "mesh/mesh.h"
+#include "persist/settings.h"
 #include "platform/gpu.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
@@ -35,6 +42,12 @@ namespace {
 constexpr int kMeshes = 100;
 constexpr int kWidth = 960;
 constexpr int kHeight = 600;
+constexpr float kFieldOfView = 1.0f;
+constexpr float kDistance = 5.0f;
+constexpr int kGrid = 100;
+// The grid's cell at kDistance: the view's width and height there over the cell count.
+const float kCellHeight = 2.0f * kDistance * std::tan(kFieldOfView / 2.0f) / kGrid;
+const float kCellWidth = kCellHeight * kWidth / kHeight;
 
 class BenchShading : public MeshShadingSource {
  public:
@@ -52,9 +65,9 @@ class BenchItems : public RenderItems {
   void Queue() override {
     Matrix world;
     for (int i = 0; i < draws_; ++i) {
-      world.m[3][0] = static_cast<float>(i % 100) * 0.02f - 1.0f;
-      world.m[3][1] = static_cast<float>(i / 100) * 0.012f - 0.6f;
-      world.m[3][2] = 5.0f;
+      world.m[3][0] = (static_cast<float>(i % kGrid) - kGrid / 2) * kCellWidth;
+      world.m[3][1] = (static_cast<float>(i / kGrid % kGrid) - kGrid / 2) * kCellHeight;
+      world.m[3][2] = kDistance;
       DrawMesh(*meshes_[static_cast<size_t>(i % kMeshes)], nullptr, nullptr, nullptr, world,
                kUnsortedInstanceable);
     }
@@ -72,11 +85,14 @@ struct Frame {
     device.Create(nullptr, 64, 64);
     CreateShaders();
     for (int i = 0; i < kMeshes; ++i) {
-      const float s = 0.01f * static_cast<float>(i + 1);
+      // Between half and all of a cell.
+      const float f = 0.5f + 0.5f * static_cast<float>(i) / (kMeshes - 1);
+      const float w = f * kCellWidth;
+      const float h = f * kCellHeight;
       std::vector<MeshVertex> vertices = {{{0, 0, 0}, {0, 0, -1}, 0, 0},
-                                          {{0, s, 0}, {0, 0, -1}, 0, 1},
-                                          {{s, s, 0}, {0, 0, -1}, 1, 1},
-                                          {{s, 0, 0}, {0, 0, -1}, 1, 0}};
+                                          {{0, h, 0}, {0, 0, -1}, 0, 1},
+                                          {{w, h, 0}, {0, 0, -1}, 1, 1},
+                                          {{w, 0, 0}, {0, 0, -1}, 1, 0}};
       meshes.push_back(Mesh::Create(nullptr, {0, 1, 2, 0, 2, 3}, vertices));
       shading.keys[meshes.back().get()] = static_cast<uint32_t>(i * 2654435761u);
     }
@@ -84,14 +100,32 @@ struct Frame {
     CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, kWidth, kHeight, &output,
                            &outputView, nullptr, nullptr, false, 0, nullptr, 0, 0);
     targets = std::make_unique<RenderTargetSet>(kWidth, kHeight, &outputView, false);
+    device.noAccumulation = true;
+  }
+  // Sets the pass up with the effects `switches` and the fog and vignette of a new design.
+  void SetUpPass(uint32_t switches) {
+    RenderPassOptions options;
+    options.passSwitches = switches;
+    float* a = options.atmosphere;
+    a[0] = 4800.0f;  // fog start, falloff, amount, height, colour
+    a[1] = 1.0f / (6480.0f + 720.0f);
+    a[2] = 0.2f;
+    a[3] = 600.0f;
+    a[4] = 0.82f;
+    a[5] = 0.75f;
+    a[6] = 0.63f;
+    a[7] = 0.5f;  // vignette size and intensity, black
+    a[8] = 0.5f;
     RenderPassParams params;
     params.kind = kPassPerspective;
     params.mask = kRenderInteractive;
     params.targetSet = targets.get();
-    params.projection.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 0.1f, 100.0f);
+    params.projection.SetPerspective(kFieldOfView, static_cast<float>(kWidth) / kHeight, 0.1f,
+                                     100.0f);
+    params.fieldOfView = kFieldOfView;
+    params.options = &options;
     pass.Setup(params);
     RenderPass::Apply(&pass);
-    device.noAccumulation = true;
   }
   ~Frame() {
     RenderPass::Apply(&device.DefaultPass());
@@ -125,6 +159,8 @@ Frame& TheFrame() {
 void BM_Frame(benchmark::State& state) {
   Frame& frame = TheFrame();
   const int draws = static_cast<int>(state.range(0));
+  const bool everyEffect = state.range(1) != 0;
+  frame.SetUpPass(everyEffect ? 0xFFFFFFFFu : Settings::DefaultRenderMasks(true)[0]);
   BenchItems items(frame.meshes, draws);
   if (!frame.device.RenderFrame(&items, 0xFF808080u, nullptr)) {
     state.SkipWithError("frame failed");
@@ -138,12 +174,11 @@ void BM_Frame(benchmark::State& state) {
   state.counters["draws"] = draws;
 }
 BENCHMARK(BM_Frame)
-    ->ArgNames({"draws"})
-    ->Arg(0)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->ArgNames({"draws", "effects"})
+    ->ArgsProduct({{0, 1000, 10000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The machine's load averages, as uptime prints them: other programs share the cores.
 std::string LoadAverages() {

@@ -61,6 +61,7 @@ constexpr platform::ShowCommand kDefaultShow = platform::ShowCommand::kMaximized
 constexpr int kNoViewKind = -2;
 constexpr int kPerspectiveView = 2;
 constexpr int kFullHardwareDevice = 2;
+constexpr int kSoftwareDeviceClass = 0;
 
 constexpr std::string_view kSettingsSection = "Settings";
 constexpr std::string_view kPlacementKey = "AppWindow";
@@ -181,6 +182,8 @@ bool App::StartFrame() {
     return false;
   }
   device_ = frame_->Device();
+  // New designs on the software device start without the effects it cannot draw in time.
+  settings.softwareDevice = device_ && device_->DeviceClass() == kSoftwareDeviceClass;
   LoadDefaultCubeTextures();
   if (Present(bool(hooks.loadPlantDefaults), "Plant defaults")) hooks.loadPlantDefaults();
   if (Present(device_ != nullptr, "Render device")) device_->CreateShaders();

@@ -1,6 +1,7 @@
 #include "app/renderappdevice.h"
 
 #include "render/device/device.h"
+#include "render/shaders/shaderprogram.h"
 #include "render/shaders/shadertable.h"
 
 namespace caldrix {
@@ -15,6 +16,9 @@ RenderAppDevice::~RenderAppDevice() { Release(); }
 int RenderAppDevice::DeviceClass() { return device_->deviceType; }
 
 void RenderAppDevice::CreateShaders() {
+  // The first frame waits only for the programs it draws with; the rest are read from the
+  // program cache or compiled when first drawn with.
+  SetShaderProgramsOnFirstUse(true);
   caldrix::CreateShaders();
   shaders_ = true;
 }

@@ -51,9 +51,13 @@ std::array<uint32_t, GrSettings2::kColumns> GrSettings2::MasksOf(const Grid& g) 
 
 GrSettings2::Grid GrSettings2::ResetGrid() {
   // Perspective leaves out accurate shadows, global illumination, sun effects and sun rays;
-  // walkthrough and video leave out accurate shadows and global illumination.
-  return GridOf({0xFFFFF97Du & kFeatureBits, 0xFFFFFF7Du & kFeatureBits, 0xFFFFFF7Du & kFeatureBits,
-                 kFeatureBits});
+  // walkthrough and video leave out accurate shadows and global illumination. The software
+  // device's perspective and walkthrough leave out more (see Settings::DefaultRenderMasks).
+  const Settings* settings = Settings::Global();
+  const std::array<uint32_t, kColumns> masks =
+      Settings::DefaultRenderMasks(settings && settings->softwareDevice);
+  return GridOf({masks[0] & kFeatureBits, masks[1] & kFeatureBits, masks[2] & kFeatureBits,
+                 masks[3] & kFeatureBits});
 }
 
 std::array<uint32_t, GrSettings2::kColumns> GrSettings2::StoredMasks() {

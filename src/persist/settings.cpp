@@ -394,10 +394,11 @@ void Settings::SetDefaults() {
   TerrainWallColor = 0xFF004000;
   PreviewSize = 1;
   PlantMassBlend = 3;
-  RP_Design = 0xFFFFF97D;
-  RP_Tervalo = 0xFFFFFF7D;
-  RP_Movie = 0xFFFFFF7D;
-  RP_Screenshot = 0xFFFFFFFF;
+  const std::array<uint32_t, 4> masks = DefaultRenderMasks(softwareDevice);
+  RP_Design = masks[0];
+  RP_Tervalo = masks[1];
+  RP_Movie = masks[2];
+  RP_Screenshot = masks[3];
   PreviewRenderOption = 256;
   Vig = true;
   VigSize = 50.0f;
@@ -561,6 +562,15 @@ void Settings::SaveBitmapExtension(std::string_view extension) const {
 
 std::string Settings::GetBitmapExtension(std::string_view fallback) const {
   return caldrix::GetBitmapExtension(fallback);
+}
+
+std::array<uint32_t, 4> Settings::DefaultRenderMasks(bool software) {
+  std::array<uint32_t, 4> masks = {0xFFFFF97D, 0xFFFFFF7D, 0xFFFFFF7D, 0xFFFFFFFF};
+  if (software) {
+    masks[0] &= ~kSoftwareDeviceEffectsOff;
+    masks[1] &= ~kSoftwareDeviceEffectsOff;
+  }
+  return masks;
 }
 
 int Settings::GetDeviceType() const {

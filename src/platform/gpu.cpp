@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -96,6 +97,10 @@ struct State {
   int handledDepth = 0;  // >0 while a call reports its own result
   std::map<std::array<GLuint, 9>, GLuint> framebuffers;
   std::unordered_map<GLuint, void*> mappedBuffers;
+  // Programs made at their first use: the maker while it has not run, and the program each
+  // stands for once it has (0 when the maker failed).
+  std::unordered_map<GLuint, std::function<Program()>> programMakers;
+  std::unordered_map<GLuint, Program> madePrograms;
   GLuint emptyVertexArray = 0;
   // Masks in force for drawing; clears lift them (see ClearScope).
   bool scissorOn = false;
@@ -106,9 +111,10 @@ struct State {
   ResetKind lastReset = ResetKind::kNone;
 };
 
+// Never destroyed: programs still alive at exit must not reach a state that is gone.
 State& S() {
-  static State state;
-  return state;
+  static State* state = new State;
+  return *state;
 }
 
 Status FromGlError(GLenum error) {
@@ -444,7 +450,16 @@ void Object<SamplerTag>::Reset() {
 }
 template <>
 void Object<ProgramTag>::Reset() {
-  if (name_) glDeleteProgram(name_);
+  if (name_) {
+    S().programMakers.erase(name_);
+    auto made = S().madePrograms.find(name_);
+    if (made != S().madePrograms.end()) {
+      // Deleted when `program` goes, after the table no longer holds it.
+      const Program program = std::move(made->second);
+      S().madePrograms.erase(made);
+    }
+    glDeleteProgram(name_);
+  }
   name_ = 0;
 }
 template <>
@@ -1012,36 +1027,57 @@ Program CreateProgram(std::string_view vertexSource, std::string_view fragmentSo
   return Program(program);
 }
 
-void UseProgram(const Program& program) { glUseProgram(program.Name()); }
+Program CreateProgramOnFirstUse(std::function<Program()> make) {
+  const GLuint name = glCreateProgram();
+  if (!name) return Program();
+  S().programMakers.emplace(name, std::move(make));
+  return Program(name);
+}
+
+GLuint ProgramName(const Program& program) {
+  const GLuint name = program.Name();
+  if (!name || (S().programMakers.empty() && S().madePrograms.empty())) return name;
+  auto maker = S().programMakers.find(name);
+  if (maker != S().programMakers.end()) {
+    const std::function<Program()> make = std::move(maker->second);
+    S().programMakers.erase(maker);
+    S().madePrograms.emplace(name, make());
+  }
+  auto made = S().madePrograms.find(name);
+  return made == S().madePrograms.end() ? name : made->second.Name();
+}
+
+void UseProgram(const Program& program) { glUseProgram(ProgramName(program)); }
 
 BlockLayout QueryBlockLayout(const Program& program, std::string_view blockName) {
   BlockLayout layout;
-  if (!program) return layout;
+  const GLuint programName = ProgramName(program);
+  if (!programName) return layout;
   const std::string name(blockName);
-  const GLuint block = glGetUniformBlockIndex(program.Name(), name.c_str());
+  const GLuint block = glGetUniformBlockIndex(programName, name.c_str());
   if (block == GL_INVALID_INDEX) return layout;
-  glGetActiveUniformBlockiv(program.Name(), block, GL_UNIFORM_BLOCK_DATA_SIZE, &layout.size);
+  glGetActiveUniformBlockiv(programName, block, GL_UNIFORM_BLOCK_DATA_SIZE, &layout.size);
   GLint count = 0;
-  glGetActiveUniformBlockiv(program.Name(), block, GL_UNIFORM_BLOCK_ACTIVE_UNIFORMS, &count);
+  glGetActiveUniformBlockiv(programName, block, GL_UNIFORM_BLOCK_ACTIVE_UNIFORMS, &count);
   std::vector<GLint> indices(static_cast<size_t>(count));
   if (count > 0)
-    glGetActiveUniformBlockiv(program.Name(), block, GL_UNIFORM_BLOCK_ACTIVE_UNIFORM_INDICES,
+    glGetActiveUniformBlockiv(programName, block, GL_UNIFORM_BLOCK_ACTIVE_UNIFORM_INDICES,
                               indices.data());
   std::vector<GLuint> unsignedIndices(indices.begin(), indices.end());
   std::vector<GLint> offsets(indices.size()), arrayStrides(indices.size()),
       matrixStrides(indices.size());
   if (count > 0) {
-    glGetActiveUniformsiv(program.Name(), count, unsignedIndices.data(), GL_UNIFORM_OFFSET,
+    glGetActiveUniformsiv(programName, count, unsignedIndices.data(), GL_UNIFORM_OFFSET,
                           offsets.data());
-    glGetActiveUniformsiv(program.Name(), count, unsignedIndices.data(), GL_UNIFORM_ARRAY_STRIDE,
+    glGetActiveUniformsiv(programName, count, unsignedIndices.data(), GL_UNIFORM_ARRAY_STRIDE,
                           arrayStrides.data());
-    glGetActiveUniformsiv(program.Name(), count, unsignedIndices.data(), GL_UNIFORM_MATRIX_STRIDE,
+    glGetActiveUniformsiv(programName, count, unsignedIndices.data(), GL_UNIFORM_MATRIX_STRIDE,
                           matrixStrides.data());
   }
   for (size_t i = 0; i < unsignedIndices.size(); ++i) {
     char text[256] = {};
     GLsizei length = 0;
-    glGetActiveUniformName(program.Name(), unsignedIndices[i], sizeof(text), &length, text);
+    glGetActiveUniformName(programName, unsignedIndices[i], sizeof(text), &length, text);
     layout.members.push_back({std::string(text, static_cast<size_t>(length)), offsets[i],
                               arrayStrides[i], matrixStrides[i]});
   }

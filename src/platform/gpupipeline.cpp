@@ -90,14 +90,15 @@ bool ProgramBinariesSupported() { return !BinaryFormats().empty(); }
 
 ProgramBinary GetProgramBinary(const Program& program) {
   ProgramBinary binary;
-  if (!program) return binary;
+  const GLuint name = ProgramName(program);
+  if (!name) return binary;
   GLint length = 0;
-  glGetProgramiv(program.Name(), GL_PROGRAM_BINARY_LENGTH, &length);
+  glGetProgramiv(name, GL_PROGRAM_BINARY_LENGTH, &length);
   if (length <= 0) return binary;
   binary.bytes.resize(static_cast<size_t>(length));
   GLsizei written = 0;
   GLenum format = 0;
-  glGetProgramBinary(program.Name(), length, &written, &format, binary.bytes.data());
+  glGetProgramBinary(name, length, &written, &format, binary.bytes.data());
   binary.bytes.resize(static_cast<size_t>(std::max(written, 0)));
   binary.format = format;
   return binary;
@@ -156,6 +157,13 @@ void SetBlendState(const BlendState& state) {
 
 void SetVertexSlotDivisor(const VertexLayout& layout, uint32_t slot, uint32_t divisor) {
   glVertexArrayBindingDivisor(layout.Name(), slot, divisor);
+}
+
+void DrawInstanced(Topology topology, uint32_t vertexCount, uint32_t instanceCount) {
+  glDrawArraysInstanced(GlTopology(topology), 0, static_cast<GLsizei>(vertexCount),
+                        static_cast<GLsizei>(instanceCount));
+  ++Counters().drawCalls;
+  Counters().instances += instanceCount;
 }
 
 void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount,

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,15 @@ ProgramBinary GetProgramBinary(const Program& program);
 // A program from a binary this driver wrote earlier. An unknown format, or bytes the driver
 // rejects (another driver version, a damaged file), give an empty program and report nothing.
 Program CreateProgramFromBinary(uint32_t format, std::span<const std::byte> bytes);
+
+// A program made at its first use (UseProgram, QueryBlockLayout, GetProgramBinary) by `make`,
+// so that start-up pays only for the programs its frames draw with. It tests true at once.
+// `make` runs once, on the UI thread with the context current; when it gives an empty
+// program, drawing with this one draws nothing, and `make` is the one to report why.
+Program CreateProgramOnFirstUse(std::function<Program()> make);
+// The name the driver knows `program` by: its own, or that of the program made at its first
+// use (made now when it has not been yet).
+uint32_t ProgramName(const Program& program);
 
 // ---- Stencil. Both faces use the same operations.
 enum class StencilOp { kKeep, kZero, kReplace, kIncrement, kDecrement };
@@ -82,6 +92,8 @@ void SetBlendState(const BlendState& state);
 void SetVertexSlotDivisor(const VertexLayout& layout, uint32_t slot, uint32_t divisor);
 void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount,
                           uint32_t firstIndex, int32_t baseVertex);
+// Vertices 0 .. vertexCount - 1, `instanceCount` times, the instances drawn in order.
+void DrawInstanced(Topology topology, uint32_t vertexCount, uint32_t instanceCount);
 
 // Counts of the draw calls made through this file, for tests and statistics.
 struct DrawCounters {

@@ -91,8 +91,12 @@ void Viewport::MakeTargets(int width, int height) {
 
 RenderTargetSet* Viewport::TargetSet() {
   if (!targets_) {
-    const platform::Size size = ClientSize();
-    MakeTargets(size.width, size.height);
+    if (targetWidth_ > 0 && targetHeight_ > 0) {
+      MakeTargets(targetWidth_, targetHeight_);
+    } else {
+      const platform::Size size = ClientSize();
+      MakeTargets(size.width, size.height);
+    }
   }
   return targets_ ? targets_->set.get() : nullptr;
 }
@@ -173,7 +177,12 @@ void Viewport::OnSize(int width, int height) {
   if (host_.IsShuttingDown() || host_.IsDeviceResetting()) return;
   const int w = std::max(width, View::kMinSide);
   const int h = std::max(height, View::kMinSide);
-  if (targets_ || (Device() && Device()->IsCreated())) MakeTargets(w, h);
+  // The targets are made at their next use: a window laid out in several steps (start-up,
+  // the panels placed around the view) would otherwise make and fill a whole set per step.
+  if (targets_ && targets_->set) targets_->set->Release();
+  targets_.reset();
+  targetWidth_ = w;
+  targetHeight_ = h;
   // The passes bound to the old set take the new one at their next preparation.
   if (view_) view_->ClearPassTargets();
 }

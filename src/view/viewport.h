@@ -45,7 +45,8 @@ class Viewport : public platform::GlViewport, public ViewportHost {
   void SetFocus() override { Wnd::SetFocus(); }
   bool HasFocus() const override { return Wnd::HasFocus(); }
   bool IsKeyDown(int virtualKey) const override;
-  // Made on first use once the render device exists, then on every size change.
+  // Made on first use once the render device exists, and again at the first use after a
+  // size change.
   RenderTargetSet* TargetSet() override;
   bool PresentFrame() override;
 
@@ -68,6 +69,9 @@ class Viewport : public platform::GlViewport, public ViewportHost {
   View* view_;
   platform::Cursor toolCursor_;
   std::unique_ptr<Targets> targets_;
+  // The size the next targets get, from the last size change (0 before any: the client size).
+  int targetWidth_ = 0;
+  int targetHeight_ = 0;
 };
 
 }  // namespace caldrix

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -426,6 +427,21 @@ TEST_F(AppTest, TheVideoCardMessageIsOfferedOnceForWeakDevices) {
   journal.clear();
   ASSERT_TRUE(Start());
   EXPECT_FALSE(Journaled("showVideoCardMessage"));
+}
+
+TEST_F(AppTest, TheNewDesignOnTheSoftwareDeviceStartsWithoutItsSlowEffects) {
+  for (int deviceClass : {0, 2}) {
+    device.deviceClass = deviceClass;
+    suppressVideoMessage = true;
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Settings::Global(), nullptr);
+    const std::array<uint32_t, 4> masks = Settings::DefaultRenderMasks(deviceClass == 0);
+    EXPECT_EQ(Settings::Global()->RP_Design, masks[0]) << deviceClass;
+    EXPECT_EQ(Settings::Global()->RP_Tervalo, masks[1]) << deviceClass;
+    app.reset();
+    journal.clear();
+  }
+  EXPECT_NE(Settings::DefaultRenderMasks(true)[0], Settings::DefaultRenderMasks(false)[0]);
 }
 
 // The stored placement: its show state, or maximised.

@@ -151,6 +151,24 @@ TEST_F(GrSettingsTest, OnASoftwareDeviceGrassAndLightingAreLockedAndWarned) {
   }
 }
 
+TEST_F(GrSettingsTest, ResetOnTheSoftwareDeviceLeavesItsSlowEffectsOffAndTheyCanBeTurnedOn) {
+  settings().softwareDevice = true;
+  settings().RP_Design = 0xFFFFFFFF;
+  Run(2, [&](GrSettings& d) {
+    GrSettings2& page = d.displayPage();
+    page.ResetPage();
+    EXPECT_EQ(settings().RP_Design, 0x197Du & ~Settings::kSoftwareDeviceEffectsOff);
+    EXPECT_EQ(settings().RP_Tervalo, 0x1F7Du & ~Settings::kSoftwareDeviceEffectsOff);
+    EXPECT_EQ(settings().RP_Screenshot, 0x1FFFu);
+    const int shadows = 8;
+    kit::Click(*page.ItemWnd(GrSettings2::CheckId(shadows, 0)), {3, 3});
+    kit::Pump();
+    d.SendCommand(platform::kIdOk);
+  });
+  EXPECT_EQ(settings().RP_Design & 0x100u, 0x100u);
+  settings().softwareDevice = false;
+}
+
 TEST_F(GrSettingsTest, RenderPresetsNameFeaturesByName) {
   KeyValueFile file;
   file.Set("render_movie", "FOG, Grass");

@@ -176,7 +176,15 @@ int64_t Shader::Stamp(const std::string& path) {
 
 bool Shader::CompileProgram(ShaderLoadMode mode, const std::vector<ShaderDefine>& defines,
                             gpu::Program& out, std::vector<std::string>* files) {
-  ShaderProgramResult result = LoadShaderProgram(sourceFile_, defines);
+  // At start-up the program may wait for its first draw; it cannot go on without it then.
+  ShaderProgramResult result =
+      mode == ShaderLoadMode::kStartUp && ShaderProgramsOnFirstUse()
+          ? LoadShaderProgramOnFirstUse(sourceFile_, defines,
+                                        [](const std::string& message) {
+                                          ReportFatalError("Error compiling shader %s",
+                                                           message.c_str());
+                                        })
+          : LoadShaderProgram(sourceFile_, defines);
   if (result.status == ShaderLoadStatus::kOk) {
     out = std::move(result.program);
     if (files) *files = std::move(result.files);

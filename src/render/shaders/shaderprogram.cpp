@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "persist/datapaths.h"
@@ -312,6 +313,41 @@ std::filesystem::path ShaderCacheFile(std::string_view sourcePath,
   return CacheFileFor(sourcePath, ProgramKey(vertex, pixel));
 }
 
+namespace {
+
+bool& OnFirstUseSwitch() {
+  static bool on = false;
+  return on;
+}
+
+// The cached binary, else the program compiled from the preprocessed stages (and cached).
+void LinkPreprocessed(std::string_view sourcePath, const PreprocessedShader& vertex,
+                      const PreprocessedShader& pixel, ShaderProgramResult& result) {
+  const uint64_t key = ProgramKey(vertex, pixel);
+  const std::filesystem::path cacheFile = CacheFileFor(sourcePath, key);
+  const bool cacheUsable = gpu::ProgramBinariesSupported();
+  if (cacheUsable) {
+    result.program = ReadCached(cacheFile, key);
+    if (result.program) {
+      result.fromCache = true;
+      return;
+    }
+  }
+  std::string log;
+  result.program = gpu::CreateProgram(vertex.text, pixel.text, &log);
+  if (!result.program) {
+    result.status = ShaderLoadStatus::kCompileFailed;
+    std::string legend;
+    for (size_t i = 0; i < vertex.files.size(); ++i)
+      legend.append(i ? ", " : "").append(std::to_string(i)).append(" = ").append(vertex.files[i]);
+    result.message = vertex.files.front() + ": " + log + " (source strings: " + legend + ")";
+    return;
+  }
+  if (cacheUsable) WriteCached(cacheFile, key, result.program);
+}
+
+}  // namespace
+
 ShaderProgramResult LoadShaderProgram(std::string_view sourcePath,
                                       std::span<const ShaderDefine> defines) {
   ShaderProgramResult result;
@@ -323,28 +359,34 @@ ShaderProgramResult LoadShaderProgram(std::string_view sourcePath,
     return result;
   }
   result.files = vertex.files;
-  const uint64_t key = ProgramKey(vertex, pixel);
-  const std::filesystem::path cacheFile = CacheFileFor(sourcePath, key);
-  const bool cacheUsable = gpu::ProgramBinariesSupported();
-  if (cacheUsable) {
-    result.program = ReadCached(cacheFile, key);
-    if (result.program) {
-      result.fromCache = true;
-      return result;
-    }
-  }
-  std::string log;
-  result.program = gpu::CreateProgram(vertex.text, pixel.text, &log);
-  if (!result.program) {
-    result.status = ShaderLoadStatus::kCompileFailed;
-    std::string legend;
-    for (size_t i = 0; i < vertex.files.size(); ++i)
-      legend.append(i ? ", " : "").append(std::to_string(i)).append(" = ").append(vertex.files[i]);
-    result.message = vertex.files.front() + ": " + log + " (source strings: " + legend + ")";
-    return result;
-  }
-  if (cacheUsable) WriteCached(cacheFile, key, result.program);
+  LinkPreprocessed(sourcePath, vertex, pixel, result);
   return result;
 }
+
+ShaderProgramResult LoadShaderProgramOnFirstUse(
+    std::string_view sourcePath, std::span<const ShaderDefine> defines,
+    std::function<void(const std::string& message)> failed) {
+  ShaderProgramResult result;
+  auto vertex = std::make_shared<PreprocessedShader>();
+  auto pixel = std::make_shared<PreprocessedShader>();
+  std::string error;
+  if (!PreprocessBoth(sourcePath, defines, vertex.get(), pixel.get(), &error)) {
+    result.status = ShaderLoadStatus::kSourceMissing;
+    result.message = error;
+    return result;
+  }
+  result.files = vertex->files;
+  result.program = gpu::CreateProgramOnFirstUse(
+      [path = std::string(sourcePath), vertex, pixel, failed = std::move(failed)] {
+        ShaderProgramResult made;
+        LinkPreprocessed(path, *vertex, *pixel, made);
+        if (made.status != ShaderLoadStatus::kOk && failed) failed(made.message);
+        return std::move(made.program);
+      });
+  return result;
+}
+
+void SetShaderProgramsOnFirstUse(bool on) { OnFirstUseSwitch() = on; }
+bool ShaderProgramsOnFirstUse() { return OnFirstUseSwitch(); }
 
 }  // namespace caldrix

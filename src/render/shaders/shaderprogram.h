@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,6 +70,19 @@ struct ShaderProgramResult {
 // Writes nothing to the log; callers decide how grave a failure is. UI thread, context current.
 ShaderProgramResult LoadShaderProgram(std::string_view sourcePath,
                                       std::span<const ShaderDefine> defines);
+
+// As LoadShaderProgram, but the program is taken from the cache or compiled at its first use
+// (platform::gpu::CreateProgramOnFirstUse): the files are read now, so a missing one fails
+// here, while a program that then does not compile is handed to `failed` with the message.
+ShaderProgramResult LoadShaderProgramOnFirstUse(
+    std::string_view sourcePath, std::span<const ShaderDefine> defines,
+    std::function<void(const std::string& message)> failed);
+
+// Whether the shader table's programs are compiled when first drawn with (on) or while the
+// table is built (off, the default). The program turns it on at start-up so that its first
+// frame waits only for the programs it draws with.
+void SetShaderProgramsOnFirstUse(bool on);
+bool ShaderProgramsOnFirstUse();
 
 // The cache file `LoadShaderProgram` uses for these inputs (it may not exist); empty when the
 // source cannot be read.

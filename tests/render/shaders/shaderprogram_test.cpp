@@ -162,5 +162,50 @@ TEST_F(ShaderProgramTest, CompileErrorNamesTheFileAndCarriesTheDriverLog) {
   EXPECT_NE(result.message.find("nonsense"), std::string::npos) << result.message;
 }
 
+TEST_F(ShaderProgramTest, AProgramOnFirstUseIsCompiledAndCachedOnlyWhenUsed) {
+  dir_.Write("prog.glsl", kProgram);
+  dir_.Write("inc/first.glsl", "float Half(float x) { return x * 0.5; }\n");
+  const std::string source = Portable(dir_.path() / "prog.glsl");
+  const std::vector<ShaderDefine> defines = {{"VALUE", "0.375"}};
+  int failures = 0;
+  ShaderProgramResult result =
+      LoadShaderProgramOnFirstUse(source, defines, [&](const std::string&) { ++failures; });
+  ASSERT_EQ(result.status, ShaderLoadStatus::kOk);
+  EXPECT_TRUE(result.program);
+  EXPECT_EQ(result.files.size(), 2u);
+  const std::filesystem::path file = ShaderCacheFile(source, defines);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "compiled before its first use";
+  gpu::UseProgram(result.program);
+  EXPECT_NE(gpu::ProgramName(result.program), result.program.Name());
+  EXPECT_EQ(gpu::QueryBlockLayout(result.program, "NoSuchBlock").size, -1);
+  gpu::UseProgram(gpu::Program());
+  if (gpu::ProgramBinariesSupported()) {
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  }
+  EXPECT_EQ(failures, 0);
+  // The next start takes it from the cache, again only when used.
+  ShaderProgramResult again = LoadShaderProgramOnFirstUse(source, defines, {});
+  EXPECT_NE(gpu::ProgramName(again.program), 0u);
+}
+
+TEST_F(ShaderProgramTest, AProgramOnFirstUseReportsAMissingFileAtOnceAndACompileErrorWhenUsed) {
+  ShaderProgramResult missing =
+      LoadShaderProgramOnFirstUse(Portable(dir_.path() / "none.glsl"), {}, {});
+  EXPECT_EQ(missing.status, ShaderLoadStatus::kSourceMissing);
+  EXPECT_FALSE(missing.program);
+
+  dir_.Write("broken.glsl",
+             "#version 450 core\n#ifdef STAGE_VS\nvoid main() { gl_Position = nonsense; }\n"
+             "#endif\n#ifdef STAGE_PS\nvoid main() {}\n#endif\n");
+  std::string reported;
+  ShaderProgramResult broken =
+      LoadShaderProgramOnFirstUse(Portable(dir_.path() / "broken.glsl"), {},
+                                  [&](const std::string& message) { reported = message; });
+  ASSERT_EQ(broken.status, ShaderLoadStatus::kOk);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(gpu::ProgramName(broken.program), 0u);
+  EXPECT_NE(reported.find("nonsense"), std::string::npos) << reported;
+}
+
 }  // namespace
 }  // namespace caldrix

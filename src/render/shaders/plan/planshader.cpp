@@ -234,11 +234,18 @@ void PlanShader::Draw() {
   int cull = -1;
   bool scissor = false;
   bool rasterSet = false;
+  PlanChildShader* running = nullptr;
   for (int list = 0; list < kPlanListCount; ++list) {
     for (ShaderItem* item = lists_[static_cast<size_t>(list)].Head(); item; item = item->next) {
       PlanChildShader* drawer = Child(item->childSlot);
       if (!drawer) continue;
       ++lastDraw.items;
+      // What a child held back is drawn in the state it was given.
+      if (running && (drawer != running || item->blendMode != blend || item->depthMode != depth ||
+                      item->cullMode != cull || drawer->UsesScissor() != scissor)) {
+        running->FlushRun();
+      }
+      running = drawer;
       if (drawer->GetKind() != child) {
         child = drawer->GetKind();
         drawer->Begin();
@@ -272,6 +279,7 @@ void PlanShader::Draw() {
       drawer->DrawItem(*item);
     }
   }
+  if (running) running->FlushRun();
   for (uint32_t unit = 0; unit < 10; ++unit) gpu::BindTexture(unit, nullptr);
   gpu::SetBlendState(gpu::OpaqueBlend());
   total.items += lastDraw.items;
@@ -495,6 +503,7 @@ void PlanSpriteUIShader::Begin() {
   BindProgram();
   BindScreenQuad(inputLayout);
   cachedTexture_ = nullptr;
+  run_.clear();
 }
 
 void PlanSpriteUIShader::AddItem(const Matrix& placement, const Float4& colour, TextureRef texture,
@@ -512,13 +521,26 @@ void PlanSpriteUIShader::AddItem(const Matrix& placement, const Float4& colour, 
 
 void PlanSpriteUIShader::DrawItem(ShaderItem& entry) {
   PlanSpriteUIItem& item = static_cast<PlanSpriteUIItem&>(entry);
-  BindStreamedBlock(1, item.constants, sizeof(item.constants));
+  constexpr size_t kFloats = sizeof(PlanSpriteUIItem::constants) / sizeof(float);
   const gpu::View* texture = item.texture ? item.texture.get() : &DefaultWhiteTexture();
-  if (texture != cachedTexture_) {
-    gpu::BindTexture(0, texture);
-    cachedTexture_ = texture;
+  if (!run_.empty() && (texture != runTexture_ || run_.size() == kRunLimit * kFloats)) FlushRun();
+  runTexture_ = texture;
+  run_.insert(run_.end(), item.constants, item.constants + kFloats);
+}
+
+void PlanSpriteUIShader::FlushRun() {
+  if (run_.empty()) return;
+  constexpr size_t kFloats = sizeof(PlanSpriteUIItem::constants) / sizeof(float);
+  const auto count = static_cast<uint32_t>(run_.size() / kFloats);
+  // The whole block is bound, as the program declares it.
+  run_.resize(kRunLimit * kFloats);
+  BindStreamedBlock(1, run_.data(), static_cast<uint32_t>(run_.size() * sizeof(float)));
+  if (runTexture_ != cachedTexture_) {
+    gpu::BindTexture(0, runTexture_);
+    cachedTexture_ = runTexture_;
   }
-  gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
+  gpu::DrawInstanced(gpu::Topology::kTriangleStrip, 4, count);
+  run_.clear();
 }
 
 // ---- Text.

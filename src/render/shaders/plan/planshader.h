@@ -63,6 +63,10 @@ class PlanChildShader : public ChildShader {
   virtual void Begin();
   virtual void DrawItem(ShaderItem& item) = 0;
   virtual bool UsesScissor() const { return false; }
+  // Draws the items a child held back to draw them together (in their order). The parent
+  // calls it before it changes the child, blend, depth or rasterizer state and after its last
+  // item.
+  virtual void FlushRun() {}
 
  protected:
   // Binds program, vertex layout and the plan parent's other state stays as it is.
@@ -278,17 +282,26 @@ class PlanSpriteUIItem : public ShaderItem {
 // placement matrix (transposed), then a colour (linear).
 class PlanSpriteUIShader : public PlanChildShader {
  public:
+  // Sprites drawn by one instanced draw at most: the program's block holds this many.
+  static constexpr size_t kRunLimit = 200;
+
   PlanSpriteUIShader();
   ShaderItem* NewItem() override { return new PlanSpriteUIItem(); }
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
   void Begin() override;
+  // Holds the sprite back: consecutive sprites of one texture are drawn together, since the
+  // software device pays for every change of a program's constants as for a whole draw.
   void DrawItem(ShaderItem& item) override;
+  void FlushRun() override;
 
   // Queues a sprite: `placement` maps the screen quad to clip space, `colour` gamma-encoded.
   void AddItem(const Matrix& placement, const Float4& colour, TextureRef texture, float sortDepth);
 
  private:
   const platform::gpu::View* cachedTexture_ = nullptr;
+  // The blocks of the sprites held back, and their texture.
+  std::vector<float> run_;
+  const platform::gpu::View* runTexture_ = nullptr;
 };
 
 // A text of the plan, laid out and drawn by the window toolkit's canvas.

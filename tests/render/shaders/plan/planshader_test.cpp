@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "persist/settings.h"
+#include "platform/gpupipeline.h"
 #include "platform/image.h"
 #include "platform/testing/testkit.h"
 #include "render/device/geom.h"
@@ -288,6 +289,46 @@ TEST_F(PlanShaderTest, GoldenPlanPicture) {
   EXPECT_TRUE(platform::testkit::ExpectGolden(
       ReadColour(), std::string(CALDRIX_SOURCE_DIR) + "/tests/render/data/plan_golden.png", 2,
       0.005));
+}
+
+// The byte an sRGB target shows for a colour channel the plan raises to 2.2.
+float ShownByte(float channel) {
+  const float linear = std::pow(channel, 2.2f);
+  const float encoded =
+      linear <= 0.0031308f ? 12.92f * linear : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
+  return encoded * 255.0f;
+}
+
+// Consecutive sprites are drawn together, more than one draw's worth too: each keeps its own
+// place and colour, in queue order.
+TEST_F(PlanShaderTest, SpriteRunsKeepEachSpritesPlaceAndColour) {
+  constexpr int kSide = 16;  // 256 sprites: more than one run
+  static_assert(kSide * kSide > static_cast<int>(PlanSpriteUIShader::kRunLimit));
+  auto colourOf = [](int i) {
+    return Float4{static_cast<float>(i % kSide) / (kSide - 1),
+                  static_cast<float>(i / kSide) / (kSide - 1), 0.5f, 1.0f};
+  };
+  platform::gpu::ResetDrawCounters();
+  Render([&] {
+    for (int i = 0; i < kSide * kSide; ++i) {
+      const float x = -1.0f + 2.0f * static_cast<float>(i % kSide) / kSide;
+      const float y = -1.0f + 2.0f * static_cast<float>(i / kSide) / kSide;
+      Child<PlanSpriteUIShader>(117).AddItem(
+          QuadPlacement(x, y, x + 2.0f / kSide, y + 2.0f / kSide), colourOf(i), nullptr, kPlanLast);
+    }
+  });
+  EXPECT_LE(platform::gpu::GetDrawCounters().drawCalls, 10u);
+  const platform::Image image = ReadColour();
+  const int cell = kSize / kSide;
+  for (int i = 0; i < kSide * kSide; ++i) {
+    // Clip-space y grows upwards, rows of the picture downwards.
+    const int px = (i % kSide) * cell + cell / 2;
+    const int py = kSize - 1 - ((i / kSide) * cell + cell / 2);
+    const platform::Color got = image.Pixel(px, py);
+    const Float4 want = colourOf(i);
+    EXPECT_NEAR(got.r, ShownByte(want.x), 2.0f) << i;
+    EXPECT_NEAR(got.g, ShownByte(want.y), 2.0f) << i;
+  }
 }
 
 // Text composites at its full colour where the glyphs cover, and only inside the run.
