@@ -19,7 +19,7 @@ inline constexpr int kPreviewSize = 200;
 // The preview file of an item (absolute or relative data path): for items of the custom data
 // folder "<custom data>\Preview\<sub-folder>\preview_<title>.dds", for library items
 // "<folder>\preview\preview_<title>.dds" beside the item, redirected into the overlay folder
-// the item is served from. Empty for an empty path and for a texture specification (a path
+// the item is served from. Empty for an empty path and for a texture description (a path
 // holding "*"), which has no preview file.
 std::string GetPreviewFilePath(std::string_view item);
 

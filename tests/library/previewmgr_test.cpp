@@ -97,16 +97,16 @@ TEST_F(PreviewCacheTest, ReadOnlyPreviewIsNotRenderedAgain) {
 
 // Colours are scaled by alpha / 256, so opaque 255 shows as 254.
 
-// Items without a preview file of their own (a colour specification), items that are
+// Items without a preview file of their own (a colour given as text), items that are
 // missing and items whose preview folder cannot be made are drawn through a temporary file,
 // which is gone afterwards; no preview file is left.
 TEST_F(PreviewCacheTest, ItemsWithoutWritablePreviewGoThroughTemporaryFiles) {
   TextureSpec colour;
   colour.kind = kTextureSolidColour;
   colour.colour = 0xFF00FF00u;
-  const std::string spec = FormatTextureSpec(colour);
-  EXPECT_EQ(GetPreviewFilePath(spec), "");
-  auto green = previews->GetPreviewBitmap(spec);
+  const std::string colourText = FormatTextureSpec(colour);
+  EXPECT_EQ(GetPreviewFilePath(colourText), "");
+  auto green = previews->GetPreviewBitmap(colourText);
   ASSERT_NE(green->GetBitmap(), nullptr);
   EXPECT_EQ(Middle(*green->GetBitmap()), (std::array<int, 3>{0, 254, 0}));
 
