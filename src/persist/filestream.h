@@ -117,7 +117,7 @@ class FileStream : public DataStream {
   // positions and sizes are as if each line had been written at once; a failed write shows
   // when its block is written, no later than Commit. The replacement's C stream has no buffer:
   // a block goes to the system as it stands, in one call, as a single large write would.
-  static constexpr size_t kPendingCapacity = 1024 * 1024;
+  static constexpr size_t kPendingCapacity = 256 * 1024;
   std::unique_ptr<char[]> pending_;
   size_t pendingSize_ = 0;
   std::string lineBytes_;  // a writer's line, encoded; kept to spare an allocation per line
