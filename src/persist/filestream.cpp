@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "foundation/log.h"
@@ -91,8 +92,10 @@ platform::FileStatus FileStream::OpenReplacement(std::string_view path, TextMode
     LogWarning("%s", status.message.c_str());
     return status;
   }
+  // Every byte of a replacement is gathered in pending_ and handed to the file a block at a
+  // time: a buffer of the C stream as well would only copy each block once more.
   auto replacement = std::make_unique<platform::FileReplacement>();
-  status = replacement->Create(*native);
+  status = replacement->Create(*native, false);
   if (!status.ok()) {
     LogWarning("%s", status.message.c_str());
     return status;
@@ -100,7 +103,7 @@ platform::FileStatus FileStream::OpenReplacement(std::string_view path, TextMode
   replacement_ = std::move(replacement);
   replacementBytes_ = 0;
   nextWriteback_ = 0;
-  if (!pending_) pending_ = std::make_unique<char[]>(kPendingCapacity);
+  if (!pending_) pending_ = std::make_unique_for_overwrite<char[]>(kPendingCapacity);
   pendingSize_ = 0;
   file_ = replacement_->stream();
   openedSize_ = 0;
@@ -231,6 +234,14 @@ void FileStream::UngetByte(int byte) {
 
 size_t FileStream::Write(const void* source, size_t count) {
   if (!file_ || count == 0) return 0;
+  if (replacement_ && count <= kPendingCapacity) {
+    // Kept with the lines (the replacement's stream has no buffer of its own); a failure
+    // shows when the block is written, as for a line.
+    if (kPendingCapacity - pendingSize_ < count) WritePending();
+    std::memcpy(pending_.get() + pendingSize_, source, count);
+    pendingSize_ += count;
+    return count;
+  }
   WritePending();
   const size_t written = std::fwrite(source, 1, count, file_);
   if (written < count) NoteWriteError();

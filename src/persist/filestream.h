@@ -115,8 +115,9 @@ class FileStream : public DataStream {
   // The lines of a replacement are encoded into this block and given to the file a block at
   // a time, not one call per line. Every other use of the stream writes them out first, so
   // positions and sizes are as if each line had been written at once; a failed write shows
-  // when its block is written, no later than Commit (stdio's own buffer delays it as well).
-  static constexpr size_t kPendingCapacity = 64 * 1024;
+  // when its block is written, no later than Commit. The replacement's C stream has no buffer:
+  // a block goes to the system as it stands, in one call, as a single large write would.
+  static constexpr size_t kPendingCapacity = 256 * 1024;
   std::unique_ptr<char[]> pending_;
   size_t pendingSize_ = 0;
   std::string lineBytes_;  // a writer's line, encoded; kept to spare an allocation per line

@@ -435,7 +435,8 @@ void PersistStream::WriteString(std::string_view key, std::string_view text, uin
 }
 
 void PersistStream::WriteText(std::string_view key, std::string_view text) {
-  std::string value(CutToUnits(text, kMaxText));
+  std::string& value = writeValue_;
+  value.assign(CutToUnits(text, kMaxText));
   std::replace(value.begin(), value.end(), '\n', '\x08');
   WriteEntry(key, value, 0);
 }

@@ -716,7 +716,7 @@ FileStatus WriteFileAtomic(const fs::path& file, std::string_view bytes) {
 
 FileReplacement::~FileReplacement() { Discard(); }
 
-FileStatus FileReplacement::Create(const fs::path& requested) {
+FileStatus FileReplacement::Create(const fs::path& requested, bool buffered) {
   Discard();
   if (requested.filename().empty())
     return Failure(FileError::kInvalidPath, "Not a file name:", requested);
@@ -758,10 +758,14 @@ FileStatus FileReplacement::Create(const fs::path& requested) {
   std::FILE* stream = ::fdopen(fd, "wb");
   if (!stream) return fail("Cannot write");
   guard.Release();
-  // Design files run to tens of megabytes in lines of a few dozen bytes.
-  constexpr size_t kBufferSize = 256 * 1024;
-  buffer_ = std::make_unique<char[]>(kBufferSize);
-  std::setvbuf(stream, buffer_.get(), _IOFBF, kBufferSize);
+  if (buffered) {
+    // Design files run to tens of megabytes in lines of a few dozen bytes.
+    constexpr size_t kBufferSize = 256 * 1024;
+    buffer_ = std::make_unique<char[]>(kBufferSize);
+    std::setvbuf(stream, buffer_.get(), _IOFBF, kBufferSize);
+  } else {
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+  }
   stream_ = stream;
   file_ = file;
   temporary_ = std::move(temporary);

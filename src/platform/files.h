@@ -139,8 +139,9 @@ class FileReplacement {
   // Creates the temporary file for `target` (discarding any earlier one of this object) and
   // opens it as a C stream for writing, with a buffer large enough that writing line by line
   // costs few system calls. The stream stays this object's: write to it, seek in it, never
-  // close it.
-  FileStatus Create(const std::filesystem::path& target);
+  // close it. A writer that gathers its bytes in large blocks of its own asks for no buffer
+  // (`buffered` false): each write then goes to the file at once, without a copy in between.
+  FileStatus Create(const std::filesystem::path& target, bool buffered = true);
   std::FILE* stream() const { return stream_; }
   // The temporary file's path (empty before Create).
   const std::filesystem::path& temporary() const { return temporary_; }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <typeinfo>
 
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
@@ -559,7 +560,10 @@ bool DesignFile::ConfirmCutObjects() {
   // damaged, and a save writes them cut.
   std::vector<std::pair<std::string, int>> kinds;
   for (Object* object : scene_.Objects().UpdateOrder()) {
-    auto* kept = dynamic_cast<OpaqueObject*>(object);
+    // The class is final: comparing the type costs far less than a cast that walks the
+    // classes of each of a large design's objects.
+    auto* kept =
+        typeid(*object) == typeid(OpaqueObject) ? static_cast<OpaqueObject*>(object) : nullptr;
     if (!kept || !kept->incomplete()) continue;
     auto same = [&](const auto& kind) {
       return platform::EqualsNoCase(kind.first, kept->GetTypeName());

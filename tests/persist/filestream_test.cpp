@@ -415,11 +415,16 @@ TEST_F(FileStreamTest, AReplacementHoldsTheBytesOfAPlainFile) {
   const std::string longAscii(40000, 'x');  // wider than a block
   const std::string fullBlock(32766, 'y');  // exactly one block, widened
   const std::string longWide = "ž" + std::string(33000, 'z');
+  // Raw bytes among the lines: a few at a time, and more than a whole block at once.
+  std::string raw(300000, '\0');
+  for (size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<char>(i * 31 % 251);
   auto writeAll = [&](FileStream& s, std::vector<uint64_t>& positions) {
     s.Write("\xFF\xFE", 2);
-    for (int i = 0; i < 6000; ++i) {
+    for (int i = 0; i < 30000; ++i) {
       s.WriteEntryLine(i % 3 ? "" : "#2#", "Key" + std::to_string(i), std::to_string(i * 7));
       if (i % 1000 == 0) positions.push_back(s.Tell());
+      if (i % 4999 == 0) s.Write(raw.data() + i, 7);
+      if (i == 20000) s.Write(raw.data(), raw.size());
     }
     s.WriteEntryLine("", "", "value of an empty key");
     s.WriteEntryLine("", "Name", "Zahrada u řeky");
@@ -456,7 +461,7 @@ TEST_F(FileStreamTest, AReplacementHoldsTheBytesOfAPlainFile) {
     ASSERT_TRUE(replacement.Commit().ok());
     EXPECT_EQ(replacementPositions, plainPositions) << static_cast<int>(mode);
     const std::string expected = Bytes("plain.oyp");
-    ASSERT_GT(expected.size(), 3 * 65536u) << static_cast<int>(mode);
+    ASSERT_GT(expected.size(), 3 * 262144u) << static_cast<int>(mode);
     EXPECT_TRUE(Bytes("replaced.oyp") == expected) << static_cast<int>(mode);
   }
 }
