@@ -51,6 +51,27 @@ struct BenchFrameSetup {
   bool releaseDefaultTextures = false;
 };
 
+// The file manager and the resource registries for the run, the default textures released at
+// its end.
+inline BenchFrameSetup WithRegistries() {
+  BenchFrameSetup setup;
+  setup.files = true;
+  setup.registries = true;
+  setup.releaseDefaultTextures = true;
+  return setup;
+}
+
+// The data library of the source tree at `folder` with the file manager and the resource
+// registries, and `registerTypes` (the materials, at least) called before the device is made.
+inline BenchFrameSetup WithLibrary(const char* folder, void (*registerTypes)()) {
+  BenchFrameSetup setup;
+  setup.programFolder = folder;
+  setup.files = true;
+  setup.registries = true;
+  setup.registerTypes = registerTypes;
+  return setup;
+}
+
 // The device, its shader table and an output picture of `width` x `height` (none when 0) with
 // its target set for a benchmark's whole run, and the pass the frames are drawn with. Made once,
 // released before main returns, while the shader table and the other statics of the renderer still
