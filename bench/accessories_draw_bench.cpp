@@ -113,15 +113,7 @@ void BM_FrameAccessories(benchmark::State& state) {
   }
   frame.Place(static_cast<int>(state.range(0)));
   Accessories items(frame.placed);
-  if (!frame.device.RenderFrame(&items, 0xFF808080u, nullptr)) {
-    state.SkipWithError("frame failed");
-    return;
-  }
-  frame.device.WaitForGpu();
-  for (auto _ : state) {
-    frame.device.RenderFrame(&items, 0xFF808080u, nullptr);
-    frame.device.WaitForGpu();
-  }
+  if (!frame.TimeFrames(state, &items, 0xFF808080u)) return;
 }
 BENCHMARK(BM_FrameAccessories)
     ->ArgNames({"accessories"})

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <memory>
 
@@ -11,6 +13,7 @@
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
+#include "render/framerender.h"
 #include "render/renderinputs.h"
 #include "render/shaders/shadertable.h"
 #include "render/textures/texture.h"
@@ -114,6 +117,21 @@ class BenchFrame {
     params.projection.SetPerspective(1.0f, static_cast<float>(width_) / height_, nearPlane,
                                      farPlane);
     return params;
+  }
+  // One whole frame of `items` (none: the frame queue's) on `clear` before the timing, then one
+  // each iteration, every one until the GPU is idle. False, the benchmark told, when the first
+  // frame fails.
+  bool TimeFrames(benchmark::State& state, RenderItems* items, uint32_t clear) {
+    if (!device.RenderFrame(items, clear, nullptr)) {
+      state.SkipWithError("frame failed");
+      return false;
+    }
+    device.WaitForGpu();
+    for (auto _ : state) {
+      device.RenderFrame(items, clear, nullptr);
+      device.WaitForGpu();
+    }
+    return true;
   }
   // Sets `pass` up with `params` and makes it current; frames are drawn without accumulation.
   void Use(const RenderPassParams& params) {

@@ -148,15 +148,7 @@ void BM_NightFrameLights(benchmark::State& state) {
     }
   }
   Garden items(frame.lights, *frame.ground);
-  if (!frame.device.RenderFrame(&items, 0xFF000000u, nullptr)) {
-    state.SkipWithError("frame failed");
-    return;
-  }
-  frame.device.WaitForGpu();
-  for (auto _ : state) {
-    frame.device.RenderFrame(&items, 0xFF000000u, nullptr);
-    frame.device.WaitForGpu();
-  }
+  if (!frame.TimeFrames(state, &items, 0xFF000000u)) return;
   state.counters["lights"] = static_cast<double>(frame.lights.size());
 }
 BENCHMARK(BM_NightFrameLights)

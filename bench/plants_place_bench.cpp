@@ -142,15 +142,7 @@ void BM_FramePlants(benchmark::State& state) {
   garden.Place(state.range(1) == 0 ? 0 : PlantCount(state.range(1)));
   RenderPass::Apply(state.range(0) == 0 ? &garden.plan : &garden.pass);
   PlantItems items(garden.placed);
-  if (!garden.device.RenderFrame(&items, 0xFF808080u, nullptr)) {
-    state.SkipWithError("frame failed");
-    return;
-  }
-  garden.device.WaitForGpu();
-  for (auto _ : state) {
-    garden.device.RenderFrame(&items, 0xFF808080u, nullptr);
-    garden.device.WaitForGpu();
-  }
+  if (!garden.TimeFrames(state, &items, 0xFF808080u)) return;
   RenderPass::Apply(&garden.pass);
 }
 BENCHMARK(BM_FramePlants)

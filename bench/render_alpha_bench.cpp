@@ -100,15 +100,7 @@ void BM_AlphaFrame(benchmark::State& state) {
   AlphaFrame& frame = TheAlphaFrame();
   const int panes = static_cast<int>(state.range(0));
   PaneItems items(*frame.pane, panes);
-  if (!frame.device.RenderFrame(&items, 0xFF808080u, nullptr)) {
-    state.SkipWithError("frame failed");
-    return;
-  }
-  frame.device.WaitForGpu();
-  for (auto _ : state) {
-    frame.device.RenderFrame(&items, 0xFF808080u, nullptr);
-    frame.device.WaitForGpu();
-  }
+  if (!frame.TimeFrames(state, &items, 0xFF808080u)) return;
   state.counters["panes"] = panes;
 }
 BENCHMARK(BM_AlphaFrame)

@@ -137,15 +137,7 @@ void BM_Frame(benchmark::State& state) {
   const bool everyEffect = state.range(1) != 0;
   frame.SetUpPass(everyEffect ? 0xFFFFFFFFu : Settings::DefaultRenderMasks(true)[0]);
   BenchItems items(frame.meshes, draws);
-  if (!frame.device.RenderFrame(&items, 0xFF808080u, nullptr)) {
-    state.SkipWithError("frame failed");
-    return;
-  }
-  frame.device.WaitForGpu();
-  for (auto _ : state) {
-    frame.device.RenderFrame(&items, 0xFF808080u, nullptr);
-    frame.device.WaitForGpu();
-  }
+  if (!frame.TimeFrames(state, &items, 0xFF808080u)) return;
   state.counters["draws"] = draws;
 }
 BENCHMARK(BM_Frame)

@@ -86,15 +86,7 @@ void BM_GroundFrame(benchmark::State& state) {
   SetFrameQueue([shown, &state] {
     if (state.range(0) != 2) shown->terrain->Draw();
   });
-  if (!frame.device.RenderFrame(nullptr, 0xFF808080u, nullptr)) {
-    state.SkipWithError("frame failed");
-    return;
-  }
-  frame.device.WaitForGpu();
-  for (auto _ : state) {
-    frame.device.RenderFrame(nullptr, 0xFF808080u, nullptr);
-    frame.device.WaitForGpu();
-  }
+  if (!frame.TimeFrames(state, nullptr, 0xFF808080u)) return;
   const TileParentShader* tiles = GetTileParentShader();
   const double drawn = tiles ? static_cast<double>(tiles->itemsDrawn) : 0.0;
   const double triangles = tiles ? static_cast<double>(tiles->trianglesDrawn) : 0.0;
