@@ -17,23 +17,15 @@
 #include <vector>
 
 #include "accessories/accessory.h"
+#include "benchframe.h"
 #include "benchmain.h"
 #include "materials/registertypes.h"
 #include "models/model.h"
 #include "models/modelcache.h"
-#include "objects/resourceregistries.h"
 #include "persist/datapaths.h"
 #include "persist/memstream.h"
-#include "persist/superfilemgr.h"
-#include "platform/folders.h"
-#include "platform/gpu.h"
 #include "render/device/device.h"
-#include "render/device/renderpass.h"
-#include "render/device/rendertarget.h"
-#include "render/device/textureviews.h"
 #include "render/framerender.h"
-#include "render/renderinputs.h"
-#include "render/shaders/shadertable.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -55,15 +47,8 @@ class Accessories : public RenderItems {
 };
 
 // One device, shader table, model, accessory set, target set and pass for the whole run.
-struct Frame {
-  Frame() {
-    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
-    SetSuperFileMgr(&files);
-    SetResourceRegistries(&registries);
-    RegisterMaterials();
-    GetRenderInputs().environmentReady = true;
-    device.Create(nullptr, 64, 64);
-    CreateShaders();
+struct Frame : bench::BenchFrame {
+  Frame() : BenchFrame(kWidth, kHeight, bench::WithLibrary(CALDRIX_SOURCE_DIR, RegisterMaterials)) {
     const auto path =
         std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/accessory/garden/bench_wood.cxm";
     std::ifstream in(path, std::ios::binary);
@@ -79,27 +64,12 @@ struct Frame {
       return frame.instances.back().get();
     };
     SetModelCacheHooks(hooks);
-    CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, kWidth, kHeight, &output,
-                           &outputView, nullptr, nullptr, false, 0, nullptr, 0, 0);
-    targets = std::make_unique<RenderTargetSet>(kWidth, kHeight, &outputView, false);
-    RenderPassParams params;
-    params.kind = kPassPerspective;
-    params.mask = kRenderInteractive;
-    params.targetSet = targets.get();
-    params.projection.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 10.0f, 20000.0f);
-    pass.Setup(params);
-    RenderPass::Apply(&pass);
-    device.noAccumulation = true;
+    Use(Perspective(10.0f, 20000.0f));
   }
   ~Frame() {
-    RenderPass::Apply(&device.DefaultPass());
     placed.clear();
     instances.clear();
     SetModelCacheHooks({});
-    targets.reset();
-    ReleaseShaders();
-    SetResourceRegistries(nullptr);
-    SetSuperFileMgr(nullptr);
   }
   // Rows of 25 benches from 2 m in front of the camera (40 rows for 1,000), turned every way.
   void Place(int count) {
@@ -122,17 +92,10 @@ struct Frame {
     return frame;
   }
 
-  SuperFileMgr files;
-  ResourceRegistries registries;
-  RenderDevice device;
   Model source{kBenchModel};
   bool loaded = false;
   std::vector<std::unique_ptr<Model>> instances;
   std::vector<std::unique_ptr<Accessory>> placed;
-  platform::gpu::Texture output;
-  platform::gpu::View outputView;
-  std::unique_ptr<RenderTargetSet> targets;
-  RenderPass pass;
 };
 
 Frame& TheFrame() {
@@ -150,15 +113,7 @@ void BM_FrameAccessories(benchmark::State& state) {
   }
   frame.Place(static_cast<int>(state.range(0)));
   Accessories items(frame.placed);
-  if (!frame.device.RenderFrame(&items, 0xFF808080u, nullptr)) {
-    state.SkipWithError("frame failed");
-    return;
-  }
-  frame.device.WaitForGpu();
-  for (auto _ : state) {
-    frame.device.RenderFrame(&items, 0xFF808080u, nullptr);
-    frame.device.WaitForGpu();
-  }
+  if (!frame.TimeFrames(state, &items, 0xFF808080u)) return;
 }
 BENCHMARK(BM_FrameAccessories)
     ->ArgNames({"accessories"})

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "benchframe.h"
 #include "benchmain.h"
 #include "lights/light.h"
 #include "lights/lightsettings.h"
@@ -24,19 +25,10 @@
 #include "models/modelcache.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
-#include "objects/resourceregistries.h"
 #include "persist/memstream.h"
-#include "persist/superfilemgr.h"
-#include "platform/folders.h"
-#include "platform/gpu.h"
 #include "render/device/device.h"
-#include "render/device/renderpass.h"
-#include "render/device/rendertarget.h"
-#include "render/device/textureviews.h"
 #include "render/framerender.h"
-#include "render/renderinputs.h"
 #include "render/shaders/meshdraw.h"
-#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 namespace {
@@ -59,16 +51,14 @@ class Garden : public RenderItems {
   const Mesh& ground_;
 };
 
-struct Frame {
-  Frame() {
-    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
-    SetSuperFileMgr(&files);
-    SetResourceRegistries(&registries);
-    RegisterMaterials();
-    BuildTemperatureTable(TemperatureColorTable());
-    GetRenderInputs().environmentReady = true;
-    device.Create(nullptr, 64, 64);
-    CreateShaders();
+// The materials and the lights' colour temperatures.
+void RegisterTypes() {
+  RegisterMaterials();
+  BuildTemperatureTable(TemperatureColorTable());
+}
+
+struct Frame : bench::BenchFrame {
+  Frame() : BenchFrame(kWidth, kHeight, bench::WithLibrary(CALDRIX_SOURCE_DIR, RegisterTypes)) {
     const auto path = std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/light/Light174.cxm";
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -94,36 +84,20 @@ struct Frame {
                          Material::FromColor({0.5f, 0.5f, 0.5f, 1}, nullptr, 0, -1, false)),
                      true);
     ground = std::move(meshes.front());
-    CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, kWidth, kHeight, &output,
-                           &outputView, nullptr, nullptr, false, 0, nullptr, 0, 0);
-    targets = std::make_unique<RenderTargetSet>(kWidth, kHeight, &outputView, false);
     // Night: no sun, no sky light.
     for (float& c : options.colour1) c = 0.0f;
     for (float& c : options.colour2) c = 0.0f;
     options.hourOfDay = 22.0f;
-    RenderPassParams params;
-    params.kind = kPassPerspective;
-    params.mask = kRenderInteractive;
-    params.targetSet = targets.get();
-    params.camera.view.SetLookAt({0, 600, -600}, {0, 0, 2400}, {0, 1, 0});
-    params.camera.world = params.camera.view;
-    params.camera.world.Invert();
-    params.projection.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 10.0f, 20000.0f);
+    RenderPassParams params = Perspective(10.0f, 20000.0f);
+    bench::LookAt(params, {0, 600, -600}, {0, 0, 2400}, {0, 1, 0});
     params.options = &options;
-    pass.Setup(params);
-    RenderPass::Apply(&pass);
-    device.noAccumulation = true;
+    Use(params);
   }
   ~Frame() {
-    RenderPass::Apply(&device.DefaultPass());
     lights.clear();
     instances.clear();
     ground.reset();
     SetModelCacheHooks({});
-    targets.reset();
-    ReleaseShaders();
-    SetResourceRegistries(nullptr);
-    SetSuperFileMgr(nullptr);
   }
   // Rows of 20 lights 240 inches apart from 2 m in front of the camera.
   void Place(int count) {
@@ -147,19 +121,12 @@ struct Frame {
     return frame;
   }
 
-  SuperFileMgr files;
-  ResourceRegistries registries;
-  RenderDevice device;
   Model source{kLampModel};
   bool loaded = false;
   std::vector<std::unique_ptr<Model>> instances;
   std::vector<std::unique_ptr<Light>> lights;
   std::unique_ptr<Mesh> ground;
-  platform::gpu::Texture output;
-  platform::gpu::View outputView;
-  std::unique_ptr<RenderTargetSet> targets;
   RenderPassOptions options;
-  RenderPass pass;
 };
 
 Frame& TheFrame() {
@@ -181,15 +148,7 @@ void BM_NightFrameLights(benchmark::State& state) {
     }
   }
   Garden items(frame.lights, *frame.ground);
-  if (!frame.device.RenderFrame(&items, 0xFF000000u, nullptr)) {
-    state.SkipWithError("frame failed");
-    return;
-  }
-  frame.device.WaitForGpu();
-  for (auto _ : state) {
-    frame.device.RenderFrame(&items, 0xFF000000u, nullptr);
-    frame.device.WaitForGpu();
-  }
+  if (!frame.TimeFrames(state, &items, 0xFF000000u)) return;
   state.counters["lights"] = static_cast<double>(frame.lights.size());
 }
 BENCHMARK(BM_NightFrameLights)

@@ -13,27 +13,19 @@
 #include <system_error>
 #include <vector>
 
+#include "benchframe.h"
 #include "benchmain.h"
 #include "materials/registertypes.h"
 #include "models/model.h"
 #include "models/modelcache.h"
-#include "objects/resourceregistries.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
-#include "persist/superfilemgr.h"
 #include "plants/plant.h"
 #include "plants/plantsymbols.h"
 #include "plants/plantvariants.h"
-#include "platform/folders.h"
-#include "platform/gpu.h"
 #include "render/device/device.h"
-#include "render/device/renderpass.h"
-#include "render/device/rendertarget.h"
-#include "render/device/textureviews.h"
 #include "render/framerender.h"
-#include "render/renderinputs.h"
-#include "render/shaders/shadertable.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -54,21 +46,20 @@ class PlantItems : public RenderItems {
   std::vector<std::unique_ptr<Plant>>& placed_;
 };
 
-// One device, shader table, model cache, target set and the two passes for the whole run; the
-// custom data folder (the symbol cache) in a private temporary folder.
-struct Garden {
-  Garden() {
-    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
-    customData = std::filesystem::temp_directory_path() /
-                 ("caldrix-plants-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(customData);
-    SetDefaultFolder(kFolderCustomData, PortableFromNative(customData) + "\\");
-    SetSuperFileMgr(&files);
-    SetResourceRegistries(&registries);
-    RegisterMaterials();
-    GetRenderInputs().environmentReady = true;
-    device.Create(nullptr, 64, 64);
-    CreateShaders();
+// The custom data folder (the symbol cache) in a private temporary folder.
+std::filesystem::path MakeCustomData() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("caldrix-plants-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  SetDefaultFolder(kFolderCustomData, PortableFromNative(folder) + "\\");
+  return folder;
+}
+
+// One device, shader table, model cache, target set and the two passes for the whole run: the
+// frame's own pass is the perspective one.
+struct Garden : bench::BenchFrame {
+  Garden()
+      : BenchFrame(kWidth, kHeight, bench::WithLibrary(CALDRIX_SOURCE_DIR, RegisterMaterials)) {
     ModelCacheHooks hooks;
     hooks.getModelInstance = [](std::string_view path) -> Model* {
       Garden& garden = *Holder();
@@ -82,36 +73,20 @@ struct Garden {
       return garden.instances.back().get();
     };
     SetModelCacheHooks(hooks);
-    CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, kWidth, kHeight, &output,
-                           &outputView, nullptr, nullptr, false, 0, nullptr, 0, 0);
-    targets = std::make_unique<RenderTargetSet>(kWidth, kHeight, &outputView, false);
-    RenderPassParams params;
-    params.kind = kPassPerspective;
-    params.mask = kRenderInteractive;
-    params.targetSet = targets.get();
-    params.projection.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 10.0f, 20000.0f);
-    perspective.Setup(params);
+    RenderPassParams params = Perspective(10.0f, 20000.0f);
+    Use(params);
     // The plan looks straight down on the beds from 60 m.
     params.kind = kPassPlan;
-    params.camera.view.SetLookAt({0, 2400, 1600}, {0, 0, 1600}, {0, 0, 1});
-    params.camera.world = params.camera.view;
-    params.camera.world.Invert();
+    bench::LookAt(params, {0, 2400, 1600}, {0, 0, 1600}, {0, 0, 1});
     plan.Setup(params);
-    RenderPass::Apply(&perspective);
-    device.noAccumulation = true;
   }
   ~Garden() {
-    RenderPass::Apply(&device.DefaultPass());
     placed.clear();
     GetPlantModelCache().Clear();
     plantsymbols::ReleaseSymbolRenderer();
     instances.clear();
     source.reset();
     SetModelCacheHooks({});
-    targets.reset();
-    ReleaseShaders();
-    SetResourceRegistries(nullptr);
-    SetSuperFileMgr(nullptr);
     std::error_code error;
     std::filesystem::remove_all(customData, error);
   }
@@ -133,17 +108,10 @@ struct Garden {
     return garden;
   }
 
-  std::filesystem::path customData;
-  SuperFileMgr files;
-  ResourceRegistries registries;
-  RenderDevice device;
+  std::filesystem::path customData = MakeCustomData();
   std::unique_ptr<Model> source;
   std::vector<std::unique_ptr<Model>> instances;
   std::vector<std::unique_ptr<Plant>> placed;
-  platform::gpu::Texture output;
-  platform::gpu::View outputView;
-  std::unique_ptr<RenderTargetSet> targets;
-  RenderPass perspective;
   RenderPass plan;
 };
 
@@ -172,18 +140,10 @@ BENCHMARK(BM_PlacePlants)->ArgNames({"plants"})->Arg(1000)->Unit(benchmark::kMil
 void BM_FramePlants(benchmark::State& state) {
   Garden& garden = TheGarden();
   garden.Place(state.range(1) == 0 ? 0 : PlantCount(state.range(1)));
-  RenderPass::Apply(state.range(0) == 0 ? &garden.plan : &garden.perspective);
+  RenderPass::Apply(state.range(0) == 0 ? &garden.plan : &garden.pass);
   PlantItems items(garden.placed);
-  if (!garden.device.RenderFrame(&items, 0xFF808080u, nullptr)) {
-    state.SkipWithError("frame failed");
-    return;
-  }
-  garden.device.WaitForGpu();
-  for (auto _ : state) {
-    garden.device.RenderFrame(&items, 0xFF808080u, nullptr);
-    garden.device.WaitForGpu();
-  }
-  RenderPass::Apply(&garden.perspective);
+  if (!garden.TimeFrames(state, &items, 0xFF808080u)) return;
+  RenderPass::Apply(&garden.pass);
 }
 BENCHMARK(BM_FramePlants)
     ->ArgNames({"perspective", "plants"})

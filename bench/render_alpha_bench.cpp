@@ -14,15 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "benchframe.h"
 #include "benchmain.h"
 #include "mesh/mesh.h"
-#include "platform/gpu.h"
 #include "render/device/device.h"
-#include "render/device/renderpass.h"
-#include "render/device/rendertarget.h"
-#include "render/device/textureviews.h"
 #include "render/framerender.h"
-#include "render/renderinputs.h"
 #include "render/shaders/alpha/alphashader.h"
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/meshdraw.h"
@@ -68,11 +64,8 @@ class PaneItems : public RenderItems {
 };
 
 // One device, shader table, pane, target set and pass for the whole run.
-struct AlphaFrame {
-  AlphaFrame() {
-    GetRenderInputs().environmentReady = true;
-    device.Create(nullptr, 64, 64);
-    CreateShaders();
+struct AlphaFrame : bench::BenchFrame {
+  AlphaFrame() : BenchFrame(kWidth, kHeight) {
     const float s = 0.06f;
     std::vector<MeshVertex> vertices = {{{0, 0, 0}, {0, 0, -1}, 0, 0},
                                         {{0, s, 0}, {0, 0, -1}, 0, 1},
@@ -80,32 +73,14 @@ struct AlphaFrame {
                                         {{s, 0, 0}, {0, 0, -1}, 1, 0}};
     pane = Mesh::Create(nullptr, {0, 1, 2, 0, 2, 3}, vertices);
     SetMeshShadingSource(&shading);
-    CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, kWidth, kHeight, &output,
-                           &outputView, nullptr, nullptr, false, 0, nullptr, 0, 0);
-    targets = std::make_unique<RenderTargetSet>(kWidth, kHeight, &outputView, false);
-    RenderPassParams params;
-    params.kind = kPassPerspective;
-    params.mask = kRenderInteractive;
-    params.targetSet = targets.get();
-    params.projection.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 0.1f, 100.0f);
-    pass.Setup(params);
-    RenderPass::Apply(&pass);
-    device.noAccumulation = true;
+    Use(Perspective(0.1f, 100.0f));
   }
   ~AlphaFrame() {
-    RenderPass::Apply(&device.DefaultPass());
     SetMeshShadingSource(nullptr);
-    targets.reset();
     pane.reset();
-    ReleaseShaders();
   }
-  RenderDevice device;
   GlassShading shading;
   std::unique_ptr<Mesh> pane;
-  platform::gpu::Texture output;
-  platform::gpu::View outputView;
-  std::unique_ptr<RenderTargetSet> targets;
-  RenderPass pass;
 };
 
 // Made on first use and released before main returns, while the shader table and the other
@@ -125,15 +100,7 @@ void BM_AlphaFrame(benchmark::State& state) {
   AlphaFrame& frame = TheAlphaFrame();
   const int panes = static_cast<int>(state.range(0));
   PaneItems items(*frame.pane, panes);
-  if (!frame.device.RenderFrame(&items, 0xFF808080u, nullptr)) {
-    state.SkipWithError("frame failed");
-    return;
-  }
-  frame.device.WaitForGpu();
-  for (auto _ : state) {
-    frame.device.RenderFrame(&items, 0xFF808080u, nullptr);
-    frame.device.WaitForGpu();
-  }
+  if (!frame.TimeFrames(state, &items, 0xFF808080u)) return;
   state.counters["panes"] = panes;
 }
 BENCHMARK(BM_AlphaFrame)

@@ -22,16 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "benchframe.h"
 #include "benchmain.h"
 #include "mesh/mesh.h"
 #include "persist/settings.h"
-#include "platform/gpu.h"
 #include "render/device/device.h"
-#include "render/device/renderpass.h"
-#include "render/device/rendertarget.h"
-#include "render/device/textureviews.h"
 #include "render/framerender.h"
-#include "render/renderinputs.h"
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/meshdraw.h"
 #include "render/shaders/shadertable.h"
@@ -79,11 +75,8 @@ class BenchItems : public RenderItems {
 };
 
 // One device, shader table, mesh set, target set and pass for the whole run.
-struct Frame {
-  Frame() {
-    GetRenderInputs().environmentReady = true;
-    device.Create(nullptr, 64, 64);
-    CreateShaders();
+struct Frame : bench::BenchFrame {
+  Frame() : BenchFrame(kWidth, kHeight) {
     for (int i = 0; i < kMeshes; ++i) {
       // Between half and all of a cell.
       const float f = 0.5f + 0.5f * static_cast<float>(i) / (kMeshes - 1);
@@ -97,10 +90,6 @@ struct Frame {
       shading.keys[meshes.back().get()] = static_cast<uint32_t>(i * 2654435761u);
     }
     SetMeshShadingSource(&shading);
-    CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, kWidth, kHeight, &output,
-                           &outputView, nullptr, nullptr, false, 0, nullptr, 0, 0);
-    targets = std::make_unique<RenderTargetSet>(kWidth, kHeight, &outputView, false);
-    device.noAccumulation = true;
   }
   // Sets the pass up with the effects `switches` and the fog and vignette of a new design.
   void SetUpPass(uint32_t switches) {
@@ -116,31 +105,17 @@ struct Frame {
     a[6] = 0.63f;
     a[7] = 0.5f;  // vignette size and intensity, black
     a[8] = 0.5f;
-    RenderPassParams params;
-    params.kind = kPassPerspective;
-    params.mask = kRenderInteractive;
-    params.targetSet = targets.get();
-    params.projection.SetPerspective(kFieldOfView, static_cast<float>(kWidth) / kHeight, 0.1f,
-                                     100.0f);
+    RenderPassParams params = Perspective(0.1f, 100.0f);
     params.fieldOfView = kFieldOfView;
     params.options = &options;
-    pass.Setup(params);
-    RenderPass::Apply(&pass);
+    Use(params);
   }
   ~Frame() {
-    RenderPass::Apply(&device.DefaultPass());
     SetMeshShadingSource(nullptr);
-    targets.reset();
     meshes.clear();
-    ReleaseShaders();
   }
-  RenderDevice device;
   BenchShading shading;
   std::vector<std::unique_ptr<Mesh>> meshes;
-  platform::gpu::Texture output;
-  platform::gpu::View outputView;
-  std::unique_ptr<RenderTargetSet> targets;
-  RenderPass pass;
 };
 
 // Made on first use and released before main returns, while the shader table and the other
@@ -162,15 +137,7 @@ void BM_Frame(benchmark::State& state) {
   const bool everyEffect = state.range(1) != 0;
   frame.SetUpPass(everyEffect ? 0xFFFFFFFFu : Settings::DefaultRenderMasks(true)[0]);
   BenchItems items(frame.meshes, draws);
-  if (!frame.device.RenderFrame(&items, 0xFF808080u, nullptr)) {
-    state.SkipWithError("frame failed");
-    return;
-  }
-  frame.device.WaitForGpu();
-  for (auto _ : state) {
-    frame.device.RenderFrame(&items, 0xFF808080u, nullptr);
-    frame.device.WaitForGpu();
-  }
+  if (!frame.TimeFrames(state, &items, 0xFF808080u)) return;
   state.counters["draws"] = draws;
 }
 BENCHMARK(BM_Frame)

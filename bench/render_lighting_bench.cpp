@@ -17,18 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "benchframe.h"
 #include "benchmain.h"
 #include "mesh/mesh.h"
-#include "objects/resourceregistries.h"
-#include "persist/superfilemgr.h"
 #include "platform/gpu.h"
 #include "render/device/device.h"
 #include "render/device/geom.h"
-#include "render/device/renderpass.h"
-#include "render/device/rendertarget.h"
-#include "render/device/textureviews.h"
 #include "render/framerender.h"
-#include "render/renderinputs.h"
 #include "render/shaders/lights/sunlight.h"
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/meshdraw.h"
@@ -147,20 +142,12 @@ class Sky : public SkySource {
 
 // A box on a ground under the 10:00 sun rendered once into the G-buffer; the frame renders
 // the sun's cascades and hands them to the shadow mask.
-struct Scene {
-  Scene() {
-    GetRenderInputs().environmentReady = true;
-    device.Create(nullptr, 64, 64);
-    SetSuperFileMgr(&files);
-    SetResourceRegistries(&registries);
-    CreateShaders();
+struct Scene : bench::BenchFrame {
+  Scene() : BenchFrame(kWidth, kHeight, bench::WithRegistries()) {
     SetMeshShadingSource(&grey);
     ground = Box({-3000, -20, -3000}, {3000, 0, 3000});
     box = Box({-50, 0, -50}, {50, 100, 50});
     items.meshes = {ground.get(), box.get()};
-    CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, kWidth, kHeight, &output,
-                           &outputView, nullptr, nullptr, false, 0, nullptr, 0, 0);
-    targets = std::make_unique<RenderTargetSet>(kWidth, kHeight, &outputView, false);
     options.hourOfDay = 10.0f;
     options.sunAngleX = 1.0f;
     options.sunAngleY = -1.5707963f;
@@ -173,49 +160,26 @@ struct Scene {
     options.atmosphere[12] = 900.0f;
     options.atmosphere[13] = 200.0f;
     options.atmosphere[14] = 1.0f;
-    RenderPassParams params;
-    params.kind = kPassPerspective;
-    params.mask = kRenderInteractive;
-    params.targetSet = targets.get();
-    params.camera.view.SetLookAt({0, 300, -900}, {0, 150, 0}, {0, 1, 0});
-    params.camera.world = params.camera.view;
-    params.camera.world.Invert();
-    params.projection.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 10.0f, 48000.0f);
+    RenderPassParams params = Perspective(10.0f, 48000.0f);
+    bench::LookAt(params, {0, 300, -900}, {0, 150, 0}, {0, 1, 0});
     params.options = &options;
-    pass.Setup(params);
-
     GetSkyInputs().sky = &sky;
-
-    RenderPass::Apply(&pass);
-    device.noAccumulation = true;
+    Use(params);
     device.RenderFrame(&items, 0xFF000000u, nullptr);
     device.WaitForGpu();
   }
   ~Scene() {
-    RenderPass::Apply(&device.DefaultPass());
     GetSkyInputs() = SkyInputs();
     SetMeshShadingSource(nullptr);
-    targets.reset();
     ground.reset();
     box.reset();
-    ReleaseShaders();
-    ReleaseDefaultTextures();
-    SetResourceRegistries(nullptr);
-    SetSuperFileMgr(nullptr);
   }
-  RenderDevice device;
-  SuperFileMgr files;
-  ResourceRegistries registries;
   Grey grey;
   Sky sky;
   std::unique_ptr<Mesh> ground;
   std::unique_ptr<Mesh> box;
   Items items;
-  platform::gpu::Texture output;
-  platform::gpu::View outputView;
-  std::unique_ptr<RenderTargetSet> targets;
   RenderPassOptions options;
-  RenderPass pass;
 };
 
 std::unique_ptr<Scene>& SceneHolder() {
@@ -297,14 +261,8 @@ void BM_PostChain(benchmark::State& state) {
 BENCHMARK(BM_PostChain)->Unit(benchmark::kMillisecond);
 
 // A colour texture of the frame's size with both views.
-struct Picture {
-  Picture() {
-    CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8UnormSrgb, kWidth, kHeight, &texture,
-                           &target, &view, nullptr, false, 0, nullptr, 0, 0);
-  }
-  platform::gpu::Texture texture;
-  platform::gpu::View target;
-  platform::gpu::View view;
+struct Picture : bench::BenchTexture {
+  Picture() : BenchTexture(platform::gpu::Format::kR8G8B8A8UnormSrgb, kWidth, kHeight, true) {}
 };
 
 // The picture filters of saved pictures, in place on a picture of the frame's size.

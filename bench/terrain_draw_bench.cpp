@@ -13,20 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "benchframe.h"
 #include "benchmain.h"
-#include "objects/resourceregistries.h"
 #include "persist/settings.h"
-#include "persist/superfilemgr.h"
-#include "platform/gpu.h"
 #include "render/device/device.h"
-#include "render/device/renderpass.h"
-#include "render/device/rendertarget.h"
-#include "render/device/textureviews.h"
 #include "render/framerender.h"
-#include "render/renderinputs.h"
-#include "render/shaders/shadertable.h"
 #include "render/shaders/terrain/tileshaders.h"
-#include "render/textures/texture.h"
 #include "terrain/terrain.h"
 
 namespace caldrix {
@@ -36,28 +28,12 @@ constexpr int kWidth = 960;
 constexpr int kHeight = 600;
 constexpr float kLot = 6000.0f;
 
-struct GroundFrame {
-  GroundFrame() {
-    GetRenderInputs().environmentReady = true;
-    device.Create(nullptr, 64, 64);
-    SetSuperFileMgr(&files);
-    SetResourceRegistries(&registries);
-    CreateShaders();
-    CreateTextureWithViews(platform::gpu::Format::kR8G8B8A8Unorm, kWidth, kHeight, &output,
-                           &outputView, nullptr, nullptr, false, 0, nullptr, 0, 0);
-    targets = std::make_unique<RenderTargetSet>(kWidth, kHeight, &outputView, false);
-    RenderPassParams params;
-    params.kind = kPassPerspective;
-    params.mask = kRenderInteractive;
-    params.targetSet = targets.get();
-    params.camera.view.SetLookAt({kLot / 2, 700, -1200}, {kLot / 2, 0, kLot / 2}, {0, 1, 0});
-    params.camera.world = params.camera.view;
-    params.camera.world.Invert();
-    params.projection.SetPerspective(1.0f, static_cast<float>(kWidth) / kHeight, 10.0f, 48000.0f);
+struct GroundFrame : bench::BenchFrame {
+  GroundFrame() : BenchFrame(kWidth, kHeight, bench::WithRegistries()) {
+    RenderPassParams params = Perspective(10.0f, 48000.0f);
+    bench::LookAt(params, {kLot / 2, 700, -1200}, {kLot / 2, 0, kLot / 2}, {0, 1, 0});
     params.fieldOfView = 1.0f;
-    pass.Setup(params);
-    RenderPass::Apply(&pass);
-    device.noAccumulation = true;
+    Use(params);
     terrain = std::make_unique<Terrain>(ObjectRef{});
     settings.TerrainResIndex = 0;
     terrain->Rebuild(kLot, kLot, settings);
@@ -65,13 +41,7 @@ struct GroundFrame {
   }
   ~GroundFrame() {
     SetFrameQueue(nullptr);
-    RenderPass::Apply(&device.DefaultPass());
     terrain.reset();
-    targets.reset();
-    ReleaseShaders();
-    ReleaseDefaultTextures();
-    SetResourceRegistries(nullptr);
-    SetSuperFileMgr(nullptr);
   }
 
   // Flat ground, or hills up to 10 units high with steeper ripples in one corner.
@@ -94,14 +64,7 @@ struct GroundFrame {
     terrain->BuildTiles({0, 0, grid.CellsX(), grid.CellsZ()}, !hills);
   }
 
-  RenderDevice device;
-  SuperFileMgr files;
-  ResourceRegistries registries;
   Settings settings;
-  platform::gpu::Texture output;
-  platform::gpu::View outputView;
-  std::unique_ptr<RenderTargetSet> targets;
-  RenderPass pass;
   std::unique_ptr<Terrain> terrain;
 };
 
@@ -123,15 +86,7 @@ void BM_GroundFrame(benchmark::State& state) {
   SetFrameQueue([shown, &state] {
     if (state.range(0) != 2) shown->terrain->Draw();
   });
-  if (!frame.device.RenderFrame(nullptr, 0xFF808080u, nullptr)) {
-    state.SkipWithError("frame failed");
-    return;
-  }
-  frame.device.WaitForGpu();
-  for (auto _ : state) {
-    frame.device.RenderFrame(nullptr, 0xFF808080u, nullptr);
-    frame.device.WaitForGpu();
-  }
+  if (!frame.TimeFrames(state, nullptr, 0xFF808080u)) return;
   const TileParentShader* tiles = GetTileParentShader();
   const double drawn = tiles ? static_cast<double>(tiles->itemsDrawn) : 0.0;
   const double triangles = tiles ? static_cast<double>(tiles->trianglesDrawn) : 0.0;

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "benchframe.h"
 #include "benchviewport.h"
 #include "foundation/text/stringtable.h"
 #include "persist/nativepath.h"
-#include "persist/superfilemgr.h"
 #include "platform/application.h"
 #include "platform/folders.h"
 #include "platform/gpu.h"
@@ -22,10 +22,7 @@
 #include "render/device/renderdevicestateguard.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
-#include "render/device/textureviews.h"
 #include "render/framerender.h"
-#include "render/renderinputs.h"
-#include "render/shaders/shadertable.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texutils.h"
 #include "view/view.h"
@@ -41,31 +38,36 @@ bool Smoke() { return std::getenv("CALDRIX_BENCH_SMOKE") != nullptr; }
 int Width() { return Smoke() ? 256 : 4096; }
 int Height() { return Smoke() ? 144 : 2304; }
 
+// The string table, read from the program's folder when there is one.
+std::optional<std::filesystem::path> LoadStrings() {
+  std::optional<std::filesystem::path> folder = platform::ProgramFolder();
+  if (folder) LoadStringTable(*folder);
+  return folder;
+}
+
+// The file manager alone: the export reads nothing of the resource registries.
+bench::BenchFrameSetup WithFiles() {
+  bench::BenchFrameSetup setup;
+  setup.files = true;
+  return setup;
+}
+
 // The toolkit, the data library, the device with its shader table and a plan view.
 struct Export {
   Export() {
-    folder = platform::ProgramFolder();
-    if (folder) LoadStringTable(*folder);
-    SetSuperFileMgr(&files);
-    GetRenderInputs().environmentReady = true;
-    device.Create(nullptr, 64, 64);
-    CreateShaders();
     view.SetViewport(&viewport);
     view.SetCamera(View::kPlan, {1500, 400, 1500}, {1500, 0, 1500});
     out = std::filesystem::temp_directory_path() /
           ("caldrix-export-bench-" + std::to_string(::getpid()) + ".png");
   }
   ~Export() {
-    RenderPass::Apply(&device.DefaultPass());
-    ReleaseShaders();
-    SetSuperFileMgr(nullptr);
     std::error_code ignored;
     std::filesystem::remove(out, ignored);
   }
   platform::Application app;
-  std::optional<std::filesystem::path> folder;
-  SuperFileMgr files;
-  RenderDevice device;
+  std::optional<std::filesystem::path> folder = LoadStrings();
+  // No picture of its own: each benchmark makes the export's.
+  bench::BenchFrame frame{0, 0, WithFiles()};
   ViewHost host;
   bench::BenchViewport viewport{{1280, 720}};
   View view{host};
@@ -83,15 +85,8 @@ Export& TheExport() {
 }
 
 // The export's output texture: an sRGB target of its size and the view it is read through.
-struct Output {
-  Output() {
-    CreateTextureWithViews(gpu::Format::kR8G8B8A8UnormSrgb, static_cast<uint32_t>(Width()),
-                           static_cast<uint32_t>(Height()), &texture, &target, &picture, nullptr,
-                           false, 0, nullptr, 0, 0);
-  }
-  gpu::Texture texture;
-  gpu::View target;
-  gpu::View picture;
+struct Output : bench::BenchTexture {
+  Output() : BenchTexture(gpu::Format::kR8G8B8A8UnormSrgb, Width(), Height(), true) {}
 };
 
 // A picture of the export's size in the read-back's format, with a little content.
@@ -130,13 +125,13 @@ void BM_ExportRender(benchmark::State& state) {
   params.camera = {e.view.camera().view, e.view.camera().inverseView};
   params.projection = e.view.camera().projection;
   RenderPass pass(params);
-  RenderDeviceStateGuard guard(e.device);
-  e.device.highQualityMode = true;
+  RenderDeviceStateGuard guard(e.frame.device);
+  e.frame.device.highQualityMode = true;
   RenderPassScope scope;
   RenderPass::Apply(&pass);
   for (auto _ : state) {
-    e.device.RenderFrame(nullptr, 0xffffffffu, nullptr);
-    e.device.WaitForGpu();
+    e.frame.device.RenderFrame(nullptr, 0xffffffffu, nullptr);
+    e.frame.device.WaitForGpu();
   }
 }
 BENCHMARK(BM_ExportRender)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -147,7 +142,7 @@ void BM_ExportReadBack(benchmark::State& state) {
   const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
   gpu::ClearRenderTarget(out.target, grey);
   for (auto _ : state) {
-    ScratchImage image = ReadBackTexture(out.picture, false, "bench");
+    ScratchImage image = ReadBackTexture(out.view, false, "bench");
     if (image.IsEmpty()) {
       state.SkipWithError("read-back failed");
       return;
