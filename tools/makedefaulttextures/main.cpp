@@ -504,10 +504,10 @@ bool WriteAll(const std::filesystem::path& root) {
     Canvas swatch(200, 200);
     for (uint32_t y = 0; y < 200; ++y)
       for (uint32_t x = 0; x < 200; ++x)
-        swatch.At(x, y) = Mix({0.93f, 0.94f, 0.96f, 1}, {0.78f, 0.8f, 0.84f, 1},
-                              static_cast<float>(y) / 199.0f);
-    const Colour bands[3] = {{0.55f, 0.6f, 0.66f, 1}, {0.68f, 0.72f, 0.77f, 1},
-                             {0.8f, 0.83f, 0.87f, 1}};
+        swatch.At(x, y) =
+            Mix({0.93f, 0.94f, 0.96f, 1}, {0.78f, 0.8f, 0.84f, 1}, static_cast<float>(y) / 199.0f);
+    const Colour bands[3] = {
+        {0.55f, 0.6f, 0.66f, 1}, {0.68f, 0.72f, 0.77f, 1}, {0.8f, 0.83f, 0.87f, 1}};
     for (int i = 0; i < 3; ++i) {
       const float top = 44.0f + 38.0f * static_cast<float>(i);
       swatch.Paint(bands[i], [top](float x, float y) {

@@ -22,7 +22,7 @@ using TextureRef = std::shared_ptr<const platform::gpu::View>;
 struct MeshShading {
   Float4 uvRows[2] = {{1, 0, 0, 0}, {0, 1, 0, 0}};
   Float4 colour = {1, 1, 1, 1};  // as the user picked it (gamma-encoded)
-  float pbr[3] = {0, 0.4f, 0};  // metallic, smoothness, emission: the program's defaults
+  float pbr[3] = {0, 0.4f, 0};   // metallic, smoothness, emission: the program's defaults
   float scale = 1.0f;
   float shaderParm = 0.0f;
   bool ownPbrTexture = false;  // a third texture of its own and "NoPbrTex" off
