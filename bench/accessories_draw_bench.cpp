@@ -127,10 +127,5 @@ BENCHMARK(BM_FrameAccessories)
 
 // Compiled programs go to a private cache folder, never the user's.
 int main(int argc, char** argv) {
-  const caldrix::bench::PrivateCacheFolder cache;
-  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  caldrix::Frame::Holder().reset();
-  benchmark::Shutdown();
-  return 0;
+  return caldrix::bench::MainWithPrivateCache(argc, argv, [] { caldrix::Frame::Holder().reset(); });
 }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -50,6 +51,23 @@ int Main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
+}
+
+int MainWithPrivateCache(int argc, char** argv, void (*release)(), bool printLoad) {
+  const PrivateCacheFolder cache;
+  if (!Initialize(&argc, argv)) return 1;
+  if (printLoad) benchmark::AddCustomContext("load", LoadAverages());
+  benchmark::RunSpecifiedBenchmarks();
+  if (release) release();
+  benchmark::Shutdown();
+  return 0;
+}
+
+std::string LoadAverages() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
 }
 
 PrivateCacheFolder::PrivateCacheFolder()

@@ -6,6 +6,7 @@
 // one repetition. Flags given on the command line win over these defaults.
 
 #include <filesystem>
+#include <string>
 
 namespace caldrix::bench {
 
@@ -17,6 +18,16 @@ bool Initialize(int* argc, char** argv);
 
 // The main of a benchmark that needs nothing else: Initialize, run, shut down.
 int Main(int argc, char** argv);
+
+// The main of a benchmark that compiles GPU programs: the same in a private cache folder
+// (below), with the machine's load averages among the context lines when `printLoad` is set,
+// and `release` (when given) called after the run, before the shutdown, to free what the
+// benchmark kept for the whole run (its device and scene).
+int MainWithPrivateCache(int argc, char** argv, void (*release)() = nullptr,
+                         bool printLoad = false);
+
+// The 1, 5 and 15 minute load averages of the machine, as /proc/loadavg gives them.
+std::string LoadAverages();
 
 // Points XDG_CACHE_HOME at a fresh folder under the temporary folder while it lives, so that
 // the programs a benchmark compiles go to a private cache, never the user's; removes the

@@ -188,10 +188,6 @@ BENCHMARK(BM_PlantSymbol)
 
 // Compiled programs go to a private cache folder, never the user's.
 int main(int argc, char** argv) {
-  const caldrix::bench::PrivateCacheFolder cache;
-  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  caldrix::Garden::Holder().reset();
-  benchmark::Shutdown();
-  return 0;
+  return caldrix::bench::MainWithPrivateCache(argc, argv,
+                                              [] { caldrix::Garden::Holder().reset(); });
 }

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -137,23 +136,11 @@ void BM_AlphaSort(benchmark::State& state) {
 BENCHMARK(BM_AlphaSort)->ArgNames({"items"})->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The machine's load averages, as uptime prints them: other programs share the cores.
-std::string AlphaLoadAverages() {
-  std::ifstream file("/proc/loadavg");
-  std::string one, five, fifteen;
-  file >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
-
 }  // namespace
 }  // namespace caldrix
 
 // Compiled programs go to a private cache folder, never the user's.
 int main(int argc, char** argv) {
-  const caldrix::bench::PrivateCacheFolder cache;
-  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
-  benchmark::AddCustomContext("load", caldrix::AlphaLoadAverages());
-  benchmark::RunSpecifiedBenchmarks();
-  caldrix::AlphaFrameHolder().reset();
-  benchmark::Shutdown();
-  return 0;
+  return caldrix::bench::MainWithPrivateCache(
+      argc, argv, [] { caldrix::AlphaFrameHolder().reset(); }, true);
 }

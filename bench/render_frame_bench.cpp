@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -148,23 +147,11 @@ BENCHMARK(BM_Frame)
     ->MeasureProcessCPUTime();
 
 // The machine's load averages, as uptime prints them: other programs share the cores.
-std::string LoadAverages() {
-  std::ifstream file("/proc/loadavg");
-  std::string one, five, fifteen;
-  file >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
-
 }  // namespace
 }  // namespace caldrix
 
 // Compiled programs go to a private cache folder, never the user's.
 int main(int argc, char** argv) {
-  const caldrix::bench::PrivateCacheFolder cache;
-  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
-  benchmark::AddCustomContext("load", caldrix::LoadAverages());
-  benchmark::RunSpecifiedBenchmarks();
-  caldrix::FrameHolder().reset();
-  benchmark::Shutdown();
-  return 0;
+  return caldrix::bench::MainWithPrivateCache(
+      argc, argv, [] { caldrix::FrameHolder().reset(); }, true);
 }

@@ -195,10 +195,4 @@ BENCHMARK(BM_PlanDrawOneKind)->ArgNames({"kind"})->DenseRange(0, 4)->Unit(benchm
 }  // namespace caldrix
 
 // Compiled programs go to a private cache folder, never the user's.
-int main(int argc, char** argv) {
-  const caldrix::bench::PrivateCacheFolder cache;
-  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return caldrix::bench::MainWithPrivateCache(argc, argv); }

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,22 +103,10 @@ BENCHMARK(BM_GroundFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-std::string LoadAverages() {
-  std::ifstream file("/proc/loadavg");
-  std::string one, five, fifteen;
-  file >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
-
 }  // namespace
 }  // namespace caldrix
 
 int main(int argc, char** argv) {
-  const caldrix::bench::PrivateCacheFolder cache;
-  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
-  benchmark::AddCustomContext("load", caldrix::LoadAverages());
-  benchmark::RunSpecifiedBenchmarks();
-  caldrix::FrameHolder().reset();
-  benchmark::Shutdown();
-  return 0;
+  return caldrix::bench::MainWithPrivateCache(
+      argc, argv, [] { caldrix::FrameHolder().reset(); }, true);
 }
