@@ -356,7 +356,7 @@ void ReadBlockRow(PersistStream& stream, Settings& s, const BlockRow& row, Block
       break;
     }
     case BlockForm::kFloat:
-      if (stream.ReadString(row.key, text)) {
+      if (detail::ReadWholeNumberText(stream, row.key, text)) {
         detail::TakeFinite(row.key, text, s.*row.real);
       } else if (!row.keep) {
         s.*row.real = static_cast<float>(row.missing);
@@ -373,7 +373,13 @@ void ReadBlockRow(PersistStream& stream, Settings& s, const BlockRow& row, Block
         values[0] = p.x, values[1] = p.y, values[2] = p.z;
       }
       if (stream.ReadString(row.key, text)) {
-        if (detail::ScanFloats(text, values, count) < count) LogUnreadNumbers(row.key, text);
+        // A short list keeps the rest as it was (older files); more after a whole list is
+        // damage, lost on the next save.
+        size_t used = 0;
+        if (detail::ScanFloats(text, values, count, &used) < count)
+          LogUnreadNumbers(row.key, text);
+        else
+          stream.CheckNumber(row.key, used);
       } else if (!row.keep) {
         values[0] = values[1] = values[2] = static_cast<float>(row.missing);
       }
@@ -384,7 +390,11 @@ void ReadBlockRow(PersistStream& stream, Settings& s, const BlockRow& row, Block
       break;
     }
     case BlockForm::kInt2:
-      if (stream.ReadString(row.key, text)) detail::ScanInts(text, (s.*row.number2).data(), 2);
+      if (stream.ReadString(row.key, text)) {
+        size_t used = 0;
+        if (detail::ScanInts(text, (s.*row.number2).data(), 2, &used) == 2)
+          stream.CheckNumber(row.key, used);
+      }
       break;
     case BlockForm::kText:
     case BlockForm::kPath:

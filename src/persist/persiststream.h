@@ -181,6 +181,10 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   // decode) note it here, saying what they refused: the design reader then treats the file
   // as damaged. The first note is kept.
   void NoteDamage(std::string_view what);
+  // With repairs on, notes damage when the value just read (of `key`) is not one number whole:
+  // `consumed` characters of it were read as the number. Readers that parse a value themselves
+  // call it so that the rest of a value, lost on the next save, does not go unnoticed.
+  void CheckNumber(std::string_view key, size_t consumed);
   bool damaged() const { return !damage_.empty(); }
   const std::string& damage() const { return damage_; }
 
@@ -238,7 +242,6 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   bool RepairRead(std::string_view key, uint32_t level);
   // With repairs on, a number value read only in part (`consumed` of its characters) is
   // damage.
-  void CheckNumber(std::string_view key, size_t consumed);
 
   DataStream* stream_;
   // The handle map, an open-addressed table (a power of two of slots, at most half used): a

@@ -38,9 +38,17 @@ bool TakeFinite(std::string_view key, std::string_view text, double& value) {
   return true;
 }
 
+bool ReadWholeNumberText(PersistStream& stream, std::string_view key, std::string& text) {
+  if (!stream.ReadString(key, text)) return false;
+  size_t consumed = 0;
+  ParseCDouble(text, &consumed);
+  stream.CheckNumber(key, consumed);
+  return true;
+}
+
 bool ReadFiniteDouble(PersistStream& stream, std::string_view key, double& value) {
   std::string text;
-  return stream.ReadString(key, text) && TakeFinite(key, text, value);
+  return ReadWholeNumberText(stream, key, text) && TakeFinite(key, text, value);
 }
 
 bool TakeFinite(std::string_view key, std::string_view text, float& value) {
@@ -57,13 +65,14 @@ bool TakeFinite(std::string_view key, std::string_view text, float& value) {
 
 bool ReadFiniteFloat(PersistStream& stream, std::string_view key, float& value) {
   std::string text;
-  return stream.ReadString(key, text) && TakeFinite(key, text, value);
+  return ReadWholeNumberText(stream, key, text) && TakeFinite(key, text, value);
 }
 
 namespace {
 
 template <typename Number, typename Parse>
-int ScanList(std::string_view text, Number* values, int count, Parse parse) {
+int ScanList(std::string_view text, Number* values, int count, size_t* used, Parse parse) {
+  const size_t size = text.size();
   int read = 0;
   while (read < count) {
     size_t consumed = 0;
@@ -76,13 +85,14 @@ int ScanList(std::string_view text, Number* values, int count, Parse parse) {
       text.remove_prefix(1);
     }
   }
+  if (used) *used = size - text.size();
   return read;
 }
 
 }  // namespace
 
-int ScanFloats(std::string_view text, float* values, int count) {
-  return ScanList(text, values, count, [](std::string_view t, size_t* consumed, float& out) {
+int ScanFloats(std::string_view text, float* values, int count, size_t* used) {
+  return ScanList(text, values, count, used, [](std::string_view t, size_t* consumed, float& out) {
     double number = ParseCDouble(t, consumed);
     if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
       return false;
@@ -91,14 +101,15 @@ int ScanFloats(std::string_view text, float* values, int count) {
   });
 }
 
-int ScanInts(std::string_view text, int32_t* values, int count) {
-  return ScanList(text, values, count, [](std::string_view t, size_t* consumed, int32_t& out) {
-    int64_t number = ParseCInteger(t, consumed);
-    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
-    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-    out = static_cast<int32_t>(number < kMin ? kMin : number > kMax ? kMax : number);
-    return true;
-  });
+int ScanInts(std::string_view text, int32_t* values, int count, size_t* used) {
+  return ScanList(
+      text, values, count, used, [](std::string_view t, size_t* consumed, int32_t& out) {
+        int64_t number = ParseCInteger(t, consumed);
+        constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+        constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+        out = static_cast<int32_t>(number < kMin ? kMin : number > kMax ? kMax : number);
+        return true;
+      });
 }
 
 std::string PointText(const Point3& p) {

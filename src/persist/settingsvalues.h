@@ -21,22 +21,26 @@ std::string FormatFloatExact(float value);
 // "%.17f" with trailing zeros and a trailing point removed.
 std::string FormatDouble17(double value);
 
-// Reads `key` as a float or double; a missing key leaves `value` as it is. A value that is not
-// a finite number (as "nan" or "inf" read) also leaves it and logs one line naming the key.
 // Reads `text` (the value of `key`) as a number; false, with one log line, when it is not a
 // finite number.
 bool TakeFinite(std::string_view key, std::string_view text, double& value);
 // The same, also refusing numbers beyond the float range.
 bool TakeFinite(std::string_view key, std::string_view text, float& value);
+// Reads the text of `key` (false when missing); with the stream's repairs on, a value with
+// more after its number (or none) is noted as damage: the rest would be lost on the next save.
+bool ReadWholeNumberText(PersistStream& stream, std::string_view key, std::string& text);
+// Reads `key` as a float or double; a missing key leaves `value` as it is. A value that is not
+// a finite number (as "nan" or "inf" read) also leaves it and logs one line naming the key.
 bool ReadFiniteFloat(PersistStream& stream, std::string_view key, float& value);
 bool ReadFiniteDouble(PersistStream& stream, std::string_view key, double& value);
 
 // Reads up to `count` numbers separated by "," from `text` into `values`, the way "%f,%f"
 // scans them: a number that does not scan ends the list, later values keep theirs. Returns
-// how many numbers were read. Non-finite numbers count as not scanning.
-int ScanFloats(std::string_view text, float* values, int count);
+// how many numbers were read, and in `used` (when given) how many characters they took.
+// Non-finite numbers count as not scanning.
+int ScanFloats(std::string_view text, float* values, int count, size_t* used = nullptr);
 // The same for "%d,%d" (values beyond 32 bits are clamped, as the C library does).
-int ScanInts(std::string_view text, int32_t* values, int count);
+int ScanInts(std::string_view text, int32_t* values, int count, size_t* used = nullptr);
 
 // "x,y,z" in the program's short float text, as placed objects write a point.
 std::string PointText(const Point3& p);

@@ -54,8 +54,10 @@ class DesignSettingsTest : public test::SettingsFixture {
     for (const std::string& line : lines) stream.WriteLine(line);
     stream.Seek(0);
     PersistStream in(&stream, PersistStream::kRead);
+    in.SetRepairKeys(repair_);
     s().LoadProgramSettings();
     s().LoadDesignSettings(in);
+    damaged_ = in.damaged();
     std::string next;
     if (stream.Tell() < stream.Size()) stream.ReadLine(next, PersistStream::kLineCapacity);
     return next;
@@ -63,6 +65,8 @@ class DesignSettingsTest : public test::SettingsFixture {
 
   bool paused_ = false;
   int orientation_ = -1;
+  bool repair_ = false;   // as a design of this program's own version is read
+  bool damaged_ = false;  // the last Load noted damage
 
  private:
   std::unique_ptr<Settings> settings_;
@@ -479,6 +483,38 @@ TEST_F(DesignSettingsTest, NumbersThatAreNotNumbersKeepTheirValuesWithOneLogLine
   EXPECT_EQ(log.Count(), 5u);
   // A value that is no number at all reads as the C library reads it.
   EXPECT_EQ(s().MovieSoundFade, 0.0f);
+}
+
+// In a design this program wrote, a number with more after it is damage: the rest of the value
+// would be lost on the next save. The number is still read. A short list is not (older files).
+TEST_F(DesignSettingsTest, NumbersWithMoreAfterThemAreDamageInOurOwnDesigns) {
+  struct Case {
+    const char* line;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"FogAmt=20..UseCustomFogColor=0", true},
+      {"TWViewFactors=0.005,0.25..AutoDim=0", true},
+      {"MovieRes=1920,1080x", true},
+      {"FogAmt=", true},
+      {"FogAmt=20", false},
+      {"TWViewFactors=0.25", false},
+      {"MovieRes=1920,1080", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    LogCapture log;
+    repair_ = true;
+    Load({"[Settings]=606", c.line});
+    EXPECT_EQ(damaged_, c.damaged);
+    repair_ = false;
+    Load({"[Settings]=606", c.line});
+    EXPECT_FALSE(damaged_);
+  }
+  Load({"[Settings]=606", "FogAmt=20..UseCustomFogColor=0", "MovieRes=1920,1080x"});
+  EXPECT_EQ(s().FogAmt, 20.0f);
+  EXPECT_EQ(s().MovieRes[0], 1920);
+  EXPECT_EQ(s().MovieRes[1], 1080);
 }
 
 }  // namespace
