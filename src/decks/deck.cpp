@@ -1032,7 +1032,8 @@ Model* Deck::GetPostCapModel() const {
   } else if (CapStyle == 0 || CapStyle == 1) {
     return nullptr;
   }
-  if (index < 0 || index >= static_cast<int>(models.size())) index = 0;
+  // Entry 0 is "Flush with railing": no cap at all (also where the named cap is missing).
+  if (index <= 0 || index >= static_cast<int>(models.size())) return nullptr;
   return models[static_cast<size_t>(index)];
 }
 
