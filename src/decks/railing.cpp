@@ -18,6 +18,7 @@
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "objects/sceneservices.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
@@ -30,6 +31,7 @@
 #include "render/device/renderpass.h"
 #include "render/shaders/meshdraw.h"
 #include "scene/materialslist.h"
+#include "scene/scene.h"
 #include "view/outlinedrawing.h"
 
 namespace caldrix {
@@ -58,7 +60,10 @@ constexpr std::string_view kRailingTextureFolders = "#material,data\\deck_fence\
 // Flags of the railing: shadows, absolute height, materials list.
 constexpr uint32_t kRailingObjectFlags = 0x905406u;
 
-int Railingg_railingModels = 0;
+int g_railingModels = 0;
+
+// What an old railing is levelled over: the ground and the surfaces on it.
+constexpr int32_t kRailingGroundPickMask = 0x70000;
 
 float RailingParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
 
@@ -198,11 +203,11 @@ ControlCreator& GetCreatorRailing() {
 }
 
 Railing::Railing(const ObjectRef& handle) : Object(handle) {
-  ++Railingg_railingModels;
-  railModel_ = std::make_unique<Model>("railing" + std::to_string(Railingg_railingModels));
+  ++g_railingModels;
+  railModel_ = std::make_unique<Model>("railing" + std::to_string(g_railingModels));
   railModel_->AddRef();
   railModel_->SetRootPart(std::make_unique<ModelPart>("", railModel_.get()));
-  selModel_ = std::make_unique<Model>("selrailing" + std::to_string(Railingg_railingModels));
+  selModel_ = std::make_unique<Model>("selrailing" + std::to_string(g_railingModels));
   selModel_->AddRef();
   selModel_->SetRootPart(std::make_unique<ModelPart>("", selModel_.get()));
   SetupOutline();
@@ -567,9 +572,34 @@ PropDlg* Railing::CreatePropDlg(const std::vector<Object*>& selection) {
 // ---- Building ----------------------------------------------------------------------------
 
 void Railing::Update() {
+  // A railing of an old file kept one elevation above uneven ground: it becomes level at its
+  // lowest point, each point's height measured from what lies below it.
+  if (legacyVersion >= 1 && legacyVersion <= 100 && !IsAbsoluteHeight() &&
+      !outline.curves.empty()) {
+    const std::vector<CurvePoint>& controls = outline.curves[0]->points;
+    const float base = controls.empty() ? 0.0f : std::max(controls[0].data[0], 0.0f);
+    outline.heightSlot = -1;
+    outline.UpdatePolyline(2, base);
+    float lowest = 9999999.0f;
+    for (const Point3& p : outline.outline.points) lowest = std::min(lowest, p.y);
+    if (outline.outline.points.empty()) lowest = base;
+    auto* scene = dynamic_cast<Scene*>(&GetSceneServices());
+    for (CurvePoint& point : outline.curves[0]->points) {
+      Point3 at = point.position;
+      outline.matrix.TransformPoints(&at, 1);
+      float ground = 0.0f;
+      if (scene) {
+        PickRecord pick({at.x, 7200.0f, at.z}, {at.x, -7200.0f, at.z}, kRailingGroundPickMask);
+        scene->RayTest(pick);
+        if (pick.hit) ground = pick.hitPoint.y;
+      }
+      const float height = std::max(lowest - ground, 0.0f);
+      point.data[0] = point.data[1] = point.data[2] = height;
+    }
+  }
+  legacyVersion = 0;
   SetupOutline();
   outline.UpdatePolyline(IsAbsoluteHeight() ? 5 : 2, 0.0f);
-  legacyVersion = 0;
   if (IsInChange()) return;
   RailingTrimBuilder builder;
   builder.Init(*this);

@@ -246,6 +246,10 @@ TEST_F(RailingTest, SaveAndLoadKeepEverythingAndOldFilesTakeTheirElevation) {
   ReadFrom(old, [legacy](PersistStream& stream) { legacy->Load(stream); });
   ASSERT_FALSE(legacy->outline.curves.empty());
   for (const CurvePoint& p : legacy->outline.curves[0]->points) EXPECT_FLOAT_EQ(p.data[0], 24.0f);
+  // On flat open ground the first update keeps it level at that height.
+  legacy->Update();
+  EXPECT_EQ(legacy->legacyVersion, 0);
+  for (const CurvePoint& p : legacy->outline.curves[0]->points) EXPECT_FLOAT_EQ(p.data[0], 24.0f);
 }
 
 TEST_F(RailingTest, StyleRowUndoBringsTheOldRecordBackWithoutAFile) {
