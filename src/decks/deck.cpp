@@ -22,6 +22,7 @@
 #include "mesh/meshgeometry.h"
 #include "models/mergedmodel.h"
 #include "models/model.h"
+#include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/objecttable.h"
@@ -743,6 +744,12 @@ void Deck::Rebuild() {
     if (kind == DeckBuilder::kKindSkirting) slot = &SkirtingMaterial;
     if (kind == DeckBuilder::kKindFascia)
       slot = DefaultFascia ? &DeckingLook.perspective : &FasciaMaterial;
+    if (kind == DeckBuilder::kKindRailPosts)
+      slot = DefaultRailPosts ? &DeckingLook.perspective : &RailPostMaterial;
+    if (kind == DeckBuilder::kKindTopRail)
+      slot = DefaultTopRail ? &DeckingLook.perspective : &TopRailMaterial;
+    if (kind == DeckBuilder::kKindBottomRail)
+      slot = DefaultBottomRail ? &DeckingLook.perspective : &BottomRailMaterial;
     if (!slot || !own) continue;
     Material look = *own;
     look.SetFromObjectMaterial(*slot, -1);
@@ -1012,6 +1019,40 @@ void Deck::Pick(PickRecord& pick) {
   deckModel_->Pick(pick, this);
 }
 
+// ---- Railing parts ---------------------------------------------------------------------
+
+Model* Deck::GetPostCapModel() const {
+  PostCapMgr& caps = PostCapMgr::Get();
+  caps.Load();
+  const std::vector<Model*>& models = caps.models();
+  if (models.empty()) return nullptr;
+  int index = CapStyle;
+  if (DefaultRailPosts) {
+    index = caps.GetIndexOf(kDefaultCap);
+  } else if (CapStyle == 0 || CapStyle == 1) {
+    return nullptr;
+  }
+  // Entry 0 is "Flush with railing": no cap at all (also where the named cap is missing).
+  if (index <= 0 || index >= static_cast<int>(models.size())) return nullptr;
+  return models[static_cast<size_t>(index)];
+}
+
+Model* Deck::GetBalusterModel() const {
+  if (DefaultBalusters || BalusterModel.empty()) return nullptr;
+  return GetCachedModel(BalusterModel);
+}
+
+float Deck::GetBalusterDepth() const {
+  if (DefaultBalusters) return 1.5f;
+  Model* model = GetBalusterModel();
+  if (!model) return BalusterWidth;
+  const Box3& box = model->GetBounds();
+  if (box.IsEmpty()) return BalusterWidth;
+  const float width = box.maxX - box.minX;
+  const float depth = box.maxZ - box.minZ;
+  return std::fabs(width - depth) < 0.5f ? BalusterWidth : depth;
+}
+
 // ---- Materials list ---------------------------------------------------------------------
 
 float Deck::GetDeckingArea() {
@@ -1041,16 +1082,40 @@ void Deck::AddToMaterialList(MaterialList& list) {
   constexpr int32_t kDeckText = 6076;
   constexpr int32_t kSkirtingText = 8404;
   constexpr int32_t kAreaUnit = 9;
+  constexpr int32_t kRailingText = 9245;
+  constexpr int32_t kRailingDescriptionText = 9246;
+  constexpr int32_t kLengthUnit = 1;
   const float area = GetDeckingArea();
   if (area > 0.0f)
     list.AddMaterialListItem(*this, kGroupText, kDeckText, DeckingLook.perspective.TextureName(),
                              area, kAreaUnit, 0.0f);
-  // The skirting under the stairs' stringers is the deck's skirting too.
+  // The skirting and the railings of the stairs are counted with the deck's.
   float skirting = skirtingArea;
+  float railing = railingLength;
   for (Object* object : LiveStairs())
     if (auto* stairs = dynamic_cast<DeckStairs*>(object);
-        stairs && (stairs->advFlags & kAdvMaterialsList) != 0)
+        stairs && (stairs->advFlags & kAdvMaterialsList) != 0) {
       skirting += stairs->SkirtingArea;
+      railing += stairs->RailingLength;
+    }
+  if (railing > 0.0f) {
+    RailProfileList& tops = RailProfileList::GetTop();
+    RailProfileList& bottoms = RailProfileList::GetBottom();
+    tops.Load();
+    bottoms.Load();
+    const RailProfile* top = tops.Get(TopRailIndex);
+    const RailProfile* bottom = bottoms.Get(BottomRailIndex);
+    if (top && bottom) {
+      std::string text = GetResString(kRailingDescriptionText);
+      for (const std::string& part :
+           {top->shortName, bottom->shortName, GetFileTitle(BalusterModel)}) {
+        const size_t at = text.find("%s");
+        if (at == std::string::npos) break;
+        text.replace(at, 2, part);
+      }
+      list.AddMaterialListText(*this, kGroupText, kRailingText, text, railing, kLengthUnit, 0.0f);
+    }
+  }
   if (skirting > 0.0f)
     list.AddMaterialListItem(*this, kGroupText, kSkirtingText, SkirtingMaterial.TextureName(),
                              skirting, kAreaUnit, 0.0f);

@@ -141,6 +141,16 @@ class Deck : public Object {
   float GetDeckingArea();
   // The walking surface's height (TopHeight + 1).
   float GetSurfaceHeight() const { return surfaceHeight; }
+  // The cap on the railing posts: "Pyramid1" with the default posts, none for the flush and
+  // the plain entries (CapStyle 0 or 1), else the list's entry (its first outside the list).
+  Model* GetPostCapModel() const;
+  // The baluster model of the railings; null with the standard balusters.
+  Model* GetBalusterModel() const;
+  // The depth of one baluster across the railing: 1.5 with the standard balusters, else the
+  // model's z extent, or BalusterWidth for a square model.
+  float GetBalusterDepth() const;
+  // The edge outline is rebuilt at its next use (the builder moved TopHeight).
+  void ClearEdgeOutline() { edgeOutlineStale_ = true; }
 
   // ---- Attached stairs -----------------------------------------------------------------
   // Registers stairs that hang on this deck (once); the deck is marked for rebuild unless

@@ -5,15 +5,24 @@
 #include <memory>
 
 #include "decks/deck.h"
+#include "decks/deckstairs.h"
+#include "decks/postlists.h"
+#include "decks/railprofiles.h"
+#include "foundation/log.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/plane.h"
 #include "foundation/math/triangles.h"
+#include "foundation/polylines/polylineclean.h"
+#include "foundation/polylines/polylineframes.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "foundation/polylines/polylineoffset.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "mesh/meshattributes.h"
+#include "mesh/postbuilder.h"
 #include "models/model.h"
+#include "models/modellistmgr.h"
 #include "models/modelpart.h"
 #include "objects/sceneservices.h"
 #include "render/textures/texture.h"
@@ -121,12 +130,34 @@ void DeckBuilder::Build(Deck& deck) {
       deck.DefaultFascia ? deckingTexture : deck.FasciaMaterial.colorTex.get(), kKindFascia, uv);
   materials_[7] = MakeMaterial(deck.SkirtingMaterial.colorTex.get(), kKindSkirting, uv);
   materials_[8] = MakeMaterial(GetTexture("data\\default\\default_white.dds", 0), kKindPad, uv);
+  materials_[2] = MakeMaterial(deckingTexture, kKindBalusters, uv);
+  materials_[3] =
+      MakeMaterial(deck.DefaultRailPosts ? deckingTexture : deck.RailPostMaterial.colorTex.get(),
+                   kKindRailPosts, uv);
+  materials_[4] = MakeMaterial(
+      deck.DefaultTopRail ? deckingTexture : deck.TopRailMaterial.colorTex.get(), kKindTopRail, uv);
+  materials_[5] =
+      MakeMaterial(deck.DefaultBottomRail ? deckingTexture : deck.BottomRailMaterial.colorTex.get(),
+                   kKindBottomRail, uv);
+  const uint32_t trim = deck.SkirtingTrimColor;
+  const Float4 trimColor{static_cast<float>(trim & 0xFFu) / 255.0f,
+                         static_cast<float>((trim >> 8) & 0xFFu) / 255.0f,
+                         static_cast<float>((trim >> 16) & 0xFFu) / 255.0f,
+                         static_cast<float>((trim >> 24) & 0xFFu) / 255.0f};
+  trimMaterial_ = std::make_shared<Material>(
+      Material::FromColor(trimColor, nullptr, kKindSkirtingTrim, -1, true));
 
   BuildSurfaceAndFrame();
+
+  // The edge outline follows the new top height.
+  deck.ClearEdgeOutline();
+  for (size_t curve = 0; curve < deck.outline.curves.size(); ++curve)
+    deck.railingLength += BuildRailings(curve);
 
   Emit(deckingMesh_, materials_[0], top);
   Emit(frameMesh_, materials_[1], frame);
   Emit(padMesh_, materials_[8], frame);
+  Emit(trimMesh_, trimMaterial_, frame);
 
   for (const std::unique_ptr<ModelPart>& child : model.Root()->Children()) {
     child->MergeChildMeshes();
@@ -423,6 +454,362 @@ void DeckBuilder::AddPost(float x, float top, float z) {
   pad.AddPoint({x - kPadSide / 2.0f, ground - kPadDepth + 1.0f, z - kPadSide / 2.0f});
   pad.AddPoint({x + kPadSide / 2.0f, ground + 1.0f, z + kPadSide / 2.0f});
   padMesh_.AddBox(pad, Matrix::Identity, kLumberUV, false, 0.0f, false);
+}
+
+namespace {
+
+// The ground-plane length of the run of `points` from `first` on to `last` (wrapping).
+std::vector<Point3> RunPoints(const std::vector<Point3>& points, size_t first, size_t last) {
+  std::vector<Point3> run;
+  const size_t count = points.size();
+  for (size_t k = first;; k = (k + 1) % count) {
+    run.push_back(points[k]);
+    if (k == last || run.size() > count) break;
+  }
+  return run;
+}
+
+// The corner point after `from`, walking forward; 0 when the walk wraps.
+size_t NextCorner(const std::vector<uint8_t>& corners, size_t from) {
+  const size_t count = corners.size();
+  for (size_t k = from + 1; k < count; ++k)
+    if (corners[k]) return k;
+  return 0;
+}
+
+}  // namespace
+
+float RailOpenEndOffset(float width, float postSize, bool capped) {
+  if (postSize <= width - 0.1f) return width / 2.0f + 0.1f;
+  return capped ? -postSize / 2.0f : postSize / 2.0f + 0.1f;
+}
+
+float DeckBuilder::BuildRailings(size_t curve) {
+  Deck& deck = *deck_;
+  const Shape& shape = deck.outline;
+  if (curve >= shape.curves.size()) return 0.0f;
+
+  // 1-2. The edge at the deck top, with one railing flag per edge and the control points.
+  std::vector<Point3> points;
+  std::vector<PolylineVertexInfo> infos;
+  if (curve == 0) {
+    const Polyline& edge = deck.GetEdgeOutline();
+    points = edge.points;
+    infos = edge.vertexInfo;
+  } else {
+    Curve copy(*shape.curves[curve]);
+    copy.Transform(shape.matrix);
+    for (CurvePoint& p : copy.points) {
+      p.position.y = topY_;
+      p.handleIn.y = topY_;
+      p.handleOut.y = topY_;
+    }
+    copy.Tessellate(points, false, &infos);
+  }
+  if (infos.size() != points.size()) infos.assign(points.size(), PolylineVertexInfo{});
+  const std::vector<CurvePoint>& controls = shape.curves[curve]->points;
+  std::vector<uint8_t> rail(points.size(), 0);
+  std::vector<uint8_t> corner(points.size(), 0);
+  for (size_t i = 0; i < points.size(); ++i) {
+    points[i].y = topY_;
+    const int32_t source = infos[i].sourceId;
+    if (source >= 0 && static_cast<size_t>(source) < controls.size())
+      rail[i] = controls[static_cast<size_t>(source)].data[0] > 0.0f ? 1 : 0;
+    corner[i] = infos[i].t == 0.0f ? 1 : 0;
+  }
+
+  // 3. Near-duplicate points go with their flags.
+  std::vector<int32_t> removed;
+  RemoveNearDuplicatePoints(points, true, &removed, corner.data(), 1.0f);
+  for (int32_t index : removed) {
+    rail.erase(rail.begin() + index);
+    corner.erase(corner.begin() + index);
+  }
+  if (points.size() < 3) return 0.0f;
+
+  // 4. Counter-clockwise seen from above (holes the other way); a railing flag belongs to an
+  // edge, so after reversing it moves with its edge.
+  Plane plane;
+  ComputePolygonPlane(plane, points.data(), static_cast<int>(points.size()));
+  const float up = curve > 0 ? -plane.b : plane.b;
+  if (up < 0.0f) {
+    std::reverse(points.begin(), points.end());
+    std::reverse(rail.begin(), rail.end());
+    std::reverse(corner.begin(), corner.end());
+    std::rotate(rail.begin(), rail.begin() + 1, rail.end());
+  }
+
+  // 5. No railing across a stair opening.
+  if (curve == 0) {
+    std::vector<int32_t> starts;
+    std::vector<int32_t> ends;
+    bool whole = false;
+    for (Object* object : deck.LiveStairs()) {
+      auto* stairs = dynamic_cast<DeckStairs*>(object);
+      if (stairs && stairs->SplitDeckOutline(points, rail, corner, starts, ends)) whole = true;
+    }
+    if (whole) {
+      rail.assign(points.size(), 0);
+      corner.assign(points.size(), 0);
+    }
+    const size_t count = points.size();
+    for (size_t k = 0; k < starts.size() && k < ends.size(); ++k) {
+      size_t at = static_cast<size_t>(std::max(starts[k], 0)) % count;
+      const size_t end = static_cast<size_t>(std::max(ends[k], 0)) % count;
+      for (size_t step = 0; step < count && at != end; ++step, at = (at + 1) % count) rail[at] = 0;
+    }
+  }
+
+  const bool inside = !deck.DefaultRailPosts && deck.RailPostInside;
+  const float postSize = deck.DefaultRailPosts ? 3.5f : deck.RailPostSize;
+  // The loader keeps the spacing within its row; a value set by other means still may not
+  // stop the halving below.
+  const float spacing =
+      std::max(deck.DefaultRailPosts ? 96.0f : deck.RailPostSpacing, Deck::kMinPostSpacing);
+
+  // 6. Posts inside the edge.
+  if (inside) {
+    PolylineOffset offset(32.0);
+    offset.Compute(points, -(postSize / 2.0f + 1.5f), true);
+    std::vector<Point3> moved;
+    offset.GetOffsetPoints(moved);
+    if (moved.size() == points.size()) {
+      for (Point3& p : moved) p.y = topY_;
+      points = std::move(moved);
+    }
+  }
+
+  // 7. No post interval longer than the spacing: halve the runs until they fit. An edge
+  // that would need more posts than any real deck has (a malformed or absurdly large
+  // outline) gets no railing at all rather than endless work.
+  bool split = true;
+  for (size_t i = 0; i < points.size();) {
+    if (points.size() >= static_cast<size_t>(kMaxRailPoints)) {
+      split = false;
+      break;
+    }
+    if (!rail[i]) {
+      ++i;
+      continue;
+    }
+    const size_t end = NextCorner(corner, i);
+    const std::vector<Point3> run = RunPoints(points, i, end);
+    const float length = GetPolylineLengthXZ(run.data(), static_cast<int>(run.size()), false);
+    if (!(length > spacing)) {
+      if (end == 0) break;
+      i = end;
+      continue;
+    }
+    // The point halfway along the run.
+    float walked = 0.0f;
+    Point3 half = run.back();
+    size_t segment = run.size() - 2;
+    for (size_t k = 0; k + 1 < run.size(); ++k) {
+      const Point3 d = run[k + 1] - run[k];
+      const float piece = std::sqrt(d.x * d.x + d.z * d.z);
+      if (walked + piece >= length / 2.0f) {
+        const float t = piece > 0.0f ? (length / 2.0f - walked) / piece : 0.0f;
+        half = run[k] + d * t;
+        segment = k;
+        break;
+      }
+      walked += piece;
+    }
+    const size_t at = i + segment + 1;
+    points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), half);
+    rail.insert(rail.begin() + static_cast<std::ptrdiff_t>(at), 1);
+    corner.insert(corner.begin() + static_cast<std::ptrdiff_t>(at), 1);
+  }
+
+  // 8. The skirting's battens follow the deck edge, whatever the posts do.
+  if (deck.AddSkirting && deck.AddSkirtingTrim) {
+    std::vector<Point3> trimEdge = points;
+    if (inside) {
+      PolylineOffset offset(32.0);
+      offset.Compute(points, postSize / 2.0f + 1.5f, true);
+      std::vector<Point3> moved;
+      offset.GetOffsetPoints(moved);
+      if (moved.size() == points.size()) trimEdge = std::move(moved);
+      for (Point3& p : trimEdge) p.y = topY_;
+    }
+    AddSkirtingTrim(trimEdge, corner);
+  }
+
+  if (!split) {
+    LogMessage("Deck railing left out: more than %d posts", kMaxRailPoints);
+    return 0.0f;
+  }
+
+  // Railing runs.
+  RailProfileList& tops = RailProfileList::GetTop();
+  RailProfileList& bottoms = RailProfileList::GetBottom();
+  tops.Load();
+  bottoms.Load();
+  const int topIndex = !deck.AddTopRail ? -1 : (deck.DefaultTopRail ? 0 : deck.TopRailIndex);
+  const int bottomIndex =
+      !deck.AddBottomRail ? -1 : (deck.DefaultBottomRail ? 0 : deck.BottomRailIndex);
+  const RailProfile* topProfile = tops.Get(topIndex);
+  const RailProfile* bottomProfile = bottoms.Get(bottomIndex);
+  const float wT = topProfile ? topProfile->width : 0.0f;
+  const float wB = bottomProfile ? bottomProfile->width : 0.0f;
+  const bool capped = deck.DefaultRailPosts || deck.CapStyle != 0;
+  const float base = inside ? topY_ : topY_ - fasciaDepth_;
+  const Model* balusterModel = deck.GetBalusterModel();
+  const Model* capModel = deck.GetPostCapModel();
+  const Model* trimModel = nullptr;
+  if (inside && deck.PostTrimStyle != 0) {
+    ModelListMgr& trims = GetPostTrimList();
+    trims.Load();
+    if (!trims.models().empty()) {
+      const size_t index =
+          deck.PostTrimStyle > 0 && static_cast<size_t>(deck.PostTrimStyle) < trims.models().size()
+              ? static_cast<size_t>(deck.PostTrimStyle)
+              : 0;
+      trimModel = trims.models()[index];
+    }
+  }
+
+  float total = 0.0f;
+  const size_t count = points.size();
+  for (size_t n = 0; n < count;) {
+    if (!rail[n]) {
+      ++n;
+      continue;
+    }
+    const size_t e = NextCorner(corner, n);
+    const bool prevRail = rail[(n + count - 1) % count] != 0;
+    const bool nextRail = rail[e] != 0;
+
+    // The run with one neighbour point at each end where the railing goes on, which only
+    // shapes the end normals.
+    std::vector<Point3> run;
+    std::vector<int> extra;
+    if (prevRail) {
+      run.push_back(points[(n + count - 1) % count]);
+      extra.push_back(-1);
+    }
+    for (const Point3& p : RunPoints(points, n, e)) {
+      run.push_back(p);
+      extra.push_back(0);
+    }
+    if (nextRail) {
+      run.push_back(points[(e + 1) % count]);
+      extra.push_back(1);
+    }
+    for (size_t k = 1; k < run.size() && run.size() > 2;) {
+      const Point3 d = run[k] - run[k - 1];
+      if (Dot(d, d) < 0.01f) {
+        const size_t drop = k + 1 == run.size() ? k - 1 : k;
+        run.erase(run.begin() + static_cast<std::ptrdiff_t>(drop));
+        extra.erase(extra.begin() + static_cast<std::ptrdiff_t>(drop));
+        continue;
+      }
+      ++k;
+    }
+    std::vector<Point3> normals;
+    ComputePolylineNormalsXZ(run, nullptr, normals, nullptr, false);
+    if (normals.size() == run.size()) {
+      if (!extra.empty() && extra.back() == 1) {
+        run.pop_back();
+        normals.pop_back();
+        extra.pop_back();
+      }
+      if (!extra.empty() && extra.front() == -1) {
+        run.erase(run.begin());
+        normals.erase(normals.begin());
+        extra.erase(extra.begin());
+      }
+    }
+
+    if (run.size() >= 2 && normals.size() == run.size()) {
+      const float groundLength =
+          GetPolylineLengthXZ(run.data(), static_cast<int>(run.size()), false);
+      const bool postsOnly = groundLength < 2.0f * std::max({wT, wB, postSize});
+      PostRunParams params;
+      params.postMaterial = materials_[3];
+      params.topRailMaterial = materials_[4];
+      params.bottomRailMaterial = materials_[5];
+      params.boxBalusterMaterial = materials_[2];
+      params.balusterModel = postsOnly ? nullptr : balusterModel;
+      params.capModel = capModel;
+      params.trimModel = trimModel;
+      params.topRails = &tops;
+      params.bottomRails = &bottoms;
+      params.topRailIndex = postsOnly ? -1 : topIndex;
+      params.bottomRailIndex = postsOnly ? -1 : bottomIndex;
+      params.topRailHeight = deck.DefaultTopRail ? 36.0f : deck.TopRailHeight;
+      params.bottomRailOffset = std::min(deck.TopRailHeight, deck.BottomRailOffset);
+      params.postSize = postSize;
+      params.balusterSpacing =
+          postsOnly ? 0.0f : (deck.DefaultBalusters ? 4.0f : deck.BalusterSpacing);
+      params.balusterSize[0] =
+          postsOnly ? 0.0f : (deck.DefaultBalusters ? 1.5f : deck.BalusterWidth);
+      params.balusterSize[1] = deck.GetBalusterDepth();
+      params.addSupportBlocks = deck.AddSupportBlocks && deck.AddBottomRail && !postsOnly;
+      params.startPost = true;
+      params.endPost = !nextRail;
+      params.topRailExtendStart = prevRail ? 0.0f : RailOpenEndOffset(wT, postSize, capped);
+      params.topRailExtendEnd = nextRail ? 0.0f : RailOpenEndOffset(wT, postSize, capped);
+      params.bottomRailExtendStart = prevRail ? 0.0f : RailOpenEndOffset(wB, postSize, true);
+      params.bottomRailExtendEnd = nextRail ? 0.0f : RailOpenEndOffset(wB, postSize, true);
+      params.postsUnderTopRail = !deck.DefaultRailPosts && deck.CapStyle == 0;
+      params.startPostBottom = base;
+      params.endPostBottom = base;
+      PostBuilder builder;
+      total +=
+          builder.Build(run, normals, *framePart_, params, deck.railingHighlightModel().Root());
+      ++counts_.railRuns;
+      counts_.railPosts += params.endPost ? 2 : 1;
+      const float pitch = params.balusterSpacing + params.balusterSize[0];
+      if (pitch > 0.0f) counts_.balusters += static_cast<int>(groundLength / pitch);
+    }
+    if (e == 0) break;
+    n = e;
+  }
+  return total;
+}
+
+void DeckBuilder::AddSkirtingTrim(const std::vector<Point3>& edge,
+                                  const std::vector<uint8_t>& corners) {
+  const size_t count = edge.size();
+  if (count < 3 || corners.size() != count) return;
+  const float top = topY_ - fasciaDepth_;
+  const float bottom = top - skirtingHeight_;
+  std::vector<Point3> normals;
+  std::vector<float> mitres;
+  ComputePolylineNormalsXZ(edge, nullptr, normals, &mitres, true);
+  if (normals.size() != count || mitres.size() != count) return;
+  Matrix uvMap;
+  uvMap.SetTextureMapping({0.0f, 0.0f, 0.0f}, 36.0f, 36.0f, 0.0f);
+  for (size_t i = 0; i < count; ++i) {
+    if (!corners[i]) continue;
+    const Point3& p = edge[i];
+    Point3 a = edge[(i + count - 1) % count] - p;
+    Point3 b = edge[(i + 1) % count] - p;
+    a.y = 0.0f;
+    b.y = 0.0f;
+    const float la = std::sqrt(Dot(a, a));
+    const float lb = std::sqrt(Dot(b, b));
+    if (!(la > 1e-5f) || !(lb > 1e-5f)) continue;
+    a = a * (1.0f / la);
+    b = b * (1.0f / lb);
+    // Two 1-inch legs along the edges, standing 0.2 proud of the skirting.
+    const Point3 flat{p.x, 0.0f, p.z};
+    const std::vector<Point3> profile = {flat + a, flat + a + Point3{a.z, -a.y, -a.x} * 0.2f,
+                                         flat + normals[i] * (0.2f * mitres[i]),
+                                         flat + b + Point3{-b.z, b.y, b.x} * 0.2f, flat + b};
+    std::vector<Point3> low = profile;
+    std::vector<Point3> high = profile;
+    for (Point3& q : low) q.y = bottom;
+    for (Point3& q : high) q.y = top;
+    BuildStripBetweenPolylines(trimMesh_, low, high, kDeckingRepeat, false, true, false, bottom,
+                               false, 0.9f);
+    low.push_back({p.x, bottom, p.z});
+    high.push_back({p.x, top, p.z});
+    std::vector<Point3> lowReversed(low.rbegin(), low.rend());
+    trimMesh_.AddTessellatedPolygon(&lowReversed, 1, {0, -1, 0}, uvMap);
+    trimMesh_.AddTessellatedPolygon(&high, 1, {0, 1, 0}, uvMap);
+  }
 }
 
 void ClipSegmentByPolygon(const std::vector<Point2>& polygon, const std::vector<uint8_t>& seams,

@@ -17,8 +17,9 @@ class ModelPart;
 // Turns one deck into the meshes of its model: the decking surface (part "top"), and under
 // "Frame" the fascia band, the skirting, the joists on a 16-inch grid across the ledger edge
 // (the edge against a building, else the longest), beams every 72 inches parallel to it with
-// posts down to the ground and footing pads. Lengths are inches. One builder per rebuild, on
-// the stack; it keeps nothing afterwards.
+// posts down to the ground and footing pads, and the railings along the edges whose railing
+// flag is set (open where stairs leave the deck), with the skirting's corner battens. Lengths
+// are inches. One builder per rebuild, on the stack; it keeps nothing afterwards.
 class DeckBuilder {
  public:
   // What one build made, for tests and benchmarks.
@@ -26,6 +27,11 @@ class DeckBuilder {
     int joists = 0;
     int beams = 0;
     int posts = 0;
+    // The railings: runs handed to the post builder, the posts they stand, and the
+    // balusters between them (standard or model balusters, not panels).
+    int railRuns = 0;
+    int railPosts = 0;
+    int balusters = 0;
   };
 
   // Material kinds of the built meshes, by which the deck dresses them afterwards.
@@ -35,6 +41,14 @@ class DeckBuilder {
   static constexpr int32_t kKindPad = 15;
   static constexpr int32_t kKindSkirting = 27;
   static constexpr int32_t kKindFascia = 28;
+  static constexpr int32_t kKindBalusters = 14;
+  static constexpr int32_t kKindSkirtingTrim = 15;
+  static constexpr int32_t kKindRailPosts = 62;
+  static constexpr int32_t kKindTopRail = 63;
+  static constexpr int32_t kKindBottomRail = 64;
+  // The most posts one curve's railing is split into: a huge outline would otherwise be
+  // halved into millions of intervals.
+  static constexpr int kMaxRailPoints = 4096;
 
   DeckBuilder();
   ~DeckBuilder();
@@ -56,6 +70,10 @@ class DeckBuilder {
   void AddFascia(const std::vector<Point3>& edge);
   float AddSkirting(const std::vector<Point3>& edge);
   void AddPost(float x, float top, float z);
+  // The railings of outline curve `curve`; their summed length.
+  float BuildRailings(size_t curve);
+  // The skirting's corner battens at the corner points of the closed `edge`.
+  void AddSkirtingTrim(const std::vector<Point3>& edge, const std::vector<uint8_t>& corners);
 
   Deck* deck_ = nullptr;
   ModelPart* framePart_ = nullptr;
@@ -63,6 +81,8 @@ class DeckBuilder {
   MeshBuilder deckingMesh_{true};
   MeshBuilder frameMesh_{true};
   MeshBuilder padMesh_{true};
+  MeshBuilder trimMesh_{true};
+  MaterialRef trimMaterial_;
   Box3 bounds_;
   std::vector<Point3> outline_;
   std::vector<uint8_t> seams_;
@@ -72,6 +92,11 @@ class DeckBuilder {
   float fasciaDepth_ = 0.0f;
   Counts counts_;
 };
+
+// How far a rail of `width` runs past the centre of the post where a railing ends (negative:
+// it stops inside the post): a rail wider than the post covers it; a narrower one stops
+// inside a capped post and runs over a flush one.
+float RailOpenEndOffset(float width, float postSize, bool capped);
 
 // The crossings of the segment a-b with the polygon's edges, in order along the segment;
 // edges whose seam flag is set are not crossed.

@@ -1,7 +1,8 @@
 // Writes the starter deck styles of the data library (data/deck_fence/deck_style/*.sty) with
 // the deck's own style writer, one style per decking board texture of the library, each with
-// its own board direction, fascia and skirting choices; and the railing model whose parts are
-// the rail cross-sections (data/deck_fence/deck_model/railing.cxm).
+// its own board direction, fascia and skirting choices; the starter railing styles
+// (data/deck_fence/railing_style/*.sty) with the railing's own writer; and the railing model
+// whose parts are the rail cross-sections (data/deck_fence/deck_model/railing.cxm).
 // Usage: makestyles [program folder]
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "decks/deck.h"
+#include "decks/railing.h"
 #include "decks/railprofiles.h"
 #include "foundation/math/point2.h"
 #include "foundation/text/stringtable.h"
@@ -150,6 +152,39 @@ bool WriteRailingModel() {
   return model.SaveToFile(RailProfileList::kModelPath, nullptr);
 }
 
+struct StarterRailing {
+  const char* file;
+  const char* texture;  // posts and rails
+  float postSize;
+  float postSpacing;
+  int topRail;
+  float topHeight;
+  float bottomOffset;
+  float balusterSpacing;
+};
+
+constexpr StarterRailing kRailings[] = {
+    {"Railing Style1", "data\\deck_fence\\board\\deck_pine.dds", 3.5f, 72, 0, 36, 4, 4},
+    {"Railing Style2", "data\\deck_fence\\board\\deck_redwood.dds", 5.5f, 96, 1, 36, 3, 4},
+    {"Railing Style3", "data\\deck_fence\\board\\deck_composite_grey.dds", 3.5f, 96, 2, 42, 4,
+     3.5f},
+    {"Railing Style4", "data\\deck_fence\\wood8.jpg", 3.5f, 96, 0, 36, 4, 4},
+};
+
+bool WriteRailingStyle(const StarterRailing& style) {
+  Railing railing(ObjectRef{});
+  railing.RailPostTexture = style.texture;
+  railing.TopRailTexture = style.texture;
+  railing.BottomRailTexture = style.texture;
+  railing.RailPostSize = style.postSize;
+  railing.RailPostSpacing = style.postSpacing;
+  railing.TopRailIndex = style.topRail;
+  railing.TopRailHeight = style.topHeight;
+  railing.BottomRailOffset = style.bottomOffset;
+  railing.BalusterSpacing = style.balusterSpacing;
+  return railing.SaveStyleFile(std::string(Railing::kStyleFolder) + style.file + ".sty");
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -176,7 +211,15 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
-  std::printf("%zu deck styles and the railing model written\n", std::size(kStyles));
+  std::filesystem::create_directories(folder / "data" / "deck_fence" / "railing_style");
+  for (const StarterRailing& style : kRailings) {
+    if (!WriteRailingStyle(style)) {
+      std::fprintf(stderr, "error: %s could not be written\n", style.file);
+      ++failures;
+    }
+  }
+  std::printf("%zu deck styles, %zu railing styles and the railing model written\n",
+              std::size(kStyles), std::size(kRailings));
   UnregisterMaterials();
   SetResourceRegistries(nullptr);
   SetSuperFileMgr(nullptr);

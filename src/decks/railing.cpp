@@ -1,0 +1,678 @@
+#include "decks/railing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "decks/deck.h"
+#include "decks/postlists.h"
+#include "decks/railingpage.h"
+#include "decks/railingtrimbuilder.h"
+#include "decks/railprofiles.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/controlcreator.h"
+#include "objects/proptemplates.h"
+#include "objects/sceneservices.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/dynmemstream.h"
+#include "persist/filekinds.h"
+#include "persist/filestream.h"
+#include "persist/memstream.h"
+#include "persist/persiststream.h"
+#include "persist/superfilemgr.h"
+#include "platform/text.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/meshdraw.h"
+#include "scene/materialslist.h"
+#include "scene/scene.h"
+#include "view/outlinedrawing.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kRailingAddTitleText = 6438;
+constexpr uint32_t kRailingEditTitleText = 6445;
+constexpr uint32_t kRailingOptionsText = 6229;
+constexpr uint32_t kRailingStyleText = 8313;
+constexpr uint32_t kRailingClosedText = 6265;
+constexpr uint32_t kRailingSteppedText = 6393;
+constexpr uint32_t kRailingSwitchSidesText = 6395;
+constexpr uint32_t kRailingConstantSlopeText = 10792;
+constexpr uint32_t kRailingSaveStyleText = 6368;
+constexpr uint32_t kRailingEditPointsText = 6286;
+constexpr uint32_t kRailingCurveTypesText = 6121;
+constexpr uint32_t kRailingHeightText = 6289;
+constexpr uint32_t kRailingOpenErrorText = 6138;
+constexpr uint32_t kRailingMaterialText = 6321;
+constexpr uint32_t kRailingCaptionText = 9656;
+constexpr uint32_t kRailingInfoText = 1928;
+constexpr uint32_t kRailingLengthText = 6310;
+constexpr std::string_view kRailingTextureFolders = "#material,data\\deck_fence\\";
+
+// Flags of the railing: shadows, absolute height, materials list.
+constexpr uint32_t kRailingObjectFlags = 0x905406u;
+
+int g_railingModels = 0;
+
+// What an old railing is levelled over: the ground and the surfaces on it.
+constexpr int32_t kRailingGroundPickMask = 0x70000;
+
+float RailingParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
+
+int32_t RailingParseInt(const std::string& text) {
+  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
+}
+
+float RailingClamped(float value, float minimum, float maximum) {
+  return std::isfinite(value) ? std::clamp(value, minimum, maximum) : minimum;
+}
+
+// The railing style files of the library, by name.
+std::vector<std::string> RailingListStyleFiles() {
+  std::vector<std::string> paths;
+  if (SuperFileMgr* files = GetSuperFileMgr())
+    files->ListFilesOfKind(kFileKindStyle, GetFullDataPath(Railing::kStyleFolder), paths);
+  std::vector<std::string> styles;
+  for (const std::string& path : paths) styles.push_back(MakeRelativeDataPath(path));
+  std::sort(styles.begin(), styles.end(), [](const std::string& a, const std::string& b) {
+    return platform::NoCaseKey(a) < platform::NoCaseKey(b);
+  });
+  return styles;
+}
+
+// The style row: the library's styles by name; one from elsewhere shows by its path.
+Prop RailingStyleRow(const std::string& style) {
+  std::string limits = GetResString(kRailingStyleText);
+  std::string value = style;
+  bool listed = false;
+  for (const std::string& path : RailingListStyleFiles()) {
+    limits += "," + GetFileTitle(path);
+    if (platform::EqualsNoCase(path, style)) {
+      value = GetFileTitle(path);
+      listed = true;
+    }
+  }
+  return Prop(Railing::kStyleRow, value, Prop::kListString, limits, listed ? std::string() : style);
+}
+
+// A style named by its title alone means the library's file of that title.
+std::string RailingStylePathOf(const std::string& text) {
+  if (text.empty() || text.find_first_of("\\/") != std::string::npos) return text;
+  return std::string(Railing::kStyleFolder) + text + ".sty";
+}
+
+Prop RailingFloatRow(int32_t id, float value, uint32_t caption, int32_t decimals, float minimum,
+                     float maximum) {
+  return Prop::MakeFloat(id, 1, value, decimals, minimum, maximum, GetResString(caption));
+}
+
+Prop RailingCheckRow(int32_t id, bool value, uint32_t caption) {
+  return Prop::MakeCheck(id, value ? 1 : 0, GetResString(caption));
+}
+
+Prop RailingGroupRow(int32_t id, uint32_t caption, bool open) {
+  return Prop(id, GetResString(caption), Prop::kGroup, open ? "1" : "0", "Railing");
+}
+
+Prop RailingHeightRow(float value) {
+  return Prop::MakeFloat(Railing::kHeightRow, 1, value, 1, -Railing::kMaxHeight,
+                         Railing::kMaxHeight, GetResString(kRailingHeightText), 0.0f, 360.0f);
+}
+
+class CreatorRailing : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new Railing(handle); }
+  int32_t GetTypeId() const override { return Railing::TypeId; }
+  const char* GetTypeName() const override { return "Railing"; }
+  void BuildPropTemplate() override {
+    std::vector<Prop>& props = GetPropTemplate(Railing::TypeId);
+    if (!props.empty()) return;
+    props.push_back(Prop(Railing::kTitleRow,
+                         FormatResString(kRailingAddTitleText, Railing::kLabelText), Prop::kTitle));
+    BuildObjectPropTemplate();
+    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    props.push_back(RailingGroupRow(Railing::kOptionsGroupRow, kRailingOptionsText, true));
+    props.push_back(RailingStyleRow(std::string(Railing::kDefaultStyle)));
+    props.push_back(RailingHeightRow(0.0f));
+    props.push_back(RailingCheckRow(Railing::kSteppedRow, false, kRailingSteppedText));
+    props.emplace_back(Railing::kEditPointsRow, GetResString(kRailingEditPointsText),
+                       Prop::kToggle);
+    props.emplace_back(Railing::kShapeOptionsRow, "", Prop::kShapeOptions);
+    props.push_back(Prop::MakeInt(Railing::kPointTypeRow, 1, Prop::kCurveType,
+                                  GetResString(kRailingCurveTypesText)));
+    RegisterPropTemplate(Railing::TypeId, &props);
+  }
+};
+
+struct RailingBoolRow {
+  int32_t id;
+  bool Railing::*member;
+};
+constexpr RailingBoolRow kRailingBoolRows[] = {
+    {Railing::kSteppedRow, &Railing::Stepped},
+    {Railing::kSwitchSidesRow, &Railing::SwitchSides},
+    {Railing::kConstantSlopeRow, &Railing::ConstantSlope},
+    {30, &Railing::AddTopRail},
+    {35, &Railing::AddBottomRail},
+    {40, &Railing::DefaultBalusters}};
+
+struct RailingFloatRowMember {
+  int32_t id;
+  float Railing::*member;
+  float minimum;
+  float maximum;
+};
+constexpr RailingFloatRowMember kRailingFloatRows[] = {
+    {25, &Railing::RailPostSize, Railing::kMinPostSize, Railing::kMaxPostSize},
+    {26, &Railing::RailPostSpacing, Railing::kMinPostSpacing, Railing::kMaxPostSpacing},
+    {33, &Railing::TopRailHeight, 8.0f, 120.0f},
+    {38, &Railing::BottomRailOffset, 0.0f, 12.0f},
+    {42, &Railing::BalusterWidth, 0.25f, 24.0f},
+    {43, &Railing::BalusterSpacing, 1.5f, 24.0f}};
+
+struct RailingIntRowMember {
+  int32_t id;
+  int32_t Railing::*member;
+};
+constexpr RailingIntRowMember kRailingIntRows[] = {{27, &Railing::CapIndex},
+                                                   {28, &Railing::TrimIndex},
+                                                   {32, &Railing::TopRailIndex},
+                                                   {37, &Railing::BottomRailIndex}};
+
+struct RailingTextureRow {
+  int32_t id;
+  std::string Railing::*member;
+};
+constexpr RailingTextureRow kRailingTextureRows[] = {{24, &Railing::RailPostTexture},
+                                                     {31, &Railing::TopRailTexture},
+                                                     {36, &Railing::BottomRailTexture}};
+
+}  // namespace
+
+ControlCreator& GetCreatorRailing() {
+  static CreatorRailing creator;
+  return creator;
+}
+
+Railing::Railing(const ObjectRef& handle) : Object(handle) {
+  ++g_railingModels;
+  railModel_ = std::make_unique<Model>("railing" + std::to_string(g_railingModels));
+  railModel_->AddRef();
+  railModel_->SetRootPart(std::make_unique<ModelPart>("", railModel_.get()));
+  selModel_ = std::make_unique<Model>("selrailing" + std::to_string(g_railingModels));
+  selModel_->AddRef();
+  selModel_->SetRootPart(std::make_unique<ModelPart>("", selModel_.get()));
+  SetupOutline();
+  flags |= kRailingObjectFlags;
+}
+
+Railing::~Railing() {
+  railModel_->Release();
+  selModel_->Release();
+}
+
+void Railing::SetupOutline() {
+  outline.heightSlot = 0;
+  outline.allowHoles = false;
+  outline.minHeight = IsAbsoluteHeight() ? -kMaxHeight : 0.0f;
+  outline.maxHeight = kMaxHeight;
+}
+
+void Railing::InitFromPoints(const std::vector<Point3>& points, const std::vector<int32_t>& types,
+                             bool closed) {
+  const std::vector<Prop>& props = GetPropTemplate(TypeId);
+  const int style = FindPropIndex(props, kStyleRow);
+  Style = style >= 0 ? RailingStylePathOf(props[static_cast<size_t>(style)].value) : std::string();
+  const int stepped = FindPropIndex(props, kSteppedRow);
+  Stepped = stepped >= 0 && RailingParseInt(props[static_cast<size_t>(stepped)].value) > 0;
+  outline.SetFromPoints(Matrix::Identity, points, types, closed);
+  SetupOutline();
+  outline.SetPointData(0, 0.0f, true);
+  if (!Style.empty()) LoadStyle();
+  MarkDirty(kDirtyFull);
+}
+
+void Railing::TakeShape(const Shape& shape, int32_t sourceTypeId, const std::vector<Prop>& values) {
+  outline.CopyFrom(shape, 0);
+  outline.RemoveHoles();
+  SetupOutline();
+  if (sourceTypeId != TypeId) outline.SetPointData(0, 0.0f, true);
+  if (!values.empty()) {
+    const int style = FindPropIndex(values, kStyleRow);
+    Style =
+        style >= 0 ? RailingStylePathOf(values[static_cast<size_t>(style)].value) : std::string();
+    const int stepped = FindPropIndex(values, kSteppedRow);
+    Stepped = stepped >= 0 && RailingParseInt(values[static_cast<size_t>(stepped)].value) > 0;
+    if (!Style.empty()) LoadStyle();
+  }
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Style record ------------------------------------------------------------------------
+
+void Railing::WriteStyle(PersistStream& stream) const {
+  auto nameAt = [](ModelListMgr& list, int32_t index) {
+    list.Load();
+    const std::vector<std::string>& names = list.names();
+    return index >= 0 && static_cast<size_t>(index) < names.size()
+               ? names[static_cast<size_t>(index)]
+               : std::string();
+  };
+  RailingStyle record;
+  record.BalusterWidth = BalusterWidth;
+  record.TopRailHeight = TopRailHeight;
+  record.BalusterSpacing = BalusterSpacing;
+  record.CapStyle = nameAt(PostCapMgr::Get(), CapIndex);
+  record.RailPostTexture = RailPostTexture;
+  record.RailPostSize = RailPostSize;
+  record.RailPostSpacing = RailPostSpacing;
+  record.TopRailTexture = TopRailTexture;
+  record.TopRailIndex = TopRailIndex;
+  record.AddTopRail = AddTopRail;
+  record.BottomRailTexture = BottomRailTexture;
+  record.BottomRailIndex = BottomRailIndex;
+  record.BottomRailOffset = BottomRailOffset;
+  record.AddBottomRail = AddBottomRail;
+  record.DefaultBalusters = DefaultBalusters;
+  record.BalusterModel = BalusterModel;
+  record.PostTrimStyle = nameAt(GetPostTrimList(), TrimIndex);
+  record.Write(stream);
+}
+
+void Railing::ReadStyle(PersistStream& stream) {
+  RailingStyle record;
+  record.Read(stream);
+  BalusterWidth = RailingClamped(record.BalusterWidth, 0.25f, 24.0f);
+  TopRailHeight = RailingClamped(record.TopRailHeight, 8.0f, 120.0f);
+  BalusterSpacing = RailingClamped(record.BalusterSpacing, 1.5f, 24.0f);
+  RailPostTexture = record.RailPostTexture;
+  // A spacing of 0 would split a railing without end, a post of 0 would not show.
+  RailPostSize = RailingClamped(record.RailPostSize, kMinPostSize, kMaxPostSize);
+  RailPostSpacing = RailingClamped(record.RailPostSpacing, kMinPostSpacing, kMaxPostSpacing);
+  TopRailTexture = record.TopRailTexture;
+  TopRailIndex = record.TopRailIndex;
+  AddTopRail = record.AddTopRail;
+  BottomRailTexture = record.BottomRailTexture;
+  BottomRailIndex = record.BottomRailIndex;
+  BottomRailOffset = RailingClamped(record.BottomRailOffset, 0.0f, 12.0f);
+  AddBottomRail = record.AddBottomRail;
+  DefaultBalusters = record.DefaultBalusters;
+  BalusterModel = record.BalusterModel;
+  PostCapMgr::Get().Load();
+  CapIndex = PostCapMgr::Get().GetIndexOf(record.CapStyle);
+  GetPostTrimList().Load();
+  TrimIndex = GetPostTrimList().GetIndexOf(record.PostTrimStyle);
+  MarkDirty(kDirtyFull);
+}
+
+bool Railing::LoadStyle() {
+  FileStream file;
+  if (Style.empty() || !file.Open(Style, FileStream::kRead, TextMode::kDetect)) {
+    ShowErrorById(kRailingOpenErrorText, Style);
+    return false;
+  }
+  PersistStream stream(&file, PersistStream::kRead);
+  ReadStyle(stream);
+  return true;
+}
+
+bool Railing::SaveStyleFile(std::string_view path) {
+  FileStream file;
+  if (!file.OpenReplacement(path, TextMode::kDetect).ok()) {
+    ShowErrorById(kRailingOpenErrorText, path);
+    return false;
+  }
+  {
+    PersistStream stream(&file, PersistStream::kWrite);
+    WriteStyle(stream);
+  }
+  if (!file.Commit().ok()) {
+    ShowErrorById(kRailingOpenErrorText, path);
+    return false;
+  }
+  Style = std::string(path);
+  return true;
+}
+
+// ---- Persistence -------------------------------------------------------------------------
+
+void Railing::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WriteInt("Version", kVersion);
+  stream.WritePath("Style", Style);
+  stream.WriteInt("Stepped", Stepped ? 1 : 0);
+  stream.WriteFloat("Elevation", 0.0f);
+  stream.WriteInt("SwitchSides", SwitchSides ? 1 : 0);
+  stream.WriteInt("ConstantSlope", ConstantSlope ? 1 : 0);
+  WriteStyle(stream);
+  outline.SaveCurves(stream);
+}
+
+void Railing::Load(PersistStream& stream) {
+  Object::Load(stream);
+  int32_t version = 0;
+  if (stream.ReadValue("Version")) version = RailingParseInt(stream.value());
+  Style.clear();
+  if (stream.ReadValue("Style")) {
+    Style = stream.value();
+    stream.MountCustomData(Style);
+  }
+  Stepped = stream.ReadValue("Stepped") && RailingParseInt(stream.value()) > 0;
+  float elevation = 0.0f;
+  if (stream.ReadValue("Elevation"))
+    elevation = RailingClamped(RailingParseNumber(stream.value()), -kMaxHeight, kMaxHeight);
+  SwitchSides = stream.ReadValue("SwitchSides") && RailingParseInt(stream.value()) > 0;
+  ConstantSlope = !stream.ReadValue("ConstantSlope") || RailingParseInt(stream.value()) > 0;
+  ReadStyle(stream);
+  outline.LoadCurves(stream);
+  SetupOutline();
+  if (version < kVersion) {
+    outline.SetPointData(0, elevation, true);
+    legacyVersion = version;
+  }
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Properties --------------------------------------------------------------------------
+
+void Railing::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.emplace_back(kTitleRow, FormatResString(kRailingEditTitleText, kLabelText), Prop::kTitle);
+  PutProp(props, RailingGroupRow(kOptionsGroupRow, kRailingOptionsText, true));
+  PutProp(props, RailingStyleRow(Style));
+  const bool closed = !outline.curves.empty() && outline.curves[0]->closed;
+  PutProp(props, RailingCheckRow(kClosedRow, closed, kRailingClosedText));
+  PutProp(props, RailingCheckRow(kSteppedRow, Stepped, kRailingSteppedText));
+  PutProp(props, RailingCheckRow(kSwitchSidesRow, SwitchSides, kRailingSwitchSidesText));
+  PutProp(props, RailingCheckRow(kConstantSlopeRow, ConstantSlope, kRailingConstantSlopeText));
+  PutProp(props, Prop(kSaveStyleRow, GetResString(kRailingSaveStyleText), Prop::kButton, "1,2"));
+  PutProp(props, Prop(kEditPointsRow, GetResString(kRailingEditPointsText), Prop::kToggle));
+  PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  PutProp(props, Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
+                               GetResString(kRailingCurveTypesText)));
+  {
+    PropExtra heights;
+    std::string value;
+    outline.GetPointDataText(0, value, heights);
+    Prop row = RailingHeightRow(0.0f);
+    row.value = value;
+    PutProp(props, row);
+  }
+  PutProp(props, RailingGroupRow(23, 8365, false));
+  AddMaterialProp(24, RailPostTexture, kRailingTextureFolders, GetResString(kRailingMaterialText),
+                  GetResString(kRailingCaptionText), props, TypeId, 1);
+  PostCapMgr::Get().Load();
+  PutProp(props, Prop::MakeInt(27, CapIndex, Prop::kListBox,
+                               GetResString(6262) + "," + PostCapMgr::Get().choiceText()));
+  GetPostTrimList().Load();
+  PutProp(props, Prop::MakeInt(28, TrimIndex, Prop::kListBox,
+                               GetResString(8388) + "," + GetPostTrimList().choiceText()));
+  PutProp(props, RailingFloatRow(25, RailPostSize, 8405, 2, kMinPostSize, kMaxPostSize));
+  PutProp(props, RailingFloatRow(26, RailPostSpacing, 8392, 2, kMinPostSpacing, kMaxPostSpacing));
+  PutProp(props, RailingGroupRow(29, 8361, false));
+  PutProp(props, RailingCheckRow(30, AddTopRail, 10750));
+  AddMaterialProp(31, TopRailTexture, kRailingTextureFolders, GetResString(kRailingMaterialText),
+                  GetResString(kRailingCaptionText), props, TypeId, 1);
+  RailProfileList& tops = RailProfileList::GetTop();
+  tops.Load();
+  PutProp(props, Prop::MakeInt(32, TopRailIndex, Prop::kListBox,
+                               GetResString(6504) + "," + tops.listText()));
+  PutProp(props, RailingFloatRow(33, TopRailHeight, 6303, 2, 8.0f, 120.0f));
+  PutProp(props, RailingGroupRow(34, 8362, false));
+  PutProp(props, RailingCheckRow(35, AddBottomRail, 10751));
+  AddMaterialProp(36, BottomRailTexture, kRailingTextureFolders, GetResString(kRailingMaterialText),
+                  GetResString(kRailingCaptionText), props, TypeId, 1);
+  RailProfileList& bottoms = RailProfileList::GetBottom();
+  bottoms.Load();
+  PutProp(props, Prop::MakeInt(37, BottomRailIndex, Prop::kListBox,
+                               GetResString(6504) + "," + bottoms.listText()));
+  PutProp(props, RailingFloatRow(38, BottomRailOffset, 7235, 1, 0.0f, 12.0f));
+  PutProp(props, RailingGroupRow(39, 8360, false));
+  PutProp(props, RailingCheckRow(40, DefaultBalusters, 8375));
+  PutProp(props, RailingFloatRow(42, BalusterWidth, 6425, 2, 0.25f, 24.0f));
+  PutProp(props, RailingFloatRow(43, BalusterSpacing, 7096, 2, 1.5f, 24.0f));
+  PutProp(props, RailingGroupRow(45, kRailingInfoText, false));
+  PutProp(props, Prop(46, FormatUnitValue(1, outline.outline.GetPlanLength(), 0), Prop::kStatic,
+                      GetResString(kRailingLengthText)));
+}
+
+void Railing::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  for (const RailingBoolRow& row : kRailingBoolRows)
+    if (row.id == id) {
+      value = this->*row.member ? "1" : "0";
+      return;
+    }
+  for (const RailingFloatRowMember& row : kRailingFloatRows)
+    if (row.id == id) {
+      value = FormatFixed(this->*row.member, 6);
+      return;
+    }
+  for (const RailingIntRowMember& row : kRailingIntRows)
+    if (row.id == id) {
+      value = std::to_string(this->*row.member);
+      return;
+    }
+  for (const RailingTextureRow& row : kRailingTextureRows)
+    if (row.id == id) {
+      value = this->*row.member;
+      return;
+    }
+  switch (id) {
+    case kStyleRow:
+      value = Style;
+      if (extra) {
+        // The whole record travels with the old value, so an undo needs no file.
+        DynMemStream memory;
+        {
+          PersistStream stream(&memory, PersistStream::kWrite);
+          WriteStyle(stream);
+        }
+        extra->SetText(std::string(memory.bytes().begin(), memory.bytes().end()));
+      }
+      break;
+    case kClosedRow:
+      value = !outline.curves.empty() && outline.curves[0]->closed ? "1" : "0";
+      break;
+    case kHeightRow: {
+      PropExtra list;
+      outline.GetPointDataText(0, value, extra ? *extra : list);
+      break;
+    }
+    case kPointTypeRow: {
+      PropExtra list;
+      outline.GetPointTypeText(value, extra ? *extra : list);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Railing::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  for (const RailingBoolRow& row : kRailingBoolRows)
+    if (row.id == id) {
+      this->*row.member = RailingParseInt(value) > 0;
+      MarkDirty(kDirtyFull);
+      return;
+    }
+  for (const RailingFloatRowMember& row : kRailingFloatRows)
+    if (row.id == id) {
+      const float number = RailingParseNumber(value);
+      if (std::isfinite(number)) this->*row.member = std::clamp(number, row.minimum, row.maximum);
+      MarkDirty(kDirtyFull);
+      return;
+    }
+  for (const RailingIntRowMember& row : kRailingIntRows)
+    if (row.id == id) {
+      this->*row.member = RailingParseInt(value);
+      MarkDirty(kDirtyFull);
+      return;
+    }
+  for (const RailingTextureRow& row : kRailingTextureRows)
+    if (row.id == id) {
+      this->*row.member = value;
+      MarkDirty(kDirtyFull);
+      return;
+    }
+  switch (id) {
+    case kStyleRow: {
+      const std::string path = RailingStylePathOf(value);
+      if (platform::EqualsNoCase(path, Style)) return;
+      Style = path;
+      const std::string record = extra ? extra->GetText() : std::string();
+      if (!record.empty()) {
+        MemStream memory;
+        memory.Attach(static_cast<const void*>(record.data()), record.size(), TextMode::kUtf16);
+        PersistStream stream(&memory, PersistStream::kRead);
+        ReadStyle(stream);
+      } else if (!Style.empty()) {
+        LoadStyle();
+      }
+      break;
+    }
+    case kClosedRow: {
+      if (outline.curves.empty()) return;
+      if (RailingParseInt(value) < 1) outline.RemoveHoles();
+      Curve& curve = *outline.curves[0];
+      const bool closed = RailingParseInt(value) > 0;
+      if (closed && curve.points.size() > 2) {
+        const Point3 d = curve.points.back().position - curve.points.front().position;
+        if (Dot(d, d) < 1e-6f) curve.points.pop_back();
+      }
+      curve.closed = closed;
+      break;
+    }
+    case kHeightRow: {
+      std::string text = value;
+      if (!IsAbsoluteHeight() && RailingParseNumber(text) < 0.0f) text = "0";
+      if (!outline.SetPointDataFromText(0, text, extra)) return;
+      break;
+    }
+    case kPointTypeRow:
+      if (!outline.SetPointTypeFromText(value, extra)) return;
+      break;
+    default:
+      return;
+  }
+  MarkDirty(kDirtyFull);
+}
+
+PropDlg* Railing::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new RailingPropDlg(selection);
+}
+
+// ---- Building ----------------------------------------------------------------------------
+
+void Railing::Update() {
+  // A railing of an old file kept one elevation above uneven ground: it becomes level at its
+  // lowest point, each point's height measured from what lies below it.
+  if (legacyVersion >= 1 && legacyVersion <= 100 && !IsAbsoluteHeight() &&
+      !outline.curves.empty()) {
+    const std::vector<CurvePoint>& controls = outline.curves[0]->points;
+    const float base = controls.empty() ? 0.0f : std::max(controls[0].data[0], 0.0f);
+    outline.heightSlot = -1;
+    outline.UpdatePolyline(2, base);
+    float lowest = 9999999.0f;
+    for (const Point3& p : outline.outline.points) lowest = std::min(lowest, p.y);
+    if (outline.outline.points.empty()) lowest = base;
+    auto* scene = dynamic_cast<Scene*>(&GetSceneServices());
+    for (CurvePoint& point : outline.curves[0]->points) {
+      Point3 at = point.position;
+      outline.matrix.TransformPoints(&at, 1);
+      float ground = 0.0f;
+      if (scene) {
+        PickRecord pick({at.x, 7200.0f, at.z}, {at.x, -7200.0f, at.z}, kRailingGroundPickMask);
+        scene->RayTest(pick);
+        if (pick.hit) ground = pick.hitPoint.y;
+      }
+      const float height = std::max(lowest - ground, 0.0f);
+      point.data[0] = point.data[1] = point.data[2] = height;
+    }
+  }
+  legacyVersion = 0;
+  SetupOutline();
+  outline.UpdatePolyline(IsAbsoluteHeight() ? 5 : 2, 0.0f);
+  if (IsInChange()) return;
+  RailingTrimBuilder builder;
+  builder.Init(*this);
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Drawing and picking -----------------------------------------------------------------
+
+void Railing::Draw() {
+  railModel_->Draw(this);
+  if (ShowsEditMarkers()) DrawOutline(*this, outline);
+}
+
+void Railing::DrawSorted() { railModel_->DrawSorted(this); }
+
+void Railing::DrawSelectionGlow() {
+  railModel_->RefreshTransforms();
+  std::vector<MeshInstance> instances;
+  railModel_->Root()->CollectMeshInstances(instances, PartFilter::kVisible);
+  for (const MeshInstance& instance : instances)
+    QueueSelGlow(*instance.mesh, this, nullptr, instance.part, instance.world);
+}
+
+Box2 Railing::GetPlanBounds(RenderPass& pass) {
+  const ScreenView screen{
+      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
+      pass.viewProjection};
+  return railModel_->GetPlanBounds(screen, pass.passNumber, 1.0f);
+}
+
+void Railing::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
+  railModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+void Railing::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  textId = kLabelText;
+  name.clear();
+}
+
+void Railing::Pick(PickRecord& pick) {
+  if (pick.mode == 1 || pick.mode == 3) selModel_->Pick(pick, this);
+  railModel_->Pick(pick, this);
+}
+
+Box3 Railing::GetBox3() { return railModel_->GetBounds(); }
+
+void Railing::SetXform(const Matrix& xform) {
+  outline.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Materials list ----------------------------------------------------------------------
+
+void Railing::AddToMaterialList(MaterialList& list) {
+  constexpr int32_t kGroupText = 6064;
+  constexpr int32_t kItemText = 6098;
+  constexpr int32_t kDescriptionText = 9246;
+  constexpr int32_t kLengthUnit = 1;
+  if (!(totalLength > 0.0f)) return;
+  RailProfileList& tops = RailProfileList::GetTop();
+  RailProfileList& bottoms = RailProfileList::GetBottom();
+  tops.Load();
+  bottoms.Load();
+  const RailProfile* top = tops.Get(TopRailIndex);
+  const RailProfile* bottom = bottoms.Get(BottomRailIndex);
+  if (!top || !bottom) return;
+  std::string text = GetResString(kDescriptionText);
+  for (const std::string& part : {top->shortName, bottom->shortName, GetFileTitle(BalusterModel)}) {
+    const size_t at = text.find("%s");
+    if (at == std::string::npos) break;
+    text.replace(at, 2, part);
+  }
+  list.AddMaterialListText(*this, kGroupText, kItemText, text, totalLength, kLengthUnit, 0.0f);
+}
+
+}  // namespace caldrix

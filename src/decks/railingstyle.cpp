@@ -1,0 +1,97 @@
+#include "decks/railingstyle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/text/numbertext.h"
+#include "persist/persiststream.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr size_t kStyleMaxString = 32668;
+
+std::string StyleClean(std::string_view text) {
+  const size_t end = std::min({text.find_first_of("\r\n"), kStyleMaxString, text.size()});
+  return std::string(text.substr(0, end));
+}
+
+bool StyleReadBool(PersistStream& stream, std::string_view key, bool missing) {
+  if (!stream.ReadValue(key)) return missing;
+  return ParseCInteger(stream.value()) > 0;
+}
+
+float StyleReadFloat(PersistStream& stream, std::string_view key, float missing) {
+  if (!stream.ReadValue(key)) return missing;
+  const double value = ParseCDouble(stream.value());
+  return std::isfinite(value) ? static_cast<float>(value) : missing;
+}
+
+int32_t StyleReadInt(PersistStream& stream, std::string_view key, int32_t missing) {
+  if (!stream.ReadValue(key)) return missing;
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(ParseCInteger(stream.value()), INT32_MIN, INT32_MAX));
+}
+
+std::string StyleReadText(PersistStream& stream, std::string_view key, std::string_view missing) {
+  if (!stream.ReadValue(key)) return std::string(missing);
+  return stream.value();
+}
+
+std::string StyleReadPath(PersistStream& stream, std::string_view key, std::string_view missing) {
+  if (!stream.ReadValue(key)) return std::string(missing);
+  std::string path = stream.value();
+  stream.MountCustomData(path);
+  return path;
+}
+
+}  // namespace
+
+void RailingStyle::Write(PersistStream& stream) const {
+  stream.WriteInt("Version", kVersion);
+  stream.WriteFloat("BalusterWidth", BalusterWidth);
+  stream.WriteFloat("TopRailHeight", TopRailHeight);
+  stream.WriteFloat("BalusterSpacing", BalusterSpacing);
+  stream.WriteString("CapStyle", StyleClean(CapStyle));
+  stream.WritePath("RailPostTexture", RailPostTexture);
+  stream.WriteFloat("RailPostSize", RailPostSize);
+  stream.WriteFloat("RailPostSpacing", RailPostSpacing);
+  stream.WritePath("TopRailTexture", TopRailTexture);
+  stream.WriteInt("TopRailIndex", TopRailIndex);
+  stream.WriteInt("AddTopRail", AddTopRail ? 1 : 0);
+  stream.WritePath("BottomRailTexture", BottomRailTexture);
+  stream.WriteInt("BottomRailIndex", BottomRailIndex);
+  stream.WriteFloat("BottomRailOffset", BottomRailOffset);
+  stream.WriteInt("AddBottomRail", AddBottomRail ? 1 : 0);
+  stream.WriteInt("DefaultBalusters", DefaultBalusters ? 1 : 0);
+  stream.WritePath("BalusterModel", BalusterModel);
+  stream.WriteString("PostTrimStyle", StyleClean(PostTrimStyle));
+}
+
+void RailingStyle::Read(PersistStream& stream) {
+  Version = StyleReadInt(stream, "Version", 0);
+  BalusterWidth = StyleReadFloat(stream, "BalusterWidth", 1.5f);
+  TopRailHeight = StyleReadFloat(stream, "TopRailHeight", 36.0f);
+  BalusterSpacing = StyleReadFloat(stream, "BalusterSpacing", 4.0f);
+  CapStyle = StyleClean(StyleReadText(stream, "CapStyle", kCap));
+  RailPostTexture = StyleReadPath(stream, "RailPostTexture", kWood);
+  RailPostSize = StyleReadFloat(stream, "RailPostSize", 0.0f);
+  RailPostSpacing = StyleReadFloat(stream, "RailPostSpacing", 0.0f);
+  TopRailTexture = StyleReadPath(stream, "TopRailTexture", kWood);
+  TopRailIndex = StyleReadInt(stream, "TopRailIndex", 0);
+  AddTopRail = StyleReadBool(stream, "AddTopRail", true);
+  BottomRailTexture = StyleReadPath(stream, "BottomRailTexture", kWood);
+  BottomRailIndex = StyleReadInt(stream, "BottomRailIndex", 0);
+  BottomRailOffset = StyleReadFloat(stream, "BottomRailOffset", 4.0f);
+  AddBottomRail = StyleReadBool(stream, "AddBottomRail", true);
+  DefaultBalusters = StyleReadBool(stream, "DefaultBalusters", false);
+  BalusterModel = StyleReadPath(stream, "BalusterModel", kBaluster);
+  if (Version < kVersion) {
+    stream.ReadValue("BalusterWidth");
+    stream.ReadValue("BalusterSpacing");
+  }
+  PostTrimStyle = StyleClean(StyleReadText(stream, "PostTrimStyle", kCap));
+}
+
+}  // namespace caldrix
