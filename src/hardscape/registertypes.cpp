@@ -1,0 +1,24 @@
+#include "hardscape/registertypes.h"
+
+#include <memory>
+
+#include "hardscape/path.h"
+#include "hardscape/pathpage.h"
+#include "hardscape/pathtool.h"
+#include "objects/creatorregistry.h"
+#include "panels/creationpages.h"
+#include "view/tools/toolmgr.h"
+
+namespace caldrix {
+
+void RegisterHardscape(CreatorRegistry& registry) {
+  registry.AttachFactory(Path::TypeId, &GetCreatorPath());
+  AttachToolFactory(AddPathTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPathTool>(index);
+  });
+  AttachCreationPage(Path::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PathPropDlg(props, typeId);
+  });
+}
+
+}  // namespace caldrix
