@@ -110,9 +110,10 @@ Path::~Path() = default;
 // ---- Properties -------------------------------------------------------------------------
 
 void Path::BuildPropTemplate() {
+  // The region's template first: building it may move the list of templates.
+  Region::BuildPropTemplate();
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
-  Region::BuildPropTemplate();
   const std::vector<Prop>& region = GetPropTemplate(Region::TypeId);
   props.push_back(MakeTemplateTitle(Title(kAddTitleText), kTitleRow));
   bool materialDone = false;

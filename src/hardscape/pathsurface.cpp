@@ -182,6 +182,8 @@ void Path::BuildSurface(bool force) {
   Bsp2D tree;
   tree.SetTolerance(kClipTreeTolerance);
   tree.BuildFromPolylines(loops, -kClipTreeHeight, kClipTreeHeight, kClipTreeSimplify);
+  // An outline without extent covers nothing (an empty tree would keep the whole band).
+  if (tree.IsEmpty()) return;
   const Bsp2DClipOutline clipOutline(tree);
   const std::vector<const MeshClipOutline*> outlines = {&clipOutline};
   MeshBuilder clipped(true);
