@@ -24,7 +24,6 @@ namespace caldrix {
 namespace {
 
 constexpr int32_t kPathNameText = 6463;
-constexpr uint32_t kAddTitleText = 6438;
 constexpr uint32_t kEditTitleText = 6445;
 constexpr uint32_t kClosedText = 6265;
 constexpr uint32_t kWidthText = 6373;
@@ -115,7 +114,7 @@ void Path::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
   const std::vector<Prop>& region = GetPropTemplate(Region::TypeId);
-  props.push_back(MakeTemplateTitle(Title(kAddTitleText), kTitleRow));
+  props.push_back(MakeTemplateTitle(GetResString(kPathNameText), kTitleRow));
   bool materialDone = false;
   for (size_t i = 1; i < region.size(); ++i) {
     const Prop& row = region[i];
@@ -134,7 +133,8 @@ void Path::BuildPropTemplate() {
 }
 
 void Path::GetProps(std::vector<Prop>& props) {
-  if (props.empty()) props.push_back(MakeTemplateTitle(Title(kEditTitleText), kTitleRow));
+  if (props.empty())
+    props.push_back(Prop::MakeSimple(kTitleRow, Prop::kTitle, Title(kEditTitleText)));
   Region::GetProps(props);
   props.push_back(GroupRow(kDirectionGroupRow, kDirectionGroupCaption));
   props.push_back(Prop::MakeCheck(kUseDirRow, useDir ? 1 : 0, kUseDirCaption));

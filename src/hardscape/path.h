@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/polylines/polyline.h"
+#include "mesh/plangeometry.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
 #include "terrain/region.h"
@@ -14,6 +15,7 @@ namespace caldrix {
 
 class ControlCreator;
 class Model;
+class PlanShapeRenderGeom;
 class Terrain;
 
 // A paved ground area: a Region with path materials, which can lay its surface material along
@@ -102,6 +104,9 @@ class Path : public Region {
   void FreeSurface();
 
   std::unique_ptr<Model> surface_;
+  // The surface as the plan shows it: flat, with the swept texture coordinates.
+  PlanShapeGeometry surfacePlan_;
+  std::shared_ptr<const PlanShapeRenderGeom> surfacePlanRender_;
   // The ground the surface was last laid on.
   const Terrain* surfaceTerrain_ = nullptr;
   int32_t surfaceRevision_ = -1;

@@ -19,7 +19,11 @@
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "outline/bsp2d.h"
+#include "render/device/geom.h"
 #include "render/device/renderpass.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
 #include "solids/lofter.h"
 #include "terrain/terrain.h"
 #include "view/outlinedrawing.h"
@@ -45,6 +49,7 @@ constexpr float kClipTreeSimplify = 0.005f;
 // The surface lies this far above the ground it is draped on, clear of the ground's own faces.
 constexpr float kSurfaceLift = 0.25f;
 constexpr uint32_t kGuideColour = 0xFF7F7F7Fu;
+constexpr int kPlanShapeShader = 95;
 
 float NormalY(const std::vector<Point3>& points) {
   if (points.size() < 2) return 0.0f;
@@ -83,6 +88,8 @@ void Path::SetDefaultDirection(const Box3& box) {
 void Path::FreeSurface() {
   surface_->SetRootPart(std::make_unique<ModelPart>("", surface_.get()));
   surface_->MarkDirty();
+  surfacePlan_ = {};
+  surfacePlanRender_.reset();
 }
 
 void Path::BuildSurface(bool force) {
@@ -161,10 +168,8 @@ void Path::BuildSurface(bool force) {
   span.last = 1;
   span.uScale = kTextureScale;
   span.uMode = ProfileSpan::kAlongMean;
-  if (terrain) {
-    for (Point3& p : railA) p.y = kSurfaceLift;
-    for (Point3& p : railB) p.y = kSurfaceLift;
-  }
+  for (Point3& p : railA) p.y = kSurfaceLift;
+  for (Point3& p : railB) p.y = kSurfaceLift;
   Lofter lofter;
   lofter.SweepProfileAlongPath({span}, profile, railA, railB, flags, closed, 0.0f, nullptr);
 
@@ -199,6 +204,7 @@ void Path::BuildSurface(bool force) {
   MeshList meshes;
   clipped.EmitMesh(meshes, material, true);
   if (meshes.empty()) return;
+  surfacePlan_ = BuildPlanShapeGeomFromMesh(meshes, kKeepHeight);
   // Draped with the ground height added, so the lift stays.
   if (terrain) terrain->DrapeMeshes(meshes, true);
   if (meshes.empty()) return;
@@ -224,11 +230,20 @@ void Path::Draw() {
 }
 
 void Path::DrawPlan() {
-  if (surface_->Root()->CountMeshes() == 0) {
+  auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kPlanShapeShader));
+  if (surfacePlan_.IsEmpty() || !shapes) {
     Region::DrawPlan();
     return;
   }
-  surface_->Draw(this);
+  if (!surfacePlanRender_)
+    surfacePlanRender_ = std::make_shared<PlanShapeRenderGeom>(
+        surfacePlan_.vertices.data(), static_cast<int>(surfacePlan_.vertices.size()),
+        surfacePlan_.indices.data(), static_cast<int>(surfacePlan_.indices.size()));
+  const ObjectMaterial& look =
+      areaMaterial.customView ? areaMaterial.plan : areaMaterial.perspective;
+  const float opacity = 1.0f - std::clamp(areaMaterial.planTransparency, 0.0f, 100.0f) / 100.0f;
+  shapes->AddItem(surfacePlanRender_, ReadyTextureView(look.colorTex.get()),
+                  {1.0f, 1.0f, 1.0f, opacity}, look.uvMatrix, kPlanDepthTest, bounds.maxY);
 }
 
 void Path::DrawArea(Terrain& terrain) {

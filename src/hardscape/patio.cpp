@@ -25,7 +25,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kPatioAddTitleText = 6438;
 constexpr uint32_t kPatioEditTitleText = 6445;
 constexpr uint32_t kPatioMaterialCaptionText = 6321;
 constexpr uint32_t kOptionsGroupText = 6229;
@@ -150,7 +149,7 @@ Patio::~Patio() = default;
 void Patio::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
-  props.push_back(MakeTemplateTitle(PatioTitle(kPatioAddTitleText), kTitleRow));
+  props.push_back(MakeTemplateTitle("Patio", kTitleRow));
   BuildObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
   props.push_back(GroupRow(kSurfaceGroupRow, kSurfaceGroupCaption, true));
@@ -183,7 +182,8 @@ void Patio::BuildPropTemplate() {
 }
 
 void Patio::GetProps(std::vector<Prop>& props) {
-  if (props.empty()) props.push_back(MakeTemplateTitle(PatioTitle(kPatioEditTitleText), kTitleRow));
+  if (props.empty())
+    props.push_back(Prop::MakeSimple(kTitleRow, Prop::kTitle, PatioTitle(kPatioEditTitleText)));
   props.push_back(GroupRow(kSurfaceGroupRow, kSurfaceGroupCaption, true));
   surfaceMaterial.ListProps(props);
   props.push_back(GroupRow(kOptionsGroupRow, GetResString(kOptionsGroupText), true));
