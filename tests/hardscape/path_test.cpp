@@ -8,6 +8,7 @@
 
 #include "foundation/curves/subobjectid.h"
 #include "hardscape/hardscapefixture.h"
+#include "hardscape/pathpage.h"
 #include "hardscape/pathtool.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -234,6 +235,40 @@ TEST_F(PathTest, DirectionEditingRoutesThePointTools) {
   const int32_t dirId = SubObjectId::Make(1, 0, Path::kDirShapeIndex);
   EXPECT_EQ(path->GetShapeOf(dirId), &path->dirShape);
   EXPECT_EQ(path->GetShapeOf(SubObjectId::Make(1, 0, 0)), &path->shape);
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+class PathTakeShapeTest : public HardscapeTest {};
+
+// An outline taken over with the creation defaults: the band is 36 wide and runs along x
+// through the middle of the new outline.
+TEST_F(PathTakeShapeTest, TakenOutlineGetsTheDefaultDirection) {
+  Shape source(0);
+  source.SetFromPoints(Matrix::Identity, {{10, 0, 20}, {210, 0, 20}, {210, 0, 80}, {10, 0, 80}},
+                       {0, 0, 0, 0}, true);
+  auto* path = dynamic_cast<Path*>(table.CreateObject(Path::TypeId));
+  path->dirWidth = 90;
+  path->TakeShape(source, kRegionTypeId, GetPropTemplate(Path::TypeId));
+  EXPECT_FLOAT_EQ(path->dirWidth, 36.0f);
+  ASSERT_EQ(path->dirShape.curves.size(), 1u);
+  const auto& line = path->dirShape.curves[0]->points;
+  ASSERT_EQ(line.size(), 2u);
+  EXPECT_FLOAT_EQ(line[0].position.x, 10.0f);
+  EXPECT_FLOAT_EQ(line[1].position.x, 210.0f);
+  EXPECT_FLOAT_EQ(line[0].position.z, 50.0f);
+}
+
+TEST_F(PathTakeShapeTest, PagesAnswerTheirHelpTopics) {
+  PathPropDlg defaults(&GetPropTemplate(Path::TypeId), Path::TypeId);
+  EXPECT_EQ(defaults.GetHelpTopic(), PathPropDlg::kToolHelpTopic);
+  Path* path = dynamic_cast<Path*>(table.CreateObject(Path::TypeId));
+  PathPropDlg page(std::vector<Object*>{path});
+  EXPECT_EQ(page.GetHelpTopic(), PathPropDlg::kObjectHelpTopic);
 }
 
 }  // namespace
