@@ -16,6 +16,7 @@
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "render/textures/texture.h"
 #include "terrain/terrain.h"
 
 namespace caldrix {
