@@ -169,9 +169,15 @@ void Patio::BuildPropTemplate() {
       Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kPatioCurveTypeText)));
   props.push_back(GroupRow(kBaseGroupRow, GetResString(kBaseGroupText), false));
   props.push_back(Prop::MakeCheck(kDefaultBaseRow, 1, GetResString(kDefaultBaseText)));
+  // The settings name the body's texture; nothing is loaded until a patio is made.
   ObjectMaterial base;
-  SetUpBase(base);
+  base.basePropId = kBaseMaterialRow;
+  base.ownerTypeId = TypeId;
+  base.libraryFolders = kLibrary;
+  base.caption = GetResString(kPatioMaterialCaptionText);
   base.GetProps(props);
+  const int textureRow = FindPropIndex(props, kBaseMaterialRow);
+  if (textureRow >= 0) props[static_cast<size_t>(textureRow)].value = kTopTexture;
   props.push_back(GroupRow(kBorderGroupRow, kBorderGroupCaption, false));
   ViewMaterial::GetProps(kBorderMaterialRow, kBorderTexture, kLibrary,
                          GetResString(kPatioMaterialCaptionText),
