@@ -239,5 +239,26 @@ TEST_F(PatioTest, VerticalMovesSnapToZeroAndStopAtTheLimit) {
   EXPECT_FLOAT_EQ(patio->elevation, 3600.0f);
 }
 
+// A material edit re-dresses the built meshes at once: the border keeps its own material,
+// but with Seamless it wears the top's.
+TEST_F(PatioTest, MaterialEditsRedressTheBuiltMeshes) {
+  Patio* patio = MakePatio(Box(120, 96), 1);
+  Build(*patio);
+  ASSERT_GT(TallyModel(patio->model(), Patio::kBorderKind).triangles, 0u);
+  patio->copingType = Patio::kCopingSeamless;
+  patio->RefreshMeshMaterials();
+  std::vector<Mesh*> meshes;
+  patio->model().Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  const Material* top = nullptr;
+  const Material* border = nullptr;
+  for (Mesh* mesh : meshes) {
+    const int32_t kind = mesh->GetMaterial()->type;
+    if (kind == Patio::kTopKind) top = mesh->GetMaterial().get();
+    if (kind == Patio::kBorderKind) border = mesh->GetMaterial().get();
+  }
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(border, nullptr) << "the border meshes now carry the top material";
+}
+
 }  // namespace
 }  // namespace caldrix::test
