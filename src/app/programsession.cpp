@@ -19,6 +19,7 @@
 #include "foundation/text/fontlist.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "hardscape/registertypes.h"
 #include "library/previewmgr.h"
 #include "lights/registertypes.h"
 #include "materials/registertypes.h"
@@ -90,6 +91,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterAccessories(registry);
   RegisterLights(registry);
   RegisterSolids(registry);
+  RegisterHardscape(registry);
   RegisterPlants(registry);
   RegisterDecks(registry);
   // The property panels that objects make for the frame.

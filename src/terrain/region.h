@@ -189,14 +189,18 @@ class Region : public Object {
   std::vector<PieceList> borderPieces;
   PlanShapeGeometry borderPlanGeom;
 
+ protected:
+  // The area's plan fill and its look over the ground's tiles; kinds that lay their own
+  // surface (paths along a direction curve) draw that instead.
+  virtual void DrawPlan();
+  virtual void DrawArea(Terrain& terrain);
+  void DrawBorder(Terrain& terrain);
+
  private:
   // Applies a creation tool's settings (or a converted outline's) to the region's values.
   void ApplyValues(const std::vector<Prop>& values);
   void SetAllPointData(float value);
 
-  void DrawPlan();
-  void DrawArea(Terrain& terrain);
-  void DrawBorder(Terrain& terrain);
   // The outline over the area while it is selected, highlighted or changed: with its edit
   // points, gray while the border is edited, red when it crosses itself.
   void DrawEditOverlay();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "panels/shapepropdlg.h"
+
+namespace caldrix {
+
+// The page of paths, over the selected paths or over the path creation tool's settings. Its
+// "Edit Direction" toggle puts the selected paths into direction editing, where the point
+// tools act on the direction curve instead of the outline; the direction rows follow the
+// "custom material direction" check box. UI thread only.
+class PathPropDlg : public ShapePropDlg {
+ public:
+  static constexpr int32_t kObjectHelpTopic = 230;
+  static constexpr int32_t kToolHelpTopic = 57;
+
+  explicit PathPropDlg(const std::vector<Object*>& selection);
+  PathPropDlg(std::vector<Prop>* props, int32_t typeId);
+
+  int32_t GetHelpTopic() override { return isTemplate ? kToolHelpTopic : kObjectHelpTopic; }
+  void UpdateControls() override;
+  void OnControlNotify(int32_t id) override;
+  // Enters direction editing when it is off and leaves it when it is on.
+  void ToggleDirectionEdit();
+
+ private:
+  // The edit mode of the first selected path: direction editing counts only while the design
+  // is in point-edit mode.
+  int32_t CurrentMode();
+  void SetEditMode(int32_t mode);
+};
+
+}  // namespace caldrix

@@ -1,0 +1,95 @@
+#include "hardscape/pathtool.h"
+
+#include <cmath>
+
+#include "foundation/polylines/wideoutline.h"
+#include "foundation/text/numbertext.h"
+#include "hardscape/path.h"
+#include "objects/objecttable.h"
+#include "objects/proptemplates.h"
+#include "outline/shape.h"
+#include "scene/scene.h"
+
+namespace caldrix {
+
+AddPathTool::AddPathTool(int toolIndex) : AddShapeTool(toolIndex) {}
+
+int32_t AddPathTool::GetObjectTypeId() { return Path::TypeId; }
+
+std::vector<Prop>& AddPathTool::GetDefaultProps() {
+  Path::BuildPropTemplate();
+  return GetPropTemplate(Path::TypeId);
+}
+
+int32_t AddPathTool::GetPointType() {
+  const std::vector<Prop>& props = GetDefaultProps();
+  const int index = FindPropIndex(props, Region::kPointTypeProp);
+  if (index < 0) return 0;
+  const auto type = static_cast<int32_t>(ParseCInteger(props[static_cast<size_t>(index)].value));
+  return type > 1 ? type - 1 : 0;
+}
+
+float AddPathTool::GetPathWidth() {
+  const std::vector<Prop>& props = GetDefaultProps();
+  const int index = FindPropIndex(props, Path::kNewWidthRow);
+  if (index < 0) return 0.0f;
+  const double width = ParseCDouble(props[static_cast<size_t>(index)].value);
+  // A width below nothing would turn the outline inside out.
+  return std::isfinite(width) && width > 0.0 ? static_cast<float>(width) : 0.0f;
+}
+
+void AddPathTool::BuildOutline(const std::vector<Point3>& points,
+                               const std::vector<int32_t>& types) {
+  const std::vector<float> widths(points.size(), GetPathWidth());
+  BuildEdgesFromCenterline(points, types, outlinePoints_, outlineTypes_, widths);
+}
+
+void AddPathTool::BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
+                                    const std::vector<int32_t>& types) {
+  BuildOutline(points, types);
+  shape.SetFromPoints(Matrix::Identity, outlinePoints_, outlineTypes_, true);
+  shape.UpdatePolyline(1, 0.0f);
+}
+
+Path* AddPathTool::BuildObject(bool closed) {
+  std::vector<Point3> centre = points_;
+  std::vector<int32_t> types = pointTypes_;
+  types.resize(centre.size(), 0);
+  if (centre.size() < kMinPoints) return nullptr;
+  if (closed) {
+    centre.push_back(centre.front());
+    types.push_back(types.front());
+  }
+  BuildOutline(centre, types);
+  ObjectTable* table = GetObjectTable();
+  auto* path = table ? dynamic_cast<Path*>(table->CreateObject(Path::TypeId)) : nullptr;
+  if (!path) return nullptr;
+  path->dirShape.SetFromPoints(Matrix::Identity, centre, types, false);
+  Scene* design = scene();
+  path->InitFromOutline(outlinePoints_, outlineTypes_, GetDefaultProps(),
+                        design ? &design->Objects() : nullptr);
+  path->dirWidth = GetPathWidth();
+  // A border along both long sides; the two edges across the ends get none.
+  path->shape.SetPointData(Region::kBorderSlot, 1.0f, true);
+  if (!path->shape.curves.empty()) {
+    auto& points = path->shape.curves[0]->points;
+    const size_t n = points.size();
+    if (n > 2) {
+      points[n / 2 - 1].data[Region::kBorderSlot] = 0.0f;
+      points[n - 1].data[Region::kBorderSlot] = 0.0f;
+    }
+  }
+  path->MarkDirty(Object::kDirtyFull);
+  return path;
+}
+
+void AddPathTool::Finish(bool closed) {
+  if (points_.size() < kMinPoints) return;
+  Path* path = BuildObject(closed);
+  ClearPoints();
+  outlinePoints_.clear();
+  outlineTypes_.clear();
+  if (path) Commit(path, kCommandText);
+}
+
+}  // namespace caldrix

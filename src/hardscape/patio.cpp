@@ -1,0 +1,532 @@
+#include "hardscape/patio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/math/pickrecord.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/unitformat.h"
+#include "hardscape/patiopage.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/controlcreator.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "persist/persiststream.h"
+#include "render/textures/texture.h"
+#include "scene/materialslist.h"
+#include "view/outlinedrawing.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kPatioEditTitleText = 6445;
+constexpr uint32_t kPatioMaterialCaptionText = 6321;
+constexpr uint32_t kOptionsGroupText = 6229;
+constexpr uint32_t kElevationText = 6289;
+constexpr uint32_t kHeightText = 6407;
+constexpr uint32_t kEditPointsText = 6286;
+constexpr uint32_t kPatioCurveTypeText = 6121;
+constexpr uint32_t kCornerTypeText = 9311;
+constexpr uint32_t kBaseGroupText = 10683;
+constexpr uint32_t kDefaultBaseText = 8387;
+constexpr uint32_t kLengthText = 6086;
+constexpr uint32_t kOverhangText = 9234;
+constexpr uint32_t kEditBorderText = 9325;
+constexpr uint32_t kPatioAreaText = 6072;
+constexpr uint32_t kPatioPerimeterText = 6093;
+// Captions the program shows as they stand.
+constexpr const char* kSurfaceGroupCaption = "Vrchní materiál";
+constexpr const char* kConformCaption = "Zasadit do terénu";
+constexpr const char* kBorderGroupCaption = "Border";
+constexpr const char* kBorderTypeItems = "None,Flat,Bullnose,Seamless,Rough cut";
+constexpr const char* kInfoCaption = "Information";
+// Materials list: the group and the items.
+constexpr int32_t kListGroupText = 6064;
+constexpr int32_t kListBorderText = 9312;
+constexpr int32_t kListTopText = 6091;
+constexpr int32_t kListAreaUnit = 9;
+
+constexpr const char* kLibrary =
+    "#material,data\\region\\,data\\retwall\\,data\\deck_fence\\board\\,data\\washes\\,"
+    "data\\hatch\\";
+constexpr const char* kTopTexture = "data\\region\\paver_square.dds";
+constexpr const char* kBorderTexture = "data\\region\\brick_running.dds";
+constexpr int32_t kPatioMaterialRowFlags = ViewMaterial::kCustomViewFlag |
+                                           ViewMaterial::kOfferTransparency |
+                                           ViewMaterial::kOfferLineStyle;
+constexpr int32_t kPatioLengthUnit = 1;
+constexpr int32_t kPatioAreaUnit = 9;
+constexpr float kMaxElevation = 3600.0f;
+constexpr float kElevationSnap = 6.0f;
+// Flags a patio adds to an object's defaults: among them the option of absolute height.
+constexpr uint32_t kPatioFlags = 0x904C00u;
+
+class CreatorPatio : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new Patio(handle); }
+  int32_t GetTypeId() const override { return Patio::TypeId; }
+  const char* GetTypeName() const override { return "Patio"; }
+  void BuildPropTemplate() override { Patio::BuildPropTemplate(); }
+};
+
+std::string PatioTitle(uint32_t format) {
+  std::string text = GetResString(format);
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, "Patio");
+  return text;
+}
+
+Prop GroupRow(int32_t id, const std::string& caption, bool open) {
+  return Prop(id, caption, Prop::kGroup, open ? "1" : "0", "Patio");
+}
+
+void SetUpView(ViewMaterial& material, int32_t baseId, const char* texture) {
+  material.basePropId = baseId;
+  material.perspective.basePropId = baseId + ViewMaterial::kPerspectiveBase;
+  material.plan.basePropId = baseId + ViewMaterial::kPlanBase;
+  for (ObjectMaterial* look : {&material.perspective, &material.plan}) {
+    look->ownerTypeId = Patio::TypeId;
+    look->libraryFolders = kLibrary;
+    look->caption = GetResString(kPatioMaterialCaptionText);
+    look->SetTexture(GetTexture(texture, 0), true);
+    look->UpdateUVTransform();
+  }
+}
+
+void SetUpBase(ObjectMaterial& material) {
+  material.basePropId = Patio::kBaseMaterialRow;
+  material.ownerTypeId = Patio::TypeId;
+  material.libraryFolders = kLibrary;
+  material.caption = GetResString(kPatioMaterialCaptionText);
+  material.SetTexture(GetTexture(kTopTexture, 0), true);
+  material.UpdateUVTransform();
+}
+
+float ReadNumber(const std::string& text, float fallback) {
+  const double value = ParseCDouble(text);
+  return std::isfinite(value) ? static_cast<float>(value) : fallback;
+}
+
+std::string FormatValue(float value) { return FormatFixed(value, 6); }
+
+// The rows from the border type on, for a patio or the settings of new ones.
+void AppendBorderRows(std::vector<Prop>& props, int32_t type, float length, float height,
+                      float overhang) {
+  props.push_back(Prop(Patio::kDividerRow, "", Prop::kDivider));
+  props.push_back(Prop::MakeInt(Patio::kCopingTypeRow, type, Prop::kListBox,
+                                std::string("Border type,") + kBorderTypeItems));
+  props.push_back(Prop::MakeFloat(Patio::kCopingLengthRow, kPatioLengthUnit, length, 1, 2, 24,
+                                  GetResString(kLengthText)));
+  props.push_back(Prop::MakeFloat(Patio::kCopingHeightRow, kPatioLengthUnit, height, 1, 0.5f, 8,
+                                  GetResString(kHeightText)));
+  props.push_back(Prop::MakeFloat(Patio::kCopingOverhangRow, kPatioLengthUnit, overhang, 1, 0, 8,
+                                  GetResString(kOverhangText)));
+}
+
+}  // namespace
+
+Patio::Patio(const ObjectRef& handle) : Object(handle), model_(std::make_unique<Model>("patio")) {
+  flags |= kPatioFlags;
+  model_->AddRef();
+  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  outline.allowHoles = true;
+  outline.segmentData = true;
+  SetUpView(surfaceMaterial, kSurfaceMaterialRow, kTopTexture);
+  SetUpView(borderMaterial, kBorderMaterialRow, kBorderTexture);
+  SetUpBase(baseMaterial);
+}
+
+Patio::~Patio() = default;
+
+// ---- Properties -------------------------------------------------------------------------
+
+void Patio::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(MakeTemplateTitle("Patio", kTitleRow));
+  BuildObjectPropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  props.push_back(GroupRow(kSurfaceGroupRow, kSurfaceGroupCaption, true));
+  ViewMaterial::GetProps(kSurfaceMaterialRow, kTopTexture, kLibrary,
+                         GetResString(kPatioMaterialCaptionText),
+                         GetResString(kPatioMaterialCaptionText), props, TypeId, nullptr, nullptr,
+                         kPatioMaterialRowFlags);
+  props.push_back(GroupRow(kOptionsGroupRow, GetResString(kOptionsGroupText), true));
+  props.push_back(Prop::MakeFloat(kElevationRow, kPatioLengthUnit, 0.0f, 0, -3600, 3600,
+                                  GetResString(kElevationText), 0, 360));
+  props.push_back(Prop::MakeFloat(kHeightRow, kPatioLengthUnit, 2.0f, 0, 1, 600,
+                                  GetResString(kHeightText), 1, 240));
+  props.push_back(Prop::MakeCheck(kConformRow, 0, kConformCaption));
+  props.push_back(Prop(kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle));
+  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  props.push_back(
+      Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kPatioCurveTypeText)));
+  props.push_back(GroupRow(kBaseGroupRow, GetResString(kBaseGroupText), false));
+  props.push_back(Prop::MakeCheck(kDefaultBaseRow, 1, GetResString(kDefaultBaseText)));
+  // The settings name the body's texture; nothing is loaded until a patio is made.
+  ObjectMaterial base;
+  base.basePropId = kBaseMaterialRow;
+  base.ownerTypeId = TypeId;
+  base.libraryFolders = kLibrary;
+  base.caption = GetResString(kPatioMaterialCaptionText);
+  base.GetProps(props);
+  const int textureRow = FindPropIndex(props, kBaseMaterialRow);
+  if (textureRow >= 0) props[static_cast<size_t>(textureRow)].value = kTopTexture;
+  props.push_back(GroupRow(kBorderGroupRow, kBorderGroupCaption, false));
+  ViewMaterial::GetProps(kBorderMaterialRow, kBorderTexture, kLibrary,
+                         GetResString(kPatioMaterialCaptionText),
+                         GetResString(kPatioMaterialCaptionText), props, TypeId, nullptr, nullptr,
+                         kPatioMaterialRowFlags);
+  AppendBorderRows(props, 1, 12.0f, 2.0f, 0.0f);
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void Patio::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.push_back(Prop::MakeSimple(kTitleRow, Prop::kTitle, PatioTitle(kPatioEditTitleText)));
+  props.push_back(GroupRow(kSurfaceGroupRow, kSurfaceGroupCaption, true));
+  surfaceMaterial.ListProps(props);
+  props.push_back(GroupRow(kOptionsGroupRow, GetResString(kOptionsGroupText), true));
+  props.push_back(Prop::MakeFloat(kElevationRow, kPatioLengthUnit, elevation, 0, -3600, 3600,
+                                  GetResString(kElevationText), 0, 360));
+  props.push_back(Prop::MakeFloat(kHeightRow, kPatioLengthUnit, height, 0, 1, 600,
+                                  GetResString(kHeightText), 1, 240));
+  props.push_back(Prop::MakeCheck(kConformRow, conformToTerrain ? 1 : 0, kConformCaption));
+  props.push_back(caldrix::Prop(kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle));
+  props.push_back(caldrix::Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  props.push_back(Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
+                                GetResString(kPatioCurveTypeText)));
+  props.push_back(Prop::MakeInt(kCornerTypeRow,
+                                static_cast<int32_t>(outline.GetCommonPointData(kCornerSlot)),
+                                Prop::kCornerType, GetResString(kCornerTypeText)));
+  props.push_back(GroupRow(kBaseGroupRow, GetResString(kBaseGroupText), false));
+  props.push_back(
+      Prop::MakeCheck(kDefaultBaseRow, defaultBase ? 1 : 0, GetResString(kDefaultBaseText)));
+  baseMaterial.GetProps(props);
+  props.push_back(GroupRow(kBorderGroupRow, kBorderGroupCaption, false));
+  borderMaterial.ListProps(props);
+  AppendBorderRows(props, copingType, copingLength, copingHeight, copingOverhang);
+  props.push_back(caldrix::Prop(kEditBorderRow, GetResString(kEditBorderText), Prop::kToggle));
+  props.push_back(GroupRow(kInfoGroupRow, kInfoCaption, false));
+  props.push_back(caldrix::Prop(kAreaRow, FormatUnitValue(kPatioAreaUnit, OutlineArea(), 0),
+                                Prop::kStatic, GetResString(kPatioAreaText)));
+  props.push_back(caldrix::Prop(kPerimeterRow,
+                                FormatUnitValue(kPatioLengthUnit, OutlinePerimeter(), 0),
+                                Prop::kStatic, GetResString(kPatioPerimeterText)));
+}
+
+void Patio::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (surfaceMaterial.SetProp(id, value, extra) || borderMaterial.SetProp(id, value, extra) ||
+      baseMaterial.SetProp(id, value, extra)) {
+    if (id >= kBaseMaterialRow && id < kBaseMaterialRow + 10) baseMaterial.UpdateUVTransform();
+    RefreshMeshMaterials();
+    MarkDirty(kDirtyFull);
+    return;
+  }
+  switch (id) {
+    case kElevationRow:
+      elevation = std::clamp(ReadNumber(value, elevation), -kMaxElevation, kMaxElevation);
+      break;
+    case kHeightRow:
+      height = ReadNumber(value, height);
+      break;
+    case kPointTypeRow:
+      if (!outline.SetPointTypeFromText(value, extra)) return;
+      break;
+    case kCornerTypeRow:
+      if (!outline.SetPointDataFromText(kCornerSlot, value, extra)) return;
+      break;
+    case kConformRow:
+      conformToTerrain = ParseCInteger(value) > 0;
+      break;
+    case kDefaultBaseRow:
+      defaultBase = ParseCInteger(value) > 0;
+      break;
+    case kCopingTypeRow:
+      copingType = static_cast<int32_t>(ParseCInteger(value));
+      break;
+    case kCopingLengthRow:
+      copingLength = ReadNumber(value, copingLength);
+      break;
+    case kCopingHeightRow:
+      copingHeight = ReadNumber(value, copingHeight);
+      break;
+    case kCopingOverhangRow:
+      copingOverhang = ReadNumber(value, copingOverhang);
+      break;
+    default:
+      return;
+  }
+  MarkDirty(kDirtyFull);
+}
+
+void Patio::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (surfaceMaterial.GetProp(id, value, extra) || borderMaterial.GetProp(id, value, extra) ||
+      baseMaterial.GetProp(id, value, extra))
+    return;
+  PropExtra scratch;
+  PropExtra& side = extra ? *extra : scratch;
+  switch (id) {
+    case kElevationRow:
+      value = FormatValue(elevation);
+      break;
+    case kHeightRow:
+      value = FormatValue(height);
+      break;
+    case kCopingLengthRow:
+      value = FormatValue(copingLength);
+      break;
+    case kCopingHeightRow:
+      value = FormatValue(copingHeight);
+      break;
+    case kCopingOverhangRow:
+      value = FormatValue(copingOverhang);
+      break;
+    case kPointTypeRow:
+      outline.GetPointTypeText(value, side);
+      break;
+    case kCornerTypeRow:
+      outline.GetPointDataText(kCornerSlot, value, side);
+      break;
+    case kConformRow:
+      value = conformToTerrain ? "1" : "0";
+      break;
+    case kDefaultBaseRow:
+      value = defaultBase ? "1" : "0";
+      break;
+    case kCopingTypeRow:
+      value = std::to_string(copingType);
+      break;
+    default:
+      break;
+  }
+}
+
+PropDlg* Patio::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new PatioPropDlg(selection);
+}
+
+// ---- Creation ---------------------------------------------------------------------------
+
+void Patio::ApplyValues(const std::vector<Prop>& values, bool withOverhang) {
+  surfaceMaterial.ApplyPropValues(values);
+  borderMaterial.ApplyPropValues(values);
+  baseMaterial.ApplyPropValues(values);
+  auto number = [&values](int32_t id, float fallback) {
+    const int index = FindPropIndex(values, id);
+    return index < 0 ? fallback : ReadNumber(values[static_cast<size_t>(index)].value, fallback);
+  };
+  elevation = number(kElevationRow, elevation);
+  height = number(kHeightRow, height);
+  copingType = static_cast<int32_t>(number(kCopingTypeRow, static_cast<float>(copingType)));
+  copingHeight = number(kCopingHeightRow, copingHeight);
+  copingLength = number(kCopingLengthRow, copingLength);
+  if (withOverhang) copingOverhang = number(kCopingOverhangRow, copingOverhang);
+  conformToTerrain = number(kConformRow, conformToTerrain ? 1.0f : 0.0f) > 0.0f;
+  defaultBase = number(kDefaultBaseRow, defaultBase ? 1.0f : 0.0f) > 0.0f;
+}
+
+void Patio::InitFromOutline(const std::vector<Point3>& points, const std::vector<int32_t>& types,
+                            const std::vector<Prop>& values) {
+  outline.SetFromPoints(Matrix::Identity, points, types, true);
+  ApplyValues(values, true);
+  outline.SetPointData(kBorderSlot, 1.0f, true);
+  outline.SetPointData(kCornerSlot, 1.0f, true);
+  MarkDirty(kDirtyFull);
+}
+
+void Patio::TakeShape(const Shape& source, int32_t sourceTypeId, const std::vector<Prop>& values) {
+  outline.CopyFrom(source, 0);
+  outline.allowHoles = true;
+  outline.segmentData = true;
+  if (!outline.curves.empty()) outline.curves[0]->SetClosed(true, false);
+  if (sourceTypeId != TypeId) {
+    outline.SetPointData(kBorderSlot, 1.0f, true);
+    outline.SetPointData(kCornerSlot, 1.0f, true);
+  }
+  // A taken-over outline keeps the overhang the patio had.
+  if (!values.empty()) ApplyValues(values, false);
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Persistence ------------------------------------------------------------------------
+
+void Patio::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WriteInt("Version", kVersion);
+  stream.WriteFloat("Elevation", elevation);
+  stream.WriteFloat("Height", height);
+  surfaceMaterial.Save(stream);
+  borderMaterial.Save(stream);
+  stream.WriteUInt("CopingType", static_cast<uint32_t>(copingType));
+  stream.WriteFloat("CopingLength", copingLength);
+  stream.WriteFloat("CopingHeight", copingHeight);
+  stream.WriteFloat("CopingOverhang", copingOverhang);
+  stream.WriteInt("ConformToTerrain", conformToTerrain ? 1 : 0);
+  stream.WriteInt("DefaultBase", defaultBase ? 1 : 0);
+  baseMaterial.Save(stream);
+  outline.SaveCurves(stream);
+}
+
+void Patio::Load(PersistStream& stream) {
+  Object::Load(stream);
+  // Missing keys take the values old designs were written with, not the constructor's.
+  int32_t version = 0;
+  stream.ReadInt("Version", version);
+  elevation = 0.0f;
+  height = 0.0f;
+  stream.ReadFloat("Elevation", elevation);
+  stream.ReadFloat("Height", height);
+  surfaceMaterial.Load(stream);
+  borderMaterial.Load(stream);
+  uint32_t type = 0;
+  stream.ReadUInt("CopingType", type);
+  copingType = static_cast<int32_t>(std::min<uint32_t>(type, kCopingRoughCut));
+  copingLength = 9.0f;
+  copingHeight = 2.0f;
+  copingOverhang = 0.0f;
+  stream.ReadFloat("CopingLength", copingLength);
+  stream.ReadFloat("CopingHeight", copingHeight);
+  stream.ReadFloat("CopingOverhang", copingOverhang);
+  int32_t value = 0;
+  conformToTerrain = stream.ReadInt("ConformToTerrain", value) && value > 0;
+  if (version >= kVersion) {
+    value = 1;
+    stream.ReadInt("DefaultBase", value);
+    defaultBase = value > 0;
+    baseMaterial.Load(stream);
+  } else {
+    // Older designs dressed the body in the top material.
+    baseMaterial = surfaceMaterial.perspective;
+    baseMaterial.basePropId = kBaseMaterialRow;
+    defaultBase = false;
+  }
+  outline.curves.Clear();
+  outline.LoadCurves(stream);
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Placement --------------------------------------------------------------------------
+
+bool Patio::UsesAbsoluteHeight() { return !conformToTerrain && IsAbsoluteHeight(); }
+
+void Patio::SetXform(const Matrix& xform) {
+  outline.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
+Box3 Patio::GetBox3() { return model_->GetBounds(); }
+
+Point3 Patio::GetPivot() {
+  const Box3& box = model_->GetBounds();
+  if (box.IsEmpty()) return {outline.matrix.m[3][0], elevation, outline.matrix.m[3][2]};
+  return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
+}
+
+void Patio::TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
+                          bool vertical, bool snap) {
+  Matrix m = start;
+  if (vertical) {
+    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
+    if (snap && std::fabs(elevation) < kElevationSnap) elevation = 0.0f;
+  } else {
+    m.Translate(delta);
+  }
+  SetXform(m);
+}
+
+float Patio::OutlineArea() const { return std::fabs(GetPolygonAreaXZ(outline.outline.points)); }
+
+float Patio::OutlinePerimeter() const {
+  const std::vector<Point3>& points = outline.outline.points;
+  if (points.size() < 2) return 0.0f;
+  double length = 0.0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Point3 d = points[(i + 1) % points.size()] - points[i];
+    length += std::sqrt(static_cast<double>(Dot(d, d)));
+  }
+  return static_cast<float>(length);
+}
+
+// ---- Drawing and picking ----------------------------------------------------------------
+
+void Patio::Draw() {
+  model_->Draw(this);
+  if (!ShowsEditMarkers()) return;
+  if (IsSelected() && editMode == kEditBorder) {
+    DrawGrayOutline(outline, 0xFF7F7F7Fu);
+    return;
+  }
+  DrawOutline(*this, outline, true);
+}
+
+void Patio::DrawSorted() { model_->DrawSorted(this); }
+
+void Patio::Pick(PickRecord& pick) {
+  const bool toolMode = pick.mode == 2 || pick.mode == 6 || pick.mode == 7;
+  if (toolMode && !IsDraped()) {
+    const float dy = pick.end.y - pick.start.y;
+    if (std::fabs(dy) < 1e-9f) return;
+    const float t = (topHeight - pick.start.y) / dy;
+    if (t < 0.0f || t > 1.0f) return;
+    const Point3 at = pick.start + (pick.end - pick.start) * t;
+    if (outline.outline.points.size() < 3 || !IsPointInPolygonXZ(outline.outline, {at.x, at.z}))
+      return;
+    pick.AddHit(this, {at.x, topHeight, at.z}, {0, 1, 0}, t * pick.length);
+    return;
+  }
+  model_->Pick(pick, this);
+}
+
+void Patio::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+void Patio::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  textId = kNameText;
+  name = surfaceMaterial.perspective.TextureName();
+  const size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+}
+
+void Patio::AddToMaterialList(MaterialList& list) {
+  double top = 0.0;
+  double border = 0.0;
+  std::vector<Mesh*> meshes;
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  for (const Mesh* mesh : meshes) {
+    const int32_t kind = mesh->GetMaterial() ? mesh->GetMaterial()->type : -1;
+    if (kind != kTopKind && kind != kBorderKind && kind != kRoughBorderKind) continue;
+    const MeshGeometry& g = mesh->Geometry();
+    double area = 0.0;
+    for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+      const Point3& a = g.vertices[g.indices[i]].position;
+      const Point3 n = Cross(g.vertices[g.indices[i + 1]].position - a,
+                             g.vertices[g.indices[i + 2]].position - a);
+      // Only faces turned up count: the bottom of a floating slab is no paving.
+      if (n.y > 0.0f) area += 0.5 * std::sqrt(static_cast<double>(Dot(n, n)));
+    }
+    (kind == kTopKind ? top : border) += area;
+  }
+  if (border > 0.0)
+    list.AddMaterialListItem(*this, kListGroupText, kListBorderText,
+                             borderMaterial.perspective.TextureName(), static_cast<float>(border),
+                             kListAreaUnit, 0.0f);
+  if (top > 0.0)
+    list.AddMaterialListItem(*this, kListGroupText, kListTopText,
+                             surfaceMaterial.perspective.TextureName(), static_cast<float>(top),
+                             kListAreaUnit, 0.0f);
+}
+
+ControlCreator& GetCreatorPatio() {
+  static CreatorPatio creator;
+  return creator;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/math/box3.h"
+#include "materials/objectmaterial.h"
+#include "materials/viewmaterial.h"
+#include "mesh/meshmaterial.h"
+#include "objects/object.h"
+#include "objects/typeids.h"
+#include "outline/shape.h"
+
+namespace caldrix {
+
+class ControlCreator;
+class Model;
+
+// A paved slab drawn as an outline (holes allowed): a flat top at a chosen height above the
+// lowest ground under it, a slab body of a given thickness, an optional border (coping) along
+// chosen edges, sides and a bottom when it floats, or a slab that follows the terrain. Its
+// meshes live in a model the patio owns. UI thread only.
+class Patio : public Object {
+ public:
+  static constexpr int32_t TypeId = kPatioTypeId;
+  static constexpr int32_t kVersion = 303;
+  static constexpr int32_t kNameText = 6466;
+  // Rows of the property list.
+  static constexpr int32_t kTitleRow = 11;
+  static constexpr int32_t kSurfaceGroupRow = 12;
+  static constexpr int32_t kSurfaceMaterialRow = 13;
+  static constexpr int32_t kOptionsGroupRow = 37;
+  static constexpr int32_t kElevationRow = 38;
+  static constexpr int32_t kHeightRow = 39;
+  static constexpr int32_t kEditPointsRow = 40;
+  static constexpr int32_t kShapeOptionsRow = 41;
+  static constexpr int32_t kPointTypeRow = 42;
+  static constexpr int32_t kCornerTypeRow = 43;
+  static constexpr int32_t kConformRow = 44;
+  static constexpr int32_t kBaseGroupRow = 45;
+  static constexpr int32_t kDefaultBaseRow = 46;
+  static constexpr int32_t kBaseMaterialRow = 47;
+  static constexpr int32_t kBorderGroupRow = 57;
+  static constexpr int32_t kBorderMaterialRow = 58;
+  static constexpr int32_t kDividerRow = 82;
+  static constexpr int32_t kCopingTypeRow = 83;
+  static constexpr int32_t kCopingLengthRow = 84;
+  static constexpr int32_t kCopingHeightRow = 85;
+  static constexpr int32_t kCopingOverhangRow = 86;
+  static constexpr int32_t kEditBorderRow = 87;
+  static constexpr int32_t kInfoGroupRow = 88;
+  static constexpr int32_t kAreaRow = 89;
+  static constexpr int32_t kPerimeterRow = 90;
+  // Outline data slots: the border flag of the edge starting at a point, a corner's kind.
+  static constexpr int kBorderSlot = 0;
+  static constexpr int kCornerSlot = 1;
+  // Material kinds of the built meshes.
+  static constexpr int32_t kTopKind = 33;
+  static constexpr int32_t kBorderKind = 1;
+  static constexpr int32_t kRoughBorderKind = 47;
+  static constexpr int32_t kBodyKind = 34;
+  // Border types.
+  static constexpr int32_t kCopingNone = 0;
+  static constexpr int32_t kCopingSeamless = 3;
+  static constexpr int32_t kCopingRoughCut = 4;
+  // Page edit modes.
+  static constexpr int32_t kEditPoints = 1;
+  static constexpr int32_t kEditBorder = 2;
+
+  explicit Patio(const ObjectRef& handle);
+  ~Patio() override;
+
+  // ---- Properties -----------------------------------------------------------------------
+  static void BuildPropTemplate();
+  void GetProps(std::vector<Prop>& props) override;
+  void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
+  void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
+  PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
+
+  // ---- Creation -------------------------------------------------------------------------
+  // The new patio of the creation tool: a closed outline through `points` with the settings
+  // `values`, a border on every edge, mitred corners.
+  void InitFromOutline(const std::vector<Point3>& points, const std::vector<int32_t>& types,
+                       const std::vector<Prop>& values);
+  void TakeShape(const Shape& source, int32_t sourceTypeId,
+                 const std::vector<Prop>& values) override;
+
+  // ---- Object ---------------------------------------------------------------------------
+  int32_t GetTypeId() const override { return TypeId; }
+  const char* GetTypeName() const override { return "Patio"; }
+  void Load(PersistStream& stream) override;
+  void Save(PersistStream& stream) override;
+  void Update() override;
+  uint32_t GetUpdatePriority() override { return 0xC000000u; }
+  uint32_t GetRenderPriority() override { return 0xB000000u; }
+  int32_t GetSurfaceDepth() override { return 3; }
+  void Draw() override;
+  void DrawSorted() override;
+  void Pick(PickRecord& pick) override;
+  void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
+  void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
+  void AddToMaterialList(MaterialList& list) override;
+  int32_t GetObjectCount() override { return 1; }
+  Shape* GetShape() override { return &outline; }
+  Box3 GetBox3() override;
+  Matrix GetXform() override { return outline.matrix; }
+  void SetXform(const Matrix& xform) override;
+  Point3 GetPivot() override;
+  bool HasElevation() override { return true; }
+  bool SupportsVerticalMove() { return !conformToTerrain; }
+  void TranslateFrom(const Matrix& start, const Point3& startPosition, const Point3& delta,
+                     bool vertical, bool snap) override;
+  // False while the slab follows the terrain.
+  bool UsesAbsoluteHeight();
+
+  // ---- Build (patiobuilder.cpp) ---------------------------------------------------------
+  // The slab, border, sides and bottom into the model; see the class comment.
+  void BuildSlab();
+  // The material of the slab body: `baseMaterial`, or the top material unrotated.
+  ObjectMaterial BodyMaterial() const;
+  // Re-dresses the built meshes after a material change, by their kind.
+  void RefreshMeshMaterials();
+  // Whether the build drapes the slab on the ground.
+  bool IsDraped() const;
+
+  Model& model() { return *model_; }
+  float GetTopHeight() const { return topHeight; }
+  // Area of the outline in the ground plane, and its length round.
+  float OutlineArea() const;
+  float OutlinePerimeter() const;
+
+  Shape outline{0};
+  float elevation = 0.0f;
+  float height = 2.0f;
+  float topHeight = 0.0f;
+  std::vector<std::vector<Point3>> surfaceOutlines;
+  ViewMaterial surfaceMaterial;
+  int32_t editMode = 0;
+  ViewMaterial borderMaterial;
+  int32_t copingType = 1;
+  float copingHeight = 2.0f;
+  float copingLength = 12.0f;
+  float copingOverhang = 0.0f;
+  std::vector<std::vector<Point3>> borderOutlines;
+  bool conformToTerrain = false;
+  bool defaultBase = true;
+  ObjectMaterial baseMaterial;
+
+ private:
+  void ApplyValues(const std::vector<Prop>& values, bool withOverhang);
+
+  std::unique_ptr<Model> model_;
+};
+
+ControlCreator& GetCreatorPatio();
+
+}  // namespace caldrix

@@ -1,0 +1,191 @@
+// A patio's slab and border: the outline curves prepared (tessellated, per-edge border flags,
+// per-corner kinds, winding), handed to the shared slab builder, draped when the patio follows
+// the ground, and stored in the patio's model.
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/curves/curve.h"
+#include "foundation/log.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/triangles.h"
+#include "hardscape/patio.h"
+#include "materials/material.h"
+#include "mesh/copingbuilder.h"
+#include "mesh/mesh.h"
+#include "mesh/meshbuilder.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "render/textures/texture.h"
+#include "terrain/terrain.h"
+
+namespace caldrix {
+
+namespace {
+
+// The border handed over for None and Seamless, whatever the length says.
+constexpr float kPlainBorderWidth = 2.0f;
+constexpr float kMinThickness = 0.01f;
+// The side of the box that keeps an empty patio pickable.
+constexpr float kPlaceholderSize = 12.0f;
+constexpr float kNoHeight = 9999999.0f;
+constexpr float kFloatTolerance = 0.00001f;
+
+bool WindsUp(const std::vector<Point3>& points) {
+  if (points.size() < 2) return true;
+  Plane plane;
+  ComputePolygonPlane(plane, points.data(), static_cast<int>(points.size()));
+  return plane.b > 0.0f;
+}
+
+// The joint of the border at a corner of kind `kind`: 2 and 3 are the two butt joints,
+// everything else a mitre.
+uint8_t StripCornerOf(int kind) {
+  if (kind == 2) return kStripButtA;
+  if (kind == 3) return kStripButtB;
+  return kStripMitre;
+}
+
+}  // namespace
+
+bool Patio::IsDraped() const {
+  const Terrain* terrain = Terrain::Current();
+  return conformToTerrain && terrain && !terrain->IsFlatGround();
+}
+
+ObjectMaterial Patio::BodyMaterial() const {
+  if (!defaultBase) return baseMaterial;
+  ObjectMaterial body = surfaceMaterial.perspective;
+  body.angle = 0.0f;
+  body.UpdateUVTransform();
+  return body;
+}
+
+void Patio::RefreshMeshMaterials() {
+  const auto top = std::make_shared<Material>(
+      Material::FromObjectMaterial(surfaceMaterial.perspective, kTopKind, -1));
+  const auto border = copingType == kCopingSeamless
+                          ? top
+                          : std::make_shared<Material>(Material::FromObjectMaterial(
+                                borderMaterial.perspective, kBorderKind, -1));
+  const auto body =
+      std::make_shared<Material>(Material::FromObjectMaterial(BodyMaterial(), kBodyKind, -1));
+  std::vector<Mesh*> meshes;
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  for (Mesh* mesh : meshes) {
+    const int32_t kind = mesh->GetMaterial() ? mesh->GetMaterial()->type : -1;
+    if (kind == kTopKind) mesh->SetMaterial(top);
+    if (kind == kBorderKind || kind == kRoughBorderKind) mesh->SetMaterial(border);
+    if (kind == kBodyKind) mesh->SetMaterial(body);
+  }
+}
+
+void Patio::Update() {
+  const float base = conformToTerrain ? 0.0f : elevation;
+  const bool absolute = UsesAbsoluteHeight();
+  outline.UpdatePolyline(absolute ? 5 : 1, 0.0f);
+  if (absolute || !IsDraped()) {
+    float lowest = kNoHeight;
+    for (const Point3& p : outline.outline.points) lowest = std::min(lowest, p.y);
+    if (lowest == kNoHeight) lowest = 0.0f;
+    topHeight = lowest + height + base;
+    outline.UpdatePolyline(0, topHeight);
+  } else {
+    topHeight = base + height;
+  }
+  if (IsInChange()) return;
+  BuildSlab();
+}
+
+void Patio::BuildSlab() {
+  const bool draped = IsDraped() && !UsesAbsoluteHeight();
+  const float top = topHeight;
+  std::vector<std::vector<Point3>> points;
+  std::vector<std::vector<uint8_t>> edges;
+  std::vector<std::vector<uint8_t>> corners;
+  for (size_t k = 0; k < outline.curves.size(); ++k) {
+    const Curve& source = *outline.curves[k];
+    Curve copy = source;
+    copy.Transform(outline.matrix);
+    std::vector<Point3> p;
+    std::vector<PolylineVertexInfo> infos;
+    copy.Tessellate(p, false, &infos);
+    if (p.size() >= 2 && Point3::IsNear(p.front(), p.back(), kFloatTolerance)) {
+      p.pop_back();
+      infos.resize(p.size());
+    }
+    for (Point3& q : p) q.y = top;
+    std::vector<uint8_t> flags;
+    GetCornerFlags(infos, flags);
+    flags.resize(p.size(), 0);
+    std::vector<uint8_t> e(p.size(), 0);
+    std::vector<uint8_t> c(p.size(), kStripMitre);
+    for (size_t j = 0; j < p.size() && j < infos.size(); ++j) {
+      const int32_t id = infos[j].sourceId;
+      if (id < 0 || static_cast<size_t>(id) >= source.points.size()) continue;
+      const CurvePoint& control = source.points[static_cast<size_t>(id)];
+      e[j] = control.data[kBorderSlot] > 0.0f ? 1 : 0;
+      if (flags[j]) {
+        int kind = static_cast<int>(control.data[kCornerSlot]);
+        if (kind == 0) kind = 1;
+        c[j] = StripCornerOf(kind);
+      }
+    }
+    // The outline winds up, every hole the other way; each flag stays with its edge.
+    if (WindsUp(p) != (k == 0)) {
+      std::reverse(p.begin(), p.end());
+      std::reverse(e.begin(), e.end());
+      std::reverse(c.begin(), c.end());
+      if (p.size() > 1) std::rotate(e.begin(), e.begin() + 1, e.end());
+    }
+    points.push_back(std::move(p));
+    edges.push_back(std::move(e));
+    corners.push_back(std::move(c));
+  }
+
+  CopingBuilder builder;
+  builder.surfaceMaterial = std::make_shared<Material>(
+      Material::FromObjectMaterial(surfaceMaterial.perspective, kTopKind, -1));
+  builder.copingMaterial = std::make_shared<Material>(
+      Material::FromObjectMaterial(borderMaterial.perspective, kBorderKind, -1));
+  builder.tileMaterial = std::make_shared<Material>();
+  builder.wallMaterial =
+      std::make_shared<Material>(Material::FromObjectMaterial(BodyMaterial(), kBodyKind, -1));
+  const bool plain = copingType == kCopingNone || copingType == kCopingSeamless;
+  CopingOptions options;
+  // A slab thinner than nothing would turn its sides inside out.
+  options.thickness = std::max(height, kMinThickness);
+  options.top = top;
+  options.kind = static_cast<StripKind>(std::clamp(copingType, 0, kCopingRoughCut));
+  options.copingWidth = plain ? kPlainBorderWidth : std::max(copingLength, kMinThickness);
+  options.copingHeight = copingType == kCopingNone ? 0.0f : std::max(copingHeight, 0.0f);
+  options.copingOverhang = std::max(copingOverhang, 0.0f);
+  options.noLift = true;
+  options.addBottom = elevation > kFloatTolerance && !draped;
+  MeshList meshes;
+  builder.Build(meshes, meshes, meshes, meshes, points, edges, corners, options, borderOutlines,
+                surfaceOutlines);
+  if (draped) Terrain::Current()->DrapeMeshes(meshes, true);
+  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->Root()->AppendMeshes(std::move(meshes));
+  model_->MarkDirty();
+  const Box3& box = model_->GetBounds();
+  if (box.IsEmpty() ||
+      (box.maxX - box.minX < kFloatTolerance && box.maxZ - box.minZ < kFloatTolerance)) {
+    // An outline without extent still gets something to see and pick.
+    Point3 at = outline.outline.points.empty() ? Point3{} : outline.outline.points.front();
+    MeshBuilder cube(true);
+    Box3 block;
+    block.AddPoint({at.x - kPlaceholderSize / 2, at.y, at.z - kPlaceholderSize / 2});
+    block.AddPoint(
+        {at.x + kPlaceholderSize / 2, at.y + kPlaceholderSize, at.z + kPlaceholderSize / 2});
+    cube.AddBox(block, Matrix::Identity, 1.0f / 36.0f, true, 0.0f, false);
+    MeshList placeholder;
+    cube.EmitMesh(placeholder, builder.wallMaterial, true);
+    model_->Root()->AppendMeshes(std::move(placeholder));
+    model_->MarkDirty();
+  }
+  if (draped) topHeight = model_->GetBounds().maxY;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,34 @@
+#include "hardscape/registertypes.h"
+
+#include <memory>
+
+#include "hardscape/path.h"
+#include "hardscape/pathpage.h"
+#include "hardscape/pathtool.h"
+#include "hardscape/patio.h"
+#include "hardscape/patiopage.h"
+#include "hardscape/patiotool.h"
+#include "objects/creatorregistry.h"
+#include "panels/creationpages.h"
+#include "view/tools/toolmgr.h"
+
+namespace caldrix {
+
+void RegisterHardscape(CreatorRegistry& registry) {
+  registry.AttachFactory(Path::TypeId, &GetCreatorPath());
+  AttachToolFactory(AddPathTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPathTool>(index);
+  });
+  registry.AttachFactory(Patio::TypeId, &GetCreatorPatio());
+  AttachToolFactory(AddPatioTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPatioTool>(index);
+  });
+  AttachCreationPage(Patio::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PatioPropDlg(props, typeId);
+  });
+  AttachCreationPage(Path::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PathPropDlg(props, typeId);
+  });
+}
+
+}  // namespace caldrix

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace caldrix {
+
+class CreatorRegistry;
+
+// Attaches the hardscape kinds (paths, patios), their creation tools and their pages.
+void RegisterHardscape(CreatorRegistry& registry);
+
+}  // namespace caldrix

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "hardscape/hardscapefixture.h"
+#include "hardscape/path.h"
+#include "hardscape/pathtool.h"
+#include "hardscape/patio.h"
+#include "materials/objectpictures.h"
+#include "objects/proptemplates.h"
+
+namespace caldrix {
+namespace {
+
+using HardscapePictureTest = test::ObjectPictureTest<test::RegisterGroundAndHardscape>;
+
+class PicturePathTool : public AddPathTool {
+ public:
+  void Click(const std::vector<Point3>& points) {
+    points_ = points;
+    pointTypes_.assign(points.size(), 1);
+  }
+};
+
+// A curved path laid along its drawn line beside a brick-bordered patio, as a user sees them.
+TEST_F(HardscapePictureTest, CurvedPathAndBorderedPatio) {
+  PicturePathTool tool;
+  tool.Click({{-200, 0, 40}, {-60, 0, 120}, {60, 0, 60}, {200, 0, 140}});
+  Path* path = tool.BuildObject(false);
+  ASSERT_NE(path, nullptr);
+  path->useDir = true;
+  path->Update();
+  auto* patio = dynamic_cast<Patio*>(table.CreateObject(Patio::TypeId));
+  ASSERT_NE(patio, nullptr);
+  const std::vector<Point3> outline = {
+      {-120, 0, -200}, {-120, 0, -20}, {120, 0, -20}, {120, 0, -200}};
+  patio->InitFromOutline(outline, std::vector<int32_t>(outline.size(), 0),
+                         GetPropTemplate(Patio::TypeId));
+  patio->elevation = 6;
+  patio->Update();
+  objects = {path, patio};
+  ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "pathpatio", {0, 0, 0},
+                 260, {-300, 260, 380}, {0, 0, -20});
+}
+
+}  // namespace
+}  // namespace caldrix
