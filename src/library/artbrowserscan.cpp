@@ -254,7 +254,7 @@ void ArtBrowser::AddToFavorites(const std::string& path) {
   const std::string file = GetFavoriteFileName(path);
   CreateFolderPath(file);
   FileStream stream;
-  if (!stream.Open(file, FileStream::kCreate, TextMode::kUtf16)) return;
+  if (!stream.Open(file, FileStream::kCreate, TextMode::kDetect)) return;
   stream.WriteLine(MakeRelativeDataPath(SplitResourcePath(path)));
 }
 
