@@ -8,6 +8,7 @@
 #include "library/artthumbnails.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/filekinds.h"
 #include "platform/dialog.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -87,6 +88,9 @@ ArtBrowser::ArtBrowser(platform::Wnd* parent, std::vector<int32_t> kinds,
     for (const char* folder : {"data\\plant\\", "data\\plant_picture\\", "data\\plant_picture2\\",
                                "data\\plant_picture3\\"})
       plant = plant || ContainsNoCaseText(first, folder);
+    // A chooser of 3D models on the plant folders lists the models themselves; only a
+    // chooser of pictures becomes the plant-picture browser.
+    plant = plant && std::find(kinds_.begin(), kinds_.end(), kFileKindPicture) != kinds_.end();
     if (plant) {
       plantBrowser_ = true;
       kinds_ = {0};

@@ -1,6 +1,7 @@
 #include "library/registerlibrary.h"
 
 #include "library/artbrowser.h"
+#include "library/uimodel.h"
 #include "panels/texturedialogs.h"
 #include "persist/filekinds.h"
 #include "platform/dialog.h"
@@ -55,12 +56,14 @@ std::optional<std::string> BrowseLibrary(platform::Wnd* parent, const std::vecto
 
 void RegisterLibrary() {
   if (InstalledDialogs()) return;
+  AttachModelChoosers();
   InstalledDialogs() = std::make_unique<BrowserTextureDialogs>(GetTextureDialogs());
   SetTextureDialogs(InstalledDialogs().get());
 }
 
 void UnregisterLibrary() {
   if (!InstalledDialogs()) return;
+  DetachModelChoosers();
   if (GetTextureDialogs() == InstalledDialogs().get())
     SetTextureDialogs(InstalledDialogs()->base());
   InstalledDialogs().reset();

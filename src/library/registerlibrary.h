@@ -19,8 +19,8 @@ std::optional<std::string> BrowseLibrary(platform::Wnd* parent, const std::vecto
                                          const std::string& title, int32_t contextId);
 
 // Makes the library browser the chooser of the texture rows and dialogs (the materials'
-// other dialogs stay as they are). Call after the materials library has registered;
-// UnregisterLibrary undoes it.
+// other dialogs stay as they are) and gives the property panel its model choosers. Call
+// after the materials library has registered; UnregisterLibrary undoes it.
 void RegisterLibrary();
 void UnregisterLibrary();
 
