@@ -9,6 +9,7 @@
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/filekinds.h"
+#include "persist/nativepath.h"
 #include "platform/dialog.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -254,8 +255,11 @@ void ArtBrowser::OnCommand(const platform::CommandEvent& event) {
 void ArtBrowser::SetCurrentItem(const std::string& path) {
   currentItem_ = path.empty() ? std::string() : MakeRelativeDataPath(path);
   if (info_) info_->SetItem(currentItem_);
-  if (auto* field = Item<platform::Wnd>(kPathFieldId))
-    field->SetText(currentItem_.empty() ? std::string() : GetFullDataPath(currentItem_));
+  if (auto* field = Item<platform::Wnd>(kPathFieldId)) {
+    field->SetText(currentItem_.empty() ? std::string()
+                                        : NativeDisplayPath(GetFullDataPath(currentItem_)));
+    field->Invalidate();
+  }
   if (auto* ok = Item<platform::Wnd>(platform::kIdOk)) ok->Enable(!currentItem_.empty());
   SaveState();
 }

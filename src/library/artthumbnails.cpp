@@ -330,8 +330,9 @@ void ArtThumbnails::OnPaint(platform::Canvas& canvas) {
   for (int i = first; i < last; ++i) {
     const platform::Rect cell = CellRect(i);
     if (frame && frame->Width > 0 && !frame->Pixels.IsEmpty())
+      // The frame picture is a shading mask: laid lightly over the background it tints it.
       canvas.DrawImage(frame->Pixels, cell, {0, 0, frame->Width, frame->Height},
-                       platform::ImageFilter::kSmooth);
+                       platform::ImageFilter::kSmooth, 0.25);
     if (!HasPreview(i)) continue;
     const platform::Rect square{cell.left + inset, cell.top + inset, cell.left + inset + side,
                                 cell.top + inset + side};
