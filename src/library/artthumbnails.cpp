@@ -259,7 +259,7 @@ bool ArtThumbnails::LoadPreview(int index) {
   return true;
 }
 
-bool ArtThumbnails::LoadPreviews(int budgetMs) {
+bool ArtThumbnails::LoadPreviews(int budgetMs, bool visibleOnly) {
   const int64_t start = GridNowMs();
   bool loaded = false;
   const int count = static_cast<int>(paths_.size());
@@ -269,7 +269,7 @@ bool ArtThumbnails::LoadPreviews(int budgetMs) {
     if (!HasPreview(i) && LoadPreview(i)) loaded = true;
     if (GridNowMs() - start > budgetMs) return loaded;
   }
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && !visibleOnly; ++i) {
     if (!HasPreview(i) && LoadPreview(i)) loaded = true;
     if (GridNowMs() - start > budgetMs) break;
   }

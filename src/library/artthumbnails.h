@@ -44,9 +44,9 @@ class ArtThumbnails : public platform::Wnd, public InPlaceEditOwner {
   void UpdateScrollBar();
   // The item under a client point, or -1; `cell` receives its rectangle as drawn.
   int HitTest(platform::Point point, platform::Rect* cell = nullptr) const;
-  // Loads missing previews, visible ones first, until the time budget is spent; true when
-  // any was loaded.
-  bool LoadPreviews(int budgetMs);
+  // Loads missing previews, visible ones first, until the time budget is spent (with
+  // `visibleOnly`, the visible ones alone); true when any was loaded.
+  bool LoadPreviews(int budgetMs, bool visibleOnly = false);
   // Loads every missing preview (tests, benchmarks).
   void LoadAllPreviews();
   // The context menu's entries for an item, in menu order.

@@ -27,9 +27,8 @@ UIModel::UIModel(UIControl* owner, int32_t propId, int32_t propType, const std::
       folders_(std::move(folders)),
       title_(std::move(title)),
       contextId_(contextId),
-      kinds_(propType == kModelPictureType
-                 ? std::vector<int32_t>{kFileKindModel, kFileKindTree}
-                 : std::vector<int32_t>{kFileKindModel}) {
+      kinds_(propType == kModelPictureType ? std::vector<int32_t>{kFileKindModel, kFileKindTree}
+                                           : std::vector<int32_t>{kFileKindModel}) {
   if (!Create(owner ? owner->GetParentWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating model group window");
   caption_ = std::make_unique<Static>();
