@@ -112,6 +112,7 @@ ArtBrowser::ArtBrowser(platform::Wnd* parent, std::vector<int32_t> kinds,
   }
   if (const size_t star = currentItem_.find('*'); star != std::string::npos)
     currentItem_.resize(star);
+  if (!currentItem_.empty()) currentItem_ = MakeRelativeDataPath(currentItem_);
   if (materialBrowser_ && !currentItem_.empty()) {
     const std::string folder = "#" + GetRelativeFolderOfPath(currentItem_);
     const bool extra = std::any_of(folders_.begin(), folders_.end(), [&](const std::string& f) {

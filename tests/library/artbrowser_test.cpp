@@ -12,10 +12,13 @@
 #include "library/artinfo.h"
 #include "library/artthumbnails.h"
 #include "library/previewtest.h"
+#include "objects/resourcedisplayname.h"
+#include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/filekinds.h"
 #include "platform/testing/testkit.h"
+#include "platform/text.h"
 
 namespace caldrix::test {
 
@@ -69,6 +72,15 @@ class ArtBrowserTest : public PreviewLibrary {
                                       std::string folders = "data\\garden\\") {
     return std::make_unique<ArtBrowser>(nullptr, std::vector<int32_t>{kFileKindModel}, current,
                                         ParseFolderList(folders), "Garden", context);
+  }
+  // UTF-16LE text with its byte-order mark, as the library's descriptions are written.
+  static std::string Utf16File(const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : platform::Utf8ToUtf16(text)) {
+      bytes += static_cast<char>(unit & 0xFF);
+      bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
   }
   static std::vector<std::string> Names(ArtBrowser& browser) {
     std::vector<std::string> paths, names;
@@ -174,13 +186,17 @@ TEST_F(ArtBrowserTest, PlantBrowserListsPicturesOfThePlantFolders) {
   PutPicture("data/plant_picture3/tulip.dds");
   Put("data/plant_picture/rose.cxm", "model");
   RestartLibrary();
-  ArtBrowser browser(nullptr, {kFileKindModel}, {}, {"data\\plant_picture\\", "data\\garden\\"},
+  ArtBrowser browser(nullptr, {kFileKindPicture}, {}, {"data\\plant_picture\\", "data\\garden\\"},
                      "Plants", 11);
   EXPECT_TRUE(browser.plantBrowser());
   EXPECT_EQ(browser.kinds(), std::vector<int32_t>{kFileKindPicture});
   EXPECT_EQ(Names(browser), (std::vector<std::string>{"rose", "tulip"}));
   browser.SetCategory(ArtBrowser::kCategoryUsed);
   EXPECT_TRUE(Names(browser).empty());  // no design uses them
+  // A chooser of models on the same folders lists the models.
+  ArtBrowser models(nullptr, {kFileKindModel}, {}, {"data\\plant_picture\\"}, "Plants", 14);
+  EXPECT_FALSE(models.plantBrowser());
+  EXPECT_EQ(Names(models), std::vector<std::string>{"rose"});
 }
 
 TEST_F(ArtBrowserTest, MaterialBrowserAddsTheOtherMaterialFolders) {
@@ -263,6 +279,83 @@ TEST_F(ArtBrowserTest, WindowShowsCategoriesGridAndInformation) {
   // Items outside the custom data offer only "add to favourites".
   EXPECT_EQ(grid->MenuCommands(0), std::vector<int>{ArtThumbnails::kAddFavorite});
   browser.Destroy();
+}
+
+TEST_F(ArtBrowserTest, DisplayNamesComeFromTheDescriptions) {
+  std::string manufacturer;
+  EXPECT_EQ(GetResourceDisplayName("data\\garden\\bench_teak.cxm", &manufacturer), "Teak bench");
+  EXPECT_EQ(manufacturer, "Acme");
+  EXPECT_EQ(GetResourceDisplayName("data\\garden\\table.cxm*0*C", &manufacturer), "table");
+  EXPECT_EQ(manufacturer, "");
+  EXPECT_EQ(GetResourceDisplayName(""), "");
+}
+
+// A plant picture whose description row is short: the missing columns count as empty.
+TEST_F(ArtBrowserTest, ShortPlantRowsArePadded) {
+  PutPicture("data/plant_picture/rose.dds");
+  PutInf("data/plant_picture/plants.inf",
+         Utf16File("Filename\tCategory\tDisplayName\tBotanical\tZones\tMatureAge\tMatureHeight\n"
+                   "rose.dds\tKeře\tRůže\tRosa\n"));
+  RestartLibrary();
+  platform::testkit::App();
+  ArtBrowser browser(nullptr, {kFileKindPicture}, "data\\plant_picture\\rose.dds",
+                     {"data\\plant_picture\\"}, "Plants", 12);
+  ASSERT_TRUE(browser.Create(nullptr));
+  EXPECT_EQ(browser.category(), "Keře");
+  EXPECT_EQ(browser.grid()->names(), std::vector<std::string>{"Růže"});
+  // The plant kind is shown by its longer name.
+  EXPECT_EQ(browser.info()->values(), (std::vector<std::string>{"Rosa", "Keře a křoviny"}));
+  browser.Destroy();
+}
+
+// Renaming and deleting the user's own items: a taken name is refused with its message and
+// the edit opens again; the description moves with the item; a deletion asks first.
+TEST_F(ArtBrowserTest, UserItemsAreRenamedAndDeleted) {
+  PutCustom("garden/Trees/oak.cxm", "model");
+  PutCustom("garden/Trees/oak.inf", Utf16File("Filename\tCategory\tDisplayName\n\t\tDub\n"));
+  PutCustom("garden/Trees/elm.cxm", "model");
+  RestartLibrary();
+  std::vector<std::string> messages;
+  int answer = kAnswerYes;
+  SetMessagePresenter([&](MessageKind, const std::string& text) {
+    messages.push_back(text);
+    return answer;
+  });
+  platform::testkit::App();
+  const std::string oak = GetCustomDataFolder() + "garden\\Trees\\oak.cxm";
+  ArtBrowser browser(nullptr, {kFileKindModel}, oak, {"data\\garden\\"}, "Garden", 13);
+  ASSERT_TRUE(browser.Create(nullptr));
+  ArtThumbnails* grid = browser.grid();
+  ASSERT_EQ(grid->selection() >= 0, true);
+  EXPECT_EQ(grid->MenuCommands(grid->selection()),
+            (std::vector<int>{ArtThumbnails::kDelete, ArtThumbnails::kRename,
+                              ArtThumbnails::kAddFavorite}));
+
+  grid->OnRenameEnd(ArtThumbnails::kRenameEditId, "ELM", true);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("already exists"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(userNative() / "Custom Data/garden/Trees/oak.cxm"));
+
+  grid->OnRenameEnd(ArtThumbnails::kRenameEditId, "  Oak  ", true);  // only the case differs
+  EXPECT_TRUE(std::filesystem::exists(userNative() / "Custom Data/garden/Trees/oak.cxm"));
+
+  grid->OnRenameEnd(ArtThumbnails::kRenameEditId, "dub letní", true);
+  const std::filesystem::path renamed = userNative() / "Custom Data/garden/Trees/dub letní.cxm";
+  EXPECT_TRUE(std::filesystem::exists(renamed));
+  EXPECT_TRUE(std::filesystem::exists(userNative() / "Custom Data/garden/Trees/dub letní.inf"));
+  EXPECT_FALSE(std::filesystem::exists(userNative() / "Custom Data/garden/Trees/oak.cxm"));
+  EXPECT_EQ(GetFileTitle(browser.currentItem()), "dub letní");
+
+  answer = kAnswerNo;
+  grid->RunCommand(ArtThumbnails::kDelete);
+  EXPECT_TRUE(std::filesystem::exists(renamed));
+  answer = kAnswerYes;
+  grid->RunCommand(ArtThumbnails::kDelete);
+  EXPECT_FALSE(std::filesystem::exists(renamed));
+  EXPECT_FALSE(std::filesystem::exists(userNative() / "Custom Data/garden/Trees/dub letní.inf"));
+  EXPECT_EQ(browser.currentItem(), "");
+  browser.Destroy();
+  SetMessagePresenter(nullptr);
 }
 
 }  // namespace
