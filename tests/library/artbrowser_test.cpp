@@ -358,6 +358,26 @@ TEST_F(ArtBrowserTest, UserItemsAreRenamedAndDeleted) {
   SetMessagePresenter(nullptr);
 }
 
+// A description's web link opens only as a web address: a library or a design package could
+// name a program or a file there.
+TEST_F(ArtBrowserTest, LinksOpenOnlyWebAddresses) {
+  Put("data/links/a.cxm", "model");
+  PutInf("data/links/links.inf",
+         "Filename\tCategory\tProduct Website\n"
+         "a.cxm\tLinks\tKatalog,file:///etc/passwd\n");
+  RestartLibrary();
+  platform::testkit::App();
+  ArtBrowser browser(nullptr, {kFileKindModel}, "data\\links\\a.cxm", {"data\\links\\"}, "L", 15);
+  ASSERT_TRUE(browser.Create(nullptr));
+  ArtInfo* info = browser.info();
+  EXPECT_EQ(info->labels(), std::vector<std::string>{"Product Website:"});
+  EXPECT_EQ(info->values(), std::vector<std::string>{"Katalog"});
+  EXPECT_EQ(info->linkRow(), 0);
+  EXPECT_EQ(info->linkUrl(), "file:///etc/passwd");
+  EXPECT_FALSE(info->OpenLink());
+  browser.Destroy();
+}
+
 }  // namespace
 
 }  // namespace caldrix::test
