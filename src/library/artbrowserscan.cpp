@@ -74,7 +74,9 @@ bool PlantFilterMatches(const PlantSearchFilter& filter, const std::string& name
     bool any = false;
     for (const std::string& part : ParseFolderList(zones)) {
       int zone = 0;
-      for (char c : part) zone = c >= '0' && c <= '9' ? zone * 10 + (c - '0') : -1000;
+      // Anything but a short number is no zone.
+      for (char c : part)
+        zone = c >= '0' && c <= '9' && zone >= 0 && zone < 100 ? zone * 10 + (c - '0') : -1;
       if (zone >= 1 && zone <= PlantSearchFilter::kZoneCount && filter.zones[zone - 1]) any = true;
     }
     if (!any) return false;
