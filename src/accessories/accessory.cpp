@@ -62,7 +62,7 @@ constexpr int32_t kAngleUnit = 3;
 constexpr int32_t kStaticWind = 5;
 // The library folders the model chooser offers.
 constexpr const char* kLibraryFolders =
-    "data\\accessory\\,data\\stonepath\\,data\\road\\accessory\\";
+    "data\\accessory\\,data\\accessory\\garden\\,data\\stonepath\\,data\\road\\accessory\\";
 
 std::string Text(int32_t id) { return GetResString(static_cast<uint32_t>(id)); }
 

@@ -2,6 +2,8 @@
 
 #include "foundation/math/angles.h"
 #include "foundation/math/dpoint3.h"
+#include "foundation/text/stringtable.h"
+#include "library/registerlibrary.h"
 #include "persist/appservices.h"
 #include "persist/settings.h"
 #include "persist/waitcursor.h"
@@ -58,6 +60,13 @@ void AppCommandEnv::CreateFromOutline(const Shape& shape, int32_t classId) {
 void AppCommandEnv::RefreshRenderEnvironment() {
   sceneHost_.ResetProbePosition();
   sceneHost_.InvalidateViewCaches();
+}
+
+std::string AppCommandEnv::BrowseLibrary(std::string_view folder, int32_t fileKind,
+                                         int32_t titleId) {
+  return caldrix::BrowseLibrary(nullptr, {fileKind}, {}, std::string(folder),
+                                GetResString(static_cast<uint32_t>(titleId)), 0)
+      .value_or(std::string());
 }
 
 }  // namespace caldrix

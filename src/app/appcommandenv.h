@@ -29,6 +29,8 @@ class AppCommandEnv final : public CommandEnv {
   bool CurrentToolAcceptsOutline() override;
   void CreateFromOutline(const Shape& shape, int32_t classId) override;
   void RefreshRenderEnvironment() override;
+  // The library browser over the main window; context 0.
+  std::string BrowseLibrary(std::string_view folder, int32_t fileKind, int32_t titleId) override;
 
  private:
   SceneHost& sceneHost_;

@@ -21,6 +21,7 @@
 #include "foundation/text/textutils.h"
 #include "hardscape/registertypes.h"
 #include "library/previewmgr.h"
+#include "library/registerlibrary.h"
 #include "lights/registertypes.h"
 #include "materials/registertypes.h"
 #include "objects/creatorregistry.h"
@@ -87,6 +88,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   registry.AttachFactory(Group::TypeId, &GetCreatorGroup());
   // The object families, in their order.
   RegisterMaterials();
+  RegisterLibrary();
   RegisterTerrain(registry);
   RegisterAccessories(registry);
   RegisterLights(registry);
@@ -120,6 +122,7 @@ SettingsServices MakeSettingsServices(const InstallationConstants& installation,
 }
 
 void UninstallResources() {
+  UnregisterLibrary();
   UnregisterMaterials();
   // The well-known textures hold references of their own, and material entries name files of
   // this session's data library: both go before the registries do.

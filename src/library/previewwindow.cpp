@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
 #include "library/previewfiles.h"
+#include "objects/resourcedisplayname.h"
 #include "objects/resourceinfo.h"
 #include "persist/datapaths.h"
 #include "persist/filekinds.h"
@@ -74,13 +75,7 @@ bool PreviewWindow::CreateFromPlaceholder(platform::Dialog& dialog, int id, bool
 }
 
 std::string PreviewWindow::DisplayName(std::string_view path) {
-  const std::string file = SplitResourcePath(path);
-  if (ResourceInfoTable* table = GetResourceInfoTable()) {
-    if (const ResourceInfo* info = FindResourceInfo(*table, file, GetFileKind(file));
-        info && info->displayName != 0)
-      return table->Text(info->displayName);
-  }
-  return GetFileTitle(file);
+  return GetResourceDisplayName(path);
 }
 
 void PreviewWindow::SetItem(std::string_view path) {

@@ -193,6 +193,22 @@ void PropDlg::DeleteControls() {
   children.clear();
 }
 
+namespace {
+
+std::map<int32_t, PropControlMaker>& PropControlMakers() {
+  static std::map<int32_t, PropControlMaker> makers;
+  return makers;
+}
+
+}  // namespace
+
+void SetPropControlMaker(int32_t type, PropControlMaker maker) {
+  if (maker)
+    PropControlMakers()[type] = std::move(maker);
+  else
+    PropControlMakers().erase(type);
+}
+
 UIControl* PropDlg::CreateControl(const Prop& prop, UIControl* owner) {
   switch (prop.type) {
     case Prop::kTitle:
@@ -277,6 +293,8 @@ UIControl* PropDlg::CreateControl(const Prop& prop, UIControl* owner) {
     default:
       break;
   }
+  if (const auto maker = PropControlMakers().find(prop.type); maker != PropControlMakers().end())
+    return maker->second(prop, owner);
   if (prop.type < 0 || prop.type > Prop::kLastType) LogError("Invalid property type %d", prop.type);
   return new UIPlaceholder(owner, prop.id, prop.type, PlaceholderCaption(prop));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -142,5 +143,11 @@ class PropDlg : public platform::Wnd, public UIControl {
 // The width the frame gives the panel: the "PropDlgWidth" setting, at least the
 // installation's "PropDlgMinWidth".
 int PropDlgWidth(int settingWidth);
+
+// The makers of property controls that libraries above the panels own (the library's
+// model choosers): rows of `type` that the panel has no control for are made by `maker`; an
+// empty maker removes it. UI thread.
+using PropControlMaker = std::function<UIControl*(const Prop& prop, UIControl* owner)>;
+void SetPropControlMaker(int32_t type, PropControlMaker maker);
 
 }  // namespace caldrix

@@ -4,6 +4,7 @@
 
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "library/uimodel.h"
 #include "materials/custommaterialdlg.h"
 #include "objects/object.h"
 #include "objects/resourceinfo.h"
@@ -114,10 +115,10 @@ const Prop* PlantPropDlg::Row(int32_t id) const {
 
 UIControl* PlantPropDlg::CreateControl(const Prop& prop, UIControl* owner) {
   if (prop.id == Plant::kModelPropId) {
-    // The plant chooser: the library plants by their names.
+    // The plant chooser: the library browser over the plant folders.
     const std::vector<std::string> parts = Prop::ParseList(prop.limits);
-    return new UIListBoxString(owner, prop.id, prop.value, parts.empty() ? "" : parts.front(),
-                               ListLibraryPlants(), "", true);
+    return new UIModel(owner, prop.id, prop.type, prop.value, parts.empty() ? "" : parts.front(),
+                       prop.unit, prop.extra, prop.int1);
   }
   if (prop.id == Plant::kNamesPropId) return new PlantNamesButton(owner, prop.id, prop.value);
   return PropDlg::CreateControl(prop, owner);

@@ -1,8 +1,6 @@
 #include "ui/combobox.h"
 
-#include "objects/resourceinfo.h"
-#include "persist/datapaths.h"
-#include "persist/filekinds.h"
+#include "objects/resourcedisplayname.h"
 #include "persist/localize.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
@@ -14,19 +12,6 @@
 #include "ui/uitheme.h"
 
 namespace caldrix {
-
-namespace {
-
-// The library's display name of a data path, else its file title.
-std::string ResourceNameOfPath(const std::string& path) {
-  if (ResourceInfoTable* table = GetResourceInfoTable()) {
-    const ResourceInfo* info = FindResourceInfo(*table, path, GetFileKind(path));
-    if (info && info->displayName) return table->Text(info->displayName);
-  }
-  return GetFileTitle(path);
-}
-
-}  // namespace
 
 int ComboBox::RowHeight() { return UIFont().Height() * 10 / 8; }
 
@@ -69,7 +54,7 @@ std::string ComboBox::ShownText(const platform::DropListDraw& draw) const {
   if (draw.field && !displayText.empty() && (draw.index == -1 || Count() == draw.index + 1))
     text = displayText;
   else if (draw.index >= 0)
-    text = showResourceNames ? ResourceNameOfPath(ItemText(draw.index)) : ItemText(draw.index);
+    text = showResourceNames ? GetResourceDisplayName(ItemText(draw.index)) : ItemText(draw.index);
   return Localize(text);
 }
 

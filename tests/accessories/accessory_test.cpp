@@ -278,7 +278,8 @@ TEST_F(AccessoryTest, TheFactoryBuildsTheTemplateOfNewAccessories) {
   }
   EXPECT_EQ(props[props.size() - 3].value, Accessory::kDefaultModelPath);
   EXPECT_EQ(props[props.size() - 3].unit,
-            "data\\accessory\\,data\\stonepath\\,data\\road\\accessory\\");
+            "data\\accessory\\,data\\accessory\\garden\\,data\\stonepath\\,"
+            "data\\road\\accessory\\");
   ClearPropTemplates();
 }
 
