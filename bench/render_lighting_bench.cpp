@@ -4,8 +4,9 @@
 // tone mapping, vignette, anti-aliasing with its sharpening) and the whole post chain; then
 // the passes of saved pictures and camera tours: each picture filter (median and style), a
 // dissolve transition (mask and blend) and the unfolding of a 2048-pixel captured cube into a
-// 360-degree picture. Each iteration draws one pass and waits until the GPU has finished it,
-// so the time per iteration is the pass's GPU time (its CPU submission is a few calls).
+// 360-degree picture; a plain full-screen copy as the yardstick. Each iteration draws one pass and
+// waits until the GPU has finished it, so the time per iteration is the pass's GPU time (its CPU
+// submission is a few calls).
 
 #include <benchmark/benchmark.h>
 
@@ -225,6 +226,49 @@ void BM_SunRays(benchmark::State& state) {
   TimePass(state, [] { GetShader(kShaderSunray)->Draw(); });
 }
 BENCHMARK(BM_SunRays)->Unit(benchmark::kMillisecond);
+
+// The sun rays with the sun in view, low ahead of the camera: the march, its blur and the add
+// all run (with the sun behind the camera the frame skips them).
+void BM_SunRaysFacingTheSun(benchmark::State& state) {
+  Scene& scene = TheScene();
+  RenderPassOptions options = scene.options;
+  options.hourOfDay = 8.0f;
+  options.sunAngleX = 0.3f;
+  RenderPass facing;
+  RenderPassParams params = scene.Perspective(10.0f, 48000.0f);
+  params.options = &options;
+  facing.Setup(params);
+  const float* d = facing.constants.sunDirection;
+  bench::LookAt(params, {0, 150, 0}, {d[0] * 1000.0f, 150.0f + d[1] * 1000.0f, d[2] * 1000.0f},
+                {0, 1, 0});
+  facing.Setup(params);
+  RenderPass::Apply(&facing);
+  auto* rays = static_cast<SunrayShader*>(GetShader(kShaderSunray));
+  rays->Draw();
+  scene.device.WaitForGpu();
+  if (!rays->drewRays) {
+    RenderPass::Apply(&scene.pass);
+    state.SkipWithError("the rays were not drawn");
+    return;
+  }
+  for (auto _ : state) {
+    rays->Draw();
+    scene.device.WaitForGpu();
+  }
+  RenderPass::Apply(&scene.pass);
+  state.counters["pixels"] = kWidth * kHeight;
+}
+BENCHMARK(BM_SunRaysFacingTheSun)->Unit(benchmark::kMillisecond);
+
+// The yardstick of the passes above: one plain copy of the frame's colour at its size.
+void BM_FullScreenCopy(benchmark::State& state) {
+  TimePass(state, [] {
+    RenderTargetSet& set = *TheScene().targets;
+    GetCopyShader()->Copy(set.glow[1].renderTargetView, set.sceneColour.shaderResourceView, kWidth,
+                          kHeight);
+  });
+}
+BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMillisecond);
 
 // Ambient occlusion runs only on devices of the newest class; llvmpipe reports a software one.
 void BM_AmbientOcclusion(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "render/device/renderpass.h"
 #include "render/shaders/alpha/alphashader.h"
 #include "render/shaders/interfaceshaders.h"
+#include "render/shaders/lights/sunlight.h"
 #include "render/shaders/mesh/hdplantshader.h"
 #include "render/shaders/mesh/meshdepthshader.h"
 #include "render/shaders/mesh/meshshader.h"
@@ -442,7 +443,8 @@ constexpr int kBuildOrder[kShaderCount] = {
 // (the mesh family makes its own). Entries not listed keep the defaults until their family
 // sets them.
 enum class DepthUse { kOff, kLessEqualWrite, kLessEqualNoWrite, kLessNoWrite };
-enum class StencilUse { kOff, kWrite, kEqual, kZeroWhereEqual };
+// kCovered: only where something was drawn (stencil reference 1 at most the stored value).
+enum class StencilUse { kOff, kWrite, kEqual, kZeroWhereEqual, kCovered };
 enum class BlendUse {
   kGBuffer,               // targets 0 to 4 opaque
   kOpaque,                // target 0 opaque
@@ -501,7 +503,7 @@ constexpr EntryStates kEntryStates[] = {
     {139, DepthUse::kOff, StencilUse::kOff, BlendUse::kScaleSourceZeroAlpha, kRasterBothFaces},
     {141, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {142, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
-    {143, DepthUse::kOff, StencilUse::kOff, BlendUse::kRedOnly, kRasterBothFaces},
+    {143, DepthUse::kOff, StencilUse::kCovered, BlendUse::kRedOnly, kRasterBothFaces},
     {144, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {145, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
     {146, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
@@ -514,7 +516,7 @@ constexpr EntryStates kEntryStates[] = {
     {154, DepthUse::kLessNoWrite, StencilUse::kOff, BlendUse::kGreenAlphaOnly, kRasterBothFaces},
     {156, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
     {157, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
-    {161, DepthUse::kOff, StencilUse::kOff, BlendUse::kRedOnly, kRasterBothFaces},
+    {161, DepthUse::kOff, StencilUse::kCovered, BlendUse::kRedOnly, kRasterBothFaces},
     {162, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {163, DepthUse::kOff, StencilUse::kOff, BlendUse::kAdd, kRasterBothFaces},
     {164, DepthUse::kOff, StencilUse::kZeroWhereEqual, BlendUse::kNoColour, kRasterBothFaces},
@@ -533,7 +535,7 @@ constexpr EntryStates kEntryStates[] = {
     {183, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {184, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlpha, kRasterBothFaces},
     {185, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
-    {180, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {180, DepthUse::kOff, StencilUse::kOff, BlendUse::kAdd, kRasterBothFaces},
 };
 
 gpu::DepthState DepthFor(DepthUse use) {
@@ -558,6 +560,8 @@ gpu::StencilState StencilFor(StencilUse use) {
       return StencilWriteState();
     case StencilUse::kEqual:
       return StencilEqualState();
+    case StencilUse::kCovered:
+      return CoveredPixels();
     case StencilUse::kZeroWhereEqual: {
       gpu::StencilState stencil;
       stencil.enabled = true;

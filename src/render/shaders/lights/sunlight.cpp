@@ -261,6 +261,10 @@ void TDSunLightShader::Draw() {
 
 // ---- Shadow blur and copy.
 
+// The blur and its copy back touch only covered pixels (the shader table's stencil for both),
+// the only ones the lighting reads. The result there is the full-screen one: a tap across to an
+// uncovered pixel never counts (the sky's depth is far from any surface's), and uncovered
+// pixels keep the mask's clear value, which is what the full blur gave them too.
 SunShadowBlurShader::SunShadowBlurShader()
     : FullScreenShader(kShaderSunShadowBlur, "data\\shaders\\sunshadowblur.glsl") {
   blendState.targets[0].writeMask = gpu::kWriteRed;
@@ -287,32 +291,29 @@ void SunShadowBlurShader::Draw() {
   const RenderTargetSet& set = *pass->targetSet;
   const RenderTarget& mask = SunShadowTarget(set);
   const int taps = TapCount(GetLightingInputs().shadowQuality);
-  if (taps == 0) {
-    if (CopyShader* copy = GetCopyShader())
-      copy->Copy(set.glow[0].renderTargetView, mask.shaderResourceView, pass->width, pass->height);
-  } else {
-    if (!constantBuffer) CreateConstantBuffer(sizeof(Parms));
-    Begin(0);
-    BindDeviceSamplers(0, 1, SamplerKind::kLinearClamp);
-    BindTextures(1, {&set.linearDepth.shaderResourceView, &set.normal.shaderResourceView});
-    struct Step {
-      const RenderTarget* target;
-      const RenderTarget* source;
-      float dx, dy;
-    };
-    const Step steps[2] = {{&set.glow[1], &mask, 1.0f, 0.0f},
-                           {&set.glow[0], &set.glow[1], 0.0f, 1.0f}};
-    for (const Step& step : steps) {
-      SetPassTargets({&step.target->renderTargetView}, nullptr);
-      gpu::BindTexture(0, &step.source->shaderResourceView);
-      const Parms parms{{step.dx, step.dy}, taps, 0};
-      gpu::UpdateBuffer(constantBuffer, 0, &parms, sizeof(parms));
-      DrawTriangle();
-      gpu::BindTexture(0, nullptr);
-      ++passesDrawn;
-    }
-    UnbindTextureUnits(0, 3);
+  // Without taps the mask stays as it is: no copy there and back.
+  if (taps == 0) return;
+  if (!constantBuffer) CreateConstantBuffer(sizeof(Parms));
+  Begin(1);
+  BindDeviceSamplers(0, 1, SamplerKind::kLinearClamp);
+  BindTextures(1, {&set.linearDepth.shaderResourceView, &set.normal.shaderResourceView});
+  struct Step {
+    const RenderTarget* target;
+    const RenderTarget* source;
+    float dx, dy;
+  };
+  const Step steps[2] = {{&set.glow[1], &mask, 1.0f, 0.0f},
+                         {&set.glow[0], &set.glow[1], 0.0f, 1.0f}};
+  for (const Step& step : steps) {
+    SetPassTargets({&step.target->renderTargetView}, &set.depthView);
+    gpu::BindTexture(0, &step.source->shaderResourceView);
+    const Parms parms{{step.dx, step.dy}, taps, 0};
+    gpu::UpdateBuffer(constantBuffer, 0, &parms, sizeof(parms));
+    DrawTriangle();
+    gpu::BindTexture(0, nullptr);
+    ++passesDrawn;
   }
+  UnbindTextureUnits(0, 3);
   gpu::SetRenderTargets({}, nullptr);
   if (auto* copy = dynamic_cast<CopySunShadowShader*>(GetShader(kShaderCopySunShadow)))
     copy->Copy(set.glow[0].shaderResourceView);
@@ -327,9 +328,10 @@ CopySunShadowShader::CopySunShadowShader()
 void CopySunShadowShader::Copy(const gpu::View& source) {
   RenderPass* pass = CurrentPass();
   if (!PassHasGBuffer(pass)) return;
-  Begin(0);
+  Begin(1);
   BindDeviceSamplers(0, 1, SamplerKind::kLinearClamp);
-  SetPassTargets({&SunShadowTarget(*pass->targetSet).renderTargetView}, nullptr);
+  SetPassTargets({&SunShadowTarget(*pass->targetSet).renderTargetView},
+                 &pass->targetSet->depthView);
   gpu::BindTexture(0, &source);
   DrawTriangle();
   UnbindTextureUnits(0, 1);

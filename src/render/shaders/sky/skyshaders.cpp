@@ -1,5 +1,6 @@
 #include "render/shaders/sky/skyshaders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -28,6 +29,33 @@ Point3 SkyLightDirection(const RenderPass& pass) {
   if (!std::isfinite(d[0]) || !std::isfinite(d[1]) || !std::isfinite(d[2]))
     return {0.0f, 1.0f, 0.0f};
   return {d[0], d[1], d[2]};
+}
+
+// Whether the march of the ray program can add anything: it adds nothing when the sun is
+// below the horizon, behind the camera or without light, exactly as the program tests it
+// (the same point 1,000 units towards the sun through the pass's own constants). Near the
+// edge of each test the frame marches anyway, so rounding never drops rays that show.
+bool RaysCanShow(const RenderPass& pass) {
+  const PassConstants& c = pass.constants;
+  Point3 sun = SkyLightDirection(pass);
+  const float length = std::sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z);
+  if (!(length > 1e-6f)) {
+    sun = {0.0f, 1.0f, 0.0f};
+  } else {
+    sun = {sun.x / length, sun.y / length, sun.z / length};
+  }
+  if (c.sunFactor == 0.0f || (c.colour1[0] == 0.0f && c.colour1[1] == 0.0f && c.colour1[2] == 0.0f))
+    return false;
+  if (sun.y < -1e-4f) return false;
+  // The constants hold the matrix transposed: each group of four is one column of `p * m`.
+  const float p[4] = {c.eye[0] + sun.x * 1000.0f, c.eye[1] + sun.y * 1000.0f,
+                      c.eye[2] + sun.z * 1000.0f, 1.0f};
+  float w = 0.0f;
+  for (int j = 0; j < 4; ++j) w += p[j] * c.viewProjection[12 + j];
+  const float scale = std::abs(c.viewProjection[12 + 3]) +
+                      1000.0f * (std::abs(c.viewProjection[12]) + std::abs(c.viewProjection[13]) +
+                                 std::abs(c.viewProjection[14]));
+  return !(w < -1e-4f * scale);
 }
 
 }  // namespace
@@ -266,7 +294,7 @@ void SunrayShader::Draw() {
   if (!IsEnabled()) return;
   RenderPass* pass = CurrentPass();
   if (!IsRayHour(pass->options.hourOfDay) || (pass->options.passSwitches & kEffectSunRays) == 0 ||
-      !pass->targetSet)
+      !pass->targetSet || !RaysCanShow(*pass))
     return;
   CheckReload();
   RenderRays();
@@ -284,9 +312,6 @@ void SunrayShader::Draw() {
 void SunrayShader::RenderRays() {
   RenderPass* pass = CurrentPass();
   RenderTargetSet& set = *pass->targetSet;
-  if (CopyShader* copy = GetCopyShader())
-    copy->Copy(set.glow[0].renderTargetView, set.sceneColour.shaderResourceView, pass->width,
-               pass->height);
 
   // The same camera at half size.
   RenderPass half = *pass;
@@ -314,7 +339,8 @@ void SunrayShader::RenderRays() {
   BindPipeline(0);
   SetPassTargets({&set.halfOutput[0].renderTargetView}, nullptr);
   gpu::BindTexture(0, &set.halfOutput[1].shaderResourceView);
-  gpu::BindTexture(1, &set.glow[0].shaderResourceView);
+  // The march only reads the scene's colour, so it reads the target itself, not a copy.
+  gpu::BindTexture(1, &set.sceneColour.shaderResourceView);
   const gpu::View* bayer = DefaultTextureView(kDefaultBayer);
   gpu::BindTexture(2, bayer && *bayer ? bayer : nullptr);
   BindDeviceSampler(0, SamplerKind::kLinearClamp);
@@ -330,6 +356,9 @@ void SunrayShader::RenderRays() {
 SunrayOcclusionShader::SunrayOcclusionShader()
     : FullScreenShader(kShaderSunrayOcclusion, "data\\shaders\\sunrayocclusion.glsl") {}
 
+// The shader table gives this entry additive blending: the rays (alpha 0) are added onto the
+// scene's colour, whose alpha stays, so the frame needs no copy of the colour to read while it
+// writes it.
 SunrayAddShader::SunrayAddShader()
     : FullScreenShader(kShaderSunrayAdd, "data\\shaders\\sunrayadd.glsl") {}
 
@@ -339,13 +368,10 @@ void SunrayAddShader::Draw() {
   const RenderTargetSet& set = *pass->targetSet;
   Begin(0);
   SetPassTargets({&set.sceneColour.renderTargetView}, nullptr);
-  gpu::BindTexture(0, &set.colour.shaderResourceView);
-  gpu::BindTexture(1, &set.glow[0].shaderResourceView);
-  gpu::BindTexture(2, &set.halfOutput[0].shaderResourceView);
-  gpu::BindTexture(3, &set.linearDepth.shaderResourceView);
-  BindDeviceSamplers(0, 4, SamplerKind::kLinearClamp);
+  gpu::BindTexture(0, &set.halfOutput[0].shaderResourceView);
+  BindDeviceSamplers(0, 1, SamplerKind::kLinearClamp);
   DrawTriangle();
-  UnbindTextureUnits(0, 4);
+  UnbindTextureUnits(0, 1);
   gpu::SetRenderTargets({}, nullptr);
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 #include "render/device/renderpass.h"
 #include "render/lightscene.h"
 
@@ -149,6 +152,41 @@ TEST_F(LightSceneTest, ShadowQualityChoosesBlurOrCopy) {
     RenderFrame();
     EXPECT_EQ(blur->passesDrawn, quality == 2 ? 0 : 2) << "quality " << quality;
   }
+}
+
+// The blur and its copy back run on covered pixels only; the mask they leave is the one the
+// blur over the whole screen left, byte for byte, in a view of the box against the sky.
+TEST_F(LightSceneTest, CoveredPixelBlurLeavesTheFullScreenBlursMask) {
+  test::TestSky sky;
+  GetSkyInputs().sky = &sky;
+  GetLightingInputs().shadowQuality = 0;
+  SetCamera({300, 80, -600}, {0, 120, 0}, test::SunOptions(9.0f));
+  const auto mask = [&] {
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSize) * kSize * 4);
+    EXPECT_TRUE(platform::gpu::ReadPixels(set_->mask.renderTargetView, 0, 0, kSize, kSize,
+                                          std::as_writable_bytes(std::span(rgba))));
+    return rgba;
+  };
+  Shader* blur = GetShader(kShaderSunShadowBlur);
+  Shader* copy = GetShader(kShaderCopySunShadow);
+  RenderFrame();
+  const std::vector<uint8_t> limited = mask();
+  const platform::gpu::StencilState covered = blur->stencilState;
+  blur->stencilState = copy->stencilState = platform::gpu::StencilState{};
+  RenderFrame();
+  blur->stencilState = copy->stencilState = covered;
+  const std::vector<uint8_t> full = mask();
+  int shaded = 0;
+  int open = 0;
+  for (size_t i = 0; i < full.size(); i += 4) {
+    shaded += full[i] > 0 && full[i] < 255 ? 1 : 0;
+    open += full[i] == 255 ? 1 : 0;
+  }
+  ASSERT_GT(shaded, 0) << "the blur softens the shadow's edge";
+  ASSERT_GT(open, 0);
+  int differing = 0;
+  for (size_t i = 0; i < full.size(); ++i) differing += full[i] != limited[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0);
 }
 
 // In a top-down pass only the top-down light draws; in a 3D pass only the sun light; the

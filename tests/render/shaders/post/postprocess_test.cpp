@@ -221,10 +221,10 @@ TEST_F(PostProcessTest, SecondBlurPassBlursTheFirstPassResult) {
     GetBlurShader(5)->Blur(destination.renderTarget, destination.shaderResource,
                            source.shaderResource, temporary.renderTarget, temporary.shaderResource,
                            kEdge, kEdge, passes);
-    // The share of the light that went farther than one pass's reach of two texels (three with
-    // the filtering's own spread).
+    // The share of the light that went farther than one pass's reach of two texels (the taps
+    // fall on texel centres, so the filtering adds no spread of its own).
     float far = 0.0f;
-    for (uint32_t x = kCentre + 4; x < kEdge; ++x) far += Red(destination.renderTarget, x, kCentre);
+    for (uint32_t x = kCentre + 3; x < kEdge; ++x) far += Red(destination.renderTarget, x, kCentre);
     return std::array<float, 2>{Red(destination.renderTarget, kCentre, kCentre), far};
   };
   const std::array<float, 2> once = blurred(1);

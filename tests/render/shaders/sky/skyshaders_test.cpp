@@ -101,20 +101,42 @@ TEST_F(LightSceneTest, MoonOnlyAtNightWithAStyle) {
   GetRenderInputs().moonStyle = 0;
 }
 
-// Sun rays by day with the pass's ray effect only.
-TEST_F(LightSceneTest, SunRaysNeedDaylightAndTheirEffect) {
+// Sun rays by day with the pass's ray effect only, and only while the sun is in front of the
+// camera: with the sun behind it the frame skips them and the picture is the one without them.
+TEST_F(LightSceneTest, SunRaysNeedDaylightTheirEffectAndTheSunInView) {
+  test::TestSky sky;
+  GetSkyInputs().sky = &sky;
   auto* rays = static_cast<SunrayShader*>(GetShader(kShaderSunray));
   RenderPassOptions options = test::SunOptions(12.0f);
-  SetCamera({0, 1400, -10}, {0, 0, 0}, options);
+  SetCamera({0, 100, 0}, {0, 200, 1}, options);
+  const Point3 sun = TowardsSun();
+  const Point3 eye{-sun.x * 600.0f, 100.0f - sun.y * 600.0f, -sun.z * 600.0f};
+  const Point3 towards{0.0f, 100.0f, 0.0f};
+  const Point3 away{eye.x * 2.0f, eye.y * 2.0f - 100.0f, eye.z * 2.0f};
+  SetCamera(eye, towards, options);
   RenderFrame();
   EXPECT_TRUE(rays->drewRays);
   options.passSwitches &= ~kEffectSunRays;
-  SetCamera({0, 1400, -10}, {0, 0, 0}, options);
+  SetCamera(eye, towards, options);
   RenderFrame();
   EXPECT_FALSE(rays->drewRays);
-  SetCamera({0, 1400, -10}, {0, 0, 0}, test::SunOptions(18.0f));
+  SetCamera(eye, towards, test::SunOptions(18.0f));
   RenderFrame();
   EXPECT_FALSE(rays->drewRays);
+
+  const auto output = [&] {
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSize) * kSize * 4);
+    EXPECT_TRUE(platform::gpu::ReadPixels(outputRead_, 0, 0, kSize, kSize,
+                                          std::as_writable_bytes(std::span(rgba))));
+    return rgba;
+  };
+  SetCamera(eye, away, test::SunOptions(12.0f));
+  RenderFrame();
+  EXPECT_FALSE(rays->drewRays) << "the sun is behind the camera";
+  const std::vector<uint8_t> skipped = output();
+  SetCamera(eye, away, options);
+  RenderFrame();
+  EXPECT_TRUE(skipped == output()) << "the same picture as without the rays";
 }
 
 // The rays are blurred at half size before they are added: the sharp edge of the box's shaft
