@@ -356,6 +356,10 @@ constexpr float kLooseUp = 1.0f + 0x1p-20f;
 #endif
 }
 
+[[gnu::always_inline]] inline Lanes4f Max3(Lanes4f a, Lanes4f b, Lanes4f c) {
+  return MaxOr(MaxOr(a, b), c);
+}
+
 [[gnu::always_inline]] inline Lanes4f MinOr(Lanes4f t, Lanes4f bound) {
 #if defined(__SSE2__)
   return std::bit_cast<Lanes4f>(_mm_min_ps(std::bit_cast<__m128>(t), std::bit_cast<__m128>(bound)));
@@ -400,7 +404,9 @@ struct Walk {
   int far[3];
   Lanes4f origin[3];
   Lanes4f direction[3];
-  Lanes4f absDirection[3];
+  // kRounding times 6·|d|max and 2·|d|sum (see MightHit).
+  float detRounding;
+  float vRounding;
   Lanes4f inverse[3];
 
   Walk(const MeshBvh& tree, const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray,
@@ -418,6 +424,9 @@ struct Walk {
         directionD(ToDPoint3(ray.direction)) {
     const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
     const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    const float dMax = std::max({std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])});
+    detRounding = 6.0f * kRounding * dMax;
+    vRounding = 2.0f * kRounding * (std::fabs(d[0]) + std::fabs(d[1]) + std::fabs(d[2]));
     for (int axis = 0; axis < 3; ++axis) {
       // An axis the ray runs parallel to has an infinite inverse: outside the slab it gives an
       // empty range, inside it no bound, and on a plane (0 · ∞) a NaN that MaxOr and MinOr pass
@@ -427,9 +436,21 @@ struct Walk {
       far[axis] = negative ? axis : axis + 3;
       origin[axis] = Splat(o[axis]);
       direction[axis] = Splat(d[axis]);
-      absDirection[axis] = Splat(std::fabs(d[axis]));
       inverse[axis] = Splat(1.0f / d[axis]);
     }
+  }
+
+  // Starts loading what a child refers to, which the walk will soon need.
+  [[gnu::always_inline]] void Prefetch(uint32_t child) const {
+#if defined(__SSE2__)
+    const char* at = (child & BvhWideNode::kLeaf)
+                         ? reinterpret_cast<const char*>(packs + (child & ~BvhWideNode::kLeaf))
+                         : reinterpret_cast<const char*>(nodes + child);
+    _mm_prefetch(at, _MM_HINT_T0);
+    _mm_prefetch(at + 64, _MM_HINT_T0);
+#else
+    (void)child;
+#endif
   }
 
   // The lanes of `node` whose boxes the ray enters before `cut`, and where it enters each.
@@ -462,22 +483,20 @@ struct Walk {
     Lanes4f u = sx * px + sy * py + sz * pz;
     Lanes4f v = dx * qx + dy * qy + dz * qz;
     Lanes4f t = e2x * qx + e2y * qy + e2z * qz;
-    // The same sums over absolute values bound the roundings.
-    const Lanes4f ae1x = Abs(e1x), ae1y = Abs(e1y), ae1z = Abs(e1z);
-    const Lanes4f ae2x = Abs(e2x), ae2y = Abs(e2y), ae2z = Abs(e2z);
-    const Lanes4f asx = Abs(sx), asy = Abs(sy), asz = Abs(sz);
-    const Lanes4f &adx = absDirection[0], &ady = absDirection[1], &adz = absDirection[2];
-    const Lanes4f pmx = ady * ae2z + adz * ae2y, pmy = adz * ae2x + adx * ae2z,
-                  pmz = adx * ae2y + ady * ae2x;
-    const Lanes4f qmx = asy * ae1z + asz * ae1y, qmy = asz * ae1x + asx * ae1z,
-                  qmz = asx * ae1y + asy * ae1x;
-    const Lanes4f sizes = Splat(3.0f) + ae1x + ae1y + ae1z + ae2x + ae2y + ae2z + asx + asy + asz;
-    const Lanes4f floor = Splat(kUnderflow) * sizes * sizes;
-    const Lanes4f rounding = Splat(kRounding);
-    const Lanes4f eDet = rounding * (pmx * ae1x + pmy * ae1y + pmz * ae1z) + floor;
-    const Lanes4f eU = rounding * (asx * pmx + asy * pmy + asz * pmz) + floor;
-    const Lanes4f eV = rounding * (adx * qmx + ady * qmy + adz * qmz) + floor;
-    const Lanes4f eT = rounding * (ae2x * qmx + ae2y * qmy + ae2z * qmz) + floor;
+    // Each product's rounding error is bounded through the largest absolute coordinate of e1,
+    // e2 and s (l1, l2, ls) and of the direction: |p|'s sum is at most 2·|d|max·l2 per axis,
+    // |q|'s 2·ls·l1, so det's at most 6·|d|max·l1·l2, u·det's 6·|d|max·ls·l2, v·det's
+    // 2·|d|sum·ls·l1 and t·det's 6·ls·l1·l2.
+    const Lanes4f l1 = Max3(Abs(e1x), Abs(e1y), Abs(e1z));
+    const Lanes4f l2 = Max3(Abs(e2x), Abs(e2y), Abs(e2z));
+    const Lanes4f ls = Max3(Abs(sx), Abs(sy), Abs(sz));
+    const Lanes4f sizes = 3.0f + 3.0f * (l1 + l2 + ls);
+    const Lanes4f floor = kUnderflow * sizes * sizes;
+    const Lanes4f l1ls = l1 * ls;
+    const Lanes4f eDet = detRounding * (l1 * l2) + floor;
+    const Lanes4f eU = detRounding * (ls * l2) + floor;
+    const Lanes4f eV = vRounding * l1ls + floor;
+    const Lanes4f eT = (6.0f * kRounding) * (l1ls * l2) + floor;
 
     Lanes4i certain;  // lanes whose determinant's sign is known
     if (ray.cull) {
@@ -528,7 +547,6 @@ struct Walk {
     ray.hitPoint = hit;
     ray.hitNormal = n0 + (n1 - n0) * u + (n2 - n0) * v;
     ray.hitNormal.Normalize();
-    ray.SetLength(std::max(ray.bestDistance, 1.0f));
     bestPosition = k;
     found = true;
     // A triangle as near as this hit meets the ray at most a few roundings of its hit point
@@ -537,7 +555,7 @@ struct Walk {
     const float reach =
         std::max({std::fabs(ray.origin.x), std::fabs(ray.origin.y), std::fabs(ray.origin.z),
                   std::fabs(hit.x), std::fabs(hit.y), std::fabs(hit.z)});
-    cut = std::min(cut, ray.length * kSegmentEnd + 0x1p-20f * reach);
+    cut = std::min(cut, std::max(ray.bestDistance, 1.0f) * kSegmentEnd + 0x1p-20f * reach);
     return ray.firstHit;
   }
 
@@ -598,17 +616,17 @@ struct Walk {
       const BvhWideNode& node = nodes[entry.child];
       Lanes4f enter;
       unsigned met = EnterChildren(node, enter);
+      if (met == 0) continue;
       // Farthest pushed first; of equally far lanes the earlier is pushed last.
-      Entry met4[4];
-      int count = 0;
+      Entry* const first = stack + top;
       for (; met != 0; met &= met - 1) {
         const int lane = std::countr_zero(met);
-        Entry e{node.child[lane], node.packs[lane], enter[lane]};
-        int i = count++;
-        for (; i > 0 && met4[i - 1].enter <= e.enter; --i) met4[i] = met4[i - 1];
-        met4[i] = e;
+        const Entry e{node.child[lane], node.packs[lane], enter[lane]};
+        Prefetch(e.child);
+        Entry* i = stack + top++;
+        for (; i > first && i[-1].enter <= e.enter; --i) *i = i[-1];
+        *i = e;
       }
-      for (int i = 0; i < count; ++i) stack[top++] = met4[i];
     }
   }
 };
@@ -625,6 +643,8 @@ bool MeshBvh::Intersect(const MeshVertex* vertices, const uint32_t* indices, Bvh
   } else {
     walk.NearestFirst();
   }
+  // The ray ends at its best hit, as it would had it been shortened at every hit.
+  if (walk.found) ray.SetLength(std::max(ray.bestDistance, 1.0f));
   return walk.found;
 }
 
