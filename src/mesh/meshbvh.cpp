@@ -280,6 +280,7 @@ uint32_t MeshBvh::AddWideNode(const uint32_t* lanes, int count, const MeshVertex
           pack.position = k;
           pack.count = std::min(node.b - k, 4u);
           for (uint32_t i = 0; i < 4; ++i) {
+            pack.triangles[i] = i < pack.count ? triangleOrder_[k + i] : 0;
             for (int corner = 0; corner < 3; ++corner) {
               Point3 p;
               if (i < pack.count) {
@@ -385,7 +386,6 @@ constexpr float kLooseUp = 1.0f + 0x1p-20f;
 struct Walk {
   const BvhWideNode* nodes;
   const BvhTrianglePack* packs;
-  const uint32_t* order;
   const MeshVertex* vertices;
   const uint32_t* indices;
   BvhRay& ray;
@@ -413,7 +413,6 @@ struct Walk {
        uint32_t bestPosition)
       : nodes(tree.WideNodes().data()),
         packs(tree.TrianglePacks().data()),
-        order(tree.TriangleOrder().data()),
         vertices(vertices),
         indices(indices),
         ray(ray),
@@ -536,7 +535,7 @@ struct Walk {
           (distanceSq == ray.bestDistanceSq && k < bestPosition))) {
       return false;
     }
-    const uint32_t* corner = indices + 3 * size_t(order[k]);
+    const uint32_t* corner = indices + 3 * size_t(pack.triangles[lane]);
     const Point3& n0 = vertices[corner[0]].normal;
     const Point3& n1 = vertices[corner[1]].normal;
     const Point3& n2 = vertices[corner[2]].normal;

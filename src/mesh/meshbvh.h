@@ -67,6 +67,8 @@ static_assert(sizeof(BvhWideNode) == 128);
 // lane, copied from the vertices. Lanes at or past `count` are unused.
 struct alignas(16) BvhTrianglePack {
   float corners[3][3][4];
+  // Each lane's triangle (its first index is at 3 × triangle in the index array).
+  uint32_t triangles[4];
   // Where lane 0 stands in the tree's triangle order.
   uint32_t position = 0;
   uint32_t count = 0;
