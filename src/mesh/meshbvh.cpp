@@ -277,13 +277,12 @@ uint32_t MeshBvh::AddWideNode(const uint32_t* lanes, int count, const MeshVertex
         child = BvhWideNode::kLeaf | static_cast<uint32_t>(packs_.size());
         for (uint32_t k = node.a; k < node.b; k += 4) {
           BvhTrianglePack& pack = packs_.emplace_back();
-          pack.position = k;
-          pack.count = std::min(node.b - k, 4u);
+          const uint32_t count = std::min(node.b - k, 4u);
           for (uint32_t i = 0; i < 4; ++i) {
-            pack.triangles[i] = i < pack.count ? triangleOrder_[k + i] : 0;
+            pack.triangles[i] = i < count ? triangleOrder_[k + i] : 0;
             for (int corner = 0; corner < 3; ++corner) {
               Point3 p;
-              if (i < pack.count) {
+              if (i < count) {
                 p = vertices[indices[3 * size_t(triangleOrder_[k + i]) + corner]].position;
               }
               pack.corners[corner][0][i] = p.x;
@@ -391,7 +390,7 @@ struct Walk {
   BvhRay& ray;
   // Where the best hit's triangle stands in the tree's order: of two hits at the same
   // distance the earlier one wins, whatever order the walk meets them in.
-  uint32_t bestPosition;
+  uint64_t bestPosition;
   bool found = false;
   // Triangles are tested over the whole length the ray came with, so that which one wins
   // depends only on the distances and the order above, never on the walk's order.
@@ -410,7 +409,7 @@ struct Walk {
   Lanes4f inverse[3];
 
   Walk(const MeshBvh& tree, const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray,
-       uint32_t bestPosition)
+       uint64_t bestPosition)
       : nodes(tree.WideNodes().data()),
         packs(tree.TrianglePacks().data()),
         vertices(vertices),
@@ -440,15 +439,19 @@ struct Walk {
   }
 
   // Starts loading what a child refers to, which the walk will soon need.
-  [[gnu::always_inline]] void Prefetch(uint32_t child) const {
+  [[gnu::always_inline]] void Prefetch(uint32_t child, uint32_t packCount) const {
 #if defined(__SSE2__)
-    const char* at = (child & BvhWideNode::kLeaf)
-                         ? reinterpret_cast<const char*>(packs + (child & ~BvhWideNode::kLeaf))
-                         : reinterpret_cast<const char*>(nodes + child);
-    _mm_prefetch(at, _MM_HINT_T0);
-    _mm_prefetch(at + 64, _MM_HINT_T0);
+    const bool leaf = child & BvhWideNode::kLeaf;
+    const char* at = leaf ? reinterpret_cast<const char*>(packs + (child & ~BvhWideNode::kLeaf))
+                          : reinterpret_cast<const char*>(nodes + child);
+    // A node, or the first two packs of a leaf (most leaves have no more).
+    const uint32_t bytes = leaf ? std::min(packCount, 2u) * uint32_t(sizeof(BvhTrianglePack))
+                                : uint32_t(sizeof(BvhWideNode));
+    for (uint32_t offset = 0; offset < bytes; offset += 64) _mm_prefetch(at + offset, _MM_HINT_T0);
+    _mm_prefetch(at + bytes - 1, _MM_HINT_T0);
 #else
     (void)child;
+    (void)packCount;
 #endif
   }
 
@@ -516,18 +519,19 @@ struct Walk {
                             ((u + v) - (eU + eV) > detHigh * kLooseUp) | (t + eT < zero) |
                             (t - eT > detHigh * (maxDistance * kLooseUp));
     const Lanes4i rejected = (detHigh < Splat(kMinDeterminant)) | (certain & outside);
-    return ~Mask(rejected) & ((1u << pack.count) - 1u);
+    return ~Mask(rejected) & 15u;
   }
 
   // The double test on one lane; keeps the hit when it is better. True when the walk may stop
   // (first hit asked for).
-  bool Exact(const BvhTrianglePack& pack, int lane) {
+  bool Exact(uint32_t packIndex, int lane) {
+    const BvhTrianglePack& pack = packs[packIndex];
     const Point3 a{pack.corners[0][0][lane], pack.corners[0][1][lane], pack.corners[0][2][lane]};
     const Point3 b{pack.corners[1][0][lane], pack.corners[1][1][lane], pack.corners[1][2][lane]};
     const Point3 c{pack.corners[2][0][lane], pack.corners[2][1][lane], pack.corners[2][2][lane]};
     detail::TriangleHit h;
     if (!detail::RayTriangle(originD, directionD, maxDistance, ray.cull, a, b, c, h)) return false;
-    const uint32_t k = pack.position + static_cast<uint32_t>(lane);
+    const uint64_t k = 4 * uint64_t(packIndex) + static_cast<uint32_t>(lane);
     const Point3 hit = ToPoint3(originD + directionD * h.t);
     const Point3 offset = hit - ray.origin;
     const float distanceSq = Dot(offset, offset);
@@ -563,7 +567,7 @@ struct Walk {
     for (uint32_t p = first; p < first + count; ++p) {
       const BvhTrianglePack& pack = packs[p];
       for (unsigned lanes = MightHit(pack); lanes != 0; lanes &= lanes - 1) {
-        if (Exact(pack, std::countr_zero(lanes))) return true;
+        if (Exact(p, std::countr_zero(lanes))) return true;
       }
     }
     return false;
@@ -621,7 +625,7 @@ struct Walk {
       for (; met != 0; met &= met - 1) {
         const int lane = std::countr_zero(met);
         const Entry e{node.child[lane], node.packs[lane], enter[lane]};
-        Prefetch(e.child);
+        Prefetch(e.child, e.packs);
         Entry* i = stack + top++;
         for (; i > first && i[-1].enter <= e.enter; --i) *i = i[-1];
         *i = e;
@@ -635,7 +639,7 @@ struct Walk {
 bool MeshBvh::Intersect(const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray) const {
   if (wideNodes_.empty()) return false;
   const bool fresh = !(ray.bestDistanceSq < kFar * kFar);
-  Walk walk(*this, vertices, indices, ray, fresh ? UINT32_MAX : 0u);
+  Walk walk(*this, vertices, indices, ray, fresh ? UINT64_MAX : 0u);
   // The nearest hit does not depend on the walk's order; the first hit does.
   if (ray.firstHit) {
     walk.InTreeOrder();

@@ -64,15 +64,15 @@ struct alignas(64) BvhWideNode {
 static_assert(sizeof(BvhWideNode) == 128);
 
 // Four triangles of one leaf, in the tree's triangle order: the corners A, B and C by axis and
-// lane, copied from the vertices. Lanes at or past `count` are unused.
-struct alignas(16) BvhTrianglePack {
+// lane, copied from the vertices. A leaf's last pack fills its unused lanes with triangles whose
+// corners are all zero, which no ray hits. Packs follow one another in the tree's triangle
+// order, so that 4 × pack + lane orders triangles as the tree does.
+struct alignas(32) BvhTrianglePack {
   float corners[3][3][4];
   // Each lane's triangle (its first index is at 3 × triangle in the index array).
   uint32_t triangles[4];
-  // Where lane 0 stands in the tree's triangle order.
-  uint32_t position = 0;
-  uint32_t count = 0;
 };
+static_assert(sizeof(BvhTrianglePack) == 160);
 
 // The bounding-volume tree over a mesh's triangles that ray picks walk. Leaves hold at most 8
 // triangles unless the depth limit of 32 stops the splitting first. Each split halves the box
