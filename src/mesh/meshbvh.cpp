@@ -312,6 +312,8 @@ namespace {
 typedef float Lanes4f __attribute__((vector_size(16)));
 typedef int32_t Lanes4i __attribute__((vector_size(16)));
 
+// Each node visited leaves at most three more entries, and a path from the root meets at most
+// one node per level of the binary tree below its root (31): 94 entries at most.
 constexpr uint32_t kStackSize = 128;
 // Boxes are entered while the entering distance is at most the leaving one times this: each
 // distance is (plane − origin) · (1 / direction), three roundings of 2⁻²⁴ each, so a box the
