@@ -1,7 +1,8 @@
 // Triangle trees of 10 thousand to 2 million triangles: building them and picking through them,
 // beside Embree 3 on the same mesh and the same rays when it is linked in. Picks are single
 // rays for the nearest hit, both faces counted, one thread; builds count the CPU time of every
-// thread they use. Embree's device is made once, outside every timed loop.
+// thread they use. Embree's device is made once, outside every timed loop. A pick on either side
+// yields the hit's distance, point and blended normal, as a pick in the program needs.
 
 #include <benchmark/benchmark.h>
 
@@ -110,10 +111,13 @@ const Workload& GetWorkload(int shape, int64_t triangles) {
   return *slot;
 }
 
-// The distance to the nearest hit, or -1 for a miss.
+// The distance to the nearest hit, or -1 for a miss; the ray also holds the hit's point and
+// normal.
 float PickOurs(const MeshBvh& tree, const Workload& w, const Ray& r) {
   BvhRay ray(r.origin, r.direction, r.length, false, false);
-  return tree.Intersect(w.vertices.data(), w.indices.data(), ray) ? ray.bestDistance : -1.0f;
+  if (!tree.Intersect(w.vertices.data(), w.indices.data(), ray)) return -1.0f;
+  benchmark::DoNotOptimize(ray.hitNormal);
+  return ray.bestDistance;
 }
 
 void BuildOurs(benchmark::State& state, int shape) {
@@ -174,12 +178,22 @@ struct EmbreeScene {
   EmbreeScene(const EmbreeScene&) = delete;
   EmbreeScene& operator=(const EmbreeScene&) = delete;
 
-  float Pick(const Ray& r) const {
+  // A pick yields what ours does: the distance, the point and the normal blended from the
+  // corners' normals (stored in the scene's triangle).
+  float Pick(const Workload& w, const Ray& r, Point3& point, Point3& normal) const {
     RTCIntersectContext context;
     rtcInitIntersectContext(&context);
     RTCRayHit hit = bench::EmbreeRay(r.origin, r.direction, r.length);
     rtcIntersect1(scene, &context, &hit);
-    return hit.hit.geomID == RTC_INVALID_GEOMETRY_ID ? -1.0f : hit.ray.tfar;
+    if (hit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return -1.0f;
+    const uint32_t* corner = w.indices.data() + 3 * size_t(hit.hit.primID);
+    const Point3& n0 = w.vertices[corner[0]].normal;
+    const Point3& n1 = w.vertices[corner[1]].normal;
+    const Point3& n2 = w.vertices[corner[2]].normal;
+    point = r.origin + r.direction * hit.ray.tfar;
+    normal = n0 + (n1 - n0) * hit.hit.u + (n2 - n0) * hit.hit.v;
+    normal.Normalize();
+    return hit.ray.tfar;
   }
 };
 
@@ -191,7 +205,8 @@ bool SameHits(const Workload& w, const EmbreeScene& embree) {
   int differ = 0;
   for (const Ray& r : w.rays) {
     const float ours = PickOurs(tree, w, r);
-    const float theirs = embree.Pick(r);
+    Point3 point, normal;
+    const float theirs = embree.Pick(w, r, point, normal);
     if ((ours < 0) != (theirs < 0) || std::fabs(ours - theirs) > 1e-3f * (1 + ours)) ++differ;
   }
   return differ * 200 <= kRaysPerBatch;
@@ -217,7 +232,11 @@ void PicksEmbree(benchmark::State& state, int shape) {
   int hits = 0;
   for (auto _ : state) {
     hits = 0;
-    for (const Ray& r : w.rays) hits += embree.Pick(r) >= 0;
+    Point3 point, normal;
+    for (const Ray& r : w.rays) {
+      hits += embree.Pick(w, r, point, normal) >= 0;
+      benchmark::DoNotOptimize(normal);
+    }
     benchmark::DoNotOptimize(hits);
   }
   state.counters["hit share"] = double(hits) / kRaysPerBatch;
@@ -250,4 +269,7 @@ BENCHMARK_CAPTURE(PicksEmbree, scatter, 1)->Name("PickScatter/Embree")->Apply(Si
 }  // namespace
 }  // namespace caldrix
 
-int main(int argc, char** argv) { return caldrix::bench::RunWithRatios(argc, argv, "Caldrix"); }
+int main(int argc, char** argv) {
+  benchmark::AddCustomContext("load", caldrix::bench::LoadAverages());
+  return caldrix::bench::RunWithRatios(argc, argv, "Caldrix");
+}

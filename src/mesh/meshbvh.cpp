@@ -2,11 +2,16 @@
 
 #include <tbb/parallel_invoke.h>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numeric>
 
 #include "foundation/math/dpoint3.h"
@@ -116,6 +121,8 @@ void BvhRay::SetLength(float newLength) {
 void MeshBvh::Clear() {
   nodes_.clear();
   triangleOrder_.clear();
+  wideNodes_.clear();
+  packs_.clear();
 }
 
 void MeshBvh::Build(const MeshVertex* vertices, const uint32_t* indices, int vertexCount,
@@ -200,141 +207,430 @@ void MeshBvh::BuildImpl(const MeshVertex* vertices, const uint32_t* indices, int
       }
     }
   }
+  BuildWide(vertices, indices);
 }
 
 namespace {
 
-// Whether the ray's segment meets the box, and the parameter (0 at the origin, 1 at the end of
-// the segment) where it enters. `near` and `far` name, per axis, the box plane the ray meets
-// first and last. An axis the ray runs parallel to has an infinite inverse: outside the slab
-// it gives an empty range, inside it no bound, and on a plane (0 · ∞) a NaN that the min and
-// max below pass over, so a box touched there counts as met.
-inline bool EnterBox(const Box3& box, const BvhRay& ray, const int near[3], const int far[3],
-                     float& enter) {
-  const auto planes = std::bit_cast<std::array<float, 6>>(box);
-  const float tx0 = (planes[near[0]] - ray.origin.x) * ray.inverseScaled.x;
-  const float ty0 = (planes[near[1]] - ray.origin.y) * ray.inverseScaled.y;
-  const float tz0 = (planes[near[2]] - ray.origin.z) * ray.inverseScaled.z;
-  const float tx1 = (planes[far[0]] - ray.origin.x) * ray.inverseScaled.x;
-  const float ty1 = (planes[far[1]] - ray.origin.y) * ray.inverseScaled.y;
-  const float tz1 = (planes[far[2]] - ray.origin.z) * ray.inverseScaled.z;
-  // std::max(a, b) and std::min(a, b) return a when b is NaN, so the bound so far goes first.
-  enter = std::max(std::max(std::max(0.0f, tx0), ty0), tz0);
-  const float leave = std::min(std::min(std::min(kSegmentEnd, tx1), ty1), tz1);
-  return enter <= leave;
+float BoxSurface(const Box3& box) {
+  const float x = box.maxX - box.minX, y = box.maxY - box.minY, z = box.maxZ - box.minZ;
+  return x * y + y * z + z * x;
+}
+
+}  // namespace
+
+void MeshBvh::BuildWide(const MeshVertex* vertices, const uint32_t* indices) {
+  // About a third as many nodes as the binary tree has inner ones; a leaf of up to eight
+  // triangles takes one or two packs.
+  wideNodes_.reserve(nodes_.size() / 3 + 1);
+  packs_.reserve(triangleOrder_.size() / 2 + 1);
+  if (nodes_[0].a < nodes_[0].b) {
+    // A tree of one leaf: a root with that leaf as its only child.
+    const uint32_t lanes[1] = {0};
+    AddWideNode(lanes, 1, vertices, indices);
+  } else {
+    AddWideNode(nodes_[0], vertices, indices);
+  }
+}
+
+uint32_t MeshBvh::AddWideNode(const BvhNode& inner, const MeshVertex* vertices,
+                              const uint32_t* indices) {
+  // Opens the binary children in place, the one with the largest surface first, until four
+  // lanes are full or only leaves are left: the lanes keep the binary tree's order.
+  uint32_t lanes[4] = {inner.a, inner.b};
+  int count = 2;
+  while (count < 4) {
+    int open = -1;
+    float largest = -1.0f;
+    for (int i = 0; i < count; ++i) {
+      const BvhNode& node = nodes_[lanes[i]];
+      if (node.a < node.b) continue;
+      const float area = BoxSurface(node.box);
+      if (open < 0 || area > largest) {
+        open = i;
+        largest = area;
+      }
+    }
+    if (open < 0) break;
+    const BvhNode& node = nodes_[lanes[open]];
+    for (int i = count; i > open + 1; --i) lanes[i] = lanes[i - 1];
+    lanes[open] = node.a;
+    lanes[open + 1] = node.b;
+    ++count;
+  }
+  return AddWideNode(lanes, count, vertices, indices);
+}
+
+uint32_t MeshBvh::AddWideNode(const uint32_t* lanes, int count, const MeshVertex* vertices,
+                              const uint32_t* indices) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  const uint32_t index = static_cast<uint32_t>(wideNodes_.size());
+  wideNodes_.emplace_back();
+  for (int lane = 0; lane < 4; ++lane) {
+    // An empty box: every ray enters it at +∞.
+    float planes[6] = {kInfinity, kInfinity, kInfinity, -kInfinity, -kInfinity, -kInfinity};
+    uint32_t child = 0, packs = 0;
+    if (lane < count) {
+      const BvhNode& node = nodes_[lanes[lane]];
+      std::memcpy(planes, &node.box, sizeof planes);
+      if (node.a < node.b) {
+        child = BvhWideNode::kLeaf | static_cast<uint32_t>(packs_.size());
+        for (uint32_t k = node.a; k < node.b; k += 4) {
+          BvhTrianglePack& pack = packs_.emplace_back();
+          const uint32_t count = std::min(node.b - k, 4u);
+          for (uint32_t i = 0; i < 4; ++i) {
+            pack.triangles[i] = i < count ? triangleOrder_[k + i] : 0;
+            for (int corner = 0; corner < 3; ++corner) {
+              Point3 p;
+              if (i < count) {
+                p = vertices[indices[3 * size_t(triangleOrder_[k + i]) + corner]].position;
+              }
+              pack.corners[corner][0][i] = p.x;
+              pack.corners[corner][1][i] = p.y;
+              pack.corners[corner][2][i] = p.z;
+            }
+          }
+          ++packs;
+        }
+      } else {
+        // Its index is known only once it is built; the vector may move meanwhile.
+        child = AddWideNode(node, vertices, indices);
+      }
+    }
+    BvhWideNode& wide = wideNodes_[index];
+    for (int plane = 0; plane < 6; ++plane) wide.planes[plane][lane] = planes[plane];
+    wide.child[lane] = child;
+    wide.packs[lane] = packs;
+  }
+  return index;
+}
+
+namespace {
+
+// Four floats in one vector register (SSE on x86-64; elsewhere the compiler splits them):
+// lane-wise IEEE arithmetic, the same roundings as scalar code.
+typedef float Lanes4f __attribute__((vector_size(16)));
+typedef int32_t Lanes4i __attribute__((vector_size(16)));
+
+// Each node visited leaves at most three more entries, and a path from the root meets at most
+// one node per level of the binary tree below its root (31): 94 entries at most.
+constexpr uint32_t kStackSize = 128;
+// Boxes are entered while the entering distance is at most the leaving one times this: each
+// distance is (plane − origin) · (1 / direction), three roundings of 2⁻²⁴ each, so a box the
+// ray touches is never dropped for a rounding.
+constexpr float kBoxSlack = 1.0f + 0x1p-20f;
+// The float pre-test's margins. Each product of the triangle test is a sum of products of at
+// most eight rounded operations on the corners and the ray; its error is below 8·2⁻²⁴ times the
+// same sum taken over absolute values (the "size" below), and the double test's own error is
+// below 2⁻⁴⁹ of it. 32·2⁻²⁴ also covers the roundings of the margins and the comparisons.
+constexpr float kRounding = 32.0f * 0x1p-24f;
+// Results below 2⁻¹²⁶ round, or flush to zero, in absolute terms; so may tiny inputs. Such an
+// error, carried through the later products, stays below 2⁻¹²⁰ times the square of the sum of
+// the operands' sizes: this floor covers it many times over.
+constexpr float kUnderflow = 0x1p-100f;
+// The double test's thresholds, here a little loose: its least determinant is 1e-5 (the float
+// is below it), u + v may exceed the determinant by one part in 10¹², and distances are compared
+// after a division.
+constexpr float kMinDeterminant = 1e-5f;
+constexpr float kLooseUp = 1.0f + 0x1p-20f;
+
+[[gnu::always_inline]] inline Lanes4f Load(const float (&lanes)[4]) {
+  Lanes4f v;
+  std::memcpy(&v, lanes, sizeof v);
+  return v;
+}
+
+[[gnu::always_inline]] inline Lanes4f Splat(float x) { return Lanes4f{x, x, x, x}; }
+
+[[gnu::always_inline]] inline Lanes4f Abs(Lanes4f v) {
+  return std::bit_cast<Lanes4f>(std::bit_cast<Lanes4i>(v) & 0x7fffffff);
+}
+
+// The lane-wise larger (smaller) of `t` and `bound`; `bound` where `t` is NaN.
+[[gnu::always_inline]] inline Lanes4f MaxOr(Lanes4f t, Lanes4f bound) {
+#if defined(__SSE2__)
+  return std::bit_cast<Lanes4f>(_mm_max_ps(std::bit_cast<__m128>(t),  // NaN: 2nd operand
+                                           std::bit_cast<__m128>(bound)));
+#else
+  Lanes4f r;
+  for (int i = 0; i < 4; ++i) r[i] = t[i] > bound[i] ? t[i] : bound[i];
+  return r;
+#endif
+}
+
+[[gnu::always_inline]] inline Lanes4f Max3(Lanes4f a, Lanes4f b, Lanes4f c) {
+  return MaxOr(MaxOr(a, b), c);
+}
+
+[[gnu::always_inline]] inline Lanes4f MinOr(Lanes4f t, Lanes4f bound) {
+#if defined(__SSE2__)
+  return std::bit_cast<Lanes4f>(_mm_min_ps(std::bit_cast<__m128>(t), std::bit_cast<__m128>(bound)));
+#else
+  Lanes4f r;
+  for (int i = 0; i < 4; ++i) r[i] = t[i] < bound[i] ? t[i] : bound[i];
+  return r;
+#endif
+}
+
+// Bit i set where lane i of a comparison is true.
+[[gnu::always_inline]] inline unsigned Mask(Lanes4i lanes) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_ps(std::bit_cast<__m128>(lanes)));
+#else
+  unsigned bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= (lanes[i] != 0 ? 1u : 0u) << i;
+  return bits;
+#endif
 }
 
 // The walk state of one Intersect call.
 struct Walk {
-  const std::vector<BvhNode>& nodes;
-  const std::vector<uint32_t>& order;
+  const BvhWideNode* nodes;
+  const BvhTrianglePack* packs;
   const MeshVertex* vertices;
   const uint32_t* indices;
   BvhRay& ray;
   // Where the best hit's triangle stands in the tree's order: of two hits at the same
-  // distance the earlier one wins, as it would in a walk that always takes child a first.
-  uint32_t bestPosition;
+  // distance the earlier one wins, whatever order the walk meets them in.
+  uint64_t bestPosition;
   bool found = false;
-  int near[3] = {0, 1, 2};
-  int far[3] = {3, 4, 5};
+  // Triangles are tested over the whole length the ray came with, so that which one wins
+  // depends only on the distances and the order above, never on the walk's order.
+  float maxDistance;
+  // Boxes entered beyond this distance cannot hold a better hit.
+  float cut;
+  DPoint3 originD;
+  DPoint3 directionD;
+  int near[3];
+  int far[3];
+  Lanes4f origin[3];
+  Lanes4f direction[3];
+  // kRounding times 6·|d|max and 2·|d|sum (see MightHit).
+  float detRounding;
+  float vRounding;
+  Lanes4f inverse[3];
 
-  void SetPlaneOrder() {
-    const float direction[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  Walk(const MeshBvh& tree, const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray,
+       uint64_t bestPosition)
+      : nodes(tree.WideNodes().data()),
+        packs(tree.TrianglePacks().data()),
+        vertices(vertices),
+        indices(indices),
+        ray(ray),
+        bestPosition(bestPosition),
+        maxDistance(ray.length),
+        cut(ray.length * kSegmentEnd),
+        originD(ToDPoint3(ray.origin)),
+        directionD(ToDPoint3(ray.direction)) {
+    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    const float dMax = std::max({std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])});
+    detRounding = 6.0f * kRounding * dMax;
+    vRounding = 2.0f * kRounding * (std::fabs(d[0]) + std::fabs(d[1]) + std::fabs(d[2]));
     for (int axis = 0; axis < 3; ++axis) {
-      const bool negative = std::signbit(direction[axis]);
+      // An axis the ray runs parallel to has an infinite inverse: outside the slab it gives an
+      // empty range, inside it no bound, and on a plane (0 · ∞) a NaN that MaxOr and MinOr pass
+      // over, so that a box touched there counts as met.
+      const bool negative = std::signbit(d[axis]);
       near[axis] = negative ? axis + 3 : axis;
       far[axis] = negative ? axis : axis + 3;
+      origin[axis] = Splat(o[axis]);
+      direction[axis] = Splat(d[axis]);
+      inverse[axis] = Splat(1.0f / d[axis]);
     }
   }
 
+  // Starts loading what a child refers to, which the walk will soon need.
+  [[gnu::always_inline]] void Prefetch(uint32_t child, uint32_t packCount) const {
+#if defined(__SSE2__)
+    const bool leaf = child & BvhWideNode::kLeaf;
+    const char* at = leaf ? reinterpret_cast<const char*>(packs + (child & ~BvhWideNode::kLeaf))
+                          : reinterpret_cast<const char*>(nodes + child);
+    // A node, or the first two packs of a leaf (most leaves have no more).
+    const uint32_t bytes = leaf ? std::min(packCount, 2u) * uint32_t(sizeof(BvhTrianglePack))
+                                : uint32_t(sizeof(BvhWideNode));
+    for (uint32_t offset = 0; offset < bytes; offset += 64) _mm_prefetch(at + offset, _MM_HINT_T0);
+    _mm_prefetch(at + bytes - 1, _MM_HINT_T0);
+#else
+    (void)child;
+    (void)packCount;
+#endif
+  }
+
+  // The lanes of `node` whose boxes the ray enters before `cut`, and where it enters each.
+  [[gnu::always_inline]] unsigned EnterChildren(const BvhWideNode& node, Lanes4f& enter) const {
+    enter = Splat(0.0f);
+    Lanes4f leave = Splat(cut);
+    for (int axis = 0; axis < 3; ++axis) {
+      enter = MaxOr((Load(node.planes[near[axis]]) - origin[axis]) * inverse[axis], enter);
+      leave = MinOr((Load(node.planes[far[axis]]) - origin[axis]) * inverse[axis], leave);
+    }
+    return Mask(enter <= leave * kBoxSlack);
+  }
+
+  // The lanes of `pack` that the double test might hit: the others are certain misses. Every
+  // rejection is written so that NaN (from overflow) rejects nothing.
+  [[gnu::always_inline]] unsigned MightHit(const BvhTrianglePack& pack) const {
+    const Lanes4f ax = Load(pack.corners[0][0]), ay = Load(pack.corners[0][1]),
+                  az = Load(pack.corners[0][2]);
+    const Lanes4f e1x = Load(pack.corners[1][0]) - ax, e1y = Load(pack.corners[1][1]) - ay,
+                  e1z = Load(pack.corners[1][2]) - az;
+    const Lanes4f e2x = Load(pack.corners[2][0]) - ax, e2y = Load(pack.corners[2][1]) - ay,
+                  e2z = Load(pack.corners[2][2]) - az;
+    const Lanes4f sx = origin[0] - ax, sy = origin[1] - ay, sz = origin[2] - az;
+    const Lanes4f &dx = direction[0], &dy = direction[1], &dz = direction[2];
+    // Möller–Trumbore: p = d × e2, q = s × e1, det = p·e1, u·det = s·p, v·det = d·q,
+    // t·det = e2·q.
+    const Lanes4f px = dy * e2z - dz * e2y, py = dz * e2x - dx * e2z, pz = dx * e2y - dy * e2x;
+    const Lanes4f qx = sy * e1z - sz * e1y, qy = sz * e1x - sx * e1z, qz = sx * e1y - sy * e1x;
+    Lanes4f det = px * e1x + py * e1y + pz * e1z;
+    Lanes4f u = sx * px + sy * py + sz * pz;
+    Lanes4f v = dx * qx + dy * qy + dz * qz;
+    Lanes4f t = e2x * qx + e2y * qy + e2z * qz;
+    // Each product's rounding error is bounded through the largest absolute coordinate of e1,
+    // e2 and s (l1, l2, ls) and of the direction: |p|'s sum is at most 2·|d|max·l2 per axis,
+    // |q|'s 2·ls·l1, so det's at most 6·|d|max·l1·l2, u·det's 6·|d|max·ls·l2, v·det's
+    // 2·|d|sum·ls·l1 and t·det's 6·ls·l1·l2.
+    const Lanes4f l1 = Max3(Abs(e1x), Abs(e1y), Abs(e1z));
+    const Lanes4f l2 = Max3(Abs(e2x), Abs(e2y), Abs(e2z));
+    const Lanes4f ls = Max3(Abs(sx), Abs(sy), Abs(sz));
+    const Lanes4f sizes = 3.0f + 3.0f * (l1 + l2 + ls);
+    const Lanes4f floor = kUnderflow * sizes * sizes;
+    const Lanes4f l1ls = l1 * ls;
+    const Lanes4f eDet = detRounding * (l1 * l2) + floor;
+    const Lanes4f eU = detRounding * (ls * l2) + floor;
+    const Lanes4f eV = vRounding * l1ls + floor;
+    const Lanes4f eT = (6.0f * kRounding) * (l1ls * l2) + floor;
+
+    Lanes4i certain;  // lanes whose determinant's sign is known
+    if (ray.cull) {
+      // Only a positive determinant hits.
+      certain = Lanes4i{-1, -1, -1, -1};
+    } else {
+      // A negative determinant hits as its negation with u, v and t negated.
+      const Lanes4i sign = std::bit_cast<Lanes4i>(det) & static_cast<int32_t>(0x80000000u);
+      u = std::bit_cast<Lanes4f>(std::bit_cast<Lanes4i>(u) ^ sign);
+      v = std::bit_cast<Lanes4f>(std::bit_cast<Lanes4i>(v) ^ sign);
+      t = std::bit_cast<Lanes4f>(std::bit_cast<Lanes4i>(t) ^ sign);
+      det = Abs(det);
+      certain = det > eDet;
+    }
+    const Lanes4f detHigh = det + eDet;  // no less than the double test's determinant
+    const Lanes4f zero = Splat(0.0f);
+    const Lanes4i outside = (u + eU < zero) | (u - eU > detHigh) | (v + eV < zero) |
+                            ((u + v) - (eU + eV) > detHigh * kLooseUp) | (t + eT < zero) |
+                            (t - eT > detHigh * (maxDistance * kLooseUp));
+    const Lanes4i rejected = (detHigh < Splat(kMinDeterminant)) | (certain & outside);
+    return ~Mask(rejected) & 15u;
+  }
+
+  // The double test on one lane; keeps the hit when it is better. True when the walk may stop
+  // (first hit asked for).
+  bool Exact(uint32_t packIndex, int lane) {
+    const BvhTrianglePack& pack = packs[packIndex];
+    const Point3 a{pack.corners[0][0][lane], pack.corners[0][1][lane], pack.corners[0][2][lane]};
+    const Point3 b{pack.corners[1][0][lane], pack.corners[1][1][lane], pack.corners[1][2][lane]};
+    const Point3 c{pack.corners[2][0][lane], pack.corners[2][1][lane], pack.corners[2][2][lane]};
+    detail::TriangleHit h;
+    if (!detail::RayTriangle(originD, directionD, maxDistance, ray.cull, a, b, c, h)) return false;
+    const uint64_t k = 4 * uint64_t(packIndex) + static_cast<uint32_t>(lane);
+    const Point3 hit = ToPoint3(originD + directionD * h.t);
+    const Point3 offset = hit - ray.origin;
+    const float distanceSq = Dot(offset, offset);
+    if (!(distanceSq < ray.bestDistanceSq ||
+          (distanceSq == ray.bestDistanceSq && k < bestPosition))) {
+      return false;
+    }
+    const uint32_t* corner = indices + 3 * size_t(pack.triangles[lane]);
+    const Point3& n0 = vertices[corner[0]].normal;
+    const Point3& n1 = vertices[corner[1]].normal;
+    const Point3& n2 = vertices[corner[2]].normal;
+    const float u = static_cast<float>(h.u());
+    const float v = static_cast<float>(h.v());
+    ray.bestDistanceSq = distanceSq;
+    ray.bestDistance = std::sqrt(distanceSq);
+    ray.hitPoint = hit;
+    ray.hitNormal = n0 + (n1 - n0) * u + (n2 - n0) * v;
+    ray.hitNormal.Normalize();
+    bestPosition = k;
+    found = true;
+    // A triangle as near as this hit meets the ray at most a few roundings of its hit point
+    // (and of this one's) farther on: a little more than the distance, and a little more than
+    // the sizes of the coordinates, covers them.
+    const float reach =
+        std::max({std::fabs(ray.origin.x), std::fabs(ray.origin.y), std::fabs(ray.origin.z),
+                  std::fabs(hit.x), std::fabs(hit.y), std::fabs(hit.z)});
+    cut = std::min(cut, std::max(ray.bestDistance, 1.0f) * kSegmentEnd + 0x1p-20f * reach);
+    return ray.firstHit;
+  }
+
   // Tests the triangles of a leaf; true when the walk may stop (first hit asked for).
-  bool Leaf(const BvhNode& node) {
-    const DPoint3 origin = ToDPoint3(ray.origin);
-    const DPoint3 direction = ToDPoint3(ray.direction);
-    for (uint32_t k = node.a; k < node.b; ++k) {
-      const uint32_t* corner = indices + 3 * size_t(order[k]);
-      const MeshVertex& v0 = vertices[corner[0]];
-      const MeshVertex& v1 = vertices[corner[1]];
-      const MeshVertex& v2 = vertices[corner[2]];
-      detail::TriangleHit h;
-      if (!detail::RayTriangle(origin, direction, ray.length, ray.cull, v0.position, v1.position,
-                               v2.position, h)) {
-        continue;
+  bool Leaf(uint32_t first, uint32_t count) {
+    for (uint32_t p = first; p < first + count; ++p) {
+      const BvhTrianglePack& pack = packs[p];
+      for (unsigned lanes = MightHit(pack); lanes != 0; lanes &= lanes - 1) {
+        if (Exact(p, std::countr_zero(lanes))) return true;
       }
-      const Point3 hit = ToPoint3(origin + direction * h.t);
-      const Point3 offset = hit - ray.origin;
-      const float distanceSq = Dot(offset, offset);
-      if (!(distanceSq < ray.bestDistanceSq ||
-            (distanceSq == ray.bestDistanceSq && k < bestPosition))) {
-        continue;
-      }
-      const float u = static_cast<float>(h.u());
-      const float v = static_cast<float>(h.v());
-      ray.bestDistanceSq = distanceSq;
-      ray.bestDistance = std::sqrt(distanceSq);
-      ray.hitPoint = hit;
-      ray.hitNormal = v0.normal + (v1.normal - v0.normal) * u + (v2.normal - v0.normal) * v;
-      ray.hitNormal.Normalize();
-      ray.SetLength(std::max(ray.bestDistance, 1.0f));
-      bestPosition = k;
-      found = true;
-      if (ray.firstHit) return true;
     }
     return false;
   }
 
-  // Child a before child b, each tested when it is reached: the first hit found is the one a
-  // depth-first walk meets first.
+  // Lane 0 to lane 3, each tested when it is reached: the first hit found is the earliest in
+  // the tree's triangle order.
   void InTreeOrder() {
-    uint32_t stack[kMaxDepth + 2];
-    int top = 0;
-    stack[top++] = 0;
+    struct Entry {
+      uint32_t child;
+      uint32_t packs;
+    };
+    Entry stack[kStackSize];
+    uint32_t top = 0;
+    stack[top++] = {0, 0};
     while (top > 0) {
-      const BvhNode& node = nodes[stack[--top]];
-      float enter;
-      if (!EnterBox(node.box, ray, near, far, enter)) continue;
-      if (node.a > node.b) {
-        stack[top++] = node.b;
-        stack[top++] = node.a;
-      } else if (Leaf(node)) {
-        return;
+      const Entry entry = stack[--top];
+      if (entry.child & BvhWideNode::kLeaf) {
+        if (Leaf(entry.child & ~BvhWideNode::kLeaf, entry.packs)) return;
+        continue;
+      }
+      const BvhWideNode& node = nodes[entry.child];
+      Lanes4f enter;
+      const unsigned met = EnterChildren(node, enter);
+      for (int lane = 3; lane >= 0; --lane) {
+        if (met & (1u << lane)) stack[top++] = {node.child[lane], node.packs[lane]};
       }
     }
   }
 
-  // The nearer child first, so that the ray is short before the farther one is reached.
+  // The nearest box first, so that the ray is short before the farther ones are reached.
   void NearestFirst() {
     struct Entry {
-      uint32_t node;
-      float distance;  // where the ray entered the node's box when it was tested
+      uint32_t child;
+      uint32_t packs;
+      float enter;  // where the ray entered the box when it was tested
     };
-    Entry stack[kMaxDepth + 2];
-    int top = 0;
-    float enter;
-    if (!EnterBox(nodes[0].box, ray, near, far, enter)) return;
-    stack[top++] = {0, enter * ray.length};
+    Entry stack[kStackSize];
+    uint32_t top = 0;
+    stack[top++] = {0, 0, 0.0f};
     while (top > 0) {
       const Entry entry = stack[--top];
-      // The ray may have been shortened since; a little slack keeps boxes the shortened
-      // segment only just reaches.
-      if (entry.distance > ray.length * kSegmentEnd) continue;
-      const BvhNode& node = nodes[entry.node];
-      if (node.a < node.b) {
-        Leaf(node);
+      // The ray may have been shortened since.
+      if (entry.enter > cut) continue;
+      if (entry.child & BvhWideNode::kLeaf) {
+        Leaf(entry.child & ~BvhWideNode::kLeaf, entry.packs);
         continue;
       }
-      float enterA = 0.0f, enterB = 0.0f;
-      const bool a = EnterBox(nodes[node.a].box, ray, near, far, enterA);
-      const bool b = EnterBox(nodes[node.b].box, ray, near, far, enterB);
-      const Entry childA{node.a, enterA * ray.length};
-      const Entry childB{node.b, enterB * ray.length};
-      if (a && b) {
-        stack[top++] = enterA <= enterB ? childB : childA;
-        stack[top++] = enterA <= enterB ? childA : childB;
-      } else if (a) {
-        stack[top++] = childA;
-      } else if (b) {
-        stack[top++] = childB;
+      const BvhWideNode& node = nodes[entry.child];
+      Lanes4f enter;
+      unsigned met = EnterChildren(node, enter);
+      if (met == 0) continue;
+      // Farthest pushed first; of equally far lanes the earlier is pushed last.
+      Entry* const first = stack + top;
+      for (; met != 0; met &= met - 1) {
+        const int lane = std::countr_zero(met);
+        const Entry e{node.child[lane], node.packs[lane], enter[lane]};
+        Prefetch(e.child, e.packs);
+        Entry* i = stack + top++;
+        for (; i > first && i[-1].enter <= e.enter; --i) *i = i[-1];
+        *i = e;
       }
     }
   }
@@ -343,16 +639,17 @@ struct Walk {
 }  // namespace
 
 bool MeshBvh::Intersect(const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray) const {
-  if (nodes_.empty()) return false;
+  if (wideNodes_.empty()) return false;
   const bool fresh = !(ray.bestDistanceSq < kFar * kFar);
-  Walk walk{nodes_, triangleOrder_, vertices, indices, ray, fresh ? UINT32_MAX : 0u};
-  walk.SetPlaneOrder();
+  Walk walk(*this, vertices, indices, ray, fresh ? UINT64_MAX : 0u);
   // The nearest hit does not depend on the walk's order; the first hit does.
   if (ray.firstHit) {
     walk.InTreeOrder();
   } else {
     walk.NearestFirst();
   }
+  // The ray ends at its best hit, as it would had it been shortened at every hit.
+  if (walk.found) ray.SetLength(std::max(ray.bestDistance, 1.0f));
   return walk.found;
 }
 

@@ -48,11 +48,41 @@ struct BvhRay {
   Point3 hitNormal;
 };
 
+// The form of the tree that ray walks use: each node holds the boxes of up to four children
+// side by side (plane by plane, lane by lane), so that one ray meets all four at once. The
+// children keep the binary tree's order: their triangles follow one another in the tree's
+// triangle order, child 0's first. An unused lane has an empty box that no ray enters.
+struct alignas(64) BvhWideNode {
+  static constexpr uint32_t kLeaf = 0x80000000u;
+  // minX, minY, minZ, maxX, maxY, maxZ, each for the four lanes.
+  float planes[6][4];
+  // A node's index, or kLeaf | its first triangle pack.
+  uint32_t child[4];
+  // How many packs a leaf child covers (0 for an inner child or an unused lane).
+  uint32_t packs[4];
+};
+static_assert(sizeof(BvhWideNode) == 128);
+
+// Four triangles of one leaf, in the tree's triangle order: the corners A, B and C by axis and
+// lane, copied from the vertices. A leaf's last pack fills its unused lanes with triangles whose
+// corners are all zero, which no ray hits. Packs follow one another in the tree's triangle
+// order, so that 4 × pack + lane orders triangles as the tree does.
+struct alignas(32) BvhTrianglePack {
+  float corners[3][3][4];
+  // Each lane's triangle (its first index is at 3 × triangle in the index array).
+  uint32_t triangles[4];
+};
+static_assert(sizeof(BvhTrianglePack) == 160);
+
 // The bounding-volume tree over a mesh's triangles that ray picks walk. Leaves hold at most 8
 // triangles unless the depth limit of 32 stops the splitting first. Each split halves the box
 // of the triangles' centres (the centres of their boxes) across its longest side. Large meshes
 // build the lower levels in four parallel tasks; the result is the same node for node as the
-// serial build's. A built tree is read-only: any number of threads may walk it at once.
+// serial build's. Walks run on a four-wide copy of the tree (two levels per node) with the
+// leaves' corners packed in tree order: each triangle is tested first in float, with a margin
+// that covers every rounding, and in double only when that cannot rule it out, so that hits are
+// exactly those of the double test alone. A built tree is read-only: any number of threads may
+// walk it at once.
 class MeshBvh {
  public:
   // Meshes with fewer triangles than this build on the calling thread alone.
@@ -70,18 +100,30 @@ class MeshBvh {
   bool IsEmpty() const { return nodes_.empty(); }
   const std::vector<BvhNode>& Nodes() const { return nodes_; }
   const std::vector<uint32_t>& TriangleOrder() const { return triangleOrder_; }
+  const std::vector<BvhWideNode>& WideNodes() const { return wideNodes_; }
+  const std::vector<BvhTrianglePack>& TrianglePacks() const { return packs_; }
 
-  // Walks the tree with `ray` over the arrays it was built from. The nearest hit (the first
-  // found, with `ray.firstHit`) ends up in the ray; a hit replaces an earlier one only when it
-  // is strictly nearer. Returns whether any hit was found.
+  // Walks the tree with `ray` over the arrays it was built from (their corners must not have
+  // changed since). The nearest hit (with `ray.firstHit`, the first in the tree's triangle
+  // order) ends up in the ray; a hit replaces an earlier one only when it is strictly nearer, or
+  // as near and earlier in the tree's triangle order. Returns whether any hit was found.
   bool Intersect(const MeshVertex* vertices, const uint32_t* indices, BvhRay& ray) const;
 
  private:
   void BuildImpl(const MeshVertex* vertices, const uint32_t* indices, int vertexCount,
                  int indexCount, bool parallel);
 
+  void BuildWide(const MeshVertex* vertices, const uint32_t* indices);
+  // Adds the node whose lanes open the binary inner node `inner`; returns its index.
+  uint32_t AddWideNode(const BvhNode& inner, const MeshVertex* vertices, const uint32_t* indices);
+  // Adds the node with the given binary nodes (1 to 4) as its lanes; returns its index.
+  uint32_t AddWideNode(const uint32_t* lanes, int count, const MeshVertex* vertices,
+                       const uint32_t* indices);
+
   std::vector<BvhNode> nodes_;
   std::vector<uint32_t> triangleOrder_;
+  std::vector<BvhWideNode> wideNodes_;
+  std::vector<BvhTrianglePack> packs_;
 };
 
 }  // namespace caldrix

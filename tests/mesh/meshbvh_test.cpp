@@ -259,5 +259,139 @@ TEST(MeshBvhTest, FirstHitStopsAtAnyHit) {
   EXPECT_GE(any.bestDistanceSq, BruteForce(mesh, origin, direction, 1000, false).distanceSq);
 }
 
+// The best hit over every triangle, met in the tree's order, by the double test alone: the
+// nearest (of equally near ones the earliest in that order), or with `firstHit` the earliest.
+BruteHit BruteForceInTreeOrder(const TestMesh& mesh, const MeshBvh& tree, const Point3& origin,
+                               const Point3& direction, float length, bool cull, bool firstHit) {
+  BruteHit best;
+  for (const uint32_t t : tree.TriangleOrder()) {
+    const MeshVertex& a = mesh.vertices[mesh.indices[3 * t]];
+    const MeshVertex& b = mesh.vertices[mesh.indices[3 * t + 1]];
+    const MeshVertex& c = mesh.vertices[mesh.indices[3 * t + 2]];
+    Point3 hit;
+    Point2 uv;
+    if (!IntersectRayTriangle(origin, direction, length, cull, a.position, b.position, c.position,
+                              &hit, &uv)) {
+      continue;
+    }
+    const Point3 d = hit - origin;
+    if (best.found && !(Dot(d, d) < best.distanceSq)) continue;
+    best = {true, Dot(d, d), hit,
+            a.normal + (b.normal - a.normal) * uv.x + (c.normal - a.normal) * uv.y};
+    best.normal.Normalize();
+    if (firstHit) break;
+  }
+  return best;
+}
+
+// A flat grid on whole numbers at y = 0 (shared vertices, up normals) with a second, tilted
+// sheet crossing it: rays aimed at its vertices and edges meet several triangles at once.
+TestMesh GridWithSheet(int cells) {
+  TestMesh mesh;
+  const int side = cells + 1;
+  for (int z = 0; z < side; ++z) {
+    for (int x = 0; x < side; ++x) mesh.vertices.push_back({{float(x), 0, float(z)}, {0, 1, 0}});
+  }
+  for (int z = 0; z < cells; ++z) {
+    for (int x = 0; x < cells; ++x) {
+      const uint32_t d = z * side + x, e = d + side;
+      mesh.indices.insert(mesh.indices.end(), {d, e, d + 1, d + 1, e, e + 1});
+    }
+  }
+  for (int i = 0; i < cells; i += 2) {
+    const float x = float(i);
+    mesh.AddTriangle({x, -2, 0}, {x + 2, 3, float(cells)}, {x + 2, -2, 0});
+  }
+  return mesh;
+}
+
+// Rays of every hard kind for a mesh: random ones, ones aimed exactly at vertices and at points
+// of edges, ones along the axes and ones lying in the plane of a face or just off it.
+std::vector<std::pair<Point3, Point3>> HardRays(const TestMesh& mesh, uint32_t seed, int count) {
+  std::mt19937 random(seed);
+  Box3 box;
+  for (const MeshVertex& v : mesh.vertices) box.AddPoint(v.position);
+  const Point3 size = box.Max() - box.Min();
+  std::uniform_real_distribution<float> unit(0, 1);
+  std::uniform_int_distribution<size_t> corner(0, mesh.indices.size() - 1);
+  auto inside = [&] {
+    return Point3{box.minX + size.x * unit(random), box.minY + size.y * unit(random),
+                  box.minZ + size.z * unit(random)};
+  };
+  std::vector<std::pair<Point3, Point3>> rays;
+  while (static_cast<int>(rays.size()) < count) {
+    const size_t c = corner(random);
+    const Point3 a = mesh.vertices[mesh.indices[c]].position;
+    const Point3 b = mesh.vertices[mesh.indices[c - c % 3 + (c + 1) % 3]].position;
+    Point3 origin = inside() + Point3{0, size.y + 5, 0} * unit(random);
+    Point3 target;
+    switch (rays.size() % 6) {
+      case 0:
+        target = inside();
+        break;
+      case 1:
+        target = a;
+        break;  // a vertex
+      case 2:
+        target = (a + b) * 0.5f;
+        break;  // an edge's middle
+      case 3:
+        target = a + (b - a) * unit(random);
+        break;  // anywhere on an edge
+      case 4:
+        origin = {a.x, a.y + 7, a.z};
+        target = a;
+        break;  // straight down
+      default:  // along a face's plane
+        origin = a + (a - b) * 3.0f + Point3{0, (rays.size() % 12 == 5) ? 0.0f : 1e-4f, 0};
+        target = b;
+    }
+    Point3 direction = target - origin;
+    if (direction.Normalize() <= 0) continue;
+    rays.push_back({origin, direction});
+  }
+  return rays;
+}
+
+TEST(MeshBvhTest, EveryHitEqualsTheDoubleTest) {
+  struct Case {
+    const char* name;
+    TestMesh mesh;
+  } cases[] = {
+      {"soup", RandomSoup(1500, 21)},
+      {"height field", HeightField(24)},
+      {"grid with sheet", GridWithSheet(20)},
+      {"far from the origin",
+       [] {
+         TestMesh mesh = HeightField(16);
+         for (MeshVertex& v : mesh.vertices) v.position = v.position + Point3{1e5f, 3e4f, -2e5f};
+         return mesh;
+       }()},
+  };
+  for (const Case& c : cases) {
+    const MeshBvh tree = Build(c.mesh, true);
+    const auto rays = HardRays(c.mesh, 17, 3000);
+    int hits = 0;
+    for (size_t r = 0; r < rays.size(); ++r) {
+      const auto& [origin, direction] = rays[r];
+      for (const bool cull : {false, true}) {
+        for (const bool firstHit : {false, true}) {
+          const BruteHit expected =
+              BruteForceInTreeOrder(c.mesh, tree, origin, direction, 5e5f, cull, firstHit);
+          BvhRay ray(origin, direction, 5e5f, cull, firstHit);
+          const bool found = tree.Intersect(c.mesh.vertices.data(), c.mesh.indices.data(), ray);
+          ASSERT_EQ(found, expected.found) << c.name << " ray " << r << " cull " << cull;
+          hits += found;
+          if (!found) continue;
+          EXPECT_EQ(ray.hitPoint, expected.point) << c.name << " ray " << r << " cull " << cull;
+          EXPECT_EQ(ray.bestDistanceSq, expected.distanceSq) << c.name << " ray " << r;
+          EXPECT_EQ(ray.hitNormal, expected.normal) << c.name << " ray " << r << " cull " << cull;
+        }
+      }
+    }
+    EXPECT_GT(hits, 4000) << c.name << ": the rays must meet the mesh often";
+  }
+}
+
 }  // namespace
 }  // namespace caldrix
