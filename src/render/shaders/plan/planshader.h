@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/math/float4.h"
@@ -15,6 +16,7 @@
 #include "render/device/renderpass.h"
 #include "render/shaders/interface/textpicture.h"
 #include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/plan/plangeomrun.h"
 #include "render/shaders/shadertable.h"
 
 namespace caldrix {
@@ -64,9 +66,12 @@ class PlanChildShader : public ChildShader {
   virtual void DrawItem(ShaderItem& item) = 0;
   virtual bool UsesScissor() const { return false; }
   // Draws the items a child held back to draw them together (in their order). The parent
-  // calls it before it changes the child, blend, depth or rasterizer state and after its last
-  // item.
+  // calls it before it changes the blend, depth or rasterizer state, before it changes to a
+  // child that does not share the run, and after its last item.
   virtual void FlushRun() {}
+  // Whether `next`'s items may join a run this child holds (only a child itself, unless
+  // children draw their runs through one program).
+  virtual bool SharesRunWith(const PlanChildShader& next) const { return &next == this; }
 
  protected:
   // Binds program, vertex layout and the plan parent's other state stays as it is.
@@ -117,6 +122,8 @@ class PlanShader : public ParentShader {
   // What the last draw changed; the running total across draws.
   PlanDrawStats lastDraw;
   PlanDrawStats total;
+  // The shapes, wide lines and gradients held back: the three children share it.
+  PlanGeomRun geomRun;
 
  private:
   void AssignMassIds(ShaderItem* first) const;
@@ -178,16 +185,21 @@ class PlanShapeParms : public ShaderParms {
 };
 
 // Shared by shapes (indexed triangle list), wide lines (triangle strip without indices) and
-// gradients (indexed triangle list).
+// gradients (indexed triangle list). The three programs are one program with the item's
+// values per vertex, so consecutive items of all three kinds with one texture are drawn as one
+// run (the plan parent's `geomRun`).
 class PlanGeomShader : public PlanChildShader {
  public:
   PlanGeomShader(int index, std::string name, std::string sourceFile,
                  platform::gpu::Topology topology, bool indexed);
 
   ShaderItem* NewItem() override { return new PlanShapeItem(); }
+  // Stream 0: the geometry's 20-byte vertices; stream 1: the item's values, per vertex.
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
   void Begin() override;
   void DrawItem(ShaderItem& item) override;
+  void FlushRun() override;
+  bool SharesRunWith(const PlanChildShader& next) const override;
 
   // Queues `geom` with `texture` (none: white), a gamma-encoded colour, the first two columns
   // of `textureMatrix` as the texture-coordinate rows, `depthMode` and `sortDepth`; alpha
@@ -196,9 +208,16 @@ class PlanGeomShader : public PlanChildShader {
                const Matrix& textureMatrix, int depthMode, float sortDepth);
 
   PlanShapeParms parms;
+  // Uploads of per-draw values: one per run drawn.
   uint64_t constantUploads = 0;
 
+ protected:
+  bool gradient_ = false;
+
  private:
+  void BindRunTexture(const platform::gpu::View* texture);
+  void DrawWireframe(const PlanShapeItem& item);
+
   platform::gpu::Topology topology_;
   bool indexed_;
 };
@@ -238,22 +257,46 @@ class PlantSymbolItem : public ShaderItem {
   int32_t textureSerial = 0;
   PassRect pixelRect;
   float height = 0.0f;  // inches; plants of similar height merge in mass mode 2
+  uint32_t massId = 0;  // the id `constants.massId` encodes, 0 until the plan assigns one
 };
+
+// Where a plant symbol can cover, in normalised device coordinates with a margin; unbounded
+// when its placement is projective enough to reach behind the eye.
+struct PlantSymbolBounds {
+  float left = 0.0f;
+  float bottom = 0.0f;
+  float right = 0.0f;
+  float top = 0.0f;
+  bool bounded = false;
+  bool Overlaps(const PlantSymbolBounds& other) const;
+  void Grow(const PlantSymbolBounds& other);
+};
+PlantSymbolBounds PlantSymbolBoundsOf(const PlantSymbolConstants& constants);
 
 // Plant symbols: each symbol is drawn, then its mass id is written into G-buffer target 2, so
 // that later symbols of the same mass merge with it: where a symbol of the same mass was drawn
 // already, a symbol shows its flat colour instead of its picture, so outlines inside a mass
 // disappear. The merge rule ("PlantMassBlend"): 0 none, 1 all plants, 2 plants of similar
 // height, 3 plants with the same symbol.
+// Symbols are held back and drawn in runs: one instanced draw of the symbols, then one of their
+// ids. A symbol joins the run when what it reads of the ids cannot have changed since the run
+// began: no symbol before it had its id (so none of the ids can match), or it covers no pixel
+// of a symbol in the run. So the pixels are those of drawing them one by one.
 class PlantSymbolShader : public PlanChildShader {
  public:
+  // Symbols drawn by one run at most.
+  static constexpr size_t kRunLimit = 1024;
+
   PlantSymbolShader();
 
   bool Load(ShaderLoadMode mode = ShaderLoadMode::kStartUp) override;
   ShaderItem* NewItem() override { return new PlantSymbolItem(); }
+  // Stream 0: the screen quad; stream 1, per instance: the symbol's 112-byte block.
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+  std::vector<uint32_t> GetInstanceSlots() const override { return {1}; }
   void Begin() override;
   void DrawItem(ShaderItem& item) override;
+  void FlushRun() override;
 
   // Queues a symbol: `placement` maps the screen quad to clip space; `colour` is gamma-encoded.
   void AddItem(const Matrix& placement, const Float4& colour, const Texture& symbol,
@@ -261,9 +304,18 @@ class PlantSymbolShader : public PlanChildShader {
 
   platform::gpu::Program massProgram;  // writes the symbol's id
   platform::gpu::BlendState massBlend;
+  // Runs drawn (for statistics and tests).
+  uint64_t runs = 0;
 
  private:
-  void Draw4(const PlantSymbolItem& item);
+  bool OverlapsRun(const PlantSymbolBounds& bounds) const;
+
+  std::vector<PlantSymbolConstants> run_;
+  std::vector<PlantSymbolBounds> runBounds_;
+  PlantSymbolBounds runUnion_;
+  const platform::gpu::View* runTexture_ = nullptr;
+  // The ids drawn since the id target was cleared.
+  std::unordered_set<uint32_t> drawnIds_;
 };
 
 // The current "PlantMassBlend" mode: the program settings' value, 0..3.
