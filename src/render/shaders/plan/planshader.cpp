@@ -572,7 +572,7 @@ void PlantSymbolShader::DrawItem(ShaderItem& entry) {
   // Id 0 is what the target is cleared to.
   const bool readsIds = item.massId == 0 || drawnIds_.count(item.massId) != 0;
   if (!run_.empty() &&
-      (texture != runTexture_ || run_.size() >= kRunLimit || (readsIds && OverlapsRun(bounds)))) {
+      (texture != runTexture_ || run_.size() >= runLimit || (readsIds && OverlapsRun(bounds)))) {
     FlushRun();
   }
   if (run_.empty()) runUnion_ = bounds;

@@ -304,6 +304,8 @@ class PlantSymbolShader : public PlanChildShader {
 
   platform::gpu::Program massProgram;  // writes the symbol's id
   platform::gpu::BlendState massBlend;
+  // Symbols one run holds at most (1 draws them one by one).
+  size_t runLimit = kRunLimit;
   // Runs drawn (for statistics and tests).
   uint64_t runs = 0;
 
