@@ -1,7 +1,8 @@
 // The shapes, wide lines and gradients of the plan: 20-byte vertices (position, uv) drawn
 // through the pass camera, each vertex carrying the values of its item (texture-coordinate
 // rows, linear colour, dim value, gradient or not), so that one draw holds a run of items of
-// all three kinds that share a texture.
+// all three kinds that share a texture. Gradients define kGradientRamp; the program for runs
+// of gradients and other items together, kMixedRun.
 #include "utils.glsl"
 #include "planinc.glsl"
 
@@ -42,9 +43,16 @@ vec4 GradientRamp() {
 }
 
 void main() {
-  // Sampled outside the branch, where its derivatives are defined for every pixel.
+#if defined(kMixedRun)
+  // A run of both kinds. Sampled outside the branch, where its derivatives are defined for
+  // every pixel.
   const vec4 texel = texture(shapeTexture, shapeUv);
   const vec4 base = shapeDimGradient.y > 0.5 ? GradientRamp() : texel;
+#elif defined(kGradientRamp)
+  const vec4 base = GradientRamp();
+#else
+  const vec4 base = texture(shapeTexture, shapeUv);
+#endif
   outColour = PlanDimmed(base * shapeColour, shapeDimGradient.x);
 }
 #endif

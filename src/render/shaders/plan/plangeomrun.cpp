@@ -54,6 +54,7 @@ bool PlanGeomRun::Add(const PlanShapeItem& item, bool strip, bool gradient) {
       if (index >= count) return false;
     for (uint32_t index : geom.hostIndices) indices_.push_back(base + index);
   }
+  ++(gradient ? gradients_ : others_);
   positions_.insert(positions_.end(), geom.hostVertices.begin(), geom.hostVertices.end());
   float values[kPlanGeomValueFloats];
   StorePlanGeomValues(item, gradient, values);
@@ -119,6 +120,7 @@ void PlanGeomRun::Clear() {
   positions_.clear();
   values_.clear();
   indices_.clear();
+  gradients_ = others_ = 0;
 }
 
 }  // namespace caldrix

@@ -41,6 +41,9 @@ class PlanGeomRun {
   void Clear();
 
   bool Empty() const { return indices_.empty(); }
+  bool HasGradients() const { return gradients_ > 0; }
+  // Whether the run holds gradients and other items together.
+  bool Mixed() const { return gradients_ > 0 && others_ > 0; }
   size_t Vertices() const { return positions_.size() / 5; }
   // The texture the run's items share.
   const platform::gpu::View* texture = nullptr;
@@ -52,6 +55,8 @@ class PlanGeomRun {
   std::vector<float> values_;     // kPlanGeomValueFloats a vertex
   std::vector<uint32_t> indices_;
   std::vector<std::byte> upload_;
+  size_t gradients_ = 0;
+  size_t others_ = 0;
 };
 
 // Writes the values of `item` for one vertex.

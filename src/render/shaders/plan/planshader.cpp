@@ -344,6 +344,22 @@ void PlanGeomShader::Begin() {
   parms.Reset();
 }
 
+bool PlanGeomShader::Load(ShaderLoadMode mode) {
+  if (!Shader::Load(mode)) return false;
+  std::vector<ShaderDefine> defines = Defines();
+  defines.push_back({"kMixedRun", "1"});
+  return CompileProgram(mode, defines, mixedProgram);
+}
+
+void PlanGeomShader::DrawRun(PlanGeomRun& run) {
+  // Each child's own program draws a run of its kind only (gradients or not); the mixed one
+  // draws any run.
+  const bool own = !run.Mixed() && run.HasGradients() == gradient_;
+  if (!own) gpu::UseProgram(mixedProgram);
+  run.Draw(inputLayout);
+  if (!own) gpu::UseProgram(program);
+}
+
 bool PlanGeomShader::SharesRunWith(const PlanChildShader& next) const {
   return dynamic_cast<const PlanGeomShader*>(&next) != nullptr;
 }
@@ -415,7 +431,7 @@ void PlanGeomShader::FlushRun() {
     return;
   }
   BindRunTexture(run.texture);
-  run.Draw(inputLayout);
+  DrawRun(run);
   ++constantUploads;
 }
 
@@ -428,7 +444,7 @@ void PlanGeomShader::DrawWireframe(const PlanShapeItem& item) {
   PlanGeomRun& run = plan->geomRun;
   if (run.Add(item, !indexed_, gradient_)) {
     if (!indexed_) run.Whiten();
-    run.Draw(inputLayout);
+    DrawRun(run);
   } else {
     PlanGeomRun::DrawAlone(inputLayout, item, !indexed_, gradient_, !indexed_);
   }

@@ -193,6 +193,7 @@ class PlanGeomShader : public PlanChildShader {
   PlanGeomShader(int index, std::string name, std::string sourceFile,
                  platform::gpu::Topology topology, bool indexed);
 
+  bool Load(ShaderLoadMode mode = ShaderLoadMode::kStartUp) override;
   ShaderItem* NewItem() override { return new PlanShapeItem(); }
   // Stream 0: the geometry's 20-byte vertices; stream 1: the item's values, per vertex.
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
@@ -210,12 +211,16 @@ class PlanGeomShader : public PlanChildShader {
   PlanShapeParms parms;
   // Uploads of per-draw values: one per run drawn.
   uint64_t constantUploads = 0;
+  // Draws runs that hold gradients and other items together.
+  platform::gpu::Program mixedProgram;
 
  protected:
   bool gradient_ = false;
 
  private:
   void BindRunTexture(const platform::gpu::View* texture);
+  // Draws the run with the program for what it holds.
+  void DrawRun(PlanGeomRun& run);
   void DrawWireframe(const PlanShapeItem& item);
 
   platform::gpu::Topology topology_;
