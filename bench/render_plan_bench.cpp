@@ -48,6 +48,9 @@ struct Scene {
     params.kind = kPassPlan;
     params.targetSet = set.get();
     pass.Setup(params);
+    smallSet = std::make_unique<RenderTargetSet>(64, 64, nullptr, false);
+    params.targetSet = smallSet.get();
+    smallPass.Setup(params);
     RenderPass::Apply(&pass);
     for (int i = 0; i < 8; ++i) shapes.push_back(Quad(-1.0f + 0.2f * i, -0.5f, 0.15f));
     const float line[4][5] = {{-0.9f, 0.0f, 0.5f, 0, 0},
@@ -66,11 +69,15 @@ struct Scene {
   ~Scene() {
     RenderPass::Apply(&device.DefaultPass());
     set.reset();
+    smallSet.reset();
     ReleaseShaders();
   }
   RenderDevice device;
   std::unique_ptr<RenderTargetSet> set;
   RenderPass pass;
+  // A 64 x 64 target: the same items cover 1/64 of the pixels.
+  std::unique_ptr<RenderTargetSet> smallSet;
+  RenderPass smallPass;
   std::vector<std::shared_ptr<const RenderGeom>> shapes;
   std::shared_ptr<const RenderGeom> wide;
   gpu::Texture texture;
@@ -172,6 +179,27 @@ void BM_PlanQueueAndDraw(benchmark::State& state) {
 BENCHMARK(BM_PlanQueueAndDraw)
     ->ArgNames({"items"})
     ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The frame of 10,000 items into the 64 x 64 target: what is left without most of the pixel
+// work is the cost of the items themselves (queueing, sorting, state changes, uploads, draws).
+void BM_PlanQueueAndDrawSmallTarget(benchmark::State& state) {
+  Scene& scene = TheScene();
+  const int items = static_cast<int>(state.range(0));
+  PlanShader& plan = *GetPlanShader();
+  RenderPass::Apply(&scene.smallPass);
+  for (auto _ : state) {
+    BeginShaderFrame();
+    Queue(scene, items);
+    plan.Draw();
+    Finish(scene);
+  }
+  RenderPass::Apply(&scene.pass);
+  state.SetItemsProcessed(state.iterations() * items);
+}
+BENCHMARK(BM_PlanQueueAndDrawSmallTarget)
+    ->ArgNames({"items"})
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
 
