@@ -14,6 +14,7 @@
 #include "render/device/device.h"
 #include "render/device/geom.h"
 #include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -521,13 +522,19 @@ PlantSymbolShader::PlantSymbolShader()
     : PlanChildShader(115, "PlantSymbol", "data\\shaders\\plantsymbol.glsl") {
   // The id pass writes the id as it is.
   massBlend = gpu::OpaqueBlend();
+  coverBlend = gpu::OpaqueBlend();
+  gpu::TargetBlend& least = coverBlend.targets[0];
+  least.enabled = true;
+  least.colourOp = least.alphaOp = gpu::BlendOp::kMin;
 }
 
 bool PlantSymbolShader::Load(ShaderLoadMode mode) {
   if (!Shader::Load(mode)) return false;
   std::vector<ShaderDefine> defines = Defines();
+  std::vector<ShaderDefine> cover = defines;
   defines.push_back({"kMassPass", "1"});
-  return CompileProgram(mode, defines, massProgram);
+  cover.push_back({"kCoverPass", "1"});
+  return CompileProgram(mode, defines, massProgram) && CompileProgram(mode, cover, coverProgram);
 }
 
 std::vector<gpu::VertexAttrib> PlantSymbolShader::GetInputLayout() const {
@@ -543,6 +550,8 @@ void PlantSymbolShader::Begin() {
   BindScreenQuad(inputLayout);
   run_.clear();
   runBounds_.clear();
+  runIds_.clear();
+  runMerges_ = false;
   drawnIds_.clear();
   const RenderPass* pass = CurrentPass();
   if (pass && pass->targetSet && pass->targetSet->gbuffer2.renderTargetView) {
@@ -562,7 +571,8 @@ void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
   for (float& v : c.massId) v = 0.0f;
   c.dim = DimAmount();
   c.extra = extra;
-  c.unused[0] = c.unused[1] = 0.0f;
+  c.coverMerge = 0.0f;
+  c.unused = 0.0f;
   item->texture = symbol.view;
   item->textureSerial = symbol.serial;
   item->pixelRect = pixelRect;
@@ -574,29 +584,57 @@ void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
   Append(item);
 }
 
-bool PlantSymbolShader::OverlapsRun(const PlantSymbolBounds& bounds) const {
-  if (!runUnion_.Overlaps(bounds)) return false;
-  for (const PlantSymbolBounds& held : runBounds_)
-    if (held.Overlaps(bounds)) return true;
-  return false;
-}
-
 void PlantSymbolShader::DrawItem(ShaderItem& entry) {
   PlantSymbolItem& item = static_cast<PlantSymbolItem&>(entry);
   const gpu::View* texture = item.texture ? item.texture.get() : &DefaultWhiteTexture();
   const PlantSymbolBounds bounds = PlantSymbolBoundsOf(item.constants);
   // Id 0 is what the target is cleared to.
   const bool readsIds = item.massId == 0 || drawnIds_.count(item.massId) != 0;
-  if (!run_.empty() &&
-      (texture != runTexture_ || run_.size() >= runLimit || (readsIds && OverlapsRun(bounds)))) {
-    FlushRun();
+  bool merges = false;
+  if (!run_.empty()) {
+    bool flush = texture != runTexture_ || run_.size() >= runLimit;
+    if (!flush && readsIds && runUnion_.Overlaps(bounds)) {
+      for (size_t held = 0; held < run_.size() && !flush; ++held) {
+        if (!runBounds_[held].Overlaps(bounds)) continue;
+        // A symbol of another mass may have written over the ids it reads.
+        if (runIds_[held] != item.massId || item.massId == 0) flush = true;
+        merges = true;
+      }
+    }
+    if (flush) {
+      FlushRun();
+      merges = false;
+    }
   }
   if (run_.empty()) runUnion_ = bounds;
   runUnion_.Grow(bounds);
   runTexture_ = texture;
   run_.push_back(item.constants);
+  run_.back().coverMerge = readsIds ? 1.0f : 0.0f;
   runBounds_.push_back(bounds);
+  runIds_.push_back(item.massId);
+  runMerges_ = runMerges_ || merges;
   drawnIds_.insert(item.massId);
+}
+
+void PlantSymbolShader::DrawCover(const RenderTargetSet& set, uint32_t count) {
+  if (!cover_.renderTargetView || coverWidth_ != set.width || coverHeight_ != set.height) {
+    cover_ = {};
+    coverWidth_ = set.width;
+    coverHeight_ = set.height;
+    CheckGpuResult(CreateTextureWithViews(gpu::Format::kR32Float, static_cast<uint32_t>(set.width),
+                                          static_cast<uint32_t>(set.height), &cover_.texture,
+                                          &cover_.renderTargetView, &cover_.shaderResourceView,
+                                          nullptr, false, 0, nullptr, 0, 0),
+                   "shader", __LINE__);
+  }
+  const float none[4] = {1e9f, 1e9f, 1e9f, 1e9f};
+  gpu::ClearRenderTarget(cover_.renderTargetView, none);
+  gpu::UseProgram(coverProgram);
+  const gpu::View* targets[] = {&cover_.renderTargetView};
+  CheckGpuResult(gpu::SetRenderTargets(targets, &set.depthView), "shader", __LINE__);
+  gpu::SetBlendState(coverBlend);
+  gpu::DrawInstanced(gpu::Topology::kTriangleStrip, 4, count);
 }
 
 void PlantSymbolShader::FlushRun() {
@@ -606,21 +644,36 @@ void PlantSymbolShader::FlushRun() {
   RenderDevice* device = Device();
   const auto count = static_cast<uint32_t>(run_.size());
   const uint32_t bytes = count * static_cast<uint32_t>(sizeof(PlantSymbolConstants));
+  const bool merges = runMerges_;
+  // Without the first draw nothing is known of instances before a symbol.
+  if (!merges)
+    for (PlantSymbolConstants& held : run_) held.coverMerge = 0.0f;
   const TempBufferSlice slice =
       device ? device->VertexTemporaries().Append(run_.data(), bytes) : TempBufferSlice{};
   run_.clear();
   runBounds_.clear();
+  runIds_.clear();
+  runMerges_ = false;
   if (!pass || !pass->targetSet || !plan || !slice.buffer) return;
   const RenderTargetSet& set = *pass->targetSet;
   ++runs;
   gpu::BindVertexBuffer(inputLayout, 1, *slice.buffer, slice.offset,
                         static_cast<uint32_t>(sizeof(PlantSymbolConstants)));
   gpu::BindTexture(0, runTexture_);
+  gpu::BindTexture(2, nullptr);
+  if (merges) {
+    DrawCover(set, count);
+    plan->BindPlanTarget();
+    plan->SetBlend(kPlanBlendAlpha);
+    gpu::UseProgram(program);
+    gpu::BindTexture(2, &cover_.shaderResourceView);
+  }
   gpu::BindTexture(1, &set.gbuffer2.shaderResourceView);
   gpu::DrawInstanced(gpu::Topology::kTriangleStrip, 4, count);
   // The ids of these symbols go where they cover, for the symbols after them.
   gpu::UseProgram(massProgram);
   gpu::BindTexture(1, nullptr);
+  gpu::BindTexture(2, nullptr);
   const gpu::View* ids[] = {&set.gbuffer2.renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(ids, &set.depthView), "shader", __LINE__);
   gpu::SetBlendState(massBlend);

@@ -14,6 +14,7 @@
 #include "platform/gpupipeline.h"
 #include "platform/image.h"
 #include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 #include "render/shaders/interface/textpicture.h"
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/plan/plangeomrun.h"
@@ -249,7 +250,8 @@ struct PlantSymbolConstants {
   float massId[4];      // written when the plan draws
   float dim;
   float extra;
-  float unused[2];
+  float coverMerge;  // 1: merges with the symbols of its mass before it in its run
+  float unused;
 };
 static_assert(sizeof(PlantSymbolConstants) == 112);
 
@@ -284,9 +286,12 @@ PlantSymbolBounds PlantSymbolBoundsOf(const PlantSymbolConstants& constants);
 // disappear. The merge rule ("PlantMassBlend"): 0 none, 1 all plants, 2 plants of similar
 // height, 3 plants with the same symbol.
 // Symbols are held back and drawn in runs: one instanced draw of the symbols, then one of their
-// ids. A symbol joins the run when what it reads of the ids cannot have changed since the run
-// began: no symbol before it had its id (so none of the ids can match), or it covers no pixel
-// of a symbol in the run. So the pixels are those of drawing them one by one.
+// ids. A symbol joins the run when what it reads of the ids is known without them: no symbol
+// before it had its id (so none of the ids can match), or every symbol of the run that may
+// cover its pixels has its id. Then the pixels it shares with a symbol before it in the run
+// merge, found by a first draw of the run that keeps the least instance number covering each
+// pixel, and the others read the ids as they were before the run. So the pixels are those of
+// drawing the symbols one by one.
 class PlantSymbolShader : public PlanChildShader {
  public:
   // Symbols drawn by one run at most.
@@ -307,18 +312,26 @@ class PlantSymbolShader : public PlanChildShader {
   void AddItem(const Matrix& placement, const Float4& colour, const Texture& symbol,
                const PassRect& pixelRect, float height, float sortDepth, float extra);
 
-  platform::gpu::Program massProgram;  // writes the symbol's id
+  platform::gpu::Program massProgram;   // writes the symbol's id
+  platform::gpu::Program coverProgram;  // writes the instance number
   platform::gpu::BlendState massBlend;
+  platform::gpu::BlendState coverBlend;  // keeps the least
   // Symbols one run holds at most (1 draws them one by one).
   size_t runLimit = kRunLimit;
   // Runs drawn (for statistics and tests).
   uint64_t runs = 0;
 
  private:
-  bool OverlapsRun(const PlantSymbolBounds& bounds) const;
+  // The least instance number of the run covering each pixel, sized to the pass.
+  void DrawCover(const RenderTargetSet& set, uint32_t count);
 
   std::vector<PlantSymbolConstants> run_;
   std::vector<PlantSymbolBounds> runBounds_;
+  std::vector<uint32_t> runIds_;
+  bool runMerges_ = false;  // some symbol of the run merges with one before it in the run
+  RenderTarget cover_;
+  int coverWidth_ = 0;
+  int coverHeight_ = 0;
   PlantSymbolBounds runUnion_;
   const platform::gpu::View* runTexture_ = nullptr;
   // The ids drawn since the id target was cleared.

@@ -453,8 +453,9 @@ TEST_F(PlanShaderTest, PlantSymbolRunsGiveThePixelsOfDrawingSymbolsOneByOne) {
       }
     EXPECT_EQ(differing, 0) << "mode " << mode;
     EXPECT_LT(batchedRuns, static_cast<uint64_t>(kSymbols)) << "mode " << mode;
-    if (mode == 0) {
-      EXPECT_LE(batchedRuns, 2u);  // unique ids: no symbol reads another's
+    if (mode <= 1) {
+      // Unique ids: no symbol reads another's; one mass: each merges with those before it.
+      EXPECT_EQ(batchedRuns, 1u) << "mode " << mode;
     }
   }
 }
