@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "benchmain.h"
+#include "persist/settings.h"
 #include "platform/gpu.h"
 #include "render/device/buffermgr.h"
 #include "render/device/device.h"
@@ -218,6 +219,25 @@ void BM_PlanDrawOneKind(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kItems);
 }
 BENCHMARK(BM_PlanDrawOneKind)->ArgNames({"kind"})->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// 2,000 plant symbols of one symbol, all where the others are, under a merge rule (3: plants with
+// the same symbol merge, the settings' default): one mass whose symbols each merge with those
+// drawn before them.
+void BM_PlanDrawPlantMass(benchmark::State& state) {
+  Scene& scene = TheScene();
+  Settings settings;
+  settings.PlantMassBlend = static_cast<int32_t>(state.range(0));
+  constexpr int kItems = 2000;
+  PlanShader& plan = *GetPlanShader();
+  for (auto _ : state) {
+    BeginShaderFrame();
+    Queue(scene, kItems, 3);
+    plan.Draw();
+    Finish(scene);
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_PlanDrawPlantMass)->ArgNames({"mode"})->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace caldrix
