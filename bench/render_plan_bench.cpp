@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "benchmain.h"
+#include "persist/settings.h"
 #include "platform/gpu.h"
 #include "render/device/buffermgr.h"
 #include "render/device/device.h"
@@ -48,6 +49,9 @@ struct Scene {
     params.kind = kPassPlan;
     params.targetSet = set.get();
     pass.Setup(params);
+    smallSet = std::make_unique<RenderTargetSet>(64, 64, nullptr, false);
+    params.targetSet = smallSet.get();
+    smallPass.Setup(params);
     RenderPass::Apply(&pass);
     for (int i = 0; i < 8; ++i) shapes.push_back(Quad(-1.0f + 0.2f * i, -0.5f, 0.15f));
     const float line[4][5] = {{-0.9f, 0.0f, 0.5f, 0, 0},
@@ -66,11 +70,15 @@ struct Scene {
   ~Scene() {
     RenderPass::Apply(&device.DefaultPass());
     set.reset();
+    smallSet.reset();
     ReleaseShaders();
   }
   RenderDevice device;
   std::unique_ptr<RenderTargetSet> set;
   RenderPass pass;
+  // A 64 x 64 target: the same items cover 1/64 of the pixels.
+  std::unique_ptr<RenderTargetSet> smallSet;
+  RenderPass smallPass;
   std::vector<std::shared_ptr<const RenderGeom>> shapes;
   std::shared_ptr<const RenderGeom> wide;
   gpu::Texture texture;
@@ -175,6 +183,27 @@ BENCHMARK(BM_PlanQueueAndDraw)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
 
+// The frame of 10,000 items into the 64 x 64 target: what is left without most of the pixel
+// work is the cost of the items themselves (queueing, sorting, state changes, uploads, draws).
+void BM_PlanQueueAndDrawSmallTarget(benchmark::State& state) {
+  Scene& scene = TheScene();
+  const int items = static_cast<int>(state.range(0));
+  PlanShader& plan = *GetPlanShader();
+  RenderPass::Apply(&scene.smallPass);
+  for (auto _ : state) {
+    BeginShaderFrame();
+    Queue(scene, items);
+    plan.Draw();
+    Finish(scene);
+  }
+  RenderPass::Apply(&scene.pass);
+  state.SetItemsProcessed(state.iterations() * items);
+}
+BENCHMARK(BM_PlanQueueAndDrawSmallTarget)
+    ->ArgNames({"items"})
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+
 // 2,000 items of one kind: which kind's drawing costs most per item (kept small: CI runs it).
 void BM_PlanDrawOneKind(benchmark::State& state) {
   Scene& scene = TheScene();
@@ -190,6 +219,25 @@ void BM_PlanDrawOneKind(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kItems);
 }
 BENCHMARK(BM_PlanDrawOneKind)->ArgNames({"kind"})->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// 2,000 plant symbols of one symbol, all where the others are, under a merge rule (3: plants with
+// the same symbol merge, the settings' default): one mass whose symbols each merge with those
+// drawn before them.
+void BM_PlanDrawPlantMass(benchmark::State& state) {
+  Scene& scene = TheScene();
+  Settings settings;
+  settings.PlantMassBlend = static_cast<int32_t>(state.range(0));
+  constexpr int kItems = 2000;
+  PlanShader& plan = *GetPlanShader();
+  for (auto _ : state) {
+    BeginShaderFrame();
+    Queue(scene, kItems, 3);
+    plan.Draw();
+    Finish(scene);
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_PlanDrawPlantMass)->ArgNames({"mode"})->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace caldrix

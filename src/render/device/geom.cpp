@@ -27,6 +27,15 @@ gpu::Buffer RenderGeom::MakeDynamic(size_t size, int line) {
   return buffer;
 }
 
+void RenderGeom::KeepHostCopy(const void* vertices, int vertexCount, const uint32_t* indices,
+                              int indexCount) {
+  if (vertices && vertexCount > 0) {
+    const auto* first = static_cast<const float*>(vertices);
+    hostVertices.assign(first, first + static_cast<size_t>(vertexCount) * 5);
+  }
+  if (indices && indexCount > 0) hostIndices.assign(indices, indices + indexCount);
+}
+
 gpu::Buffer RenderGeom::MakeQuadIndices(int quadCount, int line) {
   if (quadCount <= 0) return gpu::Buffer();
   std::vector<uint32_t> indices;
@@ -84,12 +93,14 @@ PlanShapeRenderGeom::PlanShapeRenderGeom(const void* vertices, int vertexCount,
   vertexStride = 20;
   vertexBuffer = MakeImmutable(vertices, Bytes(vertexCount, 20), __LINE__);
   indexBuffer = MakeImmutable(indices, Bytes(indexCount, 4), __LINE__);
+  KeepHostCopy(vertices, vertexCount, indices, indexCount);
 }
 
 WideLineRenderGeom::WideLineRenderGeom(const void* vertices, int vertexCount) {
   this->vertexCount = vertexCount;
   vertexStride = 20;
   vertexBuffer = MakeImmutable(vertices, Bytes(vertexCount, 20), __LINE__);
+  KeepHostCopy(vertices, vertexCount, nullptr, 0);
 }
 
 TileRenderGeom::TileRenderGeom(const void* firstStream, const void* secondStream, int vertexCount,

@@ -24,6 +24,10 @@ class RenderGeom {
   int vertexCount = 0;
   int indexCount = 0;
   uint32_t vertexStride = 0;  // bytes per vertex of `vertexBuffer`
+  // A CPU copy of the vertices and indices, kept by the plan's geometries (20-byte vertices)
+  // so that runs of them merge into one draw; empty for every other kind.
+  std::vector<float> hostVertices;
+  std::vector<uint32_t> hostIndices;
 
  protected:
   // An immutable buffer holding `size` bytes of `data`; none for a size of 0.
@@ -32,6 +36,8 @@ class RenderGeom {
   static platform::gpu::Buffer MakeDynamic(size_t size, int line);
   // Index buffer of n quads: element k uses 4k, 4k+1, 4k+2, 4k, 4k+2, 4k+3.
   static platform::gpu::Buffer MakeQuadIndices(int quadCount, int line);
+  // Fills the host copies from 20-byte vertices and their indices (none for `indices` null).
+  void KeepHostCopy(const void* vertices, int vertexCount, const uint32_t* indices, int indexCount);
 };
 
 // A mesh's geometry (36-byte `GpuMeshVertex` vertices). Skin weights and the two kinds of

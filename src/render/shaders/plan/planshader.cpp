@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "foundation/log.h"
 #include "persist/settings.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
+#include "platform/gpupipeline.h"
 #include "render/device/buffermgr.h"
 #include "render/device/device.h"
 #include "render/device/geom.h"
 #include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -207,6 +210,7 @@ void PlanShader::AssignMassIds(ShaderItem* first) const {
         id = ++counter;
         break;
     }
+    item.massId = id;
     const Float4 colour = PlantMassIdColour(id);
     item.constants.massId[0] = colour.x;
     item.constants.massId[1] = colour.y;
@@ -227,6 +231,7 @@ void PlanShader::Draw() {
   CheckReload();
   BindAnisotropicSamplers();
   BindPlanTarget();
+  geomRun.Clear();
   lastDraw = {};
   int child = -1;
   int blend = -1;
@@ -241,8 +246,9 @@ void PlanShader::Draw() {
       if (!drawer) continue;
       ++lastDraw.items;
       // What a child held back is drawn in the state it was given.
-      if (running && (drawer != running || item->blendMode != blend || item->depthMode != depth ||
-                      item->cullMode != cull || drawer->UsesScissor() != scissor)) {
+      if (running && (!running->SharesRunWith(*drawer) || item->blendMode != blend ||
+                      item->depthMode != depth || item->cullMode != cull ||
+                      drawer->UsesScissor() != scissor)) {
         running->FlushRun();
       }
       running = drawer;
@@ -324,11 +330,45 @@ PlanGeomShader::PlanGeomShader(int index, std::string name, std::string sourceFi
       topology_(topology),
       indexed_(indexed) {}
 
-std::vector<gpu::VertexAttrib> PlanGeomShader::GetInputLayout() const { return ScreenQuadLayout(); }
+std::vector<gpu::VertexAttrib> PlanGeomShader::GetInputLayout() const {
+  std::vector<gpu::VertexAttrib> layout = ScreenQuadLayout();
+  // The item's values: texture-coordinate rows, colour, then dim and gradient.
+  layout.push_back({2, 1, 4, gpu::AttribType::kFloat, 0});
+  layout.push_back({3, 1, 4, gpu::AttribType::kFloat, 16});
+  layout.push_back({4, 1, 4, gpu::AttribType::kFloat, 32});
+  layout.push_back({5, 1, 2, gpu::AttribType::kFloat, 48});
+  return layout;
+}
 
 void PlanGeomShader::Begin() {
   BindProgram();
   parms.Reset();
+}
+
+bool PlanGeomShader::Load(ShaderLoadMode mode) {
+  if (!Shader::Load(mode)) return false;
+  std::vector<ShaderDefine> defines = Defines();
+  defines.push_back({"kMixedRun", "1"});
+  return CompileProgram(mode, defines, mixedProgram);
+}
+
+void PlanGeomShader::DrawRun(PlanGeomRun& run) {
+  // Each child's own program draws a run of its kind only (gradients or not); the mixed one
+  // draws any run.
+  const bool own = !run.Mixed() && run.HasGradients() == gradient_;
+  if (!own) gpu::UseProgram(mixedProgram);
+  run.Draw(inputLayout);
+  if (!own) gpu::UseProgram(program);
+}
+
+bool PlanGeomShader::SharesRunWith(const PlanChildShader& next) const {
+  return dynamic_cast<const PlanGeomShader*>(&next) != nullptr;
+}
+
+void PlanGeomShader::BindRunTexture(const gpu::View* texture) {
+  if (texture == parms.texture) return;
+  gpu::BindTexture(0, texture);
+  parms.texture = texture;
 }
 
 void FillPlanGeomItem(PlanShapeItem& item, std::shared_ptr<const RenderGeom> geom,
@@ -361,44 +401,55 @@ void PlanGeomShader::AddItem(std::shared_ptr<const RenderGeom> geom, TextureRef 
 
 void PlanGeomShader::DrawItem(ShaderItem& entry) {
   PlanShapeItem& item = static_cast<PlanShapeItem&>(entry);
-  const PlanShapeConstants& c = item.constants;
-  const PlanShapeConstants& cached = parms.constants;
-  const bool same = parms.valid && std::memcmp(c.uRow, cached.uRow, 48) == 0 && c.dim == cached.dim;
-  if (!same) {
-    parms.constants = c;
-    parms.valid = true;
-    BindStreamedBlock(1, &c, sizeof(c));
-    ++constantUploads;
-  }
+  PlanShader* plan = GetPlanShader();
+  if (!plan || !item.geom || !item.geom->vertexBuffer) return;
+  PlanGeomRun& run = plan->geomRun;
   const gpu::View* texture = item.texture ? item.texture.get() : &DefaultWhiteTexture();
-  if (texture != parms.texture) {
-    gpu::BindTexture(0, texture);
-    parms.texture = texture;
+  const auto vertices = static_cast<size_t>(std::max(item.vertexCount, 0));
+  if (!run.Empty() &&
+      (texture != run.texture || run.Vertices() + vertices > PlanGeomRun::kVertexLimit)) {
+    FlushRun();
   }
-  if (!item.geom || !item.geom->vertexBuffer) return;
-  gpu::BindVertexBuffer(inputLayout, 0, item.geom->vertexBuffer, 0, 20);
-  auto draw = [&] {
-    if (indexed_) {
-      if (!item.geom->indexBuffer || item.indexCount <= 0) return;
-      gpu::BindIndexBuffer(inputLayout, item.geom->indexBuffer);
-      gpu::DrawIndexed(topology_, static_cast<uint32_t>(item.indexCount), 0, 0);
-    } else if (item.vertexCount > 0) {
-      gpu::Draw(topology_, static_cast<uint32_t>(item.vertexCount), 0);
-    }
-  };
-  draw();
-  if (GetMeshDrawSettings().wireframe && Device()) {
-    gpu::SetRasterState(Device()->GetRasterState(6));
-    if (!indexed_) {
-      // A wide line's outline shows in white.
-      PlanShapeConstants white = c;
-      for (float& channel : white.colour) channel = 1.0f;
-      BindStreamedBlock(1, &white, sizeof(white));
-    }
-    gpu::BindTexture(0, &DefaultWhiteTexture());
-    draw();
-    Begin();
+  run.texture = texture;
+  const bool wireframe = GetMeshDrawSettings().wireframe && Device();
+  if (!run.Add(item, !indexed_, gradient_)) {
+    FlushRun();
+    BindRunTexture(texture);
+    PlanGeomRun::DrawAlone(inputLayout, item, !indexed_, gradient_, false);
+    ++constantUploads;
+  } else if (wireframe) {
+    FlushRun();
   }
+  if (wireframe) DrawWireframe(item);
+}
+
+void PlanGeomShader::FlushRun() {
+  PlanShader* plan = GetPlanShader();
+  if (!plan) return;
+  PlanGeomRun& run = plan->geomRun;
+  if (run.Empty()) {
+    run.Clear();
+    return;
+  }
+  BindRunTexture(run.texture);
+  DrawRun(run);
+  ++constantUploads;
+}
+
+// The item's outline drawn over it with a white texture (a wide line's in white), each item
+// right after its fill; the wireframe state stays for what follows, until the plan changes it.
+void PlanGeomShader::DrawWireframe(const PlanShapeItem& item) {
+  PlanShader* plan = GetPlanShader();
+  gpu::SetRasterState(Device()->GetRasterState(6));
+  BindRunTexture(&DefaultWhiteTexture());
+  PlanGeomRun& run = plan->geomRun;
+  if (run.Add(item, !indexed_, gradient_)) {
+    if (!indexed_) run.Whiten();
+    DrawRun(run);
+  } else {
+    PlanGeomRun::DrawAlone(inputLayout, item, !indexed_, gradient_, !indexed_);
+  }
+  Begin();
 }
 
 PlanShapeShader::PlanShapeShader()
@@ -411,32 +462,97 @@ PlanWideLineShader::PlanWideLineShader()
 
 PlanGradientShader::PlanGradientShader()
     : PlanGeomShader(97, "PlanGradient", "data\\shaders\\plangradient.glsl",
-                     gpu::Topology::kTriangleList, true) {}
+                     gpu::Topology::kTriangleList, true) {
+  gradient_ = true;
+}
 
 // ---- Plant symbols.
 
 void PlantSymbolItem::Reset() { texture.reset(); }
 
+bool PlantSymbolBounds::Overlaps(const PlantSymbolBounds& other) const {
+  if (!bounded || !other.bounded) return true;
+  return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+}
+
+void PlantSymbolBounds::Grow(const PlantSymbolBounds& other) {
+  if (!other.bounded) {
+    bounded = false;
+    return;
+  }
+  left = std::min(left, other.left);
+  bottom = std::min(bottom, other.bottom);
+  right = std::max(right, other.right);
+  top = std::max(top, other.top);
+}
+
+PlantSymbolBounds PlantSymbolBoundsOf(const PlantSymbolConstants& constants) {
+  // The program multiplies the quad's corner (x, y, 0, 1) as a row by the matrix whose
+  // columns are the block's groups of four.
+  const float* p = constants.placement;
+  PlantSymbolBounds bounds;
+  bounds.left = bounds.bottom = std::numeric_limits<float>::max();
+  bounds.right = bounds.top = -std::numeric_limits<float>::max();
+  for (const float x : {-1.0f, 1.0f}) {
+    for (const float y : {-1.0f, 1.0f}) {
+      const float w = x * p[12] + y * p[13] + p[15];
+      // A corner near or behind the eye: the symbol may reach anywhere.
+      if (!(w > 1e-4f)) return {};
+      const float nx = (x * p[0] + y * p[1] + p[3]) / w;
+      const float ny = (x * p[4] + y * p[5] + p[7]) / w;
+      if (!std::isfinite(nx) || !std::isfinite(ny)) return {};
+      bounds.left = std::min(bounds.left, nx);
+      bounds.right = std::max(bounds.right, nx);
+      bounds.bottom = std::min(bounds.bottom, ny);
+      bounds.top = std::max(bounds.top, ny);
+    }
+  }
+  // Far more than the rounding of the device's own transform: pixels that touch the edges
+  // count as covered.
+  constexpr float kMargin = 1e-3f;
+  bounds.left -= kMargin;
+  bounds.bottom -= kMargin;
+  bounds.right += kMargin;
+  bounds.top += kMargin;
+  bounds.bounded = true;
+  return bounds;
+}
+
 PlantSymbolShader::PlantSymbolShader()
     : PlanChildShader(115, "PlantSymbol", "data\\shaders\\plantsymbol.glsl") {
   // The id pass writes the id as it is.
   massBlend = gpu::OpaqueBlend();
+  coverBlend = gpu::OpaqueBlend();
+  gpu::TargetBlend& least = coverBlend.targets[0];
+  least.enabled = true;
+  least.colourOp = least.alphaOp = gpu::BlendOp::kMin;
 }
 
 bool PlantSymbolShader::Load(ShaderLoadMode mode) {
   if (!Shader::Load(mode)) return false;
   std::vector<ShaderDefine> defines = Defines();
+  std::vector<ShaderDefine> cover = defines;
   defines.push_back({"kMassPass", "1"});
-  return CompileProgram(mode, defines, massProgram);
+  cover.push_back({"kCoverPass", "1"});
+  return CompileProgram(mode, defines, massProgram) && CompileProgram(mode, cover, coverProgram);
 }
 
 std::vector<gpu::VertexAttrib> PlantSymbolShader::GetInputLayout() const {
-  return ScreenQuadLayout();
+  std::vector<gpu::VertexAttrib> layout = ScreenQuadLayout();
+  // The block per instance: placement columns, colour, mass id, dim and extra.
+  for (uint32_t group = 0; group < 7; ++group)
+    layout.push_back({2 + group, 1, 4, gpu::AttribType::kFloat, 16 * group});
+  return layout;
 }
 
 void PlantSymbolShader::Begin() {
   BindProgram();
   BindScreenQuad(inputLayout);
+  run_.clear();
+  runBounds_.clear();
+  runIds_.clear();
+  runMerges_ = false;
+  drawnIds_.clear();
   const RenderPass* pass = CurrentPass();
   if (pass && pass->targetSet && pass->targetSet->gbuffer2.renderTargetView) {
     const float zero[4] = {0, 0, 0, 0};
@@ -455,11 +571,13 @@ void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
   for (float& v : c.massId) v = 0.0f;
   c.dim = DimAmount();
   c.extra = extra;
-  c.unused[0] = c.unused[1] = 0.0f;
+  c.coverMerge = 0.0f;
+  c.unused = 0.0f;
   item->texture = symbol.view;
   item->textureSerial = symbol.serial;
   item->pixelRect = pixelRect;
   item->height = height;
+  item->massId = 0;
   item->blendMode = kPlanBlendAlpha;
   item->depthMode = kPlanDepthTest;
   item->sortDepth = sortDepth;
@@ -468,21 +586,98 @@ void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
 
 void PlantSymbolShader::DrawItem(ShaderItem& entry) {
   PlantSymbolItem& item = static_cast<PlantSymbolItem&>(entry);
+  const gpu::View* texture = item.texture ? item.texture.get() : &DefaultWhiteTexture();
+  const PlantSymbolBounds bounds = PlantSymbolBoundsOf(item.constants);
+  // Id 0 is what the target is cleared to.
+  const bool readsIds = item.massId == 0 || drawnIds_.count(item.massId) != 0;
+  bool merges = false;
+  if (!run_.empty()) {
+    bool flush = texture != runTexture_ || run_.size() >= runLimit;
+    if (!flush && readsIds && runUnion_.Overlaps(bounds)) {
+      for (size_t held = 0; held < run_.size() && !flush; ++held) {
+        if (!runBounds_[held].Overlaps(bounds)) continue;
+        // A symbol of another mass may have written over the ids it reads.
+        if (runIds_[held] != item.massId || item.massId == 0) flush = true;
+        merges = true;
+      }
+    }
+    if (flush) {
+      FlushRun();
+      merges = false;
+    }
+  }
+  if (run_.empty()) runUnion_ = bounds;
+  runUnion_.Grow(bounds);
+  runTexture_ = texture;
+  run_.push_back(item.constants);
+  run_.back().coverMerge = readsIds ? 1.0f : 0.0f;
+  runBounds_.push_back(bounds);
+  runIds_.push_back(item.massId);
+  runMerges_ = runMerges_ || merges;
+  drawnIds_.insert(item.massId);
+}
+
+void PlantSymbolShader::DrawCover(const RenderTargetSet& set, uint32_t count) {
+  if (!cover_.renderTargetView || coverWidth_ != set.width || coverHeight_ != set.height) {
+    cover_ = {};
+    coverWidth_ = set.width;
+    coverHeight_ = set.height;
+    CheckGpuResult(CreateTextureWithViews(gpu::Format::kR32Float, static_cast<uint32_t>(set.width),
+                                          static_cast<uint32_t>(set.height), &cover_.texture,
+                                          &cover_.renderTargetView, &cover_.shaderResourceView,
+                                          nullptr, false, 0, nullptr, 0, 0),
+                   "shader", __LINE__);
+  }
+  const float none[4] = {1e9f, 1e9f, 1e9f, 1e9f};
+  gpu::ClearRenderTarget(cover_.renderTargetView, none);
+  gpu::UseProgram(coverProgram);
+  const gpu::View* targets[] = {&cover_.renderTargetView};
+  CheckGpuResult(gpu::SetRenderTargets(targets, &set.depthView), "shader", __LINE__);
+  gpu::SetBlendState(coverBlend);
+  gpu::DrawInstanced(gpu::Topology::kTriangleStrip, 4, count);
+}
+
+void PlantSymbolShader::FlushRun() {
+  if (run_.empty()) return;
   const RenderPass* pass = CurrentPass();
   PlanShader* plan = GetPlanShader();
-  if (!pass || !pass->targetSet || !plan) return;
+  RenderDevice* device = Device();
+  const auto count = static_cast<uint32_t>(run_.size());
+  const uint32_t bytes = count * static_cast<uint32_t>(sizeof(PlantSymbolConstants));
+  const bool merges = runMerges_;
+  // Without the first draw nothing is known of instances before a symbol.
+  if (!merges)
+    for (PlantSymbolConstants& held : run_) held.coverMerge = 0.0f;
+  const TempBufferSlice slice =
+      device ? device->VertexTemporaries().Append(run_.data(), bytes) : TempBufferSlice{};
+  run_.clear();
+  runBounds_.clear();
+  runIds_.clear();
+  runMerges_ = false;
+  if (!pass || !pass->targetSet || !plan || !slice.buffer) return;
   const RenderTargetSet& set = *pass->targetSet;
-  BindStreamedBlock(1, &item.constants, sizeof(item.constants));
-  gpu::BindTexture(0, item.texture ? item.texture.get() : &DefaultWhiteTexture());
+  ++runs;
+  gpu::BindVertexBuffer(inputLayout, 1, *slice.buffer, slice.offset,
+                        static_cast<uint32_t>(sizeof(PlantSymbolConstants)));
+  gpu::BindTexture(0, runTexture_);
+  gpu::BindTexture(2, nullptr);
+  if (merges) {
+    DrawCover(set, count);
+    plan->BindPlanTarget();
+    plan->SetBlend(kPlanBlendAlpha);
+    gpu::UseProgram(program);
+    gpu::BindTexture(2, &cover_.shaderResourceView);
+  }
   gpu::BindTexture(1, &set.gbuffer2.shaderResourceView);
-  gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
-  // The id of this symbol goes where it covers, for the symbols after it.
+  gpu::DrawInstanced(gpu::Topology::kTriangleStrip, 4, count);
+  // The ids of these symbols go where they cover, for the symbols after them.
   gpu::UseProgram(massProgram);
   gpu::BindTexture(1, nullptr);
+  gpu::BindTexture(2, nullptr);
   const gpu::View* ids[] = {&set.gbuffer2.renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(ids, &set.depthView), "shader", __LINE__);
   gpu::SetBlendState(massBlend);
-  gpu::Draw(gpu::Topology::kTriangleStrip, 4, 0);
+  gpu::DrawInstanced(gpu::Topology::kTriangleStrip, 4, count);
   plan->BindPlanTarget();
   plan->SetBlend(kPlanBlendAlpha);
   gpu::UseProgram(program);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/math/float4.h"
@@ -13,8 +14,10 @@
 #include "platform/gpupipeline.h"
 #include "platform/image.h"
 #include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
 #include "render/shaders/interface/textpicture.h"
 #include "render/shaders/mesh/meshshader.h"
+#include "render/shaders/plan/plangeomrun.h"
 #include "render/shaders/shadertable.h"
 
 namespace caldrix {
@@ -64,9 +67,12 @@ class PlanChildShader : public ChildShader {
   virtual void DrawItem(ShaderItem& item) = 0;
   virtual bool UsesScissor() const { return false; }
   // Draws the items a child held back to draw them together (in their order). The parent
-  // calls it before it changes the child, blend, depth or rasterizer state and after its last
-  // item.
+  // calls it before it changes the blend, depth or rasterizer state, before it changes to a
+  // child that does not share the run, and after its last item.
   virtual void FlushRun() {}
+  // Whether `next`'s items may join a run this child holds (only a child itself, unless
+  // children draw their runs through one program).
+  virtual bool SharesRunWith(const PlanChildShader& next) const { return &next == this; }
 
  protected:
   // Binds program, vertex layout and the plan parent's other state stays as it is.
@@ -117,6 +123,8 @@ class PlanShader : public ParentShader {
   // What the last draw changed; the running total across draws.
   PlanDrawStats lastDraw;
   PlanDrawStats total;
+  // The shapes, wide lines and gradients held back: the three children share it.
+  PlanGeomRun geomRun;
 
  private:
   void AssignMassIds(ShaderItem* first) const;
@@ -178,16 +186,22 @@ class PlanShapeParms : public ShaderParms {
 };
 
 // Shared by shapes (indexed triangle list), wide lines (triangle strip without indices) and
-// gradients (indexed triangle list).
+// gradients (indexed triangle list). The three programs are one program with the item's
+// values per vertex, so consecutive items of all three kinds with one texture are drawn as one
+// run (the plan parent's `geomRun`).
 class PlanGeomShader : public PlanChildShader {
  public:
   PlanGeomShader(int index, std::string name, std::string sourceFile,
                  platform::gpu::Topology topology, bool indexed);
 
+  bool Load(ShaderLoadMode mode = ShaderLoadMode::kStartUp) override;
   ShaderItem* NewItem() override { return new PlanShapeItem(); }
+  // Stream 0: the geometry's 20-byte vertices; stream 1: the item's values, per vertex.
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
   void Begin() override;
   void DrawItem(ShaderItem& item) override;
+  void FlushRun() override;
+  bool SharesRunWith(const PlanChildShader& next) const override;
 
   // Queues `geom` with `texture` (none: white), a gamma-encoded colour, the first two columns
   // of `textureMatrix` as the texture-coordinate rows, `depthMode` and `sortDepth`; alpha
@@ -196,9 +210,20 @@ class PlanGeomShader : public PlanChildShader {
                const Matrix& textureMatrix, int depthMode, float sortDepth);
 
   PlanShapeParms parms;
+  // Uploads of per-draw values: one per run drawn.
   uint64_t constantUploads = 0;
+  // Draws runs that hold gradients and other items together.
+  platform::gpu::Program mixedProgram;
+
+ protected:
+  bool gradient_ = false;
 
  private:
+  void BindRunTexture(const platform::gpu::View* texture);
+  // Draws the run with the program for what it holds.
+  void DrawRun(PlanGeomRun& run);
+  void DrawWireframe(const PlanShapeItem& item);
+
   platform::gpu::Topology topology_;
   bool indexed_;
 };
@@ -225,7 +250,8 @@ struct PlantSymbolConstants {
   float massId[4];      // written when the plan draws
   float dim;
   float extra;
-  float unused[2];
+  float coverMerge;  // 1: merges with the symbols of its mass before it in its run
+  float unused;
 };
 static_assert(sizeof(PlantSymbolConstants) == 112);
 
@@ -238,32 +264,78 @@ class PlantSymbolItem : public ShaderItem {
   int32_t textureSerial = 0;
   PassRect pixelRect;
   float height = 0.0f;  // inches; plants of similar height merge in mass mode 2
+  uint32_t massId = 0;  // the id `constants.massId` encodes, 0 until the plan assigns one
 };
+
+// Where a plant symbol can cover, in normalised device coordinates with a margin; unbounded
+// when its placement is projective enough to reach behind the eye.
+struct PlantSymbolBounds {
+  float left = 0.0f;
+  float bottom = 0.0f;
+  float right = 0.0f;
+  float top = 0.0f;
+  bool bounded = false;
+  bool Overlaps(const PlantSymbolBounds& other) const;
+  void Grow(const PlantSymbolBounds& other);
+};
+PlantSymbolBounds PlantSymbolBoundsOf(const PlantSymbolConstants& constants);
 
 // Plant symbols: each symbol is drawn, then its mass id is written into G-buffer target 2, so
 // that later symbols of the same mass merge with it: where a symbol of the same mass was drawn
 // already, a symbol shows its flat colour instead of its picture, so outlines inside a mass
 // disappear. The merge rule ("PlantMassBlend"): 0 none, 1 all plants, 2 plants of similar
 // height, 3 plants with the same symbol.
+// Symbols are held back and drawn in runs: one instanced draw of the symbols, then one of their
+// ids. A symbol joins the run when what it reads of the ids is known without them: no symbol
+// before it had its id (so none of the ids can match), or every symbol of the run that may
+// cover its pixels has its id. Then the pixels it shares with a symbol before it in the run
+// merge, found by a first draw of the run that keeps the least instance number covering each
+// pixel, and the others read the ids as they were before the run. So the pixels are those of
+// drawing the symbols one by one.
 class PlantSymbolShader : public PlanChildShader {
  public:
+  // Symbols drawn by one run at most.
+  static constexpr size_t kRunLimit = 1024;
+
   PlantSymbolShader();
 
   bool Load(ShaderLoadMode mode = ShaderLoadMode::kStartUp) override;
   ShaderItem* NewItem() override { return new PlantSymbolItem(); }
+  // Stream 0: the screen quad; stream 1, per instance: the symbol's 112-byte block.
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+  std::vector<uint32_t> GetInstanceSlots() const override { return {1}; }
   void Begin() override;
   void DrawItem(ShaderItem& item) override;
+  void FlushRun() override;
 
   // Queues a symbol: `placement` maps the screen quad to clip space; `colour` is gamma-encoded.
   void AddItem(const Matrix& placement, const Float4& colour, const Texture& symbol,
                const PassRect& pixelRect, float height, float sortDepth, float extra);
 
-  platform::gpu::Program massProgram;  // writes the symbol's id
+  platform::gpu::Program massProgram;   // writes the symbol's id
+  platform::gpu::Program coverProgram;  // writes the instance number
   platform::gpu::BlendState massBlend;
+  platform::gpu::BlendState coverBlend;  // keeps the least
+  // Symbols one run holds at most (1 draws them one by one).
+  size_t runLimit = kRunLimit;
+  // Runs drawn (for statistics and tests).
+  uint64_t runs = 0;
 
  private:
-  void Draw4(const PlantSymbolItem& item);
+  // The least instance number of the run covering each pixel, sized to the pass.
+  void DrawCover(const RenderTargetSet& set, uint32_t count);
+
+  std::vector<PlantSymbolConstants> run_;
+  std::vector<PlantSymbolBounds> runBounds_;
+  std::vector<uint32_t> runIds_;
+  bool runMerges_ = false;  // some symbol of the run merges with one before it in the run
+  RenderTarget cover_;
+  int coverWidth_ = 0;
+  int coverHeight_ = 0;
+  PlantSymbolBounds runUnion_;
+  const platform::gpu::View* runTexture_ = nullptr;
+  // The ids drawn since the id target was cleared.
+  std::unordered_set<uint32_t> drawnIds_;
 };
 
 // The current "PlantMassBlend" mode: the program settings' value, 0..3.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "persist/settings.h"
@@ -328,6 +329,134 @@ TEST_F(PlanShaderTest, SpriteRunsKeepEachSpritesPlaceAndColour) {
     const Float4 want = colourOf(i);
     EXPECT_NEAR(got.r, ShownByte(want.x), 2.0f) << i;
     EXPECT_NEAR(got.g, ShownByte(want.y), 2.0f) << i;
+  }
+}
+
+// Shapes, wide lines and gradients interleaved by depth are drawn in runs: the pixels are
+// those of drawing each item alone (a depth clear sorted before each item ends every run).
+TEST_F(PlanShaderTest, GeometryRunsGiveThePixelsOfDrawingItemsOneByOne) {
+  TextureRef dash = MakeTexture(4, 1, {0, 0, 0, 255, 90, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0}, true);
+  TextureRef ramp = MakeTexture(3, 1, {255, 0, 0, 255, 0, 200, 0, 128, 0, 0, 255, 255}, true);
+  // A zigzag strip of six vertices: its odd triangles wind the other way.
+  const float zigzag[6][5] = {{-0.9f, -0.2f, 0.5f, 0, 0}, {-0.8f, 0.3f, 0.5f, 0, 1},
+                              {-0.3f, -0.4f, 0.5f, 1, 0}, {0.1f, 0.4f, 0.5f, 1, 1},
+                              {0.4f, -0.3f, 0.5f, 2, 0},  {0.9f, 0.2f, 0.5f, 2, 1}};
+  auto strip = std::make_shared<WideLineRenderGeom>(zigzag, 6);
+  Matrix repeats;
+  repeats.ScaleXYZ(3.0f, 1.0f, 1.0f);
+  // The kind of each item in drawing order: shapes (0), wide lines (1), gradients (2).
+  const std::string kinds = "010112200110222101001222010110201102";
+  const int kItems = static_cast<int>(kinds.size());
+  auto queue = [&](bool alone) {
+    // Queued kind by kind, as objects queue their parts; the depths interleave the kinds.
+    for (int kind = 0; kind < 3; ++kind) {
+      for (int i = 0; i < kItems; ++i) {
+        if (kinds[static_cast<size_t>(i)] - '0' != kind) continue;
+        const float depth = static_cast<float>(kItems - i);
+        if (alone) Child<PlanClearDepthShader>(114).AddItem(depth + 0.5f);
+        const float x = -1.0f + 0.05f * static_cast<float>(i);
+        const float y = -0.8f + 0.04f * static_cast<float>((i * 7) % kItems);
+        const Float4 colour{0.2f + 0.02f * static_cast<float>(i),
+                            0.9f - 0.02f * static_cast<float>(i), 0.5f,
+                            0.35f + 0.015f * static_cast<float>(i)};
+        if (kind == 0) {
+          // Shapes textured with the gradients' ramp share their runs; every fourth shape is
+          // dashed, and a change of texture ends a run.
+          Child<PlanShapeShader>(95).AddItem(Quad(x, y, x + 0.5f, y + 0.6f),
+                                             i % 4 == 0 ? dash : ramp, colour, repeats,
+                                             kPlanDepthTest, depth);
+        } else if (kind == 1) {
+          Child<PlanWideLineShader>(96).AddItem(strip, i % 3 == 0 ? nullptr : ramp, colour,
+                                                Matrix(), kPlanDepthTest, depth);
+        } else {
+          Child<PlanGradientShader>(97).AddItem(Quad(y, x, y + 0.7f, x + 0.4f), ramp, colour,
+                                                Matrix(), kPlanDepthTest, depth);
+        }
+      }
+    }
+  };
+  const uint64_t before = plan_->geomRun.draws;
+  Render([&] { queue(false); });
+  const uint64_t batchedDraws = plan_->geomRun.draws - before;
+  const platform::Image batched = ReadColour();
+  Render([&] { queue(true); });
+  const uint64_t aloneDraws = plan_->geomRun.draws - before - batchedDraws;
+  const platform::Image alone = ReadColour();
+  EXPECT_EQ(aloneDraws, static_cast<uint64_t>(kItems));
+  EXPECT_LT(batchedDraws, aloneDraws / 2);
+  int differing = 0;
+  int drawn = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const platform::Color a = batched.Pixel(x, y);
+      const platform::Color b = alone.Pixel(x, y);
+      if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+      if (b.r != 255 || b.g != 255 || b.b != 255) ++drawn;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(drawn, kSize * kSize / 3);
+}
+
+// Plant symbols drawn in runs show what they show drawn one by one, in every merge mode:
+// symbols that overlap a symbol of their mass in the same run would read ids not yet written.
+TEST_F(PlanShaderTest, PlantSymbolRunsGiveThePixelsOfDrawingSymbolsOneByOne) {
+  Settings settings;
+  std::vector<uint8_t> ring(16 * 16 * 4);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const float r = std::hypot(x + 0.5f - 8.0f, y + 0.5f - 8.0f);
+      uint8_t* t = &ring[static_cast<size_t>((y * 16 + x) * 4)];
+      t[0] = r >= 6.0f ? 10 : 250;
+      t[1] = r >= 6.0f ? 80 : 240;
+      t[2] = 30;
+      t[3] = r < 8.0f ? 255 : 0;
+    }
+  Texture symbolA("a", 0), symbolB("b", 0);
+  symbolA.view = MakeTexture(16, 16, ring, true);
+  symbolB.view = symbolA.view;  // one picture, two symbols: mode 3 tells them apart
+  PlantSymbolShader& plants = Child<PlantSymbolShader>(115);
+  constexpr int kSymbols = 40;
+  auto queue = [&] {
+    for (int i = 0; i < kSymbols; ++i) {
+      // Rows of symbols: some touch their neighbours, some stand apart.
+      const float x = -0.95f + 0.21f * static_cast<float>(i % 9);
+      const float y = -0.9f + 0.37f * static_cast<float>(i / 9) + (i % 2 ? 0.12f : 0.0f);
+      const float size = i % 3 == 0 ? 0.32f : 0.18f;
+      plants.AddItem(QuadPlacement(x, y, x + size, y + size), {0.4f, 0.7f, 0.3f, 1},
+                     i % 5 == 0 ? symbolB : symbolA, {}, 50.0f + 20.0f * static_cast<float>(i % 4),
+                     static_cast<float>(kSymbols - i), 0.0f);
+    }
+  };
+  auto readIds = [&] {
+    std::vector<std::byte> texels(kSize * kSize * 4);
+    EXPECT_TRUE(gpu::ReadPixels(set_->gbuffer2.renderTargetView, 0, 0, kSize, kSize, texels));
+    return texels;
+  };
+  for (int mode = 0; mode <= 3; ++mode) {
+    settings.PlantMassBlend = mode;
+    const uint64_t before = plants.runs;
+    Render(queue);
+    const uint64_t batchedRuns = plants.runs - before;
+    const platform::Image batched = ReadColour();
+    const std::vector<std::byte> batchedIds = readIds();
+    plants.runLimit = 1;
+    Render(queue);
+    plants.runLimit = PlantSymbolShader::kRunLimit;
+    const platform::Image alone = ReadColour();
+    EXPECT_EQ(readIds(), batchedIds) << "mode " << mode;
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const platform::Color a = batched.Pixel(x, y);
+        const platform::Color b = alone.Pixel(x, y);
+        if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+      }
+    EXPECT_EQ(differing, 0) << "mode " << mode;
+    EXPECT_LT(batchedRuns, static_cast<uint64_t>(kSymbols)) << "mode " << mode;
+    if (mode <= 1) {
+      // Unique ids: no symbol reads another's; one mass: each merges with those before it.
+      EXPECT_EQ(batchedRuns, 1u) << "mode " << mode;
+    }
   }
 }
 
