@@ -52,6 +52,13 @@ int64_t Orient(const GridPoint& a, const GridPoint& b, const GridPoint& c) {
 
 int Sign(int64_t x) { return (x > 0) - (x < 0); }
 
+// Nearest integer, halves away from zero, without a library call (|x| < 2^62).
+int64_t RoundToGrid(double x) {
+  const int64_t t = static_cast<int64_t>(x);
+  const double rest = x - static_cast<double>(t);
+  return rest >= 0.5 ? t + 1 : (rest <= -0.5 ? t - 1 : t);
+}
+
 // Products of an orientation and a difference need 91 bits.
 __extension__ typedef __int128 Wide;
 
@@ -195,8 +202,10 @@ bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh) {
   cells.Build(edges);
   std::vector<Split> splits;
   for (int64_t r = 0; r < cells.rows; ++r) {
+    const int64_t cellV = cells.low.v + r * cells.cell;
     for (int64_t c = 0; c < cells.columns; ++c) {
       const size_t k = static_cast<size_t>(r * cells.columns + c);
+      const int64_t cellU = cells.low.u + c * cells.cell;
       for (uint32_t x = cells.start[k]; x < cells.start[k + 1]; ++x) {
         const uint32_t ei = cells.ids[x];
         const Edge& e = edges[ei];
@@ -209,7 +218,9 @@ bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh) {
           if (f.a.g.u > e.b.g.u || e.a.g.u > f.b.g.u || fv0 > ev1 || ev0 > fv1) continue;
           // A pair shares several cells: it is met only in the cell of its boxes' common
           // lowest corner.
-          if (cells.Column(std::max(e.a.g.u, f.a.g.u)) != c || cells.Row(std::max(ev0, fv0)) != r)
+          // Both are filed here, so that corner lies in this cell or before it.
+          if ((c > 0 && std::max(e.a.g.u, f.a.g.u) < cellU) ||
+              (r > 0 && std::max(ev0, fv0) < cellV))
             continue;
           MeetEdges(ei, fi, e, f, splits);
         }
@@ -352,7 +363,7 @@ bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
   const double centreX = 0, centreZ = 0;
   auto toEnd = [&](size_t i) {
     const Point3& p = *points[i];
-    return End{{std::llround((p.x - centreX) * scale), std::llround((centreZ - p.z) * scale)},
+    return End{{RoundToGrid((p.x - centreX) * scale), RoundToGrid((centreZ - p.z) * scale)},
                static_cast<int32_t>(i),
                p.y};
   };
@@ -365,7 +376,6 @@ bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
       PushEdge(toEnd(i), toEnd(i + 1 < last ? i + 1 : first), 1, edges);
     }
   }
-  MergeEqualEdges(edges);
   if (edges.empty()) {
     result.clear();
     return true;
