@@ -215,6 +215,24 @@ TEST(UnionPositiveTest, RandomBlobsMatchTheTessellator) {
   }
 }
 
+// Input points on the boundary come out as they went in, height included.
+TEST(UnionPositiveTest, InputPointsComeOutUnchanged) {
+  std::vector<Point3> a = UnionSquare(0.1f, 0.3f, 2.7f);
+  std::vector<Point3> b = UnionSquare(1.3f, 1.7f, 2.9f);
+  for (size_t i = 0; i < 4; ++i) {
+    a[i].y = 1.0f + static_cast<float>(i);
+    b[i].y = 7.0f;
+  }
+  UnionContours result;
+  ASSERT_TRUE(UnionPositive({a, b}, {}, result));
+  ASSERT_EQ(result.size(), 1u);
+  const std::vector<Point3>& c = result[0];
+  ASSERT_EQ(c.size(), 8u);
+  for (const Point3& p : {a[0], a[1], a[3], b[1], b[2], b[3]}) {
+    EXPECT_EQ(std::count(c.begin(), c.end(), p), 1) << p.x << ", " << p.z;
+  }
+}
+
 TEST(UnionPositiveTest, NonFiniteInputLeavesTheResult) {
   const UnionContours previous = {UnionSquare(0, 0, 1)};
   UnionContours result = previous;
