@@ -103,6 +103,14 @@ int32_t SourceAt(const Edge& e, const Edge& f, const GridPoint& p) {
 // Where e and f meet other than at a common end: a proper crossing (rounded to the grid) or an
 // end of one lying inside the other. Appends the splits each needs.
 void MeetEdges(uint32_t ei, uint32_t fi, const Edge& e, const Edge& f, std::vector<Split>& splits) {
+  // Neighbours along an outline (and pieces of one split edge) share an end: they can meet
+  // nowhere else unless they run along one line.
+  const GridPoint* otherFar = e.a.g == f.a.g   ? &f.b.g
+                              : e.b.g == f.b.g ? &f.a.g
+                              : e.a.g == f.b.g ? &f.a.g
+                              : e.b.g == f.a.g ? &f.b.g
+                                               : nullptr;
+  if (otherFar != nullptr && Orient(e.a.g, e.b.g, *otherFar) != 0) return;
   const int d1 = Sign(Orient(e.a.g, e.b.g, f.a.g));
   const int d2 = Sign(Orient(e.a.g, e.b.g, f.b.g));
   const int d3 = Sign(Orient(f.a.g, f.b.g, e.a.g));
@@ -139,15 +147,17 @@ void PushEdge(End from, End to, int32_t wind, std::vector<Edge>& edges) {
 struct EdgeCells {
   GridPoint low;
   int64_t cell = 1;
+  int shift = 0;
   int64_t columns = 1;
   int64_t rows = 1;
   std::vector<uint32_t> start;
   std::vector<uint32_t> ids;
 
+  // Cells are a power of two wide, so that finding one is a shift, not a division.
   int64_t Column(int64_t u) const {
-    return std::clamp<int64_t>((u - low.u) / cell, 0, columns - 1);
+    return std::clamp<int64_t>((u - low.u) >> shift, 0, columns - 1);
   }
-  int64_t Row(int64_t v) const { return std::clamp<int64_t>((v - low.v) / cell, 0, rows - 1); }
+  int64_t Row(int64_t v) const { return std::clamp<int64_t>((v - low.v) >> shift, 0, rows - 1); }
 
   void Build(const std::vector<Edge>& edges) {
     GridPoint high = edges[0].a.g;
@@ -163,9 +173,11 @@ struct EdgeCells {
     const double n = static_cast<double>(edges.size());
     const double span = static_cast<double>(std::max(high.u - low.u, high.v - low.v)) + 1;
     // About one edge per cell, but never cells shorter than the mean edge.
-    cell = static_cast<int64_t>(std::max({span / std::ceil(std::sqrt(n)), reach / n, 1.0}));
-    columns = (high.u - low.u) / cell + 1;
-    rows = (high.v - low.v) / cell + 1;
+    const double size = std::max({span / std::ceil(std::sqrt(n)), reach / n, 1.0});
+    shift = std::max(0, static_cast<int>(std::lround(std::log2(size))));
+    cell = int64_t{1} << shift;
+    columns = ((high.u - low.u) >> shift) + 1;
+    rows = ((high.v - low.v) >> shift) + 1;
     start.assign(static_cast<size_t>(columns * rows) + 1, 0);
     for (int pass = 0; pass < 2; ++pass) {
       for (uint32_t i = 0; i < edges.size(); ++i) {
