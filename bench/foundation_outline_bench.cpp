@@ -1,6 +1,6 @@
 // Outline merging and widening beside Clipper (when it is linked in), on the same inputs: 1,000
-// to 1,000,000 points for merging (the largest size takes minutes: filter it out for a quick
-// look), 100 to 100,000 for widening. Merging unions blobs scattered at coverage 1 (their areas
+// to 1,000,000 points for merging (the largest size takes seconds per run, Clipper's longer:
+// filter it out for a quick look), 100 to 100,000 for widening. Merging unions blobs scattered at coverage 1 (their areas
 // add up to about the field's) and 3 (three deep on average). Each case checks its answer once
 // before it is timed.
 

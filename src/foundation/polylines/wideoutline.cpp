@@ -11,6 +11,7 @@
 
 #include "foundation/curves/figures.h"
 #include "foundation/geometry/doubletessellator.h"
+#include "foundation/geometry/positiveunion.h"
 #include "foundation/geometry/segmentgrid.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/dpoint3.h"
@@ -832,6 +833,9 @@ void BuildWideOutline(const std::vector<Point3>& polyline, float width,
 bool MergeOutlines(const std::vector<std::vector<Point3>>& outers,
                    const std::vector<std::vector<Point3>>& holes,
                    std::vector<std::vector<Point3>>& result) {
+  if (UnionPositive(outers, holes, result)) return true;
+  // Non-finite points, or crossings the grid could not settle: the tessellator decides (and
+  // reports its error).
   size_t pointCount = 0;
   for (const std::vector<Point3>& outer : outers) pointCount += outer.size();
   for (const std::vector<Point3>& hole : holes) pointCount += hole.size();

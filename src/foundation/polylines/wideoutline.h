@@ -55,8 +55,10 @@ void AddWideOutlineCorner(int vertex, int previousSegment, const std::vector<Poi
                           float halfWidth, bool turn, bool mitred);
 
 // Replaces `result` with the boundary contours of the region of positive winding formed by the
-// outer outlines and the reversed holes (see doubletessellator.h for the winding). A region
-// with nothing of positive winding gives an empty result. When the tessellator fails (one log
+// outer outlines and the reversed holes (see positiveunion.h for the winding, the orientation
+// of the contours and the points they keep). A region with nothing of positive winding gives
+// an empty result. The order of the contours and their first points are not fixed. Input the
+// sweep cannot take (a coordinate not finite) goes to the tessellator; when that fails (one log
 // line) `result` keeps its content and false is returned.
 bool MergeOutlines(const std::vector<std::vector<Point3>>& outers,
                    const std::vector<std::vector<Point3>>& holes,

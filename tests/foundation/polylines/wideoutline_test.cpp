@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
+#include "foundation/boundaryedges.h"
 #include "foundation/log.h"
 #include "foundation/pointexpect.h"
 #include "platform/tessellator.h"
@@ -394,10 +394,11 @@ std::vector<std::vector<Point3>> TessellatorBoundary(
   return out;
 }
 
-// Bit for bit, contour order and first points included, whatever the merge does on its way to
-// the tessellator and back: overlapping star blobs (some wound the other way, some snapped to a
-// grid so that vertices and edges coincide), holes, repeated points and repeated contours.
-TEST(MergeOutlinesTest, ExactlyTheTessellatorsBoundary) {
+// The tessellator's region and boundary: overlapping star blobs (some wound the other way, some
+// snapped to a grid so that vertices and edges coincide), holes, repeated points and repeated
+// contours. No caller depends on the contours' order or first points, nor on how contours are
+// grouped where the region touches itself at a single point, so those may differ.
+TEST(MergeOutlinesTest, TheTessellatorsBoundary) {
   std::mt19937 random(2024);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   auto blob = [&](float cx, float cz, float radius, int points, bool snapped, bool reversed) {
@@ -427,13 +428,9 @@ TEST(MergeOutlinesTest, ExactlyTheTessellatorsBoundary) {
     ASSERT_FALSE(expected.empty());
     std::vector<std::vector<Point3>> result;
     ASSERT_TRUE(MergeOutlines(outers, holes, result));
-    ASSERT_EQ(result.size(), expected.size()) << "round " << round;
-    for (size_t c = 0; c < result.size(); ++c) {
-      ASSERT_EQ(result[c].size(), expected[c].size()) << "round " << round;
-      EXPECT_EQ(
-          std::memcmp(result[c].data(), expected[c].data(), result[c].size() * sizeof(Point3)), 0)
-          << "round " << round << ", contour " << c;
-    }
+    const double area = OutlineRegionArea(expected);
+    EXPECT_NEAR(OutlineRegionArea(result), area, 1e-6 * area) << "round " << round;
+    EXPECT_EQ(test::CompareBoundaryEdges(result, expected, 1e-3f), "") << "round " << round;
   }
 }
 

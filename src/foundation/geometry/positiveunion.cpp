@@ -1,0 +1,510 @@
+#include "foundation/geometry/positiveunion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <memory_resource>
+#include <set>
+#include <utility>
+
+namespace caldrix {
+
+namespace {
+
+// Grid points lie within ±2^29: differences stay below 2^30, products below 2^60 and an
+// orientation (a difference of two products) below 2^61, so every test is exact in int64.
+constexpr double kGridHalfRange = 536870912.0;
+// A rounded crossing can cross an edge close by anew; each pass resolves those the pass before
+// made, and real data settles in two or three.
+constexpr int kMaxPasses = 16;
+constexpr uint32_t kNoEdge = UINT32_MAX;
+
+struct GridPoint {
+  int64_t u = 0;
+  int64_t v = 0;
+  friend bool operator==(const GridPoint&, const GridPoint&) = default;
+  friend auto operator<=>(const GridPoint&, const GridPoint&) = default;
+};
+
+// One end of an edge: its grid point, the input point it is (-1 for a crossing) and its y.
+struct End {
+  GridPoint g;
+  int32_t source = -1;
+  float y = 0.0f;
+};
+
+// An edge from its lexicographically lower end `a` to its upper end `b`. `wind` is what the
+// winding number gains from below the edge to above it: +1 when the input ran from a to b, -1
+// when it ran back, summed over equal edges once they are merged.
+struct Edge {
+  End a;
+  End b;
+  int32_t wind = 0;
+};
+
+int64_t Orient(const GridPoint& a, const GridPoint& b, const GridPoint& c) {
+  return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u);
+}
+
+int Sign(int64_t x) { return (x > 0) - (x < 0); }
+
+// Nearest integer, halves away from zero, without a library call (|x| < 2^62).
+int64_t RoundToGrid(double x) {
+  const int64_t t = static_cast<int64_t>(x);
+  const double rest = x - static_cast<double>(t);
+  return rest >= 0.5 ? t + 1 : (rest <= -0.5 ? t - 1 : t);
+}
+
+// Products of an orientation and a difference need 91 bits.
+__extension__ typedef __int128 Wide;
+
+// n / d rounded to the nearest integer, halves away from zero; d != 0.
+int64_t RoundedQuotient(Wide n, Wide d) {
+  if (d < 0) {
+    n = -n;
+    d = -d;
+  }
+  const Wide q = n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d));
+  return static_cast<int64_t>(q);
+}
+
+// For p on the line of a–b (a < b): along a line the lexicographic order is the order on it.
+bool StrictlyInside(const Edge& e, const GridPoint& p) { return e.a.g < p && p < e.b.g; }
+
+struct Split {
+  uint32_t edge;
+  End at;
+};
+
+float YAt(const Edge& e, const GridPoint& p) {
+  const double du = static_cast<double>(e.b.g.u - e.a.g.u);
+  const double dv = static_cast<double>(e.b.g.v - e.a.g.v);
+  const double length2 = du * du + dv * dv;
+  const double t =
+      length2 > 0
+          ? (static_cast<double>(p.u - e.a.g.u) * du + static_cast<double>(p.v - e.a.g.v) * dv) /
+                length2
+          : 0.0;
+  return static_cast<float>(e.a.y + (static_cast<double>(e.b.y) - e.a.y) * t);
+}
+
+// The input point at `p` when one of the four ends sits there, else none.
+int32_t SourceAt(const Edge& e, const Edge& f, const GridPoint& p) {
+  for (const End* end : {&e.a, &e.b, &f.a, &f.b}) {
+    if (end->g == p) return end->source;
+  }
+  return -1;
+}
+
+// Where e and f meet other than at a common end: a proper crossing (rounded to the grid) or an
+// end of one lying inside the other. Appends the splits each needs.
+void MeetEdges(uint32_t ei, uint32_t fi, const Edge& e, const Edge& f, std::vector<Split>& splits) {
+  // Neighbours along an outline (and pieces of one split edge) share an end: they can meet
+  // nowhere else unless they run along one line.
+  const GridPoint* otherFar = e.a.g == f.a.g   ? &f.b.g
+                              : e.b.g == f.b.g ? &f.a.g
+                              : e.a.g == f.b.g ? &f.a.g
+                              : e.b.g == f.a.g ? &f.b.g
+                                               : nullptr;
+  if (otherFar != nullptr && Orient(e.a.g, e.b.g, *otherFar) != 0) return;
+  const int d1 = Sign(Orient(e.a.g, e.b.g, f.a.g));
+  const int d2 = Sign(Orient(e.a.g, e.b.g, f.b.g));
+  const int d3 = Sign(Orient(f.a.g, f.b.g, e.a.g));
+  const int d4 = Sign(Orient(f.a.g, f.b.g, e.b.g));
+  if (d1 * d2 < 0 && d3 * d4 < 0) {
+    const int64_t du = e.b.g.u - e.a.g.u, dv = e.b.g.v - e.a.g.v;
+    const int64_t fu = f.b.g.u - f.a.g.u, fv = f.b.g.v - f.a.g.v;
+    const int64_t den = du * fv - dv * fu;
+    const int64_t num = (f.a.g.u - e.a.g.u) * fv - (f.a.g.v - e.a.g.v) * fu;
+    // Rounded exactly, so that edges through one point all split at the same grid point.
+    const GridPoint x{e.a.g.u + RoundedQuotient(static_cast<Wide>(num) * du, den),
+                      e.a.g.v + RoundedQuotient(static_cast<Wide>(num) * dv, den)};
+    const int32_t source = SourceAt(e, f, x);
+    if (x != e.a.g && x != e.b.g) splits.push_back({ei, {x, source, YAt(e, x)}});
+    if (x != f.a.g && x != f.b.g) splits.push_back({fi, {x, source, YAt(f, x)}});
+    return;
+  }
+  if (d1 == 0 && StrictlyInside(e, f.a.g)) splits.push_back({ei, f.a});
+  if (d2 == 0 && StrictlyInside(e, f.b.g)) splits.push_back({ei, f.b});
+  if (d3 == 0 && StrictlyInside(f, e.a.g)) splits.push_back({fi, e.a});
+  if (d4 == 0 && StrictlyInside(f, e.b.g)) splits.push_back({fi, e.b});
+}
+
+void PushEdge(End from, End to, int32_t wind, std::vector<Edge>& edges) {
+  if (from.g == to.g) return;
+  if (to.g < from.g) {
+    std::swap(from, to);
+    wind = -wind;
+  }
+  edges.push_back({from, to, wind});
+}
+
+// A uniform grid of cells about one edge long, each listing the edges whose boxes it meets.
+struct EdgeCells {
+  GridPoint low;
+  int64_t cell = 1;
+  int shift = 0;
+  int64_t columns = 1;
+  int64_t rows = 1;
+  std::vector<uint32_t> start;
+  std::vector<uint32_t> ids;
+
+  // Cells are a power of two wide, so that finding one is a shift, not a division.
+  int64_t Column(int64_t u) const {
+    return std::clamp<int64_t>((u - low.u) >> shift, 0, columns - 1);
+  }
+  int64_t Row(int64_t v) const { return std::clamp<int64_t>((v - low.v) >> shift, 0, rows - 1); }
+
+  void Build(const std::vector<Edge>& edges) {
+    GridPoint high = edges[0].a.g;
+    low = high;
+    double reach = 0;
+    for (const Edge& e : edges) {
+      low.u = std::min(low.u, e.a.g.u);
+      high.u = std::max(high.u, e.b.g.u);
+      low.v = std::min({low.v, e.a.g.v, e.b.g.v});
+      high.v = std::max({high.v, e.a.g.v, e.b.g.v});
+      reach += static_cast<double>(std::max(e.b.g.u - e.a.g.u, std::abs(e.b.g.v - e.a.g.v)));
+    }
+    const double n = static_cast<double>(edges.size());
+    const double span = static_cast<double>(std::max(high.u - low.u, high.v - low.v)) + 1;
+    // About one edge per cell, but never cells shorter than the mean edge.
+    const double size = std::max({span / std::ceil(std::sqrt(n)), reach / n, 1.0});
+    shift = std::max(0, static_cast<int>(std::lround(std::log2(size))));
+    cell = int64_t{1} << shift;
+    columns = ((high.u - low.u) >> shift) + 1;
+    rows = ((high.v - low.v) >> shift) + 1;
+    start.assign(static_cast<size_t>(columns * rows) + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (uint32_t i = 0; i < edges.size(); ++i) {
+        const Edge& e = edges[i];
+        const int64_t c0 = Column(e.a.g.u), c1 = Column(e.b.g.u);
+        const int64_t r0 = Row(std::min(e.a.g.v, e.b.g.v)), r1 = Row(std::max(e.a.g.v, e.b.g.v));
+        for (int64_t r = r0; r <= r1; ++r) {
+          for (int64_t c = c0; c <= c1; ++c) {
+            const size_t k = static_cast<size_t>(r * columns + c);
+            if (pass == 0) {
+              ++start[k + 1];
+            } else {
+              ids[start[k]++] = i;
+            }
+          }
+        }
+      }
+      if (pass == 0) {
+        for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+        ids.resize(start.back());
+      } else {
+        // The fill moved every start to the next cell's; shift them back.
+        for (size_t k = start.size() - 1; k > 0; --k) start[k] = start[k - 1];
+        start[0] = 0;
+      }
+    }
+  }
+};
+
+// One pass over every pair of edges whose boxes meet, at least one of them `fresh`; splits what
+// meets inside an edge. Returns whether anything was split; the pieces become the fresh ones.
+bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh) {
+  EdgeCells cells;
+  cells.Build(edges);
+  std::vector<Split> splits;
+  for (int64_t r = 0; r < cells.rows; ++r) {
+    const int64_t cellV = cells.low.v + r * cells.cell;
+    for (int64_t c = 0; c < cells.columns; ++c) {
+      const size_t k = static_cast<size_t>(r * cells.columns + c);
+      const int64_t cellU = cells.low.u + c * cells.cell;
+      for (uint32_t x = cells.start[k]; x < cells.start[k + 1]; ++x) {
+        const uint32_t ei = cells.ids[x];
+        const Edge& e = edges[ei];
+        const int64_t ev0 = std::min(e.a.g.v, e.b.g.v), ev1 = std::max(e.a.g.v, e.b.g.v);
+        for (uint32_t y = x + 1; y < cells.start[k + 1]; ++y) {
+          const uint32_t fi = cells.ids[y];
+          if (!fresh[ei] && !fresh[fi]) continue;
+          const Edge& f = edges[fi];
+          const int64_t fv0 = std::min(f.a.g.v, f.b.g.v), fv1 = std::max(f.a.g.v, f.b.g.v);
+          if (f.a.g.u > e.b.g.u || e.a.g.u > f.b.g.u || fv0 > ev1 || ev0 > fv1) continue;
+          // A pair shares several cells: it is met only in the cell of its boxes' common
+          // lowest corner.
+          // Both are filed here, so that corner lies in this cell or before it.
+          if ((c > 0 && std::max(e.a.g.u, f.a.g.u) < cellU) ||
+              (r > 0 && std::max(ev0, fv0) < cellV))
+            continue;
+          MeetEdges(ei, fi, e, f, splits);
+        }
+      }
+    }
+  }
+  std::fill(fresh.begin(), fresh.end(), 0);
+  if (splits.empty()) return false;
+
+  // Along each edge by the projection on its direction (a rounded crossing need not lie on it).
+  auto along = [&](const Split& s) {
+    const Edge& e = edges[s.edge];
+    return (s.at.g.u - e.a.g.u) * (e.b.g.u - e.a.g.u) + (s.at.g.v - e.a.g.v) * (e.b.g.v - e.a.g.v);
+  };
+  std::sort(splits.begin(), splits.end(), [&](const Split& s, const Split& t) {
+    if (s.edge != t.edge) return s.edge < t.edge;
+    return along(s) < along(t);
+  });
+  std::vector<Edge> next;
+  next.reserve(edges.size() + 2 * splits.size());
+  std::vector<uint8_t> nextFresh;
+  nextFresh.reserve(next.capacity());
+  size_t s = 0;
+  for (uint32_t i = 0; i < edges.size(); ++i) {
+    const Edge& e = edges[i];
+    if (s == splits.size() || splits[s].edge != i) {
+      next.push_back(e);
+      nextFresh.push_back(0);
+      continue;
+    }
+    End from = e.a;
+    for (; s < splits.size() && splits[s].edge == i; ++s) {
+      if (splits[s].at.g == from.g) continue;
+      PushEdge(from, splits[s].at, e.wind, next);
+      from = splits[s].at;
+    }
+    PushEdge(from, e.b, e.wind, next);
+    nextFresh.resize(next.size(), 1);
+  }
+  edges = std::move(next);
+  fresh = std::move(nextFresh);
+  return true;
+}
+
+// Equal edges become one with the sum of their winds; edges whose winds cancel go.
+void MergeEqualEdges(std::vector<Edge>& edges) {
+  std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) {
+    if (e.a.g != f.a.g) return e.a.g < f.a.g;
+    return e.b.g < f.b.g;
+  });
+  size_t out = 0;
+  for (size_t i = 0; i < edges.size();) {
+    Edge merged = edges[i];
+    size_t j = i + 1;
+    for (; j < edges.size() && edges[j].a.g == merged.a.g && edges[j].b.g == merged.b.g; ++j) {
+      merged.wind += edges[j].wind;
+    }
+    if (merged.wind != 0) edges[out++] = merged;
+    i = j;
+  }
+  edges.resize(out);
+}
+
+// The order of crossing-free edges across the sweep line, lowest first. Both are active, so the
+// one that starts first decides: which side of it the other lies on.
+struct BelowInSweep {
+  const Edge* edges;
+  bool operator()(uint32_t i, uint32_t j) const {
+    if (i == j) return false;
+    const Edge& e = edges[i];
+    const Edge& f = edges[j];
+    if (e.a.g <= f.a.g) {
+      int64_t o = Orient(e.a.g, e.b.g, f.a.g);
+      if (o == 0) o = Orient(e.a.g, e.b.g, f.b.g);
+      return o > 0;
+    }
+    int64_t o = Orient(f.a.g, f.b.g, e.a.g);
+    if (o == 0) o = Orient(f.a.g, f.b.g, e.b.g);
+    return o < 0;
+  }
+};
+
+// A boundary edge, run with the region on its left; its ends as vertex numbers.
+struct BoundaryEdge {
+  End from;
+  uint32_t fromVertex;
+  uint32_t toVertex;
+};
+
+// Whether, turning anticlockwise from `ref`, direction d1 comes before d2 (all three nonzero).
+bool TurnsBefore(const GridPoint& ref, const GridPoint& d1, const GridPoint& d2) {
+  const GridPoint origin{};
+  auto half = [&](const GridPoint& d) {
+    const int64_t cross = Orient(origin, ref, d);
+    const int64_t dot = ref.u * d.u + ref.v * d.v;
+    return (cross > 0 || (cross == 0 && dot > 0)) ? 0 : 1;
+  };
+  const int h1 = half(d1), h2 = half(d2);
+  if (h1 != h2) return h1 < h2;
+  return Orient(origin, d1, d2) > 0;
+}
+
+}  // namespace
+
+bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
+                   const std::vector<std::vector<Point3>>& holes,
+                   std::vector<std::vector<Point3>>& result) {
+  // The input points in one list, holes reversed, and the box around them.
+  std::vector<const Point3*> points;
+  std::vector<std::pair<size_t, size_t>> contours;
+  constexpr double kHuge = std::numeric_limits<double>::infinity();
+  double minX = kHuge, maxX = -kHuge, minZ = kHuge, maxZ = -kHuge;
+  for (const auto* list : {&outers, &holes}) {
+    const bool reversed = list == &holes;
+    for (const std::vector<Point3>& contour : *list) {
+      const size_t first = points.size();
+      for (size_t i = 0; i < contour.size(); ++i) {
+        const Point3& p = reversed ? contour[contour.size() - 1 - i] : contour[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+        minX = std::min<double>(minX, p.x);
+        maxX = std::max<double>(maxX, p.x);
+        minZ = std::min<double>(minZ, p.z);
+        maxZ = std::max<double>(maxZ, p.z);
+        points.push_back(&p);
+      }
+      contours.push_back({first, points.size()});
+    }
+  }
+  const double extent = std::max(maxX - minX, maxZ - minZ) / 2;
+  if (points.empty() || !(extent > 0)) {
+    result.clear();
+    return true;
+  }
+  // u along x, v against z: positive winding about +Y is then anticlockwise in (u, v). A scale
+  // by a power of two about the origin keeps input points that lie on a common line or lattice
+  // exactly so on the grid (every float but the tiniest maps without rounding).
+  const double reach = std::max({-minX, maxX, -minZ, maxZ});
+  const double scale =
+      std::ldexp(1.0, static_cast<int>(std::floor(std::log2(kGridHalfRange / reach))));
+  const double centreX = 0, centreZ = 0;
+  auto toEnd = [&](size_t i) {
+    const Point3& p = *points[i];
+    return End{{RoundToGrid((p.x - centreX) * scale), RoundToGrid((centreZ - p.z) * scale)},
+               static_cast<int32_t>(i),
+               p.y};
+  };
+
+  std::vector<Edge> edges;
+  edges.reserve(points.size());
+  for (const auto& [first, last] : contours) {
+    if (last - first < 2) continue;
+    for (size_t i = first; i < last; ++i) {
+      PushEdge(toEnd(i), toEnd(i + 1 < last ? i + 1 : first), 1, edges);
+    }
+  }
+  if (edges.empty()) {
+    result.clear();
+    return true;
+  }
+
+  std::vector<uint8_t> fresh(edges.size(), 1);
+  int pass = 0;
+  while (SplitPass(edges, fresh)) {
+    if (++pass == kMaxPasses) return false;
+  }
+  MergeEqualEdges(edges);
+
+  // The sweep: at each vertex in (u, v) order the edges ending there leave the line and those
+  // starting there join it, lowest first, each with the winding above the edge below it.
+  const size_t n = edges.size();
+  std::vector<uint32_t> starts(n), ends(n);
+  for (uint32_t i = 0; i < n; ++i) starts[i] = ends[i] = i;
+  std::sort(starts.begin(), starts.end(), [&](uint32_t i, uint32_t j) {
+    const Edge& e = edges[i];
+    const Edge& f = edges[j];
+    if (e.a.g != f.a.g) return e.a.g < f.a.g;
+    return Orient(e.a.g, e.b.g, f.b.g) > 0;
+  });
+  std::sort(ends.begin(), ends.end(),
+            [&](uint32_t i, uint32_t j) { return edges[i].b.g < edges[j].b.g; });
+
+  std::pmr::monotonic_buffer_resource arena;
+  using Line = std::pmr::set<uint32_t, BelowInSweep>;
+  Line line(BelowInSweep{edges.data()}, &arena);
+  std::vector<Line::iterator> place(n);
+  std::vector<int32_t> windAbove(n);
+  std::vector<uint32_t> startVertex(n), endVertex(n);
+  std::vector<uint8_t> boundary(n, 0);
+  uint32_t vertex = 0;
+  for (size_t s = 0, e = 0; s < n || e < n; ++vertex) {
+    const GridPoint at = (e < n && (s == n || edges[ends[e]].b.g < edges[starts[s]].a.g))
+                             ? edges[ends[e]].b.g
+                             : edges[starts[s]].a.g;
+    for (; e < n && edges[ends[e]].b.g == at; ++e) {
+      endVertex[ends[e]] = vertex;
+      line.erase(place[ends[e]]);
+    }
+    for (; s < n && edges[starts[s]].a.g == at; ++s) {
+      const uint32_t i = starts[s];
+      startVertex[i] = vertex;
+      const auto [it, inserted] = line.insert(i);
+      if (!inserted) return false;
+      place[i] = it;
+      const int32_t below = it == line.begin() ? 0 : windAbove[*std::prev(it)];
+      windAbove[i] = below + edges[i].wind;
+      boundary[i] = (below > 0) != (windAbove[i] > 0);
+    }
+  }
+
+  // Boundary edges run with the region on their left: along the edge when it lies above.
+  std::vector<BoundaryEdge> kept;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!boundary[i]) continue;
+    if (windAbove[i] > 0) {
+      kept.push_back({edges[i].a, startVertex[i], endVertex[i]});
+    } else {
+      kept.push_back({edges[i].b, endVertex[i], startVertex[i]});
+    }
+  }
+  std::vector<uint32_t> outStart(vertex + 1, 0), outs(kept.size());
+  for (const BoundaryEdge& k : kept) ++outStart[k.fromVertex + 1];
+  for (size_t v = 1; v < outStart.size(); ++v) outStart[v] += outStart[v - 1];
+  {
+    std::vector<uint32_t> fill(outStart.begin(), outStart.end() - 1);
+    for (uint32_t k = 0; k < kept.size(); ++k) outs[fill[kept[k].fromVertex]++] = k;
+  }
+  std::vector<GridPoint> vertexPoint(vertex);
+  for (const BoundaryEdge& k : kept) vertexPoint[k.fromVertex] = k.from.g;
+
+  // Each contour follows its edges; where several leave one vertex (outlines touching there)
+  // it takes the sharpest left turn, so that touching regions stay separate contours.
+  auto nextEdge = [&](uint32_t k) {
+    const uint32_t v = kept[k].toVertex;
+    const uint32_t first = outStart[v], last = outStart[v + 1];
+    if (last == first) return kNoEdge;
+    if (last - first == 1) return outs[first];
+    const GridPoint here = vertexPoint[v];
+    auto direction = [&](const GridPoint& p) { return GridPoint{p.u - here.u, p.v - here.v}; };
+    const GridPoint back = direction(kept[k].from.g);
+    uint32_t best = outs[first];
+    for (uint32_t x = first + 1; x < last; ++x) {
+      const uint32_t c = outs[x];
+      if (TurnsBefore(back, direction(vertexPoint[kept[best].toVertex]),
+                      direction(vertexPoint[kept[c].toVertex])))
+        best = c;
+    }
+    return best;
+  };
+
+  std::vector<std::vector<Point3>> out;
+  std::vector<uint8_t> used(kept.size(), 0);
+  for (uint32_t start = 0; start < kept.size(); ++start) {
+    if (used[start]) continue;
+    std::vector<Point3>& contour = out.emplace_back();
+    uint32_t k = start;
+    do {
+      if (used[k]) return false;
+      used[k] = 1;
+      const End& from = kept[k].from;
+      if (from.source >= 0) {
+        contour.push_back(*points[static_cast<size_t>(from.source)]);
+      } else {
+        contour.push_back({static_cast<float>(centreX + static_cast<double>(from.g.u) / scale),
+                           from.y,
+                           static_cast<float>(centreZ - static_cast<double>(from.g.v) / scale)});
+      }
+      k = nextEdge(k);
+      if (k == kNoEdge) return false;
+    } while (k != start);
+  }
+  result = std::move(out);
+  return true;
+}
+
+}  // namespace caldrix
