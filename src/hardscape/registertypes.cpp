@@ -8,6 +8,9 @@
 #include "hardscape/patio.h"
 #include "hardscape/patiopage.h"
 #include "hardscape/patiotool.h"
+#include "hardscape/ramp.h"
+#include "hardscape/ramppage.h"
+#include "hardscape/ramptool.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "view/tools/toolmgr.h"
@@ -28,6 +31,13 @@ void RegisterHardscape(CreatorRegistry& registry) {
   });
   AttachCreationPage(Path::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new PathPropDlg(props, typeId);
+  });
+  registry.AttachFactory(Ramp::TypeId, &GetCreatorRamp());
+  AttachToolFactory(AddRampTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddRampTool>(index);
+  });
+  AttachCreationPage(Ramp::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new RampPropDlg(props, typeId);
   });
 }
 

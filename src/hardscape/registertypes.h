@@ -4,7 +4,7 @@ namespace caldrix {
 
 class CreatorRegistry;
 
-// Attaches the hardscape kinds (paths, patios), their creation tools and their pages.
+// Attaches the hardscape kinds (paths, patios, ramps), their creation tools and their pages.
 void RegisterHardscape(CreatorRegistry& registry);
 
 }  // namespace caldrix
