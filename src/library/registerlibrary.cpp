@@ -1,6 +1,7 @@
 #include "library/registerlibrary.h"
 
 #include "library/artbrowser.h"
+#include "library/uiies.h"
 #include "library/uimodel.h"
 #include "panels/texturedialogs.h"
 #include "persist/filekinds.h"
@@ -21,6 +22,13 @@ class BrowserTextureDialogs final : public TextureDialogs {
                                            const std::string& folders, const std::string& title,
                                            int32_t contextId) override {
     return BrowseLibrary(parent, {kFileKindPicture}, current, folders, title, contextId);
+  }
+  std::optional<std::string> ChooseLibraryItem(platform::Wnd* parent,
+                                               const std::vector<int32_t>& kinds,
+                                               const std::string& current,
+                                               const std::string& folders, const std::string& title,
+                                               int32_t contextId) override {
+    return BrowseLibrary(parent, kinds, current, folders, title, contextId);
   }
   std::optional<std::string> EditBrightness(
       platform::Wnd* parent, const std::string& text,
@@ -57,6 +65,7 @@ std::optional<std::string> BrowseLibrary(platform::Wnd* parent, const std::vecto
 void RegisterLibrary() {
   if (InstalledDialogs()) return;
   AttachModelChoosers();
+  AttachLightProfileChooser();
   InstalledDialogs() = std::make_unique<BrowserTextureDialogs>(GetTextureDialogs());
   SetTextureDialogs(InstalledDialogs().get());
 }
@@ -64,6 +73,7 @@ void RegisterLibrary() {
 void UnregisterLibrary() {
   if (!InstalledDialogs()) return;
   DetachModelChoosers();
+  DetachLightProfileChooser();
   if (GetTextureDialogs() == InstalledDialogs().get())
     SetTextureDialogs(InstalledDialogs()->base());
   InstalledDialogs().reset();

@@ -25,6 +25,7 @@
 #include "panels/uilinestyle.h"
 #include "panels/uilistbox.h"
 #include "panels/uilistboxstring.h"
+#include "panels/uipath.h"
 #include "panels/uiplaceholder.h"
 #include "panels/uirange.h"
 #include "panels/uiseason.h"
@@ -290,6 +291,8 @@ UIControl* PropDlg::CreateControl(const Prop& prop, UIControl* owner) {
     case Prop::kTime:
       return new UITime(owner, prop.id, ShownValue(prop),
                         ListCaption(Prop::ParseList(prop.limits)));
+    case UIPath::kType:
+      return new UIPath(owner, prop.id, ShownValue(prop), prop.limits);
     default:
       break;
   }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace caldrix {
 
@@ -23,6 +24,13 @@ class TextureDialogs {
                                                    const std::string& current,
                                                    const std::string& folders,
                                                    const std::string& title, int32_t contextId) = 0;
+  // The same chooser listing files of `kinds` (file kinds: pictures with light profiles or
+  // symbols); without a browser that can list them, a picture chooser.
+  virtual std::optional<std::string> ChooseLibraryItem(
+      platform::Wnd* parent, const std::vector<int32_t>& /*kinds*/, const std::string& current,
+      const std::string& folders, const std::string& title, int32_t contextId) {
+    return ChoosePicture(parent, current, folders, title, contextId);
+  }
   // The colour and brightness dialog over a picture's texture text; `live` (may be empty)
   // hears every change. The new text on "Použít".
   virtual std::optional<std::string> EditBrightness(

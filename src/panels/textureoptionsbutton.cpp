@@ -5,6 +5,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "panels/texturedialogs.h"
+#include "persist/filekinds.h"
 #include "platform/clipboard.h"
 #include "platform/menu.h"
 #include "platform/text.h"
@@ -203,10 +204,16 @@ void TextureOptionsButton::RunCommand(int id) {
 void TextureOptionsButton::ChoosePicture() {
   TextureDialogs* dialogs = GetTextureDialogs();
   if (!dialogs) return;
-  if (std::optional<std::string> path = dialogs->ChoosePicture(this, owner_.GetTextureText(false),
-                                                               folderText_, title_, contextId_)) {
-    Send(*path, true);
-  }
+  // The light-profile and symbol rows also pick their own kind of file.
+  std::vector<int32_t> kinds{kFileKindPicture};
+  if (mode_ == kSymbolMode) kinds.push_back(kFileKindSymbol);
+  if (mode_ == kLightProfileMode) kinds.push_back(kFileKindLight);
+  const std::string current = owner_.GetTextureText(false);
+  std::optional<std::string> path =
+      kinds.size() == 1
+          ? dialogs->ChoosePicture(this, current, folderText_, title_, contextId_)
+          : dialogs->ChooseLibraryItem(this, kinds, current, folderText_, title_, contextId_);
+  if (path) Send(*path, true);
 }
 
 void TextureOptionsButton::ChooseColour() {

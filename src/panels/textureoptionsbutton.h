@@ -43,6 +43,9 @@ class TextureOptionsButton : public platform::Wnd {
   static constexpr int kToggleId = 106;
   static constexpr int kCopy = 108;
   static constexpr int kPaste = 109;
+  // The modes of the symbol rows and of the light-profile rows.
+  static constexpr int32_t kSymbolMode = 5;
+  static constexpr int32_t kLightProfileMode = 7;
   // The point that stands for the toggle's lower right corner.
   static constexpr platform::Point kAtToggle{2147483647, 2147483647};
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "panels/uicontrol.h"
+#include "platform/wnd.h"
+
+namespace caldrix {
+
+class Button;
+class Static;
+
+// A path row (kind 36): the caption, the path in a framed box (a long path is shortened in
+// its middle; the value stays whole) and a "..." button. The button only tells the owner
+// (OnButton with the property id): the page opens its own chooser and sets the chosen path
+// back through SetText. The value is kept as the control window's text. UI thread only.
+class UIPath : public platform::Wnd, public UIControl {
+ public:
+  // The property kind this control serves.
+  static constexpr int32_t kType = 36;
+  static constexpr int kBrowseId = 100;
+
+  UIPath(UIControl* owner, int32_t propId, const std::string& value, const std::string& caption);
+  ~UIPath() override;
+
+  Static& valueBox() { return *value_; }
+
+  // ---- UIControl -------------------------------------------------------------------------
+  // The text becomes the value; with `notify`, an owner and a non-empty text it is reported.
+  void SetText(const std::string& text, bool final, bool notify) override;
+  platform::Wnd* GetWnd() override { return this; }
+  void Enable(bool enable) override;
+  bool IsEnabled() override { return platform::Wnd::IsEnabled(); }
+  UILayout CalcSize(int width) override;
+
+ protected:
+  void OnSize(int width, int height) override;
+  void OnPaint(platform::Canvas& canvas) override;
+  void OnCommand(const platform::CommandEvent& event) override;
+
+ private:
+  std::unique_ptr<Static> caption_;
+  std::unique_ptr<Static> value_;
+  std::unique_ptr<Button> browse_;
+};
+
+}  // namespace caldrix
