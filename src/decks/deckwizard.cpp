@@ -1,5 +1,6 @@
 #include "decks/deckwizard.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,6 @@
 #include "scene/commands/pastecmd.h"
 #include "scene/loadobjectsfromfile.h"
 #include "scene/scene.h"
-#include "scene/sceneobjectlist.h"
 #include "ui/wizarddialog.h"
 
 namespace caldrix {
@@ -55,14 +55,13 @@ std::unique_ptr<Cmd> MakeDeckWizardCmd(Scene& scene, std::string_view path, floa
   const Point3 centre = boxed ? Point3{(box.minX + box.maxX) / 2.0f, (box.minY + box.maxY) / 2.0f,
                                        (box.minZ + box.maxZ) / 2.0f}
                               : Point3{};
-  {
-    SceneObjectList list;
-    {
-      ObjectListBatch batch(list);
-      for (Object* object : kept) list.Insert(object, false);
-    }
-    list.TransformObjects(
-        {siteWidth / 2.0f - centre.x, 0.0f - centre.y, siteLength / 2.0f - centre.z});
+  // The objects are not in the design yet, so they move themselves rather than through the
+  // scene's lists; an attached object moves with its host when that comes along.
+  const Point3 offset{siteWidth / 2.0f - centre.x, 0.0f - centre.y, siteLength / 2.0f - centre.z};
+  for (Object* object : kept) {
+    if (object->HasHost() && std::find(kept.begin(), kept.end(), object->GetHost()) != kept.end())
+      continue;
+    object->TranslateFrom(object->GetXform(), object->GetCenter(), offset, false, false);
   }
   std::vector<Object*> selected;
   scene.GetSelectedObjects(selected, false);
@@ -78,8 +77,11 @@ bool DeckWizard::Run(const FinishFn& finish) {
   for (WizardPage* page : {static_cast<WizardPage*>(&welcome), static_cast<WizardPage*>(&type),
                            static_cast<WizardPage*>(&closing)})
     wizard.AddPage(*page);
-  wizard.SetText(GetResString(kCaptionString));
   return wizard.DoModal() == platform::kIdOk;
+}
+
+void DeckWizardPage::OnShowPage() {
+  if (owner) owner->SetText(GetResString(DeckWizard::kCaptionString));
 }
 
 void DeckWizPage2::SetPath(std::string_view path) {
@@ -88,7 +90,7 @@ void DeckWizPage2::SetPath(std::string_view path) {
 }
 
 bool DeckWizPage2::OnInitDialog() {
-  if (!WizardPage::OnInitDialog()) return false;
+  if (!DeckWizardPage::OnInitDialog()) return false;
   picture_ = std::make_unique<StyleWindow>();
   picture_->CreateFromPlaceholder(*this, kPictureId);
   picture_->SetItem(path_);
@@ -100,7 +102,7 @@ void DeckWizPage2::OnCommand(const platform::CommandEvent& event) {
     ChooseDeckType();
     return;
   }
-  WizardPage::OnCommand(event);
+  DeckWizardPage::OnCommand(event);
 }
 
 void DeckWizPage2::ChooseDeckType() {

@@ -41,19 +41,26 @@ class DeckWizard {
 std::unique_ptr<Cmd> MakeDeckWizardCmd(Scene& scene, std::string_view path, float siteWidth,
                                        float siteLength);
 
-class DeckWizPage1 : public WizardPage {
+// What the three pages share: each names the wizard in its caption when it shows.
+class DeckWizardPage : public WizardPage {
+ public:
+  explicit DeckWizardPage(int templateId) : WizardPage(templateId) {}
+  void OnShowPage() override;
+};
+
+class DeckWizPage1 : public DeckWizardPage {
  public:
   static constexpr int kTemplateId = 4408;
-  DeckWizPage1() : WizardPage(kTemplateId) {}
+  DeckWizPage1() : DeckWizardPage(kTemplateId) {}
 };
 
 // The deck type page: the picture of the chosen file over placeholder 3301; a click on it
 // picks another file of the deck type folder.
-class DeckWizPage2 : public WizardPage {
+class DeckWizPage2 : public DeckWizardPage {
  public:
   static constexpr int kTemplateId = 4409;
   static constexpr int kPictureId = 3301;
-  DeckWizPage2() : WizardPage(kTemplateId) {}
+  DeckWizPage2() : DeckWizardPage(kTemplateId) {}
 
   const std::string& path() const { return path_; }
   void SetPath(std::string_view path);
@@ -69,11 +76,11 @@ class DeckWizPage2 : public WizardPage {
   std::string path_{DeckWizard::kDefaultDeckType};
 };
 
-class DeckWizPage3 : public WizardPage {
+class DeckWizPage3 : public DeckWizardPage {
  public:
   static constexpr int kTemplateId = 4410;
   DeckWizPage3(const DeckWizPage2& typePage, DeckWizard::FinishFn finish)
-      : WizardPage(kTemplateId), typePage_(typePage), finish_(std::move(finish)) {}
+      : DeckWizardPage(kTemplateId), typePage_(typePage), finish_(std::move(finish)) {}
 
   bool OnFinish() override;
 
