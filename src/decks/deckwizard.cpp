@@ -12,6 +12,7 @@
 #include "foundation/text/stringtable.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
+#include "objects/typetable.h"
 #include "persist/nativepath.h"
 #include "platform/dialogids.h"
 #include "platform/filedialog.h"
@@ -28,13 +29,19 @@ std::unique_ptr<Cmd> MakeDeckWizardCmd(Scene& scene, std::string_view path, floa
   std::vector<Object*> loaded;
   if (!path.empty()) LoadObjectsFromFile(scene, path, loaded);
 
-  // Houses and walls come with some deck types only as a backdrop for their picture.
+  // Houses and walls come with some deck types only as a backdrop for their picture. They are
+  // judged by their kind's place in the type table, so that one this build keeps unopened (it
+  // is kind of no real kind) goes too.
+  auto houseOrWall = [](const Object& object) {
+    return IsTypeKindOf(object.GetTypeId(), kBuildingTypeId) ||
+           IsTypeKindOf(object.GetTypeId(), kWallObjectTypeId);
+  };
   std::vector<Object*> kept;
   Box3 box;
   bool boxed = false;
   ObjectTable* table = GetObjectTable();
   for (Object* object : loaded) {
-    if (object->IsKindOf(kBuildingTypeId) || object->IsKindOf(kWallObjectTypeId)) {
+    if (houseOrWall(*object)) {
       if (table) table->QueueDelete(object);
       continue;
     }

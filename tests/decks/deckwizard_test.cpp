@@ -188,6 +188,35 @@ TEST_F(DeckWizardTest, ATypeWithoutDeckOrStairsMovesByHalfTheLot) {
   EXPECT_NEAR((box.minZ + box.maxZ) / 2, 20 + kSiteLength / 2, 6.0f);
 }
 
+// A deck type drawn against a house brings the house along in its file; only the deck is
+// inserted (this build cannot make houses: they come back as kept entries and still go).
+TEST_F(DeckWizardTest, HousesAndWallsOfTheTypeAreNotInserted) {
+  Deck* deck = MakeDeck({{0, 0, 0}, {96, 0, 0}, {96, 0, 96}, {0, 0, 96}}, 20);
+  const std::string path = PortableFromNative(temp.path() / "house.sty");
+  {
+    FileStream out;
+    ASSERT_TRUE(out.Open(path, FileStream::kCreate, TextMode::kDetect));
+    PersistStream stream(&out, PersistStream::kWrite);
+    stream.WriteUInt("FileVersion", 416);
+    stream.WriteInt("[SceneObjects]", 0);
+    for (const char* kind : {"Building", "WallObject"}) {
+      stream.WriteString("[Class]", kind);
+      stream.WriteObjectRef(ObjectRef{});
+      stream.WriteInt("Layer", 0);
+    }
+    stream.WriteString("[Class]", "Deck");
+    stream.WriteObjectRef(deck->handle);
+    deck->Save(stream);
+    stream.WriteString("[Class]", "END_OBJECTS");
+    out.Close();
+  }
+  table.QueueDelete(deck);
+  RunWizardCmd(path);
+  const std::vector<Object*> inserted = InScene();
+  ASSERT_EQ(inserted.size(), 1u);
+  EXPECT_NE(dynamic_cast<Deck*>(inserted[0]), nullptr);
+}
+
 // The pages as the user walks them: Cancel leaves everything; Finish hands over the path of
 // the deck type the picture shows, Deck1 unless another was picked.
 TEST_F(DeckWizardTest, CancelFinishesNothingAndFinishHandsOverThePickedType) {
