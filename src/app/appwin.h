@@ -279,6 +279,7 @@ class AppWin final : public platform::FrameWnd,
   void ApplyThemeToMenus();
   void ApplyUiState();
   void SetToolFromCommand(int tool, int arg);
+  void RunDeckWizard();
   // Command 1243: the ruler origin back on the terrain corner, as one undo step.
   void ResetRulerOrigin();
   void ViewCommand(int id);

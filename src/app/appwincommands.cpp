@@ -19,6 +19,7 @@
 #include "app/introdlg.h"
 #include "app/palettepages.h"
 #include "app/renderappdevice.h"
+#include "decks/deckwizard.h"
 #include "environment/envsettings.h"
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
@@ -37,6 +38,7 @@
 #include "persist/recentfiles.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
+#include "persist/waitcursor.h"
 #include "platform/application.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -161,6 +163,8 @@ void AppWin::BuildHandlers() {
     UpdateUI();
   };
   availability_.Provide(TerrainDlg::kCommandId);
+  handlers_[DeckWizard::kCommandId] = [this] { RunDeckWizard(); };
+  availability_.Provide(DeckWizard::kCommandId);
   handlers_[kShowHideCommand] = [this] {
     if (RunShowHideDlg(app_.session().scene())) UpdateUI();
   };
@@ -426,6 +430,24 @@ void AppWin::ResetRulerOrigin() {
   auto command = std::make_unique<SetRulerOriginCmd>(*settings, SetRulerOriginCmd::kResetStringId,
                                                      Point3{}, depth);
   if (!command->unchanged()) app_.ExecuteCommand(std::move(command));
+}
+
+// The deck wizard inserts its deck type in the middle of the lot as one paste, then shows it
+// in the plan, where the user drags it into place.
+void AppWin::RunDeckWizard() {
+  DeckWizard::Run([this](const std::string& path) {
+    WaitCursor wait;
+    ProgramSession& session = app_.session();
+    Scene& scene = session.scene();
+    scene.SetSubObjectMode(false);
+    SetToolFromCommand(kSelectMoveTool, 0);
+    float width = 0.0f;
+    float depth = 0.0f;
+    GetDrawingSize(session.settings(), width, depth);
+    app_.ExecuteCommand(MakeDeckWizardCmd(scene, path, width, depth));
+    if (HasView()) view().CenterOnTerrain();
+    UpdateUI();
+  });
 }
 
 void AppWin::SetToolFromCommand(int tool, int arg) {

@@ -13,8 +13,12 @@
 #include <vector>
 
 #include "decks/deck.h"
+#include "decks/deckedgeref.h"
+#include "decks/deckstairs.h"
+#include "decks/deckwizard.h"
 #include "decks/railing.h"
 #include "decks/railprofiles.h"
+#include "decks/registertypes.h"
 #include "foundation/math/point2.h"
 #include "foundation/text/stringtable.h"
 #include "materials/material.h"
@@ -23,7 +27,13 @@
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "objects/creatorregistry.h"
+#include "objects/objectblock.h"
+#include "objects/objecttable.h"
 #include "objects/resourceregistries.h"
+#include "objects/sceneservices.h"
+#include "persist/filestream.h"
+#include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
 #include "render/textures/texture.h"
@@ -185,6 +195,42 @@ bool WriteRailingStyle(const StarterRailing& style) {
   return railing.SaveStyleFile(std::string(Railing::kStyleFolder) + style.file + ".sty");
 }
 
+// The deck wizard's starter deck type: a 16 x 12 ft deck 30 inches up with railings on three
+// sides, open at the back (where a house would stand), and 4 ft wide stairs down the front.
+bool WriteDeckType(ObjectTable& table) {
+  auto* deck = dynamic_cast<Deck*>(table.CreateObject(Deck::TypeId));
+  auto* stairs = dynamic_cast<DeckStairs*>(table.CreateObject(DeckStairs::TypeId));
+  if (!deck || !stairs) return false;
+  deck->Style = std::string(Deck::kStyleFolder) + "Deck Style1.sty";
+  deck->LoadStyle();
+  const std::vector<Point3> points = {{0, 0, 0}, {192, 0, 0}, {192, 0, 144}, {0, 0, 144}};
+  deck->InitFromPoints(points, std::vector<int32_t>(points.size(), 0));
+  // The outline may have been turned to its own winding: an edge's railing flag sits on the
+  // point that starts it, so the back edge is found by where it lies.
+  auto& corners = deck->outline.curves[0]->points;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const bool back =
+        corners[i].position.z > 143 && corners[(i + 1) % corners.size()].position.z > 143;
+    corners[i].data[0] = back ? 0.0f : 1.0f;
+  }
+  deck->Elevation = 30;
+  deck->Update();
+  stairs->Width = 48;
+  DeckEdgeRef edge;
+  deck->FindNearestEdge({96, 0, -10}, &edge, nullptr);
+  stairs->AttachTo(edge);
+  stairs->Update();
+  FileStream file;
+  const std::string path(DeckWizard::kDefaultDeckType);
+  if (!file.OpenReplacement(path, TextMode::kDetect).ok()) return false;
+  {
+    PersistStream stream(&file, PersistStream::kWrite);
+    stream.WriteUInt("FileVersion", 416);
+    WriteObjectBlock(stream, {deck, stairs});
+  }
+  return file.Commit().ok();
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -217,6 +263,22 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "error: %s could not be written\n", style.file);
       ++failures;
     }
+  }
+  {
+    CreatorRegistry registry;
+    RegisterObjectTypes(registry);
+    RegisterDecks(registry);
+    ObjectTable table(registry);
+    SetObjectTable(&table);
+    BasicSceneServices services;
+    SetSceneServices(&services);
+    std::filesystem::create_directories(folder / "data" / "deck_fence" / "deck_type");
+    if (!WriteDeckType(table)) {
+      std::fprintf(stderr, "error: the starter deck type could not be written\n");
+      ++failures;
+    }
+    SetSceneServices(nullptr);
+    SetObjectTable(nullptr);
   }
   std::printf("%zu deck styles, %zu railing styles and the railing model written\n",
               std::size(kStyles), std::size(kRailings));
