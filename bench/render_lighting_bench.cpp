@@ -264,7 +264,7 @@ BENCHMARK(BM_SunRaysFacingTheSun)->Unit(benchmark::kMillisecond);
 void BM_FullScreenCopy(benchmark::State& state) {
   TimePass(state, [] {
     RenderTargetSet& set = *TheScene().targets;
-    GetCopyShader()->Copy(set.glow[1].renderTargetView, set.sceneColour.shaderResourceView, kWidth,
+    GetCopyShader()->Copy(set.Glow(1).renderTargetView, set.sceneColour.shaderResourceView, kWidth,
                           kHeight);
   });
 }

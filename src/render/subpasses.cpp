@@ -404,7 +404,7 @@ bool RenderMirror(const Box3& box, const Plane& plane) {
     const gpu::View* saved;
     ~OutputScope() { set->outputView = saved; }
   } output{set, set->outputView};
-  set->outputView = &set->reflection.renderTargetView;
+  set->outputView = &set->Reflection().renderTargetView;
 
   RenderPassParams params;
   params.kind = pass->kind;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/check.h"
 #include "render/device/device.h"
 #include "render/device/textureviews.h"
 #include "render/renderinputs.h"
@@ -65,12 +66,6 @@ RenderTargetSet::RenderTargetSet(int requestedWidth, int requestedHeight,
   MakeTarget(gbuffer2, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
   MakeTarget(gbuffer3, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
   MakeTarget(sceneColour, gpu::Format::kR16G16B16A16Float, width, height, __LINE__);
-  MakeTarget(secondSceneColour, gpu::Format::kR16G16B16A16Float, width, height, __LINE__);
-  MakeTarget(halfSceneColour, gpu::Format::kR16G16B16A16Float, halfWidth, halfHeight, __LINE__);
-  MakeTarget(reflection, outputFormat, width, height, __LINE__);
-  MakeTarget(secondOutput, outputFormat, width, height, __LINE__);
-  for (RenderTarget& scratch : glow)
-    MakeTarget(scratch, gpu::Format::kR16G16B16A16Float, width, height, __LINE__);
   for (RenderTarget& half : halfOutput)
     MakeTarget(half, gpu::Format::kR8G8B8A8UnormSrgb, halfWidth, halfHeight, __LINE__);
   MakeTarget(mask, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
@@ -95,9 +90,9 @@ void RenderTargetSet::Release() {
   depthView.Reset();
   depthShaderView.Reset();
   depthTexture.Reset();
-  for (RenderTarget* target : {&linearDepth, &colour, &normal, &gbuffer2, &gbuffer3, &sceneColour,
-                               &secondSceneColour, &halfSceneColour, &overlay, &mask, &reflection,
-                               &secondOutput, &halfOutput[0], &halfOutput[1], &glow[0], &glow[1]}) {
+  for (RenderTarget* target :
+       {&linearDepth, &colour, &normal, &gbuffer2, &gbuffer3, &sceneColour, &secondSceneColour_,
+        &overlay, &mask, &reflection_, &halfOutput[0], &halfOutput[1], &glow_[0], &glow_[1]}) {
     target->renderTargetView.Reset();
     target->shaderResourceView.Reset();
     target->texture.Reset();
@@ -107,6 +102,22 @@ void RenderTargetSet::Release() {
     level.shaderResourceView.Reset();
   }
 }
+
+RenderTarget& RenderTargetSet::MadeOnUse(RenderTarget& target, gpu::Format format) const {
+  if (!target.texture) MakeTarget(target, format, width, height, __LINE__);
+  return target;
+}
+
+RenderTarget& RenderTargetSet::Glow(int index) const {
+  CALDRIX_CHECK(index == 0 || index == 1);
+  return MadeOnUse(glow_[index == 0 ? 0 : 1], gpu::Format::kR16G16B16A16Float);
+}
+
+RenderTarget& RenderTargetSet::SecondSceneColour() const {
+  return MadeOnUse(secondSceneColour_, gpu::Format::kR16G16B16A16Float);
+}
+
+RenderTarget& RenderTargetSet::Reflection() const { return MadeOnUse(reflection_, outputFormat); }
 
 void RenderTargetSet::BindGBuffer() const {
   const gpu::View* targets[] = {&colour.renderTargetView, &normal.renderTargetView,

@@ -37,6 +37,10 @@ extern const std::array<ResolutionPreset, 6> kResolutionPresets;
 // output view the finished image goes to (owned by the creator). A set is made for one size and
 // never resized. Construction on the UI thread with the device's context current; a target
 // that cannot be made is a device error (the set is never used half built).
+// The scratch targets only some effects use (the glow pair, the second scene colour, the
+// reflection) are made at their first use: on the software device every full-size target costs
+// its whole size in zeroed memory, which dominates a large picture export that never reads them.
+// Their accessors need the device's context current, like the constructor.
 class RenderTargetSet {
  public:
   // Each dimension is raised to at least 2. `outputView` may be null (no presentation).
@@ -70,18 +74,28 @@ class RenderTargetSet {
   RenderTarget gbuffer2;                                   // R8G8B8A8
   RenderTarget gbuffer3;                                   // R8G8B8A8
   RenderTarget sceneColour;                                // R16G16B16A16 float
-  RenderTarget secondSceneColour;                          // R16G16B16A16 float
-  RenderTarget halfSceneColour;                            // R16G16B16A16 float, half size
   RenderTarget overlay;                                    // R8G8B8A8 sRGB
   RenderTarget mask;                                       // R8G8B8A8
-  RenderTarget reflection;                                 // output format
-  RenderTarget secondOutput;                               // output format
   RenderTarget halfOutput[2];                              // R8G8B8A8 sRGB, half size
   std::array<ReductionLevel, kReductionLevels> reduction;  // R16G16B16A16 float
 
-  // Glow targets A and B (R16G16B16A16 float, full size): scratch images that blurs, masks, the
-  // sun rays and the selection glow borrow within one step.
-  RenderTarget glow[2];
+  // Glow targets A and B, `index` 0 or 1 (R16G16B16A16 float, full size): scratch images that
+  // blurs, masks, the sun rays and the selection glow borrow within one step.
+  RenderTarget& Glow(int index) const;
+  // R16G16B16A16 float, full size.
+  RenderTarget& SecondSceneColour() const;
+  // Output format, full size: the mirror image and the post chain's intermediate picture.
+  RenderTarget& Reflection() const;
+  // Whether the target behind an accessor above has been made (for tests and diagnostics).
+  static bool IsMade(const RenderTarget& target) { return static_cast<bool>(target.texture); }
+
+ private:
+  RenderTarget& MadeOnUse(RenderTarget& target, platform::gpu::Format format) const;
+
+  // Made at first use by the accessors; a cache of the set, hence mutable.
+  mutable RenderTarget glow_[2];
+  mutable RenderTarget secondSceneColour_;
+  mutable RenderTarget reflection_;
 };
 
 // The sizes of the luminance reduction chain of a set of the given half size: level 0 is the

@@ -42,19 +42,25 @@ TEST_F(RenderTargetSetTest, CompleteAtAnySizeWithItsChains) {
     EXPECT_FLOAT_EQ(set.aspect, static_cast<float>(c.size[0]) / static_cast<float>(c.size[1]));
 
     // Full-size targets, half-size targets, and each alone complete as a render target.
-    const std::vector<const RenderTarget*> full = {
-        &set.linearDepth,       &set.colour,      &set.normal,
-        &set.gbuffer2,          &set.gbuffer3,    &set.sceneColour,
-        &set.secondSceneColour, &set.overlay,     &set.mask,
-        &set.reflection,        &set.secondOutput};
+    const std::vector<const RenderTarget*> full = {&set.linearDepth,
+                                                   &set.colour,
+                                                   &set.normal,
+                                                   &set.gbuffer2,
+                                                   &set.gbuffer3,
+                                                   &set.sceneColour,
+                                                   &set.SecondSceneColour(),
+                                                   &set.overlay,
+                                                   &set.mask,
+                                                   &set.Reflection(),
+                                                   &set.Glow(0),
+                                                   &set.Glow(1)};
     for (const RenderTarget* target : full) {
       EXPECT_EQ(SizeOf(target->renderTargetView), c.size);
       EXPECT_EQ(SizeOf(target->shaderResourceView), c.size);
       const gpu::View* views[] = {&target->renderTargetView};
       EXPECT_EQ(gpu::CheckRenderTargets(views, nullptr), gpu::Status::kOk);
     }
-    for (const RenderTarget* target :
-         {&set.halfSceneColour, &set.halfOutput[0], &set.halfOutput[1]}) {
+    for (const RenderTarget* target : {&set.halfOutput[0], &set.halfOutput[1]}) {
       EXPECT_EQ(SizeOf(target->renderTargetView), c.half);
       const gpu::View* views[] = {&target->renderTargetView};
       EXPECT_EQ(gpu::CheckRenderTargets(views, nullptr), gpu::Status::kOk);
@@ -81,9 +87,8 @@ TEST_F(RenderTargetSetTest, CompleteAtAnySizeWithItsChains) {
 TEST_F(RenderTargetSetTest, FormatsFollowTheOutputFlag) {
   RenderTargetSet srgb(4, 4, nullptr, true);
   RenderTargetSet plain(4, 4, nullptr, false);
-  EXPECT_EQ(srgb.reflection.renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8UnormSrgb);
-  EXPECT_EQ(plain.reflection.renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8Unorm);
-  EXPECT_EQ(plain.secondOutput.renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8Unorm);
+  EXPECT_EQ(srgb.Reflection().renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8UnormSrgb);
+  EXPECT_EQ(plain.Reflection().renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8Unorm);
   EXPECT_EQ(plain.overlay.renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8UnormSrgb);
   EXPECT_EQ(plain.normal.renderTargetView.GetFormat(), gpu::Format::kR10G10B10A2Unorm);
   EXPECT_EQ(plain.linearDepth.renderTargetView.GetFormat(), gpu::Format::kR32Float);
@@ -113,6 +118,49 @@ TEST_F(RenderTargetSetTest, ReleaseLeavesTheOutputViewToItsOwner) {
   std::array<std::byte, 4> pixel{};
   ASSERT_TRUE(gpu::ReadPixels(output, 0, 0, 1, 1, pixel));
   EXPECT_EQ(std::to_integer<int>(pixel[2]), 255);
+}
+
+// The scratch targets cost their full size at creation: a set makes them when first asked for,
+// once, and a release drops them with the rest.
+TEST_F(RenderTargetSetTest, ScratchTargetsAreMadeOnceAtFirstUse) {
+  RenderTargetSet set(6, 4, nullptr, true);
+  struct Scratch {
+    const char* name;
+    RenderTarget& (*get)(const RenderTargetSet&);
+    gpu::Format format;
+  };
+  const Scratch scratches[] = {
+      {"glow 0", [](const RenderTargetSet& s) -> RenderTarget& { return s.Glow(0); },
+       gpu::Format::kR16G16B16A16Float},
+      {"glow 1", [](const RenderTargetSet& s) -> RenderTarget& { return s.Glow(1); },
+       gpu::Format::kR16G16B16A16Float},
+      {"second scene colour",
+       [](const RenderTargetSet& s) -> RenderTarget& { return s.SecondSceneColour(); },
+       gpu::Format::kR16G16B16A16Float},
+      {"reflection", [](const RenderTargetSet& s) -> RenderTarget& { return s.Reflection(); },
+       gpu::Format::kR8G8B8A8UnormSrgb},
+  };
+  std::vector<const RenderTarget*> made;
+  for (const Scratch& scratch : scratches) {
+    SCOPED_TRACE(scratch.name);
+    RenderTarget& target = scratch.get(set);
+    EXPECT_TRUE(RenderTargetSet::IsMade(target));
+    EXPECT_EQ(target.renderTargetView.GetFormat(), scratch.format);
+    EXPECT_EQ(SizeOf(target.shaderResourceView), (Size{6, 4}));
+    // Asked again: the same target with what was drawn into it.
+    const float red[4] = {1, 0, 0, 1};
+    gpu::ClearRenderTarget(target.renderTargetView, red);
+    RenderTarget& again = scratch.get(set);
+    EXPECT_EQ(&again, &target);
+    std::array<std::byte, 8> pixel{};
+    ASSERT_TRUE(gpu::ReadPixels(again.shaderResourceView, 0, 0, 1, 1, pixel));
+    EXPECT_NE(std::to_integer<int>(pixel[0]) + std::to_integer<int>(pixel[1]), 0);
+    made.push_back(&target);
+  }
+  for (size_t i = 0; i < made.size(); ++i)
+    for (size_t j = i + 1; j < made.size(); ++j) EXPECT_NE(made[i], made[j]);
+  set.Release();
+  for (const RenderTarget* target : made) EXPECT_FALSE(RenderTargetSet::IsMade(*target));
 }
 
 TEST(ResolutionPresets, TheSixOutputSizes) {

@@ -279,7 +279,7 @@ void AlphaMirrorShader::Append(ShaderItem* entry) {
 const gpu::View* AlphaMirrorShader::SecondView(const MeshItem&) const {
   const RenderPass* pass = CurrentPass();
   const gpu::View* reflection = pass && pass->targetSet
-                                    ? UsableView(&pass->targetSet->reflection.shaderResourceView)
+                                    ? UsableView(&pass->targetSet->Reflection().shaderResourceView)
                                     : nullptr;
   return reflection ? reflection : &DefaultWhiteTexture();
 }

@@ -127,13 +127,13 @@ void GridShader::Draw() {
   }
   RenderTargetSet& set = *pass->targetSet;
   if (Shader* mask = GetShader(kShaderGridMask)) mask->Draw();
-  if (!set.glow[0].shaderResourceView) return;
+  if (!set.Glow(0).shaderResourceView) return;
   BindPipeline(0);
   gpu::BindUniformBuffer(1, constantBuffer, 0, sizeof(parms));
   gpu::BindSampler(0, ClampSampler());
   const gpu::View* targets[] = {&set.sceneColour.renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(targets, nullptr), "shader", __LINE__);
-  gpu::BindTexture(0, &set.glow[0].shaderResourceView);
+  gpu::BindTexture(0, &set.Glow(0).shaderResourceView);
   gpu::BindTexture(1, &set.linearDepth.shaderResourceView);
   gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
   gpu::BindTexture(0, nullptr);
@@ -149,13 +149,13 @@ void GridMaskShader::Draw() {
   const RenderPass* pass = CurrentPass();
   if (!program || !pass || !pass->targetSet) return;
   RenderTargetSet& set = *pass->targetSet;
-  if (!set.glow[0].renderTargetView) return;
+  if (!set.Glow(0).renderTargetView) return;
   CheckReload();
   const float clear[4] = {0, 0, 0, 0};
-  gpu::ClearRenderTarget(set.glow[0].renderTargetView, clear);
+  gpu::ClearRenderTarget(set.Glow(0).renderTargetView, clear);
   BindPipeline(0);
   gpu::BindSampler(0, ClampSampler());
-  const gpu::View* targets[] = {&set.glow[0].renderTargetView};
+  const gpu::View* targets[] = {&set.Glow(0).renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(targets, nullptr), "shader", __LINE__);
   gpu::BindTexture(0, &set.linearDepth.shaderResourceView);
   gpu::BindTexture(1, &set.normal.shaderResourceView);

@@ -302,8 +302,8 @@ void SunShadowBlurShader::Draw() {
     const RenderTarget* source;
     float dx, dy;
   };
-  const Step steps[2] = {{&set.glow[1], &mask, 1.0f, 0.0f},
-                         {&set.glow[0], &set.glow[1], 0.0f, 1.0f}};
+  const Step steps[2] = {{&set.Glow(1), &mask, 1.0f, 0.0f},
+                         {&set.Glow(0), &set.Glow(1), 0.0f, 1.0f}};
   for (const Step& step : steps) {
     SetPassTargets({&step.target->renderTargetView}, &set.depthView);
     gpu::BindTexture(0, &step.source->shaderResourceView);
@@ -316,7 +316,7 @@ void SunShadowBlurShader::Draw() {
   UnbindTextureUnits(0, 3);
   gpu::SetRenderTargets({}, nullptr);
   if (auto* copy = dynamic_cast<CopySunShadowShader*>(GetShader(kShaderCopySunShadow)))
-    copy->Copy(set.glow[0].shaderResourceView);
+    copy->Copy(set.Glow(0).shaderResourceView);
 }
 
 CopySunShadowShader::CopySunShadowShader()

@@ -103,7 +103,7 @@ void SSAOShader::Draw() {
   CheckReload();
   RenderTargetSet& set = *pass->targetSet;
   BindPipeline(0);
-  DrawBlueFrom(set.glow[0].renderTargetView, set.normal.shaderResourceView,
+  DrawBlueFrom(set.Glow(0).renderTargetView, set.normal.shaderResourceView,
                set.linearDepth.shaderResourceView);
   Blur(set);
   RenderPass::Apply(pass);
@@ -112,7 +112,7 @@ void SSAOShader::Draw() {
 void SSAOShader::Blur(RenderTargetSet& set) {
   BindPipeline(0);
   gpu::UseProgram(blurProgram);
-  DrawBlueFrom(set.mask.renderTargetView, set.glow[0].shaderResourceView,
+  DrawBlueFrom(set.mask.renderTargetView, set.Glow(0).shaderResourceView,
                set.linearDepth.shaderResourceView);
 }
 
@@ -131,9 +131,9 @@ void FogShader::Draw() {
   if (!pass->targetSet || !copy) return;
   CheckReload();
   RenderTargetSet& set = *pass->targetSet;
-  copy->Copy(set.secondSceneColour.renderTargetView, set.sceneColour.shaderResourceView, set.width,
-             set.height);
-  DrawOverFinal(*this, set, &set.secondSceneColour.shaderResourceView,
+  copy->Copy(set.SecondSceneColour().renderTargetView, set.sceneColour.shaderResourceView,
+             set.width, set.height);
+  DrawOverFinal(*this, set, &set.SecondSceneColour().shaderResourceView,
                 &set.gbuffer3.shaderResourceView, &set.linearDepth.shaderResourceView);
 }
 
@@ -158,11 +158,11 @@ void DofShader::Draw() {
   if (!copy || !blur) return;
   CheckReload();
   RenderTargetSet& set = *pass->targetSet;
-  RenderTarget& a = set.glow[0];
-  RenderTarget& b = set.glow[1];
+  RenderTarget& a = set.Glow(0);
+  RenderTarget& b = set.Glow(1);
   copy->Copy(a.renderTargetView, set.sceneColour.shaderResourceView, set.width, set.height);
   // The sharp copy keeps the colour's full range (the output-format target would clip it).
-  RenderTarget& sharp = set.secondSceneColour;
+  RenderTarget& sharp = set.SecondSceneColour();
   copy->Copy(sharp.renderTargetView, a.shaderResourceView, set.width, set.height);
   blur->Blur(a.renderTargetView, a.shaderResourceView, a.shaderResourceView, b.renderTargetView,
              b.shaderResourceView, set.width, set.height,

@@ -241,12 +241,12 @@ void TonemapShader::Draw() {
     device->pictureSettling = true;
   gpu::BindTexture(1, luminanceView);
   gpu::BindSampler(1, &device->GetSampler(device->highQualityMode, SamplerKind::kPointClamp));
-  DrawQuad(set.reflection.renderTargetView, set.sceneColour.shaderResourceView,
+  DrawQuad(set.Reflection().renderTargetView, set.sceneColour.shaderResourceView,
            SamplerKind::kPointClamp);
   gpu::BindTexture(1, nullptr);
   gpu::SetRenderTargets({}, nullptr);
   if (CopyShader* copy = GetCopyShader())
-    copy->Copy(set.sceneColour.renderTargetView, set.reflection.shaderResourceView, set.width,
+    copy->Copy(set.sceneColour.renderTargetView, set.Reflection().shaderResourceView, set.width,
                set.height);
 }
 

@@ -131,10 +131,10 @@ void SelGlowShader::Draw() {
   if (!IsEnabled() || !pass->targetSet) return;
   RenderTargetSet& set = *pass->targetSet;
   const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  gpu::ClearRenderTarget(set.glow[0].renderTargetView, clear);
+  gpu::ClearRenderTarget(set.Glow(0).renderTargetView, clear);
   gpu::ClearStencil(set.depthView, 0);
   gpu::SetBlendState(blendState);
-  const gpu::View* targets[] = {&set.glow[0].renderTargetView};
+  const gpu::View* targets[] = {&set.Glow(0).renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(targets, &set.depthView), "shader", __LINE__);
   for (int index = kFirstGlowChild; index <= kLastGlowChild; ++index)
     if (Shader* child = GetShader(index)) child->DrawSelGlow(glowDepth, glowStencil);
@@ -150,12 +150,12 @@ void SelGlowShader::Composite(RenderTargetSet& set) {
   CopyShader* copy = GetCopyShader();
   if (!expand || !edge || !copy) return;
   BindFilter(*expand);
-  DrawFilterPass(set.glow[1].renderTargetView, set.glow[0].shaderResourceView);
+  DrawFilterPass(set.Glow(1).renderTargetView, set.Glow(0).shaderResourceView);
   gpu::SetRenderTargets({}, nullptr);
-  copy->Copy(set.glow[0].renderTargetView, set.glow[1].shaderResourceView, set.width, set.height);
+  copy->Copy(set.Glow(0).renderTargetView, set.Glow(1).shaderResourceView, set.width, set.height);
   // The edge image is blended straight over the scene colour texel for texel: a filtered blend
   // of a separate edge image spreads the outline into the silhouette's corners.
-  edge->Edge(set.sceneColour.renderTargetView, set.glow[0].shaderResourceView);
+  edge->Edge(set.sceneColour.renderTargetView, set.Glow(0).shaderResourceView);
   gpu::SetRenderTargets({}, nullptr);
 }
 

@@ -83,9 +83,9 @@ void SmaaShader::Draw() {
   CheckReload();
   if (!program || !weightProgram || !blendProgram || !LoadTables()) return;
   RenderTargetSet& set = *pass->targetSet;
-  RenderTarget& colourCopy = set.secondSceneColour;
-  RenderTarget& edges = set.glow[0];
-  RenderTarget& weights = set.glow[1];
+  RenderTarget& colourCopy = set.SecondSceneColour();
+  RenderTarget& edges = set.Glow(0);
+  RenderTarget& weights = set.Glow(1);
   copy->Copy(colourCopy.renderTargetView, set.sceneColour.shaderResourceView, set.width,
              set.height);
   const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -173,7 +173,7 @@ TEST_F(PostEffectsTest, AmbientOcclusionBlurStopsAtDepthEdges) {
   ASSERT_TRUE(gpu::WritePixels(set_->linearDepth.texture, 0, 0, kSize, kSize,
                                std::as_bytes(std::span(depth))));
   ASSERT_TRUE(
-      gpu::WritePixels(set_->glow[0].texture, 0, 0, kSize, kSize, std::as_bytes(std::span(raw))));
+      gpu::WritePixels(set_->Glow(0).texture, 0, 0, kSize, kSize, std::as_bytes(std::span(raw))));
   const float clear[4] = {0.25f, 0.5f, 0.0f, 0.75f};
   gpu::ClearRenderTarget(set_->mask.renderTargetView, clear);
   auto* ssao = dynamic_cast<SSAOShader*>(GetShader(kShaderSSAO));

@@ -94,7 +94,7 @@ class SelGlowTest : public test::ShaderDeviceTest {
 TEST_F(SelGlowTest, OutlineAroundTheSilhouetteOnly) {
   const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   gpu::ClearRenderTarget(set_->sceneColour.renderTargetView, black);
-  PaintSquare(set_->glow[0], 10, 20);
+  PaintSquare(set_->Glow(0), 10, 20);
   ASSERT_NE(GetSelGlowShader(), nullptr);
   GetSelGlowShader()->Composite(*set_);
   EXPECT_EQ(CurrentPass(), &pass_);
@@ -113,23 +113,23 @@ TEST_F(SelGlowTest, OutlineAroundTheSilhouetteOnly) {
 // Expanding twice grows a mask by two pixels each way; contracting shrinks it by one.
 TEST_F(SelGlowTest, ExpandAndContractMasks) {
   ASSERT_NE(GetExpandShader(), nullptr);
-  PaintSquare(set_->glow[0], 15, 16);
-  GetExpandShader()->Run(set_->glow[0].renderTargetView, set_->glow[0].renderTargetView,
-                         set_->glow[0].shaderResourceView, set_->glow[1].renderTargetView,
-                         set_->glow[1].shaderResourceView, kSize, kSize);
-  EXPECT_EQ(Red8(set_->glow[0], 13, 13), 255);
-  EXPECT_EQ(Red8(set_->glow[0], 17, 17), 255);
-  EXPECT_EQ(Red8(set_->glow[0], 12, 15), 0);
-  EXPECT_EQ(Red8(set_->glow[0], 18, 15), 0);
+  PaintSquare(set_->Glow(0), 15, 16);
+  GetExpandShader()->Run(set_->Glow(0).renderTargetView, set_->Glow(0).renderTargetView,
+                         set_->Glow(0).shaderResourceView, set_->Glow(1).renderTargetView,
+                         set_->Glow(1).shaderResourceView, kSize, kSize);
+  EXPECT_EQ(Red8(set_->Glow(0), 13, 13), 255);
+  EXPECT_EQ(Red8(set_->Glow(0), 17, 17), 255);
+  EXPECT_EQ(Red8(set_->Glow(0), 12, 15), 0);
+  EXPECT_EQ(Red8(set_->Glow(0), 18, 15), 0);
 
-  PaintSquare(set_->glow[0], 10, 15);
-  GetContractShader()->Run(set_->glow[0].renderTargetView, set_->glow[0].shaderResourceView,
-                           set_->glow[1].renderTargetView, set_->glow[1].shaderResourceView, kSize,
+  PaintSquare(set_->Glow(0), 10, 15);
+  GetContractShader()->Run(set_->Glow(0).renderTargetView, set_->Glow(0).shaderResourceView,
+                           set_->Glow(1).renderTargetView, set_->Glow(1).shaderResourceView, kSize,
                            kSize);
-  EXPECT_EQ(Red8(set_->glow[0], 11, 11), 255);
-  EXPECT_EQ(Red8(set_->glow[0], 13, 13), 255);
-  EXPECT_EQ(Red8(set_->glow[0], 10, 12), 0);
-  EXPECT_EQ(Red8(set_->glow[0], 14, 12), 0);
+  EXPECT_EQ(Red8(set_->Glow(0), 11, 11), 255);
+  EXPECT_EQ(Red8(set_->Glow(0), 13, 13), 255);
+  EXPECT_EQ(Red8(set_->Glow(0), 10, 12), 0);
+  EXPECT_EQ(Red8(set_->Glow(0), 14, 12), 0);
   EXPECT_EQ(CurrentPass(), &pass_);
 }
 
