@@ -977,20 +977,9 @@ void Deck::Draw() {
 
 void Deck::DrawSorted() { deckModel_->DrawSorted(this); }
 
-void Deck::DrawSelectionGlow() {
-  deckModel_->RefreshTransforms();
-  std::vector<MeshInstance> instances;
-  deckModel_->Root()->CollectMeshInstances(instances, PartFilter::kVisible);
-  for (const MeshInstance& instance : instances)
-    QueueSelGlow(*instance.mesh, this, nullptr, instance.part, instance.world);
-}
+void Deck::DrawSelectionGlow() { deckModel_->QueueSelectionGlow(this); }
 
-Box2 Deck::GetPlanBounds(RenderPass& pass) {
-  const ScreenView screen{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
-  return deckModel_->GetPlanBounds(screen, pass.passNumber, 1.0f);
-}
+Box2 Deck::GetPlanBounds(RenderPass& pass) { return deckModel_->GetPlanBounds(pass); }
 
 void Deck::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
   deckModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);

@@ -780,20 +780,9 @@ void DeckStairs::Draw() {
                               StairsLineColour(0xFF404040u));
 }
 
-void DeckStairs::DrawSelectionGlow() {
-  stairsModel_->RefreshTransforms();
-  std::vector<MeshInstance> instances;
-  stairsModel_->Root()->CollectMeshInstances(instances, PartFilter::kVisible);
-  for (const MeshInstance& instance : instances)
-    QueueSelGlow(*instance.mesh, this, nullptr, instance.part, instance.world);
-}
+void DeckStairs::DrawSelectionGlow() { stairsModel_->QueueSelectionGlow(this); }
 
-Box2 DeckStairs::GetPlanBounds(RenderPass& pass) {
-  const ScreenView screen{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
-  return stairsModel_->GetPlanBounds(screen, pass.passNumber, 1.0f);
-}
+Box2 DeckStairs::GetPlanBounds(RenderPass& pass) { return stairsModel_->GetPlanBounds(pass); }
 
 void DeckStairs::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
   stairsModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);

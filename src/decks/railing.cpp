@@ -615,20 +615,9 @@ void Railing::Draw() {
 
 void Railing::DrawSorted() { railModel_->DrawSorted(this); }
 
-void Railing::DrawSelectionGlow() {
-  railModel_->RefreshTransforms();
-  std::vector<MeshInstance> instances;
-  railModel_->Root()->CollectMeshInstances(instances, PartFilter::kVisible);
-  for (const MeshInstance& instance : instances)
-    QueueSelGlow(*instance.mesh, this, nullptr, instance.part, instance.world);
-}
+void Railing::DrawSelectionGlow() { railModel_->QueueSelectionGlow(this); }
 
-Box2 Railing::GetPlanBounds(RenderPass& pass) {
-  const ScreenView screen{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
-  return railModel_->GetPlanBounds(screen, pass.passNumber, 1.0f);
-}
+Box2 Railing::GetPlanBounds(RenderPass& pass) { return railModel_->GetPlanBounds(pass); }
 
 void Railing::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
   railModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);

@@ -11,6 +11,8 @@
 #include "persist/datapaths.h"
 #include "persist/datastream.h"
 #include "persist/superfilemgr.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/meshdraw.h"
 
 namespace caldrix {
 
@@ -138,6 +140,22 @@ const Box2& Model::GetPlanBounds(const ScreenView& view, uint32_t passStamp, flo
     }
   }
   return screenRect_;
+}
+
+const Box2& Model::GetPlanBounds(const RenderPass& pass) {
+  const ScreenView screen{
+      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
+      pass.viewProjection};
+  return GetPlanBounds(screen, pass.passNumber, 1.0f);
+}
+
+void Model::QueueSelectionGlow(Object* object) {
+  if (!root_) return;
+  RefreshTransforms();
+  std::vector<MeshInstance> instances;
+  root_->CollectMeshInstances(instances, PartFilter::kVisible);
+  for (const MeshInstance& instance : instances)
+    QueueSelGlow(*instance.mesh, object, nullptr, instance.part, instance.world);
 }
 
 void Model::Draw(Object* object) {

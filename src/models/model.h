@@ -19,6 +19,7 @@ class ModelLodSet;
 class Object;
 class PersistStream;
 class PickRecord;
+class RenderPass;
 struct ScreenView;
 
 // Model flags.
@@ -70,12 +71,17 @@ class Model final : public Resource, public ModelSource {
   // Screen rectangle of the visible meshes in `view`, grown by 4 × `dpiScale`; cached for the
   // pass numbered `passStamp` (non-zero).
   const Box2& GetPlanBounds(const ScreenView& view, uint32_t passStamp, float dpiScale);
+  // The same in the pass's viewport and camera, at scale 1: what an object that shows its
+  // model answers for its plan bounds.
+  const Box2& GetPlanBounds(const RenderPass& pass);
   // Queues the visible meshes in the current pass (through the level-of-detail set when the
   // model has one).
   void Draw(Object* object);
   // Queues the visible drawable meshes, each sorted by its material's rule (the levels of
   // detail chosen for the pass, as in Draw).
   void DrawSorted(Object* object);
+  // Queues the selection glow of every visible mesh for `object`.
+  void QueueSelectionGlow(Object* object);
   void Pick(PickRecord& record, Object* object);
   ModelPart* FindParent(const ModelPart* part);
   // The data path of the model or of its source ("|" and "*" suffixes cut).

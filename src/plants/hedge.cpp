@@ -401,20 +401,9 @@ void Hedge::Draw() {
 
 void Hedge::DrawSorted() { HedgeModel->DrawSorted(this); }
 
-void Hedge::DrawSelectionGlow() {
-  HedgeModel->RefreshTransforms();
-  std::vector<MeshInstance> instances;
-  HedgeModel->Root()->CollectMeshInstances(instances, PartFilter::kVisible);
-  for (const MeshInstance& instance : instances)
-    QueueSelGlow(*instance.mesh, this, nullptr, instance.part, instance.world);
-}
+void Hedge::DrawSelectionGlow() { HedgeModel->QueueSelectionGlow(this); }
 
-Box2 Hedge::GetPlanBounds(RenderPass& pass) {
-  const ScreenView screen{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
-  return HedgeModel->GetPlanBounds(screen, pass.passNumber, 1.0f);
-}
+Box2 Hedge::GetPlanBounds(RenderPass& pass) { return HedgeModel->GetPlanBounds(pass); }
 
 Box3 Hedge::GetBox3() { return HedgeModel->GetBounds(); }
 

@@ -331,21 +331,9 @@ void GeomObj::Draw() { model_->Draw(this); }
 
 void GeomObj::DrawSorted() { model_->DrawSorted(this); }
 
-void GeomObj::DrawSelectionGlow() {
-  model_->RefreshTransforms();
-  std::vector<MeshInstance> instances;
-  model_->Root()->CollectMeshInstances(instances, PartFilter::kVisible);
-  for (const MeshInstance& instance : instances)
-    QueueSelGlow(*instance.mesh, this, nullptr, instance.part, instance.world);
-}
+void GeomObj::DrawSelectionGlow() { model_->QueueSelectionGlow(this); }
 
-Box2 GeomObj::GetPlanBounds(RenderPass& pass) {
-  const ScreenView screen{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
-  const float dpiScale = 1.0f;
-  return model_->GetPlanBounds(screen, pass.passNumber, dpiScale);
-}
+Box2 GeomObj::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
 
 void GeomObj::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
   model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);

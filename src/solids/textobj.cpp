@@ -368,20 +368,9 @@ void Text::DrawSorted() {
   if (ShowTervalo) model_->DrawSorted(this);
 }
 
-void Text::DrawSelectionGlow() {
-  model_->RefreshTransforms();
-  std::vector<MeshInstance> instances;
-  model_->Root()->CollectMeshInstances(instances, PartFilter::kVisible);
-  for (const MeshInstance& instance : instances)
-    QueueSelGlow(*instance.mesh, this, nullptr, instance.part, instance.world);
-}
+void Text::DrawSelectionGlow() { model_->QueueSelectionGlow(this); }
 
-Box2 Text::GetPlanBounds(RenderPass& pass) {
-  const ScreenView screen{
-      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
-      pass.viewProjection};
-  return model_->GetPlanBounds(screen, pass.passNumber, 1.0f);
-}
+Box2 Text::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
 
 void Text::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
   model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
