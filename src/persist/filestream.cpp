@@ -455,7 +455,8 @@ size_t FileStream::PutLine(std::string_view head, std::string_view key, bool ent
         std::memcpy(out, "=\0", 2);
         out += 2;
       }
-      const size_t valueUnits = detail::WidenUtf8(out, value);
+      const size_t valueUnits =
+          detail::WidenAscii(out, value) ? value.size() : detail::WidenUtf8(out, value);
       if (valueUnits != SIZE_MAX) {
         out += 2 * valueUnits;
         std::memcpy(out, "\r\0\n\0", 4);

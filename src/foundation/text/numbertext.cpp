@@ -82,21 +82,36 @@ char* PutFloatShortExact(char* out, float value) {
       if (rest > half || (rest == half && (scaled & 1))) ++scaled;
     }
   }
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char* end = out;
   if (bits >> 31) *end++ = '-';
   const uint64_t whole = scaled / kMillion;
+  // The whole parts of a design's values (sizes, places, angles) have a few digits: written
+  // two at a time without a call.
   if (whole < 10) {
-    *end++ = static_cast<char>('0' + whole);  // most values of a design: no call needed
+    *end++ = static_cast<char>('0' + whole);
+  } else if (whole < 100) {
+    std::memcpy(end, kPairs + 2 * whole, 2);
+    end += 2;
+  } else if (whole < 10000) {
+    const auto high = static_cast<uint32_t>(whole / 100), low = static_cast<uint32_t>(whole % 100);
+    if (high < 10) {
+      *end++ = static_cast<char>('0' + high);
+    } else {
+      std::memcpy(end, kPairs + 2 * high, 2);
+      end += 2;
+    }
+    std::memcpy(end, kPairs + 2 * low, 2);
+    end += 2;
   } else {
     end = std::to_chars(end, out + kFloatShortRoom, whole).ptr;
   }
   const auto decimals = static_cast<uint32_t>(scaled - whole * kMillion);
   if (decimals != 0) {
     // All six decimals two at a time, then the trailing zeros dropped.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     const uint32_t high = decimals / 10000, middle = decimals / 100 % 100, low = decimals % 100;
     *end = '.';
     std::memcpy(end + 1, kPairs + 2 * high, 2);
