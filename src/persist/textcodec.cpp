@@ -128,11 +128,29 @@ size_t WidenUtf8(char* out, std::string_view text) {
     ++units;
   };
   while (i < size) {
+#if defined(__SSE2__)
+    if (i + 16 <= size) {
+      // Sixteen bytes are widened whatever they hold (units never outrun bytes, so the room
+      // is there); those up to the first that is not ASCII are kept, the rest are written
+      // again as the decoding goes on.
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      const __m128i zero = _mm_setzero_si128();
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * units), _mm_unpacklo_epi8(bytes, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * units + 16),
+                       _mm_unpackhi_epi8(bytes, zero));
+      const auto wide = static_cast<uint32_t>(_mm_movemask_epi8(bytes));
+      const size_t ascii = wide == 0 ? 16 : static_cast<size_t>(std::countr_zero(wide));
+      i += ascii;
+      units += ascii;
+      if (ascii == 16) continue;
+    }
+#else
     if (i + 16 <= size && WidenAscii16(out + 2 * units, in + i)) {
       i += 16;
       units += 16;
       continue;
     }
+#endif
     if (i + 8 <= size) {
       uint64_t word;
       std::memcpy(&word, in + i, 8);
