@@ -3,13 +3,14 @@
 // creating the objects, filing them and the four update passes; removing and deleting them),
 // without a window. The objects carry the keys of a typical plant and an update that rebuilds
 // their placement. Beside each, the floor: the same bytes written atomically with a flush to
-// disk, or read whole into a kept buffer; paired on CPU time. The objects come in mixed update
-// and render priorities, so that filing them into the scene's ordered lists is measured as a
-// user's design exercises it.
+// disk (in one write, and in the blocks a save gathers), or read whole into a kept buffer;
+// paired on CPU time. The objects come in mixed update and render priorities, so that filing
+// them into the scene's ordered lists is measured as a user's design exercises it.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -246,6 +247,39 @@ void BM_SaveFloor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 
+// The same floor with the bytes handed to the system in blocks of the size a save gathers
+// (256 KB) through an unbuffered replacement file: on some systems one write of a whole
+// design costs the kernel several times what the same bytes cost in blocks, which would make
+// the one-write floor no floor.
+void BM_SaveBlockFloor(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string path = DesignPath(count);
+  std::string bytes;
+  if (!WriteDesign(count, path) ||
+      !platform::ReadWholeFile(*NativeFromPortable(path), bytes).ok()) {
+    state.SkipWithError("no design to copy");
+    return;
+  }
+  const std::filesystem::path copy = BenchFolder() / ("blocks" + std::to_string(count) + ".oyp");
+  constexpr size_t kBlock = 256 * 1024;
+  for (auto _ : state) {
+    platform::FileReplacement replacement;
+    if (!replacement.Create(copy, false).ok()) {
+      state.SkipWithError("cannot create the copy");
+      return;
+    }
+    for (size_t at = 0; at < bytes.size(); at += kBlock) {
+      const size_t size = std::min(kBlock, bytes.size() - at);
+      if (std::fwrite(bytes.data() + at, 1, size, replacement.stream()) != size) {
+        state.SkipWithError("write failed");
+        return;
+      }
+    }
+    benchmark::DoNotOptimize(replacement.Commit());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
 void BM_OpenDesign(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::string path = DesignPath(count);
@@ -339,6 +373,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 // Named "<what>/<who>" so that each run is printed beside its floor with the ratio.
 BENCHMARK(BM_SaveDesign)->Name("Save/Design")->Apply(Sizes);
 BENCHMARK(BM_SaveFloor)->Name("Save/Floor")->Apply(Sizes);
+BENCHMARK(BM_SaveBlockFloor)->Name("Save/BlockFloor")->Apply(Sizes);
 BENCHMARK(BM_OpenDesign)->Name("Open/Design")->Apply(Sizes);
 BENCHMARK(BM_OpenFloor)->Name("Open/Floor")->Apply(Sizes);
 BENCHMARK(BM_CloseDesign)->Name("Close/Design")->Apply(Sizes);
@@ -350,7 +385,10 @@ int main(int argc, char** argv) {
   caldrix::startMemory = caldrix::ResidentMemory("VmRSS");
   if (auto folder = caldrix::platform::ProgramFolder()) caldrix::LoadStringTable(*folder);
   // CPU times: wall times here follow the other work on the machine and the disk's queue.
+  // The machine's load beside them, before and after the run.
+  benchmark::AddCustomContext("load", caldrix::bench::LoadAverages());
   const int result = caldrix::bench::RunWithRatios(argc, argv, "Design");
+  std::printf("load after the run: %s\n", caldrix::bench::LoadAverages().c_str());
   std::error_code error;
   std::filesystem::remove_all(caldrix::BenchFolder(), error);
   return result;

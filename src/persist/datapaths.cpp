@@ -127,6 +127,72 @@ std::string MakeRelativeDataPath(std::string_view path) {
   return full;
 }
 
+namespace {
+
+// True when `text` ends where a character ends, counting characters as the unit counts of
+// the data paths do: a prefix of that many units of any text that begins with it is all of it.
+bool EndsWhole(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    i += b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  }
+  return i == text.size();
+}
+
+// A relative path that GetFullDataPath only puts a folder in front of: no drive, no leading
+// "\" or ".\", no "/" and no ".." that climbs out.
+bool IsPlainRelative(std::string_view path) {
+  if (path.empty() || path[0] == '\\' || (path.size() >= 2 && path[1] == ':')) return false;
+  if (path.size() >= 2 && path[0] == '.' && path[1] == '\\') return false;
+  return path.find('/') == std::string_view::npos && StaysInside(path);
+}
+
+bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (fold(text[i]) != fold(prefix[i])) return false;
+  }
+  return true;
+}
+
+constexpr std::string_view kCustomDataPrefix = "Custom Data\\";
+
+}  // namespace
+
+RelativeDataPaths::RelativeDataPaths() {
+  const std::string program = GetProgramFolder();
+  const std::string userData = GetUserDataFolder();
+  const std::string customData = GetCustomDataFolder();
+  // A plain relative path resolves to program + path. Unless the custom data folder claims
+  // that (and then it claims the program folder's start, or the program folder claims its
+  // start: case folding maps unit for unit), stripping the program folder's units gives the
+  // path back.
+  programPlain_ = !program.empty() && EndsWhole(program) &&
+                  (customData.empty() || (!StartsWithNoCase(program, customData) &&
+                                          !StartsWithNoCase(customData, program)));
+  // "Custom Data\..." resolves to userData + path, which the custom data folder claims when
+  // it is the user-data folder's "Custom Data\": stripping the user-data folder's units gives
+  // the path back.
+  customPlain_ = !userData.empty() && EndsWhole(userData) &&
+                 customData == userData + std::string(kCustomDataPrefix);
+}
+
+std::string_view RelativeDataPaths::Make(std::string_view path, std::string& storage) const {
+  if (IsPlainRelative(path)) {
+    // The test GetFullDataPath makes; its ASCII form only where no other character can pass
+    // for one of the prefix's (the fast answer must be the one the full path gives).
+    if (StartsWithNoCase(path, kCustomDataPrefix)) {
+      if (customPlain_ && AsciiStartsWithNoCase(path, kCustomDataPrefix)) return path;
+    } else if (programPlain_) {
+      return path;
+    }
+  }
+  storage = MakeRelativeDataPath(path);
+  return storage;
+}
+
 std::string GetFullFolderOfPath(std::string_view path) {
   PathParts parts = SplitPath(GetFullDataPath(path));
   std::string folder = parts.drive + parts.folder;

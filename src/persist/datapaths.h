@@ -35,6 +35,24 @@ std::string GetFullDataPath(std::string_view path);
 // The stored form: relative to the user-data folder for files in the custom data folder,
 // relative to the program folder for files under it, else the full path.
 std::string MakeRelativeDataPath(std::string_view path);
+
+// MakeRelativeDataPath for the many paths of one save: the folders are read once, when this
+// is made, and a path that already stands in its stored form (relative, below the program or
+// the custom data folder, which nearly every path of a design is) is answered as it stands,
+// without building its full path. Answers as MakeRelativeDataPath would while the folders do
+// not change.
+class RelativeDataPaths {
+ public:
+  RelativeDataPaths();
+  // The stored form of `path`: `path` itself, or `storage` holding it.
+  std::string_view Make(std::string_view path, std::string& storage) const;
+
+ private:
+  // Whether a relative path under the program folder, or one beginning with "Custom Data\",
+  // comes back unchanged from MakeRelativeDataPath (see the constructor).
+  bool programPlain_ = false;
+  bool customPlain_ = false;
+};
 // Drive and folder of GetFullDataPath, ending with "\" (empty stays empty).
 std::string GetFullFolderOfPath(std::string_view path);
 // Drive and folder of MakeRelativeDataPath.

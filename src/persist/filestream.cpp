@@ -1,6 +1,7 @@
 #include "persist/filestream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -441,17 +442,28 @@ size_t FileStream::PutLine(std::string_view head, std::string_view key, bool ent
                            std::string_view value) {
   if (!file_) return 0;
   const bool wide = textMode_ != TextMode::kAnsi;
-  const size_t characters = head.size() + key.size() + (entry ? 1 : 0) + value.size();
-  if (replacement_ && wide && 2 * characters + 4 <= kPendingCapacity) {
-    // A line of ASCII text, nearly every line of a design, is widened where it is kept.
-    if (kPendingCapacity - pendingSize_ < 2 * characters + 4) WritePending();
-    char* out = pending_.get() + pendingSize_;
-    if (detail::WidenAscii(out, head) && detail::WidenAscii(out + 2 * head.size(), key) &&
-        detail::WidenAscii(out + 2 * (characters - value.size()), value)) {
-      if (entry) std::memcpy(out + 2 * (head.size() + key.size()), "=\0", 2);
-      std::memcpy(out + 2 * characters, "\r\0\n\0", 4);
-      pendingSize_ += 2 * characters + 4;
-      return characters;
+  const size_t bytes = head.size() + key.size() + (entry ? 1 : 0) + value.size();
+  if (replacement_ && wide && 2 * bytes + 4 <= kPendingCapacity) {
+    // Nearly every line of a design is widened where it is kept, ASCII eight characters at
+    // a time; a character is never fewer UTF-8 bytes than UTF-16 units, so the room suffices.
+    if (kPendingCapacity - pendingSize_ < 2 * bytes + 4) WritePending();
+    char* const start = pending_.get() + pendingSize_;
+    char* out = start;
+    if (detail::WidenAscii(out, head) && detail::WidenAscii(out + 2 * head.size(), key)) {
+      out += 2 * (head.size() + key.size());
+      if (entry) {
+        std::memcpy(out, "=\0", 2);
+        out += 2;
+      }
+      const size_t valueUnits =
+          detail::WidenAscii(out, value) ? value.size() : detail::WidenUtf8(out, value);
+      if (valueUnits != SIZE_MAX) {
+        out += 2 * valueUnits;
+        std::memcpy(out, "\r\0\n\0", 4);
+        const size_t characters = static_cast<size_t>(out - start) / 2;
+        pendingSize_ += 2 * characters + 4;
+        return characters;
+      }
     }
   }
   if (entry) return DataStream::WriteEntryLine(head, key, value);

@@ -117,9 +117,7 @@ std::string_view CutToUnits(std::string_view text, size_t units) {
 }
 
 std::string_view CutAtLineBreak(std::string_view text) {
-  size_t cr = text.find('\r');
-  size_t lf = text.find('\n');
-  return text.substr(0, std::min(cr, lf));
+  return text.substr(0, detail::FindLineBreak(text));
 }
 
 // Reads up to `count` floats separated by "," as scanf("%f,%f,...") does; returns how many.
@@ -424,10 +422,8 @@ void PersistStream::WriteUInt(std::string_view key, uint32_t value, uint32_t lev
 }
 
 void PersistStream::WriteFloat(std::string_view key, float value, uint32_t level) {
-  std::string& text = writeValue_;
-  text.clear();
-  AppendFloatShort(text, value);
-  WriteEntry(key, text, level);
+  char text[kFloatShortRoom];
+  WriteEntry(key, std::string_view(text, PutFloatShort(text, value)), level);
 }
 
 void PersistStream::WriteString(std::string_view key, std::string_view text, uint32_t level) {
@@ -441,34 +437,45 @@ void PersistStream::WriteText(std::string_view key, std::string_view text) {
   WriteEntry(key, value, 0);
 }
 
+// The lists of floats are formatted straight into a buffer on the stack, which the line
+// writer widens where the stream keeps it.
 void PersistStream::WriteVec2(std::string_view key, float x, float y) {
-  std::string& value = writeValue_;
-  value.clear();
-  AppendFloatShort(value, x, ',');
-  AppendFloatShort(value, y);
-  WriteEntry(key, value, 0);
+  char text[2 * kFloatShortRoom];
+  char* end = PutFloatShort(text, x, ',');
+  end = PutFloatShort(end, y);
+  WriteEntry(key, std::string_view(text, end), 0);
 }
 
 void PersistStream::WriteVec4(std::string_view key, float x, float y, float z, float w) {
-  std::string& value = writeValue_;
-  value.clear();
-  AppendFloatShort(value, x, ',');
-  AppendFloatShort(value, y, ',');
-  AppendFloatShort(value, z, ',');
-  AppendFloatShort(value, w);
-  WriteEntry(key, value, 0);
+  char text[4 * kFloatShortRoom];
+  char* end = PutFloatShort(text, x, ',');
+  end = PutFloatShort(end, y, ',');
+  end = PutFloatShort(end, z, ',');
+  end = PutFloatShort(end, w);
+  WriteEntry(key, std::string_view(text, end), 0);
 }
 
 void PersistStream::WriteXform(const Matrix& matrix) {
-  std::string& value = writeValue_;
-  value.clear();
-  for (int i = 0; i < 16; ++i) AppendFloatShort(value, matrix.m[i / 4][i % 4], i < 15 ? ',' : 0);
-  WriteEntry("Xform", value, 0);
+  char text[16 * kFloatShortRoom];
+  char* end = text;
+  for (int i = 0; i < 16; ++i) end = PutFloatShort(end, matrix.m[i / 4][i % 4], i < 15 ? ',' : 0);
+  WriteEntry("Xform", std::string_view(text, end), 0);
 }
 
 void PersistStream::WritePath(std::string_view key, std::string_view path) {
-  std::string value;
-  if (!key.empty() && !path.empty()) value = MapCustomDataPath(path);
+  std::string storage;
+  std::string_view value;
+  if (!key.empty() && !path.empty()) {
+    if (collectCustomData_) {
+      storage = MapCustomDataPath(path);
+      value = storage;
+    } else {
+      // The stored form MapCustomDataPath gives when no custom data is collected, with the
+      // folders read once for the whole save.
+      if (!relativePaths_) relativePaths_ = std::make_unique<RelativeDataPaths>();
+      value = relativePaths_->Make(path, storage);
+    }
+  }
   WriteEntry(key, CutAtLineBreak(CutToUnits(value, kMaxText)), 0);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 namespace caldrix {
 
 class DataStream;
+class RelativeDataPaths;
 struct Matrix;
 
 // Orders paths without regard to case (the custom-file map's key order).
@@ -258,6 +260,8 @@ class PersistStream : public KeyValueWriter, public KeyValueReader {
   std::string value_;
   // A value a writer formats, kept to spare an allocation on every line.
   std::string writeValue_;
+  // The stored forms of the paths a save writes (made at its first path).
+  std::unique_ptr<RelativeDataPaths> relativePaths_;
   Mode mode_;
   bool collectCustomData_;
   bool seekNextKey_ = false;

@@ -117,6 +117,114 @@ void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8) {
   std::memcpy(out.data() + start, units.data(), units.size() * 2);
 }
 
+size_t WidenUtf8(char* out, std::string_view text) {
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0;
+  size_t units = 0;
+  auto put = [&](uint32_t unit) {
+    out[2 * units] = static_cast<char>(unit & 0xFF);
+    out[2 * units + 1] = static_cast<char>(unit >> 8);
+    ++units;
+  };
+  while (i < size) {
+#if defined(__SSE2__)
+    if (i + 16 <= size) {
+      // Sixteen bytes are widened whatever they hold (units never outrun bytes, so the room
+      // is there); those up to the first that is not ASCII are kept, the rest are written
+      // again as the decoding goes on.
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      const __m128i zero = _mm_setzero_si128();
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * units), _mm_unpacklo_epi8(bytes, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * units + 16),
+                       _mm_unpackhi_epi8(bytes, zero));
+      const auto wide = static_cast<uint32_t>(_mm_movemask_epi8(bytes));
+      const size_t ascii = wide == 0 ? 16 : static_cast<size_t>(std::countr_zero(wide));
+      i += ascii;
+      units += ascii;
+      if (ascii == 16) continue;
+    }
+#else
+    if (i + 16 <= size && WidenAscii16(out + 2 * units, in + i)) {
+      i += 16;
+      units += 16;
+      continue;
+    }
+#endif
+    if (i + 8 <= size) {
+      uint64_t word;
+      std::memcpy(&word, in + i, 8);
+      if (WidenAsciiWord(out + 2 * units, word)) {
+        i += 8;
+        units += 8;
+        continue;
+      }
+    }
+    const uint32_t lead = in[i];
+    if (lead < 0x80) {
+      put(lead);
+      ++i;
+      continue;
+    }
+    // The sequences the decoder of the platform layer takes whole; anything else is left to it.
+    int extra;
+    uint32_t value;
+    uint32_t low = 0x80, high = 0xBF;  // the allowed range of the first continuation byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1;
+      value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2;
+      value = lead & 0x0F;
+      if (lead == 0xE0) low = 0xA0;   // overlong
+      if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3;
+      value = lead & 0x07;
+      if (lead == 0xF0) low = 0x90;   // overlong
+      if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+    } else {
+      return SIZE_MAX;
+    }
+    if (size - i - 1 < static_cast<size_t>(extra)) return SIZE_MAX;
+    for (int k = 1; k <= extra; ++k) {
+      const uint32_t c = in[i + k];
+      if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return SIZE_MAX;
+      value = value << 6 | (c & 0x3F);
+    }
+    i += 1 + extra;
+    if (value < 0x10000) {
+      put(value);
+    } else {
+      value -= 0x10000;
+      put(0xD800 | value >> 10);
+      put(0xDC00 | (value & 0x3FF));
+    }
+  }
+  return units;
+}
+
+size_t FindLineBreak(std::string_view text) {
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    // A zero byte of word ^ CR or word ^ LF; the lowest flag found is exact.
+    const uint64_t cr = word ^ (kOnes * '\r');
+    const uint64_t lf = word ^ (kOnes * '\n');
+    const uint64_t found = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+    if (found) return i + static_cast<size_t>(std::countr_zero(found)) / 8;
+  }
+  for (; i < size; ++i) {
+    if (in[i] == '\r' || in[i] == '\n') return i;
+  }
+  return size;
+}
+
 size_t AppendLineBytes(std::string& out, std::string_view text, bool wide) {
   size_t start = out.size();
   if (!wide) {

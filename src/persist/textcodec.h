@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Conversions between the program's UTF-8 text and the two forms text lines take in
 // streams: UTF-16LE code units and 8-bit text in the ANSI code page (Windows-1250, the code
 // page of this edition's files).
@@ -40,10 +44,29 @@ void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8);
   return true;
 }
 
+// Sixteen ASCII characters at `in` as thirty-two bytes of UTF-16LE at `out`; false, writing
+// nothing, when one is not ASCII. Without SSE2, two words of eight.
+[[gnu::always_inline]] inline bool WidenAscii16(char* out, const unsigned char* in) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  if (_mm_movemask_epi8(bytes) != 0) return false;
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(bytes, zero));
+  return true;
+#else
+  uint64_t first, second;
+  std::memcpy(&first, in, 8);
+  std::memcpy(&second, in + 8, 8);
+  if ((first | second) & 0x8080808080808080ull) return false;
+  return WidenAsciiWord(out, first) && WidenAsciiWord(out + 16, second);
+#endif
+}
+
 // Writes ASCII text as UTF-16LE bytes (two per character) to `out`, which has room for
-// them. False, with `out` left undefined, when the text holds anything but ASCII. Eight
-// characters at a time; the last one to seven as two overlapping groups of four or two, each
-// byte written being the one the text gives it. Inline: nearly every line of a design is
+// them. False, with `out` left undefined, when the text holds anything but ASCII. Sixteen
+// or eight characters at a time; the last one to seven as two overlapping groups of four or two,
+// each byte written being the one the text gives it. Inline: nearly every line of a design is
 // ASCII, and the line writers call this for every part of every line.
 [[gnu::always_inline]] inline bool WidenAscii(char* out, std::string_view text) {
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
@@ -57,10 +80,14 @@ void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8);
     return true;
   } else {
     size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
+    for (; i + 16 <= size; i += 16) {
+      if (!WidenAscii16(out + 2 * i, in + i)) return false;
+    }
+    if (i + 8 <= size) {
       uint64_t word;
       std::memcpy(&word, in + i, 8);
       if (!WidenAsciiWord(out + 2 * i, word)) return false;
+      i += 8;
     }
     const size_t rest = size - i;
     if (rest >= 4) {
@@ -92,6 +119,16 @@ void AppendUtf8AsUtf16Le(std::string& out, std::string_view utf8);
     return true;
   }
 }
+
+// Writes well-formed UTF-8 text as UTF-16LE bytes to `out`, which has room for two bytes per
+// byte of the text, and returns the number of UTF-16 units. Runs of ASCII go eight characters
+// at a time. Answers SIZE_MAX, with `out` left undefined, for text that is not well-formed
+// UTF-8: the caller takes the general conversion, which decides what malformed text becomes.
+size_t WidenUtf8(char* out, std::string_view text);
+
+// The position of the first CR or LF in `text`, or its size when it holds neither; eight
+// bytes at a time.
+size_t FindLineBreak(std::string_view text);
 
 // Appends `text` and a CR LF line end as UTF-16LE (`wide`) or ANSI bytes; returns the number
 // of characters of the text in that form.

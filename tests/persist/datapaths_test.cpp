@@ -67,6 +67,49 @@ TEST_F(DataPaths, RelativeFormsRoundTrip) {
     EXPECT_EQ(GetFullDataPath(MakeRelativeDataPath(full)), full);
 }
 
+// The stored forms a save gives its paths must be MakeRelativeDataPath's, whatever the folders
+// are: each path of a table under folder setups where the custom data folder is the user-data
+// folder's own, elsewhere, inside the program folder, or holds the program folder.
+TEST_F(DataPaths, StoredFormsOfASaveAreTheRelativeForms) {
+  const std::string p = program();
+  const std::string u = userData();
+  const std::string paths[] = {
+      "data\\textures\\leaf.jpg",
+      "DATA\\Textures\\Leaf.JPG",
+      "Custom Data\\Textures\\b.jpg",
+      "custom data\\textures\\b.jpg",
+      "Custom Data\\..\\x.txt",
+      "Custom Dataa\\x.jpg",
+      "Custom Data",
+      "data\\sub\\..\\a.txt",
+      "data\\.\\a.txt",
+      ".",
+      ".\\data\\a.txt",
+      "data/a.txt",
+      "..\\secret.txt",
+      "data\\..\\..\\secret.txt",
+      "C:\\qd\\data\\x.dds",
+      "E:\\elsewhere\\b.jpg",
+      "\\home\\someone\\design.oyp",
+      "data\\zahrada\\růže.jpg",
+      "Cu\u017Ftom Data\\x.jpg",  // a long s, which no ASCII fold matches
+      p + "data\\plant\\rose.cxm",
+      u + "Custom Data\\x\\y.jpg",
+      u + "temp\\a.tmp",
+  };
+  const std::string customSetups[] = {"", u + "Other Custom\\", p + "data\\", p.substr(0, 3)};
+  for (const std::string& custom : customSetups) {
+    if (!custom.empty()) SetDefaultFolder(kFolderCustomData, custom);
+    LogCapture log;  // paths that leave their folder are refused with a log line
+    const RelativeDataPaths stored;
+    for (const std::string& path : paths) {
+      std::string storage;
+      EXPECT_EQ(stored.Make(path, storage), MakeRelativeDataPath(path))
+          << path << " with custom data in " << GetCustomDataFolder();
+    }
+  }
+}
+
 TEST_F(DataPaths, FoldersOfPaths) {
   EXPECT_EQ(GetFullFolderOfPath("data\\plant\\rose.cxm"), program() + "data\\plant\\");
   EXPECT_EQ(GetFullFolderOfPath(""), "");

@@ -466,6 +466,43 @@ TEST_F(FileStreamTest, AReplacementHoldsTheBytesOfAPlainFile) {
   }
 }
 
+// Lines beyond ASCII are widened where a replacement keeps them: characters of every length,
+// malformed bytes (which the general conversion turns into U+FFFD) and long values give the
+// bytes and counts of a plain file.
+TEST_F(FileStreamTest, AReplacementWidensEveryKindOfTextAsAPlainFileDoes) {
+  const std::string values[] = {
+      "Zalévat jednou týdně\x08V zimě chránit",
+      "中文 and 😀 mixed with ASCII runs longer than sixteen characters",
+      "\xEF\xBF\xBF noncharacter",
+      "cut short \xC3",
+      "overlong \xC0\xAF and \xE0\x80\xAF",
+      "surrogate \xED\xA0\x80 encoded",
+      "stray \x80 continuation",
+      "ž" + std::string(5000, 'a') + "ř",
+  };
+  auto writeAll = [&](FileStream& s, std::vector<size_t>& counts) {
+    s.Write("\xFF\xFE", 2);
+    for (const std::string& value : values) {
+      counts.push_back(s.WriteEntryLine("", "Note", value));
+      counts.push_back(s.WriteEntryLine("#3#", "Name", value));
+      counts.push_back(s.WriteLine(value));
+    }
+  };
+  std::vector<size_t> plainCounts, replacementCounts;
+  {
+    FileStream plain;
+    ASSERT_TRUE(plain.Open("data\\plain.oyp", FileStream::kCreateReadWrite, TextMode::kUtf16));
+    writeAll(plain, plainCounts);
+    plain.Close();
+  }
+  FileStream replacement;
+  ASSERT_TRUE(replacement.OpenReplacement("data\\replaced.oyp", TextMode::kUtf16).ok());
+  writeAll(replacement, replacementCounts);
+  ASSERT_TRUE(replacement.Commit().ok());
+  EXPECT_EQ(replacementCounts, plainCounts);
+  EXPECT_TRUE(Bytes("replaced.oyp") == Bytes("plain.oyp"));
+}
+
 // A replacement given up holds lines that never reach any file: the target stays whole.
 TEST_F(FileStreamTest, AReplacementClosedWithoutCommitLeavesTheTarget) {
   Put("kept.oyp", "the old file");

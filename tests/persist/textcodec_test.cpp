@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/text.h"
@@ -88,6 +89,69 @@ TEST(TextCodec, AsciiWidensAtEveryLengthAndRefusesAnythingElse) {
         expected.push_back(static_cast<char>(unit >> 8));
       }
       EXPECT_EQ(out.substr(0, 2 * length), expected) << length;
+    }
+  }
+}
+
+// UTF-8 widens where it is kept: every length up to forty bytes of ASCII with a sequence of
+// each kind at each place, against the platform's conversion. Well-formed sequences give its
+// units; anything malformed is refused, so the general conversion decides what it becomes.
+TEST(TextCodec, Utf8WidensLikeThePlatformAndRefusesWhatIsMalformed) {
+  const struct {
+    const char* bytes;
+    bool wellFormed;
+  } sequences[] = {
+      {"\xC3\xA9", true},          // é
+      {"\xE4\xB8\xAD", true},      // 中
+      {"\xF0\x9F\x98\x80", true},  // a surrogate pair
+      {"\xEF\xBF\xBF", true},      // a noncharacter is still a character
+      {"\xF4\x8F\xBF\xBF", true},  // the last code point
+      {"\xC3", false},             // cut short
+      {"\xE4\xB8", false},
+      {"\xC0\xAF", false},          // overlong
+      {"\xE0\x80\xAF", false},      // overlong
+      {"\xED\xA0\x80", false},      // an encoded surrogate
+      {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"\xF8\x88\x80\x80\x80", false},
+      {"\x80", false},  // a continuation byte alone
+  };
+  for (size_t length = 0; length <= 40; ++length) {
+    for (size_t at = 0; at <= length; ++at) {
+      for (const auto& sequence : sequences) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('!' + (i * 7) % 90));
+        text.insert(at, sequence.bytes);
+        std::string out(2 * text.size() + 8, '\x55');
+        const size_t units = WidenUtf8(out.data(), text);
+        if (!sequence.wellFormed) {
+          EXPECT_EQ(units, SIZE_MAX) << length << " " << at << " " << sequence.bytes;
+          continue;
+        }
+        std::string expected;
+        AppendUtf8AsUtf16Le(expected, text);
+        ASSERT_EQ(units, expected.size() / 2) << length << " " << at;
+        EXPECT_EQ(out.substr(0, expected.size()), expected) << length << " " << at;
+        EXPECT_EQ(out.substr(out.size() - 8), std::string(8, '\x55')) << length << " " << at;
+      }
+    }
+  }
+}
+
+// The first CR or LF, at every place of texts up to three words long, with the other one
+// after it and bytes beyond ASCII around it.
+TEST(TextCodec, LineBreaksAreFoundAtEveryPlace) {
+  for (size_t length = 0; length <= 24; ++length) {
+    std::string plain;
+    for (size_t i = 0; i < length; ++i)
+      plain.push_back(static_cast<char>(i % 3 ? 0x0B + i % 2 : 0x8D + i % 2));  // near CR, LF
+    EXPECT_EQ(FindLineBreak(plain), length);
+    for (size_t at = 0; at < length; ++at) {
+      for (char first : {'\r', '\n'}) {
+        std::string text = plain;
+        text[at] = first;
+        if (at + 2 < length) text[at + 2] = first == '\r' ? '\n' : '\r';
+        EXPECT_EQ(FindLineBreak(text), at) << length << " " << at;
+      }
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -52,12 +53,12 @@ namespace {
 
 // The short text of a float below 2^40 in size, by integer arithmetic: the float is m·2^e
 // exactly, so its "%.6f" is m·2^e·10^6 rounded to an integer as printf rounds (to nearest,
-// a tie to even), then split into whole part and decimals. Answers false for larger and
-// non-finite values, which take the general path.
-bool AppendFloatShortExact(std::string& out, float value) {
+// a tie to even), then split into whole part and decimals. Answers null for larger and
+// non-finite values, which take the general path; else the end of the text written at `out`.
+char* PutFloatShortExact(char* out, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   const uint32_t biased = (bits >> 23) & 0xFF;
-  if (biased == 0xFF) return false;
+  if (biased == 0xFF) return nullptr;
   uint64_t mantissa = bits & 0x7FFFFF;
   int exponent = -149;  // of a subnormal
   if (biased != 0) {
@@ -67,7 +68,7 @@ bool AppendFloatShortExact(std::string& out, float value) {
   constexpr uint64_t kMillion = 1000000;
   uint64_t scaled;  // the value in millionths, rounded
   if (exponent >= 0) {
-    if (exponent > 16) return false;
+    if (exponent > 16) return nullptr;
     scaled = (mantissa << exponent) * kMillion;  // below 2^60
   } else {
     const int shift = -exponent;
@@ -81,46 +82,80 @@ bool AppendFloatShortExact(std::string& out, float value) {
       if (rest > half || (rest == half && (scaled & 1))) ++scaled;
     }
   }
-  char buffer[32];
-  char* end = buffer;
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* end = out;
   if (bits >> 31) *end++ = '-';
-  end = std::to_chars(end, buffer + sizeof buffer, scaled / kMillion).ptr;
-  uint32_t decimals = static_cast<uint32_t>(scaled % kMillion);
-  if (decimals != 0) {
-    int digits = 6;
-    while (decimals % 10 == 0) {
-      decimals /= 10;
-      --digits;
+  const uint64_t whole = scaled / kMillion;
+  // The whole parts of a design's values (sizes, places, angles) have a few digits: written
+  // two at a time without a call.
+  if (whole < 10) {
+    *end++ = static_cast<char>('0' + whole);
+  } else if (whole < 100) {
+    std::memcpy(end, kPairs + 2 * whole, 2);
+    end += 2;
+  } else if (whole < 10000) {
+    const auto high = static_cast<uint32_t>(whole / 100), low = static_cast<uint32_t>(whole % 100);
+    if (high < 10) {
+      *end++ = static_cast<char>('0' + high);
+    } else {
+      std::memcpy(end, kPairs + 2 * high, 2);
+      end += 2;
     }
-    *end++ = '.';
-    for (int i = digits - 1; i >= 0; --i) {
-      end[i] = static_cast<char>('0' + decimals % 10);
-      decimals /= 10;
-    }
-    end += digits;
+    std::memcpy(end, kPairs + 2 * low, 2);
+    end += 2;
+  } else {
+    end = std::to_chars(end, out + kFloatShortRoom, whole).ptr;
   }
-  out.append(buffer, end);
-  return true;
+  const auto decimals = static_cast<uint32_t>(scaled - whole * kMillion);
+  if (decimals != 0) {
+    // All six decimals two at a time, then the trailing zeros dropped.
+    const uint32_t high = decimals / 10000, middle = decimals / 100 % 100, low = decimals % 100;
+    *end = '.';
+    std::memcpy(end + 1, kPairs + 2 * high, 2);
+    std::memcpy(end + 3, kPairs + 2 * middle, 2);
+    std::memcpy(end + 5, kPairs + 2 * low, 2);
+    end += 7;
+    while (end[-1] == '0') --end;
+  }
+  return end;
+}
+
+// The general path of PutFloatShort, for the very large and the non-finite: kept out of line
+// so that the common path needs no large stack frame.
+[[gnu::noinline]] char* PutFloatShortRare(char* out, float value) {
+  char* end = out;
+  if (!std::isfinite(value)) {
+    // The C library's spelling, sign included, which std::to_chars does not promise.
+    if (std::signbit(value)) *end++ = '-';
+    std::memcpy(end, std::isnan(value) ? "nan" : "inf", 3);
+    return end + 3;
+  }
+  // A float of 2^40 or more is a whole number of at most 39 digits: "%.6f" gives it six
+  // zero decimals, which the short form drops with the point.
+  char buffer[kFixedBufferSize];
+  const size_t length = PrintFixed(buffer, static_cast<double>(value), 6);
+  size_t last = length - 1;
+  while (last > 1 && buffer[last] == '0') --last;
+  if (buffer[last] == '.') --last;
+  std::memcpy(out, buffer, last + 1);
+  return out + last + 1;
 }
 
 }  // namespace
 
+char* PutFloatShort(char* out, float value, char suffix) {
+  char* end = PutFloatShortExact(out, value);
+  if (!end) end = PutFloatShortRare(out, value);
+  if (suffix != '\0') *end++ = suffix;
+  return end;
+}
+
 void AppendFloatShort(std::string& out, float value, char suffix) {
-  const double wide = value;
-  if (AppendFloatShortExact(out, value)) {
-    // The common case: every float of a design but the very large.
-  } else if (!std::isfinite(wide)) {
-    AppendNonFinite(out, wide);
-  } else {
-    char buffer[kFixedBufferSize];
-    size_t length = PrintFixed(buffer, wide, 6);
-    // Trailing zeros of the decimals go, then a point left bare.
-    size_t last = length - 1;
-    while (last > 1 && buffer[last] == '0') --last;
-    if (buffer[last] == '.') --last;
-    out.append(buffer, last + 1);
-  }
-  if (suffix != '\0') out += suffix;
+  char text[kFloatShortRoom];
+  out.append(text, PutFloatShort(text, value, suffix));
 }
 
 std::string FormatFloatShort(float value, char suffix) {

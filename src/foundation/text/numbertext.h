@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,14 @@ std::string FormatFixed(double value, int decimals);
 
 // Appends the same text to `out` without a temporary string (for writers of long lists).
 void AppendFloatShort(std::string& out, float value, char suffix = '\0');
+
+// The most characters that text takes, its suffix included ("-" and 39 digits for the
+// largest floats).
+inline constexpr size_t kFloatShortRoom = 48;
+// Writes the same text at `out`, which has room for kFloatShortRoom characters (any of which
+// it may use on the way), and returns its end: for writers that gather a whole line in a
+// buffer of their own.
+char* PutFloatShort(char* out, float value, char suffix = '\0');
 
 // A memory size for the log, in decimal units: below 1000000 the plain count, below 1e9
 // "<x.x> MB", else "<x.x> GB".

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -110,6 +113,71 @@ TEST(FormatFloatShortTest, MatchesPrintfTrimmedOverEveryExponent) {
                          4.9999997e-7f,
                          5.0000004e-7f};
   for (float edge : edges) EXPECT_EQ(FormatFloatShort(edge), printfTrimmed(edge)) << edge;
+}
+
+// The text written straight into a line buffer is the same as every other float text:
+// edge values (signed zeros, the tiniest and the largest floats, values that round to a
+// millionth or to nothing, whole numbers, the boundary of the exact path, non-finite values)
+// against printf's "%.6f" trimmed, with and without a suffix, and nothing written past the
+// room it asks for.
+TEST(FormatFloatShortTest, TextPutIntoABufferIsTheSame) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float values[] = {0.0f,
+                          -0.0f,
+                          std::numeric_limits<float>::denorm_min(),
+                          -std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::min(),
+                          4.9999997e-7f,
+                          5.0000004e-7f,
+                          -5.0000004e-7f,
+                          0.000001f,
+                          0.0000015f,
+                          0.1f,
+                          0.5f,
+                          0.999999f,
+                          0.9999996f,
+                          1.0f,
+                          -1.0f,
+                          9.0f,
+                          9.9999995f,
+                          10.0f,
+                          99.99999f,
+                          123.456f,
+                          -2999.9875f,
+                          16777216.0f,
+                          16777217.0f,
+                          1e10f,
+                          std::ldexp(1.0f, 40) - 65536.0f,
+                          std::ldexp(1.0f, 40),
+                          1e20f,
+                          std::numeric_limits<float>::max(),
+                          -std::numeric_limits<float>::max()};
+  for (float value : values) {
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%.6f", static_cast<double>(value));
+    std::string trimmed = expected;
+    while (trimmed.size() > 2 && trimmed.back() == '0') trimmed.pop_back();
+    if (trimmed.back() == '.') trimmed.pop_back();
+    for (char suffix : {'\0', ','}) {
+      char text[kFloatShortRoom + 8];
+      std::fill(std::begin(text), std::end(text), '#');
+      char* end = PutFloatShort(text, value, suffix);
+      ASSERT_LE(end - text, static_cast<ptrdiff_t>(kFloatShortRoom)) << expected;
+      EXPECT_EQ(std::string(text, end), suffix ? trimmed + suffix : trimmed) << expected;
+      EXPECT_EQ(text[kFloatShortRoom], '#') << expected;  // the room promised is enough
+      EXPECT_EQ(std::string(text, end), FormatFloatShort(value, suffix)) << expected;
+    }
+  }
+  const struct {
+    float value;
+    const char* text;
+  } nonFinite[] = {{inf, "inf"}, {-inf, "-inf"}, {nan, "nan"}, {-nan, "-nan"}};
+  for (const auto& c : nonFinite) {
+    char text[kFloatShortRoom];
+    EXPECT_EQ(std::string(text, PutFloatShort(text, c.value)), c.text);
+    EXPECT_EQ(std::string(text, PutFloatShort(text, c.value, ',')), std::string(c.text) + ",");
+  }
 }
 
 TEST(FormatFloatShortTest, SameBytesUnderACommaLocale) {
