@@ -53,11 +53,18 @@ MatrixText ParseMatrix(std::string_view text, Matrix& out) {
   return MatrixText::kRead;
 }
 
+// An outline refused inside a larger file (a design's object) is damage to that file: the
+// object would otherwise save without its outline over a file that still holds it.
+bool RefuseOutline(PersistStream& in) {
+  in.NoteDamage("an outline that could not be read");
+  return false;
+}
+
 // Reads "Xform", "NumCurves" and the curves into `matrix` and `list` (owning, empty), each
 // closed curve oriented when `orient`. A missing or short "Xform" is the identity, a missing
 // "NumCurves" or one that is no number leaves no curves (both noted to the stream); refused,
 // with one log line: a matrix value out of range, a count beyond what a SubObjectId can name
-// and a curve that Curve::Load refuses.
+// and a curve that Curve::Load refuses (each noted to the stream as damage).
 bool ReadCurves(PersistStream& in, bool orient, Matrix& matrix, CurveList& list) {
   matrix = Matrix();
   if (!in.ReadValue("Xform")) {
@@ -74,7 +81,7 @@ bool ReadCurves(PersistStream& in, bool orient, Matrix& matrix, CurveList& list)
       case MatrixText::kUnsafe:
         LogError("Outline not loaded: \"Xform\" holds a number out of range: \"%.64s\"",
                  in.value().c_str());
-        return false;
+        return RefuseOutline(in);
     }
   }
   if (!in.ReadValue("NumCurves")) {
@@ -90,12 +97,12 @@ bool ReadCurves(PersistStream& in, bool orient, Matrix& matrix, CurveList& list)
   if (count < 0 || count > SubObjectId::kMaxCurves) {
     LogError("Outline not loaded: \"NumCurves\" is not a count of at most %d curves: \"%.64s\"",
              SubObjectId::kMaxCurves, in.value().c_str());
-    return false;
+    return RefuseOutline(in);
   }
   for (int64_t i = 0; i < count; ++i) {
     auto* curve = new Curve();
     list.curves.push_back(curve);
-    if (!curve->Load(in)) return false;  // Curve::Load said why
+    if (!curve->Load(in)) return RefuseOutline(in);  // Curve::Load said why
     // The first curve faces up, holes face down (a curve of fewer than 2 points is left).
     if (orient) curve->SetWinding(i == 0 ? 1 : 0);
   }

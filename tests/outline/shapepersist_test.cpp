@@ -11,9 +11,11 @@
 #include "foundation/curves/subobjectid.h"
 #include "foundation/log.h"
 #include "outline/shape.h"
+#include "persist/dynmemstream.h"
 #include "persist/memstream.h"
 #include "persist/nativepath.h"
 #include "persist/persistfolders.h"
+#include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
 #include "shapetesting.h"
 #include "support/tempdir.h"
@@ -350,6 +352,46 @@ TEST(ShapePersistTest, DamagedTextIsRefused) {
     EXPECT_EQ(classId, -5);
     EXPECT_EQ(SaveShapeText(shape), before);
     EXPECT_EQ(shape.selection, std::vector<int32_t>{1});
+  }
+}
+
+// An object's outline refused inside a design is damage to the design, so that the design is
+// not saved over without it; an outline read whole is not.
+TEST(ShapePersistTest, AnOutlineRefusedInsideALargerFileIsDamage) {
+  Shape source;
+  MakeHoledSquare(source);
+  DynMemStream saved;
+  {
+    PersistStream out(&saved, PersistStream::kWrite);
+    source.SaveCurves(out);
+  }
+  saved.Seek(0);
+  std::vector<std::string> lines;
+  for (std::string line; saved.Tell() < saved.Size();) {
+    saved.ReadLine(line, PersistStream::kLineCapacity);
+    lines.push_back(line);
+  }
+  const struct {
+    const char* name;
+    const char* key;
+    const char* value;
+    bool damaged;
+  } cases[] = {
+      {"read whole", "NumCurves", "2", false},
+      {"matrix with nan", "Xform", "1,0,0,0,0,1,0,0,0,0,1,0,nan,0,0,1", true},
+      {"too many curves", "NumCurves", "2049", true},
+      {"huge point count", "NumPoints", "99999999", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DynMemStream text;
+    for (const std::string& line : WithLine(lines, c.key, c.value)) text.WriteLine(line);
+    text.Seek(0);
+    PersistStream in(&text, PersistStream::kRead);
+    LogCapture log;
+    Shape shape;
+    EXPECT_EQ(shape.LoadCurves(in), !c.damaged);
+    EXPECT_EQ(in.damaged(), c.damaged);
   }
 }
 
