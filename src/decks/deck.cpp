@@ -9,7 +9,9 @@
 #include "decks/deckstairs.h"
 #include "decks/postlists.h"
 #include "decks/railprofiles.h"
+#include "decks/stylefiles.h"
 #include "foundation/log.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/triangles.h"
 #include "foundation/polylines/polylinemeasure.h"
@@ -105,11 +107,6 @@ std::string CleanStyleString(std::string_view text) {
   return std::string(text.substr(0, std::min(end, text.size())));
 }
 
-// The file keeps alpha, red, green, blue from the high byte down; the member red low.
-uint32_t SwapRedBlue(uint32_t color) {
-  return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
-}
-
 std::string FormatRowNumber(float value) { return FormatFixed(value, 6); }
 
 float ParseNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
@@ -131,41 +128,11 @@ void SetupSlot(ObjectMaterial& slot, int32_t base, std::string_view folders,
   slot.UpdateUVTransform();
 }
 
-// The data paths of the ".sty" files of the library's deck style folder, by name.
-std::vector<std::string> ListStyleFiles() {
-  std::vector<std::string> paths;
-  if (SuperFileMgr* files = GetSuperFileMgr())
-    files->ListFilesOfKind(kFileKindStyle, GetFullDataPath(Deck::kStyleFolder), paths);
-  std::vector<std::string> styles;
-  for (const std::string& path : paths) styles.push_back(MakeRelativeDataPath(path));
-  std::sort(styles.begin(), styles.end(), [](const std::string& a, const std::string& b) {
-    return platform::NoCaseKey(a) < platform::NoCaseKey(b);
-  });
-  return styles;
-}
-
-// The style row: the library's styles by name (a name stands for its file in the library's
-// style folder); a style from elsewhere (the user's own) shows as the list's last entry, by
-// its path.
 Prop StyleRow(const std::string& style) {
-  std::string limits = GetResString(kStyleText);
-  std::string value = style;
-  bool listed = false;
-  for (const std::string& path : ListStyleFiles()) {
-    limits += "," + GetFileTitle(path);
-    if (platform::EqualsNoCase(path, style)) {
-      value = GetFileTitle(path);
-      listed = true;
-    }
-  }
-  return Prop(Deck::kStyleRow, value, Prop::kListString, limits, listed ? std::string() : style);
+  return StyleFileRow(Deck::kStyleRow, kStyleText, Deck::kStyleFolder, style);
 }
 
-// A style named by its title alone means the library's file of that title.
-std::string StylePathOf(const std::string& text) {
-  if (text.empty() || text.find_first_of("\\/") != std::string::npos) return text;
-  return std::string(Deck::kStyleFolder) + text + ".sty";
-}
+std::string StylePathOf(const std::string& text) { return StyleFilePath(Deck::kStyleFolder, text); }
 
 Prop ElevationRow(float value) {
   return Prop::MakeFloat(Deck::kElevationRow, 1, value, 2, -Deck::kMaxElevation,

@@ -9,6 +9,7 @@
 #include "decks/railingpage.h"
 #include "decks/railingtrimbuilder.h"
 #include "decks/railprofiles.h"
+#include "decks/stylefiles.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -75,38 +76,12 @@ float RailingClamped(float value, float minimum, float maximum) {
   return std::isfinite(value) ? std::clamp(value, minimum, maximum) : minimum;
 }
 
-// The railing style files of the library, by name.
-std::vector<std::string> RailingListStyleFiles() {
-  std::vector<std::string> paths;
-  if (SuperFileMgr* files = GetSuperFileMgr())
-    files->ListFilesOfKind(kFileKindStyle, GetFullDataPath(Railing::kStyleFolder), paths);
-  std::vector<std::string> styles;
-  for (const std::string& path : paths) styles.push_back(MakeRelativeDataPath(path));
-  std::sort(styles.begin(), styles.end(), [](const std::string& a, const std::string& b) {
-    return platform::NoCaseKey(a) < platform::NoCaseKey(b);
-  });
-  return styles;
-}
-
-// The style row: the library's styles by name; one from elsewhere shows by its path.
 Prop RailingStyleRow(const std::string& style) {
-  std::string limits = GetResString(kRailingStyleText);
-  std::string value = style;
-  bool listed = false;
-  for (const std::string& path : RailingListStyleFiles()) {
-    limits += "," + GetFileTitle(path);
-    if (platform::EqualsNoCase(path, style)) {
-      value = GetFileTitle(path);
-      listed = true;
-    }
-  }
-  return Prop(Railing::kStyleRow, value, Prop::kListString, limits, listed ? std::string() : style);
+  return StyleFileRow(Railing::kStyleRow, kRailingStyleText, Railing::kStyleFolder, style);
 }
 
-// A style named by its title alone means the library's file of that title.
 std::string RailingStylePathOf(const std::string& text) {
-  if (text.empty() || text.find_first_of("\\/") != std::string::npos) return text;
-  return std::string(Railing::kStyleFolder) + text + ".sty";
+  return StyleFilePath(Railing::kStyleFolder, text);
 }
 
 Prop RailingFloatRow(int32_t id, float value, uint32_t caption, int32_t decimals, float minimum,

@@ -7,6 +7,7 @@
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "hardscape/pathpage.h"
 #include "models/model.h"
@@ -62,13 +63,6 @@ class CreatorPath : public ControlCreator {
   const char* GetTypeName() const override { return "Path"; }
   void BuildPropTemplate() override { Path::BuildPropTemplate(); }
 };
-
-std::string Title(uint32_t format) {
-  std::string text = GetResString(format);
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, GetResString(kPathNameText));
-  return text;
-}
 
 Prop GroupRow(int32_t id, const std::string& caption) {
   return Prop(id, caption, Prop::kGroup, "0", "Path");
@@ -134,7 +128,8 @@ void Path::BuildPropTemplate() {
 
 void Path::GetProps(std::vector<Prop>& props) {
   if (props.empty())
-    props.push_back(Prop::MakeSimple(kTitleRow, Prop::kTitle, Title(kEditTitleText)));
+    props.push_back(
+        Prop::MakeSimple(kTitleRow, Prop::kTitle, FormatResString(kEditTitleText, kPathNameText)));
   Region::GetProps(props);
   props.push_back(GroupRow(kDirectionGroupRow, kDirectionGroupCaption));
   props.push_back(Prop::MakeCheck(kUseDirRow, useDir ? 1 : 0, kUseDirCaption));
@@ -213,16 +208,7 @@ bool Path::DirectionClosed() const {
 
 float Path::OutlineArea() const { return std::fabs(GetPolygonAreaXZ(shape.outline.points)); }
 
-float Path::OutlinePerimeter() {
-  const std::vector<Point3>& points = shape.outline.points;
-  if (points.size() < 2) return 0.0f;
-  double length = 0.0;
-  for (size_t i = 0; i < points.size(); ++i) {
-    const Point3 d = points[(i + 1) % points.size()] - points[i];
-    length += std::sqrt(static_cast<double>(Dot(d, d)));
-  }
-  return static_cast<float>(length);
-}
+float Path::OutlinePerimeter() { return GetPolylineLength(shape.outline.points, true); }
 
 void Path::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
   textId = kPathNameText;

@@ -7,6 +7,7 @@
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "hardscape/patiopage.h"
 #include "materials/material.h"
@@ -74,13 +75,6 @@ class CreatorPatio : public ControlCreator {
   const char* GetTypeName() const override { return "Patio"; }
   void BuildPropTemplate() override { Patio::BuildPropTemplate(); }
 };
-
-std::string PatioTitle(uint32_t format) {
-  std::string text = GetResString(format);
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, "Patio");
-  return text;
-}
 
 Prop GroupRow(int32_t id, const std::string& caption, bool open) {
   return Prop(id, caption, Prop::kGroup, open ? "1" : "0", "Patio");
@@ -189,7 +183,8 @@ void Patio::BuildPropTemplate() {
 
 void Patio::GetProps(std::vector<Prop>& props) {
   if (props.empty())
-    props.push_back(Prop::MakeSimple(kTitleRow, Prop::kTitle, PatioTitle(kPatioEditTitleText)));
+    props.push_back(Prop::MakeSimple(
+        kTitleRow, Prop::kTitle, FillTextPlaceholder(GetResString(kPatioEditTitleText), "Patio")));
   props.push_back(GroupRow(kSurfaceGroupRow, kSurfaceGroupCaption, true));
   surfaceMaterial.ListProps(props);
   props.push_back(GroupRow(kOptionsGroupRow, GetResString(kOptionsGroupText), true));
@@ -443,16 +438,7 @@ void Patio::TranslateFrom(const Matrix& start, const Point3& startPosition, cons
 
 float Patio::OutlineArea() const { return std::fabs(GetPolygonAreaXZ(outline.outline.points)); }
 
-float Patio::OutlinePerimeter() const {
-  const std::vector<Point3>& points = outline.outline.points;
-  if (points.size() < 2) return 0.0f;
-  double length = 0.0;
-  for (size_t i = 0; i < points.size(); ++i) {
-    const Point3 d = points[(i + 1) % points.size()] - points[i];
-    length += std::sqrt(static_cast<double>(Dot(d, d)));
-  }
-  return static_cast<float>(length);
-}
+float Patio::OutlinePerimeter() const { return GetPolylineLength(outline.outline.points, true); }
 
 // ---- Drawing and picking ----------------------------------------------------------------
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/text/textutils.h"
 #include "library/artcategories.h"
 #include "library/artinfo.h"
 #include "library/artthumbnails.h"
+#include "materials/librarymaterials.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/filekinds.h"
@@ -22,37 +24,11 @@ namespace caldrix {
 
 namespace {
 
-constexpr const char* kMaterialFolders[] = {"data\\accessory\\texture\\",
-                                            "data\\building\\door\\",
-                                            "data\\building\\light\\",
-                                            "data\\building\\roof\\",
-                                            "data\\building\\wall\\",
-                                            "data\\building\\wall2\\",
-                                            "data\\building\\window\\",
-                                            "data\\deck_fence\\",
-                                            "data\\deck_fence\\board\\",
-                                            "data\\deck_fence\\lattice\\",
-                                            "data\\retwall\\",
-                                            "data\\region\\",
-                                            "data\\terrain\\",
-                                            "data\\rock\\",
-                                            "data\\pool\\accessory\\texture\\",
-                                            "data\\pool\\coping\\",
-                                            "data\\pool\\finish\\",
-                                            "data\\pool\\tile\\",
-                                            "data\\road\\accessory\\texture\\",
-                                            "data\\road\\surface\\",
-                                            "data\\washes\\",
-                                            "data\\hatch\\"};
 constexpr const char* kPlacementKey = "ArtBrowser";
 // The stored placement: length, flags, show state, minimised and maximised positions and the
 // normal rectangle, as 32-bit integers.
 constexpr size_t kPlacementSize = 44;
 constexpr int kInfoPaneUnits = 20;
-
-bool ContainsNoCaseText(std::string_view text, std::string_view part) {
-  return platform::ToLowerCase(text).find(platform::ToLowerCase(part)) != std::string::npos;
-}
 
 }  // namespace
 
@@ -88,7 +64,7 @@ ArtBrowser::ArtBrowser(platform::Wnd* parent, std::vector<int32_t> kinds,
     bool plant = false;
     for (const char* folder : {"data\\plant\\", "data\\plant_picture\\", "data\\plant_picture2\\",
                                "data\\plant_picture3\\"})
-      plant = plant || ContainsNoCaseText(first, folder);
+      plant = plant || FindSubstringNoCase(first, folder) != std::string::npos;
     // A chooser of 3D models on the plant folders lists the models themselves; only a
     // chooser of pictures becomes the plant-picture browser.
     plant = plant && std::find(kinds_.begin(), kinds_.end(), kFileKindPicture) != kinds_.end();
@@ -98,15 +74,15 @@ ArtBrowser::ArtBrowser(platform::Wnd* parent, std::vector<int32_t> kinds,
     } else if (platform::EqualsNoCase(first, "#material")) {
       materialBrowser_ = true;
       folders_.erase(folders_.begin());
-      for (const char* folder : kMaterialFolders) {
+      for (std::string_view folder : LibraryMaterialFolders()) {
         const bool listed =
             std::any_of(folders_.begin(), folders_.end(), [&](const std::string& f) {
               return platform::EqualsNoCase(f[0] == '#' ? std::string_view(f).substr(1) : f,
                                             folder);
             });
-        if (!listed) folders_.push_back(std::string("#") + folder);
+        if (!listed) folders_.push_back("#" + std::string(folder));
       }
-    } else if (ContainsNoCaseText(first, "data\\sky\\style\\")) {
+    } else if (FindSubstringNoCase(first, "data\\sky\\style\\") != std::string::npos) {
       skyBrowser_ = true;
     }
   }

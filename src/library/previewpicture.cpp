@@ -4,6 +4,7 @@
 
 #include "render/textures/pictureops.h"
 #include "render/textures/scratchimage.h"
+#include "ui/bitmap.h"
 
 namespace caldrix {
 
@@ -21,20 +22,8 @@ platform::Image PreviewBitmapFromPicture(const ScratchImage& picture) {
     return {};
   }
   const int width = static_cast<int>(rgba.width());
-  const int height = static_cast<int>(rgba.height());
-  platform::Image image(width, height);
-  if (image.IsEmpty()) return {};
-  const uint8_t* in = rgba.Level(0).data();
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = image.bits() + static_cast<ptrdiff_t>(y) * image.stride();
-    for (int x = 0; x < width; ++x, in += 4) {
-      row[4 * x + 0] = in[2];
-      row[4 * x + 1] = in[1];
-      row[4 * x + 2] = in[0];
-      row[4 * x + 3] = 255;
-    }
-  }
-  return image;
+  return CreateDibFromPixels(rgba.Level(0).data(), width, static_cast<int>(rgba.height()), width,
+                             false);
 }
 
 platform::Image PreviewBitmapOpaque(platform::Image image) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/math/angles.h"
+#include "foundation/text/textutils.h"
 #include "library/modelitems.h"
 #include "library/offscreenrender.h"
 #include "library/previewfiles.h"
@@ -16,7 +17,6 @@
 #include "objects/programconstants.h"
 #include "persist/settings.h"
 #include "persist/timeofdaypreset.h"
-#include "platform/text.h"
 #include "render/textures/pictureops.h"
 #include "render/textures/texture.h"
 
@@ -43,10 +43,6 @@ constexpr int kSkyMoonStyle = 5;
 constexpr int32_t kSkyPreset = 4;
 constexpr uint32_t kSkyFeaturesCleared = 0x100;
 constexpr uint32_t kSkyFeaturesSet = 0x40;
-
-bool ContainsNoCaseText(std::string_view text, std::string_view part) {
-  return platform::ToLowerCase(text).find(platform::ToLowerCase(part)) != std::string::npos;
-}
 
 // One flat square of ground at height 0, facing up.
 std::unique_ptr<Model> GroundModel() {
@@ -123,7 +119,7 @@ platform::Image MakeStylePreview(const PreviewRequest& request) {
   const std::string file = GetPreviewFilePath(request.item);
   platform::Image stored = LoadPreviewImage(file);
   if (!stored.IsEmpty()) return stored;
-  if (!file.empty() && ContainsNoCaseText(request.item, kSkyStyleFolder)) {
+  if (!file.empty() && FindSubstringNoCase(request.item, kSkyStyleFolder) != std::string::npos) {
     ScratchImage strip;
     if (strip.Initialize(pf::kR8G8B8A8Unorm, kPreviewSize * 3, kPreviewSize)) {
       bool any = false;

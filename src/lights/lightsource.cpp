@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/math/angles.h"
+#include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -43,11 +44,6 @@ constexpr uint32_t kMeshShaderEntry = 8;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // The terrain and water surfaces.
 constexpr int32_t kShadowGroundMask = 0x90000;
-
-// The file holds alpha, red, green, blue from the top byte down; memory red lowest.
-uint32_t SwapRedBlue(uint32_t c) {
-  return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
-}
 
 const Prop* FindRow(const std::vector<Prop>& props, int32_t id) {
   const int index = FindPropIndex(props, id);

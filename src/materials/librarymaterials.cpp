@@ -48,6 +48,8 @@ void AddFolder(std::vector<std::string>& folders, std::string folder) {
 
 }  // namespace
 
+std::span<const std::string_view> LibraryMaterialFolders() { return kMaterialFolders; }
+
 std::vector<std::string> ExpandMaterialFolders(std::string_view folderList) {
   std::vector<std::string> parts;
   SplitString(folderList, parts, ',');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ struct LibraryMaterial {
 // The folders of a chooser's folder list (comma-separated; a leading '#' marks a material
 // folder): "#material" stands for every material folder of the library, in their order.
 std::vector<std::string> ExpandMaterialFolders(std::string_view folderList);
+// The library's material folders, in the order a material chooser offers them.
+std::span<const std::string_view> LibraryMaterialFolders();
 
 // The pictures of the folders (not their "detail" companions), in folder order and by name
 // within a folder, described through the installed resource descriptions.

@@ -7,6 +7,7 @@
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
@@ -220,7 +221,7 @@ void Hedge::Load(PersistStream& stream) {
 
 void Hedge::GetProps(std::vector<Prop>& props) {
   if (props.empty()) {
-    PutProp(props, Prop(kTitleRow, detail::GroupTitle(6445, kNameText), Prop::kTitle));
+    PutProp(props, Prop(kTitleRow, FormatResString(6445, kNameText), Prop::kTitle));
   }
   PutProp(props, Prop(kMaterialGroupRow, detail::GroupText(6227), Prop::kGroup, "1", "Hedge"));
   std::vector<Prop> material;

@@ -9,6 +9,7 @@
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
@@ -400,8 +401,7 @@ void PlantFill::Load(PersistStream& stream) {
 
 void PlantFill::GetProps(std::vector<Prop>& props) {
   if (props.empty()) {
-    PutProp(props,
-            Prop(kTitleRow, detail::GroupTitle(kFillEditTitleString, kNameText), Prop::kTitle));
+    PutProp(props, Prop(kTitleRow, FormatResString(kFillEditTitleString, kNameText), Prop::kTitle));
   }
   PutProp(props, Prop(kOptionsGroupRow, detail::GroupText(kFillMoreOptionsString), Prop::kGroup,
                       "1", "PlantFill"));

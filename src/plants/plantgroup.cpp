@@ -59,13 +59,6 @@ namespace detail {
 
 std::string GroupText(int32_t id) { return GetResString(static_cast<uint32_t>(id)); }
 
-std::string GroupTitle(int32_t format, int32_t name) {
-  std::string title = GroupText(format);
-  const size_t slot = title.find("%s");
-  if (slot != std::string::npos) title.replace(slot, 2, GroupText(name));
-  return title;
-}
-
 float GroupNumber(const std::string& text) {
   const double value = ParseCDouble(text);
   return std::isfinite(value) ? static_cast<float>(value) : 0.0f;

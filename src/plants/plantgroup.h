@@ -153,9 +153,8 @@ class PlantGroup : public Object {
 };
 
 namespace detail {
-// String-table text `id`; the text `format` with the text `name` in its "%s".
+// String-table text `id`.
 std::string GroupText(int32_t id);
-std::string GroupTitle(int32_t format, int32_t name);
 // A panel or template value as a finite number (0 when it is none).
 float GroupNumber(const std::string& text);
 // The value of template row `id`, or null; the same as a number (0 when missing).

@@ -7,6 +7,7 @@
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
@@ -205,7 +206,7 @@ void PlantRow::Load(PersistStream& stream) {
 
 void PlantRow::GetProps(std::vector<Prop>& props) {
   if (props.empty()) {
-    PutProp(props, Prop(kTitleRow, detail::GroupTitle(6445, kNameText), Prop::kTitle));
+    PutProp(props, Prop(kTitleRow, FormatResString(6445, kNameText), Prop::kTitle));
   }
   PutProp(props, Prop(kOptionsGroupRow, detail::GroupText(6229), Prop::kGroup, "1", "PlantRow"));
   PutProp(props, RowElevationRow(Elevation));

@@ -62,56 +62,6 @@ thread_local const SpatialGrid* walkingGrid = nullptr;
 
 }  // namespace
 
-// The objects one ray test has offered already: a short list searched in place, turned into
-// an open-addressed table once it grows (long rays over crowded cells), which a ray fills
-// without a memory allocation per object.
-struct SpatialGrid::TestedObjects {
-  static constexpr size_t kListLimit = 32;
-  std::vector<Object*> list;
-  std::vector<Object*> table;  // power-of-two size, at most half full; null is empty
-  size_t count = 0;
-
-  // True when `object` was not offered yet (and records it).
-  bool Insert(Object* object) {
-    if (table.empty()) {
-      if (std::find(list.begin(), list.end(), object) != list.end()) return false;
-      if (list.size() < kListLimit) {
-        list.push_back(object);
-        return true;
-      }
-      Grow(4 * kListLimit);
-      for (Object* listed : list) Place(listed);
-    }
-    if (!Place(object)) return false;
-    if (2 * count > table.size()) Grow(2 * table.size());
-    return true;
-  }
-
- private:
-  // Records `object` unless it is there; true when it was not.
-  bool Place(Object* object) {
-    const size_t mask = table.size() - 1;
-    // Objects are at least 8-byte aligned: the low bits carry nothing.
-    size_t at = (reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
-    while (table[at] != nullptr) {
-      if (table[at] == object) return false;
-      at = (at + 1) & mask;
-    }
-    table[at] = object;
-    ++count;
-    return true;
-  }
-
-  void Grow(size_t size) {
-    std::vector<Object*> old(size, nullptr);
-    old.swap(table);
-    count = 0;
-    for (Object* object : old) {
-      if (object) Place(object);
-    }
-  }
-};
-
 // The objects whose pick boxes a ray meets, with their cells, not offered yet, and the
 // rectangle of cells that holds them all.
 struct SpatialGrid::Candidates {
@@ -481,10 +431,11 @@ const Box3& SpatialGrid::Bounds(Cell& cell) {
   return cell.box;
 }
 
-void SpatialGrid::TestObject(PickRecord& pick, Object* object, TestedObjects& tested) {
+void SpatialGrid::TestObject(PickRecord& pick, Object* object) {
   const int32_t mask = pick.flags;
-  // What the flags alone rule out is ruled out in every cell: such an object is passed over
-  // without being recorded, which is most of them for a ground pick.
+  // What the flags alone rule out is passed over before anything else is asked, which is most
+  // objects for a ground pick. Each object is offered once per ray: the tree names it once and
+  // the candidates give it up when it is offered.
   if (object == pick.skipObject) return;
   if ((mask & PickRecord::kSkipHidden) && (object->flags & Object::kHidden)) return;
   const bool terrain = object->IsTerrain();
@@ -496,7 +447,6 @@ void SpatialGrid::TestObject(PickRecord& pick, Object* object, TestedObjects& te
            ((mask & 0x40000) && (object->flags & (Object::kGround | Object::kSurface)));
   }
   if (!test && (terrain || !(mask & 0x80000))) return;
-  if (!tested.Insert(object)) return;
   if (pick.hit && (mask & PickRecord::kFirstHit)) return;
   // The filter is asked once per object and ray, as it always was.
   if (!test) test = !pick.filterCallback || pick.filterCallback(pick, object, 0);
@@ -505,8 +455,7 @@ void SpatialGrid::TestObject(PickRecord& pick, Object* object, TestedObjects& te
 
 // Offers the candidates filed in `cell` that were not offered in an earlier cell of the walk,
 // in the order of the cell's list, as the walk over the whole list did.
-void SpatialGrid::TestCandidates(PickRecord& pick, Cell& cell, Candidates& candidates,
-                                 TestedObjects& tested) {
+void SpatialGrid::TestCandidates(PickRecord& pick, Cell& cell, Candidates& candidates) {
   if (!candidates.all.Contains(cell.x, cell.z) ||
       (pick.hit && (pick.flags & PickRecord::kFirstHit))) {
     return;
@@ -525,7 +474,7 @@ void SpatialGrid::TestCandidates(PickRecord& pick, Cell& cell, Candidates& candi
     Object* object = list[last].object;
     candidates.Take(last);
     candidates.Enclose();
-    TestObject(pick, object, tested);
+    TestObject(pick, object);
     return;
   }
   for (Node* node = cell.head; node && due > 0; node = node->next) {
@@ -533,7 +482,7 @@ void SpatialGrid::TestCandidates(PickRecord& pick, Cell& cell, Candidates& candi
       if (list[i].object != node->object) continue;
       candidates.Take(i);
       --due;
-      TestObject(pick, node->object, tested);
+      TestObject(pick, node->object);
       break;
     }
   }
@@ -544,9 +493,6 @@ void SpatialGrid::RayTest(PickRecord& pick) {
   if (walkingGrid == this || !terrain_ || pick.hit || !(pick.length > 0.0f)) return;
   const SpatialGrid* outer = walkingGrid;
   walkingGrid = this;
-  // Objects spanning several cells are tested once per ray; the list is the call's own.
-  TestedObjects tested;
-
   if ((pick.flags & PickRecord::kTerrainMask) && pick.skipObject != terrainObject_) {
     terrain_->PickGroundPlane(pick);
   }
@@ -561,7 +507,7 @@ void SpatialGrid::RayTest(PickRecord& pick) {
       for (Object* object : met) candidates.Add(object);
       candidates.Enclose();
     }
-    TestCandidates(pick, CellAt(0, 0), candidates, tested);
+    TestCandidates(pick, CellAt(0, 0), candidates);
     const bool pickTiles =
         (pick.flags & PickRecord::kTerrainMask) && pick.skipObject != terrainObject_;
 
@@ -637,7 +583,7 @@ void SpatialGrid::RayTest(PickRecord& pick) {
               (!boxTest ||
                IntersectRayBox(bounds, pick.start, pick.direction, pick.length, nullptr, 0.01f))) {
             if (pickTiles && meetsGround(cell)) terrain_->PickTile(pick, cell.x, cell.z);
-            TestCandidates(pick, cell, candidates, tested);
+            TestCandidates(pick, cell, candidates);
           }
         } else if (pickTiles) {
           // The overflow cell's objects were offered first; its terrain tile is still ground.

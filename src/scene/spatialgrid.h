@@ -97,10 +97,9 @@ class SpatialGrid {
   Cell& CellAt(int32_t x, int32_t z) { return cells_[static_cast<size_t>(x + z * cellsX_)]; }
   const Box3& Bounds(Cell& cell);
   void MarkAllStale();
-  struct TestedObjects;
   struct Candidates;
-  void TestObject(PickRecord& pick, Object* object, TestedObjects& tested);
-  void TestCandidates(PickRecord& pick, Cell& cell, Candidates& candidates, TestedObjects& tested);
+  void TestObject(PickRecord& pick, Object* object);
+  void TestCandidates(PickRecord& pick, Cell& cell, Candidates& candidates);
   Box3 PickBox(const Box3& box) const;
   void FileInTree(Object* object, const Box3& box);
 

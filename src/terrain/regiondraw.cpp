@@ -212,10 +212,7 @@ void Region::DrawBorder(Terrain& terrain) {
   if (borderPieces.empty()) return;
   const ObjectMaterial& look = borderMaterial.perspective;
   TileBorderLayer layer;
-  const Matrix& m = look.uvMatrix;
-  const float rows[8] = {m.m[0][0], m.m[1][0], m.m[2][0], m.m[3][0],
-                         m.m[0][1], m.m[1][1], m.m[2][1], m.m[3][1]};
-  std::memcpy(layer.uvRows, rows, sizeof(rows));
+  StoreRows(look.uvMatrix, layer.uvRows);
   const std::array<float, 3> surface = look.GetEnvironment();
   std::copy(surface.begin(), surface.end(), layer.surface);
   layer.colour = ReadyTextureView(look.colorTex.get());

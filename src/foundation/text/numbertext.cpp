@@ -27,10 +27,12 @@ size_t PrintFixed(char* buffer, double value, int decimals) {
   return result.ec == std::errc() ? static_cast<size_t>(result.ptr - buffer) : 0;
 }
 
-void AppendNonFinite(std::string& out, double value) {
-  // The C library's spelling, sign included, which std::to_chars does not promise.
-  if (std::signbit(value)) out += '-';
-  out += std::isnan(value) ? "nan" : "inf";
+// Writes "nan" or "inf" at `out`, as the C library spells them, sign included (which
+// std::to_chars does not promise); returns the end (at most 4 characters).
+char* PutNonFinite(char* out, double value) {
+  if (std::signbit(value)) *out++ = '-';
+  std::memcpy(out, std::isnan(value) ? "nan" : "inf", 3);
+  return out + 3;
 }
 
 }  // namespace
@@ -38,7 +40,8 @@ void AppendNonFinite(std::string& out, double value) {
 std::string FormatFixed(double value, int decimals) {
   std::string text;
   if (!std::isfinite(value)) {
-    AppendNonFinite(text, value);
+    char spelled[4];
+    text.assign(spelled, PutNonFinite(spelled, value));
     return text;
   }
   decimals = std::clamp(decimals, 0, 400);
@@ -126,13 +129,7 @@ char* PutFloatShortExact(char* out, float value) {
 // The general path of PutFloatShort, for the very large and the non-finite: kept out of line
 // so that the common path needs no large stack frame.
 [[gnu::noinline]] char* PutFloatShortRare(char* out, float value) {
-  char* end = out;
-  if (!std::isfinite(value)) {
-    // The C library's spelling, sign included, which std::to_chars does not promise.
-    if (std::signbit(value)) *end++ = '-';
-    std::memcpy(end, std::isnan(value) ? "nan" : "inf", 3);
-    return end + 3;
-  }
+  if (!std::isfinite(value)) return PutNonFinite(out, value);
   // A float of 2^40 or more is a whole number of at most 39 digits: "%.6f" gives it six
   // zero decimals, which the short form drops with the point.
   char buffer[kFixedBufferSize];
