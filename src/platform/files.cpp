@@ -339,7 +339,6 @@ struct FolderWatches {
     if (fd < 0 || byWatch.empty()) return;
     static thread_local ThreadSignal mine;
     if (mine.instance == instance && !mine.signal.Fired()) return;
-    if (mine.instance != instance) mine.signal.Close();
     Read();
     // Armed once the descriptor is empty: a change from now on fires it.
     mine.instance = mine.signal.Arm(fd) ? instance : 0;

@@ -19,6 +19,15 @@ T* At(void* base, uint32_t offset) {
   return reinterpret_cast<T*>(static_cast<char*>(base) + offset);
 }
 
+// The submission entry at `position`, cleared and listed in the ring.
+io_uring_sqe& EntryAt(void* entries, unsigned position, unsigned mask, unsigned* array) {
+  const unsigned slot = position & mask;
+  io_uring_sqe& entry = static_cast<io_uring_sqe*>(entries)[slot];
+  std::memset(&entry, 0, sizeof entry);
+  array[slot] = slot;
+  return entry;
+}
+
 }  // namespace
 
 ReadySignal::~ReadySignal() { Close(); }
@@ -26,7 +35,7 @@ ReadySignal::~ReadySignal() { Close(); }
 bool ReadySignal::Open() {
   io_uring_params params;
   std::memset(&params, 0, sizeof params);
-  // One poll at a time: the smallest ring.
+  // One poll at a time, with the removal of the one it replaces: the smallest ring.
   const long ring = ::syscall(__NR_io_uring_setup, 2, &params);
   if (ring < 0) return false;
   ring_ = static_cast<int>(ring);
@@ -58,6 +67,8 @@ bool ReadySignal::Open() {
   submitArray_ = At<unsigned>(ringMemory_, params.sq_off.array);
   completeHead_ = At<unsigned>(ringMemory_, params.cq_off.head);
   completeTail_ = At<unsigned>(ringMemory_, params.cq_off.tail);
+  completeMask_ = At<unsigned>(ringMemory_, params.cq_off.ring_mask);
+  completions_ = At<io_uring_cqe>(ringMemory_, params.cq_off.cqes);
   return true;
 }
 
@@ -72,8 +83,9 @@ void ReadySignal::Close() {
 }
 
 bool ReadySignal::Arm(int fd) {
-  // A poll still waiting would pile up beside the new one: closing the ring drops it.
-  if (armed_ && !Fired()) Close();
+  // A poll still waiting is removed in the same call as the new one is added; the ring is
+  // kept, since a ring being torn down can hold back the completions of the next one.
+  const bool replacing = armed_ && !Fired();
   armed_ = false;
   if (failed_) return false;
   if (ring_ < 0 && !Open()) {
@@ -84,20 +96,29 @@ bool ReadySignal::Arm(int fd) {
   __atomic_store_n(completeHead_, __atomic_load_n(completeTail_, __ATOMIC_ACQUIRE),
                    __ATOMIC_RELEASE);
   const unsigned tail = *submitTail_;
-  const unsigned slot = tail & *submitMask_;
-  io_uring_sqe& entry = static_cast<io_uring_sqe*>(entries_)[slot];
-  std::memset(&entry, 0, sizeof entry);
-  entry.opcode = IORING_OP_POLL_ADD;
-  entry.fd = fd;
-  entry.poll32_events = POLLIN;
-  submitArray_[slot] = slot;
-  __atomic_store_n(submitTail_, tail + 1, __ATOMIC_RELEASE);
+  unsigned count = 0;
+  if (replacing) {
+    io_uring_sqe& remove = EntryAt(entries_, tail, *submitMask_, submitArray_);
+    remove.opcode = IORING_OP_POLL_REMOVE;
+    remove.fd = -1;
+    remove.addr = watch_;
+    remove.user_data = 0;  // its completion, and the removed poll's, are not the new watch's
+    ++count;
+  }
+  ++watch_;
+  io_uring_sqe& add = EntryAt(entries_, tail + count, *submitMask_, submitArray_);
+  add.opcode = IORING_OP_POLL_ADD;
+  add.fd = fd;
+  add.poll32_events = POLLIN;
+  add.user_data = watch_;
+  ++count;
+  __atomic_store_n(submitTail_, tail + count, __ATOMIC_RELEASE);
   long submitted;
   do {
-    submitted = ::syscall(__NR_io_uring_enter, ring_, 1, 0, 0, nullptr, 0);
+    submitted = ::syscall(__NR_io_uring_enter, ring_, count, 0, 0, nullptr, 0);
   } while (submitted < 0 && errno == EINTR);
-  if (submitted != 1) {
-    // The entry may still sit in the ring: start over with a new one next time.
+  if (submitted != static_cast<long>(count)) {
+    // Entries may still sit in the ring: start over with a new one next time.
     Close();
     return false;
   }
@@ -107,7 +128,13 @@ bool ReadySignal::Arm(int fd) {
 
 bool ReadySignal::Fired() const {
   if (!armed_) return true;
-  return __atomic_load_n(completeTail_, __ATOMIC_ACQUIRE) != *completeHead_;
+  // Besides the watch's own completion the ring can hold those of a removal and of the poll
+  // it removed.
+  const unsigned tail = __atomic_load_n(completeTail_, __ATOMIC_ACQUIRE);
+  for (unsigned at = *completeHead_; at != tail; ++at) {
+    if (completions_[at & *completeMask_].user_data == watch_) return true;
+  }
+  return false;
 }
 
 }  // namespace caldrix::platform

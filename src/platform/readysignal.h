@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct io_uring_cqe;
+
 namespace caldrix::platform {
 
 // Tells, without a system call, whether a descriptor may have become readable since the
@@ -46,6 +48,9 @@ class ReadySignal {
   unsigned* submitArray_ = nullptr;
   unsigned* completeHead_ = nullptr;
   unsigned* completeTail_ = nullptr;
+  unsigned* completeMask_ = nullptr;
+  const io_uring_cqe* completions_ = nullptr;
+  uint64_t watch_ = 0;  // the armed poll's tag in its completion
 };
 
 }  // namespace caldrix::platform

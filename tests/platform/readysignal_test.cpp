@@ -46,6 +46,19 @@ TEST_F(ReadySignalTest, FiresAtOnceOnThisThreadsWrite) {
   EXPECT_FALSE(signal.Fired());
   Put();
   EXPECT_TRUE(signal.Fired());
+  Take();
+
+  // Armed on another descriptor before firing: the first no longer fires it.
+  int other[2];
+  ASSERT_EQ(::pipe(other), 0);
+  EXPECT_TRUE(signal.Arm(pipe_[0]));
+  EXPECT_TRUE(signal.Arm(other[0]));
+  Put();
+  EXPECT_FALSE(signal.Fired());
+  ASSERT_EQ(::write(other[1], "z", 1), 1);
+  EXPECT_TRUE(signal.Fired());
+  ::close(other[0]);
+  ::close(other[1]);
 }
 
 TEST_F(ReadySignalTest, FiresAfterWaitingForAThreadOrAProcessThatWrote) {
