@@ -1,5 +1,7 @@
 #include "platform/editbox.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <QAction>
@@ -52,6 +54,10 @@ struct EditBox::Impl {
   // The toolkit gives the focus before it delivers the press that took it: set from that
   // focus until the press has been handled.
   bool focusFromPress = false;
+  // A selection set while the box does not have the focus: kept and shown once it has it, as
+  // the page's number boxes each select their text when set, and all of them drawn selected
+  // at once would read as one selection across the page.
+  std::optional<std::pair<int, int>> heldSelection;
 
   // False when the filter drops one of the key's characters.
   bool PassesFilter(const QKeyEvent& key) const {
@@ -69,6 +75,15 @@ struct EditBox::Impl {
     QString result = text.left(selStart) + inserted + text.mid(selEnd);
     if (result.size() > limit) result.truncate(limit);
     return {result, std::min<int>(selStart + inserted.size(), result.size())};
+  }
+
+  // Selects from `start` to `end` (characters; -1 for the end), the caret at `end`.
+  void Select(int start, int end);
+  void ShowHeldSelection() {
+    if (!heldSelection) return;
+    const auto [start, end] = *heldSelection;
+    heldSelection.reset();
+    Select(start, end);
   }
 
   void Notify(int code) {
@@ -90,6 +105,7 @@ class EditLine final : public detail::NativeWidget<QLineEdit> {
   }
 
   bool SetHostText(const QString& text) override {
+    impl_.heldSelection.reset();
     impl_.settingText = true;
     setText(text);
     impl_.settingText = false;
@@ -146,6 +162,7 @@ class EditLine final : public detail::NativeWidget<QLineEdit> {
     // A widget outliving its box (deleted later by its parent) must not touch the box's state.
     if (owner) impl_.focusFromPress = event->reason() == Qt::MouseFocusReason;
     QLineEdit::focusInEvent(event);
+    if (owner) impl_.ShowHeldSelection();
     if (owner) impl_.Notify(EditBox::kSetFocus);
   }
   void focusOutEvent(QFocusEvent* event) override {
@@ -171,6 +188,7 @@ class EditText final : public detail::NativeWidget<QPlainTextEdit> {
   }
 
   bool SetHostText(const QString& text) override {
+    impl_.heldSelection.reset();
     impl_.settingText = true;
     setPlainText(text.left(impl_.limit));
     impl_.settingText = false;
@@ -226,6 +244,7 @@ class EditText final : public detail::NativeWidget<QPlainTextEdit> {
     // A widget outliving its box (deleted later by its parent) must not touch the box's state.
     if (owner) impl_.focusFromPress = event->reason() == Qt::MouseFocusReason;
     QPlainTextEdit::focusInEvent(event);
+    if (owner) impl_.ShowHeldSelection();
     if (owner) impl_.Notify(EditBox::kSetFocus);
   }
   void focusOutEvent(QFocusEvent* event) override {
@@ -239,6 +258,23 @@ class EditText final : public detail::NativeWidget<QPlainTextEdit> {
 };
 
 }  // namespace
+
+void EditBox::Impl::Select(int start, int end) {
+  QWidget* widget = WidgetOf(box);
+  if (auto* line = dynamic_cast<EditLine*>(widget)) {
+    const QString text = line->text();
+    const int from = ToUtf16Index(text, std::max(start, 0));
+    const int to = end < 0 ? static_cast<int>(text.size()) : ToUtf16Index(text, end);
+    line->setSelection(from, to - from);
+  } else if (auto* edit = dynamic_cast<EditText*>(widget)) {
+    const QString text = edit->toPlainText();
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(ToUtf16Index(text, std::max(start, 0)));
+    cursor.setPosition(end < 0 ? static_cast<int>(text.size()) : ToUtf16Index(text, end),
+                       QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+  }
+}
 
 EditBox::EditBox() : impl_(std::make_unique<Impl>()) { impl_->box = this; }
 
@@ -265,23 +301,24 @@ int EditBox::Limit() const { return impl_->limit; }
 
 void EditBox::SetSelection(int start, int end) {
   QWidget* widget = WidgetOf(this);
-  if (auto* line = dynamic_cast<EditLine*>(widget)) {
-    const QString text = line->text();
-    const int from = ToUtf16Index(text, std::max(start, 0));
-    const int to = end < 0 ? static_cast<int>(text.size()) : ToUtf16Index(text, end);
-    line->setSelection(from, to - from);
-  } else if (auto* edit = dynamic_cast<EditText*>(widget)) {
-    const QString text = edit->toPlainText();
-    QTextCursor cursor = edit->textCursor();
-    cursor.setPosition(ToUtf16Index(text, std::max(start, 0)));
-    cursor.setPosition(end < 0 ? static_cast<int>(text.size()) : ToUtf16Index(text, end),
-                       QTextCursor::KeepAnchor);
-    edit->setTextCursor(cursor);
+  if (widget && !widget->hasFocus()) {
+    impl_->heldSelection = {start, end};
+    impl_->Select(start, start);
+    return;
   }
+  impl_->heldSelection.reset();
+  impl_->Select(start, end);
 }
 
 std::pair<int, int> EditBox::Selection() const {
   QWidget* widget = WidgetOf(this);
+  if (impl_->heldSelection) {
+    const QString text = ToQString(Text());
+    const int characters = ToCharacterIndex(text, static_cast<int>(text.size()));
+    const auto [start, end] = *impl_->heldSelection;
+    return {std::clamp(start, 0, characters),
+            end < 0 ? characters : std::clamp(end, 0, characters)};
+  }
   if (auto* line = dynamic_cast<EditLine*>(widget)) {
     const QString text = line->text();
     if (!line->hasSelectedText()) {

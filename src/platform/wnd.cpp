@@ -591,10 +591,13 @@ void Wnd::Enable(bool enable) {
 bool Wnd::IsEnabled() const { return impl_->widget && impl_->enabled; }
 
 void Wnd::SetText(std::string_view text) {
+  const bool changed = impl_->text != text;
   impl_->text = text;
   if (impl_->host && impl_->host->SetHostText(ToQString(impl_->text))) return;
-  if (impl_->widget && impl_->Top()->isWindow())
-    impl_->Top()->setWindowTitle(ToQString(impl_->text));
+  if (!impl_->widget) return;
+  if (impl_->Top()->isWindow()) impl_->Top()->setWindowTitle(ToQString(impl_->text));
+  // Windows that paint themselves draw their text: a new text shows at once.
+  if (changed) impl_->widget->update();
 }
 
 std::string Wnd::Text() const {

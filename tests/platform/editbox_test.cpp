@@ -194,6 +194,39 @@ bool InjectedClick(Wnd& wnd, Point point) {
   return true;
 }
 
+bool SamePixels(const Image& a, const Image& b) {
+  if (a.size() != b.size()) return false;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(EditBoxTest, TheSelectionShowsOnlyWhileTheBoxHasTheFocus) {
+  for (const bool multiLine : {false, true}) {
+    SCOPED_TRACE(multiLine ? "several lines" : "one line");
+    EditBox edit;
+    Make(edit, multiLine);
+    edit.SetText("888888");
+    other.SetFocus();
+    kit::Pump();
+    // Selected while another control has the focus, as a page's number boxes are when their
+    // values are set: kept, not shown.
+    edit.SetSelection(6, 6);
+    const Image plain = kit::Grab(edit);
+    edit.SetSelection(0, -1);
+    EXPECT_EQ(edit.Selection(), (std::pair<int, int>{0, 6}));
+    EXPECT_TRUE(SamePixels(kit::Grab(edit), plain));
+    // Shown once the box has the focus.
+    edit.SetFocus();
+    kit::Pump();
+    EXPECT_EQ(edit.Selection(), (std::pair<int, int>{0, 6}));
+    EXPECT_FALSE(SamePixels(kit::Grab(edit), plain));
+  }
+}
+
 bool XServerClick(Wnd& wnd, Point point) { return kit::ServerClick(wnd, point); }
 
 TEST_F(EditBoxTest, AClickThatTakesTheFocusSelectsAllWhenAsked) {

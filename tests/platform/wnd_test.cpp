@@ -611,5 +611,30 @@ TEST_F(WndTest, AWindowSentToTheBackLetsItsSiblingsTakeTheMouseWhereTheyOverlap)
   EXPECT_TRUE(WithoutMoves(frame.Take()).empty());
 }
 
+// Counts its paints; it draws its text, as labels do.
+class PaintCounter : public Wnd {
+ public:
+  int paints = 0;
+
+ protected:
+  void OnPaint(Canvas& /*canvas*/) override { ++paints; }
+};
+
+TEST_F(WndTest, ANewTextRepaintsAWindowThatPaintsItself) {
+  MakeFrame();
+  PaintCounter label;
+  ASSERT_TRUE(label.Create(&top, Rect::FromSize(10, 80, 60, 20), 0, 3));
+  label.Show(true);
+  kit::Pump();
+  const int shown = label.paints;
+  label.SetText("5%");
+  kit::Pump();
+  EXPECT_GT(label.paints, shown);
+  const int changed = label.paints;
+  label.SetText("5%");
+  kit::Pump();
+  EXPECT_EQ(label.paints, changed);
+}
+
 }  // namespace
 }  // namespace caldrix::platform
