@@ -187,12 +187,24 @@ struct EdgeCells {
     }
     const double n = static_cast<double>(edges.size());
     const double span = static_cast<double>(std::max(high.u - low.u, high.v - low.v)) + 1;
-    // About one edge per cell, but never cells shorter than the mean edge.
-    const double size = std::max({span / std::ceil(std::sqrt(n)), reach / n, 1.0});
-    shift = std::max(0, static_cast<int>(std::lround(std::log2(size))));
+    // About two cells per edge (outlines crowd along curves, not over the area, so fewer cells
+    // would each hold many edges), never shorter than the mean edge, and coarser while the
+    // edges' boxes reach too many.
+    const double size = std::max({span / std::ceil(std::sqrt(2 * n)), reach / n, 1.0});
+    shift = std::max(0, static_cast<int>(std::ceil(std::log2(size))));
+    for (;; ++shift) {
+      columns = ((high.u - low.u) >> shift) + 1;
+      rows = ((high.v - low.v) >> shift) + 1;
+      double reached = 0;
+      for (const Edge& e : edges) {
+        reached +=
+            static_cast<double>(((e.b.g.u - low.u) >> shift) - ((e.a.g.u - low.u) >> shift) + 1) *
+            static_cast<double>(((std::max(e.a.g.v, e.b.g.v) - low.v) >> shift) -
+                                ((std::min(e.a.g.v, e.b.g.v) - low.v) >> shift) + 1);
+      }
+      if (reached <= 4 * n || shift >= 62) break;
+    }
     cell = int64_t{1} << shift;
-    columns = ((high.u - low.u) >> shift) + 1;
-    rows = ((high.v - low.v) >> shift) + 1;
     start.assign(static_cast<size_t>(columns * rows) + 1, 0);
     for (int pass = 0; pass < 2; ++pass) {
       for (uint32_t i = 0; i < edges.size(); ++i) {
@@ -237,28 +249,51 @@ bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh, SplitScrat
   cells.Build(edges);
   std::vector<Split>& splits = scratch.splits;
   splits.clear();
-  for (int64_t r = 0; r < cells.rows; ++r) {
-    const int64_t cellV = cells.low.v + r * cells.cell;
-    for (int64_t c = 0; c < cells.columns; ++c) {
-      const size_t k = static_cast<size_t>(r * cells.columns + c);
-      const int64_t cellU = cells.low.u + c * cells.cell;
-      for (uint32_t x = cells.start[k]; x < cells.start[k + 1]; ++x) {
-        const uint32_t ei = cells.ids[x];
-        const Edge& e = edges[ei];
-        const int64_t ev0 = std::min(e.a.g.v, e.b.g.v), ev1 = std::max(e.a.g.v, e.b.g.v);
-        for (uint32_t y = x + 1; y < cells.start[k + 1]; ++y) {
-          const uint32_t fi = cells.ids[y];
-          if (!fresh[ei] && !fresh[fi]) continue;
-          const Edge& f = edges[fi];
-          const int64_t fv0 = std::min(f.a.g.v, f.b.g.v), fv1 = std::max(f.a.g.v, f.b.g.v);
-          if (f.a.g.u > e.b.g.u || e.a.g.u > f.b.g.u || fv0 > ev1 || ev0 > fv1) continue;
-          // A pair shares several cells: it is met only in the cell of its boxes' common
-          // lowest corner.
-          // Both are filed here, so that corner lies in this cell or before it.
-          if ((c > 0 && std::max(e.a.g.u, f.a.g.u) < cellU) ||
-              (r > 0 && std::max(ev0, fv0) < cellV))
-            continue;
-          MeetEdges(ei, fi, e, f, splits);
+  // Whether the pair meets in cell (r, c): a pair shares several cells, and is met only in the
+  // cell of its boxes' common lowest corner.
+  auto meet = [&](uint32_t ei, uint32_t fi, int64_t r, int64_t c) {
+    const Edge& e = edges[ei];
+    const Edge& f = edges[fi];
+    const int64_t ev0 = std::min(e.a.g.v, e.b.g.v), ev1 = std::max(e.a.g.v, e.b.g.v);
+    const int64_t fv0 = std::min(f.a.g.v, f.b.g.v), fv1 = std::max(f.a.g.v, f.b.g.v);
+    if (f.a.g.u > e.b.g.u || e.a.g.u > f.b.g.u || fv0 > ev1 || ev0 > fv1) return;
+    if ((c > 0 && std::max(e.a.g.u, f.a.g.u) < cells.low.u + c * cells.cell) ||
+        (r > 0 && std::max(ev0, fv0) < cells.low.v + r * cells.cell))
+      return;
+    MeetEdges(ei, fi, e, f, splits);
+  };
+  const size_t freshCount = static_cast<size_t>(std::count(fresh.begin(), fresh.end(), 1));
+  if (freshCount * 16 < edges.size()) {
+    // Few new pieces (the passes after the first): each is met with the edges of its own cells.
+    for (uint32_t ei = 0; ei < edges.size(); ++ei) {
+      if (!fresh[ei]) continue;
+      const Edge& e = edges[ei];
+      const int64_t c0 = cells.Column(e.a.g.u), c1 = cells.Column(e.b.g.u);
+      const int64_t r0 = cells.Row(std::min(e.a.g.v, e.b.g.v));
+      const int64_t r1 = cells.Row(std::max(e.a.g.v, e.b.g.v));
+      for (int64_t r = r0; r <= r1; ++r) {
+        for (int64_t c = c0; c <= c1; ++c) {
+          const size_t k = static_cast<size_t>(r * cells.columns + c);
+          for (uint32_t y = cells.start[k]; y < cells.start[k + 1]; ++y) {
+            const uint32_t fi = cells.ids[y];
+            // Two new pieces meet once, from the first.
+            if (fi == ei || (fresh[fi] && fi < ei)) continue;
+            meet(ei, fi, r, c);
+          }
+        }
+      }
+    }
+  } else {
+    for (int64_t r = 0; r < cells.rows; ++r) {
+      for (int64_t c = 0; c < cells.columns; ++c) {
+        const size_t k = static_cast<size_t>(r * cells.columns + c);
+        for (uint32_t x = cells.start[k]; x < cells.start[k + 1]; ++x) {
+          const uint32_t ei = cells.ids[x];
+          for (uint32_t y = x + 1; y < cells.start[k + 1]; ++y) {
+            const uint32_t fi = cells.ids[y];
+            if (!fresh[ei] && !fresh[fi]) continue;
+            meet(ei, fi, r, c);
+          }
         }
       }
     }
@@ -301,25 +336,6 @@ bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh, SplitScrat
   edges.swap(next);
   fresh.swap(nextFresh);
   return true;
-}
-
-// Equal edges become one with the sum of their winds; edges whose winds cancel go.
-void MergeEqualEdges(std::vector<Edge>& edges) {
-  std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) {
-    if (e.a.g != f.a.g) return e.a.g < f.a.g;
-    return e.b.g < f.b.g;
-  });
-  size_t out = 0;
-  for (size_t i = 0; i < edges.size();) {
-    Edge merged = edges[i];
-    size_t j = i + 1;
-    for (; j < edges.size() && edges[j].a.g == merged.a.g && edges[j].b.g == merged.b.g; ++j) {
-      merged.wind += edges[j].wind;
-    }
-    if (!merged.wind.IsZero()) edges[out++] = merged;
-    i = j;
-  }
-  edges.resize(out);
 }
 
 // The order of crossing-free edges across the sweep line, lowest first. Both are active, so the
@@ -489,22 +505,42 @@ bool SweepRegion(std::initializer_list<ContourSet> sets, bool (*inside)(const Wi
   while (SplitPass(edges, fresh, scratch.split)) {
     if (++pass == kMaxPasses) return false;
   }
-  MergeEqualEdges(edges);
-
-  // The sweep: at each vertex in (u, v) order the edges ending there leave the line and those
-  // starting there join it, lowest first, each with the winding above the edge below it.
-  const size_t n = edges.size();
+  // The edges in the order the sweep meets them (by lower end, then lowest first, so that equal
+  // edges come together), equal ones merged: sorting numbers moves less than sorting edges.
   std::vector<uint32_t>& starts = scratch.starts;
   std::vector<uint32_t>& ends = scratch.ends;
-  starts.resize(n);
-  ends.resize(n);
-  for (uint32_t i = 0; i < n; ++i) starts[i] = ends[i] = i;
+  starts.resize(edges.size());
+  for (uint32_t i = 0; i < edges.size(); ++i) starts[i] = i;
   std::sort(starts.begin(), starts.end(), [&](uint32_t i, uint32_t j) {
     const Edge& e = edges[i];
     const Edge& f = edges[j];
     if (e.a.g != f.a.g) return e.a.g < f.a.g;
-    return Orient(e.a.g, e.b.g, f.b.g) > 0;
+    const int64_t o = Orient(e.a.g, e.b.g, f.b.g);
+    if (o != 0) return o > 0;
+    return e.b.g < f.b.g;
   });
+  {
+    std::vector<Edge>& merged = scratch.split.next;
+    merged.clear();
+    for (size_t k = 0; k < starts.size();) {
+      Edge e = edges[starts[k]];
+      size_t m = k + 1;
+      for (; m < starts.size() && edges[starts[m]].a.g == e.a.g && edges[starts[m]].b.g == e.b.g;
+           ++m) {
+        e.wind += edges[starts[m]].wind;
+      }
+      if (!e.wind.IsZero()) merged.push_back(e);
+      k = m;
+    }
+    edges.swap(merged);
+  }
+
+  // The sweep: at each vertex in (u, v) order the edges ending there leave the line and those
+  // starting there join it, lowest first, each with the winding above the edge below it.
+  const size_t n = edges.size();
+  starts.resize(n);
+  ends.resize(n);
+  for (uint32_t i = 0; i < n; ++i) starts[i] = ends[i] = i;
   std::sort(ends.begin(), ends.end(),
             [&](uint32_t i, uint32_t j) { return edges[i].b.g < edges[j].b.g; });
 
