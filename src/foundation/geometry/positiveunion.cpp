@@ -287,10 +287,19 @@ bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh, SplitScrat
     for (int64_t r = 0; r < cells.rows; ++r) {
       for (int64_t c = 0; c < cells.columns; ++c) {
         const size_t k = static_cast<size_t>(r * cells.columns + c);
-        for (uint32_t x = cells.start[k]; x < cells.start[k + 1]; ++x) {
-          const uint32_t ei = cells.ids[x];
-          for (uint32_t y = x + 1; y < cells.start[k + 1]; ++y) {
-            const uint32_t fi = cells.ids[y];
+        // By lower u: an edge then meets only those that start before it ends (outlines cross
+        // a cell in a row of short edges, each overlapping its neighbours).
+        uint32_t* first = cells.ids.data() + cells.start[k];
+        uint32_t* last = cells.ids.data() + cells.start[k + 1];
+        if (last - first > 2) {
+          std::sort(first, last,
+                    [&](uint32_t i, uint32_t j) { return edges[i].a.g.u < edges[j].a.g.u; });
+        }
+        for (const uint32_t* x = first; x < last; ++x) {
+          const uint32_t ei = *x;
+          const int64_t endU = edges[ei].b.g.u;
+          for (const uint32_t* y = x + 1; y < last && edges[*y].a.g.u <= endU; ++y) {
+            const uint32_t fi = *y;
             if (!fresh[ei] && !fresh[fi]) continue;
             meet(ei, fi, r, c);
           }
