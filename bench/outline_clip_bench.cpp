@@ -2,10 +2,14 @@
 // 100,000 vertices:
 // - "ConvexWindowClip": a polygon cut to a box. Ours is a clipper for convex windows only
 //   (one pass per side of the box); Clipper's general boolean is all it is paired with.
-// - "OutlineClip": the general case, a polygon cut to another outline, not convex, through a
-//   half-plane tree (built in the timed loop, as a one-off clip must; a kept tree is timed on
-//   its own), beside Clipper's intersection.
-// - "OutlineWithHoleClip": the same with a hole in the clip outline.
+// - "OutlineClip": the general case, a polygon cut to another outline, not convex, by the clip
+//   outline's half-plane tree (made in the timed loop, as a one-off clip must), beside Clipper's
+//   intersection. From 64 points the tree hands the polygon to the sweep that the union also
+//   uses, and its nodes are never made; below that the tree cuts it.
+// - "OutlineWithHoleClip": the same with a hole in the clip outline. The hole lies inside the
+//   cut, which is then no set of simple polygons: the tree cuts it at every size.
+// - "OutlineClipKeptTree": the tree's own cut alone (a tree kept and walked, as the terrain's
+//   small cell polygons are cut), with nothing beside it.
 // Each case checks its area once before it is timed.
 
 #include <benchmark/benchmark.h>
@@ -13,8 +17,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
+#include "benchmain.h"
 #include "foundation/math/point2.h"
 #include "foundation/math/point3.h"
 #include "mesh_ratio.h"
@@ -185,13 +191,21 @@ BENCHMARK(OutlineWithHoleCaldrix)
 // The tree kept by its owner: only the clip is timed.
 void KeptTreeCaldrix(benchmark::State& state) {
   const std::vector<Point3> subject = Subject(state.range(0));
+  std::vector<MeshVertex> vertices;
+  for (const Point3& p : subject) vertices.push_back({p, {0, 1, 0}, p.x, p.z});
   Bsp2D tree;
   tree.BuildFromPoints(ClipOutline(state.range(0)), -1, 1, false, 0.0f);
+  tree.Contains(0, 0);  // the nodes are made here, outside the timed loop
+  std::vector<std::vector<MeshVertex>> pieces;
   std::vector<std::vector<Point3>> kept;
   for (auto _ : state) {
-    kept.clear();
-    tree.ClipPointPolygons(subject, kept, nullptr);
-    benchmark::DoNotOptimize(kept.data());
+    pieces.clear();
+    tree.ClipPolygons(vertices, pieces, nullptr, Bsp2D::Keep::kTreeSetting);
+    benchmark::DoNotOptimize(pieces.data());
+  }
+  for (const auto& piece : pieces) {
+    std::vector<Point3>& k = kept.emplace_back();
+    for (const MeshVertex& v : piece) k.push_back(v.position);
   }
   state.counters["area"] = AreaXZ(kept);
 }
@@ -320,4 +334,9 @@ BENCHMARK(OutlineWithHoleClipper)
 }  // namespace
 }  // namespace caldrix
 
-int main(int argc, char** argv) { return caldrix::bench::RunWithRatios(argc, argv, "Caldrix"); }
+int main(int argc, char** argv) {
+  benchmark::AddCustomContext("load", caldrix::bench::LoadAverages());
+  const int result = caldrix::bench::RunWithRatios(argc, argv, "Caldrix");
+  std::printf("load after the run: %s\n", caldrix::bench::LoadAverages().c_str());
+  return result;
+}

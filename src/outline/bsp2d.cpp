@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/geometry/positiveunion.h"
 #include "foundation/polylines/polylineclean.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "outline/polygonclip.h"
@@ -14,6 +15,8 @@ namespace {
 
 // Polygons below this size keep their distances and sides on the stack.
 constexpr int kSmallClipPolygon = 40;
+// Polygons of at least this many vertices are cut by the sweep rather than the tree.
+constexpr size_t kSweepClipPolygon = 64;
 // Outlines of up to this many edges are inserted in their own order.
 constexpr size_t kInOrderEdges = 64;
 // Crossings between nearly equal distances divide by this instead.
@@ -179,6 +182,10 @@ struct Bsp2D::EdgePart {
 void Bsp2D::Build(std::vector<DPoint2>& outline, double minY, double maxY, bool keepOutside,
                   float simplifyTolerance) {
   nodes_.clear();
+  nodesBuilt_.done = false;
+  contours_.clear();
+  sweepContours_.clear();
+  hasEdges_ = false;
   bounds_ = DBox3{};
   keepOutside_ = keepOutside;
   if (simplifyTolerance > 0.0f) {
@@ -186,7 +193,7 @@ void Bsp2D::Build(std::vector<DPoint2>& outline, double minY, double maxY, bool 
   }
   if (outline.size() < 3) return;
   if (!IsPolygonNegative2DDouble(outline)) std::reverse(outline.begin(), outline.end());
-  AddEdges(outline);
+  AddContour(outline, false);
   bounds_.minY = minY;
   bounds_.maxY = maxY;
 }
@@ -198,7 +205,7 @@ void Bsp2D::AddHole(std::vector<DPoint2>& outline, float simplifyTolerance) {
   if (outline.size() < 3) return;
   // Holes run the other way round, so that their inside is on the outline's outside.
   if (IsPolygonNegative2DDouble(outline)) std::reverse(outline.begin(), outline.end());
-  AddEdges(outline);
+  AddContour(outline, true);
   bounds_.minY = std::min(bounds_.minY, 0.0);
   bounds_.maxY = std::max(bounds_.maxY, 0.0);
 }
@@ -221,7 +228,44 @@ void Bsp2D::BuildFromPolylines(const std::vector<std::vector<Point3>>& outlines,
   }
 }
 
-void Bsp2D::AddEdges(const std::vector<DPoint2>& outline) {
+void Bsp2D::AddContour(const std::vector<DPoint2>& outline, bool hole) {
+  contours_.push_back(outline);
+  nodesBuilt_.done = false;
+  // The bounds and emptiness are those of the edges the tree will be made of.
+  const size_t n = outline.size();
+  for (size_t i = 0; i < n; ++i) {
+    const DPoint2& start = outline[i];
+    const DPoint2 d = outline[(i + 1) % n] - start;
+    if (!(std::sqrt(d.x * d.x + d.y * d.y) > tolerance_)) continue;
+    hasEdges_ = true;
+    bounds_.minX = std::min(bounds_.minX, start.x);
+    bounds_.maxX = std::max(bounds_.maxX, start.x);
+    bounds_.minZ = std::min(bounds_.minZ, start.y);
+    bounds_.maxZ = std::max(bounds_.maxZ, start.y);
+  }
+  std::vector<Point3>& ground = sweepContours_.emplace_back();
+  ground.reserve(n);
+  double turning = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const DPoint2& p = outline[i];
+    const DPoint2& q = outline[(i + 1) % n];
+    turning += p.x * q.y - q.x * p.y;
+    ground.push_back({static_cast<float>(p.x), 0.0f, static_cast<float>(p.y)});
+  }
+  // The sweep counts a contour +1 inside when this sum is negative.
+  if ((turning > 0) != hole) std::reverse(ground.begin(), ground.end());
+}
+
+void Bsp2D::EnsureNodes() const {
+  if (nodesBuilt_.done.load(std::memory_order_acquire)) return;
+  const std::lock_guard<std::mutex> lock(nodesBuilt_.mutex);
+  if (nodesBuilt_.done.load(std::memory_order_relaxed)) return;
+  nodes_.clear();
+  for (const std::vector<DPoint2>& contour : contours_) AddEdges(contour);
+  nodesBuilt_.done.store(true, std::memory_order_release);
+}
+
+void Bsp2D::AddEdges(const std::vector<DPoint2>& outline) const {
   std::vector<EdgePart> stack;
   const size_t n = outline.size();
   // Edges in outline order make a tree as deep as the outline is long, and every polygon cut
@@ -247,20 +291,16 @@ void Bsp2D::AddEdges(const std::vector<DPoint2>& outline) {
     line.b = d.x / length;
     line.c = -(line.a * start.x + line.b * start.y);
     InsertEdge(start, end, line, stack);
-    bounds_.minX = std::min(bounds_.minX, start.x);
-    bounds_.maxX = std::max(bounds_.maxX, start.x);
-    bounds_.minZ = std::min(bounds_.minZ, start.y);
-    bounds_.maxZ = std::max(bounds_.maxZ, start.y);
   }
 }
 
-int32_t Bsp2D::NewLeaf(const Node& line) {
+int32_t Bsp2D::NewLeaf(const Node& line) const {
   nodes_.push_back({-1, -1, line.a, line.b, line.c});
   return static_cast<int32_t>(nodes_.size() - 1);
 }
 
 void Bsp2D::InsertEdge(const DPoint2& p, const DPoint2& q, const Node& line,
-                       std::vector<EdgePart>& stack) {
+                       std::vector<EdgePart>& stack) const {
   if (nodes_.empty()) {
     NewLeaf(line);
     return;
@@ -310,7 +350,8 @@ void Bsp2D::InsertEdge(const DPoint2& p, const DPoint2& q, const Node& line,
 // --- Queries -------------------------------------------------------------------------------------
 
 bool Bsp2D::Contains(double x, double z) const {
-  if (nodes_.empty()) return false;
+  if (IsEmpty()) return false;
+  EnsureNodes();
   int32_t i = 0;
   for (;;) {
     const Node& node = nodes_[i];
@@ -328,7 +369,7 @@ template <typename Vertex>
 void Bsp2D::ClipPolygon(const std::vector<Vertex>& polygon, bool keepOutside,
                         std::vector<std::vector<Vertex>>& kept,
                         std::vector<std::vector<Vertex>>* removed) const {
-  if (nodes_.empty()) {
+  if (IsEmpty()) {
     kept.push_back(polygon);
     return;
   }
@@ -340,6 +381,7 @@ void Bsp2D::ClipPolygon(const std::vector<Vertex>& polygon, bool keepOutside,
     }
     return;
   }
+  EnsureNodes();
   const int keptSide = keepOutside ? 1 : -1;
   auto childOf = [this](int32_t node, int side) {
     return side < 0 ? nodes_[node].negative : nodes_[node].positive;
@@ -434,7 +476,88 @@ void Bsp2D::ClipPolygon(const std::vector<Vertex>& polygon, bool keepOutside,
 void Bsp2D::ClipPointPolygons(const std::vector<Point3>& polygon,
                               std::vector<std::vector<Point3>>& kept,
                               std::vector<std::vector<Point3>>* removed) const {
+  if (polygon.size() >= kSweepClipPolygon && !IsEmpty() && OverlapsGround(polygon, bounds_) &&
+      ClipBySweep(polygon, kept, removed)) {
+    return;
+  }
   ClipPolygon(polygon, keepOutside_, kept, removed);
+}
+
+bool Bsp2D::ClipBySweep(const std::vector<Point3>& polygon, std::vector<std::vector<Point3>>& kept,
+                        std::vector<std::vector<Point3>>* removed) const {
+  // The polygon's plane (Newell's normal through its centre) gives points on the outline their
+  // height; a polygon off its plane, or too steep to be cut from above, stays with the tree.
+  const size_t n = polygon.size();
+  double nx = 0, ny = 0, nz = 0, cx = 0, cy = 0, cz = 0;
+  double minX = polygon[0].x, maxX = minX, minZ = polygon[0].z, maxZ = minZ;
+  for (size_t i = 0; i < n; ++i) {
+    const Point3& p = polygon[i];
+    const Point3& q = polygon[(i + 1) % n];
+    nx += (static_cast<double>(p.y) - q.y) * (static_cast<double>(p.z) + q.z);
+    ny += (static_cast<double>(p.z) - q.z) * (static_cast<double>(p.x) + q.x);
+    nz += (static_cast<double>(p.x) - q.x) * (static_cast<double>(p.y) + q.y);
+    cx += p.x;
+    cy += p.y;
+    cz += p.z;
+    minX = std::min<double>(minX, p.x);
+    maxX = std::max<double>(maxX, p.x);
+    minZ = std::min<double>(minZ, p.z);
+    maxZ = std::max<double>(maxZ, p.z);
+  }
+  const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (!(length > 0) || !(std::abs(ny) > 0.2 * length)) return false;
+  nx /= length;
+  ny /= length;
+  nz /= length;
+  cx /= static_cast<double>(n);
+  cy /= static_cast<double>(n);
+  cz /= static_cast<double>(n);
+  const double flat = 1e-5 * std::max({1.0, maxX - minX, maxZ - minZ});
+  for (const Point3& p : polygon) {
+    if (!(std::abs(nx * (p.x - cx) + ny * (p.y - cy) + nz * (p.z - cz)) <= flat)) return false;
+  }
+  const std::function<float(float, float)> heightAt = [&](float x, float z) {
+    return static_cast<float>(cy - (nx * (x - cx) + nz * (z - cz)) / ny);
+  };
+
+  // The sweep counts a contour +1 inside when its Newell normal points up (+y); the pieces are
+  // given back turning as the polygon does.
+  const bool reversed = ny < 0;
+  std::vector<std::vector<Point3>> subject(1, polygon);
+  if (reversed) std::reverse(subject[0].begin(), subject[0].end());
+  const ClipPart keptPart = keepOutside_ ? ClipPart::kOutside : ClipPart::kInside;
+  const ClipPart otherPart = keepOutside_ ? ClipPart::kInside : ClipPart::kOutside;
+  std::vector<std::vector<Point3>> keptPieces, removedPieces;
+  if (!ClipPositive(subject, sweepContours_, keptPart, &heightAt, keptPieces)) return false;
+  if (removed != nullptr &&
+      !ClipPositive(subject, sweepContours_, otherPart, &heightAt, removedPieces)) {
+    return false;
+  }
+  // A hole runs the other way round: such a side is no set of simple polygons.
+  auto holeFree = [](const std::vector<std::vector<Point3>>& pieces) {
+    for (const std::vector<Point3>& piece : pieces) {
+      double sum = 0;
+      for (size_t i = 0; i < piece.size(); ++i) {
+        const Point3& p = piece[i];
+        const Point3& q = piece[(i + 1) % piece.size()];
+        sum += static_cast<double>(p.x) * q.z - static_cast<double>(q.x) * p.z;
+      }
+      if (!(sum < 0)) return false;
+    }
+    return true;
+  };
+  if (!holeFree(keptPieces) || !holeFree(removedPieces)) return false;
+  auto append = [reversed](std::vector<std::vector<Point3>>& pieces,
+                           std::vector<std::vector<Point3>>& to) {
+    for (std::vector<Point3>& piece : pieces) {
+      if (piece.size() < 3) continue;
+      if (reversed) std::reverse(piece.begin(), piece.end());
+      to.push_back(std::move(piece));
+    }
+  };
+  append(keptPieces, kept);
+  if (removed != nullptr) append(removedPieces, *removed);
+  return true;
 }
 
 void Bsp2D::ClipPolygons(const std::vector<MeshVertex>& polygon,
@@ -452,11 +575,12 @@ void Bsp2D::ClipColorPolygons(const std::vector<ColorMeshVertex>& polygon,
 template <typename Point>
 void Bsp2D::ClipPolylinePoints(const std::vector<Point>& polyline,
                                std::vector<std::vector<Point>>& out) const {
-  if (nodes_.empty() || !OverlapsGround(polyline, bounds_)) {
+  if (IsEmpty() || !OverlapsGround(polyline, bounds_)) {
     if (keepOutside_) out.push_back(polyline);
     JoinPieces(out);
     return;
   }
+  EnsureNodes();
   const int keptSide = keepOutside_ ? 1 : -1;
   // Node -1 marks a finished piece: kept pieces wait on the stack like the others, so that
   // the output follows the order of a depth-first walk. Node -2 marks a piece that is dropped.

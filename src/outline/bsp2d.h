@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "foundation/geometry/meshvertex.h"
@@ -23,8 +25,11 @@ namespace caldrix {
 // region they cover does not). A tree can still be deep, so every walk over it uses an explicit
 // stack.
 //
-// A built tree is only read by the queries and clips, which keep their scratch storage to
-// themselves, so parallel tasks may share one. Building is not thread-safe.
+// Building keeps the outline and holes; the nodes are made from them on the first query that
+// walks the tree (once, under a lock), so a one-off clip of a long polygon, which is cut by a
+// sweep over the outlines instead, never pays for them. A built tree is only read by the
+// queries and clips, which keep their scratch storage to themselves, so parallel tasks may
+// share one. Building is not thread-safe.
 class Bsp2D {
  public:
   // The side ClipPolygons keeps.
@@ -53,7 +58,7 @@ class Bsp2D {
   double Tolerance() const { return tolerance_; }
   void SetTolerance(double tolerance) { tolerance_ = tolerance; }
   bool KeepOutside() const { return keepOutside_; }
-  bool IsEmpty() const { return nodes_.empty(); }
+  bool IsEmpty() const { return !hasEdges_; }
   const DBox3& Bounds() const { return bounds_; }
 
   // --- Queries and clipping ---------------------------------------------------------------------
@@ -67,6 +72,10 @@ class Bsp2D {
   // (when given). An empty tree keeps the polygon whole; a polygon outside the bounds is kept
   // whole when the outside is kept, else removed whole. Pieces of fewer than 3 vertices are
   // dropped. Crossings interpolate every field.
+  // A long, flat, not steep ground polygon is cut by a sweep over the outlines instead of the
+  // tree: its pieces are then the simple polygons of each side, without holes, in the
+  // polygon's turning sense, points on the outline taking their height from the polygon's
+  // plane; when a side would have a hole, or the sweep refuses, the tree cuts it as before.
   void ClipPointPolygons(const std::vector<Point3>& polygon, std::vector<std::vector<Point3>>& kept,
                          std::vector<std::vector<Point3>>* removed) const;
   void ClipPolygons(const std::vector<MeshVertex>& polygon,
@@ -93,10 +102,26 @@ class Bsp2D {
   };
   struct EdgePart;
 
-  void AddEdges(const std::vector<DPoint2>& outline);
+  // Whether a query may walk the nodes: made from the contours once, by the first query.
+  struct NodesBuilt {
+    std::mutex mutex;
+    std::atomic<bool> done{false};
+    NodesBuilt() = default;
+    NodesBuilt(const NodesBuilt& other) : done(other.done.load()) {}
+    NodesBuilt& operator=(const NodesBuilt& other) {
+      done.store(other.done.load());
+      return *this;
+    }
+  };
+
+  void AddContour(const std::vector<DPoint2>& outline, bool hole);
+  void EnsureNodes() const;
+  void AddEdges(const std::vector<DPoint2>& outline) const;
   void InsertEdge(const DPoint2& p, const DPoint2& q, const Node& line,
-                  std::vector<EdgePart>& stack);
-  int32_t NewLeaf(const Node& line);
+                  std::vector<EdgePart>& stack) const;
+  int32_t NewLeaf(const Node& line) const;
+  bool ClipBySweep(const std::vector<Point3>& polygon, std::vector<std::vector<Point3>>& kept,
+                   std::vector<std::vector<Point3>>* removed) const;
 
   template <typename Vertex>
   void ClipPolygon(const std::vector<Vertex>& polygon, bool keepOutside,
@@ -106,7 +131,14 @@ class Bsp2D {
   void ClipPolylinePoints(const std::vector<Point>& polyline,
                           std::vector<std::vector<Point>>& out) const;
 
-  std::vector<Node> nodes_;  // nodes_[0] is the root
+  // The outline and holes as built (the tree's input), and the same in ground points turning
+  // as the sweep counts them (outline positive, holes negative).
+  std::vector<std::vector<DPoint2>> contours_;
+  std::vector<std::vector<Point3>> sweepContours_;
+  bool hasEdges_ = false;
+  // Made from contours_ on demand: nodes_[0] is the root.
+  mutable std::vector<Node> nodes_;
+  mutable NodesBuilt nodesBuilt_;
   DBox3 bounds_;
   double tolerance_ = 1e-5;
   bool keepOutside_ = true;

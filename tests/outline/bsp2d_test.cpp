@@ -7,9 +7,13 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "cliptesting.h"
+#include "foundation/boundaryedges.h"
+#include "foundation/geometry/positiveunion.h"
 
 namespace caldrix {
 namespace {
@@ -361,6 +365,166 @@ TEST(Bsp2D, DeepTreesNeedNoRecursion) {
   EXPECT_NEAR(pieces[0].front().x, -1000, 1e-2);
   EXPECT_NEAR(pieces[0].back().x, 1000, 1e-2);
   tree.reset();
+}
+
+}  // namespace
+}  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// A smooth wobbly outline of `count` points about (cx, cz), radii about `radius` ± 30 %,
+// counter-clockwise in x right, z up, at height y = slope · (x, z) + 5.
+std::vector<Point3> Blob(int count, float cx, float cz, float radius, double phase,
+                         std::pair<float, float> slope = {0, 0}) {
+  std::vector<Point3> points;
+  for (int i = 0; i < count; ++i) {
+    const double a = 2 * 3.14159265358979 * i / count;
+    const double r = radius * (1 + 0.2 * std::sin(3 * a + phase) + 0.1 * std::sin(7 * a + phase));
+    const float x = cx + static_cast<float>(r * std::cos(a));
+    const float z = cz + static_cast<float>(r * std::sin(a));
+    points.push_back({x, slope.first * x + slope.second * z + 5, z});
+  }
+  return points;
+}
+
+// Each side of a long polygon cut by the sweep against the same cut by the tree (the mesh
+// polygon clip always walks the tree): the same area, the same boundary once the pieces of
+// each are merged, and pieces that are simple, turn as the polygon does and lie on its plane.
+TEST(Bsp2D, LongPolygonsCutBySweepMatchTheTree) {
+  const std::vector<Point3> square = {{0, 0, 0}, {40, 0, 0}, {40, 0, 40}, {0, 0, 40}};
+  // A square of 200 points along its sides, sharing its right side with `square`'s left.
+  std::vector<Point3> fineSquare;
+  for (int i = 0; i < 200; ++i) {
+    const float t = static_cast<float>(i % 50) * 0.8f;
+    const Point3 corners[] = {{-40 + t, 5, 0}, {0, 5, t}, {-t, 5, 40}, {-40, 5, 40 - t}};
+    fineSquare.push_back(corners[i / 50]);
+  }
+  struct Case {
+    const char* name;
+    std::vector<Point3> subject;
+    std::vector<std::vector<Point3>> outlines;  // the outline, then its holes
+    bool keepOutside;
+    int keptPieces;  // how many the sweep gives; -1 where a side has a hole and the tree cuts
+  } cases[] = {
+      {"overlapping blobs", Blob(300, 0, 0, 50, 0.3), {Blob(300, 40, 20, 50, 1.7)}, false, 1},
+      {"keeping the outside", Blob(300, 0, 0, 50, 0.3), {Blob(300, 40, 20, 50, 1.7)}, true, 1},
+      {"a hole in the overlap",
+       Blob(300, 0, 0, 50, 0.3),
+       {Blob(300, 40, 20, 50, 1.7), Blob(40, 20, 10, 8, 2.9)},
+       false,
+       -1},
+      {"a clockwise polygon",
+       [] {
+         std::vector<Point3> b = Blob(300, 0, 0, 50, 0.3);
+         std::reverse(b.begin(), b.end());
+         return b;
+       }(),
+       {Blob(300, 40, 20, 50, 1.7)},
+       false,
+       1},
+      {"a sloping polygon",
+       Blob(300, 0, 0, 50, 0.3, {0.4f, -0.2f}),
+       {Blob(64, 40, 20, 50, 1.7)},
+       false,
+       1},
+      {"the outline inside the polygon",
+       Blob(300, 0, 0, 50, 0.3),
+       {Blob(80, 5, 0, 10, 1)},
+       false,
+       -1},
+      {"the polygon inside the outline",
+       Blob(100, 0, 0, 10, 0.3),
+       {Blob(80, 5, 0, 50, 1)},
+       false,
+       1},
+      {"apart within the bounds", Blob(100, 0, 0, 10, 0.3), {Blob(80, 30, 30, 20, 0)}, false, 0},
+      {"sharing a side", fineSquare, {square}, true, 1},
+  };
+  auto toMesh = [](const std::vector<Point3>& points) {
+    std::vector<MeshVertex> vertices;
+    for (const Point3& p : points) vertices.push_back({p, {0, 1, 0}, p.x, p.z});
+    return vertices;
+  };
+  auto points = [](const std::vector<std::vector<MeshVertex>>& pieces) {
+    std::vector<std::vector<Point3>> out;
+    for (const auto& piece : pieces) {
+      std::vector<Point3>& o = out.emplace_back();
+      for (const MeshVertex& v : piece) o.push_back(v.position);
+    }
+    return out;
+  };
+  auto area = [](const std::vector<std::vector<Point3>>& pieces) {
+    double sum = 0;
+    for (const auto& piece : pieces) sum += SignedAreaXZ(piece);
+    return sum;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bsp2D tree;
+    tree.BuildFromPolylines(c.outlines, -100, 100, 0.0f);
+    if (c.keepOutside) tree.BuildFromPoints(c.outlines[0], -100, 100, true, 0.0f);
+    std::vector<std::vector<Point3>> kept, removed;
+    tree.ClipPointPolygons(c.subject, kept, &removed);
+    std::vector<std::vector<MeshVertex>> treeKept, treeRemoved;
+    tree.ClipPolygons(toMesh(c.subject), treeKept, &treeRemoved, Bsp2D::Keep::kTreeSetting);
+    EXPECT_EQ(kept.size(), c.keptPieces >= 0 ? static_cast<size_t>(c.keptPieces) : treeKept.size());
+    const double whole = std::abs(SignedAreaXZ(c.subject));
+    const bool clockwise = SignedAreaXZ(c.subject) < 0;
+    struct Side {
+      const char* name;
+      const std::vector<std::vector<Point3>>& ours;
+      std::vector<std::vector<Point3>> tree;
+    } sides[] = {{"kept", kept, points(treeKept)}, {"removed", removed, points(treeRemoved)}};
+    for (const Side& side : sides) {
+      SCOPED_TRACE(side.name);
+      EXPECT_NEAR(area(side.ours), area(side.tree), 1e-5 * whole);
+      // The pieces of either merged: holes of the polygon's own turning are the merge's
+      // outlines.
+      const std::vector<std::vector<Point3>> none;
+      std::vector<std::vector<Point3>> ourRegion, treeRegion;
+      ASSERT_TRUE(
+          UnionPositive(clockwise ? none : side.ours, clockwise ? side.ours : none, ourRegion));
+      ASSERT_TRUE(
+          UnionPositive(clockwise ? none : side.tree, clockwise ? side.tree : none, treeRegion));
+      EXPECT_EQ(test::CompareBoundaryEdges(ourRegion, treeRegion, 2e-3f), "");
+      for (const auto& piece : side.ours) {
+        ASSERT_GE(piece.size(), 3u);
+        EXPECT_EQ(SignedAreaXZ(piece) < 0, clockwise);
+        for (const Point3& v : piece) {
+          // Every case's polygon lies on y = a·x + b·z + 5 for its own a and b.
+          const Point3 s0 = c.subject[0], s1 = c.subject[c.subject.size() / 3],
+                       s2 = c.subject[2 * c.subject.size() / 3];
+          const double ux = s1.x - s0.x, uy = s1.y - s0.y, uz = s1.z - s0.z;
+          const double wx = s2.x - s0.x, wy = s2.y - s0.y, wz = s2.z - s0.z;
+          const double nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
+          const double y = s0.y - (nx * (v.x - s0.x) + nz * (v.z - s0.z)) / ny;
+          EXPECT_NEAR(v.y, y, 1e-3);
+        }
+      }
+    }
+  }
+}
+
+TEST(Bsp2D, CopiesAndParallelQueriesMakeTheNodesOnce) {
+  Bsp2D tree;
+  tree.BuildFromPolylines({Blob(500, 0, 0, 50, 0.3), Blob(100, 10, 0, 10, 1.1)}, -1, 1, 0.0f);
+  const Bsp2D copy = tree;
+  EXPECT_FALSE(copy.IsEmpty());
+  std::vector<std::thread> threads;
+  std::vector<int> inside(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = -60; i <= 60; ++i) inside[t] += copy.Contains(i, 0.5 * t) ? 1 : 0;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < 4; ++t) {
+    int expected = 0;
+    for (int i = -60; i <= 60; ++i) expected += tree.Contains(i, 0.5 * t) ? 1 : 0;
+    EXPECT_EQ(inside[t], expected);
+    EXPECT_GT(expected, 50);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <memory_resource>
@@ -37,13 +39,26 @@ struct End {
   float y = 0.0f;
 };
 
+// The winding numbers of the two contour sets (subject and clip; a union has only the first).
+struct Winding {
+  int32_t of[2] = {0, 0};
+  bool IsZero() const { return of[0] == 0 && of[1] == 0; }
+  Winding operator-() const { return {{-of[0], -of[1]}}; }
+  Winding& operator+=(const Winding& w) {
+    of[0] += w.of[0];
+    of[1] += w.of[1];
+    return *this;
+  }
+  friend Winding operator+(Winding a, const Winding& b) { return a += b; }
+};
+
 // An edge from its lexicographically lower end `a` to its upper end `b`. `wind` is what the
-// winding number gains from below the edge to above it: +1 when the input ran from a to b, -1
-// when it ran back, summed over equal edges once they are merged.
+// winding numbers gain from below the edge to above it: +1 in its set when the input ran from a
+// to b, -1 when it ran back, summed over equal edges once they are merged.
 struct Edge {
   End a;
   End b;
-  int32_t wind = 0;
+  Winding wind;
 };
 
 int64_t Orient(const GridPoint& a, const GridPoint& b, const GridPoint& c) {
@@ -134,7 +149,7 @@ void MeetEdges(uint32_t ei, uint32_t fi, const Edge& e, const Edge& f, std::vect
   if (d4 == 0 && StrictlyInside(f, e.b.g)) splits.push_back({fi, e.b});
 }
 
-void PushEdge(End from, End to, int32_t wind, std::vector<Edge>& edges) {
+void PushEdge(End from, End to, Winding wind, std::vector<Edge>& edges) {
   if (from.g == to.g) return;
   if (to.g < from.g) {
     std::swap(from, to);
@@ -172,12 +187,24 @@ struct EdgeCells {
     }
     const double n = static_cast<double>(edges.size());
     const double span = static_cast<double>(std::max(high.u - low.u, high.v - low.v)) + 1;
-    // About one edge per cell, but never cells shorter than the mean edge.
-    const double size = std::max({span / std::ceil(std::sqrt(n)), reach / n, 1.0});
-    shift = std::max(0, static_cast<int>(std::lround(std::log2(size))));
+    // About two cells per edge (outlines crowd along curves, not over the area, so fewer cells
+    // would each hold many edges), never shorter than the mean edge, and coarser while the
+    // edges' boxes reach too many.
+    const double size = std::max({span / std::ceil(std::sqrt(2 * n)), reach / n, 1.0});
+    shift = std::max(0, static_cast<int>(std::ceil(std::log2(size))));
+    for (;; ++shift) {
+      columns = ((high.u - low.u) >> shift) + 1;
+      rows = ((high.v - low.v) >> shift) + 1;
+      double reached = 0;
+      for (const Edge& e : edges) {
+        reached +=
+            static_cast<double>(((e.b.g.u - low.u) >> shift) - ((e.a.g.u - low.u) >> shift) + 1) *
+            static_cast<double>(((std::max(e.a.g.v, e.b.g.v) - low.v) >> shift) -
+                                ((std::min(e.a.g.v, e.b.g.v) - low.v) >> shift) + 1);
+      }
+      if (reached <= 4 * n || shift >= 62) break;
+    }
     cell = int64_t{1} << shift;
-    columns = ((high.u - low.u) >> shift) + 1;
-    rows = ((high.v - low.v) >> shift) + 1;
     start.assign(static_cast<size_t>(columns * rows) + 1, 0);
     for (int pass = 0; pass < 2; ++pass) {
       for (uint32_t i = 0; i < edges.size(); ++i) {
@@ -209,32 +236,73 @@ struct EdgeCells {
 
 // One pass over every pair of edges whose boxes meet, at least one of them `fresh`; splits what
 // meets inside an edge. Returns whether anything was split; the pieces become the fresh ones.
-bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh) {
+// The storage one split pass works in, kept from call to call (see SweepScratch).
+struct SplitScratch {
   EdgeCells cells;
-  cells.Build(edges);
   std::vector<Split> splits;
-  for (int64_t r = 0; r < cells.rows; ++r) {
-    const int64_t cellV = cells.low.v + r * cells.cell;
-    for (int64_t c = 0; c < cells.columns; ++c) {
-      const size_t k = static_cast<size_t>(r * cells.columns + c);
-      const int64_t cellU = cells.low.u + c * cells.cell;
-      for (uint32_t x = cells.start[k]; x < cells.start[k + 1]; ++x) {
-        const uint32_t ei = cells.ids[x];
-        const Edge& e = edges[ei];
-        const int64_t ev0 = std::min(e.a.g.v, e.b.g.v), ev1 = std::max(e.a.g.v, e.b.g.v);
-        for (uint32_t y = x + 1; y < cells.start[k + 1]; ++y) {
-          const uint32_t fi = cells.ids[y];
-          if (!fresh[ei] && !fresh[fi]) continue;
-          const Edge& f = edges[fi];
-          const int64_t fv0 = std::min(f.a.g.v, f.b.g.v), fv1 = std::max(f.a.g.v, f.b.g.v);
-          if (f.a.g.u > e.b.g.u || e.a.g.u > f.b.g.u || fv0 > ev1 || ev0 > fv1) continue;
-          // A pair shares several cells: it is met only in the cell of its boxes' common
-          // lowest corner.
-          // Both are filed here, so that corner lies in this cell or before it.
-          if ((c > 0 && std::max(e.a.g.u, f.a.g.u) < cellU) ||
-              (r > 0 && std::max(ev0, fv0) < cellV))
-            continue;
-          MeetEdges(ei, fi, e, f, splits);
+  std::vector<Edge> next;
+  std::vector<uint8_t> nextFresh;
+};
+
+bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh, SplitScratch& scratch) {
+  EdgeCells& cells = scratch.cells;
+  cells.Build(edges);
+  std::vector<Split>& splits = scratch.splits;
+  splits.clear();
+  // Whether the pair meets in cell (r, c): a pair shares several cells, and is met only in the
+  // cell of its boxes' common lowest corner.
+  auto meet = [&](uint32_t ei, uint32_t fi, int64_t r, int64_t c) {
+    const Edge& e = edges[ei];
+    const Edge& f = edges[fi];
+    const int64_t ev0 = std::min(e.a.g.v, e.b.g.v), ev1 = std::max(e.a.g.v, e.b.g.v);
+    const int64_t fv0 = std::min(f.a.g.v, f.b.g.v), fv1 = std::max(f.a.g.v, f.b.g.v);
+    if (f.a.g.u > e.b.g.u || e.a.g.u > f.b.g.u || fv0 > ev1 || ev0 > fv1) return;
+    if ((c > 0 && std::max(e.a.g.u, f.a.g.u) < cells.low.u + c * cells.cell) ||
+        (r > 0 && std::max(ev0, fv0) < cells.low.v + r * cells.cell))
+      return;
+    MeetEdges(ei, fi, e, f, splits);
+  };
+  const size_t freshCount = static_cast<size_t>(std::count(fresh.begin(), fresh.end(), 1));
+  if (freshCount * 16 < edges.size()) {
+    // Few new pieces (the passes after the first): each is met with the edges of its own cells.
+    for (uint32_t ei = 0; ei < edges.size(); ++ei) {
+      if (!fresh[ei]) continue;
+      const Edge& e = edges[ei];
+      const int64_t c0 = cells.Column(e.a.g.u), c1 = cells.Column(e.b.g.u);
+      const int64_t r0 = cells.Row(std::min(e.a.g.v, e.b.g.v));
+      const int64_t r1 = cells.Row(std::max(e.a.g.v, e.b.g.v));
+      for (int64_t r = r0; r <= r1; ++r) {
+        for (int64_t c = c0; c <= c1; ++c) {
+          const size_t k = static_cast<size_t>(r * cells.columns + c);
+          for (uint32_t y = cells.start[k]; y < cells.start[k + 1]; ++y) {
+            const uint32_t fi = cells.ids[y];
+            // Two new pieces meet once, from the first.
+            if (fi == ei || (fresh[fi] && fi < ei)) continue;
+            meet(ei, fi, r, c);
+          }
+        }
+      }
+    }
+  } else {
+    for (int64_t r = 0; r < cells.rows; ++r) {
+      for (int64_t c = 0; c < cells.columns; ++c) {
+        const size_t k = static_cast<size_t>(r * cells.columns + c);
+        // By lower u: an edge then meets only those that start before it ends (outlines cross
+        // a cell in a row of short edges, each overlapping its neighbours).
+        uint32_t* first = cells.ids.data() + cells.start[k];
+        uint32_t* last = cells.ids.data() + cells.start[k + 1];
+        if (last - first > 2) {
+          std::sort(first, last,
+                    [&](uint32_t i, uint32_t j) { return edges[i].a.g.u < edges[j].a.g.u; });
+        }
+        for (const uint32_t* x = first; x < last; ++x) {
+          const uint32_t ei = *x;
+          const int64_t endU = edges[ei].b.g.u;
+          for (const uint32_t* y = x + 1; y < last && edges[*y].a.g.u <= endU; ++y) {
+            const uint32_t fi = *y;
+            if (!fresh[ei] && !fresh[fi]) continue;
+            meet(ei, fi, r, c);
+          }
         }
       }
     }
@@ -251,9 +319,11 @@ bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh) {
     if (s.edge != t.edge) return s.edge < t.edge;
     return along(s) < along(t);
   });
-  std::vector<Edge> next;
+  std::vector<Edge>& next = scratch.next;
+  next.clear();
   next.reserve(edges.size() + 2 * splits.size());
-  std::vector<uint8_t> nextFresh;
+  std::vector<uint8_t>& nextFresh = scratch.nextFresh;
+  nextFresh.clear();
   nextFresh.reserve(next.capacity());
   size_t s = 0;
   for (uint32_t i = 0; i < edges.size(); ++i) {
@@ -272,28 +342,9 @@ bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh) {
     PushEdge(from, e.b, e.wind, next);
     nextFresh.resize(next.size(), 1);
   }
-  edges = std::move(next);
-  fresh = std::move(nextFresh);
+  edges.swap(next);
+  fresh.swap(nextFresh);
   return true;
-}
-
-// Equal edges become one with the sum of their winds; edges whose winds cancel go.
-void MergeEqualEdges(std::vector<Edge>& edges) {
-  std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) {
-    if (e.a.g != f.a.g) return e.a.g < f.a.g;
-    return e.b.g < f.b.g;
-  });
-  size_t out = 0;
-  for (size_t i = 0; i < edges.size();) {
-    Edge merged = edges[i];
-    size_t j = i + 1;
-    for (; j < edges.size() && edges[j].a.g == merged.a.g && edges[j].b.g == merged.b.g; ++j) {
-      merged.wind += edges[j].wind;
-    }
-    if (merged.wind != 0) edges[out++] = merged;
-    i = j;
-  }
-  edges.resize(out);
 }
 
 // The order of crossing-free edges across the sweep line, lowest first. Both are active, so the
@@ -337,17 +388,77 @@ bool TurnsBefore(const GridPoint& ref, const GridPoint& d1, const GridPoint& d2)
 
 }  // namespace
 
-bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
-                   const std::vector<std::vector<Point3>>& holes,
-                   std::vector<std::vector<Point3>>& result) {
-  // The input points in one list, holes reversed, and the box around them.
+namespace {
+
+using Line = std::pmr::set<uint32_t, BelowInSweep>;
+
+// Every list a sweep works in. Fresh memory is costly here (each page faults in on first use, and
+// the allocator hands large blocks back to the system as soon as they are freed), so each
+// thread keeps its lists from one sweep to the next, unless they grew past kKeptScratchBytes.
+struct SweepScratch {
   std::vector<const Point3*> points;
-  std::vector<std::pair<size_t, size_t>> contours;
+  std::vector<uint8_t> pointSet;
+  std::vector<Edge> edges;
+  std::vector<uint8_t> fresh;
+  SplitScratch split;
+  std::vector<uint32_t> starts, ends, startVertex, endVertex, outStart, outs, fill;
+  std::vector<Line::iterator> place;
+  std::vector<Winding> windAbove;
+  std::vector<uint8_t> boundary, used;
+  std::vector<BoundaryEdge> kept;
+  std::vector<GridPoint> vertexPoint;
+
+  size_t Bytes() const {
+    return points.capacity() * sizeof(const Point3*) + pointSet.capacity() +
+           (edges.capacity() + split.next.capacity()) * sizeof(Edge) + fresh.capacity() +
+           split.nextFresh.capacity() + split.splits.capacity() * sizeof(Split) +
+           (split.cells.start.capacity() + split.cells.ids.capacity() + starts.capacity() +
+            ends.capacity() + startVertex.capacity() + endVertex.capacity() + outStart.capacity() +
+            outs.capacity() + fill.capacity()) *
+               sizeof(uint32_t) +
+           place.capacity() * sizeof(Line::iterator) + windAbove.capacity() * sizeof(Winding) +
+           boundary.capacity() + used.capacity() + kept.capacity() * sizeof(BoundaryEdge) +
+           vertexPoint.capacity() * sizeof(GridPoint);
+  }
+};
+constexpr size_t kKeptScratchBytes = size_t{64} << 20;
+
+// Contours going into the sweep: the winding number they count in, and whether they run
+// reversed.
+struct ContourSet {
+  const std::vector<std::vector<Point3>>* contours;
+  int set;
+  bool reversed;
+};
+
+// The sweep shared by the union and the clips: the boundary of the region where `inside` holds
+// of the two winding numbers. With `heightAt`, the points of set 1 and every crossing take their
+// y from it.
+bool SweepRegion(std::initializer_list<ContourSet> sets, bool (*inside)(const Winding&),
+                 const std::function<float(float, float)>* heightAt,
+                 std::vector<std::vector<Point3>>& result) {
+  thread_local SweepScratch scratch;
+  struct Release {
+    ~Release() {
+      if (scratch.Bytes() > kKeptScratchBytes) scratch = SweepScratch{};
+    }
+  } release;
+  // The input points in one list, reversed sets reversed, and the box around them.
+  std::vector<const Point3*>& points = scratch.points;
+  std::vector<uint8_t>& pointSet = scratch.pointSet;
+  points.clear();
+  pointSet.clear();
+  struct Contour {
+    size_t first;
+    size_t last;
+    int set;
+  };
+  std::vector<Contour> contours;
   constexpr double kHuge = std::numeric_limits<double>::infinity();
   double minX = kHuge, maxX = -kHuge, minZ = kHuge, maxZ = -kHuge;
-  for (const auto* list : {&outers, &holes}) {
-    const bool reversed = list == &holes;
-    for (const std::vector<Point3>& contour : *list) {
+  for (const ContourSet& input : sets) {
+    const bool reversed = input.reversed;
+    for (const std::vector<Point3>& contour : *input.contours) {
       const size_t first = points.size();
       for (size_t i = 0; i < contour.size(); ++i) {
         const Point3& p = reversed ? contour[contour.size() - 1 - i] : contour[i];
@@ -357,8 +468,9 @@ bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
         minZ = std::min<double>(minZ, p.z);
         maxZ = std::max<double>(maxZ, p.z);
         points.push_back(&p);
+        pointSet.push_back(static_cast<uint8_t>(input.set));
       }
-      contours.push_back({first, points.size()});
+      contours.push_back({first, points.size(), input.set});
     }
   }
   const double extent = std::max(maxX - minX, maxZ - minZ) / 2;
@@ -380,12 +492,15 @@ bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
                p.y};
   };
 
-  std::vector<Edge> edges;
+  std::vector<Edge>& edges = scratch.edges;
+  edges.clear();
   edges.reserve(points.size());
-  for (const auto& [first, last] : contours) {
-    if (last - first < 2) continue;
-    for (size_t i = first; i < last; ++i) {
-      PushEdge(toEnd(i), toEnd(i + 1 < last ? i + 1 : first), 1, edges);
+  for (const Contour& c : contours) {
+    if (c.last - c.first < 2) continue;
+    Winding one;
+    one.of[c.set] = 1;
+    for (size_t i = c.first; i < c.last; ++i) {
+      PushEdge(toEnd(i), toEnd(i + 1 < c.last ? i + 1 : c.first), one, edges);
     }
   }
   if (edges.empty()) {
@@ -393,34 +508,63 @@ bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
     return true;
   }
 
-  std::vector<uint8_t> fresh(edges.size(), 1);
+  std::vector<uint8_t>& fresh = scratch.fresh;
+  fresh.assign(edges.size(), 1);
   int pass = 0;
-  while (SplitPass(edges, fresh)) {
+  while (SplitPass(edges, fresh, scratch.split)) {
     if (++pass == kMaxPasses) return false;
   }
-  MergeEqualEdges(edges);
-
-  // The sweep: at each vertex in (u, v) order the edges ending there leave the line and those
-  // starting there join it, lowest first, each with the winding above the edge below it.
-  const size_t n = edges.size();
-  std::vector<uint32_t> starts(n), ends(n);
-  for (uint32_t i = 0; i < n; ++i) starts[i] = ends[i] = i;
+  // The edges in the order the sweep meets them (by lower end, then lowest first, so that equal
+  // edges come together), equal ones merged: sorting numbers moves less than sorting edges.
+  std::vector<uint32_t>& starts = scratch.starts;
+  std::vector<uint32_t>& ends = scratch.ends;
+  starts.resize(edges.size());
+  for (uint32_t i = 0; i < edges.size(); ++i) starts[i] = i;
   std::sort(starts.begin(), starts.end(), [&](uint32_t i, uint32_t j) {
     const Edge& e = edges[i];
     const Edge& f = edges[j];
     if (e.a.g != f.a.g) return e.a.g < f.a.g;
-    return Orient(e.a.g, e.b.g, f.b.g) > 0;
+    const int64_t o = Orient(e.a.g, e.b.g, f.b.g);
+    if (o != 0) return o > 0;
+    return e.b.g < f.b.g;
   });
+  {
+    std::vector<Edge>& merged = scratch.split.next;
+    merged.clear();
+    for (size_t k = 0; k < starts.size();) {
+      Edge e = edges[starts[k]];
+      size_t m = k + 1;
+      for (; m < starts.size() && edges[starts[m]].a.g == e.a.g && edges[starts[m]].b.g == e.b.g;
+           ++m) {
+        e.wind += edges[starts[m]].wind;
+      }
+      if (!e.wind.IsZero()) merged.push_back(e);
+      k = m;
+    }
+    edges.swap(merged);
+  }
+
+  // The sweep: at each vertex in (u, v) order the edges ending there leave the line and those
+  // starting there join it, lowest first, each with the winding above the edge below it.
+  const size_t n = edges.size();
+  starts.resize(n);
+  ends.resize(n);
+  for (uint32_t i = 0; i < n; ++i) starts[i] = ends[i] = i;
   std::sort(ends.begin(), ends.end(),
             [&](uint32_t i, uint32_t j) { return edges[i].b.g < edges[j].b.g; });
 
   std::pmr::monotonic_buffer_resource arena;
-  using Line = std::pmr::set<uint32_t, BelowInSweep>;
   Line line(BelowInSweep{edges.data()}, &arena);
-  std::vector<Line::iterator> place(n);
-  std::vector<int32_t> windAbove(n);
-  std::vector<uint32_t> startVertex(n), endVertex(n);
-  std::vector<uint8_t> boundary(n, 0);
+  std::vector<Line::iterator>& place = scratch.place;
+  std::vector<Winding>& windAbove = scratch.windAbove;
+  std::vector<uint32_t>& startVertex = scratch.startVertex;
+  std::vector<uint32_t>& endVertex = scratch.endVertex;
+  std::vector<uint8_t>& boundary = scratch.boundary;
+  place.resize(n);
+  windAbove.resize(n);
+  startVertex.resize(n);
+  endVertex.resize(n);
+  boundary.assign(n, 0);
   uint32_t vertex = 0;
   for (size_t s = 0, e = 0; s < n || e < n; ++vertex) {
     const GridPoint at = (e < n && (s == n || edges[ends[e]].b.g < edges[starts[s]].a.g))
@@ -436,30 +580,36 @@ bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
       const auto [it, inserted] = line.insert(i);
       if (!inserted) return false;
       place[i] = it;
-      const int32_t below = it == line.begin() ? 0 : windAbove[*std::prev(it)];
+      const Winding below = it == line.begin() ? Winding{} : windAbove[*std::prev(it)];
       windAbove[i] = below + edges[i].wind;
-      boundary[i] = (below > 0) != (windAbove[i] > 0);
+      boundary[i] = inside(below) != inside(windAbove[i]);
     }
   }
 
   // Boundary edges run with the region on their left: along the edge when it lies above.
-  std::vector<BoundaryEdge> kept;
+  std::vector<BoundaryEdge>& kept = scratch.kept;
+  kept.clear();
   for (uint32_t i = 0; i < n; ++i) {
     if (!boundary[i]) continue;
-    if (windAbove[i] > 0) {
+    if (inside(windAbove[i])) {
       kept.push_back({edges[i].a, startVertex[i], endVertex[i]});
     } else {
       kept.push_back({edges[i].b, endVertex[i], startVertex[i]});
     }
   }
-  std::vector<uint32_t> outStart(vertex + 1, 0), outs(kept.size());
+  std::vector<uint32_t>& outStart = scratch.outStart;
+  std::vector<uint32_t>& outs = scratch.outs;
+  outStart.assign(vertex + 1, 0);
+  outs.resize(kept.size());
   for (const BoundaryEdge& k : kept) ++outStart[k.fromVertex + 1];
   for (size_t v = 1; v < outStart.size(); ++v) outStart[v] += outStart[v - 1];
   {
-    std::vector<uint32_t> fill(outStart.begin(), outStart.end() - 1);
+    std::vector<uint32_t>& fill = scratch.fill;
+    fill.assign(outStart.begin(), outStart.end() - 1);
     for (uint32_t k = 0; k < kept.size(); ++k) outs[fill[kept[k].fromVertex]++] = k;
   }
-  std::vector<GridPoint> vertexPoint(vertex);
+  std::vector<GridPoint>& vertexPoint = scratch.vertexPoint;
+  vertexPoint.resize(vertex);
   for (const BoundaryEdge& k : kept) vertexPoint[k.fromVertex] = k.from.g;
 
   // Each contour follows its edges; where several leave one vertex (outlines touching there)
@@ -483,7 +633,8 @@ bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
   };
 
   std::vector<std::vector<Point3>> out;
-  std::vector<uint8_t> used(kept.size(), 0);
+  std::vector<uint8_t>& used = scratch.used;
+  used.assign(kept.size(), 0);
   for (uint32_t start = 0; start < kept.size(); ++start) {
     if (used[start]) continue;
     std::vector<Point3>& contour = out.emplace_back();
@@ -493,11 +644,15 @@ bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
       used[k] = 1;
       const End& from = kept[k].from;
       if (from.source >= 0) {
-        contour.push_back(*points[static_cast<size_t>(from.source)]);
+        const size_t source = static_cast<size_t>(from.source);
+        contour.push_back(*points[source]);
+        if (heightAt != nullptr && pointSet[source] == 1) {
+          contour.back().y = (*heightAt)(contour.back().x, contour.back().z);
+        }
       } else {
-        contour.push_back({static_cast<float>(centreX + static_cast<double>(from.g.u) / scale),
-                           from.y,
-                           static_cast<float>(centreZ - static_cast<double>(from.g.v) / scale)});
+        const float x = static_cast<float>(centreX + static_cast<double>(from.g.u) / scale);
+        const float z = static_cast<float>(centreZ - static_cast<double>(from.g.v) / scale);
+        contour.push_back({x, heightAt != nullptr ? (*heightAt)(x, z) : from.y, z});
       }
       k = nextEdge(k);
       if (k == kNoEdge) return false;
@@ -505,6 +660,26 @@ bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
   }
   result = std::move(out);
   return true;
+}
+
+}  // namespace
+
+bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
+                   const std::vector<std::vector<Point3>>& holes,
+                   std::vector<std::vector<Point3>>& result) {
+  return SweepRegion(
+      {{&outers, 0, false}, {&holes, 0, true}}, [](const Winding& w) { return w.of[0] > 0; },
+      nullptr, result);
+}
+
+bool ClipPositive(const std::vector<std::vector<Point3>>& subject,
+                  const std::vector<std::vector<Point3>>& clip, ClipPart part,
+                  const std::function<float(float, float)>* heightAt,
+                  std::vector<std::vector<Point3>>& result) {
+  auto inside = part == ClipPart::kInside
+                    ? +[](const Winding& w) { return w.of[0] > 0 && w.of[1] > 0; }
+                    : +[](const Winding& w) { return w.of[0] > 0 && w.of[1] <= 0; };
+  return SweepRegion({{&subject, 0, false}, {&clip, 1, false}}, inside, heightAt, result);
 }
 
 }  // namespace caldrix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "foundation/math/point3.h"
@@ -25,5 +26,19 @@ namespace caldrix {
 bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
                    const std::vector<std::vector<Point3>>& holes,
                    std::vector<std::vector<Point3>>& result);
+
+// The part of a subject a clip keeps: inside the clip contours or outside them.
+enum class ClipPart { kInside, kOutside };
+
+// Replaces `result` with the boundary of the region where the winding of `subject` is positive
+// and that of `clip` is positive (kInside) or not (kOutside), by the same sweep and with the
+// same output as UnionPositive (holes of either set are contours running the other way). With
+// `heightAt`, points of the clip contours and crossings take their y from it, so that a cut of a
+// sloping subject stays on its surface; subject points come out unchanged. False, with `result`
+// untouched, as for UnionPositive.
+bool ClipPositive(const std::vector<std::vector<Point3>>& subject,
+                  const std::vector<std::vector<Point3>>& clip, ClipPart part,
+                  const std::function<float(float, float)>* heightAt,
+                  std::vector<std::vector<Point3>>& result);
 
 }  // namespace caldrix

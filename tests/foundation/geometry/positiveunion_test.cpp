@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -240,6 +241,85 @@ TEST(UnionPositiveTest, NonFiniteInputLeavesTheResult) {
   bad[2].x = std::numeric_limits<float>::quiet_NaN();
   EXPECT_FALSE(UnionPositive({bad}, {}, result));
   EXPECT_EQ(result, previous);
+}
+
+}  // namespace
+}  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// The clip's two winding counts on squares whose answers are known exactly: each case gives the
+// area inside and outside the clip, and how many contours each side has.
+TEST(ClipPositiveTest, SquaresGiveTheirKnownParts) {
+  struct Case {
+    const char* name;
+    UnionContours subject;
+    UnionContours clip;
+    double inside;
+    double outside;
+    size_t insideContours;
+    size_t outsideContours;
+  } cases[] = {
+      {"overlapping corner", {UnionSquare(0, 0, 10)}, {UnionSquare(5, 5, 10)}, 25, 75, 1, 1},
+      {"subject wound the other way adds nothing",
+       {UnionSquare(0, 0, 10, false)},
+       {UnionSquare(5, 5, 10)},
+       0,
+       0,
+       0,
+       0},
+      {"clip inside: the outside has a hole",
+       {UnionSquare(0, 0, 10)},
+       {UnionSquare(2, 2, 4)},
+       16,
+       84,
+       1,
+       2},
+      {"clip with a hole over the subject",
+       {UnionSquare(2, 2, 6)},
+       {UnionSquare(0, 0, 10), UnionSquare(4, 4, 2, false)},
+       32,
+       4,
+       2,
+       1},
+      {"disjoint", {UnionSquare(0, 0, 1)}, {UnionSquare(5, 5, 1)}, 0, 1, 0, 1},
+      {"the same square", {UnionSquare(0, 0, 3)}, {UnionSquare(0, 0, 3)}, 0 + 9, 0, 1, 0},
+      {"sharing an edge", {UnionSquare(0, 0, 2)}, {UnionSquare(2, 0, 2)}, 0, 4, 0, 1},
+      {"a bar through the middle splits the outside",
+       {UnionSquare(0, 0, 10)},
+       {UnionBar(5, 5, 0, 8, 1)},
+       20,
+       80,
+       1,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UnionContours inside, outside;
+    ASSERT_TRUE(ClipPositive(c.subject, c.clip, ClipPart::kInside, nullptr, inside));
+    ASSERT_TRUE(ClipPositive(c.subject, c.clip, ClipPart::kOutside, nullptr, outside));
+    EXPECT_NEAR(UnionArea(inside), c.inside, 1e-5);
+    EXPECT_NEAR(UnionArea(outside), c.outside, 1e-5);
+    EXPECT_EQ(inside.size(), c.insideContours);
+    EXPECT_EQ(outside.size(), c.outsideContours);
+  }
+}
+
+TEST(ClipPositiveTest, ClipPointsAndCrossingsTakeTheGivenHeight) {
+  // A subject sloping with x; the clip lies at height 0.
+  UnionContours subject = {UnionSquare(0, 0, 10)};
+  for (Point3& p : subject[0]) p.y = 0.5f * p.x;
+  const UnionContours clip = {UnionBar(5, 5, 0.3f, 8, 1)};
+  const std::function<float(float, float)> height = [](float x, float) { return 0.5f * x; };
+  UnionContours inside;
+  ASSERT_TRUE(ClipPositive(subject, clip, ClipPart::kInside, &height, inside));
+  ASSERT_EQ(inside.size(), 1u);
+  for (const Point3& p : inside[0]) EXPECT_NEAR(p.y, 0.5f * p.x, 1e-5f);
+  UnionContours untouched = {{{1, 2, 3}}};
+  subject[0][2].x = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(ClipPositive(subject, clip, ClipPart::kInside, &height, untouched));
+  EXPECT_EQ(untouched.size(), 1u);
 }
 
 }  // namespace
