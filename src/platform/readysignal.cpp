@@ -39,6 +39,7 @@ bool ReadySignal::Open() {
   const long ring = ::syscall(__NR_io_uring_setup, 2, &params);
   if (ring < 0) return false;
   ring_ = static_cast<int>(ring);
+  owner_ = ::getpid();
   // Kernels without one mapping for both rings are older than this program supports.
   if (!(params.features & IORING_FEAT_SINGLE_MMAP)) {
     Close();
@@ -83,6 +84,9 @@ void ReadySignal::Close() {
 }
 
 bool ReadySignal::Arm(int fd) {
+  // A forked child holds its parent's ring, which the parent goes on using: let go of this
+  // process's hold on it and make a ring of its own.
+  if (ring_ >= 0 && owner_ != ::getpid()) Close();
   // A poll still waiting is removed in the same call as the new one is added; the ring is
   // kept, since a ring being torn down can hold back the completions of the next one.
   const bool replacing = armed_ && !Fired();

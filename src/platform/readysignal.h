@@ -14,8 +14,8 @@ namespace caldrix::platform {
 // thread or process that this thread then waited for through the kernel (a joined thread, a
 // finished child process, a contended lock), shows at once; anything else within moments.
 // Where io_uring cannot be used (an old kernel, a sandbox that forbids it, no memory for the
-// ring) Arm fails and the caller asks the descriptor itself. Not copyable; a forked child
-// must not use its parent's signals (Arm again with a new one).
+// ring) Arm fails and the caller asks the descriptor itself. Not copyable; in a forked child
+// a signal inherited from the parent answers only once armed again (on a ring of its own).
 class ReadySignal {
  public:
   ReadySignal() = default;
@@ -36,6 +36,7 @@ class ReadySignal {
   bool Open();
 
   int ring_ = -1;
+  int owner_ = 0;  // the process that made the ring
   bool armed_ = false;
   bool failed_ = false;  // io_uring is not to be had: stop trying
   // The shared rings.

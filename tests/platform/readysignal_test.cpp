@@ -77,6 +77,26 @@ TEST_F(ReadySignalTest, FiresAfterWaitingForAThreadOrAProcessThatWrote) {
   EXPECT_TRUE(signal.Fired());
 }
 
+TEST_F(ReadySignalTest, AForkedChildArmsItsOwnRingAndLeavesTheParentsWatch) {
+  ReadySignal signal;
+  ArmOrSkip(signal);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // The child's own descriptor, armed on the inherited signal while the parent's poll waits.
+    int own[2];
+    if (::pipe(own) != 0 || !signal.Arm(own[0]) || signal.Fired()) _exit(1);
+    if (::write(own[1], "c", 1) != 1) _exit(1);
+    _exit(signal.Fired() ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(signal.Fired());
+  Put();
+  EXPECT_TRUE(signal.Fired());
+}
+
 TEST_F(ReadySignalTest, AnUnarmedOrClosedSignalAlwaysFires) {
   ReadySignal signal;
   EXPECT_TRUE(signal.Fired());
