@@ -1,13 +1,15 @@
 // Library previews of the starter garden models: rendered cold (no preview file, a new render,
 // crop, sharpening and DDS file each), read again from their preview files after a purge, and
-// found in memory (cache hits). Rendered on the software device where there is no other, as
-// the program renders them (accumulated samples); pin the run (taskset -c N) for one core.
+// found in memory (cache hits); outline files drawn anew. Rendered on the software device where
+// there is no other, as the program renders them (accumulated samples); pin the run (taskset -c N)
+// for one core.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,12 +18,14 @@
 #include <vector>
 
 #include "benchmain.h"
+#include "foundation/math/matrix.h"
 #include "library/previewfiles.h"
 #include "library/previewmgr.h"
 #include "materials/registertypes.h"
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "objects/resourceregistries.h"
+#include "outline/shape.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
@@ -179,6 +183,29 @@ void BM_ModelPreviewHit(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(count));
 }
 BENCHMARK(BM_ModelPreviewHit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Outline previews drawn anew: a forced render of an outline file of a round bed of 64
+// points (drawn from above, scaled down, written as a DDS file).
+void BM_OutlinePreviewCold(benchmark::State& state) {
+  Library& library = TheLibrary();
+  const std::string path = "data\\shape\\bed.shp";
+  std::vector<Point3> points;
+  for (int i = 0; i < 64; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / 64.0f;
+    points.push_back({300.0f * std::cos(a), 0.0f, 200.0f * std::sin(a)});
+  }
+  Shape shape;
+  if (!shape.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0),
+                           true) ||
+      !shape.SaveFile(path, 0, false)) {
+    state.SkipWithError("the outline file could not be written");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(library.previews->RenderPreview(PreviewKind::kOutline, path));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_OutlinePreviewCold)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace caldrix

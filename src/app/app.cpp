@@ -6,6 +6,7 @@
 #include "app/appclock.h"
 #include "app/appdevice.h"
 #include "app/messagepump.h"
+#include "app/lightloader.h"
 #include "app/modelloader.h"
 #include "app/plantloader.h"
 #include "app/recoveryprompt.h"
@@ -145,6 +146,7 @@ bool App::InitInstance(const std::filesystem::path& programFolder) {
   InstallModelLoader(*this);
   InstallTreeSeedLoader(*this);
   InstallPlantModels(*this);
+  InstallLightPreviews();
   if (Present(bool(hooks.fillColorTemperatureTable), "Colour temperature table"))
     hooks.fillColorTemperatureTable();
   versionText_ = ProgramVersionLine();

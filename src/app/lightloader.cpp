@@ -1,6 +1,8 @@
 #include "app/lightloader.h"
 
 #include "app/subsystemhooks.h"
+#include "library/previewmgr.h"
+#include "lights/iespreview.h"
 #include "lights/iesprofile.h"
 #include "lights/lightsettings.h"
 
@@ -15,6 +17,11 @@ void AttachLights(SubsystemHooks& hooks) {
     ReleaseLightProfiles();
     if (before) before();
   };
+}
+
+void InstallLightPreviews() {
+  if (PreviewMgr* previews = GetPreviewMgr())
+    previews->SetRenderer(PreviewKind::kLightProfile, &MakeIesPreview);
 }
 
 }  // namespace caldrix

@@ -40,6 +40,7 @@ PreviewMgr::PreviewMgr() {
   SetRenderer(PreviewKind::kPicture, &MakeTexturePreview);
   SetRenderer(PreviewKind::kModel, &MakeModelPreview);
   SetRenderer(PreviewKind::kStyle, &MakeStylePreview);
+  SetRenderer(PreviewKind::kOutline, &MakeOutlinePreview);
   SetRenderer(PreviewKind::kSymbol, &MakeSymbolPreview);
 }
 

@@ -83,7 +83,8 @@ class PreviewBitmap {
 // ResMgr name table stays unused). UI thread only: rendering blocks the caller.
 class PreviewMgr final : public ResMgr {
  public:
-  // The renderers of pictures, models, styles and picture symbols are this library's own.
+  // The renderers of pictures, models, styles, outlines and picture symbols are this
+  // library's own.
   PreviewMgr();
   ~PreviewMgr() override;
 
@@ -152,5 +153,8 @@ PreviewMgr* GetPreviewMgr();
 platform::Image MakeTexturePreview(const PreviewRequest& request);
 platform::Image MakeSymbolPreview(const PreviewRequest& request);
 platform::Image MakeStylePreview(const PreviewRequest& request);
+// Outline files (".shp") from straight above: a sand fill and a black line on white, the
+// outline's larger side filling the picture but for a margin of a twelfth on every side.
+platform::Image MakeOutlinePreview(const PreviewRequest& request);
 
 }  // namespace caldrix

@@ -133,7 +133,7 @@ TEST_F(PreviewCacheTest, PurgeKeepsShownPictures) {
   EXPECT_FALSE(previews->FindEntry("data\\textures\\rose.dds")->bitmap.IsEmpty());
   EXPECT_TRUE(previews->FindEntry("data\\textures\\lily.dds")->bitmap.IsEmpty());
 
-  // Outlines have no renderer in this library: a failed entry.
+  // A missing outline: a failed entry.
   auto outline = previews->GetOutlinePreviewBitmap("data\\outline\\bed.shp");
   EXPECT_TRUE(outline->entry().failed);
   EXPECT_EQ(outline->GetBitmap(), nullptr);

@@ -1,5 +1,6 @@
 // Writes the starter accessory library into the data library: garden furniture, planters and
-// pots, a bird bath, an arbour and a pergola, umbrellas, lamps, rocks and the default model,
+// pots, a bird bath, an arbour and a pergola, umbrellas, lamps, rocks, the default model and
+// the stage the light-profile previews are drawn on,
 // and the part library (sphere, torus, cone, cylinder, cube) with its own ".inf" file,
 // each a ".cxm" file with three levels of detail (finer round parts near the camera) built
 // from the program's own mesh builders and the starter materials, and the folder's ".inf"
@@ -621,6 +622,32 @@ bool WriteDefaultModel() {
   return model.SaveToFile(kDefaultModelPath, nullptr);
 }
 
+// The stage of the light-profile previews: a pale floor and the wall behind it, which the
+// profile's pool of light washes. The wall stands at z = 0 facing -z, the floor at y = 0; both
+// reach well past what the preview camera sees.
+bool WriteIesPreviewModel() {
+  const std::string path = "data\\ui\\ies_preview.cxm";
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  MeshBuilder builder(true);
+  Box3 floor;
+  floor.AddPoint({-60, -1, -60});
+  floor.AddPoint({60, 0, 0});
+  builder.AddBox(floor, Matrix::Identity, 1.0f / 36.0f, true, 0.0f, false);
+  Box3 wall;
+  wall.AddPoint({-60, -1, 0});
+  wall.AddPoint({60, 60, 1});
+  builder.AddBox(wall, Matrix::Identity, 1.0f / 36.0f, true, 0.0f, false);
+  auto material =
+      std::make_shared<Material>(Material::FromColor({0.8f, 0.8f, 0.8f, 1}, nullptr, 0, -1, false));
+  material->name = "preview stage";
+  MeshList meshes;
+  builder.EmitMesh(meshes, material, true);
+  root->AppendMeshes(std::move(meshes));
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
 // UTF-16 with a byte-order mark, TAB-separated, CR LF lines: how ".inf" files are read.
 void WriteInf(const std::filesystem::path& file, const std::vector<std::string>& lines) {
   std::string bytes = "\xFF\xFE";
@@ -648,6 +675,11 @@ int main(int argc, char** argv) {
   RegisterMaterials();
   std::filesystem::create_directories(folder / "data" / "accessory" / "garden");
   int failures = WriteDefaultModel() ? 0 : 1;
+  std::filesystem::create_directories(folder / "data" / "ui");
+  if (!WriteIesPreviewModel()) {
+    std::fprintf(stderr, "error: the light-profile preview stage could not be written\n");
+    ++failures;
+  }
   std::vector<std::string> inf = {"Filename\tCategory\tDisplayName"};
   for (const Entry& entry : Catalogue()) {
     const std::string path = std::string("data\\accessory\\garden\\") + entry.file + ".cxm";
