@@ -160,12 +160,13 @@ void DofShader::Draw() {
   RenderTargetSet& set = *pass->targetSet;
   RenderTarget& a = set.Glow(0);
   RenderTarget& b = set.Glow(1);
-  copy->Copy(a.renderTargetView, set.sceneColour.shaderResourceView, set.width, set.height);
   // The sharp copy keeps the colour's full range (the output-format target would clip it).
   RenderTarget& sharp = set.SecondSceneColour();
-  copy->Copy(sharp.renderTargetView, a.shaderResourceView, set.width, set.height);
-  blur->Blur(a.renderTargetView, a.shaderResourceView, a.shaderResourceView, b.renderTargetView,
-             b.shaderResourceView, set.width, set.height,
+  copy->Copy(sharp.renderTargetView, set.sceneColour.shaderResourceView, set.width, set.height);
+  // The blur's first pass reads the final colour itself (it only reads it): glow target A
+  // needs no copy of it, and ends up holding the blurred picture.
+  blur->Blur(a.renderTargetView, a.shaderResourceView, set.sceneColour.shaderResourceView,
+             b.renderTargetView, b.shaderResourceView, set.width, set.height,
              DofBlurCount(std::max(set.width, set.height)));
   const float* values = pass->options.atmosphere;
   parms = DofShaderParms::For(values[12], values[13], values[14]);
