@@ -486,7 +486,7 @@ constexpr EntryStates kEntryStates[] = {
     {46, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {47, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {54, DepthUse::kLessNoWrite, StencilUse::kOff, BlendUse::kAddZeroAlpha, kRasterCullBack},
-    {58, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {58, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlphaKeepAlpha, kRasterBothFaces},
     {59, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {60, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {61, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},

@@ -153,27 +153,27 @@ void DofShader::Draw() {
   if (!IsEnabled()) return;
   RenderPass* pass = CurrentPass();
   if (!(DofStrength(*pass) >= kSmallestEffect) || !pass->targetSet) return;
-  CopyShader* copy = GetCopyShader();
   BlurShader* blur = GetBlurShader(15);
-  if (!copy || !blur) return;
+  if (!blur) return;
   CheckReload();
   RenderTargetSet& set = *pass->targetSet;
   RenderTarget& a = set.Glow(0);
   RenderTarget& b = set.Glow(1);
-  // The sharp copy keeps the colour's full range (the output-format target would clip it).
-  RenderTarget& sharp = set.SecondSceneColour();
-  copy->Copy(sharp.renderTargetView, set.sceneColour.shaderResourceView, set.width, set.height);
-  // The blur's first pass reads the final colour itself (it only reads it): glow target A
-  // needs no copy of it, and ends up holding the blurred picture.
-  blur->Blur(a.renderTargetView, a.shaderResourceView, set.sceneColour.shaderResourceView,
-             b.renderTargetView, b.shaderResourceView, set.width, set.height,
-             DofBlurCount(std::max(set.width, set.height)));
+  // The blur only reads the final colour, so it starts from it without a copy; its last step
+  // across is this program's own, taken only where the picture is out of focus and blended
+  // over the final colour there, so no sharp copy is kept either.
+  const int count = DofBlurCount(std::max(set.width, set.height));
+  if (count > 1)
+    blur->Blur(a.renderTargetView, a.shaderResourceView, set.sceneColour.shaderResourceView,
+               b.renderTargetView, b.shaderResourceView, set.width, set.height, count - 1);
+  blur->BlurDown(b.renderTargetView,
+                 count > 1 ? a.shaderResourceView : set.sceneColour.shaderResourceView, set.width,
+                 set.height);
   const float* values = pass->options.atmosphere;
   parms = DofShaderParms::For(values[12], values[13], values[14]);
   if (!constantBuffer) CreateConstantBuffer(sizeof(parms));
   if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, &parms, sizeof(parms));
-  DrawOverFinal(*this, set, &sharp.shaderResourceView, &a.shaderResourceView,
-                &set.linearDepth.shaderResourceView);
+  DrawOverFinal(*this, set, nullptr, &b.shaderResourceView, &set.linearDepth.shaderResourceView);
 }
 
 VignetteShader::VignetteShader()

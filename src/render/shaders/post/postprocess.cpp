@@ -198,6 +198,15 @@ void BlurShader::Blur(const gpu::View& destinationView, const gpu::View& destina
   });
 }
 
+void BlurShader::BlurDown(const gpu::View& target, const gpu::View& source, int width, int height) {
+  const float down[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+  InPassOfSize(width, height, [&] {
+    if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, down, sizeof(down));
+    DrawTriangle(target, source, SamplerKind::kPointClamp);
+    gpu::SetRenderTargets({}, nullptr);
+  });
+}
+
 TonemapParms MakeTonemapParms(const RenderPassOptions& options, uint32_t renderModeMask,
                               const AutoExposure& autoExposure) {
   TonemapParms parms{};
