@@ -484,7 +484,7 @@ constexpr EntryStates kEntryStates[] = {
     {31, DepthUse::kOff, StencilUse::kOff, BlendUse::kBlueOnly, kRasterBothFaces},
     {45, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
     {46, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
-    {47, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},
+    {47, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlphaKeepAlpha, kRasterBothFaces},
     {54, DepthUse::kLessNoWrite, StencilUse::kOff, BlendUse::kAddZeroAlpha, kRasterCullBack},
     {58, DepthUse::kOff, StencilUse::kOff, BlendUse::kAlphaKeepAlpha, kRasterBothFaces},
     {59, DepthUse::kOff, StencilUse::kOff, BlendUse::kOpaque, kRasterBothFaces},

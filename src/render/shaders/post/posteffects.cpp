@@ -127,14 +127,11 @@ bool FogShader::IsEnabled() const {
 void FogShader::Draw() {
   if (!IsEnabled()) return;
   RenderPass* pass = CurrentPass();
-  CopyShader* copy = GetCopyShader();
-  if (!pass->targetSet || !copy) return;
+  if (!pass->targetSet) return;
   CheckReload();
-  RenderTargetSet& set = *pass->targetSet;
-  copy->Copy(set.SecondSceneColour().renderTargetView, set.sceneColour.shaderResourceView,
-             set.width, set.height);
-  DrawOverFinal(*this, set, &set.SecondSceneColour().shaderResourceView,
-                &set.gbuffer3.shaderResourceView, &set.linearDepth.shaderResourceView);
+  // The blend mixes the fog over the final colour: no copy of it to read.
+  DrawOverFinal(*this, *pass->targetSet, nullptr, nullptr,
+                &pass->targetSet->linearDepth.shaderResourceView);
 }
 
 DofShader::DofShader() : PostProcessShader(kShaderDof, "data\\shaders\\dof.glsl") {}

@@ -89,12 +89,15 @@ class PostEffectsTest : public test::DeviceTest {
   RenderPass pass_;
 };
 
-// Black fog from 100 inches: the picture darkens with distance; near pixels keep their colour.
+// Black fog from 100 inches: the picture darkens with distance; near pixels keep their colour,
+// and every pixel its alpha.
 TEST_F(PostEffectsTest, FogDarkensWithDistance) {
   options_.atmosphere[0] = 100.0f;          // start
   options_.atmosphere[1] = 1.0f / 2000.0f;  // falloff
   options_.atmosphere[2] = 1.0f;            // amount
   MakeScene(kEffectFog);
+  const float whiteQuarterAlpha[4] = {1.0f, 1.0f, 1.0f, 0.25f};
+  gpu::ClearRenderTarget(set_->sceneColour.renderTargetView, whiteQuarterAlpha);
   ASSERT_TRUE(GetShader(kShaderFog)->IsEnabled());
   ASSERT_TRUE(GetShader(kShaderFog)->program);
   GetShader(kShaderFog)->Draw();
@@ -102,6 +105,7 @@ TEST_F(PostEffectsTest, FogDarkensWithDistance) {
   EXPECT_LT(Red(16, 16), Red(4, 16));
   EXPECT_LT(Red(31, 16), Red(16, 16));
   EXPECT_LT(Red(31, 16), 0.1f);
+  for (int x : {0, 16, 31}) EXPECT_FLOAT_EQ(Channel(x, 16, 3), 0.25f) << x;
 }
 
 // No fog without the effect switch, at density 0 or at a damaged (not a number) density.
