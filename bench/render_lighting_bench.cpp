@@ -270,6 +270,21 @@ void BM_FullScreenCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMillisecond);
 
+// One 15-tap blur (down, then across) of a colour of the frame's size, and of half its size:
+// the step that depth of field repeats and that smooths the sun rays.
+void BM_Blur15(benchmark::State& state) {
+  const int divisor = static_cast<int>(state.range(0));
+  TimePass(state, [divisor] {
+    RenderTargetSet& set = *TheScene().targets;
+    RenderTarget& a = divisor == 1 ? set.Glow(0) : set.halfOutput[0];
+    RenderTarget& b = divisor == 1 ? set.Glow(1) : set.halfOutput[1];
+    GetBlurShader(15)->Blur(a.renderTargetView, a.shaderResourceView, a.shaderResourceView,
+                            b.renderTargetView, b.shaderResourceView, kWidth / divisor,
+                            kHeight / divisor, 1);
+  });
+}
+BENCHMARK(BM_Blur15)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // Ambient occlusion runs only on devices of the newest class; llvmpipe reports a software one.
 void BM_AmbientOcclusion(benchmark::State& state) {
   RenderDevice& device = TheScene().device;
@@ -363,5 +378,6 @@ BENCHMARK(BM_Resolve360)->Unit(benchmark::kMillisecond);
 
 // Compiled programs go to a private cache folder, never the user's.
 int main(int argc, char** argv) {
-  return caldrix::bench::MainWithPrivateCache(argc, argv, [] { caldrix::SceneHolder().reset(); });
+  return caldrix::bench::MainWithPrivateCache(
+      argc, argv, [] { caldrix::SceneHolder().reset(); }, true);
 }

@@ -310,7 +310,7 @@ TEST_F(ShaderTableTest, EntriesDrawWithTheirStates) {
   const Colour red = {1, 0, 0, 1}, green = {0, 1, 0, 1}, blue = {0, 0, 1, 1};
   const Colour halfRed = {1, 0, 0, 0.5f}, yellowClear = {1, 1, 0, 0};
   const Case cases[] = {
-      {"opaque", blue, 1, 0, {{47, 0, halfRed, 0.5f, false}}, {255, 0, 0, 128}},
+      {"opaque", blue, 1, 0, {{141, 0, halfRed, 0.5f, false}}, {255, 0, 0, 128}},
       {"alpha blending", blue, 1, 0, {{156, 0, halfRed, 0.5f, false}}, {128, 0, 128, 191}},
       {"colour blended, destination alpha kept",
        {0, 0, 1, 0.25f},
@@ -346,7 +346,7 @@ TEST_F(ShaderTableTest, EntriesDrawWithTheirStates) {
       {"alpha only", blue, 1, 0, {{153, 0, yellowClear, 0.5f, false}}, {0, 0, 255, 0}},
       {"green and alpha only", blue, 1, 0, {{154, 0, yellowClear, 0.5f, false}}, {0, 255, 255, 0}},
       {"no colour writes", blue, 1, 0, {{164, 0, red, 0.5f, false}}, {0, 0, 255, 255}},
-      {"no depth test", blue, 0, 0, {{47, 0, red, 0.5f, false}}, {255, 0, 0, 255}},
+      {"no depth test", blue, 0, 0, {{141, 0, red, 0.5f, false}}, {255, 0, 0, 255}},
       {"depth tested without writes",
        blue,
        1,
@@ -390,7 +390,7 @@ TEST_F(ShaderTableTest, EntriesDrawWithTheirStates) {
        blue,
        1,
        0,
-       {{47, 0, red, 0.5f, true}},
+       {{141, 0, red, 0.5f, true}},
        {255, 0, 0, 255}},
       {"mesh programs cull back faces", blue, 1, 0, {{92, 0, red, 0.5f, true}}, {0, 0, 255, 255}},
   };

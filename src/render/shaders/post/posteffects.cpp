@@ -127,14 +127,11 @@ bool FogShader::IsEnabled() const {
 void FogShader::Draw() {
   if (!IsEnabled()) return;
   RenderPass* pass = CurrentPass();
-  CopyShader* copy = GetCopyShader();
-  if (!pass->targetSet || !copy) return;
+  if (!pass->targetSet) return;
   CheckReload();
-  RenderTargetSet& set = *pass->targetSet;
-  copy->Copy(set.SecondSceneColour().renderTargetView, set.sceneColour.shaderResourceView,
-             set.width, set.height);
-  DrawOverFinal(*this, set, &set.SecondSceneColour().shaderResourceView,
-                &set.gbuffer3.shaderResourceView, &set.linearDepth.shaderResourceView);
+  // The blend mixes the fog over the final colour: no copy of it to read.
+  DrawOverFinal(*this, *pass->targetSet, nullptr, nullptr,
+                &pass->targetSet->linearDepth.shaderResourceView);
 }
 
 DofShader::DofShader() : PostProcessShader(kShaderDof, "data\\shaders\\dof.glsl") {}
@@ -153,26 +150,27 @@ void DofShader::Draw() {
   if (!IsEnabled()) return;
   RenderPass* pass = CurrentPass();
   if (!(DofStrength(*pass) >= kSmallestEffect) || !pass->targetSet) return;
-  CopyShader* copy = GetCopyShader();
   BlurShader* blur = GetBlurShader(15);
-  if (!copy || !blur) return;
+  if (!blur) return;
   CheckReload();
   RenderTargetSet& set = *pass->targetSet;
   RenderTarget& a = set.Glow(0);
   RenderTarget& b = set.Glow(1);
-  copy->Copy(a.renderTargetView, set.sceneColour.shaderResourceView, set.width, set.height);
-  // The sharp copy keeps the colour's full range (the output-format target would clip it).
-  RenderTarget& sharp = set.SecondSceneColour();
-  copy->Copy(sharp.renderTargetView, a.shaderResourceView, set.width, set.height);
-  blur->Blur(a.renderTargetView, a.shaderResourceView, a.shaderResourceView, b.renderTargetView,
-             b.shaderResourceView, set.width, set.height,
-             DofBlurCount(std::max(set.width, set.height)));
+  // The blur only reads the final colour, so it starts from it without a copy; its last step
+  // across is this program's own, taken only where the picture is out of focus and blended
+  // over the final colour there, so no sharp copy is kept either.
+  const int count = DofBlurCount(std::max(set.width, set.height));
+  if (count > 1)
+    blur->Blur(a.renderTargetView, a.shaderResourceView, set.sceneColour.shaderResourceView,
+               b.renderTargetView, b.shaderResourceView, set.width, set.height, count - 1);
+  blur->BlurDown(b.renderTargetView,
+                 count > 1 ? a.shaderResourceView : set.sceneColour.shaderResourceView, set.width,
+                 set.height);
   const float* values = pass->options.atmosphere;
   parms = DofShaderParms::For(values[12], values[13], values[14]);
   if (!constantBuffer) CreateConstantBuffer(sizeof(parms));
   if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, &parms, sizeof(parms));
-  DrawOverFinal(*this, set, &sharp.shaderResourceView, &a.shaderResourceView,
-                &set.linearDepth.shaderResourceView);
+  DrawOverFinal(*this, set, nullptr, &b.shaderResourceView, &set.linearDepth.shaderResourceView);
 }
 
 VignetteShader::VignetteShader()

@@ -183,17 +183,26 @@ BlurShader::BlurShader(int index) : PostProcessShader(index, "data\\shaders\\blu
 void BlurShader::Blur(const gpu::View& destinationView, const gpu::View& destination,
                       const gpu::View& source, const gpu::View& temporaryView,
                       const gpu::View& temporary, int width, int height, int passCount) {
-  // Source and target have one size and one level: each tap covers one texel, so anisotropic
-  // filtering could only repeat the linear sample, at many times its cost on a software device.
+  // The program reads whole texels along an axis (source and target have one size and one
+  // level); the block names the axis.
+  const float down[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+  const float across[4] = {1.0f, 0.0f, 0.0f, 0.0f};
   InPassOfSize(width, height, [&] {
     for (int i = 0; i < passCount; ++i) {
-      const float vertical[4] = {0.0f, 1.0f / static_cast<float>(std::max(height, 1)), 0.0f, 0.0f};
-      if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, vertical, sizeof(vertical));
-      DrawTriangle(temporaryView, i == 0 ? source : destination, SamplerKind::kLinearClamp);
-      const float horizontal[4] = {1.0f / static_cast<float>(std::max(width, 1)), 0.0f, 0.0f, 0.0f};
-      if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, horizontal, sizeof(horizontal));
-      DrawTriangle(destinationView, temporary, SamplerKind::kLinearClamp);
+      if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, down, sizeof(down));
+      DrawTriangle(temporaryView, i == 0 ? source : destination, SamplerKind::kPointClamp);
+      if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, across, sizeof(across));
+      DrawTriangle(destinationView, temporary, SamplerKind::kPointClamp);
     }
+    gpu::SetRenderTargets({}, nullptr);
+  });
+}
+
+void BlurShader::BlurDown(const gpu::View& target, const gpu::View& source, int width, int height) {
+  const float down[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+  InPassOfSize(width, height, [&] {
+    if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, down, sizeof(down));
+    DrawTriangle(target, source, SamplerKind::kPointClamp);
     gpu::SetRenderTargets({}, nullptr);
   });
 }

@@ -109,6 +109,10 @@ class BlurShader : public PostProcessShader {
   void Blur(const platform::gpu::View& destinationView, const platform::gpu::View& destination,
             const platform::gpu::View& source, const platform::gpu::View& temporaryView,
             const platform::gpu::View& temporary, int width, int height, int passCount);
+  // One vertical step alone, from `source` into `target`, both `width` x `height`: for a caller
+  // that takes the last horizontal step itself, in its own program.
+  void BlurDown(const platform::gpu::View& target, const platform::gpu::View& source, int width,
+                int height);
 };
 
 // The tone-mapping constant block (binding 1, 48 bytes).

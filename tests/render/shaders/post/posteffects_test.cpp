@@ -74,12 +74,13 @@ class PostEffectsTest : public test::DeviceTest {
     ASSERT_TRUE(gpu::WritePixels(set_->linearDepth.texture, 0, 0, kSize, kSize,
                                  std::as_bytes(std::span(depth))));
   }
-  float Red(int x, int y) {
+  float Red(int x, int y) { return Channel(x, y, 0); }
+  float Channel(int x, int y, int channel) {
     std::vector<std::byte> texel(8);
     EXPECT_TRUE(gpu::ReadPixels(set_->sceneColour.renderTargetView, static_cast<uint32_t>(x),
                                 static_cast<uint32_t>(y), 1, 1, texel));
     uint16_t half;
-    std::memcpy(&half, texel.data(), sizeof(half));
+    std::memcpy(&half, texel.data() + 2 * channel, sizeof(half));
     return HalfToFloat(half);
   }
 
@@ -88,12 +89,15 @@ class PostEffectsTest : public test::DeviceTest {
   RenderPass pass_;
 };
 
-// Black fog from 100 inches: the picture darkens with distance; near pixels keep their colour.
+// Black fog from 100 inches: the picture darkens with distance; near pixels keep their colour,
+// and every pixel its alpha.
 TEST_F(PostEffectsTest, FogDarkensWithDistance) {
   options_.atmosphere[0] = 100.0f;          // start
   options_.atmosphere[1] = 1.0f / 2000.0f;  // falloff
   options_.atmosphere[2] = 1.0f;            // amount
   MakeScene(kEffectFog);
+  const float whiteQuarterAlpha[4] = {1.0f, 1.0f, 1.0f, 0.25f};
+  gpu::ClearRenderTarget(set_->sceneColour.renderTargetView, whiteQuarterAlpha);
   ASSERT_TRUE(GetShader(kShaderFog)->IsEnabled());
   ASSERT_TRUE(GetShader(kShaderFog)->program);
   GetShader(kShaderFog)->Draw();
@@ -101,6 +105,7 @@ TEST_F(PostEffectsTest, FogDarkensWithDistance) {
   EXPECT_LT(Red(16, 16), Red(4, 16));
   EXPECT_LT(Red(31, 16), Red(16, 16));
   EXPECT_LT(Red(31, 16), 0.1f);
+  for (int x : {0, 16, 31}) EXPECT_FLOAT_EQ(Channel(x, 16, 3), 0.25f) << x;
 }
 
 // No fog without the effect switch, at density 0 or at a damaged (not a number) density.
@@ -136,7 +141,7 @@ TEST_F(PostEffectsTest, VignetteDarkensTheCorners) {
 }
 
 // Depth of field blurs only away from the focus band: a stripe picture stays sharp where its
-// depth is in focus and is smoothed far behind it.
+// depth is in focus and is smoothed far behind it; the picture's alpha stays everywhere.
 TEST_F(PostEffectsTest, DepthOfFieldBlursOutsideTheFocusBand) {
   options_.atmosphere[12] = 10.0f;   // focus distance
   options_.atmosphere[13] = 200.0f;  // range
@@ -147,7 +152,7 @@ TEST_F(PostEffectsTest, DepthOfFieldBlursOutsideTheFocusBand) {
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x)
       for (int c = 0; c < 4; ++c)
-        rows[(y * kSize + x) * 4 + c] = FloatToHalf(c == 3 || y % 2 == 0 ? 1.0f : 0.0f);
+        rows[(y * kSize + x) * 4 + c] = FloatToHalf(c == 3 ? 0.25f : y % 2 == 0 ? 1.0f : 0.0f);
   ASSERT_TRUE(gpu::WritePixels(set_->sceneColour.texture, 0, 0, kSize, kSize,
                                std::as_bytes(std::span(rows))));
   GetShader(kShaderDof)->Draw();
@@ -155,6 +160,8 @@ TEST_F(PostEffectsTest, DepthOfFieldBlursOutsideTheFocusBand) {
   EXPECT_NEAR(Red(0, 17), 0.0f, 0.01f);
   EXPECT_GT(Red(31, 17), 0.2f);
   EXPECT_LT(Red(31, 16), 0.8f);
+  for (const auto& [x, y] : {std::pair{0, 16}, {31, 16}, {31, 17}})
+    EXPECT_FLOAT_EQ(Channel(x, y, 3), 0.25f) << x << "," << y;
 }
 
 // The occlusion blur evens out the per-pixel noise of the raw result but does not cross a depth

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -202,6 +204,47 @@ TEST_F(PostProcessTest, CopyRectCopiesOneRectangleIntoAnother) {
                             nullptr);
   ExpectTexel(target.renderTarget, 3, 0, {180, 0, 0, 255});
   ExpectTexel(target.renderTarget, 0, 3, {0, 180, 0, 255});
+}
+
+// Each blur pass is the normalised Gaussian of its tap count (a standard deviation of a third
+// of the half width), down and then across, with texels beyond the edges repeating the edge
+// texel; a picture wider than high catches an axis swapped or a size taken from the wrong side.
+TEST_F(PostProcessTest, BlurIsTheGaussianOfItsTapsWithEdgesRepeated) {
+  constexpr int kWide = 23;
+  constexpr int kHigh = 11;
+  const auto value = [](int x, int y) { return static_cast<float>((x * 7 + y * 13) % 17) / 16.0f; };
+  std::vector<float> texels;
+  for (int y = 0; y < kHigh; ++y)
+    for (int x = 0; x < kWide; ++x)
+      for (float c : {value(x, y), 0.5f, 0.0f, 1.0f}) texels.push_back(c);
+  for (const int taps : {5, 15}) {
+    const Target source = MakeTarget(gpu::Format::kR32G32B32A32Float, kWide, kHigh);
+    ASSERT_TRUE(
+        gpu::WritePixels(source.texture, 0, 0, kWide, kHigh, std::as_bytes(std::span(texels))));
+    const Target destination = MakeTarget(gpu::Format::kR32G32B32A32Float, kWide, kHigh);
+    const Target temporary = MakeTarget(gpu::Format::kR32G32B32A32Float, kWide, kHigh);
+    GetBlurShader(taps)->Blur(destination.renderTarget, destination.shaderResource,
+                              source.shaderResource, temporary.renderTarget,
+                              temporary.shaderResource, kWide, kHigh, 1);
+    const int half = taps / 2;
+    const double sigma = half / 3.0;
+    std::vector<double> weights;
+    double total = 0.0;
+    for (int i = -half; i <= half; ++i)
+      total += weights.emplace_back(std::exp(-0.5 * i * i / (sigma * sigma)));
+    const auto blurred = [&](int x, int y) {
+      double sum = 0.0;
+      for (int j = -half; j <= half; ++j)
+        for (int i = -half; i <= half; ++i)
+          sum += weights[j + half] * weights[i + half] *
+                 value(std::clamp(x + i, 0, kWide - 1), std::clamp(y + j, 0, kHigh - 1));
+      return sum / (total * total);
+    };
+    for (const auto& [x, y] : {std::pair{0, 0}, {kWide - 1, 0}, {3, kHigh - 1}, {11, 5}, {20, 7}})
+      EXPECT_NEAR(Red(destination.renderTarget, x, y), blurred(x, y), 1e-5)
+          << taps << " taps at " << x << "," << y;
+  }
+  EXPECT_EQ(CurrentPass(), &pass_);
 }
 
 // A second blur pass starts from the first one's result: a single bright texel spreads twice
