@@ -7,7 +7,8 @@
 //   intersection. From 64 points the tree hands the polygon to the sweep that the union also
 //   uses, and its nodes are never made; below that the tree cuts it.
 // - "OutlineWithHoleClip": the same with a hole in the clip outline. The hole lies inside the
-//   cut, which is then no set of simple polygons: the tree cuts it at every size.
+//   cut, which is then no set of simple polygons: the tree cuts it at every size (told from
+//   the hole's place before any sweep is run).
 // - "OutlineClipKeptTree": the tree's own cut alone (a tree kept and walked, as the terrain's
 //   small cell polygons are cut), with nothing beside it.
 // Each case checks its area once before it is timed.

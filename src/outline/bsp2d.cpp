@@ -86,6 +86,124 @@ bool OverlapsGround(const std::vector<Vertex>& points, const DBox3& bounds) {
   return !(maxX < bounds.minX || minX > bounds.maxX || maxZ < bounds.minZ || minZ > bounds.maxZ);
 }
 
+// --- Telling before the sweep that a side of its cut would have a hole -------------------------
+
+// At most this many contours are looked at, so that many small holes cost no more than a sweep.
+constexpr int kHoleCandidates = 16;
+
+struct GroundBox {
+  double minX = 9999999.0, minZ = 9999999.0, maxX = -9999999.0, maxZ = -9999999.0;
+  void Add(const Point3& p) {
+    minX = std::min<double>(minX, p.x);
+    maxX = std::max<double>(maxX, p.x);
+    minZ = std::min<double>(minZ, p.z);
+    maxZ = std::max<double>(maxZ, p.z);
+  }
+  // True when the boxes come within `margin` of each other.
+  bool Near(const GroundBox& o, double margin) const {
+    return !(maxX + margin < o.minX || o.maxX + margin < minX || maxZ + margin < o.minZ ||
+             o.maxZ + margin < minZ);
+  }
+};
+
+// True when an edge of the closed contour comes within `margin` of the box.
+bool EdgeNear(const std::vector<Point3>& contour, const GroundBox& box, double margin) {
+  const size_t n = contour.size();
+  for (size_t i = 0; i < n; ++i) {
+    GroundBox edge;
+    edge.Add(contour[i]);
+    edge.Add(contour[(i + 1) % n]);
+    if (edge.Near(box, margin)) return true;
+  }
+  return false;
+}
+
+// The winding number of the closed contour about (x, z), counter-clockwise (x right, z up)
+// counting +1.
+int WindingXZ(const std::vector<Point3>& contour, double x, double z) {
+  int winding = 0;
+  const size_t n = contour.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Point3& a = contour[i];
+    const Point3& b = contour[(i + 1) % n];
+    const double side =
+        (static_cast<double>(b.x) - a.x) * (z - a.z) - (x - a.x) * (static_cast<double>(b.z) - a.z);
+    if (a.z <= z) {
+      if (b.z > z && side > 0) ++winding;
+    } else if (b.z <= z && side < 0) {
+      --winding;
+    }
+  }
+  return winding;
+}
+
+double TurningXZ(const std::vector<Point3>& contour) {
+  double sum = 0;
+  for (size_t i = 0; i < contour.size(); ++i) {
+    const Point3& p = contour[i];
+    const Point3& q = contour[(i + 1) % contour.size()];
+    sum += static_cast<double>(p.x) * q.z - static_cast<double>(q.x) * p.z;
+  }
+  return sum;
+}
+
+// Which sides of the polygon's cut by the contours (counted as the sweep counts them: +1 inside
+// a contour whose turning is negative) certainly have a hole. That is so where a contour lies
+// inside the polygon, away from its edges and from every other contour's edges, and the count
+// of the contours changes across it from positive to not: the region it bounds is then an
+// island of one side wholly inside the other. Anything less clear-cut (a contour near another
+// edge, too many contours to look at) is left to the sweep, which finds holes exactly.
+struct SidesWithHoles {
+  bool inside = false;
+  bool outside = false;
+};
+SidesWithHoles CertainHoles(const std::vector<Point3>& polygon,
+                            const std::vector<std::vector<Point3>>& contours) {
+  SidesWithHoles holes;
+  GroundBox polygonBox;
+  for (const Point3& p : polygon) polygonBox.Add(p);
+  // Well beyond the sweep's own rounding, so that no edge it could merge or cross is missed.
+  const double margin =
+      1e-3 * std::max({1.0, polygonBox.maxX - polygonBox.minX, polygonBox.maxZ - polygonBox.minZ});
+  const double polygonTurning = TurningXZ(polygon);
+  int looked = 0;
+  for (size_t c = 0; c < contours.size() && looked < kHoleCandidates; ++c) {
+    const std::vector<Point3>& contour = contours[c];
+    if (contour.size() < 3) continue;
+    GroundBox box;
+    for (const Point3& p : contour) box.Add(p);
+    if (!(box.minX - margin > polygonBox.minX && box.maxX + margin < polygonBox.maxX &&
+          box.minZ - margin > polygonBox.minZ && box.maxZ + margin < polygonBox.maxZ)) {
+      continue;
+    }
+    ++looked;
+    const double turning = TurningXZ(contour);
+    if (turning == 0 || EdgeNear(polygon, box, margin)) continue;
+    bool alone = true;
+    for (size_t o = 0; o < contours.size() && alone; ++o) {
+      if (o != c) alone = !EdgeNear(contours[o], box, margin);
+    }
+    if (!alone) continue;
+    // No edge comes near the contour's box, so one of its points tells the polygon's count and
+    // the other contours' count about the whole of it. The polygon counts positive inside in
+    // its own turning sense.
+    const double x = contour[0].x;
+    const double z = contour[0].z;
+    const int inPolygon = WindingXZ(polygon, x, z) * (polygonTurning > 0 ? 1 : -1);
+    if (!(inPolygon > 0)) continue;
+    int around = 0;
+    for (size_t o = 0; o < contours.size(); ++o) {
+      if (o != c) around -= WindingXZ(contours[o], x, z);
+    }
+    // Just inside the contour its own count is -1 when it turns counter-clockwise, +1 when
+    // clockwise (for some part of it, when it crosses itself).
+    const int within = around + (turning > 0 ? -1 : 1);
+    if (around > 0 && !(within > 0)) holes.inside = true;
+    if (!(around > 0) && within > 0) holes.outside = true;
+  }
+  return holes;
+}
+
 // The signed distances and sides of a polygon's or polyline's vertices against one node line,
 // kept on the stack for small polygons.
 class Classification {
@@ -516,6 +634,11 @@ bool Bsp2D::ClipBySweep(const std::vector<Point3>& polygon, std::vector<std::vec
   for (const Point3& p : polygon) {
     if (!(std::abs(nx * (p.x - cx) + ny * (p.y - cy) + nz * (p.z - cz)) <= flat)) return false;
   }
+  // A side with a hole goes to the tree; where that is plain before the sweep, it goes there
+  // at once instead of after the sweep.
+  const SidesWithHoles holes = CertainHoles(polygon, sweepContours_);
+  const bool keptHole = keepOutside_ ? holes.outside : holes.inside;
+  if (keptHole || (removed != nullptr && (holes.inside || holes.outside))) return false;
   const std::function<float(float, float)> heightAt = [&](float x, float z) {
     return static_cast<float>(cy - (nx * (x - cx) + nz * (z - cz)) / ny);
   };

@@ -414,6 +414,12 @@ TEST(Bsp2D, LongPolygonsCutBySweepMatchTheTree) {
        {Blob(300, 40, 20, 50, 1.7), Blob(40, 20, 10, 8, 2.9)},
        false,
        -1},
+      // Beside the polygon's edge no side has a hole: the sweep cuts it.
+      {"a hole across the polygon's edge",
+       Blob(300, 0, 0, 50, 0.3),
+       {Blob(300, 40, 20, 50, 1.7), Blob(40, 58, 21, 6, 2.9)},
+       false,
+       1},
       {"a clockwise polygon",
        [] {
          std::vector<Point3> b = Blob(300, 0, 0, 50, 0.3);
