@@ -3,6 +3,7 @@
 #include "library/artbrowser.h"
 #include "library/uiies.h"
 #include "library/uimodel.h"
+#include "library/uisymbol.h"
 #include "panels/texturedialogs.h"
 #include "persist/filekinds.h"
 #include "platform/dialog.h"
@@ -66,6 +67,7 @@ void RegisterLibrary() {
   if (InstalledDialogs()) return;
   AttachModelChoosers();
   AttachLightProfileChooser();
+  AttachSymbolChooser();
   InstalledDialogs() = std::make_unique<BrowserTextureDialogs>(GetTextureDialogs());
   SetTextureDialogs(InstalledDialogs().get());
 }
@@ -74,6 +76,7 @@ void UnregisterLibrary() {
   if (!InstalledDialogs()) return;
   DetachModelChoosers();
   DetachLightProfileChooser();
+  DetachSymbolChooser();
   if (GetTextureDialogs() == InstalledDialogs().get())
     SetTextureDialogs(InstalledDialogs()->base());
   InstalledDialogs().reset();
