@@ -3,6 +3,7 @@
 #include "library/artbrowser.h"
 #include "library/uiies.h"
 #include "library/uimodel.h"
+#include "library/uistyle.h"
 #include "library/uisymbol.h"
 #include "panels/texturedialogs.h"
 #include "persist/filekinds.h"
@@ -68,6 +69,7 @@ void RegisterLibrary() {
   AttachModelChoosers();
   AttachLightProfileChooser();
   AttachSymbolChooser();
+  AttachStyleChooser();
   InstalledDialogs() = std::make_unique<BrowserTextureDialogs>(GetTextureDialogs());
   SetTextureDialogs(InstalledDialogs().get());
 }
@@ -77,6 +79,7 @@ void UnregisterLibrary() {
   DetachModelChoosers();
   DetachLightProfileChooser();
   DetachSymbolChooser();
+  DetachStyleChooser();
   if (GetTextureDialogs() == InstalledDialogs().get())
     SetTextureDialogs(InstalledDialogs()->base());
   InstalledDialogs().reset();
