@@ -101,7 +101,7 @@ UIControl* PlantPropDlg::CreateControl(const Prop& prop, UIControl* owner) {
     // The plant chooser: the library browser over the plant folders.
     const std::vector<std::string> parts = Prop::ParseList(prop.limits);
     return new UIModel(owner, prop.id, prop.type, prop.value, parts.empty() ? "" : parts.front(),
-                       prop.unit, prop.extra, prop.int1);
+                       prop.unit, prop.extra, prop.int1, prop.int2);
   }
   return PropDlg::CreateControl(prop, owner);
 }
