@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "app/app.h"
@@ -324,6 +326,12 @@ bool AppWin::EditDesign(std::string_view source, std::string& tempDesign) {
 
 std::string AppWin::EditPictureInEditor(std::string_view source, bool symbol) {
   return caldrix::EditPictureInEditor(*companion_, source, symbol);
+}
+
+bool AppWin::HasPictureEditor() const {
+  const std::string& name = GetInstallation().PicEdAppPartial;
+  std::error_code error;
+  return !name.empty() && std::filesystem::is_regular_file(CompanionProgramPath(name), error);
 }
 
 bool AppWin::IsMinimized() { return ShowState() == platform::ShowCommand::kMinimized; }

@@ -249,6 +249,8 @@ class AppWin final : public platform::FrameWnd,
   // minimised meanwhile; true with `tempDesign` holding the edited design for the caller.
   bool EditDesign(std::string_view source, std::string& tempDesign);
   std::string EditPictureInEditor(std::string_view source, bool symbol) override;
+  // The picture editor named in "default.ini" is installed beside the program.
+  bool HasPictureEditor() const override;
 
   // Activation as the posted calls after the window system's message: the active flag, the
   // refresh on return and the texture reload.

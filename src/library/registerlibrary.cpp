@@ -3,6 +3,8 @@
 #include "library/artbrowser.h"
 #include "library/uiies.h"
 #include "library/uimodel.h"
+#include "library/uistyle.h"
+#include "library/uisymbol.h"
 #include "panels/texturedialogs.h"
 #include "persist/filekinds.h"
 #include "platform/dialog.h"
@@ -66,6 +68,8 @@ void RegisterLibrary() {
   if (InstalledDialogs()) return;
   AttachModelChoosers();
   AttachLightProfileChooser();
+  AttachSymbolChooser();
+  AttachStyleChooser();
   InstalledDialogs() = std::make_unique<BrowserTextureDialogs>(GetTextureDialogs());
   SetTextureDialogs(InstalledDialogs().get());
 }
@@ -74,6 +78,8 @@ void UnregisterLibrary() {
   if (!InstalledDialogs()) return;
   DetachModelChoosers();
   DetachLightProfileChooser();
+  DetachSymbolChooser();
+  DetachStyleChooser();
   if (GetTextureDialogs() == InstalledDialogs().get())
     SetTextureDialogs(InstalledDialogs()->base());
   InstalledDialogs().reset();

@@ -33,6 +33,7 @@
 #include "panels/uistatic.h"
 #include "panels/uistring.h"
 #include "panels/uitabbar.h"
+#include "panels/uitext.h"
 #include "panels/uitextalign.h"
 #include "panels/uitexture.h"
 #include "panels/uitime.h"
@@ -293,6 +294,8 @@ UIControl* PropDlg::CreateControl(const Prop& prop, UIControl* owner) {
                         ListCaption(Prop::ParseList(prop.limits)));
     case UIPath::kType:
       return new UIPath(owner, prop.id, ShownValue(prop), prop.limits);
+    case UIText::kType:
+      return new UIText(owner, prop.id, ShownValue(prop), prop.limits);
     default:
       break;
   }

@@ -5,7 +5,9 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "panels/texturedialogs.h"
+#include "persist/datapaths.h"
 #include "persist/filekinds.h"
+#include "persist/superfilemgr.h"
 #include "platform/clipboard.h"
 #include "platform/menu.h"
 #include "platform/text.h"
@@ -24,12 +26,15 @@ constexpr uint32_t kPictureText = 13780;
 constexpr uint32_t kSolidColourText = 13781;
 constexpr uint32_t kGradientText = 13782;
 constexpr uint32_t kEditColourText = 13783;
+constexpr uint32_t kPictureEditorText = 5352;
 constexpr uint32_t kCopyCommandText = 57634;
 constexpr uint32_t kPasteCommandText = 57637;
 // The small-strip icon of the drop-down arrow.
 constexpr int kDownArrowIcon = 5;
 
 constexpr std::string_view kMaterialClipboardKind = "Material";
+// The longest texture text a row or dialog takes, in UTF-16 units.
+constexpr size_t kMaxTextureText = 259;
 
 std::string FirstLine(uint32_t id) {
   std::string text = GetResString(id);
@@ -146,6 +151,13 @@ platform::Menu TextureOptionsButton::BuildMenu() {
   if ((entries.editColour && picture) || entries.editAlways) {
     separator();
     item(kEditColour, GetResString(kEditColourText), dialogs != nullptr && !current.empty(), false);
+    separator();
+  }
+  // A texture definition of the library is no picture a picture editor can open.
+  const bool editable = picture && !GetSuperFileMgr()->IsTexFile(look.name);
+  if (mode_ >= 1 && mode_ <= 11 && mode_ != kLightProfileMode && mode_ != 8 && editable) {
+    item(kPictureEditor, GetResString(kPictureEditorText),
+         GetUiHost() && GetUiHost()->HasPictureEditor(), false);
   }
   separator();
   bool canPaste = platform::Clipboard::Has(Scene::ClipboardFormat(kMaterialClipboardKind));
@@ -192,6 +204,8 @@ void TextureOptionsButton::RunCommand(int id) {
       return ChooseGradient();
     case kEditColour:
       return EditColour();
+    case kPictureEditor:
+      return EditInPictureEditor();
     case kCopy:
       return Copy();
     case kPaste:
@@ -245,6 +259,17 @@ void TextureOptionsButton::EditColour() {
   Send(result ? *result : before, true);
 }
 
+void TextureOptionsButton::EditInPictureEditor() {
+  UiHost* host = GetUiHost();
+  const std::string current = owner_.GetTextureText(false);
+  if (!host || !host->HasPictureEditor() || current.empty()) return;
+  const TextureSpec look = ParseTextureSpec(current);
+  if (look.kind != kTexturePicture || GetSuperFileMgr()->IsTexFile(look.name)) return;
+  // The editor names the file it saved by its full path; the texture is its data path.
+  const std::string edited = host->EditPictureInEditor(current, mode_ == kSymbolMode);
+  if (!edited.empty()) Send(MakeRelativeDataPath(edited), true);
+}
+
 void TextureOptionsButton::Copy() {
   const std::string text = owner_.GetTextureText(true);
   if (text.empty()) return;
@@ -261,6 +286,12 @@ void TextureOptionsButton::Copy() {
 void TextureOptionsButton::Paste() {
   std::string text = ReadClipboardText();
   if (text.empty()) return;
+  if (std::u16string units = platform::Utf8ToUtf16(text); units.size() > kMaxTextureText) {
+    // Longer clipboard texts are cut, never in the middle of a character.
+    units.resize(kMaxTextureText);
+    if (units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
+    text = platform::Utf16ToUtf8(units);
+  }
   if (text.find('?') != std::string::npos) {
     // Texture parameters travel only between buttons of the same mode.
     std::vector<std::string> parts;

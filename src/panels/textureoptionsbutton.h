@@ -39,6 +39,7 @@ class TextureOptionsButton : public platform::Wnd {
   static constexpr int kSolidColour = 101;
   static constexpr int kGradient = 102;
   static constexpr int kEditColour = 103;
+  static constexpr int kPictureEditor = 104;
   static constexpr int kChange = 105;
   static constexpr int kToggleId = 106;
   static constexpr int kCopy = 108;
@@ -78,6 +79,7 @@ class TextureOptionsButton : public platform::Wnd {
   void ChooseColour();
   void ChooseGradient();
   void EditColour();
+  void EditInPictureEditor();
   void Copy();
   void Paste();
   void Send(const std::string& text, bool final) { owner_.SetTextureText(text, final); }

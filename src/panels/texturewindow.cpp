@@ -2,19 +2,39 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "platform/canvas.h"
 #include "render/textures/pictureops.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
+#include "render/textures/texturespec.h"
 #include "ui/uitheme.h"
 
 namespace caldrix {
 
+namespace {
+
+// Pictures found missing: their thumbnails show the default texture without asking (and
+// logging) again each time a row is built or resized. UI thread only.
+std::set<std::string, std::less<>>& MissingPictures() {
+  static std::set<std::string, std::less<>> names;
+  return names;
+}
+
+}  // namespace
+
 platform::Image LoadTexturePicture(std::string_view textureName, int size) {
   if (textureName.empty() || size <= 0) return {};
-  Texture texture(textureName, kTexCpuRgba);
+  const bool knownMissing = MissingPictures().contains(textureName);
+  Texture texture(knownMissing ? kDefaultTexturePath : textureName, kTexCpuRgba);
+  // A missing picture loads the default texture and says so once.
   texture.Load();
+  if (!knownMissing && !(texture.loadFlags & kTexFromFile) &&
+      ParseTextureSpec(textureName).kind == kTexturePicture) {
+    MissingPictures().emplace(textureName);
+  }
   if (texture.image.width() == 0 || texture.image.height() == 0) return {};
   ScratchImage scaled;
   if (!ResizePicture(texture.image, static_cast<uint32_t>(size), static_cast<uint32_t>(size),

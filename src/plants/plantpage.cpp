@@ -8,7 +8,6 @@
 #include "materials/custommaterialdlg.h"
 #include "objects/object.h"
 #include "objects/resourceinfo.h"
-#include "panels/uibutton.h"
 #include "panels/uilistboxstring.h"
 #include "panels/uitabbar.h"
 #include "persist/datapaths.h"
@@ -27,22 +26,6 @@ namespace {
 
 constexpr int32_t kSymbolTab = 1;
 
-// The plant names row: a button captioned with the plant's own common name that opens the
-// names dialog; the row's value (four lines) stays with the panel.
-class PlantNamesButton final : public UIButton {
- public:
-  PlantNamesButton(UIControl* owner, int32_t propId, const std::string& value)
-      : UIButton(owner, propId, FirstLine(value), 0, 1) {}
-  void SetText(const std::string& text, bool final, bool notify) override {
-    UIButton::SetText(FirstLine(text), final, notify);
-  }
-
- private:
-  static std::string FirstLine(const std::string& value) {
-    std::string line = value.substr(0, value.find('\n'));
-    return line.empty() ? "..." : line + "...";
-  }
-};
 // The folders the chooser lists, with the kinds of plant file they hold.
 constexpr const char* kLibraryFolders[] = {"data\\hdplant\\form\\", "data\\plant\\", "data\\tree\\",
                                            "data\\shrub\\"};
@@ -118,9 +101,8 @@ UIControl* PlantPropDlg::CreateControl(const Prop& prop, UIControl* owner) {
     // The plant chooser: the library browser over the plant folders.
     const std::vector<std::string> parts = Prop::ParseList(prop.limits);
     return new UIModel(owner, prop.id, prop.type, prop.value, parts.empty() ? "" : parts.front(),
-                       prop.unit, prop.extra, prop.int1);
+                       prop.unit, prop.extra, prop.int1, prop.int2);
   }
-  if (prop.id == Plant::kNamesPropId) return new PlantNamesButton(owner, prop.id, prop.value);
   return PropDlg::CreateControl(prop, owner);
 }
 
@@ -254,13 +236,6 @@ void PlantPropDlg::OnButton(int32_t id) {
     EditCustomMaterials(kCustomMaterialDialog, selection_);
   } else if (id == Plant::kTabsPropId || id == Plant::kUseDefSymPropId) {
     UpdateControls();
-  } else if (id == Plant::kNamesPropId && !selection_.empty()) {
-    const Prop* row = Row(Plant::kNamesPropId);
-    std::string names[4];
-    if (!row || !PlantNamesDlg::SplitNames(row->value, names)) return;
-    PlantNamesDlg dialog(names[0], names[1], names[2], names[3]);
-    if (dialog.DoModal() == platform::kIdOk)
-      OnControl(Plant::kNamesPropId, dialog.JoinNames(), true);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "plants/plantrow.h"
 #include "plants/plantrowtool.h"
 #include "plants/planttool.h"
+#include "plants/uiplantnames.h"
 #include "render/pathtracer/kernel/ptkernel.h"
 #include "render/pathtracer/scene/ptscenesource.h"
 #include "view/tools/toolmgr.h"
@@ -65,6 +66,7 @@ class HedgePtSource final : public PtObjectSource {
 
 void RegisterPlants(CreatorRegistry& registry) {
   registry.AttachFactory(Plant::TypeId, &GetCreatorPlant());
+  AttachPlantNamesControl();
   AttachCreationPage(Plant::TypeId, &MakePlantCreationPage);
   RegisterPtObjectSource(Plant::TypeId, std::make_unique<PlantPtSource>());
   AttachToolFactory(AddPlantTool::kToolIndex, &MakePlantTool);

@@ -87,6 +87,9 @@ class UiHost {
   virtual std::string EditPictureInEditor(std::string_view /*source*/, bool /*symbol*/) {
     return {};
   }
+  // Whether this installation has the companion picture editor; without it the menus that
+  // offer it show the entry grayed.
+  virtual bool HasPictureEditor() const { return false; }
 };
 
 // The installed host, or null. Not owned; null uninstalls.

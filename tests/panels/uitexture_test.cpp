@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "foundation/log.h"
 #include "panels/panelsfixture.h"
 #include "panels/propdlg.h"
 #include "panels/texturedialogs.h"
@@ -115,7 +120,12 @@ TEST_F(UITextureTest, MenusByModeAndTexture) {
        {B::kChange, 0, B::kPicture, B::kSolidColour, -B::kGradient, 0, B::kCopy, B::kPaste}},
       {4,
        "data\\region\\paver.dds",
-       {B::kChange, 0, -B::kPicture, B::kSolidColour, 0, B::kEditColour, 0, B::kCopy, B::kPaste}},
+       {B::kChange, 0, -B::kPicture, B::kSolidColour, 0, B::kEditColour, 0, B::kPictureEditor, 0,
+        B::kCopy, B::kPaste}},
+      // A solid colour offers no picture settings.
+      {4, "*0*C4278190335", {B::kChange, 0, B::kPicture, -B::kSolidColour, 0, B::kCopy, B::kPaste}},
+      // The light-profile mode never offers the picture editor.
+      {7, "data\\region\\paver.dds", {B::kChange, 0, B::kCopy, B::kPaste}},
       {8, "data\\region\\paver.dds", {B::kChange, 0, B::kCopy, B::kPaste}},
       {2, "*0*C4278190335", {B::kChange, 0, B::kPicture, -B::kSolidColour, 0, B::kCopy, B::kPaste}},
   };
@@ -141,6 +151,97 @@ TEST_F(UITextureTest, ChoosingAPictureChangesTheObject) {
   dialogs_.picture.reset();
   Row(*panel).options().RunCommand(TextureOptionsButton::kPicture);
   EXPECT_EQ(object.values[kTextureRow], "data\\region\\lawn.dds");
+}
+
+TEST_F(UITextureTest, AChoiceIsOneUndoStepAndUndoBringsTheTextureBack) {
+  TexturedObject object;
+  auto panel = MakePanel({&object});
+  dialogs_.picture = "data\\region\\lawn.dds";
+  Row(*panel).SendCommand(UITexture::kThumbnailId, TextureWindow::kClicked);
+  EXPECT_EQ(object.values[kTextureRow], "data\\region\\lawn.dds");
+  ASSERT_EQ(host_->undo.Count(), 1);
+  dialogs_.picture.reset();
+  Row(*panel).SendCommand(UITexture::kThumbnailId, TextureWindow::kClicked);
+  EXPECT_EQ(host_->undo.Count(), 1);
+  ASSERT_TRUE(host_->undo.Undo());
+  EXPECT_EQ(object.values[kTextureRow], "data\\region\\paver.dds");
+  panel->OnSceneChanged();
+  EXPECT_EQ(Row(*panel).GetText(), "data\\region\\paver.dds");
+}
+
+TEST_F(UITextureTest, ADisabledRowOpensNoChooser) {
+  TexturedObject object;
+  auto panel = MakePanel({&object});
+  Row(*panel).Enable(false);
+  dialogs_.picture = "data\\region\\lawn.dds";
+  Row(*panel).SendCommand(UITexture::kThumbnailId, TextureWindow::kClicked);
+  EXPECT_EQ(object.values[kTextureRow], "data\\region\\paver.dds");
+  EXPECT_TRUE(dialogs_.askedCurrent.empty());
+}
+
+TEST_F(UITextureTest, WithoutAPictureEditorItsEntryIsGrayedAndDoesNothing) {
+  TexturedObject object;
+  object.mode = 4;
+  auto panel = MakePanel({&object});
+  const platform::Menu menu = Row(*panel).options().BuildMenu();
+  ASSERT_EQ(menu.Text(TextureOptionsButton::kPictureEditor),
+            "Editace programem Orvek Picture Editor...");
+  EXPECT_FALSE(menu.IsEnabled(TextureOptionsButton::kPictureEditor));
+  Row(*panel).options().RunCommand(TextureOptionsButton::kPictureEditor);
+  EXPECT_EQ(object.values[kTextureRow], "data\\region\\paver.dds");
+  EXPECT_EQ(host_->undo.Count(), 0);
+}
+
+// A host with the companion picture editor, which saves an edited copy of what it is given.
+class EditorHost : public test::PanelUiHost {
+ public:
+  bool HasPictureEditor() const override { return true; }
+  std::string EditPictureInEditor(std::string_view source, bool symbol) override {
+    edited = std::string(source);
+    asSymbol = symbol;
+    return saved;
+  }
+  std::string edited;
+  bool asSymbol = true;
+  std::string saved;
+};
+
+TEST_F(UITextureTest, TheInstalledPictureEditorsCopyBecomesTheTextureInOneStep) {
+  host_.reset();
+  auto editorHost = std::make_unique<EditorHost>();
+  EditorHost& host = *editorHost;
+  host_ = std::move(editorHost);
+  TexturedObject object;
+  object.mode = 4;
+  auto panel = MakePanel({&object});
+  EXPECT_TRUE(Row(*panel).options().BuildMenu().IsEnabled(TextureOptionsButton::kPictureEditor));
+  // Nothing saved: nothing changes.
+  Row(*panel).options().RunCommand(TextureOptionsButton::kPictureEditor);
+  EXPECT_EQ(host.edited, "data\\region\\paver.dds");
+  EXPECT_FALSE(host.asSymbol);
+  EXPECT_EQ(host.undo.Count(), 0);
+  host.saved = "data\\region\\Custom\\paver.tga";
+  Row(*panel).options().RunCommand(TextureOptionsButton::kPictureEditor);
+  EXPECT_EQ(object.values[kTextureRow], "data\\region\\Custom\\paver.tga");
+  EXPECT_EQ(host.undo.Count(), 1);
+}
+
+TEST_F(UITextureTest, AMissingPictureShowsTheDefaultTextureAndIsLoggedOnce) {
+  const std::string missing = "data\\region\\nikde_není.dds";
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(LoadTexturePicture(missing, 32).IsEmpty());
+  const std::vector<std::string> lines = log.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& line) {
+                            return line.find("nikde_není") != std::string::npos &&
+                                   line.find("not found") != std::string::npos;
+                          }),
+            1);
+  // The row keeps the name the user chose.
+  TexturedObject object;
+  object.values[kTextureRow] = missing;
+  auto panel = MakePanel({&object});
+  EXPECT_EQ(Row(*panel).GetText(), missing);
 }
 
 TEST_F(UITextureTest, ParametersTravelWithThePathButTheThumbnailShowsThePath) {
@@ -169,6 +270,21 @@ TEST_F(UITextureTest, CopyAndPasteKeepParametersOnlyBetweenButtonsOfOneMode) {
   auto otherPanel = MakePanel({&other});
   Row(*otherPanel).options().RunCommand(TextureOptionsButton::kPaste);
   EXPECT_EQ(other.values[kTextureRow], "data\\region\\paver.dds");
+}
+
+TEST_F(UITextureTest, APastedTextOver259CharactersIsCut) {
+  TexturedObject object;
+  auto panel = MakePanel({&object});
+  // 258 units, then a character outside the basic plane (two UTF-16 units) that would end
+  // past the limit.
+  const std::string letters(253, 'a');
+  PutOnClipboard("data\\" + letters + "\xF0\x9F\x8C\xB3.dds");
+  Row(*panel).options().RunCommand(TextureOptionsButton::kPaste);
+  EXPECT_EQ(object.values[kTextureRow], "data\\" + letters);
+  // Exactly 259 characters are kept whole.
+  PutOnClipboard("data\\" + std::string(254, 'b'));
+  Row(*panel).options().RunCommand(TextureOptionsButton::kPaste);
+  EXPECT_EQ(object.values[kTextureRow], "data\\" + std::string(254, 'b'));
 }
 
 TEST_F(UITextureTest, GradientsPasteOnlyWhereGradientsAreOffered) {

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "app/programsession.h"
+#include "objects/prop.h"
+#include "panels/propdlg.h"
+#include "panels/uiplaceholder.h"
+#include "platform/folders.h"
+#include "platform/testing/testkit.h"
+#include "platform/wnd.h"
+
+namespace caldrix {
+namespace {
+
+// The kinds whose control this build does not have yet: the panel shows their caption
+// greyed. (Rich text, plant zones, the camera view.)
+const std::set<int32_t> kKnownPlaceholders = {17, 19, 34};
+
+class PropertyKindsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testkit::App();
+    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+  }
+  void TearDown() override { platform::SetProgramFolder({}); }
+};
+
+// With the program's own registration, a row of every kind gets its own control.
+TEST_F(PropertyKindsTest, EveryKindBuildsItsOwnControl) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  {
+    platform::Wnd frame;
+    frame.Create(nullptr, {100, 100, 420, 700});
+    platform::testkit::ShowActive(frame);
+    for (int32_t type = 0; type <= Prop::kLastType; ++type) {
+      constexpr int32_t kRow = 50;
+      std::vector<Prop> props = {Prop::MakeSimple(1, Prop::kTitle, "Objekt"),
+                                 Prop(2, "Obecné", Prop::kGroup, "1", "Test"),
+                                 Prop(kRow, "", type, "Řádek")};
+      PropDlg panel;
+      panel.ConstructForProps(&props, 7);
+      panel.Create(&frame, {0, 0, 300, 600});
+      UIControl* control = panel.FindControl(kRow);
+      ASSERT_NE(control, nullptr) << type;
+      EXPECT_EQ(control->propType, type);
+      EXPECT_NE(control->GetWnd(), nullptr) << type;
+      const bool placeholder = dynamic_cast<UIPlaceholder*>(control) != nullptr;
+      EXPECT_EQ(placeholder, kKnownPlaceholders.contains(type)) << "kind " << type;
+    }
+  }
+  session.Stop();
+}
+
+}  // namespace
+}  // namespace caldrix
