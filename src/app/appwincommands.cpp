@@ -39,6 +39,7 @@
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/waitcursor.h"
+#include "plants/plantzonedlg.h"
 #include "platform/application.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -165,6 +166,8 @@ void AppWin::BuildHandlers() {
   availability_.Provide(TerrainDlg::kCommandId);
   handlers_[DeckWizard::kCommandId] = [this] { RunDeckWizard(); };
   availability_.Provide(DeckWizard::kCommandId);
+  handlers_[PlantZoneDlg::kCommandId] = [this] { RunPlantZoneDlg(this); };
+  availability_.Provide(PlantZoneDlg::kCommandId);
   handlers_[kShowHideCommand] = [this] {
     if (RunShowHideDlg(app_.session().scene())) UpdateUI();
   };

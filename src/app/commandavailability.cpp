@@ -19,7 +19,6 @@ std::vector<int> MakeWaitingList() {
       57606,  // printer setup
       1900,   // materials list
       1029,   // logo
-      1901,   // plant zones
       1028,   // growth
       9977,   // plant catalogue
       1065,   // select plants: the plant search
