@@ -39,6 +39,7 @@
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/waitcursor.h"
+#include "plants/plantlistexport.h"
 #include "plants/plantzonedlg.h"
 #include "platform/application.h"
 #include "platform/folders.h"
@@ -168,6 +169,11 @@ void AppWin::BuildHandlers() {
   availability_.Provide(DeckWizard::kCommandId);
   handlers_[PlantZoneDlg::kCommandId] = [this] { RunPlantZoneDlg(this); };
   availability_.Provide(PlantZoneDlg::kCommandId);
+  // The plant library's list of botanical names and catalogue codes.
+  handlers_[kPlantListExportCommand] = [this] {
+    if (!app_.session().IsRunning() || !app_.session().scene().walkthrough)
+      ExportPlantLibraryList();
+  };
   handlers_[kShowHideCommand] = [this] {
     if (RunShowHideDlg(app_.session().scene())) UpdateUI();
   };
