@@ -21,7 +21,6 @@ std::vector<int> MakeWaitingList() {
       1029,   // logo
       1028,   // growth
       9977,   // plant catalogue
-      1065,   // select plants: the plant search
       1066,   // plant creation wizard
       1909,   // model import wizard
       8606,   // 3D design wizard
