@@ -19,7 +19,6 @@ std::vector<int> MakeWaitingList() {
       57606,  // printer setup
       1900,   // materials list
       1029,   // logo
-      1028,   // growth
       9977,   // plant catalogue
       1066,   // plant creation wizard
       1909,   // model import wizard
