@@ -7,6 +7,7 @@
 #include "persist/appservices.h"
 #include "persist/settings.h"
 #include "persist/waitcursor.h"
+#include "plants/plantsearchdlg.h"
 #include "scene/scenehost.h"
 #include "view/snap/snapengine.h"
 #include "view/snap/snapenvironment.h"
@@ -60,6 +61,14 @@ void AppCommandEnv::CreateFromOutline(const Shape& shape, int32_t classId) {
 void AppCommandEnv::RefreshRenderEnvironment() {
   sceneHost_.ResetProbePosition();
   sceneHost_.InvalidateViewCaches();
+}
+
+bool AppCommandEnv::ShowPlantSearchDialog() { return RunPlantSearchDialog(false); }
+
+bool AppCommandEnv::ShowPlantSelectDialog() { return RunPlantSearchDialog(true); }
+
+bool AppCommandEnv::PlantMatchesFilter(Object& plant, const PlantSearchFilter& filter) {
+  return PlantObjectMatchesFilter(plant, filter);
 }
 
 std::string AppCommandEnv::BrowseLibrary(std::string_view folder, int32_t fileKind,

@@ -31,6 +31,10 @@ class AppCommandEnv final : public CommandEnv {
   void RefreshRenderEnvironment() override;
   // The library browser over the main window; context 0.
   std::string BrowseLibrary(std::string_view folder, int32_t fileKind, int32_t titleId) override;
+  // The plant search and selection dialogs over the main frame, on the settings' filter.
+  bool ShowPlantSearchDialog() override;
+  bool ShowPlantSelectDialog() override;
+  bool PlantMatchesFilter(Object& plant, const PlantSearchFilter& filter) override;
 
  private:
   SceneHost& sceneHost_;

@@ -39,6 +39,9 @@
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/waitcursor.h"
+#include "plants/growthdlg.h"
+#include "plants/plantlistexport.h"
+#include "plants/plantzonedlg.h"
 #include "platform/application.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -165,6 +168,21 @@ void AppWin::BuildHandlers() {
   availability_.Provide(TerrainDlg::kCommandId);
   handlers_[DeckWizard::kCommandId] = [this] { RunDeckWizard(); };
   availability_.Provide(DeckWizard::kCommandId);
+  handlers_[PlantZoneDlg::kCommandId] = [this] { RunPlantZoneDlg(this); };
+  availability_.Provide(PlantZoneDlg::kCommandId);
+  // The growth of the whole garden; a moved growth changes the design.
+  handlers_[GrowthDlg::kCommandId] = [this] {
+    if (RunGrowthDlg()) {
+      GetCmdServices().NoteChange();
+      UpdateUI();
+    }
+  };
+  availability_.Provide(GrowthDlg::kCommandId);
+  // The plant library's list of botanical names and catalogue codes.
+  handlers_[kPlantListExportCommand] = [this] {
+    if (!app_.session().IsRunning() || !app_.session().scene().walkthrough)
+      ExportPlantLibraryList();
+  };
   handlers_[kShowHideCommand] = [this] {
     if (RunShowHideDlg(app_.session().scene())) UpdateUI();
   };

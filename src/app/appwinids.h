@@ -56,6 +56,7 @@ inline constexpr int kEditMenuPosition = 1;
 inline constexpr int kEditMenuTitle = 9160;
 inline constexpr int kExitAndReturnText = 8596;
 inline constexpr int kPlantCatalogCommand = 9977;
+inline constexpr int kPlantListExportCommand = 1196;
 inline constexpr int kFirstMoveToLayer = layercmd::kFirstMoveToLayer;
 // File commands.
 inline constexpr int kNewCommand = 57600;

@@ -19,10 +19,7 @@ std::vector<int> MakeWaitingList() {
       57606,  // printer setup
       1900,   // materials list
       1029,   // logo
-      1901,   // plant zones
-      1028,   // growth
       9977,   // plant catalogue
-      1065,   // select plants: the plant search
       1066,   // plant creation wizard
       1909,   // model import wizard
       8606,   // 3D design wizard

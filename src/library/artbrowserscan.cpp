@@ -28,9 +28,6 @@ constexpr const char* kPlantFolders[] = {"data\\plant_picture\\", "data\\plant_p
                                          "data\\plant_picture3\\"};
 // The longest line of a favourite file that is read.
 constexpr size_t kFavoriteLineLimit = 259;
-// The plant kinds the plant search offers and the texts a plant's category is compared with.
-constexpr uint32_t kSearchKindTexts[PlantSearchFilter::kKindCount] = {7037, 7038, 7042, 7039,
-                                                                      7040, 7041, 8610};
 
 std::function<std::vector<std::string>()>& UsedPlantPicturesSource() {
   static std::function<std::vector<std::string>()> source;
@@ -57,39 +54,6 @@ const std::string& ScanTagText(int32_t tag) {
   static const std::string kEmpty;
   const ResourceTags* tags = GetResourceTags();
   return tags ? tags->Name(tag) : kEmpty;
-}
-
-// The plant search's test over an item's names, zones and one of its categories.
-bool PlantFilterMatches(const PlantSearchFilter& filter, const std::string& name,
-                        const std::string& botanical, const std::string& zones,
-                        const std::string& category) {
-  if (!filter.name.empty() && FindSubstringNoCase(name, filter.name) == std::string::npos)
-    return false;
-  if (!filter.botanicalName.empty() &&
-      FindSubstringNoCase(botanical, filter.botanicalName) == std::string::npos)
-    return false;
-  const bool allZones =
-      std::all_of(filter.zones.begin(), filter.zones.end(), [](bool z) { return z; });
-  if (!allZones) {
-    bool any = false;
-    for (const std::string& part : ParseFolderList(zones)) {
-      int zone = 0;
-      // Anything but a short number is no zone.
-      for (char c : part)
-        zone = c >= '0' && c <= '9' && zone >= 0 && zone < 100 ? zone * 10 + (c - '0') : -1;
-      if (zone >= 1 && zone <= PlantSearchFilter::kZoneCount && filter.zones[zone - 1]) any = true;
-    }
-    if (!any) return false;
-  }
-  const bool allKinds =
-      std::all_of(filter.kinds.begin(), filter.kinds.end(), [](bool k) { return k; });
-  if (allKinds) return true;
-  for (int i = 0; i < PlantSearchFilter::kKindCount; ++i) {
-    if (filter.kinds[static_cast<size_t>(i)] &&
-        platform::EqualsNoCase(category, GetResString(kSearchKindTexts[i])))
-      return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -185,7 +149,7 @@ bool ArtBrowser::ItemMatchesCategory(const std::string& path, std::string& name)
     const std::string zones =
         entry.values.size() < 2 ? std::string() : ScanTagText(entry.values[1]);
     for (int32_t tag : entry.categories) {
-      if (PlantFilterMatches(filter, plantName, botanical, zones, ScanTagText(tag))) {
+      if (filter.Matches(plantName, botanical, zones, ScanTagText(tag))) {
         matches = true;
         break;
       }

@@ -26,6 +26,7 @@
 #include "panels/uilistbox.h"
 #include "panels/uilistboxstring.h"
 #include "panels/uipath.h"
+#include "panels/uiplantzones.h"
 #include "panels/uiplaceholder.h"
 #include "panels/uirange.h"
 #include "panels/uiseason.h"
@@ -296,6 +297,8 @@ UIControl* PropDlg::CreateControl(const Prop& prop, UIControl* owner) {
       return new UIPath(owner, prop.id, ShownValue(prop), prop.limits);
     case UIText::kType:
       return new UIText(owner, prop.id, ShownValue(prop), prop.limits);
+    case UIPlantZones::kType:
+      return new UIPlantZones(owner, prop.id, ShownValue(prop));
     default:
       break;
   }

@@ -10,16 +10,20 @@ namespace caldrix {
 
 UIPath::UIPath(UIControl* owner, int32_t propId, const std::string& value,
                const std::string& caption)
-    : UIControl(propId, owner, kType) {
-  if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId))
-    ReportFatalError("Error creating UIPath group window");
+    : UIPath(owner, propId, value, caption, kType, Static::kPathEllipsis,
+             "Error creating UIPath group window") {}
+
+UIPath::UIPath(UIControl* owner, int32_t propId, const std::string& value,
+               const std::string& caption, int32_t type, unsigned valueStyle, const char* failure)
+    : UIControl(propId, owner, type) {
+  if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, propId)) ReportFatalError("%s", failure);
   browse_ = std::make_unique<Button>();
   browse_->Create(this, {}, kBrowseId, "...");
   caption_ = std::make_unique<Static>();
   caption_->Create(this, {}, 0, caption);
   value_ = std::make_unique<Static>();
   value_->border = true;
-  value_->Create(this, {}, 0, value, Static::kPathEllipsis);
+  value_->Create(this, {}, 0, value, valueStyle);
   platform::Wnd::SetText(value);
   Show(true);
 }

@@ -40,6 +40,11 @@ class UIPath : public platform::Wnd, public UIControl {
   void OnPaint(platform::Canvas& canvas) override;
   void OnCommand(const platform::CommandEvent& event) override;
 
+  // For rows of the same shape: the property kind, the style of the value box and the
+  // message of the fatal report when the window cannot be made.
+  UIPath(UIControl* owner, int32_t propId, const std::string& value, const std::string& caption,
+         int32_t type, unsigned valueStyle, const char* failure);
+
  private:
   std::unique_ptr<Static> caption_;
   std::unique_ptr<Static> value_;

@@ -5,6 +5,7 @@
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
+#include "panels/editplantzonesdlg.h"
 #include "plants/hedge.h"
 #include "plants/hedgepage.h"
 #include "plants/hedgetool.h"
@@ -16,6 +17,7 @@
 #include "plants/plantrow.h"
 #include "plants/plantrowtool.h"
 #include "plants/planttool.h"
+#include "plants/plantzonedlg.h"
 #include "plants/uiplantnames.h"
 #include "render/pathtracer/kernel/ptkernel.h"
 #include "render/pathtracer/scene/ptscenesource.h"
@@ -88,6 +90,7 @@ void RegisterPlants(CreatorRegistry& registry) {
   AttachToolFactory(AddPlantRowTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPlantRowTool>(index);
   });
+  SetPlantZoneMapRunner(&RunPlantZoneDlg);
 }
 
 }  // namespace caldrix

@@ -1255,8 +1255,8 @@ std::vector<MenuEntry> AllMenuEntries(AppWin& frame) {
 }
 
 // A command that the menus, the palette or the edit toolbar offer either does what it says
-// or is grayed: the commands of subsystems this build does not have (printing, the plant
-// search, the wizards, the photo kinds and their night lighting) are grayed, and every
+// or is grayed: the commands of subsystems this build does not have (printing, the wizards,
+// the photo kinds and their night lighting) are grayed, and every
 // enabled one runs a handler of its own. The dialogs the frame carries are reached this way:
 // the snap and grid settings and the field of view among them.
 TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
@@ -1284,7 +1284,7 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
       EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
     }
   }
-  for (int id : {1048, 57606, 1909, 1066, 1065, 7545, 7553, 7577})
+  for (int id : {1048, 57606, 1909, 1066, 7545, 7553, 7577})
     EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
 
   LogCapture log;

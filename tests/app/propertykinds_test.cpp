@@ -16,7 +16,7 @@ namespace {
 
 // The kinds whose control this build does not have yet: the panel shows their caption
 // greyed. (Rich text, plant zones, the camera view.)
-const std::set<int32_t> kKnownPlaceholders = {17, 19, 34};
+const std::set<int32_t> kKnownPlaceholders = {17, 34};
 
 class PropertyKindsTest : public ::testing::Test {
  protected:

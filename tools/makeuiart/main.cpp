@@ -2,7 +2,9 @@
 // (buttons, key caps and three kinds of tab, each five state rows stacked downwards, and the
 // toolbar buttons' four rows as DDS pictures whose alpha is their mask), the
 // thumbnail frames of the library browser, the arrow of the tool cursors with its alpha,
-// the help mark of tool-tip footers and the program's own cursors with their hot spots.
+// the help mark of tool-tip footers, the program's own cursors with their hot spots and the
+// hardiness zone maps of eight world regions (made-up land shapes coloured by zone, with a
+// legend of the zones' lowest winter temperatures).
 // Every picture is drawn here from numbers; run it again to remake them all.
 // Usage: makeuiart [program folder]   (the source tree's by default)
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "platform/font.h"
 #include "platform/image.h"
 #include "render/textures/ddsfile.h"
+#include "render/textures/pictureops.h"
 #include "render/textures/scratchimage.h"
 
 namespace caldrix {
@@ -561,6 +564,157 @@ bool WriteWelcomeArt(const std::filesystem::path& bitmaps) {
   return ok;
 }
 
+// ---- Hardiness zone maps ---------------------------------------------------------------------
+
+// One region's made-up map: the land is an ellipse with a wavy coast, the zone falls from the
+// warm edge towards the cold one, with a few mountain blobs that are colder still.
+struct ZoneRegion {
+  const char* file;
+  const char* title;
+  int coldZone, warmZone;  // the zones at the cold and the warm edge
+  float warmAngle;         // direction of the warm edge, radians (0 = right, pi/2 = down)
+  unsigned seed;
+  int islands;  // number of separate islands (0: one mainland)
+};
+
+constexpr Rgb kZoneColours[11] = {{170, 190, 240}, {120, 150, 220}, {150, 110, 210},
+                                  {190, 120, 210}, {60, 175, 185},  {80, 180, 120},
+                                  {150, 200, 90},  {230, 220, 90},  {245, 170, 70},
+                                  {235, 110, 60},  {200, 60, 60}};
+
+float Wave(float angle, unsigned seed) {
+  float v = 0;
+  for (int k = 2; k < 9; ++k) {
+    const float phase = static_cast<float>((seed * (k * 2654435761u)) % 628) / 100.0f;
+    v += std::sin(angle * static_cast<float>(k) + phase) / static_cast<float>(k);
+  }
+  return v;
+}
+
+// The zone of a land pixel (u, v in -1..1), or 0 for sea.
+int ZoneAt(const ZoneRegion& r, float u, float v) {
+  bool land = false;
+  if (r.islands == 0) {
+    const float radius = std::sqrt(u * u + v * v);
+    const float angle = std::atan2(v, u);
+    land = radius < 0.82f + 0.09f * Wave(angle, r.seed);
+  } else {
+    for (int i = 0; i < r.islands; ++i) {
+      const float cx = -0.68f + 1.25f * static_cast<float>(i) / static_cast<float>(r.islands - 1);
+      const float cy = 0.25f * std::sin(static_cast<float>(i) * 1.7f);
+      const float size = 0.12f + 0.06f * static_cast<float>((i * 7 + 3) % 4);
+      const float du = u - cx, dv = v - cy;
+      const float radius = std::sqrt(du * du + dv * dv);
+      if (radius < size * (1.0f + 0.15f * Wave(std::atan2(dv, du), r.seed + i))) land = true;
+    }
+  }
+  if (!land) return 0;
+  const float along = u * std::cos(r.warmAngle) + v * std::sin(r.warmAngle);  // -1 cold .. 1 warm
+  float t =
+      std::clamp((along + 1.0f) / 2.0f + 0.06f * Wave(along * 3.0f + v, r.seed + 7), 0.0f, 1.0f);
+  for (int m = 0; m < 2; ++m) {
+    const float mx = 0.4f * std::cos(static_cast<float>(r.seed + m * 3));
+    const float my = 0.4f * std::sin(static_cast<float>(r.seed * 2 + m * 5));
+    const float d2 = (u - mx) * (u - mx) + (v - my) * (v - my);
+    t -= 0.25f * std::exp(-d2 / 0.02f);
+  }
+  const float zone = static_cast<float>(r.coldZone) +
+                     std::clamp(t, 0.0f, 1.0f) * static_cast<float>(r.warmZone - r.coldZone);
+  return std::clamp(static_cast<int>(std::lround(zone)), 1, 11);
+}
+
+Image ZoneMap(const ZoneRegion& r) {
+  constexpr int kWidth = 640, kHeight = 476, kMapWidth = 500, kLegendLeft = 512;
+  Image image(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    uint8_t* row = image.bits() + static_cast<size_t>(y) * image.stride();
+    for (int x = 0; x < kWidth; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kMapWidth * 2.0f - 1.0f;
+      const float v = ((static_cast<float>(y) + 0.5f) / kHeight * 2.0f - 1.0f) * 0.95f;
+      Rgb c{205, 226, 240};  // sea
+      if (x < kMapWidth) {
+        const int zone = ZoneAt(r, u, v);
+        if (zone > 0) c = kZoneColours[zone - 1];
+        // A darker line where the zone changes to the right or below.
+        if (zone > 0 && (ZoneAt(r, u + 2.0f / kMapWidth, v) != zone ||
+                         ZoneAt(r, u, v + 1.9f / kHeight) != zone))
+          c = Shade(c, -60.0f);
+      } else {
+        c = {246, 246, 244};
+      }
+      row[x * 4 + 0] = Byte(c.b);
+      row[x * 4 + 1] = Byte(c.g);
+      row[x * 4 + 2] = Byte(c.r);
+      row[x * 4 + 3] = 255;
+    }
+  }
+  platform::Canvas canvas(image);
+  const unsigned line = platform::kTextSingleLine | platform::kTextNoPrefix;
+  canvas.DrawText(r.title, {12, 8, kMapWidth, 36}, ArtFont(20, 700), {30, 50, 70, 255}, line);
+  canvas.DrawText("Zóna  °C", {kLegendLeft, 14, kWidth, 34}, ArtFont(14, 700), {30, 30, 30, 255},
+                  line);
+  for (int z = 1; z <= 11; ++z) {
+    const int top = 40 + (z - 1) * 38;
+    const Rgb c = kZoneColours[z - 1];
+    canvas.FillRect({kLegendLeft, top, kLegendLeft + 30, top + 28},
+                    {Byte(c.r), Byte(c.g), Byte(c.b), 255});
+    canvas.SetPen({60, 60, 60, 255}, 1);
+    canvas.FrameRect({kLegendLeft, top, kLegendLeft + 30, top + 28}, {60, 60, 60, 255});
+    // The zone's lowest yearly winter temperature: zone 1 below -45.6 °C, 5.6 °C per zone.
+    const double low = -51.1 + 5.6 * (z - 1);
+    char text[48];
+    std::snprintf(text, sizeof text, "%d   %.0f .. %.0f", z, low, low + 5.6);
+    canvas.DrawText(text, {kLegendLeft + 36, top + 5, kWidth, top + 25}, ArtFont(13),
+                    {30, 30, 30, 255}, line);
+  }
+  return image;
+}
+
+bool WriteZoneMaps(const std::filesystem::path& folder) {
+  const ZoneRegion regions[] = {
+      {"plantzone_us_east.dds", "Východ USA", 3, 10, 1.57f, 11, 0},
+      {"plantzone_us_west.dds", "Západ USA", 4, 10, 1.9f, 23, 0},
+      {"plantzone_canada.dds", "Východní Kanada", 1, 7, 1.57f, 5, 0},
+      {"plantzone_alaska.dds", "Aljaška", 1, 8, 2.6f, 31, 0},
+      {"plantzone_europe.dds", "Evropa", 3, 10, 2.0f, 17, 0},
+      {"plantzone_australia.dds", "Austrálie", 8, 11, -1.57f, 41, 0},
+      {"plantzone_mexico.dds", "Mexiko", 7, 11, 1.2f, 13, 0},
+      {"plantzone_hawaii.dds", "Havaj", 9, 11, 0.8f, 29, 5},
+  };
+  std::filesystem::create_directories(folder);
+  bool ok = true;
+  for (const ZoneRegion& region : regions) {
+    const Image map = ZoneMap(region);
+    ScratchImage rgba;
+    rgba.Initialize(pixelformat::kR8G8B8A8Unorm, map.width(), map.height());
+    uint8_t* out = rgba.Level(0).data();
+    for (int y = 0; y < map.height(); ++y) {
+      const uint8_t* in = map.bits() + static_cast<size_t>(y) * map.stride();
+      for (int x = 0; x < map.width(); ++x, in += 4, out += 4) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out[3] = 255;
+      }
+    }
+    ScratchImage packed;
+    if (!CompressPicture(rgba, pixelformat::kBC1Unorm, &packed)) {
+      std::fprintf(stderr, "cannot compress %s\n", region.file);
+      ok = false;
+      continue;
+    }
+    const std::vector<uint8_t> bytes = WriteDds(packed);
+    std::ofstream file(folder / region.file, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    if (!file) {
+      std::fprintf(stderr, "cannot write %s\n", region.file);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 }  // namespace caldrix
 
@@ -608,5 +762,6 @@ int main(int argc, char** argv) {
   ok = WriteSplitterGrip(bitmaps) && ok;
   ok = WriteCursors(data / "ui" / "cursors") && ok;
   ok = WriteWelcomeArt(bitmaps) && ok;
+  ok = WriteZoneMaps(data / "ui" / "plantzone") && ok;
   return ok ? 0 : 1;
 }

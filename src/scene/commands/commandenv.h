@@ -54,6 +54,8 @@ class CommandEnv {
   }
   // The plant search dialog; true on OK, its choices stored in the settings' filter.
   virtual bool ShowPlantSearchDialog() { return false; }
+  // The same filter in the dialog that selects the design's plants. Default: the search.
+  virtual bool ShowPlantSelectDialog() { return ShowPlantSearchDialog(); }
   // Whether a plant's names and descriptions match `filter` (the plant kinds read their
   // library records). Default: no plant matches.
   virtual bool PlantMatchesFilter(Object& /*plant*/, const PlantSearchFilter& /*filter*/) {

@@ -153,7 +153,7 @@ void SelectSimilar(Scene& scene) {
 void SelectPlants(Scene& scene) {
   if (scene.SubObjectMode()) return;
   CommandEnv& env = GetCommandEnv();
-  if (!env.ShowPlantSearchDialog()) return;
+  if (!env.ShowPlantSelectDialog()) return;
   const Settings* settings = Settings::Global();
   const PlantSearchFilter filter =
       settings && settings->PlantSearchFilter ? *settings->PlantSearchFilter : PlantSearchFilter{};
