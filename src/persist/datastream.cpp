@@ -14,6 +14,8 @@ DataStream::~DataStream() = default;
 
 void DataStream::Close() {}
 
+char* DataStream::MakeWideLineRoom(size_t) { return nullptr; }
+
 uint64_t DataStream::Remaining() {
   if (!IsOpen()) return 0;
   uint64_t size = Size();

@@ -40,6 +40,18 @@ class DataStream {
   // lines of persistence, whose writer need not join them first.
   virtual size_t WriteEntryLine(std::string_view head, std::string_view key,
                                 std::string_view value);
+  // Where a writer may put the next line itself, as `bytes` bytes of UTF-16LE (its CR LF
+  // included), in the block in which the stream gathers what it has not yet handed on; the
+  // writer then calls EndWideLine with the end of what it put there. Null when the stream
+  // keeps no such block, its text is not UTF-16 or the line is larger than its block: the
+  // writer then uses WriteLine or WriteEntryLine. Inline: the writers of a design ask for
+  // every line, and the block has room nearly every time.
+  char* WideLineRoom(size_t bytes) {
+    if (lineEnd_ - lineAt_ >= static_cast<std::ptrdiff_t>(bytes)) return lineAt_;
+    return MakeWideLineRoom(bytes);
+  }
+  // Takes the bytes put at the place WideLineRoom gave, up to `end`, as written.
+  void EndWideLine(char* end) { lineAt_ = end; }
 
   virtual void Seek(uint64_t position) = 0;
   virtual void SeekEnd() = 0;
@@ -80,7 +92,15 @@ class DataStream {
   void DecodeLine(std::string& line, const void* bytes, size_t count, bool wide);
   // Called when bytes were refused: sets the flag, logs once.
   void NoteWriteError();
+  // WideLineRoom when the block lacks the room: a stream that keeps one hands on what it
+  // holds and answers the start of its emptied block, or null (see WideLineRoom).
+  virtual char* MakeWideLineRoom(size_t bytes);
   bool lastLineCut_ = false;
+  // The block of WideLineRoom: the next line goes to lineAt_, and lines end no later than
+  // lineEnd_. A stream without one keeps both null; one whose text is not UTF-16 keeps
+  // lineEnd_ at or before lineAt_.
+  char* lineAt_ = nullptr;
+  char* lineEnd_ = nullptr;
 
  private:
   bool textError_ = false;

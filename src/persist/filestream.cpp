@@ -105,15 +105,30 @@ platform::FileStatus FileStream::OpenReplacement(std::string_view path, TextMode
   replacementBytes_ = 0;
   nextWriteback_ = 0;
   if (!pending_) pending_ = std::make_unique_for_overwrite<char[]>(kPendingCapacity);
-  pendingSize_ = 0;
+  lineAt_ = pending_.get();
   file_ = replacement_->stream();
   openedSize_ = 0;
   buffered_ = false;
+  OpenLineBlock();
   if (textMode_ == TextMode::kDetect) {
     static const uint8_t kMark[2] = {0xFF, 0xFE};
     Write(kMark, 2);
   }
   return status;
+}
+
+void FileStream::OpenLineBlock() {
+  if (!replacement_) {
+    lineAt_ = lineEnd_ = nullptr;
+    return;
+  }
+  lineEnd_ = textMode_ != TextMode::kAnsi ? pending_.get() + kPendingCapacity : pending_.get();
+}
+
+char* FileStream::MakeWideLineRoom(size_t bytes) {
+  if (!replacement_ || textMode_ == TextMode::kAnsi || bytes > kPendingCapacity) return nullptr;
+  WritePending();
+  return lineAt_;
 }
 
 platform::FileStatus FileStream::Commit() {
@@ -133,6 +148,7 @@ platform::FileStatus FileStream::Commit() {
   status = replacement_->Commit();
   if (!status.ok()) NoteWriteError();
   replacement_.reset();
+  OpenLineBlock();
   file_ = nullptr;
   return status;
 }
@@ -158,9 +174,11 @@ bool FileStream::SeekTo(int64_t offset, int whence) {
 void FileStream::Close() {
   if (!file_) return;
   if (replacement_) {
-    pendingSize_ = 0;  // never committed: what was not written yet does not matter
     if (std::ferror(file_)) NoteWriteError();
-    replacement_.reset();  // never committed: the target stays as it was
+    // Never committed: the target stays as it was, and what was not written yet does not
+    // matter.
+    replacement_.reset();
+    OpenLineBlock();
     file_ = nullptr;
     return;
   }
@@ -238,9 +256,9 @@ size_t FileStream::Write(const void* source, size_t count) {
   if (replacement_ && count <= kPendingCapacity) {
     // Kept with the lines (the replacement's stream has no buffer of its own); a failure
     // shows when the block is written, as for a line.
-    if (kPendingCapacity - pendingSize_ < count) WritePending();
-    std::memcpy(pending_.get() + pendingSize_, source, count);
-    pendingSize_ += count;
+    if (kPendingCapacity - PendingSize() < count) WritePending();
+    std::memcpy(lineAt_, source, count);
+    lineAt_ += count;
     return count;
   }
   WritePending();
@@ -446,8 +464,8 @@ size_t FileStream::PutLine(std::string_view head, std::string_view key, bool ent
   if (replacement_ && wide && 2 * bytes + 4 <= kPendingCapacity) {
     // Nearly every line of a design is widened where it is kept, ASCII eight characters at
     // a time; a character is never fewer UTF-8 bytes than UTF-16 units, so the room suffices.
-    if (kPendingCapacity - pendingSize_ < 2 * bytes + 4) WritePending();
-    char* const start = pending_.get() + pendingSize_;
+    if (kPendingCapacity - PendingSize() < 2 * bytes + 4) WritePending();
+    char* const start = lineAt_;
     char* out = start;
     if (detail::WidenAscii(out, head) && detail::WidenAscii(out + 2 * head.size(), key)) {
       out += 2 * (head.size() + key.size());
@@ -461,7 +479,7 @@ size_t FileStream::PutLine(std::string_view head, std::string_view key, bool ent
         out += 2 * valueUnits;
         std::memcpy(out, "\r\0\n\0", 4);
         const size_t characters = static_cast<size_t>(out - start) / 2;
-        pendingSize_ += 2 * characters + 4;
+        lineAt_ += 2 * characters + 4;
         return characters;
       }
     }
@@ -470,10 +488,10 @@ size_t FileStream::PutLine(std::string_view head, std::string_view key, bool ent
   lineBytes_.clear();
   const size_t written = detail::AppendLineBytes(lineBytes_, value, wide);
   if (replacement_) {
-    if (kPendingCapacity - pendingSize_ < lineBytes_.size()) WritePending();
+    if (kPendingCapacity - PendingSize() < lineBytes_.size()) WritePending();
     if (lineBytes_.size() <= kPendingCapacity) {
-      std::memcpy(pending_.get() + pendingSize_, lineBytes_.data(), lineBytes_.size());
-      pendingSize_ += lineBytes_.size();
+      std::memcpy(lineAt_, lineBytes_.data(), lineBytes_.size());
+      lineAt_ += lineBytes_.size();
       return written;
     }
   }
@@ -482,9 +500,9 @@ size_t FileStream::PutLine(std::string_view head, std::string_view key, bool ent
 }
 
 void FileStream::WritePending() {
-  if (pendingSize_ == 0) return;
-  const size_t size = pendingSize_;
-  pendingSize_ = 0;
+  const size_t size = PendingSize();
+  if (size == 0) return;
+  lineAt_ = pending_.get();
   PutBytes(pending_.get(), size);
 }
 

@@ -72,7 +72,10 @@ class FileStream : public DataStream {
 
   const std::string& path() const { return path_; }
   TextMode textMode() const { return textMode_; }
-  void SetTextMode(TextMode mode) { textMode_ = mode; }
+  void SetTextMode(TextMode mode) {
+    textMode_ = mode;
+    OpenLineBlock();
+  }
   // Pushes written bytes to the operating system (the caller of an atomic save then syncs).
   // False, noted in HadWriteError, when they could not be written.
   bool Flush();
@@ -104,6 +107,14 @@ class FileStream : public DataStream {
   size_t PutLine(std::string_view head, std::string_view key, bool entry, std::string_view value);
   // Writes the lines kept for the replacement (see pending_), noting a failure.
   void WritePending();
+  // The bytes kept in pending_ (none without a replacement).
+  size_t PendingSize() const {
+    return replacement_ ? static_cast<size_t>(lineAt_ - pending_.get()) : 0;
+  }
+  // Lets writers put their lines in pending_ (see WideLineRoom) while a replacement is
+  // written as UTF-16, and not otherwise.
+  void OpenLineBlock();
+  char* MakeWideLineRoom(size_t bytes) override;
   // Hands encoded bytes to the file, noting a failure, and starts the disk writes of a
   // replacement as it grows.
   void PutBytes(const char* bytes, size_t count);
@@ -113,13 +124,13 @@ class FileStream : public DataStream {
   uint64_t replacementBytes_ = 0;
   uint64_t nextWriteback_ = 0;
   // The lines of a replacement are encoded into this block and given to the file a block at
-  // a time, not one call per line. Every other use of the stream writes them out first, so
-  // positions and sizes are as if each line had been written at once; a failed write shows
-  // when its block is written, no later than Commit. The replacement's C stream has no buffer:
-  // a block goes to the system as it stands, in one call, as a single large write would.
+  // a time, not one call per line; the next byte goes to lineAt_. Every other use of the stream
+  // writes them out first, so positions and sizes are as if each line had been written at once; a
+  // failed write shows when its block is written, no later than Commit. The replacement's C stream
+  // has no buffer: a block goes to the system as it stands, in one call, as a single large write
+  // would.
   static constexpr size_t kPendingCapacity = 256 * 1024;
   std::unique_ptr<char[]> pending_;
-  size_t pendingSize_ = 0;
   std::string lineBytes_;  // a writer's line, encoded; kept to spare an allocation per line
 
   std::FILE* file_ = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <mutex>
@@ -211,17 +212,55 @@ bool KeysOneCharacterApart(std::string_view a, std::string_view b) {
 
 // ---- Lines ----------------------------------------------------------------------------
 
+namespace {
+
+// The level prefix "#level#" (nothing at level 0) into `prefix`; returns its size.
+size_t PutLevelPrefix(char (&prefix)[16], uint32_t level) {
+  if (level == 0) return 0;
+  prefix[0] = '#';
+  char* end = std::to_chars(prefix + 1, prefix + sizeof(prefix) - 1, level).ptr;
+  *end++ = '#';
+  return static_cast<size_t>(end - prefix);
+}
+
+// Puts the line `head` + `key` + "=" + `value` and its CR LF, as UTF-16LE, straight where the
+// stream gathers its lines (see DataStream::WideLineRoom). Returns the line's characters, or 0
+// when the stream keeps no such place or the text needs the general conversion (it then
+// takes the line through WriteEntryLine). The line is short of the line limit.
+size_t PutWideEntry(DataStream& stream, std::string_view head, std::string_view key,
+                    std::string_view value) {
+  const size_t bytes = 2 * (head.size() + key.size() + 1 + value.size()) + 4;
+  char* const start = stream.WideLineRoom(bytes);
+  if (!start) return 0;
+  char* out = start;
+  if (!detail::WidenAscii(out, head) || !detail::WidenAscii(out + 2 * head.size(), key)) return 0;
+  out += 2 * (head.size() + key.size());
+  std::memcpy(out, "=\0", 2);
+  out += 2;
+  // A character is never fewer UTF-8 bytes than UTF-16 units, so the room suffices.
+  const size_t valueUnits =
+      detail::WidenAscii(out, value) ? value.size() : detail::WidenUtf8(out, value);
+  if (valueUnits == SIZE_MAX) return 0;
+  out += 2 * valueUnits;
+  std::memcpy(out, "\r\0\n\0", 4);
+  stream.EndWideLine(out + 4);
+  return static_cast<size_t>(out - start) / 2;
+}
+
+}  // namespace
+
+void PersistStream::NoteEntryWritten(std::string_view key) {
+  if (stream_->HadWriteError() && !failed_) {
+    failed_ = true;
+    failedKey_ = key;
+  }
+}
+
 size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, uint32_t level) {
   if (!stream_) return 0;
   lineStart_ = kNoLine;
   char prefix[16];
-  size_t prefixSize = 0;
-  if (level > 0) {
-    prefix[0] = '#';
-    char* end = std::to_chars(prefix + 1, prefix + sizeof(prefix) - 1, level).ptr;
-    *end++ = '#';
-    prefixSize = static_cast<size_t>(end - prefix);
-  }
+  const size_t prefixSize = PutLevelPrefix(prefix, level);
   // Also the level prefix must leave the line readable in one piece. A character is never
   // fewer bytes than UTF-16 units, so the units need counting only for a long line.
   if (prefixSize + key.size() + 1 + value.size() + 4 >= kLineCapacity) {
@@ -236,12 +275,35 @@ size_t PersistStream::WriteEntry(std::string_view key, std::string_view value, u
       return 0;
     }
   }
-  size_t written = stream_->WriteEntryLine(std::string_view(prefix, prefixSize), key, value);
-  if (stream_->HadWriteError() && !failed_) {
-    failed_ = true;
-    failedKey_ = key;
-  }
+  const std::string_view head(prefix, prefixSize);
+  size_t written = PutWideEntry(*stream_, head, key, value);
+  if (written == 0) written = stream_->WriteEntryLine(head, key, value);
+  NoteEntryWritten(key);
   return written;
+}
+
+void PersistStream::WriteNumberEntry(std::string_view key, char* text, char* end, uint32_t level) {
+  if (!stream_) return;
+  // The text is ASCII and short, far from the line limit: widened sixteen characters at a
+  // time, with no check, straight where the stream gathers its lines.
+  std::memset(end, 0, detail::kWidenPadding);
+  const auto size = static_cast<size_t>(end - text);
+  if (level == 0 && key.size() < kLineCapacity / 2) {
+    const size_t bytes = 2 * (key.size() + 1 + size + detail::kWidenPadding) + 4;
+    if (char* out = stream_->WideLineRoom(bytes); out && detail::WidenAscii(out, key)) {
+      lineStart_ = kNoLine;
+      out += 2 * key.size();
+      std::memcpy(out, "=\0", 2);
+      out += 2;
+      detail::WidenAsciiPadded(out, text, size);
+      out += 2 * size;
+      std::memcpy(out, "\r\0\n\0", 4);
+      stream_->EndWideLine(out + 4);
+      NoteEntryWritten(key);
+      return;
+    }
+  }
+  WriteEntry(key, std::string_view(text, size), level);
 }
 
 void PersistStream::NoteDamage(std::string_view what) {
@@ -410,20 +472,18 @@ uint32_t PersistStream::ReadFileVersion() {
 // ---- Typed values: writing -----------------------------------------------------------
 
 void PersistStream::WriteInt(std::string_view key, int32_t value, uint32_t level) {
-  char text[16];
-  WriteEntry(key, std::string_view(text, std::to_chars(text, text + sizeof(text), value).ptr),
-             level);
+  char text[16 + detail::kWidenPadding];
+  WriteNumberEntry(key, text, std::to_chars(text, text + 16, value).ptr, level);
 }
 
 void PersistStream::WriteUInt(std::string_view key, uint32_t value, uint32_t level) {
-  char text[16];
-  WriteEntry(key, std::string_view(text, std::to_chars(text, text + sizeof(text), value).ptr),
-             level);
+  char text[16 + detail::kWidenPadding];
+  WriteNumberEntry(key, text, std::to_chars(text, text + 16, value).ptr, level);
 }
 
 void PersistStream::WriteFloat(std::string_view key, float value, uint32_t level) {
-  char text[kFloatShortRoom];
-  WriteEntry(key, std::string_view(text, PutFloatShort(text, value)), level);
+  char text[kFloatShortRoom + detail::kWidenPadding];
+  WriteNumberEntry(key, text, PutFloatShort(text, value), level);
 }
 
 void PersistStream::WriteString(std::string_view key, std::string_view text, uint32_t level) {
@@ -440,26 +500,26 @@ void PersistStream::WriteText(std::string_view key, std::string_view text) {
 // The lists of floats are formatted straight into a buffer on the stack, which the line
 // writer widens where the stream keeps it.
 void PersistStream::WriteVec2(std::string_view key, float x, float y) {
-  char text[2 * kFloatShortRoom];
+  char text[2 * kFloatShortRoom + detail::kWidenPadding];
   char* end = PutFloatShort(text, x, ',');
   end = PutFloatShort(end, y);
-  WriteEntry(key, std::string_view(text, end), 0);
+  WriteNumberEntry(key, text, end, 0);
 }
 
 void PersistStream::WriteVec4(std::string_view key, float x, float y, float z, float w) {
-  char text[4 * kFloatShortRoom];
+  char text[4 * kFloatShortRoom + detail::kWidenPadding];
   char* end = PutFloatShort(text, x, ',');
   end = PutFloatShort(end, y, ',');
   end = PutFloatShort(end, z, ',');
   end = PutFloatShort(end, w);
-  WriteEntry(key, std::string_view(text, end), 0);
+  WriteNumberEntry(key, text, end, 0);
 }
 
 void PersistStream::WriteXform(const Matrix& matrix) {
-  char text[16 * kFloatShortRoom];
+  char text[16 * kFloatShortRoom + detail::kWidenPadding];
   char* end = text;
   for (int i = 0; i < 16; ++i) end = PutFloatShort(end, matrix.m[i / 4][i % 4], i < 15 ? ',' : 0);
-  WriteEntry("Xform", std::string_view(text, end), 0);
+  WriteNumberEntry("Xform", text, end, 0);
 }
 
 void PersistStream::WritePath(std::string_view key, std::string_view path) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "foundation/math/matrix.h"
+#include "persist/persiststream.h"
 #include "persistfolders.h"
 #include "platform/text.h"
 #include "streamtestutil.h"
@@ -501,6 +503,83 @@ TEST_F(FileStreamTest, AReplacementWidensEveryKindOfTextAsAPlainFileDoes) {
   ASSERT_TRUE(replacement.Commit().ok());
   EXPECT_EQ(replacementCounts, plainCounts);
   EXPECT_TRUE(Bytes("replaced.oyp") == Bytes("plain.oyp"));
+}
+
+// The typed writers put their lines straight into a replacement's block; the bytes must be
+// those a plain file gets line by line, for every kind of value, at every level, in both text
+// forms, across many block boundaries (lines of every length end at each place of a block).
+TEST_F(FileStreamTest, TypedEntriesInAReplacementAreTheBytesOfAPlainFile) {
+  const float floats[] = {0.0f,  -0.0f,      0.5f,  -1.25f,   123456.789f, 1e-7f,
+                          5e-7f, 16777216.f, 1e20f, -3.4e38f, 1.0f / 3.0f};
+  const std::string texts[] = {
+      "",          "x",      "ASCII of exactly sixteen!", "Zalévat\nV zimě",
+      "cut\rhere", "中文 😀", "stray \x80 byte",           std::string(300, 'k')};
+  Matrix matrix;
+  for (int i = 0; i < 16; ++i) matrix.m[i / 4][i % 4] = static_cast<float>(i * 37 % 11) / 7.0f;
+  auto writeAll = [&](PersistStream& stream, int round) {
+    for (int i = 0; i < 400; ++i) {
+      const std::string key = std::string("Key") + std::string(static_cast<size_t>(i % 23), 'k');
+      const auto level = static_cast<uint32_t>(i % 3 == 0 ? 0 : i % 13);
+      stream.WriteInt(key, -i * 104729 * round, level);
+      stream.WriteUInt(key, 0xFFFFFFFFu - static_cast<uint32_t>(i), level);
+      stream.WriteFloat(key, floats[i % std::size(floats)] * static_cast<float>(round), level);
+      stream.WriteVec2("Pos", floats[i % 11], floats[(i + 3) % 11]);
+      stream.WriteVec4("Color", floats[i % 11], 1.0f, floats[(i + 5) % 11], 0.25f);
+      stream.WriteXform(matrix);
+      stream.WriteString(key, texts[i % std::size(texts)], level);
+      stream.WriteText("Note", texts[(i + 1) % std::size(texts)]);
+      stream.WriteFloat("Kľíč", 2.5f);  // a key that is not ASCII
+      stream.WriteEntry("Raw", texts[i % std::size(texts)]);
+    }
+  };
+  for (TextMode mode : {TextMode::kUtf16, TextMode::kAnsi}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    {
+      FileStream plain;
+      ASSERT_TRUE(plain.Open("data\\plain.oyp", FileStream::kCreateReadWrite, mode));
+      PersistStream stream(&plain, PersistStream::kWrite);
+      for (int round = 1; round <= 40; ++round) writeAll(stream, round);
+      EXPECT_FALSE(stream.Failed());
+      plain.Close();
+    }
+    FileStream replacement;
+    ASSERT_TRUE(replacement.OpenReplacement("data\\replaced.oyp", mode).ok());
+    {
+      PersistStream stream(&replacement, PersistStream::kWrite);
+      for (int round = 1; round <= 40; ++round) writeAll(stream, round);
+      EXPECT_FALSE(stream.Failed());
+    }
+    ASSERT_TRUE(replacement.Commit().ok());
+    const std::string bytes = Bytes("replaced.oyp");
+    EXPECT_GT(bytes.size(), 3u * 256 * 1024);
+    EXPECT_TRUE(bytes == Bytes("plain.oyp"));
+  }
+}
+
+// A stream whose text form changes while a replacement is written takes each line in the form
+// of its time.
+TEST_F(FileStreamTest, AReplacementChangingItsTextFormWritesEachLineInItsForm) {
+  auto writeAll = [](FileStream& file) {
+    PersistStream stream(&file, PersistStream::kWrite);
+    stream.WriteFloat("Wide", 1.5f);
+    file.SetTextMode(TextMode::kAnsi);
+    stream.WriteFloat("Narrow", 2.5f);
+    stream.WriteString("Text", "žluť");
+    file.SetTextMode(TextMode::kUtf16);
+    stream.WriteInt("Wide", -7);
+  };
+  {
+    FileStream plain;
+    ASSERT_TRUE(plain.Open("data\\plain.oyp", FileStream::kCreateReadWrite, TextMode::kUtf16));
+    writeAll(plain);
+    plain.Close();
+  }
+  FileStream replacement;
+  ASSERT_TRUE(replacement.OpenReplacement("data\\replaced.oyp", TextMode::kUtf16).ok());
+  writeAll(replacement);
+  ASSERT_TRUE(replacement.Commit().ok());
+  EXPECT_TRUE(Bytes("replaced.oyp") == Bytes("plain.oyp"));
+  EXPECT_EQ(Bytes("replaced.oyp").substr(0, 16), std::string("W\0i\0d\0e\0=\0001\0.\0005\0", 16));
 }
 
 // A replacement given up holds lines that never reach any file: the target stays whole.
