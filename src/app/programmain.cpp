@@ -44,6 +44,7 @@
 #include "platform/dialogids.h"
 #include "platform/folders.h"
 #include "platform/glviewport.h"
+#include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/systemdialogs.h"
 #include "platform/text.h"
@@ -313,6 +314,9 @@ int RunProgram(int argc, char** argv) {
   if (!app.IsHeadless()) {
     const int result = app.Run();
     SetMessagePresenter({});
+    // The run has closed the design, written the settings and closed the log: what is left
+    // is only freeing memory, which the system does at once for the whole process.
+    platform::EndProcessWithoutTeardown(result);
     return result;
   }
   // Without the main frame: the design named on the command line, else the sample design

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 extern char** environ;
@@ -140,6 +141,20 @@ bool Process::Kill() {
 }
 
 int CurrentProcessId() { return static_cast<int>(::getpid()); }
+
+void EndProcessWithoutTeardown(int code) {
+#if defined(CALDRIX_SANITIZED) || defined(__SANITIZE_ADDRESS__)
+  static_cast<void>(code);
+  return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+  static_cast<void>(code);
+  return;
+#endif
+#endif
+  std::fflush(nullptr);
+  ::_exit(code);
+}
 
 bool IsProcessRunning(int id) {
   if (id <= 0) return false;

@@ -61,4 +61,11 @@ class Process {
 int CurrentProcessId();
 bool IsProcessRunning(int id);
 
+// Ends this process at once with `code`, for a program whose files are all written and closed:
+// standard output and error are flushed, then no destructor, exit handler or freeing of memory
+// runs, because the system takes the whole address space back far faster than a teardown
+// piece by piece. In a build with sanitizers it returns and does nothing, so the full teardown
+// still runs there and its leaks are still found.
+void EndProcessWithoutTeardown(int code);
+
 }  // namespace caldrix::platform

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +129,35 @@ TEST(ProcessTest, AShellScriptRunsThroughItsInterpreterLine) {
   ASSERT_TRUE(process.Wait());
   EXPECT_EQ(process.exitCode(), 5);
   EXPECT_EQ(test::TempDir::Read(dir.path() / "out.txt"), "it's\n");
+}
+
+// The program's end after its files are written: what it printed reaches its output, its exit
+// code is the one given; a sanitized build returns for the full teardown instead.
+TEST(ProcessTest, EndingWithoutTeardownFlushesOutputAndGivesTheCode) {
+  test::TempDir dir;
+  const std::filesystem::path out = dir.path() / "out.txt";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::FILE* file = std::freopen(out.c_str(), "w", stdout);
+    if (!file) ::_exit(90);
+    std::fputs("written", stdout);  // still in the stream's buffer here
+    EndProcessWithoutTeardown(7);
+    std::fflush(stdout);
+    ::_exit(8);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+#ifdef CALDRIX_SANITIZED
+  EXPECT_EQ(WEXITSTATUS(status), 8);
+#else
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+#endif
+  std::ifstream in(out);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "written");
 }
 
 }  // namespace
