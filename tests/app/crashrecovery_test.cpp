@@ -12,9 +12,11 @@
 
 #include "app/programsession.h"
 #include "persist/defaultfolders.h"
+#include "persist/appservices.h"
 #include "persist/nativepath.h"
 #include "persist/recoveryoffer.h"
 #include "platform/folders.h"
+#include "platform/profile.h"
 #include "platform/process.h"
 #include "support/tempdir.h"
 
@@ -35,9 +37,16 @@ class CrashRecovery : public ::testing::Test {
     // The session finds the folders the program will use (same HOME, same installation).
     ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
     userData = *NativeFromPortable(GetUserDataFolder());
+    settingsFile = GetAppProfile()->file();
     session.Stop();
   }
-  void TearDown() override { platform::SetProgramFolder({}); }
+  void TearDown() override {
+    // The programs run here list their designs, recovered copies among them, as recent in
+    // the settings this process shares: later tests start from the default settings.
+    std::error_code ignored;
+    fs::remove(settingsFile, ignored);
+    platform::SetProgramFolder({});
+  }
 
   // Runs the crash helper; false when the watchdog had to end it.
   bool RunHelper(const std::vector<std::string>& arguments, int& exitCode) {
@@ -63,6 +72,7 @@ class CrashRecovery : public ::testing::Test {
   ProgramSession session;
   TempDir dir;
   fs::path userData;
+  fs::path settingsFile;
 };
 
 // The design: the library's sample (three plants, a fence and a deck this build keeps as
