@@ -76,11 +76,7 @@ bool UIText::OnEdit() {
 void UIText::SetText(const std::string& text, bool final, bool notify) {
   const bool changed = text != value_;
   value_ = text;
-  const std::string line = PreviewLine(value_);
-  if (preview_->Text() != line) {
-    preview_->SetText(line);
-    preview_->Invalidate();
-  }
+  preview_->SetText(PreviewLine(value_));
   if (notify && owner) owner->ReportValue(propId, text, final);
   if (changed) Invalidate();
 }
