@@ -18,6 +18,7 @@
 #include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "objects/resourceregistries.h"
+#include "objects/resref.h"
 #include "persist/settings.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
@@ -48,29 +49,6 @@ constexpr int kSmallestCrop = 4;
 constexpr float kGlassOpacity = 0.2f;
 // The centre weight of the sharpening kernel by level (0: none).
 constexpr std::array<int, 5> kSharpenWeights = {0, 30, 25, 20, 10};
-
-// Keeps the model a cache handed out alive while it is drawn.
-class HeldModel {
- public:
-  explicit HeldModel(Model* model) : model_(model) {
-    if (model_) model_->AddRef();
-  }
-  ~HeldModel() {
-    if (model_) model_->Release();
-  }
-  HeldModel(const HeldModel&) = delete;
-  HeldModel& operator=(const HeldModel&) = delete;
-  Model* get() const { return model_; }
-
- private:
-  Model* model_;
-};
-
-// A model that stood in for a missing file does not count as loaded.
-bool IsLoaded(const Model& model) {
-  const Model* source = model.Source() ? model.Source() : &model;
-  return (source->flags & kModelFileRead) != 0 && model.Root() != nullptr;
-}
 
 // Wind sway off for one render; the renderer's copy of "WindAmt" too. A saved 0 comes back
 // as 2, the default.
@@ -236,8 +214,8 @@ ScratchImage RenderModelPicture(std::string_view item, Model* model,
     return {};
   ScratchImage picture;
   {
-    HeldModel source(model ? model : GetModelInstance(item));
-    if (!source.get() || !IsLoaded(*source.get())) return {};
+    const ResRef<Model> source(model ? model : GetModelInstance(item));
+    if (!source || !IsModelFileLoaded(*source)) return {};
     // A private copy: the cached model is never touched.
     Model copy("modelpreview");
     copy.CopyFrom(*source.get());

@@ -43,29 +43,6 @@ constexpr float kIesRange = 12000.0f;
 constexpr uint32_t kPictureProfileFlags = 0x8C;
 constexpr const char* kBlackCube = "data\\default\\black_cube.dds";
 
-// Keeps a cached model alive while it is drawn.
-class HeldStage {
- public:
-  explicit HeldStage(Model* model) : model_(model) {
-    if (model_) model_->AddRef();
-  }
-  ~HeldStage() {
-    if (model_) model_->Release();
-  }
-  HeldStage(const HeldStage&) = delete;
-  HeldStage& operator=(const HeldStage&) = delete;
-  Model* get() const { return model_; }
-
- private:
-  Model* model_;
-};
-
-// A model that stood in for a missing stage file does not count.
-bool IsStageLoaded(const Model& model) {
-  const Model* source = model.Source() ? model.Source() : &model;
-  return (source->flags & kModelFileRead) != 0 && model.Root() != nullptr;
-}
-
 // The profile as it is now on disk: an ".ies" file is read afresh (the lights keep the
 // profiles they made for the run, which would show a changed file as it was), a picture
 // through the texture cache as the lights load it.
@@ -141,8 +118,9 @@ platform::Image MakeIesPreview(const PreviewRequest& request) {
   if (!device || !device->IsCreated() || request.item.empty()) return {};
   ResRef<Texture> profile(LoadProfileForPreview(request.item));
   if (!profile) return {};
-  HeldStage stage(GetModelInstance(kIesPreviewModel));
-  if (!stage.get() || !IsStageLoaded(*stage.get())) return {};
+  // A model that stood in for a missing stage file does not count.
+  const ResRef<Model> stage(GetModelInstance(kIesPreviewModel));
+  if (!stage || !IsModelFileLoaded(*stage)) return {};
 
   LightEmitter light(kEmitterPoint, {0, 16, -1.5f}, {0, -1, 0}, {0, 0, 1});
   light.Set(kEmitterPoint, {0, 16, -1.5f}, {0, -1, 0}, {0, 0, 1}, {1, 1, 1}, kIesConeAngle,

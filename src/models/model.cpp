@@ -251,4 +251,9 @@ void Model::FindPartsByPrefix(std::string_view prefix, std::vector<ModelPiece>& 
   }
 }
 
+bool IsModelFileLoaded(const Model& model) {
+  const Model* source = model.Source() ? model.Source() : &model;
+  return (source->flags & kModelFileRead) != 0 && model.Root() != nullptr;
+}
+
 }  // namespace caldrix

@@ -116,4 +116,8 @@ class Model final : public Resource, public ModelSource {
   std::unique_ptr<ModelLodSet> lodSet_;
 };
 
+// Whether the model (or the source model it was copied from) was read from its own file and
+// has a part tree: a model the default model stood in for does not count.
+bool IsModelFileLoaded(const Model& model);
+
 }  // namespace caldrix

@@ -1,7 +1,7 @@
 #include "panels/textureimage.h"
 
+#include "panels/texturewindow.h"
 #include "platform/canvas.h"
-#include "render/textures/pictureops.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
 #include "ui/uitheme.h"
@@ -37,27 +37,8 @@ bool TextureImage::LoadPicture() {
   Texture texture(path_, kTexCpuRgba);
   texture.Load();
   if (texture.image.width() == 0 || texture.image.height() == 0) return false;
-  ScratchImage scaled;
-  if (!ResizePicture(texture.image, static_cast<uint32_t>(client.Width()),
-                     static_cast<uint32_t>(client.Height()), &scaled)) {
-    return false;
-  }
-  platform::Image picture(client.Width(), client.Height());
-  const std::span<const uint8_t> pixels = scaled.Level(0);
-  const size_t pitch = scaled.RowPitch(0);
-  for (int y = 0; y < client.Height(); ++y) {
-    const uint8_t* in = pixels.data() + static_cast<size_t>(y) * pitch;
-    uint8_t* out = picture.bits() + static_cast<size_t>(y) * picture.stride();
-    for (int x = 0; x < client.Width(); ++x, in += 4, out += 4) {
-      // The window toolkit's pixels are blue, green, red, alpha; shown opaque.
-      out[0] = in[2];
-      out[1] = in[1];
-      out[2] = in[0];
-      out[3] = 255;
-    }
-  }
-  picture_ = std::move(picture);
-  return true;
+  picture_ = ScaledOpaqueImage(texture.image, client.Width(), client.Height());
+  return !picture_.IsEmpty();
 }
 
 void TextureImage::OnSize(int width, int height) {

@@ -8,6 +8,7 @@
 #include "persist/datapaths.h"
 #include "persist/filekinds.h"
 #include "persist/superfilemgr.h"
+#include "persist/textcodec.h"
 #include "platform/clipboard.h"
 #include "platform/menu.h"
 #include "platform/text.h"
@@ -286,12 +287,8 @@ void TextureOptionsButton::Copy() {
 void TextureOptionsButton::Paste() {
   std::string text = ReadClipboardText();
   if (text.empty()) return;
-  if (std::u16string units = platform::Utf8ToUtf16(text); units.size() > kMaxTextureText) {
-    // Longer clipboard texts are cut, never in the middle of a character.
-    units.resize(kMaxTextureText);
-    if (units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
-    text = platform::Utf16ToUtf8(units);
-  }
+  // Longer clipboard texts are cut, never in the middle of a character.
+  text.resize(detail::Utf8PrefixForUtf16Units(text, kMaxTextureText));
   if (text.find('?') != std::string::npos) {
     // Texture parameters travel only between buttons of the same mode.
     std::vector<std::string> parts;

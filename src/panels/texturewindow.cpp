@@ -25,6 +25,28 @@ std::set<std::string, std::less<>>& MissingPictures() {
 
 }  // namespace
 
+platform::Image ScaledOpaqueImage(const ScratchImage& image, int width, int height) {
+  ScratchImage scaled;
+  if (!ResizePicture(image, static_cast<uint32_t>(width), static_cast<uint32_t>(height), &scaled)) {
+    return {};
+  }
+  platform::Image picture(width, height);
+  const std::span<const uint8_t> pixels = scaled.Level(0);
+  const size_t pitch = scaled.RowPitch(0);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* in = pixels.data() + static_cast<size_t>(y) * pitch;
+    uint8_t* out = picture.bits() + static_cast<size_t>(y) * picture.stride();
+    for (int x = 0; x < width; ++x, in += 4, out += 4) {
+      // The window toolkit's pixels are blue, green, red, alpha; shown opaque.
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+      out[3] = 255;
+    }
+  }
+  return picture;
+}
+
 platform::Image LoadTexturePicture(std::string_view textureName, int size) {
   if (textureName.empty() || size <= 0) return {};
   const bool knownMissing = MissingPictures().contains(textureName);
@@ -36,26 +58,7 @@ platform::Image LoadTexturePicture(std::string_view textureName, int size) {
     MissingPictures().emplace(textureName);
   }
   if (texture.image.width() == 0 || texture.image.height() == 0) return {};
-  ScratchImage scaled;
-  if (!ResizePicture(texture.image, static_cast<uint32_t>(size), static_cast<uint32_t>(size),
-                     &scaled)) {
-    return {};
-  }
-  platform::Image picture(size, size);
-  const std::span<const uint8_t> pixels = scaled.Level(0);
-  const size_t pitch = scaled.RowPitch(0);
-  for (int y = 0; y < size; ++y) {
-    const uint8_t* in = pixels.data() + static_cast<size_t>(y) * pitch;
-    uint8_t* out = picture.bits() + static_cast<size_t>(y) * picture.stride();
-    for (int x = 0; x < size; ++x, in += 4, out += 4) {
-      // The window toolkit's pixels are blue, green, red, alpha; shown opaque.
-      out[0] = in[2];
-      out[1] = in[1];
-      out[2] = in[0];
-      out[3] = 255;
-    }
-  }
-  return picture;
+  return ScaledOpaqueImage(texture.image, size, size);
 }
 
 TextureWindow::~TextureWindow() { Destroy(); }

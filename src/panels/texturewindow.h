@@ -8,6 +8,12 @@
 
 namespace caldrix {
 
+class ScratchImage;
+
+// A picture resized to `width` x `height` pixels in the window toolkit's colour order, fully
+// opaque; empty when it cannot be resized.
+platform::Image ScaledOpaqueImage(const ScratchImage& image, int width, int height);
+
 // The picture of a texture name (solid colours, gradients and adjusted pictures drawn as the
 // renderer draws them) scaled to `size` x `size` pixels; empty when nothing can be shown.
 platform::Image LoadTexturePicture(std::string_view textureName, int size);

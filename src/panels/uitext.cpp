@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "foundation/log.h"
+#include "persist/textcodec.h"
 #include "platform/canvas.h"
-#include "platform/text.h"
 #include "ui/button.h"
 #include "ui/static.h"
 #include "ui/textdlg.h"
@@ -51,13 +51,8 @@ UIText::~UIText() {
 }
 
 std::string UIText::PreviewLine(const std::string& text) {
-  std::u16string units = platform::Utf8ToUtf16(text);
-  if (units.size() > kPreviewLimit) {
-    units.resize(kPreviewLimit);
-    // Never half a character.
-    if (units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
-  }
-  std::string line = platform::Utf16ToUtf8(units);
+  // Never half a character.
+  std::string line = text.substr(0, detail::Utf8PrefixForUtf16Units(text, kPreviewLimit));
   if (const size_t feed = line.find('\n'); feed != std::string::npos) {
     // A line typed in the dialog may end in a carriage return too.
     const size_t end = feed > 0 && line[feed - 1] == '\r' ? feed - 1 : feed;
@@ -76,11 +71,7 @@ bool UIText::OnEdit() {
 void UIText::SetText(const std::string& text, bool final, bool notify) {
   const bool changed = text != value_;
   value_ = text;
-  const std::string line = PreviewLine(value_);
-  if (preview_->Text() != line) {
-    preview_->SetText(line);
-    preview_->Invalidate();
-  }
+  preview_->SetText(PreviewLine(value_));
   if (notify && owner) owner->ReportValue(propId, text, final);
   if (changed) Invalidate();
 }

@@ -11,6 +11,7 @@
 #include "persist/fileutils.h"
 #include "persist/nativepath.h"
 #include "persist/superfilemgr.h"
+#include "persist/textcodec.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "scene/commands/commandenv.h"
@@ -76,19 +77,9 @@ std::vector<PlantCode> CollectPlantLibraryCodes(ResourceInfoTable& table) {
 }
 
 std::string FormatPlantCodeList(const std::vector<PlantCode>& plants) {
-  std::u16string text;
-  for (const PlantCode& plant : plants) {
-    text += platform::Utf8ToUtf16(plant.botanicalName);
-    text += u'\t';
-    text += platform::Utf8ToUtf16(plant.code);
-    text += u"\r\n";
-  }
   std::string bytes;
-  bytes.reserve(text.size() * 2);
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xff));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
+  for (const PlantCode& plant : plants)
+    detail::AppendUtf8AsUtf16Le(bytes, plant.botanicalName + '\t' + plant.code + "\r\n");
   return bytes;
 }
 

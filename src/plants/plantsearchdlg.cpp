@@ -2,14 +2,13 @@
 
 #include "foundation/text/textutils.h"
 #include "panels/editplantzonesdlg.h"
+#include "panels/settingspage.h"
 #include "persist/appservices.h"
 #include "persist/settings.h"
 #include "plants/plant.h"
 #include "plants/plantinfo.h"
 #include "plants/plantmodelref.h"
 #include "plants/plantvariants.h"
-#include "platform/editbox.h"
-#include "ui/checkbox.h"
 #include "ui/uihost.h"
 
 namespace caldrix {
@@ -39,30 +38,12 @@ PlantSelectDlg::PlantSelectDlg(PlantSearchFilter& filter)
     : PlantSearchDlg(filter, kTemplateId, kHelpTopic, false) {}
 
 void PlantSearchDlg::DoDataExchange(bool save) {
-  auto exchangeBox = [&](int id, bool& flag) {
-    auto* box = Item<Checkbox>(id);
-    if (!box) return;
-    if (save) {
-      flag = box->IsChecked();
-    } else if (box->IsChecked() != flag) {
-      box->SetChecked(flag);
-      box->Invalidate();
-    }
-  };
   for (int i = 0; i < PlantSearchFilter::kKindCount; ++i)
-    exchangeBox(kKindCheckIds[i], filter_.kinds[static_cast<size_t>(i)]);
+    ExchangeCheckItem(*this, save, kKindCheckIds[i], filter_.kinds[static_cast<size_t>(i)]);
   for (int k = 0; k < kPlantZoneCount; ++k)
-    exchangeBox(kPlantZoneCheckIds[k], filter_.zones[static_cast<size_t>(k)]);
-  auto exchangeText = [&](int id, std::string& text) {
-    auto* edit = Item<platform::EditBox>(id);
-    if (!edit) return;
-    if (save)
-      text = edit->Text();
-    else if (edit->Text() != text)
-      edit->SetText(text);
-  };
-  exchangeText(kCommonEditId, filter_.name);
-  exchangeText(kBotanicalEditId, filter_.botanicalName);
+    ExchangeCheckItem(*this, save, kPlantZoneCheckIds[k], filter_.zones[static_cast<size_t>(k)]);
+  ExchangeTextItem(*this, save, kCommonEditId, filter_.name);
+  ExchangeTextItem(*this, save, kBotanicalEditId, filter_.botanicalName);
 }
 
 void PlantSearchDlg::OnOK() {

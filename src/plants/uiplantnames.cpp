@@ -20,11 +20,6 @@ namespace {
 
 constexpr uint32_t kEditText = 10169;
 
-void ShowLine(Static& line, const std::string& text) {
-  if (line.Text() != text) line.SetText(text);
-  line.Invalidate();
-}
-
 }  // namespace
 
 UIPlantNames::UIPlantNames(UIControl* owner, int32_t propId, const std::string& value)
@@ -51,8 +46,8 @@ UIPlantNames::~UIPlantNames() {
 void UIPlantNames::SetText(const std::string& text, bool final, bool notify) {
   std::vector<std::string> parts;
   SplitString(text, parts, '\n');
-  ShowLine(*first_, parts.size() > 0 ? parts[0] : std::string());
-  ShowLine(*second_, parts.size() > 1 ? parts[1] : std::string());
+  first_->SetText(parts.size() > 0 ? parts[0] : std::string());
+  second_->SetText(parts.size() > 1 ? parts[1] : std::string());
   if (platform::Wnd::Text() != text) platform::Wnd::SetText(text);
   if (notify && owner && !text.empty()) owner->ReportValue(propId, text, final);
 }
@@ -63,8 +58,7 @@ bool UIPlantNames::OnEdit() {
   PlantNamesDlg dialog(names[0], names[1], names[2], names[3]);
   if (dialog.DoModal() != platform::kIdOk) return false;
   // The library's names stay as they were; the dialog edits the user's two.
-  const std::string value =
-      dialog.common + "\n" + dialog.botanical + "\n" + names[2] + "\n" + names[3];
+  const std::string value = dialog.JoinNames();
   if (value == GetText()) return false;
   SetText(value, true, true);
   return true;
