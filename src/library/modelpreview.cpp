@@ -242,13 +242,9 @@ ScratchImage RenderModelPicture(std::string_view item, Model* model,
     RenderPassParams params;
     params.kind = kPassPerspective;
     params.mask = options.passMask;
-    params.camera.view.SetLookAt(eye, target, up);
-    params.camera.world = params.camera.view;
-    params.camera.world.Invert();
-    params.projection.SetPerspective(kModelFieldOfView, 1.0f, kModelNear, kModelFar);
-    params.fieldOfView = kModelFieldOfView;
-    params.nearPlane = kModelNear;
-    params.farPlane = kModelFar;
+    Matrix view;
+    view.SetLookAt(eye, target, up);
+    SetSquarePerspective(params, view, kModelFieldOfView, kModelNear, kModelFar);
     const RenderPassOptions passOptions = PreviewOptions(options.exposureBias);
     params.options = &passOptions;
 

@@ -11,6 +11,17 @@
 
 namespace caldrix {
 
+void SetSquarePerspective(RenderPassParams& params, const Matrix& view, float fieldOfView,
+                          float nearPlane, float farPlane) {
+  params.camera.view = view;
+  params.camera.world = view;
+  params.camera.world.Invert();
+  params.projection.SetPerspective(fieldOfView, 1.0f, nearPlane, farPlane);
+  params.fieldOfView = fieldOfView;
+  params.nearPlane = nearPlane;
+  params.farPlane = farPlane;
+}
+
 RenderPassOptions HourLitOptions(float hour, float pitch, float heading) {
   RenderPassOptions options;
   options.hourOfDay = hour;

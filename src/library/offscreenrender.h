@@ -22,6 +22,11 @@ RenderPassOptions HourLitOptions(float hour, float pitch, float heading);
 // given, sees the pass after it is set up and before it draws (to clear its horizon, or to
 // learn its matrices). Empty without a created device or when the targets or the read-back
 // fail. Synchronous; the pass that was current is current again on return. UI thread only.
+// A square perspective camera looking through `view`: the pass's view and world matrices, its
+// projection and the angle and planes the pass keeps beside it.
+void SetSquarePerspective(RenderPassParams& params, const Matrix& view, float fieldOfView,
+                          float nearPlane, float farPlane);
+
 ScratchImage RenderOffscreen(RenderPassParams params, int width, int height, RenderItems* items,
                              uint32_t clearColour,
                              const std::function<void(RenderPass&)>& adjust = {});

@@ -90,15 +90,11 @@ ScratchImage RenderSkyStylePicture(std::string_view item, float hour) {
   params.kind = kPassPerspective;
   params.mask = kRenderSkyPicture;
   // Turned to look along -z, 30 degrees above the horizon, from 120 units up.
-  params.camera.view.RotateY(kPiF);
-  params.camera.view.RotateX(30.0f * kPiF / 180.0f);
-  params.camera.view.TranslateXYZ(0.0f, -120.0f, 0.0f);
-  params.camera.world = params.camera.view;
-  params.camera.world.Invert();
-  params.projection.SetPerspective(kHalfPiF, 1.0f, kSkyNear, kPerspectiveFar);
-  params.fieldOfView = kHalfPiF;
-  params.nearPlane = kSkyNear;
-  params.farPlane = kPerspectiveFar;
+  Matrix view;
+  view.RotateY(kPiF);
+  view.RotateX(30.0f * kPiF / 180.0f);
+  view.TranslateXYZ(0.0f, -120.0f, 0.0f);
+  SetSquarePerspective(params, view, kHalfPiF, kSkyNear, kPerspectiveFar);
   params.options = &options;
   ModelItems items(*model);
   const std::string style(item);

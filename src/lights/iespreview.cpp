@@ -129,13 +129,9 @@ platform::Image MakeIesPreview(const PreviewRequest& request) {
   RenderPassParams params;
   params.kind = kPassPerspective;
   params.mask = kIesPassMask;
-  params.camera.view.SetLookAt({0, 6, -24}, {0, 6, 0}, {0, 1, 0});
-  params.camera.world = params.camera.view;
-  params.camera.world.Invert();
-  params.projection.SetPerspective(kIesFieldOfView, 1.0f, kIesNear, kIesFar);
-  params.fieldOfView = kIesFieldOfView;
-  params.nearPlane = kIesNear;
-  params.farPlane = kIesFar;
+  Matrix view;
+  view.SetLookAt({0, 6, -24}, {0, 6, 0}, {0, 1, 0});
+  SetSquarePerspective(params, view, kIesFieldOfView, kIesNear, kIesFar);
   const RenderPassOptions options = IesPassOptions();
   params.options = &options;
   CubeTexture* black = GetCubeTexture(kBlackCube, 0);
