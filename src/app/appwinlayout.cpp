@@ -210,9 +210,10 @@ void AppWin::LayoutPanels() {
   in.helpbarHeight = DpiScale(28);
   const Settings* settings = Settings::Global();
   in.showHelpbar = settings ? settings->ShowHelpbar : true;
-  // The installation gives the panel's default width in pixels; the stored width is in
-  // dialog units.
-  const int defaultWidth = PixelsToDialogUnitsX(GetInstallation().PropDlgDefaultWidth(), UIUnitX());
+  // The installation's default width counts dialog units, as the stored width does: the
+  // panel's rows (a 15-unit caption column, a thumbnail and its button, a number box beside
+  // its slider) are measured for a panel of about 190 units and do not fit in 190 pixels.
+  const int defaultWidth = GetInstallation().PropDlgDefaultWidth();
   const platform::Profile* profile = GetAppProfile();
   in.propDlgWidth =
       profile ? profile->GetInt(kProfileSection, "PropDlgWidth", defaultWidth) : defaultWidth;

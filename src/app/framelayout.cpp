@@ -47,11 +47,6 @@ FrameLayout ComputeFrameLayout(const FrameLayoutInputs& in) {
   return out;
 }
 
-int PixelsToDialogUnitsX(int pixels, int charWidth) {
-  if (charWidth <= 0) return pixels;
-  return (pixels * 4 + charWidth - 1) / charWidth;
-}
-
 platform::Rect ClampStoredFrameRect(const platform::Rect& stored,
                                     const platform::Rect& virtualScreen) {
   const int width = std::max(stored.right - stored.left, kMinStoredSide);

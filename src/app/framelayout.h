@@ -41,10 +41,6 @@ struct FrameLayout {
 // view tabs and the layer bar under the view and the help bar along the bottom.
 FrameLayout ComputeFrameLayout(const FrameLayoutInputs& in);
 
-// The horizontal dialog units (a quarter of `charWidth` each) that cover `pixels`, rounded
-// up; `pixels` itself without a character width.
-int PixelsToDialogUnitsX(int pixels, int charWidth);
-
 // A stored normal-position rectangle made safe to open at: the left and top edges between 0
 // and 200 pixels inside the far edge of the virtual screen, each side at least 200 pixels.
 platform::Rect ClampStoredFrameRect(const platform::Rect& stored,

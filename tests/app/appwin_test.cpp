@@ -35,6 +35,13 @@
 #include "objects/undolist.h"
 #include "panels/grsettings.h"
 #include "panels/photoprogramsettings.h"
+#include "panels/propdlg.h"
+#include "panels/texturewindow.h"
+#include "panels/uicontrol.h"
+#include "panels/uifloat.h"
+#include "panels/uifloatedit.h"
+#include "panels/uislider.h"
+#include "panels/uitexture.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/installation.h"
@@ -71,6 +78,7 @@
 #include "ui/maintools.h"
 #include "ui/tabbar.h"
 #include "ui/toolbar.h"
+#include "ui/uifont.h"
 #include "ui/uihost.h"
 #include "ui/uitheme.h"
 #include "view/fovdlg.h"
@@ -419,6 +427,56 @@ TEST_F(AppWinPropDlgTest, TheSelectionsPanelFollowsTheSelection) {
   scene().RefreshAfterSelectionChange();
   kit::Pump();
   EXPECT_EQ(frame->propertyPanel()->HelpTopic(), 0);
+}
+
+// The panel is as wide as the installation's default width in dialog units, and a page of
+// the common rows (a thumbnail with its button, number boxes beside their sliders) laid out
+// at that width keeps every control inside the panel, each number box wide enough for its
+// value. A panel of 190 pixels cut the thumbnails' buttons off and left the boxes three
+// characters wide.
+TEST_F(AppWinPropDlgTest, APageKeepsItsControlsInsideTheFramesPanel) {
+  frame->Move({0, 0, 1600, 1000});
+  kit::Pump();
+  const FrameLayout& l = frame->layout();
+  ASSERT_GT(UIUnitX(), 0);
+  EXPECT_EQ(l.panelWidth, GetInstallation().PropDlgDefaultWidth() * UIUnitX() / 4);
+
+  std::vector<Prop> props = {Prop::MakeSimple(1, Prop::kTitle, "Zahradní světlo"),
+                             Prop(2, "Vzhled", Prop::kGroup, "1", "Test"),
+                             Prop(3, "", Prop::kTexture, "Obrys", "", "", 0, 2)};
+  for (int32_t id = 4; id < 40; ++id)
+    props.push_back(Prop::MakeFloat(id, 1, 120.0f, 2, 0, 1000, "Výšková pozice"));
+  PropDlg panel;
+  panel.ConstructForProps(&props, Group::TypeId);
+  ASSERT_TRUE(panel.Create(&frame->propertyPanel()->Window(), {0, 0, l.panelWidth, 400}));
+  panel.Layout();
+  kit::Pump();
+  ASSERT_GT(panel.CalcSize(l.panelWidth).size.height, 400) << "the page scrolls";
+  const platform::Rect inside = panel.ScreenRect();
+  const auto expectInside = [&](const platform::Wnd& wnd, const char* what) {
+    const platform::Rect r = wnd.ScreenRect();
+    EXPECT_GE(r.left, inside.left) << what;
+    EXPECT_LE(r.right, inside.right) << what;
+  };
+  int texturesSeen = 0;
+  int floatsSeen = 0;
+  for (UIControl* control : panel.controls()) {
+    expectInside(*control->GetWnd(), "row");
+    if (auto* texture = dynamic_cast<UITexture*>(control)) {
+      ++texturesSeen;
+      expectInside(texture->thumbnail(), "thumbnail");
+      expectInside(texture->options(), "options button");
+    }
+    if (auto* number = dynamic_cast<UIFloat*>(control)) {
+      ++floatsSeen;
+      ASSERT_NE(number->edit(), nullptr);
+      expectInside(*number->edit(), "number box");
+      expectInside(*number->slider(), "slider");
+      EXPECT_GE(number->edit()->ScreenRect().Width(), UnitsX(10)) << "room for ten characters";
+    }
+  }
+  EXPECT_EQ(texturesSeen, 1);
+  EXPECT_EQ(floatsSeen, 36);
 }
 
 // A creation tool's settings get a panel of their own, which the next selection replaces.

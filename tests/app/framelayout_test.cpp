@@ -57,22 +57,6 @@ TEST(FrameLayoutTest, TheTabBarsTakeTheirRowsAndTheRestMovesAside) {
   EXPECT_LE(small.layerCtrl.left, small.layerCtrl.right);
 }
 
-// The installation gives the panel's default width in pixels; as dialog units it comes back
-// to at least as many pixels, never more than a unit's worth wider.
-TEST(FrameLayoutTest, APixelWidthBecomesTheDialogUnitsThatCoverIt) {
-  for (int pixels : {190, 191, 260, 7}) {
-    for (int charWidth : {7, 9, 11}) {
-      const int units = PixelsToDialogUnitsX(pixels, charWidth);
-      EXPECT_GE(units * charWidth / 4, pixels) << pixels << " " << charWidth;
-      EXPECT_LT((units - 1) * charWidth / 4, pixels) << pixels << " " << charWidth;
-    }
-  }
-  EXPECT_EQ(PixelsToDialogUnitsX(190, 0), 190);
-  // The default panel of the installation is 190 pixels wide, not 190 units (332 pixels).
-  const FrameLayout l = ComputeFrameLayout(Inputs(1600, 900, PixelsToDialogUnitsX(190, 7)));
-  EXPECT_EQ(l.panelWidth, 190);
-}
-
 TEST(FrameLayoutTest, AHiddenHelpBarLetsTheLayerBarAndPanelReachTheBottom) {
   const FrameLayout l = ComputeFrameLayout(Inputs(1600, 900, 190, false));
   EXPECT_EQ(l.helpbar.Height(), 0);
