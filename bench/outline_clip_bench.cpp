@@ -6,6 +6,8 @@
 //   outline's half-plane tree (made in the timed loop, as a one-off clip must), beside Clipper's
 //   intersection. From 64 points the tree hands the polygon to the sweep that the union also
 //   uses, and its nodes are never made; below that the tree cuts it.
+// - "OutlineBothSidesClip": the same cut asked for both sides, kept and removed, as the
+//   terrain's cell pieces ask; beside Clipper's intersection and difference.
 // - "OutlineWithHoleClip": the same with a hole in the clip outline. The hole lies inside the
 //   cut, which is then no set of simple polygons: the tree cuts it at every size (told from
 //   the hole's place before any sweep is run).
@@ -155,6 +157,42 @@ BENCHMARK(OutlineCaldrix)
     ->Range(10, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
 
+bool ClipBothSidesByTree(const std::vector<Point3>& subject, const std::vector<Point3>& outline,
+                         std::vector<std::vector<Point3>>& kept,
+                         std::vector<std::vector<Point3>>& removed) {
+  Bsp2D tree;
+  tree.BuildFromPoints(outline, -1, 1, false, 0.0f);
+  kept.clear();
+  removed.clear();
+  tree.ClipPointPolygons(subject, kept, &removed);
+  return !tree.IsEmpty();
+}
+
+void OutlineBothSidesCaldrix(benchmark::State& state) {
+  const std::vector<Point3> subject = Subject(state.range(0));
+  const std::vector<Point3> outline = ClipOutline(state.range(0));
+  std::vector<std::vector<Point3>> kept, removed;
+  // The two sides must make up the subject.
+  if (!ClipBothSidesByTree(subject, outline, kept, removed) || !(AreaXZ(kept) > 0) ||
+      !(AreaXZ(removed) > 0) ||
+      !(std::abs(AreaXZ(kept) + AreaXZ(removed) - AreaXZ({subject})) <= 1e-4 * AreaXZ({subject}))) {
+    state.SkipWithError("outline clip of both sides failed");
+    return;
+  }
+  for (auto _ : state) {
+    ClipBothSidesByTree(subject, outline, kept, removed);
+    benchmark::DoNotOptimize(kept.data());
+    benchmark::DoNotOptimize(removed.data());
+  }
+  state.counters["pieces"] = static_cast<double>(kept.size() + removed.size());
+  state.counters["area"] = AreaXZ(kept) + AreaXZ(removed);
+}
+BENCHMARK(OutlineBothSidesCaldrix)
+    ->Name("OutlineBothSidesClip/Caldrix")
+    ->RangeMultiplier(10)
+    ->Range(10, bench::LargestSize(100000))
+    ->Unit(benchmark::kMicrosecond);
+
 bool ClipByTreeWithHole(const std::vector<Point3>& subject, const std::vector<Point3>& outline,
                         const std::vector<Point3>& hole, std::vector<std::vector<Point3>>& kept) {
   Bsp2D tree;
@@ -295,6 +333,44 @@ BENCHMARK(OutlineClipper)
     ->RangeMultiplier(10)
     ->Range(10, bench::LargestSize(100000))
     ->Unit(benchmark::kMicrosecond);
+void OutlineBothSidesClipper(benchmark::State& state) {
+  const std::vector<Point3> subjectPoints = Subject(state.range(0));
+  const std::vector<Point3> outlinePoints = ClipOutline(state.range(0));
+  ClipperLib::Path subject, clip;
+  for (const Point3& p : subjectPoints) subject.push_back(ToClipper(p.x, p.z));
+  for (const Point3& p : outlinePoints) clip.push_back(ToClipper(p.x, p.z));
+  ClipperLib::Paths inside, outside;
+  auto run = [&] {
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(subject, ClipperLib::ptSubject, true);
+    clipper.AddPath(clip, ClipperLib::ptClip, true);
+    clipper.Execute(ClipperLib::ctIntersection, inside, ClipperLib::pftNonZero,
+                    ClipperLib::pftNonZero);
+    clipper.Execute(ClipperLib::ctDifference, outside, ClipperLib::pftNonZero,
+                    ClipperLib::pftNonZero);
+  };
+  run();
+  std::vector<std::vector<Point3>> kept, removed;
+  ClipBothSidesByTree(subjectPoints, outlinePoints, kept, removed);
+  if (!CloseTo(ClipperArea(inside), AreaXZ(kept), 1e-4) ||
+      !CloseTo(ClipperArea(outside), AreaXZ(removed), 1e-4)) {
+    state.SkipWithError("Clipper's clip of both sides differs from ours");
+    return;
+  }
+  for (auto _ : state) {
+    run();
+    benchmark::DoNotOptimize(inside.data());
+    benchmark::DoNotOptimize(outside.data());
+  }
+  state.counters["pieces"] = static_cast<double>(inside.size() + outside.size());
+  state.counters["area"] = ClipperArea(inside) + ClipperArea(outside);
+}
+BENCHMARK(OutlineBothSidesClipper)
+    ->Name("OutlineBothSidesClip/Clipper")
+    ->RangeMultiplier(10)
+    ->Range(10, bench::LargestSize(100000))
+    ->Unit(benchmark::kMicrosecond);
+
 void OutlineWithHoleClipper(benchmark::State& state) {
   const std::vector<Point3> subjectPoints = Subject(state.range(0));
   const std::vector<Point3> outlinePoints = ClipOutline(state.range(0));

@@ -648,24 +648,22 @@ bool Bsp2D::ClipBySweep(const std::vector<Point3>& polygon, std::vector<std::vec
   const bool reversed = ny < 0;
   std::vector<std::vector<Point3>> subject(1, polygon);
   if (reversed) std::reverse(subject[0].begin(), subject[0].end());
-  const ClipPart keptPart = keepOutside_ ? ClipPart::kOutside : ClipPart::kInside;
-  const ClipPart otherPart = keepOutside_ ? ClipPart::kInside : ClipPart::kOutside;
   std::vector<std::vector<Point3>> keptPieces, removedPieces;
-  if (!ClipPositive(subject, sweepContours_, keptPart, &heightAt, keptPieces)) return false;
-  if (removed != nullptr &&
-      !ClipPositive(subject, sweepContours_, otherPart, &heightAt, removedPieces)) {
-    return false;
+  if (removed == nullptr) {
+    const ClipPart keptPart = keepOutside_ ? ClipPart::kOutside : ClipPart::kInside;
+    if (!ClipPositive(subject, sweepContours_, keptPart, &heightAt, keptPieces)) return false;
+  } else {
+    // Both sides from one sweep.
+    std::vector<std::vector<Point3>>& insidePieces = keepOutside_ ? removedPieces : keptPieces;
+    std::vector<std::vector<Point3>>& outsidePieces = keepOutside_ ? keptPieces : removedPieces;
+    if (!ClipPositive(subject, sweepContours_, &heightAt, insidePieces, outsidePieces)) {
+      return false;
+    }
   }
   // A hole runs the other way round: such a side is no set of simple polygons.
   auto holeFree = [](const std::vector<std::vector<Point3>>& pieces) {
     for (const std::vector<Point3>& piece : pieces) {
-      double sum = 0;
-      for (size_t i = 0; i < piece.size(); ++i) {
-        const Point3& p = piece[i];
-        const Point3& q = piece[(i + 1) % piece.size()];
-        sum += static_cast<double>(p.x) * q.z - static_cast<double>(q.x) * p.z;
-      }
-      if (!(sum < 0)) return false;
+      if (!(TurningXZ(piece) < 0)) return false;
     }
     return true;
   };

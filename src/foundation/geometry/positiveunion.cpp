@@ -404,7 +404,7 @@ struct SweepScratch {
   std::vector<uint32_t> starts, ends, startVertex, endVertex, outStart, outs, fill;
   std::vector<Line::iterator> place;
   std::vector<Winding> windAbove;
-  std::vector<uint8_t> boundary, used;
+  std::vector<uint8_t> used;
   std::vector<BoundaryEdge> kept;
   std::vector<GridPoint> vertexPoint;
 
@@ -417,7 +417,7 @@ struct SweepScratch {
             outs.capacity() + fill.capacity()) *
                sizeof(uint32_t) +
            place.capacity() * sizeof(Line::iterator) + windAbove.capacity() * sizeof(Winding) +
-           boundary.capacity() + used.capacity() + kept.capacity() * sizeof(BoundaryEdge) +
+           used.capacity() + kept.capacity() * sizeof(BoundaryEdge) +
            vertexPoint.capacity() * sizeof(GridPoint);
   }
 };
@@ -431,12 +431,24 @@ struct ContourSet {
   bool reversed;
 };
 
-// The sweep shared by the union and the clips: the boundary of the region where `inside` holds
-// of the two winding numbers. With `heightAt`, the points of set 1 and every crossing take their
-// y from it.
-bool SweepRegion(std::initializer_list<ContourSet> sets, bool (*inside)(const Winding&),
-                 const std::function<float(float, float)>* heightAt,
-                 std::vector<std::vector<Point3>>& result) {
+// A region the sweep traces: where `inside` holds of the two winding numbers. Its boundary
+// replaces `result`.
+struct TracedRegion {
+  bool (*inside)(const Winding&);
+  std::vector<std::vector<Point3>>* result;
+};
+constexpr size_t kMaxRegions = 2;
+
+// The sweep shared by the union and the clips: the boundaries of up to two regions from one
+// sweep. With `heightAt`, the points of set 1 and every crossing take their y from it. On
+// failure every result is left untouched.
+bool SweepRegion(std::initializer_list<ContourSet> sets,
+                 std::initializer_list<TracedRegion> regions,
+                 const std::function<float(float, float)>* heightAt) {
+  if (regions.size() > kMaxRegions) return false;
+  auto clearResults = [&] {
+    for (const TracedRegion& region : regions) region.result->clear();
+  };
   thread_local SweepScratch scratch;
   struct Release {
     ~Release() {
@@ -475,7 +487,7 @@ bool SweepRegion(std::initializer_list<ContourSet> sets, bool (*inside)(const Wi
   }
   const double extent = std::max(maxX - minX, maxZ - minZ) / 2;
   if (points.empty() || !(extent > 0)) {
-    result.clear();
+    clearResults();
     return true;
   }
   // u along x, v against z: positive winding about +Y is then anticlockwise in (u, v). A scale
@@ -504,7 +516,7 @@ bool SweepRegion(std::initializer_list<ContourSet> sets, bool (*inside)(const Wi
     }
   }
   if (edges.empty()) {
-    result.clear();
+    clearResults();
     return true;
   }
 
@@ -559,12 +571,10 @@ bool SweepRegion(std::initializer_list<ContourSet> sets, bool (*inside)(const Wi
   std::vector<Winding>& windAbove = scratch.windAbove;
   std::vector<uint32_t>& startVertex = scratch.startVertex;
   std::vector<uint32_t>& endVertex = scratch.endVertex;
-  std::vector<uint8_t>& boundary = scratch.boundary;
   place.resize(n);
   windAbove.resize(n);
   startVertex.resize(n);
   endVertex.resize(n);
-  boundary.assign(n, 0);
   uint32_t vertex = 0;
   for (size_t s = 0, e = 0; s < n || e < n; ++vertex) {
     const GridPoint at = (e < n && (s == n || edges[ends[e]].b.g < edges[starts[s]].a.g))
@@ -582,104 +592,125 @@ bool SweepRegion(std::initializer_list<ContourSet> sets, bool (*inside)(const Wi
       place[i] = it;
       const Winding below = it == line.begin() ? Winding{} : windAbove[*std::prev(it)];
       windAbove[i] = below + edges[i].wind;
-      boundary[i] = inside(below) != inside(windAbove[i]);
     }
   }
 
-  // Boundary edges run with the region on their left: along the edge when it lies above.
-  std::vector<BoundaryEdge>& kept = scratch.kept;
-  kept.clear();
-  for (uint32_t i = 0; i < n; ++i) {
-    if (!boundary[i]) continue;
-    if (inside(windAbove[i])) {
-      kept.push_back({edges[i].a, startVertex[i], endVertex[i]});
-    } else {
-      kept.push_back({edges[i].b, endVertex[i], startVertex[i]});
+  // Boundary edges run with the region on their left: along the edge when it lies above. The
+  // winding below an edge is what lies above it less what the edge adds.
+  auto trace = [&](bool (*inside)(const Winding&), std::vector<std::vector<Point3>>& out) {
+    std::vector<BoundaryEdge>& kept = scratch.kept;
+    kept.clear();
+    for (uint32_t i = 0; i < n; ++i) {
+      const bool above = inside(windAbove[i]);
+      if (above == inside(windAbove[i] + -edges[i].wind)) continue;
+      if (above) {
+        kept.push_back({edges[i].a, startVertex[i], endVertex[i]});
+      } else {
+        kept.push_back({edges[i].b, endVertex[i], startVertex[i]});
+      }
     }
-  }
-  std::vector<uint32_t>& outStart = scratch.outStart;
-  std::vector<uint32_t>& outs = scratch.outs;
-  outStart.assign(vertex + 1, 0);
-  outs.resize(kept.size());
-  for (const BoundaryEdge& k : kept) ++outStart[k.fromVertex + 1];
-  for (size_t v = 1; v < outStart.size(); ++v) outStart[v] += outStart[v - 1];
-  {
-    std::vector<uint32_t>& fill = scratch.fill;
-    fill.assign(outStart.begin(), outStart.end() - 1);
-    for (uint32_t k = 0; k < kept.size(); ++k) outs[fill[kept[k].fromVertex]++] = k;
-  }
-  std::vector<GridPoint>& vertexPoint = scratch.vertexPoint;
-  vertexPoint.resize(vertex);
-  for (const BoundaryEdge& k : kept) vertexPoint[k.fromVertex] = k.from.g;
+    std::vector<uint32_t>& outStart = scratch.outStart;
+    std::vector<uint32_t>& outs = scratch.outs;
+    outStart.assign(vertex + 1, 0);
+    outs.resize(kept.size());
+    for (const BoundaryEdge& k : kept) ++outStart[k.fromVertex + 1];
+    for (size_t v = 1; v < outStart.size(); ++v) outStart[v] += outStart[v - 1];
+    {
+      std::vector<uint32_t>& fill = scratch.fill;
+      fill.assign(outStart.begin(), outStart.end() - 1);
+      for (uint32_t k = 0; k < kept.size(); ++k) outs[fill[kept[k].fromVertex]++] = k;
+    }
+    std::vector<GridPoint>& vertexPoint = scratch.vertexPoint;
+    vertexPoint.resize(vertex);
+    for (const BoundaryEdge& k : kept) vertexPoint[k.fromVertex] = k.from.g;
 
-  // Each contour follows its edges; where several leave one vertex (outlines touching there)
-  // it takes the sharpest left turn, so that touching regions stay separate contours.
-  auto nextEdge = [&](uint32_t k) {
-    const uint32_t v = kept[k].toVertex;
-    const uint32_t first = outStart[v], last = outStart[v + 1];
-    if (last == first) return kNoEdge;
-    if (last - first == 1) return outs[first];
-    const GridPoint here = vertexPoint[v];
-    auto direction = [&](const GridPoint& p) { return GridPoint{p.u - here.u, p.v - here.v}; };
-    const GridPoint back = direction(kept[k].from.g);
-    uint32_t best = outs[first];
-    for (uint32_t x = first + 1; x < last; ++x) {
-      const uint32_t c = outs[x];
-      if (TurnsBefore(back, direction(vertexPoint[kept[best].toVertex]),
-                      direction(vertexPoint[kept[c].toVertex])))
-        best = c;
+    // Each contour follows its edges; where several leave one vertex (outlines touching there)
+    // it takes the sharpest left turn, so that touching regions stay separate contours.
+    auto nextEdge = [&](uint32_t k) {
+      const uint32_t v = kept[k].toVertex;
+      const uint32_t first = outStart[v], last = outStart[v + 1];
+      if (last == first) return kNoEdge;
+      if (last - first == 1) return outs[first];
+      const GridPoint here = vertexPoint[v];
+      auto direction = [&](const GridPoint& p) { return GridPoint{p.u - here.u, p.v - here.v}; };
+      const GridPoint back = direction(kept[k].from.g);
+      uint32_t best = outs[first];
+      for (uint32_t x = first + 1; x < last; ++x) {
+        const uint32_t c = outs[x];
+        if (TurnsBefore(back, direction(vertexPoint[kept[best].toVertex]),
+                        direction(vertexPoint[kept[c].toVertex])))
+          best = c;
+      }
+      return best;
+    };
+
+    out.clear();
+    std::vector<uint8_t>& used = scratch.used;
+    used.assign(kept.size(), 0);
+    for (uint32_t start = 0; start < kept.size(); ++start) {
+      if (used[start]) continue;
+      std::vector<Point3>& contour = out.emplace_back();
+      uint32_t k = start;
+      do {
+        if (used[k]) return false;
+        used[k] = 1;
+        const End& from = kept[k].from;
+        if (from.source >= 0) {
+          const size_t source = static_cast<size_t>(from.source);
+          contour.push_back(*points[source]);
+          if (heightAt != nullptr && pointSet[source] == 1) {
+            contour.back().y = (*heightAt)(contour.back().x, contour.back().z);
+          }
+        } else {
+          const float x = static_cast<float>(centreX + static_cast<double>(from.g.u) / scale);
+          const float z = static_cast<float>(centreZ - static_cast<double>(from.g.v) / scale);
+          contour.push_back({x, heightAt != nullptr ? (*heightAt)(x, z) : from.y, z});
+        }
+        k = nextEdge(k);
+        if (k == kNoEdge) return false;
+      } while (k != start);
     }
-    return best;
+    return true;
   };
 
-  std::vector<std::vector<Point3>> out;
-  std::vector<uint8_t>& used = scratch.used;
-  used.assign(kept.size(), 0);
-  for (uint32_t start = 0; start < kept.size(); ++start) {
-    if (used[start]) continue;
-    std::vector<Point3>& contour = out.emplace_back();
-    uint32_t k = start;
-    do {
-      if (used[k]) return false;
-      used[k] = 1;
-      const End& from = kept[k].from;
-      if (from.source >= 0) {
-        const size_t source = static_cast<size_t>(from.source);
-        contour.push_back(*points[source]);
-        if (heightAt != nullptr && pointSet[source] == 1) {
-          contour.back().y = (*heightAt)(contour.back().x, contour.back().z);
-        }
-      } else {
-        const float x = static_cast<float>(centreX + static_cast<double>(from.g.u) / scale);
-        const float z = static_cast<float>(centreZ - static_cast<double>(from.g.v) / scale);
-        contour.push_back({x, heightAt != nullptr ? (*heightAt)(x, z) : from.y, z});
-      }
-      k = nextEdge(k);
-      if (k == kNoEdge) return false;
-    } while (k != start);
+  // Each region is traced from the same sweep; only which edges bound it differs.
+  std::vector<std::vector<Point3>> traced[kMaxRegions];
+  size_t r = 0;
+  for (const TracedRegion& region : regions) {
+    if (!trace(region.inside, traced[r++])) return false;
   }
-  result = std::move(out);
+  r = 0;
+  for (const TracedRegion& region : regions) *region.result = std::move(traced[r++]);
   return true;
 }
+
+bool InsideClip(const Winding& w) { return w.of[0] > 0 && w.of[1] > 0; }
+bool OutsideClip(const Winding& w) { return w.of[0] > 0 && w.of[1] <= 0; }
 
 }  // namespace
 
 bool UnionPositive(const std::vector<std::vector<Point3>>& outers,
                    const std::vector<std::vector<Point3>>& holes,
                    std::vector<std::vector<Point3>>& result) {
-  return SweepRegion(
-      {{&outers, 0, false}, {&holes, 0, true}}, [](const Winding& w) { return w.of[0] > 0; },
-      nullptr, result);
+  return SweepRegion({{&outers, 0, false}, {&holes, 0, true}},
+                     {{[](const Winding& w) { return w.of[0] > 0; }, &result}}, nullptr);
 }
 
 bool ClipPositive(const std::vector<std::vector<Point3>>& subject,
                   const std::vector<std::vector<Point3>>& clip, ClipPart part,
                   const std::function<float(float, float)>* heightAt,
                   std::vector<std::vector<Point3>>& result) {
-  auto inside = part == ClipPart::kInside
-                    ? +[](const Winding& w) { return w.of[0] > 0 && w.of[1] > 0; }
-                    : +[](const Winding& w) { return w.of[0] > 0 && w.of[1] <= 0; };
-  return SweepRegion({{&subject, 0, false}, {&clip, 1, false}}, inside, heightAt, result);
+  return SweepRegion({{&subject, 0, false}, {&clip, 1, false}},
+                     {{part == ClipPart::kInside ? InsideClip : OutsideClip, &result}}, heightAt);
+}
+
+bool ClipPositive(const std::vector<std::vector<Point3>>& subject,
+                  const std::vector<std::vector<Point3>>& clip,
+                  const std::function<float(float, float)>* heightAt,
+                  std::vector<std::vector<Point3>>& inside,
+                  std::vector<std::vector<Point3>>& outside) {
+  return SweepRegion({{&subject, 0, false}, {&clip, 1, false}},
+                     {{InsideClip, &inside}, {OutsideClip, &outside}}, heightAt);
 }
 
 }  // namespace caldrix

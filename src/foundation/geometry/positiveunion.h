@@ -41,4 +41,12 @@ bool ClipPositive(const std::vector<std::vector<Point3>>& subject,
                   const std::function<float(float, float)>* heightAt,
                   std::vector<std::vector<Point3>>& result);
 
+// Both parts at once from one sweep: each the same as ClipPositive gives for it. False, with
+// both results untouched, when either part fails.
+bool ClipPositive(const std::vector<std::vector<Point3>>& subject,
+                  const std::vector<std::vector<Point3>>& clip,
+                  const std::function<float(float, float)>* heightAt,
+                  std::vector<std::vector<Point3>>& inside,
+                  std::vector<std::vector<Point3>>& outside);
+
 }  // namespace caldrix

@@ -303,6 +303,11 @@ TEST(ClipPositiveTest, SquaresGiveTheirKnownParts) {
     EXPECT_NEAR(UnionArea(outside), c.outside, 1e-5);
     EXPECT_EQ(inside.size(), c.insideContours);
     EXPECT_EQ(outside.size(), c.outsideContours);
+    // Both parts from one sweep are exactly the parts asked for one at a time.
+    UnionContours bothInside, bothOutside;
+    ASSERT_TRUE(ClipPositive(c.subject, c.clip, nullptr, bothInside, bothOutside));
+    EXPECT_EQ(bothInside, inside);
+    EXPECT_EQ(bothOutside, outside);
   }
 }
 
@@ -320,6 +325,10 @@ TEST(ClipPositiveTest, ClipPointsAndCrossingsTakeTheGivenHeight) {
   subject[0][2].x = std::numeric_limits<float>::quiet_NaN();
   EXPECT_FALSE(ClipPositive(subject, clip, ClipPart::kInside, &height, untouched));
   EXPECT_EQ(untouched.size(), 1u);
+  UnionContours alsoUntouched = untouched;
+  EXPECT_FALSE(ClipPositive(subject, clip, &height, untouched, alsoUntouched));
+  EXPECT_EQ(untouched.size(), 1u);
+  EXPECT_EQ(alsoUntouched.size(), 1u);
 }
 
 }  // namespace
