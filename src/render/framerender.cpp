@@ -191,8 +191,7 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
       }
       if ((pass->mask & kProbeMasks) && ProbeHook()) ProbeHook()->UpdateProbes();
     }
-    const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    if (set->overlay.renderTargetView) gpu::ClearRenderTarget(set->overlay.renderTargetView, zero);
+    set->ClearOverlay();
     if ((pass->mask & kMirrorMasks) && (pass->options.passSwitches & kEffectMirrors)) {
       if (auto* mirrors = dynamic_cast<MirrorRenderer*>(GetShader(kShaderMirrorMask)))
         mirrors->RenderMirrors();

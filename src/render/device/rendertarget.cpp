@@ -69,7 +69,6 @@ RenderTargetSet::RenderTargetSet(int requestedWidth, int requestedHeight,
   for (RenderTarget& half : halfOutput)
     MakeTarget(half, gpu::Format::kR8G8B8A8UnormSrgb, halfWidth, halfHeight, __LINE__);
   MakeTarget(mask, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
-  MakeTarget(overlay, gpu::Format::kR8G8B8A8UnormSrgb, width, height, __LINE__);
 
   const auto sizes = ReductionChainSizes(halfWidth, halfHeight);
   for (size_t i = 0; i < reduction.size(); ++i) {
@@ -92,7 +91,7 @@ void RenderTargetSet::Release() {
   depthTexture.Reset();
   for (RenderTarget* target :
        {&linearDepth, &colour, &normal, &gbuffer2, &gbuffer3, &sceneColour, &secondSceneColour_,
-        &overlay, &mask, &reflection_, &halfOutput[0], &halfOutput[1], &glow_[0], &glow_[1]}) {
+        &overlay_, &mask, &reflection_, &halfOutput[0], &halfOutput[1], &glow_[0], &glow_[1]}) {
     target->renderTargetView.Reset();
     target->shaderResourceView.Reset();
     target->texture.Reset();
@@ -118,6 +117,23 @@ RenderTarget& RenderTargetSet::SecondSceneColour() const {
 }
 
 RenderTarget& RenderTargetSet::Reflection() const { return MadeOnUse(reflection_, outputFormat); }
+
+namespace {
+constexpr float kTransparentBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+}  // namespace
+
+RenderTarget& RenderTargetSet::Overlay() const {
+  if (!overlay_.texture) {
+    MadeOnUse(overlay_, gpu::Format::kR8G8B8A8UnormSrgb);
+    gpu::ClearRenderTarget(overlay_.renderTargetView, kTransparentBlack);
+  }
+  return overlay_;
+}
+
+void RenderTargetSet::ClearOverlay() const {
+  if (overlay_.renderTargetView)
+    gpu::ClearRenderTarget(overlay_.renderTargetView, kTransparentBlack);
+}
 
 void RenderTargetSet::BindGBuffer() const {
   const gpu::View* targets[] = {&colour.renderTargetView, &normal.renderTargetView,
