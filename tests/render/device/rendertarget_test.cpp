@@ -50,7 +50,7 @@ TEST_F(RenderTargetSetTest, CompleteAtAnySizeWithItsChains) {
                                                    &set.sceneColour,
                                                    &set.SecondSceneColour(),
                                                    &set.Overlay(),
-                                                   &set.mask,
+                                                   &set.Mask(),
                                                    &set.Reflection(),
                                                    &set.Glow(0),
                                                    &set.Glow(1)};
@@ -141,6 +141,8 @@ TEST_F(RenderTargetSetTest, ScratchTargetsAreMadeOnceAtFirstUse) {
        gpu::Format::kR8G8B8A8UnormSrgb},
       {"overlay", [](const RenderTargetSet& s) -> RenderTarget& { return s.Overlay(); },
        gpu::Format::kR8G8B8A8UnormSrgb},
+      {"mask", [](const RenderTargetSet& s) -> RenderTarget& { return s.Mask(); },
+       gpu::Format::kR8G8B8A8Unorm},
   };
   std::vector<const RenderTarget*> made;
   for (const Scratch& scratch : scratches) {
