@@ -108,7 +108,6 @@ void ClearTargets(const RenderTargetSet& set, const float clearColour[4]) {
   const float up[4] = {0.0f, 1.0f, 0.0f, 0.0f};
   const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   const float blue[4] = {0.0f, 0.0f, 1.0f, 0.0f};
-  const float mask[4] = {1.0f, 0.0f, 1.0f, 0.0f};
   if (set.depthView) gpu::ClearDepthStencil(set.depthView, 1.0f, 0);
   auto clear = [](const RenderTarget& target, const float rgba[4]) {
     if (target.renderTargetView) gpu::ClearRenderTarget(target.renderTargetView, rgba);
@@ -118,7 +117,7 @@ void ClearTargets(const RenderTargetSet& set, const float clearColour[4]) {
   clear(set.normal, up);
   clear(set.gbuffer2, zero);
   clear(set.gbuffer3, blue);
-  clear(set.mask, mask);
+  set.ClearMask();
   clear(set.sceneColour, clearColour);
 }
 
@@ -191,8 +190,7 @@ bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderP
       }
       if ((pass->mask & kProbeMasks) && ProbeHook()) ProbeHook()->UpdateProbes();
     }
-    const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    if (set->overlay.renderTargetView) gpu::ClearRenderTarget(set->overlay.renderTargetView, zero);
+    set->ClearOverlay();
     if ((pass->mask & kMirrorMasks) && (pass->options.passSwitches & kEffectMirrors)) {
       if (auto* mirrors = dynamic_cast<MirrorRenderer*>(GetShader(kShaderMirrorMask)))
         mirrors->RenderMirrors();

@@ -68,8 +68,6 @@ RenderTargetSet::RenderTargetSet(int requestedWidth, int requestedHeight,
   MakeTarget(sceneColour, gpu::Format::kR16G16B16A16Float, width, height, __LINE__);
   for (RenderTarget& half : halfOutput)
     MakeTarget(half, gpu::Format::kR8G8B8A8UnormSrgb, halfWidth, halfHeight, __LINE__);
-  MakeTarget(mask, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
-  MakeTarget(overlay, gpu::Format::kR8G8B8A8UnormSrgb, width, height, __LINE__);
 
   const auto sizes = ReductionChainSizes(halfWidth, halfHeight);
   for (size_t i = 0; i < reduction.size(); ++i) {
@@ -92,7 +90,7 @@ void RenderTargetSet::Release() {
   depthTexture.Reset();
   for (RenderTarget* target :
        {&linearDepth, &colour, &normal, &gbuffer2, &gbuffer3, &sceneColour, &secondSceneColour_,
-        &overlay, &mask, &reflection_, &halfOutput[0], &halfOutput[1], &glow_[0], &glow_[1]}) {
+        &overlay_, &mask_, &reflection_, &halfOutput[0], &halfOutput[1], &glow_[0], &glow_[1]}) {
     target->renderTargetView.Reset();
     target->shaderResourceView.Reset();
     target->texture.Reset();
@@ -118,6 +116,38 @@ RenderTarget& RenderTargetSet::SecondSceneColour() const {
 }
 
 RenderTarget& RenderTargetSet::Reflection() const { return MadeOnUse(reflection_, outputFormat); }
+
+namespace {
+
+constexpr float kTransparentBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+constexpr float kNothingMasked[4] = {1.0f, 0.0f, 1.0f, 0.0f};
+
+void ClearIfMade(const RenderTarget& target, const float rgba[4]) {
+  if (target.renderTargetView) gpu::ClearRenderTarget(target.renderTargetView, rgba);
+}
+
+}  // namespace
+
+RenderTarget& RenderTargetSet::MadeCleared(RenderTarget& target, gpu::Format format,
+                                           const float rgba[4]) const {
+  if (!target.texture) {
+    MadeOnUse(target, format);
+    gpu::ClearRenderTarget(target.renderTargetView, rgba);
+  }
+  return target;
+}
+
+RenderTarget& RenderTargetSet::Overlay() const {
+  return MadeCleared(overlay_, gpu::Format::kR8G8B8A8UnormSrgb, kTransparentBlack);
+}
+
+void RenderTargetSet::ClearOverlay() const { ClearIfMade(overlay_, kTransparentBlack); }
+
+RenderTarget& RenderTargetSet::Mask() const {
+  return MadeCleared(mask_, gpu::Format::kR8G8B8A8Unorm, kNothingMasked);
+}
+
+void RenderTargetSet::ClearMask() const { ClearIfMade(mask_, kNothingMasked); }
 
 void RenderTargetSet::BindGBuffer() const {
   const gpu::View* targets[] = {&colour.renderTargetView, &normal.renderTargetView,

@@ -38,9 +38,9 @@ extern const std::array<ResolutionPreset, 6> kResolutionPresets;
 // never resized. Construction on the UI thread with the device's context current; a target
 // that cannot be made is a device error (the set is never used half built).
 // The scratch targets only some effects use (the glow pair, the second scene colour, the
-// reflection) are made at their first use: on the software device every full-size target costs
-// its whole size in zeroed memory, which dominates a large picture export that never reads them.
-// Their accessors need the device's context current, like the constructor.
+// reflection), the overlay and the mask are made at their first use: on the software device every
+// full-size target costs its whole size in zeroed memory, which dominates a large picture export
+// that never reads them. Their accessors need the device's context current, like the constructor.
 class RenderTargetSet {
  public:
   // Each dimension is raised to at least 2. `outputView` may be null (no presentation).
@@ -74,8 +74,6 @@ class RenderTargetSet {
   RenderTarget gbuffer2;                                   // R8G8B8A8
   RenderTarget gbuffer3;                                   // R8G8B8A8
   RenderTarget sceneColour;                                // R16G16B16A16 float
-  RenderTarget overlay;                                    // R8G8B8A8 sRGB
-  RenderTarget mask;                                       // R8G8B8A8
   RenderTarget halfOutput[2];                              // R8G8B8A8 sRGB, half size
   std::array<ReductionLevel, kReductionLevels> reduction;  // R16G16B16A16 float
 
@@ -86,16 +84,31 @@ class RenderTargetSet {
   RenderTarget& SecondSceneColour() const;
   // Output format, full size: the mirror image and the post chain's intermediate picture.
   RenderTarget& Reflection() const;
+  // R8G8B8A8 sRGB, full size: the copy of the plan photo back its water reads. Made cleared to
+  // transparent black, which is what a frame that draws no photo back leaves in it.
+  RenderTarget& Overlay() const;
+  // Clears the overlay to transparent black; one not yet made is left unmade (it is that already).
+  void ClearOverlay() const;
+  // R8G8B8A8, full size: the sun shadow term in red and the ambient occlusion in blue, both 1
+  // (nothing shadowed or occluded) until drawn into. Made cleared to that.
+  RenderTarget& Mask() const;
+  // Clears the mask to {1, 0, 1, 0}; one not yet made is left unmade (it is that already).
+  void ClearMask() const;
   // Whether the target behind an accessor above has been made (for tests and diagnostics).
   static bool IsMade(const RenderTarget& target) { return static_cast<bool>(target.texture); }
 
  private:
   RenderTarget& MadeOnUse(RenderTarget& target, platform::gpu::Format format) const;
+  // Made at first use and cleared to `rgba` then, so that it reads as a cleared one would.
+  RenderTarget& MadeCleared(RenderTarget& target, platform::gpu::Format format,
+                            const float rgba[4]) const;
 
   // Made at first use by the accessors; a cache of the set, hence mutable.
   mutable RenderTarget glow_[2];
   mutable RenderTarget secondSceneColour_;
   mutable RenderTarget reflection_;
+  mutable RenderTarget overlay_;
+  mutable RenderTarget mask_;
 };
 
 // The sizes of the luminance reduction chain of a set of the given half size: level 0 is the

@@ -49,8 +49,8 @@ TEST_F(RenderTargetSetTest, CompleteAtAnySizeWithItsChains) {
                                                    &set.gbuffer3,
                                                    &set.sceneColour,
                                                    &set.SecondSceneColour(),
-                                                   &set.overlay,
-                                                   &set.mask,
+                                                   &set.Overlay(),
+                                                   &set.Mask(),
                                                    &set.Reflection(),
                                                    &set.Glow(0),
                                                    &set.Glow(1)};
@@ -89,7 +89,7 @@ TEST_F(RenderTargetSetTest, FormatsFollowTheOutputFlag) {
   RenderTargetSet plain(4, 4, nullptr, false);
   EXPECT_EQ(srgb.Reflection().renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8UnormSrgb);
   EXPECT_EQ(plain.Reflection().renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8Unorm);
-  EXPECT_EQ(plain.overlay.renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8UnormSrgb);
+  EXPECT_EQ(plain.Overlay().renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8UnormSrgb);
   EXPECT_EQ(plain.normal.renderTargetView.GetFormat(), gpu::Format::kR10G10B10A2Unorm);
   EXPECT_EQ(plain.linearDepth.renderTargetView.GetFormat(), gpu::Format::kR32Float);
   EXPECT_EQ(plain.depthView.GetFormat(), gpu::Format::kD24UnormS8Uint);
@@ -139,6 +139,10 @@ TEST_F(RenderTargetSetTest, ScratchTargetsAreMadeOnceAtFirstUse) {
        gpu::Format::kR16G16B16A16Float},
       {"reflection", [](const RenderTargetSet& s) -> RenderTarget& { return s.Reflection(); },
        gpu::Format::kR8G8B8A8UnormSrgb},
+      {"overlay", [](const RenderTargetSet& s) -> RenderTarget& { return s.Overlay(); },
+       gpu::Format::kR8G8B8A8UnormSrgb},
+      {"mask", [](const RenderTargetSet& s) -> RenderTarget& { return s.Mask(); },
+       gpu::Format::kR8G8B8A8Unorm},
   };
   std::vector<const RenderTarget*> made;
   for (const Scratch& scratch : scratches) {
@@ -161,6 +165,26 @@ TEST_F(RenderTargetSetTest, ScratchTargetsAreMadeOnceAtFirstUse) {
     for (size_t j = i + 1; j < made.size(); ++j) EXPECT_NE(made[i], made[j]);
   set.Release();
   for (const RenderTarget* target : made) EXPECT_FALSE(RenderTargetSet::IsMade(*target));
+}
+
+// A frame that draws no photo back leaves the overlay transparent black: clearing one not yet
+// made leaves it unmade, one made late reads so, and one drawn into is cleared again.
+TEST_F(RenderTargetSetTest, TheOverlayReadsTransparentBlackUntilDrawnInto) {
+  RenderTargetSet set(6, 4, nullptr, true);
+  auto firstPixel = [](const RenderTarget& target) {
+    std::array<std::byte, 4> pixel{};
+    EXPECT_TRUE(gpu::ReadPixels(target.shaderResourceView, 0, 0, 1, 1, pixel));
+    return std::to_integer<int>(pixel[0]) + std::to_integer<int>(pixel[1]) +
+           std::to_integer<int>(pixel[2]) + std::to_integer<int>(pixel[3]);
+  };
+  set.ClearOverlay();
+  RenderTarget& overlay = set.Overlay();
+  EXPECT_EQ(firstPixel(overlay), 0);
+  const float white[4] = {1, 1, 1, 1};
+  gpu::ClearRenderTarget(overlay.renderTargetView, white);
+  EXPECT_EQ(firstPixel(set.Overlay()), 4 * 255);
+  set.ClearOverlay();
+  EXPECT_EQ(firstPixel(set.Overlay()), 0);
 }
 
 TEST(ResolutionPresets, TheSixOutputSizes) {

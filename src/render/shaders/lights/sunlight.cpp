@@ -46,7 +46,7 @@ float ExposureFactor(int32_t exposurePercent) {
   return static_cast<float>(exposurePercent + 100) / 100.0f;
 }
 
-const RenderTarget& SunShadowTarget(const RenderTargetSet& set) { return set.mask; }
+const RenderTarget& SunShadowTarget(const RenderTargetSet& set) { return set.Mask(); }
 
 void BindDeviceSamplers(uint32_t first, uint32_t count, SamplerKind kind) {
   for (uint32_t unit = first; unit < first + count; ++unit) BindDeviceSampler(unit, kind);

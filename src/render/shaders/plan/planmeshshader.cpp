@@ -163,8 +163,7 @@ void PlanPhotoBackShader::DrawItem(ShaderItem& entry) {
   const RenderPass* pass = CurrentPass();
   if (!pass || !pass->targetSet) return;
   const RenderTargetSet& set = *pass->targetSet;
-  if (set.colour.texture && set.overlay.texture)
-    gpu::CopyTexture(set.overlay.texture, set.colour.texture);
+  if (set.colour.texture) gpu::CopyTexture(set.Overlay().texture, set.colour.texture);
 }
 
 PlanPhotoLightShader::PlanPhotoLightShader()
@@ -196,7 +195,7 @@ void PlanPhotoWaterShader::Begin() {
   PlanMeshShaderBase::Begin();
   const RenderPass* pass = CurrentPass();
   gpu::BindTexture(
-      5, pass && pass->targetSet ? &pass->targetSet->overlay.shaderResourceView : nullptr);
+      5, pass && pass->targetSet ? &pass->targetSet->Overlay().shaderResourceView : nullptr);
   gpu::BindTexture(6, &DefaultOrWhite(8));
 }
 

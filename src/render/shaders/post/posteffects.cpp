@@ -112,7 +112,7 @@ void SSAOShader::Draw() {
 void SSAOShader::Blur(RenderTargetSet& set) {
   BindPipeline(0);
   gpu::UseProgram(blurProgram);
-  DrawBlueFrom(set.mask.renderTargetView, set.Glow(0).shaderResourceView,
+  DrawBlueFrom(set.Mask().renderTargetView, set.Glow(0).shaderResourceView,
                set.linearDepth.shaderResourceView);
 }
 

@@ -163,7 +163,7 @@ TEST_F(LightSceneTest, CoveredPixelBlurLeavesTheFullScreenBlursMask) {
   SetCamera({300, 80, -600}, {0, 120, 0}, test::SunOptions(9.0f));
   const auto mask = [&] {
     std::vector<uint8_t> rgba(static_cast<size_t>(kSize) * kSize * 4);
-    EXPECT_TRUE(platform::gpu::ReadPixels(set_->mask.renderTargetView, 0, 0, kSize, kSize,
+    EXPECT_TRUE(platform::gpu::ReadPixels(set_->Mask().renderTargetView, 0, 0, kSize, kSize,
                                           std::as_writable_bytes(std::span(rgba))));
     return rgba;
   };

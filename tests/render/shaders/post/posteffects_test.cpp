@@ -182,13 +182,13 @@ TEST_F(PostEffectsTest, AmbientOcclusionBlurStopsAtDepthEdges) {
   ASSERT_TRUE(
       gpu::WritePixels(set_->Glow(0).texture, 0, 0, kSize, kSize, std::as_bytes(std::span(raw))));
   const float clear[4] = {0.25f, 0.5f, 0.0f, 0.75f};
-  gpu::ClearRenderTarget(set_->mask.renderTargetView, clear);
+  gpu::ClearRenderTarget(set_->Mask().renderTargetView, clear);
   auto* ssao = dynamic_cast<SSAOShader*>(GetShader(kShaderSSAO));
   ASSERT_NE(ssao, nullptr);
   ssao->Blur(*set_);
   const auto mask = [&](int x, int y) {
     std::array<uint8_t, 4> rgba{};
-    EXPECT_TRUE(gpu::ReadPixels(set_->mask.renderTargetView, static_cast<uint32_t>(x),
+    EXPECT_TRUE(gpu::ReadPixels(set_->Mask().renderTargetView, static_cast<uint32_t>(x),
                                 static_cast<uint32_t>(y), 1, 1,
                                 std::as_writable_bytes(std::span(rgba))));
     return rgba;

@@ -158,12 +158,12 @@ TEST_F(LightSceneTest, HorizonAndSkylineSwitches) {
 TEST_F(LightSceneTest, ClearMaskClearsOnlyItsChannels) {
   SetCamera({0, 300, -900}, {0, 150, 0}, test::SunOptions(10.0f));
   const float full[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  platform::gpu::ClearRenderTarget(set_->mask.renderTargetView, full);
+  platform::gpu::ClearRenderTarget(set_->Mask().renderTargetView, full);
   const float mask[4] = {1.0f, 0.0f, 0.0f, 1.0f};
   static_cast<ClearMaskShader*>(GetShader(kShaderClearMask))
-      ->Clear(set_->mask.renderTargetView, mask);
+      ->Clear(set_->Mask().renderTargetView, mask);
   std::array<uint8_t, 4> texel{};
-  ASSERT_TRUE(platform::gpu::ReadPixels(set_->mask.renderTargetView, 10, 10, 1, 1,
+  ASSERT_TRUE(platform::gpu::ReadPixels(set_->Mask().renderTargetView, 10, 10, 1, 1,
                                         std::as_writable_bytes(std::span(texel))));
   EXPECT_EQ(texel, (std::array<uint8_t, 4>{0, 255, 255, 0}));
 }
