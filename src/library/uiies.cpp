@@ -1,112 +1,31 @@
 #include "library/uiies.h"
 
-#include "foundation/log.h"
+#include <memory>
+
 #include "library/previewwindow.h"
 #include "objects/prop.h"
 #include "panels/propdlg.h"
 #include "persist/filekinds.h"
-#include "platform/canvas.h"
-#include "ui/static.h"
-#include "ui/uitheme.h"
 
 namespace caldrix {
 
+namespace {
+
+constexpr UIPreviewChooser::Setup kLightProfileSetup{UIIes::kType,
+                                                     "light profile",
+                                                     TextureOptionsButton::kLightProfileMode,
+                                                     kFileKindLight,
+                                                     TextureOptionsButton::kPicture,
+                                                     false};
+
+}  // namespace
+
 UIIes::UIIes(UIControl* owner, int32_t propId, const std::string& value, const std::string& caption,
              const std::string& folders, const std::string& title, int32_t contextId)
-    : UIControl(propId, owner, kType) {
-  if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, 0))
-    ReportFatalError("Error creating light profile group window");
-  caption_ = std::make_unique<Static>();
-  caption_->Create(this, {}, 0, caption);
-  thumbnail_ = std::make_unique<IesWindow>();
-  thumbnail_->Create(this, platform::Rect::FromSize(0, 0, UnitsX(15), UnitsX(15)), kThumbnailId);
-  options_ = std::make_unique<TextureOptionsButton>(*this, folders, title, contextId,
-                                                    TextureOptionsButton::kLightProfileMode);
-  options_->Create(this, platform::Rect::FromSize(0, 0, UnitsX(18, 4), UIButtonHeight()));
-  Show(true);
-  SetText(value, true, true);
-}
+    : UIPreviewChooser(kLightProfileSetup, std::make_unique<IesWindow>(), owner, propId, value,
+                       caption, folders, title, contextId) {}
 
-UIIes::~UIIes() {
-  options_.reset();
-  thumbnail_.reset();
-  caption_.reset();
-  Destroy();
-}
-
-void UIIes::SetText(const std::string& text, bool final, bool notify) {
-  const std::string before = thumbnail_->item();
-  thumbnail_->SetItem(text);
-  const std::string item = thumbnail_->item();
-  if (platform::Wnd::Text() != item) platform::Wnd::SetText(item);
-  if (notify && owner) owner->ReportValue(propId, item, final);
-  if (item != before) Invalidate();
-  UpdateOptions();
-}
-
-void UIIes::UpdateOptions() {
-  if (!platform::Wnd::IsEnabled()) return;
-  const std::string& item = thumbnail_->item();
-  const bool wanted = !item.empty() && GetFileKind(item) != kFileKindLight;
-  if (wanted == optionsShown_) return;
-  optionsShown_ = wanted;
-  options_->EnableButton(wanted);
-  options_->Show(wanted);
-  if (platform::Wnd* parent = Parent()) parent->Invalidate();
-}
-
-std::string UIIes::GetText() { return thumbnail_->item(); }
-
-void UIIes::Enable(bool enable) {
-  if (enable == IsEnabled()) return;
-  platform::Wnd::Enable(enable);
-  thumbnail_->Enable(enable);
-  caption_->Enable(enable);
-  // Enabling must not bring back the button a profile hides.
-  options_->EnableButton(enable && optionsShown_);
-  UpdateOptions();
-}
-
-bool UIIes::IsEnabled() { return thumbnail_->IsEnabled(); }
-
-UILayout UIIes::CalcSize(int width) { return {{0, 0}, {width, thumbnail_->ClientRect().Height()}}; }
-
-std::string UIIes::GetTextureText(bool /*forCopy*/) { return thumbnail_->item(); }
-
-void UIIes::SetTextureText(const std::string& text, bool final) {
-  PropDlg* panel = GetPropDlg();
-  SetText(panel && panel->isTemplate ? text.substr(0, text.find('?')) : text, final, true);
-}
-
-void UIIes::OnSize(int width, int height) {
-  if (width == 0 || height == 0) return;
-  const int captionWidth = UnitsX(15);
-  caption_->Move({0, 0, captionWidth, height});
-  const platform::Rect thumb = thumbnail_->ClientRect();
-  thumbnail_->Move(platform::Rect::FromSize(captionWidth, 0, thumb.Width(), thumb.Height()));
-  const int buttonHeight = UIButtonHeight();
-  options_->Move(platform::Rect::FromSize(captionWidth + thumb.Width() + UnitsX(6, 4),
-                                          thumb.Height() / 2 - buttonHeight / 2, UnitsX(18, 4),
-                                          buttonHeight));
-}
-
-void UIIes::OnPaint(platform::Canvas& canvas) {
-  canvas.FillRect(ClientRect(), ThemeColor(GetThemeColors().BackColor));
-}
-
-void UIIes::OnCommand(const platform::CommandEvent& event) {
-  if (event.id == kThumbnailId) {
-    if (!IsEnabled()) return;
-    if (event.code == PreviewWindow::kRightClicked) {
-      if (options_->IsButtonEnabled()) options_->ShowMenu(thumbnail_->rightClickPoint);
-    } else {
-      // The choose action works whether or not the picture settings are on offer.
-      options_->RunCommand(TextureOptionsButton::kPicture);
-    }
-    return;
-  }
-  platform::Wnd::OnCommand(event);
-}
+IesWindow& UIIes::thumbnail() { return static_cast<IesWindow&>(previewWindow()); }
 
 void AttachLightProfileChooser() {
   SetPropControlMaker(UIIes::kType, [](const Prop& prop, UIControl* owner) -> UIControl* {
