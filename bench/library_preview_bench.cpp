@@ -6,106 +6,51 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "benchmain.h"
 #include "foundation/math/matrix.h"
 #include "library/previewfiles.h"
 #include "library/previewmgr.h"
-#include "materials/registertypes.h"
-#include "models/model.h"
-#include "models/modelcache.h"
-#include "objects/resourceregistries.h"
 #include "outline/shape.h"
 #include "persist/datapaths.h"
-#include "persist/defaultfolders.h"
-#include "persist/nativepath.h"
-#include "persist/superfilemgr.h"
-#include "platform/folders.h"
-#include "render/device/device.h"
-#include "render/renderinputs.h"
-#include "render/shaders/shadertable.h"
-#include "render/textures/texture.h"
+#include "previewlibrary.h"
 
 namespace caldrix {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A program folder of its own (the previews are written beside the models) with the source
-// tree's shaders and defaults and copies of the starter garden models; one device and
-// shader table for the whole run.
-struct Library {
-  Library() {
-    root = fs::temp_directory_path() / ("caldrix-preview-bench-" + std::to_string(::getpid()));
+// Copies of the starter garden models.
+struct Library : bench::PreviewLibrary {
+  Library()
+      : PreviewLibrary("preview-bench", [](const fs::path& source, const fs::path& target) {
+          fs::create_directories(target / "accessory" / "garden");
+          for (const fs::path& model : GardenModels(source))
+            fs::copy_file(model, target / "accessory" / "garden" / model.filename());
+        }) {
     const fs::path source = fs::path(CALDRIX_SOURCE_DIR) / "data";
-    fs::create_directories(root / "Program" / "data" / "accessory" / "garden");
-    fs::create_directories(root / "User Data");
-    fs::create_directory_symlink(source / "shaders", root / "Program" / "data" / "shaders");
-    fs::copy(source / "default", root / "Program" / "data" / "default");
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(source / "accessory" / "garden")) {
-      if (entry.path().extension() != ".cxm") continue;
-      fs::copy_file(entry.path(),
-                    root / "Program" / "data" / "accessory" / "garden" / entry.path().filename());
-      models.push_back("data\\accessory\\garden\\" + entry.path().filename().string());
-    }
-    platform::SetProgramFolder(root / "Program");
-    SetDefaultFolder(kFolderUserData, PortableFromNative(root / "User Data"));
-    files = std::make_unique<SuperFileMgr>();
-    SetSuperFileMgr(files.get());
-    registries = std::make_unique<ResourceRegistries>(std::make_unique<PreviewMgr>());
-    SetResourceRegistries(registries.get());
-    previews = GetPreviewMgr();
-    RegisterMaterials();
-    GetRenderInputs().environmentReady = true;
-    device.Create(nullptr, 64, 64);
-    CreateShaders();
-    ModelCacheHooks hooks;
-    hooks.getModelInstance = [](std::string_view path) -> Model* {
-      Library& library = *Holder();
-      library.instances.push_back(std::make_unique<Model>(MakeRelativeDataPath(path)));
-      library.instances.back()->Load();
-      return library.instances.back().get();
-    };
-    SetModelCacheHooks(hooks);
+    for (const fs::path& model : GardenModels(source))
+      models.push_back("data\\accessory\\garden\\" + model.filename().string());
   }
-  ~Library() {
-    SetModelCacheHooks({});
-    instances.clear();
-    ReleaseShaders();
-    ReleaseDefaultTextures();
-    UnregisterMaterials();
-    SetResourceRegistries(nullptr);
-    registries.reset();
-    SetSuperFileMgr(nullptr);
-    files.reset();
-    platform::SetProgramFolder({});
-    ResetDefaultFolders();
-    std::error_code error;
-    fs::remove_all(root, error);
+  static std::vector<fs::path> GardenModels(const fs::path& data) {
+    std::vector<fs::path> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data / "accessory" / "garden"))
+      if (entry.path().extension() == ".cxm") found.push_back(entry.path());
+    return found;
   }
   static std::unique_ptr<Library>& Holder() {
     static std::unique_ptr<Library> library;
     return library;
   }
 
-  fs::path root;
   std::vector<std::string> models;
-  std::unique_ptr<SuperFileMgr> files;
-  std::unique_ptr<ResourceRegistries> registries;
-  PreviewMgr* previews = nullptr;
-  RenderDevice device;
-  std::vector<std::unique_ptr<Model>> instances;
 };
 
 Library& TheLibrary() {
