@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "platform/font.h"
+#include "platform/screen.h"
 #include "ui/dpiscale.h"
 #include "ui/uifont.h"
 
@@ -11,6 +12,8 @@ namespace caldrix {
 namespace {
 
 constexpr int kShowTimer = 1;
+constexpr int kWatchTimer = 2;
+constexpr int kWatchMs = 100;
 constexpr platform::Color kWhite{255, 255, 255, 255};
 constexpr platform::Color kBlack{0, 0, 0, 255};
 constexpr unsigned kTextFlags =
@@ -56,13 +59,22 @@ void SmallToolTip::RelayMove(platform::Point point) {
 
 void SmallToolTip::Pop() {
   KillTimer(kShowTimer);
+  KillTimer(kWatchTimer);
   Show(false);
   current_ = -1;
 }
 
-void SmallToolTip::OnTimer(int /*id*/) {
-  KillTimer(kShowTimer);
+void SmallToolTip::OnTimer(int id) {
   const Tool* tool = Find(current_);
+  if (id == kWatchTimer) {
+    // The owner relays no move once the pointer has left it, and says nothing when it is
+    // hidden: while shown, the tip looks for itself whether it is still wanted.
+    if (!tool || !owner_ || !owner_->IsVisible() ||
+        !tool->area.Contains(owner_->ScreenToClient(platform::CursorPos())))
+      Pop();
+    return;
+  }
+  KillTimer(kShowTimer);
   if (!tool || !owner_ || tool->text.empty()) return;
   const platform::Size text = platform::MeasureText(tool->text, UIFont(), kTextFlags);
   const platform::Point at = owner_->ClientToScreen(last_);
@@ -73,6 +85,7 @@ void SmallToolTip::OnTimer(int /*id*/) {
   SetText(tool->text);
   Show(true);
   Invalidate();
+  SetTimer(kWatchTimer, kWatchMs);
 }
 
 void SmallToolTip::OnPaint(platform::Canvas& canvas) {

@@ -11,7 +11,8 @@ namespace caldrix {
 // The plain single-line tool tip, black text on white in the interface font, for places
 // where the rich tips would be too heavy (thumbnails, the library grid). Its owner registers
 // areas with a text each and relays its mouse moves; the tip shows after the pointer has
-// rested in an area and hides when it leaves it.
+// rested in an area and hides when it leaves it, also when the pointer leaves the owner
+// altogether or the owner is hidden.
 class SmallToolTip : public platform::PopupWnd {
  public:
   static constexpr int kInitialDelayMs = 500;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/screen.h"
 #include "platform/testing/testkit.h"
 #include "uitestwindows.h"
 
@@ -34,6 +35,34 @@ TEST(SmallToolTipTest, ShowsAfterThePointerRestsInAnAreaAndHidesWhenItLeaves) {
   EXPECT_FALSE(tip.IsVisible());
   tip.RelayMove({200, 200});
   EXPECT_EQ(tip.currentTool(), -1);
+}
+
+// The owner hears nothing once the pointer has left it or it is hidden (a browser closed
+// under a shown tip): the tip must go by itself.
+TEST(SmallToolTipTest, AShownTipGoesWhenThePointerLeavesTheOwnerOrTheOwnerIsHidden) {
+  kit::TestClock clock;
+  test::ControlHost host;
+  for (bool hideOwner : {false, true}) {
+    SCOPED_TRACE(hideOwner ? "owner hidden" : "pointer left");
+    host.Show(true);
+    SmallToolTip tip;
+    ASSERT_TRUE(tip.Create(&host));
+    tip.AddTool(1, {0, 0, 50, 50}, "Light Profile14");
+    ASSERT_TRUE(platform::SetCursorPos(host.ClientToScreen({10, 10})));
+    tip.RelayMove({10, 10});
+    kit::AdvanceClock(SmallToolTip::kInitialDelayMs);
+    ASSERT_TRUE(tip.IsVisible());
+    kit::AdvanceClock(500);  // resting in the area keeps it
+    EXPECT_TRUE(tip.IsVisible());
+    if (hideOwner) {
+      host.Show(false);
+    } else {
+      ASSERT_TRUE(platform::SetCursorPos(host.ClientToScreen({300, 250})));
+    }
+    kit::AdvanceClock(200);
+    EXPECT_FALSE(tip.IsVisible());
+    EXPECT_EQ(tip.currentTool(), -1);
+  }
 }
 
 }  // namespace
