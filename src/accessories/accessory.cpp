@@ -26,6 +26,7 @@
 #include "platform/text.h"
 #include "render/device/renderpass.h"
 #include "render/textures/texture.h"
+#include "scene/materialslist.h"
 #include "scene/placement.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"
@@ -608,6 +609,15 @@ void Accessory::GetDisplayName(std::string& name, int32_t& textId, int32_t) {
 }
 
 std::string Accessory::GetSourcePath() { return model_ ? model_->GetSourcePath() : std::string(); }
+
+void Accessory::AddToMaterialList(MaterialList& list) {
+  AddModelToMaterialList(list, kMaterialsGroupText, kMaterialsItemText);
+}
+
+void Accessory::AddModelToMaterialList(MaterialList& list, int32_t groupText, int32_t itemText) {
+  constexpr int32_t kCountUnit = 0;
+  list.AddMaterialListText(*this, groupText, itemText, GetSourcePath(), 1.0f, kCountUnit, 0.0f);
+}
 
 Matrix Accessory::GetXform() {
   return model_ && model_->Root() ? model_->Root()->local : Matrix::Identity;

@@ -56,6 +56,9 @@ class Accessory : public Object {
   static constexpr int32_t kAngleZPropId = 26;
   static constexpr int32_t kAspectPropId = 27;
   static constexpr int32_t kMaterialsButtonId = 28;
+  // The materials list's "Landscaping - Other" group and "Příslušenství" line.
+  static constexpr int32_t kMaterialsGroupText = 6066;
+  static constexpr int32_t kMaterialsItemText = 6071;
 
   explicit Accessory(const ObjectRef& handle);
   ~Accessory() override;
@@ -104,6 +107,8 @@ class Accessory : public Object {
   uint32_t GetUpdatePriority() override { return kUpdatePriority; }
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   std::string GetSourcePath() override;
+  // One line by count, named by the model's source file, under "other landscape items".
+  void AddToMaterialList(MaterialList& list) override;
   int32_t GetSurfaceDepth() override { return 3; }
   Box3 GetBox3() override { return modelBox; }
   Box3 GetRenderBox() override { return renderBox; }
@@ -206,6 +211,10 @@ class Accessory : public Object {
   int32_t snapOrientation = -1;
   // Data path of the movie on the model's screens; "None" or "" for none.
   std::string movie = "None";
+
+ protected:
+  // The materials-list line of a placed model: one by count, named by its source file.
+  void AddModelToMaterialList(MaterialList& list, int32_t groupText, int32_t itemText);
 
  private:
   ResRef<Model> model_;

@@ -259,6 +259,11 @@ void Light::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argumen
   textId = static_cast<int32_t>(NameText());
 }
 
+void Light::AddToMaterialList(MaterialList& list) {
+  constexpr int32_t kGardenLightText = 6087;
+  AddModelToMaterialList(list, kMaterialsGroupText, kGardenLightText);
+}
+
 ControlCreator& GetCreatorLight() {
   static CreatorLight creator;
   return creator;

@@ -51,6 +51,8 @@ class Light : public Accessory {
   void Draw() override;
   void DrawSorted() override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
+  // Listed as "Zahradní světlo" with its model.
+  void AddToMaterialList(MaterialList& list) override;
   // The lights of a lit light for path-traced pictures (the fixture comes through the
   // accessories' source).
   void AddPathTracerLights(PtScene& scene, int32_t a, int32_t b) override;

@@ -47,6 +47,12 @@ PropDlg* StreetLight::CreatePropDlg(const std::vector<Object*>& selection) {
   return new StreetLightPropDlg(selection);
 }
 
+void StreetLight::AddToMaterialList(MaterialList& list) {
+  constexpr int32_t kRoadText = 7238;
+  constexpr int32_t kStreetLightText = 8206;
+  AddModelToMaterialList(list, kRoadText, kStreetLightText);
+}
+
 ControlCreator& GetCreatorStreetLight() {
   static CreatorStreetLight creator;
   return creator;

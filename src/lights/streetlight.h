@@ -26,6 +26,8 @@ class StreetLight : public Light {
   int32_t GetTypeId() const override { return TypeId; }
   const char* GetTypeName() const override { return "StreetLight"; }
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
+  // Listed under "Road" as "Street Light" with its model.
+  void AddToMaterialList(MaterialList& list) override;
 
  protected:
   Prop MakeModelRow(const std::string& path, int32_t optionsButton) const override;

@@ -15,6 +15,9 @@
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
 #include "render/pathtracer/scene/ptscene.h"
+#include "scene/materialslist.h"
+#include "scene/pricelist.h"
+#include "scene/scenefixture.h"
 
 namespace caldrix {
 namespace {
@@ -232,6 +235,35 @@ TEST_F(LightTest, ProfileOrPlainCone) {
 }
 
 // The street light: its own title, model and library, the light's rows and keys.
+// In the materials list a garden light and a street light are each one line by count,
+// named by their model file, under their own groups and names.
+TEST_F(LightTest, MaterialsListLinesNameTheModel) {
+  Light& light = Place(kLamp);
+  StreetLight& street = Place<StreetLight>(kLamp);
+  CreatorRegistry registry;
+  ObjectTable table{registry};
+  SetObjectTable(&table);
+  test::RecordingHost host;
+  MaterialList list;
+  {
+    Scene scene(table.AllocHandle(), &host);
+    scene.AddObject(&light);
+    scene.AddObject(&street);
+    PriceList prices;
+    CompileMaterialsList(scene, 1, prices, list);
+    scene.RemoveObject(&light);
+    scene.RemoveObject(&street);
+  }
+  SetObjectTable(nullptr);
+  ASSERT_EQ(list.groups.size(), 2u);
+  const std::string model = light.GetSourcePath();
+  EXPECT_FALSE(model.empty());
+  EXPECT_EQ(list.groups[0].groupId, 6066);  // "Landscaping - Other"
+  EXPECT_EQ(list.groups[0].items, (std::vector<MaterialListItem>{{6087, model, 1.0f, 0, 0.0f}}));
+  EXPECT_EQ(list.groups[1].groupId, 7238);  // "Road"
+  EXPECT_EQ(list.groups[1].items, (std::vector<MaterialListItem>{{8206, model, 1.0f, 0, 0.0f}}));
+}
+
 TEST_F(LightTest, StreetLightTemplate) {
   const std::vector<Prop>& props = AddStreetLightTool().GetDefaultProps();
   EXPECT_EQ(props.front().id, StreetLight::kTitlePropId);
