@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 #include "foundation/math/angles.h"
 #include "foundation/math/pickrecord.h"
@@ -31,6 +32,7 @@
 #include "plants/plantsymbols.h"
 #include "render/device/renderpass.h"
 #include "render/textures/texture.h"
+#include "scene/materialslist.h"
 #include "scene/scene.h"
 #include "ui/dpiscale.h"
 
@@ -504,6 +506,24 @@ Box2 Plant::GetPlanBounds(RenderPass& pass) {
     return m->GetPlanBounds(view, pass.passNumber, static_cast<float>(DpiScale(100)) / 100.0f);
   }
   return symbolQuad ? symbolQuad->GetScreenRect(pass) : Box2{};
+}
+
+void Plant::AddToMaterialList(MaterialList& list) {
+  constexpr int32_t kPlantsGroupText = 6044;
+  constexpr int32_t kPlantText = 6095;
+  constexpr int32_t kCountUnit = 0;
+  // The materials-list options' bits for the common name, botanical name, key and size.
+  const std::pair<const std::string*, uint32_t> parts[] = {
+      {&CustCommon, 0x4}, {&CustBot, 0x8}, {&PlantKey, 0x10}, {&PlantSize, 0x20}};
+  const Settings* settings = Settings::Global();
+  const uint32_t options = settings ? settings->ML_Options : 0;
+  std::string name;
+  for (const auto& [text, bit] : parts) {
+    if (text->empty() || !(options & bit)) continue;
+    if (!name.empty()) name += " - ";
+    name += *text;
+  }
+  list.AddMaterialListText(*this, kPlantsGroupText, kPlantText, name, 1.0f, kCountUnit, 0.0f);
 }
 
 void Plant::Pick(PickRecord& pick) {

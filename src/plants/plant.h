@@ -143,6 +143,8 @@ class Plant : public Object {
   void DrawSelectionGlow() override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void Pick(PickRecord& pick) override;
+  // One line by count under the plants, named by the names the materials-list options show.
+  void AddToMaterialList(MaterialList& list) override;
   void SetCustomMaterials(const MaterialEditList& edits) override;
   MaterialEditList* GetCustomMaterialEdits() override;
 

@@ -347,6 +347,10 @@ std::string PlantGroup::GetDisplayLabelText() const {
   return text;
 }
 
+void PlantGroup::AddToMaterialList(MaterialList& list) {
+  for (PlacedPlant& placed : Placed) placed.plant->AddToMaterialList(list);
+}
+
 void PlantGroup::GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) {
   for (PlacedPlant& placed : Placed) placed.plant->GetMeshes(meshes, a, b);
 }

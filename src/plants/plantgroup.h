@@ -105,6 +105,8 @@ class PlantGroup : public Object {
   void DrawSelectionGlow() override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void Pick(PickRecord& pick) override;
+  // Each placed plant lists itself.
+  void AddToMaterialList(MaterialList& list) override;
   int32_t GetSurfaceDepth() override { return 3; }
   Box3 GetBox3() override { return Bounds; }
   Matrix GetXform() override { return Outline.matrix; }

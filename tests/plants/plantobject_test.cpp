@@ -18,10 +18,14 @@
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
+#include "persist/settings.h"
 #include "plants/plant.h"
 #include "plants/plantdefaults.h"
 #include "plants/plantsymbolquad.h"
 #include "plants/plantvariants.h"
+#include "scene/materialslist.h"
+#include "scene/pricelist.h"
+#include "scene/scenefixture.h"
 
 namespace caldrix {
 namespace {
@@ -200,6 +204,40 @@ TEST_F(PlantObjectTest, SetupTakesThePerPlantDefaultsAndUpdatePlacesTheModel) {
   plant.Update();
   EXPECT_EQ(plant.model->instance->seasons, kSeasonSpring);
   EXPECT_FLOAT_EQ(plant.model->size.y, 20);
+}
+
+// In the materials list a plant is one line by count under the plants, named by the names
+// the materials-list options ask for, joined in their order.
+TEST_F(PlantObjectTest, TheMaterialsListNamesAPlantAsTheOptionsAsk) {
+  Settings settings;
+  Plant& plant = Make();
+  plant.Setup(kFlower, {100, 0, 50}, 6, 30);
+  plant.CustBot = "Flos testis";
+  plant.PlantSize = "1 gal.";
+  CreatorRegistry registry;
+  ObjectTable table{registry};
+  SetObjectTable(&table);
+  test::RecordingHost host;
+  Scene scene(table.AllocHandle(), &host);
+  scene.AddObject(&plant);
+  struct Case {
+    uint32_t options;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{0x1, ""}, Case{0x4, "Kvetina"}, Case{0x3C, "Kvetina - Flos testis - FLTE - 1 gal."},
+        Case{0x28, "Flos testis - 1 gal."}}) {
+    SCOPED_TRACE(c.options);
+    settings.ML_Options = c.options;
+    MaterialList list;
+    PriceList prices;
+    CompileMaterialsList(scene, 1, prices, list);
+    ASSERT_EQ(list.groups.size(), 1u);
+    EXPECT_EQ(list.groups[0].groupId, 6044);
+    EXPECT_EQ(list.groups[0].items, (std::vector<MaterialListItem>{{6095, c.name, 1.0f, 0, 0.0f}}));
+  }
+  scene.RemoveObject(&plant);
+  SetObjectTable(nullptr);
 }
 
 TEST_F(PlantObjectTest, ASavedPlantLoadsBackAndSavesIdentically) {
