@@ -1,6 +1,7 @@
 #include "decks/deckwizard.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,9 +14,9 @@
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
 #include "objects/typetable.h"
-#include "persist/nativepath.h"
+#include "panels/texturedialogs.h"
+#include "persist/filekinds.h"
 #include "platform/dialogids.h"
-#include "platform/filedialog.h"
 #include "scene/commands/pastecmd.h"
 #include "scene/loadobjectsfromfile.h"
 #include "scene/scene.h"
@@ -113,15 +114,12 @@ void DeckWizPage2::OnCommand(const platform::CommandEvent& event) {
 }
 
 void DeckWizPage2::ChooseDeckType() {
-  platform::FileDialogRequest request;
-  request.title = GetResString(DeckWizard::kDeckTypesString);
-  if (auto folder = NativeFromPortable(DeckWizard::kDeckTypeFolder))
-    request.initialFolder = *folder;
-  if (auto current = NativeFromPortable(path_)) request.fileName = current->filename().string();
-  request.filters = {{GetResString(DeckWizard::kDeckTypesString), "*.sty"}};
-  request.fileMustExist = true;
-  const platform::FileDialogAnswer answer = platform::ShowFileDialog(request);
-  if (answer.accepted) SetPath(PortableFromNative(answer.file));
+  TextureDialogs* dialogs = GetTextureDialogs();
+  if (!dialogs) return;
+  const std::optional<std::string> chosen = dialogs->ChooseLibraryItem(
+      this, {kFileKindStyle}, path_, std::string(DeckWizard::kDeckTypeFolder),
+      GetResString(DeckWizard::kDeckTypesString), Deck::TypeId);
+  if (chosen) SetPath(*chosen);
 }
 
 bool DeckWizPage3::OnFinish() {

@@ -64,7 +64,7 @@ class DeckWizPage2 : public DeckWizardPage {
 
   const std::string& path() const { return path_; }
   void SetPath(std::string_view path);
-  // Picks another deck type file (the picture's click).
+  // Picks another deck type file in the library browser (the picture's click).
   void ChooseDeckType();
 
  protected:

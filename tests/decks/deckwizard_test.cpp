@@ -12,6 +12,7 @@
 #include "decks/deckstairs.h"
 #include "decks/railing.h"
 #include "foundation/math/box3.h"
+#include "library/choosertestdialogs.h"
 #include "objects/cmd.h"
 #include "objects/objectblock.h"
 #include "objects/undolist.h"
@@ -20,7 +21,6 @@
 #include "persist/nativepath.h"
 #include "persist/superfilemgr.h"
 #include "platform/dialogids.h"
-#include "platform/filedialog.h"
 #include "platform/folders.h"
 #include "platform/testing/testkit.h"
 #include "scene/commands/commandscenehost.h"
@@ -223,22 +223,19 @@ TEST_F(DeckWizardTest, CancelFinishesNothingAndFinishHandsOverThePickedType) {
   const struct {
     const char* name;
     bool finish;
-    std::string picked;  // answered by the file dialog; empty: not opened
+    std::string picked;  // answered by the library browser; empty: not opened
     std::string expected;
   } cases[] = {
       {"cancel", false, "", ""},
       {"default", true, "", std::string(DeckWizard::kDefaultDeckType)},
-      {"picked", true, "Deck2.sty", "deck_type\\Deck2.sty"},
+      {"picked", true, "data\\deck_fence\\deck_type\\Deck2.sty", "deck_type\\Deck2.sty"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> finished;
-    platform::SetFileDialogScript([&](const platform::FileDialogRequest& request) {
-      platform::FileDialogAnswer answer;
-      answer.accepted = true;
-      answer.file = request.initialFolder / c.picked;
-      return answer;
-    });
+    ChooserDialogs browser;
+    browser.chosen = c.picked;
+    SetTextureDialogs(&browser);
     wizkit::OnNextModal([&](platform::Dialog& d) {
       EXPECT_EQ(d.Text(), "Deck Wizard");
       if (!c.finish) {
@@ -260,8 +257,14 @@ TEST_F(DeckWizardTest, CancelFinishesNothingAndFinishHandsOverThePickedType) {
       wizkit::Pump();
     });
     const bool done = DeckWizard::Run([&](const std::string& path) { finished.push_back(path); });
-    platform::SetFileDialogScript({});
+    SetTextureDialogs(nullptr);
     EXPECT_EQ(done, c.finish);
+    if (!c.picked.empty()) {
+      EXPECT_EQ(browser.askedKinds, std::vector<int32_t>{kFileKindStyle});
+      EXPECT_EQ(browser.askedFolders, DeckWizard::kDeckTypeFolder);
+      EXPECT_EQ(browser.askedCurrent, DeckWizard::kDefaultDeckType);
+      EXPECT_EQ(browser.askedContext, Deck::TypeId);
+    }
     ASSERT_EQ(finished.size(), c.finish ? 1u : 0u);
     if (c.finish) {
       EXPECT_TRUE(finished[0].ends_with(c.expected)) << finished[0];
