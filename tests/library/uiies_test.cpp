@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "library/choosertestdialogs.h"
 #include "library/previewwindow.h"
 #include "panels/panelsfixture.h"
 #include "panels/propdlg.h"
@@ -19,38 +20,6 @@ constexpr int32_t kProfileRow = 109;
 constexpr const char* kProfile = "data\\light\\profile\\Wall Wash1.ies";
 constexpr const char* kPicture = "data\\light\\profile\\Light Profile14.dds";
 constexpr const char* kProfileFolders = "data\\light\\profile\\";
-
-// The library chooser, answering from a field and noting what it was asked.
-class ChooserDialogs : public TextureDialogs {
- public:
-  std::optional<std::string> ChoosePicture(platform::Wnd*, const std::string&, const std::string&,
-                                           const std::string&, int32_t) override {
-    askedKinds = {kFileKindPicture};
-    return chosen;
-  }
-  std::optional<std::string> ChooseLibraryItem(platform::Wnd*, const std::vector<int32_t>& kinds,
-                                               const std::string& current,
-                                               const std::string& folders, const std::string&,
-                                               int32_t contextId) override {
-    askedKinds = kinds;
-    askedCurrent = current;
-    askedFolders = folders;
-    askedContext = contextId;
-    return chosen;
-  }
-  std::optional<std::string> EditBrightness(
-      platform::Wnd*, const std::string&, const std::function<void(const std::string&)>&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> EditGradient(platform::Wnd*, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> chosen;
-  std::vector<int32_t> askedKinds;
-  std::string askedCurrent;
-  std::string askedFolders;
-  int32_t askedContext = 0;
-};
 
 // A lamp-like object with a light-profile row as the light pages give it.
 class ProfiledObject : public test::PanelTestObject {
@@ -79,7 +48,7 @@ class UIIesTest : public test::PanelTest {
   static UIIes& Row(PropDlg& panel) {
     return dynamic_cast<UIIes&>(*panel.FindControl(kProfileRow));
   }
-  ChooserDialogs dialogs_;
+  test::ChooserDialogs dialogs_;
 };
 
 TEST_F(UIIesTest, TheOptionsButtonIsOnOfferForPicturesOnly) {
