@@ -826,6 +826,10 @@ TEST_F(AppWinTest, TheTogglesFlipTheirSettingsAndTheProgramOnesAreWrittenAtOnce)
   scene().modified = false;
   const int undoIndex = app->session().undo().currentIndex();
   for (const auto& c : cases) {
+    // Each is on a menu, so the user can reach it (the rulers on the edit toolbar).
+    if (c.command != 1242) {
+      EXPECT_FALSE(frame->menuBar().Text(c.command).empty()) << c.command;
+    }
     const bool before = settings.*c.field;
     frame->DispatchCommand(c.command);
     EXPECT_EQ(settings.*c.field, !before) << c.command;
