@@ -4,9 +4,9 @@
 
 #include "platform/canvas.h"
 #include "platform/font.h"
-#include "platform/screen.h"
 #include "ui/dpiscale.h"
 #include "ui/uifont.h"
+#include "ui/uihost.h"
 
 namespace caldrix {
 namespace {
@@ -70,7 +70,7 @@ void SmallToolTip::OnTimer(int id) {
     // The owner relays no move once the pointer has left it, and says nothing when it is
     // hidden: while shown, the tip looks for itself whether it is still wanted.
     if (!tool || !owner_ || !owner_->IsVisible() ||
-        !tool->area.Contains(owner_->ScreenToClient(platform::CursorPos())))
+        !tool->area.Contains(owner_->ScreenToClient(GetHoverCursorPos())))
       Pop();
     return;
   }
