@@ -4,6 +4,7 @@
 #include "foundation/text/stringtable.h"
 #include "library/previewwindow.h"
 #include "library/registerlibrary.h"
+#include "library/uimodelpicture.h"
 #include "objects/prop.h"
 #include "panels/propdlg.h"
 #include "persist/filekinds.h"
@@ -19,7 +20,6 @@ namespace caldrix {
 namespace {
 
 constexpr int32_t kModelType = 6;
-constexpr int32_t kModelPictureType = 7;
 constexpr uint32_t kEditMaterialsText = 6284;
 constexpr uint32_t kChangeText = 7207;
 // The small-strip icon of the drop-down arrow.
@@ -110,8 +110,8 @@ UIModel::UIModel(UIControl* owner, int32_t propId, int32_t propType, const std::
       folders_(std::move(folders)),
       title_(std::move(title)),
       contextId_(contextId),
-      kinds_(propType == kModelPictureType ? std::vector<int32_t>{kFileKindModel, kFileKindTree}
-                                           : std::vector<int32_t>{kFileKindModel}) {
+      kinds_(propType == UIModelPicture::kType ? std::vector<int32_t>{kFileKindModel, kFileKindTree}
+                                               : std::vector<int32_t>{kFileKindModel}) {
   if (!Create(owner ? owner->GetParentWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating model group window");
   caption_ = std::make_unique<Static>();
@@ -194,12 +194,15 @@ void AttachModelChoosers() {
                        prop.int1, prop.int2);
   };
   SetPropControlMaker(kModelType, maker);
-  SetPropControlMaker(kModelPictureType, maker);
+  SetPropControlMaker(UIModelPicture::kType, [](const Prop& prop, UIControl* owner) -> UIControl* {
+    return new UIModelPicture(owner, prop.id, prop.value, prop.limits, prop.unit, prop.extra,
+                              prop.int1, prop.int2);
+  });
 }
 
 void DetachModelChoosers() {
   SetPropControlMaker(kModelType, {});
-  SetPropControlMaker(kModelPictureType, {});
+  SetPropControlMaker(UIModelPicture::kType, {});
 }
 
 }  // namespace caldrix

@@ -53,11 +53,11 @@ class ModelOptionsButton : public platform::Wnd {
   std::unique_ptr<Toggle> toggle_;
 };
 
-// The property panel's model chooser (kind 6, and kind 7 for plants, whose rows name a
-// model or tree seed): the caption and the chosen item's thumbnail; a click on the thumbnail
-// opens the library browser on the row's folders, and the chosen path becomes the row's
-// value as one final report; a right click or the drop-down button beside it opens the
-// model menu. UI thread only.
+// The property panel's model chooser (kind 6; as the model half of the model-or-picture row,
+// kind 7, whose plant rows name a model or tree seed, it lists tree seeds too): the caption and the
+// chosen item's thumbnail; a click on the thumbnail opens the library browser on the row's folders,
+// and the chosen path becomes the row's value as one final report; a right click or the drop-down
+// button beside it opens the model menu. UI thread only.
 class UIModel : public platform::Wnd, public UIControl {
  public:
   static constexpr int kThumbnailId = 101;
@@ -100,7 +100,8 @@ class UIModel : public platform::Wnd, public UIControl {
   std::vector<int32_t> kinds_;
 };
 
-// Attaches UIModel to the property panel for kinds 6 and 7; DetachModelChoosers undoes it.
+// Attaches UIModel (kind 6) and UIModelPicture (kind 7) to the property panel;
+// DetachModelChoosers undoes it.
 void AttachModelChoosers();
 void DetachModelChoosers();
 
