@@ -3,6 +3,7 @@
 #include <string>
 
 #include "accessories/accessory.h"
+#include "accessories/enginesnapper.h"
 #include "foundation/text/numbertext.h"
 #include "objects/controlcreator.h"
 #include "objects/objecttable.h"
@@ -22,20 +23,6 @@ const Prop* FindRow(const std::vector<Prop>& props, int32_t id) {
   const int index = FindPropIndex(props, id);
   return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
 }
-
-// The placement pick snaps through the tool's engine.
-class EngineSnapper final : public PlacementSnapper {
- public:
-  EngineSnapper(SnapEngine& engine, uint32_t enabled) : engine_(engine), enabled_(enabled) {}
-  Point3 SnapPoint(const Point3& point, uint32_t kinds) override {
-    return engine_.SnapFloatPoint(point, kSnapLockNone, static_cast<int>(kinds & enabled_));
-  }
-  void ResetCurrentSnap() override { engine_.Reset(); }
-
- private:
-  SnapEngine& engine_;
-  uint32_t enabled_;
-};
 
 }  // namespace
 

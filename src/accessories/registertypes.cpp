@@ -7,6 +7,7 @@
 #include "accessories/accessorypathtrace.h"
 #include "accessories/accessoryplacement.h"
 #include "accessories/accessorytool.h"
+#include "accessories/moveaccessorytool.h"
 #include "accessories/partobj.h"
 #include "accessories/partpage.h"
 #include "accessories/parttool.h"
@@ -32,6 +33,9 @@ void RegisterAccessories(CreatorRegistry& registry) {
   RegisterPtObjectSource(Accessory::TypeId, MakeAccessoryPtSource());
   SetPlacementModels(&AccessoryPlacementModels());
   AttachToolFactory(AddAccessoryTool::kToolIndex, &MakeAccessoryTool);
+  AttachToolFactory(MoveAccessoryTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<MoveAccessoryTool>(index);
+  });
   registry.AttachFactory(PartObj::TypeId, &GetCreatorPartObj());
   RegisterPtObjectSource(PartObj::TypeId, MakeAccessoryPtSource());
   AttachCreationPage(PartObj::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {

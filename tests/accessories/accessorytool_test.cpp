@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "accessories/accessory.h"
+#include "accessories/moveaccessorytool.h"
 #include "accessories/registertypes.h"
 #include "foundation/math/box3.h"
 #include "materials/material.h"
@@ -117,6 +118,52 @@ TEST_F(AccessoryToolTest, IsAttachedToItsSlotWithItsCommandAndKind) {
   EXPECT_EQ(Tool().GetCommandId(), 1500);
   EXPECT_EQ(Tool().GetObjectTypeId(), kAccessoryTypeId);
   EXPECT_EQ(&Tool().GetDefaultProps(), &AccessoryToolDefaults());
+}
+
+// The family's own move tool takes its slot whether the view tools attached their plain
+// stand-in before or after it.
+TEST_F(AccessoryToolTest, TheAccessoryMoveToolKeepsItsSlot) {
+  EXPECT_NE(dynamic_cast<MoveAccessoryTool*>(manager->tool(MoveAccessoryTool::kToolIndex)),
+            nullptr);
+  AttachViewTools();
+  manager = std::make_unique<ToolMgr>(ObjectRef{});
+  viewHost.controls = {manager.get()};
+  EXPECT_NE(dynamic_cast<MoveAccessoryTool*>(manager->tool(MoveAccessoryTool::kToolIndex)),
+            nullptr);
+}
+
+// A move record puts the accessory at its reference point plus the offset with the current
+// angles, and back with the start angles; a turn record keeps it in place and swaps the
+// angles.
+TEST_F(AccessoryToolTest, AccessoryMoveAndTurnRecordsApplyAndRevert) {
+  manager->SetTool(AddAccessoryTool::kToolIndex, 0);
+  Click({400, 300});
+  ASSERT_EQ(Accessories().size(), 1u);
+  Accessory& accessory = *Accessories()[0];
+  accessory.angles = {0.0f, 10.0f, 20.0f};
+  accessory.elevation = 5.0f;
+  const Point3 start = accessory.GetTransformState();
+
+  MoveAccessoryObj move(accessory);
+  EXPECT_EQ(move.currentAngles, accessory.angles);
+  move.delta = {10.0f, 3.0f, -20.0f};
+  move.currentAngles = {30.0f, 10.0f, -45.0f};
+  move.Apply();
+  EXPECT_FLOAT_EQ(accessory.position.x, start.x + 10.0f);
+  EXPECT_FLOAT_EQ(accessory.elevation, 8.0f);
+  EXPECT_FLOAT_EQ(accessory.position.z, start.z - 20.0f);
+  EXPECT_EQ(accessory.angles, (Point3{30.0f, 10.0f, -45.0f}));
+  move.Revert();
+  EXPECT_EQ(accessory.GetTransformState(), start);
+  EXPECT_EQ(accessory.angles, (Point3{0.0f, 10.0f, 20.0f}));
+
+  RotateAccessoryObj turn(accessory);
+  turn.currentAngles = {0.0f, 100.0f, 20.0f};
+  turn.Apply();
+  EXPECT_EQ(accessory.GetTransformState(), start);
+  EXPECT_EQ(accessory.angles, (Point3{0.0f, 100.0f, 20.0f}));
+  turn.Revert();
+  EXPECT_EQ(accessory.angles, (Point3{0.0f, 10.0f, 20.0f}));
 }
 
 // The first move makes one preview in the design; further moves only place it again; the

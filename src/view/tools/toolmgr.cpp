@@ -254,10 +254,11 @@ void AttachViewTools() {
   AttachToolFactory(3, &Make<ZoomRectTool>);
   AttachToolFactory(4, &Make<OrbitTool>);
   AttachToolFactory(MoveTool::kToolIndex, &Make<MoveTool>);
-  // The accessory and wall-child moves are plain moves until their families attach their
-  // own; either way a request for them resolves to tool 5.
-  AttachToolFactory(ToolMgr::kMoveAccessoryTool, &MakeForSlot<MoveTool>);
-  AttachToolFactory(ToolMgr::kMoveBuildingChildTool, &MakeForSlot<MoveTool>);
+  // The accessory and wall-child moves are plain moves where their families attached none of
+  // their own (families register before the view tools); either way a request for them
+  // resolves to tool 5.
+  for (int index : {ToolMgr::kMoveAccessoryTool, ToolMgr::kMoveBuildingChildTool})
+    if (!HasToolFactory(index)) AttachToolFactory(index, &MakeForSlot<MoveTool>);
   AttachToolFactory(RotateTool::kToolIndex, &Make<RotateTool>);
   AttachToolFactory(ScaleTool::kToolIndex, &Make<ScaleTool>);
   AttachToolFactory(SubMoveTool::kToolIndex, &Make<SubMoveTool>);
