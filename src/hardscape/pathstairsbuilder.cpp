@@ -4,20 +4,28 @@
 #include <cmath>
 #include <memory>
 
+#include "decks/postlists.h"
+#include "decks/railprofiles.h"
 #include "foundation/curves/curve.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/dpoint2.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/plane.h"
 #include "foundation/math/triangles.h"
+#include "foundation/polylines/polylineclean.h"
+#include "foundation/polylines/polylineframes.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "foundation/polylines/polylineoffset.h"
 #include "foundation/surfaceheight.h"
 #include "hardscape/pathstairs.h"
 #include "materials/material.h"
 #include "mesh/meshbuilder.h"
+#include "mesh/postbuilder.h"
 #include "mesh/stripbuilder.h"
 #include "models/model.h"
+#include "models/modelcache.h"
 #include "models/modelpart.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 
@@ -134,6 +142,11 @@ PathStairsBuilder::PathStairsBuilder(PathStairs& stairs) : stairs_(stairs) {
   reverseDir = stairs.ReverseDir;
   switchSides = stairs.ReverseDir ? !stairs.SwitchSides : stairs.SwitchSides;
   borderWidth = stairs.BorderWidth;
+  leftRailing = stairs.LeftRailing;
+  rightRailing = stairs.RightRailing;
+  noPostCap = stairs.CapStyle == 0;
+  nosingRise = (treadOverhang + 1.0f) * std::tan(slope);
+  lowerRailOffset = nosingRise + std::min(stairs.TopRailHeight, stairs.BottomRailOffset);
 }
 
 // ---- Step layout ------------------------------------------------------------------------------
@@ -327,8 +340,25 @@ void PathStairsBuilder::Build() {
   main_ = make(mainSlot, PathStairs::kMainKind);
   tread_ = make(stairs_.TreadUseDefault ? mainSlot : stairs_.treadMaterial, PathStairs::kTreadKind);
   riser_ = make(stairs_.RiserUseDefault ? mainSlot : stairs_.riserMaterial, PathStairs::kRiserKind);
+  border_ =
+      make(stairs_.BorderUseDefault ? mainSlot : stairs_.borderMaterial, PathStairs::kBorderKind);
+  auto rail = [](const std::string& texture) {
+    return std::make_shared<Material>(
+        Material::FromColor({1, 1, 1, 1}, GetTexture(texture, 0), PathStairs::kRailKind, -1, true));
+  };
+  post_ = rail(stairs_.RailPostTexture);
+  topRail_ = rail(stairs_.TopRailTexture);
+  bottomRail_ = rail(stairs_.BottomRailTexture);
+  baluster_ = rail(stairs_.TopRailTexture);
 
+  BuildSideLines(leftBottom, leftTop, leftOuterBottom, leftOuterTop, leftNormals, true, addBorder);
+  BuildSideLines(rightBottom, rightTop, rightOuterBottom, rightOuterTop, rightNormals, false,
+                 addBorder);
   for (int i = 0; i < static_cast<int>(steps.size()); ++i) BuildStepFrame(i);
+  if (addBorder) {
+    BuildBorder(leftOuterBottom, leftOuterTop, leftBottom, leftTop, leftNormals, true);
+    BuildBorder(rightBottom, rightTop, rightOuterBottom, rightOuterTop, rightNormals, false);
+  }
 
   if (!outlineA.empty()) {
     stairs_.PlanOutline.Clear();
@@ -337,9 +367,12 @@ void PathStairsBuilder::Build() {
     stairs_.PlanOutline.points.insert(stairs_.PlanOutline.points.end(), outlineB.rbegin(),
                                       outlineB.rend());
   }
+  if (leftRailing) stairs_.RailingLength += BuildRailing(true);
+  if (rightRailing) stairs_.RailingLength += BuildRailing(false);
   model.Root()->MergeChildMeshes();
   model.Root()->OptimizeMeshes();
   model.MarkDirty();
+  selection.MarkDirty();
 }
 
 void PathStairsBuilder::BuildStepFrame(int i) {
@@ -531,6 +564,245 @@ void PathStairsBuilder::BuildTread(int i, const std::vector<Point3>& sideA,
     line.closed = false;
     stairs_.PlanStepLines.push_back(std::move(line));
   }
+}
+
+// ---- Side lines, borders, railings -------------------------------------------------------------
+
+void PathStairsBuilder::BuildSideLines(std::vector<Point3>& bottom, std::vector<Point3>& top,
+                                       std::vector<Point3>& outerBottom,
+                                       std::vector<Point3>& outerTop, std::vector<Point3>& normals,
+                                       bool left, bool withBorder) {
+  bottom.clear();
+  top.clear();
+  outerBottom.clear();
+  outerTop.clear();
+  normals.clear();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const bool last = i + 1 == steps.size();
+    std::vector<Point3> q = left ? steps[i].sideA : steps[i].sideB;
+    SimplifyPolyline(q, false, nullptr, 0.005f, 0.0f);
+    if (q.empty()) continue;
+    // The shared junction point is taken from the next step.
+    const size_t m = last ? q.size() : q.size() - 1;
+    const float length = std::max(StairsPolylineLengthXZ(q, q.size()), 0.01f);
+    const float h = steps[i].height;
+    for (size_t k = 0; k < m; ++k) {
+      const float f = std::clamp(StairsPolylineLengthXZ(q, k) / length, 0.0f, 1.0f);
+      top.push_back({q[k].x, h + rise - f * rise, q[k].z});
+      bottom.push_back({q[k].x, last ? h - rise : h - rise - f * rise, q[k].z});
+    }
+  }
+  if (top.size() >= 2) ComputePolylineNormalsXZ(top, nullptr, normals, nullptr, false);
+  normals.resize(top.size());
+  if (!left)
+    for (Point3& n : normals) n = n * -1.0f;
+  if (!withBorder || top.size() < 2) return;
+  const size_t count = top.size();
+  Point3 d = top[count - 1] - top[count - 2];
+  d = StairsUnitOr(d);
+  const float e = treadOverhang + 1.0f;
+  top[count - 1] = top[count - 1] + d * e;
+  bottom[count - 1].x += d.x * e;
+  bottom[count - 1].z += d.z * e;
+  const float distance = left ? borderWidth : -borderWidth;
+  auto outer = [distance](const std::vector<Point3>& line, std::vector<Point3>& out) {
+    PolylineOffset offset(32.0);
+    offset.Compute(line, distance, false);
+    offset.GetOffsetPoints(out);
+    for (Point3& p : out) {
+      Point3 nearest;
+      FindClosestPointOnPolyline(nearest, {p.x, 0.0f, p.z}, line, false, nullptr, nullptr, nullptr,
+                                 true);
+      p.y = nearest.y;
+    }
+  };
+  outer(bottom, outerBottom);
+  outer(top, outerTop);
+}
+
+void PathStairsBuilder::BuildBorder(const std::vector<Point3>& bottom1,
+                                    const std::vector<Point3>& top1Line,
+                                    const std::vector<Point3>& bottom2,
+                                    const std::vector<Point3>& top2Line,
+                                    const std::vector<Point3>& normals, bool left) {
+  std::vector<Point3> top1 = top1Line;
+  std::vector<Point3> top2 = top2Line;
+  for (Point3& p : top1) p.y += nosingRise;
+  for (Point3& p : top2) p.y += nosingRise;
+  const size_t count =
+      std::min({bottom1.size(), top1.size(), bottom2.size(), top2.size(), normals.size()});
+  if (count < 2) return;
+  const float ref = top1[0].y;
+  std::vector<float> s(count, 0.0f);
+  for (size_t k = 1; k < count; ++k) s[k] = s[k - 1] + StairsLengthXZ(bottom1[k - 1], bottom1[k]);
+  const float bw = borderWidth;
+  const float scale = 1.0f / kStairsRepeat;
+  auto n1 = [&](size_t k) { return left ? normals[k] : normals[k] * -1.0f; };
+  auto n2 = [&](size_t k) { return left ? normals[k] * -1.0f : normals[k]; };
+  auto topPlane = [&](size_t j) {
+    const Point3 p[4] = {top2[j], top1[j], top1[j + 1], top2[j + 1]};
+    return StairsPlaneNormal(p);
+  };
+  auto vertex = [](const Point3& p, const Point3& n, float u, float v) {
+    return MeshVertex{p, n, u, v};
+  };
+  MeshBuilder builder(true);
+  for (size_t j = 0; j + 1 < count; ++j) {
+    const size_t j1 = j + 1;
+    auto v = [&](const Point3& p) { return (p.y - ref) * scale; };
+    if (j == 0) {
+      const Point3 p[4] = {top1[0], top2[0], bottom2[0], bottom1[0]};
+      const Point3 n = StairsPlaneNormal(p);
+      StairsAddCheckedQuad(builder, vertex(p[0], n, 0, v(p[0])),
+                           vertex(p[1], n, bw * scale, v(p[1])),
+                           vertex(p[2], n, bw * scale, v(p[2])), vertex(p[3], n, 0, v(p[3])));
+    }
+    if (j1 == count - 1) {
+      const Point3 p[4] = {top2[j1], top1[j1], bottom1[j1], bottom2[j1]};
+      const Point3 n = StairsPlaneNormal(p);
+      StairsAddCheckedQuad(builder, vertex(p[0], n, -bw * scale, v(p[0])),
+                           vertex(p[1], n, 0, v(p[1])), vertex(p[2], n, 0, v(p[2])),
+                           vertex(p[3], n, -bw * scale, v(p[3])));
+    }
+    StairsAddCheckedQuad(builder, vertex(top1[j], n1(j), s[j] * scale, v(top1[j])),
+                         vertex(bottom1[j], n1(j), s[j] * scale, v(bottom1[j])),
+                         vertex(bottom1[j1], n1(j1), s[j1] * scale, v(bottom1[j1])),
+                         vertex(top1[j1], n1(j1), s[j1] * scale, v(top1[j1])));
+    StairsAddCheckedQuad(builder, vertex(bottom2[j], n2(j), s[j] * scale, v(bottom2[j])),
+                         vertex(top2[j], n2(j), s[j] * scale, v(top2[j])),
+                         vertex(top2[j1], n2(j1), s[j1] * scale, v(top2[j1])),
+                         vertex(bottom2[j1], n2(j1), s[j1] * scale, v(bottom2[j1])));
+    const Point3 P = topPlane(j);
+    const Point3 prev = j > 0 ? topPlane(j - 1) : Point3{};
+    const Point3 next = j + 2 < count ? topPlane(j1) : Point3{};
+    const Point3 nj = P + prev;
+    const Point3 nj1 = P + next;
+    StairsAddCheckedQuad(builder, vertex(top2[j], nj, -bw * scale, -s[j] * scale),
+                         vertex(top1[j], nj, 0, -s[j] * scale),
+                         vertex(top1[j1], nj1, 0, -s[j1] * scale),
+                         vertex(top2[j1], nj1, -bw * scale, -s[j1] * scale));
+    const Point3 under = nj * -1.0f;
+    StairsAddCheckedQuad(builder, vertex(bottom1[j], under, (-bw - rise) * scale, -s[j] * scale),
+                         vertex(bottom2[j], under, -rise * scale, -s[j] * scale),
+                         vertex(bottom2[j1], under, -rise * scale, -s[j1] * scale),
+                         vertex(bottom1[j1], under, (-bw - rise) * scale, -s[j1] * scale));
+  }
+  if (builder.ActiveList().empty()) return;
+  MeshList meshes;
+  builder.EmitMesh(meshes, border_, true);
+  framePart_->AppendMeshes(std::move(meshes));
+  stairs_.GetStairsModel().MarkDirty();
+}
+
+float PathStairsBuilder::BuildRailing(bool left) {
+  // Descents steeper than this between two samples are dropped from the run.
+  constexpr float kMaxRailPitch = static_cast<float>(kStairsPi / 180.0 * 60.0);
+  RailProfileList& tops = RailProfileList::GetTop();
+  RailProfileList& bottoms = RailProfileList::GetBottom();
+  tops.Load();
+  bottoms.Load();
+  const std::vector<Point3>& line = left ? leftTop : rightTop;
+  const float L = StairsPolylineLengthXZ(line, line.size());
+  if (L < 6.0f) return 0.0f;
+  std::vector<Point3> points;
+  const size_t budget = 2 * line.size();
+  float t = 0.0f;
+  Point3 previous = line.front();
+  int cursor = 0;
+  float cursorDistance = 0.0f;
+  for (size_t sample = 0; sample < budget; ++sample) {
+    t = std::min(t, L);
+    Point3 p;
+    GetPolylinePointAtDistanceXZ(line, t, p, cursor, cursorDistance, false);
+    const float pitch = GetPitch(p - previous);
+    previous = p;
+    if (pitch <= kMaxRailPitch) {
+      points.push_back(p);
+      if (t == L && line.size() >= 2) break;
+    }
+    t += run * 0.5f;
+  }
+  if (points.size() >= 2) {
+    Curve curve;
+    if (curve.SetPoints(points, nullptr, false)) curve.Tessellate(points);
+  }
+  SimplifyPolyline(points, false, nullptr, 0.005f, 0.0f);
+  std::vector<Point3> normals;
+  if (points.size() >= 2) ComputePolylineNormalsXZ(points, nullptr, normals, nullptr, false);
+  normals.resize(points.size());
+
+  float topElevation = baseHeight;
+  float bottomElevation = baseHeight - static_cast<float>(stepCount) * rise;
+  const float postSize = stairs_.RailPostSize;
+  const float D = noPostCap ? postSize / 2 + 0.1f : -postSize / 2;
+  const float C = -postSize / 2;
+  bool startPost = stairs_.UpperPost;
+  bool endPost = stairs_.LowerPost;
+  float F = (startPost ? D : 0.0f) + stairs_.ExtendTopRail;
+  float E = (endPost ? D : 0.0f) + stairs_.ExtendBottomRail;
+  float G = (startPost ? C : 0.0f) + stairs_.ExtendTopRail;
+  float H = (endPost ? C : 0.0f) + stairs_.ExtendBottomRail;
+  if (!left) {
+    // The right railing runs up the flight.
+    std::reverse(points.begin(), points.end());
+    std::reverse(normals.begin(), normals.end());
+    for (Point3& n : normals) n = n * -1.0f;
+    std::swap(startPost, endPost);
+    std::swap(F, E);
+    std::swap(G, H);
+    std::swap(topElevation, bottomElevation);
+  }
+  float depth = stairs_.DefaultBalusters ? 1.5f : stairs_.BalusterWidth;
+  const Model* baluster =
+      stairs_.DefaultBalusters ? nullptr : GetCachedModel(stairs_.BalusterModel);
+  if (baluster) {
+    const Box3& box = baluster->GetBounds();
+    if (!box.IsEmpty() && std::fabs((box.maxX - box.minX) - (box.maxZ - box.minZ)) >= 0.5f)
+      depth = box.maxZ - box.minZ;
+  }
+  ModelListMgr& trims = GetPostTrimList();
+  trims.Load();
+  const Model* trim = nullptr;
+  if (stairs_.PostTrimStyle != 0 && !trims.models().empty()) {
+    const size_t index = static_cast<size_t>(stairs_.PostTrimStyle);
+    trim = index < trims.models().size() ? trims.models()[index] : trims.models().front();
+  }
+  PostCapMgr& caps = PostCapMgr::Get();
+  caps.Load();
+  const Model* cap = nullptr;
+  if (stairs_.CapStyle >= 2 && !caps.models().empty()) {
+    const size_t index = static_cast<size_t>(stairs_.CapStyle);
+    cap = index < caps.models().size() ? caps.models()[index] : caps.models().front();
+  }
+  PostRunParams p;
+  p.postMaterial = post_;
+  p.topRailMaterial = topRail_;
+  p.bottomRailMaterial = bottomRail_;
+  p.boxBalusterMaterial = baluster_;
+  p.balusterModel = baluster;
+  p.capModel = cap;
+  p.trimModel = trim;
+  p.topRails = &tops;
+  p.bottomRails = &bottoms;
+  p.topRailIndex = stairs_.AddTopRail ? stairs_.TopRailIndex : -1;
+  p.bottomRailIndex = stairs_.AddBottomRail ? stairs_.BottomRailIndex : -1;
+  p.topRailHeight = stairs_.TopRailHeight;
+  p.bottomRailOffset = lowerRailOffset;
+  p.postSize = postSize;
+  p.balusterSpacing = stairs_.DefaultBalusters ? 4.0f : stairs_.BalusterSpacing;
+  p.balusterSize[0] = stairs_.DefaultBalusters ? 1.5f : stairs_.BalusterWidth;
+  p.balusterSize[1] = depth;
+  p.startPost = startPost;
+  p.endPost = endPost;
+  p.topRailExtendStart = F;
+  p.topRailExtendEnd = E;
+  p.bottomRailExtendStart = G;
+  p.bottomRailExtendEnd = H;
+  p.postsUnderTopRail = noPostCap;
+  p.startPostBottom = topElevation;
+  p.endPostBottom = bottomElevation;
+  PostBuilder builder;
+  return builder.Build(points, normals, *framePart_, p, stairs_.GetRailingSelectionModel().Root());
 }
 
 // ---- Terrain pass -----------------------------------------------------------------------------

@@ -42,6 +42,18 @@ class PathStairsBuilder {
   bool ClipStationsToOutline(std::vector<Point3>& sideA, std::vector<Point3>& sideB);
   void BuildStepFrame(int i);
   void BuildTread(int i, const std::vector<Point3>& sideA, const std::vector<Point3>& sideB);
+  // The two lines of one side that follow the steps down: the top line through the tread
+  // noses and the bottom line two Rises below it, levelling out one Rise below the last
+  // tread; with borders also their copies moved BorderWidth outward. Side A is the left.
+  void BuildSideLines(std::vector<Point3>& bottom, std::vector<Point3>& top,
+                      std::vector<Point3>& outerBottom, std::vector<Point3>& outerTop,
+                      std::vector<Point3>& normals, bool left, bool withBorder);
+  // The border slab (a cheek wall) of one side between line pair 1 and line pair 2.
+  void BuildBorder(const std::vector<Point3>& bottom1, const std::vector<Point3>& top1,
+                   const std::vector<Point3>& bottom2, const std::vector<Point3>& top2,
+                   const std::vector<Point3>& normals, bool left);
+  // One railing along a side's top line; returns its 3D length (0 when none is built).
+  float BuildRailing(bool left);
 
   std::vector<StairStep> steps;
   float baseHeight = 0.0f;
@@ -59,7 +71,17 @@ class PathStairsBuilder {
   bool addBorder = false;
   bool switchSides = false;
   bool reverseDir = false;
+  bool leftRailing = false;
+  bool rightRailing = false;
+  bool noPostCap = false;
   float borderWidth = 0.0f;
+  // How far the border and the lower rail stand above the line through the tread noses.
+  float nosingRise = 0.0f;
+  float lowerRailOffset = 0.0f;
+  // The side lines: left (side A) and right (side B).
+  std::vector<Point3> leftBottom, leftTop, rightBottom, rightTop;
+  std::vector<Point3> leftOuterBottom, leftOuterTop, rightOuterBottom, rightOuterTop;
+  std::vector<Point3> leftNormals, rightNormals;
   std::vector<Point3> outlineA;
   std::vector<Point3> outlineB;
 
@@ -70,6 +92,11 @@ class PathStairsBuilder {
   MaterialRef main_;
   MaterialRef tread_;
   MaterialRef riser_;
+  MaterialRef border_;
+  MaterialRef post_;
+  MaterialRef topRail_;
+  MaterialRef bottomRail_;
+  MaterialRef baluster_;
 };
 
 }  // namespace caldrix

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,71 @@ TEST_F(PathStairsTest, FlightWithoutStepsShowsAPlaceholder) {
   stairs->Update();
   EXPECT_FALSE(stairs->GetStairsModel().GetBounds().IsEmpty());
   EXPECT_FALSE(stairs->GetBox3().IsEmpty());
+}
+
+// On a straight flight each side's top line falls from the first tread + Rise to the last
+// tread, and the bottom line runs two Rises below it, level one Rise below the last tread.
+TEST_F(PathStairsTest, SideLinesFollowTheNoses) {
+  PathStairs* stairs = MakeStairs(kStraight);
+  stairs->CutTerrain = false;
+  stairs->Elevation = 0.0f;
+  stairs->PrepareShapes();
+  PathStairsBuilder builder(*stairs);
+  builder.LayoutSteps();
+  std::vector<Point3> bottom, top, outerBottom, outerTop, normals;
+  builder.BuildSideLines(bottom, top, outerBottom, outerTop, normals, true, false);
+  ASSERT_EQ(top.size(), 10u);
+  EXPECT_FLOAT_EQ(top.front().y, 7.0f);
+  EXPECT_FLOAT_EQ(top.back().y, -56.0f);
+  for (size_t k = 0; k + 1 < top.size(); ++k) EXPECT_NEAR(top[k].y - bottom[k].y, 14.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(bottom.back().y, -63.0f);
+  EXPECT_TRUE(outerTop.empty());
+  EXPECT_EQ(normals.size(), top.size());
+  // With borders the lines reach past the last nose and get outer copies BorderWidth away.
+  builder.treadOverhang = 0.0f;
+  builder.BuildSideLines(bottom, top, outerBottom, outerTop, normals, true, true);
+  ASSERT_EQ(outerTop.size(), top.size());
+  EXPECT_NEAR(top.back().z, 99.0f + 1.0f * 11.0f / std::hypot(11.0f, 7.0f), 1e-3f);
+  EXPECT_NEAR(std::fabs(outerTop[0].x - top[0].x), 3.0f, 1e-3f);
+}
+
+TEST_F(PathStairsTest, BordersRailingsAndTheirLengths) {
+  struct Case {
+    const char* name;
+    bool border;
+    bool left;
+    bool right;
+    bool borderMeshes;
+    bool railings;
+  };
+  const Case cases[] = {{"plain", false, false, false, false, false},
+                        {"borders", true, false, false, true, false},
+                        {"left railing", false, true, false, false, true},
+                        {"both railings", true, true, true, true, true}};
+  float oneSide = 0.0f;
+  for (const Case& c : cases) {
+    PathStairs* stairs = MakeStairs(kStraight);
+    stairs->CutTerrain = false;
+    stairs->AddBorder = c.border;
+    stairs->LeftRailing = c.left;
+    stairs->RightRailing = c.right;
+    stairs->Update();
+    const MeshTally borders = TallyModel(stairs->GetStairsModel(), PathStairs::kBorderKind);
+    EXPECT_EQ(borders.triangles > 0, c.borderMeshes) << c.name;
+    EXPECT_EQ(stairs->RailingLength > 0.0f, c.railings) << c.name;
+    if (c.left && !c.right) oneSide = stairs->RailingLength;
+    if (c.left && c.right) {
+      EXPECT_GT(stairs->RailingLength, oneSide * 1.5f) << c.name;
+    }
+  }
+}
+
+TEST_F(PathStairsTest, ShortFlightGetsNoRailing) {
+  PathStairs* stairs = MakeStairs({{0, 0, 0}, {0, 0, 5}});
+  stairs->CutTerrain = false;
+  stairs->Update();
+  EXPECT_EQ(stairs->StepCount, 1);
+  EXPECT_FLOAT_EQ(stairs->RailingLength, 0.0f);
 }
 
 TEST_F(PathStairsTest, SaveLoadSaveIsByteForByte) {
