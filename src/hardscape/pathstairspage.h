@@ -19,8 +19,18 @@ class PathStairsPropDlg : public ShapePropDlg {
 
   int32_t GetHelpTopic() override { return isTemplate ? kToolHelpTopic : kObjectHelpTopic; }
   void UpdateControls() override;
+  void OnControlNotify(int32_t id) override;
+  // Pressed only while the path's points are edited: outline editing releases it.
+  bool GetEditPointsState(bool& allowed) override;
+
+  // The shown flights' edit mode: 0 on the template page or outside point editing, else 1
+  // (the path) or 2 (the outline, only while the outline is used).
+  int32_t GetEditMode();
+  void SetEditMode(int32_t mode);
 
  private:
+  void ToggleOutlineEdit();
+  void ResetOutline();
   // 1 ticked, 0 unticked or mixed, -1 no such row.
   int CheckState(int32_t id);
 };

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "hardscape/hardscapefixture.h"
 #include "hardscape/pathstairsbuilder.h"
+#include "hardscape/resetprofilecmd.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/undolist.h"
 
 namespace caldrix::test {
 namespace {
@@ -228,6 +231,26 @@ TEST_F(PathStairsTest, ShortFlightGetsNoRailing) {
   stairs->Update();
   EXPECT_EQ(stairs->StepCount, 1);
   EXPECT_FLOAT_EQ(stairs->RailingLength, 0.0f);
+}
+
+TEST_F(PathStairsTest, ResettingTheOutlineUndoesToTheEditedOne) {
+  PathStairs* stairs = MakeStairs(kStraight);
+  const std::vector<Point3> edited = {{-5, 0, -5}, {-5, 0, 50}, {40, 0, 50}, {40, 0, -5}};
+  stairs->OutlineShape.SetFromPoints(Matrix::Identity, edited, {0, 0, 0, 0}, true);
+  auto positions = [stairs]() {
+    std::vector<Point3> out;
+    for (const CurvePoint& p : stairs->OutlineShape.curves[0]->points) out.push_back(p.position);
+    return out;
+  };
+  const std::vector<Point3> before = positions();
+  UndoList undo;
+  undo.Execute(std::make_unique<ResetProfileCmd>(*stairs));
+  const std::vector<Point3> generated = positions();
+  EXPECT_NE(generated, before);
+  ASSERT_TRUE(undo.Undo());
+  EXPECT_EQ(positions(), before);
+  ASSERT_TRUE(undo.Redo());
+  EXPECT_EQ(positions(), generated);
 }
 
 TEST_F(PathStairsTest, SaveLoadSaveIsByteForByte) {
