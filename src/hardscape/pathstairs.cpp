@@ -31,6 +31,8 @@
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/lines/wideline.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
 #include "terrain/graderequest.h"
@@ -875,6 +877,25 @@ void PathStairs::Update() {
   }
   ApplyMaterials();
   UpdateBounds();
+  BuildPlanLines();
+}
+
+LineStyle PathStairs::StepLineStyle() const {
+  if (material.customView) return material.planLineStyle;
+  return LineStyle{1, 0.1f, 1, 0, 0xFF404040u};
+}
+
+void PathStairs::BuildPlanLines() {
+  std::vector<std::vector<Point3>> lines;
+  for (const Polyline& line : PlanStepLines) lines.push_back(line.points);
+  const float height = PlanHeight + 1.0f;
+  planSteps_ = lines.empty() ? nullptr
+                             : std::make_unique<WideLine>(StepLineStyle(), std::move(lines), false,
+                                                          height, 0.0f, false, false);
+  planOutline_ = PlanOutline.points.size() < 3
+                     ? nullptr
+                     : std::make_unique<WideLine>(material.planLineStyle, PlanOutline, true, height,
+                                                  0.0f, false);
 }
 
 void PathStairs::ApplyMaterials() {
@@ -994,6 +1015,12 @@ void PathStairs::TranslateFrom(const Matrix& start, const Point3& startPosition,
 
 void PathStairs::Draw() {
   stairsModel_->Draw(this);
+  const RenderPass* pass = CurrentPass();
+  if (pass && pass->kind != kPassPerspective && pass->kind != kPassDepthOnly) {
+    const float depth = -(PlanHeight + 1.0f);
+    if (material.customView && planOutline_) planOutline_->Draw(material.planLineStyle, depth);
+    if (planSteps_) planSteps_->Draw(StepLineStyle(), depth);
+  }
   if (!ShowsEditMarkers()) return;
   const uint32_t color = OutlineInvalid ? 0xFF0000FFu : 0u;
   if (EditMode == kEditOutline) {

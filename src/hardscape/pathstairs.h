@@ -9,6 +9,7 @@
 #include "decks/railingstyle.h"
 #include "foundation/math/box3.h"
 #include "foundation/math/point2.h"
+#include "foundation/polylines/linestyle.h"
 #include "foundation/polylines/polyline.h"
 #include "materials/objectmaterial.h"
 #include "materials/viewmaterial.h"
@@ -21,6 +22,7 @@ namespace caldrix {
 
 class ControlCreator;
 class Model;
+class WideLine;
 
 // One piece of ground a flight cuts down: the cells it may change, the height it lowers them
 // to, and which of them lie inside its polygon.
@@ -258,6 +260,12 @@ class PathStairs : public Object {
 
   std::unique_ptr<Model> stairsModel_;
   std::unique_ptr<Model> selModel_;
+  // The plan look: the lines across the steps and, with a custom plan look, the footprint.
+  void BuildPlanLines();
+  LineStyle StepLineStyle() const;
+
+  std::unique_ptr<WideLine> planSteps_;
+  std::unique_ptr<WideLine> planOutline_;
   std::vector<TerrainCutRecord> terrainCuts_;
   // Set once the terrain pass has laid this rebuild's cuts.
   bool cutsComputed_ = false;
