@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "decks/postlists.h"
+#include "decks/railprofiles.h"
 #include "decks/stylefiles.h"
 #include "foundation/curves/curve.h"
 #include "foundation/curves/subobjectid.h"
@@ -26,6 +27,7 @@
 #include "objects/proptemplates.h"
 #include "outline/shapesubobjectinfo.h"
 #include "persist/appservices.h"
+#include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
 #include "persist/filestream.h"
 #include "persist/memstream.h"
@@ -528,6 +530,24 @@ bool PathStairs::LoadRailingStyle() {
   return true;
 }
 
+bool PathStairs::SaveRailingStyleFile(std::string_view path) {
+  FileStream file;
+  if (!file.OpenReplacement(path, TextMode::kDetect).ok()) {
+    ShowErrorById(kStairsOpenErrorText, path);
+    return false;
+  }
+  {
+    PersistStream stream(&file, PersistStream::kWrite);
+    WriteRailing(stream);
+  }
+  if (!file.Commit().ok()) {
+    ShowErrorById(kStairsOpenErrorText, path);
+    return false;
+  }
+  RailingStyle = std::string(path);
+  return true;
+}
+
 // ---- Properties -----------------------------------------------------------------------------
 
 void PathStairs::BuildPropTemplate() {
@@ -639,6 +659,7 @@ void PathStairs::GetProps(std::vector<Prop>& props) {
   PutProp(props, StairsGroupRow(kRailingGroupRow, kStairsRailingText, true));
   PutProp(props,
           StyleFileRow(kRailingStyleRow, kStairsStyleText, kRailingStyleFolder, RailingStyle));
+  AppendRailingRows(props);
   PutProp(props, StairsGroupRow(kInfoGroupRow, kStairsInfoText, false));
   PutProp(props, Prop(kStepCountRow, std::to_string(StepCount), Prop::kStatic,
                       GetResString(kStairsStepCountText)));
@@ -674,6 +695,15 @@ void PathStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra)
   switch (id) {
     case kCutTerrainRow:
       CutTerrain = StairsReadInt(value) > 0;
+      break;
+    case 105:
+      RailPostTexture = value;
+      break;
+    case 113:
+      TopRailTexture = value;
+      break;
+    case 118:
+      BottomRailTexture = value;
       break;
     case kPointTypeRow:
       if (!PathShape.SetPointTypeFromText(value, extra)) return;
@@ -727,6 +757,15 @@ void PathStairs::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kCutTerrainRow:
       value = CutTerrain ? "1" : "0";
       break;
+    case 105:
+      value = RailPostTexture;
+      break;
+    case 113:
+      value = TopRailTexture;
+      break;
+    case 118:
+      value = BottomRailTexture;
+      break;
     case kPointTypeRow:
       PathShape.GetPointTypeText(value, extra ? *extra : scratch);
       break;
@@ -747,6 +786,48 @@ void PathStairs::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     default:
       break;
   }
+}
+
+void PathStairs::AppendRailingRows(std::vector<Prop>& props) {
+  constexpr std::string_view kFolders = "#material,data\\deck_fence\\";
+  const std::string material = GetResString(6321);
+  const std::string railing = GetResString(9656);
+  PutProp(props, StairsNumberRow(99, ExtendTopRail, 1, 0.0f, 12.0f, 10660, 0.0f, 12.0f));
+  PutProp(props, StairsNumberRow(100, ExtendBottomRail, 1, 0.0f, 12.0f, 10661, 0.0f, 12.0f));
+  PutProp(props, StairsCheckRow(101, LeftRailing, 6309));
+  PutProp(props, StairsCheckRow(102, RightRailing, 6356));
+  PutProp(props, Prop(kSaveStyleRow, GetResString(6368), Prop::kButton, "1,2"));
+  PutProp(props, StairsGroupRow(104, 8365, false));
+  AddMaterialProp(105, RailPostTexture, kFolders, material, railing, props, TypeId, 1);
+  PostCapMgr::Get().Load();
+  PutProp(props, Prop::MakeInt(107, CapStyle, Prop::kListBox,
+                               GetResString(6262) + "," + PostCapMgr::Get().choiceText()));
+  GetPostTrimList().Load();
+  PutProp(props, Prop::MakeInt(108, PostTrimStyle, Prop::kListBox,
+                               GetResString(8388) + "," + GetPostTrimList().choiceText()));
+  PutProp(props, StairsNumberRow(106, RailPostSize, 1, 1.0f, 5.5f, 8405, 1.0f, 5.5f));
+  PutProp(props, StairsCheckRow(109, UpperPost, 10658));
+  PutProp(props, StairsCheckRow(110, LowerPost, 10659));
+  PutProp(props, StairsGroupRow(111, 8361, false));
+  PutProp(props, StairsCheckRow(112, AddTopRail, 10750));
+  AddMaterialProp(113, TopRailTexture, kFolders, material, railing, props, TypeId, 1);
+  RailProfileList& tops = RailProfileList::GetTop();
+  tops.Load();
+  PutProp(props, Prop::MakeInt(114, TopRailIndex, Prop::kListBox,
+                               GetResString(6504) + "," + tops.listText()));
+  PutProp(props, StairsNumberRow(115, TopRailHeight, 1, 8.0f, 120.0f, 6303, 8.0f, 120.0f));
+  PutProp(props, StairsGroupRow(116, 8362, false));
+  PutProp(props, StairsCheckRow(117, AddBottomRail, 10751));
+  AddMaterialProp(118, BottomRailTexture, kFolders, material, railing, props, TypeId, 1);
+  RailProfileList& bottoms = RailProfileList::GetBottom();
+  bottoms.Load();
+  PutProp(props, Prop::MakeInt(119, BottomRailIndex, Prop::kListBox,
+                               GetResString(6504) + "," + bottoms.listText()));
+  PutProp(props, StairsNumberRow(120, BottomRailOffset, 1, 0.0f, 12.0f, 7235, 0.0f, 12.0f));
+  PutProp(props, StairsGroupRow(121, 8360, false));
+  PutProp(props, StairsCheckRow(122, DefaultBalusters, 8375));
+  PutProp(props, StairsNumberRow(124, BalusterWidth, 2, 0.25f, 24.0f, 6425, 0.25f, 24.0f));
+  PutProp(props, StairsNumberRow(125, BalusterSpacing, 1, 1.5f, 24.0f, 7096, 1.5f, 24.0f));
 }
 
 PropDlg* PathStairs::CreatePropDlg(const std::vector<Object*>& selection) {
@@ -1053,6 +1134,25 @@ void PathStairs::AddToMaterialList(MaterialList& list) {
   const ObjectMaterial& tread = TreadUseDefault ? material.perspective : treadMaterial;
   list.AddMaterialListItem(*this, kStairsListGroupText, kStairsListItemText, tread.TextureName(),
                            static_cast<float>(StepCount), kStairsStepsUnit, 0.0f);
+  // The railings, described by their rail profiles and balusters.
+  constexpr int32_t kRailingItemText = 10667;
+  constexpr int32_t kDescriptionText = 9246;
+  if (!(RailingLength > 0.0f)) return;
+  RailProfileList& tops = RailProfileList::GetTop();
+  RailProfileList& bottoms = RailProfileList::GetBottom();
+  tops.Load();
+  bottoms.Load();
+  const RailProfile* top = tops.Get(TopRailIndex);
+  const RailProfile* bottom = bottoms.Get(BottomRailIndex);
+  if (!top || !bottom) return;
+  std::string text = GetResString(kDescriptionText);
+  for (const std::string& part : {top->shortName, bottom->shortName, GetFileTitle(BalusterModel)}) {
+    const size_t at = text.find("%s");
+    if (at == std::string::npos) break;
+    text.replace(at, 2, part);
+  }
+  list.AddMaterialListText(*this, kStairsListGroupText, kRailingItemText, text, RailingLength,
+                           kStairsLengthUnit, 0.0f);
 }
 
 }  // namespace caldrix

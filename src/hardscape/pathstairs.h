@@ -84,6 +84,7 @@ class PathStairs : public Object {
   static constexpr int32_t kBorderWidthRow = 96;
   static constexpr int32_t kRailingGroupRow = 97;
   static constexpr int32_t kRailingStyleRow = 98;
+  static constexpr int32_t kSaveStyleRow = 103;
   static constexpr int32_t kInfoGroupRow = 127;
   static constexpr int32_t kStepCountRow = 128;
 
@@ -137,6 +138,9 @@ class PathStairs : public Object {
   void ReadRailing(PersistStream& stream);
   // Applies the style file RailingStyle names; tells the user when it cannot be opened.
   bool LoadRailingStyle();
+  // Writes the railing to `path` (UTF-16 with its mark) through a replacement file;
+  // RailingStyle takes the path only after success. False, with the user told, on failure.
+  bool SaveRailingStyleFile(std::string_view path);
 
   // ---- Properties -----------------------------------------------------------------------------
   static void BuildPropTemplate();
@@ -255,6 +259,8 @@ class PathStairs : public Object {
   void SetUpShapes();
   // Takes the settings of a creation template (or of an outline command).
   void ApplyTemplateValues(const std::vector<Prop>& values);
+  // The rows of the railing's look, after the style row.
+  void AppendRailingRows(std::vector<Prop>& props);
   // Keeps every size within its row's limits.
   void ClampSizes();
 

@@ -2,10 +2,17 @@
 
 #include <memory>
 
+#include "decks/railprofiles.h"
 #include "hardscape/pathstairs.h"
 #include "hardscape/resetprofilecmd.h"
 #include "panels/uicontrol.h"
+#include "panels/uilistbox.h"
 #include "panels/uitoggle.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/filedialogs.h"
+#include "platform/text.h"
 #include "scene/scene.h"
 #include "ui/uihost.h"
 
@@ -59,6 +66,47 @@ void PathStairsPropDlg::UpdateControls() {
   }
   if (selection().size() != 1)
     EnableControls(false, PathStairs::kResetOutlineRow, PathStairs::kResetOutlineRow);
+  if (UIControl* save = FindControl(PathStairs::kSaveStyleRow))
+    save->Enable(!isTemplate && !selection().empty());
+  // A rail whose profile always wears its own finish has no material to choose.
+  auto ownFinish = [this](RailProfileList& list, int32_t row) {
+    auto* box = dynamic_cast<UIListBox*>(FindControl(row));
+    const RailProfile* profile = box ? list.Get(box->selectedIndex()) : nullptr;
+    return profile && profile->chrome;
+  };
+  struct Rail {
+    int32_t add, texture, type;
+    RailProfileList& list;
+  };
+  for (const Rail& r : {Rail{112, 113, 114, RailProfileList::GetTop()},
+                        Rail{117, 118, 119, RailProfileList::GetBottom()}}) {
+    const int state = CheckState(r.add);
+    if (state < 0) continue;
+    EnableControls(state == 1, r.texture, r.type);
+    if (state == 1 && ownFinish(r.list, r.type)) EnableControls(false, r.texture, r.texture);
+  }
+  EnableControls(CheckState(122) != 1, 123, 126);
+}
+
+void PathStairsPropDlg::SaveRailingStyleAs() {
+  if (isTemplate || selection().empty()) return;
+  auto* stairs = dynamic_cast<PathStairs*>(selection().front());
+  if (!stairs) return;
+  constexpr uint32_t kWrongFolderText = 6570;
+  const std::string folder = GetCustomDataFolder() + "deck_fence\\railing_style\\Custom\\";
+  CreateFolderPath(folder);
+  std::string path;
+  while (ShowSaveStyleDialog(path, folder)) {
+    if (path.size() >= folder.size() &&
+        platform::EqualsNoCase(std::string_view(path).substr(0, folder.size()), folder)) {
+      if (!stairs->SaveRailingStyleFile(path)) return;
+      // The style row shows the new style.
+      if (UIControl* style = FindControl(PathStairs::kRailingStyleRow))
+        style->SetText(path, true, true);
+      return;
+    }
+    ShowMessageById(kWrongFolderText, MessageKind::kWarning, folder);
+  }
 }
 
 int32_t PathStairsPropDlg::GetEditMode() {
@@ -115,6 +163,9 @@ void PathStairsPropDlg::OnControlNotify(int32_t id) {
       break;
     case PathStairs::kResetOutlineRow:
       ResetOutline();
+      break;
+    case PathStairs::kSaveStyleRow:
+      SaveRailingStyleAs();
       break;
     case PathStairs::kEditPointsRow: {
       // Editing the path's points ends outline editing.

@@ -31,6 +31,8 @@ class PathStairsPropDlg : public ShapePropDlg {
  private:
   void ToggleOutlineEdit();
   void ResetOutline();
+  // Saves the flight's railing as a style file in the user's custom styles.
+  void SaveRailingStyleAs();
   // 1 ticked, 0 unticked or mixed, -1 no such row.
   int CheckState(int32_t id);
 };

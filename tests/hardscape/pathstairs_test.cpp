@@ -13,6 +13,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/undolist.h"
+#include "support/tempdir.h"
 
 namespace caldrix::test {
 namespace {
@@ -251,6 +252,36 @@ TEST_F(PathStairsTest, ResettingTheOutlineUndoesToTheEditedOne) {
   EXPECT_EQ(positions(), before);
   ASSERT_TRUE(undo.Redo());
   EXPECT_EQ(positions(), generated);
+}
+
+// The railing travels as a style file and, for the undo of a style change, as the record kept
+// with the old value; the style path is taken only after the file is written.
+TEST_F(PathStairsTest, RailingStyleFilesAndTheirUndo) {
+  TempDir folder;
+  PathStairs* source = MakeStairs(kStraight);
+  source->TopRailHeight = 42.0f;
+  source->BalusterSpacing = 6.0f;
+  const std::string path = (folder.path() / "Mine.sty").string();
+  ASSERT_TRUE(source->SaveRailingStyleFile(path));
+  EXPECT_EQ(source->RailingStyle, path);
+  PathStairs* copy = MakeStairs(kStraight);
+  copy->RailingStyle = path;
+  ASSERT_TRUE(copy->LoadRailingStyle());
+  EXPECT_FLOAT_EQ(copy->TopRailHeight, 42.0f);
+  EXPECT_FLOAT_EQ(copy->BalusterSpacing, 6.0f);
+
+  const std::string unwritable = (folder.path() / "missing" / "No.sty").string();
+  EXPECT_FALSE(source->SaveRailingStyleFile(unwritable));
+  EXPECT_EQ(source->RailingStyle, path);
+
+  // The old value's record restores the fields without the file.
+  std::string old;
+  PropExtra record;
+  copy->GetProp(PathStairs::kRailingStyleRow, old, &record);
+  copy->TopRailHeight = 30.0f;
+  copy->SetProp(PathStairs::kRailingStyleRow, "elsewhere.sty", &record);
+  copy->SetProp(PathStairs::kRailingStyleRow, old, &record);
+  EXPECT_FLOAT_EQ(copy->TopRailHeight, 42.0f);
 }
 
 TEST_F(PathStairsTest, SaveLoadSaveIsByteForByte) {
