@@ -9,6 +9,7 @@
 #include "foundation/curves/curve.h"
 #include "foundation/curves/subobjectid.h"
 #include "foundation/math/pickrecord.h"
+#include "foundation/math/screenrect.h"
 #include "foundation/polylines/polylineoffset.h"
 #include "foundation/polylines/resample.h"
 #include "foundation/surfaceheight.h"
@@ -25,6 +26,7 @@
 #include "objects/controlcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "outline/shapeeditsettings.h"
 #include "outline/shapesubobjectinfo.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
@@ -1117,6 +1119,23 @@ void PathStairs::DrawSorted() { stairsModel_->DrawSorted(this); }
 Box2 PathStairs::GetPlanBounds(RenderPass& pass) { return stairsModel_->GetPlanBounds(pass); }
 
 void PathStairs::Pick(PickRecord& pick) {
+  // Plan picks of outlines find the flight by its path (and outline), also where no step
+  // was built.
+  const RenderPass* pass = pick.mode == 1 ? CurrentPass() : nullptr;
+  if (pass) {
+    const ScreenView view{
+        {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
+        pass->viewProjection};
+    const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
+    for (Shape* shape : {&PathShape, &OutlineShape}) {
+      if (shape == &OutlineShape && !UseProfile) continue;
+      Point3 hit;
+      int segment = -1;
+      const float distance =
+          shape->outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
+      if (distance < Polyline::kNoValue) pick.AddHit(this, hit, {0, 1, 0}, distance, 0);
+    }
+  }
   if (pick.mode == 1 || pick.mode == 3) selModel_->Pick(pick, this);
   stairsModel_->Pick(pick, this);
 }
