@@ -18,7 +18,7 @@ namespace caldrix {
 namespace {
 
 constexpr uint32_t kWidthText = 6425;
-constexpr uint32_t kLengthText = 6086;
+constexpr uint32_t kRampLengthText = 6086;
 constexpr uint32_t kHeight1Text = 60162;
 constexpr uint32_t kHeight2Text = 60163;
 constexpr uint32_t kAngleText = 6244;
@@ -125,7 +125,7 @@ void Ramp::GetProps(std::vector<Prop>& props) {
   PutKindTitle(props);
   GeomObj::GetProps(props);
   PutProp(props, SizeRow(kWidthRow, width, kWidthText, kMaxSide, kSliderMax));
-  PutProp(props, SizeRow(kLengthRow, length, kLengthText, kMaxSide, kSliderMax));
+  PutProp(props, SizeRow(kLengthRow, length, kRampLengthText, kMaxSide, kSliderMax));
   PutProp(props, SizeRow(kHeight1Row, height1, kHeight1Text, kMaxHeight, kHeightSliderMax));
   PutProp(props, SizeRow(kHeight2Row, height2, kHeight2Text, kMaxHeight, kHeightSliderMax));
   PutProp(props, Prop(kInfoGroupRow, GetResString(kInfoText), Prop::kGroup, "0", "Ramp"));

@@ -4,6 +4,9 @@
 
 #include "hardscape/path.h"
 #include "hardscape/pathpage.h"
+#include "hardscape/pathstairs.h"
+#include "hardscape/pathstairspage.h"
+#include "hardscape/pathstairstool.h"
 #include "hardscape/pathtool.h"
 #include "hardscape/patio.h"
 #include "hardscape/patiopage.h"
@@ -38,6 +41,13 @@ void RegisterHardscape(CreatorRegistry& registry) {
   });
   AttachCreationPage(Ramp::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new RampPropDlg(props, typeId);
+  });
+  registry.AttachFactory(PathStairs::TypeId, &GetCreatorPathStairs());
+  AttachToolFactory(AddPathStairsTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPathStairsTool>(index);
+  });
+  AttachCreationPage(PathStairs::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PathStairsPropDlg(props, typeId);
   });
 }
 

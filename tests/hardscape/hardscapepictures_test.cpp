@@ -5,6 +5,7 @@
 
 #include "hardscape/hardscapefixture.h"
 #include "hardscape/path.h"
+#include "hardscape/pathstairs.h"
 #include "hardscape/pathtool.h"
 #include "hardscape/patio.h"
 #include "materials/objectpictures.h"
@@ -42,6 +43,21 @@ TEST_F(HardscapePictureTest, CurvedPathAndBorderedPatio) {
   objects = {path, patio};
   ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "pathpatio", {0, 0, 0},
                  260, {-300, 260, 380}, {0, 0, -20});
+}
+
+// A bent flight of path stairs with borders and both railings, its top 120 above flat ground.
+TEST_F(HardscapePictureTest, BentPathStairsWithRailings) {
+  auto* stairs = dynamic_cast<PathStairs*>(table.CreateObject(PathStairs::TypeId));
+  ASSERT_NE(stairs, nullptr);
+  const std::vector<Point3> path = {{-80, 0, -60}, {-80, 0, 20}, {20, 0, 80}};
+  stairs->InitFromPoints(path, std::vector<int32_t>(path.size(), 0));
+  stairs->CutTerrain = false;
+  stairs->AddBorder = true;
+  stairs->Elevation = 120.0f;
+  stairs->Update();
+  objects = {stairs};
+  ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "pathstairs",
+                 {-30, 0, 10}, 180, {-240, 170, 200}, {-30, 50, 10});
 }
 
 }  // namespace
