@@ -20,6 +20,7 @@
 #include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "lights/lightsettings.h"
+#include "lights/pathlight.h"
 #include "lights/stringlightpage.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
@@ -966,43 +967,17 @@ void StringLight::BuildBulbMeshes() {
 }
 
 void StringLight::Update() {
-  std::vector<Point3> controls;
-  if (!outline.curves.empty())
-    for (const CurvePoint& p : outline.curves[0]->points) controls.push_back(p.position);
-  // The base: the lowest ground under the cord, so the string keeps its drawn shape.
-  float base = 0.0f;
-  if (!IsAbsoluteHeight() && !outline.curves.empty()) {
-    outline.UpdatePolyline(5, 0.0f, 6.0f);
-    float lowest = kSlNoHeight;
-    const SurfaceHeightSource* surface = GetSurfaceHeightSource();
-    for (const Point3& p : outline.outline.points) {
-      float h = 0.0f;
-      if (!surface || !surface->PickSurfaceHeight(p.x, p.z, kSlGroundPickMask, &h)) h = 0.0f;
-      lowest = std::min(lowest, h);
-    }
-    base = lowest < kSlNoHeight ? lowest : 0.0f;
-  }
-  groundBase = base;
-  if (!outline.curves.empty()) outline.UpdatePolyline(5, base + elevation);
+  // The cord keeps its drawn shape over the lowest ground under it.
+  groundBase = RaiseLightOutline(outline, elevation, IsAbsoluteHeight());
   const bool closed = IsClosed();
 
   // Every rebuild of this object draws the same random numbers.
   const uint32_t savedRandom = RandomState;
   RandomState = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this));
 
-  std::vector<Point3> path = outline.outline.points;
-  std::vector<PolylineVertexInfo> infos = outline.outline.vertexInfo;
-  infos.resize(path.size());
-  std::vector<uint8_t> stops(path.size());
-  for (size_t i = 0; i < path.size(); ++i) stops[i] = infos[i].t == 0.0f ? 1 : 0;
-  std::vector<int32_t> removed;
-  SimplifyPolyline(path, closed, &removed, 0.1f, kSlNoHeight, &stops);
-  for (int32_t index : removed) {
-    if (index < 0 || static_cast<size_t>(index) >= infos.size()) continue;
-    infos.erase(infos.begin() + index);
-    stops.erase(stops.begin() + index);
-  }
-  cordLength = GetPolylineLength(path, closed);
+  LightPath light = MakeLightPath(outline);
+  const std::vector<Point3>& path = light.points;
+  cordLength = light.length;
   ClampSettings();
   effect = SetupStringLightEffect(bulbType, fxType, numColors);
 
@@ -1038,28 +1013,9 @@ void StringLight::Update() {
     bounds.AddPoint(bulbBox.Max());
   }
 
-  if (closed && !path.empty()) {
-    path.push_back(path.front());
-    infos.push_back(infos.front());
-    stops.push_back(stops.front());
-  }
-  // The lighting direction of each vertex comes from the control point its segment starts at.
-  std::vector<float> angles(path.size(), -90.0f * kPiF / 180.0f);
-  if (!outline.curves.empty()) {
-    const CurvePointList& points = outline.curves[0]->points;
-    for (size_t i = 0; i < path.size(); ++i) {
-      const int32_t point = infos[i].sourceId < 0 ? -1 : (infos[i].sourceId & 0xFFFF);
-      if (point >= 0 && static_cast<size_t>(point) < points.size())
-        angles[i] = points[static_cast<size_t>(point)].data[3] * kPiF / 180.0f;
-    }
-  }
-  const float start = std::max(0.0f, std::min(startRange, endRange - 1.0f));
+  CloseLightPath(light);
   renderBox =
-      BuildLightSegments(groups, path, angles, stops, start, endRange, beamAngle * kPiF / 180.0f);
-  if (!bounds.IsEmpty()) {
-    renderBox.AddPoint(bounds.Min());
-    renderBox.AddPoint(bounds.Max());
-  }
+      BuildPathLightEmitters(groups, outline, light, startRange, endRange, beamAngle, bounds);
   RandomState = savedRandom;
 
   planLine_ =
@@ -1132,42 +1088,14 @@ void StringLight::Draw() {
     bulbModel_->Draw(this);
     if ((pass->mask == kRenderInteractive && !walkthrough) || showCord) cordModel_->Draw(this);
   }
-  if (lit && brightness > 0.00001f && !groups.empty() && pass->frustum.IntersectsBox(renderBox)) {
-    const Point3 colour = SegmentColour(clock);
-    const Plane& near = pass->frustum.planes[4];
-    const Point3 centre = (renderBox.Min() + renderBox.Max()) * 0.5f;
-    const Point3 half = (renderBox.Max() - renderBox.Min()) * 0.5f;
-    const bool outside = near.a * centre.x + near.b * centre.y + near.c * centre.z + near.d >
-                         Dot(half, pass->frustum.absoluteNormals[4]);
-    if (auto* shader =
-            dynamic_cast<StripLightShaderBase*>(GetShader(kSlStripShader + (outside ? 0 : 1)))) {
-      for (LightSegmentGroup& group : groups) {
-        group.colour[0] = colour.x;
-        group.colour[1] = colour.y;
-        group.colour[2] = colour.z;
-        shader->AddItem(group.Record());
-      }
-    }
-  }
+  if (lit && brightness > 0.00001f) QueuePathLightGroups(groups, renderBox, SegmentColour(clock));
   if (planLine_ && pass->kind == kPassPlan) {
     const bool ordinary = (pass->mask & kRenderSubPassMask) == 0;
     if (ordinary || (!walkthrough && pass->mask == kRenderInteractive))
       planLine_->Draw(lineStyle, -(bounds.IsEmpty() ? 0.0f : bounds.maxY));
   }
   if (ShowsEditMarkers()) {
-    if (IsSelected() && !groups.empty()) {
-      std::vector<OutlineVertex> lines;
-      BuildBeamOutlines(lines, beamAngle * kPiF / 180.0f,
-                        std::max(0.0f, std::min(startRange, endRange - 1.0f)), endRange, groups,
-                        IsClosed());
-      RenderDevice* device = Device();
-      auto* shader = dynamic_cast<LineListShader*>(GetShader(kSlLineListShader));
-      if (device && shader && !lines.empty()) {
-        const TempBufferSlice slice = device->VertexTemporaries().Append(
-            lines.data(), static_cast<uint32_t>(lines.size() * sizeof(OutlineVertex)));
-        shader->AddItem(slice, static_cast<uint32_t>(lines.size()));
-      }
-    }
+    if (IsSelected()) QueuePathLightBeams(groups, startRange, endRange, beamAngle, IsClosed());
     DrawOutline(*this, outline);
   }
 }
@@ -1191,12 +1119,14 @@ void StringLight::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /
   bulbModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
 }
 
-void StringLight::AddPathTracerLights(PtScene& /*scene*/, int32_t /*a*/, int32_t /*b*/) {
-  // Path-traced pictures show the glowing bulbs through the meshes the path-tracer source
-  // adds; the glow is set here for the current hour.
+void StringLight::AddPathTracerLights(PtScene& scene, int32_t /*a*/, int32_t /*b*/) {
+  // The bulbs come through the meshes the path-tracer source adds; they glow for the hour.
   const RenderPass* pass = CurrentPass();
   const bool lit = pass && IsLightOn(pass->timeOfDay, onTime);
-  SetBulbGlow(lit, GetRenderInputs().animationClock);
+  const float clock = GetRenderInputs().animationClock;
+  SetBulbGlow(lit, clock);
+  if (lit && brightness > 0.00001f)
+    AddPathLightsToScene(scene, groups, renderBox, SegmentColour(clock));
 }
 
 // ---- Placement and picking -----------------------------------------------------------------
@@ -1208,42 +1138,12 @@ void StringLight::SetXform(const Matrix& xform) {
 
 void StringLight::TranslateFrom(const Matrix& start, const Point3& startPosition,
                                 const Point3& delta, bool vertical, bool snap) {
-  if (vertical) {
-    float height = std::clamp(startPosition.y + delta.y, -kMaxHeight, kMaxHeight);
-    if (snap && std::fabs(height) < 6.0f) height = 0.0f;
-    elevation = height;
-    SetXform(start);
-    return;
-  }
-  Matrix m = start;
-  m.Translate(delta);
-  SetXform(m);
+  MoveLightOutline(*this, elevation, start, startPosition, delta, vertical, snap);
 }
 
 void StringLight::Pick(PickRecord& pick) {
   if (pick.mode != 1) return;
-  if (const RenderPass* pass = CurrentPass()) {
-    const ScreenView view{
-        {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
-        pass->viewProjection};
-    Point3 hit;
-    int segment = -1;
-    const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
-    const float distance =
-        outline.outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
-    if (distance < Polyline::kNoValue) pick.AddHit(this, hit, {0, 1, 0}, distance, 0);
-  }
-  if (IsClosed() && outline.outline.closed) {
-    const float dy = pick.end.y - pick.start.y;
-    if (std::fabs(dy) > 1e-9f) {
-      const float t = -pick.start.y / dy;
-      if (t >= 0.0f && t <= 1.0f) {
-        const Point3 at = pick.start + (pick.end - pick.start) * t;
-        if (IsPointInPolygonXZ(outline.outline, {at.x, at.z}))
-          pick.AddHit(this, at, {0, 1, 0}, SlLength(at - pick.start), -1);
-      }
-    }
-  }
+  PickLightOutline(*this, outline, pick);
   cordModel_->Pick(pick, this);
   bulbModel_->Pick(pick, this);
 }
