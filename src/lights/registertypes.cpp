@@ -10,6 +10,9 @@
 #include "lights/stringlight.h"
 #include "lights/stringlightpage.h"
 #include "lights/stringlighttool.h"
+#include "lights/striplight.h"
+#include "lights/striplightpage.h"
+#include "lights/striplighttool.h"
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
@@ -22,6 +25,14 @@ namespace caldrix {
 namespace {
 
 // Path-traced pictures show a string light's cord and bulbs (glowing while it is lit).
+class StripLightPtSource final : public PtObjectSource {
+ public:
+  void AddObject(Object& object, PtScene& scene) override {
+    if (auto* light = dynamic_cast<StripLight*>(&object))
+      AddModel(light->model(), &object, scene, kPtMaskObjects);
+  }
+};
+
 class StringLightPtSource final : public PtObjectSource {
  public:
   void AddObject(Object& object, PtScene& scene) override {
@@ -59,6 +70,14 @@ void RegisterLights(CreatorRegistry& registry) {
   });
   AttachToolFactory(AddStringLightTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddStringLightTool>(index);
+  });
+  registry.AttachFactory(StripLight::TypeId, &GetCreatorStripLight());
+  RegisterPtObjectSource(StripLight::TypeId, std::make_unique<StripLightPtSource>());
+  AttachCreationPage(StripLight::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new StripLightPropDlg(props, typeId);
+  });
+  AttachToolFactory(AddStripLightTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddStripLightTool>(index);
   });
 }
 
