@@ -1142,7 +1142,8 @@ void StringLight::TranslateFrom(const Matrix& start, const Point3& startPosition
 }
 
 void StringLight::Pick(PickRecord& pick) {
-  if (pick.mode != 1) return;
+  // Selection picks (modes 1 and 2 here) see the light; placement and surface probes do not.
+  if (pick.mode != 1 && pick.mode != 2) return;
   PickLightOutline(*this, outline, pick);
   cordModel_->Pick(pick, this);
   bulbModel_->Pick(pick, this);

@@ -586,7 +586,8 @@ void StripLight::TranslateFrom(const Matrix& start, const Point3& startPosition,
 }
 
 void StripLight::Pick(PickRecord& pick) {
-  if (pick.mode != 1) return;
+  // Selection picks (modes 1 and 2 here) see the light; placement and surface probes do not.
+  if (pick.mode != 1 && pick.mode != 2) return;
   PickLightOutline(*this, outline, pick);
   model_->Pick(pick, this);
 }
