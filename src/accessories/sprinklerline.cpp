@@ -33,7 +33,7 @@ constexpr float kSprinklerKeepHeights = 9999999.0f;
 // The object's capability bits that a pipe on the ground does not offer: shadows, plan
 // shadow and snow.
 constexpr uint32_t kSprinklerClearedFlags = 0x2 | 0x4 | 0x40000 | 0x200000;
-// The template's plan line: a 2-inch brown line.
+// The template's plan line: 2 inches wide.
 constexpr const char* kSprinklerTemplateStyle = "1,2.0000,1,C4290141193,0";
 
 std::string SprinklerTrimmed(const std::string& text) {
@@ -224,7 +224,7 @@ void SprinklerLine::Draw() {
   const bool walkthrough = GetSceneServices().IsWalkthrough();
   const bool ordinary = pass->kind != kPassPerspective && (pass->mask & kRenderSubPassMask) == 0;
   if (planLine_ && (ordinary || (!walkthrough && pass->mask == kRenderInteractive)))
-    planLine_->Draw(lineStyle, 0.0f);
+    planLine_->Draw(lineStyle, -(box.IsEmpty() ? 0.0f : box.maxY + 1.0f));
   if (ShowsEditMarkers()) DrawOutline(*this, outline);
 }
 

@@ -59,7 +59,7 @@ class SprinklerLineTest : public test::FamilyTest<&RegisterAccessories> {
   std::vector<Object*> made;
 };
 
-TEST_F(SprinklerLineTest, TheToolDrawsABrownLineAlongTheGround) {
+TEST_F(SprinklerLineTest, TheToolDrawsATwoInchLineAlongTheGround) {
   EXPECT_EQ(FromTool({{0, 0, 0}}), nullptr);
   SprinklerSlope slope;
   SetSurfaceHeightSource(&slope);
