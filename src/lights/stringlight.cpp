@@ -50,10 +50,7 @@ namespace {
 
 constexpr uint32_t kSlAddTitleText = 6438;
 constexpr uint32_t kSlEditTitleText = 6445;
-constexpr int kSlStripShader = 38;
-constexpr int kSlLineListShader = 68;
 constexpr int kSlMeshLitShader = 9;
-constexpr uint32_t kSlGroundPickMask = 0x70000;
 constexpr uint32_t kSlViewMask = 571;
 constexpr float kSlNoHeight = 9999999.0f;
 constexpr int32_t kSlLengthUnit = 1;
