@@ -6,6 +6,7 @@
 #include "foundation/curves/figures.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/colorbytes.h"
+#include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"

@@ -7,6 +7,7 @@
 #include "lights/stringlight.h"
 #include "lights/striplight.h"
 #include "materials/objectpictures.h"
+#include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 
 namespace caldrix {
