@@ -876,6 +876,8 @@ void StringLight::AddStick(const Point3& at, int index) {
 
 void StringLight::PlaceBulbs(MeshBuilder& builder, const std::vector<Point3>& path, bool closed) {
   bulbs.clear();
+  // An outline without points (a file can hold one) hangs no bulb at the origin.
+  if (path.empty()) return;
   const int g = std::max(effect.groups, 1);
   float s = 0.0f;
   int i = 0;

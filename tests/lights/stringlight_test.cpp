@@ -124,6 +124,16 @@ TEST_F(StringLightTest, BulbsHangAtEverySpacingButNotAtTheCordsEnd) {
   EXPECT_NEAR(white.z, 1.0f, 1e-4);
 }
 
+TEST_F(StringLightTest, AnOutlineWithoutPointsHangsNothing) {
+  auto* light = dynamic_cast<StringLight*>(table.CreateObject(StringLight::TypeId));
+  ASSERT_NE(light, nullptr);
+  made.push_back(light);
+  light->Update();
+  EXPECT_TRUE(light->bulbs.empty());
+  EXPECT_TRUE(light->groups.empty());
+  EXPECT_EQ(light->cordLength, 0.0f);
+}
+
 TEST_F(StringLightTest, ACordOfOnePointGetsOneBulbAndAnIcicleStringRepeatsItsPattern) {
   StringLight& dot = Make({{5, 0, 5}, {5, 0, 5}});
   EXPECT_EQ(dot.bulbs.size(), 1u);
