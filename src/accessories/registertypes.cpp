@@ -11,6 +11,9 @@
 #include "accessories/partobj.h"
 #include "accessories/partpage.h"
 #include "accessories/parttool.h"
+#include "accessories/sprinklerline.h"
+#include "accessories/sprinklerlinepage.h"
+#include "accessories/sprinklerlinetool.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "render/pathtracer/scene/ptscenesource.h"
@@ -43,6 +46,14 @@ void RegisterAccessories(CreatorRegistry& registry) {
   });
   AttachToolFactory(AddPartTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPartTool>(index);
+  });
+  registry.AttachFactory(SprinklerLine::TypeId, &GetCreatorSprinklerLine());
+  AttachCreationPage(SprinklerLine::TypeId,
+                     [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+                       return new SprinklerLinePropDlg(props, typeId);
+                     });
+  AttachToolFactory(AddSprinklerLineTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddSprinklerLineTool>(index);
   });
 }
 

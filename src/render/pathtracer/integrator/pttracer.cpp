@@ -52,6 +52,22 @@ Point3 PtPsLight::Evaluate(const PtTracer& tracer, const PtRay& ray, const PtHit
   return Mul(EvaluateBrdf(hit, hit.normal, l, -ray.direction), colour_) * f;
 }
 
+Point3 PtStripLight::Evaluate(const PtTracer& tracer, const PtRay& ray, const PtHit& hit) const {
+  const Point3& p = ray.origin;
+  Point3 sum{0, 0, 0};
+  for (const PtStripSegment& segment : desc_.segments) {
+    Point3 l;
+    float d = 0.0f;
+    const float f = PtStripSegmentFactor(segment, hit.normal, p, desc_.coneScale, desc_.coneBias,
+                                         desc_.startMetres, desc_.inverseReachSquared, l, d);
+    if (f == 0.0f) continue;
+    // The segment's nearest point stands for the whole segment in the shadow test.
+    if (tracer.Occluded(hit, p, l, d)) continue;
+    sum = sum + EvaluateBrdf(hit, hit.normal, l, -ray.direction) * (f * desc_.feetPerMetre);
+  }
+  return Mul(sum, desc_.colour);
+}
+
 // ---- Tracer.
 
 PtTracer::PtTracer(int requested)

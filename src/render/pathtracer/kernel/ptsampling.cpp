@@ -175,4 +175,29 @@ int PtLightCell(const std::array<float, 4>& box, int columns, int rows, const Po
   return r * columns + c;
 }
 
+float PtStripSegmentFactor(const PtStripSegment& segment, const Point3& n, const Point3& p,
+                           float coneScale, float coneBias, float startMetres,
+                           float inverseReachSquared, Point3& toLight, float& distance) {
+  constexpr float kMetresPerInch = 0.0254f;
+  const Point3 rel = p - segment.start;
+  const float along = Dot(rel, segment.tangent);
+  const Point3 nearest = segment.start + segment.tangent * std::clamp(along, 0.0f, segment.length);
+  toLight = nearest - p;
+  distance = toLight.Normalize();
+  if (!(distance > 0.0f) || Dot(n, toLight) < 1e-5f) return 0.0f;
+  const float metres = distance * kMetresPerInch;
+  const float x = metres * metres * inverseReachSquared;
+  if (x >= 1.0f) return 0.0f;
+  const float beam = std::clamp(Dot(-toLight, segment.axis) * coneScale + coneBias, 0.0f, 1.0f);
+  if (beam <= 0.0f) return 0.0f;
+  const Point3 foot = rel - segment.tangent * along;
+  const float h = std::max(std::sqrt(Dot(foot, foot)) * kMetresPerInch - startMetres, 0.1f);
+  const float a = -along * kMetresPerInch;
+  const float b = (segment.length - along) * kMetresPerInch;
+  const float line = (std::atan(b / h) - std::atan(a / h)) / h;
+  const float window = (1.0f - x * x) * (1.0f - x * x);
+  const float f = line * beam * window;
+  return f > 0.0f ? f : 0.0f;
+}
+
 }  // namespace caldrix

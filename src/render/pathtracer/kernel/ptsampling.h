@@ -58,6 +58,24 @@ struct PtLocalLight {
 float PtLocalLightFactor(const PtLocalLight& light, const PtHit& hit, const Point3& p,
                          Point3& toLight, float& distance);
 
+// One lit segment of a strip light as the kernel reads it: start (inches), unit tangent,
+// length (inches) and emission axis (unit).
+struct PtStripSegment {
+  Point3 start;
+  Point3 tangent;
+  float length = 0.0f;
+  Point3 axis;
+};
+
+// How a strip light's segment lights the shading point `p` with normal `n`: the inverse-square
+// fall-off integrated along the segment (metres, none within `startMetres` of it), shaped by
+// the beam about its axis (`coneScale`, `coneBias`) and brought to 0 at the reach
+// (`inverseReachSquared`, metres). 0 when nothing arrives; otherwise `toLight` (unit) and
+// `distance` (inches) point at the segment's nearest point.
+float PtStripSegmentFactor(const PtStripSegment& segment, const Point3& n, const Point3& p,
+                           float coneScale, float coneBias, float startMetres,
+                           float inverseReachSquared, Point3& toLight, float& distance);
+
 // The cell of the light grid under a point: `box` {min x, min z, max x, max z} in cells of
 // `kPtLightCell`, row by row; -1 outside the grid.
 int PtLightCell(const std::array<float, 4>& box, int columns, int rows, const Point3& point);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "foundation/log.h"
 #include "platform/clock.h"
@@ -218,6 +219,8 @@ PtPsLight::PtPsLight(PtScene& scene, const PtEmitter& emitter)
     box.maxZ = emitter.position.z + emitter.range;
   }
 }
+
+PtStripLight::PtStripLight(PtStripLightDesc desc) : desc_(std::move(desc)) { box = desc_.box; }
 
 // ---- Meshes.
 

@@ -120,6 +120,31 @@ class PtPsLight : public PtLight {
   bool shadows_ = false;
 };
 
+// A strip light (a string or strip light's run of lit segments): `colour` linear, candela per
+// foot of strip, every segment a line of light as the renderer's strip-light program draws it.
+struct PtStripLightDesc {
+  Box3 box;  // what the light reaches
+  Point3 colour;
+  float coneScale = 0.0f;
+  float coneBias = 1.0f;
+  float startMetres = 0.0f;
+  float feetPerMetre = 1.0f / 0.3048f;
+  float inverseReachSquared = 0.0f;
+  std::vector<PtStripSegment> segments;
+};
+
+class PtStripLight : public PtLight {
+ public:
+  // Light kind 2 of the light list.
+  static constexpr int kKind = 2;
+  explicit PtStripLight(PtStripLightDesc desc);
+  Point3 Evaluate(const PtTracer& tracer, const PtRay& ray, const PtHit& hit) const override;
+  const PtStripLightDesc& desc() const { return desc_; }
+
+ private:
+  PtStripLightDesc desc_;
+};
+
 // Triangles of one geometry with one material, in an Embree scene of their own.
 struct PtMesh {
   PtMesh();

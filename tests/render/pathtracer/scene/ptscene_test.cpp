@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/math/angles.h"
 #include "render/pathtracer/kernel/ptbsdf.h"
 #include "render/pathtracer/pttest.h"
 
@@ -176,6 +177,44 @@ TEST(PtLightTest, FalloffEndsAtTheRangeAndIsAtMostOne) {
   EXPECT_EQ(PtWindowedFalloff(range, inverse), 0.0f);
   EXPECT_LE(PtWindowedFalloff(0.5f, inverse), 1.0f);
   EXPECT_GT(PtWindowedFalloff(range * 0.5f, inverse), 0.0f);
+}
+
+TEST(PtLightTest, AStripSegmentLightsWithinItsBeamAndReach) {
+  // A 40-inch segment 20 inches up along x, shining down.
+  PtStripSegment segment;
+  segment.start = {0, 20, 0};
+  segment.tangent = {1, 0, 0};
+  segment.length = 40.0f;
+  segment.axis = {0, -1, 0};
+  const float reach = 48.0f * 0.0254f;
+  const float inverseReach = 1.0f / (reach * reach);
+  // A 90-degree beam: full on the axis, nothing beyond 45 degrees off it.
+  const float scale = 1.0f / (1.0f - std::cos(kPiF / 4));
+  const float bias = -std::cos(kPiF / 4) * scale;
+  Point3 l;
+  float d = 0.0f;
+  const Point3 up{0, 1, 0};
+  const float below =
+      PtStripSegmentFactor(segment, up, {20, 0, 0}, scale, bias, 0.0f, inverseReach, l, d);
+  EXPECT_GT(below, 0.0f);
+  EXPECT_NEAR(d, 20.0f, 1e-4);
+  EXPECT_NEAR(l.y, 1.0f, 1e-5);
+  // Past the end the nearest point is the end; far to the side the beam gives nothing.
+  EXPECT_LT(PtStripSegmentFactor(segment, up, {60, 0, 0}, scale, bias, 0.0f, inverseReach, l, d),
+            below);
+  EXPECT_EQ(PtStripSegmentFactor(segment, up, {20, 19, 30}, scale, bias, 0.0f, inverseReach, l, d),
+            0.0f);
+  // Beyond the reach, and on a surface facing away, nothing arrives.
+  EXPECT_EQ(PtStripSegmentFactor(segment, up, {20, -40, 0}, scale, bias, 0.0f, inverseReach, l, d),
+            0.0f);
+  EXPECT_EQ(PtStripSegmentFactor(segment, -up, {20, 0, 0}, scale, bias, 0.0f, inverseReach, l, d),
+            0.0f);
+  PtStripLightDesc desc;
+  desc.box.AddPoint({-48, -28, -48});
+  desc.box.AddPoint({88, 20, 48});
+  desc.segments.push_back(segment);
+  PtStripLight light(desc);
+  EXPECT_EQ(light.box, desc.box);
 }
 
 TEST(PtLightTest, GridBinsLightsByTheirBoxes) {

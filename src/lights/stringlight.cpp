@@ -1,0 +1,1158 @@
+#include "lights/stringlight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "foundation/curves/curve.h"
+#include "foundation/curves/figures.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/colorbytes.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/random.h"
+#include "foundation/math/screenrect.h"
+#include "foundation/polylines/polylineclean.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "foundation/surfaceheight.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "lights/lightsettings.h"
+#include "lights/pathlight.h"
+#include "lights/stringlightpage.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
+#include "mesh/meshbuilder.h"
+#include "models/mergedmodel.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/controlcreator.h"
+#include "objects/proptemplates.h"
+#include "objects/sceneservices.h"
+#include "outline/shapeeditsettings.h"
+#include "persist/persiststream.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/renderinputs.h"
+#include "render/shaders/lights/lightshaders.h"
+#include "render/shaders/lines/lineshaders.h"
+#include "render/shaders/lines/wideline.h"
+#include "render/shaders/shadertable.h"
+#include "scene/materialslist.h"
+#include "scene/scene.h"
+#include "view/outlinedrawing.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kSlAddTitleText = 6438;
+constexpr uint32_t kSlEditTitleText = 6445;
+constexpr int kSlMeshLitShader = 9;
+constexpr uint32_t kSlViewMask = 571;
+constexpr float kSlNoHeight = 9999999.0f;
+constexpr int32_t kSlLengthUnit = 1;
+constexpr float kSlCordRadius = 0.1f;
+constexpr float kSlKeyTime = 0.1f;
+
+// Per bulb type: body width and length (inches).
+struct SlBulbShape {
+  float width;
+  float length;
+};
+constexpr SlBulbShape kSlBulbShapes[StringLight::kBulbTypes] = {
+    {0.35f, 1.5f}, {0.75f, 1.125f}, {1.0f, 2.0f},  {1.5f, 2.5f},
+    {4.0f, 4.0f},  {0.35f, 1.5f},   {1.2f, 12.0f}, {1.0f, 20.0f}};
+
+// Icicle strands: bulbs per strand, strand length, first bulb along it.
+struct SlStrandPattern {
+  int bulbs;
+  float length;
+  float first;
+};
+constexpr SlStrandPattern kSlStrands[4] = {
+    {7, 18.0f, 0.75f}, {6, 15.0f, 1.6f}, {5, 12.0f, 1.35f}, {4, 9.0f, 1.1f}};
+
+constexpr float kSlDefaultLengths[8][4] = {
+    {1.5f, 1.5f, 1.5f, 1.5f},  {1.125f, 1.125f, 1.125f, 1.125f}, {2.0f, 2.0f, 2.0f, 2.0f},
+    {2.5f, 2.5f, 2.5f, 2.5f},  {4.0f, 4.0f, 4.0f, 4.0f},         {1.5f, 1.5f, 1.5f, 1.5f},
+    {12.0f, 8.0f, 6.0f, 4.0f}, {20.0f, 24.0f, 36.0f, 12.0f}};
+
+int g_stringLightModels = 0;
+
+float SlNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
+
+int32_t SlInt(const std::string& text) {
+  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
+}
+
+float SlClamp(float value, float low, float high) {
+  return std::isfinite(value) ? std::clamp(value, low, high) : low;
+}
+
+std::string SlTrimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::string SlListCaption(uint32_t label, uint32_t items) {
+  return GetResString(label) + "," + GetResString(items);
+}
+
+Point3 SlLinear(uint32_t colour) {
+  return {std::pow(static_cast<float>(colour & 0xFF) / 255.0f, 2.2f),
+          std::pow(static_cast<float>((colour >> 8) & 0xFF) / 255.0f, 2.2f),
+          std::pow(static_cast<float>((colour >> 16) & 0xFF) / 255.0f, 2.2f)};
+}
+
+// Halves away from zero.
+int SlRound(float value) { return static_cast<int>(std::lround(value)); }
+
+float SlLength(const Point3& v) { return std::sqrt(Dot(v, v)); }
+
+Point3 SlUnit(Point3 v) {
+  v.Normalize();
+  return v;
+}
+
+float SlRandomIn(float low, float high) { return low + RandomUnit() * (high - low); }
+
+// The cord's cross-section: six points of a 0.1-inch circle standing across the path.
+const std::vector<Point3>& SlCordProfile() {
+  static const std::vector<Point3> profile = [] {
+    std::vector<Point3> ring;
+    SweepPointAroundY({0, 0, 0}, ring, 0.0f, 2.0f * kPiF, kSlCordRadius, 7);
+    if (!ring.empty()) ring.pop_back();
+    Matrix turn = Matrix::Identity;
+    turn.RotateX(-kPiF / 2);
+    turn.TransformPoints(ring.data(), static_cast<int>(ring.size()));
+    return ring;
+  }();
+  return profile;
+}
+
+void SlAddCordTube(MeshBuilder& builder, const std::vector<Point3>& path, bool closed) {
+  builder.AddSweep(SlCordProfile(), path, closed);
+}
+
+// A bulb body: an ellipsoid `width` across and `length` along `axis` (unit), from `base`.
+void SlAddBody(MeshBuilder& builder, const Point3& base, const Point3& axis, float width,
+               float length) {
+  MeshBuilder sphere(false);
+  sphere.AddSphere(0.5f);
+  Point3 side = std::fabs(axis.y) < 0.9f ? Cross(axis, {0, 1, 0}) : Cross(axis, {1, 0, 0});
+  side = SlUnit(side);
+  const Point3 other = SlUnit(Cross(side, axis));
+  const Point3 centre = base + axis * (length * 0.5f);
+  for (MeshVertex& v : sphere.rawList) {
+    const Point3 p = v.position;
+    v.position = centre + side * (p.x * width) + axis * (p.y * length) + other * (p.z * width);
+    const Point3 n = v.normal;
+    v.normal = SlUnit(side * (n.x / width) + axis * (n.y / length) + other * (n.z / width));
+  }
+  builder.Append(sphere);
+}
+
+std::shared_ptr<Material> SlColourMaterial(const Float4& colour, float emission) {
+  auto material = std::make_shared<Material>(Material::FromColor(colour, nullptr, 0, -1, true));
+  material->shader = kSlMeshLitShader;
+  material->pbr[2] = emission;
+  material->key = 0;
+  return material;
+}
+
+Float4 SlColour(uint32_t c) {
+  return {static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>((c >> 8) & 0xFF) / 255.0f,
+          static_cast<float>((c >> 16) & 0xFF) / 255.0f, 1.0f};
+}
+
+const Prop* SlFind(const std::vector<Prop>& props, int32_t id) {
+  const int index = FindPropIndex(props, id);
+  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
+}
+
+float SlTemplateFloat(const std::vector<Prop>& props, int32_t id, float fallback) {
+  const Prop* row = SlFind(props, id);
+  return row ? SlNumber(row->value) : fallback;
+}
+
+void SlAddRows(std::vector<Prop>& props, const StringLight& s, bool forTemplate) {
+  const bool t = forTemplate;
+  const std::string name = "StringLight";
+  PutProp(props, Prop(StringLight::kOptionsGroupRow, GetResString(6229), Prop::kGroup, "1", name));
+  if (!t) {
+    PutProp(props, Prop(StringLight::kLengthRow, FormatUnitValue(kSlLengthUnit, s.cordLength, 0),
+                        Prop::kStatic, GetResString(6310)));
+    PutProp(props, Prop(StringLight::kProductRow, s.product, Prop::kString, GetResString(9301)));
+    PutProp(props, Prop::MakeFloat(StringLight::kElevationRow, kSlLengthUnit, s.elevation, 0,
+                                   -StringLight::kMaxHeight, StringLight::kMaxHeight,
+                                   GetResString(6289), 0.0f, 360.0f));
+  }
+  PutProp(props, Prop::MakeFloat(StringLight::kBrightnessRow, 0, s.brightness, 0, 0, 200000,
+                                 GetResString(6548), 0.0f, 4000.0f));
+  PutProp(props, Prop::MakeFloat(StringLight::kBeamAngleRow, 3, s.beamAngle, 2, 10, 360,
+                                 GetResString(8430)));
+  PutProp(props, Prop::MakeFloat(StringLight::kStartRangeRow, kSlLengthUnit, s.startRange, 0, 4,
+                                 1200, GetResString(10217), 4.0f, 480.0f));
+  PutProp(props, Prop::MakeFloat(StringLight::kEndRangeRow, kSlLengthUnit, s.endRange, 0, 4, 1200,
+                                 GetResString(10218), 4.0f, 480.0f));
+  PutProp(props, Prop::MakeInt(StringLight::kOnTimeRow, s.onTime, Prop::kListBox,
+                               SlListCaption(10110, 10111)));
+  PutProp(props, Prop::MakeColor(StringLight::kCordColorRow, SwapRedBlue(s.cordColor),
+                                 GetResString(10201)));
+  if (!t) {
+    PutProp(props,
+            Prop::MakeCheck(StringLight::kClosedRow, s.IsClosed() ? 1 : 0, GetResString(6265)));
+    PutProp(props,
+            Prop::MakeCheck(StringLight::kShowCordRow, s.showCord ? 1 : 0, GetResString(10219)));
+  }
+  PutProp(props,
+          Prop(StringLight::kLineStyleRow, LineStyleToText(s.lineStyle), Prop::kLineStyle, "0"));
+  PutProp(props, Prop(StringLight::kEditPointsRow, GetResString(6286), Prop::kToggle));
+  PutProp(props, Prop(StringLight::kShapeOptionsRow, "", Prop::kShapeOptions));
+  PutProp(props, Prop::MakeInt(StringLight::kPointTypeRow, t ? 1 : s.outline.GetCommonPointType(),
+                               Prop::kCurveType, GetResString(6121)));
+  {
+    Prop height =
+        Prop::MakeFloat(StringLight::kHeightRow, kSlLengthUnit, 12.0f, 0, -StringLight::kMaxHeight,
+                        StringLight::kMaxHeight, GetResString(6303), 0.0f, 240.0f);
+    if (!t) {
+      PropExtra list;
+      s.outline.GetPointDataText(0, height.value, list);
+    }
+    PutProp(props, height);
+  }
+  if (!t) {
+    Prop direction =
+        Prop::MakeFloat(StringLight::kDirectionRow, 3, -90.0f, 2, -359, 359, GetResString(10198));
+    PropExtra list;
+    s.outline.GetPointDataText(3, direction.value, list);
+    PutProp(props, direction);
+  }
+  PutProp(props,
+          Prop(StringLight::kLightingGroupRow, GetResString(10202), Prop::kGroup, "1", name));
+  PutProp(props,
+          Prop::MakeFloat(StringLight::kSpacingRow, kSlLengthUnit, s.spacing, 1,
+                          StringLight::kMinSpacing, StringLight::kMaxSpacing, GetResString(7096)));
+  PutProp(props, Prop::MakeInt(StringLight::kBulbTypeRow, s.bulbType, Prop::kListBox,
+                               SlListCaption(10203, 10204)));
+  const int32_t type = std::clamp(s.bulbType, 0, StringLight::kBulbTypes - 1);
+  if (!t) {
+    PutProp(props, Prop::MakeInt(StringLight::kNumBulbLenRow, s.numBulbLen - 1, Prop::kListBox,
+                                 SlListCaption(10220, 10221)));
+    for (int i = 0; i < 4; ++i)
+      PutProp(props,
+              Prop::MakeFloat(StringLight::kBulbLengthRow + i, kSlLengthUnit,
+                              s.bulbLengths[static_cast<size_t>(type)][static_cast<size_t>(i)], 1,
+                              6, 60, GetResString(10222 + static_cast<uint32_t>(i))));
+  }
+  PutProp(props, Prop::MakeInt(StringLight::kNumColorsRow, s.numColors - 1, Prop::kListBox,
+                               SlListCaption(10209, 10210)));
+  for (int i = 0; i < 5; ++i)
+    PutProp(props, Prop::MakeColor(StringLight::kColorRow + i,
+                                   SwapRedBlue(s.colors[static_cast<size_t>(i)]),
+                                   GetResString(10211 + static_cast<uint32_t>(i))));
+  PutProp(props, Prop::MakeInt(StringLight::kFxTypeRow, s.fxType, Prop::kListBox,
+                               SlListCaption(10207, 10208)));
+  PutProp(props, Prop::MakeFloat(StringLight::kFxSpeedRow, 6, s.fxSpeed, 0, 10, 1000,
+                                 GetResString(10114)));
+  PutProp(props, Prop::MakeFloat(StringLight::kFxOffsetRow, 5, s.fxOffset, 2, 0, 120,
+                                 GetResString(10115)));
+}
+
+class CreatorStringLight : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new StringLight(handle); }
+  int32_t GetTypeId() const override { return StringLight::TypeId; }
+  const char* GetTypeName() const override { return "StringLight"; }
+  void BuildPropTemplate() override {
+    std::vector<Prop>& props = GetPropTemplate(StringLight::TypeId);
+    if (!props.empty()) return;
+    props.push_back(Prop(StringLight::kTitleRow,
+                         FormatResString(kSlAddTitleText, StringLight::kNameText), Prop::kTitle));
+    BuildObjectPropTemplate();
+    AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+    // The defaults a new string light shows: C9 bulbs, a 2-inch plan line.
+    StringLight defaults{ObjectRef{}};
+    defaults.bulbType = 3;
+    defaults.lineStyle.width = 2.0f;
+    SlAddRows(props, defaults, true);
+    RegisterPropTemplate(StringLight::TypeId, &props);
+  }
+};
+
+}  // namespace
+
+// ---- Effect --------------------------------------------------------------------------------
+
+StringLightEffect SetupStringLightEffect(int32_t bulbType, int32_t& fxType, int32_t numColors) {
+  StringLightEffect e;
+  e.groups = std::clamp(numColors, 1, 5);
+  auto& k = e.keys;
+  if (bulbType == 6) {
+    fxType = 9;
+    e.count = 20;
+    k[0] = 1.0f;
+    k[1] = 0.75f;
+    k[2] = 0.5f;
+    k[3] = 0.25f;
+    return e;
+  }
+  if (bulbType == 7) {
+    fxType = 10;
+    e.count = 30;
+    for (int i = 0; i < e.count; ++i) k[static_cast<size_t>(i)] = std::pow(0.5f, i);
+    return e;
+  }
+  if (fxType == 9 || fxType == 10) fxType = 0;
+  if (numColors == 1) e.groups = 5;
+  const int g = e.groups;
+  auto offsets = [&](float step) {
+    for (int i = 0; i < g; ++i) e.groupOffsets[static_cast<size_t>(i)] = step * i;
+  };
+  auto squaredRamp = [](int i, int half) {
+    const float x =
+        i <= half ? static_cast<float>(i) / half : 1.0f - static_cast<float>(i - half) / half;
+    const float c = std::clamp(x, 0.0f, 1.0f);
+    return c * c;
+  };
+  switch (fxType) {
+    case 1:
+      e.count = 8;
+      k[0] = k[1] = k[2] = k[3] = 1.0f;
+      e.interpolate = false;
+      break;
+    case 2:
+      if (g > 3) {
+        e.count = 2 * g;
+        k[0] = 1.0f;
+        k[1] = 0.75f;
+        k[2] = 0.5f;
+        k[3] = 0.25f;
+      } else {
+        e.count = std::max(3, 2 * g);
+        k[0] = k[1] = 1.0f;
+        e.interpolate = false;
+      }
+      offsets(0.2f);
+      break;
+    case 3:
+      e.count = 40;
+      for (int i = 0; i < 40; ++i) k[static_cast<size_t>(i)] = squaredRamp(i, 20);
+      break;
+    case 4:
+      e.count = 8 * g;
+      k[0] = k[1] = k[2] = k[3] = 1.0f;
+      e.interpolate = false;
+      offsets(0.8f);
+      if (g == 4) std::swap(e.groupOffsets[1], e.groupOffsets[2]);
+      if (g == 5) std::swap(e.groupOffsets[1], e.groupOffsets[3]);
+      break;
+    case 5:
+      e.count = SlRound((g - 1 + 3) / 0.1f);
+      for (int i = 0; i < 30; ++i) k[static_cast<size_t>(i)] = squaredRamp(i, 15);
+      offsets(3.0f);
+      break;
+    case 6:
+      e.count = std::max(3, 2 * g);
+      k[0] = k[1] = 1.0f;
+      e.interpolate = false;
+      offsets(0.2f);
+      break;
+    case 7:
+      e.count = 10;
+      for (int i = 0; i < 10; ++i)
+        k[static_cast<size_t>(i)] =
+            std::clamp(1.0f - std::sin(kPiF * static_cast<float>(i) / 9.0f) + 0.1f, 0.0f, 1.0f);
+      break;
+    case 8:
+      e.count = 18;
+      k[0] = k[2] = k[4] = k[6] = 1.0f;
+      e.interpolate = false;
+      offsets(0.9f);
+      break;
+    default:
+      e.count = 1;
+      k[0] = 1.0f;
+      break;
+  }
+  e.count = std::clamp(e.count, 1, StringLightEffect::kMaxKeys);
+  return e;
+}
+
+float StringLightEffectValue(const StringLightEffect& effect, float clock, float speed,
+                             float timeOffset, bool blend) {
+  const int n = std::clamp(effect.count, 1, StringLightEffect::kMaxKeys);
+  const double p = ((static_cast<double>(clock) + 100.0) * speed / 100.0 + timeOffset) * 10.0;
+  if (!std::isfinite(p)) return effect.keys[0];
+  const double whole = std::floor(p);
+  const double f = p - whole;
+  auto wrap = [n](double j) {
+    const double m = std::fmod(j, static_cast<double>(n));
+    return static_cast<size_t>(m < 0 ? m + n : m);
+  };
+  const float a = effect.keys[wrap(whole)];
+  const float b = effect.keys[wrap(whole + 1.0)];
+  if (!effect.interpolate) return a;
+  if (!blend) return f > 0.0 ? b : a;
+  return a + (b - a) * static_cast<float>(f);
+}
+
+// ---- Object --------------------------------------------------------------------------------
+
+ControlCreator& GetCreatorStringLight() {
+  static CreatorStringLight creator;
+  return creator;
+}
+
+StringLight::StringLight(const ObjectRef& handle) : Object(handle) {
+  ++g_stringLightModels;
+  cordModel_ = std::make_unique<Model>("StringLight" + std::to_string(g_stringLightModels));
+  cordModel_->AddRef();
+  cordModel_->SetRootPart(std::make_unique<ModelPart>("cord", cordModel_.get()));
+  bulbModel_ = std::make_unique<Model>("StringLightBulbs" + std::to_string(g_stringLightModels));
+  bulbModel_->AddRef();
+  bulbModel_->SetRootPart(std::make_unique<ModelPart>("", bulbModel_.get()));
+  for (size_t r = 0; r < 8; ++r)
+    for (size_t c = 0; c < 4; ++c) bulbLengths[r][c] = kSlDefaultLengths[r][c];
+  flags &= ~(kCapReceiveShadows | kCapCastShadows | kCapPlanShadow);
+  flags |= kCapAbsoluteHeight;
+  viewMask = kSlViewMask;
+  outline.heightSlot = 0;
+  outline.minHeight = -kMaxHeight;
+  outline.maxHeight = kMaxHeight;
+  outline.SetPointData(3, -90.0f, true);
+}
+
+StringLight::~StringLight() {
+  cordModel_->Release();
+  bulbModel_->Release();
+}
+
+bool StringLight::IsClosed() const { return !outline.curves.empty() && outline.curves[0]->closed; }
+
+void StringLight::ClampSettings() {
+  numColors = std::clamp(numColors, 1, 5);
+  numBulbLen = std::clamp(numBulbLen, 1, 4);
+  bulbType = std::clamp(bulbType, 0, kBulbTypes - 1);
+  fxType = std::clamp(fxType, 0, 10);
+  spacing = SlClamp(spacing, kMinSpacing, kMaxSpacing);
+  for (auto& row : bulbLengths)
+    for (float& length : row) length = SlClamp(length, 0.0f, 60.0f);
+  if (!std::isfinite(fxSpeed)) fxSpeed = 100.0f;
+  if (!std::isfinite(fxOffset)) fxOffset = 0.0f;
+}
+
+void StringLight::InitFromTool(const std::vector<Point3>& points, const std::vector<int32_t>& types,
+                               bool closed, float height) {
+  const std::vector<Prop>& props = GetPropTemplate(TypeId);
+  brightness = SlTemplateFloat(props, kBrightnessRow, 300.0f);
+  startRange = SlTemplateFloat(props, kStartRangeRow, 12.0f);
+  endRange = SlTemplateFloat(props, kEndRangeRow, 48.0f);
+  beamAngle = SlTemplateFloat(props, kBeamAngleRow, 90.0f);
+  onTime = static_cast<int32_t>(SlTemplateFloat(props, kOnTimeRow, 3.0f));
+  const Prop* show = SlFind(props, kShowCordRow);
+  showCord = show ? SlInt(show->value) > 0 : true;
+  const Prop* cord = SlFind(props, kCordColorRow);
+  cordColor = cord ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(cord->value))) : 0xFFFFFFFFu;
+  fxType = static_cast<int32_t>(SlTemplateFloat(props, kFxTypeRow, 0.0f));
+  fxOffset = SlTemplateFloat(props, kFxOffsetRow, 0.0f);
+  fxSpeed = SlTemplateFloat(props, kFxSpeedRow, 100.0f);
+  // The panel offers bulbs and colours on the tool too, so a new string takes them.
+  spacing = SlTemplateFloat(props, kSpacingRow, spacing);
+  bulbType = static_cast<int32_t>(SlTemplateFloat(props, kBulbTypeRow, bulbType));
+  numColors = static_cast<int32_t>(SlTemplateFloat(props, kNumColorsRow, numColors - 1.0f)) + 1;
+  for (int i = 0; i < 5; ++i)
+    if (const Prop* row = SlFind(props, kColorRow + i))
+      colors[static_cast<size_t>(i)] =
+          SwapRedBlue(static_cast<uint32_t>(ParseCInteger(row->value)));
+  ClampSettings();
+  outline.SetFromPoints(Matrix::Identity, points, types, closed);
+  outline.SetPointData(0, height, true);
+  outline.SetPointData(3, -90.0f, true);
+  const Prop* style = SlFind(props, kLineStyleRow);
+  lineStyle = LineStyle{};
+  LineStyleFromText(lineStyle, style ? style->value : std::string());
+  MarkDirty(kDirtyFull);
+}
+
+void StringLight::TakeShape(const Shape& shape, int32_t sourceTypeId,
+                            const std::vector<Prop>& values) {
+  outline.CopyFrom(shape, 0);
+  outline.RemoveHoles();
+  outline.heightSlot = 0;
+  outline.minHeight = -kMaxHeight;
+  outline.maxHeight = kMaxHeight;
+  if (sourceTypeId != TypeId || !values.empty()) {
+    outline.SetPointData(0, 12.0f, true);
+    outline.SetPointData(3, -90.0f, true);
+  }
+  if (!values.empty()) {
+    brightness = SlTemplateFloat(values, kBrightnessRow, 300.0f);
+    startRange = SlTemplateFloat(values, kStartRangeRow, 12.0f);
+    endRange = SlTemplateFloat(values, kEndRangeRow, 48.0f);
+    beamAngle = SlTemplateFloat(values, kBeamAngleRow, 90.0f);
+    onTime = static_cast<int32_t>(SlTemplateFloat(values, kOnTimeRow, 3.0f));
+  }
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Persistence ---------------------------------------------------------------------------
+
+void StringLight::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WriteInt("Version", kVersion);
+  stream.WriteString("Product", product);
+  stream.WriteFloat("Elevation", elevation);
+  stream.WriteFloat("Brightness", brightness);
+  stream.WriteFloat("BeamAngle", beamAngle);
+  stream.WriteFloat("StartRange", startRange);
+  stream.WriteFloat("EndRange", endRange);
+  stream.WriteInt("OnTime", onTime);
+  stream.WriteUInt("CordColor", SwapRedBlue(cordColor));
+  stream.WriteInt("ShowCordTervalo", showCord ? 1 : 0);
+  stream.WriteFloat("Spacing", spacing);
+  stream.WriteInt("BulbType", bulbType);
+  stream.WriteInt("FxType", fxType);
+  stream.WriteFloat("FxSpeed", fxSpeed);
+  stream.WriteFloat("FxOffset", fxOffset);
+  stream.WriteInt("NumColors", numColors);
+  stream.WriteInt("NumBulbLen", numBulbLen);
+  stream.WriteString("LineStyle", LineStyleToText(lineStyle));
+  for (size_t i = 0; i < 5; ++i) stream.WriteUInt("C" + std::to_string(i), SwapRedBlue(colors[i]));
+  for (size_t r = 0; r < 8; ++r)
+    for (size_t c = 0; c < 5; ++c) {
+      const float value = c < 4 ? bulbLengths[r][c] : (r < 7 ? bulbLengths[r + 1][0] : 0.0f);
+      stream.WriteFloat("L" + std::to_string(r) + std::to_string(c), value);
+    }
+  outline.SaveCurves(stream);
+}
+
+void StringLight::Load(PersistStream& stream) {
+  Object::Load(stream);
+  auto number = [&](const char* key) {
+    return stream.ReadValue(key) ? SlNumber(stream.value()) : 0.0f;
+  };
+  auto integer = [&](const char* key) { return stream.ReadValue(key) ? SlInt(stream.value()) : 0; };
+  auto colour = [&](const std::string& key) {
+    return stream.ReadValue(key) ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(stream.value())))
+                                 : 0u;
+  };
+  const int32_t version = integer("Version");
+  product = stream.ReadValue("Product") ? stream.value() : std::string();
+  elevation = number("Elevation");
+  brightness = number("Brightness");
+  beamAngle = number("BeamAngle");
+  number("Falloff");
+  startRange = number("StartRange");
+  endRange = number("EndRange");
+  onTime = integer("OnTime");
+  cordColor = colour("CordColor");
+  showCord = integer("ShowCordTervalo") > 0;
+  spacing = number("Spacing");
+  bulbType = integer("BulbType");
+  fxType = version > 100 ? integer("FxType") : 0;
+  fxSpeed = number("FxSpeed");
+  fxOffset = number("FxOffset");
+  numColors = integer("NumColors");
+  numBulbLen = integer("NumBulbLen");
+  lineStyle = LineStyle{};
+  LineStyleFromText(lineStyle, stream.ReadValue("LineStyle") ? stream.value() : std::string());
+  for (size_t i = 0; i < 5; ++i) colors[i] = colour("C" + std::to_string(i));
+  for (size_t r = 0; r < 8; ++r)
+    for (size_t c = 0; c < 5; ++c) {
+      const std::string key = "L" + std::to_string(r) + std::to_string(c);
+      const float value = stream.ReadValue(key) ? SlNumber(stream.value()) : 0.0f;
+      if (c < 4) bulbLengths[r][c] = value;
+    }
+  // Values a file holds are kept within the panel's limits: a spacing of 0 would place
+  // bulbs without end, other types and counts index past the bulb tables.
+  ClampSettings();
+  outline.LoadCurves(stream);
+  outline.heightSlot = 0;
+  outline.minHeight = -kMaxHeight;
+  outline.maxHeight = kMaxHeight;
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Properties ----------------------------------------------------------------------------
+
+void StringLight::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.emplace_back(kTitleRow, FormatResString(kSlEditTitleText, kNameText), Prop::kTitle);
+  SlAddRows(props, *this, false);
+}
+
+void StringLight::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  PropExtra list;
+  const size_t type = static_cast<size_t>(std::clamp(bulbType, 0, kBulbTypes - 1));
+  switch (id) {
+    case kProductRow:
+      value = product;
+      return;
+    case kBrightnessRow:
+      value = FormatFixed(brightness, 6);
+      return;
+    case kBeamAngleRow:
+      value = FormatFixed(beamAngle, 6);
+      return;
+    case kElevationRow:
+      value = FormatFixed(elevation, 6);
+      return;
+    case kStartRangeRow:
+      value = FormatFixed(startRange, 6);
+      return;
+    case kEndRangeRow:
+      value = FormatFixed(endRange, 6);
+      return;
+    case kSpacingRow:
+      value = FormatFixed(spacing, 6);
+      return;
+    case kFxSpeedRow:
+      value = FormatFixed(fxSpeed, 6);
+      return;
+    case kFxOffsetRow:
+      value = FormatFixed(fxOffset, 6);
+      return;
+    case kOnTimeRow:
+      value = std::to_string(onTime);
+      return;
+    case kCordColorRow:
+      value = std::to_string(SwapRedBlue(cordColor));
+      return;
+    case kClosedRow:
+      value = IsClosed() ? "1" : "0";
+      return;
+    case kShowCordRow:
+      value = showCord ? "1" : "0";
+      return;
+    case kLineStyleRow:
+      value = LineStyleToText(lineStyle);
+      return;
+    case kPointTypeRow:
+      outline.GetPointTypeText(value, extra ? *extra : list);
+      return;
+    case kHeightRow:
+      outline.GetPointDataText(0, value, extra ? *extra : list);
+      return;
+    case kDirectionRow:
+      outline.GetPointDataText(3, value, extra ? *extra : list);
+      return;
+    case kBulbTypeRow:
+      value = std::to_string(bulbType);
+      if (extra) extra->SetInt(fxType, 0);
+      return;
+    case kFxTypeRow:
+      value = std::to_string(fxType);
+      if (extra) extra->SetInt(bulbType, 0);
+      return;
+    case kNumBulbLenRow:
+      value = std::to_string(numBulbLen - 1);
+      return;
+    case kNumColorsRow:
+      value = std::to_string(numColors - 1);
+      return;
+    default:
+      break;
+  }
+  if (id >= kBulbLengthRow && id < kBulbLengthRow + 4) {
+    value = FormatFixed(bulbLengths[type][static_cast<size_t>(id - kBulbLengthRow)], 6);
+  } else if (id >= kColorRow && id < kColorRow + 5) {
+    value = std::to_string(SwapRedBlue(colors[static_cast<size_t>(id - kColorRow)]));
+  }
+}
+
+void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  const float number = SlNumber(value);
+  const bool finite = std::isfinite(number);
+  switch (id) {
+    case kProductRow:
+      product = SlTrimmed(value);
+      return;
+    case kBrightnessRow:
+      if (finite) brightness = std::clamp(number, 0.0f, 200000.0f);
+      break;
+    case kBeamAngleRow:
+      if (finite) beamAngle = std::clamp(number, 10.0f, 360.0f);
+      break;
+    case kElevationRow:
+      if (finite) elevation = std::clamp(number, -kMaxHeight, kMaxHeight);
+      break;
+    case kStartRangeRow:
+      if (finite) startRange = std::clamp(number, 0.0f, 1200.0f);
+      break;
+    case kEndRangeRow:
+      if (finite) endRange = std::clamp(number, 4.0f, 1200.0f);
+      break;
+    case kSpacingRow:
+      if (finite) spacing = std::clamp(number, kMinSpacing, kMaxSpacing);
+      break;
+    case kFxSpeedRow:
+      if (finite) fxSpeed = std::clamp(number, 10.0f, 1000.0f);
+      break;
+    case kFxOffsetRow:
+      if (finite) fxOffset = std::clamp(number, 0.0f, 120.0f);
+      break;
+    case kOnTimeRow:
+      onTime = SlInt(value);
+      break;
+    case kCordColorRow:
+      cordColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
+      break;
+    case kShowCordRow:
+      showCord = SlInt(value) > 0;
+      break;
+    case kLineStyleRow:
+      LineStyleFromText(lineStyle, value);
+      break;
+    case kClosedRow: {
+      if (outline.curves.empty()) return;
+      const bool closed = SlInt(value) > 0;
+      if (!closed) outline.RemoveHoles();
+      Curve& curve = *outline.curves[0];
+      if (closed && curve.points.size() > 2) {
+        const Point3 d = curve.points.back().position - curve.points.front().position;
+        if (Dot(d, d) < 1e-6f) curve.points.pop_back();
+      }
+      curve.closed = closed;
+      break;
+    }
+    case kPointTypeRow:
+      if (!outline.SetPointTypeFromText(value, extra)) return;
+      break;
+    case kHeightRow:
+      if (!outline.SetPointDataFromText(0, value, extra)) return;
+      break;
+    case kDirectionRow:
+      if (!outline.SetPointDataFromText(3, value, extra)) return;
+      break;
+    case kBulbTypeRow:
+      bulbType = std::clamp(SlInt(value), 0, kBulbTypes - 1);
+      if (const std::optional<int32_t> kept = extra ? extra->GetInt(0) : std::nullopt) {
+        fxType = std::clamp(*kept, 0, 10);
+      } else if (bulbType == 6) {
+        fxType = 9;
+      } else if (bulbType == 7) {
+        fxType = 10;
+      }
+      break;
+    case kFxTypeRow:
+      fxType = std::clamp(SlInt(value), 0, 10);
+      if (const std::optional<int32_t> kept = extra ? extra->GetInt(0) : std::nullopt) {
+        bulbType = std::clamp(*kept, 0, kBulbTypes - 1);
+      } else if (fxType == 9) {
+        bulbType = 6;
+      } else if (fxType == 10) {
+        bulbType = 7;
+      }
+      break;
+    case kNumBulbLenRow:
+      numBulbLen = std::clamp(SlInt(value) + 1, 1, 4);
+      break;
+    case kNumColorsRow:
+      numColors = std::clamp(SlInt(value) + 1, 1, 5);
+      break;
+    default:
+      if (id >= kBulbLengthRow && id < kBulbLengthRow + 4) {
+        if (!finite) return;
+        const size_t type = static_cast<size_t>(std::clamp(bulbType, 0, kBulbTypes - 1));
+        bulbLengths[type][static_cast<size_t>(id - kBulbLengthRow)] =
+            std::clamp(number, 6.0f, 60.0f);
+      } else if (id >= kColorRow && id < kColorRow + 5) {
+        colors[static_cast<size_t>(id - kColorRow)] =
+            SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
+      } else {
+        return;
+      }
+      break;
+  }
+  MarkDirty(kDirtyFull);
+}
+
+PropDlg* StringLight::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new StringLightPropDlg(selection);
+}
+
+void StringLight::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  textId = static_cast<int32_t>(kNameText);
+  name.clear();
+}
+
+// ---- Rebuild -------------------------------------------------------------------------------
+
+void StringLight::AddBulb(const Point3& position, const Point3& direction, int32_t colour,
+                          float phase, bool glows, bool insideTube) {
+  if (fxType == 7) phase += SlRandomIn(0.0f, effect.count * kSlKeyTime);
+  StringLightBulb bulb;
+  bulb.position = position;
+  bulb.direction = direction;
+  bulb.colour = static_cast<float>(colour);
+  bulb.timeOffset = fxOffset - phase;
+  bulb.glows = glows;
+  bulb.insideTube = insideTube;
+  bulbs.push_back(bulb);
+}
+
+void StringLight::AddIcicleStrand(MeshBuilder& builder, const Point3& at, const Point3& along,
+                                  int index) {
+  const SlStrandPattern& pattern = kSlStrands[index % 4];
+  const int g = std::max(effect.groups, 1);
+  const float r = SlRandomIn(0.0f, effect.count * kSlKeyTime);
+  bool side = (index % 2) != 0;
+  std::vector<Point3> wirePoints;
+  for (float h = 0.0f; h < pattern.length + 6.0f; h += 3.0f) {
+    const float shift = SlRandomIn(0.05f, 0.25f);
+    wirePoints.push_back(Point3{at.x, at.y - h, at.z} + along * (side ? -shift : shift));
+    side = !side;
+  }
+  Curve wire;
+  wire.SetPoints(wirePoints, nullptr, false);
+  std::vector<Point3> tessellated;
+  wire.Tessellate(tessellated);
+  if (tessellated.empty()) return;
+  const float length = GetPolylineLength(tessellated, false);
+  const float step = length / static_cast<float>(pattern.bulbs - 1);
+  auto tilt = [] {
+    Matrix m = Matrix::Identity;
+    const float z = SlRandomIn(-15.0f, 15.0f) * kPiF / 180.0f;
+    const float y = SlRandomIn(-15.0f, 15.0f) * kPiF / 180.0f;
+    if (z != 0.0f) m.RotateZ(z);
+    if (y != 0.0f) m.RotateY(y);
+    return m;
+  };
+  int q = 0;
+  float a = pattern.first;
+  int cursor = 0;
+  float cursorDistance = 0.0f;
+  for (int j = 0; j <= pattern.bulbs - 2; ++j) {
+    Point3 p;
+    GetPolylinePointAtDistance(tessellated, a, p, cursor, cursorDistance, false);
+    const Matrix m = tilt();
+    Point3 dir{side ? 1.0f : -1.0f, 0.0f, 0.0f};
+    m.TransformNormal(dir, true);
+    side = !side;
+    StringLightBulb bulb;
+    bulb.position = p;
+    bulb.direction = dir;
+    bulb.colour = static_cast<float>(q);
+    float phase = r + effect.groupOffsets[static_cast<size_t>(q)];
+    if (fxType == 7) phase += SlRandomIn(0.0f, effect.count * kSlKeyTime);
+    bulb.timeOffset = fxOffset - phase;
+    bulbs.push_back(bulb);
+    if (j < pattern.bulbs - 2) q = (q + 1) % g;
+    a += step;
+  }
+  std::vector<Point3> cord = tessellated;
+  SimplifyPolyline(cord, false, nullptr, 0.005f, kSlNoHeight);
+  SlAddCordTube(builder, cord, false);
+  const Matrix m = tilt();
+  Point3 down{0.0f, -1.0f, 0.0f};
+  m.TransformNormal(down, true);
+  const int last = (q + 1) % g;
+  AddBulb(tessellated.back(), down, last, r + effect.groupOffsets[static_cast<size_t>(last)], true,
+          false);
+}
+
+void StringLight::AddStick(const Point3& at, int index) {
+  const int g = std::max(effect.groups, 1);
+  const int q = index % g;
+  const float start = SlRandomIn(0.0f, effect.count * kSlKeyTime);
+  const size_t type = static_cast<size_t>(bulbType);
+  const float h = kSlBulbShapes[type].length;
+  const float e = bulbLengths[type][static_cast<size_t>(index % std::max(numBulbLen, 1))];
+  AddBulb(at, {0.0f, -e / h, 0.0f}, 0, 0.0f, false, false);
+  const int count = SlRound(e);
+  if (count <= 0) return;
+  const float d = bulbType == 6 ? 0.1f : 0.05f;
+  const float gap = e / static_cast<float>(count);
+  for (int j = 0; j < count; ++j)
+    AddBulb({at.x, at.y - gap * (static_cast<float>(j) + 0.5f), at.z}, {0.0f, -1.0f, 0.0f}, q,
+            static_cast<float>(j) * d + start, true, true);
+}
+
+void StringLight::PlaceBulbs(MeshBuilder& builder, const std::vector<Point3>& path, bool closed) {
+  bulbs.clear();
+  // An outline without points (a file can hold one) hangs no bulb at the origin.
+  if (path.empty()) return;
+  const int g = std::max(effect.groups, 1);
+  float s = 0.0f;
+  int i = 0;
+  int c = 0;
+  int cursor = 0;
+  float cursorDistance = 0.0f;
+  for (;;) {
+    if (!bulbs.empty() && (s >= cordLength - 0.01f || spacing > s)) break;
+    Point3 p;
+    GetPolylinePointAtDistance(path, s, p, cursor, cursorDistance, closed);
+    if (bulbType == 5) {
+      int cursor2 = cursor;
+      float cursorDistance2 = cursorDistance;
+      Point3 q;
+      GetPolylinePointAtDistance(path, s + 0.1f, q, cursor2, cursorDistance2, false);
+      Point3 d = q - p;
+      const float length = SlLength(d);
+      d = length > 0.00001f ? d * (1.0f / length) : Point3{1, 0, 0};
+      AddIcicleStrand(builder, p, d, i);
+    } else if (bulbType == 6 || bulbType == 7) {
+      AddStick(p, i);
+    } else {
+      AddBulb(p, {0.0f, -1.0f, 0.0f}, c, effect.groupOffsets[static_cast<size_t>(c)], true, false);
+    }
+    s += spacing;
+    c = (c + 1) % g;
+    ++i;
+    // A negative spacing stops after the second bulb; a file's spacing is clamped on load.
+    if (!(spacing > 0.0f) && i > 1) break;
+  }
+}
+
+void StringLight::BuildBulbMeshes() {
+  batches_.clear();
+  auto root = std::make_unique<ModelPart>("", bulbModel_.get());
+  const size_t type = static_cast<size_t>(std::clamp(bulbType, 0, kBulbTypes - 1));
+  const SlBulbShape shape = kSlBulbShapes[type];
+  const bool sticks = bulbType == 6 || bulbType == 7;
+  // Bulbs whose phases match within a twentieth of a keyframe share one mesh (and so one
+  // brightness per frame); the phase repeats every count keyframes.
+  const float period = static_cast<float>(std::max(effect.count, 1)) * kSlKeyTime;
+  struct Batch {
+    BulbBatch info;
+    MeshBuilder builder{false};
+  };
+  std::vector<std::unique_ptr<Batch>> batches;
+  auto batchFor = [&](int32_t colour, float offset, bool stick) -> MeshBuilder& {
+    float phase = std::fmod(offset, period);
+    if (phase < 0) phase += period;
+    phase = std::round(phase / (kSlKeyTime * 0.5f)) * kSlKeyTime * 0.5f;
+    for (auto& b : batches)
+      if (b->info.colour == colour && b->info.stick == stick &&
+          std::fabs(b->info.timeOffset - phase) < 1e-4f)
+        return b->builder;
+    auto b = std::make_unique<Batch>();
+    b->info.colour = colour;
+    b->info.timeOffset = phase;
+    b->info.stick = stick;
+    batches.push_back(std::move(b));
+    return batches.back()->builder;
+  };
+  for (const StringLightBulb& bulb : bulbs) {
+    const int32_t colour = static_cast<int32_t>(bulb.colour);
+    if (bulb.insideTube) {
+      SlAddBody(batchFor(colour, bulb.timeOffset, false), bulb.position, {0, -1, 0}, 0.5f, 0.5f);
+      continue;
+    }
+    const float scale = SlLength(bulb.direction);
+    if (!(scale > 1e-6f)) continue;
+    const Point3 axis = bulb.direction * (1.0f / scale);
+    SlAddBody(batchFor(colour, bulb.timeOffset, sticks && !bulb.glows), bulb.position, axis,
+              shape.width, shape.length * (sticks ? scale : 1.0f));
+  }
+  for (auto& b : batches) {
+    MeshList meshes;
+    b->builder.EmitMesh(
+        meshes,
+        SlColourMaterial(
+            SlColour(colors[static_cast<size_t>(b->info.colour % std::max(numColors, 1))]), 0.0f),
+        true);
+    root->AppendMeshes(std::move(meshes));
+    batches_.push_back(b->info);
+  }
+  bulbModel_->SetRootPart(std::move(root));
+  bulbModel_->MarkDirty();
+}
+
+void StringLight::Update() {
+  // The cord keeps its drawn shape over the lowest ground under it.
+  groundBase = RaiseLightOutline(outline, elevation, IsAbsoluteHeight());
+  const bool closed = IsClosed();
+
+  // Every rebuild of this object draws the same random numbers.
+  const uint32_t savedRandom = RandomState;
+  RandomState = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this));
+
+  LightPath light = MakeLightPath(outline);
+  const std::vector<Point3>& path = light.points;
+  cordLength = light.length;
+  ClampSettings();
+  effect = SetupStringLightEffect(bulbType, fxType, numColors);
+
+  MeshBuilder builder(true);
+  SlAddCordTube(builder, path, closed);
+  PlaceBulbs(builder, path, closed);
+  auto part = std::make_unique<ModelPart>(showCord ? "cord" : "preview", cordModel_.get());
+  if (!builder.indices.empty()) {
+    MeshList meshes;
+    builder.EmitMesh(meshes, SlColourMaterial(SlColour(cordColor), 0.0f), true);
+    part->AppendMeshes(std::move(meshes));
+  }
+  cordModel_->SetRootPart(std::move(part));
+  cordModel_->MarkDirty();
+  BuildBulbMeshes();
+  Box3 modelBox = cordModel_->GetBounds();
+  if (modelBox.maxX - modelBox.minX < 0.00001f && modelBox.maxZ - modelBox.minZ < 0.00001f) {
+    Point3 at = outline.outline.points.empty() ? Point3{0, 0, 0} : outline.outline.points.front();
+    if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices()))
+      AddPlaceholderBox(*cordModel_, *scene, at);
+    cordModel_->MarkDirty();
+    modelBox = cordModel_->GetBounds();
+  }
+  bounds = Box3{};
+  for (const Point3& p : outline.outline.points) bounds.AddPoint(p);
+  if (!modelBox.IsEmpty()) {
+    bounds.AddPoint(modelBox.Min());
+    bounds.AddPoint(modelBox.Max());
+  }
+  const Box3 bulbBox = bulbModel_->GetBounds();
+  if (!bulbBox.IsEmpty()) {
+    bounds.AddPoint(bulbBox.Min());
+    bounds.AddPoint(bulbBox.Max());
+  }
+
+  CloseLightPath(light);
+  renderBox =
+      BuildPathLightEmitters(groups, outline, light, startRange, endRange, beamAngle, bounds);
+  RandomState = savedRandom;
+
+  planLine_ =
+      std::make_unique<WideLine>(lineStyle, outline.outline, closed, kSlNoHeight, 0.0f, false);
+  planLine_->BuildGeometry();
+}
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+bool StringLight::IsLitInCurrentPass() const {
+  const RenderPass* pass = CurrentPass();
+  if (!pass) return false;
+  const bool view3d = pass->kind == kPassPerspective || pass->kind == kPassDepthOnly;
+  return view3d && IsLightOn(pass->timeOfDay, onTime);
+}
+
+Point3 StringLight::GetLightColour(float clock) const {
+  Point3 sum{0, 0, 0};
+  int count = 0;
+  const int colours = std::max(numColors, 1);
+  for (const StringLightBulb& bulb : bulbs) {
+    if (!bulb.glows) continue;
+    const int index = static_cast<int>(bulb.colour) % colours;
+    const float value = StringLightEffectValue(effect, clock, fxSpeed, bulb.timeOffset, false);
+    sum = sum + SlLinear(colors[static_cast<size_t>(index)]) * value;
+    ++count;
+  }
+  if (count == 0) return {0, 0, 0};
+  sum = sum * (1.0f / static_cast<float>(count));
+  return {std::pow(sum.x, 1.0f / 2.2f), std::pow(sum.y, 1.0f / 2.2f), std::pow(sum.z, 1.0f / 2.2f)};
+}
+
+Point3 StringLight::SegmentColour(float clock) const {
+  const Point3 c = GetLightColour(clock);
+  const float scale = brightness / (4.0f * kPiF);
+  return {std::pow(c.x, 2.2f) * scale, std::pow(c.y, 2.2f) * scale, std::pow(c.z, 2.2f) * scale};
+}
+
+void StringLight::SetBulbGlow(bool lit, float clock) {
+  ModelPart* root = bulbModel_->Root();
+  if (!root) return;
+  const std::vector<std::unique_ptr<Mesh>>& meshes = root->Meshes();
+  for (size_t i = 0; i < meshes.size() && i < batches_.size(); ++i) {
+    BulbBatch& batch = batches_[i];
+    float emission = 0.0f;
+    if (lit) {
+      emission =
+          batch.stick ? 0.2f : StringLightEffectValue(effect, clock, fxSpeed, batch.timeOffset);
+    }
+    if (std::fabs(emission - batch.shown) < 0.002f) continue;
+    batch.shown = emission;
+    const uint32_t colour =
+        batch.stick ? cordColor
+                    : colors[static_cast<size_t>(batch.colour % std::max(numColors, 1))];
+    Float4 tint = SlColour(colour);
+    if (batch.stick) tint = {0.9f, 0.9f, 0.95f, 1.0f};
+    meshes[i]->SetMaterial(SlColourMaterial(tint, emission));
+  }
+}
+
+void StringLight::Draw() {
+  RenderPass* pass = CurrentPass();
+  if (!pass) return;
+  const bool view3d = pass->kind == kPassPerspective || pass->kind == kPassDepthOnly;
+  const bool lit = IsLitInCurrentPass();
+  const float clock = IsInChange() ? 0.0f : GetRenderInputs().animationClock;
+  const bool walkthrough = GetSceneServices().IsWalkthrough();
+  if (view3d) {
+    SetBulbGlow(lit, clock);
+    bulbModel_->Draw(this);
+    if ((pass->mask == kRenderInteractive && !walkthrough) || showCord) cordModel_->Draw(this);
+  }
+  if (lit && brightness > 0.00001f) QueuePathLightGroups(groups, renderBox, SegmentColour(clock));
+  if (planLine_ && pass->kind == kPassPlan) {
+    const bool ordinary = (pass->mask & kRenderSubPassMask) == 0;
+    if (ordinary || (!walkthrough && pass->mask == kRenderInteractive))
+      planLine_->Draw(lineStyle, -(bounds.IsEmpty() ? 0.0f : bounds.maxY));
+  }
+  if (ShowsEditMarkers()) {
+    if (IsSelected()) QueuePathLightBeams(groups, startRange, endRange, beamAngle, IsClosed());
+    DrawOutline(*this, outline);
+  }
+}
+
+void StringLight::DrawSorted() {
+  const RenderPass* pass = CurrentPass();
+  if (!pass || (pass->kind != kPassPerspective && pass->kind != kPassDepthOnly)) return;
+  bulbModel_->DrawSorted(this);
+  cordModel_->DrawSorted(this);
+}
+
+void StringLight::DrawSelectionGlow() {
+  bulbModel_->QueueSelectionGlow(this);
+  cordModel_->QueueSelectionGlow(this);
+}
+
+Box2 StringLight::GetPlanBounds(RenderPass& pass) { return cordModel_->GetPlanBounds(pass); }
+
+void StringLight::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
+  cordModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+  bulbModel_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+void StringLight::AddPathTracerLights(PtScene& scene, int32_t /*a*/, int32_t /*b*/) {
+  // The bulbs come through the meshes the path-tracer source adds; they glow for the hour.
+  const RenderPass* pass = CurrentPass();
+  const bool lit = pass && IsLightOn(pass->timeOfDay, onTime);
+  const float clock = GetRenderInputs().animationClock;
+  SetBulbGlow(lit, clock);
+  if (lit && brightness > 0.00001f)
+    AddPathLightsToScene(scene, groups, renderBox, SegmentColour(clock));
+}
+
+// ---- Placement and picking -----------------------------------------------------------------
+
+void StringLight::SetXform(const Matrix& xform) {
+  outline.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
+void StringLight::TranslateFrom(const Matrix& start, const Point3& startPosition,
+                                const Point3& delta, bool vertical, bool snap) {
+  MoveLightOutline(*this, elevation, start, startPosition, delta, vertical, snap);
+}
+
+void StringLight::Pick(PickRecord& pick) {
+  // Selection picks (modes 1 and 2 here) see the light; placement and surface probes do not.
+  if (pick.mode != 1 && pick.mode != 2) return;
+  PickLightOutline(*this, outline, pick);
+  cordModel_->Pick(pick, this);
+  bulbModel_->Pick(pick, this);
+}
+
+void StringLight::AddToMaterialList(MaterialList& list) {
+  constexpr int32_t kGroupText = 6068;
+  constexpr int32_t kItemText = 10254;
+  list.AddMaterialListItem(*this, kGroupText, kItemText, product, outline.outline.GetLength(),
+                           kSlLengthUnit, 0.0f);
+}
+
+}  // namespace caldrix
