@@ -11,6 +11,9 @@
 #include "hardscape/ramp.h"
 #include "hardscape/ramppage.h"
 #include "hardscape/ramptool.h"
+#include "hardscape/stoneedging.h"
+#include "hardscape/stoneedgingpage.h"
+#include "hardscape/stoneedgingtool.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "view/tools/toolmgr.h"
@@ -38,6 +41,13 @@ void RegisterHardscape(CreatorRegistry& registry) {
   });
   AttachCreationPage(Ramp::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new RampPropDlg(props, typeId);
+  });
+  registry.AttachFactory(StoneEdging::TypeId, &GetCreatorStoneEdging());
+  AttachToolFactory(AddStoneEdgingTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddStoneEdgingTool>(index);
+  });
+  AttachCreationPage(StoneEdging::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new StoneEdgingPropDlg(props, typeId);
   });
 }
 
