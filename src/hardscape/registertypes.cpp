@@ -14,6 +14,9 @@
 #include "hardscape/stoneedging.h"
 #include "hardscape/stoneedgingpage.h"
 #include "hardscape/stoneedgingtool.h"
+#include "hardscape/stonepath.h"
+#include "hardscape/stonepathpage.h"
+#include "hardscape/stonepathtool.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "view/tools/toolmgr.h"
@@ -48,6 +51,13 @@ void RegisterHardscape(CreatorRegistry& registry) {
   });
   AttachCreationPage(StoneEdging::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new StoneEdgingPropDlg(props, typeId);
+  });
+  registry.AttachFactory(StonePath::TypeId, &GetCreatorStonePath());
+  AttachToolFactory(AddStonePathTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddStonePathTool>(index);
+  });
+  AttachCreationPage(StonePath::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new StonePathPropDlg(props, typeId);
   });
 }
 

@@ -64,8 +64,9 @@ float ClampFinite(float value, float low, float high) {
 }
 
 Prop SizeRow(int32_t id, uint32_t caption, float value) {
-  return Prop::MakeFloat(id, kEdgingLengthUnit, value, 2, StoneEdging::kMinSize, StoneEdging::kMaxSize,
-                         Text(caption), StoneEdging::kMinSize, StoneEdging::kMaxSize, 1, 0);
+  return Prop::MakeFloat(id, kEdgingLengthUnit, value, 2, StoneEdging::kMinSize,
+                         StoneEdging::kMaxSize, Text(caption), StoneEdging::kMinSize,
+                         StoneEdging::kMaxSize, 1, 0);
 }
 
 Prop PlacementRow(int32_t value) {
@@ -115,7 +116,8 @@ void StoneEdging::BuildPropTemplate() {
   props.push_back(MakeTemplateTitle(Text(kNameText), kTitleRow));
   BuildObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
-  props.push_back(Prop(kModelGroupRow, Text(kEdgingModelCaptionText), Prop::kGroup, "1", "StoneEdging"));
+  props.push_back(
+      Prop(kModelGroupRow, Text(kEdgingModelCaptionText), Prop::kGroup, "1", "StoneEdging"));
   Prop model = ModelRow(kDefaultModelPath);
   model.int2 = 0;
   props.push_back(model);
@@ -130,25 +132,29 @@ void StoneEdging::BuildPropTemplate() {
 
 void StoneEdging::GetProps(std::vector<Prop>& props) {
   if (props.empty()) {
-    PutProp(props, Prop::MakeSimple(kTitleRow, Prop::kTitle,
-                                    FillTextPlaceholder(Text(kEdgingEditTitleText), Text(kNameText))));
+    PutProp(props,
+            Prop::MakeSimple(kTitleRow, Prop::kTitle,
+                             FillTextPlaceholder(Text(kEdgingEditTitleText), Text(kNameText))));
   }
   const bool closed = !outline.curves.empty() && outline.curves[0]->closed;
-  PutProp(props, Prop(kModelGroupRow, Text(kEdgingModelCaptionText), Prop::kGroup, "1", "StoneEdging"));
+  PutProp(props,
+          Prop(kModelGroupRow, Text(kEdgingModelCaptionText), Prop::kGroup, "1", "StoneEdging"));
   PutProp(props, ModelRow(GetModelPath()));
-  PutProp(props, Prop(kOptionsGroupRow, Text(kEdgingOptionsGroupText), Prop::kGroup, "1", GetTypeName()));
+  PutProp(props,
+          Prop(kOptionsGroupRow, Text(kEdgingOptionsGroupText), Prop::kGroup, "1", GetTypeName()));
   PutProp(props, Prop::MakeCheck(kClosedRow, closed ? 1 : 0, kEdgingClosedCaption));
   PutProp(props, SizeRow(kWidthRow, kEdgingWidthText, size.x));
   PutProp(props, SizeRow(kHeightRow, kEdgingHeightText, size.y));
   PutProp(props, SizeRow(kLengthRow, kEdgingLengthText, size.z));
-  PutProp(props, Prop::MakeFloat(kOverlapRow, kEdgingLengthUnit, overlap, 2, -kEdgingMaxOverlap, kEdgingMaxOverlap,
-                                 kEdgingOverlapCaption, 0, 12, 1, 0));
+  PutProp(props, Prop::MakeFloat(kOverlapRow, kEdgingLengthUnit, overlap, 2, -kEdgingMaxOverlap,
+                                 kEdgingMaxOverlap, kEdgingOverlapCaption, 0, 12, 1, 0));
   PutProp(props, Prop::MakeFloat(kElevationRow, kEdgingLengthUnit, elevation, 0, -kMaxElevation,
                                  kMaxElevation, Text(kEdgingElevationText), 0, 360, 1, 0));
   PutProp(props, Prop::MakeFloat(kNumRowsRow, kEdgingNumberUnit, static_cast<float>(numRows), 0, 1,
                                  static_cast<float>(kMaxRows), kEdgingRowsCaption, 1, 6, 1, 0));
   PutProp(props, PlacementRow(placement));
-  PutProp(props, Prop::MakeCheck(kScaleEvenlyRow, scaleEvenly ? 1 : 0, Text(kEdgingScaleEvenlyText)));
+  PutProp(props,
+          Prop::MakeCheck(kScaleEvenlyRow, scaleEvenly ? 1 : 0, Text(kEdgingScaleEvenlyText)));
   PutProp(props, Prop::MakeCheck(kSwitchSidesRow, switchSides ? 1 : 0, kEdgingSwitchSidesCaption));
   PutProp(props, Prop::MakeCheck(kOffsetRowsRow, offsetRows ? 1 : 0, kEdgingOffsetRowsCaption));
   PutProp(props, Prop::MakeCheck(kTrimRow, trim ? 1 : 0, kEdgingTrimCaption));
@@ -157,7 +163,8 @@ void StoneEdging::GetProps(std::vector<Prop>& props) {
   PutProp(props, Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
                                Text(kEdgingCurveTypeText)));
   PutProp(props, Prop(kInfoGroupRow, kEdgingInfoCaption, Prop::kGroup, "0", GetTypeName()));
-  PutProp(props, Prop(kCountRow, std::to_string(stoneCount), Prop::kStatic, Text(kEdgingCountText)));
+  PutProp(props,
+          Prop(kCountRow, std::to_string(stoneCount), Prop::kStatic, Text(kEdgingCountText)));
   PutProp(props, Prop(kLengthInfoRow, FormatUnitValue(kEdgingLengthUnit, length, 0), Prop::kStatic,
                       Text(kEdgingLengthText)));
 }
@@ -419,7 +426,8 @@ void StoneEdging::ClampValues() {
   size.x = ClampFinite(size.x, kMinSize, kMaxSize);
   size.y = ClampFinite(size.y, kMinSize, kMaxSize);
   size.z = ClampFinite(size.z, kMinSize, kMaxSize);
-  overlap = std::isfinite(overlap) ? std::clamp(overlap, -kEdgingMaxOverlap, kEdgingMaxOverlap) : 0.0f;
+  overlap =
+      std::isfinite(overlap) ? std::clamp(overlap, -kEdgingMaxOverlap, kEdgingMaxOverlap) : 0.0f;
   elevation =
       std::isfinite(elevation) ? std::clamp(elevation, -kMaxElevation, kMaxElevation) : 0.0f;
   numRows = std::clamp(numRows, 1, kMaxRows);
@@ -489,7 +497,7 @@ void StoneEdging::GetDisplayName(std::string& name, int32_t& textId, int32_t) {
   textId = kNameText;
 }
 
-void StoneEdging::AddToMaterialList(MaterialList& list) { AddStoneListItems(list, kNameText); }
+void StoneEdging::AddToMaterialList(MaterialList& list) { AddStoneListItems(list); }
 
 ControlCreator& GetCreatorStoneEdging() {
   static CreatorStoneEdging creator;

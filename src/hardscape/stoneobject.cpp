@@ -143,8 +143,8 @@ float StoneObject::StoneHeight(float x, float z) {
 }
 
 void StoneObject::LayOutline() {
-  outline.UpdatePolyline(IsAbsoluteHeight() ? 5 : 2, elevation, kStoneNoHeight, false, kStoneNoHeight,
-                         kGroundPickMask);
+  outline.UpdatePolyline(IsAbsoluteHeight() ? 5 : 2, elevation, kStoneNoHeight, false,
+                         kStoneNoHeight, kGroundPickMask);
 }
 
 void StoneObject::ClearComposite() {
@@ -232,12 +232,12 @@ void StoneObject::TranslateFrom(const Matrix& start, const Point3& startPosition
   SetXform(m);
 }
 
-void StoneObject::AddStoneListItems(MaterialList& list, int32_t nameText) {
-  (void)nameText;
+void StoneObject::AddStoneListItems(MaterialList& list) {
   const std::string path = GetModelPath();
-  list.AddMaterialListText(*this, kStoneListGroupText, kStoneCountText, path, static_cast<float>(stoneCount),
-                           kStoneCountUnit, 0.0f);
-  list.AddMaterialListText(*this, kStoneListGroupText, kStoneLengthText, path, length, kStoneLengthUnit, 0.0f);
+  list.AddMaterialListText(*this, kStoneListGroupText, kStoneCountText, path,
+                           static_cast<float>(stoneCount), kStoneCountUnit, 0.0f);
+  list.AddMaterialListText(*this, kStoneListGroupText, kStoneLengthText, path, length,
+                           kStoneLengthUnit, 0.0f);
 }
 
 }  // namespace caldrix

@@ -66,8 +66,9 @@ class StoneObject : public Object {
                      bool vertical, bool snap) override;
   void SetCustomMaterials(const MaterialEditList& edits) override;
   MaterialEditList* GetCustomMaterialEdits() override;
-  // The stone count and the laid length under `nameText`, item: the model path.
-  void AddStoneListItems(MaterialList& list, int32_t nameText);
+  // Two lines of the materials list: the stone count and the laid length, each named by the
+  // stone model's path.
+  void AddStoneListItems(MaterialList& list);
 
   // The stones' height at (x, z): the elevation at an absolute height, else the ground under
   // the point (0 over nothing) plus the elevation.
