@@ -7,6 +7,9 @@
 #include "hardscape/pathtool.h"
 #include "hardscape/patio.h"
 #include "hardscape/patiopage.h"
+#include "hardscape/patiostairs.h"
+#include "hardscape/patiostairspage.h"
+#include "hardscape/patiostairstool.h"
 #include "hardscape/patiotool.h"
 #include "hardscape/ramp.h"
 #include "hardscape/ramppage.h"
@@ -44,6 +47,13 @@ void RegisterHardscape(CreatorRegistry& registry) {
   });
   AttachCreationPage(Ramp::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new RampPropDlg(props, typeId);
+  });
+  registry.AttachFactory(PatioStairs::TypeId, &GetCreatorPatioStairs());
+  AttachToolFactory(AddPatioStairsTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPatioStairsTool>(index);
+  });
+  AttachCreationPage(PatioStairs::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PatioStairsPropDlg(props, typeId);
   });
   registry.AttachFactory(StoneEdging::TypeId, &GetCreatorStoneEdging());
   AttachToolFactory(AddStoneEdgingTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
