@@ -21,7 +21,9 @@ namespace caldrix::test {
 class StoneModelCache {
  public:
   // The models of the previous test go now: its objects, which held instances, are gone.
-  StoneModelCache() {
+  // With `fromFiles` a path without AddStone reads its model file from the data library.
+  explicit StoneModelCache(bool fromFiles = false) {
+    Store().fromFiles = fromFiles;
     Store().instances.clear();
     Store().sources.clear();
     Store().extents.clear();
@@ -50,6 +52,7 @@ class StoneModelCache {
     std::map<std::string, std::pair<Point3, Point3>> extents;
     std::map<std::string, std::unique_ptr<Model>> sources;
     std::vector<std::unique_ptr<Model>> instances;
+    bool fromFiles = false;
   };
   static Data& Store() {
     static Data data;
@@ -60,8 +63,12 @@ class StoneModelCache {
     auto& slot = Store().sources[key];
     if (!slot) {
       slot = std::make_unique<Model>(key);
-      auto root = std::make_unique<ModelPart>("", slot.get());
       auto found = Store().extents.find(key);
+      if (found == Store().extents.end() && Store().fromFiles) {
+        slot->Load();
+        return slot.get();
+      }
+      auto root = std::make_unique<ModelPart>("", slot.get());
       const auto [low, high] = found == Store().extents.end()
                                    ? std::pair<Point3, Point3>{{0, 0, 0}, {12, 6, 2}}
                                    : found->second;
