@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/math/pickrecord.h"
 #include "hardscape/hardscapefixture.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -120,6 +121,25 @@ TEST_F(PatioStairsTest, AZeroRiseInAFileLoadsWithinItsRow) {
   EXPECT_EQ(copy->run, PatioStairs::kMinRise);
   copy->Update();
   EXPECT_EQ(copy->stepCount, 9);
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+// The built flight is hit by a pick from above and from the front.
+TEST_F(PatioStairsTest, TheFlightIsPicked) {
+  PatioStairs* stairs = MakeStairs(kEdge, 7, 36);
+  stairs->Update();
+  const Box3 box = stairs->GetBox3();
+  const float z = (box.minZ + box.maxZ) / 2.0f;
+  for (int32_t mode : {1, 2}) {
+    PickRecord down({60, 500, z}, {60, -500, z}, 0, nullptr, nullptr, nullptr, mode);
+    stairs->Pick(down);
+    EXPECT_TRUE(down.hit) << mode;
+  }
 }
 
 }  // namespace
