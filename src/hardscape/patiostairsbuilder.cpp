@@ -31,8 +31,6 @@ constexpr float kStairsTextureScale = 1.0f / 36.0f;
 constexpr float kStairsNoHeight = 9999999.0f;
 constexpr int32_t kProbeMask = 0x30000;
 constexpr int32_t kProbeMode = 6;
-// Part flag of the "Frame" part: left out of some pick modes.
-constexpr uint32_t kFramePartFlag = 8;
 
 Scene* StairsDesign() { return dynamic_cast<Scene*>(&GetSceneServices()); }
 
@@ -75,7 +73,8 @@ void PatioStairsBuilder::Build(float baseHeight) {
   model.MarkDirty();
   treadPart_ = &model.Root()->AddChild(std::make_unique<ModelPart>("Tread", &model));
   framePart_ = &treadPart_->AddChild(std::make_unique<ModelPart>("Frame", &model));
-  framePart_->flags |= kFramePartFlag;
+  // Risers and walls are not what tools stand things on: only the treads answer their picks.
+  framePart_->flags |= kPartNoToolPick;
   const ObjectMaterial& main = stairs_.material.perspective;
   mainMaterial_ =
       std::make_shared<Material>(Material::FromObjectMaterial(main, PatioStairs::kMainKind, -1));
