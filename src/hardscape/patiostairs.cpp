@@ -18,10 +18,12 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
+#include "render/device/renderpass.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
 #include "solids/geomobj.h"
 #include "view/outlinedrawing.h"
+#include "view/snap/snappasscanvas.h"
 
 namespace caldrix {
 
@@ -61,6 +63,10 @@ constexpr const char* kBrickTexture = "data\\region\\brick_old.dds";
 constexpr const char* kConcreteTexture = "data\\region\\concrete_smooth.dds";
 constexpr int32_t kStairsLengthUnit = 1;
 constexpr float kStairsElevationSnap = 6.0f;
+// The plan step lines: thin and dark, as the edges of a drawn flight read.
+constexpr float kStepLineWidth = 1.5f;
+constexpr const char* kStepLineTexture = "data\\ui\\litline.dds";
+constexpr uint32_t kStepLineColor = 0xFF333333u;
 // Ground-grass, snow and absolute-height options, and surface picks hit the flight.
 constexpr uint32_t kStairsFlags = 0x905006u;
 
@@ -466,6 +472,17 @@ void PatioStairs::TransformShape(const Matrix& matrix) {
 
 void PatioStairs::Draw() {
   model_->Draw(this);
+  const RenderPass* pass = CurrentPass();
+  if (pass && pass->kind == kPassPlan && !planLines.empty()) {
+    // The step lines, on top of the flight: each step's front edge, then its footprint.
+    SnapPassCanvas canvas;
+    for (const Polyline& line : planLines) {
+      std::vector<Point3> points = line.points;
+      for (Point3& p : points) p.y = topHeight + 1.0f;
+      canvas.DrawWidePolyline(points, line.closed, kStepLineWidth, kStepLineTexture,
+                              kStepLineColor);
+    }
+  }
   if (ShowsEditMarkers()) DrawOutline(*this, shape, true);
 }
 
