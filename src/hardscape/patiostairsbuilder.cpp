@@ -86,7 +86,11 @@ void PatioStairsBuilder::Build(float baseHeight) {
   const float total = stairs_.autoTotalRise ? GroundRise() : stairs_.totalRise;
   // The rise is kept at least 4 by the object, so the count stays bounded by the total rise.
   const float stepRise = std::max(stairs_.rise, PatioStairs::kMinRise);
-  int n = static_cast<int>(std::trunc((total - 0.01f) / stepRise)) + 1;
+  // A typed total rise is at most 600 and a measured one at most 600 rises; the bound only
+  // keeps the conversion defined.
+  float steps = std::trunc((total - 0.01f) / stepRise);
+  if (!(steps >= 0.0f)) steps = 0.0f;
+  int n = static_cast<int>(std::min(steps, 100000.0f)) + 1;
   n = std::max(n, 1);
   rise_ = total / static_cast<float>(n);
   stairs_.stepCount = n;

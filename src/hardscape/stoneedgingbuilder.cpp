@@ -24,6 +24,8 @@ constexpr float kLayoutHalfTurn = std::numbers::pi_v<float> / 2.0f;
 constexpr float kLayoutUnplaced = 9999999.0f;
 // Texture scale of the cut faces: one repeat per foot.
 constexpr float kLayoutCapUv = 1.0f / 12.0f;
+// More stones than any edging run holds; it only bounds a runaway outline.
+constexpr int kLayoutMaxStones = 100000;
 
 float Length(const Point3& v) { return std::sqrt(Dot(v, v)); }
 
@@ -228,7 +230,7 @@ void StoneEdging::PlaceStonesAlongRun(const std::vector<Point3>& run, float step
   std::vector<StoneRecord> stones;
   int cursor = 0;
   float cursorDistance = 0.0f;
-  for (int k = 0;; ++k) {
+  for (int k = 0; k < kLayoutMaxStones; ++k) {
     const float d = static_cast<float>(k) * step;
     if (d >= runLength) break;
     StoneRecord stone;

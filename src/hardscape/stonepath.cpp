@@ -52,6 +52,8 @@ constexpr float kTilt = 1.2217305f;  // 70 degrees
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kFullTurn = 6.2831855f;
 constexpr float kQuarterTurn = 1.5707964f;
+// More stones than any garden path holds; it only bounds a runaway outline.
+constexpr int kMaxStones = 100000;
 
 std::string PathText(uint32_t id) { return GetResString(id); }
 
@@ -381,7 +383,9 @@ void StonePath::Build() {
   const std::vector<Point3>& points = outline.outline.points;
   length = GetPolylineLength(points, false);
   const float pitch = spacing + size.z;
-  const int count = std::max(1, static_cast<int>(std::lround(length / pitch)));
+  // Rounded halves away from zero; bounded so that no outline, however long, overflows it.
+  const double stones = std::round(static_cast<double>(length) / static_cast<double>(pitch));
+  const int count = static_cast<int>(std::clamp(stones, 1.0, static_cast<double>(kMaxStones)));
   stoneCount = count;
   if (length > 0.01f && !stoneMeshes.empty()) {
     float d = size.z / 2.0f;
