@@ -10,10 +10,19 @@
 #include "hardscape/pathtool.h"
 #include "hardscape/patio.h"
 #include "hardscape/patiopage.h"
+#include "hardscape/patiostairs.h"
+#include "hardscape/patiostairspage.h"
+#include "hardscape/patiostairstool.h"
 #include "hardscape/patiotool.h"
 #include "hardscape/ramp.h"
 #include "hardscape/ramppage.h"
 #include "hardscape/ramptool.h"
+#include "hardscape/stoneedging.h"
+#include "hardscape/stoneedgingpage.h"
+#include "hardscape/stoneedgingtool.h"
+#include "hardscape/stonepath.h"
+#include "hardscape/stonepathpage.h"
+#include "hardscape/stonepathtool.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "view/tools/toolmgr.h"
@@ -48,6 +57,27 @@ void RegisterHardscape(CreatorRegistry& registry) {
   });
   AttachCreationPage(PathStairs::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new PathStairsPropDlg(props, typeId);
+  });
+  registry.AttachFactory(PatioStairs::TypeId, &GetCreatorPatioStairs());
+  AttachToolFactory(AddPatioStairsTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPatioStairsTool>(index);
+  });
+  AttachCreationPage(PatioStairs::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PatioStairsPropDlg(props, typeId);
+  });
+  registry.AttachFactory(StoneEdging::TypeId, &GetCreatorStoneEdging());
+  AttachToolFactory(AddStoneEdgingTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddStoneEdgingTool>(index);
+  });
+  AttachCreationPage(StoneEdging::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new StoneEdgingPropDlg(props, typeId);
+  });
+  registry.AttachFactory(StonePath::TypeId, &GetCreatorStonePath());
+  AttachToolFactory(AddStonePathTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddStonePathTool>(index);
+  });
+  AttachCreationPage(StonePath::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new StonePathPropDlg(props, typeId);
   });
 }
 

@@ -8,6 +8,10 @@
 #include "hardscape/pathstairs.h"
 #include "hardscape/pathtool.h"
 #include "hardscape/patio.h"
+#include "hardscape/patiostairs.h"
+#include "hardscape/stoneedging.h"
+#include "hardscape/stonemodels.h"
+#include "hardscape/stonepath.h"
 #include "materials/objectpictures.h"
 #include "objects/proptemplates.h"
 
@@ -58,6 +62,34 @@ TEST_F(HardscapePictureTest, BentPathStairsWithRailings) {
   objects = {stairs};
   ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "pathstairs",
                  {-30, 0, 10}, 180, {-240, 170, 200}, {-30, 50, 10});
+}
+
+// Patio stairs stepping down from a raised edge, a scalloped edging round a bed and stepping
+// stones along a curve, with the starter library's stones.
+TEST_F(HardscapePictureTest, StairsEdgingAndSteppingStones) {
+  test::StoneModelCache cache(true);
+  auto* stairs = dynamic_cast<PatioStairs*>(table.CreateObject(PatioStairs::TypeId));
+  const std::vector<Point3> edge = {{-200, 0, -60}, {-40, 0, -60}};
+  stairs->InitFromPoints(edge, std::vector<int32_t>(edge.size(), 0), false,
+                         GetPropTemplate(PatioStairs::TypeId));
+  stairs->autoTotalRise = false;
+  stairs->totalRise = 28;
+  stairs->elevation = 28;
+  stairs->Update();
+  auto* edging = dynamic_cast<StoneEdging*>(table.CreateObject(StoneEdging::TypeId));
+  const std::vector<Point3> bed = {{20, 0, -160}, {20, 0, -40}, {200, 0, -40}, {200, 0, -160}};
+  edging->InitFromToolPoints(bed, std::vector<int32_t>(bed.size(), 0), true,
+                             GetPropTemplate(StoneEdging::TypeId));
+  edging->Update();
+  auto* path = dynamic_cast<StonePath*>(table.CreateObject(StonePath::TypeId));
+  const std::vector<Point3> walk = {{-200, 0, 120}, {0, 0, 40}, {200, 0, 140}};
+  path->InitFromToolPoints(walk, {1, 1, 1}, GetPropTemplate(StonePath::TypeId));
+  path->Update();
+  ASSERT_GT(edging->stoneCount, 0);
+  ASSERT_GT(path->stoneCount, 0);
+  objects = {stairs, edging, path};
+  ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "stairsstones",
+                 {0, 0, 0}, 260, {-300, 260, 380}, {0, 0, -20});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/math/point2.h"
 #include "lights/iesprofile.h"
 #include "materials/material.h"
 #include "materials/registertypes.h"
@@ -162,6 +163,36 @@ class Shapes {
         if (profile[i].radius > 1e-4f) facing(a, b, c);
         if (profile[i + 1].radius > 1e-4f) facing(a, c, d);
       }
+    }
+  }
+
+  // A convex profile in the x-y plane (counter-clockwise seen from +z) made solid from z0 to z1.
+  void Prism(Surface s, const std::vector<Point2>& profile, float z0, float z1) {
+    const size_t n = profile.size();
+    auto face = [&](Point3 a, Point3 b, Point3 c, const Point3& normal) {
+      if (Dot(Cross(b - a, c - a), normal) < 0.0f) std::swap(b, c);
+      builders_[s].AddTriangle({a, normal, a.x / 12, a.y / 12}, {b, normal, b.x / 12, b.y / 12},
+                               {c, normal, c.x / 12, c.y / 12});
+    };
+    for (size_t i = 1; i + 1 < n; ++i) {
+      face({profile[0].x, profile[0].y, z1}, {profile[i].x, profile[i].y, z1},
+           {profile[i + 1].x, profile[i + 1].y, z1}, {0, 0, 1});
+      face({profile[0].x, profile[0].y, z0}, {profile[i].x, profile[i].y, z0},
+           {profile[i + 1].x, profile[i + 1].y, z0}, {0, 0, -1});
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const Point2 a = profile[i], b = profile[(i + 1) % n];
+      Point3 normal{b.y - a.y, a.x - b.x, 0};
+      normal.Normalize();
+      const Point3 p0{a.x, a.y, z0}, p1{b.x, b.y, z0}, p2{b.x, b.y, z1}, p3{a.x, a.y, z1};
+      auto side = [&](Point3 x, Point3 y, Point3 z) {
+        if (Dot(Cross(y - x, z - x), normal) < 0.0f) std::swap(y, z);
+        builders_[s].AddTriangle({x, normal, (x.x + x.z) / 12, x.y / 12},
+                                 {y, normal, (y.x + y.z) / 12, y.y / 12},
+                                 {z, normal, (z.x + z.z) / 12, z.y / 12});
+      };
+      side(p0, p1, p2);
+      side(p0, p2, p3);
     }
   }
 
@@ -455,6 +486,72 @@ const std::vector<Entry>& PartCatalogue() {
   return entries;
 }
 
+// The stones that edgings and stepping-stone paths repeat along their curves: one level of
+// detail each (many copies are drawn at once), in their own library folders.
+struct StoneEntry {
+  const char* folder;
+  const char* file;
+  const char* category;
+  const char* displayName;
+  Maker make;
+  // Made standing in the x-y plane: turned to lie flat on the ground.
+  bool lieFlat = false;
+};
+
+// A scalloped edging unit 16 long (x), 2.5 deep (z), its top arched from 6 up to 8.
+void ScallopedEdging(Shapes& s, Surface m, float lengthX, float low, float high, float depth) {
+  std::vector<Point2> profile = {{0, 0}, {lengthX, 0}};
+  const int steps = 10;
+  for (int i = 0; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / steps;
+    const float x = lengthX * (1 - t);
+    profile.push_back({x, low + (high - low) * std::sin(kPi * t)});
+  }
+  s.Prism(m, profile, 0, depth);
+}
+
+// A flat stepping stone: an irregular slab `height` thick about the origin.
+void SteppingStone(Shapes& s, Surface m, float radius, float height, int sides, float wobble) {
+  std::vector<Point2> profile;
+  for (int i = 0; i < sides; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / sides;
+    const float r = radius * (1 - wobble * (i % 3 == 0 ? 1.0f : i % 3 == 1 ? 0.3f : 0.6f));
+    profile.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  s.Prism(m, profile, 0, height);
+}
+
+const std::vector<StoneEntry>& StoneCatalogue() {
+  static const std::vector<StoneEntry> entries = {
+      {"stoneedging", "Scalloped2", "Obrubníky", "Obloukový obrubník",
+       [](Shapes& s) { ScallopedEdging(s, kConcrete, 16, 6, 8, 2.5f); }},
+      {"stoneedging", "Brick Edging1", "Obrubníky", "Cihlový obrubník",
+       [](Shapes& s) { s.Box(kBrick, 0, 0, 0, 8, 4, 4); }},
+      {"stonepath", "Stepping Stone72", "Nášlapné kameny", "Nášlapný kámen",
+       [](Shapes& s) { SteppingStone(s, kSandstone, 9, 2, 11, 0.12f); }, true},
+      {"stonepath", "Square Paver3", "Nášlapné kameny", "Čtvercová dlaždice",
+       [](Shapes& s) { s.Box(kConcrete, -8, 0, -8, 8, 2, 8); }},
+  };
+  return entries;
+}
+
+bool WriteStoneModel(const std::string& path, const StoneEntry& entry) {
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  Shapes shapes(0);
+  entry.make(shapes);
+  shapes.Emit(*root);
+  if (entry.lieFlat) {
+    Matrix m;
+    m.RotateX(-kPi / 2);
+    MeshList flat;
+    Mesh::CloneAllTransformed(flat, root->Meshes(), m, false);
+    root->MutableMeshes() = std::move(flat);
+  }
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
 // Builds the three levels under one root and writes the file.
 bool WriteModel(const std::string& path, const Maker& make, const Point3& light) {
   Model model(path);
@@ -724,6 +821,25 @@ int main(int argc, char** argv) {
     found->second.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
                             entry.displayName + "\t" + entry.defaults);
   }
+  std::vector<std::pair<std::string, std::vector<std::string>>> stoneInfs;
+  for (const StoneEntry& entry : StoneCatalogue()) {
+    const std::string path = std::string("data\\") + entry.folder + "\\" + entry.file + ".cxm";
+    std::filesystem::create_directories(folder / "data" / entry.folder);
+    if (!WriteStoneModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    auto found = std::find_if(stoneInfs.begin(), stoneInfs.end(),
+                              [&](const auto& e) { return e.first == entry.folder; });
+    if (found == stoneInfs.end()) {
+      stoneInfs.push_back({entry.folder, {"Filename\tCategory\tDisplayName"}});
+      found = stoneInfs.end() - 1;
+    }
+    found->second.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
+                            entry.displayName);
+  }
+  for (const auto& [stoneFolder, lines] : stoneInfs)
+    WriteInf(folder / "data" / stoneFolder / "models.inf", lines);
   for (const auto& [nativeFolder, lines] : lightInfs)
     WriteInf(folder / "data" / nativeFolder / "models.inf", lines);
   std::filesystem::create_directories(folder / "data" / "light" / "profile");

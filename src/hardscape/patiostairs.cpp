@@ -1,0 +1,556 @@
+#include "hardscape/patiostairs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/math/pickrecord.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "hardscape/patiostairspage.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/controlcreator.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "persist/persiststream.h"
+#include "render/device/renderpass.h"
+#include "render/textures/texture.h"
+#include "scene/materialslist.h"
+#include "solids/geomobj.h"
+#include "view/outlinedrawing.h"
+#include "view/snap/snappasscanvas.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kStairsEditTitleText = 6445;
+constexpr uint32_t kStairsOptionsGroupText = 6229;
+constexpr uint32_t kStairsElevationText = 6289;
+constexpr uint32_t kStairsEditPointsText = 6286;
+constexpr uint32_t kStairsCurveTypeText = 6121;
+constexpr uint32_t kStairsRiseText = 10648;
+constexpr uint32_t kStairsTreadHeightText = 10651;
+constexpr uint32_t kStairsOverhangText = 9234;
+constexpr uint32_t kStairsUseDefaultText = 9657;
+constexpr uint32_t kStairsTreadTypesText = 9658;
+// Captions the program shows as they stand.
+constexpr const char* kStairsMaterialCaption = "Materiál";
+constexpr const char* kRunCaption = "Délka schodu";
+constexpr const char* kAutoTotalRiseCaption = "Výška podle terénu";
+constexpr const char* kTotalRiseCaption = "Celková výška";
+constexpr const char* kStairsClosedCaption = "Uzavřený";
+constexpr const char* kStairsSwitchSidesCaption = "Switch sides";
+constexpr const char* kTreadCaption = "Tread";
+constexpr const char* kRiserCaption = "Riser";
+constexpr const char* kTreadTypeCaption = "Type";
+constexpr const char* kStairsInfoCaption = "Information";
+constexpr const char* kComputedRiseCaption = "Vypočítaný zdvih";
+constexpr const char* kStepCountCaption = "Počet stupňů";
+constexpr const char* kMaterialGroup = "Patio Materials";
+// Materials list: the group, the item and the unit.
+constexpr int32_t kStairsListGroupText = 6064;
+constexpr int32_t kStairsListUnit = 0;
+
+constexpr const char* kStairsLibrary =
+    "#material,data\\region\\,data\\retwall\\,data\\washes\\,data\\hatch\\";
+constexpr const char* kBrickTexture = "data\\region\\brick_old.dds";
+constexpr const char* kConcreteTexture = "data\\region\\concrete_smooth.dds";
+constexpr int32_t kStairsLengthUnit = 1;
+constexpr float kStairsElevationSnap = 6.0f;
+// The plan step lines: thin and dark, as the edges of a drawn flight read.
+constexpr float kStepLineWidth = 1.5f;
+constexpr const char* kStepLineTexture = "data\\ui\\litline.dds";
+constexpr uint32_t kStepLineColor = 0xFF333333u;
+// Ground-grass, snow and absolute-height options, and surface picks hit the flight.
+constexpr uint32_t kStairsFlags = 0x905006u;
+
+class CreatorPatioStairs : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new PatioStairs(handle); }
+  int32_t GetTypeId() const override { return PatioStairs::TypeId; }
+  const char* GetTypeName() const override { return "PatioStairs"; }
+  void BuildPropTemplate() override { PatioStairs::BuildPropTemplate(); }
+};
+
+Prop StairsGroup(int32_t id, const std::string& caption, bool open) {
+  return Prop(id, caption, Prop::kGroup, open ? "1" : "0", "PatioStairs");
+}
+
+void SetUpSlot(ObjectMaterial& slot, int32_t baseId, const char* texture, const char* caption) {
+  slot.basePropId = baseId;
+  slot.ownerTypeId = PatioStairs::TypeId;
+  slot.libraryFolders = kStairsLibrary;
+  slot.caption = caption;
+  slot.SetTexture(GetTexture(texture, 0), true);
+  slot.UpdateUVTransform();
+}
+
+float ReadStairsNumber(const std::string& text, float fallback) {
+  const double value = ParseCDouble(text);
+  return std::isfinite(value) ? static_cast<float>(value) : fallback;
+}
+
+float Clamped(float value, float low, float high) {
+  return std::isfinite(value) ? std::clamp(value, low, high) : low;
+}
+
+Prop LengthRow(int32_t id, float value, int32_t decimals, float low, float high,
+               const std::string& caption, float sliderLow, float sliderHigh) {
+  return Prop::MakeFloat(id, kStairsLengthUnit, value, decimals, low, high, caption, sliderLow,
+                         sliderHigh);
+}
+
+}  // namespace
+
+PatioStairs::PatioStairs(const ObjectRef& handle)
+    : Object(handle), model_(std::make_unique<Model>("patiostairs")) {
+  flags |= kStairsFlags;
+  model_->AddRef();
+  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  material.basePropId = kMaterialRow;
+  material.perspective.basePropId = kMaterialRow + ViewMaterial::kPerspectiveBase;
+  material.plan.basePropId = kMaterialRow + ViewMaterial::kPlanBase;
+  for (ObjectMaterial* look : {&material.perspective, &material.plan})
+    SetUpSlot(*look, look->basePropId, kBrickTexture, kStairsMaterialCaption);
+  SetUpSlot(treadMaterial, kTreadMaterialRow, kConcreteTexture, kTreadCaption);
+  SetUpSlot(riserMaterial, kRiserMaterialRow, kBrickTexture, kRiserCaption);
+}
+
+PatioStairs::~PatioStairs() = default;
+
+// ---- Properties -------------------------------------------------------------------------
+
+void PatioStairs::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleRow));
+  BuildObjectPropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  props.push_back(StairsGroup(kMaterialGroupRow, kStairsMaterialCaption, true));
+  ViewMaterial::GetProps(kMaterialRow, kBrickTexture, kStairsLibrary, kStairsMaterialCaption,
+                         kMaterialGroup, props, TypeId, nullptr, nullptr, 0);
+  props.push_back(StairsGroup(kOptionsGroupRow, GetResString(kStairsOptionsGroupText), true));
+  props.push_back(
+      LengthRow(kRiseRow, 7, 1, kMinRise, kMaxRise, GetResString(kStairsRiseText), 4, 36));
+  props.push_back(LengthRow(kRunRow, 11, 1, kMinRise, kMaxRise, kRunCaption, 4, 36));
+  props.push_back(LengthRow(kElevationRow, 36, 0, -kMaxElevation, kMaxElevation,
+                            GetResString(kStairsElevationText), 0, 360));
+  props.push_back(Prop::MakeCheck(kAutoTotalRiseRow, 1, kAutoTotalRiseCaption));
+  props.push_back(LengthRow(kTotalRiseRow, 36, 0, 6, kMaxTotalRise, kTotalRiseCaption, 4, 360));
+  props.push_back(Prop(kEditPointsRow, GetResString(kStairsEditPointsText), Prop::kToggle));
+  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  props.push_back(
+      Prop::MakeInt(kPointTypeRow, 0, Prop::kCurveType, GetResString(kStairsCurveTypeText)));
+  props.push_back(StairsGroup(kTreadGroupRow, kTreadCaption, false));
+  props.push_back(Prop::MakeCheck(kTreadUseDefaultRow, 0, GetResString(kStairsUseDefaultText)));
+  AddMaterialProp(kTreadMaterialRow, kConcreteTexture, kStairsLibrary, kTreadCaption,
+                  kMaterialGroup, props, TypeId, 0);
+  props.push_back(Prop(kDividerRow, "", Prop::kDivider));
+  props.push_back(
+      Prop::MakeInt(kTreadTypeRow, 3, Prop::kListBox,
+                    std::string(kTreadTypeCaption) + "," + GetResString(kStairsTreadTypesText)));
+  props.push_back(
+      LengthRow(kTreadHeightRow, 2, 1, 0.5f, 8, GetResString(kStairsTreadHeightText), 0.5f, 8));
+  props.push_back(
+      LengthRow(kTreadOverhangRow, 0, 1, 0, 8, GetResString(kStairsOverhangText), 0, 8));
+  props.push_back(StairsGroup(kRiserGroupRow, kRiserCaption, false));
+  props.push_back(Prop::MakeCheck(kRiserUseDefaultRow, 1, GetResString(kStairsUseDefaultText)));
+  AddMaterialProp(kRiserMaterialRow, kBrickTexture, kStairsLibrary, kRiserCaption, kMaterialGroup,
+                  props, TypeId, 0);
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void PatioStairs::GetProps(std::vector<Prop>& props) {
+  if (props.empty()) {
+    PutProp(props, Prop::MakeSimple(kTitleRow, Prop::kTitle,
+                                    FillTextPlaceholder(GetResString(kStairsEditTitleText),
+                                                        GetResString(kNameText))));
+  }
+  const bool closed = !shape.curves.empty() && shape.curves[0]->closed;
+  PutProp(props, StairsGroup(kMaterialGroupRow, kStairsMaterialCaption, true));
+  material.ListProps(props);
+  PutProp(props, StairsGroup(kOptionsGroupRow, GetResString(kStairsOptionsGroupText), true));
+  PutProp(props,
+          LengthRow(kRiseRow, rise, 1, kMinRise, kMaxRise, GetResString(kStairsRiseText), 4, 36));
+  PutProp(props, LengthRow(kRunRow, run, 1, kMinRise, kMaxRise, kRunCaption, 4, 36));
+  PutProp(props, LengthRow(kElevationRow, elevation, 0, -kMaxElevation, kMaxElevation,
+                           GetResString(kStairsElevationText), 0, 360));
+  PutProp(props, Prop::MakeCheck(kAutoTotalRiseRow, autoTotalRise ? 1 : 0, kAutoTotalRiseCaption));
+  PutProp(props,
+          LengthRow(kTotalRiseRow, totalRise, 0, 6, kMaxTotalRise, kTotalRiseCaption, 4, 360));
+  PutProp(props, Prop::MakeCheck(kClosedRow, closed ? 1 : 0, kStairsClosedCaption));
+  PutProp(props, Prop::MakeCheck(kSwitchSidesRow, switchSides ? 1 : 0, kStairsSwitchSidesCaption));
+  PutProp(props, Prop(kEditPointsRow, GetResString(kStairsEditPointsText), Prop::kToggle));
+  PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  PutProp(props, Prop::MakeInt(kPointTypeRow, shape.GetCommonPointType(), Prop::kCurveType,
+                               GetResString(kStairsCurveTypeText)));
+  PutProp(props, StairsGroup(kTreadGroupRow, kTreadCaption, false));
+  PutProp(props, Prop::MakeCheck(kTreadUseDefaultRow, treadUseDefault ? 1 : 0,
+                                 GetResString(kStairsUseDefaultText)));
+  std::vector<Prop> slot;
+  treadMaterial.GetProps(slot);
+  for (Prop& row : slot) PutProp(props, std::move(row));
+  PutProp(props, Prop(kDividerRow, "", Prop::kDivider));
+  PutProp(props, Prop::MakeInt(
+                     kTreadTypeRow, treadType, Prop::kListBox,
+                     std::string(kTreadTypeCaption) + "," + GetResString(kStairsTreadTypesText)));
+  PutProp(props, LengthRow(kTreadHeightRow, treadHeight, 1, 0.5f, 8,
+                           GetResString(kStairsTreadHeightText), 0.5f, 8));
+  PutProp(props, LengthRow(kTreadOverhangRow, treadOverhang, 1, 0, 8,
+                           GetResString(kStairsOverhangText), 0, 8));
+  PutProp(props, StairsGroup(kRiserGroupRow, kRiserCaption, false));
+  PutProp(props, Prop::MakeCheck(kRiserUseDefaultRow, riserUseDefault ? 1 : 0,
+                                 GetResString(kStairsUseDefaultText)));
+  slot.clear();
+  riserMaterial.GetProps(slot);
+  for (Prop& row : slot) PutProp(props, std::move(row));
+  PutProp(props, StairsGroup(kInfoGroupRow, kStairsInfoCaption, false));
+  PutProp(props, Prop(kComputedRiseRow, FormatUnitValue(kStairsLengthUnit, computedRise, 2),
+                      Prop::kStatic, kComputedRiseCaption));
+  PutProp(props, Prop(kStepCountRow, std::to_string(stepCount), Prop::kStatic, kStepCountCaption));
+}
+
+void PatioStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (material.SetProp(id, value, extra) || treadMaterial.SetProp(id, value, extra) ||
+      riserMaterial.SetProp(id, value, extra)) {
+    treadMaterial.UpdateUVTransform();
+    riserMaterial.UpdateUVTransform();
+    ApplyMaterials();
+    MarkDirty(kDirtyFull);
+    return;
+  }
+  const bool flag = ParseCInteger(value) > 0;
+  switch (id) {
+    case kRiseRow:
+      rise = ReadStairsNumber(value, rise);
+      break;
+    case kRunRow:
+      run = ReadStairsNumber(value, run);
+      break;
+    case kElevationRow:
+      elevation = ReadStairsNumber(value, elevation);
+      break;
+    case kTotalRiseRow:
+      totalRise = ReadStairsNumber(value, totalRise);
+      break;
+    case kTreadHeightRow:
+      treadHeight = ReadStairsNumber(value, treadHeight);
+      break;
+    case kTreadOverhangRow:
+      treadOverhang = ReadStairsNumber(value, treadOverhang);
+      break;
+    case kAutoTotalRiseRow:
+      autoTotalRise = flag;
+      break;
+    case kSwitchSidesRow:
+      switchSides = flag;
+      break;
+    case kTreadUseDefaultRow:
+      treadUseDefault = flag;
+      break;
+    case kRiserUseDefaultRow:
+      riserUseDefault = flag;
+      break;
+    case kTreadTypeRow:
+      treadType = static_cast<int32_t>(ParseCInteger(value));
+      break;
+    case kClosedRow:
+      if (shape.curves.empty()) return;
+      if (ParseCInteger(value) <= 0) shape.RemoveHoles();
+      shape.curves[0]->SetClosed(ParseCInteger(value) > 0, false);
+      break;
+    case kPointTypeRow:
+      if (!shape.SetPointTypeFromText(value, extra)) return;
+      break;
+    default:
+      return;
+  }
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+void PatioStairs::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (material.GetProp(id, value, extra) || treadMaterial.GetProp(id, value, extra) ||
+      riserMaterial.GetProp(id, value, extra))
+    return;
+  PropExtra scratch;
+  PropExtra& side = extra ? *extra : scratch;
+  switch (id) {
+    case kRiseRow:
+      value = FormatFixed(rise, 6);
+      break;
+    case kRunRow:
+      value = FormatFixed(run, 6);
+      break;
+    case kElevationRow:
+      value = FormatFixed(elevation, 6);
+      break;
+    case kTotalRiseRow:
+      value = FormatFixed(totalRise, 6);
+      break;
+    case kTreadHeightRow:
+      value = FormatFixed(treadHeight, 6);
+      break;
+    case kTreadOverhangRow:
+      value = FormatFixed(treadOverhang, 6);
+      break;
+    case kAutoTotalRiseRow:
+      value = autoTotalRise ? "1" : "0";
+      break;
+    case kSwitchSidesRow:
+      value = switchSides ? "1" : "0";
+      break;
+    case kTreadUseDefaultRow:
+      value = treadUseDefault ? "1" : "0";
+      break;
+    case kRiserUseDefaultRow:
+      value = riserUseDefault ? "1" : "0";
+      break;
+    case kTreadTypeRow:
+      value = std::to_string(treadType);
+      break;
+    case kClosedRow:
+      value = !shape.curves.empty() && shape.curves[0]->closed ? "1" : "0";
+      break;
+    case kPointTypeRow:
+      shape.GetPointTypeText(value, side);
+      break;
+    default:
+      break;
+  }
+}
+
+PropDlg* PatioStairs::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new PatioStairsPropDlg(selection);
+}
+
+// ---- Creation ---------------------------------------------------------------------------
+
+void PatioStairs::ApplyValues(const std::vector<Prop>& values) {
+  rise = TemplateNumber(values, kRiseRow);
+  run = TemplateNumber(values, kRunRow);
+  elevation = TemplateNumber(values, kElevationRow);
+  autoTotalRise = TemplateNumber(values, kAutoTotalRiseRow) > 0;
+  totalRise = TemplateNumber(values, kTotalRiseRow);
+  switchSides = TemplateNumber(values, kSwitchSidesRow) > 0;
+  treadUseDefault = TemplateNumber(values, kTreadUseDefaultRow) > 0;
+  riserUseDefault = TemplateNumber(values, kRiserUseDefaultRow) > 0;
+  treadHeight = TemplateNumber(values, kTreadHeightRow);
+  treadOverhang = TemplateNumber(values, kTreadOverhangRow);
+  treadType = static_cast<int32_t>(TemplateNumber(values, kTreadTypeRow));
+  material.ApplyPropValues(values);
+}
+
+void PatioStairs::InitFromPoints(const std::vector<Point3>& points,
+                                 const std::vector<int32_t>& types, bool closed,
+                                 const std::vector<Prop>& values) {
+  ApplyValues(values);
+  treadMaterial.ApplyPropValues(values);
+  riserMaterial.ApplyPropValues(values);
+  shape.SetFromPoints(Matrix::Identity, points, types, closed);
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+void PatioStairs::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
+                            const std::vector<Prop>& values) {
+  shape.CopyFrom(source, 0);
+  shape.allowHoles = false;
+  shape.RemoveHoles();
+  if (!values.empty()) ApplyValues(values);
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+void PatioStairs::ClampValues() {
+  // A rise of nothing would divide the total rise into steps without end.
+  rise = Clamped(rise, kMinRise, kMaxRise);
+  run = Clamped(run, kMinRise, kMaxRise);
+  elevation =
+      std::isfinite(elevation) ? std::clamp(elevation, -kMaxElevation, kMaxElevation) : 0.0f;
+  totalRise = std::isfinite(totalRise) ? std::clamp(totalRise, 0.0f, kMaxTotalRise) : 0.0f;
+  treadHeight = Clamped(treadHeight, 0.5f, 8.0f);
+  treadOverhang = Clamped(treadOverhang, 0.0f, 8.0f);
+}
+
+// ---- Persistence ------------------------------------------------------------------------
+
+void PatioStairs::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WriteInt("Version", kVersion);
+  stream.WriteFloat("Rise", rise);
+  stream.WriteFloat("Run", run);
+  stream.WriteFloat("Elevation", elevation);
+  stream.WriteInt("AutoTotalRise", autoTotalRise ? 1 : 0);
+  stream.WriteFloat("TotalRise", totalRise);
+  stream.WriteInt("SwitchSides", switchSides ? 1 : 0);
+  material.Save(stream);
+  shape.SaveCurves(stream);
+  treadMaterial.Save(stream);
+  riserMaterial.Save(stream);
+  stream.WriteInt("TreadUseDefault", treadUseDefault ? 1 : 0);
+  stream.WriteInt("RiserUseDefault", riserUseDefault ? 1 : 0);
+  stream.WriteUInt("TreadType", static_cast<uint32_t>(treadType));
+  stream.WriteFloat("TreadHeight", treadHeight);
+  stream.WriteFloat("TreadOverhang", treadOverhang);
+}
+
+void PatioStairs::Load(PersistStream& stream) {
+  Object::Load(stream);
+  int32_t version = 0;
+  stream.ReadInt("Version", version);
+  // Missing keys take the values old designs were written with, not the constructor's.
+  rise = run = elevation = totalRise = 0.0f;
+  stream.ReadFloat("Rise", rise);
+  stream.ReadFloat("Run", run);
+  stream.ReadFloat("Elevation", elevation);
+  int32_t value = 0;
+  autoTotalRise = stream.ReadInt("AutoTotalRise", value) && value > 0;
+  stream.ReadFloat("TotalRise", totalRise);
+  value = 0;
+  switchSides = stream.ReadInt("SwitchSides", value) && value > 0;
+  material.Load(stream);
+  shape.curves.Clear();
+  shape.LoadCurves(stream);
+  shape.RemoveHoles();
+  treadMaterial.Load(stream);
+  riserMaterial.Load(stream);
+  value = 0;
+  treadUseDefault = stream.ReadInt("TreadUseDefault", value) && value > 0;
+  value = 0;
+  riserUseDefault = stream.ReadInt("RiserUseDefault", value) && value > 0;
+  uint32_t type = 3;
+  stream.ReadUInt("TreadType", type);
+  treadType = static_cast<int32_t>(std::min<uint32_t>(type, 3));
+  treadHeight = 2.0f;
+  treadOverhang = 0.0f;
+  stream.ReadFloat("TreadHeight", treadHeight);
+  stream.ReadFloat("TreadOverhang", treadOverhang);
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Placement --------------------------------------------------------------------------
+
+void PatioStairs::SetXform(const Matrix& xform) {
+  shape.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
+Box3 PatioStairs::GetBox3() { return model_->GetBounds(); }
+
+Point3 PatioStairs::GetPivot() {
+  const Box3& box = model_->GetBounds();
+  if (box.IsEmpty()) return {shape.matrix.m[3][0], elevation, shape.matrix.m[3][2]};
+  return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
+}
+
+void PatioStairs::TranslateFrom(const Matrix& start, const Point3& startPosition,
+                                const Point3& delta, bool vertical, bool snap) {
+  Matrix m = start;
+  if (vertical) {
+    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
+    if (snap && std::fabs(elevation) < kStairsElevationSnap) elevation = 0.0f;
+  } else {
+    m.Translate(delta);
+  }
+  SetXform(m);
+}
+
+void PatioStairs::TransformShape(const Matrix& matrix) {
+  if (!shape.curves.empty() && !shape.curves[0]->closed) switchSides = !switchSides;
+  Object::TransformShape(matrix);
+}
+
+// ---- Drawing and picking ----------------------------------------------------------------
+
+void PatioStairs::Draw() {
+  model_->Draw(this);
+  const RenderPass* pass = CurrentPass();
+  if (pass && pass->kind == kPassPlan && !planLines.empty()) {
+    // The step lines, on top of the flight: each step's front edge, then its footprint.
+    SnapPassCanvas canvas;
+    for (const Polyline& line : planLines) {
+      std::vector<Point3> points = line.points;
+      for (Point3& p : points) p.y = topHeight + 1.0f;
+      canvas.DrawWidePolyline(points, line.closed, kStepLineWidth, kStepLineTexture,
+                              kStepLineColor);
+    }
+  }
+  if (ShowsEditMarkers()) DrawOutline(*this, shape, true);
+}
+
+void PatioStairs::DrawSorted() { model_->DrawSorted(this); }
+
+Box2 PatioStairs::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
+
+// The ground-rise probe of the flight's own build passes through it.
+bool PatioStairs::AcceptsPick(PickRecord& pick) { return pick.mode != 6; }
+
+void PatioStairs::Pick(PickRecord& pick) {
+  if (pick.mode == 1 && !shape.curves.empty() && shape.curves[0]->closed &&
+      shape.outline.points.size() >= 3) {
+    // Inside a closed top edge the flight's top is picked as a whole.
+    const float dy = pick.end.y - pick.start.y;
+    if (std::fabs(dy) > 1e-9f) {
+      const float t = (topHeight - pick.start.y) / dy;
+      if (t >= 0.0f && t <= 1.0f) {
+        const Point3 at = pick.start + (pick.end - pick.start) * t;
+        if (IsPointInPolygonXZ(shape.outline, {at.x, at.z}))
+          pick.AddHit(this, {at.x, topHeight, at.z}, {0, 1, 0}, t * pick.length);
+      }
+    }
+  }
+  model_->Pick(pick, this);
+}
+
+void PatioStairs::GetMeshes(std::vector<Mesh*>& meshes, int32_t, int32_t) {
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+void PatioStairs::GetDisplayName(std::string& name, int32_t& textId, int32_t) {
+  textId = kNameText;
+  name = material.perspective.TextureName();
+  const size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+}
+
+void PatioStairs::AddToMaterialList(MaterialList& list) {
+  const ObjectMaterial& tread = treadUseDefault ? material.perspective : treadMaterial;
+  list.AddMaterialListItem(*this, kStairsListGroupText, kNameText, tread.TextureName(),
+                           static_cast<float>(stepCount), kStairsListUnit, 0.0f);
+}
+
+void PatioStairs::ApplyMaterials() {
+  if (!model_->Root()) return;
+  std::vector<Mesh*> meshes;
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  for (Mesh* mesh : meshes) {
+    const MaterialRef& current = mesh->GetMaterial();
+    if (!current) continue;
+    const int32_t kind = current->type;
+    const ObjectMaterial* slot = nullptr;
+    if (kind == kMainKind) slot = &material.perspective;
+    if (kind == kTreadKind || kind == kRoughTreadKind)
+      slot = treadUseDefault ? &material.perspective : &treadMaterial;
+    if (kind == kRiserKind) slot = riserUseDefault ? &material.perspective : &riserMaterial;
+    if (!slot) continue;
+    auto dressed = std::make_shared<Material>(*current);
+    dressed->SetFromObjectMaterial(*slot, kind);
+    mesh->SetMaterial(std::move(dressed));
+  }
+  model_->MarkDirty();
+}
+
+ControlCreator& GetCreatorPatioStairs() {
+  static CreatorPatioStairs creator;
+  return creator;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,507 @@
+#include "hardscape/stoneedging.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "hardscape/stoneedgingpage.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/controlcreator.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "persist/persiststream.h"
+#include "solids/geomobj.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kEdgingEditTitleText = 6445;
+constexpr uint32_t kEdgingModelCaptionText = 6329;
+constexpr uint32_t kEdgingOptionsGroupText = 6229;
+constexpr uint32_t kEdgingWidthText = 6373;
+constexpr uint32_t kEdgingHeightText = 6374;
+constexpr uint32_t kEdgingLengthText = 6086;
+constexpr uint32_t kEdgingElevationText = 6289;
+constexpr uint32_t kEdgingScaleEvenlyText = 6320;
+constexpr uint32_t kEdgingEditPointsText = 6286;
+constexpr uint32_t kEdgingCurveTypeText = 6121;
+constexpr uint32_t kEdgingCountText = 10086;
+constexpr uint32_t kEdgingPlacementItemsText = 10097;
+constexpr uint32_t kEdgingPlacementMoreItemsText = 10098;
+// Captions the program shows as they stand.
+constexpr const char* kEdgingClosedCaption = "Uzavřený";
+constexpr const char* kEdgingOverlapCaption = "Mezera";
+constexpr const char* kEdgingRowsCaption = "Počet řad";
+constexpr const char* kEdgingSwitchSidesCaption = "Switch sides";
+constexpr const char* kEdgingOffsetRowsCaption = "Offset alternate rows";
+constexpr const char* kEdgingTrimCaption = "Zarovnat rohové a koncové prvky";
+constexpr const char* kEdgingInfoCaption = "Information";
+constexpr int32_t kEdgingModelChooserType = 6;
+constexpr int32_t kEdgingLengthUnit = 1;
+constexpr int32_t kEdgingNumberUnit = 0;
+constexpr float kEdgingMaxOverlap = 36.0f;
+constexpr float kEdgingHalfTurn = std::numbers::pi_v<float> / 2.0f;
+
+std::string Text(uint32_t id) { return GetResString(id); }
+
+class CreatorStoneEdging : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new StoneEdging(handle); }
+  int32_t GetTypeId() const override { return StoneEdging::TypeId; }
+  const char* GetTypeName() const override { return "StoneEdging"; }
+  void BuildPropTemplate() override { StoneEdging::BuildPropTemplate(); }
+};
+
+float ClampFinite(float value, float low, float high) {
+  return std::isfinite(value) ? std::clamp(value, low, high) : low;
+}
+
+Prop SizeRow(int32_t id, uint32_t caption, float value) {
+  return Prop::MakeFloat(id, kEdgingLengthUnit, value, 2, StoneEdging::kMinSize,
+                         StoneEdging::kMaxSize, Text(caption), StoneEdging::kMinSize,
+                         StoneEdging::kMaxSize, 1, 0);
+}
+
+Prop PlacementRow(int32_t value) {
+  return Prop::MakeInt(StoneEdging::kPlacementRow, value, Prop::kListBox,
+                       Text(kEdgingPlacementItemsText) + "," + Text(kEdgingPlacementMoreItemsText));
+}
+
+Prop ModelRow(const std::string& path) {
+  return Prop(StoneEdging::kModelRow, path, kEdgingModelChooserType, Text(kEdgingModelCaptionText),
+              StoneEdging::kLibraryFolder, Text(StoneEdging::kNameText), StoneEdging::TypeId,
+              StoneEdging::kMaterialsCommand);
+}
+
+// Twelve bytes of three floats in an undo slot.
+void PutSizes(PropExtra& extra, size_t slot, const Point3& p) {
+  const float v[3] = {p.x, p.y, p.z};
+  if (extra.buffers.size() <= slot) extra.buffers.resize(slot + 1);
+  std::vector<uint8_t>& bytes = extra.buffers[slot];
+  bytes.resize(sizeof v);
+  std::memcpy(bytes.data(), v, sizeof v);
+}
+
+bool GetSizes(const PropExtra& extra, size_t slot, Point3& p) {
+  if (slot >= extra.buffers.size() || extra.buffers[slot].size() != 3 * sizeof(float)) return false;
+  float v[3];
+  std::memcpy(v, extra.buffers[slot].data(), sizeof v);
+  p = {v[0], v[1], v[2]};
+  return true;
+}
+
+std::string TemplateText(const std::vector<Prop>& values, int32_t id) {
+  const int index = FindPropIndex(values, id);
+  return index < 0 ? std::string() : values[static_cast<size_t>(index)].value;
+}
+
+}  // namespace
+
+StoneEdging::StoneEdging(const ObjectRef& handle) : StoneObject(handle, "stoneedging") {}
+
+StoneEdging::~StoneEdging() = default;
+
+// ---- Properties -------------------------------------------------------------------------
+
+void StoneEdging::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(MakeTemplateTitle(Text(kNameText), kTitleRow));
+  BuildObjectPropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  props.push_back(
+      Prop(kModelGroupRow, Text(kEdgingModelCaptionText), Prop::kGroup, "1", "StoneEdging"));
+  Prop model = ModelRow(kDefaultModelPath);
+  model.int2 = 0;
+  props.push_back(model);
+  props.push_back(PlacementRow(kFollow));
+  props.push_back(
+      Prop(kOptionsGroupRow, Text(kEdgingOptionsGroupText), Prop::kGroup, "1", "StoneEdging"));
+  props.push_back(Prop(kEditPointsRow, Text(kEdgingEditPointsText), Prop::kToggle));
+  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  props.push_back(Prop::MakeInt(kPointTypeRow, 1, Prop::kCurveType, Text(kEdgingCurveTypeText)));
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void StoneEdging::GetProps(std::vector<Prop>& props) {
+  if (props.empty()) {
+    PutProp(props,
+            Prop::MakeSimple(kTitleRow, Prop::kTitle,
+                             FillTextPlaceholder(Text(kEdgingEditTitleText), Text(kNameText))));
+  }
+  const bool closed = !outline.curves.empty() && outline.curves[0]->closed;
+  PutProp(props,
+          Prop(kModelGroupRow, Text(kEdgingModelCaptionText), Prop::kGroup, "1", "StoneEdging"));
+  PutProp(props, ModelRow(GetModelPath()));
+  PutProp(props,
+          Prop(kOptionsGroupRow, Text(kEdgingOptionsGroupText), Prop::kGroup, "1", GetTypeName()));
+  PutProp(props, Prop::MakeCheck(kClosedRow, closed ? 1 : 0, kEdgingClosedCaption));
+  PutProp(props, SizeRow(kWidthRow, kEdgingWidthText, size.x));
+  PutProp(props, SizeRow(kHeightRow, kEdgingHeightText, size.y));
+  PutProp(props, SizeRow(kLengthRow, kEdgingLengthText, size.z));
+  PutProp(props, Prop::MakeFloat(kOverlapRow, kEdgingLengthUnit, overlap, 2, -kEdgingMaxOverlap,
+                                 kEdgingMaxOverlap, kEdgingOverlapCaption, 0, 12, 1, 0));
+  PutProp(props, Prop::MakeFloat(kElevationRow, kEdgingLengthUnit, elevation, 0, -kMaxElevation,
+                                 kMaxElevation, Text(kEdgingElevationText), 0, 360, 1, 0));
+  PutProp(props, Prop::MakeFloat(kNumRowsRow, kEdgingNumberUnit, static_cast<float>(numRows), 0, 1,
+                                 static_cast<float>(kMaxRows), kEdgingRowsCaption, 1, 6, 1, 0));
+  PutProp(props, PlacementRow(placement));
+  PutProp(props,
+          Prop::MakeCheck(kScaleEvenlyRow, scaleEvenly ? 1 : 0, Text(kEdgingScaleEvenlyText)));
+  PutProp(props, Prop::MakeCheck(kSwitchSidesRow, switchSides ? 1 : 0, kEdgingSwitchSidesCaption));
+  PutProp(props, Prop::MakeCheck(kOffsetRowsRow, offsetRows ? 1 : 0, kEdgingOffsetRowsCaption));
+  PutProp(props, Prop::MakeCheck(kTrimRow, trim ? 1 : 0, kEdgingTrimCaption));
+  PutProp(props, Prop(kEditPointsRow, Text(kEdgingEditPointsText), Prop::kToggle));
+  PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  PutProp(props, Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
+                               Text(kEdgingCurveTypeText)));
+  PutProp(props, Prop(kInfoGroupRow, kEdgingInfoCaption, Prop::kGroup, "0", GetTypeName()));
+  PutProp(props,
+          Prop(kCountRow, std::to_string(stoneCount), Prop::kStatic, Text(kEdgingCountText)));
+  PutProp(props, Prop(kLengthInfoRow, FormatUnitValue(kEdgingLengthUnit, length, 0), Prop::kStatic,
+                      Text(kEdgingLengthText)));
+}
+
+void StoneEdging::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  const double parsed = ParseCDouble(value);
+  const float number = std::isfinite(parsed) ? static_cast<float>(parsed) : 0.0f;
+  const bool flag = ParseCInteger(value) > 0;
+  switch (id) {
+    case kModelRow: {
+      size = {0, 0, 0};
+      if (extra) {
+        // Undo: the materials, sizes and overlap the edging had with that model.
+        if (!extra->buffers.empty()) customMaterials.ReadFromStream({extra->buffers[0]});
+        GetSizes(*extra, 1, size);
+        if (std::optional<float> kept = extra->GetFloat(2)) overlap = *kept;
+      }
+      SetModel(value);
+      ClampValues();
+      return;
+    }
+    case kWidthRow:
+    case kHeightRow:
+    case kLengthRow:
+      if (extra && GetSizes(*extra, 0, size)) break;
+      if (id == kWidthRow) {
+        size.x = number;
+      } else if (id == kHeightRow) {
+        size.y = number;
+        if (scaleEvenly) size.x = number / naturalSize.y * naturalSize.x;
+      } else {
+        size.z = number;
+        if (scaleEvenly) size.x = number / naturalSize.z * naturalSize.x;
+      }
+      if (scaleEvenly) ApplyScaleEvenly();
+      break;
+    case kOverlapRow:
+      overlap = number;
+      break;
+    case kElevationRow:
+      elevation = number;
+      break;
+    case kNumRowsRow:
+      numRows = static_cast<int32_t>(ParseCInteger(value));
+      break;
+    case kOffsetRowsRow:
+      offsetRows = flag;
+      break;
+    case kSwitchSidesRow:
+      switchSides = flag;
+      break;
+    case kTrimRow:
+      trim = flag;
+      break;
+    case kPlacementRow:
+      placement = static_cast<int32_t>(ParseCInteger(value));
+      break;
+    case kScaleEvenlyRow:
+      scaleEvenly = flag;
+      if (extra && GetSizes(*extra, 0, size)) break;
+      if (scaleEvenly) ApplyScaleEvenly();
+      break;
+    case kClosedRow:
+      if (outline.curves.empty()) return;
+      if (ParseCInteger(value) < 1) outline.RemoveHoles();
+      outline.curves[0]->SetClosed(ParseCInteger(value) > 0, false);
+      break;
+    case kPointTypeRow:
+      if (!outline.SetPointTypeFromText(value, extra)) return;
+      break;
+    default:
+      return;
+  }
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+void StoneEdging::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  PropExtra scratch;
+  PropExtra& side = extra ? *extra : scratch;
+  switch (id) {
+    case kModelRow: {
+      value = GetModelPath();
+      std::vector<std::vector<uint8_t>> blobs;
+      customMaterials.WriteToStream(blobs);
+      if (side.buffers.empty()) side.buffers.resize(1);
+      side.buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
+      PutSizes(side, 1, size);
+      side.SetFloat(overlap, 2);
+      break;
+    }
+    case kWidthRow:
+    case kHeightRow:
+    case kLengthRow:
+      value = FormatFixed(id == kWidthRow ? size.x : id == kHeightRow ? size.y : size.z, 6);
+      PutSizes(side, 0, size);
+      break;
+    case kScaleEvenlyRow:
+      value = scaleEvenly ? "1" : "0";
+      PutSizes(side, 0, size);
+      break;
+    case kOverlapRow:
+      value = FormatFixed(overlap, 6);
+      break;
+    case kElevationRow:
+      value = FormatFixed(elevation, 6);
+      break;
+    case kNumRowsRow:
+      value = std::to_string(numRows);
+      break;
+    case kOffsetRowsRow:
+      value = offsetRows ? "1" : "0";
+      break;
+    case kSwitchSidesRow:
+      value = switchSides ? "1" : "0";
+      break;
+    case kTrimRow:
+      value = trim ? "1" : "0";
+      break;
+    case kPlacementRow:
+      value = std::to_string(placement);
+      break;
+    case kClosedRow:
+      value = !outline.curves.empty() && outline.curves[0]->closed ? "1" : "0";
+      break;
+    case kPointTypeRow:
+      outline.GetPointTypeText(value, side);
+      break;
+    default:
+      break;
+  }
+}
+
+PropDlg* StoneEdging::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new StoneEdgingPropDlg(selection);
+}
+
+// ---- Creation ---------------------------------------------------------------------------
+
+void StoneEdging::InitFromToolPoints(const std::vector<Point3>& points,
+                                     const std::vector<int32_t>& types, bool closed,
+                                     const std::vector<Prop>& values) {
+  outline.SetFromPoints(Matrix::Identity, points, types, closed);
+  placement = static_cast<int32_t>(TemplateNumber(values, kPlacementRow));
+  size = {0, 0, 0};
+  const std::string path = TemplateText(values, kModelRow);
+  SetModel(path.empty() ? kDefaultModelPath : path);
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+void StoneEdging::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
+                            const std::vector<Prop>& values) {
+  outline.CopyFrom(source, 0);
+  outline.allowHoles = false;
+  outline.RemoveHoles();
+  if (!values.empty()) {
+    placement = static_cast<int32_t>(TemplateNumber(values, kPlacementRow));
+    size = {0, 0, 0};
+    const std::string path = TemplateText(values, kModelRow);
+    SetModel(path.empty() ? kDefaultModelPath : path);
+  }
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+void StoneEdging::TransformShape(const Matrix& matrix) {
+  if (!outline.curves.empty() && !outline.curves[0]->closed) switchSides = !switchSides;
+  Object::TransformShape(matrix);
+}
+
+// ---- Model and sizes --------------------------------------------------------------------
+
+void StoneEdging::SetModel(std::string_view path) {
+  orientedMeshes_.clear();
+  cutMeshes.clear();
+  if (!TakeStoneInstance(path)) {
+    naturalSize = {1, 1, 1};
+    if (size.x == 0.0f || size.y == 0.0f || size.z == 0.0f) size = naturalSize;
+    MarkDirty(kDirtyFull);
+    return;
+  }
+  Model& stone = *stone_;
+  stone.RefreshTransforms();
+  ModelPart* root = stone.Root();
+  ModelPart* cut = root->FindByName("fx_cut");
+  if (cut) {
+    cut->SetVisible(true);
+    stone.MarkDirty();
+  }
+  const Box3 box = stone.GetBounds();
+  Matrix orient;
+  if (!box.IsEmpty()) {
+    if (!cut) {
+      orient.TranslateXYZ(-(box.minX + box.maxX) / 2.0f, -box.minY, -(box.minZ + box.maxZ) / 2.0f);
+    }
+    orient.RotateY(-kEdgingHalfTurn);
+    const float dx = (box.maxZ - box.minZ) / 2.0f;
+    const float dz = (box.maxX - box.minX) / 2.0f;
+    if (!cut && (dx != 0.0f || dz != 0.0f)) orient.TranslateXYZ(-dx, 0, dz);
+  }
+  root->SetLocalTransform(orient);
+  stone.MarkDirty();
+  stone.MakeUnique(false);
+  if ((cut = root->FindByName("fx_cut")) != nullptr) {
+    for (const auto& mesh : cut->Meshes())
+      cutMeshes.push_back(mesh->CloneTransformed(Matrix::Identity, false));
+    cut->MutableMeshes().clear();
+    stone.MarkDirty();
+  }
+  float newDefault = 0.0f;
+  if (ModelPart* marker = root->FindByName("fx_overlap")) {
+    marker->SetVisible(true);
+    Box3 markerBox;
+    for (const auto& mesh : marker->Meshes()) {
+      markerBox.AddPoint(mesh->Bounds().Min());
+      markerBox.AddPoint(mesh->Bounds().Max());
+    }
+    marker->MutableMeshes().clear();
+    stone.MarkDirty();
+    if (!markerBox.IsEmpty()) newDefault = (markerBox.minZ + markerBox.maxZ) / 2.0f;
+  }
+  if (std::fabs(newDefault - defaultOverlap) >= 1e-5f) overlap = newDefault;
+  defaultOverlap = newDefault;
+  const Box3 placed = stone.GetBounds();
+  naturalSize = placed.IsEmpty() ? Point3{1, 1, 1}
+                                 : Point3{std::max(1.0f, placed.maxX - placed.minX),
+                                          std::max(1.0f, placed.maxY - placed.minY),
+                                          std::max(1.0f, placed.maxZ - placed.minZ)};
+  if (size.x == 0.0f || size.y == 0.0f || size.z == 0.0f) size = naturalSize;
+  std::vector<Mesh*> meshes;
+  root->CollectMeshes(meshes, true, PartFilter::kVisible);
+  for (const Mesh* mesh : meshes) {
+    if (auto copy = mesh->CloneTransformed(Matrix::Identity, false))
+      orientedMeshes_.push_back(std::move(copy));
+  }
+  MarkDirty(kDirtyFull);
+}
+
+void StoneEdging::ApplyScaleEvenly() {
+  const float f = size.x / naturalSize.x;
+  size.y = f * naturalSize.y;
+  size.z = f * naturalSize.z;
+  if (size.y > kMaxSize) {
+    const float k = kMaxSize / naturalSize.y;
+    size = {k * naturalSize.x, kMaxSize, k * naturalSize.z};
+  }
+  if (size.z > kMaxSize) {
+    const float k = kMaxSize / naturalSize.z;
+    size = {k * naturalSize.x, k * naturalSize.y, kMaxSize};
+  }
+  size.x = ClampFinite(size.x, kMinSize, kMaxSize);
+  size.y = ClampFinite(size.y, kMinSize, kMaxSize);
+  size.z = ClampFinite(size.z, kMinSize, kMaxSize);
+}
+
+void StoneEdging::ClampValues() {
+  // A zero size would divide the layout's scale, a zero or huge row count multiply it.
+  size.x = ClampFinite(size.x, kMinSize, kMaxSize);
+  size.y = ClampFinite(size.y, kMinSize, kMaxSize);
+  size.z = ClampFinite(size.z, kMinSize, kMaxSize);
+  overlap =
+      std::isfinite(overlap) ? std::clamp(overlap, -kEdgingMaxOverlap, kEdgingMaxOverlap) : 0.0f;
+  elevation =
+      std::isfinite(elevation) ? std::clamp(elevation, -kMaxElevation, kMaxElevation) : 0.0f;
+  numRows = std::clamp(numRows, 1, kMaxRows);
+  placement = std::clamp(placement, kLevel, kFollow);
+}
+
+// ---- Persistence ------------------------------------------------------------------------
+
+void StoneEdging::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WriteInt("StoneFileVersion", kFileVersion);
+  SaveModelAndSize(stream);
+  stream.WriteFloat("Overlap", overlap);
+  stream.WriteFloat("Elevation", elevation);
+  stream.WriteInt("ScaleEvenly", scaleEvenly ? 1 : 0);
+  stream.WriteInt("SwitchSides", switchSides ? 1 : 0);
+  stream.WriteInt("Placement", placement);
+  stream.WriteInt("Trim", trim ? 1 : 0);
+  stream.WriteInt("OffsetRows", offsetRows ? 1 : 0);
+  stream.WriteInt("NumRows", numRows);
+  outline.SaveCurves(stream);
+  SaveCustomMaterials(stream);
+}
+
+void StoneEdging::Load(PersistStream& stream) {
+  Object::Load(stream);
+  std::string path;
+  LoadModelAndSize(stream, kDefaultModelPath, path);
+  // Missing keys take the values old designs were written with, not the constructor's.
+  float loadedOverlap = 0.0f;
+  stream.ReadFloat("Overlap", loadedOverlap);
+  elevation = 0.0f;
+  stream.ReadFloat("Elevation", elevation);
+  int32_t value = 0;
+  scaleEvenly = stream.ReadInt("ScaleEvenly", value) && value > 0;
+  value = 0;
+  switchSides = stream.ReadInt("SwitchSides", value) && value > 0;
+  placement = 0;
+  stream.ReadInt("Placement", placement);
+  value = 0;
+  trim = stream.ReadInt("Trim", value) && value > 0;
+  value = 0;
+  offsetRows = stream.ReadInt("OffsetRows", value) && value > 0;
+  numRows = 0;
+  stream.ReadInt("NumRows", numRows);
+  outline.curves.Clear();
+  outline.LoadCurves(stream);
+  outline.RemoveHoles();
+  SetModel(path);
+  overlap = loadedOverlap;
+  if (LoadCustomMaterials(stream)) SetModel(path);
+  overlap = loadedOverlap;
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Object -----------------------------------------------------------------------------
+
+void StoneEdging::Update() {
+  LayOutline();
+  if (IsInChange()) return;
+  Build();
+}
+
+void StoneEdging::GetDisplayName(std::string& name, int32_t& textId, int32_t) {
+  name = GetSourcePath();
+  textId = kNameText;
+}
+
+void StoneEdging::AddToMaterialList(MaterialList& list) { AddStoneListItems(list); }
+
+ControlCreator& GetCreatorStoneEdging() {
+  static CreatorStoneEdging creator;
+  return creator;
+}
+
+}  // namespace caldrix

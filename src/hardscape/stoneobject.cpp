@@ -1,0 +1,243 @@
+#include "hardscape/stoneobject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/log.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/screenrect.h"
+#include "materials/materialeditlist.h"
+#include "models/mergedmodel.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "models/modelpart.h"
+#include "objects/sceneservices.h"
+#include "outline/shapeeditsettings.h"
+#include "persist/datapaths.h"
+#include "persist/persiststream.h"
+#include "platform/text.h"
+#include "render/device/renderpass.h"
+#include "scene/materialslist.h"
+#include "scene/scene.h"
+#include "solids/geomobj.h"
+#include "ui/dpiscale.h"
+#include "view/outlinedrawing.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr float kStoneElevationSnap = 6.0f;
+constexpr int32_t kStoneListGroupText = 6066;
+constexpr int32_t kStoneCountText = 10086;
+constexpr int32_t kStoneLengthText = 6086;
+constexpr int32_t kStoneCountUnit = 0;
+constexpr int32_t kStoneLengthUnit = 1;
+constexpr float kStoneNoHeight = 9999999.0f;
+
+Scene* OpenStoneDesign() { return dynamic_cast<Scene*>(&GetSceneServices()); }
+
+}  // namespace
+
+StoneObject::StoneObject(const ObjectRef& handle, std::string_view modelPrefix)
+    : Object(handle), model_(std::make_unique<Model>(modelPrefix)) {
+  flags |= kAddedFlags;
+  model_->AddRef();
+  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+}
+
+StoneObject::~StoneObject() = default;
+
+// ---- Model ------------------------------------------------------------------------------
+
+std::string StoneObject::GetModelPath() const {
+  return stone_ ? SplitResourcePath(stone_->GetSourcePath()) : std::string();
+}
+
+void StoneObject::ReplaceModel(std::string_view path) {
+  if (stone_ && platform::EqualsNoCase(GetModelPath(), MakeRelativeDataPath(path))) return;
+  stone_.Reset();
+  size = {0, 0, 0};
+  SetModel(path);
+}
+
+bool StoneObject::TakeStoneInstance(std::string_view path) {
+  const std::string relative = MakeRelativeDataPath(path);
+  Model* instance = GetModelInstance(relative);
+  if (!instance || !instance->Root()) {
+    // Only without the application's model cache (a tool or test that installed none).
+    LogError("%s: no model cache to load %s", GetTypeName(), relative.c_str());
+    stone_.Reset();
+    return false;
+  }
+  stone_.Set(instance);
+  std::vector<Mesh*> meshes;
+  instance->Root()->CollectMeshes(meshes, true, PartFilter::kVisibleOrLod);
+  customMaterials.Rebuild(meshes, instance->GetSourcePath(), {});
+  return true;
+}
+
+void StoneObject::SaveModelAndSize(PersistStream& stream) {
+  stream.WritePath("Model", GetModelPath());
+  stream.WriteEntry("Size", FormatPointKey(size));
+}
+
+void StoneObject::LoadModelAndSize(PersistStream& stream, std::string_view defaultPath,
+                                   std::string& path) {
+  int32_t version = 0;
+  stream.ReadInt("StoneFileVersion", version);
+  if (stream.ReadString("Model", path, defaultPath)) stream.MountCustomData(path);
+  if (path.empty()) path = std::string(defaultPath);
+  size = ReadPointKey(stream, "Size");
+  for (float* v : {&size.x, &size.y, &size.z})
+    if (!std::isfinite(*v) || *v < 0.0f) *v = 0.0f;
+}
+
+bool StoneObject::LoadCustomMaterials(PersistStream& stream) {
+  int32_t custom = 0;
+  if (!stream.ReadInt("CustMats", custom)) return false;
+  if (custom > 0 && stone_ && stone_->Root()) {
+    std::vector<Mesh*> meshes;
+    stone_->Root()->CollectMeshes(meshes, true, PartFilter::kVisibleOrLod);
+    customMaterials.Load(stream, meshes, stone_->GetSourcePath(), false);
+  }
+  return custom > 0;
+}
+
+void StoneObject::SaveCustomMaterials(PersistStream& stream) {
+  if (customMaterials.CountChanged() <= 0) return;
+  stream.WriteInt("CustMats", 1);
+  customMaterials.Save(stream);
+}
+
+void StoneObject::SetCustomMaterials(const MaterialEditList& edits) {
+  customMaterials.Assign(edits);
+  SetModel(GetModelPath());
+}
+
+MaterialEditList* StoneObject::GetCustomMaterialEdits() {
+  auto* edits = new MaterialEditList;
+  edits->owner = this;
+  Model* library = GetCachedModel(GetModelPath());
+  if (!library || !library->Root() || !model_->Root()) return edits;
+  std::vector<Mesh*> libraryMeshes;
+  std::vector<Mesh*> placedMeshes;
+  library->Root()->CollectMeshes(libraryMeshes, true, PartFilter::kVisibleOrLod);
+  model_->Root()->CollectMeshes(placedMeshes, true, PartFilter::kAll);
+  BuildMaterialEditList(libraryMeshes, placedMeshes, *edits);
+  return edits;
+}
+
+// ---- Layout helpers ---------------------------------------------------------------------
+
+float StoneObject::GroundHeight(float x, float z) {
+  float height = 0.0f;
+  const Scene* scene = OpenStoneDesign();
+  if (!scene || !scene->PickSurfaceHeight(x, z, kGroundPickMask, &height)) return 0.0f;
+  return height;
+}
+
+float StoneObject::StoneHeight(float x, float z) {
+  if (IsAbsoluteHeight()) return elevation;
+  return GroundHeight(x, z) + elevation;
+}
+
+void StoneObject::LayOutline() {
+  outline.UpdatePolyline(IsAbsoluteHeight() ? 5 : 2, elevation, kStoneNoHeight, false,
+                         kStoneNoHeight, kGroundPickMask);
+}
+
+void StoneObject::ClearComposite() {
+  stoneCount = 0;
+  model_->Clear();
+  model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
+  model_->MarkDirty();
+}
+
+void StoneObject::FinishComposite() {
+  ModelPart* root = model_->Root();
+  root->MergeChildMeshes();
+  root->OptimizeMeshes();
+  model_->MarkDirty();
+  const Box3& box = model_->GetBounds();
+  const bool empty = box.IsEmpty() || (box.maxX - box.minX < 1e-5f && box.maxZ - box.minZ < 1e-5f);
+  if (!empty || outline.outline.points.empty()) return;
+  if (Scene* scene = OpenStoneDesign()) {
+    AddPlaceholderBox(*model_, *scene, outline.outline.points.front());
+    model_->MarkDirty();
+  }
+}
+
+// ---- Object -----------------------------------------------------------------------------
+
+void StoneObject::Draw() {
+  model_->Draw(this);
+  if (ShowsEditMarkers()) DrawOutline(*this, outline, true);
+}
+
+void StoneObject::DrawSorted() { model_->DrawSorted(this); }
+
+Box2 StoneObject::GetPlanBounds(RenderPass& pass) {
+  ScreenView view;
+  view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
+  view.viewProjection = pass.viewProjection;
+  return model_->GetPlanBounds(view, pass.passNumber, static_cast<float>(DpiScale(100)) / 100.0f);
+}
+
+void StoneObject::Pick(PickRecord& pick) {
+  const RenderPass* pass = CurrentPass();
+  if (pick.mode == 1 && pass) {
+    const ScreenView view{
+        {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
+        pass->viewProjection};
+    Point3 hit;
+    int segment = -1;
+    const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
+    const float distance =
+        outline.outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
+    if (distance < Polyline::kNoValue) pick.AddHit(this, hit, {0, 1, 0}, distance, 0);
+  }
+  model_->Pick(pick, this);
+}
+
+void StoneObject::GetMeshes(std::vector<Mesh*>& meshes, int32_t, int32_t) {
+  model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+}
+
+std::string StoneObject::GetSourcePath() { return stone_ ? stone_->GetSourcePath() : ""; }
+
+Box3 StoneObject::GetBox3() { return model_->GetBounds(); }
+
+void StoneObject::SetXform(const Matrix& xform) {
+  outline.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
+Point3 StoneObject::GetPivot() {
+  const Box3& box = model_->GetBounds();
+  if (box.IsEmpty()) return {outline.matrix.m[3][0], elevation, outline.matrix.m[3][2]};
+  return {(box.minX + box.maxX) * 0.5f, elevation, (box.minZ + box.maxZ) * 0.5f};
+}
+
+void StoneObject::TranslateFrom(const Matrix& start, const Point3& startPosition,
+                                const Point3& delta, bool vertical, bool snap) {
+  Matrix m = start;
+  if (vertical) {
+    elevation = std::clamp(startPosition.y + delta.y, -kMaxElevation, kMaxElevation);
+    if (snap && std::fabs(elevation) < kStoneElevationSnap) elevation = 0.0f;
+    if (!IsAbsoluteHeight() && elevation < 0.0f) elevation = 0.0f;
+  } else {
+    m.Translate(delta);
+  }
+  SetXform(m);
+}
+
+void StoneObject::AddStoneListItems(MaterialList& list) {
+  const std::string path = GetModelPath();
+  list.AddMaterialListText(*this, kStoneListGroupText, kStoneCountText, path,
+                           static_cast<float>(stoneCount), kStoneCountUnit, 0.0f);
+  list.AddMaterialListText(*this, kStoneListGroupText, kStoneLengthText, path, length,
+                           kStoneLengthUnit, 0.0f);
+}
+
+}  // namespace caldrix

@@ -1,0 +1,525 @@
+#include "hardscape/stonepath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "foundation/math/angles.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/random.h"
+#include "foundation/math/triangles.h"
+#include "foundation/polylines/polylinemeasure.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
+#include "hardscape/stonepathpage.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/controlcreator.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "persist/persiststream.h"
+#include "solids/geomobj.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kPathEditTitleText = 6445;
+constexpr uint32_t kPathModelCaptionText = 6329;
+constexpr uint32_t kPathOptionsGroupText = 6229;
+constexpr uint32_t kPathWidthText = 6373;
+constexpr uint32_t kPathHeightText = 6374;
+constexpr uint32_t kPathLengthText = 6086;
+constexpr uint32_t kPathElevationText = 6289;
+constexpr uint32_t kPathScaleEvenlyText = 6320;
+constexpr uint32_t kPathEditPointsText = 6286;
+constexpr uint32_t kPathCurveTypeText = 6121;
+constexpr uint32_t kPathCountText = 10086;
+constexpr uint32_t kOrientItemsText = 10674;
+constexpr uint32_t kOrientMoreItemsText = 10675;
+constexpr uint32_t kExplodeText = 7205;
+// Captions the program shows as they stand.
+constexpr const char* kSpacingCaption = "Vzdálenost";
+constexpr const char* kAngleCaption = "Úhel";
+constexpr const char* kPathInfoCaption = "Information";
+constexpr int32_t kPathModelChooserType = 6;
+constexpr int32_t kPathLengthUnit = 1;
+constexpr int32_t kAngleUnit = 3;
+constexpr float kTilt = 1.2217305f;  // 70 degrees
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kFullTurn = 6.2831855f;
+constexpr float kQuarterTurn = 1.5707964f;
+// More stones than any garden path holds; it only bounds a runaway outline.
+constexpr int kMaxStones = 100000;
+
+std::string PathText(uint32_t id) { return GetResString(id); }
+
+class CreatorStonePath : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new StonePath(handle); }
+  int32_t GetTypeId() const override { return StonePath::TypeId; }
+  const char* GetTypeName() const override { return "StonePath"; }
+  void BuildPropTemplate() override { StonePath::BuildPropTemplate(); }
+};
+
+float ClampOr(float value, float low, float high) {
+  return std::isfinite(value) ? std::clamp(value, low, high) : low;
+}
+
+Prop PathModelRow(const std::string& path) {
+  return Prop(StonePath::kModelRow, path, kPathModelChooserType, PathText(kPathModelCaptionText),
+              StonePath::kLibraryFolder, PathText(StonePath::kNameText), StonePath::TypeId,
+              StonePath::kMaterialsCommand);
+}
+
+Prop SpacingRow(float value) {
+  return Prop::MakeFloat(StonePath::kSpacingRow, kPathLengthUnit, value, 0, 0,
+                         StonePath::kMaxSpacing, kSpacingCaption, 0, 120, 1, 0);
+}
+
+Prop OrientRow(int32_t value) {
+  return Prop::MakeInt(StonePath::kOrientRow, value, Prop::kListBox,
+                       PathText(kOrientItemsText) + "," + PathText(kOrientMoreItemsText));
+}
+
+Prop AngleRow(float value) {
+  return Prop::MakeFloat(StonePath::kAngleRow, kAngleUnit, value, 2, 0, 360, kAngleCaption, 0, 360,
+                         1, 0);
+}
+
+void PutPathSizes(PropExtra& extra, size_t slot, const Point3& p) {
+  const float v[3] = {p.x, p.y, p.z};
+  if (extra.buffers.size() <= slot) extra.buffers.resize(slot + 1);
+  extra.buffers[slot].resize(sizeof v);
+  std::memcpy(extra.buffers[slot].data(), v, sizeof v);
+}
+
+bool GetPathSizes(const PropExtra& extra, size_t slot, Point3& p) {
+  if (slot >= extra.buffers.size() || extra.buffers[slot].size() != 3 * sizeof(float)) return false;
+  float v[3];
+  std::memcpy(v, extra.buffers[slot].data(), sizeof v);
+  p = {v[0], v[1], v[2]};
+  return true;
+}
+
+std::string PathTemplateText(const std::vector<Prop>& values, int32_t id) {
+  const int index = FindPropIndex(values, id);
+  return index < 0 ? std::string() : values[static_cast<size_t>(index)].value;
+}
+
+}  // namespace
+
+StonePath::StonePath(const ObjectRef& handle) : StoneObject(handle, "stonepath") {}
+
+StonePath::~StonePath() = default;
+
+// ---- Properties -------------------------------------------------------------------------
+
+void StonePath::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(MakeTemplateTitle(PathText(kNameText), kTitleRow));
+  BuildObjectPropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  props.push_back(
+      Prop(kModelGroupRow, PathText(kPathModelCaptionText), Prop::kGroup, "1", "StonePath"));
+  Prop model = PathModelRow(kDefaultModelPath);
+  model.int2 = 0;
+  props.push_back(model);
+  props.push_back(SpacingRow(12));
+  props.push_back(OrientRow(kAlongCurve));
+  props.push_back(AngleRow(0));
+  props.push_back(
+      Prop(kOptionsGroupRow, PathText(kPathOptionsGroupText), Prop::kGroup, "1", "StonePath"));
+  props.push_back(Prop(kEditPointsRow, PathText(kPathEditPointsText), Prop::kToggle));
+  props.push_back(Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  props.push_back(Prop::MakeInt(kPointTypeRow, 1, Prop::kCurveType, PathText(kPathCurveTypeText)));
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void StonePath::GetProps(std::vector<Prop>& props) {
+  if (props.empty()) {
+    PutProp(props, Prop::MakeSimple(
+                       kTitleRow, Prop::kTitle,
+                       FillTextPlaceholder(PathText(kPathEditTitleText), PathText(kNameText))));
+  }
+  PutProp(props,
+          Prop(kModelGroupRow, PathText(kPathModelCaptionText), Prop::kGroup, "1", "StonePath"));
+  PutProp(props, PathModelRow(GetModelPath()));
+  PutProp(props, Prop(kOptionsGroupRow, PathText(kPathOptionsGroupText), Prop::kGroup, "1",
+                      GetTypeName()));
+  PutProp(props, Prop::MakeFloat(kWidthRow, kPathLengthUnit, size.x, 2, kMinSize, kMaxSize,
+                                 PathText(kPathWidthText), kMinSize, kMaxSize, 1, 0));
+  PutProp(props, Prop::MakeFloat(kHeightRow, kPathLengthUnit, size.y, 2, kMinHeight, kMaxHeight,
+                                 PathText(kPathHeightText), kMinHeight, kMaxHeight, 1, 0));
+  PutProp(props, Prop::MakeFloat(kLengthRow, kPathLengthUnit, size.z, 2, kMinSize, kMaxSize,
+                                 PathText(kPathLengthText), kMinSize, kMaxSize, 1, 0));
+  PutProp(props, Prop::MakeFloat(kElevationRow, kPathLengthUnit, elevation, 0, -kMaxElevation,
+                                 kMaxElevation, PathText(kPathElevationText), 0, 360, 1, 0));
+  PutProp(props, SpacingRow(spacing));
+  PutProp(props, OrientRow(orient));
+  PutProp(props, AngleRow(angle));
+  PutProp(props,
+          Prop::MakeCheck(kScaleEvenlyRow, scaleEvenly ? 1 : 0, PathText(kPathScaleEvenlyText)));
+  PutProp(props, Prop(kExplodeRow, PathText(kExplodeText), Prop::kButton));
+  PutProp(props, Prop(kEditPointsRow, PathText(kPathEditPointsText), Prop::kToggle));
+  PutProp(props, Prop(kShapeOptionsRow, "", Prop::kShapeOptions));
+  PutProp(props, Prop::MakeInt(kPointTypeRow, outline.GetCommonPointType(), Prop::kCurveType,
+                               PathText(kPathCurveTypeText)));
+  PutProp(props, Prop(kInfoGroupRow, kPathInfoCaption, Prop::kGroup, "0", GetTypeName()));
+  PutProp(props,
+          Prop(kCountRow, std::to_string(stoneCount), Prop::kStatic, PathText(kPathCountText)));
+  PutProp(props, Prop(kLengthInfoRow, FormatUnitValue(kPathLengthUnit, length, 0), Prop::kStatic,
+                      PathText(kPathLengthText)));
+}
+
+void StonePath::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  const double parsed = ParseCDouble(value);
+  const float number = std::isfinite(parsed) ? static_cast<float>(parsed) : 0.0f;
+  switch (id) {
+    case kModelRow:
+      size = {0, 0, 0};
+      if (extra) {
+        // Undo: the materials and sizes the path had with that model.
+        if (!extra->buffers.empty()) customMaterials.ReadFromStream({extra->buffers[0]});
+        GetPathSizes(*extra, 1, size);
+      }
+      SetModel(value);
+      ClampValues();
+      return;
+    case kWidthRow:
+    case kHeightRow:
+    case kLengthRow:
+      if (extra && GetPathSizes(*extra, 0, size)) break;
+      if (id == kWidthRow) {
+        size.x = number;
+      } else if (id == kHeightRow) {
+        size.y = number;
+        if (scaleEvenly) size.x = number / naturalSize.y * naturalSize.x;
+      } else {
+        size.z = number;
+        if (scaleEvenly) size.x = number / naturalSize.z * naturalSize.x;
+      }
+      if (scaleEvenly) ApplyScaleEvenly();
+      break;
+    case kScaleEvenlyRow:
+      scaleEvenly = ParseCInteger(value) > 0;
+      if (extra && GetPathSizes(*extra, 0, size)) break;
+      if (scaleEvenly) ApplyScaleEvenly();
+      break;
+    case kElevationRow:
+      elevation = number;
+      break;
+    case kSpacingRow:
+      spacing = number;
+      break;
+    case kAngleRow:
+      angle = number;
+      break;
+    case kOrientRow:
+      orient = static_cast<int32_t>(ParseCInteger(value));
+      break;
+    case kPointTypeRow:
+      if (!outline.SetPointTypeFromText(value, extra)) return;
+      break;
+    default:
+      return;
+  }
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+void StonePath::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  PropExtra scratch;
+  PropExtra& side = extra ? *extra : scratch;
+  switch (id) {
+    case kModelRow: {
+      value = GetModelPath();
+      std::vector<std::vector<uint8_t>> blobs;
+      customMaterials.WriteToStream(blobs);
+      if (side.buffers.empty()) side.buffers.resize(1);
+      side.buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
+      PutPathSizes(side, 1, size);
+      break;
+    }
+    case kWidthRow:
+    case kHeightRow:
+    case kLengthRow:
+      value = FormatFixed(id == kWidthRow ? size.x : id == kHeightRow ? size.y : size.z, 6);
+      PutPathSizes(side, 0, size);
+      break;
+    case kScaleEvenlyRow:
+      value = scaleEvenly ? "1" : "0";
+      PutPathSizes(side, 0, size);
+      break;
+    case kElevationRow:
+      value = FormatFixed(elevation, 6);
+      break;
+    case kSpacingRow:
+      value = FormatFixed(spacing, 6);
+      break;
+    case kAngleRow:
+      value = FormatFixed(angle, 6);
+      break;
+    case kOrientRow:
+      value = std::to_string(orient);
+      break;
+    case kPointTypeRow:
+      outline.GetPointTypeText(value, side);
+      break;
+    default:
+      break;
+  }
+}
+
+PropDlg* StonePath::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new StonePathPropDlg(selection);
+}
+
+// ---- Creation ---------------------------------------------------------------------------
+
+void StonePath::InitFromToolPoints(const std::vector<Point3>& points,
+                                   const std::vector<int32_t>& types,
+                                   const std::vector<Prop>& values) {
+  outline.SetFromPoints(Matrix::Identity, points, types, false);
+  size = {0, 0, 0};
+  spacing = TemplateNumber(values, kSpacingRow);
+  orient = static_cast<int32_t>(TemplateNumber(values, kOrientRow));
+  angle = TemplateNumber(values, kAngleRow);
+  const std::string path = PathTemplateText(values, kModelRow);
+  SetModel(path.empty() ? kDefaultModelPath : path);
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+void StonePath::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
+                          const std::vector<Prop>& values) {
+  outline.CopyFrom(source, 0);
+  outline.allowHoles = false;
+  outline.RemoveHoles();
+  if (!values.empty()) {
+    size = {0, 0, 0};
+    spacing = TemplateNumber(values, kSpacingRow);
+    orient = static_cast<int32_t>(TemplateNumber(values, kOrientRow));
+    angle = TemplateNumber(values, kAngleRow);
+    const std::string path = PathTemplateText(values, kModelRow);
+    SetModel(path.empty() ? kDefaultModelPath : path);
+  }
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Model and sizes --------------------------------------------------------------------
+
+void StonePath::SetModel(std::string_view path) {
+  stoneMeshes.clear();
+  if (!TakeStoneInstance(path)) {
+    naturalSize = {1, 1, 1};
+    if (size.x == 0.0f || size.y == 0.0f || size.z == 0.0f) size = naturalSize;
+    MarkDirty(kDirtyFull);
+    return;
+  }
+  Model& stone = *stone_;
+  stone.RefreshTransforms();
+  const Box3 box = stone.GetBounds();
+  naturalSize = box.IsEmpty() ? Point3{1, 1, 1}
+                              : Point3{std::max(1.0f, box.maxX - box.minX),
+                                       std::max(kMinHeight, box.maxY - box.minY),
+                                       std::max(1.0f, box.maxZ - box.minZ)};
+  Matrix centre;
+  if (!box.IsEmpty())
+    centre.TranslateXYZ(-(box.minX + box.maxX) / 2.0f, -box.minY, -(box.minZ + box.maxZ) / 2.0f);
+  stone.Root()->SetLocalTransform(centre);
+  stone.MarkDirty();
+  stone.MakeUnique(true);
+  std::vector<Mesh*> meshes;
+  stone.Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
+  for (const Mesh* mesh : meshes) {
+    if (auto copy = mesh->CloneTransformed(Matrix::Identity, true))
+      stoneMeshes.push_back(std::move(copy));
+  }
+  if (size.x == 0.0f || size.y == 0.0f || size.z == 0.0f) size = naturalSize;
+  MarkDirty(kDirtyFull);
+}
+
+void StonePath::ApplyScaleEvenly() {
+  const float f = size.x / naturalSize.x;
+  size.y = f * naturalSize.y;
+  size.z = f * naturalSize.z;
+  if (size.y > kMaxHeight) {
+    const float k = kMaxHeight / naturalSize.y;
+    size = {k * naturalSize.x, kMaxHeight, k * naturalSize.z};
+  }
+  if (size.z > kMaxSize) {
+    const float k = kMaxSize / naturalSize.z;
+    size = {k * naturalSize.x, k * naturalSize.y, kMaxSize};
+  }
+  size.x = ClampOr(size.x, kMinSize, kMaxSize);
+  size.y = ClampOr(size.y, kMinHeight, kMaxHeight);
+  size.z = ClampOr(size.z, kMinSize, kMaxSize);
+}
+
+void StonePath::ClampValues() {
+  // A zero size or a pitch of nothing would put stones without end on the curve.
+  size.x = ClampOr(size.x, kMinSize, kMaxSize);
+  size.y = ClampOr(size.y, kMinHeight, kMaxHeight);
+  size.z = ClampOr(size.z, kMinSize, kMaxSize);
+  spacing = std::isfinite(spacing) ? std::clamp(spacing, 0.0f, kMaxSpacing) : 0.0f;
+  elevation =
+      std::isfinite(elevation) ? std::clamp(elevation, -kMaxElevation, kMaxElevation) : 0.0f;
+  angle = std::isfinite(angle) ? angle : 0.0f;
+  orient = std::clamp(orient, kFixed, kAlongCurve);
+}
+
+// ---- Layout -----------------------------------------------------------------------------
+
+void StonePath::Build() {
+  ClearComposite();
+  placedStones.clear();
+  const Point3 scale{size.x / naturalSize.x, size.y / naturalSize.y, size.z / naturalSize.z};
+  const std::vector<Point3>& points = outline.outline.points;
+  length = GetPolylineLength(points, false);
+  const float pitch = spacing + size.z;
+  // Rounded halves away from zero; bounded so that no outline, however long, overflows it.
+  const double stones = std::round(static_cast<double>(length) / static_cast<double>(pitch));
+  const int count = static_cast<int>(std::clamp(stones, 1.0, static_cast<double>(kMaxStones)));
+  stoneCount = count;
+  if (length > 0.01f && !stoneMeshes.empty()) {
+    float d = size.z / 2.0f;
+    float heading = angle * kDegreesToRadians;
+    int cursor = 0;
+    float cursorDistance = 0.0f;
+    for (int i = 0; i < count; ++i) {
+      Point3 p;
+      GetPolylinePointAtDistance(points, d, p, cursor, cursorDistance, false);
+      if (orient == kRandom) {
+        heading = static_cast<float>(RandomDraw()) / 32767.0f * kFullTurn;
+      } else if (orient == kAlongCurve) {
+        int nextCursor = cursor;
+        float nextDistance = cursorDistance;
+        Point3 q;
+        GetPolylinePointAtDistance(points, d + 1.0f, q, nextCursor, nextDistance, false);
+        Point3 v = q - p;
+        heading = v.Normalize() > 0.0f ? GetHeadingXZ(v) + kQuarterTurn : 0.0f;
+      }
+      p.y = StoneHeight(p.x, p.z);
+      PlaceStone(p, scale, heading);
+      d += size.z + spacing;
+    }
+  } else {
+    stoneCount = 0;
+  }
+  FinishComposite();
+}
+
+Matrix StonePath::ComputeStoneXform(const Point3& p, const Point3& scale, float heading,
+                                    float& pitch, float& roll) {
+  Matrix m;
+  m.ScaleXYZ(scale.x, scale.y, scale.z);
+  pitch = 0.0f;
+  roll = 0.0f;
+  if (!IsAbsoluteHeight()) {
+    const Point3 f{std::sin(heading), 0, std::cos(heading)};
+    const Point3 h = f * (size.z / 2.0f);
+    const Point3 r = Point3{f.z, -f.y, -f.x} * (size.x / 2.0f);
+    Point3 samples[9] = {p - h - r, p - h, p - h + r, p + r, p, p - r, p + h + r, p + h, p + h - r};
+    for (int i = 0; i < 9; ++i) {
+      samples[i].y = GroundHeight(samples[i].x, samples[i].z) + elevation;
+      // Ground far off the stone's own (a wall, a ledge) is left out.
+      if (i > 0 && std::fabs(samples[i].y - samples[0].y) > size.z) samples[i] = samples[0];
+    }
+    Plane plane;
+    ComputePolygonPlane(plane, samples, 9);
+    Point3 normal{plane.a, plane.b, plane.c};
+    if (Dot(normal, normal) < 1e-12f) normal = {0, 1, 0};
+    if (normal.y < 0.0f) normal = -normal;
+    Point3 side = Cross(normal, f);
+    side.Normalize();
+    Point3 forward = Cross(side, normal);
+    forward.Normalize();
+    pitch = GetPitch(forward);
+    if (std::fabs(pitch) > kTilt) pitch = 0.0f;
+    roll = -GetPitch(side);
+    if (roll != 0.0f) m.RotateZ(roll);
+    if (pitch != 0.0f) m.RotateX(pitch);
+  }
+  m.RotateY(heading);
+  m.Translate(p);
+  return m;
+}
+
+void StonePath::PlaceStone(const Point3& p, const Point3& scale, float heading) {
+  float pitch = 0.0f;
+  float roll = 0.0f;
+  const Matrix m = ComputeStoneXform(p, scale, heading, pitch, roll);
+  placedStones.push_back({p, pitch, heading, roll});
+  ModelPart& root = *model().Root();
+  for (const auto& mesh : stoneMeshes) {
+    if (auto copy = mesh->CloneTransformed(m, true)) root.AddMesh(std::move(copy));
+  }
+  model().MarkDirty();
+}
+
+// ---- Persistence ------------------------------------------------------------------------
+
+void StonePath::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WriteInt("StoneFileVersion", kFileVersion);
+  SaveModelAndSize(stream);
+  stream.WriteFloat("Elevation", elevation);
+  stream.WriteFloat("Spacing", spacing);
+  stream.WriteFloat("Angle", angle);
+  stream.WriteInt("ScaleEvenly", scaleEvenly ? 1 : 0);
+  stream.WriteInt("Orient", orient);
+  outline.SaveCurves(stream);
+  SaveCustomMaterials(stream);
+}
+
+void StonePath::Load(PersistStream& stream) {
+  Object::Load(stream);
+  std::string path;
+  LoadModelAndSize(stream, kDefaultModelPath, path);
+  // Missing keys take the values old designs were written with, not the constructor's.
+  elevation = 0.0f;
+  stream.ReadFloat("Elevation", elevation);
+  spacing = 0.0f;
+  stream.ReadFloat("Spacing", spacing);
+  angle = 0.0f;
+  stream.ReadFloat("Angle", angle);
+  int32_t value = 0;
+  scaleEvenly = stream.ReadInt("ScaleEvenly", value) && value > 0;
+  orient = kFixed;
+  stream.ReadInt("Orient", orient);
+  outline.curves.Clear();
+  outline.LoadCurves(stream);
+  outline.RemoveHoles();
+  SetModel(path);
+  if (LoadCustomMaterials(stream)) SetModel(path);
+  ClampValues();
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Object -----------------------------------------------------------------------------
+
+void StonePath::Update() {
+  LayOutline();
+  if (IsInChange()) return;
+  Build();
+}
+
+void StonePath::GetDisplayName(std::string& name, int32_t& textId, int32_t) {
+  name = GetSourcePath();
+  textId = kNameText;
+}
+
+void StonePath::AddToMaterialList(MaterialList& list) { AddStoneListItems(list); }
+
+ControlCreator& GetCreatorStonePath() {
+  static CreatorStonePath creator;
+  return creator;
+}
+
+}  // namespace caldrix

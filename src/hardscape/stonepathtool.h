@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "view/tools/addshapetool.h"
+
+namespace caldrix {
+
+// Draws a new stepping-stone path along its curve: each click adds a point, a right click ends
+// it, a click on the first point brings it back to its start (two points at least). Points are
+// picked on the ground and on other objects' surfaces (decks, patios). The path takes the
+// tool's stone model, spacing and orientation. UI thread only.
+class AddStonePathTool : public AddShapeTool {
+ public:
+  static constexpr int kToolIndex = 42;
+  static constexpr int32_t kCommandText = 1612;
+  static constexpr int kCursorEntry = 41;
+  static constexpr size_t kMinPoints = 2;
+
+  explicit AddStonePathTool(int toolIndex = kToolIndex);
+
+  int GetCommandId() override { return kCommandText; }
+  int32_t GetObjectTypeId() override;
+  std::vector<Prop>& GetDefaultProps() override;
+  void SetCursor() override { SetCursorEntry(kCursorEntry); }
+  int32_t GetPointType() override;
+  uint32_t GetPickMask() override { return 0x20000; }
+  void Finish(bool closed) override;
+  void BuildPreviewShape(Shape& shape, const std::vector<Point3>& points,
+                         const std::vector<int32_t>& types) override;
+};
+
+}  // namespace caldrix
