@@ -4,8 +4,9 @@ namespace caldrix {
 
 struct SubsystemHooks;
 
-// The grass map's start-up and shut-down steps: made for the "GrassQuality" setting on a
-// device that can draw grass, released with the other subsystems.
+// The grass and snow maps' start-up and shut-down steps: the snow map is made at start-up, the
+// grass map for the "GrassQuality" setting on a device that can draw grass; both are released
+// with the other subsystems.
 void AttachGrass(SubsystemHooks& hooks);
 
 }  // namespace caldrix
