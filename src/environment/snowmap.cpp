@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "environment/snoweffect.h"
 #include "foundation/log.h"
 #include "persist/settings.h"
 #include "render/device/device.h"
@@ -34,6 +35,7 @@ SnowMap::SnowMap() {
 }
 
 SnowMap::~SnowMap() {
+  effect_.reset();
   if (GetSnowMapSource() == this) SetSnowMapSource(nullptr);
 }
 
@@ -61,7 +63,14 @@ bool SnowMap::Update(const RenderPass& pass) {
   const Settings* settings = Settings::Global();
   if (settings && settings->SnowLevel <= 0) {
     if (texture_) Release();
+    effect_.reset();
     return false;
+  }
+  if (!settings || settings->Snowfall < 1) {
+    effect_.reset();
+  } else if (!effect_) {
+    effect_ = std::make_unique<SnowEffect>();
+    effect_->InitFlakes();
   }
   if (SubPassScene* scene = GetSubPassScene(); scene && scene->RebuiltInLastUpdate()) stale_ = true;
   if (!NeedsRender(pass.eye)) return false;
@@ -82,6 +91,15 @@ bool SnowMap::Update(const RenderPass& pass) {
   RenderSnowDepth(depthView_, view, projection_, 0.0f, kDepthRange);
   stale_ = false;
   return true;
+}
+
+const std::vector<SnowflakeVertex>* SnowMap::SnowflakeQuads(const RenderPass& pass) {
+  const Settings* settings = Settings::Global();
+  if (!effect_ || !settings) return nullptr;
+  // Several samples of one accumulated picture show the flakes where the first left them.
+  if (pass.accumulationSample == 0)
+    effect_->Update(pass.constants.frameTimeStep, settings->Snowfall);
+  return &effect_->BuildQuads(pass.eye, pass.view, pass.fieldOfView, settings->Snowfall);
 }
 
 SnowMap* GetSnowMap() { return Instance().get(); }

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
 #include "platform/gpu.h"
 #include "render/shaders/snow/snowshader.h"
+
+namespace caldrix {
+class SnowEffect;
+}
 
 namespace caldrix {
 
@@ -11,7 +18,8 @@ namespace caldrix {
 // the eye, which tells the snow cover what is open to the sky. Re-rendered when the eye has
 // moved more than 120 inches sideways from its centre or the map was marked stale (objects
 // rebuilt, added or removed, the design closed). Its texture exists while snow lies ("AddSnow"
-// on with a "SnowLevel" above 0). UI thread only.
+// on with a "SnowLevel" above 0); it also keeps the falling snow while "Snowfall" is 1 or
+// more. UI thread only.
 class SnowMap : public SnowMapSource {
  public:
   static constexpr int kEdge = 1024;
@@ -41,7 +49,11 @@ class SnowMap : public SnowMapSource {
   // snow level is 0. True when it rendered.
   bool Update(const RenderPass& pass);
 
+  // The falling snow while it exists ("Snowfall" 1 or more with snow on).
+  SnowEffect* Effect() const { return effect_.get(); }
+
   void UpdateForPass(const RenderPass& pass) override { Update(pass); }
+  const std::vector<SnowflakeVertex>* SnowflakeQuads(const RenderPass& pass) override;
   const platform::gpu::View* DepthView() const override;
   const Matrix& ViewProjection() const override { return viewProjection_; }
 
@@ -53,6 +65,7 @@ class SnowMap : public SnowMapSource {
   platform::gpu::Texture texture_;
   platform::gpu::View depthView_;
   platform::gpu::View shaderView_;
+  std::unique_ptr<SnowEffect> effect_;
 };
 
 // The program's snow map: made at start-up, installed as the snow cover's map source.

@@ -1,5 +1,7 @@
 #include "environment/snowmap.h"
 
+#include "environment/snoweffect.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -120,6 +122,26 @@ TEST_F(SnowCoverTest, MapFollowsTheEyeByTenFeet) {
   settings_.SnowLevel = 0;
   EXPECT_FALSE(map->Update(pass_));
   EXPECT_EQ(map->DepthView(), nullptr);
+}
+
+// "Snowfall" 0 with snow on: the map is built but no snow falls; with snowfall the flakes are
+// drawn, 2500 of them.
+TEST_F(SnowCoverTest, SnowfallFollowsItsSetting) {
+  SnowMap* map = GetSnowMap();
+  settings_.Snowfall = 0;
+  SetCamera({0, 60, -300}, {0, 40, 0}, sun_);
+  RenderFrame();
+  EXPECT_EQ(map->Effect(), nullptr);
+  EXPECT_NE(map->DepthView(), nullptr);
+  ASSERT_NE(GetSnowflakeShader(), nullptr);
+  EXPECT_EQ(GetSnowflakeShader()->flakesDrawn, 0);
+  settings_.Snowfall = 3;
+  RenderFrame();
+  EXPECT_NE(map->Effect(), nullptr);
+  EXPECT_EQ(GetSnowflakeShader()->flakesDrawn, SnowEffect::kFlakes);
+  settings_.SnowLevel = 0;
+  RenderFrame();
+  EXPECT_EQ(map->Effect(), nullptr);
 }
 
 }  // namespace

@@ -102,10 +102,75 @@ void SnowShader::Draw() {
   drew = true;
 }
 
+SnowflakeShader::SnowflakeShader() : Shader("data\\shaders\\snowflake.glsl") {
+  depthState = {true, false, gpu::Compare::kLess};
+  blendState.targets[0] = AlphaBlending();
+  for (int i = 1; i < 8; ++i) blendState.targets[i].writeMask = 0;
+  rasterState = static_cast<int>(kRasterScreen);
+  renderModeMask = 0xB;
+}
+
+std::vector<gpu::VertexAttrib> SnowflakeShader::GetInputLayout() const {
+  return {{0, 0, 4, gpu::AttribType::kFloat, 0}, {1, 0, 2, gpu::AttribType::kFloat, 16}};
+}
+
+bool SnowflakeShader::IsEnabledForPass() const {
+  const RenderPass* pass = CurrentPass();
+  const Settings* settings = Settings::Global();
+  return pass && program && settings && settings->AddSnow && settings->Snowfall > 0 &&
+         pass->kind == kPassPerspective && (pass->mask & renderModeMask) != 0;
+}
+
+void SnowflakeShader::Draw() {
+  flakesDrawn = 0;
+  if (!IsEnabledForPass()) return;
+  SnowMapSource* source = GetSnowMapSource();
+  const RenderPass* pass = CurrentPass();
+  RenderTargetSet* set = pass->targetSet;
+  const gpu::View* depth = source ? source->DepthView() : nullptr;
+  const std::vector<SnowflakeVertex>* quads = source ? source->SnowflakeQuads(*pass) : nullptr;
+  if (!quads || quads->empty() || !set || !depth || !*depth) return;
+  CheckReload();
+  const size_t bytes = quads->size() * sizeof(SnowflakeVertex);
+  if (!vertices_ || gpu::BufferSize(vertices_) < bytes) {
+    vertices_ = gpu::CreateBuffer(bytes, gpu::BufferUsage::kDefault, nullptr);
+    if (!vertices_) return;
+  }
+  const uint32_t flakes = static_cast<uint32_t>(quads->size() / 4);
+  if (!indices_ || gpu::BufferSize(indices_) < flakes * 6 * sizeof(uint32_t)) {
+    std::vector<uint32_t> list;
+    list.reserve(flakes * 6);
+    for (uint32_t f = 0; f < flakes; ++f) {
+      const uint32_t a = f * 4;
+      list.insert(list.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
+    }
+    indices_ = gpu::CreateBuffer(list.size() * sizeof(uint32_t), gpu::BufferUsage::kImmutable,
+                                 list.data());
+    if (!indices_) return;
+  }
+  gpu::UpdateBuffer(vertices_, 0, quads->data(), bytes);
+  BindPipeline(0);
+  const gpu::View* targets[] = {&set->sceneColour.renderTargetView};
+  CheckGpuResult(gpu::SetRenderTargets(targets, &set->depthView), "shader", __LINE__);
+  const SnowParms parms = MakeSnowParms(source->ViewProjection());
+  BindStreamedBlock(1, &parms, sizeof(parms));
+  gpu::BindTexture(1, depth);
+  gpu::BindVertexBuffer(inputLayout, 0, vertices_, 0, sizeof(SnowflakeVertex));
+  gpu::BindIndexBuffer(inputLayout, indices_);
+  gpu::DrawIndexed(gpu::Topology::kTriangleList, flakes * 6, 0, 0);
+  gpu::BindTexture(1, nullptr);
+  flakesDrawn = static_cast<int>(flakes);
+}
+
 SnowShader* GetSnowShader() { return dynamic_cast<SnowShader*>(GetShader(kShaderSnow)); }
+
+SnowflakeShader* GetSnowflakeShader() {
+  return dynamic_cast<SnowflakeShader*>(GetShader(kShaderSnowflake));
+}
 
 std::unique_ptr<Shader> MakeSnowShader(int index) {
   if (index == kShaderSnow) return std::make_unique<SnowShader>();
+  if (index == kShaderSnowflake) return std::make_unique<SnowflakeShader>();
   return nullptr;
 }
 

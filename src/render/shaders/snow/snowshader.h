@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/math/matrix.h"
 #include "platform/gpu.h"
@@ -12,6 +13,19 @@ namespace caldrix {
 class RenderPass;
 
 inline constexpr int kShaderSnow = 30;
+inline constexpr int kShaderSnowflake = 57;
+
+// One corner of a falling flake's quad (24 bytes): its view-space position, its opacity and
+// its texture coordinates.
+struct SnowflakeVertex {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  float alpha = 0.0f;
+  float u = 0.0f;
+  float v = 0.0f;
+};
+static_assert(sizeof(SnowflakeVertex) == 24);
 
 // The top-down depth map of what the sky sees around the camera, which the snow cover
 // compares each pixel with. Installed by the environment's snow map while it exists. UI
@@ -25,6 +39,8 @@ class SnowMapSource {
   // the map is made.
   virtual const platform::gpu::View* DepthView() const = 0;
   virtual const Matrix& ViewProjection() const = 0;
+  // The falling flakes' quads for `pass` (four vertices a flake); none while no snow falls.
+  virtual const std::vector<SnowflakeVertex>* SnowflakeQuads(const RenderPass& pass) = 0;
 };
 void SetSnowMapSource(SnowMapSource* source);
 SnowMapSource* GetSnowMapSource();
@@ -63,7 +79,28 @@ class SnowShader : public Shader {
   bool drew = false;
 };
 
+// Falling flakes (entry 57): the snow map's flakes drawn over the lit picture, hidden where
+// the snow map shows a surface above them. Active in 3D passes while "AddSnow" is on and
+// "Snowfall" is above 0.
+class SnowflakeShader : public Shader {
+ public:
+  SnowflakeShader();
+  int GetKind() const override { return kShaderSnowflake; }
+  std::string GetName() const override { return "snowflake"; }
+  std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
+  void Draw() override;
+  bool IsEnabledForPass() const;
+
+  // Flakes drawn by the last Draw (statistics and tests).
+  int flakesDrawn = 0;
+
+ private:
+  platform::gpu::Buffer vertices_;
+  platform::gpu::Buffer indices_;
+};
+
 SnowShader* GetSnowShader();
+SnowflakeShader* GetSnowflakeShader();
 // The table's maker for the snow family's entries; none for other indices.
 std::unique_ptr<Shader> MakeSnowShader(int index);
 
