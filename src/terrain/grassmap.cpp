@@ -125,17 +125,42 @@ void GrassMap::Release() {
   uploaded_ = false;
 }
 
-uint64_t GrassMap::InputsDigest(std::vector<const Region*>& areas) const {
+Box2 GrassMap::BlockerFootprint(Object& object, const TerrainGrid* ground) {
+  constexpr uint32_t kRemoved = Object::kHidden | Object::kRemovedFromScene;
+  if (dynamic_cast<const Region*>(&object) || (object.flags & kRemoved) ||
+      !(object.flags & Object::kCapBlockGrass) || (object.flags & Object::kCapNoBlockGrass) ||
+      !(object.advFlags & Object::kAdvBlockGrass))
+    return {};
+  const Box3 box = object.GetBox3();
+  if (box.minX > box.maxX || box.minZ > box.maxZ) return {};
+  const float groundY =
+      ground ? ground->GetHeightAt((box.minX + box.maxX) / 2, (box.minZ + box.maxZ) / 2) : 0.0f;
+  if (box.minY > groundY + 12.0f) return {};
+  return {box.minX, box.minZ, box.maxX, box.maxZ};
+}
+
+uint64_t GrassMap::InputsDigest(std::vector<const Region*>& areas,
+                                std::vector<Box2>& blockers) const {
   uint64_t digest = 0;
   areas.clear();
-  if (const Terrain* terrain = Terrain::Current()) {
+  blockers.clear();
+  const Terrain* terrain = Terrain::Current();
+  if (terrain) {
     Mix(digest, reinterpret_cast<uintptr_t>(terrain));
     Mix(digest, static_cast<uint32_t>(terrain->Revision()));
   }
   if (!objects_) return digest;
   for (Object* object : objects_->RenderOrder()) {
     const auto* area = dynamic_cast<const Region*>(object);
-    if (!area || (area->flags & Object::kHidden) || !area->shape.outline.closed) continue;
+    if (!area) {
+      const Box2 footprint = BlockerFootprint(*object, terrain ? &terrain->Grid() : nullptr);
+      if (footprint.IsEmpty()) continue;
+      blockers.push_back(footprint);
+      for (float v : {footprint.minX, footprint.minY, footprint.maxX, footprint.maxY})
+        Mix(digest, Bits(v));
+      continue;
+    }
+    if ((area->flags & Object::kHidden) || !area->shape.outline.closed) continue;
     areas.push_back(area);
     Mix(digest, reinterpret_cast<uintptr_t>(area));
     Mix(digest, static_cast<uint32_t>(GrassCode(*area)));
@@ -149,7 +174,8 @@ uint64_t GrassMap::InputsDigest(std::vector<const Region*>& areas) const {
 
 bool GrassMap::Update(const Point3& eye) {
   std::vector<const Region*> areas;
-  const uint64_t digest = InputsDigest(areas);
+  std::vector<Box2> blockers;
+  const uint64_t digest = InputsDigest(areas, blockers);
   const float dx = eye.x - centre_.x;
   const float dz = eye.z - centre_.z;
   const bool moved = dx * dx + dz * dz > kRefreshDistance * kRefreshDistance;
@@ -157,7 +183,8 @@ bool GrassMap::Update(const Point3& eye) {
   centre_ = {std::floor(eye.x / kCentreStep) * kCentreStep, eye.y,
              std::floor(eye.z / kCentreStep) * kCentreStep};
   const Terrain* terrain = Terrain::Current();
-  GrowBlades(areas, terrain ? &terrain->Grid() : nullptr, centre_, Spacing(), budget_, blades_);
+  GrowBlades(areas, terrain ? &terrain->Grid() : nullptr, centre_, Spacing(), budget_, blades_,
+             blockers);
   digest_ = digest;
   stale_ = false;
   uploaded_ = false;
@@ -166,7 +193,8 @@ bool GrassMap::Update(const Point3& eye) {
 
 void GrassMap::GrowBlades(const std::vector<const Region*>& areas, const TerrainGrid* ground,
                           const Point3& centre, float spacing, int32_t budget,
-                          std::vector<GrassBlade> out[kGrassLevels]) {
+                          std::vector<GrassBlade> out[kGrassLevels],
+                          const std::vector<Box2>& blockers) {
   for (int level = 0; level < kGrassLevels; ++level) out[level].clear();
   if (spacing <= 0.0f || budget <= 0) return;
   // The radius whose disc holds the budget, within the map.
@@ -212,6 +240,10 @@ void GrassMap::GrowBlades(const std::vector<const Region*>& areas, const Terrain
           // A later area over this spot decides it (it grows its own grass, or none).
           bool covered = false;
           for (size_t j = i + 1; j < areas.size() && !covered; ++j) covered = InSpans(spans[j], gx);
+          for (size_t b = 0; b < blockers.size() && !covered; ++b) {
+            const Box2& r = blockers[b];
+            covered = gx >= r.minX && gx <= r.maxX && z >= r.minY && z <= r.maxY;
+          }
           if (covered) continue;
           GrassBlade blade;
           blade.x = gx + (Unit(SpotHash(col, row, 0)) - 0.5f) * 0.9f * spacing;

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/math/float4.h"
 #include "foundation/math/point3.h"
 #include "platform/gpu.h"
 #include "render/shaders/terrain/grassshaders.h"
 
 namespace caldrix {
 
+class Object;
 class Region;
 class SceneObjectList;
 class TerrainGrid;
@@ -66,17 +68,24 @@ class GrassMap : public GrassBladeSource {
   // Grows the blades of `areas` (in drawing order: a later area covers an earlier one) on
   // `ground` (none: height 0) within the map about `centre`: one blade per `spacing` square,
   // jittered, nearest first, at most `budget`; those within a third of the grown radius go
-  // to level 0. The blades of one ground spot are the same whatever the centre.
+  // to level 0. No blade grows inside a rectangle of `blockers` (x and z: the footprints of
+  // objects standing on the ground). The blades of one ground spot are the same whatever the
+  // centre.
   static void GrowBlades(const std::vector<const Region*>& areas, const TerrainGrid* ground,
                          const Point3& centre, float spacing, int32_t budget,
-                         std::vector<GrassBlade> out[kGrassLevels]);
+                         std::vector<GrassBlade> out[kGrassLevels],
+                         const std::vector<Box2>& blockers = {});
+  // The footprint (x, z) of an object that keeps grass off the ground under it: one that can
+  // and is set to block grass, is shown, is not a ground area, and whose box reaches down to
+  // within a foot of the ground under its middle. Empty otherwise.
+  static Box2 BlockerFootprint(Object& object, const TerrainGrid* ground);
 
   void UpdateForPass(const RenderPass& pass) override;
   const platform::gpu::Buffer* BladeBuffer(int level, uint32_t* count) const override;
 
  private:
   // A digest of everything the blades depend on, so that edits and undo regrow them.
-  uint64_t InputsDigest(std::vector<const Region*>& areas) const;
+  uint64_t InputsDigest(std::vector<const Region*>& areas, std::vector<Box2>& blockers) const;
   void Upload();
 
   int quality_ = 1;

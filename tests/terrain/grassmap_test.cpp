@@ -12,6 +12,7 @@
 #include "render/device/device.h"
 #include "render/lightscene.h"
 #include "render/shaders/shadertable.h"
+#include "render/testobject.h"
 #include "render/textures/scratchimage.h"
 #include "scene/sceneobjectlist.h"
 #include "terrain/region.h"
@@ -104,6 +105,40 @@ TEST(GrassMapGrowth, BladesCoverOnlyTheGrassThatShows) {
   EXPECT_GT(CountIn(blades, 81, 0, 119, 200), 0u);
 }
 
+// Objects standing on the lawn keep the grass off their footprint; raised ones, hidden ones and
+// ones set not to block do not.
+TEST(GrassMapGrowth, ObjectsOnTheGroundBlockGrass) {
+  struct Case {
+    Box3 box;
+    uint32_t flags;
+    uint32_t advFlags;
+    bool blocks;
+  };
+  const uint32_t can = Object::kDefaultFlags | Object::kCapBlockGrass;
+  const Box3 standing{40, 0, 40, 80, 30, 80};
+  const Case cases[] = {
+      {standing, can, Object::kDefaultAdvFlags, true},
+      {{40, 20, 40, 80, 30, 80}, can, Object::kDefaultAdvFlags, false},  // a foot and more up
+      {standing, can | Object::kHidden, Object::kDefaultAdvFlags, false},
+      {standing, can, Object::kDefaultAdvFlags & ~Object::kAdvBlockGrass, false},
+      {standing, Object::kDefaultFlags, Object::kDefaultAdvFlags, false},
+  };
+  auto lawn = GrassSquare(0, 0, 200, 200, true);
+  for (const Case& c : cases) {
+    test::RenderTestObject object(c.box);
+    object.flags = c.flags;
+    object.advFlags = c.advFlags;
+    const Box2 footprint = GrassMap::BlockerFootprint(object, nullptr);
+    EXPECT_EQ(!footprint.IsEmpty(), c.blocks) << c.box.minY << " " << c.flags << " " << c.advFlags;
+    std::vector<GrassBlade> blades[kGrassLevels];
+    std::vector<Box2> blockers;
+    if (!footprint.IsEmpty()) blockers.push_back(footprint);
+    GrassMap::GrowBlades({lawn.get()}, nullptr, {100, 0, 100}, 1.2f, 400000, blades, blockers);
+    EXPECT_EQ(CountIn(blades, 42, 42, 78, 78) == 0, c.blocks);
+    EXPECT_GT(CountIn(blades, 100, 100, 150, 150), 0u);
+  }
+}
+
 // A small budget keeps the blades nearest the centre; the near level holds the inner third;
 // a spot grows the same blade whatever the centre.
 TEST(GrassMapGrowth, BudgetKeepsTheNearestAndSpotsAreStable) {
@@ -154,6 +189,13 @@ TEST(GrassMapUpdate, RegrowsOnMovesEditsAndInvalidation) {
   lawn->addGrass = true;
   lawn->shape.outline.points[2].x = 600;
   EXPECT_TRUE(map.Update({121, 60, 0}));
+  // A bench set on the lawn.
+  test::RenderTestObject bench(Box3{0, 0, 0, 60, 20, 20});
+  bench.flags |= Object::kCapBlockGrass;
+  objects.Insert(&bench, false);
+  EXPECT_TRUE(map.Update({121, 60, 0}));
+  EXPECT_FALSE(map.Update({121, 60, 0}));
+  objects.Remove(&bench);
   lawn->flags |= Object::kHidden;
   EXPECT_TRUE(map.Update({121, 60, 0}));
   EXPECT_TRUE(map.Blades(0).empty());
