@@ -23,8 +23,8 @@
 #include "render/shaders/post/sharpen.h"
 #include "render/shaders/post/smaa.h"
 #include "render/shaders/post/transmask.h"
-#include "render/shaders/sunskyshaders.h"
 #include "render/shaders/snow/snowshader.h"
+#include "render/shaders/sunskyshaders.h"
 #include "render/shaders/terrain/tileshaders.h"
 #include "render/shaders/viewshaders.h"
 
