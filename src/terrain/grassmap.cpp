@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/log.h"
+#include "mesh/mesh.h"
 #include "render/device/renderpass.h"
 #include "scene/sceneobjectlist.h"
 #include "terrain/region.h"
@@ -70,6 +71,57 @@ bool InSpans(const std::vector<std::pair<float, float>>& spans, float x) {
   for (const auto& [lo, hi] : spans)
     if (x >= lo && x < hi) return true;
   return false;
+}
+
+// The ground-plane triangles of an area's border band (its pieces on every tile).
+struct BandTriangle {
+  float x[3];
+  float z[3];
+  float minZ;
+  float maxZ;
+};
+
+std::vector<BandTriangle> BorderTriangles(const Region& area) {
+  std::vector<BandTriangle> out;
+  if (!area.addBorder) return out;
+  for (const Region::PieceList& pieces : area.borderPieces) {
+    for (const std::unique_ptr<Mesh>& mesh : pieces.meshes) {
+      const MeshGeometry& g = mesh->Geometry();
+      for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+        BandTriangle t{};
+        for (int k = 0; k < 3; ++k) {
+          const Point3& p = g.vertices[g.indices[i + static_cast<size_t>(k)]].position;
+          t.x[k] = p.x;
+          t.z[k] = p.z;
+        }
+        t.minZ = std::min({t.z[0], t.z[1], t.z[2]});
+        t.maxZ = std::max({t.z[0], t.z[1], t.z[2]});
+        out.push_back(t);
+      }
+    }
+  }
+  return out;
+}
+
+// The x spans of row `z` that the triangles cover (unsorted, may overlap).
+void BandSpans(const std::vector<BandTriangle>& triangles, float z,
+               std::vector<std::pair<float, float>>& out) {
+  out.clear();
+  for (const BandTriangle& t : triangles) {
+    if (z < t.minZ || z > t.maxZ) continue;
+    float lo = 1e30f;
+    float hi = -1e30f;
+    for (int k = 0; k < 3; ++k) {
+      const int n = (k + 1) % 3;
+      const float za = t.z[k];
+      const float zb = t.z[n];
+      if ((z < std::min(za, zb)) || (z > std::max(za, zb))) continue;
+      const float x = za == zb ? t.x[k] : t.x[k] + (z - za) / (zb - za) * (t.x[n] - t.x[k]);
+      lo = std::min(lo, za == zb ? std::min(t.x[k], t.x[n]) : x);
+      hi = std::max(hi, za == zb ? std::max(t.x[k], t.x[n]) : x);
+    }
+    if (lo <= hi) out.emplace_back(lo, hi + 1e-4f);
+  }
 }
 
 std::unique_ptr<GrassMap>& Instance() {
@@ -164,6 +216,11 @@ uint64_t GrassMap::InputsDigest(std::vector<const Region*>& areas,
     areas.push_back(area);
     Mix(digest, reinterpret_cast<uintptr_t>(area));
     Mix(digest, static_cast<uint32_t>(GrassCode(*area)));
+    // The border band (rebuilt when the outline or its settings change).
+    Mix(digest, area->addBorder ? 1u : 0u);
+    Mix(digest, Bits(area->borderWidth));
+    Mix(digest, Bits(area->borderInset));
+    Mix(digest, area->borderPieces.size());
     for (const Point3& p : area->shape.outline.points) {
       Mix(digest, Bits(p.x));
       Mix(digest, Bits(p.z));
@@ -208,6 +265,11 @@ void GrassMap::GrowBlades(const std::vector<const Region*>& areas, const Terrain
   };
   std::vector<Candidate> candidates;
   std::vector<std::vector<std::pair<float, float>>> spans(areas.size());
+  // An area's border band is painted over its own ground: no grass grows on it.
+  std::vector<std::vector<BandTriangle>> bands(areas.size());
+  std::vector<std::pair<float, float>> bandSpans;
+  for (size_t i = 0; i < areas.size(); ++i)
+    if (areas[i]->addGrass) bands[i] = BorderTriangles(*areas[i]);
   const int64_t row0 = static_cast<int64_t>(std::floor((centre.z - radius) / spacing));
   const int64_t row1 = static_cast<int64_t>(std::ceil((centre.z + radius) / spacing));
   for (int64_t row = row0; row <= row1; ++row) {
@@ -228,6 +290,7 @@ void GrassMap::GrowBlades(const std::vector<const Region*>& areas, const Terrain
     for (size_t i = 0; i < areas.size(); ++i) {
       const Region& area = *areas[i];
       if (!area.addGrass) continue;
+      BandSpans(bands[i], z, bandSpans);
       const float height = BladeHeight(area.grassHeight);
       const float width = BladeWidth(area.grassWidth, spacing);
       for (const auto& [lo, hi] : spans[i]) {
@@ -240,6 +303,7 @@ void GrassMap::GrowBlades(const std::vector<const Region*>& areas, const Terrain
           // A later area over this spot decides it (it grows its own grass, or none).
           bool covered = false;
           for (size_t j = i + 1; j < areas.size() && !covered; ++j) covered = InSpans(spans[j], gx);
+          covered = covered || InSpans(bandSpans, gx);
           for (size_t b = 0; b < blockers.size() && !covered; ++b) {
             const Box2& r = blockers[b];
             covered = gx >= r.minX && gx <= r.maxX && z >= r.minY && z <= r.maxY;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "mesh/mesh.h"
 #include "persist/settings.h"
 #include "render/device/device.h"
 #include "render/lightscene.h"
@@ -136,6 +137,22 @@ TEST(GrassMapGrowth, ObjectsOnTheGroundBlockGrass) {
     GrassMap::GrowBlades({lawn.get()}, nullptr, {100, 0, 100}, 1.2f, 400000, blades, blockers);
     EXPECT_EQ(CountIn(blades, 42, 42, 78, 78) == 0, c.blocks);
     EXPECT_GT(CountIn(blades, 100, 100, 150, 150), 0u);
+  }
+}
+
+// The area's border band is painted over its grass: none grows on it while the border is on.
+TEST(GrassMapGrowth, NoGrassOnTheBorderBand) {
+  auto lawn = GrassSquare(0, 0, 200, 200, true);
+  auto corner = [](float x, float z) { return MeshVertex{{x, 0, z}, {0, 1, 0}, 0, 0}; };
+  lawn->borderPieces.resize(1);
+  lawn->borderPieces[0].meshes.push_back(Mesh::Create(
+      nullptr, {0, 1, 2, 0, 2, 3}, {corner(0, 0), corner(0, 200), corner(20, 200), corner(20, 0)}));
+  for (const bool border : {true, false}) {
+    lawn->addBorder = border;
+    std::vector<GrassBlade> blades[kGrassLevels];
+    GrassMap::GrowBlades({lawn.get()}, nullptr, {100, 0, 100}, 1.2f, 400000, blades);
+    EXPECT_EQ(CountIn(blades, 1, 1, 19, 199) == 0, border);
+    EXPECT_GT(CountIn(blades, 30, 30, 60, 60), 0u);
   }
 }
 
