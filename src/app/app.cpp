@@ -39,6 +39,7 @@
 #include "render/textures/texture.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "terrain/grassmap.h"
 #include "ui/dpiscale.h"
 
 namespace caldrix {
@@ -206,6 +207,7 @@ bool App::StartFrame() {
   if (device_ && device_->DeviceClass() == kFullHardwareDevice &&
       Present(bool(hooks.createGrassMap), "Grass map")) {
     hooks.createGrassMap(settings.GrassQuality);
+    if (GrassMap* grass = GetGrassMap()) grass->SetObjects(&session_.scene().Objects());
   }
   // The first frame draws the new design however little time start-up took.
   RequestRedraw();

@@ -1,5 +1,6 @@
 #include "app/appcommandenv.h"
 
+#include "environment/snowmap.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/dpoint3.h"
 #include "foundation/text/stringtable.h"
@@ -22,6 +23,10 @@ AppCommandEnv::~AppCommandEnv() = default;
 
 void AppCommandEnv::ShowInformation(int32_t stringId) {
   ShowMessageById(static_cast<uint32_t>(stringId), MessageKind::kInformation);
+}
+
+void AppCommandEnv::InvalidateSnowMap() {
+  if (SnowMap* snow = GetSnowMap()) snow->Invalidate();
 }
 
 void AppCommandEnv::BeginWaitCursor() { waits_.push_back(std::make_unique<WaitCursor>()); }

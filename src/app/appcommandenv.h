@@ -18,8 +18,8 @@ class AppCommandEnv final : public CommandEnv {
   explicit AppCommandEnv(SceneHost& sceneHost);
   ~AppCommandEnv() override;
 
-  // This build has no snow map: nothing is cached to rebuild.
-  void InvalidateSnowMap() override {}
+  // The snow map (when it exists) is rendered again at the next frame that shows snow.
+  void InvalidateSnowMap() override;
   void ShowInformation(int32_t stringId) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;

@@ -15,6 +15,7 @@
 #include "app/devtools/autotest.h"
 #include "app/devtools/frameautotesthost.h"
 #include "app/devtools/uitestrecorder.h"
+#include "app/grassloader.h"
 #include "app/introdlg.h"
 #include "app/lightloader.h"
 #include "app/messagepump.h"
@@ -301,6 +302,7 @@ int RunProgram(int argc, char** argv) {
   AttachTreeGenerator(environment.hooks);
   AttachPlants(environment.hooks);
   AttachLights(environment.hooks);
+  AttachGrass(environment.hooks);
   AttachPreviews(environment.hooks);
   environment.clock = &clock;
   environment.pump = &pump;

@@ -85,6 +85,8 @@ class GeomObj : public Object {
   int32_t GetSurfaceDepth() override { return 3; }
   void Draw() override;
   void DrawSorted() override;
+  // In the top-down snow-depth pass its meshes keep the snow off whatever lies under it.
+  void QueueSnowBlocker() override { Draw(); }
   void DrawSelectionGlow() override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;

@@ -10,6 +10,8 @@
 #include "foundation/math/box3.h"
 #include "materials/objectpictures.h"
 #include "objects/prop.h"
+#include "render/device/textureviews.h"
+#include "render/subpasses.h"
 #include "solids/cylinder.h"
 #include "solids/registertypes.h"
 #include "solids/solidsfixture.h"
@@ -217,6 +219,50 @@ TEST_F(SolidsPictureTest, BlockAndCylinderInPlanAndPerspective) {
   objects = {box, cylinder};
   ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "solids", {0, 0, 0}, 150,
                  {-180, 220, -300}, {0, 30, 0});
+}
+
+// A block keeps the snow off what lies under it: its meshes are in the top-down snow map.
+class BoxSnowScene : public SubPassScene {
+ public:
+  void QueryShadowCasters(std::vector<Object*>&, const Matrix&, const Box3&, float&, float&,
+                          bool) override {}
+  void QueueSnowDepth() override {
+    if (blocker) blocker->QueueSnowBlocker();
+  }
+  bool RebuiltInLastUpdate() override { return false; }
+  Object* blocker = nullptr;
+};
+
+TEST_F(SolidsPictureTest, ABlockIsInTheSnowMap) {
+  auto* box = dynamic_cast<BoxObj*>(table.CreateObject(BoxObj::TypeId));
+  ASSERT_NE(box, nullptr);
+  box->Size = {200, 100, 200};
+  box->Update();
+  BoxSnowScene scene;
+  scene.blocker = box;
+  SetSubPassScene(&scene);
+  platform::gpu::Texture snow;
+  platform::gpu::View snowShader;
+  platform::gpu::View snowDepth;
+  ASSERT_EQ(CreateTextureWithViews(platform::gpu::Format::kR32Typeless, 1024, 1024, &snow, nullptr,
+                                   &snowShader, &snowDepth, false, 0, nullptr, 0, 0),
+            platform::gpu::Status::kOk);
+  // Straight down from 7200 over the block, 6144 inches across.
+  Matrix view;
+  view.SetLookAt({0, 7200, 0}, {0, 0, 0}, {0, 0, 1});
+  Matrix projection = Matrix::Identity;
+  projection.m[0][0] = projection.m[1][1] = 1.0f / 3072.0f;
+  projection.m[2][2] = 1.0f / 14400.0f;
+  projection.m[3][2] = 0.0f;
+  RenderSnowDepth(snowDepth, view, projection, 0.0f, 14400.0f);
+  SetSubPassScene(nullptr);
+  std::array<float, 1> depth{};
+  ASSERT_TRUE(platform::gpu::ReadPixels(snowShader, 512, 512, 1, 1,
+                                        std::as_writable_bytes(std::span(depth))));
+  EXPECT_NEAR(depth[0], (7200.0f - 100.0f) / 14400.0f, 2e-3f);
+  ASSERT_TRUE(platform::gpu::ReadPixels(snowShader, 100, 100, 1, 1,
+                                        std::as_writable_bytes(std::span(depth))));
+  EXPECT_EQ(depth[0], 1.0f);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ inline constexpr uint32_t kRenderSubPassMask = 0xFF000000;
 
 // Lighting and image values a view supplies (160 bytes, copied as they are).
 // Effect switches of a pass (`RenderPassOptions::passSwitches`).
+inline constexpr uint32_t kEffectGrass = 0x1;
 inline constexpr uint32_t kEffectMirrors = 0x2;
 inline constexpr uint32_t kEffectBloom = 0x8;
 inline constexpr uint32_t kEffectGlobalIllumination = 0x80;

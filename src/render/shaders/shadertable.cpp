@@ -23,6 +23,7 @@
 #include "render/shaders/post/sharpen.h"
 #include "render/shaders/post/smaa.h"
 #include "render/shaders/post/transmask.h"
+#include "render/shaders/snow/snowshader.h"
 #include "render/shaders/sunskyshaders.h"
 #include "render/shaders/terrain/tileshaders.h"
 #include "render/shaders/viewshaders.h"
@@ -887,6 +888,7 @@ std::unique_ptr<Shader> MakeEntry(const Row& row) {
     if (!shader) shader = MakeSunSkyShader(row.index);
     if (!shader) shader = MakeInterfaceShader(row.index);
     if (!shader) shader = MakeTileShader(row.index);
+    if (!shader) shader = MakeSnowShader(row.index);
     if (!shader && row.kind == RowKind::kChild) {
       shader = std::make_unique<PendingShader<ChildShader>>(row, std::move(source));
     } else if (!shader) {

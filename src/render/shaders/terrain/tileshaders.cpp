@@ -6,6 +6,7 @@
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
+#include "render/shaders/terrain/grassshaders.h"
 
 namespace caldrix {
 
@@ -399,6 +400,8 @@ std::unique_ptr<Shader> MakeTileShader(int index) {
       return std::make_unique<TileBaseShader>();
     case kShaderTileBorder:
       return std::make_unique<TileBorderShader>();
+    case kShaderGrassInst:
+      return std::make_unique<GrassInstShader>();
     case kShaderTileRegion:
     case 122:
     case 124:
