@@ -494,6 +494,7 @@ struct SweepScratch {
   std::vector<uint8_t> fresh;
   SplitScratch split;
   std::vector<uint32_t> starts, ends, startVertex, endVertex, outStart, outs, fill;
+  std::vector<uint32_t> lineArray;
   std::vector<Line::iterator> place;
   std::vector<Winding> windAbove;
   std::vector<uint8_t> used;
@@ -520,6 +521,8 @@ struct SweepScratch {
   }
 };
 constexpr size_t kKeptScratchBytes = size_t{64} << 20;
+// Edges on the sweep line up to which a sorted array holds them (see SweepRegion).
+constexpr size_t kArrayLine = 64;
 
 // Contours going into the sweep: the winding number they count in, and whether they run
 // reversed.
@@ -672,13 +675,19 @@ bool SweepRegion(std::initializer_list<ContourSet> sets,
   for (uint32_t i = 0; i < n; ++i) keyed[i] = {OrderKey(edges[i].b.g), i};
   SortByKey(keyed, scratch.keyedSpare, scratch.bucketEnds, ends);
 
+  // The line holds few edges at a time for outlines (a line across one meets it a few times):
+  // then a sorted array, searched by halves and moved whole on each change, costs less than a
+  // tree. Past kArrayLine edges the line moves into the tree for good.
+  std::vector<uint32_t>& array = scratch.lineArray;
+  array.clear();
+  bool inTree = false;
+  const BelowInSweep below{edges.data()};
   std::pmr::monotonic_buffer_resource arena;
-  Line line(BelowInSweep{edges.data()}, &arena);
+  Line line(below, &arena);
   std::vector<Line::iterator>& place = scratch.place;
   std::vector<Winding>& windAbove = scratch.windAbove;
   std::vector<uint32_t>& startVertex = scratch.startVertex;
   std::vector<uint32_t>& endVertex = scratch.endVertex;
-  place.resize(n);
   windAbove.resize(n);
   startVertex.resize(n);
   endVertex.resize(n);
@@ -689,16 +698,36 @@ bool SweepRegion(std::initializer_list<ContourSet> sets,
                              : edges[starts[s]].a.g;
     for (; e < n && edges[ends[e]].b.g == at; ++e) {
       endVertex[ends[e]] = vertex;
-      line.erase(place[ends[e]]);
+      if (inTree) {
+        line.erase(place[ends[e]]);
+      } else {
+        const auto it = std::find(array.begin(), array.end(), ends[e]);
+        if (it == array.end()) return false;
+        array.erase(it);
+      }
     }
     for (; s < n && edges[starts[s]].a.g == at; ++s) {
       const uint32_t i = starts[s];
       startVertex[i] = vertex;
-      const auto [it, inserted] = line.insert(i);
-      if (!inserted) return false;
-      place[i] = it;
-      const Winding below = it == line.begin() ? Winding{} : windAbove[*std::prev(it)];
-      windAbove[i] = below + edges[i].wind;
+      if (!inTree && array.size() >= kArrayLine) {
+        place.resize(n);
+        for (const uint32_t k : array) place[k] = line.insert(line.end(), k);
+        inTree = true;
+      }
+      uint32_t under = kNoEdge;
+      if (inTree) {
+        const auto [it, inserted] = line.insert(i);
+        if (!inserted) return false;
+        place[i] = it;
+        if (it != line.begin()) under = *std::prev(it);
+      } else {
+        const auto it = std::lower_bound(array.begin(), array.end(), i, below);
+        // An edge the order cannot tell from one already there (as the tree refuses it).
+        if (it != array.end() && !below(i, *it)) return false;
+        if (it != array.begin()) under = *std::prev(it);
+        array.insert(it, i);
+      }
+      windAbove[i] = (under == kNoEdge ? Winding{} : windAbove[under]) + edges[i].wind;
     }
   }
 
