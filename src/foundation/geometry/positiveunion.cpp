@@ -612,8 +612,13 @@ bool SweepRegion(std::initializer_list<ContourSet> sets,
     if (c.last - c.first < 2) continue;
     Winding one;
     one.of[c.set] = 1;
-    for (size_t i = c.first; i < c.last; ++i) {
-      PushEdge(toEnd(i), toEnd(i + 1 < c.last ? i + 1 : c.first), one, edges);
+    // Each point snapped once, as the end of one edge and the start of the next.
+    const End first = toEnd(c.first);
+    End from = first;
+    for (size_t i = c.first + 1; i <= c.last; ++i) {
+      const End to = i < c.last ? toEnd(i) : first;
+      PushEdge(from, to, one, edges);
+      from = to;
     }
   }
   if (edges.empty()) {
