@@ -49,13 +49,15 @@ void DropGroupCycles(const std::vector<Object*>& objects, const ObjectTable& tab
 void WriteObjectBlock(PersistStream& stream, const std::vector<Object*>& objects) {
   stream.WriteInt("[SceneObjects]", 0);
   // The objects lie scattered in memory, in another order than they were made in: asking
-  // for the next ones early (their first cache lines, where the common fields are) spares
-  // waiting for each one in turn. A prefetch past an object's end is harmless.
-  constexpr size_t kAhead = 8;
+  // for the next ones early (their first eight cache lines: the common fields and the members
+  // a typical object saves, its transform among them) spares waiting for each one in turn; a
+  // save spends about a microsecond on an object, and sixteen ahead was measured faster than
+  // eight on a loaded machine. A prefetch past an object's end is harmless.
+  constexpr size_t kAhead = 16;
   for (size_t i = 0; i < objects.size(); ++i) {
     if (i + kAhead < objects.size()) {
       const char* ahead = reinterpret_cast<const char*>(objects[i + kAhead]);
-      for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+      for (int line = 0; line < 8; ++line) __builtin_prefetch(ahead + 64 * line);
     }
     Object* object = objects[i];
     if (!object || !(object->flags & Object::kSavedWithDesign)) continue;

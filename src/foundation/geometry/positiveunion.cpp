@@ -1,6 +1,7 @@
 #include "foundation/geometry/positiveunion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <compare>
 #include <cstddef>
@@ -160,6 +161,11 @@ void PushEdge(End from, End to, Winding wind, std::vector<Edge>& edges) {
 
 // A uniform grid of cells about one edge long, each listing the edges whose boxes it meets.
 struct EdgeCells {
+  // The cells an edge's box covers.
+  struct Span {
+    int32_t c0, c1, r0, r1;
+  };
+
   GridPoint low;
   int64_t cell = 1;
   int shift = 0;
@@ -167,6 +173,7 @@ struct EdgeCells {
   int64_t rows = 1;
   std::vector<uint32_t> start;
   std::vector<uint32_t> ids;
+  std::vector<Span> spans;
 
   // Cells are a power of two wide, so that finding one is a shift, not a division.
   int64_t Column(int64_t u) const {
@@ -192,79 +199,86 @@ struct EdgeCells {
     // edges' boxes reach too many.
     const double size = std::max({span / std::ceil(std::sqrt(2 * n)), reach / n, 1.0});
     shift = std::max(0, static_cast<int>(std::ceil(std::log2(size))));
+    spans.resize(edges.size());
     for (;; ++shift) {
       columns = ((high.u - low.u) >> shift) + 1;
       rows = ((high.v - low.v) >> shift) + 1;
+      // Every edge lies within the grid, so its cells need no clamping.
       double reached = 0;
-      for (const Edge& e : edges) {
-        reached +=
-            static_cast<double>(((e.b.g.u - low.u) >> shift) - ((e.a.g.u - low.u) >> shift) + 1) *
-            static_cast<double>(((std::max(e.a.g.v, e.b.g.v) - low.v) >> shift) -
-                                ((std::min(e.a.g.v, e.b.g.v) - low.v) >> shift) + 1);
+      for (size_t i = 0; i < edges.size(); ++i) {
+        const Edge& e = edges[i];
+        const int64_t v0 = std::min(e.a.g.v, e.b.g.v), v1 = std::max(e.a.g.v, e.b.g.v);
+        Span& s = spans[i];
+        s.c0 = static_cast<int32_t>((e.a.g.u - low.u) >> shift);
+        s.c1 = static_cast<int32_t>((e.b.g.u - low.u) >> shift);
+        s.r0 = static_cast<int32_t>((v0 - low.v) >> shift);
+        s.r1 = static_cast<int32_t>((v1 - low.v) >> shift);
+        reached += static_cast<double>(s.c1 - s.c0 + 1) * static_cast<double>(s.r1 - s.r0 + 1);
       }
       if (reached <= 4 * n || shift >= 62) break;
     }
     cell = int64_t{1} << shift;
     start.assign(static_cast<size_t>(columns * rows) + 1, 0);
-    for (int pass = 0; pass < 2; ++pass) {
-      for (uint32_t i = 0; i < edges.size(); ++i) {
-        const Edge& e = edges[i];
-        const int64_t c0 = Column(e.a.g.u), c1 = Column(e.b.g.u);
-        const int64_t r0 = Row(std::min(e.a.g.v, e.b.g.v)), r1 = Row(std::max(e.a.g.v, e.b.g.v));
-        for (int64_t r = r0; r <= r1; ++r) {
-          for (int64_t c = c0; c <= c1; ++c) {
-            const size_t k = static_cast<size_t>(r * columns + c);
-            if (pass == 0) {
-              ++start[k + 1];
-            } else {
-              ids[start[k]++] = i;
-            }
-          }
-        }
-      }
-      if (pass == 0) {
-        for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-        ids.resize(start.back());
-      } else {
-        // The fill moved every start to the next cell's; shift them back.
-        for (size_t k = start.size() - 1; k > 0; --k) start[k] = start[k - 1];
-        start[0] = 0;
+    for (const Span& s : spans) {
+      for (int64_t r = s.r0; r <= s.r1; ++r) {
+        for (int64_t c = s.c0; c <= s.c1; ++c) ++start[static_cast<size_t>(r * columns + c) + 1];
       }
     }
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    ids.resize(start.back());
+    for (uint32_t i = 0; i < spans.size(); ++i) {
+      const Span& s = spans[i];
+      for (int64_t r = s.r0; r <= s.r1; ++r) {
+        for (int64_t c = s.c0; c <= s.c1; ++c)
+          ids[start[static_cast<size_t>(r * columns + c)]++] = i;
+      }
+    }
+    // The fill moved every start to the next cell's; shift them back.
+    for (size_t k = start.size() - 1; k > 0; --k) start[k] = start[k - 1];
+    start[0] = 0;
   }
 };
 
-// One pass over every pair of edges whose boxes meet, at least one of them `fresh`; splits what
-// meets inside an edge. Returns whether anything was split; the pieces become the fresh ones.
-// The storage one split pass works in, kept from call to call (see SweepScratch).
+// The storage the split passes work in, kept from call to call (see SweepScratch). The cells
+// list the edges as they were when the cells were made; `pieces` gives for each of those the
+// first of the edges it is now split into (one more entry at the end), so that a later pass
+// finds a new piece's neighbours in its parent's cells: a piece never leaves its parent's box,
+// since a crossing rounded to the grid stays within both edges' boxes.
 struct SplitScratch {
   EdgeCells cells;
+  std::vector<uint32_t> pieces;
+  std::vector<uint32_t> firstPiece;
   std::vector<Split> splits;
   std::vector<Edge> next;
   std::vector<uint8_t> nextFresh;
 };
 
+// One pass over every pair of edges whose boxes meet, at least one of them `fresh`; splits what
+// meets inside an edge. Returns whether anything was split; the pieces become the fresh ones.
+// The first pass of a sweep starts with `scratch.pieces` empty.
 bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh, SplitScratch& scratch) {
   EdgeCells& cells = scratch.cells;
-  cells.Build(edges);
+  std::vector<uint32_t>& pieces = scratch.pieces;
   std::vector<Split>& splits = scratch.splits;
   splits.clear();
-  // Whether the pair meets in cell (r, c): a pair shares several cells, and is met only in the
-  // cell of its boxes' common lowest corner.
-  auto meet = [&](uint32_t ei, uint32_t fi, int64_t r, int64_t c) {
-    const Edge& e = edges[ei];
-    const Edge& f = edges[fi];
+  const size_t freshCount = static_cast<size_t>(std::count(fresh.begin(), fresh.end(), 1));
+  // Many new pieces (or the first pass): cells made anew and swept cell by cell. Few: each
+  // piece is met with the pieces of the edges listed in its own cells.
+  const bool sweepCells = pieces.empty() || freshCount * 16 >= edges.size();
+  if (sweepCells) {
+    cells.Build(edges);
+    pieces.resize(edges.size() + 1);
+    for (uint32_t i = 0; i <= edges.size(); ++i) pieces[i] = i;
+  }
+  auto boxesMeet = [](const Edge& e, const Edge& f, int64_t& cornerU, int64_t& cornerV) {
     const int64_t ev0 = std::min(e.a.g.v, e.b.g.v), ev1 = std::max(e.a.g.v, e.b.g.v);
     const int64_t fv0 = std::min(f.a.g.v, f.b.g.v), fv1 = std::max(f.a.g.v, f.b.g.v);
-    if (f.a.g.u > e.b.g.u || e.a.g.u > f.b.g.u || fv0 > ev1 || ev0 > fv1) return;
-    if ((c > 0 && std::max(e.a.g.u, f.a.g.u) < cells.low.u + c * cells.cell) ||
-        (r > 0 && std::max(ev0, fv0) < cells.low.v + r * cells.cell))
-      return;
-    MeetEdges(ei, fi, e, f, splits);
+    if (f.a.g.u > e.b.g.u || e.a.g.u > f.b.g.u || fv0 > ev1 || ev0 > fv1) return false;
+    cornerU = std::max(e.a.g.u, f.a.g.u);
+    cornerV = std::max(ev0, fv0);
+    return true;
   };
-  const size_t freshCount = static_cast<size_t>(std::count(fresh.begin(), fresh.end(), 1));
-  if (freshCount * 16 < edges.size()) {
-    // Few new pieces (the passes after the first): each is met with the edges of its own cells.
+  if (!sweepCells) {
     for (uint32_t ei = 0; ei < edges.size(); ++ei) {
       if (!fresh[ei]) continue;
       const Edge& e = edges[ei];
@@ -275,10 +289,20 @@ bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh, SplitScrat
         for (int64_t c = c0; c <= c1; ++c) {
           const size_t k = static_cast<size_t>(r * cells.columns + c);
           for (uint32_t y = cells.start[k]; y < cells.start[k + 1]; ++y) {
-            const uint32_t fi = cells.ids[y];
-            // Two new pieces meet once, from the first.
-            if (fi == ei || (fresh[fi] && fi < ei)) continue;
-            meet(ei, fi, r, c);
+            const uint32_t listed = cells.ids[y];
+            for (uint32_t fi = pieces[listed]; fi < pieces[listed + 1]; ++fi) {
+              // Two new pieces meet once, from the first.
+              if (fi == ei || (fresh[fi] && fi < ei)) continue;
+              const Edge& f = edges[fi];
+              int64_t cornerU, cornerV;
+              // A listed edge's box can reach cells its piece does not: the pair is met only
+              // in the cell of its boxes' common lowest corner, which both reach.
+              if (!boxesMeet(e, f, cornerU, cornerV) || cells.Column(cornerU) != c ||
+                  cells.Row(cornerV) != r) {
+                continue;
+              }
+              MeetEdges(ei, fi, e, f, splits);
+            }
           }
         }
       }
@@ -297,11 +321,21 @@ bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh, SplitScrat
         }
         for (const uint32_t* x = first; x < last; ++x) {
           const uint32_t ei = *x;
-          const int64_t endU = edges[ei].b.g.u;
+          const Edge& e = edges[ei];
+          const int64_t endU = e.b.g.u;
           for (const uint32_t* y = x + 1; y < last && edges[*y].a.g.u <= endU; ++y) {
             const uint32_t fi = *y;
             if (!fresh[ei] && !fresh[fi]) continue;
-            meet(ei, fi, r, c);
+            const Edge& f = edges[fi];
+            int64_t cornerU, cornerV;
+            // A pair shares several cells, and is met only in the cell of its boxes' common
+            // lowest corner: the first both reach.
+            if (!boxesMeet(e, f, cornerU, cornerV) ||
+                (c > 0 && cornerU < cells.low.u + c * cells.cell) ||
+                (r > 0 && cornerV < cells.low.v + r * cells.cell)) {
+              continue;
+            }
+            MeetEdges(ei, fi, e, f, splits);
           }
         }
       }
@@ -325,9 +359,12 @@ bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh, SplitScrat
   std::vector<uint8_t>& nextFresh = scratch.nextFresh;
   nextFresh.clear();
   nextFresh.reserve(next.capacity());
+  std::vector<uint32_t>& firstPiece = scratch.firstPiece;
+  firstPiece.resize(edges.size() + 1);
   size_t s = 0;
   for (uint32_t i = 0; i < edges.size(); ++i) {
     const Edge& e = edges[i];
+    firstPiece[i] = static_cast<uint32_t>(next.size());
     if (s == splits.size() || splits[s].edge != i) {
       next.push_back(e);
       nextFresh.push_back(0);
@@ -342,9 +379,64 @@ bool SplitPass(std::vector<Edge>& edges, std::vector<uint8_t>& fresh, SplitScrat
     PushEdge(from, e.b, e.wind, next);
     nextFresh.resize(next.size(), 1);
   }
+  firstPiece[edges.size()] = static_cast<uint32_t>(next.size());
+  for (uint32_t& piece : pieces) piece = firstPiece[piece];
   edges.swap(next);
   fresh.swap(nextFresh);
   return true;
+}
+
+// A number in GridPoint's own order (u first, then v), for sorting: grid points lie within
+// ±2^29, so each coordinate moved by 2^29 fits in 31 bits.
+uint64_t OrderKey(const GridPoint& p) {
+  constexpr int64_t kOffset = int64_t{1} << 29;
+  return (static_cast<uint64_t>(p.u + kOffset) << 31) | static_cast<uint64_t>(p.v + kOffset);
+}
+
+struct Keyed {
+  uint64_t key;
+  uint32_t index;
+};
+
+// `order` becomes the items' indices sorted by key, equal keys by index. One pass files the
+// items in about n/4 buckets by their leading bits, each bucket then sorted on its own: the
+// points of outlines spread over their extent, so the buckets stay small and the sort costs
+// little more than two passes over the items.
+void SortByKey(std::vector<Keyed>& items, std::vector<Keyed>& spare,
+               std::vector<uint32_t>& bucketEnds, std::vector<uint32_t>& order) {
+  const size_t n = items.size();
+  auto less = [](const Keyed& x, const Keyed& y) {
+    return x.key != y.key ? x.key < y.key : x.index < y.index;
+  };
+  if (n < 64) {
+    std::sort(items.begin(), items.end(), less);
+  } else {
+    uint64_t lowest = items[0].key, highest = lowest;
+    for (const Keyed& x : items) {
+      lowest = std::min(lowest, x.key);
+      highest = std::max(highest, x.key);
+    }
+    const int spread = static_cast<int>(std::bit_width(highest - lowest));
+    const int bucketBits = static_cast<int>(std::bit_width(static_cast<uint64_t>(n / 4)));
+    const int shift = std::max(0, spread - bucketBits);
+    const size_t buckets = static_cast<size_t>((highest - lowest) >> shift) + 1;
+    bucketEnds.assign(buckets + 1, 0);
+    for (const Keyed& x : items) ++bucketEnds[static_cast<size_t>((x.key - lowest) >> shift) + 1];
+    for (size_t b = 1; b <= buckets; ++b) bucketEnds[b] += bucketEnds[b - 1];
+    spare.resize(n);
+    for (const Keyed& x : items)
+      spare[bucketEnds[static_cast<size_t>((x.key - lowest) >> shift)]++] = x;
+    // Each bucket's start has moved to its end.
+    size_t begin = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+      const size_t end = bucketEnds[b];
+      if (end - begin > 1) std::sort(spare.begin() + begin, spare.begin() + end, less);
+      begin = end;
+    }
+    items.swap(spare);
+  }
+  order.resize(n);
+  for (size_t i = 0; i < n; ++i) order[i] = items[i].index;
 }
 
 // The order of crossing-free edges across the sweep line, lowest first. Both are active, so the
@@ -402,26 +494,35 @@ struct SweepScratch {
   std::vector<uint8_t> fresh;
   SplitScratch split;
   std::vector<uint32_t> starts, ends, startVertex, endVertex, outStart, outs, fill;
+  std::vector<uint32_t> lineArray;
   std::vector<Line::iterator> place;
   std::vector<Winding> windAbove;
   std::vector<uint8_t> used;
   std::vector<BoundaryEdge> kept;
   std::vector<GridPoint> vertexPoint;
+  std::vector<Keyed> keyed, keyedSpare;
+  std::vector<uint32_t> bucketEnds;
 
   size_t Bytes() const {
     return points.capacity() * sizeof(const Point3*) + pointSet.capacity() +
            (edges.capacity() + split.next.capacity()) * sizeof(Edge) + fresh.capacity() +
            split.nextFresh.capacity() + split.splits.capacity() * sizeof(Split) +
-           (split.cells.start.capacity() + split.cells.ids.capacity() + starts.capacity() +
-            ends.capacity() + startVertex.capacity() + endVertex.capacity() + outStart.capacity() +
-            outs.capacity() + fill.capacity()) *
+           (split.cells.start.capacity() + split.cells.ids.capacity() + split.pieces.capacity() +
+            split.firstPiece.capacity() + starts.capacity() + ends.capacity() +
+            startVertex.capacity() + endVertex.capacity() + outStart.capacity() + outs.capacity() +
+            fill.capacity()) *
                sizeof(uint32_t) +
+           split.cells.spans.capacity() * sizeof(EdgeCells::Span) +
            place.capacity() * sizeof(Line::iterator) + windAbove.capacity() * sizeof(Winding) +
            used.capacity() + kept.capacity() * sizeof(BoundaryEdge) +
-           vertexPoint.capacity() * sizeof(GridPoint);
+           vertexPoint.capacity() * sizeof(GridPoint) +
+           (keyed.capacity() + keyedSpare.capacity()) * sizeof(Keyed) +
+           bucketEnds.capacity() * sizeof(uint32_t);
   }
 };
 constexpr size_t kKeptScratchBytes = size_t{64} << 20;
+// Edges on the sweep line up to which a sorted array holds them (see SweepRegion).
+constexpr size_t kArrayLine = 64;
 
 // Contours going into the sweep: the winding number they count in, and whether they run
 // reversed.
@@ -511,8 +612,13 @@ bool SweepRegion(std::initializer_list<ContourSet> sets,
     if (c.last - c.first < 2) continue;
     Winding one;
     one.of[c.set] = 1;
-    for (size_t i = c.first; i < c.last; ++i) {
-      PushEdge(toEnd(i), toEnd(i + 1 < c.last ? i + 1 : c.first), one, edges);
+    // Each point snapped once, as the end of one edge and the start of the next.
+    const End first = toEnd(c.first);
+    End from = first;
+    for (size_t i = c.first + 1; i <= c.last; ++i) {
+      const End to = i < c.last ? toEnd(i) : first;
+      PushEdge(from, to, one, edges);
+      from = to;
     }
   }
   if (edges.empty()) {
@@ -522,6 +628,7 @@ bool SweepRegion(std::initializer_list<ContourSet> sets,
 
   std::vector<uint8_t>& fresh = scratch.fresh;
   fresh.assign(edges.size(), 1);
+  scratch.split.pieces.clear();
   int pass = 0;
   while (SplitPass(edges, fresh, scratch.split)) {
     if (++pass == kMaxPasses) return false;
@@ -530,16 +637,24 @@ bool SweepRegion(std::initializer_list<ContourSet> sets,
   // edges come together), equal ones merged: sorting numbers moves less than sorting edges.
   std::vector<uint32_t>& starts = scratch.starts;
   std::vector<uint32_t>& ends = scratch.ends;
-  starts.resize(edges.size());
-  for (uint32_t i = 0; i < edges.size(); ++i) starts[i] = i;
-  std::sort(starts.begin(), starts.end(), [&](uint32_t i, uint32_t j) {
-    const Edge& e = edges[i];
-    const Edge& f = edges[j];
-    if (e.a.g != f.a.g) return e.a.g < f.a.g;
-    const int64_t o = Orient(e.a.g, e.b.g, f.b.g);
-    if (o != 0) return o > 0;
-    return e.b.g < f.b.g;
-  });
+  std::vector<Keyed>& keyed = scratch.keyed;
+  keyed.resize(edges.size());
+  for (uint32_t i = 0; i < edges.size(); ++i) keyed[i] = {OrderKey(edges[i].a.g), i};
+  SortByKey(keyed, scratch.keyedSpare, scratch.bucketEnds, starts);
+  // Edges from one point: the lowest first, then the shorter.
+  for (size_t k = 1; k < starts.size(); ++k) {
+    if (keyed[k].key != keyed[k - 1].key) continue;
+    const uint32_t i = starts[k];
+    size_t m = k;
+    for (; m > 0 && keyed[m - 1].key == keyed[k].key; --m) {
+      const Edge& e = edges[i];
+      const Edge& f = edges[starts[m - 1]];
+      const int64_t o = Orient(e.a.g, e.b.g, f.b.g);
+      if (!(o > 0 || (o == 0 && e.b.g < f.b.g))) break;
+      starts[m] = starts[m - 1];
+    }
+    starts[m] = i;
+  }
   {
     std::vector<Edge>& merged = scratch.split.next;
     merged.clear();
@@ -560,18 +675,24 @@ bool SweepRegion(std::initializer_list<ContourSet> sets,
   // starting there join it, lowest first, each with the winding above the edge below it.
   const size_t n = edges.size();
   starts.resize(n);
-  ends.resize(n);
-  for (uint32_t i = 0; i < n; ++i) starts[i] = ends[i] = i;
-  std::sort(ends.begin(), ends.end(),
-            [&](uint32_t i, uint32_t j) { return edges[i].b.g < edges[j].b.g; });
+  for (uint32_t i = 0; i < n; ++i) starts[i] = i;
+  keyed.resize(n);
+  for (uint32_t i = 0; i < n; ++i) keyed[i] = {OrderKey(edges[i].b.g), i};
+  SortByKey(keyed, scratch.keyedSpare, scratch.bucketEnds, ends);
 
+  // The line holds few edges at a time for outlines (a line across one meets it a few times):
+  // then a sorted array, searched by halves and moved whole on each change, costs less than a
+  // tree. Past kArrayLine edges the line moves into the tree for good.
+  std::vector<uint32_t>& array = scratch.lineArray;
+  array.clear();
+  bool inTree = false;
+  const BelowInSweep below{edges.data()};
   std::pmr::monotonic_buffer_resource arena;
-  Line line(BelowInSweep{edges.data()}, &arena);
+  Line line(below, &arena);
   std::vector<Line::iterator>& place = scratch.place;
   std::vector<Winding>& windAbove = scratch.windAbove;
   std::vector<uint32_t>& startVertex = scratch.startVertex;
   std::vector<uint32_t>& endVertex = scratch.endVertex;
-  place.resize(n);
   windAbove.resize(n);
   startVertex.resize(n);
   endVertex.resize(n);
@@ -582,16 +703,36 @@ bool SweepRegion(std::initializer_list<ContourSet> sets,
                              : edges[starts[s]].a.g;
     for (; e < n && edges[ends[e]].b.g == at; ++e) {
       endVertex[ends[e]] = vertex;
-      line.erase(place[ends[e]]);
+      if (inTree) {
+        line.erase(place[ends[e]]);
+      } else {
+        const auto it = std::find(array.begin(), array.end(), ends[e]);
+        if (it == array.end()) return false;
+        array.erase(it);
+      }
     }
     for (; s < n && edges[starts[s]].a.g == at; ++s) {
       const uint32_t i = starts[s];
       startVertex[i] = vertex;
-      const auto [it, inserted] = line.insert(i);
-      if (!inserted) return false;
-      place[i] = it;
-      const Winding below = it == line.begin() ? Winding{} : windAbove[*std::prev(it)];
-      windAbove[i] = below + edges[i].wind;
+      if (!inTree && array.size() >= kArrayLine) {
+        place.resize(n);
+        for (const uint32_t k : array) place[k] = line.insert(line.end(), k);
+        inTree = true;
+      }
+      uint32_t under = kNoEdge;
+      if (inTree) {
+        const auto [it, inserted] = line.insert(i);
+        if (!inserted) return false;
+        place[i] = it;
+        if (it != line.begin()) under = *std::prev(it);
+      } else {
+        const auto it = std::lower_bound(array.begin(), array.end(), i, below);
+        // An edge the order cannot tell from one already there (as the tree refuses it).
+        if (it != array.end() && !below(i, *it)) return false;
+        if (it != array.begin()) under = *std::prev(it);
+        array.insert(it, i);
+      }
+      windAbove[i] = (under == kNoEdge ? Winding{} : windAbove[under]) + edges[i].wind;
     }
   }
 

@@ -234,6 +234,51 @@ TEST(UnionPositiveTest, InputPointsComeOutUnchanged) {
   }
 }
 
+// Two long outlines (few crossings among many edges) and, apart from them, short bars crossing
+// near one point, so thin that their crossings rounded to the grid cross other bars anew: the
+// later passes look for those in the first pass's cells, and must still find every one.
+TEST(UnionPositiveTest, LongOutlinesAndBarsThroughOnePointMatchTheTessellator) {
+  auto outline = [](float cx, float cz, float phase, int points) {
+    std::vector<Point3> c;
+    for (int i = 0; i < points; ++i) {
+      const float a = -6.2831853f * static_cast<float>(i) / static_cast<float>(points);
+      const float r = 40.0f + 9.0f * std::sin(3.0f * a + phase) + 4.0f * std::sin(7.0f * a);
+      c.push_back({cx + r * std::cos(a), 0.0f, cz + r * std::sin(a)});
+    }
+    return c;
+  };
+  // The contours near the bars, or away from them.
+  auto nearBars = [](const UnionContours& contours, bool near) {
+    UnionContours out;
+    for (const auto& c : contours) {
+      if ((std::abs(c[0].x) < 1) == near) out.push_back(c);
+    }
+    return out;
+  };
+  for (const float at : {0.0f, 0.37f, -0.61f}) {
+    UnionContours outers = {outline(60, 0, 0.3f, 3000), outline(95, 20, 1.7f, 2000)};
+    // Five bars 0.02 long and under a millionth wide, each turned a hundredth from the last.
+    for (int k = 0; k < 5; ++k) {
+      const float turn = 0.01f * static_cast<float>(k + 1);
+      const float thick = 3e-7f * (1 + 0.3f * static_cast<float>(k));
+      outers.push_back(UnionBar(at, at * 0.5f, turn, 0.01f, thick));
+    }
+    const UnionContours expected = TessellatorUnion(outers, {});
+    UnionContours result;
+    ASSERT_TRUE(UnionPositive(outers, {}, result)) << "bars at " << at;
+    const double area = UnionArea(expected);
+    EXPECT_NEAR(UnionArea(result), area, 1e-6 * area) << "bars at " << at;
+    // The bars are a few grid steps wide, and rounding crossings to the grid shifts their
+    // slivers by a step: their area within a few percent; a crossing left out would leave
+    // edges crossing in the sweep and lose or double whole slivers.
+    const double bars = UnionArea(nearBars(expected, true));
+    EXPECT_NEAR(UnionArea(nearBars(result, true)), bars, 0.05 * bars) << "bars at " << at;
+    EXPECT_EQ(test::CompareBoundaryEdges(nearBars(result, false), nearBars(expected, false), 1e-4f),
+              "")
+        << "bars at " << at;
+  }
+}
+
 TEST(UnionPositiveTest, NonFiniteInputLeavesTheResult) {
   const UnionContours previous = {UnionSquare(0, 0, 1)};
   UnionContours result = previous;
