@@ -347,16 +347,26 @@ void PlanGeomShader::Begin() {
 
 bool PlanGeomShader::Load(ShaderLoadMode mode) {
   if (!Shader::Load(mode)) return false;
-  std::vector<ShaderDefine> defines = Defines();
-  defines.push_back({"kMixedRun", "1"});
-  return CompileProgram(mode, defines, mixedProgram);
+  std::vector<ShaderDefine> mixed = Defines();
+  std::vector<ShaderDefine> untextured = mixed;
+  mixed.push_back({"kMixedRun", "1"});
+  untextured.push_back({"kUntextured", "1"});
+  return CompileProgram(mode, mixed, mixedProgram) &&
+         CompileProgram(mode, untextured, untexturedProgram);
 }
 
 void PlanGeomShader::DrawRun(PlanGeomRun& run) {
   // Each child's own program draws a run of its kind only (gradients or not); the mixed one
-  // draws any run.
-  const bool own = !run.Mixed() && run.HasGradients() == gradient_;
-  if (!own) gpu::UseProgram(mixedProgram);
+  // draws any run. With the white texture bound, every item reads white (a ramp of one white
+  // texel too), so the untextured program draws any run.
+  const bool white = parms.texture == &DefaultWhiteTexture();
+  const bool own = !white && !run.Mixed() && run.HasGradients() == gradient_;
+  if (white) {
+    gpu::UseProgram(untexturedProgram);
+    ++untexturedRuns;
+  } else if (!own) {
+    gpu::UseProgram(mixedProgram);
+  }
   run.Draw(inputLayout);
   if (!own) gpu::UseProgram(program);
 }
@@ -690,6 +700,13 @@ void PlanSpriteUIItem::Reset() { texture.reset(); }
 PlanSpriteUIShader::PlanSpriteUIShader()
     : PlanChildShader(117, "PlanSpriteUI", "data\\shaders\\planspriteui.glsl") {}
 
+bool PlanSpriteUIShader::Load(ShaderLoadMode mode) {
+  if (!Shader::Load(mode)) return false;
+  std::vector<ShaderDefine> defines = Defines();
+  defines.push_back({"kUntextured", "1"});
+  return CompileProgram(mode, defines, untexturedProgram);
+}
+
 std::vector<gpu::VertexAttrib> PlanSpriteUIShader::GetInputLayout() const {
   return ScreenQuadLayout();
 }
@@ -734,7 +751,13 @@ void PlanSpriteUIShader::FlushRun() {
     gpu::BindTexture(0, runTexture_);
     cachedTexture_ = runTexture_;
   }
+  const bool white = runTexture_ == &DefaultWhiteTexture();
+  if (white) {
+    gpu::UseProgram(untexturedProgram);
+    ++untexturedRuns;
+  }
   gpu::DrawInstanced(gpu::Topology::kTriangleStrip, 4, count);
+  if (white) gpu::UseProgram(program);
   run_.clear();
 }
 

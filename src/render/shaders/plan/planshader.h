@@ -214,6 +214,10 @@ class PlanGeomShader : public PlanChildShader {
   uint64_t constantUploads = 0;
   // Draws runs that hold gradients and other items together.
   platform::gpu::Program mixedProgram;
+  // Draws runs with the white texture (none given) without reading it.
+  platform::gpu::Program untexturedProgram;
+  // Runs drawn by `untexturedProgram` (for statistics and tests).
+  uint64_t untexturedRuns = 0;
 
  protected:
   bool gradient_ = false;
@@ -358,6 +362,7 @@ class PlanSpriteUIShader : public PlanChildShader {
   static constexpr size_t kRunLimit = 200;
 
   PlanSpriteUIShader();
+  bool Load(ShaderLoadMode mode = ShaderLoadMode::kStartUp) override;
   ShaderItem* NewItem() override { return new PlanSpriteUIItem(); }
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
   void Begin() override;
@@ -368,6 +373,11 @@ class PlanSpriteUIShader : public PlanChildShader {
 
   // Queues a sprite: `placement` maps the screen quad to clip space, `colour` gamma-encoded.
   void AddItem(const Matrix& placement, const Float4& colour, TextureRef texture, float sortDepth);
+
+  // Draws runs of sprites with the white texture (none given) without reading it.
+  platform::gpu::Program untexturedProgram;
+  // Runs drawn by `untexturedProgram` (for statistics and tests).
+  uint64_t untexturedRuns = 0;
 
  private:
   const platform::gpu::View* cachedTexture_ = nullptr;
