@@ -204,6 +204,142 @@ BENCHMARK(BM_PlanQueueAndDrawSmallTarget)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
 
+// The frame as the program draws it: the plan's colour and depth cleared first (the cases above
+// never clear depth, so the depth test rejects every shape, wide line and gradient pixel and
+// they measure the items without their pixels), the same items and kinds as above.
+void ClearPlanTargets(const RenderTargetSet& set) {
+  const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  gpu::ClearDepthStencil(set.depthView, 1.0f, 0);
+  gpu::ClearRenderTarget(set.colour.renderTargetView, white);
+}
+
+void BM_PlanFrameCleared(benchmark::State& state) {
+  Scene& scene = TheScene();
+  const int items = static_cast<int>(state.range(0));
+  PlanShader& plan = *GetPlanShader();
+  for (auto _ : state) {
+    ClearPlanTargets(*scene.set);
+    BeginShaderFrame();
+    Queue(scene, items);
+    plan.Draw();
+    Finish(scene);
+  }
+  state.SetItemsProcessed(state.iterations() * items);
+}
+BENCHMARK(BM_PlanFrameCleared)->ArgNames({"items"})->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A design of N items seen whole: every item where it lies, small at this scale (areas 5 to 15
+// pixels across, outlines one to two pixels wide, symbols 8 to 20 pixels, handles 5 pixels),
+// so that the plan is covered about four deep, instead of every item of a kind on one spot.
+// Half the areas carry a texture, as ground materials do; the rest is drawn without one.
+struct SpreadDesign {
+  explicit SpreadDesign(int items) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> at(-0.98f, 0.9f);
+    std::uniform_real_distribution<float> size(0.02f, 0.06f);
+    for (int i = 0; i < items; ++i) {
+      const float x = at(random);
+      const float y = at(random);
+      const float s = size(random);
+      const int kind = (i / 8) % 5;
+      if (kind == 0 || kind == 2) {
+        const float vertices[4][5] = {{x, y, 0.5f, 0, 0},
+                                      {x + s, y, 0.5f, 1, 0},
+                                      {x + s, y + s, 0.5f, 1, 1},
+                                      {x, y + s, 0.5f, 0, 1}};
+        const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+        geoms.push_back(std::make_shared<PlanShapeRenderGeom>(vertices, 4, indices, 6));
+      } else if (kind == 1) {
+        const float w = s * 0.1f;
+        const float length = s * 4.0f;
+        const float line[4][5] = {{x, y, 0.5f, 0, 0},
+                                  {x, y + w, 0.5f, 0, 1},
+                                  {x + length, y, 0.5f, 1, 0},
+                                  {x + length, y + w, 0.5f, 1, 1}};
+        geoms.push_back(std::make_shared<WideLineRenderGeom>(line, 4));
+      } else {
+        Matrix placement;
+        placement.ScaleXYZ(kind == 3 ? s * 0.6f : 0.01f, kind == 3 ? s * 0.6f : 0.01f, 1.0f);
+        placement.m[3][0] = x;
+        placement.m[3][1] = y;
+        placements.push_back(placement);
+        geoms.push_back(nullptr);
+      }
+    }
+    gpu::TextureDesc desc{gpu::Format::kR8G8B8A8Unorm, 16, 16, gpu::kBindShaderResource};
+    texture = gpu::CreateTexture(desc);
+    std::vector<uint8_t> texels(16 * 16 * 4);
+    for (size_t t = 0; t < texels.size(); ++t) texels[t] = static_cast<uint8_t>(random());
+    gpu::WritePixels(texture, 0, 0, 16, 16,
+                     std::span<const std::byte>(reinterpret_cast<const std::byte*>(texels.data()),
+                                                texels.size()));
+    view = std::make_shared<const gpu::View>(
+        gpu::View::Create(texture, gpu::ViewKind::kShaderResource, desc.format));
+  }
+  std::vector<std::shared_ptr<const RenderGeom>> geoms;  // none for symbols and sprites
+  std::vector<Matrix> placements;
+  gpu::Texture texture;
+  std::shared_ptr<const gpu::View> view;
+};
+
+void QueueSpread(Scene& scene, const SpreadDesign& design) {
+  auto& shapes = *dynamic_cast<PlanShapeShader*>(GetShader(95));
+  auto& lines = *dynamic_cast<PlanWideLineShader*>(GetShader(96));
+  auto& gradients = *dynamic_cast<PlanGradientShader*>(GetShader(97));
+  auto& plants = *dynamic_cast<PlantSymbolShader*>(GetShader(115));
+  auto& sprites = *dynamic_cast<PlanSpriteUIShader*>(GetShader(117));
+  std::mt19937 random(7);
+  size_t placement = 0;
+  const Float4 colour{0.2f, 0.5f, 0.3f, 1.0f};
+  for (size_t i = 0; i < design.geoms.size(); ++i) {
+    const int kind = static_cast<int>(i / 8) % 5;
+    const float depth = static_cast<float>(random() % 1000);
+    const auto& geom = design.geoms[i];
+    switch (kind) {
+      case 0:
+        shapes.AddItem(geom, (i / 16) % 2 ? design.view : nullptr, colour, Matrix(), kPlanDepthTest,
+                       depth);
+        break;
+      case 1:
+        lines.AddItem(geom, nullptr, colour, Matrix(), kPlanDepthTest, depth);
+        break;
+      case 2:
+        gradients.AddItem(geom, nullptr, colour, Matrix(), kPlanDepthTest, depth);
+        break;
+      case 3:
+        plants.AddItem(design.placements[placement++], colour, scene.symbol, {},
+                       static_cast<float>(i % 200), depth, 0.0f);
+        break;
+      default:
+        sprites.AddItem(design.placements[placement++], colour, nullptr,
+                        i % 2 ? kPlanFirst : kPlanLast);
+        break;
+    }
+  }
+}
+
+void BM_PlanFrameSpread(benchmark::State& state) {
+  Scene& scene = TheScene();
+  const SpreadDesign design(static_cast<int>(state.range(0)));
+  PlanShader& plan = *GetPlanShader();
+  auto& symbols = *dynamic_cast<PlantSymbolShader*>(GetShader(115));
+  const uint64_t draws = plan.geomRun.draws;
+  const uint64_t runs = symbols.runs;
+  for (auto _ : state) {
+    ClearPlanTargets(*scene.set);
+    BeginShaderFrame();
+    QueueSpread(scene, design);
+    plan.Draw();
+    Finish(scene);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  // Per frame: draws of shape runs and runs of symbols (each of two or three draws).
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["shape draws"] = static_cast<double>(plan.geomRun.draws - draws) / frames;
+  state.counters["symbol runs"] = static_cast<double>(symbols.runs - runs) / frames;
+}
+BENCHMARK(BM_PlanFrameSpread)->ArgNames({"items"})->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // 2,000 items of one kind: which kind's drawing costs most per item (kept small: CI runs it).
 void BM_PlanDrawOneKind(benchmark::State& state) {
   Scene& scene = TheScene();

@@ -2,7 +2,8 @@
 // through the pass camera, each vertex carrying the values of its item (texture-coordinate
 // rows, linear colour, dim value, gradient or not), so that one draw holds a run of items of
 // all three kinds that share a texture. Gradients define kGradientRamp; the program for runs
-// of gradients and other items together, kMixedRun.
+// of gradients and other items together, kMixedRun; the program for runs with the white
+// texture, kUntextured.
 #include "utils.glsl"
 #include "planinc.glsl"
 
@@ -43,7 +44,11 @@ vec4 GradientRamp() {
 }
 
 void main() {
-#if defined(kMixedRun)
+#if defined(kUntextured)
+  // The white texture reads 1 everywhere, for a ramp too. Not sampling it matters on the
+  // software device, where an anisotropic read costs several times the rest of the pixel.
+  const vec4 base = vec4(1.0);
+#elif defined(kMixedRun)
   // A run of both kinds. Sampled outside the branch, where its derivatives are defined for
   // every pixel.
   const vec4 texel = texture(shapeTexture, shapeUv);

@@ -28,5 +28,13 @@ layout(location = 0) in vec2 spriteUv;
 layout(location = 1) flat in vec4 spriteColour;
 layout(binding = 0) uniform sampler2D spriteTexture;
 layout(location = 0) out vec4 outColour;
-void main() { outColour = texture(spriteTexture, spriteUv) * spriteColour; }
+void main() {
+#if defined(kUntextured)
+  // Sprites of the white texture: it reads 1 everywhere, and not sampling it matters on the
+  // software device, where an anisotropic read costs several times the rest of the pixel.
+  outColour = spriteColour;
+#else
+  outColour = texture(spriteTexture, spriteUv) * spriteColour;
+#endif
+}
 #endif

@@ -2,8 +2,8 @@
 // A plant symbol of the plan. The main program draws the symbol; where a symbol of the same
 // mass was drawn before (its id in the mass-id target), it shows the flat colour instead of
 // the picture, so the outlines inside a mass of plants vanish. Compiled with kMassPass, the
-// program writes the symbol's id where the symbol covers. Symbols are instances: a run of them
-// is one draw of the screen quad, each instance's values in the instance stream. Compiled with
+// program writes the symbol's id where the symbol covers. A run of symbols is one draw of their
+// quads, each vertex carrying its symbol's values and number in the run. Compiled with
 // kCoverPass, the program writes the instance number where the symbol covers, kept at its
 // least: a symbol of a run that merges with the run's symbols of its mass before it finds them
 // there, since their ids are written only after the run.
@@ -18,7 +18,7 @@ layout(location = 4) in vec4 inPlacement2;
 layout(location = 5) in vec4 inPlacement3;
 layout(location = 6) in vec4 inColour;     // linear
 layout(location = 7) in vec4 inMassId;     // one byte of the id per channel
-layout(location = 8) in vec4 inDimExtra;   // dim value, extra, merges with earlier instances
+layout(location = 8) in vec4 inDimExtra;   // dim value, extra, merges with earlier ones, number
 layout(location = 0) out vec2 symbolUv;
 layout(location = 1) flat out vec4 symbolColour;
 layout(location = 2) flat out vec4 symbolMassId;
@@ -29,7 +29,7 @@ void main() {
   symbolColour = inColour;
   symbolMassId = inMassId;
   symbolDim = inDimExtra.x;
-  symbolInstance = vec2(float(gl_InstanceID), inDimExtra.z);
+  symbolInstance = vec2(inDimExtra.w, inDimExtra.z);
   gl_Position =
       vec4(inPosition, 1.0) * mat4(inPlacement0, inPlacement1, inPlacement2, inPlacement3);
 }

@@ -347,16 +347,26 @@ void PlanGeomShader::Begin() {
 
 bool PlanGeomShader::Load(ShaderLoadMode mode) {
   if (!Shader::Load(mode)) return false;
-  std::vector<ShaderDefine> defines = Defines();
-  defines.push_back({"kMixedRun", "1"});
-  return CompileProgram(mode, defines, mixedProgram);
+  std::vector<ShaderDefine> mixed = Defines();
+  std::vector<ShaderDefine> untextured = mixed;
+  mixed.push_back({"kMixedRun", "1"});
+  untextured.push_back({"kUntextured", "1"});
+  return CompileProgram(mode, mixed, mixedProgram) &&
+         CompileProgram(mode, untextured, untexturedProgram);
 }
 
 void PlanGeomShader::DrawRun(PlanGeomRun& run) {
   // Each child's own program draws a run of its kind only (gradients or not); the mixed one
-  // draws any run.
-  const bool own = !run.Mixed() && run.HasGradients() == gradient_;
-  if (!own) gpu::UseProgram(mixedProgram);
+  // draws any run. With the white texture bound, every item reads white (a ramp of one white
+  // texel too), so the untextured program draws any run.
+  const bool white = parms.texture == &DefaultWhiteTexture();
+  const bool own = !white && !run.Mixed() && run.HasGradients() == gradient_;
+  if (white) {
+    gpu::UseProgram(untexturedProgram);
+    ++untexturedRuns;
+  } else if (!own) {
+    gpu::UseProgram(mixedProgram);
+  }
   run.Draw(inputLayout);
   if (!own) gpu::UseProgram(program);
 }
@@ -539,7 +549,7 @@ bool PlantSymbolShader::Load(ShaderLoadMode mode) {
 
 std::vector<gpu::VertexAttrib> PlantSymbolShader::GetInputLayout() const {
   std::vector<gpu::VertexAttrib> layout = ScreenQuadLayout();
-  // The block per instance: placement columns, colour, mass id, dim and extra.
+  // The block per vertex: placement columns, colour, mass id, dim, extra, merge and number.
   for (uint32_t group = 0; group < 7; ++group)
     layout.push_back({2 + group, 1, 4, gpu::AttribType::kFloat, 16 * group});
   return layout;
@@ -547,7 +557,6 @@ std::vector<gpu::VertexAttrib> PlantSymbolShader::GetInputLayout() const {
 
 void PlantSymbolShader::Begin() {
   BindProgram();
-  BindScreenQuad(inputLayout);
   run_.clear();
   runBounds_.clear();
   runIds_.clear();
@@ -572,7 +581,7 @@ void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
   c.dim = DimAmount();
   c.extra = extra;
   c.coverMerge = 0.0f;
-  c.unused = 0.0f;
+  c.number = 0.0f;
   item->texture = symbol.view;
   item->textureSerial = symbol.serial;
   item->pixelRect = pixelRect;
@@ -617,7 +626,8 @@ void PlantSymbolShader::DrawItem(ShaderItem& entry) {
   drawnIds_.insert(item.massId);
 }
 
-void PlantSymbolShader::DrawCover(const RenderTargetSet& set, uint32_t count) {
+void PlantSymbolShader::DrawCover(const RenderTargetSet& set, uint32_t indices,
+                                  uint32_t firstIndex) {
   if (!cover_.renderTargetView || coverWidth_ != set.width || coverHeight_ != set.height) {
     cover_ = {};
     coverWidth_ = set.width;
@@ -634,7 +644,7 @@ void PlantSymbolShader::DrawCover(const RenderTargetSet& set, uint32_t count) {
   const gpu::View* targets[] = {&cover_.renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(targets, &set.depthView), "shader", __LINE__);
   gpu::SetBlendState(coverBlend);
-  gpu::DrawInstanced(gpu::Topology::kTriangleStrip, 4, count);
+  gpu::DrawIndexed(gpu::Topology::kTriangleList, indices, firstIndex, 0);
 }
 
 void PlantSymbolShader::FlushRun() {
@@ -643,13 +653,33 @@ void PlantSymbolShader::FlushRun() {
   PlanShader* plan = GetPlanShader();
   RenderDevice* device = Device();
   const auto count = static_cast<uint32_t>(run_.size());
-  const uint32_t bytes = count * static_cast<uint32_t>(sizeof(PlantSymbolConstants));
   const bool merges = runMerges_;
-  // Without the first draw nothing is known of instances before a symbol.
+  // Without the first draw nothing is known of symbols before a symbol.
   if (!merges)
     for (PlantSymbolConstants& held : run_) held.coverMerge = 0.0f;
-  const TempBufferSlice slice =
-      device ? device->VertexTemporaries().Append(run_.data(), bytes) : TempBufferSlice{};
+  // Four corners of the screen quad per symbol, the symbol's block at each, and the two
+  // triangles the quad's strip draws, in its order and winding.
+  static constexpr float kCorners[4][5] = {
+      {-1, 1, 0, 0, 0}, {1, 1, 0, 1, 0}, {-1, -1, 0, 0, 1}, {1, -1, 0, 1, 1}};
+  static constexpr uint32_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+  const size_t cornerBytes = size_t{count} * sizeof(kCorners);
+  const size_t blockBytes = size_t{count} * 4 * sizeof(PlantSymbolConstants);
+  const size_t indexBytes = size_t{count} * sizeof(kQuadIndices);
+  upload_.resize(cornerBytes + blockBytes + indexBytes);
+  std::byte* corners = upload_.data();
+  std::byte* blocks = corners + cornerBytes;
+  auto* indices = reinterpret_cast<uint32_t*>(blocks + blockBytes);
+  for (uint32_t symbol = 0; symbol < count; ++symbol) {
+    run_[symbol].number = static_cast<float>(symbol);
+    std::memcpy(corners + symbol * sizeof(kCorners), kCorners, sizeof(kCorners));
+    for (size_t corner = 0; corner < 4; ++corner)
+      std::memcpy(blocks + (symbol * 4 + corner) * sizeof(PlantSymbolConstants), &run_[symbol],
+                  sizeof(PlantSymbolConstants));
+    for (size_t i = 0; i < 6; ++i) indices[symbol * 6 + i] = symbol * 4 + kQuadIndices[i];
+  }
+  const TempBufferSlice slice = device ? device->VertexTemporaries().Append(
+                                             upload_.data(), static_cast<uint32_t>(upload_.size()))
+                                       : TempBufferSlice{};
   run_.clear();
   runBounds_.clear();
   runIds_.clear();
@@ -657,19 +687,26 @@ void PlantSymbolShader::FlushRun() {
   if (!pass || !pass->targetSet || !plan || !slice.buffer) return;
   const RenderTargetSet& set = *pass->targetSet;
   ++runs;
-  gpu::BindVertexBuffer(inputLayout, 1, *slice.buffer, slice.offset,
+  gpu::BindVertexBuffer(inputLayout, 0, *slice.buffer, slice.offset,
+                        static_cast<uint32_t>(sizeof(kCorners[0])));
+  gpu::BindVertexBuffer(inputLayout, 1, *slice.buffer,
+                        slice.offset + static_cast<uint32_t>(cornerBytes),
                         static_cast<uint32_t>(sizeof(PlantSymbolConstants)));
+  gpu::BindIndexBuffer(inputLayout, *slice.buffer);
+  const auto indexCount = count * 6;
+  const auto firstIndex =
+      static_cast<uint32_t>((slice.offset + cornerBytes + blockBytes) / sizeof(uint32_t));
   gpu::BindTexture(0, runTexture_);
   gpu::BindTexture(2, nullptr);
   if (merges) {
-    DrawCover(set, count);
+    DrawCover(set, indexCount, firstIndex);
     plan->BindPlanTarget();
     plan->SetBlend(kPlanBlendAlpha);
     gpu::UseProgram(program);
     gpu::BindTexture(2, &cover_.shaderResourceView);
   }
   gpu::BindTexture(1, &set.gbuffer2.shaderResourceView);
-  gpu::DrawInstanced(gpu::Topology::kTriangleStrip, 4, count);
+  gpu::DrawIndexed(gpu::Topology::kTriangleList, indexCount, firstIndex, 0);
   // The ids of these symbols go where they cover, for the symbols after them.
   gpu::UseProgram(massProgram);
   gpu::BindTexture(1, nullptr);
@@ -677,7 +714,7 @@ void PlantSymbolShader::FlushRun() {
   const gpu::View* ids[] = {&set.gbuffer2.renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(ids, &set.depthView), "shader", __LINE__);
   gpu::SetBlendState(massBlend);
-  gpu::DrawInstanced(gpu::Topology::kTriangleStrip, 4, count);
+  gpu::DrawIndexed(gpu::Topology::kTriangleList, indexCount, firstIndex, 0);
   plan->BindPlanTarget();
   plan->SetBlend(kPlanBlendAlpha);
   gpu::UseProgram(program);
@@ -689,6 +726,13 @@ void PlanSpriteUIItem::Reset() { texture.reset(); }
 
 PlanSpriteUIShader::PlanSpriteUIShader()
     : PlanChildShader(117, "PlanSpriteUI", "data\\shaders\\planspriteui.glsl") {}
+
+bool PlanSpriteUIShader::Load(ShaderLoadMode mode) {
+  if (!Shader::Load(mode)) return false;
+  std::vector<ShaderDefine> defines = Defines();
+  defines.push_back({"kUntextured", "1"});
+  return CompileProgram(mode, defines, untexturedProgram);
+}
 
 std::vector<gpu::VertexAttrib> PlanSpriteUIShader::GetInputLayout() const {
   return ScreenQuadLayout();
@@ -734,7 +778,13 @@ void PlanSpriteUIShader::FlushRun() {
     gpu::BindTexture(0, runTexture_);
     cachedTexture_ = runTexture_;
   }
+  const bool white = runTexture_ == &DefaultWhiteTexture();
+  if (white) {
+    gpu::UseProgram(untexturedProgram);
+    ++untexturedRuns;
+  }
   gpu::DrawInstanced(gpu::Topology::kTriangleStrip, 4, count);
+  if (white) gpu::UseProgram(program);
   run_.clear();
 }
 

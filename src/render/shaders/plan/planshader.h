@@ -214,6 +214,10 @@ class PlanGeomShader : public PlanChildShader {
   uint64_t constantUploads = 0;
   // Draws runs that hold gradients and other items together.
   platform::gpu::Program mixedProgram;
+  // Draws runs with the white texture (none given) without reading it.
+  platform::gpu::Program untexturedProgram;
+  // Runs drawn by `untexturedProgram` (for statistics and tests).
+  uint64_t untexturedRuns = 0;
 
  protected:
   bool gradient_ = false;
@@ -251,7 +255,7 @@ struct PlantSymbolConstants {
   float dim;
   float extra;
   float coverMerge;  // 1: merges with the symbols of its mass before it in its run
-  float unused;
+  float number;      // its place in its run, written when the run is drawn
 };
 static_assert(sizeof(PlantSymbolConstants) == 112);
 
@@ -285,13 +289,14 @@ PlantSymbolBounds PlantSymbolBoundsOf(const PlantSymbolConstants& constants);
 // already, a symbol shows its flat colour instead of its picture, so outlines inside a mass
 // disappear. The merge rule ("PlantMassBlend"): 0 none, 1 all plants, 2 plants of similar
 // height, 3 plants with the same symbol.
-// Symbols are held back and drawn in runs: one instanced draw of the symbols, then one of their
-// ids. A symbol joins the run when what it reads of the ids is known without them: no symbol
-// before it had its id (so none of the ids can match), or every symbol of the run that may
-// cover its pixels has its id. Then the pixels it shares with a symbol before it in the run
-// merge, found by a first draw of the run that keeps the least instance number covering each
-// pixel, and the others read the ids as they were before the run. So the pixels are those of
-// drawing the symbols one by one.
+// Symbols are held back and drawn in runs: one draw of the symbols' quads (a triangle list whose
+// vertices carry their symbol's block: the software device runs its whole vertex stage once per
+// instance of an instanced draw), then one of their ids. A symbol joins the run when what it reads
+// of the ids is known without them: no symbol before it had its id (so none of the ids can match),
+// or every symbol of the run that may cover its pixels has its id. Then the pixels it shares with a
+// symbol before it in the run merge, found by a first draw of the run that keeps the least symbol
+// number covering each pixel, and the others read the ids as they were before the run. So the
+// pixels are those of drawing the symbols one by one.
 class PlantSymbolShader : public PlanChildShader {
  public:
   // Symbols drawn by one run at most.
@@ -301,9 +306,9 @@ class PlantSymbolShader : public PlanChildShader {
 
   bool Load(ShaderLoadMode mode = ShaderLoadMode::kStartUp) override;
   ShaderItem* NewItem() override { return new PlantSymbolItem(); }
-  // Stream 0: the screen quad; stream 1, per instance: the symbol's 112-byte block.
+  // Stream 0: the corners of the symbols' quads; stream 1, per vertex: its symbol's 112-byte
+  // block.
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
-  std::vector<uint32_t> GetInstanceSlots() const override { return {1}; }
   void Begin() override;
   void DrawItem(ShaderItem& item) override;
   void FlushRun() override;
@@ -313,7 +318,7 @@ class PlantSymbolShader : public PlanChildShader {
                const PassRect& pixelRect, float height, float sortDepth, float extra);
 
   platform::gpu::Program massProgram;   // writes the symbol's id
-  platform::gpu::Program coverProgram;  // writes the instance number
+  platform::gpu::Program coverProgram;  // writes the symbol's number in its run
   platform::gpu::BlendState massBlend;
   platform::gpu::BlendState coverBlend;  // keeps the least
   // Symbols one run holds at most (1 draws them one by one).
@@ -322,10 +327,11 @@ class PlantSymbolShader : public PlanChildShader {
   uint64_t runs = 0;
 
  private:
-  // The least instance number of the run covering each pixel, sized to the pass.
-  void DrawCover(const RenderTargetSet& set, uint32_t count);
+  // The least symbol number of the run covering each pixel, sized to the pass.
+  void DrawCover(const RenderTargetSet& set, uint32_t indices, uint32_t firstIndex);
 
   std::vector<PlantSymbolConstants> run_;
+  std::vector<std::byte> upload_;  // the run's corners, blocks and indices
   std::vector<PlantSymbolBounds> runBounds_;
   std::vector<uint32_t> runIds_;
   bool runMerges_ = false;  // some symbol of the run merges with one before it in the run
@@ -358,6 +364,7 @@ class PlanSpriteUIShader : public PlanChildShader {
   static constexpr size_t kRunLimit = 200;
 
   PlanSpriteUIShader();
+  bool Load(ShaderLoadMode mode = ShaderLoadMode::kStartUp) override;
   ShaderItem* NewItem() override { return new PlanSpriteUIItem(); }
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
   void Begin() override;
@@ -368,6 +375,11 @@ class PlanSpriteUIShader : public PlanChildShader {
 
   // Queues a sprite: `placement` maps the screen quad to clip space, `colour` gamma-encoded.
   void AddItem(const Matrix& placement, const Float4& colour, TextureRef texture, float sortDepth);
+
+  // Draws runs of sprites with the white texture (none given) without reading it.
+  platform::gpu::Program untexturedProgram;
+  // Runs drawn by `untexturedProgram` (for statistics and tests).
+  uint64_t untexturedRuns = 0;
 
  private:
   const platform::gpu::View* cachedTexture_ = nullptr;

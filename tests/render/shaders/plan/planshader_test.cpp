@@ -397,6 +397,69 @@ TEST_F(PlanShaderTest, GeometryRunsGiveThePixelsOfDrawingItemsOneByOne) {
   EXPECT_GT(drawn, kSize * kSize / 3);
 }
 
+// Items without a texture are drawn without reading one: the pixels are those of the same
+// items given a white texture of their own, which are read (translucent colours, so every
+// layer shows through; gradients and wide lines share the runs).
+TEST_F(PlanShaderTest, ItemsWithoutATextureShowAsWithAWhiteOne) {
+  TextureRef white = MakeTexture(1, 1, {255, 255, 255, 255}, true);
+  const float zigzag[4][5] = {{-0.9f, -0.2f, 0.5f, 0, 0},
+                              {-0.8f, 0.3f, 0.5f, 0, 1},
+                              {0.3f, -0.4f, 0.5f, 1, 0},
+                              {0.9f, 0.4f, 0.5f, 1, 1}};
+  auto strip = std::make_shared<WideLineRenderGeom>(zigzag, 4);
+  auto queue = [&](const TextureRef& texture) {
+    for (int i = 0; i < 12; ++i) {
+      const float x = -0.9f + 0.12f * static_cast<float>(i);
+      const Float4 colour{0.1f + 0.07f * static_cast<float>(i),
+                          0.8f - 0.05f * static_cast<float>(i), 0.3f,
+                          0.3f + 0.05f * static_cast<float>(i)};
+      const float depth = static_cast<float>(20 - i);
+      if (i % 3 == 0) {
+        Child<PlanShapeShader>(95).AddItem(Quad(x, -0.7f, x + 0.5f, 0.6f), texture, colour,
+                                           Matrix(), kPlanDepthTest, depth);
+      } else if (i % 3 == 1) {
+        Child<PlanGradientShader>(97).AddItem(Quad(-0.6f, x, 0.7f, x + 0.3f), texture, colour,
+                                              Matrix(), kPlanDepthTest, depth);
+      } else {
+        Child<PlanWideLineShader>(96).AddItem(strip, texture, colour, Matrix(), kPlanDepthTest,
+                                              depth);
+      }
+      Child<PlanSpriteUIShader>(117).AddItem(QuadPlacement(x, 0.5f, x + 0.2f, 0.9f), colour,
+                                             texture, kPlanLast);
+    }
+  };
+  auto& shapes = Child<PlanShapeShader>(95);
+  auto& lines = Child<PlanWideLineShader>(96);
+  auto& gradients = Child<PlanGradientShader>(97);
+  auto& sprites = Child<PlanSpriteUIShader>(117);
+  auto untexturedRuns = [&] {
+    return shapes.untexturedRuns + lines.untexturedRuns + gradients.untexturedRuns;
+  };
+  const uint64_t geomBefore = untexturedRuns();
+  const uint64_t spritesBefore = sprites.untexturedRuns;
+  Render([&] { queue(nullptr); });
+  EXPECT_GT(untexturedRuns(), geomBefore);
+  EXPECT_GT(sprites.untexturedRuns, spritesBefore);
+  const platform::Image without = ReadColour();
+  const uint64_t geomAfter = untexturedRuns();
+  const uint64_t spritesAfter = sprites.untexturedRuns;
+  Render([&] { queue(white); });
+  EXPECT_EQ(untexturedRuns(), geomAfter);
+  EXPECT_EQ(sprites.untexturedRuns, spritesAfter);
+  const platform::Image with = ReadColour();
+  int differing = 0;
+  int drawn = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const platform::Color a = without.Pixel(x, y);
+      const platform::Color b = with.Pixel(x, y);
+      if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+      if (b.r != 255 || b.g != 255 || b.b != 255) ++drawn;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(drawn, kSize * kSize / 3);
+}
+
 // Plant symbols drawn in runs show what they show drawn one by one, in every merge mode:
 // symbols that overlap a symbol of their mass in the same run would read ids not yet written.
 TEST_F(PlanShaderTest, PlantSymbolRunsGiveThePixelsOfDrawingSymbolsOneByOne) {
