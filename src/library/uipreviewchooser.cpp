@@ -16,8 +16,7 @@ UIPreviewChooser::UIPreviewChooser(const Setup& setup, std::unique_ptr<PreviewWi
                                    const std::string& title, int32_t contextId)
     : UIControl(propId, owner, setup.kind), setup_(setup), thumbnail_(std::move(thumbnail)) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, 0))
-    ReportFatalError(
-        (std::string("Error creating ") + setup_.windowName + " group window").c_str());
+    ReportFatalError("Error creating %s group window", setup_.windowName);
   caption_ = std::make_unique<Static>();
   caption_->Create(this, {}, 0, caption);
   thumbnail_->Create(this, platform::Rect::FromSize(0, 0, UnitsX(15), UnitsX(15)), kThumbnailId);
