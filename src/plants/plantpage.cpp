@@ -4,7 +4,7 @@
 
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
-#include "library/uimodel.h"
+#include "library/uimodelpicture.h"
 #include "materials/custommaterialdlg.h"
 #include "objects/object.h"
 #include "objects/resourceinfo.h"
@@ -98,10 +98,11 @@ const Prop* PlantPropDlg::Row(int32_t id) const {
 
 UIControl* PlantPropDlg::CreateControl(const Prop& prop, UIControl* owner) {
   if (prop.id == Plant::kModelPropId) {
-    // The plant chooser: the library browser over the plant folders.
+    // The plant chooser: the library browser over the plant folders, or the picture chooser
+    // for a plant shown by a picture.
     const std::vector<std::string> parts = Prop::ParseList(prop.limits);
-    return new UIModel(owner, prop.id, prop.type, prop.value, parts.empty() ? "" : parts.front(),
-                       prop.unit, prop.extra, prop.int1, prop.int2);
+    return new UIModelPicture(owner, prop.id, prop.value, parts.empty() ? "" : parts.front(),
+                              prop.unit, prop.extra, prop.int1, prop.int2);
   }
   return PropDlg::CreateControl(prop, owner);
 }
