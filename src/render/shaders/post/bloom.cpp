@@ -63,8 +63,8 @@ BloomShader::BloomShader() : PostProcessShader(kShaderBloom, "data\\shaders\\blo
 
 bool BloomShader::IsEnabled() const {
   const RenderPass* pass = CurrentPass();
-  return pass && pass->kind == kPassPerspective && (pass->options.passSwitches & kEffectBloom) != 0 &&
-         PostProcessShader::IsEnabled();
+  return pass && pass->kind == kPassPerspective &&
+         (pass->options.passSwitches & kEffectBloom) != 0 && PostProcessShader::IsEnabled();
 }
 
 void BloomShader::BrightPass(const gpu::View& target, const gpu::View& sceneColour, int sourceWidth,

@@ -331,7 +331,7 @@ void SunrayShader::RenderRays() {
     occlusion->BindPipeline(0);
     SetPassTargets({&set.halfOutput[1].renderTargetView}, nullptr);
     BindDeviceSamplers(0, 1, SamplerKind::kPointClamp);
-    gpu::BindTexture(0, &set.linearDepth.shaderResourceView);
+    gpu::BindTexture(0, &set.LinearDepth().shaderResourceView);
     gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
     UnbindTextureUnits(0, 1);
   }
