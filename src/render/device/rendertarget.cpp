@@ -62,19 +62,10 @@ RenderTargetSet::RenderTargetSet(int requestedWidth, int requestedHeight,
                  "rendertarget", __LINE__);
   MakeTarget(colour, gpu::Format::kR8G8B8A8UnormSrgb, width, height, __LINE__);
   MakeTarget(sceneColour, gpu::Format::kR16G16B16A16Float, width, height, __LINE__);
-  for (RenderTarget& half : halfOutput)
-    MakeTarget(half, gpu::Format::kR8G8B8A8UnormSrgb, halfWidth, halfHeight, __LINE__);
-
   const auto sizes = ReductionChainSizes(halfWidth, halfHeight);
-  for (size_t i = 0; i < reduction.size(); ++i) {
-    ReductionLevel& level = reduction[i];
-    level.width = sizes[i][0];
-    level.height = sizes[i][1];
-    CheckGpuResult(CreateTextureWithViews(
-                       gpu::Format::kR16G16B16A16Float, static_cast<uint32_t>(level.width),
-                       static_cast<uint32_t>(level.height), nullptr, &level.renderTargetView,
-                       &level.shaderResourceView, nullptr, false, 0, nullptr, 0, 0),
-                   "rendertarget", __LINE__);
+  for (size_t i = 0; i < reduction_.size(); ++i) {
+    reduction_[i].width = sizes[i][0];
+    reduction_[i].height = sizes[i][1];
   }
 }
 
@@ -86,12 +77,12 @@ void RenderTargetSet::Release() {
   depthTexture.Reset();
   for (RenderTarget* target :
        {&linearDepth_, &colour, &normal_, &gbuffer2_, &gbuffer3_, &sceneColour, &secondSceneColour_,
-        &overlay_, &mask_, &reflection_, &halfOutput[0], &halfOutput[1], &glow_[0], &glow_[1]}) {
+        &overlay_, &mask_, &reflection_, &halfOutput_[0], &halfOutput_[1], &glow_[0], &glow_[1]}) {
     target->renderTargetView.Reset();
     target->shaderResourceView.Reset();
     target->texture.Reset();
   }
-  for (ReductionLevel& level : reduction) {
+  for (ReductionLevel& level : reduction_) {
     level.renderTargetView.Reset();
     level.shaderResourceView.Reset();
   }
@@ -105,6 +96,26 @@ RenderTarget& RenderTargetSet::MadeOnUse(RenderTarget& target, gpu::Format forma
 RenderTarget& RenderTargetSet::Glow(int index) const {
   CALDRIX_CHECK(index == 0 || index == 1);
   return MadeOnUse(glow_[index == 0 ? 0 : 1], gpu::Format::kR16G16B16A16Float);
+}
+
+RenderTarget& RenderTargetSet::HalfOutput(int index) const {
+  CALDRIX_CHECK(index == 0 || index == 1);
+  RenderTarget& target = halfOutput_[index == 0 ? 0 : 1];
+  if (!target.texture)
+    MakeTarget(target, gpu::Format::kR8G8B8A8UnormSrgb, halfWidth, halfHeight, __LINE__);
+  return target;
+}
+
+std::array<ReductionLevel, RenderTargetSet::kReductionLevels>& RenderTargetSet::Reduction() const {
+  if (reduction_[0].renderTargetView) return reduction_;
+  for (ReductionLevel& level : reduction_) {
+    CheckGpuResult(CreateTextureWithViews(
+                       gpu::Format::kR16G16B16A16Float, static_cast<uint32_t>(level.width),
+                       static_cast<uint32_t>(level.height), nullptr, &level.renderTargetView,
+                       &level.shaderResourceView, nullptr, false, 0, nullptr, 0, 0),
+                   "rendertarget", __LINE__);
+  }
+  return reduction_;
 }
 
 RenderTarget& RenderTargetSet::SecondSceneColour() const {

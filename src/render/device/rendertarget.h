@@ -37,12 +37,12 @@ extern const std::array<ResolutionPreset, 6> kResolutionPresets;
 // output view the finished image goes to (owned by the creator). A set is made for one size and
 // never resized. Construction on the UI thread with the device's context current; a target
 // that cannot be made is a device error (the set is never used half built).
-// The scratch targets only some effects use (the glow pair, the second scene colour, the
-// reflection), the overlay, the mask and the G-buffer targets besides colour are made at their
-// first use: on the software device every full-size target costs its whole size in zeroed memory
-// and every clear of it, which dominates a large picture export that never reads them (a plan
-// frame draws colour and depth only, and the plant symbols' ids). Their accessors need the
-// device's context current, like the constructor.
+// The scratch targets only some effects use (the glow pair, the half-size pair, the reduction
+// chain, the second scene colour, the reflection), the overlay, the mask and the G-buffer targets
+// besides colour are made at their first use: on the software device every full-size target costs
+// its whole size in zeroed memory and every clear of it, which dominates a large picture export
+// that never reads them (a plan frame draws colour and depth only, and the plant symbols' ids).
+// Their accessors need the device's context current, like the constructor.
 //
 // Which passes make the G-buffer targets: every draw that binds the G-buffer (`BindGBuffer`:
 // meshes, lines, sky, backdrop, terrain) makes all four, and so does every reader (lighting,
@@ -75,13 +75,11 @@ class RenderTargetSet {
   const platform::gpu::View* outputView = nullptr;
   platform::gpu::Format outputFormat = platform::gpu::Format::kR8G8B8A8UnormSrgb;
 
-  platform::gpu::Texture depthTexture;                     // R24G8 typeless
-  platform::gpu::View depthView;                           // D24 S8
-  platform::gpu::View depthShaderView;                     // R24 depth part
-  RenderTarget colour;                                     // R8G8B8A8 sRGB, G-buffer target 0
-  RenderTarget sceneColour;                                // R16G16B16A16 float
-  RenderTarget halfOutput[2];                              // R8G8B8A8 sRGB, half size
-  std::array<ReductionLevel, kReductionLevels> reduction;  // R16G16B16A16 float
+  platform::gpu::Texture depthTexture;  // R24G8 typeless
+  platform::gpu::View depthView;        // D24 S8
+  platform::gpu::View depthShaderView;  // R24 depth part
+  RenderTarget colour;                  // R8G8B8A8 sRGB, G-buffer target 0
+  RenderTarget sceneColour;             // R16G16B16A16 float
 
   // The G-buffer targets after colour, each made at first use cleared to its frame value (the
   // value `ClearGBuffer` gives it).
@@ -99,6 +97,12 @@ class RenderTargetSet {
   // Clears linear depth to far, or the ids target to zero, if made.
   void ClearLinearDepth() const;
   void ClearGBuffer2() const;
+
+  // Half-size targets A and B, `index` 0 or 1 (R8G8B8A8 sRGB): the sun rays' scratch images.
+  RenderTarget& HalfOutput(int index) const;
+  // The luminance reduction chain (R16G16B16A16 float, sizes from `ReductionChainSizes`): the
+  // bloom's scratch levels. Each level is written before it is read.
+  std::array<ReductionLevel, kReductionLevels>& Reduction() const;
 
   // Glow targets A and B, `index` 0 or 1 (R16G16B16A16 float, full size): scratch images that
   // blurs, masks, the sun rays and the selection glow borrow within one step.
@@ -132,6 +136,8 @@ class RenderTargetSet {
   mutable RenderTarget gbuffer2_;
   mutable RenderTarget gbuffer3_;
   mutable RenderTarget glow_[2];
+  mutable RenderTarget halfOutput_[2];
+  mutable std::array<ReductionLevel, kReductionLevels> reduction_;
   mutable RenderTarget secondSceneColour_;
   mutable RenderTarget reflection_;
   mutable RenderTarget overlay_;

@@ -53,15 +53,15 @@ TEST_F(RenderTargetSetTest, CompleteAtAnySizeWithItsChains) {
       const gpu::View* views[] = {&target->renderTargetView};
       EXPECT_EQ(gpu::CheckRenderTargets(views, nullptr), gpu::Status::kOk);
     }
-    for (const RenderTarget* target : {&set.halfOutput[0], &set.halfOutput[1]}) {
+    for (const RenderTarget* target : {&set.HalfOutput(0), &set.HalfOutput(1)}) {
       EXPECT_EQ(SizeOf(target->renderTargetView), c.half);
       const gpu::View* views[] = {&target->renderTargetView};
       EXPECT_EQ(gpu::CheckRenderTargets(views, nullptr), gpu::Status::kOk);
     }
     EXPECT_EQ(SizeOf(set.depthView), c.size);
     EXPECT_EQ(gpu::CheckRenderTargets({}, &set.depthView), gpu::Status::kOk);
-    for (size_t i = 0; i < set.reduction.size(); ++i) {
-      const ReductionLevel& level = set.reduction[i];
+    for (size_t i = 0; i < set.Reduction().size(); ++i) {
+      const ReductionLevel& level = set.Reduction()[i];
       EXPECT_EQ((Size{level.width, level.height}), c.reduction[i]) << "level " << i;
       EXPECT_EQ(SizeOf(level.renderTargetView), c.reduction[i]) << "level " << i;
       const gpu::View* views[] = {&level.renderTargetView};

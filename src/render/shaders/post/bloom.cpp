@@ -86,7 +86,7 @@ void BloomShader::Draw() {
   BloomDownShader* down = GetBloomDownShader();
   BloomUpShader* up = GetBloomUpShader();
   if (!strength.on || !down || !up) return;
-  auto& chain = set.reduction;
+  auto& chain = set.Reduction();
   BrightPass(chain[0].renderTargetView, set.sceneColour.shaderResourceView, set.width, set.height,
              chain[0].width, chain[0].height, strength.threshold);
   for (size_t k = 1; k < chain.size(); ++k)
