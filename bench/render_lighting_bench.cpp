@@ -276,8 +276,8 @@ void BM_Blur15(benchmark::State& state) {
   const int divisor = static_cast<int>(state.range(0));
   TimePass(state, [divisor] {
     RenderTargetSet& set = *TheScene().targets;
-    RenderTarget& a = divisor == 1 ? set.Glow(0) : set.halfOutput[0];
-    RenderTarget& b = divisor == 1 ? set.Glow(1) : set.halfOutput[1];
+    RenderTarget& a = divisor == 1 ? set.Glow(0) : set.HalfOutput(0);
+    RenderTarget& b = divisor == 1 ? set.Glow(1) : set.HalfOutput(1);
     GetBlurShader(15)->Blur(a.renderTargetView, a.shaderResourceView, a.shaderResourceView,
                             b.renderTargetView, b.shaderResourceView, kWidth / divisor,
                             kHeight / divisor, 1);

@@ -104,19 +104,12 @@ void DrawRange(int first, int last) {
 }
 
 void ClearTargets(const RenderTargetSet& set, const float clearColour[4]) {
-  const float one[4] = {1.0f, 0.0f, 0.0f, 0.0f};
-  const float up[4] = {0.0f, 1.0f, 0.0f, 0.0f};
-  const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  const float blue[4] = {0.0f, 0.0f, 1.0f, 0.0f};
   if (set.depthView) gpu::ClearDepthStencil(set.depthView, 1.0f, 0);
   auto clear = [](const RenderTarget& target, const float rgba[4]) {
     if (target.renderTargetView) gpu::ClearRenderTarget(target.renderTargetView, rgba);
   };
-  clear(set.linearDepth, one);
   clear(set.colour, clearColour);
-  clear(set.normal, up);
-  clear(set.gbuffer2, zero);
-  clear(set.gbuffer3, blue);
+  set.ClearGBuffer();
   set.ClearMask();
   clear(set.sceneColour, clearColour);
 }
@@ -479,7 +472,7 @@ void RenderDevice::DenoiseSceneColour(RenderTargetSet& set, int w, int h) {
   // The surfaces' albedo and normals of the last sample guide the filter along their edges.
   const std::vector<float> albedo = PictureTriples(
       ReadBackTexture(set.colour.shaderResourceView, false, "Path tracer albedo"), w, h);
-  const std::vector<float> normals = ReadNormals(set.normal.shaderResourceView, w, h);
+  const std::vector<float> normals = ReadNormals(set.Normal().shaderResourceView, w, h);
   pathTracer->Denoise(pixels.data(), static_cast<size_t>(w) * 16,
                       albedo.empty() ? nullptr : albedo.data(),
                       normals.empty() ? nullptr : normals.data());

@@ -1,6 +1,7 @@
 #include "view/viewport.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "objects/control.h"
 #include "platform/gpu.h"
@@ -27,7 +28,8 @@ struct Viewport::Targets {
 Viewport::Viewport(ViewHost& host, View* view) : host_(host), view_(view) {}
 
 Viewport::~Viewport() {
-  if (targets_ && targets_->set) targets_->set->Release();
+  for (Targets* targets : {targets_.get(), spare_.get()})
+    if (targets && targets->set) targets->set->Release();
 }
 
 bool Viewport::Create(platform::Wnd* parent, const platform::Rect& rect) {
@@ -179,8 +181,18 @@ void Viewport::OnSize(int width, int height) {
   const int h = std::max(height, View::kMinSide);
   // The targets are made at their next use: a window laid out in several steps (start-up,
   // the panels placed around the view) would otherwise make and fill a whole set per step.
-  if (targets_ && targets_->set) targets_->set->Release();
-  targets_.reset();
+  // Targets of another size wait as the spare; the spare before them comes back if it has the
+  // new size, and is released if not.
+  auto fits = [w, h](const std::unique_ptr<Targets>& targets) {
+    return targets && targets->set->width == w && targets->set->height == h;
+  };
+  if (!fits(targets_)) {
+    std::swap(targets_, spare_);
+    if (targets_ && !fits(targets_)) {
+      targets_->set->Release();
+      targets_.reset();
+    }
+  }
   targetWidth_ = w;
   targetHeight_ = h;
   // The passes bound to the old set take the new one at their next preparation.

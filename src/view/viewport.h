@@ -69,6 +69,11 @@ class Viewport : public platform::GlViewport, public ViewportHost {
   View* view_;
   platform::Cursor toolCursor_;
   std::unique_ptr<Targets> targets_;
+  // The targets of the size before the last change, kept for a change back: switching between
+  // the plan and the perspective view shows and hides the scroll bars, so the view alternates
+  // between two sizes, and a whole new set costs its full size in zeroed memory on the software
+  // device. At most one set waits here.
+  std::unique_ptr<Targets> spare_;
   // The size the next targets get, from the last size change (0 before any: the client size).
   int targetWidth_ = 0;
   int targetHeight_ = 0;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/application.h"
@@ -164,6 +165,35 @@ TEST_F(ViewportRenderTest, TargetsFollowTheSizeAndNeverGoBelowSixteen) {
   EXPECT_EQ(set->width, 16);
   EXPECT_EQ(set->height, 16);
   EXPECT_EQ(viewportWnd->ClientSize(), (platform::Size{16, 16}));
+}
+
+// Switching between the plan and the perspective view shows and hides the scroll bars: the
+// view goes back and forth between two sizes and takes back the set it had at each, while a
+// third size gets a set of its own.
+TEST_F(ViewportRenderTest, TheSetOfTheSizeBeforeComesBackWhenTheViewReturnsToIt) {
+  auto setAt = [this](int width, int height) {
+    view.Move({0, 0, width, height});
+    kit::Pump();
+    RenderTargetSet* set = viewportWnd->TargetSet();
+    EXPECT_NE(set, nullptr);
+    return set ? std::pair{set->serialNumber, platform::Size{set->width, set->height}}
+               : std::pair{0u, platform::Size{}};
+  };
+  const auto first = setAt(300, 200);
+  const auto second = setAt(260, 180);
+  EXPECT_NE(second.first, first.first);
+  EXPECT_NE(second.second, first.second);
+  EXPECT_EQ(setAt(300, 200), first);
+  EXPECT_EQ(setAt(260, 180), second);
+  const auto third = setAt(200, 150);
+  EXPECT_NE(third.first, first.first);
+  EXPECT_NE(third.first, second.first);
+  EXPECT_EQ(third.second, viewportWnd->ClientSize());
+  // A frame on a set taken back is drawn and shown.
+  EXPECT_EQ(setAt(260, 180), second);
+  view.Draw();
+  EXPECT_EQ(view.CurrentRecord().pass.targetSet, viewportWnd->TargetSet());
+  EXPECT_FALSE(kit::Grab(*viewportWnd).IsEmpty());
 }
 
 TEST_F(ViewportRenderTest, AFrameIsDrawnAndShown) {

@@ -60,25 +60,12 @@ RenderTargetSet::RenderTargetSet(int requestedWidth, int requestedHeight,
                                         static_cast<uint32_t>(height), &depthTexture, nullptr,
                                         &depthShaderView, &depthView, false, 0, nullptr, 0, 0),
                  "rendertarget", __LINE__);
-  MakeTarget(linearDepth, gpu::Format::kR32Float, width, height, __LINE__);
   MakeTarget(colour, gpu::Format::kR8G8B8A8UnormSrgb, width, height, __LINE__);
-  MakeTarget(normal, gpu::Format::kR10G10B10A2Unorm, width, height, __LINE__);
-  MakeTarget(gbuffer2, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
-  MakeTarget(gbuffer3, gpu::Format::kR8G8B8A8Unorm, width, height, __LINE__);
   MakeTarget(sceneColour, gpu::Format::kR16G16B16A16Float, width, height, __LINE__);
-  for (RenderTarget& half : halfOutput)
-    MakeTarget(half, gpu::Format::kR8G8B8A8UnormSrgb, halfWidth, halfHeight, __LINE__);
-
   const auto sizes = ReductionChainSizes(halfWidth, halfHeight);
-  for (size_t i = 0; i < reduction.size(); ++i) {
-    ReductionLevel& level = reduction[i];
-    level.width = sizes[i][0];
-    level.height = sizes[i][1];
-    CheckGpuResult(CreateTextureWithViews(
-                       gpu::Format::kR16G16B16A16Float, static_cast<uint32_t>(level.width),
-                       static_cast<uint32_t>(level.height), nullptr, &level.renderTargetView,
-                       &level.shaderResourceView, nullptr, false, 0, nullptr, 0, 0),
-                   "rendertarget", __LINE__);
+  for (size_t i = 0; i < reduction_.size(); ++i) {
+    reduction_[i].width = sizes[i][0];
+    reduction_[i].height = sizes[i][1];
   }
 }
 
@@ -89,13 +76,13 @@ void RenderTargetSet::Release() {
   depthShaderView.Reset();
   depthTexture.Reset();
   for (RenderTarget* target :
-       {&linearDepth, &colour, &normal, &gbuffer2, &gbuffer3, &sceneColour, &secondSceneColour_,
-        &overlay_, &mask_, &reflection_, &halfOutput[0], &halfOutput[1], &glow_[0], &glow_[1]}) {
+       {&linearDepth_, &colour, &normal_, &gbuffer2_, &gbuffer3_, &sceneColour, &secondSceneColour_,
+        &overlay_, &mask_, &reflection_, &halfOutput_[0], &halfOutput_[1], &glow_[0], &glow_[1]}) {
     target->renderTargetView.Reset();
     target->shaderResourceView.Reset();
     target->texture.Reset();
   }
-  for (ReductionLevel& level : reduction) {
+  for (ReductionLevel& level : reduction_) {
     level.renderTargetView.Reset();
     level.shaderResourceView.Reset();
   }
@@ -111,6 +98,26 @@ RenderTarget& RenderTargetSet::Glow(int index) const {
   return MadeOnUse(glow_[index == 0 ? 0 : 1], gpu::Format::kR16G16B16A16Float);
 }
 
+RenderTarget& RenderTargetSet::HalfOutput(int index) const {
+  CALDRIX_CHECK(index == 0 || index == 1);
+  RenderTarget& target = halfOutput_[index == 0 ? 0 : 1];
+  if (!target.texture)
+    MakeTarget(target, gpu::Format::kR8G8B8A8UnormSrgb, halfWidth, halfHeight, __LINE__);
+  return target;
+}
+
+std::array<ReductionLevel, RenderTargetSet::kReductionLevels>& RenderTargetSet::Reduction() const {
+  if (reduction_[0].renderTargetView) return reduction_;
+  for (ReductionLevel& level : reduction_) {
+    CheckGpuResult(CreateTextureWithViews(
+                       gpu::Format::kR16G16B16A16Float, static_cast<uint32_t>(level.width),
+                       static_cast<uint32_t>(level.height), nullptr, &level.renderTargetView,
+                       &level.shaderResourceView, nullptr, false, 0, nullptr, 0, 0),
+                   "rendertarget", __LINE__);
+  }
+  return reduction_;
+}
+
 RenderTarget& RenderTargetSet::SecondSceneColour() const {
   return MadeOnUse(secondSceneColour_, gpu::Format::kR16G16B16A16Float);
 }
@@ -121,6 +128,10 @@ namespace {
 
 constexpr float kTransparentBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kNothingMasked[4] = {1.0f, 0.0f, 1.0f, 0.0f};
+// The values the G-buffer targets after colour hold where nothing is drawn.
+constexpr float kFar[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+constexpr float kUp[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+constexpr float kBlue[4] = {0.0f, 0.0f, 1.0f, 0.0f};
 
 void ClearIfMade(const RenderTarget& target, const float rgba[4]) {
   if (target.renderTargetView) gpu::ClearRenderTarget(target.renderTargetView, rgba);
@@ -149,10 +160,37 @@ RenderTarget& RenderTargetSet::Mask() const {
 
 void RenderTargetSet::ClearMask() const { ClearIfMade(mask_, kNothingMasked); }
 
+RenderTarget& RenderTargetSet::LinearDepth() const {
+  return MadeCleared(linearDepth_, gpu::Format::kR32Float, kFar);
+}
+
+RenderTarget& RenderTargetSet::Normal() const {
+  return MadeCleared(normal_, gpu::Format::kR10G10B10A2Unorm, kUp);
+}
+
+RenderTarget& RenderTargetSet::GBuffer2() const {
+  return MadeCleared(gbuffer2_, gpu::Format::kR8G8B8A8Unorm, kTransparentBlack);
+}
+
+RenderTarget& RenderTargetSet::GBuffer3() const {
+  return MadeCleared(gbuffer3_, gpu::Format::kR8G8B8A8Unorm, kBlue);
+}
+
+void RenderTargetSet::ClearGBuffer() const {
+  ClearIfMade(linearDepth_, kFar);
+  ClearIfMade(normal_, kUp);
+  ClearIfMade(gbuffer2_, kTransparentBlack);
+  ClearIfMade(gbuffer3_, kBlue);
+}
+
+void RenderTargetSet::ClearLinearDepth() const { ClearIfMade(linearDepth_, kFar); }
+
+void RenderTargetSet::ClearGBuffer2() const { ClearIfMade(gbuffer2_, kTransparentBlack); }
+
 void RenderTargetSet::BindGBuffer() const {
-  const gpu::View* targets[] = {&colour.renderTargetView, &normal.renderTargetView,
-                                &gbuffer2.renderTargetView, &gbuffer3.renderTargetView,
-                                &linearDepth.renderTargetView};
+  const gpu::View* targets[] = {&colour.renderTargetView, &Normal().renderTargetView,
+                                &GBuffer2().renderTargetView, &GBuffer3().renderTargetView,
+                                &LinearDepth().renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(targets, &depthView), "rendertarget", __LINE__);
 }
 

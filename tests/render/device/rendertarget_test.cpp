@@ -42,42 +42,36 @@ TEST_F(RenderTargetSetTest, CompleteAtAnySizeWithItsChains) {
     EXPECT_FLOAT_EQ(set.aspect, static_cast<float>(c.size[0]) / static_cast<float>(c.size[1]));
 
     // Full-size targets, half-size targets, and each alone complete as a render target.
-    const std::vector<const RenderTarget*> full = {&set.linearDepth,
-                                                   &set.colour,
-                                                   &set.normal,
-                                                   &set.gbuffer2,
-                                                   &set.gbuffer3,
-                                                   &set.sceneColour,
-                                                   &set.SecondSceneColour(),
-                                                   &set.Overlay(),
-                                                   &set.Mask(),
-                                                   &set.Reflection(),
-                                                   &set.Glow(0),
-                                                   &set.Glow(1)};
+    const std::vector<const RenderTarget*> full = {
+        &set.LinearDepth(),       &set.colour,     &set.Normal(),
+        &set.GBuffer2(),          &set.GBuffer3(), &set.sceneColour,
+        &set.SecondSceneColour(), &set.Overlay(),  &set.Mask(),
+        &set.Reflection(),        &set.Glow(0),    &set.Glow(1)};
     for (const RenderTarget* target : full) {
       EXPECT_EQ(SizeOf(target->renderTargetView), c.size);
       EXPECT_EQ(SizeOf(target->shaderResourceView), c.size);
       const gpu::View* views[] = {&target->renderTargetView};
       EXPECT_EQ(gpu::CheckRenderTargets(views, nullptr), gpu::Status::kOk);
     }
-    for (const RenderTarget* target : {&set.halfOutput[0], &set.halfOutput[1]}) {
+    for (const RenderTarget* target : {&set.HalfOutput(0), &set.HalfOutput(1)}) {
       EXPECT_EQ(SizeOf(target->renderTargetView), c.half);
       const gpu::View* views[] = {&target->renderTargetView};
       EXPECT_EQ(gpu::CheckRenderTargets(views, nullptr), gpu::Status::kOk);
     }
     EXPECT_EQ(SizeOf(set.depthView), c.size);
     EXPECT_EQ(gpu::CheckRenderTargets({}, &set.depthView), gpu::Status::kOk);
-    for (size_t i = 0; i < set.reduction.size(); ++i) {
-      const ReductionLevel& level = set.reduction[i];
+    for (size_t i = 0; i < set.Reduction().size(); ++i) {
+      const ReductionLevel& level = set.Reduction()[i];
       EXPECT_EQ((Size{level.width, level.height}), c.reduction[i]) << "level " << i;
       EXPECT_EQ(SizeOf(level.renderTargetView), c.reduction[i]) << "level " << i;
       const gpu::View* views[] = {&level.renderTargetView};
       EXPECT_EQ(gpu::CheckRenderTargets(views, nullptr), gpu::Status::kOk);
     }
     // The G-buffer is drawn into at once: five targets with the depth buffer.
-    const gpu::View* gbuffer[] = {&set.colour.renderTargetView, &set.normal.renderTargetView,
-                                  &set.gbuffer2.renderTargetView, &set.gbuffer3.renderTargetView,
-                                  &set.linearDepth.renderTargetView};
+    const gpu::View* gbuffer[] = {&set.colour.renderTargetView, &set.Normal().renderTargetView,
+                                  &set.GBuffer2().renderTargetView,
+                                  &set.GBuffer3().renderTargetView,
+                                  &set.LinearDepth().renderTargetView};
     EXPECT_EQ(gpu::CheckRenderTargets(gbuffer, &set.depthView), gpu::Status::kOk);
     set.BindGBuffer();
   }
@@ -90,8 +84,8 @@ TEST_F(RenderTargetSetTest, FormatsFollowTheOutputFlag) {
   EXPECT_EQ(srgb.Reflection().renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8UnormSrgb);
   EXPECT_EQ(plain.Reflection().renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8Unorm);
   EXPECT_EQ(plain.Overlay().renderTargetView.GetFormat(), gpu::Format::kR8G8B8A8UnormSrgb);
-  EXPECT_EQ(plain.normal.renderTargetView.GetFormat(), gpu::Format::kR10G10B10A2Unorm);
-  EXPECT_EQ(plain.linearDepth.renderTargetView.GetFormat(), gpu::Format::kR32Float);
+  EXPECT_EQ(plain.Normal().renderTargetView.GetFormat(), gpu::Format::kR10G10B10A2Unorm);
+  EXPECT_EQ(plain.LinearDepth().renderTargetView.GetFormat(), gpu::Format::kR32Float);
   EXPECT_EQ(plain.depthView.GetFormat(), gpu::Format::kD24UnormS8Uint);
   EXPECT_EQ(plain.depthShaderView.GetFormat(), gpu::Format::kR24UnormX8Typeless);
   EXPECT_GT(plain.serialNumber, srgb.serialNumber);
@@ -185,6 +179,49 @@ TEST_F(RenderTargetSetTest, TheOverlayReadsTransparentBlackUntilDrawnInto) {
   EXPECT_EQ(firstPixel(set.Overlay()), 4 * 255);
   set.ClearOverlay();
   EXPECT_EQ(firstPixel(set.Overlay()), 0);
+}
+
+// A frame that draws nothing in 3D never binds the G-buffer: its targets after colour are made
+// when first asked for and then read as the frame's clear leaves them; drawn into, the frame
+// clear (or the plan's own clear of one) gives that value back.
+TEST_F(RenderTargetSetTest, GBufferTargetsMadeLateReadAsClearedByTheFrame) {
+  RenderTargetSet set(6, 4, nullptr, true);
+  struct Late {
+    const char* name;
+    RenderTarget& (*get)(const RenderTargetSet&);
+    void (*clear)(const RenderTargetSet&);
+    uint32_t cleared;  // the first texel as stored
+  };
+  const Late lates[] = {
+      {"linear depth", [](const RenderTargetSet& s) -> RenderTarget& { return s.LinearDepth(); },
+       [](const RenderTargetSet& s) { s.ClearLinearDepth(); }, 0x3F800000u},  // 1.0f, far
+      {"normal", [](const RenderTargetSet& s) -> RenderTarget& { return s.Normal(); },
+       [](const RenderTargetSet& s) { s.ClearGBuffer(); }, 0x3FFu << 10},  // up
+      {"gbuffer 2", [](const RenderTargetSet& s) -> RenderTarget& { return s.GBuffer2(); },
+       [](const RenderTargetSet& s) { s.ClearGBuffer2(); }, 0u},
+      {"gbuffer 3", [](const RenderTargetSet& s) -> RenderTarget& { return s.GBuffer3(); },
+       [](const RenderTargetSet& s) { s.ClearGBuffer(); }, 0x00FF0000u},  // blue
+  };
+  auto firstTexel = [](const RenderTarget& target) {
+    std::array<std::byte, 4> texel{};
+    EXPECT_TRUE(gpu::ReadPixels(target.shaderResourceView, 0, 0, 1, 1, texel));
+    uint32_t value = 0;
+    for (size_t i = 0; i < texel.size(); ++i)
+      value |= static_cast<uint32_t>(std::to_integer<int>(texel[i])) << (8 * i);
+    return value;
+  };
+  // Clearing before any is made leaves nothing to see: each still reads its cleared value.
+  set.ClearGBuffer();
+  for (const Late& late : lates) {
+    SCOPED_TRACE(late.name);
+    RenderTarget& target = late.get(set);
+    EXPECT_EQ(firstTexel(target), late.cleared);
+    const float drawn[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    gpu::ClearRenderTarget(target.renderTargetView, drawn);
+    EXPECT_NE(firstTexel(late.get(set)), late.cleared);
+    late.clear(set);
+    EXPECT_EQ(firstTexel(late.get(set)), late.cleared);
+  }
 }
 
 TEST(ResolutionPresets, TheSixOutputSizes) {

@@ -161,7 +161,7 @@ void AlphaShader::Draw() {
   gpu::BindTexture(kAlphaBrdfSlot, DefaultTextureView(kDefaultBrdf));
   gpu::BindTexture(kAlphaIrradianceSlot, UsableView(lighting.irradiance));
   // The scene's linear depth: the depth-stencil view itself stays bound as the target.
-  gpu::BindTexture(kAlphaSceneDepthSlot, UsableView(&set.linearDepth.shaderResourceView));
+  gpu::BindTexture(kAlphaSceneDepthSlot, UsableView(&set.LinearDepth().shaderResourceView));
   BindAlphaSunShadows(*pass);
 
   int child = -1;

@@ -134,7 +134,7 @@ void GridShader::Draw() {
   const gpu::View* targets[] = {&set.sceneColour.renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(targets, nullptr), "shader", __LINE__);
   gpu::BindTexture(0, &set.Glow(0).shaderResourceView);
-  gpu::BindTexture(1, &set.linearDepth.shaderResourceView);
+  gpu::BindTexture(1, &set.LinearDepth().shaderResourceView);
   gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
   gpu::BindTexture(0, nullptr);
   gpu::BindTexture(1, nullptr);
@@ -157,8 +157,8 @@ void GridMaskShader::Draw() {
   gpu::BindSampler(0, ClampSampler());
   const gpu::View* targets[] = {&set.Glow(0).renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(targets, nullptr), "shader", __LINE__);
-  gpu::BindTexture(0, &set.linearDepth.shaderResourceView);
-  gpu::BindTexture(1, &set.normal.shaderResourceView);
+  gpu::BindTexture(0, &set.LinearDepth().shaderResourceView);
+  gpu::BindTexture(1, &set.Normal().shaderResourceView);
   gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
   gpu::BindTexture(0, nullptr);
   gpu::BindTexture(1, nullptr);

@@ -55,9 +55,9 @@ void LightVolumeShader::BeginItems() {
   if (!quad_) gpu::SetRasterState(Device()->GetCullState(kCullBack));
   SetPassTargets({&set.sceneColour.renderTargetView}, &set.depthView);
   gpu::BindTexture(0, &set.colour.shaderResourceView);
-  gpu::BindTexture(1, &set.normal.shaderResourceView);
-  gpu::BindTexture(2, &set.gbuffer2.shaderResourceView);
-  gpu::BindTexture(3, &set.linearDepth.shaderResourceView);
+  gpu::BindTexture(1, &set.Normal().shaderResourceView);
+  gpu::BindTexture(2, &set.GBuffer2().shaderResourceView);
+  gpu::BindTexture(3, &set.LinearDepth().shaderResourceView);
 }
 
 void LightVolumeShader::Draw() {

@@ -155,7 +155,7 @@ void SunShadowShader::DrawMask() {
   Begin(1);
   SetPassTargets({&SunShadowTarget(set).renderTargetView}, &set.depthView);
   UploadParms();
-  BindTextures(0, {&set.linearDepth.shaderResourceView, &set.normal.shaderResourceView});
+  BindTextures(0, {&set.LinearDepth().shaderResourceView, &set.Normal().shaderResourceView});
   BindShadowMaps(2);
   BindDeviceSamplers(2, 4, SamplerKind::kShadowComparison);
   DrawTriangle();
@@ -222,9 +222,9 @@ void SunLightShader::Draw() {
   const gpu::View* gi =
       inputs.giObject && inputs.giLighting ? inputs.giLighting : DefaultTextureView(kDefaultBlack);
   const gpu::View* probe = pass->probe && pass->probe->view ? pass->probe->view.get() : nullptr;
-  BindTextures(0, {&set.colour.shaderResourceView, &set.normal.shaderResourceView,
-                   &set.gbuffer2.shaderResourceView, &set.gbuffer3.shaderResourceView,
-                   &set.linearDepth.shaderResourceView, &SunShadowTarget(set).shaderResourceView,
+  BindTextures(0, {&set.colour.shaderResourceView, &set.Normal().shaderResourceView,
+                   &set.GBuffer2().shaderResourceView, &set.GBuffer3().shaderResourceView,
+                   &set.LinearDepth().shaderResourceView, &SunShadowTarget(set).shaderResourceView,
                    DefaultTextureView(kDefaultBrdf), gi, probe, inputs.irradiance});
   DrawTriangle();
   UnbindTextureUnits(0, 10);
@@ -251,9 +251,9 @@ void TDSunLightShader::Draw() {
   const RenderTargetSet& set = *pass->targetSet;
   Begin(1);
   SetPassTargets({&set.sceneColour.renderTargetView}, &set.depthView);
-  BindTextures(0, {&set.colour.shaderResourceView, &set.normal.shaderResourceView,
-                   &set.gbuffer2.shaderResourceView, &set.gbuffer3.shaderResourceView,
-                   &set.linearDepth.shaderResourceView});
+  BindTextures(0, {&set.colour.shaderResourceView, &set.Normal().shaderResourceView,
+                   &set.GBuffer2().shaderResourceView, &set.GBuffer3().shaderResourceView,
+                   &set.LinearDepth().shaderResourceView});
   DrawTriangle();
   UnbindTextureUnits(0, 5);
   gpu::SetRenderTargets({}, nullptr);
@@ -296,7 +296,7 @@ void SunShadowBlurShader::Draw() {
   if (!constantBuffer) CreateConstantBuffer(sizeof(Parms));
   Begin(1);
   BindDeviceSamplers(0, 1, SamplerKind::kLinearClamp);
-  BindTextures(1, {&set.linearDepth.shaderResourceView, &set.normal.shaderResourceView});
+  BindTextures(1, {&set.LinearDepth().shaderResourceView, &set.Normal().shaderResourceView});
   struct Step {
     const RenderTarget* target;
     const RenderTarget* source;
@@ -372,9 +372,9 @@ void PtSunLightShader::Draw() {
                     0.0f};
   gpu::UpdateBuffer(constantBuffer, 0, &parms, sizeof(parms));
   const gpu::View* gi = inputs.giLighting ? inputs.giLighting : DefaultTextureView(kDefaultBlack);
-  BindTextures(0, {&set.colour.shaderResourceView, &set.normal.shaderResourceView,
-                   &set.gbuffer2.shaderResourceView, &set.gbuffer3.shaderResourceView,
-                   &set.linearDepth.shaderResourceView, &SunShadowTarget(set).shaderResourceView,
+  BindTextures(0, {&set.colour.shaderResourceView, &set.Normal().shaderResourceView,
+                   &set.GBuffer2().shaderResourceView, &set.GBuffer3().shaderResourceView,
+                   &set.LinearDepth().shaderResourceView, &SunShadowTarget(set).shaderResourceView,
                    gi, inputs.pathTraced[0], inputs.pathTraced[1]});
   DrawTriangle();
   UnbindTextureUnits(0, 9);

@@ -563,10 +563,7 @@ void PlantSymbolShader::Begin() {
   runMerges_ = false;
   drawnIds_.clear();
   const RenderPass* pass = CurrentPass();
-  if (pass && pass->targetSet && pass->targetSet->gbuffer2.renderTargetView) {
-    const float zero[4] = {0, 0, 0, 0};
-    gpu::ClearRenderTarget(pass->targetSet->gbuffer2.renderTargetView, zero);
-  }
+  if (pass && pass->targetSet) pass->targetSet->ClearGBuffer2();
 }
 
 void PlantSymbolShader::AddItem(const Matrix& placement, const Float4& colour,
@@ -705,13 +702,13 @@ void PlantSymbolShader::FlushRun() {
     gpu::UseProgram(program);
     gpu::BindTexture(2, &cover_.shaderResourceView);
   }
-  gpu::BindTexture(1, &set.gbuffer2.shaderResourceView);
+  gpu::BindTexture(1, &set.GBuffer2().shaderResourceView);
   gpu::DrawIndexed(gpu::Topology::kTriangleList, indexCount, firstIndex, 0);
   // The ids of these symbols go where they cover, for the symbols after them.
   gpu::UseProgram(massProgram);
   gpu::BindTexture(1, nullptr);
   gpu::BindTexture(2, nullptr);
-  const gpu::View* ids[] = {&set.gbuffer2.renderTargetView};
+  const gpu::View* ids[] = {&set.GBuffer2().renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(ids, &set.depthView), "shader", __LINE__);
   gpu::SetBlendState(massBlend);
   gpu::DrawIndexed(gpu::Topology::kTriangleList, indexCount, firstIndex, 0);
@@ -868,9 +865,7 @@ void PlanClearDepthShader::DrawItem(ShaderItem&) {
   if (!pass || !pass->targetSet) return;
   const RenderTargetSet& set = *pass->targetSet;
   if (set.depthView) gpu::ClearDepthStencil(set.depthView, 1.0f, 0);
-  const float far[4] = {1.0f, 0.0f, 0.0f, 0.0f};
-  if (set.linearDepth.renderTargetView)
-    gpu::ClearRenderTarget(set.linearDepth.renderTargetView, far);
+  set.ClearLinearDepth();
 }
 
 std::unique_ptr<Shader> MakePlanShader(int index) {

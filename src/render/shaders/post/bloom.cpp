@@ -63,8 +63,8 @@ BloomShader::BloomShader() : PostProcessShader(kShaderBloom, "data\\shaders\\blo
 
 bool BloomShader::IsEnabled() const {
   const RenderPass* pass = CurrentPass();
-  return pass && pass->kind == kPassPerspective && (pass->options.passSwitches & kEffectBloom) != 0 &&
-         PostProcessShader::IsEnabled();
+  return pass && pass->kind == kPassPerspective &&
+         (pass->options.passSwitches & kEffectBloom) != 0 && PostProcessShader::IsEnabled();
 }
 
 void BloomShader::BrightPass(const gpu::View& target, const gpu::View& sceneColour, int sourceWidth,
@@ -86,7 +86,7 @@ void BloomShader::Draw() {
   BloomDownShader* down = GetBloomDownShader();
   BloomUpShader* up = GetBloomUpShader();
   if (!strength.on || !down || !up) return;
-  auto& chain = set.reduction;
+  auto& chain = set.Reduction();
   BrightPass(chain[0].renderTargetView, set.sceneColour.shaderResourceView, set.width, set.height,
              chain[0].width, chain[0].height, strength.threshold);
   for (size_t k = 1; k < chain.size(); ++k)

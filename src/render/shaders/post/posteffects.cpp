@@ -103,8 +103,8 @@ void SSAOShader::Draw() {
   CheckReload();
   RenderTargetSet& set = *pass->targetSet;
   BindPipeline(0);
-  DrawBlueFrom(set.Glow(0).renderTargetView, set.normal.shaderResourceView,
-               set.linearDepth.shaderResourceView);
+  DrawBlueFrom(set.Glow(0).renderTargetView, set.Normal().shaderResourceView,
+               set.LinearDepth().shaderResourceView);
   Blur(set);
   RenderPass::Apply(pass);
 }
@@ -113,7 +113,7 @@ void SSAOShader::Blur(RenderTargetSet& set) {
   BindPipeline(0);
   gpu::UseProgram(blurProgram);
   DrawBlueFrom(set.Mask().renderTargetView, set.Glow(0).shaderResourceView,
-               set.linearDepth.shaderResourceView);
+               set.LinearDepth().shaderResourceView);
 }
 
 FogShader::FogShader() : PostProcessShader(kShaderFog, "data\\shaders\\fog.glsl") {}
@@ -131,7 +131,7 @@ void FogShader::Draw() {
   CheckReload();
   // The blend mixes the fog over the final colour: no copy of it to read.
   DrawOverFinal(*this, *pass->targetSet, nullptr, nullptr,
-                &pass->targetSet->linearDepth.shaderResourceView);
+                &pass->targetSet->LinearDepth().shaderResourceView);
 }
 
 DofShader::DofShader() : PostProcessShader(kShaderDof, "data\\shaders\\dof.glsl") {}
@@ -170,7 +170,7 @@ void DofShader::Draw() {
   parms = DofShaderParms::For(values[12], values[13], values[14]);
   if (!constantBuffer) CreateConstantBuffer(sizeof(parms));
   if (constantBuffer) gpu::UpdateBuffer(constantBuffer, 0, &parms, sizeof(parms));
-  DrawOverFinal(*this, set, nullptr, &b.shaderResourceView, &set.linearDepth.shaderResourceView);
+  DrawOverFinal(*this, set, nullptr, &b.shaderResourceView, &set.LinearDepth().shaderResourceView);
 }
 
 VignetteShader::VignetteShader()

@@ -301,9 +301,9 @@ void SunrayShader::Draw() {
   // One 15-tap pass at half size smooths the dithered march; the rays end in half target A.
   if (BlurShader* blur = GetBlurShader(15)) {
     RenderTargetSet& set = *pass->targetSet;
-    blur->Blur(set.halfOutput[0].renderTargetView, set.halfOutput[0].shaderResourceView,
-               set.halfOutput[0].shaderResourceView, set.halfOutput[1].renderTargetView,
-               set.halfOutput[1].shaderResourceView, set.halfWidth, set.halfHeight, 1);
+    blur->Blur(set.HalfOutput(0).renderTargetView, set.HalfOutput(0).shaderResourceView,
+               set.HalfOutput(0).shaderResourceView, set.HalfOutput(1).renderTargetView,
+               set.HalfOutput(1).shaderResourceView, set.halfWidth, set.halfHeight, 1);
   }
   if (Shader* add = GetShader(kShaderSunrayAdd)) add->Draw();
   drewRays = true;
@@ -329,16 +329,16 @@ void SunrayShader::RenderRays() {
   if (auto* occlusion = dynamic_cast<SunrayOcclusionShader*>(GetShader(kShaderSunrayOcclusion))) {
     occlusion->CheckReload();
     occlusion->BindPipeline(0);
-    SetPassTargets({&set.halfOutput[1].renderTargetView}, nullptr);
+    SetPassTargets({&set.HalfOutput(1).renderTargetView}, nullptr);
     BindDeviceSamplers(0, 1, SamplerKind::kPointClamp);
-    gpu::BindTexture(0, &set.linearDepth.shaderResourceView);
+    gpu::BindTexture(0, &set.LinearDepth().shaderResourceView);
     gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
     UnbindTextureUnits(0, 1);
   }
 
   BindPipeline(0);
-  SetPassTargets({&set.halfOutput[0].renderTargetView}, nullptr);
-  gpu::BindTexture(0, &set.halfOutput[1].shaderResourceView);
+  SetPassTargets({&set.HalfOutput(0).renderTargetView}, nullptr);
+  gpu::BindTexture(0, &set.HalfOutput(1).shaderResourceView);
   // The march only reads the scene's colour, so it reads the target itself, not a copy.
   gpu::BindTexture(1, &set.sceneColour.shaderResourceView);
   const gpu::View* bayer = DefaultTextureView(kDefaultBayer);
@@ -368,7 +368,7 @@ void SunrayAddShader::Draw() {
   const RenderTargetSet& set = *pass->targetSet;
   Begin(0);
   SetPassTargets({&set.sceneColour.renderTargetView}, nullptr);
-  gpu::BindTexture(0, &set.halfOutput[0].shaderResourceView);
+  gpu::BindTexture(0, &set.HalfOutput(0).shaderResourceView);
   BindDeviceSamplers(0, 1, SamplerKind::kLinearClamp);
   DrawTriangle();
   UnbindTextureUnits(0, 1);

@@ -89,13 +89,13 @@ void SnowShader::Draw() {
   if (!depth || !*depth || !set) return;
   CheckReload();
   BindPipeline(1);
-  const gpu::View* targets[] = {&set->colour.renderTargetView, &set->gbuffer2.renderTargetView};
+  const gpu::View* targets[] = {&set->colour.renderTargetView, &set->GBuffer2().renderTargetView};
   CheckGpuResult(gpu::SetRenderTargets(targets, &set->depthView), "shader", __LINE__);
   const SnowParms parms = MakeSnowParms(source->ViewProjection());
   BindStreamedBlock(1, &parms, sizeof(parms));
-  gpu::BindTexture(0, &set->normal.shaderResourceView);
-  gpu::BindTexture(1, &set->gbuffer3.shaderResourceView);
-  gpu::BindTexture(2, &set->linearDepth.shaderResourceView);
+  gpu::BindTexture(0, &set->Normal().shaderResourceView);
+  gpu::BindTexture(1, &set->GBuffer3().shaderResourceView);
+  gpu::BindTexture(2, &set->LinearDepth().shaderResourceView);
   gpu::BindTexture(3, depth);
   gpu::Draw(gpu::Topology::kTriangleList, 3, 0);
   for (uint32_t unit = 0; unit < 4; ++unit) gpu::BindTexture(unit, nullptr);

@@ -172,8 +172,8 @@ TEST_F(GridShadersTest, PerspectiveGridFollowsTheGround) {
   const float up[4] = {0.5f, 1.0f, 0.5f, 1.0f};
   const float depth[4] = {1000.0f, 0, 0, 0};
   platform::gpu::ClearRenderTarget(set_->sceneColour.renderTargetView, black);
-  platform::gpu::ClearRenderTarget(set_->normal.renderTargetView, up);
-  platform::gpu::ClearRenderTarget(set_->linearDepth.renderTargetView, depth);
+  platform::gpu::ClearRenderTarget(set_->Normal().renderTargetView, up);
+  platform::gpu::ClearRenderTarget(set_->LinearDepth().renderTargetView, depth);
   GetShader(kShaderGrid)->Draw();
   const platform::Image picture = ReadScene();
   // Row 70 lies between lines along x (world z about -94); column 64 is the major line at x = 0,
@@ -185,7 +185,7 @@ TEST_F(GridShadersTest, PerspectiveGridFollowsTheGround) {
   // Facing sideways, the same surface gets no grid.
   const float side[4] = {1.0f, 0.5f, 0.5f, 1.0f};
   platform::gpu::ClearRenderTarget(set_->sceneColour.renderTargetView, black);
-  platform::gpu::ClearRenderTarget(set_->normal.renderTargetView, side);
+  platform::gpu::ClearRenderTarget(set_->Normal().renderTargetView, side);
   GetShader(kShaderGrid)->Draw();
   EXPECT_LT(ReadScene().Pixel(64, 70).r, 10);
 }

@@ -492,7 +492,7 @@ TEST_F(PlanShaderTest, PlantSymbolRunsGiveThePixelsOfDrawingSymbolsOneByOne) {
   };
   auto readIds = [&] {
     std::vector<std::byte> texels(kSize * kSize * 4);
-    EXPECT_TRUE(gpu::ReadPixels(set_->gbuffer2.renderTargetView, 0, 0, kSize, kSize, texels));
+    EXPECT_TRUE(gpu::ReadPixels(set_->GBuffer2().renderTargetView, 0, 0, kSize, kSize, texels));
     return texels;
   };
   for (int mode = 0; mode <= 3; ++mode) {

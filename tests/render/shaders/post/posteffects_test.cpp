@@ -71,7 +71,7 @@ class PostEffectsTest : public test::DeviceTest {
     std::vector<float> depth(kSize * kSize);
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x) depth[y * kSize + x] = 10.0f + 10000.0f * x / (kSize - 1);
-    ASSERT_TRUE(gpu::WritePixels(set_->linearDepth.texture, 0, 0, kSize, kSize,
+    ASSERT_TRUE(gpu::WritePixels(set_->LinearDepth().texture, 0, 0, kSize, kSize,
                                  std::as_bytes(std::span(depth))));
   }
   float Red(int x, int y) { return Channel(x, y, 0); }
@@ -177,7 +177,7 @@ TEST_F(PostEffectsTest, AmbientOcclusionBlurStopsAtDepthEdges) {
       depth[y * kSize + x] = near ? 100.0f : 1000.0f;
       raw[(y * kSize + x) * 4 + 2] = FloatToHalf(near ? ((x + y) % 2 ? 0.2f : 0.6f) : 1.0f);
     }
-  ASSERT_TRUE(gpu::WritePixels(set_->linearDepth.texture, 0, 0, kSize, kSize,
+  ASSERT_TRUE(gpu::WritePixels(set_->LinearDepth().texture, 0, 0, kSize, kSize,
                                std::as_bytes(std::span(depth))));
   ASSERT_TRUE(
       gpu::WritePixels(set_->Glow(0).texture, 0, 0, kSize, kSize, std::as_bytes(std::span(raw))));

@@ -155,7 +155,7 @@ TEST_F(LightSceneTest, SunRaysAreBlurredBeforeTheAdd) {
   const int h = set_->halfHeight;
   auto steepest = [&](long& total) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4));
-    EXPECT_TRUE(platform::gpu::ReadPixels(set_->halfOutput[0].renderTargetView, 0, 0,
+    EXPECT_TRUE(platform::gpu::ReadPixels(set_->HalfOutput(0).renderTargetView, 0, 0,
                                           static_cast<uint32_t>(w), static_cast<uint32_t>(h),
                                           std::as_writable_bytes(std::span(rgba))));
     int step = 0;
