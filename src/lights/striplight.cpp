@@ -359,15 +359,7 @@ void StripLight::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       effect = PathLightInt(value);
       break;
     case kClosedRow: {
-      if (outline.curves.empty()) return;
-      const bool closed = PathLightInt(value) > 0;
-      if (!closed) outline.RemoveHoles();
-      Curve& curve = *outline.curves[0];
-      if (closed && curve.points.size() > 2) {
-        const Point3 d = curve.points.back().position - curve.points.front().position;
-        if (Dot(d, d) < 1e-6f) curve.points.pop_back();
-      }
-      curve.closed = closed;
+      if (!outline.SetFirstCurveClosed(PathLightInt(value) > 0)) return;
       break;
     }
     case kShowCordRow:
