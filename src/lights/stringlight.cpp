@@ -86,12 +86,6 @@ float SlClamp(float value, float low, float high) {
   return std::isfinite(value) ? std::clamp(value, low, high) : low;
 }
 
-Point3 SlLinear(uint32_t colour) {
-  return {std::pow(static_cast<float>(colour & 0xFF) / 255.0f, 2.2f),
-          std::pow(static_cast<float>((colour >> 8) & 0xFF) / 255.0f, 2.2f),
-          std::pow(static_cast<float>((colour >> 16) & 0xFF) / 255.0f, 2.2f)};
-}
-
 // Halves away from zero.
 int SlRound(float value) { return static_cast<int>(std::lround(value)); }
 
@@ -982,7 +976,7 @@ Point3 StringLight::GetLightColour(float clock) const {
     if (!bulb.glows) continue;
     const int index = static_cast<int>(bulb.colour) % colours;
     const float value = StringLightEffectValue(effect, clock, fxSpeed, bulb.timeOffset, false);
-    sum = sum + SlLinear(colors[static_cast<size_t>(index)]) * value;
+    sum = sum + LinearColour(colors[static_cast<size_t>(index)]) * value;
     ++count;
   }
   if (count == 0) return {0, 0, 0};

@@ -464,13 +464,7 @@ void StripLight::Draw() {
   if (view3d && (showShapeTervalo || (pass->mask == kRenderInteractive && !walkthrough))) {
     // The cord glows in the light's colour while lit, else shows its filtered colour.
     Point3 colour = display;
-    if (!lit) {
-      const auto& tint =
-          TemperatureColorTable()[static_cast<size_t>(TemperatureIndex(temperature))];
-      colour = {std::pow(static_cast<float>(colourFilter & 0xFF) / 255.0f, 2.2f) * tint[0],
-                std::pow(static_cast<float>((colourFilter >> 8) & 0xFF) / 255.0f, 2.2f) * tint[1],
-                std::pow(static_cast<float>((colourFilter >> 16) & 0xFF) / 255.0f, 2.2f) * tint[2]};
-    }
+    if (!lit) colour = TintedColour(colourFilter, temperature);
     const float glow = lit ? 1.0f : 0.0f;
     if (glow != shownGlow_ || !Point3::IsNear(colour, shownColour_, 0.002f)) {
       shownGlow_ = glow;
