@@ -42,9 +42,9 @@ SnowMapSource* GetSnowMapSource() { return SourceHook(); }
 SnowParms MakeSnowParms(const Matrix& viewProjection) {
   SnowParms p{};
   StoreTransposed(p.viewProjection, viewProjection);
-  p.texel = 1.0f / 1024.0f;
-  p.cameraHeight = 7200.0f;
-  p.inverseDepthRange = 1.0f / 14400.0f;
+  p.texel = 1.0f / static_cast<float>(kSnowMapEdge);
+  p.cameraHeight = kSnowMapCameraHeight;
+  p.inverseDepthRange = 1.0f / kSnowMapDepthRange;
   const Settings* settings = Settings::Global();
   p.level = settings ? static_cast<float>(std::clamp(settings->SnowLevel, 0, 100)) / 100.0f : 1.0f;
   p.patchSize =
