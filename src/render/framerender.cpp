@@ -109,16 +109,13 @@ void ClearTargets(const RenderTargetSet& set, const float clearColour[4]) {
   const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   const float blue[4] = {0.0f, 0.0f, 1.0f, 0.0f};
   if (set.depthView) gpu::ClearDepthStencil(set.depthView, 1.0f, 0);
-  auto clear = [](const RenderTarget& target, const float rgba[4]) {
-    if (target.renderTargetView) gpu::ClearRenderTarget(target.renderTargetView, rgba);
-  };
-  clear(set.linearDepth, one);
-  clear(set.colour, clearColour);
-  clear(set.normal, up);
-  clear(set.gbuffer2, zero);
-  clear(set.gbuffer3, blue);
+  ClearIfMade(set.linearDepth, one);
+  ClearIfMade(set.colour, clearColour);
+  ClearIfMade(set.normal, up);
+  ClearIfMade(set.gbuffer2, zero);
+  ClearIfMade(set.gbuffer3, blue);
   set.ClearMask();
-  clear(set.sceneColour, clearColour);
+  ClearIfMade(set.sceneColour, clearColour);
 }
 
 // Counts nested frames; down again on every way out.
