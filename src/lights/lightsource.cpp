@@ -529,12 +529,7 @@ void LightSource::Draw(bool lit) {
     const bool shadowed = emitter->castShadows &&
                           (pass->options.passSwitches & kLightShadowSwitch) != 0 &&
                           Dot(toEye, toEye) <= emitter->shadowDistance * emitter->shadowDistance;
-    // The camera cannot be inside a volume that lies wholly beyond the near plane.
-    const Plane& near = pass->frustum.planes[4];
-    const Point3 centre = (emitter->bounds.Min() + emitter->bounds.Max()) * 0.5f;
-    const Point3 half = (emitter->bounds.Max() - emitter->bounds.Min()) * 0.5f;
-    const bool outside = near.a * centre.x + near.b * centre.y + near.c * centre.z + near.d >
-                         Dot(half, pass->frustum.absoluteNormals[4]);
+    const bool outside = pass->frustum.BoxBeyondNear(emitter->bounds);
     const LightEmitterRecord& record = emitter->Record(light, effective);
     if (emitter->kind == kEmitterPoint || record.volumeKind == kLightVolumePoint) {
       if (auto* points =

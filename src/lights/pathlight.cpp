@@ -168,12 +168,7 @@ void QueuePathLightGroups(std::vector<LightSegmentGroup>& groups, const Box3& li
                           const Point3& colour) {
   RenderPass* pass = CurrentPass();
   if (!pass || groups.empty() || !pass->frustum.IntersectsBox(lightBox)) return;
-  // The camera cannot be inside a volume that lies wholly beyond the near plane.
-  const Plane& near = pass->frustum.planes[4];
-  const Point3 centre = (lightBox.Min() + lightBox.Max()) * 0.5f;
-  const Point3 half = (lightBox.Max() - lightBox.Min()) * 0.5f;
-  const bool outside = near.a * centre.x + near.b * centre.y + near.c * centre.z + near.d >
-                       Dot(half, pass->frustum.absoluteNormals[4]);
+  const bool outside = pass->frustum.BoxBeyondNear(lightBox);
   auto* shader =
       dynamic_cast<StripLightShaderBase*>(GetShader(kPathLightStripShader + (outside ? 0 : 1)));
   if (!shader) return;
