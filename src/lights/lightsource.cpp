@@ -39,7 +39,6 @@ constexpr uint32_t kLitPassMask = 0x23B;
 constexpr uint32_t kLightShadowSwitch = 0x100;
 constexpr int kSpotShader = 34;
 constexpr int kPointShader = 40;
-constexpr int kLineListShader = 68;
 constexpr uint32_t kMeshShaderEntry = 8;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // The terrain and water surfaces.
@@ -545,13 +544,7 @@ void LightSource::Draw(bool lit) {
   if (owner && owner->IsSelected()) {
     std::vector<OutlineVertex> lines;
     AddOutlines(lines);
-    RenderDevice* device = Device();
-    auto* shader = dynamic_cast<LineListShader*>(GetShader(kLineListShader));
-    if (device && shader && !lines.empty()) {
-      const TempBufferSlice slice = device->VertexTemporaries().Append(
-          lines.data(), static_cast<uint32_t>(lines.size() * sizeof(OutlineVertex)));
-      shader->AddItem(slice, static_cast<uint32_t>(lines.size()));
-    }
+    QueueLineList(lines.data(), lines.size(), sizeof(OutlineVertex));
   }
 }
 

@@ -31,7 +31,6 @@ namespace caldrix {
 namespace {
 
 constexpr int kPathLightStripShader = 38;
-constexpr int kPathLightLineListShader = 68;
 constexpr uint32_t kPathLightGroundMask = 0x70000;
 constexpr float kPathLightNoValue = 9999999.0f;
 constexpr float kPathLightMaxHeight = 3600.0f;
@@ -186,12 +185,7 @@ void QueuePathLightBeams(const std::vector<LightSegmentGroup>& groups, float sta
   std::vector<OutlineVertex> lines;
   BuildBeamOutlines(lines, beamAngle * kPiF / 180.0f, InnerRange(startRange, endRange), endRange,
                     groups, closed);
-  RenderDevice* device = Device();
-  auto* shader = dynamic_cast<LineListShader*>(GetShader(kPathLightLineListShader));
-  if (!device || !shader || lines.empty()) return;
-  const TempBufferSlice slice = device->VertexTemporaries().Append(
-      lines.data(), static_cast<uint32_t>(lines.size() * sizeof(OutlineVertex)));
-  shader->AddItem(slice, static_cast<uint32_t>(lines.size()));
+  QueueLineList(lines.data(), lines.size(), sizeof(OutlineVertex));
 }
 
 void AddPathLightsToScene(PtScene& scene, std::vector<LightSegmentGroup>& groups,
