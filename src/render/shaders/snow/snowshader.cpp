@@ -4,6 +4,7 @@
 
 #include "persist/settings.h"
 #include "render/device/device.h"
+#include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/shaders/shadertable.h"
@@ -138,12 +139,7 @@ void SnowflakeShader::Draw() {
   }
   const uint32_t flakes = static_cast<uint32_t>(quads->size() / 4);
   if (!indices_ || gpu::BufferSize(indices_) < flakes * 6 * sizeof(uint32_t)) {
-    std::vector<uint32_t> list;
-    list.reserve(flakes * 6);
-    for (uint32_t f = 0; f < flakes; ++f) {
-      const uint32_t a = f * 4;
-      list.insert(list.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
-    }
+    const std::vector<uint32_t> list = QuadIndices(flakes);
     indices_ = gpu::CreateBuffer(list.size() * sizeof(uint32_t), gpu::BufferUsage::kImmutable,
                                  list.data());
     if (!indices_) return;
