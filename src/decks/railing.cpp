@@ -514,15 +514,7 @@ void Railing::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       break;
     }
     case kClosedRow: {
-      if (outline.curves.empty()) return;
-      if (RailingParseInt(value) < 1) outline.RemoveHoles();
-      Curve& curve = *outline.curves[0];
-      const bool closed = RailingParseInt(value) > 0;
-      if (closed && curve.points.size() > 2) {
-        const Point3 d = curve.points.back().position - curve.points.front().position;
-        if (Dot(d, d) < 1e-6f) curve.points.pop_back();
-      }
-      curve.closed = closed;
+      if (!outline.SetFirstCurveClosed(RailingParseInt(value) > 0)) return;
       break;
     }
     case kHeightRow: {

@@ -22,12 +22,12 @@ namespace caldrix {
 // more. UI thread only.
 class SnowMap : public SnowMapSource {
  public:
-  static constexpr int kEdge = 1024;
+  static constexpr int kEdge = kSnowMapEdge;
   static constexpr float kRefreshDistance = 120.0f;
   // One texel: the centre snaps to it so that the map does not shimmer.
   static constexpr float kTexel = 6.0f;
-  static constexpr float kCameraHeight = 7200.0f;
-  static constexpr float kDepthRange = 14400.0f;
+  static constexpr float kCameraHeight = kSnowMapCameraHeight;
+  static constexpr float kDepthRange = kSnowMapDepthRange;
 
   SnowMap();
   ~SnowMap() override;

@@ -85,13 +85,21 @@ int32_t TemperatureIndex(float kelvin) {
   return std::min(static_cast<int32_t>(t * 256.0f), 255);
 }
 
+Point3 LinearColour(uint32_t colour) {
+  return {ToLinear(colour), ToLinear(colour >> 8), ToLinear(colour >> 16)};
+}
+
+Point3 TintedColour(uint32_t colour, float kelvin) {
+  const Point3 c = LinearColour(colour);
+  const std::array<float, 3>& tint =
+      TemperatureColorTable()[static_cast<size_t>(TemperatureIndex(kelvin))];
+  return {c.x * tint[0], c.y * tint[1], c.z * tint[2]};
+}
+
 LightColour ComputeLightColourAt(uint32_t colour, float brightness, float temperature,
                                  int32_t effect, float speed, float offset, float clock) {
   LightColour out;
-  Point3 c{ToLinear(colour), ToLinear(colour >> 8), ToLinear(colour >> 16)};
-  const std::array<float, 3>& tint =
-      TemperatureColorTable()[static_cast<size_t>(TemperatureIndex(temperature))];
-  c = {c.x * tint[0], c.y * tint[1], c.z * tint[2]};
+  Point3 c = TintedColour(colour, temperature);
   const float t = clock * speed / 100.0f + offset;
   switch (effect) {
     case kLightEffectBlink:

@@ -42,6 +42,11 @@ void BuildTemperatureTable(TemperatureTable& table);
 // The entry of `kelvin`: 1000 K and below give 0, 10000 K and above 255.
 int32_t TemperatureIndex(float kelvin);
 
+// Linear red, green and blue (gamma 2.2) of `colour` (red in the lowest byte).
+Point3 LinearColour(uint32_t colour);
+// LinearColour(colour) tinted with the black-body colour of `kelvin`.
+Point3 TintedColour(uint32_t colour, float kelvin);
+
 // A light's colour at one moment.
 struct LightColour {
   Point3 light{0, 0, 0};    // linear, candela (lumens / 4 pi)

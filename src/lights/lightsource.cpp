@@ -39,7 +39,6 @@ constexpr uint32_t kLitPassMask = 0x23B;
 constexpr uint32_t kLightShadowSwitch = 0x100;
 constexpr int kSpotShader = 34;
 constexpr int kPointShader = 40;
-constexpr int kLineListShader = 68;
 constexpr uint32_t kMeshShaderEntry = 8;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // The terrain and water surfaces.
@@ -529,12 +528,7 @@ void LightSource::Draw(bool lit) {
     const bool shadowed = emitter->castShadows &&
                           (pass->options.passSwitches & kLightShadowSwitch) != 0 &&
                           Dot(toEye, toEye) <= emitter->shadowDistance * emitter->shadowDistance;
-    // The camera cannot be inside a volume that lies wholly beyond the near plane.
-    const Plane& near = pass->frustum.planes[4];
-    const Point3 centre = (emitter->bounds.Min() + emitter->bounds.Max()) * 0.5f;
-    const Point3 half = (emitter->bounds.Max() - emitter->bounds.Min()) * 0.5f;
-    const bool outside = near.a * centre.x + near.b * centre.y + near.c * centre.z + near.d >
-                         Dot(half, pass->frustum.absoluteNormals[4]);
+    const bool outside = pass->frustum.BoxBeyondNear(emitter->bounds);
     const LightEmitterRecord& record = emitter->Record(light, effective);
     if (emitter->kind == kEmitterPoint || record.volumeKind == kLightVolumePoint) {
       if (auto* points =
@@ -550,13 +544,7 @@ void LightSource::Draw(bool lit) {
   if (owner && owner->IsSelected()) {
     std::vector<OutlineVertex> lines;
     AddOutlines(lines);
-    RenderDevice* device = Device();
-    auto* shader = dynamic_cast<LineListShader*>(GetShader(kLineListShader));
-    if (device && shader && !lines.empty()) {
-      const TempBufferSlice slice = device->VertexTemporaries().Append(
-          lines.data(), static_cast<uint32_t>(lines.size() * sizeof(OutlineVertex)));
-      shader->AddItem(slice, static_cast<uint32_t>(lines.size()));
-    }
+    QueueLineList(lines.data(), lines.size(), sizeof(OutlineVertex));
   }
 }
 

@@ -4,13 +4,19 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/curves/figures.h"
 #include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
 #include "foundation/polylines/polylineclean.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/surfaceheight.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "lights/lightsettings.h"
 #include "objects/object.h"
+#include "objects/prop.h"
 #include "outline/shape.h"
 #include "outline/shapeeditsettings.h"
 #include "render/device/device.h"
@@ -25,7 +31,6 @@ namespace caldrix {
 namespace {
 
 constexpr int kPathLightStripShader = 38;
-constexpr int kPathLightLineListShader = 68;
 constexpr uint32_t kPathLightGroundMask = 0x70000;
 constexpr float kPathLightNoValue = 9999999.0f;
 constexpr float kPathLightMaxHeight = 3600.0f;
@@ -39,6 +44,56 @@ float InnerRange(float startRange, float endRange) {
 }
 
 }  // namespace
+
+float PathLightNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
+
+int32_t PathLightInt(const std::string& text) {
+  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
+}
+
+std::string PathLightTrimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::string PathLightListCaption(uint32_t label, uint32_t items) {
+  return GetResString(label) + "," + GetResString(items);
+}
+
+const Prop* FindPathLightRow(const std::vector<Prop>& props, int32_t id) {
+  const int index = FindPropIndex(props, id);
+  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
+}
+
+float PathLightTemplateFloat(const std::vector<Prop>& props, int32_t id, float fallback) {
+  const Prop* row = FindPathLightRow(props, id);
+  return row ? PathLightNumber(row->value) : fallback;
+}
+
+std::vector<Point3> LightCordProfile(float radius, int segments) {
+  std::vector<Point3> ring;
+  SweepPointAroundY({0, 0, 0}, ring, 0.0f, 2.0f * kPiF, radius, segments);
+  if (!ring.empty()) ring.pop_back();
+  Matrix turn = Matrix::Identity;
+  turn.RotateX(-kPiF / 2);
+  turn.TransformPoints(ring.data(), static_cast<int>(ring.size()));
+  return ring;
+}
+
+void LimitLightOutline(Shape& outline) {
+  outline.heightSlot = 0;
+  outline.minHeight = -kPathLightMaxHeight;
+  outline.maxHeight = kPathLightMaxHeight;
+}
+
+bool IsLightLitInCurrentPass(int32_t onTime) {
+  const RenderPass* pass = CurrentPass();
+  if (!pass) return false;
+  const bool view3d = pass->kind == kPassPerspective || pass->kind == kPassDepthOnly;
+  return view3d && IsLightOn(pass->timeOfDay, onTime);
+}
 
 float RaiseLightOutline(Shape& outline, float elevation, bool absolute) {
   if (outline.curves.empty()) return 0.0f;
@@ -112,12 +167,7 @@ void QueuePathLightGroups(std::vector<LightSegmentGroup>& groups, const Box3& li
                           const Point3& colour) {
   RenderPass* pass = CurrentPass();
   if (!pass || groups.empty() || !pass->frustum.IntersectsBox(lightBox)) return;
-  // The camera cannot be inside a volume that lies wholly beyond the near plane.
-  const Plane& near = pass->frustum.planes[4];
-  const Point3 centre = (lightBox.Min() + lightBox.Max()) * 0.5f;
-  const Point3 half = (lightBox.Max() - lightBox.Min()) * 0.5f;
-  const bool outside = near.a * centre.x + near.b * centre.y + near.c * centre.z + near.d >
-                       Dot(half, pass->frustum.absoluteNormals[4]);
+  const bool outside = pass->frustum.BoxBeyondNear(lightBox);
   auto* shader =
       dynamic_cast<StripLightShaderBase*>(GetShader(kPathLightStripShader + (outside ? 0 : 1)));
   if (!shader) return;
@@ -135,12 +185,7 @@ void QueuePathLightBeams(const std::vector<LightSegmentGroup>& groups, float sta
   std::vector<OutlineVertex> lines;
   BuildBeamOutlines(lines, beamAngle * kPiF / 180.0f, InnerRange(startRange, endRange), endRange,
                     groups, closed);
-  RenderDevice* device = Device();
-  auto* shader = dynamic_cast<LineListShader*>(GetShader(kPathLightLineListShader));
-  if (!device || !shader || lines.empty()) return;
-  const TempBufferSlice slice = device->VertexTemporaries().Append(
-      lines.data(), static_cast<uint32_t>(lines.size() * sizeof(OutlineVertex)));
-  shader->AddItem(slice, static_cast<uint32_t>(lines.size()));
+  QueueLineList(lines.data(), lines.size(), sizeof(OutlineVertex));
 }
 
 void AddPathLightsToScene(PtScene& scene, std::vector<LightSegmentGroup>& groups,

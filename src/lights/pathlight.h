@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/math/box3.h"
@@ -14,6 +15,7 @@ class Object;
 class PickRecord;
 class PtScene;
 class Shape;
+struct Prop;
 
 // The lit path of a light laid along an outline (string and strip lights): the outline's
 // polyline with its vertex records and control-point marks, thinned to 0.1-inch spacing.
@@ -24,6 +26,28 @@ struct LightPath {
   bool closed = false;
   float length = 0.0f;
 };
+
+// A number of a light's row or key, read in the C locale (0 when it is not a number).
+float PathLightNumber(const std::string& text);
+// An integer of a light's row or key, clamped to the 32-bit range.
+int32_t PathLightInt(const std::string& text);
+// `text` without leading and trailing blanks and line ends.
+std::string PathLightTrimmed(const std::string& text);
+// The caption of a list row: its label and its items, from the string table.
+std::string PathLightListCaption(uint32_t label, uint32_t items);
+// The row `id` of a template's rows, or null.
+const Prop* FindPathLightRow(const std::vector<Prop>& props, int32_t id);
+// The number in the row `id` of a template's rows, or `fallback` without that row.
+float PathLightTemplateFloat(const std::vector<Prop>& props, int32_t id, float fallback);
+// A cord's cross-section: `segments` - 1 points of a circle of `radius` (inches) standing
+// across a path that runs along z, for a closed sweep.
+std::vector<Point3> LightCordProfile(float radius, int segments);
+// Keeps the points' own heights (data slot 0) of a light's outline within the lights' height
+// limits.
+void LimitLightOutline(Shape& outline);
+// Whether a light that is on at the hours `onTime` shines in the current pass: only a 3D
+// pass lights it, and only at the pass's time of day.
+bool IsLightLitInCurrentPass(int32_t onTime);
 
 // Rebuilds `outline`'s polyline with every point at its own height (data slot 0) over the
 // lowest ground under it raised by `elevation`, or over 0 with `absolute`; returns that base.

@@ -82,31 +82,8 @@ constexpr float kSlDefaultLengths[8][4] = {
 
 int g_stringLightModels = 0;
 
-float SlNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
-int32_t SlInt(const std::string& text) {
-  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
-}
-
 float SlClamp(float value, float low, float high) {
   return std::isfinite(value) ? std::clamp(value, low, high) : low;
-}
-
-std::string SlTrimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
-std::string SlListCaption(uint32_t label, uint32_t items) {
-  return GetResString(label) + "," + GetResString(items);
-}
-
-Point3 SlLinear(uint32_t colour) {
-  return {std::pow(static_cast<float>(colour & 0xFF) / 255.0f, 2.2f),
-          std::pow(static_cast<float>((colour >> 8) & 0xFF) / 255.0f, 2.2f),
-          std::pow(static_cast<float>((colour >> 16) & 0xFF) / 255.0f, 2.2f)};
 }
 
 // Halves away from zero.
@@ -123,20 +100,8 @@ float SlRandomIn(float low, float high) { return low + RandomUnit() * (high - lo
 
 // The cord's cross-section: six points of a 0.1-inch circle standing across the path.
 const std::vector<Point3>& SlCordProfile() {
-  static const std::vector<Point3> profile = [] {
-    std::vector<Point3> ring;
-    SweepPointAroundY({0, 0, 0}, ring, 0.0f, 2.0f * kPiF, kSlCordRadius, 7);
-    if (!ring.empty()) ring.pop_back();
-    Matrix turn = Matrix::Identity;
-    turn.RotateX(-kPiF / 2);
-    turn.TransformPoints(ring.data(), static_cast<int>(ring.size()));
-    return ring;
-  }();
+  static const std::vector<Point3> profile = LightCordProfile(kSlCordRadius, 7);
   return profile;
-}
-
-void SlAddCordTube(MeshBuilder& builder, const std::vector<Point3>& path, bool closed) {
-  builder.AddSweep(SlCordProfile(), path, closed);
 }
 
 // A bulb body: an ellipsoid `width` across and `length` along `axis` (unit), from `base`.
@@ -170,16 +135,6 @@ Float4 SlColour(uint32_t c) {
           static_cast<float>((c >> 16) & 0xFF) / 255.0f, 1.0f};
 }
 
-const Prop* SlFind(const std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
-}
-
-float SlTemplateFloat(const std::vector<Prop>& props, int32_t id, float fallback) {
-  const Prop* row = SlFind(props, id);
-  return row ? SlNumber(row->value) : fallback;
-}
-
 void SlAddRows(std::vector<Prop>& props, const StringLight& s, bool forTemplate) {
   const bool t = forTemplate;
   const std::string name = "StringLight";
@@ -201,7 +156,7 @@ void SlAddRows(std::vector<Prop>& props, const StringLight& s, bool forTemplate)
   PutProp(props, Prop::MakeFloat(StringLight::kEndRangeRow, kSlLengthUnit, s.endRange, 0, 4, 1200,
                                  GetResString(10218), 4.0f, 480.0f));
   PutProp(props, Prop::MakeInt(StringLight::kOnTimeRow, s.onTime, Prop::kListBox,
-                               SlListCaption(10110, 10111)));
+                               PathLightListCaption(10110, 10111)));
   PutProp(props, Prop::MakeColor(StringLight::kCordColorRow, SwapRedBlue(s.cordColor),
                                  GetResString(10201)));
   if (!t) {
@@ -239,11 +194,11 @@ void SlAddRows(std::vector<Prop>& props, const StringLight& s, bool forTemplate)
           Prop::MakeFloat(StringLight::kSpacingRow, kSlLengthUnit, s.spacing, 1,
                           StringLight::kMinSpacing, StringLight::kMaxSpacing, GetResString(7096)));
   PutProp(props, Prop::MakeInt(StringLight::kBulbTypeRow, s.bulbType, Prop::kListBox,
-                               SlListCaption(10203, 10204)));
+                               PathLightListCaption(10203, 10204)));
   const int32_t type = std::clamp(s.bulbType, 0, StringLight::kBulbTypes - 1);
   if (!t) {
     PutProp(props, Prop::MakeInt(StringLight::kNumBulbLenRow, s.numBulbLen - 1, Prop::kListBox,
-                                 SlListCaption(10220, 10221)));
+                                 PathLightListCaption(10220, 10221)));
     for (int i = 0; i < 4; ++i)
       PutProp(props,
               Prop::MakeFloat(StringLight::kBulbLengthRow + i, kSlLengthUnit,
@@ -251,13 +206,13 @@ void SlAddRows(std::vector<Prop>& props, const StringLight& s, bool forTemplate)
                               6, 60, GetResString(10222 + static_cast<uint32_t>(i))));
   }
   PutProp(props, Prop::MakeInt(StringLight::kNumColorsRow, s.numColors - 1, Prop::kListBox,
-                               SlListCaption(10209, 10210)));
+                               PathLightListCaption(10209, 10210)));
   for (int i = 0; i < 5; ++i)
     PutProp(props, Prop::MakeColor(StringLight::kColorRow + i,
                                    SwapRedBlue(s.colors[static_cast<size_t>(i)]),
                                    GetResString(10211 + static_cast<uint32_t>(i))));
   PutProp(props, Prop::MakeInt(StringLight::kFxTypeRow, s.fxType, Prop::kListBox,
-                               SlListCaption(10207, 10208)));
+                               PathLightListCaption(10207, 10208)));
   PutProp(props, Prop::MakeFloat(StringLight::kFxSpeedRow, 6, s.fxSpeed, 0, 10, 1000,
                                  GetResString(10114)));
   PutProp(props, Prop::MakeFloat(StringLight::kFxOffsetRow, 5, s.fxOffset, 2, 0, 120,
@@ -422,9 +377,7 @@ StringLight::StringLight(const ObjectRef& handle) : Object(handle) {
   flags &= ~(kCapReceiveShadows | kCapCastShadows | kCapPlanShadow);
   flags |= kCapAbsoluteHeight;
   viewMask = kSlViewMask;
-  outline.heightSlot = 0;
-  outline.minHeight = -kMaxHeight;
-  outline.maxHeight = kMaxHeight;
+  LimitLightOutline(outline);
   outline.SetPointData(3, -90.0f, true);
 }
 
@@ -450,31 +403,32 @@ void StringLight::ClampSettings() {
 void StringLight::InitFromTool(const std::vector<Point3>& points, const std::vector<int32_t>& types,
                                bool closed, float height) {
   const std::vector<Prop>& props = GetPropTemplate(TypeId);
-  brightness = SlTemplateFloat(props, kBrightnessRow, 300.0f);
-  startRange = SlTemplateFloat(props, kStartRangeRow, 12.0f);
-  endRange = SlTemplateFloat(props, kEndRangeRow, 48.0f);
-  beamAngle = SlTemplateFloat(props, kBeamAngleRow, 90.0f);
-  onTime = static_cast<int32_t>(SlTemplateFloat(props, kOnTimeRow, 3.0f));
-  const Prop* show = SlFind(props, kShowCordRow);
-  showCord = show ? SlInt(show->value) > 0 : true;
-  const Prop* cord = SlFind(props, kCordColorRow);
+  brightness = PathLightTemplateFloat(props, kBrightnessRow, 300.0f);
+  startRange = PathLightTemplateFloat(props, kStartRangeRow, 12.0f);
+  endRange = PathLightTemplateFloat(props, kEndRangeRow, 48.0f);
+  beamAngle = PathLightTemplateFloat(props, kBeamAngleRow, 90.0f);
+  onTime = static_cast<int32_t>(PathLightTemplateFloat(props, kOnTimeRow, 3.0f));
+  const Prop* show = FindPathLightRow(props, kShowCordRow);
+  showCord = show ? PathLightInt(show->value) > 0 : true;
+  const Prop* cord = FindPathLightRow(props, kCordColorRow);
   cordColor = cord ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(cord->value))) : 0xFFFFFFFFu;
-  fxType = static_cast<int32_t>(SlTemplateFloat(props, kFxTypeRow, 0.0f));
-  fxOffset = SlTemplateFloat(props, kFxOffsetRow, 0.0f);
-  fxSpeed = SlTemplateFloat(props, kFxSpeedRow, 100.0f);
+  fxType = static_cast<int32_t>(PathLightTemplateFloat(props, kFxTypeRow, 0.0f));
+  fxOffset = PathLightTemplateFloat(props, kFxOffsetRow, 0.0f);
+  fxSpeed = PathLightTemplateFloat(props, kFxSpeedRow, 100.0f);
   // The panel offers bulbs and colours on the tool too, so a new string takes them.
-  spacing = SlTemplateFloat(props, kSpacingRow, spacing);
-  bulbType = static_cast<int32_t>(SlTemplateFloat(props, kBulbTypeRow, bulbType));
-  numColors = static_cast<int32_t>(SlTemplateFloat(props, kNumColorsRow, numColors - 1.0f)) + 1;
+  spacing = PathLightTemplateFloat(props, kSpacingRow, spacing);
+  bulbType = static_cast<int32_t>(PathLightTemplateFloat(props, kBulbTypeRow, bulbType));
+  numColors =
+      static_cast<int32_t>(PathLightTemplateFloat(props, kNumColorsRow, numColors - 1.0f)) + 1;
   for (int i = 0; i < 5; ++i)
-    if (const Prop* row = SlFind(props, kColorRow + i))
+    if (const Prop* row = FindPathLightRow(props, kColorRow + i))
       colors[static_cast<size_t>(i)] =
           SwapRedBlue(static_cast<uint32_t>(ParseCInteger(row->value)));
   ClampSettings();
   outline.SetFromPoints(Matrix::Identity, points, types, closed);
   outline.SetPointData(0, height, true);
   outline.SetPointData(3, -90.0f, true);
-  const Prop* style = SlFind(props, kLineStyleRow);
+  const Prop* style = FindPathLightRow(props, kLineStyleRow);
   lineStyle = LineStyle{};
   LineStyleFromText(lineStyle, style ? style->value : std::string());
   MarkDirty(kDirtyFull);
@@ -484,19 +438,17 @@ void StringLight::TakeShape(const Shape& shape, int32_t sourceTypeId,
                             const std::vector<Prop>& values) {
   outline.CopyFrom(shape, 0);
   outline.RemoveHoles();
-  outline.heightSlot = 0;
-  outline.minHeight = -kMaxHeight;
-  outline.maxHeight = kMaxHeight;
+  LimitLightOutline(outline);
   if (sourceTypeId != TypeId || !values.empty()) {
     outline.SetPointData(0, 12.0f, true);
     outline.SetPointData(3, -90.0f, true);
   }
   if (!values.empty()) {
-    brightness = SlTemplateFloat(values, kBrightnessRow, 300.0f);
-    startRange = SlTemplateFloat(values, kStartRangeRow, 12.0f);
-    endRange = SlTemplateFloat(values, kEndRangeRow, 48.0f);
-    beamAngle = SlTemplateFloat(values, kBeamAngleRow, 90.0f);
-    onTime = static_cast<int32_t>(SlTemplateFloat(values, kOnTimeRow, 3.0f));
+    brightness = PathLightTemplateFloat(values, kBrightnessRow, 300.0f);
+    startRange = PathLightTemplateFloat(values, kStartRangeRow, 12.0f);
+    endRange = PathLightTemplateFloat(values, kEndRangeRow, 48.0f);
+    beamAngle = PathLightTemplateFloat(values, kBeamAngleRow, 90.0f);
+    onTime = static_cast<int32_t>(PathLightTemplateFloat(values, kOnTimeRow, 3.0f));
   }
   MarkDirty(kDirtyFull);
 }
@@ -535,9 +487,11 @@ void StringLight::Save(PersistStream& stream) {
 void StringLight::Load(PersistStream& stream) {
   Object::Load(stream);
   auto number = [&](const char* key) {
-    return stream.ReadValue(key) ? SlNumber(stream.value()) : 0.0f;
+    return stream.ReadValue(key) ? PathLightNumber(stream.value()) : 0.0f;
   };
-  auto integer = [&](const char* key) { return stream.ReadValue(key) ? SlInt(stream.value()) : 0; };
+  auto integer = [&](const char* key) {
+    return stream.ReadValue(key) ? PathLightInt(stream.value()) : 0;
+  };
   auto colour = [&](const std::string& key) {
     return stream.ReadValue(key) ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(stream.value())))
                                  : 0u;
@@ -566,16 +520,14 @@ void StringLight::Load(PersistStream& stream) {
   for (size_t r = 0; r < 8; ++r)
     for (size_t c = 0; c < 5; ++c) {
       const std::string key = "L" + std::to_string(r) + std::to_string(c);
-      const float value = stream.ReadValue(key) ? SlNumber(stream.value()) : 0.0f;
+      const float value = stream.ReadValue(key) ? PathLightNumber(stream.value()) : 0.0f;
       if (c < 4) bulbLengths[r][c] = value;
     }
   // Values a file holds are kept within the panel's limits: a spacing of 0 would place
   // bulbs without end, other types and counts index past the bulb tables.
   ClampSettings();
   outline.LoadCurves(stream);
-  outline.heightSlot = 0;
-  outline.minHeight = -kMaxHeight;
-  outline.maxHeight = kMaxHeight;
+  LimitLightOutline(outline);
   MarkDirty(kDirtyFull);
 }
 
@@ -667,11 +619,11 @@ void StringLight::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 }
 
 void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = SlNumber(value);
+  const float number = PathLightNumber(value);
   const bool finite = std::isfinite(number);
   switch (id) {
     case kProductRow:
-      product = SlTrimmed(value);
+      product = PathLightTrimmed(value);
       return;
     case kBrightnessRow:
       if (finite) brightness = std::clamp(number, 0.0f, 200000.0f);
@@ -698,27 +650,19 @@ void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra
       if (finite) fxOffset = std::clamp(number, 0.0f, 120.0f);
       break;
     case kOnTimeRow:
-      onTime = SlInt(value);
+      onTime = PathLightInt(value);
       break;
     case kCordColorRow:
       cordColor = SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value)));
       break;
     case kShowCordRow:
-      showCord = SlInt(value) > 0;
+      showCord = PathLightInt(value) > 0;
       break;
     case kLineStyleRow:
       LineStyleFromText(lineStyle, value);
       break;
     case kClosedRow: {
-      if (outline.curves.empty()) return;
-      const bool closed = SlInt(value) > 0;
-      if (!closed) outline.RemoveHoles();
-      Curve& curve = *outline.curves[0];
-      if (closed && curve.points.size() > 2) {
-        const Point3 d = curve.points.back().position - curve.points.front().position;
-        if (Dot(d, d) < 1e-6f) curve.points.pop_back();
-      }
-      curve.closed = closed;
+      if (!outline.SetFirstCurveClosed(PathLightInt(value) > 0)) return;
       break;
     }
     case kPointTypeRow:
@@ -731,7 +675,7 @@ void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra
       if (!outline.SetPointDataFromText(3, value, extra)) return;
       break;
     case kBulbTypeRow:
-      bulbType = std::clamp(SlInt(value), 0, kBulbTypes - 1);
+      bulbType = std::clamp(PathLightInt(value), 0, kBulbTypes - 1);
       if (const std::optional<int32_t> kept = extra ? extra->GetInt(0) : std::nullopt) {
         fxType = std::clamp(*kept, 0, 10);
       } else if (bulbType == 6) {
@@ -741,7 +685,7 @@ void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra
       }
       break;
     case kFxTypeRow:
-      fxType = std::clamp(SlInt(value), 0, 10);
+      fxType = std::clamp(PathLightInt(value), 0, 10);
       if (const std::optional<int32_t> kept = extra ? extra->GetInt(0) : std::nullopt) {
         bulbType = std::clamp(*kept, 0, kBulbTypes - 1);
       } else if (fxType == 9) {
@@ -751,10 +695,10 @@ void StringLight::SetProp(int32_t id, const std::string& value, PropExtra* extra
       }
       break;
     case kNumBulbLenRow:
-      numBulbLen = std::clamp(SlInt(value) + 1, 1, 4);
+      numBulbLen = std::clamp(PathLightInt(value) + 1, 1, 4);
       break;
     case kNumColorsRow:
-      numColors = std::clamp(SlInt(value) + 1, 1, 5);
+      numColors = std::clamp(PathLightInt(value) + 1, 1, 5);
       break;
     default:
       if (id >= kBulbLengthRow && id < kBulbLengthRow + 4) {
@@ -848,7 +792,7 @@ void StringLight::AddIcicleStrand(MeshBuilder& builder, const Point3& at, const 
   }
   std::vector<Point3> cord = tessellated;
   SimplifyPolyline(cord, false, nullptr, 0.005f, kSlNoHeight);
-  SlAddCordTube(builder, cord, false);
+  builder.AddSweep(SlCordProfile(), cord, false);
   const Matrix m = tilt();
   Point3 down{0.0f, -1.0f, 0.0f};
   m.TransformNormal(down, true);
@@ -981,7 +925,7 @@ void StringLight::Update() {
   effect = SetupStringLightEffect(bulbType, fxType, numColors);
 
   MeshBuilder builder(true);
-  SlAddCordTube(builder, path, closed);
+  builder.AddSweep(SlCordProfile(), path, closed);
   PlaceBulbs(builder, path, closed);
   auto part = std::make_unique<ModelPart>(showCord ? "cord" : "preview", cordModel_.get());
   if (!builder.indices.empty()) {
@@ -1024,13 +968,6 @@ void StringLight::Update() {
 
 // ---- Drawing -------------------------------------------------------------------------------
 
-bool StringLight::IsLitInCurrentPass() const {
-  const RenderPass* pass = CurrentPass();
-  if (!pass) return false;
-  const bool view3d = pass->kind == kPassPerspective || pass->kind == kPassDepthOnly;
-  return view3d && IsLightOn(pass->timeOfDay, onTime);
-}
-
 Point3 StringLight::GetLightColour(float clock) const {
   Point3 sum{0, 0, 0};
   int count = 0;
@@ -1039,7 +976,7 @@ Point3 StringLight::GetLightColour(float clock) const {
     if (!bulb.glows) continue;
     const int index = static_cast<int>(bulb.colour) % colours;
     const float value = StringLightEffectValue(effect, clock, fxSpeed, bulb.timeOffset, false);
-    sum = sum + SlLinear(colors[static_cast<size_t>(index)]) * value;
+    sum = sum + LinearColour(colors[static_cast<size_t>(index)]) * value;
     ++count;
   }
   if (count == 0) return {0, 0, 0};
@@ -1079,7 +1016,7 @@ void StringLight::Draw() {
   RenderPass* pass = CurrentPass();
   if (!pass) return;
   const bool view3d = pass->kind == kPassPerspective || pass->kind == kPassDepthOnly;
-  const bool lit = IsLitInCurrentPass();
+  const bool lit = IsLightLitInCurrentPass(onTime);
   const float clock = IsInChange() ? 0.0f : GetRenderInputs().animationClock;
   const bool walkthrough = GetSceneServices().IsWalkthrough();
   if (view3d) {

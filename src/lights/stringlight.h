@@ -195,7 +195,6 @@ class StringLight : public Object {
   void AddStick(const Point3& at, int index);
   void BuildBulbMeshes();
   void SetBulbGlow(bool lit, float clock);
-  bool IsLitInCurrentPass() const;
   // The light colour (linear, candela) of the segments now.
   Point3 SegmentColour(float clock) const;
 

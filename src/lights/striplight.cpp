@@ -44,45 +44,10 @@ constexpr float kStripNoHeight = 9999999.0f;
 
 int g_stripLightModels = 0;
 
-float StripNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
-
-int32_t StripInt(const std::string& text) {
-  return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
-}
-
-std::string StripTrimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
-std::string StripListCaption(uint32_t label, uint32_t items) {
-  return GetResString(label) + "," + GetResString(items);
-}
-
 // The cord's cross-section: seven points of a half-inch circle standing across the path.
 const std::vector<Point3>& StripCordProfile() {
-  static const std::vector<Point3> profile = [] {
-    std::vector<Point3> ring;
-    SweepPointAroundY({0, 0, 0}, ring, 0.0f, 2.0f * kPiF, 0.5f, 8);
-    if (!ring.empty()) ring.pop_back();
-    Matrix turn = Matrix::Identity;
-    turn.RotateX(-kPiF / 2);
-    turn.TransformPoints(ring.data(), static_cast<int>(ring.size()));
-    return ring;
-  }();
+  static const std::vector<Point3> profile = LightCordProfile(0.5f, 8);
   return profile;
-}
-
-const Prop* StripFind(const std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? nullptr : &props[static_cast<size_t>(index)];
-}
-
-float StripTemplateFloat(const std::vector<Prop>& props, int32_t id, float fallback) {
-  const Prop* row = StripFind(props, id);
-  return row ? StripNumber(row->value) : fallback;
 }
 
 // The rows of the page (`forTemplate` leaves out what a new strip cannot have yet).
@@ -107,7 +72,7 @@ void StripAddRows(std::vector<Prop>& props, const StripLight& s, bool forTemplat
   PutProp(props, Prop::MakeFloat(StripLight::kEndRangeRow, kStripLengthUnit, s.endRange, 0, 4, 1200,
                                  GetResString(10218), 4.0f, 480.0f));
   PutProp(props, Prop::MakeInt(StripLight::kOnTimeRow, s.onTime, Prop::kListBox,
-                               StripListCaption(10110, 10111)));
+                               PathLightListCaption(10110, 10111)));
   if (!t) {
     PutProp(props,
             Prop::MakeCheck(StripLight::kClosedRow, s.IsClosed() ? 1 : 0, GetResString(6265)));
@@ -144,7 +109,7 @@ void StripAddRows(std::vector<Prop>& props, const StripLight& s, bool forTemplat
   PutProp(props, Prop::MakeFloat(StripLight::kTemperatureRow, 18, s.temperature, 0, 1000, 10000,
                                  GetResString(10108)));
   PutProp(props, Prop::MakeInt(StripLight::kEffectRow, s.effect, Prop::kListBox,
-                               StripListCaption(10112, 10113)));
+                               PathLightListCaption(10112, 10113)));
   PutProp(props,
           Prop::MakeFloat(StripLight::kFxSpeedRow, 6, s.fxSpeed, 0, 10, 1000, GetResString(10114)));
   PutProp(props,
@@ -184,9 +149,7 @@ StripLight::StripLight(const ObjectRef& handle) : Object(handle) {
   flags &= ~(kCapReceiveShadows | kCapCastShadows | kCapPlanShadow);
   flags |= kCapAbsoluteHeight;
   viewMask = kStripViewMask;
-  outline.heightSlot = 0;
-  outline.minHeight = -kMaxHeight;
-  outline.maxHeight = kMaxHeight;
+  LimitLightOutline(outline);
   outline.SetPointData(3, -90.0f, true);
 }
 
@@ -195,21 +158,21 @@ StripLight::~StripLight() { model_->Release(); }
 bool StripLight::IsClosed() const { return !outline.curves.empty() && outline.curves[0]->closed; }
 
 void StripLight::TakeTemplate(const std::vector<Prop>& props) {
-  brightness = StripTemplateFloat(props, kBrightnessRow, 300.0f);
-  startRange = StripTemplateFloat(props, kStartRangeRow, 0.0f);
-  endRange = StripTemplateFloat(props, kEndRangeRow, 48.0f);
-  beamAngle = StripTemplateFloat(props, kBeamAngleRow, 90.0f);
-  onTime = static_cast<int32_t>(StripTemplateFloat(props, kOnTimeRow, 3.0f));
-  const Prop* show = StripFind(props, kShowCordRow);
-  showShapeTervalo = show ? StripInt(show->value) > 0 : true;
-  const Prop* colour = StripFind(props, kColorRow);
+  brightness = PathLightTemplateFloat(props, kBrightnessRow, 300.0f);
+  startRange = PathLightTemplateFloat(props, kStartRangeRow, 0.0f);
+  endRange = PathLightTemplateFloat(props, kEndRangeRow, 48.0f);
+  beamAngle = PathLightTemplateFloat(props, kBeamAngleRow, 90.0f);
+  onTime = static_cast<int32_t>(PathLightTemplateFloat(props, kOnTimeRow, 3.0f));
+  const Prop* show = FindPathLightRow(props, kShowCordRow);
+  showShapeTervalo = show ? PathLightInt(show->value) > 0 : true;
+  const Prop* colour = FindPathLightRow(props, kColorRow);
   colourFilter =
       colour ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(colour->value))) : 0xFFFFFFFFu;
-  temperature = StripTemplateFloat(props, kTemperatureRow, 6500.0f);
-  effect = static_cast<int32_t>(StripTemplateFloat(props, kEffectRow, 0.0f));
-  fxOffset = StripTemplateFloat(props, kFxOffsetRow, 0.0f);
-  fxSpeed = StripTemplateFloat(props, kFxSpeedRow, 100.0f);
-  const Prop* style = StripFind(props, kLineStyleRow);
+  temperature = PathLightTemplateFloat(props, kTemperatureRow, 6500.0f);
+  effect = static_cast<int32_t>(PathLightTemplateFloat(props, kEffectRow, 0.0f));
+  fxOffset = PathLightTemplateFloat(props, kFxOffsetRow, 0.0f);
+  fxSpeed = PathLightTemplateFloat(props, kFxSpeedRow, 100.0f);
+  const Prop* style = FindPathLightRow(props, kLineStyleRow);
   lineStyle = LineStyle{};
   LineStyleFromText(lineStyle, style ? style->value : std::string());
 }
@@ -227,9 +190,7 @@ void StripLight::TakeShape(const Shape& shape, int32_t sourceTypeId,
                            const std::vector<Prop>& values) {
   outline.CopyFrom(shape, 0);
   outline.RemoveHoles();
-  outline.heightSlot = 0;
-  outline.minHeight = -kMaxHeight;
-  outline.maxHeight = kMaxHeight;
+  LimitLightOutline(outline);
   if (sourceTypeId != TypeId || !values.empty()) {
     outline.SetPointData(0, 12.0f, true);
     outline.SetPointData(3, -90.0f, true);
@@ -262,10 +223,10 @@ void StripLight::Save(PersistStream& stream) {
 void StripLight::Load(PersistStream& stream) {
   Object::Load(stream);
   auto number = [&](const char* key) {
-    return stream.ReadValue(key) ? StripNumber(stream.value()) : 0.0f;
+    return stream.ReadValue(key) ? PathLightNumber(stream.value()) : 0.0f;
   };
   auto integer = [&](const char* key) {
-    return stream.ReadValue(key) ? StripInt(stream.value()) : 0;
+    return stream.ReadValue(key) ? PathLightInt(stream.value()) : 0;
   };
   product = stream.ReadValue("Product") ? stream.value() : std::string();
   elevation = number("Elevation");
@@ -286,9 +247,7 @@ void StripLight::Load(PersistStream& stream) {
   lineStyle = LineStyle{};
   LineStyleFromText(lineStyle, stream.ReadValue("LineStyle") ? stream.value() : std::string());
   outline.LoadCurves(stream);
-  outline.heightSlot = 0;
-  outline.minHeight = -kMaxHeight;
-  outline.maxHeight = kMaxHeight;
+  LimitLightOutline(outline);
   MarkDirty(kDirtyFull);
 }
 
@@ -363,11 +322,11 @@ void StripLight::GetProp(int32_t id, std::string& value, PropExtra* extra) {
 }
 
 void StripLight::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
-  const float number = StripNumber(value);
+  const float number = PathLightNumber(value);
   const bool finite = std::isfinite(number);
   switch (id) {
     case kProductRow:
-      product = StripTrimmed(value);
+      product = PathLightTrimmed(value);
       return;
     case kBrightnessRow:
       if (finite) brightness = number;
@@ -394,25 +353,17 @@ void StripLight::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       if (finite) fxOffset = number;
       break;
     case kOnTimeRow:
-      onTime = StripInt(value);
+      onTime = PathLightInt(value);
       break;
     case kEffectRow:
-      effect = StripInt(value);
+      effect = PathLightInt(value);
       break;
     case kClosedRow: {
-      if (outline.curves.empty()) return;
-      const bool closed = StripInt(value) > 0;
-      if (!closed) outline.RemoveHoles();
-      Curve& curve = *outline.curves[0];
-      if (closed && curve.points.size() > 2) {
-        const Point3 d = curve.points.back().position - curve.points.front().position;
-        if (Dot(d, d) < 1e-6f) curve.points.pop_back();
-      }
-      curve.closed = closed;
+      if (!outline.SetFirstCurveClosed(PathLightInt(value) > 0)) return;
       break;
     }
     case kShowCordRow:
-      showShapeTervalo = StripInt(value) > 0;
+      showShapeTervalo = PathLightInt(value) > 0;
       break;
     case kLineStyleRow:
       LineStyleFromText(lineStyle, value);
@@ -493,13 +444,6 @@ void StripLight::Update() {
 
 // ---- Drawing -------------------------------------------------------------------------------
 
-bool StripLight::IsLitInCurrentPass() const {
-  const RenderPass* pass = CurrentPass();
-  if (!pass) return false;
-  const bool view3d = pass->kind == kPassPerspective || pass->kind == kPassDepthOnly;
-  return view3d && IsLightOn(pass->timeOfDay, onTime);
-}
-
 void StripLight::GetColours(float clock, Point3& light, Point3& display) const {
   const LightColour c =
       ComputeLightColourAt(colourFilter, brightness, temperature, effect, fxSpeed, fxOffset, clock);
@@ -511,7 +455,7 @@ void StripLight::Draw() {
   RenderPass* pass = CurrentPass();
   if (!pass) return;
   const bool view3d = pass->kind == kPassPerspective || pass->kind == kPassDepthOnly;
-  const bool lit = IsLitInCurrentPass();
+  const bool lit = IsLightLitInCurrentPass(onTime);
   const bool walkthrough = GetSceneServices().IsWalkthrough();
   const float clock = IsInChange() ? 0.0f : GetRenderInputs().animationClock;
   Point3 light, display;
@@ -520,13 +464,7 @@ void StripLight::Draw() {
   if (view3d && (showShapeTervalo || (pass->mask == kRenderInteractive && !walkthrough))) {
     // The cord glows in the light's colour while lit, else shows its filtered colour.
     Point3 colour = display;
-    if (!lit) {
-      const auto& tint =
-          TemperatureColorTable()[static_cast<size_t>(TemperatureIndex(temperature))];
-      colour = {std::pow(static_cast<float>(colourFilter & 0xFF) / 255.0f, 2.2f) * tint[0],
-                std::pow(static_cast<float>((colourFilter >> 8) & 0xFF) / 255.0f, 2.2f) * tint[1],
-                std::pow(static_cast<float>((colourFilter >> 16) & 0xFF) / 255.0f, 2.2f) * tint[2]};
-    }
+    if (!lit) colour = TintedColour(colourFilter, temperature);
     const float glow = lit ? 1.0f : 0.0f;
     if (glow != shownGlow_ || !Point3::IsNear(colour, shownColour_, 0.002f)) {
       shownGlow_ = glow;

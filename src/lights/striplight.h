@@ -127,7 +127,6 @@ class StripLight : public Object {
 
  private:
   void TakeTemplate(const std::vector<Prop>& props);
-  bool IsLitInCurrentPass() const;
 
   std::unique_ptr<Model> model_;
   std::unique_ptr<WideLine> planLine_;

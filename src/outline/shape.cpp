@@ -159,6 +159,18 @@ void Shape::RemoveHoles() {
   std::erase_if(selection, [](int32_t id) { return SubObjectId::CurveIndex(id) != 0; });
 }
 
+bool Shape::SetFirstCurveClosed(bool closed) {
+  if (curves.empty()) return false;
+  if (!closed) RemoveHoles();
+  Curve& curve = *curves[0];
+  if (closed && curve.points.size() > 2) {
+    const Point3 d = curve.points.back().position - curve.points.front().position;
+    if (Dot(d, d) < 1e-6f) curve.points.pop_back();
+  }
+  curve.closed = closed;
+  return true;
+}
+
 // --- Whole-outline edits ---------------------------------------------------------------------
 
 void Shape::BakeMatrix() {

@@ -124,6 +124,11 @@ class Shape {
   // Deletes every curve after the first and drops their ids from the selection.
   void RemoveHoles();
 
+  // Opens or closes the first curve (a "Closed" row). Opening also deletes the holes; closing
+  // drops a last point lying on the first (within 0.001), which would close the loop twice.
+  // False, nothing changed, when there is no curve.
+  bool SetFirstCurveClosed(bool closed);
+
   // --- Whole-outline edits -------------------------------------------------------------------
 
   // Moves the placement into the points: every curve is transformed by `matrix`, which becomes

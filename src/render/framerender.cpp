@@ -105,13 +105,10 @@ void DrawRange(int first, int last) {
 
 void ClearTargets(const RenderTargetSet& set, const float clearColour[4]) {
   if (set.depthView) gpu::ClearDepthStencil(set.depthView, 1.0f, 0);
-  auto clear = [](const RenderTarget& target, const float rgba[4]) {
-    if (target.renderTargetView) gpu::ClearRenderTarget(target.renderTargetView, rgba);
-  };
-  clear(set.colour, clearColour);
+  ClearIfMade(set.colour, clearColour);
   set.ClearGBuffer();
   set.ClearMask();
-  clear(set.sceneColour, clearColour);
+  ClearIfMade(set.sceneColour, clearColour);
 }
 
 // Counts nested frames; down again on every way out.

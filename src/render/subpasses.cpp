@@ -14,6 +14,7 @@
 #include "render/renderinputs.h"
 #include "render/shaders/meshdraw.h"
 #include "render/shaders/shadertable.h"
+#include "render/shaders/snow/snowshader.h"
 
 namespace caldrix {
 
@@ -329,7 +330,7 @@ void RenderShadowDepthView(const gpu::View& depthView, const Matrix& lightView,
 
 void RenderSnowDepth(const gpu::View& depthView, const Matrix& view, const Matrix& projection,
                      float nearPlane, float farPlane) {
-  const PassRect rect{0, 0, 1024, 1024};
+  const PassRect rect{0, 0, kSnowMapEdge, kSnowMapEdge};
   RenderPassScope restore;
   RenderPass pass(
       DepthPassParams(kRenderSnowDepth, rect, view, projection, kHalfPi, nearPlane, farPlane));

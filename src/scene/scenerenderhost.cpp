@@ -20,12 +20,6 @@
 
 namespace caldrix {
 
-namespace {
-
-constexpr int kShaderLineList = 68;
-
-}  // namespace
-
 void SceneRenderHost::RenderPass() {
   caldrix::RenderPass* pass = CurrentPass();
   if (!pass) return;
@@ -78,12 +72,7 @@ void SceneRenderHost::DrawLensFlare() {
 
 void SceneRenderHost::DrawDebugLines(const DebugLineVertex* vertices, size_t count) {
   static_assert(sizeof(DebugLineVertex) == 16);
-  RenderDevice* device = Device();
-  auto* lines = dynamic_cast<LineListShader*>(GetShader(kShaderLineList));
-  if (!device || !lines || count == 0) return;
-  const TempBufferSlice slice = device->VertexTemporaries().Append(
-      vertices, static_cast<uint32_t>(count * sizeof(DebugLineVertex)));
-  lines->AddItem(slice, static_cast<uint32_t>(count));
+  QueueLineList(vertices, count, sizeof(DebugLineVertex));
 }
 
 void SceneRenderHost::DrawText(const std::string& text, const std::string& font, float size,

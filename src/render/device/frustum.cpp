@@ -50,4 +50,12 @@ bool Frustum::IntersectsBox(const Box3& box) const {
   return true;
 }
 
+bool Frustum::BoxBeyondNear(const Box3& box) const {
+  const Plane& near = planes[kNear];
+  const Point3 centre = (box.Min() + box.Max()) * 0.5f;
+  const Point3 half = (box.Max() - box.Min()) * 0.5f;
+  return near.a * centre.x + near.b * centre.y + near.c * centre.z + near.d >
+         Dot(half, absoluteNormals[kNear]);
+}
+
 }  // namespace caldrix

@@ -26,6 +26,9 @@ class Frustum {
   // False when the box lies wholly outside one plane or is empty. Conservative: a box near a
   // corner of the volume may pass though it misses it.
   bool IntersectsBox(const Box3& box) const;
+  // True when the box lies wholly beyond the near plane: the camera cannot be inside it, so a
+  // light volume of that box can be drawn from outside.
+  bool BoxBeyondNear(const Box3& box) const;
 
   Point3 eye;
   std::array<Plane, 6> planes{};

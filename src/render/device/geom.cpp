@@ -38,12 +38,7 @@ void RenderGeom::KeepHostCopy(const void* vertices, int vertexCount, const uint3
 
 gpu::Buffer RenderGeom::MakeQuadIndices(int quadCount, int line) {
   if (quadCount <= 0) return gpu::Buffer();
-  std::vector<uint32_t> indices;
-  indices.reserve(static_cast<size_t>(quadCount) * 6);
-  for (uint32_t k = 0; k < static_cast<uint32_t>(quadCount); ++k) {
-    const uint32_t base = 4 * k;
-    for (uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + corner);
-  }
+  const std::vector<uint32_t> indices = QuadIndices(static_cast<uint32_t>(quadCount));
   return MakeImmutable(indices.data(), indices.size() * sizeof(uint32_t), line);
 }
 
@@ -187,6 +182,16 @@ PyramidGeom::PyramidGeom() {
   vertexStride = 12;
   vertexBuffer = MakeImmutable(kVertices, sizeof(kVertices), __LINE__);
   indexBuffer = MakeImmutable(kIndices, sizeof(kIndices), __LINE__);
+}
+
+std::vector<uint32_t> QuadIndices(uint32_t quadCount) {
+  std::vector<uint32_t> indices;
+  indices.reserve(static_cast<size_t>(quadCount) * 6);
+  for (uint32_t k = 0; k < quadCount; ++k) {
+    const uint32_t base = 4 * k;
+    for (uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + corner);
+  }
+  return indices;
 }
 
 std::vector<platform::gpu::VertexAttrib> ScreenQuadLayout() {

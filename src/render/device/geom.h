@@ -130,6 +130,10 @@ class ScreenQuadGeom : public RenderGeom {
   ScreenQuadGeom();
 };
 
+// The index list of `quadCount` quads of four vertices each: quad k uses 4k, 4k+1, 4k+2, 4k,
+// 4k+2, 4k+3.
+std::vector<uint32_t> QuadIndices(uint32_t quadCount);
+
 // The screen quad's vertex layout: position (three floats) at 0, texture coordinates (two
 // floats) at 12, 20 bytes a vertex.
 std::vector<platform::gpu::VertexAttrib> ScreenQuadLayout();

@@ -133,11 +133,11 @@ constexpr float kFar[4] = {1.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kUp[4] = {0.0f, 1.0f, 0.0f, 0.0f};
 constexpr float kBlue[4] = {0.0f, 0.0f, 1.0f, 0.0f};
 
+}  // namespace
+
 void ClearIfMade(const RenderTarget& target, const float rgba[4]) {
   if (target.renderTargetView) gpu::ClearRenderTarget(target.renderTargetView, rgba);
 }
-
-}  // namespace
 
 RenderTarget& RenderTargetSet::MadeCleared(RenderTarget& target, gpu::Format format,
                                            const float rgba[4]) const {

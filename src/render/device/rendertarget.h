@@ -144,6 +144,9 @@ class RenderTargetSet {
   mutable RenderTarget mask_;
 };
 
+// Clears `target` to `rgba` when it has been made; one not made yet is left alone.
+void ClearIfMade(const RenderTarget& target, const float rgba[4]);
+
 // The sizes of the luminance reduction chain of a set of the given half size: level 0 is the
 // half size; each further level halves every dimension of at least 4 and sets smaller ones to 1.
 std::array<std::array<int, 2>, RenderTargetSet::kReductionLevels> ReductionChainSizes(

@@ -63,6 +63,25 @@ TEST_F(FrustumTest, BoxTests) {
   for (const Case& c : cases) EXPECT_EQ(frustum.IntersectsBox(c.box), c.intersects) << c.name;
 }
 
+// Light volumes wholly beyond the near plane are drawn from outside; one the near plane cuts
+// or touches may hold the camera.
+TEST_F(FrustumTest, BoxBeyondNear) {
+  struct Case {
+    const char* name;
+    Box3 box;
+    bool beyond;
+  };
+  const Case cases[] = {
+      {"inside", BoxOf({-1, -1, 10}, {1, 1, 12}), true},
+      {"around the eye", BoxOf({-1, -1, -1}, {1, 1, 1}), false},
+      {"straddles the near plane", BoxOf({-0.1f, -0.1f, 0.5f}, {0.1f, 0.1f, 1.5f}), false},
+      {"point on the near plane", BoxOf({0, 0, 1}, {0, 0, 1}), false},
+      {"wholly behind the eye", BoxOf({-1, -1, -10}, {1, 1, -2}), false},
+      {"off to the side, ahead", BoxOf({-40, -1, 10}, {-20, 1, 12}), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(frustum.BoxBeyondNear(c.box), c.beyond) << c.name;
+}
+
 TEST(FrustumOrtho, CornersFormABoxAndNearFarFaceTheView) {
   // Orthographic: x and y scaled to +-10, depth 0..1 over z 0..50.
   Matrix projection;

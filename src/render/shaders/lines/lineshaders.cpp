@@ -6,6 +6,7 @@
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
+#include "render/shaders/shadertable.h"
 
 namespace caldrix {
 
@@ -77,7 +78,7 @@ void LineListItem::Reset() {
   offset = 0;
 }
 
-LineListShader::LineListShader() : LineListShader(68, "LineList", false) {}
+LineListShader::LineListShader() : LineListShader(kShaderLineList, "LineList", false) {}
 
 LineListShader::LineListShader(int index, std::string name, bool depthTest)
     : Shader("data\\shaders\\linelist.glsl"), index_(index), name_(std::move(name)) {
@@ -102,6 +103,15 @@ void LineListShader::AddItem(const TempBufferSlice& vertices, uint32_t vertexCou
   item->offset = vertices.offset;
   item->vertexCount = vertexCount;
   Append(item);
+}
+
+void QueueLineList(const void* vertices, size_t count, size_t stride) {
+  RenderDevice* device = Device();
+  auto* shader = dynamic_cast<LineListShader*>(GetShader(kShaderLineList));
+  if (!device || !shader || count == 0) return;
+  const TempBufferSlice slice =
+      device->VertexTemporaries().Append(vertices, static_cast<uint32_t>(count * stride));
+  shader->AddItem(slice, static_cast<uint32_t>(count));
 }
 
 void LineListShader::Draw() {

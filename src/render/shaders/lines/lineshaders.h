@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ namespace caldrix {
 // (with or without a depth test), filled interface polygons, the selection outline, textured
 // screen sprites, and the terrain skirts into the G-buffer. Callers queue items while the
 // frame is queued; each shader draws its queue in order. UI thread.
+
+inline constexpr int kShaderLineList = 68;
 
 // A line list: 16-byte vertices {x, y, z, packed colour (red in the low byte)}.
 class LineListItem : public ShaderItem {
@@ -48,6 +51,11 @@ class LineListShader : public Shader {
   int index_;
   std::string name_;
 };
+
+// Copies `count` vertices of `stride` bytes at `vertices` (the line list's vertex layout) into
+// the frame's temporaries and queues them on the line-list shader; nothing without a device,
+// that shader or a vertex.
+void QueueLineList(const void* vertices, size_t count, size_t stride);
 
 // The same with a depth test (less, no writes).
 class LineListZShader : public LineListShader {

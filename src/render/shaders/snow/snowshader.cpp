@@ -4,6 +4,7 @@
 
 #include "persist/settings.h"
 #include "render/device/device.h"
+#include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
 #include "render/shaders/shadertable.h"
@@ -42,9 +43,9 @@ SnowMapSource* GetSnowMapSource() { return SourceHook(); }
 SnowParms MakeSnowParms(const Matrix& viewProjection) {
   SnowParms p{};
   StoreTransposed(p.viewProjection, viewProjection);
-  p.texel = 1.0f / 1024.0f;
-  p.cameraHeight = 7200.0f;
-  p.inverseDepthRange = 1.0f / 14400.0f;
+  p.texel = 1.0f / static_cast<float>(kSnowMapEdge);
+  p.cameraHeight = kSnowMapCameraHeight;
+  p.inverseDepthRange = 1.0f / kSnowMapDepthRange;
   const Settings* settings = Settings::Global();
   p.level = settings ? static_cast<float>(std::clamp(settings->SnowLevel, 0, 100)) / 100.0f : 1.0f;
   p.patchSize =
@@ -138,12 +139,7 @@ void SnowflakeShader::Draw() {
   }
   const uint32_t flakes = static_cast<uint32_t>(quads->size() / 4);
   if (!indices_ || gpu::BufferSize(indices_) < flakes * 6 * sizeof(uint32_t)) {
-    std::vector<uint32_t> list;
-    list.reserve(flakes * 6);
-    for (uint32_t f = 0; f < flakes; ++f) {
-      const uint32_t a = f * 4;
-      list.insert(list.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
-    }
+    const std::vector<uint32_t> list = QuadIndices(flakes);
     indices_ = gpu::CreateBuffer(list.size() * sizeof(uint32_t), gpu::BufferUsage::kImmutable,
                                  list.data());
     if (!indices_) return;

@@ -15,6 +15,12 @@ class RenderPass;
 inline constexpr int kShaderSnow = 30;
 inline constexpr int kShaderSnowflake = 57;
 
+// The snow map: its edge in texels, the height of its camera over the ground and the depth it
+// covers below that camera (inches). The map, its depth pass and the snow programs read these.
+inline constexpr int kSnowMapEdge = 1024;
+inline constexpr float kSnowMapCameraHeight = 7200.0f;
+inline constexpr float kSnowMapDepthRange = 14400.0f;
+
 // One corner of a falling flake's quad (24 bytes): its view-space position, its opacity and
 // its texture coordinates.
 struct SnowflakeVertex {
