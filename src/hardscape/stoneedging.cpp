@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "foundation/math/clamp.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -58,10 +59,6 @@ class CreatorStoneEdging : public ControlCreator {
   const char* GetTypeName() const override { return "StoneEdging"; }
   void BuildPropTemplate() override { StoneEdging::BuildPropTemplate(); }
 };
-
-float ClampFinite(float value, float low, float high) {
-  return std::isfinite(value) ? std::clamp(value, low, high) : low;
-}
 
 Prop SizeRow(int32_t id, uint32_t caption, float value) {
   return Prop::MakeFloat(id, kEdgingLengthUnit, value, 2, StoneEdging::kMinSize,

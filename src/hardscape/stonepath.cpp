@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "foundation/math/angles.h"
+#include "foundation/math/clamp.h"
 #include "foundation/math/plane.h"
 #include "foundation/math/random.h"
 #include "foundation/math/triangles.h"
@@ -64,10 +65,6 @@ class CreatorStonePath : public ControlCreator {
   const char* GetTypeName() const override { return "StonePath"; }
   void BuildPropTemplate() override { StonePath::BuildPropTemplate(); }
 };
-
-float ClampOr(float value, float low, float high) {
-  return std::isfinite(value) ? std::clamp(value, low, high) : low;
-}
 
 Prop PathModelRow(const std::string& path) {
   return Prop(StonePath::kModelRow, path, kPathModelChooserType, PathText(kPathModelCaptionText),
@@ -357,16 +354,16 @@ void StonePath::ApplyScaleEvenly() {
     const float k = kMaxSize / naturalSize.z;
     size = {k * naturalSize.x, k * naturalSize.y, kMaxSize};
   }
-  size.x = ClampOr(size.x, kMinSize, kMaxSize);
-  size.y = ClampOr(size.y, kMinHeight, kMaxHeight);
-  size.z = ClampOr(size.z, kMinSize, kMaxSize);
+  size.x = ClampFinite(size.x, kMinSize, kMaxSize);
+  size.y = ClampFinite(size.y, kMinHeight, kMaxHeight);
+  size.z = ClampFinite(size.z, kMinSize, kMaxSize);
 }
 
 void StonePath::ClampValues() {
   // A zero size or a pitch of nothing would put stones without end on the curve.
-  size.x = ClampOr(size.x, kMinSize, kMaxSize);
-  size.y = ClampOr(size.y, kMinHeight, kMaxHeight);
-  size.z = ClampOr(size.z, kMinSize, kMaxSize);
+  size.x = ClampFinite(size.x, kMinSize, kMaxSize);
+  size.y = ClampFinite(size.y, kMinHeight, kMaxHeight);
+  size.z = ClampFinite(size.z, kMinSize, kMaxSize);
   spacing = std::isfinite(spacing) ? std::clamp(spacing, 0.0f, kMaxSpacing) : 0.0f;
   elevation =
       std::isfinite(elevation) ? std::clamp(elevation, -kMaxElevation, kMaxElevation) : 0.0f;
