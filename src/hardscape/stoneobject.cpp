@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/log.h"
+#include "foundation/math/clamp.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
+#include "foundation/text/numbertext.h"
 #include "materials/materialeditlist.h"
 #include "models/mergedmodel.h"
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
+#include "objects/prop.h"
 #include "objects/sceneservices.h"
 #include "outline/shapeeditsettings.h"
 #include "persist/datapaths.h"
@@ -36,6 +40,23 @@ constexpr int32_t kStoneLengthUnit = 1;
 constexpr float kStoneNoHeight = 9999999.0f;
 
 Scene* OpenStoneDesign() { return dynamic_cast<Scene*>(&GetSceneServices()); }
+
+// Twelve bytes of three floats in an undo slot.
+void PutStoneSizes(PropExtra& extra, size_t slot, const Point3& p) {
+  const float v[3] = {p.x, p.y, p.z};
+  if (extra.buffers.size() <= slot) extra.buffers.resize(slot + 1);
+  std::vector<uint8_t>& bytes = extra.buffers[slot];
+  bytes.resize(sizeof v);
+  std::memcpy(bytes.data(), v, sizeof v);
+}
+
+bool GetStoneSizes(const PropExtra& extra, size_t slot, Point3& p) {
+  if (slot >= extra.buffers.size() || extra.buffers[slot].size() != 3 * sizeof(float)) return false;
+  float v[3];
+  std::memcpy(v, extra.buffers[slot].data(), sizeof v);
+  p = {v[0], v[1], v[2]};
+  return true;
+}
 
 }  // namespace
 
@@ -238,6 +259,78 @@ void StoneObject::AddStoneListItems(MaterialList& list) {
                            static_cast<float>(stoneCount), kStoneCountUnit, 0.0f);
   list.AddMaterialListText(*this, kStoneListGroupText, kStoneLengthText, path, length,
                            kStoneLengthUnit, 0.0f);
+}
+
+// ---- Shared rows ------------------------------------------------------------------------
+
+void StoneObject::SetModelRowUndo(const PropExtra* extra) {
+  size = {0, 0, 0};
+  if (!extra) return;
+  if (!extra->buffers.empty()) customMaterials.ReadFromStream({extra->buffers[0]});
+  GetStoneSizes(*extra, 1, size);
+}
+
+void StoneObject::GetModelRow(std::string& value, PropExtra& side) {
+  value = GetModelPath();
+  std::vector<std::vector<uint8_t>> blobs;
+  customMaterials.WriteToStream(blobs);
+  if (side.buffers.empty()) side.buffers.resize(1);
+  side.buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
+  PutStoneSizes(side, 1, size);
+}
+
+void StoneObject::SetSizeRow(int32_t id, float number, const PropExtra* extra, float minHeight,
+                             float maxHeight) {
+  if (extra && GetStoneSizes(*extra, 0, size)) return;
+  if (id == kWidthRow) {
+    size.x = number;
+  } else if (id == kHeightRow) {
+    size.y = number;
+    if (scaleEvenly) size.x = number / naturalSize.y * naturalSize.x;
+  } else {
+    size.z = number;
+    if (scaleEvenly) size.x = number / naturalSize.z * naturalSize.x;
+  }
+  if (scaleEvenly) ApplyScaleEvenly(minHeight, maxHeight);
+}
+
+void StoneObject::GetSizeRow(int32_t id, std::string& value, PropExtra& side) {
+  value = FormatFixed(id == kWidthRow ? size.x : id == kHeightRow ? size.y : size.z, 6);
+  PutStoneSizes(side, 0, size);
+}
+
+void StoneObject::SetScaleEvenlyRow(bool on, const PropExtra* extra, float minHeight,
+                                    float maxHeight) {
+  scaleEvenly = on;
+  if (extra && GetStoneSizes(*extra, 0, size)) return;
+  if (scaleEvenly) ApplyScaleEvenly(minHeight, maxHeight);
+}
+
+void StoneObject::GetScaleEvenlyRow(std::string& value, PropExtra& side) {
+  value = scaleEvenly ? "1" : "0";
+  PutStoneSizes(side, 0, size);
+}
+
+void StoneObject::ApplyScaleEvenly(float minHeight, float maxHeight) {
+  const float f = size.x / naturalSize.x;
+  size.y = f * naturalSize.y;
+  size.z = f * naturalSize.z;
+  if (size.y > maxHeight) {
+    const float k = maxHeight / naturalSize.y;
+    size = {k * naturalSize.x, maxHeight, k * naturalSize.z};
+  }
+  if (size.z > kMaxSize) {
+    const float k = kMaxSize / naturalSize.z;
+    size = {k * naturalSize.x, k * naturalSize.y, kMaxSize};
+  }
+  size.x = ClampFinite(size.x, kMinSize, kMaxSize);
+  size.y = ClampFinite(size.y, minHeight, maxHeight);
+  size.z = ClampFinite(size.z, kMinSize, kMaxSize);
+}
+
+std::string StoneObject::TemplateText(const std::vector<Prop>& values, int32_t id) {
+  const int index = FindPropIndex(values, id);
+  return index < 0 ? std::string() : values[static_cast<size_t>(index)].value;
 }
 
 }  // namespace caldrix
