@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "foundation/log.h"
 #include "foundation/math/clamp.h"
@@ -40,23 +39,6 @@ constexpr int32_t kStoneLengthUnit = 1;
 constexpr float kStoneNoHeight = 9999999.0f;
 
 Scene* OpenStoneDesign() { return dynamic_cast<Scene*>(&GetSceneServices()); }
-
-// Twelve bytes of three floats in an undo slot.
-void PutStoneSizes(PropExtra& extra, size_t slot, const Point3& p) {
-  const float v[3] = {p.x, p.y, p.z};
-  if (extra.buffers.size() <= slot) extra.buffers.resize(slot + 1);
-  std::vector<uint8_t>& bytes = extra.buffers[slot];
-  bytes.resize(sizeof v);
-  std::memcpy(bytes.data(), v, sizeof v);
-}
-
-bool GetStoneSizes(const PropExtra& extra, size_t slot, Point3& p) {
-  if (slot >= extra.buffers.size() || extra.buffers[slot].size() != 3 * sizeof(float)) return false;
-  float v[3];
-  std::memcpy(v, extra.buffers[slot].data(), sizeof v);
-  p = {v[0], v[1], v[2]};
-  return true;
-}
 
 }  // namespace
 
@@ -267,7 +249,7 @@ void StoneObject::SetModelRowUndo(const PropExtra* extra) {
   size = {0, 0, 0};
   if (!extra) return;
   if (!extra->buffers.empty()) customMaterials.ReadFromStream({extra->buffers[0]});
-  GetStoneSizes(*extra, 1, size);
+  if (std::optional<Point3> kept = extra->GetPoint3(1)) size = *kept;
 }
 
 void StoneObject::GetModelRow(std::string& value, PropExtra& side) {
@@ -276,12 +258,15 @@ void StoneObject::GetModelRow(std::string& value, PropExtra& side) {
   customMaterials.WriteToStream(blobs);
   if (side.buffers.empty()) side.buffers.resize(1);
   side.buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
-  PutStoneSizes(side, 1, size);
+  side.SetPoint3(size, 1);
 }
 
 void StoneObject::SetSizeRow(int32_t id, float number, const PropExtra* extra, float minHeight,
                              float maxHeight) {
-  if (extra && GetStoneSizes(*extra, 0, size)) return;
+  if (std::optional<Point3> kept = extra ? extra->GetPoint3(0) : std::nullopt) {
+    size = *kept;
+    return;
+  }
   if (id == kWidthRow) {
     size.x = number;
   } else if (id == kHeightRow) {
@@ -296,19 +281,22 @@ void StoneObject::SetSizeRow(int32_t id, float number, const PropExtra* extra, f
 
 void StoneObject::GetSizeRow(int32_t id, std::string& value, PropExtra& side) {
   value = FormatFixed(id == kWidthRow ? size.x : id == kHeightRow ? size.y : size.z, 6);
-  PutStoneSizes(side, 0, size);
+  side.SetPoint3(size, 0);
 }
 
 void StoneObject::SetScaleEvenlyRow(bool on, const PropExtra* extra, float minHeight,
                                     float maxHeight) {
   scaleEvenly = on;
-  if (extra && GetStoneSizes(*extra, 0, size)) return;
+  if (std::optional<Point3> kept = extra ? extra->GetPoint3(0) : std::nullopt) {
+    size = *kept;
+    return;
+  }
   if (scaleEvenly) ApplyScaleEvenly(minHeight, maxHeight);
 }
 
 void StoneObject::GetScaleEvenlyRow(std::string& value, PropExtra& side) {
   value = scaleEvenly ? "1" : "0";
-  PutStoneSizes(side, 0, size);
+  side.SetPoint3(size, 0);
 }
 
 void StoneObject::ApplyScaleEvenly(float minHeight, float maxHeight) {
