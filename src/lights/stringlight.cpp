@@ -8,6 +8,7 @@
 #include "foundation/curves/curve.h"
 #include "foundation/curves/figures.h"
 #include "foundation/math/angles.h"
+#include "foundation/math/clamp.h"
 #include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/random.h"
@@ -86,10 +87,6 @@ float SlNumber(const std::string& text) { return static_cast<float>(ParseCDouble
 
 int32_t SlInt(const std::string& text) {
   return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
-}
-
-float SlClamp(float value, float low, float high) {
-  return std::isfinite(value) ? std::clamp(value, low, high) : low;
 }
 
 std::string SlTrimmed(const std::string& text) {
@@ -440,9 +437,9 @@ void StringLight::ClampSettings() {
   numBulbLen = std::clamp(numBulbLen, 1, 4);
   bulbType = std::clamp(bulbType, 0, kBulbTypes - 1);
   fxType = std::clamp(fxType, 0, 10);
-  spacing = SlClamp(spacing, kMinSpacing, kMaxSpacing);
+  spacing = ClampFinite(spacing, kMinSpacing, kMaxSpacing);
   for (auto& row : bulbLengths)
-    for (float& length : row) length = SlClamp(length, 0.0f, 60.0f);
+    for (float& length : row) length = ClampFinite(length, 0.0f, 60.0f);
   if (!std::isfinite(fxSpeed)) fxSpeed = 100.0f;
   if (!std::isfinite(fxOffset)) fxOffset = 0.0f;
 }
