@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 #include "accessories/accessorypage.h"
@@ -70,24 +69,6 @@ std::string Text(int32_t id) { return GetResString(static_cast<uint32_t>(id)); }
 Prop ElevationRow(float value) {
   return Prop::MakeFloat(Accessory::kElevationPropId, kLengthUnit, value, 0, -3600, 3600,
                          Text(kElevationString), 0, 360, 1, 0);
-}
-
-// Twelve bytes of three floats in an undo slot.
-void SetPointSlot(PropExtra& extra, size_t slot, const Point3& p) {
-  if (extra.buffers.size() <= slot) extra.buffers.resize(slot + 1);
-  const float v[3] = {p.x, p.y, p.z};
-  extra.buffers[slot].resize(sizeof v);
-  std::memcpy(extra.buffers[slot].data(), v, sizeof v);
-}
-
-bool GetPointSlot(const PropExtra& extra, size_t slot, Point3& p) {
-  if (slot >= extra.buffers.size() || extra.buffers[slot].size() != 3 * sizeof(float)) {
-    return false;
-  }
-  float v[3];
-  std::memcpy(v, extra.buffers[slot].data(), sizeof v);
-  p = {v[0], v[1], v[2]};
-  return true;
 }
 
 std::string FormatSixDecimals(float value) { return FormatFixed(value, 6); }
@@ -744,7 +725,7 @@ void Accessory::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
     case kModelPropId:
       if (extra) {
         if (!extra->buffers.empty()) customMaterials.ReadFromStream({extra->buffers[0]});
-        GetPointSlot(*extra, 1, size);
+        if (std::optional<Point3> kept = extra->GetPoint3(1)) size = *kept;
         if (std::optional<uint8_t> snap = extra->GetByte(2)) snapToSurf = *snap != 0;
       } else {
         size = {0, 0, 0};
@@ -754,7 +735,7 @@ void Accessory::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
     case kSnapPropId:
       snapToSurf = flag;
       if (extra) {
-        GetPointSlot(*extra, 0, angles);
+        if (std::optional<Point3> kept = extra->GetPoint3(0)) angles = *kept;
         MarkDirty(kDirtyFull);
         if (std::optional<float> height = extra->GetFloat(1)) SetElevation(*height);
       }
@@ -763,7 +744,7 @@ void Accessory::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
     case kAlignPropId:
       alignToTerrain = flag;
       if (extra) {
-        GetPointSlot(*extra, 0, angles);
+        if (std::optional<Point3> kept = extra->GetPoint3(0)) angles = *kept;
       } else {
         angles.x = 0;
         angles.z = 0;
@@ -785,7 +766,8 @@ void Accessory::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
     case kWidthPropId:
     case kHeightPropId:
     case kDepthPropId:
-      if (extra && GetPointSlot(*extra, 0, size)) {
+      if (std::optional<Point3> kept = extra ? extra->GetPoint3(0) : std::nullopt) {
+        size = *kept;
         MarkDirty(kDirtyFull);
         break;
       }
@@ -818,7 +800,7 @@ void Accessory::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
       if (!extra) {
         FitSizeToAspect();
       } else {
-        GetPointSlot(*extra, 0, size);
+        if (std::optional<Point3> kept = extra->GetPoint3(0)) size = *kept;
         MarkDirty(kDirtyFull);
       }
       break;
@@ -840,20 +822,20 @@ void Accessory::GetProp(int32_t id, std::string& value, PropExtra* extra) {
         customMaterials.WriteToStream(blobs);
         if (extra->buffers.empty()) extra->buffers.resize(1);
         extra->buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
-        SetPointSlot(*extra, 1, size);
+        extra->SetPoint3(size, 1);
         extra->SetByte(snapToSurf ? 1 : 0, 2);
       }
       break;
     case kSnapPropId:
       value = std::to_string(snapToSurf ? 1 : 0);
       if (extra) {
-        SetPointSlot(*extra, 0, angles);
+        extra->SetPoint3(angles, 0);
         extra->SetFloat(elevation, 1);
       }
       break;
     case kAlignPropId:
       value = std::to_string(alignToTerrain ? 1 : 0);
-      if (extra) SetPointSlot(*extra, 0, angles);
+      if (extra) extra->SetPoint3(angles, 0);
       break;
     case kElevationPropId:
       value = FormatSixDecimals(elevation);
@@ -870,7 +852,7 @@ void Accessory::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       value = FormatSixDecimals(id == kWidthPropId    ? size.x
                                 : id == kHeightPropId ? size.y
                                                       : size.z);
-      if (extra) SetPointSlot(*extra, 0, size);
+      if (extra) extra->SetPoint3(size, 0);
       break;
     case kAngleXPropId:
     case kAngleXPropId + 1:
@@ -881,7 +863,7 @@ void Accessory::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       break;
     case kAspectPropId:
       value = std::to_string(aspect ? 1 : 0);
-      if (extra) SetPointSlot(*extra, 0, size);
+      if (extra) extra->SetPoint3(size, 0);
       break;
     default:
       break;

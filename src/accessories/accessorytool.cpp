@@ -8,7 +8,6 @@
 #include "objects/controlcreator.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
-#include "persist/settings.h"
 #include "scene/placement.h"
 #include "scene/scene.h"
 #include "view/snap/snapengine.h"
@@ -85,13 +84,8 @@ void AddAccessoryTool::ApplySettings(const Point3& point) {
   View* v = view();
   Scene* s = scene();
   if (!v || !s) return;
-  Point3 start;
-  Point3 end;
-  v->GetPickRay(point_, start, end);
-  const Settings* settings = v->host().GetSettings();
-  EngineSnapper snapper(snap_, settings ? settings->SnapTypes : ~0u);
   PlacementPoint hit;
-  if (!PickScenePoint(*s, start, end, accessory, &snapper, hit)) return;
+  if (!PickUnderCursor(*v, *s, snap_, point_, accessory, hit)) return;
   elevation = hit.height;
   accessory->Setup(path, hit.position, zero, {hit.angles[0], 0.0f, hit.angles[1]}, elevation, align,
                    snap, true);

@@ -3,10 +3,15 @@
 #include <cstdint>
 
 #include "foundation/math/point3.h"
+#include "objects/control.h"
 #include "scene/placement.h"
 #include "view/snap/snapengine.h"
 
 namespace caldrix {
+
+class Object;
+class Scene;
+class View;
 
 // The placement pick's snapping through a tool's snap engine, limited to the snap kinds the
 // user has switched on.
@@ -22,5 +27,11 @@ class EngineSnapper final : public PlacementSnapper {
   SnapEngine& engine_;
   uint32_t enabled_;
 };
+
+// The scene point under `cursor` in `view`, snapped through `engine` to the snap kinds the
+// user's settings switch on (all of them without settings). `skip` (may be null) is the object
+// being placed, which the pick looks through. False when nothing is hit.
+bool PickUnderCursor(View& view, Scene& scene, SnapEngine& engine, WindowPoint cursor, Object* skip,
+                     PlacementPoint& out);
 
 }  // namespace caldrix

@@ -94,13 +94,9 @@ void MoveAccessoryTool::FollowSurface(MoveAccessoryObj& record) {
   View* v = view();
   Scene* s = scene();
   if (!v || !s) return;
-  Point3 start;
-  Point3 end;
-  v->GetPickRay(point_, start, end);
-  const Settings* settings = v->host().GetSettings();
-  EngineSnapper snapper(snap_, settings ? settings->SnapTypes : ~0u);
   PlacementPoint hit;
-  if (!PickScenePoint(*s, start, end, record.object, &snapper, hit)) return;
+  if (!PickUnderCursor(*v, *s, snap_, point_, record.object, hit)) return;
+  const Settings* settings = v->host().GetSettings();
   const Point3 reference = record.pivot;
   float height = hit.height;
   if (settings && settings->SnapEnabled && std::fabs(height - reference.y) < kHeightSnap)

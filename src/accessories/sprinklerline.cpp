@@ -1,7 +1,6 @@
 #include "accessories/sprinklerline.h"
 
-#include <algorithm>
-#include <cmath>
+#include <utility>
 
 #include "accessories/sprinklerlinepage.h"
 #include "foundation/math/pickrecord.h"
@@ -101,19 +100,8 @@ void SprinklerLine::TakeShape(const Shape& shape, int32_t /*sourceTypeId*/,
   outline.CopyFrom(shape, 0);
   outline.allowHoles = false;
   outline.RemoveHoles();
-  if (!outline.curves.empty()) {
-    // The open line still covers the whole former loop.
-    Curve& curve = *outline.curves[0];
-    if (curve.closed && curve.points.size() >= 2) {
-      const Point3 d = curve.points.back().position - curve.points.front().position;
-      if (std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)}) >= 1e-5f) {
-        CurvePoint first = curve.points.front();
-        first.id = curve.nextId++;
-        curve.points.push_back(first);
-      }
-    }
-    curve.closed = false;
-  }
+  // The open line still covers the whole former loop.
+  if (!outline.curves.empty()) outline.curves[0]->SetClosed(false, true);
   if (!values.empty()) {
     const int style = FindPropIndex(values, kLineStyleRow);
     LineStyleFromText(lineStyle,

@@ -10,6 +10,7 @@
 #include "decks/railingtrimbuilder.h"
 #include "decks/railprofiles.h"
 #include "decks/stylefiles.h"
+#include "foundation/math/clamp.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -70,10 +71,6 @@ float RailingParseNumber(const std::string& text) { return static_cast<float>(Pa
 
 int32_t RailingParseInt(const std::string& text) {
   return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
-}
-
-float RailingClamped(float value, float minimum, float maximum) {
-  return std::isfinite(value) ? std::clamp(value, minimum, maximum) : minimum;
 }
 
 Prop RailingStyleRow(const std::string& style) {
@@ -265,19 +262,19 @@ void Railing::WriteStyle(PersistStream& stream) const {
 void Railing::ReadStyle(PersistStream& stream) {
   RailingStyle record;
   record.Read(stream);
-  BalusterWidth = RailingClamped(record.BalusterWidth, 0.25f, 24.0f);
-  TopRailHeight = RailingClamped(record.TopRailHeight, 8.0f, 120.0f);
-  BalusterSpacing = RailingClamped(record.BalusterSpacing, 1.5f, 24.0f);
+  BalusterWidth = ClampFinite(record.BalusterWidth, 0.25f, 24.0f);
+  TopRailHeight = ClampFinite(record.TopRailHeight, 8.0f, 120.0f);
+  BalusterSpacing = ClampFinite(record.BalusterSpacing, 1.5f, 24.0f);
   RailPostTexture = record.RailPostTexture;
   // A spacing of 0 would split a railing without end, a post of 0 would not show.
-  RailPostSize = RailingClamped(record.RailPostSize, kMinPostSize, kMaxPostSize);
-  RailPostSpacing = RailingClamped(record.RailPostSpacing, kMinPostSpacing, kMaxPostSpacing);
+  RailPostSize = ClampFinite(record.RailPostSize, kMinPostSize, kMaxPostSize);
+  RailPostSpacing = ClampFinite(record.RailPostSpacing, kMinPostSpacing, kMaxPostSpacing);
   TopRailTexture = record.TopRailTexture;
   TopRailIndex = record.TopRailIndex;
   AddTopRail = record.AddTopRail;
   BottomRailTexture = record.BottomRailTexture;
   BottomRailIndex = record.BottomRailIndex;
-  BottomRailOffset = RailingClamped(record.BottomRailOffset, 0.0f, 12.0f);
+  BottomRailOffset = ClampFinite(record.BottomRailOffset, 0.0f, 12.0f);
   AddBottomRail = record.AddBottomRail;
   DefaultBalusters = record.DefaultBalusters;
   BalusterModel = record.BalusterModel;
@@ -343,7 +340,7 @@ void Railing::Load(PersistStream& stream) {
   Stepped = stream.ReadValue("Stepped") && RailingParseInt(stream.value()) > 0;
   float elevation = 0.0f;
   if (stream.ReadValue("Elevation"))
-    elevation = RailingClamped(RailingParseNumber(stream.value()), -kMaxHeight, kMaxHeight);
+    elevation = ClampFinite(RailingParseNumber(stream.value()), -kMaxHeight, kMaxHeight);
   SwitchSides = stream.ReadValue("SwitchSides") && RailingParseInt(stream.value()) > 0;
   ConstantSlope = !stream.ReadValue("ConstantSlope") || RailingParseInt(stream.value()) > 0;
   ReadStyle(stream);

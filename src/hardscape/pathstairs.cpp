@@ -8,6 +8,7 @@
 #include "decks/stylefiles.h"
 #include "foundation/curves/curve.h"
 #include "foundation/curves/subobjectid.h"
+#include "foundation/math/clamp.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
 #include "foundation/polylines/polylineoffset.h"
@@ -114,11 +115,6 @@ float StairsReadNumber(const std::string& text) {
 
 int32_t StairsReadInt(const std::string& text) {
   return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
-}
-
-float StairsClampTo(float value, float low, float high) {
-  if (!(value >= low)) return low;
-  return std::min(value, high);
 }
 
 Prop StairsGroupRow(int32_t id, uint32_t caption, bool open) {
@@ -256,10 +252,10 @@ void PathStairs::SetUpShapes() {
 }
 
 void PathStairs::ClampSizes() {
-  Rise = StairsClampTo(Rise, kMinRise, kMaxRise);
-  Run = StairsClampTo(Run, kMinRun, kMaxRun);
-  Width = StairsClampTo(Width, kMinWidth, kMaxWidth);
-  Elevation = StairsClampTo(Elevation, -kMaxElevation, kMaxElevation);
+  Rise = ClampNumber(Rise, kMinRise, kMaxRise);
+  Run = ClampNumber(Run, kMinRun, kMaxRun);
+  Width = ClampNumber(Width, kMinWidth, kMaxWidth);
+  Elevation = ClampNumber(Elevation, -kMaxElevation, kMaxElevation);
   if (!std::isfinite(TreadHeight)) TreadHeight = 2.0f;
   if (!std::isfinite(TreadOverhang)) TreadOverhang = 0.0f;
   if (!std::isfinite(BorderWidth)) BorderWidth = 0.0f;
@@ -500,17 +496,17 @@ void PathStairs::WriteRailing(PersistStream& stream) const {
 void PathStairs::ReadRailing(PersistStream& stream) {
   caldrix::RailingStyle record;
   record.Read(stream);
-  BalusterWidth = StairsClampTo(record.BalusterWidth, 0.25f, 24.0f);
-  TopRailHeight = StairsClampTo(record.TopRailHeight, 8.0f, 120.0f);
-  BalusterSpacing = StairsClampTo(record.BalusterSpacing, 1.5f, 24.0f);
+  BalusterWidth = ClampNumber(record.BalusterWidth, 0.25f, 24.0f);
+  TopRailHeight = ClampNumber(record.TopRailHeight, 8.0f, 120.0f);
+  BalusterSpacing = ClampNumber(record.BalusterSpacing, 1.5f, 24.0f);
   RailPostTexture = record.RailPostTexture;
-  RailPostSize = StairsClampTo(record.RailPostSize, 1.0f, 5.5f);
+  RailPostSize = ClampNumber(record.RailPostSize, 1.0f, 5.5f);
   TopRailTexture = record.TopRailTexture;
   TopRailIndex = record.TopRailIndex;
   AddTopRail = record.AddTopRail;
   BottomRailTexture = record.BottomRailTexture;
   BottomRailIndex = record.BottomRailIndex;
-  BottomRailOffset = StairsClampTo(record.BottomRailOffset, 0.0f, 12.0f);
+  BottomRailOffset = ClampNumber(record.BottomRailOffset, 0.0f, 12.0f);
   AddBottomRail = record.AddBottomRail;
   DefaultBalusters = record.DefaultBalusters;
   BalusterModel = record.BalusterModel;
@@ -684,7 +680,7 @@ void PathStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra)
     if (row.id == id) {
       const double number = ParseCDouble(value);
       if (std::isfinite(number))
-        this->*row.member = StairsClampTo(static_cast<float>(number), row.low, row.high);
+        this->*row.member = ClampNumber(static_cast<float>(number), row.low, row.high);
       MarkDirty(kDirtyFull);
       return;
     }

@@ -385,12 +385,19 @@ void PathStairsBuilder::BuildStepFrame(int i) {
   std::vector<float> sA(n), sB(n), w(n), fA(n), fB(n);
   const float LA = std::max(StairsPolylineLengthXZ(S.sideA, n), 1e-5f);
   const float LB = std::max(StairsPolylineLengthXZ(S.sideB, n), 1e-5f);
+  // Lengths along each side up to point k, summed in order as StairsPolylineLengthXZ does.
+  float alongA = 0.0f;
+  float alongB = 0.0f;
   for (size_t k = 0; k < n; ++k) {
-    sA[k] = fi * run + StairsPolylineLengthXZ(S.sideA, k);
-    sB[k] = fi * run + StairsPolylineLengthXZ(S.sideB, k);
+    sA[k] = fi * run + alongA;
+    sB[k] = fi * run + alongB;
     w[k] = StairsLengthXZ(S.sideA[k], S.sideB[k]);
     fA[k] = last ? 0.0f : std::clamp((sA[k] - fi * run) / LA, 0.0f, 1.0f);
     fB[k] = last ? 0.0f : std::clamp((sB[k] - fi * run) / LB, 0.0f, 1.0f);
+    if (k + 1 < n) {
+      alongA += StairsLengthXZ(S.sideA[k], S.sideA[k + 1]);
+      alongB += StairsLengthXZ(S.sideB[k], S.sideB[k + 1]);
+    }
   }
   auto uA = [&](size_t k) { return Point3{0.0f, -fi * rise, sA[k]}; };
   auto uB = [&](size_t k) { return Point3{w[k], -fi * rise, sB[k]}; };
@@ -586,10 +593,12 @@ void PathStairsBuilder::BuildSideLines(std::vector<Point3>& bottom, std::vector<
     const size_t m = last ? q.size() : q.size() - 1;
     const float length = std::max(StairsPolylineLengthXZ(q, q.size()), 0.01f);
     const float h = steps[i].height;
+    float along = 0.0f;
     for (size_t k = 0; k < m; ++k) {
-      const float f = std::clamp(StairsPolylineLengthXZ(q, k) / length, 0.0f, 1.0f);
+      const float f = std::clamp(along / length, 0.0f, 1.0f);
       top.push_back({q[k].x, h + rise - f * rise, q[k].z});
       bottom.push_back({q[k].x, last ? h - rise : h - rise - f * rise, q[k].z});
+      if (k + 1 < q.size()) along += StairsLengthXZ(q[k], q[k + 1]);
     }
   }
   if (top.size() >= 2) ComputePolylineNormalsXZ(top, nullptr, normals, nullptr, false);

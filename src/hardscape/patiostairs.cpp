@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/math/clamp.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/text/numbertext.h"
@@ -94,10 +95,6 @@ void SetUpSlot(ObjectMaterial& slot, int32_t baseId, const char* texture, const 
 float ReadStairsNumber(const std::string& text, float fallback) {
   const double value = ParseCDouble(text);
   return std::isfinite(value) ? static_cast<float>(value) : fallback;
-}
-
-float Clamped(float value, float low, float high) {
-  return std::isfinite(value) ? std::clamp(value, low, high) : low;
 }
 
 Prop LengthRow(int32_t id, float value, int32_t decimals, float low, float high,
@@ -370,13 +367,13 @@ void PatioStairs::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
 
 void PatioStairs::ClampValues() {
   // A rise of nothing would divide the total rise into steps without end.
-  rise = Clamped(rise, kMinRise, kMaxRise);
-  run = Clamped(run, kMinRise, kMaxRise);
+  rise = ClampFinite(rise, kMinRise, kMaxRise);
+  run = ClampFinite(run, kMinRise, kMaxRise);
   elevation =
       std::isfinite(elevation) ? std::clamp(elevation, -kMaxElevation, kMaxElevation) : 0.0f;
   totalRise = std::isfinite(totalRise) ? std::clamp(totalRise, 0.0f, kMaxTotalRise) : 0.0f;
-  treadHeight = Clamped(treadHeight, 0.5f, 8.0f);
-  treadOverhang = Clamped(treadOverhang, 0.0f, 8.0f);
+  treadHeight = ClampFinite(treadHeight, 0.5f, 8.0f);
+  treadOverhang = ClampFinite(treadOverhang, 0.0f, 8.0f);
 }
 
 // ---- Persistence ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/math/clamp.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/unitformat.h"
@@ -25,12 +26,6 @@ constexpr uint32_t kAngleText = 6244;
 constexpr uint32_t kGradeText = 6300;
 constexpr float kSliderMax = 1200.0f;
 constexpr float kHeightSliderMax = 600.0f;
-
-// `value` within low..high; not a number becomes `low`.
-float ClampTo(float value, float low, float high) {
-  if (!(value >= low)) return low;
-  return std::min(value, high);
-}
 
 // Rounds halves away from zero, as the information rows show whole numbers.
 int RoundHalfAway(double value) {
@@ -98,10 +93,10 @@ std::string Ramp::GradeText() const {
 }
 
 void Ramp::ClampSizes() {
-  width = ClampTo(width, kMinSide, kMaxSide);
-  length = ClampTo(length, kMinSide, kMaxSide);
-  height1 = ClampTo(height1, kMinSide, kMaxHeight);
-  height2 = ClampTo(height2, kMinSide, kMaxHeight);
+  width = ClampNumber(width, kMinSide, kMaxSide);
+  length = ClampNumber(length, kMinSide, kMaxSide);
+  height1 = ClampNumber(height1, kMinSide, kMaxHeight);
+  height2 = ClampNumber(height2, kMinSide, kMaxHeight);
 }
 
 void Ramp::Save(PersistStream& stream) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
+#include "foundation/math/clamp.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -59,10 +59,6 @@ class CreatorStoneEdging : public ControlCreator {
   void BuildPropTemplate() override { StoneEdging::BuildPropTemplate(); }
 };
 
-float ClampFinite(float value, float low, float high) {
-  return std::isfinite(value) ? std::clamp(value, low, high) : low;
-}
-
 Prop SizeRow(int32_t id, uint32_t caption, float value) {
   return Prop::MakeFloat(id, kEdgingLengthUnit, value, 2, StoneEdging::kMinSize,
                          StoneEdging::kMaxSize, Text(caption), StoneEdging::kMinSize,
@@ -78,28 +74,6 @@ Prop ModelRow(const std::string& path) {
   return Prop(StoneEdging::kModelRow, path, kEdgingModelChooserType, Text(kEdgingModelCaptionText),
               StoneEdging::kLibraryFolder, Text(StoneEdging::kNameText), StoneEdging::TypeId,
               StoneEdging::kMaterialsCommand);
-}
-
-// Twelve bytes of three floats in an undo slot.
-void PutSizes(PropExtra& extra, size_t slot, const Point3& p) {
-  const float v[3] = {p.x, p.y, p.z};
-  if (extra.buffers.size() <= slot) extra.buffers.resize(slot + 1);
-  std::vector<uint8_t>& bytes = extra.buffers[slot];
-  bytes.resize(sizeof v);
-  std::memcpy(bytes.data(), v, sizeof v);
-}
-
-bool GetSizes(const PropExtra& extra, size_t slot, Point3& p) {
-  if (slot >= extra.buffers.size() || extra.buffers[slot].size() != 3 * sizeof(float)) return false;
-  float v[3];
-  std::memcpy(v, extra.buffers[slot].data(), sizeof v);
-  p = {v[0], v[1], v[2]};
-  return true;
-}
-
-std::string TemplateText(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? std::string() : values[static_cast<size_t>(index)].value;
 }
 
 }  // namespace
@@ -175,11 +149,9 @@ void StoneEdging::SetProp(int32_t id, const std::string& value, PropExtra* extra
   const bool flag = ParseCInteger(value) > 0;
   switch (id) {
     case kModelRow: {
-      size = {0, 0, 0};
+      SetModelRowUndo(extra);
+      // Undo also brings back the overlap the edging had with that model.
       if (extra) {
-        // Undo: the materials, sizes and overlap the edging had with that model.
-        if (!extra->buffers.empty()) customMaterials.ReadFromStream({extra->buffers[0]});
-        GetSizes(*extra, 1, size);
         if (std::optional<float> kept = extra->GetFloat(2)) overlap = *kept;
       }
       SetModel(value);
@@ -189,17 +161,7 @@ void StoneEdging::SetProp(int32_t id, const std::string& value, PropExtra* extra
     case kWidthRow:
     case kHeightRow:
     case kLengthRow:
-      if (extra && GetSizes(*extra, 0, size)) break;
-      if (id == kWidthRow) {
-        size.x = number;
-      } else if (id == kHeightRow) {
-        size.y = number;
-        if (scaleEvenly) size.x = number / naturalSize.y * naturalSize.x;
-      } else {
-        size.z = number;
-        if (scaleEvenly) size.x = number / naturalSize.z * naturalSize.x;
-      }
-      if (scaleEvenly) ApplyScaleEvenly();
+      SetSizeRow(id, number, extra, kMinSize, kMaxSize);
       break;
     case kOverlapRow:
       overlap = number;
@@ -223,9 +185,7 @@ void StoneEdging::SetProp(int32_t id, const std::string& value, PropExtra* extra
       placement = static_cast<int32_t>(ParseCInteger(value));
       break;
     case kScaleEvenlyRow:
-      scaleEvenly = flag;
-      if (extra && GetSizes(*extra, 0, size)) break;
-      if (scaleEvenly) ApplyScaleEvenly();
+      SetScaleEvenlyRow(flag, extra, kMinSize, kMaxSize);
       break;
     case kClosedRow:
       if (outline.curves.empty()) return;
@@ -246,25 +206,17 @@ void StoneEdging::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   PropExtra scratch;
   PropExtra& side = extra ? *extra : scratch;
   switch (id) {
-    case kModelRow: {
-      value = GetModelPath();
-      std::vector<std::vector<uint8_t>> blobs;
-      customMaterials.WriteToStream(blobs);
-      if (side.buffers.empty()) side.buffers.resize(1);
-      side.buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
-      PutSizes(side, 1, size);
+    case kModelRow:
+      GetModelRow(value, side);
       side.SetFloat(overlap, 2);
       break;
-    }
     case kWidthRow:
     case kHeightRow:
     case kLengthRow:
-      value = FormatFixed(id == kWidthRow ? size.x : id == kHeightRow ? size.y : size.z, 6);
-      PutSizes(side, 0, size);
+      GetSizeRow(id, value, side);
       break;
     case kScaleEvenlyRow:
-      value = scaleEvenly ? "1" : "0";
-      PutSizes(side, 0, size);
+      GetScaleEvenlyRow(value, side);
       break;
     case kOverlapRow:
       value = FormatFixed(overlap, 6);
@@ -402,23 +354,6 @@ void StoneEdging::SetModel(std::string_view path) {
       orientedMeshes_.push_back(std::move(copy));
   }
   MarkDirty(kDirtyFull);
-}
-
-void StoneEdging::ApplyScaleEvenly() {
-  const float f = size.x / naturalSize.x;
-  size.y = f * naturalSize.y;
-  size.z = f * naturalSize.z;
-  if (size.y > kMaxSize) {
-    const float k = kMaxSize / naturalSize.y;
-    size = {k * naturalSize.x, kMaxSize, k * naturalSize.z};
-  }
-  if (size.z > kMaxSize) {
-    const float k = kMaxSize / naturalSize.z;
-    size = {k * naturalSize.x, k * naturalSize.y, kMaxSize};
-  }
-  size.x = ClampFinite(size.x, kMinSize, kMaxSize);
-  size.y = ClampFinite(size.y, kMinSize, kMaxSize);
-  size.z = ClampFinite(size.z, kMinSize, kMaxSize);
 }
 
 void StoneEdging::ClampValues() {

@@ -27,11 +27,9 @@ class StoneEdging : public StoneObject {
   // Rows of the property list.
   static constexpr int32_t kTitleRow = 11;
   static constexpr int32_t kModelGroupRow = 12;
-  static constexpr int32_t kModelRow = 13;
+  // 13 is StoneObject's kModelRow.
   static constexpr int32_t kOptionsGroupRow = 14;
-  static constexpr int32_t kWidthRow = 15;
-  static constexpr int32_t kLengthRow = 16;
-  static constexpr int32_t kHeightRow = 17;
+  // 15 to 17 are StoneObject's kWidthRow, kLengthRow and kHeightRow.
   static constexpr int32_t kOverlapRow = 18;
   static constexpr int32_t kElevationRow = 19;
   static constexpr int32_t kNumRowsRow = 20;
@@ -54,9 +52,7 @@ class StoneEdging : public StoneObject {
   static constexpr int32_t kAverage = 1;
   static constexpr int32_t kPitch = 2;
   static constexpr int32_t kFollow = 3;
-  // The limits of the sizes and rows.
-  static constexpr float kMinSize = 1.0f;
-  static constexpr float kMaxSize = 60.0f;
+  // The limit of the rows; every size lies within StoneObject's kMinSize..kMaxSize.
   static constexpr int32_t kMaxRows = 20;
 
   explicit StoneEdging(const ObjectRef& handle);
@@ -91,8 +87,6 @@ class StoneEdging : public StoneObject {
   // Takes the stone at `path`, turned to run along +z on the -x side and standing on y = 0,
   // finds its cut and overlap parts, its own size, and the size when none is set.
   void SetModel(std::string_view path) override;
-  // With even scaling the width drives the other two sizes; every size ends within 1..60.
-  void ApplyScaleEvenly();
   // Keeps the loaded or typed values within the rows' limits.
   void ClampValues();
 

@@ -4,13 +4,16 @@
 #include <cmath>
 
 #include "foundation/log.h"
+#include "foundation/math/clamp.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
+#include "foundation/text/numbertext.h"
 #include "materials/materialeditlist.h"
 #include "models/mergedmodel.h"
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
+#include "objects/prop.h"
 #include "objects/sceneservices.h"
 #include "outline/shapeeditsettings.h"
 #include "persist/datapaths.h"
@@ -238,6 +241,84 @@ void StoneObject::AddStoneListItems(MaterialList& list) {
                            static_cast<float>(stoneCount), kStoneCountUnit, 0.0f);
   list.AddMaterialListText(*this, kStoneListGroupText, kStoneLengthText, path, length,
                            kStoneLengthUnit, 0.0f);
+}
+
+// ---- Shared rows ------------------------------------------------------------------------
+
+void StoneObject::SetModelRowUndo(const PropExtra* extra) {
+  size = {0, 0, 0};
+  if (!extra) return;
+  if (!extra->buffers.empty()) customMaterials.ReadFromStream({extra->buffers[0]});
+  if (std::optional<Point3> kept = extra->GetPoint3(1)) size = *kept;
+}
+
+void StoneObject::GetModelRow(std::string& value, PropExtra& side) {
+  value = GetModelPath();
+  std::vector<std::vector<uint8_t>> blobs;
+  customMaterials.WriteToStream(blobs);
+  if (side.buffers.empty()) side.buffers.resize(1);
+  side.buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
+  side.SetPoint3(size, 1);
+}
+
+void StoneObject::SetSizeRow(int32_t id, float number, const PropExtra* extra, float minHeight,
+                             float maxHeight) {
+  if (std::optional<Point3> kept = extra ? extra->GetPoint3(0) : std::nullopt) {
+    size = *kept;
+    return;
+  }
+  if (id == kWidthRow) {
+    size.x = number;
+  } else if (id == kHeightRow) {
+    size.y = number;
+    if (scaleEvenly) size.x = number / naturalSize.y * naturalSize.x;
+  } else {
+    size.z = number;
+    if (scaleEvenly) size.x = number / naturalSize.z * naturalSize.x;
+  }
+  if (scaleEvenly) ApplyScaleEvenly(minHeight, maxHeight);
+}
+
+void StoneObject::GetSizeRow(int32_t id, std::string& value, PropExtra& side) {
+  value = FormatFixed(id == kWidthRow ? size.x : id == kHeightRow ? size.y : size.z, 6);
+  side.SetPoint3(size, 0);
+}
+
+void StoneObject::SetScaleEvenlyRow(bool on, const PropExtra* extra, float minHeight,
+                                    float maxHeight) {
+  scaleEvenly = on;
+  if (std::optional<Point3> kept = extra ? extra->GetPoint3(0) : std::nullopt) {
+    size = *kept;
+    return;
+  }
+  if (scaleEvenly) ApplyScaleEvenly(minHeight, maxHeight);
+}
+
+void StoneObject::GetScaleEvenlyRow(std::string& value, PropExtra& side) {
+  value = scaleEvenly ? "1" : "0";
+  side.SetPoint3(size, 0);
+}
+
+void StoneObject::ApplyScaleEvenly(float minHeight, float maxHeight) {
+  const float f = size.x / naturalSize.x;
+  size.y = f * naturalSize.y;
+  size.z = f * naturalSize.z;
+  if (size.y > maxHeight) {
+    const float k = maxHeight / naturalSize.y;
+    size = {k * naturalSize.x, maxHeight, k * naturalSize.z};
+  }
+  if (size.z > kMaxSize) {
+    const float k = kMaxSize / naturalSize.z;
+    size = {k * naturalSize.x, k * naturalSize.y, kMaxSize};
+  }
+  size.x = ClampFinite(size.x, kMinSize, kMaxSize);
+  size.y = ClampFinite(size.y, minHeight, maxHeight);
+  size.z = ClampFinite(size.z, kMinSize, kMaxSize);
+}
+
+std::string StoneObject::TemplateText(const std::vector<Prop>& values, int32_t id) {
+  const int index = FindPropIndex(values, id);
+  return index < 0 ? std::string() : values[static_cast<size_t>(index)].value;
 }
 
 }  // namespace caldrix

@@ -33,6 +33,14 @@ class StoneObject : public Object {
   static constexpr float kMaxElevation = 3600.0f;
   // The pick filter of the ground under the stones.
   static constexpr uint32_t kGroundPickMask = 0x30000;
+  // Rows both kinds number alike: the model and the three sizes.
+  static constexpr int32_t kModelRow = 13;
+  static constexpr int32_t kWidthRow = 15;
+  static constexpr int32_t kLengthRow = 16;
+  static constexpr int32_t kHeightRow = 17;
+  // The limits of the width and length (and of an edging's height).
+  static constexpr float kMinSize = 1.0f;
+  static constexpr float kMaxSize = 60.0f;
 
   StoneObject(const ObjectRef& handle, std::string_view modelPrefix);
   ~StoneObject() override;
@@ -107,6 +115,26 @@ class StoneObject : public Object {
   void ClearComposite();
   // Merges the placed stones and shows the placeholder cube when nothing was placed.
   void FinishComposite();
+
+  // The model and size rows of SetProp and GetProp. Undo slots: the model row keeps the
+  // custom materials in slot 0 and the sizes in slot 1 (a kind adds its own from slot 2); the
+  // size and even-scaling rows keep the sizes in slot 0.
+  // The model row before SetModel: no size (the new model's own then), or with `extra` the
+  // materials and sizes the object had with that model.
+  void SetModelRowUndo(const PropExtra* extra);
+  void GetModelRow(std::string& value, PropExtra& side);
+  // A width, height or length row: `number`, or with `extra` the sizes it keeps; with even
+  // scaling the other sizes follow, the height within minHeight..maxHeight.
+  void SetSizeRow(int32_t id, float number, const PropExtra* extra, float minHeight,
+                  float maxHeight);
+  void GetSizeRow(int32_t id, std::string& value, PropExtra& side);
+  void SetScaleEvenlyRow(bool on, const PropExtra* extra, float minHeight, float maxHeight);
+  void GetScaleEvenlyRow(std::string& value, PropExtra& side);
+  // With even scaling the width drives the other two sizes; the width and length end within
+  // kMinSize..kMaxSize, the height within minHeight..maxHeight.
+  void ApplyScaleEvenly(float minHeight, float maxHeight);
+  // The value of row `id` among a tool's `values`; "" without one.
+  static std::string TemplateText(const std::vector<Prop>& values, int32_t id);
 
   ResRef<Model> stone_;
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 #include "foundation/math/angles.h"
+#include "foundation/math/clamp.h"
 #include "foundation/math/plane.h"
 #include "foundation/math/random.h"
 #include "foundation/math/triangles.h"
@@ -65,10 +65,6 @@ class CreatorStonePath : public ControlCreator {
   void BuildPropTemplate() override { StonePath::BuildPropTemplate(); }
 };
 
-float ClampOr(float value, float low, float high) {
-  return std::isfinite(value) ? std::clamp(value, low, high) : low;
-}
-
 Prop PathModelRow(const std::string& path) {
   return Prop(StonePath::kModelRow, path, kPathModelChooserType, PathText(kPathModelCaptionText),
               StonePath::kLibraryFolder, PathText(StonePath::kNameText), StonePath::TypeId,
@@ -88,26 +84,6 @@ Prop OrientRow(int32_t value) {
 Prop AngleRow(float value) {
   return Prop::MakeFloat(StonePath::kAngleRow, kAngleUnit, value, 2, 0, 360, kAngleCaption, 0, 360,
                          1, 0);
-}
-
-void PutPathSizes(PropExtra& extra, size_t slot, const Point3& p) {
-  const float v[3] = {p.x, p.y, p.z};
-  if (extra.buffers.size() <= slot) extra.buffers.resize(slot + 1);
-  extra.buffers[slot].resize(sizeof v);
-  std::memcpy(extra.buffers[slot].data(), v, sizeof v);
-}
-
-bool GetPathSizes(const PropExtra& extra, size_t slot, Point3& p) {
-  if (slot >= extra.buffers.size() || extra.buffers[slot].size() != 3 * sizeof(float)) return false;
-  float v[3];
-  std::memcpy(v, extra.buffers[slot].data(), sizeof v);
-  p = {v[0], v[1], v[2]};
-  return true;
-}
-
-std::string PathTemplateText(const std::vector<Prop>& values, int32_t id) {
-  const int index = FindPropIndex(values, id);
-  return index < 0 ? std::string() : values[static_cast<size_t>(index)].value;
 }
 
 }  // namespace
@@ -181,34 +157,17 @@ void StonePath::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
   const float number = std::isfinite(parsed) ? static_cast<float>(parsed) : 0.0f;
   switch (id) {
     case kModelRow:
-      size = {0, 0, 0};
-      if (extra) {
-        // Undo: the materials and sizes the path had with that model.
-        if (!extra->buffers.empty()) customMaterials.ReadFromStream({extra->buffers[0]});
-        GetPathSizes(*extra, 1, size);
-      }
+      SetModelRowUndo(extra);
       SetModel(value);
       ClampValues();
       return;
     case kWidthRow:
     case kHeightRow:
     case kLengthRow:
-      if (extra && GetPathSizes(*extra, 0, size)) break;
-      if (id == kWidthRow) {
-        size.x = number;
-      } else if (id == kHeightRow) {
-        size.y = number;
-        if (scaleEvenly) size.x = number / naturalSize.y * naturalSize.x;
-      } else {
-        size.z = number;
-        if (scaleEvenly) size.x = number / naturalSize.z * naturalSize.x;
-      }
-      if (scaleEvenly) ApplyScaleEvenly();
+      SetSizeRow(id, number, extra, kMinHeight, kMaxHeight);
       break;
     case kScaleEvenlyRow:
-      scaleEvenly = ParseCInteger(value) > 0;
-      if (extra && GetPathSizes(*extra, 0, size)) break;
-      if (scaleEvenly) ApplyScaleEvenly();
+      SetScaleEvenlyRow(ParseCInteger(value) > 0, extra, kMinHeight, kMaxHeight);
       break;
     case kElevationRow:
       elevation = number;
@@ -236,24 +195,16 @@ void StonePath::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   PropExtra scratch;
   PropExtra& side = extra ? *extra : scratch;
   switch (id) {
-    case kModelRow: {
-      value = GetModelPath();
-      std::vector<std::vector<uint8_t>> blobs;
-      customMaterials.WriteToStream(blobs);
-      if (side.buffers.empty()) side.buffers.resize(1);
-      side.buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
-      PutPathSizes(side, 1, size);
+    case kModelRow:
+      GetModelRow(value, side);
       break;
-    }
     case kWidthRow:
     case kHeightRow:
     case kLengthRow:
-      value = FormatFixed(id == kWidthRow ? size.x : id == kHeightRow ? size.y : size.z, 6);
-      PutPathSizes(side, 0, size);
+      GetSizeRow(id, value, side);
       break;
     case kScaleEvenlyRow:
-      value = scaleEvenly ? "1" : "0";
-      PutPathSizes(side, 0, size);
+      GetScaleEvenlyRow(value, side);
       break;
     case kElevationRow:
       value = FormatFixed(elevation, 6);
@@ -289,7 +240,7 @@ void StonePath::InitFromToolPoints(const std::vector<Point3>& points,
   spacing = TemplateNumber(values, kSpacingRow);
   orient = static_cast<int32_t>(TemplateNumber(values, kOrientRow));
   angle = TemplateNumber(values, kAngleRow);
-  const std::string path = PathTemplateText(values, kModelRow);
+  const std::string path = TemplateText(values, kModelRow);
   SetModel(path.empty() ? kDefaultModelPath : path);
   ClampValues();
   MarkDirty(kDirtyFull);
@@ -305,7 +256,7 @@ void StonePath::TakeShape(const Shape& source, int32_t /*sourceTypeId*/,
     spacing = TemplateNumber(values, kSpacingRow);
     orient = static_cast<int32_t>(TemplateNumber(values, kOrientRow));
     angle = TemplateNumber(values, kAngleRow);
-    const std::string path = PathTemplateText(values, kModelRow);
+    const std::string path = TemplateText(values, kModelRow);
     SetModel(path.empty() ? kDefaultModelPath : path);
   }
   ClampValues();
@@ -345,28 +296,11 @@ void StonePath::SetModel(std::string_view path) {
   MarkDirty(kDirtyFull);
 }
 
-void StonePath::ApplyScaleEvenly() {
-  const float f = size.x / naturalSize.x;
-  size.y = f * naturalSize.y;
-  size.z = f * naturalSize.z;
-  if (size.y > kMaxHeight) {
-    const float k = kMaxHeight / naturalSize.y;
-    size = {k * naturalSize.x, kMaxHeight, k * naturalSize.z};
-  }
-  if (size.z > kMaxSize) {
-    const float k = kMaxSize / naturalSize.z;
-    size = {k * naturalSize.x, k * naturalSize.y, kMaxSize};
-  }
-  size.x = ClampOr(size.x, kMinSize, kMaxSize);
-  size.y = ClampOr(size.y, kMinHeight, kMaxHeight);
-  size.z = ClampOr(size.z, kMinSize, kMaxSize);
-}
-
 void StonePath::ClampValues() {
   // A zero size or a pitch of nothing would put stones without end on the curve.
-  size.x = ClampOr(size.x, kMinSize, kMaxSize);
-  size.y = ClampOr(size.y, kMinHeight, kMaxHeight);
-  size.z = ClampOr(size.z, kMinSize, kMaxSize);
+  size.x = ClampFinite(size.x, kMinSize, kMaxSize);
+  size.y = ClampFinite(size.y, kMinHeight, kMaxHeight);
+  size.z = ClampFinite(size.z, kMinSize, kMaxSize);
   spacing = std::isfinite(spacing) ? std::clamp(spacing, 0.0f, kMaxSpacing) : 0.0f;
   elevation =
       std::isfinite(elevation) ? std::clamp(elevation, -kMaxElevation, kMaxElevation) : 0.0f;

@@ -34,11 +34,9 @@ class StonePath : public StoneObject {
   // Rows of the property list.
   static constexpr int32_t kTitleRow = 11;
   static constexpr int32_t kModelGroupRow = 12;
-  static constexpr int32_t kModelRow = 13;
+  // 13 is StoneObject's kModelRow.
   static constexpr int32_t kOptionsGroupRow = 14;
-  static constexpr int32_t kWidthRow = 15;
-  static constexpr int32_t kLengthRow = 16;
-  static constexpr int32_t kHeightRow = 17;
+  // 15 to 17 are StoneObject's kWidthRow, kLengthRow and kHeightRow.
   static constexpr int32_t kElevationRow = 18;
   static constexpr int32_t kSpacingRow = 19;
   static constexpr int32_t kOrientRow = 20;
@@ -57,9 +55,7 @@ class StonePath : public StoneObject {
   static constexpr int32_t kFixed = 0;
   static constexpr int32_t kRandom = 1;
   static constexpr int32_t kAlongCurve = 2;
-  // Limits of the rows.
-  static constexpr float kMinSize = 1.0f;
-  static constexpr float kMaxSize = 60.0f;
+  // Limits of the rows; the width and length lie within StoneObject's kMinSize..kMaxSize.
   static constexpr float kMinHeight = 0.1f;
   static constexpr float kMaxHeight = 24.0f;
   static constexpr float kMaxSpacing = 600.0f;
@@ -94,9 +90,6 @@ class StonePath : public StoneObject {
   // ---- Model, sizes and layout ------------------------------------------------------------
   // Takes the stone at `path`, centred on the origin and standing on y = 0.
   void SetModel(std::string_view path) override;
-  // With even scaling the width drives the other sizes; height within 0.1..24, width and
-  // length within 1..60.
-  void ApplyScaleEvenly();
   void ClampValues();
   // Lays the stones along the curve into the composite model and records them.
   void Build();

@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "library/previewwindow.h"
 #include "panels/propdlg.h"
+#include "panels/uitexture.h"
 #include "persist/filekinds.h"
 #include "platform/canvas.h"
 #include "ui/static.h"
@@ -19,10 +20,13 @@ UIPreviewChooser::UIPreviewChooser(const Setup& setup, std::unique_ptr<PreviewWi
     ReportFatalError("Error creating %s group window", setup_.windowName);
   caption_ = std::make_unique<Static>();
   caption_->Create(this, {}, 0, caption);
-  thumbnail_->Create(this, platform::Rect::FromSize(0, 0, UnitsX(15), UnitsX(15)), kThumbnailId);
+  thumbnail_->Create(
+      this, platform::Rect::FromSize(0, 0, UITexture::ThumbnailSide(), UITexture::ThumbnailSide()),
+      kThumbnailId);
   options_ =
       std::make_unique<TextureOptionsButton>(*this, folders, title, contextId, setup_.optionsMode);
-  options_->Create(this, platform::Rect::FromSize(0, 0, UnitsX(18, 4), UIButtonHeight()));
+  options_->Create(this,
+                   platform::Rect::FromSize(0, 0, UITexture::OptionsWidth(), UIButtonHeight()));
   Show(true);
   SetText(value, true, true);
 }
@@ -69,9 +73,7 @@ void UIPreviewChooser::Enable(bool enable) {
 
 bool UIPreviewChooser::IsEnabled() { return thumbnail_->IsEnabled(); }
 
-UILayout UIPreviewChooser::CalcSize(int width) {
-  return {{0, 0}, {width, thumbnail_->ClientRect().Height()}};
-}
+UILayout UIPreviewChooser::CalcSize(int width) { return UITexture::RowSize(*thumbnail_, width); }
 
 std::string UIPreviewChooser::GetTextureText(bool /*forCopy*/) { return thumbnail_->item(); }
 
@@ -82,15 +84,7 @@ void UIPreviewChooser::SetTextureText(const std::string& text, bool final) {
 }
 
 void UIPreviewChooser::OnSize(int width, int height) {
-  if (width == 0 || height == 0) return;
-  const int captionWidth = UnitsX(15);
-  caption_->Move({0, 0, captionWidth, height});
-  const platform::Rect thumb = thumbnail_->ClientRect();
-  thumbnail_->Move(platform::Rect::FromSize(captionWidth, 0, thumb.Width(), thumb.Height()));
-  const int buttonHeight = UIButtonHeight();
-  options_->Move(platform::Rect::FromSize(captionWidth + thumb.Width() + UnitsX(6, 4),
-                                          thumb.Height() / 2 - buttonHeight / 2, UnitsX(18, 4),
-                                          buttonHeight));
+  UITexture::LayoutRow(*caption_, *thumbnail_, *options_, width, height);
 }
 
 void UIPreviewChooser::OnPaint(platform::Canvas& canvas) {

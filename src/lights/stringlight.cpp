@@ -8,6 +8,7 @@
 #include "foundation/curves/curve.h"
 #include "foundation/curves/figures.h"
 #include "foundation/math/angles.h"
+#include "foundation/math/clamp.h"
 #include "foundation/math/colorbytes.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/random.h"
@@ -81,10 +82,6 @@ constexpr float kSlDefaultLengths[8][4] = {
     {12.0f, 8.0f, 6.0f, 4.0f}, {20.0f, 24.0f, 36.0f, 12.0f}};
 
 int g_stringLightModels = 0;
-
-float SlClamp(float value, float low, float high) {
-  return std::isfinite(value) ? std::clamp(value, low, high) : low;
-}
 
 // Halves away from zero.
 int SlRound(float value) { return static_cast<int>(std::lround(value)); }
@@ -393,9 +390,9 @@ void StringLight::ClampSettings() {
   numBulbLen = std::clamp(numBulbLen, 1, 4);
   bulbType = std::clamp(bulbType, 0, kBulbTypes - 1);
   fxType = std::clamp(fxType, 0, 10);
-  spacing = SlClamp(spacing, kMinSpacing, kMaxSpacing);
+  spacing = ClampFinite(spacing, kMinSpacing, kMaxSpacing);
   for (auto& row : bulbLengths)
-    for (float& length : row) length = SlClamp(length, 0.0f, 60.0f);
+    for (float& length : row) length = ClampFinite(length, 0.0f, 60.0f);
   if (!std::isfinite(fxSpeed)) fxSpeed = 100.0f;
   if (!std::isfinite(fxOffset)) fxOffset = 0.0f;
 }

@@ -159,6 +159,13 @@ void PropExtra::SetInt(int32_t value, size_t slot) {
 
 void PropExtra::SetByte(uint8_t value, size_t slot) { Slot(slot).assign(1, value); }
 
+void PropExtra::SetPoint3(const Point3& value, size_t slot) {
+  const float v[3] = {value.x, value.y, value.z};
+  std::vector<uint8_t>& bytes = Slot(slot);
+  bytes.resize(sizeof v);
+  std::memcpy(bytes.data(), v, sizeof v);
+}
+
 std::string PropExtra::GetText(size_t slot) const {
   if (slot >= buffers.size()) return {};
   return std::string(buffers[slot].begin(), buffers[slot].end());
@@ -181,6 +188,13 @@ std::optional<int32_t> PropExtra::GetInt(size_t slot) const {
 std::optional<uint8_t> PropExtra::GetByte(size_t slot) const {
   if (slot >= buffers.size() || buffers[slot].size() != 1) return std::nullopt;
   return buffers[slot][0];
+}
+
+std::optional<Point3> PropExtra::GetPoint3(size_t slot) const {
+  float v[3];
+  if (slot >= buffers.size() || buffers[slot].size() != sizeof v) return std::nullopt;
+  std::memcpy(v, buffers[slot].data(), sizeof v);
+  return Point3{v[0], v[1], v[2]};
 }
 
 bool PropExtra::IsEmpty() const {

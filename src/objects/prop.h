@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/math/point3.h"
+
 namespace caldrix {
 
 // One property row as the property panel, the creation tools and the property templates
@@ -132,12 +134,15 @@ class PropExtra {
   void SetFloat(float value, size_t slot = 0);
   void SetInt(int32_t value, size_t slot = 0);
   void SetByte(uint8_t value, size_t slot = 0);
+  // Twelve bytes: x, y and z as floats.
+  void SetPoint3(const Point3& value, size_t slot = 0);
   // The slot's bytes as text; empty for an empty slot.
   std::string GetText(size_t slot = 0) const;
   // The value of a slot that holds exactly one such value; none otherwise.
   std::optional<float> GetFloat(size_t slot = 0) const;
   std::optional<int32_t> GetInt(size_t slot = 0) const;
   std::optional<uint8_t> GetByte(size_t slot = 0) const;
+  std::optional<Point3> GetPoint3(size_t slot = 0) const;
   // True when no slot holds a byte.
   bool IsEmpty() const;
 

@@ -27,9 +27,10 @@ UITexture::UITexture(UIControl* owner, int32_t propId, const std::string& value,
   caption_ = std::make_unique<Static>();
   caption_->Create(this, {}, 0, caption);
   thumbnail_ = std::make_unique<TextureWindow>();
-  thumbnail_->Create(this, platform::Rect::FromSize(0, 0, UnitsX(15), UnitsX(15)), kThumbnailId);
+  thumbnail_->Create(this, platform::Rect::FromSize(0, 0, ThumbnailSide(), ThumbnailSide()),
+                     kThumbnailId);
   options_ = std::make_unique<TextureOptionsButton>(*this, folders, title, contextId, mode);
-  options_->Create(this, platform::Rect::FromSize(0, 0, UnitsX(18, 4), UIButtonHeight()));
+  options_->Create(this, platform::Rect::FromSize(0, 0, OptionsWidth(), UIButtonHeight()));
   Show(true);
   SetText(value, true, true);
 }
@@ -66,9 +67,7 @@ void UITexture::Enable(bool enable) {
 
 bool UITexture::IsEnabled() { return thumbnail_->IsEnabled(); }
 
-UILayout UITexture::CalcSize(int width) {
-  return {{0, 0}, {width, thumbnail_->ClientRect().Height()}};
-}
+UILayout UITexture::CalcSize(int width) { return RowSize(*thumbnail_, width); }
 
 std::string UITexture::GetTextureText(bool forCopy) {
   if (forCopy) {
@@ -92,16 +91,25 @@ void UITexture::SetTextureText(const std::string& text, bool final) {
   }
 }
 
-void UITexture::OnSize(int width, int height) {
+UILayout UITexture::RowSize(const platform::Wnd& thumbnail, int width) {
+  return {{0, 0}, {width, thumbnail.ClientRect().Height()}};
+}
+
+void UITexture::LayoutRow(platform::Wnd& caption, platform::Wnd& thumbnail, platform::Wnd& options,
+                          int width, int height) {
   if (width == 0 || height == 0) return;
   const int captionWidth = UnitsX(15);
-  caption_->Move({0, 0, captionWidth, height});
-  const platform::Rect thumb = thumbnail_->ClientRect();
-  thumbnail_->Move(platform::Rect::FromSize(captionWidth, 0, thumb.Width(), thumb.Height()));
+  caption.Move({0, 0, captionWidth, height});
+  const platform::Rect thumb = thumbnail.ClientRect();
+  thumbnail.Move(platform::Rect::FromSize(captionWidth, 0, thumb.Width(), thumb.Height()));
   const int buttonHeight = UIButtonHeight();
-  options_->Move(platform::Rect::FromSize(captionWidth + thumb.Width() + UnitsX(6, 4),
-                                          thumb.Height() / 2 - buttonHeight / 2, UnitsX(18, 4),
-                                          buttonHeight));
+  options.Move(platform::Rect::FromSize(captionWidth + thumb.Width() + UnitsX(6, 4),
+                                        thumb.Height() / 2 - buttonHeight / 2, OptionsWidth(),
+                                        buttonHeight));
+}
+
+void UITexture::OnSize(int width, int height) {
+  LayoutRow(*caption_, *thumbnail_, *options_, width, height);
 }
 
 void UITexture::OnPaint(platform::Canvas& canvas) {

@@ -28,6 +28,15 @@ class UITexture : public platform::Wnd, public UIControl, public TextureOptionsO
             const std::string& folders, const std::string& title, int32_t contextId, int32_t mode);
   ~UITexture() override;
 
+  // The row's layout, which other picture rows share: the thumbnail's side and the options
+  // button's width when made, the row's size, and the children's places in the row. A zero
+  // width or height leaves the children where they are.
+  static int ThumbnailSide() { return UnitsX(15); }
+  static int OptionsWidth() { return UnitsX(18, 4); }
+  static UILayout RowSize(const platform::Wnd& thumbnail, int width);
+  static void LayoutRow(platform::Wnd& caption, platform::Wnd& thumbnail, platform::Wnd& options,
+                        int width, int height);
+
   TextureWindow& thumbnail() { return *thumbnail_; }
   TextureOptionsButton& options() { return *options_; }
 

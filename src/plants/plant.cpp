@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -132,23 +131,6 @@ bool AcceptsGround(PickRecord&, Object* object, int32_t) {
 
 std::string SeasonChoices() {
   return Text(kSeasonString) + "," + Text(kGlobalSeasonString) + "," + GetSeasonNamesText();
-}
-
-void SetPointSlot(PropExtra& extra, size_t slot, const Point3& p) {
-  if (extra.buffers.size() <= slot) extra.buffers.resize(slot + 1);
-  const float v[3] = {p.x, p.y, p.z};
-  extra.buffers[slot].resize(sizeof v);
-  std::memcpy(extra.buffers[slot].data(), v, sizeof v);
-}
-
-bool GetPointSlot(const PropExtra& extra, size_t slot, Point3& p) {
-  if (slot >= extra.buffers.size() || extra.buffers[slot].size() != 3 * sizeof(float)) {
-    return false;
-  }
-  float v[3];
-  std::memcpy(v, extra.buffers[slot].data(), sizeof v);
-  p = {v[0], v[1], v[2]};
-  return true;
 }
 
 float WrapDegrees(float degrees) {
@@ -907,7 +889,7 @@ void Plant::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       break;
     case kAlignPropId:
       value = std::to_string(AlignToTerrainOn ? 1 : 0);
-      if (extra) SetPointSlot(*extra, 0, Angles);
+      if (extra) extra->SetPoint3(Angles, 0);
       break;
     case kNoLimitsPropId:
       value = std::to_string(NoLimits ? 1 : 0);
@@ -1013,7 +995,11 @@ void Plant::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
       break;
     case kAlignPropId:
       AlignToTerrainOn = flag;
-      if (!extra || !GetPointSlot(*extra, 0, Angles)) Angles = {0, Angles.y, 0};
+      if (std::optional<Point3> kept = extra ? extra->GetPoint3(0) : std::nullopt) {
+        Angles = *kept;
+      } else {
+        Angles = {0, Angles.y, 0};
+      }
       break;
     case kNoLimitsPropId:
       NoLimits = flag;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/math/angles.h"
+#include "foundation/math/clamp.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/unitformat.h"
@@ -23,12 +24,6 @@ constexpr uint32_t kRimModeText = 6594;
 constexpr uint32_t kRadius1Text = 6712;
 constexpr uint32_t kRadius2Text = 6713;
 constexpr uint32_t kSidesText = 6718;
-
-// `value` within [low, high]; a value that is not a number becomes `low`.
-float Clamp(float value, float low, float high) {
-  if (!(value >= low)) return low;
-  return std::min(value, high);
-}
 
 class CreatorCylinder : public ControlCreator {
  public:
@@ -161,9 +156,9 @@ PropDlg* Cylinder::CreatePropDlg(const std::vector<Object*>& selection) {
 void Cylinder::Update() {
   // Values from a file or typed past the rows' limits must not give a broken or empty solid;
   // one radius of 0 is a cone, but not both.
-  Height = Clamp(Height, kMinHeight, kMaxHeight);
-  Radius1 = Clamp(Radius1, 0.0f, kMaxRadius);
-  Radius2 = Clamp(Radius2, 0.0f, kMaxRadius);
+  Height = ClampNumber(Height, kMinHeight, kMaxHeight);
+  Radius1 = ClampNumber(Radius1, 0.0f, kMaxRadius);
+  Radius2 = ClampNumber(Radius2, 0.0f, kMaxRadius);
   if (Radius1 < kMinRadius && Radius2 < kMinRadius) Radius1 = kMinRadius;
   Sides = std::clamp(Sides, kMinSides, kMaxSides);
   ModelPart& part = ResetModel("Cylinder");
@@ -177,9 +172,9 @@ void Cylinder::ScaleAbout(const Matrix& /*start*/, const Point3& center, const P
                           const Point3& startSize, const Point3& delta) {
   const float f = 1.0f + delta.x;
   ScalePositionAbout(center, startPoint, {f, f, f});
-  Radius1 = Clamp(f * startSize.x, kMinRadius, kMaxRadius);
-  Radius2 = Clamp(f * startSize.z, 0.0f, kMaxRadius);
-  Height = Clamp(f * startSize.y, kMinHeight, kMaxHeight);
+  Radius1 = ClampNumber(f * startSize.x, kMinRadius, kMaxRadius);
+  Radius2 = ClampNumber(f * startSize.z, 0.0f, kMaxRadius);
+  Height = ClampNumber(f * startSize.y, kMinHeight, kMaxHeight);
   MarkDirty(kDirtyFull);
 }
 
