@@ -84,6 +84,8 @@ void UIPreviewChooser::SetTextureText(const std::string& text, bool final) {
 }
 
 void UIPreviewChooser::OnSize(int width, int height) {
+  // A size before the row has made its windows (while it is created) lays out nothing.
+  if (width == 0 || height == 0) return;
   UITexture::LayoutRow(*caption_, *thumbnail_, *options_, width, height);
 }
 

@@ -109,6 +109,8 @@ void UITexture::LayoutRow(platform::Wnd& caption, platform::Wnd& thumbnail, plat
 }
 
 void UITexture::OnSize(int width, int height) {
+  // A size before the row has made its windows (while it is created) lays out nothing.
+  if (width == 0 || height == 0) return;
   LayoutRow(*caption_, *thumbnail_, *options_, width, height);
 }
 
