@@ -34,7 +34,6 @@
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
 #include "persist/filekinds.h"
-#include "persist/filestream.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
@@ -64,7 +63,6 @@ constexpr uint32_t kCurveTypesText = 6121;
 constexpr uint32_t kMaterialGroupText = 6227;
 constexpr uint32_t kMaterialCaptionText = 6321;
 constexpr uint32_t kDeckingChooserText = 5309;
-constexpr uint32_t kOpenErrorText = 6138;
 constexpr uint32_t kInfoText = 1928;
 constexpr uint32_t kAreaText = 6248;
 constexpr uint32_t kPerimeterText = 6358;
@@ -397,30 +395,11 @@ void Deck::ReadStyle(PersistStream& stream) {
 }
 
 bool Deck::LoadStyle() {
-  FileStream file;
-  if (Style.empty() || !file.Open(Style, FileStream::kRead, TextMode::kDetect)) {
-    ShowErrorById(kOpenErrorText, Style);
-    return false;
-  }
-  PersistStream stream(&file, PersistStream::kRead);
-  ReadStyle(stream);
-  return true;
+  return ReadStyleFile(Style, [this](PersistStream& stream) { ReadStyle(stream); });
 }
 
 bool Deck::SaveStyleFile(std::string_view path) {
-  FileStream file;
-  if (!file.OpenReplacement(path, TextMode::kDetect).ok()) {
-    ShowErrorById(kOpenErrorText, path);
-    return false;
-  }
-  {
-    PersistStream stream(&file, PersistStream::kWrite);
-    WriteStyle(stream);
-  }
-  if (!file.Commit().ok()) {
-    ShowErrorById(kOpenErrorText, path);
-    return false;
-  }
+  if (!WriteStyleFile(path, [this](PersistStream& stream) { WriteStyle(stream); })) return false;
   Style = std::string(path);
   return true;
 }

@@ -25,7 +25,6 @@
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
 #include "persist/filekinds.h"
-#include "persist/filestream.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
@@ -52,7 +51,6 @@ constexpr uint32_t kRailingSaveStyleText = 6368;
 constexpr uint32_t kRailingEditPointsText = 6286;
 constexpr uint32_t kRailingCurveTypesText = 6121;
 constexpr uint32_t kRailingHeightText = 6289;
-constexpr uint32_t kRailingOpenErrorText = 6138;
 constexpr uint32_t kRailingMaterialText = 6321;
 constexpr uint32_t kRailingCaptionText = 9656;
 constexpr uint32_t kRailingInfoText = 1928;
@@ -286,30 +284,11 @@ void Railing::ReadStyle(PersistStream& stream) {
 }
 
 bool Railing::LoadStyle() {
-  FileStream file;
-  if (Style.empty() || !file.Open(Style, FileStream::kRead, TextMode::kDetect)) {
-    ShowErrorById(kRailingOpenErrorText, Style);
-    return false;
-  }
-  PersistStream stream(&file, PersistStream::kRead);
-  ReadStyle(stream);
-  return true;
+  return ReadStyleFile(Style, [this](PersistStream& stream) { ReadStyle(stream); });
 }
 
 bool Railing::SaveStyleFile(std::string_view path) {
-  FileStream file;
-  if (!file.OpenReplacement(path, TextMode::kDetect).ok()) {
-    ShowErrorById(kRailingOpenErrorText, path);
-    return false;
-  }
-  {
-    PersistStream stream(&file, PersistStream::kWrite);
-    WriteStyle(stream);
-  }
-  if (!file.Commit().ok()) {
-    ShowErrorById(kRailingOpenErrorText, path);
-    return false;
-  }
+  if (!WriteStyleFile(path, [this](PersistStream& stream) { WriteStyle(stream); })) return false;
   Style = std::string(path);
   return true;
 }

@@ -3,12 +3,22 @@
 #include <algorithm>
 
 #include "foundation/text/stringtable.h"
+#include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/filekinds.h"
+#include "persist/filestream.h"
+#include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
 #include "platform/text.h"
 
 namespace caldrix {
+
+namespace {
+
+// The message that names a style file that cannot be opened or written.
+constexpr uint32_t kStyleFileErrorText = 6138;
+
+}  // namespace
 
 std::vector<std::string> ListStyleFiles(std::string_view folder) {
   std::vector<std::string> paths;
@@ -40,6 +50,34 @@ Prop StyleFileRow(int32_t rowId, uint32_t captionText, std::string_view folder,
 std::string StyleFilePath(std::string_view folder, const std::string& text) {
   if (text.empty() || text.find_first_of("\\/") != std::string::npos) return text;
   return std::string(folder) + text + ".sty";
+}
+
+bool ReadStyleFile(std::string_view path, const std::function<void(PersistStream&)>& read) {
+  FileStream file;
+  if (path.empty() || !file.Open(path, FileStream::kRead, TextMode::kDetect)) {
+    ShowErrorById(kStyleFileErrorText, path);
+    return false;
+  }
+  PersistStream stream(&file, PersistStream::kRead);
+  read(stream);
+  return true;
+}
+
+bool WriteStyleFile(std::string_view path, const std::function<void(PersistStream&)>& write) {
+  FileStream file;
+  if (!file.OpenReplacement(path, TextMode::kDetect).ok()) {
+    ShowErrorById(kStyleFileErrorText, path);
+    return false;
+  }
+  {
+    PersistStream stream(&file, PersistStream::kWrite);
+    write(stream);
+  }
+  if (!file.Commit().ok()) {
+    ShowErrorById(kStyleFileErrorText, path);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace caldrix

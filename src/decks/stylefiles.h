@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "objects/prop.h"
+
+namespace caldrix {
+class PersistStream;
+}
 
 // The ".sty" style files of a library folder as decks and railings offer them on their pages.
 
@@ -22,5 +27,13 @@ Prop StyleFileRow(int32_t rowId, uint32_t captionText, std::string_view folder,
 
 // A style named by its title alone means the file of that title in `folder`.
 std::string StyleFilePath(std::string_view folder, const std::string& text);
+
+// Reads the style file at `path` through `read`. False, after the message that names the
+// file, when it cannot be opened (an empty path too).
+bool ReadStyleFile(std::string_view path, const std::function<void(PersistStream&)>& read);
+// Writes the style file at `path` through `write` into a replacement file that takes the old
+// file's place only when whole. False, after the message that names the file, when it cannot
+// be written; the old file is then unchanged.
+bool WriteStyleFile(std::string_view path, const std::function<void(PersistStream&)>& write);
 
 }  // namespace caldrix

@@ -32,7 +32,6 @@
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
-#include "persist/filestream.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
@@ -85,7 +84,6 @@ constexpr uint32_t kStairsStyleText = 8313;
 constexpr uint32_t kStairsDialogTitleText = 10663;
 constexpr uint32_t kStairsInfoText = 1928;
 constexpr uint32_t kStairsStepCountText = 6507;
-constexpr uint32_t kStairsOpenErrorText = 6138;
 constexpr int32_t kStairsListGroupText = 6064;
 constexpr int32_t kStairsListItemText = 10643;
 constexpr int32_t kStairsStepsUnit = 6105;
@@ -518,30 +516,11 @@ void PathStairs::ReadRailing(PersistStream& stream) {
 }
 
 bool PathStairs::LoadRailingStyle() {
-  FileStream file;
-  if (RailingStyle.empty() || !file.Open(RailingStyle, FileStream::kRead, TextMode::kDetect)) {
-    ShowErrorById(kStairsOpenErrorText, RailingStyle);
-    return false;
-  }
-  PersistStream stream(&file, PersistStream::kRead);
-  ReadRailing(stream);
-  return true;
+  return ReadStyleFile(RailingStyle, [this](PersistStream& stream) { ReadRailing(stream); });
 }
 
 bool PathStairs::SaveRailingStyleFile(std::string_view path) {
-  FileStream file;
-  if (!file.OpenReplacement(path, TextMode::kDetect).ok()) {
-    ShowErrorById(kStairsOpenErrorText, path);
-    return false;
-  }
-  {
-    PersistStream stream(&file, PersistStream::kWrite);
-    WriteRailing(stream);
-  }
-  if (!file.Commit().ok()) {
-    ShowErrorById(kStairsOpenErrorText, path);
-    return false;
-  }
+  if (!WriteStyleFile(path, [this](PersistStream& stream) { WriteRailing(stream); })) return false;
   RailingStyle = std::string(path);
   return true;
 }
