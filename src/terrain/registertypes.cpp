@@ -3,8 +3,12 @@
 #include <memory>
 
 #include "objects/creatorregistry.h"
+#include "panels/creationpages.h"
 #include "terrain/addregiontool.h"
 #include "terrain/region.h"
+#include "terrain/slope.h"
+#include "terrain/slopepage.h"
+#include "terrain/slopetool.h"
 #include "terrain/terrain.h"
 #include "view/tools/toolmgr.h"
 
@@ -15,6 +19,13 @@ void RegisterTerrain(CreatorRegistry& registry) {
   registry.AttachFactory(Region::TypeId, &GetCreatorRegion());
   AttachToolFactory(AddRegionTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddRegionTool>(index);
+  });
+  registry.AttachFactory(Slope::TypeId, &GetCreatorSlope());
+  AttachCreationPage(Slope::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new SlopePropDlg(props, typeId);
+  });
+  AttachToolFactory(AddSlopeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddSlopeTool>(index);
   });
 }
 
