@@ -5,6 +5,9 @@
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "terrain/addregiontool.h"
+#include "terrain/pathgrader.h"
+#include "terrain/pathgraderpage.h"
+#include "terrain/pathgradertool.h"
 #include "terrain/region.h"
 #include "terrain/slope.h"
 #include "terrain/slopepage.h"
@@ -23,6 +26,13 @@ void RegisterTerrain(CreatorRegistry& registry) {
   registry.AttachFactory(Slope::TypeId, &GetCreatorSlope());
   AttachCreationPage(Slope::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new SlopePropDlg(props, typeId);
+  });
+  registry.AttachFactory(PathGrader::TypeId, &GetCreatorPathGrader());
+  AttachCreationPage(PathGrader::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PathGraderPropDlg(props, typeId);
+  });
+  AttachToolFactory(AddPathGraderTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPathGraderTool>(index);
   });
   AttachToolFactory(AddSlopeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddSlopeTool>(index);
