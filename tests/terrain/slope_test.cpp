@@ -11,6 +11,7 @@
 #include "persist/settings.h"
 #include "terrain/registertypes.h"
 #include "terrain/terrain.h"
+#include "terrain/terraingrid.h"
 
 namespace caldrix {
 namespace {
@@ -167,6 +168,21 @@ TEST_F(SlopeTest, OnlyAMirrorTurnsTheRaisedSideOver) {
   UpdateGround();
   EXPECT_NEAR(HeightAt(300, 450), 0.0f, 1.0f);
   EXPECT_NEAR(HeightAt(300, 100), 120.0f, 1.0f);
+}
+
+TEST_F(SlopeTest, ZeroRunsAndCollapsedLinesFromAFileKeepTheGroundFinite) {
+  Slope* zeroRun = MakeSlope({300, 0, 200}, {300, 0, 320});
+  ASSERT_TRUE(zeroRun->line.SetPointData(Slope::kRunSlot, 0.0f, true));
+  Slope* collapsed = MakeSlope({100, 0, 100}, {100, 0, 220});
+  for (CurvePoint& p : collapsed->line.curves[0]->points) p.position = {100, 0, 100};
+  collapsed->MarkDirty(Object::kDirtyFull);
+  UpdateGround();
+  EXPECT_EQ(PropValue(*zeroRun, Slope::kAngleRow), "");
+  const TerrainGrid& grid = terrain->Grid();
+  for (int32_t i = 0; i < grid.VertexCount(); ++i) ASSERT_TRUE(std::isfinite(grid.Heights()[i]));
+  // With no run the ground steps up at the foot.
+  EXPECT_NEAR(HeightAt(300, 100), 0.0f, 1.0f);
+  EXPECT_NEAR(HeightAt(300, 400), 120.0f, 1.0f);
 }
 
 TEST_F(SlopeTest, SavedSlopeReadsBackAndSavesTheSame) {
