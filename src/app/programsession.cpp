@@ -68,6 +68,7 @@
 #include "scene/scene.h"
 #include "solids/registertypes.h"
 #include "terrain/registertypes.h"
+#include "trees/registertypes.h"
 #include "terrain/terrain.h"
 #include "ui/advobjectprops.h"
 #include "ui/cursortable.h"
@@ -94,6 +95,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterLights(registry);
   RegisterSolids(registry);
   RegisterHardscape(registry);
+  RegisterTrees(registry);
   RegisterPlants(registry);
   RegisterDecks(registry);
   // The property panels that objects make for the frame.
