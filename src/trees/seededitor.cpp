@@ -475,6 +475,7 @@ bool SeedEditor::IsInSeedFolder(std::string_view path) {
 }
 
 bool SeedEditor::WriteSeedFile(std::string_view path) {
+  if (!path.empty()) CreateFolderPath(GetFullFolderOfPath(path));
   FileStream file;
   if (path.empty() || !file.OpenReplacement(path, TextMode::kDetect).ok()) {
     ShowErrorById(kOpenErrorText, path);
