@@ -11,6 +11,9 @@
 #include "materials/materiallibrary.h"
 #include "objects/objecttable.h"
 #include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "platform/filedialog.h"
+#include "support/tempdir.h"
 #include "trees/hdtreeseed.h"
 #include "trees/registertypes.h"
 #include "trees/seededitorcmds.h"
@@ -138,6 +141,44 @@ TEST_F(SeedEditorTest, SeedFileFaultsAreReportedAndChangeNothing) {
 
   EXPECT_FALSE(SeedEditor::IsInSeedFolder("data\\hdplant\\bark\\tree.hdt"));
   EXPECT_TRUE(SeedEditor::IsInSeedFolder("DATA\\HDPLANT\\FORM\\mine\\tree.hdt"));
+}
+
+TEST_F(SeedEditorTest, SavePlantWritesOnlyIntoThePlantLibrary) {
+  SeedEditor* editor = MakeWithStyles(2);
+  TempDir elsewhere;
+  const std::vector<std::filesystem::path> answers{
+      elsewhere.path() / "wrong.hdt", programNative() / "data/hdplant/form/mine/new.hdt"};
+  std::filesystem::create_directories(answers[1].parent_path());
+  size_t asked = 0;
+  platform::SetFileDialogScript([&](const platform::FileDialogRequest&) {
+    platform::FileDialogAnswer answer;
+    answer.accepted = asked < answers.size();
+    if (answer.accepted) answer.file = answers[asked];
+    ++asked;
+    return answer;
+  });
+  editor->SaveSeedAs();
+  platform::SetFileDialogScript({});
+  EXPECT_EQ(asked, 2u);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("musí být soubor zapsán"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(answers[0]));
+  ASSERT_TRUE(std::filesystem::exists(answers[1]));
+  SeedEditor* loaded = Make();
+  ASSERT_TRUE(loaded->LoadSeedFile(editor->LastFile));
+  EXPECT_EQ(SeedOf(*loaded), SeedOf(*editor));
+
+  // A cancelled dialog writes nothing.
+  asked = 0;
+  platform::SetFileDialogScript([&](const platform::FileDialogRequest&) {
+    ++asked;
+    return platform::FileDialogAnswer{};
+  });
+  const std::string last = editor->LastFile;
+  editor->SaveSeedAs();
+  platform::SetFileDialogScript({});
+  EXPECT_EQ(asked, 1u);
+  EXPECT_EQ(editor->LastFile, last);
 }
 
 TEST_F(SeedEditorTest, TypedValuesAreClampedIntoTheirRows) {
