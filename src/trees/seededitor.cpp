@@ -26,6 +26,7 @@
 #include "persist/superfilemgr.h"
 #include "platform/text.h"
 #include "render/device/renderpass.h"
+#include "render/shaders/lines/lineshaders.h"
 #include "render/textures/texture.h"
 #include "scene/scene.h"
 #include "trees/hdtreeseed.h"
@@ -1002,7 +1003,29 @@ void SeedEditor::ScaleAbout(const Matrix& /*start*/, const Point3& center, const
   MarkDirty(kDirtyFull);
 }
 
-void SeedEditor::Draw() { model_->Draw(this); }
+void SeedEditor::Draw() {
+  model_->Draw(this);
+  const RenderPass* pass = CurrentPass();
+  if (!ShowDims || !IsSelected() || !pass || pass->mask != kRenderInteractive ||
+      GetSceneServices().IsWalkthrough())
+    return;
+  const Box3 box = model_->GetBounds();
+  if (box.IsEmpty()) return;
+  // The tree's height beside it and its width over it, in opaque black.
+  struct LineVertex {
+    float x, y, z;
+    uint32_t colour;
+  };
+  constexpr uint32_t kBlack = 0xFF000000u;
+  const float zc = (box.minZ + box.maxZ) * 0.5f;
+  const LineVertex lines[] = {
+      {box.maxX + 6, box.minY, zc, kBlack},
+      {box.maxX + 6, box.maxY, zc, kBlack},
+      {box.minX, box.maxY + 8, zc, kBlack},
+      {box.maxX, box.maxY + 8, zc, kBlack},
+  };
+  QueueLineList(lines, std::size(lines), sizeof(LineVertex));
+}
 
 void SeedEditor::DrawSorted() { model_->DrawSorted(this); }
 
