@@ -449,9 +449,16 @@ HDTreeFoliage* SeedEditor::CurrentSlot() const {
 
 bool SeedEditor::LoadSeedFile(std::string_view path) {
   ResetSeed();
-  SuperFileMgr* files = GetSuperFileMgr();
+  // The file itself, else the data library's copy (a seed inside a package).
   std::unique_ptr<DataStream> in;
-  if (files && !path.empty()) in = files->Open(path, TextMode::kDetect);
+  if (!path.empty()) {
+    auto file = std::make_unique<FileStream>();
+    if (file->Open(path, FileStream::kRead, TextMode::kDetect)) {
+      in = std::move(file);
+    } else if (SuperFileMgr* files = GetSuperFileMgr()) {
+      in = files->Open(path, TextMode::kDetect);
+    }
+  }
   if (!in || !in->IsOpen()) {
     ShowErrorById(kOpenErrorText, path);
     CurStyle = 0;
