@@ -8,8 +8,8 @@
 #include "objects/proptemplates.h"
 #include "persist/datapaths.h"
 #include "plants/registertypes.h"
-#include "platform/filedialog.h"
 #include "platform/input.h"
+#include "platform/testing/testkit.h"
 #include "support/tempdir.h"
 #include "trees/hdtreeseed.h"
 #include "trees/registertypes.h"
@@ -19,8 +19,8 @@
 namespace caldrix::test {
 namespace {
 
-// The seed designer's tool over the creation tools' design and plan view; the seed dialog
-// answers from `answers` in turn (an empty path cancels).
+// The seed designer's tool over the creation tools' design and plan view, with a seed file of
+// two styles for the seed dialog to answer.
 class SeedEditorToolTest : public CreationToolTest {
  protected:
   void SetUp() override {
@@ -39,16 +39,8 @@ class SeedEditorToolTest : public CreationToolTest {
     seedFile = folder.path() / "two.hdt";
     ASSERT_TRUE(writer->WriteSeedFile(PortableFromNative(seedFile)));
     table.QueueDelete(writer);
-    platform::SetFileDialogScript([this](const platform::FileDialogRequest&) {
-      platform::FileDialogAnswer answer;
-      const size_t at = asked++;
-      answer.accepted = at < answers.size() && !answers[at].empty();
-      if (answer.accepted) answer.file = answers[at];
-      return answer;
-    });
   }
   void TearDown() override {
-    platform::SetFileDialogScript({});
     manager.reset();
     undo.Clear();
     DeleteSceneObjects();
@@ -68,19 +60,18 @@ class SeedEditorToolTest : public CreationToolTest {
 
   TempDir folder;
   std::filesystem::path seedFile;
-  std::vector<std::filesystem::path> answers;
-  size_t asked = 0;
 };
 
 TEST_F(SeedEditorToolTest, ACancelledQuestionComesBackAndAClickPlacesTheDesigner) {
-  answers = {{}, seedFile};
+  platform::testkit::Script script;
+  script.File({}).File({true, seedFile, 0});
   manager->SetTool(AddSeedEditorTool::kToolIndex, 0);
   ASSERT_EQ(manager->currentIndex(), AddSeedEditorTool::kToolIndex);
   Move({300, 200});
-  EXPECT_EQ(asked, 1u);
+  EXPECT_EQ(script.files().size(), 1u);
   EXPECT_TRUE(Designers().empty());
   Move({320, 220});
-  EXPECT_EQ(asked, 2u);
+  EXPECT_EQ(script.files().size(), 2u);
   ASSERT_EQ(Designers().size(), 1u);
   SeedEditor* preview = Designers()[0];
   EXPECT_EQ(preview->StyleCount(), 2);
@@ -89,7 +80,7 @@ TEST_F(SeedEditorToolTest, ACancelledQuestionComesBackAndAClickPlacesTheDesigner
   const Point3 under = WorldOf({420, 330});
   EXPECT_NEAR(preview->Pos.x, under.x, 0.01f);
   EXPECT_NEAR(preview->Pos.z, under.z, 0.01f);
-  EXPECT_EQ(asked, 2u);
+  EXPECT_EQ(script.files().size(), 2u);
 
   Click({500, 250});
   ASSERT_EQ(Designers().size(), 1u);
@@ -101,7 +92,8 @@ TEST_F(SeedEditorToolTest, ACancelledQuestionComesBackAndAClickPlacesTheDesigner
 }
 
 TEST_F(SeedEditorToolTest, EscapeLeavesNoDesignerAndNoUndoStep) {
-  answers = {seedFile};
+  platform::testkit::Script script;
+  script.File({true, seedFile, 0});
   manager->SetTool(AddSeedEditorTool::kToolIndex, 0);
   Move({300, 200});
   ASSERT_EQ(Designers().size(), 1u);

@@ -13,6 +13,7 @@
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "platform/filedialog.h"
+#include "platform/testing/testkit.h"
 #include "support/tempdir.h"
 #include "trees/hdtreeseed.h"
 #include "trees/registertypes.h"
@@ -149,17 +150,12 @@ TEST_F(SeedEditorTest, SavePlantWritesOnlyIntoThePlantLibrary) {
   const std::vector<std::filesystem::path> answers{
       elsewhere.path() / "wrong.hdt", programNative() / "data/hdplant/form/mine/new.hdt"};
   std::filesystem::create_directories(answers[1].parent_path());
-  size_t asked = 0;
-  platform::SetFileDialogScript([&](const platform::FileDialogRequest&) {
-    platform::FileDialogAnswer answer;
-    answer.accepted = asked < answers.size();
-    if (answer.accepted) answer.file = answers[asked];
-    ++asked;
-    return answer;
-  });
-  editor->SaveSeedAs();
-  platform::SetFileDialogScript({});
-  EXPECT_EQ(asked, 2u);
+  {
+    platform::testkit::Script script;
+    script.File({true, answers[0], 0}).File({true, answers[1], 0});
+    editor->SaveSeedAs();
+    EXPECT_EQ(script.files().size(), 2u);
+  }
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("musí být soubor zapsán"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(answers[0]));
@@ -169,15 +165,13 @@ TEST_F(SeedEditorTest, SavePlantWritesOnlyIntoThePlantLibrary) {
   EXPECT_EQ(SeedOf(*loaded), SeedOf(*editor));
 
   // A cancelled dialog writes nothing.
-  asked = 0;
-  platform::SetFileDialogScript([&](const platform::FileDialogRequest&) {
-    ++asked;
-    return platform::FileDialogAnswer{};
-  });
   const std::string last = editor->LastFile;
-  editor->SaveSeedAs();
-  platform::SetFileDialogScript({});
-  EXPECT_EQ(asked, 1u);
+  {
+    platform::testkit::Script script;
+    script.File({});
+    editor->SaveSeedAs();
+    EXPECT_EQ(script.files().size(), 1u);
+  }
   EXPECT_EQ(editor->LastFile, last);
 }
 
