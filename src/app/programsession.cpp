@@ -69,6 +69,7 @@
 #include "solids/registertypes.h"
 #include "terrain/registertypes.h"
 #include "terrain/terrain.h"
+#include "trees/registertypes.h"
 #include "ui/advobjectprops.h"
 #include "ui/cursortable.h"
 #include "ui/iconstrips.h"
@@ -94,6 +95,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterLights(registry);
   RegisterSolids(registry);
   RegisterHardscape(registry);
+  RegisterTrees(registry);
   RegisterPlants(registry);
   RegisterDecks(registry);
   // The property panels that objects make for the frame.

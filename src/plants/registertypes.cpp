@@ -18,6 +18,7 @@
 #include "plants/plantrowtool.h"
 #include "plants/planttool.h"
 #include "plants/plantzonedlg.h"
+#include "plants/seededitortool.h"
 #include "plants/uiplantnames.h"
 #include "render/pathtracer/kernel/ptkernel.h"
 #include "render/pathtracer/scene/ptscenesource.h"
@@ -72,6 +73,9 @@ void RegisterPlants(CreatorRegistry& registry) {
   AttachCreationPage(Plant::TypeId, &MakePlantCreationPage);
   RegisterPtObjectSource(Plant::TypeId, std::make_unique<PlantPtSource>());
   AttachToolFactory(AddPlantTool::kToolIndex, &MakePlantTool);
+  AttachToolFactory(AddSeedEditorTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddSeedEditorTool>(index);
+  });
   registry.AttachFactory(PlantFill::TypeId, &GetCreatorPlantFill());
   registry.AttachFactory(PlantRow::TypeId, &GetCreatorPlantRow());
   AttachCreationPage(PlantFill::TypeId, &MakePlantFillCreationPage);

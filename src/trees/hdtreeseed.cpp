@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/log.h"
+#include "foundation/text/stringtable.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/datastream.h"
 #include "persist/persiststream.h"
+#include "persist/settings.h"
 #include "persist/superfilemgr.h"
 
 namespace caldrix {
@@ -128,6 +131,42 @@ void HDTreeSeed::GetBlendedStyle(HDTreeStyle& out, int32_t lo, int32_t hi, float
   HDTreeStyle blended = a;
   HDTreeStyle::Blend(blended, a, b, factor);
   out = std::move(blended);
+}
+
+std::vector<std::string> HDTreeSeed::GetStyleListTexts() const {
+  constexpr uint32_t kYearsText = 9523;
+  constexpr uint32_t kAllSeasonsText = 9511;
+  constexpr uint32_t kAutumnMetricText = 9512;
+  constexpr uint32_t kFallText = 9513;
+  constexpr uint32_t kWinterText = 9514;
+  constexpr uint32_t kSpringText = 9515;
+  constexpr uint32_t kSummerText = 9516;
+  constexpr uint32_t kNoSeasonText = 9517;
+  const Settings* settings = Settings::Global();
+  const bool metric = settings && settings->Metric;
+  std::vector<std::string> texts;
+  for (const std::unique_ptr<HDTreeStyle>& style : styles) {
+    std::string text =
+        std::to_string(std::lround(style->age / 12.0f)) + " " + GetResString(kYearsText) + " (";
+    if (style->seasons == kAllSeasons) {
+      text += GetResString(kAllSeasonsText);
+    } else {
+      const std::pair<uint32_t, uint32_t> names[] = {
+          {kAutumn, metric ? kAutumnMetricText : kFallText},
+          {kWinter, kWinterText},
+          {kSpring, kSpringText},
+          {kSummer, kSummerText}};
+      std::string seasons;
+      for (const auto& [bit, name] : names) {
+        if (!(style->seasons & bit)) continue;
+        if (!seasons.empty()) seasons += "/";
+        seasons += GetResString(name);
+      }
+      text += seasons.empty() ? GetResString(kNoSeasonText) : seasons;
+    }
+    texts.push_back(text + ")");
+  }
+  return texts;
 }
 
 }  // namespace caldrix

@@ -52,6 +52,10 @@ class HDTreeSeed final : public Resource {
   // `out` becomes style lo, or the blend of lo and hi at `factor`.
   void GetBlendedStyle(HDTreeStyle& out, int32_t lo, int32_t hi, float factor) const;
 
+  // One text per style, in list order: "<years> roky (<seasons>)", the seasons as "Všechna
+  // období" or the names of the served seasons joined by "/".
+  std::vector<std::string> GetStyleListTexts() const;
+
   std::vector<std::unique_ptr<HDTreeStyle>> styles;
   // Set when LoadFile found the requested file itself.
   bool loaded = false;
