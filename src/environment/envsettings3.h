@@ -58,6 +58,7 @@ class EnvSettings3 : public SettingsPage {
   void SyncHourControls();
   void OnHourChosen();
   void OnLocationCheck();
+  void OnLocationButton();
 
   Slider hourSlider_;
   Slider northSlider_;
