@@ -61,6 +61,8 @@ bool EnvSettings3::OnInitDialog() {
     for (const std::string& name : names) moon->AddItem(name);
   }
   FillHours();
+  skyStyle_ = MakeSkyStyleThumbnail(*this, kSkyStyleId);
+  if (skyStyle_) skyStyle_->SetPath(values.skyStyle);
   const bool result = SettingsPage::OnInitDialog();
   EnableItem(kLocationButtonId, values.locationEnabled);
   return result;
@@ -102,6 +104,7 @@ void EnvSettings3::DoDataExchange(bool save) {
   if (save) {
     values.moonStyle = moon;
     values.north = northSlider_.value;
+    if (skyStyle_) values.skyStyle = skyStyle_->path();
   } else {
     northSlider_.SetPos(values.north);
   }
@@ -186,7 +189,16 @@ void EnvSettings3::OnLocationButton() {
   UpdateData(true);
 }
 
+void EnvSettings3::OnSkyStyleChosen() {
+  // Only the style is new: the other controls are not read again.
+  if (skyStyle_) values.skyStyle = skyStyle_->path();
+  SetItemText(kNorthEditId, AngleText(values.north));
+  EnableItem(kLocationButtonId, values.locationEnabled);
+  Apply(values);
+}
+
 void EnvSettings3::OnCommand(const platform::CommandEvent& event) {
+  if (event.id == kSkyStyleId && event.code == 0) return OnSkyStyleChosen();
   if (event.id == kHourListId && event.code == platform::DropList::kSelChange)
     return OnHourChosen();
   if (event.id == kMoonListId && event.code == platform::DropList::kSelChange) {
