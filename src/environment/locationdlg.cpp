@@ -9,6 +9,7 @@
 #include "environment/setlocationdlg.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "foundation/text/timetext.h"
 #include "panels/settingspage.h"
 #include "persist/appservices.h"

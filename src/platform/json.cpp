@@ -33,8 +33,10 @@ JsonValue Convert(const QJsonValue& value) {
     case QJsonValue::Object: {
       out.kind = JsonValue::Kind::kObject;
       const QJsonObject object = value.toObject();
-      for (auto it = object.begin(); it != object.end(); ++it)
-        out.members.emplace_back(it.key().toStdString(), Convert(it.value()));
+      for (auto it = object.begin(); it != object.end(); ++it) {
+        out.memberNames.push_back(it.key().toStdString());
+        out.memberValues.push_back(Convert(it.value()));
+      }
       break;
     }
     default:
@@ -47,8 +49,8 @@ JsonValue Convert(const QJsonValue& value) {
 
 const JsonValue* JsonValue::Find(std::string_view name) const {
   if (kind != Kind::kObject) return nullptr;
-  for (const auto& [key, value] : members)
-    if (key == name) return &value;
+  for (size_t i = 0; i < memberNames.size(); ++i)
+    if (memberNames[i] == name) return &memberValues[i];
   return nullptr;
 }
 

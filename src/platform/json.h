@@ -2,13 +2,12 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace caldrix::platform {
 
 // A JSON value read from outside text (a web service's reply): a plain tree that owns its
-// texts. Objects keep their members in the order the text gives them.
+// texts. An object lists its members in name order; a name given twice keeps its last value.
 struct JsonValue {
   enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
   Kind kind = Kind::kNull;
@@ -16,7 +15,9 @@ struct JsonValue {
   double number = 0.0;
   std::string text;  // a string's UTF-8 text, escapes decoded
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  // An object's members: names and values at the same positions.
+  std::vector<std::string> memberNames;
+  std::vector<JsonValue> memberValues;
 
   // The first member named `name` of an object; null for anything else or no such member.
   const JsonValue* Find(std::string_view name) const;
