@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "environment/customtimedlg.h"
+#include "environment/locationdlg.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "foundation/text/timetext.h"
@@ -60,9 +61,11 @@ bool EnvSettings3::OnInitDialog() {
     for (const std::string& name : names) moon->AddItem(name);
   }
   FillHours();
-  // The location is set in the location dialog, which this program does not have yet.
-  EnableItem(kLocationButtonId, false);
-  return SettingsPage::OnInitDialog();
+  skyStyle_ = MakeSkyStyleThumbnail(*this, kSkyStyleId);
+  if (skyStyle_) skyStyle_->SetPath(values.skyStyle);
+  const bool result = SettingsPage::OnInitDialog();
+  EnableItem(kLocationButtonId, values.locationEnabled);
+  return result;
 }
 
 void EnvSettings3::FillHours() {
@@ -101,10 +104,12 @@ void EnvSettings3::DoDataExchange(bool save) {
   if (save) {
     values.moonStyle = moon;
     values.north = northSlider_.value;
+    if (skyStyle_) values.skyStyle = skyStyle_->path();
   } else {
     northSlider_.SetPos(values.north);
   }
   SetItemText(kNorthEditId, AngleText(values.north));
+  EnableItem(kLocationButtonId, values.locationEnabled);
   if (save) Apply(values);
 }
 
@@ -163,16 +168,37 @@ void EnvSettings3::OnHourChosen() {
 void EnvSettings3::OnLocationCheck() {
   UpdateData(true);
   Settings* settings = Settings::Global();
-  // Lighting by the location needs a confirmed location with plausible sun times; setting
-  // one belongs to the location dialog, which this program does not have yet.
+  // Lighting by the location needs a confirmed location with plausible sun times: the
+  // location dialog asks for one, and without it the box goes off again.
   if (values.locationEnabled && settings && !settings->Location.IsValid()) {
-    values.locationEnabled = false;
-    UpdateData(false);
-    Apply(values);
+    LocationDlg dialog;
+    dialog.DoModal(this);
+    settings->Location.recheck = true;
+    if (!settings->Location.IsValid()) {
+      values.locationEnabled = false;
+      UpdateData(false);
+    }
+    UpdateData(true);
   }
 }
 
+void EnvSettings3::OnLocationButton() {
+  LocationDlg dialog;
+  if (dialog.DoModal(this) == platform::kIdOk)
+    if (Settings* settings = Settings::Global()) settings->Location.recheck = true;
+  UpdateData(true);
+}
+
+void EnvSettings3::OnSkyStyleChosen() {
+  // Only the style is new: the other controls are not read again.
+  if (skyStyle_) values.skyStyle = skyStyle_->path();
+  SetItemText(kNorthEditId, AngleText(values.north));
+  EnableItem(kLocationButtonId, values.locationEnabled);
+  Apply(values);
+}
+
 void EnvSettings3::OnCommand(const platform::CommandEvent& event) {
+  if (event.id == kSkyStyleId && event.code == 0) return OnSkyStyleChosen();
   if (event.id == kHourListId && event.code == platform::DropList::kSelChange)
     return OnHourChosen();
   if (event.id == kMoonListId && event.code == platform::DropList::kSelChange) {
@@ -189,6 +215,7 @@ void EnvSettings3::OnCommand(const platform::CommandEvent& event) {
     return;
   }
   if (event.id == kLocationCheckId && event.code == 0) return OnLocationCheck();
+  if (event.id == kLocationButtonId && event.code == 0) return OnLocationButton();
   SettingsPage::OnCommand(event);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "environment/skystylethumbnail.h"
 #include "panels/settingspage.h"
 #include "ui/slider.h"
 
@@ -46,6 +48,8 @@ class EnvSettings3 : public SettingsPage {
   int sunsetHour = 18;
   Slider& hourSlider() { return hourSlider_; }
   Slider& northSlider() { return northSlider_; }
+  // Null when the library installed no thumbnail maker.
+  SkyStyleThumbnail* skyStyle() { return skyStyle_.get(); }
 
  protected:
   bool OnInitDialog() override;
@@ -58,9 +62,12 @@ class EnvSettings3 : public SettingsPage {
   void SyncHourControls();
   void OnHourChosen();
   void OnLocationCheck();
+  void OnLocationButton();
+  void OnSkyStyleChosen();
 
   Slider hourSlider_;
   Slider northSlider_;
+  std::unique_ptr<SkyStyleThumbnail> skyStyle_;
 };
 
 // The design's sunrise and sunset as whole hours: the location's, rounded, while it is

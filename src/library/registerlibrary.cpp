@@ -1,6 +1,7 @@
 #include "library/registerlibrary.h"
 
 #include "library/artbrowser.h"
+#include "library/skystyle.h"
 #include "library/uiies.h"
 #include "library/uimodel.h"
 #include "library/uistyle.h"
@@ -70,6 +71,7 @@ void RegisterLibrary() {
   AttachLightProfileChooser();
   AttachSymbolChooser();
   AttachStyleChooser();
+  SetSkyStyleThumbnailMaker(&SkyStyle::Make);
   InstalledDialogs() = std::make_unique<BrowserTextureDialogs>(GetTextureDialogs());
   SetTextureDialogs(InstalledDialogs().get());
 }
@@ -80,6 +82,7 @@ void UnregisterLibrary() {
   DetachLightProfileChooser();
   DetachSymbolChooser();
   DetachStyleChooser();
+  SetSkyStyleThumbnailMaker(nullptr);
   if (GetTextureDialogs() == InstalledDialogs().get())
     SetTextureDialogs(InstalledDialogs()->base());
   InstalledDialogs().reset();

@@ -88,6 +88,7 @@ InstallationConstants ReadDefaultIni() {
   c.PicEdAppPartial = text("PicEdAppPartial");
   c.SupportExe = text("SupportExe");
   c.UpdateServer = text("UpdateServer");
+  c.LocationServer = text("LocationServer");
   c.UpdateWebsite = text("UpdateWebsite");
   c.TutorialsWebsite = text("TutorialsWebsite");
   c.ACProduct = text("ACProduct");

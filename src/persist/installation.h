@@ -21,6 +21,7 @@ struct InstallationConstants {
   std::string PicEdAppPartial;     // the companion picture editor; empty: none
   std::string SupportExe;
   std::string UpdateServer;
+  std::string LocationServer;  // the place-name look-up's service, "https://host"; empty: none
   std::string UpdateWebsite;
   std::string TutorialsWebsite;
   std::string ACProduct;     // the product code; its first four characters pick productIndex

@@ -29,20 +29,13 @@ constexpr int64_t kOleEpochDays = -25569;
 
 // The day of the year (1 for 1 January) and whether the year is a leap year.
 void DayOfYear(double oleDate, int& dayOfYear, bool& leap) {
-  int64_t days = static_cast<int64_t>(std::floor(oleDate)) + kOleEpochDays;
-  // Civil date from days (the inverse of DaysFromCivil).
-  days += 719468;
-  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(days - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t y = static_cast<int64_t>(yoe) + era * 400;
-  const unsigned doyMarch = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doyMarch + 2) / 153;
-  const unsigned d = doyMarch - (153 * mp + 2) / 5 + 1;
-  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  y += m <= 2;
+  const CivilDate civil = CivilDateOf(oleDate);
+  const int64_t y = civil.year;
   leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  dayOfYear = static_cast<int>(DaysFromCivil(y, m, d) - DaysFromCivil(y, 1, 1)) + 1;
+  dayOfYear = static_cast<int>(DaysFromCivil(y, static_cast<unsigned>(civil.month),
+                                             static_cast<unsigned>(civil.day)) -
+                               DaysFromCivil(y, 1, 1)) +
+              1;
 }
 
 // What both sun computations take of the date: the fractional year at `hour` (radians), the
@@ -115,6 +108,34 @@ SunTimes ComputeSunTimes(double date, float tz, bool dst, double lat, double lon
   times.sunset =
       wrap(static_cast<float>((zone * 60.0 + 720.0 - 4.0 * (lon - has) - day.eqTime) / 60.0));
   return times;
+}
+
+CivilDate CivilDateOf(double oleDate) {
+  const double day = std::isfinite(oleDate) ? std::clamp(std::floor(oleDate), -1e8, 1e8) : 0.0;
+  int64_t days = static_cast<int64_t>(day) + kOleEpochDays + 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(days - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t y = static_cast<int64_t>(yoe) + era * 400;
+  const unsigned doyMarch = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doyMarch + 2) / 153;
+  const unsigned d = doyMarch - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  y += m <= 2;
+  return CivilDate{static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
+}
+
+bool OleDateOf(const CivilDate& date, double& oleDate) {
+  if (date.year < 1 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1)
+    return false;
+  static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
+  const int monthDays = kMonthDays[date.month - 1] + (date.month == 2 && leap ? 1 : 0);
+  if (date.day > monthDays) return false;
+  oleDate = static_cast<double>(
+      DaysFromCivil(date.year, static_cast<unsigned>(date.month), static_cast<unsigned>(date.day)) -
+      kOleEpochDays);
+  return true;
 }
 
 float GetTimeZoneInfo(std::string& name, bool& dst) {

@@ -50,4 +50,17 @@ float GetTimeZoneInfo(std::string& name, bool& dst);
 // The current local date and time as an OLE date.
 double CurrentOleDate();
 
+// A calendar date (proleptic Gregorian).
+struct CivilDate {
+  int year = 1899;
+  int month = 12;  // 1..12
+  int day = 30;    // 1..31
+  bool operator==(const CivilDate&) const = default;
+};
+// The calendar day of an OLE date (the time of day is dropped).
+CivilDate CivilDateOf(double oleDate);
+// The OLE date of midnight at the start of `date`; false for a day that does not exist
+// (30 February) or a year outside 1..9999.
+bool OleDateOf(const CivilDate& date, double& oleDate);
+
 }  // namespace caldrix

@@ -56,4 +56,11 @@ void SetUserLocale(std::string_view name) {
   overrideName = std::string(name);
 }
 
+std::string UserInterfaceLanguage() {
+  const QLocale locale = UserQLocale();
+  if (locale.language() == QLocale::C) return {};
+  const std::string name = locale.name().toStdString();  // "cs_CZ"
+  return name.substr(0, name.find('_'));
+}
+
 }  // namespace caldrix::platform

@@ -35,4 +35,8 @@ std::string FormatLocaleNumberText(double value, bool currency);
 // Thread-safe.
 void SetUserLocale(std::string_view name);
 
+// The two- or three-letter ISO 639 name of the user's interface language ("cs", "en"); empty
+// for the "C" locale, which names no language.
+std::string UserInterfaceLanguage();
+
 }  // namespace caldrix::platform

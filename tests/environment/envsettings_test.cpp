@@ -85,10 +85,17 @@ TEST_F(EnvSettingsTest, ExactTimeFromTheLastHourEntry) {
     EXPECT_EQ(hours->CurSel(), 24);
     EXPECT_EQ(hours->ItemText(24), "14:35");
     EXPECT_EQ(time.hourSlider().value, 14.0f);
-    // A location that was never set cannot light the design: the box does not stay ticked.
+    // A location that was never set cannot light the design: the location dialog asks for
+    // one, and when it is cancelled the box does not stay ticked.
     time.values.locationEnabled = true;
     time.UpdateData(false);
+    bool asked = false;
+    kit::OnNextModal([&](platform::Dialog& location) {
+      asked = true;
+      location.SendCommand(platform::kIdCancel);
+    });
     time.SendCommand(EnvSettings3::kLocationCheckId);
+    EXPECT_TRUE(asked);
     EXPECT_FALSE(time.values.locationEnabled);
     EXPECT_FALSE(settings().Location.enabled);
     d.SendCommand(platform::kIdOk);

@@ -15,12 +15,6 @@ namespace {
 
 bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::mutex toolTipMutex;
 ToolTipTextLookup toolTipLookup;
 
@@ -34,7 +28,13 @@ void SplitString(std::string_view text, std::vector<std::string>& list, char sep
     if (at == std::string_view::npos) break;
     text.remove_prefix(at + 1);
   }
-  for (std::string& part : list) part = std::string(Trim(part));
+  for (std::string& part : list) part = std::string(TrimWhiteSpace(part));
+}
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+  while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 std::string ResolveTextRef(std::string_view text, uint32_t* id) {

@@ -17,6 +17,9 @@ namespace caldrix {
 // entries it held before. Nothing is appended for an empty text.
 void SplitString(std::string_view text, std::vector<std::string>& list, char separator);
 
+// `text` without the white space (blanks, tabs, line breaks) at both ends.
+std::string_view TrimWhiteSpace(std::string_view text);
+
 // A caption or property value "#<n>" stands for string n of the string table: the result is
 // that text (empty for n = 0 or a text after "#" that is not a number) and `id`, when given,
 // receives n. Any other text comes back unchanged, and `id` receives the number of the first
