@@ -21,7 +21,6 @@ constexpr int kBspLeafSize = 8;
 constexpr int kBspMaxDepth = 15;
 constexpr int kBspAttempts = 20;
 
-
 // The turn of each retry, cycling with the attempt number: (heading, pitch) factors.
 constexpr float kDeviation[5][2] = {
     {0.0f, 0.0f}, {0.5f, 0.25f}, {-1.0f, -0.5f}, {0.75f, -0.35f}, {-0.35f, 0.45f}};
@@ -47,6 +46,24 @@ int SegmentSide(double s) {
   return 0;
 }
 
+// A crossing farther than this from every edge line of a face is clear of its edges.
+DBox3 EdgeBox(const std::vector<DPoint3>& corners) {
+  DBox3 box;
+  for (const DPoint3& p : corners) box.AddPoint(p);
+  box.minX -= kBspPlaneTolerance;
+  box.minY -= kBspPlaneTolerance;
+  box.minZ -= kBspPlaneTolerance;
+  box.maxX += kBspPlaneTolerance;
+  box.maxY += kBspPlaneTolerance;
+  box.maxZ += kBspPlaneTolerance;
+  return box;
+}
+
+bool OutsideBox(const DPoint3& p, const DBox3& box) {
+  return p.x < box.minX || p.x > box.maxX || p.y < box.minY || p.y > box.maxY || p.z < box.minZ ||
+         p.z > box.maxZ;
+}
+
 struct WalkEntry {
   BspNode3* node;
   DPoint3 start;
@@ -63,11 +80,12 @@ void BspNode3::AddPolygon(const std::vector<DMeshVertex>& corners, const DPlane&
   polygon.corners.reserve(corners.size());
   for (const DMeshVertex& v : corners) polygon.corners.push_back(v.position);
   polygon.plane = plane;
+  polygon.box = EdgeBox(polygon.corners);
 }
 
 void BspNode3::AddPolygon(const std::vector<DPoint3>& corners, const DPlane& plane) {
   if (corners.size() < 3) return;
-  polygons_.push_back({corners, plane, 0});
+  polygons_.push_back({corners, plane, EdgeBox(corners), 0});
 }
 
 void BspNode3::Clear() {
@@ -156,6 +174,9 @@ bool BspNode3::TestPolygons(const DPoint3& start, const DPoint3& end, const DPoi
     const double t = (-polygon.plane.d - Dot(start, n)) / denominator;
     if (t < 0.0 || t > 1.0) continue;
     const DPoint3 hit = start + segment * t;
+    // A crossing beyond the face's box is neither inside it nor near its edges, and a ray that
+    // grazes the face's plane there cannot miscount it.
+    if (OutsideBox(hit, polygon.box)) continue;
     const double facing = Dot(direction, n);
     if (std::abs(facing) < 0.001) {
       unreliable = true;
@@ -252,7 +273,8 @@ int BspNode3::CountRayHits(const DPoint3& start, const DPoint3& end, const DPoin
           continue;
         }
       }
-      if (node.TestPolygons(start, finish, dir, stamp, hits, coplanar) && attempt < kBspAttempts - 1) {
+      if (node.TestPolygons(start, finish, dir, stamp, hits, coplanar) &&
+          attempt < kBspAttempts - 1) {
         unreliable = true;
       }
     }

@@ -15,6 +15,8 @@ namespace caldrix {
 struct BspPolygon {
   std::vector<DPoint3> corners;
   DPlane plane;
+  // The box of the corners, grown by the edge tolerance of the ray walk.
+  DBox3 box;
   // The walk that tested this face last, so one walk tests it once.
   uint32_t stamp = 0;
 };
