@@ -64,7 +64,8 @@ void CsgSolid::Run(CsgOperation operation) {
   }
   double rayLength = 1.0;
   if (!box.IsEmpty()) {
-    const DPoint3 diagonal{box.maxX - box.minX + 2 * kCsgBoxGrow, box.maxY - box.minY + 2 * kCsgBoxGrow,
+    const DPoint3 diagonal{box.maxX - box.minX + 2 * kCsgBoxGrow,
+                           box.maxY - box.minY + 2 * kCsgBoxGrow,
                            box.maxZ - box.minZ + 2 * kCsgBoxGrow};
     rayLength = std::sqrt(Dot(diagonal, diagonal)) + 1.0;
   }
