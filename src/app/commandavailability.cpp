@@ -27,9 +27,6 @@ std::vector<int> MakeWaitingList() {
       4386,   // photo environment
       1999,   // day and night of the photo lighting
       1910,   // picture import wizard
-      1239,
-      1240,
-      1241,  // outline booleans
       9544,
       9545,
       9546,

@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/input.h"
+#include "scene/commands/booleancmd.h"
 #include "scene/commands/changeupdateprioritycmd.h"
 #include "scene/commands/clipboardcommands.h"
 #include "scene/commands/editcommands.h"
@@ -46,6 +48,13 @@ void TerrainPriority(DesignFile& design) {
 
 void SplitAtPoint(DesignFile& design) {
   ExecuteIfAny(design.scene(), SplitCmd::FromSelection(design.scene()));
+}
+
+// Outline booleans: Ctrl held keeps the second operand (and the first of an intersection).
+template <int32_t Operation, int32_t Id>
+void CombineOutlines(DesignFile& design) {
+  BooleanSelectedOutlines(design.scene(), Operation, Id,
+                          platform::IsKeyDown(platform::Vk::kControl));
 }
 
 void JoinAtPoints(DesignFile& design) {
@@ -95,6 +104,9 @@ constexpr std::array kCommands = {
     SceneCommand{57635, OnScene<CutSelection>},
     SceneCommand{57637, [](DesignFile& d) { PasteObjects(d.scene(), true); }},
     SceneCommand{1072, [](DesignFile& d) { PasteObjects(d.scene(), false); }},
+    SceneCommand{1239, CombineOutlines<0, 1239>},
+    SceneCommand{1240, CombineOutlines<1, 1240>},
+    SceneCommand{1241, CombineOutlines<2, 1241>},
 };
 
 }  // namespace

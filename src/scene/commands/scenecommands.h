@@ -15,8 +15,8 @@ struct SceneCommand {
 
 // The Edit and Arrange menus' commands on the design's objects, by command id: outlines,
 // groups and symbols, the selection commands, align and distribute, drawing order, terrain
-// sculpting order, delete, point editing (split, join, insert points), mirror, copy, cut and
-// paste. The main window's dispatch runs them by id; the select-by-type
+// sculpting order, delete, point editing (split, join, insert points), outline booleans,
+// mirror, copy, cut and paste. The main window's dispatch runs them by id; the select-by-type
 // entries it generates call SelectByType directly.
 std::span<const SceneCommand> SceneCommands();
 // Runs command `id` on `design`; false when `id` is none of the table's.

@@ -1,0 +1,258 @@
+#include "mesh/polygonlist.h"
+
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "foundation/geometry/convexpolygonoverlap.h"
+#include "foundation/math/triangles.h"
+#include "mesh/bspnode3.h"
+#include "mesh/meshbuilder.h"
+
+namespace caldrix {
+
+namespace {
+
+bool BoundsApart(const DBox3& a, const DBox3& b) {
+  return a.minX > b.maxX || b.minX > a.maxX || a.minY > b.maxY || b.minY > a.maxY ||
+         a.minZ > b.maxZ || b.minZ > a.maxZ;
+}
+
+DPoint3 NormalOf(const DPlane& plane) { return {plane.a, plane.b, plane.c}; }
+
+// A uniform grid over the bounds of the cutting faces, so that each face is tested only
+// against the cutting faces near it. Candidates come back in list order, which keeps the
+// cutting order (and so the pieces) the same as testing every face.
+class CutterGrid {
+ public:
+  explicit CutterGrid(const std::vector<std::unique_ptr<CsgPolygon>>& polygons) {
+    for (const auto& polygon : polygons) {
+      const DBox3& b = polygon->bounds;
+      box_.AddPoint({b.minX, b.minY, b.minZ});
+      box_.AddPoint({b.maxX, b.maxY, b.maxZ});
+    }
+    if (polygons.empty()) return;
+    const double cells = std::max(1.0, std::cbrt(static_cast<double>(polygons.size())));
+    const double size[3] = {box_.maxX - box_.minX, box_.maxY - box_.minY, box_.maxZ - box_.minZ};
+    for (int axis = 0; axis < 3; ++axis) {
+      count_[axis] = std::clamp(static_cast<int>(cells), 1, 64);
+      step_[axis] = size[axis] > 0.0 ? size[axis] / count_[axis] : 1.0;
+    }
+    cells_.resize(static_cast<size_t>(count_[0]) * count_[1] * count_[2]);
+    for (size_t i = 0; i < polygons.size(); ++i) {
+      int lo[3];
+      int hi[3];
+      Range(polygons[i]->bounds, lo, hi);
+      for (int x = lo[0]; x <= hi[0]; ++x) {
+        for (int y = lo[1]; y <= hi[1]; ++y) {
+          for (int z = lo[2]; z <= hi[2]; ++z) {
+            cells_[Cell(x, y, z)].push_back(static_cast<int32_t>(i));
+          }
+        }
+      }
+    }
+  }
+
+  // The cutting faces whose cells meet `bounds`, ascending.
+  void Candidates(const DBox3& bounds, std::vector<int32_t>& out) const {
+    out.clear();
+    if (cells_.empty() || BoundsApart(bounds, box_)) return;
+    int lo[3];
+    int hi[3];
+    Range(bounds, lo, hi);
+    for (int x = lo[0]; x <= hi[0]; ++x) {
+      for (int y = lo[1]; y <= hi[1]; ++y) {
+        for (int z = lo[2]; z <= hi[2]; ++z) {
+          const std::vector<int32_t>& cell = cells_[Cell(x, y, z)];
+          out.insert(out.end(), cell.begin(), cell.end());
+        }
+      }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+  }
+
+ private:
+  size_t Cell(int x, int y, int z) const {
+    return (static_cast<size_t>(x) * count_[1] + y) * count_[2] + z;
+  }
+  int Index(double value, int axis, double origin) const {
+    const int i = static_cast<int>(std::floor((value - origin) / step_[axis]));
+    return std::clamp(i, 0, count_[axis] - 1);
+  }
+  void Range(const DBox3& b, int lo[3], int hi[3]) const {
+    lo[0] = Index(b.minX, 0, box_.minX);
+    lo[1] = Index(b.minY, 1, box_.minY);
+    lo[2] = Index(b.minZ, 2, box_.minZ);
+    hi[0] = Index(b.maxX, 0, box_.minX);
+    hi[1] = Index(b.maxY, 1, box_.minY);
+    hi[2] = Index(b.maxZ, 2, box_.minZ);
+  }
+
+  DBox3 box_;
+  int count_[3] = {1, 1, 1};
+  double step_[3] = {1.0, 1.0, 1.0};
+  std::vector<std::vector<int32_t>> cells_;
+};
+
+// Cuts the chain's first face, and every piece cut from it, by the cutting faces it meets.
+void SplitChainByPolygons(std::vector<std::unique_ptr<CsgPolygon>>& chain,
+                          const std::vector<std::unique_ptr<CsgPolygon>>& cutters,
+                          const CutterGrid& grid) {
+  std::vector<int32_t> candidates;
+  // Pieces lie within the first face, so its candidates serve the whole chain.
+  grid.Candidates(chain.front()->bounds, candidates);
+  for (size_t i = 0; i < chain.size(); ++i) {
+    for (int32_t index : candidates) {
+      CsgPolygon& p = *chain[i];
+      const CsgPolygon& q = *cutters[static_cast<size_t>(index)];
+      if (BoundsApart(p.bounds, q.bounds)) continue;
+      if (!ConvexPolygonsOverlap(p.corners, NormalOf(p.plane), q.corners, NormalOf(q.plane))) {
+        continue;
+      }
+      if (std::unique_ptr<CsgPolygon> piece = p.SplitByPlane(q.plane, q.planeIndex)) {
+        chain.insert(chain.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(piece));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int32_t DPlaneMap::Find(const DPlane& plane) {
+  const auto [it, added] = numbers_.try_emplace(plane, static_cast<int32_t>(planes.size()));
+  if (added) planes.push_back(plane);
+  return it->second;
+}
+
+void PolygonList::AddMeshes(const std::vector<const Mesh*>& meshes) {
+  for (const Mesh* mesh : meshes) {
+    if (!mesh) continue;
+    const int32_t material = FindOrAddMaterial(mesh->GetMaterial());
+    const MeshGeometry& geometry = mesh->Geometry();
+    const size_t indexCount = geometry.indices.size() / 3 * 3;
+    for (size_t i = 0; i < indexCount; i += 3) {
+      std::vector<DMeshVertex> corners(3);
+      for (size_t k = 0; k < 3; ++k) {
+        const MeshVertex& v = geometry.vertices[geometry.indices[i + k]];
+        corners[k] = {ToDPoint3(v.position), ToDPoint3(v.normal), v.u, v.v};
+      }
+      AddPolygon(std::move(corners), material);
+    }
+  }
+}
+
+void PolygonList::AddPointLists(const std::vector<std::vector<DPoint3>>& polygons) {
+  for (const std::vector<DPoint3>& points : polygons) {
+    std::vector<DMeshVertex> corners;
+    corners.reserve(points.size());
+    for (const DPoint3& p : points) corners.push_back({p, {0.0, 1.0, 0.0}, 0.0, 0.0});
+    AddPolygon(std::move(corners), -1);
+  }
+}
+
+void PolygonList::AddPolygon(std::vector<DMeshVertex> corners, int32_t material) {
+  DPlane plane;
+  ComputePolygonDPlane(plane, &corners.data()->position, static_cast<int>(corners.size()),
+                       sizeof(DMeshVertex));
+  if (plane.a * plane.a + plane.b * plane.b + plane.c * plane.c < 0.0001) return;
+  const int32_t index = planes_->Find(plane);
+  polygons_.push_back(std::make_unique<CsgPolygon>(index, plane, material, std::move(corners)));
+}
+
+int32_t PolygonList::FindOrAddMaterial(const MaterialRef& material) {
+  for (size_t i = 0; i < materials_.size(); ++i) {
+    if (materials_[i] == material) return static_cast<int32_t>(i);
+  }
+  materials_.push_back(material);
+  return static_cast<int32_t>(materials_.size() - 1);
+}
+
+void PolygonList::Clear() {
+  polygons_.clear();
+  materials_.clear();
+}
+
+void PolygonList::ToMeshes(MeshList& out) const {
+  for (size_t m = 0; m < materials_.size(); ++m) {
+    MeshBuilder builder(true);
+    for (const auto& polygon : polygons_) {
+      if (polygon->material == static_cast<int32_t>(m)) builder.AddConvexPolygon(polygon->corners);
+    }
+    if (!builder.indices.empty()) builder.EmitMesh(out, materials_[m], true);
+  }
+}
+
+void PolygonList::ToPointLists(std::vector<std::vector<DPoint3>>& out) const {
+  for (const auto& polygon : polygons_) {
+    std::vector<DPoint3>& points = out.emplace_back();
+    points.reserve(polygon->corners.size());
+    for (const DMeshVertex& v : polygon->corners) points.push_back(v.position);
+  }
+}
+
+void PolygonList::SplitByPolygons(const PolygonList& other) {
+  std::vector<std::vector<std::unique_ptr<CsgPolygon>>> chains(polygons_.size());
+  for (size_t i = 0; i < polygons_.size(); ++i) chains[i].push_back(std::move(polygons_[i]));
+  polygons_.clear();
+  const CutterGrid grid(other.polygons_);
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, chains.size(), 16),
+                    [&](const tbb::blocked_range<size_t>& range) {
+                      for (size_t i = range.begin(); i != range.end(); ++i) {
+                        SplitChainByPolygons(chains[i], other.polygons_, grid);
+                      }
+                    });
+  for (auto& chain : chains) {
+    for (auto& polygon : chain) polygons_.push_back(std::move(polygon));
+  }
+}
+
+void PolygonList::Classify(BspNode3& tree, bool keepOutside, bool dropCoplanarSame,
+                           bool dropCoplanarOpposite, double rayLength) {
+  std::vector<std::unique_ptr<CsgPolygon>> kept;
+  kept.reserve(polygons_.size());
+  for (auto& polygon : polygons_) {
+    DPoint3 centroid;
+    for (const DMeshVertex& v : polygon->corners) centroid = centroid + v.position;
+    centroid = centroid * (1.0 / static_cast<double>(polygon->corners.size()));
+    const DPoint3 n = NormalOf(polygon->plane);
+    const DPoint3 start = centroid - n * 1e-4;
+    const DPoint3 end = start + n * rayLength;
+    DPoint3 direction = end - start;
+    direction.Normalize();
+    int coplanar = 0;
+    const int crossings = tree.CountRayHits(start, end, direction, coplanar);
+    bool keep = false;
+    if (coplanar == 0) {
+      const bool inside = crossings % 2 == 1;
+      keep = inside != keepOutside;
+    } else if (coplanar > 0) {
+      keep = !dropCoplanarSame;
+    } else {
+      keep = !dropCoplanarOpposite;
+    }
+    if (keep) kept.push_back(std::move(polygon));
+  }
+  polygons_ = std::move(kept);
+}
+
+void PolygonList::Merge(const PolygonList& other, bool flip) {
+  for (const auto& source : other.polygons_) {
+    auto copy = std::make_unique<CsgPolygon>(*source);
+    copy->splitPlanes.clear();
+    if (flip) copy->Flip();
+    copy->material =
+        source->material < 0
+            ? -1
+            : FindOrAddMaterial(other.materials_[static_cast<size_t>(source->material)]);
+    polygons_.push_back(std::move(copy));
+  }
+}
+
+void PolygonList::AddToTree(BspNode3& tree) const {
+  for (const auto& polygon : polygons_) tree.AddPolygon(polygon->corners, polygon->plane);
+}
+
+}  // namespace caldrix
