@@ -60,7 +60,6 @@ constexpr int32_t kMaterialRowFlags = ViewMaterial::kCustomViewFlag |
                                       ViewMaterial::kOfferTransparency |
                                       ViewMaterial::kOfferLineStyle;
 // Texts of the rows.
-constexpr uint32_t kAddTitleString = 6438;
 constexpr uint32_t kEditTitleString = 6445;
 constexpr uint32_t kMaterialGroupString = 6227;
 constexpr uint32_t kMaterialCaptionString = 6321;
@@ -438,7 +437,9 @@ void Region::ClearTopology() {
 void Region::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
-  props.push_back(MakeTemplateTitle(RegionTitle(kAddTitleString), kTitleProp));
+  // The template's title names the kind in the "Add ..." text itself.
+  props.push_back(
+      MakeTemplateTitle(GetResString(static_cast<uint32_t>(kRegionNameString)), kTitleProp));
   BuildObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
   auto materialRows = [](int32_t baseId, const char* texture) {
@@ -454,7 +455,8 @@ void Region::BuildPropTemplate() {
 }
 
 void Region::GetProps(std::vector<Prop>& props) {
-  if (props.empty()) props.push_back(MakeTemplateTitle(RegionTitle(kEditTitleString), kTitleProp));
+  if (props.empty())
+    props.push_back(Prop::MakeSimple(kTitleProp, Prop::kTitle, RegionTitle(kEditTitleString)));
   GetRegionRows(props);
   props.push_back(GroupRow(kInfoGroupProp, kInfoGroupString, false));
   props.push_back(caldrix::Prop(
