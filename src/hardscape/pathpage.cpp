@@ -12,8 +12,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr int32_t kSelectTool = 5;
-
 Scene* DesignOf(const PanelHost* host) { return host ? host->GetScene() : nullptr; }
 
 }  // namespace
