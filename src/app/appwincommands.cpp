@@ -51,6 +51,7 @@
 #include "scene/commands/editcommands.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "terrain/mappicturewizard.h"
 #include "terrain/terrain.h"
 #include "terrain/terraindlg.h"
 #include "ui/helpbar.h"
@@ -168,6 +169,8 @@ void AppWin::BuildHandlers() {
   availability_.Provide(TerrainDlg::kCommandId);
   handlers_[DeckWizard::kCommandId] = [this] { RunDeckWizard(); };
   availability_.Provide(DeckWizard::kCommandId);
+  handlers_[MapPictureWizard::kCommandId] = [this] { RunMapPictureWizard(); };
+  availability_.Provide(MapPictureWizard::kCommandId);
   handlers_[PlantZoneDlg::kCommandId] = [this] { RunPlantZoneDlg(this); };
   availability_.Provide(PlantZoneDlg::kCommandId);
   // The growth of the whole garden; a moved growth changes the design.
@@ -464,6 +467,17 @@ void AppWin::RunDeckWizard() {
     GetDrawingSize(session.settings(), width, depth);
     app_.ExecuteCommand(MakeDeckWizardCmd(scene, path, width, depth));
     if (HasView()) view().CenterOnTerrain();
+    UpdateUI();
+  });
+}
+
+// The map picture wizard copies a picture into the custom data folder; pictures and
+// thumbnails made from an older copy load again, and the design counts as changed.
+void AppWin::RunMapPictureWizard() {
+  MapPictureWizard::Run([this](const std::string& target) {
+    app_.ReloadTexturesInFolder(target);
+    app_.RenderPreview(target, false);
+    GetCmdServices().SetModified(true);
     UpdateUI();
   });
 }

@@ -130,7 +130,7 @@ void Path::GetProps(std::vector<Prop>& props) {
   if (props.empty())
     props.push_back(
         Prop::MakeSimple(kTitleRow, Prop::kTitle, FormatResString(kEditTitleText, kPathNameText)));
-  Region::GetProps(props);
+  GetRegionRows(props);
   props.push_back(GroupRow(kDirectionGroupRow, kDirectionGroupCaption));
   props.push_back(Prop::MakeCheck(kUseDirRow, useDir ? 1 : 0, kUseDirCaption));
   props.push_back(

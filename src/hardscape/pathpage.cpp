@@ -12,17 +12,13 @@ namespace caldrix {
 
 namespace {
 
-constexpr int32_t kSelectTool = 5;
-
 Scene* DesignOf(const PanelHost* host) { return host ? host->GetScene() : nullptr; }
 
 }  // namespace
 
-PathPropDlg::PathPropDlg(const std::vector<Object*>& selection)
-    : ShapePropDlg(selection, Region::kAreaMaterialProp, -1, -1, -1, -1) {}
+PathPropDlg::PathPropDlg(const std::vector<Object*>& selection) : RegionPropDlg(selection) {}
 
-PathPropDlg::PathPropDlg(std::vector<Prop>* props, int32_t typeId)
-    : ShapePropDlg(props, typeId, Region::kAreaMaterialProp, -1, -1, -1, -1) {}
+PathPropDlg::PathPropDlg(std::vector<Prop>* props, int32_t typeId) : RegionPropDlg(props, typeId) {}
 
 int32_t PathPropDlg::CurrentMode() {
   const Scene* scene = DesignOf(GetPanelHost());
@@ -53,7 +49,7 @@ void PathPropDlg::ToggleDirectionEdit() {
 }
 
 void PathPropDlg::UpdateControls() {
-  ShapePropDlg::UpdateControls();
+  RegionPropDlg::UpdateControls();
   const int32_t mode = isTemplate ? 0 : CurrentMode();
   const bool direction = mode == Path::kEditDirection;
   if (auto* toggle = dynamic_cast<UIToggle*>(FindControl(Path::kEditDirectionRow))) {
@@ -82,7 +78,7 @@ void PathPropDlg::OnControlNotify(int32_t id) {
     UpdateControls();
     return;
   }
-  ShapePropDlg::OnControlNotify(id);
+  RegionPropDlg::OnControlNotify(id);
 }
 
 }  // namespace caldrix

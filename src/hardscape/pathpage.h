@@ -3,15 +3,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "panels/shapepropdlg.h"
+#include "terrain/regionpage.h"
 
 namespace caldrix {
 
-// The page of paths, over the selected paths or over the path creation tool's settings. Its
-// "Edit Direction" toggle puts the selected paths into direction editing, where the point
-// tools act on the direction curve instead of the outline; the direction rows follow the
-// "custom material direction" check box. UI thread only.
-class PathPropDlg : public ShapePropDlg {
+// The page of paths, over the selected paths or over the path creation tool's settings: the
+// ground area's page (with its border edit toggle) and the "Edit Direction" toggle, which puts the
+// selected paths into direction editing, where the point tools act on the direction curve instead
+// of the outline; the direction rows follow the "custom material direction" check box. UI thread
+// only.
+class PathPropDlg : public RegionPropDlg {
  public:
   static constexpr int32_t kObjectHelpTopic = 230;
   static constexpr int32_t kToolHelpTopic = 57;

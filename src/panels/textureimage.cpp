@@ -36,6 +36,8 @@ bool TextureImage::LoadPicture() {
   if (path_.empty() || client.Width() <= 0 || client.Height() <= 0) return false;
   Texture texture(path_, kTexCpuRgba);
   texture.Load();
+  // An unreadable file loads as the stand-in picture: that is no picture of this file.
+  if ((texture.loadFlags & kTexFromFile) == 0) return false;
   if (texture.image.width() == 0 || texture.image.height() == 0) return false;
   picture_ = ScaledOpaqueImage(texture.image, client.Width(), client.Height());
   return !picture_.IsEmpty();

@@ -7,8 +7,11 @@
 
 #include "foundation/curves/curve.h"
 #include "foundation/log.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "foundation/polylines/resample.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "foundation/text/unitformat.h"
 #include "objects/controlcreator.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
@@ -19,6 +22,7 @@
 #include "scene/sceneobjectlist.h"
 #include "terrain/graderequest.h"
 #include "terrain/modifiergrids.h"
+#include "terrain/regionpage.h"
 #include "terrain/terrain.h"
 
 namespace caldrix {
@@ -56,7 +60,6 @@ constexpr int32_t kMaterialRowFlags = ViewMaterial::kCustomViewFlag |
                                       ViewMaterial::kOfferTransparency |
                                       ViewMaterial::kOfferLineStyle;
 // Texts of the rows.
-constexpr uint32_t kAddTitleString = 6438;
 constexpr uint32_t kEditTitleString = 6445;
 constexpr uint32_t kMaterialGroupString = 6227;
 constexpr uint32_t kMaterialCaptionString = 6321;
@@ -67,6 +70,12 @@ constexpr uint32_t kTaperString = 6408;
 constexpr uint32_t kEdgeStyleString = 10072;
 constexpr uint32_t kEdgeStyleItemsString = 10073;
 constexpr uint32_t kCurveTypeString = 6121;
+constexpr uint32_t kEditPointsString = 6286;
+constexpr uint32_t kCornerTypeString = 9311;
+constexpr uint32_t kEditBorderString = 9324;
+constexpr uint32_t kInfoGroupString = 1928;
+constexpr uint32_t kAreaString = 6248;
+constexpr uint32_t kPerimeterString = 6358;
 constexpr uint32_t kBorderGroupString = 9237;
 constexpr uint32_t kAddBorderString = 9179;
 constexpr uint32_t kInsetString = 9231;
@@ -82,7 +91,13 @@ constexpr int32_t kMaterialGroupProp = 12;
 constexpr int32_t kOptionsGroupProp = 37;
 constexpr int32_t kBorderGroupProp = 45;
 constexpr int32_t kGrassGroupProp = 75;
-constexpr int32_t kUnitLength = 1;
+constexpr int32_t kShapeOptionsProp = 42;
+constexpr int32_t kBorderDividerProp = 71;
+constexpr int32_t kInfoGroupProp = 79;
+constexpr int32_t kAreaProp = 80;
+constexpr int32_t kPerimeterProp = 81;
+constexpr int32_t kRegionLengthUnit = 1;
+constexpr int32_t kRegionAreaUnit = 9;
 
 // The values the rows show: a new region's or an existing one's.
 struct RegionRowValues {
@@ -95,6 +110,11 @@ struct RegionRowValues {
   bool addGrass = false;
   int32_t grassWidth = 1;
   int32_t grassHeight = 2;
+  // An object's rows (else the creation tool's): its point type and corner style and the
+  // border edit toggle.
+  bool forObject = false;
+  int32_t pointType = 1;
+  int32_t cornerType = 1;
 };
 
 Prop GroupRow(int32_t id, uint32_t caption, bool open) {
@@ -111,28 +131,37 @@ std::string ListLimits(uint32_t caption, uint32_t items) {
 // materials' own.
 template <typename AreaRows, typename BorderRows>
 void AppendRegionRows(std::vector<Prop>& props, const RegionRowValues& v, AreaRows areaRows,
-                      BorderRows borderRows, bool withCurveType) {
+                      BorderRows borderRows) {
   props.push_back(GroupRow(kMaterialGroupProp, kMaterialGroupString, true));
   areaRows(props);
   props.push_back(GroupRow(kOptionsGroupProp, kOptionsGroupString, true));
-  props.push_back(Prop::MakeFloat(Region::kTopologyHeightProp, kUnitLength, v.height, 2, -3600,
-                                  3600, GetResString(kHeightString), -120, 120));
+  props.push_back(Prop::MakeFloat(Region::kTopologyHeightProp, kRegionLengthUnit, v.height, 2,
+                                  -3600, 3600, GetResString(kHeightString), -120, 120));
   props.push_back(Prop::MakeFloat(Region::kTopologyTaperProp, 0, v.taper, 1, 0, 100,
                                   GetResString(kTaperString), 0, 100));
   props.push_back(Prop::MakeInt(Region::kEdgeStyleProp, v.edgeStyle, Prop::kListBox,
                                 ListLimits(kEdgeStyleString, kEdgeStyleItemsString)));
-  if (withCurveType) {
-    props.push_back(
-        Prop::MakeInt(Region::kPointTypeProp, 1, Prop::kCurveType, GetResString(kCurveTypeString)));
+  props.push_back(Prop(Region::kEditPointsProp, GetResString(kEditPointsString), Prop::kToggle));
+  props.push_back(Prop(kShapeOptionsProp, "", Prop::kShapeOptions));
+  props.push_back(Prop::MakeInt(Region::kPointTypeProp, v.pointType, Prop::kCurveType,
+                                GetResString(kCurveTypeString)));
+  if (v.forObject) {
+    props.push_back(Prop::MakeInt(Region::kCornerStyleProp, v.cornerType, Prop::kCornerType,
+                                  GetResString(kCornerTypeString)));
   }
   props.push_back(GroupRow(kBorderGroupProp, kBorderGroupString, false));
   props.push_back(
       Prop::MakeCheck(Region::kAddBorderProp, v.addBorder ? 1 : 0, GetResString(kAddBorderString)));
   borderRows(props);
-  props.push_back(Prop::MakeFloat(Region::kBorderInsetProp, kUnitLength, v.inset, 2, 0, 48,
+  props.push_back(Prop(kBorderDividerProp, "", Prop::kDivider));
+  props.push_back(Prop::MakeFloat(Region::kBorderInsetProp, kRegionLengthUnit, v.inset, 2, 0, 48,
                                   GetResString(kInsetString)));
-  props.push_back(Prop::MakeFloat(Region::kBorderWidthProp, kUnitLength, v.width, 2, 1, 48,
+  props.push_back(Prop::MakeFloat(Region::kBorderWidthProp, kRegionLengthUnit, v.width, 2, 1, 48,
                                   GetResString(kWidthString)));
+  if (v.forObject) {
+    props.push_back(
+        Prop(Region::kEditBorderProp, FormatHashNumber(kEditBorderString), Prop::kToggle));
+  }
   props.push_back(GroupRow(kGrassGroupProp, kGrassGroupString, false));
   props.push_back(
       Prop::MakeCheck(Region::kAddGrassProp, v.addGrass ? 1 : 0, GetResString(kAddGrassString)));
@@ -408,7 +437,9 @@ void Region::ClearTopology() {
 void Region::BuildPropTemplate() {
   std::vector<Prop>& props = GetPropTemplate(TypeId);
   if (!props.empty()) return;
-  props.push_back(MakeTemplateTitle(RegionTitle(kAddTitleString), kTitleProp));
+  // The template's title names the kind in the "Add ..." text itself.
+  props.push_back(
+      MakeTemplateTitle(GetResString(static_cast<uint32_t>(kRegionNameString)), kTitleProp));
   BuildObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
   auto materialRows = [](int32_t baseId, const char* texture) {
@@ -419,13 +450,28 @@ void Region::BuildPropTemplate() {
     };
   };
   AppendRegionRows(props, RegionRowValues{}, materialRows(kAreaMaterialProp, kAreaTexture),
-                   materialRows(kBorderMaterialProp, kBorderTexture), true);
+                   materialRows(kBorderMaterialProp, kBorderTexture));
   RegisterPropTemplate(TypeId, &props);
 }
 
 void Region::GetProps(std::vector<Prop>& props) {
-  if (props.empty()) props.push_back(MakeTemplateTitle(RegionTitle(kEditTitleString), kTitleProp));
+  if (props.empty())
+    props.push_back(Prop::MakeSimple(kTitleProp, Prop::kTitle, RegionTitle(kEditTitleString)));
+  GetRegionRows(props);
+  props.push_back(GroupRow(kInfoGroupProp, kInfoGroupString, false));
+  props.push_back(caldrix::Prop(
+      kAreaProp, FormatUnitValue(kRegionAreaUnit, GetPolygonAreaXZ(shape.outline.points), 1),
+      Prop::kStatic, GetResString(kAreaString)));
+  props.push_back(caldrix::Prop(
+      kPerimeterProp, FormatUnitValue(kRegionLengthUnit, shape.outline.GetPlanLength(), 0),
+      Prop::kStatic, GetResString(kPerimeterString)));
+}
+
+void Region::GetRegionRows(std::vector<Prop>& props) {
   RegionRowValues values;
+  values.forObject = true;
+  values.pointType = shape.GetCommonPointType();
+  values.cornerType = static_cast<int32_t>(shape.GetCommonPointData(kCornerSlot));
   values.height = topologyHeight;
   values.taper = topologyTaper;
   values.edgeStyle = edgeStyle;
@@ -437,12 +483,24 @@ void Region::GetProps(std::vector<Prop>& props) {
   values.grassHeight = grassHeight;
   AppendRegionRows(
       props, values, [this](std::vector<Prop>& rows) { areaMaterial.ListProps(rows); },
-      [this](std::vector<Prop>& rows) { borderMaterial.ListProps(rows); }, false);
+      [this](std::vector<Prop>& rows) { borderMaterial.ListProps(rows); });
+}
+
+PropDlg* Region::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new RegionPropDlg(selection);
 }
 
 void Region::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   if (areaMaterial.GetProp(id, value, extra) || borderMaterial.GetProp(id, value, extra)) return;
+  PropExtra scratch;
+  PropExtra& side = extra ? *extra : scratch;
   switch (id) {
+    case kPointTypeProp:
+      shape.GetPointTypeText(value, side);
+      break;
+    case kCornerStyleProp:
+      shape.GetPointDataText(kCornerSlot, value, side);
+      break;
     case kTopologyHeightProp:
       value = FormatPropFloat(topologyHeight);
       break;
@@ -481,6 +539,12 @@ void Region::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
     return;
   }
   switch (id) {
+    case kPointTypeProp:
+      if (!shape.SetPointTypeFromText(value, extra)) return;
+      break;
+    case kCornerStyleProp:
+      if (!shape.SetPointDataFromText(kCornerSlot, value, extra)) return;
+      break;
     case kTopologyHeightProp: {
       const float height = ParsePropFloat(value, topologyHeight);
       if (std::fabs(height - topologyHeight) <= kChangeTolerance) return;

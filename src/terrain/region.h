@@ -38,15 +38,22 @@ class Region : public Object {
   static constexpr int32_t kTopologyHeightProp = 38;
   static constexpr int32_t kTopologyTaperProp = 39;
   static constexpr int32_t kEdgeStyleProp = 40;
+  static constexpr int32_t kEditPointsProp = 41;
   static constexpr int32_t kPointTypeProp = 43;
   static constexpr int32_t kCornerStyleProp = 44;
   static constexpr int32_t kAddBorderProp = 46;
   static constexpr int32_t kBorderMaterialProp = 47;
   static constexpr int32_t kBorderInsetProp = 72;
   static constexpr int32_t kBorderWidthProp = 73;
+  static constexpr int32_t kEditBorderProp = 74;
   static constexpr int32_t kAddGrassProp = 76;
   static constexpr int32_t kGrassWidthProp = 77;
   static constexpr int32_t kGrassHeightProp = 78;
+  // Edit modes (editMode): none, point editing of the outline (only while the design is in
+  // point-edit mode) and border editing with the border tool; kinds may add their own.
+  static constexpr int32_t kEditNone = 0;
+  static constexpr int32_t kEditPoints = 1;
+  static constexpr int32_t kEditBorder = 2;
   // Data slots of the outline's points: the border flag of the edge starting at the point and
   // the point's border corner style.
   static constexpr int kBorderSlot = 0;
@@ -61,7 +68,12 @@ class Region : public Object {
   // The kind's settings list: the creation tool's defaults, registered as the design's
   // default properties of regions. Built once.
   static void BuildPropTemplate();
+  // The object's rows, closed by the area and perimeter.
   void GetProps(std::vector<Prop>& props) override;
+  // The region's rows without the closing information group (kinds append their own rows
+  // before it).
+  void GetRegionRows(std::vector<Prop>& props);
+  PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
 
   // ---- Creation -------------------------------------------------------------------------
   // The new region of a creation tool: a closed outline through `points`, the tool's settings

@@ -9,6 +9,8 @@
 #include "terrain/pathgraderpage.h"
 #include "terrain/pathgradertool.h"
 #include "terrain/region.h"
+#include "terrain/regionbordertool.h"
+#include "terrain/regionpage.h"
 #include "terrain/slope.h"
 #include "terrain/slopepage.h"
 #include "terrain/slopetool.h"
@@ -36,6 +38,12 @@ void RegisterTerrain(CreatorRegistry& registry) {
   });
   AttachToolFactory(AddSlopeTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddSlopeTool>(index);
+  });
+  AttachToolFactory(RegionBorderTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<RegionBorderTool>(index);
+  });
+  AttachCreationPage(Region::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new RegionPropDlg(props, typeId);
   });
 }
 

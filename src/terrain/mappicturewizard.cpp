@@ -1,0 +1,230 @@
+#include "terrain/mappicturewizard.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "foundation/log.h"
+#include "foundation/text/stringtable.h"
+#include "panels/textureimage.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/filedialogs.h"
+#include "persist/fileutils.h"
+#include "persist/nativepath.h"
+#include "persist/waitcursor.h"
+#include "platform/dialogids.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "ui/wizarddialog.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kConfirmEndString = 6168;
+
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// The save dialog's file type: the "TGA files" text naming the picture's own format.
+std::string TypeNameFor(std::string_view extension) {
+  std::string text = GetResString(MapPictureWizard::kTypeNameString);
+  const std::string ext = UpperAscii(extension.empty() ? extension : extension.substr(1));
+  const size_t at = text.find("TGA");
+  if (at != std::string::npos && !ext.empty()) text.replace(at, 3, ext);
+  return text;
+}
+
+void SetItemText(platform::Dialog& page, int id, const std::string& text) {
+  if (platform::Wnd* item = page.ItemWnd(id)) item->SetText(text);
+}
+
+// Asks whether to end the wizard and ends it on Yes.
+bool ConfirmEnd(WizardPage& page) {
+  if (ShowMessageById(kConfirmEndString, MessageKind::kQuestionYesNo) != kAnswerYes) return false;
+  if (page.owner) page.owner->EndDialog(platform::kIdCancel);
+  return true;
+}
+
+}  // namespace
+
+std::string DefaultMapPictureTarget(std::string_view picture, std::string_view folder) {
+  const PathParts parts = SplitPath(picture);
+  return std::string(folder) + parts.name + parts.extension;
+}
+
+bool IsInFolder(std::string_view target, std::string_view folder) {
+  return !folder.empty() && target.size() > folder.size() && StartsWithNoCase(target, folder);
+}
+
+std::string WithPictureExtension(std::string_view target, std::string_view picture) {
+  const PathParts wanted = SplitPath(picture);
+  const PathParts given = SplitPath(target);
+  if (platform::EqualsNoCase(given.extension, wanted.extension)) return std::string(target);
+  return given.drive + given.folder + given.name + wanted.extension;
+}
+
+bool CopyMapPicture(std::string_view source, std::string_view target) {
+  std::string bytes;
+  const std::optional<std::filesystem::path> from = NativeFromPortable(source);
+  if (!from || !platform::ReadWholeFile(*from, bytes).ok()) {
+    LogError("Map picture: cannot read %s", std::string(source).c_str());
+    ShowErrorById(MapPictureWizard::kNotPictureString, NativeDisplayPath(source));
+    return false;
+  }
+  CreateFolderPath(GetFullFolderOfPath(target));
+  const std::optional<std::filesystem::path> to = NativeFromPortable(target);
+  if (!to || !platform::WriteFileAtomic(*to, bytes).ok()) {
+    ReportFileWriteError(target);
+    return false;
+  }
+  TouchFile(target);
+  LogMessage("Map picture copied to %s", std::string(target).c_str());
+  return true;
+}
+
+bool MapPictureWizard::Run(const CopiedFn& copied) {
+  WizardDialog wizard(kHelpTopic);
+  SatWizPage1 welcome;
+  SatWizPage2 source;
+  SatWizPage3 picture;
+  SatWizPage4 target(picture);
+  SatWizPage5 closing(picture, target, copied);
+  for (WizardPage* page : {static_cast<WizardPage*>(&welcome), static_cast<WizardPage*>(&source),
+                           static_cast<WizardPage*>(&picture), static_cast<WizardPage*>(&target),
+                           static_cast<WizardPage*>(&closing)})
+    wizard.AddPage(*page);
+  return wizard.DoModal() == platform::kIdOk;
+}
+
+void MapPictureWizardPage::OnShowPage() {
+  if (owner) owner->SetText(GetResString(MapPictureWizard::kCaptionString));
+}
+
+// ---- Picture page -----------------------------------------------------------------------
+
+SatWizPage3::SatWizPage3() : MapPictureWizardPage(kTemplateId) {}
+SatWizPage3::~SatWizPage3() = default;
+
+bool SatWizPage3::OnInitDialog() {
+  if (!MapPictureWizardPage::OnInitDialog()) return false;
+  picture_ = std::make_unique<TextureImage>();
+  picture_->Create(this, ItemRect(kPictureId), 0);
+  if (platform::Wnd* placeholder = ItemWnd(kPictureId)) {
+    placeholder->Show(false);
+    placeholder->Enable(false);
+  }
+  return true;
+}
+
+void SatWizPage3::OnShowPage() {
+  MapPictureWizardPage::OnShowPage();
+  if (!picturePath.empty()) {
+    SetItemText(*this, kPathLabelId, NativeDisplayPath(picturePath));
+    return;
+  }
+  // After the page is on the screen, so the question comes over the shown wizard.
+  Post([this] {
+    if (picturePath.empty()) ChoosePicture(true);
+  });
+}
+
+bool SatWizPage3::ChoosePicture(bool untilChosen) {
+  for (;;) {
+    std::string chosen = picturePath;
+    if (ShowOpenImageDialog(chosen)) {
+      if (picture_ && picture_->SetPicture(chosen)) {
+        picturePath = chosen;
+        SetItemText(*this, kPathLabelId, NativeDisplayPath(picturePath));
+        return true;
+      }
+      LogWarning("Map picture: %s cannot be read as a picture", chosen.c_str());
+      ShowErrorById(MapPictureWizard::kNotPictureString, NativeDisplayPath(chosen));
+      if (picture_ && !picturePath.empty()) picture_->SetPicture(picturePath);
+      if (!untilChosen) return false;
+      continue;
+    }
+    if (!untilChosen || ConfirmEnd(*this)) return false;
+  }
+}
+
+void SatWizPage3::OnCommand(const platform::CommandEvent& event) {
+  if (event.id == kChooseId) {
+    ChoosePicture(false);
+    return;
+  }
+  MapPictureWizardPage::OnCommand(event);
+}
+
+// ---- Target page ------------------------------------------------------------------------
+
+void SatWizPage4::OnShowPage() {
+  MapPictureWizardPage::OnShowPage();
+  targetFolder = GetCustomDataFolder();
+  // A target named for another picture follows the picture now chosen.
+  if (!targetPath.empty() && !picturePage_.picturePath.empty())
+    targetPath = WithPictureExtension(targetPath, picturePage_.picturePath);
+  if (targetPath.empty() && !picturePage_.picturePath.empty())
+    targetPath = DefaultMapPictureTarget(picturePage_.picturePath, targetFolder);
+  CreateFolderPath(targetFolder);
+  ShowTarget();
+}
+
+void SatWizPage4::ShowTarget() {
+  SetItemText(*this, kNameLabelId, targetPath.empty() ? std::string() : GetFileTitle(targetPath));
+  if (owner)
+    if (platform::Wnd* next = owner->ItemWnd(WizardDialog::kNextId))
+      next->Enable(!targetPath.empty());
+}
+
+void SatWizPage4::ChooseTarget() {
+  const std::string extension = SplitPath(picturePage_.picturePath).extension;
+  for (;;) {
+    std::string chosen = targetPath;
+    if (ShowSaveFileDialog(extension, TypeNameFor(extension), kFolderCustomData, chosen,
+                           targetFolder)) {
+      if (IsInFolder(chosen, targetFolder)) {
+        // The copy keeps the picture's bytes, so its name keeps the picture's extension.
+        targetPath = WithPictureExtension(chosen, picturePage_.picturePath);
+        break;
+      }
+      ShowMessageById(MapPictureWizard::kWrongFolderString, MessageKind::kWarning,
+                      NativeDisplayPath(targetFolder));
+      continue;
+    }
+    if (!targetPath.empty()) break;
+    if (ConfirmEnd(*this)) return;
+  }
+  ShowTarget();
+}
+
+int SatWizPage4::GetNextPage() { return targetPath.empty() ? -1 : SatWizPage5::kTemplateId; }
+
+void SatWizPage4::OnCommand(const platform::CommandEvent& event) {
+  if (event.id == kChooseId) {
+    ChooseTarget();
+    return;
+  }
+  MapPictureWizardPage::OnCommand(event);
+}
+
+// ---- Closing page -----------------------------------------------------------------------
+
+bool SatWizPage5::OnFinish() {
+  const std::string& source = picturePage_.picturePath;
+  const std::string& target = targetPage_.targetPath;
+  if (source.empty() || target.empty()) return false;
+  WaitCursor wait;
+  if (!CopyMapPicture(source, target)) return false;
+  if (copied_) copied_(target);
+  return true;
+}
+
+}  // namespace caldrix

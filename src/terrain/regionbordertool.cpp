@@ -1,0 +1,14 @@
+#include "terrain/regionbordertool.h"
+
+#include "objects/typeids.h"
+#include "terrain/region.h"
+
+namespace caldrix {
+
+bool RegionBorderTool::AcceptsType(int32_t typeId) {
+  return typeId == Region::TypeId || typeId == kPathTypeId;
+}
+
+void RegionBorderTool::ToggleEdge(bool ctrl) { ToggleEdgeData(kDataSlot, kCommandId, ctrl); }
+
+}  // namespace caldrix
