@@ -89,7 +89,7 @@ class CreatorHeightPainter : public ControlCreator {
     AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
     props.push_back(Prop(HeightPainter::kBrushGroupRow, GetResString(kBrushGroupText), Prop::kGroup,
                          "1", "HeightPainter"));
-    AddBrushRows(props, HeightPainter::kModeRaise, 72.0f, 24.0f, 0.0f, 50.0f);
+    AddBrushRows(props, HeightPainter::kModeNone, 72.0f, 24.0f, 0.0f, 50.0f);
     RegisterPropTemplate(HeightPainter::TypeId, &props);
   }
 };
@@ -129,7 +129,7 @@ bool HeightPainter::IsLargeEnough(const Point3& a, const Point3& b) {
 void HeightPainter::ReadTemplateBrush() {
   GetCreatorHeightPainter().BuildPropTemplate();
   const std::vector<Prop>& props = GetPropTemplate(TypeId);
-  brushMode = static_cast<int32_t>(TemplateFloat(props, kBrushModeRow, kModeRaise));
+  brushMode = static_cast<int32_t>(TemplateFloat(props, kBrushModeRow, kModeNone));
   brushSize = TemplateFloat(props, kBrushSizeRow, brushSize);
   brushHeight = TemplateFloat(props, kBrushHeightRow, brushHeight);
   brushAngle = TemplateFloat(props, kBrushAngleRow, brushAngle);

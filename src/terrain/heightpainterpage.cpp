@@ -45,6 +45,10 @@ void HeightPainterPropDlg::OnControlNotify(int32_t id) {
     return;
   }
   ShapePropDlg::OnControlNotify(id);
+}
+
+void HeightPainterPropDlg::OnControl(int32_t id, const std::string& text, bool final) {
+  ShapePropDlg::OnControl(id, text, final);
   if (isTemplate || id != HeightPainter::kBrushModeRow) return;
   for (Object* object : selection())
     if (auto* painter = dynamic_cast<HeightPainter*>(object))

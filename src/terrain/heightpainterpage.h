@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "panels/shapepropdlg.h"
@@ -15,6 +16,8 @@ class HeightPainterPropDlg : public ShapePropDlg {
   HeightPainterPropDlg(std::vector<Prop>* props, int32_t typeId);
 
   void OnControlNotify(int32_t id) override;
+  // Choosing a brush mode starts painting.
+  void OnControl(int32_t id, const std::string& text, bool final) override;
   // Empties the painting of every selected painter, one undoable step each.
   void ClearAll();
 };
