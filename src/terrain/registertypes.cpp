@@ -5,6 +5,11 @@
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "terrain/addregiontool.h"
+#include "terrain/heightpainter.h"
+#include "terrain/heightpainteraddtool.h"
+#include "terrain/heightpainterpage.h"
+#include "terrain/heightpainterregion.h"
+#include "terrain/heightpaintertool.h"
 #include "terrain/pathgrader.h"
 #include "terrain/pathgraderpage.h"
 #include "terrain/pathgradertool.h"
@@ -44,6 +49,18 @@ void RegisterTerrain(CreatorRegistry& registry) {
   });
   AttachCreationPage(Region::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new RegionPropDlg(props, typeId);
+  });
+  registry.AttachFactory(HeightPainter::TypeId, &GetCreatorHeightPainter());
+  registry.AttachFactory(HeightPainterRegion::TypeId, &GetCreatorHeightPainterRegion());
+  AttachCreationPage(HeightPainter::TypeId,
+                     [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+                       return new HeightPainterPropDlg(props, typeId);
+                     });
+  AttachToolFactory(AddHeightPainterTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddHeightPainterTool>(index);
+  });
+  AttachToolFactory(HeightPainterTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<HeightPainterTool>(index);
   });
 }
 

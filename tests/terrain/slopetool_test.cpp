@@ -8,6 +8,9 @@
 #include "objects/cmd.h"
 #include "objects/proptemplates.h"
 #include "panels/creationpages.h"
+#include "terrain/heightpainter.h"
+#include "terrain/heightpainteraddtool.h"
+#include "terrain/heightpaintertool.h"
 #include "terrain/pathgrader.h"
 #include "terrain/pathgradertool.h"
 #include "terrain/registertypes.h"
@@ -72,6 +75,45 @@ TEST_F(TerrainToolTest, ACentreLineBecomesAGraderOfTheToolWidth) {
   EXPECT_EQ(undo.Count(), 1);
   ASSERT_TRUE(undo.Undo());
   EXPECT_FALSE(Contains(grader));
+}
+
+TEST_F(TerrainToolTest, APainterFromTwoCornersIsPaintedOneUndoableStrokeAtATime) {
+  manager->SetTool(AddHeightPainterTool::kToolIndex, 0);
+  ASSERT_EQ(manager->currentIndex(), AddHeightPainterTool::kToolIndex);
+  Click(ScreenOf({0, 0, 0}));
+  // A sliver is refused and the tool waits for another corner.
+  Click(ScreenOf({240, 0, 4}));
+  EXPECT_EQ(undo.Count(), 0);
+  Click(ScreenOf({240, 0, 240}));
+  const std::vector<Object*> made = Selection();
+  ASSERT_EQ(made.size(), 1u);
+  auto* painter = dynamic_cast<HeightPainter*>(made.front());
+  ASSERT_NE(painter, nullptr);
+  EXPECT_EQ(undo.Count(), 1);
+
+  // Without a brush mode the painting tool does not start.
+  painter->brushMode = HeightPainter::kModeNone;
+  manager->SetTool(HeightPainterTool::kToolIndex, 0);
+  EXPECT_NE(manager->currentIndex(), HeightPainterTool::kToolIndex);
+  painter->brushMode = HeightPainter::kModeRaise;
+  manager->SetTool(HeightPainterTool::kToolIndex, 0);
+  ASSERT_EQ(manager->currentIndex(), HeightPainterTool::kToolIndex);
+  const WindowPoint from = ScreenOf({60, 0, 120});
+  const WindowPoint to = ScreenOf({180, 0, 120});
+  Move(from);
+  manager->OnLButtonDown(from);
+  Move(ScreenOf({120, 0, 120}));
+  Move(to);
+  manager->OnLButtonUp(to);
+  ASSERT_EQ(undo.Count(), 2);
+  EXPECT_EQ(undo.UndoCommand()->name(), Cmd::NameOf(HeightPainterTool::kPaintName));
+  const size_t middle = static_cast<size_t>(painter->gridHeight / 2) * painter->gridWidth +
+                        static_cast<size_t>(painter->gridWidth / 2);
+  EXPECT_GT(painter->heights[middle], 1.0f);
+  ASSERT_TRUE(undo.Undo());
+  EXPECT_EQ(painter->heights[middle], 0.0f);
+  ASSERT_TRUE(undo.Redo());
+  EXPECT_GT(painter->heights[middle], 1.0f);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "terrain/heightpainterpage.h"
+
+#include <memory>
+
+#include "terrain/heightpainter.h"
+#include "terrain/heightpaintercmd.h"
+#include "terrain/heightpaintertool.h"
+#include "ui/uihost.h"
+#include "view/tools/toolmgr.h"
+#include "view/view.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int32_t kClearAllName = 10055;
+
+void SelectPaintTool() {
+  if (View* view = View::Global())
+    if (ToolMgr* tools = FindToolMgr(view->host()))
+      if (tools->currentIndex() != HeightPainterTool::kToolIndex)
+        tools->SetTool(HeightPainterTool::kToolIndex, 0);
+}
+
+}  // namespace
+
+HeightPainterPropDlg::HeightPainterPropDlg(const std::vector<Object*>& selection)
+    : ShapePropDlg(selection, -1, -1, HeightPainter::kEditPointsRow, -1, -1) {}
+
+HeightPainterPropDlg::HeightPainterPropDlg(std::vector<Prop>* props, int32_t typeId)
+    : ShapePropDlg(props, typeId, -1, -1, HeightPainter::kEditPointsRow, -1, -1) {}
+
+void HeightPainterPropDlg::ClearAll() {
+  for (Object* object : selection())
+    if (auto* painter = dynamic_cast<HeightPainter*>(object)) {
+      const int32_t rect[4] = {0, 0, painter->gridWidth, painter->gridHeight};
+      ExecuteCommand(
+          std::make_unique<HeightPainterCmd>(*painter, nullptr, nullptr, rect, kClearAllName));
+    }
+}
+
+void HeightPainterPropDlg::OnControlNotify(int32_t id) {
+  if (!isTemplate && id == HeightPainter::kClearAllRow) {
+    ClearAll();
+    return;
+  }
+  ShapePropDlg::OnControlNotify(id);
+}
+
+void HeightPainterPropDlg::OnControl(int32_t id, const std::string& text, bool final) {
+  ShapePropDlg::OnControl(id, text, final);
+  if (isTemplate || id != HeightPainter::kBrushModeRow) return;
+  for (Object* object : selection())
+    if (auto* painter = dynamic_cast<HeightPainter*>(object))
+      if (painter->brushMode != HeightPainter::kModeNone) {
+        SelectPaintTool();
+        return;
+      }
+}
+
+}  // namespace caldrix

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "panels/shapepropdlg.h"
+
+namespace caldrix {
+
+// The height painter's page: the brush (mode, size, height, angle, taper), clear-all and the
+// rectangle's point editing. Choosing a brush mode starts painting. UI thread only.
+class HeightPainterPropDlg : public ShapePropDlg {
+ public:
+  explicit HeightPainterPropDlg(const std::vector<Object*>& selection);
+  HeightPainterPropDlg(std::vector<Prop>* props, int32_t typeId);
+
+  void OnControlNotify(int32_t id) override;
+  // Choosing a brush mode starts painting.
+  void OnControl(int32_t id, const std::string& text, bool final) override;
+  // Empties the painting of every selected painter, one undoable step each.
+  void ClearAll();
+};
+
+}  // namespace caldrix

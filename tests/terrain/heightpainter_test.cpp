@@ -1,0 +1,243 @@
+#include "terrain/heightpainter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/objectsfixture.h"
+#include "persist/settings.h"
+#include "terrain/heightpaintercmd.h"
+#include "terrain/heightpainterregion.h"
+#include "terrain/registertypes.h"
+#include "terrain/terrain.h"
+#include "terrain/terraingrid.h"
+
+namespace caldrix {
+namespace {
+
+using test::LinesOf;
+using test::StreamOf;
+
+class HeightPainterTest : public test::ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    RegisterTerrain(registry);
+    terrain = dynamic_cast<Terrain*>(table.CreateObject(kTerrainTypeId));
+    ASSERT_NE(terrain, nullptr);
+    settings.DrawingSize = {600, 600};
+    settings.PrintScaleWorld = 1;
+    settings.PrintScalePaper = 1;
+    settings.TerrainResIndex = 0;
+    ASSERT_TRUE(terrain->Rebuild(600, 600, settings));
+    order.push_back(terrain);
+    painter = dynamic_cast<HeightPainter*>(table.CreateObject(kHeightPainterTypeId));
+    ASSERT_NE(painter, nullptr);
+    // 240 x 240 at 6 in: 41 x 41 vertices.
+    ASSERT_TRUE(painter->Setup({120, 0, 120}, {360, 0, 360}));
+    order.push_back(painter);
+    overlay = dynamic_cast<HeightPainterRegion*>(table.CreateObject(kHeightPainterRegionTypeId));
+    ASSERT_NE(overlay, nullptr);
+    overlay->InitFromPainter(*painter);
+  }
+  void TearDown() override {
+    order.clear();
+    ObjectsTest::TearDown();
+  }
+
+  void UpdateGround() {
+    ASSERT_TRUE(terrain->Rebuild(600, 600, settings));
+    Box2 rect;
+    terrain->UpdateRegion(order, rect);
+  }
+
+  // A small square stamp of one alpha value.
+  static void Square(HeightPainterBrush& brush, int32_t side, uint8_t alpha) {
+    brush.width = side;
+    brush.height = side;
+    brush.alpha.assign(static_cast<size_t>(side) * side, alpha);
+  }
+
+  // A stroke of the painter's current mode through the given world points, done as a command.
+  std::unique_ptr<HeightPainterCmd> Stroke(const std::vector<Point3>& points) {
+    HeightPainterBrush brush;
+    painter->BuildBrush(brush);
+    overlay->ResetMask(painter);
+    int32_t dirty[4] = {0, 0, 0, 0};
+    for (const Point3& p : points) overlay->StampBrush(brush, p, dirty);
+    std::vector<float> heights;
+    std::vector<uint8_t> mask;
+    painter->ComputeStroke(heights, mask, dirty, *overlay, painter->brushMode - 1);
+    auto cmd = std::make_unique<HeightPainterCmd>(*painter, heights.data(), mask.data(), dirty,
+                                                  kStrokeName);
+    cmd->Do();
+    return cmd;
+  }
+  static constexpr int32_t kStrokeName = 10017;
+
+  Settings settings;
+  Terrain* terrain = nullptr;
+  HeightPainter* painter = nullptr;
+  HeightPainterRegion* overlay = nullptr;
+  std::vector<Object*> order;
+};
+
+TEST_F(HeightPainterTest, StampsAddSaturateSubtractAndKeepTheBorderUnpainted) {
+  ASSERT_EQ(painter->gridWidth, 41);
+  HeightPainterBrush brush;
+  Square(brush, 5, 200);
+  const Point3 middle{240, 0, 240};
+  int32_t dirty[4] = {0, 0, 0, 0};
+  overlay->StampBrush(brush, middle, dirty);
+  overlay->StampBrush(brush, middle, dirty);
+  EXPECT_EQ(overlay->AlphaAt(20, 20), 255);
+  EXPECT_EQ(dirty[0], 18);
+  EXPECT_EQ(dirty[2], 23);
+  // Erase mode takes away and stops at 0.
+  overlay->eraseMode = true;
+  overlay->StampBrush(brush, middle, dirty);
+  EXPECT_EQ(overlay->AlphaAt(20, 20), 55);
+  overlay->StampBrush(brush, middle, dirty);
+  EXPECT_EQ(overlay->AlphaAt(20, 20), 0);
+  // On the corner: only the covered part is painted and dirtied; the border stays 0.
+  overlay->eraseMode = false;
+  int32_t corner[4] = {0, 0, 0, 0};
+  overlay->StampBrush(brush, {120, 0, 120}, corner);
+  EXPECT_EQ(corner[0], 0);
+  EXPECT_EQ(corner[1], 0);
+  EXPECT_EQ(corner[2], 3);
+  EXPECT_EQ(corner[3], 3);
+  EXPECT_EQ(overlay->AlphaAt(0, 0), 0);
+  EXPECT_EQ(overlay->AlphaAt(1, 1), 200);
+  // Wholly beyond the grid: nothing.
+  int32_t beyond[4] = {0, 0, 0, 0};
+  overlay->StampBrush(brush, {2000, 0, 2000}, beyond);
+  EXPECT_EQ(beyond[2], 0);
+}
+
+TEST_F(HeightPainterTest, BrushSpacingNeverFallsToZero) {
+  const struct {
+    float size;
+    float spacing;
+  } cases[] = {{10.0f, 1.0f},
+               {0.0f, HeightPainter::kMinSpacing},
+               {-5.0f, HeightPainter::kMinSpacing},
+               {std::numeric_limits<float>::quiet_NaN(), HeightPainter::kMinSpacing}};
+  for (const auto& c : cases) {
+    painter->brushSize = c.size;
+    EXPECT_FLOAT_EQ(painter->BrushSpacing(), c.spacing) << c.size;
+    HeightPainterBrush brush;
+    painter->BuildBrush(brush);
+    EXPECT_GE(brush.width, 32);
+  }
+}
+
+TEST_F(HeightPainterTest, ARaiseStrokeLiftsTheGroundAndUndoesInOneStep) {
+  UpdateGround();
+  const float before = terrain->Grid().GetHeightAt(240, 240);
+  painter->brushMode = HeightPainter::kModeRaise;
+  painter->brushHeight = 24.0f;
+  auto cmd = Stroke({{240, 0, 240}, {240, 0, 240}, {240, 0, 240}});
+  EXPECT_GT(painter->heights[20 * 41 + 20], 20.0f);
+  EXPECT_GT(painter->mask[20 * 41 + 20], 0);
+  UpdateGround();
+  EXPECT_GT(terrain->Grid().GetHeightAt(240, 240), before + 20.0f);
+  // The rectangle's edges meet the ground.
+  EXPECT_NEAR(terrain->Grid().GetHeightAt(120, 120), before, 1e-3f);
+  cmd->Undo();
+  for (float h : painter->heights) ASSERT_EQ(h, 0.0f);
+  UpdateGround();
+  EXPECT_NEAR(terrain->Grid().GetHeightAt(240, 240), before, 1e-3f);
+}
+
+TEST_F(HeightPainterTest, ClearAllThenUndoRestoresTheGridsByteForByte) {
+  painter->brushMode = HeightPainter::kModeRaise;
+  Stroke({{200, 0, 200}, {260, 0, 280}});
+  painter->brushMode = HeightPainter::kModeRoughen;
+  Stroke({{300, 0, 240}});
+  const std::vector<float> heights = painter->heights;
+  const std::vector<uint8_t> mask = painter->mask;
+  const int32_t all[4] = {0, 0, painter->gridWidth, painter->gridHeight};
+  HeightPainterCmd clear(*painter, nullptr, nullptr, all, 10055);
+  clear.Do();
+  for (float h : painter->heights) ASSERT_EQ(h, 0.0f);
+  for (uint8_t m : painter->mask) ASSERT_EQ(m, 0);
+  clear.Undo();
+  ASSERT_EQ(painter->heights.size(), heights.size());
+  EXPECT_EQ(std::memcmp(painter->heights.data(), heights.data(), heights.size() * 4), 0);
+  EXPECT_EQ(painter->mask, mask);
+  clear.Do();
+  for (float h : painter->heights) ASSERT_EQ(h, 0.0f);
+}
+
+TEST_F(HeightPainterTest, AnUndoBlockThatNoLongerFitsLeavesTheGridsAsTheyAre) {
+  painter->brushMode = HeightPainter::kModeRaise;
+  auto cmd = Stroke({{240, 0, 240}});
+  // The painter read back from a file of another size: the block cannot be written.
+  painter->gridWidth = 10;
+  painter->gridHeight = 10;
+  painter->ClearGrids();
+  painter->heights[55] = 7.0f;
+  cmd->Undo();
+  EXPECT_EQ(painter->heights[55], 7.0f);
+  cmd->Do();
+  EXPECT_EQ(painter->heights[55], 7.0f);
+}
+
+TEST_F(HeightPainterTest, EraseTakesAwayThePaintAndKeepsTheHeights) {
+  painter->brushMode = HeightPainter::kModeRaise;
+  Stroke({{240, 0, 240}});
+  const std::vector<float> heights = painter->heights;
+  painter->brushMode = HeightPainter::kModeErase;
+  Stroke({{240, 0, 240}, {240, 0, 240}, {240, 0, 240}});
+  EXPECT_EQ(painter->heights, heights);
+  EXPECT_EQ(painter->mask[20 * 41 + 20], 0);
+}
+
+TEST_F(HeightPainterTest, SavesAndReadsBackItsPainting) {
+  painter->brushMode = HeightPainter::kModeFlatten;
+  painter->brushHeight = -12.0f;
+  Stroke({{240, 0, 240}});
+  auto out = std::make_unique<DynMemStream>();
+  PersistStream writer(out.get(), PersistStream::kWrite);
+  painter->Save(writer);
+  const std::vector<std::string> lines = LinesOf(*out);
+  auto in = StreamOf(lines);
+  PersistStream reader(in.get(), PersistStream::kRead);
+  auto* loaded = dynamic_cast<HeightPainter*>(table.CreateObject(kHeightPainterTypeId));
+  ASSERT_NE(loaded, nullptr);
+  loaded->Load(reader);
+  EXPECT_EQ(loaded->gridWidth, 41);
+  EXPECT_EQ(loaded->heights, painter->heights);
+  EXPECT_EQ(loaded->mask, painter->mask);
+  EXPECT_EQ(loaded->brushMode, HeightPainter::kModeFlatten);
+  EXPECT_FLOAT_EQ(loaded->brushHeight, -12.0f);
+  table.QueueDelete(loaded);
+
+  // A brush size of 0 and a damaged grid size from a file.
+  std::vector<std::string> edited;
+  for (const std::string& line : lines) {
+    if (line.rfind("BrushSize=", 0) == 0)
+      edited.push_back("BrushSize=0");
+    else if (line.rfind("GridWidth=", 0) == 0)
+      edited.push_back("GridWidth=-3");
+    else
+      edited.push_back(line);
+  }
+  auto bad = StreamOf(edited);
+  PersistStream badReader(bad.get(), PersistStream::kRead);
+  auto* damaged = dynamic_cast<HeightPainter*>(table.CreateObject(kHeightPainterTypeId));
+  ASSERT_NE(damaged, nullptr);
+  damaged->Load(badReader);
+  EXPECT_EQ(damaged->heights.size(), static_cast<size_t>(damaged->gridWidth) * damaged->gridHeight);
+  EXPECT_GE(damaged->BrushSpacing(), HeightPainter::kMinSpacing);
+  table.QueueDelete(damaged);
+}
+
+}  // namespace
+}  // namespace caldrix
