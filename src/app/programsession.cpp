@@ -50,7 +50,9 @@
 #include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
 #include "photo/backpicture.h"
+#include "photo/photoobject.h"
 #include "photo/photostrings.h"
+#include "photo/registertypes.h"
 #include "plants/plantdefaults.h"
 #include "plants/registertypes.h"
 #include "platform/application.h"
@@ -98,6 +100,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterHardscape(registry);
   RegisterPlants(registry);
   RegisterDecks(registry);
+  RegisterPhoto(registry);
   // The property panels that objects make for the frame.
   AttachPanels();
   // The tool manager and the tools of the table: each library that builds tools attaches
@@ -369,6 +372,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetSurfaceHeightSource(state_->scene.get());
   state_->backPicture = std::make_unique<BackPicture>();
   state_->scene->background = state_->backPicture.get();
+  PhotoObject::SetPhoto(state_->backPicture.get());
   SetGeometryServices(&state_->geometry);
   // Point markers and pick tolerances follow the display's scale.
   SetShapeDisplayScale(static_cast<float>(platform::ScreenDpi()) / 96.0f);
@@ -494,6 +498,7 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   SetSurfaceHeightSource(nullptr);
   SetSceneServices(nullptr);
   state_->scene->background = nullptr;
+  PhotoObject::SetPhoto(nullptr);
   state_->backPicture.reset();
   state_->scene.reset();
   SetObjectTable(nullptr);

@@ -50,6 +50,8 @@ Float4 ColourToFloat(uint32_t colour) {
 BackPicture::BackPicture() = default;
 BackPicture::~BackPicture() = default;
 
+uint32_t BackPicture::LightingColour() { return PhotoColourOf(Settings::Global()); }
+
 float BackPicture::FrameWidthOf(float aspect) {
   if (!std::isfinite(aspect) || aspect <= 0.0f) aspect = 1.0f;
   return std::clamp(aspect * kFrameDepth, kMinLotSide, kMaxLotSide);

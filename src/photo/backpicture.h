@@ -53,6 +53,10 @@ class BackPicture : public SceneBackground {
   // The path the current picture was loaded from (empty before the first load).
   const std::string& LoadedPath() const { return loadedPath_; }
 
+  // The colour the photograph is shown with under the design's photo lighting (packed, red in
+  // the low byte): the day or night lighting colour of "PhotoTimeOfDay".
+  static uint32_t LightingColour();
+
   // Queues the quad for the current pass (the plan view's photo shader, a ground mesh in the
   // 3D views); rebuilds it when the picture, the frame or the lighting changed.
   void PlaceQuad() override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "persist/defaultfolders.h"
 #include "persist/settings.h"
 #include "photo/photoimport.h"
+#include "photo/photomask.h"
 #include "platform/image.h"
 #include "render/textures/texture.h"
 
@@ -132,6 +134,35 @@ TEST_F(BackPictureTest, AnUnreadableImportKeepsTheDesignsPhoto) {
   // Nothing unreadable is left in the picture library.
   EXPECT_FALSE(std::filesystem::exists(userNative() / "Custom Data" / "picture2" / "background" /
                                        "Custom" / "bad.jpg"));
+}
+
+TEST_F(BackPictureTest, AMaskShowsThePhotoUnderItsOutline) {
+  Put("data/picture2/wide.png", PictureBytes(400, 100, "png"));
+  BackPicture picture;
+  ASSERT_EQ(picture.LoadPicture("data\\picture2\\wide.png"), BackPicture::LoadResult::kLoaded);
+  float u0, v0, u1, v1;
+  picture.ContentUv(u0, v0, u1, v1);
+  PhotoObject::SetPhoto(&picture);
+  PhotoMask mask(ObjectRef{});
+  const float w = picture.FrameWidth(), d = BackPicture::kFrameDepth;
+  // The whole frame: its corners take the corners of the picture, the far side its top.
+  mask.InitFromOutline({{0, 0, 0}, {w, 0, 0}, {w, 0, d}, {0, 0, d}}, {0, 0, 0, 0});
+  mask.Update();
+  const PlanShapeGeometry& fill = mask.PlanFill();
+  ASSERT_FALSE(fill.IsEmpty());
+  for (const PlanShapeVertex& v : fill.vertices) {
+    EXPECT_NEAR(v.u, v.x < w / 2 ? u0 : u1, 1e-4f) << v.x << "," << v.z;
+    EXPECT_NEAR(v.v, v.z > d / 2 ? v0 : v1, 1e-4f) << v.x << "," << v.z;
+  }
+  // A new photograph moves the mask's pixels with it.
+  Put("data/picture2/tall.png", PictureBytes(100, 400, "png"));
+  ASSERT_EQ(picture.LoadPicture("data\\picture2\\tall.png"), BackPicture::LoadResult::kLoaded);
+  const PlanShapeGeometry& again = mask.PlanFill();
+  ASSERT_FALSE(again.IsEmpty());
+  float maxU = 0.0f;
+  for (const PlanShapeVertex& v : again.vertices) maxU = std::max(maxU, v.u);
+  EXPECT_GT(maxU, 1.0f);  // the old frame reaches past the narrower picture
+  PhotoObject::SetPhoto(nullptr);
 }
 
 }  // namespace
