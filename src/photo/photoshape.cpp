@@ -68,6 +68,11 @@ void PhotoShape::Update() {
   }
 }
 
+void PhotoShape::SetXform(const Matrix& xform) {
+  shape.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
 bool PhotoShape::AcceptsPick(PickRecord& pick) { return (pick.flags & kGroundAreaPick) != 0; }
 
 void PhotoShape::Pick(PickRecord& pick) {

@@ -32,7 +32,9 @@ class PhotoShape : public PhotoObject {
   void Save(PersistStream& stream) override;
   void Update() override;
   Box3 GetBox3() override { return bounds; }
-  Matrix GetXform() override { return Matrix::Identity; }
+  // The outline's placement: moves, turns and scales change it, the points stay.
+  Matrix GetXform() override { return shape.matrix; }
+  void SetXform(const Matrix& xform) override;
   Shape* GetShape() override { return &shape; }
   // Ground picks reach the outline's inside.
   bool AcceptsPick(PickRecord& pick) override;

@@ -90,6 +90,26 @@ TEST_F(PhotoMaskTest, SavedMaskReadsBackKeyForKey) {
   EXPECT_TRUE(loaded->HasValidOutline());
 }
 
+TEST_F(PhotoMaskTest, AMovedMaskMovesItsOutlineAndKeepsTheMoveWhenSaved) {
+  PhotoMask* mask = MakeMask({{10, 0, 20}, {60, 0, 20}, {60, 0, 90}});
+  ASSERT_NE(mask, nullptr);
+  Matrix moved = mask->GetXform();
+  moved.Translate({100, 0, 5});
+  mask->SetXform(moved);
+  mask->Update();
+  EXPECT_FLOAT_EQ(mask->GetBox3().minX, 110.0f);
+  EXPECT_FLOAT_EQ(mask->GetBox3().maxZ, 95.0f);
+
+  auto* loaded = dynamic_cast<PhotoMask*>(table.CreateObject(kPhotoMaskTypeId));
+  ASSERT_NE(loaded, nullptr);
+  std::unique_ptr<DynMemStream> in = StreamOf(SavedLines(*mask));
+  PersistStream reader(in.get(), PersistStream::kRead);
+  loaded->Load(reader);
+  loaded->Update();
+  EXPECT_FLOAT_EQ(loaded->GetBox3().minX, 110.0f);
+  EXPECT_FLOAT_EQ(loaded->GetBox3().maxZ, 95.0f);
+}
+
 TEST_F(PhotoMaskTest, AnOutlineOfFewerThanThreePointsShowsNothing) {
   const std::vector<std::vector<Point3>> outlines = {
       {},
