@@ -6,6 +6,8 @@
 #include "photo/photomask.h"
 #include "photo/photomasktool.h"
 #include "photo/photoobject.h"
+#include "photo/photoregion.h"
+#include "photo/photoregiontool.h"
 #include "photo/photoshape.h"
 #include "view/tools/toolmgr.h"
 
@@ -17,6 +19,10 @@ void RegisterPhoto(CreatorRegistry& registry) {
   registry.AttachFactory(PhotoMask::TypeId, &GetCreatorPhotoMask());
   AttachToolFactory(AddPhotoMaskTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPhotoMaskTool>(index);
+  });
+  registry.AttachFactory(PhotoRegion::TypeId, &GetCreatorPhotoRegion());
+  AttachToolFactory(AddPhotoRegionTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPhotoRegionTool>(index);
   });
 }
 

@@ -12,6 +12,7 @@
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
 #include "photo/photomasktool.h"
+#include "photo/photoregion.h"
 #include "photo/registertypes.h"
 
 namespace caldrix {
@@ -108,6 +109,33 @@ TEST_F(PhotoMaskTest, AMovedMaskMovesItsOutlineAndKeepsTheMoveWhenSaved) {
   loaded->Update();
   EXPECT_FLOAT_EQ(loaded->GetBox3().minX, 110.0f);
   EXPECT_FLOAT_EQ(loaded->GetBox3().maxZ, 95.0f);
+}
+
+TEST_F(PhotoMaskTest, SavedAreaReadsBackKeyForKeyFollowedByTheNextObject) {
+  auto* saved = dynamic_cast<PhotoRegion*>(table.CreateObject(kPhotoRegionTypeId));
+  ASSERT_NE(saved, nullptr);
+  saved->InitFromOutline({{10, 0, 20}, {60, 0, 20}, {60, 0, 90}}, {0, 0, 0});
+  saved->surface.size = 20.0f;
+  saved->surface.angle = 30.0f;
+  saved->Update();
+  std::vector<std::string> lines = SavedLines(*saved);
+  lines.push_back("[Class]=Next");
+
+  auto* loaded = dynamic_cast<PhotoRegion*>(table.CreateObject(kPhotoRegionTypeId));
+  ASSERT_NE(loaded, nullptr);
+  std::unique_ptr<DynMemStream> in = StreamOf(lines);
+  PersistStream reader(in.get(), PersistStream::kRead);
+  loaded->Load(reader);
+  loaded->Update();
+  lines.pop_back();
+  EXPECT_EQ(SavedLines(*loaded), lines);
+  EXPECT_FLOAT_EQ(loaded->surface.size, 20.0f);
+  EXPECT_FLOAT_EQ(loaded->surface.angle, 30.0f);
+  EXPECT_FALSE(loaded->PlanFill().IsEmpty());
+  // The reading stops at the next object's head.
+  std::string next;
+  EXPECT_TRUE(reader.ReadString("[Class]", next));
+  EXPECT_EQ(next, "Next");
 }
 
 TEST_F(PhotoMaskTest, AnOutlineOfFewerThanThreePointsShowsNothing) {
