@@ -39,6 +39,8 @@
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/waitcursor.h"
+#include "photo/backpicture.h"
+#include "photo/photoimport.h"
 #include "plants/growthdlg.h"
 #include "plants/plantlistexport.h"
 #include "plants/plantzonedlg.h"
@@ -294,6 +296,20 @@ void AppWin::BuildViewHandlers() {
       settings->PhotoTimeOfDay = settings->PhotoTimeOfDay == 1 ? 0 : 1;
     UpdateUI();
   };
+  availability_.Provide(kNightCommand);
+  // The background photo: copied into the custom pictures, named by the design and shown; the
+  // lot follows the photo's frame.
+  handlers_[kPhotoImportCommand] = [this] {
+    ProgramSession& session = app_.session();
+    if (!RunBackgroundPhotoImport(session.settings(), session.backPicture())) return;
+    session.design().host().ResizeTerrain(session.backPicture().FrameWidth(),
+                                          BackPicture::kFrameDepth);
+    session.design().host().ResetViewCameras(session.backPicture().FrameWidth(),
+                                             BackPicture::kFrameDepth);
+    GetCmdServices().NoteChange();
+    UpdateUI();
+  };
+  availability_.Provide(kPhotoImportCommand);
 }
 
 void AppWin::BuildHelpHandlers() {

@@ -49,6 +49,10 @@
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
+#include "photo/backpicture.h"
+#include "photo/photoobject.h"
+#include "photo/photostrings.h"
+#include "photo/registertypes.h"
 #include "plants/plantdefaults.h"
 #include "plants/registertypes.h"
 #include "platform/application.h"
@@ -96,6 +100,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterHardscape(registry);
   RegisterPlants(registry);
   RegisterDecks(registry);
+  RegisterPhoto(registry);
   // The property panels that objects make for the frame.
   AttachPanels();
   // The tool manager and the tools of the table: each library that builds tools attaches
@@ -150,11 +155,28 @@ struct ProgramSession::State {
     void LoadViewSettings(PersistStream& stream) override {
       if (view) view->LoadViewSettings(stream);
     }
+    // A photo design's lot is the photograph's frame: as deep as the frame and as wide as the
+    // picture's aspect asks, whatever the drawing size says.
     void ResetViewCameras(float width, float depth) override {
+      if (backPicture) {
+        width = backPicture->FrameWidth();
+        depth = BackPicture::kFrameDepth;
+      }
       if (view) view->ResetCameras(width, depth);
+    }
+    void ReloadBackgroundPicture() override {
+      if (!backPicture || !settings) return;
+      if (backPicture->LoadCurrentPicture(*settings) == BackPicture::LoadResult::kUnreadable)
+        ShowMessageById(kPhotoUnreadableText, MessageKind::kWarning,
+                        NativeDisplayPath(GetFullDataPath(settings->BackPicTex)));
+      ResizeTerrain(backPicture->FrameWidth(), BackPicture::kFrameDepth);
     }
     void ResizeTerrain(float width, float depth) override {
       if (!scene || !settings) return;
+      if (backPicture) {
+        width = backPicture->FrameWidth();
+        depth = BackPicture::kFrameDepth;
+      }
       scene->terrainResIndex = settings->TerrainResIndex;
       if (auto* terrain = dynamic_cast<Terrain*>(scene->TerrainObject())) {
         terrain->Rebuild(width, depth, *settings);
@@ -183,6 +205,7 @@ struct ProgramSession::State {
     SessionFrame* frame = nullptr;
     Scene* scene = nullptr;
     Settings* settings = nullptr;
+    BackPicture* backPicture = nullptr;
   };
 
   // What the view asks of the application until the main frame takes it over: the design.
@@ -271,6 +294,7 @@ struct ProgramSession::State {
   UndoList undo;
   SessionSceneHost sceneHost{undo, registries};
   std::unique_ptr<Scene> scene;
+  std::unique_ptr<BackPicture> backPicture;
   std::unique_ptr<UITheme> theme;
   std::unique_ptr<IconStrips> iconStrips;
   std::unique_ptr<CursorTable> cursors;
@@ -346,6 +370,9 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->scene = std::make_unique<Scene>(state_->table->AllocHandle(), &state_->sceneHost);
   SetSceneServices(state_->scene.get());
   SetSurfaceHeightSource(state_->scene.get());
+  state_->backPicture = std::make_unique<BackPicture>();
+  state_->scene->background = state_->backPicture.get();
+  PhotoObject::SetPhoto(state_->backPicture.get());
   SetGeometryServices(&state_->geometry);
   // Point markers and pick tolerances follow the display's scale.
   SetShapeDisplayScale(static_cast<float>(platform::ScreenDpi()) / 96.0f);
@@ -409,6 +436,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->designHost.view = state_->view.get();
   state_->designHost.scene = state_->scene.get();
   state_->designHost.settings = state_->settings.get();
+  state_->designHost.backPicture = state_->backPicture.get();
   state_->design =
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
   state_->cmdServices = std::make_unique<SceneCmdServices>(*state_->scene, state_->design.get());
@@ -448,6 +476,7 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   state_->designHost.view = nullptr;
   state_->designHost.scene = nullptr;
   state_->designHost.settings = nullptr;
+  state_->designHost.backPicture = nullptr;
   SetCommandEnv(nullptr);
   state_->commandEnv.reset();
   SetSettingsDlgHost(nullptr);
@@ -468,6 +497,9 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   SetGeometryServices(nullptr);
   SetSurfaceHeightSource(nullptr);
   SetSceneServices(nullptr);
+  state_->scene->background = nullptr;
+  PhotoObject::SetPhoto(nullptr);
+  state_->backPicture.reset();
   state_->scene.reset();
   SetObjectTable(nullptr);
   state_->table.reset();
@@ -503,6 +535,7 @@ bool ProgramSession::RunCommand(int32_t id) {
 }
 
 Scene& ProgramSession::scene() { return *state_->scene; }
+BackPicture& ProgramSession::backPicture() { return *state_->backPicture; }
 UndoList& ProgramSession::undo() { return state_->undo; }
 DesignFile& ProgramSession::design() { return *state_->design; }
 Settings& ProgramSession::settings() { return *state_->settings; }
