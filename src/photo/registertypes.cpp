@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "objects/creatorregistry.h"
+#include "photo/photodesign.h"
 #include "photo/photomask.h"
 #include "photo/photomasktool.h"
 #include "photo/photoobject.h"
@@ -24,6 +25,7 @@ void RegisterPhoto(CreatorRegistry& registry) {
   AttachToolFactory(AddPhotoRegionTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPhotoRegionTool>(index);
   });
+  registry.AttachFactory(PhotoDesign::TypeId, &GetCreatorPhotoDesign());
 }
 
 }  // namespace caldrix
