@@ -12,6 +12,7 @@
 #include "app/aboutbox.h"
 #include "app/app.h"
 #include "app/appwinids.h"
+#include "app/commandtable.h"
 #include "app/companionprograms.h"
 #include "app/devtools/framerecorderhost.h"
 #include "app/devtools/uitestrecorder.h"
@@ -40,6 +41,7 @@
 #include "persist/startupoptions.h"
 #include "persist/waitcursor.h"
 #include "photo/backpicture.h"
+#include "photo/photodesigncommand.h"
 #include "photo/photoimport.h"
 #include "plants/growthdlg.h"
 #include "plants/plantlistexport.h"
@@ -300,6 +302,7 @@ void AppWin::BuildViewHandlers() {
   // The background photo: copied into the custom pictures, named by the design and shown; the
   // lot follows the photo's frame.
   handlers_[kPhotoImportCommand] = [this] {
+    if (!ProgramSession::IsPhotoMode()) return;
     ProgramSession& session = app_.session();
     if (!RunBackgroundPhotoImport(session.settings(), session.backPicture())) return;
     session.design().host().ResizeTerrain(session.backPicture().FrameWidth(),
@@ -309,7 +312,13 @@ void AppWin::BuildViewHandlers() {
     GetCmdServices().NoteChange();
     UpdateUI();
   };
-  availability_.Provide(kPhotoImportCommand);
+  if (ProgramSession::IsPhotoMode()) availability_.Provide(kPhotoImportCommand);
+  // A 3D design placed over the photograph: a design file, embedded with its bytes.
+  handlers_[CommandTable::kDesignerCommand] = [this] {
+    if (!ProgramSession::IsPhotoMode()) return;
+    if (RunPlaceDesignCommand(app_.session().scene())) UpdateUI();
+  };
+  if (ProgramSession::IsPhotoMode()) availability_.Provide(CommandTable::kDesignerCommand);
 }
 
 void AppWin::BuildHelpHandlers() {

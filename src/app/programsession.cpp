@@ -371,8 +371,10 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetSceneServices(state_->scene.get());
   SetSurfaceHeightSource(state_->scene.get());
   state_->backPicture = std::make_unique<BackPicture>();
-  state_->scene->background = state_->backPicture.get();
-  PhotoObject::SetPhoto(state_->backPicture.get());
+  if (IsPhotoMode()) {
+    state_->scene->background = state_->backPicture.get();
+    PhotoObject::SetPhoto(state_->backPicture.get());
+  }
   SetGeometryServices(&state_->geometry);
   // Point markers and pick tolerances follow the display's scale.
   SetShapeDisplayScale(static_cast<float>(platform::ScreenDpi()) / 96.0f);
@@ -436,7 +438,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->designHost.view = state_->view.get();
   state_->designHost.scene = state_->scene.get();
   state_->designHost.settings = state_->settings.get();
-  state_->designHost.backPicture = state_->backPicture.get();
+  state_->designHost.backPicture = IsPhotoMode() ? state_->backPicture.get() : nullptr;
   state_->design =
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
   state_->cmdServices = std::make_unique<SceneCmdServices>(*state_->scene, state_->design.get());
@@ -536,6 +538,13 @@ bool ProgramSession::RunCommand(int32_t id) {
 
 Scene& ProgramSession::scene() { return *state_->scene; }
 BackPicture& ProgramSession::backPicture() { return *state_->backPicture; }
+
+// A run that edits or imports an embedded design is the 3D design mode: the design has no
+// photograph behind it and its lot follows the drawing size.
+bool ProgramSession::IsPhotoMode() {
+  const StartupOptions& options = GetStartupOptions();
+  return options.EditTempFile.empty() && !options.ImportDesignMode;
+}
 UndoList& ProgramSession::undo() { return state_->undo; }
 DesignFile& ProgramSession::design() { return *state_->design; }
 Settings& ProgramSession::settings() { return *state_->settings; }
