@@ -307,8 +307,8 @@ TEST_F(AppWinTest, TheMenuBarShowsItsPopupsWithoutTheTestMenu) {
   for (int i = 0; i < bar.Count(); ++i) EXPECT_EQ(bar.TextAt(i), expected[i]) << i;
   // The Edit popup is the edit menu's own: both show the same items.
   EXPECT_TRUE(bar.SubMenu(1).IsEnabled(1006) == frame->editMenu().SubMenu(0).IsEnabled(1006));
-  // No designer icon is configured: no 3D design wizard.
-  EXPECT_TRUE(bar.Text(CommandTable::kDesignerCommand).empty());
+  // The installation configures a designer icon: the 3D design command is offered.
+  EXPECT_FALSE(bar.Text(CommandTable::kDesignerCommand).empty());
   EXPECT_FALSE(bar.Text(1018).empty());
 }
 
@@ -1346,8 +1346,10 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
       EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
     }
   }
-  for (int id : {1048, 57606, 1909, 1066, 7545, 7553, 7577})
+  for (int id : {1048, 57606, 1909, 1066, 7545, 7553})
     EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+  // Embedded designs are built: they can be selected by kind.
+  EXPECT_TRUE(frame->menuBar().IsEnabled(7577));
 
   LogCapture log;
   ReadAndCancelWindows windows;

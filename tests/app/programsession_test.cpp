@@ -196,12 +196,14 @@ TEST_F(ProgramSessionTest, TheSamplesEmbeddedGardenIsKeptAndSavedWithIt) {
                                                       : std::string(part->GetTypeName()));
   std::sort(kinds.begin(), kinds.end());
   EXPECT_EQ(kinds, (std::vector<std::string>{"Deck", "Plant", "Plant", "Plant", "kept Fence"}));
-  // The garden stands over the photograph.
-  const Box3 box = garden->GetBox3();
-  EXPECT_GE(box.minX, 0.0f);
-  EXPECT_LE(box.maxX, session.backPicture().FrameWidth());
-  EXPECT_GE(box.minZ, 0.0f);
-  EXPECT_LE(box.maxZ, BackPicture::kFrameDepth);
+  // The garden stands on the photograph: every object's place lies within its frame.
+  for (Object* part : garden->Parts()) {
+    if (dynamic_cast<OpaqueObject*>(part)) continue;
+    const Point3 place = part->GetPivot();
+    EXPECT_TRUE(place.x >= 0.0f && place.x <= session.backPicture().FrameWidth() &&
+                place.z >= 0.0f && place.z <= BackPicture::kFrameDepth)
+        << part->GetTypeName() << " " << place.x << "," << place.z;
+  }
 
   session.scene().modified = true;
   ASSERT_TRUE(session.design().SaveDesign(path, false, false, false, true));

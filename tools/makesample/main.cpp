@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
   scene.AddObject(mulch);
   auto* garden3d = static_cast<PhotoDesign*>(table.CreateObject(kPhotoDesignTypeId));
   garden3d->SetDesignData(std::move(garden));
-  garden3d->position = {30, 0, -25};
+  garden3d->position = {30, 0, 10};
   scene.AddObject(garden3d);
   auto* mask = static_cast<PhotoMask*>(table.CreateObject(kPhotoMaskTypeId));
   mask->InitFromOutline({{8, 0, 4}, {40, 0, 4}, {40, 0, 30}, {8, 0, 30}}, {0, 0, 0, 0});
