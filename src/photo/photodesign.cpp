@@ -200,11 +200,13 @@ void PhotoDesign::SetXform(const Matrix& xform) {
 }
 
 void PhotoDesign::Update() {
-  if (parts_.empty()) BuildParts();
+  // Freshly read objects are all built; afterwards only those that ask for it.
+  const bool fresh = parts_.empty();
+  if (fresh) BuildParts();
   for (int pass = 0; pass < kDesignMaxPartPasses; ++pass) {
     bool dirty = false;
     for (Object* part : parts_) {
-      if (pass > 0 && part->GetDirtyBits() == 0) continue;
+      if ((pass > 0 || !fresh) && part->GetDirtyBits() == 0) continue;
       dirty = true;
       part->ClearDirtyBits(0xFFFFFFFFu);
       part->Update();
@@ -223,6 +225,15 @@ void PhotoDesign::Update() {
     bounds_.AddPoint({position.x - kDesignEmptyReach, 0.0f, position.z - kDesignEmptyReach});
     bounds_.AddPoint(
         {position.x + kDesignEmptyReach, kDesignEmptyReach, position.z + kDesignEmptyReach});
+  }
+}
+
+void PhotoDesign::PostUpdate() {
+  for (Object* part : parts_) {
+    if (part->GetDirtyBits() != 0) {
+      MarkDirty(kDirtyFull);
+      return;
+    }
   }
 }
 

@@ -53,6 +53,10 @@ class PhotoDesign : public PhotoObject {
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   void Update() override;
+  // Objects of the design that ask for a rebuild later (a library part loaded after the
+  // first build) are rebuilt at the next update pass.
+  void PostUpdate() override;
+  bool UsesFrameHooks() override { return true; }
   void Draw() override;
   void DrawSelectionGlow() override;
   Box3 GetBox3() override { return bounds_; }

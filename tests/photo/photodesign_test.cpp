@@ -192,3 +192,27 @@ TEST_F(PhotoDesignTest, AMadeDesignIsCentredOverTheOriginWithoutAPhotograph) {
 
 }  // namespace
 }  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// An object of the design that asks for a rebuild after the design was built (a library part
+// that finished loading) makes the design ask for one too; the rebuild keeps the objects.
+TEST_F(PhotoDesignTest, AnObjectAskingForARebuildLaterIsRebuiltWithTheDesign) {
+  PhotoDesign* design = MakeDesign(DesignBytes({{10, 0, 20}, {50, 0, 60}}));
+  ASSERT_NE(design, nullptr);
+  design->Update();
+  design->ClearDirtyBits(0xFFFFFFFFu);
+  const std::vector<Object*> parts = design->Parts();
+  design->PostUpdate();
+  EXPECT_EQ(design->GetDirtyBits(), 0u);
+  parts[1]->MarkDirty(Object::kDirtyFull);
+  design->PostUpdate();
+  EXPECT_NE(design->GetDirtyBits(), 0u);
+  design->Update();
+  EXPECT_EQ(design->Parts(), parts);
+  EXPECT_EQ(parts[1]->GetDirtyBits(), 0u);
+}
+
+}  // namespace
+}  // namespace caldrix
