@@ -12,6 +12,7 @@
 #include "app/aboutbox.h"
 #include "app/app.h"
 #include "app/appwinids.h"
+#include "app/commandtable.h"
 #include "app/companionprograms.h"
 #include "app/devtools/framerecorderhost.h"
 #include "app/devtools/uitestrecorder.h"
@@ -39,6 +40,9 @@
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/waitcursor.h"
+#include "photo/backpicture.h"
+#include "photo/photodesigncommand.h"
+#include "photo/photoimport.h"
 #include "plants/growthdlg.h"
 #include "plants/plantlistexport.h"
 #include "plants/plantzonedlg.h"
@@ -297,6 +301,27 @@ void AppWin::BuildViewHandlers() {
       settings->PhotoTimeOfDay = settings->PhotoTimeOfDay == 1 ? 0 : 1;
     UpdateUI();
   };
+  availability_.Provide(kNightCommand);
+  // The background photo: copied into the custom pictures, named by the design and shown; the
+  // lot follows the photo's frame.
+  handlers_[kPhotoImportCommand] = [this] {
+    if (!ProgramSession::IsPhotoMode()) return;
+    ProgramSession& session = app_.session();
+    if (!RunBackgroundPhotoImport(session.settings(), session.backPicture())) return;
+    session.design().host().ResizeTerrain(session.backPicture().FrameWidth(),
+                                          BackPicture::kFrameDepth);
+    session.design().host().ResetViewCameras(session.backPicture().FrameWidth(),
+                                             BackPicture::kFrameDepth);
+    GetCmdServices().NoteChange();
+    UpdateUI();
+  };
+  if (ProgramSession::IsPhotoMode()) availability_.Provide(kPhotoImportCommand);
+  // A 3D design placed over the photograph: a design file, embedded with its bytes.
+  handlers_[CommandTable::kDesignerCommand] = [this] {
+    if (!ProgramSession::IsPhotoMode()) return;
+    if (RunPlaceDesignCommand(app_.session().scene())) UpdateUI();
+  };
+  if (ProgramSession::IsPhotoMode()) availability_.Provide(CommandTable::kDesignerCommand);
 }
 
 void AppWin::BuildHelpHandlers() {

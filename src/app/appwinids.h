@@ -74,6 +74,8 @@ inline constexpr int kFirstNavWheelCommand = 10266;
 inline constexpr int kNavWheelPositions = 9;
 inline constexpr int kPauseCommand = 10435;
 inline constexpr int kNightCommand = 1999;
+// The picture import: this edition imports the background photo.
+inline constexpr int kPhotoImportCommand = 1910;
 // Help and information.
 inline constexpr int kSupportCommand = 1020;
 inline constexpr int kTutorialsCommand = 1021;

@@ -49,6 +49,10 @@
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
+#include "photo/backpicture.h"
+#include "photo/photoobject.h"
+#include "photo/photostrings.h"
+#include "photo/registertypes.h"
 #include "plants/plantdefaults.h"
 #include "plants/registertypes.h"
 #include "platform/application.h"
@@ -98,6 +102,7 @@ void RegisterLibraries(CreatorRegistry& registry) {
   RegisterTrees(registry);
   RegisterPlants(registry);
   RegisterDecks(registry);
+  RegisterPhoto(registry);
   // The property panels that objects make for the frame.
   AttachPanels();
   // The tool manager and the tools of the table: each library that builds tools attaches
@@ -152,11 +157,28 @@ struct ProgramSession::State {
     void LoadViewSettings(PersistStream& stream) override {
       if (view) view->LoadViewSettings(stream);
     }
+    // A photo design's lot is the photograph's frame: as deep as the frame and as wide as the
+    // picture's aspect asks, whatever the drawing size says.
     void ResetViewCameras(float width, float depth) override {
+      if (backPicture) {
+        width = backPicture->FrameWidth();
+        depth = BackPicture::kFrameDepth;
+      }
       if (view) view->ResetCameras(width, depth);
+    }
+    void ReloadBackgroundPicture() override {
+      if (!backPicture || !settings) return;
+      if (backPicture->LoadCurrentPicture(*settings) == BackPicture::LoadResult::kUnreadable)
+        ShowMessageById(kPhotoUnreadableText, MessageKind::kWarning,
+                        NativeDisplayPath(GetFullDataPath(settings->BackPicTex)));
+      ResizeTerrain(backPicture->FrameWidth(), BackPicture::kFrameDepth);
     }
     void ResizeTerrain(float width, float depth) override {
       if (!scene || !settings) return;
+      if (backPicture) {
+        width = backPicture->FrameWidth();
+        depth = BackPicture::kFrameDepth;
+      }
       scene->terrainResIndex = settings->TerrainResIndex;
       if (auto* terrain = dynamic_cast<Terrain*>(scene->TerrainObject())) {
         terrain->Rebuild(width, depth, *settings);
@@ -185,6 +207,7 @@ struct ProgramSession::State {
     SessionFrame* frame = nullptr;
     Scene* scene = nullptr;
     Settings* settings = nullptr;
+    BackPicture* backPicture = nullptr;
   };
 
   // What the view asks of the application until the main frame takes it over: the design.
@@ -273,6 +296,7 @@ struct ProgramSession::State {
   UndoList undo;
   SessionSceneHost sceneHost{undo, registries};
   std::unique_ptr<Scene> scene;
+  std::unique_ptr<BackPicture> backPicture;
   std::unique_ptr<UITheme> theme;
   std::unique_ptr<IconStrips> iconStrips;
   std::unique_ptr<CursorTable> cursors;
@@ -348,6 +372,11 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->scene = std::make_unique<Scene>(state_->table->AllocHandle(), &state_->sceneHost);
   SetSceneServices(state_->scene.get());
   SetSurfaceHeightSource(state_->scene.get());
+  state_->backPicture = std::make_unique<BackPicture>();
+  if (IsPhotoMode()) {
+    state_->scene->background = state_->backPicture.get();
+    PhotoObject::SetPhoto(state_->backPicture.get());
+  }
   SetGeometryServices(&state_->geometry);
   // Point markers and pick tolerances follow the display's scale.
   SetShapeDisplayScale(static_cast<float>(platform::ScreenDpi()) / 96.0f);
@@ -411,6 +440,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->designHost.view = state_->view.get();
   state_->designHost.scene = state_->scene.get();
   state_->designHost.settings = state_->settings.get();
+  state_->designHost.backPicture = IsPhotoMode() ? state_->backPicture.get() : nullptr;
   state_->design =
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
   state_->cmdServices = std::make_unique<SceneCmdServices>(*state_->scene, state_->design.get());
@@ -450,6 +480,7 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   state_->designHost.view = nullptr;
   state_->designHost.scene = nullptr;
   state_->designHost.settings = nullptr;
+  state_->designHost.backPicture = nullptr;
   SetCommandEnv(nullptr);
   state_->commandEnv.reset();
   SetSettingsDlgHost(nullptr);
@@ -470,6 +501,9 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   SetGeometryServices(nullptr);
   SetSurfaceHeightSource(nullptr);
   SetSceneServices(nullptr);
+  state_->scene->background = nullptr;
+  PhotoObject::SetPhoto(nullptr);
+  state_->backPicture.reset();
   state_->scene.reset();
   SetObjectTable(nullptr);
   state_->table.reset();
@@ -505,6 +539,14 @@ bool ProgramSession::RunCommand(int32_t id) {
 }
 
 Scene& ProgramSession::scene() { return *state_->scene; }
+BackPicture& ProgramSession::backPicture() { return *state_->backPicture; }
+
+// A run that edits or imports an embedded design is the 3D design mode: the design has no
+// photograph behind it and its lot follows the drawing size.
+bool ProgramSession::IsPhotoMode() {
+  const StartupOptions& options = GetStartupOptions();
+  return options.EditTempFile.empty() && !options.ImportDesignMode;
+}
 UndoList& ProgramSession::undo() { return state_->undo; }
 DesignFile& ProgramSession::design() { return *state_->design; }
 Settings& ProgramSession::settings() { return *state_->settings; }

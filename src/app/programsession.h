@@ -9,6 +9,7 @@
 
 namespace caldrix {
 
+class BackPicture;
 class CreatorRegistry;
 class DesignFile;
 class LogFile;
@@ -104,6 +105,11 @@ class ProgramSession {
   bool RunCommand(int32_t id);
 
   Scene& scene();
+  // The photograph behind the design.
+  BackPicture& backPicture();
+  // New designs are photo designs with the photograph behind them, except in a run started to
+  // edit or import an embedded 3D design.
+  static bool IsPhotoMode();
   DesignFile& design();
   // The one undo list; a design that is closed or replaced must empty it first.
   UndoList& undo();

@@ -8,6 +8,7 @@
 #include "objects/typeids.h"
 #include "persist/appservices.h"
 #include "persist/datastream.h"
+#include "persist/memstream.h"
 #include "persist/nativepath.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
@@ -17,6 +18,19 @@ namespace caldrix {
 
 namespace {
 constexpr uint32_t kStrObjectsFileOpenError = 6138;
+
+void ReadObjects(Scene* scene, DataStream& in, ObjectTable& table, std::vector<Object*>& objects) {
+  PersistStream stream(&in, PersistStream::kRead);
+  const uint32_t version = stream.ReadFileVersion();
+  const uint32_t keptVersion = scene ? scene->loadFileVersion : 0;
+  if (scene) scene->loadFileVersion = version;
+  ObjectBlockOptions options;
+  options.skipTypeIds = {kTerrainTypeId};
+  std::vector<Object*> loaded = ReadObjectBlock(stream, table, options);
+  if (scene) scene->loadFileVersion = keptVersion;
+  objects.insert(objects.end(), loaded.begin(), loaded.end());
+}
+
 }  // namespace
 
 bool LoadObjectsFromFile(Scene& scene, std::string_view path, std::vector<Object*>& objects) {
@@ -27,16 +41,16 @@ bool LoadObjectsFromFile(Scene& scene, std::string_view path, std::vector<Object
     ShowErrorById(kStrObjectsFileOpenError, NativeDisplayPath(path));
     return false;
   }
-  PersistStream stream(in.get(), PersistStream::kRead);
-  const uint32_t version = stream.ReadFileVersion();
-  const uint32_t keptVersion = scene.loadFileVersion;
-  scene.loadFileVersion = version;
-  ObjectBlockOptions options;
-  options.skipTypeIds = {kTerrainTypeId};
-  std::vector<Object*> loaded = ReadObjectBlock(stream, *table, options);
-  scene.loadFileVersion = keptVersion;
-  objects.insert(objects.end(), loaded.begin(), loaded.end());
+  ReadObjects(&scene, *in, *table, objects);
   return true;
+}
+
+void LoadObjectsFromBytes(Scene* scene, std::string_view bytes, std::vector<Object*>& objects) {
+  ObjectTable* table = GetObjectTable();
+  if (!table || bytes.empty()) return;
+  MemStream in;
+  in.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kDetect);
+  ReadObjects(scene, in, *table, objects);
 }
 
 }  // namespace caldrix

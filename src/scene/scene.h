@@ -24,6 +24,7 @@ class PickRecord;
 class SceneRenderHost;
 class ScenePathTrace;
 class SceneSubPasses;
+class SceneBackground;
 class SceneTerrain;
 class SpatialGrid;
 
@@ -233,6 +234,9 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   bool walkthrough = false;
   bool modified = false;
   std::vector<ObjectRef> effects;
+  // The photograph behind the design, drawn first in the interactive and final passes; null
+  // when none is installed. Not owned.
+  SceneBackground* background = nullptr;
   // Plan shadows are redrawn at `planShadowRefreshTime` when requested.
   bool planShadowRefresh = false;
   float planShadowRefreshTime = 0.0f;

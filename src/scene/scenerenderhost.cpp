@@ -17,6 +17,7 @@
 #include "render/shaders/shadertable.h"
 #include "render/shaders/sky/skyshaders.h"
 #include "scene/scene.h"
+#include "scene/scenebackground.h"
 
 namespace caldrix {
 
@@ -46,6 +47,10 @@ void SceneRenderHost::RenderPass() {
   for (size_t i = 0; i < order.size(); ++i)
     entries_[i] = {order[i], !order[i]->IsLayered() || order[i]->layer == current};
   RenderScenePass(*this, entries_, values, *pass, debug, frameRate_, &selectedCount);
+}
+
+void SceneRenderHost::PlaceBackgroundQuad() {
+  if (scene_.background) scene_.background->PlaceQuad();
 }
 
 void SceneRenderHost::UpdateAllLayerStates(int viewKind) {

@@ -17,7 +17,7 @@ class SceneRenderHost : public ScenePassHost {
   // Queues the scene for the current pass with the program settings as they are now.
   void RenderPass();
 
-  void PlaceBackgroundQuad() override {}
+  void PlaceBackgroundQuad() override;
   void UpdateAllLayerStates(int viewKind) override;
   void DrawPlanShadows() override {}
   bool HasHighlightOrSelection() override;

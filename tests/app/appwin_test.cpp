@@ -307,8 +307,8 @@ TEST_F(AppWinTest, TheMenuBarShowsItsPopupsWithoutTheTestMenu) {
   for (int i = 0; i < bar.Count(); ++i) EXPECT_EQ(bar.TextAt(i), expected[i]) << i;
   // The Edit popup is the edit menu's own: both show the same items.
   EXPECT_TRUE(bar.SubMenu(1).IsEnabled(1006) == frame->editMenu().SubMenu(0).IsEnabled(1006));
-  // No designer icon is configured: no 3D design wizard.
-  EXPECT_TRUE(bar.Text(CommandTable::kDesignerCommand).empty());
+  // The installation configures a designer icon: the 3D design command is offered.
+  EXPECT_FALSE(bar.Text(CommandTable::kDesignerCommand).empty());
   EXPECT_FALSE(bar.Text(1018).empty());
 }
 
@@ -1318,7 +1318,7 @@ std::vector<MenuEntry> AllMenuEntries(AppWin& frame) {
 
 // A command that the menus, the palette or the edit toolbar offer either does what it says
 // or is grayed: the commands of subsystems this build does not have (printing, the wizards,
-// the photo kinds and their night lighting) are grayed, and every
+// the photo kinds) are grayed, and every
 // enabled one runs a handler of its own. The dialogs the frame carries are reached this way:
 // the snap and grid settings and the field of view among them.
 TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
@@ -1340,14 +1340,16 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
   }
   // Not in this build: grayed in the menus and on the palette (the photo plant's tool is the
   // suite's stand-in, so its button is offered).
-  for (int id : {1549, 1556, 1550, 1555, 1557, 1552, 1553, 1554, 1999, 1048, 1910}) {
+  for (int id : {1556, 1550, 1555, 1557, 1552, 1554, 1048}) {
     EXPECT_EQ(buttonStates.at(id), -1) << id;
     if (!frame->menuBar().Text(id).empty()) {
       EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
     }
   }
-  for (int id : {1048, 57606, 1909, 1066, 7545, 7553, 7577})
+  for (int id : {1048, 57606, 1909, 1066, 7545, 7553})
     EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+  // Embedded designs are built: they can be selected by kind.
+  EXPECT_TRUE(frame->menuBar().IsEnabled(7577));
 
   LogCapture log;
   ReadAndCancelWindows windows;
@@ -1456,14 +1458,14 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
   };
   EXPECT_EQ(state(1551), 0) << "its tool is attached";
   EXPECT_TRUE(frame->menuBar().IsEnabled(1551));
-  for (int command : {1549, 1554, 1531, 1542, 1651}) {
+  for (int command : {1556, 1554, 1531, 1542, 1651}) {
     EXPECT_EQ(state(command), -1) << command;
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
   }
-  EXPECT_FALSE(frame->menuBar().IsEnabled(1549));
+  EXPECT_FALSE(frame->menuBar().IsEnabled(1556));
   // A waiting command does nothing; an available one selects its tool.
   const int before = tools->currentIndex();
-  frame->DispatchCommand(1549);
+  frame->DispatchCommand(1556);
   EXPECT_EQ(tools->currentIndex(), before);
   frame->DispatchCommand(1551);
   EXPECT_EQ(tools->currentIndex(), kPhotoPlantTool);

@@ -75,8 +75,8 @@ class CrashRecovery : public ::testing::Test {
   fs::path settingsFile;
 };
 
-// The design: the library's sample (three plants, a fence and a deck this build keeps as
-// they were read) in a folder of the user's.
+// The design: the library's sample (a photo design: an area, a mask and an embedded 3D
+// garden) in a folder of the user's.
 TEST_F(CrashRecovery, ASignalInAPaintLeavesACopyThatTheNextStartOffersAndOpens) {
   const fs::path design = dir.path() / "zahrada.oyp";
   fs::copy_file(fs::path(CALDRIX_SOURCE_DIR) / "data/samples/sample.oyp", design);
@@ -130,7 +130,7 @@ TEST_F(CrashRecovery, ASignalInAPaintLeavesACopyThatTheNextStartOffersAndOpens) 
         std::string::npos);
 
     // The next start offers the copy; the user takes it, and the design is as it was: the
-    // terrain, the five kept objects and the new layer.
+    // terrain, the three photo objects and the new layer.
     const fs::path out = dir.path() / "restart.txt";
     ASSERT_TRUE(RunHelper({"restart", "y", out.string()}, exitCode));
     EXPECT_EQ(exitCode, 0);
@@ -142,7 +142,7 @@ TEST_F(CrashRecovery, ASignalInAPaintLeavesACopyThatTheNextStartOffersAndOpens) 
     EXPECT_NE(restart.find("Chcete tuto kopii nyní otevřít?"), std::string::npos) << restart;
     EXPECT_NE(restart.find("=== design: " + PortableFromNative(copies[0])), std::string::npos)
         << restart;
-    EXPECT_NE(restart.find("=== objects: 6\n"), std::string::npos) << restart;
+    EXPECT_NE(restart.find("=== objects: 4\n"), std::string::npos) << restart;
     EXPECT_NE(restart.find("=== layers: Vrstva 1;Výsadba;Po změně;\n"), std::string::npos)
         << restart;
     // Offered once: the start after that asks nothing.

@@ -22,6 +22,7 @@
 #include "objects/group.h"
 #include "objects/layertable.h"
 #include "objects/objecttable.h"
+#include "objects/opaqueobject.h"
 #include "objects/prop.h"
 #include "objects/resmgr.h"
 #include "objects/resourceinfo.h"
@@ -42,6 +43,8 @@
 #include "persist/nativepath.h"
 #include "persist/recentfiles.h"
 #include "persist/settings.h"
+#include "photo/backpicture.h"
+#include "photo/photodesign.h"
 #include "platform/clipboard.h"
 #include "platform/folders.h"
 #include "platform/glviewport.h"
@@ -160,11 +163,12 @@ TEST_F(ProgramSessionTest, ThePropertyControlsSeeThePointEditingState) {
   EXPECT_EQ(GetPanelHost(), nullptr);
 }
 
-// The sample holds plants, a fence and a deck; the fence library this build does not have yet:
-// the user hears which kinds do not show (the plants and the deck show), and the fence is kept
-// as it was read, so that plain Save writes it back into the sample's file; the deck, which
-// this build opens, is written back to the same bytes as well.
-TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
+// The sample is a photo design: an area of mulch, a mask and a 3D garden embedded with its
+// bytes. Every kind of the photo design opens, so the user hears of none. The garden holds
+// plants, a fence and a deck; its objects are read from the embedded bytes (the fence, whose
+// library this build does not have yet, kept as it was read), and plain Save writes every
+// photo object back as it stood, the garden's bytes unchanged.
+TEST_F(ProgramSessionTest, TheSamplesEmbeddedGardenIsKeptAndSavedWithIt) {
   test::TempDir dir;
   const std::filesystem::path copy = dir.path() / "sample.oyp";
   std::filesystem::copy_file(std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/samples/sample.oyp",
@@ -179,17 +183,33 @@ TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
   ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
   const std::string path = PortableFromNative(copy);
   ASSERT_TRUE(session.design().OpenDesign(path, false, true));
-  ASSERT_EQ(messages.size(), 1u);
-  // Named as the user knows the kinds.
-  EXPECT_NE(messages[0].find("\n" + KindDisplayName("Fence")), std::string::npos);
-  for (const char* kind : {"Plant", "Deck"})
-    EXPECT_EQ(messages[0].find("\n" + KindDisplayName(kind)), std::string::npos) << kind;
+  EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(session.design().needsSaveAs);
+  PhotoDesign* garden = nullptr;
+  for (Object* object : session.scene().Objects().UpdateOrder())
+    if (auto* design = dynamic_cast<PhotoDesign*>(object)) garden = design;
+  ASSERT_NE(garden, nullptr);
+  garden->Update();
+  std::vector<std::string> kinds;
+  for (Object* part : garden->Parts())
+    kinds.push_back(dynamic_cast<OpaqueObject*>(part) ? "kept " + std::string(part->GetTypeName())
+                                                      : std::string(part->GetTypeName()));
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"Deck", "Plant", "Plant", "Plant", "kept Fence"}));
+  // The garden stands on the photograph: every object's place lies within its frame.
+  for (Object* part : garden->Parts()) {
+    if (dynamic_cast<OpaqueObject*>(part)) continue;
+    const Point3 place = part->GetPivot();
+    EXPECT_TRUE(place.x >= 0.0f && place.x <= session.backPicture().FrameWidth() &&
+                place.z >= 0.0f && place.z <= BackPicture::kFrameDepth)
+        << part->GetTypeName() << " " << place.x << "," << place.z;
+  }
+
   session.scene().modified = true;
   ASSERT_TRUE(session.design().SaveDesign(path, false, false, false, true));
-  // Every object's block as it stood, from its class to the end of the objects. Only the
-  // handles may differ: the design's terrain, made before the file is read, may hold a number
-  // a saved object had.
+  // Every object's block as it stood, from its class to the next. Only the handles may
+  // differ: the design's terrain, made before the file is read, may hold a number a saved
+  // object had.
   const auto withoutHandles = [](const std::string& wide) {
     std::string out;
     size_t at = 0;
@@ -203,15 +223,13 @@ TEST_F(ProgramSessionTest, TheSamplesKindsNotBuiltAreKeptAndSavedWithIt) {
     return out;
   };
   const std::string saved = test::TempDir::Read(copy);
-  // The fence's block as read, and the deck's as the program writes it again.
-  for (auto [first, last] : {std::pair{"[Class]=Fence", "[Class]=END_OBJECTS"},
-                             std::pair{"[Class]=Deck", "[Class]=Plant"}}) {
-    const size_t from = bytes.find(Wide(first));
-    const size_t to = bytes.find(Wide(last), from);
-    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << first;
+  for (const char* kind : {"[Class]=PhotoRegion", "[Class]=PhotoDesign", "[Class]=PhotoMask"}) {
+    const size_t from = bytes.find(Wide(kind));
+    const size_t to = bytes.find(Wide("[Class]="), from + 2);
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << kind;
     EXPECT_NE(withoutHandles(saved).find(withoutHandles(bytes.substr(from, to - from))),
               std::string::npos)
-        << first;
+        << kind;
   }
   session.Stop();
   SetMessagePresenter(nullptr);

@@ -870,12 +870,14 @@ TEST_F(DesignTest, TheSampleDesignOfTheLibraryOpens) {
       PortableFromNative(std::filesystem::path(CALDRIX_SOURCE_DIR) / "data/samples/sample.oyp");
   ASSERT_TRUE(world.design->OpenDesign(sample, false, false));
   EXPECT_EQ(world.scene->layers.Count(), 2);
-  // The plants open here; the deck and the fence wait for their libraries, kept as read.
-  EXPECT_EQ(world.Objects().size(), 3u);
-  size_t kept = 0;
+  // A photo design: an area, a mask and the embedded 3D garden. The photo objects wait for
+  // their library here, kept as read; no plant of the garden stands in the design itself.
+  EXPECT_TRUE(world.Objects().empty());
+  std::vector<std::string> kept;
   for (Object* object : world.scene->Objects().UpdateOrder())
-    kept += dynamic_cast<OpaqueObject*>(object) ? 1 : 0;
-  EXPECT_EQ(kept, 2u);
+    if (dynamic_cast<OpaqueObject*>(object)) kept.push_back(object->GetTypeName());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"PhotoDesign", "PhotoMask", "PhotoRegion"}));
   EXPECT_FALSE(world.design->needsSaveAs);
   EXPECT_EQ(world.design->priceList.entries.size(), 2u);
   EXPECT_FALSE(world.design->hasCustomData);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image.h"
 #include "render/textures/ddsfile.h"
 #include "render/textures/pictureops.h"
 #include "render/textures/scratchimage.h"
@@ -409,6 +410,63 @@ ScratchImage WatercolourMedium() {
   return canvas.ToImage();
 }
 
+// The background photo of a new photo design until the user imports their own: a drawn view
+// of a house front with a lawn, as a JPEG like a camera's picture (4:3).
+bool WriteDefaultBackPicture(const std::filesystem::path& root) {
+  constexpr int kW = 1200, kH = 900;
+  platform::Image picture(kW, kH);
+  auto noise = ValueNoise(256, 32, 21);
+  auto mix = [](float a, float b, float t) { return a + (b - a) * t; };
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const float n = noise(std::fmod(fx * 0.25f, 256.0f), std::fmod(fy * 0.25f, 256.0f));
+      float r, g, b;
+      const float horizon = 420.0f;
+      if (fy < horizon) {
+        // Sky, lighter towards the horizon.
+        const float t = fy / horizon;
+        r = mix(0.45f, 0.80f, t);
+        g = mix(0.62f, 0.88f, t);
+        b = mix(0.90f, 0.95f, t);
+      } else {
+        // Lawn, darker and coarser towards the camera.
+        const float t = (fy - horizon) / (kH - horizon);
+        r = mix(0.36f, 0.22f, t) + 0.06f * n;
+        g = mix(0.56f, 0.42f, t) + 0.08f * n;
+        b = mix(0.24f, 0.14f, t) + 0.04f * n;
+      }
+      // The house: walls, a roof, a door and two windows.
+      const bool wall = fx > 330 && fx < 870 && fy > 250 && fy < 470;
+      const float roofTop = 130.0f, roofBase = 250.0f;
+      const bool roof = fy >= roofTop && fy <= roofBase &&
+                        std::fabs(fx - 600.0f) < 300.0f * (fy - roofTop) / (roofBase - roofTop) + 1;
+      if (roof) r = 0.55f + 0.05f * n, g = 0.22f, b = 0.16f;
+      if (wall) r = 0.90f, g = 0.86f, b = 0.76f;
+      const bool door = fx > 570 && fx < 630 && fy > 360 && fy < 470;
+      if (door) r = 0.38f, g = 0.24f, b = 0.14f;
+      const bool window = fy > 300 && fy < 370 &&
+                          ((fx > 400 && fx < 500) || (fx > 700 && fx < 800));
+      if (window) r = 0.30f, g = 0.40f, b = 0.50f;
+      // A path from the door to the camera.
+      const float half = mix(30.0f, 160.0f, std::clamp((fy - 470.0f) / (kH - 470.0f), 0.0f, 1.0f));
+      if (fy >= 470 && std::fabs(fx - 600.0f) < half) r = 0.70f, g = 0.66f, b = 0.60f;
+      auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+      picture.SetPixel(x, y, {byte(r), byte(g), byte(b), 255});
+    }
+  }
+  const std::vector<uint8_t> bytes = picture.Encode("jpg");
+  const std::filesystem::path file = root / "data/default/default_backpicture.jpg";
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (bytes.empty() || !out) {
+    std::fprintf(stderr, "makedefaulttextures: cannot write %s\n", file.string().c_str());
+    return false;
+  }
+  std::printf("data\\default\\default_backpicture.jpg (%zu bytes)\n", bytes.size());
+  return true;
+}
+
 bool WriteAll(const std::filesystem::path& root) {
   bool ok = true;
   auto write = [&](const std::string& path, const ScratchImage& image) {
@@ -423,6 +481,7 @@ bool WriteAll(const std::filesystem::path& root) {
       fallback.At(x, y) =
           ((x / 8 + y / 8) % 2) ? Colour{0.55f, 0.55f, 0.55f, 1} : Colour{0.8f, 0.8f, 0.8f, 1};
   write("data\\default\\default.dds", fallback.ToImage());
+  ok = WriteDefaultBackPicture(root) && ok;
 
   write("data\\default\\default_empty.dds", Solid(4, {0, 0, 0, 0}).ToImage());
   write("data\\default\\default_black.dds", Solid(4, black).ToImage());

@@ -1,8 +1,12 @@
 // Writes the sample design of the data library (data/samples/sample.oyp) with the program's
-// own design writer: two layers, three library plants, a fence and a deck, a short price list.
+// own design writer: a photo design over the default photograph with an area of mulch, a mask
+// and, embedded with its bytes, a small 3D garden (two layers, three library plants, a fence
+// and a deck, a short price list) that fits the photograph's frame.
 // Usage: makesample <output.oyp>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -21,6 +25,9 @@
 #include "persist/persiststream.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
+#include "photo/photodesign.h"
+#include "photo/photomask.h"
+#include "photo/photoregion.h"
 #include "platform/folders.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -103,6 +110,9 @@ int main(int argc, char** argv) {
   registry.AttachFactory(kPlantTypeId, &plants);
   registry.AttachFactory(kFenceTypeId, &fences);
   registry.AttachFactory(kDeckTypeId, &GetCreatorDeck());
+  registry.AttachFactory(kPhotoRegionTypeId, &GetCreatorPhotoRegion());
+  registry.AttachFactory(kPhotoMaskTypeId, &GetCreatorPhotoMask());
+  registry.AttachFactory(kPhotoDesignTypeId, &GetCreatorPhotoDesign());
   ObjectTable table(registry);
   SetObjectTable(&table);
   Scene scene(table.AllocHandle());
@@ -111,6 +121,8 @@ int main(int argc, char** argv) {
   DesignFile design(scene, settings);
   design.NewDocument();
 
+  // The garden, in its own coordinates: small enough for the photograph's frame (about
+  // 267 by 200 inches for the default photograph).
   scene.layers.AddLayer("Výsadba");
   struct Placed {
     int32_t typeId;
@@ -121,9 +133,9 @@ int main(int argc, char** argv) {
   };
   const Placed placed[] = {
       {kFenceTypeId, 0, 0, 0, "Plot u silnice", ""},
-      {kPlantTypeId, 1, 220, 180, "Buk lesní", "data\\hdplant\\form\\beech.hdt"},
-      {kPlantTypeId, 1, 340, 150, "Levandule", "data\\plant\\lavender.cxm"},
-      {kPlantTypeId, 1, 460, 210, "Růže", "data\\hdplant\\form\\rose_shrub.hdt"}};
+      {kPlantTypeId, 1, 55, 45, "Buk lesní", "data\\hdplant\\form\\beech.hdt"},
+      {kPlantTypeId, 1, 85, 38, "Levandule", "data\\plant\\lavender.cxm"},
+      {kPlantTypeId, 1, 115, 52, "Růže", "data\\hdplant\\form\\rose_shrub.hdt"}};
   for (const Placed& p : placed) {
     auto* object = static_cast<SampleObject*>(table.CreateObject(p.typeId));
     object->layer = p.layer;
@@ -132,17 +144,48 @@ int main(int argc, char** argv) {
     object->path = p.path;
     scene.AddObject(object);
   }
-  // The deck: an L-shaped terrace two feet up, in the library's default style.
+  // The deck: an L-shaped terrace a foot up, in the library's default style.
   auto* deck = static_cast<Deck*>(table.CreateObject(kDeckTypeId));
-  const std::vector<Point3> corners = {{480, 0, 300}, {840, 0, 300}, {840, 0, 540},
-                                       {660, 0, 540}, {660, 0, 660}, {480, 0, 660}};
+  const std::vector<Point3> corners = {{120, 0, 75},  {210, 0, 75},  {210, 0, 135},
+                                       {165, 0, 135}, {165, 0, 165}, {120, 0, 165}};
   deck->outline.SetFromPoints(Matrix::Identity, corners, std::vector<int32_t>(corners.size(), 0),
                               true);
   deck->outline.SetPointData(0, 1.0f, true);
-  deck->Elevation = 24.0f;
+  deck->Elevation = 12.0f;
   deck->Style = std::string(Deck::kDefaultStyle);
   deck->LoadStyle();
   scene.AddObject(deck);
+  // The garden's own file, whose bytes the photo design embeds.
+  const std::filesystem::path gardenFile =
+      std::filesystem::absolute(argv[1]).replace_extension(".garden.oyp");
+  const bool gardenSaved =
+      design.SaveDesign(PortableFromNative(gardenFile), false, true, false, false);
+  std::string garden;
+  {
+    std::ifstream in(gardenFile, std::ios::binary);
+    garden.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::filesystem::remove(gardenFile);
+  if (!gardenSaved || garden.empty()) {
+    std::fprintf(stderr, "makesample: the garden could not be written\n");
+    return 1;
+  }
+
+  // The photo design: the default photograph, mulch in front of the house, a mask over the
+  // lawn's edge and the garden over both.
+  design.NewDocument();
+  scene.layers.AddLayer("Výsadba");
+  auto* mulch = static_cast<PhotoRegion*>(table.CreateObject(kPhotoRegionTypeId));
+  mulch->InitFromOutline({{60, 0, 12}, {170, 0, 12}, {170, 0, 40}, {60, 0, 40}}, {0, 0, 0, 0});
+  mulch->layer = 1;
+  scene.AddObject(mulch);
+  auto* garden3d = static_cast<PhotoDesign*>(table.CreateObject(kPhotoDesignTypeId));
+  garden3d->SetDesignData(std::move(garden));
+  garden3d->position = {30, 0, 10};
+  scene.AddObject(garden3d);
+  auto* mask = static_cast<PhotoMask*>(table.CreateObject(kPhotoMaskTypeId));
+  mask->InitFromOutline({{8, 0, 4}, {40, 0, 4}, {40, 0, 30}, {8, 0, 30}}, {0, 0, 0, 0});
+  scene.AddObject(mask);
   design.priceList.entries = {{"Kůra", "m3", "850", "Mulč pod keře"},
                               {"Štěrk 8/16", "t", "620", "Cesta"}};
   const std::string target = PortableFromNative(std::filesystem::absolute(argv[1]));

@@ -1,0 +1,82 @@
+#include "photo/photoimport.h"
+
+#include <optional>
+#include <system_error>
+
+#include "foundation/log.h"
+#include "foundation/text/stringtable.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/nativepath.h"
+#include "persist/settings.h"
+#include "photo/photostrings.h"
+#include "platform/filedialog.h"
+
+namespace caldrix {
+
+namespace fs = std::filesystem;
+
+std::string BackgroundPhotoFolder() {
+  std::string folder = GetCustomDataFolder();
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  return folder + "picture2\\background\\Custom\\";
+}
+
+PhotoImportResult ImportBackgroundPhoto(const fs::path& source, Settings& settings,
+                                        BackPicture& picture) {
+  const std::string folder = BackgroundPhotoFolder();
+  const std::optional<fs::path> nativeFolder = NativeFromPortable(folder);
+  if (!nativeFolder || source.filename().empty()) return PhotoImportResult::kCopyFailed;
+  std::error_code error;
+  fs::create_directories(*nativeFolder, error);
+  const fs::path target = *nativeFolder / source.filename();
+  const bool copy = !fs::equivalent(source, target, error);
+  if (copy) {
+    error.clear();
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+    if (error) {
+      LogMessage("Background photo %s could not be copied to %s: %s", source.string().c_str(),
+                 target.string().c_str(), error.message().c_str());
+      return PhotoImportResult::kCopyFailed;
+    }
+  }
+  const std::string previous = settings.BackPicTex;
+  settings.BackPicTex = MakeRelativeDataPath(PortableFromNative(target));
+  if (picture.LoadCurrentPicture(settings, true) != BackPicture::LoadResult::kLoaded) {
+    // A file nobody can show is not left behind in the library.
+    if (copy) fs::remove(target, error);
+    settings.BackPicTex = previous;
+    picture.LoadCurrentPicture(settings);
+    return PhotoImportResult::kUnreadable;
+  }
+  LogMessage("Background photo %s imported", settings.BackPicTex.c_str());
+  return PhotoImportResult::kImported;
+}
+
+bool RunBackgroundPhotoImport(Settings& settings, BackPicture& picture) {
+  platform::FileDialogRequest request;
+  request.title = GetResString(kPhotoImportTitleText);
+  request.filters.push_back(
+      {GetResString(kPhotoFileFilterText), "*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.bmp;*.heic;*.heif"});
+  request.fileMustExist = true;
+  const platform::FileDialogAnswer answer = platform::ShowFileDialog(request);
+  if (!answer.accepted) return false;
+  switch (ImportBackgroundPhoto(answer.file, settings, picture)) {
+    case PhotoImportResult::kImported:
+      ShowMessageById(kPhotoImportedText, MessageKind::kInformation);
+      return true;
+    case PhotoImportResult::kUnreadable:
+      ShowMessageById(kPhotoUnreadableText, MessageKind::kWarning, answer.file.string());
+      return false;
+    case PhotoImportResult::kCopyFailed:
+      ShowMessageById(kPhotoCopyFailedText, MessageKind::kWarning,
+                      NativeDisplayPath(BackgroundPhotoFolder()));
+      return false;
+    case PhotoImportResult::kCancelled:
+      break;
+  }
+  return false;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,162 @@
+#include "photo/photomask.h"
+
+#include <string>
+#include <utility>
+
+#include "foundation/math/matrix.h"
+#include "foundation/text/stringtable.h"
+#include "materials/material.h"
+#include "objects/controlcreator.h"
+#include "objects/proptemplates.h"
+#include "photo/backpicture.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/meshdraw.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
+#include "terrain/terrain.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int kMaskPlanShapeShader = 95;
+// Masks are drawn after every design object in plan views.
+constexpr float kPlanSortDepth = 1.0e6f;
+// The 3D mask lies just above the photograph's own ground quad.
+constexpr float kMaskGroundLift = 0.1f;
+constexpr uint32_t kEditTitleText = 6445;
+constexpr float kMaskUnsortedDepth = 9999998.0f;
+
+class CreatorPhotoMask : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new PhotoMask(handle); }
+  int32_t GetTypeId() const override { return PhotoMask::TypeId; }
+  const char* GetTypeName() const override { return "PhotoMask"; }
+  void BuildPropTemplate() override { PhotoMask::BuildPropTemplate(); }
+};
+
+// Ground (x, z) to the photograph's texture coordinates: the frame's far side (z = depth) is
+// the picture's top.
+Matrix PhotoUvMatrix(const BackPicture& photo) {
+  float u0, v0, u1, v1;
+  photo.ContentUv(u0, v0, u1, v1);
+  Matrix m;
+  m.m[0][0] = (u1 - u0) / photo.FrameWidth();
+  m.m[1][0] = 0.0f;
+  m.m[2][0] = 0.0f;
+  m.m[3][0] = u0;
+  m.m[0][1] = 0.0f;
+  m.m[1][1] = 0.0f;
+  m.m[2][1] = -(v1 - v0) / BackPicture::kFrameDepth;
+  m.m[3][1] = v1;
+  return m;
+}
+
+}  // namespace
+
+PhotoMask::PhotoMask(const ObjectRef& handle) : PhotoShape(handle) {}
+PhotoMask::~PhotoMask() = default;
+
+void PhotoMask::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
+  BuildPhotoShapePropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(PhotoShape::TypeId));
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void PhotoMask::GetProps(std::vector<Prop>& props) {
+  if (props.empty()) {
+    // "Editovat %s", filled by hand: the text comes from a data file.
+    std::string title = GetResString(kEditTitleText);
+    const size_t at = title.find("%s");
+    if (at != std::string::npos) title.replace(at, 2, GetResString(kNameText));
+    props.push_back(Prop::MakeSimple(kTitleProp, Prop::kTitle, std::move(title)));
+  }
+  PhotoShape::GetProps(props);
+}
+
+void PhotoMask::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  name.clear();
+  textId = kNameText;
+}
+
+void PhotoMask::Update() {
+  PhotoShape::Update();
+  fillDirty_ = true;
+}
+
+void PhotoMask::BuildFill() {
+  planFill_ = {};
+  planGeom_.reset();
+  groundMesh_.reset();
+  const BackPicture* photo = Photo();
+  builtTexture_ = photo ? photo->GetTexture() : nullptr;
+  builtWidth_ = photo ? photo->FrameWidth() : -1.0f;
+  fillDirty_ = false;
+  if (!photo || !HasValidOutline()) return;
+  planFill_ = BuildPlanShapeGeom(shape.outline.points, PhotoUvMatrix(*photo), 0.0f);
+}
+
+const PlanShapeGeometry& PhotoMask::PlanFill() {
+  const BackPicture* photo = Photo();
+  if (fillDirty_ || (photo ? photo->GetTexture() : nullptr) != builtTexture_ ||
+      (photo ? photo->FrameWidth() : -1.0f) != builtWidth_)
+    BuildFill();
+  return planFill_;
+}
+
+void PhotoMask::Draw() {
+  RenderPass* pass = CurrentPass();
+  if (!pass) return;
+  BackPicture* photo = Photo();
+  const PlanShapeGeometry& fill = PlanFill();
+  if (photo && !fill.IsEmpty()) {
+    Texture* texture = photo->GetTexture();
+    // The mask is a piece of the photograph: it is lit as the photograph is.
+    const uint32_t packed = BackPicture::LightingColour();
+    const Float4 colour{static_cast<float>(packed & 0xFF) / 255.0f,
+                        static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
+                        static_cast<float>((packed >> 16) & 0xFF) / 255.0f, 1.0f};
+    if (pass->kind == kPassPlan) {
+      auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kMaskPlanShapeShader));
+      if (shapes) {
+        if (!planGeom_)
+          planGeom_ = std::make_shared<PlanShapeRenderGeom>(
+              fill.vertices.data(), static_cast<int>(fill.vertices.size()), fill.indices.data(),
+              static_cast<int>(fill.indices.size()));
+        shapes->AddItem(planGeom_, ReadyTextureView(texture), colour, Matrix::Identity,
+                        kPlanDepthOff, kPlanSortDepth);
+      }
+    } else if (pass->kind != kPassDepthOnly) {
+      if (groundMesh_ && meshColour_ != packed) groundMesh_.reset();
+      if (!groundMesh_) {
+        meshColour_ = packed;
+        std::vector<MeshVertex> vertices;
+        vertices.reserve(fill.vertices.size());
+        for (const PlanShapeVertex& v : fill.vertices)
+          vertices.push_back({{v.x, kMaskGroundLift, v.z}, {0.0f, 1.0f, 0.0f}, v.u, v.v});
+        std::vector<int32_t> indices(fill.indices.begin(), fill.indices.end());
+        ReadyTextureView(texture);
+        auto material =
+            std::make_shared<Material>(Material::FromColor(colour, texture, 0, kMeshShader, false));
+        material->cull = false;
+        material->clamp = true;
+        groundMesh_ = Mesh::Create(std::move(material), indices, vertices);
+      }
+      if (groundMesh_)
+        DrawMesh(*groundMesh_, this, nullptr, nullptr, Matrix::Identity, kMaskUnsortedDepth);
+    }
+  }
+  DrawEditOverlay();
+}
+
+ControlCreator& GetCreatorPhotoMask() {
+  static CreatorPhotoMask creator;
+  return creator;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+namespace caldrix {
+
+// String-table texts of the photo design.
+inline constexpr uint32_t kPhotoUnreadableText = 21100;   // "%s": the picture's path
+inline constexpr uint32_t kPhotoFileFilterText = 21101;   // the open dialog's picture type
+inline constexpr uint32_t kPhotoImportTitleText = 21102;  // the open dialog's title
+inline constexpr uint32_t kPhotoCopyFailedText = 21103;   // "%s": the destination folder
+inline constexpr uint32_t kPhotoImportedText = 6576;      // the photo was imported
+
+}  // namespace caldrix

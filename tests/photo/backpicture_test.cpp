@@ -1,0 +1,169 @@
+#include "photo/backpicture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+#include "materials/materiallibrary.h"
+#include "persist/defaultfolders.h"
+#include "persist/settings.h"
+#include "photo/photoimport.h"
+#include "photo/photomask.h"
+#include "platform/image.h"
+#include "render/textures/texture.h"
+
+namespace caldrix::test {
+namespace {
+
+// A picture file of the given size in `format` ("png", "jpg"), as bytes.
+std::string PictureBytes(int width, int height, const char* format) {
+  platform::Image image(width, height);
+  image.Fill({200, 120, 40, 255});
+  const std::vector<uint8_t> bytes = image.Encode(format);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class BackPictureTest : public MaterialLibrary {
+ protected:
+  void SetUp() override {
+    MaterialLibrary::SetUp();
+    Put("data/default/default_backpicture.jpg",
+        TempDir::Read(std::string(CALDRIX_SOURCE_DIR) + "/data/default/default_backpicture.jpg"));
+    SetDefaultFolder(kFolderCustomData, userData() + "Custom Data\\");
+    Start();
+  }
+};
+
+TEST(BackPictureFrame, WidthFollowsTheAspectWithinTheLotLimits) {
+  struct Case {
+    float aspect;
+    float width;
+  } const cases[] = {
+      {4.0f / 3.0f, 800.0f / 3.0f},
+      {1.0f, 200.0f},
+      {0.01f, 32.0f},       // a sliver of a picture still makes a usable lot
+      {1000.0f, 36000.0f},  // a panorama is cut to the largest lot
+      {0.0f, 200.0f},
+      {-2.0f, 200.0f},
+      {std::numeric_limits<float>::quiet_NaN(), 200.0f},
+      {std::numeric_limits<float>::infinity(), 200.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(BackPicture::FrameWidthOf(c.aspect), c.width) << "aspect " << c.aspect;
+}
+
+TEST_F(BackPictureTest, NoPictureNamedShowsTheDefaultPicture) {
+  Settings settings;
+  settings.BackPicTex.clear();
+  BackPicture picture;
+  EXPECT_EQ(picture.LoadCurrentPicture(settings), BackPicture::LoadResult::kLoaded);
+  EXPECT_EQ(picture.LoadedPath(), std::string(BackPicture::kDefaultPicturePath));
+  EXPECT_NEAR(picture.Aspect(), 4.0f / 3.0f, 1e-4f);
+  EXPECT_NEAR(picture.FrameWidth(), 800.0f / 3.0f, 1e-2f);
+}
+
+TEST_F(BackPictureTest, PicturesOfEverySizeGiveTheirAspect) {
+  struct Case {
+    int width, height;
+    const char* format;
+  } const cases[] = {{300, 100, "png"}, {1, 1, "png"}, {90, 160, "jpg"}};
+  for (const Case& c : cases) {
+    const std::string name = "data/picture2/p" + std::to_string(c.width) + "x" +
+                             std::to_string(c.height) + "." + c.format;
+    Put(name, PictureBytes(c.width, c.height, c.format));
+    std::string path = name;
+    for (char& ch : path)
+      if (ch == '/') ch = '\\';
+    BackPicture picture;
+    EXPECT_EQ(picture.LoadPicture(path), BackPicture::LoadResult::kLoaded) << path;
+    EXPECT_NEAR(picture.Aspect(), static_cast<float>(c.width) / static_cast<float>(c.height), 1e-3f)
+        << path;
+    float u0, v0, u1, v1;
+    picture.ContentUv(u0, v0, u1, v1);
+    EXPECT_LT(u0, u1);
+    EXPECT_LT(v0, v1);
+  }
+}
+
+TEST_F(BackPictureTest, AnUnreadablePhotoFallsBackToTheDefaultPicture) {
+  Put("data/picture2/broken.jpg", "this is no picture");
+  for (const char* path : {"data\\picture2\\broken.jpg", "data\\picture2\\missing.jpg"}) {
+    BackPicture picture;
+    EXPECT_EQ(picture.LoadPicture(path), BackPicture::LoadResult::kUnreadable) << path;
+    EXPECT_EQ(picture.LoadedPath(), std::string(BackPicture::kDefaultPicturePath)) << path;
+    EXPECT_NEAR(picture.Aspect(), 4.0f / 3.0f, 1e-4f) << path;
+  }
+}
+
+TEST_F(BackPictureTest, ImportCopiesThePhotoAndNamesItInTheDesign) {
+  const std::filesystem::path source = temp().path() / "garden.png";
+  WriteBytes(source, PictureBytes(400, 200, "png"));
+  Settings settings;
+  settings.BackPicTex.clear();
+  BackPicture picture;
+  ASSERT_EQ(ImportBackgroundPhoto(source, settings, picture), PhotoImportResult::kImported);
+  EXPECT_EQ(settings.BackPicTex, "Custom Data\\picture2\\background\\Custom\\garden.png");
+  EXPECT_TRUE(std::filesystem::exists(userNative() / "Custom Data" / "picture2" / "background" /
+                                      "Custom" / "garden.png"));
+  EXPECT_NEAR(picture.Aspect(), 2.0f, 1e-4f);
+
+  // The same name again with another picture: the new one shows, not the cached one.
+  WriteBytes(source, PictureBytes(100, 200, "png"));
+  ASSERT_EQ(ImportBackgroundPhoto(source, settings, picture), PhotoImportResult::kImported);
+  EXPECT_NEAR(picture.Aspect(), 0.5f, 1e-4f);
+}
+
+TEST_F(BackPictureTest, AnUnreadableImportKeepsTheDesignsPhoto) {
+  const std::filesystem::path good = temp().path() / "good.png";
+  WriteBytes(good, PictureBytes(300, 100, "png"));
+  Settings settings;
+  settings.BackPicTex.clear();
+  BackPicture picture;
+  ASSERT_EQ(ImportBackgroundPhoto(good, settings, picture), PhotoImportResult::kImported);
+  const std::string before = settings.BackPicTex;
+
+  const std::filesystem::path bad = temp().path() / "bad.jpg";
+  WriteBytes(bad, "not a photo");
+  EXPECT_EQ(ImportBackgroundPhoto(bad, settings, picture), PhotoImportResult::kUnreadable);
+  EXPECT_EQ(settings.BackPicTex, before);
+  EXPECT_NEAR(picture.Aspect(), 3.0f, 1e-4f);
+  // Nothing unreadable is left in the picture library.
+  EXPECT_FALSE(std::filesystem::exists(userNative() / "Custom Data" / "picture2" / "background" /
+                                       "Custom" / "bad.jpg"));
+}
+
+TEST_F(BackPictureTest, AMaskShowsThePhotoUnderItsOutline) {
+  Put("data/picture2/wide.png", PictureBytes(400, 100, "png"));
+  BackPicture picture;
+  ASSERT_EQ(picture.LoadPicture("data\\picture2\\wide.png"), BackPicture::LoadResult::kLoaded);
+  float u0, v0, u1, v1;
+  picture.ContentUv(u0, v0, u1, v1);
+  PhotoObject::SetPhoto(&picture);
+  PhotoMask mask(ObjectRef{});
+  const float w = picture.FrameWidth(), d = BackPicture::kFrameDepth;
+  // The whole frame: its corners take the corners of the picture, the far side its top.
+  mask.InitFromOutline({{0, 0, 0}, {w, 0, 0}, {w, 0, d}, {0, 0, d}}, {0, 0, 0, 0});
+  mask.Update();
+  const PlanShapeGeometry& fill = mask.PlanFill();
+  ASSERT_FALSE(fill.IsEmpty());
+  for (const PlanShapeVertex& v : fill.vertices) {
+    EXPECT_NEAR(v.u, v.x < w / 2 ? u0 : u1, 1e-4f) << v.x << "," << v.z;
+    EXPECT_NEAR(v.v, v.z > d / 2 ? v0 : v1, 1e-4f) << v.x << "," << v.z;
+  }
+  // A new photograph moves the mask's pixels with it.
+  Put("data/picture2/tall.png", PictureBytes(100, 400, "png"));
+  ASSERT_EQ(picture.LoadPicture("data\\picture2\\tall.png"), BackPicture::LoadResult::kLoaded);
+  const PlanShapeGeometry& again = mask.PlanFill();
+  ASSERT_FALSE(again.IsEmpty());
+  float maxU = 0.0f;
+  for (const PlanShapeVertex& v : again.vertices) maxU = std::max(maxU, v.u);
+  EXPECT_GT(maxU, 1.0f);  // the old frame reaches past the narrower picture
+  PhotoObject::SetPhoto(nullptr);
+}
+
+}  // namespace
+}  // namespace caldrix::test

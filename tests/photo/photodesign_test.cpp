@@ -1,0 +1,218 @@
+#include "photo/photodesign.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "objects/objectblock.h"
+#include "objects/objectsfixture.h"
+#include "persist/dynmemstream.h"
+#include "persist/persiststream.h"
+#include "photo/photodesigncommand.h"
+#include "photo/photomask.h"
+#include "photo/registertypes.h"
+
+namespace caldrix {
+namespace {
+
+using test::LinesOf;
+using test::StreamOf;
+
+// Embedded designs whose objects are photo masks.
+class PhotoDesignTest : public test::ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    RegisterPhoto(registry);
+  }
+
+  // The bytes of a design file holding masks, each a triangle with its corner at a place of
+  // `places`, 10 inches along x and z.
+  std::string DesignBytes(const std::vector<Point3>& places) {
+    std::vector<Object*> objects;
+    for (const Point3& p : places) {
+      auto* mask = dynamic_cast<PhotoMask*>(table.CreateObject(kPhotoMaskTypeId));
+      mask->InitFromOutline({p, {p.x + 10, 0, p.z}, {p.x, 0, p.z + 10}}, {0, 0, 0});
+      objects.push_back(mask);
+    }
+    DynMemStream out;
+    {
+      PersistStream stream(&out, PersistStream::kWrite);
+      stream.WriteInt("FileVersion", 3416);
+      WriteObjectBlock(stream, objects);
+    }
+    for (Object* object : objects) table.DiscardNow(object);
+    // A design file is UTF-16 text after its byte-order mark.
+    std::string bytes(out.Size(), '\0');
+    out.Seek(0);
+    out.Read(bytes.data(), bytes.size());
+    return "\xFF\xFE" + bytes;
+  }
+
+  PhotoDesign* MakeDesign(std::string bytes) {
+    auto* design = dynamic_cast<PhotoDesign*>(table.CreateObject(kPhotoDesignTypeId));
+    EXPECT_NE(design, nullptr);
+    if (design) design->SetDesignData(std::move(bytes));
+    return design;
+  }
+
+  static std::vector<std::string> SavedLines(Object& object) {
+    DynMemStream out;
+    PersistStream stream(&out, PersistStream::kWrite);
+    object.Save(stream);
+    return LinesOf(out);
+  }
+
+  PhotoDesign* Reload(const std::vector<std::string>& lines) {
+    auto* loaded = dynamic_cast<PhotoDesign*>(table.CreateObject(kPhotoDesignTypeId));
+    EXPECT_NE(loaded, nullptr);
+    if (!loaded) return nullptr;
+    std::unique_ptr<DynMemStream> in = StreamOf(lines);
+    PersistStream reader(in.get(), PersistStream::kRead);
+    loaded->Load(reader);
+    return loaded;
+  }
+};
+
+TEST_F(PhotoDesignTest, IsAPhotoObjectOfItsOwnKind) {
+  PhotoDesign* design = MakeDesign({});
+  ASSERT_NE(design, nullptr);
+  EXPECT_STREQ(design->GetTypeName(), "PhotoDesign");
+  EXPECT_TRUE(design->IsKindOf(kPhotoObjectTypeId));
+}
+
+// The embedded bytes come back exactly, whatever they hold: a design file, or bytes of every
+// value (compressible or not).
+TEST_F(PhotoDesignTest, TheEmbeddedBytesRoundTripByteForByte) {
+  std::string everyByte;
+  for (int i = 0; i < 1000; ++i) everyByte.push_back(static_cast<char>((i * 131 + 7) % 256));
+  const std::vector<std::string> cases = {DesignBytes({{10, 0, 20}, {50, 0, 60}}), everyByte,
+                                          std::string(3000, 'a'), std::string()};
+  for (const std::string& bytes : cases) {
+    PhotoDesign* saved = MakeDesign(bytes);
+    ASSERT_NE(saved, nullptr);
+    saved->position = {120.5f, 0, 33.25f};
+    saved->angle = 0.5f;
+    const std::vector<std::string> lines = SavedLines(*saved);
+    PhotoDesign* loaded = Reload(lines);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->DesignData(), bytes) << bytes.size();
+    EXPECT_EQ(SavedLines(*loaded), lines) << bytes.size();
+    EXPECT_FLOAT_EQ(loaded->position.x, 120.5f);
+    EXPECT_FLOAT_EQ(loaded->angle, 0.5f);
+  }
+}
+
+TEST_F(PhotoDesignTest, ItsObjectsAreReadFromTheBytesAndPlaced) {
+  const std::string bytes = DesignBytes({{10, 0, 20}, {50, 0, 60}});
+  PhotoDesign* design = MakeDesign(bytes);
+  ASSERT_NE(design, nullptr);
+  design->Update();
+  ASSERT_EQ(design->Parts().size(), 2u);
+  EXPECT_FLOAT_EQ(design->GetBox3().minX, 10.0f);
+  EXPECT_FLOAT_EQ(design->GetBox3().maxZ, 70.0f);
+  for (Object* part : design->Parts()) EXPECT_FALSE(part->flags & Object::kInScene);
+
+  // Moved and turned a quarter about its origin: every corner goes where the placement takes
+  // it.
+  Matrix placement;
+  placement.RotateY(std::numbers::pi_v<float> / 2);
+  placement.Translate({100, 0, 50});
+  design->SetXform(placement);
+  EXPECT_NEAR(design->angle, std::numbers::pi_v<float> / 2, 1e-5);
+  EXPECT_FLOAT_EQ(design->position.x, 100.0f);
+  EXPECT_FLOAT_EQ(design->position.z, 50.0f);
+  design->Update();
+  ASSERT_EQ(design->Parts().size(), 2u);
+  Point3 corners[] = {{10, 0, 20}, {60, 0, 60}, {50, 0, 70}};
+  placement.TransformPoints(corners, 3);
+  Box3 expected;
+  for (const Point3& p : corners) expected.AddPoint(p);
+  const Box3 box = design->GetBox3();
+  EXPECT_NEAR(box.minX, expected.minX, 1e-3);
+  EXPECT_NEAR(box.maxX, expected.maxX, 1e-3);
+  EXPECT_NEAR(box.minZ, expected.minZ, 1e-3);
+  EXPECT_NEAR(box.maxZ, expected.maxZ, 1e-3);
+  // The bytes stay as they were given.
+  EXPECT_EQ(design->DesignData(), bytes);
+}
+
+// Damaged bytes open as far as they can: a design cut short gives the objects before the cut;
+// bytes that are no design give none, and the design can still be picked around its origin.
+TEST_F(PhotoDesignTest, DamagedBytesOpenAsFarAsTheyCan) {
+  const std::string whole = DesignBytes({{10, 0, 20}, {50, 0, 60}});
+  struct Case {
+    std::string bytes;
+    size_t parts;
+  };
+  const std::vector<Case> cases = {
+      {whole.substr(0, whole.size() / 2), 1},
+      {whole.substr(0, whole.size() - 40), 2},
+      {std::string("\xFF\xFEnot a design at all"), 0},
+      {std::string("\x01\x02\x03", 3), 0},
+  };
+  for (const Case& c : cases) {
+    PhotoDesign* design = MakeDesign(c.bytes);
+    ASSERT_NE(design, nullptr);
+    design->position = {30, 0, 40};
+    design->Update();
+    EXPECT_EQ(design->Parts().size(), c.parts) << c.bytes.size();
+    EXPECT_FALSE(design->GetBox3().IsEmpty());
+    EXPECT_EQ(design->DesignData(), c.bytes);
+  }
+}
+
+// A design file whose stored blob is damaged still opens: the embedded design is empty.
+TEST_F(PhotoDesignTest, ADamagedStoredBlobGivesAnEmptyDesign) {
+  PhotoDesign* saved = MakeDesign(DesignBytes({{10, 0, 20}}));
+  ASSERT_NE(saved, nullptr);
+  std::vector<std::string> lines = SavedLines(*saved);
+  for (std::string& line : lines)
+    if (line.rfind("Data0=", 0) == 0) line = "Data0=ZZZZ";
+  PhotoDesign* loaded = Reload(lines);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->DesignData().empty());
+  loaded->Update();
+  EXPECT_TRUE(loaded->Parts().empty());
+}
+
+TEST_F(PhotoDesignTest, AMadeDesignIsCentredOverTheOriginWithoutAPhotograph) {
+  PhotoDesign* design = MakePhotoDesign(DesignBytes({{10, 0, 20}, {50, 0, 60}}));
+  ASSERT_NE(design, nullptr);
+  design->Update();
+  const Box3 box = design->GetBox3();
+  EXPECT_NEAR((box.minX + box.maxX) * 0.5f, 0.0f, 1e-3);
+  EXPECT_NEAR((box.minZ + box.maxZ) * 0.5f, 0.0f, 1e-3);
+  EXPECT_EQ(design->Parts().size(), 2u);
+}
+
+}  // namespace
+}  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// An object of the design that asks for a rebuild after the design was built (a library part
+// that finished loading) makes the design ask for one too; the rebuild keeps the objects.
+TEST_F(PhotoDesignTest, AnObjectAskingForARebuildLaterIsRebuiltWithTheDesign) {
+  PhotoDesign* design = MakeDesign(DesignBytes({{10, 0, 20}, {50, 0, 60}}));
+  ASSERT_NE(design, nullptr);
+  design->Update();
+  design->ClearDirtyBits(0xFFFFFFFFu);
+  const std::vector<Object*> parts = design->Parts();
+  design->PostUpdate();
+  EXPECT_EQ(design->GetDirtyBits(), 0u);
+  parts[1]->MarkDirty(Object::kDirtyFull);
+  design->PostUpdate();
+  EXPECT_NE(design->GetDirtyBits(), 0u);
+  design->Update();
+  EXPECT_EQ(design->Parts(), parts);
+  EXPECT_EQ(parts[1]->GetDirtyBits(), 0u);
+}
+
+}  // namespace
+}  // namespace caldrix
