@@ -101,7 +101,9 @@ void PlanShadowsDlg::Write(const PlanShadowSettings& written) {
   written_ = written;
   if (scene_) {
     scene_->planShadowRefresh = true;
-    scene_->planShadowRefreshTime = scene_->Host().FrameClock() + 1.0f;
+    // Due at once and fully faded in: the view does not tick while the dialog is open, so
+    // the one frame drawn below has to show the new shadows.
+    scene_->planShadowRefreshTime = scene_->Host().FrameClock() - 1.0f;
   }
   GetSettingsDlgHost().DrawView();
 }

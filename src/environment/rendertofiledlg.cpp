@@ -12,6 +12,7 @@
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/filedialogs.h"
+#include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "platform/text.h"
 #include "ui/combobox.h"
@@ -133,7 +134,7 @@ bool RenderToFileDlg::OnInitDialog() {
   FillList(*this, kStyleId, ListOf(kStyles), style);
   samplesIndex = RenderToFileSamplesIndex(samples);
   FillList(*this, kSamplesId, ListOf(kSampleCounts), samplesIndex);
-  if (platform::Wnd* name = ItemWnd(kFileNameId)) name->SetText(fileName);
+  if (platform::Wnd* name = ItemWnd(kFileNameId)) name->SetText(NativeDisplayPath(fileName));
   return BaseDialog::OnInitDialog();
 }
 
@@ -242,7 +243,7 @@ bool RenderToFileDlg::BrowseFile() {
 
 void RenderToFileDlg::OnBrowse() {
   if (!BrowseFile()) return;
-  if (platform::Wnd* name = ItemWnd(kFileNameId)) name->SetText(fileName);
+  if (platform::Wnd* name = ItemWnd(kFileNameId)) name->SetText(NativeDisplayPath(fileName));
   UpdateControls();
 }
 

@@ -122,39 +122,35 @@ void PlanShadows::Draw(const FrameInputs& inputs) {
   if (!pass || !inputs.settings) return;
   const float now = inputs.now;
   float fade = 1.0f;
-  if (pass->mask & kRenderFinal) {
-    // A picture of the view for a file: shadows at once and at full strength; the view
-    // rebuilds its own afterwards.
-    if (!Build(inputs)) return;
+  // Pictures of the view for files go without plan shadows for now: building the mask inside
+  // an export's frame left the exported picture empty.
+  if (pass->mask & kRenderFinal) return;
+  if (inputs.mouseCaptured && dirty_) {
+    dueTime_ = now + 1.0f;
+    return;
+  }
+  if (pass->width != viewWidth_ || pass->height != viewHeight_ ||
+      std::fabs(pass->eye.x - eye_.x) > 1e-5f || std::fabs(pass->eye.y - eye_.y) > 1e-5f ||
+      std::fabs(pass->eye.z - eye_.z) > 1e-5f) {
     MarkDirty(now);
-  } else {
-    if (inputs.mouseCaptured && dirty_) {
-      dueTime_ = now + 1.0f;
+    viewWidth_ = pass->width;
+    viewHeight_ = pass->height;
+    eye_ = pass->eye;
+  }
+  if (dirty_ && !inputs.mouseCaptured) {
+    if (now < dueTime_) return;
+    if (!Build(inputs)) {
+      dueTime_ = 0.0f;
       return;
     }
-    if (pass->width != viewWidth_ || pass->height != viewHeight_ ||
-        std::fabs(pass->eye.x - eye_.x) > 1e-5f || std::fabs(pass->eye.y - eye_.y) > 1e-5f ||
-        std::fabs(pass->eye.z - eye_.z) > 1e-5f) {
-      MarkDirty(now);
-      viewWidth_ = pass->width;
-      viewHeight_ = pass->height;
-      eye_ = pass->eye;
-    }
-    if (dirty_ && !inputs.mouseCaptured) {
-      if (now < dueTime_) return;
-      if (!Build(inputs)) {
-        dueTime_ = 0.0f;
-        return;
-      }
-    }
-    if (!shadowSrv_) return;
-    if (dueTime_ > 0.0f) {
-      fade = std::clamp(now - dueTime_, 0.0f, 1.0f);
-      if (fade >= 1.0f) dueTime_ = 0.0f;
-    }
-    fade *= zoomFade_;
-    if (fade < 1e-5f) return;
   }
+  if (!shadowSrv_) return;
+  if (dueTime_ > 0.0f) {
+    fade = std::clamp(now - dueTime_, 0.0f, 1.0f);
+    if (fade >= 1.0f) dueTime_ = 0.0f;
+  }
+  fade *= zoomFade_;
+  if (fade < 1e-5f) return;
   PlanShadowsShader* composite = GetPlanShadowsShader();
   if (!composite || !shadowSrv_) return;
   // The view's clip square lies inside the mask, `kMargin` view pixels in from each side.

@@ -135,7 +135,8 @@ TEST_F(RenderToFileDlgTest, AcceptingStoresTheChoices) {
       EXPECT_EQ(d.ItemWnd(RenderToFileDlg::kPathTracerId)->IsVisible(),
                 viewKind == RenderToFileDlg::kViewPerspective);
       EXPECT_FALSE(d.ItemWnd(RenderToFileDlg::kGraphicsId)->IsVisible());
-      EXPECT_EQ(d.ItemWnd(RenderToFileDlg::kFileNameId)->Text(), Picture("b.png"));
+      EXPECT_EQ(d.ItemWnd(RenderToFileDlg::kFileNameId)->Text(),
+                NativeDisplayPath(Picture("b.png")));
       d.Item<platform::DropList>(RenderToFileDlg::kStyleId)->SetCurSel(1);
       d.SendCommand(platform::kIdOk);
     });

@@ -91,6 +91,14 @@ class PlanShadowsTest : public test::ShaderViewTest {
     return ReadScene();
   }
 
+  // The view's frames until the shadows are built and shown at full strength.
+  platform::Image RenderSettled() {
+    inputs_.now += 10.0f;
+    RenderPlan();
+    shadows_.MarkDirty(inputs_.now - 5.0f, 0.0f);
+    return RenderPlan();
+  }
+
   // A pass over the same ground as `TopDown`, from `eyeHeight` above it.
   void PlanFrom(float eyeHeight, uint32_t mask) {
     TopDown(kPassPlan, 100.0f, mask);
@@ -131,12 +139,12 @@ TEST_F(PlanShadowsTest, ABoxCastsItsShadowOneOffsetAlongTheDirection) {
   };
   const Case cases[] = {
       {0, 26, 0, -26, 0}, {90, 0, 26, 0, -26}, {180, -26, 0, 26, 0}, {270, 0, -26, 0, 26}};
-  TopDown(kPassPlan, 100.0f, kRenderFinal);
-  const int ground = RenderPlan().Pixel(5, 5).r;
+  PlanFrom(500.0f, kRenderInteractive);
+  const int ground = RenderSettled().Pixel(5, 5).r;
   ASSERT_GT(ground, 100);
   for (const Case& c : cases) {
     settings_.PlanShadowsCustomDir = c.degrees;
-    const platform::Image picture = RenderPlan();
+    const platform::Image picture = RenderSettled();
     const int shadow = picture.Pixel(PixelX(c.x), PixelY(c.z)).r;
     EXPECT_LE(shadow, ground * 8 / 10) << c.degrees;
     EXPECT_NEAR(picture.Pixel(PixelX(c.ox), PixelY(c.oz)).r, ground, 3) << c.degrees;
@@ -155,8 +163,8 @@ TEST_F(PlanShadowsTest, TheSunGivesTheDirection) {
   float angle = 0.0f, heading = 0.0f;
   settings_.GetSunPathHour(10.0f, true, angle, heading);
   const Point3 d = PlanShadowDirection(false, 0, angle, heading);
-  TopDown(kPassPlan, 100.0f, kRenderFinal);
-  const platform::Image picture = RenderPlan();
+  PlanFrom(500.0f, kRenderInteractive);
+  const platform::Image picture = RenderSettled();
   EXPECT_NEAR(shadows_.Direction().x, d.x, 1e-5f);
   EXPECT_NEAR(shadows_.Direction().z, d.z, 1e-5f);
   // Halfway along the offset beyond the box's side, on the nearer axis of the direction.
@@ -171,14 +179,14 @@ TEST_F(PlanShadowsTest, TheSunGivesTheDirection) {
 
 // A caster whose advanced flag is off, or that is hidden, casts nothing.
 TEST_F(PlanShadowsTest, CastersThatAreSwitchedOffCastNothing) {
-  TopDown(kPassPlan, 100.0f, kRenderFinal);
+  PlanFrom(500.0f, kRenderInteractive);
   for (auto change : {+[](Object& o) { o.advFlags &= ~Object::kAdvPlanShadow; },
                       +[](Object& o) { o.flags &= ~Object::kCapPlanShadow; },
                       +[](Object& o) { o.flags |= Object::kHidden; }}) {
     box_->advFlags = Object::kDefaultAdvFlags | Object::kAdvOwnPlanShadowSize;
     box_->flags = Object::kDefaultFlags;
     change(*box_);
-    const platform::Image picture = RenderPlan();
+    const platform::Image picture = RenderSettled();
     EXPECT_NEAR(picture.Pixel(PixelX(26), PixelY(0)).r, picture.Pixel(5, 5).r, 3);
   }
 }
@@ -209,6 +217,14 @@ TEST_F(PlanShadowsTest, TheViewRebuildsAfterAQuietSecondAndFadesIn) {
   PlanFrom(400.0f, kRenderInteractive);
   EXPECT_LE(shadowAt(13.0f), 3);
   EXPECT_TRUE(shadows_.IsDirty());
+}
+
+// Pictures for files are drawn without plan shadows.
+TEST_F(PlanShadowsTest, PicturesForFilesGoWithout) {
+  TopDown(kPassPlan, 100.0f, kRenderFinal);
+  const platform::Image picture = RenderSettled();
+  EXPECT_NEAR(picture.Pixel(PixelX(26), PixelY(0)).r, picture.Pixel(5, 5).r, 3);
+  EXPECT_EQ(shadows_.MaskView(), nullptr);
 }
 
 // Zoomed out beyond the fade range the view shows no plan shadows.
