@@ -287,8 +287,8 @@ class AppWin final : public platform::FrameWnd,
   void ResetRulerOrigin();
   void ViewCommand(int id);
   void ShowHelp();
-  // Command 1049 until the render-to-file dialog exists: asks for a picture file and writes
-  // the current view into it, 4096 pixels on its longer side, then opens it.
+  // Command 1049: the render-to-file dialog for the current view, then the picture of the
+  // chosen size, kind and style written to the chosen file and opened.
   void SaveViewImageToFile();
   // Shows the perspective toolbar at the top left of the view while the view is the
   // perspective one (or `shown`), and hides it otherwise.

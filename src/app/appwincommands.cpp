@@ -22,6 +22,8 @@
 #include "app/renderappdevice.h"
 #include "decks/deckwizard.h"
 #include "environment/envsettings.h"
+#include "environment/planshadowsdlg.h"
+#include "environment/rendertofiledlg.h"
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -47,7 +49,9 @@
 #include "plants/plantlistexport.h"
 #include "plants/plantzonedlg.h"
 #include "platform/application.h"
+#include "platform/filedialog.h"
 #include "platform/folders.h"
+#include "platform/gpu.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "render/device/device.h"
@@ -153,6 +157,15 @@ void AppWin::BuildHandlers() {
     }
   };
   availability_.Provide(EnvSettings::kCommandId);
+  // The plan view's drop shadows: each change shows in the view while the dialog is open.
+  handlers_[PlanShadowsDlg::kCommandId] = [this] {
+    ProgramSession& session = app_.session();
+    if (RunPlanShadowsDlg(session.settings(), &session.scene())) {
+      GetCmdServices().NoteChange();
+      UpdateUI();
+    }
+  };
+  availability_.Provide(PlanShadowsDlg::kCommandId);
   // The ground: a new material shows at once; a new resolution rebuilds the ground for the
   // lot, and the next update writes every ground modifier into it again.
   handlers_[TerrainDlg::kCommandId] = [this] {
@@ -411,21 +424,25 @@ void AppWin::RebuildToolbars() {
 
 void AppWin::SaveViewImageToFile() {
   if (!HasView()) return;
-  std::string path;
-  if (!ShowSaveImageDialog(path, kScreenshotFolder) || path.empty()) return;
-  // The longer side gets the full size, the other one the view's aspect of it.
+  ProgramSession& session = app_.session();
+  // The picture keeps the shape of the view it shows.
   const float aspect = std::max(view().CurrentRecord().pass.aspect, 1e-3f);
-  int width = kViewImageSide;
-  int height = kViewImageSide;
-  if (aspect >= 1.0f) {
-    height = std::max(static_cast<int>(std::lround(kViewImageSide / aspect)), 1);
-  } else {
-    width = std::max(static_cast<int>(std::lround(kViewImageSide * aspect)), 1);
+  RenderToFileDlg dialog(session.settings(), view().ViewKind(), aspect);
+  dialog.limitedDevice = platform::gpu::MaxTextureSize() < kRenderToFileMaxSide;
+  if (dialog.Run() != platform::kIdOk || dialog.fileName.empty()) return;
+  GetCmdServices().NoteChange();
+  const int width = std::clamp(dialog.size[0], kRenderToFileMinSide, kRenderToFileMaxSide);
+  const int height = std::clamp(dialog.size[1], kRenderToFileMinSide, kRenderToFileMaxSide);
+  const std::optional<std::filesystem::path> native = NativeFromPortable(dialog.fileName);
+  if (!view().SaveViewImage(dialog.fileName, width, height, dialog.pictureKind == 1,
+                            dialog.style)) {
+    // The picture was rendered but the place refused it (the old file, if any, is intact).
+    if (native && !platform::CanWriteFile(*native))
+      ShowErrorById(kFileWriteErrorString, native->string());
+    return;
   }
-  if (!view().SaveViewImage(path, width, height)) return;
   const DesktopHandlers desktop = GetDesktopHandlers();
-  if (const auto native = NativeFromPortable(path); native && desktop.openFile)
-    desktop.openFile(native->string());
+  if (native && desktop.openFile) desktop.openFile(native->string());
 }
 
 void AppWin::ProvideCommand(int id, std::function<void()> handler) {

@@ -40,8 +40,8 @@ inline constexpr int kShowHideCommand = 1036;
 inline constexpr int kFieldOfViewCommand = 4082;
 inline constexpr int kSavedViewsCommand = EditViewsDlg::kCommandId;
 inline constexpr int kViewImageCommand = 1049;
-// The image of the current view: this many pixels on its longer side.
-inline constexpr int kViewImageSide = 4096;
+// "Chyba při záznamu %s. ..." for a picture file that could not be written.
+inline constexpr uint32_t kFileWriteErrorString = 6208;
 inline constexpr int kScreenshotFolder = 2;
 inline constexpr int kExitCommand = 57665;
 inline constexpr int kHelpbarCommand = 907;

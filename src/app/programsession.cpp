@@ -227,6 +227,7 @@ struct ProgramSession::State {
         : CommandSceneHost(undo), registries_(registries) {}
     uint32_t FrameNumber() override { return host ? host->FrameNumber() : 1; }
     float FrameClock() override { return host ? host->FrameClock() : 0.0f; }
+    bool IsMouseCaptured() override { return platform::CaptureWnd() != nullptr; }
     bool IsSampleExport() override { return host && host->IsSampleExport(); }
     int UITestRecorderState() override {
       const UITestRecorder* recorder = CurrentUITestRecorder();

@@ -175,7 +175,9 @@ class Object : public Control {
   virtual bool IsVisibleInPass(uint32_t renderMode) { return (renderMode & viewMask) != 0; }
   virtual void DrawSorted() {}
   virtual void DrawDetailItems() {}
-  virtual void QueuePlanShadows(PlanShadows& /*shadows*/) {}
+  // Hands the object's meshes to the plan shadows. The plan-shadow renderer takes every mesh
+  // the object's own drawing queues while this runs, so most kinds need nothing of their own.
+  virtual void QueuePlanShadows(PlanShadows& /*shadows*/) { Draw(); }
   virtual void DrawSubObjectMarkers(const std::vector<SubObjectEntry>& entries);
   virtual void QueueGrassBlocker() {}
   virtual void QueueSnowBlocker() {}

@@ -13,6 +13,7 @@
 #include "objects/typeids.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
+#include "scene/planshadows.h"
 #include "scene/scenebounds.h"
 #include "scene/scenepathtrace.h"
 #include "scene/scenepool.h"
@@ -69,7 +70,8 @@ Scene::Scene(const ObjectRef& handle, SceneHost* host)
       grid_(std::make_unique<SpatialGrid>()),
       subPasses_(std::make_unique<SceneSubPasses>(*this)),
       pathTrace_(std::make_unique<ScenePathTrace>(*this)),
-      renderHost_(std::make_unique<SceneRenderHost>(*this)) {
+      renderHost_(std::make_unique<SceneRenderHost>(*this)),
+      planShadows_(std::make_unique<PlanShadows>()) {
   host_->scene = this;
   layers.Reset();
   // Pool water hides ground objects and the terrain beyond its surface.
@@ -125,6 +127,11 @@ uint32_t Scene::GetTypeFilterEntry(int32_t typeId) const {
 
 ObjectRef Scene::GetEffectOwner(const Control& effect) const {
   return host_->GetEffectOwner(effect);
+}
+
+float Scene::GetDesignPlanShadowOffset() const {
+  if (const Settings* settings = Settings::Global()) return settings->PlanShadowOffset;
+  return designPlanShadowOffset;
 }
 
 void Scene::RequestPlanShadowRefresh() {

@@ -21,6 +21,7 @@ namespace caldrix {
 
 class DataStream;
 class PickRecord;
+class PlanShadows;
 class SceneRenderHost;
 class ScenePathTrace;
 class SceneSubPasses;
@@ -80,6 +81,8 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   void RequestRenderResort() { resortRender_ = true; }
 
   SceneObjectList& Objects() { return objects_; }
+  // The drop shadows of the plan view.
+  PlanShadows& GetPlanShadows() { return *planShadows_; }
   // The design's objects that the next pass must look at (dirty or in a live change).
   const UpdateList& PendingUpdates() const { return updates_; }
   SpatialGrid& Grid() { return *grid_; }
@@ -189,7 +192,8 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   LayerTable& GetLayerTable() override { return layers; }
   uint32_t GetLoadFileVersion() const override { return loadFileVersion; }
   bool GetDisableInactiveLayers() const override { return disableInactiveLayers; }
-  float GetDesignPlanShadowOffset() const override { return designPlanShadowOffset; }
+  // The design setting "PlanShadowOffset" while settings are installed.
+  float GetDesignPlanShadowOffset() const override;
   uint32_t GetTypeFilterEntry(int32_t typeId) const override;
   // The program setting "SnapEnabled", which the snap engine reads too; `snapEnabled` stands
   // in while no settings are installed.
@@ -302,6 +306,7 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   std::unique_ptr<SceneSubPasses> subPasses_;
   std::unique_ptr<ScenePathTrace> pathTrace_;
   std::unique_ptr<SceneRenderHost> renderHost_;
+  std::unique_ptr<PlanShadows> planShadows_;
   Object* terrainObject_ = nullptr;
   SceneTerrain* terrain_ = nullptr;
   std::vector<Object*> pools_;

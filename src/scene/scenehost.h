@@ -39,6 +39,8 @@ class SceneHost {
   // The application's frame counter and time since start in seconds.
   virtual uint32_t FrameNumber() { return 1; }
   virtual float FrameClock() { return 0.0f; }
+  // A drag under way in a view (the mouse is captured).
+  virtual bool IsMouseCaptured() { return false; }
   // Developer machines keep their debug lines across selection changes.
   virtual bool IsDeveloperMachine() { return false; }
   // The sample export rebuilds with a fixed random seed.

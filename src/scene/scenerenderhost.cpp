@@ -16,6 +16,7 @@
 #include "render/shaders/lines/lineshaders.h"
 #include "render/shaders/shadertable.h"
 #include "render/shaders/sky/skyshaders.h"
+#include "scene/planshadows.h"
 #include "scene/scene.h"
 #include "scene/scenebackground.h"
 
@@ -55,6 +56,23 @@ void SceneRenderHost::PlaceBackgroundQuad() {
 
 void SceneRenderHost::UpdateAllLayerStates(int viewKind) {
   scene_.Objects().UpdateAllLayerStates(viewKind);
+}
+
+void SceneRenderHost::DrawPlanShadows() {
+  PlanShadows& shadows = scene_.GetPlanShadows();
+  SceneHost& host = scene_.Host();
+  // Edits and view changes ask for a rebuild a quiet second later.
+  if (scene_.planShadowRefresh) {
+    scene_.planShadowRefresh = false;
+    shadows.MarkDirty(scene_.planShadowRefreshTime, 0.0f);
+  }
+  PlanShadows::FrameInputs inputs;
+  inputs.renderOrder = &scene_.Objects().RenderOrder();
+  inputs.settings = Settings::Global();
+  inputs.now = host.FrameClock();
+  inputs.mouseCaptured = host.IsMouseCaptured();
+  if (inputs.settings) inputs.hour = inputs.settings->HourOfDay;
+  shadows.Draw(inputs);
 }
 
 bool SceneRenderHost::HasHighlightOrSelection() { return scene_.HasHighlightOrSelection(); }

@@ -19,7 +19,7 @@ class SceneRenderHost : public ScenePassHost {
 
   void PlaceBackgroundQuad() override;
   void UpdateAllLayerStates(int viewKind) override;
-  void DrawPlanShadows() override {}
+  void DrawPlanShadows() override;
   bool HasHighlightOrSelection() override;
   void DrawGrid() override;
   void DrawEffects() override;

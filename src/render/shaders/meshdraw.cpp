@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "mesh/mesh.h"
@@ -44,8 +45,23 @@ bool UVTransformEquals(const float a[8], const float b[8]) {
   return true;
 }
 
+MeshDrawSink::~MeshDrawSink() = default;
+
+namespace {
+MeshDrawSink*& InstalledSink() {
+  static MeshDrawSink* sink = nullptr;
+  return sink;
+}
+}  // namespace
+
+MeshDrawSink* SetMeshDrawSink(MeshDrawSink* sink) { return std::exchange(InstalledSink(), sink); }
+
 MeshItem* DrawMesh(const Mesh& mesh, Object* object, const Float4* shadingParams, const void* part,
                    const Matrix& world, float sortDepth) {
+  if (MeshDrawSink* sink = InstalledSink()) {
+    sink->AddObject(world, mesh);
+    return nullptr;
+  }
   RenderPass* pass = CurrentPass();
   if (!pass) return nullptr;
   MeshShading shading;

@@ -13,6 +13,17 @@ class MeshItem;
 class Object;
 class RenderPass;
 
+// Takes the meshes DrawMesh is given while it is installed, instead of queueing them: the
+// plan-shadow renderer gathers its casters' meshes through the objects' own drawing code, so
+// every family that draws meshes casts plan shadows the same way.
+class MeshDrawSink {
+ public:
+  virtual ~MeshDrawSink();
+  virtual void AddObject(const Matrix& world, const Mesh& mesh) = 0;
+};
+// Installs `sink` (null: none) and returns the one installed before. UI thread.
+MeshDrawSink* SetMeshDrawSink(MeshDrawSink* sink);
+
 // Queues `mesh` for the current pass on the shader its material and the pass call for
 // (nothing when that is none). `sortDepth` 9999998 lets the material decide: transparent
 // render groups (125 to 133) sort by the camera's distance to the mesh's centre, the rest stay

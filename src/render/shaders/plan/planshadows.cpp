@@ -27,14 +27,6 @@ void DrawMesh(const gpu::VertexLayout& layout, const MeshRenderGeom* geom) {
   gpu::DrawIndexed(gpu::Topology::kTriangleList, static_cast<uint32_t>(geom->indexCount), 0, 0);
 }
 
-// Binds `texture` (none: white) to `unit` unless it is the one bound last.
-void BindCached(uint32_t unit, const TextureRef& texture, const gpu::View*& cached) {
-  const gpu::View* view = texture ? texture.get() : &DefaultWhiteTexture();
-  if (view == cached) return;
-  gpu::BindTexture(unit, view);
-  cached = view;
-}
-
 std::vector<gpu::VertexAttrib> MeshVertexLayout() {
   using gpu::AttribType;
   return {{0, 0, 4, AttribType::kFloat, 0},
@@ -44,44 +36,40 @@ std::vector<gpu::VertexAttrib> MeshVertexLayout() {
 
 }  // namespace
 
-void MeshPSDepthItem::Reset() {
-  geom = nullptr;
-  texture.reset();
+void PlanShadowIdentity(int number, float out[4]) {
+  const int n = std::clamp(number, 0, 16383);
+  out[0] = static_cast<float>((n & 31) * 8) / 255.0f;
+  out[1] = static_cast<float>((n >> 2) & 248) / 255.0f;
+  out[2] = static_cast<float>((n >> 7) & 120) / 255.0f;
+  out[3] = 1.0f;
 }
 
-void MeshPSBlendItem::Reset() {
-  geom = nullptr;
-  texture.reset();
-}
+void MeshPSDepthItem::Reset() { geom = nullptr; }
+
+void MeshPSBlendItem::Reset() { geom = nullptr; }
 
 void PlanShadowsItem::Reset() { texture.reset(); }
 
-// ---- Depth map.
+// ---- Casters in place.
 
 MeshPSDepthShader::MeshPSDepthShader() : Shader("data\\shaders\\meshpsdepth.glsl") {
   depthState = {true, true, gpu::Compare::kLessEqual};
-  rasterState = 0;
+  rasterState = 1;
 }
 
 std::vector<gpu::VertexAttrib> MeshPSDepthShader::GetInputLayout() const {
   return MeshVertexLayout();
 }
 
-void MeshPSDepthShader::AddItem(const MeshRenderGeom* geom, int cullMode,
-                                const MeshPSDepthParms& constants, TextureRef texture) {
+void MeshPSDepthShader::AddItem(const MeshRenderGeom* geom, const Matrix& world, int casterNumber) {
+  if (!geom) return;
   auto* item = static_cast<MeshPSDepthItem*>(TakeItem());
   if (!item) return;
   item->kind = 4;
   item->geom = geom;
-  item->cullMode = cullMode;
-  item->constants = constants;
-  item->texture = std::move(texture);
+  StoreTransposed(item->constants.world, world);
+  PlanShadowIdentity(casterNumber, item->constants.identity);
   Append(item);
-}
-
-void MeshPSDepthShader::EndFrame() {
-  cachedTexture_ = nullptr;
-  Shader::EndFrame();
 }
 
 void MeshPSDepthShader::Draw() {
@@ -89,70 +77,58 @@ void MeshPSDepthShader::Draw() {
   if (Queue().Empty() || !IsEnabled() || !program || !device) return;
   CheckReload();
   BindPipeline(0);
-  gpu::BindSampler(0, Sampler(SamplerKind::kAnisotropicWrap));
-  cachedTexture_ = nullptr;
-  int lastCull = -1;
+  // Seen from above, a caster's every face counts, whichever way it was wound.
+  gpu::SetRasterState(device->GetRasterState(1));
   for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next) {
     const auto& item = static_cast<const MeshPSDepthItem&>(*entry);
     BindStreamedBlock(1, &item.constants, sizeof(item.constants));
-    BindCached(0, item.texture, cachedTexture_);
-    if (item.cullMode != lastCull) {
-      lastCull = item.cullMode;
-      gpu::SetRasterState(device->GetDepthRasterState(item.cullMode));
-    }
     DrawMesh(inputLayout, item.geom);
   }
-  gpu::BindTexture(0, nullptr);
-  cachedTexture_ = nullptr;
 }
 
-// ---- Shadow picture.
+// ---- Casters shifted into the mask.
 
 MeshPSBlendShader::MeshPSBlendShader() : Shader("data\\shaders\\meshpsblend.glsl") {
   depthState = {true, false, gpu::Compare::kLessEqual};
-  rasterState = 0;
+  rasterState = 1;
 }
 
 std::vector<gpu::VertexAttrib> MeshPSBlendShader::GetInputLayout() const {
   return MeshVertexLayout();
 }
 
-void MeshPSBlendShader::AddItem(const MeshRenderGeom* geom, const MeshPSBlendParms& constants,
-                                TextureRef texture) {
+void MeshPSBlendShader::AddItem(const MeshRenderGeom* geom, const Matrix& shiftedWorld,
+                                const Matrix& textureMatrix, const Float4& shadowColour,
+                                int casterNumber) {
+  if (!geom) return;
   auto* item = static_cast<MeshPSBlendItem*>(TakeItem());
   if (!item) return;
   item->kind = 4;
   item->geom = geom;
-  item->constants = constants;
-  item->texture = std::move(texture);
+  StoreTransposed(item->constants.world, shiftedWorld);
+  StoreTransposed(item->constants.textureMatrix, textureMatrix);
+  item->constants.shadowColour[0] = shadowColour.x;
+  item->constants.shadowColour[1] = shadowColour.y;
+  item->constants.shadowColour[2] = shadowColour.z;
+  item->constants.shadowColour[3] = shadowColour.w;
+  PlanShadowIdentity(casterNumber, item->constants.identity);
   Append(item);
-}
-
-void MeshPSBlendShader::EndFrame() {
-  cachedTexture_ = nullptr;
-  Shader::EndFrame();
 }
 
 void MeshPSBlendShader::Draw() {
   RenderDevice* device = Device();
-  const RenderPass* pass = CurrentPass();
-  if (Queue().Empty() || !IsEnabled() || !program || !device || !pass || !depthMap) return;
+  if (Queue().Empty() || !IsEnabled() || !program || !device || !depthMap) return;
   CheckReload();
   BindPipeline(0);
-  gpu::SetRasterState(device->GetRasterState(pass->mirrored ? 2 : 0));
-  gpu::BindSampler(0, Sampler(SamplerKind::kAnisotropicWrap));
-  gpu::BindSampler(1, Sampler(SamplerKind::kPointClamp));
-  cachedTexture_ = nullptr;
+  gpu::SetRasterState(device->GetRasterState(1));
+  gpu::BindSampler(0, Sampler(SamplerKind::kPointClamp));
   gpu::BindTexture(0, depthMap);
   for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next) {
     const auto& item = static_cast<const MeshPSBlendItem&>(*entry);
     BindStreamedBlock(1, &item.constants, sizeof(item.constants));
-    BindCached(1, item.texture, cachedTexture_);
     DrawMesh(inputLayout, item.geom);
   }
   gpu::BindTexture(0, nullptr);
-  gpu::BindTexture(1, nullptr);
-  cachedTexture_ = nullptr;
 }
 
 // ---- Over the plan.

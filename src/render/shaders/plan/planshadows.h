@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/math/float4.h"
 #include "foundation/math/matrix.h"
 #include "render/shaders/mesh/meshshader.h"
 #include "render/shaders/shader.h"
@@ -16,17 +17,20 @@ inline constexpr int kShaderMeshPSDepth = 92;
 inline constexpr int kShaderMeshPSBlend = 93;
 inline constexpr int kShaderPlanShadows = 139;
 
-// The soft drop shadows of the plan view. The plan-shadow renderer draws the casting meshes
-// into a depth map from the sun (MeshPSDepthShader), then the receiving meshes seen from above
-// into the plan-shadow picture, darkened where the map shadows them (MeshPSBlendShader); the
-// plan frame multiplies that picture over the finished plan (PlanShadowsShader). The renderer
-// fills every block and holds the meshes' geometry for the frame. UI thread.
+// The soft drop shadows of the plan view. The plan-shadow renderer draws every caster in place
+// with its own identity colour and depth (MeshPSDepthShader), then again shifted along the
+// shadow direction into the shadow mask, which takes the shadow colour wherever the shifted
+// caster is not over itself (MeshPSBlendShader); the plan frame multiplies the cleaned mask over
+// the finished plan (PlanShadowsShader). Items hold their mesh's geometry for the frame. UI
+// thread.
 
-// 80 bytes: the mesh's world position to the sun's clip space (transposed), then the cut-out
-// threshold of the texture's alpha (0: none) and three unused floats.
+// A caster's running number (0..16383) as the identity colour its meshes are drawn with.
+void PlanShadowIdentity(int number, float out[4]);
+
+// 80 bytes: the mesh's world matrix (transposed), then the caster's identity colour.
 struct MeshPSDepthParms {
-  float worldToLight[16];
-  float cutout[4];
+  float world[16];
+  float identity[4];
 };
 static_assert(sizeof(MeshPSDepthParms) == 80);
 
@@ -34,19 +38,17 @@ class MeshPSDepthItem : public ShaderItem {
  public:
   void Reset() override;
   const MeshRenderGeom* geom = nullptr;
-  int cullMode = kCullBack;  // 0 none, 1 back, 2 front
   MeshPSDepthParms constants{};
-  TextureRef texture;
 };
 
-// 160 bytes: the mesh's world position to the plan's clip space and to the sun's clip space
-// (both transposed), then darkness (0..1), depth bias, cut-out threshold and one unused float,
-// and four unused floats.
+// 160 bytes: the shifted world matrix and the texture matrix that maps clip space of the plan to
+// the identity map's texels (both transposed), the shadow colour (linear), the caster's
+// identity colour.
 struct MeshPSBlendParms {
-  float worldToPlan[16];
-  float worldToLight[16];
-  float shadow[4];
-  float unused[4];
+  float world[16];
+  float textureMatrix[16];
+  float shadowColour[4];
+  float identity[4];
 };
 static_assert(sizeof(MeshPSBlendParms) == 160);
 
@@ -55,7 +57,6 @@ class MeshPSBlendItem : public ShaderItem {
   void Reset() override;
   const MeshRenderGeom* geom = nullptr;
   MeshPSBlendParms constants{};
-  TextureRef texture;
 };
 
 // 80 bytes: the plan's screen quad to the plan-shadow picture's coordinates (transposed), then
@@ -73,44 +74,36 @@ class PlanShadowsItem : public ShaderItem {
   TextureRef texture;
 };
 
-// Casting meshes into the plan-shadow depth map (entry 92): depth only, culled as each item
-// asks (as the depth passes choose their rasterizer state).
+// Casters in place, each in its identity colour with depth (entry 92), seen from above.
 class MeshPSDepthShader : public Shader {
  public:
   MeshPSDepthShader();
   void Draw() override;
-  void EndFrame() override;
   int GetKind() const override { return kShaderMeshPSDepth; }
   std::string GetName() const override { return "MeshPSDepth"; }
   ShaderItem* NewItem() override { return new MeshPSDepthItem(); }
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
 
-  void AddItem(const MeshRenderGeom* geom, int cullMode, const MeshPSDepthParms& constants,
-               TextureRef texture);
-
- private:
-  const platform::gpu::View* cachedTexture_ = nullptr;
+  void AddItem(const MeshRenderGeom* geom, const Matrix& world, int casterNumber);
 };
 
-// Receiving meshes into the plan-shadow picture (entry 93), looked up in the depth map.
+// Casters shifted by their shadow offset into the shadow mask (entry 93): the shadow colour
+// where the identity map does not show the same caster, tested against the casters' depth.
 class MeshPSBlendShader : public Shader {
  public:
   MeshPSBlendShader();
   void Draw() override;
-  void EndFrame() override;
   int GetKind() const override { return kShaderMeshPSBlend; }
   std::string GetName() const override { return "MeshPSBlend"; }
   ShaderItem* NewItem() override { return new MeshPSBlendItem(); }
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
 
-  void AddItem(const MeshRenderGeom* geom, const MeshPSBlendParms& constants, TextureRef texture);
+  void AddItem(const MeshRenderGeom* geom, const Matrix& shiftedWorld, const Matrix& textureMatrix,
+               const Float4& shadowColour, int casterNumber);
 
-  // The plan-shadow depth map of the scene (its depth as a single-channel view); the
-  // plan-shadow renderer sets it before the blend pass. Without one nothing is drawn.
+  // The casters' identity map of this build; the plan-shadow renderer sets it before the
+  // shifted pass. Without one nothing is drawn.
   const platform::gpu::View* depthMap = nullptr;
-
- private:
-  const platform::gpu::View* cachedTexture_ = nullptr;
 };
 
 // Multiplies the plan-shadow picture over the finished plan (entry 139); only the first

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/device/geom.h"
+#include "render/device/textureviews.h"
 #include "render/viewtest.h"
 
 namespace caldrix {
@@ -44,46 +45,96 @@ TextureRef Grey(uint8_t level) {
 
 class PlanShadowsTest : public test::ShaderViewTest {};
 
-// A square 50 above the ground casts its shadow straight down: the ground under it is darkened
-// in the plan-shadow picture, the ground around it stays white.
-TEST_F(PlanShadowsTest, CastersDarkenTheGroundBelowThem) {
-  auto ground = Square(90, 0);
-  auto caster = Square(20, 50);
-  RenderTargetSet map(kSize, kSize, nullptr, false);
-  MeshPSDepthParms depth{};
-  StoreTransposed(depth.worldToLight, pass_.viewProjection);
-  MeshPSBlendParms blend{};
-  StoreTransposed(blend.worldToPlan, pass_.viewProjection);
-  StoreTransposed(blend.worldToLight, pass_.viewProjection);
-  blend.shadow[0] = 0.5f;
-  blend.shadow[1] = 0.001f;
+// A plain 8-bit target with its render and shader views, and a depth buffer of the same size.
+struct PlainTarget {
+  PlainTarget(int width, int height) {
+    EXPECT_EQ(CreateTextureWithViews(gpu::Format::kR8G8B8A8Unorm, static_cast<uint32_t>(width),
+                                     static_cast<uint32_t>(height), &texture, &rtv, &srv, nullptr,
+                                     false, 0, nullptr, 0, 0),
+              gpu::Status::kOk);
+    EXPECT_EQ(CreateTextureWithViews(gpu::Format::kR32Typeless, static_cast<uint32_t>(width),
+                                     static_cast<uint32_t>(height), &depthTexture, nullptr, nullptr,
+                                     &dsv, false, 0, nullptr, 0, 0),
+              gpu::Status::kOk);
+  }
+  gpu::Texture texture;
+  gpu::View rtv;
+  gpu::View srv;
+  gpu::Texture depthTexture;
+  gpu::View dsv;
+};
 
+// A caster shifted over bare ground marks the mask with the shadow colour; shifted over
+// itself (same identity) it leaves the mask white; shifted under a higher caster it is hidden.
+TEST_F(PlanShadowsTest, ShiftedCastersMarkTheMaskExceptOverThemselves) {
+  auto low = Square(20, 10);
+  auto high = Square(20, 60);
+  PlainTarget identity(kSize, kSize);
+  PlainTarget mask(kSize, kSize);
+  const float none[4] = {0, 0, 0, 0};
+  gpu::ClearRenderTarget(identity.rtv, none);
+  gpu::ClearDepthStencil(identity.dsv, 1.0f, 0);
+  const gpu::View* identityTargets[] = {&identity.rtv};
+  ASSERT_EQ(gpu::SetRenderTargets(identityTargets, &identity.dsv), gpu::Status::kOk);
   auto& depths = Entry<MeshPSDepthShader>(kShaderMeshPSDepth);
-  gpu::ClearDepthStencil(map.depthView, 1.0f, 0);
-  ASSERT_EQ(gpu::SetRenderTargets({}, &map.depthView), gpu::Status::kOk);
-  depths.AddItem(caster.get(), kCullNone, depth, nullptr);
+  Matrix highPlace;
+  highPlace.TranslateXYZ(70, 0, 0);
+  depths.AddItem(low.get(), Matrix(), 1);
+  depths.AddItem(high.get(), highPlace, 2);
   depths.Draw();
+  depths.EndFrame();
 
+  const float white[4] = {1, 1, 1, 0};
+  gpu::ClearRenderTarget(mask.rtv, white);
+  const gpu::View* maskTargets[] = {&mask.rtv};
+  ASSERT_EQ(gpu::SetRenderTargets(maskTargets, &identity.dsv), gpu::Status::kOk);
+  Matrix toTexels;
+  toTexels.m[0][0] = 0.5f;
+  toTexels.m[1][1] = -0.5f;
+  toTexels.m[3][0] = 0.5f;
+  toTexels.m[3][1] = 0.5f;
+  Matrix textureMatrix = pass_.viewProjection;
+  textureMatrix.Multiply(toTexels);
+  // The low square (-20..20) shifted 40 along x, 4 down: over the ground from 20 to 50, under
+  // the high square (50..90) beyond.
+  Matrix shifted;
+  shifted.TranslateXYZ(40, -4, 0);
+  const Float4 shadow{0.25f, 0.25f, 0.25f, 1.0f};
   auto& blends = Entry<MeshPSBlendShader>(kShaderMeshPSBlend);
-  const float white[4] = {1, 1, 1, 1};
-  gpu::ClearRenderTarget(set_->colour.renderTargetView, white);
-  gpu::ClearDepthStencil(set_->depthView, 1.0f, 0);
-  const gpu::View* targets[] = {&set_->colour.renderTargetView};
-  ASSERT_EQ(gpu::SetRenderTargets(targets, &set_->depthView), gpu::Status::kOk);
-  blends.AddItem(ground.get(), blend, nullptr);
-  blends.Draw();  // no depth map yet: nothing drawn
-  blends.depthMap = &map.depthShaderView;
+  blends.AddItem(low.get(), shifted, textureMatrix, shadow, 1);
+  blends.Draw();  // no identity map yet: nothing drawn
+  blends.depthMap = &identity.srv;
+  blends.Draw();
+  blends.depthMap = nullptr;
+  blends.EndFrame();
+  // The same caster over itself casts nothing.
+  blends.AddItem(low.get(), Matrix(), textureMatrix, shadow, 1);
+  blends.depthMap = &identity.srv;
   blends.Draw();
   blends.depthMap = nullptr;
 
-  auto read = [&](int x, int y) {
+  auto read = [&](float worldX) {
     std::vector<std::byte> texel(4);
-    EXPECT_TRUE(gpu::ReadPixels(set_->colour.renderTargetView, x, y, 1, 1, texel));
+    const int x = static_cast<int>((worldX + 100.0f) / 200.0f * kSize);
+    EXPECT_TRUE(gpu::ReadPixels(mask.rtv, x, kSize / 2, 1, 1, texel));
     return static_cast<int>(static_cast<uint8_t>(texel[0]));
   };
-  // Half the light, sRGB-encoded.
-  EXPECT_NEAR(read(kSize / 2, kSize / 2), 188, 2);
-  EXPECT_EQ(read(kSize / 2 + 40, kSize / 2), 255);
+  EXPECT_EQ(read(0), 255);       // the low square over itself
+  EXPECT_NEAR(read(35), 64, 2);  // shifted over bare ground: shadow colour
+  EXPECT_EQ(read(56), 255);      // under the high square
+  EXPECT_EQ(read(-30), 255);     // beyond everything
+}
+
+TEST(PlanShadowIdentityTest, NumbersBecomeDistinctColours) {
+  float a[4], b[4];
+  PlanShadowIdentity(1, a);
+  EXPECT_FLOAT_EQ(a[0], 8.0f / 255.0f);
+  EXPECT_FLOAT_EQ(a[3], 1.0f);
+  for (int n : {0, 31, 32, 127, 128, 4095, 16382}) {
+    PlanShadowIdentity(n, a);
+    PlanShadowIdentity(n + 1, b);
+    EXPECT_TRUE(a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) << n;
+  }
 }
 
 // The picture multiplies over the plan; of two queued pictures only the first is used.
