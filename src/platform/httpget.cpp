@@ -2,38 +2,12 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
+#include "platform/curltransfer.h"
 
 namespace caldrix::platform {
-namespace {
-
-struct AnswerBuffer {
-  std::string* text;
-  size_t limit;
-  bool overflow = false;
-};
-
-size_t CollectAnswer(char* data, size_t size, size_t count, void* user) {
-  auto* sink = static_cast<AnswerBuffer*>(user);
-  const size_t bytes = size * count;
-  if (sink->text->size() + bytes > sink->limit) {
-    sink->overflow = true;
-    return 0;  // ends the transfer with an error
-  }
-  sink->text->append(data, bytes);
-  return bytes;
-}
-
-void StartCurlOnce() {
-  static std::once_flag started;
-  std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-}  // namespace
-
 HttpGetResult HttpGet(const HttpGetRequest& request) {
   HttpGetResult result;
-  StartCurlOnce();
+  detail::StartCurlOnce();
   CURL* curl = curl_easy_init();
   if (!curl) {
     result.error = "curl_easy_init failed";
@@ -43,7 +17,7 @@ HttpGetResult HttpGet(const HttpGetRequest& request) {
   curl_slist* headers = nullptr;
   for (const std::string& line : request.headers)
     headers = curl_slist_append(headers, line.c_str());
-  AnswerBuffer sink{&result.received, request.maxBytes};
+  detail::CappedReply sink{&result.received, request.maxBytes};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
   curl_easy_setopt(curl, CURLOPT_PORT, 80L);
@@ -54,7 +28,7 @@ HttpGetResult HttpGet(const HttpGetRequest& request) {
   curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
   // The answer is searched with its header lines, as it arrived.
   curl_easy_setopt(curl, CURLOPT_HEADER, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectAnswer);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &detail::AppendCapped);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutMs));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 2L * request.timeoutMs);

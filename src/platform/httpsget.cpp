@@ -2,43 +2,21 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
+#include "platform/curltransfer.h"
 
 namespace caldrix::platform {
 namespace {
-
-struct HttpsBodySink {
-  std::string* text;
-  size_t limit;
-  bool overflow = false;
-};
-
-size_t CollectBody(char* data, size_t size, size_t count, void* user) {
-  auto* sink = static_cast<HttpsBodySink*>(user);
-  const size_t bytes = size * count;
-  if (sink->text->size() + bytes > sink->limit) {
-    sink->overflow = true;
-    return 0;  // ends the transfer with an error
-  }
-  sink->text->append(data, bytes);
-  return bytes;
-}
 
 int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   const auto* cancel = static_cast<const std::atomic<bool>*>(user);
   return cancel && cancel->load() ? 1 : 0;
 }
 
-void StartCurlForHttps() {
-  static std::once_flag started;
-  std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 HttpsGetResult HttpsGet(const HttpsGetRequest& request) {
   HttpsGetResult result;
-  StartCurlForHttps();
+  detail::StartCurlOnce();
   CURL* curl = curl_easy_init();
   if (!curl) {
     result.error = "curl_easy_init failed";
@@ -47,7 +25,7 @@ HttpsGetResult HttpsGet(const HttpsGetRequest& request) {
   curl_slist* headers = nullptr;
   for (const std::string& line : request.headers)
     headers = curl_slist_append(headers, line.c_str());
-  HttpsBodySink sink{&result.body, request.maxBytes};
+  detail::CappedReply sink{&result.body, request.maxBytes};
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -57,7 +35,7 @@ HttpsGetResult HttpsGet(const HttpsGetRequest& request) {
   if (!request.userAgent.empty())
     curl_easy_setopt(curl, CURLOPT_USERAGENT, request.userAgent.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &detail::AppendCapped);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.timeoutSeconds));
