@@ -1,6 +1,7 @@
 #include "models/import3ds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -27,6 +28,9 @@ constexpr uint32_t kChunkHeader = 6;
 // Real files nest chunks a handful of levels deep; a damaged one must not exhaust the stack.
 constexpr int kMaxChunkDepth = 32;
 constexpr size_t kMaxStringBytes = 4095;
+// No real model reaches this far (some 2500 km in inches); numbers beyond it are damage, and
+// products of them would overflow into infinities that no model file may hold.
+constexpr float kMaxCoordinate = 1e8f;
 
 bool ReadU16(DataStream& stream, uint16_t& value) {
   uint8_t b[2];
@@ -47,9 +51,7 @@ bool ReadFloat(DataStream& stream, float& value) {
   uint32_t bits;
   if (!ReadU32(stream, bits)) return false;
   std::memcpy(&value, &bits, sizeof value);
-  // Not-finite numbers would poison the bounds and the normals.
-  if (!std::isfinite(value)) value = 0.0f;
-  return true;
+  return std::isfinite(value) && std::fabs(value) <= kMaxCoordinate;
 }
 
 // A zero-ended string of the system's 8-bit code page.
@@ -284,7 +286,16 @@ std::unique_ptr<Model> Import3dsFromStream(Import3dsReader& reader, DataStream& 
     part->SetLocalTransform(object->matrix);
     Matrix inverse = object->matrix;
     inverse.Invert();
-    for (MeshVertex& v : object->vertices) inverse.TransformPoints(&v.position, 1);
+    for (MeshVertex& v : object->vertices) {
+      inverse.TransformPoints(&v.position, 1);
+      // A nearly singular matrix throws the points out of any sane range.
+      if (!(std::fabs(v.position.x) <= kMaxCoordinate &&
+            std::fabs(v.position.y) <= kMaxCoordinate &&
+            std::fabs(v.position.z) <= kMaxCoordinate)) {
+        LogError("3DS Import failed - error reading file");
+        return nullptr;
+      }
+    }
     for (auto& face : object->faces)
       face.group = face.group >= 0 && static_cast<size_t>(face.group) < table.size()
                        ? table[static_cast<size_t>(face.group)]
@@ -301,8 +312,10 @@ std::unique_ptr<Model> Import3dsFromStream(Import3dsReader& reader, DataStream& 
       for (int i : {f.a, f.b, f.c})
         vertices[static_cast<size_t>(i)].normal = vertices[static_cast<size_t>(i)].normal + n;
     }
-    for (MeshVertex& v : vertices)
-      if (v.normal.Normalize() < 1e-5f) v.normal = {0, 1, 0};
+    for (MeshVertex& v : vertices) {
+      const float length = v.normal.Normalize();
+      if (!(length >= 1e-5f) || !std::isfinite(length)) v.normal = {0, 1, 0};
+    }
     MeshBuilder builder(true);
     const Import3dsMaterial* current =
         reader.materials[static_cast<size_t>(object->faces.front().group)].get();

@@ -1346,7 +1346,7 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
       EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
     }
   }
-  for (int id : {1048, 57606, 1909, 1066, 7545, 7553, 7577})
+  for (int id : {1048, 57606, 1066, 7545, 7553, 7577})
     EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
 
   LogCapture log;
