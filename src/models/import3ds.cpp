@@ -55,6 +55,13 @@ bool ReadFloat(DataStream& stream, float& value) {
 }
 
 // A zero-ended string of the system's 8-bit code page.
+// Whether `count` records of `size` bytes fit before the chunk's end: a list that claims more
+// than its chunk holds is damage, refused before anything is allocated for it.
+bool Fits(DataStream& stream, uint64_t end, uint32_t count, uint32_t size) {
+  const uint64_t at = stream.Tell();
+  return at <= end && static_cast<uint64_t>(count) * size <= end - at;
+}
+
 bool ReadString(DataStream& stream, std::string& out) {
   std::string bytes;
   for (;;) {
@@ -145,7 +152,7 @@ bool Import3dsReader::HandleChunk(DataStream& stream, uint16_t id, uint64_t end)
       if (!object) return false;
       if (!object->vertices.empty()) return true;
       uint16_t count;
-      if (!ReadU16(stream, count)) return false;
+      if (!ReadU16(stream, count) || !Fits(stream, end, count, 12)) return false;
       std::vector<MeshVertex> vertices(count);
       for (MeshVertex& v : vertices) {
         float x, y, z;
@@ -160,7 +167,7 @@ bool Import3dsReader::HandleChunk(DataStream& stream, uint16_t id, uint64_t end)
       if (!object) return false;
       if (!object->faces.empty()) return true;
       uint16_t count;
-      if (!ReadU16(stream, count)) return false;
+      if (!ReadU16(stream, count) || !Fits(stream, end, count, 8)) return false;
       std::vector<Import3dsObject::Face> faces(count);
       for (Import3dsObject::Face& face : faces) {
         uint16_t a, b, c, flags;

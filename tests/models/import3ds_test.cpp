@@ -124,6 +124,9 @@ TEST_F(Import3dsTest, DamagedChunksEndTheReadWithoutAModel) {
       {"nesting deeper than any real file", deep},
       {"vertex list before any object", File3ds(Vertices3ds(kQuad3ds))},
       {"object without faces", File3ds(Object3ds("v", Vertices3ds(kQuad3ds)))},
+      {"vertex list claiming more than its chunk holds",
+       File3ds(Object3ds("q", Chunk3ds(0x4110, std::string("\xff\xff", 2) + std::string(12, '\0')) +
+                                  Faces3ds({{0, 0, 0}})))},
       {"coordinates beyond any model",
        File3ds(Object3ds("far", Vertices3ds({{0, 0, 0}, {4e21f, 0, 0}, {0, 1.7e22f, 0}}) +
                                     Faces3ds({{0, 1, 2}})))},
