@@ -33,6 +33,7 @@ caldrix_fuzz_target(time_of_day DEPS caldrix_persist)
 caldrix_fuzz_target(settings_profile DEPS caldrix_persist)
 caldrix_fuzz_target(model_file DEPS caldrix_models)
 caldrix_fuzz_target(tree_seed DEPS caldrix_trees)
+caldrix_fuzz_target(model_3ds DEPS caldrix_models)
 
 # Writes the seed corpora: fuzz_seeds <corpus folder>.
 add_executable(fuzz_seeds ${CMAKE_CURRENT_LIST_DIR}/seeds.cpp)

@@ -283,6 +283,7 @@ class AppWin final : public platform::FrameWnd,
   void SetToolFromCommand(int tool, int arg);
   void RunDeckWizard();
   void RunMapPictureWizard();
+  void RunModelWizard();
   // Command 1243: the ruler origin back on the terrain corner, as one undo step.
   void ResetRulerOrigin();
   void ViewCommand(int id);

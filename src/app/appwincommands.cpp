@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "accessories/modelwizard.h"
 #include "app/aboutbox.h"
 #include "app/app.h"
 #include "app/appwinids.h"
@@ -27,13 +28,19 @@
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
+#include "library/previewmgr.h"
 #include "materials/matlistdlg.h"
+#include "models/model.h"
+#include "models/modelimport.h"
 #include "objects/cmd.h"
+#include "objects/resmgr.h"
+#include "objects/resourceregistries.h"
 #include "objects/undolist.h"
 #include "panels/grsettings.h"
 #include "panels/photoprogramsettings.h"
 #include "panels/showhidedlg.h"
 #include "persist/appservices.h"
+#include "persist/datapaths.h"
 #include "persist/filedialogs.h"
 #include "persist/installation.h"
 #include "persist/nativepath.h"
@@ -188,6 +195,8 @@ void AppWin::BuildHandlers() {
   availability_.Provide(DeckWizard::kCommandId);
   handlers_[MapPictureWizard::kCommandId] = [this] { RunMapPictureWizard(); };
   availability_.Provide(MapPictureWizard::kCommandId);
+  handlers_[ModelWizard::kCommandId] = [this] { RunModelWizard(); };
+  availability_.Provide(ModelWizard::kCommandId);
   handlers_[PlantZoneDlg::kCommandId] = [this] { RunPlantZoneDlg(this); };
   availability_.Provide(PlantZoneDlg::kCommandId);
   // The growth of the whole garden; a moved growth changes the design.
@@ -522,6 +531,31 @@ void AppWin::RunMapPictureWizard() {
     GetCmdServices().SetModified(true);
     UpdateUI();
   });
+}
+
+// The model import wizard saves the model into the user's library; the model cache then holds
+// the new file, its library preview is drawn again and its kind's creation tool places it.
+void AppWin::RunModelWizard() {
+  ModelWizardHost host;
+  host.modelSaved = [this](int kind, const std::string& dataPath) {
+    if (ResourceRegistries* registries = GetResourceRegistries()) {
+      ResMgr& models = registries->models();
+      const std::string key = MakeRelativeDataPath(dataPath);
+      if (models.Find(key))
+        models.Rename(key, "tmp_RenamedDueToImport" + std::to_string(NextImportNumber()));
+    }
+    if (Resource* loaded = app_.GetModelInstance(dataPath))
+      if (PreviewMgr* previews = GetPreviewMgr())
+        previews->RenderModelPreview(dataPath, dynamic_cast<Model*>(loaded));
+    const int tool = SetDefaultModelForKind(kind, dataPath);
+    Scene& scene = app_.session().scene();
+    scene.SetSubObjectMode(false);
+    SetToolFromCommand(tool, 0);
+    scene.modified = true;
+    GetCmdServices().NoteChange();
+    UpdateUI();
+  };
+  ModelWizard::Run(host);
 }
 
 void AppWin::SetToolFromCommand(int tool, int arg) {

@@ -21,7 +21,6 @@ std::vector<int> MakeWaitingList() {
       1029,   // logo
       9977,   // plant catalogue
       1066,   // plant creation wizard
-      1909,   // model import wizard
       8606,   // 3D design wizard
       1033,   // photo background
       4386,   // photo environment
