@@ -26,16 +26,25 @@ function(caldrix_library name)
 endfunction()
 
 # caldrix_test_compile_options(<target>): how test sources compile. GoogleTest and the
-# standard headers that test files include are precompiled once per target (they are most of
-# a test file's parsing). Test code only drives the libraries, so it is optimised lightly
-# (-O1 compiles a third faster than -O3), while the libraries under test keep the build
-# type's optimisation; with no fast-math and no fused multiply-add on the x86-64 baseline,
-# no floating-point result depends on it.
-function(caldrix_test_compile_options target)
-  target_precompile_headers(${target} PRIVATE
+# standard headers that test files include are precompiled once for all test targets (the
+# target caldrix_test_pch): a header precompiled per target cost more than it saved, since
+# unity batches leave most test targets with one to five files to compile. Clang checks every
+# macro given on the command line against the precompiled header, and each test target has
+# its own data folder macro, so under Clang each target keeps a header of its own. Test code
+# only drives the libraries, which keep the build type's optimisation, so it compiles without
+# optimisation (-O0 compiles a fifth faster than -O1); with no
+# fast-math and no fused multiply-add on the x86-64 baseline, no floating-point result
+# depends on it.
+set(CALDRIX_TEST_PCH_HEADERS
     <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <functional>
     <limits> <memory> <string> <string_view> <vector>)
-  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+function(caldrix_test_compile_options target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT target STREQUAL "caldrix_test_pch")
+    target_precompile_headers(${target} REUSE_FROM caldrix_test_pch)
+  else()
+    target_precompile_headers(${target} PRIVATE ${CALDRIX_TEST_PCH_HEADERS})
+  endif()
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
   if(CALDRIX_PCH_LAUNCHER)
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${CALDRIX_PCH_LAUNCHER}")
   endif()

@@ -740,6 +740,12 @@ void Accessory::SetProp(int32_t id, const std::string& value, PropExtra* extra) 
         if (std::optional<float> height = extra->GetFloat(1)) SetElevation(*height);
       }
       MarkDirty(kDirtyFull);
+      // The move a selected accessory takes follows this flag (GetToolOverride): the current
+      // tool is asked for again, so the change holds without selecting the accessory anew.
+      if (IsSelected()) {
+        if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices()))
+          scene->Host().SetTool(scene->Host().CurrentToolIndex(), false);
+      }
       break;
     case kAlignPropId:
       alignToTerrain = flag;

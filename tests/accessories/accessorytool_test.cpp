@@ -292,5 +292,20 @@ TEST_F(AccessoryToolTest, SnappedMovesJoinConnectionPoints) {
   }
 }
 
+// Ticking "snap to surface" on the page changes which move a selected accessory takes: the
+// current tool is asked for again; an accessory not selected asks nothing.
+TEST_F(AccessoryToolTest, TheSnapRowAsksForTheToolAgainWhenTheAccessoryIsSelected) {
+  auto* bench = static_cast<Accessory*>(table.CreateObject(kAccessoryTypeId));
+  bench->Setup(kBench, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, false);
+  scene->AddObject(bench);
+  for (bool selected : {false, true}) {
+    Select(selected ? std::vector<Object*>{bench} : std::vector<Object*>{});
+    host.tools.clear();
+    bench->SetProp(Accessory::kSnapPropId, selected ? "1" : "0", nullptr);
+    EXPECT_EQ(host.tools.size(), selected ? 1u : 0u) << selected;
+  }
+  EXPECT_TRUE(bench->snapToSurf);
+}
+
 }  // namespace
 }  // namespace caldrix::test
