@@ -92,16 +92,17 @@ void CustomMaterialList::Rebuild(const std::vector<Mesh*>& meshes, std::string_v
         break;
       }
     }
-    if (number < 0) {
-      number = static_cast<int>(distinct.size());
-      distinct.push_back(before[i].get());
-    }
+    const bool first = number < 0;
+    if (first) number = static_cast<int>(distinct.size());
     if (before[i]->customIndex != number) {
       std::shared_ptr<Material> numbered = CopyOf(*meshes[i]);
       numbered->customIndex = number;
       meshes[i]->SetMaterial(numbered);
       before[i] = numbered;
     }
+    // Only `before` keeps a renumbered copy alive (the material it replaced may be gone), so
+    // the distinct list points at the entry as it now stands.
+    if (first) distinct.push_back(before[i].get());
   }
 
   for (const auto& pair : pairs) {
