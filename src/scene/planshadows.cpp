@@ -311,16 +311,22 @@ void PlanShadows::DrawCasters(int passIndex, const FrameInputs& inputs) {
 void PlanShadows::AddObject(const Matrix& world, const Mesh& mesh) {
   const auto* geom = dynamic_cast<const MeshRenderGeom*>(mesh.Geometry().gpu.get());
   if (!geom) return;
+  // Leaf cards and flower pictures cast the shape of their pictures, not their quads.
+  MeshShading shading;
+  if (const MeshShadingSource* source = GetMeshShadingSource()) source->Describe(mesh, &shading);
+  const PlanShadowCutout cutout = PlanShadowCutoutOf(shading);
+  TextureRef picture = cutout.alpha[1] > 0.0f ? shading.textures[0] : nullptr;
   if (passIndex_ == 0) {
     if (auto* depth = dynamic_cast<MeshPSDepthShader*>(GetShader(kShaderMeshPSDepth)))
-      depth->AddItem(geom, world, casterCount_);
+      depth->AddItem(geom, world, casterCount_, cutout, std::move(picture));
     return;
   }
   if (casterOffset_ < 1e-5f) return;
   Matrix shifted = world;
   shifted.TranslateXYZ(casterOffset_ * direction_.x, -kShadowDrop, casterOffset_ * direction_.z);
   if (auto* blend = dynamic_cast<MeshPSBlendShader*>(GetShader(kShaderMeshPSBlend)))
-    blend->AddItem(geom, shifted, textureMatrix_, shadowColour_, casterCount_);
+    blend->AddItem(geom, shifted, textureMatrix_, shadowColour_, casterCount_, cutout,
+                   std::move(picture));
 }
 
 }  // namespace caldrix

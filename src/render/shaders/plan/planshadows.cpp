@@ -6,6 +6,7 @@
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/device/rendertarget.h"
+#include "render/shaders/mesh/hdplantshader.h"
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/shadertable.h"
 
@@ -44,9 +45,35 @@ void PlanShadowIdentity(int number, float out[4]) {
   out[3] = 1.0f;
 }
 
-void MeshPSDepthItem::Reset() { geom = nullptr; }
+PlanShadowCutout PlanShadowCutoutOf(const MeshShading& shading) {
+  // The table entries of the plant meshes (flowers and ground covers; generated trees), which
+  // drop the see-through parts of their pictures when drawn.
+  constexpr int kPlantMeshEntry = 15;
+  PlanShadowCutout cutout;
+  if (shading.renderGroup != kPlantMeshEntry && shading.renderGroup != kShaderHDPlant)
+    return cutout;
+  for (int row = 0; row < 2; ++row) {
+    const Float4& from = shading.uvRows[row];
+    float* to = row == 0 ? cutout.uvRow0 : cutout.uvRow1;
+    to[0] = from.x;
+    to[1] = from.y;
+    to[2] = from.z;
+    to[3] = from.w;
+  }
+  cutout.alpha[0] = shading.colour.w;
+  cutout.alpha[1] = shading.textures[0] ? 1.0f : 0.0f;
+  return cutout;
+}
 
-void MeshPSBlendItem::Reset() { geom = nullptr; }
+void MeshPSDepthItem::Reset() {
+  geom = nullptr;
+  picture.reset();
+}
+
+void MeshPSBlendItem::Reset() {
+  geom = nullptr;
+  picture.reset();
+}
 
 void PlanShadowsItem::Reset() { texture.reset(); }
 
@@ -61,7 +88,8 @@ std::vector<gpu::VertexAttrib> MeshPSDepthShader::GetInputLayout() const {
   return MeshVertexLayout();
 }
 
-void MeshPSDepthShader::AddItem(const MeshRenderGeom* geom, const Matrix& world, int casterNumber) {
+void MeshPSDepthShader::AddItem(const MeshRenderGeom* geom, const Matrix& world, int casterNumber,
+                                const PlanShadowCutout& cutout, TextureRef picture) {
   if (!geom) return;
   auto* item = static_cast<MeshPSDepthItem*>(TakeItem());
   if (!item) return;
@@ -69,6 +97,8 @@ void MeshPSDepthShader::AddItem(const MeshRenderGeom* geom, const Matrix& world,
   item->geom = geom;
   StoreTransposed(item->constants.world, world);
   PlanShadowIdentity(casterNumber, item->constants.identity);
+  item->constants.cutout = cutout;
+  item->picture = std::move(picture);
   Append(item);
 }
 
@@ -79,11 +109,14 @@ void MeshPSDepthShader::Draw() {
   BindPipeline(0);
   // Seen from above, a caster's every face counts, whichever way it was wound.
   gpu::SetRasterState(device->GetRasterState(1));
+  gpu::BindSampler(1, Sampler(SamplerKind::kLinearWrap));
   for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next) {
     const auto& item = static_cast<const MeshPSDepthItem&>(*entry);
     BindStreamedBlock(1, &item.constants, sizeof(item.constants));
+    gpu::BindTexture(1, item.picture ? item.picture.get() : &DefaultWhiteTexture());
     DrawMesh(inputLayout, item.geom);
   }
+  gpu::BindTexture(1, nullptr);
 }
 
 // ---- Casters shifted into the mask.
@@ -99,7 +132,8 @@ std::vector<gpu::VertexAttrib> MeshPSBlendShader::GetInputLayout() const {
 
 void MeshPSBlendShader::AddItem(const MeshRenderGeom* geom, const Matrix& shiftedWorld,
                                 const Matrix& textureMatrix, const Float4& shadowColour,
-                                int casterNumber) {
+                                int casterNumber, const PlanShadowCutout& cutout,
+                                TextureRef picture) {
   if (!geom) return;
   auto* item = static_cast<MeshPSBlendItem*>(TakeItem());
   if (!item) return;
@@ -112,6 +146,8 @@ void MeshPSBlendShader::AddItem(const MeshRenderGeom* geom, const Matrix& shifte
   item->constants.shadowColour[2] = shadowColour.z;
   item->constants.shadowColour[3] = shadowColour.w;
   PlanShadowIdentity(casterNumber, item->constants.identity);
+  item->constants.cutout = cutout;
+  item->picture = std::move(picture);
   Append(item);
 }
 
@@ -123,12 +159,15 @@ void MeshPSBlendShader::Draw() {
   gpu::SetRasterState(device->GetRasterState(1));
   gpu::BindSampler(0, Sampler(SamplerKind::kPointClamp));
   gpu::BindTexture(0, depthMap);
+  gpu::BindSampler(1, Sampler(SamplerKind::kLinearWrap));
   for (ShaderItem* entry = Queue().Head(); entry; entry = entry->next) {
     const auto& item = static_cast<const MeshPSBlendItem&>(*entry);
     BindStreamedBlock(1, &item.constants, sizeof(item.constants));
+    gpu::BindTexture(1, item.picture ? item.picture.get() : &DefaultWhiteTexture());
     DrawMesh(inputLayout, item.geom);
   }
   gpu::BindTexture(0, nullptr);
+  gpu::BindTexture(1, nullptr);
 }
 
 // ---- Over the plan.

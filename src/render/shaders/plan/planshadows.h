@@ -27,21 +27,38 @@ inline constexpr int kShaderPlanShadows = 139;
 // A caster's running number (0..16383) as the identity colour its meshes are drawn with.
 void PlanShadowIdentity(int number, float out[4]);
 
-// 80 bytes: the mesh's world matrix (transposed), then the caster's identity colour.
+// 48 bytes: how a cut-out caster (a leaf card: a picture with see-through parts) drops the
+// pixels its picture leaves open: the texture-coordinate rows of its material, then the
+// material's opacity and whether to test at all (1) or not (0), and two unused. Without the
+// test every caster's triangles cast whole.
+struct PlanShadowCutout {
+  float uvRow0[4] = {1, 0, 0, 0};
+  float uvRow1[4] = {0, 1, 0, 0};
+  float alpha[4] = {1, 0, 0, 0};
+};
+static_assert(sizeof(PlanShadowCutout) == 48);
+
+// The cut-out of a mesh drawn with `shading`: the plant materials test their picture's alpha,
+// the way they are drawn; every other material casts whole.
+PlanShadowCutout PlanShadowCutoutOf(const MeshShading& shading);
+
+// 128 bytes: the mesh's world matrix (transposed), the caster's identity colour, its cut-out.
 struct MeshPSDepthParms {
   float world[16];
   float identity[4];
+  PlanShadowCutout cutout;
 };
-static_assert(sizeof(MeshPSDepthParms) == 80);
+static_assert(sizeof(MeshPSDepthParms) == 128);
 
 class MeshPSDepthItem : public ShaderItem {
  public:
   void Reset() override;
   const MeshRenderGeom* geom = nullptr;
   MeshPSDepthParms constants{};
+  TextureRef picture;  // the cut-out's picture; null: none
 };
 
-// 160 bytes: the shifted world matrix and the texture matrix that maps clip space of the plan to
+// 208 bytes: the shifted world matrix and the texture matrix that maps clip space of the plan to
 // the identity map's texels (both transposed), the shadow colour (linear), the caster's
 // identity colour.
 struct MeshPSBlendParms {
@@ -49,14 +66,16 @@ struct MeshPSBlendParms {
   float textureMatrix[16];
   float shadowColour[4];
   float identity[4];
+  PlanShadowCutout cutout;
 };
-static_assert(sizeof(MeshPSBlendParms) == 160);
+static_assert(sizeof(MeshPSBlendParms) == 208);
 
 class MeshPSBlendItem : public ShaderItem {
  public:
   void Reset() override;
   const MeshRenderGeom* geom = nullptr;
   MeshPSBlendParms constants{};
+  TextureRef picture;  // the cut-out's picture; null: none
 };
 
 // 80 bytes: the plan's screen quad to the plan-shadow picture's coordinates (transposed), then
@@ -84,7 +103,8 @@ class MeshPSDepthShader : public Shader {
   ShaderItem* NewItem() override { return new MeshPSDepthItem(); }
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
 
-  void AddItem(const MeshRenderGeom* geom, const Matrix& world, int casterNumber);
+  void AddItem(const MeshRenderGeom* geom, const Matrix& world, int casterNumber,
+               const PlanShadowCutout& cutout = {}, TextureRef picture = nullptr);
 };
 
 // Casters shifted by their shadow offset into the shadow mask (entry 93): the shadow colour
@@ -99,7 +119,8 @@ class MeshPSBlendShader : public Shader {
   std::vector<platform::gpu::VertexAttrib> GetInputLayout() const override;
 
   void AddItem(const MeshRenderGeom* geom, const Matrix& shiftedWorld, const Matrix& textureMatrix,
-               const Float4& shadowColour, int casterNumber);
+               const Float4& shadowColour, int casterNumber, const PlanShadowCutout& cutout = {},
+               TextureRef picture = nullptr);
 
   // The casters' identity map of this build; the plan-shadow renderer sets it before the
   // shifted pass. Without one nothing is drawn.

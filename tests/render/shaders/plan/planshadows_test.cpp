@@ -22,6 +22,8 @@ std::unique_ptr<MeshRenderGeom> Square(float half, float y) {
     vertices[i].x = corners[i][0];
     vertices[i].y = y;
     vertices[i].z = corners[i][1];
+    vertices[i].u = corners[i][0] < 0 ? 0.0f : 1.0f;
+    vertices[i].v = corners[i][1] < 0 ? 0.0f : 1.0f;
     vertices[i].ny = 1;
   }
   const uint32_t indices[12] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
@@ -29,19 +31,25 @@ std::unique_ptr<MeshRenderGeom> Square(float half, float y) {
                                           false);
 }
 
-TextureRef Grey(uint8_t level) {
+// A picture one texel high of the given grey texels and alphas.
+TextureRef Picture(const std::vector<uint8_t>& levels, const std::vector<uint8_t>& alphas) {
   gpu::TextureDesc desc;
   desc.format = gpu::Format::kR8G8B8A8Unorm;
-  desc.width = 1;
+  desc.width = static_cast<uint32_t>(levels.size());
   desc.height = 1;
   desc.bindings = gpu::kBindShaderResource;
   auto texture = std::make_shared<gpu::Texture>(gpu::CreateTexture(desc));
-  const uint8_t texel[4] = {level, level, level, 255};
-  gpu::WritePixels(*texture, 0, 0, 1, 1,
-                   std::span<const std::byte>(reinterpret_cast<const std::byte*>(texel), 4));
+  std::vector<uint8_t> texels;
+  for (size_t i = 0; i < levels.size(); ++i)
+    texels.insert(texels.end(), {levels[i], levels[i], levels[i], alphas[i]});
+  gpu::WritePixels(
+      *texture, 0, 0, desc.width, 1,
+      std::span<const std::byte>(reinterpret_cast<const std::byte*>(texels.data()), texels.size()));
   return std::make_shared<const gpu::View>(
       gpu::View::Create(*texture, gpu::ViewKind::kShaderResource, desc.format));
 }
+
+TextureRef Grey(uint8_t level) { return Picture({level}, {255}); }
 
 class PlanShadowsTest : public test::ShaderViewTest {};
 
@@ -156,6 +164,41 @@ TEST_F(PlanShadowsTest, ThePictureMultipliesOverThePlan) {
   // 1 - 0.5 (1 - 0.502) in linear light, encoded.
   EXPECT_NEAR(picture.Pixel(10, 10).r, 225, 2);
   EXPECT_EQ(picture.Pixel(10, 10).g, picture.Pixel(10, 10).r);
+}
+
+// A cut-out caster (a leaf card) casts where its picture is solid and not where it is open;
+// plain materials cast whole, whatever their picture.
+TEST_F(PlanShadowsTest, CutOutCastersCastTheShapeOfTheirPictures) {
+  auto card = Square(40, 10);
+  // Open on its left half (u below 0.5), solid on its right.
+  TextureRef picture = Picture({200, 200, 200, 200}, {0, 0, 255, 255});
+  MeshShading leaf;
+  leaf.renderGroup = 24;
+  leaf.textures[0] = picture;
+  MeshShading plain = leaf;
+  plain.renderGroup = 8;
+  EXPECT_EQ(PlanShadowCutoutOf(plain).alpha[1], 0.0f);
+  for (const MeshShading* shading : {&leaf, &plain}) {
+    PlainTarget identity(kSize, kSize);
+    const float none[4] = {0, 0, 0, 0};
+    gpu::ClearRenderTarget(identity.rtv, none);
+    gpu::ClearDepthStencil(identity.dsv, 1.0f, 0);
+    const gpu::View* targets[] = {&identity.rtv};
+    ASSERT_EQ(gpu::SetRenderTargets(targets, &identity.dsv), gpu::Status::kOk);
+    auto& depths = Entry<MeshPSDepthShader>(kShaderMeshPSDepth);
+    depths.AddItem(card.get(), Matrix(), 1, PlanShadowCutoutOf(*shading), shading->textures[0]);
+    depths.Draw();
+    depths.EndFrame();
+    auto marked = [&](float worldX) {
+      std::vector<std::byte> texel(4);
+      const int x = static_cast<int>((worldX + 100.0f) / 200.0f * kSize);
+      EXPECT_TRUE(gpu::ReadPixels(identity.rtv, x, kSize / 2, 1, 1, texel));
+      return static_cast<uint8_t>(texel[3]) > 128;
+    };
+    const bool cut = shading == &leaf;
+    EXPECT_EQ(marked(-30), !cut) << "open half, cut-out " << cut;
+    EXPECT_TRUE(marked(30)) << "solid half, cut-out " << cut;
+  }
 }
 
 }  // namespace
