@@ -482,11 +482,7 @@ void Slope::TransformShape(const Matrix& matrix) {
   line.Transform(matrix);
   // The ground rises on the left of the line's direction: only a mirror turns that side over,
   // so only a mirror reverses the line (a move or a turn keeps the raised side).
-  const auto& m = matrix.m;
-  const float determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                            m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-  if (determinant < 0.0f && !line.curves.empty()) line.curves[0]->Reverse(true);
+  if (matrix.IsMirrored() && !line.curves.empty()) line.curves[0]->Reverse(true);
   MarkDirty(kDirtyFull);
 }
 
