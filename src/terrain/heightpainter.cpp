@@ -325,13 +325,8 @@ void HeightPainter::PrepareGrading(const CellRect& /*work*/) {
         continue;
       const int32_t i = std::min(static_cast<int32_t>(gx), gridWidth - 2);
       const int32_t j = std::min(static_cast<int32_t>(gz), gridHeight - 2);
-      const float fx = gx - static_cast<float>(i);
-      const float fz = gz - static_cast<float>(j);
-      const size_t k = static_cast<size_t>(j) * gridWidth + i;
-      const float top = heights[k] + (heights[k + 1] - heights[k]) * fx;
-      const float bottom =
-          heights[k + gridWidth] + (heights[k + gridWidth + 1] - heights[k + gridWidth]) * fx;
-      offsetGrid[static_cast<size_t>(row) * width + col] = top + (bottom - top) * fz;
+      offsetGrid[static_cast<size_t>(row) * width + col] =
+          SampleGridBilinear(i, j, gx, gz, heights.data(), gridWidth, gridHeight);
     }
 }
 
