@@ -98,23 +98,9 @@ std::string TemplateText(const std::vector<Prop>& props, int32_t id) {
 // along the segment it lies on.
 float NearestLineHeight(const std::vector<Point3>& line, float x, float z) {
   if (line.size() == 1) return line[0].y;
-  float best = 3.4e38f;
-  float height = line.front().y;
-  for (size_t i = 0; i + 1 < line.size(); ++i) {
-    const Point3& a = line[i];
-    const Point3& b = line[i + 1];
-    const float dx = b.x - a.x, dz = b.z - a.z;
-    const float length2 = dx * dx + dz * dz;
-    float t = length2 > 1e-10f ? ((x - a.x) * dx + (z - a.z) * dz) / length2 : 0.0f;
-    t = std::clamp(t, 0.0f, 1.0f);
-    const float px = a.x + dx * t - x, pz = a.z + dz * t - z;
-    const float distance2 = px * px + pz * pz;
-    if (distance2 < best) {
-      best = distance2;
-      height = a.y + (b.y - a.y) * t;
-    }
-  }
-  return height;
+  Point3 nearest;
+  FindClosestPointOnPolyline(nearest, {x, 0.0f, z}, line, false, nullptr, nullptr, nullptr, true);
+  return nearest.y;
 }
 
 std::vector<Point2> PointsXZ(const std::vector<Point3>& points) {
