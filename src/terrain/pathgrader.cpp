@@ -8,6 +8,7 @@
 #include "foundation/log.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
+#include "foundation/polylines/polylineclean.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/polylines/resample.h"
 #include "foundation/text/numbertext.h"
@@ -105,8 +106,7 @@ float NearestLineHeight(const std::vector<Point3>& line, float x, float z) {
 
 std::vector<Point2> PointsXZ(const std::vector<Point3>& points) {
   std::vector<Point2> out;
-  out.reserve(points.size());
-  for (const Point3& p : points) out.push_back({p.x, p.z});
+  CopyPointsXZ(points, out);
   return out;
 }
 
