@@ -384,11 +384,6 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-std::string FileTitle(std::string_view path) {
-  const size_t slash = path.find_last_of("\\/");
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::string TextureName(Texture* texture) { return texture ? texture->name() : std::string(); }
 
 class CreatorSeedEditor : public ControlCreator {
@@ -778,7 +773,8 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
     case kBarkTextureRow: {
       if (extra && extra->GetFloat(0) && std::isfinite(*extra->GetFloat(0))) {
         style->barkSize = std::clamp(*extra->GetFloat(0), 1.0f, 360.0f);
-      } else if (!platform::EqualsNoCase(FileTitle(value), FileTitle(style->barkPath))) {
+      } else if (!platform::EqualsNoCase(GetFileNameOfPath(value),
+                                         GetFileNameOfPath(style->barkPath))) {
         if (Texture* texture = GetTreeTexture(value)) {
           if (const MaterialInfo* info = texture->GetMaterialInfo())
             style->barkSize = std::clamp(info->sizeX, 1.0f, 360.0f);
