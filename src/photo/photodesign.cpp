@@ -9,6 +9,7 @@
 #include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "objects/controlcreator.h"
 #include "objects/objecttable.h"
 #include "objects/proptemplates.h"
@@ -124,12 +125,9 @@ void PhotoDesign::Load(PersistStream& stream) {
 }
 
 void PhotoDesign::GetProps(std::vector<Prop>& props) {
-  if (props.empty()) {
-    std::string title = GetResString(kDesignEditTitleText);
-    const size_t at = title.find("%s");
-    if (at != std::string::npos) title.replace(at, 2, GetResString(kNameText));
-    props.push_back(Prop::MakeSimple(kTitleProp, Prop::kTitle, std::move(title)));
-  }
+  if (props.empty())
+    props.push_back(Prop::MakeSimple(kTitleProp, Prop::kTitle,
+                                     FormatResString(kDesignEditTitleText, kNameText)));
   PhotoObject::GetProps(props);
   props.push_back(Prop::MakeFloat(kPositionXProp, kDesignLengthUnit, position.x, 2,
                                   -kDesignMaxPlacement, kDesignMaxPlacement,

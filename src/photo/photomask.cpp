@@ -5,6 +5,7 @@
 
 #include "foundation/math/matrix.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "materials/material.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
@@ -69,13 +70,9 @@ void PhotoMask::BuildPropTemplate() {
 }
 
 void PhotoMask::GetProps(std::vector<Prop>& props) {
-  if (props.empty()) {
-    // "Editovat %s", filled by hand: the text comes from a data file.
-    std::string title = GetResString(kEditTitleText);
-    const size_t at = title.find("%s");
-    if (at != std::string::npos) title.replace(at, 2, GetResString(kNameText));
-    props.push_back(Prop::MakeSimple(kTitleProp, Prop::kTitle, std::move(title)));
-  }
+  if (props.empty())
+    props.push_back(
+        Prop::MakeSimple(kTitleProp, Prop::kTitle, FormatResString(kEditTitleText, kNameText)));
   PhotoShape::GetProps(props);
 }
 

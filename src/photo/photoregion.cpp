@@ -5,6 +5,7 @@
 
 #include "foundation/math/matrix.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "materials/material.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
@@ -115,13 +116,9 @@ void PhotoRegion::Load(PersistStream& stream) {
 }
 
 void PhotoRegion::GetProps(std::vector<Prop>& props) {
-  if (props.empty()) {
-    // "Editovat %s", filled by hand: the text comes from a data file.
-    std::string title = GetResString(kRegionEditTitleText);
-    const size_t at = title.find("%s");
-    if (at != std::string::npos) title.replace(at, 2, GetResString(kNameText));
-    props.push_back(Prop::MakeSimple(kTitleProp, Prop::kTitle, std::move(title)));
-  }
+  if (props.empty())
+    props.push_back(Prop::MakeSimple(kTitleProp, Prop::kTitle,
+                                     FormatResString(kRegionEditTitleText, kNameText)));
   PhotoShape::GetProps(props);
   surface.GetProps(props);
 }
