@@ -56,8 +56,7 @@ bool ConfirmEnd(WizardPage& page) {
 }  // namespace
 
 std::string DefaultMapPictureTarget(std::string_view picture, std::string_view folder) {
-  const PathParts parts = SplitPath(picture);
-  return std::string(folder) + parts.name + parts.extension;
+  return std::string(folder) + GetFileNameOfPath(picture);
 }
 
 bool IsInFolder(std::string_view target, std::string_view folder) {
