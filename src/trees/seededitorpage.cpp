@@ -81,9 +81,8 @@ std::vector<uint8_t> SeedEditorPropDlg::FoliageBytes(const HDTreeFoliage& slot) 
 
 std::optional<HDTreeStyle> SeedEditorPropDlg::StyleFromBytes(const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return std::nullopt;
-  std::vector<uint8_t> copy = bytes;
   MemStream stream;
-  stream.Attach(static_cast<const void*>(copy.data()), copy.size(), TextMode::kUtf16);
+  stream.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kUtf16);
   PersistStream reader(&stream, PersistStream::kRead);
   HDTreeStyle style;
   if (!style.Load(reader)) return std::nullopt;
@@ -93,17 +92,16 @@ std::optional<HDTreeStyle> SeedEditorPropDlg::StyleFromBytes(const std::vector<u
 std::optional<HDTreeFoliage> SeedEditorPropDlg::FoliageFromBytes(
     const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return std::nullopt;
-  std::vector<uint8_t> copy = bytes;
   {
     // A slot's text starts with its switch: anything else is not a slot.
     MemStream probe;
-    probe.Attach(static_cast<const void*>(copy.data()), copy.size(), TextMode::kUtf16);
+    probe.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kUtf16);
     PersistStream reader(&probe, PersistStream::kRead);
     int32_t enabled = 0;
     if (!reader.ReadInt("FoliageEnabled", enabled)) return std::nullopt;
   }
   MemStream stream;
-  stream.Attach(static_cast<const void*>(copy.data()), copy.size(), TextMode::kUtf16);
+  stream.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kUtf16);
   PersistStream reader(&stream, PersistStream::kRead);
   HDTreeFoliage slot;
   slot.Load(reader);
