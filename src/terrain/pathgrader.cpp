@@ -306,10 +306,7 @@ void PathGrader::Save(PersistStream& stream) {
   Object::Save(stream);
   stream.WriteInt("Version", kVersion);
   stream.WriteUInt("UpdatePriority", updatePriority);
-  std::string style = LineStyleToText(lineStyle);
-  const size_t cut = style.find_first_of("\r\n");
-  if (cut != std::string::npos) style.resize(cut);
-  stream.WriteString("LineStyle", style);
+  stream.WriteString("LineStyle", LineStyleToText(lineStyle));
   outline.SaveCurves(stream);
   heightLine.SaveCurves(stream);
   stream.WriteFloat("Taper", taper);

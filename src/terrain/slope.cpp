@@ -367,10 +367,7 @@ void Slope::Save(PersistStream& stream) {
   Object::Save(stream);
   stream.WriteInt("Version", kVersion);
   line.SaveCurves(stream);
-  std::string style = LineStyleToText(lineStyle);
-  const size_t cut = style.find_first_of("\r\n");
-  if (cut != std::string::npos) style.resize(cut);
-  stream.WriteString("LineStyle", style);
+  stream.WriteString("LineStyle", LineStyleToText(lineStyle));
 }
 
 void Slope::Load(PersistStream& stream) {
