@@ -39,18 +39,18 @@ uint32_t PhotoColourOf(const Settings* settings) {
                                        : settings->PhotoAmbientColor0;
 }
 
-Float4 ColourToFloat(uint32_t colour) {
-  return {static_cast<float>(colour & 0xFF) / 255.0f,
-          static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
-          static_cast<float>((colour >> 16) & 0xFF) / 255.0f, 1.0f};
-}
-
 }  // namespace
 
 BackPicture::BackPicture() = default;
 BackPicture::~BackPicture() = default;
 
 uint32_t BackPicture::LightingColour() { return PhotoColourOf(Settings::Global()); }
+
+Float4 BackPicture::ShaderColour(uint32_t packed) {
+  return {static_cast<float>(packed & 0xFF) / 255.0f,
+          static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
+          static_cast<float>((packed >> 16) & 0xFF) / 255.0f, 1.0f};
+}
 
 float BackPicture::FrameWidthOf(float aspect) {
   if (!std::isfinite(aspect) || aspect <= 0.0f) aspect = 1.0f;
@@ -128,7 +128,7 @@ void BackPicture::BuildMeshes(uint32_t colour) {
     const std::vector<int32_t> indices = {0, 2, 1, 0, 3, 2};
     const int32_t shader = index == 0 ? kPlanPhotoBackShader : kMeshShader;
     auto material = std::make_shared<Material>(
-        Material::FromColor(ColourToFloat(colour), texture_.get(), 0, shader, false));
+        Material::FromColor(ShaderColour(colour), texture_.get(), 0, shader, false));
     material->cull = false;
     material->clamp = true;
     meshes_[index] = Mesh::Create(std::move(material), indices, vertices);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/math/float4.h"
 #include "objects/resref.h"
 #include "scene/scenebackground.h"
 
@@ -56,6 +57,8 @@ class BackPicture : public SceneBackground {
   // The colour the photograph is shown with under the design's photo lighting (packed, red in
   // the low byte): the day or night lighting colour of "PhotoTimeOfDay".
   static uint32_t LightingColour();
+  // A packed colour (red in the low byte) as the shaders take it, opaque.
+  static Float4 ShaderColour(uint32_t packed);
 
   // Queues the quad for the current pass (the plan view's photo shader, a ground mesh in the
   // 3D views); rebuilds it when the picture, the frame or the lighting changed.

@@ -115,9 +115,7 @@ void PhotoMask::Draw() {
     Texture* texture = photo->GetTexture();
     // The mask is a piece of the photograph: it is lit as the photograph is.
     const uint32_t packed = BackPicture::LightingColour();
-    const Float4 colour{static_cast<float>(packed & 0xFF) / 255.0f,
-                        static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
-                        static_cast<float>((packed >> 16) & 0xFF) / 255.0f, 1.0f};
+    const Float4 colour = BackPicture::ShaderColour(packed);
     if (pass->kind == kPassPlan) {
       auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kMaskPlanShapeShader));
       if (shapes) {

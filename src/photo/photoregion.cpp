@@ -59,13 +59,6 @@ Matrix GroundUvMatrix() {
   return m;
 }
 
-Float4 LightingColour() {
-  const uint32_t packed = BackPicture::LightingColour();
-  return {static_cast<float>(packed & 0xFF) / 255.0f,
-          static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
-          static_cast<float>((packed >> 16) & 0xFF) / 255.0f, 1.0f};
-}
-
 }  // namespace
 
 PhotoRegion::PhotoRegion(const ObjectRef& handle) : PhotoShape(handle) {
@@ -154,7 +147,9 @@ void PhotoRegion::Draw() {
   if (!pass) return;
   if (!planFill_.IsEmpty()) {
     Texture* texture = surface.colorTex.get();
-    const Float4 colour = LightingColour();
+    // The region is lit as the photograph is.
+    const uint32_t packed = BackPicture::LightingColour();
+    const Float4 colour = BackPicture::ShaderColour(packed);
     if (pass->kind == kPassPlan) {
       auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kRegionPlanShapeShader));
       if (shapes) {
@@ -166,7 +161,6 @@ void PhotoRegion::Draw() {
                         kPlanDepthOff, kRegionPlanSortDepth);
       }
     } else if (pass->kind != kPassDepthOnly) {
-      const uint32_t packed = BackPicture::LightingColour();
       if (groundMesh_ && meshColour_ != packed) groundMesh_.reset();
       if (!groundMesh_) {
         meshColour_ = packed;
