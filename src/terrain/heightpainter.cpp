@@ -488,10 +488,7 @@ bool HeightPainter::AcceptsPick(PickRecord& pick) { return (pick.flags & kGround
 void HeightPainter::Pick(PickRecord& pick) {
   Terrain* terrain = Terrain::Current();
   if (!terrain || bounds.IsEmpty()) return;
-  PickRecord ground(pick, kGroundPick);
-  ground.hitCallback = nullptr;
-  ground.filterCallback = nullptr;
-  terrain->PickInRect(ground, {bounds.minX, bounds.minZ, bounds.maxX, bounds.maxZ});
+  const PickRecord ground = terrain->PickOwnGround(pick, kGroundPick, bounds);
   if (!ground.hit) return;
   const Point3 below{ground.hitPoint.x, ground.hitPoint.y - kBelowGround, ground.hitPoint.z};
   pick.AddHit(this, below, ground.hitNormal, ground.bestDistance, -1);

@@ -487,10 +487,7 @@ bool PathGrader::AcceptsPick(PickRecord& pick) { return (pick.flags & kGraderGro
 void PathGrader::Pick(PickRecord& pick) {
   Terrain* terrain = Terrain::Current();
   if (!terrain || outline.outline.points.size() < 3) return;
-  PickRecord ground(pick, kGraderGroundPick);
-  ground.hitCallback = nullptr;
-  ground.filterCallback = nullptr;
-  terrain->PickInRect(ground, {bounds.minX, bounds.minZ, bounds.maxX, bounds.maxZ});
+  const PickRecord ground = terrain->PickOwnGround(pick, kGraderGroundPick, bounds);
   if (!ground.hit) return;
   if (const RenderPass* pass = CurrentPass()) {
     const ScreenView view{

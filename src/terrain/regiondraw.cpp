@@ -242,11 +242,7 @@ bool Region::AcceptsPick(PickRecord& pick) { return (pick.flags & kGroundAreaPic
 void Region::Pick(PickRecord& pick) {
   Terrain* terrain = Terrain::Current();
   if (!terrain || !shape.outline.closed || shape.outline.points.size() < 3) return;
-  // The ground test is the area's own: the caller's callbacks must not see (or take) its hit.
-  PickRecord ground(pick, kGroundAreaPick);
-  ground.hitCallback = nullptr;
-  ground.filterCallback = nullptr;
-  terrain->PickInRect(ground, {bounds.minX, bounds.minZ, bounds.maxX, bounds.maxZ});
+  const PickRecord ground = terrain->PickOwnGround(pick, kGroundAreaPick, bounds);
   if (!ground.hit) return;
   if (!IsPointInPolygonXZ(shape.outline, {ground.hitPoint.x, ground.hitPoint.z})) return;
   // Just in front of the ground it lies on, which the same ray has usually hit already.

@@ -509,10 +509,7 @@ bool Slope::AcceptsPick(PickRecord& pick) { return (pick.flags & kSlopeGroundPic
 void Slope::Pick(PickRecord& pick) {
   Terrain* terrain = Terrain::Current();
   if (!terrain || !bandOutline.closed || bandOutline.points.size() < 3) return;
-  PickRecord ground(pick, kSlopeGroundPick);
-  ground.hitCallback = nullptr;
-  ground.filterCallback = nullptr;
-  terrain->PickInRect(ground, {bounds.minX, bounds.minZ, bounds.maxX, bounds.maxZ});
+  const PickRecord ground = terrain->PickOwnGround(pick, kSlopeGroundPick, bounds);
   if (!ground.hit) return;
   if (!IsPointInPolygonXZ(bandOutline, {ground.hitPoint.x, ground.hitPoint.z})) return;
   const Point3 below{ground.hitPoint.x, ground.hitPoint.y - kSlopeBelowGround, ground.hitPoint.z};

@@ -5,6 +5,7 @@
 
 #include "foundation/log.h"
 #include "foundation/math/angles.h"
+#include "foundation/math/pickrecord.h"
 #include "objects/controlcreator.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
@@ -215,6 +216,14 @@ void Terrain::PickTile(PickRecord& pick, int32_t x, int32_t z) {
 
 void Terrain::PickInRect(PickRecord& pick, const Box2& rect) {
   grid_.PickInRect(pick, rect, this, IsFlatGround());
+}
+
+PickRecord Terrain::PickOwnGround(const PickRecord& pick, int32_t flags, const Box3& box) {
+  PickRecord ground(pick, flags);
+  ground.hitCallback = nullptr;
+  ground.filterCallback = nullptr;
+  PickInRect(ground, {box.minX, box.minZ, box.maxX, box.maxZ});
+  return ground;
 }
 
 void Terrain::UpdateRegion(SceneObjectList& objects, Box2& rect) {

@@ -77,6 +77,10 @@ class Terrain : public Object, public SceneTerrain {
   // reach it, growing until no further modifier reaches it; the rectangle stays grown.
   void UpdateRegion(const std::vector<Object*>& order, Box2& rect);
   void PickInRect(PickRecord& pick, const Box2& rect);
+  // The ground under `pick`'s ray within the plan extent of `box`, as a ground object's own
+  // test of it (filter mask `flags`): the caller's callbacks neither see nor take the
+  // ground's hit. The returned record's `hit` says whether the ray met the ground there.
+  PickRecord PickOwnGround(const PickRecord& pick, int32_t flags, const Box3& box);
 
   // ---- Tiles and drawing ------------------------------------------------------------------
   // Rebuilds every tile the cells reach (with a tile of margin): row after row, the tiles of
