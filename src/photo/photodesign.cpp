@@ -254,10 +254,7 @@ bool PhotoDesign::AcceptsPick(PickRecord& pick) {
 void PhotoDesign::Pick(PickRecord& pick) {
   Terrain* terrain = Terrain::Current();
   if (!terrain || bounds_.IsEmpty()) return;
-  PickRecord ground(pick, kDesignGroundAreaPick);
-  ground.hitCallback = nullptr;
-  ground.filterCallback = nullptr;
-  terrain->PickInRect(ground, {bounds_.minX, bounds_.minZ, bounds_.maxX, bounds_.maxZ});
+  const PickRecord ground = terrain->PickOwnGround(pick, kDesignGroundAreaPick, bounds_);
   if (!ground.hit) return;
   const Point3& p = ground.hitPoint;
   if (p.x < bounds_.minX || p.x > bounds_.maxX || p.z < bounds_.minZ || p.z > bounds_.maxZ) return;

@@ -78,10 +78,7 @@ bool PhotoShape::AcceptsPick(PickRecord& pick) { return (pick.flags & kGroundAre
 void PhotoShape::Pick(PickRecord& pick) {
   Terrain* terrain = Terrain::Current();
   if (!terrain || !HasValidOutline()) return;
-  PickRecord ground(pick, kGroundAreaPick);
-  ground.hitCallback = nullptr;
-  ground.filterCallback = nullptr;
-  terrain->PickInRect(ground, {bounds.minX, bounds.minZ, bounds.maxX, bounds.maxZ});
+  const PickRecord ground = terrain->PickOwnGround(pick, kGroundAreaPick, bounds);
   if (!ground.hit) return;
   if (!IsPointInPolygonXZ(shape.outline, {ground.hitPoint.x, ground.hitPoint.z})) return;
   pick.AddHit(this, ground.hitPoint, ground.hitNormal, ground.bestDistance - kAboveGround, -1);
