@@ -41,13 +41,11 @@ std::vector<std::string> GrassHeightItems(const std::string& text, bool metric,
   std::vector<std::string> parts;
   SplitString(text, parts, ',');
   for (size_t i = 0; i < parts.size(); ++i) {
-    const size_t at = parts[i].find("%s");
-    if (at == std::string::npos) continue;
     const float inches = 2.0f * static_cast<float>(i) + 1.0f;
     const std::string height =
         metric ? std::to_string(static_cast<int>(std::lround(inches * 2.54f))) + " " + centimetres
                : std::to_string(static_cast<int>(std::lround(inches))) + "\"";
-    parts[i].replace(at, 2, height);
+    parts[i] = FillTextPlaceholder(parts[i], height);
   }
   return parts;
 }
