@@ -171,9 +171,9 @@ void EnvSettings3::OnLocationCheck() {
   // Lighting by the location needs a confirmed location with plausible sun times: the
   // location dialog asks for one, and without it the box goes off again.
   if (values.locationEnabled && settings && !settings->Location.IsValid()) {
+    // A location the dialog stores is checked afresh.
     LocationDlg dialog;
     dialog.DoModal(this);
-    settings->Location.recheck = true;
     if (!settings->Location.IsValid()) {
       values.locationEnabled = false;
       UpdateData(false);
@@ -184,8 +184,7 @@ void EnvSettings3::OnLocationCheck() {
 
 void EnvSettings3::OnLocationButton() {
   LocationDlg dialog;
-  if (dialog.DoModal(this) == platform::kIdOk)
-    if (Settings* settings = Settings::Global()) settings->Location.recheck = true;
+  dialog.DoModal(this);
   UpdateData(true);
 }
 

@@ -25,11 +25,6 @@ constexpr int kMinDarkness = 10;  // percent
 constexpr int kMaxDarkness = 100;
 constexpr int kMaxDirection = 359;  // degrees
 
-std::string EditText(const platform::Dialog& dialog, int id) {
-  const auto* edit = dialog.Item<platform::EditBox>(id);
-  return edit ? edit->Text() : std::string();
-}
-
 std::string DegreesText(int degrees) { return std::to_string(degrees) + "\u00B0"; }
 
 }  // namespace
@@ -109,7 +104,8 @@ void PlanShadowsDlg::Write(const PlanShadowSettings& written) {
 }
 
 void PlanShadowsDlg::CommitOffset() {
-  std::string text = EditText(*this, kOffsetEditId);
+  std::string text;
+  ExchangeTextItem(*this, true, kOffsetEditId, text);
   NormalizeNumberText(text);
   const float typed = ParseLength(text);
   const float inches =
@@ -121,7 +117,9 @@ void PlanShadowsDlg::CommitOffset() {
 }
 
 void PlanShadowsDlg::CommitInteger(int editId, Slider& slider, int minimum, int maximum) {
-  const int64_t typed = ParseCInteger(EditText(*this, editId));
+  std::string text;
+  ExchangeTextItem(*this, true, editId, text);
+  const int64_t typed = ParseCInteger(text);
   const int value = static_cast<int>(std::clamp<int64_t>(typed, minimum, maximum));
   std::string shown = std::to_string(value);
   ExchangeTextItem(*this, false, editId, shown);

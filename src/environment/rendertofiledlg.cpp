@@ -43,16 +43,9 @@ std::vector<std::string> ListOf(uint32_t id) {
 
 // String 10310 ("%d x %d %s") with a width, a height and a label.
 std::string SizeText(int width, int height, const std::string& label) {
-  std::string text = GetResString(kSizeFormat);
-  const std::string values[3] = {std::to_string(width), std::to_string(height), label};
-  size_t at = 0;
-  for (const std::string& value : values) {
-    at = text.find('%', at);
-    if (at == std::string::npos || at + 1 >= text.size()) break;
-    text.replace(at, 2, value);
-    at += value.size();
-  }
-  return text;
+  return FillTextPlaceholder(
+      FillNumberPlaceholder(FillNumberPlaceholder(GetResString(kSizeFormat), width), height),
+      label);
 }
 
 void FillList(platform::Dialog& dialog, int id, const std::vector<std::string>& items,

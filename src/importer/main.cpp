@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "persist/dynmemstream.h"
 #include "persist/nativepath.h"
 #include "persist/superfilemgr.h"
+#include "platform/files.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
@@ -259,24 +261,11 @@ class Converter {
       log_.Line("Model " + destination_.string() + " cannot be written");
       return kImportExitFileNotWritable;
     }
-    // Written beside the target and renamed into place: a failure leaves no half file.
-    fs::path temp = destination_;
-    temp += ".tmp";
-    {
-      std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-      file.write(reinterpret_cast<const char*>(stream.bytes().data()),
-                 static_cast<std::streamsize>(stream.bytes().size()));
-      if (!file.good()) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        log_.Line("Model " + destination_.string() + " cannot be written");
-        return kImportExitFileNotWritable;
-      }
-    }
-    std::error_code error;
-    fs::rename(temp, destination_, error);
-    if (error) {
-      fs::remove(temp, error);
+    // Replaced in one piece: a failure leaves no half file.
+    const std::vector<uint8_t>& bytes = stream.bytes();
+    const platform::FileStatus status = platform::WriteFileAtomic(
+        destination_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!status.ok()) {
       log_.Line("Model " + destination_.string() + " cannot be written");
       return kImportExitFileNotWritable;
     }

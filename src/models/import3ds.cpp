@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/littleendian.h"
 #include "foundation/log.h"
 #include "foundation/math/plane.h"
 #include "materials/material.h"
@@ -35,15 +36,14 @@ constexpr float kMaxCoordinate = 1e8f;
 bool ReadU16(DataStream& stream, uint16_t& value) {
   uint8_t b[2];
   if (stream.Read(b, 2) != 2) return false;
-  value = static_cast<uint16_t>(b[0] | b[1] << 8);
+  value = ReadLe16(b);
   return true;
 }
 
 bool ReadU32(DataStream& stream, uint32_t& value) {
   uint8_t b[4];
   if (stream.Read(b, 4) != 4) return false;
-  value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-          static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+  value = ReadLe32(b);
   return true;
 }
 
@@ -54,7 +54,6 @@ bool ReadFloat(DataStream& stream, float& value) {
   return std::isfinite(value) && std::fabs(value) <= kMaxCoordinate;
 }
 
-// A zero-ended string of the system's 8-bit code page.
 // Whether `count` records of `size` bytes fit before the chunk's end: a list that claims more
 // than its chunk holds is damage, refused before anything is allocated for it.
 bool Fits(DataStream& stream, uint64_t end, uint32_t count, uint32_t size) {
@@ -62,6 +61,7 @@ bool Fits(DataStream& stream, uint64_t end, uint32_t count, uint32_t size) {
   return at <= end && static_cast<uint64_t>(count) * size <= end - at;
 }
 
+// A zero-ended string of the system's 8-bit code page.
 bool ReadString(DataStream& stream, std::string& out) {
   std::string bytes;
   for (;;) {

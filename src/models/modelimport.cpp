@@ -59,9 +59,6 @@ std::mutex g_converterLock;
 fs::path g_converter;
 std::atomic<uint32_t> g_importNumber{0};
 
-// A full portable path as the converter, a program of this system, names it.
-std::optional<fs::path> Native(std::string_view portable) { return NativeFromPortable(portable); }
-
 std::unique_ptr<Model> LoadModelFile(const std::string& source, const std::string& dest) {
   Model loaded(source);
   loaded.Load();
@@ -75,12 +72,8 @@ std::unique_ptr<Model> LoadModelFile(const std::string& source, const std::strin
   return model;
 }
 
-struct ConverterRun {
-  int exitCode = kImportExitFailed;
-};
-
-ConverterRun RunConverter(const std::vector<std::string>& arguments, const ConverterWait& wait) {
-  ConverterRun run;
+// The converter's exit code, or kImportCancelled / kImportTimedOut when it was ended.
+int RunConverter(const std::vector<std::string>& arguments, const ConverterWait& wait) {
   const fs::path program = ModelConverterProgram();
   platform::Process process;
   platform::PushWaitCursor();
@@ -89,7 +82,7 @@ ConverterRun RunConverter(const std::vector<std::string>& arguments, const Conve
     platform::PopOverrideCursor();
     LogError("Model converter %s could not be started: %s", program.string().c_str(),
              process.errorText().c_str());
-    return run;
+    return kImportExitFailed;
   }
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -111,11 +104,10 @@ ConverterRun RunConverter(const std::vector<std::string>& arguments, const Conve
       LogError("Model converter ran past %.1f s and was ended", wait.timeoutSeconds);
     else
       LogError("Model converter was cancelled and ended");
-    run.exitCode = ending;
-  } else if (ended) {
-    run.exitCode = process.exitCode() < 0 ? kImportExitFailed : process.exitCode();
+    return ending;
   }
-  return run;
+  if (!ended || process.exitCode() < 0) return kImportExitFailed;
+  return process.exitCode();
 }
 
 }  // namespace
@@ -174,13 +166,13 @@ std::unique_ptr<Model> ImportModelWithConverter(std::string_view sourcePath,
     case Route::kNone:
       break;
   }
-  const auto nativeSource = Native(source);
-  const auto nativeDest = Native(dest);
-  const auto nativeFolder = Native(fullFolder);
+  const auto nativeSource = NativeFromPortable(source);
+  const auto nativeDest = NativeFromPortable(dest);
+  const auto nativeFolder = NativeFromPortable(fullFolder);
   const std::string logPath = GetCustomDataFolder() + "temp\\import_" +
                               platform::ToLowerCase(result.extension.substr(1)) + "_log.txt";
   CreateFolderPath(logPath);
-  const auto nativeLog = Native(logPath);
+  const auto nativeLog = NativeFromPortable(logPath);
   if (!nativeSource || !nativeDest || !nativeFolder || !nativeLog) {
     result.exitCode = kImportExitFailed;
     return nullptr;
@@ -188,7 +180,7 @@ std::unique_ptr<Model> ImportModelWithConverter(std::string_view sourcePath,
   // The arguments go to the converter as they are: no shell reads them.
   const std::vector<std::string> arguments = {nativeSource->string(), nativeDest->string(),
                                               nativeFolder->string(), nativeLog->string()};
-  result.exitCode = RunConverter(arguments, wait).exitCode;
+  result.exitCode = RunConverter(arguments, wait);
   if (result.exitCode != kImportExitSuccess) return nullptr;
   auto model = std::make_unique<Model>(MakeRelativeDataPath(dest));
   model->Load();
