@@ -154,6 +154,7 @@ void PolygonList::AddPointLists(const std::vector<std::vector<DPoint3>>& polygon
 }
 
 void PolygonList::AddPolygon(std::vector<DMeshVertex> corners, int32_t material) {
+  if (corners.size() < 3) return;  // no face, and no plane to file it under
   DPlane plane;
   ComputePolygonDPlane(plane, &corners.data()->position, static_cast<int>(corners.size()),
                        sizeof(DMeshVertex));

@@ -30,11 +30,18 @@ PhotoImportResult ImportBackgroundPhoto(const fs::path& source, Settings& settin
   if (!nativeFolder || source.filename().empty()) return PhotoImportResult::kCopyFailed;
   std::error_code error;
   fs::create_directories(*nativeFolder, error);
-  const fs::path target = *nativeFolder / source.filename();
-  const bool copy = !fs::equivalent(source, target, error);
+  // Another photo of that name already in the library may be the photo of other designs: the
+  // import takes a name of its own ("garden_2.jpg") instead of replacing it, so neither a
+  // replaced photo nor the removal of an unreadable one can take a picture from them.
+  fs::path target = *nativeFolder / source.filename();
+  for (int n = 2; fs::exists(target, error) && !fs::equivalent(source, target, error); ++n) {
+    target = *nativeFolder /
+             (source.stem().string() + "_" + std::to_string(n) + source.extension().string());
+  }
+  const bool copy = !fs::exists(target, error);
   if (copy) {
     error.clear();
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+    fs::copy_file(source, target, fs::copy_options::none, error);
     if (error) {
       LogMessage("Background photo %s could not be copied to %s: %s", source.string().c_str(),
                  target.string().c_str(), error.message().c_str());

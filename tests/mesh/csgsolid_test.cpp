@@ -177,7 +177,9 @@ TEST(CsgSolidTest, PointListsAreCutBackToPointLists) {
   CsgSolid solid;
   const std::unique_ptr<Mesh> b = ShiftedBox();
   // A wall 100 wide in the plane z = 60, of which the part x > 50, 20 < y < 100 lies in B.
-  solid.ListA().AddPointLists({{{0, 0, 60}, {100, 0, 60}, {100, 100, 60}, {0, 100, 60}}});
+  // An empty list and a two-point one hold no face and are passed over.
+  solid.ListA().AddPointLists(
+      {{}, {{0, 0, 0}, {1, 0, 0}}, {{0, 0, 60}, {100, 0, 60}, {100, 100, 60}, {0, 100, 60}}});
   solid.SetSecondOperand({b.get()});
   solid.Run(CsgOperation::CsgClip);
   std::vector<std::vector<DPoint3>> out;

@@ -111,10 +111,17 @@ TEST_F(BackPictureTest, ImportCopiesThePhotoAndNamesItInTheDesign) {
                                       "Custom" / "garden.png"));
   EXPECT_NEAR(picture.Aspect(), 2.0f, 1e-4f);
 
-  // The same name again with another picture: the new one shows, not the cached one.
+  // The same name again with another picture: the new one shows, under a name of its own, and
+  // the library's earlier photo of that name stays as it was for the designs that use it.
   WriteBytes(source, PictureBytes(100, 200, "png"));
   ASSERT_EQ(ImportBackgroundPhoto(source, settings, picture), PhotoImportResult::kImported);
   EXPECT_NEAR(picture.Aspect(), 0.5f, 1e-4f);
+  EXPECT_EQ(settings.BackPicTex, "Custom Data\\picture2\\background\\Custom\\garden_2.png");
+  BackPicture earlier;
+  Settings earlierDesign;
+  earlierDesign.BackPicTex = "Custom Data\\picture2\\background\\Custom\\garden.png";
+  ASSERT_EQ(earlier.LoadCurrentPicture(earlierDesign, true), BackPicture::LoadResult::kLoaded);
+  EXPECT_NEAR(earlier.Aspect(), 2.0f, 1e-4f);
 }
 
 TEST_F(BackPictureTest, AnUnreadableImportKeepsTheDesignsPhoto) {
@@ -134,6 +141,18 @@ TEST_F(BackPictureTest, AnUnreadableImportKeepsTheDesignsPhoto) {
   // Nothing unreadable is left in the picture library.
   EXPECT_FALSE(std::filesystem::exists(userNative() / "Custom Data" / "picture2" / "background" /
                                        "Custom" / "bad.jpg"));
+
+  // An unreadable file named like the library's photo leaves that photo where it was.
+  const std::filesystem::path sameName = temp().path() / "other" / "good.png";
+  std::filesystem::create_directories(sameName.parent_path());
+  WriteBytes(sameName, "not a photo either");
+  EXPECT_EQ(ImportBackgroundPhoto(sameName, settings, picture), PhotoImportResult::kUnreadable);
+  EXPECT_EQ(settings.BackPicTex, before);
+  EXPECT_TRUE(std::filesystem::exists(userNative() / "Custom Data" / "picture2" / "background" /
+                                      "Custom" / "good.png"));
+  BackPicture again;
+  ASSERT_EQ(again.LoadCurrentPicture(settings, true), BackPicture::LoadResult::kLoaded);
+  EXPECT_NEAR(again.Aspect(), 3.0f, 1e-4f);
 }
 
 TEST_F(BackPictureTest, AMaskShowsThePhotoUnderItsOutline) {
