@@ -226,6 +226,16 @@ void SetPropValueFloat(std::vector<Prop>& props, int32_t id, float value) {
   if (index >= 0) props[index].value = FormatFixed(value, 6);
 }
 
+float GetPropValueFloat(const std::vector<Prop>& props, int32_t id, float fallback) {
+  const int index = FindPropIndex(props, id);
+  return index < 0 ? fallback : static_cast<float>(ParseCDouble(props[index].value));
+}
+
+std::string GetPropValueText(const std::vector<Prop>& props, int32_t id) {
+  const int index = FindPropIndex(props, id);
+  return index < 0 ? std::string() : props[index].value;
+}
+
 uint32_t GetPropStyleMask(const std::vector<Prop>& props, int32_t id) {
   const int index = FindPropIndex(props, id);
   if (index < 0) return 0;

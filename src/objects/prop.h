@@ -159,6 +159,10 @@ int FindPropIndex(const std::vector<Prop>& props, int32_t id);
 // Set the value text of the row with `id` ("%d", "%f"); nothing when there is none.
 void SetPropValueInt(std::vector<Prop>& props, int32_t id, int32_t value);
 void SetPropValueFloat(std::vector<Prop>& props, int32_t id, float value);
+// The value of the row with `id` read as a number, or `fallback` when there is none.
+float GetPropValueFloat(const std::vector<Prop>& props, int32_t id, float fallback);
+// The value text of the row with `id`; empty when there is none.
+std::string GetPropValueText(const std::vector<Prop>& props, int32_t id);
 // The style bits of the row with `id` whose value holds one character per style: bit i is
 // set where character i is '2' (pressed). 0 when there is no such row.
 uint32_t GetPropStyleMask(const std::vector<Prop>& props, int32_t id);

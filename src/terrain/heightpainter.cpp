@@ -94,12 +94,6 @@ class CreatorHeightPainter : public ControlCreator {
   }
 };
 
-float TemplateFloat(const std::vector<Prop>& props, int32_t id, float fallback) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? fallback
-                   : static_cast<float>(ParseCDouble(props[static_cast<size_t>(index)].value));
-}
-
 // A value in [0, 1) that stays the same for a vertex from stroke to stroke.
 float VertexNoise(int32_t x, int32_t z) {
   uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
@@ -129,11 +123,11 @@ bool HeightPainter::IsLargeEnough(const Point3& a, const Point3& b) {
 void HeightPainter::ReadTemplateBrush() {
   GetCreatorHeightPainter().BuildPropTemplate();
   const std::vector<Prop>& props = GetPropTemplate(TypeId);
-  brushMode = static_cast<int32_t>(TemplateFloat(props, kBrushModeRow, kModeNone));
-  brushSize = TemplateFloat(props, kBrushSizeRow, brushSize);
-  brushHeight = TemplateFloat(props, kBrushHeightRow, brushHeight);
-  brushAngle = TemplateFloat(props, kBrushAngleRow, brushAngle);
-  brushTaper = TemplateFloat(props, kBrushTaperRow, brushTaper);
+  brushMode = static_cast<int32_t>(GetPropValueFloat(props, kBrushModeRow, kModeNone));
+  brushSize = GetPropValueFloat(props, kBrushSizeRow, brushSize);
+  brushHeight = GetPropValueFloat(props, kBrushHeightRow, brushHeight);
+  brushAngle = GetPropValueFloat(props, kBrushAngleRow, brushAngle);
+  brushTaper = GetPropValueFloat(props, kBrushTaperRow, brushTaper);
 }
 
 bool HeightPainter::Setup(const Point3& a, const Point3& b) {

@@ -84,17 +84,6 @@ class CreatorPathGrader : public ControlCreator {
   }
 };
 
-float TemplateFloat(const std::vector<Prop>& props, int32_t id, float fallback) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? fallback
-                   : static_cast<float>(ParseCDouble(props[static_cast<size_t>(index)].value));
-}
-
-std::string TemplateText(const std::vector<Prop>& props, int32_t id) {
-  const int index = FindPropIndex(props, id);
-  return index < 0 ? std::string() : props[static_cast<size_t>(index)].value;
-}
-
 // The height of the point of `line` (x, z; y the height) nearest to (x, z) in plan, taken
 // along the segment it lies on.
 float NearestLineHeight(const std::vector<Point3>& line, float x, float z) {
@@ -140,8 +129,8 @@ void PathGrader::Setup(const std::vector<Point3>& outlinePoints,
                        const SceneObjectList* objects) {
   outline.SetFromPoints(Matrix::Identity, outlinePoints, outlineTypes, true);
   heightLine.SetFromPoints(Matrix::Identity, centrePoints, centreTypes, false);
-  LineStyleFromText(lineStyle, TemplateText(props, kLineStyleRow));
-  taper = TemplateFloat(props, kTaperRow, 0.0f);
+  LineStyleFromText(lineStyle, GetPropValueText(props, kLineStyleRow));
+  taper = GetPropValueFloat(props, kTaperRow, 0.0f);
   if (objects) updatePriority = objects->GetNextUpdatePriority();
   MarkDirty(kDirtyFull);
 }
@@ -161,8 +150,8 @@ void PathGrader::TakeShape(const Shape& shape, int32_t /*sourceTypeId*/,
   outline.CopyFrom(shape, 0);
   outline.allowHoles = true;
   if (!values.empty()) {
-    LineStyleFromText(lineStyle, TemplateText(values, kLineStyleRow));
-    taper = TemplateFloat(values, kTaperRow, 0.0f);
+    LineStyleFromText(lineStyle, GetPropValueText(values, kLineStyleRow));
+    taper = GetPropValueFloat(values, kTaperRow, 0.0f);
   }
   outline.BakeMatrix();
   outline.UpdatePolyline(0, 0.0f);

@@ -27,11 +27,7 @@ int32_t AddPathGraderTool::GetPointType() {
 PathGrader* AddPathGraderTool::CreateFromPoints() {
   if (points_.size() < 2) return nullptr;
   const std::vector<Prop>& props = GetDefaultProps();
-  const int widthIndex = FindPropIndex(props, PathGrader::kWidthRow);
-  const float width =
-      widthIndex < 0
-          ? 60.0f
-          : static_cast<float>(ParseCDouble(props[static_cast<size_t>(widthIndex)].value));
+  const float width = GetPropValueFloat(props, PathGrader::kWidthRow, 60.0f);
   std::vector<Point3> outline;
   std::vector<int32_t> outlineTypes;
   BuildEdgesFromCenterline(points_, pointTypes_, outline, outlineTypes,

@@ -160,12 +160,8 @@ bool Slope::IsLongEnough(const Point3& first, const Point3& second) {
 bool Slope::Setup(const Point3& first, const Point3& second) {
   GetCreatorSlope().BuildPropTemplate();
   const std::vector<Prop>& props = GetPropTemplate(TypeId);
-  const int style = FindPropIndex(props, kLineStyleRow);
-  LineStyleFromText(lineStyle, style < 0 ? std::string() : props[static_cast<size_t>(style)].value);
-  const int riseIndex = FindPropIndex(props, kRiseRow);
-  const float rise =
-      riseIndex < 0 ? 0.0f
-                    : static_cast<float>(ParseCDouble(props[static_cast<size_t>(riseIndex)].value));
+  LineStyleFromText(lineStyle, GetPropValueText(props, kLineStyleRow));
+  const float rise = GetPropValueFloat(props, kRiseRow, 0.0f);
 
   float dx = second.x - first.x;
   float dz = second.z - first.z;
