@@ -3,10 +3,16 @@
 #include <memory>
 
 #include "objects/creatorregistry.h"
+#include "panels/creationpages.h"
 #include "photo/photodesign.h"
+#include "photo/photoedging.h"
+#include "photo/photoedgingpage.h"
+#include "photo/photoedgingtool.h"
 #include "photo/photomask.h"
 #include "photo/photomasktool.h"
 #include "photo/photoobject.h"
+#include "photo/photopicture.h"
+#include "photo/photopicturetool.h"
 #include "photo/photoregion.h"
 #include "photo/photoregiontool.h"
 #include "photo/photoshape.h"
@@ -26,6 +32,17 @@ void RegisterPhoto(CreatorRegistry& registry) {
     return std::make_unique<AddPhotoRegionTool>(index);
   });
   registry.AttachFactory(PhotoDesign::TypeId, &GetCreatorPhotoDesign());
+  registry.AttachFactory(PhotoPicture::TypeId, &GetCreatorPhotoPicture());
+  AttachToolFactory(AddPhotoPictureTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPhotoPictureTool>(index);
+  });
+  registry.AttachFactory(PhotoEdging::TypeId, &GetCreatorPhotoEdging());
+  AttachToolFactory(AddPhotoEdgingTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPhotoEdgingTool>(index);
+  });
+  AttachCreationPage(PhotoEdging::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PhotoEdgingPropDlg(props, typeId);
+  });
 }
 
 }  // namespace caldrix

@@ -1,0 +1,311 @@
+#include "photo/photoedging.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "foundation/math/matrix.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/polylines/wideoutline.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "materials/material.h"
+#include "objects/controlcreator.h"
+#include "objects/proptemplates.h"
+#include "persist/persiststream.h"
+#include "photo/backpicture.h"
+#include "photo/photoedgingpage.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/meshdraw.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
+#include "terrain/terrain.h"
+#include "view/outlinedrawing.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int kEdgingPlanShapeShader = 95;
+constexpr uint32_t kEdgingEditTitleText = 6445;
+constexpr uint32_t kEdgingWidthText = 6373;
+constexpr uint32_t kEdgingEditPointsText = 6286;
+constexpr uint32_t kEdgingMaterialCaption = 3504;
+constexpr int32_t kEdgingLengthUnit = 1;
+// Edgings lie over the areas they border, under pictures and masks.
+constexpr float kEdgingPlanSortDepth = 1.5e5f;
+constexpr float kEdgingGroundLift = 0.085f;
+constexpr float kEdgingUnsortedDepth = 9999998.0f;
+// The pick filter bit of ground areas.
+constexpr int32_t kEdgingGroundPick = 0x10000;
+constexpr float kEdgingAboveGround = 0.02f;
+// Flags: saved with the design, drawn in plan and 3D views.
+constexpr uint32_t kEdgingViewMask = 0x23F;
+constexpr const char* kEdgingLibraryFolders =
+    "#material,data\\region\\,data\\retwall\\,data\\road\\surface,data\\washes\\";
+
+class CreatorPhotoEdging : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new PhotoEdging(handle); }
+  int32_t GetTypeId() const override { return PhotoEdging::TypeId; }
+  const char* GetTypeName() const override { return "PhotoEdging"; }
+  void BuildPropTemplate() override { PhotoEdging::BuildPropTemplate(); }
+};
+
+void SetUpEdgingSurface(ObjectMaterial& surface) {
+  surface.basePropId = PhotoEdging::kMaterialProp;
+  surface.ownerTypeId = PhotoEdging::TypeId;
+  surface.libraryFolders = kEdgingLibraryFolders;
+  surface.caption = GetResString(kEdgingMaterialCaption);
+}
+
+Prop WidthRow(float width) {
+  return Prop::MakeFloat(PhotoEdging::kWidthProp, kEdgingLengthUnit, width, 2,
+                         PhotoEdging::kMinWidth, PhotoEdging::kMaxWidth,
+                         GetResString(kEdgingWidthText));
+}
+
+// Ground (x, z) as texture coordinates in yards, the unit of a material's repeat matrix.
+Matrix EdgingUvMatrix() {
+  constexpr float kInchesPerUnit = 36.0f;
+  Matrix m;
+  m.m[0][0] = 1.0f / kInchesPerUnit;
+  m.m[1][1] = 0.0f;
+  m.m[2][1] = 1.0f / kInchesPerUnit;
+  return m;
+}
+
+float SegmentDistance2(float px, float pz, const Point3& a, const Point3& b) {
+  const float dx = b.x - a.x, dz = b.z - a.z;
+  const float length2 = dx * dx + dz * dz;
+  float t = length2 > 0.0f ? ((px - a.x) * dx + (pz - a.z) * dz) / length2 : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float ex = a.x + t * dx - px, ez = a.z + t * dz - pz;
+  return ex * ex + ez * ez;
+}
+
+}  // namespace
+
+PhotoEdging::PhotoEdging(const ObjectRef& handle) : PhotoObject(handle) {
+  viewMask = kEdgingViewMask;
+  SetUpEdgingSurface(surface);
+  surface.SetTexture(caldrix::GetTexture(kDefaultTexture, 0), true);
+  surface.UpdateUVTransform();
+  // Over the areas, under pictures and masks.
+  renderPriority = kDefaultRenderPriority - 0xC00000;
+}
+
+PhotoEdging::~PhotoEdging() = default;
+
+void PhotoEdging::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
+  BuildPhotoObjectPropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(PhotoObject::TypeId));
+  PutProp(props, WidthRow(kDefaultWidth));
+  // The rows of the default material, named without loading its picture: templates are built
+  // at start-up, before any design needs a texture.
+  ObjectMaterial surface;
+  SetUpEdgingSurface(surface);
+  surface.GetProps(props);
+  for (Prop& prop : props)
+    if (prop.id == kMaterialProp + ObjectMaterial::kTextureRow) prop.value = kDefaultTexture;
+  props.push_back(Prop(kEditPointsProp, GetResString(kEdgingEditPointsText), Prop::kToggle));
+  props.push_back(Prop(kShapeOptionsProp, "", Prop::kShapeOptions));
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void PhotoEdging::InitFromLine(const std::vector<Point3>& points, const std::vector<int32_t>& types,
+                               bool closed, const std::vector<Prop>& values) {
+  shape.SetFromPoints(Matrix::Identity, points, types, closed && points.size() >= 3);
+  SetWidth(GetPropValueFloat(values, kWidthProp, kDefaultWidth));
+  surface.ApplyPropValues(values);
+  surface.UpdateUVTransform();
+  MarkDirty(kDirtyFull);
+}
+
+bool PhotoEdging::HasValidLine() const { return shape.outline.points.size() >= 2; }
+
+void PhotoEdging::SetWidth(float inches) {
+  if (!std::isfinite(inches)) return;
+  width_ = std::clamp(inches, kMinWidth, kMaxWidth);
+  MarkDirty(kDirtyFull);
+}
+
+void PhotoEdging::Save(PersistStream& stream) {
+  PhotoObject::Save(stream);
+  stream.WriteInt("PhotoEdgingVersion", kVersion);
+  stream.WriteFloat("Width", width_);
+  shape.SaveCurves(stream);
+  surface.Save(stream);
+}
+
+void PhotoEdging::Load(PersistStream& stream) {
+  PhotoObject::Load(stream);
+  int32_t version = 0;
+  stream.ReadInt("PhotoEdgingVersion", version);
+  float width = kDefaultWidth;
+  stream.ReadFloat("Width", width);
+  SetWidth(width);
+  shape.LoadCurves(stream);
+  surface.Load(stream);
+  surface.UpdateUVTransform();
+  MarkDirty(kDirtyFull);
+}
+
+void PhotoEdging::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.push_back(Prop::MakeSimple(kTitleProp, Prop::kTitle,
+                                     FormatResString(kEdgingEditTitleText, kNameText)));
+  PhotoObject::GetProps(props);
+  PutProp(props, WidthRow(width_));
+  surface.GetProps(props);
+  PutProp(props, Prop(kEditPointsProp, GetResString(kEdgingEditPointsText), Prop::kToggle));
+  PutProp(props, Prop(kShapeOptionsProp, "", Prop::kShapeOptions));
+}
+
+void PhotoEdging::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (id == kWidthProp) {
+    value = FormatFixed(width_, 6);
+    return;
+  }
+  if (!surface.GetProp(id, value, extra)) PhotoObject::GetProp(id, value, extra);
+}
+
+void PhotoEdging::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (id == kWidthProp) {
+    size_t consumed = 0;
+    const double width = ParseCDouble(value, &consumed);
+    if (consumed > 0) SetWidth(static_cast<float>(width));
+    return;
+  }
+  if (!surface.SetProp(id, value, extra)) {
+    PhotoObject::SetProp(id, value, extra);
+    return;
+  }
+  surface.UpdateUVTransform();
+  MarkDirty(kDirtyFull);
+}
+
+PropDlg* PhotoEdging::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new PhotoEdgingPropDlg(selection);
+}
+
+void PhotoEdging::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  name.clear();
+  textId = kNameText;
+}
+
+void PhotoEdging::SetXform(const Matrix& xform) {
+  shape.matrix = xform;
+  MarkDirty(kDirtyFull);
+}
+
+void PhotoEdging::Update() {
+  shape.UpdatePolyline(1, 0.0f);
+  planFill_ = {};
+  planGeom_.reset();
+  groundMesh_.reset();
+  bounds_ = Box3();
+  if (!HasValidLine()) return;
+  std::vector<std::vector<Point3>> outlines;
+  std::vector<Point3> along, against;
+  const std::vector<uint8_t> mitred(shape.outline.points.size(), 1);
+  BuildWideOutline(shape.outline.points, width_, mitred, outlines, along, against,
+                   shape.outline.closed);
+  // The band between its two edges, which run point for point side by side.
+  const size_t n = std::min(along.size(), against.size());
+  if (n < 2) return;
+  const Matrix uv = EdgingUvMatrix();
+  auto vertex = [&](const Point3& p) {
+    PlanShapeVertex v{p.x, 0.0f, p.z, 0.0f, 0.0f};
+    v.u = p.x * uv.m[0][0];
+    v.v = p.z * uv.m[2][1];
+    bounds_.AddPoint({p.x, 0.0f, p.z});
+    return v;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    planFill_.vertices.push_back(vertex(along[i]));
+    planFill_.vertices.push_back(vertex(against[i]));
+  }
+  for (uint32_t i = 0; i + 1 < n; ++i) {
+    const uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+    planFill_.indices.insert(planFill_.indices.end(), {a, b, c, b, d, c});
+  }
+  bounds_.AddPoint({bounds_.minX, bounds_.minY - 1.0f, bounds_.minZ});
+  bounds_.AddPoint({bounds_.maxX, bounds_.maxY + 1.0f, bounds_.maxZ});
+}
+
+bool PhotoEdging::NearLine(float x, float z) const {
+  const std::vector<Point3>& points = shape.outline.points;
+  const float reach = 0.5f * width_;
+  const size_t segments = shape.outline.closed ? points.size() : points.size() - 1;
+  for (size_t i = 0; i < segments; ++i)
+    if (SegmentDistance2(x, z, points[i], points[(i + 1) % points.size()]) <= reach * reach)
+      return true;
+  return false;
+}
+
+bool PhotoEdging::AcceptsPick(PickRecord& pick) { return (pick.flags & kEdgingGroundPick) != 0; }
+
+void PhotoEdging::Pick(PickRecord& pick) {
+  Terrain* terrain = Terrain::Current();
+  if (!terrain || !HasValidLine()) return;
+  const PickRecord ground = terrain->PickOwnGround(pick, kEdgingGroundPick, bounds_);
+  if (!ground.hit || !NearLine(ground.hitPoint.x, ground.hitPoint.z)) return;
+  pick.AddHit(this, ground.hitPoint, ground.hitNormal, ground.bestDistance - kEdgingAboveGround,
+              -1);
+}
+
+void PhotoEdging::Draw() {
+  RenderPass* pass = CurrentPass();
+  if (!pass) return;
+  if (!planFill_.IsEmpty()) {
+    Texture* texture = surface.colorTex.get();
+    // The edging is lit as the photograph is.
+    const uint32_t packed = BackPicture::LightingColour();
+    const Float4 colour = BackPicture::ShaderColour(packed);
+    if (pass->kind == kPassPlan) {
+      auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kEdgingPlanShapeShader));
+      if (shapes) {
+        if (!planGeom_)
+          planGeom_ = std::make_shared<PlanShapeRenderGeom>(
+              planFill_.vertices.data(), static_cast<int>(planFill_.vertices.size()),
+              planFill_.indices.data(), static_cast<int>(planFill_.indices.size()));
+        shapes->AddItem(planGeom_, ReadyTextureView(texture), colour, surface.uvMatrix,
+                        kPlanDepthOff, kEdgingPlanSortDepth);
+      }
+    } else if (pass->kind != kPassDepthOnly) {
+      if (groundMesh_ && meshColour_ != packed) groundMesh_.reset();
+      if (!groundMesh_) {
+        meshColour_ = packed;
+        std::vector<MeshVertex> vertices;
+        vertices.reserve(planFill_.vertices.size());
+        for (const PlanShapeVertex& v : planFill_.vertices)
+          vertices.push_back({{v.x, kEdgingGroundLift, v.z}, {0.0f, 1.0f, 0.0f}, v.u, v.v});
+        std::vector<int32_t> indices(planFill_.indices.begin(), planFill_.indices.end());
+        ReadyTextureView(texture);
+        auto material =
+            std::make_shared<Material>(Material::FromObjectMaterial(surface, 0, kMeshShader));
+        material->color = {colour.x, colour.y, colour.z, 1.0f};
+        material->cull = false;
+        groundMesh_ = Mesh::Create(std::move(material), indices, vertices);
+      }
+      if (groundMesh_)
+        DrawMesh(*groundMesh_, this, nullptr, nullptr, Matrix::Identity, kEdgingUnsortedDepth);
+    }
+  }
+  if (ShowsEditMarkers()) DrawOutline(*this, shape, true, 0);
+}
+
+ControlCreator& GetCreatorPhotoEdging() {
+  static CreatorPhotoEdging creator;
+  return creator;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,207 @@
+#include "photo/photopicture.h"
+
+#include <string>
+#include <utility>
+
+#include "foundation/math/matrix.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "materials/material.h"
+#include "objects/controlcreator.h"
+#include "objects/proptemplates.h"
+#include "persist/persiststream.h"
+#include "persist/superfilemgr.h"
+#include "photo/backpicture.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/meshdraw.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texturespec.h"
+#include "terrain/terrain.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int kPicturePlanShapeShader = 95;
+constexpr uint32_t kPictureEditTitleText = 6445;
+constexpr uint32_t kPictureCaptionText = 19295;
+// Pictures lie over the areas and under the masks.
+constexpr float kPicturePlanSortDepth = 2.0e5f;
+constexpr float kPictureGroundLift = 0.09f;
+constexpr float kPictureUnsortedDepth = 9999998.0f;
+// The texture chooser of the picture row: library pictures.
+constexpr int32_t kPictureChooserKind = 1;
+
+class CreatorPhotoPicture : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new PhotoPicture(handle); }
+  int32_t GetTypeId() const override { return PhotoPicture::TypeId; }
+  const char* GetTypeName() const override { return "PhotoPicture"; }
+  void BuildPropTemplate() override { PhotoPicture::BuildPropTemplate(); }
+};
+
+Prop PictureRow(const std::string& spec) {
+  return Prop(PhotoPicture::kPictureProp, spec, Prop::kTexture, GetResString(kPictureCaptionText),
+              PhotoPicture::kLibraryFolder, GetResString(kPictureCaptionText), PhotoPicture::TypeId,
+              kPictureChooserKind);
+}
+
+}  // namespace
+
+PhotoPicture::PhotoPicture(const ObjectRef& handle) : PhotoShape(handle) {
+  SetPicture(kDefaultPicture);
+  // Over the areas, under the masks.
+  renderPriority = kDefaultRenderPriority - 0x800000;
+}
+
+PhotoPicture::~PhotoPicture() = default;
+
+void PhotoPicture::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
+  BuildPhotoShapePropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(PhotoShape::TypeId));
+  // Named without loading the picture: templates are built before any texture is needed.
+  props.push_back(PictureRow(kDefaultPicture));
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void PhotoPicture::ApplySettings(const std::vector<Prop>& values) {
+  SetPicture(GetPropValueText(values, kPictureProp));
+}
+
+void PhotoPicture::SetPicture(const std::string& spec) {
+  picture_ = spec.empty() ? std::string(kDefaultPicture) : spec;
+  // The texture cache answers a file it cannot read with its placeholder picture.
+  texture_.Set(caldrix::GetTexture(picture_, 0));
+  groundMesh_.reset();
+  planGeom_.reset();
+  MarkDirty(kDirtyFull);
+}
+
+bool PhotoPicture::PictureFound() const {
+  const TextureSpec look = ParseTextureSpec(picture_);
+  if (look.kind != kTexturePicture) return true;
+  SuperFileMgr* files = GetSuperFileMgr();
+  return files && !look.name.empty() && files->Exists(look.name);
+}
+
+void PhotoPicture::Save(PersistStream& stream) {
+  PhotoShape::Save(stream);
+  stream.WriteInt("PhotoPictureVersion", kVersion);
+  stream.WriteString("Picture", picture_);
+}
+
+void PhotoPicture::Load(PersistStream& stream) {
+  PhotoShape::Load(stream);
+  int32_t version = 0;
+  stream.ReadInt("PhotoPictureVersion", version);
+  std::string spec;
+  stream.ReadString("Picture", spec);
+  SetPicture(spec);
+}
+
+void PhotoPicture::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.push_back(Prop::MakeSimple(kTitleProp, Prop::kTitle,
+                                     FormatResString(kPictureEditTitleText, kNameText)));
+  PhotoShape::GetProps(props);
+  PutProp(props, PictureRow(picture_));
+}
+
+void PhotoPicture::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (id == kPictureProp) {
+    value = picture_;
+    return;
+  }
+  PhotoShape::GetProp(id, value, extra);
+}
+
+void PhotoPicture::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (id == kPictureProp) {
+    SetPicture(value);
+    return;
+  }
+  PhotoShape::SetProp(id, value, extra);
+}
+
+void PhotoPicture::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  name.clear();
+  textId = kNameText;
+}
+
+void PhotoPicture::Update() {
+  PhotoShape::Update();
+  planFill_ = {};
+  planGeom_.reset();
+  groundMesh_.reset();
+  if (!HasValidOutline()) return;
+  // The picture spans the outline's extent in the outline's own frame.
+  Matrix toLocal = shape.matrix;
+  if (toLocal.Invert() == 0.0f) return;
+  Box3 local;
+  for (const Point3& p : shape.outline.points) {
+    Point3 q;
+    toLocal.TransformCoord(q, p);
+    local.AddPoint(q);
+  }
+  const float width = local.maxX - local.minX, depth = local.maxZ - local.minZ;
+  if (!(width > 0.0f) || !(depth > 0.0f)) return;
+  planFill_ = BuildPlanShapeGeom(shape.outline.points, Matrix::Identity, 0.0f);
+  for (PlanShapeVertex& v : planFill_.vertices) {
+    Point3 q;
+    toLocal.TransformCoord(q, {v.x, v.y, v.z});
+    v.u = (q.x - local.minX) / width;
+    v.v = (local.maxZ - q.z) / depth;  // the far side is the picture's top
+  }
+}
+
+void PhotoPicture::Draw() {
+  RenderPass* pass = CurrentPass();
+  if (!pass) return;
+  if (!planFill_.IsEmpty()) {
+    Texture* texture = texture_.get();
+    const uint32_t packed = BackPicture::LightingColour();
+    const Float4 colour = BackPicture::ShaderColour(packed);
+    if (pass->kind == kPassPlan) {
+      auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kPicturePlanShapeShader));
+      if (shapes) {
+        if (!planGeom_)
+          planGeom_ = std::make_shared<PlanShapeRenderGeom>(
+              planFill_.vertices.data(), static_cast<int>(planFill_.vertices.size()),
+              planFill_.indices.data(), static_cast<int>(planFill_.indices.size()));
+        shapes->AddItem(planGeom_, ReadyTextureView(texture), colour, Matrix::Identity,
+                        kPlanDepthOff, kPicturePlanSortDepth);
+      }
+    } else if (pass->kind != kPassDepthOnly) {
+      if (groundMesh_ && meshColour_ != packed) groundMesh_.reset();
+      if (!groundMesh_) {
+        meshColour_ = packed;
+        std::vector<MeshVertex> vertices;
+        vertices.reserve(planFill_.vertices.size());
+        for (const PlanShapeVertex& v : planFill_.vertices)
+          vertices.push_back({{v.x, kPictureGroundLift, v.z}, {0.0f, 1.0f, 0.0f}, v.u, v.v});
+        std::vector<int32_t> indices(planFill_.indices.begin(), planFill_.indices.end());
+        ReadyTextureView(texture);
+        auto material =
+            std::make_shared<Material>(Material::FromColor(colour, texture, 0, kMeshShader, false));
+        material->cull = false;
+        material->clamp = true;
+        groundMesh_ = Mesh::Create(std::move(material), indices, vertices);
+      }
+      if (groundMesh_)
+        DrawMesh(*groundMesh_, this, nullptr, nullptr, Matrix::Identity, kPictureUnsortedDepth);
+    }
+  }
+  DrawEditOverlay();
+}
+
+ControlCreator& GetCreatorPhotoPicture() {
+  static CreatorPhotoPicture creator;
+  return creator;
+}
+
+}  // namespace caldrix

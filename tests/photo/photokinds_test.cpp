@@ -1,0 +1,227 @@
+// The photo kinds laid over the photograph by their creation tools: pictures and edgings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/objectsfixture.h"
+#include "objects/proptemplates.h"
+#include "panels/creationpages.h"
+#include "persist/dynmemstream.h"
+#include "persist/persiststream.h"
+#include "photo/photoedging.h"
+#include "photo/photoedgingtool.h"
+#include "photo/photopicture.h"
+#include "photo/photopicturetool.h"
+#include "photo/registertypes.h"
+#include "view/tools/createfixture.h"
+
+namespace caldrix::test {
+namespace {
+
+class PhotoKindsTest : public CreationToolTest {
+ protected:
+  void SetUp() override {
+    CreationToolTest::SetUp();
+    RegisterPhoto(registry);
+    BuildPropTemplates(registry);
+    manager = std::make_unique<ToolMgr>(ObjectRef{});
+    viewHost.controls = {manager.get()};
+    manager->SetTool(ToolMgr::kDefaultTool, 0);
+  }
+  void TearDown() override {
+    ResetCreationPages();
+    CreationToolTest::TearDown();
+  }
+  // Clicks each point; `rightClickLast` ends an open line with a right click on the last.
+  std::vector<Object*> Draw(int toolIndex, const std::vector<Point3>& points, bool rightClickLast) {
+    manager->SetTool(toolIndex, 0);
+    EXPECT_EQ(manager->currentIndex(), toolIndex);
+    for (size_t i = 0; i < points.size(); ++i) {
+      if (rightClickLast && i + 1 == points.size())
+        RightClick(ScreenOf(points[i]));
+      else
+        Click(ScreenOf(points[i]));
+    }
+    return Selection();
+  }
+  static std::vector<std::string> SavedLines(Object& object) {
+    auto out = std::make_unique<DynMemStream>();
+    PersistStream stream(out.get(), PersistStream::kWrite);
+    object.Save(stream);
+    return LinesOf(*out);
+  }
+  // Saves `object`, reads the lines followed by another object's head into a new object of
+  // its kind and saves that again; the reading must stop at the head.
+  Object* Reloaded(Object& object, std::vector<std::string>* again) {
+    std::vector<std::string> lines = SavedLines(object);
+    lines.push_back("[Class]=Next");
+    auto* loaded = dynamic_cast<Object*>(table.CreateObject(object.GetTypeId()));
+    EXPECT_NE(loaded, nullptr);
+    if (!loaded) return nullptr;
+    std::unique_ptr<DynMemStream> in = StreamOf(lines);
+    PersistStream reader(in.get(), PersistStream::kRead);
+    loaded->Load(reader);
+    loaded->Update();
+    std::string head;
+    EXPECT_TRUE(reader.ReadString("[Class]", head));
+    EXPECT_EQ(head, "Next");
+    *again = SavedLines(*loaded);
+    return loaded;
+  }
+};
+
+TEST_F(PhotoKindsTest, EachKindIsSavedAndReadBackKeyForKey) {
+  struct Case {
+    const char* name;
+    std::function<Object*(ObjectTable&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"picture",
+       [](ObjectTable& t) {
+         auto* p = dynamic_cast<PhotoPicture*>(t.CreateObject(kPhotoPictureTypeId));
+         p->InitFromOutline(AddPhotoPictureTool::Rectangle({10, 0, 20}, {70, 0, 95}), {0, 0, 0, 0});
+         p->SetPicture("data\\picture2\\garden\\pot.png*B10");
+         return p;
+       }},
+      {"picture whose file is missing",
+       [](ObjectTable& t) {
+         auto* p = dynamic_cast<PhotoPicture*>(t.CreateObject(kPhotoPictureTypeId));
+         p->InitFromOutline(AddPhotoPictureTool::Rectangle({0, 0, 0}, {30, 0, 30}), {0, 0, 0, 0});
+         p->SetPicture("data\\picture2\\gone\\no such picture.png");
+         return p;
+       }},
+      {"open edging",
+       [](ObjectTable& t) {
+         auto* e = dynamic_cast<PhotoEdging*>(t.CreateObject(kPhotoEdgingTypeId));
+         e->InitFromLine({{0, 0, 0}, {80, 0, 0}, {80, 0, 60}}, {0, 0, 0}, false, {});
+         e->SetWidth(6.5f);
+         e->surface.size = 12.0f;
+         return e;
+       }},
+      {"closed edging",
+       [](ObjectTable& t) {
+         auto* e = dynamic_cast<PhotoEdging*>(t.CreateObject(kPhotoEdgingTypeId));
+         e->InitFromLine({{0, 0, 0}, {50, 0, 0}, {50, 0, 50}, {0, 0, 50}}, {0, 0, 0, 0}, true, {});
+         return e;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object* saved = c.make(table);
+    ASSERT_NE(saved, nullptr);
+    saved->Update();
+    std::vector<std::string> again;
+    Object* loaded = Reloaded(*saved, &again);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(again, SavedLines(*saved));
+    EXPECT_EQ(loaded->GetBox3().minX, saved->GetBox3().minX);
+    EXPECT_EQ(loaded->GetBox3().maxZ, saved->GetBox3().maxZ);
+  }
+}
+
+TEST_F(PhotoKindsTest, AMissingPictureIsShownByAPlaceholderAndKeepsItsName) {
+  auto* picture = dynamic_cast<PhotoPicture*>(table.CreateObject(kPhotoPictureTypeId));
+  ASSERT_NE(picture, nullptr);
+  picture->InitFromOutline(AddPhotoPictureTool::Rectangle({0, 0, 0}, {40, 0, 20}), {0, 0, 0, 0});
+  picture->SetPicture("data\\picture2\\gone\\missing.png");
+  picture->Update();
+  EXPECT_FALSE(picture->PictureFound());
+  EXPECT_EQ(picture->PictureSpec(), "data\\picture2\\gone\\missing.png");
+  EXPECT_FALSE(picture->PlanFill().IsEmpty()) << "the placeholder still fills the rectangle";
+  const std::vector<std::string> lines = SavedLines(*picture);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Picture=data\\picture2\\gone\\missing.png"),
+            lines.end());
+  // An empty choice takes the default picture rather than nothing.
+  picture->SetProp(PhotoPicture::kPictureProp, "", nullptr);
+  EXPECT_EQ(picture->PictureSpec(), PhotoPicture::kDefaultPicture);
+}
+
+TEST_F(PhotoKindsTest, ThePictureSpansItsRectangleTopUp) {
+  auto* picture = dynamic_cast<PhotoPicture*>(table.CreateObject(kPhotoPictureTypeId));
+  ASSERT_NE(picture, nullptr);
+  picture->InitFromOutline(AddPhotoPictureTool::Rectangle({10, 0, 20}, {50, 0, 80}), {0, 0, 0, 0});
+  Matrix moved = picture->GetXform();
+  moved.Translate({100, 0, 0});
+  picture->SetXform(moved);
+  picture->Update();
+  ASSERT_FALSE(picture->PlanFill().IsEmpty());
+  for (const PlanShapeVertex& v : picture->PlanFill().vertices) {
+    // Left edge u 0, right edge u 1; the far side (greater z) is the picture's top, v 0.
+    EXPECT_NEAR(v.u, (v.x - 110.0f) / 40.0f, 1e-4f);
+    EXPECT_NEAR(v.v, (80.0f - v.z) / 60.0f, 1e-4f);
+  }
+}
+
+TEST_F(PhotoKindsTest, ToolsMakeOneUndoableObjectFromEnoughPoints) {
+  struct Case {
+    const char* name;
+    int tool;
+    std::vector<Point3> points;
+    bool rightClickLast;
+    int32_t madeType;  // 0: nothing is made
+  };
+  const std::vector<Case> cases = {
+      {"picture from two corners",
+       AddPhotoPictureTool::kToolIndex,
+       {{0, 0, 0}, {240, 0, 120}},
+       false,
+       kPhotoPictureTypeId},
+      {"picture without area", AddPhotoPictureTool::kToolIndex, {{0, 0, 0}, {240, 0, 0}}, false, 0},
+      {"edging along three points",
+       AddPhotoEdgingTool::kToolIndex,
+       {{0, 0, 0}, {240, 0, 0}, {240, 0, 120}},
+       true,
+       kPhotoEdgingTypeId},
+      {"edging of one point", AddPhotoEdgingTool::kToolIndex, {{0, 0, 0}}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case starts with nothing selected: the one before was undone or made nothing.
+    const std::vector<Object*> made = Draw(c.tool, c.points, c.rightClickLast);
+    if (c.madeType == 0) {
+      EXPECT_TRUE(made.empty());
+      continue;
+    }
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.front()->GetTypeId(), c.madeType);
+    made.front()->Update();
+    const Box3 box = made.front()->GetBox3();
+    EXPECT_NEAR(box.maxX - box.minX, 240.0f, 10.0f);
+    undo.Undo();
+    EXPECT_TRUE(Selection().empty());
+  }
+}
+
+TEST_F(PhotoKindsTest, AnEdgingTakesTheToolsWidthAndKeepsItWithinLimits) {
+  std::vector<Prop>& defaults = GetPropTemplate(kPhotoEdgingTypeId);
+  for (Prop& prop : defaults)
+    if (prop.id == PhotoEdging::kWidthProp) prop.value = "9";
+  const std::vector<Object*> made =
+      Draw(AddPhotoEdgingTool::kToolIndex, {{0, 0, 0}, {200, 0, 0}}, true);
+  ASSERT_EQ(made.size(), 1u);
+  auto* edging = dynamic_cast<PhotoEdging*>(made.front());
+  ASSERT_NE(edging, nullptr);
+  EXPECT_FLOAT_EQ(edging->Width(), 9.0f);
+  edging->Update();
+  EXPECT_NEAR(edging->GetBox3().maxZ - edging->GetBox3().minZ, 9.0f, 0.5f);
+
+  const struct {
+    const char* text;
+    float width;
+  } widths[] = {{"0", PhotoEdging::kMinWidth},
+                {"1e9", PhotoEdging::kMaxWidth},
+                {"abc", PhotoEdging::kMaxWidth},
+                {"nan", PhotoEdging::kMaxWidth},
+                {"12.5", 12.5f}};
+  for (const auto& w : widths) {
+    edging->SetProp(PhotoEdging::kWidthProp, w.text, nullptr);
+    EXPECT_FLOAT_EQ(edging->Width(), w.width) << w.text;
+  }
+}
+
+}  // namespace
+}  // namespace caldrix::test
