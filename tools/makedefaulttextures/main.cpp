@@ -451,20 +451,86 @@ bool WriteDefaultBackPicture(const std::filesystem::path& root) {
       // A path from the door to the camera.
       const float half = mix(30.0f, 160.0f, std::clamp((fy - 470.0f) / (kH - 470.0f), 0.0f, 1.0f));
       if (fy >= 470 && std::fabs(fx - 600.0f) < half) r = 0.70f, g = 0.66f, b = 0.60f;
-      auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+      auto byte = [](float v) {
+        return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+      };
       picture.SetPixel(x, y, {byte(r), byte(g), byte(b), 255});
     }
   }
   const std::vector<uint8_t> bytes = picture.Encode("jpg");
   const std::filesystem::path file = root / "data/default/default_backpicture.jpg";
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (bytes.empty() || !out) {
     std::fprintf(stderr, "makedefaulttextures: cannot write %s\n", file.string().c_str());
     return false;
   }
   std::printf("data\\default\\default_backpicture.jpg (%zu bytes)\n", bytes.size());
   return true;
+}
+
+// Library pictures for photo designs: garden things drawn on a transparent ground, each a PNG
+// the user lays over the photograph.
+bool WritePhotoPicture(const std::filesystem::path& root, const std::string& name,
+                       const std::function<Colour(float, float)>& paint) {
+  constexpr int kSize = 256;
+  platform::Image picture(kSize, kSize);
+  auto byte = [](float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const Colour c =
+          paint((static_cast<float>(x) + 0.5f) / kSize, (static_cast<float>(y) + 0.5f) / kSize);
+      picture.SetPixel(x, y, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+    }
+  const std::vector<uint8_t> bytes = picture.Encode("png");
+  const std::filesystem::path file = root / "data/picture2/garden" / (name + ".png");
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (bytes.empty() || !out) {
+    std::fprintf(stderr, "makedefaulttextures: cannot write %s\n", file.string().c_str());
+    return false;
+  }
+  std::printf("data\\picture2\\garden\\%s.png (%zu bytes)\n", name.c_str(), bytes.size());
+  return true;
+}
+
+bool WritePhotoPictures(const std::filesystem::path& root) {
+  auto grain = ValueNoise(64, 8, 5);
+  const Colour clear = {0, 0, 0, 0};
+  // A stone bird bath: a wide bowl on a pedestal and a foot.
+  bool ok = WritePhotoPicture(root, "birdbath", [&](float x, float y) {
+    const float n = 0.08f * grain(x * 63.0f, y * 63.0f);
+    const Colour stone = {0.68f + n, 0.66f + n, 0.62f + n, 1};
+    const float dx = std::fabs(x - 0.5f);
+    if (y > 0.22f && y < 0.36f && dx < 0.44f - (y - 0.22f) * 1.2f) {
+      // The water shows at the rim.
+      if (y < 0.25f && dx < 0.40f) return Colour{0.35f, 0.5f, 0.62f, 1};
+      return stone;
+    }
+    if (y >= 0.36f && y < 0.84f && dx < 0.07f + 0.02f * std::sin(y * 20.0f))
+      return Mix(stone, {0, 0, 0, 1}, 0.1f);
+    if (y >= 0.84f && y < 0.95f && dx < 0.2f) return Mix(stone, {0, 0, 0, 1}, 0.18f);
+    return clear;
+  });
+  // A terracotta pot with a round green shrub.
+  ok = WritePhotoPicture(
+           root, "pot",
+           [&](float x, float y) {
+             const float n = grain(x * 63.0f, y * 63.0f);
+             const float dx = x - 0.5f, dy = y - 0.33f;
+             if (dx * dx + dy * dy < 0.3f * 0.3f && y < 0.58f)
+               return Colour{0.16f + 0.12f * n, 0.38f + 0.2f * n, 0.12f + 0.08f * n, 1};
+             if (y >= 0.55f && y < 0.95f && std::fabs(dx) < 0.26f - (y - 0.55f) * 0.3f)
+               return Colour{0.72f + 0.05f * n, 0.36f, 0.2f, 1};
+             return clear;
+           }) &&
+       ok;
+  return ok;
 }
 
 bool WriteAll(const std::filesystem::path& root) {
@@ -482,6 +548,7 @@ bool WriteAll(const std::filesystem::path& root) {
           ((x / 8 + y / 8) % 2) ? Colour{0.55f, 0.55f, 0.55f, 1} : Colour{0.8f, 0.8f, 0.8f, 1};
   write("data\\default\\default.dds", fallback.ToImage());
   ok = WriteDefaultBackPicture(root) && ok;
+  ok = WritePhotoPictures(root) && ok;
 
   write("data\\default\\default_empty.dds", Solid(4, {0, 0, 0, 0}).ToImage());
   write("data\\default\\default_black.dds", Solid(4, black).ToImage());
