@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "foundation/math/matrix.h"
 #include "foundation/math/pickrecord.h"
@@ -11,17 +10,10 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
-#include "materials/material.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
-#include "photo/backpicture.h"
 #include "photo/photoedgingpage.h"
-#include "render/device/geom.h"
-#include "render/device/renderpass.h"
-#include "render/shaders/meshdraw.h"
-#include "render/shaders/plan/planshader.h"
-#include "render/shaders/shadertable.h"
 #include "render/textures/texture.h"
 #include "terrain/terrain.h"
 #include "view/outlinedrawing.h"
@@ -30,7 +22,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr int kEdgingPlanShapeShader = 95;
 constexpr uint32_t kEdgingEditTitleText = 6445;
 constexpr uint32_t kEdgingWidthText = 6373;
 constexpr uint32_t kEdgingEditPointsText = 6286;
@@ -39,10 +30,10 @@ constexpr int32_t kEdgingLengthUnit = 1;
 // Edgings lie over the areas they border, under pictures and masks.
 constexpr float kEdgingPlanSortDepth = 1.5e5f;
 constexpr float kEdgingGroundLift = 0.085f;
-constexpr float kEdgingUnsortedDepth = 9999998.0f;
 // The pick filter bit of ground areas.
 constexpr int32_t kEdgingGroundPick = 0x10000;
-constexpr float kEdgingAboveGround = 0.02f;
+// In front of an embedded design's ground pick (0.03): an edging is a thin band laid on top.
+constexpr float kEdgingAboveGround = 0.04f;
 // Flags: saved with the design, drawn in plan and 3D views.
 constexpr uint32_t kEdgingViewMask = 0x23F;
 constexpr const char* kEdgingLibraryFolders =
@@ -209,8 +200,7 @@ void PhotoEdging::SetXform(const Matrix& xform) {
 void PhotoEdging::Update() {
   shape.UpdatePolyline(1, 0.0f);
   planFill_ = {};
-  planGeom_.reset();
-  groundMesh_.reset();
+  fill_.Reset();
   bounds_ = Box3();
   if (!HasValidLine()) return;
   std::vector<std::vector<Point3>> outlines;
@@ -263,43 +253,7 @@ void PhotoEdging::Pick(PickRecord& pick) {
 }
 
 void PhotoEdging::Draw() {
-  RenderPass* pass = CurrentPass();
-  if (!pass) return;
-  if (!planFill_.IsEmpty()) {
-    Texture* texture = surface.colorTex.get();
-    // The edging is lit as the photograph is.
-    const uint32_t packed = BackPicture::LightingColour();
-    const Float4 colour = BackPicture::ShaderColour(packed);
-    if (pass->kind == kPassPlan) {
-      auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kEdgingPlanShapeShader));
-      if (shapes) {
-        if (!planGeom_)
-          planGeom_ = std::make_shared<PlanShapeRenderGeom>(
-              planFill_.vertices.data(), static_cast<int>(planFill_.vertices.size()),
-              planFill_.indices.data(), static_cast<int>(planFill_.indices.size()));
-        shapes->AddItem(planGeom_, ReadyTextureView(texture), colour, surface.uvMatrix,
-                        kPlanDepthOff, kEdgingPlanSortDepth);
-      }
-    } else if (pass->kind != kPassDepthOnly) {
-      if (groundMesh_ && meshColour_ != packed) groundMesh_.reset();
-      if (!groundMesh_) {
-        meshColour_ = packed;
-        std::vector<MeshVertex> vertices;
-        vertices.reserve(planFill_.vertices.size());
-        for (const PlanShapeVertex& v : planFill_.vertices)
-          vertices.push_back({{v.x, kEdgingGroundLift, v.z}, {0.0f, 1.0f, 0.0f}, v.u, v.v});
-        std::vector<int32_t> indices(planFill_.indices.begin(), planFill_.indices.end());
-        ReadyTextureView(texture);
-        auto material =
-            std::make_shared<Material>(Material::FromObjectMaterial(surface, 0, kMeshShader));
-        material->color = {colour.x, colour.y, colour.z, 1.0f};
-        material->cull = false;
-        groundMesh_ = Mesh::Create(std::move(material), indices, vertices);
-      }
-      if (groundMesh_)
-        DrawMesh(*groundMesh_, this, nullptr, nullptr, Matrix::Identity, kEdgingUnsortedDepth);
-    }
-  }
+  fill_.Draw(*this, planFill_, surface, kEdgingPlanSortDepth, kEdgingGroundLift);
   if (ShowsEditMarkers()) DrawOutline(*this, shape, true, 0);
 }
 

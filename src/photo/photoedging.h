@@ -1,21 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/math/box3.h"
 #include "materials/objectmaterial.h"
-#include "mesh/mesh.h"
 #include "mesh/plangeometry.h"
 #include "outline/shape.h"
 #include "photo/photoobject.h"
+#include "photo/photosurfacefill.h"
 
 namespace caldrix {
 
 class ControlCreator;
-class PlanShapeRenderGeom;
 
 // An edging laid over the photograph along a drawn line: a band of one width (brick, stone,
 // steel) centred on an open or closed line, faced with a library material at its real size
@@ -87,9 +85,7 @@ class PhotoEdging : public PhotoObject {
   float width_ = kDefaultWidth;
   Box3 bounds_;
   PlanShapeGeometry planFill_;
-  std::shared_ptr<PlanShapeRenderGeom> planGeom_;
-  std::unique_ptr<Mesh> groundMesh_;
-  uint32_t meshColour_ = 0;
+  PhotoSurfaceFill fill_;
 };
 
 ControlCreator& GetCreatorPhotoEdging();

@@ -31,6 +31,8 @@ constexpr uint32_t kPictureCaptionText = 19295;
 constexpr float kPicturePlanSortDepth = 2.0e5f;
 constexpr float kPictureGroundLift = 0.09f;
 constexpr float kPictureUnsortedDepth = 9999998.0f;
+// In front of an embedded design's ground pick (0.03).
+constexpr float kPictureAboveDesign = 0.04f;
 // The texture chooser of the picture row: library pictures.
 constexpr int32_t kPictureChooserKind = 1;
 
@@ -44,8 +46,8 @@ class CreatorPhotoPicture : public ControlCreator {
 
 Prop PictureRow(const std::string& spec) {
   return Prop(PhotoPicture::kPictureProp, spec, Prop::kTexture, GetResString(kPictureCaptionText),
-              PhotoPicture::kLibraryFolder, GetResString(kPictureCaptionText), PhotoPicture::TypeId,
-              kPictureChooserKind);
+              PhotoPicture::kLibraryFolders, GetResString(kPictureCaptionText),
+              PhotoPicture::TypeId, kPictureChooserKind);
 }
 
 }  // namespace
@@ -54,6 +56,9 @@ PhotoPicture::PhotoPicture(const ObjectRef& handle) : PhotoShape(handle) {
   SetPicture(kDefaultPicture);
   // Over the areas, under the masks.
   renderPriority = kDefaultRenderPriority - 0x800000;
+  // A picture is a small thing laid on top: a click inside it picks it rather than an
+  // embedded design whose bounds reach under it.
+  pickLift_ = kPictureAboveDesign;
 }
 
 PhotoPicture::~PhotoPicture() = default;

@@ -30,7 +30,8 @@ class PhotoPicture : public PhotoShape {
   static constexpr int32_t kPictureProp = 13;
   static constexpr int32_t kVersion = 100;
   static constexpr const char* kDefaultPicture = "data\\picture2\\garden\\birdbath.png";
-  static constexpr const char* kLibraryFolder = "data\\picture2\\";
+  // The library browser lists each folder's own files.
+  static constexpr const char* kLibraryFolders = "data\\picture2\\,data\\picture2\\garden\\";
 
   explicit PhotoPicture(const ObjectRef& handle);
   ~PhotoPicture() override;

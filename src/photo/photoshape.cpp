@@ -14,9 +14,6 @@ namespace {
 
 // The pick filter bit of ground areas.
 constexpr int32_t kGroundAreaPick = 0x10000;
-// How far in front of the ground a photo shape's pick is offered: photo objects lie over
-// every ground area.
-constexpr float kAboveGround = 0.02f;
 // Flags: saved with the design, drawn in plan and 3D views.
 constexpr uint32_t kPhotoShapeViewMask = 0x23F;
 
@@ -81,7 +78,7 @@ void PhotoShape::Pick(PickRecord& pick) {
   const PickRecord ground = terrain->PickOwnGround(pick, kGroundAreaPick, bounds);
   if (!ground.hit) return;
   if (!IsPointInPolygonXZ(shape.outline, {ground.hitPoint.x, ground.hitPoint.z})) return;
-  pick.AddHit(this, ground.hitPoint, ground.hitNormal, ground.bestDistance - kAboveGround, -1);
+  pick.AddHit(this, ground.hitPoint, ground.hitNormal, ground.bestDistance - pickLift_, -1);
 }
 
 void PhotoShape::DrawEditOverlay() {

@@ -46,6 +46,10 @@ class PhotoShape : public PhotoObject {
  protected:
   // The outline and its edit points over the drawing, while the object may be edited.
   void DrawEditOverlay();
+
+  // How far in front of the ground the shape's pick is offered (inches): photo objects lie over
+  // every ground area; kinds drawn over embedded designs are offered in front of them too.
+  float pickLift_ = 0.02f;
 };
 
 ControlCreator& GetCreatorPhotoShape();

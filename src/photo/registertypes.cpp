@@ -4,6 +4,7 @@
 
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
+#include "panels/shapepropdlg.h"
 #include "photo/photodesign.h"
 #include "photo/photoedging.h"
 #include "photo/photoedgingpage.h"
@@ -15,6 +16,8 @@
 #include "photo/photopicturetool.h"
 #include "photo/photoregion.h"
 #include "photo/photoregiontool.h"
+#include "photo/photoretwall.h"
+#include "photo/photoretwalltool.h"
 #include "photo/photoshape.h"
 #include "view/tools/toolmgr.h"
 
@@ -43,6 +46,15 @@ void RegisterPhoto(CreatorRegistry& registry) {
   AttachCreationPage(PhotoEdging::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new PhotoEdgingPropDlg(props, typeId);
   });
+  registry.AttachFactory(PhotoRetWall::TypeId, &GetCreatorPhotoRetWall());
+  AttachToolFactory(AddPhotoRetWallTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPhotoRetWallTool>(index);
+  });
+  AttachCreationPage(PhotoRetWall::TypeId,
+                     [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+                       return new ShapePropDlg(props, typeId, -1, -1, PhotoRetWall::kEditPointsProp,
+                                               PhotoRetWall::kShapeOptionsProp, -1);
+                     });
 }
 
 }  // namespace caldrix

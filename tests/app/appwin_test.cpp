@@ -1340,7 +1340,7 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
   }
   // Not in this build: grayed in the menus and on the palette (the photo plant's tool is the
   // suite's stand-in, so its button is offered).
-  for (int id : {1550, 1557, 1552, 1554, 1048}) {
+  for (int id : {1550, 1552, 1554, 1048}) {
     EXPECT_EQ(buttonStates.at(id), -1) << id;
     if (!frame->menuBar().Text(id).empty()) {
       EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
@@ -1458,14 +1458,14 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
   };
   EXPECT_EQ(state(1551), 0) << "its tool is attached";
   EXPECT_TRUE(frame->menuBar().IsEnabled(1551));
-  for (int command : {1557, 1554, 1531, 1542, 1651}) {
+  for (int command : {1554, 1531, 1542, 1651}) {
     EXPECT_EQ(state(command), -1) << command;
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
   }
-  EXPECT_FALSE(frame->menuBar().IsEnabled(1557));
+  EXPECT_FALSE(frame->menuBar().IsEnabled(1554));
   // A waiting command does nothing; an available one selects its tool.
   const int before = tools->currentIndex();
-  frame->DispatchCommand(1557);
+  frame->DispatchCommand(1554);
   EXPECT_EQ(tools->currentIndex(), before);
   frame->DispatchCommand(1551);
   EXPECT_EQ(tools->currentIndex(), kPhotoPlantTool);

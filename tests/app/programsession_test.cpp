@@ -354,7 +354,8 @@ TEST_F(ProgramSessionTest, GroupsSurviveOpenAndSave) {
       design.SaveDesign(PortableFromNative(dir.path() / "saved.oyp"), false, false, false, false));
   const std::string saved = ReadBytes(dir.path() / "saved.oyp");
   EXPECT_EQ(CountOf(saved, Wide("[Class]=Group\r\n")), 3u);
-  EXPECT_EQ(CountOf(saved, Wide("Count=2\r\n")), 1u);
+  // The outer group's two members (a kind's creation defaults also count their rows).
+  EXPECT_EQ(CountOf(saved, Wide("Count=2\r\nIndex=")), 1u);
   // The fences are kept as read, under their handles, still members of their groups.
   EXPECT_EQ(CountOf(saved, Wide("[Class]=Fence\r\nIndex=20\r\nMagic=1\r\n")), 1u);
   EXPECT_EQ(CountOf(saved, Wide("[Class]=Fence\r\nIndex=21\r\nMagic=1\r\n")), 1u);

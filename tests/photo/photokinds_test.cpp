@@ -1,7 +1,9 @@
-// The photo kinds laid over the photograph by their creation tools: pictures and edgings.
+// The photo kinds laid over the photograph by their creation tools: pictures, edgings and
+// retaining walls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +18,8 @@
 #include "photo/photoedgingtool.h"
 #include "photo/photopicture.h"
 #include "photo/photopicturetool.h"
+#include "photo/photoretwall.h"
+#include "photo/photoretwalltool.h"
 #include "photo/registertypes.h"
 #include "view/tools/createfixture.h"
 
@@ -108,6 +112,14 @@ TEST_F(PhotoKindsTest, EachKindIsSavedAndReadBackKeyForKey) {
          e->InitFromLine({{0, 0, 0}, {50, 0, 0}, {50, 0, 50}, {0, 0, 50}}, {0, 0, 0, 0}, true, {});
          return e;
        }},
+      {"closed retaining wall",
+       [](ObjectTable& t) {
+         auto* w = dynamic_cast<PhotoRetWall*>(t.CreateObject(kPhotoRetWallTypeId));
+         w->InitFromLine({{0, 0, 0}, {60, 0, 10}, {30, 0, 40}}, {0, 0, 0}, true, {});
+         w->SetHeight(18.25f);
+         w->surface.angle = 15.0f;
+         return w;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,6 +189,12 @@ TEST_F(PhotoKindsTest, ToolsMakeOneUndoableObjectFromEnoughPoints) {
        true,
        kPhotoEdgingTypeId},
       {"edging of one point", AddPhotoEdgingTool::kToolIndex, {{0, 0, 0}}, true, 0},
+      {"retaining wall along two points",
+       AddPhotoRetWallTool::kToolIndex,
+       {{0, 0, 0}, {240, 0, 30}},
+       true,
+       kPhotoRetWallTypeId},
+      {"retaining wall of one point", AddPhotoRetWallTool::kToolIndex, {{0, 0, 0}}, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,6 +238,46 @@ TEST_F(PhotoKindsTest, AnEdgingTakesTheToolsWidthAndKeepsItWithinLimits) {
   for (const auto& w : widths) {
     edging->SetProp(PhotoEdging::kWidthProp, w.text, nullptr);
     EXPECT_FLOAT_EQ(edging->Width(), w.width) << w.text;
+  }
+}
+
+TEST_F(PhotoKindsTest, ARetainingWallsFaceRisesUpThePictureFromItsFoot) {
+  auto* wall = dynamic_cast<PhotoRetWall*>(table.CreateObject(kPhotoRetWallTypeId));
+  ASSERT_NE(wall, nullptr);
+  wall->InitFromLine({{0, 0, 0}, {100, 0, 50}}, {0, 0}, false, {});
+  wall->SetHeight(20.0f);
+  wall->Update();
+  const struct {
+    float x, z;
+    bool onFace;
+  } points[] = {
+      {50, 25, true},    // on the foot
+      {50, 45, true},    // at the top
+      {50, 46, false},   // above the top
+      {50, 24, false},   // below the foot
+      {-1, 5, false},    // before the start
+      {100, 60, true},   // at the end, halfway up
+      {101, 60, false},  // past the end
+  };
+  for (const auto& p : points)
+    EXPECT_EQ(wall->FaceContains(p.x, p.z), p.onFace) << p.x << "," << p.z;
+  EXPECT_FLOAT_EQ(wall->GetBox3().maxZ, 70.0f);
+  // The texture runs along the foot in yards and stands upright on the face.
+  const std::vector<PlanShapeVertex>& v = wall->PlanFill().vertices;
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_NEAR(v[2].u, std::hypot(100.0f, 50.0f) / 36.0f, 1e-4f);
+  EXPECT_GT(v[0].v, v[1].v);
+
+  const struct {
+    const char* text;
+    float height;
+  } heights[] = {{"0", PhotoRetWall::kMinHeight},
+                 {"1e9", PhotoRetWall::kMaxHeight},
+                 {"abc", PhotoRetWall::kMaxHeight},
+                 {"30", 30.0f}};
+  for (const auto& h : heights) {
+    wall->SetProp(PhotoRetWall::kHeightProp, h.text, nullptr);
+    EXPECT_FLOAT_EQ(wall->Height(), h.height) << h.text;
   }
 }
 

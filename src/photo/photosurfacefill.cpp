@@ -1,0 +1,74 @@
+#include "photo/photosurfacefill.h"
+
+#include <utility>
+#include <vector>
+
+#include "foundation/math/matrix.h"
+#include "materials/material.h"
+#include "materials/objectmaterial.h"
+#include "objects/object.h"
+#include "photo/backpicture.h"
+#include "render/device/geom.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/meshdraw.h"
+#include "render/shaders/plan/planshader.h"
+#include "render/shaders/shadertable.h"
+#include "render/textures/texture.h"
+#include "terrain/terrain.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr int kFillPlanShapeShader = 95;
+constexpr float kFillUnsortedDepth = 9999998.0f;
+
+}  // namespace
+
+PhotoSurfaceFill::PhotoSurfaceFill() = default;
+PhotoSurfaceFill::~PhotoSurfaceFill() = default;
+
+void PhotoSurfaceFill::Reset() {
+  planGeom_.reset();
+  groundMesh_.reset();
+}
+
+void PhotoSurfaceFill::Draw(Object& owner, const PlanShapeGeometry& fill,
+                            const ObjectMaterial& surface, float planDepth, float groundLift) {
+  RenderPass* pass = CurrentPass();
+  if (!pass || fill.IsEmpty()) return;
+  Texture* texture = surface.colorTex.get();
+  const uint32_t packed = BackPicture::LightingColour();
+  const Float4 colour = BackPicture::ShaderColour(packed);
+  if (pass->kind == kPassPlan) {
+    auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kFillPlanShapeShader));
+    if (!shapes) return;
+    if (!planGeom_)
+      planGeom_ = std::make_shared<PlanShapeRenderGeom>(
+          fill.vertices.data(), static_cast<int>(fill.vertices.size()), fill.indices.data(),
+          static_cast<int>(fill.indices.size()));
+    shapes->AddItem(planGeom_, ReadyTextureView(texture), colour, surface.uvMatrix, kPlanDepthOff,
+                    planDepth);
+    return;
+  }
+  if (pass->kind == kPassDepthOnly) return;
+  if (groundMesh_ && meshColour_ != packed) groundMesh_.reset();
+  if (!groundMesh_) {
+    meshColour_ = packed;
+    std::vector<MeshVertex> vertices;
+    vertices.reserve(fill.vertices.size());
+    for (const PlanShapeVertex& v : fill.vertices)
+      vertices.push_back({{v.x, groundLift, v.z}, {0.0f, 1.0f, 0.0f}, v.u, v.v});
+    std::vector<int32_t> indices(fill.indices.begin(), fill.indices.end());
+    ReadyTextureView(texture);
+    auto material =
+        std::make_shared<Material>(Material::FromObjectMaterial(surface, 0, kMeshShader));
+    material->color = {colour.x, colour.y, colour.z, 1.0f};
+    material->cull = false;
+    groundMesh_ = Mesh::Create(std::move(material), indices, vertices);
+  }
+  if (groundMesh_)
+    DrawMesh(*groundMesh_, &owner, nullptr, nullptr, Matrix::Identity, kFillUnsortedDepth);
+}
+
+}  // namespace caldrix
