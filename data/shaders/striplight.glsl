@@ -46,14 +46,17 @@ void main() {
     vec3 l = toLight / inches;
     float beam = clamp(dot(-l, axis) * stripCone.x + stripCone.y, 0.0, 1.0);
     if (beam <= 0.0) continue;
-    // The integral of 1 / r^2 along the segment (metres) from the point's foot on its line;
-    // within the start range the light does not fall off yet.
-    float h = max(length(rel - tangent * along) * kMetresPerInch - stripRanges.x, 0.1);
+    // The integral of 1 / r^2 along the segment (metres) from the point's foot on its line,
+    // measured from the start range; inside the start range the light fades in smoothly from
+    // nothing at the strip (as the path tracer's StripStartFade).
+    float across = length(rel - tangent * along) * kMetresPerInch;
+    float h = max(across - stripRanges.x, 0.1);
+    float fade = stripRanges.x > 0.0 ? smoothstep(0.0, stripRanges.x, across) : 1.0;
     float a = -along * kMetresPerInch;
     float b = (start.w - along) * kMetresPerInch;
     float line = (atan(b / h) - atan(a / h)) / h;
     float window = (1.0 - x * x) * (1.0 - x * x);
-    vec3 illuminance = stripColour * stripRanges.y * line * beam * window;
+    vec3 illuminance = stripColour * stripRanges.y * line * beam * window * fade;
     colour += PbrDirect(p.surface, v, l, illuminance * kLuxToPicture);
   }
   if (all(equal(colour, vec3(0.0)))) discard;

@@ -175,6 +175,12 @@ int PtLightCell(const std::array<float, 4>& box, int columns, int rows, const Po
   return r * columns + c;
 }
 
+float StripStartFade(float acrossMetres, float startMetres) {
+  if (!(startMetres > 0.0f) || acrossMetres >= startMetres) return 1.0f;
+  const float t = std::max(acrossMetres, 0.0f) / startMetres;
+  return t * t * (3.0f - 2.0f * t);
+}
+
 float PtStripSegmentFactor(const PtStripSegment& segment, const Point3& n, const Point3& p,
                            float coneScale, float coneBias, float startMetres,
                            float inverseReachSquared, Point3& toLight, float& distance) {
@@ -191,12 +197,13 @@ float PtStripSegmentFactor(const PtStripSegment& segment, const Point3& n, const
   const float beam = std::clamp(Dot(-toLight, segment.axis) * coneScale + coneBias, 0.0f, 1.0f);
   if (beam <= 0.0f) return 0.0f;
   const Point3 foot = rel - segment.tangent * along;
-  const float h = std::max(std::sqrt(Dot(foot, foot)) * kMetresPerInch - startMetres, 0.1f);
+  const float across = std::sqrt(Dot(foot, foot)) * kMetresPerInch;
+  const float h = std::max(across - startMetres, 0.1f);
   const float a = -along * kMetresPerInch;
   const float b = (segment.length - along) * kMetresPerInch;
   const float line = (std::atan(b / h) - std::atan(a / h)) / h;
   const float window = (1.0f - x * x) * (1.0f - x * x);
-  const float f = line * beam * window;
+  const float f = line * beam * window * StripStartFade(across, startMetres);
   return f > 0.0f ? f : 0.0f;
 }
 

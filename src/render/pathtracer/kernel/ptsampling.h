@@ -67,8 +67,14 @@ struct PtStripSegment {
   Point3 axis;
 };
 
+// How much of a strip light reaches a point `acrossMetres` from its line when the light starts
+// `startMetres` from it: 1 from the start range out; inside it the light fades in smoothly from
+// nothing at the strip, so the strip does not burn a bright band into what it touches.
+float StripStartFade(float acrossMetres, float startMetres);
+
 // How a strip light's segment lights the shading point `p` with normal `n`: the inverse-square
-// fall-off integrated along the segment (metres, none within `startMetres` of it), shaped by
+// fall-off integrated along the segment (metres, measured from the start range, inside which the
+// light fades in, see `StripStartFade`), shaped by
 // the beam about its axis (`coneScale`, `coneBias`) and brought to 0 at the reach
 // (`inverseReachSquared`, metres). 0 when nothing arrives; otherwise `toLight` (unit) and
 // `distance` (inches) point at the segment's nearest point.

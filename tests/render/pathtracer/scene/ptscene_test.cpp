@@ -217,6 +217,41 @@ TEST(PtLightTest, AStripSegmentLightsWithinItsBeamAndReach) {
   EXPECT_EQ(light.box, desc.box);
 }
 
+TEST(PtLightTest, AStripLightFadesInWithinItsStartRange) {
+  // A long segment 40 inches up along x, shining straight down, lit from 12 inches out.
+  PtStripSegment segment;
+  segment.start = {-400, 40, 0};
+  segment.tangent = {1, 0, 0};
+  segment.length = 800.0f;
+  segment.axis = {0, -1, 0};
+  const float startMetres = 12.0f * 0.0254f;
+  const float inverseReach = 1.0f / std::pow(96.0f * 0.0254f, 2.0f);
+  const Point3 up{0, 1, 0};
+  const auto at = [&](float below, float start) {
+    Point3 l;
+    float d = 0.0f;
+    return PtStripSegmentFactor(segment, up, {0, 40 - below, 0}, 1.0f, 0.0f, start, inverseReach, l,
+                                d);
+  };
+  // Inside the start range the light grows from almost nothing at the strip to its peak at the
+  // start range, without a step there; outside it falls off again.
+  const float edge = at(12.0f, startMetres);
+  EXPECT_LT(at(0.5f, startMetres), edge * 0.02f);
+  EXPECT_LT(at(3.0f, startMetres), at(6.0f, startMetres));
+  EXPECT_LT(at(6.0f, startMetres), at(11.0f, startMetres));
+  EXPECT_NEAR(at(11.99f, startMetres), edge, edge * 0.01f);
+  EXPECT_LT(at(30.0f, startMetres), edge);
+  // Without a start range nothing fades: the nearest point is the brightest.
+  EXPECT_GT(at(0.5f, 0.0f), at(12.0f, 0.0f));
+
+  struct Case {
+    float across, start, fade;
+  };
+  for (const Case& c : {Case{0.0f, 0.3f, 0.0f}, Case{0.15f, 0.3f, 0.5f}, Case{0.3f, 0.3f, 1.0f},
+                        Case{2.0f, 0.3f, 1.0f}, Case{0.0f, 0.0f, 1.0f}, Case{-1.0f, 0.3f, 0.0f}})
+    EXPECT_NEAR(StripStartFade(c.across, c.start), c.fade, 1e-6) << c.across << " " << c.start;
+}
+
 TEST(PtLightTest, GridBinsLightsByTheirBoxes) {
   PtScene scene;
   PtEmitter near;
