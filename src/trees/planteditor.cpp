@@ -517,13 +517,14 @@ bool PlantEditor::PublishPlant() {
       all = false;
       continue;
     }
-    // Each file is written beside the design whole or not at all.
+    // Each file is written beside the design whole or not at all; a file the user keeps
+    // read-only there is not replaced.
+    const bool readOnly = manager->IsReadOnly(target);
     FileStream out;
     bool masked = false;
-    const bool copied = out.OpenReplacement(target, TextMode::kAnsi).ok() &&
+    const bool copied = !readOnly && out.OpenReplacement(target, TextMode::kAnsi).ok() &&
                         manager->CopyData(out, file, masked) && out.Commit().ok();
     if (!copied) {
-      const bool readOnly = manager->IsReadOnly(target);
       ShowErrorById(readOnly ? kReadOnlyText : kWriteErrorText, target);
       all = false;
     }
