@@ -280,7 +280,17 @@ void PlantEditor::SetSeed(std::string_view path) {
   // A private copy: the styles this designer makes never reach the library's plants that
   // grow from the same seed file.
   auto seed = std::make_unique<HDTreeSeed>(path);
-  if (!path.empty()) seed->LoadFile();
+  if (!path.empty()) {
+    // The chosen file itself, else the data library's (a seed inside a package, or the
+    // fallback seed for a missing one).
+    FileStream file;
+    if (file.Open(path, FileStream::kRead, TextMode::kDetect)) {
+      PersistStream stream(&file, PersistStream::kRead);
+      seed->Read(stream);
+    } else {
+      seed->LoadFile();
+    }
+  }
   seed_ = std::move(seed);
   const size_t count = seed_->styles.size();
   if (count != 2) {
