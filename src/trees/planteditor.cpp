@@ -279,7 +279,9 @@ std::string PlantEditor::SeedPath() const { return SplitResourcePath(seed_->name
 void PlantEditor::SetSeed(std::string_view path) {
   // A private copy: the styles this designer makes never reach the library's plants that
   // grow from the same seed file.
-  auto seed = std::make_unique<HDTreeSeed>(path);
+  // The seed keeps the data path of its file (relative below the program folder).
+  auto seed =
+      std::make_unique<HDTreeSeed>(path.empty() ? std::string() : MakeRelativeDataPath(path));
   if (!path.empty()) {
     // The chosen file itself, else the data library's (a seed inside a package, or the
     // fallback seed for a missing one).
