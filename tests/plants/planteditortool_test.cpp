@@ -7,6 +7,7 @@
 
 #include "objects/proptemplates.h"
 #include "persist/datapaths.h"
+#include "persist/nativepath.h"
 #include "plants/registertypes.h"
 #include "platform/input.h"
 #include "platform/testing/testkit.h"
