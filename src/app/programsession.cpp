@@ -73,6 +73,7 @@
 #include "solids/registertypes.h"
 #include "terrain/registertypes.h"
 #include "terrain/terrain.h"
+#include "trees/planteditor.h"
 #include "trees/registertypes.h"
 #include "ui/advobjectprops.h"
 #include "ui/cursortable.h"
@@ -449,6 +450,10 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   state_->design->NewDocument();
   DesignFile* design = state_->design.get();
   state_->sceneHost.design = design;
+  // "Publish Plant..." writes a copy of the open design.
+  SetDesignCopyWriter([design](const std::string& path) {
+    return design->SaveDesign(path, false, true, false, false);
+  });
   // What interrupted and failed saves of earlier runs left, where designs are saved.
   std::vector<std::string> saveFolders = {GetDefaultFolder(kFolderDesigns)};
   const RecentFileList& recent = GetRecentFileList();
@@ -472,6 +477,7 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   InstallFatalErrorPath({});
   // Commands hold objects of the design: they go before it closes.
   state_->undo.Clear();
+  SetDesignCopyWriter({});
   state_->sceneHost.design = nullptr;
   state_->design->Close();
   state_->table->FlushDeletes();

@@ -55,6 +55,12 @@ UIFloat::~UIFloat() {
   Destroy();
 }
 
+std::string UIFloat::Caption() const { return caption_ ? caption_->Text() : std::string(); }
+
+void UIFloat::SetCaption(const std::string& caption) {
+  if (caption_ && caption_->Text() != caption) caption_->SetText(caption);
+}
+
 void UIFloat::SetText(const std::string& text, bool final, bool notify) {
   edit_->SetText(text, final, false);
   slider_->SetText(text, final, false);

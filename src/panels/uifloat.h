@@ -38,6 +38,9 @@ class UIFloat : public platform::Wnd, public UIControl {
 
   UIFloatEdit* edit() { return edit_.get(); }
   UISlider* slider() { return slider_.get(); }
+  // The caption beside the number (a panel may word it after the value of another row).
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
 
   // ---- UIControl -------------------------------------------------------------------------
   void SetText(const std::string& text, bool final, bool notify) override;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "trees/seasonbits.h"
+
 namespace caldrix {
 
 // Season bits shared by everything that shows plants; kAllSeasons means any season.
@@ -11,7 +13,6 @@ inline constexpr uint32_t kSeasonWinter = 1;
 inline constexpr uint32_t kSeasonSpring = 2;
 inline constexpr uint32_t kSeasonSummer = 4;
 inline constexpr uint32_t kSeasonFall = 8;
-inline constexpr uint32_t kAllSeasons = 15;
 
 // The three kinds of plant file; every other file kind counts as a model.
 inline constexpr int32_t kPlantPicture = 0;

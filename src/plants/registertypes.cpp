@@ -18,6 +18,7 @@
 #include "plants/plantrowtool.h"
 #include "plants/planttool.h"
 #include "plants/plantzonedlg.h"
+#include "plants/planteditortool.h"
 #include "plants/seededitortool.h"
 #include "plants/uiplantnames.h"
 #include "render/pathtracer/kernel/ptkernel.h"
@@ -75,6 +76,9 @@ void RegisterPlants(CreatorRegistry& registry) {
   AttachToolFactory(AddPlantTool::kToolIndex, &MakePlantTool);
   AttachToolFactory(AddSeedEditorTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddSeedEditorTool>(index);
+  });
+  AttachToolFactory(AddPlantEditorTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPlantEditorTool>(index);
   });
   registry.AttachFactory(PlantFill::TypeId, &GetCreatorPlantFill());
   registry.AttachFactory(PlantRow::TypeId, &GetCreatorPlantRow());

@@ -8,6 +8,7 @@
 #include "foundation/curves/range.h"
 #include "trees/hdtreefoliage.h"
 #include "trees/hdtreelevel.h"
+#include "trees/seasonbits.h"
 
 namespace caldrix {
 
@@ -20,7 +21,6 @@ inline constexpr uint32_t kWinter = 1;
 inline constexpr uint32_t kSpring = 2;
 inline constexpr uint32_t kSummer = 4;
 inline constexpr uint32_t kAutumn = 8;
-inline constexpr uint32_t kAllSeasons = 15;
 // The most trunks a style grows.
 inline constexpr int32_t kMaxTrunks = 20;
 

@@ -8,6 +8,9 @@
 #include "panels/creationpages.h"
 #include "render/pathtracer/kernel/ptkernel.h"
 #include "render/pathtracer/scene/ptscenesource.h"
+#include "models/model.h"
+#include "trees/planteditor.h"
+#include "trees/planteditorpage.h"
 #include "trees/seededitor.h"
 #include "trees/seededitorpage.h"
 
@@ -24,6 +27,16 @@ class SeedEditorPtSource final : public PtObjectSource {
   }
 };
 
+// The path tracer takes the designer's plants as they are drawn.
+class PlantEditorPtSource final : public PtObjectSource {
+ public:
+  void AddObject(Object& object, PtScene& scene) override {
+    auto* editor = dynamic_cast<PlantEditor*>(&object);
+    if (!editor) return;
+    for (const auto& model : editor->models()) AddModel(*model, editor, scene, kPtMaskObjects);
+  }
+};
+
 }  // namespace
 
 void RegisterTrees(CreatorRegistry& registry) {
@@ -32,6 +45,12 @@ void RegisterTrees(CreatorRegistry& registry) {
     return new SeedEditorPropDlg(props, typeId);
   });
   RegisterPtObjectSource(SeedEditor::TypeId, std::make_unique<SeedEditorPtSource>());
+  registry.AttachFactory(PlantEditor::TypeId, &GetCreatorPlantEditor());
+  AttachCreationPage(PlantEditor::TypeId,
+                     [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+                       return new PlantEditorPropDlg(props, typeId);
+                     });
+  RegisterPtObjectSource(PlantEditor::TypeId, std::make_unique<PlantEditorPtSource>());
 }
 
 }  // namespace caldrix

@@ -360,7 +360,7 @@ TEST_F(ProgramSessionTest, GroupsSurviveOpenAndSave) {
   EXPECT_EQ(CountOf(saved, Wide("[Class]=Fence\r\nIndex=20\r\nMagic=1\r\n")), 1u);
   EXPECT_EQ(CountOf(saved, Wide("[Class]=Fence\r\nIndex=21\r\nMagic=1\r\n")), 1u);
   // Every kind's defaults, the group's among them.
-  EXPECT_EQ(CountOf(saved, Wide("[DefaultProps]=119\r\n")), 1u);
+  EXPECT_EQ(CountOf(saved, Wide("[DefaultProps]=120\r\n")), 1u);
 }
 
 // The design's cameras and saved viewpoints go into the design file and come back with it; a
