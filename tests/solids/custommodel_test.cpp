@@ -1,0 +1,194 @@
+#include "solids/custommodel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/math/box3.h"
+#include "materials/material.h"
+#include "materials/registertypes.h"
+#include "mesh/mesh.h"
+#include "mesh/meshbuilder.h"
+#include "models/model.h"
+#include "objects/prop.h"
+#include "solids/solidsfixture.h"
+
+namespace caldrix::test {
+namespace {
+
+// A closed block over the world box `box`, as one mesh.
+MeshList BlockMeshes(const Box3& box) {
+  MeshBuilder builder(true);
+  builder.AddBox(box, Matrix::Identity, 1.0f / 36.0f, true, 0.0f, false);
+  MeshList meshes;
+  builder.EmitMesh(meshes, std::make_shared<Material>(), true);
+  return meshes;
+}
+
+Box3 MakeBox(Point3 a, Point3 b) {
+  Box3 box;
+  box.AddPoint(a);
+  box.AddPoint(b);
+  return box;
+}
+
+// The design file's UTF-16 text as plain ASCII.
+std::string Narrow(const std::string& utf16) {
+  std::string out;
+  for (char c : utf16) {
+    if (c != '\0') out.push_back(c);
+  }
+  return out;
+}
+
+class CustomModelTest : public SolidsTest {
+ protected:
+  void SetUp() override {
+    SolidsTest::SetUp();
+    RegisterMaterials();
+  }
+  void TearDown() override {
+    UnregisterMaterials();
+    SolidsTest::TearDown();
+  }
+  // A custom model holding the block `box` where it stands in the world.
+  CustomModel* Block(const Box3& box) {
+    auto* model = Make<CustomModel>();
+    const Point3 base = model->TakeWorldMeshes(BlockMeshes(box));
+    model->Place(base, base.y);
+    model->Update();
+    return model;
+  }
+};
+
+TEST_F(CustomModelTest, KeepsTheMeshesWhereTheyStoodAboutTheirBottomCentre) {
+  const Box3 world = MakeBox({100, 10, -40}, {220, 70, 20});
+  CustomModel* model = Block(world);
+  EXPECT_EQ(model->Pos, (Point3{160, 0, -10}));
+  EXPECT_FLOAT_EQ(model->Elevation, 10.0f);
+  EXPECT_EQ(model->RotOrigin, (Point3{0, 30, 0}));
+  EXPECT_EQ(model->Scale, (Point3{100, 100, 100}));
+  const Box3 placed = model->GetBox3();
+  EXPECT_NEAR(placed.minX, 100, 1e-3);
+  EXPECT_NEAR(placed.maxX, 220, 1e-3);
+  EXPECT_NEAR(placed.minY, 10, 1e-3);
+  EXPECT_NEAR(placed.maxY, 70, 1e-3);
+  EXPECT_NEAR(placed.minZ, -40, 1e-3);
+  EXPECT_NEAR(placed.maxZ, 20, 1e-3);
+  EXPECT_FLOAT_EQ(model->restElevation, 0.0f);
+  EXPECT_EQ(model->CountTriangles(), 12);
+  const SolidMeshStats stats = MeasureSolid(model->model());
+  EXPECT_EQ(stats.openEdges, 0);
+  EXPECT_NEAR(stats.volume, 120.0 * 60.0 * 60.0, 1e-2);
+}
+
+TEST_F(CustomModelTest, SavesAndReadsBackToTheByte) {
+  CustomModel* model = Block(MakeBox({0, 0, 0}, {48, 30, 96}));
+  model->Angles = {0, 30, 0};
+  model->Scale = {150, 150, 150};
+  model->Update();
+  const std::string saved = Saved(*model);
+  EXPECT_NE(Narrow(saved).find("NumBytes="), std::string::npos);
+
+  auto* copy = Make<CustomModel>();
+  LoadFrom(*copy, saved);
+  copy->Update();
+  EXPECT_EQ(copy->Pos, model->Pos);
+  EXPECT_EQ(copy->Angles, model->Angles);
+  EXPECT_EQ(copy->Scale, model->Scale);
+  EXPECT_EQ(copy->CountTriangles(), 12);
+  EXPECT_EQ(Saved(*copy), saved);
+  const Box3 a = model->GetBox3();
+  const Box3 b = copy->GetBox3();
+  EXPECT_NEAR(a.minX, b.minX, 1e-3);
+  EXPECT_NEAR(a.maxY, b.maxY, 1e-3);
+  EXPECT_NEAR(a.maxZ, b.maxZ, 1e-3);
+}
+
+TEST_F(CustomModelTest, ADesignWithoutTheModelBytesKeepsThePlaceAndTheDefaults) {
+  auto* model = Make<CustomModel>();
+  LoadLines(*model, {"Pos=12,0,-8", "Angles=0,90,0", "Elevation=4", "Mirror=4"});
+  EXPECT_EQ(model->Pos, (Point3{12, 0, -8}));
+  EXPECT_EQ(model->Angles, (Point3{0, 90, 0}));
+  EXPECT_EQ(model->Scale, (Point3{100, 100, 100}));
+  EXPECT_TRUE(model->ScaleEvenly);
+  EXPECT_FLOAT_EQ(model->Elevation, 4.0f);
+  EXPECT_EQ(model->Mirror, 4u);
+  model->Update();
+  const std::string saved = Saved(*model);
+  EXPECT_NE(Narrow(saved).find("Pos=12,0,-8"), std::string::npos);
+}
+
+TEST_F(CustomModelTest, ScaleRowsFollowTheEvenFlagWithinTheirLimitsAndUndoExactly) {
+  struct Case {
+    bool evenly;
+    int32_t row;
+    const char* value;
+    Point3 scale;
+  } cases[] = {
+      {true, CustomModel::kScaleYRow, "200", {200, 200, 200}},
+      {false, CustomModel::kScaleYRow, "200", {100, 200, 100}},
+      {false, CustomModel::kScaleZRow, "0.01", {100, 100, 0.1f}},
+      {false, CustomModel::kScaleXRow, "9000", {500, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    CustomModel* model = Block(MakeBox({0, 0, 0}, {10, 10, 10}));
+    model->ScaleEvenly = c.evenly;
+    std::string before;
+    PropExtra undo;
+    model->GetProp(c.row, before, &undo);
+    model->SetProp(c.row, c.value, nullptr);
+    EXPECT_EQ(model->Scale, c.scale);
+    model->SetProp(c.row, before, &undo);
+    EXPECT_EQ(model->Scale, (Point3{100, 100, 100}));
+  }
+}
+
+TEST_F(CustomModelTest, TurningTheEvenFlagOnTakesTheXScale) {
+  CustomModel* model = Block(MakeBox({0, 0, 0}, {10, 10, 10}));
+  model->ScaleEvenly = false;
+  model->Scale = {50, 80, 120};
+  model->SetProp(CustomModel::kScaleEvenlyRow, "1", nullptr);
+  EXPECT_TRUE(model->ScaleEvenly);
+  EXPECT_EQ(model->Scale, (Point3{50, 50, 50}));
+}
+
+TEST_F(CustomModelTest, TransformToolsScaleEvenlyWithinLimitsAndLandOnTheGround) {
+  CustomModel* model = Block(MakeBox({-5, 0, -5}, {5, 20, 5}));
+  model->ScaleAbout(Matrix::Identity, model->GetScalePivot(), model->GetCenter(), {100, 100, 100},
+                    {0.5f, 1.0f, -0.5f});
+  EXPECT_EQ(model->Scale, (Point3{200, 200, 200}));
+  model->ScaleAbout(Matrix::Identity, model->GetScalePivot(), model->GetCenter(), {100, 100, 100},
+                    {9.0f, 9.0f, 9.0f});
+  EXPECT_EQ(model->Scale, (Point3{500, 500, 500}));
+
+  // A vertical drag ending near the resting height snaps onto it; the height is clamped.
+  model->Scale = {100, 100, 100};
+  model->Update();
+  model->TranslateFrom(Matrix::Identity, model->GetPivot(), {0, 1.5f, 0}, true, true);
+  EXPECT_FLOAT_EQ(model->Elevation, model->restElevation);
+  model->TranslateFrom(Matrix::Identity, model->GetPivot(), {0, 9000, 0}, true, false);
+  EXPECT_FLOAT_EQ(model->Elevation, CustomModel::kMaxElevation);
+
+  model->RotateAbout(Matrix::Identity, model->GetRotatePivot(), model->GetCenter(), 0.0f, -3.5f);
+  EXPECT_GE(model->Angles.y, -180.0f);
+  EXPECT_LT(model->Angles.y, 180.0f);
+}
+
+TEST_F(CustomModelTest, ListsItsRowsWithTheSizeAndTriangleCount) {
+  CustomModel* model = Block(MakeBox({0, 0, 0}, {36, 12, 24}));
+  std::vector<Prop> props;
+  model->GetProps(props);
+  std::vector<int32_t> ids;
+  for (const Prop& prop : props) ids.push_back(prop.id);
+  EXPECT_EQ(ids,
+            (std::vector<int32_t>{11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 48, 49, 50, 51, 52}));
+  EXPECT_EQ(props.back().value, "12");
+  EXPECT_EQ(std::string(table.CreateObject(CustomModel::TypeId)->GetTypeName()), "CustomModel");
+}
+
+}  // namespace
+}  // namespace caldrix::test
