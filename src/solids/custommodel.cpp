@@ -21,6 +21,7 @@
 #include "persist/dynmemstream.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
+#include "render/textures/texture.h"
 #include "solids/custommodelpage.h"
 #include "solids/geomobj.h"
 
@@ -35,6 +36,7 @@ constexpr uint32_t kModelElevationText = 6289;
 constexpr uint32_t kModelScaleXText = 7174;
 constexpr uint32_t kModelRotateXText = 6245;
 constexpr uint32_t kModelScaleEvenlyText = 6320;
+constexpr uint32_t kModelMirrorText = 10074;
 constexpr uint32_t kModelInfoText = 1928;
 constexpr uint32_t kModelWidthText = 6373;
 constexpr uint32_t kModelHeightText = 6374;
@@ -119,6 +121,9 @@ void CustomModel::Place(const Point3& pos, float elevation) {
 }
 
 Point3 CustomModel::TakeWorldMeshes(std::vector<std::unique_ptr<Mesh>> meshes) {
+  editMesh_ = false;
+  tris_.clear();
+  points_.clear();
   auto root = std::make_unique<ModelPart>("", model_.get());
   root->AppendMeshes(std::move(meshes));
   model_->SetRootPart(std::move(root));
@@ -205,6 +210,10 @@ void CustomModel::Load(PersistStream& stream) {
   stream.ReadInt("Mirror", mirror);
   Mirror = static_cast<uint32_t>(mirror);
 
+  // The editable mesh is made again from the model read here when it is next needed.
+  editMesh_ = false;
+  tris_.clear();
+  points_.clear();
   std::vector<uint8_t> bytes;
   if (stream.ReadBlob(bytes) == 0) {
     LogMessage("Error reading custom model from stream");
@@ -234,6 +243,7 @@ void CustomModel::UseDefaultModel() {
 // ---- Properties -------------------------------------------------------------------------
 
 void CustomModel::GetProps(std::vector<Prop>& props) {
+  BuildEditMesh();
   if (props.empty()) {
     props.emplace_back(kTitleRow, FormatResString(kModelEditTitleText, kLabelText), Prop::kTitle);
   }
@@ -254,8 +264,11 @@ void CustomModel::GetProps(std::vector<Prop>& props) {
                                    GetResString(kModelRotateXText + static_cast<uint32_t>(i)),
                                    -359.0f, 359.0f));
   }
+  PutProp(props, Prop(kMirrorRow, std::to_string(Mirror), Prop::kTriCheck,
+                      GetResString(kModelMirrorText)));
   PutProp(props, Prop::MakeCheck(kScaleEvenlyRow, ScaleEvenly ? 1 : 0,
                                  GetResString(kModelScaleEvenlyText)));
+  GetTriangleProps(props);
   PutProp(props,
           Prop(kInfoGroupRow, GetResString(kModelInfoText), Prop::kGroup, "1", "CustomModel"));
   const Box3 box = model_->GetBounds();
@@ -273,6 +286,14 @@ void CustomModel::GetProps(std::vector<Prop>& props) {
 }
 
 void CustomModel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (SetTriangleProp(id, value, extra)) return;
+  if (id == kMirrorRow) {
+    // The mirror lives in the points: undo the old one, then apply the new one.
+    MirrorMesh(Mirror & 1, Mirror & 2, Mirror & 4);
+    Mirror = static_cast<uint32_t>(ParseCDouble(value)) & 7u;
+    MirrorMesh(Mirror & 1, Mirror & 2, Mirror & 4);
+    return;
+  }
   const float number = static_cast<float>(ParseCDouble(value));
   switch (id) {
     case kElevationRow:
@@ -310,7 +331,11 @@ void CustomModel::SetProp(int32_t id, const std::string& value, PropExtra* extra
 }
 
 void CustomModel::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (GetTriangleProp(id, value, extra)) return;
   switch (id) {
+    case kMirrorRow:
+      value = std::to_string(Mirror);
+      break;
     case kElevationRow:
       value = FormatFixed(Elevation, 6);
       break;
@@ -346,6 +371,7 @@ PropDlg* CustomModel::CreatePropDlg(const std::vector<Object*>& selection) {
 
 void CustomModel::Update() {
   if (IsInChange()) return;
+  if (!tris_.empty()) BuildMeshes();
   UpdateTransform();
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
 #include "objects/object.h"
+#include "objects/resref.h"
 #include "objects/typeids.h"
 
 namespace caldrix {
@@ -15,6 +16,42 @@ namespace caldrix {
 class ControlCreator;
 class Mesh;
 class Model;
+class Texture;
+
+// A corner point of a custom model's editable mesh, in model space.
+struct CustomModelPoint {
+  Point3 position;
+  uint8_t selected = 0;
+};
+
+// One triangle of a custom model's editable mesh with its own material values.
+struct CustomModelTri {
+  static constexpr uint32_t kBothSides = 0x01;
+  static constexpr uint32_t kOwnMapping = 0x02;
+  static constexpr uint32_t kRoughCut = 0x08;
+  static constexpr uint32_t kRoughFace = 0x10;
+  static constexpr uint32_t kSelected = 0x20;
+  static constexpr uint32_t kTextureLook = 0x40;
+
+  int32_t v[3] = {0, 0, 0};
+  float uv[3][2] = {};
+  Point3 normal[3];
+  uint32_t flags = 0;
+  float mapAngle = 0.0f;
+  float mapWidth = 36.0f;
+  float mapHeight = 36.0f;
+  float mapOffsetX = 0.0f;  // percent of a tile
+  float mapOffsetY = 0.0f;
+  float mapFlipH = 0.0f;  // 1 mirrors the texture
+  float mapFlipV = 0.0f;
+  ResRef<Texture> texture;
+  float metallic = 0.0f;  // percent
+  float roughness = 0.0f;
+  float emission = 0.0f;
+  float transparency = 0.0f;
+  float shaderParm = 0.0f;
+  int32_t renderGroup = 8;
+};
 
 // A design object that owns a free-form triangle model: the result of a solid boolean. The
 // model's meshes are stored relative to the object's origin (the bottom centre of the
@@ -36,7 +73,26 @@ class CustomModel : public Object {
   static constexpr int32_t kRotateXRow = 17;
   static constexpr int32_t kRotateYRow = 18;
   static constexpr int32_t kRotateZRow = 19;
+  static constexpr int32_t kMirrorRow = 20;
   static constexpr int32_t kScaleEvenlyRow = 21;
+  static constexpr int32_t kMaterialGroupRow = 22;
+  static constexpr int32_t kTextureRow = 23;
+  static constexpr int32_t kShaderRow = 24;
+  static constexpr int32_t kMetallicRow = 26;
+  static constexpr int32_t kRoughnessRow = 27;
+  static constexpr int32_t kTransparencyRow = 28;
+  static constexpr int32_t kEmissionRow = 29;
+  static constexpr int32_t kDividerRow = 30;
+  static constexpr int32_t kOwnMappingRow = 31;
+  static constexpr int32_t kMapWidthRow = 32;
+  static constexpr int32_t kMapHeightRow = 33;
+  static constexpr int32_t kMapAngleRow = 34;
+  static constexpr int32_t kMapOffsetXRow = 35;
+  static constexpr int32_t kMapOffsetYRow = 36;
+  static constexpr int32_t kMapFlipHRow = 37;
+  static constexpr int32_t kMapFlipVRow = 38;
+  static constexpr int32_t kMoreGroupRow = 39;
+  static constexpr int32_t kBothSidesRow = 44;
   static constexpr int32_t kInfoGroupRow = 48;
   static constexpr int32_t kWidthInfoRow = 49;
   static constexpr int32_t kHeightInfoRow = 50;
@@ -64,6 +120,25 @@ class CustomModel : public Object {
   const Matrix& InverseTransform() const { return invTransform_; }
   // The number of triangles in the model's meshes.
   int32_t CountTriangles() const;
+
+  // ---- Editable mesh ----------------------------------------------------------------------
+  // Makes the points and triangles from the model's meshes (effect parts left out, equal
+  // positions shared) unless they exist. From then on every update rebuilds the meshes from
+  // them: one mesh per run of equal material values.
+  void BuildEditMesh();
+  bool HasEditMesh() const { return editMesh_; }
+  std::vector<CustomModelTri>& tris() { return tris_; }
+  std::vector<CustomModelPoint>& points() { return points_; }
+  // The triangles a panel edit applies to: every triangle.
+  std::vector<int32_t> GetTargetTriangles() const;
+  // Rebuilds the model's meshes from the triangles.
+  void BuildMeshes();
+  // Gives the listed triangles texture coordinates from their own mapping values: a box
+  // projection aligned to the group's average normal, each triangle taking the side that
+  // faces it most.
+  void ApplyMapping(const std::vector<int32_t>& list);
+  // Mirrors the points through the centre of their bounds along the chosen model axes.
+  void MirrorMesh(bool x, bool y, bool z);
 
   Model& model() { return *model_; }
 
@@ -128,8 +203,16 @@ class CustomModel : public Object {
   // The model of a design whose stored geometry is missing or unreadable.
   void UseDefaultModel();
 
+  // Material, mapping and shading rows of the triangles.
+  void GetTriangleProps(std::vector<Prop>& props);
+  bool SetTriangleProp(int32_t id, const std::string& value, PropExtra* extra);
+  bool GetTriangleProp(int32_t id, std::string& value, PropExtra* extra);
+
   std::unique_ptr<Model> model_;
   Matrix invTransform_;
+  bool editMesh_ = false;
+  std::vector<CustomModelTri> tris_;
+  std::vector<CustomModelPoint> points_;
 };
 
 ControlCreator& GetCreatorCustomModel();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
+#include "models/modelpart.h"
 #include "objects/prop.h"
 #include "solids/solidsfixture.h"
 
@@ -184,10 +187,138 @@ TEST_F(CustomModelTest, ListsItsRowsWithTheSizeAndTriangleCount) {
   model->GetProps(props);
   std::vector<int32_t> ids;
   for (const Prop& prop : props) ids.push_back(prop.id);
-  EXPECT_EQ(ids,
-            (std::vector<int32_t>{11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 48, 49, 50, 51, 52}));
+  EXPECT_EQ(ids, (std::vector<int32_t>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                                       23, 24, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
+                                       36, 37, 38, 39, 44, 48, 49, 50, 51, 52}));
   EXPECT_EQ(props.back().value, "12");
   EXPECT_EQ(std::string(table.CreateObject(CustomModel::TypeId)->GetTypeName()), "CustomModel");
+}
+
+TEST_F(CustomModelTest, TheEditableMeshSharesCornersAndRebuildsTheSameSolid) {
+  CustomModel* model = Block(MakeBox({10, 0, 10}, {46, 12, 34}));
+  const Box3 before = model->GetBox3();
+  std::vector<Prop> props;
+  model->GetProps(props);
+  EXPECT_EQ(model->points().size(), 8u);
+  EXPECT_EQ(model->tris().size(), 12u);
+  model->Update();
+  EXPECT_EQ(model->model().Root()->name, "CustomModel");
+  EXPECT_EQ(model->model().Root()->Meshes().size(), 1u);
+  EXPECT_EQ(model->CountTriangles(), 12);
+  EXPECT_NEAR(MeasureSolid(model->model()).volume, 36.0 * 12 * 24, 1e-2);
+  const Box3 after = model->GetBox3();
+  EXPECT_NEAR(after.minX, before.minX, 1e-3);
+  EXPECT_NEAR(after.maxZ, before.maxZ, 1e-3);
+  // The rebuilt meshes are what the design keeps.
+  auto* copy = Make<CustomModel>();
+  LoadFrom(*copy, Saved(*model));
+  copy->Update();
+  EXPECT_EQ(copy->CountTriangles(), 12);
+}
+
+TEST_F(CustomModelTest, TrianglesSplitIntoMeshesOnlyByTheirMaterialValues) {
+  struct Case {
+    const char* what;
+    void (*change)(CustomModelTri&);
+    size_t meshes;
+  } cases[] = {
+      {"mapping", [](CustomModelTri& t) { t.mapWidth = 5; }, 1},
+      {"selected", [](CustomModelTri& t) { t.flags |= CustomModelTri::kSelected; }, 1},
+      {"own mapping", [](CustomModelTri& t) { t.flags |= CustomModelTri::kOwnMapping; }, 1},
+      {"metallic by 1e-6", [](CustomModelTri& t) { t.metallic += 0.000001f; }, 1},
+      {"metallic by 0.01", [](CustomModelTri& t) { t.metallic += 0.01f; }, 2},
+      {"both sides", [](CustomModelTri& t) { t.flags |= CustomModelTri::kBothSides; }, 2},
+      {"matte", [](CustomModelTri& t) { t.renderGroup = 15; }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CustomModel* model = Block(MakeBox({0, 0, 0}, {10, 10, 10}));
+    model->BuildEditMesh();
+    c.change(model->tris()[0]);
+    model->Update();
+    EXPECT_EQ(model->model().Root()->Meshes().size(), c.meshes);
+    EXPECT_EQ(model->CountTriangles(), 12);
+  }
+}
+
+TEST_F(CustomModelTest, ShaderAndTransparencyChooseTheRenderGroup) {
+  struct Case {
+    const char* shader;
+    float transparency;
+    int32_t group;
+  } cases[] = {{"0", 10, 125}, {"0", 5, 8}, {"1", 0, 15}, {"3", 0, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.shader << " " << c.transparency);
+    CustomModel* model = Block(MakeBox({0, 0, 0}, {10, 10, 10}));
+    model->BuildEditMesh();
+    model->SetProp(CustomModel::kShaderRow, c.shader, nullptr);
+    model->SetProp(CustomModel::kTransparencyRow, std::to_string(c.transparency), nullptr);
+    model->Update();
+    ASSERT_EQ(model->model().Root()->Meshes().size(), 1u);
+    EXPECT_EQ(model->model().Root()->Meshes()[0]->GetMaterial()->shader, c.group);
+    std::string shown;
+    model->GetProp(CustomModel::kShaderRow, shown, nullptr);
+    EXPECT_EQ(shown, c.group == 15 ? "1" : "0");
+  }
+}
+
+TEST_F(CustomModelTest, MirrorBitsLiveInThePointsAndClearingThemRestoresThem) {
+  CustomModel* model = Block(MakeBox({0, 0, 0}, {36, 12, 24}));
+  model->BuildEditMesh();
+  std::vector<Point3> original;
+  for (const CustomModelPoint& p : model->points()) original.push_back(p.position);
+  model->SetProp(CustomModel::kMirrorRow, "1", nullptr);
+  model->SetProp(CustomModel::kMirrorRow, "5", nullptr);
+  EXPECT_EQ(model->Mirror, 5u);
+  for (size_t i = 0; i < original.size(); ++i) {
+    const Point3 p = model->points()[i].position;
+    EXPECT_EQ(p, (Point3{-original[i].x, original[i].y, -original[i].z}));
+  }
+  model->SetProp(CustomModel::kMirrorRow, "0", nullptr);
+  for (size_t i = 0; i < original.size(); ++i) EXPECT_EQ(model->points()[i].position, original[i]);
+  model->Update();
+  EXPECT_NEAR(MeasureSolid(model->model()).volume, 36.0 * 12 * 24, 1e-2);
+}
+
+TEST_F(CustomModelTest, OwnMappingTilesEveryFaceAndUndoesToTheBit) {
+  CustomModel* model = Block(MakeBox({0, 0, 0}, {72, 36, 36}));
+  model->BuildEditMesh();
+  const std::vector<CustomModelTri> before = model->tris();
+  std::string old;
+  PropExtra undo;
+  model->GetProp(CustomModel::kOwnMappingRow, old, &undo);
+  model->SetProp(CustomModel::kOwnMappingRow, "1", nullptr);
+  // One tile per 36 units: the 72-long faces span two tiles, the others one.
+  float widest = 0;
+  for (const CustomModelTri& tri : model->tris()) {
+    ASSERT_TRUE(tri.flags & CustomModelTri::kOwnMapping);
+    for (int axis = 0; axis < 2; ++axis) {
+      const float a = std::min({tri.uv[0][axis], tri.uv[1][axis], tri.uv[2][axis]});
+      const float b = std::max({tri.uv[0][axis], tri.uv[1][axis], tri.uv[2][axis]});
+      widest = std::max(widest, b - a);
+      EXPECT_GT(b - a, 0.99f);
+    }
+  }
+  EXPECT_NEAR(widest, 2.0f, 1e-4);
+
+  // A whole-tile offset moves every coordinate by exactly one.
+  const std::vector<CustomModelTri> mapped = model->tris();
+  model->SetProp(CustomModel::kMapOffsetXRow, "100", nullptr);
+  for (size_t i = 0; i < mapped.size(); ++i) {
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(std::fabs(model->tris()[i].uv[k][0] - mapped[i].uv[k][0]), 1.0f, 1e-4);
+      EXPECT_NEAR(model->tris()[i].uv[k][1], mapped[i].uv[k][1], 1e-4);
+    }
+  }
+
+  model->SetProp(CustomModel::kOwnMappingRow, old, &undo);
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(model->tris()[i].flags, before[i].flags);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(model->tris()[i].uv[k][0], before[i].uv[k][0]);
+      EXPECT_EQ(model->tris()[i].uv[k][1], before[i].uv[k][1]);
+    }
+  }
 }
 
 }  // namespace
