@@ -66,7 +66,6 @@
 #include "scene/commands/editcommands.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
-#include "solids/booleansolids.h"
 #include "terrain/mappicturewizard.h"
 #include "terrain/terrain.h"
 #include "terrain/terraindlg.h"
@@ -200,9 +199,6 @@ void AppWin::BuildHandlers() {
   availability_.Provide(ModelWizard::kCommandId);
   handlers_[PlantZoneDlg::kCommandId] = [this] { RunPlantZoneDlg(this); };
   availability_.Provide(PlantZoneDlg::kCommandId);
-  // The solid booleans run through the session with the other object commands.
-  for (int id = kFirstSolidBooleanCommand; id < kFirstSolidBooleanCommand + 4; ++id)
-    availability_.Provide(id);
   // The growth of the whole garden; a moved growth changes the design.
   handlers_[GrowthDlg::kCommandId] = [this] {
     if (RunGrowthDlg()) {

@@ -114,6 +114,8 @@ bool BooleanSolids(Scene& scene, Object* first, Object* second, CsgOperation ope
     float ground = 0.0f;
     if (!scene.PickSurfaceHeight(base.x, base.z, kGroundPickMask, &ground)) ground = 0.0f;
     custom->Place(base, base.y - ground);
+    // Placed before it joins the design, so that it is filed where it stands.
+    custom->Update();
     command = std::make_unique<ReplaceObjectsCmd>(scene, std::vector<Object*>{first, second},
                                                   custom, removed, commandId);
   } else {

@@ -4,29 +4,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/math/box3.h"
 #include "materials/material.h"
+#include "materials/objectpictures.h"
 #include "materials/registertypes.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/prop.h"
+#include "solids/boxobj.h"
 #include "solids/solidsfixture.h"
 
 namespace caldrix::test {
 namespace {
 
 // A closed block over the world box `box`, as one mesh.
-MeshList BlockMeshes(const Box3& box) {
+MeshList BlockMeshes(const Box3& box, MaterialRef material = std::make_shared<Material>()) {
   MeshBuilder builder(true);
   builder.AddBox(box, Matrix::Identity, 1.0f / 36.0f, true, 0.0f, false);
   MeshList meshes;
-  builder.EmitMesh(meshes, std::make_shared<Material>(), true);
+  builder.EmitMesh(meshes, std::move(material), true);
   return meshes;
 }
 
@@ -319,6 +322,38 @@ TEST_F(CustomModelTest, OwnMappingTilesEveryFaceAndUndoesToTheBit) {
       EXPECT_EQ(model->tris()[i].uv[k][1], before[i].uv[k][1]);
     }
   }
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+using CustomModelPictureTest = ObjectPictureTest<RegisterSolids>;
+
+// An L-shaped model as a user sees it, in plan and in perspective, after its triangles have
+// become editable and one of its runs turned matte.
+TEST_F(CustomModelPictureTest, ModelInPlanAndPerspective) {
+  auto* model = dynamic_cast<CustomModel*>(table.CreateObject(CustomModel::TypeId));
+  ASSERT_TRUE(model);
+  // The look of a new solid (its concrete texture).
+  auto* box = dynamic_cast<BoxObj*>(table.CreateObject(BoxObj::TypeId));
+  box->Update();
+  std::vector<Mesh*> boxMeshes;
+  box->GetMeshes(boxMeshes, 0, 0);
+  ASSERT_FALSE(boxMeshes.empty());
+  const MaterialRef look = boxMeshes.front()->GetMaterial();
+  MeshList meshes = BlockMeshes(MakeBox({-80, 0, -40}, {0, 50, 40}), look);
+  MeshList more = BlockMeshes(MakeBox({0, 0, -40}, {60, 30, 0}), look);
+  for (auto& mesh : more) meshes.push_back(std::move(mesh));
+  const Point3 base = model->TakeWorldMeshes(std::move(meshes));
+  model->Place(base, base.y);
+  model->BuildEditMesh();
+  model->Update();
+  objects = {model};
+  ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "custommodel", {0, 0, 0},
+                 150, {-180, 220, -300}, {0, 20, 0});
 }
 
 }  // namespace
