@@ -26,7 +26,6 @@ std::vector<int> MakeWaitingList() {
       4386,   // photo environment
       1999,   // day and night of the photo lighting
       1910,   // picture import wizard
-      1056,  // convert to a custom model
       // DWG export: there is no DWG writer, and an export that writes nothing must not be
       // offered.
       10767,

@@ -72,6 +72,7 @@
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "solids/booleansolids.h"
+#include "solids/convertcustommodel.h"
 #include "solids/registertypes.h"
 #include "terrain/registertypes.h"
 #include "terrain/terrain.h"
@@ -538,6 +539,10 @@ bool ProgramSession::RunCommand(int32_t id) {
   // The "Přesun do vrstvy" items need the frame's list of the submenu's layers: the frame
   // runs those through RunLayerCommand itself.
   if (id < layercmd::kFirstMoveToLayer && RunLayerCommand(*state_->scene, id, {})) return true;
+  if (id == kConvertToCustomModelCommand) {
+    ConvertToCustomModel(*state_->scene);
+    return true;
+  }
   // Solid booleans: the result is a custom model of the solids family. Ctrl keeps operands.
   if (id >= kFirstSolidBooleanCommand && id < kFirstSolidBooleanCommand + 4) {
     BooleanSelectedObjects(*state_->scene,

@@ -29,19 +29,6 @@ namespace {
 // The surface the result's height is measured from: the ground and what stands on it.
 constexpr uint32_t kGroundPickMask = 0x70000;
 
-// The models an object shows (an accessory's, a solid's, a custom model's).
-std::vector<Model*> ObjectModels(Object* object) {
-  std::vector<Model*> models;
-  if (auto* custom = dynamic_cast<CustomModel*>(object)) {
-    models.push_back(&custom->model());
-  } else if (auto* solid = dynamic_cast<GeomObj*>(object)) {
-    models.push_back(&solid->model());
-  } else if (auto* accessory = dynamic_cast<Accessory*>(object)) {
-    if (accessory->model()) models.push_back(accessory->model());
-  }
-  return models;
-}
-
 // A world-placed copy of `source`'s visible meshes: the copy owns them.
 struct Operand {
   explicit Operand(Model& source) : copy("csgoperand") {
@@ -63,6 +50,18 @@ struct Operand {
 
 }  // namespace
 
+std::vector<Model*> CollectObjectModels(Object* object) {
+  std::vector<Model*> models;
+  if (auto* custom = dynamic_cast<CustomModel*>(object)) {
+    models.push_back(&custom->model());
+  } else if (auto* solid = dynamic_cast<GeomObj*>(object)) {
+    models.push_back(&solid->model());
+  } else if (auto* accessory = dynamic_cast<Accessory*>(object)) {
+    if (accessory->model()) models.push_back(accessory->model());
+  }
+  return models;
+}
+
 bool CanBeSolidOperand(Object* object, CsgOperation operation, bool first) {
   if (!object) return false;
   if (dynamic_cast<PartObj*>(object) || dynamic_cast<CustomModel*>(object)) return true;
@@ -80,8 +79,8 @@ bool BooleanSolids(Scene& scene, Object* first, Object* second, CsgOperation ope
   const bool clip = operation == CsgOperation::CsgClip;
   if (!CanBeSolidOperand(second, operation, false)) return false;
   if (!clip && !CanBeSolidOperand(first, operation, true)) return false;
-  const std::vector<Model*> firstModels = ObjectModels(first);
-  const std::vector<Model*> secondModels = ObjectModels(second);
+  const std::vector<Model*> firstModels = CollectObjectModels(first);
+  const std::vector<Model*> secondModels = CollectObjectModels(second);
   if (firstModels.size() != 1 || secondModels.size() != 1) return false;
 
   MeshList result;

@@ -1,17 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "mesh/csgsolid.h"
 
 namespace caldrix {
 
+class Model;
 class Object;
 class Scene;
 
 // The menu commands of the solid booleans: this id plus the CsgOperation (union, subtraction,
 // intersection, clip).
 inline constexpr int32_t kFirstSolidBooleanCommand = 9544;
+
+// The 3D models an object shows (an accessory's, a solid's, a custom model's); none for other
+// kinds.
+std::vector<Model*> CollectObjectModels(Object* object);
 
 // Whether `object` may be an operand of a solid boolean: a placed part or a custom model, or a
 // solid whose own test says it encloses a volume (a box, a cylinder, a capped extrusion, a

@@ -11,7 +11,9 @@
 #include "mesh/mesh.h"
 #include "objects/proptemplates.h"
 #include "panels/creationpages.h"
+#include "persist/appservices.h"
 #include "solids/boxobj.h"
+#include "solids/convertcustommodel.h"
 #include "solids/custommodel.h"
 #include "solids/cylinder.h"
 #include "solids/extrusion.h"
@@ -201,6 +203,44 @@ TEST_F(BooleanSolidsTest, AResultCanBeAnOperandAgain) {
   EXPECT_TRUE(Closed(*results.front()));
   const SolidMeshStats stats = MeasureSolid(results.front()->model());
   EXPECT_NEAR(stats.volume, 40.0 * 40 * 70 - 10.0 * 10 * 40, 10.0);
+}
+
+}  // namespace
+}  // namespace caldrix::test
+
+namespace caldrix::test {
+namespace {
+
+TEST_F(BooleanSolidsTest, ConvertingTwoBoxesMakesOneModelOfBothAndUndoesToTheByte) {
+  BoxObj* a = AddBox(0, 0, {40, 20, 40});
+  BoxObj* b = AddBox(100, 0, {20, 60, 20});
+  SelectInOrder({a, b});
+  answer = kAnswerYes;
+  CheckUndoesToTheByte([&] { ASSERT_TRUE(ConvertToCustomModel(*scene)); });
+  const std::vector<CustomModel*> results = Results();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_FALSE(Contains(a));
+  EXPECT_FALSE(Contains(b));
+  const SolidMeshStats stats = MeasureSolid(results.front()->model());
+  EXPECT_NEAR(stats.volume, 40.0 * 20 * 40 + 20.0 * 60 * 20, 1.0);
+  scene->Tick();
+  const Box3 bounds = results.front()->GetBox3();
+  EXPECT_NEAR(bounds.minX, -20, 1e-3);
+  EXPECT_NEAR(bounds.maxX, 110, 1e-3);
+  EXPECT_NEAR(bounds.minY, 0, 1e-3);
+}
+
+TEST_F(BooleanSolidsTest, ConvertingNeedsTheUsersYesAndAModel) {
+  BoxObj* a = AddBox(0, 0, {40, 20, 40});
+  SelectInOrder({a});
+  answer = kAnswerNo;
+  EXPECT_FALSE(ConvertToCustomModel(*scene));
+  EXPECT_EQ(messages.size(), 1u);
+  answer = kAnswerYes;
+  SelectInOrder({});
+  EXPECT_FALSE(ConvertToCustomModel(*scene));
+  EXPECT_EQ(undo.currentIndex(), -1);
+  EXPECT_TRUE(Contains(a));
 }
 
 }  // namespace
