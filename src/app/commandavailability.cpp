@@ -26,11 +26,6 @@ std::vector<int> MakeWaitingList() {
       4386,   // photo environment
       1999,   // day and night of the photo lighting
       1910,   // picture import wizard
-      9544,
-      9545,
-      9546,
-      9547,  // solid booleans
-      1056,  // convert to a custom model
       // DWG export: there is no DWG writer, and an export that writes nothing must not be
       // offered.
       10767,

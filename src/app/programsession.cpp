@@ -59,6 +59,7 @@
 #include "platform/desktop.h"
 #include "platform/folders.h"
 #include "platform/glviewport.h"
+#include "platform/input.h"
 #include "platform/platformlog.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
@@ -70,6 +71,8 @@
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "solids/booleansolids.h"
+#include "solids/convertcustommodel.h"
 #include "solids/registertypes.h"
 #include "terrain/registertypes.h"
 #include "terrain/terrain.h"
@@ -542,6 +545,17 @@ bool ProgramSession::RunCommand(int32_t id) {
   // The "Přesun do vrstvy" items need the frame's list of the submenu's layers: the frame
   // runs those through RunLayerCommand itself.
   if (id < layercmd::kFirstMoveToLayer && RunLayerCommand(*state_->scene, id, {})) return true;
+  if (id == kConvertToCustomModelCommand) {
+    ConvertToCustomModel(*state_->scene);
+    return true;
+  }
+  // Solid booleans: the result is a custom model of the solids family. Ctrl keeps operands.
+  if (id >= kFirstSolidBooleanCommand && id < kFirstSolidBooleanCommand + 4) {
+    BooleanSelectedObjects(*state_->scene,
+                           static_cast<CsgOperation>(id - kFirstSolidBooleanCommand), id,
+                           platform::IsKeyDown(platform::Vk::kControl));
+    return true;
+  }
   return RunSceneCommand(*state_->design, id);
 }
 

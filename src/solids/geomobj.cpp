@@ -103,22 +103,24 @@ std::string FormatPointKey(const Point3& p) {
   return FormatFloatShort(p.x, ',') + FormatFloatShort(p.y, ',') + FormatFloatShort(p.z);
 }
 
-Point3 ReadPointKey(PersistStream& stream, std::string_view key) {
-  std::string text;
+Point3 ParsePointText(std::string_view text) {
   float values[3] = {0.0f, 0.0f, 0.0f};
-  if (stream.ReadString(key, text)) {
-    std::string_view rest = text;
-    for (float& value : values) {
-      size_t used = 0;
-      value = static_cast<float>(ParseCDouble(rest, &used));
-      if (used == 0) break;
-      rest.remove_prefix(used);
-      const size_t comma = rest.find(',');
-      if (comma == std::string_view::npos) break;
-      rest.remove_prefix(comma + 1);
-    }
+  std::string_view rest = text;
+  for (float& value : values) {
+    size_t used = 0;
+    value = static_cast<float>(ParseCDouble(rest, &used));
+    if (used == 0) break;
+    rest.remove_prefix(used);
+    const size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
   }
   return {values[0], values[1], values[2]};
+}
+
+Point3 ReadPointKey(PersistStream& stream, std::string_view key) {
+  std::string text;
+  return stream.ReadString(key, text) ? ParsePointText(text) : Point3{};
 }
 
 GeomObj::GeomObj(const ObjectRef& handle, int32_t typeId)

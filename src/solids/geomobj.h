@@ -153,6 +153,8 @@ std::string FormatPointKey(const Point3& p);
 // The key's three numbers ("%f,%f,%f"); (0, 0, 0) when the key is absent, 0 for each number
 // the text lacks.
 Point3 ReadPointKey(PersistStream& stream, std::string_view key);
+// The three numbers of such a key's text; 0 for each number the text lacks.
+Point3 ParsePointText(std::string_view text);
 
 // The number in the row `id` of a template's values; 0 without such a row.
 float TemplateNumber(const std::vector<Prop>& props, int32_t id);

@@ -9,6 +9,7 @@
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "mesh/meshbuilder.h"
+#include "models/mergedmodel.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
@@ -25,8 +26,8 @@ namespace caldrix {
 namespace {
 
 constexpr uint32_t kPathText = 9552;
-constexpr uint32_t kClosedText = 6265;
-constexpr uint32_t kCurveTypesText = 6121;
+constexpr uint32_t kPathClosedText = 6265;
+constexpr uint32_t kPathCurveTypesText = 6121;
 constexpr uint32_t kScaleText = 6588;
 constexpr float kPathHeightLimit = 600.0f;
 // A section point's id keeps the point's index in its low bits.
@@ -144,10 +145,10 @@ void Loft::GetProps(std::vector<Prop>& props) {
   std::vector<Prop> pathRows;
   pathRows.emplace_back(kPathGroupRow, GetResString(kPathText), Prop::kGroup, "0", "Loft");
   pathRows.push_back(
-      Prop::MakeCheck(kPathClosedRow, IsPathClosed() ? 1 : 0, GetResString(kClosedText), "0"));
+      Prop::MakeCheck(kPathClosedRow, IsPathClosed() ? 1 : 0, GetResString(kPathClosedText), "0"));
   pathRows.emplace_back(kPathEditPointsRow, GetResString(kEditPointsText), Prop::kToggle);
   pathRows.push_back(Prop::MakeInt(kPathPointTypeRow, path.GetCommonPointType(), Prop::kCurveType,
-                                   GetResString(kCurveTypesText), "1"));
+                                   GetResString(kPathCurveTypesText), "1"));
   pathRows.push_back(PathHeightRow(path.GetCommonPointData(kHeightSlot)));
   pathRows.push_back(PathScaleRow(path.GetCommonPointData(kScaleSlot)));
   const int info = FindPropIndex(props, kInfoGroupRow);

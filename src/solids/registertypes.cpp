@@ -7,6 +7,7 @@
 #include "solids/boxobj.h"
 #include "solids/boxpage.h"
 #include "solids/boxtool.h"
+#include "solids/custommodel.h"
 #include "solids/cylinder.h"
 #include "solids/cylinderpage.h"
 #include "solids/cylindertool.h"
@@ -33,6 +34,7 @@ void RegisterSolids(CreatorRegistry& registry) {
   registry.AttachFactory(Extrusion::TypeId, &GetCreatorExtrusion());
   registry.AttachFactory(Lathe::TypeId, &GetCreatorLathe());
   registry.AttachFactory(Loft::TypeId, &GetCreatorLoft());
+  registry.AttachFactory(CustomModel::TypeId, &GetCreatorCustomModel());
   AttachToolFactory(AddBoxTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddBoxTool>(index);
   });

@@ -9,6 +9,7 @@
 #include "foundation/text/fontlist.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"

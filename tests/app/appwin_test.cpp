@@ -1076,7 +1076,7 @@ TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
 
 TEST_F(AppWinTest, CommandsOfSubsystemsNotBuiltAreGrayedUntilProvided) {
   frame->UpdateUI();
-  for (int id : {5103, 1025, 10767, 9544, 1056})
+  for (int id : {5103, 1025, 10767})
     EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
   // The DWG export writes nothing: it is grayed and its command does nothing.
   EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
