@@ -1,6 +1,7 @@
 // The view image export of a 4096 x 2304 plan picture on the software device: the whole
 // export, and its stages apart: the off-screen render (accumulated, as the export renders),
-// the read-back, the sharpening and the PNG encoding with the file write.
+// the read-back, the sharpening and the PNG encoding with the file write. The whole export is also
+// run drawn whole and in 2048-pixel tiles, beside the program's 1024, in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -109,8 +110,21 @@ void BM_ExportWhole(benchmark::State& state) {
     }
   }
   state.counters["pixels"] = static_cast<double>(Width()) * Height();
+  state.counters["tileEdge"] = ViewImageTileEdge();
 }
 BENCHMARK(BM_ExportWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The whole export with another tile edge than the program's: 0 draws the picture whole (the
+// targets at the picture's size), larger edges make fewer, larger tiles.
+void BM_ExportTileEdge(benchmark::State& state) {
+  const int edge =
+      Smoke() ? static_cast<int>(state.range(0)) / 16 : static_cast<int>(state.range(0));
+  const int programEdge = ViewImageTileEdge();
+  SetViewImageTileEdge(edge);
+  BM_ExportWhole(state);
+  SetViewImageTileEdge(programEdge);
+}
+BENCHMARK(BM_ExportTileEdge)->Arg(0)->Arg(2048)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The render alone: a final plan pass of the export's size, accumulated, GPU drained.
 void BM_ExportRender(benchmark::State& state) {

@@ -162,6 +162,47 @@ std::array<float, 4> UnpackClearColour(uint32_t packed) {
   return rgba;
 }
 
+std::vector<PassRect> PictureTiles(int width, int height, int edge) {
+  const PassRect whole{0, 0, width, height};
+  if (edge < 2 || (width <= edge && height <= edge)) return {whole};
+  const int columns = (width + edge - 1) / edge;
+  const int rows = (height + edge - 1) / edge;
+  const int tileWidth = (width + columns - 1) / columns;
+  const int tileHeight = (height + rows - 1) / rows;
+  std::vector<PassRect> tiles;
+  tiles.reserve(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+  for (int row = 0; row < rows; ++row) {
+    const int top = std::min(row * tileHeight, height - tileHeight);
+    for (int column = 0; column < columns; ++column) {
+      const int left = std::min(column * tileWidth, width - tileWidth);
+      tiles.push_back({left, top, left + tileWidth, top + tileHeight});
+    }
+  }
+  return tiles;
+}
+
+Matrix TileProjection(const Matrix& projection, int width, int height, const PassRect& tile) {
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  const float tileWidth = static_cast<float>(tile.right - tile.left);
+  const float tileHeight = static_cast<float>(tile.bottom - tile.top);
+  // The tile's centre in the whole picture's device coordinates (y up, pixel rows down).
+  const float centreX = static_cast<float>(tile.left + tile.right) / w - 1.0f;
+  const float centreY = 1.0f - static_cast<float>(tile.top + tile.bottom) / h;
+  const float scaleX = w / tileWidth;
+  const float scaleY = h / tileHeight;
+  // Applied after the projection, in clip space: the offset goes with w, so the same matrix
+  // serves an orthographic and a perspective projection.
+  Matrix tileMatrix;
+  tileMatrix.m[0][0] = scaleX;
+  tileMatrix.m[1][1] = scaleY;
+  tileMatrix.m[3][0] = -centreX * scaleX;
+  tileMatrix.m[3][1] = -centreY * scaleY;
+  Matrix result = projection;
+  result.Multiply(tileMatrix);
+  return result;
+}
+
 bool RenderDevice::RenderFrame(RenderItems* items, uint32_t clearColour, RenderProgress* progress) {
   DepthScope depth(renderDepth);
   if (renderDepth == 1) pictureAnimated = pictureSettling = false;

@@ -5,8 +5,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "render/device/renderpass.h"
 
 namespace caldrix {
 
@@ -89,5 +92,16 @@ bool AccumulatesSynchronously(bool integratedGpu, int width, int height);
 // The clear colour packed as 32 bits {red, green, blue, alpha} from the low byte up, as four
 // floats (each byte / 255).
 std::array<float, 4> UnpackClearColour(uint32_t packed);
+
+// The tiles a picture of `width` x `height` is drawn in: rows of columns, all of one size of at
+// most `edge` a side, as even as the counts allow; the last column and row are moved back to end
+// at the picture's edge, so they overlap their neighbours instead of being narrower. One tile
+// (the whole picture) when it fits, or when `edge` is below 2.
+std::vector<PassRect> PictureTiles(int width, int height, int edge);
+
+// The projection that draws `tile` (in pixels of a `width` x `height` picture, from its top left)
+// into a target of the tile's size: each pixel of the tile gets the place it has when the whole
+// picture is drawn with `projection`.
+Matrix TileProjection(const Matrix& projection, int width, int height, const PassRect& tile);
 
 }  // namespace caldrix

@@ -4,7 +4,10 @@
 #include "view/viewimage.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
@@ -19,6 +22,7 @@
 #include "render/framerender.h"
 #include "render/pathtracer/integrator/pttracer.h"
 #include "render/shaders/post/picturefilter.h"
+#include "render/shaders/post/postprocess.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texutils.h"
 #include "scene/scene.h"
@@ -58,7 +62,36 @@ class BusyScope {
   ViewHost& host_;
 };
 
+int& TileEdge() {
+  static int edge = 1024;
+  return edge;
+}
+
+// One tile's accumulation progress as the progress of the whole picture: the tile's percent
+// becomes the picture's, in the bar and in the text (the tile's own text is not shown).
+class TileProgress : public RenderProgress {
+ public:
+  TileProgress(RenderProgress& whole, size_t index, size_t count)
+      : whole_(whole), index_(static_cast<int>(index)), count_(static_cast<int>(count)) {}
+  bool IsCancelled() override { return whole_.IsCancelled(); }
+  void SetPos(int percent) override {
+    const int overall = (index_ * 100 + percent) / count_;
+    whole_.SetText(AccumulationProgressText(overall));
+    whole_.SetPos(overall);
+  }
+  void SetText(std::string_view text) override { (void)text; }
+  void PumpMessages() override { whole_.PumpMessages(); }
+
+ private:
+  RenderProgress& whole_;
+  int index_;
+  int count_;
+};
+
 }  // namespace
+
+int ViewImageTileEdge() { return TileEdge(); }
+void SetViewImageTileEdge(int edge) { TileEdge() = edge; }
 
 void SharpenViewImage(ScratchImage& image) {
   if (image.IsEmpty()) return;
@@ -109,7 +142,24 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
       gpu::Format::kR8G8B8A8UnormSrgb, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
       &output, &outputTarget, &outputPicture, nullptr, false, 0, nullptr, 0, 0);
   if (!CheckGpuResult(status, "viewimage", __LINE__)) return false;
-  RenderTargetSet targets(width, height, &outputTarget, true);
+  // A plan picture larger than a tile is drawn tile by tile into targets of the tile's size, and
+  // each tile is copied into its place in the output. Every size in the plan is in world units
+  // or whole pixels and its draws read their own pixel only, so the tiles join without seams;
+  // the one exception, the photo's water (it reads the photo a few pixels away, scaled to the
+  // target), marks the picture animated, and a picture that shows it is drawn again whole. The
+  // perspective's post steps (exposure, bloom, sun rays, depth of field, vignette) see the whole
+  // picture: it is always drawn whole.
+  const PassRect wholeRect{0, 0, width, height};
+  std::vector<PassRect> tiles = kind_ == kPlan && width >= 2 && height >= 2
+                                    ? PictureTiles(width, height, TileEdge())
+                                    : std::vector<PassRect>{wholeRect};
+  bool tiled = tiles.size() > 1;
+  auto makeTargets = [&] {
+    return std::make_unique<RenderTargetSet>(tiles[0].right - tiles[0].left,
+                                             tiles[0].bottom - tiles[0].top,
+                                             tiled ? nullptr : &outputTarget, true);
+  };
+  std::unique_ptr<RenderTargetSet> targets = makeTargets();
 
   // The screen's camera with the picture's aspect: the perspective keeps its vertical field of
   // view, the plan its zoom (the visible height stays twice the eye height).
@@ -137,28 +187,35 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
   RenderPassParams params;
   params.kind = RecordIndex(kind_);
   params.mask = kRenderFinal;
-  params.targetSet = &targets;
+  params.targetSet = targets.get();
   params.camera = {camera_.view, camera_.inverseView};
-  params.projection = projection;
+  params.projection = tiled ? TileProjection(projection, width, height, tiles[0]) : projection;
   params.fieldOfView = fieldOfView;
   params.nearPlane = nearPlane;
   params.farPlane = farPlane;
   params.options = &options;
   RenderPass pass(params);
-  pass.options = options;
-  pass.skyStyle = rec.pass.skyStyle;
-  pass.moonStyle = rec.pass.moonStyle;
-  pass.northAngle = rec.pass.northAngle;
+  auto finishPass = [&] {
+    pass.options = options;
+    pass.skyStyle = rec.pass.skyStyle;
+    pass.moonStyle = rec.pass.moonStyle;
+    pass.northAngle = rec.pass.northAngle;
+  };
+  finishPass();
 
   RenderDeviceStateGuard deviceState(*device);
   device->highQualityMode = true;
   device->noAccumulation = false;
   device->outputResolution = kOutputResolution;
   RenderPassScope previousPass;
-  RenderPass::Apply(&pass);
+  // The whole picture's pass, current after the tiles (the picture filter works in it), and the
+  // pass over one tile's place in it that its copy is drawn in.
+  RenderPass whole;
+  RenderPass::InitDefault(whole, params.kind, width, height);
+  RenderPass place;
 
   bool cancelled = false;
-  bool rendered = false;
+  bool rendered = true;
   {
     ProgressDlg progress;
     const Scene* scene = host_->GetScene();
@@ -170,7 +227,44 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
     progress.rangeEnd = 100;
     progress.Open(GetResString(kStrRendering), &cancelled, parent);
     RenderProgressDlg report(progress, &cancelled);
-    rendered = device->RenderFrame(nullptr, kExportClear, &report);
+    CopyShader* copy = GetCopyShader();
+    if (tiled && !copy) rendered = false;
+    bool animated = false;
+    for (size_t i = 0; i < tiles.size() && rendered && !cancelled; ++i) {
+      if (i > 0) {
+        params.projection = TileProjection(projection, width, height, tiles[i]);
+        pass.Setup(params);
+        finishPass();
+      }
+      RenderPass::Apply(&pass);
+      TileProgress tileReport(report, i, tiles.size());
+      RenderProgress* reportTo = tiled ? static_cast<RenderProgress*>(&tileReport) : &report;
+      rendered = device->RenderFrame(nullptr, kExportClear, reportTo);
+      animated = animated || device->pictureAnimated;
+      if (rendered && tiled) {
+        // Texel for texel, as the whole picture's own output copy is made.
+        RenderPassParams at;
+        at.kind = params.kind;
+        at.rect = &tiles[i];
+        place.Setup(at);
+        RenderPass::Apply(&place);
+        copy->Copy(outputTarget, targets->sceneColour.shaderResourceView, place.width,
+                   place.height);
+      }
+    }
+    if (rendered && !cancelled && tiled && animated) {
+      tiles = {wholeRect};
+      tiled = false;
+      targets.reset();
+      targets = makeTargets();
+      params.targetSet = targets.get();
+      params.projection = projection;
+      pass.Setup(params);
+      finishPass();
+      RenderPass::Apply(&pass);
+      rendered = device->RenderFrame(nullptr, kExportClear, &report);
+    }
+    if (tiled) RenderPass::Apply(&whole);
     if (progress.IsWindow()) progress.Destroy();
   }
   if (!rendered || cancelled) {

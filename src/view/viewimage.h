@@ -12,4 +12,11 @@ class ScratchImage;
 // and the four neighbours -2, scaled by 1/12, border pixels kept.
 void SharpenViewImage(ScratchImage& image);
 
+// The largest side of the tiles a plan picture larger than it is drawn in (tiles below 2: the
+// picture is drawn whole). Only the finished picture is ever of the picture's size: the targets
+// the frame draws into are of the tile's, which on a software device saves most of a large
+// export's time (every new target is zero-filled memory). 1024 unless set.
+int ViewImageTileEdge();
+void SetViewImageTileEdge(int edge);
+
 }  // namespace caldrix

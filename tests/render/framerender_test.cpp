@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <stdexcept>
@@ -85,6 +86,69 @@ TEST(FrameRouteTest, ClearColourUnpacksFromTheLowByte) {
   EXPECT_FLOAT_EQ(rgba[1], 64.0f / 255.0f);
   EXPECT_FLOAT_EQ(rgba[2], 128.0f / 255.0f);
   EXPECT_FLOAT_EQ(rgba[3], 1.0f);
+}
+
+// Tiles cover the picture, stay inside it, all have one size no larger than the edge, and
+// overlap only where the size does not divide evenly.
+TEST(PictureTilesTest, TilesCoverThePictureInOneSize) {
+  const struct {
+    int width, height, edge;
+    size_t count;
+    int tileWidth, tileHeight;
+  } cases[] = {
+      {1024, 576, 256, 12, 256, 192},  // even split
+      {301, 203, 128, 6, 101, 102},    // the last column and row move back
+      {100, 50, 128, 1, 100, 50},      // fits: the whole picture
+      {100, 50, 1, 1, 100, 50},        // no tiles asked for
+      {2, 3000, 1024, 3, 2, 1000},     // one column
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " / " << c.edge);
+    const std::vector<PassRect> tiles = PictureTiles(c.width, c.height, c.edge);
+    ASSERT_EQ(tiles.size(), c.count);
+    std::vector<int> covered(static_cast<size_t>(c.width) * c.height, 0);
+    for (const PassRect& t : tiles) {
+      EXPECT_EQ(t.right - t.left, c.tileWidth);
+      EXPECT_EQ(t.bottom - t.top, c.tileHeight);
+      ASSERT_GE(t.left, 0);
+      ASSERT_GE(t.top, 0);
+      ASSERT_LE(t.right, c.width);
+      ASSERT_LE(t.bottom, c.height);
+      for (int y = t.top; y < t.bottom; ++y)
+        for (int x = t.left; x < t.right; ++x) ++covered[static_cast<size_t>(y) * c.width + x];
+    }
+    EXPECT_EQ(std::count(covered.begin(), covered.end(), 0), 0);
+  }
+}
+
+// A point lands, in the tile's device coordinates, where its pixel of the whole picture lies in
+// the tile, for an orthographic and a perspective projection.
+TEST(PictureTilesTest, TheTileProjectionKeepsEachPixelInItsPlace) {
+  constexpr int kWidth = 300;
+  constexpr int kHeight = 200;
+  const PassRect tile{200, 100, 300, 200};
+  Matrix orthographic;
+  orthographic.m[0][0] = 0.01f;
+  orthographic.m[1][1] = 0.015f;
+  Matrix perspective;
+  perspective.SetPerspective(1.0f, 1.5f, 1.0f, 1000.0f);
+  for (const Matrix& projection : {orthographic, perspective}) {
+    const Matrix tiled = TileProjection(projection, kWidth, kHeight, tile);
+    for (const Point3 p : {Point3{10, 20, 50}, Point3{-30, 5, 80}, Point3{40, -35, 120}}) {
+      Point3 full;
+      Point3 part;
+      projection.TransformCoord(full, p);
+      tiled.TransformCoord(part, p);
+      // Pixel positions from the top left, in the whole picture and in the tile.
+      const float fullX = (full.x + 1.0f) * 0.5f * kWidth;
+      const float fullY = (1.0f - full.y) * 0.5f * kHeight;
+      const float tileX = (part.x + 1.0f) * 0.5f * (tile.right - tile.left);
+      const float tileY = (1.0f - part.y) * 0.5f * (tile.bottom - tile.top);
+      EXPECT_NEAR(tileX + tile.left, fullX, 1e-3f);
+      EXPECT_NEAR(tileY + tile.top, fullY, 1e-3f);
+      EXPECT_NEAR(part.z, full.z, 1e-6f);
+    }
+  }
 }
 
 // Cancels at a chosen check and records the percentages shown.

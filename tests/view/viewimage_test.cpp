@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -25,6 +28,7 @@
 #include "render/framerender.h"
 #include "render/pathtracer/integrator/pttracer.h"
 #include "render/renderinputs.h"
+#include "render/shaders/lines/lineshaders.h"
 #include "render/shaders/plan/planmeshshader.h"
 #include "render/shaders/shadertable.h"
 #include "render/textures/scratchimage.h"
@@ -163,6 +167,99 @@ TEST_F(ViewImageTest, APlanPictureTwiceAsWideShowsTwiceTheWidthAtTheSameZoom) {
   EXPECT_GT(corner.r, 240);
   EXPECT_GT(corner.b, 240);
   EXPECT_EQ(corner.a, 255);
+}
+
+// A one-pixel line strip through world points on the ground, in one colour.
+void QueueLine(std::initializer_list<Point3> points, uint32_t packed) {
+  constexpr int kLineStrip = 69;
+  const std::vector<Point3> vertices(points);
+  const TempBufferSlice slice = Device()->VertexTemporaries().Append(
+      vertices.data(), static_cast<uint32_t>(vertices.size() * sizeof(Point3)));
+  static_cast<LineStripShader*>(GetShader(kLineStrip))
+      ->AddItem(slice, static_cast<uint32_t>(vertices.size()), packed);
+}
+
+int LargestChannelDifference(const platform::Image& a, const platform::Image& b, int x, int y) {
+  const platform::Color p = a.Pixel(x, y);
+  const platform::Color q = b.Pixel(x, y);
+  return std::max(
+      {std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+}
+
+// A picture drawn in tiles (some overlapping, for the size does not divide evenly) is the
+// picture drawn whole: markers and one-pixel lines that cross the tiles' edges, with the
+// accumulation's jitter, join without seams. A plan showing something animated (the photo's
+// water, which reads beyond its pixel) is drawn again whole; the perspective is always whole.
+TEST_F(ViewImageTest, APictureDrawnInTilesIsThePictureDrawnWhole) {
+  constexpr int kWidth = 301;
+  constexpr int kHeight = 203;
+  const Marker centre(1500, 1500, 130, {1, 0, 0, 1});
+  const Marker corner(1040, 1180, 90, {0, 0.6f, 0, 1});
+  markers = {&centre, &corner};
+  bool animated = false;
+  int frames = 0;
+  onFrame = [&] {
+    ++frames;
+    QueueLine({{1000, 0, 1150}, {2000, 0, 1850}}, 0xFF202020u);
+    QueueLine({{1150, 0, 1300}, {1900, 0, 1310}, {1905, 0, 1700}}, 0xFFC03000u);
+    if (animated) Device()->pictureAnimated = true;
+  };
+  struct Case {
+    const char* name;
+    int kind;
+    bool animated;
+  };
+  for (const Case& c : {Case{"plan", View::kPlan, false}, Case{"animated plan", View::kPlan, true},
+                        Case{"perspective", View::kPerspective, false}}) {
+    SCOPED_TRACE(c.name);
+    animated = c.animated;
+    if (c.kind == View::kPerspective) {
+      view.SetCamera(View::kPerspective, {1500, 500, 700}, {1500, 0, 1500});
+      view.SetViewKind(View::kPerspective, true);
+    }
+    SetViewImageTileEdge(0);
+    frames = 0;
+    ASSERT_TRUE(view.SaveViewImage(PathOf("whole.png"), kWidth, kHeight));
+    const int wholeFrames = frames;
+    SetViewImageTileEdge(128);
+    frames = 0;
+    const bool saved = view.SaveViewImage(PathOf("tiled.png"), kWidth, kHeight);
+    SetViewImageTileEdge(1024);
+    ASSERT_TRUE(saved);
+    // Each tile is a whole accumulation of its own; the animated plan's whole picture comes after.
+    const int tileCount =
+        c.kind == View::kPlan ? static_cast<int>(PictureTiles(kWidth, kHeight, 128).size()) : 1;
+    EXPECT_EQ(frames, wholeFrames * (tileCount + (c.animated ? 1 : 0)));
+    const platform::Image whole = Load(NativeOf("whole.png"));
+    const platform::Image tiled = Load(NativeOf("tiled.png"));
+    ASSERT_EQ(tiled.width(), kWidth);
+    ASSERT_EQ(tiled.height(), kHeight);
+    if (c.kind == View::kPlan) {
+      // The plan shows the red marker at the centre.
+      const platform::Color middle = whole.Pixel(kWidth / 2, kHeight / 2);
+      EXPECT_GT(middle.r, 150);
+      EXPECT_LT(middle.g, 90);
+    }
+    int unlike = 0;
+    int worst = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const int difference = LargestChannelDifference(whole, tiled, x, y);
+        worst = std::max(worst, difference);
+        if (difference > 12) ++unlike;
+      }
+    }
+    EXPECT_LE(unlike, kWidth * kHeight / 50) << "largest difference " << worst;
+    // Along the tiles' seams (x 101, 200 and y 101) nothing differs visibly.
+    int seamUnlike = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x : {100, 101, 199, 200, 201})
+        if (LargestChannelDifference(whole, tiled, x, y) > 12) ++seamUnlike;
+    for (int x = 0; x < kWidth; ++x)
+      for (int y : {100, 101, 102})
+        if (LargestChannelDifference(whole, tiled, x, y) > 12) ++seamUnlike;
+    EXPECT_EQ(seamUnlike, 0);
+  }
 }
 
 // A picture filter stylises the export: the red marker loses most of its colour under the
