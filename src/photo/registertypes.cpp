@@ -7,6 +7,8 @@
 #include "photo/photomask.h"
 #include "photo/photomasktool.h"
 #include "photo/photoobject.h"
+#include "photo/photoplant.h"
+#include "photo/photoplanttool.h"
 #include "photo/photoregion.h"
 #include "photo/photoregiontool.h"
 #include "photo/photoshape.h"
@@ -26,6 +28,10 @@ void RegisterPhoto(CreatorRegistry& registry) {
     return std::make_unique<AddPhotoRegionTool>(index);
   });
   registry.AttachFactory(PhotoDesign::TypeId, &GetCreatorPhotoDesign());
+  registry.AttachFactory(PhotoPlant::TypeId, &GetCreatorPhotoPlant());
+  AttachToolFactory(AddPhotoPlantTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPhotoPlantTool>(index);
+  });
 }
 
 }  // namespace caldrix
