@@ -204,7 +204,7 @@ void PhotoPlant::Save(PersistStream& stream) {
   stream.WriteFloat("PictureAspect", aspect_);
   stream.WriteFloat("PlantHeight", baseHeight);
   stream.WriteFloat("StartingAge", startingAge);
-  stream.WriteUInt("AdvFlags", advFlags);
+  stream.WriteInt("FlipHoriz", flipped ? 1 : 0);
   stream.WriteString("CustCommon", PlantFirstLine(custCommon));
   stream.WriteString("CustBot", PlantFirstLine(custBot));
 }
@@ -224,7 +224,9 @@ void PhotoPlant::Load(PersistStream& stream) {
   float age = kDefaultStartAge;
   stream.ReadFloat("StartingAge", age);
   startingAge = ClampPlantStartAge(age);
-  stream.ReadUInt("AdvFlags", advFlags);
+  int32_t flip = 0;
+  stream.ReadInt("FlipHoriz", flip);
+  flipped = flip != 0;
   stream.ReadString("CustCommon", custCommon);
   stream.ReadString("CustBot", custBot);
   picture_.clear();
@@ -239,8 +241,7 @@ void PhotoPlant::GetProps(std::vector<Prop>& props) {
   PhotoShape::GetProps(props);
   PutProp(props, PlantPictureRow(picture_));
   PutProp(props, PlantHeightRow(ShownHeight()));
-  PutProp(props, Prop::MakeCheck(kFlipProp, (advFlags & kFlippedFlag) ? 1 : 0,
-                                 GetResString(kPlantFlipCaption)));
+  PutProp(props, Prop::MakeCheck(kFlipProp, flipped ? 1 : 0, GetResString(kPlantFlipCaption)));
   std::string names;
   GetProp(kNamesProp, names, nullptr);
   PutProp(props, Prop(kNamesProp, names, kPlantNamesRowType));
@@ -266,7 +267,7 @@ void PhotoPlant::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       value = PlantFixed(startingAge / 12.0f);
       break;
     case kFlipProp:
-      value = std::to_string((advFlags & kFlippedFlag) ? 1 : 0);
+      value = std::to_string(flipped ? 1 : 0);
       break;
     case kNamesProp:
       value = custCommon + "\n" + custBot + "\n" + info_.commonName + "\n" + info_.botanicalName;
@@ -301,10 +302,7 @@ void PhotoPlant::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       MarkDirty(kDirtyFull);
       break;
     case kFlipProp:
-      if (ParseCInteger(value) > 0)
-        advFlags |= kFlippedFlag;
-      else
-        advFlags &= ~kFlippedFlag;
+      flipped = ParseCInteger(value) > 0;
       MarkDirty(kDirtyFull);
       break;
     case kNamesProp: {
@@ -362,7 +360,7 @@ void PhotoPlant::BuildGeometry() {
       v1 = (y0 + static_cast<float>(lh)) / static_cast<float>(texture->height);
     }
   }
-  if (advFlags & kFlippedFlag) std::swap(u0, u1);
+  if (flipped) std::swap(u0, u1);
   const Matrix& m = shape.matrix;
   const Point3 local[4] = {
       {-0.5f * w, 0, 0}, {0.5f * w, 0, 0}, {0.5f * w, 0, h}, {-0.5f * w, 0, h}};

@@ -43,9 +43,6 @@ class PhotoPlant : public PhotoShape {
   static constexpr int32_t kGrowthProp = 18;
   static constexpr int32_t kCurrentAgeProp = 19;
   static constexpr int32_t kMatureAgeProp = 20;
-  // "AdvFlags": listed in the design's plant list and catalogue; mirrored left to right.
-  static constexpr uint32_t kListedFlag = 0x01;
-  static constexpr uint32_t kFlippedFlag = 0x02;
   // Planting age limits (months) and the placed height's (inches in the photo frame).
   static constexpr float kMinStartAge = 3.0f;
   static constexpr float kMaxStartAge = 1200.0f;
@@ -83,6 +80,9 @@ class PhotoPlant : public PhotoShape {
   // The picture's height as shown (inches in the photo frame), the placement's scale included.
   float ShownHeight() const;
 
+  // The picture's quad: world corners with the picture's texture coordinates.
+  const PlanShapeGeometry& PlanFill() const { return planFill_; }
+
   // ---- Object ---------------------------------------------------------------------------
   int32_t GetTypeId() const override { return TypeId; }
   const char* GetTypeName() const override { return "PhotoPlant"; }
@@ -99,7 +99,7 @@ class PhotoPlant : public PhotoShape {
 
   float startingAge = kDefaultStartAge;  // months
   float baseHeight = kDefaultHeight;     // inches at the planting age, before the placement
-  uint32_t advFlags = kListedFlag;
+  bool flipped = false;                  // the picture mirrored left to right
   std::string custCommon;
   std::string custBot;
 

@@ -74,7 +74,7 @@ TEST_F(PhotoPlantTest, TheToolMakesAPhotoPlantStandingOnTheClickedPoint) {
   EXPECT_TRUE(plant->IsKindOf(kPhotoShapeTypeId));
   EXPECT_EQ(AddPhotoPlantTool().GetObjectTypeId(), kPhotoPlantTypeId);
   EXPECT_EQ(plant->Picture(), PhotoPlant::kDefaultPicture);
-  EXPECT_EQ(plant->advFlags, PhotoPlant::kListedFlag);
+  EXPECT_TRUE(plant->advFlags & Object::kAdvMaterialsList) << "listed with the design's plants";
   // The picture's frame: its base centred on the point, its top the planted height above.
   const Box3 box = plant->GetBox3();
   EXPECT_FLOAT_EQ(box.minZ, 40.0f);
@@ -129,7 +129,7 @@ TEST_F(PhotoPlantTest, ASavedPlantReadsBackByteForByte) {
   EXPECT_EQ(loaded->Picture(), saved->Picture());
   EXPECT_EQ(loaded->custCommon, "Moje kopretina");
   EXPECT_EQ(loaded->custBot, "Doronicum orientale");
-  EXPECT_EQ(loaded->advFlags, PhotoPlant::kListedFlag | PhotoPlant::kFlippedFlag);
+  EXPECT_TRUE(loaded->flipped);
   EXPECT_FLOAT_EQ(loaded->startingAge, 42.0f);
   EXPECT_FLOAT_EQ(loaded->GetBox3().minZ, 45.0f);
   EXPECT_FLOAT_EQ(0.5f * (loaded->GetBox3().minX + loaded->GetBox3().maxX), 100.0f);
@@ -230,15 +230,23 @@ TEST_F(PhotoPlantTest, FlippingMirrorsThePictureNotTheFrame) {
   PhotoPlant* plant = MakePlant(0, 0);
   ASSERT_NE(plant, nullptr);
   const Box3 before = plant->GetBox3();
+  ASSERT_EQ(plant->PlanFill().vertices.size(), 4u);
+  const float leftU = plant->PlanFill().vertices[0].u;
+  const float rightU = plant->PlanFill().vertices[1].u;
+  EXPECT_LT(leftU, rightU);
   plant->SetProp(PhotoPlant::kFlipProp, "1", nullptr);
   plant->Update();
+  ASSERT_EQ(plant->PlanFill().vertices.size(), 4u);
+  EXPECT_FLOAT_EQ(plant->PlanFill().vertices[0].u, rightU);
+  EXPECT_FLOAT_EQ(plant->PlanFill().vertices[1].u, leftU);
+  EXPECT_LT(plant->PlanFill().vertices[0].x, plant->PlanFill().vertices[1].x);
   EXPECT_FLOAT_EQ(plant->GetBox3().minX, before.minX);
   EXPECT_FLOAT_EQ(plant->GetBox3().maxX, before.maxX);
   std::string flipped;
   plant->GetProp(PhotoPlant::kFlipProp, flipped, nullptr);
   EXPECT_EQ(flipped, "1");
   plant->SetProp(PhotoPlant::kFlipProp, "0", nullptr);
-  EXPECT_EQ(plant->advFlags, PhotoPlant::kListedFlag);
+  EXPECT_FALSE(plant->flipped);
 }
 
 TEST_F(PhotoPlantTest, CurrentlyUsedListsThePicturesOfPlantsNotInAChange) {
