@@ -45,9 +45,10 @@ constexpr int32_t kPlantPictureRowType = Prop::kTexture;
 constexpr int32_t kPlantNamesRowType = 18;
 constexpr int32_t kPlantLengthUnit = 1;
 constexpr float kPlantNoAgeLimit = 9999999.0f;
-// Plants lie over the areas (1e5) and under the masks (1e6); a plant lower in the photograph
-// stands nearer the camera and is drawn over those behind it.
-constexpr float kPlanSortBase = 5.0e5f;
+// The plan draws larger sort depths first. Plants come after the photo areas (1e5) and the
+// design's own objects (their heights), before the masks; a plant lower in the photograph stands
+// nearer the camera and is drawn over those behind it.
+constexpr float kPlanSortBase = -1.0e5f;
 constexpr float kPlantGroundLift = 0.09f;
 constexpr float kPlantUnsortedDepth = 9999998.0f;
 
@@ -390,8 +391,7 @@ void PhotoPlant::Draw() {
               planFill_.vertices.data(), static_cast<int>(planFill_.vertices.size()),
               planFill_.indices.data(), static_cast<int>(planFill_.indices.size()));
         const float base = shape.matrix.m[3][2];
-        const float depth =
-            kPlanSortBase + std::clamp(BackPicture::kFrameDepth * 4.0f - base, 0.0f, 1.0e5f);
+        const float depth = kPlanSortBase + std::clamp(base, -4.0e4f, 4.0e4f);
         shapes->AddItem(planGeom_, ReadyTextureView(texture), colour, Matrix::Identity,
                         kPlanDepthOff, depth);
       }
