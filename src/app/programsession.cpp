@@ -162,11 +162,11 @@ struct ProgramSession::State {
     // A photo design's lot is the photograph's frame: as deep as the frame and as wide as the
     // picture's aspect asks, whatever the drawing size says.
     void ResetViewCameras(float width, float depth) override {
-      if (backPicture) {
-        width = backPicture->FrameWidth();
-        depth = BackPicture::kFrameDepth;
-      }
-      if (view) view->ResetCameras(width, depth);
+      if (!view) return;
+      if (backPicture)
+        view->ResetCamerasOverLot(backPicture->FrameWidth(), BackPicture::kFrameDepth);
+      else
+        view->ResetCameras(width, depth);
     }
     void ReloadBackgroundPicture() override {
       if (!backPicture || !settings) return;
