@@ -201,7 +201,20 @@ void AppWin::BuildHandlers() {
   availability_.Provide(PlantZoneDlg::kCommandId);
   // The growth of the whole garden; a moved growth changes the design.
   handlers_[GrowthDlg::kCommandId] = [this] {
-    if (RunGrowthDlg()) {
+    // The photo plants grow live while the slider moves.
+    std::vector<Object*> grown;
+    Scene* scene = app_.session().IsRunning() ? &app_.session().scene() : nullptr;
+    if (scene) {
+      ObjectListBatch batch(scene->Objects());
+      for (Object* object : scene->Objects().UpdateOrder())
+        if (object->IsKindOf(kPhotoPlantTypeId)) grown.push_back(object);
+    }
+    const auto refresh = [this, scene, grown] {
+      for (Object* object : grown) scene->UpdateObjectNow(object);
+      if (propPanel_) propPanel_->Refresh();
+      RequestRedraw();
+    };
+    if (RunGrowthDlg(grown, refresh)) {
       GetCmdServices().NoteChange();
       UpdateUI();
     }

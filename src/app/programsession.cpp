@@ -20,6 +20,7 @@
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "hardscape/registertypes.h"
+#include "library/artbrowser.h"
 #include "library/previewmgr.h"
 #include "library/registerlibrary.h"
 #include "lights/registertypes.h"
@@ -51,6 +52,7 @@
 #include "persist/superfilemgr.h"
 #include "photo/backpicture.h"
 #include "photo/photoobject.h"
+#include "photo/photoplant.h"
 #include "photo/photostrings.h"
 #include "photo/registertypes.h"
 #include "plants/plantdefaults.h"
@@ -164,11 +166,11 @@ struct ProgramSession::State {
     // A photo design's lot is the photograph's frame: as deep as the frame and as wide as the
     // picture's aspect asks, whatever the drawing size says.
     void ResetViewCameras(float width, float depth) override {
-      if (backPicture) {
-        width = backPicture->FrameWidth();
-        depth = BackPicture::kFrameDepth;
-      }
-      if (view) view->ResetCameras(width, depth);
+      if (!view) return;
+      if (backPicture)
+        view->ResetCamerasOverLot(backPicture->FrameWidth(), BackPicture::kFrameDepth);
+      else
+        view->ResetCameras(width, depth);
     }
     void ReloadBackgroundPicture() override {
       if (!backPicture || !settings) return;
@@ -382,6 +384,9 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
     state_->scene->background = state_->backPicture.get();
     PhotoObject::SetPhoto(state_->backPicture.get());
   }
+  // The library browser's "Currently Used" plants are the open design's photo plants.
+  ArtBrowser::SetUsedPlantPicturesSource(
+      [scene = state_->scene.get()] { return UsedPlantPictures(scene->Objects()); });
   SetGeometryServices(&state_->geometry);
   // Point markers and pick tolerances follow the display's scale.
   SetShapeDisplayScale(static_cast<float>(platform::ScreenDpi()) / 96.0f);
@@ -513,6 +518,7 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   SetSceneServices(nullptr);
   state_->scene->background = nullptr;
   PhotoObject::SetPhoto(nullptr);
+  ArtBrowser::SetUsedPlantPicturesSource({});
   state_->backPicture.reset();
   state_->scene.reset();
   SetObjectTable(nullptr);

@@ -232,7 +232,7 @@ ScratchImage RenderModelPicture(std::string_view item, Model* model,
       up = {0, 0, 1};
     } else {
       rotation.RotateY(-30.0f * kPiF / 180.0f);
-      rotation.RotateX(-30.0f * kPiF / 180.0f);
+      rotation.RotateX(-options.viewPitch * kPiF / 180.0f);
     }
     const int size = options.renderSize;
     Point3 eye;

@@ -22,6 +22,7 @@ struct ModelPictureOptions {
   int outputSize = 200;       // side of the returned picture
   int sharpening = 2;         // 0 (none) to 4
   uint32_t passMask = kPreviewPassMask;
+  float viewPitch = 30.0f;  // degrees the camera looks down at a model that is not flat
 };
 
 // One copy of the model alone before a fixed camera: scaled so that its largest extent is 120

@@ -23,8 +23,9 @@ namespace caldrix {
 namespace {
 
 constexpr int kMaskPlanShapeShader = 95;
-// Masks are drawn after every design object in plan views.
-constexpr float kPlanSortDepth = 1.0e6f;
+// Masks are drawn after every design object in plan views (the plan draws larger sort depths
+// first).
+constexpr float kPlanSortDepth = -1.0e6f;
 // The 3D mask lies just above the photograph's own ground quad.
 constexpr float kMaskGroundLift = 0.1f;
 constexpr uint32_t kEditTitleText = 6445;

@@ -14,6 +14,8 @@
 #include "photo/photoobject.h"
 #include "photo/photopicture.h"
 #include "photo/photopicturetool.h"
+#include "photo/photoplant.h"
+#include "photo/photoplanttool.h"
 #include "photo/photoregion.h"
 #include "photo/photoregiontool.h"
 #include "photo/photoretwall.h"
@@ -55,6 +57,10 @@ void RegisterPhoto(CreatorRegistry& registry) {
                        return new ShapePropDlg(props, typeId, -1, -1, PhotoRetWall::kEditPointsProp,
                                                PhotoRetWall::kShapeOptionsProp, -1);
                      });
+  registry.AttachFactory(PhotoPlant::TypeId, &GetCreatorPhotoPlant());
+  AttachToolFactory(AddPhotoPlantTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPhotoPlantTool>(index);
+  });
 }
 
 }  // namespace caldrix

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/text/timetext.h"
+#include "objects/object.h"
 #include "persist/settings.h"
 #include "platform/editbox.h"
 #include "ui/slider.h"
@@ -19,16 +21,33 @@ void SetGrowthSetting(int months) {
 
 }  // namespace
 
-GrowthDlg::GrowthDlg() : BaseDialog(kTemplateId) {
+GrowthDlg::GrowthDlg(std::vector<Object*> grown, std::function<void()> refresh)
+    : BaseDialog(kTemplateId), grown_(std::move(grown)), refresh_(std::move(refresh)) {
   if (const Settings* settings = Settings::Global())
     growth = std::clamp(static_cast<int>(settings->PlantGrowth), 0, kMaxMonths);
   initialGrowth = growth;
   lastApplied = growth;
 }
 
-GrowthDlg::~GrowthDlg() = default;
+GrowthDlg::~GrowthDlg() {
+  // A dialog torn down without OK or Cancel still releases what it held.
+  if (bracketed_) TouchGrown(true);
+}
+
+void GrowthDlg::TouchGrown(bool close) {
+  constexpr uint32_t kGrowthDirty = 8;
+  for (Object* object : grown_) {
+    object->MarkDirty(kGrowthDirty);
+    if (close && bracketed_) object->EndChange();
+  }
+  if (close) bracketed_ = false;
+}
 
 bool GrowthDlg::OnInitDialog() {
+  if (!bracketed_) {
+    for (Object* object : grown_) object->BeginChange();
+    bracketed_ = true;
+  }
   slider_ = std::make_unique<Slider>();
   slider_->CreateFromPlaceholder(*this, kSliderId, 0.0f, static_cast<float>(kMaxMonths));
   return BaseDialog::OnInitDialog();
@@ -50,6 +69,10 @@ void GrowthDlg::DoDataExchange(bool save) {
   if (growth != lastApplied) {
     lastApplied = growth;
     changed = true;
+    if (!grown_.empty()) {
+      TouchGrown(false);
+      if (refresh_) refresh_();
+    }
   }
 }
 
@@ -65,12 +88,14 @@ void GrowthDlg::OnGrowthEdited() {
 void GrowthDlg::OnOK() {
   BaseDialog::OnOK();
   if (growth != initialGrowth || changed) SetGrowthSetting(growth);
+  TouchGrown(true);
 }
 
 void GrowthDlg::OnCancel() {
   // The edit losing the focus as the dialog closes must not apply its text again.
   cancelled_ = true;
   SetGrowthSetting(initialGrowth);
+  TouchGrown(true);
   BaseDialog::OnCancel();
 }
 
@@ -99,8 +124,8 @@ bool GrowthDlg::OnHelp() {
   return true;
 }
 
-bool RunGrowthDlg() {
-  GrowthDlg dialog;
+bool RunGrowthDlg(std::vector<Object*> grown, std::function<void()> refresh) {
+  GrowthDlg dialog(std::move(grown), std::move(refresh));
   return dialog.DoModal() == platform::kIdOk && dialog.changed;
 }
 

@@ -373,6 +373,19 @@ void View::ResetCameras(float width, float depth) {
   SetViewKind(kPlan, false);
 }
 
+void View::ResetCamerasOverLot(float width, float depth) {
+  ResetCameras(width, depth);
+  if (!(width > 0.0f) || !(depth > 0.0f) || !std::isfinite(width) || !std::isfinite(depth)) return;
+  // A viewport is usually about half again as wide as high: the lot's depth or its width over
+  // that, whichever needs more, fills the view with a tenth to spare.
+  constexpr float kViewAspect = 1.5f;
+  const float half = 0.55f * std::max(depth, width / kViewAspect);
+  const float height = half / std::tan(0.5f * FieldOfView());
+  ViewRecord& persp = records_[kPerspective];
+  persp.target = {width / 2.0f, 0.0f, depth / 2.0f};
+  persp.eye = {width / 2.0f, height, depth / 2.0f - height / std::tan(kMaxPitch)};
+}
+
 // ---- Scrolling --------------------------------------------------------------------------
 
 void View::Scroll(bool vertical, int code, int position) {

@@ -107,6 +107,10 @@ class View : public platform::Wnd {
   // A new design's cameras for a lot of `width` x `depth` inches: the plan current, no saved
   // views.
   void ResetCameras(float width, float depth);
+  // The same for a lot that is a photograph lying on the ground: the perspective camera starts
+  // high over the lot's middle, looking nearly straight down at it with the lot's far side at
+  // the top, the whole lot in sight: the photograph's own view.
+  void ResetCamerasOverLot(float width, float depth);
 
   // The plan's scroll bars: range 0 .. 999, the same page for both.
   struct ScrollBarState {

@@ -1346,10 +1346,10 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
       EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
     }
   }
-  for (int id : {1048, 57606, 1066, 7545, 7553})
-    EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
-  // Embedded designs are built: they can be selected by kind.
+  for (int id : {1048, 57606, 1066, 7553}) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+  // Embedded designs and photo plants are built: they can be selected by kind.
   EXPECT_TRUE(frame->menuBar().IsEnabled(7577));
+  EXPECT_TRUE(frame->menuBar().IsEnabled(7545));
 
   LogCapture log;
   ReadAndCancelWindows windows;

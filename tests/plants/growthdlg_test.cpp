@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/text/timetext.h"
+#include "objects/object.h"
 #include "panels/panelsfixture.h"
 #include "persist/settings.h"
 #include "platform/editbox.h"
@@ -29,14 +32,15 @@ class GrowthDlgTest : public test::PanelTest {
     test::PanelTest::TearDown();
   }
   // Runs the dialog as the command does; `drive` works it while it is open.
-  bool Run(const std::function<void(GrowthDlg&)>& drive) {
+  bool Run(const std::function<void(GrowthDlg&)>& drive, std::vector<Object*> grown = {},
+           std::function<void()> refresh = {}) {
     GrowthDlg* shown = nullptr;
     kit::OnNextModal([&](platform::Dialog& d) {
       shown = dynamic_cast<GrowthDlg*>(&d);
       ASSERT_NE(shown, nullptr);
       drive(*shown);
     });
-    return RunGrowthDlg();
+    return RunGrowthDlg(std::move(grown), std::move(refresh));
   }
   // Types `text` into the growth edit and leaves it.
   static void TypeGrowth(GrowthDlg& d, const std::string& text) {
@@ -94,6 +98,50 @@ TEST_F(GrowthDlgTest, OkKeepsTheGrowthAndSaysWhetherItMoved) {
     d.SendCommand(platform::kIdOk);
   })) << "moved and back still counts as a change";
   EXPECT_EQ(settings_->PlantGrowth, 100);
+}
+
+// An object that notes its change bracket and the rebuilds asked of it.
+class GrownObject : public Object {
+ public:
+  GrownObject() : Object(ObjectRef{}) {}
+  int32_t GetTypeId() const override { return kObjectTypeId; }
+  void Update() override {}
+  int32_t GetSurfaceDepth() override { return 0; }
+  void GetDisplayName(std::string&, int32_t& textId, int32_t) override { textId = 0; }
+  Box3 GetBox3() override { return {}; }
+  Matrix GetXform() override { return Matrix::Identity; }
+  void MarkDirty(uint32_t bits) override {
+    if (bits == 8) ++growthMarks;
+    Object::MarkDirty(bits);
+  }
+  int growthMarks = 0;
+};
+
+// The objects handed over (the photo plants) grow live: held in a change bracket while the
+// dialog is open, marked for every move with a refresh after it, released on both ways out.
+TEST_F(GrowthDlgTest, HandedOverObjectsGrowLiveAndAreReleasedEitherWay) {
+  for (const bool ok : {true, false}) {
+    settings_->PlantGrowth = 12;
+    GrownObject plant;
+    int refreshes = 0;
+    bool inChange = false;
+    int marksWhileOpen = 0;
+    Run(
+        [&](GrowthDlg& d) {
+          inChange = plant.IsInChange();
+          TypeGrowth(d, "3");
+          TypeGrowth(d, "3");  // the same growth again: nothing to do
+          marksWhileOpen = plant.growthMarks;
+          d.SendCommand(ok ? platform::kIdOk : platform::kIdCancel);
+        },
+        {&plant}, [&] { ++refreshes; });
+    EXPECT_TRUE(inChange) << ok;
+    EXPECT_EQ(marksWhileOpen, 1) << ok;
+    EXPECT_EQ(refreshes, 1) << ok;
+    EXPECT_FALSE(plant.IsInChange()) << ok << ": released";
+    EXPECT_GE(plant.growthMarks, 2) << ok << ": marked again for the final growth";
+    EXPECT_EQ(settings_->PlantGrowth, ok ? 36 : 12) << ok;
+  }
 }
 
 }  // namespace

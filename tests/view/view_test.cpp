@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "foundation/math/angles.h"
 #include "persist/timeofdaypreset.h"
@@ -431,6 +432,27 @@ TEST_F(ViewTest, NewDesignCamerasShowThePlan) {
   EXPECT_EQ(view.ViewKind(), View::kPlan);
   EXPECT_EQ(view.CurrentRecord().eye, (Point3{1500, 1500, 1500}));
   EXPECT_EQ(view.CurrentRecord().target, (Point3{1500, 0, 1500}));
+}
+
+TEST_F(ViewTest, APhotographsLotIsSeenFromAboveWhole) {
+  settings.PerspFov = 60.0f;
+  for (const auto& [width, depth] :
+       {std::pair{267.0f, 200.0f}, std::pair{800.0f, 200.0f}, std::pair{100.0f, 400.0f}}) {
+    view.ResetCamerasOverLot(width, depth);
+    EXPECT_EQ(view.ViewKind(), View::kPlan);
+    const ViewRecord& persp = view.record(View::kPerspective);
+    EXPECT_EQ(persp.target, (Point3{width / 2, 0, depth / 2}));
+    // Nearly straight down, facing up the photograph (its far side at the top).
+    const Point3 look = persp.target - persp.eye;
+    EXPECT_GT(-look.y, 50.0f * std::fabs(look.z)) << width << " x " << depth;
+    EXPECT_GT(look.z, 0.0f);
+    EXPECT_FLOAT_EQ(persp.eye.x, width / 2);
+    // High enough that the lot's depth and its width (for a view half again as wide as high)
+    // are within the field of view.
+    const float halfAngle = std::atan(0.5f * std::max(depth, width / 1.5f) / persp.eye.y);
+    EXPECT_LT(2.0f * halfAngle, 60.0f * 3.14159265f / 180.0f) << width << " x " << depth;
+    EXPECT_GT(2.0f * halfAngle, 45.0f * 3.14159265f / 180.0f) << "not needlessly far";
+  }
 }
 
 TEST_F(ViewTest, PlaneDragsFollowTheRay) {

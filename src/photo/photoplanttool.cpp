@@ -1,0 +1,37 @@
+#include "photo/photoplanttool.h"
+
+#include "objects/objecttable.h"
+#include "objects/proptemplates.h"
+#include "photo/photoplant.h"
+#include "view/view.h"
+
+namespace caldrix {
+
+int32_t AddPhotoPlantTool::GetObjectTypeId() { return PhotoPlant::TypeId; }
+
+std::vector<Prop>& AddPhotoPlantTool::GetDefaultProps() {
+  PhotoPlant::BuildPropTemplate();
+  return GetPropTemplate(PhotoPlant::TypeId);
+}
+
+Object* AddPhotoPlantTool::MakePlant(const Point3& base) {
+  ObjectTable* table = GetObjectTable();
+  if (!table) return nullptr;
+  auto* plant = dynamic_cast<PhotoPlant*>(table->CreateObject(PhotoPlant::TypeId));
+  if (!plant) return nullptr;
+  plant->ApplySettings(GetDefaultProps(), base);
+  return plant;
+}
+
+bool AddPhotoPlantTool::OnLButtonDown(WindowPoint point) {
+  if (CreateTool::OnLButtonDown(point)) return true;
+  View* v = view();
+  if (!v) return true;
+  Point3 base;
+  // Photo plants stand on the photograph: the ground only.
+  v->PickPoint(point, base, &snap_, 0, View::kPickMode);
+  if (Object* plant = MakePlant(base)) Commit(plant, kCommandId);
+  return true;
+}
+
+}  // namespace caldrix
