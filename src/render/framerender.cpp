@@ -251,7 +251,7 @@ bool RenderDevice::DrawShaderFrame(RenderPass& pass, RenderItems* items, bool sy
     if (synchronous) WaitForGpu();
     if (TracesPass(pass)) {
       pathTracer->TracePass();
-      if (progress && progress->IsCancelled()) {
+      if ((progress && progress->IsCancelled()) || pathTracer->failed) {
         EndShaderFrame();
         if (vertexTemporaries_) vertexTemporaries_->EndFrame();
         if (indexTemporaries_) indexTemporaries_->EndFrame();
@@ -370,6 +370,7 @@ bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour
     sample.accumulationSample = i;
     RenderPasses(items, clearColour, progress, synchronous);
     if (progress && progress->IsCancelled()) return false;
+    if (tracing && pathTracer->failed) return false;
     WaitForGpu();
     // A device lost between samples ends the render through the device-error path; nothing
     // half accumulated is shown.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "render/device/device.h"
@@ -258,6 +259,60 @@ TEST_F(PtTracerDeviceTest, FinalRenderTracesItsSamplesAndDenoises) {
   EXPECT_EQ(device().pathTracer->finishedTiles, 0);
   device().pathTracer.reset();
   UnregisterPtSceneSource(&content);
+}
+
+// The direct light a ground point at (x, 0, z) receives, as a path's later vertex sees it.
+Point3 GroundDirectLight(const PtTracer& tracer, float x, float z) {
+  PtRay down{{x, 1000.0f, z}, 0.0f, {0.0f, -1.0f, 0.0f}, kPtFar};
+  PtHit hit;
+  hit.bounceIndex = 1;
+  tracer.Scene()->Intersect(down, hit);
+  EXPECT_TRUE(hit.hit);
+  PtRay from{hit.position + hit.normal * 0.01f, 0.0f, down.direction, kPtFar};
+  return tracer.DirectLight(from, hit);
+}
+
+// Ground, a box and a lamp beside it: every traced pixel is finite, the ground away from the
+// box is lit and the box's shadow falls on the side away from the lamp.
+TEST_F(PtTracerDeviceTest, LampLightsTheGroundAndTheBoxCastsItsShadow) {
+  auto scene = std::make_unique<PtScene>();
+  PtTriangles::Ground(5000).AddTo(*scene, test::GreyMaterial());
+  PtTriangles::Box({-100, 0, -100}, {100, 300, 100}).AddTo(*scene, test::GreyMaterial());
+  PtEmitter lamp;
+  lamp.position = {300, 400, 0};
+  lamp.colour = {50, 50, 50};
+  lamp.range = 2000;
+  lamp.shadows = true;
+  scene->AddLight(std::make_unique<PtPsLight>(*scene, lamp));
+  scene->Commit();
+  PtTracer tracer(16);
+  tracer.StartWithScene(kSize, kSize, std::move(scene), nullptr);
+  tracer.sunColour = {0, 0, 0};
+  tracer.skyAmbient = {0.5f, 0.5f, 0.5f};
+  for (int pass = 0; pass < 4; ++pass) {
+    tracer.TracePass();
+    for (float value : tracer.diffuseImage) ASSERT_TRUE(std::isfinite(value));
+    for (float value : tracer.specularImage) ASSERT_TRUE(std::isfinite(value));
+  }
+  EXPECT_GT(GroundDirectLight(tracer, 250, 0).x, 0.0f);     // under the lamp
+  EXPECT_GT(GroundDirectLight(tracer, -250, 400).x, 0.0f);  // beside the shadow
+  EXPECT_EQ(GroundDirectLight(tracer, -250, 0).x, 0.0f);    // behind the box
+}
+
+// A tracer that cannot run reports it and traces nothing; an instruction-set name that would
+// add options to Embree's configuration is ignored.
+TEST_F(PtTracerDeviceTest, NoEmbreeDeviceAbandonsTheRender) {
+  PtTracer tracer(16);
+  tracer.embreeIsa = "9.9";  // a name Embree refuses: no device
+  EXPECT_FALSE(tracer.Start(kSize, kSize, nullptr));
+  EXPECT_TRUE(tracer.failed);
+  tracer.TracePass();
+  EXPECT_EQ(tracer.finishedTiles, 0);
+
+  PtScene scene;
+  scene.embreeIsa = "sse2,threads=1";
+  EXPECT_TRUE(scene.CreateDevice());
+  EXPECT_FALSE(scene.DeviceFailed());
 }
 
 }  // namespace
