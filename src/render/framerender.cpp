@@ -449,6 +449,17 @@ std::vector<float> ReadNormals(const gpu::View& view, int w, int h) {
   return out;
 }
 
+// The G-buffer's linear depth (one float a texel).
+std::vector<float> ReadDepth(const gpu::View& view, int w, int h) {
+  std::vector<float> out;
+  if (gpu::ReadBytesPerTexel(view.GetFormat()) != 4) return out;
+  out.resize(static_cast<size_t>(w) * h);
+  if (!gpu::ReadPixels(view, 0, 0, static_cast<uint32_t>(w), static_cast<uint32_t>(h),
+                       std::as_writable_bytes(std::span<float>(out))))
+    out.clear();
+  return out;
+}
+
 }  // namespace
 
 void RenderDevice::DenoiseSceneColour(RenderTargetSet& set, int w, int h) {
@@ -467,13 +478,15 @@ void RenderDevice::DenoiseSceneColour(RenderTargetSet& set, int w, int h) {
       pixels[static_cast<size_t>(y) * w * 4 + x] = HalfToFloat(bits);
     }
   }
-  // The surfaces' albedo and normals of the last sample guide the filter along their edges.
+  // The surfaces' albedo, normals and depth of the last sample guide the filter along their
+  // edges.
   const std::vector<float> albedo = PictureTriples(
       ReadBackTexture(set.colour.shaderResourceView, false, "Path tracer albedo"), w, h);
   const std::vector<float> normals = ReadNormals(set.Normal().shaderResourceView, w, h);
-  pathTracer->Denoise(pixels.data(), static_cast<size_t>(w) * 16,
-                      albedo.empty() ? nullptr : albedo.data(),
-                      normals.empty() ? nullptr : normals.data());
+  const std::vector<float> depth = ReadDepth(set.LinearDepth().shaderResourceView, w, h);
+  pathTracer->Denoise(
+      pixels.data(), static_cast<size_t>(w) * 16, albedo.empty() ? nullptr : albedo.data(),
+      normals.empty() ? nullptr : normals.data(), depth.empty() ? nullptr : depth.data());
   gpu::Texture texture;
   gpu::View view;
   if (!MakeHalfFloatTexture(pixels, w, h, texture, view)) return;

@@ -415,7 +415,8 @@ bool MakeHalfFloatTexture(const std::vector<float>& pixels, int width, int heigh
   return CheckGpuResult(status, "pt", __LINE__);
 }
 
-void PtTracer::Denoise(float* pixels, size_t rowPitch, const float* albedo, const float* normals) {
+void PtTracer::Denoise(float* pixels, size_t rowPitch, const float* albedo, const float* normals,
+                       const float* depth) {
   if (!denoiser_.Ready()) denoiser_.Create(width, height);
   float* buffer = denoiser_.Buffer();
   if (!buffer) {
@@ -432,7 +433,7 @@ void PtTracer::Denoise(float* pixels, size_t rowPitch, const float* albedo, cons
       out[2] = row[x * 4 + 2];
     }
   }
-  denoiser_.SetGuides(albedo, normals);
+  denoiser_.SetGuides(albedo, normals, depth);
   std::string error;
   if (!denoiser_.Execute(&error)) {
     LogMessage("Denoise error %s", error.c_str());

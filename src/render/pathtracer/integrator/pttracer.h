@@ -64,10 +64,11 @@ class PtTracer {
   // pass left untraced: the caller abandons the render. Waits in 50 ms slices, pumping the
   // progress in between.
   void TracePass();
-  // Denoises RGBA float pixels (rows `rowPitch` bytes apart) in place; a failure logs and
-  // leaves them.
+  // Denoises RGBA float pixels (rows `rowPitch` bytes apart) in place, guided where given by
+  // the first surfaces' albedo (RGB), normals (XYZ) and depth (one float), each packed at the
+  // picture's size; a failure logs and leaves them.
   void Denoise(float* pixels, size_t rowPitch, const float* albedo = nullptr,
-               const float* normals = nullptr);
+               const float* normals = nullptr, const float* depth = nullptr);
 
   // The radiance of one path; the ray and the record are changed.
   Point3 Trace(PtRay& ray, PtHit& hit, std::mt19937& generator) const;
