@@ -63,6 +63,7 @@
 #include "platform/profile.h"
 #include "render/device/device.h"
 #include "render/framerender.h"
+#include "render/pathtracer/integrator/pttracer.h"
 #include "scene/commands/editcommands.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -451,6 +452,7 @@ void AppWin::SaveViewImageToFile() {
   const float aspect = std::max(view().CurrentRecord().pass.aspect, 1e-3f);
   RenderToFileDlg dialog(session.settings(), view().ViewKind(), aspect);
   dialog.limitedDevice = platform::gpu::MaxTextureSize() < kRenderToFileMaxSide;
+  dialog.pathTracerAvailable = PtTracerAvailable();
   if (dialog.Run() != platform::kIdOk || dialog.fileName.empty()) return;
   GetCmdServices().NoteChange();
   const int width = std::clamp(dialog.size[0], kRenderToFileMinSide, kRenderToFileMaxSide);

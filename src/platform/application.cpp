@@ -51,6 +51,30 @@ bool IsMouseButtonEvent(QEvent::Type type) {
          type == QEvent::MouseButtonDblClick;
 }
 
+// What a user does with mouse, keys, wheel or touch (painting, timers and posted calls are not).
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
+}
+
 InputEvent::Kind MouseKind(QEvent::Type type) {
   switch (type) {
     case QEvent::MouseButtonPress:
@@ -113,6 +137,10 @@ class ToolkitApplication : public QApplication {
   // True when the event was taken here and must not reach the widget.
   bool Filter(QWidget* widget, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (state->inputOnly && IsUserInput(type)) {
+      const QWidget* allowed = WidgetOf(state->inputOnly);
+      if (!allowed || (widget != allowed && !allowed->isAncestorOf(widget))) return true;
+    }
     if (IsMouseButtonEvent(type) || type == QEvent::MouseMove) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       state->inputSeen = true;
@@ -376,6 +404,15 @@ Application::~Application() {
 }
 
 Application* Application::Instance() { return instance; }
+
+Application::PumpResult Application::PumpMessagesFor(const Wnd& window, int budgetMs) {
+  Impl& s = *impl_;
+  const Wnd* previous = s.inputOnly;
+  s.inputOnly = &window;
+  const PumpResult result = PumpMessages(budgetMs);
+  s.inputOnly = previous;
+  return result;
+}
 
 Application::PumpResult Application::PumpMessages(int budgetMs, PumpMode mode) {
   Impl& s = *impl_;

@@ -41,6 +41,10 @@ class Application {
   // Calls posted while a batch runs go to the next batch, so a call that posts itself
   // again cannot hold the pump beyond its budget. Never blocks.
   PumpResult PumpMessages(int budgetMs, PumpMode mode = PumpMode::kAll);
+  // The same, but user input reaches only `window` and its children (a progress window's
+  // Cancel while a long job holds the design): everything else still paints, and input meant
+  // for other windows is dropped, not kept for later.
+  PumpResult PumpMessagesFor(const Wnd& window, int budgetMs);
 
   // Runs `call` on the UI thread at the next pump, after the handler that posted it has
   // returned. Safe from any thread.

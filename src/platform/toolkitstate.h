@@ -79,6 +79,8 @@ struct Application::Impl {
   bool active = false;  // as the frame windows were last told
 
   Wnd* capture = nullptr;
+  // While set (PumpMessagesFor), user input reaches only this window and its children.
+  const Wnd* inputOnly = nullptr;
   std::array<bool, 256> keysDown{};
   Qt::MouseButtons injectedButtons;
 

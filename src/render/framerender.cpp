@@ -292,7 +292,7 @@ bool RenderDevice::DrawShaderFrame(RenderPass& pass, RenderItems* items, bool sy
     if (synchronous) WaitForGpu();
     if (TracesPass(pass)) {
       pathTracer->TracePass();
-      if (progress && progress->IsCancelled()) {
+      if ((progress && progress->IsCancelled()) || pathTracer->failed) {
         EndShaderFrame();
         if (vertexTemporaries_) vertexTemporaries_->EndFrame();
         if (indexTemporaries_) indexTemporaries_->EndFrame();
@@ -411,6 +411,7 @@ bool RenderDevice::RenderAccumulated(RenderItems* items, const float clearColour
     sample.accumulationSample = i;
     RenderPasses(items, clearColour, progress, synchronous);
     if (progress && progress->IsCancelled()) return false;
+    if (tracing && pathTracer->failed) return false;
     WaitForGpu();
     // A device lost between samples ends the render through the device-error path; nothing
     // half accumulated is shown.
@@ -489,6 +490,17 @@ std::vector<float> ReadNormals(const gpu::View& view, int w, int h) {
   return out;
 }
 
+// The G-buffer's linear depth (one float a texel).
+std::vector<float> ReadDepth(const gpu::View& view, int w, int h) {
+  std::vector<float> out;
+  if (gpu::ReadBytesPerTexel(view.GetFormat()) != 4) return out;
+  out.resize(static_cast<size_t>(w) * h);
+  if (!gpu::ReadPixels(view, 0, 0, static_cast<uint32_t>(w), static_cast<uint32_t>(h),
+                       std::as_writable_bytes(std::span<float>(out))))
+    out.clear();
+  return out;
+}
+
 }  // namespace
 
 void RenderDevice::DenoiseSceneColour(RenderTargetSet& set, int w, int h) {
@@ -507,13 +519,15 @@ void RenderDevice::DenoiseSceneColour(RenderTargetSet& set, int w, int h) {
       pixels[static_cast<size_t>(y) * w * 4 + x] = HalfToFloat(bits);
     }
   }
-  // The surfaces' albedo and normals of the last sample guide the filter along their edges.
+  // The surfaces' albedo, normals and depth of the last sample guide the filter along their
+  // edges.
   const std::vector<float> albedo = PictureTriples(
       ReadBackTexture(set.colour.shaderResourceView, false, "Path tracer albedo"), w, h);
   const std::vector<float> normals = ReadNormals(set.Normal().shaderResourceView, w, h);
-  pathTracer->Denoise(pixels.data(), static_cast<size_t>(w) * 16,
-                      albedo.empty() ? nullptr : albedo.data(),
-                      normals.empty() ? nullptr : normals.data());
+  const std::vector<float> depth = ReadDepth(set.LinearDepth().shaderResourceView, w, h);
+  pathTracer->Denoise(
+      pixels.data(), static_cast<size_t>(w) * 16, albedo.empty() ? nullptr : albedo.data(),
+      normals.empty() ? nullptr : normals.data(), depth.empty() ? nullptr : depth.data());
   gpu::Texture texture;
   gpu::View view;
   if (!MakeHalfFloatTexture(pixels, w, h, texture, view)) return;

@@ -4,6 +4,7 @@
 
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
+#include "render/pathtracer/scene/ptscenesource.h"
 #include "terrain/addregiontool.h"
 #include "terrain/heightpainter.h"
 #include "terrain/heightpainteraddtool.h"
@@ -20,12 +21,14 @@
 #include "terrain/slopepage.h"
 #include "terrain/slopetool.h"
 #include "terrain/terrain.h"
+#include "terrain/terrainpathtrace.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
 
 void RegisterTerrain(CreatorRegistry& registry) {
   registry.AttachFactory(Terrain::TypeId, &GetCreatorTerrain());
+  RegisterPtObjectSource(Terrain::TypeId, MakeTerrainPtSource());
   registry.AttachFactory(Region::TypeId, &GetCreatorRegion());
   AttachToolFactory(AddRegionTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddRegionTool>(index);

@@ -62,6 +62,8 @@ class Terrain : public Object, public SceneTerrain {
   // The material texture (counted; null allowed); the terrain becomes dirty.
   void SetTexture(Texture* texture);
   Texture* GetTexture() const { return materialTexture_.get(); }
+  // World (x, 0, z) to the ground material's texture coordinates (first two columns).
+  const Matrix& GroundTextureMapping() const { return fineMapping_; }
   // The terrain rebuilt last: the design's ground, which its modifiers read and write while
   // the terrain updates them (null before any rebuild and after that terrain is gone).
   static Terrain* Current();

@@ -26,7 +26,9 @@ void RenderProgressDlg::SetText(std::string_view text) {
 void RenderProgressDlg::PumpMessages() {
   platform::Application* application = platform::Application::Instance();
   if (!application || !dialog_.IsWindow()) return;
-  const platform::Application::PumpResult pumped = application->PumpMessages(kPumpBudgetMs);
+  // Only the dialog hears the user: the design must not change under a render.
+  const platform::Application::PumpResult pumped =
+      application->PumpMessagesFor(dialog_, kPumpBudgetMs);
   if (pumped.quit) application->PostQuit(pumped.code);
 }
 

@@ -10,7 +10,8 @@ class ProgressDlg;
 
 // A long render's progress in an open progress dialog: the percent on its bar, the step
 // text in its text line, and the messages let through between samples so that the dialog is
-// drawn and its Cancel heard. A quit asked for while the render pumps ends that pumping and
+// drawn and its Cancel heard (only the dialog hears the user meanwhile, so the design cannot
+// change under the render). A quit asked for while the render pumps ends that pumping and
 // is asked for again, so that the program's own loop still sees it. UI thread only.
 class RenderProgressDlg : public RenderProgress {
  public:

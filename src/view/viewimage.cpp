@@ -11,9 +11,12 @@
 
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
+#include "objects/sceneservices.h"
 #include "persist/appservices.h"
 #include "persist/settings.h"
+#include "persist/settingsvalues.h"
 #include "platform/gpu.h"
+#include "platform/profile.h"
 #include "render/device/device.h"
 #include "render/device/renderdevicestateguard.h"
 #include "render/device/renderpass.h"
@@ -40,6 +43,7 @@ namespace {
 
 constexpr uint32_t kStrRendering = 6201;
 constexpr uint32_t kStrCancelled = 10524;
+constexpr uint32_t kStrPathTracingFailed = 31960;
 // The sharpening of an exported image: centre 20 against four neighbours of -2, so the
 // weights sum to 12, which the scale takes out again.
 constexpr int32_t kSharpenCentre = 20;
@@ -120,10 +124,11 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
     return false;
   }
   const Settings* settings = host_->GetSettings();
-  // A perspective picture with "RenderToFilePt" is path-traced: the device's final render
-  // runs the tracer for as many passes as it has samples; the tracer goes after the frame.
-  const bool pathTraced =
-      kind_ == kPerspective && settings && settings->RenderToFilePt && !device->pathTracer;
+  // A perspective picture with "RenderToFilePt", outside the walkthrough, is path-traced: the
+  // device's final render runs the tracer for as many passes as it has samples; the tracer
+  // goes after the frame.
+  const bool pathTraced = kind_ == kPerspective && settings && settings->RenderToFilePt &&
+                          !GetSceneServices().IsWalkthrough() && !device->pathTracer;
   struct TracerScope {
     RenderDevice* device;
     bool owned;
@@ -131,7 +136,14 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
       if (owned) device->pathTracer.reset();
     }
   } tracerScope{device, pathTraced};
-  if (pathTraced) device->pathTracer = std::make_unique<PtTracer>(settings->RenderToFilePtSamples);
+  if (pathTraced) {
+    device->pathTracer = std::make_unique<PtTracer>(settings->RenderToFilePtSamples);
+    // The instruction set Embree is asked for is a property of this machine, so it lives in
+    // the program's profile, not in the design ("PathTracerIsa"; empty: the best there is).
+    if (const platform::Profile* profile = GetAppProfile())
+      device->pathTracer->embreeIsa =
+          profile->GetString(detail::kSettingsSection, "PathTracerIsa", "");
+  }
   BusyScope busy(*host_);
 
   // The picture: a target set of the requested size whose output goes to a texture of its own.
@@ -266,6 +278,13 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
     }
     if (tiled) RenderPass::Apply(&whole);
     if (progress.IsWindow()) progress.Destroy();
+  }
+  if (pathTraced && device->pathTracer && device->pathTracer->failed) {
+    // The tracer could not run (its error is logged): the render is abandoned, not shown as
+    // cancelled and never written half made.
+    LogError("View image %s: path tracing failed; nothing was written", file);
+    ShowMessageById(kStrPathTracingFailed, MessageKind::kError);
+    return false;
   }
   if (!rendered || cancelled) {
     LogMessage("View image %s: cancelled", file);

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <span>
 #include <string>
-#include <thread>
+
+#include <embree3/rtcore.h>
+#include <tbb/info.h>
+#include <tbb/task_arena.h>
 
 #include "foundation/log.h"
 #include "foundation/math/angles.h"
@@ -40,6 +44,21 @@ Point3 ToVector(const float v[3]) { return {v[0], v[1], v[2]}; }
 
 int PtSampleCount(int requested) { return std::clamp(requested, kMinSamples, kMaxSamples); }
 
+bool PtTracerAvailable() {
+  // Asked once: whether Embree gives a device does not change while the program runs.
+  static const bool available = [] {
+    RTCDevice device = rtcNewDevice(nullptr);
+    if (!device) {
+      LogWarning("Path tracer: Embree gives no device (error %d); path tracing is off",
+                 static_cast<int>(rtcGetDeviceError(nullptr)));
+      return false;
+    }
+    rtcReleaseDevice(device);
+    return true;
+  }();
+  return available;
+}
+
 // ---- Lights.
 
 Point3 PtPsLight::Evaluate(const PtTracer& tracer, const PtRay& ray, const PtHit& hit) const {
@@ -70,10 +89,18 @@ Point3 PtStripLight::Evaluate(const PtTracer& tracer, const PtRay& ray, const Pt
 
 // ---- Tracer.
 
+// The workers: a oneTBB arena kept for the whole render, so that no pass starts threads of
+// its own; no slot is kept for the UI thread, which only waits and pumps.
+struct PtTracer::Pool {
+  explicit Pool(int workers) : arena(workers, 0) {}
+  tbb::task_arena arena;
+};
+
 PtTracer::PtTracer(int requested)
     : samples(PtSampleCount(requested)), inverseSamples(1.0f / static_cast<float>(samples)) {}
 
 PtTracer::~PtTracer() {
+  pool_.reset();
   scene_.reset();
   diffuseImage.clear();
   specularImage.clear();
@@ -101,7 +128,13 @@ bool PtTracer::Start(int w, int h, RenderProgress* report) {
   progress = report;
   TakePassValues();
   scene_ = std::make_unique<PtScene>();
+  scene_->embreeIsa = embreeIsa;
   const bool built = scene_->Build(progress);
+  if (scene_->DeviceFailed()) {
+    failed = true;
+    active = false;
+    return false;
+  }
   BuildTiles();
   if (!denoiser_.Create(width, height)) LogMessage("Denoise error %s", "no buffer");
   return built && !(progress && progress->IsCancelled());
@@ -257,7 +290,12 @@ Point3 PtTracer::DirectLight(const PtRay& ray, const PtHit& hit) const {
 
 void PtTracer::UpdateProgress() {
   if (totalWork <= 0) return;
-  const int percentage = finishedTiles * 100 / totalWork;
+  int finished = 0;
+  {
+    std::lock_guard lock(mutex_);
+    finished = finishedTiles;
+  }
+  const int percentage = finished * 100 / totalWork;
   if (percentage == lastPercentage) return;
   if (progress) {
     progress->SetText(FillNumberPlaceholder(GetResString(kPathTracingText), percentage));
@@ -265,59 +303,88 @@ void PtTracer::UpdateProgress() {
   }
   lastPercentage = percentage;
   if (progress) {
+    // Pumped without the work lock, so the workers keep taking tiles meanwhile.
     progress->PumpMessages();
-    // The workers finish the tiles they hold and find nothing more to do.
-    if (progress->IsCancelled()) queue_.clear();
+    if (progress->IsCancelled()) {
+      // The workers finish the tiles they hold and find nothing more to do.
+      std::lock_guard lock(mutex_);
+      queue_.clear();
+    }
   }
 }
 
 void PtTracer::TracePass() {
-  if (!scene_) return;
+  if (!scene_ || failed) return;
   pass_ = CurrentPass();
   if (!pass_) return;
   queue_.clear();
   for (const PtTileJob& job : jobs) queue_.push_back(&job);
-  int workers =
-      processorCount > 0 ? processorCount : static_cast<int>(std::thread::hardware_concurrency());
+  // The processors this process may run on (its affinity), as oneTBB counts them.
+  int workers = processorCount > 0 ? processorCount : tbb::info::default_concurrency();
   workers = std::clamp(workers, 1, kMaxWorkers);
-  std::vector<std::thread> threads;
-  threads.reserve(static_cast<size_t>(workers));
-  {
-    std::lock_guard lock(mutex_);
-    running_ = workers;
-  }
-  for (int i = 0; i < workers; ++i) {
-    const int seed = seedCounter++;
-    threads.emplace_back([this, seed] {
-      std::mt19937 generator(static_cast<std::mt19937::result_type>(seed));
-      for (;;) {
-        const PtTileJob* job = nullptr;
-        {
-          std::lock_guard lock(mutex_);
-          if (queue_.empty()) break;
-          job = queue_.back();
-          queue_.pop_back();
-        }
-        if (!job) break;
-        RenderTile(*job, generator);
-      }
-      std::lock_guard lock(mutex_);
-      --running_;
-      finished_.notify_all();
-    });
-  }
-  {
-    std::unique_lock lock(mutex_);
-    while (running_ > 0) {
-      if (!finished_.wait_for(lock, std::chrono::milliseconds(50),
-                              [this] { return running_ == 0; }))
-        UpdateProgress();
+  try {
+    if (!pool_ || poolSize_ != workers) {
+      pool_ = std::make_unique<Pool>(workers);
+      pool_->arena.initialize();
+      poolSize_ = workers;
     }
+  } catch (const std::exception& error) {
+    pool_.reset();
+    failed = true;
+    LogError("Path tracer: its %d workers cannot be started (%s); the render is abandoned", workers,
+             error.what());
+    return;
   }
-  for (std::thread& thread : threads) thread.join();
+  int started = 0;
+  try {
+    for (; started < workers; ++started) {
+      const int seed = seedCounter++;
+      {
+        std::lock_guard lock(mutex_);
+        ++running_;
+      }
+      pool_->arena.enqueue([this, seed] { WorkerLoop(seed); });
+    }
+  } catch (const std::exception& error) {
+    {
+      std::lock_guard lock(mutex_);
+      --running_;  // the one that did not start
+      queue_.clear();
+    }
+    failed = true;
+    LogError("Path tracer: worker %d of %d cannot be started (%s); the render is abandoned",
+             started + 1, workers, error.what());
+  }
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      if (finished_.wait_for(lock, std::chrono::milliseconds(50), [this] { return running_ == 0; }))
+        break;
+    }
+    UpdateProgress();
+  }
+  if (failed) return;
   if (progress && progress->IsCancelled()) return;
   CreateOutputTexture(false);
   CreateOutputTexture(true);
+}
+
+void PtTracer::WorkerLoop(int seed) {
+  std::mt19937 generator(static_cast<std::mt19937::result_type>(seed));
+  for (;;) {
+    const PtTileJob* job = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      if (queue_.empty()) break;
+      job = queue_.back();
+      queue_.pop_back();
+    }
+    if (!job) break;
+    RenderTile(*job, generator);
+  }
+  std::lock_guard lock(mutex_);
+  --running_;
+  finished_.notify_all();
 }
 
 void PtTracer::CreateOutputTexture(bool specular) {
@@ -348,7 +415,8 @@ bool MakeHalfFloatTexture(const std::vector<float>& pixels, int width, int heigh
   return CheckGpuResult(status, "pt", __LINE__);
 }
 
-void PtTracer::Denoise(float* pixels, size_t rowPitch, const float* albedo, const float* normals) {
+void PtTracer::Denoise(float* pixels, size_t rowPitch, const float* albedo, const float* normals,
+                       const float* depth) {
   if (!denoiser_.Ready()) denoiser_.Create(width, height);
   float* buffer = denoiser_.Buffer();
   if (!buffer) {
@@ -365,7 +433,7 @@ void PtTracer::Denoise(float* pixels, size_t rowPitch, const float* albedo, cons
       out[2] = row[x * 4 + 2];
     }
   }
-  denoiser_.SetGuides(albedo, normals);
+  denoiser_.SetGuides(albedo, normals, depth);
   std::string error;
   if (!denoiser_.Execute(&error)) {
     LogMessage("Denoise error %s", error.c_str());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/gpu.h"
@@ -36,6 +37,8 @@ struct PtTileJob {
 
 // The sample count a path-traced render takes of its setting: 16 .. 256.
 int PtSampleCount(int requested);
+// Whether this machine can path-trace at all (Embree gives a device); asked once.
+bool PtTracerAvailable();
 
 class PtTracer {
  public:
@@ -46,7 +49,8 @@ class PtTracer {
   PtTracer& operator=(const PtTracer&) = delete;
 
   // Start of a render of the current pass: size, active, progress, the scene built from the
-  // design, the tiles and the denoiser. False when the progress reported a cancel.
+  // design, the tiles and the denoiser. False when the progress reported a cancel or the
+  // tracer cannot run (`failed`: no Embree device).
   bool Start(int width, int height, RenderProgress* progress);
   // The same with a scene made by the caller (committed), for tests and previews.
   void StartWithScene(int width, int height, std::unique_ptr<PtScene> scene,
@@ -54,13 +58,17 @@ class PtTracer {
 
   // The two output images and the tile jobs (row by row, 32 x 32 pixels).
   void BuildTiles();
-  // One sample of every pixel of the current pass on worker threads; the two textures are
-  // made anew unless the progress reported a cancel.
+  // One sample of every pixel of the current pass on the tracer's workers (a pool that lives
+  // as long as the tracer); the two textures are made anew unless the progress reported a
+  // cancel. When the workers cannot be started, `failed` is set, an error logged and the
+  // pass left untraced: the caller abandons the render. Waits in 50 ms slices, pumping the
+  // progress in between.
   void TracePass();
-  // Denoises RGBA float pixels (rows `rowPitch` bytes apart) in place; a failure logs and
-  // leaves them.
+  // Denoises RGBA float pixels (rows `rowPitch` bytes apart) in place, guided where given by
+  // the first surfaces' albedo (RGB), normals (XYZ) and depth (one float), each packed at the
+  // picture's size; a failure logs and leaves them.
   void Denoise(float* pixels, size_t rowPitch, const float* albedo = nullptr,
-               const float* normals = nullptr);
+               const float* normals = nullptr, const float* depth = nullptr);
 
   // The radiance of one path; the ray and the record are changed.
   Point3 Trace(PtRay& ray, PtHit& hit, std::mt19937& generator) const;
@@ -88,6 +96,11 @@ class PtTracer {
   int totalWork = 0;
   // Processors the workers use (0: the machine's count), at least 1 and at most 64.
   int processorCount = 0;
+  // The instruction set asked of Embree (empty: the best the processor has).
+  std::string embreeIsa;
+  // Set when the tracer could not run (no Embree device, workers not started): the render
+  // is abandoned and the error reported, never a partial picture.
+  bool failed = false;
   // RGBA floats of the last pass, row by row.
   std::vector<float> diffuseImage;
   std::vector<float> specularImage;
@@ -109,7 +122,13 @@ class PtTracer {
   void CreateOutputTexture(bool specular);
   void TakePassValues();
 
+  struct Pool;
+  // The tile loop of one worker: jobs taken from the end of the queue until it is empty.
+  void WorkerLoop(int seed);
+
   std::unique_ptr<PtScene> scene_;
+  std::unique_ptr<Pool> pool_;
+  int poolSize_ = 0;
   const RenderPass* pass_ = nullptr;
   std::mutex mutex_;
   std::condition_variable finished_;

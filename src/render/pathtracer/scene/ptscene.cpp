@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "foundation/log.h"
@@ -248,16 +249,32 @@ PtScene::~PtScene() {
   if (device_) rtcReleaseDevice(device_);
 }
 
-void PtScene::CreateDevice() {
-  if (device_) return;
-  device_ = rtcNewDevice("isa=sse4");
+bool PtScene::CreateDevice() {
+  if (device_) return true;
+  if (deviceFailed_) return false;
+  // An empty configuration lets Embree take the widest instruction set the processor has. The
+  // name comes from the user's settings: anything but an instruction-set name (letters,
+  // digits, dots) would add options of its own to the configuration, so it is ignored.
+  const bool plainName = std::all_of(embreeIsa.begin(), embreeIsa.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.';
+  });
+  if (!plainName) LogWarning("Path tracer: instruction set \"%s\" ignored", embreeIsa.c_str());
+  const std::string config = embreeIsa.empty() || !plainName ? std::string() : "isa=" + embreeIsa;
+  device_ = rtcNewDevice(config.c_str());
+  if (!device_) {
+    deviceFailed_ = true;
+    LogError("Path tracer: no Embree device (error %d, configuration \"%s\")",
+             static_cast<int>(rtcGetDeviceError(nullptr)), config.c_str());
+    return false;
+  }
   scene_ = rtcNewScene(device_);
+  return true;
 }
 
 bool PtScene::Build(RenderProgress* progress) {
   const int64_t t0 = platform::TimeMicroseconds();
   AddTexture(GetDefaultTexture(kDefaultWhite), true, 0);
-  CreateDevice();
+  if (!CreateDevice()) return false;
   CaptureEnvironment();
   // By index: a source's progress pump may run code that registers or unregisters one.
   const std::vector<PtSceneSource*>& sources = PtSceneSources();
@@ -271,7 +288,7 @@ bool PtScene::Build(RenderProgress* progress) {
 }
 
 void PtScene::Commit() {
-  CreateDevice();
+  if (!CreateDevice()) return;
   BuildLightGrid();
   rtcCommitScene(scene_);
 }
@@ -354,7 +371,7 @@ void PtScene::AddMesh(Object* owner, const MeshVertex* vertices, int nv, const u
                       const Matrix& normalMatrix, uint32_t mask, const void* key, bool castsShadows,
                       float cutValue, const float* cutValues) {
   if (nv == 0 || ni == 0 || !vertices || !indices) return;
-  CreateDevice();
+  if (!CreateDevice()) return;
   PtMesh* mesh = nullptr;
   const CacheKey cacheKey{key, castsShadows, cutValue, desc};
   if (key) {

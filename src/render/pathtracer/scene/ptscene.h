@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -197,12 +198,17 @@ class PtScene {
 
   // Fills the scene from the design: the white image 0, the Embree device and scene, the
   // environment faces, what each registered `PtSceneSource` adds, the light grid and the
-  // commit. False when
-  // cancelled (the scene stays uncommitted).
+  // commit. False when cancelled or when Embree gives no device (`DeviceFailed`); the scene
+  // then stays uncommitted.
   bool Build(RenderProgress* progress);
   // The Embree device and top-level scene alone (tests that add meshes by hand; Build does
-  // it itself).
-  void CreateDevice();
+  // it itself). False, with an error logged once, when Embree gives no device: the scene
+  // then stays empty and Build fails.
+  bool CreateDevice();
+  bool DeviceFailed() const { return deviceFailed_; }
+  // The instruction set Embree is asked for ("sse4.2", "avx2" ...); empty: the best the
+  // processor has. Read when the device is made.
+  std::string embreeIsa;
   // Binds the lights and commits the top-level scene.
   void Commit();
 
@@ -233,6 +239,7 @@ class PtScene {
   void CaptureEnvironment();
 
   RTCDeviceTy* EmbreeDevice() const { return device_; }
+  RTCSceneTy* EmbreeScene() const { return scene_; }
   const std::vector<std::unique_ptr<PtImage>>& Images() const { return images_; }
   const std::vector<std::unique_ptr<PtMesh>>& Meshes() const { return meshes_; }
   const std::vector<std::unique_ptr<PtInstance>>& Instances() const { return instances_; }
@@ -247,6 +254,7 @@ class PtScene {
   using CacheKey = std::tuple<const void*, bool, float, PtMaterialDesc>;
   RTCDeviceTy* device_ = nullptr;
   RTCSceneTy* scene_ = nullptr;
+  bool deviceFailed_ = false;
   std::vector<std::unique_ptr<PtLight>> lights_;
   std::vector<std::unique_ptr<PtImage>> images_;
   std::map<const Texture*, int> textureMap_;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "render/device/device.h"
@@ -259,6 +260,192 @@ TEST_F(PtTracerDeviceTest, FinalRenderTracesItsSamplesAndDenoises) {
   device().pathTracer.reset();
   UnregisterPtSceneSource(&content);
 }
+
+// The direct light a ground point at (x, 0, z) receives, as a path's later vertex sees it.
+Point3 GroundDirectLight(const PtTracer& tracer, float x, float z) {
+  PtRay down{{x, 1000.0f, z}, 0.0f, {0.0f, -1.0f, 0.0f}, kPtFar};
+  PtHit hit;
+  hit.bounceIndex = 1;
+  tracer.Scene()->Intersect(down, hit);
+  EXPECT_TRUE(hit.hit);
+  PtRay from{hit.position + hit.normal * 0.01f, 0.0f, down.direction, kPtFar};
+  return tracer.DirectLight(from, hit);
+}
+
+// Ground, a box and a lamp beside it: every traced pixel is finite, the ground away from the
+// box is lit and the box's shadow falls on the side away from the lamp.
+TEST_F(PtTracerDeviceTest, LampLightsTheGroundAndTheBoxCastsItsShadow) {
+  auto scene = std::make_unique<PtScene>();
+  PtTriangles::Ground(5000).AddTo(*scene, test::GreyMaterial());
+  PtTriangles::Box({-100, 0, -100}, {100, 300, 100}).AddTo(*scene, test::GreyMaterial());
+  PtEmitter lamp;
+  lamp.position = {300, 400, 0};
+  lamp.colour = {50, 50, 50};
+  lamp.range = 2000;
+  lamp.shadows = true;
+  scene->AddLight(std::make_unique<PtPsLight>(*scene, lamp));
+  scene->Commit();
+  PtTracer tracer(16);
+  tracer.StartWithScene(kSize, kSize, std::move(scene), nullptr);
+  tracer.sunColour = {0, 0, 0};
+  tracer.skyAmbient = {0.5f, 0.5f, 0.5f};
+  for (int pass = 0; pass < 4; ++pass) {
+    tracer.TracePass();
+    for (float value : tracer.diffuseImage) ASSERT_TRUE(std::isfinite(value));
+    for (float value : tracer.specularImage) ASSERT_TRUE(std::isfinite(value));
+  }
+  EXPECT_GT(GroundDirectLight(tracer, 250, 0).x, 0.0f);     // under the lamp
+  EXPECT_GT(GroundDirectLight(tracer, -250, 400).x, 0.0f);  // beside the shadow
+  EXPECT_EQ(GroundDirectLight(tracer, -250, 0).x, 0.0f);    // behind the box
+}
+
+// A tracer that cannot run reports it and traces nothing; an instruction-set name that would
+// add options to Embree's configuration is ignored.
+TEST_F(PtTracerDeviceTest, NoEmbreeDeviceAbandonsTheRender) {
+  PtTracer tracer(16);
+  tracer.embreeIsa = "9.9";  // a name Embree refuses: no device
+  EXPECT_FALSE(tracer.Start(kSize, kSize, nullptr));
+  EXPECT_TRUE(tracer.failed);
+  tracer.TracePass();
+  EXPECT_EQ(tracer.finishedTiles, 0);
+
+  PtScene scene;
+  scene.embreeIsa = "sse2,threads=1";
+  EXPECT_TRUE(scene.CreateDevice());
+  EXPECT_FALSE(scene.DeviceFailed());
+}
+
+// The denoiser measured against our own many-sample picture of the same tiny scene: the
+// denoised 16-sample picture is much closer to it than the noisy one, keeps its brightness and
+// holds no NaN.
+struct DenoiseScene {
+  const char* name;
+  int boxes;    // small boxes standing on the ground (a bench, a plant bed ...)
+  int lamps;    // lamps in a ring (a night scene when the sky is dark)
+  float sky;    // sky irradiance
+  double gain;  // how many times lower the denoised picture's relative error must be
+};
+
+class PtDenoiseTest : public PtTracerDeviceTest,
+                      public ::testing::WithParamInterface<DenoiseScene> {};
+
+std::unique_ptr<PtScene> MakeDenoiseScene(const DenoiseScene& c) {
+  auto scene = std::make_unique<PtScene>();
+  PtTriangles::Ground(5000).AddTo(*scene, test::GreyMaterial(0.6f));
+  PtTriangles::Box({-300, 0, -60}, {300, 40, 60}).AddTo(*scene, test::GreyMaterial(0.4f));
+  for (int i = 0; i < c.boxes; ++i) {
+    const float x = -625.0f + 250.0f * static_cast<float>(i % 6);
+    const float z = -500.0f + 250.0f * static_cast<float>(i / 6);
+    PtTriangles::Box({x - 60, 0, z - 60}, {x + 60, 60.0f + 20.0f * (i % 3), z + 60})
+        .AddTo(*scene, test::GreyMaterial(0.3f));
+  }
+  for (int i = 0; i < c.lamps; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(c.lamps);
+    PtEmitter lamp;
+    lamp.position = {500.0f * std::cos(a), 100.0f, 500.0f * std::sin(a)};
+    lamp.colour = {20, 18, 14};
+    lamp.range = 1000;
+    lamp.shadows = true;
+    scene->AddLight(std::make_unique<PtPsLight>(*scene, lamp));
+  }
+  scene->Commit();
+  return scene;
+}
+
+// The average of `passes` traced passes (diffuse plus specular, RGBA).
+std::vector<float> Average(PtTracer& tracer, int passes) {
+  std::vector<float> sum(tracer.diffuseImage.size(), 0.0f);
+  for (int pass = 0; pass < passes; ++pass) {
+    tracer.TracePass();
+    for (size_t i = 0; i < sum.size(); ++i)
+      sum[i] += tracer.diffuseImage[i] + tracer.specularImage[i];
+  }
+  for (float& value : sum) value /= static_cast<float>(passes);
+  return sum;
+}
+
+struct DenoiseInputs {
+  std::vector<float> image;
+  std::vector<float> albedo;
+  std::vector<float> normals;
+  std::vector<float> depth;
+};
+
+double RelativeMse(const std::vector<float>& image, const std::vector<float>& reference) {
+  double sum = 0.0;
+  for (size_t i = 0; i < image.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c) {
+      const double d = image[i + c] - reference[i + c];
+      sum += d * d / (reference[i + c] * reference[i + c] + 0.01);
+    }
+  return sum / static_cast<double>(image.size() / 4 * 3);
+}
+
+double MeanLuminance(const std::vector<float>& image) {
+  double sum = 0.0;
+  for (size_t i = 0; i < image.size(); i += 4)
+    sum += 0.212656 * image[i] + 0.715158 * image[i + 1] + 0.072186 * image[i + 2];
+  return sum / static_cast<double>(image.size() / 4);
+}
+
+TEST_P(PtDenoiseTest, DenoisedPictureIsCloserToTheReference) {
+  const DenoiseScene& c = GetParam();
+  auto trace = [&](int passes, int seedBase) {
+    PtTracer tracer(16);
+    tracer.processorCount = 2;
+    tracer.seedCounter = seedBase;
+    tracer.StartWithScene(kSize, kSize, MakeDenoiseScene(c), nullptr);
+    tracer.sunColour = {0, 0, 0};
+    tracer.skyAmbient = {c.sky, c.sky, c.sky};
+    std::vector<float> image = Average(tracer, passes);
+    // First-hit guides as the rasteriser gives them: albedo, normals and depth of the camera
+    // ray's hit.
+    std::vector<float> albedo(static_cast<size_t>(kSize) * kSize * 3, 0.0f);
+    std::vector<float> normals(albedo.size(), 0.0f);
+    std::vector<float> depth(static_cast<size_t>(kSize) * kSize, kPtFar);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        PtRay ray = tracer.CameraRay(x, y);
+        PtHit hit;
+        tracer.Scene()->Intersect(ray, hit);
+        const size_t at = (static_cast<size_t>(y) * kSize + x) * 3;
+        normals[at] = hit.normal.x;
+        normals[at + 1] = hit.normal.y;
+        normals[at + 2] = hit.normal.z;
+        if (!hit.hit) continue;
+        albedo[at] = hit.albedo.x;
+        albedo[at + 1] = hit.albedo.y;
+        albedo[at + 2] = hit.albedo.z;
+        depth[at / 3] = ray.farDistance;
+      }
+    return DenoiseInputs{image, albedo, normals, depth};
+  };
+  const std::vector<float> reference = trace(512, 100000).image;
+  DenoiseInputs noisy = trace(16, 0);
+  std::vector<float> denoised = noisy.image;
+  PtTracer denoiser(16);
+  denoiser.width = kSize;
+  denoiser.height = kSize;
+  denoiser.Denoise(denoised.data(), static_cast<size_t>(kSize) * 16, noisy.albedo.data(),
+                   noisy.normals.data(), noisy.depth.data());
+  for (float value : denoised) ASSERT_FALSE(std::isnan(value)) << c.name;
+  const double before = RelativeMse(noisy.image, reference);
+  const double after = RelativeMse(denoised, reference);
+  EXPECT_LT(after * c.gain, before) << c.name << ": " << before << " -> " << after;
+  // The brightness the denoiser was given stays (the reference's may differ by the noise of
+  // 16 samples).
+  const double mean = MeanLuminance(noisy.image);
+  EXPECT_NEAR(MeanLuminance(denoised), mean, mean * 0.01) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PtDenoiseTest,
+                         // At 64 x 64 the plants and the lamps' pools are a few pixels
+                         // across: edges the filter must keep hold more of the error there
+                         // than on the open lawn.
+                         ::testing::Values(DenoiseScene{"LawnDeckBench", 1, 0, 3.0f, 4.0},
+                                           DenoiseScene{"PlantBed", 30, 0, 3.0f, 2.5},
+                                           DenoiseScene{"NightTwentyLamps", 4, 20, 0.02f, 2.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace caldrix
