@@ -1,12 +1,14 @@
 #include "app/app.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "app/appclock.h"
 #include "app/appdevice.h"
-#include "app/messagepump.h"
 #include "app/lightloader.h"
+#include "app/messagepump.h"
 #include "app/modelloader.h"
 #include "app/plantloader.h"
 #include "app/recoveryprompt.h"
@@ -29,6 +31,7 @@
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/fatalerror.h"
+#include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
@@ -256,6 +259,15 @@ void App::OfferVideoCardMessage() {
     profile->WriteInt(kSettingsSection, kHardwareCheckedKey, 1);
 }
 
+namespace {
+
+bool EditedDesignExists(const std::string& file) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::path(file), error);
+}
+
+}  // namespace
+
 void App::OpenFirstDocument() {
   const StartupOptions& options = GetStartupOptions();
   DesignFile& design = session_.design();
@@ -270,6 +282,10 @@ void App::OpenFirstDocument() {
   } else if (!options.ImportDesignMode && options.EditTempFile.empty() && !options.AutoTestMode &&
              !options.ExportSamplesMode && OfferRecoveryCopies(design)) {
     // The copy of a run that crashed or was ended from outside, taken by the user.
+  } else if (!options.EditDesignFile.empty() && !EditedDesignExists(options.EditDesignFile)) {
+    // A new embedded design: an empty design that saves to the file the caller reads back.
+    design.NewFromTemplate();
+    design.path = PortableFromNative(std::filesystem::path(options.EditDesignFile));
   } else if (!options.StartupFile.empty()) {
     // A file that does not open says why and leaves the empty design of start-up.
     design.OpenDesign(options.StartupFile, true, true);

@@ -38,6 +38,7 @@
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
+#include "photo/photodesignedit.h"
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/folders.h"
@@ -180,9 +181,13 @@ AppWin::AppWin(App& app, FrameParts parts)
       recorderHost_(std::make_unique<FrameRecorderHost>(*this)) {
   g_frame = this;
   BuildHandlers();
+  // Embedded designs are edited in the 3D design editor, waited for with this frame.
+  SetPhotoDesignEditor(
+      [this](std::string_view source, std::string& edited) { return EditDesign(source, edited); });
 }
 
 AppWin::~AppWin() {
+  SetPhotoDesignEditor({});
   // The recorder plays into this frame and through its host.
   EndUITestRecorder();
   app_.session().SetFrame(nullptr);

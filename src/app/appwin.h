@@ -283,6 +283,8 @@ class AppWin final : public platform::FrameWnd,
   void SetToolFromCommand(int tool, int arg);
   void RunDeckWizard();
   void RunMapPictureWizard();
+  // The picture import wizard; true when it finished with the picture imported.
+  bool RunPictureImportWizard();
   void RunModelWizard();
   // Command 1243: the ruler origin back on the terrain corner, as one undo step.
   void ResetRulerOrigin();

@@ -50,8 +50,10 @@
 #include "persist/startupoptions.h"
 #include "persist/waitcursor.h"
 #include "photo/backpicture.h"
-#include "photo/photodesigncommand.h"
-#include "photo/photoimport.h"
+#include "photo/designwizard.h"
+#include "photo/photobackdlg.h"
+#include "photo/photoenvironmentsettings.h"
+#include "photo/pictureimportwizard.h"
 #include "plants/growthdlg.h"
 #include "plants/plantlistexport.h"
 #include "plants/plantzonedlg.h"
@@ -338,24 +340,32 @@ void AppWin::BuildViewHandlers() {
     UpdateUI();
   };
   availability_.Provide(kNightCommand);
-  // The background photo: copied into the custom pictures, named by the design and shown; the
-  // lot follows the photo's frame.
-  handlers_[kPhotoImportCommand] = [this] {
-    if (!ProgramSession::IsPhotoMode()) return;
-    ProgramSession& session = app_.session();
-    if (!RunBackgroundPhotoImport(session.settings(), session.backPicture())) return;
-    session.design().host().ResizeTerrain(session.backPicture().FrameWidth(),
-                                          BackPicture::kFrameDepth);
-    session.design().host().ResetViewCameras(session.backPicture().FrameWidth(),
-                                             BackPicture::kFrameDepth);
-    GetCmdServices().NoteChange();
+  // Pictures of the user's own: the background photo or a photo object's picture, copied into
+  // the custom picture library by the wizard.
+  handlers_[kPhotoImportCommand] = [this] { RunPictureImportWizard(); };
+  if (ProgramSession::IsPhotoMode()) availability_.Provide(kPhotoImportCommand);
+  // The background photo's adjustments and the photo's lighting: each an undoable change of
+  // the design; a changed photo loads again and the lot follows its frame.
+  auto photoApplied = [this](bool pictureChanged) {
+    if (pictureChanged) app_.session().design().host().ReloadBackgroundPicture();
     UpdateUI();
   };
-  if (ProgramSession::IsPhotoMode()) availability_.Provide(kPhotoImportCommand);
+  handlers_[PhotoBackDlg::kCommandId] = [this, photoApplied] {
+    if (ProgramSession::IsPhotoMode()) RunPhotoBackDlg(app_.session().settings(), photoApplied);
+    UpdateUI();
+  };
+  handlers_[PhotoEnvironmentSettings::kCommandId] = [this, photoApplied] {
+    if (ProgramSession::IsPhotoMode())
+      RunPhotoEnvironmentSettings(app_.session().settings(), photoApplied);
+  };
+  if (ProgramSession::IsPhotoMode()) {
+    availability_.Provide(PhotoBackDlg::kCommandId);
+    availability_.Provide(PhotoEnvironmentSettings::kCommandId);
+  }
   // A 3D design placed over the photograph: a design file, embedded with its bytes.
   handlers_[CommandTable::kDesignerCommand] = [this] {
     if (!ProgramSession::IsPhotoMode()) return;
-    if (RunPlaceDesignCommand(app_.session().scene())) UpdateUI();
+    if (DesignWizard::Run(app_.session().scene())) UpdateUI();
   };
   if (ProgramSession::IsPhotoMode()) availability_.Provide(CommandTable::kDesignerCommand);
 }
@@ -539,6 +549,46 @@ void AppWin::RunDeckWizard() {
 
 // The map picture wizard copies a picture into the custom data folder; pictures and
 // thumbnails made from an older copy load again, and the design counts as changed.
+bool AppWin::RunPictureImportWizard() {
+  if (!ProgramSession::IsPhotoMode()) return false;
+  ProgramSession& session = app_.session();
+  PictureImportHost host;
+  host.settings = &session.settings();
+  host.backPicture = &session.backPicture();
+  host.fileReplaced = [this](const std::string& dataPath) {
+    app_.ReloadTexturesInFolder(dataPath);
+    app_.RenderPreview(dataPath, false);
+  };
+  // The lot and the cameras follow the new photo's frame.
+  host.backgroundChanged = [&session] {
+    session.design().host().ResizeTerrain(session.backPicture().FrameWidth(),
+                                          BackPicture::kFrameDepth);
+    session.design().host().ResetViewCameras(session.backPicture().FrameWidth(),
+                                             BackPicture::kFrameDepth);
+  };
+  // The next click places the new picture, unless its kind or the current layer is out of
+  // reach (hidden or locked).
+  host.selectTool = [this, &session](int tool, int32_t typeId) {
+    Scene& scene = session.scene();
+    for (uint32_t entry : scene.Objects().typeFilter)
+      if (static_cast<int32_t>(entry & 0xFFFF) == typeId && (entry & 0x30000) != 0) return;
+    const LayerTable& layers = scene.GetLayerTable();
+    if (layers.IsValidIndex(layers.current)) {
+      const Layer& layer = layers.layers[static_cast<size_t>(layers.current)];
+      if (layer.hidden || layer.locked) return;
+    }
+    scene.SetSubObjectMode(false);
+    SetToolFromCommand(tool, 0);
+  };
+  host.markModified = [&session] {
+    session.scene().modified = true;
+    GetCmdServices().NoteChange();
+  };
+  const bool imported = PictureImportWizard::Run(host);
+  UpdateUI();
+  return imported;
+}
+
 void AppWin::RunMapPictureWizard() {
   MapPictureWizard::Run([this](const std::string& target) {
     app_.ReloadTexturesInFolder(target);
@@ -608,15 +658,14 @@ void AppWin::RunWelcome() {
   actions.newDesign = [&design] { return NewDesignCommand(design); };
   actions.open = [&design] { return OpenDesignCommand(design); };
   actions.openSample = [&design] { return OpenSampleCommand(design); };
-  // The picture import wizard reports no cancel: once it ran the loop ends. Until the
-  // wizard is in this build the choice says so and the screen comes again.
+  // The picture import wizard: the screen comes again when it was cancelled. Where the
+  // wizard is not offered (the 3D design mode) the choice says so.
   actions.wizard = [this] {
     if (!availability_.IsAvailable(kPictureWizardCommand)) {
       ShowMessageById(kNotInThisBuildText, MessageKind::kInformation);
       return false;
     }
-    DispatchCommand(kPictureWizardCommand);
-    return true;
+    return RunPictureImportWizard();
   };
   actions.openRecent = [&design](int position) {
     const std::string path = GetRecentFileList().GetRecentFileName(position);

@@ -17,7 +17,9 @@
 #include "persist/fileutils.h"
 #include "persist/installation.h"
 #include "persist/nativepath.h"
+#include "persist/startupoptions.h"
 #include "persist/textcodec.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/text.h"
@@ -107,6 +109,25 @@ fs::path CompanionProgramPath(std::string_view partialName) {
   return NativeFromPortable(path).value_or(fs::path(path));
 }
 
+fs::path DesignerProgramPath() {
+  const std::string& partial = GetInstallation().DesignerAppPartial;
+  if (partial.empty()) return platform::ExecutablePath();
+  return CompanionProgramPath(partial);
+}
+
+bool NoteEditedDesignSaved(const StartupOptions& options, std::string_view saved) {
+  if (options.EditTempFile.empty() || options.EditDesignFile.empty()) return false;
+  const std::optional<fs::path> written = NativeFromPortable(saved);
+  std::error_code error;
+  if (!written || !fs::equivalent(*written, fs::path(options.EditDesignFile), error)) return false;
+  if (!platform::WriteFileAtomic(fs::path(options.EditTempFile), "1\r\n").ok()) {
+    LogError("Edit status %s could not be written", options.EditTempFile.c_str());
+    return false;
+  }
+  LogMessage("Edited design saved; status written to %s", options.EditTempFile.c_str());
+  return true;
+}
+
 bool RunProcessAndWait(CompanionFrame& frame, const fs::path& program,
                        const std::vector<std::string>& arguments, bool minimize,
                        StartFailure* failure) {
@@ -173,7 +194,7 @@ bool EditDesign(CompanionFrame& frame, std::string_view source, std::string& tem
   const std::string status = MakeUniqueTempFileName(".tmp");
 
   const InstallationConstants& installation = GetInstallation();
-  const fs::path designer = CompanionProgramPath(installation.DesignerAppPartial);
+  const fs::path designer = DesignerProgramPath();
   const std::vector<std::string> arguments = {"-editdesign", Native(status),
                                               installation.PhotoAppFull, Native(tempDesign)};
   StartFailure failure;

@@ -8,11 +8,14 @@
 // The companion programs of the product line that the frame starts and waits for: the
 // designer, which edits embedded 3D designs ("-editdesign"), and the picture editor
 // ("-exec"). Both are installed in the program folder under the names "default.ini" gives
-// ("DesignerAppPartial", "PicEdAppPartial", then ".exe"); this installation may have neither,
-// and then the commands say that the program could not be opened (6138). Each call blocks
-// while the companion runs. UI thread only.
+// ("DesignerAppPartial", "PicEdAppPartial", then ".exe"). Where no designer is named, this
+// program edits the design itself in a run of its own; a named companion that is not there
+// makes the commands say that the program could not be opened (6138). Each call blocks while
+// the companion runs. UI thread only.
 
 namespace caldrix {
+
+struct StartupOptions;
 
 // What waiting for a companion asks of the main frame and the application.
 class CompanionFrame {
@@ -62,6 +65,15 @@ std::string ReadStatusLine(std::string_view path);
 // Otherwise the temporary design is deleted; a designer that could not be started shows
 // error 6138 with the system's error and the command line.
 bool EditDesign(CompanionFrame& frame, std::string_view source, std::string& tempDesign);
+
+// The designer that edits embedded designs: the companion "default.ini" names, or, where it
+// names none, this program itself, which edits them in its own 3D design mode.
+std::filesystem::path DesignerProgramPath();
+
+// The designer's side of an edit request ("-editdesign status caller design"): after the
+// design was saved to `saved` (a full path), a run that edits that very file tells its caller
+// so with the status line "1". True when the status file was written.
+bool NoteEditedDesignSaved(const StartupOptions& options, std::string_view saved);
 
 // Where the picture editor is asked to save an edited copy of the picture at the full path
 // `picture`: the destination `folder` (ending with "\") and the proposed `file`. A picture of

@@ -9,6 +9,7 @@
 #include "app/apppanelhost.h"
 #include "app/appsettingsdlghost.h"
 #include "app/appuihost.h"
+#include "app/companionprograms.h"
 #include "app/devicerecovery.h"
 #include "app/devtools/uitestrecorder.h"
 #include "app/printerdriver.h"
@@ -153,6 +154,10 @@ struct ProgramSession::State {
   class DesignHostImpl final : public DesignHost {
    public:
     void AddToRecentFileList(const std::string& path) override { GetRecentFileList().Add(path); }
+    // A run that edits an embedded design tells its caller when that design was saved.
+    void DesignSaved(const std::string& target) override {
+      NoteEditedDesignSaved(GetStartupOptions(), target);
+    }
     bool IsEditingEmbeddedDesign() override {
       const StartupOptions& options = GetStartupOptions();
       return !options.EditTempFile.empty() || options.ImportDesignMode;

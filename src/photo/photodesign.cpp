@@ -15,6 +15,8 @@
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
+#include "photo/photodesignpage.h"
+#include "photo/photostrings.h"
 #include "render/device/renderpass.h"
 #include "scene/loadobjectsfromfile.h"
 #include "scene/scene.h"
@@ -122,6 +124,20 @@ void PhotoDesign::Load(PersistStream& stream) {
   std::vector<uint8_t> bytes;
   const uint32_t count = stream.ReadBlob(bytes);
   SetDesignData(std::string(reinterpret_cast<const char*>(bytes.data()), count));
+  // The bytes stay as they are, but the design holding them is reported as damaged.
+  if (!BytesReadWhole(designData_)) stream.NoteDamage("a damaged embedded 3D design");
+}
+
+bool PhotoDesign::BytesReadWhole(std::string_view bytes) {
+  std::vector<Object*> probe;
+  const bool whole = LoadObjectsFromBytes(dynamic_cast<Scene*>(&GetSceneServices()), bytes, probe);
+  if (ObjectTable* table = GetObjectTable())
+    for (Object* object : probe) table->QueueDelete(object);
+  return whole;
+}
+
+PropDlg* PhotoDesign::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new PhotoDesignPage(selection);
 }
 
 void PhotoDesign::GetProps(std::vector<Prop>& props) {
@@ -137,6 +153,7 @@ void PhotoDesign::GetProps(std::vector<Prop>& props) {
                                   GetResString(kDesignPositionZText)));
   props.push_back(Prop::MakeFloat(kAngleProp, kDesignAngleUnit, DesignDegrees(angle), 1, -360.0f,
                                   360.0f, GetResString(kDesignAngleText)));
+  props.push_back(Prop(kEditProp, GetResString(kEditDesignButtonText), Prop::kButton, "0,1"));
 }
 
 void PhotoDesign::GetProp(int32_t id, std::string& value, PropExtra* extra) {

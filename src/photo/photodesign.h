@@ -26,6 +26,7 @@ class PhotoDesign : public PhotoObject {
   static constexpr int32_t kPositionXProp = 12;
   static constexpr int32_t kPositionZProp = 13;
   static constexpr int32_t kAngleProp = 14;
+  static constexpr int32_t kEditProp = 15;
   static constexpr int32_t kVersion = 100;
 
   explicit PhotoDesign(const ObjectRef& handle);
@@ -40,6 +41,9 @@ class PhotoDesign : public PhotoObject {
   // (radians).
   Point3 position;
   float angle = 0.0f;
+  // Whether design file bytes read whole (no bytes: an empty design, whole). Needs the object
+  // table; the objects read to find out are discarded.
+  static bool BytesReadWhole(std::string_view bytes);
   // The objects read from the bytes, placed; current after Update.
   const std::vector<Object*>& Parts() const { return parts_; }
 
@@ -52,6 +56,8 @@ class PhotoDesign : public PhotoObject {
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   void SetProp(int32_t id, const std::string& value, PropExtra* extra) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
+  // Its page, with the edit of the design in the 3D design editor.
+  PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void Update() override;
   // Objects of the design that ask for a rebuild later (a library part loaded after the
   // first build) are rebuilt at the next update pass.

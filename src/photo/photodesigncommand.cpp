@@ -2,26 +2,16 @@
 
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "objects/objecttable.h"
-#include "persist/appservices.h"
 #include "persist/datastream.h"
-#include "persist/filedialogs.h"
-#include "persist/nativepath.h"
 #include "persist/superfilemgr.h"
 #include "photo/backpicture.h"
 #include "photo/photodesign.h"
-#include "scene/commands/addobjectcmd.h"
-#include "scene/scene.h"
-#include "scene/scenehost.h"
 
 namespace caldrix {
 
 namespace {
-constexpr uint32_t kDesignFileOpenErrorText = 6138;
-// The undo entry's name: the command's own text.
-constexpr int32_t kDesignCommandText = 8606;
 // A design file larger than this is no design.
 constexpr uint64_t kDesignMaxBytes = 512ull << 20;
 }  // namespace
@@ -55,23 +45,6 @@ PhotoDesign* MakePhotoDesign(std::string bytes) {
   placement.m[3][2] = middle.z - (box.minZ + box.maxZ) * 0.5f;
   design->SetXform(placement);
   return design;
-}
-
-bool RunPlaceDesignCommand(Scene& scene) {
-  std::string path;
-  if (!ShowOpenDesignDialog(path) || path.empty()) return false;
-  std::string bytes;
-  if (!ReadDesignBytes(path, bytes)) {
-    ShowErrorById(kDesignFileOpenErrorText, NativeDisplayPath(path));
-    return false;
-  }
-  PhotoDesign* design = MakePhotoDesign(std::move(bytes));
-  if (!design) return false;
-  std::vector<Object*> selection;
-  scene.GetSelectedObjects(selection, false);
-  auto command = std::make_unique<AddObjectCmd>(scene, selection, design, kDesignCommandText);
-  scene.Host().ExecuteCommand(std::move(command));
-  return true;
 }
 
 }  // namespace caldrix

@@ -4,14 +4,10 @@
 #include <system_error>
 
 #include "foundation/log.h"
-#include "foundation/text/stringtable.h"
-#include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/nativepath.h"
 #include "persist/settings.h"
-#include "photo/photostrings.h"
-#include "platform/filedialog.h"
 
 namespace caldrix {
 
@@ -59,31 +55,6 @@ PhotoImportResult ImportBackgroundPhoto(const fs::path& source, Settings& settin
   }
   LogMessage("Background photo %s imported", settings.BackPicTex.c_str());
   return PhotoImportResult::kImported;
-}
-
-bool RunBackgroundPhotoImport(Settings& settings, BackPicture& picture) {
-  platform::FileDialogRequest request;
-  request.title = GetResString(kPhotoImportTitleText);
-  request.filters.push_back(
-      {GetResString(kPhotoFileFilterText), "*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.bmp;*.heic;*.heif"});
-  request.fileMustExist = true;
-  const platform::FileDialogAnswer answer = platform::ShowFileDialog(request);
-  if (!answer.accepted) return false;
-  switch (ImportBackgroundPhoto(answer.file, settings, picture)) {
-    case PhotoImportResult::kImported:
-      ShowMessageById(kPhotoImportedText, MessageKind::kInformation);
-      return true;
-    case PhotoImportResult::kUnreadable:
-      ShowMessageById(kPhotoUnreadableText, MessageKind::kWarning, answer.file.string());
-      return false;
-    case PhotoImportResult::kCopyFailed:
-      ShowMessageById(kPhotoCopyFailedText, MessageKind::kWarning,
-                      NativeDisplayPath(BackgroundPhotoFolder()));
-      return false;
-    case PhotoImportResult::kCancelled:
-      break;
-  }
-  return false;
 }
 
 }  // namespace caldrix

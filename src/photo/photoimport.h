@@ -27,8 +27,4 @@ std::string BackgroundPhotoFolder();
 PhotoImportResult ImportBackgroundPhoto(const std::filesystem::path& source, Settings& settings,
                                         BackPicture& picture);
 
-// The photo import command: asks for the file, imports it and says what happened (the
-// success message, or why it failed). True when the design's picture changed.
-bool RunBackgroundPhotoImport(Settings& settings, BackPicture& picture);
-
 }  // namespace caldrix

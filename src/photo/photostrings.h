@@ -10,5 +10,8 @@ inline constexpr uint32_t kPhotoFileFilterText = 21101;   // the open dialog's p
 inline constexpr uint32_t kPhotoImportTitleText = 21102;  // the open dialog's title
 inline constexpr uint32_t kPhotoCopyFailedText = 21103;   // "%s": the destination folder
 inline constexpr uint32_t kPhotoImportedText = 6576;      // the photo was imported
+inline constexpr uint32_t kEmbeddedDesignDamagedText = 21106;  // read only in part
+inline constexpr uint32_t kEditDesignButtonText = 21108;       // the page's edit button
+inline constexpr uint32_t kDesignReadyText = 21109;            // the wizard holds a design
 
 }  // namespace caldrix

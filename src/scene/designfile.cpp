@@ -649,6 +649,7 @@ bool DesignFile::SaveDesign(std::string_view requested, bool autoBackup, bool sa
     ShowMessageById(kStrNotPacked, MessageKind::kWarning, list);
   }
   LogMessage("%s saved successfully", NativeDisplayPath(target).c_str());
+  if (!autoBackup) host_->DesignSaved(target);
   return true;
 }
 

@@ -47,6 +47,9 @@ class DesignHost {
   // a design was read; and the new design's cameras.
   virtual void ResizeTerrain(float /*width*/, float /*depth*/) {}
   virtual void ResetViewCameras(float /*width*/, float /*depth*/) {}
+  // The design was written to `target` (a full path) by a save the user asked for (not an
+  // automatic backup).
+  virtual void DesignSaved(const std::string& /*target*/) {}
 };
 
 // How the version number of a design file is judged.

@@ -19,16 +19,19 @@ namespace caldrix {
 namespace {
 constexpr uint32_t kStrObjectsFileOpenError = 6138;
 
-void ReadObjects(Scene* scene, DataStream& in, ObjectTable& table, std::vector<Object*>& objects) {
+// True when the objects block was read whole: no damage met and its end reached.
+bool ReadObjects(Scene* scene, DataStream& in, ObjectTable& table, std::vector<Object*>& objects) {
   PersistStream stream(&in, PersistStream::kRead);
   const uint32_t version = stream.ReadFileVersion();
   const uint32_t keptVersion = scene ? scene->loadFileVersion : 0;
   if (scene) scene->loadFileVersion = version;
   ObjectBlockOptions options;
   options.skipTypeIds = {kTerrainTypeId};
-  std::vector<Object*> loaded = ReadObjectBlock(stream, table, options);
+  ObjectBlockReport report;
+  std::vector<Object*> loaded = ReadObjectBlock(stream, table, options, &report);
   if (scene) scene->loadFileVersion = keptVersion;
   objects.insert(objects.end(), loaded.begin(), loaded.end());
+  return report.ended && report.unknownKinds.empty() && !stream.damaged() && !in.HadTextError();
 }
 
 }  // namespace
@@ -45,12 +48,13 @@ bool LoadObjectsFromFile(Scene& scene, std::string_view path, std::vector<Object
   return true;
 }
 
-void LoadObjectsFromBytes(Scene* scene, std::string_view bytes, std::vector<Object*>& objects) {
+bool LoadObjectsFromBytes(Scene* scene, std::string_view bytes, std::vector<Object*>& objects) {
   ObjectTable* table = GetObjectTable();
-  if (!table || bytes.empty()) return;
+  if (!table) return false;
+  if (bytes.empty()) return true;
   MemStream in;
   in.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kDetect);
-  ReadObjects(scene, in, *table, objects);
+  return ReadObjects(scene, in, *table, objects);
 }
 
 }  // namespace caldrix

@@ -19,7 +19,8 @@ bool LoadObjectsFromFile(Scene& scene, std::string_view path, std::vector<Object
 // The same for a design file held in memory (`bytes`, as the file holds them): appends the
 // objects it can read to `objects`. A file cut short or damaged gives what stands before the
 // damage; bytes that hold no design give nothing. Never shows a message. `scene` (may be null)
-// keeps its load version.
-void LoadObjectsFromBytes(Scene* scene, std::string_view bytes, std::vector<Object*>& objects);
+// keeps its load version. True when the bytes were read whole (no bytes at all count as a
+// whole empty design); false for damaged bytes or without an object table.
+bool LoadObjectsFromBytes(Scene* scene, std::string_view bytes, std::vector<Object*>& objects);
 
 }  // namespace caldrix

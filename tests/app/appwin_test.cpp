@@ -44,17 +44,25 @@
 #include "panels/uitexture.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/fileutils.h"
 #include "persist/installation.h"
 #include "persist/nativepath.h"
 #include "persist/recentfiles.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
+#include "photo/designwizard.h"
+#include "photo/photobackdlg.h"
+#include "photo/photodesign.h"
+#include "photo/photodesigncommand.h"
+#include "photo/photodesignedit.h"
+#include "photo/photoenvironmentsettings.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/dialogids.h"
 #include "platform/editbox.h"
 #include "platform/filedialog.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/glcontext.h"
 #include "platform/image.h"
@@ -81,6 +89,7 @@
 #include "ui/uifont.h"
 #include "ui/uihost.h"
 #include "ui/uitheme.h"
+#include "ui/wizarddialog.h"
 #include "view/fovdlg.h"
 #include "view/navwheel.h"
 #include "view/navwheelsprites.h"
@@ -1191,6 +1200,75 @@ class ReadAndCancelWindows {
   platform::ModalScript saved_;
 };
 
+// The welcome screen's picture import choice runs the wizard: cancelled, the screen comes
+// again and the design's photo stays.
+TEST_F(AppWinTest, TheWelcomeScreensPictureImportComesBackWhenTheWizardIsCancelled) {
+  const std::string photo = app->session().settings().BackPicTex;
+  welcomesShown = 0;
+  welcomeResults = {3};
+  {
+    ReadAndCancelWindows windows;
+    frame->DispatchCommand(App::kWelcomeCommand);
+    EXPECT_TRUE(windows.dialogs.contains(WizardDialog::kTemplateId));
+  }
+  EXPECT_EQ(welcomesShown, 2);
+  EXPECT_EQ(app->session().settings().BackPicTex, photo);
+  EXPECT_FALSE(scene().modified);
+}
+
+// The 3D design wizard: a design made in the editor is placed over the photograph as one
+// undoable addition; cancelled on any page, the design stays as it was.
+TEST_F(AppWinTest, TheDesignWizardPlacesTheEditorsDesignOrLeavesTheDesignAlone) {
+  const std::string sample = GetFullDataPath("data\\samples\\sample.oyp");
+  std::string saved;
+  ASSERT_TRUE(ReadDesignBytes(sample, saved));
+  int edits = 0;
+  SetPhotoDesignEditor([&](std::string_view source, std::string& edited) {
+    ++edits;
+    EXPECT_TRUE(source.empty()) << "a new design";
+    edited = MakeUniqueTempFileName(".tmp");
+    return platform::WriteFileAtomic(*NativeFromPortable(edited), saved).ok();
+  });
+  const size_t before = scene().Objects().Size();
+  for (int nexts = 0; nexts <= 2; ++nexts) {
+    kit::OnNextModal([nexts](platform::Dialog& d) {
+      auto* wizard = dynamic_cast<WizardDialog*>(&d);
+      for (int i = 0; i < nexts && wizard; ++i) {
+        if (auto* page = dynamic_cast<DesignWizPage2*>(wizard->ActivePage())) page->CreateDesign();
+        kit::Click(*d.ItemWnd(WizardDialog::kNextId), {5, 5});
+        kit::Pump();
+      }
+      kit::Click(*d.ItemWnd(platform::kIdCancel), {5, 5});
+      kit::Pump();
+    });
+    SetMessagePresenter([](MessageKind, const std::string&) { return kAnswerYes; });
+    frame->DispatchCommand(DesignWizard::kCommandId);
+    EXPECT_EQ(scene().Objects().Size(), before) << nexts;
+  }
+  kit::OnNextModal([](platform::Dialog& d) {
+    kit::Click(*d.ItemWnd(WizardDialog::kNextId), {5, 5});
+    kit::Pump();
+    if (auto* wizard = dynamic_cast<WizardDialog*>(&d))
+      if (auto* page = dynamic_cast<DesignWizPage2*>(wizard->ActivePage())) page->CreateDesign();
+    kit::Click(*d.ItemWnd(WizardDialog::kNextId), {5, 5});
+    kit::Pump();
+    kit::Click(*d.ItemWnd(WizardDialog::kFinishId), {5, 5});
+    kit::Pump();
+  });
+  frame->DispatchCommand(DesignWizard::kCommandId);
+  ASSERT_EQ(scene().Objects().Size(), before + 1);
+  std::vector<Object*> selected;
+  scene().GetSelectedObjects(selected, false);
+  ASSERT_EQ(selected.size(), 1u);
+  auto* design = dynamic_cast<PhotoDesign*>(selected[0]);
+  ASSERT_NE(design, nullptr);
+  EXPECT_EQ(design->DesignData(), saved);
+  frame->DispatchCommand(57643);
+  EXPECT_EQ(scene().Objects().Size(), before);
+  EXPECT_GE(edits, 1);
+  SetPhotoDesignEditor({});
+}
+
 // The words of `text` that are words of a language: its runs of letters (any character
 // beyond ASCII counts as one), without what only looks like words: the icon marks of button
 // captions (U+00FF and a number), the extensions of file patterns ("*.jpg") and the capital
@@ -1369,8 +1447,9 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
     EXPECT_FALSE(line.find(": not in this build") != std::string::npos) << line;
     EXPECT_FALSE(line.starts_with("Tool ") && line.ends_with("is not available")) << line;
   }
-  for (int dialog : {SnapSettings::kTemplateId, FovDlg::kTemplateId,
-                     PhotoProgramSettings::kTemplateId, GrSettings::kTemplateId})
+  for (int dialog :
+       {SnapSettings::kTemplateId, FovDlg::kTemplateId, PhotoProgramSettings::kTemplateId,
+        GrSettings::kTemplateId, PhotoBackDlg::kTemplateId, PhotoEnvironmentSettings::kTemplateId})
     EXPECT_TRUE(windows.dialogs.contains(dialog)) << dialog;
 }
 

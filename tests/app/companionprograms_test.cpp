@@ -16,6 +16,7 @@
 #include "persist/defaultfolders.h"
 #include "persist/installation.h"
 #include "persist/nativepath.h"
+#include "persist/startupoptions.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -126,6 +127,35 @@ TEST_F(CompanionProgramsTest, TheDesignerSavesANewDesignAndSaysSo) {
   EXPECT_TRUE(StartsWithNoCase(temp, GetCustomDataFolder() + "temp\\temp"));
   EXPECT_EQ(frame.calls, (std::vector<std::string>{"minimize", "restore"}));
   EXPECT_TRUE(messages.empty());
+}
+
+// This program as the designer: a run started with "-editdesign status caller design" says
+// "saved" only when that very design was saved, in the form the caller reads.
+TEST_F(CompanionProgramsTest, AnEditRunTellsItsCallerWhenTheEditedDesignIsSaved) {
+  const fs::path design = work.Write("edit/temp7_1.tmp", "design");
+  const fs::path status = work.path() / "status.tmp";
+  StartupOptions options;
+  options.EditTempFile = status.string();
+  options.EditCallerName = "Caldrix Photo";
+  options.EditDesignFile = design.string();
+  const fs::path other = work.Write("elsewhere.oyp", "design");
+  EXPECT_FALSE(NoteEditedDesignSaved(options, PortableFromNative(other)));
+  EXPECT_FALSE(fs::exists(status));
+  EXPECT_TRUE(NoteEditedDesignSaved(options, PortableFromNative(design)));
+  EXPECT_EQ(ReadStatusLine(PortableFromNative(status)), "1");
+  // A run that edits nothing writes nothing.
+  fs::remove(status);
+  EXPECT_FALSE(NoteEditedDesignSaved(StartupOptions{}, PortableFromNative(design)));
+  EXPECT_FALSE(fs::exists(status));
+}
+
+// Where "default.ini" names no designer, this program itself edits embedded designs.
+TEST_F(CompanionProgramsTest, WithoutANamedDesignerThisProgramIsTheDesigner) {
+  EXPECT_EQ(DesignerProgramPath(), CompanionProgramPath("Stand-in Designer"));
+  InstallationConstants installation = GetInstallation();
+  installation.DesignerAppPartial.clear();
+  SetInstallation(installation);
+  EXPECT_EQ(DesignerProgramPath(), platform::ExecutablePath());
 }
 
 TEST_F(CompanionProgramsTest, OnlyStatusOneWithAReadableDesignGivesTrue) {

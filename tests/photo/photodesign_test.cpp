@@ -3,18 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "foundation/text/stringtable.h"
 #include "objects/objectblock.h"
 #include "objects/objectsfixture.h"
+#include "persist/appservices.h"
+#include "persist/defaultfolders.h"
 #include "persist/dynmemstream.h"
+#include "persist/fileutils.h"
+#include "persist/nativepath.h"
 #include "persist/persiststream.h"
 #include "photo/photodesigncommand.h"
+#include "photo/photodesignedit.h"
 #include "photo/photomask.h"
+#include "photo/photostrings.h"
 #include "photo/registertypes.h"
+#include "platform/files.h"
+#include "support/tempdir.h"
 
 namespace caldrix {
 namespace {
@@ -212,6 +222,138 @@ TEST_F(PhotoDesignTest, AnObjectAskingForARebuildLaterIsRebuiltWithTheDesign) {
   design->Update();
   EXPECT_EQ(design->Parts(), parts);
   EXPECT_EQ(parts[1]->GetDirtyBits(), 0u);
+}
+
+}  // namespace
+}  // namespace caldrix
+
+namespace caldrix {
+namespace {
+
+// Whether bytes read whole decides whether a design holding them counts as damaged.
+TEST_F(PhotoDesignTest, DamagedEmbeddedBytesMarkTheDesignHoldingThemDamaged) {
+  const std::string whole = DesignBytes({{10, 0, 20}, {50, 0, 60}});
+  const struct {
+    std::string bytes;
+    bool whole;
+  } cases[] = {
+      {whole, true},
+      {std::string(), true},
+      {whole.substr(0, whole.size() / 2), false},
+      {whole.substr(0, whole.size() - 40), false},
+      {std::string("\xFF\xFEnot a design at all"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    EXPECT_EQ(PhotoDesign::BytesReadWhole(c.bytes), c.whole);
+    PhotoDesign* saved = MakeDesign(c.bytes);
+    ASSERT_NE(saved, nullptr);
+    auto* loaded = dynamic_cast<PhotoDesign*>(table.CreateObject(kPhotoDesignTypeId));
+    ASSERT_NE(loaded, nullptr);
+    std::unique_ptr<DynMemStream> in = StreamOf(SavedLines(*saved));
+    PersistStream reader(in.get(), PersistStream::kRead);
+    loaded->Load(reader);
+    EXPECT_EQ(reader.damaged(), !c.whole);
+    EXPECT_EQ(loaded->DesignData(), c.bytes) << "kept as given";
+  }
+}
+
+// Editing an embedded design: its bytes go out to the editor as a file, the design the editor
+// saved comes back, and the change undoes. Temporary files do not stay behind.
+class PhotoDesignEditTest : public PhotoDesignTest {
+ protected:
+  void SetUp() override {
+    PhotoDesignTest::SetUp();
+    ASSERT_TRUE(LoadStringTable(CALDRIX_SOURCE_DIR));
+    SetDefaultFolder(kFolderCustomData, PortableFromNative(temp.path()) + "\\");
+    SetMessagePresenter([this](MessageKind, const std::string& text) {
+      messages.push_back(text);
+      return static_cast<int>(kAnswerOk);
+    });
+    SetPhotoDesignEditor([this](std::string_view source, std::string& edited) {
+      sources.push_back(source.empty() ? std::string("<new>") : ReadTemporary(source));
+      if (!editorSaves) return false;
+      edited = MakeUniqueTempFileName(".tmp");
+      platform::WriteFileAtomic(*NativeFromPortable(edited), editedBytes);
+      return true;
+    });
+  }
+  void TearDown() override {
+    SetPhotoDesignEditor({});
+    SetMessagePresenter({});
+    SetDefaultFolder(kFolderCustomData, {});
+    PhotoDesignTest::TearDown();
+  }
+  static std::string ReadTemporary(std::string_view path) {
+    std::string bytes;
+    platform::ReadWholeFile(*NativeFromPortable(path), bytes);
+    return bytes;
+  }
+  size_t FilesLeft() const {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path()))
+      count += entry.is_regular_file() ? 1 : 0;
+    return count;
+  }
+
+  test::TempDir temp;
+  std::vector<std::string> messages;
+  std::vector<std::string> sources;
+  std::string editedBytes;
+  bool editorSaves = true;
+};
+
+TEST_F(PhotoDesignEditTest, TheEditedDesignComesBackAsOneUndoableChange) {
+  const std::string before = DesignBytes({{10, 0, 20}});
+  editedBytes = DesignBytes({{10, 0, 20}, {50, 0, 60}, {90, 0, 10}});
+  PhotoDesign* design = MakeDesign(before);
+  ASSERT_NE(design, nullptr);
+
+  std::string back;
+  ASSERT_TRUE(EditDesignBytes(design->DesignData(), false, back));
+  ASSERT_EQ(sources.size(), 1u);
+  EXPECT_EQ(sources[0], before) << "the editor gets the design's bytes";
+  EXPECT_EQ(back, editedBytes) << "and its saved design comes back byte for byte";
+
+  SetPhotoDesignDataCmd command(*design, back);
+  command.Do();
+  design->Update();
+  EXPECT_EQ(design->Parts().size(), 3u);
+  command.Undo();
+  design->Update();
+  EXPECT_EQ(design->DesignData(), before);
+  EXPECT_EQ(design->Parts().size(), 1u);
+
+  EXPECT_TRUE(EditPhotoDesign(*design));
+  EXPECT_EQ(design->DesignData(), editedBytes);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(FilesLeft(), 0u);
+}
+
+// Closed without saving, the design stays; a design that comes back damaged is kept as far as
+// it reads, and the user is told.
+TEST_F(PhotoDesignEditTest, CancelledOrDamagedEditsKeepWhatCanBeKept) {
+  const std::string before = DesignBytes({{10, 0, 20}});
+  PhotoDesign* design = MakeDesign(before);
+  ASSERT_NE(design, nullptr);
+  editorSaves = false;
+  EXPECT_FALSE(EditPhotoDesign(*design));
+  EXPECT_EQ(design->DesignData(), before);
+
+  editorSaves = true;
+  const std::string whole = DesignBytes({{10, 0, 20}, {50, 0, 60}});
+  editedBytes = whole.substr(0, whole.size() / 2);
+  EXPECT_TRUE(EditPhotoDesign(*design));
+  EXPECT_EQ(design->DesignData(), editedBytes);
+  design->Update();
+  EXPECT_EQ(design->Parts().size(), 1u);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], GetResString(kEmbeddedDesignDamagedText));
+
+  // Without an editor nothing starts.
+  SetPhotoDesignEditor({});
+  EXPECT_FALSE(EditPhotoDesign(*design));
+  EXPECT_EQ(FilesLeft(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,346 @@
+#include "photo/pictureimportwizard.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "foundation/log.h"
+#include "foundation/text/stringtable.h"
+#include "objects/prop.h"
+#include "objects/proptemplates.h"
+#include "objects/typeids.h"
+#include "panels/textureimage.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/filedialogs.h"
+#include "persist/fileutils.h"
+#include "persist/nativepath.h"
+#include "persist/settings.h"
+#include "persist/waitcursor.h"
+#include "photo/backpicture.h"
+#include "platform/dialogids.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "ui/objectcombobox.h"
+#include "ui/wizarddialog.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kConfirmEndString = 6168;
+
+struct PictureKind {
+  const char* folder;
+  uint32_t name;
+  int32_t typeId;
+  int32_t pictureRow;  // the creation default's picture row; 0: none
+  int tool;            // 0: none
+};
+
+// In the order the kind list shows them.
+constexpr PictureKind kKinds[kPictureKindCount] = {
+    {"picture2\\background\\Custom\\", 3500, 0, 0, 0},
+    {"accessory\\texture\\Custom\\", 3532, kPhotoAccessoryTypeId, 0, 0},
+    {"picture\\Custom\\", 3501, kPhotoPictureTypeId, 13, 141},
+    {"plant_picture\\Custom\\", 3502, kPhotoPlantTypeId, 13, 142},
+    {"region\\Custom\\", 3504, kPhotoRegionTypeId, 13, 146},
+    {"retwall\\Custom\\", 3521, kPhotoEdgingTypeId, 14, 147},
+};
+
+const PictureKind* KindRecord(int kind) {
+  return kind >= 0 && kind < kPictureKindCount ? &kKinds[kind] : nullptr;
+}
+
+int ProfileKind() {
+  platform::Profile* profile = GetAppProfile();
+  const int kind = profile ? profile->GetInt("Settings", PictureImportWizard::kKindProfileValue,
+                                             kBackgroundPictureKind)
+                           : kBackgroundPictureKind;
+  return KindRecord(kind) ? kind : kBackgroundPictureKind;
+}
+
+void SetItemText(platform::Dialog& page, int id, const std::string& text) {
+  if (platform::Wnd* item = page.ItemWnd(id)) item->SetText(text);
+}
+
+// Asks whether to end the wizard and ends it on Yes.
+bool ConfirmEnd(WizardPage& page) {
+  if (ShowMessageById(kConfirmEndString, MessageKind::kQuestionYesNo) != kAnswerYes) return false;
+  if (page.owner) page.owner->EndDialog(platform::kIdCancel);
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  const std::optional<std::filesystem::path> native = NativeFromPortable(path);
+  std::error_code error;
+  return native && std::filesystem::exists(*native, error);
+}
+
+// The save dialog's file type: the "TGA files" text naming the picture's own format.
+std::string TypeNameFor(std::string_view extension) {
+  std::string text = GetResString(PictureImportWizard::kTypeNameString);
+  std::string ext(extension.empty() ? extension : extension.substr(1));
+  for (char& c : ext)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const size_t at = text.find("TGA");
+  if (at != std::string::npos && !ext.empty()) text.replace(at, 3, ext);
+  return text;
+}
+
+// `target` with the extension of `picture` (a name given without it, or with another one).
+std::string WithExtensionOf(std::string_view target, std::string_view picture) {
+  const PathParts wanted = SplitPath(picture);
+  const PathParts given = SplitPath(target);
+  if (platform::EqualsNoCase(given.extension, wanted.extension)) return std::string(target);
+  return given.drive + given.folder + given.name + wanted.extension;
+}
+
+}  // namespace
+
+std::string GetCustomPictureFolder(int kind) {
+  std::string folder = GetCustomDataFolder();
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  const PictureKind* record = KindRecord(kind);
+  return record ? folder + record->folder : folder;
+}
+
+std::string GetCustomPictureTypeName(int kind) {
+  const PictureKind* record = KindRecord(kind);
+  return record ? GetResString(record->name) : std::string();
+}
+
+int32_t GetCustomPictureObjectType(int kind) {
+  const PictureKind* record = KindRecord(kind);
+  return record ? record->typeId : 0;
+}
+
+int GetCustomPictureTool(int kind) {
+  const PictureKind* record = KindRecord(kind);
+  return record ? record->tool : 0;
+}
+
+void SetCustomPictureDefault(int kind, std::string_view path) {
+  const PictureKind* record = KindRecord(kind);
+  if (!record || record->pictureRow == 0) return;
+  std::vector<Prop>& props = GetPropTemplate(record->typeId);
+  const int row = FindPropIndex(props, record->pictureRow);
+  if (row < 0) return;
+  props[static_cast<size_t>(row)].value = MakeRelativeDataPath(path);
+}
+
+std::string ProposeCustomPictureName(std::string_view source, std::string_view folder) {
+  const PathParts parts = SplitPath(source);
+  std::string name = parts.name;
+  RemoveInvalidFileNameChars(name);
+  std::string proposal = std::string(folder) + name + parts.extension;
+  for (int n = 2; FileExists(proposal) && n < 10000; ++n)
+    proposal = std::string(folder) + name + "_" + std::to_string(n) + parts.extension;
+  return proposal;
+}
+
+bool ImportCustomPicture(int kind, std::string_view source, std::string_view destination,
+                         const PictureImportHost& host) {
+  WaitCursor wait;
+  const std::string target(destination);
+  CreateFolderPath(GetFullFolderOfPath(target));
+  std::string bytes;
+  const std::optional<std::filesystem::path> from = NativeFromPortable(source);
+  if (!from || !platform::ReadWholeFile(*from, bytes).ok()) {
+    LogError("Picture import: cannot read %s", std::string(source).c_str());
+    ShowErrorById(PictureImportWizard::kNotPictureString, NativeDisplayPath(source));
+    return false;
+  }
+  const std::optional<std::filesystem::path> to = NativeFromPortable(target);
+  if (!to || !platform::WriteFileAtomic(*to, bytes).ok()) {
+    ReportFileWriteError(target);
+    return false;
+  }
+  TouchFile(target);
+  const std::string dataPath = MakeRelativeDataPath(target);
+  LogMessage("Picture imported to %s", dataPath.c_str());
+  if (host.fileReplaced) host.fileReplaced(dataPath);
+  SetCustomPictureDefault(kind, target);
+  const PictureKind* record = KindRecord(kind);
+  if (record && record->tool != 0 && host.selectTool) host.selectTool(record->tool, record->typeId);
+  if (host.markModified) host.markModified();
+  return true;
+}
+
+bool PictureImportWizard::Run(const PictureImportHost& host) {
+  WizardDialog wizard(kHelpTopic);
+  PicWizPage1 welcome;
+  PicWizPage2 kind;
+  PicWizPage3 picture;
+  PicWizPage4 target(kind, picture);
+  PicWizPage5 closing(kind, picture, target, host);
+  for (WizardPage* page : {static_cast<WizardPage*>(&welcome), static_cast<WizardPage*>(&kind),
+                           static_cast<WizardPage*>(&picture), static_cast<WizardPage*>(&target),
+                           static_cast<WizardPage*>(&closing)})
+    wizard.AddPage(*page);
+  return wizard.DoModal() == platform::kIdOk;
+}
+
+void PictureWizardPage::OnShowPage() {
+  if (owner) owner->SetText(GetResString(PictureImportWizard::kCaptionString));
+}
+
+// ---- Kind ----------------------------------------------------------------------------------
+
+PicWizPage2::PicWizPage2() : PictureWizardPage(kTemplateId) {}
+PicWizPage2::~PicWizPage2() = default;
+
+bool PicWizPage2::OnInitDialog() {
+  if (!PictureWizardPage::OnInitDialog()) return false;
+  combo_ = std::make_unique<ObjectComboBox>();
+  combo_->Create(this, ItemRect(kKindId), kKindId);
+  for (int k = 0; k < kPictureKindCount; ++k)
+    combo_->AddItem(GetCustomPictureTypeName(k), GetCustomPictureObjectType(k));
+  kind = ProfileKind();
+  combo_->SetCurSel(kind);
+  return true;
+}
+
+void PicWizPage2::OnLeavePage() {
+  if (combo_) kind = std::clamp(combo_->CurSel(), 0, kPictureKindCount - 1);
+  if (platform::Profile* profile = GetAppProfile())
+    profile->WriteInt("Settings", PictureImportWizard::kKindProfileValue, kind);
+}
+
+// ---- Picture -------------------------------------------------------------------------------
+
+PicWizPage3::PicWizPage3() : PictureWizardPage(kTemplateId) {}
+PicWizPage3::~PicWizPage3() = default;
+
+bool PicWizPage3::OnInitDialog() {
+  if (!PictureWizardPage::OnInitDialog()) return false;
+  picture_ = std::make_unique<TextureImage>();
+  picture_->Create(this, ItemRect(kPictureId), 0);
+  if (platform::Wnd* placeholder = ItemWnd(kPictureId)) {
+    placeholder->Show(false);
+    placeholder->Enable(false);
+  }
+  return true;
+}
+
+void PicWizPage3::OnShowPage() {
+  PictureWizardPage::OnShowPage();
+  if (!picturePath.empty()) {
+    SetItemText(*this, kPathLabelId, NativeDisplayPath(picturePath));
+    return;
+  }
+  // After the page is on the screen, so the question comes over the shown wizard.
+  Post([this] {
+    if (picturePath.empty() && active) ChoosePicture(true);
+  });
+}
+
+int PicWizPage3::GetBackPage() {
+  picturePath.clear();
+  SetItemText(*this, kPathLabelId, std::string());
+  return PicWizPage2::kTemplateId;
+}
+
+bool PicWizPage3::ChoosePicture(bool untilChosen) {
+  for (;;) {
+    std::string chosen = picturePath;
+    if (ShowOpenImageDialog(chosen)) {
+      if (picture_ && picture_->SetPicture(chosen)) {
+        picturePath = chosen;
+        SetItemText(*this, kPathLabelId, NativeDisplayPath(picturePath));
+        return true;
+      }
+      LogWarning("Picture import: %s cannot be read as a picture", chosen.c_str());
+      ShowErrorById(PictureImportWizard::kNotPictureString, NativeDisplayPath(chosen));
+      if (picture_ && !picturePath.empty()) picture_->SetPicture(picturePath);
+      if (!untilChosen) return false;
+      continue;
+    }
+    if (!untilChosen || ConfirmEnd(*this)) return false;
+  }
+}
+
+void PicWizPage3::OnCommand(const platform::CommandEvent& event) {
+  if (event.id == kChooseId) {
+    ChoosePicture(false);
+    return;
+  }
+  PictureWizardPage::OnCommand(event);
+}
+
+// ---- Copy's name ---------------------------------------------------------------------------
+
+void PicWizPage4::OnShowPage() {
+  PictureWizardPage::OnShowPage();
+  targetFolder = GetCustomPictureFolder(kindPage_.kind);
+  // A name chosen earlier stays; only the first proposal follows the kind and the picture.
+  if (!targetPath.empty() && !picturePage_.picturePath.empty())
+    targetPath = WithExtensionOf(targetPath, picturePage_.picturePath);
+  if (targetPath.empty() && !picturePage_.picturePath.empty())
+    targetPath = ProposeCustomPictureName(picturePage_.picturePath, targetFolder);
+  CreateFolderPath(targetFolder);
+  ShowTarget();
+}
+
+void PicWizPage4::ShowTarget() {
+  SetItemText(*this, kNameLabelId, targetPath.empty() ? std::string() : GetFileTitle(targetPath));
+  if (owner)
+    if (platform::Wnd* next = owner->ItemWnd(WizardDialog::kNextId))
+      next->Enable(!targetPath.empty());
+}
+
+void PicWizPage4::ChooseTarget() {
+  const std::string extension = SplitPath(picturePage_.picturePath).extension;
+  for (;;) {
+    std::string chosen = targetPath;
+    if (ShowSaveFileDialog(extension, TypeNameFor(extension), kFolderCustomData, chosen,
+                           targetFolder)) {
+      if (!targetFolder.empty() && chosen.size() > targetFolder.size() &&
+          StartsWithNoCase(chosen, targetFolder)) {
+        // The copy keeps the picture's bytes, so its name keeps the picture's extension.
+        targetPath = WithExtensionOf(chosen, picturePage_.picturePath);
+        break;
+      }
+      ShowMessageById(PictureImportWizard::kWrongFolderString, MessageKind::kWarning,
+                      NativeDisplayPath(targetFolder));
+      continue;
+    }
+    if (!targetPath.empty()) break;
+    if (ConfirmEnd(*this)) return;
+  }
+  ShowTarget();
+}
+
+int PicWizPage4::GetNextPage() { return targetPath.empty() ? -1 : PicWizPage5::kTemplateId; }
+
+void PicWizPage4::OnCommand(const platform::CommandEvent& event) {
+  if (event.id == kChooseId) {
+    ChooseTarget();
+    return;
+  }
+  PictureWizardPage::OnCommand(event);
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+bool PicWizPage5::OnFinish() {
+  const std::string& source = picturePage_.picturePath;
+  const std::string& target = targetPage_.targetPath;
+  if (source.empty() || target.empty()) return false;
+  const int kind = kindPage_.kind;
+  if (!ImportCustomPicture(kind, source, target, host_)) return false;
+  if (kind == kBackgroundPictureKind && host_.settings) {
+    host_.settings->BackPicTex = MakeRelativeDataPath(target);
+    if (host_.backPicture) host_.backPicture->LoadCurrentPicture(*host_.settings, true);
+    if (host_.backgroundChanged) host_.backgroundChanged();
+    ShowMessageById(PictureImportWizard::kImportedString, MessageKind::kInformation);
+  }
+  return true;
+}
+
+}  // namespace caldrix
