@@ -390,6 +390,15 @@ TEST_F(PhotoKindsTest, PhotoLightsFollowThePhotographsLightingNotTheHour) {
     settings.PhotoLights1 = c.nightLights;
     EXPECT_EQ(PhotoLight::LightsOn(), c.lit) << c.timeOfDay << c.dayLights << c.nightLights;
   }
+  // The glow on the photograph grows with the light's reach, within limits.
+  auto* light = dynamic_cast<PhotoLight*>(table.CreateObject(kPhotoLightTypeId));
+  ASSERT_NE(light, nullptr);
+  light->light.setRange = true;
+  const struct { float range, glow; } reaches[] = {{4, 12}, {200, 50}, {4000, 60}};
+  for (const auto& r : reaches) {
+    light->light.range = r.range;
+    EXPECT_FLOAT_EQ(light->GlowRadius(), r.glow) << r.range;
+  }
 }
 
 }  // namespace
