@@ -2,13 +2,19 @@
 
 #include <memory>
 
+#include "accessories/accessorypage.h"
+#include "lights/lightpage.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "panels/shapepropdlg.h"
+#include "photo/photoaccessory.h"
+#include "photo/photoaccessorytool.h"
 #include "photo/photodesign.h"
 #include "photo/photoedging.h"
 #include "photo/photoedgingpage.h"
 #include "photo/photoedgingtool.h"
+#include "photo/photolight.h"
+#include "photo/photolighttool.h"
 #include "photo/photomask.h"
 #include "photo/photomasktool.h"
 #include "photo/photoobject.h"
@@ -60,6 +66,17 @@ void RegisterPhoto(CreatorRegistry& registry) {
   registry.AttachFactory(PhotoPlant::TypeId, &GetCreatorPhotoPlant());
   AttachToolFactory(AddPhotoPlantTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPhotoPlantTool>(index);
+  registry.AttachFactory(PhotoAccessory::TypeId, &GetCreatorPhotoAccessory());
+  AttachToolFactory(AddPhotoAccessoryTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPhotoAccessoryTool>(index);
+  });
+  AttachCreationPage(PhotoAccessory::TypeId, &MakeAccessoryCreationPage);
+  registry.AttachFactory(PhotoLight::TypeId, &GetCreatorPhotoLight());
+  AttachToolFactory(AddPhotoLightTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPhotoLightTool>(index);
+  });
+  AttachCreationPage(PhotoLight::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new LightPropDlg(props, typeId);
   });
 }
 

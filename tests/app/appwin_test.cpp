@@ -1418,7 +1418,7 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
   }
   // Not in this build: grayed in the menus and on the palette (the photo plant's tool is the
   // suite's stand-in, so its button is offered).
-  for (int id : {1550, 1552, 1554, 1048}) {
+  for (int id : {1554, 1048}) {
     EXPECT_EQ(buttonStates.at(id), -1) << id;
     if (!frame->menuBar().Text(id).empty()) {
       EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;

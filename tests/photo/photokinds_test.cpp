@@ -1,5 +1,5 @@
-// The photo kinds laid over the photograph by their creation tools: pictures, edgings and
-// retaining walls.
+// The photo kinds laid over the photograph by their creation tools: pictures, edgings,
+// retaining walls, and the library models standing on it (accessories and lights).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,13 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "accessories/registertypes.h"
+#include "lights/lightsettings.h"
+#include "lights/registertypes.h"
+#include "mesh/mesh.h"
+#include "models/model.h"
+#include "models/modelcache.h"
+#include "models/modelpart.h"
 #include "objects/objectsfixture.h"
 #include "objects/proptemplates.h"
 #include "panels/creationpages.h"
+#include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
+#include "persist/settings.h"
+#include "photo/photoaccessory.h"
+#include "photo/photoaccessorytool.h"
 #include "photo/photoedging.h"
 #include "photo/photoedgingtool.h"
+#include "photo/photolight.h"
+#include "photo/photolighttool.h"
 #include "photo/photopicture.h"
 #include "photo/photopicturetool.h"
 #include "photo/photoretwall.h"
@@ -30,6 +43,16 @@ class PhotoKindsTest : public CreationToolTest {
  protected:
   void SetUp() override {
     CreationToolTest::SetUp();
+    BuildTemperatureTable(TemperatureColorTable());
+    // The objects of the test before hold their models until its fixture is gone.
+    models.clear();
+    ModelCacheHooks hooks;
+    hooks.getModel = &BoxModel;
+    hooks.getModelInstance = &BoxModel;
+    SetModelCacheHooks(hooks);
+    // As in the program: the families the photo models build on come first.
+    RegisterAccessories(registry);
+    RegisterLights(registry);
     RegisterPhoto(registry);
     BuildPropTemplates(registry);
     manager = std::make_unique<ToolMgr>(ObjectRef{});
@@ -39,7 +62,24 @@ class PhotoKindsTest : public CreationToolTest {
   void TearDown() override {
     ResetCreationPages();
     CreationToolTest::TearDown();
+    SetModelCacheHooks({});
   }
+  // Every library model is a post 12 x 30 x 12 inches, named by its path.
+  static Model* BoxModel(std::string_view path) {
+    auto model = std::make_unique<Model>(MakeRelativeDataPath(path));
+    auto root = std::make_unique<ModelPart>("", model.get());
+    for (float y : {0.0f, 30.0f}) {
+      const std::vector<MeshVertex> quad = {{{-6, y, -6}, {0, 1, 0}, 0, 0},
+                                            {{6, y, -6}, {0, 1, 0}, 1, 0},
+                                            {{6, y, 6}, {0, 1, 0}, 1, 1},
+                                            {{-6, y, 6}, {0, 1, 0}, 0, 1}};
+      root->AddMesh(Mesh::Create(std::make_shared<Material>(), {0, 1, 2, 0, 2, 3}, quad));
+    }
+    model->SetRootPart(std::move(root));
+    models.push_back(std::move(model));
+    return models.back().get();
+  }
+  static inline std::vector<std::unique_ptr<Model>> models;
   // Clicks each point; `rightClickLast` ends an open line with a right click on the last.
   std::vector<Object*> Draw(int toolIndex, const std::vector<Point3>& points, bool rightClickLast) {
     manager->SetTool(toolIndex, 0);
@@ -119,6 +159,22 @@ TEST_F(PhotoKindsTest, EachKindIsSavedAndReadBackKeyForKey) {
          w->SetHeight(18.25f);
          w->surface.angle = 15.0f;
          return w;
+       }},
+      {"accessory moved, sized, turned and put in front",
+       [](ObjectTable& t) {
+         auto* a = dynamic_cast<PhotoAccessory*>(t.CreateObject(kPhotoAccessoryTypeId));
+         a->Setup("data\\accessory\\garden\\pot.cxm", {40, 0, 65}, {20, 45, 20}, {0, 30, 0}, 2.5f,
+                  false, false, false);
+         a->SetRenderPriority(PhotoObject::kDefaultRenderPriority + 5);
+         return a;
+       }},
+      {"light with its own brightness",
+       [](ObjectTable& t) {
+         auto* l = dynamic_cast<PhotoLight*>(t.CreateObject(kPhotoLightTypeId));
+         std::vector<Prop> props = GetPropTemplate(kPhotoLightTypeId);
+         l->Setup({120, 0, 30}, props);
+         l->SetProp(LightSource::kBrightnessId, "450", nullptr);
+         return l;
        }},
   };
   for (const Case& c : cases) {
@@ -278,6 +334,70 @@ TEST_F(PhotoKindsTest, ARetainingWallsFaceRisesUpThePictureFromItsFoot) {
   for (const auto& h : heights) {
     wall->SetProp(PhotoRetWall::kHeightProp, h.text, nullptr);
     EXPECT_FLOAT_EQ(wall->Height(), h.height) << h.text;
+  }
+}
+
+TEST_F(PhotoKindsTest, ModelToolsPlaceTheirKindAtTheClickWithTheToolsModelAndUndo) {
+  struct Case {
+    const char* name;
+    int tool;
+    int32_t type;
+  };
+  const Case cases[] = {
+      {"accessory", AddPhotoAccessoryTool::kToolIndex, kPhotoAccessoryTypeId},
+      {"light", AddPhotoLightTool::kToolIndex, kPhotoLightTypeId},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The model wizard names the next model through the kind's own settings.
+    std::vector<Prop>& defaults = GetPropTemplate(c.type);
+    const int row = FindPropIndex(defaults, Accessory::kModelPropId);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(defaults[static_cast<size_t>(row)].int1, c.type) << "the chooser remembers the kind";
+    defaults[static_cast<size_t>(row)].value = "data\\light\\post.cxm";
+    const std::vector<Object*> made = Draw(c.tool, {{100, 0, 60}}, false);
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(made.front()->GetTypeId(), c.type);
+    auto* placed = dynamic_cast<Accessory*>(made.front());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetModelPath(), "data\\light\\post.cxm");
+    EXPECT_NEAR(placed->position.x, 100.0f, 1.0f);
+    EXPECT_NEAR(placed->position.z, 60.0f, 1.0f);
+    EXPECT_EQ(placed->GetRenderPriority(), PhotoObject::kDefaultRenderPriority)
+        << "drawn in the photo objects' order";
+    undo.Undo();
+    EXPECT_TRUE(Selection().empty());
+    manager->SetTool(ToolMgr::kDefaultTool, 0);
+  }
+}
+
+TEST_F(PhotoKindsTest, PhotoLightsFollowThePhotographsLightingNotTheHour) {
+  Settings settings;
+  settings.LoadProgramSettings();
+  const struct {
+    int32_t timeOfDay;
+    bool dayLights, nightLights;
+    bool lit;
+  } cases[] = {
+      {0, false, true, false},  // day: lights off by default
+      {1, false, true, true},   // night: lights on by default
+      {1, false, false, false},
+      {0, true, false, true},
+  };
+  for (const auto& c : cases) {
+    settings.PhotoTimeOfDay = c.timeOfDay;
+    settings.PhotoLights0 = c.dayLights;
+    settings.PhotoLights1 = c.nightLights;
+    EXPECT_EQ(PhotoLight::LightsOn(), c.lit) << c.timeOfDay << c.dayLights << c.nightLights;
+  }
+  // The glow on the photograph grows with the light's reach, within limits.
+  auto* light = dynamic_cast<PhotoLight*>(table.CreateObject(kPhotoLightTypeId));
+  ASSERT_NE(light, nullptr);
+  light->light.setRange = true;
+  const struct { float range, glow; } reaches[] = {{4, 12}, {200, 50}, {4000, 60}};
+  for (const auto& r : reaches) {
+    light->light.range = r.range;
+    EXPECT_FLOAT_EQ(light->GlowRadius(), r.glow) << r.range;
   }
 }
 

@@ -565,6 +565,19 @@ bool WriteAll(const std::filesystem::path& root) {
               64, [&](float x, float y) { return grain(x, y) * 3 + speck(x, y) * 1.5f; }, 1.0f));
   }
   write("data\\default\\brdf.dds", BrdfTable(32));
+  {
+    // The glow a lit photo light throws on the photograph: white, fading from the middle to
+    // nothing at the edge.
+    Canvas glow(64, 64);
+    for (uint32_t y = 0; y < 64; ++y)
+      for (uint32_t x = 0; x < 64; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f) / 32.0f - 1.0f;
+        const float dy = (static_cast<float>(y) + 0.5f) / 32.0f - 1.0f;
+        const float fade = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+        glow.At(x, y) = Colour{1, 1, 1, fade * fade};
+      }
+    write("data\\effect\\photolightglow.dds", glow.ToImage());
+  }
   write("data\\effect\\waterwaves.dds",
         NormalMap(
             64,
