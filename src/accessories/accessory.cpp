@@ -14,6 +14,7 @@
 #include "foundation/math/triangles.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "models/modelcache.h"
 #include "objects/controlcreator.h"
 #include "objects/prop.h"
@@ -681,10 +682,9 @@ void Accessory::Load(PersistStream& stream) {
 
 void Accessory::GetProps(std::vector<Prop>& props) {
   if (props.empty()) {
-    std::string title = Text(kEditTitleString);
-    const size_t slot = title.find("%s");
-    if (slot != std::string::npos) title.replace(slot, 2, Text(kAccessoryNameString));
-    PutProp(props, Prop(kTitlePropId, title, Prop::kTitle));
+    PutProp(props, Prop(kTitlePropId,
+                        FillTextPlaceholder(Text(kEditTitleString), Text(kAccessoryNameString)),
+                        Prop::kTitle));
   }
   PutProp(props, Prop(kOptionsGroupId, Text(kMoreOptionsString), Prop::kGroup, "1", GetTypeName()));
   PutProp(props, Prop(kModelPropId, GetModelPath(), kModelChooserType, Text(kModelCaptionString),
