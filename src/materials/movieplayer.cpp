@@ -232,6 +232,8 @@ bool MoviePlayer::CreateTextures() {
 
 void MoviePlayer::DecodeFrame(bool force) {
   if (!playing_ || !decoder_) return;
+  // A playing video changes the picture with time: the view keeps drawing.
+  if (RenderDevice* device = Device()) device->pictureAnimated = true;
   const UiHost* host = GetUiHost();
   const float now = GetRenderInputs().animationClock;
   if (force) {
