@@ -1,6 +1,6 @@
 #version 450 core
 // Opaque meshes into the G-buffer. kLit adds simple sun lighting; kAccent draws accents (the
-// depth and stencil states keep them on their hosts).
+// depth and stencil states keep them on their hosts); kMovie shows a video frame.
 #include "utils.glsl"
 #include "meshinc.glsl"
 #include "selglow.glsl"
@@ -44,7 +44,17 @@ layout(location = 3) out vec4 outFlags;
 layout(location = 4) out vec4 outDepth;
 
 void main() {
+#ifdef kMovie
+  // A video frame: luma in the colour slot, chroma (U, V) in the bump slot; studio-range
+  // BT.601 to gamma-encoded RGB, then to the linear light the G-buffer holds.
+  float luma = (texture(meshTexture, inVertex.uv).r - 16.0 / 255.0) * (255.0 / 219.0);
+  vec2 chroma = (texture(meshBump, inVertex.uv).rg - 128.0 / 255.0) * (255.0 / 224.0);
+  vec3 video = clamp(vec3(luma + 1.402 * chroma.y, luma - 0.344136 * chroma.x - 0.714136 * chroma.y,
+                          luma + 1.772 * chroma.x), 0.0, 1.0);
+  vec4 colour = vec4(pow(video, vec3(2.2)), 1.0);
+#else
   vec4 colour = texture(meshTexture, inVertex.uv) * meshColour;
+#endif
   // Cut-outs: without multisampling alpha to coverage does nothing, so discard instead.
   if (colour.a < 0.5) discard;
   vec3 n = normalize(inVertex.normal);

@@ -14,6 +14,7 @@
 #include "foundation/math/triangles.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "models/modelcache.h"
 #include "objects/controlcreator.h"
 #include "objects/prop.h"
@@ -21,6 +22,7 @@
 #include "objects/sceneservices.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
+#include "persist/settings.h"
 #include "persist/settingsvalues.h"
 #include "platform/text.h"
 #include "render/device/renderpass.h"
@@ -214,7 +216,21 @@ void Accessory::SetModel(std::string_view path) {
   }
   int32_t mode = kSurfaceSnapHorizontal;
   snapOrientation = GetModelSnapToSurface(instance->GetSourcePath(), &mode) ? mode : 0;
+  BuildMovieScreen();
   MarkDirty(kDirtyFull);
+}
+
+void Accessory::BuildMovieScreen() {
+  moviePlayer.reset();
+  ModelPart* root = model_ ? model_->Root() : nullptr;
+  if (!root) return;
+  std::vector<PartEntry> screens;
+  root->FindByPrefix("nocol_moviescreen", screens, Matrix::Identity, true);
+  std::vector<Mesh*> meshes;
+  for (PartEntry& entry : screens) entry.part->CollectMeshes(meshes, false, PartFilter::kAll);
+  if (meshes.empty()) return;
+  moviePlayer = std::make_unique<MoviePlayer>(std::move(meshes));
+  if (!movie.empty() && !platform::EqualsNoCase(movie, "None")) moviePlayer->Open(movie);
 }
 
 void Accessory::BuildLocalMatrix(Matrix& m) {
@@ -529,7 +545,16 @@ void Accessory::Draw() {
       model_->MarkDirty();
     }
   }
+  // The screens show the open video's current frame; it runs on in the 3D views while the
+  // accessory is selected or a walkthrough runs.
+  if (moviePlayer) {
+    if (pass && (pass->kind == kPassPerspective || pass->kind == -1) &&
+        (IsSelected() || GetSceneServices().IsWalkthrough()))
+      moviePlayer->DecodeFrame(false);
+    moviePlayer->ShowOnTargets();
+  }
   model_->Draw(this);
+  if (moviePlayer) moviePlayer->RestoreMaterials();
 }
 
 void Accessory::DrawSorted() {
@@ -681,10 +706,9 @@ void Accessory::Load(PersistStream& stream) {
 
 void Accessory::GetProps(std::vector<Prop>& props) {
   if (props.empty()) {
-    std::string title = Text(kEditTitleString);
-    const size_t slot = title.find("%s");
-    if (slot != std::string::npos) title.replace(slot, 2, Text(kAccessoryNameString));
-    PutProp(props, Prop(kTitlePropId, title, Prop::kTitle));
+    PutProp(props, Prop(kTitlePropId,
+                        FillTextPlaceholder(Text(kEditTitleString), Text(kAccessoryNameString)),
+                        Prop::kTitle));
   }
   PutProp(props, Prop(kOptionsGroupId, Text(kMoreOptionsString), Prop::kGroup, "1", GetTypeName()));
   PutProp(props, Prop(kModelPropId, GetModelPath(), kModelChooserType, Text(kModelCaptionString),
@@ -693,7 +717,14 @@ void Accessory::GetProps(std::vector<Prop>& props) {
   PutProp(props, Prop::MakeInt(kWindPropId, wind, Prop::kListBox,
                                Text(kWindString) + "," + Text(kWindChoicesString)));
   // The first token is the caption; the choices follow once the model has a movie screen.
-  PutProp(props, Prop(kMoviePropId, movie, Prop::kListString, Text(kVideoString), "", "", 1));
+  std::string movies = Text(kVideoString);
+  if (moviePlayer) {
+    if (const Settings* settings = Settings::Global()) {
+      for (const std::string& path : settings->MovieMusic)
+        movies += "," + MakeRelativeDataPath(path);
+    }
+  }
+  PutProp(props, Prop(kMoviePropId, movie, Prop::kListString, movies, "", "", 1));
   PutProp(props, Prop(kImportPropId, Text(kImportVideoString), Prop::kButton, "0,2"));
   PutProp(props, Prop(kSizeGroupId, Text(kMorePropertiesString), Prop::kGroup, "1", GetTypeName()));
   const struct {

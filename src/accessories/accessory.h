@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
 #include "materials/custommateriallist.h"
+#include "materials/movieplayer.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/object.h"
@@ -162,6 +164,9 @@ class Accessory : public Object {
   void Pick(PickRecord& pick) override;
   // Sets or clears the visible flag of every marker part; only real changes dirty the model.
   void SetMarkerPartsVisible(bool visible);
+  // A new player over the model's screen parts, opening `movie` unless it is empty or
+  // "None"; no player for a model without screens.
+  void BuildMovieScreen();
 
   // Applies `transform` (mirroring, a group's transform) to the placement: ground position,
   // size, mirror and angles are taken from the transformed placement matrix; the elevation
@@ -211,6 +216,8 @@ class Accessory : public Object {
   int32_t snapOrientation = -1;
   // Data path of the movie on the model's screens; "None" or "" for none.
   std::string movie = "None";
+  // Plays `movie` on the meshes of the model's "nocol_moviescreen" parts; none without them.
+  std::unique_ptr<MoviePlayer> moviePlayer;
 
  protected:
   // The materials-list line of a placed model: one by count, named by its source file.

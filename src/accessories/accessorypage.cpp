@@ -1,8 +1,13 @@
 #include "accessories/accessorypage.h"
 
+#include <memory>
+
 #include "accessories/accessory.h"
+#include "accessories/movieimport.h"
 #include "materials/custommaterialdlg.h"
 #include "objects/object.h"
+#include "panels/setpropcmd.h"
+#include "ui/uihost.h"
 
 namespace caldrix {
 
@@ -10,6 +15,17 @@ namespace {
 
 // A check row's merged value: ticked, or undecided across the selection (empty).
 bool TickedOrUndecided(const Prop* row) { return row && row->value != "0"; }
+
+// The selected accessories whose models have movie screens.
+std::vector<Object*> WithMovieScreens(const std::vector<Object*>& selection) {
+  std::vector<Object*> screens;
+  for (Object* object : selection) {
+    auto* accessory =
+        object && object->IsKindOf(kAccessoryTypeId) ? static_cast<Accessory*>(object) : nullptr;
+    if (accessory && accessory->moviePlayer) screens.push_back(object);
+  }
+  return screens;
+}
 
 }  // namespace
 
@@ -45,15 +61,32 @@ void AccessoryPropDlg::UpdateControls() {
   const bool terrainAngles = alignEnabled && TickedOrUndecided(Row(Accessory::kAlignPropId));
   EnableControls(!terrainAngles, Accessory::kAngleXPropId, Accessory::kAngleXPropId);
   EnableControls(!terrainAngles, Accessory::kAngleZPropId, Accessory::kAngleZPropId);
-  // No model of this build carries cloth or a movie screen: their rows stay out of sight.
+  // No model of this build carries cloth: the wind row stays out of sight. The movie rows
+  // show for selections with a movie screen.
   ShowControls(false, Accessory::kWindPropId, Accessory::kWindPropId);
-  ShowControls(false, Accessory::kMoviePropId, Accessory::kImportPropId);
+  ShowControls(!WithMovieScreens(selection_).empty(), Accessory::kMoviePropId,
+               Accessory::kImportPropId);
 }
 
 void AccessoryPropDlg::OnButton(int32_t id) {
   if (id == Accessory::kMaterialsButtonId && !selection_.empty()) {
     EditCustomMaterials(kCustomMaterialDialog, selection_);
   }
+  if (id == Accessory::kImportPropId) ImportMovieForSelection();
+}
+
+void AccessoryPropDlg::ImportMovieForSelection() {
+  std::string path;
+  if (!RunMovieImport(&path)) return;
+  const std::vector<Object*> screens = WithMovieScreens(selection_);
+  UiHost* host = GetUiHost();
+  if (host && !screens.empty())
+    host->ExecuteCommand(std::make_unique<SetPropCmd>(screens, Accessory::kMoviePropId, path));
+  // The movie list now offers the new movie.
+  MergeProps();
+  BuildControls();
+  RefreshControls();
+  Layout();
 }
 
 PropDlg* MakeAccessoryPropDlg(const std::vector<Object*>& selection) {

@@ -40,6 +40,9 @@ class AccessoryPropDlg : public PropDlg {
  private:
   // The merged value of row `id`; empty when the row is missing or its values differ.
   const Prop* Row(int32_t id) const;
+  // The import button: a video is imported and, when the selection has movie screens, they
+  // show it (one undo step, each screen's own movie back on undo).
+  void ImportMovieForSelection();
 };
 
 // The page of a selection of accessories, for Accessory::CreatePropDlg.

@@ -9,6 +9,7 @@
 #include "accessories/accessorytool.h"
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
@@ -55,15 +56,6 @@ bool IsUserTextureFile(const std::string& name) {
       (name[star + 1] == '0' || name[star + 1] == '1'))
     return false;
   return !StartsWithNoCase(GetFullDataPath(name), GetProgramFolder());
-}
-
-std::string ReplaceTwo(std::string text, const std::string& first, const std::string& second) {
-  for (const std::string* value : {&first, &second}) {
-    const size_t at = text.find("%s");
-    if (at == std::string::npos) break;
-    text.replace(at, 2, *value);
-  }
-  return text;
 }
 
 // Copies or moves one texture file; false when the copy is not there afterwards.
@@ -163,8 +155,8 @@ bool FinishModelWizard(int kind, std::string_view target, Model& model, bool mov
       const bool move = moveTextures && StartsWithNoCase(file, tempFolder);
       if (!PlaceTexture(file, copy, move)) {
         ShowMessageText(MessageKind::kError,
-                        ReplaceTwo(GetResString(kStrTextureCopyFailed), NativeDisplayPath(file),
-                                   NativeDisplayPath(copy)));
+                        FillTextPlaceholders(GetResString(kStrTextureCopyFailed),
+                                             {NativeDisplayPath(file), NativeDisplayPath(copy)}));
         return false;
       }
       placed.emplace_back(file, copy);

@@ -1041,13 +1041,9 @@ void Deck::AddToMaterialList(MaterialList& list) {
     const RailProfile* top = tops.Get(TopRailIndex);
     const RailProfile* bottom = bottoms.Get(BottomRailIndex);
     if (top && bottom) {
-      std::string text = GetResString(kRailingDescriptionText);
-      for (const std::string& part :
-           {top->shortName, bottom->shortName, GetFileTitle(BalusterModel)}) {
-        const size_t at = text.find("%s");
-        if (at == std::string::npos) break;
-        text.replace(at, 2, part);
-      }
+      const std::string text =
+          FillTextPlaceholders(GetResString(kRailingDescriptionText),
+                               {top->shortName, bottom->shortName, GetFileTitle(BalusterModel)});
       list.AddMaterialListText(*this, kGroupText, kRailingText, text, railing, kLengthUnit, 0.0f);
     }
   }

@@ -1139,12 +1139,9 @@ void PathStairs::AddToMaterialList(MaterialList& list) {
   const RailProfile* top = tops.Get(TopRailIndex);
   const RailProfile* bottom = bottoms.Get(BottomRailIndex);
   if (!top || !bottom) return;
-  std::string text = GetResString(kDescriptionText);
-  for (const std::string& part : {top->shortName, bottom->shortName, GetFileTitle(BalusterModel)}) {
-    const size_t at = text.find("%s");
-    if (at == std::string::npos) break;
-    text.replace(at, 2, part);
-  }
+  const std::string text =
+      FillTextPlaceholders(GetResString(kDescriptionText),
+                           {top->shortName, bottom->shortName, GetFileTitle(BalusterModel)});
   list.AddMaterialListText(*this, kStairsListGroupText, kRailingItemText, text, RailingLength,
                            kStairsLengthUnit, 0.0f);
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/check.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "objects/typeids.h"
 
 namespace caldrix {
@@ -33,10 +34,8 @@ std::vector<Prop>& GetPropTemplate(int32_t typeId) {
 
 Prop MakeTemplateTitle(std::string_view kindName, int32_t id) {
   // Filled by hand, never through printf: the text comes from a data file.
-  std::string text = GetResString(kAddKindTextId);
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, kindName);
-  return Prop::MakeSimple(id, Prop::kTitle, std::move(text));
+  return Prop::MakeSimple(id, Prop::kTitle,
+                          FillTextPlaceholder(GetResString(kAddKindTextId), kindName));
 }
 
 void BuildObjectPropTemplate() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "foundation/text/unitformat.h"
 #include "panels/lengthrange.h"
 #include "persist/settings.h"
@@ -45,10 +46,7 @@ bool ProgramSettings5::OnInitDialog() {
   // The top-down view's name is the first line of its command text.
   std::string view = GetResString(kTopDownViewName);
   view = view.substr(0, view.find('\n'));
-  std::string caption = ItemText(kZoomIntoOrthoId);
-  if (const size_t mark = caption.find("%s"); mark != std::string::npos)
-    caption.replace(mark, 2, view);
-  SetItemText(kZoomIntoOrthoId, caption);
+  SetItemText(kZoomIntoOrthoId, FillTextPlaceholder(ItemText(kZoomIntoOrthoId), view));
   SetItemText(kWheelStepId, std::to_string(wheelStep));
   return SettingsPage::OnInitDialog();
 }

@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "objects/prop.h"
 #include "panels/rangedlg.h"
 #include "platform/dialog.h"
@@ -17,10 +18,7 @@ namespace {
 constexpr uint32_t kDialogTitleId = 9432;  // "Editovat %s"
 
 std::string DialogTitle(const std::string& caption) {
-  std::string title = GetResString(kDialogTitleId);
-  const size_t at = title.find("%s");
-  if (at != std::string::npos) title.replace(at, 2, caption);
-  return title;
+  return FillTextPlaceholder(GetResString(kDialogTitleId), caption);
 }
 
 }  // namespace

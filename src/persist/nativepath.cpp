@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -185,6 +187,19 @@ platform::PathKind PortablePathKind(std::string_view path) {
 std::string NativeDisplayPath(std::string_view path) {
   std::optional<std::filesystem::path> native = NativeFromPortable(path);
   return native ? native->string() : std::string(path);
+}
+
+std::filesystem::path FreeCopyTarget(const std::filesystem::path& folder,
+                                     const std::filesystem::path& source) {
+  std::error_code error;
+  std::filesystem::path target = folder / source.filename();
+  for (int n = 2; std::filesystem::exists(target, error) &&
+                  !std::filesystem::equivalent(source, target, error);
+       ++n) {
+    target =
+        folder / (source.stem().string() + "_" + std::to_string(n) + source.extension().string());
+  }
+  return target;
 }
 
 }  // namespace caldrix

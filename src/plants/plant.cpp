@@ -765,10 +765,9 @@ void Plant::Load(PersistStream& stream) {
 
 void Plant::GetProps(std::vector<Prop>& props) {
   if (props.empty()) {
-    std::string title = Text(kEditTitleString);
-    const size_t slot = title.find("%s");
-    if (slot != std::string::npos) title.replace(slot, 2, Text(kPlantNameString));
-    PutProp(props, Prop(kTitlePropId, title, Prop::kTitle));
+    PutProp(props,
+            Prop(kTitlePropId, FillTextPlaceholder(Text(kEditTitleString), Text(kPlantNameString)),
+                 Prop::kTitle));
   }
   const PlantInfo* info = model && model->entry() ? &model->entry()->info : nullptr;
   const float matureAge = info ? info->matureAge : 0.0f;

@@ -56,6 +56,8 @@ FormatInfo Info(Format format) {
       return {GL_R16, GL_DEPTH_COMPONENT16, GL_RED, GL_UNSIGNED_SHORT, 2};
     case Format::kR8Unorm:
       return {GL_R8, 0, GL_RED, GL_UNSIGNED_BYTE, 1};
+    case Format::kR8G8Unorm:
+      return {GL_RG8, 0, GL_RG, GL_UNSIGNED_BYTE, 2};
     case Format::kR32Typeless:
       return {GL_R32F, GL_DEPTH_COMPONENT32F, GL_RED, GL_FLOAT, 4};
     case Format::kR16Typeless:

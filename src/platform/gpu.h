@@ -95,7 +95,8 @@ enum class Format : uint8_t {
   kBC1UnormSrgb,
   kBC3Unorm,  // S3TC DXT5, 16 bytes a 4x4 block
   kBC3UnormSrgb,
-  kBC5Unorm,  // RGTC2, 16 bytes a 4x4 block
+  kBC5Unorm,   // RGTC2, 16 bytes a 4x4 block
+  kR8G8Unorm,  // two 8-bit channels (a video frame's interleaved chroma)
 };
 // Bytes of one texel as `ReadPixels` returns it (depth formats as one 32-bit float); 0 for
 // block-compressed formats, which cannot be read back.

@@ -55,12 +55,6 @@ void UnbindResources() {
   for (uint32_t unit = 0; unit < 8; ++unit) gpu::BindTexture(unit, nullptr);
 }
 
-Matrix Inverse(const Matrix& matrix) {
-  Matrix inverse = matrix;
-  inverse.Invert();
-  return inverse;
-}
-
 // A depth-only pass of its own rectangle with no target set.
 RenderPassParams DepthPassParams(uint32_t mask, const PassRect& rect, const Matrix& view,
                                  const Matrix& projection, float fieldOfView, float nearPlane,
@@ -69,7 +63,7 @@ RenderPassParams DepthPassParams(uint32_t mask, const PassRect& rect, const Matr
   params.kind = kPassDepthOnly;
   params.mask = mask;
   params.rect = &rect;
-  params.camera = {view, Inverse(view)};
+  params.camera = {view, MatrixInverse(view)};
   params.projection = projection;
   params.fieldOfView = fieldOfView;
   params.nearPlane = nearPlane;
@@ -371,7 +365,7 @@ MirrorView ComputeMirrorView(const RenderPass& pass, const PassRect& rect, const
   MirrorView result;
   result.view = frame;
   result.view.ScaleXYZ(1.0f, 1.0f, -1.0f);
-  result.view.Multiply(Inverse(frame));
+  result.view.Multiply(MatrixInverse(frame));
   result.view.Multiply(pass.view);
   BuildObliqueClipProjection(result.projection, result.view, projection, clip);
   return result;
@@ -412,7 +406,7 @@ bool RenderMirror(const Box3& box, const Plane& plane) {
   params.mask = kRenderMirror;
   params.targetSet = set;
   params.rect = &rect;
-  params.camera = {mirror.view, Inverse(mirror.view)};
+  params.camera = {mirror.view, MatrixInverse(mirror.view)};
   params.projection = mirror.projection;
   params.fieldOfView = pass->fieldOfView;
   params.nearPlane = pass->nearPlane;

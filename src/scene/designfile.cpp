@@ -13,6 +13,7 @@
 
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "objects/defaultprops.h"
 #include "objects/objectblock.h"
 #include "objects/objecttable.h"
@@ -499,8 +500,7 @@ void DesignFile::ReportSaveFailure(const std::string& requested, bool autoBackup
   std::string text = FormatMessageById(id, target);
   if (id == kStrEntryTooLong) {
     // The file's name, then the key of the value that did not fit.
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, tooLongKey);
+    text = FillTextPlaceholder(text, tooLongKey);
   }
   // Where the design that could not be saved waits meanwhile.
   if (!keptCopy.empty()) text += FormatMessageById(kStrKeptCopy, NativeDisplayPath(keptCopy));
@@ -690,8 +690,7 @@ bool DesignFile::OpenDesign(std::string_view requested, bool showImportNotice,
     }
     std::string text = FormatMessageById(id, shown);
     if (id == kStrOpenReason) {
-      const size_t at = text.find("%s");
-      if (at != std::string::npos) text.replace(at, 2, opened.message);
+      text = FillTextPlaceholder(text, opened.message);
     }
     LogError("%s", text.c_str());
     ShowMessageText(MessageKind::kError, text);

@@ -55,12 +55,6 @@ bool ConnectorBoundsMeet(const Box3& a, const Box3& b) {
 
 Point3 Row(const Matrix& m, int row) { return {m.m[row][0], m.m[row][1], m.m[row][2]}; }
 
-Matrix Product(const Matrix& a, const Matrix& b) {
-  Matrix product = a;
-  product.Multiply(b);
-  return product;
-}
-
 }  // namespace
 
 void SetPlacementModels(PlacementModels* models) { installedModels = models; }
@@ -175,13 +169,13 @@ bool SnapToModelConnectors(Scene& scene, Object* object, const Matrix& transform
     if (!ConnectorBoundsMeet(bounds, reach)) continue;
     const Matrix otherXform = other->GetXform();
     for (const Matrix& own : points) {
-      const Matrix ownWorld = Product(own, transform);
+      const Matrix ownWorld = MatrixProduct(own, transform);
       const Point3 ownPosition = Row(ownWorld, 3);
       Point3 ownDirection = Row(ownWorld, 2);
       // Scaled parts must not pass for facing ones.
       ownDirection.Normalize();
       for (const Matrix& point : others) {
-        const Matrix otherWorld = Product(point, otherXform);
+        const Matrix otherWorld = MatrixProduct(point, otherXform);
         const Point3 d = Row(otherWorld, 3) - ownPosition;
         const float distance = Dot(d, d);
         if (!(distance < best)) continue;

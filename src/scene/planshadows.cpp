@@ -31,18 +31,6 @@ constexpr int kBlurShader = 146;
 // The shifted casters sink this far, so that a caster's shadow lies under anything as high.
 constexpr float kShadowDrop = 4.0f;
 
-Matrix Inverse(const Matrix& matrix) {
-  Matrix inverse = matrix;
-  inverse.Invert();
-  return inverse;
-}
-
-Matrix MatrixProduct(const Matrix& a, const Matrix& b) {
-  Matrix product = a;
-  product.Multiply(b);
-  return product;
-}
-
 bool CreateColourTarget(int width, int height, gpu::Texture& texture, gpu::View& rtv,
                         gpu::View& srv) {
   const gpu::Status status = CreateTextureWithViews(
@@ -229,7 +217,7 @@ bool PlanShadows::Build(const FrameInputs& inputs) {
   params.kind = kPassDepthOnly;
   params.mask = kRenderPlanShadowMap;
   params.rect = &rect;
-  params.camera = {view_, Inverse(view_)};
+  params.camera = {view_, MatrixInverse(view_)};
   params.projection = projection_;
   params.fieldOfView = static_cast<float>(kPi) / 2.0f;
   params.nearPlane = nearPlane_;

@@ -184,11 +184,7 @@ void SetUpMaterial(ViewMaterial& material, int32_t baseId, const char* texture) 
 }
 
 std::string RegionTitle(uint32_t format) {
-  std::string text = GetResString(format);
-  const std::string name = GetResString(static_cast<uint32_t>(kRegionNameString));
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, name);
-  return text;
+  return FormatResString(format, static_cast<uint32_t>(kRegionNameString));
 }
 
 const Prop* FindSetting(const std::vector<Prop>& values, int32_t id) {

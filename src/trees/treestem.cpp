@@ -61,15 +61,6 @@ Matrix Frame(const Point3& origin, const Point3& target, const Point3& up) {
   m.SetFrame(origin, target, up);
   return m;
 }
-// a·b: a acts first.
-Matrix Mul(Matrix a, const Matrix& b) {
-  a.Multiply(b);
-  return a;
-}
-Matrix Inverse(Matrix m) {
-  m.Invert();
-  return m;
-}
 Point3 StemTranslation(const Matrix& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
 Point3 Direction(const Point3& v, const Matrix& m) {
   Point3 out = v;
@@ -102,7 +93,8 @@ void TreeStem::Grow(List& list, const Place& place, int32_t seed, bool mainFlag,
     diamScale = std::min(diamScale * std::max(f, 0.1f) / e, 1.0f);
   }
   BuildCenterLine(place, shape, diamScale);
-  const Matrix world = Mul(place.matrix, generator_.rootFrames()[static_cast<size_t>(place.root)]);
+  const Matrix world =
+      MatrixProduct(place.matrix, generator_.rootFrames()[static_cast<size_t>(place.root)]);
   for (const Point3& point : points_) {
     Point3 p;
     world.TransformCoord(p, point);
@@ -122,8 +114,9 @@ void TreeStem::Grow(List& list, const Place& place, int32_t seed, bool mainFlag,
 
 void TreeStem::BuildCenterLine(const Place& place, const HDTreeLevel& shape, float diamScale) {
   const HDTreeStyle& style = generator_.style();
-  const Matrix world = Mul(place.matrix, generator_.rootFrames()[static_cast<size_t>(place.root)]);
-  const Matrix worldInverse = Inverse(world);
+  const Matrix world =
+      MatrixProduct(place.matrix, generator_.rootFrames()[static_cast<size_t>(place.root)]);
+  const Matrix worldInverse = MatrixInverse(world);
   const float scale = shape.lenScale.Evaluate(place.parentPos, true, true) / 100.0f;
   const float length = shape.len.Evaluate(place.pos, true, true) * scale;
   const bool bends = shape.curl.GetMaxValue() > 1e-5f || shape.crookedness.GetMaxValue() > 0.01f ||
@@ -151,8 +144,9 @@ void TreeStem::BuildCenterLine(const Place& place, const HDTreeLevel& shape, flo
     float angles[3];
     for (float& angle : angles) angle = Radians(60.0f * RandomUnit() - 30.0f) * crook * t;
     angles[0] += curl / static_cast<float>(n - 1);
-    const Matrix turn = Mul(Mul(RotX(angles[0]), RotY(angles[1])), RotZ(angles[2]));
-    const Matrix turned = Mul(turn, frame);
+    const Matrix turn =
+        MatrixProduct(MatrixProduct(RotX(angles[0]), RotY(angles[1])), RotZ(angles[2]));
+    const Matrix turned = MatrixProduct(turn, frame);
     direction = Normalized(Direction({0.0f, 0.0f, 1.0f}, turned));
     up = Normalized(Direction({0.0f, 1.0f, 0.0f}, turned));
     // Gravity: positive pulls towards straight down, negative towards straight up.
@@ -169,7 +163,7 @@ void TreeStem::BuildCenterLine(const Place& place, const HDTreeLevel& shape, flo
         const float bend = static_cast<float>(std::clamp(angle, -limit, limit));
         Point3 axis{-s * dW.z, 0.0f, s * dW.x};
         if (Length(axis) < 1e-5f) axis = dW;
-        const Matrix gravity = Mul(RotAxis(axis, bend), worldInverse);
+        const Matrix gravity = MatrixProduct(RotAxis(axis, bend), worldInverse);
         direction = Normalized(Direction(dW, gravity));
         up = Normalized(Direction(uW, gravity));
       }
@@ -205,7 +199,8 @@ void TreeStem::BuildCenterLine(const Place& place, const HDTreeLevel& shape, flo
   for (size_t i = 0; i < points_.size(); ++i) {
     Matrix frame;
     frame.ScaleXYZ(diams[i], diams[i], diams[i]);
-    frame = Mul(Mul(frame, Frame(points_[i], points_[i] + directions[i], ups[i])), world);
+    frame = MatrixProduct(
+        MatrixProduct(frame, Frame(points_[i], points_[i] + directions[i], ups[i])), world);
     tube.frames.push_back(frame);
   }
   tube.sides = sides_;
@@ -225,12 +220,13 @@ void TreeStem::GrowChild(List& list, const Matrix& x, const Place& place, bool e
   childPlace.pos = pos;
   childPlace.parentPos = place.pos;
   if (child > kBoughLevel) {
-    childPlace.matrix = Mul(x, place.matrix);
+    childPlace.matrix = MatrixProduct(x, place.matrix);
     childPlace.root = place.root;
   } else {
     // Every bough is a root of its own: its leaves sway with it.
     const Matrix& rootFrame = generator_.rootFrames()[static_cast<size_t>(place.root)];
-    childPlace.root = generator_.AddRoot(Mul(Mul(x, place.matrix), rootFrame), kBoughLevel);
+    childPlace.root =
+        generator_.AddRoot(MatrixProduct(MatrixProduct(x, place.matrix), rootFrame), kBoughLevel);
   }
   const int sides = endChild || endFlag_ ? sides_ : 0;
   auto stem = std::make_unique<TreeStem>(generator_, child, endChild, sides, lodLimit_);
@@ -289,25 +285,28 @@ void TreeStem::SpawnChildren(List& list, const Place& place, const HDTreePlaceme
       if (clusters > 1) {
         for (int k = 0; k < clusters; ++k) {
           const float around = static_cast<float>(k * 2.0 * kStemPi / clusters);
-          rotations.push_back(
-              Mul(Mul(RotZ(roll + static_cast<float>(kStemPi)), RotX(pitch - halfPi)),
-                  RotZ(-(yawSum + around))));
+          rotations.push_back(MatrixProduct(
+              MatrixProduct(RotZ(roll + static_cast<float>(kStemPi)), RotX(pitch - halfPi)),
+              RotZ(-(yawSum + around))));
         }
       } else if (p.yawSymmetry && level_ == kTrunkLevel) {
-        rotations.push_back(Mul(Mul(RotZ(roll), RotX(halfPi - pitch)), RotZ(yawSum)));
+        rotations.push_back(
+            MatrixProduct(MatrixProduct(RotZ(roll), RotX(halfPi - pitch)), RotZ(yawSum)));
       } else if (p.yawSymmetry) {
         // Alternate sides from node to node.
         const float s = count % 2 == 0 ? 1.0f : -1.0f;
-        rotations.push_back(
-            Mul(Mul(Mul(RotZ(roll), RotY(s * halfPi)), RotY(-s * pitch)), RotZ(-s * yaw)));
+        rotations.push_back(MatrixProduct(
+            MatrixProduct(MatrixProduct(RotZ(roll), RotY(s * halfPi)), RotY(-s * pitch)),
+            RotZ(-s * yaw)));
       } else {
-        rotations.push_back(Mul(Mul(RotZ(roll + static_cast<float>(kStemPi)), RotX(pitch - halfPi)),
-                                RotZ(-yawSum)));
+        rotations.push_back(MatrixProduct(
+            MatrixProduct(RotZ(roll + static_cast<float>(kStemPi)), RotX(pitch - halfPi)),
+            RotZ(-yawSum)));
       }
       for (const Matrix& rotation : rotations) {
-        const Matrix x = Mul(rotation, node);
+        const Matrix x = MatrixProduct(rotation, node);
         if (slot) {
-          PlaceFoliage(*slot, Mul(x, place.matrix), place.root, t, false);
+          PlaceFoliage(*slot, MatrixProduct(x, place.matrix), place.root, t, false);
         } else {
           GrowChild(list, x, place, false, t, static_cast<int32_t>(nodeSeed), childMain, diamScale);
         }
@@ -329,11 +328,12 @@ void TreeStem::SpawnChildren(List& list, const Place& place, const HDTreePlaceme
   const Point3& beforeLast = points_[points_.size() - 2];
   Matrix frame =
       Frame(last, last + Normalized(last - beforeLast), Normalized(upPoints_.back() - last));
-  if (std::fabs(roll) >= 1e-5f) frame = Mul(RotZ(roll), frame);
+  if (std::fabs(roll) >= 1e-5f) frame = MatrixProduct(RotZ(roll), frame);
   if (slot) {
-    if (std::fabs(pitch) >= 1e-5f && slot->attach == kAttachEnd) frame = Mul(RotX(-pitch), frame);
+    if (std::fabs(pitch) >= 1e-5f && slot->attach == kAttachEnd)
+      frame = MatrixProduct(RotX(-pitch), frame);
     if (mainFlag || slot->attach != kAttachOuterEnd)
-      PlaceFoliage(*slot, Mul(frame, place.matrix), place.root, 1.0f, true);
+      PlaceFoliage(*slot, MatrixProduct(frame, place.matrix), place.root, 1.0f, true);
     return;
   }
   const HDTreeStyle& style = generator_.style();
@@ -366,18 +366,19 @@ void TreeStem::PlaceFoliage(const HDTreeFoliage& slot, Matrix x, int32_t root, f
   if (s != 1.0f) {
     Matrix scale;
     scale.ScaleXYZ(s, s, s);
-    x = Mul(scale, x);
+    x = MatrixProduct(scale, x);
   }
   const float o = -slot.gravity.Evaluate(t, true, true) / 100.0f;
   if (std::fabs(o) >= 0.01f) {
-    const Matrix inverse = Inverse(Mul(x, generator_.rootFrames()[static_cast<size_t>(root)]));
+    const Matrix inverse =
+        MatrixInverse(MatrixProduct(x, generator_.rootFrames()[static_cast<size_t>(root)]));
     const Point3 v = Normalized(Point3{inverse.m[1][0], inverse.m[1][1], inverse.m[1][2]} *
                                 (o < 0.0f ? -1.0f : 1.0f));
     const double angle = std::acos(std::clamp(static_cast<double>(v.z), -1.0, 1.0));
     if (angle >= kOneDegree) {
       Point3 axis{-v.y, v.x, 0.0f};
       if (Length(axis) < 1e-5f) axis = {0.0f, 0.0f, 1.0f};
-      x = Mul(RotAxis(axis, std::min(std::fabs(o), 1.0f) * static_cast<float>(angle)), x);
+      x = MatrixProduct(RotAxis(axis, std::min(std::fabs(o), 1.0f) * static_cast<float>(angle)), x);
     }
   }
   instances_.push_back({&slot, x, root, curl, endFlag});
@@ -385,7 +386,7 @@ void TreeStem::PlaceFoliage(const HDTreeFoliage& slot, Matrix x, int32_t root, f
 
 void TreeStem::OrientFoliage(FoliageInstance& instance, float treeTop) const {
   const Matrix& rootFrame = generator_.rootFrames()[static_cast<size_t>(instance.rootIndex)];
-  const Matrix world = Mul(instance.matrix, rootFrame);
+  const Matrix world = MatrixProduct(instance.matrix, rootFrame);
   const Point3 at = StemTranslation(world);
   const float h = treeTop > 0.0f ? std::clamp(at.y / treeTop, 0.0f, 1.0f) : 0.0f;
   const HDTreeFoliage& slot = *instance.slot;
@@ -395,7 +396,7 @@ void TreeStem::OrientFoliage(FoliageInstance& instance, float treeTop) const {
   const Point3 flat{at.x, 0.0f, at.z};
   const float heading =
       Length(flat) > 0.1f ? GetHeadingXZ(flat) + static_cast<float>(kStemPi / 2.0) : 0.0f;
-  Point3 towards = Direction({0.0f, 0.0f, 1.0f}, Mul(RotX(-a), RotY(heading)));
+  Point3 towards = Direction({0.0f, 0.0f, 1.0f}, MatrixProduct(RotX(-a), RotY(heading)));
   towards.y = std::max(towards.y, 0.0f);
   towards.Normalize();
   Matrix transposed = world;
@@ -409,7 +410,7 @@ void TreeStem::OrientFoliage(FoliageInstance& instance, float treeTop) const {
   }
   const float angle =
       static_cast<float>(std::acos(std::clamp(static_cast<double>(local.y), -1.0, 1.0)));
-  instance.matrix = Mul(RotAxis(-axis, angle * k), instance.matrix);
+  instance.matrix = MatrixProduct(RotAxis(-axis, angle * k), instance.matrix);
 }
 
 void TreeStem::MergeFoliage() {
@@ -427,7 +428,7 @@ void TreeStem::MergeFoliage() {
     pose.position = StemTranslation(m);
     pose.pitch = GetPitch(v);
     pose.heading = GetHeadingXZ(v) + static_cast<float>(kStemPi / 2.0);
-    const Matrix level = Mul(Mul(m, RotY(-pose.heading)), RotX(-pose.pitch));
+    const Matrix level = MatrixProduct(MatrixProduct(m, RotY(-pose.heading)), RotX(-pose.pitch));
     pose.roll = GetAngle2D(level.m[0][0], level.m[0][1]);
     poses.push_back(pose);
   }

@@ -48,6 +48,7 @@ class UiHost {
   // never goes below 0.
   virtual void RaiseAnimationPause() {}
   virtual void LowerAnimationPause() {}
+  virtual int AnimationPauseCount() const { return openDialogCount; }
   // The walkthrough runs; the sound effects that play are muted and unmuted as a whole.
   virtual bool IsWalkthroughRunning() const { return false; }
   virtual void MuteAll() {}

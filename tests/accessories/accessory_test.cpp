@@ -26,6 +26,7 @@ namespace {
 
 constexpr const char* kBench = "data\\accessory\\bench.cxm";
 constexpr const char* kRock = "data\\accessory\\rock.cxm";
+constexpr const char* kScreen = "data\\accessory\\screen.cxm";
 
 // Accessories over a small model cache in the test's program folder, as the application keeps
 // one: a 40 × 20 × 10 "bench" and a "rock" with a surface-snapping part.
@@ -45,6 +46,7 @@ class AccessoryTest : public test::ModelLibrary {
     SetModelCacheHooks(hooks);
     SaveBox(kBench, {40, 20, 10}, "");
     SaveBox(kRock, {8, 8, 8}, "fx_snapsurf1");
+    SaveBox(kScreen, {60, 40, 4}, "nocol_moviescreen1");
   }
   void TearDown() override {
     SetModelCacheHooks({});
@@ -151,6 +153,32 @@ TEST_F(AccessoryTest, SetupTakesTheModelsOwnSizeForAZeroSize) {
   EXPECT_NEAR(a.size.x, 80, 1e-4);
   a.Setup(kBench, {0, 0, 0}, {20, 10, 5}, {0, 0, 0}, 0, false, false, false);
   EXPECT_NEAR(a.size.y, 10, 1e-4);
+}
+
+TEST_F(AccessoryTest, OnlyModelsWithScreenPartsGetAMoviePlayer) {
+  Accessory& bench = Make();
+  bench.Setup(kBench, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, false);
+  EXPECT_EQ(bench.moviePlayer, nullptr);
+  Accessory& screen = Make();
+  screen.Setup(kScreen, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, false);
+  ASSERT_NE(screen.moviePlayer, nullptr);
+  EXPECT_FALSE(screen.moviePlayer->playing());  // "None"
+  // A movie that cannot be read leaves the player stopped and the name as chosen; the
+  // screen meshes keep their own materials around a draw.
+  screen.SetProp(Accessory::kMoviePropId, "data\\movie\\missing.mp4", nullptr);
+  ASSERT_NE(screen.moviePlayer, nullptr);
+  EXPECT_FALSE(screen.moviePlayer->playing());
+  EXPECT_EQ(screen.moviePlayer->lastError(), -1);
+  std::string movie;
+  screen.GetProp(Accessory::kMoviePropId, movie, nullptr);
+  EXPECT_EQ(movie, "data\\movie\\missing.mp4");
+  std::vector<Mesh*> meshes;
+  screen.model()->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  std::vector<const Material*> before;
+  for (Mesh* mesh : meshes) before.push_back(mesh->GetMaterial().get());
+  screen.moviePlayer->ShowOnTargets();
+  screen.moviePlayer->RestoreMaterials();
+  for (size_t i = 0; i < meshes.size(); ++i) EXPECT_EQ(meshes[i]->GetMaterial().get(), before[i]);
 }
 
 TEST_F(AccessoryTest, UpdatePlacesTheModelAtItsElevationAboveTheGround) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,8 +137,9 @@ class CustomMaterialDlgTest : public test::MaterialLibrary {
     ClearPropTemplates();
     ASSERT_TRUE(RegisterObjectTypes(registry_));
     ASSERT_TRUE(registry_.AttachFactory(kAccessoryTypeId, &ownerCreator_));
-    SetObjectTable(&table_);
-    scene_ = std::make_unique<Scene>(table_.AllocHandle(), &sceneHost_);
+    table_.emplace(registry_);
+    SetObjectTable(&*table_);
+    scene_ = std::make_unique<Scene>(table_->AllocHandle(), &sceneHost_);
     SetSceneServices(scene_.get());
     settings_ = std::make_unique<Settings>();
     SetUiHost(&host_);
@@ -148,7 +150,10 @@ class CustomMaterialDlgTest : public test::MaterialLibrary {
     settings_.reset();
     SetSceneServices(nullptr);
     scene_.reset();
+    // The owners' meshes hold references on the library's textures: they go before the
+    // texture registry does.
     SetObjectTable(nullptr);
+    table_.reset();
     ClearPropTemplates();
     gModel = nullptr;
     model_.meshes.clear();
@@ -157,7 +162,7 @@ class CustomMaterialDlgTest : public test::MaterialLibrary {
   }
 
   ModelOwner* AddOwner() {
-    auto* owner = static_cast<ModelOwner*>(table_.CreateObject(kAccessoryTypeId));
+    auto* owner = static_cast<ModelOwner*>(table_->CreateObject(kAccessoryTypeId));
     scene_->AddObject(owner);
     return owner;
   }
@@ -176,7 +181,7 @@ class CustomMaterialDlgTest : public test::MaterialLibrary {
 
   TestModel model_;
   CreatorRegistry registry_;
-  ObjectTable table_{registry_};
+  std::optional<ObjectTable> table_;
   test::TestCreatorOf<ModelOwner> ownerCreator_{kAccessoryTypeId};
   test::RecordingHost sceneHost_;
   std::unique_ptr<Scene> scene_;

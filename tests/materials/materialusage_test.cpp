@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "materials/material.h"
@@ -21,6 +22,10 @@ class MaterialUsageTest : public test::MaterialLibrary {
     paver =
         Material::FromColor({1, 1, 1, 1}, GetTexture("data\\region\\paver.dds", 0), 12, -1, false);
   }
+  void TearDown() override {
+    paver.reset();
+    MaterialLibrary::TearDown();
+  }
 
   // One square of `side` inches, two triangles, turned `tilt` radians about the x axis out of
   // the level (counterclockwise seen from above when level).
@@ -35,11 +40,11 @@ class MaterialUsageTest : public test::MaterialLibrary {
   float Measure(int32_t kind, const std::vector<float>& vertices) {
     std::vector<MaterialUsageType> usage = {{12, kind, {}}};
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
-    Material::AddToUsageList(paver, vertices.data(), indices, 6, usage);
+    Material::AddToUsageList(*paver, vertices.data(), indices, 6, usage);
     return usage[0].sums.empty() ? 0.0f : usage[0].sums[0].area;
   }
 
-  Material paver;
+  std::optional<Material> paver;  // made and dropped while the texture registry lives
 };
 
 TEST_F(MaterialUsageTest, MeasureKindsOfLevelSlopedAndUprightSquares) {
@@ -66,7 +71,7 @@ TEST_F(MaterialUsageTest, SumsPerTextureOfTheListedTypesOnly) {
                                           {12, 3, {{10.0f, "DATA\\REGION\\PAVER.DDS"}}}};
   const std::vector<float> square = Square(12, 0);
   const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
-  Material::AddToUsageList(paver, square.data(), indices, 6, usage);
+  Material::AddToUsageList(*paver, square.data(), indices, 6, usage);
   // The texture name matches the seeded sum without regard to case.
   ASSERT_EQ(usage[1].sums.size(), 1u);
   EXPECT_FLOAT_EQ(usage[1].sums[0].area, 154.0f);
@@ -85,11 +90,11 @@ TEST_F(MaterialUsageTest, SumsPerTextureOfTheListedTypesOnly) {
   Matrix doubled;
   doubled.ScaleXYZ(2, 2, 2);
   std::vector<MaterialUsageType> placed = {{12, 0, {}}};
-  Material::AddToUsageList(paver, square.data(), indices, 6, placed, &doubled);
+  Material::AddToUsageList(*paver, square.data(), indices, 6, placed, &doubled);
   EXPECT_NEAR(placed[0].sums[0].area, 576.0f, 1e-3f);
   const uint32_t flat[3] = {0, 0, 1};
   std::vector<MaterialUsageType> none = {{12, 1, {}}};
-  Material::AddToUsageList(paver, square.data(), flat, 3, none);
+  Material::AddToUsageList(*paver, square.data(), flat, 3, none);
   EXPECT_FLOAT_EQ(none[0].sums[0].area, 0.0f);
 }
 

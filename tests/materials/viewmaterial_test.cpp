@@ -15,8 +15,8 @@
 namespace caldrix {
 namespace {
 
-constexpr const char* kPaver = "data\\region\\paver726.jpg";
-constexpr const char* kHatch = "data\\hatch\\lines.dds";
+constexpr const char* kPaverPicture = "data\\region\\paver726.jpg";
+constexpr const char* kHatchPicture = "data\\hatch\\lines.dds";
 constexpr int32_t kBase = 13;
 
 class ViewMaterialTest : public test::MaterialLibrary {
@@ -39,7 +39,7 @@ class ViewMaterialTest : public test::MaterialLibrary {
     look.plan.optionBits = 1;
     look.plan.chooserKind = 3;
     for (ObjectMaterial* slot : {&look.perspective, &look.plan}) {
-      slot->SetTexture(GetTexture(kPaver, 0), false);
+      slot->SetTexture(GetTexture(kPaverPicture, 0), false);
       slot->UpdateUVTransform();
     }
     return look;
@@ -58,17 +58,17 @@ TEST_F(ViewMaterialTest, WithoutTheSwitchThePlanFollowsThePerspective) {
   ViewMaterial look = Look();
   ASSERT_TRUE(look.SetProp(kBase + 3, "60", nullptr));
   EXPECT_FLOAT_EQ(look.plan.size, 60.0f);
-  ASSERT_TRUE(look.SetProp(kBase + 12, kHatch, nullptr));
-  EXPECT_EQ(look.perspective.TextureName(), kHatch);
+  ASSERT_TRUE(look.SetProp(kBase + 12, kHatchPicture, nullptr));
+  EXPECT_EQ(look.perspective.TextureName(), kHatchPicture);
 
   // With it, the two looks change apart.
   ASSERT_TRUE(look.SetProp(kBase, "1", nullptr));
   EXPECT_TRUE(look.customView);
   look.SetProp(kBase + 3, "30", nullptr);
-  look.SetProp(kBase + 12, kPaver, nullptr);
+  look.SetProp(kBase + 12, kPaverPicture, nullptr);
   EXPECT_FLOAT_EQ(look.perspective.size, 30.0f);
   EXPECT_FLOAT_EQ(look.plan.size, 48.0f);
-  EXPECT_EQ(look.perspective.TextureName(), kHatch);
+  EXPECT_EQ(look.perspective.TextureName(), kHatchPicture);
 }
 
 TEST_F(ViewMaterialTest, RowsNotOfferedAnswerButKeepNothing) {
@@ -96,7 +96,7 @@ TEST_F(ViewMaterialTest, RowsNotOfferedAnswerButKeepNothing) {
 TEST_F(ViewMaterialTest, SavesBothLooksAndReadsThemBack) {
   ViewMaterial look = Look();
   look.SetProp(kBase, "1", nullptr);
-  look.SetProp(kBase + 12, kHatch, nullptr);
+  look.SetProp(kBase + 12, kHatchPicture, nullptr);
   look.SetProp(kBase + 22, "35", nullptr);
   look.SetProp(kBase + 23, "2,0.5000,0,C4278190335,1", nullptr);
   const std::string text = Saved(look);
@@ -114,51 +114,51 @@ TEST_F(ViewMaterialTest, SavesBothLooksAndReadsThemBack) {
   ViewMaterial back = Look();
   LoadInto(back, text);
   EXPECT_EQ(Saved(back), text);
-  EXPECT_EQ(back.plan.TextureName(), kHatch);
+  EXPECT_EQ(back.plan.TextureName(), kHatchPicture);
 }
 
 TEST_F(ViewMaterialTest, ADesignWithoutPlanLooksCopiesThePerspectiveTexture) {
   ViewMaterial look;
-  look.plan.SetTexture(GetTexture(kHatch, 0), false);
+  look.plan.SetTexture(GetTexture(kHatchPicture, 0), false);
   look.offersPlanLineStyle = false;
   LoadInto(look, "Version=203\r\nMaterial=data\\region\\paver726.jpg\r\nMatSize=30\r\n");
-  EXPECT_EQ(look.plan.TextureName(), kPaver);
+  EXPECT_EQ(look.plan.TextureName(), kPaverPicture);
   EXPECT_FLOAT_EQ(look.plan.size, 30.0f);
   EXPECT_EQ(look.planLineStyle.style, 0);
 }
 
 TEST_F(ViewMaterialTest, TemplateRowsAndApplyingThem) {
   std::vector<Prop> props;
-  ViewMaterial::GetProps(kBase, kPaver, "#material", "Povrch", "", props, 80, nullptr, nullptr,
-                         ViewMaterial::kOfferTransparency | ViewMaterial::kOfferLineStyle);
+  ViewMaterial::GetProps(kBase, kPaverPicture, "#material", "Povrch", "", props, 80, nullptr,
+                         nullptr, ViewMaterial::kOfferTransparency | ViewMaterial::kOfferLineStyle);
   ASSERT_EQ(props.size(), 6u);
   EXPECT_EQ(props[0].value, "0");
   EXPECT_EQ(props[2].id, kBase + 2);
   EXPECT_EQ(props[3].id, kBase + 12);
-  EXPECT_EQ(props[3].value, kPaver);
+  EXPECT_EQ(props[3].value, kPaverPicture);
   EXPECT_EQ(props[3].int2, 3);
   EXPECT_EQ(props[5].value, "1,0.1000,1,C4278190080,0");
 
   // Without the switch the plan look takes the perspective texture.
-  props[3].value = kHatch;
+  props[3].value = kHatchPicture;
   props[4].value = "25";
   ViewMaterial look = Look();
   look.perspective.angle = 45.0f;
   look.ApplyPropValues(props);
   EXPECT_FALSE(look.customView);
-  EXPECT_EQ(look.plan.TextureName(), kPaver);
+  EXPECT_EQ(look.plan.TextureName(), kPaverPicture);
   EXPECT_FLOAT_EQ(look.planTransparency, 25.0f);
   EXPECT_FLOAT_EQ(look.perspective.angle, 0.0f);
   props[0].value = "1";
   look.ApplyPropValues(props);
   EXPECT_TRUE(look.customView);
-  EXPECT_EQ(look.plan.TextureName(), kHatch);
+  EXPECT_EQ(look.plan.TextureName(), kHatchPicture);
 }
 
 TEST_F(ViewMaterialTest, RefreshingALibraryTexture) {
   ViewMaterial look = Look();
   look.perspective.size = 10.0f;
-  look.plan.SetTexture(GetTexture(kHatch, 0), false);
+  look.plan.SetTexture(GetTexture(kHatchPicture, 0), false);
   EXPECT_FALSE(look.RefreshTexture("data\\region\\other.jpg"));
   EXPECT_FLOAT_EQ(look.perspective.size, 10.0f);
   EXPECT_TRUE(look.RefreshTexture("DATA\\REGION\\PAVER726.JPG"));

@@ -166,6 +166,16 @@ class Shapes {
     }
   }
 
+  // A flat picture facing +z from (x0, y0) to (x1, y1) at depth z, its texture spanning it
+  // once with the picture's top row at the top (a screen that shows a video).
+  void Screen(Surface s, float x0, float y0, float x1, float y1, float z) {
+    const Point3 n{0, 0, 1};
+    const MeshVertex a{{x0, y0, z}, n, 0, 1}, b{{x1, y0, z}, n, 1, 1};
+    const MeshVertex c{{x1, y1, z}, n, 1, 0}, d{{x0, y1, z}, n, 0, 0};
+    builders_[s].AddTriangle(a, b, c);
+    builders_[s].AddTriangle(a, c, d);
+  }
+
   // A convex profile in the x-y plane (counter-clockwise seen from +z) made solid from z0 to z1.
   void Prism(Surface s, const std::vector<Point2>& profile, float z0, float z1) {
     const size_t n = profile.size();
@@ -296,6 +306,8 @@ struct Entry {
   // Where the lamp's light sits: an emitter part "light_1" found by the lights by its name.
   // A negative height: no light.
   Point3 light{0, -1, 0};
+  // A screen part "nocol_moviescreen", on which an accessory plays its movie; none when empty.
+  Maker screen = {};
 };
 
 const std::vector<Entry>& Catalogue() {
@@ -341,6 +353,15 @@ const std::vector<Entry>& Catalogue() {
          s.Box(kWood, 10, 0, -12, 13, 16, 40);
          s.Box(kWood, 59, 0, -12, 62, 16, 40);
        }},
+      {"screen_outdoor", "Zábava", "Venkovní obrazovka",
+       [](Shapes& s) {
+         // A frame on two posts; the picture itself is the screen part.
+         s.Box(kBlackMetal, 0, 0, 0, 3, 60, 3);
+         s.Box(kBlackMetal, 57, 0, 0, 60, 60, 3);
+         s.Box(kBlackMetal, -1, 28, -0.5f, 61, 62, 3.5f);
+       },
+       {0, -1, 0},
+       [](Shapes& s) { s.Screen(kBlackMetal, 1, 30, 59, 60, 3.6f); }},
       {"chair_wood", "Židle", "Dřevěná židle", [](Shapes& s) { Chair(s, kWood, kWood); }},
       {"chair_metal", "Židle", "Kovová židle", [](Shapes& s) { Chair(s, kSteel, kBlackMetal); }},
       {"stool", "Židle", "Stolička",
@@ -553,7 +574,8 @@ bool WriteStoneModel(const std::string& path, const StoneEntry& entry) {
 }
 
 // Builds the three levels under one root and writes the file.
-bool WriteModel(const std::string& path, const Maker& make, const Point3& light) {
+bool WriteModel(const std::string& path, const Maker& make, const Point3& light,
+                const Maker& screen = {}) {
   Model model(path);
   auto root = std::make_unique<ModelPart>("", &model);
   const uint32_t bits[3] = {kPartLod0, kPartLod1, kPartLod2};
@@ -569,6 +591,13 @@ bool WriteModel(const std::string& path, const Maker& make, const Point3& light)
     auto emitter = std::make_unique<ModelPart>("light_1", &model);
     emitter->local.TranslateXYZ(light.x, light.y, light.z);
     root->AddChild(std::move(emitter));
+  }
+  if (screen) {
+    auto part = std::make_unique<ModelPart>("nocol_moviescreen", &model);
+    Shapes shapes(0);
+    screen(shapes);
+    shapes.Emit(*part);
+    root->AddChild(std::move(part));
   }
   model.SetRootPart(std::move(root));
   return model.SaveToFile(path, nullptr);
@@ -780,7 +809,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> inf = {"Filename\tCategory\tDisplayName"};
   for (const Entry& entry : Catalogue()) {
     const std::string path = std::string("data\\accessory\\garden\\") + entry.file + ".cxm";
-    if (!WriteModel(path, entry.make, entry.light)) {
+    if (!WriteModel(path, entry.make, entry.light, entry.screen)) {
       std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
       ++failures;
     }

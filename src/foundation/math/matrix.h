@@ -84,4 +84,15 @@ struct Matrix {
   friend constexpr bool operator==(const Matrix&, const Matrix&) = default;
 };
 
+// a·b (a acts first) and the inverse as new matrices, for expressions; Multiply and Invert
+// change a matrix in place.
+inline Matrix MatrixProduct(Matrix a, const Matrix& b) {
+  a.Multiply(b);
+  return a;
+}
+inline Matrix MatrixInverse(Matrix m) {
+  m.Invert();
+  return m;
+}
+
 }  // namespace caldrix

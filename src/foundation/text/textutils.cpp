@@ -129,9 +129,19 @@ std::string FillNumberPlaceholder(std::string_view format, int64_t value) {
 }
 
 std::string FillTextPlaceholder(std::string_view format, std::string_view text) {
+  return FillTextPlaceholders(format, {text});
+}
+
+std::string FillTextPlaceholders(std::string_view format,
+                                 std::initializer_list<std::string_view> texts) {
   std::string filled(format);
-  const size_t at = filled.find("%s");
-  if (at != std::string::npos) filled.replace(at, 2, text);
+  size_t at = 0;
+  for (std::string_view text : texts) {
+    at = filled.find("%s", at);
+    if (at == std::string::npos) break;
+    filled.replace(at, 2, text);
+    at += text.size();
+  }
   return filled;
 }
 

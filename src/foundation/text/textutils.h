@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <string_view>
@@ -54,6 +55,11 @@ std::string FillNumberPlaceholder(std::string_view format, int64_t value);
 // `format` with its first "%s" replaced by `text`, never through printf: a stray "%" in either
 // cannot read memory.
 std::string FillTextPlaceholder(std::string_view format, std::string_view text);
+
+// `format` with its "%s" filled in order by `texts` (placeholders beyond them stay), never
+// through printf; a filled text is not searched again, so a "%s" inside a name stays as typed.
+std::string FillTextPlaceholders(std::string_view format,
+                                 std::initializer_list<std::string_view> texts);
 
 // String `formatId` with its "%s" filled with string `argumentId` ("Přidat %s" with an object
 // name); id 0, or an id the table lacks, stands for an empty text.

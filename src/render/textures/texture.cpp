@@ -627,13 +627,34 @@ Texture* GetTexture(std::string_view path, uint32_t flags) {
   return texture;
 }
 
+namespace {
+
+std::string NextTempTextureName() {
+  static uint32_t counter = 0;
+  return "tmp_tex" + std::to_string(++counter);
+}
+
+}  // namespace
+
 Texture* CreateTempTexture(ScratchImage picture, uint32_t loadFlags) {
   ResourceRegistries* registries = GetResourceRegistries();
   if (!registries) return nullptr;
-  static uint32_t counter = 0;
-  auto* texture = new Texture("tmp_tex" + std::to_string(++counter), loadFlags);
+  auto* texture = new Texture(NextTempTextureName(), loadFlags);
   texture->SetImage(std::move(picture));
   texture->CreateGpuResource();
+  registries->textures().Add(texture);
+  return texture;
+}
+
+Texture* CreateViewTexture(std::shared_ptr<const gpu::View> view, uint32_t width, uint32_t height,
+                           uint32_t loadFlags) {
+  ResourceRegistries* registries = GetResourceRegistries();
+  if (!registries || !view || !*view) return nullptr;
+  auto* texture = new Texture(NextTempTextureName(), loadFlags);
+  texture->view = std::move(view);
+  texture->width = texture->logicalWidth = width;
+  texture->height = texture->logicalHeight = height;
+  texture->aspect = height ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   registries->textures().Add(texture);
   return texture;
 }

@@ -147,6 +147,12 @@ Texture* GetTexture(std::string_view path, uint32_t loadFlags);
 // registries.
 Texture* CreateTempTexture(ScratchImage picture, uint32_t loadFlags);
 
+// An unnamed texture of the cache ("tmp_tex<n>", as above) that shows a GPU texture its
+// maker keeps writing (a video frame): `view` is used as it is, no picture is kept. Hands
+// out no reference. Null without the registries or without a view.
+Texture* CreateViewTexture(std::shared_ptr<const platform::gpu::View> view, uint32_t width,
+                           uint32_t height, uint32_t loadFlags);
+
 // The well-known textures, loaded through GetTexture on first use and kept referenced.
 inline constexpr int kDefaultTextureCount = 47;
 struct DefaultTextureEntry {

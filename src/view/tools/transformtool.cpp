@@ -7,6 +7,7 @@
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/projection.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "objects/layertable.h"
 #include "objects/object.h"
 #include "objects/transformobj.h"
@@ -158,12 +159,7 @@ std::string HoverText(Object& object) {
 }
 
 std::string FormatLayerText(uint32_t id, const std::string& layerName) {
-  const std::string format = GetResString(id);
-  std::string out;
-  const size_t at = format.find("%s");
-  if (at == std::string::npos) return format;
-  out = format.substr(0, at) + layerName + format.substr(at + 2);
-  return out;
+  return FillTextPlaceholder(GetResString(id), layerName);
 }
 
 }  // namespace

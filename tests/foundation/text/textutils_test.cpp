@@ -113,6 +113,9 @@ TEST(TextPlaceholderTest, FillsTheFirstTextAndFormatsFromTheTable) {
   EXPECT_EQ(FillTextPlaceholder("Přidat %s", "Rostlina"), "Přidat Rostlina");
   EXPECT_EQ(FillTextPlaceholder("%s %s", "%d"), "%d %s");
   EXPECT_EQ(FillTextPlaceholder("none", "x"), "none");
+  // In order; a name holding "%s" is not filled again, spare placeholders stay.
+  EXPECT_EQ(FillTextPlaceholders("%s nad %s: %s", {"Zábradlí", "100%s"}), "Zábradlí nad 100%s: %s");
+  EXPECT_EQ(FillTextPlaceholders("%s", {"a", "b"}), "a");
   GetStringTable().LoadText("900101\tPřidat %s\n900102\tPlot\n", "objects.txt");
   EXPECT_EQ(FormatResString(900101, 900102), "Přidat Plot");
   EXPECT_EQ(FormatResString(900101, 0), "Přidat ");
