@@ -1098,6 +1098,13 @@ Shape* PathStairs::GetShapeOf(int32_t id) {
   return SubObjectId::ShapeIndex(id) != 0 ? &OutlineShape : &PathShape;
 }
 
+Box2 PathStairs::GetSubObjectScreenRect(RenderPass& pass, int32_t id) {
+  const ScreenView view{
+      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
+      pass.viewProjection};
+  return GetShapeOf(id)->GetSubObjectScreenRect(view, id);
+}
+
 void PathStairs::ClearSubSelection() {
   PathShape.selection.clear();
   OutlineShape.selection.clear();

@@ -196,6 +196,9 @@ class PathStairs : public Object {
 
   Shape* GetShape() override { return EditMode == kEditOutline ? &OutlineShape : &PathShape; }
   Shape* GetShapeOf(int32_t id) override;
+  // The screen rectangle of the path's or the outline's point the id names, whichever shape
+  // is being edited (rubber-band selection asks for both).
+  Box2 GetSubObjectScreenRect(RenderPass& pass, int32_t id) override;
   void ClearSubSelection() override;
   bool RestoreSubObject(ShapeSubObjectInfo& info) override;
   void ApplyShapeEdit(const Matrix& move, const ShapeSubObjectInfo& start,

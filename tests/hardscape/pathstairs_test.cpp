@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/curves/subobjectid.h"
 #include "hardscape/hardscapefixture.h"
 #include "hardscape/pathstairsbuilder.h"
 #include "hardscape/resetprofilecmd.h"
@@ -14,6 +15,7 @@
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/undolist.h"
+#include "render/device/renderpass.h"
 #include "render/shaders/meshdraw.h"
 #include "support/tempdir.h"
 
@@ -436,6 +438,22 @@ TEST_F(PathStairsTest, PlanShadowsAndSnowTakeTheirMeshes) {
   // The flight blocks grass and snow unless the user turns that off.
   EXPECT_TRUE(stairs->flags & Object::kCapBlockGrass);
   EXPECT_TRUE(stairs->flags & Object::kCapBlockSnow);
+}
+
+// Rubber-band selection asks for the points of both shapes, whichever one is being edited.
+TEST_F(PathStairsTest, PointScreenRectsOfPathAndOutline) {
+  PathStairs* stairs = MakeStairs(kStraight);
+  RenderPass pass;
+  pass.viewport = {0, 0, 100, 100};
+  pass.viewProjection = Matrix::Identity;
+  for (int32_t mode : {PathStairs::kEditPath, PathStairs::kEditOutline}) {
+    stairs->EditMode = mode;
+    EXPECT_FALSE(stairs->GetSubObjectScreenRect(pass, SubObjectId::Make(0, 0, 0)).IsEmpty())
+        << mode;
+    EXPECT_FALSE(stairs->GetSubObjectScreenRect(pass, SubObjectId::Make(2, 0, 1)).IsEmpty())
+        << mode;
+    EXPECT_TRUE(stairs->GetSubObjectScreenRect(pass, SubObjectId::Make(0, 5, 0)).IsEmpty()) << mode;
+  }
 }
 
 // Keys a design may lack: the tread keys keep the object's values, other floats give 0; a Run
