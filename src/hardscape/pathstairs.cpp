@@ -20,9 +20,11 @@
 #include "hardscape/pathstairsbuilder.h"
 #include "hardscape/pathstairspage.h"
 #include "materials/material.h"
+#include "materials/materialeditlist.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
+#include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "objects/controlcreator.h"
 #include "objects/prop.h"
@@ -37,8 +39,10 @@
 #include "platform/text.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
+#include "render/shaders/meshdraw.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
+#include "scene/planshadows.h"
 #include "terrain/graderequest.h"
 #include "terrain/modifiergrids.h"
 #include "terrain/terrain.h"
@@ -114,6 +118,9 @@ float StairsReadNumber(const std::string& text) {
 int32_t StairsReadInt(const std::string& text) {
   return static_cast<int32_t>(std::clamp<int64_t>(ParseCInteger(text), INT32_MIN, INT32_MAX));
 }
+
+// The property panel's model chooser.
+constexpr int32_t kStairsModelRowType = 6;
 
 Prop StairsGroupRow(int32_t id, uint32_t caption, bool open) {
   return Prop(id, GetResString(caption), Prop::kGroup, open ? "1" : "0", "PathStairs");
@@ -236,6 +243,7 @@ PathStairs::PathStairs(const ObjectRef& handle) : Object(handle) {
   StairsSetUpSlot(borderMaterial, kBorderMaterialRow, GetResString(kStairsBorderSlotText),
                   kStairsBorderTexture);
   SetUpShapes();
+  TakeBalusterModel(caldrix::RailingStyle::kBaluster);
 }
 
 PathStairs::~PathStairs() {
@@ -507,12 +515,59 @@ void PathStairs::ReadRailing(PersistStream& stream) {
   BottomRailOffset = ClampNumber(record.BottomRailOffset, 0.0f, 12.0f);
   AddBottomRail = record.AddBottomRail;
   DefaultBalusters = record.DefaultBalusters;
-  BalusterModel = record.BalusterModel;
+  SetBalusterModel(record.BalusterModel);
   PostCapMgr::Get().Load();
   CapStyle = PostCapMgr::Get().GetIndexOf(record.CapStyle);
   GetPostTrimList().Load();
   PostTrimStyle = GetPostTrimList().GetIndexOf(record.PostTrimStyle);
   MarkDirty(kDirtyFull);
+}
+
+// ---- Baluster model --------------------------------------------------------------------------
+
+void PathStairs::SetBalusterModel(std::string_view path) {
+  TakeBalusterModel(path);
+  MarkDirty(kDirtyFull);
+}
+
+void PathStairs::TakeBalusterModel(std::string_view path) {
+  BalusterModel = MakeRelativeDataPath(path);
+  Model* instance = BalusterModel.empty() ? nullptr : GetModelInstance(BalusterModel);
+  if (instance && instance->Root()) {
+    baluster_.Set(instance);
+    std::vector<Mesh*> meshes;
+    instance->Root()->CollectMeshes(meshes, true, PartFilter::kVisibleOrLod);
+    balusterMaterials.Rebuild(meshes, instance->GetSourcePath(), {});
+    const Box3& box = instance->GetBounds();
+    if (BalusterWidth == 0.0f && !box.IsEmpty())
+      BalusterWidth = ClampNumber(box.maxX - box.minX, 0.25f, 24.0f);
+  } else {
+    baluster_.Reset();
+  }
+  // A width still 0 (no model to measure) would lay no balusters.
+  if (BalusterWidth == 0.0f) BalusterWidth = 1.5f;
+}
+
+Model* PathStairs::GetBalusterInstance() const {
+  return DefaultBalusters ? nullptr : baluster_.get();
+}
+
+void PathStairs::SetCustomMaterials(const MaterialEditList& edits) {
+  balusterMaterials.Assign(edits);
+  SetBalusterModel(BalusterModel);
+}
+
+MaterialEditList* PathStairs::GetCustomMaterialEdits() {
+  auto* edits = new MaterialEditList;
+  edits->owner = this;
+  Model* library = GetCachedModel(BalusterModel);
+  if (!library || !library->Root() || !baluster_ || !baluster_->Root()) return edits;
+  std::vector<Mesh*> libraryMeshes;
+  std::vector<Mesh*> placed;
+  library->Root()->CollectMeshes(libraryMeshes, true, PartFilter::kVisibleOrLod);
+  baluster_->Root()->CollectMeshes(placed, true, PartFilter::kVisibleOrLod);
+  BuildMaterialEditList(libraryMeshes, placed, *edits);
+  return edits;
 }
 
 bool PathStairs::LoadRailingStyle() {
@@ -688,6 +743,17 @@ void PathStairs::SetProp(int32_t id, const std::string& value, PropExtra* extra)
     case kOutlinePointTypeRow:
       if (!OutlineShape.SetPointTypeFromText(value, extra)) return;
       break;
+    case kBalusterModelRow: {
+      // An undo brings back the materials and the width the flight had with that model; a new
+      // model comes in at its own width.
+      BalusterWidth = 0.0f;
+      if (extra) {
+        balusterMaterials.ReadFromStream(extra->buffers);
+        if (std::optional<float> width = extra->GetFloat(1)) BalusterWidth = *width;
+      }
+      SetBalusterModel(value);
+      return;
+    }
     case kRailingStyleRow: {
       const std::string path = value.empty() ? value : StyleFilePath(kRailingStyleFolder, value);
       if (platform::EqualsNoCase(path, RailingStyle)) return;
@@ -749,6 +815,16 @@ void PathStairs::GetProp(int32_t id, std::string& value, PropExtra* extra) {
     case kOutlinePointTypeRow:
       OutlineShape.GetPointTypeText(value, extra ? *extra : scratch);
       break;
+    case kBalusterModelRow:
+      value = BalusterModel;
+      if (extra) {
+        std::vector<std::vector<uint8_t>> blobs;
+        balusterMaterials.WriteToStream(blobs);
+        if (extra->buffers.empty()) extra->buffers.resize(1);
+        extra->buffers[0] = blobs.empty() ? std::vector<uint8_t>{} : blobs[0];
+        extra->SetFloat(BalusterWidth, 1);
+      }
+      break;
     case kRailingStyleRow:
       value = RailingStyle;
       if (extra) {
@@ -802,7 +878,10 @@ void PathStairs::AppendRailingRows(std::vector<Prop>& props) {
                                GetResString(6504) + "," + bottoms.listText()));
   PutProp(props, StairsNumberRow(120, BottomRailOffset, 1, 0.0f, 12.0f, 7235, 0.0f, 12.0f));
   PutProp(props, StairsGroupRow(121, 8360, false));
-  PutProp(props, StairsCheckRow(122, DefaultBalusters, 8375));
+  PutProp(props, StairsCheckRow(kDefaultBalustersRow, DefaultBalusters, 8375));
+  PutProp(props, Prop(kBalusterModelRow, BalusterModel, kStairsModelRowType, GetResString(6329),
+                      std::string(kBalusterFolder), GetResString(8376), TypeId,
+                      kBalusterMaterialsCommand));
   PutProp(props, StairsNumberRow(124, BalusterWidth, 2, 0.25f, 24.0f, 6425, 0.25f, 24.0f));
   PutProp(props, StairsNumberRow(125, BalusterSpacing, 1, 1.5f, 24.0f, 7096, 1.5f, 24.0f));
 }
@@ -846,6 +925,10 @@ void PathStairs::Save(PersistStream& stream) {
   PathShape.SaveCurves(stream);
   OutlineShape.SaveCurves(stream);
   WriteRailing(stream);
+  if (balusterMaterials.CountChanged() > 0) {
+    stream.WriteInt("BalCustMats", 1);
+    balusterMaterials.Save(stream);
+  }
 }
 
 void PathStairs::Load(PersistStream& stream) {
@@ -898,6 +981,15 @@ void PathStairs::Load(PersistStream& stream) {
   OutlineShape.matrix = PathShape.matrix;
   SetUpShapes();
   ReadRailing(stream);
+  int32_t custom = 0;
+  if (stream.ReadInt("BalCustMats", custom) && custom > 0) {
+    if (baluster_ && baluster_->Root()) {
+      std::vector<Mesh*> meshes;
+      baluster_->Root()->CollectMeshes(meshes, true, PartFilter::kVisibleOrLod);
+      balusterMaterials.Load(stream, meshes, baluster_->GetSourcePath(), false);
+    }
+    SetBalusterModel(BalusterModel);
+  }
   RailingStyle.clear();
   MarkDirty(kDirtyFull);
 }
@@ -1006,6 +1098,13 @@ Shape* PathStairs::GetShapeOf(int32_t id) {
   return SubObjectId::ShapeIndex(id) != 0 ? &OutlineShape : &PathShape;
 }
 
+Box2 PathStairs::GetSubObjectScreenRect(RenderPass& pass, int32_t id) {
+  const ScreenView view{
+      {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height},
+      pass.viewProjection};
+  return GetShapeOf(id)->GetSubObjectScreenRect(view, id);
+}
+
 void PathStairs::ClearSubSelection() {
   PathShape.selection.clear();
   OutlineShape.selection.clear();
@@ -1090,6 +1189,26 @@ void PathStairs::Draw() {
 }
 
 void PathStairs::DrawSorted() { stairsModel_->DrawSorted(this); }
+
+void PathStairs::QueuePlanShadows(PlanShadows& shadows) { CastPlanShadows(shadows); }
+
+void PathStairs::CastPlanShadows(MeshDrawSink& sink) {
+  if (!material.customView) {
+    MeshDrawSink* previous = SetMeshDrawSink(&sink);
+    stairsModel_->Draw(this);
+    SetMeshDrawSink(previous);
+    return;
+  }
+  std::vector<Mesh*> meshes;
+  stairsModel_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  for (const Mesh* mesh : meshes) {
+    const Material* look = mesh->GetMaterial().get();
+    if (look && (look->type == kTreadKind || look->type == kRoughTreadKind))
+      sink.AddObject(Matrix::Identity, *mesh);
+  }
+}
+
+void PathStairs::QueueSnowBlocker() { stairsModel_->DrawSorted(this); }
 
 Box2 PathStairs::GetPlanBounds(RenderPass& pass) { return stairsModel_->GetPlanBounds(pass); }
 

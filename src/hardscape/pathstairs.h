@@ -11,16 +11,19 @@
 #include "foundation/math/point2.h"
 #include "foundation/polylines/linestyle.h"
 #include "foundation/polylines/polyline.h"
+#include "materials/custommateriallist.h"
 #include "materials/objectmaterial.h"
 #include "materials/viewmaterial.h"
 #include "objects/cellrect.h"
 #include "objects/object.h"
+#include "objects/resref.h"
 #include "objects/typeids.h"
 #include "outline/shape.h"
 
 namespace caldrix {
 
 class ControlCreator;
+class MeshDrawSink;
 class Model;
 class WideLine;
 
@@ -85,6 +88,10 @@ class PathStairs : public Object {
   static constexpr int32_t kRailingGroupRow = 97;
   static constexpr int32_t kRailingStyleRow = 98;
   static constexpr int32_t kSaveStyleRow = 103;
+  static constexpr int32_t kDefaultBalustersRow = 122;
+  static constexpr int32_t kBalusterModelRow = 123;
+  // The baluster model row's materials button: the custom-material editor.
+  static constexpr int32_t kBalusterMaterialsCommand = 126;
   static constexpr int32_t kInfoGroupRow = 127;
   static constexpr int32_t kStepCountRow = 128;
 
@@ -108,6 +115,7 @@ class PathStairs : public Object {
   static constexpr float kMinWidth = 12.0f, kMaxWidth = 24000.0f;
   static constexpr float kMaxElevation = 3600.0f;
 
+  static constexpr std::string_view kBalusterFolder = "data\\deck_fence\\baluster\\";
   static constexpr std::string_view kRailingStyleFolder = "data\\deck_fence\\railing_style\\";
   static constexpr std::string_view kDefaultRailingStyle =
       "data\\deck_fence\\railing_style\\Railing Style4.sty";
@@ -142,6 +150,16 @@ class PathStairs : public Object {
   // RailingStyle takes the path only after success. False, with the user told, on failure.
   bool SaveRailingStyleFile(std::string_view path);
 
+  // ---- Baluster model ------------------------------------------------------------------------
+  // Takes the baluster model of `path` (kept relative) from the model cache and lays the
+  // baluster custom materials on it; a BalusterWidth of exactly 0 becomes the model's width.
+  void SetBalusterModel(std::string_view path);
+  // The flight's instance of the baluster model; null with the standard balusters or without
+  // a model.
+  Model* GetBalusterInstance() const;
+  void SetCustomMaterials(const MaterialEditList& edits) override;
+  MaterialEditList* GetCustomMaterialEdits() override;
+
   // ---- Properties -----------------------------------------------------------------------------
   static void BuildPropTemplate();
   void GetProps(std::vector<Prop>& props) override;
@@ -163,6 +181,12 @@ class PathStairs : public Object {
   void ApplyGrading(const CellRect& work) override;
   void Draw() override;
   void DrawSorted() override;
+  void QueuePlanShadows(PlanShadows& shadows) override;
+  // The snow lies on the whole flight, treads, risers and railings.
+  void QueueSnowBlocker() override;
+  // The plan-shadow casters into `sink`: with the custom plan look only the treads (the plan
+  // shows them flat), else every mesh of the flight.
+  void CastPlanShadows(MeshDrawSink& sink);
   Box2 GetPlanBounds(RenderPass& pass) override;
   void Pick(PickRecord& pick) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
@@ -172,6 +196,9 @@ class PathStairs : public Object {
 
   Shape* GetShape() override { return EditMode == kEditOutline ? &OutlineShape : &PathShape; }
   Shape* GetShapeOf(int32_t id) override;
+  // The screen rectangle of the path's or the outline's point the id names, whichever shape
+  // is being edited (rubber-band selection asks for both).
+  Box2 GetSubObjectScreenRect(RenderPass& pass, int32_t id) override;
   void ClearSubSelection() override;
   bool RestoreSubObject(ShapeSubObjectInfo& info) override;
   void ApplyShapeEdit(const Matrix& move, const ShapeSubObjectInfo& start,
@@ -254,9 +281,13 @@ class PathStairs : public Object {
   float BalusterWidth = 1.5f;
   float BalusterSpacing = 4.0f;
   std::string BalusterModel{caldrix::RailingStyle::kBaluster};
+  // The user's replacements of the baluster model's materials.
+  CustomMaterialList balusterMaterials;
 
  private:
   void SetUpShapes();
+  // SetBalusterModel without marking the flight for a rebuild (the constructor's).
+  void TakeBalusterModel(std::string_view path);
   // Takes the settings of a creation template (or of an outline command).
   void ApplyTemplateValues(const std::vector<Prop>& values);
   // The rows of the railing's look, after the style row.
@@ -266,6 +297,7 @@ class PathStairs : public Object {
 
   std::unique_ptr<Model> stairsModel_;
   std::unique_ptr<Model> selModel_;
+  ResRef<Model> baluster_;
   // The plan look: the lines across the steps and, with a custom plan look, the footprint.
   void BuildPlanLines();
   LineStyle StepLineStyle() const;

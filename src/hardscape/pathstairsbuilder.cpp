@@ -762,8 +762,8 @@ float PathStairsBuilder::BuildRailing(bool left) {
     std::swap(topElevation, bottomElevation);
   }
   float depth = stairs_.DefaultBalusters ? 1.5f : stairs_.BalusterWidth;
-  const Model* baluster =
-      stairs_.DefaultBalusters ? nullptr : GetCachedModel(stairs_.BalusterModel);
+  // The flight's own instance, dressed in the user's baluster materials.
+  const Model* baluster = stairs_.GetBalusterInstance();
   if (baluster) {
     const Box3& box = baluster->GetBounds();
     if (!box.IsEmpty() && std::fabs((box.maxX - box.minX) - (box.maxZ - box.minZ)) >= 0.5f)

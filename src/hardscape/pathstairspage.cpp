@@ -5,6 +5,9 @@
 #include "decks/railprofiles.h"
 #include "hardscape/pathstairs.h"
 #include "hardscape/resetprofilecmd.h"
+#include "library/uimodel.h"
+#include "materials/custommaterialdlg.h"
+#include "models/model.h"
 #include "panels/uicontrol.h"
 #include "panels/uilistbox.h"
 #include "panels/uitoggle.h"
@@ -85,7 +88,31 @@ void PathStairsPropDlg::UpdateControls() {
     EnableControls(state == 1, r.texture, r.type);
     if (state == 1 && ownFinish(r.list, r.type)) EnableControls(false, r.texture, r.texture);
   }
-  EnableControls(CheckState(122) != 1, 123, 126);
+  const bool modelBalusters = CheckState(PathStairs::kDefaultBalustersRow) != 1;
+  EnableControls(modelBalusters, PathStairs::kBalusterModelRow,
+                 PathStairs::kBalusterMaterialsCommand);
+  auto* model = dynamic_cast<UIModel*>(FindControl(PathStairs::kBalusterModelRow));
+  if (model && modelBalusters && !selection().empty())
+    model->options().EnableButton(CanEditBalusterMaterials());
+}
+
+bool PathStairsPropDlg::CanEditBalusterMaterials() {
+  // One materials list serves every shown flight only when they share one baluster model.
+  std::string source;
+  bool first = true;
+  for (Object* object : selection()) {
+    auto* stairs = dynamic_cast<PathStairs*>(object);
+    if (!stairs) continue;
+    const Model* model = stairs->GetBalusterInstance();
+    if (!model) return false;
+    if (first) {
+      source = model->GetSourcePath();
+      first = false;
+    } else if (!platform::EqualsNoCase(source, model->GetSourcePath())) {
+      return false;
+    }
+  }
+  return !first;
 }
 
 void PathStairsPropDlg::SaveRailingStyleAs() {
@@ -166,6 +193,10 @@ void PathStairsPropDlg::OnControlNotify(int32_t id) {
       break;
     case PathStairs::kSaveStyleRow:
       SaveRailingStyleAs();
+      break;
+    case PathStairs::kBalusterMaterialsCommand:
+      if (!isTemplate && !selection().empty())
+        EditCustomMaterials(kCustomMaterialDialog, selection());
       break;
     case PathStairs::kEditPointsRow: {
       // Editing the path's points ends outline editing.

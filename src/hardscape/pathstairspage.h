@@ -13,6 +13,7 @@ class PathStairsPropDlg : public ShapePropDlg {
  public:
   static constexpr int32_t kObjectHelpTopic = 231;
   static constexpr int32_t kToolHelpTopic = 108;
+  static constexpr int kCustomMaterialDialog = 4010;
 
   explicit PathStairsPropDlg(const std::vector<Object*>& selection);
   PathStairsPropDlg(std::vector<Prop>* props, int32_t typeId);
@@ -33,6 +34,8 @@ class PathStairsPropDlg : public ShapePropDlg {
   void ResetOutline();
   // Saves the flight's railing as a style file in the user's custom styles.
   void SaveRailingStyleAs();
+  // True when every shown flight has model balusters, all of one source model.
+  bool CanEditBalusterMaterials();
   // 1 ticked, 0 unticked or mixed, -1 no such row.
   int CheckState(int32_t id);
 };

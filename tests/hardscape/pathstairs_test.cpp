@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/curves/subobjectid.h"
 #include "hardscape/hardscapefixture.h"
 #include "hardscape/pathstairsbuilder.h"
 #include "hardscape/resetprofilecmd.h"
+#include "hardscape/stonemodels.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/undolist.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/meshdraw.h"
 #include "support/tempdir.h"
 
 namespace caldrix::test {
@@ -299,6 +303,157 @@ TEST_F(PathStairsTest, SaveLoadSaveIsByteForByte) {
   EXPECT_FLOAT_EQ(copy->ExtendTopRail, 2.5f);
   EXPECT_TRUE(copy->RailingStyle.empty());
   EXPECT_EQ(Saved(*copy), first);
+}
+
+// Model balusters: the flight's own instance of the model, dressed in the user's materials,
+// which only a changed list writes ("BalCustMats") and a reopened design wears again.
+class PathStairsBalusterTest : public PathStairsTest {
+ protected:
+  static constexpr const char* kSlim = "data\\deck_fence\\baluster\\Metal5.cxm";
+  static constexpr const char* kWide = "data\\deck_fence\\baluster\\Wide.cxm";
+  void SetUp() override {
+    PathStairsTest::SetUp();
+    StoneModelCache::AddStone(kSlim, {-0.5f, 0, -0.5f}, {0.5f, 30, 0.5f});
+    StoneModelCache::AddStone(kWide, {-2, 0, -2}, {2, 30, 2});
+  }
+  PathStairs* MakeModelFlight() {
+    PathStairs* stairs = MakeStairs(kStraight);
+    stairs->CutTerrain = false;
+    stairs->DefaultBalusters = false;
+    return stairs;
+  }
+  static size_t RedMeshes(PathStairs& stairs) {
+    std::vector<Mesh*> meshes;
+    stairs.GetStairsModel().Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+    size_t red = 0;
+    for (const Mesh* mesh : meshes)
+      if (mesh->GetMaterial() && mesh->GetMaterial()->color.x > 0.9f &&
+          mesh->GetMaterial()->color.y < 0.1f)
+        ++red;
+    return red;
+  }
+  // Other library models (rail profiles, caps) come from the data library.
+  StoneModelCache cache{true};
+  // The saved keys as plain text (the stream writes UTF-16).
+  static std::string Keys(PathStairs& stairs) {
+    std::string keys = Saved(stairs);
+    std::erase(keys, '\0');
+    return keys;
+  }
+};
+
+TEST_F(PathStairsBalusterTest, ModelRowTakesTheModelWidthAndUndoRestoresTheOld) {
+  PathStairs* stairs = MakeModelFlight();
+  ASSERT_NE(stairs->GetBalusterInstance(), nullptr);
+  stairs->BalusterWidth = 1.25f;
+  std::string old;
+  PropExtra undo;
+  stairs->GetProp(PathStairs::kBalusterModelRow, old, &undo);
+  EXPECT_EQ(old, kSlim);
+  stairs->SetProp(PathStairs::kBalusterModelRow, kWide, nullptr);
+  EXPECT_EQ(stairs->BalusterModel, kWide);
+  EXPECT_FLOAT_EQ(stairs->BalusterWidth, 4.0f);
+  stairs->SetProp(PathStairs::kBalusterModelRow, old, &undo);
+  EXPECT_EQ(stairs->BalusterModel, kSlim);
+  EXPECT_FLOAT_EQ(stairs->BalusterWidth, 1.25f);
+  // The standard balusters use no model; the row is listed either way.
+  stairs->DefaultBalusters = true;
+  EXPECT_EQ(stairs->GetBalusterInstance(), nullptr);
+  std::vector<Prop> props;
+  stairs->GetProps(props);
+  EXPECT_GE(FindPropIndex(props, PathStairs::kBalusterModelRow), 0);
+}
+
+TEST_F(PathStairsBalusterTest, CustomMaterialsDressTheBalustersAndSurviveSaveAndReopen) {
+  PathStairs* stairs = MakeModelFlight();
+  // Unchanged materials write no list.
+  EXPECT_EQ(Keys(*stairs).find("BalCustMats"), std::string::npos);
+  MaterialEditList edits;
+  {
+    std::unique_ptr<MaterialEditList> listed(stairs->GetCustomMaterialEdits());
+    ASSERT_EQ(listed->entries.size(), 1u);
+    auto entry = std::make_unique<MaterialEditEntry>();
+    entry->modelMaterial = listed->entries[0]->modelMaterial;
+    entry->current() = entry->modelMaterial;
+    entry->current().color = {1, 0, 0, 1};
+    edits.entries.push_back(std::move(entry));
+  }
+  stairs->SetCustomMaterials(edits);
+  stairs->Update();
+  EXPECT_GT(RedMeshes(*stairs), 0u);
+
+  EXPECT_NE(Keys(*stairs).find("BalCustMats=1"), std::string::npos);
+  const std::string first = Saved(*stairs);
+  auto* copy = dynamic_cast<PathStairs*>(table.CreateObject(PathStairs::TypeId));
+  ReadFrom(first, [copy](PersistStream& s) { copy->Load(s); });
+  EXPECT_EQ(copy->balusterMaterials.CountChanged(), 1);
+  EXPECT_EQ(Saved(*copy), first);
+  copy->Update();
+  EXPECT_GT(RedMeshes(*copy), 0u);
+  // The standard balusters leave the model, and its materials, out of the railing.
+  copy->DefaultBalusters = true;
+  copy->Update();
+  EXPECT_EQ(RedMeshes(*copy), 0u);
+}
+
+// What a flight hands the plan shadows and the snow: counted by the material type of each mesh.
+class CountingSink : public MeshDrawSink {
+ public:
+  void AddObject(const Matrix& /*world*/, const Mesh& mesh) override {
+    const Material* look = mesh.GetMaterial().get();
+    ++(look && (look->type == PathStairs::kTreadKind || look->type == PathStairs::kRoughTreadKind)
+           ? treads
+           : others);
+  }
+  int treads = 0;
+  int others = 0;
+};
+
+TEST_F(PathStairsTest, PlanShadowsAndSnowTakeTheirMeshes) {
+  PathStairs* stairs = MakeStairs(kStraight);
+  stairs->CutTerrain = false;
+  stairs->Update();
+  // Snow lies on every mesh of the flight: treads, risers, stringers and railings.
+  CountingSink snow;
+  MeshDrawSink* previous = SetMeshDrawSink(&snow);
+  stairs->QueueSnowBlocker();
+  SetMeshDrawSink(previous);
+  ASSERT_GT(snow.treads, 0);
+  ASSERT_GT(snow.others, 0);
+  // Plan shadows: the whole flight with its 3D look in plan, only the treads with the custom
+  // plan look (which shows the treads flat).
+  struct Case {
+    const char* name;
+    bool customPlan;
+    int others;
+  };
+  for (const Case& c :
+       {Case{"3D look in plan", false, snow.others}, Case{"custom plan look", true, 0}}) {
+    stairs->material.customView = c.customPlan;
+    CountingSink shadows;
+    stairs->CastPlanShadows(shadows);
+    EXPECT_EQ(shadows.treads, snow.treads) << c.name;
+    EXPECT_EQ(shadows.others, c.others) << c.name;
+  }
+  // The flight blocks grass and snow unless the user turns that off.
+  EXPECT_TRUE(stairs->flags & Object::kCapBlockGrass);
+  EXPECT_TRUE(stairs->flags & Object::kCapBlockSnow);
+}
+
+// Rubber-band selection asks for the points of both shapes, whichever one is being edited.
+TEST_F(PathStairsTest, PointScreenRectsOfPathAndOutline) {
+  PathStairs* stairs = MakeStairs(kStraight);
+  RenderPass pass;
+  pass.viewport = {0, 0, 100, 100};
+  pass.viewProjection = Matrix::Identity;
+  for (int32_t mode : {PathStairs::kEditPath, PathStairs::kEditOutline}) {
+    stairs->EditMode = mode;
+    EXPECT_FALSE(stairs->GetSubObjectScreenRect(pass, SubObjectId::Make(0, 0, 0)).IsEmpty())
+        << mode;
+    EXPECT_FALSE(stairs->GetSubObjectScreenRect(pass, SubObjectId::Make(2, 0, 1)).IsEmpty())
+        << mode;
+    EXPECT_TRUE(stairs->GetSubObjectScreenRect(pass, SubObjectId::Make(0, 5, 0)).IsEmpty()) << mode;
+  }
 }
 
 // Keys a design may lack: the tread keys keep the object's values, other floats give 0; a Run

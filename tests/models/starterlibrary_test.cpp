@@ -43,5 +43,21 @@ TEST_F(StarterModelsTest, EveryModelReadsWithItsLevelsAndDescription) {
                                                            "/data/default/default.cxm")));
 }
 
+// The railings' baluster models, the default one among them: each reads, stands on the ground
+// and is listed in its folder's description file.
+TEST_F(StarterModelsTest, BalusterModelsReadAndAreListed) {
+  const std::filesystem::path folder =
+      std::filesystem::path(CALDRIX_SOURCE_DIR) / "data" / "deck_fence" / "baluster";
+  const std::string description = test::TempDir::ReadUtf16(folder / "models.inf");
+  for (const char* name : {"Metal5.cxm", "Wood Square2.cxm", "Turned Wood3.cxm"}) {
+    Model model(name);
+    ASSERT_TRUE(ReadModelBytes(model, test::TempDir::Read((folder / name).string()))) << name;
+    const Box3& box = model.GetBounds();
+    EXPECT_NEAR(box.minY, 0.0f, 0.01f) << name;
+    EXPECT_GT(box.maxY - box.minY, 20.0f) << name;
+    EXPECT_NE(description.find(std::string(name) + "\t"), std::string::npos) << name;
+  }
+}
+
 }  // namespace
 }  // namespace caldrix

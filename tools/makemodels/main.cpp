@@ -556,6 +556,27 @@ const std::vector<StoneEntry>& StoneCatalogue() {
   return entries;
 }
 
+// Railing balusters, standing on the origin, 30 tall (the railing fits them between its rails).
+const std::vector<StoneEntry>& BalusterCatalogue() {
+  static const std::vector<StoneEntry> entries = {
+      {"", "Metal5", "Balustrády", "Kovová tyč",
+       [](Shapes& s) {
+         s.Box(kBlackMetal, -0.375f, 0, -0.375f, 0.375f, 30, 0.375f);
+         s.Cylinder(kBlackMetal, 0, 14, 0, 2, 0.9f, 0.9f, 12);
+       }},
+      {"", "Wood Square2", "Balustrády", "Dřevěná hranolová",
+       [](Shapes& s) { s.Box(kWood, -0.75f, 0, -0.75f, 0.75f, 30, 0.75f); }},
+      {"", "Turned Wood3", "Balustrády", "Soustružená dřevěná",
+       [](Shapes& s) {
+         s.Box(kWood, -0.875f, 0, -0.875f, 0.875f, 5, 0.875f);
+         s.Cylinder(kWood, 0, 5, 0, 8, 0.6f, 0.9f, 16);
+         s.Cylinder(kWood, 0, 13, 0, 12, 0.9f, 0.5f, 16);
+         s.Box(kWood, -0.875f, 25, -0.875f, 0.875f, 30, 0.875f);
+       }},
+  };
+  return entries;
+}
+
 bool WriteStoneModel(const std::string& path, const StoneEntry& entry) {
   Model model(path);
   auto root = std::make_unique<ModelPart>("", &model);
@@ -867,6 +888,18 @@ int main(int argc, char** argv) {
     found->second.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
                             entry.displayName);
   }
+  std::vector<std::string> balusterInf = {"Filename\tCategory\tDisplayName"};
+  std::filesystem::create_directories(folder / "data" / "deck_fence" / "baluster");
+  for (const StoneEntry& entry : BalusterCatalogue()) {
+    const std::string path = std::string("data\\deck_fence\\baluster\\") + entry.file + ".cxm";
+    if (!WriteStoneModel(path, entry)) {
+      std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
+      ++failures;
+    }
+    balusterInf.push_back(std::string(entry.file) + ".cxm\t" + entry.category + "\t" +
+                          entry.displayName);
+  }
+  WriteInf(folder / "data" / "deck_fence" / "baluster" / "models.inf", balusterInf);
   for (const auto& [stoneFolder, lines] : stoneInfs)
     WriteInf(folder / "data" / stoneFolder / "models.inf", lines);
   for (const auto& [nativeFolder, lines] : lightInfs)
