@@ -10,6 +10,7 @@
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
+#include "render/shaders/alpha/particleshader.h"
 
 // Textured particle effects (spray of sprinkler jets, mist of fountains, rings of splashes):
 // an emitter gives birth to particles at a steady rate, moves them each animation step and
@@ -26,18 +27,6 @@ enum class ParticleKind : int32_t {
   kBillboard = 0,  // towards the camera, in view space
   kFlatDecal = 1,  // flat on the ground (XZ plane), in world space
 };
-
-// One vertex of a particle quad: position, 0xAARRGGBB colour (always white, the alpha fades),
-// texture coordinates.
-struct ParticleVertex {
-  float x = 0.0f;
-  float y = 0.0f;
-  float z = 0.0f;
-  uint32_t colour = 0;
-  float u = 0.0f;
-  float v = 0.0f;
-};
-static_assert(sizeof(ParticleVertex) == 24);
 
 // One particle; records are reused between the emitter's live and free lists.
 struct Particle {
@@ -102,7 +91,7 @@ struct EffectStats {
 // holds C columns and R rows of frames, anything else is one frame.
 void GetTextureAtlasGrid(std::string_view fileName, int& columns, int& rows);
 
-class ParticleEmitter {
+class ParticleEmitter : public ParticleQuadSource {
  public:
   // The largest number of particles of one emitter drawn at once.
   static constexpr int kMaxDrawnParticles = 500;
@@ -131,14 +120,14 @@ class ParticleEmitter {
   // advances `count`; a particle that no longer fits in `capacity` vertices is skipped.
   // Billboards are written in view space (`view`), decals in world space.
   void AppendQuads(ParticleVertex* vertices, int& count, float fade, int capacity,
-                   const Matrix& view) const;
+                   const Matrix& view) const override;
 
   void AddStats(EffectStats& stats) const;
 
   const Box3& GetBox() const { return box_; }
   const ParticleSettings& Settings() const { return settings_; }
   const std::vector<Float4>& Frames() const { return frames_; }
-  size_t LiveCount() const { return live_.size(); }
+  size_t LiveCount() const override { return live_.size(); }
   size_t RecordCount() const { return live_.size() + free_.size(); }
   const Particle& Live(size_t index) const { return *live_[index]; }
   Point3 Position() const { return position_; }
