@@ -8,7 +8,11 @@
 
 #include "foundation/math/angles.h"
 #include "foundation/math/random.h"
+#include "objects/controlcreator.h"
+#include "objects/object.h"
+#include "objects/objecttable.h"
 #include "persist/keyvaluefile.h"
+#include "render/device/renderpass.h"
 
 namespace caldrix {
 
@@ -299,6 +303,64 @@ void ParticleEmitter::AddStats(EffectStats& stats) const {
     ++stats.decalEmitters;
     stats.decalParticles += live;
   }
+}
+
+namespace {
+
+// The owner of an effect as it stands now; false when the effect has an owner that is gone.
+class CreatorParticleEmitter : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new ParticleEmitter(handle); }
+  int32_t GetTypeId() const override { return ParticleEmitter::TypeId; }
+  const char* GetTypeName() const override { return "ParticleEmitter"; }
+  void BuildPropTemplate() override {}
+};
+
+bool ResolveOwner(const ObjectRef& ref, ParticleOwner& out, bool& hasOwner) {
+  hasOwner = ref.Index >= 0;
+  if (!hasOwner) return true;
+  ObjectTable* table = GetObjectTable();
+  Control* control = table ? table->Resolve(ref, kObjectTypeId) : nullptr;
+  if (!control) return false;
+  auto& object = static_cast<Object&>(*control);
+  out.shown = !(object.flags & Object::kHidden);
+  out.world = object.GetXform();
+  return true;
+}
+
+}  // namespace
+
+void ParticleEmitter::InitFromDefinition(const KeyValueFile& definition, const Point3& point,
+                                         const Point3& direction, Object* ownerObject, float now) {
+  SetOwner(ownerObject);
+  ParticleOwner frame;
+  if (ownerObject) {
+    frame.shown = !(ownerObject->flags & Object::kHidden);
+    frame.world = ownerObject->GetXform();
+  }
+  Init(ReadDefinition(definition, point, direction), ownerObject ? &frame : nullptr, now);
+}
+
+bool ParticleEmitter::Step(float now, float dt) {
+  ParticleOwner frame;
+  bool hasOwner = false;
+  if (!ResolveOwner(owner, frame, hasOwner)) return false;
+  return Update(now, dt, hasOwner ? &frame : nullptr, emitting);
+}
+
+void ParticleEmitter::Draw() {
+  ParticleShader* shader = GetParticleShader();
+  const RenderPass* pass = CurrentPass();
+  if (!shader || !pass || live_.empty()) return;
+  const float fade = DrawFade(pass->eye, true);
+  if (fade <= 0.0f) return;
+  const Point3 toEmitter = position_ - pass->eye;
+  shader->AddItem(*this, nullptr, settings_.blendType, fade, Dot(toEmitter, pass->forward));
+}
+
+ControlCreator& GetCreatorParticleEmitter() {
+  static CreatorParticleEmitter creator;
+  return creator;
 }
 
 }  // namespace caldrix

@@ -10,6 +10,7 @@
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
+#include "objects/effect.h"
 #include "render/shaders/alpha/particleshader.h"
 
 // Textured particle effects (spray of sprinkler jets, mist of fountains, rings of splashes):
@@ -20,6 +21,7 @@
 
 namespace caldrix {
 
+class ControlCreator;
 class KeyValueFile;
 
 // How the quads of an emitter face.
@@ -91,8 +93,27 @@ struct EffectStats {
 // holds C columns and R rows of frames, anything else is one frame.
 void GetTextureAtlasGrid(std::string_view fileName, int& columns, int& rows);
 
-class ParticleEmitter : public ParticleQuadSource {
+class ParticleEmitter : public Effect, public ParticleQuadSource {
  public:
+  static constexpr int32_t TypeId = kParticleEmitterTypeId;
+
+  // The effect library makes emitters through the object table; water surfaces and tests
+  // hold their own, without a handle.
+  explicit ParticleEmitter(const ObjectRef& handle = {-1, 0}) : Effect(handle) {}
+
+  int32_t GetTypeId() const override { return TypeId; }
+
+  // Sets the emitter up from an effect definition at `point` (world), its velocity turned by
+  // `direction`, attached to `owner` (null: none) at animation time `now`.
+  void InitFromDefinition(const KeyValueFile& definition, const Point3& point,
+                          const Point3& direction, Object* owner, float now);
+
+  // One step as an effect of the scene: follows the owner; finished when the owner is gone.
+  bool Step(float now, float dt) override;
+  // Queues the live particles on the particle program of the current 3D pass.
+  void Draw() override;
+  void CountKind(EffectStats& stats) const override { AddStats(stats); }
+
   // The largest number of particles of one emitter drawn at once.
   static constexpr int kMaxDrawnParticles = 500;
 
@@ -150,5 +171,8 @@ class ParticleEmitter : public ParticleQuadSource {
   std::vector<std::unique_ptr<Particle>> free_;
   std::vector<std::unique_ptr<Particle>> live_;  // oldest first
 };
+
+// The factory of particle emitters (the effect library makes them; they are never saved).
+ControlCreator& GetCreatorParticleEmitter();
 
 }  // namespace caldrix
