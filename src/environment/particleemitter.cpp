@@ -12,7 +12,9 @@
 #include "objects/object.h"
 #include "objects/objecttable.h"
 #include "persist/keyvaluefile.h"
+#include "render/device/device.h"
 #include "render/device/renderpass.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 
@@ -351,11 +353,21 @@ bool ParticleEmitter::Step(float now, float dt) {
 void ParticleEmitter::Draw() {
   ParticleShader* shader = GetParticleShader();
   const RenderPass* pass = CurrentPass();
-  if (!shader || !pass || live_.empty()) return;
+  if (!shader || !pass) return;
+  // Particles move every frame: the view keeps drawing while an emitter shows.
+  if (RenderDevice* device = Device(); device && (emitting || !live_.empty()))
+    device->pictureAnimated = true;
+  if (live_.empty()) return;
   const float fade = DrawFade(pass->eye, true);
   if (fade <= 0.0f) return;
   const Point3 toEmitter = position_ - pass->eye;
-  shader->AddItem(*this, nullptr, settings_.blendType, fade, Dot(toEmitter, pass->forward));
+  // The texture is looked up once; a missing file draws plain (white) quads.
+  if (!textureLooked_) {
+    textureLooked_ = true;
+    if (!settings_.texture.empty()) texture_.Set(GetTexture(settings_.texture, 0));
+  }
+  shader->AddItem(*this, texture_.get() ? texture_->view : nullptr, settings_.blendType, fade,
+                  Dot(toEmitter, pass->forward));
 }
 
 ControlCreator& GetCreatorParticleEmitter() {

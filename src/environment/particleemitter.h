@@ -11,7 +11,9 @@
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
 #include "objects/effect.h"
+#include "objects/resref.h"
 #include "render/shaders/alpha/particleshader.h"
+#include "render/textures/texture.h"
 
 // Textured particle effects (spray of sprinkler jets, mist of fountains, rings of splashes):
 // an emitter gives birth to particles at a steady rate, moves them each animation step and
@@ -170,6 +172,8 @@ class ParticleEmitter : public Effect, public ParticleQuadSource {
   std::vector<Float4> frames_;
   std::vector<std::unique_ptr<Particle>> free_;
   std::vector<std::unique_ptr<Particle>> live_;  // oldest first
+  ResRef<Texture> texture_;
+  bool textureLooked_ = false;
 };
 
 // The factory of particle emitters (the effect library makes them; they are never saved).

@@ -445,20 +445,23 @@ bool WriteDefaultBackPicture(const std::filesystem::path& root) {
       if (wall) r = 0.90f, g = 0.86f, b = 0.76f;
       const bool door = fx > 570 && fx < 630 && fy > 360 && fy < 470;
       if (door) r = 0.38f, g = 0.24f, b = 0.14f;
-      const bool window = fy > 300 && fy < 370 &&
-                          ((fx > 400 && fx < 500) || (fx > 700 && fx < 800));
+      const bool window =
+          fy > 300 && fy < 370 && ((fx > 400 && fx < 500) || (fx > 700 && fx < 800));
       if (window) r = 0.30f, g = 0.40f, b = 0.50f;
       // A path from the door to the camera.
       const float half = mix(30.0f, 160.0f, std::clamp((fy - 470.0f) / (kH - 470.0f), 0.0f, 1.0f));
       if (fy >= 470 && std::fabs(fx - 600.0f) < half) r = 0.70f, g = 0.66f, b = 0.60f;
-      auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+      auto byte = [](float v) {
+        return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+      };
       picture.SetPixel(x, y, {byte(r), byte(g), byte(b), 255});
     }
   }
   const std::vector<uint8_t> bytes = picture.Encode("jpg");
   const std::filesystem::path file = root / "data/default/default_backpicture.jpg";
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (bytes.empty() || !out) {
     std::fprintf(stderr, "makedefaulttextures: cannot write %s\n", file.string().c_str());
     return false;
@@ -498,6 +501,20 @@ bool WriteAll(const std::filesystem::path& root) {
               64, [&](float x, float y) { return grain(x, y) * 3 + speck(x, y) * 1.5f; }, 1.0f));
   }
   write("data\\default\\brdf.dds", BrdfTable(32));
+  {
+    // A water droplet of the fountain and sprinkler sprays: a soft, pale blue-white dot.
+    Canvas droplet(32, 32);
+    for (uint32_t y = 0; y < 32; ++y) {
+      for (uint32_t x = 0; x < 32; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f - 16.0f) / 16.0f;
+        const float dy = (static_cast<float>(y) + 0.5f - 16.0f) / 16.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+        droplet.At(x, y) = {0.85f, 0.93f, 1.0f, a * a};
+      }
+    }
+    write("data\\effect\\droplet.dds", droplet.ToImage());
+  }
   write("data\\effect\\waterwaves.dds",
         NormalMap(
             64,
