@@ -6,6 +6,7 @@
 
 #include "accessories/accessorypage.h"
 #include "accessories/translateaccessory.h"
+#include "environment/effectlib.h"
 #include "foundation/log.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/pickrecord.h"
@@ -17,6 +18,7 @@
 #include "foundation/text/textutils.h"
 #include "models/modelcache.h"
 #include "objects/controlcreator.h"
+#include "objects/effect.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
@@ -607,6 +609,29 @@ void Accessory::Update() {
   model_->MarkDirty();
   modelBox = renderBox = model_->GetBounds();
   restElevation = position.y + elevation - modelBox.minY;
+
+  // Effects do not follow their owner: the old ones go and the model's "fx_" parts make them
+  // anew where the model now stands. Only an accessory in the scene runs effects.
+  RemoveOwnEffects();
+  effects.clear();
+  if (!(flags & kInScene)) return;
+  std::vector<EffectSetEntry> entries;
+  EffectSet::Rebuild(*model_, entries);
+  for (const EffectSetEntry& entry : entries) ClassifyPart(entry);
+}
+
+bool Accessory::ClassifyPart(const EffectSetEntry& entry) {
+  // Parts read by other features (bird perches, water surfaces, ripples, snap surfaces,
+  // light emitters) make no effect here.
+  for (std::string_view prefix :
+       {"bird", "pool", "ripple", "rip", "snapsurf", "atst", "lt_", "light_"}) {
+    if (NameHasPrefix(entry.name, prefix)) return true;
+  }
+  Effect* effect = EffectLib::CreateEffect(entry.name, entry.anchor, entry.direction, this);
+  if (!effect) return false;
+  GetSceneServices().AddEffect(*effect);
+  effects.push_back(effect->handle);
+  return true;
 }
 
 void Accessory::GetDisplayName(std::string& name, int32_t& textId, int32_t) {

@@ -19,6 +19,7 @@
 namespace caldrix {
 
 class ControlCreator;
+struct EffectSetEntry;
 
 // A design object that places one library model: a bench, a lamp, a rock, a bridge. It holds
 // its own instance of the model and turns a few user values (model path, ground position,
@@ -106,6 +107,10 @@ class Accessory : public Object {
   // The accessory page (AccessoryPropDlg) over `selection`.
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void Update() override;
+  // Handles one "fx_" part of the model: parts that serve other features make nothing, any
+  // other name makes the effect of that definition, filed in the scene and in `effects`.
+  // True when the entry was handled.
+  virtual bool ClassifyPart(const EffectSetEntry& entry);
   uint32_t GetUpdatePriority() override { return kUpdatePriority; }
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   std::string GetSourcePath() override;
@@ -210,6 +215,8 @@ class Accessory : public Object {
   std::vector<PartEntry> previewParts;
   CustomMaterialList customMaterials;
   std::vector<PartEntry> snapFrames;
+  // The effects this accessory made from its model's "fx_" parts (never saved).
+  std::vector<ObjectRef> effects;
   // Cloth flags' wind: 0 the system setting, 1 none, 2 low, 3 medium, 4 high, 5 static.
   int32_t wind = 0;
   // 0 horizontal, 1 vertical, 2 wall; -1 before the first SetModel.

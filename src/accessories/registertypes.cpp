@@ -14,6 +14,7 @@
 #include "accessories/sprinklerline.h"
 #include "accessories/sprinklerlinepage.h"
 #include "accessories/sprinklerlinetool.h"
+#include "environment/particleemitter.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "render/pathtracer/scene/ptscenesource.h"
@@ -47,6 +48,8 @@ void RegisterAccessories(CreatorRegistry& registry) {
   AttachToolFactory(AddPartTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPartTool>(index);
   });
+  // The effects that accessories make from their models' "fx_" parts.
+  registry.AttachFactory(ParticleEmitter::TypeId, &GetCreatorParticleEmitter());
   registry.AttachFactory(SprinklerLine::TypeId, &GetCreatorSprinklerLine());
   AttachCreationPage(SprinklerLine::TypeId,
                      [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {

@@ -138,6 +138,10 @@ void Object::MarkDirty(uint32_t bits) {
 
 void Object::OnRemovedFromScene() {
   flags &= ~kInScene;
+  RemoveOwnEffects();
+}
+
+void Object::RemoveOwnEffects() {
   ObjectTable* table = GetObjectTable();
   if (!table) return;
   SceneServices& scene = GetSceneServices();

@@ -165,6 +165,8 @@ class Object : public Control {
   void ClearDirtyBits(uint32_t bits) { dirtyBits_ &= ~bits; }
   // Clears kInScene and hands every effect the object owns to deferred deletion.
   virtual void OnRemovedFromScene();
+  // Hands every effect of the scene that this object owns to deferred deletion.
+  void RemoveOwnEffects();
   // 0 none, 1 flat (plan drawing), 2 follows the ground, 3 stands on surfaces: how many
   // passes after a terrain change the object is rebuilt in.
   virtual int32_t GetSurfaceDepth() = 0;

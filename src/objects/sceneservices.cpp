@@ -1,6 +1,7 @@
 #include "objects/sceneservices.h"
 
 #include "objects/control.h"
+#include "objects/effect.h"
 
 namespace caldrix {
 
@@ -21,9 +22,15 @@ std::vector<ObjectRef> BasicSceneServices::GetEffectHandles() const {
 }
 
 ObjectRef BasicSceneServices::GetEffectOwner(const Control& effect) const {
+  // Effects made by the effect library carry their owner; the list answers for the others.
+  if (const auto* own = dynamic_cast<const Effect*>(&effect)) return own->owner;
   for (const auto& [handle, owner] : effects)
     if (handle == effect.handle) return owner;
   return {};
+}
+
+void BasicSceneServices::AddEffect(const Control& effect) {
+  effects.emplace_back(effect.handle, GetEffectOwner(effect));
 }
 
 SceneServices& GetSceneServices() {

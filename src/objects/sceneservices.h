@@ -56,6 +56,8 @@ class SceneServices {
   // The scene's effect handles and the owner of a live effect.
   virtual std::vector<ObjectRef> GetEffectHandles() const = 0;
   virtual ObjectRef GetEffectOwner(const Control& effect) const = 0;
+  // Files a new effect in the scene's effect list.
+  virtual void AddEffect(const Control& effect) = 0;
 
   // The grass map must be rebuilt (the current layer changed while inactive layers are
   // blocked).
@@ -83,6 +85,7 @@ class BasicSceneServices : public SceneServices {
   bool GetShowTangentHandles() const override { return showTangentHandles; }
   std::vector<ObjectRef> GetEffectHandles() const override;
   ObjectRef GetEffectOwner(const Control& effect) const override;
+  void AddEffect(const Control& effect) override;
   void InvalidateGrassMap() override { ++grassMapInvalidations; }
 
   LayerTable layers;

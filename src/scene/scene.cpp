@@ -9,6 +9,7 @@
 #include "foundation/math/random.h"
 #include "foundation/text/stringtable.h"
 #include "objects/creatorregistry.h"
+#include "objects/effect.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
 #include "persist/settings.h"
@@ -126,7 +127,32 @@ uint32_t Scene::GetTypeFilterEntry(int32_t typeId) const {
 }
 
 ObjectRef Scene::GetEffectOwner(const Control& effect) const {
+  // Effects made by the effect library carry their owner; the host answers for the others.
+  if (const auto* own = dynamic_cast<const Effect*>(&effect)) return own->owner;
   return host_->GetEffectOwner(effect);
+}
+
+void Scene::StepEffects() {
+  const float now = host_->FrameClock();
+  const float dt = effectClock_ < 0.0f ? 0.0f : std::clamp(now - effectClock_, 0.0f, 0.1f);
+  effectClock_ = now;
+  ObjectTable* table = GetObjectTable();
+  if (!table) return;
+  // Index by position: a step never adds effects, finished ones leave the list here.
+  for (size_t i = 0; i < effects.size();) {
+    Control* control = table->Resolve(effects[i], kEffectTypeId);
+    auto* effect = dynamic_cast<Effect*>(control);
+    if (!control) {
+      effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (effect && effect->enabled && !effect->Step(now, dt)) {
+      effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(i));
+      table->QueueDelete(effect);
+      continue;
+    }
+    ++i;
+  }
 }
 
 float Scene::GetDesignPlanShadowOffset() const {
@@ -492,6 +518,7 @@ void Scene::Tick() {
   RunFrameHooks(first);
 
   host_->QueueInactiveEffects();
+  StepEffects();
   RefreshAfterSelectionChange();
   for (Box2& rect : dirty_) rect = Box2{};
   if (walk.waitCursor) host_->EndWaitCursor();

@@ -212,6 +212,10 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   void SetShowTangentHandles(bool show) { showTangentHandles_ = show; }
   std::vector<ObjectRef> GetEffectHandles() const override { return effects; }
   ObjectRef GetEffectOwner(const Control& effect) const override;
+  void AddEffect(const Control& effect) override { effects.push_back(effect.handle); }
+  // Steps every live, enabled effect once at the frame clock; a finished effect is deleted
+  // and leaves the list, stale handles are dropped.
+  void StepEffects();
   void InvalidateGrassMap() override { host_->InvalidateGrassMap(); }
 
   // ---- State read by tests and the layers above -------------------------------------------
@@ -257,6 +261,8 @@ class Scene : public Control, public SceneServices, public SurfaceHeightSource {
   std::vector<DebugBox> debugBoxes;
 
  private:
+  // The frame clock of the last effect step (below 0: none yet).
+  float effectClock_ = -1.0f;
   void RebuildDirty(Object& object, bool& waitCursor);
   // Whether the rebuild walk of the pass has anything to do: a dirty object (other than the
   // terrain, which rebuilds itself), a dirty rectangle or a change not yet reported.

@@ -10,6 +10,8 @@
 #include "accessories/accessory.h"
 #include "accessories/moveaccessorytool.h"
 #include "accessories/registertypes.h"
+#include "environment/effectlib.h"
+#include "environment/particleemitter.h"
 #include "foundation/math/box3.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
@@ -17,8 +19,11 @@
 #include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "persist/datapaths.h"
+#include "persist/superfilemgr.h"
+#include "platform/folders.h"
 #include "platform/input.h"
 #include "render/textures/texture.h"
+#include "scene/commands/deleteobjectscmd.h"
 #include "scene/placement.h"
 #include "view/tools/createfixture.h"
 
@@ -29,6 +34,9 @@ using platform::Vk;
 
 constexpr const char* kBench = "data\\accessory\\garden\\bench_wood.cxm";
 constexpr const char* kRail = "data\\accessory\\rail.cxm";
+// A model with effect marker parts: one naming the library's fountain spray, one naming no
+// definition, one that serves another feature.
+constexpr const char* kFountain = "data\\accessory\\fountain.cxm";
 constexpr float kQuarterTurn = 1.5707963f;
 
 // The accessory tool over the creation tools' design and plan view, with a model cache that
@@ -88,6 +96,15 @@ class AccessoryToolTest : public CreationToolTest {
           root->AddChild(std::move(point));
         }
       }
+      if (MakeRelativeDataPath(path) == MakeRelativeDataPath(kFountain)) {
+        for (const char* name : {"fx_fountain_spray", "fx_no_such_effect", "fx_light_1"}) {
+          auto marker = std::make_unique<ModelPart>(name, slot.get());
+          marker->AddMesh(Mesh::Create(std::make_shared<Material>(), {0, 2, 1}, vertices));
+          marker->local.TranslateXYZ(20, 30, 5);
+          marker->SetVisible(false);
+          root->AddChild(std::move(marker));
+        }
+      }
       slot->SetRootPart(std::move(root));
     }
     return *slot;
@@ -108,6 +125,21 @@ class AccessoryToolTest : public CreationToolTest {
       if (prop.id == id) prop.value = value;
     }
   }
+
+  // The program's own data folders for the effect library, for one test.
+  struct SourceData {
+    SourceData() {
+      platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+      SetSuperFileMgr(&files);
+      EffectLib::Clear();
+    }
+    ~SourceData() {
+      EffectLib::Clear();
+      SetSuperFileMgr(nullptr);
+      platform::SetProgramFolder({});
+    }
+    SuperFileMgr files;
+  };
 
   static inline std::map<std::string, std::unique_ptr<Model>> sources;
   static inline std::vector<std::unique_ptr<Model>> instances;
@@ -305,6 +337,79 @@ TEST_F(AccessoryToolTest, TheSnapRowAsksForTheToolAgainWhenTheAccessoryIsSelecte
     EXPECT_EQ(host.tools.size(), selected ? 1u : 0u) << selected;
   }
   EXPECT_TRUE(bench->snapToSurf);
+}
+
+// A model's effect parts run as effects of the design while the accessory stands in it: one
+// emitter for the definition the library has, none for a missing one or a light marker. They
+// follow the accessory out with a deletion and back with its undo, and the design file holds
+// none of them.
+TEST_F(AccessoryToolTest, EffectPartsRunWhileTheAccessoryIsInTheDesign) {
+  const SourceData data;
+  SetDefault(13, kFountain);
+  manager->SetTool(AddAccessoryTool::kToolIndex, 0);
+  const Point3 target = WorldOf({400, 300});
+  Click({400, 300});
+  scene->Tick();
+  ASSERT_EQ(Accessories().size(), 1u);
+  Accessory* placed = Accessories()[0];
+  auto liveEmitters = [&] {
+    std::vector<ParticleEmitter*> out;
+    for (const ObjectRef& ref : scene->effects) {
+      if (Control* effect = table.Resolve(ref, kEffectTypeId))
+        out.push_back(dynamic_cast<ParticleEmitter*>(effect));
+    }
+    return out;
+  };
+  ASSERT_EQ(placed->effects.size(), 1u);
+  std::vector<ParticleEmitter*> emitters = liveEmitters();
+  ASSERT_EQ(emitters.size(), 1u);
+  ParticleEmitter* spray = emitters[0];
+  ASSERT_NE(spray, nullptr);
+  EXPECT_EQ(spray->handle, placed->effects[0]);
+  EXPECT_EQ(spray->name, "fountain_spray");
+  EXPECT_EQ(spray->owner, placed->handle);
+  // At the centre of the marker's mesh (a triangle over the unit cube) where it stands.
+  EXPECT_NEAR(spray->Position().x, target.x + 20.5f, 0.01f);
+  EXPECT_NEAR(spray->Position().z, target.z + 5.5f, 0.01f);
+  EXPECT_GT(spray->Settings().velocity.y, 0.0f) << "the marker faces up";
+  for (int frame = 1; frame <= 3; ++frame) {
+    host.clock = 0.1f * static_cast<float>(frame);
+    scene->Tick();
+  }
+  EXPECT_EQ(spray->LiveCount(), 3u) << "one birth in each frame the scene stepped it";
+
+  const std::string saved = DesignBytes();
+  EXPECT_EQ(saved.find("ParticleEmitter"), std::string::npos);
+  EXPECT_EQ(saved.find("fountain_spray"), std::string::npos);
+
+  Select({placed});
+  undo.Execute(DeleteObjectsCmd::FromSelection(*scene, DeleteObjectsCmd::kDeleteStringId));
+  EXPECT_TRUE(Accessories().empty());
+  EXPECT_TRUE(liveEmitters().empty());
+  scene->Tick();
+  EXPECT_TRUE(scene->effects.empty()) << "dead handles leave the list";
+
+  ASSERT_TRUE(undo.Undo());
+  scene->Tick();
+  ASSERT_EQ(Accessories().size(), 1u);
+  emitters = liveEmitters();
+  ASSERT_EQ(emitters.size(), 1u);
+  EXPECT_EQ(emitters[0]->owner, placed->handle);
+}
+
+// An accessory outside a design runs no effects, and the library makes nothing for a name it
+// has no definition of or one that would leave its folder.
+TEST_F(AccessoryToolTest, EffectsNeedADesignAndADefinition) {
+  const SourceData data;
+  Accessory* loose = static_cast<Accessory*>(table.CreateObject(Accessory::TypeId));
+  loose->Setup(kFountain, {}, {}, {}, 0.0f, false, false, true);
+  loose->Update();
+  EXPECT_TRUE(loose->effects.empty());
+  EXPECT_TRUE(scene->effects.empty());
+  table.QueueDelete(loose);
+  for (const char* name : {"no_such_effect", "..\\effect\\fountain_spray", ""})
+    EXPECT_EQ(EffectLib::CreateEffect(name, {}, {0, 1, 0}, nullptr), nullptr) << name;
+  EXPECT_EQ(EffectLib::GetType("fountain_spray"), "Particle");
 }
 
 }  // namespace

@@ -246,7 +246,9 @@ class TestHost : public CommandSceneHost {
  public:
   using CommandSceneHost::CommandSceneHost;
   void SetTool(int32_t index, bool) override { tools.push_back(index); }
+  float FrameClock() override { return clock; }
   std::vector<int32_t> tools;
+  float clock = 0.0f;
 };
 
 // Registry, object table, a scene with the undo-filing host, the scene's command services and

@@ -445,8 +445,8 @@ bool WriteDefaultBackPicture(const std::filesystem::path& root) {
       if (wall) r = 0.90f, g = 0.86f, b = 0.76f;
       const bool door = fx > 570 && fx < 630 && fy > 360 && fy < 470;
       if (door) r = 0.38f, g = 0.24f, b = 0.14f;
-      const bool window = fy > 300 && fy < 370 &&
-                          ((fx > 400 && fx < 500) || (fx > 700 && fx < 800));
+      const bool window =
+          fy > 300 && fy < 370 && ((fx > 400 && fx < 500) || (fx > 700 && fx < 800));
       if (window) r = 0.30f, g = 0.40f, b = 0.50f;
       // A path from the door to the camera.
       const float half = mix(30.0f, 160.0f, std::clamp((fy - 470.0f) / (kH - 470.0f), 0.0f, 1.0f));
@@ -577,6 +577,20 @@ bool WriteAll(const std::filesystem::path& root) {
         glow.At(x, y) = Colour{1, 1, 1, fade * fade};
       }
     write("data\\effect\\photolightglow.dds", glow.ToImage());
+  }
+  {
+    // A water droplet of the fountain and sprinkler sprays: a soft, pale blue-white dot.
+    Canvas droplet(32, 32);
+    for (uint32_t y = 0; y < 32; ++y) {
+      for (uint32_t x = 0; x < 32; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f - 16.0f) / 16.0f;
+        const float dy = (static_cast<float>(y) + 0.5f - 16.0f) / 16.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+        droplet.At(x, y) = {0.85f, 0.93f, 1.0f, a * a};
+      }
+    }
+    write("data\\effect\\droplet.dds", droplet.ToImage());
   }
   write("data\\effect\\waterwaves.dds",
         NormalMap(

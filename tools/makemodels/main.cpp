@@ -306,6 +306,10 @@ struct Entry {
   // Where the lamp's light sits: an emitter part "light_1" found by the lights by its name.
   // A negative height: no light.
   Point3 light{0, -1, 0};
+  // An effect the model runs where it stands: a hidden "fx_" marker part named by the effect
+  // definition, a small flat square at `effectAt` facing up (the effect's direction).
+  const char* effect = nullptr;
+  Point3 effectAt{};
   // A screen part "nocol_moviescreen", on which an accessory plays its movie; none when empty.
   Maker screen = {};
 };
@@ -361,6 +365,8 @@ const std::vector<Entry>& Catalogue() {
          s.Box(kBlackMetal, -1, 28, -0.5f, 61, 62, 3.5f);
        },
        {0, -1, 0},
+       nullptr,
+       {},
        [](Shapes& s) { s.Screen(kBlackMetal, 1, 30, 59, 60, 3.6f); }},
       {"chair_wood", "Židle", "Dřevěná židle", [](Shapes& s) { Chair(s, kWood, kWood); }},
       {"chair_metal", "Židle", "Kovová židle", [](Shapes& s) { Chair(s, kSteel, kBlackMetal); }},
@@ -397,6 +403,20 @@ const std::vector<Entry>& Catalogue() {
          s.Cylinder(kSandstone, 0, 3, 0, 24, 3.5f, 3, 16);
          s.Cylinder(kSandstone, 0, 27, 0, 5, 5, 14, 40);
        }},
+      {"fountain_tiered",
+       "Zahradní doplňky",
+       "Fontána se dvěma mísami",
+       [](Shapes& s) {
+         s.Cylinder(kSandstone, 0, 0, 0, 14, 34, 32, 48);
+         s.Cylinder(kClearGlass, 0, 12, 0, 1, 30.5f, 30.5f, 48);
+         s.Cylinder(kSandstone, 0, 14, 0, 18, 4, 3, 16);
+         s.Cylinder(kSandstone, 0, 32, 0, 5, 6, 16, 40);
+         s.Cylinder(kSandstone, 0, 37, 0, 8, 1.5f, 1.2f, 12);
+         s.Cylinder(kCopper, 0, 45, 0, 1, 1, 0.5f, 12);
+       },
+       {0, -1, 0},
+       "fountain_spray",
+       {0, 46, 0}},
       {"sundial", "Zahradní doplňky", "Sluneční hodiny",
        [](Shapes& s) {
          s.Cylinder(kGranite, 0, 0, 0, 30, 5, 4, 16);
@@ -595,8 +615,9 @@ bool WriteStoneModel(const std::string& path, const StoneEntry& entry) {
 }
 
 // Builds the three levels under one root and writes the file.
-bool WriteModel(const std::string& path, const Maker& make, const Point3& light,
-                const Maker& screen = {}) {
+bool WriteModel(const std::string& path, const Entry& entry) {
+  const Maker& make = entry.make;
+  const Point3& light = entry.light;
   Model model(path);
   auto root = std::make_unique<ModelPart>("", &model);
   const uint32_t bits[3] = {kPartLod0, kPartLod1, kPartLod2};
@@ -613,12 +634,27 @@ bool WriteModel(const std::string& path, const Maker& make, const Point3& light,
     emitter->local.TranslateXYZ(light.x, light.y, light.z);
     root->AddChild(std::move(emitter));
   }
-  if (screen) {
+  if (entry.screen) {
     auto part = std::make_unique<ModelPart>("nocol_moviescreen", &model);
     Shapes shapes(0);
-    screen(shapes);
+    entry.screen(shapes);
     shapes.Emit(*part);
     root->AddChild(std::move(part));
+  }
+  if (entry.effect) {
+    auto marker = std::make_unique<ModelPart>(std::string("fx_") + entry.effect, &model);
+    MeshBuilder square(true);
+    const Point3 up{0, 1, 0};
+    const MeshVertex a{{-0.5f, 0, -0.5f}, up}, b{{-0.5f, 0, 0.5f}, up}, c{{0.5f, 0, 0.5f}, up},
+        d{{0.5f, 0, -0.5f}, up};
+    square.AddTriangle(a, b, c);
+    square.AddTriangle(a, c, d);
+    MeshList meshes;
+    square.EmitMesh(meshes, Shapes::Surfaces()[kClearGlass], true);
+    for (auto& mesh : meshes) marker->AddMesh(std::move(mesh));
+    marker->local.TranslateXYZ(entry.effectAt.x, entry.effectAt.y, entry.effectAt.z);
+    marker->SetVisible(false);
+    root->AddChild(std::move(marker));
   }
   model.SetRootPart(std::move(root));
   return model.SaveToFile(path, nullptr);
@@ -830,7 +866,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> inf = {"Filename\tCategory\tDisplayName"};
   for (const Entry& entry : Catalogue()) {
     const std::string path = std::string("data\\accessory\\garden\\") + entry.file + ".cxm";
-    if (!WriteModel(path, entry.make, entry.light, entry.screen)) {
+    if (!WriteModel(path, entry)) {
       std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
       ++failures;
     }
@@ -841,7 +877,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> partInf = {"Filename\tCategory\tDisplayName"};
   for (const Entry& entry : PartCatalogue()) {
     const std::string path = std::string("data\\part\\") + entry.file + ".cxm";
-    if (!WriteModel(path, entry.make, entry.light)) {
+    if (!WriteModel(path, entry)) {
       std::fprintf(stderr, "error: %s could not be written\n", path.c_str());
       ++failures;
     }

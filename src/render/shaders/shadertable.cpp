@@ -654,7 +654,7 @@ constexpr std::string_view kWritten[] = {
     // High-detail plants: scene, depth and selection glow.
     "hdplant", "hdplantdepth", "hdplantselglow",
     // See-through meshes, mirrors and symbols.
-    "alphamesh", "alphamirror", "alphameshmod", "alphameshui", "alphasymbol",
+    "alphamesh", "alphamirror", "alphameshmod", "alphameshui", "alphasymbol", "particle",
     // Wide lines, interface text, the snap grid and plan shadows.
     "alphawideline", "tilewideline", "textui", "grid", "gridmask", "gridplane", "plangrid",
     "meshpsdepth", "meshpsblend", "planshadows",

@@ -7,6 +7,7 @@
 #include "render/device/device.h"
 #include "render/device/geom.h"
 #include "render/device/rendertarget.h"
+#include "render/shaders/alpha/particleshader.h"
 #include "render/shaders/lights/sunlight.h"
 #include "render/textures/cubetex.h"
 #include "render/textures/texture.h"
@@ -348,6 +349,8 @@ std::unique_ptr<Shader> MakeAlphaShader(int index) {
                                                kAlphaBlendAlpha, false);
     case kShaderAlphaSymbol:
       return std::make_unique<AlphaSymbolShader>();
+    case kShaderParticle:
+      return std::make_unique<ParticleShader>();
     default:
       return nullptr;
   }

@@ -6,6 +6,7 @@
 
 #include "mesh/plangeometry.h"
 #include "render/lightscene.h"
+#include "render/shaders/alpha/particleshader.h"
 #include "render/shaders/lines/wideline.h"
 #include "render/shaders/lines/widelineshaders.h"
 
@@ -176,6 +177,67 @@ TEST_F(AlphaSceneTest, WideLinesShowInPerspective) {
   EXPECT_LT(onLine[1], 60);
   EXPECT_LT(std::abs(beside[0] - beside[1]), 20) << "grey ground beside the line";
   EXPECT_EQ(GetAlphaShader()->lastDraw.items, 1u);
+}
+
+// `count` white quads of `size` inches, all at `at`, written facing the camera.
+class StackedParticles : public ParticleQuadSource {
+ public:
+  StackedParticles(size_t count, const Point3& at, float size)
+      : count_(count), at_(at), size_(size) {}
+  size_t LiveCount() const override { return count_; }
+  void AppendQuads(ParticleVertex* vertices, int& count, float fade, int capacity,
+                   const Matrix& view) const override {
+    Point3 centre = at_;
+    view.TransformPoints(&centre, 1);
+    const uint32_t alpha = static_cast<uint32_t>(fade * 255.0f) << 24;
+    static constexpr float kCorners[4][2] = {
+        {-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
+    for (size_t i = 0; i < count_; ++i) {
+      if (count + 4 > capacity) continue;
+      for (const auto& c : kCorners)
+        vertices[count++] = {centre.x + c[0] * size_,
+                             centre.y + c[1] * size_,
+                             centre.z,
+                             alpha | 0xFFFFFFu,
+                             c[0] + 0.5f,
+                             c[1] + 0.5f};
+    }
+  }
+
+ private:
+  size_t count_;
+  Point3 at_;
+  float size_;
+};
+
+// Particles queued over the ground show as bright quads among the see-through items; a source
+// with more particles than one draw holds shows the first 500, and one without any draws nothing.
+TEST_F(AlphaSceneTest, ParticlesShowInPerspectiveUpToTheirLimit) {
+  SetCamera({0, 150, 500}, {0, 50, 0}, test::SunOptions(12.0f));
+  ParticleShader* shader = GetParticleShader();
+  ASSERT_NE(shader, nullptr);
+  struct Case {
+    size_t live;
+    int quads;
+  };
+  for (const Case& c : {Case{600, 500}, Case{0, 0}}) {
+    const StackedParticles spray(c.live, {0, 60, 250}, 30.0f);
+    SetFrameQueue([&] {
+      items_.Queue();
+      shader->AddItem(spray, nullptr, 1, 1.0f, 500.0f);
+    });
+    RenderFrame();
+    EXPECT_EQ(shader->lastQuads, c.quads) << c.live;
+    const auto [x, y] = Project({0, 60, 250});
+    const std::array<int, 4> on = Pixel(x, y);
+    const auto [bx, by] = Project({120, 60, 250});
+    const std::array<int, 4> beside = Pixel(bx, by);
+    if (c.quads > 0) {
+      EXPECT_GT(on[0], 200) << on[0] << " " << on[1] << " " << on[2];
+      EXPECT_GT(on[2], 200);
+      EXPECT_GT(on[1], beside[1] + 40) << "brighter than what lies beside it";
+    }
+  }
 }
 
 }  // namespace

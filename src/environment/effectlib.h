@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/math/matrix.h"
+#include "foundation/math/point3.h"
+#include "persist/keyvaluefile.h"
+
+namespace caldrix {
+
+class Effect;
+class Model;
+class ModelPart;
+class Object;
+
+// One effect definition: a key=value text file of "data\effect\" named by its file title.
+struct EffectDef {
+  std::string name;
+  KeyValueFile keys;
+};
+
+// The library of effect definitions. Definitions are read from "data\effect\<name>.txt" the
+// first time a name is asked for and kept (a missing file is remembered as missing too).
+// UI thread only.
+class EffectLib {
+ public:
+  // The definition called `name` (case ignored); null when there is none.
+  static const EffectDef* Find(std::string_view name);
+  // The definition's "Type"; empty when the definition or the key is missing.
+  static std::string GetType(std::string_view name);
+  // A new effect from the definition `name` at `point`, facing `direction` (world), owned by
+  // `owner` (null: none), or null when the definition is missing or of no type this program
+  // makes ("Particle" is made). The caller files the effect in the scene's list.
+  static Effect* CreateEffect(std::string_view name, const Point3& point, const Point3& direction,
+                              Object* owner);
+  // Forgets every definition read (the data folders changed).
+  static void Clear();
+};
+
+// Where a model places one effect: a part whose name begins "fx_".
+struct EffectSetEntry {
+  std::string name;  // the part name without "fx_"
+  Point3 anchor;     // centre of the part's first mesh
+  Point3 direction;  // unit normal of that mesh's first triangle
+  ModelPart* part = nullptr;
+  Matrix transform;
+};
+
+struct EffectSet {
+  // Appends one entry per "fx_" part (hidden ones too) whose first mesh has a triangle, in
+  // the coordinates of the model's placed root.
+  static void Rebuild(Model& model, std::vector<EffectSetEntry>& out);
+};
+
+}  // namespace caldrix
