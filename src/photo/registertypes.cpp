@@ -66,6 +66,7 @@ void RegisterPhoto(CreatorRegistry& registry) {
   registry.AttachFactory(PhotoPlant::TypeId, &GetCreatorPhotoPlant());
   AttachToolFactory(AddPhotoPlantTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPhotoPlantTool>(index);
+  });
   registry.AttachFactory(PhotoAccessory::TypeId, &GetCreatorPhotoAccessory());
   AttachToolFactory(AddPhotoAccessoryTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddPhotoAccessoryTool>(index);
