@@ -12,6 +12,7 @@
 #include "persist/settings.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/meshdraw.h"
+#include "render/shaders/plan/planshader.h"
 #include "render/textures/texture.h"
 #include "terrain/terrain.h"
 
@@ -30,8 +31,6 @@ constexpr float kGroundLift = 0.05f;
 // Lot limits of the terrain, in inches.
 constexpr float kMinLotSide = 32.0f;
 constexpr float kMaxLotSide = 36000.0f;
-// The sort depth that leaves an opaque mesh unsorted.
-constexpr float kUnsortedDepth = 9999998.0f;
 
 uint32_t PhotoColourOf(const Settings* settings) {
   if (!settings) return 0xFFFFFFFFu;
@@ -157,8 +156,13 @@ void BackPicture::PlaceQuad() {
   RenderPass* pass = CurrentPass();
   if (!pass) return;
   const int index = pass->kind == kPassPlan ? 0 : 1;
+  // The plan's photograph is drawn without a depth test over whatever came before it, so it
+  // goes in the list drawn before all others. Left unsorted it would share its list with the
+  // opaque models, which are filed there by their materials' batch keys rather than in the
+  // order they were queued, and would cover every model filed before it.
   if (meshes_[index])
-    DrawMesh(*meshes_[index], nullptr, nullptr, nullptr, Matrix::Identity, kUnsortedDepth);
+    DrawMesh(*meshes_[index], nullptr, nullptr, nullptr, Matrix::Identity,
+             index == 0 ? kPlanFirst : kUnsortedInstanceable);
 }
 
 }  // namespace caldrix

@@ -8,12 +8,16 @@
 #include <limits>
 #include <string>
 
+#include "materials/material.h"
 #include "materials/materiallibrary.h"
+#include "materials/registertypes.h"
 #include "persist/defaultfolders.h"
 #include "persist/settings.h"
 #include "photo/photoimport.h"
 #include "photo/photomask.h"
 #include "platform/image.h"
+#include "render/lightscene.h"
+#include "render/shaders/meshdraw.h"
 #include "render/textures/texture.h"
 
 namespace caldrix::test {
@@ -182,6 +186,70 @@ TEST_F(BackPictureTest, AMaskShowsThePhotoUnderItsOutline) {
   for (const PlanShapeVertex& v : again.vertices) maxU = std::max(maxU, v.u);
   EXPECT_GT(maxU, 1.0f);  // the old frame reaches past the narrower picture
   PhotoObject::SetPhoto(nullptr);
+}
+
+// The plan's photograph on the software renderer, under opaque models drawn as a design's
+// objects draw them.
+class BackPicturePlanTest : public LightSceneTest {
+ protected:
+  void SetUp() override {
+    LightSceneTest::SetUp();
+    RegisterMaterials();
+  }
+  void TearDown() override {
+    UnregisterMaterials();
+    LightSceneTest::TearDown();
+  }
+};
+
+TEST_F(BackPicturePlanTest, OpaqueModelsShowOverThePhotograph) {
+  BackPicture picture;
+  ASSERT_EQ(picture.LoadPicture({}), BackPicture::LoadResult::kLoaded);
+  const float w = picture.FrameWidth(), d = BackPicture::kFrameDepth;
+  // An 8 x 8 grid of magenta boxes over the lot. Their reds step by a thousandth, so their
+  // materials' batch keys fall in every one of the instancing buckets: whatever the
+  // photograph's key, some boxes share its bucket or one before it.
+  std::vector<std::unique_ptr<Mesh>> boxes;
+  std::vector<Point3> tops;
+  for (int i = 0; i < 64; ++i) {
+    const Point3 centre{w * (static_cast<float>(i % 8) + 0.5f) / 8.0f, 10.0f,
+                        d * (static_cast<float>(i / 8) + 0.5f) / 8.0f};
+    std::unique_ptr<Mesh> box = MakeBox({centre.x - 6.0f, 0.0f, centre.z - 6.0f},
+                                        {centre.x + 6.0f, 10.0f, centre.z + 6.0f});
+    box->SetMaterial(std::make_shared<Material>(Material::FromColor(
+        {1.0f - static_cast<float>(i) / 1000.0f, 0.0f, 1.0f, 1.0f}, nullptr, 0, 8, false)));
+    boxes.push_back(std::move(box));
+    tops.push_back(centre);
+  }
+  // The design places the photograph before its objects draw; its place in the queue must not
+  // matter either way.
+  for (const bool photoFirst : {true, false}) {
+    SCOPED_TRACE(photoFirst ? "photograph queued first" : "photograph queued last");
+    SetFrameQueue([&] {
+      if (photoFirst) picture.PlaceQuad();
+      for (const auto& box : boxes)
+        DrawMesh(*box, nullptr, nullptr, nullptr, Matrix::Identity, kUnsortedInstanceable);
+      if (!photoFirst) picture.PlaceQuad();
+    });
+    SetPlanCamera({w / 2.0f, 0.0f, d / 2.0f}, std::max(w, d) / 2.0f + 10.0f);
+    RenderFrame();
+    // The photograph itself shows between the boxes (the target is cleared to black).
+    const auto [gx, gy] = Project({w * 0.125f, 0.0f, d * 0.0625f});
+    const std::array<int, 4> gap = Pixel(gx, gy);
+    EXPECT_GT(gap[0] + gap[1] + gap[2], 60) << "the photograph is missing";
+    EXPECT_FALSE(gap[0] > 150 && gap[1] < 80 && gap[2] > 150) << "a box covers the gap";
+    int hidden = 0;
+    for (size_t i = 0; i < tops.size(); ++i) {
+      const auto [x, y] = Project(tops[i]);
+      const std::array<int, 4> rgba = Pixel(x, y);
+      if (!(rgba[0] > 150 && rgba[1] < 80 && rgba[2] > 150)) {
+        ++hidden;
+        ADD_FAILURE() << "box " << i << " shows " << rgba[0] << "," << rgba[1] << "," << rgba[2];
+      }
+    }
+    EXPECT_EQ(hidden, 0);
+  }
+  SetFrameQueue(nullptr);
 }
 
 }  // namespace
