@@ -36,14 +36,6 @@ bool ConvertKeepsGroup(int32_t group) {
          (group >= 125 && group <= 127);
 }
 
-int64_t CountModelTriangles(Model& model) {
-  std::vector<Mesh*> meshes;
-  model.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
-  int64_t count = 0;
-  for (const Mesh* mesh : meshes) count += mesh->IndexCount() / 3;
-  return count;
-}
-
 // "%d" after "%d" of the message text.
 std::string FillTwoNumbers(std::string text, int64_t first, int64_t second) {
   for (int64_t value : {first, second}) {
@@ -66,7 +58,7 @@ bool ConvertToCustomModel(Scene& scene) {
   }
   if (models.empty()) return false;
   int64_t triangles = 0;
-  for (Model* model : models) triangles += CountModelTriangles(*model);
+  for (Model* model : models) triangles += model->Root()->CountTriangles();
   const int32_t limit = GetOptionInt("MaxCustomModelTris", kConvertMaxTriangles);
   if (triangles > limit) {
     ShowMessageText(MessageKind::kWarning,

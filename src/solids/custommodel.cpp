@@ -166,13 +166,7 @@ void CustomModel::UpdateTransform() {
   MarkDirty(kDirtyFull);
 }
 
-int32_t CustomModel::CountTriangles() const {
-  std::vector<Mesh*> meshes;
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
-  int32_t count = 0;
-  for (const Mesh* mesh : meshes) count += mesh->IndexCount() / 3;
-  return count;
-}
+int32_t CustomModel::CountTriangles() const { return model_->Root()->CountTriangles(); }
 
 // ---- Persistence ------------------------------------------------------------------------
 
