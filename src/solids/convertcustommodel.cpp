@@ -6,6 +6,7 @@
 
 #include "foundation/math/box3.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
@@ -36,16 +37,6 @@ bool ConvertKeepsGroup(int32_t group) {
          (group >= 125 && group <= 127);
 }
 
-// "%d" after "%d" of the message text.
-std::string FillTwoNumbers(std::string text, int64_t first, int64_t second) {
-  for (int64_t value : {first, second}) {
-    const size_t at = text.find("%d");
-    if (at == std::string::npos) break;
-    text.replace(at, 2, std::to_string(value));
-  }
-  return text;
-}
-
 }  // namespace
 
 bool ConvertToCustomModel(Scene& scene) {
@@ -62,7 +53,8 @@ bool ConvertToCustomModel(Scene& scene) {
   const int32_t limit = GetOptionInt("MaxCustomModelTris", kConvertMaxTriangles);
   if (triangles > limit) {
     ShowMessageText(MessageKind::kWarning,
-                    FillTwoNumbers(GetResString(kTooComplexText), triangles, limit));
+                    FillNumberPlaceholder(
+                        FillNumberPlaceholder(GetResString(kTooComplexText), triangles), limit));
     return false;
   }
 
