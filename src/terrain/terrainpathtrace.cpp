@@ -21,11 +21,6 @@ namespace {
 
 // The default wall colour (packed red in the low byte) when no settings exist.
 constexpr uint32_t kFallbackWallColour = 0xFF004000;
-constexpr float kGamma = 2.2f;
-
-float LinearChannel(uint32_t packed, int shift) {
-  return std::pow(static_cast<float>((packed >> shift) & 0xFFu) / 255.0f, kGamma);
-}
 
 // The ground material as the tracer sees it: the terrain's texture, fully rough, emitting
 // nothing. Its coordinates come from the ground's own texture mapping.
@@ -153,8 +148,9 @@ void AddTerrain(Terrain& terrain, PtScene& scene, const Point3& eye) {
   const uint32_t wallColour = settings ? settings->TerrainWallColor : kFallbackWallColour;
   PtMaterialDesc wallDesc;
   wallDesc.owner = &terrain;
-  wallDesc.colour = {LinearChannel(wallColour, 0), LinearChannel(wallColour, 8),
-                     LinearChannel(wallColour, 16), 1.0f};
+  float wallLinear[3];
+  StoreLinearColour(wallLinear, wallColour);
+  wallDesc.colour = {wallLinear[0], wallLinear[1], wallLinear[2], 1.0f};
   wallDesc.pbr = {0.0f, 0.0f, 0.0f};
   const PtMaterialDesc topDesc = GroundDesc(terrain, scene);
   const Matrix& mapping = terrain.GroundTextureMapping();
