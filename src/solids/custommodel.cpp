@@ -51,7 +51,7 @@ constexpr int kModelAngleUnit = 3;
 constexpr uint32_t kModelCapabilities =
     Object::kCapAbsoluteHeight | Object::kCapAnimation | Object::kCapBlockGrass;
 
-constexpr double kModelDegrees = 180.0 / 3.14159265358979323846;
+constexpr double kModelDegrees = 180.0 / kPi;
 
 float DegreesToRadians(float degrees) { return static_cast<float>(degrees / kModelDegrees); }
 
