@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/math/box3.h"
+#include "foundation/math/pickrecord.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
 #include "materials/material.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr uint32_t kConfirmText = 7177;
 constexpr uint32_t kTooComplexText = 8329;
 constexpr int32_t kConvertMaxTriangles = 1000000;
-constexpr uint32_t kConvertGroundPickMask = 0x70000;
 
 // Render groups of surfaces a custom model can draw.
 bool ConvertKeepsGroup(int32_t group) {
@@ -88,7 +88,7 @@ bool ConvertToCustomModel(Scene& scene) {
                                                                   kConvertToCustomModelCommand));
   // Measured once the replaced objects are gone.
   float ground = 0.0f;
-  if (!scene.PickSurfaceHeight(base.x, base.z, kConvertGroundPickMask, &ground)) ground = 0.0f;
+  if (!scene.PickSurfaceHeight(base.x, base.z, PickRecord::kTerrainMask, &ground)) ground = 0.0f;
   custom->Place(base, base.y - ground);
   custom->Update();
   return true;
