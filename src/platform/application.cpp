@@ -139,7 +139,12 @@ class ToolkitApplication : public QApplication {
     const QEvent::Type type = event->type();
     if (state->inputOnly && IsUserInput(type)) {
       const QWidget* allowed = WidgetOf(state->inputOnly);
-      if (!allowed || (widget != allowed && !allowed->isAncestorOf(widget))) return true;
+      if (!allowed || (widget != allowed && !allowed->isAncestorOf(widget))) {
+        // The key is dropped, but what the keyboard holds stays known: a key let go meanwhile
+        // must not read as held once the pump is over.
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease) NoteKey(*event);
+        return true;
+      }
     }
     if (IsMouseButtonEvent(type) || type == QEvent::MouseMove) {
       auto* mouse = static_cast<QMouseEvent*>(event);
@@ -202,7 +207,7 @@ class ToolkitApplication : public QApplication {
       const int vk = KeyVk(*key);
       const bool press = type == QEvent::KeyPress;
       state->inputSeen = true;
-      if (vk > 0 && vk < 256 && !key->isAutoRepeat()) state->keysDown[vk] = press;
+      NoteKey(*event);
       InputEvent seen;
       seen.kind = press ? InputEvent::Kind::kKeyDown : InputEvent::Kind::kKeyUp;
       seen.vk = vk;
@@ -239,6 +244,14 @@ class ToolkitApplication : public QApplication {
       return false;
     }
     return false;
+  }
+
+  // Keeps the held keys up to date with a key press or release.
+  void NoteKey(const QEvent& event) {
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    const int vk = KeyVk(key);
+    if (vk > 0 && vk < 256 && !key.isAutoRepeat())
+      state->keysDown[static_cast<size_t>(vk)] = event.type() == QEvent::KeyPress;
   }
 
   void Observe(const InputEvent& event) {

@@ -8,6 +8,7 @@
 #include "accessories/partobj.h"
 #include "foundation/log.h"
 #include "foundation/math/box3.h"
+#include "foundation/math/pickrecord.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
 #include "models/modelpart.h"
@@ -25,9 +26,6 @@
 namespace caldrix {
 
 namespace {
-
-// The surface the result's height is measured from: the ground and what stands on it.
-constexpr uint32_t kGroundPickMask = 0x70000;
 
 // A world-placed copy of `source`'s visible meshes: the copy owns them.
 struct Operand {
@@ -109,9 +107,10 @@ bool BooleanSolids(Scene& scene, Object* first, Object* second, CsgOperation ope
     auto* custom = dynamic_cast<CustomModel*>(GetObjectTable()->CreateObject(CustomModel::TypeId));
     if (!custom) return false;
     const Point3 base = custom->TakeWorldMeshes(std::move(result));
-    // Measured while the operands still stand in the design.
+    // The height of the ground and what stands on it, measured while the operands still stand
+    // in the design.
     float ground = 0.0f;
-    if (!scene.PickSurfaceHeight(base.x, base.z, kGroundPickMask, &ground)) ground = 0.0f;
+    if (!scene.PickSurfaceHeight(base.x, base.z, PickRecord::kTerrainMask, &ground)) ground = 0.0f;
     custom->Place(base, base.y - ground);
     // Placed before it joins the design, so that it is filed where it stands.
     custom->Update();

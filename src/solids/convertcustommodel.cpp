@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "foundation/math/box3.h"
+#include "foundation/math/pickrecord.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "models/model.h"
@@ -28,30 +30,11 @@ namespace {
 constexpr uint32_t kConfirmText = 7177;
 constexpr uint32_t kTooComplexText = 8329;
 constexpr int32_t kConvertMaxTriangles = 1000000;
-constexpr uint32_t kConvertGroundPickMask = 0x70000;
 
 // Render groups of surfaces a custom model can draw.
 bool ConvertKeepsGroup(int32_t group) {
   return (group >= 8 && group <= 12) || group == 14 || group == 15 || group == 23 || group == 102 ||
          (group >= 125 && group <= 127);
-}
-
-int64_t CountModelTriangles(Model& model) {
-  std::vector<Mesh*> meshes;
-  model.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
-  int64_t count = 0;
-  for (const Mesh* mesh : meshes) count += mesh->IndexCount() / 3;
-  return count;
-}
-
-// "%d" after "%d" of the message text.
-std::string FillTwoNumbers(std::string text, int64_t first, int64_t second) {
-  for (int64_t value : {first, second}) {
-    const size_t at = text.find("%d");
-    if (at == std::string::npos) break;
-    text.replace(at, 2, std::to_string(value));
-  }
-  return text;
 }
 
 }  // namespace
@@ -66,11 +49,12 @@ bool ConvertToCustomModel(Scene& scene) {
   }
   if (models.empty()) return false;
   int64_t triangles = 0;
-  for (Model* model : models) triangles += CountModelTriangles(*model);
+  for (Model* model : models) triangles += model->Root()->CountTriangles();
   const int32_t limit = GetOptionInt("MaxCustomModelTris", kConvertMaxTriangles);
   if (triangles > limit) {
     ShowMessageText(MessageKind::kWarning,
-                    FillTwoNumbers(GetResString(kTooComplexText), triangles, limit));
+                    FillNumberPlaceholder(
+                        FillNumberPlaceholder(GetResString(kTooComplexText), triangles), limit));
     return false;
   }
 
@@ -104,7 +88,7 @@ bool ConvertToCustomModel(Scene& scene) {
                                                                   kConvertToCustomModelCommand));
   // Measured once the replaced objects are gone.
   float ground = 0.0f;
-  if (!scene.PickSurfaceHeight(base.x, base.z, kConvertGroundPickMask, &ground)) ground = 0.0f;
+  if (!scene.PickSurfaceHeight(base.x, base.z, PickRecord::kTerrainMask, &ground)) ground = 0.0f;
   custom->Place(base, base.y - ground);
   custom->Update();
   return true;

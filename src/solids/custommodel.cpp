@@ -51,7 +51,7 @@ constexpr int kModelAngleUnit = 3;
 constexpr uint32_t kModelCapabilities =
     Object::kCapAbsoluteHeight | Object::kCapAnimation | Object::kCapBlockGrass;
 
-constexpr double kModelDegrees = 180.0 / 3.14159265358979323846;
+constexpr double kModelDegrees = 180.0 / kPi;
 
 float DegreesToRadians(float degrees) { return static_cast<float>(degrees / kModelDegrees); }
 
@@ -166,13 +166,7 @@ void CustomModel::UpdateTransform() {
   MarkDirty(kDirtyFull);
 }
 
-int32_t CustomModel::CountTriangles() const {
-  std::vector<Mesh*> meshes;
-  model_->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
-  int32_t count = 0;
-  for (const Mesh* mesh : meshes) count += mesh->IndexCount() / 3;
-  return count;
-}
+int32_t CustomModel::CountTriangles() const { return model_->Root()->CountTriangles(); }
 
 // ---- Persistence ------------------------------------------------------------------------
 

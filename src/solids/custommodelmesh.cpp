@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/geometry/meshvertex.h"
+#include "foundation/math/angles.h"
 #include "foundation/math/box3.h"
 #include "foundation/math/float4.h"
 #include "foundation/text/numbertext.h"
@@ -68,7 +69,6 @@ constexpr int32_t kTransparentGroup = 125;
 // Flags that do not split material runs: the own-mapping and selection marks.
 constexpr uint32_t kRunIgnoredFlags = CustomModelTri::kOwnMapping | CustomModelTri::kSelected;
 constexpr float kSame = 1e-5f;
-constexpr double kMappingPi = 3.14159265358979323846;
 
 std::string FormatValue(float value) { return FormatFixed(value, 6); }
 
@@ -383,9 +383,9 @@ void CustomModel::ApplyMapping(const std::vector<int32_t>& list) {
   Matrix frames[3];
   frames[0].SetLookAt({0, 0, 0}, axis, {0, 1, 0});
   frames[1] = frames[0];
-  frames[1].RotateX(static_cast<float>(kMappingPi / 2));
+  frames[1].RotateX(static_cast<float>(kPi / 2));
   frames[2] = frames[0];
-  frames[2].RotateY(static_cast<float>(kMappingPi / 2));
+  frames[2].RotateY(static_cast<float>(kPi / 2));
   Point3 axes[3];
   for (int k = 0; k < 3; ++k) {
     Point3 rows[3];
@@ -405,7 +405,7 @@ void CustomModel::ApplyMapping(const std::vector<int32_t>& list) {
     const int frame = c2 > std::max(c0, c1) ? 2 : (c0 < c1 ? 1 : 0);
     Matrix p = frames[frame];
     if (tri.mapAngle != 0.0f) {
-      const float t = static_cast<float>(tri.mapAngle * kMappingPi / 180.0);
+      const float t = static_cast<float>(tri.mapAngle * kPi / 180.0);
       Matrix turn;
       turn.m[0][0] = std::cos(t);
       turn.m[0][1] = std::sin(t);

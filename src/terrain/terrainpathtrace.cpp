@@ -6,6 +6,8 @@
 
 #include "foundation/geometry/meshvertex.h"
 #include "foundation/math/matrix.h"
+#include "foundation/math/plane.h"
+#include "foundation/math/triangles.h"
 #include "persist/settings.h"
 #include "render/device/renderpass.h"
 #include "render/pathtracer/kernel/ptkernel.h"
@@ -21,11 +23,6 @@ namespace {
 
 // The default wall colour (packed red in the low byte) when no settings exist.
 constexpr uint32_t kFallbackWallColour = 0xFF004000;
-constexpr float kGamma = 2.2f;
-
-float LinearChannel(uint32_t packed, int shift) {
-  return std::pow(static_cast<float>((packed >> shift) & 0xFFu) / 255.0f, kGamma);
-}
 
 // The ground material as the tracer sees it: the terrain's texture, fully rough, emitting
 // nothing. Its coordinates come from the ground's own texture mapping.
@@ -51,16 +48,12 @@ void AddPolygons(const std::vector<std::vector<Point3>>& polygons, bool up,
                  std::vector<MeshVertex>& vertices, std::vector<uint32_t>& indices) {
   for (const std::vector<Point3>& polygon : polygons) {
     if (polygon.size() < 3) continue;
-    // Newell's normal: robust for any planar polygon, whatever its first corner.
-    Point3 normal;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-      const Point3& a = polygon[i];
-      const Point3& b = polygon[(i + 1) % polygon.size()];
-      normal.x += (a.y - b.y) * (a.z + b.z);
-      normal.y += (a.z - b.z) * (a.x + b.x);
-      normal.z += (a.x - b.x) * (a.y + b.y);
-    }
-    if (normal.Normalize() == 0.0f) continue;
+    // Newell's plane: robust for any planar polygon, whatever its first corner. A polygon of
+    // next to no area (its normal too short to be made unit) is left out.
+    Plane plane;
+    ComputePolygonPlane(plane, polygon.data(), static_cast<int>(polygon.size()));
+    Point3 normal{plane.a, plane.b, plane.c};
+    if (Dot(normal, normal) < 0.5f) continue;
     if (up && normal.y < 0.0f) normal = -normal;
     const auto base = static_cast<uint32_t>(vertices.size());
     for (const Point3& p : polygon) vertices.push_back({p, normal, 0.0f, 0.0f});
@@ -153,8 +146,9 @@ void AddTerrain(Terrain& terrain, PtScene& scene, const Point3& eye) {
   const uint32_t wallColour = settings ? settings->TerrainWallColor : kFallbackWallColour;
   PtMaterialDesc wallDesc;
   wallDesc.owner = &terrain;
-  wallDesc.colour = {LinearChannel(wallColour, 0), LinearChannel(wallColour, 8),
-                     LinearChannel(wallColour, 16), 1.0f};
+  float wallLinear[3];
+  StoreLinearColour(wallLinear, wallColour);
+  wallDesc.colour = {wallLinear[0], wallLinear[1], wallLinear[2], 1.0f};
   wallDesc.pbr = {0.0f, 0.0f, 0.0f};
   const PtMaterialDesc topDesc = GroundDesc(terrain, scene);
   const Matrix& mapping = terrain.GroundTextureMapping();

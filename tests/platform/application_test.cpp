@@ -194,6 +194,45 @@ TEST(Application, KeysHeldAreKnownUntilReleased) {
   EXPECT_FALSE(IsKeyDown('K'));
 }
 
+TEST(Application, APumpForOneWindowDropsOtherInputButKeepsTheHeldKeysTrue) {
+  Application& app = kit::App();
+  Target frame;
+  ASSERT_TRUE(frame.Create(nullptr, Rect::FromSize(40, 40, 50, 50)));
+  ASSERT_TRUE(kit::ShowActive(frame));
+  frame.SetFocus();
+  Target only;
+  ASSERT_TRUE(only.Create(nullptr, Rect::FromSize(120, 40, 50, 50)));
+  InputEvent e;
+  e.kind = InputEvent::Kind::kKeyDown;
+  e.vk = 'K';
+  ASSERT_TRUE(app.InjectInput(e));
+  app.PumpMessages(10);
+  ASSERT_TRUE(IsKeyDown('K'));
+  frame.seen.clear();
+
+  // While only `only` hears the user, the frame's keys are dropped, not kept for later...
+  // (played back from a call the pump runs: played back input is handled at once)
+  int taken = 0;
+  app.Post([&] {
+    InputEvent key;
+    key.vk = 'J';
+    for (InputEvent::Kind kind : {InputEvent::Kind::kKeyDown, InputEvent::Kind::kKeyUp}) {
+      key.kind = kind;
+      taken += app.InjectInput(key) ? 1 : 0;
+    }
+    key.vk = 'K';
+    taken += app.InjectInput(key) ? 1 : 0;
+  });
+  app.PumpMessagesFor(only, 10);
+  EXPECT_EQ(taken, 3);
+  EXPECT_TRUE(frame.seen.empty());
+  // ...but a key let go meanwhile is not left held.
+  EXPECT_FALSE(IsKeyDown('K'));
+  EXPECT_FALSE(IsKeyDown('J'));
+  app.PumpMessages(10);
+  EXPECT_TRUE(frame.seen.empty());
+}
+
 TEST(Application, InputIsSeenByThePumpThatHandledIt) {
   Application& app = kit::App();
   Target frame;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/pathtracer/kernel/ptbsdf.h"
+
 namespace caldrix {
 
 namespace {
@@ -35,7 +37,7 @@ constexpr double kMaxRescale = 2.0;
 
 float Compress(float value) { return value / (1.0f + value); }
 
-float Luminance(const float* c) { return 0.212656f * c[0] + 0.715158f * c[1] + 0.072186f * c[2]; }
+float Luminance(const float* c) { return PtLuminance({c[0], c[1], c[2]}); }
 
 // The cosine raised to kNormalPower (64) by six squarings: the filter asks it of every tap.
 float NormalWeight(float cosine) {
