@@ -61,15 +61,9 @@ Prop WidthRow(float width) {
                          GetResString(kEdgingWidthText));
 }
 
-// Ground (x, z) as texture coordinates in yards, the unit of a material's repeat matrix.
-Matrix EdgingUvMatrix() {
-  constexpr float kInchesPerUnit = 36.0f;
-  Matrix m;
-  m.m[0][0] = 1.0f / kInchesPerUnit;
-  m.m[1][1] = 0.0f;
-  m.m[2][1] = 1.0f / kInchesPerUnit;
-  return m;
-}
+// Ground (x, z) in inches as texture coordinates in yards, the unit of a material's repeat
+// matrix.
+constexpr float kEdgingYardsPerInch = 1.0f / 36.0f;
 
 }  // namespace
 
@@ -203,13 +197,9 @@ void PhotoEdging::Update() {
   // The band between its two edges, which run point for point side by side.
   const size_t n = std::min(along.size(), against.size());
   if (n < 2) return;
-  const Matrix uv = EdgingUvMatrix();
   auto vertex = [&](const Point3& p) {
-    PlanShapeVertex v{p.x, 0.0f, p.z, 0.0f, 0.0f};
-    v.u = p.x * uv.m[0][0];
-    v.v = p.z * uv.m[2][1];
     bounds_.AddPoint({p.x, 0.0f, p.z});
-    return v;
+    return PlanShapeVertex{p.x, 0.0f, p.z, p.x * kEdgingYardsPerInch, p.z * kEdgingYardsPerInch};
   };
   for (size_t i = 0; i < n; ++i) {
     planFill_.vertices.push_back(vertex(along[i]));
