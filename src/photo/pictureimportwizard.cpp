@@ -25,7 +25,7 @@
 #include "platform/dialogids.h"
 #include "platform/files.h"
 #include "platform/profile.h"
-#include "platform/text.h"
+#include "terrain/mappicturewizard.h"
 #include "ui/objectcombobox.h"
 #include "ui/wizarddialog.h"
 
@@ -80,25 +80,6 @@ bool FileExists(const std::string& path) {
   const std::optional<std::filesystem::path> native = NativeFromPortable(path);
   std::error_code error;
   return native && std::filesystem::exists(*native, error);
-}
-
-// The save dialog's file type: the "TGA files" text naming the picture's own format.
-std::string TypeNameFor(std::string_view extension) {
-  std::string text = GetResString(PictureImportWizard::kTypeNameString);
-  std::string ext(extension.empty() ? extension : extension.substr(1));
-  for (char& c : ext)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  const size_t at = text.find("TGA");
-  if (at != std::string::npos && !ext.empty()) text.replace(at, 3, ext);
-  return text;
-}
-
-// `target` with the extension of `picture` (a name given without it, or with another one).
-std::string WithExtensionOf(std::string_view target, std::string_view picture) {
-  const PathParts wanted = SplitPath(picture);
-  const PathParts given = SplitPath(target);
-  if (platform::EqualsNoCase(given.extension, wanted.extension)) return std::string(target);
-  return given.drive + given.folder + given.name + wanted.extension;
 }
 
 }  // namespace
@@ -280,7 +261,7 @@ void PicWizPage4::OnShowPage() {
   targetFolder = GetCustomPictureFolder(kindPage_.kind);
   // A name chosen earlier stays; only the first proposal follows the kind and the picture.
   if (!targetPath.empty() && !picturePage_.picturePath.empty())
-    targetPath = WithExtensionOf(targetPath, picturePage_.picturePath);
+    targetPath = WithPictureExtension(targetPath, picturePage_.picturePath);
   if (targetPath.empty() && !picturePage_.picturePath.empty())
     targetPath = ProposeCustomPictureName(picturePage_.picturePath, targetFolder);
   CreateFolderPath(targetFolder);
@@ -298,12 +279,11 @@ void PicWizPage4::ChooseTarget() {
   const std::string extension = SplitPath(picturePage_.picturePath).extension;
   for (;;) {
     std::string chosen = targetPath;
-    if (ShowSaveFileDialog(extension, TypeNameFor(extension), kFolderCustomData, chosen,
+    if (ShowSaveFileDialog(extension, PictureFileTypeName(extension), kFolderCustomData, chosen,
                            targetFolder)) {
-      if (!targetFolder.empty() && chosen.size() > targetFolder.size() &&
-          StartsWithNoCase(chosen, targetFolder)) {
+      if (IsInFolder(chosen, targetFolder)) {
         // The copy keeps the picture's bytes, so its name keeps the picture's extension.
-        targetPath = WithExtensionOf(chosen, picturePage_.picturePath);
+        targetPath = WithPictureExtension(chosen, picturePage_.picturePath);
         break;
       }
       ShowMessageById(PictureImportWizard::kWrongFolderString, MessageKind::kWarning,
