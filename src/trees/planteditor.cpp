@@ -8,6 +8,7 @@
 #include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "models/model.h"
 #include "objects/controlcreator.h"
 #include "objects/objecttable.h"
@@ -110,16 +111,11 @@ DesignCopyWriter& CopyWriter() {
 
 std::string Text(uint32_t id) { return GetResString(id); }
 
-// `text` with its first "%d" replaced by `number`.
-std::string WithNumber(std::string text, long number) {
-  const size_t at = text.find("%d");
-  if (at == std::string::npos) return text;
-  return text.replace(at, 2, std::to_string(number));
-}
-
 long WholeYears(float years) { return std::isfinite(years) ? std::lround(years) : 0; }
 
-std::string YearsText(float years) { return WithNumber(Text(kYearsText), WholeYears(years)); }
+std::string YearsText(float years) {
+  return FillNumberPlaceholder(Text(kYearsText), WholeYears(years));
+}
 
 std::string SeasonNamesList() {
   const Settings* settings = Settings::Global();
@@ -467,8 +463,8 @@ void PlantEditor::GetAgeSeasonListTexts(std::vector<std::string>& texts) const {
 }
 
 void PlantEditor::FormatHeightLabels(std::string& first, std::string& second) const {
-  first = WithNumber(Text(kHeightText), WholeYears(Age1));
-  second = WithNumber(Text(kHeightText), WholeYears(Age2));
+  first = FillNumberPlaceholder(Text(kHeightText), WholeYears(Age1));
+  second = FillNumberPlaceholder(Text(kHeightText), WholeYears(Age2));
 }
 
 void PlantEditor::RefreshStatsLabels() {
