@@ -23,7 +23,6 @@
 #include "persist/waitcursor.h"
 #include "photo/backpicture.h"
 #include "platform/dialogids.h"
-#include "platform/files.h"
 #include "platform/profile.h"
 #include "terrain/mappicturewizard.h"
 #include "ui/objectcombobox.h"
@@ -129,20 +128,7 @@ bool ImportCustomPicture(int kind, std::string_view source, std::string_view des
                          const PictureImportHost& host) {
   WaitCursor wait;
   const std::string target(destination);
-  CreateFolderPath(GetFullFolderOfPath(target));
-  std::string bytes;
-  const std::optional<std::filesystem::path> from = NativeFromPortable(source);
-  if (!from || !platform::ReadWholeFile(*from, bytes).ok()) {
-    LogError("Picture import: cannot read %s", std::string(source).c_str());
-    ShowErrorById(PictureImportWizard::kNotPictureString, NativeDisplayPath(source));
-    return false;
-  }
-  const std::optional<std::filesystem::path> to = NativeFromPortable(target);
-  if (!to || !platform::WriteFileAtomic(*to, bytes).ok()) {
-    ReportFileWriteError(target);
-    return false;
-  }
-  TouchFile(target);
+  if (!CopyPictureFile(source, target)) return false;
   const std::string dataPath = MakeRelativeDataPath(target);
   LogMessage("Picture imported to %s", dataPath.c_str());
   if (host.fileReplaced) host.fileReplaced(dataPath);

@@ -69,11 +69,11 @@ std::string WithPictureExtension(std::string_view target, std::string_view pictu
   return given.drive + given.folder + given.name + wanted.extension;
 }
 
-bool CopyMapPicture(std::string_view source, std::string_view target) {
+bool CopyPictureFile(std::string_view source, std::string_view target) {
   std::string bytes;
   const std::optional<std::filesystem::path> from = NativeFromPortable(source);
   if (!from || !platform::ReadWholeFile(*from, bytes).ok()) {
-    LogError("Map picture: cannot read %s", std::string(source).c_str());
+    LogError("Picture copy: cannot read %s", std::string(source).c_str());
     ShowErrorById(MapPictureWizard::kNotPictureString, NativeDisplayPath(source));
     return false;
   }
@@ -84,7 +84,7 @@ bool CopyMapPicture(std::string_view source, std::string_view target) {
     return false;
   }
   TouchFile(target);
-  LogMessage("Map picture copied to %s", std::string(target).c_str());
+  LogMessage("Picture copied to %s", std::string(target).c_str());
   return true;
 }
 
@@ -220,7 +220,7 @@ bool SatWizPage5::OnFinish() {
   const std::string& target = targetPage_.targetPath;
   if (source.empty() || target.empty()) return false;
   WaitCursor wait;
-  if (!CopyMapPicture(source, target)) return false;
+  if (!CopyPictureFile(source, target)) return false;
   if (copied_) copied_(target);
   return true;
 }

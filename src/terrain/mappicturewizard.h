@@ -45,8 +45,9 @@ std::string WithPictureExtension(std::string_view target, std::string_view pictu
 std::string PictureFileTypeName(std::string_view extension);
 // Copies the file `source` byte for byte to `target` (portable full paths), replacing an
 // older copy, creating the target's folder, making the copy writable and touching its time.
-// A failure is told to the user (the write error of `target`) and answers false.
-bool CopyMapPicture(std::string_view source, std::string_view target);
+// A source that cannot be read is told to the user as no picture, a failed write as the write
+// error of `target`; both answer false.
+bool CopyPictureFile(std::string_view source, std::string_view target);
 
 // Each page names the wizard in the frame's caption when it shows.
 class MapPictureWizardPage : public WizardPage {
