@@ -6,6 +6,7 @@
 
 #include "foundation/math/matrix.h"
 #include "foundation/math/pickrecord.h"
+#include "foundation/polylines/polylinemeasure.h"
 #include "foundation/polylines/wideoutline.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -60,24 +61,9 @@ Prop WidthRow(float width) {
                          GetResString(kEdgingWidthText));
 }
 
-// Ground (x, z) as texture coordinates in yards, the unit of a material's repeat matrix.
-Matrix EdgingUvMatrix() {
-  constexpr float kInchesPerUnit = 36.0f;
-  Matrix m;
-  m.m[0][0] = 1.0f / kInchesPerUnit;
-  m.m[1][1] = 0.0f;
-  m.m[2][1] = 1.0f / kInchesPerUnit;
-  return m;
-}
-
-float SegmentDistance2(float px, float pz, const Point3& a, const Point3& b) {
-  const float dx = b.x - a.x, dz = b.z - a.z;
-  const float length2 = dx * dx + dz * dz;
-  float t = length2 > 0.0f ? ((px - a.x) * dx + (pz - a.z) * dz) / length2 : 0.0f;
-  t = std::clamp(t, 0.0f, 1.0f);
-  const float ex = a.x + t * dx - px, ez = a.z + t * dz - pz;
-  return ex * ex + ez * ez;
-}
+// Ground (x, z) in inches as texture coordinates in yards, the unit of a material's repeat
+// matrix.
+constexpr float kEdgingYardsPerInch = 1.0f / 36.0f;
 
 }  // namespace
 
@@ -211,13 +197,9 @@ void PhotoEdging::Update() {
   // The band between its two edges, which run point for point side by side.
   const size_t n = std::min(along.size(), against.size());
   if (n < 2) return;
-  const Matrix uv = EdgingUvMatrix();
   auto vertex = [&](const Point3& p) {
-    PlanShapeVertex v{p.x, 0.0f, p.z, 0.0f, 0.0f};
-    v.u = p.x * uv.m[0][0];
-    v.v = p.z * uv.m[2][1];
     bounds_.AddPoint({p.x, 0.0f, p.z});
-    return v;
+    return PlanShapeVertex{p.x, 0.0f, p.z, p.x * kEdgingYardsPerInch, p.z * kEdgingYardsPerInch};
   };
   for (size_t i = 0; i < n; ++i) {
     planFill_.vertices.push_back(vertex(along[i]));
@@ -232,13 +214,11 @@ void PhotoEdging::Update() {
 }
 
 bool PhotoEdging::NearLine(float x, float z) const {
-  const std::vector<Point3>& points = shape.outline.points;
-  const float reach = 0.5f * width_;
-  const size_t segments = shape.outline.closed ? points.size() : points.size() - 1;
-  for (size_t i = 0; i < segments; ++i)
-    if (SegmentDistance2(x, z, points[i], points[(i + 1) % points.size()]) <= reach * reach)
-      return true;
-  return false;
+  Point3 nearest;
+  float distance = 0.0f;
+  FindClosestPointOnPolyline(nearest, {x, 0.0f, z}, shape.outline.points, shape.outline.closed,
+                             &distance, nullptr, nullptr, true);
+  return distance <= 0.5f * width_;
 }
 
 bool PhotoEdging::AcceptsPick(PickRecord& pick) { return (pick.flags & kEdgingGroundPick) != 0; }

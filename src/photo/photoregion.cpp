@@ -1,21 +1,14 @@
 #include "photo/photoregion.h"
 
 #include <string>
-#include <utility>
 
 #include "foundation/math/matrix.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
-#include "materials/material.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
-#include "photo/backpicture.h"
-#include "render/device/geom.h"
 #include "render/device/renderpass.h"
-#include "render/shaders/meshdraw.h"
-#include "render/shaders/plan/planshader.h"
-#include "render/shaders/shadertable.h"
 #include "render/textures/texture.h"
 #include "terrain/terrain.h"
 
@@ -23,13 +16,11 @@ namespace caldrix {
 
 namespace {
 
-constexpr int kRegionPlanShapeShader = 95;
 constexpr uint32_t kRegionEditTitleText = 6445;
 constexpr uint32_t kRegionMaterialCaption = 3504;
 // Areas lie over the photograph and under every mask.
 constexpr float kRegionPlanSortDepth = 1.0e5f;
 constexpr float kRegionGroundLift = 0.08f;
-constexpr float kRegionUnsortedDepth = 9999998.0f;
 constexpr const char* kRegionTexture = "data\\region\\bark_pine.dds";
 constexpr const char* kRegionLibraryFolders =
     "#material,data\\region\\,data\\road\\surface,data\\retwall\\,data\\washes\\,data\\hatch\\";
@@ -138,48 +129,12 @@ void PhotoRegion::Update() {
   PhotoShape::Update();
   planFill_ = HasValidOutline() ? BuildPlanShapeGeom(shape.outline.points, GroundUvMatrix(), 0.0f)
                                 : PlanShapeGeometry{};
-  planGeom_.reset();
-  groundMesh_.reset();
+  fill_.Reset();
 }
 
 void PhotoRegion::Draw() {
-  RenderPass* pass = CurrentPass();
-  if (!pass) return;
-  if (!planFill_.IsEmpty()) {
-    Texture* texture = surface.colorTex.get();
-    // The region is lit as the photograph is.
-    const uint32_t packed = BackPicture::LightingColour();
-    const Float4 colour = BackPicture::ShaderColour(packed);
-    if (pass->kind == kPassPlan) {
-      auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kRegionPlanShapeShader));
-      if (shapes) {
-        if (!planGeom_)
-          planGeom_ = std::make_shared<PlanShapeRenderGeom>(
-              planFill_.vertices.data(), static_cast<int>(planFill_.vertices.size()),
-              planFill_.indices.data(), static_cast<int>(planFill_.indices.size()));
-        shapes->AddItem(planGeom_, ReadyTextureView(texture), colour, surface.uvMatrix,
-                        kPlanDepthOff, kRegionPlanSortDepth);
-      }
-    } else if (pass->kind != kPassDepthOnly) {
-      if (groundMesh_ && meshColour_ != packed) groundMesh_.reset();
-      if (!groundMesh_) {
-        meshColour_ = packed;
-        std::vector<MeshVertex> vertices;
-        vertices.reserve(planFill_.vertices.size());
-        for (const PlanShapeVertex& v : planFill_.vertices)
-          vertices.push_back({{v.x, kRegionGroundLift, v.z}, {0.0f, 1.0f, 0.0f}, v.u, v.v});
-        std::vector<int32_t> indices(planFill_.indices.begin(), planFill_.indices.end());
-        ReadyTextureView(texture);
-        auto material =
-            std::make_shared<Material>(Material::FromObjectMaterial(surface, 0, kMeshShader));
-        material->color = {colour.x, colour.y, colour.z, 1.0f};
-        material->cull = false;
-        groundMesh_ = Mesh::Create(std::move(material), indices, vertices);
-      }
-      if (groundMesh_)
-        DrawMesh(*groundMesh_, this, nullptr, nullptr, Matrix::Identity, kRegionUnsortedDepth);
-    }
-  }
+  if (!CurrentPass()) return;
+  fill_.Draw(*this, planFill_, surface, kRegionPlanSortDepth, kRegionGroundLift);
   DrawEditOverlay();
 }
 

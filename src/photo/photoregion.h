@@ -1,19 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "materials/objectmaterial.h"
-#include "mesh/mesh.h"
 #include "mesh/plangeometry.h"
 #include "photo/photoshape.h"
+#include "photo/photosurfacefill.h"
 
 namespace caldrix {
 
 class ControlCreator;
-class PlanShapeRenderGeom;
 
 // A ground area laid over the photograph: a closed outline filled with a library material
 // (mulch, gravel, lawn ...) repeated at its real-world size, lit as the photograph is. UI
@@ -53,9 +51,7 @@ class PhotoRegion : public PhotoShape {
 
  private:
   PlanShapeGeometry planFill_;
-  std::shared_ptr<PlanShapeRenderGeom> planGeom_;
-  std::unique_ptr<Mesh> groundMesh_;
-  uint32_t meshColour_ = 0;
+  PhotoSurfaceFill fill_;
 };
 
 ControlCreator& GetCreatorPhotoRegion();

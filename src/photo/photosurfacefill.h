@@ -12,11 +12,11 @@ class Object;
 class ObjectMaterial;
 class PlanShapeRenderGeom;
 
-// The drawing of a flat fill laid over the photograph in a library material (edgings, walls):
-// in plan views a textured shape over the photograph, in 3D views a mesh just above the
-// photograph's ground, both lit as the photograph is. Texture coordinates of the fill are in
-// yards; the material's repeat matrix sizes and turns them. It keeps the GPU copies of the last
-// fill it drew until Reset. UI thread only.
+// The drawing of a flat fill laid over the photograph in a library material (areas, edgings,
+// walls): in plan views a textured shape over the photograph, in 3D views a mesh just above
+// the photograph's ground, both lit as the photograph is. Texture coordinates of the fill are
+// in yards; the material's repeat matrix sizes and turns them. It keeps the GPU copies of the
+// last fill it drew until Reset. UI thread only.
 class PhotoSurfaceFill {
  public:
   PhotoSurfaceFill();

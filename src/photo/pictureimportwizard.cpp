@@ -23,9 +23,8 @@
 #include "persist/waitcursor.h"
 #include "photo/backpicture.h"
 #include "platform/dialogids.h"
-#include "platform/files.h"
 #include "platform/profile.h"
-#include "platform/text.h"
+#include "terrain/mappicturewizard.h"
 #include "ui/objectcombobox.h"
 #include "ui/wizarddialog.h"
 
@@ -82,25 +81,6 @@ bool FileExists(const std::string& path) {
   return native && std::filesystem::exists(*native, error);
 }
 
-// The save dialog's file type: the "TGA files" text naming the picture's own format.
-std::string TypeNameFor(std::string_view extension) {
-  std::string text = GetResString(PictureImportWizard::kTypeNameString);
-  std::string ext(extension.empty() ? extension : extension.substr(1));
-  for (char& c : ext)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  const size_t at = text.find("TGA");
-  if (at != std::string::npos && !ext.empty()) text.replace(at, 3, ext);
-  return text;
-}
-
-// `target` with the extension of `picture` (a name given without it, or with another one).
-std::string WithExtensionOf(std::string_view target, std::string_view picture) {
-  const PathParts wanted = SplitPath(picture);
-  const PathParts given = SplitPath(target);
-  if (platform::EqualsNoCase(given.extension, wanted.extension)) return std::string(target);
-  return given.drive + given.folder + given.name + wanted.extension;
-}
-
 }  // namespace
 
 std::string GetCustomPictureFolder(int kind) {
@@ -148,20 +128,7 @@ bool ImportCustomPicture(int kind, std::string_view source, std::string_view des
                          const PictureImportHost& host) {
   WaitCursor wait;
   const std::string target(destination);
-  CreateFolderPath(GetFullFolderOfPath(target));
-  std::string bytes;
-  const std::optional<std::filesystem::path> from = NativeFromPortable(source);
-  if (!from || !platform::ReadWholeFile(*from, bytes).ok()) {
-    LogError("Picture import: cannot read %s", std::string(source).c_str());
-    ShowErrorById(PictureImportWizard::kNotPictureString, NativeDisplayPath(source));
-    return false;
-  }
-  const std::optional<std::filesystem::path> to = NativeFromPortable(target);
-  if (!to || !platform::WriteFileAtomic(*to, bytes).ok()) {
-    ReportFileWriteError(target);
-    return false;
-  }
-  TouchFile(target);
+  if (!CopyPictureFile(source, target)) return false;
   const std::string dataPath = MakeRelativeDataPath(target);
   LogMessage("Picture imported to %s", dataPath.c_str());
   if (host.fileReplaced) host.fileReplaced(dataPath);
@@ -280,7 +247,7 @@ void PicWizPage4::OnShowPage() {
   targetFolder = GetCustomPictureFolder(kindPage_.kind);
   // A name chosen earlier stays; only the first proposal follows the kind and the picture.
   if (!targetPath.empty() && !picturePage_.picturePath.empty())
-    targetPath = WithExtensionOf(targetPath, picturePage_.picturePath);
+    targetPath = WithPictureExtension(targetPath, picturePage_.picturePath);
   if (targetPath.empty() && !picturePage_.picturePath.empty())
     targetPath = ProposeCustomPictureName(picturePage_.picturePath, targetFolder);
   CreateFolderPath(targetFolder);
@@ -298,12 +265,11 @@ void PicWizPage4::ChooseTarget() {
   const std::string extension = SplitPath(picturePage_.picturePath).extension;
   for (;;) {
     std::string chosen = targetPath;
-    if (ShowSaveFileDialog(extension, TypeNameFor(extension), kFolderCustomData, chosen,
+    if (ShowSaveFileDialog(extension, PictureFileTypeName(extension), kFolderCustomData, chosen,
                            targetFolder)) {
-      if (!targetFolder.empty() && chosen.size() > targetFolder.size() &&
-          StartsWithNoCase(chosen, targetFolder)) {
+      if (IsInFolder(chosen, targetFolder)) {
         // The copy keeps the picture's bytes, so its name keeps the picture's extension.
-        targetPath = WithExtensionOf(chosen, picturePage_.picturePath);
+        targetPath = WithPictureExtension(chosen, picturePage_.picturePath);
         break;
       }
       ShowMessageById(PictureImportWizard::kWrongFolderString, MessageKind::kWarning,

@@ -72,7 +72,6 @@ class PictureImportWizard {
   static constexpr uint32_t kCaptionString = 6139;
   static constexpr uint32_t kNotPictureString = 6199;
   static constexpr uint32_t kWrongFolderString = 6570;
-  static constexpr uint32_t kTypeNameString = 10175;
   static constexpr uint32_t kImportedString = 6576;
   static constexpr const char* kKindProfileValue = "PicWizardType";
 

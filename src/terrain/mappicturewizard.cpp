@@ -33,15 +33,6 @@ std::string UpperAscii(std::string_view text) {
   return out;
 }
 
-// The save dialog's file type: the "TGA files" text naming the picture's own format.
-std::string TypeNameFor(std::string_view extension) {
-  std::string text = GetResString(MapPictureWizard::kTypeNameString);
-  const std::string ext = UpperAscii(extension.empty() ? extension : extension.substr(1));
-  const size_t at = text.find("TGA");
-  if (at != std::string::npos && !ext.empty()) text.replace(at, 3, ext);
-  return text;
-}
-
 void SetItemText(platform::Dialog& page, int id, const std::string& text) {
   if (platform::Wnd* item = page.ItemWnd(id)) item->SetText(text);
 }
@@ -54,6 +45,14 @@ bool ConfirmEnd(WizardPage& page) {
 }
 
 }  // namespace
+
+std::string PictureFileTypeName(std::string_view extension) {
+  std::string text = GetResString(MapPictureWizard::kTypeNameString);
+  const std::string ext = UpperAscii(extension.empty() ? extension : extension.substr(1));
+  const size_t at = text.find("TGA");
+  if (at != std::string::npos && !ext.empty()) text.replace(at, 3, ext);
+  return text;
+}
 
 std::string DefaultMapPictureTarget(std::string_view picture, std::string_view folder) {
   return std::string(folder) + GetFileNameOfPath(picture);
@@ -70,11 +69,11 @@ std::string WithPictureExtension(std::string_view target, std::string_view pictu
   return given.drive + given.folder + given.name + wanted.extension;
 }
 
-bool CopyMapPicture(std::string_view source, std::string_view target) {
+bool CopyPictureFile(std::string_view source, std::string_view target) {
   std::string bytes;
   const std::optional<std::filesystem::path> from = NativeFromPortable(source);
   if (!from || !platform::ReadWholeFile(*from, bytes).ok()) {
-    LogError("Map picture: cannot read %s", std::string(source).c_str());
+    LogError("Picture copy: cannot read %s", std::string(source).c_str());
     ShowErrorById(MapPictureWizard::kNotPictureString, NativeDisplayPath(source));
     return false;
   }
@@ -85,7 +84,7 @@ bool CopyMapPicture(std::string_view source, std::string_view target) {
     return false;
   }
   TouchFile(target);
-  LogMessage("Map picture copied to %s", std::string(target).c_str());
+  LogMessage("Picture copied to %s", std::string(target).c_str());
   return true;
 }
 
@@ -187,7 +186,7 @@ void SatWizPage4::ChooseTarget() {
   const std::string extension = SplitPath(picturePage_.picturePath).extension;
   for (;;) {
     std::string chosen = targetPath;
-    if (ShowSaveFileDialog(extension, TypeNameFor(extension), kFolderCustomData, chosen,
+    if (ShowSaveFileDialog(extension, PictureFileTypeName(extension), kFolderCustomData, chosen,
                            targetFolder)) {
       if (IsInFolder(chosen, targetFolder)) {
         // The copy keeps the picture's bytes, so its name keeps the picture's extension.
@@ -221,7 +220,7 @@ bool SatWizPage5::OnFinish() {
   const std::string& target = targetPage_.targetPath;
   if (source.empty() || target.empty()) return false;
   WaitCursor wait;
-  if (!CopyMapPicture(source, target)) return false;
+  if (!CopyPictureFile(source, target)) return false;
   if (copied_) copied_(target);
   return true;
 }

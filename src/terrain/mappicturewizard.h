@@ -40,10 +40,14 @@ std::string DefaultMapPictureTarget(std::string_view picture, std::string_view f
 bool IsInFolder(std::string_view target, std::string_view folder);
 // `target` with the extension of `picture` (a name given without it, or with another one).
 std::string WithPictureExtension(std::string_view target, std::string_view picture);
+// The save dialog's file type for a picture with `extension` (".png"): the "TGA files" text
+// of the string table naming the picture's own format ("PNG files").
+std::string PictureFileTypeName(std::string_view extension);
 // Copies the file `source` byte for byte to `target` (portable full paths), replacing an
 // older copy, creating the target's folder, making the copy writable and touching its time.
-// A failure is told to the user (the write error of `target`) and answers false.
-bool CopyMapPicture(std::string_view source, std::string_view target);
+// A source that cannot be read is told to the user as no picture, a failed write as the write
+// error of `target`; both answer false.
+bool CopyPictureFile(std::string_view source, std::string_view target);
 
 // Each page names the wizard in the frame's caption when it shows.
 class MapPictureWizardPage : public WizardPage {

@@ -12,23 +12,11 @@
 #include "trees/hdtreestyle.h"
 #include "trees/leafformlibrary.h"
 #include "trees/planteditor.h"
+#include "trees/seededitor.h"
 
 namespace caldrix {
 
 namespace {
-
-constexpr size_t kMaxEntryChars = 32668;
-
-std::string EntryLine(std::string text) {
-  const size_t end = text.find_first_of("\r\n");
-  if (end != std::string::npos) text.resize(end);
-  if (text.size() > kMaxEntryChars) {
-    size_t cut = kMaxEntryChars;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-  }
-  return text;
-}
 
 bool ReadEntryFlag(PersistStream& stream, std::string_view key) {
   int32_t value = 0;
@@ -54,7 +42,7 @@ FoliageInfo::FoliageInfo()
 void FoliageInfo::Save(PersistStream& stream) const {
   stream.WriteInt("Ages", Ages);
   stream.WriteUInt("Seasons", Seasons);
-  stream.WriteString("Type", EntryLine(Type));
+  stream.WriteString("Type", OneLineEntry(Type));
   stream.WritePath("Path", Texture);
   Size.Save(stream, "Size");
   StartDist.Save(stream, "StartDist");
@@ -91,7 +79,7 @@ void FoliageInfo::Load(PersistStream& stream, int32_t version) {
     Type = kind != 0 ? "flower1" : "leaf1";
   } else {
     Type.clear();
-    if (stream.ReadString("Type", text)) Type = EntryLine(text);
+    if (stream.ReadString("Type", text)) Type = OneLineEntry(text);
   }
   Texture.clear();
   if (stream.ReadString("Path", text)) {

@@ -8,6 +8,7 @@
 #include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
 #include "models/model.h"
 #include "objects/controlcreator.h"
 #include "objects/objecttable.h"
@@ -102,7 +103,6 @@ constexpr float kProbeHeight = 7200.0f;
 constexpr int32_t kGroundPickMask = 0x30000;
 constexpr uint32_t kAddedFlags = 0x2 | 0x4;
 constexpr uint32_t kClearedFlags = 0x20000 | 0x40000;
-constexpr size_t kMaxTextChars = 32668;
 
 DesignCopyWriter& CopyWriter() {
   static DesignCopyWriter writer;
@@ -111,16 +111,11 @@ DesignCopyWriter& CopyWriter() {
 
 std::string Text(uint32_t id) { return GetResString(id); }
 
-// `text` with its first "%d" replaced by `number`.
-std::string WithNumber(std::string text, long number) {
-  const size_t at = text.find("%d");
-  if (at == std::string::npos) return text;
-  return text.replace(at, 2, std::to_string(number));
-}
-
 long WholeYears(float years) { return std::isfinite(years) ? std::lround(years) : 0; }
 
-std::string YearsText(float years) { return WithNumber(Text(kYearsText), WholeYears(years)); }
+std::string YearsText(float years) {
+  return FillNumberPlaceholder(Text(kYearsText), WholeYears(years));
+}
 
 std::string SeasonNamesList() {
   const Settings* settings = Settings::Global();
@@ -133,17 +128,6 @@ std::string SeasonName(uint32_t bit) {
   size_t index = 0;
   while (index < 3 && (1u << index) != bit) ++index;
   return index < names.size() ? names[index] : std::string();
-}
-
-std::string OneLine(std::string text) {
-  const size_t end = text.find_first_of("\r\n");
-  if (end != std::string::npos) text.resize(end);
-  if (text.size() > kMaxTextChars) {
-    size_t cut = kMaxTextChars;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-  }
-  return text;
 }
 
 float ClampNumber(double value, float minimum, float maximum) {
@@ -479,8 +463,8 @@ void PlantEditor::GetAgeSeasonListTexts(std::vector<std::string>& texts) const {
 }
 
 void PlantEditor::FormatHeightLabels(std::string& first, std::string& second) const {
-  first = WithNumber(Text(kHeightText), WholeYears(Age1));
-  second = WithNumber(Text(kHeightText), WholeYears(Age2));
+  first = FillNumberPlaceholder(Text(kHeightText), WholeYears(Age1));
+  second = FillNumberPlaceholder(Text(kHeightText), WholeYears(Age2));
 }
 
 void PlantEditor::RefreshStatsLabels() {
@@ -576,15 +560,15 @@ void PlantEditor::Save(PersistStream& stream) {
   stream.WriteString("Pos", FormatFloatShort(Pos.x) + "," + FormatFloatShort(Pos.y) + "," +
                                 FormatFloatShort(Pos.z));
   stream.WriteFloat("Angle", Angle);
-  stream.WriteString("ComName", OneLine(ComName));
-  stream.WriteString("BotName", OneLine(BotName));
-  stream.WriteString("Zones", OneLine(Zones));
+  stream.WriteString("ComName", OneLineEntry(ComName));
+  stream.WriteString("BotName", OneLineEntry(BotName));
+  stream.WriteString("Zones", OneLineEntry(Zones));
   stream.WriteFloat("Age1", Age1);
   stream.WriteFloat("Age2", Age2);
   stream.WriteFloat("Height1", Height1);
   stream.WriteFloat("Height2", Height2);
   stream.WriteInt("CurAgeSeason", CurAgeSeason);
-  stream.WriteString("PlantPath", OneLine(PlantPath));
+  stream.WriteString("PlantPath", OneLineEntry(PlantPath));
   stream.WriteInt("CurFoliage", CurFoliage);
   stream.WritePath("Bark", Bark);
   stream.WriteFloat("BarkSize", BarkSize);
@@ -620,7 +604,7 @@ void PlantEditor::Load(PersistStream& stream) {
   Angle = readFloat("Angle", -1e6f, 1e6f);
   auto readText = [&stream](std::string_view key) {
     std::string value;
-    return stream.ReadString(key, value) ? OneLine(value) : std::string();
+    return stream.ReadString(key, value) ? OneLineEntry(value) : std::string();
   };
   ComName = readText("ComName");
   BotName = readText("BotName");
@@ -757,13 +741,13 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
   FoliageInfo& entry = CurrentEntry();
   switch (id) {
     case kComNameRow:
-      ComName = OneLine(value);
+      ComName = OneLineEntry(value);
       return;
     case kBotNameRow:
-      BotName = OneLine(value);
+      BotName = OneLineEntry(value);
       return;
     case kZonesRow:
-      Zones = OneLine(value);
+      Zones = OneLineEntry(value);
       return;
     case kShowStatsRow:
       ShowStats = flag;

@@ -65,25 +65,27 @@ void PasteFoliageCmd::Undo() {
 MoveFoliageCmd::MoveFoliageCmd(int32_t stringId, PlantEditor& editor, bool up)
     : Cmd(stringId, kMergeNone), editor_(editor), up_(up) {}
 
-void MoveFoliageCmd::Step(bool up) {
+bool MoveFoliageCmd::Step(bool up) {
   const int32_t current = editor_.CurFoliage;
   const int32_t other = up ? current - 1 : current + 1;
   if (current < 0 || other < 0 || current >= editor_.FoliageCount() ||
       other >= editor_.FoliageCount())
-    return;
+    return false;
   editor_.SwapFoliage(current, other);
   editor_.CurFoliage = other;
+  return true;
 }
 
 void MoveFoliageCmd::Do() {
   NoteDo();
-  Step(up_);
+  moved_ = Step(up_);
   done_ = true;
 }
 
 void MoveFoliageCmd::Undo() {
   NoteUndo();
-  Step(!up_);
+  // A move that found no neighbour changed nothing, so there is nothing to step back.
+  if (moved_) Step(!up_);
   done_ = false;
 }
 

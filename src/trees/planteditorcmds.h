@@ -66,9 +66,11 @@ class MoveFoliageCmd : public Cmd {
   void Undo() override;
 
  private:
-  void Step(bool up);
+  // False, and nothing changed, when the current entry has no neighbour that way.
+  bool Step(bool up);
   PlantEditor& editor_;
   bool up_;
+  bool moved_ = false;
   bool done_ = false;
 };
 

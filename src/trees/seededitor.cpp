@@ -370,20 +370,6 @@ void PutLevelChecks(std::vector<Prop>& props, HDTreeStyle& style, HDTreeFoliage&
   PutProp(props, CheckRow(c.highlight, *FlagOfRow(style, slot, c.highlight), c.highlightText));
 }
 
-// Cuts a one-line text field as the design file keeps it.
-std::string OneLine(std::string text) {
-  constexpr size_t kMaxChars = 32668;
-  const size_t end = text.find_first_of("\r\n");
-  if (end != std::string::npos) text.resize(end);
-  if (text.size() > kMaxChars) {
-    size_t cut = kMaxChars;
-    // Never split a UTF-8 sequence.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-  }
-  return text;
-}
-
 std::string TextureName(Texture* texture) { return texture ? texture->name() : std::string(); }
 
 class CreatorSeedEditor : public ControlCreator {
@@ -402,6 +388,19 @@ class CreatorSeedEditor : public ControlCreator {
 };
 
 }  // namespace
+
+std::string OneLineEntry(std::string text) {
+  constexpr size_t kMaxChars = 32668;
+  const size_t end = text.find_first_of("\r\n");
+  if (end != std::string::npos) text.resize(end);
+  if (text.size() > kMaxChars) {
+    size_t cut = kMaxChars;
+    // Never split a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+  }
+  return text;
+}
 
 std::string_view PlantTypeCode(int32_t type) {
   if (type < 0 || type >= static_cast<int32_t>(kPlantTypeCodes.size())) return "T";
@@ -570,9 +569,9 @@ void SeedEditor::Save(PersistStream& stream) {
   stream.WriteInt("CurStyle", CurStyle);
   stream.WritePath("Seed", seed_->name());
   stream.WriteUInt("PreviewSeason", 0);
-  stream.WriteString("Zones", OneLine(Zones));
+  stream.WriteString("Zones", OneLineEntry(Zones));
   stream.WriteString("PlantType", PlantTypeCode(PlantType));
-  stream.WriteString("BotName", OneLine(BotName));
+  stream.WriteString("BotName", OneLineEntry(BotName));
   stream.WriteInt("MatAge", 0);
   stream.WriteInt("MatHeight", 0);
   seed_->Save(stream);
@@ -610,12 +609,12 @@ void SeedEditor::Load(PersistStream& stream) {
   if (!seedName.empty()) stream.MountCustomData(seedName);
   uint32_t season = 0;
   stream.ReadUInt("PreviewSeason", season);
-  if (stream.ReadString("Zones", text)) Zones = OneLine(text);
+  if (stream.ReadString("Zones", text)) Zones = OneLineEntry(text);
   text.clear();
   stream.ReadString("PlantType", text);
   PlantType = PlantTypeFromCode(text);
   BotName.clear();
-  if (stream.ReadString("BotName", text)) BotName = OneLine(text);
+  if (stream.ReadString("BotName", text)) BotName = OneLineEntry(text);
   stream.ReadInt("MatAge", ignored);
   stream.ReadInt("MatHeight", ignored);
   ResetSeed();
@@ -725,10 +724,10 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
   const bool flag = v > 0;
   switch (id) {
     case kBotNameRow:
-      BotName = OneLine(value);
+      BotName = OneLineEntry(value);
       return;
     case kZonesRow:
-      Zones = OneLine(value);
+      Zones = OneLineEntry(value);
       return;
     case kPlantTypeRow:
       PlantType = ClampInt(v, 0, 6);

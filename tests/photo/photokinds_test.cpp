@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accessories/registertypes.h"
+#include "foundation/math/pickrecord.h"
 #include "lights/lightsettings.h"
 #include "lights/registertypes.h"
 #include "mesh/mesh.h"
@@ -34,6 +35,7 @@
 #include "photo/photoretwall.h"
 #include "photo/photoretwalltool.h"
 #include "photo/registertypes.h"
+#include "terrain/terrain.h"
 #include "view/tools/createfixture.h"
 
 namespace caldrix::test {
@@ -294,6 +296,44 @@ TEST_F(PhotoKindsTest, AnEdgingTakesTheToolsWidthAndKeepsItWithinLimits) {
   for (const auto& w : widths) {
     edging->SetProp(PhotoEdging::kWidthProp, w.text, nullptr);
     EXPECT_FLOAT_EQ(edging->Width(), w.width) << w.text;
+  }
+}
+
+// A click on the photograph's ground selects an edging within half its width of its line,
+// the closing side of a closed line included, and nothing beside it.
+TEST_F(PhotoKindsTest, AnEdgingIsPickedWithinHalfItsWidthOfItsLine) {
+  Settings settings;
+  settings.TerrainResIndex = 3;
+  Terrain ground{ObjectRef{}};
+  ASSERT_TRUE(ground.Rebuild(1200, 1200, settings));
+  auto* open = dynamic_cast<PhotoEdging*>(table.CreateObject(kPhotoEdgingTypeId));
+  auto* closed = dynamic_cast<PhotoEdging*>(table.CreateObject(kPhotoEdgingTypeId));
+  ASSERT_TRUE(open && closed);
+  open->InitFromLine({{400, 0, 200}, {800, 0, 200}}, {0, 0}, false,
+                     {Prop::MakeSimple(PhotoEdging::kWidthProp, Prop::kFloat, "20")});
+  closed->InitFromLine({{400, 0, 400}, {800, 0, 400}, {800, 0, 800}, {400, 0, 800}}, {0, 0, 0, 0},
+                       true, {Prop::MakeSimple(PhotoEdging::kWidthProp, Prop::kFloat, "10")});
+  open->Update();
+  closed->Update();
+  const struct {
+    PhotoEdging* edging;
+    float x, z;
+    bool picked;
+  } clicks[] = {
+      {open, 600, 205, true},     // beside the line, within half the width
+      {open, 600, 189, false},    // beyond half the width
+      {open, 805, 200, true},     // past the end, within reach of it
+      {open, 812, 200, false},    // past the end, out of reach
+      {closed, 400, 600, true},   // on the closing side
+      {closed, 404, 600, true},   // beside the closing side
+      {closed, 394, 600, false},  // outside the closing side, out of reach
+      {closed, 600, 600, false},  // inside the ring, far from every side
+  };
+  for (const auto& c : clicks) {
+    PickRecord pick({c.x, 1000, c.z}, {c.x, -1000, c.z}, 0x7FFF0018);
+    ASSERT_TRUE(c.edging->AcceptsPick(pick));
+    c.edging->Pick(pick);
+    EXPECT_EQ(pick.hit && pick.hitObject == c.edging, c.picked) << c.x << "," << c.z;
   }
 }
 

@@ -181,6 +181,28 @@ TEST_F(PictureImportWizardTest, TheBackgroundPhotoIsCopiedNamedAndShown) {
   EXPECT_NEAR(picture.Aspect(), 0.5f, 1e-4f);
 }
 
+// A copy that fails is told to the user and changes nothing else: no file, no creation
+// default, no tool, the design unmodified.
+TEST_F(PictureImportWizardTest, AFailedCopyIsToldAndChangesNothing) {
+  const int kind = 4;  // photo areas
+  const std::string folder = GetCustomPictureFolder(kind);
+  const std::string gone = PortableFromNative(temp().path() / "gone.png");
+  EXPECT_FALSE(ImportCustomPicture(kind, gone, folder + "gone.png", host));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("gone.png"), std::string::npos) << messages[0];
+  EXPECT_FALSE(std::filesystem::exists(Native(folder + "gone.png")));
+
+  // The target's folder is a file: the write fails.
+  const std::filesystem::path source = temp().path() / "mulc.png";
+  WriteBytes(source, WizardPictureBytes(20, 20));
+  WriteBytes(Native(folder + "blocked"), "a file");
+  EXPECT_FALSE(
+      ImportCustomPicture(kind, PortableFromNative(source), folder + "blocked\\mulc.png", host));
+  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(log.Untouched());
+  EXPECT_EQ(GetPropTemplate(kPhotoRegionTypeId)[1].value, "data\\region\\bark_pine.dds");
+}
+
 // The remembered kind opens the kind page; an area material becomes the default of new photo
 // areas and their tool is chosen. Kinds out of range start on the background photo.
 TEST_F(PictureImportWizardTest, TheRememberedKindSetsTheCreationDefaultAndTool) {

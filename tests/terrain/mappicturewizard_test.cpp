@@ -129,6 +129,19 @@ TEST(MapPictureTargetTest, TargetKeepsThePicturesOwnExtension) {
   EXPECT_FALSE(IsInFolder("C:\\Custom Data\\", "C:\\Custom Data\\"));
 }
 
+// The save dialog's file type names the picture's own format in capitals; a picture
+// without an extension keeps the table's text.
+TEST(MapPictureTargetTest, TheSaveDialogNamesThePicturesFormat) {
+  GetStringTable().LoadText("10175\tSoubory TGA\n", "terrain.txt");
+  const std::string text = GetResString(MapPictureWizard::kTypeNameString);
+  const size_t at = text.find("TGA");
+  ASSERT_NE(at, std::string::npos) << text;
+  std::string jpg = text;
+  jpg.replace(at, 3, "JPG");
+  EXPECT_EQ(PictureFileTypeName(".jpg"), jpg);
+  EXPECT_EQ(PictureFileTypeName(""), text);
+}
+
 // The copy holds the picture's bytes under its own name, and a second run replaces it.
 TEST_F(MapPictureWizardTest, FinishCopiesThePictureBytesIntoCustomData) {
   const std::string png = PngBytes(64, 48);

@@ -326,13 +326,19 @@ TEST_F(PlantEditorTest, FoliageCommandsDoAndUndo) {
   EXPECT_EQ(editor->Foliage[2].Seasons, kSpring);
   down.Undo();
   EXPECT_EQ(DesignText(*editor), three);
+  // A move with no neighbour that way changes nothing, and neither does its undo.
   editor->CurFoliage = 2;
   MoveFoliageDownCmd atEnd(*editor);
   atEnd.Do();
   EXPECT_EQ(editor->CurFoliage, 2);
+  atEnd.Undo();
+  EXPECT_EQ(editor->CurFoliage, 2);
+  EXPECT_EQ(editor->Foliage[1].Seasons, kSpring);
   editor->CurFoliage = 0;
   MoveFoliageUpCmd atStart(*editor);
   atStart.Do();
+  EXPECT_EQ(editor->CurFoliage, 0);
+  atStart.Undo();
   EXPECT_EQ(editor->CurFoliage, 0);
   editor->CurFoliage = 1;
   EXPECT_EQ(DesignText(*editor), three);

@@ -302,5 +302,18 @@ TEST_F(SeedEditorTest, ListsNameStylesAndSlots) {
   EXPECT_EQ(slots[0], "1 (disabled)");
 }
 
+// The designers' one-line fields: cut at the first line break, and at the byte limit without
+// leaving half of a character behind.
+TEST(OneLineEntryTest, CutsAtTheFirstBreakAndAtTheLimitBetweenCharacters) {
+  EXPECT_EQ(OneLineEntry("Javor\r\nx"), "Javor");
+  EXPECT_EQ(OneLineEntry("Buk\nx\ry"), "Buk");
+  EXPECT_EQ(OneLineEntry(""), "");
+  EXPECT_EQ(OneLineEntry(std::string(40000, 'x')), std::string(32668, 'x'));
+  // A two-byte "é" across the limit goes whole.
+  EXPECT_EQ(OneLineEntry(std::string(32667, 'x') + "\xC3\xA9y"), std::string(32667, 'x'));
+  EXPECT_EQ(OneLineEntry(std::string(32666, 'x') + "\xC3\xA9y"),
+            std::string(32666, 'x') + "\xC3\xA9");
+}
+
 }  // namespace
 }  // namespace caldrix::test
