@@ -44,10 +44,10 @@ class CreatorPhotoPicture : public ControlCreator {
   void BuildPropTemplate() override { PhotoPicture::BuildPropTemplate(); }
 };
 
-Prop PictureRow(const std::string& spec) {
-  return Prop(PhotoPicture::kPictureProp, spec, Prop::kTexture, GetResString(kPictureCaptionText),
-              PhotoPicture::kLibraryFolders, GetResString(kPictureCaptionText),
-              PhotoPicture::TypeId, kPictureChooserKind);
+Prop PictureRow(const std::string& picture) {
+  return Prop(PhotoPicture::kPictureProp, picture, Prop::kTexture,
+              GetResString(kPictureCaptionText), PhotoPicture::kLibraryFolders,
+              GetResString(kPictureCaptionText), PhotoPicture::TypeId, kPictureChooserKind);
 }
 
 }  // namespace
@@ -78,8 +78,8 @@ void PhotoPicture::ApplySettings(const std::vector<Prop>& values) {
   SetPicture(GetPropValueText(values, kPictureProp));
 }
 
-void PhotoPicture::SetPicture(const std::string& spec) {
-  picture_ = spec.empty() ? std::string(kDefaultPicture) : spec;
+void PhotoPicture::SetPicture(const std::string& picture) {
+  picture_ = picture.empty() ? std::string(kDefaultPicture) : picture;
   // The texture cache answers a file it cannot read with its placeholder picture.
   texture_.Set(caldrix::GetTexture(picture_, 0));
   groundMesh_.reset();
@@ -104,9 +104,9 @@ void PhotoPicture::Load(PersistStream& stream) {
   PhotoShape::Load(stream);
   int32_t version = 0;
   stream.ReadInt("PhotoPictureVersion", version);
-  std::string spec;
-  stream.ReadString("Picture", spec);
-  SetPicture(spec);
+  std::string picture;
+  stream.ReadString("Picture", picture);
+  SetPicture(picture);
 }
 
 void PhotoPicture::GetProps(std::vector<Prop>& props) {

@@ -26,7 +26,7 @@ class PhotoPicture : public PhotoShape {
   static constexpr int32_t TypeId = kPhotoPictureTypeId;
   static constexpr int32_t kNameText = 19289;
   static constexpr int32_t kTitleProp = 11;
-  // The picture's row: the texture spec (data path, optional "*" adjustments).
+  // The picture's row: the picture's texture name (data path, optional "*" adjustments).
   static constexpr int32_t kPictureProp = 13;
   static constexpr int32_t kVersion = 100;
   static constexpr const char* kDefaultPicture = "data\\picture2\\garden\\birdbath.png";
@@ -39,9 +39,9 @@ class PhotoPicture : public PhotoShape {
   static void BuildPropTemplate();
   // The picture of a new object: the tool's settings `values` (the default when empty).
   void ApplySettings(const std::vector<Prop>& values);
-  // Sets the picture's texture spec; an empty spec takes the default picture.
-  void SetPicture(const std::string& spec);
-  const std::string& PictureSpec() const { return picture_; }
+  // Sets the picture's texture name; an empty name takes the default picture.
+  void SetPicture(const std::string& picture);
+  const std::string& PictureName() const { return picture_; }
   // False when the picture's file is in no data folder (the placeholder is shown).
   bool PictureFound() const;
 

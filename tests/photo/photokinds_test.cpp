@@ -200,14 +200,14 @@ TEST_F(PhotoKindsTest, AMissingPictureIsShownByAPlaceholderAndKeepsItsName) {
   picture->SetPicture("data\\picture2\\gone\\missing.png");
   picture->Update();
   EXPECT_FALSE(picture->PictureFound());
-  EXPECT_EQ(picture->PictureSpec(), "data\\picture2\\gone\\missing.png");
+  EXPECT_EQ(picture->PictureName(), "data\\picture2\\gone\\missing.png");
   EXPECT_FALSE(picture->PlanFill().IsEmpty()) << "the placeholder still fills the rectangle";
   const std::vector<std::string> lines = SavedLines(*picture);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Picture=data\\picture2\\gone\\missing.png"),
             lines.end());
   // An empty choice takes the default picture rather than nothing.
   picture->SetProp(PhotoPicture::kPictureProp, "", nullptr);
-  EXPECT_EQ(picture->PictureSpec(), PhotoPicture::kDefaultPicture);
+  EXPECT_EQ(picture->PictureName(), PhotoPicture::kDefaultPicture);
 }
 
 TEST_F(PhotoKindsTest, ThePictureSpansItsRectangleTopUp) {
