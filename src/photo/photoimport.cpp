@@ -29,11 +29,7 @@ PhotoImportResult ImportBackgroundPhoto(const fs::path& source, Settings& settin
   // Another photo of that name already in the library may be the photo of other designs: the
   // import takes a name of its own ("garden_2.jpg") instead of replacing it, so neither a
   // replaced photo nor the removal of an unreadable one can take a picture from them.
-  fs::path target = *nativeFolder / source.filename();
-  for (int n = 2; fs::exists(target, error) && !fs::equivalent(source, target, error); ++n) {
-    target = *nativeFolder /
-             (source.stem().string() + "_" + std::to_string(n) + source.extension().string());
-  }
+  const fs::path target = FreeCopyTarget(*nativeFolder, source);
   const bool copy = !fs::exists(target, error);
   if (copy) {
     error.clear();
