@@ -1,5 +1,6 @@
-// The flat photo kinds filled with a library material (an area, an edging and a retaining
-// wall) as a user sees them in plan and in perspective.
+// The flat photo kinds as a user sees them in plan and in perspective: those filled with a
+// library material (an area, an edging and a retaining wall) and those showing a picture (a
+// picture, a plant's picture and a mask of the photograph).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,12 @@
 #include "lights/registertypes.h"
 #include "materials/objectpictures.h"
 #include "objects/proptemplates.h"
+#include "photo/backpicture.h"
 #include "photo/photoedging.h"
+#include "photo/photomask.h"
+#include "photo/photopicture.h"
+#include "photo/photopicturetool.h"
+#include "photo/photoplant.h"
 #include "photo/photoregion.h"
 #include "photo/photoretwall.h"
 #include "photo/registertypes.h"
@@ -51,6 +57,32 @@ TEST_F(PhotoFillPictureTest, AreaEdgingAndWall) {
   ASSERT_FALSE(wall->PlanFill().IsEmpty());
   objects = {area, edging, wall};
   ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "photofill",
+                 {100, 0, 80}, 260, {100, 400, -420}, {100, 0, 80});
+}
+
+TEST_F(PhotoFillPictureTest, PicturePlantAndMask) {
+  BackPicture photo;
+  ASSERT_EQ(photo.LoadPicture(BackPicture::kDefaultPicturePath), BackPicture::LoadResult::kLoaded);
+  // The masks show the photograph in use; it is let go of before the photograph goes.
+  struct PhotoInUse {
+    explicit PhotoInUse(BackPicture& in) { PhotoObject::SetPhoto(&in); }
+    ~PhotoInUse() { PhotoObject::SetPhoto(nullptr); }
+  } inUse(photo);
+  auto* picture = dynamic_cast<PhotoPicture*>(table.CreateObject(PhotoPicture::TypeId));
+  auto* plant = dynamic_cast<PhotoPlant*>(table.CreateObject(PhotoPlant::TypeId));
+  auto* mask = dynamic_cast<PhotoMask*>(table.CreateObject(PhotoMask::TypeId));
+  ASSERT_TRUE(picture && plant && mask);
+  picture->InitFromOutline(AddPhotoPictureTool::Rectangle({-120, 0, 180}, {60, 0, 320}),
+                           {0, 0, 0, 0});
+  plant->ApplySettings(GetPropTemplate(PhotoPlant::TypeId), {240, 0, 220});
+  const std::vector<Point3> corner = {{100, 0, -120}, {320, 0, -120}, {320, 0, 100}, {100, 0, 60}};
+  mask->InitFromOutline(corner, std::vector<int32_t>(corner.size(), 0));
+  for (Object* object : std::vector<Object*>{picture, plant, mask}) object->Update();
+  EXPECT_FALSE(picture->PlanFill().IsEmpty());
+  EXPECT_FALSE(plant->PlanFill().IsEmpty());
+  EXPECT_FALSE(mask->PlanFill().IsEmpty());
+  objects = {picture, plant, mask};
+  ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "photopicture",
                  {100, 0, 80}, 260, {100, 400, -420}, {100, 0, 80});
 }
 
