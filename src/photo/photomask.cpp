@@ -10,26 +10,19 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "photo/backpicture.h"
-#include "render/device/geom.h"
 #include "render/device/renderpass.h"
-#include "render/shaders/meshdraw.h"
-#include "render/shaders/plan/planshader.h"
-#include "render/shaders/shadertable.h"
 #include "render/textures/texture.h"
-#include "terrain/terrain.h"
 
 namespace caldrix {
 
 namespace {
 
-constexpr int kMaskPlanShapeShader = 95;
 // Masks are drawn after every design object in plan views (the plan draws larger sort depths
 // first).
 constexpr float kPlanSortDepth = -1.0e6f;
 // The 3D mask lies just above the photograph's own ground quad.
 constexpr float kMaskGroundLift = 0.1f;
 constexpr uint32_t kEditTitleText = 6445;
-constexpr float kMaskUnsortedDepth = 9999998.0f;
 
 class CreatorPhotoMask : public ControlCreator {
  public:
@@ -89,8 +82,7 @@ void PhotoMask::Update() {
 
 void PhotoMask::BuildFill() {
   planFill_ = {};
-  planGeom_.reset();
-  groundMesh_.reset();
+  fill_.Reset();
   const BackPicture* photo = Photo();
   builtTexture_ = photo ? photo->GetTexture() : nullptr;
   builtWidth_ = photo ? photo->FrameWidth() : -1.0f;
@@ -108,45 +100,13 @@ const PlanShapeGeometry& PhotoMask::PlanFill() {
 }
 
 void PhotoMask::Draw() {
-  RenderPass* pass = CurrentPass();
-  if (!pass) return;
+  if (!CurrentPass()) return;
   BackPicture* photo = Photo();
   const PlanShapeGeometry& fill = PlanFill();
-  if (photo && !fill.IsEmpty()) {
-    Texture* texture = photo->GetTexture();
-    // The mask is a piece of the photograph: it is lit as the photograph is.
-    const uint32_t packed = BackPicture::LightingColour();
-    const Float4 colour = BackPicture::ShaderColour(packed);
-    if (pass->kind == kPassPlan) {
-      auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kMaskPlanShapeShader));
-      if (shapes) {
-        if (!planGeom_)
-          planGeom_ = std::make_shared<PlanShapeRenderGeom>(
-              fill.vertices.data(), static_cast<int>(fill.vertices.size()), fill.indices.data(),
-              static_cast<int>(fill.indices.size()));
-        shapes->AddItem(planGeom_, ReadyTextureView(texture), colour, Matrix::Identity,
-                        kPlanDepthOff, kPlanSortDepth);
-      }
-    } else if (pass->kind != kPassDepthOnly) {
-      if (groundMesh_ && meshColour_ != packed) groundMesh_.reset();
-      if (!groundMesh_) {
-        meshColour_ = packed;
-        std::vector<MeshVertex> vertices;
-        vertices.reserve(fill.vertices.size());
-        for (const PlanShapeVertex& v : fill.vertices)
-          vertices.push_back({{v.x, kMaskGroundLift, v.z}, {0.0f, 1.0f, 0.0f}, v.u, v.v});
-        std::vector<int32_t> indices(fill.indices.begin(), fill.indices.end());
-        ReadyTextureView(texture);
-        auto material =
-            std::make_shared<Material>(Material::FromColor(colour, texture, 0, kMeshShader, false));
-        material->cull = false;
-        material->clamp = true;
-        groundMesh_ = Mesh::Create(std::move(material), indices, vertices);
-      }
-      if (groundMesh_)
-        DrawMesh(*groundMesh_, this, nullptr, nullptr, Matrix::Identity, kMaskUnsortedDepth);
-    }
-  }
+  // The mask is a piece of the photograph: it is lit as the photograph is.
+  if (photo)
+    fill_.DrawPicture(*this, fill, photo->GetTexture(), kMeshShader, kPlanSortDepth,
+                      kMaskGroundLift);
   DrawEditOverlay();
 }
 

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "mesh/mesh.h"
 #include "mesh/plangeometry.h"
 #include "photo/photoshape.h"
+#include "photo/photosurfacefill.h"
 
 namespace caldrix {
 
 class ControlCreator;
-class PlanShapeRenderGeom;
 class Texture;
 
 // A mask: the photograph itself again, cut out by the outline and drawn over the design, so
@@ -47,11 +46,9 @@ class PhotoMask : public PhotoShape {
   void BuildFill();
 
   PlanShapeGeometry planFill_;
-  std::shared_ptr<PlanShapeRenderGeom> planGeom_;
-  std::unique_ptr<Mesh> groundMesh_;
+  PhotoSurfaceFill fill_;
   const Texture* builtTexture_ = nullptr;
   float builtWidth_ = -1.0f;
-  uint32_t meshColour_ = 0;
   bool fillDirty_ = true;
 };
 

@@ -11,26 +11,18 @@
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "persist/superfilemgr.h"
-#include "photo/backpicture.h"
-#include "render/device/geom.h"
 #include "render/device/renderpass.h"
-#include "render/shaders/meshdraw.h"
-#include "render/shaders/plan/planshader.h"
-#include "render/shaders/shadertable.h"
 #include "render/textures/texturespec.h"
-#include "terrain/terrain.h"
 
 namespace caldrix {
 
 namespace {
 
-constexpr int kPicturePlanShapeShader = 95;
 constexpr uint32_t kPictureEditTitleText = 6445;
 constexpr uint32_t kPictureCaptionText = 19295;
 // Pictures lie over the areas and under the masks.
 constexpr float kPicturePlanSortDepth = 2.0e5f;
 constexpr float kPictureGroundLift = 0.09f;
-constexpr float kPictureUnsortedDepth = 9999998.0f;
 // In front of an embedded design's ground pick (0.03).
 constexpr float kPictureAboveDesign = 0.04f;
 // The texture chooser of the picture row: library pictures.
@@ -82,8 +74,7 @@ void PhotoPicture::SetPicture(const std::string& picture) {
   picture_ = picture.empty() ? std::string(kDefaultPicture) : picture;
   // The texture cache answers a file it cannot read with its placeholder picture.
   texture_.Set(caldrix::GetTexture(picture_, 0));
-  groundMesh_.reset();
-  planGeom_.reset();
+  fill_.Reset();
   MarkDirty(kDirtyFull);
 }
 
@@ -141,8 +132,7 @@ void PhotoPicture::GetDisplayName(std::string& name, int32_t& textId, int32_t /*
 void PhotoPicture::Update() {
   PhotoShape::Update();
   planFill_ = {};
-  planGeom_.reset();
-  groundMesh_.reset();
+  fill_.Reset();
   if (!HasValidOutline()) return;
   // The picture spans the outline's extent in the outline's own frame.
   Matrix toLocal = shape.matrix;
@@ -165,42 +155,9 @@ void PhotoPicture::Update() {
 }
 
 void PhotoPicture::Draw() {
-  RenderPass* pass = CurrentPass();
-  if (!pass) return;
-  if (!planFill_.IsEmpty()) {
-    Texture* texture = texture_.get();
-    const uint32_t packed = BackPicture::LightingColour();
-    const Float4 colour = BackPicture::ShaderColour(packed);
-    if (pass->kind == kPassPlan) {
-      auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kPicturePlanShapeShader));
-      if (shapes) {
-        if (!planGeom_)
-          planGeom_ = std::make_shared<PlanShapeRenderGeom>(
-              planFill_.vertices.data(), static_cast<int>(planFill_.vertices.size()),
-              planFill_.indices.data(), static_cast<int>(planFill_.indices.size()));
-        shapes->AddItem(planGeom_, ReadyTextureView(texture), colour, Matrix::Identity,
-                        kPlanDepthOff, kPicturePlanSortDepth);
-      }
-    } else if (pass->kind != kPassDepthOnly) {
-      if (groundMesh_ && meshColour_ != packed) groundMesh_.reset();
-      if (!groundMesh_) {
-        meshColour_ = packed;
-        std::vector<MeshVertex> vertices;
-        vertices.reserve(planFill_.vertices.size());
-        for (const PlanShapeVertex& v : planFill_.vertices)
-          vertices.push_back({{v.x, kPictureGroundLift, v.z}, {0.0f, 1.0f, 0.0f}, v.u, v.v});
-        std::vector<int32_t> indices(planFill_.indices.begin(), planFill_.indices.end());
-        ReadyTextureView(texture);
-        auto material =
-            std::make_shared<Material>(Material::FromColor(colour, texture, 0, kMeshShader, false));
-        material->cull = false;
-        material->clamp = true;
-        groundMesh_ = Mesh::Create(std::move(material), indices, vertices);
-      }
-      if (groundMesh_)
-        DrawMesh(*groundMesh_, this, nullptr, nullptr, Matrix::Identity, kPictureUnsortedDepth);
-    }
-  }
+  if (!CurrentPass()) return;
+  fill_.DrawPicture(*this, planFill_, texture_.get(), kMeshShader, kPicturePlanSortDepth,
+                    kPictureGroundLift);
   DrawEditOverlay();
 }
 

@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "mesh/mesh.h"
 #include "mesh/plangeometry.h"
 #include "objects/resref.h"
 #include "photo/photoshape.h"
+#include "photo/photosurfacefill.h"
 #include "render/textures/texture.h"
 
 namespace caldrix {
 
 class ControlCreator;
-class PlanShapeRenderGeom;
 
 // A library picture (a bird bath, a pot, a bench cut out of its own photo) laid over the
 // photograph inside a rectangle the user drew. The picture fills the outline's extent in the
@@ -67,9 +66,7 @@ class PhotoPicture : public PhotoShape {
   std::string picture_;
   ResRef<Texture> texture_;
   PlanShapeGeometry planFill_;
-  std::shared_ptr<PlanShapeRenderGeom> planGeom_;
-  std::unique_ptr<Mesh> groundMesh_;
-  uint32_t meshColour_ = 0;
+  PhotoSurfaceFill fill_;
 };
 
 ControlCreator& GetCreatorPhotoPicture();

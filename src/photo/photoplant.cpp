@@ -16,22 +16,15 @@
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
-#include "photo/backpicture.h"
 #include "plants/plant.h"
-#include "render/device/geom.h"
 #include "render/device/renderpass.h"
-#include "render/shaders/meshdraw.h"
-#include "render/shaders/plan/planshader.h"
-#include "render/shaders/shadertable.h"
 #include "render/textures/texture.h"
 #include "scene/sceneobjectlist.h"
-#include "terrain/terrain.h"
 
 namespace caldrix {
 
 namespace {
 
-constexpr int kPlantPlanShader = 95;
 constexpr uint32_t kPlantEditTitleText = 6445;
 constexpr uint32_t kPlantPictureCaption = 6557;
 constexpr uint32_t kPlantPicturesTitle = 5328;
@@ -50,7 +43,6 @@ constexpr float kPlantNoAgeLimit = 9999999.0f;
 // nearer the camera and is drawn over those behind it.
 constexpr float kPlanSortBase = -1.0e5f;
 constexpr float kPlantGroundLift = 0.09f;
-constexpr float kPlantUnsortedDepth = 9999998.0f;
 
 class CreatorPhotoPlant : public ControlCreator {
  public:
@@ -342,8 +334,7 @@ void PhotoPlant::Update() {
 
 void PhotoPlant::BuildGeometry() {
   planFill_ = {};
-  planGeom_.reset();
-  mesh_.reset();
+  fill_.Reset();
   const float h = baseHeight * GrowthScale();
   const float w = h * aspect_;
   float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
@@ -376,42 +367,13 @@ void PhotoPlant::BuildGeometry() {
 }
 
 void PhotoPlant::Draw() {
-  RenderPass* pass = CurrentPass();
-  if (!pass) return;
+  if (!CurrentPass()) return;
   Texture* texture = PictureTexture();
-  if (texture && !planFill_.IsEmpty()) {
+  if (texture) {
     // The plant stands in the photograph: it is lit as the photograph is.
-    const uint32_t packed = BackPicture::LightingColour();
-    const Float4 colour = BackPicture::ShaderColour(packed);
-    if (pass->kind == kPassPlan) {
-      auto* shapes = dynamic_cast<PlanGeomShader*>(GetShader(kPlantPlanShader));
-      if (shapes) {
-        if (!planGeom_)
-          planGeom_ = std::make_shared<PlanShapeRenderGeom>(
-              planFill_.vertices.data(), static_cast<int>(planFill_.vertices.size()),
-              planFill_.indices.data(), static_cast<int>(planFill_.indices.size()));
-        const float base = shape.matrix.m[3][2];
-        const float depth = kPlanSortBase + std::clamp(base, -4.0e4f, 4.0e4f);
-        shapes->AddItem(planGeom_, ReadyTextureView(texture), colour, Matrix::Identity,
-                        kPlanDepthOff, depth);
-      }
-    } else if (pass->kind != kPassDepthOnly) {
-      if (mesh_ && meshColour_ != packed) mesh_.reset();
-      if (!mesh_) {
-        meshColour_ = packed;
-        std::vector<MeshVertex> vertices;
-        for (const PlanShapeVertex& v : planFill_.vertices)
-          vertices.push_back({{v.x, kPlantGroundLift, v.z}, {0.0f, 1.0f, 0.0f}, v.u, v.v});
-        std::vector<int32_t> indices(planFill_.indices.begin(), planFill_.indices.end());
-        ReadyTextureView(texture);
-        auto material = std::make_shared<Material>(
-            Material::FromColor(colour, texture, 0, kAlphaMeshShader, false));
-        material->cull = false;
-        material->clamp = true;
-        mesh_ = Mesh::Create(std::move(material), indices, vertices);
-      }
-      if (mesh_) DrawMesh(*mesh_, this, nullptr, nullptr, Matrix::Identity, kPlantUnsortedDepth);
-    }
+    const float base = shape.matrix.m[3][2];
+    const float depth = kPlanSortBase + std::clamp(base, -4.0e4f, 4.0e4f);
+    fill_.DrawPicture(*this, planFill_, texture, kAlphaMeshShader, depth, kPlantGroundLift);
   }
   DrawEditOverlay();
 }

@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "mesh/mesh.h"
 #include "mesh/plangeometry.h"
 #include "objects/resref.h"
 #include "photo/photoshape.h"
+#include "photo/photosurfacefill.h"
 #include "plants/plantinfo.h"
 
 namespace caldrix {
 
 class ControlCreator;
-class PlanShapeRenderGeom;
 class SceneObjectList;
 class Texture;
 
@@ -112,9 +111,7 @@ class PhotoPlant : public PhotoShape {
   float aspect_ = 1.0f;
   ResRef<Texture> texture_;
   PlanShapeGeometry planFill_;
-  std::shared_ptr<PlanShapeRenderGeom> planGeom_;
-  std::unique_ptr<Mesh> mesh_;
-  uint32_t meshColour_ = 0;
+  PhotoSurfaceFill fill_;
 };
 
 ControlCreator& GetCreatorPhotoPlant();

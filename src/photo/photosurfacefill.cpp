@@ -35,9 +35,20 @@ void PhotoSurfaceFill::Reset() {
 
 void PhotoSurfaceFill::Draw(Object& owner, const PlanShapeGeometry& fill,
                             const ObjectMaterial& surface, float planDepth, float groundLift) {
+  Queue(owner, fill, &surface, nullptr, kMeshShader, planDepth, groundLift);
+}
+
+void PhotoSurfaceFill::DrawPicture(Object& owner, const PlanShapeGeometry& fill, Texture* picture,
+                                   int32_t meshShader, float planDepth, float groundLift) {
+  Queue(owner, fill, nullptr, picture, meshShader, planDepth, groundLift);
+}
+
+void PhotoSurfaceFill::Queue(Object& owner, const PlanShapeGeometry& fill,
+                             const ObjectMaterial* surface, Texture* picture, int32_t meshShader,
+                             float planDepth, float groundLift) {
   RenderPass* pass = CurrentPass();
   if (!pass || fill.IsEmpty()) return;
-  Texture* texture = surface.colorTex.get();
+  Texture* texture = surface ? surface->colorTex.get() : picture;
   const uint32_t packed = BackPicture::LightingColour();
   const Float4 colour = BackPicture::ShaderColour(packed);
   if (pass->kind == kPassPlan) {
@@ -47,8 +58,8 @@ void PhotoSurfaceFill::Draw(Object& owner, const PlanShapeGeometry& fill,
       planGeom_ = std::make_shared<PlanShapeRenderGeom>(
           fill.vertices.data(), static_cast<int>(fill.vertices.size()), fill.indices.data(),
           static_cast<int>(fill.indices.size()));
-    shapes->AddItem(planGeom_, ReadyTextureView(texture), colour, surface.uvMatrix, kPlanDepthOff,
-                    planDepth);
+    shapes->AddItem(planGeom_, ReadyTextureView(texture), colour,
+                    surface ? surface->uvMatrix : Matrix::Identity, kPlanDepthOff, planDepth);
     return;
   }
   if (pass->kind == kPassDepthOnly) return;
@@ -61,9 +72,15 @@ void PhotoSurfaceFill::Draw(Object& owner, const PlanShapeGeometry& fill,
       vertices.push_back({{v.x, groundLift, v.z}, {0.0f, 1.0f, 0.0f}, v.u, v.v});
     std::vector<int32_t> indices(fill.indices.begin(), fill.indices.end());
     ReadyTextureView(texture);
-    auto material =
-        std::make_shared<Material>(Material::FromObjectMaterial(surface, 0, kMeshShader));
-    material->color = {colour.x, colour.y, colour.z, 1.0f};
+    std::shared_ptr<Material> material;
+    if (surface) {
+      material = std::make_shared<Material>(Material::FromObjectMaterial(*surface, 0, kMeshShader));
+      material->color = {colour.x, colour.y, colour.z, 1.0f};
+    } else {
+      material =
+          std::make_shared<Material>(Material::FromColor(colour, picture, 0, meshShader, false));
+      material->clamp = true;
+    }
     material->cull = false;
     groundMesh_ = Mesh::Create(std::move(material), indices, vertices);
   }
