@@ -13,6 +13,7 @@
 #include "persist/persiststream.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
+#include "scene/clipboardblock.h"
 #include "scene/scene.h"
 #include "trees/foliageinfo.h"
 #include "trees/planteditor.h"
@@ -26,14 +27,6 @@ namespace {
 PlantEditorPropDlg* gOpenPlantPanel = nullptr;
 
 std::string EntryFormat() { return Scene::ClipboardFormat("Foliage"); }
-
-std::vector<uint8_t> EntryClipboardBytes(const std::string& format) {
-  std::vector<uint8_t> bytes;
-  if (!platform::Clipboard::Has(format)) return bytes;
-  if (!platform::Clipboard::Get(format, &bytes)) bytes.clear();
-  if (bytes.size() > Scene::kMaxClipboardBytes) bytes.clear();
-  return bytes;
-}
 
 }  // namespace
 
@@ -95,7 +88,7 @@ void PlantEditorPropDlg::CopyFoliage() {
 
 void PlantEditorPropDlg::PasteFoliage() {
   if (isTemplate || selection().empty()) return;
-  std::optional<FoliageInfo> entry = FoliageFromBytes(EntryClipboardBytes(EntryFormat()));
+  std::optional<FoliageInfo> entry = FoliageFromBytes(ReadClipboardBlock(EntryFormat()));
   if (!entry) return;
   ExecuteCommand(std::make_unique<PasteFoliageCmd>(selection(), *entry));
 }

@@ -14,6 +14,7 @@
 #include "persist/persiststream.h"
 #include "platform/clipboard.h"
 #include "platform/text.h"
+#include "scene/clipboardblock.h"
 #include "scene/scene.h"
 #include "trees/hdtreeseed.h"
 #include "trees/seededitor.h"
@@ -37,14 +38,6 @@ std::vector<uint8_t> WrittenBytes(Write&& write) {
     std::forward<Write>(write)(writer);
   }
   return stream.bytes();
-}
-
-std::vector<uint8_t> ClipboardBytes(const std::string& format) {
-  std::vector<uint8_t> bytes;
-  if (!platform::Clipboard::Has(format)) return bytes;
-  if (!platform::Clipboard::Get(format, &bytes)) bytes.clear();
-  if (bytes.size() > Scene::kMaxClipboardBytes) bytes.clear();
-  return bytes;
 }
 
 }  // namespace
@@ -117,7 +110,7 @@ void SeedEditorPropDlg::CopyStyle() {
 
 void SeedEditorPropDlg::PasteStyle() {
   if (isTemplate || selection().empty()) return;
-  std::optional<HDTreeStyle> style = StyleFromBytes(ClipboardBytes(SeedFormat()));
+  std::optional<HDTreeStyle> style = StyleFromBytes(ReadClipboardBlock(SeedFormat()));
   if (!style) return;
   ExecuteCommand(std::make_unique<PasteHDTreeStyleCmd>(selection(), *style));
 }
@@ -131,7 +124,7 @@ void SeedEditorPropDlg::CopyFoliage() {
 
 void SeedEditorPropDlg::PasteFoliage() {
   if (isTemplate || selection().empty()) return;
-  std::optional<HDTreeFoliage> slot = FoliageFromBytes(ClipboardBytes(FoliageFormat()));
+  std::optional<HDTreeFoliage> slot = FoliageFromBytes(ReadClipboardBlock(FoliageFormat()));
   if (!slot) return;
   ExecuteCommand(std::make_unique<PasteHDTreeFoliageCmd>(selection(), *slot));
 }

@@ -11,7 +11,7 @@
 #include "objects/object.h"
 #include "persist/appservices.h"
 #include "persist/memstream.h"
-#include "platform/clipboard.h"
+#include "scene/clipboardblock.h"
 #include "scene/commands/commandenv.h"
 #include "scene/commands/deleteobjectscmd.h"
 #include "scene/scene.h"
@@ -35,13 +35,14 @@ void PasteObjects(Scene& scene, bool moveIntoView) {
   CommandWaitCursor wait;
   if (scene.SubObjectMode()) return;
   const std::string format = Scene::ClipboardFormat(Scene::kObjectsClipboardKind);
-  std::vector<uint8_t> bytes;
-  if (!platform::Clipboard::Get(format, &bytes)) return;
-  if (bytes.size() > Scene::kMaxClipboardBytes) {
-    LogWarning("Paste refused: %s of clipboard data", FormatByteSize(bytes.size()).c_str());
-    ShowErrorById(kStrClipboardTooLarge, FormatByteSize(bytes.size()));
+  size_t tooLarge = 0;
+  const std::vector<uint8_t> bytes = ReadClipboardBlock(format, &tooLarge);
+  if (tooLarge > 0) {
+    LogWarning("Paste refused: %s of clipboard data", FormatByteSize(tooLarge).c_str());
+    ShowErrorById(kStrClipboardTooLarge, FormatByteSize(tooLarge));
     return;
   }
+  if (bytes.empty()) return;
   MemStream block;
   block.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kDetect);
   scene.InsertObjects(block, format, moveIntoView, nullptr);

@@ -18,6 +18,7 @@
 #include "persist/nativepath.h"
 #include "persist/persiststream.h"
 #include "platform/clipboard.h"
+#include "scene/clipboardblock.h"
 #include "scene/commands/commandenv.h"
 #include "scene/commands/commandhelpers.h"
 #include "scene/commands/loadshapecmd.h"
@@ -110,11 +111,11 @@ void CopyOutline(Scene& scene) {
 
 void PasteOutline(Scene& scene) {
   if (!scene.CanLoadOutline()) return;
-  std::vector<uint8_t> bytes;
-  if (!platform::Clipboard::Get(Scene::ClipboardFormat(Scene::kOutlineClipboardKind), &bytes))
-    return;
-  // An outline is a few lines per point; a block this large is no outline of ours.
-  if (bytes.size() > Scene::kMaxClipboardBytes) return;
+  // An outline is a few lines per point: a block past the clipboard's limit is no outline of
+  // ours and is ignored like foreign data.
+  const std::vector<uint8_t> bytes =
+      ReadClipboardBlock(Scene::ClipboardFormat(Scene::kOutlineClipboardKind));
+  if (bytes.empty()) return;
   MemStream block;
   block.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kUtf16);
   PersistStream stream(&block, PersistStream::kRead);
