@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/math/clamp.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
@@ -128,12 +129,6 @@ std::string SeasonName(uint32_t bit) {
   size_t index = 0;
   while (index < 3 && (1u << index) != bit) ++index;
   return index < names.size() ? names[index] : std::string();
-}
-
-float ClampNumber(double value, float minimum, float maximum) {
-  if (!std::isfinite(value)) return minimum;
-  return static_cast<float>(
-      std::clamp(value, static_cast<double>(minimum), static_cast<double>(maximum)));
 }
 
 int32_t ClampInt(int64_t value, int32_t minimum, int32_t maximum) {
@@ -762,16 +757,16 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
       SetSeed(value);
       break;
     case kAge1Row:
-      Age1 = ClampNumber(x, 1, 30);
+      Age1 = ClampFiniteToFloat(x, 1, 30);
       break;
     case kAge2Row:
-      Age2 = ClampNumber(x, 1, 30);
+      Age2 = ClampFiniteToFloat(x, 1, 30);
       break;
     case kHeight1Row:
-      Height1 = ClampNumber(x, 1, 1200);
+      Height1 = ClampFiniteToFloat(x, 1, 1200);
       break;
     case kHeight2Row:
-      Height2 = ClampNumber(x, 1, 1200);
+      Height2 = ClampFiniteToFloat(x, 1, 1200);
       break;
     case kTwigSeasonsRow:
       TwigSeasons = static_cast<uint32_t>(ClampInt(v, 0, static_cast<int32_t>(kAllSeasons)));
@@ -780,16 +775,16 @@ void PlantEditor::SetProp(int32_t id, const std::string& value, PropExtra* /*ext
       Bark = value;
       break;
     case kBarkSizeRow:
-      BarkSize = ClampNumber(x, 1, 360);
+      BarkSize = ClampFiniteToFloat(x, 1, 360);
       break;
     case kBarkAngleRow:
-      BarkAngle = ClampNumber(x, 0, 360);
+      BarkAngle = ClampFiniteToFloat(x, 0, 360);
       break;
     case kBarkOffsetXRow:
-      BarkOffset[0] = ClampNumber(x, 0, 100);
+      BarkOffset[0] = ClampFiniteToFloat(x, 0, 100);
       break;
     case kBarkOffsetYRow:
-      BarkOffset[1] = ClampNumber(x, 0, 100);
+      BarkOffset[1] = ClampFiniteToFloat(x, 0, 100);
       break;
     case kAgeSeasonRow:
       CurAgeSeason = ClampInt(v, 0, kAllAgesAndSeasons);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/log.h"
+#include "foundation/math/clamp.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
@@ -305,12 +306,6 @@ void SetRangeText(Range& target, const std::string& text) {
   ClampTreeRange(read);
   read.MarkDirty();
   target = std::move(read);
-}
-
-float ClampNumber(double value, float minimum, float maximum) {
-  if (!std::isfinite(value)) return minimum;
-  return static_cast<float>(
-      std::clamp(value, static_cast<double>(minimum), static_cast<double>(maximum)));
 }
 
 int32_t ClampInt(int64_t value, int32_t minimum, int32_t maximum) {
@@ -783,16 +778,16 @@ void SeedEditor::SetProp(int32_t id, const std::string& value, PropExtra* extra)
       break;
     }
     case kBarkSizeRow:
-      style->barkSize = ClampNumber(x, 1, 360);
+      style->barkSize = ClampFiniteToFloat(x, 1, 360);
       break;
     case kBarkAngleRow:
-      style->barkAngle = ClampNumber(x, 0, 360);
+      style->barkAngle = ClampFiniteToFloat(x, 0, 360);
       break;
     case kBarkOffsetXRow:
-      style->barkOffset[0] = ClampNumber(x, 0, 100);
+      style->barkOffset[0] = ClampFiniteToFloat(x, 0, 100);
       break;
     case kBarkOffsetYRow:
-      style->barkOffset[1] = ClampNumber(x, 0, 100);
+      style->barkOffset[1] = ClampFiniteToFloat(x, 0, 100);
       break;
     case kFoliageEnabledRow:
       slot->enabled = flag;
