@@ -237,6 +237,29 @@ TEST_F(PictureImportWizardTest, TheRememberedKindSetsTheCreationDefaultAndTool) 
 }
 
 // A name outside the kind's folder is refused until one inside it (in any letter case) is given.
+// The first name proposed for a copy: the picture's own name, cleaned of what a library name
+// cannot hold, numbered past every name the folder already has, whatever its case (the
+// library finds its files without regard to case, so "rose.jpg" would reach "Rose.jpg").
+TEST_F(PictureImportWizardTest, TheProposedNameIsFreeInTheLibraryWithoutRegardToCase) {
+  const std::string folder = GetCustomPictureFolder(1);
+  for (const char* existing : {"Rose.jpg", "pond.png", "pond_2.png", "deck.png"})
+    WriteBytes(Native(folder + existing), WizardPictureBytes(4, 4));
+  struct Case {
+    const char* source;  // the picture's file name, outside the library
+    const char* proposed;
+  } const cases[] = {
+      {"lilies.png", "lilies.png"}, {"pond.png", "pond_3.png"},
+      {"deck.jpg", "deck.jpg"},  // another extension is another file
+      {"rose.jpg", "rose_2.jpg"},   {"ROSE.JPG", "ROSE_2.JPG"},
+      {"what?.png", "what.png"},    {" border .png", "border.png"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path source = temp().path() / "pictures" / c.source;
+    EXPECT_EQ(ProposeCustomPictureName(PortableFromNative(source), folder), folder + c.proposed)
+        << c.source;
+  }
+}
+
 TEST_F(PictureImportWizardTest, TheCopyMustLieInTheKindsFolder) {
   const std::filesystem::path source = temp().path() / "dum.png";
   WriteBytes(source, WizardPictureBytes(16, 16));
