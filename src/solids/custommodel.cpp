@@ -192,9 +192,13 @@ void CustomModel::Load(PersistStream& stream) {
   Object::Load(stream);
   Pos = ReadPointKey(stream, "Pos");
   RotOrigin = ReadPointKey(stream, "RotOrigin");
-  // Without the key the scale stays as it is.
+  // Without the key the scale stays as it is. A file's scale keeps the rows' limits: a zero
+  // or a huge factor would collapse the model or blow it past the design.
   std::string scale;
-  if (stream.ReadString("Scale", scale)) Scale = ParsePointText(scale);
+  if (stream.ReadString("Scale", scale)) {
+    const Point3 read = ParsePointText(scale);
+    Scale = {ClampScalePercent(read.x), ClampScalePercent(read.y), ClampScalePercent(read.z)};
+  }
   Angles = ReadPointKey(stream, "Angles");
   Elevation = 0.0f;
   stream.ReadFloat("Elevation", Elevation);

@@ -127,6 +127,41 @@ TEST_F(CustomModelTest, ADesignWithoutTheModelBytesKeepsThePlaceAndTheDefaults) 
   EXPECT_NE(Narrow(saved).find("Pos=12,0,-8"), std::string::npos);
 }
 
+// A design file whose scale lies outside the rows' limits (damaged, or written by hand) gives
+// a model within them, not one collapsed to nothing or blown past the design.
+TEST_F(CustomModelTest, AFilesScaleIsKeptWithinTheRowsLimits) {
+  CustomModel* block = Block(MakeBox({0, 0, 0}, {48, 30, 96}));
+  const std::string saved = Saved(*block);
+  // The design file's UTF-16 text of an ASCII key line.
+  auto wide = [](const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) out += {c, '\0'};
+    return out;
+  };
+  const size_t key = saved.find(wide("Scale=100,100,100"));
+  ASSERT_NE(key, std::string::npos);
+  struct Case {
+    const char* value;
+    Point3 scale;
+  } const cases[] = {
+      {"0,1000000000,250", {0.1f, 500, 250}},
+      {"-40,0.05,500.5", {0.1f, 0.1f, 500}},
+      {"0.1,500,100", {0.1f, 500, 100}},
+  };
+  for (const Case& c : cases) {
+    std::string text = saved;
+    text.replace(key, wide("Scale=100,100,100").size(), wide(std::string("Scale=") + c.value));
+    auto* model = Make<CustomModel>();
+    LoadFrom(*model, text);
+    model->Update();
+    EXPECT_EQ(model->Scale, c.scale) << c.value;
+    const Box3 box = model->GetBox3();
+    EXPECT_NEAR(box.maxX - box.minX, 48 * c.scale.x / 100, 1e-3) << c.value;
+    EXPECT_NEAR(box.maxY - box.minY, 30 * c.scale.y / 100, 1e-3) << c.value;
+    EXPECT_NEAR(box.maxZ - box.minZ, 96 * c.scale.z / 100, 1e-2) << c.value;
+  }
+}
+
 TEST_F(CustomModelTest, ScaleRowsFollowTheEvenFlagWithinTheirLimitsAndUndoExactly) {
   struct Case {
     bool evenly;
