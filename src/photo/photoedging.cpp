@@ -15,7 +15,7 @@
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
 #include "photo/photoedgingpage.h"
-#include "render/textures/texture.h"
+#include "photo/photolinematerial.h"
 #include "terrain/terrain.h"
 #include "view/outlinedrawing.h"
 
@@ -25,8 +25,6 @@ namespace {
 
 constexpr uint32_t kEdgingEditTitleText = 6445;
 constexpr uint32_t kEdgingWidthText = 6373;
-constexpr uint32_t kEdgingEditPointsText = 6286;
-constexpr uint32_t kEdgingMaterialCaption = 3504;
 constexpr int32_t kEdgingLengthUnit = 1;
 // Edgings lie over the areas they border, under pictures and masks.
 constexpr float kEdgingPlanSortDepth = 1.5e5f;
@@ -37,8 +35,6 @@ constexpr int32_t kEdgingGroundPick = 0x10000;
 constexpr float kEdgingAboveGround = 0.04f;
 // Flags: saved with the design, drawn in plan and 3D views.
 constexpr uint32_t kEdgingViewMask = 0x23F;
-constexpr const char* kEdgingLibraryFolders =
-    "#material,data\\region\\,data\\retwall\\,data\\road\\surface,data\\washes\\";
 
 class CreatorPhotoEdging : public ControlCreator {
  public:
@@ -48,12 +44,9 @@ class CreatorPhotoEdging : public ControlCreator {
   void BuildPropTemplate() override { PhotoEdging::BuildPropTemplate(); }
 };
 
-void SetUpEdgingSurface(ObjectMaterial& surface) {
-  surface.basePropId = PhotoEdging::kMaterialProp;
-  surface.ownerTypeId = PhotoEdging::TypeId;
-  surface.libraryFolders = kEdgingLibraryFolders;
-  surface.caption = GetResString(kEdgingMaterialCaption);
-}
+constexpr PhotoLineKind kEdgingKind{PhotoEdging::TypeId, PhotoEdging::kMaterialProp,
+                                    PhotoEdging::kEditPointsProp, PhotoEdging::kShapeOptionsProp,
+                                    PhotoEdging::kDefaultTexture};
 
 Prop WidthRow(float width) {
   return Prop::MakeFloat(PhotoEdging::kWidthProp, kEdgingLengthUnit, width, 2,
@@ -69,9 +62,7 @@ constexpr float kEdgingYardsPerInch = 1.0f / 36.0f;
 
 PhotoEdging::PhotoEdging(const ObjectRef& handle) : PhotoObject(handle) {
   viewMask = kEdgingViewMask;
-  SetUpEdgingSurface(surface);
-  surface.SetTexture(caldrix::GetTexture(kDefaultTexture, 0), true);
-  surface.UpdateUVTransform();
+  SetUpPhotoLineSurface(surface, kEdgingKind);
   // Over the areas, under pictures and masks.
   renderPriority = kDefaultRenderPriority - 0xC00000;
 }
@@ -85,15 +76,7 @@ void PhotoEdging::BuildPropTemplate() {
   BuildPhotoObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(PhotoObject::TypeId));
   PutProp(props, WidthRow(kDefaultWidth));
-  // The rows of the default material, named without loading its picture: templates are built
-  // at start-up, before any design needs a texture.
-  ObjectMaterial surface;
-  SetUpEdgingSurface(surface);
-  surface.GetProps(props);
-  for (Prop& prop : props)
-    if (prop.id == kMaterialProp + ObjectMaterial::kTextureRow) prop.value = kDefaultTexture;
-  props.push_back(Prop(kEditPointsProp, GetResString(kEdgingEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsProp, "", Prop::kShapeOptions));
+  AppendPhotoLineTemplateRows(props, kEdgingKind);
   RegisterPropTemplate(TypeId, &props);
 }
 
@@ -141,9 +124,7 @@ void PhotoEdging::GetProps(std::vector<Prop>& props) {
                                      FormatResString(kEdgingEditTitleText, kNameText)));
   PhotoObject::GetProps(props);
   PutProp(props, WidthRow(width_));
-  surface.GetProps(props);
-  PutProp(props, Prop(kEditPointsProp, GetResString(kEdgingEditPointsText), Prop::kToggle));
-  PutProp(props, Prop(kShapeOptionsProp, "", Prop::kShapeOptions));
+  PutPhotoLineRows(props, kEdgingKind, surface);
 }
 
 void PhotoEdging::GetProp(int32_t id, std::string& value, PropExtra* extra) {

@@ -13,7 +13,7 @@
 #include "objects/proptemplates.h"
 #include "panels/shapepropdlg.h"
 #include "persist/persiststream.h"
-#include "render/textures/texture.h"
+#include "photo/photolinematerial.h"
 #include "terrain/terrain.h"
 #include "view/outlinedrawing.h"
 
@@ -23,8 +23,6 @@ namespace {
 
 constexpr uint32_t kRetWallEditTitleText = 6445;
 constexpr uint32_t kRetWallHeightText = 6374;
-constexpr uint32_t kRetWallEditPointsText = 6286;
-constexpr uint32_t kRetWallMaterialCaption = 3504;
 constexpr int32_t kRetWallLengthUnit = 1;
 constexpr float kInchesPerYard = 36.0f;
 // Walls lie over the areas, under pictures and masks.
@@ -35,8 +33,6 @@ constexpr int32_t kRetWallGroundPick = 0x10000;
 constexpr float kRetWallAboveGround = 0.04f;
 // Flags: saved with the design, drawn in plan and 3D views.
 constexpr uint32_t kRetWallViewMask = 0x23F;
-constexpr const char* kRetWallLibraryFolders =
-    "#material,data\\region\\,data\\retwall\\,data\\road\\surface,data\\washes\\";
 
 class CreatorPhotoRetWall : public ControlCreator {
  public:
@@ -46,12 +42,9 @@ class CreatorPhotoRetWall : public ControlCreator {
   void BuildPropTemplate() override { PhotoRetWall::BuildPropTemplate(); }
 };
 
-void SetUpRetWallSurface(ObjectMaterial& surface) {
-  surface.basePropId = PhotoRetWall::kMaterialProp;
-  surface.ownerTypeId = PhotoRetWall::TypeId;
-  surface.libraryFolders = kRetWallLibraryFolders;
-  surface.caption = GetResString(kRetWallMaterialCaption);
-}
+constexpr PhotoLineKind kRetWallKind{PhotoRetWall::TypeId, PhotoRetWall::kMaterialProp,
+                                     PhotoRetWall::kEditPointsProp, PhotoRetWall::kShapeOptionsProp,
+                                     PhotoRetWall::kDefaultTexture};
 
 Prop HeightRow(float height) {
   return Prop::MakeFloat(PhotoRetWall::kHeightProp, kRetWallLengthUnit, height, 2,
@@ -63,9 +56,7 @@ Prop HeightRow(float height) {
 
 PhotoRetWall::PhotoRetWall(const ObjectRef& handle) : PhotoObject(handle) {
   viewMask = kRetWallViewMask;
-  SetUpRetWallSurface(surface);
-  surface.SetTexture(caldrix::GetTexture(kDefaultTexture, 0), true);
-  surface.UpdateUVTransform();
+  SetUpPhotoLineSurface(surface, kRetWallKind);
   // Over the areas, under pictures and masks.
   renderPriority = kDefaultRenderPriority - 0xB00000;
 }
@@ -79,14 +70,7 @@ void PhotoRetWall::BuildPropTemplate() {
   BuildPhotoObjectPropTemplate();
   AppendBaseTemplate(props, GetPropTemplate(PhotoObject::TypeId));
   PutProp(props, HeightRow(kDefaultHeight));
-  // The rows of the default material, named without loading its picture.
-  ObjectMaterial surface;
-  SetUpRetWallSurface(surface);
-  surface.GetProps(props);
-  for (Prop& prop : props)
-    if (prop.id == kMaterialProp + ObjectMaterial::kTextureRow) prop.value = kDefaultTexture;
-  props.push_back(Prop(kEditPointsProp, GetResString(kRetWallEditPointsText), Prop::kToggle));
-  props.push_back(Prop(kShapeOptionsProp, "", Prop::kShapeOptions));
+  AppendPhotoLineTemplateRows(props, kRetWallKind);
   RegisterPropTemplate(TypeId, &props);
 }
 
@@ -133,9 +117,7 @@ void PhotoRetWall::GetProps(std::vector<Prop>& props) {
                                      FormatResString(kRetWallEditTitleText, kNameText)));
   PhotoObject::GetProps(props);
   PutProp(props, HeightRow(height_));
-  surface.GetProps(props);
-  PutProp(props, Prop(kEditPointsProp, GetResString(kRetWallEditPointsText), Prop::kToggle));
-  PutProp(props, Prop(kShapeOptionsProp, "", Prop::kShapeOptions));
+  PutPhotoLineRows(props, kRetWallKind, surface);
 }
 
 void PhotoRetWall::GetProp(int32_t id, std::string& value, PropExtra* extra) {
