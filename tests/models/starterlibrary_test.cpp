@@ -3,9 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
+#include "foundation/math/matrix.h"
+#include "mesh/mesh.h"
+#include "mesh/meshgeometry.h"
 #include "models/model.h"
 #include "models/modellodset.h"
+#include "models/modelpart.h"
 #include "models/modeltest.h"
 
 namespace caldrix {
@@ -56,6 +61,46 @@ TEST_F(StarterModelsTest, BalusterModelsReadAndAreListed) {
     EXPECT_NEAR(box.minY, 0.0f, 0.01f) << name;
     EXPECT_GT(box.maxY - box.minY, 20.0f) << name;
     EXPECT_NE(description.find(std::string(name) + "\t"), std::string::npos) << name;
+  }
+}
+
+// The outdoor screen shows its movie to the models' front (-z), the side that a model placed
+// unturned shows the starting perspective view: the screen faces that way, wound about its
+// normal, in front of its frame, with the picture's left edge on the left seen from there (the
+// world is left-handed: the smaller x) and its top row at the top.
+TEST_F(StarterModelsTest, TheOutdoorScreenFacesTheFrontTheRightWayRound) {
+  Model model("screen_outdoor.cxm");
+  ASSERT_TRUE(
+      ReadModelBytes(model, test::TempDir::Read(std::string(CALDRIX_SOURCE_DIR) +
+                                                "/data/accessory/garden/screen_outdoor.cxm")));
+  std::vector<FoundPart> screens;
+  model.Root()->FindByPrefix("nocol_moviescreen", screens, Matrix::Identity, true);
+  ASSERT_FALSE(screens.empty());
+  const Box3& box = model.GetBounds();
+  for (const FoundPart& screen : screens) {
+    std::vector<Mesh*> meshes;
+    screen.part->CollectMeshes(meshes, false, PartFilter::kAll);
+    ASSERT_FALSE(meshes.empty());
+    for (const Mesh* mesh : meshes) {
+      std::vector<MeshVertex> vertices;
+      mesh->GetTransformedVertices(MatrixProduct(screen.part->local, screen.parentWorld), vertices);
+      Box3 picture;
+      for (const MeshVertex& v : vertices) picture.AddPoint(v.position);
+      for (const MeshVertex& v : vertices) {
+        EXPECT_NEAR(v.normal.z, -1.0f, 1e-4f);
+        EXPECT_NEAR(v.position.z, box.minZ, 1e-3f) << "the screen is the model's front";
+        EXPECT_NEAR(v.u, (v.position.x - picture.minX) / (picture.maxX - picture.minX), 1e-4f);
+        EXPECT_NEAR(v.v, (picture.maxY - v.position.y) / (picture.maxY - picture.minY), 1e-4f);
+      }
+      const std::vector<uint32_t>& indices = mesh->Geometry().indices;
+      ASSERT_GT(indices.size(), 0u);
+      for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Point3& a = vertices[indices[i]].position;
+        const Point3& b = vertices[indices[i + 1]].position;
+        const Point3& c = vertices[indices[i + 2]].position;
+        EXPECT_LT(Cross(b - a, c - a).z, 0.0f) << "triangle " << i / 3;
+      }
+    }
   }
 }
 

@@ -166,14 +166,17 @@ class Shapes {
     }
   }
 
-  // A flat picture facing +z from (x0, y0) to (x1, y1) at depth z, its texture spanning it
-  // once with the picture's top row at the top (a screen that shows a video).
+  // A flat picture facing -z, the models' front (a model placed unturned shows it to the
+  // starting perspective view), from (x0, y0) to (x1, y1) at depth z, its texture spanning it
+  // once with the picture's left at x0 (the left seen from the front: the world is
+  // left-handed) and its top row at the top (a screen that shows a video).
   void Screen(Surface s, float x0, float y0, float x1, float y1, float z) {
-    const Point3 n{0, 0, 1};
+    const Point3 n{0, 0, -1};
     const MeshVertex a{{x0, y0, z}, n, 0, 1}, b{{x1, y0, z}, n, 1, 1};
     const MeshVertex c{{x1, y1, z}, n, 1, 0}, d{{x0, y1, z}, n, 0, 0};
-    builders_[s].AddTriangle(a, b, c);
-    builders_[s].AddTriangle(a, c, d);
+    // Wound about the facing normal, as every face of the models is.
+    builders_[s].AddTriangle(a, c, b);
+    builders_[s].AddTriangle(a, d, c);
   }
 
   // A convex profile in the x-y plane (counter-clockwise seen from +z) made solid from z0 to z1.
@@ -359,7 +362,7 @@ const std::vector<Entry>& Catalogue() {
        }},
       {"screen_outdoor", "Zábava", "Venkovní obrazovka",
        [](Shapes& s) {
-         // A frame on two posts; the picture itself is the screen part.
+         // A frame on two posts; the picture itself is the screen part, on the frame's front.
          s.Box(kBlackMetal, 0, 0, 0, 3, 60, 3);
          s.Box(kBlackMetal, 57, 0, 0, 60, 60, 3);
          s.Box(kBlackMetal, -1, 28, -0.5f, 61, 62, 3.5f);
@@ -367,7 +370,7 @@ const std::vector<Entry>& Catalogue() {
        {0, -1, 0},
        nullptr,
        {},
-       [](Shapes& s) { s.Screen(kBlackMetal, 1, 30, 59, 60, 3.6f); }},
+       [](Shapes& s) { s.Screen(kBlackMetal, 1, 30, 59, 60, -0.6f); }},
       {"chair_wood", "Židle", "Dřevěná židle", [](Shapes& s) { Chair(s, kWood, kWood); }},
       {"chair_metal", "Židle", "Kovová židle", [](Shapes& s) { Chair(s, kSteel, kBlackMetal); }},
       {"stool", "Židle", "Stolička",
