@@ -6,11 +6,13 @@
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace caldrix {
 
@@ -191,11 +193,19 @@ std::string NativeDisplayPath(std::string_view path) {
 
 std::filesystem::path FreeCopyTarget(const std::filesystem::path& folder,
                                      const std::filesystem::path& source) {
+  // Library names are looked up without case, so "rose.jpg" would stand for an existing
+  // "Rose.jpg": a name is taken when any file of the folder matches it without case.
+  std::unordered_set<std::string> taken;
   std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    taken.insert(platform::ToLowerCase(it->path().filename().string()));
+  }
+  const auto isTaken = [&taken](const std::filesystem::path& name) {
+    return taken.contains(platform::ToLowerCase(name.filename().string()));
+  };
   std::filesystem::path target = folder / source.filename();
-  for (int n = 2; std::filesystem::exists(target, error) &&
-                  !std::filesystem::equivalent(source, target, error);
-       ++n) {
+  for (int n = 2; isTaken(target) && !std::filesystem::equivalent(source, target, error); ++n) {
     target =
         folder / (source.stem().string() + "_" + std::to_string(n) + source.extension().string());
   }

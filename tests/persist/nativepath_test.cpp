@@ -58,5 +58,23 @@ TEST_F(NativePathTest, PathsAreShownInTheSystemsForm) {
   for (const Case& c : cases) EXPECT_EQ(NativeDisplayPath(c.path), c.shown) << c.path;
 }
 
+// An import never replaces a library file, and the library finds names without case: a name
+// that differs from a file there only in case is taken too.
+TEST_F(NativePathTest, ACopyTakesTheFirstNameNoFileHoldsWithoutCase) {
+  const fs::path folder = temp().path() / "lib";
+  temp().Write("lib/Rose.jpg", "in the library");
+  temp().Write("lib/rose_2.JPG", "in the library");
+  temp().Write("lib/tulip.png", "in the library");
+  temp().Write("outside/rose.jpg", "to import");
+  temp().Write("outside/fern.jpg", "to import");
+  EXPECT_EQ(FreeCopyTarget(folder, temp().path() / "outside/rose.jpg"), folder / "rose_3.jpg");
+  EXPECT_EQ(FreeCopyTarget(folder, temp().path() / "outside/fern.jpg"), folder / "fern.jpg");
+  // A file already in the folder is its own target.
+  EXPECT_EQ(FreeCopyTarget(folder, folder / "tulip.png"), folder / "tulip.png");
+  // A folder not made yet holds nothing.
+  EXPECT_EQ(FreeCopyTarget(temp().path() / "none", temp().path() / "outside/fern.jpg"),
+            temp().path() / "none" / "fern.jpg");
+}
+
 }  // namespace
 }  // namespace caldrix::test
