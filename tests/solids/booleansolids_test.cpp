@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -275,6 +276,33 @@ TEST_F(BooleanSolidsTest, ConvertingStopsAboveTheTriangleLimitOfTheSettings) {
   }
   platform::SetProgramFolder(previous ? *previous : std::filesystem::path());
   EXPECT_EQ(Results().size(), 1u);
+}
+
+TEST_F(BooleanSolidsTest, AModelLeftWithoutTrianglesShowsAPlaceholderBox) {
+  BoxObj* a = AddBox(0, 0, {40, 20, 40});
+  SelectInOrder({a});
+  answer = kAnswerYes;
+  ASSERT_TRUE(ConvertToCustomModel(*scene));
+  CustomModel* model = Results().front();
+  model->BuildEditMesh();
+  model->editMode = CustomModel::kEditPoints;
+  std::vector<SubObjectEntry> every;
+  for (int32_t i = static_cast<int32_t>(model->points().size()); i-- > 0;)
+    every.push_back({model, i});
+  std::vector<PropExtra> undo(every.size());
+  model->DeleteShapePoints(every, undo);
+  EXPECT_TRUE(model->tris().empty());
+  EXPECT_TRUE(model->points().empty());
+  model->Update();
+  const Box3 box = model->GetBox3();
+  ASSERT_FALSE(box.IsEmpty());
+  EXPECT_GT(box.maxX - box.minX, 1.0f);
+  // Undo brings the block back in place of the placeholder.
+  std::reverse(undo.begin(), undo.end());
+  model->UndoDeleteShapePoints(undo);
+  model->Update();
+  EXPECT_EQ(model->CountTriangles(), 12);
+  EXPECT_NEAR(model->GetBox3().maxX - model->GetBox3().minX, 40.0f, 1e-3f);
 }
 
 }  // namespace

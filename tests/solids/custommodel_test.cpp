@@ -676,7 +676,7 @@ TEST_F(CustomModelEditTest, EdgeInsertionSplitsBorderAndSharedEdges) {
     const std::string original = MeshDump(*model);
     PropExtra record;
     const Point3 at = model->WorldPoint(a) * 0.25f + model->WorldPoint(b) * 0.75f;
-    model->InsertShapePoint(at, k << 30, record);
+    model->InsertShapePoint(at, static_cast<int32_t>(static_cast<uint32_t>(k) << 30), record);
     EXPECT_EQ(model->tris().size(), shared ? 4u : 3u);
     model->UndoInsertShapePoint(record);
     EXPECT_EQ(MeshDump(*model), original);
