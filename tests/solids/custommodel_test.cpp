@@ -646,6 +646,33 @@ TEST_F(CustomModelEditTest, PicksFindTheVertexAndTheTriangleUnderTheRay) {
   EXPECT_EQ(pickFrom({10, 6, 5}, {10, 100, 5}, true), one);
 }
 
+TEST_F(CustomModelEditTest, TheInsertPickFindsTheEdgeUnderTheCursorInPointEditingOnly) {
+  CustomModel* model = EditableBlock(MakeBox({0, 0, 0}, {36, 12, 24}));
+  const Point3 eye{18, 200, 12};
+  const ScreenView view = ViewFrom(eye, {18, 0, 12});
+  auto pickAt = [&](const Point3& aim) {
+    PickRecord pick(eye, eye + (aim - eye) * 2.0f, 0);
+    model->PickSubObjectPoints(pick, view);
+    return pick;
+  };
+  model->editMode = CustomModel::kEditTriangles;
+  EXPECT_FALSE(pickAt({18, 12, 0.2f}).hit);
+  model->editMode = CustomModel::kEditPoints;
+  const PickRecord edge = pickAt({18, 12, 0.2f});
+  ASSERT_TRUE(edge.hit);
+  // The id names a triangle and the corner that starts the edge; the point lies on it.
+  const auto id = static_cast<uint32_t>(edge.subObjectId);
+  const CustomModelTri& tri = model->tris()[id & 0x3FFFFFFF];
+  const Point3 a = model->WorldPoint(tri.v[id >> 30]);
+  const Point3 b = model->WorldPoint(tri.v[((id >> 30) + 1) % 3]);
+  EXPECT_EQ(a.z, 0.0f);
+  EXPECT_EQ(b.z, 0.0f);
+  EXPECT_NEAR(edge.hitPoint.z, 0.0f, 1e-4f);
+  EXPECT_NEAR(edge.hitPoint.y, 12.0f, 1e-4f);
+  EXPECT_NEAR(edge.hitPoint.x, 18.0f, 0.5f);
+  EXPECT_FALSE(pickAt({18, 12, -30}).hit);
+}
+
 TEST_F(CustomModelEditTest, EdgeInsertionSplitsBorderAndSharedEdges) {
   // One face left: its outer edge splits one triangle, the diagonal two.
   CustomModel* model = EditableBlock(MakeBox({0, 0, 0}, {36, 12, 24}));
