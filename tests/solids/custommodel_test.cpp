@@ -426,10 +426,11 @@ class CustomModelEditTest : public CustomModelTest {
 
 // A texture outside the program's cache, known by its name alone (kept to the end of the run).
 Texture* NamedTexture(const char* name) {
-  static std::map<std::string, Texture*> made;
-  Texture*& texture = made[name];
-  if (!texture) texture = new Texture(name, 0);
-  return texture;
+  // Never destroyed: the objects of a test release their references after it ends.
+  static auto* made = new std::map<std::string, std::unique_ptr<Texture>>;
+  std::unique_ptr<Texture>& texture = (*made)[name];
+  if (!texture) texture = std::make_unique<Texture>(name, 0);
+  return texture.get();
 }
 
 struct CollectedHits {
