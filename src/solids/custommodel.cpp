@@ -42,6 +42,8 @@ constexpr uint32_t kModelWidthText = 6373;
 constexpr uint32_t kModelHeightText = 6374;
 constexpr uint32_t kModelDepthText = 6375;
 constexpr uint32_t kModelTrianglesText = 6720;
+constexpr uint32_t kModelSelectedTrisText = 10150;
+constexpr uint32_t kModelSelectedPointsText = 10151;
 
 constexpr int kModelNumberUnit = 0;
 constexpr int kModelLengthUnit = 1;
@@ -281,9 +283,19 @@ void CustomModel::GetProps(std::vector<Prop>& props) {
                       GetResString(kModelDepthText)));
   PutProp(props, Prop(kTrianglesInfoRow, std::to_string(CountTriangles()), Prop::kStatic,
                       GetResString(kModelTrianglesText)));
+  PutProp(props, Prop(kSelectedTrisInfoRow,
+                      editMode == kEditTriangles ? std::to_string(SelectedTriangles().size()) : "",
+                      Prop::kStatic, GetResString(kModelSelectedTrisText)));
+  PutProp(props, Prop(kSelectedPointsInfoRow,
+                      editMode == kEditPoints ? std::to_string(SelectedPoints().size()) : "",
+                      Prop::kStatic, GetResString(kModelSelectedPointsText)));
 }
 
 void CustomModel::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  if (id == kPointHeightRow) {
+    SetPointHeight(value, extra);
+    return;
+  }
   if (SetTriangleProp(id, value, extra)) return;
   if (id == kMirrorRow) {
     // The mirror lives in the points: undo the old one, then apply the new one.
@@ -329,6 +341,10 @@ void CustomModel::SetProp(int32_t id, const std::string& value, PropExtra* extra
 }
 
 void CustomModel::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  if (id == kPointHeightRow) {
+    GetPointHeight(value, extra);
+    return;
+  }
   if (GetTriangleProp(id, value, extra)) return;
   switch (id) {
     case kMirrorRow:
@@ -369,11 +385,25 @@ PropDlg* CustomModel::CreatePropDlg(const std::vector<Object*>& selection) {
 
 void CustomModel::Update() {
   if (IsInChange()) return;
-  if (!tris_.empty()) BuildMeshes();
+  if (!editMesh_) {
+    UpdateTransform();
+    return;
+  }
+  BuildMeshes();
   UpdateTransform();
+  UpdatePlanesAndChains();
 }
 
-void CustomModel::Draw() { model_->Draw(this); }
+void CustomModel::Draw() {
+  model_->Draw(this);
+  if (ShowsEditMarkers()) DrawEditOverlay();
+}
+
+void CustomModel::QueueSnowBlocker() { model_->Draw(this); }
+
+void CustomModel::QueueGrassBlocker() { model_->Draw(this); }
+
+void CustomModel::QueuePlanShadows(PlanShadows& /*shadows*/) { model_->Draw(this); }
 
 void CustomModel::DrawSorted() { model_->DrawSorted(this); }
 

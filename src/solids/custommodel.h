@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/math/matrix.h"
+#include "foundation/math/plane.h"
 #include "foundation/math/point3.h"
 #include "objects/object.h"
 #include "objects/resref.h"
@@ -51,6 +52,12 @@ struct CustomModelTri {
   float transparency = 0.0f;
   float shaderParm = 0.0f;
   int32_t renderGroup = 8;
+  // The triangle's plane in the world, kept by the update for the flat-face pick.
+  Plane plane;
+  // For each corner, the next corner of its point's chain (triangle | corner << 30); -1 ends.
+  int32_t next[3] = {-1, -1, -1};
+  // Scratch value of the selection walks.
+  int32_t mark = -1;
 };
 
 // A design object that owns a free-form triangle model: the result of a solid boolean. The
@@ -81,6 +88,7 @@ class CustomModel : public Object {
   static constexpr int32_t kMetallicRow = 26;
   static constexpr int32_t kRoughnessRow = 27;
   static constexpr int32_t kTransparencyRow = 28;
+  static constexpr int32_t kTextureLookRow = 25;
   static constexpr int32_t kEmissionRow = 29;
   static constexpr int32_t kDividerRow = 30;
   static constexpr int32_t kOwnMappingRow = 31;
@@ -92,12 +100,28 @@ class CustomModel : public Object {
   static constexpr int32_t kMapFlipHRow = 37;
   static constexpr int32_t kMapFlipVRow = 38;
   static constexpr int32_t kMoreGroupRow = 39;
+  static constexpr int32_t kEditPointsRow = 40;
+  static constexpr int32_t kEditTrianglesRow = 41;
+  static constexpr int32_t kSelectConnectedRow = 42;
+  static constexpr int32_t kSelectSameMaterialRow = 43;
   static constexpr int32_t kBothSidesRow = 44;
+  static constexpr int32_t kFlipRow = 45;
+  static constexpr int32_t kSmoothnessRow = 46;
+  static constexpr int32_t kPointHeightRow = 47;
   static constexpr int32_t kInfoGroupRow = 48;
   static constexpr int32_t kWidthInfoRow = 49;
   static constexpr int32_t kHeightInfoRow = 50;
   static constexpr int32_t kDepthInfoRow = 51;
   static constexpr int32_t kTrianglesInfoRow = 52;
+  static constexpr int32_t kSelectedTrisInfoRow = 53;
+  static constexpr int32_t kSelectedPointsInfoRow = 54;
+
+  // What the point tools edit (editMode).
+  static constexpr int32_t kEditNone = 0;
+  static constexpr int32_t kEditPoints = 1;
+  static constexpr int32_t kEditTriangles = 2;
+  // A triangle's sub-object id is its index with this bit; a point's is its index.
+  static constexpr int32_t kTriangleBit = 0x40000000;
 
   // The elevation and the scale (percent) are kept within these.
   static constexpr float kMaxElevation = 3600.0f;
@@ -129,8 +153,31 @@ class CustomModel : public Object {
   bool HasEditMesh() const { return editMesh_; }
   std::vector<CustomModelTri>& tris() { return tris_; }
   std::vector<CustomModelPoint>& points() { return points_; }
-  // The triangles a panel edit applies to: every triangle.
+  const std::vector<CustomModelTri>& tris() const { return tris_; }
+  const std::vector<CustomModelPoint>& points() const { return points_; }
+  // The triangles a panel edit applies to: the selected ones while the design is in
+  // point-edit mode, otherwise every triangle; none before the editable mesh exists.
   std::vector<int32_t> GetTargetTriangles() const;
+  std::vector<int32_t> SelectedTriangles() const;
+  std::vector<int32_t> SelectedPoints() const;
+  // Drops the points no triangle uses and, with `marks` (one per point), the marked ones;
+  // the others keep their order, lose their selection and the corners are renumbered.
+  void CompactPoints(const std::vector<uint8_t>* marks);
+  // The whole editable mesh into the first buffer of `record`, and back: the undo data of
+  // insertions and deletions. A record without data restores nothing.
+  void SaveSnapshot(PropExtra& record) const;
+  void RestoreSnapshot(const PropExtra& record);
+  // Selects every triangle reached from a selected one through shared points over triangles
+  // of the same texture.
+  void SelectConnected();
+  // Keeps selected exactly the triangles whose material values equal those of a selected one.
+  void SelectSameMaterial();
+  // The texture name that covers the largest area; empty without triangles.
+  std::string GetMainTextureName() const;
+  // The area of a triangle in the world.
+  double GetTriangleArea(const CustomModelTri& tri) const;
+  // A point's world position.
+  Point3 WorldPoint(int32_t index) const;
   // Rebuilds the model's meshes from the triangles.
   void BuildMeshes();
   // Gives the listed triangles texture coordinates from their own mapping values: a box
@@ -156,8 +203,9 @@ class CustomModel : public Object {
   uint32_t GetRenderPriority() override { return 0x10000000u; }
   void Draw() override;
   void DrawSorted() override;
-  void QueueSnowBlocker() override { Draw(); }
-  void QueueGrassBlocker() override { Draw(); }
+  void QueueSnowBlocker() override;
+  void QueueGrassBlocker() override;
+  void QueuePlanShadows(PlanShadows& shadows) override;
   void DrawSelectionGlow() override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
@@ -180,6 +228,44 @@ class CustomModel : public Object {
   void ScaleAbout(const Matrix& start, const Point3& center, const Point3& startPoint,
                   const Point3& startScale, const Point3& delta) override;
   void Pick(PickRecord& pick) override;
+  void TransformShape(const Matrix& matrix) override;
+
+  // ---- Points and triangles (sub-objects) ---------------------------------------------
+  int32_t MapToolTextId(int32_t toolId, int32_t textId) override;
+  ShapeSubObjectInfo* NewSubObjectInfo(int32_t id) override;
+  int32_t SelectSubObject(int32_t id, bool select) override;
+  bool RestoreSubObject(ShapeSubObjectInfo& info) override;
+  Point3 GetSubObjectPosition(int32_t id, int32_t argument) override;
+  bool IsSubObjectSelected(int32_t id) override;
+  void ClearSubSelection() override;
+  int32_t GetPointCount() override;
+  void ListSubObjects(std::vector<int32_t>& ids) override;
+  int32_t GetMinPointCount() override { return editMode == kEditTriangles ? 1 : 3; }
+  bool CanDeletePoints(const std::vector<SubObjectEntry>& entries) override;
+  int32_t InsertShapePoint(const Point3& position, int32_t id, PropExtra& undo) override;
+  void UndoInsertShapePoint(const PropExtra& undo) override;
+  void DeleteShapePoints(const std::vector<SubObjectEntry>& entries,
+                         std::vector<PropExtra>& undo) override;
+  void UndoDeleteShapePoints(const std::vector<PropExtra>& undo) override;
+  bool AllowsPointDrag() override { return editMode == kEditPoints; }
+  bool HasPointHeights() override { return editMode == kEditPoints; }
+  void ApplyShapeEdit(const Matrix& move, const ShapeSubObjectInfo& start,
+                      ShapeSubObjectInfo& result, bool rotateHandles) override;
+  // Points or triangles under the ray (a click in triangle mode takes the whole flat face;
+  // with Ctrl only the clicked triangle).
+  void PickSubObjectHandles(PickRecord& pick, const ScreenView& view) override;
+  // The edge nearest the ray for a new point (point mode only).
+  void PickSubObjectPoints(PickRecord& pick, const ScreenView& view) override;
+  Box2 GetSubObjectScreenRect(RenderPass& pass, int32_t id) override;
+  // The triangle under the ray: a collecting pick gets its whole flat face unless
+  // `onlyClicked` (Ctrl held); `keepState` (Shift held) keeps the face to triangles selected
+  // as the clicked one is.
+  void PickTriangles(PickRecord& pick, bool onlyClicked, bool keepState);
+  void DrawSubObjectMarkers(const std::vector<SubObjectEntry>& entries) override;
+  bool ShowsEditMarkers() override;
+
+  // Edit mode: 0 none, 1 points, 2 triangles (not saved).
+  int32_t editMode = kEditNone;
 
   // ---- Fields ---------------------------------------------------------------------------
   // x, z: the model origin on the ground; y: the surface height below at the last update.
@@ -208,8 +294,28 @@ class CustomModel : public Object {
   bool SetTriangleProp(int32_t id, const std::string& value, PropExtra* extra);
   bool GetTriangleProp(int32_t id, std::string& value, PropExtra* extra);
 
+  void PickPoints(PickRecord& pick, const ScreenView& view);
+  // Every triangle of the picked triangle's flat face (coplanar neighbours through shared
+  // edges, of its texture; with `keepState` only those selected as it is).
+  void CollectFlatFace(PickRecord& pick, int32_t picked, const Point3& hit, float distance,
+                       bool keepState);
+  // Rebuilds the world planes and the chains of the triangles at each point.
+  void UpdatePlanesAndChains();
+  // Edit overlays: selected triangles or point markers, in the 3D views.
+  void DrawEditOverlay();
+  // The common world height of the selected points: "(NOSEL)" outside point editing or
+  // without selected points, empty where they differ.
+  std::string PointHeightText() const;
+  // The height row: every selected point to one world height, with its undo data.
+  void GetPointHeight(std::string& value, PropExtra* extra) const;
+  void SetPointHeight(const std::string& value, PropExtra* extra);
+
   std::unique_ptr<Model> model_;
   Matrix invTransform_;
+  // Head of each point's chain of triangle corners; -1 none.
+  std::vector<int32_t> pointTriHeads_;
+  // The mesh changed since the planes and chains were made: picks wait for the update.
+  bool chainsStale_ = true;
   bool editMesh_ = false;
   std::vector<CustomModelTri> tris_;
   std::vector<CustomModelPoint> points_;

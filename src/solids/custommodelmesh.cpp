@@ -21,12 +21,15 @@
 #include "materials/material.h"
 #include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
+#include "models/mergedmodel.h"
 #include "models/model.h"
 #include "models/modelpart.h"
 #include "objects/prop.h"
+#include "objects/sceneservices.h"
 #include "platform/text.h"
 #include "render/textures/texture.h"
 #include "render/textures/texturespec.h"
+#include "scene/scene.h"
 #include "solids/custommodel.h"
 
 namespace caldrix {
@@ -53,6 +56,14 @@ constexpr uint32_t kMapFlipHText = 6542;
 constexpr uint32_t kMapFlipVText = 6543;
 constexpr uint32_t kMoreGroupText = 6214;
 constexpr uint32_t kBothSidesText = 7125;
+constexpr uint32_t kTextureLookText = 10152;
+constexpr uint32_t kEditPointsText = 6286;
+constexpr uint32_t kEditTrianglesText = 7121;
+constexpr uint32_t kSelectConnectedText = 7123;
+constexpr uint32_t kSelectSameMaterialText = 7124;
+constexpr uint32_t kFlipText = 7126;
+constexpr uint32_t kSmoothnessText = 7122;
+constexpr uint32_t kPointHeightText = 6289;
 
 constexpr std::string_view kTextureFolders =
     "data\\accessory\\texture\\,data\\building\\door\\,data\\building\\light\\,"
@@ -161,6 +172,8 @@ uint32_t FlagOfRow(int32_t id) {
       return CustomModelTri::kOwnMapping;
     case CustomModel::kBothSidesRow:
       return CustomModelTri::kBothSides;
+    case CustomModel::kTextureLookRow:
+      return CustomModelTri::kTextureLook;
     default:
       return 0;
   }
@@ -296,12 +309,6 @@ void CustomModel::BuildEditMesh() {
   MarkDirty(kDirtyFull);
 }
 
-std::vector<int32_t> CustomModel::GetTargetTriangles() const {
-  std::vector<int32_t> list(tris_.size());
-  for (size_t i = 0; i < list.size(); ++i) list[i] = static_cast<int32_t>(i);
-  return list;
-}
-
 // ---- Rebuild of the meshes --------------------------------------------------------------
 
 void CustomModel::BuildMeshes() {
@@ -354,6 +361,16 @@ void CustomModel::BuildMeshes() {
   }
   model_->SetRootPart(std::move(root));
   model_->MarkDirty();
+  // A model left without extent (every triangle deleted or degenerate) shows a small box at
+  // its origin, so that it stays visible and can be picked.
+  const Box3 bounds = model_->GetBounds();
+  const bool flat =
+      bounds.IsEmpty() || (bounds.maxX - bounds.minX < kSame && bounds.maxZ - bounds.minZ < kSame);
+  if (flat) {
+    if (auto* scene = dynamic_cast<Scene*>(&GetSceneServices()))
+      AddPlaceholderBox(*model_, *scene, Point3{});
+    model_->MarkDirty();
+  }
 }
 
 // ---- Texture mapping --------------------------------------------------------------------
@@ -508,6 +525,8 @@ void CustomModel::GetTriangleProps(std::vector<Prop>& props) {
                       std::string(kTextureFolders), GetResString(kMaterialChooserText), TypeId, 1));
   PutProp(props, Prop(kShaderRow, shader, Prop::kListBox,
                       GetResString(kShaderText) + "," + GetResString(kShaderItemsText)));
+  PutProp(props, Prop(kTextureLookRow, commonFlag(CustomModelTri::kTextureLook), Prop::kCheck,
+                      GetResString(kTextureLookText)));
   const std::pair<int32_t, uint32_t> pbrRows[] = {{kMetallicRow, kMetallicText},
                                                   {kRoughnessRow, kRoughnessText},
                                                   {kTransparencyRow, kTransparencyText},
@@ -551,8 +570,20 @@ void CustomModel::GetTriangleProps(std::vector<Prop>& props) {
   }
   PutProp(props,
           Prop(kMoreGroupRow, GetResString(kMoreGroupText), Prop::kGroup, "1", "CustomModel"));
+  PutProp(props, Prop(kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle));
+  PutProp(props, Prop(kEditTrianglesRow, GetResString(kEditTrianglesText), Prop::kToggle, "1,2"));
+  PutProp(props,
+          Prop(kSelectConnectedRow, GetResString(kSelectConnectedText), Prop::kButton, "0,2"));
+  PutProp(props, Prop(kSelectSameMaterialRow, GetResString(kSelectSameMaterialText), Prop::kButton,
+                      "1,2"));
   PutProp(props, Prop(kBothSidesRow, commonFlag(CustomModelTri::kBothSides), Prop::kCheck,
                       GetResString(kBothSidesText)));
+  PutProp(props, Prop(kFlipRow, GetResString(kFlipText), Prop::kButton, "0,2"));
+  PutProp(props, Prop(kSmoothnessRow, GetResString(kSmoothnessText), Prop::kButton, "1,2"));
+  Prop height = Prop::MakeFloat(kPointHeightRow, 1, 0.0f, 0, -3600.0f, 3600.0f,
+                                GetResString(kPointHeightText), 0.0f, 600.0f);
+  height.value = PointHeightText();
+  PutProp(props, height);
 }
 
 bool CustomModel::GetTriangleProp(int32_t id, std::string& value, PropExtra* extra) {
@@ -560,7 +591,9 @@ bool CustomModel::GetTriangleProp(int32_t id, std::string& value, PropExtra* ext
   GetTriangleProps(rows);
   const auto row =
       std::find_if(rows.begin(), rows.end(), [id](const Prop& p) { return p.id == id; });
-  if (row == rows.end() || row->type == Prop::kGroup || row->type == Prop::kDivider) return false;
+  if (row == rows.end() || row->type == Prop::kGroup || row->type == Prop::kDivider ||
+      row->type == Prop::kButton || row->type == Prop::kToggle || id == kPointHeightRow)
+    return false;
   value = row->value;
   std::vector<uint8_t>* out = UndoBuffer(extra);
   if (!out) return true;
@@ -592,7 +625,7 @@ bool CustomModel::GetTriangleProp(int32_t id, std::string& value, PropExtra* ext
     Put(*out, t);
     if (id == kShaderRow) {
       Put(*out, tri.renderGroup);
-    } else if (id == kOwnMappingRow || id == kBothSidesRow) {
+    } else if (FlagOfRow(id) != 0) {
       Put(*out, tri.flags);
       if (id == kOwnMappingRow) {
         for (const auto& corner : tri.uv) {

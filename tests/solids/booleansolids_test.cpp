@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "objects/proptemplates.h"
 #include "panels/creationpages.h"
 #include "persist/appservices.h"
+#include "platform/folders.h"
 #include "solids/boxobj.h"
 #include "solids/convertcustommodel.h"
 #include "solids/custommodel.h"
@@ -19,6 +23,7 @@
 #include "solids/extrusion.h"
 #include "solids/registertypes.h"
 #include "solids/solidsfixture.h"
+#include "support/tempdir.h"
 #include "view/tools/createfixture.h"
 
 namespace caldrix::test {
@@ -241,6 +246,63 @@ TEST_F(BooleanSolidsTest, ConvertingNeedsTheUsersYesAndAModel) {
   EXPECT_FALSE(ConvertToCustomModel(*scene));
   EXPECT_EQ(undo.currentIndex(), -1);
   EXPECT_TRUE(Contains(a));
+}
+
+TEST_F(BooleanSolidsTest, ConvertingStopsAboveTheTriangleLimitOfTheSettings) {
+  // Two boxes of 12 triangles each: a limit of 24 lets them through, 23 stops them with both
+  // numbers and changes nothing.
+  TempDir program;
+  const std::optional<std::filesystem::path> previous = platform::ProgramFolder();
+  platform::SetProgramFolder(program.path());
+  struct Case {
+    int limit;
+    bool converts;
+  } cases[] = {{23, false}, {24, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    program.Write("options.ini", "[Options]\nMaxCustomModelTris=" + std::to_string(c.limit) + "\n");
+    BoxObj* a = AddBox(0, 0, {40, 20, 40});
+    BoxObj* b = AddBox(100, 0, {20, 60, 20});
+    SelectInOrder({a, b});
+    answer = kAnswerYes;
+    messages.clear();
+    EXPECT_EQ(ConvertToCustomModel(*scene), c.converts);
+    EXPECT_EQ(Contains(a), !c.converts);
+    if (!c.converts) {
+      ASSERT_EQ(messages.size(), 2u);
+      EXPECT_NE(messages[1].find("24"), std::string::npos);
+      EXPECT_NE(messages[1].find("23"), std::string::npos);
+    }
+  }
+  platform::SetProgramFolder(previous ? *previous : std::filesystem::path());
+  EXPECT_EQ(Results().size(), 1u);
+}
+
+TEST_F(BooleanSolidsTest, AModelLeftWithoutTrianglesShowsAPlaceholderBox) {
+  BoxObj* a = AddBox(0, 0, {40, 20, 40});
+  SelectInOrder({a});
+  answer = kAnswerYes;
+  ASSERT_TRUE(ConvertToCustomModel(*scene));
+  CustomModel* model = Results().front();
+  model->BuildEditMesh();
+  model->editMode = CustomModel::kEditPoints;
+  std::vector<SubObjectEntry> every;
+  for (int32_t i = static_cast<int32_t>(model->points().size()); i-- > 0;)
+    every.push_back({model, i});
+  std::vector<PropExtra> undo(every.size());
+  model->DeleteShapePoints(every, undo);
+  EXPECT_TRUE(model->tris().empty());
+  EXPECT_TRUE(model->points().empty());
+  model->Update();
+  const Box3 box = model->GetBox3();
+  ASSERT_FALSE(box.IsEmpty());
+  EXPECT_GT(box.maxX - box.minX, 1.0f);
+  // Undo brings the block back in place of the placeholder.
+  std::reverse(undo.begin(), undo.end());
+  model->UndoDeleteShapePoints(undo);
+  model->Update();
+  EXPECT_EQ(model->CountTriangles(), 12);
+  EXPECT_NEAR(model->GetBox3().maxX - model->GetBox3().minX, 40.0f, 1e-3f);
 }
 
 }  // namespace
