@@ -25,6 +25,12 @@ platform::Rect FitPictureRect(platform::Size picture, const platform::Rect& box)
   const int64_t boxWidth = box.Width();
   const int64_t boxHeight = box.Height();
   if (picture.width <= 0 || picture.height <= 0 || boxWidth <= 0 || boxHeight <= 0) return box;
+  // A box of the picture's proportions to the nearest pixel is filled whole: no sliver of
+  // background beside a picture that a rounded window size could not match exactly.
+  const auto roundedRatio = [](int64_t a, int64_t b) { return (a + b / 2) / b; };
+  if (roundedRatio(boxWidth * picture.height, picture.width) == boxHeight ||
+      roundedRatio(boxHeight * picture.width, picture.height) == boxWidth)
+    return box;
   // Compared as products, so no rounding decides which side fills the box.
   if (boxWidth * picture.height <= boxHeight * picture.width) {
     const int height =

@@ -72,6 +72,11 @@ TEST(FitPictureRectTest, KeepsTheAspectAndCentresAcrossTheFreeDirection) {
       {{100, 400}, {10, 10, 210, 210}, {85, 10, 135, 210}},
       // The same aspect fills the box.
       {{800, 600}, {0, 0, 400, 300}, {0, 0, 400, 300}},
+      // A box whose height was rounded from the picture's proportions is filled.
+      {{1000, 333}, {0, 0, 780, 260}, {0, 0, 780, 260}},
+      {{333, 1000}, {0, 0, 260, 780}, {0, 0, 260, 780}},
+      // One pixel more than that is not.
+      {{1000, 333}, {0, 0, 780, 261}, {0, 1, 780, 260}},
       // A thin picture still gets a pixel.
       {{10000, 1}, {0, 0, 100, 100}, {0, 49, 100, 50}},
       // Nothing to fit: the box.
