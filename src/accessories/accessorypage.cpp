@@ -34,8 +34,10 @@ std::vector<Object*> WithMovieScreens(const std::vector<Object*>& selection) {
 bool ShowOneModel(const std::vector<Object*>& selection) {
   const Accessory* first = nullptr;
   for (Object* object : selection) {
-    if (!object || !object->IsKindOf(kAccessoryTypeId)) continue;
-    const auto* accessory = static_cast<const Accessory*>(object);
+    // Photo accessories are accessories too, though their type descends from the photo
+    // objects'.
+    const auto* accessory = dynamic_cast<const Accessory*>(object);
+    if (!accessory) continue;
     if (!first) {
       first = accessory;
     } else if (!platform::EqualsNoCase(first->GetModelPath(), accessory->GetModelPath())) {
