@@ -18,12 +18,12 @@ namespace {
 // A check row's merged value: ticked, or undecided across the selection (empty).
 bool TickedOrUndecided(const Prop* row) { return row && row->value != "0"; }
 
-// The selected accessories whose models have movie screens.
+// The selected accessories whose models have movie screens. Photo accessories are accessories
+// too, though their type descends from the photo objects'.
 std::vector<Object*> WithMovieScreens(const std::vector<Object*>& selection) {
   std::vector<Object*> screens;
   for (Object* object : selection) {
-    auto* accessory =
-        object && object->IsKindOf(kAccessoryTypeId) ? static_cast<Accessory*>(object) : nullptr;
+    auto* accessory = dynamic_cast<Accessory*>(object);
     if (accessory && accessory->moviePlayer) screens.push_back(object);
   }
   return screens;
@@ -34,8 +34,6 @@ std::vector<Object*> WithMovieScreens(const std::vector<Object*>& selection) {
 bool ShowOneModel(const std::vector<Object*>& selection) {
   const Accessory* first = nullptr;
   for (Object* object : selection) {
-    // Photo accessories are accessories too, though their type descends from the photo
-    // objects'.
     const auto* accessory = dynamic_cast<const Accessory*>(object);
     if (!accessory) continue;
     if (!first) {
