@@ -4,9 +4,11 @@
 
 #include "accessories/accessory.h"
 #include "accessories/movieimport.h"
+#include "library/uimodel.h"
 #include "materials/custommaterialdlg.h"
 #include "objects/object.h"
 #include "panels/setpropcmd.h"
+#include "platform/text.h"
 #include "ui/uihost.h"
 
 namespace caldrix {
@@ -16,15 +18,31 @@ namespace {
 // A check row's merged value: ticked, or undecided across the selection (empty).
 bool TickedOrUndecided(const Prop* row) { return row && row->value != "0"; }
 
-// The selected accessories whose models have movie screens.
+// The selected accessories whose models have movie screens. Photo accessories are accessories
+// too, though their type descends from the photo objects'.
 std::vector<Object*> WithMovieScreens(const std::vector<Object*>& selection) {
   std::vector<Object*> screens;
   for (Object* object : selection) {
-    auto* accessory =
-        object && object->IsKindOf(kAccessoryTypeId) ? static_cast<Accessory*>(object) : nullptr;
+    auto* accessory = dynamic_cast<Accessory*>(object);
     if (accessory && accessory->moviePlayer) screens.push_back(object);
   }
   return screens;
+}
+
+// Whether the selected accessories all show one model: only then one materials list serves
+// them all.
+bool ShowOneModel(const std::vector<Object*>& selection) {
+  const Accessory* first = nullptr;
+  for (Object* object : selection) {
+    const auto* accessory = dynamic_cast<const Accessory*>(object);
+    if (!accessory) continue;
+    if (!first) {
+      first = accessory;
+    } else if (!platform::EqualsNoCase(first->GetModelPath(), accessory->GetModelPath())) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -66,6 +84,10 @@ void AccessoryPropDlg::UpdateControls() {
   ShowControls(false, Accessory::kWindPropId, Accessory::kWindPropId);
   ShowControls(!WithMovieScreens(selection_).empty(), Accessory::kMoviePropId,
                Accessory::kImportPropId);
+  if (auto* model = dynamic_cast<UIModel*>(FindControl(Accessory::kModelPropId));
+      model && !selection_.empty()) {
+    model->options().EnableEditMaterials(ShowOneModel(selection_));
+  }
 }
 
 void AccessoryPropDlg::OnButton(int32_t id) {

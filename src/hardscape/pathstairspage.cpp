@@ -93,7 +93,7 @@ void PathStairsPropDlg::UpdateControls() {
                  PathStairs::kBalusterMaterialsCommand);
   auto* model = dynamic_cast<UIModel*>(FindControl(PathStairs::kBalusterModelRow));
   if (model && modelBalusters && !selection().empty())
-    model->options().EnableButton(CanEditBalusterMaterials());
+    model->options().EnableEditMaterials(CanEditBalusterMaterials());
 }
 
 bool PathStairsPropDlg::CanEditBalusterMaterials() {

@@ -6,6 +6,7 @@
 #include "library/uimodel.h"
 #include "library/uistyle.h"
 #include "library/uisymbol.h"
+#include "library/uitervalocam.h"
 #include "panels/texturedialogs.h"
 #include "persist/filekinds.h"
 #include "platform/dialog.h"
@@ -71,6 +72,7 @@ void RegisterLibrary() {
   AttachLightProfileChooser();
   AttachSymbolChooser();
   AttachStyleChooser();
+  AttachCameraViewControl();
   SetSkyStyleThumbnailMaker(&SkyStyle::Make);
   InstalledDialogs() = std::make_unique<BrowserTextureDialogs>(GetTextureDialogs());
   SetTextureDialogs(InstalledDialogs().get());
@@ -82,6 +84,7 @@ void UnregisterLibrary() {
   DetachLightProfileChooser();
   DetachSymbolChooser();
   DetachStyleChooser();
+  DetachCameraViewControl();
   SetSkyStyleThumbnailMaker(nullptr);
   if (GetTextureDialogs() == InstalledDialogs().get())
     SetTextureDialogs(InstalledDialogs()->base());

@@ -3,10 +3,10 @@
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
 #include "library/previewwindow.h"
-#include "library/registerlibrary.h"
 #include "library/uimodelpicture.h"
 #include "objects/prop.h"
 #include "panels/propdlg.h"
+#include "panels/texturedialogs.h"
 #include "persist/filekinds.h"
 #include "platform/canvas.h"
 #include "platform/menu.h"
@@ -56,7 +56,7 @@ platform::Menu ModelOptionsButton::BuildMenu() const {
   std::vector<platform::MenuItemTemplate> items(1);
   items[0].id = kChange;
   items[0].text = GetResString(kChangeText);
-  if (editMaterialsId_ != 0) {
+  if (HasEditMaterials()) {
     platform::MenuItemTemplate separator;
     separator.kind = platform::MenuItemTemplate::Kind::kSeparator;
     items.push_back(separator);
@@ -75,8 +75,10 @@ void ModelOptionsButton::ShowMenu(platform::Point screenPoint) {
     screenPoint = toggle_->ClientToScreen({client.right, client.bottom});
   }
   BuildMenu().TrackPopup(*this, screenPoint);
-  if (toggle_->down) {
+  // The menu took the pointer: the toggle neither stays pressed nor keeps its hover look.
+  if (toggle_->down || toggle_->hot) {
     toggle_->down = false;
+    toggle_->hot = false;
     toggle_->Invalidate();
   }
 }
@@ -84,7 +86,7 @@ void ModelOptionsButton::ShowMenu(platform::Point screenPoint) {
 void ModelOptionsButton::RunCommand(int id) {
   if (id == kChange) {
     owner_.OnBrowse();
-  } else if (id == kEditMaterials && editMaterialsId_ != 0) {
+  } else if (id == kEditMaterials && HasEditMaterials()) {
     if (PropDlg* panel = owner_.GetPropDlg()) panel->OnButton(editMaterialsId_);
   }
 }
@@ -134,8 +136,11 @@ UIModel::~UIModel() {
 }
 
 bool UIModel::OnBrowse() {
+  // The library chooser is the one the texture rows use; the program installs the browser.
+  TextureDialogs* dialogs = GetTextureDialogs();
+  if (!dialogs) return false;
   const std::optional<std::string> chosen =
-      BrowseLibrary(nullptr, kinds_, thumbnail_->item(), folders_, title_, contextId_);
+      dialogs->ChooseLibraryItem(nullptr, kinds_, thumbnail_->item(), folders_, title_, contextId_);
   if (!chosen) return false;
   SetText(*chosen, true, true);
   return true;

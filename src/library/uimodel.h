@@ -38,6 +38,10 @@ class ModelOptionsButton : public platform::Wnd {
   bool Create(platform::Wnd* parent, const platform::Rect& rect);
   void EnableButton(bool enable);
   bool IsButtonEnabled() const;
+  // Whether the menu offers the edit-materials entry of a row that has one: the page turns it
+  // off while the selection shows more than one model, whose materials no one list can hold.
+  void EnableEditMaterials(bool enable) { editMaterialsEnabled_ = enable; }
+  bool HasEditMaterials() const { return editMaterialsId_ != 0 && editMaterialsEnabled_; }
   platform::Menu BuildMenu() const;
   // Opens the menu at a screen point (kAtToggle: below the toggle).
   void ShowMenu(platform::Point screenPoint);
@@ -50,6 +54,7 @@ class ModelOptionsButton : public platform::Wnd {
  private:
   UIModel& owner_;
   int32_t editMaterialsId_;
+  bool editMaterialsEnabled_ = true;
   std::unique_ptr<Toggle> toggle_;
 };
 

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "accessories/accessory.h"
+#include "library/uimodel.h"
+#include "models/model.h"
+#include "models/modelcache.h"
 #include "panels/panelsfixture.h"
 #include "panels/uicontrol.h"
+#include "persist/datapaths.h"
 
 namespace caldrix::test {
 namespace {
@@ -70,6 +74,47 @@ TEST_F(AccessoryPageTest, RowsFollowTheOptions) {
   std::vector<Prop> settings;
   std::unique_ptr<PropDlg> tool(MakeAccessoryCreationPage(&settings, Accessory::TypeId));
   EXPECT_EQ(tool->GetHelpTopic(), AccessoryPropDlg::kTemplateHelpTopic);
+}
+
+// The materials entry of the model row's menu serves only a selection that shows one model
+// (paths compared without case); the change entry stays.
+TEST_F(AccessoryPageTest, TheMaterialsEntryNeedsOneModelAcrossTheSelection) {
+  static std::vector<std::unique_ptr<Model>> instances;
+  ModelCacheHooks hooks;
+  hooks.getModelInstance = [](std::string_view path) -> Model* {
+    instances.push_back(std::make_unique<Model>(MakeRelativeDataPath(path)));
+    return instances.back().get();
+  };
+  SetModelCacheHooks(hooks);
+  AttachModelChoosers();
+  const struct {
+    const char* name;
+    std::vector<const char*> models;
+    bool entry;
+  } cases[] = {
+      {"one", {"data\\accessory\\bench.cxm"}, true},
+      {"same model", {"data\\accessory\\bench.cxm", "Data\\Accessory\\Bench.cxm"}, true},
+      {"two models", {"data\\accessory\\bench.cxm", "data\\accessory\\rock.cxm"}, false},
+  };
+  for (const auto& c : cases) {
+    accessories.clear();
+    std::vector<Object*> selection;
+    for (const char* model : c.models) {
+      Accessory& a = Make(false, false, false);
+      a.SetModel(model);
+      selection.push_back(&a);
+    }
+    std::unique_ptr<PropDlg> page(MakeAccessoryPropDlg(selection));
+    page->Create(frame_.get(), {0, 0, 300, 600});
+    auto* row = dynamic_cast<UIModel*>(page->FindControl(Accessory::kModelPropId));
+    ASSERT_NE(row, nullptr) << c.name;
+    EXPECT_EQ(row->options().HasEditMaterials(), c.entry) << c.name;
+    EXPECT_TRUE(row->options().IsButtonEnabled()) << c.name;
+  }
+  accessories.clear();
+  DetachModelChoosers();
+  SetModelCacheHooks({});
+  instances.clear();
 }
 
 }  // namespace
