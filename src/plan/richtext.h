@@ -9,6 +9,9 @@ namespace caldrix {
 
 class DataStream;
 class PersistStream;
+namespace platform {
+class RichEdit;
+}
 
 // One character of a formatted text: a UTF-16 code unit (a line break is 10) and the index of
 // its formatting run in the owning text's run table.
@@ -123,6 +126,13 @@ class RichText {
   void WriteToStream(PersistStream& stream) const;
   // A missing blob gives an empty text with no runs; answers whether a blob was read.
   bool ReadFromStream(PersistStream& stream);
+
+  // Puts the text into `edit` (characters, each run's face, effects and opaque colour, the
+  // alignment); a text without characters leaves `edit` as it is.
+  void WriteToRichEdit(platform::RichEdit& edit) const;
+  // Reads the text back from `edit`: one run per distinct face, effects and colour (always
+  // opaque), the alignment of its last paragraph. Sizes and other formatting are dropped.
+  void ReadFromRichEdit(platform::RichEdit& edit);
 
   // ---- Fields ---------------------------------------------------------------------------
   std::vector<RichChar> chars;
