@@ -6,8 +6,10 @@
 
 #include "foundation/math/matrix.h"
 #include "foundation/text/fontlist.h"
+#include "materials/material.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "objects/prop.h"
 #include "plan/richtext.h"
 #include "platform/testing/testkit.h"
 #include "solids/textmodel.h"
@@ -224,6 +226,110 @@ TEST_F(TextSolidTest, MirroringKeepsTheLetteringReadable) {
   EXPECT_EQ(text->text.alignment, 2);
   EXPECT_NEAR(text->Pos.x, -100.0f - width, 1e-3f);
   EXPECT_NEAR(text->Angle, 0.0f, 1e-4f);
+}
+
+// The text with its first `split` characters in a second run of another colour and bold.
+RichText TwoRuns(const std::string& plain, size_t split) {
+  RichText text;
+  text.SetPlainText(plain, GetFontList().FindFontWithFallback("Arial"), 0, 0, 0xFF0000FFu);
+  text.runs.push_back(text.runs[0]);
+  text.runs[1].SetPackedColor(0xFF00FF00u);
+  text.runs[1].style = RichRun::kBold;
+  for (size_t i = 0; i < split; ++i) text.chars[i].run = 1;
+  return text;
+}
+
+TEST_F(TextSolidTest, EachFormattingRunIsAMeshInItsColour) {
+  BuildTextModel(lettering, TwoRuns("Ab", 1), 10.0f, 1.0f, 2.0f);
+  ASSERT_EQ(lettering.Root()->Children().size(), 1u);
+  std::vector<Mesh*> meshes;
+  lettering.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  ASSERT_EQ(meshes.size(), 2u);
+  const Float4 first = meshes[0]->GetMaterial()->color;
+  const Float4 second = meshes[1]->GetMaterial()->color;
+  EXPECT_NEAR(first.y, 1.0f, 1e-3f);  // the first letter: green
+  EXPECT_NEAR(first.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(second.x, 1.0f, 1e-3f);  // the second: red
+  EXPECT_NEAR(second.y, 0.0f, 1e-3f);
+  EXPECT_EQ(MeasureSolid(lettering).openEdges, 0);
+}
+
+TEST_F(TextSolidTest, DesignsOfEarlierBuildsAndOlderFilesStillRead) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string plain;
+    int style;
+    int alignment;
+    uint32_t argb;
+    float height;
+  };
+  const std::vector<Case> cases = {
+      {"keys of the earlier build",
+       {"FileVersion=101", "Pos=10,0,20", "Text=Ahoj\x08svete", "Font=Arial", "Align=2",
+        "StyleBits=5", "ARGB=4278255360", "Height=30", "Depth=4", "Angle=15", "Tilt=0",
+        "Elevation=2", "ShowTervalo=1", "LineSpacing=1.5"},
+       "Ahoj\nsvete",
+       RichRun::kBold | RichRun::kUnderline,
+       2,
+       0xFF00FF00u,
+       30.0f},
+      {"older file, colour last",
+       {"FileVersion=100", "Text=X", "Font=Arial", "Align=1", "Style=3", "Height=12", "Depth=2",
+        "Color=65280"},
+       "X",
+       RichRun::kBold | RichRun::kItalic,
+       1,
+       0x0000FF00u,
+       12.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text* text = Make<Text>();
+    LoadLines(*text, c.lines);
+    EXPECT_EQ(text->text.GetPlainText(), c.plain);
+    ASSERT_EQ(text->text.runs.size(), 1u);
+    EXPECT_EQ(text->text.runs[0].style, c.style);
+    EXPECT_EQ(text->text.alignment, c.alignment);
+    std::string colour;
+    text->GetProp(Text::kColorRow, colour, nullptr);
+    EXPECT_EQ(colour, std::to_string(c.argb));
+    EXPECT_FLOAT_EQ(text->Height, c.height);
+  }
+  // The earlier build's keys come back in full, and saved again as a formatted text.
+  Text* text = Make<Text>();
+  LoadLines(*text, cases[0].lines);
+  EXPECT_FLOAT_EQ(text->Angle, 15.0f);
+  EXPECT_FLOAT_EQ(text->LineSpacing, 1.5f);
+  EXPECT_FLOAT_EQ(text->Pos.z, 20.0f);
+  const std::string saved = Saved(*text);
+  Text* again = Make<Text>();
+  LoadFrom(*again, saved);
+  EXPECT_EQ(again->text.SaveToHex(), text->text.SaveToHex());
+  EXPECT_EQ(Saved(*again), saved);
+}
+
+TEST_F(TextSolidTest, WholeTextRowsOverSeveralRunsUndoToEachRunsFormat) {
+  Text* text = Make<Text>();
+  text->text = TwoRuns("Ab", 1);
+  std::string value;
+  text->GetProp(Text::kFontRow, value, nullptr);
+  EXPECT_EQ(value, GetFontList().GetFontName(GetFontList().FindFontWithFallback("Arial")));
+  text->GetProp(Text::kStyleRow, value, nullptr);
+  EXPECT_EQ(value, "1111");  // bold only in one run
+  text->GetProp(Text::kColorRow, value, nullptr);
+  EXPECT_EQ(value, "0");  // the runs differ
+
+  // What the undo step keeps: the old value and the whole text in the extra.
+  PropExtra extra;
+  std::string old;
+  text->GetProp(Text::kColorRow, old, &extra);
+  const std::string before = text->text.SaveToHex();
+  text->SetProp(Text::kColorRow, std::to_string(0xFFFF0000u), nullptr);
+  text->GetProp(Text::kColorRow, value, nullptr);
+  EXPECT_EQ(value, std::to_string(0xFFFF0000u));
+  text->SetProp(Text::kColorRow, old, &extra);
+  EXPECT_EQ(text->text.SaveToHex(), before);
 }
 
 }  // namespace
