@@ -11,6 +11,7 @@
 #include "panels/recordingowner.h"
 #include "plan/richtext.h"
 #include "plan/uirtext.h"
+#include "platform/input.h"
 #include "platform/richedit.h"
 #include "platform/testing/testkit.h"
 #include "ui/static.h"
@@ -59,6 +60,22 @@ TEST_F(RTextDlgTest, OkGivesTheHexFormAndCancelLeavesTheText) {
                 }),
             platform::kIdCancel);
   EXPECT_EQ(cancel.text, "Ahoj");
+}
+
+TEST_F(RTextDlgTest, EnterAndTabTypeIntoTheText) {
+  RTextDlg dialog("", true, true);
+  bool stillOpen = false;
+  Run(dialog, [&](RTextDlg& d) {
+    d.edit()->SetFocus();
+    kit::Type("ab");
+    kit::Key(platform::Vk::kReturn);
+    kit::Key(platform::Vk::kTab);
+    kit::Type("c");
+    stillOpen = d.IsVisible();
+    d.SendCommand(platform::kIdOk, 0);
+  });
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(Read(dialog.text).GetPlainText(), "ab\n\tc");
 }
 
 TEST_F(RTextDlgTest, TogglesAndColourFormatTheSelectionAndShowIt) {
