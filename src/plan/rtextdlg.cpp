@@ -4,7 +4,9 @@
 #include <optional>
 #include <utility>
 
+#include "foundation/text/stringtable.h"
 #include "plan/richtext.h"
+#include "platform/menu.h"
 #include "platform/richedit.h"
 #include "ui/colorwindow.h"
 #include "ui/fontcombobox.h"
@@ -34,6 +36,8 @@ constexpr std::array<ToggleSpec, 7> kToggles = {{
     {RTextDlg::kRightId, 74, 0, 2},
 }};
 constexpr size_t kFirstAlignmentToggle = 4;
+// "Vybrat vše": the select-all entry takes its text from the scene's command.
+constexpr uint32_t kSelectAllText = 1006;
 // The editing box's background (red 238, green 238, blue 242).
 constexpr platform::Color kEditBackground{238, 238, 242, 255};
 
@@ -75,6 +79,8 @@ bool RTextDlg::OnInitDialog() {
   initial.LoadFromHex(text);
   if (!allowAlignment) initial.alignment = 0;
   initial.WriteToRichEdit(*edit_);
+  // Filling the box is no step the user could undo.
+  edit_->ClearUndo();
   fitInkTop_ = initial.fitInkTop;
 
   const bool result = BaseDialog::OnInitDialog();
@@ -116,6 +122,24 @@ void RTextDlg::OnColor() {
   UpdateControls();
 }
 
+void RTextDlg::ShowEditMenu(platform::Point screenPoint) {
+  using Item = platform::MenuItemTemplate;
+  // Each entry's text is the first line of the command's string.
+  const auto entry = [](int command, uint32_t textId, bool enabled) {
+    std::string text = GetResString(textId);
+    text = text.substr(0, text.find('\n'));
+    return Item{Item::Kind::kItem, command, text, enabled ? 0u : unsigned{Item::kGrayed}, {}};
+  };
+  const bool selection = edit_->HasSelection();
+  const platform::Menu menu({entry(kUndoCommand, kUndoCommand, edit_->CanUndo()),
+                             Item{Item::Kind::kSeparator, 0, {}, 0, {}},
+                             entry(kCopyCommand, kCopyCommand, selection),
+                             entry(kCutCommand, kCutCommand, selection),
+                             entry(kPasteCommand, kPasteCommand, edit_->CanPaste()),
+                             entry(kSelectAllCommand, kSelectAllText, true)});
+  menu.TrackPopup(*this, screenPoint);
+}
+
 void RTextDlg::OnOK() {
   if (!allowEmpty && edit_->Length() == 0) return;
   RichText edited;
@@ -128,8 +152,33 @@ void RTextDlg::OnOK() {
 
 void RTextDlg::OnCommand(const platform::CommandEvent& event) {
   if (edit_ && event.id == kEditId) {
-    UpdateControls();
+    if (event.code == platform::RichEdit::kContextMenu) {
+      ShowEditMenu(edit_->ContextMenuPoint());
+    } else {
+      UpdateControls();
+    }
     return;
+  }
+  if (edit_) {
+    switch (event.id) {
+      case kUndoCommand:
+        edit_->Undo();
+        return;
+      case kCopyCommand:
+        edit_->Copy();
+        return;
+      case kCutCommand:
+        edit_->Cut();
+        return;
+      case kPasteCommand:
+        edit_->Paste();
+        return;
+      case kSelectAllCommand:
+        edit_->SetSelection(0, -1);
+        return;
+      default:
+        break;
+    }
   }
   if (fonts_ && event.id == kFontId) {
     if (event.code == platform::DropList::kSelChange) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/geometry.h"
 #include "ui/basedialog.h"
 
 namespace caldrix {
@@ -33,6 +34,12 @@ class RTextDlg : public BaseDialog {
   static constexpr int kLeftId = 6;
   static constexpr int kCentreId = 9760;
   static constexpr int kRightId = 10141;
+  // The commands of the edit menu.
+  static constexpr int kUndoCommand = 57643;
+  static constexpr int kCopyCommand = 57634;
+  static constexpr int kCutCommand = 57635;
+  static constexpr int kPasteCommand = 57637;
+  static constexpr int kSelectAllCommand = 57642;
   // The size the text is shown at, in points.
   static constexpr double kDisplayPoints = 18.0;
 
@@ -63,6 +70,8 @@ class RTextDlg : public BaseDialog {
  private:
   void Layout();
   void OnColor();
+  // The edit menu over the text at `screenPoint`.
+  void ShowEditMenu(platform::Point screenPoint);
 
   bool fitInkTop_ = false;
   std::unique_ptr<platform::RichEdit> edit_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QTextBlock>
@@ -54,6 +55,7 @@ struct RichEdit::Impl {
   // Set while the program changes the content itself: that is no user change.
   bool settingContent = false;
   double pointSize = 0.0;
+  Point menuPoint;
 
   void Notify(int code) {
     if (box && !settingContent) box->NotifyParent(code);
@@ -99,6 +101,15 @@ class RichEditWidget final : public detail::NativeWidget<QTextEdit> {
       }
     }
     QTextEdit::keyPressEvent(event);
+  }
+
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    if (!owner) {
+      QTextEdit::contextMenuEvent(event);
+      return;
+    }
+    impl_.menuPoint = FromQPoint(event->globalPos());
+    impl_.Notify(RichEdit::kContextMenu);
   }
 
  private:
@@ -267,6 +278,43 @@ void RichEdit::ReplaceSelection(std::u16string_view text) {
   edit->textCursor().insertText(
       QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())));
 }
+
+bool RichEdit::CanUndo() const {
+  const RichEditWidget* edit = EditOf(this);
+  return edit && edit->document()->isUndoAvailable();
+}
+
+void RichEdit::ClearUndo() {
+  if (RichEditWidget* edit = EditOf(this)) edit->document()->clearUndoRedoStacks();
+}
+
+bool RichEdit::CanPaste() const {
+  const RichEditWidget* edit = EditOf(this);
+  return edit && edit->canPaste();
+}
+
+bool RichEdit::HasSelection() const {
+  const RichEditWidget* edit = EditOf(this);
+  return edit && edit->textCursor().hasSelection();
+}
+
+void RichEdit::Undo() {
+  if (RichEditWidget* edit = EditOf(this)) edit->undo();
+}
+
+void RichEdit::Copy() {
+  if (RichEditWidget* edit = EditOf(this)) edit->copy();
+}
+
+void RichEdit::Cut() {
+  if (RichEditWidget* edit = EditOf(this)) edit->cut();
+}
+
+void RichEdit::Paste() {
+  if (RichEditWidget* edit = EditOf(this)) edit->paste();
+}
+
+Point RichEdit::ContextMenuPoint() const { return impl_->menuPoint; }
 
 void RichEdit::SetAlignment(int alignment) {
   RichEditWidget* edit = EditOf(this);

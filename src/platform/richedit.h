@@ -39,11 +39,12 @@ struct RichSelectionFormat {
 // The system's rich edit box: text of several paragraphs with a format per character and an
 // alignment per paragraph. Positions count UTF-16 code units, a paragraph break as one. It
 // tells its parent through OnCommand: kChanged (the user changed the text or its format;
-// SetContent does not say so) and kSelectionChanged. Ctrl+B, Ctrl+I and Ctrl+U flip bold,
+// SetContent does not say so), kSelectionChanged and kContextMenu (the user asked for the
+// edit menu at ContextMenuPoint; the parent shows its own). Ctrl+B, Ctrl+I and Ctrl+U flip bold,
 // italic and underline of the selection; Tab types a tab.
 class RichEdit : public NativeControl {
  public:
-  enum Notification : int { kChanged = 0x300, kSelectionChanged = 0x702 };
+  enum Notification : int { kChanged = 0x300, kSelectionChanged = 0x702, kContextMenu = 0x7B };
   // The parts of a format ApplyFormat sets.
   enum FormatPart : unsigned {
     kFace = 1,
@@ -82,6 +83,19 @@ class RichEdit : public NativeControl {
   void ToggleEffect(unsigned part);
   // Replaces the selection with `text`, undoably.
   void ReplaceSelection(std::u16string_view text);
+
+  // The clipboard and undo, as the edit menu offers them.
+  bool CanUndo() const;
+  // Forgets what undo could take back (after the program filled the box).
+  void ClearUndo();
+  bool CanPaste() const;
+  bool HasSelection() const;
+  void Undo();
+  void Copy();
+  void Cut();
+  void Paste();
+  // Where the last kContextMenu asked for the menu (screen pixels).
+  Point ContextMenuPoint() const;
 
   // Every paragraph: 0 left, 1 centre, 2 right (any other value left).
   void SetAlignment(int alignment);

@@ -78,6 +78,35 @@ TEST_F(RTextDlgTest, EnterAndTabTypeIntoTheText) {
   EXPECT_EQ(Read(dialog.text).GetPlainText(), "ab\n\tc");
 }
 
+TEST_F(RTextDlgTest, TheEditMenuCopiesAndPastes) {
+  RTextDlg dialog("abc", true, false);
+  std::vector<kit::OpenMenuItem> shown;
+  Run(dialog, [&](RTextDlg& d) {
+    d.edit()->SetSelection(0, 2);
+    kit::OnNextMenu([&] {
+      if (const auto menu = kit::ReadOpenMenu()) shown = menu->items;
+      kit::ChooseMenuItem(RTextDlg::kCopyCommand);
+    });
+    d.SendCommand(RTextDlg::kEditId, platform::RichEdit::kContextMenu);
+    kit::Pump();
+    d.edit()->SetSelection(3, 3);
+    d.SendCommand(RTextDlg::kPasteCommand, 0);
+    d.SendCommand(platform::kIdOk, 0);
+  });
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"Zpět", false},   {"", false},      {"Kopírovat", true},
+      {"Vyjmout", true}, {"Vložit", true}, {"Vybrat vše", true}};
+  ASSERT_EQ(shown.size(), expected.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].text, expected[i].first) << i;
+    // Whether a paste is possible depends on the system's clipboard.
+    if (!expected[i].first.empty() && shown[i].id != RTextDlg::kPasteCommand) {
+      EXPECT_EQ(shown[i].enabled, expected[i].second) << i;
+    }
+  }
+  EXPECT_EQ(Read(dialog.text).GetPlainText(), "abcab");
+}
+
 TEST_F(RTextDlgTest, TogglesAndColourFormatTheSelectionAndShowIt) {
   RTextDlg dialog(Hex("abcd", 0, 0, 0x800000FFu), true, false);
   bool shownBold = false;
