@@ -12,6 +12,7 @@
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
 #include "persist/textcodec.h"
+#include "platform/text.h"
 
 namespace caldrix {
 
@@ -88,6 +89,16 @@ float ReadFloat(DataStream& stream) {
 
 int32_t FallbackFont() { return GetFontList().FindFontWithFallback("Arial"); }
 
+// The font-list entry of `face` compared without regard to case, else the fallback face.
+int32_t FindFontNoCase(const std::string& face) {
+  const FontList& fonts = GetFontList();
+  if (const int exact = fonts.FindFont(face); exact >= 0) return exact;
+  const std::vector<std::string>& names = fonts.names();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (platform::EqualsNoCase(names[i], face)) return static_cast<int32_t>(i);
+  return fonts.FindFontWithFallback(face);
+}
+
 }  // namespace
 
 float ColorByteToFloat(uint32_t byte) { return static_cast<float>(byte & 0xFF) * 0.003921569f; }
@@ -132,7 +143,7 @@ bool RichRun::Read(DataStream& stream) {
   }
   style = ReadInt(stream);
   for (float& channel : color) channel = ReadFloat(stream);
-  font = GetFontList().FindFontWithFallback(ToUtf8(name.data(), name.size()));
+  font = FindFontNoCase(ToUtf8(name.data(), name.size()));
   return true;
 }
 

@@ -83,6 +83,8 @@ bool RTextDlg::OnInitDialog() {
   edit_->ClearUndo();
   fitInkTop_ = initial.fitInkTop;
 
+  const platform::Size unit = DialogUnit();
+  SetMinSize({280 * unit.width / 4, 170 * unit.height / 8});
   const bool result = BaseDialog::OnInitDialog();
   edit_->SetFocus();
   edit_->SetSelection(0, -1);

@@ -107,7 +107,9 @@ void UIRText::OnCommand(const platform::CommandEvent& event) {
 
 void AttachRichTextRow() {
   SetPropControlMaker(UIRText::kType, [](const Prop& prop, UIControl* owner) -> UIControl* {
-    return new UIRText(owner, prop.id, prop.value, prop.limits, ParseCInteger(prop.unit) > 0,
+    // A selection whose texts differ shows an empty row.
+    const std::string value = prop.value == Prop::kNoSelText ? std::string() : prop.value;
+    return new UIRText(owner, prop.id, value, prop.limits, ParseCInteger(prop.unit) > 0,
                        ParseCInteger(prop.extra) > 0);
   });
 }

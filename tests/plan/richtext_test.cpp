@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -177,6 +178,18 @@ TEST_F(RichTextTest, ReadingKeepsEveryFieldAndMapsFonts) {
   back.LoadFromHex(hex);
   ASSERT_EQ(back.runs.size(), 1u);
   EXPECT_EQ(back.runs[0].font, Arial());
+
+  // Face names match without regard to case.
+  for (size_t i = 0; i < GetFontList().names().size(); ++i) {
+    std::string upper = GetFontList().names()[i];
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == GetFontList().names()[i] || static_cast<int>(i) == Arial()) continue;
+    back.LoadFromHex(
+        RecordBytes().Int(1).Int(1).Run(upper, 0, 0xFF000000u).Int(0).U8(0).Char(u'z', 0).Hex());
+    ASSERT_EQ(back.runs.size(), 1u);
+    EXPECT_EQ(back.runs[0].font, static_cast<int>(i)) << upper;
+    break;
+  }
 
   // An empty text's record holds no runs.
   back.LoadFromHex("123422110000000400000000");
