@@ -15,8 +15,8 @@ namespace caldrix {
 namespace {
 
 // The kinds whose control this build does not have yet: the panel shows their caption
-// greyed. (Rich text, plant zones, the camera view.)
-const std::set<int32_t> kKnownPlaceholders = {17, 34};
+// greyed. (The camera view.)
+const std::set<int32_t> kKnownPlaceholders = {34};
 
 class PropertyKindsTest : public ::testing::Test {
  protected:
