@@ -28,7 +28,6 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kAddTitleText = 6438;
 constexpr uint32_t kEditTitleText = 6445;
 constexpr uint32_t kGroupText = 6229;
 constexpr uint32_t kTextCaption = 6398;
