@@ -56,6 +56,7 @@
 #include "photo/photoplant.h"
 #include "photo/photostrings.h"
 #include "photo/registertypes.h"
+#include "plan/registerplan.h"
 #include "plants/plantdefaults.h"
 #include "plants/registertypes.h"
 #include "platform/application.h"
@@ -98,7 +99,8 @@ namespace caldrix {
 void RegisterLibraries(CreatorRegistry& registry) {
   // The object model's own design kinds.
   registry.AttachFactory(Group::TypeId, &GetCreatorGroup());
-  // The object families, in their order.
+  // The plan drawing library's panel row, then the object families, in their order.
+  RegisterPlan();
   RegisterMaterials();
   RegisterLibrary();
   RegisterTerrain(registry);
@@ -138,6 +140,7 @@ SettingsServices MakeSettingsServices(const InstallationConstants& installation,
 void UninstallResources() {
   UnregisterLibrary();
   UnregisterMaterials();
+  UnregisterPlan();
   // The well-known textures hold references of their own, and material entries name files of
   // this session's data library: both go before the registries do.
   ReleaseDefaultTextures();

@@ -19,6 +19,7 @@
 #include "platform/platformlog.h"
 #include "platform/progressbar.h"
 #include "platform/qtbridge.h"
+#include "platform/richedit.h"
 #include "platform/screen.h"
 #include "platform/toolkitstate.h"
 
@@ -117,6 +118,7 @@ bool TranslateDialogKey(QWidget* widget, const KeyEvent& key) {
   if (focus && (focus->flags() & Wnd::kWantTabEnter)) return false;
   if (key.vk == Vk::kReturn) {
     if (auto* edit = dynamic_cast<EditBox*>(focus); edit && edit->IsMultiLine()) return false;
+    if (dynamic_cast<RichEdit*>(focus)) return false;
   }
   return DialogAccess::Key(*dialog, focus, key.vk);
 }

@@ -16,8 +16,8 @@ class Font;
 // Keys: Enter presses the focused push button, or else the default button (the kDefPush
 // control, or kIdOk); Escape and the close box send kIdCancel; both arrive as OnCommand,
 // whose default runs OnOK for kIdOk and OnCancel for kIdCancel. A control created with
-// Wnd::kWantTabEnter, and a multi-line edit box for Enter, keep these keys. F1 asks the
-// window with the focus, then its parents up to the dialog, for OnHelp. Tab moves through
+// Wnd::kWantTabEnter, and a multi-line edit box or a rich edit box for Enter, keep these keys. F1
+// asks the window with the focus, then its parents up to the dialog, for OnHelp. Tab moves through
 // the kTabStop controls in template order. A kChild dialog leaves these keys to the dialog
 // it lies in.
 class Dialog : public Wnd {

@@ -9,12 +9,12 @@
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix.h"
 #include "foundation/text/fontlist.h"
-#include "foundation/text/textutils.h"
 #include "materials/material.h"
 #include "mesh/meshbuilder.h"
 #include "mesh/polygontessellator.h"
 #include "models/model.h"
 #include "models/modelpart.h"
+#include "plan/richtext.h"
 #include "platform/glyphoutline.h"
 #include "render/textures/texture.h"
 
@@ -25,12 +25,18 @@ namespace {
 // Curves of the glyphs are flattened within this fraction of the line height.
 constexpr double kDeviation = 0.001;
 
-char32_t DecodeUtf8(const std::string& text, size_t at, size_t length) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  if (length == 1) return byte(0) < 0x80 ? byte(0) : 0xFFFD;
-  char32_t c = byte(0) & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) c = (c << 6) | (byte(i) & 0x3F);
-  return c;
+// The character starting at `at` of UTF-16 `chars` (a surrogate pair as one); `at` moves past
+// it. A lone surrogate is U+FFFD.
+char32_t NextCharacter(const std::vector<RichChar>& chars, size_t& at) {
+  const char32_t c = chars[at++].character;
+  if (c >= 0xD800 && c < 0xDC00 && at < chars.size()) {
+    const char32_t low = chars[at].character;
+    if (low >= 0xDC00 && low < 0xE000) {
+      ++at;
+      return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+    }
+  }
+  return c >= 0xD800 && c < 0xE000 ? 0xFFFD : c;
 }
 
 // The winding number of the contours around (x, z).
@@ -106,30 +112,24 @@ void AddGlyphSolid(MeshBuilder& builder, const std::vector<std::vector<Point3>>&
   }
 }
 
-std::shared_ptr<Material> ColorMaterial(uint32_t argb) {
-  const auto channel = [argb](int shift) {
-    return static_cast<float>((argb >> shift) & 0xFF) / 255.0f;
-  };
+std::shared_ptr<Material> ColorMaterial(const RichRun& run) {
   return std::make_shared<Material>(Material::FromColor(
-      Float4{channel(16), channel(8), channel(0), channel(24)}, nullptr, 0, -1, true));
+      Float4{run.color[0], run.color[1], run.color[2], run.color[3]}, nullptr, 0, -1, true));
 }
 
-platform::Font FaceOf(const TextRun& run) {
+platform::Font FaceOf(const RichRun& run) {
   platform::FontDesc desc;
   desc.face = GetFontList().GetFontName(run.font);
   desc.pixelHeight = 100;
-  desc.weight = (run.style & TextRun::kBold) ? 700 : 400;
-  desc.italic = (run.style & TextRun::kItalic) != 0;
+  desc.weight = (run.style & RichRun::kBold) ? 700 : 400;
+  desc.italic = (run.style & RichRun::kItalic) != 0;
   return platform::Font(desc);
 }
 
 }  // namespace
 
-void BuildTextModel(Model& model, const std::vector<TextRun>& runs, int alignment, float h,
-                    float lineSpacing, float depth) {
-  const bool anyText =
-      std::any_of(runs.begin(), runs.end(), [](const TextRun& run) { return !run.text.empty(); });
-  if (!anyText) return;
+void BuildTextModel(Model& model, const RichText& text, float h, float lineSpacing, float depth) {
+  if (text.empty()) return;
   model.SetRootPart(std::make_unique<ModelPart>("", &model));
   model.MarkDirty();
   ModelPart* root = model.Root();
@@ -143,71 +143,73 @@ void BuildTextModel(Model& model, const std::vector<TextRun>& runs, int alignmen
   };
   std::vector<std::vector<platform::PointF>> outline;
   std::vector<std::vector<Point3>> contours;
-  for (const TextRun& run : runs) {
-    size_t at = 0;
-    while (at < run.text.size()) {
-      if (run.text[at] == '\n') {
-        closeLine();
-        penX = 0.0f;
-        lineY -= lineAdvance;
-        ++at;
+  const std::vector<RichChar>& chars = text.chars;
+  const RichRun plainRun{-1, 0, {0.0f, 0.0f, 0.0f, 1.0f}};
+  size_t at = 0;
+  while (at < chars.size()) {
+    if (chars[at].character == '\n') {
+      closeLine();
+      penX = 0.0f;
+      lineY -= lineAdvance;
+      ++at;
+      continue;
+    }
+    // One run: up to the next line break or the next character of another run.
+    const int32_t runIndex = chars[at].run;
+    size_t end = at;
+    while (end < chars.size() && chars[end].character != '\n' && chars[end].run == runIndex) ++end;
+    const RichRun& run = runIndex >= 0 && static_cast<size_t>(runIndex) < text.runs.size()
+                             ? text.runs[static_cast<size_t>(runIndex)]
+                             : plainRun;
+    const platform::GlyphOutlineSource glyphs(FaceOf(run));
+    const platform::GlyphCellMetrics& metrics = glyphs.metrics();
+    lineAdvance = (1.0f + static_cast<float>(metrics.externalLeading)) * h * lineSpacing;
+    const float runStartX = penX;
+    MeshBuilder builder(false);
+    while (at < end) {
+      const char32_t c = NextCharacter(chars, at);
+      double advance = 0.0;
+      if (c == U'\t') {
+        const float tab = 2.0f * h;
+        if (tab > 0.0f) penX = tab * (1.0f + std::trunc(penX / tab));
         continue;
       }
-      size_t end = run.text.find('\n', at);
-      if (end == std::string::npos) end = run.text.size();
-      // One stretch of this run on one line.
-      const platform::GlyphOutlineSource glyphs(FaceOf(run));
-      const platform::GlyphCellMetrics& metrics = glyphs.metrics();
-      lineAdvance = (1.0f + static_cast<float>(metrics.externalLeading)) * h * lineSpacing;
-      const float runStartX = penX;
-      MeshBuilder builder(false);
-      while (at < end) {
-        const size_t length = Utf8CharacterLength(run.text, at);
-        const char32_t c = DecodeUtf8(run.text, at, length);
-        at += length;
-        double advance = 0.0;
-        if (c == U'\t') {
-          const float tab = 2.0f * h;
-          if (tab > 0.0f) penX = tab * (1.0f + std::trunc(penX / tab));
-          continue;
-        }
-        if (!glyphs.Outline(c, kDeviation, outline, advance)) continue;
-        contours.clear();
-        for (const std::vector<platform::PointF>& points : outline) {
-          std::vector<Point3>& contour = contours.emplace_back();
-          for (const platform::PointF& p : points)
-            contour.push_back(
-                {static_cast<float>(h * p.x) + penX, 0.0f, static_cast<float>(h * p.y) + lineY});
-        }
-        if (!contours.empty()) AddGlyphSolid(builder, contours, depth);
-        penX += static_cast<float>(advance) * h;
-        if (contours.empty()) continue;
-        const float barDepth = std::max(depth, 0.0f);
-        if (run.style & TextRun::kUnderline) {
-          const float offset = static_cast<float>(metrics.underlineOffset) * h;
-          const float thickness = static_cast<float>(metrics.underlineThickness) * h;
-          Box3 bar;
-          bar.AddPoint({runStartX, 0.0f, lineY - (offset + thickness)});
-          bar.AddPoint({penX, barDepth, lineY - offset});
-          builder.AddBox(bar, Matrix::Identity, 1.0f, true, 0.0f, false);
-        }
-        if (run.style & TextRun::kStrikeOut) {
-          const float top = static_cast<float>(metrics.strikeOutOffset) * h;
-          const float thickness = static_cast<float>(metrics.strikeOutThickness) * h;
-          Box3 bar;
-          bar.AddPoint({runStartX, 0.0f, lineY + top - thickness});
-          bar.AddPoint({penX, barDepth, lineY + top});
-          builder.AddBox(bar, Matrix::Identity, 1.0f, true, 0.0f, false);
-        }
+      if (!glyphs.Outline(c, kDeviation, outline, advance)) continue;
+      contours.clear();
+      for (const std::vector<platform::PointF>& points : outline) {
+        std::vector<Point3>& contour = contours.emplace_back();
+        for (const platform::PointF& p : points)
+          contour.push_back(
+              {static_cast<float>(h * p.x) + penX, 0.0f, static_cast<float>(h * p.y) + lineY});
       }
-      if (builder.indices.size() > 2) {
-        MeshList meshes;
-        builder.EmitMesh(meshes, ColorMaterial(run.color), true);
-        if (!meshes.empty()) {
-          if (!line) line = std::make_unique<ModelPart>("", &model);
-          line->AppendMeshes(std::move(meshes));
-          model.MarkDirty();
-        }
+      if (!contours.empty()) AddGlyphSolid(builder, contours, depth);
+      penX += static_cast<float>(advance) * h;
+      if (contours.empty()) continue;
+      const float barDepth = std::max(depth, 0.0f);
+      if (run.style & RichRun::kUnderline) {
+        const float offset = static_cast<float>(metrics.underlineOffset) * h;
+        const float thickness = static_cast<float>(metrics.underlineThickness) * h;
+        Box3 bar;
+        bar.AddPoint({runStartX, 0.0f, lineY - (offset + thickness)});
+        bar.AddPoint({penX, barDepth, lineY - offset});
+        builder.AddBox(bar, Matrix::Identity, 1.0f, true, 0.0f, false);
+      }
+      if (run.style & RichRun::kStrikeOut) {
+        const float top = static_cast<float>(metrics.strikeOutOffset) * h;
+        const float thickness = static_cast<float>(metrics.strikeOutThickness) * h;
+        Box3 bar;
+        bar.AddPoint({runStartX, 0.0f, lineY + top - thickness});
+        bar.AddPoint({penX, barDepth, lineY + top});
+        builder.AddBox(bar, Matrix::Identity, 1.0f, true, 0.0f, false);
+      }
+    }
+    if (builder.indices.size() > 2) {
+      MeshList meshes;
+      builder.EmitMesh(meshes, ColorMaterial(run), true);
+      if (!meshes.empty()) {
+        if (!line) line = std::make_unique<ModelPart>("", &model);
+        line->AppendMeshes(std::move(meshes));
+        model.MarkDirty();
       }
     }
   }
@@ -231,8 +233,8 @@ void BuildTextModel(Model& model, const std::vector<TextRun>& runs, int alignmen
   for (size_t i = 0; i < lines.size(); ++i) {
     float x = 0.0f;
     if (lines.size() > 1 && widths[i] > 0.0f) {
-      if (alignment == 1) x = maxWidth / 2 - widths[i] / 2;
-      if (alignment == 2) x = maxWidth - widths[i];
+      if (text.alignment == 1) x = maxWidth / 2 - widths[i] / 2;
+      if (text.alignment == 2) x = maxWidth - widths[i];
     }
     Matrix m;
     m.TranslateXYZ(x - box.minX, -box.minY, -box.maxZ);

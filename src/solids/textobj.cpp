@@ -15,18 +15,19 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
+#include "plan/uirtext.h"
 #include "platform/font.h"
 #include "platform/glyphoutline.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/meshdraw.h"
 #include "solids/geomobj.h"
+#include "solids/textmodel.h"
 #include "solids/textpage.h"
 
 namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kAddTitleText = 6438;
 constexpr uint32_t kEditTitleText = 6445;
 constexpr uint32_t kGroupText = 6229;
 constexpr uint32_t kTextCaption = 6398;
@@ -56,14 +57,32 @@ std::string TextValueText(float value) { return FormatFixed(value, 6); }
 
 int32_t g_textModelCounter = 0;
 
-// The rows of the text kind, with the values of `text` (the defaults for the template).
-void PutTextRows(std::vector<Prop>& props, const Text& text) {
+// The font all runs share (empty when they differ; the list's first entry without characters).
+std::string CommonFontName(const RichText& text) {
+  if (text.empty()) return GetFontList().GetFontName(0);
+  const int32_t font = text.GetCommonFont();
+  return font < 0 ? std::string() : GetFontList().GetFontName(font);
+}
+
+// The style text of the bits all runs share.
+std::string CommonStyleText(const RichText& text) {
+  return RichText::GetStyleText(text.empty() ? 0 : text.GetCommonStyle());
+}
+
+// The colour row's ARGB value of the colour all runs share (0 when they differ).
+uint32_t CommonColorArgb(const RichText& text) { return SwapRedBlue(text.GetColor()); }
+
+// The rows of the text kind, with the values of `text` (the defaults for the template);
+// `textValue` is the text row's value: a plain text in the template, the hex form otherwise.
+void PutTextRows(std::vector<Prop>& props, const Text& text, const std::string& textValue) {
   PutProp(props, Prop(Text::kGroupRow, GetResString(kGroupText), Prop::kGroup, "1", "Text"));
-  PutProp(props, Prop(Text::kTextRow, text.run.text, Prop::kString, GetResString(kTextCaption)));
-  PutProp(props, Prop(Text::kFontRow, GetFontList().GetFontName(text.run.font), Prop::kFontList));
-  PutProp(props, Prop(Text::kStyleRow, StyleTextFromMask(text.run.style), Prop::kFontStyle,
+  // The editor may align the text ("1") and refuses an empty one ("0").
+  PutProp(props,
+          Prop(Text::kTextRow, textValue, UIRText::kType, GetResString(kTextCaption), "1", "0"));
+  PutProp(props, Prop(Text::kFontRow, CommonFontName(text.text), Prop::kFontList));
+  PutProp(props, Prop(Text::kStyleRow, CommonStyleText(text.text), Prop::kFontStyle,
                       GetResString(kStyleCaption) + "," + GetResString(kStyleItems)));
-  PutProp(props, Prop(Text::kAlignRow, std::to_string(text.Alignment), Prop::kTextAlign,
+  PutProp(props, Prop(Text::kAlignRow, std::to_string(text.text.alignment), Prop::kTextAlign,
                       GetResString(kAlignCaption) + "," + GetResString(kAlignItems), {}, "0"));
   PutProp(props, Prop::MakeFloat(Text::kHeightRow, kTextLengthUnit, text.Height, 0,
                                  Text::kMinHeight, Text::kMaxHeight, GetResString(kSizeCaption)));
@@ -78,7 +97,8 @@ void PutTextRows(std::vector<Prop>& props, const Text& text) {
   PutProp(props, Prop::MakeFloat(Text::kElevationRow, kTextLengthUnit, text.Elevation, 0,
                                  -Text::kMaxElevation, Text::kMaxElevation,
                                  GetResString(kElevationCaption), 0.0f, 360.0f));
-  PutProp(props, Prop::MakeColor(Text::kColorRow, text.run.color, GetResString(kColorCaption)));
+  PutProp(props, Prop::MakeColor(Text::kColorRow, CommonColorArgb(text.text),
+                                 GetResString(kColorCaption)));
   PutProp(props, Prop::MakeCheck(Text::kShowRow, text.ShowTervalo ? 1 : 0,
                                  GetResString(kShowCaption), "0"));
 }
@@ -95,9 +115,10 @@ class CreatorText : public ControlCreator {
     BuildObjectPropTemplate();
     AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
     Text defaults{ObjectRef{}};
-    defaults.run.text = GetResString(Text::kDefaultText);
-    defaults.run.font = GetFontList().FindFontWithFallback("Arial");
-    PutTextRows(props, defaults);
+    defaults.text.SetPlainText(GetResString(Text::kDefaultText),
+                               GetFontList().FindFontWithFallback("Arial"), 0, 0,
+                               SwapRedBlue(Text::kDefaultColor));
+    PutTextRows(props, defaults, GetResString(Text::kDefaultText));
     RegisterPropTemplate(Text::TypeId, &props);
   }
 };
@@ -116,13 +137,6 @@ int32_t StyleMaskFromText(std::string_view text) {
   return bits;
 }
 
-std::string StyleTextFromMask(int32_t bits) {
-  std::string text(4, '1');
-  for (size_t i = 0; i < 4; ++i)
-    if (bits & (1 << i)) text[i] = '2';
-  return text;
-}
-
 Text::Text(const ObjectRef& handle)
     : Object(handle),
       model_(std::make_unique<Model>("text" + std::to_string(++g_textModelCounter))) {
@@ -130,12 +144,12 @@ Text::Text(const ObjectRef& handle)
   flags &= ~kClearedFlags;
   model_->AddRef();
   model_->SetRootPart(std::make_unique<ModelPart>("", model_.get()));
-  run.font = GetFontList().FindFontWithFallback("Arial");
 }
 
 Text::~Text() { model_->Release(); }
 
-void Text::Setup(const Point3& position, std::string_view text, const std::vector<Prop>& values) {
+void Text::Setup(const Point3& position, std::string_view initial,
+                 const std::vector<Prop>& values) {
   Pos = position;
   const auto value = [&values](int32_t id) -> const std::string* {
     const Prop* row = FindTextRow(values, id);
@@ -145,10 +159,12 @@ void Text::Setup(const Point3& position, std::string_view text, const std::vecto
     const std::string* v = value(id);
     return v ? TextNumber(*v) : fallback;
   };
-  run.font = GetFontList().FindFontWithFallback(value(kFontRow) ? *value(kFontRow) : "Arial");
-  run.style = value(kStyleRow) ? StyleMaskFromText(*value(kStyleRow)) : 0;
-  Alignment = value(kAlignRow) ? static_cast<int32_t>(ParseCInteger(*value(kAlignRow))) : 0;
-  run.color =
+  const int32_t font =
+      GetFontList().FindFontWithFallback(value(kFontRow) ? *value(kFontRow) : "Arial");
+  const int32_t style = value(kStyleRow) ? StyleMaskFromText(*value(kStyleRow)) : 0;
+  const int32_t alignment =
+      value(kAlignRow) ? static_cast<int32_t>(ParseCInteger(*value(kAlignRow))) : 0;
+  const uint32_t argb =
       value(kColorRow) ? static_cast<uint32_t>(ParseCInteger(*value(kColorRow))) : 0xFFFFFFFFu;
   Height = number(kHeightRow, Height);
   Depth = number(kDepthRow, Depth);
@@ -156,7 +172,8 @@ void Text::Setup(const Point3& position, std::string_view text, const std::vecto
   LineSpacing = number(kLineSpacingRow, LineSpacing);
   Tilt = number(kTiltRow, Tilt);
   Elevation = number(kElevationRow, Elevation);
-  run.text = text.empty() ? GetResString(kDefaultText) : std::string(text);
+  text.SetPlainText(initial.empty() ? GetResString(kDefaultText) : std::string(initial), font,
+                    style, alignment, SwapRedBlue(argb));
   MarkDirty(kDirtyFull);
 }
 
@@ -179,7 +196,7 @@ void Text::UpdateTransform() {
 }
 
 void Text::Update() {
-  BuildTextModel(*model_, {run}, Alignment, Height, LineSpacing, Depth);
+  BuildTextModel(*model_, text, Height, LineSpacing, Depth);
   UpdateTransform();
 }
 
@@ -189,11 +206,7 @@ void Text::Save(PersistStream& stream) {
   Object::Save(stream);
   stream.WriteInt("FileVersion", kFileVersion);
   stream.WriteEntry("Pos", FormatPointKey(Pos));
-  stream.WriteText("Text", run.text);
-  stream.WriteString("Font", GetFontList().GetFontName(run.font));
-  stream.WriteInt("Align", Alignment);
-  stream.WriteInt("StyleBits", run.style);
-  stream.WriteUInt("ARGB", run.color);
+  text.WriteToStream(stream);
   stream.WriteFloat("Height", Height);
   stream.WriteFloat("Depth", Depth);
   stream.WriteFloat("Angle", Angle);
@@ -208,37 +221,52 @@ void Text::Load(PersistStream& stream) {
   int32_t version = 0;
   stream.ReadInt("FileVersion", version);
   Pos = ReadPointKey(stream, "Pos");
-  std::string font;
-  stream.ReadText("Text", run.text);
-  stream.ReadString("Font", font);
-  run.font = GetFontList().FindFontWithFallback(font);
-  Alignment = 0;
-  stream.ReadInt("Align", Alignment);
   Height = 0.0f;
   Depth = 0.0f;
   if (version > 100) {
-    run.style = 0;
-    stream.ReadInt("StyleBits", run.style);
-    run.color = kDefaultColor;
-    stream.ReadUInt("ARGB", run.color);
+    if (!text.ReadFromStream(stream)) {
+      // Designs of earlier builds of this program kept the text in one format as keys.
+      std::string plain;
+      std::string font;
+      int32_t alignment = 0;
+      int32_t style = 0;
+      uint32_t argb = kDefaultColor;
+      if (stream.ReadText("Text", plain)) {
+        stream.ReadString("Font", font);
+        stream.ReadInt("Align", alignment);
+        stream.ReadInt("StyleBits", style);
+        stream.ReadUInt("ARGB", argb);
+        text.SetPlainText(plain, GetFontList().FindFontWithFallback(font), style, alignment,
+                          SwapRedBlue(argb));
+      }
+    }
     stream.ReadFloat("Height", Height);
     stream.ReadFloat("Depth", Depth);
   } else {
-    // Older files: style 1 italic, 2 bold, 3 both; the colour in BGR order.
+    // Older files: style 1 italic, 2 bold, 3 both; the colour with red in the low byte.
+    std::string plain;
+    std::string font;
+    int32_t alignment = 0;
     int32_t style = 0;
-    stream.ReadInt("Style", style);
-    run.style = style == 1   ? TextRun::kItalic
-                : style == 2 ? TextRun::kBold
-                : style == 3 ? TextRun::kBold | TextRun::kItalic
-                             : 0;
     uint32_t color = 0;
-    stream.ReadUInt("Color", color);
-    run.color = SwapRedBlue(color);
+    stream.ReadText("Text", plain);
+    stream.ReadString("Font", font);
+    stream.ReadInt("Align", alignment);
+    stream.ReadInt("Style", style);
+    // The colour follows the depth; some writers put it before the height.
+    const bool colorFirst = stream.ReadUInt("Color", color);
     stream.ReadFloat("Height", Height);
     stream.ReadFloat("Depth", Depth);
+    if (!colorFirst) stream.ReadUInt("Color", color);
+    const int32_t bits = style == 1   ? RichRun::kItalic
+                         : style == 2 ? RichRun::kBold
+                         : style == 3 ? RichRun::kBold | RichRun::kItalic
+                                      : 0;
+    const int32_t fontIndex = GetFontList().FindFontWithFallback(font);
+    text.SetPlainText(plain, fontIndex, bits, alignment, color);
     // Those files placed the text by the top of the line cell, above the letters.
     platform::FontDesc desc;
-    desc.face = GetFontList().GetFontName(run.font);
+    desc.face = GetFontList().GetFontName(fontIndex);
     desc.pixelHeight = 100;
     const platform::GlyphOutlineSource glyphs{platform::Font(desc)};
     Pos.z -= static_cast<float>(glyphs.metrics().internalLeading) * Height;
@@ -260,26 +288,22 @@ void Text::GetProps(std::vector<Prop>& props) {
   if (props.empty()) {
     props.emplace_back(kTitleRow, FormatResString(kEditTitleText, kLabelText), Prop::kTitle);
   }
-  PutTextRows(props, *this);
+  PutTextRows(props, *this, text.SaveToHex());
 }
 
-void Text::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
+void Text::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
   switch (id) {
     case kTextRow:
-      run.text = value;
+      text.LoadFromHex(value);
       break;
     case kFontRow:
-      run.font = GetFontList().FindFontWithFallback(value);
+      text.SetFont(GetFontList().FindFontWithFallback(value));
       break;
     case kAlignRow:
-      Alignment = static_cast<int32_t>(ParseCInteger(value));
+      text.alignment = static_cast<int32_t>(ParseCInteger(value));
       break;
     case kStyleRow:
-      // Per style: '0' keeps it, '1' clears it, '2' sets it.
-      for (size_t i = 0; i < value.size() && i < 4; ++i) {
-        if (value[i] == '1') run.style &= ~(1 << i);
-        if (value[i] == '2') run.style |= 1 << i;
-      }
+      text.SetStyleFromText(value);
       break;
     case kHeightRow:
       Height = TextNumber(value);
@@ -303,7 +327,7 @@ void Text::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
       UpdateTransform();
       return;
     case kColorRow:
-      run.color = static_cast<uint32_t>(ParseCInteger(value));
+      text.SetColor(SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value))));
       break;
     case kShowRow:
       ShowTervalo = ParseCInteger(value) > 0;
@@ -311,22 +335,29 @@ void Text::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
     default:
       return;
   }
+  // Undoing a whole-text format brings every run's own format back.
+  const bool wholeTextFormat =
+      id == kFontRow || id == kAlignRow || id == kStyleRow || id == kColorRow;
+  if (wholeTextFormat && extra) {
+    const std::string saved = extra->GetText(0);
+    if (!saved.empty()) text.LoadFromHex(saved);
+  }
   MarkDirty(kDirtyFull);
 }
 
-void Text::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
+void Text::GetProp(int32_t id, std::string& value, PropExtra* extra) {
   switch (id) {
     case kTextRow:
-      value = run.text;
+      value = text.SaveToHex();
       break;
     case kFontRow:
-      value = GetFontList().GetFontName(run.font);
+      value = CommonFontName(text);
       break;
     case kAlignRow:
-      value = std::to_string(Alignment);
+      value = std::to_string(text.alignment);
       break;
     case kStyleRow:
-      value = StyleTextFromMask(run.style);
+      value = CommonStyleText(text);
       break;
     case kHeightRow:
       value = TextValueText(Height);
@@ -347,7 +378,7 @@ void Text::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
       value = TextValueText(Elevation);
       break;
     case kColorRow:
-      value = std::to_string(run.color);
+      value = std::to_string(CommonColorArgb(text));
       break;
     case kShowRow:
       value = ShowTervalo ? "1" : "0";
@@ -355,6 +386,8 @@ void Text::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/) {
     default:
       break;
   }
+  if (extra && (id == kFontRow || id == kAlignRow || id == kStyleRow || id == kColorRow))
+    extra->SetText(text.SaveToHex(), 0);
 }
 
 PropDlg* Text::CreatePropDlg(const std::vector<Object*>& selection) {
@@ -462,10 +495,10 @@ void Text::TransformShape(const Matrix& transform) {
   const float width = block.IsEmpty() ? 0.0f : block.maxX - block.minX;
   const float blockHeight = block.IsEmpty() ? 0.0f : block.maxZ - block.minZ;
   const auto swapAlignment = [this] {
-    if (Alignment == 0) {
-      Alignment = 2;
-    } else if (Alignment == 2) {
-      Alignment = 0;
+    if (text.alignment == 0) {
+      text.alignment = 2;
+    } else if (text.alignment == 2) {
+      text.alignment = 0;
     }
   };
   if (w.x * u.z - w.z * u.x > 0.0f) {

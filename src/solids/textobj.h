@@ -8,17 +8,17 @@
 
 #include "foundation/math/point3.h"
 #include "objects/object.h"
-#include "solids/textmodel.h"
+#include "plan/richtext.h"
 
 namespace caldrix {
 
 class ControlCreator;
 class Model;
 
-// Solid 3D lettering placed in the garden: a text in one font, style and colour, extruded to a
-// depth, of a given letter height, lying on the ground (Tilt 90) or standing upright (Tilt 0),
-// turned to a heading and raised by an elevation above the surface below. The text tool
-// places it with one click. UI thread only.
+// Solid 3D lettering placed in the garden: a formatted text (font, style and colour per run,
+// one alignment), extruded to a depth, of a given letter height, lying on the ground (Tilt 90) or
+// standing upright (Tilt 0), turned to a heading and raised by an elevation above the surface
+// below. The text tool places it with one click. UI thread only.
 class Text : public Object {
  public:
   static constexpr int32_t TypeId = kTextTypeId;
@@ -53,9 +53,10 @@ class Text : public Object {
   explicit Text(const ObjectRef& handle);
   ~Text() override;
 
-  // A new text at `position` with the settings of the tool's template; an empty `text` gives
-  // the default "3D text". Marks the object dirty.
-  void Setup(const Point3& position, std::string_view text, const std::vector<Prop>& values);
+  // A new text at `position` with the settings of the tool's template; an empty `initial`
+  // gives the default "3D text", and a formatted text's hex form is taken whole. Marks the
+  // object dirty.
+  void Setup(const Point3& position, std::string_view initial, const std::vector<Prop>& values);
   // Lays the built lettering down (or stands it up) at Pos, on the surface below unless the
   // absolute-height option is set, turned by Angle and raised by Elevation.
   void UpdateTransform();
@@ -101,9 +102,8 @@ class Text : public Object {
   void Pick(PickRecord& pick) override;
 
   // ---- Fields ---------------------------------------------------------------------------
-  // The text (UTF-8, line feeds between lines) in one format.
-  TextRun run;
-  int32_t Alignment = 0;  // 0 left, 1 centre, 2 right
+  // The lettering: characters with their runs, and the alignment (0 left, 1 centre, 2 right).
+  RichText text;
   Point3 Pos;
   float Angle = 0.0f;
   float Tilt = 90.0f;
@@ -121,8 +121,6 @@ class Text : public Object {
 
 // The style bits set in a style text ('2' at position i sets bit i).
 int32_t StyleMaskFromText(std::string_view text);
-// The style text of `bits`: four characters, '2' for a set bit and '1' for a clear one.
-std::string StyleTextFromMask(int32_t bits);
 
 ControlCreator& GetCreatorText();
 

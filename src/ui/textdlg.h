@@ -11,7 +11,7 @@ namespace caldrix {
 class TextDlg : public BaseDialog {
  public:
   static constexpr int kTemplateId = 4011;
-  static constexpr int kEditId = 1000;
+  static constexpr int kEditId = 3065;
 
   explicit TextDlg(std::string text);
 

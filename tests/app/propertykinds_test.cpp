@@ -15,8 +15,8 @@ namespace caldrix {
 namespace {
 
 // The kinds whose control this build does not have yet: the panel shows their caption
-// greyed. (The rich-text row.)
-const std::set<int32_t> kKnownPlaceholders = {17};
+// greyed. (None: every kind has its own control.)
+const std::set<int32_t> kKnownPlaceholders = {};
 
 class PropertyKindsTest : public ::testing::Test {
  protected:
