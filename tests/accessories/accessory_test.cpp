@@ -155,6 +155,27 @@ TEST_F(AccessoryTest, SetupTakesTheModelsOwnSizeForAZeroSize) {
   EXPECT_NEAR(a.size.y, 10, 1e-4);
 }
 
+// A model file written anew is loaded again, at its own new size, by the accessories that
+// show it (the path compared without case); the others keep theirs.
+TEST_F(AccessoryTest, AChangedModelFileIsLoadedAgainByTheAccessoriesShowingIt) {
+  Accessory& bench = Make();
+  bench.Setup(kBench, {0, 0, 0}, {80, 40, 20}, {0, 0, 0}, 0, false, false, false);
+  Accessory& rock = Make();
+  rock.Setup(kRock, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, false);
+  std::vector<Model*> models;
+  bench.CollectModels(models);
+  EXPECT_EQ(models, std::vector<Model*>{bench.model()});
+
+  SaveBox(kBench, {60, 30, 10}, "");
+  sources.erase(MakeRelativeDataPath(kBench));  // the cache lets the old copy go
+  for (Accessory* accessory : {&bench, &rock})
+    accessory->OnModelFileChanged("DATA\\Accessory\\BENCH.cxm");
+  EXPECT_NEAR(bench.nativeSize.x, 60, 1e-4);
+  EXPECT_NEAR(bench.size.x, 60, 1e-4);
+  EXPECT_NEAR(bench.size.y, 30, 1e-4);
+  EXPECT_NEAR(rock.size.x, 8, 1e-4);
+}
+
 TEST_F(AccessoryTest, OnlyModelsWithScreenPartsGetAMoviePlayer) {
   Accessory& bench = Make();
   bench.Setup(kBench, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, false);
