@@ -46,6 +46,7 @@ class ModelCreationWizPage2 : public ModelWizardPage {
   ~ModelCreationWizPage2() override;
 
   int kind() const { return kind_; }
+  ObjectComboBox* combo() const { return combo_.get(); }
   void OnLeavePage() override;
   int GetNextPage() override;
 

@@ -53,6 +53,7 @@ class AccessoryTest : public test::ModelLibrary {
     accessories.clear();
     instances.clear();
     sources.clear();
+    retired.clear();
     ModelLibrary::TearDown();
   }
 
@@ -119,6 +120,7 @@ class AccessoryTest : public test::ModelLibrary {
 
   static inline std::map<std::string, std::unique_ptr<Model>> sources;
   static inline std::vector<std::unique_ptr<Model>> instances;
+  static inline std::vector<std::unique_ptr<Model>> retired;
   static inline int counter = 0;
   std::vector<std::unique_ptr<Accessory>> accessories;
 };
@@ -167,7 +169,9 @@ TEST_F(AccessoryTest, AChangedModelFileIsLoadedAgainByTheAccessoriesShowingIt) {
   EXPECT_EQ(models, std::vector<Model*>{bench.model()});
 
   SaveBox(kBench, {60, 30, 10}, "");
-  sources.erase(MakeRelativeDataPath(kBench));  // the cache lets the old copy go
+  // The cache keeps the old copy under another name for the instances made from it.
+  retired.push_back(std::move(sources[MakeRelativeDataPath(kBench)]));
+  sources.erase(MakeRelativeDataPath(kBench));
   for (Accessory* accessory : {&bench, &rock})
     accessory->OnModelFileChanged("DATA\\Accessory\\BENCH.cxm");
   EXPECT_NEAR(bench.nativeSize.x, 60, 1e-4);

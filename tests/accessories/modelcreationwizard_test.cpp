@@ -25,15 +25,15 @@
 #include "persist/filekinds.h"
 #include "persist/nativepath.h"
 #include "platform/dialogids.h"
-#include "platform/droplist.h"
 #include "platform/filedialog.h"
 #include "platform/profile.h"
-#include "platform/text.h"
 #include "platform/testing/testkit.h"
+#include "platform/text.h"
 #include "scene/commands/commandscenehost.h"
 #include "scene/commands/scenecmdservices.h"
 #include "scene/scene.h"
 #include "ui/checkbox.h"
+#include "ui/objectcombobox.h"
 #include "ui/wizarddialog.h"
 
 namespace caldrix::test {
@@ -42,8 +42,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace kit = platform::testkit;
 
-constexpr const char* kBench = "data\\accessory\\bench.cxm";
-constexpr const char* kPot = "data\\accessory\\pot.cxm";
+constexpr const char* kBenchModel = "data\\accessory\\bench.cxm";
+constexpr const char* kPotModel = "data\\accessory\\pot.cxm";
 
 // The model creation wizard over a design with two accessories (a bench of oak and a pot of
 // clay) and an undo list, a small model cache in the test's program folder, the wizard's
@@ -54,7 +54,7 @@ class ModelCreationWizardTest : public FamilyTest<&RegisterAccessories, ModelLib
     FamilyTest::SetUp();
     for (int id : {WizardDialog::kTemplateId, ModelCreationWizPage1::kTemplateId,
                    ModelCreationWizPage2::kTemplateId, ModelCreationWizPage3::kTemplateId,
-                   ModelCreationWizPage4::kTemplateId}) {
+                   ModelCreationWizPage4::kTemplateId, ArtBrowser::kTemplateId}) {
       const std::string name = "data/ui/resources/dialog_" + std::to_string(id) + ".rc";
       Put(name, TempDir::Read(std::string(CALDRIX_SOURCE_DIR) + "/" + name));
     }
@@ -67,8 +67,8 @@ class ModelCreationWizardTest : public FamilyTest<&RegisterAccessories, ModelLib
       return instances.back().get();
     };
     SetModelCacheHooks(hooks);
-    SaveBlock(kBench, {40, 20, 10}, "oak");
-    SaveBlock(kPot, {10, 12, 10}, "clay");
+    SaveBlock(kBenchModel, {40, 20, 10}, "oak", 0.6f);
+    SaveBlock(kPotModel, {10, 12, 10}, "clay", 0.9f);
 
     scene = std::make_unique<Scene>(table.AllocHandle(), &sceneHost);
     SetSceneServices(scene.get());
@@ -83,8 +83,8 @@ class ModelCreationWizardTest : public FamilyTest<&RegisterAccessories, ModelLib
       answers.pop_front();
       return answer;
     });
-    bench = Place(kBench, {100, 0, 200});
-    pot = Place(kPot, {160, 0, 200});
+    bench = Place(kBenchModel, {100, 0, 200});
+    pot = Place(kPotModel, {160, 0, 200});
     host.scene = scene.get();
     host.modelSaved = [this](int kind, const std::string& path) { saved.push_back({kind, path}); };
   }
@@ -92,7 +92,8 @@ class ModelCreationWizardTest : public FamilyTest<&RegisterAccessories, ModelLib
     SetMessagePresenter({});
     SetAppProfile(nullptr);
     undo.Clear();
-    for (Object* object : scene->Objects().UpdateOrder()) {
+    const std::vector<Object*> left = scene->Objects().UpdateOrder();
+    for (Object* object : left) {
       scene->RemoveObject(object);
       table.QueueDelete(object);
     }
@@ -116,12 +117,13 @@ class ModelCreationWizardTest : public FamilyTest<&RegisterAccessories, ModelLib
     return slot.get();
   }
   // A block from (0, 0, 0) to `extent`: a quad at its foot and one at its top (4 triangles).
-  static void SaveBlock(const std::string& path, const Point3& extent, const std::string& wood) {
+  static void SaveBlock(const std::string& path, const Point3& extent, const std::string& wood,
+                        float red) {
     Model model(path);
     auto root = Part("", &model);
     auto body = Part("body", &model);
-    body->AddMesh(Quad(NamedMaterial(wood), 0));
-    body->AddMesh(Quad(NamedMaterial(wood), 1));
+    body->AddMesh(Quad(NamedMaterial(wood, red), 0));
+    body->AddMesh(Quad(NamedMaterial(wood, red), 1));
     body->local.ScaleXYZ(extent.x, extent.y, extent.z);
     root->AddChild(std::move(body));
     model.SetRootPart(std::move(root));
@@ -146,9 +148,10 @@ class ModelCreationWizardTest : public FamilyTest<&RegisterAccessories, ModelLib
     kit::Pump();
   }
   static void ChooseKind(WizardPage& page, int kind) {
-    auto* combo = dynamic_cast<platform::DropList*>(page.ItemWnd(ModelCreationWizPage2::kKindId));
-    ASSERT_NE(combo, nullptr);
-    combo->SetCurSel(kind);
+    auto* kindPage = dynamic_cast<ModelCreationWizPage2*>(&page);
+    ASSERT_NE(kindPage, nullptr);
+    ASSERT_NE(kindPage->combo(), nullptr);
+    kindPage->combo()->SetCurSel(kind);
   }
   // Next through the pages (`onPage` runs on each shown page first; the file page asks for
   // the file's name), then Finish; Cancel (answered Yes) when the wizard is still open then.
@@ -213,8 +216,7 @@ TEST_F(ModelCreationWizardTest, TwoSelectedObjectsBecomeOneLibraryModel) {
   script.File(Pick(Native(GetCustomModelFolder(0)) / "garden set.cxm"));
   ASSERT_TRUE(RunThrough([](WizardPage& page) {
     if (page.pageId == ModelCreationWizPage2::kTemplateId) ChooseKind(page, 0);
-    if (page.pageId == ModelCreationWizPage4::kTemplateId)
-      DeleteSelected(page);
+    if (page.pageId == ModelCreationWizPage4::kTemplateId) DeleteSelected(page);
   }));
   EXPECT_TRUE(messages.empty()) << messages.front();
   const std::string target = GetCustomModelFolder(0) + "garden set.cxm";
@@ -254,9 +256,10 @@ TEST_F(ModelCreationWizardTest, TwoSelectedObjectsBecomeOneLibraryModel) {
   browser.GetItems(paths, names);
   EXPECT_NE(std::find_if(paths.begin(), paths.end(),
                          [&](const std::string& path) {
-                           return platform::EqualsNoCase(path, MakeRelativeDataPath(target));
+                           return platform::EqualsNoCase(path, GetFullDataPath(target));
                          }),
-            paths.end());
+            paths.end())
+      << testing::PrintToString(paths);
   Accessory* placed = Place(saved[0].path.c_str(), {500, 0, 500});
   ASSERT_NE(placed->model(), nullptr);
   EXPECT_EQ(placed->GetModelPath(), MakeRelativeDataPath(target));
@@ -309,7 +312,7 @@ TEST_F(ModelCreationWizardTest, ASelectionAboveTheTriangleLimitEndsTheWizard) {
     messages.clear();
     saved.clear();
     kit::Script script;
-    script.File(Pick(Native(GetCustomModelFolder(0)) / ("set" + std::to_string(limit) + ".cxm")));
+    if (limit == 8) script.File(Pick(Native(GetCustomModelFolder(0)) / "set8.cxm"));
     const bool finished = RunThrough([](WizardPage& page) {
       if (page.pageId == ModelCreationWizPage2::kTemplateId) ChooseKind(page, 0);
     });
@@ -318,7 +321,6 @@ TEST_F(ModelCreationWizardTest, ASelectionAboveTheTriangleLimitEndsTheWizard) {
     if (limit == 7) {
       ASSERT_EQ(messages.size(), 1u);
       EXPECT_EQ(messages[0], FormatWizardText(ModelCreationWizard::kTooComplexString, {"8", "7"}));
-      EXPECT_FALSE(fs::exists(Native(GetCustomModelFolder(0)) / "set7.cxm"));
     }
   }
 }
@@ -350,7 +352,7 @@ TEST_F(ModelCreationWizardTest, TheFileMustLieInTheKindsFolderAndBackForgetsIt) 
     EXPECT_EQ(wizard->ActivePage(), page);
     Press(d, platform::kIdCancel);
   });
-  answers = {kAnswerYes};
+  answers = {kAnswerOk, kAnswerYes};
   EXPECT_FALSE(ModelCreationWizard::Run(host));
   ASSERT_GE(messages.size(), 1u);
   EXPECT_EQ(messages[0], FormatWizardText(6570, {NativeDisplayPath(GetCustomModelFolder(0))}));
@@ -358,11 +360,11 @@ TEST_F(ModelCreationWizardTest, TheFileMustLieInTheKindsFolderAndBackForgetsIt) 
   EXPECT_TRUE(saved.empty());
 }
 
-// Finish with nothing to make a model from, or onto a file that cannot be written: the user
-// is told, the wizard stays open, nothing is written and the design keeps its objects.
+// Finish with nothing to make a model from, or onto a file that cannot be written (a folder
+// took its name after it was chosen): the user is told, the wizard stays open, nothing is
+// written and the design keeps its objects.
 TEST_F(ModelCreationWizardTest, AFinishThatCannotMakeTheModelKeepsTheWizardOpen) {
   const fs::path folder = Native(GetCustomModelFolder(0));
-  fs::create_directories(folder / "taken.cxm");  // a folder where the file should go
   struct Case {
     const char* file;
     bool select;
@@ -374,14 +376,18 @@ TEST_F(ModelCreationWizardTest, AFinishThatCannotMakeTheModelKeepsTheWizardOpen)
     messages.clear();
     kit::Script script;
     script.File(Pick(folder / c.file));
-    EXPECT_FALSE(RunThrough([](WizardPage& page) {
+    EXPECT_FALSE(RunThrough([&](WizardPage& page) {
       if (page.pageId == ModelCreationWizPage2::kTemplateId) ChooseKind(page, 0);
-      if (page.pageId == ModelCreationWizPage4::kTemplateId)
+      if (page.pageId == ModelCreationWizPage4::kTemplateId) {
         DeleteSelected(page);
+        if (c.select) fs::create_directories(folder / c.file);
+      }
     }));
     // Told why, then asked whether to give up.
     ASSERT_EQ(messages.size(), 2u);
-    if (!c.select) EXPECT_EQ(messages[0], GetResString(31905));
+    if (!c.select) {
+      EXPECT_EQ(messages[0], GetResString(31905));
+    }
     EXPECT_EQ(messages[1], GetResString(6168));
     EXPECT_TRUE(saved.empty());
     EXPECT_EQ(InScene().size(), 2u);

@@ -81,6 +81,32 @@ class ModelWizardFinishTest : public test::ModelLibrary {
     return names;
   }
 
+  // A model of one part placed at `at`: a unit quad at height 0 and one at height 1, scaled
+  // by `size`, in `material`.
+  static std::unique_ptr<Model> PlacedBlock(const Point3& at, const Point3& size,
+                                            MaterialRef material) {
+    auto model = std::make_unique<Model>("");
+    auto root = Part("", model.get());
+    auto body = Part("body", model.get());
+    body->AddMesh(Quad(material, 0));
+    body->AddMesh(Quad(material, 1));
+    body->local.ScaleXYZ(size.x, size.y, size.z);
+    root->AddChild(std::move(body));
+    root->local.TranslateXYZ(at.x, at.y, at.z);
+    model->SetRootPart(std::move(root));
+    return model;
+  }
+
+  static std::vector<std::string> MaterialNames(Model& model) {
+    std::vector<Mesh*> meshes;
+    model.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+    std::vector<std::string> names;
+    for (Mesh* mesh : meshes) names.push_back(mesh->GetMaterial()->name);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+  }
+
   test::TempDir dir_;
   fs::path tempFolder_;
   std::vector<std::string> messages_;
@@ -127,31 +153,6 @@ TEST_F(ModelWizardFinishTest, TheSavedModelBecomesTheAccessoryToolsDefault) {
                                 [](const Prop& p) { return p.id == Accessory::kModelPropId; });
   ASSERT_NE(row, defaults.end());
   EXPECT_EQ(row->value, "Custom Data\\accessory\\Custom\\chair.cxm");
-}
-
-// A model of one part placed at `at`: a unit quad at height 0 and one at height 1, scaled
-// by `size`, in `material`.
-std::unique_ptr<Model> PlacedBlock(const Point3& at, const Point3& size, MaterialRef material) {
-  auto model = std::make_unique<Model>("");
-  auto root = test::ModelLibrary::Part("", model.get());
-  auto body = test::ModelLibrary::Part("body", model.get());
-  body->AddMesh(test::ModelLibrary::Quad(material, 0));
-  body->AddMesh(test::ModelLibrary::Quad(material, 1));
-  body->local.ScaleXYZ(size.x, size.y, size.z);
-  root->AddChild(std::move(body));
-  root->local.TranslateXYZ(at.x, at.y, at.z);
-  model->SetRootPart(std::move(root));
-  return model;
-}
-
-std::vector<std::string> MaterialNames(Model& model) {
-  std::vector<Mesh*> meshes;
-  model.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
-  std::vector<std::string> names;
-  for (Mesh* mesh : meshes) names.push_back(mesh->GetMaterial()->name);
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
 }
 
 // Two placed models become one: their triangles and materials, each where it stood, and the
@@ -215,9 +216,9 @@ TEST_F(ModelWizardFinishTest, AJoinedModelIsSetDownOnTheGroundUnderItsMiddle) {
 TEST_F(ModelWizardFinishTest, JoinedModelsWearThePlainTextureOfAVariant) {
   Texture* variant = GetTexture(PortableFromNative(dir_.path() / "bark.png") + "|2", 0);
   ASSERT_NE(variant, nullptr);
-  auto block = PlacedBlock({0, 0, 0}, {10, 10, 10},
-                           std::make_shared<Material>(Material::FromColor(
-                               {1, 1, 1, 1}, variant, 0, -1, false)));
+  auto block = PlacedBlock(
+      {0, 0, 0}, {10, 10, 10},
+      std::make_shared<Material>(Material::FromColor({1, 1, 1, 1}, variant, 0, -1, false)));
   auto joined = JoinModels({block.get()}, {});
   std::vector<Mesh*> meshes;
   joined->Root()->CollectMeshes(meshes, true, PartFilter::kAll);

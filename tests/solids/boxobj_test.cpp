@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "foundation/math/angles.h"
 #include "accessories/modelwizardfinish.h"
+#include "foundation/math/angles.h"
 #include "foundation/math/box3.h"
 #include "materials/objectpictures.h"
 #include "mesh/mesh.h"
