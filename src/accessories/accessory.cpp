@@ -294,6 +294,17 @@ std::string Accessory::GetModelPath() const {
   return model_ ? SplitResourcePath(model_->GetSourcePath()) : std::string();
 }
 
+void Accessory::CollectModels(std::vector<Model*>& models) {
+  if (model_) models.push_back(model_.get());
+}
+
+void Accessory::OnModelFileChanged(const std::string& path) {
+  const std::string shown = GetModelPath();
+  if (shown.empty() || !platform::EqualsNoCase(shown, SplitResourcePath(path))) return;
+  size = {0, 0, 0};
+  SetModel(shown);
+}
+
 float Accessory::GetSurfaceHeight(const Point3& point, Object** hitObject, int32_t pickMode) {
   if (IsAbsoluteHeight()) return 0;
   float height = 0;

@@ -114,6 +114,9 @@ class Accessory : public Object {
   uint32_t GetUpdatePriority() override { return kUpdatePriority; }
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   std::string GetSourcePath() override;
+  void CollectModels(std::vector<Model*>& models) override;
+  // The model file was written anew: loaded again at its own size.
+  void OnModelFileChanged(const std::string& path) override;
   // One line by count, named by the model's source file, under "other landscape items".
   void AddToMaterialList(MaterialList& list) override;
   int32_t GetSurfaceDepth() override { return 3; }

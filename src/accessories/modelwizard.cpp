@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "foundation/log.h"
 #include "foundation/math/box3.h"
@@ -60,19 +61,6 @@ void WriteProfileInt(std::string_view name, int value) {
   if (platform::Profile* profile = GetAppProfile()) profile->WriteInt("Settings", name, value);
 }
 
-// The string-table text with each "%s" and "%d" replaced in order.
-std::string FormatText(uint32_t id, std::initializer_list<std::string> values) {
-  std::string text = GetResString(id);
-  size_t from = 0;
-  for (const std::string& value : values) {
-    const size_t at = text.find('%', from);
-    if (at == std::string::npos || at + 1 >= text.size()) break;
-    text.replace(at, 2, value);
-    from = at + value.size();
-  }
-  return text;
-}
-
 std::string FormatLength(float value) { return FormatUnitValue(kUnitLength, value, 2); }
 std::string FormatAngle(float value) { return FormatUnitValue(kUnitAngle, value, 1); }
 
@@ -117,7 +105,8 @@ Model* ImportModelForWizard(platform::Wnd* parent, const std::string& source,
     // Going on is the user's choice: Yes imports the model all the same.
     if (triangles > kMaxImportTriangles &&
         ShowMessageText(MessageKind::kQuestionYesNo,
-                        FormatText(kStrTooComplex, {std::to_string(triangles)})) != kAnswerYes)
+                        FormatWizardText(kStrTooComplex, {std::to_string(triangles)})) !=
+            kAnswerYes)
       return nullptr;
     return model.release();
   }
@@ -126,22 +115,34 @@ Model* ImportModelForWizard(platform::Wnd* parent, const std::string& source,
   if (result.exitCode == kImportExitFolderNotWritable ||
       result.exitCode == kImportExitFileNotWritable)
     ShowMessageText(MessageKind::kError,
-                    FormatText(kStrCannotWrite, {NativeDisplayPath(tempTarget)}));
+                    FormatWizardText(kStrCannotWrite, {NativeDisplayPath(tempTarget)}));
   else if (result.exitCode == kImportNotSupported)
     ShowMessageText(MessageKind::kError, GetResString(kStrSkpNotSupported));
   else if (result.exitCode == kImportTimedOut)
-    ShowMessageText(MessageKind::kError, FormatText(kStrTimedOut, {shown}));
+    ShowMessageText(MessageKind::kError, FormatWizardText(kStrTimedOut, {shown}));
   else if (!platform::EqualsNoCase(result.extension, ".skp"))
-    ShowMessageText(
-        MessageKind::kError,
-        FormatText(kStrImportFailed, {shown, std::to_string(result.exitCode), result.formatName}));
+    ShowMessageText(MessageKind::kError,
+                    FormatWizardText(kStrImportFailed,
+                                     {shown, std::to_string(result.exitCode), result.formatName}));
   else
     ShowMessageText(MessageKind::kError,
-                    FormatText(kStrSkpFailed, {shown, std::to_string(result.exitCode)}));
+                    FormatWizardText(kStrSkpFailed, {shown, std::to_string(result.exitCode)}));
   return nullptr;
 }
 
 }  // namespace
+
+std::string FormatWizardText(uint32_t id, std::initializer_list<std::string> values) {
+  std::string text = GetResString(id);
+  size_t from = 0;
+  for (const std::string& value : values) {
+    const size_t at = text.find('%', from);
+    if (at == std::string::npos || at + 1 >= text.size()) break;
+    text.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return text;
+}
 
 bool ModelWizard::Run(const ModelWizardHost& host) {
   WizardDialog wizard(kHelpTopic);
@@ -158,7 +159,7 @@ bool ModelWizard::Run(const ModelWizardHost& host) {
 }
 
 void ModelWizardPage::OnShowPage() {
-  if (owner) owner->SetText(GetResString(ModelWizard::kCaptionString));
+  if (owner) owner->SetText(GetResString(captionString_));
 }
 
 void ModelWizardPage::CancelWizard() {
@@ -422,21 +423,18 @@ void ModelWizPage3::OnCommand(const platform::CommandEvent& event) {
 
 // ---- Target file ---------------------------------------------------------------------------
 
-void ModelWizPage4::OnShowPage() {
-  ModelWizardPage::OnShowPage();
-  folder_ = GetCustomModelFolder(kindPage_.kind());
-  if (target_.empty()) target_ = folder_ + GetFileTitle(modelPage_.sourcePath()) + ".cxm";
+void ModelTargetPage::SetFolder(std::string folder) {
+  folder_ = std::move(folder);
   CreateFolderPath(folder_);
-  Refresh();
 }
 
-void ModelWizPage4::Refresh() {
+void ModelTargetPage::Refresh() {
   if (platform::Wnd* label = ItemWnd(kLabelId)) label->SetText(GetFileTitle(target_));
   if (owner)
     if (platform::Wnd* next = owner->ItemWnd(WizardDialog::kNextId)) next->Enable(!target_.empty());
 }
 
-void ModelWizPage4::Browse() {
+void ModelTargetPage::Browse() {
   for (;;) {
     std::string path = target_;
     if (ShowSaveModelDialog(path, folder_)) {
@@ -444,7 +442,7 @@ void ModelWizPage4::Browse() {
       if (GetOptionInt("EnforceModelWizDir", 1) != 0 &&
           !StartsWithNoCase(chosen, GetFullDataPath(folder_))) {
         ShowMessageText(MessageKind::kWarning,
-                        FormatText(kStrWrongFolder, {NativeDisplayPath(folder_)}));
+                        FormatWizardText(kStrWrongFolder, {NativeDisplayPath(folder_)}));
         continue;
       }
       target_ = chosen;
@@ -459,12 +457,19 @@ void ModelWizPage4::Browse() {
   Refresh();
 }
 
-void ModelWizPage4::OnCommand(const platform::CommandEvent& event) {
+void ModelTargetPage::OnCommand(const platform::CommandEvent& event) {
   if (event.id == kBrowseId) {
     Browse();
     return;
   }
   ModelWizardPage::OnCommand(event);
+}
+
+void ModelWizPage4::OnShowPage() {
+  ModelWizardPage::OnShowPage();
+  SetFolder(GetCustomModelFolder(kindPage_.kind()));
+  if (target_.empty()) target_ = folder() + GetFileTitle(modelPage_.sourcePath()) + ".cxm";
+  Refresh();
 }
 
 // ---- Closing -------------------------------------------------------------------------------
@@ -473,7 +478,7 @@ void ModelWizPage5::OnShowPage() {
   ModelWizardPage::OnShowPage();
   const std::string name = platform::ToLowerCase(GetModelKindName(kindPage_.kind()));
   if (platform::Wnd* message = ItemWnd(kMessageId))
-    message->SetText(FormatText(kStrFinalMessage, {name, name}));
+    message->SetText(FormatWizardText(kStrFinalMessage, {name, name}));
 }
 
 bool ModelWizPage5::OnFinish() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -26,15 +28,50 @@ class ModelWizard {
   static bool Run(const ModelWizardHost& host);
 };
 
-// Each page names the wizard in its caption when it shows.
+// String `id` with each "%s" or "%d" replaced by the values in order.
+std::string FormatWizardText(uint32_t id, std::initializer_list<std::string> values);
+
+// Each page names its wizard in the caption when it shows.
 class ModelWizardPage : public WizardPage {
  public:
-  explicit ModelWizardPage(int templateId) : WizardPage(templateId) {}
+  explicit ModelWizardPage(int templateId, uint32_t captionString = ModelWizard::kCaptionString)
+      : WizardPage(templateId), captionString_(captionString) {}
   void OnShowPage() override;
 
  protected:
   // Ends the whole wizard as cancelled.
   void CancelWizard();
+
+ private:
+  uint32_t captionString_;
+};
+
+// The page that names the new model file: a file inside the kind's custom folder, chosen
+// through the save dialog; Next only with a name.
+class ModelTargetPage : public ModelWizardPage {
+ public:
+  static constexpr int kBrowseId = 3077;
+  static constexpr int kLabelId = 3199;
+
+  const std::string& target() const { return target_; }
+  const std::string& folder() const { return folder_; }
+  int GetNextPage() override { return target_.empty() ? -1 : 0; }
+  // The save dialog until a file inside the folder is chosen (a file elsewhere is refused
+  // while "EnforceModelWizDir" is set); giving up without a name asks whether to end the
+  // wizard.
+  void Browse();
+
+ protected:
+  using ModelWizardPage::ModelWizardPage;
+  // The kind's folder, made when missing.
+  void SetFolder(std::string folder);
+  void Refresh();
+  void OnCommand(const platform::CommandEvent& event) override;
+
+  std::string target_;
+
+ private:
+  std::string folder_;
 };
 
 class ModelWizPage1 : public ModelWizardPage {
@@ -120,30 +157,19 @@ class ModelWizPage3 : public ModelWizardPage {
   bool asking_ = false;
 };
 
-// The target page: the new model file, inside the kind's custom folder.
-class ModelWizPage4 : public ModelWizardPage {
+// The target page: the new model file, inside the kind's custom folder; named after the
+// imported file until the user chooses.
+class ModelWizPage4 : public ModelTargetPage {
  public:
   static constexpr int kTemplateId = 4077;
-  static constexpr int kBrowseId = 3077;
-  static constexpr int kLabelId = 3199;
   ModelWizPage4(const ModelWizPage2& kindPage, const ModelWizPage3& modelPage)
-      : ModelWizardPage(kTemplateId), kindPage_(kindPage), modelPage_(modelPage) {}
+      : ModelTargetPage(kTemplateId), kindPage_(kindPage), modelPage_(modelPage) {}
 
-  const std::string& target() const { return target_; }
   void OnShowPage() override;
-  int GetNextPage() override { return target_.empty() ? -1 : 0; }
-
- protected:
-  void OnCommand(const platform::CommandEvent& event) override;
 
  private:
-  void Browse();
-  void Refresh();
-
   const ModelWizPage2& kindPage_;
   const ModelWizPage3& modelPage_;
-  std::string target_;
-  std::string folder_;
 };
 
 // The closing page: Finish saves the model.

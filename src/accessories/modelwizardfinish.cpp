@@ -1,9 +1,12 @@
 #include "accessories/modelwizardfinish.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "accessories/accessory.h"
 #include "accessories/accessorytool.h"
@@ -22,9 +25,15 @@
 #include "persist/fileutils.h"
 #include "persist/installation.h"
 #include "persist/nativepath.h"
-#include "platform/cursor.h"
+#include "persist/waitcursor.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "render/textures/texture.h"
+#include "scene/commands/commandhelpers.h"
+#include "scene/commands/deleteobjectscmd.h"
+#include "scene/scene.h"
+#include "scene/scenehost.h"
+#include "scene/sceneobjectlist.h"
 
 namespace caldrix {
 namespace {
@@ -35,6 +44,40 @@ constexpr uint32_t kStrKindPhotoAccessory = 6536;
 constexpr uint32_t kStrKindPhotoLight = 6550;
 constexpr uint32_t kStrKindAccessory = 6428;
 constexpr uint32_t kStrTextureCopyFailed = 31903;
+constexpr uint32_t kStrNothingToJoin = 31905;
+constexpr int kDefaultMaxCustomModelTris = 1000000;
+// The ground under the joined model: the terrain only.
+constexpr uint32_t kGroundPickMask = 0x10000;
+
+// A colour texture named "file|variant" becomes the plain file's texture.
+void UsePlainColourTextures(Model& model) {
+  std::vector<Mesh*> meshes;
+  model.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  for (Mesh* mesh : meshes) {
+    const MaterialRef& material = mesh->GetMaterial();
+    if (!material || !material->colorTex.get()) continue;
+    const std::string name = material->colorTex->name();
+    const size_t bar = name.find('|');
+    if (bar == std::string::npos) continue;
+    Texture* plain = bar == 0 ? nullptr : GetTexture(name.substr(0, bar), 0);
+    auto changed = std::make_shared<Material>(*material);
+    changed->SetColorTexture(plain);
+    mesh->SetMaterial(std::move(changed));
+  }
+}
+
+// Bakes, merges and writes the model; false (reported) when the file cannot be written.
+bool SaveWizardModel(Model& model, const std::string& full, const std::string& dataPath) {
+  model.MakeUnique(true);
+  model.Root()->MergeChildMeshes();
+  model.Root()->OptimizeMeshes();
+  if (!model.SaveToFile(dataPath, nullptr)) {
+    ReportFileWriteError(full);
+    return false;
+  }
+  LogMessage("Model wizard saved %s", dataPath.c_str());
+  return true;
+}
 
 // "temp<digits>_rest" loses "temp<digits>_": the prefix of texture copies of a temporary
 // import model.
@@ -113,14 +156,15 @@ int SetDefaultModelForKind(int kind, std::string_view dataPath) {
   return kAccessoryTool;
 }
 
+int32_t GetModelKindToolTypeId(int tool) {
+  return tool == 143 ? kPhotoAccessoryTypeId : tool == 144 ? kPhotoLightTypeId : Accessory::TypeId;
+}
+
 std::string GetImportTempFolder() { return GetCustomDataFolder() + "temp\\"; }
 
 bool FinishModelWizard(int kind, std::string_view target, Model& model, bool moveTextures,
                        const ModelWizardHost& host) {
-  platform::PushWaitCursor();
-  struct PopCursor {
-    ~PopCursor() { platform::PopOverrideCursor(); }
-  } popCursor;
+  WaitCursor wait;
   const std::string full = GetFullDataPath(target);
   CreateFolderPath(full);
   const std::string dataPath = MakeRelativeDataPath(full);
@@ -167,14 +211,93 @@ bool FinishModelWizard(int kind, std::string_view target, Model& model, bool mov
     mesh->SetMaterial(std::move(changed));
   }
 
-  model.MakeUnique(true);
-  model.Root()->MergeChildMeshes();
-  model.Root()->OptimizeMeshes();
-  if (!model.SaveToFile(dataPath, nullptr)) {
-    ReportFileWriteError(full);
+  if (!SaveWizardModel(model, full, dataPath)) return false;
+  if (host.modelSaved) host.modelSaved(kind, dataPath);
+  return true;
+}
+
+std::vector<Object*> CollectSelectedModels(Scene& scene, std::vector<Model*>& models) {
+  std::vector<Object*> selected;
+  {
+    ObjectListBatch batch(scene.Objects());
+    scene.GetSelectedObjects(selected, false);
+  }
+  for (Object* object : selected) object->CollectModels(models);
+  return selected;
+}
+
+int CountModelTriangles(const std::vector<Model*>& models) {
+  int64_t triangles = 0;
+  for (const Model* model : models)
+    if (model->Root()) triangles += model->Root()->CountTriangles();
+  return static_cast<int>(std::min<int64_t>(triangles, INT32_MAX));
+}
+
+int MaxCustomModelTriangles() {
+  return GetOptionInt("MaxCustomModelTris", kDefaultMaxCustomModelTris);
+}
+
+std::unique_ptr<Model> JoinModels(
+    const std::vector<Model*>& models,
+    const std::function<bool(float x, float z, float* height)>& groundHeight) {
+  auto joined = std::make_unique<Model>("");
+  joined->Clear();
+  for (Model* model : models) {
+    Model copy("");
+    copy.CopyFrom(*model);
+    copy.MakeUnique(true);
+    joined->Root()->AddChild(copy.TakeRootPart());
+  }
+  if (groundHeight) {
+    const Box3 box = joined->GetBounds();
+    if (!box.IsEmpty()) {
+      const float cx = (box.minX + box.maxX) * 0.5f;
+      const float cz = (box.minZ + box.maxZ) * 0.5f;
+      float ground = 0.0f;
+      if (!groundHeight(cx, cz, &ground)) ground = 0.0f;
+      const float y = std::max(ground, box.minY);
+      if (cx != 0.0f || y != 0.0f || cz != 0.0f) {
+        Matrix local = joined->Root()->local;
+        local.TranslateXYZ(-cx, -y, -cz);
+        joined->Root()->SetLocalTransform(local);
+        joined->MarkDirty();
+      }
+    }
+  }
+  UsePlainColourTextures(*joined);
+  return joined;
+}
+
+bool FinishModelFromSelection(int kind, std::string_view target, bool deleteSelected,
+                              const ModelWizardHost& host) {
+  if (!host.scene) return false;
+  Scene& scene = *host.scene;
+  WaitCursor wait;
+  if (platform::Profile* profile = GetAppProfile())
+    profile->WriteInt("Settings", "ModelWizardDeleteOld", deleteSelected ? 1 : 0);
+  const std::string full = GetFullDataPath(target);
+  CreateFolderPath(full);
+  const std::string dataPath = MakeRelativeDataPath(full);
+
+  std::vector<Model*> models;
+  const std::vector<Object*> selected = CollectSelectedModels(scene, models);
+  if (models.empty()) {
+    // The wizard stays open; the user is told why nothing was made.
+    ShowMessageById(kStrNothingToJoin, MessageKind::kWarning);
     return false;
   }
-  LogMessage("Model wizard saved %s", dataPath.c_str());
+  std::unique_ptr<Model> model = JoinModels(models, [&scene](float x, float z, float* height) {
+    return scene.PickSurfaceHeight(x, z, kGroundPickMask, height);
+  });
+  if (!SaveWizardModel(*model, full, dataPath)) return false;
+  model.reset();
+
+  if (deleteSelected) {
+    std::vector<Object*> removed = selected;
+    detail::AppendAttached(removed);
+    scene.Host().ExecuteCommand(
+        std::make_unique<DeleteObjectsCmd>(scene, DeleteObjectsCmd::kDeleteStringId, removed));
+  }
   if (host.modelSaved) host.modelSaved(kind, dataPath);
   return true;
 }

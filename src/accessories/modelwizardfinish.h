@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,8 @@
 namespace caldrix {
 
 class Model;
+class Object;
+class Scene;
 
 // The kinds of model the model wizards make: 0 a photo accessory, 1 a photo light, any other
 // value a 3D accessory.
@@ -22,6 +25,8 @@ std::string GetCustomModelFolder(int kind);
 // its creation tool, and the design's modified mark. Without it the file is only written.
 struct ModelWizardHost {
   std::function<void(int kind, const std::string& dataPath)> modelSaved;
+  // The open design: the model creation wizard makes its model from the selected objects.
+  Scene* scene = nullptr;
 };
 
 // Turns the imported model into a model file of the user's library at `target` (a full path):
@@ -33,10 +38,37 @@ struct ModelWizardHost {
 bool FinishModelWizard(int kind, std::string_view target, Model& model, bool moveTextures,
                        const ModelWizardHost& host);
 
+// The selected objects of `scene` that the model creation wizard takes (those left out of
+// selection lists aside), in list order, with the models they show appended to `models`.
+std::vector<Object*> CollectSelectedModels(Scene& scene, std::vector<Model*>& models);
+int CountModelTriangles(const std::vector<Model*>& models);
+// The largest selection, in triangles, that the model creation wizard takes (the option
+// "MaxCustomModelTris").
+int MaxCustomModelTriangles();
+
+// One new model joined from copies of `models`, each with its placement baked in. With
+// `groundHeight` (the height of the ground under a point, false over none) the model is moved
+// so that its middle lies at x = z = 0 and height 0 is the ground under that middle, or the
+// model's bottom when it lies wholly above the ground. Colour textures named "file|variant"
+// become the plain file's texture.
+std::unique_ptr<Model> JoinModels(
+    const std::vector<Model*>& models,
+    const std::function<bool(float x, float z, float* height)>& groundHeight);
+
+// The model creation wizard's finish: the selected objects' models joined and set down on the
+// ground (JoinModels), baked, merged and written to `target` (a full path) in the user's
+// library, then handed to the host; with `deleteSelected` the selected objects are deleted
+// afterwards as one undoable step. False when nothing selected shows a model (the user is
+// told) or the file cannot be written (reported; nothing of the design changes).
+bool FinishModelFromSelection(int kind, std::string_view target, bool deleteSelected,
+                              const ModelWizardHost& host);
+
 // Makes the model at `dataPath` the default model of the kind's creation tool; returns the
 // tool's index. The photo kinds fall back to the 3D accessory while their object types are
 // not part of this build.
 int SetDefaultModelForKind(int kind, std::string_view dataPath);
+// The type of the objects that SetDefaultModelForKind's tool places.
+int32_t GetModelKindToolTypeId(int tool);
 
 // The temporary folder of imports: the custom data folder's "temp\".
 std::string GetImportTempFolder();

@@ -37,6 +37,7 @@ class Toolbar;
 class ToolMgr;
 class View;
 struct FrameLayout;
+struct ModelWizardHost;
 
 // The program's one main window: the menu bar, the tool palette across the top, the edit
 // toolbar down the left, the design's view, the property panel on the right, the layer bar
@@ -285,7 +286,11 @@ class AppWin final : public platform::FrameWnd,
   void RunMapPictureWizard();
   // The picture import wizard; true when it finished with the picture imported.
   bool RunPictureImportWizard();
-  void RunModelWizard();
+  // What the model wizards leave to the frame once a model file is written.
+  ModelWizardHost MakeModelWizardHost();
+  // Selects a wizard's creation tool unless objects of `typeId` or the current layer are
+  // hidden or locked.
+  void SelectCreationTool(int tool, int32_t typeId);
   // Command 1243: the ruler origin back on the terrain corner, as one undo step.
   void ResetRulerOrigin();
   void ViewCommand(int id);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "accessories/modelcreationwizard.h"
 #include "accessories/modelwizard.h"
 #include "app/aboutbox.h"
 #include "app/app.h"
@@ -198,8 +199,17 @@ void AppWin::BuildHandlers() {
   availability_.Provide(DeckWizard::kCommandId);
   handlers_[MapPictureWizard::kCommandId] = [this] { RunMapPictureWizard(); };
   availability_.Provide(MapPictureWizard::kCommandId);
-  handlers_[ModelWizard::kCommandId] = [this] { RunModelWizard(); };
+  handlers_[ModelWizard::kCommandId] = [this] {
+    ModelWizard::Run(MakeModelWizardHost());
+    UpdateUI();
+  };
   availability_.Provide(ModelWizard::kCommandId);
+  handlers_[ModelCreationWizard::kCommandId] = [this] {
+    if (!app_.session().IsRunning()) return;
+    ModelCreationWizard::Run(MakeModelWizardHost());
+    UpdateUI();
+  };
+  availability_.Provide(ModelCreationWizard::kCommandId);
   handlers_[PlantZoneDlg::kCommandId] = [this] { RunPlantZoneDlg(this); };
   availability_.Provide(PlantZoneDlg::kCommandId);
   // The growth of the whole garden; a moved growth changes the design.
@@ -568,18 +578,7 @@ bool AppWin::RunPictureImportWizard() {
   };
   // The next click places the new picture, unless its kind or the current layer is out of
   // reach (hidden or locked).
-  host.selectTool = [this, &session](int tool, int32_t typeId) {
-    Scene& scene = session.scene();
-    for (uint32_t entry : scene.Objects().typeFilter)
-      if (static_cast<int32_t>(entry & 0xFFFF) == typeId && (entry & 0x30000) != 0) return;
-    const LayerTable& layers = scene.GetLayerTable();
-    if (layers.IsValidIndex(layers.current)) {
-      const Layer& layer = layers.layers[static_cast<size_t>(layers.current)];
-      if (layer.hidden || layer.locked) return;
-    }
-    scene.SetSubObjectMode(false);
-    SetToolFromCommand(tool, 0);
-  };
+  host.selectTool = [this](int tool, int32_t typeId) { SelectCreationTool(tool, typeId); };
   host.markModified = [&session] {
     session.scene().modified = true;
     GetCmdServices().NoteChange();
@@ -598,10 +597,27 @@ void AppWin::RunMapPictureWizard() {
   });
 }
 
-// The model import wizard saves the model into the user's library; the model cache then holds
-// the new file, its library preview is drawn again and its kind's creation tool places it.
-void AppWin::RunModelWizard() {
+// A wizard's new object kind is placed next unless its kind or the current layer is out of
+// reach (hidden or locked).
+void AppWin::SelectCreationTool(int tool, int32_t typeId) {
+  Scene& scene = app_.session().scene();
+  for (uint32_t entry : scene.Objects().typeFilter)
+    if (static_cast<int32_t>(entry & 0xFFFF) == typeId && (entry & 0x30000) != 0) return;
+  const LayerTable& layers = scene.GetLayerTable();
+  if (layers.IsValidIndex(layers.current)) {
+    const Layer& layer = layers.layers[static_cast<size_t>(layers.current)];
+    if (layer.hidden || layer.locked) return;
+  }
+  scene.SetSubObjectMode(false);
+  SetToolFromCommand(tool, 0);
+}
+
+// The model wizards save a model into the user's library: the model cache then holds the new
+// file (an older copy under another name), the objects that show the file load it again, its
+// library preview is drawn again and its kind's creation tool places it.
+ModelWizardHost AppWin::MakeModelWizardHost() {
   ModelWizardHost host;
+  host.scene = app_.session().IsRunning() ? &app_.session().scene() : nullptr;
   host.modelSaved = [this](int kind, const std::string& dataPath) {
     if (ResourceRegistries* registries = GetResourceRegistries()) {
       ResMgr& models = registries->models();
@@ -612,15 +628,18 @@ void AppWin::RunModelWizard() {
     if (Resource* loaded = app_.GetModelInstance(dataPath))
       if (PreviewMgr* previews = GetPreviewMgr())
         previews->RenderModelPreview(dataPath, dynamic_cast<Model*>(loaded));
-    const int tool = SetDefaultModelForKind(kind, dataPath);
     Scene& scene = app_.session().scene();
-    scene.SetSubObjectMode(false);
-    SetToolFromCommand(tool, 0);
+    {
+      ObjectListBatch batch(scene.Objects());
+      for (Object* object : scene.Objects().UpdateOrder()) object->OnModelFileChanged(dataPath);
+    }
+    const int tool = SetDefaultModelForKind(kind, dataPath);
+    SelectCreationTool(tool, GetModelKindToolTypeId(tool));
     scene.modified = true;
     GetCmdServices().NoteChange();
     UpdateUI();
   };
-  ModelWizard::Run(host);
+  return host;
 }
 
 void AppWin::SetToolFromCommand(int tool, int arg) {

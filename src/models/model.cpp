@@ -69,6 +69,14 @@ void Model::SetRootPart(std::unique_ptr<ModelPart> root) {
   MarkDirty();
 }
 
+std::unique_ptr<ModelPart> Model::TakeRootPart() {
+  lodSet_.reset();
+  std::unique_ptr<ModelPart> root = std::move(root_);
+  root_ = std::make_unique<ModelPart>("", this);
+  MarkDirty();
+  return root;
+}
+
 void Model::CopyFrom(Model& source) {
   source.RefreshTransforms();
   lodSet_.reset();

@@ -60,6 +60,9 @@ class Model final : public Resource, public ModelSource {
   void Clear();
   // Replaces the tree (null: none); the root's owner becomes this model.
   void SetRootPart(std::unique_ptr<ModelPart> root);
+  // Hands the part tree over to the caller (its parts keep naming this model as owner until
+  // they join another tree) and leaves the model with an empty root.
+  std::unique_ptr<ModelPart> TakeRootPart();
   // Makes this model an instance of `source`.
   void CopyFrom(Model& source);
   // Detaches an unskinned model from its source: levels of detail cleared, meshes baked into

@@ -19,6 +19,7 @@ namespace caldrix {
 class AccentSurface;
 class MaterialList;
 class Mesh;
+class Model;
 class MeshCollector;
 class PickRecord;
 class PlanShadows;
@@ -192,6 +193,11 @@ class Object : public Control {
   virtual bool IsSmallInView(RenderPass& pass);
   virtual void GetMeshes(std::vector<Mesh*>& /*meshes*/, int32_t /*a*/, int32_t /*b*/) {}
   virtual void CollectMeshes(MeshCollector& collector, int32_t a, int32_t b);
+  // Appends the 3D models the object shows (each placed where the object stands); none by
+  // default.
+  virtual void CollectModels(std::vector<Model*>& /*models*/) {}
+  // The model file at data path `path` was written anew: an object showing it loads it again.
+  virtual void OnModelFileChanged(const std::string& /*path*/) {}
   virtual void OnWalkthroughStart() {}
   virtual void OnWalkthroughStop() {}
   virtual float GetPlanShadowOffset();

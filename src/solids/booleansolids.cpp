@@ -50,13 +50,7 @@ struct Operand {
 
 std::vector<Model*> CollectObjectModels(Object* object) {
   std::vector<Model*> models;
-  if (auto* custom = dynamic_cast<CustomModel*>(object)) {
-    models.push_back(&custom->model());
-  } else if (auto* solid = dynamic_cast<GeomObj*>(object)) {
-    models.push_back(&solid->model());
-  } else if (auto* accessory = dynamic_cast<Accessory*>(object)) {
-    if (accessory->model()) models.push_back(accessory->model());
-  }
+  if (object) object->CollectModels(models);
   return models;
 }
 

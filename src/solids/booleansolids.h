@@ -15,8 +15,7 @@ class Scene;
 // intersection, clip).
 inline constexpr int32_t kFirstSolidBooleanCommand = 9544;
 
-// The 3D models an object shows (an accessory's, a solid's, a custom model's); none for other
-// kinds.
+// The 3D models an object shows (Object::CollectModels).
 std::vector<Model*> CollectObjectModels(Object* object);
 
 // Whether `object` may be an operand of a solid boolean: a placed part or a custom model, or a

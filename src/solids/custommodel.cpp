@@ -411,6 +411,8 @@ void CustomModel::DrawSelectionGlow() { model_->QueueSelectionGlow(this); }
 
 Box2 CustomModel::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
 
+void CustomModel::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }
+
 void CustomModel::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
   model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
 }

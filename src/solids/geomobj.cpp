@@ -337,6 +337,8 @@ void GeomObj::DrawSelectionGlow() { model_->QueueSelectionGlow(this); }
 
 Box2 GeomObj::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
 
+void GeomObj::CollectModels(std::vector<Model*>& models) { models.push_back(model_.get()); }
+
 void GeomObj::GetMeshes(std::vector<Mesh*>& meshes, int32_t /*a*/, int32_t /*b*/) {
   model_->Root()->CollectMeshes(meshes, true, PartFilter::kVisible);
 }

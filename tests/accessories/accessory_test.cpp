@@ -53,6 +53,7 @@ class AccessoryTest : public test::ModelLibrary {
     accessories.clear();
     instances.clear();
     sources.clear();
+    retired.clear();
     ModelLibrary::TearDown();
   }
 
@@ -119,6 +120,7 @@ class AccessoryTest : public test::ModelLibrary {
 
   static inline std::map<std::string, std::unique_ptr<Model>> sources;
   static inline std::vector<std::unique_ptr<Model>> instances;
+  static inline std::vector<std::unique_ptr<Model>> retired;
   static inline int counter = 0;
   std::vector<std::unique_ptr<Accessory>> accessories;
 };
@@ -153,6 +155,29 @@ TEST_F(AccessoryTest, SetupTakesTheModelsOwnSizeForAZeroSize) {
   EXPECT_NEAR(a.size.x, 80, 1e-4);
   a.Setup(kBench, {0, 0, 0}, {20, 10, 5}, {0, 0, 0}, 0, false, false, false);
   EXPECT_NEAR(a.size.y, 10, 1e-4);
+}
+
+// A model file written anew is loaded again, at its own new size, by the accessories that
+// show it (the path compared without case); the others keep theirs.
+TEST_F(AccessoryTest, AChangedModelFileIsLoadedAgainByTheAccessoriesShowingIt) {
+  Accessory& bench = Make();
+  bench.Setup(kBench, {0, 0, 0}, {80, 40, 20}, {0, 0, 0}, 0, false, false, false);
+  Accessory& rock = Make();
+  rock.Setup(kRock, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, false, false, false);
+  std::vector<Model*> models;
+  bench.CollectModels(models);
+  EXPECT_EQ(models, std::vector<Model*>{bench.model()});
+
+  SaveBox(kBench, {60, 30, 10}, "");
+  // The cache keeps the old copy under another name for the instances made from it.
+  retired.push_back(std::move(sources[MakeRelativeDataPath(kBench)]));
+  sources.erase(MakeRelativeDataPath(kBench));
+  for (Accessory* accessory : {&bench, &rock})
+    accessory->OnModelFileChanged("DATA\\Accessory\\BENCH.cxm");
+  EXPECT_NEAR(bench.nativeSize.x, 60, 1e-4);
+  EXPECT_NEAR(bench.size.x, 60, 1e-4);
+  EXPECT_NEAR(bench.size.y, 30, 1e-4);
+  EXPECT_NEAR(rock.size.x, 8, 1e-4);
 }
 
 TEST_F(AccessoryTest, OnlyModelsWithScreenPartsGetAMoviePlayer) {

@@ -81,6 +81,32 @@ class ModelWizardFinishTest : public test::ModelLibrary {
     return names;
   }
 
+  // A model of one part placed at `at`: a unit quad at height 0 and one at height 1, scaled
+  // by `size`, in `material`.
+  static std::unique_ptr<Model> PlacedBlock(const Point3& at, const Point3& size,
+                                            MaterialRef material) {
+    auto model = std::make_unique<Model>("");
+    auto root = Part("", model.get());
+    auto body = Part("body", model.get());
+    body->AddMesh(Quad(material, 0));
+    body->AddMesh(Quad(material, 1));
+    body->local.ScaleXYZ(size.x, size.y, size.z);
+    root->AddChild(std::move(body));
+    root->local.TranslateXYZ(at.x, at.y, at.z);
+    model->SetRootPart(std::move(root));
+    return model;
+  }
+
+  static std::vector<std::string> MaterialNames(Model& model) {
+    std::vector<Mesh*> meshes;
+    model.Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+    std::vector<std::string> names;
+    for (Mesh* mesh : meshes) names.push_back(mesh->GetMaterial()->name);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+  }
+
   test::TempDir dir_;
   fs::path tempFolder_;
   std::vector<std::string> messages_;
@@ -127,6 +153,79 @@ TEST_F(ModelWizardFinishTest, TheSavedModelBecomesTheAccessoryToolsDefault) {
                                 [](const Prop& p) { return p.id == Accessory::kModelPropId; });
   ASSERT_NE(row, defaults.end());
   EXPECT_EQ(row->value, "Custom Data\\accessory\\Custom\\chair.cxm");
+}
+
+// Two placed models become one: their triangles and materials, each where it stood, and the
+// sources untouched.
+TEST_F(ModelWizardFinishTest, JoinedModelsKeepTheirTrianglesMaterialsAndPlaces) {
+  auto oak = PlacedBlock({100, 0, 50}, {40, 20, 10}, NamedMaterial("oak", 0.6f));
+  auto stone = PlacedBlock({300, 5, 50}, {10, 30, 10}, NamedMaterial("stone", 0.3f));
+  const std::vector<Model*> models = {oak.get(), stone.get()};
+  EXPECT_EQ(CountModelTriangles(models), 8);
+  auto joined = JoinModels(models, {});
+  EXPECT_EQ(joined->Root()->CountTriangles(), 8);
+  EXPECT_EQ(MaterialNames(*joined), (std::vector<std::string>{"oak", "stone"}));
+  const Box3 box = joined->GetBounds();
+  EXPECT_FLOAT_EQ(box.minX, 100);
+  EXPECT_FLOAT_EQ(box.maxX, 310);
+  EXPECT_FLOAT_EQ(box.minY, 0);
+  EXPECT_FLOAT_EQ(box.maxY, 35);
+  // The placed objects' own models stay as they were.
+  EXPECT_FLOAT_EQ(oak->GetBounds().minX, 100);
+  EXPECT_EQ(oak->Root()->CountTriangles(), 4);
+  EXPECT_EQ(oak->Root()->Children().size(), 1u);
+}
+
+// Set down on the ground: the middle at x = z = 0 and height 0 on the ground under it, or at
+// the model's bottom when it lies wholly above the ground.
+TEST_F(ModelWizardFinishTest, AJoinedModelIsSetDownOnTheGroundUnderItsMiddle) {
+  struct Case {
+    const char* what;
+    bool hit;
+    float ground;
+    float expectedMinY;
+  } cases[] = {
+      {"above the ground: its bottom", true, 2.0f, 0.0f},
+      {"reaching below the ground: the ground", true, 8.0f, -3.0f},
+      {"over nothing: its bottom above 0", false, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto block = PlacedBlock({-20, 5, 40}, {40, 20, 10}, NamedMaterial("oak"));
+    float askedX = -1;
+    float askedZ = -1;
+    auto joined = JoinModels({block.get()}, [&](float x, float z, float* height) {
+      askedX = x;
+      askedZ = z;
+      *height = c.ground;
+      return c.hit;
+    });
+    EXPECT_FLOAT_EQ(askedX, 0.0f);
+    EXPECT_FLOAT_EQ(askedZ, 45.0f);
+    joined->MakeUnique(true);
+    const Box3 box = joined->GetBounds();
+    EXPECT_NEAR(box.minX, -20, 1e-4);
+    EXPECT_NEAR(box.maxX, 20, 1e-4);
+    EXPECT_NEAR(box.minZ, -5, 1e-4);
+    EXPECT_NEAR(box.minY, c.expectedMinY, 1e-4);
+    EXPECT_NEAR(box.maxY - box.minY, 20, 1e-4);
+  }
+}
+
+// A colour texture of a variant ("file|variant") is saved as the plain file's texture.
+TEST_F(ModelWizardFinishTest, JoinedModelsWearThePlainTextureOfAVariant) {
+  Texture* variant = GetTexture(PortableFromNative(dir_.path() / "bark.png") + "|2", 0);
+  ASSERT_NE(variant, nullptr);
+  auto block = PlacedBlock(
+      {0, 0, 0}, {10, 10, 10},
+      std::make_shared<Material>(Material::FromColor({1, 1, 1, 1}, variant, 0, -1, false)));
+  auto joined = JoinModels({block.get()}, {});
+  std::vector<Mesh*> meshes;
+  joined->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  ASSERT_EQ(meshes.size(), 2u);
+  for (Mesh* mesh : meshes)
+    EXPECT_EQ(mesh->GetMaterial()->colorTex->name(),
+              MakeRelativeDataPath(PortableFromNative(dir_.path() / "bark.png")));
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <limits>
 
+#include "accessories/modelwizardfinish.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/box3.h"
 #include "materials/objectpictures.h"
+#include "mesh/mesh.h"
+#include "models/model.h"
 #include "objects/prop.h"
 #include "render/device/textureviews.h"
 #include "render/subpasses.h"
@@ -55,6 +58,36 @@ TEST_F(BoxObjTest, BuildsAClosedBlockOfItsSizeWithinTheLimits) {
     EXPECT_NEAR(bounds.minY, 0.0f, 1e-4f);
     EXPECT_NEAR(bounds.maxX + bounds.minX, 0.0f, 1e-2f);
   }
+}
+
+// Boxes show their built model, placed where they stand: two of them join into one model of
+// both blocks, each where it stood.
+TEST_F(BoxObjTest, TwoBoxesJoinIntoOneModelOfBothBlocks) {
+  BoxObj* low = Box({100, 40, 100});
+  BoxObj* tall = Box({20, 80, 20});
+  tall->Pos = {200, 0, 50};
+  tall->Update();
+  std::vector<Model*> models;
+  low->CollectModels(models);
+  tall->CollectModels(models);
+  ASSERT_EQ(models.size(), 2u);
+  EXPECT_EQ(models[0], &low->model());
+  EXPECT_EQ(CountModelTriangles(models), 24);
+  auto joined = JoinModels(models, {});
+  joined->MakeUnique(true);
+  EXPECT_EQ(MeasureSolid(*joined).triangles, 24);
+  EXPECT_EQ(MeasureSolid(*joined).openEdges, 0);
+  std::vector<Mesh*> meshes;
+  joined->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+  EXPECT_EQ(meshes.size(), 2u);
+  const Box3 bounds = joined->GetBounds();
+  EXPECT_NEAR(bounds.minX, -50, 1e-3);
+  EXPECT_NEAR(bounds.maxX, 210, 1e-3);
+  EXPECT_NEAR(bounds.maxY, 80, 1e-3);
+  EXPECT_NEAR(bounds.maxZ, 60, 1e-3);
+  // The boxes keep their own models.
+  EXPECT_EQ(MeasureSolid(low->model()).triangles, 12);
+  EXPECT_NEAR(tall->GetBox3().minX, 190, 1e-3);
 }
 
 TEST_F(BoxObjTest, SavesLoadsAndSavesAgainTheSameKeys) {

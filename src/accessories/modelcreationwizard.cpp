@@ -1,0 +1,131 @@
+#include "accessories/modelcreationwizard.h"
+
+#include <string>
+#include <vector>
+
+#include "foundation/text/stringtable.h"
+#include "objects/typeids.h"
+#include "panels/settingspage.h"
+#include "persist/appservices.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "ui/objectcombobox.h"
+#include "ui/wizarddialog.h"
+
+namespace caldrix {
+namespace {
+
+int CreationWizardSetting(std::string_view name, int fallback) {
+  platform::Profile* profile = GetAppProfile();
+  return profile ? profile->GetInt("Settings", name, fallback) : fallback;
+}
+
+}  // namespace
+
+bool ModelCreationWizard::Run(const ModelWizardHost& host) {
+  WizardDialog wizard(kHelpTopic);
+  ModelCreationWizPage1 welcome;
+  ModelCreationWizPage2 kind(host);
+  ModelCreationWizPage3 target(kind);
+  ModelCreationWizPage4 closing(kind, target, host);
+  for (WizardPage* page : {static_cast<WizardPage*>(&welcome), static_cast<WizardPage*>(&kind),
+                           static_cast<WizardPage*>(&target), static_cast<WizardPage*>(&closing)})
+    wizard.AddPage(*page);
+  return wizard.DoModal() == platform::kIdOk;
+}
+
+// ---- Kind ----------------------------------------------------------------------------------
+
+ModelCreationWizPage2::ModelCreationWizPage2(const ModelWizardHost& host)
+    : ModelWizardPage(kTemplateId, ModelCreationWizard::kCaptionString), host_(host) {}
+ModelCreationWizPage2::~ModelCreationWizPage2() = default;
+
+bool ModelCreationWizPage2::OnInitDialog() {
+  if (!ModelWizardPage::OnInitDialog()) return false;
+  combo_ = std::make_unique<ObjectComboBox>();
+  combo_->Create(this, ItemRect(kKindId), kKindId);
+  combo_->AddItem(GetModelKindName(0), kPhotoAccessoryTypeId);
+  combo_->AddItem(GetModelKindName(1), kPhotoLightTypeId);
+  // The kind chosen last time; none when that was no choice either.
+  const int remembered = CreationWizardSetting("ModelCrWizardType", -1);
+  combo_->SetCurSel(remembered == 0 || remembered == 1 ? remembered : -1);
+  return true;
+}
+
+int ModelCreationWizPage2::TakeKind() {
+  if (combo_) {
+    const int chosen = combo_->CurSel();
+    kind_ = chosen == 0 || chosen == 1 ? chosen : -1;
+  }
+  return kind_;
+}
+
+void ModelCreationWizPage2::OnLeavePage() {
+  TakeKind();
+  if (platform::Profile* profile = GetAppProfile())
+    profile->WriteInt("Settings", "ModelCrWizardType", kind_);
+}
+
+int ModelCreationWizPage2::GetNextPage() {
+  TakeKind();
+  if (host_.scene) {
+    std::vector<Model*> models;
+    CollectSelectedModels(*host_.scene, models);
+    const int triangles = CountModelTriangles(models);
+    const int limit = MaxCustomModelTriangles();
+    if (triangles > limit) {
+      ShowMessageText(MessageKind::kWarning,
+                      FormatWizardText(ModelCreationWizard::kTooComplexString,
+                                       {std::to_string(triangles), std::to_string(limit)}));
+      CancelWizard();
+      return -1;
+    }
+  }
+  return 0;
+}
+
+// ---- Target file ---------------------------------------------------------------------------
+
+void ModelCreationWizPage3::OnShowPage() {
+  ModelWizardPage::OnShowPage();
+  SetFolder(GetCustomModelFolder(kindPage_.kind()));
+  Refresh();
+}
+
+int ModelCreationWizPage3::GetBackPage() {
+  target_.clear();
+  Refresh();
+  return 0;
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+ModelCreationWizPage4::ModelCreationWizPage4(const ModelCreationWizPage2& kindPage,
+                                             const ModelCreationWizPage3& targetPage,
+                                             const ModelWizardHost& host)
+    : ModelWizardPage(kTemplateId, ModelCreationWizard::kCaptionString),
+      kindPage_(kindPage),
+      targetPage_(targetPage),
+      host_(host),
+      deleteSelected_(CreationWizardSetting("ModelWizardDeleteOld", 0) != 0) {}
+
+void ModelCreationWizPage4::DoDataExchange(bool save) {
+  ExchangeCheckItem(*this, save, kDeleteSelectedId, deleteSelected_);
+}
+
+void ModelCreationWizPage4::OnShowPage() {
+  ModelWizardPage::OnShowPage();
+  const std::string name = platform::ToLowerCase(GetModelKindName(kindPage_.kind()));
+  if (platform::Wnd* message = ItemWnd(kMessageId))
+    message->SetText(FormatWizardText(kFinalMessageString, {name, name}));
+}
+
+void ModelCreationWizPage4::OnLeavePage() { UpdateData(true); }
+
+bool ModelCreationWizPage4::OnFinish() {
+  if (targetPage_.target().empty()) return false;
+  UpdateData(true);
+  return FinishModelFromSelection(kindPage_.kind(), targetPage_.target(), deleteSelected_, host_);
+}
+
+}  // namespace caldrix
