@@ -265,6 +265,7 @@ void AppWin::BuildHandlers() {
   BuildFileHandlers();
   BuildViewHandlers();
   BuildHelpHandlers();
+  BuildDeveloperHandlers();
 }
 
 void AppWin::BuildFileHandlers() {
