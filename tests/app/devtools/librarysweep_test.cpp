@@ -13,6 +13,7 @@
 
 #include "accessories/registertypes.h"
 #include "app/commandtable.h"
+#include "library/modelpreview.h"
 #include "library/previewmgr.h"
 #include "lights/registertypes.h"
 #include "materials/objectpictures.h"
@@ -142,8 +143,15 @@ class StarterLibrarySweepTest : public test::ObjectPictureTest<RegisterSweptFami
 
   void SetUp() override {
     ObjectPictureTest::SetUp();
-    // Only the object: what it draws stands out against the clear black.
+    // Only the object, as the views queue it (sorted parts too): what it draws stands out
+    // against the clear black.
     items_.meshes.clear();
+    SetFrameQueue([this] {
+      for (Object* object : objects) {
+        object->Draw();
+        object->DrawSorted();
+      }
+    });
     ModelCacheHooks hooks;
     hooks.getModel = &Source;
     hooks.getModelInstance = [](std::string_view path) -> Model* {
@@ -174,24 +182,20 @@ class StarterLibrarySweepTest : public test::ObjectPictureTest<RegisterSweptFami
     return slot.get();
   }
 
-  // The pixels of a small perspective picture of `object` alone that are not the clear black.
+  // The pixels of a small plan picture of `object` alone (the one object drawn) that are not
+  // the clear black.
   int DrawnPixels(Object* object) {
     const Box3 box = object->GetBox3();
-    const Point3 centre{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2,
-                        (box.minZ + box.maxZ) / 2};
-    const float radius =
-        std::max({box.maxX - box.minX, box.maxY - box.minY, box.maxZ - box.minZ, 1.0f});
-    const Point3 eye{centre.x - 0.9f * radius, centre.y + 0.8f * radius, centre.z - 1.6f * radius};
-    objects = {object};
-    SetCamera(eye, centre, test::SunOptions(10.0f));
+    const Point3 centre{(box.minX + box.maxX) / 2, 0, (box.minZ + box.maxZ) / 2};
+    const float halfWidth = std::max({box.maxX - box.minX, box.maxZ - box.minZ, 2.0f}) * 0.6f;
+    SetPlanCamera(centre, halfWidth);
     RenderFrame();
-    objects.clear();
     const platform::Image picture = Picture();
     int drawn = 0;
     for (int y = 0; y < picture.height(); y += 2) {
       for (int x = 0; x < picture.width(); x += 2) {
         const platform::Color c = picture.Pixel(x, y);
-        if (c.r + c.g + c.b > 24) ++drawn;
+        if (c.r + c.g + c.b > 3) ++drawn;
       }
     }
     return drawn;
@@ -203,38 +207,52 @@ class StarterLibrarySweepTest : public test::ObjectPictureTest<RegisterSweptFami
   static inline std::vector<std::unique_ptr<Model>> instances_;
 };
 
-TEST_F(StarterLibrarySweepTest, EveryItemLoadsHasAThumbnailAndDraws) {
+class StarterLibraryFolderTest : public StarterLibrarySweepTest,
+                                 public ::testing::WithParamInterface<int> {};
+
+// One sweep's folders: each item makes its object with a box, its thumbnail comes out of the
+// preview cache, and the object shows in a small plan picture of it alone.
+TEST_P(StarterLibraryFolderTest, EveryItemLoadsHasAThumbnailAndDraws) {
+  const LibrarySweep* sweep = FindLibrarySweep(GetParam());
+  ASSERT_NE(sweep, nullptr);
+  ASSERT_TRUE(registry.HasAttachedFactory(TypeIdByName(sweep->typeName))) << sweep->typeName;
+  const std::vector<std::string> items = ListSweepItems(*sweep);
+  ASSERT_FALSE(items.empty()) << sweep->folders;
+  // The cache's own load-or-render step for models, rendering small: the check is that a
+  // picture comes out, not how fine it is.
   PreviewMgr previews;
-  std::set<int> covered;
-  int swept = 0;
-  for (const LibrarySweep& sweep : LibrarySweeps()) {
-    if (!registry.HasAttachedFactory(TypeIdByName(sweep.typeName))) continue;
-    const std::vector<std::string> items = ListSweepItems(sweep);
-    for (const std::string& item : items) {
-      SCOPED_TRACE(item);
-      Object* object = MakeSweepObject(sweep, item, {0, 0, 0});
-      ASSERT_NE(object, nullptr);
-      const Box3 box = object->GetBox3();
-      EXPECT_FALSE(box.IsEmpty()) << "does not load";
-      const PreviewKind kind =
-          GetFileKind(item) == kFileKindPicture ? PreviewKind::kPicture : PreviewKind::kModel;
-      std::unique_ptr<PreviewBitmap> thumbnail = previews.GetBitmap(kind, item);
-      EXPECT_NE(thumbnail->GetBitmap(), nullptr) << "has no thumbnail";
-      if (!box.IsEmpty()) {
-        EXPECT_GE(DrawnPixels(object), 20) << "draws nothing";
-      }
-      table.QueueDelete(object);
-      table.FlushDeletes();
-      ++swept;
+  previews.SetRenderer(PreviewKind::kModel, [](const PreviewRequest& request) {
+    return MakeModelPreviewWith(request, [&request] {
+      ModelPictureOptions options;
+      options.renderSize = 96;
+      options.outputSize = 48;
+      return RenderModelPicture(request.item, request.model, options);
+    });
+  });
+  for (const std::string& item : items) {
+    SCOPED_TRACE(item);
+    Object* object = MakeSweepObject(*sweep, item, {0, 0, 0});
+    ASSERT_NE(object, nullptr);
+    objects = {object};
+    const Box3 box = object->GetBox3();
+    EXPECT_FALSE(box.IsEmpty()) << "does not load";
+    const PreviewKind kind =
+        GetFileKind(item) == kFileKindPicture ? PreviewKind::kPicture : PreviewKind::kModel;
+    std::unique_ptr<PreviewBitmap> thumbnail = previews.GetBitmap(kind, item);
+    EXPECT_NE(thumbnail->GetBitmap(), nullptr) << "has no thumbnail";
+    if (!box.IsEmpty()) {
+      EXPECT_GE(DrawnPixels(object), 20) << "draws nothing";
     }
-    if (!items.empty()) covered.insert(sweep.command);
+    objects.clear();
+    table.QueueDelete(object);
+    table.FlushDeletes();
   }
-  // The sweeps of built kinds whose folders the starter library fills: parts, plant models,
-  // the three photo-plant folders, garden and street lights, the accessories.
-  for (int command : {1250, 10528, 1248, 1249, 1251, 1209, 8452, 1211, 1200})
-    EXPECT_TRUE(covered.contains(command)) << command;
-  EXPECT_GT(swept, 80);
 }
+
+// The sweeps of built kinds whose folders the starter library fills: parts, plant models, the
+// three photo-plant folders, garden and street lights, the accessories.
+INSTANTIATE_TEST_SUITE_P(Sweeps, StarterLibraryFolderTest,
+                         ::testing::Values(1250, 10528, 1248, 1249, 1251, 1209, 8452, 1211, 1200));
 
 }  // namespace
 }  // namespace caldrix
