@@ -5,6 +5,7 @@
 #include "app/devtools/devcommands.h"
 #include "app/devtools/librarysweep.h"
 #include "foundation/math/box3.h"
+#include "objects/cmd.h"
 #include "objects/creatorregistry.h"
 #include "scene/designfile.h"
 #include "view/view.h"
@@ -33,6 +34,8 @@ void AppWin::BuildDeveloperHandlers() {
                             ? RunAccessorySweep(*entry, design, bounds)
                             : RunLibrarySweep(*entry, design, bounds);
       if (!done) return;
+      // The objects went in without undo steps: the design is still changed.
+      GetCmdServices().NoteChange();
       // The rows start at the origin, away from the middle of the lot: the view shows them.
       if (HasView() && !bounds.IsEmpty()) view().ZoomToBox(bounds);
       UpdateUI();

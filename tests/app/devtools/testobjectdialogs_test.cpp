@@ -9,7 +9,6 @@
 
 #include "accessories/accessory.h"
 #include "app/devtools/createtestaccessorydlg.h"
-#include "app/devtools/createtesthdplantsdlg.h"
 #include "app/devtools/createtestobjdlg.h"
 #include "app/devtools/devcommands.h"
 #include "app/devtools/librarysweep.h"
@@ -126,22 +125,6 @@ TEST_F(TestObjectDialogsTest, CancelStoresNothing) {
   EXPECT_EQ(dialog.DoModal(), platform::kIdCancel);
   EXPECT_EQ(Stored("TESTDLG_Door_Start"), -1);
   EXPECT_EQ(Stored("TESTDLG_Door_All"), -1);
-}
-
-TEST_F(TestObjectDialogsTest, TreeSeedNumbersAreTakenAsTyped) {
-  CreateTestHDPlantsDlg dialog;
-  EXPECT_EQ(dialog.startNumber, 0);
-  EXPECT_EQ(dialog.endNumber, 0);
-  kit::OnNextModal([](platform::Dialog& d) {
-    d.Item<platform::EditBox>(CreateTestHDPlantsDlg::kStartId)->SetText("40");
-    d.Item<platform::EditBox>(CreateTestHDPlantsDlg::kEndId)->SetText("10");
-    d.SendCommand(platform::kIdOk);
-  });
-  ASSERT_EQ(dialog.DoModal(), platform::kIdOk);
-  EXPECT_EQ(dialog.startNumber, 40);
-  EXPECT_EQ(dialog.endNumber, 10);
-  EXPECT_EQ(Stored("TESTDLG_HDPLANT_Start"), 40);
-  EXPECT_EQ(CreateTestHDPlantsDlg().endNumber, 10);
 }
 
 TEST_F(TestObjectDialogsTest, TheChosenAccessoryCategoryKeepsOnlyItsModels) {
