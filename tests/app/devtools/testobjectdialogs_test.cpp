@@ -18,6 +18,7 @@
 #include "platform/editbox.h"
 #include "platform/profile.h"
 #include "platform/testing/testkit.h"
+#include "platform/text.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"
 #include "ui/radiobutton.h"
@@ -202,6 +203,26 @@ TEST_F(TestObjectDialogsTest, ARangeOfThreeMakesThreeObjectsOneStepApart) {
   // An empty list or a range past its end makes nothing.
   EXPECT_EQ(FillSweepScene(scene, *sweep, {}, 0, 9), 0);
   EXPECT_EQ(FillSweepScene(scene, *sweep, items, 9, 12), 0);
+}
+
+// The thumbnail commands walk the library's texture and model folders, items only.
+TEST_F(TestObjectDialogsTest, ThePreviewListsHoldTheLibraryItems) {
+  const std::vector<std::string> textures = ListTexturePreviewItems();
+  const std::vector<std::string> models = ListModelPreviewItems();
+  const auto holds = [](const std::vector<std::string>& list, std::string_view prefix) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const std::string& item) { return item.starts_with(prefix); });
+  };
+  for (const char* folder : {"data\\region\\", "data\\terrain\\", "data\\plant_picture\\"})
+    EXPECT_TRUE(holds(textures, folder)) << folder;
+  for (const char* folder : {"data\\accessory\\garden\\", "data\\hdplant\\", "data\\part\\",
+                             "data\\light\\", "data\\road\\light\\"})
+    EXPECT_TRUE(holds(models, folder)) << folder;
+  for (const std::vector<std::string>* list : {&textures, &models}) {
+    for (const std::string& item : *list) {
+      EXPECT_EQ(platform::ToLowerCase(item).find("\\preview\\"), std::string::npos) << item;
+    }
+  }
 }
 
 }  // namespace
