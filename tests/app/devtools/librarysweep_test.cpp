@@ -110,7 +110,7 @@ constexpr const char* kCopiedFolders[] = {
     "plant3",    "plant_picture", "plant_picture2", "plant_picture3", "hdplant"};
 
 // The sweeps over a copy of the program's own library, drawn on the software renderer: every
-// item must load, have a thumbnail and show in a small perspective picture.
+// item must load, have a thumbnail and show in a small plan picture.
 class StarterLibrarySweepTest : public test::ObjectPictureTest<RegisterSweptFamilies> {
  protected:
   static void SetUpTestSuite() {
