@@ -307,6 +307,9 @@ class AppWin final : public platform::FrameWnd,
   void BuildFileHandlers();
   void BuildViewHandlers();
   void BuildHelpHandlers();
+  // The developer commands of the "TEST" menu: library sweeps of the kinds this build makes,
+  // thumbnail regeneration and the forced crash.
+  void BuildDeveloperHandlers();
   // Flips a boolean program setting that is kept in the profile and writes it at once.
   void ToggleProfileSetting(bool& setting, std::string_view key);
   // Command 10435: the application's own animation pause on or off; the walkthrough's

@@ -275,6 +275,7 @@ void AppWin::BuildHandlers() {
   BuildFileHandlers();
   BuildViewHandlers();
   BuildHelpHandlers();
+  BuildDeveloperHandlers();
 }
 
 void AppWin::BuildFileHandlers() {
