@@ -211,8 +211,8 @@ void BuildGarden(GardenBuilder& garden) {
 
   // Planting: a hedge along the left side, trees and shrubs, flowers in the bed.
   garden.HedgeAlong({{4, 0, 8}, {4, 0, 100}, {4, 0, 192}});
-  garden.PlantAt("data\\hdplant\\form\\cherry_flowering.hdt", 30, 176);
-  garden.PlantAt("data\\hdplant\\form\\magnolia.hdt", 236, 186, 40);
+  garden.PlantAt("data\\hdplant\\form\\thuja_columnar.hdt", 30, 180);
+  garden.PlantAt("data\\hdplant\\form\\forsythia.hdt", 236, 184, 40);
   garden.PlantAt("data\\hdplant\\form\\thuja_columnar.hdt", 168, 186);
   garden.PlantAt("data\\hdplant\\form\\hydrangea.hdt", 168, 78);
   garden.PlantAt("data\\hdplant\\form\\rose_shrub.hdt", 100, 66, 90);
@@ -227,7 +227,6 @@ void BuildGarden(GardenBuilder& garden) {
   garden.Model("data\\accessory\\garden\\table_round.cxm", 84, 120, 0, 1);
   garden.Model("data\\accessory\\garden\\chair_wood.cxm", 62, 120, 90, 1);
   garden.Model("data\\accessory\\garden\\chair_wood.cxm", 106, 120, 270, 1);
-  garden.Model("data\\accessory\\garden\\umbrella_round.cxm", 84, 120, 0, 1);
   garden.Model("data\\accessory\\garden\\bench_teak.cxm", 200, 36, 180);
   garden.Model("data\\accessory\\garden\\bird_bath.cxm", 44, 40, 0);
   garden.Model("data\\accessory\\garden\\pot_large.cxm", 190, 110, 0, kDeckElevation + 1);
