@@ -20,6 +20,7 @@
 #include "persist/defaultfolders.h"
 #include "persist/memstream.h"
 #include "persist/nativepath.h"
+#include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "photo/photodesign.h"
 #include "platform/folders.h"
@@ -102,6 +103,7 @@ TEST_F(SampleDesignsTest, EverySampleOpensWithEveryObjectAndEveryDataFile) {
     std::vector<const char*> kinds;
   } cases[] = {
       {"sample.oyp", {"Fence"}, {"PhotoRegion", "PhotoMask", "PhotoDesign"}},
+      {"dum_zahrada.oyp", {}, {"PhotoRegion", "PhotoPlant"}},
       {"zahrada.oyp",
        {},
        {"Region", "Path", "Patio", "Deck", "DeckStairs", "Plant", "PlantFill", "Hedge", "Accessory",
@@ -130,6 +132,12 @@ TEST_F(SampleDesignsTest, EverySampleOpensWithEveryObjectAndEveryDataFile) {
       EXPECT_EQ(line.find("damaged"), std::string::npos) << line;
       EXPECT_EQ(line.find("not found"), std::string::npos) << line;
       EXPECT_EQ(line.find("could not be read"), std::string::npos) << line;
+    }
+
+    // The photograph behind the design is in the library.
+    const std::string& photograph = session.settings().BackPicTex;
+    if (!photograph.empty()) {
+      EXPECT_TRUE(files.Exists(photograph)) << photograph;
     }
 
     // Every object the file names is in the design, of the kind it was saved as.
