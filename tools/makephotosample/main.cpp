@@ -239,11 +239,11 @@ bool WritePhotoDesign(const fs::path& design, const std::string& picturePath) {
     const char* picture;
     float x, z, height;
   } plants[] = {
-      {"data\\plant_picture\\lavender.png", 92, 61, 14},
-      {"data\\plant_picture\\lavender.png", 112, 60, 14},
-      {"data\\plant_picture\\hydrangea.png", 132, 62, 22},
-      {"data\\plant_picture\\hosta.png", 172, 61, 12},
-      {"data\\plant_picture\\grass_ornamental.png", 192, 62, 24},
+      {"data\\plant_picture\\lavender.png", 92, 61, 30},
+      {"data\\plant_picture\\lavender.png", 114, 60, 30},
+      {"data\\plant_picture\\hydrangea.png", 134, 62, 44},
+      {"data\\plant_picture\\hosta.png", 174, 61, 26},
+      {"data\\plant_picture\\grass_ornamental.png", 193, 62, 48},
   };
   for (const auto& p : plants) {
     auto* plant = program.Make<PhotoPlant>();
