@@ -13,6 +13,7 @@
 #include "app/devicerecovery.h"
 #include "app/devtools/uitestrecorder.h"
 #include "app/printerdriver.h"
+#include "app/sampledesigns.h"
 #include "app/version.h"
 #include "decks/registertypes.h"
 #include "foundation/log.h"
@@ -357,6 +358,9 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   LogMessage("Welcome to %s (build %s)", GetAppShortName().c_str(), ProgramVersionText().c_str());
   if (state_->profile && !state_->profile->problem().empty())
     LogWarning("%s", state_->profile->problem().c_str());
+  // The sample designs wait where "open sample" looks, as an installation leaves them.
+  if (const auto samples = NativeFromPortable(GetDefaultFolder(kFolderSampleScene)))
+    InstallSampleDesigns(programFolder, *samples);
   GetRecentFileList().Load();
   BuildInstalledFontList();
 

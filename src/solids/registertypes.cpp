@@ -4,6 +4,7 @@
 
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
+#include "render/pathtracer/scene/ptscenesource.h"
 #include "solids/boxobj.h"
 #include "solids/boxpage.h"
 #include "solids/boxtool.h"
@@ -20,6 +21,7 @@
 #include "solids/loft.h"
 #include "solids/loftpage.h"
 #include "solids/lofttool.h"
+#include "solids/solidpathtrace.h"
 #include "solids/textobj.h"
 #include "solids/textpage.h"
 #include "solids/texttool.h"
@@ -35,6 +37,10 @@ void RegisterSolids(CreatorRegistry& registry) {
   registry.AttachFactory(Lathe::TypeId, &GetCreatorLathe());
   registry.AttachFactory(Loft::TypeId, &GetCreatorLoft());
   registry.AttachFactory(CustomModel::TypeId, &GetCreatorCustomModel());
+  // Path-traced pictures show the solids as the view does.
+  for (const int32_t typeId :
+       {BoxObj::TypeId, Cylinder::TypeId, Extrusion::TypeId, Lathe::TypeId, Loft::TypeId})
+    RegisterPtObjectSource(typeId, MakeSolidPtSource());
   AttachToolFactory(AddBoxTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddBoxTool>(index);
   });

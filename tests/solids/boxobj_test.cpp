@@ -14,6 +14,9 @@
 #include "models/model.h"
 #include "objects/prop.h"
 #include "render/device/textureviews.h"
+#include "render/pathtracer/kernel/ptkernel.h"
+#include "render/pathtracer/scene/ptscene.h"
+#include "render/pathtracer/scene/ptscenesource.h"
 #include "render/subpasses.h"
 #include "solids/cylinder.h"
 #include "solids/registertypes.h"
@@ -225,6 +228,29 @@ TEST_F(BoxObjTest, PlaceTakesTheTemplateValues) {
   // Over empty ground the surface height is 0.
   EXPECT_FLOAT_EQ(box->Pos.y, 0.0f);
   EXPECT_NEAR(box->GetBox3().minY, 7.0f, 1e-4f);
+}
+
+// Path-traced pictures show the solids: a placed block adds its twelve triangles once, as an
+// object that casts shadows, where it stands.
+TEST_F(BoxObjTest, APathTracedPictureShowsTheBlockWhereItStands) {
+  BoxObj* box = Box({40, 20, 10});
+  box->Pos = {100, 0, -50};
+  box->Elevation = 5;
+  box->Update();
+  PtObjectSource* source = FindPtObjectSource(BoxObj::TypeId);
+  ASSERT_NE(source, nullptr);
+  PtScene traced;
+  ASSERT_TRUE(traced.CreateDevice());
+  source->AddObject(*box, traced);
+  ASSERT_EQ(traced.Instances().size(), 1u);
+  const PtInstance& instance = *traced.Instances()[0];
+  ASSERT_NE(instance.mesh, nullptr);
+  EXPECT_EQ(instance.mesh->indexCount, 36);
+  EXPECT_TRUE(instance.mesh->castsShadows);
+  EXPECT_EQ(instance.mask, kPtMaskObjects);
+  EXPECT_NEAR(instance.world.m[3][0], 100.0f, 1e-3f);
+  EXPECT_NEAR(instance.world.m[3][1], 5.0f, 1e-3f);
+  EXPECT_NEAR(instance.world.m[3][2], -50.0f, 1e-3f);
 }
 
 }  // namespace

@@ -319,6 +319,32 @@ Sample Concrete(float u, float v, const Rgb& base, uint32_t seed, float speckle 
   return s;
 }
 
+// A diamond lattice of painted strips crossing at right angles, `cells` diamonds across the
+// picture, the shade behind showing through the openings; the strip that lies on top changes
+// at every crossing, as woven lattice panels do.
+Sample Lattice(float u, float v, int cells, const Rgb& paint, const Rgb& behind, float strip) {
+  Sample s;
+  const float a = Fract((u + v) * static_cast<float>(cells) * 0.5f);
+  const float b = Fract((u - v) * static_cast<float>(cells) * 0.5f);
+  const float distA = std::min(a, 1 - a), distB = std::min(b, 1 - b);
+  const bool onA = distA < strip / 2, onB = distB < strip / 2;
+  if (!onA && !onB) {
+    s.colour = behind;
+    s.height = 0;
+    s.smoothness = 0.05f;
+    return s;
+  }
+  // Which strip lies on top alternates from one crossing to the next.
+  const int crossing = static_cast<int>(std::floor((u + v) * static_cast<float>(cells) * 0.5f)) +
+                       static_cast<int>(std::floor((u - v) * static_cast<float>(cells) * 0.5f));
+  const bool aOnTop = onA && (!onB || (crossing & 1) == 0);
+  const float across = (aOnTop ? distA : distB) / (strip / 2);
+  s.colour = Scale(paint, 0.9f + 0.1f * (1 - across * across));
+  s.height = 1.0f - 0.3f * across;
+  s.smoothness = 0.45f;
+  return s;
+}
+
 // Boards along u, `boards` across the picture, each with its own shade and grain, gaps
 // between them and staggered end joints.
 Sample Boards(float u, float v, int boards, const Rgb& light, const Rgb& dark, float gap,
@@ -587,6 +613,10 @@ std::vector<MaterialDef> Library() {
         s.smoothness = 0.45f;
         return s;
       });
+
+  // Lattice panels, the skirting that closes the space under a deck.
+  add("deck_fence/lattice/", "Vinyl Diamond Lattice1", "Bílá mřížka", "Mřížka", "48", true, false,
+      [](float u, float v) { return Lattice(u, v, 8, Hex(0xF0EEE6), Hex(0x2A241E), 0.22f); });
 
   // Stone.
   add(rock, "stone_granite", "Žula", "Kámen", "48", true, true, [](float u, float v) {

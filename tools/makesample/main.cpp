@@ -21,6 +21,7 @@
 #include "objects/resourceregistries.h"
 #include "objects/sceneservices.h"
 #include "objects/typetable.h"
+#include "persist/location.h"
 #include "persist/nativepath.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
@@ -75,6 +76,15 @@ class SampleObject : public Object {
  private:
   int32_t typeId_;
 };
+
+// The day and time zone of the design's sun, fixed: by default they are the machine's and the
+// day the tool ran, and the sample would come out different at every run.
+void PinLocation(Location& location) {
+  location.date = 45792.5;  // 15 May 2025, noon
+  location.tzOffset = 0.0f;
+  location.dst = false;
+  location.tzName = "UTC";
+}
 
 class SampleCreator : public ControlCreator {
  public:
@@ -155,6 +165,7 @@ int main(int argc, char** argv) {
   deck->Style = std::string(Deck::kDefaultStyle);
   deck->LoadStyle();
   scene.AddObject(deck);
+  PinLocation(settings.Location);
   // The garden's own file, whose bytes the photo design embeds.
   const std::filesystem::path gardenFile =
       std::filesystem::absolute(argv[1]).replace_extension(".garden.oyp");
@@ -188,6 +199,7 @@ int main(int argc, char** argv) {
   scene.AddObject(mask);
   design.priceList.entries = {{"Kůra", "m3", "850", "Mulč pod keře"},
                               {"Štěrk 8/16", "t", "620", "Cesta"}};
+  PinLocation(settings.Location);
   const std::string target = PortableFromNative(std::filesystem::absolute(argv[1]));
   const bool saved = design.SaveDesign(target, false, true, false, false);
   SetSceneServices(nullptr);

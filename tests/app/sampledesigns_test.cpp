@@ -1,0 +1,211 @@
+#include "app/sampledesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/programsession.h"
+#include "foundation/log.h"
+#include "objects/creatorregistry.h"
+#include "objects/object.h"
+#include "objects/objecttable.h"
+#include "objects/typetable.h"
+#include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
+#include "persist/memstream.h"
+#include "persist/nativepath.h"
+#include "persist/settings.h"
+#include "persist/superfilemgr.h"
+#include "photo/photodesign.h"
+#include "platform/folders.h"
+#include "platform/testing/testkit.h"
+#include "platform/text.h"
+#include "scene/designfile.h"
+#include "scene/scene.h"
+#include "scene/sceneobjectlist.h"
+#include "support/tempdir.h"
+
+namespace caldrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every data path the objects of a design name ("data\plant\lavender.cxm"): the values in
+// its objects block, read from its UTF-16 text.
+std::set<std::string> ObjectDataPaths(const std::string& bytes) {
+  std::set<std::string> paths;
+  MemStream stream;
+  stream.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kDetect);
+  static const std::regex kDataPath(R"((^|[=,"])([Dd]ata\\[^=,;"\t\r\n]*\.[A-Za-z0-9]{2,4}))");
+  std::string line;
+  bool inObjects = false;
+  while (stream.Tell() < stream.Size()) {
+    stream.ReadLine(line, 1 << 16);
+    if (line.rfind("[SceneObjects]", 0) == 0) inObjects = true;
+    if (line == "[Class]=END_OBJECTS") break;
+    if (inObjects) {
+      for (std::sregex_iterator it(line.begin(), line.end(), kDataPath), end; it != end; ++it)
+        paths.insert((*it)[2].str());
+    }
+    line.clear();
+  }
+  return paths;
+}
+
+// The kinds the design file names in its objects block ("[Class]=Plant"), with their counts.
+std::map<std::string, int> ClassCounts(const std::string& bytes) {
+  std::map<std::string, int> counts;
+  MemStream stream;
+  stream.Attach(static_cast<const void*>(bytes.data()), bytes.size(), TextMode::kDetect);
+  std::string line;
+  while (stream.Tell() < stream.Size()) {
+    stream.ReadLine(line, 1 << 16);
+    constexpr std::string_view kKey = "[Class]=";
+    if (line.rfind(kKey, 0) == 0 && line != "[Class]=END_OBJECTS")
+      ++counts[line.substr(kKey.size())];
+    line.clear();
+  }
+  return counts;
+}
+
+// Whether the program makes objects of the kind saved as `name`.
+bool ThisBuildOpens(ProgramSession& session, const std::string& name) {
+  for (const TypeInfo& info : GetTypeTable())
+    if (platform::EqualsNoCase(info.name, name))
+      return session.objects().registry().HasAttachedFactory(info.id);
+  return false;
+}
+
+class SampleDesignsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testkit::App();
+    platform::SetProgramFolder(CALDRIX_SOURCE_DIR);
+  }
+  void TearDown() override { platform::SetProgramFolder({}); }
+};
+
+// Each sample the program brings opens whole: every object it names is read (none of a kind
+// the program does not know, none kept unopened but those the table names), the design is not
+// damaged, and every data file it or an embedded design names is in the data library.
+TEST_F(SampleDesignsTest, EverySampleOpensWithEveryObjectAndEveryDataFile) {
+  const struct {
+    const char* file;
+    // Kinds whose library this build does not have yet: kept as read inside embedded designs.
+    std::set<std::string> waiting;
+    // Kinds the design itself must hold (the embedded designs' kinds are checked by name).
+    std::vector<const char*> kinds;
+  } cases[] = {
+      {"sample.oyp", {"Fence"}, {"PhotoRegion", "PhotoMask", "PhotoDesign"}},
+      {"dum_zahrada.oyp", {}, {"PhotoRegion", "PhotoPlant"}},
+      {"zahrada.oyp",
+       {},
+       {"Region", "Path", "Patio", "Deck", "DeckStairs", "Plant", "PlantFill", "Hedge", "Accessory",
+        "Light"}},
+  };
+  // No sample lies in the folder that the table does not know.
+  std::set<std::string> listed;
+  for (const auto& c : cases) listed.insert(c.file);
+  for (const auto& entry : fs::directory_iterator(fs::path(CALDRIX_SOURCE_DIR) / "data/samples")) {
+    if (entry.path().extension() == ".oyp") {
+      EXPECT_TRUE(listed.count(entry.path().filename().string())) << entry.path();
+    }
+  }
+
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  SuperFileMgr& files = session.files();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path native = fs::path(CALDRIX_SOURCE_DIR) / "data/samples" / c.file;
+    const std::string bytes = test::TempDir::Read(native);
+    ASSERT_FALSE(bytes.empty());
+    LogCapture log;
+    ASSERT_TRUE(session.design().OpenDesign(PortableFromNative(native), false, false));
+    for (const std::string& line : log.Lines()) {
+      EXPECT_EQ(line.find("damaged"), std::string::npos) << line;
+      EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+      EXPECT_EQ(line.find("could not be read"), std::string::npos) << line;
+    }
+
+    // The photograph behind the design is in the library.
+    const std::string& photograph = session.settings().BackPicTex;
+    if (!photograph.empty()) {
+      EXPECT_TRUE(files.Exists(photograph)) << photograph;
+    }
+
+    // Every object the file names is in the design, of the kind it was saved as.
+    std::map<std::string, int> loaded;
+    std::vector<std::string> embedded;
+    for (Object* object : session.scene().Objects().UpdateOrder()) {
+      if (object->GetTypeId() == kTerrainTypeId) continue;
+      ++loaded[object->GetTypeName()];
+      if (auto* design = dynamic_cast<PhotoDesign*>(object))
+        embedded.push_back(design->DesignData());
+    }
+    // The design's terrain is read into the terrain every design has.
+    std::map<std::string, int> saved = ClassCounts(bytes);
+    saved.erase("Terrain");
+    EXPECT_NE(session.scene().TerrainObject(), nullptr);
+    EXPECT_EQ(loaded, saved);
+    for (const char* kind : c.kinds) EXPECT_GT(loaded[kind], 0) << kind;
+
+    // The embedded designs' objects are of kinds this build opens, but for those still waiting.
+    std::set<std::string> texts = {bytes};
+    for (const std::string& design : embedded) {
+      texts.insert(design);
+      for (const auto& [kind, count] : ClassCounts(design)) {
+        EXPECT_TRUE(c.waiting.count(kind) || ThisBuildOpens(session, kind))
+            << "embedded object of a kind this build does not open: " << kind;
+      }
+    }
+    for (const std::string& text : texts) {
+      const std::set<std::string> paths = ObjectDataPaths(text);
+      EXPECT_FALSE(paths.empty());
+      for (const std::string& path : paths) EXPECT_TRUE(files.Exists(path)) << path;
+    }
+  }
+  session.Stop();
+}
+
+// The samples wait in the user's sample folder once the program has started, where "open
+// sample" looks; a design of the same name the user keeps there is not replaced.
+TEST_F(SampleDesignsTest, TheSamplesAreInstalledWhereOpenSampleLooksAndNeverReplaceTheUsers) {
+  test::TempDir program;
+  program.Write("data/samples/a.oyp", "first");
+  program.Write("data/samples/b.OYP", "second");
+  program.Write("data/samples/notes.txt", "not a design");
+  test::TempDir target;
+  target.Write("b.OYP", "the user's own");
+  // A folder not made yet is made.
+  EXPECT_EQ(InstallSampleDesigns(program.path(), target.path() / "Ukázkové návrhy"), 2);
+  EXPECT_EQ(test::TempDir::Read(target.path() / "Ukázkové návrhy" / "b.OYP"), "second");
+  EXPECT_EQ(InstallSampleDesigns(program.path(), target.path()), 1);
+  EXPECT_EQ(test::TempDir::Read(target.path() / "a.oyp"), "first");
+  EXPECT_EQ(test::TempDir::Read(target.path() / "b.OYP"), "the user's own");
+  EXPECT_FALSE(fs::exists(target.path() / "notes.txt"));
+  EXPECT_FALSE(fs::exists(target.path() / "a.oyp.part"));
+  // Nothing to copy from a program folder without samples.
+  test::TempDir empty;
+  EXPECT_EQ(InstallSampleDesigns(empty.path(), target.path()), 0);
+
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  const std::optional<fs::path> folder = NativeFromPortable(GetDefaultFolder(kFolderSampleScene));
+  ASSERT_TRUE(folder);
+  for (const auto& entry : fs::directory_iterator(fs::path(CALDRIX_SOURCE_DIR) / "data/samples")) {
+    if (entry.path().extension() == ".oyp") {
+      EXPECT_TRUE(fs::exists(*folder / entry.path().filename())) << entry.path();
+    }
+  }
+  session.Stop();
+}
+
+}  // namespace
+}  // namespace caldrix
