@@ -45,6 +45,10 @@ int CountModelTriangles(const std::vector<Model*>& models);
 // The largest selection, in triangles, that the model creation wizard takes (the option
 // "MaxCustomModelTris").
 int MaxCustomModelTriangles();
+// The wizards' remembered choices: integer `name` of the profile's "Settings" section
+// (`fallback` without a profile or value), and writing it (nothing without a profile).
+int ModelWizardSetting(std::string_view name, int fallback);
+void WriteModelWizardSetting(std::string_view name, int value);
 
 // One new model joined from copies of `models`, each with its placement baked in. With
 // `groundHeight` (the height of the ground under a point, false over none) the model is moved
