@@ -7,21 +7,11 @@
 #include "objects/typeids.h"
 #include "panels/settingspage.h"
 #include "persist/appservices.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "ui/objectcombobox.h"
 #include "ui/wizarddialog.h"
 
 namespace caldrix {
-namespace {
-
-int CreationWizardSetting(std::string_view name, int fallback) {
-  platform::Profile* profile = GetAppProfile();
-  return profile ? profile->GetInt("Settings", name, fallback) : fallback;
-}
-
-}  // namespace
-
 bool ModelCreationWizard::Run(const ModelWizardHost& host) {
   WizardDialog wizard(kHelpTopic);
   ModelCreationWizPage1 welcome;
@@ -47,7 +37,7 @@ bool ModelCreationWizPage2::OnInitDialog() {
   combo_->AddItem(GetModelKindName(0), kPhotoAccessoryTypeId);
   combo_->AddItem(GetModelKindName(1), kPhotoLightTypeId);
   // The kind chosen last time; none when that was no choice either.
-  const int remembered = CreationWizardSetting("ModelCrWizardType", -1);
+  const int remembered = ModelWizardSetting("ModelCrWizardType", -1);
   combo_->SetCurSel(remembered == 0 || remembered == 1 ? remembered : -1);
   return true;
 }
@@ -62,8 +52,7 @@ int ModelCreationWizPage2::TakeKind() {
 
 void ModelCreationWizPage2::OnLeavePage() {
   TakeKind();
-  if (platform::Profile* profile = GetAppProfile())
-    profile->WriteInt("Settings", "ModelCrWizardType", kind_);
+  WriteModelWizardSetting("ModelCrWizardType", kind_);
 }
 
 int ModelCreationWizPage2::GetNextPage() {
@@ -107,7 +96,7 @@ ModelCreationWizPage4::ModelCreationWizPage4(const ModelCreationWizPage2& kindPa
       kindPage_(kindPage),
       targetPage_(targetPage),
       host_(host),
-      deleteSelected_(CreationWizardSetting("ModelWizardDeleteOld", 0) != 0) {}
+      deleteSelected_(ModelWizardSetting("ModelWizardDeleteOld", 0) != 0) {}
 
 void ModelCreationWizPage4::DoDataExchange(bool save) {
   ExchangeCheckItem(*this, save, kDeleteSelectedId, deleteSelected_);

@@ -25,7 +25,6 @@
 #include "persist/nativepath.h"
 #include "platform/application.h"
 #include "platform/editbox.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "ui/objectcombobox.h"
 #include "ui/progressdlg.h"
@@ -51,15 +50,6 @@ constexpr double kConverterTimeoutSeconds = 300.0;
 constexpr float kMinSize = 1.0f;
 constexpr float kMaxSize = 36000.0f;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
-
-int ProfileInt(std::string_view name, int fallback) {
-  platform::Profile* profile = GetAppProfile();
-  return profile ? profile->GetInt("Settings", name, fallback) : fallback;
-}
-
-void WriteProfileInt(std::string_view name, int value) {
-  if (platform::Profile* profile = GetAppProfile()) profile->WriteInt("Settings", name, value);
-}
 
 std::string FormatLength(float value) { return FormatUnitValue(kUnitLength, value, 2); }
 std::string FormatAngle(float value) { return FormatUnitValue(kUnitAngle, value, 1); }
@@ -177,7 +167,7 @@ bool ModelWizPage2::OnInitDialog() {
   combo_->Create(this, ItemRect(kKindId), kKindId);
   combo_->AddItem(GetModelKindName(0), kPhotoAccessoryTypeId);
   combo_->AddItem(GetModelKindName(1), kPhotoLightTypeId);
-  kind_ = ProfileInt("ModelWizardType", 0);
+  kind_ = ModelWizardSetting("ModelWizardType", 0);
   if (kind_ != 0 && kind_ != 1) kind_ = 0;
   combo_->SetCurSel(kind_);
   return true;
@@ -185,7 +175,7 @@ bool ModelWizPage2::OnInitDialog() {
 
 void ModelWizPage2::OnLeavePage() {
   if (combo_) kind_ = std::clamp(combo_->CurSel(), 0, 1);
-  WriteProfileInt("ModelWizardType", kind_);
+  WriteModelWizardSetting("ModelWizardType", kind_);
 }
 
 // ---- Model ---------------------------------------------------------------------------------
@@ -314,7 +304,7 @@ void ModelWizPage3::Refresh() {
   PixelRect pixels{0, 0, std::max(1, rect.Width()), std::max(1, rect.Height())};
   Point3 eye;
   Point3 target;
-  const float fov = static_cast<float>(ProfileInt("PerspFov", 60)) * kDegrees;
+  const float fov = static_cast<float>(ModelWizardSetting("PerspFov", 60)) * kDegrees;
   ComputeFitDistance(box, Matrix::Identity, pixels, fov, 1.0f, 1.0f, eye, target);
   const float distance =
       std::sqrt((eye.x - target.x) * (eye.x - target.x) + (eye.y - target.y) * (eye.y - target.y) +

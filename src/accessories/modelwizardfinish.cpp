@@ -237,6 +237,15 @@ int MaxCustomModelTriangles() {
   return GetOptionInt("MaxCustomModelTris", kDefaultMaxCustomModelTris);
 }
 
+int ModelWizardSetting(std::string_view name, int fallback) {
+  platform::Profile* profile = GetAppProfile();
+  return profile ? profile->GetInt("Settings", name, fallback) : fallback;
+}
+
+void WriteModelWizardSetting(std::string_view name, int value) {
+  if (platform::Profile* profile = GetAppProfile()) profile->WriteInt("Settings", name, value);
+}
+
 std::unique_ptr<Model> JoinModels(
     const std::vector<Model*>& models,
     const std::function<bool(float x, float z, float* height)>& groundHeight) {
@@ -273,8 +282,7 @@ bool FinishModelFromSelection(int kind, std::string_view target, bool deleteSele
   if (!host.scene) return false;
   Scene& scene = *host.scene;
   WaitCursor wait;
-  if (platform::Profile* profile = GetAppProfile())
-    profile->WriteInt("Settings", "ModelWizardDeleteOld", deleteSelected ? 1 : 0);
+  WriteModelWizardSetting("ModelWizardDeleteOld", deleteSelected ? 1 : 0);
   const std::string full = GetFullDataPath(target);
   CreateFolderPath(full);
   const std::string dataPath = MakeRelativeDataPath(full);

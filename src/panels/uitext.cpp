@@ -29,7 +29,12 @@ class PreviewLabel final : public Static {
 
 UIText::UIText(UIControl* owner, int32_t propId, const std::string& value,
                const std::string& caption)
-    : UIControl(propId, owner, kType) {
+    : UIText(owner, propId, caption, kType) {
+  SetText(value, true, true);
+}
+
+UIText::UIText(UIControl* owner, int32_t propId, const std::string& caption, int32_t propType)
+    : UIControl(propId, owner, propType) {
   if (!Create(owner ? owner->GetWnd() : nullptr, {}, 0, 0))
     ReportFatalError("Error creating text group window");
   caption_ = std::make_unique<Static>();
@@ -40,7 +45,6 @@ UIText::UIText(UIControl* owner, int32_t propId, const std::string& value,
   edit_ = std::make_unique<Button>();
   edit_->Create(this, {}, kEditId, "...");
   Show(true);
-  SetText(value, true, true);
 }
 
 UIText::~UIText() {

@@ -33,7 +33,7 @@ class UIText : public platform::Wnd, public UIControl {
   static std::string PreviewLine(const std::string& text);
 
   // Opens the text dialog; true when the user confirmed it.
-  bool OnEdit();
+  virtual bool OnEdit();
   Static& preview() { return *preview_; }
 
   // ---- UIControl -------------------------------------------------------------------------
@@ -46,15 +46,19 @@ class UIText : public platform::Wnd, public UIControl {
   UILayout CalcSize(int width) override;
 
  protected:
+  // The row's windows for a control of property kind `propType`, still without a value.
+  UIText(UIControl* owner, int32_t propId, const std::string& caption, int32_t propType);
+
   void OnSize(int width, int height) override;
   void OnPaint(platform::Canvas& canvas) override;
   void OnCommand(const platform::CommandEvent& event) override;
 
+  std::unique_ptr<Static> preview_;
+  std::string value_;
+
  private:
   std::unique_ptr<Static> caption_;
-  std::unique_ptr<Static> preview_;
   std::unique_ptr<Button> edit_;
-  std::string value_;
 };
 
 }  // namespace caldrix

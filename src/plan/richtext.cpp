@@ -11,7 +11,6 @@
 #include "persist/dynmemstream.h"
 #include "persist/memstream.h"
 #include "persist/persiststream.h"
-#include "persist/textcodec.h"
 #include "platform/text.h"
 
 namespace caldrix {
@@ -23,22 +22,6 @@ constexpr size_t kRecordCharBytes = 8;
 // The smallest run record: name length, style and four colour floats.
 constexpr size_t kMinRunBytes = 4 + 4 + 16;
 constexpr char16_t kLineBreak = 10;
-
-std::u16string ToUtf16(std::string_view utf8) {
-  std::string bytes;
-  detail::AppendUtf8AsUtf16Le(bytes, utf8);
-  std::u16string units(bytes.size() / 2, u'\0');
-  for (size_t i = 0; i < units.size(); ++i)
-    units[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) |
-                                     static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
-  return units;
-}
-
-std::string ToUtf8(const char16_t* units, size_t count) {
-  std::string text;
-  detail::AppendUtf16AsUtf8(text, units, count);
-  return text;
-}
 
 bool IsWhiteSpace(char16_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
 
@@ -143,7 +126,7 @@ bool RichRun::Read(DataStream& stream) {
   }
   style = ReadInt(stream);
   for (float& channel : color) channel = ReadFloat(stream);
-  font = FindFontNoCase(ToUtf8(name.data(), name.size()));
+  font = FindFontNoCase(platform::Utf16ToUtf8(name));
   return true;
 }
 
@@ -169,7 +152,7 @@ void RichText::SetPlainText(std::string_view text, int32_t font, int32_t style, 
     return;
   }
   Clear();
-  for (char16_t unit : ToUtf16(text)) chars.push_back({unit, 0});
+  for (char16_t unit : platform::Utf8ToUtf16(text)) chars.push_back({unit, 0});
   alignment = alignment_;
   RichRun& run = runs.emplace_back();
   run.font = font;
@@ -187,8 +170,8 @@ void RichText::CopyFrom(const RichText& other) {
 }
 
 void RichText::ReplaceText(std::string_view search, std::string_view replacement) {
-  const std::u16string find = ToUtf16(search);
-  const std::u16string put = ToUtf16(replacement);
+  const std::u16string find = platform::Utf8ToUtf16(search);
+  const std::u16string put = platform::Utf8ToUtf16(replacement);
   if (find.empty()) return;
   size_t a = 0;
   while (a < chars.size()) {
@@ -265,7 +248,7 @@ std::string RichText::GetPlainText() const {
   std::u16string units;
   units.reserve(chars.size());
   for (const RichChar& c : chars) units.push_back(c.character);
-  return ToUtf8(units.data(), units.size());
+  return platform::Utf16ToUtf8(units);
 }
 
 void RichText::SplitLines(std::vector<std::vector<RichChar>>& lines) const {
@@ -315,8 +298,9 @@ std::vector<uint8_t> RichText::ToBytes() const {
   if (!chars.empty()) {
     PutInt(out, static_cast<uint32_t>(runs.size()));
     for (const RichRun& run : runs) {
-      const std::u16string name =
-          run.font < 0 ? std::u16string() : ToUtf16(GetFontList().GetFontName(run.font));
+      const std::u16string name = run.font < 0
+                                      ? std::u16string()
+                                      : platform::Utf8ToUtf16(GetFontList().GetFontName(run.font));
       PutInt(out, static_cast<uint32_t>(name.size()));
       for (char16_t unit : name) {
         out.push_back(static_cast<char>(unit & 0xFF));
@@ -423,7 +407,7 @@ void RichText::LoadFromHex(std::string_view text) {
   uint32_t magic = 0;
   uint32_t size = 0;
   if (!(ScanHex(header, at, 8, magic) && ScanHex(header, at, 8, size) && magic == kHexMagic)) {
-    for (char16_t unit : ToUtf16(text)) chars.push_back({unit, 0});
+    for (char16_t unit : platform::Utf8ToUtf16(text)) chars.push_back({unit, 0});
     RichRun& run = runs.emplace_back();
     run.font = FallbackFont();
     run.SetPackedColor(kBlack);
@@ -481,7 +465,7 @@ int32_t GetRichCharsText(std::string& text, const RichChar* chars, size_t n) {
     units.push_back(chars[i].character);
     if (chars[i].run != run) run = -1;
   }
-  text = ToUtf8(units.data(), units.size());
+  text = platform::Utf16ToUtf8(units);
   return run;
 }
 

@@ -25,10 +25,7 @@ QTextCharFormat ToQFormat(const RichCharFormat& format, unsigned parts) {
   if (parts & RichEdit::kItalic) q.setFontItalic(format.italic);
   if (parts & RichEdit::kUnderline) q.setFontUnderline(format.underline);
   if (parts & RichEdit::kStrikeOut) q.setFontStrikeOut(format.strikeOut);
-  if (parts & RichEdit::kColor)
-    q.setForeground(QColor(static_cast<int>(format.rgb & 0xFF),
-                           static_cast<int>(format.rgb >> 8 & 0xFF),
-                           static_cast<int>(format.rgb >> 16 & 0xFF)));
+  if (parts & RichEdit::kColor) q.setForeground(ToQColor(Color::FromColorRef(format.rgb)));
   return q;
 }
 
@@ -40,11 +37,8 @@ RichCharFormat FromQFormat(const QTextCharFormat& q, const QFont& defaultFont) {
   format.italic = q.fontItalic();
   format.underline = q.fontUnderline();
   format.strikeOut = q.fontStrikeOut();
-  if (q.hasProperty(QTextFormat::ForegroundBrush)) {
-    const QColor c = q.foreground().color();
-    format.rgb = static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
-                 static_cast<uint32_t>(c.blue()) << 16;
-  }
+  if (q.hasProperty(QTextFormat::ForegroundBrush))
+    format.rgb = FromQColor(q.foreground().color()).ToColorRef();
   return format;
 }
 

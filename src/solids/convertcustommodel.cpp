@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "accessories/modelwizardfinish.h"
 #include "foundation/math/box3.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/text/stringtable.h"
@@ -14,7 +15,6 @@
 #include "models/modelpart.h"
 #include "objects/objecttable.h"
 #include "persist/appservices.h"
-#include "persist/installation.h"
 #include "persist/waitcursor.h"
 #include "render/textures/texture.h"
 #include "scene/commands/addobjectcmd.h"
@@ -29,7 +29,6 @@ namespace {
 
 constexpr uint32_t kConfirmText = 7177;
 constexpr uint32_t kTooComplexText = 8329;
-constexpr int32_t kConvertMaxTriangles = 1000000;
 
 // Render groups of surfaces a custom model can draw.
 bool ConvertKeepsGroup(int32_t group) {
@@ -48,9 +47,8 @@ bool ConvertToCustomModel(Scene& scene) {
     for (Model* model : CollectObjectModels(object)) models.push_back(model);
   }
   if (models.empty()) return false;
-  int64_t triangles = 0;
-  for (Model* model : models) triangles += model->Root()->CountTriangles();
-  const int32_t limit = GetOptionInt("MaxCustomModelTris", kConvertMaxTriangles);
+  const int triangles = CountModelTriangles(models);
+  const int limit = MaxCustomModelTriangles();
   if (triangles > limit) {
     ShowMessageText(MessageKind::kWarning,
                     FillNumberPlaceholder(

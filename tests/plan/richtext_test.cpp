@@ -267,6 +267,27 @@ TEST_F(RichTextTest, SetPlainTextTakesAHexFormWhole) {
   EXPECT_EQ(text.SaveToHex(), "123422110000000400000000");
 }
 
+TEST_F(RichTextTest, CharactersAreUtf16Units) {
+  // A Czech letter is one unit, a character beyond the first plane a surrogate pair.
+  const std::string plain = "\xC5\xBE\xF0\x9F\x8C\xB3\n";  // "ž", U+1F333, line feed
+  RichText text;
+  text.SetPlainText(plain, Arial(), 0, 0, RichText::kBlack);
+  ASSERT_EQ(text.count(), 4);
+  EXPECT_EQ(text.chars[0].character, u'\u017E');
+  EXPECT_EQ(text.chars[1].character, 0xD83C);
+  EXPECT_EQ(text.chars[2].character, 0xDF33);
+  EXPECT_EQ(text.GetPlainText(), plain);
+  RichText copy;
+  copy.LoadFromHex(text.SaveToHex());
+  EXPECT_EQ(copy.GetPlainText(), plain);
+  // A lone surrogate reads back as the replacement character.
+  text.chars.erase(text.chars.begin() + 2);
+  EXPECT_EQ(text.GetPlainText(), "\xC5\xBE\xEF\xBF\xBD\n");
+  std::string line;
+  EXPECT_EQ(GetRichCharsText(line, text.chars.data(), 1), 0);
+  EXPECT_EQ(line, "\xC5\xBE");
+}
+
 TEST_F(RichTextTest, ReplaceText) {
   struct Case {
     const char* text;

@@ -190,6 +190,18 @@ TEST_F(RTextDlgTest, TheRowPreviewsTheFirstLineAndReportsTheEditorsText) {
   ASSERT_TRUE(row.OnEdit());
   EXPECT_EQ(Read(row.GetText()).GetPlainText(), "nový");
   EXPECT_EQ(owner.Take(), (std::vector<std::string>{"13=" + row.GetText() + " final"}));
+
+  // The button and a click on the box open the formatted text editor, not the plain one.
+  for (const int id : {UIRText::kEditId, UIRText::kPreviewId}) {
+    bool richEditor = false;
+    kit::OnNextModal([&richEditor](platform::Dialog& d) {
+      richEditor = dynamic_cast<RTextDlg*>(&d) != nullptr;
+      d.SendCommand(platform::kIdCancel, 0);
+    });
+    row.SendCommand(id, 0);
+    EXPECT_TRUE(richEditor) << id;
+  }
+  EXPECT_TRUE(owner.Take().empty());
 }
 
 }  // namespace
