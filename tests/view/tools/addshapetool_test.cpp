@@ -166,7 +166,9 @@ TEST_F(AddShapeToolTest, TheRubberBandDrawsLengthsOnlyWithAutoDim) {
   // One label per segment, each white over a black copy (the default label colour).
   EXPECT_EQ(Count(with, "text"), 4);
   for (const auto& call : with.calls) {
-    if (call.what == "text") EXPECT_TRUE(call.colour == 0xFF000000u || call.colour == 0xFFFFFFFFu);
+    if (call.what == "text") {
+      EXPECT_TRUE(call.colour == 0xFF000000u || call.colour == 0xFFFFFFFFu);
+    }
   }
   // Every point but the first, then the first and the last again.
   EXPECT_EQ(Count(with, "sprite"), 4);
