@@ -69,11 +69,13 @@ class CountingCanvas : public SnapCanvas {
   int ViewKind() override { return 0; }
   float PixelSize() override { return 12.0f; }
   ScreenView GetView() override { return view; }
-  Point2 MeasureText(std::string_view text, int, float size) override {
+  Point2 MeasureText(std::string_view text, int, float size, int) override {
     return {static_cast<float>(text.size()) * size / 2.0f, size};
   }
   void DrawScreenQuad(const Box2&, std::string_view, uint32_t, float) override { ++calls; }
-  void DrawText(std::string_view, int, float, float, float, uint32_t) override { ++calls; }
+  void DrawText(std::string_view, int, float, int, const Point2&, uint32_t, float) override {
+    ++calls;
+  }
   void DrawWidePolyline(const std::vector<Point3>&, bool, float, std::string_view,
                         uint32_t) override {
     ++calls;

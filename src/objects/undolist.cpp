@@ -19,16 +19,9 @@ class RunningGuard {
   bool& flag_;
 };
 
-std::string FirstLine(uint32_t stringId) {
-  std::string text = GetResString(stringId);
-  const size_t end = text.find('\n');
-  if (end != std::string::npos) text.erase(end);
-  return text;
-}
-
 std::string MenuText(uint32_t verbId, const Cmd* command, uint32_t keyId) {
   std::string text = "&";
-  text += FirstLine(verbId);
+  text += GetStringFirstLine(verbId);
   text += ' ';
   if (command) text += command->name();
   text += '\t';

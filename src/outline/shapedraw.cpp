@@ -1,6 +1,7 @@
 // Shape: drawing the outline in the plan view, its edit markers, tangent handles and segment
 // length labels, queued through a ShapeCanvas.
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/curves/subobjectid.h"
@@ -147,17 +148,24 @@ void Shape::CollectSegmentLengthLabels(bool bearings, float compassAngle,
     }
     if (length <= 0.1f) continue;
     SegmentLengthLabel label;
+    // The label stands halfway along the run, on the segment where 49% of it is reached: a
+    // vertex would put the label of a straight side at its corner.
     float walked = 0.0f;
     size_t at = run.size() - 1;
+    float before = 0.0f;
     for (size_t k = 1; k < run.size(); ++k) {
       const Point3 d = run[k] - run[k - 1];
+      before = walked;
       walked += std::sqrt(Dot(d, d));
       if (walked >= 0.49f * length) {
         at = k;
         break;
       }
     }
-    label.position = run[at];
+    const float segment = walked - before;
+    const float t =
+        segment > 0.0f ? std::clamp((0.5f * length - before) / segment, 0.0f, 1.0f) : 1.0f;
+    label.position = run[at - 1] + (run[at] - run[at - 1]) * t;
     label.direction = GroundDirection(run[at - 1], run[at]);
     label.planLength = planLength;
     label.length3D = length;

@@ -37,12 +37,6 @@ constexpr std::string_view kMaterialClipboardKind = "Material";
 // The longest texture text a row or dialog takes, in UTF-16 units.
 constexpr size_t kMaxTextureText = 259;
 
-std::string FirstLine(uint32_t id) {
-  std::string text = GetResString(id);
-  if (const size_t end = text.find('\n'); end != std::string::npos) text.resize(end);
-  return text;
-}
-
 struct MenuEntries {
   bool picture = false;
   bool solidColour = false;
@@ -169,8 +163,8 @@ platform::Menu TextureOptionsButton::BuildMenu() {
     if (star != std::string::npos && ParseCInteger(std::string_view(text).substr(star + 1)) == 1)
       canPaste = false;
   }
-  item(kCopy, FirstLine(kCopyCommandText), !current.empty(), false);
-  item(kPaste, FirstLine(kPasteCommandText), canPaste, false);
+  item(kCopy, GetStringFirstLine(kCopyCommandText), !current.empty(), false);
+  item(kPaste, GetStringFirstLine(kPasteCommandText), canPaste, false);
   return platform::Menu(items);
 }
 

@@ -16,10 +16,7 @@ UITabbar::UITabbar(UIControl* owner, int32_t propId, const std::vector<int32_t>&
     ReportFatalError("Error creating UITabbar window");
   std::vector<Tabbar::Tab> tabs;
   for (int32_t id : stringIds) {
-    std::string text = GetResString(static_cast<uint32_t>(id));
-    // Command texts hold name, tool tip and help text, one per line.
-    if (const size_t end = text.find('\n'); end != std::string::npos) text.resize(end);
-    tabs.push_back({id, std::move(text), 0, true});
+    tabs.push_back({id, GetStringFirstLine(static_cast<uint32_t>(id)), 0, true});
   }
   tabbar_ = std::make_unique<Tabbar>(this, std::move(tabs), platform::Rect{});
   tabbar_->Show(true);

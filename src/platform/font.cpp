@@ -3,9 +3,11 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <mutex>
 #include <set>
 
@@ -137,6 +139,17 @@ Size MeasureText(std::string_view text, const Font& font, unsigned flags, int wi
   const LaidText laid =
       LayoutText(ToQString(text), ToQFont(font), QRect(0, 0, std::max(width, 0), 0), flags);
   return {laid.width, laid.height};
+}
+
+int MeasureInkTop(std::string_view text, const Font& font) {
+  if (!qGuiApp || text.empty()) return 0;
+  QString first = ToQString(text);
+  const qsizetype end = first.indexOf(QRegularExpression(QStringLiteral("\r|\n")));
+  if (end >= 0) first.truncate(end);
+  const QRectF ink = QFontMetricsF(ToQFont(font)).tightBoundingRect(first);
+  if (ink.isEmpty()) return 0;
+  // The box is relative to the baseline, which lies one ascent below the layout's top.
+  return std::max(0, static_cast<int>(std::floor(font.Ascent() + ink.top())));
 }
 
 std::string ElideText(std::string_view text, const Font& font, int width, unsigned flags) {

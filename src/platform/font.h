@@ -54,6 +54,11 @@ Size MeasureDialogUnits(const Font& font);
 // line width for kTextWordBreak.
 Size MeasureText(std::string_view text, const Font& font, unsigned flags = 0, int width = 0);
 
+// How far below the top of the text's layout (as MeasureText lays it out) the ink of its
+// first line begins, in pixels: the room the font keeps above the tallest glyph of that
+// line. 0 for an empty text.
+int MeasureInkTop(std::string_view text, const Font& font);
+
 // The line DrawText shows for a single-line `text` in `width` pixels: shortened with "..."
 // as kTextEndEllipsis or kTextPathEllipsis in `flags` ask; unchanged when it fits.
 std::string ElideText(std::string_view text, const Font& font, int width, unsigned flags);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/text/fontlist.h"
 #include "objects/objecttable.h"
 #include "objects/typeids.h"
 #include "persist/settings.h"
@@ -12,7 +13,7 @@
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/interface/gridshaders.h"
-#include "render/shaders/interface/textui.h"
+#include "render/shaders/interface/screentext.h"
 #include "render/shaders/lines/lineshaders.h"
 #include "render/shaders/shadertable.h"
 #include "render/shaders/sky/skyshaders.h"
@@ -100,21 +101,9 @@ void SceneRenderHost::DrawDebugLines(const DebugLineVertex* vertices, size_t cou
 
 void SceneRenderHost::DrawText(const std::string& text, const std::string& font, float size,
                                float x, float y, uint32_t colour) {
-  TextUIShader* shader = GetTextUIShader();
-  if (!shader || text.empty()) return;
-  TextRun run;
-  run.text = text;
-  if (!font.empty()) run.font.face = font;
-  run.font.pixelHeight = std::max(1, static_cast<int>(std::lround(size)));
-  run.colour = colour;
-  run.transform[4] = x;
-  run.transform[5] = y;
-  // The text starts at its top-left corner; a generous box, as the picture is clipped to it.
-  const int height = run.font.pixelHeight;
-  const int width = height * static_cast<int>(text.size());
-  const int left = static_cast<int>(std::floor(x));
-  const int top = static_cast<int>(std::floor(y));
-  shader->AddItem(std::move(run), {left, top, left + width, top + 2 * height});
+  // An empty or unknown face is the list's -1: the system's default face.
+  const int index = font.empty() ? -1 : GetFontList().FindFont(font);
+  DrawScreenText({x, y}, text, index, size, 0, colour, 0.0f);
 }
 
 bool SceneRenderHost::HasFont(const std::string& font) {

@@ -27,11 +27,14 @@
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "platform/text.h"
+#include "render/device/renderpass.h"
 #include "scene/scene.h"
 #include "trees/hdtreeseed.h"
 #include "trees/leafformlibrary.h"
 #include "trees/planteditorpage.h"
 #include "trees/seededitor.h"
+#include "view/snap/lengthlabels.h"
+#include "view/snap/snappasscanvas.h"
 
 namespace caldrix {
 
@@ -968,6 +971,20 @@ void PlantEditor::ScaleAbout(const Matrix& /*start*/, const Point3& center, cons
 
 void PlantEditor::Draw() {
   for (const auto& model : models_) model->Draw(this);
+  // In the top-down view the selected editor names each model's age and season under it.
+  const RenderPass* pass = CurrentPass();
+  const Settings* settings = Settings::Global();
+  if (!pass || pass->kind != kPassTopDown || !IsSelected() || !settings) return;
+  std::vector<std::string> texts;
+  GetAgeSeasonListTexts(texts);
+  SnapPassCanvas canvas;
+  for (size_t i = 0; i < models_.size(); ++i) {
+    const size_t entry = CurAgeSeason == kAllAgesAndSeasons ? i : static_cast<size_t>(CurAgeSeason);
+    const Box3 box = models_[i]->GetBounds();
+    if (box.IsEmpty() || entry >= texts.size()) continue;
+    const Point3 foot{(box.minX + box.maxX) * 0.5f, box.minY, (box.minZ + box.maxZ) * 0.5f};
+    DrawScreenLabel(canvas, *settings, foot, texts[entry], kLabelShadowed, {0.0f, 0.0f});
+  }
 }
 
 void PlantEditor::DrawSorted() {

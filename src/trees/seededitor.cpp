@@ -35,6 +35,8 @@
 #include "trees/seededitorpage.h"
 #include "trees/treetextures.h"
 #include "ui/dpiscale.h"
+#include "view/snap/lengthlabels.h"
+#include "view/snap/snappasscanvas.h"
 
 namespace caldrix {
 
@@ -1022,6 +1024,16 @@ void SeedEditor::Draw() {
       {box.maxX, box.maxY + 8, zc, kBlack},
   };
   QueueLineList(lines, std::size(lines), sizeof(LineVertex));
+  // Their lengths, in the label colour of the view.
+  const Settings* settings = Settings::Global();
+  if (!settings) return;
+  SnapPassCanvas canvas;
+  for (size_t i = 0; i < std::size(lines); i += 2) {
+    const std::vector<Point3> line = {{lines[i].x, lines[i].y, lines[i].z},
+                                      {lines[i + 1].x, lines[i + 1].y, lines[i + 1].z}};
+    DrawSegmentLengths(canvas, *settings, line, false, kLabelSettingsColour, 1.0f, nullptr, 0.0f,
+                       false);
+  }
 }
 
 void SeedEditor::DrawSorted() { model_->DrawSorted(this); }

@@ -23,7 +23,6 @@ namespace {
 
 constexpr std::string_view kLineTexture = "data\\ui\\litline.dds";
 constexpr float kLineWidth = 2.0f;
-constexpr float kLabelSize = 12.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 Settings* ViewSettings() {
@@ -57,10 +56,12 @@ class PassShapeCanvas : public ShapeCanvas {
                     uint32_t color) override {
     pass_.DrawWidePolyline(points, false, width, texture, color);
   }
-  void DrawLengthLabels(const std::vector<SegmentLengthLabel>& labels, float offset, int /*style*/,
-                        int /*color*/) override {
+  void DrawLengthLabels(const std::vector<SegmentLengthLabel>& labels, float offset, int style,
+                        int color) override {
     const Settings* settings = ViewSettings();
-    if (settings) DrawSegmentLengthsByMode(pass_, labels, *settings, offset, 0, kLabelSize, 0);
+    if (settings)
+      DrawSegmentLengthsByMode(pass_, labels, *settings, static_cast<uint32_t>(color), offset, -1,
+                               0.0f, style, 0);
   }
 
  private:

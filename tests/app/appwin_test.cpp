@@ -319,6 +319,20 @@ TEST_F(AppWinTest, TheMenuBarShowsItsPopupsWithoutTheTestMenu) {
   // The installation configures a designer icon: the 3D design command is offered.
   EXPECT_FALSE(bar.Text(CommandTable::kDesignerCommand).empty());
   EXPECT_FALSE(bar.Text(1018).empty());
+  // "Doplnit" lists the nine photo tools in this order; the other creation tools (the 3D text
+  // and the library part among them) are on the palette pages.
+  const platform::Menu add = bar.SubMenu(2);
+  const std::vector<int> photoTools = {1551, 1549, 1556, 1550, 1555, 1557, 1552, 1553, 1554};
+  ASSERT_EQ(add.Count(), static_cast<int>(photoTools.size()));
+  for (int i = 0; i < add.Count(); ++i) EXPECT_EQ(add.IdAt(i), photoTools[i]) << i;
+  for (int command : {1537, 1563}) {
+    bool onAPage = false;
+    for (const auto& page : frame->mainTools()->pages) {
+      if (!page) continue;
+      for (const ToolbarButton& b : page->buttons) onAPage |= b.commandId == command;
+    }
+    EXPECT_TRUE(onAPage) << command;
+  }
 }
 
 // The bars are as thick as their buttons: a palette strip thinner than its labelled buttons
@@ -1085,8 +1099,7 @@ TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
 
 TEST_F(AppWinTest, CommandsOfSubsystemsNotBuiltAreGrayedUntilProvided) {
   frame->UpdateUI();
-  for (int id : {5103, 1025, 10767})
-    EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
+  for (int id : {5103, 1025, 10767}) EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
   // The DWG export writes nothing: it is grayed and its command does nothing.
   EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
   questions.clear();

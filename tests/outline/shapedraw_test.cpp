@@ -188,6 +188,9 @@ TEST_F(ShapeDrawTest, LengthLabelsForEveryRunLongerThanATenth) {
   EXPECT_FLOAT_EQ(labels[3].length3D, 100.0f);  // the closing side
   EXPECT_EQ(labels[0].direction, (Point3{0, 0, 1}));
   EXPECT_TRUE(labels[0].bearing.empty());
+  // Each side's label stands at its middle, not at a corner.
+  EXPECT_EQ(labels[0].position, (Point3{0, 0, 50}));
+  EXPECT_EQ(labels[3].position, (Point3{50, 0, 0}));
 }
 
 TEST_F(ShapeDrawTest, BearingsOnStraightRunsOnly) {

@@ -1,6 +1,7 @@
 #include "foundation/text/fontlist.h"
 
 #include <algorithm>
+#include <set>
 
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
@@ -18,12 +19,14 @@ constexpr std::string_view kFallbackFamily = "Arial";
 
 void FontList::Build(const std::vector<std::string>& families) {
   std::vector<std::u16string> accepted;
+  std::set<std::string> seen;  // without regard to case: the first spelling reported stays
   for (const std::string& family : families) {
-    if (family.empty() || family.front() == '@' || family == "ZWAdobeF") continue;
+    if (family.empty() || family.front() == '@' || platform::EqualsNoCase(family, "ZWAdobeF"))
+      continue;
+    if (!seen.insert(platform::NoCaseKey(family)).second) continue;
     accepted.push_back(platform::Utf8ToUtf16(family));
   }
   std::sort(accepted.begin(), accepted.end());
-  accepted.erase(std::unique(accepted.begin(), accepted.end()), accepted.end());
   names_.clear();
   listText_ = GetResString(kStrFont);
   for (const std::u16string& family : accepted) {

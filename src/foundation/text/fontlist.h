@@ -14,8 +14,9 @@ class FontList {
  public:
   // Replaces the list with `families` as the system reports them: vertical variants (names
   // beginning with "@") and "ZWAdobeF" are left out, a name reported more than once (once
-  // per character set) is kept once, and the names are sorted by their UTF-16 code units,
-  // case-sensitively. The default font becomes FindFontWithFallback("Arial").
+  // per character set, or in another case) is kept once as first reported, and the names
+  // are sorted by their UTF-16 code units, case-sensitively. The default font becomes
+  // FindFontWithFallback("Arial").
   void Build(const std::vector<std::string>& families);
 
   // The position of the family named exactly `name` (case-sensitive); -1 when absent.

@@ -154,4 +154,11 @@ bool LoadStringTable(const std::filesystem::path& programFolder) {
 
 std::string GetResString(uint32_t id) { return GetStringTable().Get(id); }
 
+std::string GetStringFirstLine(uint32_t id) {
+  if (id == 0) return {};
+  std::string text = GetResString(id);
+  if (const size_t end = text.find_first_of("\r\n"); end != std::string::npos) text.resize(end);
+  return text;
+}
+
 }  // namespace caldrix

@@ -56,5 +56,8 @@ bool LoadStringTable(const std::filesystem::path& programFolder);
 
 // Text `id` of the program's table (see `StringTable::Get`).
 std::string GetResString(uint32_t id);
+// Text `id` up to its first line break: the name of a command whose text also holds its tool
+// tip and help-bar text. Empty for id 0.
+std::string GetStringFirstLine(uint32_t id);
 
 }  // namespace caldrix

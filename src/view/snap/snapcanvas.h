@@ -31,15 +31,16 @@ class SnapCanvas {
   virtual ScreenView GetView() = 0;
 
   // The pixel size of `text` in font `font` (an index into the program's font list) at
-  // `size` pixels.
-  virtual Point2 MeasureText(std::string_view text, int font, float size) = 0;
+  // `size` pixels with the style bits, from the top of its layout (MeasureScreenText).
+  virtual Point2 MeasureText(std::string_view text, int font, float size, int style) = 0;
   // A pixel rectangle {left, top, right, bottom} filled with `texture` tinted by the
   // packed colour (red in the low byte) at sort depth `depth`.
   virtual void DrawScreenQuad(const Box2& pixels, std::string_view texture, uint32_t colour,
                               float depth) = 0;
-  // Text with its top left at (x, y) pixels, in the packed colour.
-  virtual void DrawText(std::string_view text, int font, float size, float x, float y,
-                        uint32_t colour) = 0;
+  // Text with the top left of its ink at `pos` (pixels), in the packed colour, turned about
+  // `pos` by `angle` radians, clockwise as seen (DrawScreenText).
+  virtual void DrawText(std::string_view text, int font, float size, int style, const Point2& pos,
+                        uint32_t colour, float angle) = 0;
   // A band `width` pixels wide through world points.
   virtual void DrawWidePolyline(const std::vector<Point3>& points, bool closed, float width,
                                 std::string_view texture, uint32_t colour) = 0;

@@ -5,13 +5,11 @@
 
 #include "foundation/polylines/linestyle.h"
 #include "foundation/polylines/polyline.h"
-#include "foundation/text/fontlist.h"
-#include "platform/font.h"
 #include "render/device/buffermgr.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/interface/screensprite.h"
-#include "render/shaders/interface/textui.h"
+#include "render/shaders/interface/screentext.h"
 #include "render/shaders/lines/lineshaders.h"
 #include "render/shaders/lines/wideline.h"
 #include "render/shaders/shadertable.h"
@@ -30,14 +28,6 @@ constexpr float kHighlightWidth = 2.0f;
 std::shared_ptr<const platform::gpu::View> TextureView(std::string_view path) {
   Texture* texture = GetTexture(path, 0);
   return texture ? texture->view : nullptr;
-}
-
-platform::FontDesc TipFont(int font, float size) {
-  platform::FontDesc desc;
-  const std::string face = GetFontList().GetFontName(font);
-  if (!face.empty()) desc.face = face;
-  desc.pixelHeight = std::max(1, static_cast<int>(std::lround(size)));
-  return desc;
 }
 
 // A band `pixels` wide: the wide lines measure their width in world units of the pass.
@@ -79,9 +69,8 @@ ScreenView SnapPassCanvas::GetView() {
   return view;
 }
 
-Point2 SnapPassCanvas::MeasureText(std::string_view text, int font, float size) {
-  const platform::Size measured = platform::MeasureText(text, platform::Font(TipFont(font, size)));
-  return {static_cast<float>(measured.width), static_cast<float>(measured.height)};
+Point2 SnapPassCanvas::MeasureText(std::string_view text, int font, float size, int style) {
+  return MeasureScreenText(text, font, size, style, 1.0f, false);
 }
 
 void SnapPassCanvas::DrawScreenQuad(const Box2& pixels, std::string_view texture, uint32_t colour,
@@ -92,23 +81,9 @@ void SnapPassCanvas::DrawScreenQuad(const Box2& pixels, std::string_view texture
                    (pixels.maxY - pixels.minY) / 2.0f, colour, 0.0f, depth);
 }
 
-void SnapPassCanvas::DrawText(std::string_view text, int font, float size, float x, float y,
-                              uint32_t colour) {
-  TextUIShader* shader = GetTextUIShader();
-  if (!shader) return;
-  TextRun run;
-  run.text = std::string(text);
-  run.font = TipFont(font, size);
-  run.colour = colour;
-  run.transform[4] = x;
-  run.transform[5] = y;
-  const Point2 size2 = MeasureText(text, font, size);
-  PassRect rect;
-  rect.left = static_cast<int>(std::floor(x));
-  rect.top = static_cast<int>(std::floor(y));
-  rect.right = static_cast<int>(std::ceil(x + size2.x));
-  rect.bottom = static_cast<int>(std::ceil(y + size2.y));
-  shader->AddItem(std::move(run), rect);
+void SnapPassCanvas::DrawText(std::string_view text, int font, float size, int style,
+                              const Point2& pos, uint32_t colour, float angle) {
+  DrawScreenText(pos, text, font, size, style, colour, angle);
 }
 
 void SnapPassCanvas::DrawWidePolyline(const std::vector<Point3>& points, bool closed, float width,

@@ -13,11 +13,11 @@ class SnapPassCanvas : public SnapCanvas {
   int ViewKind() override;
   float PixelSize() override;
   ScreenView GetView() override;
-  Point2 MeasureText(std::string_view text, int font, float size) override;
+  Point2 MeasureText(std::string_view text, int font, float size, int style) override;
   void DrawScreenQuad(const Box2& pixels, std::string_view texture, uint32_t colour,
                       float depth) override;
-  void DrawText(std::string_view text, int font, float size, float x, float y,
-                uint32_t colour) override;
+  void DrawText(std::string_view text, int font, float size, int style, const Point2& pos,
+                uint32_t colour, float angle) override;
   void DrawWidePolyline(const std::vector<Point3>& points, bool closed, float width,
                         std::string_view texture, uint32_t colour) override;
   void DrawTriangles(const std::vector<Point3>& points, uint32_t colour) override;

@@ -65,7 +65,7 @@ void SnapEngine::Render(SnapCanvas& canvas, int x, int y) {
     if (index >= 0 && static_cast<size_t>(index) < names.size()) {
       const std::string& text = names[static_cast<size_t>(index)];
       const float s = 16.0f * scale;
-      const Point2 size = canvas.MeasureText(text, SnapTipFont(), s);
+      const Point2 size = canvas.MeasureText(text, SnapTipFont(), s, 0);
       const float x0 = static_cast<float>(x) + 3.0f * s;
       const float y0 = static_cast<float>(y) + 2.0f * s;
       const float p = s / 4.0f;
@@ -76,7 +76,7 @@ void SnapEngine::Render(SnapCanvas& canvas, int x, int y) {
       if (outer.IsEmpty()) outer = inner;
       canvas.DrawScreenQuad(outer, kWhiteTexture, kTipBorderColour, kTipDepth);
       canvas.DrawScreenQuad(inner, kWhiteTexture, kTipFillColour, kTipDepth);
-      canvas.DrawText(text, SnapTipFont(), s, x0 + p, y0 + p, kTipTextColour);
+      canvas.DrawText(text, SnapTipFont(), s, 0, {x0 + p, y0 + p}, kTipTextColour, 0.0f);
     }
   }
   if (!settings->ShowSnapAids) return;

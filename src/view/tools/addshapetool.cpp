@@ -38,7 +38,6 @@ constexpr int kLineSnapKinds = kSnapTangent | kSnapExtension | kSnapPerpendicula
 constexpr float kBandWidth = 2.0f;
 constexpr const char* kBandTexture = "data\\ui\\litline.dds";
 // Length labels: size in pixels at 96 dpi and decimals.
-constexpr float kLabelSize = 12.0f;
 // A centre more than this far outside the view is brought in for an outline made whole.
 constexpr float kPlaceMargin = 144.0f;
 
@@ -297,26 +296,14 @@ void AddShapeTool::DrawFeedback(SnapCanvas& canvas, const Shape& shape,
 
   const Settings* settings = ToolSettings();
   if (!settings || !settings->AutoDim) return;
-  std::vector<SegmentLengthLabel> labels;
   if (DrawsPointLengths()) {
-    for (size_t i = 1; i < n; ++i) {
-      const Point3& a = points[i - 1];
-      const Point3& b = points[i];
-      SegmentLengthLabel label;
-      label.position = {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
-      label.planLength = std::hypot(b.x - a.x, b.z - a.z);
-      label.length3D = std::hypot(label.planLength, b.y - a.y);
-      label.direction = {b.x - a.x, 0.0f, b.z - a.z};
-      if (label.planLength > 0.1f) {
-        label.direction = label.direction * (1.0f / label.planLength);
-        labels.push_back(label);
-      }
-    }
-  } else {
-    shape.CollectSegmentLengthLabels(false, 0.0f, labels);
+    DrawSegmentLengths(canvas, *settings, points, false, kLabelSettingsColour, 0.0f, nullptr, 0.0f,
+                       false);
+    return;
   }
-  DrawSegmentLengthsByMode(canvas, labels, *settings, 0.0f, SnapTipFont(),
-                           kLabelSize * PointEntryScale(), 0);
+  std::vector<SegmentLengthLabel> labels;
+  shape.CollectSegmentLengthLabels(false, 0.0f, labels);
+  DrawSegmentLengthsByMode(canvas, labels, *settings, kLabelSettingsColour, 0.0f, -1, 0.0f, 0, 0);
 }
 
 void AddShapeTool::CreateFromOutline(const Shape& outline, int32_t flag) {

@@ -14,6 +14,7 @@
 #include "outline/shape.h"
 #include "persist/settings.h"
 #include "scene/scene.h"
+#include "view/snap/lengthlabels.h"
 #include "view/snap/snapcanvas.h"
 #include "view/view.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 constexpr std::string_view kCircleTexture = "data\\ui\\litline.dds";
 constexpr std::string_view kCentreTexture = "data\\ui\\tanpoint.dds";
-constexpr uint32_t kShadowBlack = 0xFF000000u;
-constexpr uint32_t kLabelWhite = 0xFFFFFFFFu;
 constexpr int kCircleSamples = 4;
 
 // A neighbour id of Shape::GetPrevPointId or GetNextPointId back in the shape's slot.
@@ -116,19 +115,12 @@ void FilletHandles::Draw(SnapCanvas& canvas, const Settings* settings, float dpi
         GetResString(kRadiusTextId) + FormatUnitValue(kUnitLength, handle.radius, 0);
     const int font = settings ? settings->AutoDimFontIndex : 0;
     const float size = static_cast<float>(settings ? settings->AutoDimFontSize : 24) * dpiScale;
-    const Point2 extent = canvas.MeasureText(text, font, size);
-    const float x = std::round(centre.x) - extent.x / 2.0f;
-    const float y = std::round(centre.y) - 1.1f * extent.y;
-    const Colour colour = !settings                                 ? Colour(-1)
-                          : canvas.ViewKind() == View::kPerspective ? settings->AutoDimColor
-                                                                    : settings->PlanAutoDimColor;
-    if (colour == Colour(-1)) {
-      // No colour of its own: white text over a black shadow.
-      canvas.DrawText(text, font, size, x, y, kShadowBlack);
-      canvas.DrawText(text, font, size, x - 1.0f, y - 1.0f, kLabelWhite);
-    } else {
-      canvas.DrawText(text, font, size, x, y, colour);
-    }
+    const Point2 extent = canvas.MeasureText(text, font, size, 0);
+    const Point2 at{std::round(centre.x) - extent.x / 2.0f, std::round(centre.y) - 1.1f * extent.y};
+    const uint32_t colour =
+        settings ? ResolveLabelColour(kLabelSettingsColour, *settings, canvas.ViewKind())
+                 : kLabelShadowed;
+    DrawLabelText(canvas, text, font, size, 0, at, colour, 0.0f);
   }
 }
 

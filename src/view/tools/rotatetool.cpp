@@ -14,6 +14,7 @@
 #include "platform/screen.h"
 #include "render/device/renderpass.h"
 #include "ui/dpiscale.h"
+#include "view/snap/lengthlabels.h"
 #include "view/snap/snappasscanvas.h"
 #include "view/tools/rotatedlg.h"
 #include "view/view.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr float kAngleSnapTolerance = 5.0f * kPiF / 180.0f;
 // The help-bar text of the angle feedback.
 constexpr uint32_t kAngleText = 6569;
-constexpr uint32_t kShadowBlack = 0xFF000000u;
-constexpr uint32_t kLabelWhite = 0xFFFFFFFFu;
 
 Settings* RotateToolSettings() {
   View* view = View::Global();
@@ -47,18 +46,10 @@ void DrawFeedbackLabel(const Point3& centre, const std::string& text, bool centr
   if (ProjectToScreen(centre, screen, pass.viewRect, pass.viewProjection) & kClipNear) return;
   const float size = static_cast<float>(settings->AutoDimFontSize) * UiScaleFactor();
   const int font = settings->AutoDimFontIndex;
-  const Point2 extent = canvas.MeasureText(text, font, size);
-  const float x = screen.x - extent.x / 2.0f;
+  const Point2 extent = canvas.MeasureText(text, font, size, 0);
   const float y = centred ? screen.y - extent.y / 2.0f : screen.y + extent.y / 2.0f;
-  const Colour colour =
-      view->ViewKind() == View::kPerspective ? settings->AutoDimColor : settings->PlanAutoDimColor;
-  if (colour == Colour(-1)) {
-    // No colour of its own: a black shadow under white text.
-    canvas.DrawText(text, font, size, x, y, kShadowBlack);
-    canvas.DrawText(text, font, size, x - 1.0f, y - 1.0f, kLabelWhite);
-    return;
-  }
-  canvas.DrawText(text, font, size, x, y, static_cast<uint32_t>(colour));
+  DrawLabelText(canvas, text, font, size, 0, {screen.x - extent.x / 2.0f, y},
+                ResolveLabelColour(kLabelSettingsColour, *settings, view->ViewKind()), 0.0f);
 }
 
 float RotateTool::DegreesPerPixel(int width) {

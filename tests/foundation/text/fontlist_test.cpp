@@ -21,8 +21,10 @@ class FontListTest : public testing::Test {
 TEST_F(FontListTest, BuildsOneSortedEntryPerFamily) {
   FontList list;
   // As a system reports them: once per character set, with vertical variants.
+  // A family that differs only in case is the same family; "ZWAdobeF" in any case is left out.
   list.Build({"Liberation Sans", "DejaVu Sans", "@Noto Sans CJK", "Liberation Sans", "ZWAdobeF",
-              "amiri", "Zapf", "Čeština", "@Liberation Sans"});
+              "amiri", "Zapf", "Čeština", "@Liberation Sans", "LIBERATION SANS", "Amiri",
+              "zwadobef", "čeština"});
   // Case-sensitive code-unit order: capitals before small letters, "Č" after both.
   EXPECT_EQ(list.names(), (Names{"DejaVu Sans", "Liberation Sans", "Zapf", "amiri", "Čeština"}));
   for (const std::string& name : list.names()) EXPECT_NE(name.front(), '@');

@@ -94,5 +94,15 @@ TEST(StringTableTest, ProgramTableLoadsCleanly) {
   EXPECT_EQ(capture.Count(), 0u) << capture.Lines()[0];
 }
 
+// A command's name is its text up to the first line break; id 0 names nothing.
+TEST(StringTableTest, FirstLinesNameCommands) {
+  ASSERT_TRUE(test::UseProgramStrings());
+  const struct {
+    uint32_t id;
+    const char* expected;
+  } cases[] = {{1084, "Doplnit body"}, {7255, "Vložit body"}, {10826, " (3D)"}, {0, ""}};
+  for (const auto& c : cases) EXPECT_EQ(GetStringFirstLine(c.id), c.expected) << c.id;
+}
+
 }  // namespace
 }  // namespace caldrix

@@ -139,7 +139,7 @@ class RecordingSnapCanvas : public SnapCanvas {
   int ViewKind() override { return viewKind; }
   float PixelSize() override { return pixelSize; }
   ScreenView GetView() override { return view; }
-  Point2 MeasureText(std::string_view text, int, float size) override {
+  Point2 MeasureText(std::string_view text, int, float size, int) override {
     // Half the size per character wide, the size high.
     return {static_cast<float>(text.size()) * size / 2.0f, size};
   }
@@ -148,9 +148,13 @@ class RecordingSnapCanvas : public SnapCanvas {
     calls.push_back(
         {"quad", {r.minX, r.minY, r.maxX, r.maxY, depth}, std::string(texture), colour});
   }
-  void DrawText(std::string_view text, int, float size, float x, float y,
-                uint32_t colour) override {
-    calls.push_back({"text", {size, x, y}, std::string(text), colour});
+  // Values: size, x, y, angle, style.
+  void DrawText(std::string_view text, int, float size, int style, const Point2& pos,
+                uint32_t colour, float angle) override {
+    calls.push_back({"text",
+                     {size, pos.x, pos.y, angle, static_cast<float>(style)},
+                     std::string(text),
+                     colour});
   }
   void DrawWidePolyline(const std::vector<Point3>& points, bool closed, float width,
                         std::string_view texture, uint32_t colour) override {

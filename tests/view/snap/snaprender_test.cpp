@@ -35,7 +35,7 @@ TEST_F(SnapRenderTest, TheTipFollowsTheInterfaceScale) {
   EXPECT_EQ(border.colour, 0xFF5C5C5Cu);
   EXPECT_EQ(fill.colour, 0xFFFFFFFFu);
   EXPECT_EQ(text.text, "Bod");
-  EXPECT_EQ(text.values, (std::vector<float>{24, 178, 254}));
+  EXPECT_EQ(text.values, (std::vector<float>{24, 178, 254, 0, 0}));
   EXPECT_EQ(text.colour, 0xFF1C1C80u);
 }
 

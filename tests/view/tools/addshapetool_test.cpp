@@ -163,7 +163,13 @@ TEST_F(AddShapeToolTest, TheRubberBandDrawsLengthsOnlyWithAutoDim) {
   Move({400, 400});
   RecordingSnapCanvas with = Render();
   EXPECT_EQ(Count(with, "wide"), 1);
-  EXPECT_EQ(Count(with, "text"), 2);
+  // One label per segment, each white over a black copy (the default label colour).
+  EXPECT_EQ(Count(with, "text"), 4);
+  for (const auto& call : with.calls) {
+    if (call.what == "text") {
+      EXPECT_TRUE(call.colour == 0xFF000000u || call.colour == 0xFFFFFFFFu);
+    }
+  }
   // Every point but the first, then the first and the last again.
   EXPECT_EQ(Count(with, "sprite"), 4);
   settings.AutoDim = false;

@@ -11,7 +11,7 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-GrassBladeSource*& SourceHook() {
+GrassBladeSource*& GrassSourceHook() {
   static GrassBladeSource* source = nullptr;
   return source;
 }
@@ -20,8 +20,8 @@ GrassBladeSource*& SourceHook() {
 
 GrassBladeSource::~GrassBladeSource() = default;
 
-void SetGrassBladeSource(GrassBladeSource* source) { SourceHook() = source; }
-GrassBladeSource* GetGrassBladeSource() { return SourceHook(); }
+void SetGrassBladeSource(GrassBladeSource* source) { GrassSourceHook() = source; }
+GrassBladeSource* GetGrassBladeSource() { return GrassSourceHook(); }
 
 std::vector<uint32_t> GrassBladeIndices(int level) {
   // Rows of two vertices (left, right) from the root up; each segment is two triangles.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "render/shaders/interface/screentext.h"
 #include "render/viewtest.h"
 
 namespace caldrix {
@@ -70,6 +71,27 @@ TEST_F(TextUITest, TextCompositesOverTheScene) {
   EXPECT_GT(red, 30);
   EXPECT_EQ(picture.Pixel(100, 60).g, 255);
   EXPECT_EQ(picture.Pixel(100, 60).r, 255);
+}
+
+// Screen text queues one item covering its text, none for an empty text, and greys while
+// objects are drawn dimmed.
+TEST_F(TextUITest, ScreenTextQueuesItsLabel) {
+  TextUIShader& text = *GetTextUIShader();
+  DrawScreenText({10, 10}, "", -1, 16.0f, 0, 0xFFFF0000u, 0.0f);
+  EXPECT_TRUE(text.Queue().Empty());
+  DrawScreenText({10, 10}, "Ab", -1, 16.0f, 0, 0xFFFF0000u, 0.0f);
+  device().dimDepth = 1;
+  DrawScreenText({10, 40}, "Ab", -1, 16.0f, 0, 0xFFFF0000u, 0.0f);
+  device().dimDepth = 0;
+  std::vector<const TextUIItem*> items;
+  for (ShaderItem* entry = text.Queue().Head(); entry; entry = entry->next)
+    items.push_back(static_cast<const TextUIItem*>(entry));
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]->run.colour, 0xFFFF0000u);
+  EXPECT_EQ(items[1]->run.colour, 0xFF7F7F7Fu);
+  const PassRect& r = items[0]->pixelRect;
+  EXPECT_TRUE(r.left <= 10 && r.right > 20 && r.top <= 10 && r.bottom > 20)
+      << r.left << " " << r.top << " " << r.right << " " << r.bottom;
 }
 
 }  // namespace
