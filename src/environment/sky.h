@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "environment/skyline.h"
 #include "foundation/math/matrix.h"
 #include "objects/resref.h"
 #include "platform/gpupipeline.h"
@@ -49,6 +50,8 @@ class Sky : public SkySource {
   // The moon picture of moon style 1-6; none for 0 (the cached picture stays) and above 6.
   Texture* MoonTexture(int moonStyle);
   const std::string& currentStyle() const { return style_; }
+  // The distant scenery around the design.
+  Skyline& skyline() { return skyline_; }
 
   // The renderer's view of the sky.
   float GetDomeState(const std::string& style, float hour, SkyDomeState* state) override;
@@ -76,6 +79,7 @@ class Sky : public SkySource {
   SkySelection selection_;  // what the last GetDomeState handed out, kept referenced
   std::unique_ptr<MeshRenderGeom> dome_;
   platform::gpu::OcclusionQuery sunQuery_;
+  Skyline skyline_;
 };
 
 // The angle of the sun's (by day) or the moon's (by night) arc at `hour`, mapped to the

@@ -129,12 +129,21 @@ void Skyline::Reset() {
   for (auto& texture : textures_) texture.Reset();
 }
 
+bool Skyline::IsDirty() {
+  if (stale_) return true;
+  const Settings* settings = Settings::Global();
+  return settings && (settings->Skyline != path_ || settings->SkylineSize != size_ ||
+                      settings->SkylineAngle != angle_);
+}
+
 void Skyline::Rebuild() {
   Reset();
   stale_ = false;
   Settings* settings = Settings::Global();
   if (!settings) return;
   path_ = settings->Skyline;
+  size_ = settings->SkylineSize;
+  angle_ = settings->SkylineAngle;
   hasNight_ = SkylineHasNight(path_);
   const SkylineLists lists = BuildSkylineLists(settings->SkylineSize, settings->SkylineAngle);
   height_ = lists.height;

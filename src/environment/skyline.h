@@ -73,7 +73,9 @@ class Skyline : public SkylineSource {
   void Reset();
   Texture* GetSkylineTexture(int variant);
 
-  bool IsDirty() override { return stale_; }
+  // Stale when marked, or when the design's picture, size or angle differ from the built ones
+  // (another design opened, an undo).
+  bool IsDirty() override;
   void Rebuild() override;
   const platform::gpu::View* GetTexture(int index) override;
   const RenderGeom* GetLayer(int index) override;
@@ -87,6 +89,8 @@ class Skyline : public SkylineSource {
   std::array<std::unique_ptr<SkylineRenderGeom>, 3> layers_;
   std::array<ResRef<Texture>, 4> textures_;
   std::string path_;  // the picture the textures were loaded for
+  float size_ = 0;    // the size and angle the ring was built for
+  float angle_ = 0;
 };
 
 }  // namespace caldrix
