@@ -1,5 +1,7 @@
 #include "environment/sky.h"
 
+#include "environment/skyline.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -135,6 +137,50 @@ TEST_F(SkyTest, SkyColoursFollowTheHour) {
   EXPECT_GT(dawn[0] - dawn[2], noon[0] - noon[2]);  // warmer than noon
   EXPECT_LT(sum(night), 150);
   EXPECT_GE(night[2], night[0]);
+}
+
+// The skyline stands on the horizon all round: just above the horizon the view shows its
+// hills instead of the sky, and switching it off gives the sky back. Only the city marks a
+// night version.
+TEST_F(SkyTest, SkylineOnTheHorizon) {
+  const RenderPassOptions noon = test::SunOptions(12.0f);  // before the design's settings
+  Settings settings;
+  settings.LoadProgramSettings();
+  settings.Skyline = "data\\skyline\\Skyline1.dds";
+  Sky sky;
+  GetSkyInputs().sky = &sky;
+  auto row = [&](bool on, Point3 target) {
+    GetSkyInputs().skyline = &sky.skyline();
+    GetSkyInputs().addSkyline = on;
+    SetCamera({0, 100, 0}, target, noon);
+    RenderFrame(false);
+    std::vector<std::array<int, 4>> pixels;
+    for (int x = 0; x < kSize; x += 8) pixels.push_back(Pixel(x, kSize / 2 - 4));
+    return pixels;
+  };
+  for (const Point3 target : {Point3{0, 100, 1}, Point3{1, 100, 0}, Point3{-1, 100, -1}}) {
+    const auto without = row(false, target);
+    const auto with = row(true, target);
+    int hills = 0;
+    for (size_t i = 0; i < with.size(); ++i) {
+      // The sky is bluer than the hills.
+      const int skyBlue = without[i][2] - without[i][0];
+      const int hillBlue = with[i][2] - with[i][0];
+      if (hillBlue + 20 < skyBlue) ++hills;
+    }
+    EXPECT_GT(hills, static_cast<int>(with.size()) * 3 / 4) << target.x << "," << target.z;
+  }
+  EXPECT_FALSE(sky.skyline().IsDirty());
+  EXPECT_FALSE(sky.skyline().GetFlag());
+  EXPECT_NE(sky.skyline().GetLayer(2), nullptr);
+  settings.SkylineSize = 10.0f;
+  EXPECT_TRUE(sky.skyline().IsDirty());  // a changed setting rebuilds the ring
+  EXPECT_TRUE(SkylineHasNight("data\\skyline\\Skyline2.dds"));
+  EXPECT_FALSE(SkylineHasNight("data\\skyline\\Skyline1.dds"));
+  EXPECT_FALSE(SkylineHasNight("data\\skyline\\missing.dds"));
+  GetSkyInputs().skyline = nullptr;
+  GetSkyInputs().addSkyline = true;
+  GetSkyInputs().sky = nullptr;
 }
 
 }  // namespace
