@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "persist/timeofdaypreset.h"
 #include "platform/image.h"
 #include "platform/text.h"
 #include "render/textures/ddsfile.h"
@@ -337,6 +338,30 @@ int WriteSkylines(const std::filesystem::path& program) {
   return 0;
 }
 
+// The hourly lighting presets from the sun's height over the day and the clear sky style's
+// haze: its night and twilight colours and the horizon of its picture.
+int WriteTimeOfDay(const std::filesystem::path& program, const Rgb& horizon) {
+  HazeColours haze;
+  haze.night = {40, 50, 90};
+  haze.twilight = {255, 225, 205};
+  haze.day = {horizon.r * 255, horizon.g * 255, horizon.b * 255};
+  std::string text =
+      "// Hourly lighting presets: \"<hour>=<ten values>\": sun intensity, sky intensity, sun and "
+      "sky\n"
+      "// colour temperatures (kelvin), the auxiliary value, exposure value (EV), fog colour red,\n"
+      "// green, blue (0-255) and the ambient sound's file name (empty: none). Written by makesky\n"
+      "// from the sun's height at each hour and the clear sky style.\n";
+  for (int hour = 0; hour < 24; ++hour)
+    text += FormatPresetLine(hour, DeriveHourlyLight(static_cast<float>(hour), haze)) + "\n";
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
+  if (!WriteFile(program / "data" / "default" / "timeofday.txt", bytes)) {
+    std::fprintf(stderr, "error: timeofday.txt could not be written\n");
+    return 1;
+  }
+  std::printf("data/default/timeofday.txt\n");
+  return 0;
+}
+
 int Run(const std::filesystem::path& program) {
   const std::filesystem::path style = program / "data" / "sky" / "style";
   const std::vector<StyleDef> styles = {
@@ -423,7 +448,8 @@ int Run(const std::filesystem::path& program) {
     }
     std::printf("data/sky/%s\n", moon.file);
   }
-  return WriteSkylines(program);
+  if (WriteSkylines(program) != 0) return 1;
+  return WriteTimeOfDay(program, styles.front().horizon);
 }
 
 }  // namespace
