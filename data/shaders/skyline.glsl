@@ -41,6 +41,9 @@ void main() {
   vec4 snow = texture(snowPicture, inVertex.uv);
   vec4 colour = mix(picture, vec4(snow.rgb, picture.a), clamp(skylineSnow, 0.0, 1.0) * snow.a);
   colour *= inVertex.colour;
+  // The pictures repeat across but not up: filtering at the top edge would pick up the
+  // opaque bottom rows, so the ring's top few per cent stay clear.
+  colour.a *= smoothstep(0.0, 0.05, inVertex.uv.y);
   // The flag darkens the panorama towards its value (a hazier, dimmer distance).
   colour.rgb *= mix(1.0, clamp(skylineValue, 0.0, 1.0), skylineFlag);
   outColour = colour;

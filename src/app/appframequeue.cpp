@@ -18,12 +18,14 @@ void App::InstallRenderInputs(bool install) {
     SetFrameQueue(nullptr);
     SetHourMapping(nullptr);
     sky.sky = nullptr;
+    sky.skyline = nullptr;
     lighting.irradiance = nullptr;
     sky_.reset();
     return;
   }
   if (!sky_) sky_ = std::make_unique<Sky>();
   sky.sky = sky_.get();
+  sky.skyline = &sky_->skyline();
   lighting.irradiance = irradiance_.get() ? irradiance_.get()->view.get() : nullptr;
   SetFrameQueue([this] { QueueFrame(); });
 }

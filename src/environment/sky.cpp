@@ -227,16 +227,7 @@ const RenderGeom* Sky::GetDomeGeometry() {
 
 float Sky::GetDomeScale() { return kDomeReach * GetSkyInputs().farDistance; }
 
-void Sky::DrawLensFlare() {
-  auto* query = dynamic_cast<SunQueryShader*>(GetShader(kShaderSunQuery));
-  const RenderPass* pass = CurrentPass();
-  if (!query || !pass || !query->IsEnabled()) return;
-  uint64_t samples = 0;
-  if (sunQuery_.TryGetResult(&samples)) visibleSunSamples = samples;
-  // The sun's disc far out along the light, a hundredth of its distance across.
-  const float distance = 0.9f * pass->farPlane;
-  query->AddQuery(&sunQuery_, distance, distance * 0.01f);
-}
+void Sky::DrawLensFlare() { flare_.Render(); }
 
 float GetSkyArcAngle(float hour) {
   constexpr float kPi = 3.14159265f;

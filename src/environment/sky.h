@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "environment/lensflare.h"
+#include "environment/skyline.h"
 #include "foundation/math/matrix.h"
 #include "objects/resref.h"
 #include "platform/gpupipeline.h"
@@ -26,7 +28,7 @@ struct SkySelection {
 
 // The scene's sky: the dome with the pictures of the design's sky style, blended hour by hour
 // through seven phases from midnight (0) to noon (6); the moon picture of the moon style; the
-// sun query of the lens flare. A sky style is a picture under "data\sky\style\" whose library
+// lens flare; the skyline. A sky style is a picture under "data\sky\style\" whose library
 // description names the seven phase pictures, the picture they share and the night, twilight
 // and day colours. Styles and moon pictures load on first use and stay until the setting
 // changes. UI thread only.
@@ -49,6 +51,8 @@ class Sky : public SkySource {
   // The moon picture of moon style 1-6; none for 0 (the cached picture stays) and above 6.
   Texture* MoonTexture(int moonStyle);
   const std::string& currentStyle() const { return style_; }
+  // The distant scenery around the design.
+  Skyline& skyline() { return skyline_; }
 
   // The renderer's view of the sky.
   float GetDomeState(const std::string& style, float hour, SkyDomeState* state) override;
@@ -57,9 +61,7 @@ class Sky : public SkySource {
   float GetDomeScale() override;
   void DrawLensFlare() override;
 
-  // Samples of the sun quad that passed the depth test in the last answered query; the lens
-  // flare's strength follows it.
-  uint64_t visibleSunSamples = 0;
+  LensFlare& lensFlare() { return flare_; }
 
  private:
   struct PhaseSlot {
@@ -75,7 +77,8 @@ class Sky : public SkySource {
   ResRef<Texture> white_;
   SkySelection selection_;  // what the last GetDomeState handed out, kept referenced
   std::unique_ptr<MeshRenderGeom> dome_;
-  platform::gpu::OcclusionQuery sunQuery_;
+  Skyline skyline_;
+  LensFlare flare_;
 };
 
 // The angle of the sun's (by day) or the moon's (by night) arc at `hour`, mapped to the

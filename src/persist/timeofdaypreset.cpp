@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace caldrix {
 
@@ -71,6 +72,44 @@ TimeOfDayPreset::TimeOfDayPreset(float sunIntensity, float skyIntensity, float s
   SunColor = Lit(sunIntensity, table[ColorTemperatureIndex(sunKelvin)]);
   SkyColor = Lit(skyIntensity, table[ColorTemperatureIndex(skyKelvin)]);
   Exposure = 1.0f / (std::exp2(ev) * 1.2f);
+}
+
+float PresetSunElevation(float hour) {
+  // Hours from noon, -12..12, then a twelfth of a half turn per hour.
+  const float fromNoon = std::remainder(hour - 12.0f, 24.0f);
+  return (6.0f - std::fabs(fromNoon)) * kPiF / 12.0f;
+}
+
+HourlyLight DeriveHourlyLight(float hour, const HazeColours& haze) {
+  const float s = std::sin(PresetSunElevation(hour));
+  auto clamp01 = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+  HourlyLight light;
+  // The sun still lights the world a little while just under the horizon.
+  light.sunIntensity = 0.32f * std::pow(clamp01((s + 0.1f) / 1.1f), 0.4f);
+  light.skyIntensity = 0.02f + 0.12f * std::sqrt(clamp01((s + 0.3f) / 1.3f));
+  // A low sun is red; with no sun, the light is the moon's.
+  light.sunKelvin =
+      light.sunIntensity > 0.0f ? 2000.0f + 4000.0f * std::pow(clamp01(s / 0.6f), 0.7f) : 4000.0f;
+  light.skyKelvin = s > 0.3f    ? 9000.0f + 500.0f * clamp01((s - 0.3f) / 0.5f)
+                    : s > -0.3f ? 8500.0f
+                                : 9500.0f;
+  const float day = clamp01(s / 0.35f);
+  const float twilight = clamp01(1.0f + s / 0.3f) * (1.0f - day);
+  const float night = 1.0f - day - twilight;
+  for (size_t i = 0; i < 3; ++i) {
+    const float value = night * 0.7f * haze.night[i] + twilight * 0.65f * haze.twilight[i] +
+                        day * 0.9f * haze.day[i];
+    light.fog[i] = static_cast<int>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+  }
+  return light;
+}
+
+std::string FormatPresetLine(int hour, const HourlyLight& light) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%d=%.3g,%.3g,%.0f,%.0f,0,0,%d,%d,%d,", hour, light.sunIntensity,
+                light.skyIntensity, light.sunKelvin, light.skyKelvin, light.fog[0], light.fog[1],
+                light.fog[2]);
+  return line;
 }
 
 }  // namespace caldrix

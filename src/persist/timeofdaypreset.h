@@ -43,4 +43,33 @@ const std::array<ColorRGB, 256>& GetColorTemperatureTable();
 // at most 255.
 int ColorTemperatureIndex(float kelvin);
 
+// The sun's height over the horizon (radians, negative below it) on the arc the hourly presets
+// are made for: rising at 6:00, straight up at noon, setting at 18:00, lowest at midnight,
+// climbing evenly in between.
+float PresetSunElevation(float hour);
+
+// A sky style's colours (0-255) that tint the haze: by night, at sunrise and sunset, and at
+// the horizon by day.
+struct HazeColours {
+  std::array<float, 3> night{};
+  std::array<float, 3> twilight{};
+  std::array<float, 3> day{};
+};
+
+// The values of one hour's preset as they follow from the sun's height and the sky style:
+// the sun's light grows with its height, warm when low; the sky light keeps a little
+// moonlight by night; the haze goes from the night colour through the twilight colour to the
+// day's horizon.
+struct HourlyLight {
+  float sunIntensity = 0;
+  float skyIntensity = 0;
+  float sunKelvin = 0;
+  float skyKelvin = 0;
+  std::array<int, 3> fog{};  // 0-255
+};
+HourlyLight DeriveHourlyLight(float hour, const HazeColours& haze);
+
+// The preset file's line of an hour: "<hour>=<sun>,<sky>,<sun K>,<sky K>,0,0,<r>,<g>,<b>,".
+std::string FormatPresetLine(int hour, const HourlyLight& light);
+
 }  // namespace caldrix

@@ -24,6 +24,10 @@ class EnvSettingsTest : public test::SettingsDialogTest {
     settings().SnowLevel = 50;
     settings().SnowPatchSize = 20;
     settings().Location.enabled = false;
+    settings().AddSkyline = true;
+    settings().SkylineSize = 5.0f;
+    settings().SkylineAngle = 0.0f;
+    settings().Skyline = "data\\skyline\\Skyline1.dds";
   }
 };
 
@@ -49,6 +53,16 @@ TEST_F(EnvSettingsTest, LiveChangesAndCancel) {
       EXPECT_EQ(LeaveEdit(weather, EnvSettings5::kEditIds[2], "250"), "100");
       EXPECT_EQ(settings().SnowLevel, 1);
       EXPECT_EQ(settings().SnowPatchDensity, 100);
+      // Skyline size in tenths 1..100; the typed angle is not held to the slider's range.
+      EnvSettings4& skyline = dialog.skylinePage();
+      EXPECT_EQ(LeaveEdit(skyline, EnvSettings4::kSizeEditId, "0"), "1");
+      EXPECT_FLOAT_EQ(settings().SkylineSize, 0.1f);
+      EXPECT_EQ(LeaveEdit(skyline, EnvSettings4::kSizeEditId, "150"), "100");
+      EXPECT_FLOAT_EQ(settings().SkylineSize, 10.0f);
+      EXPECT_EQ(LeaveEdit(skyline, EnvSettings4::kAngleEditId, "200"), "200°");
+      EXPECT_FLOAT_EQ(settings().SkylineAngle, 200.0f);
+      skyline.SetTextureText("data\\skyline\\Skyline2.dds", true);
+      EXPECT_EQ(settings().Skyline, "data\\skyline\\Skyline2.dds");
       EXPECT_GT(host_.draws, 0);
       d.SendCommand(ok ? platform::kIdOk : platform::kIdCancel);
     });
@@ -58,6 +72,14 @@ TEST_F(EnvSettingsTest, LiveChangesAndCancel) {
     EXPECT_EQ(settings().SnowLevel, ok ? 1 : 50) << ok;
     EXPECT_EQ(settings().SnowPatchSize, ok ? 0 : 20) << ok;
     EXPECT_EQ(settings().MoonStyle, 4u);
+    EXPECT_FLOAT_EQ(settings().SkylineSize, ok ? 10.0f : 5.0f) << ok;
+    EXPECT_FLOAT_EQ(settings().SkylineAngle, ok ? 200.0f : 0.0f) << ok;
+    EXPECT_EQ(settings().Skyline,
+              ok ? "data\\skyline\\Skyline2.dds" : "data\\skyline\\Skyline1.dds")
+        << ok;
+    settings().SkylineSize = 5.0f;
+    settings().SkylineAngle = 0.0f;
+    settings().Skyline = "data\\skyline\\Skyline1.dds";
     settings().HourOfDay = 9.0f;
     settings().CompassAngle = 10.0f;
     settings().SnowLevel = 50;

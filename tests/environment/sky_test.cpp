@@ -1,5 +1,7 @@
 #include "environment/sky.h"
 
+#include "environment/skyline.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -135,6 +137,121 @@ TEST_F(SkyTest, SkyColoursFollowTheHour) {
   EXPECT_GT(dawn[0] - dawn[2], noon[0] - noon[2]);  // warmer than noon
   EXPECT_LT(sum(night), 150);
   EXPECT_GE(night[2], night[0]);
+}
+
+// The skyline stands on the horizon all round: just above the horizon the view shows its
+// hills instead of the sky, and switching it off gives the sky back. Only the city marks a
+// night version.
+TEST_F(SkyTest, SkylineOnTheHorizon) {
+  const RenderPassOptions noon = test::SunOptions(12.0f);  // before the design's settings
+  Settings settings;
+  settings.LoadProgramSettings();
+  settings.Skyline = "data\\skyline\\Skyline1.dds";
+  Sky sky;
+  GetSkyInputs().sky = &sky;
+  auto row = [&](bool on, Point3 target) {
+    GetSkyInputs().skyline = &sky.skyline();
+    GetSkyInputs().addSkyline = on;
+    SetCamera({0, 100, 0}, target, noon);
+    RenderFrame(false);
+    std::vector<std::array<int, 4>> pixels;
+    for (int x = 0; x < kSize; x += 8) pixels.push_back(Pixel(x, kSize / 2 - 4));
+    return pixels;
+  };
+  for (const Point3 target : {Point3{0, 100, 1}, Point3{1, 100, 0}, Point3{-1, 100, -1}}) {
+    const auto without = row(false, target);
+    const auto with = row(true, target);
+    int hills = 0;
+    for (size_t i = 0; i < with.size(); ++i) {
+      // The sky is bluer than the hills.
+      const int skyBlue = without[i][2] - without[i][0];
+      const int hillBlue = with[i][2] - with[i][0];
+      if (hillBlue + 20 < skyBlue) ++hills;
+    }
+    EXPECT_GT(hills, static_cast<int>(with.size()) * 3 / 4) << target.x << "," << target.z;
+  }
+  EXPECT_FALSE(sky.skyline().IsDirty());
+  EXPECT_FALSE(sky.skyline().GetFlag());
+  EXPECT_NE(sky.skyline().GetLayer(2), nullptr);
+  settings.SkylineSize = 10.0f;
+  EXPECT_TRUE(sky.skyline().IsDirty());  // a changed setting rebuilds the ring
+  EXPECT_TRUE(SkylineHasNight("data\\skyline\\Skyline2.dds"));
+  EXPECT_FALSE(SkylineHasNight("data\\skyline\\Skyline1.dds"));
+  EXPECT_FALSE(SkylineHasNight("data\\skyline\\missing.dds"));
+  GetSkyInputs().skyline = nullptr;
+  GetSkyInputs().addSkyline = true;
+  GetSkyInputs().sky = nullptr;
+}
+
+TEST(LensFlareRulesTest, FadesAndHours) {
+  struct Case {
+    float distance, base, ghost, glow;
+  };
+  // A view 1000 pixels wide, the sun fully visible.
+  const Case cases[] = {{0.0f, 1.0f, 0.0f, 1.0f},
+                        {200.0f, 0.5f, 0.5f, 0.5f / 3.0f},
+                        {75.0f, 1.0f, 0.5f, 1.0f},
+                        {260.0f, 0.0f, 0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    const FlareFades f = FlareFadesFor(c.distance, 1000.0f, 1.0f);
+    EXPECT_NEAR(f.base, c.base, 1e-5f) << c.distance;
+    EXPECT_NEAR(f.ghost, c.ghost, 1e-5f) << c.distance;
+    EXPECT_NEAR(f.glow, c.glow, 1e-5f) << c.distance;
+  }
+  EXPECT_NEAR(FlareFadesFor(200.0f, 1000.0f, 0.5f).base, 0.25f, 1e-5f);
+  const std::tuple<float, int, int, bool> hours[] = {
+      {6.5f, 6, 18, false}, {7.0f, 6, 18, true},  {17.0f, 6, 18, true}, {17.2f, 6, 18, false},
+      {5.9f, 5, 21, true},  {20.1f, 5, 21, true}, {20.2f, 5, 21, false}};
+  for (const auto& [hour, rise, set, shows] : hours)
+    EXPECT_EQ(IsFlareHour(hour, rise, set), shows) << hour;
+}
+
+// Looking into the sun, the flare brightens the view a frame after its query is answered; a
+// box before the sun hides it again.
+TEST_F(SkyTest, LensFlareFollowsTheSunsVisibility) {
+  Sky sky;
+  GetSkyInputs().sky = &sky;
+  GetRenderInputs().skyStyle = kStyle;
+  SetFrameQueue([&] {
+    items_.Queue();
+    sky.DrawLensFlare();
+  });
+  const RenderPassOptions morning = test::SunOptions(9.0f);
+  SetCamera({0, 100, 0}, {0, 100, 1}, morning);
+  const Point3 sun = TowardsSun();
+  const Point3 eye{0, 100, 0};
+  const Point3 target{eye.x + sun.x, eye.y + sun.y, eye.z + sun.z};
+  auto frames = [&](bool flare) {
+    RenderPassOptions options = morning;
+    if (!flare) options.passSwitches &= ~kEffectLensFlare;
+    for (int i = 0; i < 4; ++i) {
+      SetCamera(eye, target, options);
+      RenderFrame();
+    }
+    // Between the sun and the middle of the view, where the glow is.
+    const std::array<int, 4> p = Pixel(kSize / 2 + 20, kSize / 2 + 20);
+    return p[0] + p[1] + p[2];
+  };
+  const int plain = frames(false);
+  const int flared = frames(true);
+  EXPECT_GT(sky.lensFlare().visibility, 0.5f);
+  EXPECT_EQ(sky.lensFlare().spritesQueued, 7);  // the streak waits for the sun to leave the middle
+  EXPECT_GT(flared, plain + 30) << plain << " " << flared;
+
+  // A box just before the camera, across the sun.
+  const Point3 c{eye.x + sun.x * 300, eye.y + sun.y * 300, eye.z + sun.z * 300};
+  std::unique_ptr<Mesh> wall =
+      test::MakeBox({c.x - 150, c.y - 150, c.z - 150}, {c.x + 150, c.y + 150, c.z + 150});
+  items_.meshes.push_back(wall.get());
+  const int hiddenPlain = frames(false);
+  const int hidden = frames(true);
+  EXPECT_LT(sky.lensFlare().visibility, 0.05f);
+  EXPECT_EQ(sky.lensFlare().spritesQueued, 0);
+  EXPECT_LE(hidden, hiddenPlain + 3) << hiddenPlain << " " << hidden;
+  items_.meshes.pop_back();
+  SetFrameQueue(nullptr);
+  GetRenderInputs().skyStyle.clear();
+  GetSkyInputs().sky = nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <numbers>
 
 #include "foundation/log.h"
@@ -95,6 +98,60 @@ class TimeOfDayTest : public test::SettingsFixture {
  private:
   std::unique_ptr<Settings> settings_;
 };
+
+// The program's hourly presets follow the sun: they are what the sun's height gives (the
+// file is not stale), no sun light while the sun is down, more and whiter sun light the
+// higher it stands, and mornings mirror evenings.
+TEST(TimeOfDayPresetFile, EachHourFollowsTheSun) {
+  std::ifstream in(std::filesystem::path(CALDRIX_SOURCE_DIR) / "data" / "default" /
+                   "timeofday.txt");
+  ASSERT_TRUE(in.good());
+  std::map<int, std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    const size_t eq = line.find('=');
+    if (line.rfind("//", 0) != 0 && eq != std::string::npos)
+      lines[std::stoi(line.substr(0, eq))] = line;
+  }
+  ASSERT_EQ(lines.size(), 24u);
+  HazeColours haze;
+  haze.night = {40, 50, 90};
+  haze.twilight = {255, 225, 205};
+  haze.day = {0xB8, 0xD4, 0xF0};
+  std::array<HourlyLight, 24> light;
+  for (int h = 0; h < 24; ++h) {
+    light[h] = DeriveHourlyLight(static_cast<float>(h), haze);
+    EXPECT_EQ(lines[h], FormatPresetLine(h, light[h]));
+  }
+  EXPECT_FLOAT_EQ(PresetSunElevation(12.0f), kPi / 2);
+  EXPECT_FLOAT_EQ(PresetSunElevation(6.0f), 0.0f);
+  EXPECT_FLOAT_EQ(PresetSunElevation(0.0f), -kPi / 2);
+  EXPECT_NEAR(PresetSunElevation(21.0f), -kPi / 4, 1e-6f);
+  for (int h = 0; h < 24; ++h) {
+    const float up = PresetSunElevation(static_cast<float>(h));
+    if (up < -0.2f) {
+      EXPECT_EQ(light[h].sunIntensity, 0.0f) << h;
+    }
+    if (up > 0.0f) {
+      EXPECT_GT(light[h].sunIntensity, 0.0f) << h;
+    }
+    for (int k = 0; k < 24; ++k) {
+      if (PresetSunElevation(static_cast<float>(k)) <= up) continue;
+      EXPECT_GE(light[k].sunIntensity, light[h].sunIntensity) << k << " over " << h;
+      EXPECT_GE(light[k].skyIntensity, light[h].skyIntensity) << k << " over " << h;
+      if (light[h].sunIntensity > 0.0f) {
+        EXPECT_GE(light[k].sunKelvin, light[h].sunKelvin) << k << " over " << h;
+      }
+    }
+    const int mirror = (24 - h) % 24;
+    EXPECT_EQ(light[h].sunIntensity, light[mirror].sunIntensity) << h;
+    EXPECT_EQ(light[h].fog, light[mirror].fog) << h;
+  }
+  // Sunrise is warm, noon bright and bluish, midnight dark and blue.
+  EXPECT_GT(light[6].fog[0], light[6].fog[2]);
+  EXPECT_GT(light[12].fog[2], light[12].fog[0]);
+  EXPECT_LT(light[0].fog[0] + light[0].fog[1] + light[0].fog[2], 150);
+  EXPECT_GT(light[0].fog[2], light[0].fog[0]);
+}
 
 TEST_F(TimeOfDayTest, BlendsNeighbouringHoursAndWrapsAtMidnight) {
   TimeOfDayPreset got;

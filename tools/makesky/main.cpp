@@ -3,8 +3,10 @@
 // from midnight to noon ("data\sky\style\texture\"), one "styles.inf" describing them with the
 // night, twilight and day colours, and the six moon pictures ("data\sky\moon_*.dds"). The sky
 // pictures are seen from below: the centre is the zenith, the edge of the circle the horizon;
-// the morning sun stands on the right. Everything is drawn here from numbers; run it again to
-// remake them all.
+// the morning sun stands on the right. It also writes the skyline pictures ("data\skyline\":
+// each picture, its panels variant, their winter variants and "skylines.inf", which marks the
+// pictures with a night version) and the lens-flare atlas ("data\sky\lens_flare.dds").
+// Everything is drawn here from numbers; run it again to remake them all.
 // Usage: makesky [program folder]   (the source tree's by default)
 #include <algorithm>
 #include <array>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "persist/timeofdaypreset.h"
 #include "platform/image.h"
 #include "platform/text.h"
 #include "render/textures/ddsfile.h"
@@ -168,6 +171,197 @@ Rgb PhaseTint(int phase, const SkyPoint& p) {
   }
 }
 
+bool WriteUtf16(const std::filesystem::path& file, const std::string& text) {
+  std::vector<uint8_t> bytes = {0xFF, 0xFE};
+  for (char16_t unit : platform::Utf8ToUtf16(text)) {
+    bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(unit >> 8));
+  }
+  return WriteFile(file, bytes);
+}
+
+constexpr uint32_t kSkylineWidth = 512;
+constexpr uint32_t kSkylineHeight = 128;
+
+// One skyline: far hills under a nearer band of hills or of buildings. The picture is clear
+// above the silhouette; its bottom row meets the ground.
+struct SkylineDef {
+  std::string name;
+  std::string category;
+  bool city = false;  // buildings with lit windows (the night version)
+  Rgb far, near;
+  uint32_t seed = 1;
+};
+
+// Height of a ridge at u (0..1, wrapping), as a fraction of the picture from the bottom.
+float Ridge(float u, float base, float swing, int cells, uint32_t seed) {
+  float sum = 0, amplitude = 1, weight = 0;
+  for (int octave = 0; octave < 4; ++octave) {
+    const int c = cells << octave;
+    const float x = u * static_cast<float>(c);
+    const int i = static_cast<int>(std::floor(x));
+    const float t = Smooth(0, 1, x - static_cast<float>(i));
+    const float a = Rand(i % c, 0, seed + static_cast<uint32_t>(octave));
+    const float b = Rand((i + 1) % c, 0, seed + static_cast<uint32_t>(octave));
+    sum += amplitude * (a + (b - a) * t);
+    weight += amplitude;
+    amplitude *= 0.5f;
+  }
+  return base + swing * (sum / weight);
+}
+
+// Roof height of the building at u, 0 where there is none, and whether (u, h) is a lit window.
+float Roof(float u, uint32_t seed, float* lot) {
+  const int buildings = 24;
+  const float x = u * buildings;
+  const int i = static_cast<int>(std::floor(x)) % buildings;
+  *lot = x - std::floor(x);
+  if (Rand(i, 1, seed) < 0.2f) return 0.0f;
+  return 0.25f + 0.55f * Rand(i, 2, seed) * Rand(i, 3, seed);
+}
+
+ScratchImage PaintSkyline(const SkylineDef& def, uint32_t seed, bool winter) {
+  ScratchImage image;
+  image.Initialize(pf::kR8G8B8A8Unorm, kSkylineWidth, kSkylineHeight);
+  uint8_t* out = image.Level(0).data();
+  const Rgb snow = Hex(0xEEF2F8);
+  for (uint32_t y = 0; y < kSkylineHeight; ++y) {
+    const float h = 1.0f - (static_cast<float>(y) + 0.5f) / kSkylineHeight;  // 0 at the foot
+    for (uint32_t x = 0; x < kSkylineWidth; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kSkylineWidth;
+      Rgb colour{};
+      float alpha = 0;
+      const float farTop = Ridge(u, 0.35f, 0.45f, 5, seed);
+      if (h < farTop) {
+        colour = def.far;
+        if (winter && h > farTop - 0.08f) colour = Mix(colour, snow, 0.85f);
+        alpha = 1;
+      }
+      if (def.city) {
+        float lot = 0;
+        const float roof = Roof(u, seed, &lot);
+        if (h < roof && lot > 0.08f && lot < 0.92f) {
+          colour = Mix(def.near, def.far, 0.3f * Rand(static_cast<int>(u * 24), 4, seed));
+          if (winter && h > roof - 0.02f) colour = snow;
+          // Windows: a grid of small panes, some of them lit.
+          const float wx = lot * 6, wy = h * 30;
+          if (wx - std::floor(wx) > 0.35f && wy - std::floor(wy) > 0.45f &&
+              Rand(static_cast<int>(u * 144), static_cast<int>(wy), seed + 9) < 0.35f)
+            colour = Hex(0xF4D27A);
+          alpha = 1;
+        }
+      } else {
+        const float nearTop = Ridge(u, 0.1f, 0.3f, 9, seed + 50);
+        // Tree crowns roughen the nearer ridge.
+        const float crowns = 0.03f * Noise(u * 8, h * 2, 24, seed + 70);
+        if (h < nearTop + crowns) {
+          colour = Mix(def.near, def.far, 0.25f * h);
+          if (winter) colour = Mix(colour, snow, 0.6f);
+          alpha = 1;
+        }
+      }
+      for (uint8_t b : {Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(alpha)}) *out++ = b;
+    }
+  }
+  return image;
+}
+
+// The lens-flare atlas, 2 x 2 cells: a ring (0, 0), the glow (1, 0), a soft disc (0, 1) and a
+// horizontal streak (1, 1), white on black for adding to the picture.
+ScratchImage PaintLensFlare() {
+  constexpr uint32_t kCell = 128;
+  ScratchImage image;
+  image.Initialize(pf::kR8G8B8A8Unorm, kCell * 2, kCell * 2);
+  uint8_t* out = image.Level(0).data();
+  for (uint32_t y = 0; y < kCell * 2; ++y) {
+    for (uint32_t x = 0; x < kCell * 2; ++x) {
+      const float u = (static_cast<float>(x % kCell) + 0.5f) / kCell * 2 - 1;
+      const float v = (static_cast<float>(y % kCell) + 0.5f) / kCell * 2 - 1;
+      const float r = std::sqrt(u * u + v * v);
+      const int cell = static_cast<int>(x / kCell + 2 * (y / kCell));
+      Rgb c{};
+      float value = 0;
+      if (cell == 0) {
+        value = std::max(0.0f, 1.0f - std::fabs(r - 0.8f) / 0.12f) * 0.8f;
+        c = Hex(0xA0C8FF);
+      } else if (cell == 1) {
+        value = std::pow(std::max(0.0f, 1.0f - r), 2.5f);
+        c = Hex(0xFFF4DC);
+      } else if (cell == 2) {
+        value = (1.0f - Smooth(0.6f, 1.0f, r)) * 0.6f;
+        c = Hex(0xC8FFD8);
+      } else {
+        value = std::exp(-v * v * 600.0f) * std::max(0.0f, 1.0f - std::fabs(u));
+        c = Hex(0xFFFFFF);
+      }
+      for (uint8_t b : {Byte(c.r * value), Byte(c.g * value), Byte(c.b * value), Byte(value)})
+        *out++ = b;
+    }
+  }
+  return image;
+}
+
+int WriteSkylines(const std::filesystem::path& program) {
+  const std::filesystem::path folder = program / "data" / "skyline";
+  const std::vector<SkylineDef> skylines = {
+      {"Skyline1", "Kopce", false, Hex(0x8A9AB0), Hex(0x4E6A48), 21},
+      {"Skyline2", "Město", true, Hex(0x9AA4B4), Hex(0x5A6070), 37},
+  };
+  std::string inf = "Filename\tCategory\tNight\r\n";
+  for (const SkylineDef& def : skylines) {
+    const uint32_t seed = def.seed;
+    const std::pair<std::filesystem::path, ScratchImage> pictures[] = {
+        {folder / (def.name + ".dds"), PaintSkyline(def, seed, false)},
+        {folder / "panels" / (def.name + "_b.dds"), PaintSkyline(def, seed + 1, false)},
+        {folder / "winter" / ("Winter " + def.name + ".dds"), PaintSkyline(def, seed, true)},
+        {folder / "winter" / "panels" / ("Winter " + def.name + "_b.dds"),
+         PaintSkyline(def, seed + 1, true)}};
+    for (const auto& [file, picture] : pictures) {
+      if (!WriteDdsFile(file, picture, pf::kBC3Unorm)) {
+        std::fprintf(stderr, "error: %s could not be written\n", file.string().c_str());
+        return 1;
+      }
+    }
+    inf += def.name + ".dds\t" + def.category + "\t" + (def.city ? "1" : "0") + "\r\n";
+    std::printf("data/skyline/%s.dds\n", def.name.c_str());
+  }
+  if (!WriteUtf16(folder / "skylines.inf", inf)) {
+    std::fprintf(stderr, "error: skylines.inf could not be written\n");
+    return 1;
+  }
+  if (!WriteDdsFile(program / "data" / "sky" / "lens_flare.dds", PaintLensFlare(),
+                    pf::kR8G8B8A8Unorm)) {
+    std::fprintf(stderr, "error: lens_flare.dds could not be written\n");
+    return 1;
+  }
+  std::printf("data/sky/lens_flare.dds\n");
+  return 0;
+}
+
+// The hourly lighting presets from the sun's height over the day and the clear sky style's
+// haze: its night and twilight colours and the horizon of its picture.
+int WriteTimeOfDay(const std::filesystem::path& program, const Rgb& horizon) {
+  HazeColours haze;
+  haze.night = {40, 50, 90};
+  haze.twilight = {255, 225, 205};
+  haze.day = {horizon.r * 255, horizon.g * 255, horizon.b * 255};
+  std::string text =
+      "// Hourly lighting presets: \"<hour>=<ten values>\": sun intensity, sky intensity, sun and "
+      "sky\n"
+      "// colour temperatures (kelvin), the auxiliary value, exposure value (EV), fog colour red,\n"
+      "// green, blue (0-255) and the ambient sound's file name (empty: none). Written by makesky\n"
+      "// from the sun's height at each hour and the clear sky style.\n";
+  for (int hour = 0; hour < 24; ++hour)
+    text += FormatPresetLine(hour, DeriveHourlyLight(static_cast<float>(hour), haze)) + "\n";
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
+  if (!WriteFile(program / "data" / "default" / "timeofday.txt", bytes)) {
+    std::fprintf(stderr, "error: timeofday.txt could not be written\n");
+    return 1;
+  }
+  std::printf("data/default/timeofday.txt\n");
+  return 0;
+}
+
 int Run(const std::filesystem::path& program) {
   const std::filesystem::path style = program / "data" / "sky" / "style";
   const std::vector<StyleDef> styles = {
@@ -212,12 +406,7 @@ int Run(const std::filesystem::path& program) {
            def.dayColour + "\"\r\n";
     std::printf("data/sky/style/%s.jpg\n", def.name.c_str());
   }
-  std::vector<uint8_t> bytes = {0xFF, 0xFE};
-  for (char16_t unit : platform::Utf8ToUtf16(inf)) {
-    bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(unit >> 8));
-  }
-  if (!WriteFile(style / "styles.inf", bytes)) {
+  if (!WriteUtf16(style / "styles.inf", inf)) {
     std::fprintf(stderr, "error: styles.inf could not be written\n");
     return 1;
   }
@@ -259,7 +448,8 @@ int Run(const std::filesystem::path& program) {
     }
     std::printf("data/sky/%s\n", moon.file);
   }
-  return 0;
+  if (WriteSkylines(program) != 0) return 1;
+  return WriteTimeOfDay(program, styles.front().horizon);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ inline constexpr uint32_t kEffectMirrors = 0x2;
 inline constexpr uint32_t kEffectBloom = 0x8;
 inline constexpr uint32_t kEffectGlobalIllumination = 0x80;
 inline constexpr uint32_t kEffectSunShadows = 0x100;
+inline constexpr uint32_t kEffectLensFlare = 0x200;
 inline constexpr uint32_t kEffectSunRays = 0x400;
 
 struct RenderPassOptions {

@@ -15,20 +15,18 @@ namespace caldrix {
 
 namespace gpu = platform::gpu;
 
-namespace {
-
-HourMapping& Mapping() {
-  static HourMapping mapping;
-  return mapping;
-}
-
-// The pass's sky light direction; a damaged one (not a number) points straight up, as the
-// programs take it.
 Point3 SkyLightDirection(const RenderPass& pass) {
   const float* d = pass.constants.sunDirection;
   if (!std::isfinite(d[0]) || !std::isfinite(d[1]) || !std::isfinite(d[2]))
     return {0.0f, 1.0f, 0.0f};
   return {d[0], d[1], d[2]};
+}
+
+namespace {
+
+HourMapping& Mapping() {
+  static HourMapping mapping;
+  return mapping;
 }
 
 // Whether the march of the ray program can add anything: it adds nothing when the sun is

@@ -107,6 +107,10 @@ void SetHourMapping(HourMapping mapping);
 // use of the mapping (until the next call or `SetHourMapping(nullptr)`).
 void ReadSunSkySettings(Settings& settings);
 
+// The pass's direction towards the sun (or the moon); a damaged one (not a number) points
+// straight up, as the programs take it.
+Point3 SkyLightDirection(const RenderPass& pass);
+
 // The shared test of the sky, moon, query and ray shaders: a 3D pass (kind 2) and the mask.
 bool IsEnabledIn3DPass(const Shader& shader);
 
