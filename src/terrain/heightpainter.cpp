@@ -34,6 +34,7 @@ constexpr uint32_t kBrushTaperText = 10054;
 constexpr uint32_t kClearAllText = 10055;
 constexpr uint32_t kBrushGroupText = 10056;
 constexpr uint32_t kBrushModeText = 10057;
+constexpr uint32_t kBrushShapeText = 10061;
 constexpr uint32_t kEditPointsText = 6286;
 // The button captions of the modes 1 to 7, in mode order.
 constexpr uint32_t kModeTexts[7] = {10005, 10006, 10059, 10060, 10007, 10008, 10009};
@@ -205,6 +206,11 @@ int32_t StampExtent(float reach) {
 }
 
 }  // namespace
+
+bool HeightPainter::CanReadBrushShape(const std::string& path) {
+  std::vector<Point3> points;
+  return ReadBrushOutline(path, points);
+}
 
 bool HeightPainter::BuildBrush(HeightPainterBrush& brush) const {
   brush.name = brushShape;
@@ -448,6 +454,7 @@ void HeightPainter::GetProps(std::vector<Prop>& props) {
           Prop(kBrushGroupRow, GetResString(kBrushGroupText), Prop::kGroup, "1", GetTypeName()));
   std::vector<Prop> rows;
   AddBrushRows(rows, brushMode, brushSize, brushHeight, brushAngle, brushTaper);
+  rows.push_back(Prop(kBrushShapeRow, GetResString(kBrushShapeText), Prop::kButton, "0,2"));
   rows.push_back(Prop(kClearAllRow, GetResString(kClearAllText), Prop::kButton, "0,2"));
   rows.push_back(Prop(kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle));
   for (Prop& row : rows) PutProp(props, std::move(row));
@@ -470,12 +477,19 @@ void HeightPainter::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/
     case kBrushTaperRow:
       value = FormatFloatShort(brushTaper);
       break;
+    case kBrushShapeValue:
+      value = brushShape;
+      break;
     default:
       break;
   }
 }
 
 void HeightPainter::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
+  if (id == kBrushShapeValue) {
+    brushShape = value;
+    return;
+  }
   const float number = static_cast<float>(ParseCDouble(value));
   if (!std::isfinite(number)) return;
   switch (id) {

@@ -67,6 +67,10 @@ class HeightPainter : public Object {
   static constexpr int32_t kBrushTaperRow = 20;
   static constexpr int32_t kClearAllRow = 21;
   static constexpr int32_t kEditPointsRow = 22;
+  // The button that picks the brush's shape file, and the property (not a row of its own)
+  // that carries the file's path.
+  static constexpr int32_t kBrushShapeRow = 23;
+  static constexpr int32_t kBrushShapeValue = 24;
 
   explicit HeightPainter(const ObjectRef& handle);
   ~HeightPainter() override;
@@ -91,6 +95,8 @@ class HeightPainter : public Object {
   // False when the named file cannot be read (damaged, missing, no area): the brush is then
   // the circle.
   bool BuildBrush(HeightPainterBrush& brush) const;
+  // Whether `path` names a shape file a brush can be made from.
+  static bool CanReadBrushShape(const std::string& path);
   // The heights and mask over `rect` {x0, z0, x1, z1} (grid vertices, end exclusive) after a
   // stroke whose paint amounts are the overlay's; the painter is not changed. `modeIndex` is
   // brushMode − 1.

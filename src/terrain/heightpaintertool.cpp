@@ -94,7 +94,12 @@ std::string HeightPainterTool::GetHelpText() {
 
 void HeightPainterTool::OnSceneChanged() {
   HeightPainter* painter = Painter();
-  if (!painter || SelectedPainter(scene()) != painter) Cancel();
+  if (!painter || SelectedPainter(scene()) != painter) {
+    Cancel();
+    return;
+  }
+  // The outline at the cursor follows a brush changed on the page.
+  if (!stroking_) RebuildBrush(*painter);
 }
 
 void HeightPainterTool::OnTick() {

@@ -11,11 +11,13 @@
 
 #include "objects/objectsfixture.h"
 #include "outline/shape.h"
+#include "persist/appservices.h"
 #include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "support/tempdir.h"
 #include "terrain/heightpaintercmd.h"
+#include "terrain/heightpainterpage.h"
 #include "terrain/heightpainterregion.h"
 #include "terrain/registertypes.h"
 #include "terrain/terrain.h"
@@ -178,6 +180,29 @@ TEST_F(HeightPainterShapeTest, AShapeFileThatCannotBeReadLeavesTheRoundBrush) {
     EXPECT_EQ(brush.alpha, round.alpha);
     EXPECT_EQ(brush.outline.size(), round.outline.size());
   }
+}
+
+TEST_F(HeightPainterShapeTest, ThePageTakesAReadableShapeAndRefusesADamagedOne) {
+  std::vector<std::string> shown;
+  SetMessagePresenter([&shown](MessageKind, const std::string& text) {
+    shown.push_back(text);
+    return 0;
+  });
+  Shape triangle(0);
+  ASSERT_TRUE(triangle.SetFromPoints(Matrix::Identity, {{0, 0, 0}, {10, 0, 0}, {5, 0, 8}},
+                                     {0, 0, 0}, true));
+  const std::string good = PortableFromNative(temp.path() / "triangle.shp");
+  ASSERT_TRUE(triangle.SaveFile(good, 0, false));
+  const std::string damaged = PortableFromNative(temp.Write("damaged.shp", "ShapeVersion=x"));
+  HeightPainterPropDlg page({painter});
+  page.SetBrushShape(good);
+  EXPECT_EQ(painter->brushShape, good);
+  EXPECT_TRUE(shown.empty());
+  page.SetBrushShape(damaged);
+  EXPECT_EQ(painter->brushShape, good);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("damaged.shp"), std::string::npos);
+  SetMessagePresenter(nullptr);
 }
 
 TEST_F(HeightPainterTest, StampsAddSaturateSubtractAndKeepTheBorderUnpainted) {
