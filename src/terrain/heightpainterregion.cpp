@@ -142,6 +142,12 @@ void HeightPainterRegion::StampBrush(const HeightPainterBrush& brush, const Poin
   }
 }
 
+Box3 HeightPainterRegion::GetBox3() {
+  if (width < 2 || height < 2) return Box3{};
+  constexpr float kGroundReach = 100000.0f;
+  return Box3{minX_, -kGroundReach, minZ_, maxX_, kGroundReach, maxZ_};
+}
+
 void HeightPainterRegion::UploadMask() {
   textureStale_ = false;
   if (!Device() || width <= 0 || height <= 0) return;
@@ -194,8 +200,9 @@ void HeightPainterRegion::DrawPlanFill() {
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
     planGeom_ = std::make_shared<PlanShapeRenderGeom>(vertices, 4, indices, 6);
   }
+  // Right after the ground's own plan picture, under everything standing on it.
   shapes->AddItem(planGeom_, texture_, {1.0f, 1.0f, 1.0f, kPaintOpacity}, Matrix::Identity,
-                  kPlanDepthTest, 9999999.0f);
+                  kPlanDepthOff, kPlanSecond);
 }
 
 void HeightPainterRegion::DrawAreaFill() {

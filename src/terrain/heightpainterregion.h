@@ -59,7 +59,8 @@ class HeightPainterRegion : public Object {
   // The paint, translucent orange: over the ground's tiles in 3D, as a fill in plan.
   void Draw() override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  Box3 GetBox3() override { return Box3{}; }
+  // The painter's rectangle at any ground height, so the paint is never culled.
+  Box3 GetBox3() override;
   Matrix GetXform() override { return Matrix::Identity; }
 
   std::vector<uint32_t> pixels;
