@@ -34,6 +34,7 @@ constexpr uint32_t kBrushTaperText = 10054;
 constexpr uint32_t kClearAllText = 10055;
 constexpr uint32_t kBrushGroupText = 10056;
 constexpr uint32_t kBrushModeText = 10057;
+constexpr uint32_t kBrushShapeText = 10061;
 constexpr uint32_t kEditPointsText = 6286;
 // The button captions of the modes 1 to 7, in mode order.
 constexpr uint32_t kModeTexts[7] = {10005, 10006, 10059, 10060, 10007, 10008, 10009};
@@ -183,43 +184,99 @@ float HeightPainter::BrushSpacing() const {
   return std::isfinite(spacing) ? std::max(spacing, kMinSpacing) : kMinSpacing;
 }
 
-void HeightPainter::BuildBrush(HeightPainterBrush& brush) const {
+namespace {
+
+// The outline of a brush shape file in its own units, or false when the file cannot be read
+// or holds no area.
+bool ReadBrushOutline(const std::string& path, std::vector<Point3>& points) {
+  Shape shape(0);
+  int32_t classId = 0;
+  if (!shape.LoadFile(path, &classId) || shape.curves.empty()) return false;
+  shape.UpdatePolyline(0, 0.0f);
+  points = shape.outline.points;
+  for (const Point3& p : points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.z)) return false;
+  return points.size() >= 3;
+}
+
+// The stamp cells needed for a brush reaching `reach` cells either side of its centre.
+int32_t StampExtent(float reach) {
+  const float cells = std::min(2.0f * std::ceil(reach) + 1.0f, static_cast<float>(kMaxStamp));
+  return std::clamp(static_cast<int32_t>(cells) + 2 * kStampMargin, kMinStamp, kMaxStamp);
+}
+
+}  // namespace
+
+bool HeightPainter::CanReadBrushShape(const std::string& path) {
+  std::vector<Point3> points;
+  return ReadBrushOutline(path, points);
+}
+
+bool HeightPainter::BuildBrush(HeightPainterBrush& brush) const {
   brush.name = brushShape;
   const float size = std::isfinite(brushSize) ? std::max(brushSize, 0.1f) : 0.1f;
-  const float radius = size * 0.5f;
-  // The brush outline, centred on the origin, for drawing at the cursor.
-  std::vector<Point3> ring;
-  constexpr int kRingPoints = 32;
-  for (int i = 0; i < kRingPoints; ++i) {
-    const float a = 6.2831853f * static_cast<float>(i) / kRingPoints;
-    ring.push_back({radius * std::cos(a), 0.0f, radius * std::sin(a)});
+  std::vector<Point3> drawn;
+  const bool read = brushShape.empty() || ReadBrushOutline(brushShape, drawn);
+  if (!read) {
+    LogWarning("Height painter: brush shape \"%s\" cannot be read; round brush",
+               brushShape.c_str());
+    drawn.clear();
   }
-  brush.shape.SetFromPoints(Matrix::Identity, ring, std::vector<int32_t>(ring.size(), 0), true);
+  const bool round = drawn.empty();
+  if (round) {
+    // The round brush: no turn changes it.
+    constexpr int kRingPoints = 32;
+    for (int i = 0; i < kRingPoints; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / kRingPoints;
+      drawn.push_back({0.5f * size * std::cos(a), 0.0f, 0.5f * size * std::sin(a)});
+    }
+  } else {
+    // Turned by the brush angle, centred, its larger side made the brush size.
+    Matrix turn = Matrix::Identity;
+    turn.RotateY(-(std::isfinite(brushAngle) ? brushAngle : 0.0f) * 0.017453293f);
+    turn.TransformPoints(drawn.data(), static_cast<int>(drawn.size()));
+    Box3 box;
+    for (const Point3& p : drawn) box.AddPoint(p);
+    const float scale = size / std::max({box.maxX - box.minX, box.maxZ - box.minZ, 0.1f});
+    const float midX = 0.5f * (box.minX + box.maxX);
+    const float midZ = 0.5f * (box.minZ + box.maxZ);
+    for (Point3& p : drawn) p = {(p.x - midX) * scale, 0.0f, (p.z - midZ) * scale};
+  }
+  brush.shape.SetFromPoints(Matrix::Identity, drawn, std::vector<int32_t>(drawn.size(), 0), true);
+  brush.outline = drawn;
   const float cellX = gridWidth > 1 ? (bounds.maxX - bounds.minX) / (gridWidth - 1) : 1.0f;
   const float cellZ = gridHeight > 1 ? (bounds.maxZ - bounds.minZ) / (gridHeight - 1) : 1.0f;
-  const float rx = cellX > 0.0f ? radius / cellX : 1.0f;
-  const float rz = cellZ > 0.0f ? radius / cellZ : 1.0f;
-  const auto extent = [](float r) {
-    const float cells = std::min(2.0f * std::ceil(r) + 1.0f, static_cast<float>(kMaxStamp));
-    return std::clamp(static_cast<int32_t>(cells) + 2 * kStampMargin, kMinStamp, kMaxStamp);
-  };
-  brush.width = extent(rx);
-  brush.height = extent(rz);
+  float reachX = round ? 0.5f * size : 0.0f;
+  float reachZ = reachX;
+  for (const Point3& p : round ? std::vector<Point3>{} : drawn) {
+    reachX = std::max(reachX, std::fabs(p.x));
+    reachZ = std::max(reachZ, std::fabs(p.z));
+  }
+  const float rx = cellX > 0.0f ? reachX / cellX : 1.0f;
+  const float rz = cellZ > 0.0f ? reachZ / cellZ : 1.0f;
+  brush.width = StampExtent(rx);
+  brush.height = StampExtent(rz);
   const int32_t dims[2] = {brush.width, brush.height};
   std::vector<float> stamp(static_cast<size_t>(brush.width) * brush.height, 0.0f);
   const float cx = static_cast<float>(brush.width / 2);
   const float cz = static_cast<float>(brush.height / 2);
+  std::vector<Point2> polygon;
+  if (!round)
+    for (const Point3& p : drawn) polygon.push_back({p.x / cellX, p.z / cellZ});
   for (int32_t j = 0; j < brush.height; ++j)
     for (int32_t i = 0; i < brush.width; ++i) {
-      const float dx = (static_cast<float>(i) - cx) / rx;
-      const float dz = (static_cast<float>(j) - cz) / rz;
-      if (dx * dx + dz * dz <= 1.0f) stamp[static_cast<size_t>(j) * brush.width + i] = 255.0f;
+      const float dx = static_cast<float>(i) - cx;
+      const float dz = static_cast<float>(j) - cz;
+      const bool inside = round ? (dx / rx) * (dx / rx) + (dz / rz) * (dz / rz) <= 1.0f
+                                : IsPointInPolygon2D(polygon, {dx, dz});
+      if (inside) stamp[static_cast<size_t>(j) * brush.width + i] = 255.0f;
     }
   const float taper = std::clamp(std::isfinite(brushTaper) ? brushTaper : 0.0f, 0.0f, 99.0f);
   SmoothHeightGrid(stamp.data(), dims, static_cast<int32_t>((1.0f - taper / 99.0f) * 60.0f + 4.0f));
   brush.alpha.resize(stamp.size());
   for (size_t k = 0; k < stamp.size(); ++k)
     brush.alpha[k] = static_cast<uint8_t>(std::clamp(std::lround(stamp[k]), 0L, 255L));
+  return read;
 }
 
 void HeightPainter::ComputeStroke(std::vector<float>& newHeights, std::vector<uint8_t>& newMask,
@@ -397,6 +454,7 @@ void HeightPainter::GetProps(std::vector<Prop>& props) {
           Prop(kBrushGroupRow, GetResString(kBrushGroupText), Prop::kGroup, "1", GetTypeName()));
   std::vector<Prop> rows;
   AddBrushRows(rows, brushMode, brushSize, brushHeight, brushAngle, brushTaper);
+  rows.push_back(Prop(kBrushShapeRow, GetResString(kBrushShapeText), Prop::kButton, "0,2"));
   rows.push_back(Prop(kClearAllRow, GetResString(kClearAllText), Prop::kButton, "0,2"));
   rows.push_back(Prop(kEditPointsRow, GetResString(kEditPointsText), Prop::kToggle));
   for (Prop& row : rows) PutProp(props, std::move(row));
@@ -419,12 +477,19 @@ void HeightPainter::GetProp(int32_t id, std::string& value, PropExtra* /*extra*/
     case kBrushTaperRow:
       value = FormatFloatShort(brushTaper);
       break;
+    case kBrushShapeValue:
+      value = brushShape;
+      break;
     default:
       break;
   }
 }
 
 void HeightPainter::SetProp(int32_t id, const std::string& value, PropExtra* /*extra*/) {
+  if (id == kBrushShapeValue) {
+    brushShape = value;
+    return;
+  }
   const float number = static_cast<float>(ParseCDouble(value));
   if (!std::isfinite(number)) return;
   switch (id) {

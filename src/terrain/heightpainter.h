@@ -24,6 +24,8 @@ struct HeightPainterBrush {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> alpha;
+  // The outline centred on the origin (world units, y 0), drawn at the cursor.
+  std::vector<Point3> outline;
 };
 
 // Ground shaped by painting: a rectangle holding its own grid of height offsets (added to the
@@ -65,6 +67,10 @@ class HeightPainter : public Object {
   static constexpr int32_t kBrushTaperRow = 20;
   static constexpr int32_t kClearAllRow = 21;
   static constexpr int32_t kEditPointsRow = 22;
+  // The button that picks the brush's shape file, and the property (not a row of its own)
+  // that carries the file's path.
+  static constexpr int32_t kBrushShapeRow = 23;
+  static constexpr int32_t kBrushShapeValue = 24;
 
   explicit HeightPainter(const ObjectRef& handle);
   ~HeightPainter() override;
@@ -83,10 +89,14 @@ class HeightPainter : public Object {
   // kMinSpacing (a brush size of 0 or less read from a file would otherwise stall a stroke).
   float BrushSpacing() const;
 
-  // Fills `brush` from the brush settings: a circle of BrushSize (the shape file, when one is
-  // named, is not read yet), turned by −BrushAngle, rasterised into grid cells with a margin
-  // of 72 cells, then blurred by the taper.
-  void BuildBrush(HeightPainterBrush& brush) const;
+  // Fills `brush` from the brush settings: the outline of the BrushShape file (a circle when
+  // none is named) turned by −BrushAngle, centred and scaled so that its larger side is
+  // BrushSize, rasterised into grid cells with a margin of 72 cells, then blurred by the taper.
+  // False when the named file cannot be read (damaged, missing, no area): the brush is then
+  // the circle.
+  bool BuildBrush(HeightPainterBrush& brush) const;
+  // Whether `path` names a shape file a brush can be made from.
+  static bool CanReadBrushShape(const std::string& path);
   // The heights and mask over `rect` {x0, z0, x1, z1} (grid vertices, end exclusive) after a
   // stroke whose paint amounts are the overlay's; the painter is not changed. `modeIndex` is
   // brushMode − 1.

@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#include "panels/setpropcmd.h"
+#include "persist/appservices.h"
+#include "persist/nativepath.h"
+#include "scene/commands/commandenv.h"
 #include "terrain/heightpainter.h"
 #include "terrain/heightpaintercmd.h"
 #include "terrain/heightpaintertool.h"
@@ -14,6 +18,12 @@ namespace caldrix {
 namespace {
 
 constexpr int32_t kClearAllName = 10055;
+// Brush shapes are outline files: their library folder, file kind and browser title.
+constexpr const char* kShapeFolder = "data\\shape\\";
+constexpr int32_t kShapeFileKind = 11;
+constexpr int32_t kShapesTitle = 5117;
+// "Chyba při čtení %s".
+constexpr uint32_t kReadErrorText = 7000;
 
 void SelectPaintTool() {
   if (View* view = View::Global())
@@ -39,9 +49,32 @@ void HeightPainterPropDlg::ClearAll() {
     }
 }
 
+void HeightPainterPropDlg::ChooseBrushShape() {
+  const std::string path =
+      GetCommandEnv().BrowseLibrary(kShapeFolder, kShapeFileKind, kShapesTitle);
+  if (!path.empty()) SetBrushShape(path);
+}
+
+void HeightPainterPropDlg::SetBrushShape(const std::string& path) {
+  if (!HeightPainter::CanReadBrushShape(path)) {
+    ShowErrorById(kReadErrorText, NativeDisplayPath(path));
+    return;
+  }
+  std::vector<Object*> painters;
+  for (Object* object : selection())
+    if (dynamic_cast<HeightPainter*>(object)) painters.push_back(object);
+  if (painters.empty()) return;
+  auto command = std::make_unique<SetPropCmd>(painters, HeightPainter::kBrushShapeValue, path);
+  ExecuteCommand(std::move(command));
+}
+
 void HeightPainterPropDlg::OnControlNotify(int32_t id) {
   if (!isTemplate && id == HeightPainter::kClearAllRow) {
     ClearAll();
+    return;
+  }
+  if (!isTemplate && id == HeightPainter::kBrushShapeRow) {
+    ChooseBrushShape();
     return;
   }
   ShapePropDlg::OnControlNotify(id);

@@ -8,7 +8,7 @@
 
 namespace caldrix {
 
-// The height painter's page: the brush (mode, size, height, angle, taper), clear-all and the
+// The height painter's page: the brush (mode, shape, size, height, angle, taper), clear-all and the
 // rectangle's point editing. Choosing a brush mode starts painting. UI thread only.
 class HeightPainterPropDlg : public ShapePropDlg {
  public:
@@ -20,6 +20,11 @@ class HeightPainterPropDlg : public ShapePropDlg {
   void OnControl(int32_t id, const std::string& text, bool final) override;
   // Empties the painting of every selected painter, one undoable step each.
   void ClearAll();
+  // Gives the selected painters the brush of a shape file chosen from the library, one
+  // undoable step; a file no brush can be made from is reported and the brush stays.
+  void ChooseBrushShape();
+  // The same with the file already chosen.
+  void SetBrushShape(const std::string& path);
 };
 
 }  // namespace caldrix

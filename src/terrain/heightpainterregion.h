@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,12 @@
 
 namespace caldrix {
 
+namespace platform::gpu {
+class View;
+}
+
 class ControlCreator;
+class RenderGeom;
 class HeightPainter;
 struct HeightPainterBrush;
 
@@ -50,8 +56,11 @@ class HeightPainterRegion : public Object {
   uint32_t GetRenderPriority() override { return kRenderPriority; }
   int32_t GetSurfaceDepth() override { return 1; }
   void Update() override {}
+  // The paint, translucent orange: over the ground's tiles in 3D, as a fill in plan.
+  void Draw() override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
-  Box3 GetBox3() override { return Box3{}; }
+  // The painter's rectangle at any ground height, so the paint is never culled.
+  Box3 GetBox3() override;
   Matrix GetXform() override { return Matrix::Identity; }
 
   std::vector<uint32_t> pixels;
@@ -65,6 +74,19 @@ class HeightPainterRegion : public Object {
   float originZ_ = 0.0f;
   float invSpanX_ = 0.0f;
   float invSpanZ_ = 0.0f;
+  // The painter's rectangle (plan), for the tiles and the plan fill.
+  float minX_ = 0.0f;
+  float minZ_ = 0.0f;
+  float maxX_ = 0.0f;
+  float maxZ_ = 0.0f;
+  // The paint on the GPU, refreshed at most once a frame after the pixels changed.
+  std::shared_ptr<const platform::gpu::View> texture_;
+  std::shared_ptr<const RenderGeom> planGeom_;
+  bool textureStale_ = true;
+
+  void UploadMask();
+  void DrawPlanFill();
+  void DrawAreaFill();
 };
 
 ControlCreator& GetCreatorHeightPainterRegion();

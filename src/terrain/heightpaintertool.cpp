@@ -3,20 +3,28 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/polylines/polylineframes.h"
 #include "foundation/text/stringtable.h"
 #include "objects/objecttable.h"
+#include "persist/appservices.h"
 #include "scene/scene.h"
 #include "terrain/heightpainter.h"
 #include "terrain/heightpaintercmd.h"
 #include "terrain/heightpainterregion.h"
 #include "ui/uihost.h"
+#include "view/snap/snappasscanvas.h"
 #include "view/view.h"
+#include "view/viewporthost.h"
 
 namespace caldrix {
 
 namespace {
 
 constexpr int kPickMode = 2;
+// "Chyba při čtení %s": a brush shape file that cannot be read.
+constexpr uint32_t kReadErrorText = 7000;
+// The brush outline at the cursor: a thin light line, a quarter opaque.
+constexpr uint32_t kBrushOutlineColour = 0xFFFFFF40u;
 // The help-bar texts of the brush modes 1 to 7.
 constexpr uint32_t kModeHelpTexts[7] = {10046, 10047, 10063, 10064, 10048, 10049, 10050};
 
@@ -59,8 +67,7 @@ bool HeightPainterTool::Activate() {
     overlay_->InitFromPainter(*painter);
     if (Scene* s = scene()) s->AddObject(overlay_);
   }
-  brush_ = std::make_unique<HeightPainterBrush>();
-  painter->BuildBrush(*brush_);
+  RebuildBrush(*painter);
   return Tool::Activate();
 }
 
@@ -87,7 +94,12 @@ std::string HeightPainterTool::GetHelpText() {
 
 void HeightPainterTool::OnSceneChanged() {
   HeightPainter* painter = Painter();
-  if (!painter || SelectedPainter(scene()) != painter) Cancel();
+  if (!painter || SelectedPainter(scene()) != painter) {
+    Cancel();
+    return;
+  }
+  // The outline at the cursor follows a brush changed on the page.
+  if (!stroking_) RebuildBrush(*painter);
 }
 
 void HeightPainterTool::OnTick() {
@@ -103,25 +115,63 @@ void HeightPainterTool::OnTick() {
   // Between strokes the overlay shows what the next stroke starts from.
   overlay_->ResetMask(painter);
   lastMode_ = painter->brushMode;
+  RebuildBrush(*painter);
+}
+
+void HeightPainterTool::RebuildBrush(const HeightPainter& painter) {
   brush_ = std::make_unique<HeightPainterBrush>();
-  painter->BuildBrush(*brush_);
+  if (painter.BuildBrush(*brush_)) {
+    refusedShape_.clear();
+  } else if (painter.brushShape != refusedShape_) {
+    refusedShape_ = painter.brushShape;
+    ShowErrorById(kReadErrorText, painter.brushShape);
+  }
+}
+
+void HeightPainterTool::MoveCursor(const Point3& picked, bool shiftHeld) {
+  cursor_ = picked;
+  if (stroking_ && shiftHeld) SnapTo45Degrees(shiftAnchor_, cursor_, &shiftMode_);
+}
+
+void HeightPainterTool::Render() {
+  Tool::Render();
+  View* v = view();
+  if (!v || !brush_ || brush_->outline.empty()) return;
+  ViewportHost* viewport = v->viewport();
+  if (!viewport) return;
+  const platform::Size size = viewport->ClientSize();
+  const platform::Point at = viewport->ScreenToClient(GetHoverCursorPos());
+  if (at.x < 0 || at.y < 0 || at.x >= size.width || at.y >= size.height) return;
+  std::vector<Point3> ring = brush_->outline;
+  for (Point3& p : ring) {
+    p.x += cursor_.x;
+    p.y = cursor_.y;
+    p.z += cursor_.z;
+  }
+  SnapPassCanvas canvas;
+  canvas.DrawPolyline(ring, true, kBrushOutlineColour);
 }
 
 void HeightPainterTool::UpdateCursor(WindowPoint point) {
-  if (View* v = view()) v->PickPoint(point, cursor_, kGroundPick, kPickMode);
+  View* v = view();
+  if (!v) return;
+  Point3 picked = cursor_;
+  v->PickPoint(point, picked, kGroundPick, kPickMode);
+  MoveCursor(picked, KeyHeld(platform::Vk::kShift));
 }
 
 bool HeightPainterTool::OnLButtonDown(WindowPoint point) {
   if (Tool::OnLButtonDown(point)) return true;
+  shiftMode_ = -1;
   UpdateCursor(point);
   BeginCapture();
   stroking_ = true;
-  lastStamp_ = cursor_;
+  shiftAnchor_ = lastStamp_ = cursor_;
   dirty_[0] = dirty_[1] = dirty_[2] = dirty_[3] = 0;
   HeightPainter* painter = Painter();
   if (painter && overlay_ && brush_) {
     // The brush follows the page's settings as they are when the stroke starts.
-    painter->BuildBrush(*brush_);
+    RebuildBrush(*painter);
     overlay_->ResetMask(painter);
     overlay_->StampBrush(*brush_, cursor_, dirty_);
   }

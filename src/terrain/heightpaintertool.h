@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "foundation/math/point3.h"
 #include "persist/objectref.h"
@@ -36,6 +37,8 @@ class HeightPainterTool : public Tool {
   bool OnMouseMove(WindowPoint point) override;
   bool OnLButtonDown(WindowPoint point) override;
   bool OnLButtonUp(WindowPoint point) override;
+  // Draws the brush outline at the cursor while the mouse is over the view.
+  void Render() override;
 
   // Stamps from the last stamp towards the cursor, a brush spacing apart; a move shorter than
   // the spacing stamps nothing and keeps the last stamp.
@@ -46,10 +49,19 @@ class HeightPainterTool : public Tool {
   const int32_t* dirtyRect() const { return dirty_; }
   Point3 lastStamp() const { return lastStamp_; }
   void SetCursorPoint(const Point3& point) { cursor_ = point; }
+  // Takes `picked` as the cursor; during a stroke with Shift held it is bent onto the x axis,
+  // the z axis or a diagonal through the stroke's start, the choice made once the stroke has
+  // moved far enough and kept until the button is released.
+  void MoveCursor(const Point3& picked, bool shiftHeld);
+  Point3 cursor() const { return cursor_; }
+  const HeightPainterBrush* brush() const { return brush_.get(); }
 
  private:
   void UpdateCursor(WindowPoint point);
   void RemoveOverlay();
+  // Rebuilds the brush from the painter; a shape file that cannot be read is reported once
+  // per file and the round brush used.
+  void RebuildBrush(const HeightPainter& painter);
 
   ObjectRef painterRef_{-1, 0};
   int32_t gridSize_[2] = {0, 0};
@@ -57,6 +69,9 @@ class HeightPainterTool : public Tool {
   HeightPainterRegion* overlay_ = nullptr;
   Point3 cursor_;
   Point3 lastStamp_;
+  Point3 shiftAnchor_;
+  int shiftMode_ = -1;
+  std::string refusedShape_;
   int32_t dirty_[4] = {0, 0, 0, 0};
   int32_t lastMode_ = -1;
   bool stroking_ = false;

@@ -10,8 +10,14 @@
 #include <vector>
 
 #include "objects/objectsfixture.h"
+#include "outline/shape.h"
+#include "persist/appservices.h"
+#include "persist/nativepath.h"
 #include "persist/settings.h"
+#include "persist/superfilemgr.h"
+#include "support/tempdir.h"
 #include "terrain/heightpaintercmd.h"
+#include "terrain/heightpainterpage.h"
 #include "terrain/heightpainterregion.h"
 #include "terrain/registertypes.h"
 #include "terrain/terrain.h"
@@ -86,6 +92,118 @@ class HeightPainterTest : public test::ObjectsTest {
   HeightPainterRegion* overlay = nullptr;
   std::vector<Object*> order;
 };
+
+// Brush shape files are read through the data-file stack, as in the program.
+class HeightPainterShapeTest : public HeightPainterTest {
+ protected:
+  void SetUp() override {
+    HeightPainterTest::SetUp();
+    SetSuperFileMgr(&files);
+    painter->brushMode = HeightPainter::kModeRaise;
+    painter->brushHeight = 24.0f;
+    painter->brushTaper = 99.0f;
+  }
+  void TearDown() override {
+    SetSuperFileMgr(nullptr);
+    HeightPainterTest::TearDown();
+  }
+  // The height at world (x, z), on the grid's vertices (6 in apart from 120, 120).
+  float HeightAt(float x, float z) const {
+    const auto i = static_cast<size_t>(std::lround((x - 120.0f) / 6.0f));
+    const auto j = static_cast<size_t>(std::lround((z - 120.0f) / 6.0f));
+    return painter->heights[j * static_cast<size_t>(painter->gridWidth) + i];
+  }
+
+  SuperFileMgr files;
+  test::TempDir temp;
+};
+
+TEST_F(HeightPainterShapeTest, ABrushFromAShapeFilePaintsItsOutlineTurnedByTheAngle) {
+  // A bar five times longer (x) than wide, in its own units: scaled to the brush size.
+  Shape bar(0);
+  ASSERT_TRUE(bar.SetFromPoints(Matrix::Identity, {{0, 0, 0}, {10, 0, 0}, {10, 0, 2}, {0, 0, 2}},
+                                {0, 0, 0, 0}, true));
+  const std::string file = PortableFromNative(temp.path() / "bar.shp");
+  ASSERT_TRUE(bar.SaveFile(file, 0, false));
+  painter->brushShape = file;
+  painter->brushSize = 180.0f;
+  const struct {
+    float angle;
+    bool raisedAlongX;
+  } cases[] = {{0.0f, true}, {90.0f, false}, {-90.0f, false}, {180.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    painter->ClearGrids();
+    painter->brushAngle = c.angle;
+    HeightPainterBrush brush;
+    ASSERT_TRUE(painter->BuildBrush(brush));
+    // The outline drawn at the cursor: centred, its longer side the brush size.
+    ASSERT_GE(brush.outline.size(), 4u);
+    float spanX = 0.0f;
+    float spanZ = 0.0f;
+    for (const Point3& p : brush.outline) {
+      spanX = std::max(spanX, 2.0f * std::fabs(p.x));
+      spanZ = std::max(spanZ, 2.0f * std::fabs(p.z));
+    }
+    EXPECT_NEAR(c.raisedAlongX ? spanX : spanZ, 180.0f, 0.01f);
+    EXPECT_NEAR(c.raisedAlongX ? spanZ : spanX, 36.0f, 0.01f);
+    Stroke({{240, 0, 240}});
+    // The taper softens the bar's edges a little only.
+    EXPECT_GT(HeightAt(240, 240), 20.0f);
+    // 60 in out along the bar: raised; 60 in across it: 42 in past its edge, untouched.
+    const float alongX = HeightAt(300, 240);
+    const float alongZ = HeightAt(240, 300);
+    EXPECT_GT(c.raisedAlongX ? alongX : alongZ, 20.0f);
+    EXPECT_NEAR(c.raisedAlongX ? alongZ : alongX, 0.0f, 0.01f);
+  }
+}
+
+TEST_F(HeightPainterShapeTest, AShapeFileThatCannotBeReadLeavesTheRoundBrush) {
+  HeightPainterBrush round;
+  ASSERT_TRUE(painter->BuildBrush(round));
+  const std::string open = PortableFromNative(temp.Write("open.shp", ""));
+  Shape line(0);
+  ASSERT_TRUE(line.SetFromPoints(Matrix::Identity, {{0, 0, 0}, {10, 0, 0}}, {0, 0}, false));
+  const std::string lineFile = PortableFromNative(temp.path() / "line.shp");
+  ASSERT_TRUE(line.SaveFile(lineFile, 0, false));
+  const std::string cases[] = {
+      PortableFromNative(temp.Write("garbage.shp", "ShapeVersion=100\nCurves=7\n\x01\x02")),
+      PortableFromNative(temp.Write("text.shp", "not an outline at all")), open, lineFile,
+      PortableFromNative(temp.path() / "missing.shp")};
+  for (const std::string& file : cases) {
+    SCOPED_TRACE(file);
+    painter->brushShape = file;
+    HeightPainterBrush brush;
+    EXPECT_FALSE(painter->BuildBrush(brush));
+    EXPECT_EQ(brush.width, round.width);
+    EXPECT_EQ(brush.height, round.height);
+    EXPECT_EQ(brush.alpha, round.alpha);
+    EXPECT_EQ(brush.outline.size(), round.outline.size());
+  }
+}
+
+TEST_F(HeightPainterShapeTest, ThePageTakesAReadableShapeAndRefusesADamagedOne) {
+  std::vector<std::string> shown;
+  SetMessagePresenter([&shown](MessageKind, const std::string& text) {
+    shown.push_back(text);
+    return 0;
+  });
+  Shape triangle(0);
+  ASSERT_TRUE(triangle.SetFromPoints(Matrix::Identity, {{0, 0, 0}, {10, 0, 0}, {5, 0, 8}},
+                                     {0, 0, 0}, true));
+  const std::string good = PortableFromNative(temp.path() / "triangle.shp");
+  ASSERT_TRUE(triangle.SaveFile(good, 0, false));
+  const std::string damaged = PortableFromNative(temp.Write("damaged.shp", "ShapeVersion=x"));
+  HeightPainterPropDlg page({painter});
+  page.SetBrushShape(good);
+  EXPECT_EQ(painter->brushShape, good);
+  EXPECT_TRUE(shown.empty());
+  page.SetBrushShape(damaged);
+  EXPECT_EQ(painter->brushShape, good);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("damaged.shp"), std::string::npos);
+  SetMessagePresenter(nullptr);
+}
 
 TEST_F(HeightPainterTest, StampsAddSaturateSubtractAndKeepTheBorderUnpainted) {
   ASSERT_EQ(painter->gridWidth, 41);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "objects/cmd.h"
 #include "objects/proptemplates.h"
 #include "panels/creationpages.h"
+#include "persist/appservices.h"
 #include "terrain/heightpainter.h"
 #include "terrain/heightpainteraddtool.h"
 #include "terrain/heightpaintertool.h"
@@ -34,6 +36,17 @@ class TerrainToolTest : public CreationToolTest {
   void TearDown() override {
     ResetCreationPages();
     CreationToolTest::TearDown();
+  }
+
+  // A painter over (0, 0)..(240, 240) made with its tool, selected, with a brush mode.
+  HeightPainter* MakePainter() {
+    manager->SetTool(AddHeightPainterTool::kToolIndex, 0);
+    Click(ScreenOf({0, 0, 0}));
+    Click(ScreenOf({240, 0, 240}));
+    const std::vector<Object*> made = Selection();
+    auto* painter = made.size() == 1 ? dynamic_cast<HeightPainter*>(made.front()) : nullptr;
+    if (painter) painter->brushMode = HeightPainter::kModeRaise;
+    return painter;
   }
 };
 
@@ -114,6 +127,83 @@ TEST_F(TerrainToolTest, APainterFromTwoCornersIsPaintedOneUndoableStrokeAtATime)
   EXPECT_EQ(painter->heights[middle], 0.0f);
   ASSERT_TRUE(undo.Redo());
   EXPECT_GT(painter->heights[middle], 1.0f);
+}
+
+// Shift bends the stroke onto an axis or a diagonal through its start: decided once the stroke
+// has moved more than 6 in, then kept until the button is released.
+TEST_F(TerrainToolTest, ShiftKeepsAPaintingStrokeOnAnAxisOrADiagonal) {
+  HeightPainter* painter = MakePainter();
+  ASSERT_NE(painter, nullptr);
+  painter->brushSize = 10.0f;
+  const struct {
+    const char* name;
+    bool shift;
+    std::vector<Point2> moves;  // offsets (x, z) from the stroke's start
+    Point2 expected;            // the last cursor's offset
+  } cases[] = {
+      {"mostly x goes onto x", true, {{10, 3}}, {10, 0}},
+      {"between goes onto the rising diagonal", true, {{10, 6}}, {10, 10}},
+      {"between, x negative: the falling diagonal", true, {{-10, 6}}, {-10, 10}},
+      {"mostly z goes onto z", true, {{2, -20}}, {0, -20}},
+      {"the axis is kept once chosen", true, {{10, 3}, {3, 20}}, {3, 0}},
+      {"the diagonal is kept once chosen", true, {{10, 6}, {-8, 30}}, {-8, -8}},
+      {"a short move decides nothing", true, {{4, 1}, {1, 8}}, {0, 8}},
+      {"without Shift the stroke is free", false, {{10, 3}}, {10, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager->SetTool(HeightPainterTool::kToolIndex, 0);
+    ASSERT_EQ(manager->currentIndex(), HeightPainterTool::kToolIndex);
+    auto* tool = dynamic_cast<HeightPainterTool*>(manager->currentTool());
+    ASSERT_NE(tool, nullptr);
+    const WindowPoint start = ScreenOf({120, 0, 120});
+    Move(start);
+    manager->OnLButtonDown(start);
+    const Point3 anchor = tool->cursor();
+    for (const Point2& m : c.moves) {
+      tool->MoveCursor({anchor.x + m.x, anchor.y, anchor.z + m.y}, c.shift);
+      tool->StampAlongStroke();
+    }
+    EXPECT_NEAR(tool->cursor().x - anchor.x, c.expected.x, 1e-3f);
+    EXPECT_NEAR(tool->cursor().z - anchor.z, c.expected.y, 1e-3f);
+    // The stamps follow the bent cursor.
+    EXPECT_NEAR(tool->lastStamp().x, tool->cursor().x, 1e-3f);
+    EXPECT_NEAR(tool->lastStamp().z, tool->cursor().z, 1e-3f);
+    manager->OnLButtonUp(start);
+    manager->SetTool(ToolMgr::kDefaultTool, 0);
+    scene->SelectObjects({painter});
+  }
+}
+
+TEST_F(TerrainToolTest, ABrushShapeThatCannotBeReadIsReportedOnceAndTheRoundBrushPaints) {
+  std::vector<std::string> shown;
+  SetMessagePresenter([&shown](MessageKind, const std::string& text) {
+    shown.push_back(text);
+    return 0;
+  });
+  HeightPainter* painter = MakePainter();
+  ASSERT_NE(painter, nullptr);
+  painter->brushShape = "Shape\\Custom\\missing.shp";
+  manager->SetTool(HeightPainterTool::kToolIndex, 0);
+  ASSERT_EQ(manager->currentIndex(), HeightPainterTool::kToolIndex);
+  auto* tool = dynamic_cast<HeightPainterTool*>(manager->currentTool());
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("missing.shp"), std::string::npos);
+  ASSERT_NE(tool->brush(), nullptr);
+  EXPECT_FALSE(tool->brush()->outline.empty());
+  // The round brush paints; each stroke rebuilds the brush without a second report.
+  const WindowPoint from = ScreenOf({90, 0, 120});
+  const WindowPoint to = ScreenOf({150, 0, 120});
+  Move(from);
+  manager->OnLButtonDown(from);
+  Move(to);
+  manager->OnLButtonUp(to);
+  const size_t middle = static_cast<size_t>(painter->gridHeight / 2) * painter->gridWidth +
+                        static_cast<size_t>(painter->gridWidth / 2);
+  EXPECT_GT(painter->heights[middle], 1.0f);
+  EXPECT_EQ(shown.size(), 1u);
+  SetMessagePresenter(nullptr);
 }
 
 }  // namespace
