@@ -408,6 +408,11 @@ TEST_F(ViewImageTest, APanoramaIsSeamlessAroundTheCameraAndSaysItIsOne) {
   for (int seam : {kWidth / 8, kWidth * 3 / 8, kWidth * 5 / 8, kWidth * 7 / 8})
     for (int y = kHeight * 3 / 8; y < kHeight * 5 / 8; y += 4)
       EXPECT_LE(difference(seam - 2, y, seam + 1, y), 40) << "upright seam " << seam << ", " << y;
+  // Nor does a line show where the up and down views meet the others, anywhere along them.
+  int worstStep = 0;
+  for (int y = kHeight / 8; y < kHeight * 7 / 8; ++y)
+    for (int x = 0; x < kWidth; ++x) worstStep = std::max(worstStep, difference(x, y, x, y + 1));
+  EXPECT_LE(worstStep, 40);
   for (int x : {kWidth / 4, kWidth / 2, kWidth * 3 / 4, 4}) {
     EXPECT_LE(difference(x, kHeight / 4 - 2, x, kHeight / 4 + 1), 40) << "top seam " << x;
     EXPECT_LE(difference(x, kHeight * 3 / 4 - 2, x, kHeight * 3 / 4 + 1), 40)
