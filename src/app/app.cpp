@@ -41,6 +41,7 @@
 #include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
 #include "scene/designfile.h"
+#include "scene/planshadows.h"
 #include "scene/scene.h"
 #include "terrain/grassmap.h"
 #include "ui/dpiscale.h"
@@ -453,6 +454,8 @@ int App::ExitInstance() {
   // The controls and the frame's pictures go before the caches, so that their resources are
   // released first.
   if (frame_) frame_->ReleaseResources();
+  // The scene's own targets go with the other device resources, before the device.
+  if (session_.IsRunning()) session_.scene().GetPlanShadows().ReleaseTargets();
   if (toolMgr_) {
     session_.objects().DiscardNow(toolMgr_);
     toolMgr_ = nullptr;

@@ -295,9 +295,10 @@ class AppWin final : public platform::FrameWnd,
   void ResetRulerOrigin();
   void ViewCommand(int id);
   void ShowHelp();
-  // Command 1049: the render-to-file dialog for the current view, then the picture of the
-  // chosen size, kind and style written to the chosen file and opened.
-  void SaveViewImageToFile();
+  // Commands 1049 and 1050: the render-to-file dialog for the current view, then the picture
+  // of the chosen size, kind and style written to the chosen file and opened. 1049 keeps the
+  // view's shape; 1050 (`freeShape`) offers every size, 360-degree panoramas among them.
+  void SaveViewImageToFile(bool freeShape = false);
   // Shows the perspective toolbar at the top left of the view while the view is the
   // perspective one (or `shown`), and hides it otherwise.
   void PlacePerspToolbar();

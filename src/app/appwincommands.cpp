@@ -246,6 +246,7 @@ void AppWin::BuildHandlers() {
     if (HasView()) EditViewsDlg::Run(view(), this);
   };
   handlers_[kViewImageCommand] = [this] { SaveViewImageToFile(); };
+  handlers_[kRenderViewToFileCommand] = [this] { SaveViewImageToFile(true); };
   handlers_[kHelpCommand] = [this] { ShowHelp(); };
   handlers_[App::kWelcomeCommand] = [this] { RunWelcome(); };
   handlers_[kCheckUpdatesCommand] = [this] {
@@ -466,11 +467,11 @@ void AppWin::RebuildToolbars() {
   }
 }
 
-void AppWin::SaveViewImageToFile() {
+void AppWin::SaveViewImageToFile(bool freeShape) {
   if (!HasView()) return;
   ProgramSession& session = app_.session();
-  // The picture keeps the shape of the view it shows.
-  const float aspect = std::max(view().CurrentRecord().pass.aspect, 1e-3f);
+  // The picture keeps the shape of the view it shows, unless any shape may be chosen (0).
+  const float aspect = freeShape ? 0.0f : std::max(view().CurrentRecord().pass.aspect, 1e-3f);
   RenderToFileDlg dialog(session.settings(), view().ViewKind(), aspect);
   dialog.limitedDevice = platform::gpu::MaxTextureSize() < kRenderToFileMaxSide;
   dialog.pathTracerAvailable = PtTracerAvailable();

@@ -40,6 +40,7 @@ inline constexpr int kShowHideCommand = 1036;
 inline constexpr int kFieldOfViewCommand = 4082;
 inline constexpr int kSavedViewsCommand = EditViewsDlg::kCommandId;
 inline constexpr int kViewImageCommand = 1049;
+inline constexpr int kRenderViewToFileCommand = 1050;
 // "Chyba při záznamu %s. ..." for a picture file that could not be written.
 inline constexpr uint32_t kFileWriteErrorString = 6208;
 inline constexpr int kScreenshotFolder = 2;

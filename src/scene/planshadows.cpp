@@ -103,6 +103,8 @@ void PlanShadows::ReleaseTargets() {
   depthTexture_ = gpu::Texture();
   targetWidth_ = 0;
   targetHeight_ = 0;
+  // Without a mask there is nothing to show: the next frame that may build, builds.
+  dirty_ = true;
 }
 
 void PlanShadows::Draw(const FrameInputs& inputs) {

@@ -59,7 +59,8 @@ class PlanShadows : public MeshDrawSink {
   void Draw(const FrameInputs& inputs);
   // Asks for a rebuild `delay` seconds after `now` (the mask fades in afterwards).
   void MarkDirty(float now, float delay = 1.0f);
-  // Drops the targets; the next build makes new ones.
+  // Drops the targets and their views (when the device's resources go); the next frame that
+  // may build the mask makes new ones.
   void ReleaseTargets();
 
   // One mesh of the current caster, placed by `world`.

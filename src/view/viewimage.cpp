@@ -26,11 +26,14 @@
 #include "render/pathtracer/integrator/pttracer.h"
 #include "render/shaders/post/picturefilter.h"
 #include "render/shaders/post/postprocess.h"
+#include "render/shaders/post/resolve360.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texutils.h"
 #include "scene/scene.h"
 #include "ui/progressdlg.h"
 #include "ui/renderprogressdlg.h"
+#include "view/panoramametadata.h"
+#include "view/scenecube.h"
 #include "view/view.h"
 #include "view/viewhost.h"
 #include "view/viewport.h"
@@ -71,6 +74,11 @@ int& TileEdge() {
   return edge;
 }
 
+int& FaceSize() {
+  static int size = SceneCubeRenderer::kFaceSize;
+  return size;
+}
+
 // One tile's accumulation progress as the progress of the whole picture: the tile's percent
 // becomes the picture's, in the bar and in the text (the tile's own text is not shown).
 class TileProgress : public RenderProgress {
@@ -94,6 +102,9 @@ class TileProgress : public RenderProgress {
 
 }  // namespace
 
+int PanoramaFaceSize() { return FaceSize(); }
+void SetPanoramaFaceSize(int size) { FaceSize() = size; }
+
 int ViewImageTileEdge() { return TileEdge(); }
 void SetViewImageTileEdge(int edge) { TileEdge() = edge; }
 
@@ -107,10 +118,6 @@ void SharpenViewImage(ScratchImage& image) {
 bool View::SaveViewImage(const std::string& path, int width, int height, bool panorama,
                          int filterType) {
   const char* file = path.c_str();
-  if (panorama) {
-    LogWarning("View image %s: panoramas are not available in this build", file);
-    return false;
-  }
   RenderDevice* device = Device();
   if (!device || !device->IsCreated()) {
     LogWarning("View image %s: there is no render device", file);
@@ -162,7 +169,7 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
   // perspective's post steps (exposure, bloom, sun rays, depth of field, vignette) see the whole
   // picture: it is always drawn whole.
   const PassRect wholeRect{0, 0, width, height};
-  std::vector<PassRect> tiles = kind_ == kPlan && width >= 2 && height >= 2
+  std::vector<PassRect> tiles = !panorama && kind_ == kPlan && width >= 2 && height >= 2
                                     ? PictureTiles(width, height, TileEdge())
                                     : std::vector<PassRect>{wholeRect};
   bool tiled = tiles.size() > 1;
@@ -241,6 +248,18 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
     RenderProgressDlg report(progress, &cancelled);
     CopyShader* copy = GetCopyShader();
     if (tiled && !copy) rendered = false;
+    if (panorama) {
+      // The six views around the camera, unfolded into the picture.
+      SceneCubeRenderer cube(PanoramaFaceSize());
+      Resolve360Shader* resolve = GetResolve360Shader();
+      RenderPass::Apply(&pass);
+      rendered = resolve && cube.Render(pass, &report, host_->GetSettings());
+      if (rendered && !cancelled) {
+        RenderPass::Apply(&pass);
+        resolve->Resolve(outputTarget, width, height, cube.CubeView());
+      }
+      tiles.clear();
+    }
     bool animated = false;
     for (size_t i = 0; i < tiles.size() && rendered && !cancelled; ++i) {
       if (i > 0) {
@@ -319,6 +338,14 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
   if (!SaveImageByExtension(path, image)) {
     LogWarning("View image %s: the file could not be written", file);
     return false;
+  }
+  if (panorama) {
+    // Photo viewers show the picture as a sphere around the viewer when it says what it is.
+    const PanoramaContainer container = PanoramaContainerForExtension(path);
+    if (container == PanoramaContainer::kNone)
+      LogMessage("Not injecting panorama data to %s -- unsupported format", file);
+    else
+      WritePanoramaMetadata(path, container);
   }
   return true;
 }

@@ -19,4 +19,8 @@ void SharpenViewImage(ScratchImage& image);
 int ViewImageTileEdge();
 void SetViewImageTileEdge(int edge);
 
+// The side of the cube faces a panorama is unfolded from. 2048 unless set.
+int PanoramaFaceSize();
+void SetPanoramaFaceSize(int size);
+
 }  // namespace caldrix

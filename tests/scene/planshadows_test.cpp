@@ -227,6 +227,22 @@ TEST_F(PlanShadowsTest, PicturesForFilesGoWithout) {
   EXPECT_EQ(shadows_.MaskView(), nullptr);
 }
 
+// Targets dropped with the device's resources come back with the next build.
+TEST_F(PlanShadowsTest, DroppedTargetsAreMadeAgain) {
+  PlanFrom(500.0f, kRenderInteractive);
+  RenderSettled();
+  ASSERT_NE(shadows_.MaskView(), nullptr);
+  shadows_.ReleaseTargets();
+  EXPECT_EQ(shadows_.MaskView(), nullptr);
+  EXPECT_EQ(shadows_.TargetWidth(), 0);
+  EXPECT_TRUE(shadows_.IsDirty());
+  inputs_.now += 10.0f;
+  const platform::Image picture = RenderPlan();
+  EXPECT_NE(shadows_.MaskView(), nullptr);
+  EXPECT_GT(shadows_.TargetWidth(), 0);
+  EXPECT_LE(RenderSettled().Pixel(PixelX(26), PixelY(0)).r, picture.Pixel(5, 5).r * 8 / 10);
+}
+
 // Zoomed out beyond the fade range the view shows no plan shadows.
 TEST_F(PlanShadowsTest, AHighEyeShowsNoShadows) {
   PlanFrom(900.0f, kRenderInteractive);

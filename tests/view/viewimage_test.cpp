@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@
 #include "support/tempdir.h"
 #include "ui/progressdlg.h"
 #include "ui/uitestwindows.h"
+#include "view/scenecube.h"
 #include "view/viewfixture.h"
 
 namespace caldrix::test {
@@ -57,6 +59,18 @@ class Marker {
     for (int i = 0; i < 4; ++i) {
       v[i].x = corners[i][0];
       v[i].z = corners[i][1];
+      v[i].ny = 1.0f;
+    }
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    geom_ = std::make_unique<MeshRenderGeom>(v, 4, indices, 6, nullptr, nullptr, nullptr, false);
+  }
+  // A quad through four corners anywhere, lit as the ground is (its normal up).
+  Marker(const std::array<Point3, 4>& corners, Float4 colour) : colour_(colour) {
+    GpuMeshVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      v[i].x = corners[static_cast<size_t>(i)].x;
+      v[i].y = corners[static_cast<size_t>(i)].y;
+      v[i].z = corners[static_cast<size_t>(i)].z;
       v[i].ny = 1.0f;
     }
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
@@ -292,7 +306,7 @@ TEST_F(ViewImageTest, BadRequestsWriteNothing) {
   } cases[] = {
       {"a zero size", "zero.png", 0, 100, false},
       {"beyond the largest target", "huge.png", 100, 100000, false},
-      {"a panorama", "pano.png", 64, 32, true},
+      {"a zero-sized panorama", "pano.jpg", 0, 0, true},
       {"an unknown extension", "picture.xyz", 64, 32, false},
   };
   for (const auto& c : cases) {
@@ -303,6 +317,107 @@ TEST_F(ViewImageTest, BadRequestsWriteNothing) {
   // An unwritable place keeps the old file.
   EXPECT_FALSE(view.SaveViewImage(PathOf("missing/folder/x.png"), 64, 32));
   EXPECT_TRUE(messages.empty());
+}
+
+// A panorama from inside a box whose walls are patches coloured by their direction from the
+// camera (red along +X, green up, blue along +Z): the six views meet without seams, each
+// direction lands where the 360-degree picture puts it, and the file tells viewers what it is.
+TEST_F(ViewImageTest, APanoramaIsSeamlessAroundTheCameraAndSaysItIsOne) {
+  const Point3 eye{1500, 500, 1500};
+  view.SetCamera(View::kPerspective, eye, {1500, 500, 2500});
+  view.SetViewKind(View::kPerspective, true);
+  constexpr int kCells = 8;
+  constexpr float kHalf = 1000;
+  // Two triangles per patch, each patch in its own colour (packed red in the low byte).
+  struct Patch {
+    std::array<Point3, 6> corners;
+    uint32_t packed;
+  };
+  std::vector<Patch> patches;
+  // Each wall: the axis it faces along, and its two in-plane axes.
+  const int walls[6][3] = {{0, 1, 2}, {0, 1, 2}, {1, 0, 2}, {1, 0, 2}, {2, 0, 1}, {2, 0, 1}};
+  for (int w = 0; w < 6; ++w) {
+    const float side = w % 2 == 0 ? kHalf : -kHalf;
+    for (int i = 0; i < kCells; ++i)
+      for (int j = 0; j < kCells; ++j) {
+        const float step = 2 * kHalf / kCells;
+        const float a[6] = {i * step, (i + 1) * step, (i + 1) * step,
+                            i * step, (i + 1) * step, i * step};
+        const float b[6] = {j * step, j * step,       (j + 1) * step,
+                            j * step, (j + 1) * step, (j + 1) * step};
+        Patch patch;
+        float centre[3] = {};
+        for (size_t k = 0; k < 6; ++k) {
+          float p[3];
+          p[walls[w][0]] = side;
+          p[walls[w][1]] = a[k] - kHalf;
+          p[walls[w][2]] = b[k] - kHalf;
+          for (int n = 0; n < 3; ++n) centre[n] += p[n] / 6;
+          patch.corners[k] = {eye.x + p[0], eye.y + p[1], eye.z + p[2]};
+        }
+        const float length =
+            std::sqrt(centre[0] * centre[0] + centre[1] * centre[1] + centre[2] * centre[2]);
+        auto channel = [&](int n) {
+          return static_cast<uint32_t>(std::lround(127.5f + 127.5f * centre[n] / length));
+        };
+        patch.packed = 0xFF000000u | channel(0) | (channel(1) << 8) | (channel(2) << 16);
+        patches.push_back(patch);
+      }
+  }
+  onFrame = [&] {
+    auto* polygons = static_cast<PolyUIShader*>(GetShader(67));
+    for (const Patch& patch : patches) {
+      const TempBufferSlice slice = Device()->VertexTemporaries().Append(
+          patch.corners.data(), static_cast<uint32_t>(sizeof(patch.corners)));
+      polygons->AddItem(slice, TempBufferSlice{}, 6, patch.packed);
+    }
+  };
+  SetPanoramaFaceSize(64);
+  constexpr int kWidth = 256, kHeight = 128;
+  const bool saved = view.SaveViewImage(PathOf("pano.jpg"), kWidth, kHeight, true);
+  SetPanoramaFaceSize(SceneCubeRenderer::kFaceSize);
+  ASSERT_TRUE(saved);
+  std::ifstream in(NativeOf("pano.jpg"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const platform::Image picture = platform::Image::Decode(bytes.data(), bytes.size());
+  if (const char* keep = std::getenv("CALDRIX_KEEP_PANORAMA")) std::ofstream(keep) << bytes;
+  ASSERT_EQ(picture.width(), kWidth);
+  ASSERT_EQ(picture.height(), kHeight);
+  EXPECT_NE(bytes.find("<GPano:ProjectionType>equirectangular<"), std::string::npos);
+  EXPECT_NE(bytes.find("<GPano:FullPanoWidthPixels>256<"), std::string::npos);
+  EXPECT_NE(bytes.find("<GPano:FullPanoHeightPixels>128<"), std::string::npos);
+
+  // Directions: the centre looks along +Z, a quarter right +X, the top row up.
+  const platform::Color ahead = picture.Pixel(kWidth / 2, kHeight / 2);
+  const platform::Color behind = picture.Pixel(2, kHeight / 2);
+  const platform::Color right = picture.Pixel(kWidth * 3 / 4, kHeight / 2);
+  const platform::Color left = picture.Pixel(kWidth / 4, kHeight / 2);
+  const platform::Color up = picture.Pixel(kWidth / 2, 2);
+  const platform::Color down = picture.Pixel(kWidth / 2, kHeight - 3);
+  EXPECT_GT(ahead.b, behind.b + 80);
+  EXPECT_GT(right.r, left.r + 80);
+  EXPECT_GT(up.g, down.g + 80);
+  // Across every seam between two views the colours go on: the four upright seams at headings
+  // of 45 and 135 degrees either way, and the edges of the up and down views (elevation 45
+  // degrees above and below each face's middle).
+  auto difference = [&](int x0, int y0, int x1, int y1) {
+    const platform::Color p = picture.Pixel(x0, y0);
+    const platform::Color q = picture.Pixel(x1, y1);
+    return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+  };
+  for (int seam : {kWidth / 8, kWidth * 3 / 8, kWidth * 5 / 8, kWidth * 7 / 8})
+    for (int y = kHeight * 3 / 8; y < kHeight * 5 / 8; y += 4)
+      EXPECT_LE(difference(seam - 2, y, seam + 1, y), 40) << "upright seam " << seam << ", " << y;
+  // Nor does a line show where the up and down views meet the others, anywhere along them.
+  int worstStep = 0;
+  for (int y = kHeight / 8; y < kHeight * 7 / 8; ++y)
+    for (int x = 0; x < kWidth; ++x) worstStep = std::max(worstStep, difference(x, y, x, y + 1));
+  EXPECT_LE(worstStep, 40);
+  for (int x : {kWidth / 4, kWidth / 2, kWidth * 3 / 4, 4}) {
+    EXPECT_LE(difference(x, kHeight / 4 - 2, x, kHeight / 4 + 1), 40) << "top seam " << x;
+    EXPECT_LE(difference(x, kHeight * 3 / 4 - 2, x, kHeight * 3 / 4 + 1), 40)
+        << "bottom seam " << x;
+  }
 }
 
 TEST_F(ViewImageTest, CancelAndALostDeviceLeaveNoFileAndEverythingAsItWas) {

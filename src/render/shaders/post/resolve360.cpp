@@ -13,7 +13,9 @@ void Resolve360Shader::Resolve(const gpu::View& target, int width, int height,
                                const gpu::View& source) {
   if (width <= 0 || height <= 0) return;
   InPassOfSize(width, height, [&] {
-    DrawTriangle(target, source, SamplerKind::kAnisotropicWrap);
+    // Clamped: a wrapping sampler on the software device reads across a face from its far
+    // edge, which drew a dashed line where the up and down faces meet the others.
+    DrawTriangle(target, source, SamplerKind::kLinearClamp);
     gpu::SetRenderTargets({}, nullptr);
   });
 }

@@ -1,0 +1,134 @@
+// A picture of the sample design written to a file as the user exports it: the program
+// started with its main window, the sample opened, and the perspective view exported at 2048
+// pixels wide (2048 x 1152) with the real-time renderer, then as a 2048 x 1024 panorama. The
+// time per megapixel is the figure to watch (the goal: the 2048-pixel picture in under 30 s).
+// Runs on a display (Xvfb): DISPLAY must be set.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app.h"
+#include "app/appclock.h"
+#include "app/appwin.h"
+#include "app/frameparts.h"
+#include "app/grassloader.h"
+#include "app/lightloader.h"
+#include "app/messagepump.h"
+#include "app/plantloader.h"
+#include "app/previewloader.h"
+#include "app/proppanelframe.h"
+#include "app/treeloader.h"
+#include "benchmain.h"
+#include "foundation/log.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "persist/nativepath.h"
+#include "persist/settings.h"
+#include "platform/application.h"
+#include "platform/folders.h"
+#include "view/view.h"
+
+namespace caldrix {
+namespace {
+
+// The program as the user starts it, with the sample design open in a 1400 x 900 window.
+struct Program {
+  Program() {
+    SetMessagePresenter([](MessageKind, const std::string&) { return kAnswerOk; });
+    AppEnvironment environment;
+    environment.makeFrame = []() -> std::unique_ptr<FrameHost> {
+      FrameParts parts;
+      parts.makePropertyPanel = &MakePropDlgPanel;
+      parts.showWelcome = [] { return -1; };
+      return std::make_unique<AppWin>(*GetApp(), std::move(parts));
+    };
+    AttachTreeGenerator(environment.hooks);
+    AttachPlants(environment.hooks);
+    AttachLights(environment.hooks);
+    AttachGrass(environment.hooks);
+    AttachPreviews(environment.hooks);
+    environment.clock = &clock;
+    environment.pump = &pump;
+    environment.openLog = false;
+    environment.commandLine = "caldrix";
+    app = std::make_unique<App>(std::move(environment));
+    const std::optional<std::filesystem::path> folder = platform::ProgramFolder();
+    if (!folder || !app->InitInstance(*folder)) return;
+    auto* frame = dynamic_cast<AppWin*>(app->frame());
+    if (!frame) return;
+    frame->Move({0, 0, 1400, 900});
+    frame->Show(platform::ShowCommand::kNormal, std::nullopt);
+    if (!app->OpenDocumentFile(GetFullDataPath("data\\samples\\sample.oyp"))) return;
+    View& view = app->session().view();
+    view.SetViewKind(View::kPerspective, true);
+    // A few frames, so that the design's pictures and models are loaded and drawn once.
+    for (int i = 0; i < 30; ++i) app->Tick();
+    if (Settings* settings = Settings::Global()) settings->RenderToFilePt = false;
+    out = std::filesystem::temp_directory_path() /
+          ("caldrix-export-bench-" + std::to_string(::getpid()) + ".jpg");
+    ready = true;
+  }
+  ~Program() {
+    std::error_code ignored;
+    std::filesystem::remove(out, ignored);
+  }
+  platform::Application toolkit;
+  SystemClock clock;
+  ToolkitPump pump;
+  std::unique_ptr<App> app;
+  std::filesystem::path out;
+  bool ready = false;
+};
+
+Program& TheProgram() {
+  static Program* program = new Program();  // kept: the toolkit outlives the benchmarks
+  return *program;
+}
+
+void Export(benchmark::State& state, int width, int height, bool panorama) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("the program's window needs a display (DISPLAY)");
+    return;
+  }
+  Program& program = TheProgram();
+  if (!program.ready) {
+    state.SkipWithError("the program did not start with the sample");
+    return;
+  }
+  View& view = program.app->session().view();
+  const std::string path = PortableFromNative(program.out);
+  for (auto _ : state) {
+    if (!view.SaveViewImage(path, width, height, panorama)) {
+      state.SkipWithError("export failed");
+      return;
+    }
+  }
+  const double megapixels = static_cast<double>(width) * height / 1e6;
+  state.counters["megapixels"] = megapixels;
+  // Seconds per megapixel (per iteration, inverted rate).
+  state.counters["s_per_MP"] = benchmark::Counter(
+      megapixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The smoke run (CALDRIX_BENCH_SMOKE) exports small pictures.
+int Scaled(int side) { return std::getenv("CALDRIX_BENCH_SMOKE") ? side / 8 : side; }
+
+void BM_ExportSample2048(benchmark::State& state) {
+  Export(state, Scaled(2048), Scaled(1152), false);
+}
+BENCHMARK(BM_ExportSample2048)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_ExportSamplePanorama2048(benchmark::State& state) {
+  Export(state, Scaled(2048), Scaled(1024), true);
+}
+BENCHMARK(BM_ExportSamplePanorama2048)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) { return caldrix::bench::Main(argc, argv); }
