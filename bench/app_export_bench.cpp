@@ -16,13 +16,9 @@
 #include "app/appclock.h"
 #include "app/appwin.h"
 #include "app/frameparts.h"
-#include "app/grassloader.h"
-#include "app/lightloader.h"
 #include "app/messagepump.h"
-#include "app/plantloader.h"
-#include "app/previewloader.h"
+#include "app/programmain.h"
 #include "app/proppanelframe.h"
-#include "app/treeloader.h"
 #include "benchmain.h"
 #include "foundation/log.h"
 #include "persist/appservices.h"
@@ -47,11 +43,7 @@ struct Program {
       parts.showWelcome = [] { return -1; };
       return std::make_unique<AppWin>(*GetApp(), std::move(parts));
     };
-    AttachTreeGenerator(environment.hooks);
-    AttachPlants(environment.hooks);
-    AttachLights(environment.hooks);
-    AttachGrass(environment.hooks);
-    AttachPreviews(environment.hooks);
+    AttachFamilyServices(environment.hooks);
     environment.clock = &clock;
     environment.pump = &pump;
     environment.openLog = false;

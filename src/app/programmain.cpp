@@ -265,6 +265,14 @@ int StoredSwapInterval() {
 
 }  // namespace
 
+void AttachFamilyServices(SubsystemHooks& hooks) {
+  AttachTreeGenerator(hooks);
+  AttachPlants(hooks);
+  AttachLights(hooks);
+  AttachGrass(hooks);
+  AttachPreviews(hooks);
+}
+
 int RunProgram(int argc, char** argv) {
   std::printf(kBanner, ProgramVersionText().c_str());
   for (int i = 1; i < argc; ++i) {
@@ -299,11 +307,7 @@ int RunProgram(int argc, char** argv) {
   ToolkitPump pump;
   AppEnvironment environment;
   if (toolkit) AttachWindowedServices(environment);
-  AttachTreeGenerator(environment.hooks);
-  AttachPlants(environment.hooks);
-  AttachLights(environment.hooks);
-  AttachGrass(environment.hooks);
-  AttachPreviews(environment.hooks);
+  AttachFamilyServices(environment.hooks);
   environment.clock = &clock;
   environment.pump = &pump;
   environment.commandLine = CommandLineText(argc, argv);

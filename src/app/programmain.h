@@ -2,6 +2,12 @@
 
 namespace caldrix {
 
+struct SubsystemHooks;
+
+// Attaches the services the object families give the application (tree generator, plants,
+// lights, grass, library previews): the program and anything that starts it in-process.
+void AttachFamilyServices(SubsystemHooks& hooks);
+
 // The whole program: reads the command line, starts the application object and runs it.
 // Until the main frame exists the program runs headless: it opens a design (the sample
 // design of the data library unless one is named), prints what it holds and shuts down.
