@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../samplelocation.h"
 #include "accessories/accessory.h"
 #include "app/app.h"
 #include "app/appclock.h"
@@ -283,13 +284,7 @@ int main(int argc, char** argv) {
       scene.layers.AddLayer("Doplňky");
       GardenBuilder garden(session);
       BuildGarden(garden);
-      // The day and time zone of the sun, fixed: by default they are the machine's and the
-      // day the tool ran, and the sample would come out different at every run.
-      Location& location = session.settings().Location;
-      location.date = 45792.5;  // 15 May 2025, noon
-      location.tzOffset = 0.0f;
-      location.dst = false;
-      location.tzName = "UTC";
+      PinSampleLocation(session.settings().Location);
       const bool saved =
           garden.failures() == 0 &&
           session.design().SaveDesign(PortableFromNative(output), false, true, false, false);

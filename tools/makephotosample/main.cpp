@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "../samplelocation.h"
 #include "accessories/accessory.h"
 #include "app/app.h"
 #include "app/appclock.h"
@@ -52,15 +53,6 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kPictureWidth = 800;
 constexpr int kPictureHeight = 600;
 constexpr int kDefaultSamples = 48;
-
-// The day and time zone of the sun, fixed: by default they are the machine's and the day the
-// tool ran, and the files would come out different at every run.
-void PinLocation(Location& location) {
-  location.date = 45792.5;  // 15 May 2025, noon
-  location.tzOffset = 0.0f;
-  location.dst = false;
-  location.tzName = "UTC";
-}
 
 // The program with its main frame (hidden) on the offscreen platform.
 class Program {
@@ -192,7 +184,7 @@ bool RenderPhotograph(const fs::path& picture, int samples) {
     return false;
   }
   Settings& settings = program.session().settings();
-  PinLocation(settings.Location);
+  PinSampleLocation(settings.Location);
   settings.HourOfDay = 12.0f;
   settings.RenderToFilePt = true;
   settings.RenderToFilePtSamples = samples;
@@ -222,7 +214,7 @@ bool WritePhotoDesign(const fs::path& design, const std::string& picturePath) {
   Settings& settings = session.settings();
   settings.BackPicTex = picturePath;
   session.design().host().ReloadBackgroundPicture();
-  PinLocation(settings.Location);
+  PinSampleLocation(settings.Location);
   scene.layers.AddLayer("Výsadba");
 
   // The photo frame: x 0..267 left to right, z 0..200 bottom to top; the house's front stands

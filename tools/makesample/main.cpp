@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "../samplelocation.h"
 #include "decks/deck.h"
 #include "foundation/log.h"
 #include "foundation/text/numbertext.h"
@@ -76,15 +77,6 @@ class SampleObject : public Object {
  private:
   int32_t typeId_;
 };
-
-// The day and time zone of the design's sun, fixed: by default they are the machine's and the
-// day the tool ran, and the sample would come out different at every run.
-void PinLocation(Location& location) {
-  location.date = 45792.5;  // 15 May 2025, noon
-  location.tzOffset = 0.0f;
-  location.dst = false;
-  location.tzName = "UTC";
-}
 
 class SampleCreator : public ControlCreator {
  public:
@@ -165,7 +157,7 @@ int main(int argc, char** argv) {
   deck->Style = std::string(Deck::kDefaultStyle);
   deck->LoadStyle();
   scene.AddObject(deck);
-  PinLocation(settings.Location);
+  PinSampleLocation(settings.Location);
   // The garden's own file, whose bytes the photo design embeds.
   const std::filesystem::path gardenFile =
       std::filesystem::absolute(argv[1]).replace_extension(".garden.oyp");
@@ -199,7 +191,7 @@ int main(int argc, char** argv) {
   scene.AddObject(mask);
   design.priceList.entries = {{"Kůra", "m3", "850", "Mulč pod keře"},
                               {"Štěrk 8/16", "t", "620", "Cesta"}};
-  PinLocation(settings.Location);
+  PinSampleLocation(settings.Location);
   const std::string target = PortableFromNative(std::filesystem::absolute(argv[1]));
   const bool saved = design.SaveDesign(target, false, true, false, false);
   SetSceneServices(nullptr);
