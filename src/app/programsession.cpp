@@ -100,8 +100,9 @@ namespace caldrix {
 void RegisterLibraries(CreatorRegistry& registry) {
   // The object model's own design kinds.
   registry.AttachFactory(Group::TypeId, &GetCreatorGroup());
-  // The plan drawing library's panel row, then the object families, in their order.
+  // The plan drawing library's panel row and kinds, then the object families, in their order.
   RegisterPlan();
+  RegisterPlanKinds(registry);
   RegisterMaterials();
   RegisterLibrary();
   RegisterTerrain(registry);

@@ -27,6 +27,9 @@
 #include "photo/photoretwall.h"
 #include "photo/photoretwalltool.h"
 #include "photo/photoshape.h"
+#include "photo/phototext.h"
+#include "photo/phototexttool.h"
+#include "plan/cadtextpage.h"
 #include "view/tools/toolmgr.h"
 
 namespace caldrix {
@@ -78,6 +81,13 @@ void RegisterPhoto(CreatorRegistry& registry) {
   });
   AttachCreationPage(PhotoLight::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
     return new LightPropDlg(props, typeId);
+  });
+  registry.AttachFactory(PhotoText::TypeId, &GetCreatorPhotoText());
+  AttachToolFactory(AddPhotoTextTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddPhotoTextTool>(index);
+  });
+  AttachCreationPage(PhotoText::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new CadTextPropDlg(props, typeId);
   });
 }
 

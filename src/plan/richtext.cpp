@@ -451,6 +451,13 @@ bool RichText::ReadFromStream(PersistStream& stream) {
 
 // ---- Free functions ---------------------------------------------------------------------
 
+int32_t StyleMaskFromText(std::string_view text) {
+  int32_t bits = 0;
+  for (size_t i = 0; i < text.size() && i < 4; ++i)
+    if (text[i] == '2') bits |= 1 << i;
+  return bits;
+}
+
 void MergeStyleText(std::string& style, std::string_view overrides) {
   if (overrides.size() != 4) return;
   if (style.size() != 4) style = "1111";

@@ -149,6 +149,8 @@ class RichText {
   float height = 0.1f;
 };
 
+// The style bits set in a style text ('2' at position i sets bit i).
+int32_t StyleMaskFromText(std::string_view text);
 // The style text `style` with every override character other than '0' put in its place; a
 // style text that is not four characters long first becomes "1111". Nothing changes when the
 // overrides are not four characters long.

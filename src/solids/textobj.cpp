@@ -130,13 +130,6 @@ const Prop* FindTextRow(const std::vector<Prop>& props, int32_t id) {
 
 }  // namespace
 
-int32_t StyleMaskFromText(std::string_view text) {
-  int32_t bits = 0;
-  for (size_t i = 0; i < text.size() && i < 4; ++i)
-    if (text[i] == '2') bits |= 1 << i;
-  return bits;
-}
-
 Text::Text(const ObjectRef& handle)
     : Object(handle),
       model_(std::make_unique<Model>("text" + std::to_string(++g_textModelCounter))) {

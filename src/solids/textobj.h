@@ -119,9 +119,6 @@ class Text : public Object {
   std::unique_ptr<Model> model_;
 };
 
-// The style bits set in a style text ('2' at position i sets bit i).
-int32_t StyleMaskFromText(std::string_view text);
-
 ControlCreator& GetCreatorText();
 
 }  // namespace caldrix

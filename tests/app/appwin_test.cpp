@@ -1431,16 +1431,17 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
   }
   // Not in this build: grayed in the menus and on the palette (the photo plant's tool is the
   // suite's stand-in, so its button is offered).
-  for (int id : {1554, 1048}) {
+  for (int id : {1048}) {
     EXPECT_EQ(buttonStates.at(id), -1) << id;
     if (!frame->menuBar().Text(id).empty()) {
       EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
     }
   }
-  for (int id : {1048, 57606, 1066, 7553}) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
-  // Embedded designs and photo plants are built: they can be selected by kind.
+  for (int id : {1048, 57606, 1066}) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+  // Embedded designs, photo plants and photo texts are built: they can be selected by kind.
   EXPECT_TRUE(frame->menuBar().IsEnabled(7577));
   EXPECT_TRUE(frame->menuBar().IsEnabled(7545));
+  EXPECT_TRUE(frame->menuBar().IsEnabled(7553));
 
   LogCapture log;
   ReadAndCancelWindows windows;
@@ -1550,14 +1551,14 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
   };
   EXPECT_EQ(state(1551), 0) << "its tool is attached";
   EXPECT_TRUE(frame->menuBar().IsEnabled(1551));
-  for (int command : {1554, 1531, 1542, 1651}) {
+  for (int command : {1531, 1542, 1651}) {
     EXPECT_EQ(state(command), -1) << command;
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
   }
-  EXPECT_FALSE(frame->menuBar().IsEnabled(1554));
+  EXPECT_FALSE(frame->menuBar().IsEnabled(1048));
   // A waiting command does nothing; an available one selects its tool.
   const int before = tools->currentIndex();
-  frame->DispatchCommand(1554);
+  frame->DispatchCommand(1531);
   EXPECT_EQ(tools->currentIndex(), before);
   frame->DispatchCommand(1551);
   EXPECT_EQ(tools->currentIndex(), kPhotoPlantTool);

@@ -1,8 +1,9 @@
 // The flat photo kinds as a user sees them in plan and in perspective: those filled with a
 // library material (an area, an edging and a retaining wall) and those showing a picture (a
-// picture, a plant's picture and a mask of the photograph).
+// picture, a plant's picture and a mask of the photograph), and a text written over them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -18,7 +19,10 @@
 #include "photo/photoplant.h"
 #include "photo/photoregion.h"
 #include "photo/photoretwall.h"
+#include "photo/phototext.h"
 #include "photo/registertypes.h"
+#include "plan/registerplan.h"
+#include "platform/testing/testkit.h"
 
 namespace caldrix {
 namespace {
@@ -27,6 +31,7 @@ namespace {
 void RegisterPhotoFamily(CreatorRegistry& registry) {
   RegisterAccessories(registry);
   RegisterLights(registry);
+  RegisterPlanKinds(registry);
   RegisterPhoto(registry);
 }
 
@@ -84,6 +89,66 @@ TEST_F(PhotoFillPictureTest, PicturePlantAndMask) {
   objects = {picture, plant, mask};
   ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "photopicture",
                  {100, 0, 80}, 260, {100, 400, -420}, {100, 0, 80});
+}
+
+// A text shows in the plan where it lies: dark letters inside its box, nothing outside it;
+// the perspective does not show it.
+TEST_F(PhotoFillPictureTest, TextShowsInThePlanInsideItsBox) {
+  // Texts are measured and drawn with the window toolkit's fonts.
+  platform::testkit::App();
+  auto* text = dynamic_cast<PhotoText*>(table.CreateObject(PhotoText::TypeId));
+  ASSERT_NE(text, nullptr);
+  text->SetupFromValues({-60, 0, 160}, GetPropTemplate(PhotoText::TypeId));
+  text->SetProp(CadText::kTextProp, "Záhon", nullptr);
+  text->SetProp(CadText::kHeightProp, "40", nullptr);
+  text->Update();
+  const Point3 centre{100, 0, 80};
+  const float halfWidth = 260.0f;
+  const auto render = [&](bool withText, bool plan) {
+    objects = withText ? std::vector<Object*>{text} : std::vector<Object*>{};
+    if (plan) {
+      SetPlanCamera(centre, halfWidth);
+    } else {
+      SetCamera({100, 400, -420}, centre, test::SunOptions(10.0f));
+    }
+    RenderFrame();
+    return Picture();
+  };
+  const platform::Image ground = render(false, true);
+  const platform::Image written = render(true, true);
+  // The text's box in pixels (x right, the far side of the ground at the top).
+  const float scale = static_cast<float>(ground.width()) / (2.0f * halfWidth);
+  const Box3 box = text->GetBox3();
+  const float left = (box.minX - (centre.x - halfWidth)) * scale;
+  const float right = (box.maxX - (centre.x - halfWidth)) * scale;
+  const float top = ((centre.z + halfWidth) - box.maxZ) * scale;
+  const float bottom = ((centre.z + halfWidth) - box.minZ) * scale;
+  int inside = 0, outside = 0, darkest = 255;
+  int minX = ground.width(), maxX = -1;
+  for (int y = 0; y < ground.height(); ++y) {
+    for (int x = 0; x < ground.width(); ++x) {
+      const auto a = ground.Pixel(x, y);
+      const auto b = written.Pixel(x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 24) continue;
+      const bool in = x >= left - 3 && x <= right + 3 && y >= top - 3 && y <= bottom + 3;
+      (in ? inside : outside)++;
+      darkest = std::min<int>(darkest, b.r);
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+    }
+  }
+  EXPECT_GT(inside, 100) << "the letters are drawn";
+  EXPECT_EQ(outside, 0) << "nothing is drawn outside the text's box";
+  EXPECT_LT(darkest, 60) << "black letters";
+  EXPECT_GT(static_cast<float>(maxX - minX), 0.7f * (right - left)) << "across the box";
+  // The perspective shows the ground alone.
+  const platform::Image ground3d = render(false, false);
+  const platform::Image written3d = render(true, false);
+  int changed = 0;
+  for (int y = 0; y < ground3d.height(); ++y)
+    for (int x = 0; x < ground3d.width(); ++x)
+      changed += ground3d.Pixel(x, y).r != written3d.Pixel(x, y).r;
+  EXPECT_EQ(changed, 0);
 }
 
 }  // namespace

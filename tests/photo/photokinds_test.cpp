@@ -1,9 +1,10 @@
 // The photo kinds laid over the photograph by their creation tools: pictures, edgings,
-// retaining walls, and the library models standing on it (accessories and lights).
+// retaining walls, the library models standing on it (accessories and lights) and texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "accessories/registertypes.h"
 #include "foundation/math/pickrecord.h"
+#include "foundation/text/fontlist.h"
 #include "lights/lightsettings.h"
 #include "lights/registertypes.h"
 #include "mesh/mesh.h"
@@ -19,11 +21,15 @@
 #include "models/modelpart.h"
 #include "objects/objectsfixture.h"
 #include "objects/proptemplates.h"
+#include "objects/transformobj.h"
+#include "objects/transformobjcmd.h"
 #include "panels/creationpages.h"
+#include "panels/setpropcmd.h"
 #include "persist/datapaths.h"
 #include "persist/dynmemstream.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
+#include "persist/superfilemgr.h"
 #include "photo/photoaccessory.h"
 #include "photo/photoaccessorytool.h"
 #include "photo/photoedging.h"
@@ -34,7 +40,16 @@
 #include "photo/photopicturetool.h"
 #include "photo/photoretwall.h"
 #include "photo/photoretwalltool.h"
+#include "photo/phototext.h"
+#include "photo/phototexttool.h"
 #include "photo/registertypes.h"
+#include "plan/registerplan.h"
+#include "plan/rtextdlg.h"
+#include "platform/dialogids.h"
+#include "platform/folders.h"
+#include "platform/richedit.h"
+#include "platform/testing/testkit.h"
+#include "support/tempdir.h"
 #include "terrain/terrain.h"
 #include "view/tools/createfixture.h"
 
@@ -55,6 +70,7 @@ class PhotoKindsTest : public CreationToolTest {
     // As in the program: the families the photo models build on come first.
     RegisterAccessories(registry);
     RegisterLights(registry);
+    RegisterPlanKinds(registry);
     RegisterPhoto(registry);
     BuildPropTemplates(registry);
     manager = std::make_unique<ToolMgr>(ObjectRef{});
@@ -177,6 +193,16 @@ TEST_F(PhotoKindsTest, EachKindIsSavedAndReadBackKeyForKey) {
          l->Setup({120, 0, 30}, props);
          l->SetProp(LightSource::kBrightnessId, "450", nullptr);
          return l;
+       }},
+      {"text of two lines, turned and see-through",
+       [](ObjectTable& t) {
+         auto* x = dynamic_cast<PhotoText*>(t.CreateObject(kPhotoTextTypeId));
+         x->SetupFromValues({60, 0, 140}, GetPropTemplate(kPhotoTextTypeId));
+         x->SetProp(CadText::kTextProp, "Záhon\nrůží", nullptr);
+         x->SetProp(CadText::kAngleProp, "12.5", nullptr);
+         x->SetProp(CadText::kTransparencyProp, "30", nullptr);
+         x->SetProp(CadText::kAlignProp, "1", nullptr);
+         return x;
        }},
   };
   for (const Case& c : cases) {
@@ -438,6 +464,127 @@ TEST_F(PhotoKindsTest, PhotoLightsFollowThePhotographsLightingNotTheHour) {
   for (const auto& r : reaches) {
     light->light.range = r.range;
     EXPECT_FLOAT_EQ(light->GlowRadius(), r.glow) << r.range;
+  }
+}
+
+// The text tool asks for the text at the click: OK adds one text there with the page's
+// settings, undoably; Cancel adds nothing and leaves the tool; with the "PromptText" option at
+// 0 the page's text is placed at once.
+TEST_F(PhotoKindsTest, TheTextToolAsksForTheTextAndAddsItUndoably) {
+  BuildInstalledFontList();
+  // The editor's layout is read from the program's data; options from the program folder.
+  TempDir quiet;
+  quiet.Write("options.ini", "[Options]\r\nPromptText=0\r\n");
+  SuperFileMgr files;
+  struct ProgramFolder {
+    SuperFileMgr* saved = GetSuperFileMgr();
+    ~ProgramFolder() {
+      SetSuperFileMgr(saved);
+      platform::SetProgramFolder({});
+    }
+  } restore;
+  SetSuperFileMgr(&files);
+  const struct {
+    const char* name;
+    bool prompt, ok;
+    const char* made;  // null: nothing is made
+  } cases[] = {{"OK", true, true, "Vjezd"},
+               {"Cancel", true, false, nullptr},
+               {"without asking", false, false, "Text"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SetProgramFolder(c.prompt ? std::filesystem::path(CALDRIX_SOURCE_DIR) : quiet.path());
+    manager->SetTool(AddPhotoTextTool::kToolIndex, 0);
+    ASSERT_EQ(manager->currentIndex(), AddPhotoTextTool::kToolIndex);
+    bool asked = false;
+    if (c.prompt) {
+      platform::testkit::OnNextModal([&](platform::Dialog& d) {
+        auto& editor = dynamic_cast<RTextDlg&>(d);
+        asked = true;
+        editor.edit()->SetSelection(0, -1);
+        editor.edit()->ReplaceSelection(u"Vjezd");
+        editor.SendCommand(c.ok ? platform::kIdOk : platform::kIdCancel, 0);
+      });
+    }
+    Click(ScreenOf({150, 0, 90}));
+    EXPECT_EQ(asked, c.prompt);
+    const std::vector<Object*> made = Selection();
+    if (!c.made) {
+      EXPECT_TRUE(made.empty());
+      EXPECT_NE(manager->currentIndex(), AddPhotoTextTool::kToolIndex) << "the tool is left";
+      continue;
+    }
+    ASSERT_EQ(made.size(), 1u);
+    auto* text = dynamic_cast<PhotoText*>(made.front());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text.GetPlainText(), c.made);
+    EXPECT_NEAR(text->Pos.x, 150.0f, 1.0f);
+    EXPECT_NEAR(text->Pos.z, 90.0f, 1.0f);
+    EXPECT_FLOAT_EQ(text->Height, PhotoText::kDefaultHeight);
+    EXPECT_EQ(text->GetRenderPriority() >> 24, CadText::kPlanRenderClass >> 24);
+    undo.Undo();
+    EXPECT_TRUE(Selection().empty());
+    manager->SetTool(ToolMgr::kDefaultTool, 0);
+  }
+}
+
+// Edits of the page and moves and sizes each undo to the text saved before them.
+TEST_F(PhotoKindsTest, TextEditsMovesAndSizesUndoToTheSavedText) {
+  auto* text = dynamic_cast<PhotoText*>(table.CreateObject(kPhotoTextTypeId));
+  ASSERT_NE(text, nullptr);
+  text->SetupFromValues({40, 0, 60}, GetPropTemplate(kPhotoTextTypeId));
+  text->Update();
+  std::vector<Prop> props;
+  text->GetProps(props);
+  ASSERT_GE(FindPropIndex(props, CadText::kTextProp), 0);
+  EXPECT_EQ(props.front().id, CadText::kTitleProp);
+  EXPECT_EQ(props[static_cast<size_t>(FindPropIndex(props, CadText::kGroupProp))].unit,
+            "PhotoText");
+  const std::vector<std::string> before = SavedLines(*text);
+  RichText edited;
+  edited.SetPlainText("Nový text", GetFontList().FindFontWithFallback("Arial"), RichRun::kBold, 2,
+                      0xFF0000FFu);
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<Cmd>()> make;
+  } edits[] = {
+      {"text",
+       [&] {
+         return std::make_unique<SetPropCmd>(std::vector<Object*>{text}, CadText::kTextProp,
+                                             edited.SaveToHex());
+       }},
+      {"colour",
+       [&] {
+         return std::make_unique<SetPropCmd>(std::vector<Object*>{text}, CadText::kColorProp,
+                                             "255");
+       }},
+      {"move",
+       [&] {
+         auto record = std::make_unique<TranslateObj>(*text);
+         record->delta = {25, 0, -10};
+         std::vector<std::unique_ptr<TransformObj>> records;
+         records.push_back(std::move(record));
+         return std::make_unique<TransformObjCmd>(TranslateObj::kTextId, std::move(records));
+       }},
+      {"size",
+       [&] {
+         auto record = std::make_unique<ScaleObj>(*text);
+         record->center = text->Pos;
+         record->baseScale = text->GetScale();
+         record->deltaScale = {1, 1, 1};
+         std::vector<std::unique_ptr<TransformObj>> records;
+         records.push_back(std::move(record));
+         return std::make_unique<TransformObjCmd>(ScaleObj::kTextId, std::move(records));
+       }},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    undo.Execute(e.make());
+    text->Update();
+    EXPECT_NE(SavedLines(*text), before);
+    undo.Undo();
+    text->Update();
+    EXPECT_EQ(SavedLines(*text), before);
   }
 }
 

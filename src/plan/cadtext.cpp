@@ -1,0 +1,534 @@
+#include "plan/cadtext.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/math/angles.h"
+#include "foundation/math/colorbytes.h"
+#include "foundation/math/pickrecord.h"
+#include "foundation/math/point2.h"
+#include "foundation/math/projection.h"
+#include "foundation/math/screenrect.h"
+#include "foundation/text/fontlist.h"
+#include "foundation/text/numbertext.h"
+#include "foundation/text/stringtable.h"
+#include "foundation/text/textutils.h"
+#include "objects/controlcreator.h"
+#include "objects/proptemplates.h"
+#include "persist/persiststream.h"
+#include "plan/cadtextpage.h"
+#include "plan/uirtext.h"
+#include "render/device/device.h"
+#include "render/device/renderpass.h"
+#include "render/shaders/interface/screensprite.h"
+#include "scene/sceneobjectlist.h"
+#include "view/view.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr uint32_t kEditTitleText = 6445;
+constexpr uint32_t kGroupText = 6229;
+constexpr uint32_t kTextCaption = 6398;
+constexpr uint32_t kStyleCaption = 6403;
+constexpr uint32_t kStyleItems = 10145;
+constexpr uint32_t kAlignCaption = 6399;
+constexpr uint32_t kAlignItems = 6400;
+constexpr uint32_t kSizeCaption = 6372;
+constexpr uint32_t kAngleCaption = 6244;
+constexpr uint32_t kSpacingCaption = 10146;
+constexpr uint32_t kTransparencyCaption = 6409;
+constexpr uint32_t kColorCaption = 6266;
+constexpr uint32_t kDefaultText = 10142;
+constexpr int32_t kLengthUnit = 1;
+constexpr int32_t kAngleUnit = 3;
+constexpr int32_t kSpacingUnit = 19;
+constexpr int32_t kPercentUnit = 0;
+constexpr float kSizeSliderMax = 960.0f;
+// Texts no more than this many pixels tall are not drawn: they could not be read.
+constexpr float kLeastPixelHeight = 2.0f;
+// The bounds reach this share of the height beyond the text's box on each side.
+constexpr float kBoundsMargin = 0.01f;
+
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+float Radians(float degrees) { return static_cast<float>(degrees / kDegreesPerRadian); }
+float Degrees(float radians) { return static_cast<float>(radians * kDegreesPerRadian); }
+float Number(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
+
+class CreatorCadText : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new CadText(handle); }
+  int32_t GetTypeId() const override { return CadText::TypeId; }
+  const char* GetTypeName() const override { return "CadText"; }
+  void BuildPropTemplate() override { CadText::BuildPropTemplate(); }
+};
+
+// The font all runs share (empty when they differ; the list's first entry without characters).
+std::string CommonFontName(const RichText& text) {
+  if (text.empty()) return GetFontList().GetFontName(0);
+  const int32_t font = text.GetCommonFont();
+  return font < 0 ? std::string() : GetFontList().GetFontName(font);
+}
+
+// The style text of the bits every run has; "1111" (none) without characters.
+std::string CommonStyleText(const RichText& text) {
+  return RichText::GetStyleText(text.empty() ? 0 : text.GetCommonStyle());
+}
+
+const std::string* FindValue(const std::vector<Prop>& values, int32_t id) {
+  const int index = FindPropIndex(values, id);
+  return index < 0 ? nullptr : &values[static_cast<size_t>(index)].value;
+}
+
+// A number that is not finite would spread through the transform: the fallback instead.
+float FiniteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+
+// The row-vector transform of text units: scale, then turn about Y by -angle, then move.
+Matrix PlacementMatrix(float scaleX, float scaleZ, float angle, const Point3& position) {
+  Matrix m;
+  m.ScaleXYZ(scaleX, 1.0f, scaleZ);
+  m.RotateY(-Radians(angle));
+  m.Translate(position);
+  return m;
+}
+
+std::string PointText(const Point3& p) {
+  return FormatFloatShort(p.x) + "," + FormatFloatShort(p.y) + "," + FormatFloatShort(p.z);
+}
+
+Point3 ParsePoint(std::string_view text) {
+  float values[3] = {0.0f, 0.0f, 0.0f};
+  for (float& value : values) {
+    value = static_cast<float>(ParseCDouble(text));
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return {values[0], values[1], values[2]};
+}
+
+}  // namespace
+
+CadText::CadText(const ObjectRef& handle) : Object(handle) {
+  // Plan text throws no plan shadow.
+  flags &= ~kCapPlanShadow;
+}
+
+CadText::~CadText() = default;
+
+void CadText::BuildPropTemplate() {
+  std::vector<Prop>& props = GetPropTemplate(TypeId);
+  if (!props.empty()) return;
+  props.push_back(MakeTemplateTitle(GetResString(kNameText), kTitleProp));
+  BuildObjectPropTemplate();
+  AppendBaseTemplate(props, GetPropTemplate(kObjectTypeId));
+  CadText defaults{ObjectRef{}};
+  defaults.text.SetPlainText(GetResString(kDefaultText),
+                             GetFontList().FindFontWithFallback("Arial"), 0, 0, RichText::kBlack);
+  defaults.PutTextRows(props, GetResString(kDefaultText));
+  RegisterPropTemplate(TypeId, &props);
+}
+
+void CadText::PutTextRows(std::vector<Prop>& props, const std::string& textValue) {
+  PutProp(props, Prop(kGroupProp, GetResString(kGroupText), Prop::kGroup, "1", GetTypeName()));
+  // The editor may align the text ("1") and refuses an empty one ("0").
+  PutProp(props, Prop(kTextProp, textValue, UIRText::kType, GetResString(kTextCaption), "1", "0"));
+  PutProp(props, Prop(kFontProp, CommonFontName(text), Prop::kFontList));
+  PutProp(props, Prop(kStyleProp, CommonStyleText(text), Prop::kFontStyle,
+                      GetResString(kStyleCaption) + "," + GetResString(kStyleItems)));
+  PutProp(props, Prop(kAlignProp, std::to_string(text.alignment), Prop::kTextAlign,
+                      GetResString(kAlignCaption) + "," + GetResString(kAlignItems), {}, "0"));
+  PutProp(props, Prop::MakeFloat(kHeightProp, kLengthUnit, Height, 0, kMinHeight, kMaxHeight,
+                                 GetResString(kSizeCaption), kMinHeight, kSizeSliderMax));
+  PutProp(props, Prop::MakeFloat(kAngleProp, kAngleUnit, Angle, 2, 0.0f, 360.0f,
+                                 GetResString(kAngleCaption), 0.0f, 360.0f));
+  PutProp(props, Prop::MakeFloat(kLineSpacingProp, kSpacingUnit, LineSpacing, 2, 1.0f, 2.0f,
+                                 GetResString(kSpacingCaption), 1.0f, 2.0f));
+  PutProp(props,
+          Prop::MakeFloat(kTransparencyProp, kPercentUnit, Transparency, 0, 0.0f, kMaxTransparency,
+                          GetResString(kTransparencyCaption), 0.0f, kMaxTransparency));
+  // The colour row shows the colour with blue in the low byte, as every colour row does.
+  PutProp(props,
+          Prop::MakeColor(kColorProp, SwapRedBlue(text.GetColor()), GetResString(kColorCaption)));
+}
+
+// ---- Placement ----------------------------------------------------------------------------
+
+void CadText::Setup(const Point3& position, std::string_view plain, int32_t font, int32_t style,
+                    uint32_t color, float height, float angle, int32_t alignment, float lineSpacing,
+                    float transparency) {
+  Pos = position;
+  Height = std::clamp(FiniteOr(height, kMinHeight), kMinHeight, kMaxHeight);
+  Angle = FiniteOr(angle, 0.0f);
+  LineSpacing = FiniteOr(lineSpacing, 1.0f);
+  Transparency = std::clamp(FiniteOr(transparency, 0.0f), 0.0f, kMaxTransparency);
+  text.SetPlainText(plain, font, style, alignment, color);
+  layoutValid_ = false;
+  MarkDirty(kDirtyFull);
+}
+
+void CadText::SetupFromValues(const Point3& position, const std::vector<Prop>& values) {
+  const auto number = [&values](int32_t id, float fallback) {
+    const std::string* v = FindValue(values, id);
+    return v ? Number(*v) : fallback;
+  };
+  const std::string* plain = FindValue(values, kTextProp);
+  const std::string* font = FindValue(values, kFontProp);
+  const std::string* style = FindValue(values, kStyleProp);
+  const std::string* alignment = FindValue(values, kAlignProp);
+  const std::string* color = FindValue(values, kColorProp);
+  Setup(position, plain ? *plain : GetResString(kDefaultText),
+        GetFontList().FindFontWithFallback(font ? *font : "Arial"),
+        style ? StyleMaskFromText(*style) : 0,
+        color ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*color))) : 0xFFFFFFFFu,
+        number(kHeightProp, Height), number(kAngleProp, Angle),
+        alignment ? static_cast<int32_t>(ParseCInteger(*alignment)) : 0,
+        number(kLineSpacingProp, LineSpacing), number(kTransparencyProp, Transparency));
+}
+
+void CadText::AssignRenderPriority(const SceneObjectList& objects) {
+  renderPriority = objects.GetNextRenderPriority(kPlanRenderClass);
+}
+
+void CadText::EnsureLayout() {
+  if (layoutValid_ && layout_.lineSpacing == std::max(LineSpacing, 0.1f)) return;
+  layout_ = LayOutRichText(text, LineSpacing);
+  text.width = layout_.width;
+  text.height = layout_.height;
+  text.lineCount = std::max(1, layout_.lineCount);
+  layoutValid_ = true;
+}
+
+void CadText::Update() {
+  EnsureLayout();
+  transform_ = PlacementMatrix(Height, Height, Angle, Pos);
+  const float w = Height * layout_.width;
+  const float h = Height * layout_.height;
+  const Matrix corners = PlacementMatrix(w, h, Angle, Pos);
+  std::array<Point3, 4> box = {Point3{0, 0, 0}, Point3{1, 0, 0}, Point3{1, 0, -1},
+                               Point3{0, 0, -1}};
+  corners.TransformPoints(box.data(), static_cast<int>(box.size()));
+  bounds_ = Box3{};
+  for (const Point3& p : box) bounds_.AddPoint(p);
+  const float margin = kBoundsMargin * Height;
+  bounds_.minX -= margin;
+  bounds_.maxX += margin;
+  bounds_.minZ -= margin;
+  bounds_.maxZ += margin;
+  outline_ = {Point3{bounds_.minX, 0.0f, bounds_.maxZ}, Point3{bounds_.maxX, 0.0f, bounds_.maxZ},
+              Point3{bounds_.maxX, 0.0f, bounds_.minZ}, Point3{bounds_.minX, 0.0f, bounds_.minZ}};
+}
+
+// ---- Drawing ------------------------------------------------------------------------------
+
+void CadText::Draw() {
+  RenderPass* pass = CurrentPass();
+  if (!pass || pass->kind != kPassPlan) return;
+  EnsureLayout();
+  const ViewRect view{pass->viewport.x, pass->viewport.y, pass->viewport.width,
+                      pass->viewport.height};
+  // The text's frame on the screen: its corner, one unit along the baseline and one down the
+  // lines, so the plan's zoom, turn and mirror all carry over.
+  Matrix turn;
+  turn.RotateY(-Radians(Angle));
+  const Point3 along{turn.m[0][0] * Height, turn.m[0][1] * Height, turn.m[0][2] * Height};
+  const Point3 away{-turn.m[2][0] * Height, -turn.m[2][1] * Height, -turn.m[2][2] * Height};
+  Point2 origin, alongEnd, awayEnd;
+  const int clip = ProjectToScreen(Pos, origin, view, pass->viewProjection);
+  ProjectToScreen(Pos + along, alongEnd, view, pass->viewProjection);
+  ProjectToScreen(Pos + away, awayEnd, view, pass->viewProjection);
+  const Point2 down = awayEnd - origin;
+  if (!(clip & kClipNear) && std::sqrt(Dot(down, down)) > kLeastPixelHeight) {
+    const RenderDevice* device = Device();
+    DrawRichTextLayout(layout_, origin, alongEnd - origin, down, 1.0f - Transparency / 100.0f,
+                       device && device->dimDepth > 0, kPlanTextDepth);
+  }
+  if (ShowsEditMarkers()) {
+    const Box2 frame = GetPlanBounds(*pass);
+    if (!frame.IsEmpty()) DrawScreenRectOutline(frame);
+  }
+}
+
+Box2 CadText::GetPlanBounds(RenderPass& pass) {
+  Box2 rect;
+  if (bounds_.IsEmpty()) return rect;
+  ScreenView view;
+  view.viewRect = {pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height};
+  view.viewProjection = pass.viewProjection;
+  return GetScreenBoundsOfBox(rect, bounds_, view);
+}
+
+void CadText::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument*/) {
+  name.clear();
+  textId = static_cast<int32_t>(kNameText);
+}
+
+// ---- Picking ------------------------------------------------------------------------------
+
+bool CadText::AcceptsPick(PickRecord& /*pick*/) {
+  const View* view = View::Global();
+  return !view || view->ViewKind() != View::kPerspective;
+}
+
+void CadText::Pick(PickRecord& pick) {
+  const float dy = pick.end.y - pick.start.y;
+  if (dy == 0.0f) return;
+  const float t = -pick.start.y / dy;
+  if (!(t >= 0.0f && t <= 1.0f)) return;
+  const Point3 at = pick.start + (pick.end - pick.start) * t;
+  if (bounds_.IsEmpty() || at.x < bounds_.minX || at.x > bounds_.maxX || at.z < bounds_.minZ ||
+      at.z > bounds_.maxZ)
+    return;
+  const Point3 d = at - pick.start;
+  pick.AddHit(this, at, {0.0f, 1.0f, 0.0f}, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+}
+
+// ---- Transforms ---------------------------------------------------------------------------
+
+float CadText::GetAngle() { return Radians(Angle); }
+
+void CadText::TranslateFrom(const Matrix& /*start*/, const Point3& startPosition,
+                            const Point3& delta, bool /*flag*/, bool /*snap*/) {
+  Pos = startPosition + delta;
+  Pos.y = 0.0f;
+  MarkDirty(kDirtyFull);
+}
+
+void CadText::RotateAbout(const Matrix& /*start*/, const Point3& center, const Point3& startPoint,
+                          float baseAngle, float deltaAngle) {
+  Matrix m;
+  m.Translate(-center);
+  m.RotateY(deltaAngle);
+  m.Translate(center);
+  Point3 p = startPoint;
+  m.TransformPoints(&p, 1);
+  Pos = p;
+  constexpr float kTurn = 2.0f * kPiF;
+  float r = FiniteOr(baseAngle - deltaAngle, 0.0f);
+  while (r < 0.0f) r += kTurn;
+  while (r > kTurn) r -= kTurn;
+  Angle = Degrees(r);
+  MarkDirty(kDirtyFull);
+}
+
+void CadText::ScaleAbout(const Matrix& /*start*/, const Point3& center, const Point3& startPoint,
+                         const Point3& startSize, const Point3& delta) {
+  const float h0 = std::max(FiniteOr(startSize.x, kMinHeight), kMinHeight);
+  float change = FiniteOr(std::max(delta.x, delta.y), 0.0f);
+  change = std::min(change, kMaxHeight / h0 - 1.0f);
+  change = std::max(change, kMinHeight / h0 - 1.0f);
+  const float k = 1.0f + change;
+  Matrix m;
+  m.Translate(-center);
+  m.ScaleXYZ(k, 1.0f, k);
+  m.Translate(center);
+  Point3 p = startPoint;
+  m.TransformPoints(&p, 1);
+  Pos = p;
+  Height = std::clamp(k * h0, kMinHeight, kMaxHeight);
+  MarkDirty(kDirtyFull);
+}
+
+void CadText::TransformShape(const Matrix& matrix) {
+  Matrix m = transform_;
+  m.Multiply(matrix);
+  SetXform(m);
+}
+
+void CadText::SetXform(const Matrix& xform) {
+  Pos = {xform.m[3][0], xform.m[3][1], xform.m[3][2]};
+  Point3 ax{xform.m[0][0], xform.m[0][1], xform.m[0][2]};
+  Point3 az{xform.m[2][0], xform.m[2][1], xform.m[2][2]};
+  ax.Normalize();
+  const float length = std::sqrt(az.x * az.x + az.y * az.y + az.z * az.z);
+  Height = std::clamp(FiniteOr(length, kMinHeight), kMinHeight, kMaxHeight);
+  az.Normalize();
+  EnsureLayout();
+  if (az.x * ax.z - az.z * ax.x > 0.0f) {
+    // A mirror: keep the text readable.
+    if (az.z < 0.0f) {
+      Pos = Pos - az * (Height * layout_.height);
+      az = -az;
+    } else {
+      Pos = Pos + ax * (Height * layout_.width);
+      const int32_t swapped = text.alignment == 0 ? 2 : text.alignment == 2 ? 0 : text.alignment;
+      if (swapped != text.alignment) {
+        text.alignment = swapped;
+        layoutValid_ = false;
+      }
+    }
+  }
+  float angle = FiniteOr(-Degrees(GetHeadingXZ(az) + kPiF / 2.0f), 0.0f);
+  while (angle < 0.0f) angle += 360.0f;
+  while (angle >= 360.0f) angle -= 360.0f;
+  Angle = angle;
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Persistence --------------------------------------------------------------------------
+
+void CadText::Save(PersistStream& stream) {
+  Object::Save(stream);
+  stream.WriteUInt("RenderPriority", renderPriority);
+  stream.WriteInt("Version", kFileVersion);
+  stream.WriteEntry("Pos", PointText(Pos));
+  stream.WriteFloat("Height", Height);
+  text.WriteToStream(stream);
+  stream.WriteFloat("Angle", Angle);
+  stream.WriteFloat("Transparency", Transparency);
+  stream.WriteFloat("LineSpacing", LineSpacing);
+  // The plain characters, for readers that do not decode the formatted text.
+  stream.WriteText("Text", text.GetPlainText());
+}
+
+void CadText::Load(PersistStream& stream) {
+  Object::Load(stream);
+  if (stream.ReadUInt("RenderPriority", renderPriority))
+    renderPriority = (renderPriority & 0x00FFFFFFu) | kPlanRenderClass;
+  int32_t version = 0;
+  stream.ReadInt("Version", version);
+  std::string pos;
+  Pos = stream.ReadString("Pos", pos) ? ParsePoint(pos) : Point3{};
+  Height = 0.0f;
+  if (version >= kFileVersion) {
+    stream.ReadFloat("Height", Height);
+    text.ReadFromStream(stream);
+  } else {
+    // Earlier records kept the text in one format as keys; their colour has red in the third
+    // byte and style 1 meant italic, 2 bold.
+    std::string plain;
+    std::string font;
+    uint32_t alignment = 0;
+    uint32_t style = 0;
+    uint32_t color = 0;
+    stream.ReadText("Text", plain);
+    stream.ReadString("Font", font);
+    stream.ReadUInt("Align", alignment);
+    stream.ReadUInt("Style", style);
+    stream.ReadFloat("Height", Height);
+    stream.ReadUInt("Color", color);
+    const int32_t bits = style == 1   ? RichRun::kItalic
+                         : style == 2 ? RichRun::kBold
+                         : style == 3 ? RichRun::kBold | RichRun::kItalic
+                                      : 0;
+    text.SetPlainText(plain, GetFontList().FindFontWithFallback(font), bits,
+                      static_cast<int32_t>(alignment), SwapRedBlue(color));
+  }
+  Angle = 0.0f;
+  Transparency = 0.0f;
+  LineSpacing = 1.0f;
+  stream.ReadFloat("Angle", Angle);
+  stream.ReadFloat("Transparency", Transparency);
+  stream.ReadFloat("LineSpacing", LineSpacing);
+  std::string plain;
+  stream.ReadText("Text", plain);
+  Height = FiniteOr(Height, 0.0f);
+  Angle = FiniteOr(Angle, 0.0f);
+  Transparency = FiniteOr(Transparency, 0.0f);
+  LineSpacing = FiniteOr(LineSpacing, 1.0f);
+  layoutValid_ = false;
+  MarkDirty(kDirtyFull);
+}
+
+// ---- Properties ---------------------------------------------------------------------------
+
+void CadText::GetProps(std::vector<Prop>& props) {
+  if (props.empty())
+    props.push_back(
+        Prop::MakeSimple(kTitleProp, Prop::kTitle, FormatResString(kEditTitleText, kNameText)));
+  PutTextRows(props, text.SaveToHex());
+}
+
+void CadText::SetProp(int32_t id, const std::string& value, PropExtra* extra) {
+  switch (id) {
+    case kTextProp:
+      text.LoadFromHex(value);
+      layoutValid_ = false;
+      break;
+    case kFontProp:
+      text.SetFont(GetFontList().FindFontWithFallback(value));
+      break;
+    case kAlignProp:
+      text.alignment = static_cast<int32_t>(ParseCInteger(value));
+      break;
+    case kStyleProp:
+      text.SetStyleFromText(value);
+      break;
+    case kHeightProp:
+      Height = std::clamp(FiniteOr(Number(value), Height), kMinHeight, kMaxHeight);
+      break;
+    case kAngleProp:
+      Angle = FiniteOr(Number(value), Angle);
+      break;
+    case kLineSpacingProp:
+      LineSpacing = FiniteOr(Number(value), LineSpacing);
+      break;
+    case kTransparencyProp:
+      Transparency = std::clamp(FiniteOr(Number(value), Transparency), 0.0f, kMaxTransparency);
+      break;
+    case kColorProp:
+      text.SetColor(SwapRedBlue(static_cast<uint32_t>(ParseCInteger(value))));
+      break;
+    default:
+      return;
+  }
+  // Undoing a whole-text format brings every run's own format back.
+  const bool wholeTextFormat =
+      id == kFontProp || id == kAlignProp || id == kStyleProp || id == kColorProp;
+  if (wholeTextFormat) {
+    layoutValid_ = false;
+    if (extra) {
+      const std::string saved = extra->GetText(0);
+      if (!saved.empty()) text.LoadFromHex(saved);
+    }
+  }
+  MarkDirty(kDirtyFull);
+}
+
+void CadText::GetProp(int32_t id, std::string& value, PropExtra* extra) {
+  switch (id) {
+    case kTextProp:
+      value = text.SaveToHex();
+      break;
+    case kFontProp:
+      value = CommonFontName(text);
+      break;
+    case kAlignProp:
+      value = std::to_string(text.alignment);
+      break;
+    case kStyleProp:
+      value = CommonStyleText(text);
+      break;
+    case kHeightProp:
+      value = FormatFixed(Height, 6);
+      break;
+    case kAngleProp:
+      value = FormatFixed(Angle, 6);
+      break;
+    case kLineSpacingProp:
+      value = FormatFixed(LineSpacing, 6);
+      break;
+    case kTransparencyProp:
+      value = FormatFixed(Transparency, 6);
+      break;
+    case kColorProp:
+      value = std::to_string(SwapRedBlue(text.GetColor()));
+      break;
+    default:
+      return;
+  }
+  if (extra && (id == kFontProp || id == kAlignProp || id == kStyleProp || id == kColorProp))
+    extra->SetText(text.SaveToHex(), 0);
+}
+
+PropDlg* CadText::CreatePropDlg(const std::vector<Object*>& selection) {
+  return new CadTextPropDlg(selection);
+}
+
+ControlCreator& GetCreatorCadText() {
+  static CreatorCadText creator;
+  return creator;
+}
+
+}  // namespace caldrix
