@@ -423,6 +423,7 @@ void CadText::Load(PersistStream& stream) {
   stream.ReadFloat("LineSpacing", LineSpacing);
   std::string plain;
   stream.ReadText("Text", plain);
+  Pos = {FiniteOr(Pos.x, 0.0f), FiniteOr(Pos.y, 0.0f), FiniteOr(Pos.z, 0.0f)};
   Height = FiniteOr(Height, 0.0f);
   Angle = FiniteOr(Angle, 0.0f);
   Transparency = FiniteOr(Transparency, 0.0f);

@@ -20,6 +20,7 @@ constexpr float kLeastLineSpacing = 0.1f;
 constexpr float kEmptyExtent = 0.1f;
 // Pixels added around each span's rectangle, so antialiased glyph edges are not cut.
 constexpr int kSpanMargin = 2;
+constexpr float kFarPixels = 16777216.0f;
 
 // The run a character uses; characters that point past the run table use a default run.
 const RichRun& RunOf(const RichText& text, const RichChar& c) {
@@ -119,11 +120,17 @@ void DrawRichTextLayout(const RichTextLayout& layout, const Point2& origin, cons
       maxX = std::max(maxX, x);
       maxY = std::max(maxY, y);
     }
+    // A span far off the view (deep zoom) must still convert to whole pixels safely; the
+    // shader clamps the rectangle to the view.
+    if (!std::isfinite(minX + minY + maxX + maxY)) continue;
+    const auto pixel = [](float v) {
+      return static_cast<int>(std::clamp(v, -kFarPixels, kFarPixels));
+    };
     PassRect rect;
-    rect.left = static_cast<int>(std::floor(minX)) - kSpanMargin;
-    rect.top = static_cast<int>(std::floor(minY)) - kSpanMargin;
-    rect.right = static_cast<int>(std::ceil(maxX)) + kSpanMargin;
-    rect.bottom = static_cast<int>(std::ceil(maxY)) + kSpanMargin;
+    rect.left = pixel(std::floor(minX)) - kSpanMargin;
+    rect.top = pixel(std::floor(minY)) - kSpanMargin;
+    rect.right = pixel(std::ceil(maxX)) + kSpanMargin;
+    rect.bottom = pixel(std::ceil(maxY)) + kSpanMargin;
     uint32_t color = dimmed ? (span.color & 0xFF000000u) | kDimmedGrey : span.color;
     const auto a = static_cast<uint32_t>(std::lround(static_cast<float>(color >> 24) * alpha));
     color = (color & 0x00FFFFFFu) | (std::min<uint32_t>(a, 255u) << 24);

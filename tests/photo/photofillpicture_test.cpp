@@ -141,6 +141,15 @@ TEST_F(PhotoFillPictureTest, TextShowsInThePlanInsideItsBox) {
   EXPECT_EQ(outside, 0) << "nothing is drawn outside the text's box";
   EXPECT_LT(darkest, 60) << "black letters";
   EXPECT_GT(static_cast<float>(maxX - minX), 0.7f * (right - left)) << "across the box";
+  // A text too small to read at this zoom (under 2 pixels a line) is not drawn at all.
+  text->SetProp(CadText::kHeightProp, "1", nullptr);
+  text->Update();
+  const platform::Image tiny = render(true, true);
+  int tinyChanged = 0;
+  for (int y = 0; y < ground.height(); ++y)
+    for (int x = 0; x < ground.width(); ++x)
+      tinyChanged += ground.Pixel(x, y).r != tiny.Pixel(x, y).r;
+  EXPECT_EQ(tinyChanged, 0);
   // The perspective shows the ground alone.
   const platform::Image ground3d = render(false, false);
   const platform::Image written3d = render(true, false);
