@@ -6,6 +6,7 @@
 #include "models/modelpathtrace.h"
 #include "render/pathtracer/kernel/ptkernel.h"
 #include "render/pathtracer/scene/ptscenesource.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 

@@ -3,6 +3,7 @@
 #include "accessories/sprinklerhead.h"
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 
