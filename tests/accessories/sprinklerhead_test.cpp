@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -23,8 +24,10 @@
 #include "panels/setpropcmd.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
+#include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
+#include "scene/walkthrough.h"
 #include "view/tools/createfixture.h"
 
 namespace caldrix::test {
@@ -287,6 +290,48 @@ TEST_F(SprinklerHeadTest, TheWalkthroughRunsTheJetsOfTheSector) {
     EXPECT_TRUE(head->areaPart()->IsVisible());
     EXPECT_FALSE(head->nozzlePart()->IsVisible());
   }
+}
+
+// The design's walkthrough: every head that sprays gets its jets in the scene's effects, the
+// scene steps them, and stopping takes them away again; a head left out of the walkthrough
+// keeps its area hidden and runs nothing.
+TEST_F(SprinklerHeadTest, TheDesignsWalkthroughStartsAndStopsTheJets) {
+  SprinklerHead* quarter = AddHead({0, 0, 0}, 90.0f);
+  SprinklerHead* off = AddHead({400, 0, 0});
+  off->onDuringTervalo = false;
+  Settings settings;
+  Walkthrough walk(*scene, settings);
+  walk.StartWalkthrough(false);
+  ASSERT_TRUE(scene->walkthrough);
+  std::vector<ParticleEmitter*> jets = LiveJets(*quarter);
+  ASSERT_EQ(jets.size(), 2u);
+  for (ParticleEmitter* jet : jets) {
+    ASSERT_NE(jet, nullptr);
+    EXPECT_NE(std::find(scene->effects.begin(), scene->effects.end(), jet->handle),
+              scene->effects.end());
+  }
+  for (int frame = 1; frame <= 3; ++frame) {
+    host.clock = 0.1f * static_cast<float>(frame);
+    scene->Tick();
+  }
+  EXPECT_GT(jets[0]->LiveCount(), 0u) << "the scene steps the jets";
+  EXPECT_TRUE(LiveJets(*off).empty());
+  EXPECT_FALSE(off->areaPart()->IsVisible());
+  EXPECT_FALSE(off->nozzlePart()->IsVisible());
+  EXPECT_EQ(DesignBytes().find("ParticleEmitter"), std::string::npos);
+  // A head rebuilt while the walk runs sprays on, with its area still hidden.
+  quarter->MarkDirty(Object::kDirtyFull);
+  scene->Tick();
+  EXPECT_EQ(LiveJets(*quarter).size(), 2u);
+  EXPECT_FALSE(quarter->areaPart()->IsVisible());
+  EXPECT_TRUE(quarter->nozzlePart()->IsVisible());
+
+  walk.StopWalkthrough();
+  scene->Tick();
+  EXPECT_TRUE(LiveJets(*quarter).empty());
+  EXPECT_TRUE(scene->effects.empty());
+  EXPECT_TRUE(quarter->areaPart()->IsVisible());
+  EXPECT_TRUE(off->areaPart()->IsVisible());
 }
 
 // The jets of the definition land at the head's radius (the nozzle's height aside).
