@@ -27,6 +27,8 @@
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
+#include "scene/materialslist.h"
+#include "scene/pricelist.h"
 #include "scene/walkthrough.h"
 #include "view/tools/createfixture.h"
 
@@ -387,6 +389,18 @@ TEST_F(SprinklerHeadTest, ThePageShowsTheHeadsRowsAndEditsUndo) {
   head->SetProp(SprinklerHead::kProductRow, "  Rotor 5000 \t", nullptr);
   EXPECT_EQ(head->product, "Rotor 5000");
   EXPECT_EQ(head->GetDirtyBits(), 0u) << "the product name rebuilds nothing";
+
+  // One head by count under "Water Features", named by its product.
+  MaterialList list;
+  PriceList prices;
+  CompileMaterialsList(*scene, 1, prices, list);
+  ASSERT_EQ(list.groups.size(), 1u);
+  EXPECT_EQ(list.groups[0].groupId, 6069);
+  ASSERT_EQ(list.groups[0].items.size(), 1u);
+  EXPECT_EQ(list.groups[0].items[0].captionId, 6103);
+  EXPECT_EQ(list.groups[0].items[0].quantity, 1.0f);
+  EXPECT_EQ(list.groups[0].items[0].unitKind, 0);
+  EXPECT_NE(list.groups[0].items[0].name.find("Rotor 5000"), std::string::npos);
 
   Select({head});
   CheckUndoesToTheByte(
