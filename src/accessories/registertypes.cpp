@@ -11,6 +11,9 @@
 #include "accessories/partobj.h"
 #include "accessories/partpage.h"
 #include "accessories/parttool.h"
+#include "accessories/sprinklerhead.h"
+#include "accessories/sprinklerheadpage.h"
+#include "accessories/sprinklerheadtool.h"
 #include "accessories/sprinklerline.h"
 #include "accessories/sprinklerlinepage.h"
 #include "accessories/sprinklerlinetool.h"
@@ -57,6 +60,15 @@ void RegisterAccessories(CreatorRegistry& registry) {
                      });
   AttachToolFactory(AddSprinklerLineTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
     return std::make_unique<AddSprinklerLineTool>(index);
+  });
+  registry.AttachFactory(SprinklerHead::TypeId, &GetCreatorSprinklerHead());
+  RegisterPtObjectSource(SprinklerHead::TypeId, MakeSprinklerHeadPtSource());
+  AttachCreationPage(SprinklerHead::TypeId,
+                     [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+                       return new SprinklerHeadPropDlg(props, typeId);
+                     });
+  AttachToolFactory(AddSprinklerHeadTool::kToolIndex, [](int index) -> std::unique_ptr<Tool> {
+    return std::make_unique<AddSprinklerHeadTool>(index);
   });
 }
 

@@ -147,13 +147,31 @@ void ParticleEmitter::Init(const ParticleSettings& settings, const ParticleOwner
       frames_.push_back({j / c, i / r, j / c + 1.0f / c, i / r + 1.0f / r});
     }
 
-  // Room for every particle the emitter can produce, wherever its randomness sends it.
+  ComputeBox();
+}
+
+void ParticleEmitter::ComputeBox() {
+  const ParticleSettings& s = settings_;
   const float life = s.maxLife;
   const float e = 0.5f * Length(s.acceleration) * life * life + Length(velocity_) * life +
                   0.5f * s.maxSizeRate * life + 0.5f * s.maxStartSize;
   box_ = Box3{};
   box_.AddPoint(position_ - Point3{e, e, e});
   box_.AddPoint(position_ + Point3{e, e, e});
+}
+
+void ParticleEmitter::ScaleSpray(float factor) {
+  if (!std::isfinite(factor) || factor <= 0.0f) return;
+  ParticleSettings& s = settings_;
+  s.velocity = s.velocity * factor;
+  s.acceleration = s.acceleration * factor;
+  s.minStartSize *= factor;
+  s.maxStartSize *= factor;
+  s.minSizeRate *= factor;
+  s.maxSizeRate *= factor;
+  velocity_ = velocity_ * factor;
+  localDirection_ = localDirection_ * factor;
+  ComputeBox();
 }
 
 bool ParticleEmitter::Update(float now, float dt, const ParticleOwner* owner, bool enabled) {

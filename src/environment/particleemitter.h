@@ -129,6 +129,10 @@ class ParticleEmitter : public Effect, public ParticleQuadSource {
   // lower one take the lower; an owner fixes the emitter to its frame so it follows it.
   void Init(const ParticleSettings& settings, const ParticleOwner* owner, float now);
 
+  // Scales the reach of the emitter by `factor`: its velocity, acceleration, start sizes and
+  // size growth (what makes a jet reach a larger radius in the same time).
+  void ScaleSpray(float factor);
+
   // One animation step at time `now`, `dt` seconds after the last (0 while paused). A hidden
   // owner freezes the particles; `enabled` off holds back births. Always true: an emitter
   // never ends by itself.
@@ -159,6 +163,8 @@ class ParticleEmitter : public Effect, public ParticleQuadSource {
 
  private:
   void Spawn(Particle& particle, float now);
+  // Room for every particle the emitter can produce, wherever its randomness sends it.
+  void ComputeBox();
 
   ParticleSettings settings_;
   Point3 localPosition_;

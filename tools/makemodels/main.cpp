@@ -20,6 +20,7 @@
 #include "lights/iesprofile.h"
 #include "materials/material.h"
 #include "materials/registertypes.h"
+#include "mesh/mesh.h"
 #include "mesh/meshbuilder.h"
 #include "models/model.h"
 #include "objects/resourceregistries.h"
@@ -360,7 +361,9 @@ const std::vector<Entry>& Catalogue() {
          s.Box(kWood, 10, 0, -12, 13, 16, 40);
          s.Box(kWood, 59, 0, -12, 62, 16, 40);
        }},
-      {"screen_outdoor", "Zábava", "Venkovní obrazovka",
+      {"screen_outdoor",
+       "Zábava",
+       "Venkovní obrazovka",
        [](Shapes& s) {
          // A frame on two posts; the picture itself is the screen part, on the frame's front.
          s.Box(kBlackMetal, 0, 0, 0, 3, 60, 3);
@@ -834,6 +837,55 @@ bool WriteIesPreviewModel() {
   return model.SaveToFile(path, nullptr);
 }
 
+// The sprinkler head that sprinkler heads place: a pop-up body flush with the ground, the riser
+// with its nozzle (part "nozzle", shown while the head sprays) and eight jet markers
+// "fx_sprn1" .. "fx_sprn8" around the nozzle. Jet N points 30 degrees up and outward at
+// (N - 0.5) * 45 degrees from +z towards +x, so that a sector of N * 45 degrees runs jets 1 to N.
+bool WriteSprinklerHeadModel() {
+  const std::string path = "data\\sprinkler\\sprinkler head.cxm";
+  Model model(path);
+  auto root = std::make_unique<ModelPart>("", &model);
+  auto body = std::make_unique<ModelPart>("body", &model);
+  {
+    Shapes s(0);
+    s.Cylinder(kBlackMetal, 0, 0, 0, 0.8f, 1.8f, 1.7f, 24);
+    s.Cylinder(kBlackMetal, 0, 0.8f, 0, 0.2f, 1.1f, 0.9f, 24);
+    s.Emit(*body);
+  }
+  root->AddChild(std::move(body));
+  auto nozzle = std::make_unique<ModelPart>("nozzle", &model);
+  {
+    Shapes s(0);
+    s.Cylinder(kSteel, 0, 1.0f, 0, 3.0f, 0.45f, 0.45f, 16);
+    s.Cylinder(kCopper, 0, 4.0f, 0, 0.9f, 0.7f, 0.55f, 16);
+    s.Emit(*nozzle);
+  }
+  root->AddChild(std::move(nozzle));
+  const float elevation = 30.0f * kPi / 180.0f;
+  for (int jet = 1; jet <= 8; ++jet) {
+    const float a = (static_cast<float>(jet) - 0.5f) * kPi / 4.0f;
+    const Point3 out{std::sin(a), 0, std::cos(a)};
+    const Point3 direction{out.x * std::cos(elevation), std::sin(elevation),
+                           out.z * std::cos(elevation)};
+    const Point3 centre{out.x * 0.7f, 4.45f, out.z * 0.7f};
+    // A small triangle across the jet, wound so that its normal is the jet's direction.
+    Point3 u = Cross(direction, Point3{0, 1, 0});
+    u.Normalize();
+    Point3 v = Cross(u, direction);
+    v.Normalize();
+    Point3 p0 = centre + u * 0.1f, p1 = centre + v * 0.1f, p2 = centre - u * 0.1f;
+    if (Dot(Cross(p1 - p0, p2 - p0), direction) < 0.0f) std::swap(p1, p2);
+    const std::vector<MeshVertex> vertices = {
+        {p0, direction, 0, 0}, {p1, direction, 0, 1}, {p2, direction, 1, 1}};
+    auto marker = std::make_unique<ModelPart>("fx_sprn" + std::to_string(jet), &model);
+    marker->AddMesh(Mesh::Create(Shapes::Surfaces()[kClearGlass], {0, 1, 2}, vertices));
+    marker->SetVisible(false);
+    root->AddChild(std::move(marker));
+  }
+  model.SetRootPart(std::move(root));
+  return model.SaveToFile(path, nullptr);
+}
+
 // UTF-16 with a byte-order mark, TAB-separated, CR LF lines: how ".inf" files are read.
 void WriteInf(const std::filesystem::path& file, const std::vector<std::string>& lines) {
   std::string bytes = "\xFF\xFE";
@@ -861,6 +913,11 @@ int main(int argc, char** argv) {
   RegisterMaterials();
   std::filesystem::create_directories(folder / "data" / "accessory" / "garden");
   int failures = WriteDefaultModel() ? 0 : 1;
+  std::filesystem::create_directories(folder / "data" / "sprinkler");
+  if (!WriteSprinklerHeadModel()) {
+    std::fprintf(stderr, "error: the sprinkler head could not be written\n");
+    ++failures;
+  }
   std::filesystem::create_directories(folder / "data" / "ui");
   if (!WriteIesPreviewModel()) {
     std::fprintf(stderr, "error: the light-profile preview stage could not be written\n");
