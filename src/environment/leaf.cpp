@@ -14,6 +14,7 @@
 #include "objects/object.h"
 #include "objects/objecttable.h"
 #include "objects/sceneservices.h"
+#include "render/device/device.h"
 
 namespace caldrix {
 
@@ -88,6 +89,8 @@ bool Leaf::Step(float /*now*/, float dt) {
 
 void Leaf::Draw() {
   if (!model_ || !model_->Root()) return;
+  // A leaf moves every frame until it ends: the view keeps drawing while one shows.
+  if (RenderDevice* device = Device()) device->pictureAnimated = true;
   Matrix m;
   m.ScaleXYZ(scale_.x, scale_.y, scale_.z);
   // Lying on the ground it keeps the turn it landed with, about the vertical only.
@@ -117,6 +120,8 @@ Leaf* DropLeaf(Object& owner, std::shared_ptr<Model> model, const Box3& box) {
   const float x = inside(box.minX, box.maxX);
   leaf->Setup(std::move(model), {x, y, z}, {scale, scale, scale});
   GetSceneServices().AddEffect(*leaf);
+  // The view draws the new leaf; while it falls its drawing keeps the view drawing.
+  GetSceneServices().RequestRedraw();
   return leaf;
 }
 
