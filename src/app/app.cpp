@@ -37,6 +37,7 @@
 #include "persist/superfilemgr.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "render/renderinputs.h"
 #include "render/textures/cubetex.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
@@ -407,6 +408,9 @@ void App::Tick() {
     animationStep_ = std::clamp(next - animationClock_, kMinFrameStep, kMaxFrameStep);
     animationClock_ = next;
   }
+  // The objects' per-frame steps (falling leaves, flickering lights) read the clock before the
+  // view draws: it is current every frame, not only in frames that are drawn.
+  GetRenderInputs().animationClock = animationClock_;
   FlushDeletes();
   if (ResourceRegistries* registries = GetResourceRegistries()) registries->PurgeIfDue(frameTime_);
   // A control may change the list while it ticks.

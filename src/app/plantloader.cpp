@@ -8,6 +8,8 @@
 #include "plants/plantpreview.h"
 #include "plants/plantsymbols.h"
 #include "plants/plantvariants.h"
+#include "trees/hdtreeseed.h"
+#include "trees/planttreemodel.h"
 
 namespace caldrix {
 
@@ -25,10 +27,18 @@ Model* GetAppTreeModel(std::string_view seedPath, float ageMonths, uint32_t seas
              : nullptr;
 }
 
+std::vector<std::shared_ptr<Model>> GetAppFallLeafModels(std::string_view seedPath,
+                                                         float ageMonths) {
+  App* app = GetApp();
+  auto* seed = app ? dynamic_cast<HDTreeSeed*>(app->GetHDTreeSeed(seedPath)) : nullptr;
+  if (!seed) return {};
+  return GetFallLeafModels(*seed, ageMonths);
+}
+
 }  // namespace
 
 void InstallPlantModels(App& /*app*/) {
-  SetPlantModelHooks({&CreateAppModel, &GetAppTreeModel});
+  SetPlantModelHooks({&CreateAppModel, &GetAppTreeModel, &GetAppFallLeafModels});
   // Tree seeds and procedural plants are previewed as strips of their seasons.
   if (PreviewMgr* previews = GetPreviewMgr())
     previews->SetRenderer(PreviewKind::kModel, &MakePlantModelPreview);

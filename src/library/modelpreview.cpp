@@ -50,30 +50,6 @@ constexpr float kGlassOpacity = 0.2f;
 // The centre weight of the sharpening kernel by level (0: none).
 constexpr std::array<int, 5> kSharpenWeights = {0, 30, 25, 20, 10};
 
-// Wind sway off for one render; the renderer's copy of "WindAmt" too. A saved 0 comes back
-// as 2, the default.
-class StillWind {
- public:
-  StillWind() : settings_(Settings::Global()), inputs_(GetRenderInputs().windAmount) {
-    if (settings_) {
-      saved_ = settings_->WindAmt;
-      settings_->WindAmt = 1;
-    }
-    GetRenderInputs().windAmount = 1;
-  }
-  ~StillWind() {
-    if (settings_) settings_->WindAmt = saved_ == 0 ? 2 : saved_;
-    GetRenderInputs().windAmount = inputs_ == 0 ? 2 : inputs_;
-  }
-  StillWind(const StillWind&) = delete;
-  StillWind& operator=(const StillWind&) = delete;
-
- private:
-  Settings* settings_;
-  int32_t saved_ = 2;
-  int inputs_;
-};
-
 RenderPassOptions PreviewOptions(float exposureBias) {
   RenderPassOptions options = HourLitOptions(kModelHour, kModelLightPitch, kModelLightHeading);
   const Settings* settings = Settings::Global();

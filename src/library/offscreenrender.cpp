@@ -7,9 +7,23 @@
 #include "render/device/rendertarget.h"
 #include "render/device/textureviews.h"
 #include "render/framerender.h"
+#include "render/renderinputs.h"
 #include "render/textures/texutils.h"
 
 namespace caldrix {
+
+StillWind::StillWind() : settings_(Settings::Global()), inputs_(GetRenderInputs().windAmount) {
+  if (settings_) {
+    saved_ = settings_->WindAmt;
+    settings_->WindAmt = 1;
+  }
+  GetRenderInputs().windAmount = 1;
+}
+
+StillWind::~StillWind() {
+  if (settings_) settings_->WindAmt = saved_ == 0 ? 2 : saved_;
+  GetRenderInputs().windAmount = inputs_ == 0 ? 2 : inputs_;
+}
 
 void SetSquarePerspective(RenderPassParams& params, const Matrix& view, float fieldOfView,
                           float nearPlane, float farPlane) {

@@ -9,6 +9,23 @@
 namespace caldrix {
 
 class RenderItems;
+class Settings;
+
+// Wind sway off while one lives (off-screen pictures show plants standing still): the design
+// setting "WindAmt" and the renderer's copy of it are 1 meanwhile; a saved 0 comes back as 2,
+// the value it stands for. UI thread only.
+class StillWind {
+ public:
+  StillWind();
+  ~StillWind();
+  StillWind(const StillWind&) = delete;
+  StillWind& operator=(const StillWind&) = delete;
+
+ private:
+  Settings* settings_;
+  int32_t saved_ = 2;
+  int inputs_;
+};
 
 // Options of a pass lit as at `hour`: the sun and sky colours and exposure values of the
 // hour's preset (from the settings), both light directions at `pitch` and `heading`

@@ -8,6 +8,7 @@
 #include "foundation/math/angles.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/plane.h"
+#include "foundation/math/random.h"
 #include "foundation/math/screenrect.h"
 #include "foundation/math/triangles.h"
 #include "foundation/text/numbertext.h"
@@ -30,6 +31,7 @@
 #include "plants/plantpage.h"
 #include "plants/plantsymbols.h"
 #include "render/device/renderpass.h"
+#include "render/renderinputs.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
 #include "scene/scene.h"
@@ -405,6 +407,8 @@ void Plant::BuildSymbolQuad() {
 }
 
 void Plant::Update() {
+  // The leaves in the air fell from the plant as it was.
+  RemoveOwnEffects();
   if (!model) RebuildModel(kDefaultPlantPath);
   Point3 normal;
   float ground = GetGroundHeight(Pos, normal, kGroundPickMask);
@@ -447,6 +451,16 @@ void Plant::Update() {
   const float hz = std::max({model->size.z, width, depth, d}) / 2;
   const Point3 c{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2, (box.minZ + box.maxZ) / 2};
   bounds = Box3{c.x - hx, c.y - hy, c.z - hz, c.x + hx, c.y + hy, c.z + hz};
+}
+
+void Plant::PostUpdate() {
+  const Settings* settings = Settings::Global();
+  if (!model || !settings || !settings->FallingLeavesEnabled || !GetSceneServices().IsWalkthrough())
+    return;
+  const float now = GetRenderInputs().animationClock;
+  if (now < nextLeafTime) return;
+  model->SpawnFallingLeaf(*this);
+  nextLeafTime = now + 0.5f + 1.5f * RandomUnit();
 }
 
 // ---- Drawing and picking --------------------------------------------------------------------

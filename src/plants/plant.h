@@ -114,6 +114,10 @@ class Plant : public Object {
   void GetProp(int32_t id, std::string& value, PropExtra* extra) override;
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   void Update() override;
+  // In the walkthrough, with falling leaves on, an autumn tree drops a leaf every 0.5 to 2
+  // seconds of the animation clock.
+  void PostUpdate() override;
+  bool UsesFrameHooks() override { return true; }
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   std::string GetSourcePath() override { return GetModelPath(); }
   int32_t GetSurfaceDepth() override { return 3; }
@@ -178,6 +182,7 @@ class Plant : public Object {
   Box3 bounds;
   int32_t Seed = 0;
   float BaseClearance = 0;
+  float nextLeafTime = 0;  // animation clock, seconds
 
  private:
   // The symbol's diameter: the symbol scale of the plant's current width.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <numbers>
 
+#include "environment/leaf.h"
 #include "foundation/math/matrix.h"
+#include "foundation/math/random.h"
 #include "models/model.h"
 
 namespace caldrix {
@@ -21,6 +23,16 @@ PlantModelRef::PlantModelRef(std::string_view plantPath, float ageMonths, uint32
   PlantVariants& variants = GetPlantModelCache().GetVariants(plantPath);
   instance = variants.Instantiate(ageMonths, seasonBits, seedVariation);
   UpdateScale();
+}
+
+void PlantModelRef::SpawnFallingLeaf(Object& plant) {
+  Model* shown = model();
+  if (!shown || kind() != kPlantSeed || instance->fallLeaves.empty()) return;
+  const int last = static_cast<int>(instance->fallLeaves.size()) - 1;
+  std::shared_ptr<Model> leaf = instance->fallLeaves[static_cast<size_t>(RandomInt(last))];
+  const Box3 box = shown->GetBounds();
+  if (box.IsEmpty()) return;
+  DropLeaf(plant, std::move(leaf), box);
 }
 
 void PlantModelRef::UpdateScale() {

@@ -11,6 +11,7 @@
 namespace caldrix {
 
 class Model;
+class Object;
 
 // What a placed plant holds of its library plant: the file, the age and season it is shown
 // at, the variant instance chosen for them, the placement of that instance and the display
@@ -28,6 +29,10 @@ class PlantModelRef {
   // The placement matrix on the instance model's root part. `viewHeading` is the heading of
   // the camera's view direction, used by pictures that face the viewer.
   void UpdateTransform(float viewHeading);
+
+  // Drops one of the instance's falling leaves from the plant's box for `plant`; nothing for
+  // plants other than seeds shown in autumn with leaves that fall.
+  void SpawnFallingLeaf(Object& plant);
 
   Model* model() const { return instance ? instance->model.get() : nullptr; }
   PlantVariants* entry() const { return instance ? instance->entry : nullptr; }

@@ -272,10 +272,13 @@ std::unique_ptr<PlantModelInstance> PlantVariants::InstantiateSeed(int32_t age, 
     if (!tree) tree = CreatePlantModel("plant");
     variant->model.Set(tree);
     variant->heightRatio = HeightOf(*tree);
+    if (seasons == kSeasonFall && gHooks.getFallLeafModels)
+      variant->fallLeaves = gHooks.getFallLeafModels(info.path, static_cast<float>(age));
     variants.push_back(std::move(variant));
     found = variants.back().get();
   }
   auto instance = NewInstance(*this, *found);
+  instance->fallLeaves = found->fallLeaves;
   Model& model = *instance->model;
   model.BuildLodSet();
   model.RefreshTransforms();

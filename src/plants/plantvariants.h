@@ -27,6 +27,9 @@ struct PlantModelHooks {
   // empty when the seed has no style for those seasons.
   Model* (*getTreeModel)(std::string_view seedPath, float ageMonths, uint32_t seasons,
                          uint32_t variation) = nullptr;
+  // The one-leaf models of the leaves that the autumn tree of a seed file drops at an age.
+  std::vector<std::shared_ptr<Model>> (*getFallLeafModels)(std::string_view seedPath,
+                                                           float ageMonths) = nullptr;
 };
 void SetPlantModelHooks(const PlantModelHooks& hooks);
 Model* CreatePlantModel(std::string_view prefix);
@@ -49,6 +52,8 @@ struct PlantVariant {
   // Model files: height / tallest of the same age; seeds: the generated height.
   float heightRatio = 1.0f;
   int32_t variation = 0;
+  // Seeds shown in autumn: the leaves the tree drops.
+  std::vector<std::shared_ptr<Model>> fallLeaves;
 };
 
 class PlantVariants;
@@ -64,6 +69,7 @@ struct PlantModelInstance {
   // The height of a mature plant of this variant, inches.
   float height = 0;
   int32_t variation = 0;
+  std::vector<std::shared_ptr<Model>> fallLeaves;
 };
 
 // The variants of one plant file: a model file's "plantstyle" parts, the generated trees of a

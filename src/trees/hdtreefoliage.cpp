@@ -4,6 +4,14 @@
 #include <cmath>
 
 #include "foundation/log.h"
+#include "foundation/math/angles.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/random.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "render/textures/texture.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "trees/leafformlibrary.h"
@@ -15,6 +23,17 @@ namespace {
 
 // The longest form name a file keeps.
 constexpr size_t kMaxFormNameLength = 32668;
+
+// Names the one-leaf models apart ("Leaf1", "Leaf2" ...).
+uint32_t gLeafModelCounter = 0;
+
+// The program's leaf forms, else a library made for one call in `own`.
+LeafFormLibrary& FormsFor(LeafFormLibrary* forms, std::unique_ptr<LeafFormLibrary>& own) {
+  if (forms) return *forms;
+  if (LeafFormLibrary* program = GetLeafFormLibrary()) return *program;
+  own = std::make_unique<LeafFormLibrary>();
+  return *own;
+}
 
 bool ReadSlotFlag(PersistStream& stream, std::string_view key) {
   int32_t value = 0;
@@ -118,6 +137,69 @@ void HDTreeFoliage::SetFoliageType(int32_t index) {
 Texture* HDTreeFoliage::GetTextureOrDefault() const {
   if (enabled && !texturePath.empty()) return GetTreeTexture(texturePath);
   return GetTreeTexture({});
+}
+
+Point3 HDTreeFoliage::GetFormSize(float curlAngle, LeafFormLibrary* forms) const {
+  std::unique_ptr<LeafFormLibrary> own;
+  const LeafFormModel* form = FormsFor(forms, own).FindForm(formIndex, curl, curlAngle, nullptr);
+  const Box3 bounds = form ? form->bounds : Box3{};
+  return {bounds.maxX - bounds.minX, bounds.maxY - bounds.minY, bounds.maxZ - bounds.minZ};
+}
+
+std::shared_ptr<Model> HDTreeFoliage::GetLeafModel(LeafFormLibrary* forms) {
+  if (leafModel) return leafModel;
+  std::unique_ptr<LeafFormLibrary> own;
+  LeafFormLibrary& library = FormsFor(forms, own);
+  const float angle = curlAngle.Evaluate(0.5f, true, true) * kPiF / 180.0f;
+  const Point3 extents = GetFormSize(angle, &library);
+  const float largest = std::max({extents.x, extents.y, extents.z, 1.0f});
+  const float scale = size.Evaluate(1.0f, true, true) / largest;
+  Texture* texture = GetTextureOrDefault();
+  const LeafTexture described = DescribeLeafTexture(texture);
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;
+  Point3 pivot;
+  bool openBase = false;
+  library.GetLeafGeometry(formIndex, curl, angle, &described, vertices, indices, &pivot, &openBase);
+  if (vertices.empty() || indices.size() < 3) return nullptr;
+  if (openBase) {
+    // A leaf that stands on its own base is laid down on one side or the other.
+    Matrix m;
+    m.Translate(-pivot);
+    m.RotateX((RandomDraw() & 1) ? -kPiF / 2 : kPiF / 2);
+    if (pivot.x != 0 || pivot.y != 0 || pivot.z != 0) m.Translate(pivot);
+    for (MeshVertex& vertex : vertices) {
+      m.TransformCoord(vertex.position, vertex.position);
+      m.TransformNormal(vertex.normal, true);
+    }
+  }
+  float lowest = 1e30f;
+  for (MeshVertex& vertex : vertices) {
+    vertex.position = vertex.position * scale;
+    lowest = std::min(lowest, vertex.position.y);
+  }
+  const float lift = 0.5f - lowest;
+  for (MeshVertex& vertex : vertices) vertex.position = vertex.position + Point3{lift, lift, lift};
+
+  auto material = std::make_shared<Material>(
+      Material::FromColor({1.0f, 1.0f, 1.0f, 1.0f}, texture, 0, kMeshShader, true));
+  material->cull = false;
+  material->clamp = false;
+  MeshArrays arrays;
+  arrays.vertices = vertices.data();
+  arrays.vertexCount = static_cast<int>(vertices.size());
+  arrays.indices = indices.data();
+  arrays.indexCount = static_cast<int>(indices.size());
+  std::unique_ptr<Mesh> mesh = Mesh::CreateFromArrays(arrays, std::move(material), false);
+  if (!mesh) return nullptr;
+  auto model = std::make_shared<Model>("Leaf" + std::to_string(++gLeafModelCounter));
+  model->Clear();
+  MeshList meshes;
+  meshes.push_back(std::move(mesh));
+  model->Root()->AppendMeshes(std::move(meshes));
+  model->MarkDirty();
+  leafModel = std::move(model);
+  return leafModel;
 }
 
 }  // namespace caldrix

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "foundation/curves/range.h"
+#include "foundation/math/point3.h"
 #include "trees/hdtreeplacement.h"
 
 namespace caldrix {
 
+class LeafFormLibrary;
+class Model;
 class PersistStream;
 class Texture;
 
@@ -47,6 +51,8 @@ struct HDTreeFoliage {
   Range curlAngle = MakeTreeRange(-60.0f, 60.0f, 0.0f);
   // The plant designer's entry this slot was built from, -1 for none; never stored.
   int32_t sourceIndex = -1;
+  // The one-leaf model of GetLeafModel, shared by the copies of the slot; never stored.
+  std::shared_ptr<Model> leafModel;
 
   static HDTreePlacement DefaultPlacement();
 
@@ -60,6 +66,16 @@ struct HDTreeFoliage {
   // picture that cannot be found is said once in the log and the white texture stands in.
   // Null only before the texture cache exists (tools, tests).
   Texture* GetTextureOrDefault() const;
+
+  // The extents of the slot's leaf form curled by `curlAngle` (radians), in the form's own
+  // units; every extent negative when there is no form. Without `forms` the program's library
+  // (or, without one, a library of the data folder made for the call).
+  Point3 GetFormSize(float curlAngle, LeafFormLibrary* forms = nullptr) const;
+  // The slot's leaf alone, for leaves that fall from the tree: its largest extent the leaf
+  // size, its lowest point 0.5 above the origin, both faces drawn with the leaf picture. Made
+  // on first use and kept (later changes of the slot do not remake it). Null when the form
+  // gives no triangles (asked again next time). Draws from the program-wide generator.
+  std::shared_ptr<Model> GetLeafModel(LeafFormLibrary* forms = nullptr);
 };
 
 }  // namespace caldrix

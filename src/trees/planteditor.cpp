@@ -4,9 +4,11 @@
 #include <cmath>
 #include <utility>
 
+#include "environment/leaf.h"
 #include "foundation/math/clamp.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/pickrecord.h"
+#include "foundation/math/random.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -15,6 +17,7 @@
 #include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/resourceregistries.h"
 #include "objects/sceneservices.h"
 #include "panels/propdlg.h"
 #include "panels/uipath.h"
@@ -26,13 +29,19 @@
 #include "persist/persiststream.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
+#include "platform/progressbar.h"
 #include "platform/text.h"
 #include "render/device/renderpass.h"
+#include "render/renderinputs.h"
 #include "scene/scene.h"
+#include "trees/growthpreview.h"
+#include "trees/hdtreepreview.h"
 #include "trees/hdtreeseed.h"
 #include "trees/leafformlibrary.h"
 #include "trees/planteditorpage.h"
 #include "trees/seededitor.h"
+#include "ui/progressdlg.h"
+#include "ui/renderprogressdlg.h"
 #include "view/snap/lengthlabels.h"
 #include "view/snap/snappasscanvas.h"
 
@@ -61,6 +70,8 @@ constexpr uint32_t kOffsetYText = 6333;
 constexpr uint32_t kPreviewGroupText = 9566;
 constexpr uint32_t kAgeSeasonText = 9565;
 constexpr uint32_t kPreviewGrowthText = 9502;
+constexpr uint32_t kGrowthProgressText = 9518;
+constexpr uint32_t kGrowthTitleText = 9521;
 constexpr uint32_t kFoliageGroupText = 9492;
 constexpr uint32_t kCurrentFoliageText = 9493;
 constexpr uint32_t kPictureText = 6340;
@@ -104,6 +115,9 @@ constexpr uint32_t kOpenErrorText = 6138;
 constexpr const char* kBarkFolder = "data\\hdplant\\bark\\";
 constexpr const char* kFoliageFolder = "data\\hdplant\\form\\texture\\";
 constexpr float kProbeHeight = 7200.0f;
+// The generated styles whose leaves fall: young and mature autumn.
+constexpr int32_t kYoungAutumnStyle = 3;
+constexpr int32_t kMatureAutumnStyle = 7;
 constexpr int32_t kGroundPickMask = 0x30000;
 constexpr uint32_t kAddedFlags = 0x2 | 0x4;
 constexpr uint32_t kClearedFlags = 0x20000 | 0x40000;
@@ -326,6 +340,8 @@ void PlantEditor::BuildSeedStyles() {
 // ---- Update and layout -------------------------------------------------------------------
 
 void PlantEditor::Update() {
+  // The leaves in the air fell from the plant as it was.
+  RemoveOwnEffects();
   counts_ = {};
   BuildSeedStyles();
   models_.clear();
@@ -384,6 +400,32 @@ void PlantEditor::LayoutModels() {
     }
   }
   MarkDirty(kDirtyFull);
+}
+
+// ---- Falling leaves ----------------------------------------------------------------------
+
+void PlantEditor::PostUpdate() {
+  const float now = GetRenderInputs().animationClock;
+  if (now < NextLeafTime) return;
+  const bool all = CurAgeSeason == kAllAgesAndSeasons;
+  for (int32_t style : {kYoungAutumnStyle, kMatureAutumnStyle}) {
+    if (!all && CurAgeSeason != style) continue;
+    const size_t index = all ? static_cast<size_t>(style) : 0;
+    if (index < models_.size()) SpawnFallingLeaf(style, models_[index]->GetBounds());
+  }
+  NextLeafTime = now + 0.5f + 1.5f * RandomUnit();
+}
+
+void PlantEditor::SpawnFallingLeaf(int32_t style, const Box3& box) {
+  if (style < 0 || static_cast<size_t>(style) >= seed_->styles.size() || box.IsEmpty()) return;
+  std::vector<std::shared_ptr<Model>> leaves;
+  for (HDTreeFoliage& slot : seed_->styles[static_cast<size_t>(style)]->foliage) {
+    if (!slot.enabled || !slot.fallInWind) continue;
+    if (std::shared_ptr<Model> leaf = slot.GetLeafModel()) leaves.push_back(std::move(leaf));
+  }
+  if (leaves.empty()) return;
+  const int last = static_cast<int>(leaves.size()) - 1;
+  DropLeaf(*this, leaves[static_cast<size_t>(RandomInt(last))], box);
 }
 
 // ---- Foliage list ------------------------------------------------------------------------
@@ -547,6 +589,32 @@ void PlantEditor::ExtractSeed() {
   scene->ClearSelection();
   scene->SelectObjects({editor});
   scene->MarkSelectionChanged();
+}
+
+// ---- Growth preview ----------------------------------------------------------------------
+
+void PlantEditor::PreviewGrowth() {
+  if (CurAgeSeason == kAllAgesAndSeasons || seed_->styles.size() != 8) return;
+  GrowthPictures pictures;
+  bool made = false;
+  {
+    bool cancelled = false;
+    const int32_t steps = 2 * GrowthYearCount(Age1, Age2);
+    ProgressDlg progress;
+    progress.rangeEnd = steps;
+    progress.Open(Text(kGrowthProgressText), &cancelled);
+    if (platform::ProgressBar* bar = progress.progress()) bar->SetRange(0, steps);
+    RenderProgressDlg report(progress, &cancelled);
+    made = MakeGrowthPictures(*seed_, CurAgeSeason, Age1, Age2, report, pictures);
+    if (progress.IsWindow()) progress.Destroy();
+  }
+  if (made) {
+    HDTreePreview dialog(Text(kGrowthTitleText), pictures.years, pictures.caption,
+                         pictures.firstYear);
+    dialog.DoModal();
+  }
+  pictures = GrowthPictures{};
+  if (ResourceRegistries* registries = GetResourceRegistries()) registries->PurgeAll();
 }
 
 // ---- Design file -------------------------------------------------------------------------

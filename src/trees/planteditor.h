@@ -122,6 +122,9 @@ class PlantEditor : public Object {
   void FormatHeightLabels(std::string& first, std::string& second) const;
   // Writes the triangle rows into the open property panel showing this designer.
   void RefreshStatsLabels();
+  // Drops one leaf of generated style `style` (0..7) from a random point in the middle of
+  // `box`, from a foliage slot of that style that falls in the wind; nothing when none does.
+  void SpawnFallingLeaf(int32_t style, const Box3& box);
 
   // "Publish Plant...": saves a copy of the design under a chosen name and copies the plant's
   // data files beside it. True when everything was written.
@@ -130,6 +133,11 @@ class PlantEditor : public Object {
   void CollectDataFiles(std::set<std::string>& files) const;
   // "Extract Seed": adds a seed designer loaded from the plant's seed file beside the plant.
   void ExtractSeed();
+  // "Preview Growth": grows the shown season's plant for every year from the young to the
+  // mature age under a progress window (which can cancel it) and shows the pictures in the
+  // growth preview dialog; everything it made is let go when the dialog closes. Nothing
+  // while all ages and seasons are shown or before the eight styles are built.
+  void PreviewGrowth();
 
   // The seed file's path (without any resource suffix).
   std::string SeedPath() const;
@@ -150,6 +158,9 @@ class PlantEditor : public Object {
   PropDlg* CreatePropDlg(const std::vector<Object*>& selection) override;
   // Rebuilds the eight styles and grows the shown ones.
   void Update() override;
+  // Autumn plants shown drop a leaf every 0.5 to 2 seconds of the animation clock.
+  void PostUpdate() override;
+  bool UsesFrameHooks() override { return true; }
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   int32_t GetSurfaceDepth() override { return 3; }
   void Refresh(int32_t /*what*/) override { MarkDirty(kDirtyFull); }
@@ -185,6 +196,7 @@ class PlantEditor : public Object {
   int32_t CurAgeSeason = 6;
   bool ShowAdvanced = false;
   Box3 Bounds;
+  float NextLeafTime = 0;  // animation clock, seconds
   std::string PlantPath;
   int32_t CurFoliage = -1;
   std::vector<FoliageInfo> Foliage;

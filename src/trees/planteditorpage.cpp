@@ -119,6 +119,10 @@ void PlantEditorPropDlg::OnButton(int32_t id) {
         platform::PopOverrideCursor();
       }
       break;
+    case PlantEditor::kPreviewGrowthButton:
+      // Its own progress window shows the work; a wait cursor would stay over the dialog.
+      if (editor) editor->PreviewGrowth();
+      break;
     case PlantEditor::kAddFoliageButton:
       if (editor) ExecuteCommand(std::make_unique<AddFoliageInfoCmd>(*editor));
       break;
@@ -153,8 +157,8 @@ void PlantEditorPropDlg::RefreshControls() {
   EnableControls(editor != nullptr, PlantEditor::kPublishButton, PlantEditor::kExtractSeedButton);
   EnableControls(editor != nullptr, PlantEditor::kAgeSeasonRow, PlantEditor::kAgeSeasonRow);
   EnableControls(editor != nullptr, PlantEditor::kAddFoliageButton, PlantEditor::kAddFoliageButton);
-  // The growth preview is not part of this build.
-  EnableControls(false, PlantEditor::kPreviewGrowthButton, PlantEditor::kPreviewGrowthButton);
+  EnableControls(some && editor->CurAgeSeason != PlantEditor::kAllAgesAndSeasons,
+                 PlantEditor::kPreviewGrowthButton, PlantEditor::kPreviewGrowthButton);
   EnableControls(some && platform::Clipboard::Has(EntryFormat()), PlantEditor::kPasteFoliageButton,
                  PlantEditor::kPasteFoliageButton);
   EnableControls(some && editor->CurFoliage > 0, PlantEditor::kMoveUpButton,

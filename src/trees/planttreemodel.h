@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace caldrix {
 
@@ -16,5 +18,10 @@ int32_t TreeAgeKey(float ageMonths);
 // tree cache. False (the model left empty) when no style of the seed serves those seasons.
 bool BuildPlantTreeModel(const HDTreeSeed& seed, float ageMonths, uint32_t seasons,
                          uint32_t plantSeed, Model& model);
+
+// The leaves an autumn tree of the seed drops at `ageMonths`: the one-leaf model of every slot
+// of the blended autumn style that grows leaves falling in the wind. Empty when no style of
+// the seed serves autumn or no slot's leaves fall.
+std::vector<std::shared_ptr<Model>> GetFallLeafModels(const HDTreeSeed& seed, float ageMonths);
 
 }  // namespace caldrix

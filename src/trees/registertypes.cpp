@@ -3,12 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "environment/leaf.h"
+#include "models/model.h"
 #include "models/modelpathtrace.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
 #include "render/pathtracer/kernel/ptkernel.h"
 #include "render/pathtracer/scene/ptscenesource.h"
-#include "models/model.h"
 #include "trees/planteditor.h"
 #include "trees/planteditorpage.h"
 #include "trees/seededitor.h"
@@ -46,11 +47,12 @@ void RegisterTrees(CreatorRegistry& registry) {
   });
   RegisterPtObjectSource(SeedEditor::TypeId, std::make_unique<SeedEditorPtSource>());
   registry.AttachFactory(PlantEditor::TypeId, &GetCreatorPlantEditor());
-  AttachCreationPage(PlantEditor::TypeId,
-                     [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
-                       return new PlantEditorPropDlg(props, typeId);
-                     });
+  AttachCreationPage(PlantEditor::TypeId, [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {
+    return new PlantEditorPropDlg(props, typeId);
+  });
   RegisterPtObjectSource(PlantEditor::TypeId, std::make_unique<PlantEditorPtSource>());
+  // The leaves that trees drop in autumn.
+  registry.AttachFactory(Leaf::TypeId, &GetCreatorLeaf());
 }
 
 }  // namespace caldrix

@@ -187,8 +187,6 @@ int32_t PlantTypeFromCode(std::string_view code);
 // A one-line text field of the plant designers as the design file keeps it: cut at its first
 // line break and to 32668 bytes, never inside a UTF-8 character.
 std::string OneLineEntry(std::string text);
-// "%d roky (seasons)" per style, as the style list shows them.
-std::vector<std::string> GetStyleListTexts(const HDTreeSeed& seed);
 
 // The factory of SeedEditor, for the family's registration.
 ControlCreator& GetCreatorSeedEditor();

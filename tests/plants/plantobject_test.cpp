@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "environment/leaf.h"
 #include "foundation/math/pickrecord.h"
 #include "materials/material.h"
 #include "materials/materiallibrary.h"
@@ -13,6 +14,8 @@
 #include "models/model.h"
 #include "models/modelcache.h"
 #include "models/modelpart.h"
+#include "objects/creatorregistry.h"
+#include "objects/objecttable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
 #include "persist/datapaths.h"
@@ -23,6 +26,7 @@
 #include "plants/plantdefaults.h"
 #include "plants/plantsymbolquad.h"
 #include "plants/plantvariants.h"
+#include "render/renderinputs.h"
 #include "scene/materialslist.h"
 #include "scene/pricelist.h"
 #include "scene/scenefixture.h"
@@ -353,6 +357,91 @@ TEST_F(PlantObjectTest, TheTemplateGivesNewPlantsTheirSymbolChoices) {
   plant.Setup(kShrub, {0, 0, 0}, 0, 0);
   EXPECT_FLOAT_EQ(plant.SymTransp, 40);
   props[static_cast<size_t>(transparency)].value = "0";
+}
+
+// Trees grown from a seed and shown in autumn drop leaves in the walkthrough while falling
+// leaves are on; other plants and other times drop none.
+Model* TrunkTree(std::string_view, float, uint32_t, uint32_t) {
+  Model* model = CreatePlantModel("tree");
+  auto part = std::make_unique<ModelPart>("trunk", model);
+  for (float y : {0.0f, 120.0f}) {
+    auto material = std::make_shared<Material>();
+    const std::vector<MeshVertex> vertices = {{{-30, y, -30}, {0, 1, 0}, 0, 0},
+                                              {{30, y, -30}, {0, 1, 0}, 1, 0},
+                                              {{30, y, 30}, {0, 1, 0}, 1, 1},
+                                              {{-30, y, 30}, {0, 1, 0}, 0, 1}};
+    part->AddMesh(Mesh::Create(std::move(material), {0, 1, 2, 0, 2, 3}, vertices));
+  }
+  auto root = std::make_unique<ModelPart>("", model);
+  root->AddChild(std::move(part));
+  model->SetRootPart(std::move(root));
+  return model;
+}
+
+std::vector<std::shared_ptr<Model>> OneFallingLeaf(std::string_view, float) {
+  auto leaf = std::make_shared<Model>("leaf");
+  leaf->Clear();
+  return {leaf};
+}
+
+TEST_F(PlantObjectTest, AutumnSeedTreesDropLeavesInTheWalkthrough) {
+  CreatorRegistry registry;
+  ASSERT_TRUE(RegisterObjectTypes(registry));
+  registry.AttachFactory(Plant::TypeId, &GetCreatorPlant());
+  registry.AttachFactory(Leaf::TypeId, &GetCreatorLeaf());
+  ObjectTable table{registry};
+  SetObjectTable(&table);
+  BasicSceneServices services;
+  SetSceneServices(&services);
+  PlantModelHooks hooks;
+  hooks.getTreeModel = &TrunkTree;
+  hooks.getFallLeafModels = &OneFallingLeaf;
+  SetPlantModelHooks(hooks);
+  Settings settings;
+  GetRenderInputs().animationClock = 50.0f;
+
+  struct Case {
+    const char* path;
+    int32_t season;  // 3 summer, 4 fall
+    bool walkthrough;
+    bool leavesOn;
+    size_t leaves;
+  } cases[] = {
+      {"data\\hdplant\\form\\elm.hdt", 4, true, true, 1},
+      {"data\\hdplant\\form\\elm.hdt", 3, true, true, 0},
+      {"data\\hdplant\\form\\elm.hdt", 4, false, true, 0},
+      {"data\\hdplant\\form\\elm.hdt", 4, true, false, 0},
+      {kShrub, 4, true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " season " + std::to_string(c.season));
+    services.walkthrough = c.walkthrough;
+    settings.FallingLeavesEnabled = c.leavesOn;
+    auto* plant = dynamic_cast<Plant*>(table.CreateObject(Plant::TypeId));
+    ASSERT_NE(plant, nullptr);
+    plant->Setup(c.path, {100, 0, 50}, 0, 0);
+    plant->Season = c.season;
+    plant->Update();
+    plant->PostUpdate();
+    ASSERT_EQ(services.effects.size(), c.leaves);
+    if (c.leaves > 0) {
+      auto* leaf = dynamic_cast<Leaf*>(table.Resolve(services.effects[0].first, kEffectTypeId));
+      ASSERT_NE(leaf, nullptr);
+      EXPECT_EQ(leaf->owner, plant->handle);
+      EXPECT_GE(plant->nextLeafTime, 50.5f);
+      EXPECT_LE(plant->nextLeafTime, 52.0f);
+      // A rebuild takes the leaves in the air away.
+      plant->Update();
+      EXPECT_EQ(table.Resolve(services.effects[0].first, kEffectTypeId), nullptr);
+    }
+    services.effects.clear();
+    table.QueueDelete(plant);
+    table.FlushDeletes();
+  }
+  GetRenderInputs().animationClock = 0.0f;
+  SetPlantModelHooks({});
+  SetSceneServices(nullptr);
+  SetObjectTable(nullptr);
 }
 
 }  // namespace

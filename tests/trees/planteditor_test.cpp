@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "environment/leaf.h"
 #include "materials/familyfixture.h"
 #include "materials/materiallibrary.h"
 #include "models/model.h"
@@ -18,9 +20,11 @@
 #include "persist/settings.h"
 #include "platform/filedialog.h"
 #include "platform/testing/testkit.h"
+#include "render/renderinputs.h"
 #include "scene/designfile.h"
 #include "scene/scenefixture.h"
 #include "trees/hdtreeseed.h"
+#include "trees/leafformlibrary.h"
 #include "trees/planteditorcmds.h"
 #include "trees/planteditorpage.h"
 #include "trees/registertypes.h"
@@ -393,6 +397,102 @@ TEST_F(PlantEditorTest, ListsNameAgesAndSeasons) {
   editor->FormatHeightLabels(first, second);
   EXPECT_EQ(first, "5 roční výška");
   EXPECT_EQ(second, "30 roční výška");
+}
+
+// Autumn plants on show drop leaves of the entries that fall in the wind; the built-in leaf
+// cards stand in for the data library's forms.
+class PlantEditorLeafTest : public PlantEditorTest {
+ protected:
+  void SetUp() override {
+    PlantEditorTest::SetUp();
+    for (const std::string& name : BuiltInLeafFormNames()) forms.AddForm(MakeBuiltInLeafForm(name));
+    SetLeafFormLibrary(&forms);
+    GetRenderInputs().animationClock = 100.0f;
+  }
+  void TearDown() override {
+    GetRenderInputs().animationClock = 0.0f;
+    SetLeafFormLibrary(nullptr);
+    PlantEditorTest::TearDown();
+  }
+  std::vector<Leaf*> Leaves() {
+    std::vector<Leaf*> out;
+    for (const ObjectRef& ref : scene->effects)
+      if (auto* leaf = dynamic_cast<Leaf*>(table.Resolve(ref, kEffectTypeId))) out.push_back(leaf);
+    return out;
+  }
+  static FoliageInfo Falling(int32_t ages, uint32_t seasons, bool fall) {
+    FoliageInfo entry = Entry(ages, seasons);
+    entry.FallInWind = fall;
+    entry.Size.SetValue(8);
+    return entry;
+  }
+  LeafFormLibrary forms;
+};
+
+TEST_F(PlantEditorLeafTest, OnlyAutumnPlantsShownDropTheirFallingLeaves) {
+  struct Case {
+    int32_t ageSeason;
+    std::vector<FoliageInfo> entries;
+    size_t leaves;
+  };
+  const Case cases[] = {
+      {7, {Falling(1, kAutumn, true)}, 1},
+      {6, {Falling(1, kSummer | kAutumn, true)}, 0},  // summer shown
+      {7, {Falling(1, kAutumn, false)}, 0},           // leaves that stay on the tree
+      {3, {Falling(1, kAutumn, true)}, 0},            // the young plant has none
+      {PlantEditor::kAllAgesAndSeasons, {Falling(0, kAutumn, true), Falling(1, kAutumn, true)}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ageSeason);
+    PlantEditor* editor = Make();
+    for (const FoliageInfo& entry : c.entries) editor->InsertFoliage(entry, editor->FoliageCount());
+    editor->CurAgeSeason = c.ageSeason;
+    scene->AddObject(editor);
+    editor->Update();
+    editor->NextLeafTime = 0;
+    editor->PostUpdate();
+    std::vector<Leaf*> leaves = Leaves();
+    ASSERT_EQ(leaves.size(), c.leaves);
+    EXPECT_GE(editor->NextLeafTime, 100.5f);
+    EXPECT_LE(editor->NextLeafTime, 102.0f);
+    for (Leaf* leaf : leaves) {
+      EXPECT_EQ(leaf->owner, editor->handle);
+      // From inside a plant, above the ground.
+      const Box3 box = editor->GetBox3();
+      const Point3 p = leaf->Position();
+      EXPECT_GT(p.y, box.minY);
+      EXPECT_LT(p.y, box.maxY);
+      EXPECT_GT(p.x, box.minX);
+      EXPECT_LT(p.x, box.maxX);
+      ASSERT_NE(leaf->model(), nullptr);
+    }
+    // Not again before its time; a rebuild takes the leaves in the air away.
+    editor->PostUpdate();
+    EXPECT_EQ(Leaves().size(), c.leaves);
+    editor->Update();
+    EXPECT_TRUE(Leaves().empty());
+    scene->RemoveObject(editor);
+    scene->effects.clear();
+  }
+}
+
+TEST_F(PlantEditorLeafTest, AFallingLeafIsTheSlotsLeafAtItsSize) {
+  HDTreeFoliage slot;
+  slot.enabled = true;
+  slot.fallInWind = true;
+  slot.size = MakeTreeRange(0.5f, 120.0f, 10.0f);
+  const std::shared_ptr<Model> leaf = slot.GetLeafModel();
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_EQ(slot.GetLeafModel(), leaf) << "made once and kept";
+  HDTreeFoliage copy = slot;
+  EXPECT_EQ(copy.GetLeafModel(), leaf) << "shared by copies";
+  const Box3 box = leaf->GetBounds();
+  ASSERT_FALSE(box.IsEmpty());
+  const float largest = std::max({box.maxX - box.minX, box.maxY - box.minY, box.maxZ - box.minZ});
+  EXPECT_NEAR(largest, 10.0f, 0.05f);
+  EXPECT_NEAR(box.minY, 0.5f, 1e-3f);
+  const Point3 form = slot.GetFormSize(0.0f);
+  EXPECT_GT(form.z, 0.0f);
 }
 
 class PlantPublishTest : public PlantEditorTest {

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "environment/leaf.h"
 #include "materials/registertypes.h"
 #include "models/model.h"
 #include "models/modelpart.h"
@@ -120,6 +121,54 @@ TEST_F(TreeDrawTest, GeneratedTreeStandsInPerspective) {
   const std::array<int, 4> trunk = at(frame, tx, ty);
   const std::array<int, 4> behind = at(ground, tx, ty);
   EXPECT_LT(trunk[0] + trunk[1] + trunk[2] + 60, behind[0] + behind[1] + behind[2]) << "dark bark";
+}
+
+// A leaf falling from a tree is drawn in the perspective view where it is, with its picture on
+// both faces, and it moves on as it falls.
+TEST_F(TreeDrawTest, AFallingLeafIsDrawnWhereItFalls) {
+  HDTreeFoliage slot;
+  slot.enabled = true;
+  slot.fallInWind = true;
+  slot.texturePath = "data\\hdplant\\foliage\\leaf_autumn.dds";
+  slot.size = MakeTreeRange(0.5f, 120.0f, 40.0f);
+  std::shared_ptr<Model> model = slot.GetLeafModel(&forms_);
+  ASSERT_NE(model, nullptr);
+  Leaf leaf({-1, 0});
+  leaf.Setup(model, {0, 60, 0}, {1.5f, 1.5f, 1.5f});
+  SetCamera({0, 90, -220}, {0, 60, 0}, test::SunOptions(10.0f));
+  items_.meshes = {ground_.get()};
+  bool withLeaf = false;
+  SetFrameQueue([&] {
+    items_.Queue();
+    if (withLeaf) leaf.Draw();
+  });
+  RenderFrame();
+  const std::vector<std::array<int, 4>> ground = WholeFrame();
+  withLeaf = true;
+  auto changed = [&](const std::vector<std::array<int, 4>>& frame, int& sumY) {
+    int count = 0;
+    sumY = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const std::array<int, 4>& p = frame[static_cast<size_t>(y * kSize + x)];
+        const std::array<int, 4>& g = ground[static_cast<size_t>(y * kSize + x)];
+        if (std::abs(p[0] - g[0]) + std::abs(p[1] - g[1]) + std::abs(p[2] - g[2]) < 24) continue;
+        ++count;
+        sumY += y;
+      }
+    return count;
+  };
+  RenderFrame();
+  int firstY = 0;
+  const int first = changed(WholeFrame(), firstY);
+  EXPECT_GT(first, 100) << "the leaf shows";
+  // A second later it has fallen: lower on the screen.
+  for (int i = 0; i < 20; ++i) leaf.Step(0, 0.05f);
+  RenderFrame();
+  int laterY = 0;
+  const int later = changed(WholeFrame(), laterY);
+  ASSERT_GT(later, 20);
+  EXPECT_GT(laterY / later, firstY / first) << "falls down the picture";
 }
 
 }  // namespace

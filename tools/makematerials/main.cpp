@@ -1005,6 +1005,51 @@ bool WriteDefaultWood(const std::filesystem::path& file) {
   return !bytes.empty() && out.good();
 }
 
+bool WriteImageFile(const std::filesystem::path& file, const platform::Image& image,
+                    const char* format) {
+  const std::vector<uint8_t> bytes = image.Encode(format);
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return !bytes.empty() && out.good();
+}
+
+// The pictures a new plant designer starts with: its bark ("bark1.jpg", plain brown bark) and
+// the picture of a new foliage entry ("sample_leaf1a.tga", one green leaf on transparency).
+bool WriteDesignerDefaults(const std::filesystem::path& data) {
+  constexpr uint32_t kBarkSize = 256;
+  const std::vector<Sample> bark =
+      Render([](float u, float v) { return Bark(u, v, Hex(0x30261E), Hex(0x6C5C4C), 12, 5, 126); },
+             kBarkSize);
+  platform::Image barkImage(static_cast<int>(kBarkSize), static_cast<int>(kBarkSize));
+  for (uint32_t y = 0; y < kBarkSize; ++y) {
+    for (uint32_t x = 0; x < kBarkSize; ++x) {
+      const Rgb& c = bark[static_cast<size_t>(y) * kBarkSize + x].colour;
+      barkImage.SetPixel(static_cast<int>(x), static_cast<int>(y),
+                         platform::Color{Byte(c.r), Byte(c.g), Byte(c.b), 255});
+    }
+  }
+  if (!WriteImageFile(data / "hdplant" / "bark" / "bark1.jpg", barkImage, "jpg")) return false;
+  std::printf("hdplant/bark/bark1.jpg\n");
+
+  platform::Image leafImage(static_cast<int>(kLeafSize), static_cast<int>(kLeafSize));
+  for (uint32_t y = 0; y < kLeafSize; ++y) {
+    for (uint32_t x = 0; x < kLeafSize; ++x) {
+      const Rgba p = Leaf((x + 0.5f) / kLeafSize, (y + 0.5f) / kLeafSize, 0.5f, 0.98f, 0.05f, 0.32f,
+                          3, Hex(0x2C5218), Hex(0x76A43A), 216);
+      leafImage.SetPixel(
+          static_cast<int>(x), static_cast<int>(y),
+          platform::Color{Byte(p.colour.r), Byte(p.colour.g), Byte(p.colour.b), Byte(p.alpha)});
+    }
+  }
+  if (!WriteImageFile(data / "hdplant" / "form" / "texture" / "sample_leaf1a.tga", leafImage,
+                      "tga"))
+    return false;
+  std::printf("hdplant/form/texture/sample_leaf1a.tga\n");
+  return true;
+}
+
 int Run(const std::filesystem::path& program) {
   const std::filesystem::path data = program / "data";
   std::map<std::string, std::vector<const MaterialDef*>> byFolder;
@@ -1061,6 +1106,10 @@ int Run(const std::filesystem::path& program) {
   std::printf("%zu materials\n", library.size());
   if (!WriteDefaultWood(data / "deck_fence" / "wood8.jpg")) {
     std::fprintf(stderr, "error: deck_fence/wood8.jpg could not be written\n");
+    return 1;
+  }
+  if (!WriteDesignerDefaults(data)) {
+    std::fprintf(stderr, "error: the plant designer's default pictures could not be written\n");
     return 1;
   }
   return WriteLeafPictures(data / "hdplant" / "foliage") ? 0 : 1;

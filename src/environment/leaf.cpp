@@ -1,0 +1,133 @@
+#include "environment/leaf.h"
+
+#include <cmath>
+#include <utility>
+
+#include "foundation/math/angles.h"
+#include "foundation/math/box3.h"
+#include "foundation/math/matrix.h"
+#include "foundation/math/random.h"
+#include "foundation/surfaceheight.h"
+#include "models/model.h"
+#include "models/modelpart.h"
+#include "objects/controlcreator.h"
+#include "objects/object.h"
+#include "objects/objecttable.h"
+#include "objects/sceneservices.h"
+#include "render/device/device.h"
+
+namespace caldrix {
+
+namespace {
+
+// The terrain and the objects a leaf can come to rest on.
+constexpr int kLandingHeightMode = 3;
+
+// A draw between `low` and `high`.
+float Between(float low, float high) { return low + (high - low) * RandomUnit(); }
+
+class CreatorLeaf : public ControlCreator {
+ public:
+  Control* Create(const ObjectRef& handle) override { return new Leaf(handle); }
+  int32_t GetTypeId() const override { return Leaf::TypeId; }
+  const char* GetTypeName() const override { return "Leaf"; }
+  void BuildPropTemplate() override {}
+};
+
+}  // namespace
+
+Leaf::~Leaf() = default;
+
+void Leaf::Setup(std::shared_ptr<Model> model, const Point3& start, const Point3& scale) {
+  source_ = std::move(model);
+  model_.reset();
+  if (source_) {
+    model_ = std::make_unique<Model>("leaf");
+    model_->CopyFrom(*source_);
+  }
+  scale_ = scale;
+  path_ = position_ = start;
+  // A leaf sinks at a walking pace and the breeze carries it about as fast.
+  fallSpeed_ = Between(18.0f, 36.0f);
+  const float heading = Between(0.0f, 2.0f * kPiF);
+  const float drift = Between(6.0f, 24.0f);
+  drift_ = {std::cos(heading) * drift, 0.0f, std::sin(heading) * drift};
+  swayWidth_ = Between(6.0f, 16.0f);
+  swayRate_ = Between(1.2f, 2.4f);
+  swayPhase_ = Between(0.0f, 2.0f * kPiF);
+  spinAxis_ = {Between(-1.0f, 1.0f), Between(-1.0f, 1.0f), Between(-1.0f, 1.0f)};
+  if (spinAxis_.Normalize() < 1e-4f) spinAxis_ = {1, 0, 0};
+  spinRate_ = Between(1.5f, 4.5f);
+  spin_ = Between(0.0f, 2.0f * kPiF);
+  age_ = 0;
+  rest_ = 0;
+  landed_ = false;
+}
+
+bool Leaf::Step(float /*now*/, float dt) {
+  if (landed_) {
+    rest_ += dt;
+    return rest_ < kRestSeconds;
+  }
+  age_ += dt;
+  if (age_ > kLongestFall) return false;
+  path_ = path_ + drift_ * dt;
+  path_.y -= fallSpeed_ * dt;
+  spin_ += spinRate_ * dt;
+  // The sway runs across the drift (along x when there is none).
+  Point3 across{-drift_.z, 0.0f, drift_.x};
+  if (across.Normalize() < 1e-4f) across = {1, 0, 0};
+  position_ = path_ + across * (swayWidth_ * std::sin(swayRate_ * age_ + swayPhase_));
+  const float ground =
+      SurfaceHeightAt(GetSurfaceHeightSource(), kLandingHeightMode, position_.x, position_.z, 0);
+  if (position_.y <= ground) {
+    position_.y = ground;
+    landed_ = true;
+  }
+  return true;
+}
+
+void Leaf::Draw() {
+  if (!model_ || !model_->Root()) return;
+  // A leaf moves every frame until it ends: the view keeps drawing while one shows.
+  if (RenderDevice* device = Device()) device->pictureAnimated = true;
+  Matrix m;
+  m.ScaleXYZ(scale_.x, scale_.y, scale_.z);
+  // Lying on the ground it keeps the turn it landed with, about the vertical only.
+  if (landed_)
+    m.RotateY(spin_);
+  else
+    m.RotateAxis(spinAxis_, spin_);
+  m.Translate(position_);
+  model_->Root()->SetLocalTransform(m);
+  model_->MarkDirty();
+  model_->Draw(nullptr);
+}
+
+Leaf* DropLeaf(Object& owner, std::shared_ptr<Model> model, const Box3& box) {
+  ObjectTable* table = GetObjectTable();
+  if (!table) return nullptr;
+  const float scale = 1.25f + 0.25f * RandomUnit();
+  auto* leaf = dynamic_cast<Leaf*>(table->CreateObject(Leaf::TypeId));
+  if (!leaf) return nullptr;
+  leaf->SetOwner(&owner);
+  auto inside = [](float low, float high) {
+    const float extent = high - low;
+    return (low + high) * 0.5f - 0.35f * extent + 0.7f * extent * RandomUnit();
+  };
+  const float z = inside(box.minZ, box.maxZ);
+  const float y = inside(box.minY, box.maxY);
+  const float x = inside(box.minX, box.maxX);
+  leaf->Setup(std::move(model), {x, y, z}, {scale, scale, scale});
+  GetSceneServices().AddEffect(*leaf);
+  // The view draws the new leaf; while it falls its drawing keeps the view drawing.
+  GetSceneServices().RequestRedraw();
+  return leaf;
+}
+
+ControlCreator& GetCreatorLeaf() {
+  static CreatorLeaf creator;
+  return creator;
+}
+
+}  // namespace caldrix
