@@ -110,7 +110,10 @@ bool PlantCatalogue::Request(SceneObjectList& objects, std::string_view target) 
   if (web && OpenDocumentOrPost(form)) return true;
   LogWarning("Plant catalogue: the form for %d plants could not be opened",
              static_cast<int>(plants.size()));
-  ShowErrorById(kNoViewerString, address.substr(0, address.find('?')));
+  // The service is named by its site: the form's path says nothing to the user.
+  const size_t host = address.find("://");
+  const size_t path = host == std::string_view::npos ? host : address.find('/', host + 3);
+  ShowErrorById(kNoViewerString, address.substr(0, std::min(path, address.find('?'))));
   return false;
 }
 

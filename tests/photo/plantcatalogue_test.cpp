@@ -151,6 +151,21 @@ TEST_F(PlantCatalogueTest, TheRequestOpensOnlyAWebFormAndSaysWhenItCannot) {
     shown.clear();
   }
 
+  // No program takes the page: the user hears which site could not be shown.
+  DesktopHandlers none;
+  none.openFile = [](const std::string&) { return false; };
+  SetDesktopHandlers(none);
+  EXPECT_FALSE(PlantCatalogue::Request(objects, kCatalogueTarget));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("https://catalogue.example "), std::string::npos) << shown[0];
+  shown.clear();
+
+  DesktopHandlers desktop;
+  desktop.openFile = [this](const std::string& file) {
+    opened.push_back(file);
+    return true;
+  };
+  SetDesktopHandlers(desktop);
   ASSERT_TRUE(PlantCatalogue::Request(objects, kCatalogueTarget));
   ASSERT_EQ(opened.size(), 1u);
   const std::string page = test::TempDir::Read(opened[0]);
