@@ -33,16 +33,14 @@ namespace caldrix {
 
 namespace {
 
-constexpr uint32_t kConfirmEndString = 6168;
-constexpr int kPlantPictureKind = 3;
-
 void ShowCaption(WizardPage& page) {
   if (page.owner) page.owner->SetText(GetResString(PlantCreationWizard::kCaptionString));
 }
 
 // Asks whether to end the wizard and ends it on Yes.
-bool ConfirmEnd(WizardPage& page) {
-  if (ShowMessageById(kConfirmEndString, MessageKind::kQuestionYesNo) != kAnswerYes) return false;
+bool AskEndPlantWizard(WizardPage& page) {
+  if (ShowMessageById(WizardDialog::kConfirmCancelText, MessageKind::kQuestionYesNo) != kAnswerYes)
+    return false;
   if (page.owner) page.owner->EndDialog(platform::kIdCancel);
   return true;
 }
@@ -184,7 +182,7 @@ void PlantCreationWizPage2::ChooseFileName() {
       continue;
     }
     if (!targetPath.empty()) break;
-    if (ConfirmEnd(*this)) return;
+    if (AskEndPlantWizard(*this)) return;
   }
   ShowTarget();
 }
