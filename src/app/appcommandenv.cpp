@@ -8,6 +8,7 @@
 #include "persist/appservices.h"
 #include "persist/settings.h"
 #include "persist/waitcursor.h"
+#include "photo/photoplant.h"
 #include "plants/plantsearchdlg.h"
 #include "scene/scenehost.h"
 #include "view/snap/snapengine.h"
@@ -73,6 +74,13 @@ bool AppCommandEnv::ShowPlantSearchDialog() { return RunPlantSearchDialog(false)
 bool AppCommandEnv::ShowPlantSelectDialog() { return RunPlantSearchDialog(true); }
 
 bool AppCommandEnv::PlantMatchesFilter(Object& plant, const PlantSearchFilter& filter) {
+  // A photo plant is tested with its own names where it has them, else its picture's.
+  if (auto* photo = dynamic_cast<PhotoPlant*>(&plant)) {
+    const PlantInfo& info = photo->Info();
+    return filter.Matches(photo->custCommon.empty() ? info.commonName : photo->custCommon,
+                          photo->custBot.empty() ? info.botanicalName : photo->custBot, info.zones,
+                          info.category);
+  }
   return PlantObjectMatchesFilter(plant, filter);
 }
 

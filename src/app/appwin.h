@@ -286,6 +286,7 @@ class AppWin final : public platform::FrameWnd,
   void RunMapPictureWizard();
   // The picture import wizard; true when it finished with the picture imported.
   bool RunPictureImportWizard();
+  bool RunPlantCreationWizard();
   // What the model wizards leave to the frame once a model file is written.
   ModelWizardHost MakeModelWizardHost();
   // Selects a wizard's creation tool unless objects of `typeId` or the current layer are

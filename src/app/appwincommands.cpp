@@ -55,6 +55,8 @@
 #include "photo/photobackdlg.h"
 #include "photo/photoenvironmentsettings.h"
 #include "photo/pictureimportwizard.h"
+#include "photo/plantcatalogue.h"
+#include "photo/plantcreationwizard.h"
 #include "plants/growthdlg.h"
 #include "plants/plantlistexport.h"
 #include "plants/plantzonedlg.h"
@@ -67,6 +69,7 @@
 #include "render/device/device.h"
 #include "render/framerender.h"
 #include "render/pathtracer/integrator/pttracer.h"
+#include "scene/commands/deleteobjectscmd.h"
 #include "scene/commands/editcommands.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
@@ -238,6 +241,16 @@ void AppWin::BuildHandlers() {
     if (!app_.session().IsRunning() || !app_.session().scene().walkthrough)
       ExportPlantLibraryList();
   };
+  // The distributor's catalogue of the photo design's plants, posted in the browser.
+  handlers_[PlantCatalogue::kCommandId] = [this] {
+    if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return;
+    PlantCatalogue::Request(app_.session().scene().Objects(),
+                            GetResString(PlantCatalogue::kTargetString));
+  };
+  availability_.Provide(PlantCatalogue::kCommandId);
+  // The selected photo plant becomes a plant of the user's library.
+  handlers_[PlantCreationWizard::kCommandId] = [this] { RunPlantCreationWizard(); };
+  availability_.Provide(PlantCreationWizard::kCommandId);
   handlers_[kShowHideCommand] = [this] {
     if (RunShowHideDlg(app_.session().scene())) UpdateUI();
   };
@@ -588,6 +601,35 @@ bool AppWin::RunPictureImportWizard() {
   const bool imported = PictureImportWizard::Run(host);
   UpdateUI();
   return imported;
+}
+
+// The custom plant wizard writes a picture and its description into the custom plant
+// folder: pictures, thumbnails and plants made from an older file of that name load again,
+// the selected plant may go (one undo step) and the photo plant tool places the new plant.
+bool AppWin::RunPlantCreationWizard() {
+  if (!app_.session().IsRunning() || app_.session().scene().walkthrough) return false;
+  Scene& scene = app_.session().scene();
+  PhotoPlant* plant = PlantCreationWizard::SelectedPhotoPlant(scene);
+  if (!plant) return false;
+  CustomPlantHost host;
+  host.fileReplaced = [this, &scene](const std::string& dataPath) {
+    app_.ReloadTexturesInFolder(dataPath);
+    app_.RenderPreview(dataPath, false);
+    ObjectListBatch batch(scene.Objects());
+    for (Object* object : scene.Objects().UpdateOrder()) object->OnModelFileChanged(dataPath);
+  };
+  host.selectTool = [this](int tool, int32_t typeId) { SelectCreationTool(tool, typeId); };
+  host.markModified = [&scene] {
+    scene.modified = true;
+    GetCmdServices().NoteChange();
+  };
+  host.deleteSelected = [&scene] {
+    if (auto command = DeleteObjectsCmd::FromSelection(scene, DeleteObjectsCmd::kDeleteStringId))
+      scene.Host().ExecuteCommand(std::move(command));
+  };
+  const bool made = PlantCreationWizard::Run(*plant, host);
+  UpdateUI();
+  return made;
 }
 
 void AppWin::RunMapPictureWizard() {

@@ -19,8 +19,6 @@ std::vector<int> MakeWaitingList() {
       57606,  // printer setup
       1900,   // materials list
       1029,   // logo
-      9977,   // plant catalogue
-      1066,   // plant creation wizard
       8606,   // 3D design wizard
       1033,   // photo background
       4386,   // photo environment

@@ -68,6 +68,8 @@ ArtBrowser::ArtBrowser(platform::Wnd* parent, std::vector<int32_t> kinds,
     // A chooser of 3D models on the plant folders lists the models themselves; only a
     // chooser of pictures becomes the plant-picture browser.
     plant = plant && std::find(kinds_.begin(), kinds_.end(), kFileKindPicture) != kinds_.end();
+    for (const char* folder : {"data\\plant", "data\\shrub", "data\\tree", "data\\hdplant"})
+      searchesPlants_ = searchesPlants_ || FindSubstringNoCase(first, folder) != std::string::npos;
     if (plant) {
       plantBrowser_ = true;
       kinds_ = {0};

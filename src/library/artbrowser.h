@@ -103,6 +103,9 @@ class ArtBrowser : public BaseDialog {
   const std::string& favoritesFolder() const { return favoritesFolder_; }
   const std::string& customFolder() const { return customFolder_; }
   bool plantBrowser() const { return plantBrowser_; }
+  // Lists plants of any kind (models, seeds or pictures): its search asks for the plant
+  // criteria (names, kinds, hardiness zones) instead of a text.
+  bool searchesPlants() const { return searchesPlants_; }
   bool materialBrowser() const { return materialBrowser_; }
   bool skyBrowser() const { return skyBrowser_; }
   bool showAllMaterials() const { return showAllMaterials_; }
@@ -144,6 +147,7 @@ class ArtBrowser : public BaseDialog {
   std::string customFolder_;
   int32_t contextId_;
   bool plantBrowser_ = false;
+  bool searchesPlants_ = false;
   bool materialBrowser_ = false;
   bool skyBrowser_ = false;
   bool showAllMaterials_ = false;

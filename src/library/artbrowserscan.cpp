@@ -137,7 +137,7 @@ bool ArtBrowser::ItemMatchesCategory(const std::string& path, std::string& name)
   bool matches = false;
   if (platform::EqualsNoCase(category_, kCategoryAll)) {
     matches = true;
-  } else if (plantBrowser_ && platform::EqualsNoCase(category_, kCategorySearch)) {
+  } else if (searchesPlants_ && platform::EqualsNoCase(category_, kCategorySearch)) {
     const Settings* settings = Settings::Global();
     const PlantSearchFilter filter = settings && settings->PlantSearchFilter
                                          ? *settings->PlantSearchFilter

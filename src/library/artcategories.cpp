@@ -223,7 +223,7 @@ void ArtCategories::OnCategoryButton(int id) {
       if (static_cast<int>(i) != index) buttons_->buttons[i]->down = false;
       buttons_->buttons[i]->Invalidate();
     }
-    if (browser_.plantBrowser()) {
+    if (browser_.searchesPlants()) {
       accepted = GetCommandEnv().ShowPlantSearchDialog();
     } else {
       ArtSearchDlg dialog(browser_.state().searchText);

@@ -63,8 +63,34 @@ std::string HtmlEscaped(std::string_view text) {
   return out;
 }
 
+int UrlHexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A query's text is percent-encoded: "%3B" stands for ";". A "%" without two hex digits
+// after it stands for itself.
+std::string PercentDecoded(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int high = text[i] == '%' && i + 2 < text.size() ? UrlHexDigit(text[i + 1]) : -1;
+    const int low = high >= 0 ? UrlHexDigit(text[i + 2]) : -1;
+    if (low >= 0) {
+      out += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// A field's text as the page holds it: decoded, then encoded once, so a value that was
+// encoded to keep "&" or "=" from splitting the query is not encoded twice.
 std::string FieldText(std::string_view text) {
-  std::string escaped = UrlEscape(text);
+  std::string escaped = UrlEscape(PercentDecoded(text));
   std::string out;
   for (char c : escaped) {
     if (c == '\'')

@@ -14,7 +14,9 @@ namespace caldrix {
 // The page that posts the fields of `addressWithQuery`'s query to its address: the action is
 // the text before the first "?" (at most 2046 characters); each "name=value" field (trimmed;
 // a field without exactly one "=" is left out) becomes a hidden input, its name and value
-// URL-escaped (so neither can hold a quote or a tag) with every "'" as "%27". Empty when the
+// URL-escaped (so neither can hold a quote or a tag) with every "'" as "%27"; escapes the
+// query already holds ("%26" for a "&" inside a value) are decoded first, so every text is
+// escaped once. Empty when the
 // action is no http or https address, or holds a character that cannot stand in one (a
 // quote, "<", ">", a blank or a control character): the page is never written then.
 std::string BuildPostFormHtml(std::string_view addressWithQuery);

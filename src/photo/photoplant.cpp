@@ -17,6 +17,7 @@
 #include "persist/persiststream.h"
 #include "persist/settings.h"
 #include "plants/plant.h"
+#include "platform/text.h"
 #include "render/device/renderpass.h"
 #include "render/textures/texture.h"
 #include "scene/sceneobjectlist.h"
@@ -146,6 +147,15 @@ std::string PhotoPlant::PictureFile() const { return SplitResourcePath(picture_)
 void PhotoPlant::SetPicture(const std::string& picture) {
   if (picture == picture_ && texture_) return;
   picture_ = picture;
+  texture_.Reset();
+  info_ = PlantInfo();
+  info_.Read(PictureFile());
+  MarkDirty(kDirtyFull);
+}
+
+void PhotoPlant::OnModelFileChanged(const std::string& path) {
+  if (!platform::EqualsNoCase(MakeRelativeDataPath(path), MakeRelativeDataPath(PictureFile())))
+    return;
   texture_.Reset();
   info_ = PlantInfo();
   info_.Read(PictureFile());

@@ -95,6 +95,9 @@ class PhotoPlant : public PhotoShape {
   Shape* GetShape() override { return nullptr; }
   void Update() override;
   void Draw() override;
+  // Its picture file was written again: the library's record of it is read again and the
+  // picture loads afresh.
+  void OnModelFileChanged(const std::string& path) override;
 
   float startingAge = kDefaultStartAge;  // months
   float baseHeight = kDefaultHeight;     // inches at the planting age, before the placement

@@ -22,6 +22,8 @@
 #include "persist/settings.h"
 #include "persist/waitcursor.h"
 #include "photo/backpicture.h"
+#include "plants/plantinfowizpage.h"
+#include "plants/plantvariants.h"
 #include "platform/dialogids.h"
 #include "platform/profile.h"
 #include "terrain/mappicturewizard.h"
@@ -125,12 +127,18 @@ std::string ProposeCustomPictureName(std::string_view source, std::string_view f
 }
 
 bool ImportCustomPicture(int kind, std::string_view source, std::string_view destination,
-                         const PictureImportHost& host) {
+                         const PictureImportHost& host, const PlantInfoWizPage* plantInfo) {
   WaitCursor wait;
   const std::string target(destination);
   if (!CopyPictureFile(source, target)) return false;
   const std::string dataPath = MakeRelativeDataPath(target);
   LogMessage("Picture imported to %s", dataPath.c_str());
+  if (plantInfo) {
+    const PathParts parts = SplitPath(target);
+    if (!WritePlantItemInfo(*plantInfo, parts.drive + parts.folder + parts.name + ".inf"))
+      return false;
+    GetPlantModelCache().Refresh(dataPath);
+  }
   if (host.fileReplaced) host.fileReplaced(dataPath);
   SetCustomPictureDefault(kind, target);
   const PictureKind* record = KindRecord(kind);
@@ -144,11 +152,12 @@ bool PictureImportWizard::Run(const PictureImportHost& host) {
   PicWizPage1 welcome;
   PicWizPage2 kind;
   PicWizPage3 picture;
-  PicWizPage4 target(kind, picture);
-  PicWizPage5 closing(kind, picture, target, host);
+  PlantInfoWizPage plant(kCaptionString);
+  PicWizPage4 target(kind, picture, plant);
+  PicWizPage5 closing(kind, picture, target, plant, host);
   for (WizardPage* page : {static_cast<WizardPage*>(&welcome), static_cast<WizardPage*>(&kind),
                            static_cast<WizardPage*>(&picture), static_cast<WizardPage*>(&target),
-                           static_cast<WizardPage*>(&closing)})
+                           static_cast<WizardPage*>(&plant), static_cast<WizardPage*>(&closing)})
     wizard.AddPage(*page);
   return wizard.DoModal() == platform::kIdOk;
 }
@@ -282,7 +291,14 @@ void PicWizPage4::ChooseTarget() {
   ShowTarget();
 }
 
-int PicWizPage4::GetNextPage() { return targetPath.empty() ? -1 : PicWizPage5::kTemplateId; }
+int PicWizPage4::GetNextPage() {
+  if (targetPath.empty()) return -1;
+  if (kindPage_.kind != kPlantPictureKind) return PicWizPage5::kTemplateId;
+  std::string name = GetFileTitle(targetPath);
+  RemoveInvalidFileNameChars(name);
+  plantPage_.SetCommonName(name);
+  return PlantInfoWizPage::kTemplateId;
+}
 
 void PicWizPage4::OnCommand(const platform::CommandEvent& event) {
   if (event.id == kChooseId) {
@@ -294,12 +310,18 @@ void PicWizPage4::OnCommand(const platform::CommandEvent& event) {
 
 // ---- Closing -------------------------------------------------------------------------------
 
+int PicWizPage5::GetBackPage() {
+  return kindPage_.kind == kPlantPictureKind ? PlantInfoWizPage::kTemplateId
+                                             : PicWizPage4::kTemplateId;
+}
+
 bool PicWizPage5::OnFinish() {
   const std::string& source = picturePage_.picturePath;
   const std::string& target = targetPage_.targetPath;
   if (source.empty() || target.empty()) return false;
   const int kind = kindPage_.kind;
-  if (!ImportCustomPicture(kind, source, target, host_)) return false;
+  const PlantInfoWizPage* plant = kind == kPlantPictureKind ? &plantPage_ : nullptr;
+  if (!ImportCustomPicture(kind, source, target, host_, plant)) return false;
   if (kind == kBackgroundPictureKind && host_.settings) {
     host_.settings->BackPicTex = MakeRelativeDataPath(target);
     if (host_.backPicture) host_.backPicture->LoadCurrentPicture(*host_.settings, true);

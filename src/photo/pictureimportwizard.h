@@ -12,12 +12,15 @@ namespace caldrix {
 
 class BackPicture;
 class ObjectComboBox;
+class PlantInfoWizPage;
 class Settings;
 class TextureImage;
 
 // The kinds of picture the user's custom picture library holds: the design's background
 // photo first, then the pictures of the photo objects.
 inline constexpr int kBackgroundPictureKind = 0;
+// Plant pictures: described (names, zones, mature age and height) beside the picture.
+inline constexpr int kPlantPictureKind = 3;
 inline constexpr int kPictureKindCount = 6;
 
 // The folder of a kind's custom pictures (a portable path ending with "\"); any other kind
@@ -51,11 +54,13 @@ struct PictureImportHost {
 };
 
 // Copies the picture `source` byte for byte to `destination` (portable full paths; the
-// destination's folder is made), makes it the kind's creation default and tells the host.
-// A failed copy is told to the user (the write error of the destination) and changes nothing
-// else. True on success.
+// destination's folder is made), writes the plant description of `plantInfo` beside it when
+// one is given, makes it the kind's creation default and tells the host. A failed copy or
+// description is told to the user (the write error of that file) and changes nothing else.
+// True on success.
 bool ImportCustomPicture(int kind, std::string_view source, std::string_view destination,
-                         const PictureImportHost& host);
+                         const PictureImportHost& host,
+                         const PlantInfoWizPage* plantInfo = nullptr);
 
 // The first name the wizard proposes for the copy of `source` in `folder`: the source's name
 // (its own extension kept, since the copy keeps its bytes). A name that a file of the library
@@ -148,8 +153,12 @@ class PicWizPage4 : public PictureWizardPage {
   static constexpr int kNameLabelId = 3199;
   static constexpr int kChooseId = 3077;
 
-  PicWizPage4(const PicWizPage2& kindPage, const PicWizPage3& picturePage)
-      : PictureWizardPage(kTemplateId), kindPage_(kindPage), picturePage_(picturePage) {}
+  PicWizPage4(const PicWizPage2& kindPage, const PicWizPage3& picturePage,
+              PlantInfoWizPage& plantPage)
+      : PictureWizardPage(kTemplateId),
+        kindPage_(kindPage),
+        picturePage_(picturePage),
+        plantPage_(plantPage) {}
 
   void OnShowPage() override;
   int GetNextPage() override;
@@ -167,6 +176,8 @@ class PicWizPage4 : public PictureWizardPage {
   void ShowTarget();
   const PicWizPage2& kindPage_;
   const PicWizPage3& picturePage_;
+  // Plant pictures are described on it before the closing page.
+  PlantInfoWizPage& plantPage_;
 };
 
 // The closing page: Finish imports the picture; the wizard stays open when that fails.
@@ -174,19 +185,23 @@ class PicWizPage5 : public PictureWizardPage {
  public:
   static constexpr int kTemplateId = 2220;
   PicWizPage5(const PicWizPage2& kindPage, const PicWizPage3& picturePage,
-              const PicWizPage4& targetPage, const PictureImportHost& host)
+              const PicWizPage4& targetPage, const PlantInfoWizPage& plantPage,
+              const PictureImportHost& host)
       : PictureWizardPage(kTemplateId),
         kindPage_(kindPage),
         picturePage_(picturePage),
         targetPage_(targetPage),
+        plantPage_(plantPage),
         host_(host) {}
 
+  int GetBackPage() override;
   bool OnFinish() override;
 
  private:
   const PicWizPage2& kindPage_;
   const PicWizPage3& picturePage_;
   const PicWizPage4& targetPage_;
+  const PlantInfoWizPage& plantPage_;
   const PictureImportHost& host_;
 };
 

@@ -337,6 +337,15 @@ PlantVariants& PlantModelCache::GetVariants(std::string_view path) {
   return *entries_.back();
 }
 
+void PlantModelCache::Refresh(std::string_view path) {
+  const auto found = index_.find(platform::NoCaseKey(MakeRelativeDataPath(path)));
+  if (found == index_.end()) return;
+  PlantVariants& entry = *entries_[found->second];
+  entry.FreeVariants();
+  entry.info.Read(entry.info.path);
+  entry.variantsRead = false;
+}
+
 void PlantModelCache::Clear() {
   index_.clear();
   entries_.clear();

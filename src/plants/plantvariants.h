@@ -101,6 +101,9 @@ class PlantVariants {
 class PlantModelCache {
  public:
   PlantVariants& GetVariants(std::string_view path);
+  // The file at `path` was written again: an entry of it frees its variants and reads its
+  // description again, so its next use loads the new file. Nothing when it has no entry.
+  void Refresh(std::string_view path);
   // Forgets every entry; the unregistered models nothing holds any more are freed with them.
   void Clear();
   size_t size() const { return entries_.size(); }

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "persist/appservices.h"
+#include "persist/plantsearchfilter.h"
 #include "persist/settings.h"
 #include "persist/waitcursor.h"
+#include "photo/photoplant.h"
 #include "scene/scenehost.h"
 #include "view/snap/snapenvironment.h"
 #include "view/tools/tool.h"
@@ -127,6 +129,24 @@ TEST_F(AppCommandEnvTest, AnEnvironmentChangeRestartsTheCachedLighting) {
   env.RefreshRenderEnvironment();
   EXPECT_EQ(sceneHost.probeResets, 1);
   EXPECT_EQ(sceneHost.cacheResets, 1);
+}
+
+// Selecting plants by name and zone takes photo plants by their own names where they have
+// them, else by their picture's description.
+TEST_F(AppCommandEnvTest, PhotoPlantsMatchByTheirOwnNamesOrTheirPictures) {
+  PhotoPlant plant{ObjectRef{}};
+  plant.SetPicture("data\\plant_picture\\lavender.png");
+  PlantSearchFilter filter;
+  filter.name = "LAV";
+  EXPECT_TRUE(env.PlantMatchesFilter(plant, filter)) << "the picture's name";
+  plant.custCommon = "Moje levandule";
+  EXPECT_FALSE(env.PlantMatchesFilter(plant, filter)) << "the plant's own name comes first";
+  filter.name = "moje";
+  EXPECT_TRUE(env.PlantMatchesFilter(plant, filter));
+  filter.zones.fill(false);
+  filter.zones[4] = true;
+  filter.allZones = false;
+  EXPECT_FALSE(env.PlantMatchesFilter(plant, filter)) << "an undescribed picture names no zone";
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST(CommandAvailabilityTest, ACommandWaitsForItsToolItsKindOrItsSubsystem) {
       {7546, false, "select all photo areas: the kind is not"},
       {1048, false, "printing waits for its subsystem"},
       {1999, false, "day and night wait for the photo lighting"},
-      {1066, false, "the plant creation wizard waits"},
+      {1029, false, "the logo waits for its subsystem"},
+      {1066, true, "the plant creation wizard needs no tool or kind"},
       {57634, true, "copy has neither tool nor kind"},
       {1036, true, "show/hide is no command of the tables"},
   };

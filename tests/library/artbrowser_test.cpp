@@ -17,6 +17,8 @@
 #include "persist/datapaths.h"
 #include "persist/defaultfolders.h"
 #include "persist/filekinds.h"
+#include "persist/plantsearchfilter.h"
+#include "persist/settings.h"
 #include "platform/testing/testkit.h"
 #include "platform/text.h"
 
@@ -376,6 +378,29 @@ TEST_F(ArtBrowserTest, LinksOpenOnlyWebAddresses) {
   EXPECT_EQ(info->linkUrl(), "file:///etc/passwd");
   EXPECT_FALSE(info->OpenLink());
   browser.Destroy();
+}
+
+TEST_F(ArtBrowserTest, AChooserOfPlantModelsSearchesByThePlantCriteria) {
+  Put("data/plant/rose.cxm", "model");
+  Put("data/plant/oak.cxm", "model");
+  PutInf("data/plant/plants.inf", Utf16File("Filename\tCategory\tDisplayName\tBotanical\tZones\n"
+                                            "rose.cxm\tKeře\tRůže\tRosa canina\t4,5\n"
+                                            "oak.cxm\tStromy\tDub\tQuercus robur\t5,6\n"));
+  RestartLibrary();
+  Settings settings;  // holds the program's plant search criteria
+  settings.PlantSearchFilter->botanicalName = "QUERCUS";
+  auto plants = Browser(12, {}, "data\\plant\\");
+  EXPECT_TRUE(plants->searchesPlants());
+  EXPECT_FALSE(plants->plantBrowser()) << "models, not the picture browser";
+  plants->SetCategory(ArtBrowser::kCategorySearch);
+  EXPECT_EQ(Names(*plants), std::vector<std::string>{"Dub"});
+  settings.PlantSearchFilter->botanicalName.clear();
+  settings.PlantSearchFilter->zones.fill(false);
+  settings.PlantSearchFilter->zones[3] = true;  // zone 4
+  settings.PlantSearchFilter->allZones = false;
+  EXPECT_EQ(Names(*plants), std::vector<std::string>{"Růže"});
+  // Other choosers keep the text search.
+  EXPECT_FALSE(Browser(13)->searchesPlants());
 }
 
 }  // namespace

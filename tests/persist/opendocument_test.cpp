@@ -33,6 +33,10 @@ TEST(BuildPostFormHtml, FieldsBecomeHiddenInputs) {
       {"http://example.com/a?q=a b&r=%",
        "<input type=hidden name=q value=\"a%20b\">"
        "<input type=hidden name=r value=\"%25\">"},
+      // Escapes in the query are escapes: an encoded "&" or "=" stays in its value, once.
+      {"http://example.com/a?q=a%26b%3dc&r=%2G%",
+       "<input type=hidden name=q value=\"a%26b%3Dc\">"
+       "<input type=hidden name=r value=\"%252G%25\">"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);

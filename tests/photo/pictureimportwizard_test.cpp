@@ -20,6 +20,8 @@
 #include "persist/nativepath.h"
 #include "persist/settings.h"
 #include "photo/backpicture.h"
+#include "plants/plantinfo.h"
+#include "plants/plantinfowizpage.h"
 #include "platform/dialogids.h"
 #include "platform/filedialog.h"
 #include "platform/image.h"
@@ -57,7 +59,8 @@ class PictureImportWizardTest : public MaterialLibrary {
     Put("data/default/default_backpicture.jpg",
         TempDir::Read(std::string(CALDRIX_SOURCE_DIR) + "/data/default/default_backpicture.jpg"));
     for (int id : {WizardDialog::kTemplateId, PicWizPage1::kTemplateId, PicWizPage2::kTemplateId,
-                   PicWizPage3::kTemplateId, PicWizPage4::kTemplateId, PicWizPage5::kTemplateId}) {
+                   PicWizPage3::kTemplateId, PicWizPage4::kTemplateId, PicWizPage5::kTemplateId,
+                   PlantInfoWizPage::kTemplateId}) {
       const std::string name = "data/ui/resources/dialog_" + std::to_string(id) + ".rc";
       Put(name, TempDir::Read(std::string(CALDRIX_SOURCE_DIR) + "/" + name));
     }
@@ -317,6 +320,42 @@ TEST_F(PictureImportWizardTest, CancelOnEveryPageLeavesTheDesignUnchanged) {
   EXPECT_TRUE(log.Untouched());
   std::error_code error;
   EXPECT_FALSE(std::filesystem::exists(Native(GetCustomPictureFolder(0)) / "vecer.png", error));
+}
+
+// A plant picture is described on the way: its description lies beside the copy and the
+// photo plant tool places it next.
+TEST_F(PictureImportWizardTest, APlantPictureIsDescribedBesideItsCopy) {
+  profile_->WriteInt("Settings", PictureImportWizard::kKindProfileValue, kPlantPictureKind);
+  const std::filesystem::path source = temp().path() / "šalvěj.png";
+  WriteBytes(source, WizardPictureBytes(16, 32));
+  kit::Script script;
+  script.File(Pick(source));
+  std::vector<int> pages;
+  kit::OnNextModal([&](platform::Dialog& d) {
+    auto* wizard = dynamic_cast<WizardDialog*>(&d);
+    ASSERT_NE(wizard, nullptr);
+    for (int i = 0; i < 5 && wizard->ActivePage(); ++i) {
+      pages.push_back(wizard->ActivePage()->pageId);
+      if (auto* info = dynamic_cast<PlantInfoWizPage*>(wizard->ActivePage())) {
+        EXPECT_EQ(info->commonName, "šalvěj");
+        info->ItemWnd(PlantInfoWizPage::kBotanicalId)->SetText("Salvia officinalis");
+      }
+      Press(d, WizardDialog::kNextId);
+    }
+    if (wizard->ActivePage()) pages.push_back(wizard->ActivePage()->pageId);
+    Press(d, WizardDialog::kFinishId);
+  });
+  ASSERT_TRUE(PictureImportWizard::Run(host));
+  EXPECT_EQ(pages, (std::vector<int>{4037, 4038, 4039, 2219, 4035, 2220}));
+  const std::string target = GetCustomPictureFolder(kPlantPictureKind) + "šalvěj.png";
+  const PlantInfo read(target);
+  EXPECT_EQ(read.commonName, "šalvěj");
+  EXPECT_EQ(read.botanicalName, "Salvia officinalis");
+  EXPECT_EQ(read.zones, "1,2,3,4,5,6,7,8,9,10,11") << "the import's zones: all at first";
+  EXPECT_EQ(log.tools, std::vector<int>{142});
+  EXPECT_EQ(profile_->GetString("Settings", PlantInfoWizPage::kZonesSetting, ""),
+            "1,2,3,4,5,6,7,8,9,10,11")
+      << "remembered for the next import";
 }
 
 }  // namespace

@@ -158,7 +158,8 @@ void SelectPlants(Scene& scene) {
   const PlantSearchFilter filter =
       settings && settings->PlantSearchFilter ? *settings->PlantSearchFilter : PlantSearchFilter{};
   SelectMatching(scene, [&env, &filter](Object& object) {
-    return object.IsKindOf(kPlantTypeId) && env.PlantMatchesFilter(object, filter);
+    return (object.IsKindOf(kPlantTypeId) || object.IsKindOf(kPhotoPlantTypeId)) &&
+           env.PlantMatchesFilter(object, filter);
   });
 }
 
