@@ -123,7 +123,8 @@ float RowLength(const Matrix& m, int row) {
   return std::sqrt(Dot(r, r));
 }
 
-float WrapDegrees(float radians) { return WrapAnglePi(radians) / kDegToRad; }
+// Radians to degrees in [-180, 180).
+float ToWrappedDegrees(float radians) { return WrapAnglePi(radians) / kDegToRad; }
 
 // The x, y and z angles in degrees of an upright placement `w` (mirrored or not).
 Point3 UprightAngles(const Matrix& w, bool mirrored) {
@@ -135,7 +136,7 @@ Point3 UprightAngles(const Matrix& w, bool mirrored) {
   unturned.RotateY(-heading);
   unturned.RotateX(-pitch);
   const float roll = GetAngle2D(unturned.m[0][0], unturned.m[0][1]);
-  return {WrapDegrees(-pitch), WrapDegrees(-heading), WrapDegrees(roll)};
+  return {ToWrappedDegrees(-pitch), ToWrappedDegrees(-heading), ToWrappedDegrees(roll)};
 }
 
 }  // namespace
@@ -524,12 +525,12 @@ void Accessory::TransformShape(const Matrix& transform) {
     up.Normalize();
     float pq[2];
     GetDirectionAngles(pq, up);
-    angles.x = WrapDegrees(-pq[0]);
-    angles.z = WrapDegrees(-pq[1]);
+    angles.x = ToWrappedDegrees(-pq[0]);
+    angles.z = ToWrappedDegrees(-pq[1]);
     Matrix unturned = w;
     unturned.RotateY(angles.z * kDegToRad);
     unturned.RotateX(angles.x * kDegToRad);
-    angles.y = WrapDegrees(-GetHeadingXZ(Row(unturned, 0)));
+    angles.y = ToWrappedDegrees(-GetHeadingXZ(Row(unturned, 0)));
   }
   MarkDirty(kDirtyFull);
 }

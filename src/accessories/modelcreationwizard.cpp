@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "foundation/text/stringtable.h"
+#include "models/model.h"
 #include "objects/typeids.h"
 #include "panels/settingspage.h"
 #include "persist/appservices.h"
+#include "persist/installation.h"
 #include "platform/text.h"
 #include "ui/objectcombobox.h"
 #include "ui/wizarddialog.h"

@@ -45,7 +45,6 @@ constexpr uint32_t kStrKindPhotoLight = 6550;
 constexpr uint32_t kStrKindAccessory = 6428;
 constexpr uint32_t kStrTextureCopyFailed = 31903;
 constexpr uint32_t kStrNothingToJoin = 31905;
-constexpr int kDefaultMaxCustomModelTris = 1000000;
 // The ground under the joined model: the terrain only.
 constexpr uint32_t kGroundPickMask = 0x10000;
 
@@ -224,17 +223,6 @@ std::vector<Object*> CollectSelectedModels(Scene& scene, std::vector<Model*>& mo
   }
   for (Object* object : selected) object->CollectModels(models);
   return selected;
-}
-
-int CountModelTriangles(const std::vector<Model*>& models) {
-  int64_t triangles = 0;
-  for (const Model* model : models)
-    if (model->Root()) triangles += model->Root()->CountTriangles();
-  return static_cast<int>(std::min<int64_t>(triangles, INT32_MAX));
-}
-
-int MaxCustomModelTriangles() {
-  return GetOptionInt("MaxCustomModelTris", kDefaultMaxCustomModelTris);
 }
 
 int ModelWizardSetting(std::string_view name, int fallback) {

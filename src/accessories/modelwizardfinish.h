@@ -41,10 +41,6 @@ bool FinishModelWizard(int kind, std::string_view target, Model& model, bool mov
 // The selected objects of `scene` that the model creation wizard takes (those left out of
 // selection lists aside), in list order, with the models they show appended to `models`.
 std::vector<Object*> CollectSelectedModels(Scene& scene, std::vector<Model*>& models);
-int CountModelTriangles(const std::vector<Model*>& models);
-// The largest selection, in triangles, that the model creation wizard and the conversion to
-// a custom model take (the option "MaxCustomModelTris").
-int MaxCustomModelTriangles();
 // The wizards' remembered choices: integer `name` of the profile's "Settings" section
 // (`fallback` without a profile or value), and writing it (nothing without a profile).
 int ModelWizardSetting(std::string_view name, int fallback);

@@ -68,12 +68,6 @@ int64_t LegacyModelNumber(std::string_view title) {
   return ParseCInteger(title);
 }
 
-float WrapDegrees(float degrees) {
-  float d = std::fmod(degrees + 180.0f, 360.0f);
-  if (d < 0) d += 360.0f;
-  return d - 180.0f;
-}
-
 class CreatorLight : public ControlCreator {
  public:
   Control* Create(const ObjectRef& handle) override { return new Light(handle); }

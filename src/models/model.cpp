@@ -1,5 +1,6 @@
 #include "models/model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -262,6 +263,13 @@ void Model::FindPartsByPrefix(std::string_view prefix, std::vector<ModelPiece>& 
 bool IsModelFileLoaded(const Model& model) {
   const Model* source = model.Source() ? model.Source() : &model;
   return (source->flags & kModelFileRead) != 0 && model.Root() != nullptr;
+}
+
+int CountModelTriangles(const std::vector<Model*>& models) {
+  int64_t triangles = 0;
+  for (const Model* model : models)
+    if (model->Root()) triangles += model->Root()->CountTriangles();
+  return static_cast<int>(std::min<int64_t>(triangles, INT32_MAX));
 }
 
 }  // namespace caldrix

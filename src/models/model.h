@@ -123,4 +123,8 @@ class Model final : public Resource, public ModelSource {
 // has a part tree: a model the default model stood in for does not count.
 bool IsModelFileLoaded(const Model& model);
 
+// The triangles of every model's part tree (a model without one counts none), capped at the
+// largest 32-bit count.
+int CountModelTriangles(const std::vector<Model*>& models);
+
 }  // namespace caldrix

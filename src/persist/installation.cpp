@@ -136,6 +136,11 @@ float GetOptionFloat(std::string_view key, float defaultValue) {
   return static_cast<float>(*number);
 }
 
+int MaxCustomModelTriangles() {
+  constexpr int kDefaultMaxCustomModelTris = 1000000;
+  return GetOptionInt("MaxCustomModelTris", kDefaultMaxCustomModelTris);
+}
+
 std::string GetDensivoCacheFolder() {
   State& state = TheState();
   {

@@ -66,6 +66,9 @@ void SetInstallation(const InstallationConstants& constants);
 int32_t GetOptionInt(std::string_view key, int32_t defaultValue);
 std::string GetOptionString(std::string_view key, std::string_view defaultValue);
 float GetOptionFloat(std::string_view key, float defaultValue);
+// The largest selection, in triangles, that the model creation wizard and the conversion to
+// a custom model take ("MaxCustomModelTris").
+int MaxCustomModelTriangles();
 
 // The folder of the cached high-detail plant files, ending with "\": the "DensivoCacheDir"
 // option when it can be created and written to (logged as "Densivo plant cache: <folder>"),

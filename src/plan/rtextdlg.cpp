@@ -85,12 +85,14 @@ bool RTextDlg::OnInitDialog() {
 
   const platform::Size unit = DialogUnit();
   SetMinSize({280 * unit.width / 4, 170 * unit.height / 8});
-  const bool result = BaseDialog::OnInitDialog();
+  BaseDialog::OnInitDialog();
   edit_->SetFocus();
   edit_->SetSelection(0, -1);
   Layout();
   UpdateControls();
-  return result;
+  // The text box keeps the focus: answering true would hand it to the first tab stop of the
+  // template, and the user's first keys (and Enter) would go to the buttons.
+  return false;
 }
 
 void RTextDlg::UpdateControls() {

@@ -135,12 +135,6 @@ std::string SeasonChoices() {
   return Text(kSeasonString) + "," + Text(kGlobalSeasonString) + "," + GetSeasonNamesText();
 }
 
-float WrapDegrees(float degrees) {
-  while (degrees >= 180.0f) degrees -= 360.0f;
-  while (degrees < -180.0f) degrees += 360.0f;
-  return degrees;
-}
-
 float DesignGrowth() {
   const Settings* settings = Settings::Global();
   return settings ? static_cast<float>(settings->PlantGrowth) : 0.0f;

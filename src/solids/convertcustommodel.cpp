@@ -15,6 +15,7 @@
 #include "models/modelpart.h"
 #include "objects/objecttable.h"
 #include "persist/appservices.h"
+#include "persist/installation.h"
 #include "persist/waitcursor.h"
 #include "render/textures/texture.h"
 #include "scene/commands/addobjectcmd.h"

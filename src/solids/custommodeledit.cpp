@@ -85,12 +85,6 @@ bool GetRaw(const std::vector<uint8_t>& in, size_t& at, T& value) {
   return true;
 }
 
-float WrapDegrees(float degrees) {
-  while (degrees >= 180.0f) degrees -= 360.0f;
-  while (degrees < -180.0f) degrees += 360.0f;
-  return degrees;
-}
-
 // Two triangles share at least two corner points.
 bool ShareAnEdge(const CustomModelTri& a, const CustomModelTri& b) {
   int equal = 0;

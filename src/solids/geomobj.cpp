@@ -57,14 +57,6 @@ constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 float ToRadians(float degrees) { return static_cast<float>(degrees / kDegrees); }
 float ToDegrees(float radians) { return static_cast<float>(radians * kDegrees); }
 
-// Into [-180, 180).
-float WrapDegrees(float degrees) {
-  if (!std::isfinite(degrees)) return 0.0f;
-  while (degrees >= 180.0f) degrees -= 360.0f;
-  while (degrees < -180.0f) degrees += 360.0f;
-  return degrees;
-}
-
 float ReadNumber(const std::string& text) { return static_cast<float>(ParseCDouble(text)); }
 
 std::string FormatValue(float value) { return FormatFixed(value, 6); }

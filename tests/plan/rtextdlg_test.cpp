@@ -78,6 +78,21 @@ TEST_F(RTextDlgTest, EnterAndTabTypeIntoTheText) {
   EXPECT_EQ(Read(dialog.text).GetPlainText(), "ab\n\tc");
 }
 
+// The first keys typed after the editor opens go into the text, not to a button.
+TEST_F(RTextDlgTest, KeysTypedAtOnceGoIntoTheText) {
+  RTextDlg dialog("", true, true);
+  bool focused = false;
+  Run(dialog, [&](RTextDlg& d) {
+    focused = d.edit()->HasFocus();
+    kit::Type("ab");
+    kit::Key(platform::Vk::kReturn);
+    kit::Type("c");
+    d.SendCommand(platform::kIdOk, 0);
+  });
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(Read(dialog.text).GetPlainText(), "ab\nc");
+}
+
 TEST_F(RTextDlgTest, TheEditMenuCopiesAndPastes) {
   RTextDlg dialog("abc", true, false);
   std::vector<kit::OpenMenuItem> shown;

@@ -57,6 +57,16 @@ double GetAngleDeltaDouble(double a, double b) {
   return d;
 }
 
+float WrapDegrees(float degrees) {
+  if (!std::isfinite(degrees)) return 0.0f;
+  if (degrees >= -180.0f && degrees < 180.0f) return degrees;
+  // fmod is exact, and so is one turn added or taken from a remainder in (-360, 360).
+  float wrapped = std::fmod(degrees, 360.0f);
+  if (wrapped >= 180.0f) wrapped -= 360.0f;
+  if (wrapped < -180.0f) wrapped += 360.0f;
+  return wrapped;
+}
+
 // The float version wraps in double precision just the same.
 float GetAngleDelta(float a, float b) { return static_cast<float>(GetAngleDeltaDouble(a, b)); }
 

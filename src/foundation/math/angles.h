@@ -21,6 +21,9 @@ inline constexpr double kTwoPi = 2.0 * kPi;
 
 // The angle brought into [-pi, pi) (compared with the double pi). A not-finite angle gives 0.
 float WrapAnglePi(float angle);
+// Degrees brought into [-180, 180), exactly (an angle already inside comes back unchanged).
+// A not-finite angle gives 0.
+float WrapDegrees(float degrees);
 // The signed shortest turn from a to b, in [-pi, pi]. A not-finite angle counts as 0.
 float GetAngleDelta(float a, float b);
 double GetAngleDeltaDouble(double a, double b);

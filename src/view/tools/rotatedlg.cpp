@@ -24,12 +24,6 @@ float ReadDegrees(std::string text) {
 RotateDlg::RotateDlg()
     : BaseDialog(kTemplateId), angleText(FormatUnitValue(kUnitAngle, 0.0f, kAngleDecimals)) {}
 
-float RotateDlg::WrapDegrees(float degrees) {
-  float wrapped = std::fmod(degrees + 180.0f, 360.0f);
-  if (wrapped < 0.0f) wrapped += 360.0f;
-  return wrapped - 180.0f;
-}
-
 float RotateDlg::GetAngle() const { return WrapDegrees(ReadDegrees(angleText)) * kPiF / 180.0f; }
 
 void RotateDlg::DoDataExchange(bool save) { ExchangeTextItem(*this, save, kAngleId, angleText); }

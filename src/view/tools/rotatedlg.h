@@ -18,8 +18,6 @@ class RotateDlg : public BaseDialog {
 
   // The typed angle brought into [-180°, 180°), radians.
   float GetAngle() const;
-  // `degrees` without whole turns, in [-180, 180).
-  static float WrapDegrees(float degrees);
 
   std::string angleText;
 

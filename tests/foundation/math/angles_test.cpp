@@ -36,6 +36,26 @@ TEST(WrapAnglePi, HugeAndNotFiniteAnglesEndWithoutLooping) {
   }
 }
 
+TEST(WrapDegrees, TakesWholeTurnsOffExactlyAndEndsOnAnyInput) {
+  struct Case {
+    float in;
+    float out;
+  };
+  // Inside values come back bit for bit (a tiny angle is not lost to rounding), the ends of
+  // the range go to -180, and a remainder is exact however many turns were taken off.
+  const Case cases[] = {
+      {450.0f, 90.0f},    {270.0f, -90.0f}, {180.0f, -180.0f},        {-180.0f, -180.0f},
+      {-540.0f, -180.0f}, {1e-8f, 1e-8f},   {179.99998f, 179.99998f}, {-720.25f, -0.25f},
+      {1e7f, -80.0f},     {-3e12f, -88.0f}, {kInfAngle, 0.0f},        {kNaNAngle, 0.0f},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapDegrees(c.in), c.out) << c.in;
+  for (float big : {1e30f, -3e38f}) {
+    const float w = WrapDegrees(big);
+    EXPECT_GE(w, -180.0f) << big;
+    EXPECT_LT(w, 180.0f) << big;
+  }
+}
+
 TEST(GetAngleDelta, TakesTheShortWay) {
   EXPECT_NEAR(GetAngleDelta(0.1f, 6.2f), -0.18318531f, 1e-6f);
   EXPECT_NEAR(GetAngleDelta(6.2f, 0.1f), 0.18318531f, 1e-6f);

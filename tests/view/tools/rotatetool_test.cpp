@@ -83,10 +83,6 @@ TEST(RotateToolMath, AngleSnapAndScreenRate) {
   EXPECT_FLOAT_EQ(RotateTool::DegreesPerPixel(3840), 0.15f);
   EXPECT_FLOAT_EQ(RotateTool::DegreesPerPixel(1024), 0.5625f);
   EXPECT_FLOAT_EQ(RotateTool::DegreesPerPixel(800), 0.5625f);
-  EXPECT_FLOAT_EQ(RotateDlg::WrapDegrees(450), 90);
-  EXPECT_FLOAT_EQ(RotateDlg::WrapDegrees(270), -90);
-  EXPECT_FLOAT_EQ(RotateDlg::WrapDegrees(180), -180);
-  EXPECT_FLOAT_EQ(RotateDlg::WrapDegrees(-540), -180);
 }
 
 TEST_F(RotateToolTest, ADragTurnsEveryRecordByOneAngleAndWrapsAtHalfATurn) {
