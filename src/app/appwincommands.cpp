@@ -275,6 +275,7 @@ void AppWin::BuildHandlers() {
     if (scene.TerrainObject()) view().ZoomToBox(scene.GetSelectionBounds());
   };
   BuildFileHandlers();
+  BuildPrintHandlers();
   BuildViewHandlers();
   BuildHelpHandlers();
   BuildDeveloperHandlers();
