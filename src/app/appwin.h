@@ -258,6 +258,12 @@ class AppWin final : public platform::FrameWnd,
   void OnAppActivated();
   void OnAppDeactivated();
 
+  // Prints the picture file on one page as the job `title`: on the printer chosen in the print
+  // dialog, or into the PDF document `pdfFile` (portable path) when one is given. Failures are
+  // shown; true when the page was printed or written.
+  bool PrintImageFile(const std::string& imageFile, const std::string& title,
+                      const std::string& pdfFile);
+
  protected:
   bool OnClose() override;
   void OnSize(int width, int height) override;
@@ -300,6 +306,10 @@ class AppWin final : public platform::FrameWnd,
   // of the chosen size, kind and style written to the chosen file and opened. 1049 keeps the
   // view's shape; 1050 (`freeShape`) offers every size, 360-degree panoramas among them.
   void SaveViewImageToFile(bool freeShape = false);
+  // Command 1046: the current view rendered 4096 pixels on its longer side and printed on one
+  // page; without a printer the page goes into a PDF document the user names.
+  void PrintCurrentView();
+  void BuildPrintHandlers();
   // Shows the perspective toolbar at the top left of the view while the view is the
   // perspective one (or `shown`), and hides it otherwise.
   void PlacePerspToolbar();

@@ -67,6 +67,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "render/device/device.h"
+#include "render/device/renderdevicestateguard.h"
 #include "render/framerender.h"
 #include "render/pathtracer/integrator/pttracer.h"
 #include "scene/commands/deleteobjectscmd.h"
@@ -287,6 +288,7 @@ void AppWin::BuildHandlers() {
     if (scene.TerrainObject()) view().ZoomToBox(scene.GetSelectionBounds());
   };
   BuildFileHandlers();
+  BuildPrintHandlers();
   BuildViewHandlers();
   BuildHelpHandlers();
   BuildDeveloperHandlers();
@@ -493,6 +495,10 @@ void AppWin::SaveViewImageToFile(bool freeShape) {
   const int width = std::clamp(dialog.size[0], kRenderToFileMinSide, kRenderToFileMaxSide);
   const int height = std::clamp(dialog.size[1], kRenderToFileMinSide, kRenderToFileMaxSide);
   const std::optional<std::filesystem::path> native = NativeFromPortable(dialog.fileName);
+  // A picture of the plan or the top view chosen for its own sake shows the grid as the view
+  // does.
+  ImageExportScope exportFlag(freeShape ? caldrix::Device() : nullptr,
+                              view().ViewKind() == View::kPerspective);
   if (!view().SaveViewImage(dialog.fileName, width, height, dialog.pictureKind == 1,
                             dialog.style)) {
     // The picture was rendered but the place refused it (the old file, if any, is intact).

@@ -41,6 +41,8 @@ inline constexpr int kFieldOfViewCommand = 4082;
 inline constexpr int kSavedViewsCommand = EditViewsDlg::kCommandId;
 inline constexpr int kViewImageCommand = 1049;
 inline constexpr int kRenderViewToFileCommand = 1050;
+inline constexpr int kPrintViewCommand = 1046;
+inline constexpr int kPrintSetupCommand = 57606;
 // "Chyba při záznamu %s. ..." for a picture file that could not be written.
 inline constexpr uint32_t kFileWriteErrorString = 6208;
 inline constexpr int kScreenshotFolder = 2;

@@ -1,15 +1,24 @@
 #include "platform/printer.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
+#include <utility>
 
+#include "platform/image.h"
 #include "platform/qtbridge.h"
 
 namespace caldrix::platform {
@@ -69,6 +78,115 @@ bool ShowPrintSetupDialog() {
   if (!printer) return false;
   QPageSetupDialog dialog(printer, QApplication::activeWindow());
   return dialog.exec() == QDialog::Accepted;
+}
+
+struct PrintJob::Impl {
+  // The printer's settings are the run's (not owned); a PDF document is drawn in memory and
+  // written out whole at the end.
+  QPrinter* printer = nullptr;
+  std::filesystem::path pdfFile;
+  QByteArray pdfBytes;
+  std::unique_ptr<QBuffer> pdfBuffer;
+  std::unique_ptr<QPdfWriter> pdf;
+  QPainter painter;
+  bool begun = false;
+
+  QPagedPaintDevice* Device() const {
+    return printer ? static_cast<QPagedPaintDevice*>(printer) : pdf.get();
+  }
+};
+
+PrintJob::PrintJob(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+PrintJob::~PrintJob() {
+  if (impl_->begun) Abort();
+}
+
+std::unique_ptr<PrintJob> PrintJob::OnDefaultPrinter(Status* status) {
+  QPrinter* printer = DefaultPrinter();
+  if (!printer) {
+    if (status) *status = Status::kNoPrinter;
+    return nullptr;
+  }
+  QPrintDialog dialog(printer, QApplication::activeWindow());
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+  if (dialog.exec() != QDialog::Accepted) {
+    if (status) *status = Status::kCancelled;
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->printer = printer;
+  if (status) *status = Status::kOk;
+  return std::unique_ptr<PrintJob>(new PrintJob(std::move(impl)));
+}
+
+std::unique_ptr<PrintJob> PrintJob::ToPdfFile(const std::filesystem::path& file, bool landscape,
+                                              int dotsPerInch) {
+  auto impl = std::make_unique<Impl>();
+  impl->pdfFile = file;
+  impl->pdfBuffer = std::make_unique<QBuffer>(&impl->pdfBytes);
+  impl->pdfBuffer->open(QIODevice::WriteOnly);
+  impl->pdf = std::make_unique<QPdfWriter>(impl->pdfBuffer.get());
+  impl->pdf->setResolution(std::max(dotsPerInch, 1));
+  impl->pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                       QMarginsF(0, 0, 0, 0)));
+  return std::unique_ptr<PrintJob>(new PrintJob(std::move(impl)));
+}
+
+int PrintJob::PageWidth() const {
+  const QPagedPaintDevice* device = impl_->Device();
+  return device ? device->width() : 0;
+}
+
+int PrintJob::PageHeight() const {
+  const QPagedPaintDevice* device = impl_->Device();
+  return device ? device->height() : 0;
+}
+
+bool PrintJob::Begin(const std::string& documentName) {
+  if (impl_->begun) return false;
+  if (impl_->printer) impl_->printer->setDocName(ToQString(documentName));
+  if (impl_->pdf) impl_->pdf->setTitle(ToQString(documentName));
+  impl_->begun = impl_->painter.begin(impl_->Device());
+  if (impl_->begun) impl_->painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  return impl_->begun;
+}
+
+bool PrintJob::NewPage() { return impl_->begun && impl_->Device()->newPage(); }
+
+void PrintJob::DrawImage(const Image& image, Rect target) {
+  if (!impl_->begun || image.IsEmpty()) return;
+  impl_->painter.drawImage(
+      QRect(target.left, target.top, target.right - target.left, target.bottom - target.top),
+      ImageAccess::Get(image));
+}
+
+PrintJob::Status PrintJob::End(FileStatus* fileStatus) {
+  if (!impl_->begun) return Status::kRefused;
+  impl_->begun = false;
+  if (!impl_->painter.end()) return Status::kRefused;
+  if (impl_->printer) {
+    return impl_->printer->printerState() == QPrinter::Error ? Status::kRefused : Status::kOk;
+  }
+  impl_->pdfBuffer->close();
+  const FileStatus written = WriteFileAtomic(
+      impl_->pdfFile,
+      std::string_view(impl_->pdfBytes.constData(), static_cast<size_t>(impl_->pdfBytes.size())));
+  if (fileStatus) *fileStatus = written;
+  return written.ok() ? Status::kOk : Status::kWriteFailed;
+}
+
+void PrintJob::Abort() {
+  if (!impl_->begun) return;
+  impl_->begun = false;
+  if (impl_->printer) impl_->printer->abort();
+  impl_->painter.end();
+  // The PDF's bytes stay in memory and go with the job.
 }
 
 }  // namespace caldrix::platform

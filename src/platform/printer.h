@@ -1,7 +1,12 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
+#include "platform/geometry.h"
 
 // The system's default printer as the program keeps it for the run: one set of printer
 // settings (the page orientation) shared by page setup, printing and the print setup dialog.
@@ -26,5 +31,55 @@ std::vector<PrinterPaper> DefaultPrinterPapers();
 // The toolkit's modal page setup dialog for the default printer; false when cancelled or
 // when there is no printer.
 bool ShowPrintSetupDialog();
+
+class Image;
+
+// Pages of pictures for the default printer or for a PDF document. A job is made, begun once,
+// given its pages and ended (or abandoned); what it printed is all or nothing: a PDF file is
+// written in one piece when the job ends, and an abandoned printer job is aborted. UI thread.
+class PrintJob {
+ public:
+  enum class Status {
+    kOk,
+    kCancelled,    // the user cancelled the print dialog
+    kNoPrinter,    // there is no default printer
+    kRefused,      // the printer would not take the document or a page
+    kWriteFailed,  // the PDF file could not be written (`FileStatus` says why)
+  };
+
+  ~PrintJob();
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+  // The default printer, chosen in the toolkit's print dialog (every page, copies in the
+  // printer's settings; no page range, selection or printing to a file); none with kCancelled
+  // or kNoPrinter in `status`.
+  static std::unique_ptr<PrintJob> OnDefaultPrinter(Status* status);
+  // A PDF document of A4 pages, turned for `landscape`, `dotsPerInch` device pixels to the inch,
+  // written to `file` when the job ends.
+  static std::unique_ptr<PrintJob> ToPdfFile(const std::filesystem::path& file, bool landscape,
+                                             int dotsPerInch);
+
+  // The printable part of a page in device pixels.
+  int PageWidth() const;
+  int PageHeight() const;
+
+  // Starts the document (its first page) under `documentName`; false when the printer refuses.
+  bool Begin(const std::string& documentName);
+  // Starts the next page; false when the printer refuses it.
+  bool NewPage();
+  // Draws `image` scaled smoothly into `target` (device pixels of the printable part).
+  void DrawImage(const Image& image, Rect target);
+  // Finishes the document: the printer gets it, or the PDF file is written whole. kRefused
+  // when the printer failed it, kWriteFailed (with `fileStatus`) when the file was not written.
+  Status End(FileStatus* fileStatus = nullptr);
+  // Abandons the document: the printer drops it, no file is written.
+  void Abort();
+
+ private:
+  struct Impl;
+  explicit PrintJob(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace caldrix::platform

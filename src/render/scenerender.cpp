@@ -118,7 +118,8 @@ SceneWalkCounts RenderScenePass(ScenePassHost& host, std::span<const SceneRender
   const SceneWalkCounts counts = QueueSceneObjects(renderOrder, settings.walk, pass, glow, &debug);
 
   if (pass.kind == kPassPlan) {
-    const bool printPass = pass.mask == kRenderFinal && settings.printing && !settings.printPreview;
+    const bool printPass = pass.mask == kRenderFinal && settings.printing &&
+                           !settings.printPreview && !settings.imageExport;
     if (printPass ? settings.showGrid && settings.printGrid : settings.showGrid) host.DrawGrid();
   }
   if ((pass.kind == kPassPerspective || pass.kind == kPassDepthOnly) && (pass.mask & 0x20B)) {

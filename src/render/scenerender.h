@@ -126,6 +126,7 @@ struct ScenePassSettings {
   bool printGrid = false;           // "PrintGrid"
   bool printing = false;            // the device produces printed output
   bool printPreview = false;
+  bool imageExport = false;    // the device renders a non-perspective view into a picture
   bool showFrameRate = false;  // the "fps" switch
   double frameTime = 0.0;
   double frameClock = 0.0;

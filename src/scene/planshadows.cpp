@@ -112,9 +112,18 @@ void PlanShadows::Draw(const FrameInputs& inputs) {
   if (!pass || !inputs.settings) return;
   const float now = inputs.now;
   float fade = 1.0f;
-  // Pictures of the view for files go without plan shadows for now: building the mask inside
-  // an export's frame left the exported picture empty.
-  if (pass->mask & kRenderFinal) return;
+  if (pass->mask & kRenderFinal) {
+    DrawForPicture(inputs, *pass);
+    return;
+  }
+  if (pictureMask_) {
+    // The mask was made for a picture: the view's own is built again at once.
+    pictureMask_ = false;
+    MarkDirty(now, 0.0f);
+    viewWidth_ = pass->width;
+    viewHeight_ = pass->height;
+    eye_ = pass->eye;
+  }
   if (inputs.mouseCaptured && dirty_) {
     dueTime_ = now + 1.0f;
     return;
@@ -143,14 +152,36 @@ void PlanShadows::Draw(const FrameInputs& inputs) {
   if (fade < 1e-5f) return;
   PlanShadowsShader* composite = GetPlanShadowsShader();
   if (!composite || !shadowSrv_) return;
+  QueueComposite(*composite, fade);
+}
+
+void PlanShadows::DrawForPicture(const FrameInputs& inputs, const RenderPass& pass) {
+  // A picture has no quiet second to wait for: its mask is built for its pass (once for all
+  // the samples of an accumulated picture, which share the pass number; again for each tile)
+  // and shown at full strength.
+  if (!pictureMask_ || pass.passNumber != picturePass_ || pass.width != viewWidth_ ||
+      pass.height != viewHeight_) {
+    pictureMask_ = true;
+    picturePass_ = pass.passNumber;
+    if (!Build(inputs)) {
+      ReleaseTargets();
+      return;
+    }
+  }
+  PlanShadowsShader* composite = GetPlanShadowsShader();
+  if (!composite || !shadowSrv_) return;
+  QueueComposite(*composite, 1.0f);
+}
+
+void PlanShadows::QueueComposite(PlanShadowsShader& composite, float strength) {
   // The view's clip square lies inside the mask, `kMargin` view pixels in from each side.
   const float sx = static_cast<float>(viewWidth_) / static_cast<float>(viewWidth_ + 2 * kMargin);
   const float sy = static_cast<float>(viewHeight_) / static_cast<float>(viewHeight_ + 2 * kMargin);
   Matrix quadToShadow;
   quadToShadow.ScaleXYZ(0.5f * sx, -0.5f * sy, 1.0f);
   quadToShadow.TranslateXYZ(0.5f, 0.5f, 0.0f);
-  const float values[4] = {fade, 0.0f, 0.0f, 0.0f};
-  composite->QueueShadow(quadToShadow, shadowSrv_, values);
+  const float values[4] = {strength, 0.0f, 0.0f, 0.0f};
+  composite.QueueShadow(quadToShadow, shadowSrv_, values);
 }
 
 bool PlanShadows::Prepare() {

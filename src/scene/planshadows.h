@@ -13,6 +13,8 @@
 namespace caldrix {
 
 class Object;
+class PlanShadowsShader;
+class RenderPass;
 class Settings;
 
 // The five design settings that steer the plan shadows.
@@ -78,6 +80,8 @@ class PlanShadows : public MeshDrawSink {
   static void TargetSize(int width, int height, int& targetWidth, int& targetHeight);
 
  private:
+  void DrawForPicture(const FrameInputs& inputs, const RenderPass& pass);
+  void QueueComposite(PlanShadowsShader& composite, float strength);
   bool Prepare();
   bool Build(const FrameInputs& inputs);
   void DrawCasters(int passIndex, const FrameInputs& inputs);
@@ -101,6 +105,9 @@ class PlanShadows : public MeshDrawSink {
   float dueTime_ = 0.0f;
   float nearPlane_ = 1.0f;
   float farPlane_ = 1000.0f;
+  // The mask is a picture's (a file export's), made for the pass numbered `picturePass_`.
+  bool pictureMask_ = false;
+  uint32_t picturePass_ = 0;
 
   platform::gpu::Texture identityTexture_;
   platform::gpu::View identityRtv_;

@@ -40,6 +40,11 @@ void SceneRenderHost::RenderPass() {
     values.printGrid = settings->PrintGrid;
     values.navWheelPos = settings->NavWheelPos;
   }
+  if (const RenderDevice* device = Device()) {
+    // Output rendering prints the grid only when asked to, except into a picture of the plan.
+    values.printing = device->highQualityMode;
+    values.imageExport = device->imageExport;
+  }
   values.frameClock = scene_.Host().FrameClock();
   values.frameTime = values.frameClock - lastClock_;
   lastClock_ = values.frameClock;

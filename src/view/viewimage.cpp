@@ -332,7 +332,10 @@ bool View::SaveViewImage(const std::string& path, int width, int height, bool pa
              file);
     return false;
   }
-  ScratchImage image = ReadBackTexture(outputPicture, false, "View image " + path);
+  // The picture is opaque as the screen shows it: some passes leave the colour target's alpha
+  // at 0 (the plan shadows multiply the colour and write alpha 0), which a file would keep as
+  // a transparent, empty-looking picture.
+  ScratchImage image = ReadBackTexture(outputPicture, true, "View image " + path);
   if (image.IsEmpty()) return false;
   SharpenViewImage(image);
   if (!SaveImageByExtension(path, image)) {

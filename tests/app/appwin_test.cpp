@@ -68,6 +68,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/modalscript.h"
+#include "platform/pdfdocument.h"
 #include "platform/profile.h"
 #include "platform/screen.h"
 #include "platform/systemdialogs.h"
@@ -1437,7 +1438,7 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
       EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
     }
   }
-  for (int id : {1048, 57606, 1066}) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+  for (int id : {1048, 57605, 1066}) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
   // Embedded designs, photo plants and photo texts are built: they can be selected by kind.
   EXPECT_TRUE(frame->menuBar().IsEnabled(7577));
   EXPECT_TRUE(frame->menuBar().IsEnabled(7545));
@@ -1468,6 +1469,48 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
 }
 
 // Each key a menu item shows after its text gives that item's command in the view.
+// A picture of the plan printed into a PDF document (where no printer is, the page goes there)
+// is on its page, centred and opaque; a document that cannot be written is reported and
+// leaves nothing behind.
+TEST_F(AppWinTest, APrintedPlanPictureIsOnItsPage) {
+  test::TempDir dir;
+  View& view = frame->view();
+  view.SetViewKind(View::kPlan, true);
+  const std::string picture = PortableFromNative(dir.path() / "plan.bmp");
+  ASSERT_TRUE(view.SaveViewImage(picture, 200, 100));
+  const platform::Image plan =
+      platform::Image::Decode(test::TempDir::Read(dir.path() / "plan.bmp").data(),
+                              test::TempDir::Read(dir.path() / "plan.bmp").size());
+  ASSERT_FALSE(plan.IsEmpty());
+
+  const std::filesystem::path pdf = dir.path() / "plan.pdf";
+  questions.clear();
+  ASSERT_TRUE(frame->PrintImageFile(picture, "Tisk ...", PortableFromNative(pdf)));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find(pdf.string()), std::string::npos) << questions[0];
+  platform::PdfStatus status = platform::PdfStatus::kOk;
+  const auto document = platform::PdfDocument::Open(pdf.string(), &status);
+  ASSERT_TRUE(document);
+  // A4 at 72 dots to the inch: the picture spans the width, 298 rows around the middle.
+  const platform::Image page = document->Render(0, 72, 72, 0, 0, 595, 842);
+  ASSERT_FALSE(page.IsEmpty());
+  for (const auto& [px, py] : {std::pair{100, 50}, std::pair{30, 20}, std::pair{170, 80}}) {
+    const platform::Color want = plan.Pixel(px, py);
+    const platform::Color got = page.Pixel(px * 594 / 200, 272 + py * 298 / 100);
+    EXPECT_NEAR(got.r, want.r, 40) << px << "," << py;
+    EXPECT_NEAR(got.g, want.g, 40) << px << "," << py;
+    EXPECT_NEAR(got.b, want.b, 40) << px << "," << py;
+  }
+  EXPECT_GT(page.Pixel(300, 100).r, 240);
+
+  const std::filesystem::path unwritable = dir.path() / "missing" / "plan.pdf";
+  questions.clear();
+  EXPECT_FALSE(frame->PrintImageFile(picture, "Tisk ...", PortableFromNative(unwritable)));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find(unwritable.string()), std::string::npos) << questions[0];
+  EXPECT_FALSE(std::filesystem::exists(unwritable.parent_path()));
+}
+
 TEST_F(AppWinTest, EveryKeyThatAMenuShowsRunsItsCommand) {
   frame->UpdateUI();
   ReadAndCancelWindows windows;

@@ -309,6 +309,29 @@ TEST_F(ScenePassTest, StepsFollowViewKindMaskAndSettings) {
   EXPECT_GT(terrain->draws, 0) << "the terrain draws itself when shown in the pass";
 }
 
+// Output of the plan prints the grid only with "PrintGrid", except a picture of the plan saved
+// for its own sake (the device's image-export flag), which shows it as the screen does.
+TEST_F(ScenePassTest, OutputShowsTheGridByPrintGridUnlessItIsAPictureOfTheView) {
+  Add(Inside());
+  const struct {
+    bool printing, imageExport, printGrid, grid;
+  } cases[] = {{false, false, false, true},
+               {true, false, false, false},
+               {true, false, true, true},
+               {true, true, false, true},
+               {false, true, false, true}};
+  for (const auto& c : cases) {
+    ScenePassSettings settings;
+    settings.showGrid = true;
+    settings.printing = c.printing;
+    settings.imageExport = c.imageExport;
+    settings.printGrid = c.printGrid;
+    Run(kPassPlan, kRenderFinal, settings);
+    EXPECT_EQ(host_.Called("grid"), c.grid)
+        << c.printing << " " << c.imageExport << " " << c.printGrid;
+  }
+}
+
 // In the main pass debug boxes become lines and all lines go out in chunks of 10,000; texts
 // are placed from the viewport and the wheel position.
 TEST_F(ScenePassTest, MainPassLinesAndTexts) {

@@ -219,12 +219,33 @@ TEST_F(PlanShadowsTest, TheViewRebuildsAfterAQuietSecondAndFadesIn) {
   EXPECT_TRUE(shadows_.IsDirty());
 }
 
-// Pictures for files are drawn without plan shadows.
-TEST_F(PlanShadowsTest, PicturesForFilesGoWithout) {
-  TopDown(kPassPlan, 100.0f, kRenderFinal);
-  const platform::Image picture = RenderSettled();
-  EXPECT_NEAR(picture.Pixel(PixelX(26), PixelY(0)).r, picture.Pixel(5, 5).r, 3);
-  EXPECT_EQ(shadows_.MaskView(), nullptr);
+// Pictures for files show the shadows at once and at full strength, also when the picture is
+// accumulated from jittered samples as an export is; the view then builds its own again.
+TEST_F(PlanShadowsTest, PicturesForFilesShowThemAtOnce) {
+  PlanFrom(500.0f, kRenderFinal);
+  inputs_.now = 10.0f;
+  platform::Image picture = RenderPlan();
+  const int ground = picture.Pixel(5, 5).r;
+  ASSERT_GT(ground, 100);
+  EXPECT_LE(picture.Pixel(PixelX(26), PixelY(0)).r, ground * 8 / 10);
+  EXPECT_NEAR(picture.Pixel(PixelX(-26), PixelY(0)).r, ground, 3);
+
+  device().highQualityMode = true;
+  QueueFunction items([&] {
+    box_->Draw();
+    shadows_.Draw(inputs_);
+  });
+  const bool rendered = device().RenderFrame(&items, 0xff808080u, nullptr);
+  device().highQualityMode = false;
+  ASSERT_TRUE(rendered);
+  picture = ReadScene();
+  EXPECT_LE(picture.Pixel(PixelX(26), PixelY(0)).r, picture.Pixel(5, 5).r * 8 / 10);
+  EXPECT_NEAR(picture.Pixel(PixelX(-26), PixelY(0)).r, picture.Pixel(5, 5).r, 3);
+
+  PlanFrom(500.0f, kRenderInteractive);
+  inputs_.now = 11.0f;
+  RenderPlan();
+  EXPECT_FALSE(shadows_.IsDirty());
 }
 
 // Targets dropped with the device's resources come back with the next build.

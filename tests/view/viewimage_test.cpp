@@ -26,13 +26,19 @@
 #include "render/device/geom.h"
 #include "render/device/renderdevicestateguard.h"
 #include "render/device/renderpass.h"
+#include "render/device/rendertarget.h"
+#include "render/device/textureviews.h"
 #include "render/framerender.h"
 #include "render/pathtracer/integrator/pttracer.h"
 #include "render/renderinputs.h"
 #include "render/shaders/lines/lineshaders.h"
+#include "render/shaders/meshdraw.h"
 #include "render/shaders/plan/planmeshshader.h"
 #include "render/shaders/shadertable.h"
+#include "render/testobject.h"
 #include "render/textures/scratchimage.h"
+#include "render/textures/texutils.h"
+#include "scene/planshadows.h"
 #include "support/tempdir.h"
 #include "ui/progressdlg.h"
 #include "ui/uitestwindows.h"
@@ -273,6 +279,126 @@ TEST_F(ViewImageTest, APictureDrawnInTilesIsThePictureDrawnWhole) {
       for (int y : {100, 101, 102})
         if (LargestChannelDifference(whole, tiled, x, y) > 12) ++seamUnlike;
     EXPECT_EQ(seamUnlike, 0);
+  }
+}
+
+// A box standing on the ground that draws its mesh in whatever pass is current.
+class ShadowBox : public RenderTestObject {
+ public:
+  ShadowBox(Point3 lo, Point3 hi)
+      : RenderTestObject(MakeBox3(lo.x, lo.y, lo.z, hi.x, hi.y, hi.z)), mesh_(MakeBox(lo, hi)) {}
+  void Draw() override {
+    DrawMesh(*mesh_, this, nullptr, nullptr, Matrix(), kUnsortedInstanceable);
+  }
+
+ private:
+  std::unique_ptr<Mesh> mesh_;
+};
+
+// The view's own frame of the plan (the interactive pass) at `width` x `height` with the
+// camera and zoom an export of that size uses, as the bytes of an sRGB picture.
+ScratchImage RenderViewFrame(View& view, int width, int height) {
+  gpu::Texture texture;
+  gpu::View target;
+  gpu::View picture;
+  EXPECT_TRUE(CheckGpuResult(
+      CreateTextureWithViews(gpu::Format::kR8G8B8A8UnormSrgb, static_cast<uint32_t>(width),
+                             static_cast<uint32_t>(height), &texture, &target, &picture, nullptr,
+                             false, 0, nullptr, 0, 0),
+      "test", __LINE__));
+  RenderTargetSet set(width, height, &target, true);
+  view.PrepareViewport(View::kPlan);
+  const ViewRecord& rec = view.CurrentRecord();
+  Matrix projection;
+  const float e = rec.eye.y;
+  projection.m[0][0] = static_cast<float>(height) / (e * static_cast<float>(width));
+  projection.m[1][1] = 1.0f / e;
+  projection.m[2][2] = 1.0f / (rec.pass.farPlane - rec.pass.nearPlane);
+  projection.m[3][2] = rec.pass.nearPlane / (rec.pass.nearPlane - rec.pass.farPlane);
+  RenderPassParams params;
+  params.kind = kPassPlan;
+  params.mask = kRenderInteractive;
+  params.targetSet = &set;
+  params.camera = {view.camera().view, view.camera().inverseView};
+  params.projection = projection;
+  params.fieldOfView = rec.pass.fieldOfView;
+  params.nearPlane = rec.pass.nearPlane;
+  params.farPlane = rec.pass.farPlane;
+  RenderPass pass(params);
+  RenderPassScope previous;
+  RenderPass::Apply(&pass);
+  EXPECT_TRUE(Device()->RenderFrame(nullptr, 0xffffffffu, nullptr));
+  return ReadBackTexture(picture, false, "view frame");
+}
+
+// Plan shadows show in a plan picture drawn in tiles as in the view's own frame: the box's
+// shadow as dark and in the same place, the ground beside it as it is, the picture opaque.
+TEST_F(ViewImageTest, APlanPictureDrawnInTilesShowsThePlanShadowsAsTheView) {
+  constexpr int kWidth = 301;
+  constexpr int kHeight = 203;
+  ShadowBox box({1400, 0, 1400}, {1600, 60, 1600});
+  box.advFlags |= Object::kAdvOwnPlanShadowSize;
+  box.planShadowOffset = 80.0f;
+  Settings shadowSettings;
+  shadowSettings.PlanShadowsEnabled = true;
+  shadowSettings.PlanShadowDarkness = 45;
+  shadowSettings.PlanShadowsUseCustomDir = true;
+  shadowSettings.PlanShadowsCustomDir = 0;
+  std::vector<Object*> casters = {&box};
+  PlanShadows shadows;
+  PlanShadows::FrameInputs inputs;
+  inputs.renderOrder = &casters;
+  inputs.settings = &shadowSettings;
+  inputs.now = 100.0f;
+  onFrame = [&] {
+    box.Draw();
+    shadows.Draw(inputs);
+  };
+  // The view waits for a quiet second before it shows the shadows: its frame once they show.
+  RenderViewFrame(view, kWidth, kHeight);
+  shadows.MarkDirty(inputs.now - 5.0f, 0.0f);
+  const ScratchImage screen = RenderViewFrame(view, kWidth, kHeight);
+  ASSERT_FALSE(screen.IsEmpty());
+  SetViewImageTileEdge(128);
+  const bool saved = view.SaveViewImage(PathOf("shadows.png"), kWidth, kHeight);
+  SetViewImageTileEdge(1024);
+  ASSERT_TRUE(saved);
+  const platform::Image picture = Load(NativeOf("shadows.png"));
+  ASSERT_EQ(picture.width(), kWidth);
+  // The plan shows x 907 .. 2093 and z 1100 .. 1900, 800 / 203 inches to the pixel.
+  const float inchesPerPixel = 800.0f / static_cast<float>(kHeight);
+  auto column = [&](float x) { return static_cast<int>((x - 907.0f) / inchesPerPixel); };
+  auto screenRed = [&](int x, int y) {
+    return static_cast<int>(screen.Level(0)[static_cast<size_t>((y * kWidth + x) * 4)]);
+  };
+  const int row = kHeight / 2;
+  struct Spot {
+    const char* what;
+    float x;
+    bool shadow;
+  };
+  const Spot spots[] = {{"in the shadow", 1640.0f, true},
+                        {"ground on the sunny side", 1340.0f, false},
+                        {"ground beyond the shadow", 1800.0f, false}};
+  // The picture is opaque throughout: a shadowed plan written with its alpha channel must not
+  // turn transparent (viewers show that as an empty, white picture).
+  int transparent = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (picture.Pixel(x, y).a != 255) ++transparent;
+  EXPECT_EQ(transparent, 0);
+  const int ground = screenRed(10, 10);
+  ASSERT_GT(ground, 200);
+  EXPECT_NEAR(picture.Pixel(10, 10).r, ground, 3);
+  for (const Spot& spot : spots) {
+    SCOPED_TRACE(spot.what);
+    const int x = column(spot.x);
+    const int onScreen = screenRed(x, row);
+    if (spot.shadow)
+      EXPECT_LE(onScreen, ground * 8 / 10);
+    else
+      EXPECT_NEAR(onScreen, ground, 3);
+    EXPECT_NEAR(picture.Pixel(x, row).r, onScreen, 12);
   }
 }
 

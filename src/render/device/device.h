@@ -184,6 +184,10 @@ class RenderDevice {
   bool pictureAnimated = false;
   bool pictureSettling = false;
   bool highQualityMode = false;
+  // Set by the frame while a view other than the perspective is rendered into a picture file
+  // or for the printer: such a picture shows the plan grid as the screen does, whatever the
+  // print setting says.
+  bool imageExport = false;
   int outputResolution = 96;
   bool noAccumulation = false;
   float jitter[2] = {0.0f, 0.0f};

@@ -23,4 +23,13 @@ void RenderDeviceStateGuard::Restore() {
   device_.outputResolution = outputResolution_;
 }
 
+ImageExportScope::ImageExportScope(RenderDevice* device, bool perspective)
+    : device_(perspective ? nullptr : device) {
+  if (device_) device_->imageExport = true;
+}
+
+ImageExportScope::~ImageExportScope() {
+  if (device_) device_->imageExport = false;
+}
+
 }  // namespace caldrix

@@ -26,4 +26,18 @@ class RenderDeviceStateGuard {
   int outputResolution_;
 };
 
+// Raises the device's image-export flag while a view other than the perspective is rendered
+// into a picture file or for the printer, and lowers it on every way out. No device, or a
+// perspective view, leaves the flag alone. UI thread.
+class ImageExportScope {
+ public:
+  ImageExportScope(RenderDevice* device, bool perspective);
+  ~ImageExportScope();
+  ImageExportScope(const ImageExportScope&) = delete;
+  ImageExportScope& operator=(const ImageExportScope&) = delete;
+
+ private:
+  RenderDevice* device_;
+};
+
 }  // namespace caldrix
