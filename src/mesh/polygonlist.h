@@ -65,9 +65,11 @@ class PolygonList {
   // Cuts every face of this list by the planes of the faces of `other` that it meets. Faces are
   // cut in parallel, each with its own pieces.
   void SplitByPolygons(const PolygonList& other);
-  // Keeps or drops every face by one ray from just behind it along its normal through `tree`
-  // (the other operand): outside or inside by the parity of the crossings, and faces lying on
-  // a face of the other operand by how the two face. `rayLength` reaches past both operands.
+  // Keeps or drops every face by one ray along its normal through `tree` (the other operand):
+  // outside or inside by the parity of the crossings beyond the face, and faces lying on a face
+  // of the other operand by how the two face. The ray starts a little behind the face to meet
+  // the faces it lies on. Faces that cutting found clear of the other operand and that share
+  // edges take the answer of one ray for all. `rayLength` reaches past both operands.
   void Classify(BspNode3& tree, bool keepOutside, bool dropCoplanarSame, bool dropCoplanarOpposite,
                 double rayLength);
   // Appends copies of `other`'s faces (flipped when asked), with this list's materials.
