@@ -12,6 +12,7 @@
 #include "foundation/math/triangles.h"
 #include "mesh/bspnode3.h"
 #include "mesh/meshbuilder.h"
+#include "mesh/weld.h"
 
 namespace caldrix {
 
@@ -128,6 +129,9 @@ void SplitChainByPolygons(std::vector<std::unique_ptr<CsgPolygon>>& chain,
     }
   }
 }
+
+// Corners of the result closer than this in position, normal and texture coordinates are one.
+constexpr float kCsgWeldTolerance = 1e-5f;
 
 // How far behind a face its ray starts, so that the faces of the other operand it lies on are
 // met; crossings up to the face itself are not counted.
@@ -283,7 +287,14 @@ void PolygonList::ToMeshes(MeshList& out) const {
     for (const auto& polygon : polygons_) {
       if (polygon->material == static_cast<int32_t>(m)) builder.AddConvexPolygon(polygon->corners);
     }
-    if (!builder.indices.empty()) builder.EmitMesh(out, materials_[m], true);
+    if (builder.indices.empty()) continue;
+    // Welded, dropping only triangles without a face normal: a thin sliver along a seam is
+    // still part of the surface, and leaving it out would open the solid there.
+    WeldVertices(builder.weldList, builder.welded, builder.indices, kCsgWeldTolerance);
+    if (std::unique_ptr<Mesh> mesh =
+            Mesh::Create(materials_[m], builder.indices, builder.weldList)) {
+      out.push_back(std::move(mesh));
+    }
   }
 }
 

@@ -57,7 +57,8 @@ class PolygonList {
   int32_t FindOrAddMaterial(const MaterialRef& material);
   void Clear();
 
-  // Appends one welded mesh per material (faces without material are left out).
+  // Appends one welded mesh per material (faces without material are left out). Only
+  // triangles without a face normal are dropped, however thin the others.
   void ToMeshes(MeshList& out) const;
   // Appends each face's corner positions.
   void ToPointLists(std::vector<std::vector<DPoint3>>& out) const;
