@@ -226,6 +226,14 @@ int32_t NumberClearPatches(const std::vector<std::unique_ptr<CsgPolygon>>& polyg
 
 }  // namespace
 
+size_t DPlaneMap::Hash::operator()(const DPlane& p) const {
+  // Zero and minus zero are equal planes, so they must hash alike.
+  const auto bits = [](double v) { return std::hash<double>()(v == 0.0 ? 0.0 : v); };
+  size_t h = bits(p.a);
+  for (const double v : {p.b, p.c, p.d}) h = h * 1000003u ^ bits(v);
+  return h;
+}
+
 int32_t DPlaneMap::Find(const DPlane& plane) {
   const auto [it, added] = numbers_.try_emplace(plane, static_cast<int32_t>(planes.size()));
   if (added) planes.push_back(plane);

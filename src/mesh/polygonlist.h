@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/geometry/dmeshvertex.h"
@@ -26,7 +26,8 @@ struct CompareDPlanes {
 };
 
 // Numbers the distinct planes of a solid boolean's two operands, so that a face remembers
-// which planes have cut it. Only grows.
+// which planes have cut it. Planes are one only when all four values are equal (as in
+// CompareDPlanes); they are looked up by hash, as their order is never needed. Only grows.
 class DPlaneMap {
  public:
   // The plane's number, entering it when new.
@@ -34,7 +35,15 @@ class DPlaneMap {
   std::vector<DPlane> planes;
 
  private:
-  std::map<DPlane, int32_t, CompareDPlanes> numbers_;
+  struct Hash {
+    size_t operator()(const DPlane& p) const;
+  };
+  struct Equal {
+    bool operator()(const DPlane& x, const DPlane& y) const {
+      return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d;
+    }
+  };
+  std::unordered_map<DPlane, int32_t, Hash, Equal> numbers_;
 };
 
 // One operand of a solid boolean: its convex faces and the materials they carry. Faces are
