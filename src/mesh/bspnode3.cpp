@@ -143,7 +143,10 @@ void BspNode3::Build(int depth) {
   d_ = -Coordinate(centre, bestAxis);
   right_ = std::make_unique<BspNode3>();
   left_ = std::make_unique<BspNode3>();
+  right_->polygons_.reserve(static_cast<size_t>(bestPositive));
+  left_->polygons_.reserve(static_cast<size_t>(bestNegative));
   std::vector<BspPolygon> kept;
+  kept.reserve(polygons_.size() - static_cast<size_t>(bestPositive + bestNegative));
   for (BspPolygon& polygon : polygons_) {
     const int side = SideOfPlane(polygon, axis_, d_);
     if (side > 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -63,6 +64,8 @@ class BspNode3 {
   // add nothing. Build afterwards.
   void AddPolygon(const std::vector<DMeshVertex>& corners, const DPlane& plane);
   void AddPolygon(const std::vector<DPoint3>& corners, const DPlane& plane);
+  // Makes room for that many more faces.
+  void ReservePolygons(size_t count) { polygons_.reserve(polygons_.size() + count); }
   // Splits the node's faces among new children, recursively: a node stays a leaf below 8
   // faces, deeper than 15 levels, or when the best of the three centre planes leaves one side
   // empty.

@@ -375,6 +375,7 @@ void PolygonList::Merge(const PolygonList& other, bool flip) {
 }
 
 void PolygonList::AddToTree(BspNode3& tree) const {
+  tree.ReservePolygons(polygons_.size());
   for (const auto& polygon : polygons_) tree.AddPolygon(polygon->corners, polygon->plane);
 }
 
