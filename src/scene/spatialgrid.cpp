@@ -576,7 +576,9 @@ void SpatialGrid::RayTest(PickRecord& pick) {
                std::min(ya, yb) <= cell.groundHi + margin;
       };
       for (int32_t visited = 0; visited < limit; ++visited) {
-        if (!(x == 0 && z == 0)) {
+        if (!pickTiles && !candidates.all.Contains(x, z)) {
+          // No tile to pick and no object left to offer here: only the walk goes on.
+        } else if (!(x == 0 && z == 0)) {
           Cell& cell = CellAt(x, z);
           const Box3& bounds = Bounds(cell);
           if (BoxesMeet(bounds, pick.rayBox) &&
