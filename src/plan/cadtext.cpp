@@ -64,18 +64,6 @@ class CreatorCadText : public ControlCreator {
   void BuildPropTemplate() override { CadText::BuildPropTemplate(); }
 };
 
-// The font all runs share (empty when they differ; the list's first entry without characters).
-std::string CommonFontName(const RichText& text) {
-  if (text.empty()) return GetFontList().GetFontName(0);
-  const int32_t font = text.GetCommonFont();
-  return font < 0 ? std::string() : GetFontList().GetFontName(font);
-}
-
-// The style text of the bits every run has; "1111" (none) without characters.
-std::string CommonStyleText(const RichText& text) {
-  return RichText::GetStyleText(text.empty() ? 0 : text.GetCommonStyle());
-}
-
 const std::string* FindValue(const std::vector<Prop>& values, int32_t id) {
   const int index = FindPropIndex(values, id);
   return index < 0 ? nullptr : &values[static_cast<size_t>(index)].value;
@@ -134,8 +122,8 @@ void CadText::PutTextRows(std::vector<Prop>& props, const std::string& textValue
   PutProp(props, Prop(kGroupProp, GetResString(kGroupText), Prop::kGroup, "1", GetTypeName()));
   // The editor may align the text ("1") and refuses an empty one ("0").
   PutProp(props, Prop(kTextProp, textValue, UIRText::kType, GetResString(kTextCaption), "1", "0"));
-  PutProp(props, Prop(kFontProp, CommonFontName(text), Prop::kFontList));
-  PutProp(props, Prop(kStyleProp, CommonStyleText(text), Prop::kFontStyle,
+  PutProp(props, Prop(kFontProp, text.GetCommonFontName(), Prop::kFontList));
+  PutProp(props, Prop(kStyleProp, text.GetCommonStyleText(), Prop::kFontStyle,
                       GetResString(kStyleCaption) + "," + GetResString(kStyleItems)));
   PutProp(props, Prop(kAlignProp, std::to_string(text.alignment), Prop::kTextAlign,
                       GetResString(kAlignCaption) + "," + GetResString(kAlignItems), {}, "0"));
@@ -493,13 +481,13 @@ void CadText::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       value = text.SaveToHex();
       break;
     case kFontProp:
-      value = CommonFontName(text);
+      value = text.GetCommonFontName();
       break;
     case kAlignProp:
       value = std::to_string(text.alignment);
       break;
     case kStyleProp:
-      value = CommonStyleText(text);
+      value = text.GetCommonStyleText();
       break;
     case kHeightProp:
       value = FormatFixed(Height, 6);

@@ -244,6 +244,16 @@ std::string RichText::GetStyleText(int32_t style) {
   return text;
 }
 
+std::string RichText::GetCommonFontName() const {
+  if (empty()) return GetFontList().GetFontName(0);
+  const int32_t font = GetCommonFont();
+  return font < 0 ? std::string() : GetFontList().GetFontName(font);
+}
+
+std::string RichText::GetCommonStyleText() const {
+  return GetStyleText(empty() ? 0 : GetCommonStyle());
+}
+
 std::string RichText::GetPlainText() const {
   std::u16string units;
   units.reserve(chars.size());
