@@ -16,6 +16,7 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
+#include "persist/settingsvalues.h"
 #include "plan/cadtextpage.h"
 #include "plan/uirtext.h"
 #include "render/device/device.h"
@@ -79,10 +80,6 @@ Matrix PlacementMatrix(float scaleX, float scaleZ, float angle, const Point3& po
   m.RotateY(-Radians(angle));
   m.Translate(position);
   return m;
-}
-
-std::string PointText(const Point3& p) {
-  return FormatFloatShort(p.x) + "," + FormatFloatShort(p.y) + "," + FormatFloatShort(p.z);
 }
 
 Point3 ParsePoint(std::string_view text) {
@@ -360,7 +357,7 @@ void CadText::Save(PersistStream& stream) {
   Object::Save(stream);
   stream.WriteUInt("RenderPriority", renderPriority);
   stream.WriteInt("Version", kFileVersion);
-  stream.WriteEntry("Pos", PointText(Pos));
+  stream.WriteEntry("Pos", detail::PointText(Pos));
   stream.WriteFloat("Height", Height);
   text.WriteToStream(stream);
   stream.WriteFloat("Angle", Angle);
