@@ -291,6 +291,9 @@ void CadText::RotateAbout(const Matrix& /*start*/, const Point3& center, const P
   Pos = p;
   constexpr float kTurn = 2.0f * kPiF;
   float r = FiniteOr(baseAngle - deltaAngle, 0.0f);
+  // An angle typed or read far out of range: whole turns come off at once, or the steps below
+  // would not change it and never end.
+  if (std::fabs(r) > 2.0f * kTurn) r = std::fmod(r, kTurn);
   while (r < 0.0f) r += kTurn;
   while (r > kTurn) r -= kTurn;
   Angle = Degrees(r);

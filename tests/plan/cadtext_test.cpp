@@ -156,6 +156,17 @@ TEST_F(CadTextTest, PicksHitTheGroundInsideTheOutlineOnly) {
   }
 }
 
+TEST_F(CadTextTest, TurningATextWithAFarOutAngleEndsWithinATurn) {
+  // An angle typed far beyond a turn, then the rotate tool starting from it.
+  for (const char* typed : {"1e30", "-3e20", "7e9"}) {
+    auto text = Make("A", {10, 0, 0}, 12.0f);
+    text->SetProp(CadText::kAngleProp, typed, nullptr);
+    text->RotateAbout(text->GetXform(), {0, 0, 0}, text->Pos, text->GetAngle(), 0.25f);
+    EXPECT_GE(text->Angle, 0.0f) << typed;
+    EXPECT_LE(text->Angle, 360.0f) << typed;
+  }
+}
+
 TEST_F(CadTextTest, ScalingTurningAndMirroringKeepTheTextValid) {
   // Scaling stops at the size limits; the position scales with the same factor.
   const struct {
