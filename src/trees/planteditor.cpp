@@ -418,11 +418,7 @@ void PlantEditor::PostUpdate() {
 
 void PlantEditor::SpawnFallingLeaf(int32_t style, const Box3& box) {
   if (style < 0 || static_cast<size_t>(style) >= seed_->styles.size() || box.IsEmpty()) return;
-  const std::vector<std::shared_ptr<Model>> leaves =
-      seed_->styles[static_cast<size_t>(style)]->GetFallingLeafModels();
-  if (leaves.empty()) return;
-  const int last = static_cast<int>(leaves.size()) - 1;
-  DropLeaf(*this, leaves[static_cast<size_t>(RandomInt(last))], box);
+  DropRandomLeaf(*this, seed_->styles[static_cast<size_t>(style)]->GetFallingLeafModels(), box);
 }
 
 // ---- Foliage list ------------------------------------------------------------------------
