@@ -103,6 +103,10 @@ class RichText {
   // The style text of the bits all runs share; "1111" (none) without characters.
   std::string GetCommonStyleText() const;
 
+  // The run of `c`; a default run (regular, opaque black, font -1) for a character whose run
+  // is not in the table.
+  const RichRun& RunOf(const RichChar& c) const;
+
   // The characters as UTF-8.
   std::string GetPlainText() const;
   // The lines, split at line breaks (not kept); a final empty line is left out.
