@@ -154,10 +154,6 @@ void CadText::Setup(const Point3& position, std::string_view plain, int32_t font
 }
 
 void CadText::SetupFromValues(const Point3& position, const std::vector<Prop>& values) {
-  const auto number = [&values](int32_t id, float fallback) {
-    const std::string* v = FindValue(values, id);
-    return v ? Number(*v) : fallback;
-  };
   const std::string* plain = FindValue(values, kTextProp);
   const std::string* font = FindValue(values, kFontProp);
   const std::string* style = FindValue(values, kStyleProp);
@@ -167,9 +163,11 @@ void CadText::SetupFromValues(const Point3& position, const std::vector<Prop>& v
         GetFontList().FindFontWithFallback(font ? *font : "Arial"),
         style ? StyleMaskFromText(*style) : 0,
         color ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*color))) : 0xFFFFFFFFu,
-        number(kHeightProp, Height), number(kAngleProp, Angle),
+        GetPropValueFloat(values, kHeightProp, Height),
+        GetPropValueFloat(values, kAngleProp, Angle),
         alignment ? static_cast<int32_t>(ParseCInteger(*alignment)) : 0,
-        number(kLineSpacingProp, LineSpacing), number(kTransparencyProp, Transparency));
+        GetPropValueFloat(values, kLineSpacingProp, LineSpacing),
+        GetPropValueFloat(values, kTransparencyProp, Transparency));
 }
 
 void CadText::AssignRenderPriority(const SceneObjectList& objects) {
