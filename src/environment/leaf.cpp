@@ -125,6 +125,8 @@ Leaf* DropLeaf(Object& owner, std::shared_ptr<Model> model, const Box3& box) {
   return leaf;
 }
 
+float NextLeafDropTime(float now) { return now + 0.5f + 1.5f * RandomUnit(); }
+
 Leaf* DropRandomLeaf(Object& owner, const std::vector<std::shared_ptr<Model>>& leaves,
                      const Box3& box) {
   if (leaves.empty()) return nullptr;

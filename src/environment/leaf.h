@@ -72,6 +72,10 @@ class Leaf : public Effect {
 // filed in the scene's effect list. Null without an object table or a leaf factory.
 Leaf* DropLeaf(Object& owner, std::shared_ptr<Model> model, const Box3& box);
 
+// When a plant that drops leaves drops its next one, after dropping one at `now` (animation
+// clock, seconds): half a second to two seconds later, drawn now.
+float NextLeafDropTime(float now);
+
 // Drops one of `leaves`, drawn at random, for `owner` as DropLeaf does. Null, without a draw,
 // when there are none; null after the draw when `box` is empty.
 Leaf* DropRandomLeaf(Object& owner, const std::vector<std::shared_ptr<Model>>& leaves,

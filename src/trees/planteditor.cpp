@@ -8,7 +8,6 @@
 #include "foundation/math/clamp.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/pickrecord.h"
-#include "foundation/math/random.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -413,7 +412,7 @@ void PlantEditor::PostUpdate() {
     const size_t index = all ? static_cast<size_t>(style) : 0;
     if (index < models_.size()) SpawnFallingLeaf(style, models_[index]->GetBounds());
   }
-  NextLeafTime = now + 0.5f + 1.5f * RandomUnit();
+  NextLeafTime = NextLeafDropTime(now);
 }
 
 void PlantEditor::SpawnFallingLeaf(int32_t style, const Box3& box) {

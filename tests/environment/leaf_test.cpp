@@ -107,6 +107,19 @@ TEST(LeafTest, ALeafThatNeverLandsEndsAfterItsLongestFall) {
   SetSurfaceHeightSource(nullptr);
 }
 
+TEST(LeafTest, ThePlantsNextLeafDropsHalfASecondToTwoSecondsLaterInOneDraw) {
+  for (uint32_t seed : {0u, 3u, 999u, 123456u}) {
+    RandomState = seed;
+    RandomUnit();
+    const uint32_t afterOneDraw = RandomState;
+    RandomState = seed;
+    const float next = NextLeafDropTime(100.0f);
+    EXPECT_EQ(RandomState, afterOneDraw) << seed;
+    EXPECT_GE(next, 100.5f) << seed;
+    EXPECT_LE(next, 102.0f) << seed;
+  }
+}
+
 // Which leaf drops is one draw, made only when there is a leaf to choose: a plant without
 // falling leaves leaves the program's random sequence as it was.
 TEST(LeafTest, ARandomLeafIsDrawnOnlyWhenThereIsOne) {
