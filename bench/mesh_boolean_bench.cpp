@@ -1,11 +1,10 @@
 // The union of two overlapping closed meshes with CsgSolid, beside CGAL's
 // Polygon_mesh_processing::corefine_and_compute_union of the same meshes (when it is linked
 // in): two spheres of about 10,000 triangles each (1,000 in the smoke run), a third of a radius
-// apart. Each case checks its answer once before it is timed: a volume between the larger
-// operand's and the sum of both; with CGAL present the two volumes agree within 1e-3. (Where
-// the spheres meet at a shallow angle the cut leaves a few slivers narrower than the welding,
-// so the seam is not checked for closure here; the tests check closure on boxes and
-// cylinders.)
+// apart, so that their surfaces meet at a shallow angle. Each case checks its answer once
+// before it is timed: our union must be closed, with a volume between the larger operand's and
+// the sum of both; with CGAL present the two volumes agree within 1e-3. Times are the CPU time
+// of the whole process, as our cutting runs on several threads.
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +87,12 @@ double MeshVolume(const MeshList& meshes) {
   return std::abs(volume);
 }
 
+std::vector<const Mesh*> Pointers(const MeshList& meshes) {
+  std::vector<const Mesh*> out;
+  for (const auto& mesh : meshes) out.push_back(mesh.get());
+  return out;
+}
+
 // Our union's volume, filled by the first run so that CGAL's can be checked against it.
 double caldrixUnionVolume = 0.0;
 
@@ -110,7 +115,7 @@ void UnionCaldrix(benchmark::State& state) {
   MeshList first;
   first.push_back(Mesh::Create({}, operands[0].indices, operands[0].vertices));
   const double single = MeshVolume(first);
-  if (!(volume > single && volume < 2 * single)) {
+  if (!(volume > single && volume < 2 * single) || !IsClosedSolid(Pointers(check))) {
     state.SkipWithError("the union is wrong");
     return;
   }
@@ -124,6 +129,7 @@ void UnionCaldrix(benchmark::State& state) {
 BENCHMARK(UnionCaldrix)
     ->Name("MeshUnion/Caldrix")
     ->Arg(bench::LargestSize(10000))
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 #ifdef CALDRIX_HAVE_CGAL
@@ -177,6 +183,7 @@ void UnionCgal(benchmark::State& state) {
 BENCHMARK(UnionCgal)
     ->Name("MeshUnion/CGAL")
     ->Arg(bench::LargestSize(10000))
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 #endif
 

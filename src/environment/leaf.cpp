@@ -125,6 +125,17 @@ Leaf* DropLeaf(Object& owner, std::shared_ptr<Model> model, const Box3& box) {
   return leaf;
 }
 
+float NextLeafDropTime(float now) { return now + 0.5f + 1.5f * RandomUnit(); }
+
+Leaf* DropRandomLeaf(Object& owner, const std::vector<std::shared_ptr<Model>>& leaves,
+                     const Box3& box) {
+  if (leaves.empty()) return nullptr;
+  const int last = static_cast<int>(leaves.size()) - 1;
+  const std::shared_ptr<Model>& leaf = leaves[static_cast<size_t>(RandomInt(last))];
+  if (box.IsEmpty()) return nullptr;
+  return DropLeaf(owner, leaf, box);
+}
+
 ControlCreator& GetCreatorLeaf() {
   static CreatorLeaf creator;
   return creator;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/math/point3.h"
 #include "objects/effect.h"
@@ -70,6 +71,15 @@ class Leaf : public Effect {
 // times, starting anywhere in the middle 70 % of `box` on each axis (drawn z, then y, then x),
 // filed in the scene's effect list. Null without an object table or a leaf factory.
 Leaf* DropLeaf(Object& owner, std::shared_ptr<Model> model, const Box3& box);
+
+// When a plant that drops leaves drops its next one, after dropping one at `now` (animation
+// clock, seconds): half a second to two seconds later, drawn now.
+float NextLeafDropTime(float now);
+
+// Drops one of `leaves`, drawn at random, for `owner` as DropLeaf does. Null, without a draw,
+// when there are none; null after the draw when `box` is empty.
+Leaf* DropRandomLeaf(Object& owner, const std::vector<std::shared_ptr<Model>>& leaves,
+                     const Box3& box);
 
 // The factory of leaves (plants make them as they drop their autumn leaves).
 ControlCreator& GetCreatorLeaf();

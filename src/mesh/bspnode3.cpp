@@ -143,7 +143,10 @@ void BspNode3::Build(int depth) {
   d_ = -Coordinate(centre, bestAxis);
   right_ = std::make_unique<BspNode3>();
   left_ = std::make_unique<BspNode3>();
+  right_->polygons_.reserve(static_cast<size_t>(bestPositive));
+  left_->polygons_.reserve(static_cast<size_t>(bestNegative));
   std::vector<BspPolygon> kept;
+  kept.reserve(polygons_.size() - static_cast<size_t>(bestPositive + bestNegative));
   for (BspPolygon& polygon : polygons_) {
     const int side = SideOfPlane(polygon, axis_, d_);
     if (side > 0) {
@@ -159,12 +162,16 @@ void BspNode3::Build(int depth) {
   left_->Build(depth + 1);
 }
 
-bool BspNode3::TestPolygons(const DPoint3& start, const DPoint3& end, const DPoint3& direction,
-                            uint32_t stamp, int& hits, int& coplanar) {
-  bool unreliable = false;
+int BspNode3::TestPolygons(const DPoint3& start, const DPoint3& end, const DPoint3& direction,
+                           double countFromT, uint32_t stamp, int& hits, int& coplanar) {
+  int outcome = kReliable;
   const DPoint3 segment = end - start;
-  std::vector<double> us;
-  std::vector<double> vs;
+  // Corner coordinates of the face's projection, with the stride the inside test reads.
+  constexpr size_t kSmallFace = 16;
+  double smallUs[kSmallFace * 3];
+  double smallVs[kSmallFace * 3];
+  std::vector<double> largeUs;
+  std::vector<double> largeVs;
   for (BspPolygon& polygon : polygons_) {
     if (polygon.stamp == stamp) continue;
     polygon.stamp = stamp;
@@ -179,7 +186,7 @@ bool BspNode3::TestPolygons(const DPoint3& start, const DPoint3& end, const DPoi
     if (OutsideBox(hit, polygon.box)) continue;
     const double facing = Dot(direction, n);
     if (std::abs(facing) < 0.001) {
-      unreliable = true;
+      outcome |= kUnreliable;
       continue;
     }
     // Project onto the two axes the face shows best.
@@ -193,38 +200,63 @@ bool BspNode3::TestPolygons(const DPoint3& start, const DPoint3& end, const DPoi
       vAxis = 1;
     }
     const size_t count = polygon.corners.size();
-    us.resize(count * 3);
-    vs.resize(count * 3);
+    double* us = smallUs;
+    double* vs = smallVs;
+    if (count > kSmallFace) {
+      largeUs.resize(count * 3);
+      largeVs.resize(count * 3);
+      us = largeUs.data();
+      vs = largeVs.data();
+    }
     for (size_t i = 0; i < count; ++i) {
       us[i * 3] = Coordinate(polygon.corners[i], uAxis);
       vs[i * 3] = Coordinate(polygon.corners[i], vAxis);
     }
     bool nearEdge = false;
-    const bool inside =
-        PointInPolygonDistanceDouble(Coordinate(hit, uAxis), Coordinate(hit, vAxis), us.data(),
-                                     vs.data(), static_cast<int>(count), &nearEdge);
-    if (inside) ++hits;
+    const bool inside = PointInPolygonDistanceDouble(Coordinate(hit, uAxis), Coordinate(hit, vAxis),
+                                                     us, vs, static_cast<int>(count), &nearEdge);
+    if (inside && t >= countFromT) ++hits;
     const DPoint3 back = start - hit;
     const float distance = static_cast<float>(std::sqrt(Dot(back, back)));
     if (distance < 0.01f) {
-      if (facing > 0.99999) coplanar = 1;
-      if (facing < -0.99999) coplanar = -1;
+      // A face the segment starts on: only one that holds the start is one. Outside the face
+      // but near its edge lines, the start may lie on the face's neighbour in the same plane
+      // or just beside the face: another start point has to tell. So it is with a counted
+      // crossing this near the start and an edge: a turned ray would meet the same spot.
+      if (std::abs(facing) > 0.99999) {
+        if (inside) {
+          coplanar = facing > 0 ? 1 : -1;
+        } else if (nearEdge) {
+          outcome |= kStartUnclear;
+        }
+      } else if (nearEdge && t >= countFromT) {
+        outcome |= kStartUnclear;
+      }
     } else if (nearEdge) {
-      unreliable = true;
+      outcome |= kUnreliable;
     }
   }
-  return unreliable;
+  return outcome;
 }
 
 int BspNode3::CountRayHits(const DPoint3& start, const DPoint3& end, const DPoint3& direction,
                            int& coplanar) {
-  const DPoint3 whole = end - start;
+  const RayCount count = CountCrossings({start, end, direction});
+  if (count.coplanar != 0) coplanar = count.coplanar;
+  return count.crossings;
+}
+
+RayCount BspNode3::CountCrossings(const RayCountQuery& query) {
+  const DPoint3& start = query.start;
+  const DPoint3& direction = query.direction;
+  const DPoint3 whole = query.end - start;
   const double length = std::sqrt(Dot(whole, whole));
+  const double countFromT = length > 0.0 ? query.countFrom / length : 0.0;
   std::vector<WalkEntry> stack;
-  int hits = 0;
+  RayCount result;
   for (int attempt = 0; attempt < kBspAttempts; ++attempt) {
     DPoint3 dir = direction;
-    DPoint3 finish = end;
+    DPoint3 finish = query.end;
     if (attempt > 0) {
       const float* row = kDeviation[attempt % 5];
       const double angle = static_cast<double>(static_cast<float>(attempt) * 0.01f) * kPi / 180.0;
@@ -235,7 +267,8 @@ int BspNode3::CountRayHits(const DPoint3& start, const DPoint3& end, const DPoin
       finish = start + dir * length;
     }
     const uint32_t stamp = ++stampCounter_;
-    hits = 0;
+    result.crossings = 0;
+    result.coplanar = 0;
     bool unreliable = false;
     stack.clear();
     stack.push_back({this, start, finish});
@@ -273,14 +306,17 @@ int BspNode3::CountRayHits(const DPoint3& start, const DPoint3& end, const DPoin
           continue;
         }
       }
-      if (node.TestPolygons(start, finish, dir, stamp, hits, coplanar) &&
-          attempt < kBspAttempts - 1) {
-        unreliable = true;
+      const int outcome = node.TestPolygons(start, finish, dir, countFromT, stamp, result.crossings,
+                                            result.coplanar);
+      if ((outcome & kStartUnclear) && query.stopWhenStartUnclear) {
+        result.startUnclear = true;
+        return result;
       }
+      if ((outcome & kUnreliable) && attempt < kBspAttempts - 1) unreliable = true;
     }
     if (!unreliable) break;
   }
-  return hits;
+  return result;
 }
 
 }  // namespace caldrix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,6 +22,30 @@ struct BspPolygon {
   uint32_t stamp = 0;
 };
 
+// A segment whose crossings with a tree's surface are counted.
+struct RayCountQuery {
+  DPoint3 start;
+  DPoint3 end;
+  DPoint3 direction;  // unit, from start to end
+  // Crossings nearer to the start than this are not counted: a solid boolean starts its rays
+  // a little behind the face whose side it asks, only to find the faces that face lies on.
+  double countFrom = 0.0;
+  // Gives up at once when the start lies on the plane of a face, outside it but within the
+  // edge tolerance (0.01) of its edge lines, or when a counted crossing within 0.01 of the start
+  // lies that near a face's edge line: a turned ray would meet the same spot, another start
+  // point can tell.
+  bool stopWhenStartUnclear = false;
+};
+
+struct RayCount {
+  int crossings = 0;
+  // +1: the segment starts on a face (within 0.01) facing its way; -1: on one facing against
+  // it; 0: neither.
+  int coplanar = 0;
+  // The walk gave up because of an unclear start (see RayCountQuery).
+  bool startUnclear = false;
+};
+
 // A tree of axis-aligned splitting planes over the faces of one closed solid, which answers
 // how often a segment crosses the solid's surface (odd: the segment starts inside). The right
 // child holds the faces wholly on the positive side of the node's plane, the left child those
@@ -39,6 +64,8 @@ class BspNode3 {
   // add nothing. Build afterwards.
   void AddPolygon(const std::vector<DMeshVertex>& corners, const DPlane& plane);
   void AddPolygon(const std::vector<DPoint3>& corners, const DPlane& plane);
+  // Makes room for that many more faces.
+  void ReservePolygons(size_t count) { polygons_.reserve(polygons_.size() + count); }
   // Splits the node's faces among new children, recursively: a node stays a leaf below 8
   // faces, deeper than 15 levels, or when the best of the three centre planes leaves one side
   // empty.
@@ -53,6 +80,9 @@ class BspNode3 {
   // starts on a face (within 0.01) facing its way, -1 on one facing against it.
   int CountRayHits(const DPoint3& start, const DPoint3& end, const DPoint3& direction,
                    int& coplanar);
+  // The same walk, with the options of the query. A face the start lies on counts as such only
+  // when the start lies inside it (near one of its edge lines is unclear, not a face).
+  RayCount CountCrossings(const RayCountQuery& query);
 
   bool IsLeaf() const { return !left_ && !right_; }
   int Axis() const { return axis_; }
@@ -63,9 +93,12 @@ class BspNode3 {
   const BspNode3* Right() const { return right_.get(); }
 
  private:
-  // Tests this node's faces against the whole segment; true when the attempt is unreliable.
-  bool TestPolygons(const DPoint3& start, const DPoint3& end, const DPoint3& direction,
-                    uint32_t stamp, int& hits, int& coplanar);
+  // What testing a node's faces found out about the attempt.
+  enum TestOutcome { kReliable = 0, kUnreliable = 1, kStartUnclear = 2 };
+  // Tests this node's faces against the whole segment; crossings at parameters below
+  // `countFromT` are not counted.
+  int TestPolygons(const DPoint3& start, const DPoint3& end, const DPoint3& direction,
+                   double countFromT, uint32_t stamp, int& hits, int& coplanar);
 
   DBox3 box_;
   std::vector<BspPolygon> polygons_;

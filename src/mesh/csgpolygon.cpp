@@ -10,6 +10,8 @@ namespace caldrix {
 namespace {
 
 constexpr double kCsgBoundsGrow = 0.1;
+// Corners nearer than this to a cutting plane lie on it.
+constexpr double kCsgSideTolerance = 1e-9;
 
 }  // namespace
 
@@ -42,25 +44,27 @@ std::unique_ptr<CsgPolygon> CsgPolygon::SplitByPlane(const DPlane& cut, int32_t 
   if (std::find(splitPlanes.begin(), splitPlanes.end(), index) != splitPlanes.end()) return {};
   splitPlanes.push_back(index);
 
-  std::vector<DMeshVertex> front;
-  std::vector<DMeshVertex> back;
-  // A face on one side leaves the lists untouched; one lying in the plane leaves both empty.
-  if (SplitDMeshPolygonByPlane(cut, corners.data(), static_cast<int>(corners.size()), front,
-                               back) != 0 ||
-      (front.empty() && back.empty())) {
+  // Corners count as on the plane only within a tolerance far below the welding of the result
+  // (just above the rounding of distances): where the two operands meet at a shallow angle, a
+  // corner left a hair beside a cutting plane moves the cut along the face by many times that
+  // hair, and the other operand, cut along the true line, would not meet it there.
+  std::vector<DMeshVertex> frontCorners;
+  std::vector<DMeshVertex> backCorners;
+  if (SplitDMeshPolygonByPlane(cut, corners.data(), static_cast<int>(corners.size()), frontCorners,
+                               backCorners, kCsgSideTolerance) != 0 ||
+      (frontCorners.empty() && backCorners.empty())) {
     return {};
   }
-
   std::unique_ptr<CsgPolygon> piece;
-  if (front.size() >= 3) {
-    if (back.size() >= 3) {
+  if (frontCorners.size() >= 3) {
+    if (backCorners.size() >= 3) {
       piece = std::make_unique<CsgPolygon>(*this);
-      piece->corners = std::move(back);
+      piece->corners = std::move(backCorners);
       piece->UpdateBounds();
     }
-    corners = std::move(front);
-  } else if (back.size() >= 3) {
-    corners = std::move(back);
+    corners = std::move(frontCorners);
+  } else if (backCorners.size() >= 3) {
+    corners = std::move(backCorners);
   }
   UpdateBounds();
   return piece;

@@ -106,7 +106,7 @@ void CsgSolid::Run(CsgOperation operation) {
 namespace {
 
 constexpr double kSolidWeldStep = 1e-4;
-constexpr double kSolidLineTolerance = 1e-3;
+constexpr double kSolidLineTolerance = 1e-4;
 
 struct Edge {
   DPoint3 from;
@@ -115,25 +115,41 @@ struct Edge {
 
 // Whether the stretch of `edge` is covered by exactly two of `edges` running opposite ways.
 bool EdgeCovered(const Edge& edge, const std::vector<Edge>& edges) {
-  DPoint3 dir = edge.to - edge.from;
-  const double length = dir.Normalize();
+  const DPoint3 along = edge.to - edge.from;
+  const double length = std::sqrt(Dot(along, along));
   if (length <= 0.0) return true;
-  const auto offLine = [&](const DPoint3& p) {
-    const DPoint3 r = p - edge.from;
-    const DPoint3 across = r - dir * Dot(r, dir);
-    return Dot(across, across) > kSolidLineTolerance * kSolidLineTolerance;
-  };
-  // (parameter, change of the signed sum, change of the count)
+  // (parameter along `edge`, change of the signed sum, change of the count)
   std::vector<std::tuple<double, int, int>> events;
   for (const Edge& other : edges) {
-    if (offLine(other.from) || offLine(other.to)) continue;
-    double t0 = Dot(other.from - edge.from, dir);
-    double t1 = Dot(other.to - edge.from, dir);
+    // The two lie on one line when the shorter one's ends lie on the longer one's line: the
+    // direction of a short edge, taken from corners rounded to single precision, is too rough
+    // to place the far ends of a long one.
+    const DPoint3 otherAlong = other.to - other.from;
+    const bool edgeLonger = length * length >= Dot(otherAlong, otherAlong);
+    const Edge& line = edgeLonger ? edge : other;
+    const Edge& ends = edgeLonger ? other : edge;
+    DPoint3 dir = line.to - line.from;
+    if (dir.Normalize() <= 0.0) continue;
+    const auto offLine = [&](const DPoint3& p) {
+      const DPoint3 r = p - line.from;
+      const DPoint3 across = r - dir * Dot(r, dir);
+      return Dot(across, across) > kSolidLineTolerance * kSolidLineTolerance;
+    };
+    if (offLine(ends.from) || offLine(ends.to)) continue;
+    // Both projected onto the line, then measured from `edge.from` towards `edge.to`.
+    const double e0 = Dot(edge.from - line.from, dir);
+    const double e1 = Dot(edge.to - line.from, dir);
+    const double forward = e1 >= e0 ? 1.0 : -1.0;
+    double t0 = (Dot(other.from - line.from, dir) - e0) * forward;
+    double t1 = (Dot(other.to - line.from, dir) - e0) * forward;
+    const double span = (e1 - e0) * forward;
     const int sign = t1 > t0 ? 1 : -1;
     if (t0 > t1) std::swap(t0, t1);
     t0 = std::max(t0, 0.0);
-    t1 = std::min(t1, length);
-    if (t1 - t0 <= kSolidWeldStep) continue;
+    t1 = std::min(t1, span);
+    // Short stretches count too: a gap is a stretch longer than the weld step that is not
+    // covered twice, and pieces shorter than it may well cover one together.
+    if (t1 <= t0) continue;
     events.emplace_back(t0, sign, 1);
     events.emplace_back(t1, -sign, -1);
   }

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/geometry/convexpolygonoverlap.h"
 #include "foundation/math/triangles.h"
 #include "mesh/bspnode3.h"
 #include "mesh/meshbuilder.h"
+#include "mesh/weld.h"
 
 namespace caldrix {
 
@@ -100,10 +103,18 @@ class CutterGrid {
 // Cuts the chain's first face, and every piece cut from it, by the cutting faces it meets.
 void SplitChainByPolygons(std::vector<std::unique_ptr<CsgPolygon>>& chain,
                           const std::vector<std::unique_ptr<CsgPolygon>>& cutters,
-                          const CutterGrid& grid) {
-  std::vector<int32_t> candidates;
+                          const CutterGrid& grid, std::vector<int32_t>& candidates) {
   // Pieces lie within the first face, so its candidates serve the whole chain.
   grid.Candidates(chain.front()->bounds, candidates);
+  // Only the cutters whose boxes meet the face's can meet it or its pieces.
+  const DBox3 whole = chain.front()->bounds;
+  candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                  [&](int32_t index) {
+                                    return BoundsApart(whole,
+                                                       cutters[static_cast<size_t>(index)]->bounds);
+                                  }),
+                   candidates.end());
+  chain.front()->clearOfOther = candidates.empty();
   for (size_t i = 0; i < chain.size(); ++i) {
     for (int32_t index : candidates) {
       CsgPolygon& p = *chain[i];
@@ -119,7 +130,109 @@ void SplitChainByPolygons(std::vector<std::unique_ptr<CsgPolygon>>& chain,
   }
 }
 
+// Corners of the result closer than this in position, normal and texture coordinates are one.
+constexpr float kCsgWeldTolerance = 1e-5f;
+
+// How far behind a face its ray starts, so that the faces of the other operand it lies on are
+// met; crossings up to the face itself are not counted.
+constexpr double kRayBehind = 1e-4;
+
+// Casts the ray of one face through the other operand's tree. The ray starts at the face's
+// centroid; when that lies on an edge line of a face of the other operand in the same plane
+// (a shared edge of two coplanar faces, or just beside one), points halfway to the first
+// corners are tried: cutting leaves each face wholly on or wholly off the faces it lies on,
+// so any point inside it tells.
+RayCount CastFromFace(BspNode3& tree, const CsgPolygon& polygon, double rayLength) {
+  const DPoint3 n = NormalOf(polygon.plane);
+  DPoint3 centroid;
+  for (const DMeshVertex& v : polygon.corners) centroid = centroid + v.position;
+  centroid = centroid * (1.0 / static_cast<double>(polygon.corners.size()));
+  const size_t others = std::min<size_t>(polygon.corners.size(), 3);
+  RayCount count;
+  for (size_t k = 0; k <= others; ++k) {
+    const DPoint3 from = k == 0 ? centroid : (centroid + polygon.corners[k - 1].position) * 0.5;
+    RayCountQuery query;
+    query.start = from - n * kRayBehind;
+    query.end = query.start + n * rayLength;
+    query.direction = query.end - query.start;
+    query.direction.Normalize();
+    query.countFrom = kRayBehind;
+    query.stopWhenStartUnclear = k < others;
+    count = tree.CountCrossings(query);
+    if (!count.startUnclear) break;
+  }
+  return count;
+}
+
+// Numbers the patches of faces clear of the other operand that hang together by shared
+// edges (corners equal to the bit); -1 for the others. Returns the number of patches.
+int32_t NumberClearPatches(const std::vector<std::unique_ptr<CsgPolygon>>& polygons,
+                           std::vector<int32_t>& patch) {
+  struct PositionHash {
+    size_t operator()(const DPoint3& p) const {
+      const std::hash<double> h;
+      return h(p.x) * 73856093u ^ h(p.y) * 19349663u ^ h(p.z) * 83492791u;
+    }
+  };
+  struct PositionEqual {
+    bool operator()(const DPoint3& a, const DPoint3& b) const {
+      return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
+  };
+  std::unordered_map<DPoint3, uint32_t, PositionHash, PositionEqual> corners;
+  std::unordered_map<uint64_t, int32_t> edges;
+  std::vector<int32_t> parent(polygons.size(), -1);
+  const auto root = [&](int32_t i) {
+    while (parent[static_cast<size_t>(i)] != i) {
+      parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+      i = parent[static_cast<size_t>(i)];
+    }
+    return i;
+  };
+  std::vector<uint32_t> ids;
+  for (size_t i = 0; i < polygons.size(); ++i) {
+    const CsgPolygon& polygon = *polygons[i];
+    if (!polygon.clearOfOther) continue;
+    const auto self = static_cast<int32_t>(i);
+    parent[i] = self;
+    ids.clear();
+    for (const DMeshVertex& v : polygon.corners) {
+      ids.push_back(
+          corners.try_emplace(v.position, static_cast<uint32_t>(corners.size())).first->second);
+    }
+    for (size_t k = 0; k < ids.size(); ++k) {
+      const uint32_t a = ids[k];
+      const uint32_t b = ids[(k + 1) % ids.size()];
+      const uint64_t key = a < b ? (uint64_t{a} << 32 | b) : (uint64_t{b} << 32 | a);
+      const auto [it, added] = edges.try_emplace(key, self);
+      if (!added) {
+        const int32_t x = root(it->second);
+        const int32_t y = root(self);
+        if (x != y) parent[static_cast<size_t>(std::max(x, y))] = std::min(x, y);
+      }
+    }
+  }
+  patch.assign(polygons.size(), -1);
+  std::vector<int32_t> numberOfRoot(polygons.size(), -1);
+  int32_t patches = 0;
+  for (size_t i = 0; i < polygons.size(); ++i) {
+    if (parent[i] < 0) continue;
+    int32_t& number = numberOfRoot[static_cast<size_t>(root(static_cast<int32_t>(i)))];
+    if (number < 0) number = patches++;
+    patch[i] = number;
+  }
+  return patches;
+}
+
 }  // namespace
+
+size_t DPlaneMap::Hash::operator()(const DPlane& p) const {
+  // Zero and minus zero are equal planes, so they must hash alike.
+  const auto bits = [](double v) { return std::hash<double>()(v == 0.0 ? 0.0 : v); };
+  size_t h = bits(p.a);
+  for (const double v : {p.b, p.c, p.d}) h = h * 1000003u ^ bits(v);
+  return h;
+}
 
 int32_t DPlaneMap::Find(const DPlane& plane) {
   const auto [it, added] = numbers_.try_emplace(plane, static_cast<int32_t>(planes.size()));
@@ -182,7 +295,14 @@ void PolygonList::ToMeshes(MeshList& out) const {
     for (const auto& polygon : polygons_) {
       if (polygon->material == static_cast<int32_t>(m)) builder.AddConvexPolygon(polygon->corners);
     }
-    if (!builder.indices.empty()) builder.EmitMesh(out, materials_[m], true);
+    if (builder.indices.empty()) continue;
+    // Welded, dropping only triangles without a face normal: a thin sliver along a seam is
+    // still part of the surface, and leaving it out would open the solid there.
+    WeldVertices(builder.weldList, builder.welded, builder.indices, kCsgWeldTolerance);
+    if (std::unique_ptr<Mesh> mesh =
+            Mesh::Create(materials_[m], builder.indices, builder.weldList)) {
+      out.push_back(std::move(mesh));
+    }
   }
 }
 
@@ -201,8 +321,9 @@ void PolygonList::SplitByPolygons(const PolygonList& other) {
   const CutterGrid grid(other.polygons_);
   tbb::parallel_for(tbb::blocked_range<size_t>(0, chains.size(), 16),
                     [&](const tbb::blocked_range<size_t>& range) {
+                      std::vector<int32_t> candidates;
                       for (size_t i = range.begin(); i != range.end(); ++i) {
-                        SplitChainByPolygons(chains[i], other.polygons_, grid);
+                        SplitChainByPolygons(chains[i], other.polygons_, grid, candidates);
                       }
                     });
   for (auto& chain : chains) {
@@ -212,29 +333,29 @@ void PolygonList::SplitByPolygons(const PolygonList& other) {
 
 void PolygonList::Classify(BspNode3& tree, bool keepOutside, bool dropCoplanarSame,
                            bool dropCoplanarOpposite, double rayLength) {
+  std::vector<int32_t> patch;
+  // Per patch: -1 not asked yet, else whether its faces stay.
+  std::vector<int8_t> patchKeeps(static_cast<size_t>(NumberClearPatches(polygons_, patch)), -1);
   std::vector<std::unique_ptr<CsgPolygon>> kept;
   kept.reserve(polygons_.size());
-  for (auto& polygon : polygons_) {
-    DPoint3 centroid;
-    for (const DMeshVertex& v : polygon->corners) centroid = centroid + v.position;
-    centroid = centroid * (1.0 / static_cast<double>(polygon->corners.size()));
-    const DPoint3 n = NormalOf(polygon->plane);
-    const DPoint3 start = centroid - n * 1e-4;
-    const DPoint3 end = start + n * rayLength;
-    DPoint3 direction = end - start;
-    direction.Normalize();
-    int coplanar = 0;
-    const int crossings = tree.CountRayHits(start, end, direction, coplanar);
+  for (size_t i = 0; i < polygons_.size(); ++i) {
+    int8_t* known = patch[i] < 0 ? nullptr : &patchKeeps[static_cast<size_t>(patch[i])];
     bool keep = false;
-    if (coplanar == 0) {
-      const bool inside = crossings % 2 == 1;
-      keep = inside != keepOutside;
-    } else if (coplanar > 0) {
-      keep = !dropCoplanarSame;
+    if (known && *known >= 0) {
+      keep = *known != 0;
     } else {
-      keep = !dropCoplanarOpposite;
+      const RayCount count = CastFromFace(tree, *polygons_[i], rayLength);
+      if (count.coplanar == 0) {
+        const bool inside = count.crossings % 2 == 1;
+        keep = inside != keepOutside;
+        if (known) *known = keep ? 1 : 0;
+      } else if (count.coplanar > 0) {
+        keep = !dropCoplanarSame;
+      } else {
+        keep = !dropCoplanarOpposite;
+      }
     }
-    if (keep) kept.push_back(std::move(polygon));
+    if (keep) kept.push_back(std::move(polygons_[i]));
   }
   polygons_ = std::move(kept);
 }
@@ -243,6 +364,7 @@ void PolygonList::Merge(const PolygonList& other, bool flip) {
   for (const auto& source : other.polygons_) {
     auto copy = std::make_unique<CsgPolygon>(*source);
     copy->splitPlanes.clear();
+    copy->clearOfOther = false;
     if (flip) copy->Flip();
     copy->material =
         source->material < 0
@@ -253,6 +375,7 @@ void PolygonList::Merge(const PolygonList& other, bool flip) {
 }
 
 void PolygonList::AddToTree(BspNode3& tree) const {
+  tree.ReservePolygons(polygons_.size());
   for (const auto& polygon : polygons_) tree.AddPolygon(polygon->corners, polygon->plane);
 }
 

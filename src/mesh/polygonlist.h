@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/geometry/dmeshvertex.h"
@@ -26,7 +26,8 @@ struct CompareDPlanes {
 };
 
 // Numbers the distinct planes of a solid boolean's two operands, so that a face remembers
-// which planes have cut it. Only grows.
+// which planes have cut it. Planes are one only when all four values are equal (as in
+// CompareDPlanes); they are looked up by hash, as their order is never needed. Only grows.
 class DPlaneMap {
  public:
   // The plane's number, entering it when new.
@@ -34,7 +35,15 @@ class DPlaneMap {
   std::vector<DPlane> planes;
 
  private:
-  std::map<DPlane, int32_t, CompareDPlanes> numbers_;
+  struct Hash {
+    size_t operator()(const DPlane& p) const;
+  };
+  struct Equal {
+    bool operator()(const DPlane& x, const DPlane& y) const {
+      return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d;
+    }
+  };
+  std::unordered_map<DPlane, int32_t, Hash, Equal> numbers_;
 };
 
 // One operand of a solid boolean: its convex faces and the materials they carry. Faces are
@@ -57,7 +66,8 @@ class PolygonList {
   int32_t FindOrAddMaterial(const MaterialRef& material);
   void Clear();
 
-  // Appends one welded mesh per material (faces without material are left out).
+  // Appends one welded mesh per material (faces without material are left out). Only
+  // triangles without a face normal are dropped, however thin the others.
   void ToMeshes(MeshList& out) const;
   // Appends each face's corner positions.
   void ToPointLists(std::vector<std::vector<DPoint3>>& out) const;
@@ -65,9 +75,11 @@ class PolygonList {
   // Cuts every face of this list by the planes of the faces of `other` that it meets. Faces are
   // cut in parallel, each with its own pieces.
   void SplitByPolygons(const PolygonList& other);
-  // Keeps or drops every face by one ray from just behind it along its normal through `tree`
-  // (the other operand): outside or inside by the parity of the crossings, and faces lying on
-  // a face of the other operand by how the two face. `rayLength` reaches past both operands.
+  // Keeps or drops every face by one ray along its normal through `tree` (the other operand):
+  // outside or inside by the parity of the crossings beyond the face, and faces lying on a face
+  // of the other operand by how the two face. The ray starts a little behind the face to meet
+  // the faces it lies on. Faces that cutting found clear of the other operand and that share
+  // edges take the answer of one ray for all. `rayLength` reaches past both operands.
   void Classify(BspNode3& tree, bool keepOutside, bool dropCoplanarSame, bool dropCoplanarOpposite,
                 double rayLength);
   // Appends copies of `other`'s faces (flipped when asked), with this list's materials.

@@ -92,9 +92,8 @@ const ResourceInfo* FindUserResourceInfo(ResourceInfoTable& table, std::string_v
   ResourceInfoFolder& user = table.userFolder;
   user = ResourceInfoFolder{};
   if (!IsCustomDataPath(path)) return nullptr;
-  const PathParts parts = SplitPath(path);
-  const std::string infPath = parts.drive + parts.folder + parts.name + ".inf";
-  if (!ReadResourceInfoFile(table, infPath, &user, path) || user.entries.empty()) return nullptr;
+  if (!ReadResourceInfoFile(table, ResourceInfoPathOf(path), &user, path) || user.entries.empty())
+    return nullptr;
   ResourceInfo& entry = user.entries.front();
   std::string folder = GetFullFolderOfPath(path);
   RemoveTrailingBackslash(folder);
@@ -104,6 +103,11 @@ const ResourceInfo* FindUserResourceInfo(ResourceInfoTable& table, std::string_v
 }
 
 }  // namespace
+
+std::string ResourceInfoPathOf(std::string_view file) {
+  const PathParts parts = SplitPath(file);
+  return parts.drive + parts.folder + parts.name + ".inf";
+}
 
 ResourceInfoTable* GetResourceInfoTable() { return installedInfoTable; }
 

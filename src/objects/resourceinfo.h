@@ -131,6 +131,10 @@ const std::string* FindResourceInfoValue(const ResourceInfoTable& table,
                                          const ResourceInfoFolder& folder,
                                          const ResourceInfo& entry, std::string_view column);
 
+// The path of the description of one file of the user's custom data: the ".inf" file of the
+// same name beside it.
+std::string ResourceInfoPathOf(std::string_view file);
+
 // Writes a per-file description: `folder` must hold exactly one entry and two columns more
 // than the entry has values (a display name is written as a "DisplayName" column), at least
 // three in all. The file (UTF-16LE with a byte-order mark, CR LF lines) holds the quoted

@@ -336,9 +336,15 @@ int SplitDPolygonByPlane(const DPlane& plane, const DPoint3* points, int count,
 
 int SplitDMeshPolygonByPlane(const DPlane& plane, const DMeshVertex* vertices, int count,
                              std::vector<DMeshVertex>& front, std::vector<DMeshVertex>& back) {
+  return SplitDMeshPolygonByPlane(plane, vertices, count, front, back, kDoubleSideTolerance);
+}
+
+int SplitDMeshPolygonByPlane(const DPlane& plane, const DMeshVertex* vertices, int count,
+                             std::vector<DMeshVertex>& front, std::vector<DMeshVertex>& back,
+                             double tolerance) {
   auto distance = [&plane](const DMeshVertex& v) { return plane.Distance(v.position); };
-  return SplitPolygonAtPlane(vertices, count, kDoubleSideTolerance, true, distance,
-                             CrossDMeshVertex, front, back);
+  return SplitPolygonAtPlane(vertices, count, tolerance, true, distance, CrossDMeshVertex, front,
+                             back);
 }
 
 void ClipDMeshPolygonsByFourPlanes(const DPlane planes[4],

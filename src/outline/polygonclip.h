@@ -105,6 +105,10 @@ int SplitDPolygonByPlane(const DPlane& plane, const DPoint3* points, int count,
                          std::vector<DPoint3>& front, std::vector<DPoint3>& back);
 int SplitDMeshPolygonByPlane(const DPlane& plane, const DMeshVertex* vertices, int count,
                              std::vector<DMeshVertex>& front, std::vector<DMeshVertex>& back);
+// The same with vertices within `tolerance` of the plane counting as on it.
+int SplitDMeshPolygonByPlane(const DPlane& plane, const DMeshVertex* vertices, int count,
+                             std::vector<DMeshVertex>& front, std::vector<DMeshVertex>& back,
+                             double tolerance);
 
 // Keeps in `polygons` the parts in front of all four planes, taken in order; parts behind a
 // plane are appended to `removed`. A polygon lying in a plane is dropped from both.

@@ -11,6 +11,7 @@
 #include "foundation/text/stringtable.h"
 #include "objects/prop.h"
 #include "objects/proptemplates.h"
+#include "objects/resourceinfo.h"
 #include "objects/typeids.h"
 #include "panels/textureimage.h"
 #include "persist/appservices.h"
@@ -134,9 +135,7 @@ bool ImportCustomPicture(int kind, std::string_view source, std::string_view des
   const std::string dataPath = MakeRelativeDataPath(target);
   LogMessage("Picture imported to %s", dataPath.c_str());
   if (plantInfo) {
-    const PathParts parts = SplitPath(target);
-    if (!WritePlantItemInfo(*plantInfo, parts.drive + parts.folder + parts.name + ".inf"))
-      return false;
+    if (!WritePlantItemInfo(*plantInfo, ResourceInfoPathOf(target))) return false;
     GetPlantModelCache().Refresh(dataPath);
   }
   if (host.fileReplaced) host.fileReplaced(dataPath);

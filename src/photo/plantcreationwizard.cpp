@@ -8,6 +8,7 @@
 
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
+#include "objects/resourceinfo.h"
 #include "objects/typeids.h"
 #include "panels/settingspage.h"
 #include "persist/appservices.h"
@@ -53,11 +54,6 @@ bool Exists(std::string_view path) {
   const std::optional<std::filesystem::path> native = Native(path);
   std::error_code error;
   return native && std::filesystem::is_regular_file(*native, error);
-}
-
-std::string InfoPathOf(std::string_view picture) {
-  const PathParts parts = SplitPath(picture);
-  return parts.drive + parts.folder + parts.name + ".inf";
 }
 
 // A file name made of a plant's name: nothing in it may lead out of the folder.
@@ -111,7 +107,7 @@ bool SaveCustomPlant(std::string_view pictureName, std::string_view target,
     ReportFileWriteError(picture);
     return false;
   }
-  if (!WritePlantItemInfo(info, InfoPathOf(picture))) {
+  if (!WritePlantItemInfo(info, ResourceInfoPathOf(picture))) {
     std::error_code error;
     if (older)
       platform::WriteFileAtomic(*native, *older);

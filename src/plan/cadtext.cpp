@@ -16,6 +16,7 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "persist/persiststream.h"
+#include "persist/settingsvalues.h"
 #include "plan/cadtextpage.h"
 #include "plan/uirtext.h"
 #include "render/device/device.h"
@@ -64,18 +65,6 @@ class CreatorCadText : public ControlCreator {
   void BuildPropTemplate() override { CadText::BuildPropTemplate(); }
 };
 
-// The font all runs share (empty when they differ; the list's first entry without characters).
-std::string CommonFontName(const RichText& text) {
-  if (text.empty()) return GetFontList().GetFontName(0);
-  const int32_t font = text.GetCommonFont();
-  return font < 0 ? std::string() : GetFontList().GetFontName(font);
-}
-
-// The style text of the bits every run has; "1111" (none) without characters.
-std::string CommonStyleText(const RichText& text) {
-  return RichText::GetStyleText(text.empty() ? 0 : text.GetCommonStyle());
-}
-
 const std::string* FindValue(const std::vector<Prop>& values, int32_t id) {
   const int index = FindPropIndex(values, id);
   return index < 0 ? nullptr : &values[static_cast<size_t>(index)].value;
@@ -91,10 +80,6 @@ Matrix PlacementMatrix(float scaleX, float scaleZ, float angle, const Point3& po
   m.RotateY(-Radians(angle));
   m.Translate(position);
   return m;
-}
-
-std::string PointText(const Point3& p) {
-  return FormatFloatShort(p.x) + "," + FormatFloatShort(p.y) + "," + FormatFloatShort(p.z);
 }
 
 Point3 ParsePoint(std::string_view text) {
@@ -134,8 +119,8 @@ void CadText::PutTextRows(std::vector<Prop>& props, const std::string& textValue
   PutProp(props, Prop(kGroupProp, GetResString(kGroupText), Prop::kGroup, "1", GetTypeName()));
   // The editor may align the text ("1") and refuses an empty one ("0").
   PutProp(props, Prop(kTextProp, textValue, UIRText::kType, GetResString(kTextCaption), "1", "0"));
-  PutProp(props, Prop(kFontProp, CommonFontName(text), Prop::kFontList));
-  PutProp(props, Prop(kStyleProp, CommonStyleText(text), Prop::kFontStyle,
+  PutProp(props, Prop(kFontProp, text.GetCommonFontName(), Prop::kFontList));
+  PutProp(props, Prop(kStyleProp, text.GetCommonStyleText(), Prop::kFontStyle,
                       GetResString(kStyleCaption) + "," + GetResString(kStyleItems)));
   PutProp(props, Prop(kAlignProp, std::to_string(text.alignment), Prop::kTextAlign,
                       GetResString(kAlignCaption) + "," + GetResString(kAlignItems), {}, "0"));
@@ -169,10 +154,6 @@ void CadText::Setup(const Point3& position, std::string_view plain, int32_t font
 }
 
 void CadText::SetupFromValues(const Point3& position, const std::vector<Prop>& values) {
-  const auto number = [&values](int32_t id, float fallback) {
-    const std::string* v = FindValue(values, id);
-    return v ? Number(*v) : fallback;
-  };
   const std::string* plain = FindValue(values, kTextProp);
   const std::string* font = FindValue(values, kFontProp);
   const std::string* style = FindValue(values, kStyleProp);
@@ -182,9 +163,11 @@ void CadText::SetupFromValues(const Point3& position, const std::vector<Prop>& v
         GetFontList().FindFontWithFallback(font ? *font : "Arial"),
         style ? StyleMaskFromText(*style) : 0,
         color ? SwapRedBlue(static_cast<uint32_t>(ParseCInteger(*color))) : 0xFFFFFFFFu,
-        number(kHeightProp, Height), number(kAngleProp, Angle),
+        GetPropValueFloat(values, kHeightProp, Height),
+        GetPropValueFloat(values, kAngleProp, Angle),
         alignment ? static_cast<int32_t>(ParseCInteger(*alignment)) : 0,
-        number(kLineSpacingProp, LineSpacing), number(kTransparencyProp, Transparency));
+        GetPropValueFloat(values, kLineSpacingProp, LineSpacing),
+        GetPropValueFloat(values, kTransparencyProp, Transparency));
 }
 
 void CadText::AssignRenderPriority(const SceneObjectList& objects) {
@@ -306,6 +289,9 @@ void CadText::RotateAbout(const Matrix& /*start*/, const Point3& center, const P
   Pos = p;
   constexpr float kTurn = 2.0f * kPiF;
   float r = FiniteOr(baseAngle - deltaAngle, 0.0f);
+  // An angle typed or read far out of range: whole turns come off at once, or the steps below
+  // would not change it and never end.
+  if (std::fabs(r) > 2.0f * kTurn) r = std::fmod(r, kTurn);
   while (r < 0.0f) r += kTurn;
   while (r > kTurn) r -= kTurn;
   Angle = Degrees(r);
@@ -372,7 +358,7 @@ void CadText::Save(PersistStream& stream) {
   Object::Save(stream);
   stream.WriteUInt("RenderPriority", renderPriority);
   stream.WriteInt("Version", kFileVersion);
-  stream.WriteEntry("Pos", PointText(Pos));
+  stream.WriteEntry("Pos", detail::PointText(Pos));
   stream.WriteFloat("Height", Height);
   text.WriteToStream(stream);
   stream.WriteFloat("Angle", Angle);
@@ -493,13 +479,13 @@ void CadText::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       value = text.SaveToHex();
       break;
     case kFontProp:
-      value = CommonFontName(text);
+      value = text.GetCommonFontName();
       break;
     case kAlignProp:
       value = std::to_string(text.alignment);
       break;
     case kStyleProp:
-      value = CommonStyleText(text);
+      value = text.GetCommonStyleText();
       break;
     case kHeightProp:
       value = FormatFixed(Height, 6);

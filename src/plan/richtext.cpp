@@ -244,6 +244,22 @@ std::string RichText::GetStyleText(int32_t style) {
   return text;
 }
 
+std::string RichText::GetCommonFontName() const {
+  if (empty()) return GetFontList().GetFontName(0);
+  const int32_t font = GetCommonFont();
+  return font < 0 ? std::string() : GetFontList().GetFontName(font);
+}
+
+std::string RichText::GetCommonStyleText() const {
+  return GetStyleText(empty() ? 0 : GetCommonStyle());
+}
+
+const RichRun& RichText::RunOf(const RichChar& c) const {
+  static const RichRun kDefaultRun{};
+  return c.run >= 0 && static_cast<size_t>(c.run) < runs.size() ? runs[static_cast<size_t>(c.run)]
+                                                                : kDefaultRun;
+}
+
 std::string RichText::GetPlainText() const {
   std::u16string units;
   units.reserve(chars.size());
@@ -269,9 +285,7 @@ void RichText::Compact() {
   while (chars.size() > 1 && IsWhiteSpace(chars.back().character)) chars.pop_back();
   std::vector<RichRun> used;
   for (RichChar& c : chars) {
-    const RichRun run = c.run >= 0 && static_cast<size_t>(c.run) < runs.size()
-                            ? runs[static_cast<size_t>(c.run)]
-                            : RichRun{};
+    const RichRun run = RunOf(c);
     const auto found = std::find_if(used.begin(), used.end(),
                                     [&run](const RichRun& u) { return u.SameFormat(run); });
     if (found != used.end()) {

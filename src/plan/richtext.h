@@ -97,6 +97,15 @@ class RichText {
   int32_t GetCommonStyle() const;
   // "2" for a set bit, "1" for a clear one: bold, italic, underline, strike-out.
   static std::string GetStyleText(int32_t style);
+  // The face name all runs share, as a font row shows it: empty when they differ, the font
+  // list's first face for a text without characters.
+  std::string GetCommonFontName() const;
+  // The style text of the bits all runs share; "1111" (none) without characters.
+  std::string GetCommonStyleText() const;
+
+  // The run of `c`; a default run (regular, opaque black, font -1) for a character whose run
+  // is not in the table.
+  const RichRun& RunOf(const RichChar& c) const;
 
   // The characters as UTF-8.
   std::string GetPlainText() const;

@@ -30,8 +30,7 @@ void RichText::WriteToRichEdit(platform::RichEdit& edit) const {
   formats.reserve(chars.size());
   for (const RichChar& c : chars) {
     units.push_back(c.character);
-    const bool valid = c.run >= 0 && static_cast<size_t>(c.run) < runs.size();
-    formats.push_back(valid ? ToCharFormat(runs[static_cast<size_t>(c.run)]) : ToCharFormat({}));
+    formats.push_back(ToCharFormat(RunOf(c)));
   }
   edit.SetContent(units, formats);
   edit.SetAlignment(alignment);

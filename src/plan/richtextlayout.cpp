@@ -22,14 +22,6 @@ constexpr float kEmptyExtent = 0.1f;
 constexpr int kSpanMargin = 2;
 constexpr float kFarPixels = 16777216.0f;
 
-// The run a character uses; characters that point past the run table use a default run.
-const RichRun& RunOf(const RichText& text, const RichChar& c) {
-  static const RichRun kDefaultRun{};
-  return c.run >= 0 && static_cast<size_t>(c.run) < text.runs.size()
-             ? text.runs[static_cast<size_t>(c.run)]
-             : kDefaultRun;
-}
-
 struct MeasuredSpan {
   RichTextSpan span;
   int ascent = 0;
@@ -55,9 +47,9 @@ RichTextLayout LayOutRichText(const RichText& text, float lineSpacing) {
     const std::vector<RichChar>& line = lines[i];
     size_t start = 0;
     while (start < line.size()) {
-      const RichRun& run = RunOf(text, line[start]);
+      const RichRun& run = text.RunOf(line[start]);
       size_t end = start + 1;
-      while (end < line.size() && RunOf(text, line[end]).SameFormat(run)) ++end;
+      while (end < line.size() && text.RunOf(line[end]).SameFormat(run)) ++end;
       MeasuredSpan piece;
       GetRichCharsText(piece.span.text, line.data() + start, end - start);
       piece.span.font = ScreenFontDesc(run.font, RichTextLayout::kLayoutPixels, run.style);

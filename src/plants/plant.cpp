@@ -5,10 +5,10 @@
 #include <numbers>
 #include <utility>
 
+#include "environment/leaf.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/plane.h"
-#include "foundation/math/random.h"
 #include "foundation/math/screenrect.h"
 #include "foundation/math/triangles.h"
 #include "foundation/text/numbertext.h"
@@ -454,7 +454,7 @@ void Plant::PostUpdate() {
   const float now = GetRenderInputs().animationClock;
   if (now < nextLeafTime) return;
   model->SpawnFallingLeaf(*this);
-  nextLeafTime = now + 0.5f + 1.5f * RandomUnit();
+  nextLeafTime = NextLeafDropTime(now);
 }
 
 // ---- Drawing and picking --------------------------------------------------------------------

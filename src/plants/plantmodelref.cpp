@@ -5,7 +5,6 @@
 
 #include "environment/leaf.h"
 #include "foundation/math/matrix.h"
-#include "foundation/math/random.h"
 #include "models/model.h"
 
 namespace caldrix {
@@ -27,12 +26,8 @@ PlantModelRef::PlantModelRef(std::string_view plantPath, float ageMonths, uint32
 
 void PlantModelRef::SpawnFallingLeaf(Object& plant) {
   Model* shown = model();
-  if (!shown || kind() != kPlantSeed || instance->fallLeaves.empty()) return;
-  const int last = static_cast<int>(instance->fallLeaves.size()) - 1;
-  std::shared_ptr<Model> leaf = instance->fallLeaves[static_cast<size_t>(RandomInt(last))];
-  const Box3 box = shown->GetBounds();
-  if (box.IsEmpty()) return;
-  DropLeaf(plant, std::move(leaf), box);
+  if (!shown || kind() != kPlantSeed) return;
+  DropRandomLeaf(plant, instance->fallLeaves, shown->GetBounds());
 }
 
 void PlantModelRef::UpdateScale() {

@@ -61,12 +61,12 @@ struct Segment {
 
 }  // namespace
 
-void ObjectBoxTree::Set(Object* object, const Box3& box) {
+bool ObjectBoxTree::Set(Object* object, const Box3& box) {
   auto [at, added] = index_.try_emplace(object, static_cast<uint32_t>(entries_.size()));
   if (added) {
     entries_.push_back({object, box});
     if (entries_.size() - built_ > kLooseEntries) rebuild_.store(true, std::memory_order_release);
-    return;
+    return true;
   }
   Entry& entry = entries_[at->second];
   if (at->second < built_) {
@@ -80,11 +80,12 @@ void ObjectBoxTree::Set(Object* object, const Box3& box) {
     }
   }
   entry.box = box;
+  return false;
 }
 
-void ObjectBoxTree::Remove(Object* object) {
+bool ObjectBoxTree::Remove(Object* object) {
   auto at = index_.find(object);
-  if (at == index_.end()) return;
+  if (at == index_.end()) return false;
   Entry& entry = entries_[at->second];
   entry.object = nullptr;
   entry.box = Box3{};
@@ -95,6 +96,7 @@ void ObjectBoxTree::Remove(Object* object) {
     if (removed_ > kLooseEntries + built_ / 2) rebuild_.store(true, std::memory_order_release);
   }
   index_.erase(at);
+  return true;
 }
 
 void ObjectBoxTree::Clear() {

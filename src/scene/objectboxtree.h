@@ -21,9 +21,10 @@ class Object;
 class ObjectBoxTree {
  public:
   // Files `object` with `box`, or gives it `box` when it is filed. An empty box is never met.
-  void Set(Object* object, const Box3& box);
-  // Forgets `object` (nothing when it is not filed).
-  void Remove(Object* object);
+  // True when `object` was not filed before.
+  bool Set(Object* object, const Box3& box);
+  // Forgets `object` (nothing when it is not filed). True when it was filed.
+  bool Remove(Object* object);
   void Clear();
   size_t Size() const { return index_.size(); }
   // The objects filed, in no particular order.

@@ -133,6 +133,7 @@ void SpatialGrid::Clear() {
     }
   }
   tree_.Clear();
+  terrainKinds_ = 0;
   cells_.reset();
   cellsX_ = cellsZ_ = 0;
   cellSizeX_ = cellSizeZ_ = invCellSizeX_ = invCellSizeZ_ = 0.0f;
@@ -285,7 +286,7 @@ void SpatialGrid::UpdateObject(Object* object) {
 void SpatialGrid::FileInTree(Object* object, const Box3& box) {
   const CellRange range = RangeOf(*object);
   if (range.IsEmpty()) {
-    tree_.Remove(object);
+    TakeFromTree(object);
     return;
   }
   Box3 b = box;
@@ -297,7 +298,11 @@ void SpatialGrid::FileInTree(Object* object, const Box3& box) {
     b.minZ = std::min(b.minZ, range.z0 * cellSizeZ_);
     b.maxZ = std::max(b.maxZ, range.z1 * cellSizeZ_);
   }
-  tree_.Set(object, PickBox(b));
+  if (tree_.Set(object, PickBox(b)) && object->IsTerrain()) ++terrainKinds_;
+}
+
+void SpatialGrid::TakeFromTree(Object* object) {
+  if (tree_.Remove(object) && object->IsTerrain()) --terrainKinds_;
 }
 
 // The box in which an object's pick hits lie: `box`, reaching down (or up) to the ground plane
@@ -373,7 +378,7 @@ void SpatialGrid::RemoveObject(Object* object) {
     }
   }
   SetRange(*object, CellRange{});
-  tree_.Remove(object);
+  TakeFromTree(object);
 }
 
 std::vector<Object*> SpatialGrid::ObjectsInCell(int32_t x, int32_t z) const {
@@ -500,7 +505,12 @@ void SpatialGrid::RayTest(PickRecord& pick) {
     // The objects whose pick boxes the ray meets: those of the overflow cell first, then each
     // in the first cell of its own that the walk crosses.
     Candidates candidates;
-    {
+    // Whether any filed object may be offered at all: a pick for the ground alone passes every
+    // other kind over (see TestObject) and need not ask the tree.
+    const int32_t mask = pick.flags;
+    const bool offersObjects =
+        (mask & 0xE0000) != 0 || ((mask & PickRecord::kTerrainMask) && terrainKinds_ > 0);
+    if (offersObjects) {
       std::vector<Object*> met;
       tree_.Query(pick.start, pick.end, met);
       candidates.list.reserve(met.size());
@@ -576,7 +586,9 @@ void SpatialGrid::RayTest(PickRecord& pick) {
                std::min(ya, yb) <= cell.groundHi + margin;
       };
       for (int32_t visited = 0; visited < limit; ++visited) {
-        if (!(x == 0 && z == 0)) {
+        if (!pickTiles && !candidates.all.Contains(x, z)) {
+          // No tile to pick and no object left to offer here: only the walk goes on.
+        } else if (!(x == 0 && z == 0)) {
           Cell& cell = CellAt(x, z);
           const Box3& bounds = Bounds(cell);
           if (BoxesMeet(bounds, pick.rayBox) &&
@@ -595,12 +607,21 @@ void SpatialGrid::RayTest(PickRecord& pick) {
         // Never step past the end cell on an axis (rounding at a boundary).
         const bool canX = x != endX;
         const bool canZ = z != endZ;
+        double enter = t1;
         if (canX && (!canZ || nextX <= nextZ)) {
+          enter = nextX;
           x += stepX;
           nextX += deltaX;
         } else if (canZ) {
+          enter = nextZ;
           z += stepZ;
           nextZ += deltaZ;
+        }
+        // With every object offered, only tiles are left, and a tile's hits lie over its cell:
+        // once the next cell begins clearly beyond the best hit, none of them can be nearer.
+        if (pick.hit && candidates.Empty() &&
+            enter * pick.length > pick.bestDistance * (1.0 + 1e-5) + 1.0) {
+          break;
         }
       }
     }

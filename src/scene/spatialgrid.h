@@ -102,6 +102,7 @@ class SpatialGrid {
   void TestCandidates(PickRecord& pick, Cell& cell, Candidates& candidates);
   Box3 PickBox(const Box3& box) const;
   void FileInTree(Object* object, const Box3& box);
+  void TakeFromTree(Object* object);
 
   SceneTerrain* terrain_ = nullptr;
   Object* terrainObject_ = nullptr;
@@ -114,6 +115,9 @@ class SpatialGrid {
   float invCellSizeX_ = 0.0f;
   float invCellSizeZ_ = 0.0f;
   ObjectBoxTree tree_;
+  // Objects of the ground's own kind filed in the tree (the design's ground is not filed): a
+  // pick for the ground alone need not ask the tree when there are none.
+  size_t terrainKinds_ = 0;
   std::deque<Node> nodeStore_;
   Node* freeNodes_ = nullptr;
   size_t freeCount_ = 0;

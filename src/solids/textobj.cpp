@@ -57,18 +57,6 @@ std::string TextValueText(float value) { return FormatFixed(value, 6); }
 
 int32_t g_textModelCounter = 0;
 
-// The font all runs share (empty when they differ; the list's first entry without characters).
-std::string CommonFontName(const RichText& text) {
-  if (text.empty()) return GetFontList().GetFontName(0);
-  const int32_t font = text.GetCommonFont();
-  return font < 0 ? std::string() : GetFontList().GetFontName(font);
-}
-
-// The style text of the bits all runs share.
-std::string CommonStyleText(const RichText& text) {
-  return RichText::GetStyleText(text.empty() ? 0 : text.GetCommonStyle());
-}
-
 // The colour row's ARGB value of the colour all runs share (0 when they differ).
 uint32_t CommonColorArgb(const RichText& text) { return SwapRedBlue(text.GetColor()); }
 
@@ -79,8 +67,8 @@ void PutTextRows(std::vector<Prop>& props, const Text& text, const std::string& 
   // The editor may align the text ("1") and refuses an empty one ("0").
   PutProp(props,
           Prop(Text::kTextRow, textValue, UIRText::kType, GetResString(kTextCaption), "1", "0"));
-  PutProp(props, Prop(Text::kFontRow, CommonFontName(text.text), Prop::kFontList));
-  PutProp(props, Prop(Text::kStyleRow, CommonStyleText(text.text), Prop::kFontStyle,
+  PutProp(props, Prop(Text::kFontRow, text.text.GetCommonFontName(), Prop::kFontList));
+  PutProp(props, Prop(Text::kStyleRow, text.text.GetCommonStyleText(), Prop::kFontStyle,
                       GetResString(kStyleCaption) + "," + GetResString(kStyleItems)));
   PutProp(props, Prop(Text::kAlignRow, std::to_string(text.text.alignment), Prop::kTextAlign,
                       GetResString(kAlignCaption) + "," + GetResString(kAlignItems), {}, "0"));
@@ -344,13 +332,13 @@ void Text::GetProp(int32_t id, std::string& value, PropExtra* extra) {
       value = text.SaveToHex();
       break;
     case kFontRow:
-      value = CommonFontName(text);
+      value = text.GetCommonFontName();
       break;
     case kAlignRow:
       value = std::to_string(text.alignment);
       break;
     case kStyleRow:
-      value = CommonStyleText(text);
+      value = text.GetCommonStyleText();
       break;
     case kHeightRow:
       value = TextValueText(Height);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
@@ -174,6 +175,15 @@ bool HDTreeStyle::Load(PersistStream& stream) {
   for (Range* range : {&trunkSpacing, &trunkYaw, &trunkPitch, &trunkRoll}) ClampTreeRange(*range);
   for (HDTreeLevel& level : levels) level.ClampValues();
   return present;
+}
+
+std::vector<std::shared_ptr<Model>> HDTreeStyle::GetFallingLeafModels() {
+  std::vector<std::shared_ptr<Model>> leaves;
+  for (HDTreeFoliage& slot : foliage) {
+    if (!slot.enabled || !slot.fallInWind) continue;
+    if (std::shared_ptr<Model> leaf = slot.GetLeafModel()) leaves.push_back(std::move(leaf));
+  }
+  return leaves;
 }
 
 void HDTreeStyle::Blend(HDTreeStyle& dst, const HDTreeStyle& a, const HDTreeStyle& b,

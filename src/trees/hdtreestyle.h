@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/curves/range.h"
 #include "trees/hdtreefoliage.h"
@@ -54,6 +56,10 @@ struct HDTreeStyle {
   // of a file (0 for numbers and flags); values outside their limits are clamped. False when
   // the style's first key is missing: the text ended or holds no style here.
   bool Load(PersistStream& stream);
+
+  // The one-leaf model of every enabled slot whose leaves fall in the wind, in slot order
+  // (each made once and kept by its slot).
+  std::vector<std::shared_ptr<Model>> GetFallingLeafModels();
 
   // dst must be a copy of a: it becomes the blend of a and b at `factor` (0..1). Trunk count
   // and every shaping Range blend; foliage slots take b's settings above 0.5; age, seasons,

@@ -8,7 +8,6 @@
 #include "foundation/math/clamp.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/pickrecord.h"
-#include "foundation/math/random.h"
 #include "foundation/text/numbertext.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -413,19 +412,12 @@ void PlantEditor::PostUpdate() {
     const size_t index = all ? static_cast<size_t>(style) : 0;
     if (index < models_.size()) SpawnFallingLeaf(style, models_[index]->GetBounds());
   }
-  NextLeafTime = now + 0.5f + 1.5f * RandomUnit();
+  NextLeafTime = NextLeafDropTime(now);
 }
 
 void PlantEditor::SpawnFallingLeaf(int32_t style, const Box3& box) {
   if (style < 0 || static_cast<size_t>(style) >= seed_->styles.size() || box.IsEmpty()) return;
-  std::vector<std::shared_ptr<Model>> leaves;
-  for (HDTreeFoliage& slot : seed_->styles[static_cast<size_t>(style)]->foliage) {
-    if (!slot.enabled || !slot.fallInWind) continue;
-    if (std::shared_ptr<Model> leaf = slot.GetLeafModel()) leaves.push_back(std::move(leaf));
-  }
-  if (leaves.empty()) return;
-  const int last = static_cast<int>(leaves.size()) - 1;
-  DropLeaf(*this, leaves[static_cast<size_t>(RandomInt(last))], box);
+  DropRandomLeaf(*this, seed_->styles[static_cast<size_t>(style)]->GetFallingLeafModels(), box);
 }
 
 // ---- Foliage list ------------------------------------------------------------------------

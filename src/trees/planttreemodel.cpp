@@ -39,18 +39,13 @@ bool BuildPlantTreeModel(const HDTreeSeed& seed, float ageMonths, uint32_t seaso
 }
 
 std::vector<std::shared_ptr<Model>> GetFallLeafModels(const HDTreeSeed& seed, float ageMonths) {
-  std::vector<std::shared_ptr<Model>> leaves;
   int32_t lo = 0;
   int32_t hi = 0;
   float factor = 0.0f;
-  if (!seed.FindStylePair(ageMonths, kAutumn, lo, hi, factor)) return leaves;
+  if (!seed.FindStylePair(ageMonths, kAutumn, lo, hi, factor)) return {};
   HDTreeStyle style;
   seed.GetBlendedStyle(style, lo, hi, factor);
-  for (HDTreeFoliage& slot : style.foliage) {
-    if (!slot.enabled || !slot.fallInWind) continue;
-    if (std::shared_ptr<Model> leaf = slot.GetLeafModel()) leaves.push_back(std::move(leaf));
-  }
-  return leaves;
+  return style.GetFallingLeafModels();
 }
 
 }  // namespace caldrix

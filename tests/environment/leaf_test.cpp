@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "foundation/math/box3.h"
 #include "foundation/math/random.h"
 #include "foundation/surfaceheight.h"
 #include "models/model.h"
+#include "objects/objectsfixture.h"
 
 namespace caldrix {
 namespace {
@@ -102,6 +105,39 @@ TEST(LeafTest, ALeafThatNeverLandsEndsAfterItsLongestFall) {
   while (leaf.Step(now, 1.0f) && now < 1000) now += 1.0f;
   EXPECT_NEAR(now, Leaf::kLongestFall, 1.0f);
   SetSurfaceHeightSource(nullptr);
+}
+
+TEST(LeafTest, ThePlantsNextLeafDropsHalfASecondToTwoSecondsLaterInOneDraw) {
+  for (uint32_t seed : {0u, 3u, 999u, 123456u}) {
+    RandomState = seed;
+    RandomUnit();
+    const uint32_t afterOneDraw = RandomState;
+    RandomState = seed;
+    const float next = NextLeafDropTime(100.0f);
+    EXPECT_EQ(RandomState, afterOneDraw) << seed;
+    EXPECT_GE(next, 100.5f) << seed;
+    EXPECT_LE(next, 102.0f) << seed;
+  }
+}
+
+// Which leaf drops is one draw, made only when there is a leaf to choose: a plant without
+// falling leaves leaves the program's random sequence as it was.
+TEST(LeafTest, ARandomLeafIsDrawnOnlyWhenThereIsOne) {
+  test::TestObject owner({-1, 0}, kPlantTypeId);
+  const Box3 box{0, 0, 0, 10, 10, 10};
+  RandomState = 17;
+  EXPECT_EQ(DropRandomLeaf(owner, {}, box), nullptr);
+  EXPECT_EQ(RandomState, 17u);
+
+  const std::vector<std::shared_ptr<Model>> leaves = {std::make_shared<Model>("a"),
+                                                      std::make_shared<Model>("b")};
+  RandomState = 17;
+  RandomInt(1);
+  const uint32_t afterOneDraw = RandomState;
+  RandomState = 17;
+  // Nowhere to drop it (an empty box), or no object table to make it in: no leaf.
+  EXPECT_EQ(DropRandomLeaf(owner, leaves, Box3{}), nullptr);
+  EXPECT_EQ(RandomState, afterOneDraw);
 }
 
 }  // namespace

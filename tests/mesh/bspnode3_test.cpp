@@ -77,5 +77,43 @@ TEST(BspNode3Test, FewFacesStayOneLeaf) {
   EXPECT_EQ(tree.CountRayHits({-1, 0, 0.2}, {9, 0, 0.2}, {1, 0, 0}, coplanar), 0);
 }
 
+TEST(BspNode3Test, AStartCountsAsOnAFaceOnlyInsideIt) {
+  // One triangle in the plane y = 0 facing up, and a parallel one at y = 5 facing down.
+  BspNode3 tree;
+  tree.AddPolygon(std::vector<DPoint3>{{0, 0, 0}, {0, 0, 10}, {10, 0, 0}}, {0, 1, 0, 0});
+  tree.AddPolygon(std::vector<DPoint3>{{0, 5, 0}, {10, 5, 0}, {0, 5, 10}}, {0, -1, 0, 5});
+  tree.Build(0);
+  struct {
+    const char* name;
+    DPoint3 start;
+    double countFrom;
+    int crossings;
+    int coplanar;
+    bool startUnclear;
+  } cases[] = {
+      {"inside the face", {2, -1e-4, 2}, 0.0, 2, 1, false},
+      // Within the face's box but beside the triangle: not on it.
+      {"beside the face in its plane", {8, -1e-4, 8}, 0.0, 0, 0, false},
+      // Just beside its long edge, within the edge tolerance: the face cannot tell.
+      {"beside an edge", {5.004, -1e-4, 5.004}, 0.0, 0, 0, true},
+      // The face the ray starts behind is not counted when counting begins past it.
+      {"counting past the start face", {2, -1e-4, 2}, 1e-4 * 2, 1, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RayCountQuery query;
+    query.start = c.start;
+    query.end = c.start + DPoint3{0, 100, 0};
+    query.direction = {0, 1, 0};
+    query.countFrom = c.countFrom;
+    query.stopWhenStartUnclear = true;
+    const RayCount count = tree.CountCrossings(query);
+    EXPECT_EQ(count.startUnclear, c.startUnclear);
+    if (c.startUnclear) continue;
+    EXPECT_EQ(count.crossings, c.crossings);
+    EXPECT_EQ(count.coplanar, c.coplanar);
+  }
+}
+
 }  // namespace
 }  // namespace caldrix

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -86,12 +87,43 @@ MeshList RunCsg(const Mesh& a, const Mesh& b, CsgOperation operation) {
   return out;
 }
 
-struct CsgVolumeCase {
+// A latitude-longitude sphere of 2 · slices · (stacks - 1) triangles around `centre`.
+std::unique_ptr<Mesh> CsgSphere(const Point3& centre, double radius, int slices, int stacks) {
+  std::vector<MeshVertex> vertices;
+  const auto add = [&](double theta, double phi) {
+    const Point3 n{static_cast<float>(std::sin(theta) * std::cos(phi)),
+                   static_cast<float>(std::cos(theta)),
+                   static_cast<float>(std::sin(theta) * std::sin(phi))};
+    vertices.push_back({centre + n * static_cast<float>(radius), n, 0.0f, 0.0f});
+  };
+  add(0.0, 0.0);
+  for (int i = 1; i < stacks; ++i) {
+    for (int j = 0; j < slices; ++j) add(kPi * i / stacks, kTwoPi * j / slices);
+  }
+  add(kPi, 0.0);
+  const auto ring = [&](int i, int j) { return 1 + (i - 1) * slices + (j % slices); };
+  const int south = static_cast<int>(vertices.size()) - 1;
+  std::vector<int32_t> indices;
+  for (int j = 0; j < slices; ++j) {
+    indices.insert(indices.end(), {0, ring(1, j + 1), ring(1, j)});
+    for (int i = 1; i + 1 < stacks; ++i) {
+      indices.insert(indices.end(), {ring(i, j), ring(i, j + 1), ring(i + 1, j)});
+      indices.insert(indices.end(), {ring(i, j + 1), ring(i + 1, j + 1), ring(i + 1, j)});
+    }
+    indices.insert(indices.end(), {south, ring(stacks - 1, j), ring(stacks - 1, j + 1)});
+  }
+  return Mesh::Create({}, indices, vertices);
+}
+
+struct CsgPairCase {
   std::string name;
   std::unique_ptr<Mesh> (*first)();
   std::unique_ptr<Mesh> (*second)();
-  CsgOperation operation;
-  double volume;  // 0: an empty result
+  double overlap;  // the volume of the intersection; 0: the solids share no volume
+  // Relative tolerance of `overlap`: 1e-3 where it is exact for the faceted solids; looser
+  // where the formula is the smooth solids' (the other results are then checked against the
+  // measured intersection).
+  double overlapTolerance;
 };
 
 std::unique_ptr<Mesh> UnitBox() { return CsgBox(Box3{0, 0, 0, 100, 100, 100}); }
@@ -103,46 +135,88 @@ std::unique_ptr<Mesh> FlushBox() { return CsgBox(Box3{50, 0, 30, 150, 100, 130})
 std::unique_ptr<Mesh> NeighbourBox() { return CsgBox(Box3{100, 0, 0, 200, 100, 100}); }
 // Runs through UnitBox from below to above.
 std::unique_ptr<Mesh> PierceCylinder() { return CsgCylinder(50, -20, 50, 30, 140); }
+// Stands on UnitBox's ground at its centre and rises through its top.
+std::unique_ptr<Mesh> GroundCylinder() { return CsgCylinder(50, 0, 50, 30, 140); }
+// Stands on UnitBox's ground and is as tall: bottom and top both lie in UnitBox's faces.
+std::unique_ptr<Mesh> FlushCylinder() { return CsgCylinder(50, 0, 50, 30, 100); }
+// Stands on UnitBox's ground off its centre, wholly inside its footprint.
+std::unique_ptr<Mesh> OffCentreCylinder() { return CsgCylinder(70, 0, 35, 20, 140); }
+// Stands on UnitBox's ground with its axis in UnitBox's side x = 100: half of it is inside.
+std::unique_ptr<Mesh> SideCylinder() { return CsgCylinder(100, 0, 50, 30, 140); }
+constexpr double kCsgSphereRadius = 100.0;
+std::unique_ptr<Mesh> FirstSphere() { return CsgSphere({0, 0, 0}, kCsgSphereRadius, 48, 24); }
+// A third of a radius from FirstSphere: the two surfaces meet at a shallow angle.
+std::unique_ptr<Mesh> SecondSphere() {
+  return CsgSphere({static_cast<float>(kCsgSphereRadius / 3), 7.0f, 3.0f}, kCsgSphereRadius, 48,
+                   24);
+}
 
-TEST(CsgSolidTest, VolumesOfBooleansFollowTheFormulas) {
-  const double cylinderInBox = PrismVolume(30, 100);
-  const double cylinder = PrismVolume(30, 140);
-  const CsgVolumeCase cases[] = {
-      {"box union", UnitBox, ShiftedBox, CsgOperation::CsgUnion, 2e6 - 280000},
-      {"box subtract", UnitBox, ShiftedBox, CsgOperation::CsgSubtract, 1e6 - 280000},
-      {"box intersect", UnitBox, ShiftedBox, CsgOperation::CsgIntersect, 280000},
-      {"flush union", UnitBox, FlushBox, CsgOperation::CsgUnion, 2e6 - 350000},
-      {"flush subtract", UnitBox, FlushBox, CsgOperation::CsgSubtract, 1e6 - 350000},
-      {"flush intersect", UnitBox, FlushBox, CsgOperation::CsgIntersect, 350000},
-      {"touching union", UnitBox, NeighbourBox, CsgOperation::CsgUnion, 2e6},
-      {"touching subtract", UnitBox, NeighbourBox, CsgOperation::CsgSubtract, 1e6},
-      {"cylinder union", UnitBox, PierceCylinder, CsgOperation::CsgUnion,
-       1e6 + cylinder - cylinderInBox},
-      {"cylinder subtract", UnitBox, PierceCylinder, CsgOperation::CsgSubtract,
-       1e6 - cylinderInBox},
-      {"cylinder intersect", UnitBox, PierceCylinder, CsgOperation::CsgIntersect, cylinderInBox},
-      {"cylinder minus box", PierceCylinder, UnitBox, CsgOperation::CsgSubtract,
-       cylinder - cylinderInBox},
-      {"self union", UnitBox, UnitBox, CsgOperation::CsgUnion, 1e6},
-      {"self subtract", UnitBox, UnitBox, CsgOperation::CsgSubtract, 0},
-      {"self intersect", UnitBox, UnitBox, CsgOperation::CsgIntersect, 1e6},
+// The lens two spheres of radius r, d apart, have in common.
+double LensVolume(double r, double d) { return kPi * (4 * r + d) * (2 * r - d) * (2 * r - d) / 12; }
+
+TEST(CsgSolidTest, EveryOperationGivesAClosedSolidWithTheVolumeOfItsParts) {
+  const double sphereDistance =
+      std::sqrt(kCsgSphereRadius * kCsgSphereRadius / 9 + 7.0 * 7.0 + 3.0 * 3.0);
+  const CsgPairCase cases[] = {
+      {"overlapping boxes", UnitBox, ShiftedBox, 280000, 1e-3},
+      {"boxes on one ground", UnitBox, FlushBox, 350000, 1e-3},
+      {"boxes face to face", UnitBox, NeighbourBox, 0, 1e-3},
+      {"a box with itself", UnitBox, UnitBox, 1e6, 1e-3},
+      {"cylinder through the box", UnitBox, PierceCylinder, PrismVolume(30, 100), 1e-3},
+      {"cylinder on the box's ground", UnitBox, GroundCylinder, PrismVolume(30, 100), 1e-3},
+      {"cylinder as tall as the box", UnitBox, FlushCylinder, PrismVolume(30, 100), 1e-3},
+      {"cylinder on the ground off centre", UnitBox, OffCentreCylinder, PrismVolume(20, 100), 1e-3},
+      {"cylinder on the ground across a side", UnitBox, SideCylinder, PrismVolume(30, 100) / 2,
+       1e-3},
+      // The faceted spheres hold about 1% less than the smooth ones.
+      {"spheres", FirstSphere, SecondSphere, LensVolume(kCsgSphereRadius, sphereDistance), 3e-2},
   };
-  for (const CsgVolumeCase& c : cases) {
+  for (const CsgPairCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<Mesh> a = c.first();
     const std::unique_ptr<Mesh> b = c.second();
+    const auto volumeOf = [](std::unique_ptr<Mesh> mesh) {
+      MeshList list;
+      list.push_back(std::move(mesh));
+      return SignedVolume(list);
+    };
     // Whichever way the builder winds its faces, the result winds them the same way.
-    MeshList firstAlone;
-    firstAlone.push_back(c.first());
-    const double sign = SignedVolume(firstAlone) > 0 ? 1.0 : -1.0;
-    const MeshList result = RunCsg(*a, *b, c.operation);
-    if (c.volume == 0) {
-      EXPECT_TRUE(result.empty());
-      continue;
+    const double sign = volumeOf(c.first()) > 0 ? 1.0 : -1.0;
+    const double volumeA = sign * volumeOf(c.first());
+    const double volumeB = sign * volumeOf(c.second());
+    // Checks closure and returns the volume; a result without volume must have no faces.
+    const auto run = [&](const Mesh& x, const Mesh& y, CsgOperation operation, double expected) {
+      const MeshList result = RunCsg(x, y, operation);
+      if (std::abs(expected) < 1.0) {
+        EXPECT_TRUE(result.empty());
+        return 0.0;
+      }
+      EXPECT_FALSE(result.empty());
+      if (result.empty()) return 0.0;
+      EXPECT_TRUE(IsClosedSolid(Pointers(result)));
+      return sign * SignedVolume(result);
+    };
+    double overlap = run(*a, *b, CsgOperation::CsgIntersect, c.overlap);
+    EXPECT_NEAR(overlap, c.overlap, c.overlap * c.overlapTolerance);
+    if (c.overlapTolerance <= 1e-3) overlap = c.overlap;
+    const struct {
+      const Mesh& x;
+      const Mesh& y;
+      CsgOperation operation;
+      double volume;
+    } runs[] = {
+        {*b, *a, CsgOperation::CsgIntersect, overlap},
+        {*a, *b, CsgOperation::CsgUnion, volumeA + volumeB - overlap},
+        {*b, *a, CsgOperation::CsgUnion, volumeA + volumeB - overlap},
+        {*a, *b, CsgOperation::CsgSubtract, volumeA - overlap},
+        {*b, *a, CsgOperation::CsgSubtract, volumeB - overlap},
+    };
+    for (const auto& r : runs) {
+      SCOPED_TRACE(testing::Message() << "operation " << int(r.operation)
+                                      << (&r.x == a.get() ? " first, second" : " second, first"));
+      EXPECT_NEAR(run(r.x, r.y, r.operation, r.volume), r.volume,
+                  std::max(std::abs(r.volume), 1e3) * 1e-3);
     }
-    ASSERT_FALSE(result.empty());
-    EXPECT_TRUE(IsClosedSolid(Pointers(result)));
-    EXPECT_NEAR(sign * SignedVolume(result), c.volume, c.volume * 1e-3);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/log.h"
@@ -289,6 +290,15 @@ TEST_F(ResourceInfoTest, UserFilesAreDescribedBesideThemAndCannotDefineOrExclude
   EXPECT_EQ(registered, 1);
 }
 
+TEST(ResourceInfoPath, IsTheFileNameWithTheDescriptionExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Custom Data\\Plants\\rose.tga", "Custom Data\\Plants\\rose.inf"},
+      {"Custom Data\\Plants\\rosa.alba.jpg", "Custom Data\\Plants\\rosa.alba.inf"},
+      {"C:\\Users\\me\\fern", "C:\\Users\\me\\fern.inf"},
+  };
+  for (const auto& [file, info] : cases) EXPECT_EQ(ResourceInfoPathOf(file), info) << file;
+}
+
 TEST_F(ResourceInfoTest, WrittenDescriptionsReadBackAsTheSameTexts) {
   PutUser("Plants/Růže.jpg", "picture");
   Start();
@@ -301,7 +311,9 @@ TEST_F(ResourceInfoTest, WrittenDescriptionsReadBackAsTheSameTexts) {
     entry.values.push_back(tags.Intern(value));
   written.entries.push_back(entry);
 
-  const std::string infPath = "Custom Data\\Plants\\Růže.inf";
+  // The writer names the description the way the reader looks for it.
+  const std::string infPath = ResourceInfoPathOf("Custom Data\\Plants\\Růže.jpg");
+  EXPECT_EQ(infPath, "Custom Data\\Plants\\Růže.inf");
   ASSERT_TRUE(WriteResourceInfo(table, infPath, written));
   const std::string bytes = ReadBytes(userNative() / "Custom Data" / "Plants" / "Růže.inf");
   EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");

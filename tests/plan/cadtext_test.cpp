@@ -156,6 +156,37 @@ TEST_F(CadTextTest, PicksHitTheGroundInsideTheOutlineOnly) {
   }
 }
 
+TEST_F(CadTextTest, TemplateValuesPlaceTheTextAndMissingNumberRowsKeepItsOwn) {
+  auto text = Make("A", {0, 0, 0}, 12.0f, 30.0f);
+  text->LineSpacing = 1.5f;
+  text->Transparency = 20.0f;
+  text->SetupFromValues({5, 0, 6}, {Prop(CadText::kHeightProp, "36", Prop::kString)});
+  EXPECT_EQ(text->Pos, (Point3{5, 0, 6}));
+  EXPECT_FLOAT_EQ(text->Height, 36.0f);
+  EXPECT_FLOAT_EQ(text->Angle, 30.0f);
+  EXPECT_FLOAT_EQ(text->LineSpacing, 1.5f);
+  EXPECT_FLOAT_EQ(text->Transparency, 20.0f);
+
+  text->SetupFromValues({0, 0, 0}, {Prop(CadText::kAngleProp, "45.5", Prop::kString),
+                                    Prop(CadText::kLineSpacingProp, "2", Prop::kString),
+                                    Prop(CadText::kTransparencyProp, "10", Prop::kString)});
+  EXPECT_FLOAT_EQ(text->Height, 36.0f);
+  EXPECT_FLOAT_EQ(text->Angle, 45.5f);
+  EXPECT_FLOAT_EQ(text->LineSpacing, 2.0f);
+  EXPECT_FLOAT_EQ(text->Transparency, 10.0f);
+}
+
+TEST_F(CadTextTest, TurningATextWithAFarOutAngleEndsWithinATurn) {
+  // An angle typed far beyond a turn, then the rotate tool starting from it.
+  for (const char* typed : {"1e30", "-3e20", "7e9"}) {
+    auto text = Make("A", {10, 0, 0}, 12.0f);
+    text->SetProp(CadText::kAngleProp, typed, nullptr);
+    text->RotateAbout(text->GetXform(), {0, 0, 0}, text->Pos, text->GetAngle(), 0.25f);
+    EXPECT_GE(text->Angle, 0.0f) << typed;
+    EXPECT_LE(text->Angle, 360.0f) << typed;
+  }
+}
+
 TEST_F(CadTextTest, ScalingTurningAndMirroringKeepTheTextValid) {
   // Scaling stops at the size limits; the position scales with the same factor.
   const struct {

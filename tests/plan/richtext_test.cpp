@@ -314,6 +314,42 @@ TEST_F(RichTextTest, ReplaceText) {
   EXPECT_EQ(text.chars[6].run, 0);
 }
 
+TEST_F(RichTextTest, ACharacterOutsideTheRunTableHasTheDefaultRun) {
+  RichText text;
+  text.SetPlainText("abcd", Arial(), RichRun::kBold, 0, 0xFF0000FFu);
+  text.chars[1].run = -1;
+  text.chars[2].run = 1;  // one past the table
+  text.chars[3].run = 7;
+  EXPECT_EQ(&text.RunOf(text.chars[0]), &text.runs[0]);
+  for (size_t i = 1; i < 4; ++i) {
+    const RichRun& run = text.RunOf(text.chars[i]);
+    EXPECT_EQ(run.font, -1) << i;
+    EXPECT_EQ(run.style, 0) << i;
+    EXPECT_EQ(run.PackedColor(), RichText::kBlack) << i;
+  }
+}
+
+TEST_F(RichTextTest, CommonFontNameAndStyleTextAsARowShowsThem) {
+  ASSERT_GE(GetFontList().names().size(), 2u);
+  const int other = Arial() == 0 ? 1 : 0;
+  // Without characters: the list's first face and no style.
+  RichText empty;
+  EXPECT_EQ(empty.GetCommonFontName(), GetFontList().GetFontName(0));
+  EXPECT_EQ(empty.GetCommonStyleText(), "1111");
+
+  RichText text;
+  text.SetPlainText("ab", Arial(), RichRun::kBold | RichRun::kUnderline, 0, RichText::kBlack);
+  EXPECT_EQ(text.GetCommonFontName(), ArialName());
+  EXPECT_EQ(text.GetCommonStyleText(), "2121");
+  // A second run: only the bits both runs have, and no face when the faces differ.
+  text.runs.push_back(RichRun{other, RichRun::kUnderline | RichRun::kItalic, {}});
+  text.chars[1].run = 1;
+  EXPECT_EQ(text.GetCommonFontName(), "");
+  EXPECT_EQ(text.GetCommonStyleText(), "1121");
+  text.runs[1].font = Arial();
+  EXPECT_EQ(text.GetCommonFontName(), ArialName());
+}
+
 TEST_F(RichTextTest, WholeTextFormatting) {
   RichText text;
   text.SetPlainText("ab", Arial(), RichRun::kBold | RichRun::kStrikeOut, 0, 0xFF0000FFu);

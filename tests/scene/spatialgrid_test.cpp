@@ -201,6 +201,34 @@ TEST_F(SpatialGridTest, FilterMaskDecidesWhichObjectsAreTested) {
   (void)plain;
 }
 
+// An object of the ground's own kind that is not the design's ground: filed like any other.
+class GroundKindObject : public SceneTestObject {
+ public:
+  using SceneTestObject::SceneTestObject;
+  bool IsTerrain() override { return true; }
+};
+
+// A pick for the ground alone passes ordinary objects over, but still meets a filed object of
+// the ground's kind, until it leaves the design.
+TEST_F(SpatialGridTest, AGroundPickMeetsOnlyTheGroundAndObjectsOfItsKind) {
+  AddClean(MakeBox(100, 0, 100, 200, 10, 200));
+  auto pickGround = [&] {
+    PickRecord pick({150, 100, 150}, {150, -100, 150}, 0x10000);
+    scene->RayTest(pick);
+    return pick.hitObject;
+  };
+  EXPECT_EQ(pickGround(), terrain);
+  GroundKindObject kind(ObjectRef{});
+  kind.box = MakeBox(120, 20, 120, 180, 30, 180);
+  scene->AddObject(&kind);
+  kind.ClearDirtyBits(~0u);
+  kind.flags &= ~Object::kQueuedForUpdate;
+  scene->Grid().UpdateObject(&kind);
+  EXPECT_EQ(pickGround(), &kind);
+  scene->RemoveObject(&kind);
+  EXPECT_EQ(pickGround(), terrain);
+}
+
 // Many objects over many cells of one ray: each is offered once, its filter asked once; a
 // ground pick passes over them all.
 TEST_F(SpatialGridTest, EachObjectIsOfferedOncePerRay) {

@@ -128,19 +128,32 @@ TEST_F(BooleanSolidsTest, TwoBoxesGiveOneClosedModelWithTheVolumeOfTheFormula) {
   }
 }
 
-TEST_F(BooleanSolidsTest, ACylinderCutFromABoxLeavesTheBoxLessThePrism) {
-  BoxObj* box = AddBox(50, 50, {100, 40, 100});
-  Cylinder* cylinder = AddCylinder(50, 50, 20, 60);
-  cylinder->Elevation = -10;
-  cylinder->Update();
-  const double prism = Volume(*cylinder) * 40.0 / 60.0;
-  SelectInOrder({box, cylinder});
-  ASSERT_TRUE(BooleanSelectedObjects(*scene, CsgOperation::CsgSubtract, 9545, false));
-  const std::vector<CustomModel*> results = Results();
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_TRUE(Closed(*results.front()));
-  const SolidMeshStats stats = MeasureSolid(results.front()->model());
-  EXPECT_NEAR(stats.volume, 400000.0 - prism, 400.0);
+TEST_F(BooleanSolidsTest, ACylinderCutFromABoxLeavesAClosedBoxLessThePrism) {
+  // Sunk below the box's ground, and standing on it: then both bottoms lie in one plane.
+  for (const float elevation : {-10.0f, 0.0f}) {
+    SCOPED_TRACE(testing::Message() << "elevation " << elevation);
+    BoxObj* box = AddBox(50, 50, {100, 40, 100});
+    Cylinder* cylinder = AddCylinder(50, 50, 20, 60);
+    cylinder->Elevation = elevation;
+    cylinder->Update();
+    const double prism = Volume(*cylinder) * 40.0 / 60.0;
+    SelectInOrder({box, cylinder});
+    ASSERT_TRUE(BooleanSelectedObjects(*scene, CsgOperation::CsgSubtract, 9545, false));
+    std::vector<CustomModel*> results = Results();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(Closed(*results.front()));
+    EXPECT_NEAR(MeasureSolid(results.front()->model()).volume, 400000.0 - prism, 400.0);
+    // The result is a solid again: a corner block cut from it.
+    BoxObj* corner = AddBox(10, 10, {20, 80, 20});
+    SelectInOrder({results.front(), corner});
+    ASSERT_TRUE(BooleanSelectedObjects(*scene, CsgOperation::CsgSubtract, 9545, false));
+    results = Results();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(Closed(*results.front()));
+    EXPECT_NEAR(MeasureSolid(results.front()->model()).volume, 400000.0 - prism - 16000.0, 400.0);
+    DeleteSceneObjects();
+    undo.Clear();
+  }
 }
 
 TEST_F(BooleanSolidsTest, UndoRestoresTheOperandsToTheByteAndRedoTheModel) {

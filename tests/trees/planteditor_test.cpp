@@ -24,6 +24,7 @@
 #include "scene/designfile.h"
 #include "scene/scenefixture.h"
 #include "trees/hdtreeseed.h"
+#include "trees/hdtreestyle.h"
 #include "trees/leafformlibrary.h"
 #include "trees/planteditorcmds.h"
 #include "trees/planteditorpage.h"
@@ -493,6 +494,24 @@ TEST_F(PlantEditorLeafTest, AFallingLeafIsTheSlotsLeafAtItsSize) {
   EXPECT_NEAR(box.minY, 0.5f, 1e-3f);
   const Point3 form = slot.GetFormSize(0.0f);
   EXPECT_GT(form.z, 0.0f);
+}
+
+TEST_F(PlantEditorLeafTest, AStyleDropsTheLeavesOfItsEnabledFallingSlotsInOrder) {
+  HDTreeStyle style;
+  for (HDTreeFoliage& slot : style.foliage) slot.enabled = false;
+  EXPECT_TRUE(style.GetFallingLeafModels().empty());
+  style.foliage[1].enabled = true;     // its leaves stay on the tree
+  style.foliage[4].fallInWind = true;  // falling, but switched off
+  for (size_t i : {2u, 7u}) {
+    style.foliage[i].enabled = true;
+    style.foliage[i].fallInWind = true;
+    style.foliage[i].size = MakeTreeRange(0.5f, 120.0f, 4.0f * static_cast<float>(i));
+  }
+  const std::vector<std::shared_ptr<Model>> leaves = style.GetFallingLeafModels();
+  ASSERT_EQ(leaves.size(), 2u);
+  EXPECT_EQ(leaves[0], style.foliage[2].GetLeafModel());
+  EXPECT_EQ(leaves[1], style.foliage[7].GetLeafModel());
+  EXPECT_EQ(style.foliage[1].leafModel, nullptr) << "no model made for a slot that keeps them";
 }
 
 class PlantPublishTest : public PlantEditorTest {

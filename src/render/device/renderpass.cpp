@@ -76,6 +76,8 @@ RenderPass::RenderPass(const RenderPassParams& params) { Setup(params); }
 void RenderPass::Setup(const RenderPassParams& params) {
   instanceBuckets.fill(nullptr);
   instanceBucketCount = 0;
+  instanceBucketTails.fill(nullptr);
+  instanceHeads.clear();
   skyStyle.clear();
   options = RenderPassOptions();
 

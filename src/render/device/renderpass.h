@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
@@ -209,6 +212,22 @@ class RenderPass {
   int height = 0;
   std::array<MeshItem*, 64> instanceBuckets{};
   int instanceBucketCount = 0;
+  // Each bucket's last head, and the heads of one bucket and mesh geometry in the order they
+  // were made: only a head of the item's own geometry can take it, so a new item is offered
+  // to those alone instead of to every head of its bucket (distinct meshes made that search
+  // quadratic in the number of objects).
+  struct InstanceHeadKey {
+    const void* geometry = nullptr;
+    size_t bucket = 0;
+    bool operator==(const InstanceHeadKey&) const = default;
+  };
+  struct InstanceHeadHash {
+    size_t operator()(const InstanceHeadKey& key) const {
+      return std::hash<const void*>()(key.geometry) * 31u + key.bucket;
+    }
+  };
+  std::array<MeshItem*, 64> instanceBucketTails{};
+  std::unordered_map<InstanceHeadKey, std::vector<MeshItem*>, InstanceHeadHash> instanceHeads;
   Frustum frustum;
   uint32_t passNumber = 0;
   float pixelSize = 1.0f;

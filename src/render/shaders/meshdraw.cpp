@@ -150,23 +150,30 @@ void QueueMeshItem(RenderPass& pass, MeshItem* item) {
   if (!item->instanceBuffer) {
     if (item->instanceable && item->sortDepth == kUnsortedInstanceable) {
       ++pass.instanceBucketCount;
-      MeshItem*& bucket = pass.instanceBuckets[item->batchKey % 64];
-      MeshItem* last = nullptr;
-      for (MeshItem* head = bucket; head; head = static_cast<MeshItem*>(head->next)) {
-        if (head->CanInstanceWith(*item)) {
-          item->nextInstance = head->nextInstance;
-          head->nextInstance = item;
-          return;
+      const size_t index = item->batchKey % 64;
+      // The heads of this bucket that share the item's geometry, in the bucket's order: the
+      // first of them that takes the item is the first head of the whole bucket that would.
+      std::vector<MeshItem*>* sameGeometry = nullptr;
+      if (item->mesh) {
+        sameGeometry = &pass.instanceHeads[{&item->mesh->Geometry(), index}];
+        for (MeshItem* head : *sameGeometry) {
+          if (head->CanInstanceWith(*item)) {
+            item->nextInstance = head->nextInstance;
+            head->nextInstance = item;
+            return;
+          }
         }
-        last = head;
       }
       item->next = nullptr;
       item->nextInstance = nullptr;
-      if (last) {
-        last->next = item;
+      MeshItem*& tail = pass.instanceBucketTails[index];
+      if (tail) {
+        tail->next = item;
       } else {
-        bucket = item;
+        pass.instanceBuckets[index] = item;
       }
+      tail = item;
+      if (sameGeometry) sameGeometry->push_back(item);
       return;
     }
     if (!Device()) {
@@ -225,6 +232,8 @@ void BuildMeshInstanceBuffers(RenderPass& pass) {
     bucket = nullptr;
   }
   pass.instanceBucketCount = 0;
+  pass.instanceBucketTails.fill(nullptr);
+  pass.instanceHeads.clear();
 }
 
 void DiscardMeshInstanceBuckets(RenderPass& pass) {
@@ -241,6 +250,8 @@ void DiscardMeshInstanceBuckets(RenderPass& pass) {
     bucket = nullptr;
   }
   pass.instanceBucketCount = 0;
+  pass.instanceBucketTails.fill(nullptr);
+  pass.instanceHeads.clear();
 }
 
 }  // namespace caldrix

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include <tbb/parallel_for.h>
+
 #include "foundation/log.h"
 #include "foundation/math/angles.h"
 #include "persist/datapaths.h"
@@ -18,6 +20,7 @@
 #include "render/device/device.h"
 #include "render/textures/ddsfile.h"
 #include "render/textures/pictureops.h"
+#include "render/textures/pngwrite.h"
 #include "render/textures/scratchimage.h"
 #include "render/textures/texture.h"
 
@@ -159,22 +162,54 @@ void AdjustImageColors(const uint8_t* source, uint8_t* dest, uint32_t width, uin
 void SetSharpenCentreWeight(int32_t weight) { SharpenWeight() = weight; }
 int32_t SharpenCentreWeight() { return SharpenWeight(); }
 
+namespace {
+
+// The sharpening of one row from its own and its neighbours' original bytes.
+void SharpenRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out,
+                uint32_t width, int centre, float scale) {
+  for (uint32_t x = 1; x + 1 < width; ++x) {
+    const size_t at = static_cast<size_t>(x) * 4;
+    for (size_t c = 0; c < 3; ++c) {
+      const int sum = centre * row[at + c] -
+                      2 * (row[at + c - 4] + row[at + c + 4] + above[at + c] + below[at + c]);
+      out[at + c] = static_cast<uint8_t>(std::clamp(static_cast<int>(sum * scale), 0, 255));
+    }
+  }
+}
+
+}  // namespace
+
 void FilterImage3x3(uint8_t* pixels, uint32_t width, uint32_t height, uint32_t pitch, float scale) {
   if (width < 3 || height < 3) return;
   const size_t rowBytes = static_cast<size_t>(pitch) * 4;
-  const std::vector<uint8_t> copy(pixels, pixels + rowBytes * height);
+  const size_t used = static_cast<size_t>(width) * 4;
   const int centre = SharpenWeight();
-  for (uint32_t y = 1; y + 1 < height; ++y) {
-    for (uint32_t x = 1; x + 1 < width; ++x) {
-      const size_t at = y * rowBytes + static_cast<size_t>(x) * 4;
-      for (size_t c = 0; c < 3; ++c) {
-        const int sum =
-            centre * copy[at + c] - 2 * (copy[at + c - 4] + copy[at + c + 4] +
-                                         copy[at + c - rowBytes] + copy[at + c + rowBytes]);
-        pixels[at + c] = static_cast<uint8_t>(std::clamp(static_cast<int>(sum * scale), 0, 255));
-      }
-    }
+  // Bands of rows on the worker threads, each filtered from a copy of its own rows. A band's
+  // first and last rows are copied for its neighbours before any band writes.
+  constexpr uint32_t kBandRows = 32;
+  const uint32_t bands = (height + kBandRows - 1) / kBandRows;
+  std::vector<uint8_t> edges(static_cast<size_t>(bands) * 2 * used);
+  for (uint32_t b = 0; b < bands; ++b) {
+    const uint32_t first = b * kBandRows;
+    const uint32_t last = std::min(height, first + kBandRows) - 1;
+    std::memcpy(&edges[(2 * b) * used], pixels + first * rowBytes, used);
+    std::memcpy(&edges[(2 * b + 1) * used], pixels + last * rowBytes, used);
   }
+  tbb::parallel_for(uint32_t{0}, bands, [&](uint32_t b) {
+    const uint32_t first = b * kBandRows;
+    const uint32_t end = std::min(height, first + kBandRows);
+    // Rows first-1 .. end of the original picture, where they exist.
+    std::vector<uint8_t> copy(static_cast<size_t>(end - first + 2) * used);
+    auto original = [&](uint32_t y) {
+      return copy.data() + static_cast<size_t>(y + 1 - first) * used;
+    };
+    if (b > 0) std::memcpy(original(first - 1), &edges[(2 * b - 1) * used], used);
+    for (uint32_t y = first; y < end; ++y) std::memcpy(original(y), pixels + y * rowBytes, used);
+    if (b + 1 < bands) std::memcpy(original(end), &edges[(2 * b + 2) * used], used);
+    for (uint32_t y = std::max(first, 1u); y < end && y + 1 < height; ++y)
+      SharpenRow(original(y - 1), original(y), original(y + 1), pixels + y * rowBytes, width,
+                 centre, scale);
+  });
 }
 
 void FillGradient(uint8_t* pixels, uint32_t width, uint32_t height, uint32_t pitch,
@@ -313,21 +348,26 @@ bool SaveImageByExtension(std::string_view path, const ScratchImage& image) {
                                                                        : nullptr;
     const uint32_t f = LinearPixelFormat(image.format());
     if (!format || (f != pf::kR8G8B8A8Unorm && f != pf::kB8G8R8A8Unorm)) return false;
-    platform::Image picture(static_cast<int>(image.width()), static_cast<int>(image.height()));
-    if (picture.IsEmpty()) return false;
     const bool bgra = f == pf::kB8G8R8A8Unorm;
     const uint8_t* in = image.Level(0).data();
-    for (uint32_t y = 0; y < image.height(); ++y) {
-      uint8_t* row =
-          picture.bits() + static_cast<size_t>(y) * static_cast<size_t>(picture.stride());
-      for (uint32_t x = 0; x < image.width(); ++x, in += 4) {
-        row[4 * x + 0] = bgra ? in[0] : in[2];
-        row[4 * x + 1] = in[1];
-        row[4 * x + 2] = bgra ? in[2] : in[0];
-        row[4 * x + 3] = in[3];
+    if (extension == ".png") {
+      // Our own writer: it compresses bands of rows on the worker threads.
+      bytes = EncodePng(in, image.width(), image.height(), image.RowPitch(0), bgra);
+    } else {
+      platform::Image picture(static_cast<int>(image.width()), static_cast<int>(image.height()));
+      if (picture.IsEmpty()) return false;
+      for (uint32_t y = 0; y < image.height(); ++y) {
+        uint8_t* row =
+            picture.bits() + static_cast<size_t>(y) * static_cast<size_t>(picture.stride());
+        for (uint32_t x = 0; x < image.width(); ++x, in += 4) {
+          row[4 * x + 0] = bgra ? in[0] : in[2];
+          row[4 * x + 1] = in[1];
+          row[4 * x + 2] = bgra ? in[2] : in[0];
+          row[4 * x + 3] = in[3];
+        }
       }
+      bytes = picture.Encode(format);
     }
-    bytes = picture.Encode(format);
   }
   if (bytes.empty()) return false;
   const std::optional<std::filesystem::path> native = NativeFromPortable(GetFullDataPath(path));

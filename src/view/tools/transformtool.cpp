@@ -188,7 +188,9 @@ void PickObjectsAt(WindowPoint point, std::vector<PickHit>& hits, PickCounts* co
   Point3 end;
   view->GetPickRay(point, start, end);
   PickContext context{&hits, scene->TerrainObject()};
-  PickRecord pick(start, end, kSelectPickMask, &context, &CollectPickHits);
+  // The ground is never selected and its hits are dropped: the ray passes it over, which also
+  // lets the walk end past the last object it can meet.
+  PickRecord pick(start, end, kSelectPickMask, &context, &CollectPickHits, scene->TerrainObject());
   scene->RayTest(pick);
   std::stable_sort(hits.begin(), hits.end(), PickHitLess);
   const LayerTable& layers = scene->layers;

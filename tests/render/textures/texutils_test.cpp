@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -99,6 +100,40 @@ TEST(TexUtilsTest, Sharpening) {
   EXPECT_EQ(pixels[17], 160);  // (1000 - 2 x 40 - 600) / 2
   EXPECT_EQ(pixels[18], 100);
   EXPECT_EQ(pixels[19], 5);
+}
+
+// Pictures taller than one band of the worker threads, with a pitch wider than the picture:
+// every pixel as one pass over an untouched copy gives it, the padding untouched.
+TEST(TexUtilsTest, SharpeningAcrossBands) {
+  struct Size {
+    uint32_t width, height, pitch;
+  };
+  for (const Size size : {Size{3, 3, 3}, Size{5, 33, 6}, Size{70, 97, 72}, Size{4, 64, 4}}) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(size.pitch) * size.height * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    const std::vector<uint8_t> before = pixels;
+    FilterImage3x3(pixels.data(), size.width, size.height, size.pitch, 1.0f / 3.0f);
+    const int centre = SharpenCentreWeight();
+    const size_t row = static_cast<size_t>(size.pitch) * 4;
+    int wrong = 0;
+    for (uint32_t y = 0; y < size.height; ++y) {
+      for (uint32_t x = 0; x < size.pitch; ++x) {
+        for (size_t c = 0; c < 4; ++c) {
+          const size_t at = y * row + x * 4 + c;
+          int expected = before[at];
+          if (c < 3 && x > 0 && y > 0 && x + 1 < size.width && y + 1 < size.height) {
+            const int sum = centre * before[at] - 2 * (before[at - 4] + before[at + 4] +
+                                                       before[at - row] + before[at + row]);
+            expected = std::clamp(static_cast<int>(sum * (1.0f / 3.0f)), 0, 255);
+          }
+          if (pixels[at] != expected && ++wrong <= 3)
+            ADD_FAILURE() << size.width << "x" << size.height << " at " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << size.width << "x" << size.height;
+  }
 }
 
 class TexUtilsFileTest : public test::TextureLibrary {};

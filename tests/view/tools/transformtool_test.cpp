@@ -183,6 +183,30 @@ TEST_F(TransformToolTest, AGroupMemberSelectsItsOutermostGroup) {
   EXPECT_EQ(hits[0].object, outer);
 }
 
+// A slanted ray in perspective crosses many cells and passes the ground: every object along
+// it is met, nearest first, also one sunk below the ground beyond where the ray meets it;
+// one beside the ray is not, and the ground is neither listed nor asked for its tiles.
+TEST_F(TransformToolTest, APerspectivePickListsEveryObjectAlongTheRayPastTheGround) {
+  view.SetCamera(View::kPerspective, {-100, 600, 500}, {500, 0, 500});
+  view.SetViewKind(View::kPerspective, true);
+  MovableObject* sunk = Add(MakeBox(600, -150, 480, 640, -90, 520));
+  MovableObject* near = Add(MakeBox(180, 0, 480, 220, 400, 520));
+  MovableObject* beside = Add(MakeBox(380, 0, 700, 420, 150, 740));
+  MovableObject* middle = Add(MakeBox(380, 0, 480, 420, 150, 520));
+  terrain->tilePicks.clear();
+  terrain->groundPicks = 0;
+  std::vector<PickHit> hits;
+  PickCounts counts;
+  PickObjectsAt(ScreenOf({500, 0, 500}), hits, &counts);
+  std::vector<Object*> met;
+  for (const PickHit& hit : hits) met.push_back(hit.object);
+  EXPECT_EQ(met, (std::vector<Object*>{near, middle, sunk}));
+  EXPECT_EQ(counts.unselected, 3);
+  EXPECT_FALSE(beside->IsSelected());
+  EXPECT_TRUE(terrain->tilePicks.empty());
+  EXPECT_EQ(terrain->groundPicks, 0);
+}
+
 TEST_F(TransformToolTest, LockedObjectsAreNeverSelectedAndSayWhy) {
   scene->layers.Reset();
   scene->layers.AddLayer("Zahrada");

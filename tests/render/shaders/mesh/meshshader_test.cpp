@@ -144,6 +144,40 @@ TEST_F(MeshShaderTest, TwoIdenticalBoxesDrawAsOneInstancedDraw) {
   EXPECT_EQ(mesh->Pool().Count(), 2u);
 }
 
+// Boxes of three meshes with one material share a bucket: each draw joins the first head of
+// its own mesh, new meshes start heads in the order they came, in this frame and the next.
+TEST_F(MeshShaderTest, DrawsJoinTheFirstHeadOfTheirMesh) {
+  std::vector<std::unique_ptr<Mesh>> boxes;
+  for (int i = 0; i < 3; ++i) {
+    boxes.push_back(MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f + 0.05f * i, 0.1f, 0.5f}));
+    shading_.table[boxes.back().get()] = MeshShadingOf(1, 1, 1);
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    for (int which : {0, 1, 0, 2, 1, 0})
+      DrawMesh(*boxes[static_cast<size_t>(which)], nullptr, nullptr, nullptr,
+               Translation(0.1f * which, 0, 0), kUnsortedInstanceable);
+    std::vector<const MeshItem*> heads;
+    std::vector<int> counts;
+    for (MeshItem* bucket : pass_->instanceBuckets) {
+      for (MeshItem* head = bucket; head; head = static_cast<MeshItem*>(head->next)) {
+        heads.push_back(head);
+        int count = 0;
+        for (MeshItem* item = head; item; item = item->nextInstance) ++count;
+        counts.push_back(count);
+      }
+    }
+    ASSERT_EQ(heads.size(), 3u) << "frame " << frame;
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(heads[i]->mesh, boxes[i].get()) << "frame " << frame;
+    EXPECT_EQ(counts, (std::vector<int>{3, 2, 1})) << "frame " << frame;
+    if (frame == 0) {
+      BuildMeshInstanceBuffers(*pass_);
+      NextFrame({0, 0, 0, 1});
+    } else {
+      DiscardMeshInstanceBuckets(*pass_);
+    }
+  }
+}
+
 // A pass that ends without drawing gives its bucketed items back.
 TEST_F(MeshShaderTest, DiscardedBucketsReturnTheirItems) {
   std::unique_ptr<Mesh> box = MakeBox({-0.1f, -0.1f, 0.3f}, {0.1f, 0.1f, 0.5f});

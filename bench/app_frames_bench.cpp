@@ -1,0 +1,351 @@
+// The program's own start, frames and close, through the real application object and main
+// window (Qt's offscreen platform unless CALDRIX_BENCH_DISPLAY=1 keeps the display):
+// - start-up: InitInstance (the main window made and shown, the first frame drawn at its start)
+//   and the first frame of the shown window, with an empty program cache (cold: every GPU
+//   program compiled) and with the cache an earlier start filled (warm). The process's own
+//   start (loading the libraries, the window toolkit) is outside: it is made once per run;
+// - close: the sample design open, from the close request until ExitInstance has run (the
+//   program then ends its process without freeing memory piece by piece);
+// - the switch from plan to perspective with the sample design open, after the first time;
+// - one frame of the view at 960 x 600, plan and perspective, of a new design with 0, 1,000 and
+//   10,000 boxes spread over the lot (each its own object and mesh).
+// Wall and CPU time (the CPU column counts the software device's threads); the machine's load
+// is printed with the figures.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/app.h"
+#include "app/appclock.h"
+#include "app/appwin.h"
+#include "app/frameparts.h"
+#include "app/messagepump.h"
+#include "app/programmain.h"
+#include "app/proppanelframe.h"
+#include "benchmain.h"
+#include "foundation/log.h"
+#include "persist/appservices.h"
+#include "persist/datapaths.h"
+#include "platform/application.h"
+#include "platform/folders.h"
+#include "scene/designfile.h"
+#include "scene/scene.h"
+#include "solids/boxobj.h"
+#include "view/view.h"
+
+namespace caldrix {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kViewWidth = 960;
+constexpr int kViewHeight = 600;
+
+bool Smoke() { return std::getenv("CALDRIX_BENCH_SMOKE") != nullptr; }
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The toolkit, made once: the process's start is not part of the program's start-up here.
+platform::Application& Toolkit() {
+  static platform::Application* toolkit = new platform::Application();  // kept to the end
+  return *toolkit;
+}
+
+// The program as the user starts it, its main window at a size that gives a 960 x 600 view.
+struct Program {
+  Program() {
+    Toolkit();
+    SetMessagePresenter([](MessageKind, const std::string&) { return kAnswerOk; });
+    AppEnvironment environment;
+    environment.makeFrame = []() -> std::unique_ptr<FrameHost> {
+      FrameParts parts;
+      parts.makePropertyPanel = &MakePropDlgPanel;
+      parts.showWelcome = [] { return -1; };
+      return std::make_unique<AppWin>(*GetApp(), std::move(parts));
+    };
+    AttachFamilyServices(environment.hooks);
+    environment.clock = &clock;
+    environment.pump = &pump;
+    environment.openLog = false;
+    environment.commandLine = "caldrix";
+    app = std::make_unique<App>(std::move(environment));
+  }
+  // InitInstance; false when the program did not start.
+  bool Start() {
+    const std::optional<fs::path> folder = platform::ProgramFolder();
+    if (!folder || !app->InitInstance(*folder)) return false;
+    frame = dynamic_cast<AppWin*>(app->frame());
+    return frame != nullptr;
+  }
+  // Sizes the main window so that the view is 960 x 600 and draws a frame of it.
+  void FitView() {
+    View& view = app->session().view();
+    platform::Rect rect{0, 0, 1300, 900};
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      frame->Move(rect);
+      pump.Pump(10);
+      const platform::Rect client = view.ClientRect();
+      const int dw = kViewWidth - client.Width();
+      const int dh = kViewHeight - client.Height();
+      if (dw == 0 && dh == 0) break;
+      rect.right += dw;
+      rect.bottom += dh;
+    }
+    DrawFrame();
+  }
+  // One frame of the view, drawn now.
+  void DrawFrame() {
+    app->RequestFrame();
+    app->Tick();
+  }
+  bool OpenSample() {
+    app->OpenDocumentFile(GetFullDataPath("data\\samples\\sample.oyp"));
+    for (int i = 0; i < 10; ++i) DrawFrame();
+    return app->session().scene().Objects().Size() > 0;
+  }
+  // Close requested; passes of the loop until it ends. False when it did not end.
+  bool Close() {
+    app->RequestClose();
+    for (int pass = 0; pass < 1000; ++pass) {
+      if (app->RunPass()) return true;
+    }
+    return false;
+  }
+  ~Program() {
+    app.reset();
+    SetMessagePresenter({});
+  }
+  SystemClock clock;
+  ToolkitPump pump;
+  std::unique_ptr<App> app;
+  AppWin* frame = nullptr;
+};
+
+// Points the program cache at a folder of its own: empty for a cold start, the one an earlier
+// start filled for a warm one.
+class CacheFolder {
+ public:
+  explicit CacheFolder(const fs::path& folder) { setenv("XDG_CACHE_HOME", folder.c_str(), 1); }
+};
+
+fs::path FreshFolder(const char* name) {
+  static int counter = 0;
+  fs::path folder = fs::temp_directory_path() / (std::string(name) + std::to_string(::getpid()) +
+                                                 "-" + std::to_string(++counter));
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  fs::create_directories(folder, ignored);
+  return folder;
+}
+
+// Start-up, cold (cache:0) or warm (cache:1): to the shown main window, then its first frame.
+void BM_StartUp(benchmark::State& state) {
+  const bool warm = state.range(0) != 0;
+  static fs::path warmFolder;
+  if (warm && warmFolder.empty()) {
+    warmFolder = FreshFolder("caldrix-bench-warm-");
+    CacheFolder use(warmFolder);
+    Program filler;
+    if (!filler.Start()) {
+      state.SkipWithError("the program did not start");
+      return;
+    }
+    filler.FitView();
+    filler.Close();
+  }
+  double window = 0.0;
+  for (auto _ : state) {
+    const fs::path folder = warm ? warmFolder : FreshFolder("caldrix-bench-cold-");
+    CacheFolder use(folder);
+    state.PauseTiming();
+    auto program = std::make_unique<Program>();
+    state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
+    if (!program->Start()) {
+      state.SkipWithError("the program did not start");
+      return;
+    }
+    window += SecondsSince(start);
+    program->DrawFrame();
+    state.PauseTiming();
+    program->Close();
+    program.reset();
+    if (!warm) {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["window_ms"] =
+      benchmark::Counter(window * 1000.0, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StartUp)
+    ->ArgNames({"warm"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// Close with the sample design open, warm cache.
+void BM_Close(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto program = std::make_unique<Program>();
+    if (!program->Start() || !program->OpenSample()) {
+      state.SkipWithError("the program did not start with the sample");
+      return;
+    }
+    program->FitView();
+    state.ResumeTiming();
+    if (!program->Close()) {
+      state.SkipWithError("the program did not close");
+      return;
+    }
+    state.PauseTiming();
+    program.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Close)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The running program for the frames and the switch, kept for the rest of the run.
+std::unique_ptr<Program>& Running() {
+  static std::unique_ptr<Program> program;
+  return program;
+}
+
+Program* TheRunning(benchmark::State& state) {
+  if (!Running()) {
+    Running() = std::make_unique<Program>();
+    if (!Running()->Start()) {
+      state.SkipWithError("the program did not start");
+      return nullptr;
+    }
+    Running()->FitView();
+  }
+  return Running().get();
+}
+
+// Plan to perspective with the sample open, after a first switch; the perspective frame drawn.
+void BM_SwitchToPerspective(benchmark::State& state) {
+  Program* program = TheRunning(state);
+  if (!program) return;
+  if (!program->OpenSample()) {
+    state.SkipWithError("the sample did not open");
+    return;
+  }
+  View& view = program->app->session().view();
+  auto toPlan = [&] {
+    view.SetViewKind(View::kPlan, false);
+    program->DrawFrame();
+  };
+  auto toPerspective = [&] {
+    view.SetViewKind(View::kPerspective, false);
+    program->DrawFrame();
+  };
+  toPlan();
+  toPerspective();
+  for (auto _ : state) {
+    state.PauseTiming();
+    toPlan();
+    state.ResumeTiming();
+    toPerspective();
+  }
+  state.counters["view_w"] = view.ClientRect().Width();
+  state.counters["view_h"] = view.ClientRect().Height();
+}
+BENCHMARK(BM_SwitchToPerspective)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// Boxes added until the new design holds `count`, in a square grid over the lot's middle.
+void FillBoxes(Program& program, int count) {
+  Scene& scene = program.app->session().scene();
+  static int added = 0;
+  const int side = 100;
+  for (; added < count; ++added) {
+    auto* box = static_cast<BoxObj*>(program.app->CreateObject(BoxObj::TypeId));
+    if (!box) return;
+    box->Size = {24.0f, 24.0f + static_cast<float>(added % 7) * 6.0f, 24.0f};
+    box->Pos = {static_cast<float>(added % side) * 36.0f, 0.0f,
+                static_cast<float>(added / side % side) * 36.0f};
+    scene.AddObject(box);
+  }
+  // The boxes' meshes are built and filed by the update pass.
+  for (int i = 0; i < 3; ++i) program.DrawFrame();
+}
+
+void BM_ViewFrame(benchmark::State& state) {
+  Program* program = TheRunning(state);
+  if (!program) return;
+  static bool newDesign = false;
+  if (!newDesign) {
+    program->app->session().design().NewFromTemplate();
+    newDesign = true;
+  }
+  const bool perspective = state.range(0) != 0;
+  const int count =
+      Smoke() ? static_cast<int>(state.range(1)) / 100 : static_cast<int>(state.range(1));
+  FillBoxes(*program, count);
+  View& view = program->app->session().view();
+  const float middle = 99.0f * 36.0f / 2.0f;
+  if (perspective) {
+    view.SetCamera(View::kPerspective, {middle, 1800.0f, middle - 3600.0f}, {middle, 0.0f, middle});
+  } else {
+    view.SetCamera(View::kPlan, {middle, 4000.0f, middle}, {middle, 0.0f, middle});
+  }
+  view.SetViewKind(perspective ? View::kPerspective : View::kPlan, false);
+  for (int i = 0; i < 3; ++i) program->DrawFrame();
+  for (auto _ : state) program->DrawFrame();
+  state.counters["objects"] = static_cast<double>(program->app->session().scene().Objects().Size());
+  state.counters["view_w"] = view.ClientRect().Width();
+  state.counters["view_h"] = view.ClientRect().Height();
+}
+BENCHMARK(BM_ViewFrame)
+    ->ArgNames({"perspective", "boxes"})
+    // The first argument varies fastest: each count of boxes in plan, then in perspective.
+    ->ArgsProduct({{0, 1}, {0, 1000, 10000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+}  // namespace
+}  // namespace caldrix
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  std::string root = (fs::temp_directory_path() / "caldrix-bench-XXXXXX").string();
+  if (!mkdtemp(root.data())) return 2;
+  setenv("HOME", root.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (fs::path(root) / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (fs::path(root) / "data").c_str(), 1);
+  setenv("XDG_DOCUMENTS_DIR", (fs::path(root) / "Documents").c_str(), 1);
+  const char* display = std::getenv("CALDRIX_BENCH_DISPLAY");
+  if (!display || std::string(display) != "1") setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!caldrix::bench::Initialize(&argc, argv)) return 1;
+  benchmark::AddCustomContext("load", caldrix::bench::LoadAverages());
+  benchmark::RunSpecifiedBenchmarks();
+  caldrix::Running().reset();
+  benchmark::Shutdown();
+  std::error_code error;
+  fs::remove_all(root, error);
+  return 0;
+}
