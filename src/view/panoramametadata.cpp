@@ -2,7 +2,6 @@
 // put into a PNG or JPEG file the program has just written, the file replaced in one piece.
 #include "view/panoramametadata.h"
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "persist/nativepath.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "render/textures/pngwrite.h"
 
 namespace caldrix {
 
@@ -41,21 +41,6 @@ void AppendBig32(std::string& out, uint32_t value) {
 void AppendBig16(std::string& out, uint32_t value) {
   out.push_back(static_cast<char>(value >> 8));
   out.push_back(static_cast<char>(value));
-}
-
-uint32_t Crc32(std::string_view bytes) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xffffffffu;
-  for (char ch : bytes) crc = table[(crc ^ static_cast<uint8_t>(ch)) & 0xff] ^ (crc >> 8);
-  return crc ^ 0xffffffffu;
 }
 
 // The picture's size from its header; none for a file that is not a well-formed picture.
@@ -106,7 +91,7 @@ std::string InsertIntoPng(std::string_view file, std::string_view packet) {
       chunk.append(packet);
       AppendBig32(out, static_cast<uint32_t>(chunk.size() - 4));
       out.append(chunk);
-      AppendBig32(out, Crc32(chunk));
+      AppendBig32(out, PngChunkCrc(chunk));
       inserted = true;
     }
     if (type == "IEND") break;

@@ -34,8 +34,7 @@ void PutChunk(std::vector<uint8_t>& out, std::string_view type, const uint8_t* d
   const size_t typeAt = out.size();
   out.insert(out.end(), type.begin(), type.end());
   if (size > 0) out.insert(out.end(), data, data + size);
-  const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(4 + size));
-  PutU32(out, static_cast<uint32_t>(crc));
+  PutU32(out, PngChunkCrc({reinterpret_cast<const char*>(out.data() + typeAt), 4 + size}));
 }
 
 int Paeth(int a, int b, int c) {
@@ -242,10 +241,15 @@ std::vector<uint8_t> EncodePng(const uint8_t* pixels, uint32_t width, uint32_t h
     if (b == 0) out.insert(out.end(), {0x78, 0x9c});
     out.insert(out.end(), bytes.begin(), bytes.end());
     if (b + 1 == bands) PutU32(out, static_cast<uint32_t>(adler));
-    PutU32(out, static_cast<uint32_t>(crc32(0L, out.data() + typeAt, static_cast<uInt>(4 + size))));
+    PutU32(out, PngChunkCrc({reinterpret_cast<const char*>(out.data() + typeAt), 4 + size}));
   }
   PutChunk(out, "IEND", nullptr, 0);
   return out;
+}
+
+uint32_t PngChunkCrc(std::string_view typeAndData) {
+  return static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(typeAndData.data()),
+                                     static_cast<uInt>(typeAndData.size())));
 }
 
 }  // namespace caldrix

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace caldrix {
@@ -14,5 +15,8 @@ namespace caldrix {
 // picture encodes in a fraction of the time one thread takes. Empty for an empty picture.
 std::vector<uint8_t> EncodePng(const uint8_t* pixels, uint32_t width, uint32_t height,
                                size_t rowBytes, bool bgra, uint32_t bandRows = 0);
+
+// The CRC a PNG chunk ends with, over the chunk's type and data.
+uint32_t PngChunkCrc(std::string_view typeAndData);
 
 }  // namespace caldrix
