@@ -37,8 +37,8 @@ EnvSettings2::EnvSettings2() : SettingsPage(kTemplateId) {
   Settings* settings = Settings::Global();
   if (!settings) return;
   values.levels = {settings->TWWalkSpeed, settings->TWRunSpeed,
-                   settings->WindAmt == 0 ? kDefaultWind : settings->WindAmt,
-                   settings->WildlifeAmt, settings->SoundVolume};
+                   settings->WindAmt == 0 ? kDefaultWind : settings->WindAmt, settings->WildlifeAmt,
+                   settings->SoundVolume};
   for (size_t i = 0; i < values.levels.size(); ++i)
     values.levels[i] = ClampInt(values.levels[i], kMinimum[i], kMaximum[i]);
   values.fire = settings->FireEnabled;

@@ -48,7 +48,7 @@ constexpr float kPickTop = 7200.0f;
 constexpr float kMouseIgnoreTime = 1.0f;
 
 constexpr std::array<int32_t, 8> kWalkableTypes = {
-    kDeckTypeId,  kDeckStairsTypeId,  kPoolTypeId,      kPoolDeckingTypeId,
+    kDeckTypeId,  kDeckStairsTypeId,  kPoolTypeId,       kPoolDeckingTypeId,
     kPatioTypeId, kPatioStairsTypeId, kPathStairsTypeId, kPondTypeId};
 
 // Moves `value` towards `target` by `step` without passing it.
@@ -131,6 +131,8 @@ bool TervaloTool::Activate() {
   SetCamera(eye, at);
   RecenterCursor();
   BeginCapture();
+  // The walk's keys go to the view, whichever window had the keyboard before.
+  if (v->viewport()) v->viewport()->SetFocus();
   if (!cursorHidden_) {
     platform::ShowCursor(false);
     cursorHidden_ = true;
@@ -248,8 +250,7 @@ void TervaloTool::LookWithMouse(float now) {
   float upDown = settings ? settings->TWViewFactors[1] : 0.005f;
   if (settings && settings->TWViewInverted) upDown = -upDown;
   yawTarget_ += static_cast<float>(dx) * across;
-  pitchTarget_ =
-      std::clamp(pitchTarget_ + static_cast<float>(dy) * upDown, -kMaxPitch, kMaxPitch);
+  pitchTarget_ = std::clamp(pitchTarget_ + static_cast<float>(dy) * upDown, -kMaxPitch, kMaxPitch);
   // The pointer stays inside the window, away from its edges, so that it never stops the
   // look at the screen's border.
   ViewportHost* viewport = v ? v->viewport() : nullptr;
@@ -315,9 +316,8 @@ void TervaloTool::Step(const WalkKeys& keys, float now, float dt) {
   } else if (settings) {
     if (heightKeyStart_ < 0.0f) heightKeyStart_ = now;
     const float ramp = std::min(kHeightRampLimit, 2.0f * (now - heightKeyStart_));
-    settings->TWViewWalkHeight =
-        std::clamp(settings->TWViewWalkHeight + ramp * kHeightRate * m.y * dt, kMinWalkHeight,
-                   kMaxWalkHeight);
+    settings->TWViewWalkHeight = std::clamp(
+        settings->TWViewWalkHeight + ramp * kHeightRate * m.y * dt, kMinWalkHeight, kMaxWalkHeight);
   }
   const float turnSpeed = settings ? settings->TWViewTurnSpeed : 60.0f;
   yawTarget_ += static_cast<float>(in.turn) * turnSpeed * (kPiF / 180.0f) * dt;
