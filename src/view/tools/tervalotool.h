@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/math/point3.h"
-#include "objects/objectref.h"
+#include "persist/objectref.h"
 #include "view/tools/tool.h"
 
 namespace caldrix {
