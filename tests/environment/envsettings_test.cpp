@@ -135,6 +135,7 @@ TEST_F(EnvSettingsTest, SeasonAndWalkthroughApplyOnOKOnly) {
   for (const bool ok : {false, true}) {
     settings().Season = 4;
     settings().WindAmt = 0;
+    settings().WildlifeAmt = 0;
     settings().SoundVolume = 70;
     settings().FireEnabled = false;
     settings().AmbientSound = "Default";
