@@ -199,6 +199,10 @@ class AppWin final : public platform::FrameWnd,
   bool TestMenuOn() override;
   Scene* GetScene() override;
   Settings* GetSettings() override;
+  void StopWalkthrough() override;
+  // Command 10435: the application's own animation pause on or off; the walkthrough's
+  // sounds pause with it.
+  void ToggleAnimationPause() override;
 
   // ---- UiHost -----------------------------------------------------------------------------
   platform::Wnd* MainWindow() override { return this; }
@@ -324,9 +328,6 @@ class AppWin final : public platform::FrameWnd,
   void BuildDeveloperHandlers();
   // Flips a boolean program setting that is kept in the profile and writes it at once.
   void ToggleProfileSetting(bool& setting, std::string_view key);
-  // Command 10435: the application's own animation pause on or off; the walkthrough's
-  // sounds pause with it.
-  void ToggleAnimationPause();
   // Command 1020: the support program, or the support contact text.
   void StartSupportProgram();
 

@@ -26,6 +26,7 @@
 #include "environment/envsettings.h"
 #include "environment/planshadowsdlg.h"
 #include "environment/rendertofiledlg.h"
+#include "environment/tervalodlg.h"
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
 #include "foundation/text/textutils.h"
@@ -74,6 +75,7 @@
 #include "scene/commands/editcommands.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "scene/walkthrough.h"
 #include "terrain/mappicturewizard.h"
 #include "terrain/terrain.h"
 #include "terrain/terraindlg.h"
@@ -166,10 +168,7 @@ void AppWin::BuildHandlers() {
   availability_.Provide(MatListDlg::kCommandId);
   // The environment: the view shows each change while the dialog is open.
   handlers_[EnvSettings::kCommandId] = [this] {
-    if (RunEnvSettings()) {
-      GetCmdServices().NoteChange();
-      UpdateUI();
-    }
+    if (RunEnvSettings()) UpdateUI();
   };
   availability_.Provide(EnvSettings::kCommandId);
   // The plan view's drop shadows: each change shows in the view while the dialog is open.
@@ -361,6 +360,18 @@ void AppWin::BuildViewHandlers() {
     };
   }
   handlers_[kPauseCommand] = [this] { ToggleAnimationPause(); };
+  // The walkthrough: its settings first; anything but OK leaves the view as it was.
+  handlers_[kWalkthroughCommand] = [this] {
+    ProgramSession& session = app_.session();
+    if (!HasView() || !session.IsRunning() || session.scene().walkthrough) return;
+    if (RunTervaloDlg(session.settings())) {
+      session.walkthrough().StartWalkthrough(false);
+    } else {
+      view().SetViewKind(view().ViewKind(), false);
+    }
+    UpdateUI();
+  };
+  availability_.Provide(kWalkthroughCommand);
   handlers_[kNightCommand] = [this] {
     if (Settings* settings = Settings::Global())
       settings->PhotoTimeOfDay = settings->PhotoTimeOfDay == 1 ? 0 : 1;
@@ -434,6 +445,12 @@ void AppWin::StartSupportProgram() {
   if (!support.Start(*folder / program, {}, {}))
     LogMessage("The support program %s could not be started: %s", program.c_str(),
                support.errorText().c_str());
+}
+
+void AppWin::StopWalkthrough() {
+  if (!app_.session().IsRunning()) return;
+  app_.session().walkthrough().StopWalkthrough();
+  UpdateUI();
 }
 
 void AppWin::ToggleAnimationPause() {

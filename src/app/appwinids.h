@@ -76,6 +76,7 @@ inline constexpr int kToolLabelsCommand = 8351;
 inline constexpr int kFirstNavWheelCommand = 10266;
 inline constexpr int kNavWheelPositions = 9;
 inline constexpr int kPauseCommand = 10435;
+inline constexpr int kWalkthroughCommand = 5103;
 inline constexpr int kNightCommand = 1999;
 // The picture import: this edition imports the background photo.
 inline constexpr int kPhotoImportCommand = 1910;

@@ -11,7 +11,6 @@ namespace {
 
 std::vector<int> MakeWaitingList() {
   std::vector<int> ids = {
-      5103,   // walkthrough
       5108,   // plan shadows
       1025,   // auto-dimensioning settings
       1048,   // print

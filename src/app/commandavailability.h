@@ -11,7 +11,7 @@ class CommandTable;
 
 // Which of the frame's commands this build can carry out. A command is not available, and so
 // is grayed and ignored by the dispatch, while:
-// - it waits for a subsystem that no library has provided yet (walkthrough, printing, plant
+// - it waits for a subsystem that no library has provided yet (printing, plant
 //   search, the wizards ...; AppWin::ProvideCommand provides it);
 // - it selects a tool whose slot has no tool yet (the creation tools of the object families);
 //   attaching the tool's factory makes it available;

@@ -76,6 +76,7 @@
 #include "scene/customdata.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "scene/walkthrough.h"
 #include "solids/booleansolids.h"
 #include "solids/convertcustommodel.h"
 #include "solids/registertypes.h"
@@ -327,6 +328,7 @@ struct ProgramSession::State {
   DesignHostImpl designHost;
   std::unique_ptr<DesignFile> design;
   std::unique_ptr<SceneCmdServices> cmdServices;
+  std::unique_ptr<Walkthrough> walkthrough;
   SnapGeometryServices geometry;
   bool desktopHandlers = false;
 };
@@ -468,6 +470,7 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
       std::make_unique<DesignFile>(*state_->scene, *state_->settings, &state_->designHost);
   state_->cmdServices = std::make_unique<SceneCmdServices>(*state_->scene, state_->design.get());
   SetCmdServices(state_->cmdServices.get());
+  state_->walkthrough = std::make_unique<Walkthrough>(*state_->scene, *state_->settings);
   state_->design->NewDocument();
   DesignFile* design = state_->design.get();
   state_->sceneHost.design = design;
@@ -498,6 +501,7 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   InstallFatalErrorPath({});
   // Commands hold objects of the design: they go before it closes.
   state_->undo.Clear();
+  state_->walkthrough.reset();
   SetDesignCopyWriter({});
   state_->sceneHost.design = nullptr;
   state_->design->Close();
@@ -590,6 +594,7 @@ bool ProgramSession::IsPhotoMode() {
 UndoList& ProgramSession::undo() { return state_->undo; }
 DesignFile& ProgramSession::design() { return *state_->design; }
 Settings& ProgramSession::settings() { return *state_->settings; }
+Walkthrough& ProgramSession::walkthrough() { return *state_->walkthrough; }
 ObjectTable& ProgramSession::objects() { return *state_->table; }
 SuperFileMgr& ProgramSession::files() { return state_->files; }
 ResourceRegistries& ProgramSession::registries() { return state_->registries; }

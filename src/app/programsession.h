@@ -18,6 +18,7 @@ class ObjectTable;
 class ResourceInfoTable;
 class ResourceRegistries;
 class Scene;
+class Walkthrough;
 class Settings;
 class SuperFileMgr;
 class UndoList;
@@ -114,6 +115,8 @@ class ProgramSession {
   // The one undo list; a design that is closed or replaced must empty it first.
   UndoList& undo();
   Settings& settings();
+  // The scene's real-time walkthrough mode.
+  Walkthrough& walkthrough();
   ObjectTable& objects();
   SuperFileMgr& files();
   // The resource registries; the frame tick calls their PurgeIfDue with its frame time.

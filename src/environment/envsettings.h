@@ -1,5 +1,7 @@
 #pragma once
 
+#include "environment/envsettings1.h"
+#include "environment/envsettings2.h"
 #include "environment/envsettings3.h"
 #include "environment/envsettings4.h"
 #include "environment/envsettings5.h"
@@ -8,8 +10,9 @@
 namespace caldrix {
 
 // "Nastavit prostředí" (command 1013): the design's environment on tabbed pages, the time of
-// day with sky and moon, the distant skyline, and the weather. The pages show every change at once;
-// Cancel puts the opening values back.
+// day with sky and moon, the distant skyline, the season, the weather and the walkthrough.
+// The time, skyline and weather pages show every change at once and Cancel puts their
+// opening values back; the season and walkthrough pages apply on OK only.
 class EnvSettings : public SettingsFrame {
  public:
   static constexpr int kTemplateId = 4012;
@@ -20,16 +23,20 @@ class EnvSettings : public SettingsFrame {
 
   EnvSettings3& timePage() { return time_; }
   EnvSettings4& skylinePage() { return skyline_; }
+  EnvSettings1& seasonPage() { return season_; }
   EnvSettings5& weatherPage() { return weather_; }
+  EnvSettings2& walkthroughPage() { return walkthrough_; }
 
  private:
   EnvSettings3 time_;
   EnvSettings4 skyline_;
+  EnvSettings1 season_;
   EnvSettings5 weather_;
+  EnvSettings2 walkthrough_;
 };
 
-// The main window's command: runs the dialog modally; true after OK (the caller marks the
-// design changed).
-bool RunEnvSettings();
+// Runs the dialog modally; after OK the design is marked changed and the answer is true.
+// `parent`: the window the dialog opens over (the main window when null).
+bool RunEnvSettings(platform::Wnd* parent = nullptr);
 
 }  // namespace caldrix

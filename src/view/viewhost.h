@@ -88,6 +88,10 @@ class ViewHost {
   // The help bar shows `text` (with its tokens), or the current tool's own help.
   virtual void SetHelpBarText(const std::string& /*text*/) {}
   virtual void ShowToolHelp() {}
+  // Ends the real-time walkthrough (its tool asks on Esc); nothing while none runs.
+  virtual void StopWalkthrough() {}
+  // The application's animation pause on or off (the walkthrough's Pause key).
+  virtual void ToggleAnimationPause() {}
 
   // ---- Design -------------------------------------------------------------------------
   // The open design and the settings; null when they do not exist (start-up, shut-down).

@@ -1045,6 +1045,33 @@ TEST_F(AppWinTest, PlanAndTopDownFromTheOrbitToolReturnToSelectAndMove) {
   EXPECT_EQ(tools->currentIndex(), 4);
 }
 
+// The walkthrough command asks for its settings first: Cancel starts nothing; OK starts the
+// walkthrough in the perspective view with its own tool, and Esc ends it where it began.
+TEST_F(AppWinTest, TheWalkthroughStartsAfterItsSettingsAndEndsWithEscape) {
+  ToolMgr* tools = frame->toolMgr();
+  ASSERT_NE(tools, nullptr);
+  frame->SetViewKind(View::kPlan);
+  frame->UpdateUI();
+  EXPECT_TRUE(frame->menuBar().IsEnabled(5103));
+  kit::OnNextModal([](platform::Dialog& d) { d.SendCommand(platform::kIdCancel); });
+  frame->DispatchCommand(5103);
+  EXPECT_FALSE(scene().walkthrough);
+  EXPECT_EQ(frame->ViewKind(), View::kPlan);
+
+  kit::OnNextModal([](platform::Dialog& d) { d.SendCommand(platform::kIdOk); });
+  frame->DispatchCommand(5103);
+  EXPECT_TRUE(scene().walkthrough);
+  EXPECT_EQ(tools->currentIndex(), 17);
+  EXPECT_EQ(frame->ViewKind(), View::kPerspective);
+  // While it runs the command does nothing.
+  frame->DispatchCommand(5103);
+  EXPECT_TRUE(scene().walkthrough);
+  tools->OnKeyDown(Vk::kEscape);
+  EXPECT_FALSE(scene().walkthrough);
+  EXPECT_EQ(tools->currentIndex(), 5);
+  EXPECT_EQ(frame->ViewKind(), View::kPlan);
+}
+
 // The support program and the two web pages: each opens what the installation names, or
 // says why it cannot; the main window stays as it was.
 TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
@@ -1100,7 +1127,7 @@ TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
 
 TEST_F(AppWinTest, CommandsOfSubsystemsNotBuiltAreGrayedUntilProvided) {
   frame->UpdateUI();
-  for (int id : {5103, 1025, 10767}) EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
+  for (int id : {1048, 1025, 10767}) EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
   // The DWG export writes nothing: it is grayed and its command does nothing.
   EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
   questions.clear();

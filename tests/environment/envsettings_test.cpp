@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "environment/customtimedlg.h"
+#include "foundation/text/stringtable.h"
 #include "panels/settingstestkit.h"
 #include "platform/droplist.h"
 #include "platform/testing/testkit.h"
+#include "ui/checkbox.h"
 
 namespace caldrix {
 namespace {
@@ -124,6 +126,86 @@ TEST_F(EnvSettingsTest, ExactTimeFromTheLastHourEntry) {
   });
   dialog.DoModal();
   EXPECT_NEAR(settings().HourOfDay, 14.0f + 35.0f / 60.0f, 1e-5f);
+}
+
+// The season and the walkthrough options change nothing while the dialog is open (but the
+// sound volume, which is full for previews): OK stores them, Cancel leaves the design as it
+// was, also its volume.
+TEST_F(EnvSettingsTest, SeasonAndWalkthroughApplyOnOKOnly) {
+  for (const bool ok : {false, true}) {
+    settings().Season = 4;
+    settings().WindAmt = 0;
+    settings().WildlifeAmt = 0;
+    settings().SoundVolume = 70;
+    settings().FireEnabled = false;
+    settings().AmbientSound = "Default";
+    settings().TWSwapMouseButtons = false;
+    Units(ok);
+    EnvSettings dialog;
+    kit::OnNextModal([&](platform::Dialog& d) {
+      EnvSettings1& season = dialog.seasonPage();
+      EXPECT_TRUE(season.toggle(2).down);
+      // Metric texts name the fourth season Autumn, the others Fall.
+      EXPECT_EQ(season.ItemWnd(EnvSettings1::kFourthNameId)->Text(), ok ? "Autumn" : "Fall");
+      season.SendCommand(EnvSettings1::kToggleIds[3]);
+      EXPECT_TRUE(season.toggle(3).down);
+      EXPECT_FALSE(season.toggle(2).down);
+      EXPECT_EQ(settings().Season, 4u);
+
+      EnvSettings2& walk = dialog.walkthroughPage();
+      EXPECT_EQ(settings().SoundVolume, 100);
+      // A stored wind of 0 shows as low wind.
+      EXPECT_EQ(walk.slider(2).value, 2.0f);
+      EXPECT_EQ(walk.ItemWnd(EnvSettings2::kLabelIds[2])->Text(), GetResString(9602));
+      walk.slider(4).SetPos(40.0f);
+      walk.slider(4).OnPosChanged(40.0f, false);
+      kit::Pump();
+      EXPECT_EQ(walk.ItemWnd(EnvSettings2::kLabelIds[4])->Text(), "40");
+      walk.slider(3).SetPos(3.0f);
+      walk.slider(3).OnPosChanged(3.0f, false);
+      kit::Pump();
+      EXPECT_EQ(walk.ItemWnd(EnvSettings2::kLabelIds[3])->Text(), GetResString(9604));
+      walk.Item<Checkbox>(EnvSettings2::kFireCheckId)->SetChecked(true);
+      walk.SendCommand(EnvSettings2::kFireCheckId);
+      walk.Item<Checkbox>(EnvSettings2::kSwapCheckId)->SetChecked(true);
+      walk.SendCommand(EnvSettings2::kSwapCheckId);
+      // "Default" is the second entry; choose "None".
+      auto* sounds = walk.Item<platform::DropList>(EnvSettings2::kAmbientListId);
+      EXPECT_EQ(sounds->CurSel(), 1);
+      sounds->SetCurSel(0);
+      walk.SendCommand(EnvSettings2::kAmbientListId, platform::DropList::kSelChange);
+      // Without sound output nothing can be previewed or imported.
+      EXPECT_FALSE(walk.ItemWnd(EnvSettings2::kPlayId)->IsEnabled());
+      EXPECT_FALSE(walk.ItemWnd(EnvSettings2::kImportId)->IsEnabled());
+      EXPECT_EQ(settings().WildlifeAmt, 0);
+      EXPECT_FALSE(settings().FireEnabled);
+      d.SendCommand(ok ? platform::kIdOk : platform::kIdCancel);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(settings().Season, ok ? 8u : 4u) << ok;
+    EXPECT_EQ(settings().SoundVolume, ok ? 40 : 70) << ok;
+    EXPECT_EQ(settings().WindAmt, ok ? 2 : 0) << ok;
+    EXPECT_EQ(settings().WildlifeAmt, ok ? 3 : 0) << ok;
+    EXPECT_EQ(settings().FireEnabled, ok) << ok;
+    EXPECT_EQ(settings().TWSwapMouseButtons, ok) << ok;
+    EXPECT_EQ(profile().GetInt("Settings", "TWSwapMouseButtons", -1), ok ? 1 : -1) << ok;
+    EXPECT_EQ(settings().AmbientSound, ok ? "None" : "Default") << ok;
+  }
+}
+
+// A stored ambient sound whose file is gone shows as "None".
+TEST_F(EnvSettingsTest, AMissingAmbientSoundShowsAsNone) {
+  settings().AmbientSound = "data\\sound\\ambient\\gone.wav";
+  EnvSettings dialog;
+  kit::OnNextModal([&](platform::Dialog& d) {
+    EnvSettings2& walk = dialog.walkthroughPage();
+    auto* sounds = walk.Item<platform::DropList>(EnvSettings2::kAmbientListId);
+    EXPECT_EQ(sounds->CurSel(), 0);
+    EXPECT_EQ(walk.ambientPaths().at(0), "None");
+    d.SendCommand(platform::kIdCancel);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(settings().AmbientSound, "data\\sound\\ambient\\gone.wav");
 }
 
 }  // namespace

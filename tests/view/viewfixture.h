@@ -84,6 +84,8 @@ class FakeViewHost : public ViewHost {
   NavWheel* GetNavWheel() override { return navWheel; }
   bool TestMenuOn() override { return testMenu; }
   bool StopUITest() override { return std::exchange(uiTestRunning, false); }
+  void StopWalkthrough() override { ++walkthroughStops; }
+  void ToggleAnimationPause() override { ++pauseToggles; }
 
   std::vector<Control*> controls;
   float clock = 0.0f;
@@ -100,6 +102,8 @@ class FakeViewHost : public ViewHost {
   NavWheel* navWheel = nullptr;
   bool testMenu = false;
   bool uiTestRunning = false;
+  int walkthroughStops = 0;
+  int pauseToggles = 0;
 };
 
 // A viewport without a window: its size, and the jump the next wraps report.

@@ -57,16 +57,9 @@ void FrameAutoTestHost::ShowCamera(int kind, const Point3& eye, const Point3& ta
   view->SetViewKind(kind, true);
 }
 
-void FrameAutoTestHost::StartWalkthrough() {
-  ProgramSession& session = app_.session();
-  if (!walkthrough_)
-    walkthrough_ = std::make_unique<Walkthrough>(session.scene(), session.settings());
-  walkthrough_->StartWalkthrough(false);
-}
+void FrameAutoTestHost::StartWalkthrough() { app_.session().walkthrough().StartWalkthrough(false); }
 
-void FrameAutoTestHost::StopWalkthrough() {
-  if (walkthrough_) walkthrough_->StopWalkthrough();
-}
+void FrameAutoTestHost::StopWalkthrough() { app_.session().walkthrough().StopWalkthrough(); }
 
 void FrameAutoTestHost::OfferClick(int x, int y) { app_.OnLButtonDown(WindowPoint{x, y}); }
 

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <memory>
-
 #include "app/devtools/autotesthost.h"
 
 namespace caldrix {
 
 class App;
-class Walkthrough;
 
 // The automatic test pass's host in the running program: the application's design and
 // settings, the program-wide view, the scene's walkthrough and the application's controls.
@@ -31,7 +28,6 @@ class FrameAutoTestHost final : public AutoTestHost {
 
  private:
   App& app_;
-  std::unique_ptr<Walkthrough> walkthrough_;
 };
 
 }  // namespace caldrix

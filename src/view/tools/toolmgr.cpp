@@ -21,6 +21,7 @@
 #include "view/tools/submovetool.h"
 #include "view/tools/subrotatetool.h"
 #include "view/tools/subscaletool.h"
+#include "view/tools/tervalotool.h"
 #include "view/tools/zoomrecttool.h"
 #include "view/tools/zoomtool.h"
 #include "view/view.h"
@@ -270,6 +271,7 @@ void AttachViewTools() {
   AttachToolFactory(OffsetTool::kToolIndex, &Make<OffsetTool>);
   AttachToolFactory(MirrorTool::kToolIndex, &Make<MirrorTool>);
   AttachToolFactory(CopingTool::kToolIndex, &Make<CopingTool>);
+  AttachToolFactory(TervaloTool::kToolIndex, &Make<TervaloTool>);
 }
 
 ToolMgr* FindToolMgr(ViewHost& host) {

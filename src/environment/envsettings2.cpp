@@ -1,0 +1,150 @@
+#include "environment/envsettings2.h"
+
+#include <cmath>
+
+#include "foundation/text/stringtable.h"
+#include "persist/datapaths.h"
+#include "persist/settings.h"
+#include "platform/droplist.h"
+#include "platform/text.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr std::array<int, 5> kMinimum = {0, 0, 1, 0, 0};
+constexpr std::array<int, 5> kMaximum = {2, 2, 4, 3, 100};
+// "Žádné", "Nízká", "Střední", "Vysoká".
+constexpr std::array<uint32_t, 4> kLevelNames = {6678, 9602, 9603, 9604};
+
+// How the list names its two fixed entries: "None" and "Default" (the sound of the hour).
+constexpr uint32_t kNoSoundText = 6678;
+constexpr uint32_t kHourSoundText = 10499;
+
+std::string AmbientEntryText(const std::string& path) {
+  if (platform::EqualsNoCase(path, "None")) return GetResString(kNoSoundText);
+  if (platform::EqualsNoCase(path, "Default")) return GetResString(kHourSoundText);
+  return GetFileTitle(path);
+}
+
+std::string LevelName(int level) {
+  return GetResString(kLevelNames[static_cast<size_t>(ClampInt(level, 0, 3))]);
+}
+
+}  // namespace
+
+EnvSettings2::EnvSettings2() : SettingsPage(kTemplateId) {
+  Settings* settings = Settings::Global();
+  if (!settings) return;
+  values.levels = {settings->TWWalkSpeed, settings->TWRunSpeed,
+                   settings->WindAmt == 0 ? kDefaultWind : settings->WindAmt, settings->WildlifeAmt,
+                   settings->SoundVolume};
+  for (size_t i = 0; i < values.levels.size(); ++i)
+    values.levels[i] = ClampInt(values.levels[i], kMinimum[i], kMaximum[i]);
+  values.fire = settings->FireEnabled;
+  values.fallingLeaves = settings->FallingLeavesEnabled;
+  values.swapMouseButtons = settings->TWSwapMouseButtons;
+  openingVolume = settings->SoundVolume;
+  // "none" selects nothing; a stored file that is gone shows as "None" too.
+  initialAmbient_ = MakeRelativeDataPath(settings->GetAmbientSoundPath(false));
+  // Previews play at the slider's volume, so the design's own volume stays full meanwhile.
+  settings->SoundVolume = 100;
+}
+
+bool EnvSettings2::OnInitDialog() {
+  for (size_t i = 0; i < sliders_.size(); ++i)
+    sliders_[i].CreateFromPlaceholder(*this, kSliderIds[i], static_cast<float>(kMinimum[i]),
+                                      static_cast<float>(kMaximum[i]));
+  FillAmbientSounds(initialAmbient_);
+  // This edition has no sound output: nothing can be previewed, and imports need the
+  // sound system's converter.
+  EnableItem(kPlayId, false);
+  EnableItem(kStopId, false);
+  if (platform::Wnd* stop = ItemWnd(kStopId)) stop->Show(false);
+  if (platform::Wnd* play = ItemWnd(kPlayId)) play->Show(true);
+  EnableItem(kImportId, false);
+  return SettingsPage::OnInitDialog();
+}
+
+void EnvSettings2::FillAmbientSounds(const std::string& select) {
+  ambientPaths_.clear();
+  if (Settings* settings = Settings::Global()) {
+    settings->BuildAmbientSoundList();
+    settings->GetAmbientSoundNames(ambientPaths_);
+  }
+  if (ambientPaths_.empty()) ambientPaths_ = {"None", "Default"};
+  values.ambient = 0;
+  for (size_t i = 0; i < ambientPaths_.size(); ++i) {
+    if (platform::EqualsNoCase(ambientPaths_[i], select)) values.ambient = static_cast<int>(i);
+  }
+  auto* list = Item<platform::DropList>(kAmbientListId);
+  if (!list) return;
+  list->Clear();
+  for (const std::string& path : ambientPaths_) list->AddItem(AmbientEntryText(path));
+  list->SetCurSel(values.ambient);
+}
+
+void EnvSettings2::DoDataExchange(bool save) {
+  for (size_t i = 0; i < sliders_.size(); ++i) {
+    if (save)
+      values.levels[i] = static_cast<int>(std::lround(sliders_[i].value));
+    else
+      sliders_[i].SetPos(static_cast<float>(values.levels[i]));
+  }
+  ExchangeCheck(save, kFireCheckId, values.fire);
+  ExchangeCheck(save, kLeavesCheckId, values.fallingLeaves);
+  ExchangeCheck(save, kSwapCheckId, values.swapMouseButtons);
+  ExchangeCombo(save, kAmbientListId, values.ambient);
+  UpdateLabels();
+}
+
+void EnvSettings2::UpdateLabels() {
+  // Speeds 0..2 read low, medium, high; wind 1..4 none to high; wildlife 0..3 none to high.
+  SetItemText(kLabelIds[0], LevelName(values.levels[0] + 1));
+  SetItemText(kLabelIds[1], LevelName(values.levels[1] + 1));
+  SetItemText(kLabelIds[2], LevelName(values.levels[2] - 1));
+  SetItemText(kLabelIds[3], LevelName(values.levels[3]));
+  SetItemText(kLabelIds[4], std::to_string(values.levels[4]));
+}
+
+void EnvSettings2::OnCommand(const platform::CommandEvent& event) {
+  const bool check = event.code == 0 && (event.id == kFireCheckId || event.id == kLeavesCheckId ||
+                                         event.id == kSwapCheckId);
+  if (check || (event.id == kAmbientListId && event.code == platform::DropList::kSelChange)) {
+    UpdateData(true);
+    return;
+  }
+  SettingsPage::OnCommand(event);
+}
+
+void EnvSettings2::OnScroll(const platform::ScrollEvent& event) {
+  for (Slider& slider : sliders_) {
+    if (event.source == &slider) {
+      UpdateData(true);
+      return;
+    }
+  }
+  SettingsPage::OnScroll(event);
+}
+
+void EnvSettings2::OnOK() {
+  Settings* settings = Settings::Global();
+  if (!settings) return;
+  settings->SoundVolume = values.levels[4];
+  settings->WindAmt = values.levels[2] == 0 ? kDefaultWind : values.levels[2];
+  settings->WildlifeAmt = values.levels[3];
+  settings->FireEnabled = values.fire;
+  settings->FallingLeavesEnabled = values.fallingLeaves;
+  StoreProgramValue(*settings, &Settings::TWSwapMouseButtons, values.swapMouseButtons,
+                    "TWSwapMouseButtons");
+  settings->TWWalkSpeed = values.levels[0];
+  settings->TWRunSpeed = values.levels[1];
+  const size_t index = static_cast<size_t>(values.ambient);
+  if (index < ambientPaths_.size()) settings->AmbientSound = ambientPaths_[index];
+}
+
+void EnvSettings2::OnCancel() {
+  if (Settings* settings = Settings::Global()) settings->SoundVolume = openingVolume;
+}
+
+}  // namespace caldrix

@@ -1,0 +1,127 @@
+#include "environment/tervalodlg.h"
+
+#include "environment/envsettings.h"
+#include "panels/grsettings.h"
+#include "panels/settingspage.h"
+#include "persist/appservices.h"
+#include "persist/settings.h"
+#include "platform/droplist.h"
+#include "ui/radiobutton.h"
+#include "ui/uihost.h"
+
+namespace caldrix {
+
+TervaloDlg::TervaloDlg(Settings& settings) : BaseDialog(kTemplateId), settings_(settings) {
+  walkType = settings.TWType;
+  fullScreen = settings.FullScreenTervalo;
+  vrEnabled = settings.OculusEnabled;
+  strafe = settings.TWViewStrafe;
+}
+
+bool TervaloDlg::OnInitDialog() {
+  inverted = settings_.TWViewInverted;
+  autoLevel = settings_.TWViewAutoLevel;
+  walkType = settings_.TWType;
+  // The design has no camera tours to follow: the tour option is off and walking is chosen.
+  tourIndex = -1;
+  if (platform::Wnd* item = ItemWnd(kTourRadioId)) item->Enable(false);
+  if (walkType == 1) walkType = 0;
+  // Movies are recorded elsewhere; this edition does not record them yet.
+  if (platform::Wnd* item = ItemWnd(kCreateMovieId)) item->Enable(false);
+  return BaseDialog::OnInitDialog();
+}
+
+void TervaloDlg::DoDataExchange(bool save) {
+  if (auto* radio = Item<RadioButton>(kWalkRadioId)) {
+    if (save)
+      walkType = radio->SelectedIndex();
+    else
+      radio->SelectIndex(walkType);
+  }
+  if (auto* list = Item<platform::DropList>(kTourListId)) {
+    if (save)
+      tourIndex = list->CurSel();
+    else
+      list->SetCurSel(tourIndex);
+  }
+  ExchangeCheckItem(*this, save, kInvertedId, inverted);
+  ExchangeCheckItem(*this, save, kAutoLevelId, autoLevel);
+  ExchangeCheckItem(*this, save, kFullScreenId, fullScreen);
+  ExchangeCheckItem(*this, save, kVrId, vrEnabled);
+  ExchangeCheckItem(*this, save, kStrafeId, strafe);
+  if (tourIndex < 0 && walkType == 1) walkType = 0;
+  const bool tour = walkType == 1;
+  for (int id : {kTourListId, kTourLabelId})
+    if (platform::Wnd* item = ItemWnd(id)) item->Show(tour);
+  for (int id : {kInvertedId, kAutoLevelId, kStrafeId, kVrId})
+    if (platform::Wnd* item = ItemWnd(id)) item->Show(!tour);
+}
+
+void TervaloDlg::OnOK() {
+  UpdateData(true);
+  StoreProgramValue(settings_, &Settings::TWViewInverted, inverted, "TWViewInverted");
+  StoreProgramValue(settings_, &Settings::TWViewAutoLevel, autoLevel, "TWViewAutoLevel");
+  StoreProgramValue(settings_, &Settings::TWViewStrafe, strafe, "TWViewStrafe");
+  StoreProgramValue(settings_, &Settings::FullScreenTervalo, fullScreen, "FullScreenTervalo");
+  StoreProgramValue(settings_, &Settings::OculusEnabled, vrEnabled, "OculusEnabled");
+  settings_.TWType = walkType;
+  // No headset session can start on this system.
+  if (vrEnabled) {
+    DisableVr();
+    return;
+  }
+  BaseDialog::OnOK();
+}
+
+void TervaloDlg::OnVrClicked() {
+  UpdateData(true);
+  // Probing finds no headset here.
+  if (vrEnabled) DisableVr();
+  UpdateData(true);
+}
+
+void TervaloDlg::DisableVr() {
+  vrEnabled = false;
+  StoreProgramValue(settings_, &Settings::OculusEnabled, false, "OculusEnabled");
+  ExchangeCheckItem(*this, false, kVrId, vrEnabled);
+  ShowMessageById(kNoHeadsetMessage, MessageKind::kInformation);
+}
+
+void TervaloDlg::OnCommand(const platform::CommandEvent& event) {
+  if (event.code == 0) {
+    switch (event.id) {
+      case kWalkRadioId:
+      case kTourRadioId:
+      case kFullScreenId:
+        UpdateData(true);
+        return;
+      case kVrId:
+        OnVrClicked();
+        return;
+      case kEnvironmentId:
+        RunEnvSettings(this);
+        return;
+      case kGraphicsId:
+        RunGrSettings(this);
+        return;
+      case kHelpId:
+        OnHelp();
+        return;
+      default:
+        break;
+    }
+  }
+  BaseDialog::OnCommand(event);
+}
+
+bool TervaloDlg::OnHelp() {
+  OpenHelpLink(kHelpTopic);
+  return true;
+}
+
+bool RunTervaloDlg(Settings& settings) {
+  TervaloDlg dialog(settings);
+  return dialog.DoModal() == platform::kIdOk;
+}
+
+}  // namespace caldrix
