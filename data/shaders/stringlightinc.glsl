@@ -4,10 +4,6 @@
 
 const int kMaxKeys = 150;
 
-layout(std140, binding = 1) uniform StringPassBlock {
-  float stringExposure;  // exposure factor: light the picture receives is scaled by it
-};
-
 layout(std140, binding = 2) uniform StringLightBlock {
   vec4 stringKeys[kMaxKeys];  // keyframe values in x, 0.1 s apart at speed 100
   vec4 stringColours[5];      // linear

@@ -11,7 +11,8 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-// The programs' pass block (uniform binding 1): the exposure factor, as the light passes have.
+// The light program's pass block (uniform binding 1): the exposure factor, as every light
+// volume's.
 struct StringPassParms {
   float exposureFactor;
   float unused[3];
