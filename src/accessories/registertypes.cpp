@@ -17,6 +17,7 @@
 #include "accessories/sprinklerline.h"
 #include "accessories/sprinklerlinepage.h"
 #include "accessories/sprinklerlinetool.h"
+#include "environment/fireeffect.h"
 #include "environment/particleemitter.h"
 #include "objects/creatorregistry.h"
 #include "panels/creationpages.h"
@@ -53,6 +54,7 @@ void RegisterAccessories(CreatorRegistry& registry) {
   });
   // The effects that accessories make from their models' "fx_" parts.
   registry.AttachFactory(ParticleEmitter::TypeId, &GetCreatorParticleEmitter());
+  registry.AttachFactory(FireEffect::TypeId, &GetCreatorFireEffect());
   registry.AttachFactory(SprinklerLine::TypeId, &GetCreatorSprinklerLine());
   AttachCreationPage(SprinklerLine::TypeId,
                      [](std::vector<Prop>* props, int32_t typeId) -> PropDlg* {

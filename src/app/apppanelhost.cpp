@@ -2,6 +2,7 @@
 
 #include "environment/customtimedlg.h"
 #include "persist/settings.h"
+#include "plan/linestyledlg.h"
 #include "scene/scene.h"
 #include "view/tools/toolmgr.h"
 #include "view/view.h"
@@ -18,6 +19,10 @@ int32_t AppPanelHost::CurrentToolIndex() const {
   View* view = View::Global();
   ToolMgr* tools = view ? FindToolMgr(view->host()) : nullptr;
   return tools && tools->currentIndex() >= 0 ? tools->currentIndex() : ToolMgr::kDefaultTool;
+}
+
+bool AppPanelHost::EditLineStyle(platform::Wnd* /*parent*/, LineStyle& style, bool noLine) {
+  return EditLineStyleModal(style, noLine);
 }
 
 std::optional<float> AppPanelHost::AskCustomTime(platform::Wnd* parent, float hours) {

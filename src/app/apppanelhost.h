@@ -7,8 +7,7 @@ namespace caldrix {
 class Scene;
 
 // What the property controls ask of the running program: the design, its point-editing
-// state, the current tool and the custom time dialog. The line style dialog belongs to a
-// subsystem not built yet; until it is, the host says it has none.
+// state, the current tool, the line style dialog and the custom time dialog.
 class AppPanelHost : public PanelHost {
  public:
   explicit AppPanelHost(Scene& scene) : scene_(scene) {}
@@ -19,6 +18,8 @@ class AppPanelHost : public PanelHost {
   // The view's tool manager's current tool; select and move while there is none.
   int32_t CurrentToolIndex() const override;
   Scene* GetScene() const override { return &scene_; }
+  bool HasLineStyleDialog() const override { return true; }
+  bool EditLineStyle(platform::Wnd* parent, LineStyle& style, bool noLine) override;
   // The custom time dialog in the program's 12- or 24-hour form.
   bool HasCustomTimeDialog() const override { return true; }
   std::optional<float> AskCustomTime(platform::Wnd* parent, float hours) override;

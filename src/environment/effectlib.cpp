@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "environment/fireeffect.h"
 #include "environment/particleemitter.h"
 #include "mesh/mesh.h"
 #include "mesh/meshgeometry.h"
@@ -10,6 +11,7 @@
 #include "models/modelpart.h"
 #include "objects/object.h"
 #include "objects/objecttable.h"
+#include "persist/settings.h"
 #include "platform/text.h"
 
 namespace caldrix {
@@ -78,8 +80,20 @@ Effect* EffectLib::CreateEffect(std::string_view name, const Point3& point, cons
                                 Object* owner) {
   const EffectDef* definition = Find(name);
   if (!definition) return nullptr;
-  if (!platform::EqualsNoCase(GetType(name), "Particle")) return nullptr;
   ObjectTable* table = GetObjectTable();
+  const std::string type = GetType(name);
+  if (platform::EqualsNoCase(type, "Fire")) {
+    const Settings* settings = Settings::Global();
+    if (settings && !settings->FireEnabled) return nullptr;
+    auto* fire =
+        dynamic_cast<FireEffect*>(table ? table->CreateObject(FireEffect::TypeId) : nullptr);
+    if (!fire) return nullptr;
+    fire->name = definition->name;
+    fire->SetOwner(owner);
+    fire->Init(definition->keys, point);
+    return fire;
+  }
+  if (!platform::EqualsNoCase(type, "Particle")) return nullptr;
   auto* emitter = dynamic_cast<ParticleEmitter*>(
       table ? table->CreateObject(ParticleEmitter::TypeId) : nullptr);
   if (!emitter) return nullptr;

@@ -33,7 +33,8 @@ class EffectLib {
   static std::string GetType(std::string_view name);
   // A new effect from the definition `name` at `point`, facing `direction` (world), owned by
   // `owner` (null: none), or null when the definition is missing or of no type this program
-  // makes ("Particle" is made). The caller files the effect in the scene's list.
+  // makes ("Particle" and "Fire" are made; "Fire" only while the design setting "FireEnabled"
+  // is on). The caller files the effect in the scene's list.
   static Effect* CreateEffect(std::string_view name, const Point3& point, const Point3& direction,
                               Object* owner);
   // Forgets every definition read (the data folders changed).

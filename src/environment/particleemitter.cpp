@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "environment/effectkeys.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/random.h"
 #include "objects/controlcreator.h"
@@ -28,28 +29,6 @@ constexpr float kFadeInTime = 0.5f;
 float Length(const Point3& v) { return std::sqrt(Dot(v, v)); }
 
 float Lerp(float low, float high, float t) { return low + (high - low) * t; }
-
-// "x,y,z" with components that are not given taken as 0.
-Point3 ReadVector(const KeyValueFile& file, std::string_view key) {
-  Point3 v;
-  if (const KeyValueFile::Entry* e = file.Find(key))
-    std::sscanf(e->Value.c_str(), "%f,%f,%f", &v.x, &v.y, &v.z);
-  return v;
-}
-
-float ReadFloat(const KeyValueFile& file, std::string_view key, float fallback) {
-  const KeyValueFile::Entry* e = file.Find(key);
-  if (!e) return fallback;
-  float value = fallback;
-  return std::sscanf(e->Value.c_str(), "%f", &value) == 1 ? value : fallback;
-}
-
-int32_t ReadInt(const KeyValueFile& file, std::string_view key, int32_t fallback) {
-  const KeyValueFile::Entry* e = file.Find(key);
-  if (!e) return fallback;
-  int value = fallback;
-  return std::sscanf(e->Value.c_str(), "%d", &value) == 1 ? value : fallback;
-}
 
 }  // namespace
 
@@ -78,28 +57,28 @@ ParticleSettings ParticleEmitter::ReadDefinition(const KeyValueFile& file, const
                                                  const Point3& directionScale) {
   ParticleSettings s;
   s.kind = ParticleKind::kBillboard;
-  s.position = ReadVector(file, "Pos") + offset;
-  const Point3 vel = ReadVector(file, "Vel");
+  s.position = ReadEffectVector(file, "Pos") + offset;
+  const Point3 vel = ReadEffectVector(file, "Vel");
   s.velocity = {vel.x * directionScale.x, vel.y * directionScale.y, vel.z * directionScale.z};
-  s.acceleration = ReadVector(file, "Accel");
-  s.startDistance = ReadFloat(file, "StartDist", 0.0f);
-  s.coneAngle = ReadFloat(file, "ConeAngle", 0.0f) * kDegrees;
-  s.minStartSpeed = ReadFloat(file, "MinStartSpeed", 0.0f);
-  s.maxStartSpeed = ReadFloat(file, "MaxStartSpeed", 0.0f);
-  s.minStartSize = ReadFloat(file, "MinStartSize", 0.0f);
-  s.maxStartSize = ReadFloat(file, "MaxStartSize", 0.0f);
-  if (const float size = ReadFloat(file, "MinSize", 0.0f); size > 0.0f) s.minStartSize = size;
-  if (const float size = ReadFloat(file, "MaxSize", 0.0f); size > 0.0f) s.maxStartSize = size;
-  s.minSizeRate = ReadFloat(file, "MinSizeVel", 0.0f);
-  s.maxSizeRate = ReadFloat(file, "MaxSizeVel", 0.0f);
-  s.spin = ReadFloat(file, "Spin", 0.0f) * kDegrees;
-  s.minLife = ReadFloat(file, "MinLife", 0.0f);
-  s.maxLife = ReadFloat(file, "MaxLife", 0.0f);
-  s.particlesPerSecond = ReadFloat(file, "ParticlesSec", 0.0f);
-  s.texAnimFps = ReadFloat(file, "TexAnimFps", 0.0f);
-  s.maxParticles = ReadInt(file, "MaxParticles", 0);
-  s.blendType = ReadInt(file, "BlendType", 1);
-  s.alpha = ReadFloat(file, "Alpha", 1.0f);
+  s.acceleration = ReadEffectVector(file, "Accel");
+  s.startDistance = ReadEffectFloat(file, "StartDist", 0.0f);
+  s.coneAngle = ReadEffectFloat(file, "ConeAngle", 0.0f) * kDegrees;
+  s.minStartSpeed = ReadEffectFloat(file, "MinStartSpeed", 0.0f);
+  s.maxStartSpeed = ReadEffectFloat(file, "MaxStartSpeed", 0.0f);
+  s.minStartSize = ReadEffectFloat(file, "MinStartSize", 0.0f);
+  s.maxStartSize = ReadEffectFloat(file, "MaxStartSize", 0.0f);
+  if (const float size = ReadEffectFloat(file, "MinSize", 0.0f); size > 0.0f) s.minStartSize = size;
+  if (const float size = ReadEffectFloat(file, "MaxSize", 0.0f); size > 0.0f) s.maxStartSize = size;
+  s.minSizeRate = ReadEffectFloat(file, "MinSizeVel", 0.0f);
+  s.maxSizeRate = ReadEffectFloat(file, "MaxSizeVel", 0.0f);
+  s.spin = ReadEffectFloat(file, "Spin", 0.0f) * kDegrees;
+  s.minLife = ReadEffectFloat(file, "MinLife", 0.0f);
+  s.maxLife = ReadEffectFloat(file, "MaxLife", 0.0f);
+  s.particlesPerSecond = ReadEffectFloat(file, "ParticlesSec", 0.0f);
+  s.texAnimFps = ReadEffectFloat(file, "TexAnimFps", 0.0f);
+  s.maxParticles = ReadEffectInt(file, "MaxParticles", 0);
+  s.blendType = ReadEffectInt(file, "BlendType", 1);
+  s.alpha = ReadEffectFloat(file, "Alpha", 1.0f);
   if (const KeyValueFile::Entry* e = file.Find("Texture")) s.texture = e->Value;
   s.decalValue = 0;
   return s;

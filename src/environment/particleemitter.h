@@ -89,6 +89,7 @@ struct EffectStats {
   int32_t decalEmitters = 0;
   int32_t billboardParticles = 0;
   int32_t decalParticles = 0;
+  int32_t fires = 0;
 };
 
 // The atlas grid of a particle texture from its file name: a title ending in "_<C>x<R>.dds"

@@ -35,9 +35,11 @@
 #include "outline/shapeeditsettings.h"
 #include "persist/persiststream.h"
 #include "render/device/device.h"
+#include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/renderinputs.h"
 #include "render/shaders/lights/lightshaders.h"
+#include "render/shaders/lights/stringlightshaders.h"
 #include "render/shaders/lines/lineshaders.h"
 #include "render/shaders/lines/wideline.h"
 #include "render/shaders/shadertable.h"
@@ -66,6 +68,11 @@ struct SlBulbShape {
 constexpr SlBulbShape kSlBulbShapes[StringLight::kBulbTypes] = {
     {0.35f, 1.5f}, {0.75f, 1.125f}, {1.0f, 2.0f},  {1.5f, 2.5f},
     {4.0f, 4.0f},  {0.35f, 1.5f},   {1.2f, 12.0f}, {1.0f, 20.0f}};
+
+// Glow sizes (inches, each the side of a square) of the bulb types: the glow sprite's and the
+// light around the bulb's.
+constexpr float kSlGlowSizes[StringLight::kBulbTypes] = {4, 6, 8, 10, 12, 4, 12, 12};
+constexpr float kSlLightSizes[StringLight::kBulbTypes] = {12, 14, 16, 18, 24, 12, 4, 4};
 
 // Icicle strands: bulbs per strand, strand length, first bulb along it.
 struct SlStrandPattern {
@@ -904,6 +911,7 @@ void StringLight::BuildBulbMeshes() {
   }
   bulbModel_->SetRootPart(std::move(root));
   bulbModel_->MarkDirty();
+  bulbGeomStale_ = true;
 }
 
 void StringLight::Update() {
@@ -1009,6 +1017,96 @@ void StringLight::SetBulbGlow(bool lit, float clock) {
   }
 }
 
+void StringLight::FillBulbGeometry() {
+  const size_t type = static_cast<size_t>(std::clamp(bulbType, 0, kBulbTypes - 1));
+  const float half = kSlBulbShapes[type].length * 0.5f;
+  std::vector<StringLightVertex> body;
+  std::vector<StringLightVertex> glow;
+  auto addQuad = [](std::vector<StringLightVertex>& out, const StringLightBulb& bulb,
+                    const Point3& centre) {
+    for (int corner = 0; corner < 4; ++corner) {
+      StringLightVertex v;
+      v.centre[0] = centre.x;
+      v.centre[1] = centre.y;
+      v.centre[2] = centre.z;
+      v.centre[3] = static_cast<float>(corner);
+      v.direction[0] = bulb.direction.x;
+      v.direction[1] = bulb.direction.y;
+      v.direction[2] = bulb.direction.z;
+      v.direction[3] = bulb.insideTube ? 1.0f : 0.0f;
+      v.effect[0] = bulb.colour;
+      v.effect[1] = bulb.timeOffset;
+      out.push_back(v);
+    }
+  };
+  for (const StringLightBulb& bulb : bulbs) {
+    const Point3 centre = bulb.position + bulb.direction * half;
+    if (!bulb.insideTube) addQuad(body, bulb, centre);
+    if (bulb.glows) addQuad(glow, bulb, bulb.insideTube ? bulb.position : centre);
+  }
+  // New buffers each time: the GPU never reads a buffer while it is written.
+  auto make = [](const std::vector<StringLightVertex>& vertices) {
+    std::unique_ptr<StringLightGeom> geom;
+    if (vertices.empty()) return geom;
+    geom = std::make_unique<StringLightGeom>(static_cast<int>(vertices.size() / 4));
+    if (!geom->vertexBuffer || !geom->indexBuffer) return std::unique_ptr<StringLightGeom>();
+    platform::gpu::WriteBuffer(geom->vertexBuffer, 0, vertices.data(),
+                               vertices.size() * sizeof(StringLightVertex));
+    return geom;
+  };
+  bodyGeom_ = make(body);
+  glowGeom_ = make(glow);
+  bulbGeomStale_ = false;
+}
+
+void StringLight::FillBulbConstants(StringLightConstants& c, bool dividedByPi) const {
+  for (int i = 0; i < kStringLightMaxKeys; ++i)
+    c.keys[i][0] = i < effect.count ? effect.keys[static_cast<size_t>(i)] : 0.0f;
+  const int colours = std::clamp(numColors, 1, kStringLightColours);
+  for (int i = 0; i < kStringLightColours; ++i) {
+    Point3 linear = LinearColour(colors[static_cast<size_t>(i < colours ? i : 0)]);
+    if (dividedByPi) linear = linear * (1.0f / kPiF);
+    c.colours[i][0] = linear.x;
+    c.colours[i][1] = linear.y;
+    c.colours[i][2] = linear.z;
+    c.colours[i][3] = 1.0f;
+  }
+  c.groups = effect.groups;
+  c.keyCount = std::clamp(effect.count, 1, kStringLightMaxKeys);
+  c.interpolate = effect.interpolate ? 1.0f : 0.0f;
+  c.speed = fxSpeed;
+}
+
+void StringLight::DrawBulbs(bool lit) {
+  if (bulbGeomStale_) FillBulbGeometry();
+  const size_t type = static_cast<size_t>(std::clamp(bulbType, 0, kBulbTypes - 1));
+  const bool sticks = bulbType == 6 || bulbType == 7;
+  StringLightConstants c{};
+  FillBulbConstants(c, false);
+  c.strength[0] = lit && !sticks ? 1.0f : 0.0f;
+  c.strength[1] = lit && sticks ? 0.2f : 0.0f;
+  const Point3 tint = LinearColour(cordColor);
+  c.tint[0] = tint.x;
+  c.tint[1] = tint.y;
+  c.tint[2] = tint.z;
+  c.tint[3] = 1.0f;
+  c.size[0] = kSlBulbShapes[type].width;
+  c.size[1] = kSlBulbShapes[type].length;
+  auto* bulbShader = dynamic_cast<StringLightShaderBase*>(GetShader(kShaderStringBulb));
+  if (bulbShader && bodyGeom_) bulbShader->AddItem(*bodyGeom_, c);
+  if (!lit || !glowGeom_) return;
+  c.strength[0] = 1.0f;
+  c.strength[1] = 0.0f;
+  for (float& t : c.tint) t = 1.0f;
+  c.size[0] = c.size[1] = kSlGlowSizes[type];
+  if (auto* glowShader = dynamic_cast<StringLightShaderBase*>(GetShader(kShaderStringGlow)))
+    glowShader->AddItem(*glowGeom_, c);
+  FillBulbConstants(c, true);
+  c.size[0] = c.size[1] = kSlLightSizes[type];
+  if (auto* lightShader = dynamic_cast<StringLightShaderBase*>(GetShader(kShaderStringLight)))
+    lightShader->AddItem(*glowGeom_, c);
+}
+
 void StringLight::Draw() {
   RenderPass* pass = CurrentPass();
   if (!pass) return;
@@ -1017,8 +1115,7 @@ void StringLight::Draw() {
   const float clock = IsInChange() ? 0.0f : GetRenderInputs().animationClock;
   const bool walkthrough = GetSceneServices().IsWalkthrough();
   if (view3d) {
-    SetBulbGlow(lit, clock);
-    bulbModel_->Draw(this);
+    DrawBulbs(lit);
     if ((pass->mask == kRenderInteractive && !walkthrough) || showCord) cordModel_->Draw(this);
   }
   if (lit && brightness > 0.00001f) QueuePathLightGroups(groups, renderBox, SegmentColour(clock));
@@ -1036,7 +1133,6 @@ void StringLight::Draw() {
 void StringLight::DrawSorted() {
   const RenderPass* pass = CurrentPass();
   if (!pass || (pass->kind != kPassPerspective && pass->kind != kPassDepthOnly)) return;
-  bulbModel_->DrawSorted(this);
   cordModel_->DrawSorted(this);
 }
 

@@ -19,6 +19,8 @@ namespace caldrix {
 class ControlCreator;
 class MeshBuilder;
 class Model;
+class StringLightGeom;
+struct StringLightConstants;
 class WideLine;
 
 // One placed bulb of a string light (derived state, never saved).
@@ -54,7 +56,9 @@ float StringLightEffectValue(const StringLightEffect& effect, float clock, float
 // icicle strands, or tubes on sticks. The cord is the outline raised to a common level over
 // the lowest ground under it; each rebuild makes the cord tube, places the bulbs and the lit
 // segments through which the string lights its surroundings. The bulbs glow in their colours
-// with the chosen effect while the string is lit. Lengths in inches. UI thread only.
+// with the chosen effect while the string is lit: the renderer's string-light programs draw
+// them, their light and their glow; the bulb meshes serve picking, the selection glow and the
+// path tracer. Lengths in inches. UI thread only.
 class StringLight : public Object {
  public:
   static constexpr int32_t TypeId = kStringLightTypeId;
@@ -195,6 +199,11 @@ class StringLight : public Object {
   void AddStick(const Point3& at, int index);
   void BuildBulbMeshes();
   void SetBulbGlow(bool lit, float clock);
+  // Queues the bulbs on the string-light shaders: their bodies always, their light and glow
+  // while `lit`. Refills the bulb geometries after a rebuild.
+  void DrawBulbs(bool lit);
+  void FillBulbGeometry();
+  void FillBulbConstants(StringLightConstants& constants, bool dividedByPi) const;
   // The light colour (linear, candela) of the segments now.
   Point3 SegmentColour(float clock) const;
 
@@ -202,6 +211,10 @@ class StringLight : public Object {
   std::unique_ptr<Model> bulbModel_;
   std::vector<BulbBatch> batches_;
   std::unique_ptr<WideLine> planLine_;
+  // The bulbs' bodies and glows on the GPU; refilled at the first drawing after a rebuild.
+  std::unique_ptr<StringLightGeom> bodyGeom_;
+  std::unique_ptr<StringLightGeom> glowGeom_;
+  bool bulbGeomStale_ = true;
 };
 
 ControlCreator& GetCreatorStringLight();

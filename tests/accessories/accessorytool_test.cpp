@@ -11,6 +11,7 @@
 #include "accessories/moveaccessorytool.h"
 #include "accessories/registertypes.h"
 #include "environment/effectlib.h"
+#include "environment/fireeffect.h"
 #include "environment/particleemitter.h"
 #include "foundation/math/box3.h"
 #include "materials/material.h"
@@ -19,6 +20,7 @@
 #include "models/modelcache.h"
 #include "models/modelpart.h"
 #include "persist/datapaths.h"
+#include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "platform/folders.h"
 #include "platform/input.h"
@@ -410,6 +412,27 @@ TEST_F(AccessoryToolTest, EffectsNeedADesignAndADefinition) {
   for (const char* name : {"no_such_effect", "..\\effect\\fountain_spray", ""})
     EXPECT_EQ(EffectLib::CreateEffect(name, {}, {0, 1, 0}, nullptr), nullptr) << name;
   EXPECT_EQ(EffectLib::GetType("fountain_spray"), "Particle");
+}
+
+// A "Fire" definition makes a flame at the marker while the design lets fires burn, and
+// nothing while it does not.
+TEST_F(AccessoryToolTest, FireDefinitionsMakeFlamesWhileFiresAreEnabled) {
+  const SourceData data;
+  Settings* settings = Settings::Global();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(EffectLib::GetType("fire"), "Fire");
+  Effect* made = EffectLib::CreateEffect("fire", {10, 0, 20}, {0, 1, 0}, nullptr);
+  auto* fire = dynamic_cast<FireEffect*>(made);
+  ASSERT_NE(fire, nullptr);
+  EXPECT_EQ(fire->name, "fire");
+  EXPECT_EQ(fire->pos, (Point3{10, 0, 20}));
+  EXPECT_GT(fire->width, 0.0f);
+  EXPECT_TRUE(fire->hasLight);
+  table.QueueDelete(fire);
+  const bool saved = settings->FireEnabled;
+  settings->FireEnabled = false;
+  EXPECT_EQ(EffectLib::CreateEffect("fire", {}, {0, 1, 0}, nullptr), nullptr);
+  settings->FireEnabled = saved;
 }
 
 }  // namespace

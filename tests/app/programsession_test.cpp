@@ -45,7 +45,9 @@
 #include "persist/settings.h"
 #include "photo/backpicture.h"
 #include "photo/photodesign.h"
+#include "plan/linestyledlg.h"
 #include "platform/clipboard.h"
+#include "platform/droplist.h"
 #include "platform/folders.h"
 #include "platform/glviewport.h"
 #include "platform/platformlog.h"
@@ -57,6 +59,7 @@
 #include "scene/designfile.h"
 #include "scene/scene.h"
 #include "support/tempdir.h"
+#include "ui/bitmapcombobox.h"
 #include "ui/smoothnessdlg.h"
 #include "ui/uihost.h"
 #include "view/tools/movietool.h"
@@ -161,6 +164,29 @@ TEST_F(ProgramSessionTest, ThePropertyControlsSeeThePointEditingState) {
   EXPECT_EQ(host->CurrentToolIndex(), ToolMgr::kDefaultTool);
   session.Stop();
   EXPECT_EQ(GetPanelHost(), nullptr);
+}
+
+// The line-style rows of the property panel open the line style dialog through the host.
+TEST_F(ProgramSessionTest, TheLineStyleRowsOpenTheLineStyleDialog) {
+  ProgramSession session;
+  ASSERT_TRUE(session.Start(CALDRIX_SOURCE_DIR, false));
+  PanelHost* host = GetPanelHost();
+  ASSERT_NE(host, nullptr);
+  EXPECT_TRUE(host->HasLineStyleDialog());
+  LineStyle style{1, 1.0f, 1, 0, 0xFF000000u};
+  platform::testkit::OnNextModal([](platform::Dialog& dialog) {
+    auto& lines = dynamic_cast<LineStyleDlg&>(dialog);
+    lines.styleList().SetCurSel(1);
+    lines.SendCommand(LineStyleDlg::kStyleId, platform::DropList::kSelChange);
+    lines.SendCommand(platform::kIdOk);
+  });
+  EXPECT_TRUE(host->EditLineStyle(nullptr, style, false));
+  EXPECT_EQ(style.style, 2);
+  platform::testkit::OnNextModal(
+      [](platform::Dialog& dialog) { dialog.SendCommand(platform::kIdCancel); });
+  EXPECT_FALSE(host->EditLineStyle(nullptr, style, false));
+  EXPECT_EQ(style.style, 2);
+  session.Stop();
 }
 
 // The sample is a photo design: an area of mulch, a mask and a 3D garden embedded with its

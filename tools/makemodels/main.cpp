@@ -423,6 +423,18 @@ const std::vector<Entry>& Catalogue() {
        {0, -1, 0},
        "fountain_spray",
        {0, 46, 0}},
+      {"fire_pit",
+       "Zahradní doplňky",
+       "Ohniště",
+       [](Shapes& s) {
+         // A ring of stone around a bed of embers; the flame burns above the embers.
+         s.Cylinder(kGranite, 0, 0, 0, 12, 22, 21, 32);
+         s.Cylinder(kSoil, 0, 12, 0, 0.5f, 17, 17, 32);
+         s.Cylinder(kBlackMetal, 0, 12.5f, 0, 2, 9, 6, 12);
+       },
+       {0, -1, 0},
+       "fire",
+       {0, 14.5f, 0}},
       {"sundial", "Zahradní doplňky", "Sluneční hodiny",
        [](Shapes& s) {
          s.Cylinder(kGranite, 0, 0, 0, 30, 5, 4, 16);

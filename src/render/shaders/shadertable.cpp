@@ -80,8 +80,8 @@ constexpr Row kRows[kShaderCount] = {
      RowKind::kMesh, "", "", 11, "MeshItem"},
     {12, "WallDecalShader", "walldecal", "WallDecal", 0xFFFFFFFF, 0, -1, -1, -1, false,
      RowKind::kMesh, "", "", 12, "MeshItem"},
-    {13, "StringBulbShader", "stringbulb", "", 0x23b, 0, -1, -1, -1, false, RowKind::kPlain, "",
-     "stringlight", 13, "StringLightItem"},
+    {13, "StringBulbShader", "stringbulb", "", 0x23b, 0, -1, -1, -1, false, RowKind::kPlain,
+     "kBulb=1;kGlow=0;kLight=0", "stringlightinc", 13, "StringLightItem"},
     {14, "CoveringShader", "covering", "Covering", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kMesh,
      "", "", 14, "MeshItem"},
     {15, "PlantShader", "plant", "Plant", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kMesh, "", "",
@@ -138,9 +138,9 @@ constexpr Row kRows[kShaderCount] = {
     {41, "PointLightShaderQ", "pointlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
      "POINTLIGHT_QUAD=1", "pointlightquad", 41, "PointLightItem"},
     {42, "StringLightShader", "stringlight", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
-     "", "stringlight", 42, "StringLightItem"},
+     "kBulb=0;kGlow=0;kLight=1", "stringlightinc", 42, "StringLightItem"},
     {43, "StringGlowShader", "stringglow", "", 0xFFFFFFFF, 0, -1, -1, -1, false, RowKind::kPlain,
-     "", "stringlight", 43, "StringLightItem"},
+     "kBulb=0;kGlow=1;kLight=0", "stringlightinc", 43, "StringLightItem"},
     {44, "SunQueryShader", "sunquery", "", 0x3, 0, -1, -1, -1, false, RowKind::kPlain, "", "", 44,
      "SunQueryItem"},
     {45, "LumSceneShader", "lumscene", "", 0x3, 0, -1, -1, -1, true, RowKind::kPlain, "", "", 45,
@@ -654,7 +654,7 @@ constexpr std::string_view kWritten[] = {
     // High-detail plants: scene, depth and selection glow.
     "hdplant", "hdplantdepth", "hdplantselglow",
     // See-through meshes, mirrors and symbols.
-    "alphamesh", "alphamirror", "alphameshmod", "alphameshui", "alphasymbol", "particle",
+    "alphamesh", "alphamirror", "alphameshmod", "alphameshui", "alphasymbol", "particle", "fire",
     // Wide lines, interface text, the snap grid and plan shadows.
     "alphawideline", "tilewideline", "textui", "grid", "gridmask", "gridplane", "plangrid",
     "meshpsdepth", "meshpsblend", "planshadows",
@@ -664,6 +664,8 @@ constexpr std::string_view kWritten[] = {
     "fog", "dof", "vignette",
     // Light volumes.
     "spotlight", "striplight",
+    // String lights: bulbs, their light and their glow.
+    "stringbulb", "stringlight", "stringglow",
     // Anti-aliasing.
     "smaa",
     // Ambient occlusion.

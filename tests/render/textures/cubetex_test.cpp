@@ -16,7 +16,9 @@ namespace {
 namespace pf = pixelformat;
 namespace gpu = platform::gpu;
 
-std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string CubeBytesText(const std::vector<uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
 
 ScratchImage Cube(uint32_t format, uint32_t size, uint32_t mips) {
   ScratchImage image;
@@ -29,10 +31,10 @@ class CubeTextureTest : public test::TextureLibrary {};
 // The cache reads a cube map once, makes its GPU cube and lets the faces go; a missing or
 // unreadable file gives the default cube map.
 TEST_F(CubeTextureTest, TheCacheLoadsCubeMapsAndFallsBack) {
-  Put("data/env/sky.dds", Text(WriteDds(Cube(pf::kR8G8B8A8Unorm, 8, 4))));
+  Put("data/env/sky.dds", CubeBytesText(WriteDds(Cube(pf::kR8G8B8A8Unorm, 8, 4))));
   ScratchImage flat;
   ASSERT_TRUE(flat.Initialize(pf::kR8G8B8A8Unorm, 8, 8));
-  Put("data/env/flat.dds", Text(WriteDds(flat)));
+  Put("data/env/flat.dds", CubeBytesText(WriteDds(flat)));
   Start();
   CubeTexture* sky = GetCubeTexture("data\\env\\sky.dds", 0);
   ASSERT_NE(sky, nullptr);

@@ -7,6 +7,7 @@
 #include "render/device/device.h"
 #include "render/device/geom.h"
 #include "render/device/rendertarget.h"
+#include "render/shaders/alpha/fireshader.h"
 #include "render/shaders/alpha/particleshader.h"
 #include "render/shaders/lights/sunlight.h"
 #include "render/textures/cubetex.h"
@@ -351,6 +352,8 @@ std::unique_ptr<Shader> MakeAlphaShader(int index) {
       return std::make_unique<AlphaSymbolShader>();
     case kShaderParticle:
       return std::make_unique<ParticleShader>();
+    case kShaderFire:
+      return std::make_unique<FireShader>();
     default:
       return nullptr;
   }

@@ -183,7 +183,7 @@ class AlphaSymbolShader : public AlphaChildShader {
                const PassRect& pixelRect, float height, float sortDepth);
 };
 
-// Makes the alpha parent or one of its children at `index` (56, 125-129, 132), or none.
+// Makes the alpha parent or one of its children at `index` (56, 125-129, 131, 132), or none.
 std::unique_ptr<Shader> MakeAlphaShader(int index);
 
 }  // namespace caldrix

@@ -6,6 +6,7 @@
 
 #include "mesh/plangeometry.h"
 #include "render/lightscene.h"
+#include "render/shaders/alpha/fireshader.h"
 #include "render/shaders/alpha/particleshader.h"
 #include "render/shaders/lines/wideline.h"
 #include "render/shaders/lines/widelineshaders.h"
@@ -236,6 +237,55 @@ TEST_F(AlphaSceneTest, ParticlesShowInPerspectiveUpToTheirLimit) {
       EXPECT_GT(on[0], 200) << on[0] << " " << on[1] << " " << on[2];
       EXPECT_GT(on[2], 200);
       EXPECT_GT(on[1], beside[1] + 40) << "brighter than what lies beside it";
+    }
+  }
+}
+
+// A flame queued at night shows warm and bright over the dark ground, brightest low in its
+// middle and fading out at its distance fade; a flame hidden behind the box does not show.
+TEST_F(AlphaSceneTest, FlamesShowWarmAmongTheSeeThroughItems) {
+  RenderPassOptions night;
+  night.colour1[0] = night.colour1[1] = night.colour1[2] = 0.0f;
+  night.colour2[0] = night.colour2[1] = night.colour2[2] = 0.0f;
+  SetCamera({0, 60, 500}, {0, 40, 0}, night);
+  FireShader* shader = GetFireShader();
+  ASSERT_NE(shader, nullptr);
+  const float whole[4] = {1, 1, 0, 0};
+  // A flame 30 wide and 40 high standing at `base`, in view space.
+  auto flameAt = [&](Point3 base) {
+    Matrix m;
+    m.TranslateXYZ(0, 1, 0);
+    m.ScaleXYZ(15, 20, 1);
+    m.TranslateXYZ(base.x, base.y, base.z);
+    m.Multiply(pass_.view);
+    return m;
+  };
+  struct Case {
+    Point3 base;
+    float alpha;
+    bool shows;
+  };
+  auto pixelAt = [&](Point3 world) {
+    const auto [x, y] = Project(world);
+    return Pixel(x, y);
+  };
+  const Case cases[] = {{{0, 0, 200}, 1.0f, true},
+                        {{0, 0, 200}, 0.0f, false},
+                        {{0, 0, -150}, 1.0f, false}};  // behind the box
+  for (const Case& c : cases) {
+    SetFrameQueue([&] {
+      items_.Queue();
+      shader->AddItem(flameAt(c.base), whole, whole, c.alpha, 0.0f, nullptr, 300.0f);
+    });
+    RenderFrame();
+    EXPECT_EQ(shader->flamesDrawn, 1);
+    const std::array<int, 4> core = pixelAt({c.base.x, c.base.y + 12, c.base.z});
+    if (c.shows) {
+      EXPECT_GT(core[0], 150) << core[0] << " " << core[1] << " " << core[2];
+      EXPECT_GT(core[0], core[2] + 60) << "warm";
+      EXPECT_LT(pixelAt({c.base.x + 40, c.base.y + 12, c.base.z})[0], 20) << "beside it";
+    } else {
+      EXPECT_LT(core[0], 20);
     }
   }
 }
