@@ -6,14 +6,10 @@
 #include "foundation/log.h"
 #include "foundation/math/angles.h"
 #include "foundation/math/pickrecord.h"
-#include "foundation/math/screenrect.h"
-#include "foundation/polylines/polyline.h"
 #include "objects/controlcreator.h"
-#include "outline/shapeeditsettings.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
-#include "render/device/renderpass.h"
 #include "render/shaders/sky/skyshaders.h"
 #include "render/shaders/terrain/tileshaders.h"
 #include "render/textures/texture.h"
@@ -228,19 +224,6 @@ PickRecord Terrain::PickOwnGround(const PickRecord& pick, int32_t flags, const B
   ground.filterCallback = nullptr;
   PickInRect(ground, {box.minX, box.minZ, box.maxX, box.maxZ});
   return ground;
-}
-
-void PickNearOutline(PickRecord& pick, Object& owner, const Polyline& outline, float inFront) {
-  const RenderPass* pass = CurrentPass();
-  if (!pass) return;
-  const ScreenView view{
-      {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
-      pass->viewProjection};
-  Point3 hit;
-  int segment = -1;
-  const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
-  const float distance = outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
-  if (distance < Polyline::kNoValue) pick.AddHit(&owner, hit, {0, 1, 0}, distance - inFront, 0);
 }
 
 void Terrain::UpdateRegion(SceneObjectList& objects, Box2& rect) {

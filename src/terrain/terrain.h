@@ -21,7 +21,6 @@ class Bsp2D;
 class ControlCreator;
 class Frustum;
 class PlanShapeRenderGeom;
-class Polyline;
 class RenderPass;
 class SkirtRenderGeom;
 class Settings;
@@ -225,12 +224,6 @@ float MeasureTerrainRoughness(const TerrainGrid& grid, const CellRect& rect);
 std::shared_ptr<const platform::gpu::View> ReadyTextureView(Texture* texture);
 
 // The factory of Terrain, for the terrain library's registration.
-// A ground object's outline as a pick target: where `pick`'s ray passes within the outline
-// pick tolerance of `outline` on the current pass's screen, `owner` is offered at the nearest
-// outline point, `inFront` nearer than that point lies (so the edge wins over the ground at
-// the same depth), sub-object 0. Nothing outside a render pass.
-void PickNearOutline(PickRecord& pick, Object& owner, const Polyline& outline, float inFront);
-
 ControlCreator& GetCreatorTerrain();
 
 }  // namespace caldrix
