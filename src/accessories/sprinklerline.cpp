@@ -13,7 +13,6 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
-#include "outline/shapeeditsettings.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/lines/wideline.h"
@@ -231,17 +230,7 @@ void SprinklerLine::SetXform(const Matrix& xform) {
 void SprinklerLine::Pick(PickRecord& pick) {
   // Selection picks (modes 1 and 2 here) see the line; placement and surface probes do not.
   if (pick.mode != 1 && pick.mode != 2) return;
-  const RenderPass* pass = CurrentPass();
-  if (!pass) return;
-  const ScreenView view{
-      {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
-      pass->viewProjection};
-  Point3 hit;
-  int segment = -1;
-  const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
-  const float distance =
-      outline.outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
-  if (distance < Polyline::kNoValue) pick.AddHit(this, hit, {0, 1, 0}, distance);
+  PickNearOutline(pick, *this, outline.outline, 0.0f, -1);
 }
 
 void SprinklerLine::AddToMaterialList(MaterialList& list) {

@@ -15,7 +15,6 @@
 #include "models/modelpart.h"
 #include "objects/prop.h"
 #include "objects/sceneservices.h"
-#include "outline/shapeeditsettings.h"
 #include "persist/datapaths.h"
 #include "persist/persiststream.h"
 #include "platform/text.h"
@@ -189,17 +188,7 @@ Box2 StoneObject::GetPlanBounds(RenderPass& pass) {
 
 void StoneObject::Pick(PickRecord& pick) {
   const RenderPass* pass = CurrentPass();
-  if (pick.mode == 1 && pass) {
-    const ScreenView view{
-        {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
-        pass->viewProjection};
-    Point3 hit;
-    int segment = -1;
-    const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
-    const float distance =
-        outline.outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
-    if (distance < Polyline::kNoValue) pick.AddHit(this, hit, {0, 1, 0}, distance, 0);
-  }
+  if (pick.mode == 1 && pass) PickNearOutline(pick, *this, outline.outline);
   model_->Pick(pick, this);
 }
 

@@ -8,7 +8,6 @@
 #include "foundation/math/angles.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/pickrecord.h"
-#include "foundation/math/screenrect.h"
 #include "foundation/polylines/polylineclean.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "foundation/surfaceheight.h"
@@ -18,13 +17,13 @@
 #include "objects/object.h"
 #include "objects/prop.h"
 #include "outline/shape.h"
-#include "outline/shapeeditsettings.h"
 #include "render/device/device.h"
 #include "render/device/renderpass.h"
 #include "render/pathtracer/scene/ptscene.h"
 #include "render/shaders/lights/lightshaders.h"
 #include "render/shaders/lines/lineshaders.h"
 #include "render/shaders/shadertable.h"
+#include "view/outlinedrawing.h"
 
 namespace caldrix {
 
@@ -216,17 +215,7 @@ void AddPathLightsToScene(PtScene& scene, std::vector<LightSegmentGroup>& groups
 }
 
 void PickLightOutline(Object& owner, const Shape& outline, PickRecord& pick) {
-  if (const RenderPass* pass = CurrentPass()) {
-    const ScreenView view{
-        {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
-        pass->viewProjection};
-    Point3 hit;
-    int segment = -1;
-    const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
-    const float distance =
-        outline.outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
-    if (distance < Polyline::kNoValue) pick.AddHit(&owner, hit, {0, 1, 0}, distance, 0);
-  }
+  PickNearOutline(pick, owner, outline.outline);
   if (!FirstCurveClosed(outline) || !outline.outline.closed) return;
   const float dy = pick.end.y - pick.start.y;
   if (std::fabs(dy) < 1e-9f) return;

@@ -13,7 +13,6 @@
 #include "objects/objectblock.h"
 #include "objects/objecttable.h"
 #include "objects/prop.h"
-#include "outline/shapeeditsettings.h"
 #include "persist/persiststream.h"
 #include "persist/settingsvalues.h"
 #include "plants/plant.h"
@@ -260,18 +259,7 @@ Box2 PlantGroup::GetPlanBounds(RenderPass& pass) {
 }
 
 void PlantGroup::Pick(PickRecord& pick) {
-  const RenderPass* pass = CurrentPass();
-  if (pass) {
-    const ScreenView view{
-        {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
-        pass->viewProjection};
-    Point3 hit;
-    int segment = -1;
-    const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
-    const float distance =
-        Outline.outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
-    if (distance < Polyline::kNoValue) pick.AddHit(this, hit, {0, 1, 0}, distance, 0);
-  }
+  PickNearOutline(pick, *this, Outline.outline);
   // Through any of the plants the group is picked as a whole.
   PickRecord copy = pick;
   copy.hitCallback = nullptr;

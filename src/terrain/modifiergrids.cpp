@@ -5,6 +5,8 @@
 
 #include "foundation/geometry/polygonbandgrid.h"
 #include "foundation/math/plane.h"
+#include "foundation/polylines/polyline.h"
+#include "foundation/polylines/polylineclean.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "mesh/meshattributes.h"
 #include "outline/polygonclip.h"
@@ -33,6 +35,22 @@ float SampleGridBilinear(int32_t a, int32_t b, float u, float v, const float* gr
   const float top = g00 + (g10 - g00) * fx;
   const float bottom = g01 + (g11 - g01) * fx;
   return top + (bottom - top) * fz;
+}
+
+std::vector<std::vector<Point2>> OutlineLoopsXZ(const Polyline& outline) {
+  std::vector<std::vector<Point3>> curves;
+  outline.SplitByCurve(curves);
+  std::vector<std::vector<Point2>> loops;
+  for (const std::vector<Point3>& curve : curves) {
+    if (curve.empty()) continue;
+    loops.emplace_back();
+    CopyPointsXZ(curve, loops.back());
+  }
+  if (loops.empty() && !outline.points.empty()) {
+    loops.emplace_back();
+    CopyPointsXZ(outline.points, loops.back());
+  }
+  return loops;
 }
 
 std::vector<uint8_t> RasterizeOutlineMask(const CellRect& rect, const std::vector<Point2>& outline,

@@ -13,6 +13,8 @@
 
 namespace caldrix {
 
+class Polyline;
+
 // Marks an element that FillUnsetCells completes.
 inline constexpr float kUnsetGridValue = 9999999.0f;
 
@@ -39,6 +41,11 @@ void FillUnsetCells(float* grid, const int32_t dims[2]);
 // keep their value.
 void RasterizeMeshHeights(float* raster, const int32_t dims[2], const std::vector<Point3>& vertices,
                           const std::vector<uint32_t>& indices);
+
+// The loops of a modifier's outline as world (x, z) point lists, one per curve (the outer
+// outline, then each hole), without the bridges that join the holes into the outline's one
+// point list. An outline whose points carry no curve numbers gives them as one loop; no points, none.
+std::vector<std::vector<Point2>> OutlineLoopsXZ(const Polyline& outline);
 
 // A byte per vertex of `rect`: 1 where the vertex's world point (col × cellSizeX,
 // row × cellSizeZ) lies inside `outline` (world x, z; even-odd over all points as one closed

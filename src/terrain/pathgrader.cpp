@@ -17,7 +17,6 @@
 #include "objects/controlcreator.h"
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
-#include "outline/shapeeditsettings.h"
 #include "outline/shapesubobjectinfo.h"
 #include "persist/persiststream.h"
 #include "render/device/renderpass.h"
@@ -234,11 +233,7 @@ void PathGrader::BuildTargetGrid() {
     return;
   }
   outlinePoints = PointsXZ(outline.outline.points);
-  std::vector<std::vector<Point3>> loops;
-  outline.outline.SplitByCurve(loops);
-  outlineLoops.clear();
-  for (const auto& loop : loops) outlineLoops.push_back(PointsXZ(loop));
-  if (outlineLoops.empty()) outlineLoops.push_back(outlinePoints);
+  outlineLoops = OutlineLoopsXZ(outline.outline);
   coverageMask = RasterizeOutlineMask(cellRect, outlinePoints, grid.CellSizeX(), grid.CellSizeZ());
   if (coverageMask.empty()) {
     FreeGrids();
@@ -478,18 +473,7 @@ void PathGrader::Pick(PickRecord& pick) {
   if (!terrain || outline.outline.points.size() < 3) return;
   const PickRecord ground = terrain->PickOwnGround(pick, kGraderGroundPick, bounds);
   if (!ground.hit) return;
-  if (const RenderPass* pass = CurrentPass()) {
-    const ScreenView view{
-        {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
-        pass->viewProjection};
-    Point3 hit;
-    int segment = -1;
-    const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
-    const float distance =
-        outline.outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
-    if (distance < Polyline::kNoValue)
-      pick.AddHit(this, hit, {0, 1, 0}, distance - kGraderLineInFront, 0);
-  }
+  PickNearOutline(pick, *this, outline.outline, kGraderLineInFront);
   if (outline.outline.closed &&
       IsPointInPolygonXZ(outline.outline, {ground.hitPoint.x, ground.hitPoint.z}))
     pick.AddHit(this, ground.hitPoint, ground.hitNormal, ground.bestDistance, -1);

@@ -17,6 +17,7 @@
 #include "objects/proptemplates.h"
 #include "objects/sceneservices.h"
 #include "persist/persiststream.h"
+#include "render/shaders/lines/wideline.h"
 #include "render/textures/texture.h"
 #include "scene/coveragegrid.h"
 #include "scene/sceneobjectlist.h"
@@ -302,6 +303,8 @@ bool Region::HasValidOutline() const { return shape.outline.points.size() >= 3 &
 
 void Region::BuildPlanFill() {
   planFill = BuildPlanShapeGeom(shape.outline.points, textureMapping, kKeepHeight);
+  areaWideLine_.reset();
+  borderWideLine.reset();
 }
 
 int32_t Region::MaskResolution() const {
@@ -369,8 +372,14 @@ void Region::PrepareGrading(const CellRect& /*work*/) {
 
 void Region::BuildTaperGrid(const TerrainGrid& grid) {
   const std::vector<Point2> outline = OutlinePointsXZ();
+  // Distances are measured to the outline and its holes, never to the bridges that join the
+  // holes into the one point list: those lie inside the area and would cut a groove along them.
   std::vector<Point2> samples;
-  ResamplePolylineEven2D(outline, samples, kTaperSampleStep, kTaperMaxSamples, true);
+  for (const std::vector<Point2>& loop : OutlineLoopsXZ(shape.outline)) {
+    std::vector<Point2> loopSamples;
+    ResamplePolylineEven2D(loop, loopSamples, kTaperSampleStep, kTaperMaxSamples, true);
+    samples.insert(samples.end(), loopSamples.begin(), loopSamples.end());
+  }
   CoverageGrid coverage(true, false);
   const CoverageGrid::SampleRect rect{topologyCells.x0, topologyCells.z0, topologyCells.x1,
                                       topologyCells.z1};
@@ -410,7 +419,7 @@ void Region::ApplyGrading(const CellRect& /*work*/) {
   if (!taperGrid.empty()) {
     grid.AddScaledGrid(topologyCells, taperGrid.data(), topologyHeight);
   } else if (!plateauMask.empty()) {
-    std::vector<Point2> outline = OutlinePointsXZ();
+    const std::vector<Point2> outline = OutlinePointsXZ();
     GradeRequest request;
     request.mode = GradeMode::kOffsetByValue;
     request.mask = plateauMask.data();
@@ -418,7 +427,8 @@ void Region::ApplyGrading(const CellRect& /*work*/) {
     request.width = topologyCells.Width();
     request.height = topologyCells.Depth();
     request.rect = topologyCells;
-    grid.ApplyGrading(outline, {outline}, request);
+    // Walls stand along the outline and around each hole, none along the bridges.
+    grid.ApplyGrading(outline, OutlineLoopsXZ(shape.outline), request);
   }
 }
 

@@ -20,6 +20,7 @@ class PlanShapeRenderGeom;
 class Terrain;
 class SceneObjectList;
 class TerrainGrid;
+class WideLine;
 
 // A ground area: a closed outline (holes allowed) painted with a material, which may raise or
 // lower the terrain inside it (a tapered profile, or a flat plateau at a taper of 100), with
@@ -200,11 +201,16 @@ class Region : public Object {
   std::vector<std::vector<Point3>> borderOutlines;
   std::vector<PieceList> borderPieces;
   PlanShapeGeometry borderPlanGeom;
+  // The border strip's outlines as a plan line, drawn in the border's plan line style while
+  // the border has a look of its own in the plan.
+  std::unique_ptr<WideLine> borderWideLine;
 
  protected:
   // The area's plan fill and its look over the ground's tiles; kinds that lay their own
   // surface (paths along a direction curve) draw that instead.
   virtual void DrawPlan();
+  // The outline's and the border's plan lines, each while its look has a plan look of its own.
+  void DrawPlanOutlines();
   virtual void DrawArea(Terrain& terrain);
   void DrawBorder(Terrain& terrain);
 
@@ -222,6 +228,9 @@ class Region : public Object {
   // The outline was refused as a ground modifier since it last changed (logged once).
   bool refusalLogged_ = false;
   std::shared_ptr<const PlanShapeRenderGeom> planFillGeom_;
+  // The outline and its holes as a plan line, drawn in the area's plan line style while the
+  // area has a look of its own in the plan; made at the first plan draw after a change.
+  std::unique_ptr<WideLine> areaWideLine_;
   std::vector<TileMask> tileMasks_;
   // The tile size the masks were made for; 0: to be rebuilt.
   float maskTileSizeX_ = 0.0f;

@@ -13,6 +13,7 @@
 #include "materials/material.h"
 #include "mesh/stripbuilder.h"
 #include "outline/bsp2d.h"
+#include "render/shaders/lines/wideline.h"
 #include "render/textures/texture.h"
 #include "scene/materialslist.h"
 #include "terrain/region.h"
@@ -92,6 +93,7 @@ void Region::FreeBorder() {
   borderPieces.clear();
   borderPlanGeom = {};
   borderPlanRender_.reset();
+  borderWideLine.reset();
   borderTiles_ = CellRect{};
 }
 
@@ -169,6 +171,12 @@ void Region::BuildBorder(bool force) {
   }
   if (strips.empty()) return;
   borderPlanGeom = BuildPlanShapeGeomFromMesh(strips, kKeepHeight);
+  std::vector<std::vector<Point3>> lines;
+  for (const std::vector<Point3>& line : borderOutlines)
+    if (line.size() > 1) lines.push_back(line);
+  if (!lines.empty())
+    borderWideLine = std::make_unique<WideLine>(borderMaterial.planLineStyle, std::move(lines),
+                                                true, kKeepHeight, 0.0f, false, false);
   if (terrain) SplitBorderIntoTiles(strips, *terrain);
 }
 

@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "foundation/math/pickrecord.h"
+#include "foundation/polylines/polyline.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "outline/rastermask.h"
 #include "render/device/device.h"
 #include "render/device/geom.h"
 #include "render/device/renderpass.h"
 #include "render/device/textureviews.h"
+#include "render/shaders/lines/wideline.h"
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/shadertable.h"
 #include "render/shaders/terrain/tileshaders.h"
@@ -36,8 +38,9 @@ constexpr uint32_t kOverlayGray = 0xFF7F7F7Fu;
 constexpr uint32_t kOverlayRed = 0xFF0000FFu;
 // Passes of this mask draw no borders.
 constexpr uint32_t kPassMaskNoBorders = 4;
-// How far in front of the ground an area's pick is offered.
+// How far in front of the ground an area's pick is offered, and a pick on its edge.
 constexpr float kAreaAboveGround = 0.01f;
+constexpr float kOutlineInFront = 2.0f;
 
 // A mask picture on the GPU, kept alive by the views handed out.
 struct MaskTexture {
@@ -168,14 +171,34 @@ void Region::DrawPlan() {
   const float opacity = 1.0f - std::clamp(areaMaterial.planTransparency, 0.0f, 100.0f) / 100.0f;
   shapes->AddItem(planFillGeom_, texture, {1.0f, 1.0f, 1.0f, opacity}, look.uvMatrix,
                   kPlanDepthTest, bounds.maxY);
-  if (borderPlanGeom.IsEmpty()) return;
-  if (!borderPlanRender_)
-    borderPlanRender_ = std::make_shared<PlanShapeRenderGeom>(
-        borderPlanGeom.vertices.data(), static_cast<int>(borderPlanGeom.vertices.size()),
-        borderPlanGeom.indices.data(), static_cast<int>(borderPlanGeom.indices.size()));
-  const ObjectMaterial& borderLook = PlanLook(borderMaterial);
-  shapes->AddItem(borderPlanRender_, ReadyTextureView(borderLook.colorTex.get()),
-                  {1.0f, 1.0f, 1.0f, 1.0f}, borderLook.uvMatrix, kPlanDepthTest, bounds.maxY);
+  if (!borderPlanGeom.IsEmpty()) {
+    if (!borderPlanRender_)
+      borderPlanRender_ = std::make_shared<PlanShapeRenderGeom>(
+          borderPlanGeom.vertices.data(), static_cast<int>(borderPlanGeom.vertices.size()),
+          borderPlanGeom.indices.data(), static_cast<int>(borderPlanGeom.indices.size()));
+    const ObjectMaterial& borderLook = PlanLook(borderMaterial);
+    shapes->AddItem(borderPlanRender_, ReadyTextureView(borderLook.colorTex.get()),
+                    {1.0f, 1.0f, 1.0f, 1.0f}, borderLook.uvMatrix, kPlanDepthTest, bounds.maxY);
+  }
+  DrawPlanOutlines();
+}
+
+void Region::DrawPlanOutlines() {
+  // Lines go over the fills they edge.
+  const float depth = -(bounds.IsEmpty() ? 0.0f : bounds.maxY + 1.0f);
+  if (borderMaterial.customView && borderWideLine)
+    borderWideLine->Draw(borderMaterial.planLineStyle, depth);
+  if (!areaMaterial.customView) return;
+  if (!areaWideLine_) {
+    // Each curve on its own: the bridges that join the holes into the outline are no edge.
+    std::vector<std::vector<Point3>> loops;
+    shape.outline.SplitByCurve(loops);
+    std::erase_if(loops, [](const std::vector<Point3>& loop) { return loop.size() < 2; });
+    if (loops.empty()) return;
+    areaWideLine_ = std::make_unique<WideLine>(areaMaterial.planLineStyle, std::move(loops), true,
+                                               kKeepHeight, 0.0f, false, false);
+  }
+  areaWideLine_->Draw(areaMaterial.planLineStyle, depth);
 }
 
 void Region::DrawArea(Terrain& terrain) {
@@ -244,6 +267,8 @@ void Region::Pick(PickRecord& pick) {
   if (!terrain || !shape.outline.closed || shape.outline.points.size() < 3) return;
   const PickRecord ground = terrain->PickOwnGround(pick, kGroundAreaPick, bounds);
   if (!ground.hit) return;
+  // A click on the edge takes the area even just outside it.
+  PickNearOutline(pick, *this, shape.outline, kOutlineInFront);
   if (!IsPointInPolygonXZ(shape.outline, {ground.hitPoint.x, ground.hitPoint.z})) return;
   // Just in front of the ground it lies on, which the same ray has usually hit already.
   pick.AddHit(this, ground.hitPoint, ground.hitNormal, ground.bestDistance - kAreaAboveGround, -1);

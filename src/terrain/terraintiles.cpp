@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/math/angles.h"
+#include "terrain/cellpieces.h"
 #include "terrain/terraingrid.h"
 
 namespace caldrix {
@@ -298,22 +299,44 @@ void AppendSkirtPoint(std::vector<Point3>& profile, const Point3& p, const Point
   }
 }
 
-// One boundary cell edge a -> b (grid units) of cell (col, row), sampled just inside its ends.
+// How far inside each part of a boundary edge its heights are sampled (grid units): beyond
+// the margin by which a ray test grows the pieces, so the sample cannot land on the wall's
+// other side.
+constexpr float kSkirtSampleInset = 0.05f;
+
+// One boundary cell edge a -> b (grid units) of cell (col, row). A cell with pieces is split
+// where the edge crosses its walls, and each part is sampled just inside its ends, so a wall
+// shows in the profile as a vertical step (two points at one place).
 void AppendSkirtEdge(const TerrainGrid& grid, std::vector<Point3>& profile, Point2 a, Point2 b,
                      int32_t col, int32_t row) {
-  if (!grid.Pieces(grid.Index(col, row))) {
+  const CellPieces* pieces = grid.Pieces(grid.Index(col, row));
+  if (!pieces) {
     const Point3 first{a.x, grid.Height(static_cast<int32_t>(a.x), static_cast<int32_t>(a.y)), a.y};
     const Point3 second{b.x, grid.Height(static_cast<int32_t>(b.x), static_cast<int32_t>(b.y)),
                         b.y};
     AppendSkirtPoint(profile, first, second);
     return;
   }
-  const float dx = (b.x - a.x) * 0.01f;
-  const float dz = (b.y - a.y) * 0.01f;
-  const Point3 first{a.x, SkirtHeight(grid, col, row, {a.x + dx, a.y + dz}), a.y};
-  const Point3 second{b.x, SkirtHeight(grid, col, row, {b.x - dx, b.y - dz}), b.y};
-  AppendSkirtPoint(profile, first, second);
-  profile.push_back(second);
+  std::vector<Point3> parts = {{a.x, 0.0f, a.y}, {b.x, 0.0f, b.y}};
+  pieces->InsertWallCrossings(parts);
+  const auto height = [&](float x, float z) { return SkirtHeight(grid, col, row, {x, z}); };
+  profile.push_back({parts[0].x, height(parts[0].x, parts[0].z), parts[0].z});
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    const Point3& p = parts[i];
+    const Point3& q = parts[i + 1];
+    float dx = q.x - p.x;
+    float dz = q.z - p.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length > 0.0f) {
+      dx /= length;
+      dz /= length;
+    }
+    const float inset = std::min(kSkirtSampleInset, length * 0.5f);
+    const Point3 start{p.x, height(p.x + dx * inset, p.z + dz * inset), p.z};
+    const Point3 end{q.x, height(q.x - dx * inset, q.z - dz * inset), q.z};
+    AppendSkirtPoint(profile, start, end);
+    profile.push_back(end);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/math/pickrecord.h"
 #include "foundation/math/point2.h"
 #include "foundation/math/projection.h"
 #include "foundation/math/screenrect.h"
@@ -11,7 +12,9 @@
 #include "objects/sceneservices.h"
 #include "outline/shape.h"
 #include "outline/shapecanvas.h"
+#include "outline/shapeeditsettings.h"
 #include "persist/settings.h"
+#include "render/device/renderpass.h"
 #include "view/snap/lengthlabels.h"
 #include "view/snap/snappasscanvas.h"
 #include "view/view.h"
@@ -82,6 +85,21 @@ void DrawGrayOutline(const Shape& shape, uint32_t color) {
   PassShapeCanvas canvas;
   canvas.DrawOutline(shape.outline, false, color);
   shape.DrawGrayPoints(canvas);
+}
+
+void PickNearOutline(PickRecord& pick, Object& owner, const Polyline& outline, float inFront,
+                     int32_t subObject) {
+  const RenderPass* pass = CurrentPass();
+  if (!pass) return;
+  const ScreenView view{
+      {pass->viewport.x, pass->viewport.y, pass->viewport.width, pass->viewport.height},
+      pass->viewProjection};
+  Point3 hit;
+  int segment = -1;
+  const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
+  const float distance = outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
+  if (distance < Polyline::kNoValue)
+    pick.AddHit(&owner, hit, {0, 1, 0}, distance - inFront, subObject);
 }
 
 }  // namespace caldrix

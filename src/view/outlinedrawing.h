@@ -5,6 +5,8 @@
 namespace caldrix {
 
 class Object;
+class PickRecord;
+class Polyline;
 class Shape;
 
 // Queues the outline of an object drawn from an outline into the current render pass: its line
@@ -18,5 +20,12 @@ void DrawOutline(Object& object, const Shape& shape, bool markers = true, uint32
 // Queues an outline that is shown but not edited: its line in `color` and the gray marker at
 // each of its points in view. UI thread only.
 void DrawGrayOutline(const Shape& shape, uint32_t color);
+
+// An outline as a pick target: where `pick`'s ray passes within the outline pick tolerance of
+// `outline` on the current pass's screen, `owner` is offered at the nearest outline point,
+// `inFront` nearer than that point lies (so an edge can win over the surface it lies on),
+// with `subObject`. Nothing outside a render pass. UI thread only.
+void PickNearOutline(PickRecord& pick, Object& owner, const Polyline& outline, float inFront = 0.0f,
+                     int32_t subObject = 0);
 
 }  // namespace caldrix

@@ -44,7 +44,13 @@ TEST(StarterLibraryTest, EveryMaterialIsDescribedAndReadable) {
       ASSERT_TRUE(ReadDds({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &image))
           << picture;
       EXPECT_GT(image.mipLevels(), 1u) << picture;
-      for (const char* suffix : {"~b", "~p"}) {
+      // The ground's materials carry the near detail the terrain lays over them close up.
+      if (picture.parent_path().filename() == "terrain") {
+        EXPECT_TRUE(std::filesystem::exists(picture.parent_path() / "detail" /
+                                            (picture.stem().string() + "~d.dds")))
+            << picture;
+      }
+      for (const char* suffix : {"~b", "~p", "~d"}) {
         const std::filesystem::path companion =
             picture.parent_path() / "detail" / (picture.stem().string() + suffix + ".dds");
         if (!std::filesystem::exists(companion)) continue;
@@ -57,6 +63,7 @@ TEST(StarterLibraryTest, EveryMaterialIsDescribedAndReadable) {
     }
   }
   EXPECT_GE(count, 40u);
+  EXPECT_GT(std::filesystem::file_size(data / "terrain" / "detail" / "far_detail.jpg"), 0u);
   for (const char* family : {"Tráva", "Mulč", "Štěrk", "Zemina", "Dlažba", "Cihla", "Kamenné desky",
                              "Beton", "Dřevěná paluba", "Kůra", "Voda", "Kámen", "Kov", "Sklo"}) {
     EXPECT_TRUE(categories.contains(family)) << family;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/curves/curve.h"
 #include "objects/objectsfixture.h"
 #include "persist/settings.h"
 #include "terrain/addregiontool.h"
@@ -20,6 +23,14 @@ using test::StreamOf;
 
 std::vector<Point3> Square(float x0, float z0, float x1, float z1) {
   return {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
+}
+
+// How far (x, z) lies from the edge of the square lo..hi (either side of it).
+float SquareEdgeDistance(float x, float z, float lo, float hi) {
+  const float dx = std::max({lo - x, x - hi, 0.0f});
+  const float dz = std::max({lo - z, z - hi, 0.0f});
+  if (dx > 0.0f || dz > 0.0f) return std::hypot(dx, dz);
+  return std::min({x - lo, hi - x, z - lo, hi - z});
 }
 
 class RegionTest : public test::ObjectsTest {
@@ -50,6 +61,16 @@ class RegionTest : public test::ObjectsTest {
     region->InitFromOutline(points, std::vector<int32_t>(points.size(), 0), values, nullptr);
     order.push_back(region);
     return region;
+  }
+
+  // Cuts the square lo..hi out of the region's area.
+  static void AddHole(Region& region, float lo, float hi) {
+    auto* hole = new Curve();
+    ASSERT_TRUE(hole->SetFromPolyline(Square(lo, lo, hi, hi)));
+    hole->closed = true;
+    hole->SetWinding(0);
+    region.shape.curves.curves.push_back(hole);
+    region.MarkDirty(Object::kDirtyFull);
   }
 
   void UpdateGround() {
@@ -217,6 +238,57 @@ TEST_F(RegionTest, OutlinesThatCannotShapeTheGroundAreRefused) {
     EXPECT_FALSE(region->HasValidOutline());
     EXPECT_TRUE(terrain->Grid().IsFlat());
   }
+}
+
+// A plateau with a hole: the ground rises around the hole, not in it, and its walls stand
+// along the outline and around the hole only (none along the bridge that joins the hole into
+// the outline's point list).
+TEST_F(RegionTest, PlateauWithAHoleHasWallsOnlyAlongItsEdges) {
+  Region* region = MakeRegion(Square(120, 120, 480, 480), 24, 100);
+  AddHole(*region, 240, 360);
+  UpdateGround();
+  ASSERT_TRUE(region->HasValidOutline());
+  EXPECT_NEAR(HeightAt(180, 300), 24.0f, 1e-3f);
+  EXPECT_NEAR(HeightAt(300, 420), 24.0f, 1e-3f);
+  EXPECT_NEAR(HeightAt(300, 300), 0.0f, 1e-3f);
+  EXPECT_NEAR(HeightAt(50, 50), 0.0f, 1e-3f);
+
+  const TerrainGrid& grid = terrain->Grid();
+  int outerWalls = 0;
+  int holeWalls = 0;
+  for (int32_t i = 0; i < grid.VertexCount(); ++i) {
+    const CellPieces* pieces = grid.Pieces(i);
+    if (!pieces || pieces->wallIndex < 0) continue;
+    for (size_t w = static_cast<size_t>(pieces->wallIndex); w < pieces->polygons.size(); ++w) {
+      for (const Point3& p : pieces->polygons[w]) {
+        const float x = p.x * grid.CellSizeX();
+        const float z = p.z * grid.CellSizeZ();
+        const float outer = SquareEdgeDistance(x, z, 120, 480);
+        const float inner = SquareEdgeDistance(x, z, 240, 360);
+        EXPECT_LT(std::min(outer, inner), 0.05f) << "wall point at " << x << ", " << z;
+        (outer < inner ? outerWalls : holeWalls) += 1;
+      }
+    }
+  }
+  EXPECT_GT(outerWalls, 0);
+  EXPECT_GT(holeWalls, 0);
+}
+
+// A tapered rise around a hole climbs evenly towards the middle of the ring on every side:
+// distances are measured to the edges, not to the bridge across the ring.
+TEST_F(RegionTest, TaperAroundAHoleRisesEvenly) {
+  Region* region = MakeRegion(Square(60, 60, 540, 540), 24, 30);
+  AddHole(*region, 240, 360);
+  UpdateGround();
+  ASSERT_TRUE(region->HasValidOutline());
+  // The ring's centre line lies 90 from both edges everywhere: the top of the rise.
+  float lowest = 1e9f;
+  for (float t = 150; t <= 450; t += 3) {
+    for (const Point2 p : {Point2{t, 150}, Point2{t, 450}, Point2{150, t}, Point2{450, t}})
+      lowest = std::min(lowest, HeightAt(p.x, p.y));
+  }
+  EXPECT_GT(lowest, 20.0f);
+  EXPECT_LT(HeightAt(300, 300), 1.0f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "foundation/curves/curve.h"
 #include "foundation/math/pickrecord.h"
 #include "persist/settings.h"
 #include "render/lightscene.h"
@@ -214,6 +215,72 @@ TEST_F(TerrainDrawTest, PlanFramesTheLot) {
   EXPECT_GT(out[0], 60);
   EXPECT_NEAR(out[0], out[1], 2);
   EXPECT_NEAR(out[0], out[2], 2);
+}
+
+// With a plan look of its own, an area is edged in its plan line style along its outline and
+// round its hole; the bridge joining the hole into the outline's point list is no edge. With
+// the plain look, no edge is drawn.
+TEST_F(TerrainDrawTest, PlanEdgesAnAreaAndItsHoleButNotTheBridge) {
+  Region region{ObjectRef{}};
+  ASSERT_TRUE(region.shape.SetFromPoints(
+      Matrix::Identity, {{300, 0, 300}, {900, 0, 300}, {900, 0, 900}, {300, 0, 900}}, {0, 0, 0, 0},
+      true));
+  auto* hole = new Curve();
+  ASSERT_TRUE(
+      hole->SetFromPolyline({{500, 0, 500}, {700, 0, 500}, {700, 0, 700}, {500, 0, 700}}));
+  hole->closed = true;
+  hole->SetWinding(0);
+  region.shape.curves.curves.push_back(hole);
+  region.addBorder = false;
+  region.areaMaterial.customView = true;
+  region.areaMaterial.planLineStyle = LineStyle{1, 24.0f, 0, 0, 0xFF0000FFu};
+  region.MarkDirty(Object::kDirtyFull);
+  region.Update();
+  ASSERT_FALSE(region.outlineInvalid);
+
+  // The bridge: a step of the outline's point list from one square to the other.
+  auto onOuter = [](const Point3& p) {
+    return std::fabs(p.x - 300) < 1e-2f || std::fabs(p.x - 900) < 1e-2f ||
+           std::fabs(p.z - 300) < 1e-2f || std::fabs(p.z - 900) < 1e-2f;
+  };
+  const std::vector<Point3>& points = region.shape.outline.points;
+  std::vector<Point3> bridges;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Point3& a = points[i];
+    const Point3& b = points[(i + 1) % points.size()];
+    if (onOuter(a) != onOuter(b)) bridges.push_back((a + b) * 0.5f);
+  }
+  ASSERT_FALSE(bridges.empty());
+
+  SetFrameQueue([&] {
+    terrain_->Draw();
+    region.Draw();
+  });
+  SetPlanCamera(700.0f);
+  RenderFrame();
+  auto red = [&](Point3 p) {
+    const auto [x, y] = Project(p);
+    const std::array<int, 4> rgba = Pixel(x, y);
+    return rgba[0] > 150 && rgba[1] < 90 && rgba[2] < 90;
+  };
+  for (const Point3 edge : {Point3{300, 0, 600}, Point3{600, 0, 900}, Point3{500, 0, 600},
+                            Point3{600, 0, 700}})
+    EXPECT_TRUE(red(edge)) << edge.x << ", " << edge.z;
+  EXPECT_FALSE(red({400, 0, 600}));
+  for (const Point3& bridge : bridges) EXPECT_FALSE(red(bridge)) << bridge.x << ", " << bridge.z;
+
+  // A click just outside the edge takes the area by its edge; one well away from it nothing.
+  PickRecord edge({296, 1000, 600}, {296, -1000, 600}, 0x7FFF0018);
+  region.Pick(edge);
+  EXPECT_EQ(edge.hitObject, &region);
+  EXPECT_EQ(edge.subObjectId, 0);
+  PickRecord away({150, 1000, 600}, {150, -1000, 600}, 0x7FFF0018);
+  region.Pick(away);
+  EXPECT_FALSE(away.hit);
+
+  region.areaMaterial.customView = false;
+  RenderFrame();
+  EXPECT_FALSE(red({300, 0, 600}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "foundation/math/angles.h"
 #include "persist/settings.h"
 #include "render/device/frustum.h"
+#include "terrain/graderequest.h"
 #include "terrain/terrain.h"
 #include "terrain/terraingrid.h"
 
@@ -240,6 +241,43 @@ TEST_F(TileArraysTest, SkirtFollowsTheEdgeAndCrossesZero) {
     }
   }
   EXPECT_TRUE(crossed);
+}
+
+// Where a plateau's wall reaches the lot's edge, the skirt steps straight up the wall (two
+// points at one place) instead of sloping across the cell the wall cuts.
+TEST_F(TileArraysTest, SkirtStepsUpAPlateauWallAtTheEdge) {
+  GradeRequest request;
+  request.mode = GradeMode::kOffsetByValue;
+  request.value = 24.0f;
+  request.rect = grid.WorldRectToCellRect({100, -50, 200, 100});
+  request.width = request.rect.Width();
+  request.height = request.rect.Depth();
+  const std::vector<Point2> square = {{100, -50}, {100, 100}, {200, 100}, {200, -50}};
+  grid.ApplyGrading(square, {square}, request);
+  grid.UpdateHeightRange();
+  grid.ComputeNormals(false);
+  ASSERT_NE(grid.Pieces(grid.Index(16, 0)), nullptr);  // x = 100 cuts cell 16 of row 0
+
+  const std::vector<Point3> strip = BuildSkirtStrip(grid);
+  ASSERT_EQ(strip.size() % 2, 0u);
+  for (const float wall : {100.0f, 200.0f}) {
+    SCOPED_TRACE(wall);
+    std::vector<float> tops;
+    for (size_t i = 0; i < strip.size(); i += 2)
+      if (strip[i].z == 0.0f && std::fabs(strip[i].x - wall) < 1e-2f) tops.push_back(strip[i + 1].y);
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_NEAR(std::min(tops[0], tops[1]), 0.0f, 1e-3f);
+    EXPECT_NEAR(std::max(tops[0], tops[1]), 24.2f, 1e-3f);
+  }
+  // Between the walls the edge is on the plateau, outside them on the ground.
+  for (size_t i = 0; i < strip.size(); i += 2) {
+    if (strip[i].z != 0.0f) continue;
+    const float x = strip[i].x;
+    const float expected = x > 101.0f && x < 199.0f ? 24.2f : 0.0f;
+    if ((x > 101.0f && x < 199.0f) || x < 99.0f || x > 201.0f) {
+      EXPECT_NEAR(strip[i + 1].y, expected, 1e-3f) << x;
+    }
+  }
 }
 
 // Neighbouring visible tiles draw their common edge through the same vertices, whatever

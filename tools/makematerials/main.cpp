@@ -7,6 +7,10 @@
 // cells and laying patterns); run it again to remake them all. The leaf pictures of the
 // procedural trees, with their transparent surroundings, are drawn here too, and the plain wood
 // picture that decks and fences use where no material was chosen ("deck_fence\wood8.jpg").
+// The ground materials also get a near-detail picture ("detail\<title>~d.dds": the material
+// turned a quarter, in patches of its alpha) that breaks up their repeat close up, and the
+// ground shares one far-detail picture ("terrain\detail\far_detail.jpg": grey patches around
+// middle grey) that shades it over large distances.
 // Usage: makematerials [program folder]   (the source tree's by default)
 #include <algorithm>
 #include <array>
@@ -1015,6 +1019,32 @@ bool WriteImageFile(const std::filesystem::path& file, const platform::Image& im
   return !bytes.empty() && out.good();
 }
 
+// A ground material's near detail: its own picture turned a quarter (so the two repeats do not
+// line up), shown where the alpha's soft patches are high.
+ScratchImage NearDetail(const std::vector<Sample>& pixels, uint32_t seed) {
+  return Picture(kColourSize, [&](uint32_t x, uint32_t y) {
+    const Rgb& c = pixels[static_cast<size_t>(x) * kColourSize + (kColourSize - 1 - y)].colour;
+    const float u = (x + 0.5f) / kColourSize, v = (y + 0.5f) / kColourSize;
+    const float patch = Smooth(0.4f, 0.7f, Fbm(u, v, 4, 3, seed));
+    return std::array<uint8_t, 4>{Byte(c.r), Byte(c.g), Byte(c.b), Byte(patch)};
+  });
+}
+
+// The ground's far detail: broad, soft patches a little darker and lighter than middle grey
+// (the ground's colour is scaled by 0.5 + this value).
+bool WriteFarDetail(const std::filesystem::path& file) {
+  constexpr uint32_t kSize = 256;
+  platform::Image image(static_cast<int>(kSize), static_cast<int>(kSize));
+  for (uint32_t y = 0; y < kSize; ++y) {
+    for (uint32_t x = 0; x < kSize; ++x) {
+      const float u = (x + 0.5f) / kSize, v = (y + 0.5f) / kSize;
+      const uint8_t g = Byte(0.5f + 0.24f * (Fbm(u, v, 3, 5, 911) - 0.5f));
+      image.SetPixel(static_cast<int>(x), static_cast<int>(y), platform::Color{g, g, g, 255});
+    }
+  }
+  return WriteImageFile(file, image, "jpg");
+}
+
 // The pictures a new plant designer starts with: its bark ("bark1.jpg", plain brown bark) and
 // the picture of a new foliage entry ("sample_leaf1a.tga", one green leaf on transparency).
 bool WriteDesignerDefaults(const std::filesystem::path& data) {
@@ -1081,6 +1111,13 @@ int Run(const std::filesystem::path& program) {
         return 1;
       }
     }
+    if (def.folder == "terrain/" &&
+        !Write(folder / "detail" / (def.title + "~d.dds"),
+               NearDetail(pixels, static_cast<uint32_t>(def.title.size()) * 131u), pf::kBC3Unorm)) {
+      std::fprintf(stderr, "error: the near detail of %s could not be written\n",
+                   def.title.c_str());
+      return 1;
+    }
     byFolder[def.folder].push_back(&def);
     std::printf("%s%s.dds\n", def.folder.c_str(), def.title.c_str());
   }
@@ -1108,6 +1145,11 @@ int Run(const std::filesystem::path& program) {
     std::fprintf(stderr, "error: deck_fence/wood8.jpg could not be written\n");
     return 1;
   }
+  if (!WriteFarDetail(data / "terrain" / "detail" / "far_detail.jpg")) {
+    std::fprintf(stderr, "error: terrain/detail/far_detail.jpg could not be written\n");
+    return 1;
+  }
+  std::printf("terrain/detail/far_detail.jpg\n");
   if (!WriteDesignerDefaults(data)) {
     std::fprintf(stderr, "error: the plant designer's default pictures could not be written\n");
     return 1;
