@@ -185,7 +185,7 @@ void Model::DrawSorted(Object* object) {
   if (lodSet_) lodSet_->Restore();
 }
 
-void Model::Pick(PickRecord& record, Object* object) {
+void Model::Pick(PickRecord& record, Object* object, bool planArea) {
   RefreshTransforms();
   if (!root_ || (record.hit && (record.flags & PickRecord::kFirstHit))) return;
   if (!root_->IsVisible() || (root_->flags & kPartNotPickable) || root_->CountMeshes() == 0) {
@@ -195,11 +195,21 @@ void Model::Pick(PickRecord& record, Object* object) {
   if ((root_->flags & kPartNoToolPick) && toolMode) return;
   const Box3& box = GetBounds();
   if (box.IsEmpty()) return;
+  if (planArea && PickPlanArea(record, box, object)) return;
   if (!toolMode &&
       !IntersectRayBox(box, record.start, record.direction, record.length, nullptr, 0.01f)) {
     return;
   }
   root_->Pick(record, object);
+}
+
+bool Model::PickPlanArea(PickRecord& record, const Box3& box, Object* object) {
+  constexpr float kStraightDown = -0.999f;
+  if (!(record.direction.y < kStraightDown)) return false;
+  const float t = (box.maxY - record.start.y) / record.direction.y;
+  const Point3 at = record.start + record.direction * t;
+  if (at.x < box.minX || at.x > box.maxX || at.z < box.minZ || at.z > box.maxZ) return false;
+  return record.AddHit(object, at, {0.0f, 1.0f, 0.0f}, t);
 }
 
 ModelPart* Model::FindParent(const ModelPart* part) {

@@ -85,7 +85,10 @@ class Model final : public Resource, public ModelSource {
   void DrawSorted(Object* object);
   // Queues the selection glow of every visible mesh for `object`.
   void QueueSelectionGlow(Object* object);
-  void Pick(PickRecord& record, Object* object);
+  // Offers hits on the visible meshes for `object`. With `planArea`, a ray straight down (the
+  // plan view) that passes inside the model's plan extent hits the top of its box: seen from
+  // above, a thin or open model is picked anywhere over its area, not only on its strokes.
+  void Pick(PickRecord& record, Object* object, bool planArea = false);
   ModelPart* FindParent(const ModelPart* part);
   // The data path of the model or of its source ("|" and "*" suffixes cut).
   std::string GetSourcePath() const;
@@ -110,6 +113,7 @@ class Model final : public Resource, public ModelSource {
  private:
   void SetSource(Model* source);
   void Optimize();
+  bool PickPlanArea(PickRecord& record, const Box3& box, Object* object);
 
   Model* source_ = nullptr;  // counted
   std::unique_ptr<ModelPart> root_;

@@ -399,14 +399,7 @@ void Text::GetDisplayName(std::string& name, int32_t& textId, int32_t /*argument
 void Text::Pick(PickRecord& pick) {
   // Seen from straight above the whole rectangle of the lettering counts, not only its thin
   // strokes.
-  const Box3& box = model_->GetBounds();
-  if (!(flags & kNoPlanRectPick) && !box.IsEmpty() && pick.direction.y < -0.999f) {
-    const float t = (box.maxY - pick.start.y) / pick.direction.y;
-    const Point3 at = pick.start + pick.direction * t;
-    if (at.x >= box.minX && at.x <= box.maxX && at.z >= box.minZ && at.z <= box.maxZ)
-      pick.AddHit(this, at, {0.0f, 1.0f, 0.0f}, t);
-  }
-  model_->Pick(pick, this);
+  model_->Pick(pick, this, !(flags & kNoPlanRectPick));
 }
 
 // ---- Bounds and transforms ------------------------------------------------------------

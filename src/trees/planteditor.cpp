@@ -1067,7 +1067,8 @@ Box2 PlantEditor::GetPlanBounds(RenderPass& pass) {
 }
 
 void PlantEditor::Pick(PickRecord& pick) {
-  for (const auto& model : models_) model->Pick(pick, this);
+  // Seen from above, each tree is picked anywhere over its crown, not only on its twigs.
+  for (const auto& model : models_) model->Pick(pick, this, true);
 }
 
 ControlCreator& GetCreatorPlantEditor() {

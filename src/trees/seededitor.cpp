@@ -1042,7 +1042,8 @@ void SeedEditor::DrawSelectionGlow() { model_->QueueSelectionGlow(this); }
 
 Box2 SeedEditor::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
 
-void SeedEditor::Pick(PickRecord& pick) { model_->Pick(pick, this); }
+// Seen from above, a tree is picked anywhere over its crown, not only on its twigs.
+void SeedEditor::Pick(PickRecord& pick) { model_->Pick(pick, this, true); }
 
 ControlCreator& GetCreatorSeedEditor() {
   static CreatorSeedEditor creator;

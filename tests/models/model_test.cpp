@@ -83,6 +83,40 @@ TEST_F(ModelTest, PicksHitVisibleMeshesOnly) {
   EXPECT_NEAR(again.hitPoint.y, 10.0f, 1e-4f);
 }
 
+// Two stones 10 apart: seen from straight above, the gap between them is inside the model's
+// plan extent, which counts as the model only when the caller asks for it.
+TEST_F(ModelTest, PlanAreaPicksHitAnywhereOverTheModelOnlyFromStraightAbove) {
+  Model model("m");
+  auto root = Part("", &model);
+  root->AddChild(Part("left", &model)).AddMesh(Quad(NamedMaterial("stone")));
+  ModelPart& right = root->AddChild(Part("right", &model));
+  right.local.TranslateXYZ(10, 3, 0);
+  right.AddMesh(Quad(NamedMaterial("stone")));
+  model.SetRootPart(std::move(root));
+  struct Case {
+    const char* what;
+    Point3 start, end;
+    bool planArea;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"down over the gap", {5, 50, 0.5f}, {5, -50, 0.5f}, true, true},
+      {"down over the gap, meshes only", {5, 50, 0.5f}, {5, -50, 0.5f}, false, false},
+      {"down beside the model", {5, 50, 3}, {5, -50, 3}, true, false},
+      {"slanted over the gap", {0, 50, 0.5f}, {10, -50, 0.5f}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PickRecord pick(c.start, c.end, 0, nullptr, nullptr, nullptr, 1);
+    model.Pick(pick, nullptr, c.planArea);
+    EXPECT_EQ(pick.hit, c.hit);
+    // The hit lies on the top of the model's box, under the ray.
+    if (pick.hit) {
+      EXPECT_EQ(pick.hitPoint, (Point3{5, 3, 0.5f}));
+    }
+  }
+}
+
 // A traced model shows its drawn meshes where its parts are placed, its markers and coarse
 // detail levels not; normals follow a stretched placement as a surface's normal does.
 TEST_F(ModelTest, PathTracedModelsShowDrawnPartsWithTheirNormals) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "environment/leaf.h"
+#include "foundation/math/pickrecord.h"
 #include "materials/familyfixture.h"
 #include "materials/materiallibrary.h"
 #include "models/model.h"
@@ -193,6 +194,34 @@ TEST_F(PlantEditorTest, OneOrEightPlantsStandInTheirGrid) {
   EXPECT_FLOAT_EQ(fifth.m[3][0], 100);
   EXPECT_GT(fifth.m[3][2], first.m[3][2]);
   EXPECT_GT(editor->GetBox3().maxX - editor->GetBox3().minX, one.maxX - one.minX);
+}
+
+// In the plan a tree is mostly air between thin twigs: a click anywhere over its crown picks
+// the designer that shows it, as a click over a placed plant's symbol does.
+TEST_F(PlantEditorTest, SeenFromAboveBothDesignersArePickedAnywhereOverTheirTrees) {
+  PlantEditor* plant = Make();
+  plant->Pos = {100, 0, 50};
+  auto* seed = dynamic_cast<SeedEditor*>(table.CreateObject(SeedEditor::TypeId));
+  ASSERT_NE(seed, nullptr);
+  ASSERT_TRUE(seed->LoadSeedFile(kTwoStyles));
+  seed->Pos = {-400, 0, 50};
+  for (Object* designer : std::vector<Object*>{plant, seed}) {
+    designer->Update();
+    const Box3 box = designer->GetBox3();
+    ASSERT_FALSE(box.IsEmpty());
+    // Just inside a corner of the crown's extent, where no twig grows.
+    const float x = box.minX + 0.02f * (box.maxX - box.minX);
+    const float z = box.minZ + 0.02f * (box.maxZ - box.minZ);
+    PickRecord over({x, 7200, z}, {x, -7200, z}, 0);
+    designer->Pick(over);
+    ASSERT_TRUE(over.hit);
+    EXPECT_EQ(over.hitObject, designer);
+    EXPECT_FLOAT_EQ(over.hitPoint.y, box.maxY);
+    PickRecord beside({box.minX - 1, 7200, z}, {box.minX - 1, -7200, z}, 0);
+    designer->Pick(beside);
+    EXPECT_FALSE(beside.hit);
+  }
+  table.QueueDelete(seed);
 }
 
 TEST_F(PlantEditorTest, DesignKeysReadBackByteForByte) {
