@@ -175,19 +175,7 @@ TEST_F(PlantPictureTest, ThePlanSymbolCastsTheShadowOfItsPicture) {
   });
   const float half = 3 * r;
   // The plan from 500 inches up (the view shows plan shadows below 540 at full strength).
-  SetPlanCamera({0, 0, 0}, half);
-  RenderPassParams params;
-  params.kind = kPassPlan;
-  params.mask = kRenderInteractive;
-  params.targetSet = set_.get();
-  params.camera.view.SetLookAt({0, 500, 0}, {0, 0, 0}, {0, 0, 1});
-  params.camera.world = params.camera.view;
-  params.camera.world.Invert();
-  params.projection = pass_.projection;
-  params.nearPlane = 10.0f;
-  params.farPlane = 10000.0f;
-  params.options = &options_;
-  pass_.Setup(params);
+  SetPlanCamera({0, 0, 0}, half, 500.0f);
   auto settled = [&] {
     inputs.now += 10.0f;
     RenderFrame();
