@@ -486,6 +486,11 @@ void Plant::DrawSelectionGlow() {
   symbolQuad->QueueSelectionGlow(this, *pass);
 }
 
+void Plant::QueuePlanShadows(PlanShadows& shadows) {
+  constexpr float kShadowlessTransparency = 30.0f;
+  if (SymTransp < kShadowlessTransparency && symbolQuad) symbolQuad->QueuePlanShadow(shadows);
+}
+
 Box2 Plant::GetPlanBounds(RenderPass& pass) {
   if (pass.kind == kPassPerspective || pass.kind == kPassDepthOnly) {
     Model* m = model ? model->model() : nullptr;

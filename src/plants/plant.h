@@ -145,6 +145,8 @@ class Plant : public Object {
   void Draw() override;
   void DrawSorted() override;
   void DrawSelectionGlow() override;
+  // The symbol casts the plan shadow; one 30 % transparent or more casts none.
+  void QueuePlanShadows(PlanShadows& shadows) override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void Pick(PickRecord& pick) override;
   // One line by count under the plants, named by the names the materials-list options show.

@@ -8,6 +8,7 @@
 #include "materials/custommaterialdlg.h"
 #include "objects/object.h"
 #include "objects/resourceinfo.h"
+#include "objects/typeids.h"
 #include "panels/uilistboxstring.h"
 #include "panels/uitabbar.h"
 #include "persist/datapaths.h"
@@ -19,12 +20,15 @@
 #include "platform/dialogids.h"
 #include "platform/text.h"
 #include "ui/tabbar.h"
+#include "ui/uihost.h"
 
 namespace caldrix {
 
 namespace {
 
 constexpr int32_t kSymbolTab = 1;
+// The main window's command that starts the custom plant wizard.
+constexpr int kCustomPlantWizardCommand = 1066;
 
 // The folders the chooser lists, with the kinds of plant file they hold.
 constexpr const char* kLibraryFolders[] = {"data\\hdplant\\form\\", "data\\plant\\", "data\\tree\\",
@@ -161,8 +165,15 @@ void PlantPropDlg::UpdateControls() {
   ShowControls(plantTab, Plant::kKeyPropId, Plant::kSizePropId);
   ShowControls(symbolTab, Plant::kSymbolPropId, Plant::kSymWidthPropId);
   ShowControls(symbolTab, Plant::kUseDefSymPropId, Plant::kUseDefSymPropId);
-  // The custom plant wizard starts from photo plants, which this build does not make.
-  ShowControls(false, Plant::kCustomPlantPropId, Plant::kCustomPlantPropId);
+  // One plant that is a picture or a plain model offers the custom plant wizard; the wizard
+  // itself takes only a plant placed in the photograph, so for any other it stays grayed, as
+  // its menu item does.
+  const bool onePlant = selection_.size() == 1 && kinds.total == 1;
+  ShowControls(onePlant && (kinds.pictures == 1 || kinds.models == 1), Plant::kCustomPlantPropId,
+               Plant::kCustomPlantPropId);
+  const bool wizardTakesIt =
+      selection_.size() == 1 && selection_.front()->GetTypeId() == kPhotoPlantTypeId;
+  EnableControls(wizardTakesIt, Plant::kCustomPlantPropId, Plant::kCustomPlantPropId);
 
   const Prop* useDefault = Row(Plant::kUseDefSymPropId);
   EnableControls(symbolTab && useDefault && useDefault->value == "0", Plant::kSymbolPropId,
@@ -237,6 +248,8 @@ void PlantPropDlg::OnButton(int32_t id) {
     EditCustomMaterials(kCustomMaterialDialog, selection_);
   } else if (id == Plant::kTabsPropId || id == Plant::kUseDefSymPropId) {
     UpdateControls();
+  } else if (id == Plant::kCustomPlantPropId) {
+    if (UiHost* host = GetUiHost()) host->PostFrameCommand(kCustomPlantWizardCommand);
   }
 }
 

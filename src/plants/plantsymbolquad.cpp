@@ -5,11 +5,14 @@
 
 #include "foundation/math/pickrecord.h"
 #include "foundation/math/screenrect.h"
+#include "materials/material.h"
+#include "mesh/meshbuilder.h"
 #include "objects/object.h"
 #include "platform/text.h"
 #include "render/device/renderpass.h"
 #include "render/shaders/plan/planshader.h"
 #include "render/shaders/post/selglow.h"
+#include "scene/planshadows.h"
 
 namespace caldrix {
 
@@ -24,6 +27,31 @@ PassRect ToPassRect(const Box2& rect) {
 }
 
 }  // namespace
+
+std::unique_ptr<Mesh> MakePictureQuad(Texture* texture, float halfWidth, float bottom, float top,
+                                      const Point3& normal, bool bothFaces, bool loadMaps) {
+  const PictureArea area = GetPictureArea(texture);
+  const float h = halfWidth;
+  const MeshVertex corners[4] = {{{-h, bottom, 0}, normal, area.u0, area.v1},
+                                 {{-h, top, 0}, normal, area.u0, area.v0},
+                                 {{h, top, 0}, normal, area.u1, area.v0},
+                                 {{h, bottom, 0}, normal, area.u1, area.v1}};
+  MeshBuilder builder(true);
+  builder.AddQuad(corners[0], corners[1], corners[2], corners[3]);
+  if (bothFaces) {
+    MeshVertex back[4];
+    for (int i = 0; i < 4; ++i) {
+      back[i] = corners[3 - i];
+      back[i].normal = -normal;
+    }
+    builder.AddQuad(back[0], back[1], back[2], back[3]);
+  }
+  auto material = std::make_shared<Material>(
+      Material::FromColor({1, 1, 1, 1}, texture, 0, kPictureShader, loadMaps));
+  MeshList meshes;
+  builder.EmitMesh(meshes, std::move(material), true);
+  return meshes.empty() ? nullptr : std::move(meshes.front());
+}
 
 void PlantSymbolQuad::Build(const Point3& at, float diameter, float angle, Texture* symbol,
                             const Float4& tint) {
@@ -48,6 +76,17 @@ void PlantSymbolQuad::Build(const Point3& at, float diameter, float angle, Textu
   flat.TransformPoints(corners, 4);
   for (const Point3& p : corners) box.AddPoint(p);
   rectPass_ = 0;
+  // The square's own geometry holds no placement: only another picture makes it again.
+  if (!mesh || meshTexture_ != symbol) {
+    mesh = MakePictureQuad(symbol, 1.0f, -1.0f, 1.0f, {0, 1, 0}, false, true);
+    if (mesh) {
+      // Seen from above or below alike.
+      auto material = std::make_shared<Material>(*mesh->GetMaterial());
+      material->cull = false;
+      mesh->SetMaterial(std::move(material));
+    }
+    meshTexture_ = symbol;
+  }
 }
 
 Box2 PlantSymbolQuad::GetScreenRect(const RenderPass& pass) {
@@ -91,6 +130,10 @@ void PlantSymbolQuad::QueueSelectionGlow(Object* owner, const RenderPass& pass) 
   if (SymbolSelGlowShader* glow = GetSymbolSelGlowShader()) {
     glow->AddItem(owner, ClipPlacement(pass), colour, texture->view, ToPassRect(rect));
   }
+}
+
+void PlantSymbolQuad::QueuePlanShadow(PlanShadows& shadows) const {
+  if (mesh) shadows.AddObject(placement, *mesh);
 }
 
 void PlantSymbolQuad::Pick(PickRecord& pick, Object* plant) const {

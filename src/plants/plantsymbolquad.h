@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/math/box3.h"
 #include "foundation/math/float4.h"
 #include "foundation/math/matrix.h"
 #include "foundation/math/point3.h"
+#include "mesh/mesh.h"
 #include "objects/resref.h"
 #include "render/textures/texture.h"
 
@@ -13,7 +15,15 @@ namespace caldrix {
 
 class Object;
 class PickRecord;
+class PlanShadows;
 class RenderPass;
+
+// An upright quad showing the picture of `texture` in the plane z = 0: x from -halfWidth to
+// halfWidth, y from `bottom` to `top`, the picture's top row at the top, facing along `normal`
+// (and also the other way with `bothFaces`). Drawn by the picture entry of the renderer, whose
+// program leaves the picture's see-through parts open. Null when nothing is left to draw.
+std::unique_ptr<Mesh> MakePictureQuad(Texture* texture, float halfWidth, float bottom, float top,
+                                      const Point3& normal, bool bothFaces, bool loadMaps);
 
 // The plan symbol of one plant: a flat square of the symbol picture lying at the plant's top,
 // turned with the plant. It is drawn as a screen-space item of the plan's symbol shader, picked
@@ -35,6 +45,8 @@ class PlantSymbolQuad {
   void QueueSelectionGlow(Object* owner, const RenderPass& pass);
   // The ray meets the symbol's plane inside its box: a hit on `plant`.
   void Pick(PickRecord& pick, Object* plant) const;
+  // The symbol casts the plan shadow of its picture's shape.
+  void QueuePlanShadow(PlanShadows& shadows) const;
 
   Point3 centre{0, 0, 0};
   ResRef<Texture> texture;
@@ -43,6 +55,9 @@ class PlantSymbolQuad {
   Float4 colour{1, 1, 1, 1};
   // How strongly the plan shader cuts the symbol's soft edge: 8 for "_C.tga" cut-outs.
   float alphaFactor = 1.25f;
+  // The unit square of the picture (corners -1..1), placed by `placement`; made again only
+  // when the picture changes.
+  std::unique_ptr<Mesh> mesh;
 
  private:
   // The placement followed by the pass's view and projection, as the symbol shader takes it.
@@ -50,6 +65,7 @@ class PlantSymbolQuad {
 
   uint32_t rectPass_ = 0;
   Box2 rect_;
+  const Texture* meshTexture_ = nullptr;
 };
 
 }  // namespace caldrix

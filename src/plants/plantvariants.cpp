@@ -12,6 +12,8 @@
 #include "models/modelcache.h"
 #include "persist/datapaths.h"
 #include "persist/settings.h"
+#include "plants/plantsymbolquad.h"
+#include "render/textures/texture.h"
 
 namespace caldrix {
 
@@ -298,16 +300,31 @@ std::unique_ptr<PlantModelInstance> PlantVariants::InstantiateSeed(int32_t age, 
 }
 
 std::unique_ptr<PlantModelInstance> PlantVariants::InstantiatePicture() {
-  // A picture plant shows as the whole of its default variant; the billboard itself is made
-  // by the picture model loader of the model cache.
   if (!variantsRead) {
     variantsRead = true;
     variants.push_back(std::make_unique<PlantVariant>());
   }
+  // An upright billboard one unit tall standing on the origin, as wide as the picture is
+  // against its height (the picture keeps its proportions whether it was padded or not),
+  // showing from both sides; the caller scales it to the plant's height.
+  Texture* texture = GetTexture(info.path, kTexFitPow2);
+  const float halfWidth = GetPictureArea(texture).aspect / 2.0f;
+  Model* model = CreatePlantModel("plantpicture");
+  if (!model->Root()) model->Clear();
+  if (std::unique_ptr<Mesh> quad =
+          MakePictureQuad(texture, halfWidth, 0.0f, 1.0f, {0, 0, -1}, true, false)) {
+    MeshList meshes;
+    meshes.push_back(std::move(quad));
+    model->Root()->AppendMeshes(std::move(meshes));
+  }
+  model->MarkDirty();
+  const PlantVariant& variant = *variants.front();
   auto instance = std::make_unique<PlantModelInstance>();
   instance->entry = this;
-  instance->model.Set(CreatePlantModel("plantpicture"));
-  instance->size = {1, 1, 1};
+  instance->model.Set(model);
+  instance->age = variant.age;
+  instance->seasons = variant.seasons;
+  instance->size = {std::max(2 * halfWidth, kMinExtent), 1.0f, std::max(2 * halfWidth, kMinExtent)};
   instance->height = info.matureHeight;
   return instance;
 }

@@ -96,9 +96,11 @@ class PanelUiHost : public UiHost {
     return true;
   }
   void ShowContextHelp() override { ++helpRequests; }
+  void PostFrameCommand(int id) override { posted.push_back(id); }
   UndoList undo;
   std::vector<uint32_t> keys;
   int helpRequests = 0;
+  std::vector<int> posted;  // commands posted to the main window
 };
 
 // The toolkit, the interface files with theme 0 loaded, the program's texts, a profile and

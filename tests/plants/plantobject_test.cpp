@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "environment/leaf.h"
+#include "foundation/math/angles.h"
 #include "foundation/math/pickrecord.h"
 #include "materials/material.h"
 #include "materials/materiallibrary.h"
@@ -26,6 +29,7 @@
 #include "plants/plantdefaults.h"
 #include "plants/plantsymbolquad.h"
 #include "plants/plantvariants.h"
+#include "platform/image.h"
 #include "render/renderinputs.h"
 #include "scene/materialslist.h"
 #include "scene/pricelist.h"
@@ -326,6 +330,77 @@ TEST_F(PlantObjectTest, ScalingChangesTheStartAgeWithinItsLimits) {
   EXPECT_FLOAT_EQ(plant.StartingAge, 1200);
   EXPECT_FLOAT_EQ(plant.Pos.x, 20);
   EXPECT_FLOAT_EQ(GetPlantDefaults().Get(kShrub)->StartAge, 1200);
+}
+
+// A picture plant is an upright card of its picture, one unit tall on the ground and seen from
+// both sides, as wide as the picture is against its height: a picture padded to a power of two
+// shows only its own part, and one stretched to it keeps its proportions. Placed, it stands as
+// tall as the plant, faces the camera whatever its heading and tilt, and is never tilted.
+TEST_F(PlantObjectTest, APicturePlantIsAnUprightCardOfItsPicture) {
+  const struct {
+    const char* path;
+    int width, height;
+    float halfWidth, u0, v0;
+  } cases[] = {
+      {"data\\plant\\wide.png", 200, 100, 1.0f, (1.0f - 200.0f / 256.0f) / 2,
+       (1.0f - 100.0f / 128.0f) / 2},
+      {"data\\plant\\tall.png", 64, 128, 0.25f, 0.0f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    platform::Image image(c.width, c.height);
+    image.Fill({40, 160, 60, 255});
+    const std::vector<uint8_t> png = image.Encode("png");
+    std::string relative = c.path;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    Put(relative, std::string(png.begin(), png.end()));
+    PlantVariants& entry = GetPlantModelCache().GetVariants(c.path);
+    ASSERT_EQ(entry.info.kind, kPlantPicture);
+    const auto instance = entry.InstantiatePicture();
+    std::vector<Mesh*> meshes;
+    instance->model->Root()->CollectMeshes(meshes, true, PartFilter::kAll);
+    ASSERT_EQ(meshes.size(), 1u);
+    const MeshGeometry& quad = meshes[0]->Geometry();
+    EXPECT_EQ(quad.indices.size(), 12u);  // both faces
+    EXPECT_EQ(meshes[0]->GetMaterial()->shader, kPictureShader);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f, minU = 1e9f, minV = 1e9f;
+    for (const MeshVertex& v : quad.vertices) {
+      minX = std::min(minX, v.position.x);
+      maxX = std::max(maxX, v.position.x);
+      minY = std::min(minY, v.position.y);
+      maxY = std::max(maxY, v.position.y);
+      minU = std::min(minU, v.u);
+      minV = std::min(minV, v.v);
+      EXPECT_FLOAT_EQ(v.position.z, 0.0f);
+    }
+    EXPECT_NEAR(minX, -c.halfWidth, 1e-5);
+    EXPECT_NEAR(maxX, c.halfWidth, 1e-5);
+    EXPECT_NEAR(minY, 0.0f, 1e-5);
+    EXPECT_NEAR(maxY, 1.0f, 1e-5);
+    EXPECT_NEAR(minU, c.u0, 1e-5);
+    EXPECT_NEAR(minV, c.v0, 1e-5);
+    EXPECT_NEAR(instance->size.x, 2 * c.halfWidth, 1e-5);
+    EXPECT_FLOAT_EQ(instance->size.y, 1.0f);
+
+    Plant& plant = Make();
+    plant.Setup(c.path, {100, 0, 50}, 0, 30);
+    plant.Angles.x = 20;
+    plant.AlignToTerrainOn = true;
+    plant.Update();
+    const Box3 box = plant.model->model()->GetBounds();
+    EXPECT_NEAR(box.minY, 0, 1e-3);
+    EXPECT_NEAR(box.maxY - box.minY, plant.model->size.y, 1e-2);
+    EXPECT_GT(plant.model->size.y, 1.0f);
+    for (const Point3& forward : {Point3{1, 0, 0}, Point3{0, 0, -1}, Point3{0.6f, -0.3f, 0.8f}}) {
+      plant.model->UpdateTransform(GetHeadingXZ(forward));
+      Point3 facing{0, 0, -1};
+      plant.model->model()->Root()->local.TransformNormal(facing, true);
+      Point3 flat{forward.x, 0, forward.z};
+      flat.Normalize();
+      EXPECT_NEAR(std::fabs(Dot(facing, flat)), 1.0f, 1e-4) << forward.x << "," << forward.z;
+      EXPECT_NEAR(facing.y, 0.0f, 1e-5);
+    }
+  }
 }
 
 TEST_F(PlantObjectTest, TheSymbolIsPickedByItsBoxFromAbove) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,12 +12,15 @@
 #include "models/modelcache.h"
 #include "objects/objecttable.h"
 #include "persist/datapaths.h"
+#include "persist/settings.h"
 #include "plants/hedge.h"
+#include "plants/plant.h"
 #include "plants/plantdefaults.h"
 #include "plants/plantfill.h"
 #include "plants/plantrow.h"
 #include "plants/plantvariants.h"
 #include "plants/registertypes.h"
+#include "scene/planshadows.h"
 
 namespace caldrix {
 namespace {
@@ -64,6 +68,21 @@ class PlantPictureTest : public test::ObjectPictureTest<RegisterPlants> {
     return object;
   }
 
+  // A plant of the library's picture of a maple at the origin.
+  Plant* MakePicturePlant() {
+    auto* plant = dynamic_cast<Plant*>(table.CreateObject(Plant::TypeId));
+    objects.push_back(plant);
+    plant->Setup(kMaplePicture, {0, 0, 0}, 0, 0);
+    plant->Update();
+    return plant;
+  }
+  // The sum of red, green and blue at the picture's pixel (x, y).
+  static int Level(const platform::Image& picture, int x, int y) {
+    const platform::Color c = picture.Pixel(x, y);
+    return c.r + c.g + c.b;
+  }
+
+  static constexpr const char* kMaplePicture = "data\\plant_picture\\maple.png";
   static inline std::map<std::string, std::unique_ptr<Model>> pictureSources;
   static inline std::vector<std::unique_ptr<Model>> pictureInstances;
 };
@@ -84,6 +103,107 @@ TEST_F(PlantPictureTest, FillRowAndHedgeInPlanAndPerspective) {
   ASSERT_GT(fill->Placed.size(), 20u);
   ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "plantgroups",
                  {0, 0, 60}, 260, {-150, 260, -420}, {0, 20, 60});
+}
+
+// A picture plant stands as its picture and turns to face the camera: seen from beside its
+// plane, the picture's trunk shows against the ground far behind it; held at its heading
+// instead, the picture is seen edge-on and the ground shows.
+TEST_F(PlantPictureTest, APicturePlantTurnsItsPictureToTheCamera) {
+  Plant* plant = MakePicturePlant();
+  const float height = plant->model->size.y;
+  ASSERT_GT(height, 24.0f);
+  const Point3 eye{0, height / 2, 4 * height};
+  const Point3 middle{0, height / 2, 0};
+  // The trunk's pixels: the middle columns from a quarter to nearly half the plant's height,
+  // where the view looks past the plant at the ground far behind it (its shadow falls near).
+  auto trunk = [&](const platform::Image& picture, const platform::Image& empty) {
+    SetCamera(eye, middle, test::SunOptions(10.0f));
+    const int top = Project({0, 0.45f * height, 0})[1];
+    const int bottom = Project({0, 0.25f * height, 0})[1];
+    int darker = 0;
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = kSize / 2 - 4; x <= kSize / 2 + 4; ++x)
+        darker += Level(picture, x, y) < Level(empty, x, y) - 60 ? 1 : 0;
+    }
+    return darker;
+  };
+  auto view = [&] {
+    SetCamera(eye, middle, test::SunOptions(10.0f));
+    RenderFrame();
+    return Picture();
+  };
+  objects.clear();
+  const platform::Image empty = view();
+  objects.push_back(plant);
+  // The view looks along z; the picture at heading 90 stands edge-on to it unless it turns.
+  plant->Angles.y = 90;
+  for (bool facing : {true, false}) {
+    plant->Facing = facing;
+    plant->MarkDirty(Object::kDirtyFull);
+    plant->Update();
+    const int darker = trunk(view(), empty);
+    if (facing) {
+      EXPECT_GT(darker, 5);
+    } else {
+      EXPECT_EQ(darker, 0);
+    }
+  }
+}
+
+// The plan symbol casts its plan shadow one offset along the shadow's direction, in the shape
+// of its picture (the square's see-through corners cast nothing); a symbol 30 % transparent or
+// more casts none.
+TEST_F(PlantPictureTest, ThePlanSymbolCastsTheShadowOfItsPicture) {
+  Plant* plant = MakePicturePlant();
+  const float r = plant->symbolQuad->box.maxX;
+  ASSERT_GT(r, 12.0f);
+  plant->advFlags |= Object::kAdvOwnPlanShadowSize;
+  plant->planShadowOffset = r;
+  Settings settings;
+  settings.PlanShadowsEnabled = true;
+  settings.PlanShadowDarkness = 60;
+  settings.PlanShadowsUseCustomDir = true;
+  settings.PlanShadowsCustomDir = 0;  // along +x
+  PlanShadows shadows;
+  PlanShadows::FrameInputs inputs;
+  inputs.renderOrder = &objects;
+  inputs.settings = &settings;
+  SetFrameQueue([&] {
+    items_.Queue();
+    for (Object* object : objects) object->Draw();
+    shadows.Draw(inputs);
+  });
+  const float half = 3 * r;
+  // The plan from 500 inches up (the view shows plan shadows below 540 at full strength).
+  SetPlanCamera({0, 0, 0}, half, 500.0f);
+  auto settled = [&] {
+    inputs.now += 10.0f;
+    RenderFrame();
+    shadows.MarkDirty(inputs.now - 5.0f, 0.0f);
+    RenderFrame();
+    return Picture();
+  };
+  // The level of the ground point (x, z) in the plan picture.
+  auto at = [&](const platform::Image& picture, float x, float z) {
+    const auto [px, py] = Project({x, 0, z});
+    return Level(picture, px, py);
+  };
+  platform::Image picture = settled();
+  const int ground = at(picture, -2.5f * r, -2.5f * r);
+  ASSERT_GT(ground, 60);
+  // Just past the symbol's edge, inside the shifted picture's solid disc.
+  EXPECT_LT(at(picture, 1.05f * r, 0), ground * 8 / 10);
+  // The shifted square's corner lies outside its disc: open.
+  EXPECT_NEAR(at(picture, 1.9f * r, 0.9f * r), ground, 12);
+  // Against the direction nothing.
+  EXPECT_NEAR(at(picture, -1.5f * r, 0), ground, 12);
+
+  plant->SymTransp = 40;
+  plant->MarkDirty(Object::kDirtyFull);
+  plant->Update();
+  picture = settled();
+  EXPECT_NEAR(at(picture, 1.05f * r, 0), ground, 12);
+  SetFrameQueue(nullptr);
 }
 
 }  // namespace

@@ -230,13 +230,15 @@ class LightSceneTest : public ::testing::Test {
     RenderPass::Apply(&pass_);
   }
 
-  // The plan pass: straight down over `centre`, `halfWidth` units each way (z up the picture).
-  void SetPlanCamera(Point3 centre, float halfWidth) {
+  // The plan pass: straight down over `centre` from `eyeHeight`, `halfWidth` units each way
+  // (z up the picture).
+  void SetPlanCamera(Point3 centre, float halfWidth, float eyeHeight = 5000.0f) {
     RenderPassParams params;
     params.kind = kPassPlan;
     params.mask = kRenderInteractive;
     params.targetSet = set_.get();
-    params.camera.view.SetLookAt({centre.x, 5000, centre.z}, {centre.x, 0, centre.z}, {0, 0, 1});
+    params.camera.view.SetLookAt({centre.x, eyeHeight, centre.z}, {centre.x, 0, centre.z},
+                                 {0, 0, 1});
     params.camera.world = params.camera.view;
     params.camera.world.Invert();
     Matrix projection;

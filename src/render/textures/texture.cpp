@@ -611,6 +611,21 @@ const MaterialInfo* Texture::GetMaterialInfo() {
 
 // ---- The cache getter and the well-known textures.
 
+PictureArea GetPictureArea(const Texture* texture) {
+  PictureArea area;
+  if (!texture || texture->width == 0 || texture->height == 0) return area;
+  const uint32_t w = texture->logicalWidth ? texture->logicalWidth : texture->width;
+  const uint32_t h = texture->logicalHeight ? texture->logicalHeight : texture->height;
+  area.aspect = h ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+  // Only a fitted picture was padded; any other picture was stretched over the whole texture.
+  if (!(texture->loadFlags & kTexFitPow2) || w > texture->width || h > texture->height) return area;
+  area.u0 = (1.0f - static_cast<float>(w) / static_cast<float>(texture->width)) / 2.0f;
+  area.u1 = 1.0f - area.u0;
+  area.v0 = (1.0f - static_cast<float>(h) / static_cast<float>(texture->height)) / 2.0f;
+  area.v1 = 1.0f - area.v0;
+  return area;
+}
+
 Texture* GetTexture(std::string_view path, uint32_t flags) {
   ResourceRegistries* registries = GetResourceRegistries();
   if (!registries) return nullptr;

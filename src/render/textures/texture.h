@@ -153,6 +153,15 @@ Texture* CreateTempTexture(ScratchImage picture, uint32_t loadFlags);
 Texture* CreateViewTexture(std::shared_ptr<const platform::gpu::View> view, uint32_t width,
                            uint32_t height, uint32_t loadFlags);
 
+// Where a texture's picture lies in it: the texture-coordinate rectangle the picture covers
+// (the centred part a picture padded onto a power-of-two canvas fills, else the whole) and the
+// picture's own width / height (1 without a texture).
+struct PictureArea {
+  float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+  float aspect = 1.0f;
+};
+PictureArea GetPictureArea(const Texture* texture);
+
 // The well-known textures, loaded through GetTexture on first use and kept referenced.
 inline constexpr int kDefaultTextureCount = 47;
 struct DefaultTextureEntry {

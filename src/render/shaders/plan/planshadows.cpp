@@ -46,11 +46,14 @@ void PlanShadowIdentity(int number, float out[4]) {
 }
 
 PlanShadowCutout PlanShadowCutoutOf(const MeshShading& shading) {
-  // The table entries of the plant meshes (flowers and ground covers; generated trees), which
-  // drop the see-through parts of their pictures when drawn.
+  // The table entries of the plant meshes (flowers and ground covers; generated trees) and of
+  // pictures (picture plants, plan symbols), which drop the see-through parts of their
+  // pictures when drawn.
   constexpr int kPlantMeshEntry = 15;
+  constexpr int kPictureEntry = 23;
   PlanShadowCutout cutout;
-  if (shading.renderGroup != kPlantMeshEntry && shading.renderGroup != kShaderHDPlant)
+  if (shading.renderGroup != kPlantMeshEntry && shading.renderGroup != kShaderHDPlant &&
+      shading.renderGroup != kPictureEntry)
     return cutout;
   for (int row = 0; row < 2; ++row) {
     const Float4& from = shading.uvRows[row];

@@ -166,8 +166,8 @@ TEST_F(PlanShadowsTest, ThePictureMultipliesOverThePlan) {
   EXPECT_EQ(picture.Pixel(10, 10).g, picture.Pixel(10, 10).r);
 }
 
-// A cut-out caster (a leaf card) casts where its picture is solid and not where it is open;
-// plain materials cast whole, whatever their picture.
+// A cut-out caster (a leaf card, a plant picture) casts where its picture is solid and not where
+// it is open; plain materials cast whole, whatever their picture.
 TEST_F(PlanShadowsTest, CutOutCastersCastTheShapeOfTheirPictures) {
   auto card = Square(40, 10);
   // Open on its left half (u below 0.5), solid on its right.
@@ -178,6 +178,12 @@ TEST_F(PlanShadowsTest, CutOutCastersCastTheShapeOfTheirPictures) {
   MeshShading plain = leaf;
   plain.renderGroup = 8;
   EXPECT_EQ(PlanShadowCutoutOf(plain).alpha[1], 0.0f);
+  // Plant meshes, pictures (picture plants, plan symbols) and generated trees test alpha.
+  for (int group : {15, 23, 24}) {
+    MeshShading cutOut = leaf;
+    cutOut.renderGroup = group;
+    EXPECT_EQ(PlanShadowCutoutOf(cutOut).alpha[1], 1.0f) << group;
+  }
   for (const MeshShading* shading : {&leaf, &plain}) {
     PlainTarget identity(kSize, kSize);
     const float none[4] = {0, 0, 0, 0};

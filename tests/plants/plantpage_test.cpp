@@ -1,0 +1,91 @@
+#include "plants/plantpage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "panels/panelsfixture.h"
+#include "panels/uicontrol.h"
+#include "plants/plant.h"
+#include "plants/plantdefaults.h"
+#include "plants/plantvariants.h"
+
+namespace caldrix::test {
+namespace {
+
+constexpr const char* kPicture = "data\\plant_picture\\maple.png";
+constexpr const char* kModel = "data\\plant\\lavender.cxm";
+constexpr const char* kSeed = "data\\hdplant\\form\\maple.hdt";
+
+class PlantPageTest : public PanelTest {
+ protected:
+  void TearDown() override {
+    plants.clear();
+    GetPlantModelCache().Clear();
+    GetPlantDefaults().Clear();
+    PanelTest::TearDown();
+  }
+  Plant& Make(const char* path) {
+    plants.push_back(
+        std::make_unique<Plant>(ObjectRef{static_cast<int32_t>(plants.size() + 1), 1}));
+    plants.back()->Setup(path, {0, 0, 0}, 0, 0);
+    return *plants.back();
+  }
+  static bool Shown(PropDlg& page, int32_t id) {
+    UIControl* control = page.FindControl(id);
+    return control && !control->hidden;
+  }
+
+  std::vector<std::unique_ptr<Plant>> plants;
+};
+
+// One picture plant or one plain model offers the custom plant wizard's button; a seed, or a
+// selection of two, does not. The wizard takes only plants placed in the photograph, so on
+// this page the button stays grayed, as the wizard's menu item is for such a selection. The
+// picture rows (tilt, facing, flips) show for pictures only, terrain alignment for the others.
+TEST_F(PlantPageTest, TheCustomPlantButtonAndPictureRowsFollowTheSelection) {
+  const struct {
+    const char* name;
+    std::vector<const char*> paths;
+    bool button;
+    bool pictureRows;
+  } cases[] = {
+      {"one picture", {kPicture}, true, true},
+      {"one model", {kModel}, true, false},
+      {"one seed", {kSeed}, false, false},
+      {"two pictures", {kPicture, kPicture}, false, true},
+      {"a picture and a model", {kPicture, kModel}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    plants.clear();
+    std::vector<Object*> selection;
+    for (const char* path : c.paths) selection.push_back(&Make(path));
+    std::unique_ptr<PropDlg> page(MakePlantPropDlg(selection));
+    page->Create(frame_.get(), {0, 0, 300, 600});
+    EXPECT_EQ(Shown(*page, Plant::kCustomPlantPropId), c.button);
+    if (c.button) {
+      EXPECT_FALSE(page->FindControl(Plant::kCustomPlantPropId)->IsEnabled());
+    }
+    for (int32_t id : {Plant::kTiltPropId, Plant::kFacingPropId, Plant::kFlipHorizPropId,
+                       Plant::kFlipVertPropId}) {
+      EXPECT_EQ(Shown(*page, id), c.pictureRows) << "row " << id;
+    }
+    const bool anyPicture = c.paths.front() == kPicture || c.paths.back() == kPicture;
+    EXPECT_EQ(Shown(*page, Plant::kAlignPropId), !anyPicture);
+  }
+}
+
+// The button asks the main window for the custom plant wizard.
+TEST_F(PlantPageTest, TheCustomPlantButtonPostsTheWizardCommand) {
+  std::vector<Object*> selection = {&Make(kPicture)};
+  std::unique_ptr<PropDlg> page(MakePlantPropDlg(selection));
+  page->Create(frame_.get(), {0, 0, 300, 600});
+  page->OnButton(Plant::kCustomPlantPropId);
+  EXPECT_EQ(host_->posted, std::vector<int>{1066});
+}
+
+}  // namespace
+}  // namespace caldrix::test
