@@ -575,6 +575,11 @@ void Accessory::DrawSorted() {
   if (model_) model_->DrawSorted(this);
 }
 
+// Kinds that do not offer the option (sprinkler heads) keep no snow off the ground.
+void Accessory::QueueSnowBlocker() {
+  if (model_ && (flags & kCapBlockSnow)) model_->DrawSorted(this);
+}
+
 Box2 Accessory::GetPlanBounds(RenderPass& pass) {
   if (!model_) return Box2{};
   ScreenView view;

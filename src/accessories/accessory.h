@@ -166,6 +166,7 @@ class Accessory : public Object {
   // Shows the markers the pass wants (see Draw), then queues the model.
   void Draw() override;
   void DrawSorted() override;
+  void QueueSnowBlocker() override;
   // The model's screen rectangle in `pass`, cached per pass.
   Box2 GetPlanBounds(RenderPass& pass) override;
   // The selecting pick (mode 1) may hit the marker parts; other picks may not.

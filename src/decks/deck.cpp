@@ -923,6 +923,9 @@ void Deck::Draw() {
 
 void Deck::DrawSorted() { deckModel_->DrawSorted(this); }
 
+// The boards, frame and railings keep the snow off the ground under the deck.
+void Deck::QueueSnowBlocker() { deckModel_->DrawSorted(this); }
+
 void Deck::DrawSelectionGlow() { deckModel_->QueueSelectionGlow(this); }
 
 Box2 Deck::GetPlanBounds(RenderPass& pass) { return deckModel_->GetPlanBounds(pass); }

@@ -106,6 +106,7 @@ class Deck : public Object {
   int32_t GetSurfaceDepth() override { return 3; }
   void Draw() override;
   void DrawSorted() override;
+  void QueueSnowBlocker() override;
   void DrawSelectionGlow() override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;

@@ -454,6 +454,8 @@ void Patio::Draw() {
 
 void Patio::DrawSorted() { model_->DrawSorted(this); }
 
+void Patio::QueueSnowBlocker() { model_->DrawSorted(this); }
+
 void Patio::Pick(PickRecord& pick) {
   const bool toolMode = pick.mode == 2 || pick.mode == 6 || pick.mode == 7;
   if (toolMode && !IsDraped()) {

@@ -98,6 +98,7 @@ class Patio : public Object {
   int32_t GetSurfaceDepth() override { return 3; }
   void Draw() override;
   void DrawSorted() override;
+  void QueueSnowBlocker() override;
   void Pick(PickRecord& pick) override;
   void GetMeshes(std::vector<Mesh*>& meshes, int32_t a, int32_t b) override;
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;

@@ -485,6 +485,8 @@ void PatioStairs::Draw() {
 
 void PatioStairs::DrawSorted() { model_->DrawSorted(this); }
 
+void PatioStairs::QueueSnowBlocker() { model_->DrawSorted(this); }
+
 Box2 PatioStairs::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(pass); }
 
 // The ground-rise probe of the flight's own build passes through it.

@@ -96,6 +96,7 @@ class PatioStairs : public Object {
   int32_t GetSurfaceDepth() override { return 3; }
   void Draw() override;
   void DrawSorted() override;
+  void QueueSnowBlocker() override;
   Box2 GetPlanBounds(RenderPass& pass) override;
   bool AcceptsPick(PickRecord& pick) override;
   void Pick(PickRecord& pick) override;

@@ -24,9 +24,18 @@ void SceneSubPasses::QueryShadowCasters(std::vector<Object*>& casters, const Mat
 }
 
 void SceneSubPasses::QueueSnowDepth() {
+  RenderPass* pass = CurrentPass();
+  // Blockers are the objects shown in the view the snow is drawn for, and only within the map.
+  const RenderPass* root = pass ? pass->GetRoot() : nullptr;
+  const uint32_t renderMode =
+      root && !(root->mask & kRenderSubPassMask) ? root->mask : kRenderInteractive;
   for (Object* object : scene_.Objects().RenderOrder()) {
-    if ((object->advFlags & Object::kAdvBlockSnow) && !(object->flags & Object::kRemovedFromScene))
-      object->QueueSnowBlocker();
+    if (!(object->advFlags & Object::kAdvBlockSnow) ||
+        (object->flags & (Object::kRemovedFromScene | Object::kHidden)) ||
+        !object->IsVisibleInPass(renderMode))
+      continue;
+    if (pass && !pass->frustum.IntersectsBox(object->GetRenderBox())) continue;
+    object->QueueSnowBlocker();
   }
 }
 

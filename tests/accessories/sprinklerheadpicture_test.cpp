@@ -8,6 +8,7 @@
 #include "accessories/registertypes.h"
 #include "accessories/sprinklerhead.h"
 #include "environment/effectlib.h"
+#include "environment/snowcover.h"
 #include "environment/particleemitter.h"
 #include "foundation/math/random.h"
 #include "materials/objectpictures.h"
@@ -99,6 +100,26 @@ TEST_F(SprinklerHeadPictureTest, SprayInTheWalkthrough) {
       12, 0.02);
   head->OnWalkthroughStop();
   services.walkthrough = false;
+}
+
+// A bench keeps the snow off the ground under it: the snow map holds its top. A kind that does
+// not offer the option (as sprinkler heads) leaves the ground under it open to the snow.
+TEST_F(SprinklerHeadPictureTest, ABenchBlocksSnowUnlessItsKindCannot) {
+  auto* bench = static_cast<Accessory*>(table.CreateObject(Accessory::TypeId));
+  bench->Setup("data\\accessory\\garden\\bench_wood.cxm", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0,
+               false, false, true);
+  bench->Update();
+  objects.push_back(bench);
+  ASSERT_NE(bench->model(), nullptr) << "the program's bench model";
+  test::BlockerSnowScene snow;
+  test::SnowCoverOn cover(snow);
+  snow.blockers = {bench};
+  const Box3 box = bench->GetBox3();
+  const float top = cover.TopAt((box.minX + box.maxX) / 2, (box.minZ + box.maxZ) / 2);
+  EXPECT_GT(top, 1.0f);
+  EXPECT_LE(top, box.maxY + 1.0f);
+  bench->flags &= ~Object::kCapBlockSnow;
+  EXPECT_LT(cover.TopAt((box.minX + box.maxX) / 2, (box.minZ + box.maxZ) / 2), -7000.0f);
 }
 
 }  // namespace

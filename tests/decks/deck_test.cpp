@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "decks/deckbuilder.h"
 #include "decks/decksfixture.h"
 #include "decks/registertypes.h"
+#include "environment/snowcover.h"
 #include "foundation/polylines/polylinemeasure.h"
 #include "materials/objectpictures.h"
 #include "models/model.h"
@@ -324,6 +326,57 @@ TEST_F(DeckPictureTest, LShapedDeckInPlanAndPerspective) {
   objects = {deck};
   ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "deck", {180, 0, 180},
                  240, {-260, 320, -300}, {180, 20, 180});
+}
+
+// Snow lies on the boards of a deck and not on the ground under it, which looks as it does
+// without snow; left out of the snow map, the deck would let the snow lie under it too.
+TEST_F(DeckPictureTest, SnowLiesOnTheDeckAndNotUnderIt) {
+  auto* deck = dynamic_cast<Deck*>(table.CreateObject(Deck::TypeId));
+  ASSERT_NE(deck, nullptr);
+  const std::vector<Point3> points = {{-150, 0, -150}, {150, 0, -150}, {150, 0, 150}, {-150, 0, 150}};
+  deck->outline.SetFromPoints(Matrix::Identity, points, std::vector<int32_t>(points.size(), 0),
+                              true);
+  deck->Elevation = 60;
+  deck->outline.UpdatePolyline(2, 0.0f);
+  DeckBuilder builder;
+  builder.Build(*deck);
+  objects = {deck};
+  const RenderPassOptions sun = test::SunOptions(12.0f);
+  test::BlockerSnowScene snow;
+  snow.blockers = {deck};
+  test::SnowCoverOn cover(snow);
+  EXPECT_NEAR(cover.TopAt(0, 0), 60.0f, 2.0f);
+  EXPECT_LT(cover.TopAt(600, 600), -7000.0f) << "nothing beside the deck";
+
+  const auto at = [this](Point3 world) {
+    const auto [x, y] = Project(world);
+    return Pixel(x, y);
+  };
+  SetCamera({-260, 320, -300}, {0, 60, 0}, sun);
+  RenderFrame();
+  const auto boards = at({0, 60, 0});
+  EXPECT_TRUE(boards[0] > 150 && boards[1] > 150 && boards[2] > 150)
+      << boards[0] << " " << boards[1] << " " << boards[2];
+
+  // From under the deck, looking down at the ground below its middle: as without snow.
+  const Point3 under{0, 0, 10};
+  SetCamera({0, 36, -40}, under, sun);
+  RenderFrame();
+  const auto bare = at(under);
+  cover.settings().AddSnow = false;
+  RenderFrame();
+  const auto noSnow = at(under);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(bare[i], noSnow[i], 2) << "channel " << i;
+  cover.settings().AddSnow = true;
+  snow.blockers.clear();
+  GetSnowMap()->Invalidate();
+  RenderFrame();
+  // Snow on the grey ground: bluish white, not the bare grey.
+  const auto covered = at(under);
+  int change = 0;
+  for (int i = 0; i < 3; ++i) change += std::abs(covered[i] - noSnow[i]);
+  EXPECT_GT(change, 10) << covered[0] << " " << covered[1] << " " << covered[2];
+  EXPECT_GT(covered[2], covered[0]);
 }
 
 }  // namespace

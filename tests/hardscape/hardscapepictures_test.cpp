@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "environment/snowcover.h"
 #include "hardscape/hardscapefixture.h"
 #include "hardscape/path.h"
 #include "hardscape/pathstairs.h"
@@ -90,6 +91,40 @@ TEST_F(HardscapePictureTest, StairsEdgingAndSteppingStones) {
   objects = {stairs, edging, path};
   ExpectPictures(std::filesystem::path(CALDRIX_TEST_DATA_DIR) / "goldens", "stairsstones",
                  {0, 0, 0}, 260, {-300, 260, 380}, {0, 0, -20});
+}
+
+// A raised patio and a flight of patio stairs keep the snow off the ground under them: the snow
+// map holds their tops, and nothing beside them.
+TEST_F(HardscapePictureTest, PatioAndPatioStairsAreInTheSnowMap) {
+  auto* patio = dynamic_cast<Patio*>(table.CreateObject(Patio::TypeId));
+  ASSERT_NE(patio, nullptr);
+  const std::vector<Point3> outline = {{-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, {100, 0, -100}};
+  patio->InitFromOutline(outline, std::vector<int32_t>(outline.size(), 0),
+                         GetPropTemplate(Patio::TypeId));
+  patio->elevation = 24;
+  patio->Update();
+  auto* stairs = dynamic_cast<PatioStairs*>(table.CreateObject(PatioStairs::TypeId));
+  ASSERT_NE(stairs, nullptr);
+  const std::vector<Point3> edge = {{-80, 0, 0}, {80, 0, 0}};
+  stairs->InitFromPoints(edge, std::vector<int32_t>(edge.size(), 0), false,
+                         GetPropTemplate(PatioStairs::TypeId));
+  stairs->autoTotalRise = false;
+  stairs->totalRise = 28;
+  stairs->elevation = 28;
+  stairs->Update();
+  test::BlockerSnowScene snow;
+  test::SnowCoverOn cover(snow);
+  for (Object* object : std::vector<Object*>{patio, stairs}) {
+    snow.blockers = {object};
+    const Box3 box = object->GetBox3();
+    ASSERT_FALSE(box.IsEmpty()) << object->GetTypeName();
+    const float top = cover.TopAt((box.minX + box.maxX) / 2, (box.minZ + box.maxZ) / 2);
+    EXPECT_GT(top, 1.0f) << object->GetTypeName();
+    EXPECT_LE(top, box.maxY + 1.0f) << object->GetTypeName();
+    EXPECT_LT(cover.TopAt(box.maxX + 600, box.maxZ + 600), -7000.0f) << object->GetTypeName();
+  }
+  snow.blockers = {patio};
+  EXPECT_NEAR(cover.TopAt(0, -50), 24.0f, 2.0f) << "the patio's top";
 }
 
 }  // namespace

@@ -321,5 +321,44 @@ TEST_F(GrassDrawTest, BladesStandOnTheGrassAreaOnly) {
   objects.Remove(bare.get());
 }
 
+// Blades lie in the sun's shadow as the ground does: under a slab high over the lawn (which
+// only casts, it is not drawn) they are darker than in the open sun.
+TEST_F(GrassDrawTest, BladesTakeTheSunShadow) {
+  auto lawn = GrassSquare(300, 300, 600, 700, true, 10);
+  PaintRed(*lawn, *terrain_);
+  SceneObjectList objects;
+  objects.Insert(lawn.get(), false);
+  GrassMap* map = CreateGrassMap(1);
+  map->SetObjects(&objects);
+  SetFrameQueue([&] {
+    terrain_->Draw();
+    lawn->Draw();
+  });
+  SetCamera({450, 60, 180}, {450, 0, 500}, test::SunOptions(12.0f));
+  const Point3 shaded{450, 0, 540};
+  const Point3 sun = TowardsSun();
+  ASSERT_GT(sun.y, 0.2f);
+  const float reach = 300.0f / sun.y;
+  const Point3 over{shaded.x + sun.x * reach, 300, shaded.z + sun.z * reach};
+  const auto slab = test::MakeBox({over.x - 70, 300, over.z - 70}, {over.x + 70, 310, over.z + 70});
+  casters_.Add(*slab);
+  RenderFrame();
+  ASSERT_GT(GetGrassInstShader()->bladesDrawn[0] + GetGrassInstShader()->bladesDrawn[1], 10000u);
+  const auto greenAround = [this](Point3 centre) {
+    int green = 0;
+    for (float dz = -30; dz <= 30; dz += 15) {
+      for (float dx = -30; dx <= 30; dx += 15) {
+        const auto p = Project({centre.x + dx, 0, centre.z + dz});
+        green += Pixel(p[0], p[1])[1];
+      }
+    }
+    return green;
+  };
+  const int inShade = greenAround(shaded);
+  const int inSun = greenAround({450, 0, 420});
+  EXPECT_LT(inShade * 4, inSun * 3) << inShade << " in the shade, " << inSun << " in the sun";
+  objects.Remove(lawn.get());
+}
+
 }  // namespace
 }  // namespace caldrix
