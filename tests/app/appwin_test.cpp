@@ -25,6 +25,7 @@
 #include "app/filecommands.h"
 #include "app/framelayout.h"
 #include "app/messagepump.h"
+#include "app/printplantofile.h"
 #include "app/proppanelframe.h"
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
@@ -1430,15 +1431,13 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
       if (button.state != -1) offered.push_back(button.commandId);
     }
   }
-  // Not in this build: grayed in the menus and on the palette (the photo plant's tool is the
-  // suite's stand-in, so its button is offered).
-  for (int id : {1048}) {
-    EXPECT_EQ(buttonStates.at(id), -1) << id;
-    if (!frame->menuBar().Text(id).empty()) {
-      EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
-    }
-  }
-  for (int id : {1048, 57605, 1066}) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+  // Not in this build: grayed in the menus (the photo plant's tool is the suite's stand-in, so
+  // its button is offered).
+  for (int id : {1900, 1066}) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+  // Printing is built: the palette's print button and every print command are offered.
+  EXPECT_NE(buttonStates.at(1048), -1);
+  for (int id : {1043, 1044, 1046, 1047, 1048, 57605, 57606})
+    EXPECT_TRUE(frame->menuBar().IsEnabled(id)) << id;
   // Embedded designs, photo plants and photo texts are built: they can be selected by kind.
   EXPECT_TRUE(frame->menuBar().IsEnabled(7577));
   EXPECT_TRUE(frame->menuBar().IsEnabled(7545));
@@ -1509,6 +1508,60 @@ TEST_F(AppWinTest, APrintedPlanPictureIsOnItsPage) {
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_NE(questions[0].find(unwritable.string()), std::string::npos) << questions[0];
   EXPECT_FALSE(std::filesystem::exists(unwritable.parent_path()));
+}
+
+// The plan printed on one sheet of the PDF document that stands in for a missing printer: the
+// ground fills the printed part of the sheet from its top-left corner, the margins stay white;
+// exported alone, the lot fills a picture and a PDF page of the drawing's size.
+TEST_F(AppWinTest, ThePrintedAndExportedPlanShowsTheGround) {
+  test::TempDir dir;
+  Settings& settings = app->session().settings();
+  settings.PrinterOutput = 1;
+  settings.PrintQuality = 0;
+  settings.PrintCropMarks = false;
+  // The ground is drawn, not white paper.
+  const auto isGround = [](platform::Color c) { return c.r + c.g + c.b < 690; };
+  const auto isPaper = [](platform::Color c) { return c.r > 240 && c.g > 240 && c.b > 240; };
+
+  const std::filesystem::path pdf = dir.path() / "plan.pdf";
+  questions.clear();
+  ASSERT_TRUE(frame->PrintPlanTo(PortableFromNative(pdf)));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find(pdf.string()), std::string::npos) << questions[0];
+  platform::PdfStatus status = platform::PdfStatus::kOk;
+  auto document = platform::PdfDocument::Open(pdf.string(), &status);
+  ASSERT_TRUE(document);
+  ASSERT_EQ(document->PageCount(), 1);
+  EXPECT_NEAR(document->PageWidth(0), 595, 1);  // A4
+  platform::Image page = document->Render(0, 72, 72, 0, 0, 595, 842);
+  ASSERT_FALSE(page.IsEmpty());
+  // Printable part: 0.2 inches in; the 25-inch drawing fitted to 7.87 inches, less its own
+  // margins, prints 7.47 x 7.47 inches of ground.
+  EXPECT_TRUE(isGround(page.Pixel(100, 100)));
+  EXPECT_TRUE(isGround(page.Pixel(500, 500)));
+  EXPECT_TRUE(isPaper(page.Pixel(5, 5)));
+  EXPECT_TRUE(isPaper(page.Pixel(300, 700)));
+
+  const std::filesystem::path picture = dir.path() / "plan.png";
+  ASSERT_TRUE(PrintPlanToFile(settings, &scene(), PortableFromNative(picture), 120, 80));
+  const std::string bytes = test::TempDir::Read(picture);
+  const platform::Image image = platform::Image::Decode(bytes.data(), bytes.size());
+  ASSERT_EQ(image.width(), 120);
+  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{60, 40}, std::pair{117, 77}})
+    EXPECT_TRUE(isGround(image.Pixel(x, y))) << x << "," << y;
+
+  settings.DrawingSize = {4.0f, 3.0f};
+  settings.RenderToPdfQuality = 0;
+  const std::filesystem::path plan = dir.path() / "lot.pdf";
+  ASSERT_EQ(PrintPlanToPdf(settings, &scene(), nullptr, PortableFromNative(plan), "x"),
+            platform::PrintJob::Status::kOk);
+  document = platform::PdfDocument::Open(plan.string(), &status);
+  ASSERT_TRUE(document);
+  EXPECT_NEAR(document->PageWidth(0), 288, 1);
+  EXPECT_NEAR(document->PageHeight(0), 216, 1);
+  page = document->Render(0, 72, 72, 0, 0, 288, 216);
+  EXPECT_TRUE(isGround(page.Pixel(10, 10)));
+  EXPECT_TRUE(isGround(page.Pixel(280, 200)));
 }
 
 TEST_F(AppWinTest, EveryKeyThatAMenuShowsRunsItsCommand) {
@@ -1598,7 +1651,7 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
     EXPECT_EQ(state(command), -1) << command;
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
   }
-  EXPECT_FALSE(frame->menuBar().IsEnabled(1048));
+  EXPECT_FALSE(frame->menuBar().IsEnabled(1900));
   // A waiting command does nothing; an available one selects its tool.
   const int before = tools->currentIndex();
   frame->DispatchCommand(1531);
