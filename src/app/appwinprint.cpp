@@ -33,6 +33,7 @@
 #include "persist/fileutils.h"
 #include "persist/nativepath.h"
 #include "persist/settings.h"
+#include "photo/backpicture.h"
 #include "platform/desktop.h"
 #include "platform/dialogids.h"
 #include "platform/files.h"
@@ -104,6 +105,13 @@ std::unique_ptr<platform::PrintJob> OpenPrintJob(const std::string& pdfFile, boo
   return platform::PrintJob::ToPdfFile(*nativePdf, landscape ? kA4Height : kA4Width,
                                        landscape ? kA4Width : kA4Height, kFallbackPrinterMargin,
                                        kPdfPageDpi);
+}
+
+// The photograph's frame, which a photo design prints and exports in place of the drawing
+// (its ground is the frame, whatever the page set-up says).
+std::optional<LotSize> PhotoFrame(ProgramSession& session) {
+  if (!ProgramSession::IsPhotoMode()) return std::nullopt;
+  return LotSize{session.backPicture().FrameWidth(), BackPicture::kFrameDepth};
 }
 
 // Tells how a print ended; true when it was printed or written.
@@ -195,6 +203,7 @@ void AppWin::PrintPhoto() {
   const bool printer = platform::HasDefaultPrinter();
   if (!printer) ShowMessageById(kStrNoPrinterPdf, MessageKind::kInformation);
   PhotoPrintDlg options(app_.session().settings());
+  options.photoFrame = PhotoFrame(app_.session());
   if (options.DoModal() != platform::kIdOk) return;
   std::string pdfFile;
   if (!AskPdfInsteadOfPrinter(pdfFile, true)) return;
@@ -217,6 +226,7 @@ bool AppWin::PrintPlanTo(const std::string& pdfFile) {
   const DesignFile& design = session.design();
   const std::string title = design.IsUntitled() ? std::string() : GetFileTitle(design.path);
   PrintPlan plan(session.settings(), &session.scene(), this);
+  plan.photoFrame = PhotoFrame(session);
   platform::FileStatus fileStatus;
   const Status status = plan.Print(*job, title, &fileStatus);
   return ReportPrintResult(status, fileStatus, nativePdf);
@@ -226,8 +236,10 @@ void AppWin::PrintPlanToFileOrPdf() {
   if (!HasView()) return;
   ProgramSession& session = app_.session();
   Settings& settings = session.settings();
-  const float aspect =
-      settings.DrawingSize[1] > 0.0f ? settings.DrawingSize[0] / settings.DrawingSize[1] : 1.0f;
+  const std::optional<LotSize> frame = PhotoFrame(session);
+  const float width = frame ? frame->width : settings.DrawingSize[0];
+  const float depth = frame ? frame->depth : settings.DrawingSize[1];
+  const float aspect = depth > 0.0f ? width / depth : 1.0f;
   RenderToFileDlg dialog(settings, View::kPlan, aspect);
   dialog.limitedDevice = platform::gpu::MaxTextureSize() < kRenderToFileMaxSide;
   if (dialog.Run() != platform::kIdOk || dialog.fileName.empty()) return;
@@ -238,14 +250,14 @@ void AppWin::PrintPlanToFileOrPdf() {
     platform::FileStatus fileStatus;
     const Status status =
         PrintPlanToPdf(settings, &session.scene(), this, dialog.fileName,
-                       design.IsUntitled() ? std::string() : design.path, &fileStatus);
+                       design.IsUntitled() ? std::string() : design.path, frame, &fileStatus);
     written = status == Status::kOk;
     if (status == Status::kWriteFailed)
       ShowErrorById(kStrPdfWriteError, native ? native->string() : dialog.fileName);
   } else {
-    const int width = std::clamp(dialog.size[0], kRenderToFileMinSide, kRenderToFileMaxSide);
-    const int height = std::clamp(dialog.size[1], kRenderToFileMinSide, kRenderToFileMaxSide);
-    written = PrintPlanToFile(settings, &session.scene(), dialog.fileName, width, height);
+    const int pixelsX = std::clamp(dialog.size[0], kRenderToFileMinSide, kRenderToFileMaxSide);
+    const int pixelsY = std::clamp(dialog.size[1], kRenderToFileMinSide, kRenderToFileMaxSide);
+    written = PrintPlanToFile(settings, &session.scene(), dialog.fileName, pixelsX, pixelsY, frame);
     if (!written && native && !platform::CanWriteFile(*native))
       ShowErrorById(kFileWriteErrorString, native->string());
   }

@@ -20,8 +20,8 @@ PhotoPrintDlg::PhotoPrintDlg(Settings& settings, PrinterDriver& printer)
 }
 
 void PhotoPrintDlg::SetUpLayout(PrintLayout& layout) {
-  layout.drawingWidth = settings_.DrawingSize[0];
-  layout.drawingHeight = settings_.DrawingSize[1];
+  layout.drawingWidth = photoFrame ? photoFrame->width : settings_.DrawingSize[0];
+  layout.drawingHeight = photoFrame ? photoFrame->depth : settings_.DrawingSize[1];
   layout.fit = true;
   layout.across = output == 1 ? across : 1;
   layout.down = output == 1 ? down : 1;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "app/printoptionsdlg.h"
+#include "app/printplan.h"
 
 namespace caldrix {
 
@@ -17,6 +20,8 @@ class PhotoPrintDlg : public PrintOptionsDlg {
   PhotoPrintDlg(Settings& settings, PrinterDriver& printer);
 
   int output = 0;  // 0 one sheet, 1 a grid
+  // The photograph's frame the print shows in place of the drawing, when it does (PrintPlan).
+  std::optional<LotSize> photoFrame;
 
  protected:
   void OnOK() override;

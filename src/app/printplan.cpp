@@ -60,10 +60,13 @@ int PrintResolution(int quality, int printerDpi) {
   }
 }
 
-PrintPlanLayout LayoutPrintPlan(const Settings& settings, const PrintPage& page) {
+PrintPlanLayout LayoutPrintPlan(const Settings& settings, const PrintPage& page,
+                                const std::optional<LotSize>& photoFrame) {
   PrintPlanLayout layout;
-  float w = settings.DrawingSize[0];
-  float h = settings.DrawingSize[1];
+  float w = photoFrame ? photoFrame->width : settings.DrawingSize[0];
+  float h = photoFrame ? photoFrame->depth : settings.DrawingSize[1];
+  // A photograph has no print scale: its frame is always fitted.
+  const int output = photoFrame && settings.PrinterOutput != 2 ? 1 : settings.PrinterOutput;
   layout.pageWidth = page.Width();
   layout.pageHeight = page.Height();
   layout.dpi = std::max(PrintResolution(settings.PrintQuality, page.dpiX), 1);
@@ -71,8 +74,8 @@ PrintPlanLayout LayoutPrintPlan(const Settings& settings, const PrintPage& page)
   layout.pageDotsY = RoundDots(layout.dpi * static_cast<double>(layout.pageHeight));
   layout.margins = page.margins;
   const PrintMargins& m = layout.margins;
-  if (settings.PrinterOutput == 1 || settings.PrinterOutput == 2) {
-    if (settings.PrinterOutput == 2) {
+  if (output == 1 || output == 2) {
+    if (output == 2) {
       layout.across = std::clamp(settings.PrinterOutputFitPages[0], 1, kMaxFitSheets);
       layout.down = std::clamp(settings.PrinterOutputFitPages[1], 1, kMaxFitSheets);
     }
@@ -90,8 +93,9 @@ PrintPlanLayout LayoutPrintPlan(const Settings& settings, const PrintPage& page)
   }
   layout.drawingWidth = w;
   layout.drawingHeight = h;
-  layout.worldPerPaper =
-      settings.PrintScalePaper > 0.0f ? settings.PrintScaleWorld / settings.PrintScalePaper : 1.0f;
+  layout.worldPerPaper = !photoFrame && settings.PrintScalePaper > 0.0f
+                             ? settings.PrintScaleWorld / settings.PrintScalePaper
+                             : 1.0f;
   layout.printedWidth = (static_cast<double>(w) - m.left - m.right) * layout.dpi;
   layout.printedHeight = (static_cast<double>(h) - m.top - m.bottom) * layout.dpi;
   return layout;
@@ -173,7 +177,7 @@ platform::PrintJob::Status PrintPlan::Print(platform::PrintJob& job,
                                             const std::string& documentName,
                                             platform::FileStatus* fileStatus) {
   using Status = platform::PrintJob::Status;
-  const PrintPlanLayout layout = LayoutPrintPlan(settings_, PrintPageOf(job.Page()));
+  const PrintPlanLayout layout = LayoutPrintPlan(settings_, PrintPageOf(job.Page()), photoFrame);
   if (layout.pageDotsX <= 0 || layout.pageDotsY <= 0) {
     LogWarning("Print plan: the printer's page has no printable part");
     return Status::kRefused;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ namespace caldrix {
 class RenderDeviceStateGuard;
 class Scene;
 class Settings;
+
+// A part of the world from (0, 0) to (`width`, `depth`) on X and Z, in inches.
+struct LotSize {
+  float width = 0;
+  float depth = 0;
+};
 
 // Where the plan lies on the sheets of a print job; every length in inches unless in dots.
 struct PrintPlanLayout {
@@ -46,8 +53,11 @@ struct PrintPlanLayout {
 // own for any other value.
 int PrintResolution(int quality, int printerDpi);
 
-// The layout of the design's settings on `page`.
-PrintPlanLayout LayoutPrintPlan(const Settings& settings, const PrintPage& page);
+// The layout of the design's settings on `page`. With `photoFrame` (a photo design) the frame
+// is printed instead of the drawing at its print scale, always fitted to the sheets (one
+// sheet when the settings ask for the print scale).
+PrintPlanLayout LayoutPrintPlan(const Settings& settings, const PrintPage& page,
+                                const std::optional<LotSize>& photoFrame = std::nullopt);
 
 // The camera and projection of the section at (`x0`, `y0`) dots of sheet (`column`, `row`).
 struct SectionView {
@@ -106,6 +116,8 @@ class PrintPlan {
 
   // The sections' renderer; the render device's unless a test gives its own.
   SectionRenderer renderSection = RenderPrintSection;
+  // A photo design's frame, printed in place of the drawing (LayoutPrintPlan).
+  std::optional<LotSize> photoFrame;
 
  private:
   const Settings& settings_;

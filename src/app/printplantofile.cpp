@@ -25,7 +25,8 @@ namespace {
 constexpr uint32_t kStrRendering = 6201;
 constexpr uint32_t kStrRenderingSection = 6179;  // "Rendering section %d of %d..."
 constexpr uint32_t kStrWriting = 6181;
-constexpr float kMaxPdfPage = 200.0f;  // inches
+constexpr float kMinPdfPage = 10.0f / 72.0f;  // inches
+constexpr float kMaxPdfPage = 200.0f;
 constexpr int kMinPdfDpi = 75;
 constexpr int kOutputDpi = 96;
 
@@ -46,10 +47,13 @@ LotSize LotOfDrawing(const Settings& settings) {
 int PdfPlanPage::SectionsAcross() const { return SectionsFor(pixelsX); }
 int PdfPlanPage::SectionsDown() const { return SectionsFor(pixelsY); }
 
-PdfPlanPage LayoutPdfPlanPage(const Settings& settings) {
+PdfPlanPage LayoutPdfPlanPage(const Settings& settings, const std::optional<LotSize>& photoFrame) {
   PdfPlanPage page;
-  page.width = std::clamp(settings.DrawingSize[0], 10.0f / 72.0f, kMaxPdfPage);
-  page.height = std::clamp(settings.DrawingSize[1], 10.0f / 72.0f, kMaxPdfPage);
+  page.width = std::clamp(settings.DrawingSize[0], kMinPdfPage, kMaxPdfPage);
+  page.height = std::clamp(settings.DrawingSize[1], kMinPdfPage, kMaxPdfPage);
+  if (photoFrame && photoFrame->width > 0.0f)
+    page.height =
+        std::clamp(page.width * photoFrame->depth / photoFrame->width, kMinPdfPage, kMaxPdfPage);
   switch (settings.RenderToPdfQuality) {
     case 0:
       page.dpi = 150;
@@ -72,8 +76,8 @@ PdfPlanPage LayoutPdfPlanPage(const Settings& settings) {
 }
 
 bool PrintPlanToFile(const Settings& settings, Scene* scene, const std::string& path, int width,
-                     int height) {
-  const LotSize lot = LotOfDrawing(settings);
+                     int height, const std::optional<LotSize>& photoFrame) {
+  const LotSize lot = photoFrame ? *photoFrame : LotOfDrawing(settings);
   ScratchImage image;
   {
     const OutputRenderScope output(scene, false, kOutputDpi);
@@ -91,11 +95,12 @@ bool PrintPlanToFile(const Settings& settings, Scene* scene, const std::string& 
 platform::PrintJob::Status PrintPlanToPdf(const Settings& settings, Scene* scene,
                                           platform::Wnd* owner, const std::string& file,
                                           const std::string& title,
+                                          const std::optional<LotSize>& photoFrame,
                                           platform::FileStatus* fileStatus) {
   using Status = platform::PrintJob::Status;
   const std::optional<std::filesystem::path> native = NativeFromPortable(file);
   if (!native) return Status::kWriteFailed;
-  const PdfPlanPage page = LayoutPdfPlanPage(settings);
+  const PdfPlanPage page = LayoutPdfPlanPage(settings, photoFrame);
   std::unique_ptr<platform::PrintJob> job =
       platform::PrintJob::ToPdfFile(*native, page.width, page.height, 0.0f, page.dpi);
   if (!job->Begin(title)) {
@@ -103,7 +108,7 @@ platform::PrintJob::Status PrintPlanToPdf(const Settings& settings, Scene* scene
     return Status::kRefused;
   }
   job->SetLogicalPage(page.pixelsX, page.pixelsY);
-  const LotSize lot = LotOfDrawing(settings);
+  const LotSize lot = photoFrame ? *photoFrame : LotOfDrawing(settings);
   // One world length per pixel on both axes, so the plan keeps its proportions on any page.
   const float l = lot.width / static_cast<float>(page.pixelsX);
   const float halfExtent = (kSectionSize / 2 + kSectionBand) * l;

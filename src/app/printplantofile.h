@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <optional>
+
+#include "app/printplan.h"
 #include "platform/printer.h"
 
 // The plan exported to a file instead of the printer: the whole lot as one picture, or the
@@ -18,10 +21,6 @@ class Wnd;
 
 // The lot a drawing stands for: the drawing times the print scale (`worldLength` inches of the
 // design for `paperLength` of paper), each axis 32..36000 inches.
-struct LotSize {
-  float width = 0;
-  float depth = 0;
-};
 LotSize LotForDrawing(float width, float height, float paperLength, float worldLength);
 // The lot of the design's "DrawingSize" at its print scale.
 LotSize LotOfDrawing(const Settings& settings);
@@ -39,12 +38,15 @@ struct PdfPlanPage {
   int SectionsDown() const;
 };
 inline constexpr double kMaxPdfPixels = 4194304000.0;
-PdfPlanPage LayoutPdfPlanPage(const Settings& settings);
+// With `photoFrame` the page takes the frame's shape at the drawing's width.
+PdfPlanPage LayoutPdfPlanPage(const Settings& settings,
+                              const std::optional<LotSize>& photoFrame = std::nullopt);
 
-// The lot rendered once at `width` x `height` pixels (stretched to that shape) and written as
-// a picture by the extension of `path` (a portable path). False when nothing was written.
+// The lot (a photo design's frame, when given) rendered once at `width` x `height` pixels
+// (stretched to that shape) and written as a picture by the extension of `path` (a portable
+// path). False when nothing was written.
 bool PrintPlanToFile(const Settings& settings, Scene* scene, const std::string& path, int width,
-                     int height);
+                     int height, const std::optional<LotSize>& photoFrame = std::nullopt);
 
 // The drawing rendered section by section onto one PDF page written whole to `file`, with a
 // progress dialog over `owner` whose Cancel writes nothing. kCancelled, kRefused (the page
@@ -52,6 +54,7 @@ bool PrintPlanToFile(const Settings& settings, Scene* scene, const std::string& 
 platform::PrintJob::Status PrintPlanToPdf(const Settings& settings, Scene* scene,
                                           platform::Wnd* owner, const std::string& file,
                                           const std::string& title,
+                                          const std::optional<LotSize>& photoFrame = std::nullopt,
                                           platform::FileStatus* fileStatus = nullptr);
 
 }  // namespace caldrix

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@
 #include "persist/recentfiles.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
+#include "photo/backpicture.h"
 #include "photo/designwizard.h"
 #include "photo/photobackdlg.h"
 #include "photo/photodesign.h"
@@ -1364,6 +1366,18 @@ std::set<std::string> ProgramWords() {
       }
     }
   }
+  // Names of the built-in tables (papers, scales) are shown through the locale table: its
+  // translations are the program's texts too.
+  const std::string locale = test::TempDir::Read(data / "default" / "locale.txt");
+  std::u16string wide(locale.size() / 2, u'\0');
+  for (size_t i = 0; i < wide.size(); ++i)
+    wide[i] = static_cast<char16_t>(static_cast<uint8_t>(locale[2 * i]) |
+                                    static_cast<uint8_t>(locale[2 * i + 1]) << 8);
+  std::istringstream lines(platform::Utf16ToUtf8(wide));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.rfind('\t');
+    if (line.find("//") != 0 && tab != std::string::npos) addText(line.substr(tab + 1));
+  }
   const InstallationConstants& installation = GetInstallation();
   for (const std::string* name :
        {&installation.PhotoAppFull, &installation.PhotoAppPartial, &installation.Company})
@@ -1433,7 +1447,7 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
   }
   // Not in this build: grayed in the menus (the photo plant's tool is the suite's stand-in, so
   // its button is offered).
-  for (int id : {1900, 1066}) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+  for (int id : {10767, 1066}) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
   // Printing is built: the palette's print button and every print command are offered.
   EXPECT_NE(buttonStates.at(1048), -1);
   for (int id : {1043, 1044, 1046, 1047, 1048, 57605, 57606})
@@ -1510,9 +1524,9 @@ TEST_F(AppWinTest, APrintedPlanPictureIsOnItsPage) {
   EXPECT_FALSE(std::filesystem::exists(unwritable.parent_path()));
 }
 
-// The plan printed on one sheet of the PDF document that stands in for a missing printer: the
-// ground fills the printed part of the sheet from its top-left corner, the margins stay white;
-// exported alone, the lot fills a picture and a PDF page of the drawing's size.
+// The photo design printed on one sheet of the PDF document that stands in for a missing
+// printer: the frame's ground fills the printed part of the sheet from its top-left corner, the
+// margins stay white; exported, the frame fills a picture and a PDF page of its shape.
 TEST_F(AppWinTest, ThePrintedAndExportedPlanShowsTheGround) {
   test::TempDir dir;
   Settings& settings = app->session().settings();
@@ -1535,15 +1549,17 @@ TEST_F(AppWinTest, ThePrintedAndExportedPlanShowsTheGround) {
   EXPECT_NEAR(document->PageWidth(0), 595, 1);  // A4
   platform::Image page = document->Render(0, 72, 72, 0, 0, 595, 842);
   ASSERT_FALSE(page.IsEmpty());
-  // Printable part: 0.2 inches in; the 25-inch drawing fitted to 7.87 inches, less its own
-  // margins, prints 7.47 x 7.47 inches of ground.
+  // Printable part: 0.2 inches in; the photograph's frame fitted across it, less its own
+  // margins, prints from there, the page's lower part left white.
+  const LotSize photo{app->session().backPicture().FrameWidth(), BackPicture::kFrameDepth};
+  const int printedDown = static_cast<int>(72.0 * (7.87 * photo.depth / photo.width - 0.2));
   EXPECT_TRUE(isGround(page.Pixel(100, 100)));
-  EXPECT_TRUE(isGround(page.Pixel(500, 500)));
+  EXPECT_TRUE(isGround(page.Pixel(500, printedDown - 10)));
   EXPECT_TRUE(isPaper(page.Pixel(5, 5)));
-  EXPECT_TRUE(isPaper(page.Pixel(300, 700)));
+  EXPECT_TRUE(isPaper(page.Pixel(300, printedDown + 30)));
 
   const std::filesystem::path picture = dir.path() / "plan.png";
-  ASSERT_TRUE(PrintPlanToFile(settings, &scene(), PortableFromNative(picture), 120, 80));
+  ASSERT_TRUE(PrintPlanToFile(settings, &scene(), PortableFromNative(picture), 120, 80, photo));
   const std::string bytes = test::TempDir::Read(picture);
   const platform::Image image = platform::Image::Decode(bytes.data(), bytes.size());
   ASSERT_EQ(image.width(), 120);
@@ -1553,15 +1569,17 @@ TEST_F(AppWinTest, ThePrintedAndExportedPlanShowsTheGround) {
   settings.DrawingSize = {4.0f, 3.0f};
   settings.RenderToPdfQuality = 0;
   const std::filesystem::path plan = dir.path() / "lot.pdf";
-  ASSERT_EQ(PrintPlanToPdf(settings, &scene(), nullptr, PortableFromNative(plan), "x"),
+  ASSERT_EQ(PrintPlanToPdf(settings, &scene(), nullptr, PortableFromNative(plan), "x", photo),
             platform::PrintJob::Status::kOk);
   document = platform::PdfDocument::Open(plan.string(), &status);
   ASSERT_TRUE(document);
+  // The drawing's width, the frame's shape.
+  const int pageDown = static_cast<int>(288 * photo.depth / photo.width);
   EXPECT_NEAR(document->PageWidth(0), 288, 1);
-  EXPECT_NEAR(document->PageHeight(0), 216, 1);
-  page = document->Render(0, 72, 72, 0, 0, 288, 216);
+  EXPECT_NEAR(document->PageHeight(0), pageDown, 1);
+  page = document->Render(0, 72, 72, 0, 0, 288, pageDown);
   EXPECT_TRUE(isGround(page.Pixel(10, 10)));
-  EXPECT_TRUE(isGround(page.Pixel(280, 200)));
+  EXPECT_TRUE(isGround(page.Pixel(280, pageDown - 10)));
 }
 
 TEST_F(AppWinTest, EveryKeyThatAMenuShowsRunsItsCommand) {
@@ -1651,7 +1669,7 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
     EXPECT_EQ(state(command), -1) << command;
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
   }
-  EXPECT_FALSE(frame->menuBar().IsEnabled(1900));
+  EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
   // A waiting command does nothing; an available one selects its tool.
   const int before = tools->currentIndex();
   frame->DispatchCommand(1531);

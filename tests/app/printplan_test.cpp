@@ -83,6 +83,21 @@ TEST_F(PrintPlanTest, SheetsAndSections) {
   EXPECT_NEAR(one.printedHeight, 7.5 * 600, 0.1);
 }
 
+// A photo design prints its frame, fitted, whatever the print scale says: a frame of 400 x 300
+// world inches fills the 8 inches across of one sheet at one world inch per inch of drawing.
+TEST_F(PrintPlanTest, APhotoFrameIsAlwaysFitted) {
+  settings.PrinterOutput = 0;
+  const PrintPlanLayout layout = LayoutPrintPlan(settings, SheetAt600(), LotSize{400, 300});
+  EXPECT_EQ(layout.Pages(), 1);
+  EXPECT_NEAR(layout.fit, 0.02f, 1e-6f);
+  EXPECT_NEAR(layout.drawingWidth, 8.0f, 1e-4f);
+  EXPECT_NEAR(layout.drawingHeight, 6.0f, 1e-4f);
+  EXPECT_EQ(layout.worldPerPaper, 1.0f);
+  settings.PrinterOutput = 2;
+  settings.PrinterOutputFitPages = {2, 1};
+  EXPECT_EQ(LayoutPrintPlan(settings, SheetAt600(), LotSize{400, 300}).Pages(), 2);
+}
+
 // A section's camera looks at the part of the lot its dots cover: its centre, and the
 // printable drawing's top-left corner at the first section's.
 TEST_F(PrintPlanTest, SectionsLookAtTheirPartOfTheLot) {
