@@ -163,35 +163,35 @@ std::unique_ptr<PrintJob> PrintJob::OnDefaultPrinter(Status* status) {
   return std::unique_ptr<PrintJob>(new PrintJob(std::move(impl)));
 }
 
-std::unique_ptr<PrintJob> PrintJob::ToPdfFile(const std::filesystem::path& file, bool landscape,
-                                              int dotsPerInch) {
+std::unique_ptr<PrintJob> PrintJob::NewPdf(const std::filesystem::path& file, int dotsPerInch) {
   auto impl = std::make_unique<Impl>();
   impl->pdfFile = file;
   impl->pdfBuffer = std::make_unique<QBuffer>(&impl->pdfBytes);
   impl->pdfBuffer->open(QIODevice::WriteOnly);
   impl->pdf = std::make_unique<QPdfWriter>(impl->pdfBuffer.get());
   impl->pdf->setResolution(std::max(dotsPerInch, 1));
-  impl->pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                       QMarginsF(0, 0, 0, 0)));
   return std::unique_ptr<PrintJob>(new PrintJob(std::move(impl)));
+}
+
+std::unique_ptr<PrintJob> PrintJob::ToPdfFile(const std::filesystem::path& file, bool landscape,
+                                              int dotsPerInch) {
+  std::unique_ptr<PrintJob> job = NewPdf(file, dotsPerInch);
+  job->impl_->pdf->setPageLayout(QPageLayout(
+      QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+      QMarginsF(0, 0, 0, 0)));
+  return job;
 }
 
 std::unique_ptr<PrintJob> PrintJob::ToPdfFile(const std::filesystem::path& file, float widthInches,
                                               float heightInches, float marginInches,
                                               int dotsPerInch) {
-  auto impl = std::make_unique<Impl>();
-  impl->pdfFile = file;
-  impl->pdfBuffer = std::make_unique<QBuffer>(&impl->pdfBytes);
-  impl->pdfBuffer->open(QIODevice::WriteOnly);
-  impl->pdf = std::make_unique<QPdfWriter>(impl->pdfBuffer.get());
-  impl->pdf->setResolution(std::max(dotsPerInch, 1));
+  std::unique_ptr<PrintJob> job = NewPdf(file, dotsPerInch);
   const QPageSize size(QSizeF(widthInches, heightInches), QPageSize::Inch, QString(),
                        QPageSize::ExactMatch);
   const qreal margin = std::max(0.0f, marginInches);
-  impl->pdf->setPageLayout(QPageLayout(
+  job->impl_->pdf->setPageLayout(QPageLayout(
       size, QPageLayout::Portrait, QMarginsF(margin, margin, margin, margin), QPageLayout::Inch));
-  return std::unique_ptr<PrintJob>(new PrintJob(std::move(impl)));
+  return job;
 }
 
 int PrintJob::PageWidth() const {

@@ -110,6 +110,8 @@ class PrintJob {
  private:
   struct Impl;
   explicit PrintJob(std::unique_ptr<Impl> impl);
+  // A PDF document drawn in memory, its pages yet to be laid out.
+  static std::unique_ptr<PrintJob> NewPdf(const std::filesystem::path& file, int dotsPerInch);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -127,8 +127,8 @@ bool Terrain::Rebuild(float width, float depth, const Settings& settings) {
   const PrintMargins margins = GetPrintableArea();
   printableRect_.minX = margins.left * scale;
   printableRect_.minY = margins.top * scale;
-  printableRect_.maxX = (settings.DrawingSize[0] - margins.right) * scale;
-  printableRect_.maxY = (settings.DrawingSize[1] - margins.bottom) * scale;
+  printableRect_.maxX = settings.DrawingSize[0] * scale - margins.right * scale;
+  printableRect_.maxY = settings.DrawingSize[1] * scale - margins.bottom * scale;
 
   MarkDirty(kDirtyFull);
   ++revision_;
