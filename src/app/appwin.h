@@ -267,6 +267,10 @@ class AppWin final : public platform::FrameWnd,
   // shown; true when the page was printed or written.
   bool PrintImageFile(const std::string& imageFile, const std::string& title,
                       const std::string& pdfFile);
+  // The plan printed as the design's print settings lay it out, on the printer chosen in the
+  // print dialog or into the PDF document `pdfFile` (portable path) when one is given.
+  // Failures are shown; true when it was printed or written.
+  bool PrintPlanTo(const std::string& pdfFile);
 
  protected:
   bool OnClose() override;
@@ -313,6 +317,22 @@ class AppWin final : public platform::FrameWnd,
   // Command 1046: the current view rendered 4096 pixels on its longer side and printed on one
   // page; without a printer the page goes into a PDF document the user names.
   void PrintCurrentView();
+  // Command 1048: the photo print options, then the plan printed fitted to the sheets they
+  // give.
+  void PrintPhoto();
+  // Commands 1043 and 1045: the plan printed as the page set-up lays it out.
+  void PrintPlanPages();
+  // Command 1047: a picture file the user picks, printed on one page.
+  void PrintPictureFile();
+  // Without a printer: says so and asks for the PDF document the pages go into instead;
+  // false when the user cancels. `pdfFile` stays empty while there is a printer.
+  // `told`: the user has been told already.
+  bool AskPdfInsteadOfPrinter(std::string& pdfFile, bool told = false);
+  // Commands 1044 and 1051: the render-to-file dialog for the plan; a ".pdf" name gets the
+  // drawing on one PDF page, any other the lot as a picture; the file is opened when written.
+  void PrintPlanToFileOrPdf();
+  // Command 57605: the page set-up.
+  void RunPageSetup();
   void BuildPrintHandlers();
   // Shows the perspective toolbar at the top left of the view while the view is the
   // perspective one (or `shown`), and hides it otherwise.

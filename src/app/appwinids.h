@@ -43,6 +43,13 @@ inline constexpr int kViewImageCommand = 1049;
 inline constexpr int kRenderViewToFileCommand = 1050;
 inline constexpr int kPrintViewCommand = 1046;
 inline constexpr int kPrintSetupCommand = 57606;
+inline constexpr int kPrintPhotoCommand = 1048;
+inline constexpr int kPrintPlanCommand = 1043;
+inline constexpr int kPrintPlanAgainCommand = 1045;  // the same print as 1043
+inline constexpr int kPlanToFileCommand = 1044;
+inline constexpr int kPlanToFileAgainCommand = 1051;  // the same export as 1044
+inline constexpr int kPrintPictureFileCommand = 1047;
+inline constexpr int kPageSetupCommand = 57605;
 // "Chyba při záznamu %s. ..." for a picture file that could not be written.
 inline constexpr uint32_t kFileWriteErrorString = 6208;
 inline constexpr int kScreenshotFolder = 2;

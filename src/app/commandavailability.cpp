@@ -11,27 +11,56 @@ namespace {
 
 std::vector<int> MakeWaitingList() {
   std::vector<int> ids = {
-      5108,   // plan shadows
-      1025,   // auto-dimensioning settings
-      1048,   // print
-      57605,  // page setup
-      57606,  // printer setup
-      1900,   // materials list
-      1029,   // logo
-      8606,   // 3D design wizard
-      1033,   // photo background
-      4386,   // photo environment
-      1999,   // day and night of the photo lighting
-      1910,   // picture import wizard
+      5108,  // plan shadows
+      1025,  // auto-dimensioning settings
+      1900,  // materials list
+      1029,  // logo
+      8606,  // 3D design wizard
+      1033,  // photo background
+      4386,  // photo environment
+      1999,  // day and night of the photo lighting
+      1910,  // picture import wizard
       // DWG export: there is no DWG writer, and an export that writes nothing must not be
       // offered.
       10767,
       // The developer commands: library sweeps (given while their kind can be made),
       // thumbnail regeneration, the forced crash; sweeps of kinds not built, the material
       // swatches, characters and sound import stay grayed.
-      1199, 1200, 1205, 1206, 1207, 1208, 1209, 1210, 1211, 1212, 1213, 1214, 1215, 1216, 1219,
-      1220, 1221, 1223, 1224, 1229, 1230, 1247, 1248, 1249, 1250, 1251, 1252, 1253, 1254, 1256,
-      1259, 1260, 8451, 8452, 10528,
+      1199,
+      1200,
+      1205,
+      1206,
+      1207,
+      1208,
+      1209,
+      1210,
+      1211,
+      1212,
+      1213,
+      1214,
+      1215,
+      1216,
+      1219,
+      1220,
+      1221,
+      1223,
+      1224,
+      1229,
+      1230,
+      1247,
+      1248,
+      1249,
+      1250,
+      1251,
+      1252,
+      1253,
+      1254,
+      1256,
+      1259,
+      1260,
+      8451,
+      8452,
+      10528,
   };
   std::sort(ids.begin(), ids.end());
   return ids;

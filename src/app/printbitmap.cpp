@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/printlayout.h"
 #include "foundation/log.h"
 #include "persist/nativepath.h"
 #include "platform/files.h"
@@ -17,16 +18,14 @@ namespace {
 
 constexpr float kPrintPictureSide = 4096.0f;
 
-int Nearest(double value) { return static_cast<int>(std::lround(value)); }
-
 }  // namespace
 
 platform::Rect FitPictureToPage(int imageWidth, int imageHeight, int pageWidth, int pageHeight) {
   const double aspect = static_cast<double>(imageWidth) / std::max(imageHeight, 1);
   int width = pageWidth;
-  int height = aspect > 0.0 ? Nearest(pageWidth / aspect) : pageHeight;
+  int height = aspect > 0.0 ? RoundDots(pageWidth / aspect) : pageHeight;
   if (pageHeight < height) {
-    width = Nearest(pageHeight * aspect);
+    width = RoundDots(pageHeight * aspect);
     height = pageHeight;
   }
   const int left = pageWidth / 2 - width / 2;
@@ -62,10 +61,10 @@ platform::PrintJob::Status PrintBitmap(platform::PrintJob& job, const std::strin
 platform::Size PrintViewPictureSize(float aspect) {
   if (!(aspect > 0.0f)) aspect = 1.0f;
   if (aspect <= 1.0f)
-    return {Nearest(static_cast<double>(aspect) * kPrintPictureSide),
+    return {RoundDots(static_cast<double>(aspect) * kPrintPictureSide),
             static_cast<int>(kPrintPictureSide)};
   return {static_cast<int>(kPrintPictureSide),
-          Nearest(static_cast<double>(kPrintPictureSide) / aspect)};
+          RoundDots(static_cast<double>(kPrintPictureSide) / aspect)};
 }
 
 }  // namespace caldrix

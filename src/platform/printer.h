@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,22 @@ std::vector<PrinterPaper> DefaultPrinterPapers();
 // when there is no printer.
 bool ShowPrintSetupDialog();
 
+// A printer's page as printing lays it out: the printable part in device dots, the dots to
+// the inch, and the unprintable margins around it in inches.
+struct PrinterPage {
+  int width = 0;  // printable part, device dots
+  int height = 0;
+  int dotsPerInchX = 0;
+  int dotsPerInchY = 0;
+  float marginLeft = 0.0f;  // inches
+  float marginTop = 0.0f;
+  float marginRight = 0.0f;
+  float marginBottom = 0.0f;
+};
+
+// The default printer's page in its current paper and orientation; none without a printer.
+std::optional<PrinterPage> DefaultPrinterPage();
+
 class Image;
 
 // Pages of pictures for the default printer or for a PDF document. A job is made, begun once,
@@ -59,10 +76,20 @@ class PrintJob {
   // written to `file` when the job ends.
   static std::unique_ptr<PrintJob> ToPdfFile(const std::filesystem::path& file, bool landscape,
                                              int dotsPerInch);
+  // A PDF document of pages `widthInches` x `heightInches` whose printable part keeps
+  // `marginInches` clear on every side.
+  static std::unique_ptr<PrintJob> ToPdfFile(const std::filesystem::path& file, float widthInches,
+                                             float heightInches, float marginInches,
+                                             int dotsPerInch);
 
   // The printable part of a page in device pixels.
   int PageWidth() const;
   int PageHeight() const;
+  // The page as a whole: printable part, resolution and margins.
+  PrinterPage Page() const;
+  // From here on the job's coordinates are `width` x `height` dots spread over the printable
+  // part (so a job may draw at its own resolution); until then they are device pixels.
+  void SetLogicalPage(int width, int height);
 
   // Starts the document (its first page) under `documentName`; false when the printer refuses.
   bool Begin(const std::string& documentName);
@@ -70,6 +97,10 @@ class PrintJob {
   bool NewPage();
   // Draws `image` scaled smoothly into `target` (device pixels of the printable part).
   void DrawImage(const Image& image, Rect target);
+  // Draws the top-left `width` x `height` pixels of `image` unscaled at (`x`, `y`).
+  void DrawImagePart(const Image& image, int x, int y, int width, int height);
+  // A black line `penWidth` wide.
+  void DrawLine(Point from, Point to, int penWidth);
   // Finishes the document: the printer gets it, or the PDF file is written whole. kRefused
   // when the printer failed it, kWriteFailed (with `fileStatus`) when the file was not written.
   Status End(FileStatus* fileStatus = nullptr);
@@ -79,6 +110,8 @@ class PrintJob {
  private:
   struct Impl;
   explicit PrintJob(std::unique_ptr<Impl> impl);
+  // A PDF document drawn in memory, its pages yet to be laid out.
+  static std::unique_ptr<PrintJob> NewPdf(const std::filesystem::path& file, int dotsPerInch);
   std::unique_ptr<Impl> impl_;
 };
 

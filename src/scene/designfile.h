@@ -66,6 +66,10 @@ DesignVersion DecodeDesignVersion(uint32_t fileVersion);
 // The drawing's size in inches: "DrawingSize" at the print scale ("PrintScaleWorld" /
 // "PrintScalePaper"), each side clamped to 32 .. 36000; the size of a new design's terrain.
 void GetDrawingSize(const Settings& settings, float& width, float& depth);
+// The same for a drawing of `drawingWidth` x `drawingHeight` inches at a print scale of
+// `paperLength` inches of paper for `worldLength` inches of the design.
+void GetLotSize(float drawingWidth, float drawingHeight, float paperLength, float worldLength,
+                float& width, float& depth);
 
 // The design's per-kind hidden and locked list as "FilterCount" and one "Filter%d" entry per
 // kind ("%d,%s": the hidden 0x10000 and locked 0x20000 bits and the kind's name).

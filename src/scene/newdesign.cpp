@@ -68,10 +68,15 @@ void RemoveTemplateCopy(const std::string& path) {
 }  // namespace
 
 void GetDrawingSize(const Settings& settings, float& width, float& depth) {
-  const float scale =
-      settings.PrintScalePaper != 0.0f ? settings.PrintScaleWorld / settings.PrintScalePaper : 1.0f;
-  width = std::clamp(scale * settings.DrawingSize[0], kMinTerrainSize, kMaxTerrainSize);
-  depth = std::clamp(scale * settings.DrawingSize[1], kMinTerrainSize, kMaxTerrainSize);
+  GetLotSize(settings.DrawingSize[0], settings.DrawingSize[1], settings.PrintScalePaper,
+             settings.PrintScaleWorld, width, depth);
+}
+
+void GetLotSize(float drawingWidth, float drawingHeight, float paperLength, float worldLength,
+                float& width, float& depth) {
+  const float scale = paperLength != 0.0f ? worldLength / paperLength : 1.0f;
+  width = std::clamp(scale * drawingWidth, kMinTerrainSize, kMaxTerrainSize);
+  depth = std::clamp(scale * drawingHeight, kMinTerrainSize, kMaxTerrainSize);
   if (!(width == width)) width = kMinTerrainSize;
   if (!(depth == depth)) depth = kMinTerrainSize;
 }

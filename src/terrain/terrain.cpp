@@ -8,6 +8,7 @@
 #include "foundation/math/pickrecord.h"
 #include "objects/controlcreator.h"
 #include "persist/persiststream.h"
+#include "persist/printablearea.h"
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "render/shaders/sky/skyshaders.h"
@@ -119,15 +120,15 @@ bool Terrain::Rebuild(float width, float depth, const Settings& settings) {
   skirt_.reset();
   PublishDrawInputs();
 
-  // The part of the lot the printer can print. No printer margins are known to the program,
-  // so every side keeps the usual unprintable margin.
+  // The part of the lot the printer can print: the drawing less the printer's margins, scaled
+  // to the world.
   const float scale =
       settings.PrintScalePaper != 0.0f ? settings.PrintScaleWorld / settings.PrintScalePaper : 1.0f;
-  const float margin = kFallbackPrinterMargin * scale;
-  printableRect_.minX = margin;
-  printableRect_.minY = margin;
-  printableRect_.maxX = settings.DrawingSize[0] * scale - margin;
-  printableRect_.maxY = settings.DrawingSize[1] * scale - margin;
+  const PrintMargins margins = GetPrintableArea();
+  printableRect_.minX = margins.left * scale;
+  printableRect_.minY = margins.top * scale;
+  printableRect_.maxX = settings.DrawingSize[0] * scale - margins.right * scale;
+  printableRect_.maxY = settings.DrawingSize[1] * scale - margins.bottom * scale;
 
   MarkDirty(kDirtyFull);
   ++revision_;

@@ -32,9 +32,6 @@ struct TileDrawGeom;
 // the program's ground library.
 inline constexpr const char* kDefaultTerrainTexture = "data\\terrain\\grass_lawn.dds";
 
-// The printer margin (inches, each side) assumed when the printer gives none that make sense.
-inline constexpr float kFallbackPrinterMargin = 0.2f;
-
 // The ground of the design: one per design, first in the update order. The heights are never
 // saved: every open, new design or change of the lot or the resolution rebuilds the grid flat
 // (Rebuild), which makes the terrain dirty, and the next update pass asks every object that

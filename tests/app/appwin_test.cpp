@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "app/filecommands.h"
 #include "app/framelayout.h"
 #include "app/messagepump.h"
+#include "app/printplantofile.h"
 #include "app/proppanelframe.h"
 #include "foundation/log.h"
 #include "foundation/text/stringtable.h"
@@ -50,6 +52,7 @@
 #include "persist/recentfiles.h"
 #include "persist/settings.h"
 #include "persist/startupoptions.h"
+#include "photo/backpicture.h"
 #include "photo/designwizard.h"
 #include "photo/photobackdlg.h"
 #include "photo/photodesign.h"
@@ -1127,7 +1130,7 @@ TEST_F(AppWinTest, TheSupportAndWebCommandsOpenTheirPagesOrSayWhyNot) {
 
 TEST_F(AppWinTest, CommandsOfSubsystemsNotBuiltAreGrayedUntilProvided) {
   frame->UpdateUI();
-  for (int id : {1048, 1025, 10767}) EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
+  for (int id : {1029, 1025, 10767}) EXPECT_FALSE(frame->uiState().enabled.at(id)) << id;
   // The DWG export writes nothing: it is grayed and its command does nothing.
   EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
   questions.clear();
@@ -1390,6 +1393,18 @@ std::set<std::string> ProgramWords() {
       }
     }
   }
+  // Names of the built-in tables (papers, scales) are shown through the locale table: its
+  // translations are the program's texts too.
+  const std::string locale = test::TempDir::Read(data / "default" / "locale.txt");
+  std::u16string wide(locale.size() / 2, u'\0');
+  for (size_t i = 0; i < wide.size(); ++i)
+    wide[i] = static_cast<char16_t>(static_cast<uint8_t>(locale[2 * i]) |
+                                    static_cast<uint8_t>(locale[2 * i + 1]) << 8);
+  std::istringstream lines(platform::Utf16ToUtf8(wide));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.rfind('\t');
+    if (line.find("//") != 0 && tab != std::string::npos) addText(line.substr(tab + 1));
+  }
   const InstallationConstants& installation = GetInstallation();
   for (const std::string* name :
        {&installation.PhotoAppFull, &installation.PhotoAppPartial, &installation.Company})
@@ -1457,15 +1472,13 @@ TEST_F(AppWinTest, EveryOfferedCommandRunsOrIsGrayed) {
       if (button.state != -1) offered.push_back(button.commandId);
     }
   }
-  // Not in this build: grayed in the menus and on the palette (the photo plant's tool is the
-  // suite's stand-in, so its button is offered).
-  for (int id : {1048}) {
-    EXPECT_EQ(buttonStates.at(id), -1) << id;
-    if (!frame->menuBar().Text(id).empty()) {
-      EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
-    }
-  }
-  for (int id : {1048, 57605, 1066}) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+  // Not in this build: grayed in the menus (the photo plant's tool is the suite's stand-in, so
+  // its button is offered).
+  for (int id : {10767, 1066}) EXPECT_FALSE(frame->menuBar().IsEnabled(id)) << id;
+  // Printing is built: the palette's print button and every print command are offered.
+  EXPECT_NE(buttonStates.at(1048), -1);
+  for (int id : {1043, 1044, 1046, 1047, 1048, 57605, 57606})
+    EXPECT_TRUE(frame->menuBar().IsEnabled(id)) << id;
   // Embedded designs, photo plants and photo texts are built: they can be selected by kind.
   EXPECT_TRUE(frame->menuBar().IsEnabled(7577));
   EXPECT_TRUE(frame->menuBar().IsEnabled(7545));
@@ -1536,6 +1549,64 @@ TEST_F(AppWinTest, APrintedPlanPictureIsOnItsPage) {
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_NE(questions[0].find(unwritable.string()), std::string::npos) << questions[0];
   EXPECT_FALSE(std::filesystem::exists(unwritable.parent_path()));
+}
+
+// The photo design printed on one sheet of the PDF document that stands in for a missing
+// printer: the frame's ground fills the printed part of the sheet from its top-left corner, the
+// margins stay white; exported, the frame fills a picture and a PDF page of its shape.
+TEST_F(AppWinTest, ThePrintedAndExportedPlanShowsTheGround) {
+  test::TempDir dir;
+  Settings& settings = app->session().settings();
+  settings.PrinterOutput = 1;
+  settings.PrintQuality = 0;
+  settings.PrintCropMarks = false;
+  // The ground is drawn, not white paper.
+  const auto isGround = [](platform::Color c) { return c.r + c.g + c.b < 690; };
+  const auto isPaper = [](platform::Color c) { return c.r > 240 && c.g > 240 && c.b > 240; };
+
+  const std::filesystem::path pdf = dir.path() / "plan.pdf";
+  questions.clear();
+  ASSERT_TRUE(frame->PrintPlanTo(PortableFromNative(pdf)));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find(pdf.string()), std::string::npos) << questions[0];
+  platform::PdfStatus status = platform::PdfStatus::kOk;
+  auto document = platform::PdfDocument::Open(pdf.string(), &status);
+  ASSERT_TRUE(document);
+  ASSERT_EQ(document->PageCount(), 1);
+  EXPECT_NEAR(document->PageWidth(0), 595, 1);  // A4
+  platform::Image page = document->Render(0, 72, 72, 0, 0, 595, 842);
+  ASSERT_FALSE(page.IsEmpty());
+  // Printable part: 0.2 inches in; the photograph's frame fitted across it, less its own
+  // margins, prints from there, the page's lower part left white.
+  const LotSize photo{app->session().backPicture().FrameWidth(), BackPicture::kFrameDepth};
+  const int printedDown = static_cast<int>(72.0 * (7.87 * photo.depth / photo.width - 0.2));
+  EXPECT_TRUE(isGround(page.Pixel(100, 100)));
+  EXPECT_TRUE(isGround(page.Pixel(500, printedDown - 10)));
+  EXPECT_TRUE(isPaper(page.Pixel(5, 5)));
+  EXPECT_TRUE(isPaper(page.Pixel(300, printedDown + 30)));
+
+  const std::filesystem::path picture = dir.path() / "plan.png";
+  ASSERT_TRUE(PrintPlanToFile(settings, &scene(), PortableFromNative(picture), 120, 80, photo));
+  const std::string bytes = test::TempDir::Read(picture);
+  const platform::Image image = platform::Image::Decode(bytes.data(), bytes.size());
+  ASSERT_EQ(image.width(), 120);
+  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{60, 40}, std::pair{117, 77}})
+    EXPECT_TRUE(isGround(image.Pixel(x, y))) << x << "," << y;
+
+  settings.DrawingSize = {4.0f, 3.0f};
+  settings.RenderToPdfQuality = 0;
+  const std::filesystem::path plan = dir.path() / "lot.pdf";
+  ASSERT_EQ(PrintPlanToPdf(settings, &scene(), nullptr, PortableFromNative(plan), "x", photo),
+            platform::PrintJob::Status::kOk);
+  document = platform::PdfDocument::Open(plan.string(), &status);
+  ASSERT_TRUE(document);
+  // The drawing's width, the frame's shape.
+  const int pageDown = static_cast<int>(288 * photo.depth / photo.width);
+  EXPECT_NEAR(document->PageWidth(0), 288, 1);
+  EXPECT_NEAR(document->PageHeight(0), pageDown, 1);
+  page = document->Render(0, 72, 72, 0, 0, 288, pageDown);
+  EXPECT_TRUE(isGround(page.Pixel(10, 10)));
+  EXPECT_TRUE(isGround(page.Pixel(280, pageDown - 10)));
 }
 
 TEST_F(AppWinTest, EveryKeyThatAMenuShowsRunsItsCommand) {
@@ -1625,7 +1696,7 @@ TEST_F(AppWinTest, CreationCommandsWaitForTheirTools) {
     EXPECT_EQ(state(command), -1) << command;
     EXPECT_FALSE(frame->availability().IsAvailable(command)) << command;
   }
-  EXPECT_FALSE(frame->menuBar().IsEnabled(1048));
+  EXPECT_FALSE(frame->menuBar().IsEnabled(10767));
   // A waiting command does nothing; an available one selects its tool.
   const int before = tools->currentIndex();
   frame->DispatchCommand(1531);

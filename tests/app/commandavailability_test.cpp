@@ -42,7 +42,8 @@ TEST(CommandAvailabilityTest, ACommandWaitsForItsToolItsKindOrItsSubsystem) {
       {1549, false, "the photo area tool (146) is not"},
       {7545, true, "select all photo plants: the kind is built"},
       {7546, false, "select all photo areas: the kind is not"},
-      {1048, false, "printing waits for its subsystem"},
+      {1900, false, "the materials list waits for its subsystem"},
+      {1048, true, "printing is built"},
       {1999, false, "day and night wait for the photo lighting"},
       {1029, false, "the logo waits for its subsystem"},
       {1066, true, "the plant creation wizard needs no tool or kind"},
@@ -66,7 +67,7 @@ TEST(CommandAvailabilityTest, ACommandWaitsForItsToolItsKindOrItsSubsystem) {
 TEST(CommandAvailabilityTest, WithoutTheTablesOnlyTheWaitingCommandsAreGrayed) {
   CommandAvailability availability;
   EXPECT_TRUE(availability.IsAvailable(1551));
-  EXPECT_FALSE(availability.IsAvailable(1048));
+  EXPECT_FALSE(availability.IsAvailable(1900));
   EXPECT_EQ(availability.Unavailable(), CommandAvailability::WaitingCommands());
 }
 

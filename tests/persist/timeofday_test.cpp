@@ -16,8 +16,8 @@
 namespace caldrix {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kDegree = kPi / 180.0f;
+constexpr float kDayPi = std::numbers::pi_v<float>;
+constexpr float kDegree = kDayPi / 180.0f;
 
 TEST(TimeOfDayPreset, BuiltFromItsValues) {
   const TimeOfDayPreset zero;
@@ -122,10 +122,10 @@ TEST(TimeOfDayPresetFile, EachHourFollowsTheSun) {
     light[h] = DeriveHourlyLight(static_cast<float>(h), haze);
     EXPECT_EQ(lines[h], FormatPresetLine(h, light[h]));
   }
-  EXPECT_FLOAT_EQ(PresetSunElevation(12.0f), kPi / 2);
+  EXPECT_FLOAT_EQ(PresetSunElevation(12.0f), kDayPi / 2);
   EXPECT_FLOAT_EQ(PresetSunElevation(6.0f), 0.0f);
-  EXPECT_FLOAT_EQ(PresetSunElevation(0.0f), -kPi / 2);
-  EXPECT_NEAR(PresetSunElevation(21.0f), -kPi / 4, 1e-6f);
+  EXPECT_FLOAT_EQ(PresetSunElevation(0.0f), -kDayPi / 2);
+  EXPECT_NEAR(PresetSunElevation(21.0f), -kDayPi / 4, 1e-6f);
   for (int h = 0; h < 24; ++h) {
     const float up = PresetSunElevation(static_cast<float>(h));
     if (up < -0.2f) {
@@ -197,12 +197,12 @@ TEST_F(TimeOfDayTest, SunPathWithoutLocation) {
     float angle = 0, heading = 0;
     s().GetSunPathHour(c.hour, false, angle, heading);
     EXPECT_NEAR(angle, c.angleDegrees * kDegree, 1e-5f) << c.hour;
-    EXPECT_EQ(heading, -kPi / 2.0f);
+    EXPECT_EQ(heading, -kDayPi / 2.0f);
   }
   s().CompassAngle = 30.0f;
   float angle = 0, heading = 0;
   s().GetSunPathHour(9.0f, true, angle, heading);  // no valid location: the fixed arc, turned
-  EXPECT_FLOAT_EQ(heading, -kPi / 2.0f - 30.0f * kDegree);
+  EXPECT_FLOAT_EQ(heading, -kDayPi / 2.0f - 30.0f * kDegree);
 }
 
 TEST_F(TimeOfDayTest, SunPathFromTheLocation) {

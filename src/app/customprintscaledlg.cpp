@@ -1,0 +1,77 @@
+#include "app/customprintscaledlg.h"
+
+#include <algorithm>
+
+#include "foundation/text/unitformat.h"
+#include "foundation/text/unitparse.h"
+#include "panels/lengthrange.h"
+#include "panels/settingspage.h"
+#include "platform/dialogids.h"
+#include "platform/editbox.h"
+#include "ui/uihost.h"
+
+namespace caldrix {
+
+namespace {
+
+constexpr LengthRange kWorldRange{kUnitLength, 3, 1.0f, 36000.0f};
+constexpr LengthRange kPaperRange{kUnitSmallLength, 3, 0.01f, 96.0f};
+
+std::string WithSmallUnit(std::string text) {
+  AppendDefaultSmallUnit(text);
+  return text;
+}
+
+}  // namespace
+
+CustomPrintScaleDlg::CustomPrintScaleDlg(float worldLength, float paperLength)
+    : BaseDialog(kTemplateId),
+      worldText(kWorldRange.Format(worldLength)),
+      paperText(kPaperRange.Format(paperLength)) {}
+
+float CustomPrintScaleDlg::WorldLength() const { return ReadLengthText(worldText); }
+
+float CustomPrintScaleDlg::GetPaperLength() const {
+  return ReadLengthText(WithSmallUnit(paperText));
+}
+
+void CustomPrintScaleDlg::DoDataExchange(bool save) {
+  ExchangeTextItem(*this, save, kWorldId, worldText);
+  ExchangeTextItem(*this, save, kPaperId, paperText);
+}
+
+void CustomPrintScaleDlg::OnCommand(const platform::CommandEvent& event) {
+  if ((event.id == kWorldId || event.id == kPaperId) &&
+      event.code == platform::EditBox::kKillFocus) {
+    if (auto* edit = Item<platform::EditBox>(event.id)) {
+      // A bare number on paper is in the small unit (inches or millimetres).
+      const std::string corrected = event.id == kWorldId
+                                        ? kWorldRange.Correct(edit->Text())
+                                        : kPaperRange.Correct(WithSmallUnit(edit->Text()));
+      if (edit->Text() != corrected) edit->SetText(corrected);
+      UpdateData(true);
+    }
+    return;
+  }
+  if (event.id == kHelpId && event.code == 0) {
+    OnHelp();
+    return;
+  }
+  BaseDialog::OnCommand(event);
+}
+
+bool CustomPrintScaleDlg::OnHelp() {
+  OpenHelpLink(kHelpTopic);
+  return true;
+}
+
+bool AskCustomPrintScale(float& paperLength, float& worldLength) {
+  CustomPrintScaleDlg dialog(worldLength, paperLength);
+  if (dialog.DoModal() != platform::kIdOk) return false;
+  // The fields correct themselves when left; a value typed past that is still kept in range.
+  worldLength = std::clamp(dialog.WorldLength(), kWorldRange.minimum, kWorldRange.maximum);
+  paperLength = std::clamp(dialog.GetPaperLength(), kPaperRange.minimum, kPaperRange.maximum);
+  return true;
+}
+
+}  // namespace caldrix
