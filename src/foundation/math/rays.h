@@ -127,6 +127,24 @@ class TriangleProducts {
            Lane0(qZX) * __builtin_shufflevector(e2_.yz, d_.yz, 1, 3);
   }
 
+  // origin + t·direction in double, rounded to float: (x, y) and (y, z) side by side. The
+  // direction is still at hand; the origin is converted again, which is cheaper than keeping
+  // it through the products (all sixteen vector registers are in use there).
+  [[gnu::always_inline]] Point3 PointAt(const Point3& origin, double t) const {
+    const AxisPairs o = LoadAxisPairs(origin);
+    const Double2 xy = o.xy + d_.xy * Double2{t, t};
+    const Double2 yz = o.yz + d_.yz * Double2{t, t};
+#if defined(__SSE2__)
+    const Float4 rounded = __builtin_ia32_cvtpd2ps(xy);
+    Point3 point;
+    std::memcpy(static_cast<void*>(&point), &rounded, 2 * sizeof(float));
+    point.z = static_cast<float>(yz[1]);
+    return point;
+#else
+    return {static_cast<float>(xy[0]), static_cast<float>(xy[1]), static_cast<float>(yz[1])};
+#endif
+  }
+
  private:
   // Lane 0 minus lane 1.
   [[gnu::always_inline]] static double Difference(Double2 v) { return v[0] - v[1]; }
@@ -162,11 +180,8 @@ inline constexpr double kTriangleSumSlack = 1e-12;
 // any numerator that float input can give.) u + v ≤ 1 is decided on the numerators unless
 // their sum lies within kTriangleSumSlack of det; there the quotients are formed and added as
 // before. Only a hit pays a division, for its distance.
-template <class R, class P>
-[[gnu::always_inline]] inline bool RayTriangle(const R& origin, const R& direction,
-                                               double maxDistance, bool cull, const P& a,
-                                               const P& b, const P& c, TriangleHit& out) {
-  const TriangleProducts products(origin, direction, a, b, c);
+[[gnu::always_inline]] inline bool RayTriangle(const TriangleProducts& products, double maxDistance,
+                                               bool cull, TriangleHit& out) {
   Double2 first = products.DetAndU();
   if (!(cull ? first[0] >= 1e-5 : std::fabs(first[0]) >= 1e-5)) return false;
   const bool flip = !cull && first[0] < 0.0;
@@ -188,22 +203,11 @@ template <class R, class P>
   return true;
 }
 
-// origin + t·direction in double, rounded to float: the pairs (x, y) and (y, z) side by side.
-[[gnu::always_inline]] inline Point3 PointAlongRay(const Point3& origin, const Point3& direction,
-                                                   double t) {
-  const AxisPairs o = LoadAxisPairs(origin);
-  const AxisPairs d = LoadAxisPairs(direction);
-  const Double2 xy = o.xy + d.xy * Double2{t, t};
-  const Double2 yz = o.yz + d.yz * Double2{t, t};
-#if defined(__SSE2__)
-  const Float4 rounded = __builtin_ia32_cvtpd2ps(xy);
-  Point3 point;
-  std::memcpy(static_cast<void*>(&point), &rounded, 2 * sizeof(float));
-  point.z = static_cast<float>(yz[1]);
-  return point;
-#else
-  return {static_cast<float>(xy[0]), static_cast<float>(xy[1]), static_cast<float>(yz[1])};
-#endif
+template <class R, class P>
+[[gnu::always_inline]] inline bool RayTriangle(const R& origin, const R& direction,
+                                               double maxDistance, bool cull, const P& a,
+                                               const P& b, const P& c, TriangleHit& out) {
+  return RayTriangle(TriangleProducts(origin, direction, a, b, c), maxDistance, cull, out);
 }
 
 // IntersectRayTriangleDouble with a box or a growth.
@@ -221,9 +225,10 @@ bool RayTriangleDoubleInBoxOrGrown(const DPoint3& origin, const DPoint3& directi
                                                         bool cull, const Point3& a, const Point3& b,
                                                         const Point3& c, Point3* hit = nullptr,
                                                         Point2* uv = nullptr) {
+  const detail::TriangleProducts products(origin, direction, a, b, c);
   detail::TriangleHit h;
-  if (!detail::RayTriangle(origin, direction, maxDistance, cull, a, b, c, h)) return false;
-  if (hit) *hit = detail::PointAlongRay(origin, direction, h.t);
+  if (!detail::RayTriangle(products, maxDistance, cull, h)) return false;
+  if (hit) *hit = products.PointAt(origin, h.t);
   if (uv) *uv = {static_cast<float>(h.u()), static_cast<float>(h.v())};
   return true;
 }
