@@ -20,6 +20,7 @@
 #include "persist/nativepath.h"
 #include "trees/hdtreeseed.h"
 #include "trees/leafformlibrary.h"
+#include "trees/planttreemodel.h"
 #include "trees/treemeshbucket.h"
 
 namespace caldrix::test {
@@ -289,6 +290,21 @@ TEST_F(TreeGeneration, CacheFileIsReadInsteadOfGrowing) {
   Model again("again");
   TreeGenerator(&seed, style, 7, forms.get()).GetModel(again, 240, true, true);
   EXPECT_TRUE(MeshBytes(again) == bytes);
+}
+
+// A plant's tree counts as a loaded model whether it was grown or read back from the cache:
+// otherwise the plant chooser draws every tree-seed plant as an empty picture.
+TEST_F(TreeGeneration, PlantTreeCountsAsLoadedWhenGrownOrReadFromTheCache) {
+  SetLeafFormLibrary(forms.get());
+  HDTreeSeed seed("data\\hdplant\\form\\ash.hdt");
+  seed.styles.push_back(std::make_unique<HDTreeStyle>(SmallTree()));
+  for (const char* pass : {"grown", "from the cache"}) {
+    Model model(pass);
+    ASSERT_TRUE(BuildPlantTreeModel(seed, 240.0f, kSummer, 4, model)) << pass;
+    ASSERT_NE(model.Root(), nullptr) << pass;
+    EXPECT_TRUE(IsModelFileLoaded(model)) << pass;
+  }
+  SetLeafFormLibrary(nullptr);
 }
 
 TEST_F(TreeGeneration, UnwritableCacheKeepsTheTreeInMemory) {
