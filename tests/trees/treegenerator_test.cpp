@@ -307,6 +307,44 @@ TEST_F(TreeGeneration, PlantTreeCountsAsLoadedWhenGrownOrReadFromTheCache) {
   SetLeafFormLibrary(nullptr);
 }
 
+// Once a seed file is written, the cache files and kept trees of its title go; those of other
+// titles, even ones beginning with it, stay.
+TEST_F(TreeGeneration, ForgettingASeedDropsOnlyItsCachedTrees) {
+  const std::string folder = GetDensivoCacheFolder();
+  const std::filesystem::path native = *NativeFromPortable(folder);
+  std::filesystem::create_directories(native);
+  struct Case {
+    const char* file;
+    bool dropped;
+  };
+  const std::vector<Case> cases = {
+      {"oak_240_15_8.tmp", true},       {"OAK_360_4_8_7.tmp", true},
+      {"oak_red_240_15_8.tmp", false},  {"oaktree_240_15_8.tmp", false},
+      {"oak_240_15.tmp", false},        {"oak_240_15_8.dat", false},
+      {"elm_240_15_8_3.tmp", false},
+  };
+  for (const Case& c : cases) WriteBytes(native / c.file, "tree");
+  // A tree of the seed kept in memory because its file could not be written.
+  HDTreeSeed seed("data\\hdplant\\form\\oak.hdt");
+  HDTreeStyle style = SmallTree();
+  TreeGenerator generator(&seed, style, 9, forms.get());
+  const std::string blockedName = generator.CacheFileName(240);
+  const std::filesystem::path blocked = *NativeFromPortable(blockedName);
+  std::filesystem::create_directories(blocked);
+  std::filesystem::create_directories(blocked / "inside");
+  Model kept("kept");
+  generator.GetModel(kept, 240, true, true);
+  std::filesystem::remove_all(blocked);
+
+  ForgetTreeCache("data\\hdplant\\custom\\Oak.hdt");
+  for (const Case& c : cases)
+    EXPECT_EQ(std::filesystem::exists(native / c.file), !c.dropped) << c.file;
+  // The kept tree is gone: the next request grows the tree and writes its file.
+  Model again("again");
+  TreeGenerator(&seed, style, 9, forms.get()).GetModel(again, 240, true, true);
+  EXPECT_TRUE(std::filesystem::exists(blocked));
+}
+
 TEST_F(TreeGeneration, UnwritableCacheKeepsTheTreeInMemory) {
   HDTreeSeed seed("data\\hdplant\\form\\elm.hdt");
   const HDTreeStyle style = SmallTree();
