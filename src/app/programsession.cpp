@@ -59,6 +59,7 @@
 #include "photo/registertypes.h"
 #include "plan/registerplan.h"
 #include "plants/plantdefaults.h"
+#include "plants/plantvariants.h"
 #include "plants/registertypes.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
@@ -82,8 +83,10 @@
 #include "solids/registertypes.h"
 #include "terrain/registertypes.h"
 #include "terrain/terrain.h"
+#include "trees/hdtreeseed.h"
 #include "trees/planteditor.h"
 #include "trees/registertypes.h"
+#include "trees/seededitor.h"
 #include "ui/advobjectprops.h"
 #include "ui/cursortable.h"
 #include "ui/iconstrips.h"
@@ -478,6 +481,18 @@ bool ProgramSession::Start(const std::filesystem::path& programFolder, bool open
   SetDesignCopyWriter([design](const std::string& path) {
     return design->SaveDesign(path, false, true, false, false);
   });
+  // A seed file written over an older one: the loaded seed reads it again, and the plant
+  // library and the placed plants of that seed let go of the trees the older file grew.
+  SetSeedFileWrittenHandler([scene = state_->scene.get()](const std::string& path) {
+    const std::string dataPath = MakeRelativeDataPath(path);
+    if (ResourceRegistries* registries = GetResourceRegistries()) {
+      if (auto* seed = dynamic_cast<HDTreeSeed*>(registries->treeSeeds().Find(dataPath)))
+        seed->LoadFile();
+    }
+    GetPlantModelCache().Refresh(dataPath);
+    ObjectListBatch batch(scene->Objects());
+    for (Object* object : scene->Objects().UpdateOrder()) object->OnModelFileChanged(dataPath);
+  });
   // What interrupted and failed saves of earlier runs left, where designs are saved.
   std::vector<std::string> saveFolders = {GetDefaultFolder(kFolderDesigns)};
   const RecentFileList& recent = GetRecentFileList();
@@ -503,6 +518,7 @@ void ProgramSession::Stop(const std::function<void()>& lastWords) {
   state_->undo.Clear();
   state_->walkthrough.reset();
   SetDesignCopyWriter({});
+  SetSeedFileWrittenHandler({});
   state_->sceneHost.design = nullptr;
   state_->design->Close();
   state_->table->FlushDeletes();

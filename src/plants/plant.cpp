@@ -30,6 +30,7 @@
 #include "plants/plantdefaults.h"
 #include "plants/plantpage.h"
 #include "plants/plantsymbols.h"
+#include "platform/text.h"
 #include "render/device/renderpass.h"
 #include "render/renderinputs.h"
 #include "render/textures/texture.h"
@@ -328,6 +329,15 @@ void Plant::RebuildModel(std::string_view path) {
     AdaptMaterials(*symbolModel);
   }
   MarkDirty(kDirtyFull);
+}
+
+void Plant::OnModelFileChanged(const std::string& path) {
+  if (!model || !platform::EqualsNoCase(model->path, MakeRelativeDataPath(path))) return;
+  // Dropped first: a kept reference would go on showing its copy of the older file.
+  const std::string shown = model->path;
+  model.reset();
+  symbolModel.reset();
+  RebuildModel(shown);
 }
 
 // ---- Ground and update ----------------------------------------------------------------------

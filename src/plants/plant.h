@@ -120,6 +120,8 @@ class Plant : public Object {
   bool UsesFrameHooks() override { return true; }
   void GetDisplayName(std::string& name, int32_t& textId, int32_t argument) override;
   std::string GetSourcePath() override { return GetModelPath(); }
+  // A plant of the file at `path` shows what that file holds now.
+  void OnModelFileChanged(const std::string& path) override;
   int32_t GetSurfaceDepth() override { return 3; }
   Box3 GetBox3() override { return bounds; }
   Matrix GetXform() override;

@@ -24,6 +24,7 @@
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
 #include "persist/filedialogs.h"
+#include "persist/filekinds.h"
 #include "persist/filestream.h"
 #include "persist/persiststream.h"
 #include "persist/settings.h"
@@ -555,6 +556,8 @@ bool PlantEditor::PublishPlant() {
     if (!copied) {
       ShowErrorById(readOnly ? kReadOnlyText : kWriteErrorText, target);
       all = false;
+    } else if (GetFileKind(target) == kFileKindTree) {
+      NoteSeedFileWritten(target);
     }
   }
   if (!all) {

@@ -35,6 +35,9 @@ bool BuildPlantTreeModel(const HDTreeSeed& seed, float ageMonths, uint32_t seaso
   seed.GetBlendedStyle(style, lo, hi, factor);
   TreeGenerator generator(&seed, style, plantSeed);
   generator.GetModel(model, TreeAgeKey(ageMonths), true, true);
+  // The grown tree is the seed's own model, not the default one standing in for a missing
+  // file: pictures and everything else that asks treat it as loaded.
+  model.flags |= kModelFileRead;
   return true;
 }
 

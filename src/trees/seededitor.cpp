@@ -33,6 +33,7 @@
 #include "trees/hdtreeseed.h"
 #include "trees/leafformlibrary.h"
 #include "trees/seededitorpage.h"
+#include "trees/treegenerator.h"
 #include "trees/treetextures.h"
 #include "ui/dpiscale.h"
 #include "view/snap/lengthlabels.h"
@@ -489,6 +490,7 @@ bool SeedEditor::WriteSeedFile(std::string_view path) {
     return false;
   }
   LastFile = std::string(path);
+  NoteSeedFileWritten(LastFile);
   return true;
 }
 
@@ -1044,6 +1046,24 @@ Box2 SeedEditor::GetPlanBounds(RenderPass& pass) { return model_->GetPlanBounds(
 
 // Seen from above, a tree is picked anywhere over its crown, not only on its twigs.
 void SeedEditor::Pick(PickRecord& pick) { model_->Pick(pick, this, true); }
+
+namespace {
+
+SeedFileWrittenHandler& WrittenHandler() {
+  static SeedFileWrittenHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+void SetSeedFileWrittenHandler(SeedFileWrittenHandler handler) {
+  WrittenHandler() = std::move(handler);
+}
+
+void NoteSeedFileWritten(const std::string& path) {
+  ForgetTreeCache(path);
+  if (WrittenHandler()) WrittenHandler()(path);
+}
 
 ControlCreator& GetCreatorSeedEditor() {
   static CreatorSeedEditor creator;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -187,6 +188,15 @@ int32_t PlantTypeFromCode(std::string_view code);
 // A one-line text field of the plant designers as the design file keeps it: cut at its first
 // line break and to 32668 bytes, never inside a UTF-8 character.
 std::string OneLineEntry(std::string text);
+
+// Told the data path of a seed file just written (anew or over an older one): installed by
+// the application, which lets go of what it kept of the older file (the loaded seed, the
+// plants grown from it) so that placed plants show the new tree.
+using SeedFileWrittenHandler = std::function<void(const std::string& path)>;
+void SetSeedFileWrittenHandler(SeedFileWrittenHandler handler);
+// After a seed file has been written at data path `path`: the cached trees of its title go
+// and the installed handler is told.
+void NoteSeedFileWritten(const std::string& path);
 
 // The factory of SeedEditor, for the family's registration.
 ControlCreator& GetCreatorSeedEditor();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <numbers>
 
@@ -13,7 +14,9 @@
 #include "persist/datapaths.h"
 #include "persist/datastream.h"
 #include "persist/installation.h"
+#include "persist/nativepath.h"
 #include "persist/superfilemgr.h"
+#include "platform/text.h"
 #include "trees/hdtreeseed.h"
 #include "trees/leafformlibrary.h"
 #include "trees/treemeshbucket.h"
@@ -63,6 +66,60 @@ bool ReadCacheFile(Model& model, const std::string& path) {
 }  // namespace
 
 void ClearTreeMemoryCache() { MemoryCache().clear(); }
+
+namespace {
+
+// Whether `name` (a file name without folder) is a tree cache file of seeds titled `title`:
+// the title, then "_<age>_<seasons>_<layout>" and perhaps "_<plant seed>", then ".tmp". A seed
+// whose title only begins with `title` ("oak_red" for "oak") does not match.
+bool IsTreeCacheFileOf(std::string_view name, std::string_view title) {
+  constexpr std::string_view kExtension = ".tmp";
+  if (name.size() <= title.size() + kExtension.size() || !StartsWithNoCase(name, title) ||
+      !platform::EqualsNoCase(name.substr(name.size() - kExtension.size()), kExtension))
+    return false;
+  std::string_view rest = name.substr(title.size(), name.size() - title.size() - kExtension.size());
+  int numbers = 0;
+  while (!rest.empty()) {
+    if (rest.front() != '_') return false;
+    rest.remove_prefix(1);
+    size_t digits = 0;
+    if (!rest.empty() && rest.front() == '-') ++digits;
+    const size_t start = digits;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    if (digits == start) return false;
+    rest.remove_prefix(digits);
+    ++numbers;
+  }
+  return numbers == 3 || numbers == 4;
+}
+
+}  // namespace
+
+void ForgetTreeCache(std::string_view seedPath) {
+  const std::string title = GetFileTitle(seedPath);
+  if (title.empty()) return;
+  const std::string folder = GetDensivoCacheFolder();
+  auto& memory = MemoryCache();
+  std::erase_if(memory, [&](const auto& kept) {
+    return StartsWithNoCase(kept.first, folder) &&
+           IsTreeCacheFileOf(std::string_view(kept.first).substr(folder.size()), title);
+  });
+  const std::optional<std::filesystem::path> native = NativeFromPortable(folder);
+  std::error_code error;
+  if (!native || !std::filesystem::is_directory(*native, error)) return;
+  std::vector<std::filesystem::path> doomed;
+  for (const auto& file : std::filesystem::directory_iterator(*native, error)) {
+    if (IsTreeCacheFileOf(file.path().filename().string(), title)) doomed.push_back(file.path());
+  }
+  for (const std::filesystem::path& file : doomed) {
+    if (std::filesystem::remove(file, error)) {
+      LogMessage("Tree cache file %s removed", file.string().c_str());
+    } else if (error) {
+      LogWarning("A stale tree cache file %s stays: %s", file.string().c_str(),
+                 error.message().c_str());
+    }
+  }
+}
 
 TreeGenerator::TreeGenerator(const HDTreeSeed* seed, const HDTreeStyle& style, uint32_t plantSeed,
                              LeafFormLibrary* forms)

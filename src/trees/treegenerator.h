@@ -79,4 +79,9 @@ class TreeGenerator {
 // Forgets the trees kept in memory because the cache could not be written (tests).
 void ClearTreeMemoryCache();
 
+// Forgets every tree grown from seeds of the title of `seedPath`: their cache files and the
+// trees kept in memory. Called once a seed file has been written, so that plants of that seed
+// grow the new one and not the tree the old file made.
+void ForgetTreeCache(std::string_view seedPath);
+
 }  // namespace caldrix

@@ -453,6 +453,20 @@ Model* TrunkTree(std::string_view, float, uint32_t, uint32_t) {
   return model;
 }
 
+// The name of the part the next tree grown by NamedTree holds: what its seed file says.
+std::string& GrownPartName() {
+  static std::string name;
+  return name;
+}
+
+Model* NamedTree(std::string_view, float, uint32_t, uint32_t) {
+  Model* model = TrunkTree({}, 0, 0, 0);
+  auto root = std::make_unique<ModelPart>("", model);
+  root->AddChild(std::make_unique<ModelPart>(GrownPartName(), model));
+  model->SetRootPart(std::move(root));
+  return model;
+}
+
 std::vector<std::shared_ptr<Model>> OneFallingLeaf(std::string_view, float) {
   auto leaf = std::make_shared<Model>("leaf");
   leaf->Clear();
@@ -517,6 +531,40 @@ TEST_F(PlantObjectTest, AutumnSeedTreesDropLeavesInTheWalkthrough) {
   SetPlantModelHooks({});
   SetSceneServices(nullptr);
   SetObjectTable(nullptr);
+}
+
+// A seed file written over an older one: placed plants of that seed grow the new tree, plants
+// of other files keep theirs.
+TEST_F(PlantObjectTest, PlantsOfAReplacedSeedFileShowTheNewTree) {
+  PlantModelHooks hooks;
+  hooks.getTreeModel = &NamedTree;
+  SetPlantModelHooks(hooks);
+  const std::string seed = "data\\hdplant\\form\\birch.hdt";
+  const auto grown = [](Plant& plant) {
+    Model* model = plant.model ? plant.model->model() : nullptr;
+    if (!model || !model->Root() || model->Root()->Children().empty()) return std::string();
+    return model->Root()->Children().front()->name;
+  };
+  GrownPartName() = "old";
+  Plant& birch = Make();
+  birch.Setup(seed, {0, 0, 0}, 0, 0);
+  birch.Update();
+  Plant& shrub = Make();
+  shrub.Setup(kShrub, {100, 0, 0}, 0, 0);
+  shrub.Update();
+  Model* shrubModel = shrub.model->model();
+  ASSERT_EQ(grown(birch), "old");
+
+  GrownPartName() = "new";
+  GetPlantModelCache().Refresh(seed);
+  for (Plant* plant : {&birch, &shrub}) plant->OnModelFileChanged("data\\hdplant\\form\\BIRCH.hdt");
+  birch.Update();
+  shrub.Update();
+  EXPECT_EQ(grown(birch), "new");
+  EXPECT_EQ(birch.model->path, MakeRelativeDataPath(seed));
+  EXPECT_NE(birch.symbolModel, nullptr);
+  EXPECT_EQ(shrub.model->model(), shrubModel);
+  SetPlantModelHooks({});
 }
 
 }  // namespace

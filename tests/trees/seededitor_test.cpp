@@ -12,6 +12,8 @@
 #include "objects/objecttable.h"
 #include "persist/appservices.h"
 #include "persist/datapaths.h"
+#include "persist/installation.h"
+#include "persist/nativepath.h"
 #include "platform/filedialog.h"
 #include "platform/testing/testkit.h"
 #include "support/tempdir.h"
@@ -118,6 +120,32 @@ TEST_F(SeedEditorTest, PublishedSeedFileReadsBackIdentical) {
   ASSERT_TRUE(loaded->WriteSeedFile("data\\hdplant\\form\\again.hdt"));
   EXPECT_EQ(ReadBytes(programNative() / "data/hdplant/form/again.hdt"), written);
   EXPECT_TRUE(messages.empty());
+}
+
+// Writing a seed over an older file drops the trees grown from the older one and tells the
+// application, which lets go of the plants of that seed; a failed write tells nobody.
+TEST_F(SeedEditorTest, WritingOverASeedFileDropsItsGrownTrees) {
+  std::vector<std::string> told;
+  SetSeedFileWrittenHandler([&told](const std::string& path) { told.push_back(path); });
+  ResetDensivoCacheFolder();
+  const std::filesystem::path cache = *NativeFromPortable(GetDensivoCacheFolder());
+  std::filesystem::create_directories(cache);
+  WriteBytes(cache / "birch_240_15_8_4.tmp", "old tree");
+  WriteBytes(cache / "beech_240_15_8_4.tmp", "other tree");
+  SeedEditor* editor = MakeWithStyles(2);
+  const std::string path = "data\\hdplant\\form\\birch.hdt";
+  Put("data/hdplant/form/birch.hdt", "older seed");
+  ASSERT_TRUE(editor->WriteSeedFile(path));
+  EXPECT_EQ(told, std::vector<std::string>{path});
+  EXPECT_FALSE(std::filesystem::exists(cache / "birch_240_15_8_4.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(cache / "beech_240_15_8_4.tmp"));
+
+  Put("data/hdplant/form/blocked", "not a folder");
+  EXPECT_FALSE(editor->WriteSeedFile("data\\hdplant\\form\\blocked\\beech.hdt"));
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(cache / "beech_240_15_8_4.tmp"));
+  SetSeedFileWrittenHandler({});
+  ResetDensivoCacheFolder();
 }
 
 TEST_F(SeedEditorTest, SeedFileFaultsAreReportedAndChangeNothing) {

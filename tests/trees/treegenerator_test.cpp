@@ -20,6 +20,7 @@
 #include "persist/nativepath.h"
 #include "trees/hdtreeseed.h"
 #include "trees/leafformlibrary.h"
+#include "trees/planttreemodel.h"
 #include "trees/treemeshbucket.h"
 
 namespace caldrix::test {
@@ -289,6 +290,59 @@ TEST_F(TreeGeneration, CacheFileIsReadInsteadOfGrowing) {
   Model again("again");
   TreeGenerator(&seed, style, 7, forms.get()).GetModel(again, 240, true, true);
   EXPECT_TRUE(MeshBytes(again) == bytes);
+}
+
+// A plant's tree counts as a loaded model whether it was grown or read back from the cache:
+// otherwise the plant chooser draws every tree-seed plant as an empty picture.
+TEST_F(TreeGeneration, PlantTreeCountsAsLoadedWhenGrownOrReadFromTheCache) {
+  SetLeafFormLibrary(forms.get());
+  HDTreeSeed seed("data\\hdplant\\form\\ash.hdt");
+  seed.styles.push_back(std::make_unique<HDTreeStyle>(SmallTree()));
+  for (const char* pass : {"grown", "from the cache"}) {
+    Model model(pass);
+    ASSERT_TRUE(BuildPlantTreeModel(seed, 240.0f, kSummer, 4, model)) << pass;
+    ASSERT_NE(model.Root(), nullptr) << pass;
+    EXPECT_TRUE(IsModelFileLoaded(model)) << pass;
+  }
+  SetLeafFormLibrary(nullptr);
+}
+
+// Once a seed file is written, the cache files and kept trees of its title go; those of other
+// titles, even ones beginning with it, stay.
+TEST_F(TreeGeneration, ForgettingASeedDropsOnlyItsCachedTrees) {
+  const std::string folder = GetDensivoCacheFolder();
+  const std::filesystem::path native = *NativeFromPortable(folder);
+  std::filesystem::create_directories(native);
+  struct Case {
+    const char* file;
+    bool dropped;
+  };
+  const std::vector<Case> cases = {
+      {"oak_240_15_8.tmp", true},       {"OAK_360_4_8_7.tmp", true},
+      {"oak_red_240_15_8.tmp", false},  {"oaktree_240_15_8.tmp", false},
+      {"oak_240_15.tmp", false},        {"oak_240_15_8.dat", false},
+      {"elm_240_15_8_3.tmp", false},
+  };
+  for (const Case& c : cases) WriteBytes(native / c.file, "tree");
+  // A tree of the seed kept in memory because its file could not be written.
+  HDTreeSeed seed("data\\hdplant\\form\\oak.hdt");
+  HDTreeStyle style = SmallTree();
+  TreeGenerator generator(&seed, style, 9, forms.get());
+  const std::string blockedName = generator.CacheFileName(240);
+  const std::filesystem::path blocked = *NativeFromPortable(blockedName);
+  std::filesystem::create_directories(blocked);
+  std::filesystem::create_directories(blocked / "inside");
+  Model kept("kept");
+  generator.GetModel(kept, 240, true, true);
+  std::filesystem::remove_all(blocked);
+
+  ForgetTreeCache("data\\hdplant\\custom\\Oak.hdt");
+  for (const Case& c : cases)
+    EXPECT_EQ(std::filesystem::exists(native / c.file), !c.dropped) << c.file;
+  // The kept tree is gone: the next request grows the tree and writes its file.
+  Model again("again");
+  TreeGenerator(&seed, style, 9, forms.get()).GetModel(again, 240, true, true);
+  EXPECT_TRUE(std::filesystem::exists(blocked));
 }
 
 TEST_F(TreeGeneration, UnwritableCacheKeepsTheTreeInMemory) {
