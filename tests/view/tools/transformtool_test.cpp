@@ -180,7 +180,8 @@ class OutlineObject : public MovableObject {
     outline.points = {{400, 0, 400}, {600, 0, 400}, {600, 0, 600}, {400, 0, 600}};
     outline.closed = true;
   }
-  void Pick(PickRecord& pick) override { PickNearOutline(pick, *this, outline); }
+  // Its edge a little in front of the ground it lies on, as ground areas offer theirs.
+  void Pick(PickRecord& pick) override { PickNearOutline(pick, *this, outline, 2.0f); }
   Polyline outline;
 };
 
