@@ -97,9 +97,13 @@ void PickNearOutline(PickRecord& pick, Object& owner, const Polyline& outline, f
   Point3 hit;
   int segment = -1;
   const int tolerance = static_cast<int>(GetShapeEditSettings().outlinePickTolerance2);
-  const float distance = outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view);
-  if (distance < Polyline::kNoValue)
-    pick.AddHit(&owner, hit, {0, 1, 0}, distance - inFront, subObject);
+  if (outline.PickNearest(pick.start, pick.end, &hit, &segment, tolerance, &view) >=
+      Polyline::kNoValue)
+    return;
+  // The hit lies as far along the ray as the outline point: what PickNearest returns is the gap
+  // between ray and outline, which would rank the edge before everything and, less `inFront`,
+  // fall below zero and be refused.
+  pick.AddHit(&owner, hit, {0, 1, 0}, Dot(hit - pick.start, pick.direction) - inFront, subObject);
 }
 
 }  // namespace caldrix

@@ -280,6 +280,11 @@ RenderPass* RenderPass::GetRoot() {
 RenderPassScope::RenderPassScope() : saved_(currentPass) {}
 RenderPassScope::~RenderPassScope() { RenderPass::Apply(saved_); }
 
+CurrentPassForReading::CurrentPassForReading(RenderPass* pass) : saved_(currentPass) {
+  currentPass = pass;
+}
+CurrentPassForReading::~CurrentPassForReading() { currentPass = saved_; }
+
 RenderPassHolder::RenderPassHolder(RenderPass* owned) : owned_(owned), previous_(currentPass) {}
 RenderPassHolder::~RenderPassHolder() {
   if (previous_ != owned_) RenderPass::Apply(previous_);

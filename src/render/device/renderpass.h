@@ -270,6 +270,21 @@ class RenderPassScope {
   RenderPass* saved_;
 };
 
+// Makes a pass current for reading alone, with no device call (no viewport, no constant
+// upload), and puts the pass current before back the same way on every way out. Work between
+// frames that measures on the screen through the current pass, such as picking, sees the view's
+// camera this way; nothing may draw inside it.
+class CurrentPassForReading {
+ public:
+  explicit CurrentPassForReading(RenderPass* pass);
+  ~CurrentPassForReading();
+  CurrentPassForReading(const CurrentPassForReading&) = delete;
+  CurrentPassForReading& operator=(const CurrentPassForReading&) = delete;
+
+ private:
+  RenderPass* saved_;
+};
+
 // Owns a pass made for a nested render; when it ends it applies the pass that was current
 // before (unless that is the owned one) and deletes the owned pass.
 class RenderPassHolder {

@@ -14,6 +14,7 @@
 #include "objects/transformobjcmd.h"
 #include "objects/typeids.h"
 #include "platform/input.h"
+#include "render/device/renderpass.h"
 #include "render/shaders/interface/screensprite.h"
 #include "render/textures/texture.h"
 #include "scene/scene.h"
@@ -191,7 +192,14 @@ void PickObjectsAt(WindowPoint point, std::vector<PickHit>& hits, PickCounts* co
   // The ground is never selected and its hits are dropped: the ray passes it over, which also
   // lets the walk end past the last object it can meet.
   PickRecord pick(start, end, kSelectPickMask, &context, &CollectPickHits, scene->TerrainObject());
-  scene->RayTest(pick);
+  {
+    // Outlines are picked within a tolerance measured on the screen through the current pass;
+    // between frames that is not the view's, so the view's own pass (set up with its camera)
+    // stands in while the ray is tested.
+    RenderPass& viewPass = view->CurrentRecord().pass;
+    const CurrentPassForReading screen(viewPass.ready ? &viewPass : CurrentPass());
+    scene->RayTest(pick);
+  }
   std::stable_sort(hits.begin(), hits.end(), PickHitLess);
   const LayerTable& layers = scene->layers;
   size_t kept = 0;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/polylines/polyline.h"
 #include "objects/group.h"
+#include "render/device/renderpass.h"
 #include "transformfixture.h"
+#include "view/outlinedrawing.h"
 
 namespace caldrix::test {
 namespace {
@@ -167,6 +170,50 @@ TEST_F(TransformToolTest, APlanObjectOverAGroundAreaWinsTheClick) {
   Click(ScreenOf({500, 0, 500}));
   EXPECT_EQ(Selected(), std::vector<Object*>{plan});
   EXPECT_FALSE(area->IsSelected());
+}
+
+// An object picked by its outline alone, as ground areas are: within the screen tolerance of
+// the square 400 .. 600; its pick box is wide enough to offer it well outside.
+class OutlineObject : public MovableObject {
+ public:
+  explicit OutlineObject(const ObjectRef& handle) : MovableObject(handle, kRegionTypeId) {
+    outline.points = {{400, 0, 400}, {600, 0, 400}, {600, 0, 600}, {400, 0, 600}};
+    outline.closed = true;
+  }
+  // Its edge a little in front of the ground it lies on, as ground areas offer theirs.
+  void Pick(PickRecord& pick) override { PickNearOutline(pick, *this, outline, 2.0f); }
+  Polyline outline;
+};
+
+class OutlinePickTest : public TransformToolTest {
+ protected:
+  void SetUp() override {
+    TransformToolTest::SetUp();
+    ASSERT_TRUE(registry.AttachFactory(kRegionTypeId, &outlineCreator));
+  }
+  TestCreatorOf<OutlineObject> outlineCreator{kRegionTypeId};
+};
+
+// Between frames another pass is current (the device's default one, with no camera); a click
+// a few pixels outside an outline must still take it, and leave that pass current.
+TEST_F(OutlinePickTest, AClickJustOutsideAnOutlineSelectsItBetweenFrames) {
+  auto* area = static_cast<OutlineObject*>(table.CreateObject(kRegionTypeId));
+  Place(area, MakeBox(200, 0, 200, 800, 1, 800), Object::kDefaultRenderPriority);
+  const RenderPassScope restore;
+  RenderPass between;
+  RenderPass::InitDefault(between, kPassPlan, 64, 64);
+  RenderPass::Apply(&between);
+  const WindowPoint edge = ScreenOf({400, 0, 500});
+  struct Case {
+    int dx;
+    bool selects;
+  };
+  for (const Case c : {Case{-5, true}, Case{5, true}, Case{-25, false}}) {
+    scene->ClearSelection();
+    Click({edge.x + c.dx, edge.y});
+    EXPECT_EQ(area->IsSelected(), c.selects) << c.dx;
+    EXPECT_EQ(CurrentPass(), &between) << c.dx;
+  }
 }
 
 TEST_F(TransformToolTest, AGroupMemberSelectsItsOutermostGroup) {
