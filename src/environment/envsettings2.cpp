@@ -47,11 +47,13 @@ EnvSettings2::EnvSettings2() : SettingsPage(kTemplateId) {
   openingVolume = settings->SoundVolume;
   // "none" selects nothing; a stored file that is gone shows as "None" too.
   initialAmbient_ = MakeRelativeDataPath(settings->GetAmbientSoundPath(false));
-  // Previews play at the slider's volume, so the design's own volume stays full meanwhile.
-  settings->SoundVolume = 100;
 }
 
 bool EnvSettings2::OnInitDialog() {
+  // Previews play at the slider's volume, so the design's own volume stays full meanwhile.
+  // Only once the dialog is up: OK or Cancel then settles the volume, whereas a page that
+  // never showed must leave it as it was.
+  if (Settings* settings = Settings::Global()) settings->SoundVolume = 100;
   for (size_t i = 0; i < sliders_.size(); ++i)
     sliders_[i].CreateFromPlaceholder(*this, kSliderIds[i], static_cast<float>(kMinimum[i]),
                                       static_cast<float>(kMaximum[i]));

@@ -199,7 +199,8 @@ void LineStyleDlg::OnSwatch() {
 }
 
 void LineStyleDlg::Copy() {
-  // UTF-16 characters with a terminating zero, as other programs of the family read them.
+  // UTF-16 characters with a terminating zero: the form the style keeps on the clipboard, which
+  // Paste below reads back.
   std::string bytes;
   detail::AppendUtf8AsUtf16Le(bytes, LineStyleToText(style));
   bytes.append(2, '\0');

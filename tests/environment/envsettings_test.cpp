@@ -193,6 +193,13 @@ TEST_F(EnvSettingsTest, SeasonAndWalkthroughApplyOnOKOnly) {
   }
 }
 
+// A dialog made but never shown leaves the design's sound volume as it was.
+TEST_F(EnvSettingsTest, ADialogNeverShownKeepsTheVolume) {
+  settings().SoundVolume = 70;
+  { EnvSettings dialog; }
+  EXPECT_EQ(settings().SoundVolume, 70);
+}
+
 // A stored ambient sound whose file is gone shows as "None".
 TEST_F(EnvSettingsTest, AMissingAmbientSoundShowsAsNone) {
   settings().AmbientSound = "data\\sound\\ambient\\gone.wav";
