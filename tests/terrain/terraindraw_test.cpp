@@ -62,6 +62,24 @@ class TerrainDrawTest : public test::LightSceneTest {
     RenderPass::Apply(&pass_);
   }
 
+  // A red area over the middle tile (400 to 800 each way) with its tile masks.
+  void MakeRedSquare(Region& region) {
+    region.shape.outline.points = {{400, 0, 400}, {800, 0, 400}, {800, 0, 800}, {400, 0, 800}};
+    region.shape.outline.closed = true;
+    region.UpdateBounds();
+    region.BuildPlanFill();
+    ScratchImage red;
+    ASSERT_TRUE(red.Initialize(pixelformat::kR8G8B8A8Unorm, 4, 4));
+    for (uint8_t& byte : red.Level(0)) byte = 0;
+    for (size_t i = 0; i < red.Level(0).size(); i += 4) {
+      red.Level(0)[i] = 230;
+      red.Level(0)[i + 3] = 255;
+    }
+    region.areaMaterial.perspective.colorTex.Set(CreateTempTexture(std::move(red), 0));
+    ASSERT_TRUE(region.areaMaterial.perspective.colorTex);
+    region.BuildTileMasks(*terrain_);
+  }
+
   bool Green(const std::array<int, 4>& rgba) const {
     return rgba[1] > rgba[0] && rgba[1] > rgba[2] && rgba[1] > 30;
   }
@@ -134,20 +152,7 @@ TEST_F(TerrainDrawTest, LevelsMeetWithoutCracks) {
 // around it stays green, and a click inside it picks it.
 TEST_F(TerrainDrawTest, RegionsPaintTheGroundAndArePicked) {
   Region region{ObjectRef{}};
-  region.shape.outline.points = {{400, 0, 400}, {800, 0, 400}, {800, 0, 800}, {400, 0, 800}};
-  region.shape.outline.closed = true;
-  region.UpdateBounds();
-  region.BuildPlanFill();
-  ScratchImage red;
-  ASSERT_TRUE(red.Initialize(pixelformat::kR8G8B8A8Unorm, 4, 4));
-  for (uint8_t& byte : red.Level(0)) byte = 0;
-  for (size_t i = 0; i < red.Level(0).size(); i += 4) {
-    red.Level(0)[i] = 230;
-    red.Level(0)[i + 3] = 255;
-  }
-  region.areaMaterial.perspective.colorTex.Set(CreateTempTexture(std::move(red), 0));
-  ASSERT_TRUE(region.areaMaterial.perspective.colorTex);
-  region.BuildTileMasks(*terrain_);
+  ASSERT_NO_FATAL_FAILURE(MakeRedSquare(region));
   // The square covers the middle tile; its softened edge reaches into the neighbours.
   EXPECT_FALSE(region.TileMasks().empty());
 
@@ -187,19 +192,7 @@ TEST_F(TerrainDrawTest, RegionsPaintTheGroundAndArePicked) {
 // its cells, leaves the view depth and the flags the later passes rebuild the ground from.
 TEST_F(TerrainDrawTest, SnowLiesOnAGroundAreaAsOnTheBareGround) {
   Region region{ObjectRef{}};
-  region.shape.outline.points = {{400, 0, 400}, {800, 0, 400}, {800, 0, 800}, {400, 0, 800}};
-  region.shape.outline.closed = true;
-  region.UpdateBounds();
-  region.BuildPlanFill();
-  ScratchImage red;
-  ASSERT_TRUE(red.Initialize(pixelformat::kR8G8B8A8Unorm, 4, 4));
-  for (uint8_t& byte : red.Level(0)) byte = 0;
-  for (size_t i = 0; i < red.Level(0).size(); i += 4) {
-    red.Level(0)[i] = 230;
-    red.Level(0)[i + 3] = 255;
-  }
-  region.areaMaterial.perspective.colorTex.Set(CreateTempTexture(std::move(red), 0));
-  region.BuildTileMasks(*terrain_);
+  ASSERT_NO_FATAL_FAILURE(MakeRedSquare(region));
   // The area queued before the ground opens its cells.
   SetFrameQueue([&] {
     region.Draw();
