@@ -21,6 +21,7 @@ layout(location = 2) in uvec4 inNormal;
 out RegionVertex {
   vec2 uv;
   vec2 maskUv;
+  float viewDepth;
 } outVertex;
 invariant gl_Position;
 
@@ -30,6 +31,7 @@ void main() {
   vec4 w = vec4(world, 1.0);
   outVertex.uv = vec2(dot(w, regionTextureU), dot(w, regionTextureV));
   outVertex.maskUv = vec2(dot(w, regionMaskU), dot(w, regionMaskV));
+  outVertex.viewDepth = ViewDepth(world);
   gl_Position = ToClip(world);
 }
 #endif
@@ -38,6 +40,7 @@ void main() {
 in RegionVertex {
   vec2 uv;
   vec2 maskUv;
+  float viewDepth;
 } inVertex;
 
 layout(binding = 3) uniform sampler2D areaTexture;
@@ -59,7 +62,9 @@ void main() {
   outColour = vec4(rgb, alpha);
   outNormal = vec4(0.5, 1.0, 0.5, alpha);
   outMaterial = vec4(0.0, 0.0, 0.0, alpha);
-  outFlags = vec4(0.0, 0.0, 0.0, alpha);
-  outDepth = vec4(0.0);
+  // Drawn first in its cell the area stands in for the tile's base: the flags and the view
+  // depth, from which later passes rebuild the ground's points, are the base's.
+  outFlags = vec4(0.0, 0.0, 0.0, 1.0);
+  outDepth = vec4(inVertex.viewDepth);
 }
 #endif

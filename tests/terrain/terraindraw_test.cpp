@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/curves/curve.h"
+#include "environment/snowcover.h"
 #include "foundation/math/pickrecord.h"
 #include "persist/settings.h"
 #include "render/lightscene.h"
@@ -59,6 +60,24 @@ class TerrainDrawTest : public test::LightSceneTest {
     params.farPlane = 10000.0f;
     pass_.Setup(params);
     RenderPass::Apply(&pass_);
+  }
+
+  // A red area over the middle tile (400 to 800 each way) with its tile masks.
+  void MakeRedSquare(Region& region) {
+    region.shape.outline.points = {{400, 0, 400}, {800, 0, 400}, {800, 0, 800}, {400, 0, 800}};
+    region.shape.outline.closed = true;
+    region.UpdateBounds();
+    region.BuildPlanFill();
+    ScratchImage red;
+    ASSERT_TRUE(red.Initialize(pixelformat::kR8G8B8A8Unorm, 4, 4));
+    for (uint8_t& byte : red.Level(0)) byte = 0;
+    for (size_t i = 0; i < red.Level(0).size(); i += 4) {
+      red.Level(0)[i] = 230;
+      red.Level(0)[i + 3] = 255;
+    }
+    region.areaMaterial.perspective.colorTex.Set(CreateTempTexture(std::move(red), 0));
+    ASSERT_TRUE(region.areaMaterial.perspective.colorTex);
+    region.BuildTileMasks(*terrain_);
   }
 
   bool Green(const std::array<int, 4>& rgba) const {
@@ -133,20 +152,7 @@ TEST_F(TerrainDrawTest, LevelsMeetWithoutCracks) {
 // around it stays green, and a click inside it picks it.
 TEST_F(TerrainDrawTest, RegionsPaintTheGroundAndArePicked) {
   Region region{ObjectRef{}};
-  region.shape.outline.points = {{400, 0, 400}, {800, 0, 400}, {800, 0, 800}, {400, 0, 800}};
-  region.shape.outline.closed = true;
-  region.UpdateBounds();
-  region.BuildPlanFill();
-  ScratchImage red;
-  ASSERT_TRUE(red.Initialize(pixelformat::kR8G8B8A8Unorm, 4, 4));
-  for (uint8_t& byte : red.Level(0)) byte = 0;
-  for (size_t i = 0; i < red.Level(0).size(); i += 4) {
-    red.Level(0)[i] = 230;
-    red.Level(0)[i + 3] = 255;
-  }
-  region.areaMaterial.perspective.colorTex.Set(CreateTempTexture(std::move(red), 0));
-  ASSERT_TRUE(region.areaMaterial.perspective.colorTex);
-  region.BuildTileMasks(*terrain_);
+  ASSERT_NO_FATAL_FAILURE(MakeRedSquare(region));
   // The square covers the middle tile; its softened edge reaches into the neighbours.
   EXPECT_FALSE(region.TileMasks().empty());
 
@@ -180,6 +186,52 @@ TEST_F(TerrainDrawTest, RegionsPaintTheGroundAndArePicked) {
   PickRecord beside({300, 1000, 600}, {300, -1000, 600}, 0x7FFF0018);
   region.Pick(beside);
   EXPECT_FALSE(beside.hit);
+}
+
+// Snow lies on a ground area as it lies on the bare ground beside it: the area, drawn first in
+// its cells, leaves the view depth and the flags the later passes rebuild the ground from.
+TEST_F(TerrainDrawTest, SnowLiesOnAGroundAreaAsOnTheBareGround) {
+  Region region{ObjectRef{}};
+  ASSERT_NO_FATAL_FAILURE(MakeRedSquare(region));
+  // The area queued before the ground opens its cells.
+  SetFrameQueue([&] {
+    region.Draw();
+    terrain_->Draw();
+  });
+  const RenderPassOptions sun = test::SunOptions(12.0f);
+  test::BlockerSnowScene snow;
+  test::SnowCoverOn cover(snow);
+  SetCamera({600, 500, -100}, {600, 0, 600}, sun);
+  const auto at = [this](Point3 world) {
+    const auto [x, y] = Project(world);
+    return Pixel(x, y);
+  };
+  RenderFrame();
+  const auto area = at({600, 0, 600});
+  const auto bare = at({600, 0, 250});
+  // Bluish white on both, not the area's red nor the ground's green.
+  for (const auto& rgba : {area, bare}) {
+    EXPECT_TRUE(rgba[0] > 150 && rgba[1] > 150 && rgba[2] > 150 && rgba[2] >= rgba[0])
+        << rgba[0] << " " << rgba[1] << " " << rgba[2];
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(area[i], bare[i], 12) << "channel " << i;
+  // The view depth the later passes rebuild the ground's points from.
+  const auto depthAt = [this](Point3 world) {
+    const auto [x, y] = Project(world);
+    float depth = 0.0f;
+    EXPECT_TRUE(platform::gpu::ReadPixels(set_->LinearDepth().renderTargetView,
+                                          static_cast<uint32_t>(x), static_cast<uint32_t>(y), 1, 1,
+                                          std::as_writable_bytes(std::span(&depth, 1))));
+    return depth;
+  };
+  const float areaDepth = depthAt({600, 0, 600});
+  const float bareDepth = depthAt({600, 0, 250});
+  EXPECT_GT(bareDepth, 100.0f);
+  EXPECT_GT(areaDepth, bareDepth) << "the area lies farther from the eye";
+  cover.settings().AddSnow = false;
+  RenderFrame();
+  const auto plain = at({600, 0, 600});
+  EXPECT_GT(plain[0], plain[1] + 20) << plain[0] << " " << plain[1] << " " << plain[2];
 }
 
 // In an interactive 3D view the lot's edge is drawn as a grey line just above the ground.
