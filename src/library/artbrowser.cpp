@@ -65,9 +65,12 @@ ArtBrowser::ArtBrowser(platform::Wnd* parent, std::vector<int32_t> kinds,
     for (const char* folder : {"data\\plant\\", "data\\plant_picture\\", "data\\plant_picture2\\",
                                "data\\plant_picture3\\"})
       plant = plant || FindSubstringNoCase(first, folder) != std::string::npos;
-    // A chooser of 3D models on the plant folders lists the models themselves; only a
-    // chooser of pictures becomes the plant-picture browser.
-    plant = plant && std::find(kinds_.begin(), kinds_.end(), kFileKindPicture) != kinds_.end();
+    // A chooser of 3D models on the plant folders lists the models themselves, and one of
+    // models and pictures lists both from its own folders; only a chooser of pictures alone
+    // becomes the plant-picture browser.
+    plant = plant && !kinds_.empty() &&
+            std::all_of(kinds_.begin(), kinds_.end(),
+                        [](int32_t kind) { return kind == kFileKindPicture; });
     for (const char* folder : {"data\\plant", "data\\shrub", "data\\tree", "data\\hdplant"})
       searchesPlants_ = searchesPlants_ || FindSubstringNoCase(first, folder) != std::string::npos;
     if (plant) {

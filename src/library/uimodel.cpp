@@ -112,8 +112,10 @@ UIModel::UIModel(UIControl* owner, int32_t propId, int32_t propType, const std::
       folders_(std::move(folders)),
       title_(std::move(title)),
       contextId_(contextId),
-      kinds_(propType == UIModelPicture::kType ? std::vector<int32_t>{kFileKindModel, kFileKindTree}
-                                               : std::vector<int32_t>{kFileKindModel}) {
+      // The plant row offers 3D plants, tree seeds and plant pictures in one chooser.
+      kinds_(propType == UIModelPicture::kType
+                 ? std::vector<int32_t>{kFileKindModel, kFileKindTree, kFileKindPicture}
+                 : std::vector<int32_t>{kFileKindModel}) {
   if (!Create(owner ? owner->GetParentWnd() : nullptr, {}, 0, propId))
     ReportFatalError("Error creating model group window");
   caption_ = std::make_unique<Static>();

@@ -89,10 +89,11 @@ constexpr int32_t kPlantNamesType = 18;
 constexpr int32_t kSymbolChooserType = 25;
 constexpr int32_t kLengthUnit = 1;
 constexpr int32_t kAngleUnit = 3;
-// The library folders the plant chooser offers.
+// The library folders the plant chooser offers: 3D plants, tree seeds and plant pictures.
 constexpr const char* kPlantFolders =
     "data\\plant\\,data\\plant2\\,data\\plant3\\,data\\tree\\,data\\tree2\\,data\\shrub\\,"
-    "data\\shrub2\\,data\\hdplant\\form\\";
+    "data\\shrub2\\,data\\hdplant\\form\\,data\\plant_picture\\,data\\plant_picture2\\,"
+    "data\\plant_picture3\\";
 constexpr const char* kSymbolFolder = "data\\symbol\\plant\\";
 constexpr const char* kAllZones = "1,2,3,4,5,6,7,8,9,10,11";
 

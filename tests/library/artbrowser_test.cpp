@@ -199,6 +199,14 @@ TEST_F(ArtBrowserTest, PlantBrowserListsPicturesOfThePlantFolders) {
   ArtBrowser models(nullptr, {kFileKindModel}, {}, {"data\\plant_picture\\"}, "Plants", 14);
   EXPECT_FALSE(models.plantBrowser());
   EXPECT_EQ(Names(models), std::vector<std::string>{"rose"});
+  // A chooser of models and pictures on the plant folders lists both from its own folders.
+  Put("data/plant/oak.cxm", "model");
+  RestartLibrary();
+  ArtBrowser both(nullptr, {kFileKindModel, kFileKindPicture}, {},
+                  {"data\\plant\\", "data\\plant_picture\\"}, "Plants", 15);
+  EXPECT_FALSE(both.plantBrowser());
+  EXPECT_EQ(both.kinds(), (std::vector<int32_t>{kFileKindModel, kFileKindPicture}));
+  EXPECT_EQ(Names(both), (std::vector<std::string>{"oak", "rose", "rose"}));
 }
 
 TEST_F(ArtBrowserTest, MaterialBrowserAddsTheOtherMaterialFolders) {

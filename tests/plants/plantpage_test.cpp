@@ -6,11 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "library/choosertestdialogs.h"
+#include "library/uimodel.h"
+#include "library/uimodelpicture.h"
 #include "panels/panelsfixture.h"
+#include "panels/texturedialogs.h"
+#include "panels/uitexture.h"
 #include "panels/uicontrol.h"
 #include "plants/plant.h"
 #include "plants/plantdefaults.h"
 #include "plants/plantvariants.h"
+#include "persist/filekinds.h"
 
 namespace caldrix::test {
 namespace {
@@ -85,6 +91,48 @@ TEST_F(PlantPageTest, TheCustomPlantButtonPostsTheWizardCommand) {
   page->Create(frame_.get(), {0, 0, 300, 600});
   page->OnButton(Plant::kCustomPlantPropId);
   EXPECT_EQ(host_->posted, std::vector<int>{1066});
+}
+
+// The plant row's chooser offers the plant pictures beside the 3D plants and seeds: choosing
+// one turns the plant into a picture plant, its page switching to the picture chooser and the
+// picture rows; undo gives the model back.
+TEST_F(PlantPageTest, ThePlantRowTurnsAPlantIntoAPicturePlant) {
+  ChooserDialogs dialogs;
+  SetTextureDialogs(&dialogs);
+  AttachModelChoosers();
+  Plant& plant = Make(kModel);
+  std::vector<Object*> selection = {&plant};
+  std::unique_ptr<PropDlg> page(MakePlantPropDlg(selection));
+  page->Create(frame_.get(), {0, 0, 300, 600});
+  auto& row = dynamic_cast<UIModelPicture&>(*page->FindControl(Plant::kModelPropId));
+  ASSERT_EQ(row.current(), static_cast<UIControl*>(&row.model()));
+
+  dialogs.chosen = kPicture;
+  EXPECT_TRUE(row.model().OnBrowse());
+  EXPECT_EQ(dialogs.askedKinds,
+            (std::vector<int32_t>{kFileKindModel, kFileKindTree, kFileKindPicture}));
+  for (const char* folder : {"data\\plant\\", "data\\hdplant\\form\\",
+                             "data\\plant_picture\\", "data\\plant_picture2\\",
+                             "data\\plant_picture3\\"}) {
+    EXPECT_NE(dialogs.askedFolders.find(folder), std::string::npos) << folder;
+  }
+  EXPECT_EQ(plant.GetModelPath(), kPicture);
+  EXPECT_EQ(host_->undo.Count(), 1);
+  page->OnSceneChanged();
+  EXPECT_EQ(row.current(), static_cast<UIControl*>(&row.picture()));
+  EXPECT_TRUE(Shown(*page, Plant::kFacingPropId));
+  EXPECT_FALSE(Shown(*page, Plant::kAlignPropId));
+
+  ASSERT_TRUE(host_->undo.Undo());
+  EXPECT_EQ(plant.GetModelPath(), kModel);
+  page->OnSceneChanged();
+  EXPECT_EQ(row.current(), static_cast<UIControl*>(&row.model()));
+  EXPECT_FALSE(Shown(*page, Plant::kFacingPropId));
+  EXPECT_TRUE(Shown(*page, Plant::kAlignPropId));
+
+  page.reset();
+  DetachModelChoosers();
+  SetTextureDialogs(nullptr);
 }
 
 }  // namespace
