@@ -24,11 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The program needs its full run of one design (open, random views, walkthrough, and the
-// save on the 400th idle tick): some 360 processor-seconds on the software renderer, about
-// four minutes on a busy machine. The wait only guards against a program that never gets
-// there.
-constexpr auto kLongestWait = std::chrono::minutes(10);
+// The program needs its full run of one design (open, random views, a thousand walkthrough
+// frames drawn in perspective, and the save on the 400th idle tick): several minutes on the
+// software renderer, and much longer on a machine busy with other work. The wait only guards
+// against a program that never gets there.
+constexpr auto kLongestWait = std::chrono::minutes(20);
 
 fs::path Native(const std::string& portable) {
   std::optional<fs::path> native = NativeFromPortable(portable);
@@ -81,7 +81,7 @@ TEST_F(AutoTestEndToEnd, ThePassRunsOffscreenAndItsSavedCopyOpensAgain) {
       late = program.Kill();
     }
   }));
-  ASSERT_TRUE(done) << (late ? "no saved copy and screenshot within 10 minutes"
+  ASSERT_TRUE(done) << (late ? "no saved copy and screenshot within 20 minutes"
                              : "the program ended by itself with code " +
                                    std::to_string(program.exitCode()));
 
