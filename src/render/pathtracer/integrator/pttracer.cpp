@@ -335,15 +335,17 @@ void PtTracer::TracePass() {
              error.what());
     return;
   }
+  // One seed a pass; each tile draws from a generator of the pass's seed and its own index,
+  // so the picture does not depend on which worker happens to take which tile.
+  const uint32_t passSeed = static_cast<uint32_t>(seedCounter++);
   int started = 0;
   try {
     for (; started < workers; ++started) {
-      const int seed = seedCounter++;
       {
         std::lock_guard lock(mutex_);
         ++running_;
       }
-      pool_->arena.enqueue([this, seed] { WorkerLoop(seed); });
+      pool_->arena.enqueue([this, passSeed] { WorkerLoop(passSeed); });
     }
   } catch (const std::exception& error) {
     {
@@ -369,8 +371,7 @@ void PtTracer::TracePass() {
   CreateOutputTexture(true);
 }
 
-void PtTracer::WorkerLoop(int seed) {
-  std::mt19937 generator(static_cast<std::mt19937::result_type>(seed));
+void PtTracer::WorkerLoop(uint32_t passSeed) {
   for (;;) {
     const PtTileJob* job = nullptr;
     {
@@ -380,6 +381,8 @@ void PtTracer::WorkerLoop(int seed) {
       queue_.pop_back();
     }
     if (!job) break;
+    std::seed_seq seeds{passSeed, static_cast<uint32_t>(job - jobs.data())};
+    std::mt19937 generator(seeds);
     RenderTile(*job, generator);
   }
   std::lock_guard lock(mutex_);

@@ -91,6 +91,7 @@ class PtTracer {
   bool active = false;
   RenderProgress* progress = nullptr;
   int lastPercentage = 0;
+  // The seed of the next pass; every pass takes one.
   int seedCounter = 0;
   int finishedTiles = 0;
   int totalWork = 0;
@@ -124,7 +125,7 @@ class PtTracer {
 
   struct Pool;
   // The tile loop of one worker: jobs taken from the end of the queue until it is empty.
-  void WorkerLoop(int seed);
+  void WorkerLoop(uint32_t passSeed);
 
   std::unique_ptr<PtScene> scene_;
   std::unique_ptr<Pool> pool_;

@@ -154,14 +154,14 @@ TEST_F(PtTracerDeviceTest, EscapingCameraRaysShowTheEnvironmentInTheDiffuseImage
   EXPECT_EQ(tracer.finishedTiles, 4);
 }
 
-TEST_F(PtTracerDeviceTest, EveryWorkerHasASeedOfItsOwn) {
+TEST_F(PtTracerDeviceTest, EveryPassHasASeedOfItsOwn) {
   auto scene = std::make_unique<PtScene>();
   scene->Commit();
   PtTracer tracer(16);
   tracer.processorCount = 8;
   tracer.StartWithScene(kSize, kSize, std::move(scene), nullptr);
   for (int pass = 0; pass < 16; ++pass) tracer.TracePass();
-  EXPECT_EQ(tracer.seedCounter, 128);
+  EXPECT_EQ(tracer.seedCounter, 16);
   EXPECT_EQ(tracer.finishedTiles, tracer.totalWork);
 }
 
@@ -245,7 +245,7 @@ TEST_F(PtTracerDeviceTest, FinalRenderTracesItsSamplesAndDenoises) {
   CountingProgress progress;
   EXPECT_TRUE(device().RenderFrame(nullptr, 0, &progress));
   EXPECT_EQ(content.calls, 1);
-  EXPECT_EQ(device().pathTracer->seedCounter, 32);  // 16 passes of two workers
+  EXPECT_EQ(device().pathTracer->seedCounter, 16);  // one seed a pass
   EXPECT_EQ(device().pathTracer->finishedTiles, 4 * 16);
   // The device's own sample text stays away while the tracer runs.
   for (const std::string& text : progress.texts)
@@ -362,6 +362,24 @@ std::vector<float> Average(PtTracer& tracer, int passes) {
   }
   for (float& value : sum) value /= static_cast<float>(passes);
   return sum;
+}
+
+// A pass's picture follows from its seed alone: not from how many workers share the tiles nor
+// from which of them happens to take which tile, so a render can be made again to the bit.
+TEST_F(PtTracerDeviceTest, APassTracesTheSamePictureWhateverTheWorkers) {
+  const DenoiseScene scene{"Yard", 3, 2, 3.0f, 0.0};
+  auto trace = [&](int workers, int seed) {
+    PtTracer tracer(16);
+    tracer.processorCount = workers;
+    tracer.seedCounter = seed;
+    tracer.StartWithScene(kSize, kSize, MakeDenoiseScene(scene), nullptr);
+    tracer.skyAmbient = {scene.sky, scene.sky, scene.sky};
+    return Average(tracer, 2);
+  };
+  const std::vector<float> single = trace(1, 7);
+  EXPECT_EQ(trace(8, 7), single);
+  EXPECT_EQ(trace(3, 7), single);
+  EXPECT_NE(trace(8, 9), single) << "another seed draws other samples";
 }
 
 struct DenoiseInputs {
