@@ -23,6 +23,18 @@ bool SizeIsSane(int width, int height) {
   return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
+// Pictures the program makes carry a fixed resolution of 100 dpi (what the toolkit assumes
+// without a screen), so that the same picture is written to the same bytes whether or not a
+// screen, and which one, is there.
+constexpr int kDotsPerMetre = 3937;
+
+QImage NewQImage(int width, int height, QImage::Format format) {
+  QImage image(width, height, format);
+  image.setDotsPerMeterX(kDotsPerMetre);
+  image.setDotsPerMeterY(kDotsPerMetre);
+  return image;
+}
+
 }  // namespace
 
 struct Image::Impl {
@@ -47,7 +59,7 @@ Image::Image(int width, int height) : Image() {
     PlatformLog("Cannot make an image of %d x %d pixels", width, height);
     return;
   }
-  QImage image(width, height, QImage::Format_ARGB32);
+  QImage image = NewQImage(width, height, QImage::Format_ARGB32);
   if (image.isNull()) {
     PlatformLog("Out of memory for an image of %d x %d pixels", width, height);
     return;
@@ -110,7 +122,7 @@ Image Image::FromSvg(std::string_view svg, int width, int height) {
     return {};
   }
   // Drawn premultiplied (what the painter blends in), then stored straight.
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  QImage image = NewQImage(width, height, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) {
     PlatformLog("Out of memory for an image of %d x %d pixels", width, height);
     return {};

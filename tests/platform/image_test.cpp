@@ -62,6 +62,33 @@ TEST(Image, EncodedFilesReadBack) {
   EXPECT_EQ(Image::Decode(png.data(), png.size()).Pixel(4, 2), (Color{0, 255, 0, 128}));
 }
 
+// A picture made here is written with the same resolution whatever screen the program runs
+// on (with the toolkit's screen here, whose own would be 96 dpi): 100 dpi, 3937 dots a metre,
+// in the PNG's pHYs chunk and the BMP's header.
+TEST(Image, NewPicturesAreWrittenAtAFixedResolution) {
+  kit::App();
+  const auto read32 = [](const std::vector<uint8_t>& b, size_t at, bool bigEndian) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) {
+      const uint32_t byte = b.at(at + i);
+      v |= bigEndian ? byte << (8 * (3 - i)) : byte << (8 * i);
+    }
+    return v;
+  };
+  for (const Image& image : {Image(6, 4), Image::FromSvg(kSquareSvg, 8, 8)}) {
+    const std::vector<uint8_t> png = image.Encode("png");
+    const std::string text(png.begin(), png.end());
+    const size_t phys = text.find("pHYs");
+    ASSERT_NE(phys, std::string::npos);
+    EXPECT_EQ(read32(png, phys + 4, true), 3937u);
+    EXPECT_EQ(read32(png, phys + 8, true), 3937u);
+    EXPECT_EQ(png.at(phys + 12), 1) << "unit: metre";
+    const std::vector<uint8_t> bmp = image.Encode("bmp");
+    EXPECT_EQ(read32(bmp, 14 + 24, false), 3937u);  // biXPelsPerMeter
+    EXPECT_EQ(read32(bmp, 14 + 28, false), 3937u);
+  }
+}
+
 // TGA has no signature, and its usual first bytes look like a WBMP header to the readers'
 // sniffing; such files still read.
 TEST(Image, TargaFilesRead) {
