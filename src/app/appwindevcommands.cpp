@@ -30,9 +30,18 @@ void AppWin::BuildDeveloperHandlers() {
     ProvideCommand(sweep.command, [this, entry] {
       DesignFile& design = app_.session().design();
       Box3 bounds;
-      const bool done = entry->layout == SweepLayout::kWidthPacked
-                            ? RunAccessorySweep(*entry, design, bounds)
-                            : RunLibrarySweep(*entry, design, bounds);
+      bool done = false;
+      switch (entry->layout) {
+        case SweepLayout::kWidthPacked:
+          done = RunAccessorySweep(*entry, design, bounds);
+          break;
+        case SweepLayout::kSeasonRows:
+          done = RunTreeSeedSweep(*entry, design, bounds);
+          break;
+        case SweepLayout::kGrid:
+          done = RunLibrarySweep(*entry, design, bounds);
+          break;
+      }
       if (!done) return;
       // The objects went in without undo steps: the design is still changed.
       GetCmdServices().NoteChange();

@@ -26,7 +26,6 @@ std::vector<int> MakeWaitingList() {
       // The developer commands: library sweeps (given while their kind can be made),
       // thumbnail regeneration, the forced crash; sweeps of kinds not built, the material
       // swatches, characters and sound import stay grayed.
-      1199,
       1200,
       1205,
       1206,

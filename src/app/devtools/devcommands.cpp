@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/appwin.h"
 #include "app/devtools/createtestaccessorydlg.h"
+#include "app/devtools/createtesthdplantsdlg.h"
 #include "app/devtools/createtestobjdlg.h"
 #include "app/devtools/librarysweep.h"
 #include "foundation/log.h"
@@ -25,6 +26,8 @@ namespace {
 
 // "Uložit změny ...?" before the crash.
 constexpr uint32_t kCrashSaveChangesText = 6205;
+// A wider range of tree seeds asks first: each seed grows eight trees.
+constexpr int64_t kSeedRangeWarning = 20;
 
 bool AskOkCancel(std::string_view text, std::string_view caption) {
   return platform::MessageBox(AppWin::Global(), text, caption,
@@ -162,6 +165,35 @@ bool RunLibrarySweep(const LibrarySweep& sweep, DesignFile& design, Box3& bounds
   WaitCursor wait;
   const int added = FillSweepScene(design.scene(), sweep, items, first, last, &bounds);
   LogMessage("Library sweep %d: %d objects from %s", sweep.command, added, sweep.folders);
+  return true;
+}
+
+std::string DescribeSeedNumbers(const std::vector<NumberedSeed>& seeds) {
+  if (seeds.empty()) return "The library has no tree seeds.";
+  return StringPrintf("%zu seeds, IDs %d (%s) to %d (%s)", seeds.size(), seeds.front().number,
+                      GetFileTitle(seeds.front().path).c_str(), seeds.back().number,
+                      GetFileTitle(seeds.back().path).c_str());
+}
+
+bool RunTreeSeedSweep(const LibrarySweep& sweep, DesignFile& design, Box3& bounds) {
+  if (!PrepareTestScene(design)) return false;
+  const std::vector<NumberedSeed> seeds = NumberTreeSeeds(ListSweepItems(sweep));
+  CreateTestHDPlantsDlg dialog(DescribeSeedNumbers(seeds));
+  if (dialog.DoModal() != platform::kIdOk) return false;
+  const int32_t start = dialog.startNumber;
+  const int32_t end = dialog.endNumber;
+  if (int64_t{end} - start > kSeedRangeWarning &&
+      platform::MessageBox(AppWin::Global(),
+                           "Warning: Creating more than 20 Densivo plants at a time can be very "
+                           "time consuming. Continue?",
+                           "Create Densivo Plants",
+                           platform::kMbYesNo | platform::kMbIconWarning) != platform::kIdYes)
+    return false;
+  SpreadTestLot(design, kSeedSweepLotSize);
+  WaitCursor wait;
+  const int made = FillSeedSweep(design.scene(), seeds, start, end, &bounds);
+  LogMessage("Library sweep %d: %d plants from %d of %zu seeds", sweep.command, made,
+             CountSeedsInRange(seeds, start, end), seeds.size());
   return true;
 }
 

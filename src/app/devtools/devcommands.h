@@ -8,6 +8,7 @@ namespace caldrix {
 class DesignFile;
 struct Box3;
 struct LibrarySweep;
+struct NumberedSeed;
 
 // The frame's developer commands (the "TEST" menu of -testmenu): the library sweeps with their
 // questions and dialogs, the thumbnail regeneration and the forced crash. Each runs modally on
@@ -20,6 +21,11 @@ bool RunLibrarySweep(const LibrarySweep& sweep, DesignFile& design, Box3& bounds
 // The accessory library in width-packed rows over a 1500-foot lot, after the category is
 // chosen.
 bool RunAccessorySweep(const LibrarySweep& sweep, DesignFile& design, Box3& bounds);
+// The tree seeds grown in every season, young and at three years, after their number range
+// is chosen (a range wider than 20 asks first), over a 2100-foot lot.
+bool RunTreeSeedSweep(const LibrarySweep& sweep, DesignFile& design, Box3& bounds);
+// The range dialog's line: how many seeds there are and their first and last numbers.
+std::string DescribeSeedNumbers(const std::vector<NumberedSeed>& seeds);
 // The categories of the accessory library's descriptions, first use first, compared without
 // regard to case; excluded rows are passed over.
 std::vector<std::string> CollectAccessoryCategories();

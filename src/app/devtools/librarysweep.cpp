@@ -1,9 +1,13 @@
 #include "app/devtools/librarysweep.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <set>
 
 #include "accessories/accessory.h"
+#include "foundation/log.h"
 #include "foundation/text/textutils.h"
 #include "lights/light.h"
 #include "objects/objecttable.h"
@@ -14,9 +18,12 @@
 #include "persist/settings.h"
 #include "persist/superfilemgr.h"
 #include "plants/plant.h"
+#include "plants/plantdefaults.h"
 #include "platform/text.h"
 #include "scene/designfile.h"
 #include "scene/scene.h"
+#include "solids/textobj.h"
+#include "trees/hdtreeseed.h"
 
 namespace caldrix {
 
@@ -61,7 +68,16 @@ const std::vector<LibrarySweep> kSweeps = {
      kFileKindModel, "PlantModel", "Plant", P::kPlant, L::kGrid, 96},
     {1200, "data\\accessory\\", kFileKindModel, "", "Accessory", P::kPackedAccessory,
      L::kWidthPacked, 0},
+    {1199, "data\\hdplant\\", kFileKindTree, "", "Plant", P::kPlant, L::kSeasonRows, 0},
 };
+
+// The tree-seed sweep's labels: small flat lettering, white.
+constexpr float kSeedLabelHeight = 16.0f;
+constexpr float kSeedLabelDepth = 1.0f;
+constexpr const char* kSeasonNames[] = {"Winter", "Spring", "Summer", "Fall"};
+constexpr float kYoungestAge = 3.0f;  // months
+constexpr float kSecondAge = 36.0f;   // months: three years
+constexpr float kSeedRowsStartZ = 260.0f;
 
 // Library items have their preview pictures in "preview\" folders beside them: those are
 // not items.
@@ -81,6 +97,67 @@ void GrowBounds(Box3* bounds, const Box3& box) {
   bounds->AddPoint(box.Min());
   bounds->AddPoint(box.Max());
 }
+
+// The file title as a decimal number, when it is one.
+bool TitleNumber(std::string_view path, int32_t& number) {
+  const std::string title = GetFileTitle(path);
+  const char* end = title.data() + title.size();
+  const auto [at, error] = std::from_chars(title.data(), end, number);
+  return !title.empty() && error == std::errc() && at == end;
+}
+
+// The age of the seed's first growth stage, at least the youngest a plant is shown at.
+float FirstStageAge(const std::string& path) {
+  HDTreeSeed seed(path);
+  seed.LoadFile();
+  const float age = seed.styles.empty() ? 0.0f : seed.styles.front()->age;
+  return std::max(age, kYoungestAge);
+}
+
+// One plant of the seed sweep: the seed in `season` at `ageMonths`, which also becomes the
+// seed's remembered start age; added and updated. Null when no plant can be made.
+Plant* MakeSeasonPlant(Scene& scene, const std::string& path, const Point3& position,
+                       int32_t season, float ageMonths) {
+  ObjectTable* table = GetObjectTable();
+  if (!table) return nullptr;
+  if (PlantDefaultsEntry* defaults = GetPlantDefaults().Get(path))
+    defaults->StartAge = ageMonths;
+  auto* plant = dynamic_cast<Plant*>(table->CreateObject(Plant::TypeId));
+  if (!plant) return nullptr;
+  plant->Setup(path, position, 0.0f, 0.0f);
+  plant->StartingAge = ageMonths;
+  plant->Season = season;
+  plant->MarkDirty(Object::kDirtyFull);
+  scene.AddObject(plant);
+  plant->Update();
+  return plant;
+}
+
+// The 3D label "<season> (<years> yrs)" at `position`.
+void AddSeasonLabel(Scene& scene, const Point3& position, int32_t season, float ageMonths) {
+  ObjectTable* table = GetObjectTable();
+  if (!table) return;
+  auto* label = dynamic_cast<Text*>(table->CreateObject(Text::TypeId));
+  if (!label) return;
+  // The text tool's own settings with the labels' size and colour; the tool keeps its own.
+  std::vector<Prop> values = GetPropTemplate(Text::TypeId);
+  const auto put = [&values](int32_t id, const std::string& value) {
+    if (FindPropIndex(values, id) < 0) values.push_back(Prop::MakeSimple(id, Prop::kFloat, {}));
+    SetPropValue(values, id, value);
+  };
+  put(Text::kHeightRow, std::to_string(static_cast<int>(kSeedLabelHeight)));
+  put(Text::kDepthRow, std::to_string(static_cast<int>(kSeedLabelDepth)));
+  put(Text::kColorRow, "-1");
+  const std::string caption =
+      StringPrintf("%s (%d yrs)", kSeasonNames[season - 1],
+                   static_cast<int>(std::lround(ageMonths / 12.0f)));
+  label->Setup(position, caption, values);
+  scene.AddObject(label);
+  label->Update();
+}
+
+float Width(const Box3& box) { return box.IsEmpty() ? 0.0f : box.maxX - box.minX; }
+float Depth(const Box3& box) { return box.IsEmpty() ? 0.0f : box.maxZ - box.minZ; }
 
 }  // namespace
 
@@ -233,6 +310,74 @@ int FillSweepScene(Scene& scene, const LibrarySweep& sweep, const std::vector<st
   return added;
 }
 
+std::vector<NumberedSeed> NumberTreeSeeds(const std::vector<std::string>& seeds) {
+  std::vector<NumberedSeed> numbered;
+  std::vector<std::string> named;
+  for (const std::string& path : seeds) {
+    int32_t number = 0;
+    if (TitleNumber(path, number))
+      numbered.push_back({number, path});
+    else
+      named.push_back(path);
+  }
+  std::stable_sort(numbered.begin(), numbered.end(),
+                   [](const NumberedSeed& a, const NumberedSeed& b) { return a.number < b.number; });
+  std::sort(named.begin(), named.end(), [](const std::string& a, const std::string& b) {
+    return platform::ToLowerCase(a) < platform::ToLowerCase(b);
+  });
+  int64_t next = numbered.empty() ? 0 : int64_t{numbered.back().number} + 1;
+  for (const std::string& path : named) {
+    if (next > INT32_MAX) break;
+    numbered.push_back({static_cast<int32_t>(next++), path});
+  }
+  return numbered;
+}
+
+int CountSeedsInRange(const std::vector<NumberedSeed>& seeds, int32_t start, int32_t end) {
+  return static_cast<int>(std::count_if(seeds.begin(), seeds.end(), [&](const NumberedSeed& s) {
+    return s.number >= start && s.number <= end;
+  }));
+}
+
+int FillSeedSweep(Scene& scene, const std::vector<NumberedSeed>& seeds, int32_t start,
+                  int32_t end, Box3* bounds) {
+  int made = 0;
+  float x = 0.0f;
+  float z = kSeedRowsStartZ;
+  float widest = 0.0f;
+  for (const NumberedSeed& seed : seeds) {
+    if (seed.number < start || seed.number > end) continue;
+    const float firstAge = FirstStageAge(seed.path);
+    for (int32_t season = 1; season <= 4; ++season) {
+      Plant* young = MakeSeasonPlant(scene, seed.path, {x, 0.0f, z}, season, firstAge);
+      if (!young) continue;
+      const Box3 youngBox = young->GetBox3();
+      const float youngDepth = Depth(youngBox);
+      AddSeasonLabel(scene, {x, 0.0f, z - youngDepth / 2.0f}, season, firstAge);
+      GrowBounds(bounds, youngBox);
+      ++made;
+      const float olderZ = z - youngDepth;
+      Plant* older = MakeSeasonPlant(scene, seed.path, {x, 0.0f, olderZ}, season, kSecondAge);
+      Box3 olderBox;
+      if (older) {
+        olderBox = older->GetBox3();
+        AddSeasonLabel(scene, {x, 0.0f, olderZ - Depth(olderBox) / 2.0f}, season, kSecondAge);
+        GrowBounds(bounds, olderBox);
+        ++made;
+      }
+      const float width = std::max(Width(youngBox), Width(olderBox));
+      x += width;
+      widest = std::max(widest, width);
+    }
+    x += widest;
+    if (x > kSeedSweepLotSize) {
+      x = 0.0f;
+      z += 2.0f * widest;
+    }
+  }
+  return made;
+}
+
 bool PrepareTestScene(DesignFile& design) {
   if (!design.QuerySaveChanges(kSweepSaveChangesText)) return false;
   design.NewDocument();
@@ -241,14 +386,14 @@ bool PrepareTestScene(DesignFile& design) {
   return true;
 }
 
-void SpreadTestLot(DesignFile& design) {
+void SpreadTestLot(DesignFile& design, float size) {
   Settings* settings = Settings::Global();
   if (!settings) return;
   const float scale = settings->PrintScalePaper != 0.0f && settings->PrintScaleWorld != 0.0f
                           ? settings->PrintScaleWorld / settings->PrintScalePaper
                           : 1.0f;
-  settings->DrawingSize = {kSweepLotSize / scale, kSweepLotSize / scale};
-  design.host().ResizeTerrain(kSweepLotSize, kSweepLotSize);
+  settings->DrawingSize = {size / scale, size / scale};
+  design.host().ResizeTerrain(size, size);
   design.scene().BuildGrid();
   design.scene().OnNotify(kLotChanged);
 }

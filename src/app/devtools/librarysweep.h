@@ -32,6 +32,7 @@ enum class SweepPlacement {
 enum class SweepLayout {
   kGrid,         // a fixed grid: x += step, a new row (x = 0, z += step) once x > rowLength
   kWidthPacked,  // rows on a 1500-foot lot, each item as wide as it is
+  kSeasonRows,   // tree seeds grown in every season, young and at three years (FillSeedSweep)
 };
 
 struct LibrarySweep {
@@ -94,6 +95,29 @@ class WidthPackedRows {
 
 // The lot a width-packed sweep spreads over: 1500 feet.
 inline constexpr float kSweepLotSize = 18000.0f;
+// The lot the tree-seed sweep spreads over: 2100 feet.
+inline constexpr float kSeedSweepLotSize = 25200.0f;
+
+// A library tree seed with the number the tree-seed sweep's range picks it by.
+struct NumberedSeed {
+  int32_t number = 0;
+  std::string path;
+};
+// Numbers the seeds: one whose file title is a decimal number keeps that number; the named
+// ones (our library's) are numbered on in alphabetical order after the highest such number,
+// from 0 when there is none. Sorted by number.
+std::vector<NumberedSeed> NumberTreeSeeds(const std::vector<std::string>& seeds);
+// The number of seeds of `seeds` from `start` to `end` (inclusive).
+int CountSeedsInRange(const std::vector<NumberedSeed>& seeds, int32_t start, int32_t end);
+
+// Grows each seed numbered `start` .. `end` in every season (winter, spring, summer, fall)
+// twice, at its first growth stage (at least 3 months) and at three years, the young plant in
+// front, each labelled "<season> (<n> yrs)" in 3D text; the seasons stand side by side, the
+// seeds one after another in rows across the lot. The ages become the seeds' remembered start
+// ages, as if the user had planted them. Objects go into `scene` directly (not undoable).
+// Returns the plants made; `bounds`, when given, grows by their boxes.
+int FillSeedSweep(Scene& scene, const std::vector<NumberedSeed>& seeds, int32_t start,
+                  int32_t end, Box3* bounds = nullptr);
 
 // Makes one object of the sweep's kind from `item` at `position`, set up and updated but not
 // in a scene; null when the kind cannot be made in this build.
@@ -109,8 +133,8 @@ int FillSweepScene(Scene& scene, const LibrarySweep& sweep, const std::vector<st
 // The compass is turned to -90 degrees so that rows run across the plan view.
 class DesignFile;
 bool PrepareTestScene(DesignFile& design);
-// Widens the fresh test design's lot to kSweepLotSize each way (the width-packed rows need
-// room): the ground is rebuilt for it and the objects are told.
-void SpreadTestLot(DesignFile& design);
+// Widens the fresh test design's lot to `size` each way (the width-packed rows need room):
+// the ground is rebuilt for it and the objects are told.
+void SpreadTestLot(DesignFile& design, float size = kSweepLotSize);
 
 }  // namespace caldrix

@@ -21,13 +21,23 @@
 #include "models/modelcache.h"
 #include "objects/objecttable.h"
 #include "persist/datapaths.h"
+#include "persist/defaultfolders.h"
 #include "persist/filekinds.h"
+#include "persist/installation.h"
+#include "persist/nativepath.h"
+#include "plants/plant.h"
 #include "plants/plantdefaults.h"
+#include "plants/plantinfo.h"
+#include "plants/plantmodelref.h"
 #include "plants/plantvariants.h"
 #include "plants/registertypes.h"
 #include "platform/folders.h"
 #include "support/tempdir.h"
+#include "trees/hdtreeseed.h"
+#include "trees/leafformlibrary.h"
+#include "trees/planttreemodel.h"
 #include "trees/registertypes.h"
+#include "trees/treegenerator.h"
 
 namespace caldrix {
 namespace {
@@ -130,12 +140,18 @@ class StarterLibrarySweepTest : public test::ObjectPictureTest<RegisterSweptFami
     fs::copy_file(fs::path(CALDRIX_SOURCE_DIR) / "default.ini", folder_->path() / "default.ini");
     previousFolder_ = platform::ProgramFolder().value_or(fs::path());
     platform::SetProgramFolder(folder_->path());
+    // Trees grown here are cached in the scratch folder, never read from the user's.
+    SetDefaultFolder(kFolderCustomData, PortableFromNative(folder_->path() / "custom"));
+    ResetDensivoCacheFolder();
     ObjectPictureTest::SetUpTestSuite();
     // One pass per thumbnail: the accumulated smoothing only makes them finer.
     device().noAccumulation = true;
   }
   static void TearDownTestSuite() {
     ObjectPictureTest::TearDownTestSuite();
+    ClearTreeMemoryCache();
+    ResetDensivoCacheFolder();
+    SetDefaultFolder(kFolderCustomData, "");
     platform::SetProgramFolder(previousFolder_);
     delete folder_;
     folder_ = nullptr;
@@ -169,10 +185,31 @@ class StarterLibrarySweepTest : public test::ObjectPictureTest<RegisterSweptFami
     GetPlantModelCache().Clear();
     GetPlantDefaults().Clear();
     SetModelCacheHooks({});
+    SetPlantModelHooks({});
+    SetLeafFormLibrary(nullptr);
+    leafForms_.reset();
+    trees_.clear();
     instances_.clear();
     sources_.clear();
     ObjectPictureTest::TearDown();
   }
+  // Grows the tree of a seed as the program does (the generator and its cache).
+  static Model* GrowTree(std::string_view seedPath, float ageMonths, uint32_t seasons,
+                         uint32_t variation) {
+    HDTreeSeed seed(seedPath);
+    seed.LoadFile();
+    trees_.push_back(std::make_unique<Model>(std::string(seedPath) + "|tree"));
+    BuildPlantTreeModel(seed, ageMonths, seasons, variation, *trees_.back());
+    return trees_.back().get();
+  }
+  void GrowTrees() {
+    leafForms_ = std::make_unique<LeafFormLibrary>();
+    SetLeafFormLibrary(leafForms_.get());
+    PlantModelHooks hooks;
+    hooks.getTreeModel = &GrowTree;
+    SetPlantModelHooks(hooks);
+  }
+
   static Model* Source(std::string_view path) {
     auto& slot = sources_[MakeRelativeDataPath(path)];
     if (!slot) {
@@ -205,7 +242,55 @@ class StarterLibrarySweepTest : public test::ObjectPictureTest<RegisterSweptFami
   static inline fs::path previousFolder_;
   static inline std::map<std::string, std::unique_ptr<Model>> sources_;
   static inline std::vector<std::unique_ptr<Model>> instances_;
+  static inline std::vector<std::unique_ptr<Model>> trees_;
+  std::unique_ptr<LeafFormLibrary> leafForms_;
 };
+
+// The tree seeds: each reads whole, and the plant grown from it at its first growth stage (the
+// young trees grow in well under a second each; the seed sweep grows the same) has a box, a
+// thumbnail and shows in plan.
+TEST_F(StarterLibrarySweepTest, EveryTreeSeedReadsGrowsHasAThumbnailAndDraws) {
+  const LibrarySweep* sweep = FindLibrarySweep(1199);
+  ASSERT_NE(sweep, nullptr);
+  const std::vector<std::string> seeds = ListSweepItems(*sweep);
+  ASSERT_GE(seeds.size(), 20u);
+  GrowTrees();
+  // The cache's own load-or-render step with a small picture of the young summer tree (the
+  // program's strip of four mature trees takes far longer and says no more).
+  PreviewMgr previews;
+  previews.SetRenderer(PreviewKind::kModel, [](const PreviewRequest& request) {
+    return MakeModelPreviewWith(request, [&request] {
+      PlantModelRef young(request.item, 36.0f, kSeasonSummer, 0);
+      ModelPictureOptions options;
+      options.renderSize = 96;
+      options.outputSize = 48;
+      return young.model() ? RenderModelPicture(request.item, young.model(), options)
+                           : ScratchImage();
+    });
+  });
+  for (const std::string& item : seeds) {
+    SCOPED_TRACE(item);
+    HDTreeSeed seed(item);
+    EXPECT_EQ(seed.LoadFile(), SeedReadStatus::kOk);
+    EXPECT_TRUE(seed.loaded) << "not found";
+    ASSERT_FALSE(seed.styles.empty());
+    GetPlantDefaults().Get(item)->StartAge = std::max(seed.styles.front()->age, 3.0f);
+    Object* object = MakeSweepObject(*sweep, item, {0, 0, 0});
+    ASSERT_NE(object, nullptr);
+    objects = {object};
+    const Box3 box = object->GetBox3();
+    EXPECT_FALSE(box.IsEmpty()) << "grows nothing";
+    std::unique_ptr<PreviewBitmap> thumbnail = previews.GetBitmap(PreviewKind::kModel, item);
+    EXPECT_NE(thumbnail->GetBitmap(), nullptr) << "has no thumbnail";
+    if (!box.IsEmpty()) {
+      EXPECT_GE(DrawnPixels(object), 20) << "draws nothing";
+    }
+    objects.clear();
+    table.QueueDelete(object);
+    table.FlushDeletes();
+    GetPlantModelCache().Clear();
+  }
+}
 
 class StarterLibraryFolderTest : public StarterLibrarySweepTest,
                                  public ::testing::WithParamInterface<int> {};

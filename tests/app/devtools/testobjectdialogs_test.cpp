@@ -9,17 +9,26 @@
 
 #include "accessories/accessory.h"
 #include "app/devtools/createtestaccessorydlg.h"
+#include "app/devtools/createtesthdplantsdlg.h"
 #include "app/devtools/createtestobjdlg.h"
 #include "app/devtools/devcommands.h"
 #include "app/devtools/librarysweep.h"
 #include "app/programsession.h"
+#include "materials/material.h"
+#include "mesh/mesh.h"
+#include "models/model.h"
 #include "persist/appservices.h"
+#include "plants/plant.h"
+#include "plants/plantdefaults.h"
+#include "plants/plantvariants.h"
 #include "platform/droplist.h"
 #include "platform/editbox.h"
 #include "platform/profile.h"
 #include "platform/testing/testkit.h"
 #include "platform/text.h"
+#include "scene/designfile.h"
 #include "scene/scene.h"
+#include "solids/textobj.h"
 #include "support/tempdir.h"
 #include "ui/radiobutton.h"
 
@@ -126,6 +135,197 @@ TEST_F(TestObjectDialogsTest, CancelStoresNothing) {
   EXPECT_EQ(dialog.DoModal(), platform::kIdCancel);
   EXPECT_EQ(Stored("TESTDLG_Door_Start"), -1);
   EXPECT_EQ(Stored("TESTDLG_Door_All"), -1);
+}
+
+TEST_F(TestObjectDialogsTest, TreeSeedNumbersAreTakenAsTyped) {
+  CreateTestHDPlantsDlg dialog("27 seeds, IDs 0 (apple) to 26 (willow_weeping)");
+  EXPECT_EQ(dialog.startNumber, 0);
+  EXPECT_EQ(dialog.endNumber, 0);
+  kit::OnNextModal([](platform::Dialog& d) {
+    EXPECT_EQ(d.Text(), "Create Densivo Plants");
+    EXPECT_EQ(d.ItemWnd(CreateTestHDPlantsDlg::kSeedsTextId)->Text(),
+              "27 seeds, IDs 0 (apple) to 26 (willow_weeping)");
+    EXPECT_EQ(d.Item<platform::EditBox>(CreateTestHDPlantsDlg::kStartId)->Text(), "0");
+    d.Item<platform::EditBox>(CreateTestHDPlantsDlg::kStartId)->SetText("40");
+    d.Item<platform::EditBox>(CreateTestHDPlantsDlg::kEndId)->SetText("10");
+    d.SendCommand(platform::kIdOk);
+  });
+  ASSERT_EQ(dialog.DoModal(), platform::kIdOk);
+  EXPECT_EQ(dialog.startNumber, 40);
+  EXPECT_EQ(dialog.endNumber, 10);
+  EXPECT_EQ(Stored("TESTDLG_HDPLANT_Start"), 40);
+  EXPECT_EQ(CreateTestHDPlantsDlg().endNumber, 10);
+}
+
+// Seeds named by number keep it; named seeds (all of ours) are numbered on alphabetically, so
+// the dialog's range picks them one by one instead of every seed reading as 0.
+TEST(TreeSeedNumbersTest, NamedSeedsAreNumberedAfterTheNumberedOnes) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<std::pair<int32_t, std::string>> want;
+  };
+  const Case cases[] = {
+      {"named only, from 0 in alphabetical order",
+       {"data\\hdplant\\form\\oak.hdt", "data\\hdplant\\form\\Ash.hdt",
+        "data\\hdplant\\form\\maple.hdt"},
+       {{0, "data\\hdplant\\form\\Ash.hdt"},
+        {1, "data\\hdplant\\form\\maple.hdt"},
+        {2, "data\\hdplant\\form\\oak.hdt"}}},
+      {"numbered keep their numbers, named follow the highest",
+       {"data\\hdplant\\oak.hdt", "data\\hdplant\\12.hdt", "data\\hdplant\\007.hdt",
+        "data\\hdplant\\12a.hdt"},
+       {{7, "data\\hdplant\\007.hdt"},
+        {12, "data\\hdplant\\12.hdt"},
+        {13, "data\\hdplant\\12a.hdt"},
+        {14, "data\\hdplant\\oak.hdt"}}},
+      {"none", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<int32_t, std::string>> got;
+    for (const NumberedSeed& seed : NumberTreeSeeds(c.files)) got.emplace_back(seed.number, seed.path);
+    EXPECT_EQ(got, c.want);
+  }
+  const std::vector<NumberedSeed> seeds = NumberTreeSeeds(
+      {"data\\hdplant\\b.hdt", "data\\hdplant\\a.hdt", "data\\hdplant\\c.hdt"});
+  EXPECT_EQ(CountSeedsInRange(seeds, 1, 5), 2);
+  EXPECT_EQ(CountSeedsInRange(seeds, 2, 1), 0);
+  EXPECT_EQ(DescribeSeedNumbers(seeds), "3 seeds, IDs 0 (a) to 2 (c)");
+  EXPECT_EQ(DescribeSeedNumbers({}), "The library has no tree seeds.");
+}
+
+// The seeds' trees stand in as flat boxes of a width the test sets (depth half of it), so the
+// layout can be followed without growing real trees.
+float& StandInTreeWidth() {
+  static float width = 60.0f;
+  return width;
+}
+
+Model* StandInTree(std::string_view, float ageMonths, uint32_t, uint32_t) {
+  Model* model = CreatePlantModel("tree");
+  const float x = StandInTreeWidth() / 2.0f;
+  const float z = x / 2.0f;
+  auto part = std::make_unique<ModelPart>("trunk", model);
+  for (float y : {0.0f, ageMonths}) {
+    const std::vector<MeshVertex> vertices = {{{-x, y, -z}, {0, 1, 0}, 0, 0},
+                                              {{x, y, -z}, {0, 1, 0}, 1, 0},
+                                              {{x, y, z}, {0, 1, 0}, 1, 1},
+                                              {{-x, y, z}, {0, 1, 0}, 0, 1}};
+    part->AddMesh(Mesh::Create(std::make_shared<Material>(), {0, 1, 2, 0, 2, 3}, vertices));
+  }
+  auto root = std::make_unique<ModelPart>("", model);
+  root->AddChild(std::move(part));
+  model->SetRootPart(std::move(root));
+  return model;
+}
+
+class TreeSeedSweepTest : public TestObjectDialogsTest {
+ protected:
+  void SetUp() override {
+    TestObjectDialogsTest::SetUp();
+    PlantModelHooks hooks;
+    hooks.getTreeModel = &StandInTree;
+    SetPlantModelHooks(hooks);
+    StandInTreeWidth() = 60.0f;
+    sweep_ = FindLibrarySweep(1199);
+    ASSERT_NE(sweep_, nullptr);
+    seeds_ = NumberTreeSeeds(ListSweepItems(*sweep_));
+    ASSERT_GE(seeds_.size(), 3u);
+    ASSERT_TRUE(PrepareTestScene(session_.design()));
+  }
+  void TearDown() override {
+    GetPlantModelCache().Clear();
+    SetPlantModelHooks({});
+    TestObjectDialogsTest::TearDown();
+  }
+
+  template <typename T>
+  std::vector<T*> Made() {
+    std::vector<T*> found;
+    for (Object* object : session_.scene().Objects().UpdateOrder())
+      if (auto* each = dynamic_cast<T*>(object)) found.push_back(each);
+    return found;
+  }
+
+  const LibrarySweep* sweep_ = nullptr;
+  std::vector<NumberedSeed> seeds_;
+};
+
+// One seed: every season twice, the three-year-old behind the young one, each with its label
+// in front of it, the seasons side by side; the age becomes the seed's remembered one.
+TEST_F(TreeSeedSweepTest, OneSeedGrowsEverySeasonYoungAndAtThreeYears) {
+  EXPECT_EQ(seeds_.front().number, 0);
+  Box3 bounds;
+  EXPECT_EQ(FillSeedSweep(session_.scene(), seeds_, 0, 0, &bounds), 8);
+  const std::vector<Plant*> plants = Made<Plant>();
+  const std::vector<Text*> labels = Made<Text>();
+  ASSERT_EQ(plants.size(), 8u);
+  ASSERT_EQ(labels.size(), 8u);
+  const char* seasons[] = {"Winter", "Spring", "Summer", "Fall"};
+  for (size_t i = 0; i < plants.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Plant& plant = *plants[i];
+    const int season = static_cast<int>(i / 2) + 1;
+    EXPECT_EQ(plant.GetModelPath(), seeds_.front().path);
+    EXPECT_EQ(plant.Season, season);
+    EXPECT_EQ(plant.StartingAge, 36.0f);  // our seeds' first stage is three years
+    EXPECT_EQ(plant.Pos.x, 60.0f * static_cast<float>(season - 1));
+    // The young one at z 260, the older one a depth (30) nearer the viewer.
+    EXPECT_EQ(plant.Pos.z, i % 2 == 0 ? 260.0f : 230.0f);
+    EXPECT_EQ(labels[i]->text.GetPlainText(), std::string(seasons[season - 1]) + " (3 yrs)");
+    EXPECT_EQ(labels[i]->Pos.x, plant.Pos.x);
+    EXPECT_EQ(labels[i]->Pos.z, plant.Pos.z - 15.0f);
+    EXPECT_EQ(labels[i]->Height, 16.0f);
+  }
+  EXPECT_FALSE(bounds.IsEmpty());
+  EXPECT_EQ(GetPlantDefaults().Get(seeds_.front().path)->StartAge, 36.0f);
+  // A range holding no seed makes nothing.
+  EXPECT_EQ(FillSeedSweep(session_.scene(), seeds_, -5, -1), 0);
+  EXPECT_EQ(FillSeedSweep(session_.scene(), seeds_, 2, 1), 0);
+}
+
+// Seeds follow one another a widest width apart; past the 2100-foot lot the next seed starts
+// a new row twice the widest width further.
+TEST_F(TreeSeedSweepTest, SeedsWrapIntoANewRowPastTheLot) {
+  StandInTreeWidth() = 4000.0f;
+  EXPECT_EQ(FillSeedSweep(session_.scene(), seeds_, 0, 2), 24);
+  const std::vector<Plant*> plants = Made<Plant>();
+  ASSERT_EQ(plants.size(), 24u);
+  // Seed 1 at x 0, seed 2 at 4 x 4000 + 4000; then x reaches 40000 > 25200.
+  EXPECT_EQ(plants[8]->Pos.x, 20000.0f);
+  EXPECT_EQ(plants[8]->Pos.z, 260.0f);
+  EXPECT_EQ(plants[16]->Pos.x, 0.0f);
+  EXPECT_EQ(plants[16]->Pos.z, 260.0f + 8000.0f);
+}
+
+// A range wider than 20 asks first; No creates nothing. Cancel in the range dialog too.
+TEST_F(TreeSeedSweepTest, AWideRangeAsksFirstAndNoMakesNothing) {
+  Box3 bounds;
+  {
+    kit::Script script;
+    script.Message(platform::kIdNo);
+    kit::OnNextModal([](platform::Dialog& d) {
+      d.Item<platform::EditBox>(CreateTestHDPlantsDlg::kStartId)->SetText("10");
+      d.Item<platform::EditBox>(CreateTestHDPlantsDlg::kEndId)->SetText("40");
+      d.SendCommand(platform::kIdOk);
+    });
+    EXPECT_FALSE(RunTreeSeedSweep(*sweep_, session_.design(), bounds));
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_NE(script.messages()[0].text.find("more than 20 Densivo plants"), std::string::npos);
+  }
+  EXPECT_TRUE(Made<Plant>().empty());
+  kit::OnNextModal([](platform::Dialog&) { kit::Key(platform::Vk::kEscape); });
+  EXPECT_FALSE(RunTreeSeedSweep(*sweep_, session_.design(), bounds));
+  // A narrow range goes ahead without asking.
+  kit::OnNextModal([](platform::Dialog& d) {
+    d.Item<platform::EditBox>(CreateTestHDPlantsDlg::kStartId)->SetText("1");
+    d.Item<platform::EditBox>(CreateTestHDPlantsDlg::kEndId)->SetText("1");
+    d.SendCommand(platform::kIdOk);
+  });
+  EXPECT_TRUE(RunTreeSeedSweep(*sweep_, session_.design(), bounds));
+  EXPECT_EQ(Made<Plant>().size(), 8u);
+  EXPECT_EQ(Made<Plant>().front()->GetModelPath(), seeds_[1].path);
 }
 
 TEST_F(TestObjectDialogsTest, TheChosenAccessoryCategoryKeepsOnlyItsModels) {
