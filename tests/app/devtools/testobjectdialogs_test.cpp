@@ -248,6 +248,14 @@ class TreeSeedSweepTest : public TestObjectDialogsTest {
     return found;
   }
 
+  // Left to right, and at each place the young plant (farther along z) first.
+  static std::vector<Plant*> Sorted(std::vector<Plant*> plants) {
+    std::sort(plants.begin(), plants.end(), [](Plant* a, Plant* b) {
+      return a->Pos.x != b->Pos.x ? a->Pos.x < b->Pos.x : a->Pos.z > b->Pos.z;
+    });
+    return plants;
+  }
+
   const LibrarySweep* sweep_ = nullptr;
   std::vector<NumberedSeed> seeds_;
 };
@@ -258,25 +266,40 @@ TEST_F(TreeSeedSweepTest, OneSeedGrowsEverySeasonYoungAndAtThreeYears) {
   EXPECT_EQ(seeds_.front().number, 0);
   Box3 bounds;
   EXPECT_EQ(FillSeedSweep(session_.scene(), seeds_, 0, 0, &bounds), 8);
-  const std::vector<Plant*> plants = Made<Plant>();
+  const std::vector<Plant*> plants = Sorted(Made<Plant>());
   const std::vector<Text*> labels = Made<Text>();
   ASSERT_EQ(plants.size(), 8u);
   ASSERT_EQ(labels.size(), 8u);
   const char* seasons[] = {"Winter", "Spring", "Summer", "Fall"};
-  for (size_t i = 0; i < plants.size(); ++i) {
-    SCOPED_TRACE(i);
-    const Plant& plant = *plants[i];
-    const int season = static_cast<int>(i / 2) + 1;
-    EXPECT_EQ(plant.GetModelPath(), seeds_.front().path);
-    EXPECT_EQ(plant.Season, season);
-    EXPECT_EQ(plant.StartingAge, 36.0f);  // our seeds' first stage is three years
-    EXPECT_EQ(plant.Pos.x, 60.0f * static_cast<float>(season - 1));
-    // The young one at z 260, the older one a depth (30) nearer the viewer.
-    EXPECT_EQ(plant.Pos.z, i % 2 == 0 ? 260.0f : 230.0f);
-    EXPECT_EQ(labels[i]->text.GetPlainText(), std::string(seasons[season - 1]) + " (3 yrs)");
-    EXPECT_EQ(labels[i]->Pos.x, plant.Pos.x);
-    EXPECT_EQ(labels[i]->Pos.z, plant.Pos.z - 15.0f);
-    EXPECT_EQ(labels[i]->Height, 16.0f);
+  float x = 0.0f;
+  for (int season = 1; season <= 4; ++season) {
+    SCOPED_TRACE(season);
+    Plant& young = *plants[static_cast<size_t>(season - 1) * 2];
+    Plant& older = *plants[static_cast<size_t>(season - 1) * 2 + 1];
+    const Box3 youngBox = young.GetBox3();
+    const Box3 olderBox = older.GetBox3();
+    ASSERT_FALSE(youngBox.IsEmpty());
+    for (Plant* plant : {&young, &older}) {
+      EXPECT_EQ(plant->GetModelPath(), seeds_.front().path);
+      EXPECT_EQ(plant->Season, season);
+      EXPECT_EQ(plant->StartingAge, 36.0f);  // our seeds' first stage is three years
+      EXPECT_EQ(plant->Pos.x, x);
+    }
+    // The young one at z 260, the older one its depth nearer the viewer.
+    EXPECT_EQ(young.Pos.z, 260.0f);
+    EXPECT_EQ(older.Pos.z, 260.0f - (youngBox.maxZ - youngBox.minZ));
+    // Each label lies across the plant's near edge.
+    for (Plant* plant : {&young, &older}) {
+      const Box3 box = plant->GetBox3();
+      const float labelZ = plant->Pos.z - (box.maxZ - box.minZ) / 2.0f;
+      const auto label = std::find_if(labels.begin(), labels.end(), [&](Text* text) {
+        return text->Pos.x == plant->Pos.x && text->Pos.z == labelZ;
+      });
+      ASSERT_NE(label, labels.end());
+      EXPECT_EQ((*label)->text.GetPlainText(), std::string(seasons[season - 1]) + " (3 yrs)");
+      EXPECT_EQ((*label)->Height, 16.0f);
+    }
+    x += std::max(youngBox.maxX - youngBox.minX, olderBox.maxX - olderBox.minX);
   }
   EXPECT_FALSE(bounds.IsEmpty());
   EXPECT_EQ(GetPlantDefaults().Get(seeds_.front().path)->StartAge, 36.0f);
@@ -288,15 +311,30 @@ TEST_F(TreeSeedSweepTest, OneSeedGrowsEverySeasonYoungAndAtThreeYears) {
 // Seeds follow one another a widest width apart; past the 2100-foot lot the next seed starts
 // a new row twice the widest width further.
 TEST_F(TreeSeedSweepTest, SeedsWrapIntoANewRowPastTheLot) {
-  StandInTreeWidth() = 4000.0f;
-  EXPECT_EQ(FillSeedSweep(session_.scene(), seeds_, 0, 2), 24);
-  const std::vector<Plant*> plants = Made<Plant>();
-  ASSERT_EQ(plants.size(), 24u);
-  // Seed 1 at x 0, seed 2 at 4 x 4000 + 4000; then x reaches 40000 > 25200.
-  EXPECT_EQ(plants[8]->Pos.x, 20000.0f);
-  EXPECT_EQ(plants[8]->Pos.z, 260.0f);
-  EXPECT_EQ(plants[16]->Pos.x, 0.0f);
-  EXPECT_EQ(plants[16]->Pos.z, 260.0f + 8000.0f);
+  StandInTreeWidth() = 6000.0f;
+  EXPECT_EQ(FillSeedSweep(session_.scene(), seeds_, 0, 3), 32);
+  const std::vector<Plant*> plants = Sorted(Made<Plant>());
+  ASSERT_EQ(plants.size(), 32u);
+  const Box3 box = plants.front()->GetBox3();
+  const float width = box.maxX - box.minX;
+  const auto standsAt = [&](float x, float z) {
+    return std::any_of(plants.begin(), plants.end(),
+                       [&](Plant* plant) { return plant->Pos.x == x && plant->Pos.z == z; });
+  };
+  // Each seed takes four widths and a gap of one.
+  float x = 0.0f;
+  float z = 260.0f;
+  for (int seed = 0; seed < 4; ++seed) {
+    SCOPED_TRACE(seed);
+    for (int season = 0; season < 4; ++season)
+      EXPECT_TRUE(standsAt(x + width * static_cast<float>(season), z));
+    x += 5.0f * width;
+    if (x > 25200.0f) {
+      x = 0.0f;
+      z += 2.0f * width;
+    }
+  }
+  EXPECT_GT(z, 260.0f) << "the four seeds all fit in one row: the wrap is not tried";
 }
 
 // A range wider than 20 asks first; No creates nothing. Cancel in the range dialog too.
