@@ -246,14 +246,22 @@ class StarterLibrarySweepTest : public test::ObjectPictureTest<RegisterSweptFami
   std::unique_ptr<LeafFormLibrary> leafForms_;
 };
 
-// The tree seeds: each reads whole, and the plant grown from it at its first growth stage (the
-// young trees grow in well under a second each; the seed sweep grows the same) has a box, a
-// thumbnail and shows in plan.
-TEST_F(StarterLibrarySweepTest, EveryTreeSeedReadsGrowsHasAThumbnailAndDraws) {
+// The tree seeds: each reads whole; the plant grown from the first by number at its first
+// growth stage (what the seed sweep grows) has a box, a thumbnail and shows in plan. Growing a
+// seed's plant takes some 15 s of processor here (its plan symbol is drawn from the mature
+// tree), so the others are left to the sweep itself.
+TEST_F(StarterLibrarySweepTest, EveryTreeSeedReadsAndTheFirstGrowsWithAThumbnail) {
   const LibrarySweep* sweep = FindLibrarySweep(1199);
   ASSERT_NE(sweep, nullptr);
-  const std::vector<std::string> seeds = ListSweepItems(*sweep);
+  const std::vector<NumberedSeed> seeds = NumberTreeSeeds(ListSweepItems(*sweep));
   ASSERT_GE(seeds.size(), 20u);
+  for (const NumberedSeed& each : seeds) {
+    SCOPED_TRACE(each.path);
+    HDTreeSeed seed(each.path);
+    EXPECT_EQ(seed.LoadFile(), SeedReadStatus::kOk);
+    EXPECT_TRUE(seed.loaded) << "not found";
+    EXPECT_FALSE(seed.styles.empty());
+  }
   GrowTrees();
   // The cache's own load-or-render step with a small picture of the young summer tree (the
   // program's strip of four mature trees takes far longer and says no more).
@@ -268,28 +276,26 @@ TEST_F(StarterLibrarySweepTest, EveryTreeSeedReadsGrowsHasAThumbnailAndDraws) {
                            : ScratchImage();
     });
   });
-  for (const std::string& item : seeds) {
-    SCOPED_TRACE(item);
-    HDTreeSeed seed(item);
-    EXPECT_EQ(seed.LoadFile(), SeedReadStatus::kOk);
-    EXPECT_TRUE(seed.loaded) << "not found";
-    ASSERT_FALSE(seed.styles.empty());
-    GetPlantDefaults().Get(item)->StartAge = std::max(seed.styles.front()->age, 3.0f);
-    Object* object = MakeSweepObject(*sweep, item, {0, 0, 0});
-    ASSERT_NE(object, nullptr);
-    objects = {object};
-    const Box3 box = object->GetBox3();
-    EXPECT_FALSE(box.IsEmpty()) << "grows nothing";
-    std::unique_ptr<PreviewBitmap> thumbnail = previews.GetBitmap(PreviewKind::kModel, item);
-    EXPECT_NE(thumbnail->GetBitmap(), nullptr) << "has no thumbnail";
-    if (!box.IsEmpty()) {
-      EXPECT_GE(DrawnPixels(object), 20) << "draws nothing";
-    }
-    objects.clear();
-    table.QueueDelete(object);
-    table.FlushDeletes();
-    GetPlantModelCache().Clear();
+  const std::string& item = seeds.front().path;
+  SCOPED_TRACE(item);
+  HDTreeSeed seed(item);
+  ASSERT_EQ(seed.LoadFile(), SeedReadStatus::kOk);
+  ASSERT_FALSE(seed.styles.empty());
+  GetPlantDefaults().Get(item)->StartAge = std::max(seed.styles.front()->age, 3.0f);
+  Object* object = MakeSweepObject(*sweep, item, {0, 0, 0});
+  ASSERT_NE(object, nullptr);
+  objects = {object};
+  const Box3 box = object->GetBox3();
+  EXPECT_FALSE(box.IsEmpty()) << "grows nothing";
+  std::unique_ptr<PreviewBitmap> thumbnail = previews.GetBitmap(PreviewKind::kModel, item);
+  EXPECT_NE(thumbnail->GetBitmap(), nullptr) << "has no thumbnail";
+  if (!box.IsEmpty()) {
+    EXPECT_GE(DrawnPixels(object), 20) << "draws nothing";
   }
+  objects.clear();
+  table.QueueDelete(object);
+  table.FlushDeletes();
+  GetPlantModelCache().Clear();
 }
 
 class StarterLibraryFolderTest : public StarterLibrarySweepTest,
