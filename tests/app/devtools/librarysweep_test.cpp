@@ -29,6 +29,7 @@
 #include "plants/plantdefaults.h"
 #include "plants/plantinfo.h"
 #include "plants/plantmodelref.h"
+#include "plants/plantsymbols.h"
 #include "plants/plantvariants.h"
 #include "plants/registertypes.h"
 #include "platform/folders.h"
@@ -148,6 +149,8 @@ class StarterLibrarySweepTest : public test::ObjectPictureTest<RegisterSweptFami
     device().noAccumulation = true;
   }
   static void TearDownTestSuite() {
+    // The plan symbols' renderer holds pictures of this suite's device, which goes now.
+    plantsymbols::ReleaseSymbolRenderer();
     ObjectPictureTest::TearDownTestSuite();
     ClearTreeMemoryCache();
     ResetDensivoCacheFolder();
