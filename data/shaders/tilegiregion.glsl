@@ -4,22 +4,9 @@
 #define GI_STORE_VOXELS 1
 #include "utils.glsl"
 #include "giinc.glsl"
-
-layout(std140, binding = 2) uniform TileRegionBlock {
-  vec4 regionPlacement;  // tile origin x, height offset, origin z; opacity
-  vec4 regionTextureU;
-  vec4 regionTextureV;
-  vec4 regionMaskU;
-  vec4 regionMaskV;
-  vec4 regionValues;
-  vec4 regionFlags;  // x: 1 with a mask
-};
+#include "tileregioninc.glsl"
 
 #ifdef STAGE_VS
-layout(location = 0) in vec2 inPosition;
-layout(location = 1) in float inHeight;
-layout(location = 2) in uvec4 inNormal;
-
 out RegionVertex {
   vec3 world;
   vec2 uv;
@@ -27,8 +14,7 @@ out RegionVertex {
 } outVertex;
 
 void main() {
-  vec3 world = vec3(inPosition.x + regionPlacement.x, inHeight + regionPlacement.y,
-                    inPosition.y + regionPlacement.z);
+  vec3 world = RegionWorld();
   vec4 w = vec4(world, 1.0);
   outVertex.world = world;
   outVertex.uv = vec2(dot(w, regionTextureU), dot(w, regionTextureV));

@@ -88,15 +88,8 @@ class GlobalIlluminationSceneTest : public test::LightSceneTest {
  protected:
   static constexpr int kRays = 16;
 
-  static void SetUpTestSuite() {
-    LightSceneTest::SetUpTestSuite();
-    device().deviceType = kDeviceDx11Class;
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    device().deviceType = kDeviceSoftware;
-    LightSceneTest::TearDownTestSuite();
-  }
+  static void SetUpTestSuite() { SetUpFullDeviceSuite(); }
+  static void TearDownTestSuite() { TearDownFullDeviceSuite(); }
   void SetUp() override {
     LightSceneTest::SetUp();
     ASSERT_NE(GetGlobalIllumination(), nullptr);

@@ -340,15 +340,8 @@ TEST_F(TerrainDrawTest, PlanEdgesAnAreaAndItsHoleButNotTheBridge) {
 // nothing above it; an area laid over the ground gives its voxels the area's colour.
 class TerrainLitVolumeTest : public TerrainDrawTest {
  protected:
-  static void SetUpTestSuite() {
-    LightSceneTest::SetUpTestSuite();
-    device().deviceType = kDeviceDx11Class;
-    CreateShaders();
-  }
-  static void TearDownTestSuite() {
-    device().deviceType = kDeviceSoftware;
-    LightSceneTest::TearDownTestSuite();
-  }
+  static void SetUpTestSuite() { SetUpFullDeviceSuite(); }
+  static void TearDownTestSuite() { TearDownFullDeviceSuite(); }
 };
 
 TEST_F(TerrainLitVolumeTest, TheGroundAndItsAreasFillTheVolume) {
